@@ -1,0 +1,182 @@
+// Case-insensitive path resolution over POSIX folders.
+#include "Platform/Os/Paths.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace os {
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (Lower(a[i]) != Lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The entry of a folder whose name matches without regard to case; empty when none does.
+std::string FindNoCase(const std::string& folder, std::string_view name) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) {
+        return {};
+    }
+    std::string best;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view candidate(entry->d_name);
+        if (EqualNoCase(candidate, name) && (best.empty() || candidate < best)) {
+            best.assign(candidate);
+        }
+    }
+    ::closedir(dir);
+    return best;
+}
+
+std::string Normalise(std::string_view path) {
+    std::string out(path);
+    for (char& c : out) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string ResolvePath(std::string_view path) {
+    std::string normal = Normalise(path);
+    if (normal.empty() || Exists(normal)) {
+        return normal;
+    }
+    std::vector<std::string_view> parts;
+    size_t begin = 0;
+    while (begin <= normal.size()) {
+        size_t end = normal.find('/', begin);
+        if (end == std::string::npos) {
+            end = normal.size();
+        }
+        parts.emplace_back(normal.data() + begin, end - begin);
+        begin = end + 1;
+    }
+
+    std::string resolved;
+    bool absolute = normal.front() == '/';
+    bool matching = true;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::string_view part = parts[i];
+        if (i == 0 && absolute) {
+            resolved = "/";
+            continue;
+        }
+        if (part.empty()) {
+            continue;
+        }
+        std::string candidate = resolved;
+        if (!candidate.empty() && candidate.back() != '/') {
+            candidate += '/';
+        }
+        std::string component(part);
+        if (matching && part != "." && part != ".." && !Exists(candidate + component)) {
+            std::string found = FindNoCase(resolved, part);
+            if (found.empty()) {
+                matching = false;
+            } else {
+                component = found;
+            }
+        }
+        resolved = candidate + component;
+    }
+    if (!normal.empty() && normal.back() == '/' && (resolved.empty() || resolved.back() != '/')) {
+        resolved += '/';
+    }
+    return resolved;
+}
+
+FILE* OpenFile(std::string_view path, const char* mode) {
+    std::string resolved = ResolvePath(path);
+    if (resolved.empty()) {
+        return nullptr;
+    }
+    return std::fopen(resolved.c_str(), mode);
+}
+
+bool FileExists(std::string_view path) {
+    struct stat st;
+    std::string resolved = ResolvePath(path);
+    return ::stat(resolved.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FolderExists(std::string_view path) {
+    struct stat st;
+    std::string resolved = ResolvePath(path);
+    return ::stat(resolved.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool DeleteFile(std::string_view path) {
+    std::string resolved = ResolvePath(path);
+    return !resolved.empty() && ::unlink(resolved.c_str()) == 0;
+}
+
+bool CreateFolders(std::string_view path) {
+    std::string resolved = ResolvePath(path);
+    if (resolved.empty()) {
+        return false;
+    }
+    for (size_t pos = 1; pos <= resolved.size(); ++pos) {
+        if (pos == resolved.size() || resolved[pos] == '/') {
+            std::string prefix = resolved.substr(0, pos);
+            if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) {
+                return false;
+            }
+        }
+    }
+    return FolderExists(resolved);
+}
+
+std::string DocumentsFolder() {
+    if (const char* dir = std::getenv("HALVANE_DOCUMENTS_DIR"); dir && *dir) {
+        return dir;
+    }
+    if (const char* dir = std::getenv("XDG_DOCUMENTS_DIR"); dir && *dir) {
+        return dir;
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/Documents";
+}
+
+std::string UserFolder() {
+    if (const char* dir = std::getenv("HALVANE_USER_DIR"); dir && *dir) {
+        return dir;
+    }
+    return DocumentsFolder() + "/My Games/XR2VelmoraOssen";
+}
+
+std::string CurrentFolder() {
+    std::vector<char> buffer(4096);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) {
+            return ".";
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+} // namespace os

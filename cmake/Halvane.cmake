@@ -1,0 +1,27 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# halvane_sources(<var> <dir>): the .cpp files of a folder (not of its tests/ subfolder).
+function(halvane_sources var dir)
+    file(GLOB _src CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.c")
+    set(${var} ${_src} PARENT_SCOPE)
+endfunction()
+
+# halvane_tests(<name> LIBS <libs...> [DIR <dir>]): one GoogleTest program from <dir>/tests/*.cpp,
+# registered with CTest test by test.
+function(halvane_tests name)
+    cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+    if(NOT HALVANE_BUILD_TESTS)
+        return()
+    endif()
+    if(NOT ARG_DIR)
+        set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    file(GLOB _tests CONFIGURE_DEPENDS "${ARG_DIR}/tests/*.cpp")
+    if(NOT _tests)
+        return()
+    endif()
+    add_executable(${name} ${_tests})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+    target_compile_definitions(${name} PRIVATE HALVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
