@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <dirent.h>
 #include <string>
 #include <sys/stat.h>
@@ -148,6 +149,68 @@ bool CreateFolders(std::string_view path) {
         }
     }
     return FolderExists(resolved);
+}
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+    size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            mark = n;
+        } else if (star != std::string_view::npos) {
+            p = star + 1;
+            n = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') {
+        ++p;
+    }
+    return p == pattern.size();
+}
+
+std::vector<std::string> ListFolder(std::string_view folder, std::string_view pattern, ListKind kind) {
+    std::vector<std::string> names;
+    std::string resolved = ResolvePath(folder);
+    DIR* dir = ::opendir(resolved.empty() ? "." : resolved.c_str());
+    if (dir == nullptr) {
+        return names;
+    }
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view name(entry->d_name);
+        if (name == "." || name == ".." || !WildcardMatch(pattern, name)) {
+            continue;
+        }
+        if (kind != ListKind::Both) {
+            struct stat st;
+            std::string full = (resolved.empty() ? std::string(".") : resolved) + "/" + std::string(name);
+            if (::stat(full.c_str(), &st) != 0) {
+                continue;
+            }
+            bool isFolder = S_ISDIR(st.st_mode);
+            if ((kind == ListKind::Folders) != isFolder) {
+                continue;
+            }
+        }
+        names.emplace_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> FindFiles(std::string_view pathWithPattern, ListKind kind) {
+    std::string normal = Normalise(pathWithPattern);
+    size_t slash = normal.rfind('/');
+    if (slash == std::string::npos) {
+        return ListFolder(".", normal, kind);
+    }
+    std::string folder = normal.substr(0, slash);
+    return ListFolder(folder.empty() ? "/" : folder, std::string_view(normal).substr(slash + 1), kind);
 }
 
 std::string DocumentsFolder() {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace os {
 
@@ -21,6 +22,17 @@ bool FolderExists(std::string_view path);
 bool DeleteFile(std::string_view path);
 // Creates the folder and every missing folder above it; true when it exists afterwards.
 bool CreateFolders(std::string_view path);
+
+// Windows-style wildcard match ('*' any run, '?' one character) without regard to ASCII case.
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+enum class ListKind { Files, Folders, Both };
+// The entries of a folder whose names match a wildcard pattern, in byte order of their names
+// ("." and ".." are never listed). A missing folder lists nothing.
+std::vector<std::string> ListFolder(std::string_view folder, std::string_view pattern = "*",
+                                    ListKind kind = ListKind::Both);
+// Splits "folder\pattern" (either separator) and lists it, as a directory search does.
+std::vector<std::string> FindFiles(std::string_view pathWithPattern, ListKind kind = ListKind::Files);
 
 // The user's documents folder: $HALVANE_DOCUMENTS_DIR, else $XDG_DOCUMENTS_DIR, else ~/Documents.
 std::string DocumentsFolder();
