@@ -2,6 +2,7 @@
 #include "Foundation/StaticDefaults.h"
 
 #include "Foundation/CoreRandom.h"
+#include "Foundation/MemPools.h"
 #include "Foundation/Semaphores.h"
 #include "Foundation/TickCounter.h"
 
@@ -73,6 +74,8 @@ constexpr const char* kDefaultShipStyles[kCivilizationSlotCount] = {
 };
 
 struct ProcessObjects {
+    // The memory pools are made first, so that they are torn down last and their reports end the log.
+    bool poolsMade = (GetMemPool(MemPool::UIGame), true);
     EventSem frameEvent;
     TickCounter shellTicks{true};
     TickCounter windowTicks{true};

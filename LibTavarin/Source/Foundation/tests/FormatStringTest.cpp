@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -101,4 +103,20 @@ TEST(FormatString, LongResultIsComplete) {
     EXPECT_EQ(text.size(), 5002u);
     EXPECT_EQ(text.front(), '[');
     EXPECT_EQ(text.back(), ']');
+}
+
+TEST(FormatString, ArbitraryTemplatesAreFormattedOrRefused) {
+    const char* pieces[] = {"%", "d", "s", "f", "l", "ll", "h", "*", ".", "-", "0", "9", "#", "x", "c", " ", "n", "%%"};
+    std::mt19937 random(5);
+    LogCapture log;
+    for (int round = 0; round < 3000; ++round) {
+        std::string format;
+        int count = static_cast<int>(random() % 12);
+        for (int i = 0; i < count; ++i) {
+            format += pieces[random() % std::size(pieces)];
+        }
+        std::string target;
+        int32_t length = FormatString(target, format.c_str(), 7, "text", 2.5);
+        ASSERT_EQ(length, static_cast<int32_t>(length == 0 ? 0 : target.size()));
+    }
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+#include <random>
 #include <string>
 
 namespace {
@@ -135,4 +138,24 @@ TEST(StringTable, LoadFilesByMaskInNameOrder) {
     tips.LoadFiles(nullptr);
     tips.LoadFiles("");
     EXPECT_EQ(tips.GetCount(), 1u);
+}
+
+TEST(StringTable, ArbitraryBytesNeverBreakTheReader) {
+    // Fragments of the grammar mixed with stray bytes, so that every branch meets odd input.
+    const char* pieces[] = {"[", "]",   "TABLEALIAS", "TABLEEND", " ",   "  ", "\t",   "\r", "\n",   "\r\n", "//",
+                            ":", "://", "\\",         "\\n",      "\\t", "x",  "Name", "\0", "\xFF", "[S]"};
+    std::mt19937 random(2024);
+    LogCapture log;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        int count = static_cast<int>(random() % 40);
+        for (int i = 0; i < count; ++i) {
+            const char* piece = pieces[random() % std::size(pieces)];
+            text.append(piece, *piece == '\0' ? 1 : std::strlen(piece));
+        }
+        StringTable table;
+        int32_t result = ParseText(table, text);
+        ASSERT_TRUE(result == 0 || result == 1);
+        table.GetString("T", "S", false, false);
+    }
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <set>
 #include <string>
 
@@ -162,4 +164,26 @@ TEST(TextTemplate, SeedAndDelimiters) {
     engine.SetDelimiter(TextTemplate::Capitalise, '!');
     engine.SetDelimiter(42, '#'); // ignored
     EXPECT_EQ(Expand(engine, "{!NAME} at 50%").text, "Vey at 50%");
+}
+
+TEST(TextTemplate, ArbitraryTemplatesAlwaysEnd) {
+    const char* pieces[] = {"%", "^", "[", "]", "=", "A", "B", "h", " ", "x"};
+    std::mt19937 random(77);
+    LogCapture log;
+    TextTemplate engine;
+    engine.SetSeed(1);
+    engine.AddText("A", "a%B%");
+    engine.AddText("A", "[h]");
+    engine.AddText("B", "%A%[h]=%A%");
+    engine.AddText("B", "");
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        int count = static_cast<int>(random() % 30);
+        for (int i = 0; i < count; ++i) {
+            text += pieces[random() % std::size(pieces)];
+        }
+        int32_t context = static_cast<int32_t>(random() % 3);
+        engine.Expand(text, context);
+        ASSERT_LT(text.size(), 2000000u);
+    }
 }
