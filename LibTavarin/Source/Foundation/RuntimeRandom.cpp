@@ -6,18 +6,8 @@
 namespace {
 constexpr int32_t kStreamCount = 3;
 
-// Each stream is drawn by one thread at a time; the atomics only keep a stray draw from another
-// thread from being a data race.
-std::atomic<uint32_t> g_streams[kStreamCount] = {1u, 1u, 1u};
-thread_local RandomStream t_selected = RandomStream::Main;
-
-int32_t Index(RandomStream stream) {
-    auto i = static_cast<int32_t>(stream);
-    return (i >= 0 && i < kStreamCount) ? i : 0;
-}
-
 // A well-spread 32-bit value from the seed and the stream number.
-uint32_t DeriveSeed(uint32_t seed, uint32_t stream) {
+constexpr uint32_t DeriveSeed(uint32_t seed, uint32_t stream) {
     uint32_t x = seed + stream * 0x9E3779B9u;
     x ^= x >> 16;
     x *= 0x7FEB352Du;
@@ -25,6 +15,16 @@ uint32_t DeriveSeed(uint32_t seed, uint32_t stream) {
     x *= 0x846CA68Bu;
     x ^= x >> 16;
     return x;
+}
+
+// Each stream is drawn by one thread at a time; the atomics only keep a stray draw from another
+// thread from being a data race. Until the game seeds them, the streams start as seed 1 sets them.
+std::atomic<uint32_t> g_streams[kStreamCount] = {1u, DeriveSeed(1u, 1u), DeriveSeed(1u, 2u)};
+thread_local RandomStream t_selected = RandomStream::Main;
+
+int32_t Index(RandomStream stream) {
+    auto i = static_cast<int32_t>(stream);
+    return (i >= 0 && i < kStreamCount) ? i : 0;
 }
 } // namespace
 
