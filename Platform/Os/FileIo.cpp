@@ -49,7 +49,9 @@ AtomicFileWriter::AtomicFileWriter(std::string_view targetPath) : m_target(Resol
     }
 }
 
-AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
+AtomicFileWriter::~AtomicFileWriter() {
+    Abandon();
+}
 
 bool AtomicFileWriter::Write(const void* data, size_t size) {
     if (m_file == nullptr) {

@@ -85,7 +85,9 @@ std::string IniDocument::ToText() const {
     return text;
 }
 
-bool IniDocument::Save(std::string_view path) const { return WriteFileAtomically(path, ToText()); }
+bool IniDocument::Save(std::string_view path) const {
+    return WriteFileAtomically(path, ToText());
+}
 
 bool IniDocument::HasSection(std::string_view section) const {
     for (const Line& line : m_lines) {

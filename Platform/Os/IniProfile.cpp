@@ -16,7 +16,9 @@ std::mutex& ProfileMutex() {
     return mutex;
 }
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
 
 bool IsWritableName(std::string_view section, std::string_view key) {
     if (HasLineBreak(section) || HasLineBreak(key) || section.find(']') != std::string_view::npos) {
@@ -89,8 +91,7 @@ std::vector<std::string> ProfileSectionEntries(std::string_view path, std::strin
     return document.SectionEntries(section);
 }
 
-bool ProfileWriteString(std::string_view path, std::string_view section, std::string_view key,
-                        std::string_view value) {
+bool ProfileWriteString(std::string_view path, std::string_view section, std::string_view key, std::string_view value) {
     if (!IsWritableName(section, key) || HasLineBreak(value)) {
         return false;
     }

@@ -26,8 +26,7 @@ std::vector<std::string> ProfileSectionEntries(std::string_view path, std::strin
 // name or the value holds a line break, or the name could not be read back as written (a key
 // with "=" or starting with "[" or ";", a section with "]"); false also when the file cannot be
 // read or written. The file is replaced whole, so a failed write leaves it as it was.
-bool ProfileWriteString(std::string_view path, std::string_view section, std::string_view key,
-                        std::string_view value);
+bool ProfileWriteString(std::string_view path, std::string_view section, std::string_view key, std::string_view value);
 // Both answer true only when something was removed and the file was written.
 bool ProfileDeleteKey(std::string_view path, std::string_view section, std::string_view key);
 bool ProfileDeleteSection(std::string_view path, std::string_view section);

@@ -73,9 +73,13 @@ std::string SectionOf(RegistryRoot root, std::string_view subkey) {
     return section;
 }
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
 
-bool ValidKey(std::string_view subkey) { return !HasLineBreak(subkey) && subkey.find(']') == std::string_view::npos; }
+bool ValidKey(std::string_view subkey) {
+    return !HasLineBreak(subkey) && subkey.find(']') == std::string_view::npos;
+}
 
 // The line key of a value name, or empty when the name cannot be stored.
 std::string LineKeyOf(std::string_view name) {

@@ -36,14 +36,14 @@ TEST(IniProfile, ReadsStringsWithDefaultsAndWithoutRegardToCase) {
         const char* key;
         const char* expected;
     } cases[] = {
-        {"video", "displaywidth", "1024"},      // case-blind names, blanks around "=" dropped
-        {"Video", "Title", "  Quoted  "},       // enclosing quotes removed, inner blanks kept
-        {"Video", "Name", "single"},            // single quotes too
-        {"Video", "Empty", ""},                 // present but empty: not the default
-        {"Video", "Missing", "<default>"},      // absent key
-        {"Audio", "Volume", "<default>"},       // absent section
+        {"video", "displaywidth", "1024"},           // case-blind names, blanks around "=" dropped
+        {"Video", "Title", "  Quoted  "},            // enclosing quotes removed, inner blanks kept
+        {"Video", "Name", "single"},                 // single quotes too
+        {"Video", "Empty", ""},                      // present but empty: not the default
+        {"Video", "Missing", "<default>"},           // absent key
+        {"Audio", "Volume", "<default>"},            // absent section
         {"Video", "this line is junk", "<default>"}, // a line without "=" is no key
-        {"VIDEO", "Extra", "7"},                // a second header of the same section
+        {"VIDEO", "Extra", "7"},                     // a second header of the same section
     };
     for (const Case& c : cases) {
         EXPECT_EQ(os::ProfileGetString(path, c.section, c.key, "<default>"), c.expected) << c.section << "/" << c.key;
@@ -59,8 +59,12 @@ TEST(IniProfile, ReadsIntegersLikeTheProfileFunctions) {
         int32_t defaultValue;
         int32_t expected;
     } cases[] = {
-        {"Video", "DisplayWidth", 800, 1024}, {"Sound", "Volume", 5, -25}, {"Video", "Empty", 5, 5},
-        {"Video", "Missing", 800, 800},       {"Video", "Name", 5, 0},     {"Video", "Partial", 5, 12},
+        {"Video", "DisplayWidth", 800, 1024},
+        {"Sound", "Volume", 5, -25},
+        {"Video", "Empty", 5, 5},
+        {"Video", "Missing", 800, 800},
+        {"Video", "Name", 5, 0},
+        {"Video", "Partial", 5, 12},
         {"Sound", "Big", 0, 1}, // wraps like a 32-bit value
     };
     for (const Case& c : cases) {
@@ -81,9 +85,9 @@ TEST(IniProfile, EnumeratesSectionsAndEntriesInFileOrder) {
     testutil::TempDir dir;
     std::string path = dir.Write("Prefs.ini", kPrefs);
     EXPECT_EQ(os::ProfileSectionNames(path), (std::vector<std::string>{"Video", "Sound"}));
-    std::vector<std::string> expected = {"DisplayWidth=1024", "Fullscreen=1",  "this line is junk",
-                                         "=orphan value",     "Title=\"  Quoted  \"", "Name='single'",
-                                         "Empty=",            "Partial=12abc", "Extra=7"};
+    std::vector<std::string> expected = {
+        "DisplayWidth=1024", "Fullscreen=1", "this line is junk", "=orphan value", "Title=\"  Quoted  \"",
+        "Name='single'",     "Empty=",       "Partial=12abc",     "Extra=7"};
     EXPECT_EQ(os::ProfileSectionEntries(path, "video"), expected);
     EXPECT_EQ(os::ProfileSectionEntries(path, "Sound"), (std::vector<std::string>{"Volume=-25", "Big=4294967297"}));
 }
@@ -105,7 +109,8 @@ TEST(IniProfile, ReplacingAValueKeepsEveryOtherLineAndTheLineEnds) {
     std::string text = "; keep me\r\n[Video]\r\nWidth = 1024\r\njunk\r\n\r\n[Sound]\r\nVolume=3\r\n";
     std::string path = dir.Write("crlf.ini", text);
     ASSERT_TRUE(os::ProfileWriteString(path, "video", "WIDTH", "800"));
-    EXPECT_EQ(testutil::TempDir::Read(path), "; keep me\r\n[Video]\r\nWidth=800\r\njunk\r\n\r\n[Sound]\r\nVolume=3\r\n");
+    EXPECT_EQ(testutil::TempDir::Read(path),
+              "; keep me\r\n[Video]\r\nWidth=800\r\njunk\r\n\r\n[Sound]\r\nVolume=3\r\n");
     ASSERT_TRUE(os::ProfileWriteString(path, "Video", "Height", "600"));
     EXPECT_EQ(testutil::TempDir::Read(path),
               "; keep me\r\n[Video]\r\nWidth=800\r\njunk\r\nHeight=600\r\n\r\n[Sound]\r\nVolume=3\r\n");
@@ -119,8 +124,12 @@ TEST(IniProfile, RefusesWritesThatWouldBreakTheFile) {
         const char* key;
         const char* value;
     } cases[] = {
-        {"A", "Name", "evil\n[Video]\nFullscreen=0"}, {"A", "k=x", "1"}, {"A]", "k", "1"},
-        {"A", "[B", "1"}, {"A", ";k", "1"}, {"A\r", "k", "1"},
+        {"A", "Name", "evil\n[Video]\nFullscreen=0"},
+        {"A", "k=x", "1"},
+        {"A]", "k", "1"},
+        {"A", "[B", "1"},
+        {"A", ";k", "1"},
+        {"A\r", "k", "1"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(os::ProfileWriteString(path, c.section, c.key, c.value)) << c.section << "/" << c.key;
