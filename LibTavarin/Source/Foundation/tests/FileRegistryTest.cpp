@@ -1,7 +1,7 @@
 // File registries over folders the tests lay out.
 #include "Foundation/FileRegistry.h"
 
-#include "Foundation/DebugLog.h"
+#include "Foundation/tests/LogCapture.h"
 #include "Platform/Os/Paths.h"
 #include "Platform/Os/tests/TempDir.h"
 
@@ -15,19 +15,18 @@ namespace {
 class FileRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetDebugFile((m_dir / "debug.err").c_str());
         m_baseClick = m_dir.Write("Base/Sfx/Click.wav", "base click");
         m_baseBoom = m_dir.Write("Base/Sfx/Boom.wav", "base boom");
         m_dir.Write("Base/Sfx/Notes.txt", "not a sound");
         m_dir.Write("Base/Sfx/Folder.wav/inside.wav", "a folder named like a sound");
         m_modClick = m_dir.Write("Mod/sfx/click.WAV", "mod click");
     }
-    void TearDown() override { SetDebugFile("debug.err"); }
 
     // The masks as the game writes them: backslashes, another letter case than on disk.
     std::string BaseMask() const { return m_dir.Path() + "\\base\\SFX\\*.wav"; }
     std::string ModMask() const { return m_dir.Path() + "\\MOD\\Sfx\\*.Wav"; }
 
+    LogCapture m_log;
     testutil::TempDir m_dir;
     std::string m_baseClick, m_baseBoom, m_modClick;
 };
@@ -120,7 +119,7 @@ TEST_F(FileRegistryTest, MasksThatMatchNothingAreLogged) {
     std::string mask = m_dir.Path() + "\\Base\\Sfx\\*.ogg";
     EXPECT_EQ(registry.AddFiles(mask, false, 1), 0u);
     EXPECT_EQ(registry.AddFiles(m_dir.Path() + "/NoFolder/*.wav", false, 1), 0u);
-    std::string log = testutil::TempDir::Read(m_dir / "debug.err");
+    std::string log = m_log.Text();
     EXPECT_NE(log.find("Debug Message:  No files found matching mask " + mask), std::string::npos) << log;
 }
 

@@ -1,7 +1,7 @@
 // Zip packages over archives the tests write with minizip.
 #include "Foundation/ZipPackage.h"
 
-#include "Foundation/DebugLog.h"
+#include "Foundation/tests/LogCapture.h"
 #include "Platform/Os/tests/TempDir.h"
 
 #include <minizip/zip.h>
@@ -44,7 +44,6 @@ std::string Pattern(size_t size) {
 class ZipPackageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetDebugFile((m_dir / "debug.err").c_str());
         m_zip = m_dir / "Layouts.zip";
         ASSERT_TRUE(WriteZip(m_zip, {{"Layouts/Main.xml", "<Layout name=\"Main\"/>"},
                                      {"Images/Logo.PNG", Pattern(5000)},
@@ -57,11 +56,11 @@ protected:
         if (m_manager != nullptr) {
             m_manager->Release();
         }
-        SetDebugFile("debug.err");
     }
 
-    std::string DebugLog() const { return testutil::TempDir::Read(m_dir / "debug.err"); }
+    std::string DebugLog() const { return m_log.Text(); }
 
+    LogCapture m_log;
     testutil::TempDir m_dir;
     std::string m_zip;
     IZipPackageManager* m_manager = nullptr;
