@@ -2,6 +2,8 @@
 #include "Foundation/StaticDefaults.h"
 
 #include "Foundation/CoreRandom.h"
+#include "Foundation/CycleStopwatch.h"
+#include "Foundation/FileRegistry.h"
 #include "Foundation/MemPools.h"
 #include "Foundation/Semaphores.h"
 #include "Foundation/TickCounter.h"
@@ -80,11 +82,12 @@ struct ProcessObjects {
     TickCounter shellTicks{true};
     TickCounter windowTicks{true};
     CCoreRandomSimple terrainRandom{CCoreRandomSimple().MakeSeed()};
-    // Made here once their classes exist:
-    //   FileRegistry graphicsFiles;  - the planet and ship graphics' files
-    //   FileRegistry battleFiles;    - the battle processes' files
-    //   FileRegistry windowFiles;    - the window library's files
-    //   CycleStopwatch stopwatch;    - unit milliseconds, after CalibrateCycleCounter() has run once
+    FileRegistry graphicsFiles;
+    FileRegistry battleFiles;
+    FileRegistry windowFiles;
+    // The calibration runs once before the program-wide stopwatch is made.
+    bool cycleCounterCalibrated = (CalibrateCycleCounter(), true);
+    CycleStopwatch stopwatch{CycleStopwatch::kMilliseconds};
 };
 
 ProcessObjects& Objects() {
@@ -114,4 +117,20 @@ TickCounter& GetWindowTickCounter() {
 
 CCoreRandomSimple& GetTerrainRandom() {
     return Objects().terrainRandom;
+}
+
+FileRegistry& GetGraphicsFileRegistry() {
+    return Objects().graphicsFiles;
+}
+
+FileRegistry& GetBattleFileRegistry() {
+    return Objects().battleFiles;
+}
+
+FileRegistry& GetWindowFileRegistry() {
+    return Objects().windowFiles;
+}
+
+CycleStopwatch& GetProgramStopwatch() {
+    return Objects().stopwatch;
 }

@@ -7,7 +7,9 @@
 #include <cstdint>
 
 class CCoreRandomSimple;
+class CycleStopwatch;
 class EventSem;
+class FileRegistry;
 class TickCounter;
 
 // Picture folders, relative to the working folder, as the screens and graphics name them.
@@ -90,7 +92,10 @@ TickCounter& GetShellTickCounter();
 TickCounter& GetWindowTickCounter();
 // The generator of the planet terrain graphics, seeded from MakeSeed at start.
 CCoreRandomSimple& GetTerrainRandom();
-
-// The file registries of the planet and ship graphics, the battle processes and the window
-// library, and the program-wide cycle stopwatch with the cycle-counter calibration, join these
-// objects with their classes (FileRegistry.h, CycleStopwatch.h): see StaticDefaults.cpp.
+// The file registries of the planet and ship graphics, the battle processes and the window library.
+FileRegistry& GetGraphicsFileRegistry();
+FileRegistry& GetBattleFileRegistry();
+FileRegistry& GetWindowFileRegistry();
+// The program-wide stopwatch (milliseconds) of the screens that time their work; the cycle
+// counter is calibrated once before it is made.
+CycleStopwatch& GetProgramStopwatch();

@@ -3,18 +3,16 @@
 
 #include "Foundation/DebugLog.h"
 #include "Foundation/Helpers.h"
+#include "Platform/Os/FileIo.h"
 #include "Platform/Os/Paths.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 namespace {
 constexpr const char kTableAlias[] = "TABLEALIAS";
 constexpr const char kTableEnd[] = "TABLEEND";
-// A string-table file larger than this is refused rather than read into memory.
-constexpr long kMaxFileBytes = 64L << 20;
 // Keys up to this long are built on the stack for a lookup.
 constexpr size_t kStackKeyBytes = 256;
 
@@ -22,29 +20,6 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-// Reads a whole file into a zero-filled buffer ten bytes longer than the file.
-bool ReadWholeFile(const std::string& path, std::vector<char>& data) {
-    FILE* file = os::OpenFile(path, "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        size = std::ftell(file);
-    }
-    if (size < 0 || size > kMaxFileBytes || std::fseek(file, 0, SEEK_SET) != 0) {
-        if (size > kMaxFileBytes) {
-            DebugError("String table %s is too large to read", path.c_str());
-        }
-        std::fclose(file);
-        return false;
-    }
-    data.assign(static_cast<size_t>(size) + 10, '\0');
-    size_t read = std::fread(data.data(), 1, static_cast<size_t>(size), file);
-    std::fclose(file);
-    data.resize(read + 10);
-    return true;
-}
 } // namespace
 
 void StringTable::LoadFiles(const char* fileMask) {
@@ -59,12 +34,14 @@ void StringTable::LoadFiles(const char* fileMask) {
     std::string mask(fileMask);
     size_t slash = mask.find_last_of("/\\");
     std::string folder = slash == std::string::npos ? std::string() : mask.substr(0, slash + 1);
-    std::vector<char> data;
+    std::string data;
     for (const std::string& name : names) {
-        if (!ReadWholeFile(folder + name, data)) {
+        if (!os::ReadWholeFile(folder + name, data)) {
             continue;
         }
-        Parse(data.data(), static_cast<uint32_t>(data.size()));
+        // Read as the loader always has: the text and ten zero bytes after it.
+        data.append(10, '\0');
+        Parse(data.data(), static_cast<uint32_t>(std::min<size_t>(data.size(), UINT32_MAX)));
     }
 }
 

@@ -1,12 +1,11 @@
 // Parse options mapped onto the XML library, and the trimming it does not do itself.
 #include "Foundation/XmlParse.h"
 
+#include "Platform/Os/FileIo.h"
 #include "Platform/Os/Paths.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 bool IsXmlSpace(char c) {
@@ -151,20 +150,9 @@ pugi::xml_parse_result LoadXmlFile(pugi::xml_document& document, const char* pat
     if (path == nullptr || *path == '\0') {
         return failed;
     }
-    FILE* file = os::OpenFile(path, "rb");
-    if (file == nullptr) {
-        return failed;
-    }
-    std::vector<char> data;
-    char block[65536];
-    size_t n;
-    while ((n = std::fread(block, 1, sizeof block, file)) > 0) {
-        data.insert(data.end(), block, block + n);
-    }
-    bool readError = std::ferror(file) != 0;
-    std::fclose(file);
-    if (readError) {
-        failed.status = pugi::status_io_error;
+    std::string data;
+    if (!os::ReadWholeFile(path, data)) {
+        failed.status = os::FileExists(path) ? pugi::status_io_error : pugi::status_file_not_found;
         return failed;
     }
     return LoadXmlText(document, data.data(), data.size(), options);

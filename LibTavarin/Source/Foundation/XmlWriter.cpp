@@ -1,14 +1,11 @@
 // XML writing helpers and the document writer.
 #include "Foundation/XmlWriter.h"
 
-#include "Platform/Os/Paths.h"
+#include "Platform/Os/FileIo.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 bool IsEmpty(const char* text) {
@@ -134,34 +131,5 @@ int32_t XmlDocumentWriter::Save(const char* path) {
         return kXmlWriteFailed;
     }
     m_path = path;
-    return WriteFileReplacing(path, XmlDocumentText(*m_document)) ? 0 : kXmlWriteFailed;
-}
-
-bool WriteFileReplacing(const char* path, const std::string& text) {
-    if (IsEmpty(path)) {
-        return false;
-    }
-    std::string target = os::ResolvePath(path);
-    std::string pattern = target + ".XXXXXX";
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        return false;
-    }
-    bool written = ::fchmod(fd, 0644) == 0;
-    size_t done = 0;
-    while (written && done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) {
-            written = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    written = written && ::fsync(fd) == 0;
-    written = (::close(fd) == 0) && written;
-    if (!written || std::rename(pattern.c_str(), target.c_str()) != 0) {
-        ::unlink(pattern.c_str());
-        return false;
-    }
-    return true;
+    return os::WriteFileAtomically(path, XmlDocumentText(*m_document)) ? 0 : kXmlWriteFailed;
 }

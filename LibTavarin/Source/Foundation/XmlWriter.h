@@ -63,7 +63,3 @@ private:
     pugi::xml_node m_documentNode;
     pugi::xml_node m_root;
 };
-
-// Writes text to the path through a temporary file beside it that replaces the file once the whole
-// text is written; false when nothing was written (the old file, if any, is then untouched).
-bool WriteFileReplacing(const char* path, const std::string& text);

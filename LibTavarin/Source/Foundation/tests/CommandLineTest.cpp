@@ -1,7 +1,7 @@
 // Command-line switches applied to their options.
 #include "Foundation/CommandLine.h"
 
-#include "TestSupport.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The checked formatter: texts from data are formatted only when their conversions fit the values.
 #include "Foundation/FormatString.h"
 
-#include "TestSupport.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "Foundation/MemManager.h"
 #include "Foundation/MemPools.h"
-#include "TestSupport.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 #include "Foundation/StaticDefaults.h"
 
 #include "Foundation/CoreRandom.h"
+#include "Foundation/CycleStopwatch.h"
+#include "Foundation/FileRegistry.h"
 #include "Foundation/Semaphores.h"
 #include "Foundation/TickCounter.h"
 
@@ -61,4 +63,13 @@ TEST(StaticDefaults, ProcessObjectsExistBeforeUse) {
     terrain.Next32();
     EXPECT_NE(terrain.m_state, before);
     EXPECT_EQ(std::string(kImprovementIconFolder), ".\\gfx\\Improvements\\icons\\");
+
+    EXPECT_EQ(GetProgramStopwatch().GetUnit(), CycleStopwatch::kMilliseconds);
+    EXPECT_GT(GetCycleCalibration().frequency, 0u);
+    // Three registries of their own: what one holds the others do not see.
+    GetBattleFileRegistry().AddEntry("FORMATION", "Data/FleetFormations/std_vee_3.fleet", 0, true);
+    EXPECT_NE(GetBattleFileRegistry().FindPath("FORMATION", 0), nullptr);
+    EXPECT_EQ(GetGraphicsFileRegistry().FindPath("FORMATION", 0), nullptr);
+    EXPECT_EQ(GetWindowFileRegistry().FindPath("FORMATION", 0), nullptr);
+    GetBattleFileRegistry().Clear();
 }

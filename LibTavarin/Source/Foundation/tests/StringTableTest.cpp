@@ -1,7 +1,7 @@
 // String tables: the file grammar, its errors, lookups and loading files by mask.
 #include "Foundation/StringTable.h"
 
-#include "TestSupport.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 int32_t ParseText(StringTable& table, const std::string& text) {
@@ -77,20 +78,26 @@ TEST(StringTable, MissingBracketStopsTheFileWithItsPosition) {
 TEST(StringTable, MissingStringsFallBack) {
     StringTable table;
     ParseText(table, "[TABLEALIAS Menu]\n[Start]\nNew Game\nloose text before any name is not reachable\n");
-    LogCapture log;
-    EXPECT_STREQ(table.GetString("Menu", "Missing", false, true), StringTable::kNotFound);
-    EXPECT_TRUE(log.Contains("Debug Message:  Error. String Not Found. Table: Menu String Name: Missing\n"));
-    log.Clear();
-
-    EXPECT_STREQ(table.GetString("Menu", "", false, true), "String Not Found");
-    EXPECT_TRUE(log.Contains("Error. String Not Found. Table: Menu String Name: \n"));
-    EXPECT_STREQ(table.GetString(nullptr, nullptr, false, true), "String Not Found");
-    EXPECT_TRUE(log.Contains("Error. String Not Found. Table:  String Name: \n"));
-    log.Clear();
-
-    EXPECT_EQ(table.GetString("Menu", "", true, true), nullptr);
-    EXPECT_STREQ(table.GetString("Menu", "Missing", false, false), "String Not Found");
-    EXPECT_EQ(log.Text(), "");
+    {
+        LogCapture log;
+        EXPECT_STREQ(table.GetString("Menu", "Missing", false, true), StringTable::kNotFound);
+        EXPECT_EQ(log.Text(), "Debug Message:  Error. String Not Found. Table: Menu String Name: Missing\n");
+    }
+    {
+        LogCapture log;
+        EXPECT_STREQ(table.GetString("Menu", "", false, true), "String Not Found");
+        EXPECT_STREQ(table.GetString(nullptr, nullptr, false, true), "String Not Found");
+        EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                                   "Debug Message:  Error. String Not Found. Table: Menu String Name: ",
+                                   "Debug Message:  Error. String Not Found. Table:  String Name: ",
+                               }));
+    }
+    {
+        LogCapture log;
+        EXPECT_EQ(table.GetString("Menu", "", true, true), nullptr);
+        EXPECT_STREQ(table.GetString("Menu", "Missing", false, false), "String Not Found");
+        EXPECT_EQ(log.Text(), "");
+    }
 }
 
 TEST(StringTable, LaterDefinitionsReplaceEarlierOnes) {

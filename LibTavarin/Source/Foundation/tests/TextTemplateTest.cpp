@@ -1,7 +1,7 @@
 // Text templates: tokens, capitalisation, contexts and bindings.
 #include "Foundation/TextTemplate.h"
 
-#include "TestSupport.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 

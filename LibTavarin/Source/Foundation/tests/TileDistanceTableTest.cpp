@@ -1,7 +1,7 @@
 // Tile distances by table and computed, and the position latch.
 #include "Foundation/TileDistanceTable.h"
 
-#include "TestSupport.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 

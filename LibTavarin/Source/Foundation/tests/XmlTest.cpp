@@ -3,7 +3,7 @@
 #include "Foundation/XmlParse.h"
 #include "Foundation/XmlWriter.h"
 
-#include "TestSupport.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +142,7 @@ TEST(XmlDocumentWriter, SavesTheDeclarationAndBytesAndReadsBack) {
         EXPECT_EQ(writer.Save(path.c_str()), 0);
         EXPECT_EQ(writer.GetPath(), path);
     }
-    std::string text = TempFolder::Read(path);
+    std::string text = TempFolder::ReadFile(path);
     EXPECT_EQ(
         text.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n<XR2Races xmlns=\"urn:races\">",
                    0),
@@ -176,5 +176,5 @@ TEST(XmlDocumentWriter, FailuresWriteNothing) {
     EXPECT_EQ(writer.Save(nullptr), kXmlWriteFailed);
     EXPECT_EQ(writer.Save(folder.File("no/such/folder/a.xml").c_str()), kXmlWriteFailed);
     EXPECT_EQ(writer.Save(folder.File("b.xml").c_str()), 0);
-    EXPECT_NE(TempFolder::Read(folder.File("b.xml")).find("encoding=\"windows-1252\""), std::string::npos);
+    EXPECT_NE(TempFolder::ReadFile(folder.File("b.xml")).find("encoding=\"windows-1252\""), std::string::npos);
 }
