@@ -30,6 +30,8 @@ class CShipStyle;
 class CStoryGenerator;
 class CTechTree;
 class CTurnEventLog;
+class IImprovementRules;
+class IShipRules;
 class EventSem;
 class QVLinkedList;
 class Thread;
@@ -101,6 +103,34 @@ public:
     void ClearGalaxySettings();
     // Stops the worker threads and deletes every object of the running game, then clears.
     void KillGame();
+
+    // --- ship designs, civilizations and info cards (GalaxyShipDesigns.cpp, GalaxyCivilizations.cpp,
+    //     GalaxyInfoTexts.cpp)
+    // Files a design (a design carrying the id of a listed one replaces it: the old one is renamed
+    // "<name>*<revision>") or a template ("<name>_t<revision>") under a fresh design id.
+    void AddShipType(classShipTypes* design);
+    void AddShipTemplate(classShipTypes* shipTemplate);
+    // The base module of a mining kind (1 research, 2 morale, 3 population, 4 industry).
+    CAsteroidFieldMiningBaseModule* GetMiningBaseModule(uint32_t kind);
+    // Note a completed galaxy-unique improvement (type 2) or trade good (type 3).
+    void IndexGalacticAchievement(const IImprovementRules* improvement);
+    void IndexTradeGood(const IImprovementRules* improvement);
+    // Empties the component registry and deletes every design, template and ship style.
+    void ClearShipDefinitions();
+    // A new civilization of the personality in the race's slot, its race applied; null (and
+    // "DANGER: Ran out of slots.") when no slot is free.
+    classCivilization* CreateCivilization(const char* raceName, int32_t raceId, int32_t personality,
+                                          const char* description);
+    // Intelligence, starting treasury and ability bonuses from the difficulty chosen for the
+    // setup row (difficulties: the setup record's 13 difficulty indexes).
+    void SetupCivilizationDifficulty(const int32_t* difficulties, int32_t row, classCivilization* civ);
+    // The info cards: text with line feeds.
+    void DesignAbilityText(std::string& text, const classShipTypes* design);
+    void ShipAbilityText(std::string& text, IShipRules* ship);
+    void DesignInfoText(std::string& text, const classShipTypes* design);
+    void FleetInfoText(std::string& text, IShipRules* fleet);
+    void ObjectInfoText(std::string& text, IShipRules* object);
+    void ImprovementInfoText(std::string& text, const IImprovementRules* improvement);
 
     // ------------------------------------------------------------------------------------------
     // Rule definitions of the running game

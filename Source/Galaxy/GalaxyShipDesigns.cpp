@@ -1,0 +1,122 @@
+// Filing ship designs and templates, the mining base module of a kind, the indexes of
+// galaxy-unique improvements and trade goods, and the clear of the ship definitions.
+#include "Galaxy/Galaxy.h"
+
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Foundation/QVLinkedList.h"
+#include "Rules/ComponentDef.h"
+#include "Rules/InfoCardSources.h"
+#include "Rules/RuleLookups.h"
+#include "Rules/ShipStyle.h"
+#include "Rules/ShipTypes.h"
+
+namespace {
+
+classShipTypes* FindById(QVLinkedList* head, int32_t id) {
+    for (QVLinkedList* node = head; node != nullptr; node = node->GetNext()) {
+        auto* design = static_cast<classShipTypes*>(node);
+        if (design->designId == id) {
+            return design;
+        }
+    }
+    return nullptr;
+}
+
+void RecordLocation(const classGalaxy& galaxy, const IImprovementRules& improvement,
+                    std::map<std::string, ImprovementLocation>& index) {
+    ImprovementLocation location;
+    classPlanet* planet = improvement.GetPlanet();
+    for (int32_t i = 0; i < galaxy.planetCount && i < kMaxPlanets; ++i) {
+        if (planet != nullptr && galaxy.planets[i] == planet) {
+            location.planetIndex = i;
+            break;
+        }
+    }
+    location.column = improvement.GetTileColumn();
+    location.row = improvement.GetTileRow();
+    index.emplace(improvement.GetInternalName(), location);
+}
+
+void DeleteDesignList(QVLinkedList*& head) {
+    if (head != nullptr) {
+        head->DeleteAll();
+        head = nullptr;
+    }
+}
+
+} // namespace
+
+void classGalaxy::AddShipType(classShipTypes* design) {
+    if (design == nullptr) {
+        return;
+    }
+    classShipTypes* replaced = design->designId == -1 ? nullptr : FindById(shipTypes, design->designId);
+    design->designId = shipTypeCounters[2]++;
+    if (replaced != nullptr && replaced != design) {
+        replaced->name = FormatText("%s*%lu", replaced->name, replaced->revision);
+        design->revision = replaced->revision + 1;
+    }
+    design->AddToList(shipTypes);
+}
+
+void classGalaxy::AddShipTemplate(classShipTypes* shipTemplate) {
+    if (shipTemplate == nullptr) {
+        return;
+    }
+    shipTemplate->isTemplate = 1;
+    classShipTypes* replaced = nullptr;
+    if (shipTemplate->designId != -1) {
+        replaced = FindById(shipTemplates, shipTemplate->designId);
+        if (replaced == nullptr) {
+            replaced = FindShipTypeInList(shipTemplates, shipTemplate->name.c_str(), false, 0, true);
+        }
+    }
+    shipTemplate->designId = shipTypeCounters[2]++;
+    if (replaced != nullptr && replaced != shipTemplate) {
+        replaced->name = FormatText("%s_t%lu", replaced->name, replaced->revision);
+        shipTemplate->revision = replaced->revision + 1;
+    }
+    shipTemplate->AddToList(shipTemplates);
+}
+
+CAsteroidFieldMiningBaseModule* classGalaxy::GetMiningBaseModule(uint32_t kind) {
+    static constexpr const char* kModuleNames[] = {"ResearchMiningBase00", "MoraleMiningBase00",
+                                                   "PopulationMiningBase00", "IndustrialMiningBase00"};
+    if (kind < 1 || kind > 4) {
+        return nullptr;
+    }
+    const char* name = kModuleNames[kind - 1];
+    CAsteroidFieldMiningBaseModule* module = RuleLookups().FindMiningModule(name);
+    if (module == nullptr) {
+        DebugError("Cannot find base asteroid field mining base module: %s", name);
+    }
+    return module;
+}
+
+void classGalaxy::IndexGalacticAchievement(const IImprovementRules* improvement) {
+    if (improvement == nullptr || improvement->GetType() != 2) {
+        return;
+    }
+    builtWonders.insert(improvement->GetSpecialId());
+    RecordLocation(*this, *improvement, wondersByName);
+}
+
+void classGalaxy::IndexTradeGood(const IImprovementRules* improvement) {
+    if (improvement == nullptr || improvement->GetType() != 3) {
+        return;
+    }
+    takenTradeGoods.insert(improvement->GetSpecialId());
+    RecordLocation(*this, *improvement, tradeGoodsByName);
+}
+
+void classGalaxy::ClearShipDefinitions() {
+    ClearComponentDefs();
+    DeleteDesignList(shipTypes);
+    DeleteDesignList(shipTemplates);
+    DebugMessage("Killing ship styles:");
+    for (CShipStyle* style : shipStyles) {
+        delete style;
+    }
+    shipStyles.clear();
+}
