@@ -76,6 +76,9 @@ void BuildRaceKeyList();
 const std::vector<std::string>& GetRaceKeyList();
 const std::string& GetRaceKeyText();
 
+// The path of the custom race file for a display name the player typed; empty (and logged)
+// when the name is no plain file name.
+std::string CustomRaceFilePathFor(const char* displayName);
 // Writes the civilization's race as a race configuration file; true when written.
 bool WriteRaceConfigFile(const char* path, ICivilizationRules& civ);
 // Moves every custom race file of an older version that matches the pattern into the Backup

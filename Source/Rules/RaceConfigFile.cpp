@@ -84,6 +84,22 @@ std::string RaceFileStem(const std::string& path) {
     return name;
 }
 
+// Whether a path holds a ".." step.
+bool HasParentStep(const std::string& path) {
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("\\/", start);
+        if (path.compare(start, (end == std::string::npos ? path.size() : end) - start, "..") == 0) {
+            return true;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 void AddText(pugi::xml_node race, const char* name, const std::string& text) {
     XmlAddElementText(race, name, text.c_str());
 }
@@ -138,8 +154,13 @@ const CPropertyBucket* UpgradeBase(const CPropertyBucket& old) {
         return base;
     }
     // A race the player named after no base race is rebuilt on the base race it derives from.
-    const CPropertyBucket* base = GetDefaultRaceConfig(old.GetInt("RaceID", 12));
-    return base ? base : GetDefaultRaceConfig(12);
+    int32_t raceId = old.GetInt("RaceID", 12);
+    for (int32_t i = 0; i < GetDefaultRaceConfigCount(); ++i) {
+        if (GetDefaultRaceConfig(i)->GetInt("RaceID", -1) == raceId) {
+            return GetDefaultRaceConfig(i);
+        }
+    }
+    return GetDefaultRaceConfig(raceId);
 }
 
 bool RewriteOldRace(const CPropertyBucket& old) {
@@ -189,19 +210,28 @@ bool RewriteOldRace(const CPropertyBucket& old) {
                    values.displayName.c_str());
         return false;
     }
-    std::string path = ModelHooks().BuildRaceConfigPath(values.displayName);
+    std::string path = CustomRaceFilePathFor(values.displayName.c_str());
     return WriteRaceConfigFile(path.c_str(), civ);
 }
 
 } // namespace
 
+std::string CustomRaceFilePathFor(const char* displayName) {
+    if (!IsValidFileName(displayName)) {
+        DebugError("'%s' is not a valid file name for a custom race.", displayName ? displayName : "");
+        return {};
+    }
+    return ModelHooks().BuildRaceConfigPath(displayName);
+}
+
 bool WriteRaceConfigFile(const char* path, ICivilizationRules& civ) {
-    if (path == nullptr) {
+    if (path == nullptr || *path == '\0') {
         return false;
     }
-    // The file is named after the race the player typed: it must stay a plain name in its folder.
+    // The file is named after the race the player typed: it must stay a plain name in its folder,
+    // and the path may not climb out of the folder it names.
     std::string stem = RaceFileStem(path);
-    if (!IsValidFileName(stem.c_str())) {
+    if (!IsValidFileName(stem.c_str()) || HasParentStep(path)) {
         DebugError("Custom race file '%s' is not written: '%s' is not a valid file name.", path, stem.c_str());
         return false;
     }
