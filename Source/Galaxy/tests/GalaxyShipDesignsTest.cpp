@@ -1,0 +1,152 @@
+#include "Galaxy/Galaxy.h"
+
+#include "../../Rules/tests/RulesTestSupport.h"
+#include "Rules/InfoCardSources.h"
+#include "Rules/ShipStyle.h"
+#include "Rules/ShipTypes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GalaxyShipDesignsFixture : public RulesFixture {
+protected:
+    classShipTypes* NewDesign(const char* name, int32_t id = -1) {
+        auto* design = new classShipTypes();
+        design->name = name;
+        design->designId = id;
+        return design;
+    }
+
+    std::vector<std::string> Names(QVLinkedList* head) {
+        std::vector<std::string> names;
+        for (QVLinkedList* node = head; node != nullptr; node = node->GetNext()) {
+            names.push_back(static_cast<classShipTypes*>(node)->name);
+        }
+        return names;
+    }
+};
+
+class FakeImprovement : public IImprovementRules {
+public:
+    std::string name = "Forge";
+    int32_t type = 2;
+    int32_t specialId = 40;
+    classPlanet* planet = nullptr;
+    std::map<std::string, int32_t> values;
+    std::string description;
+    int32_t abilityAmount = 0;
+
+    std::string GetInternalName() const override { return name; }
+    std::string GetText(const char* key, const char* defaultValue) const override {
+        return std::string(key) == "S_Description" ? description : defaultValue;
+    }
+    int32_t GetIntValue(const char* key, int32_t defaultValue) const override {
+        auto found = values.find(key);
+        return found == values.end() ? defaultValue : found->second;
+    }
+    int32_t GetMaintenance() const override { return GetIntValue("Maintenance", 0); }
+    int32_t GetCost() const override { return GetIntValue("Cost", 0); }
+    int32_t GetType() const override { return type; }
+    int32_t GetSpecialId() const override { return specialId; }
+    int32_t GetAbilityAmount() const override { return abilityAmount; }
+    classPlanet* GetPlanet() const override { return planet; }
+    int32_t GetTileColumn() const override { return 4; }
+    int32_t GetTileRow() const override { return 2; }
+};
+
+} // namespace
+
+TEST_F(GalaxyShipDesignsFixture, FreshDesignsTakeTheNextId) {
+    galaxy->shipTypeCounters[2] = 0;
+    classShipTypes* first = NewDesign("First");
+    galaxy->AddShipType(first);
+    EXPECT_EQ(first->designId, 0);
+    EXPECT_EQ(galaxy->shipTypeCounters[2], 1);
+    classShipTypes* unknownId = NewDesign("Second", 55);
+    galaxy->AddShipType(unknownId);
+    EXPECT_EQ(unknownId->designId, 1) << "an id that names no listed design is replaced too";
+    EXPECT_EQ(first->name, "First");
+    galaxy->AddShipType(nullptr);
+    EXPECT_EQ(galaxy->shipTypeCounters[2], 2);
+}
+
+TEST_F(GalaxyShipDesignsFixture, ANewDesignCarryingAnOldIdReplacesIt) {
+    classShipTypes* raider = NewDesign("Raider");
+    galaxy->AddShipType(raider);
+    classShipTypes* successor = NewDesign("Raider", raider->designId);
+    galaxy->AddShipType(successor);
+    EXPECT_EQ(raider->name, "Raider*0");
+    EXPECT_EQ(successor->revision, 1);
+    EXPECT_NE(successor->designId, raider->designId);
+    EXPECT_EQ(Names(galaxy->shipTypes), (std::vector<std::string>{"Raider*0", "Raider"}));
+    classShipTypes* third = NewDesign("Raider", successor->designId);
+    galaxy->AddShipType(third);
+    EXPECT_EQ(successor->name, "Raider*1");
+    EXPECT_EQ(third->revision, 2);
+    EXPECT_EQ(FindShipTypeInList(galaxy->shipTypes, "Raider", false, 0, false), third);
+}
+
+TEST_F(GalaxyShipDesignsFixture, TemplatesAreMatchedByIdOrName) {
+    classShipTypes* base = NewDesign("Base Hull");
+    galaxy->AddShipTemplate(base);
+    EXPECT_EQ(base->isTemplate, 1);
+    classShipTypes* byId = NewDesign("Base Hull", base->designId);
+    galaxy->AddShipTemplate(byId);
+    EXPECT_EQ(base->name, "Base Hull_t0");
+    EXPECT_EQ(byId->revision, 1);
+    classShipTypes* byName = NewDesign("Base Hull", 999);
+    galaxy->AddShipTemplate(byName);
+    EXPECT_EQ(byId->name, "Base Hull_t1");
+    EXPECT_EQ(byName->revision, 2);
+    EXPECT_EQ(Names(galaxy->shipTemplates), (std::vector<std::string>{"Base Hull_t0", "Base Hull_t1", "Base Hull"}));
+}
+
+TEST_F(GalaxyShipDesignsFixture, MiningBaseModulesAreLookedUpByKind) {
+    for (uint32_t kind : {0u, 5u, 1000u}) {
+        EXPECT_EQ(galaxy->GetMiningBaseModule(kind), nullptr);
+    }
+    EXPECT_FALSE(log.Contains("Cannot find base asteroid field mining base module"));
+    EXPECT_EQ(galaxy->GetMiningBaseModule(2), nullptr);
+    EXPECT_TRUE(log.Contains("Debug Error:  Cannot find base asteroid field mining base module: MoraleMiningBase00"));
+}
+
+TEST_F(GalaxyShipDesignsFixture, WondersAndTradeGoodsAreIndexedByKind) {
+    // Only the address is compared; the planet itself is never read.
+    static char planetStorage[16];
+    auto* planet = reinterpret_cast<classPlanet*>(planetStorage);
+    galaxy->planetCount = 10;
+    galaxy->planets[6] = planet;
+    FakeImprovement forge;
+    forge.planet = planet;
+    galaxy->IndexTradeGood(&forge);
+    EXPECT_TRUE(galaxy->takenTradeGoods.empty()) << "a wonder is no trade good";
+    galaxy->IndexGalacticAchievement(&forge);
+    EXPECT_EQ(galaxy->builtWonders, (std::set<int32_t>{40}));
+    ASSERT_EQ(galaxy->wondersByName.count("Forge"), 1u);
+    EXPECT_EQ(galaxy->wondersByName["Forge"].planetIndex, 6);
+    EXPECT_EQ(galaxy->wondersByName["Forge"].column, 4);
+
+    FakeImprovement silk;
+    silk.name = "Silk";
+    silk.type = 3;
+    silk.specialId = 7;
+    galaxy->IndexTradeGood(&silk);
+    EXPECT_EQ(galaxy->takenTradeGoods, (std::set<int32_t>{7}));
+    EXPECT_EQ(galaxy->tradeGoodsByName["Silk"].planetIndex, kMaxPlanets) << "no planet in the table";
+    galaxy->IndexGalacticAchievement(nullptr);
+    galaxy->planets[6] = nullptr;
+}
+
+TEST_F(GalaxyShipDesignsFixture, ClearingRemovesEveryShipDefinition) {
+    ReadComponents("<XR2Types><Hull Name='Frame'><Size>5</Size></Hull></XR2Types>");
+    galaxy->AddShipType(NewDesign("A"));
+    galaxy->AddShipTemplate(NewDesign("B"));
+    AddShipStyleToGalaxy(*galaxy, new CShipStyle());
+    galaxy->ClearShipDefinitions();
+    EXPECT_TRUE(GetComponentRegistry().empty());
+    EXPECT_EQ(galaxy->shipTypes, nullptr);
+    EXPECT_EQ(galaxy->shipTemplates, nullptr);
+    EXPECT_TRUE(galaxy->shipStyles.empty());
+    EXPECT_TRUE(log.Contains("Debug Message:  Killing ship styles:"));
+}
