@@ -32,6 +32,7 @@ class CTechTree;
 class CTurnEventLog;
 class IImprovementRules;
 class IShipRules;
+struct ShipCreationPlan;
 class EventSem;
 class QVLinkedList;
 class Thread;
@@ -117,6 +118,10 @@ public:
     void IndexTradeGood(const IImprovementRules* improvement);
     // Empties the component registry and deletes every design, template and ship style.
     void ClearShipDefinitions();
+    // Everything a new ship of the design (or none) for the owner slot takes before the ship object
+    // exists: key and name from the ship id, the creation year, the owner's style (or the design
+    // owner's for a foreign player or computer design), module style and thumbnail.
+    void PlanShipCreation(const classShipTypes* design, int32_t ownerSlot, int32_t shipId, ShipCreationPlan& plan);
     // A new civilization of the personality in the race's slot, its race applied; null (and
     // "DANGER: Ran out of slots.") when no slot is free.
     classCivilization* CreateCivilization(const char* raceName, int32_t raceId, int32_t personality,

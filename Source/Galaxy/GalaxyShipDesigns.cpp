@@ -6,8 +6,10 @@
 #include "Foundation/FormatString.h"
 #include "Foundation/QVLinkedList.h"
 #include "Rules/ComponentDef.h"
+#include "Rules/CivilizationRules.h"
 #include "Rules/InfoCardSources.h"
 #include "Rules/RuleLookups.h"
+#include "Rules/ShipCreationPlan.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 
@@ -119,4 +121,34 @@ void classGalaxy::ClearShipDefinitions() {
         delete style;
     }
     shipStyles.clear();
+}
+
+void classGalaxy::PlanShipCreation(const classShipTypes* design, int32_t ownerSlot, int32_t shipId,
+                                   ShipCreationPlan& plan) {
+    plan = ShipCreationPlan();
+    plan.owner = CivilizationAt(ownerSlot);
+    plan.shipId = shipId;
+    plan.uniqueKey = FormatText("Ship%lu", shipId);
+    plan.creationYear = year;
+    if (design != nullptr) {
+        plan.name = FormatText("%s %lu", design->displayName, shipId);
+    }
+    if (plan.owner == nullptr) {
+        return;
+    }
+    CivilizationRace& race = plan.owner->Race();
+    plan.style = race.shipStyle;
+    plan.moduleStyle = race.moduleStyle;
+    if (design == nullptr) {
+        return;
+    }
+    // A player's or computer's design built by someone else keeps the look of its maker.
+    if (static_cast<uint32_t>(design->ownerKey) != plan.owner->GetNameHash() &&
+        (design->autoDesigned || design->userDefined)) {
+        if (ICivilizationRules* maker = FindCivilizationByNameHash(static_cast<uint32_t>(design->ownerKey))) {
+            plan.style = maker->Race().shipStyle;
+        }
+    }
+    const char* prefix = plan.style ? plan.style->GetPrefix().c_str() : nullptr;
+    design->GetThumbnailPath(prefix, race.raceId, plan.thumbnail);
 }

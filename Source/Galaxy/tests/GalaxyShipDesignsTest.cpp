@@ -2,6 +2,7 @@
 
 #include "../../Rules/tests/RulesTestSupport.h"
 #include "Rules/InfoCardSources.h"
+#include "Rules/ShipCreationPlan.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 
@@ -149,4 +150,60 @@ TEST_F(GalaxyShipDesignsFixture, ClearingRemovesEveryShipDefinition) {
     EXPECT_EQ(galaxy->shipTemplates, nullptr);
     EXPECT_TRUE(galaxy->shipStyles.empty());
     EXPECT_TRUE(log.Contains("Debug Message:  Killing ship styles:"));
+}
+
+TEST_F(GalaxyShipDesignsFixture, ANewShipIsNamedAfterItsDesignAndDressedInItsOwnersStyle) {
+    auto makeStyle = [&](const char* name, const char* prefix) {
+        CPropertyBucket properties;
+        properties.AddProperty("Name", name);
+        properties.AddProperty("Prefix", prefix);
+        auto* style = new CShipStyle();
+        style->ReadProperties(properties);
+        AddShipStyleToGalaxy(*galaxy, style);
+        return style;
+    };
+    CShipStyle* mine = makeStyle("Mine", "MI");
+    CShipStyle* theirs = makeStyle("Theirs", "TH");
+    FakeCivilization& owner = PlaceCivilization(2, 100);
+    owner.race.shipStyle = mine;
+    owner.race.moduleStyle = 1;
+    owner.race.raceId = 4;
+    FakeCivilization& maker = PlaceCivilization(5, 200);
+    maker.race.shipStyle = theirs;
+    galaxy->year = 2231;
+
+    classShipTypes scout;
+    scout.displayName = "Scout";
+    scout.model = "Scout";
+    scout.ownerKey = 100;
+    ShipCreationPlan plan;
+    galaxy->PlanShipCreation(&scout, 2, 7, plan);
+    EXPECT_EQ(plan.uniqueKey, "Ship7");
+    EXPECT_EQ(plan.name, "Scout 7");
+    EXPECT_EQ(plan.creationYear, 2231);
+    EXPECT_EQ(plan.style, mine);
+    EXPECT_EQ(plan.moduleStyle, 1);
+    EXPECT_EQ(plan.thumbnail, "./Gfx/Thumbnails/MI_ScoutR4.png");
+
+    struct Case {
+        int32_t ownerKey;
+        int32_t autoDesigned;
+        int32_t userDefined;
+        CShipStyle* style;
+    };
+    const Case cases[] = {{200, 1, 0, theirs}, {200, 0, 1, theirs}, {200, 0, 0, mine}, {300, 1, 0, mine}};
+    for (const Case& c : cases) {
+        scout.ownerKey = c.ownerKey;
+        scout.autoDesigned = c.autoDesigned;
+        scout.userDefined = c.userDefined;
+        galaxy->PlanShipCreation(&scout, 2, 8, plan);
+        EXPECT_EQ(plan.style, c.style) << c.ownerKey << " " << c.autoDesigned << c.userDefined;
+    }
+    EXPECT_EQ(plan.thumbnail, "./Gfx/Thumbnails/MI_ScoutR4.png");
+
+    galaxy->PlanShipCreation(nullptr, 9, 3, plan);
+    EXPECT_EQ(plan.owner, nullptr);
+    EXPECT_EQ(plan.name, "");
+    EXPECT_EQ(plan.uniqueKey, "Ship3");
+    EXPECT_EQ(plan.style, nullptr);
 }
