@@ -20,10 +20,18 @@ struct ClassName {
 };
 // The element names that give a definition its class; any other name gives class 0.
 constexpr ClassName kClassNames[] = {
-    {"Weapon", kComponentWeapon},   {"Defense", kComponentDefense},   {"Drive", kComponentDrive},
-    {"Sensor", kComponentSensor},   {"LifeSupport", kComponentLifeSupport}, {"Hull", kComponentHull},
-    {"Ship", kComponentShip},       {"ShipTemplate", kComponentShipTemplate}, {"Structure", kComponentStructure},
-    {"Atlas", kComponentAtlas},     {"Driver", kComponentDriver},     {"Fortitude", kComponentFortitude},
+    {"Weapon", kComponentWeapon},
+    {"Defense", kComponentDefense},
+    {"Drive", kComponentDrive},
+    {"Sensor", kComponentSensor},
+    {"LifeSupport", kComponentLifeSupport},
+    {"Hull", kComponentHull},
+    {"Ship", kComponentShip},
+    {"ShipTemplate", kComponentShipTemplate},
+    {"Structure", kComponentStructure},
+    {"Atlas", kComponentAtlas},
+    {"Driver", kComponentDriver},
+    {"Fortitude", kComponentFortitude},
 };
 
 int32_t ClassOfElement(const char* name) {
@@ -52,8 +60,7 @@ bool AddCodedClass(CPropertyBucket& bucket, const char* name, const char* text, 
     static constexpr Code kWeaponCodes[] = {{"G", 0}, {"B", 1}, {"M", 2}};
     static constexpr Code kDefenseCodes[] = {{"A", 0}, {"S", 1}, {"PD", 2}};
     const Code* codes = nullptr;
-    if (componentClass == kComponentWeapon &&
-        (std::strcmp(name, "Class") == 0 || std::strcmp(name, "Behavior") == 0)) {
+    if (componentClass == kComponentWeapon && (std::strcmp(name, "Class") == 0 || std::strcmp(name, "Behavior") == 0)) {
         codes = kWeaponCodes;
     } else if (componentClass == kComponentDefense && std::strcmp(name, "Class") == 0) {
         codes = kDefenseCodes;

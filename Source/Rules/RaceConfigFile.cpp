@@ -30,7 +30,7 @@ public:
     void RecalcAbility(int32_t) override {}
     int32_t GetAbilityBonus(int32_t index) override {
         return index >= 0 && index < kRaceAbilityCount ? m_race.assignedAbility[index] + m_race.inherentAbility[index]
-                                                        : 0;
+                                                       : 0;
     }
     void ClearAbilities() override {
         m_race.assignedAbility.fill(0);

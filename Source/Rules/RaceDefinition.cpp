@@ -47,18 +47,18 @@ constexpr DefaultRaceLook kRaceLooks[21] = {
 };
 
 constexpr const char* kDefaultShipStyles[kMaxCivs] = {
-    "Zoduru Zazazidu Style",     "Dividez Empire Style",       "Vodadoda Resistance Style",
-    "Zeriru Empire Style",       "Zuzeza Confederation Style", "Vuz Adadevovur Style",
-    "Dominion of Vodo Style",    "Vorev Legion Style",         "Redivo Empire Style",
-    "Ravavuz Refuge Style",      "Zoduru Zazazidu Style",      "Zoduru Zazazidu Style",
-    "Dividez Empire Style",      "Vodadoda Resistance Style",  "Zeriru Empire Style",
-    "Zuzeza Confederation Style", "Vuz Adadevovur Style",      "Dominion of Vodo Style",
-    "Vorev Legion Style",        "Redivo Empire Style",        "Ravavuz Refuge Style",
-    "Zoduru Zazazidu Style",     "Vorev Legion Style",         "KeshVarins Style",
-    "Zoduru Zazazidu Style",     "Dividez Empire Style",       "Vodadoda Resistance Style",
-    "Zeriru Empire Style",       "Zuzeza Confederation Style", "Vuz Adadevovur Style",
-    "Dominion of Vodo Style",    "Vorev Legion Style",         "Redivo Empire Style",
-    "Ravavuz Refuge Style",      "Zoduru Zazazidu Style",      "Vuz Adadevovur Style",
+    "Zoduru Zazazidu Style",      "Dividez Empire Style",       "Vodadoda Resistance Style",
+    "Zeriru Empire Style",        "Zuzeza Confederation Style", "Vuz Adadevovur Style",
+    "Dominion of Vodo Style",     "Vorev Legion Style",         "Redivo Empire Style",
+    "Ravavuz Refuge Style",       "Zoduru Zazazidu Style",      "Zoduru Zazazidu Style",
+    "Dividez Empire Style",       "Vodadoda Resistance Style",  "Zeriru Empire Style",
+    "Zuzeza Confederation Style", "Vuz Adadevovur Style",       "Dominion of Vodo Style",
+    "Vorev Legion Style",         "Redivo Empire Style",        "Ravavuz Refuge Style",
+    "Zoduru Zazazidu Style",      "Vorev Legion Style",         "KeshVarins Style",
+    "Zoduru Zazazidu Style",      "Dividez Empire Style",       "Vodadoda Resistance Style",
+    "Zeriru Empire Style",        "Zuzeza Confederation Style", "Vuz Adadevovur Style",
+    "Dominion of Vodo Style",     "Vorev Legion Style",         "Redivo Empire Style",
+    "Ravavuz Refuge Style",       "Zoduru Zazazidu Style",      "Vuz Adadevovur Style",
 };
 
 // Indexes of the galaxy's special technologies used by the super abilities.
@@ -259,16 +259,15 @@ bool ApplyRaceDefinition(ICivilizationRules& civ, const CPropertyBucket* race, b
     TakeShortText(*race, "DisplayName", values.displayName);
     values.name = race->GetString("Name", values.displayName.c_str());
     values.civType = race->GetInt("CivType", 3);
-    values.raceId = race->HasProperty("RaceID")
-                        ? race->GetInt("RaceID", 12)
-                        : RuleLookups().GetDefaultRaceId(values.name.c_str(), values.civType);
+    values.raceId = race->HasProperty("RaceID") ? race->GetInt("RaceID", 12)
+                                                : RuleLookups().GetDefaultRaceId(values.name.c_str(), values.civType);
     TakeShortText(*race, "RaceLeader", values.raceLeader);
     int32_t gender = race->GetInt("LeaderGender", 0);
     if (gender >= 0 && gender <= 2) {
         values.leaderGender = gender;
     }
-    values.shortEmpireName = Cut(race->GetString("ShortEmpireName", values.displayName.c_str()),
-                                 CivilizationRace::kShortTextLimit);
+    values.shortEmpireName =
+        Cut(race->GetString("ShortEmpireName", values.displayName.c_str()), CivilizationRace::kShortTextLimit);
     values.generatedDescription = race->GetInt("GeneratedDescription", 0);
     values.description = race->GetString("Description", "");
     values.aiPersonality = race->GetInt("AIPersonality", 11);
@@ -320,8 +319,8 @@ bool ApplyRaceDefinition(ICivilizationRules& civ, const CPropertyBucket* race, b
         values.assignedAbility[n] += race->GetInt(FormatText("Ability%lu", n), 0);
         values.inherentAbility[n] = race->GetInt(GetAbilityKey(n), 0);
     }
-    values.politicalParty = race->HasProperty("PoliticalParty") ? race->GetInt("PoliticalParty", 0)
-                                                                 : civ.GetDefaultPoliticalParty();
+    values.politicalParty =
+        race->HasProperty("PoliticalParty") ? race->GetInt("PoliticalParty", 0) : civ.GetDefaultPoliticalParty();
 
     classGalaxy* galaxy = GetGalaxy();
     if (newGame && galaxy != nullptr && galaxy->gameOptions[kSuperAbilitiesOption] != 0) {
@@ -431,8 +430,8 @@ void ApplyListedTechs(const classGalaxy& galaxy, const char* path, IScenarioRule
         const char* race = kScenarioRaceNames[raceSlot];
         int32_t starting = os::ProfileGetInt(path, "TECHNOLOGY", FormatText("%s_Starting", race), 0);
         for (int32_t k = 0; k < starting; ++k) {
-            std::string name = Cut(
-                os::ProfileGetString(path, "TECHNOLOGY", FormatText("%s_Starting%d", race, k), "").c_str(), 259);
+            std::string name =
+                Cut(os::ProfileGetString(path, "TECHNOLOGY", FormatText("%s_Starting%d", race, k), "").c_str(), 259);
             int32_t techId = civ->FindTreeTechId(name.c_str());
             if (techId != -1) {
                 GiveTech(*civ, techId);
@@ -440,8 +439,8 @@ void ApplyListedTechs(const classGalaxy& galaxy, const char* path, IScenarioRule
         }
         int32_t restricted = os::ProfileGetInt(path, "TECHNOLOGY", FormatText("%s_Restricted", race), 0);
         for (int32_t k = 0; k < restricted; ++k) {
-            std::string name = Cut(
-                os::ProfileGetString(path, "TECHNOLOGY", FormatText("%s_Restricted%d", race, k), "").c_str(), 259);
+            std::string name =
+                Cut(os::ProfileGetString(path, "TECHNOLOGY", FormatText("%s_Restricted%d", race, k), "").c_str(), 259);
             int32_t techId = civ->FindTreeTechId(name.c_str());
             if (techId != -1) {
                 civ->ExcludeTreeTech(techId);

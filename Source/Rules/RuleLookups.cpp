@@ -14,12 +14,29 @@ struct KnownRace {
 };
 // The races the rules know by name.
 constexpr KnownRace kKnownRaces[] = {
-    {"Zoduru Zazazidu", 0},  {"Dividez Empire", 1},       {"Vodadoda Republic", 2},   {"Zeriru Empire", 3},
-    {"Zuzeza Confederation", 4}, {"Vuz Adadevovur", 5},   {"Dominion of Vodo", 6},    {"Vorev Legion", 7},
-    {"Redivo Empire", 8},    {"Ravavuz Refuge", 9},       {"Zirude Clan", 10},        {"Zerar", 11},
-    {"Custom Race", 12},     {"Quellith", 13},            {"Tarvossi", 14},           {"Amberine Collective", 15},
-    {"Skorrani", 16},        {"Nhulvar", 18},             {"Pellucid Choir", 17},     {"Ostrakai", 19},
-    {"Vintari Drift", 20},   {"Kesh Varins", 23},         {"Pirates", 26},
+    {"Zoduru Zazazidu", 0},
+    {"Dividez Empire", 1},
+    {"Vodadoda Republic", 2},
+    {"Zeriru Empire", 3},
+    {"Zuzeza Confederation", 4},
+    {"Vuz Adadevovur", 5},
+    {"Dominion of Vodo", 6},
+    {"Vorev Legion", 7},
+    {"Redivo Empire", 8},
+    {"Ravavuz Refuge", 9},
+    {"Zirude Clan", 10},
+    {"Zerar", 11},
+    {"Custom Race", 12},
+    {"Quellith", 13},
+    {"Tarvossi", 14},
+    {"Amberine Collective", 15},
+    {"Skorrani", 16},
+    {"Nhulvar", 18},
+    {"Pellucid Choir", 17},
+    {"Ostrakai", 19},
+    {"Vintari Drift", 20},
+    {"Kesh Varins", 23},
+    {"Pirates", 26},
 };
 } // namespace
 

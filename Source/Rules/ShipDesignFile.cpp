@@ -20,8 +20,7 @@ std::unique_ptr<FileRegistry>& ConfigRegistry() {
 }
 } // namespace
 
-int32_t WriteShipDesignFile(const char* path, const char* designName, const CPropertyBucket& bucket,
-                            bool asTemplate) {
+int32_t WriteShipDesignFile(const char* path, const char* designName, const CPropertyBucket& bucket, bool asTemplate) {
     if (path == nullptr || designName == nullptr) {
         return kDesignFileWriteFailed;
     }

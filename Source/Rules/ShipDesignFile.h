@@ -14,8 +14,7 @@ constexpr int32_t kDesignFileWriteFailed = static_cast<int32_t>(0x80004005u);
 
 // Writes the design file: root "XR2Ships", one "Ship" (or "ShipTemplate") element named after
 // the design holding the bucket's non-empty properties. 0 when written, the failure code otherwise.
-int32_t WriteShipDesignFile(const char* path, const char* designName, const CPropertyBucket& bucket,
-                            bool asTemplate);
+int32_t WriteShipDesignFile(const char* path, const char* designName, const CPropertyBucket& bucket, bool asTemplate);
 
 // Rebuilds the registry from the base game, expansion, program, user and (when active) mod
 // folders: tag 1 design configurations, tag 2 template configurations.

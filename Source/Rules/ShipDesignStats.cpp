@@ -6,8 +6,8 @@
 #include <cstring>
 
 const char* const kBattleRatingKeys[kBattleRatingCount] = {
-    "AtlasAttackStrength",     "AtlasAttackInZOCStrength", "AtlasFleetAttackFirstRoundStrength",
-    "AtlasDefenseStrength",    "AtlasDefenseInZOCStrength", "AtlasFleetAttackStrength",
+    "AtlasAttackStrength",       "AtlasAttackInZOCStrength",  "AtlasFleetAttackFirstRoundStrength",
+    "AtlasDefenseStrength",      "AtlasDefenseInZOCStrength", "AtlasFleetAttackStrength",
     "AtlasFleetDefenseStrength",
 };
 
@@ -79,9 +79,9 @@ void ReadTrailingMembers(ImageReader& in, ShipDesignStats& stats) {
 } // namespace
 
 void WriteShipDesignStats(MemBuffer& buffer, const ShipDesignStats& stats) {
-    for (int32_t value : {stats.range, stats.detonateRadius, stats.reserved, stats.hitPoints, stats.speed,
-                          stats.sensorRange, stats.capacity, stats.usedSpace, stats.maintenance, stats.cost,
-                          stats.carryingCapacity}) {
+    for (int32_t value :
+         {stats.range, stats.detonateRadius, stats.reserved, stats.hitPoints, stats.speed, stats.sensorRange,
+          stats.capacity, stats.usedSpace, stats.maintenance, stats.cost, stats.carryingCapacity}) {
         buffer.WriteValue(value);
     }
     for (int32_t rating : stats.battleRatings) {

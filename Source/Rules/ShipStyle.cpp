@@ -21,13 +21,20 @@ struct RoleSlots {
 };
 // The roles in slot order, with the property name format of each.
 constexpr RoleSlots kRoles[] = {
-    {"AIColonyShip%d", ShipRole::ColonyShip, 1},   {"AIDefender%d", ShipRole::Defender, 1},
-    {"AIFrigate%d", ShipRole::Frigate, 3},         {"AIFreighter%d", ShipRole::Freighter, 1},
-    {"AIFighter%d", ShipRole::Fighter, 3},         {"AIAttacker%d", ShipRole::Attacker, 3},
-    {"AIBattleship%d", ShipRole::Battleship, 3},   {"AIDreadnought%d", ShipRole::Dreadnought, 3},
-    {"AITransport%d", ShipRole::Transport, 1},     {"AIConstructor%d", ShipRole::Constructor, 1},
-    {"AIHeavyFighter%d", ShipRole::HeavyFighter, 3}, {"AISpaceMiner%d", ShipRole::SpaceMiner, 1},
-    {"AISurvey%d", ShipRole::Survey, 1},           {"AISpore%d", ShipRole::Spore, 1},
+    {"AIColonyShip%d", ShipRole::ColonyShip, 1},
+    {"AIDefender%d", ShipRole::Defender, 1},
+    {"AIFrigate%d", ShipRole::Frigate, 3},
+    {"AIFreighter%d", ShipRole::Freighter, 1},
+    {"AIFighter%d", ShipRole::Fighter, 3},
+    {"AIAttacker%d", ShipRole::Attacker, 3},
+    {"AIBattleship%d", ShipRole::Battleship, 3},
+    {"AIDreadnought%d", ShipRole::Dreadnought, 3},
+    {"AITransport%d", ShipRole::Transport, 1},
+    {"AIConstructor%d", ShipRole::Constructor, 1},
+    {"AIHeavyFighter%d", ShipRole::HeavyFighter, 3},
+    {"AISpaceMiner%d", ShipRole::SpaceMiner, 1},
+    {"AISurvey%d", ShipRole::Survey, 1},
+    {"AISpore%d", ShipRole::Spore, 1},
 };
 
 bool ValidSlot(int32_t roleBase, int32_t index) {

@@ -599,8 +599,8 @@ int32_t classShipTypes::GetHullSizeClass() const {
         const char* text;
         int32_t sizeClass;
     };
-    static constexpr SizeWord kSizeWords[] = {{"Tiny", 0},  {"Small", 1}, {"Medium", 2},  {"Large", 3},
-                                              {"Huge", 4},  {"Cargo", 6}, {"Gigantic", 5}};
+    static constexpr SizeWord kSizeWords[] = {{"Tiny", 0}, {"Small", 1}, {"Medium", 2},  {"Large", 3},
+                                              {"Huge", 4}, {"Cargo", 6}, {"Gigantic", 5}};
     for (CComponentDef* component : components) {
         if (component == nullptr) {
             continue;

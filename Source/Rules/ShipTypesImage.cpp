@@ -229,8 +229,7 @@ bool classShipTypes::Load(const uint8_t* data, uint32_t size, uint32_t* consumed
             in.ReadString(componentName);
             CComponentDef* component = GetComponentDef(componentName.c_str());
             if (component == nullptr) {
-                DebugMessage("Cannot find component %s for shiptype %s.", componentName.c_str(),
-                             displayName.c_str());
+                DebugMessage("Cannot find component %s for shiptype %s.", componentName.c_str(), displayName.c_str());
                 continue;
             }
             parkedComponents.push_back(component);

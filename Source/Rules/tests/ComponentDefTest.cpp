@@ -61,9 +61,9 @@ TEST_F(ComponentDefFixture, ElementNamesDecideTheClassAndCodedLetters) {
         int32_t defenseClass;
     };
     const Case cases[] = {
-        {"Plate", kComponentDefense, "0", 3, 3, 3, 0}, {"Odd", kComponentDefense, "X", 2, 3, 3, 0},
-        {"Screen", kComponentDefense, "2", 0, 3, 3, 2}, {"Missile", kComponentWeapon, "2", 0, 2, 0, 3},
-        {"Pod", kComponentOther, nullptr, 7, 3, 3, 3}, {"Frame", kComponentHull, nullptr, 0, 3, 3, 3},
+        {"Plate", kComponentDefense, "0", 3, 3, 3, 0},       {"Odd", kComponentDefense, "X", 2, 3, 3, 0},
+        {"Screen", kComponentDefense, "2", 0, 3, 3, 2},      {"Missile", kComponentWeapon, "2", 0, 2, 0, 3},
+        {"Pod", kComponentOther, nullptr, 7, 3, 3, 3},       {"Frame", kComponentHull, nullptr, 0, 3, 3, 3},
         {"Brace", kComponentFortitude, nullptr, 0, 3, 3, 3},
     };
     for (const Case& c : cases) {
@@ -133,8 +133,8 @@ TEST_F(ComponentDefFixture, AlternativeCostNeedsAnOwnedPrerequisite) {
         int32_t expected;
     };
     const Case cases[] = {
-        {"6", "GA:Forge", &civ, 6},   {"6", "ga:Forge", &civ, 6},  {"6", "TG:Silk", &civ, 6},
-        {"6", "TG:Forge", &civ, 10},  {"6", "XX:Forge", &civ, 10}, {"6", "GAForge", &civ, 10},
+        {"6", "GA:Forge", &civ, 6},   {"6", "ga:Forge", &civ, 6},     {"6", "TG:Silk", &civ, 6},
+        {"6", "TG:Forge", &civ, 10},  {"6", "XX:Forge", &civ, 10},    {"6", "GAForge", &civ, 10},
         {"6", "", &civ, 10},          {"6", "GA:Forge", nullptr, 10}, {"12", "GA:Forge", &civ, 10},
         {nullptr, nullptr, &civ, 10},
     };

@@ -97,7 +97,10 @@ TEST_F(CustomRaceValidationFixture, StartingTechnologiesMatchTheBaseOrFitTheBudg
         int32_t expected;
     };
     const Case cases[] = {
-        {{}, 0}, {{"Cheap", "Exact"}, 0}, {{"Cheap", "Exact", "Extra"}, 1}, {{"Cheap", "Unknown", "Exact"}, 0},
+        {{}, 0},
+        {{"Cheap", "Exact"}, 0},
+        {{"Cheap", "Exact", "Extra"}, 1},
+        {{"Cheap", "Unknown", "Exact"}, 0},
     };
     for (const Case& c : cases) {
         CPropertyBucket custom = *GetDefaultRaceConfig(12);

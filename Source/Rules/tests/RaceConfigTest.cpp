@@ -116,8 +116,8 @@ TEST_F(RaceConfigFixture, LookupsByNameAndDisplayName) {
 TEST_F(RaceConfigFixture, TranslationsRenameTheFixedRacesOnly) {
     StoreRaceConfig(Race({{"Name", "Zeriru Empire"}, {"RaceID", "3"}}), true, -1);
     StoreRaceConfig(Race({{"Name", "Custom Race"}, {"RaceID", "12"}}), true, -1);
-    EXPECT_TRUE(MergeRaceTexts(Race({{"Name", "Zeriru Empire"}, {"RaceID", "3"}, {"DisplayName", "X"},
-                                     {"Homeworld", "Hw"}, {"Description", ""}})));
+    EXPECT_TRUE(MergeRaceTexts(Race(
+        {{"Name", "Zeriru Empire"}, {"RaceID", "3"}, {"DisplayName", "X"}, {"Homeworld", "Hw"}, {"Description", ""}})));
     EXPECT_STREQ(GetRaceConfig(0)->GetString("Name", ""), "X");
     EXPECT_STREQ(GetRaceConfig(0)->GetString("DisplayName", ""), "X");
     EXPECT_STREQ(GetRaceConfig(0)->GetString("Homeworld", ""), "Hw");
@@ -196,9 +196,7 @@ TEST_F(RaceConfigFixture, AWrittenRaceFileHoldsTheRaceInOrder) {
     for (pugi::xml_node child : entry.children()) {
         order.emplace_back(child.name());
     }
-    auto at = [&](const std::string& name) {
-        return std::find(order.begin(), order.end(), name) - order.begin();
-    };
+    auto at = [&](const std::string& name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
     EXPECT_EQ(order[0], "ConfigVersion");
     EXPECT_STREQ(entry.child_value("ConfigVersion"), "27");
     EXPECT_STREQ(entry.child_value("ShortEmpireName"), "My Race");
@@ -240,8 +238,8 @@ TEST_F(RaceConfigFixture, AWrittenRaceFileHoldsTheRaceInOrder) {
 TEST_F(RaceConfigFixture, RaceFilesNamedByThePlayerStayPlainFiles) {
     FakeCivilization civ;
     civ.race.displayName = "Evil";
-    for (const std::string name : {"../Evil.raceconfigxml", "a.b.raceconfigxml", ".raceconfigxml",
-                                   "..\\Evil.raceconfigxml"}) {
+    for (const std::string name :
+         {"../Evil.raceconfigxml", "a.b.raceconfigxml", ".raceconfigxml", "..\\Evil.raceconfigxml"}) {
         EXPECT_FALSE(WriteRaceConfigFile(folder.File(name).c_str(), civ)) << name;
     }
     for (const char* typed : {"../Evil", "..", "a\\b", "Dr. Who", ""}) {
@@ -267,7 +265,8 @@ TEST_F(RaceConfigFixture, OldCustomRaceFilesAreBackedUpAndRewritten) {
         <Race Name="Star Folk"><ConfigVersion>26</ConfigVersion><RaceID>12</RaceID><DisplayName>Star Folk</DisplayName>
         <RaceLeader>Nova</RaceLeader></Race></Races>)");
     folder.Write("Unversioned.raceconfigxml", R"(<Races><Race Name="Dividez Empire"></Race></Races>)");
-    folder.Write("Current.raceconfigxml", R"(<Races><Race Name="Current"><ConfigVersion>27</ConfigVersion></Race></Races>)");
+    folder.Write("Current.raceconfigxml",
+                 R"(<Races><Race Name="Current"><ConfigVersion>27</ConfigVersion></Race></Races>)");
 
     std::string pattern = hooks.GetCustomRaceFilePath("*");
     EXPECT_EQ(UpgradeCustomRaceFiles(pattern.c_str()), 2);

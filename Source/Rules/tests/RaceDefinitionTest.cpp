@@ -81,8 +81,11 @@ TEST_F(RaceDefinitionFixture, AbsentKeysTakeTheirDefaultsOrKeepTheCivilizationsV
 TEST_F(RaceDefinitionFixture, LongTextsAreCutAndColoursRead) {
     FakeCivilization civ;
     std::string longName(40, 'n');
-    CPropertyBucket race = Race({{"DisplayName", longName.c_str()}, {"Homestar", longName.c_str()},
-                                 {"RaceColor", "-16776961"}, {"CivType", "5"}, {"RaceID", "14"},
+    CPropertyBucket race = Race({{"DisplayName", longName.c_str()},
+                                 {"Homestar", longName.c_str()},
+                                 {"RaceColor", "-16776961"},
+                                 {"CivType", "5"},
+                                 {"RaceID", "14"},
                                  {"Portrait", std::string(300, 'p').c_str()}});
     ApplyRaceDefinition(civ, &race, false);
     EXPECT_EQ(civ.race.displayName.size(), 31u);
@@ -114,7 +117,10 @@ TEST_F(RaceDefinitionFixture, StartingTechnologiesAreResearchedInANewGameAndOnly
     FakeCivilization civ;
     civ.race.displayName = "Star Folk";
     civ.treeTechs = {{"Optics", optics}, {"Banned", banned}};
-    CPropertyBucket race = Race({{"Tech", "Optics"}, {"Tech", "Masers"}, {"Tech", "Banned"}, {"Tech", "Nothing"},
+    CPropertyBucket race = Race({{"Tech", "Optics"},
+                                 {"Tech", "Masers"},
+                                 {"Tech", "Banned"},
+                                 {"Tech", "Nothing"},
                                  {"TechTree", "Folk_TechTree"}});
     std::vector<std::string> output;
     os::SetDebugOutputSink([&](std::string_view text) { output.emplace_back(text); });
@@ -162,9 +168,8 @@ TEST_F(RaceDefinitionFixture, SuperAbilitiesGrantTheirTechnologiesInANewGame) {
         int32_t range;
     };
     const Case cases[] = {
-        {"5", {barren}, 0, 0},         {"6", {trade}, 0, 0},           {"8", {}, 0, 20},
-        {"9", {toxic, aquatic}, 0, 0}, {"10", {germs, toxic}, 0, 0},   {"11", {spies}, 1, 0},
-        {"4", {}, 0, 0},
+        {"5", {barren}, 0, 0},        {"6", {trade}, 0, 0},  {"8", {}, 0, 20}, {"9", {toxic, aquatic}, 0, 0},
+        {"10", {germs, toxic}, 0, 0}, {"11", {spies}, 1, 0}, {"4", {}, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.superAbility);
@@ -247,9 +252,9 @@ TEST_F(ScenarioFixture, StartingFundsComeFromTheRulesSection) {
     FakeScenario scenario;
     for (const Case& c : cases) {
         folder.Write("Scenario.xr2scenario", c.ini);
-        EXPECT_EQ(ApplyScenarioToGalaxy(folder.File("Scenario.xr2scenario").c_str(),
-                                        FakeModelLink::AsScenario(&scenario)),
-                  1);
+        EXPECT_EQ(
+            ApplyScenarioToGalaxy(folder.File("Scenario.xr2scenario").c_str(), FakeModelLink::AsScenario(&scenario)),
+            1);
         for (int32_t slot = 0; slot < 3; ++slot) {
             EXPECT_EQ(Civ(slot).treasury, c.funds) << c.ini;
         }

@@ -160,7 +160,9 @@ public:
     IScenarioRules* ScenarioRules(CScenario* scenario) override { return reinterpret_cast<FakeScenario*>(scenario); }
     CScenario* LoadScenario(const char*) override { return reinterpret_cast<CScenario*>(loadedScenario.get()); }
 
-    static classCivilization* AsCivilization(FakeCivilization* civ) { return reinterpret_cast<classCivilization*>(civ); }
+    static classCivilization* AsCivilization(FakeCivilization* civ) {
+        return reinterpret_cast<classCivilization*>(civ);
+    }
     static CScenario* AsScenario(FakeScenario* scenario) { return reinterpret_cast<CScenario*>(scenario); }
 };
 

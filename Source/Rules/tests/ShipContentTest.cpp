@@ -20,7 +20,8 @@
 namespace {
 
 const std::string kContent = HALVANE_CONTENT_DIR;
-const std::string kRequiredNames = std::string(HALVANE_SOURCE_DIR) + "/Source/Rules/tests/data/required-names-ships.txt";
+const std::string kRequiredNames =
+    std::string(HALVANE_SOURCE_DIR) + "/Source/Rules/tests/data/required-names-ships.txt";
 
 pugi::xml_document& Parse(pugi::xml_document& document, const std::string& path) {
     EXPECT_TRUE(LoadXmlFile(document, path.c_str(), XmlParseOption::RuleFiles)) << path;
@@ -80,7 +81,9 @@ protected:
             }
             std::string alignment = tech.child_value("Alignment");
             int32_t id = lookups.AddTech(tech.attribute("ID").value(), std::atoi(tech.child_value("Cost")),
-                                         alignment == "Good" ? 2 : alignment == "Evil" ? 1 : 0);
+                                         alignment == "Good"   ? 2
+                                         : alignment == "Evil" ? 1
+                                                               : 0);
             ASSERT_EQ(id + 1, static_cast<int32_t>(lookups.techs.size()));
         }
     }
@@ -241,7 +244,7 @@ TEST_F(ShipContentFixture, TheBaseRacesAreValidCustomRaces) {
 
 TEST_F(ShipContentFixture, TheInfoCardTextsExist) {
     std::ifstream in(kRequiredNames);
-    std::set<std::string> tables = {"Abilities",    "GameScrStrings", "ShipStr",  "StarportWnd",
+    std::set<std::string> tables = {"Abilities",    "GameScrStrings", "ShipStr",    "StarportWnd",
                                     "Improvements", "PlanetWnd",      "GalaxySetup"};
     StringTable strings;
     strings.LoadFiles((kContent + "/Data/English/*.str").c_str());
@@ -251,8 +254,7 @@ TEST_F(ShipContentFixture, TheInfoCardTextsExist) {
         if (family != "string" || dot == std::string::npos || tables.count(name.substr(0, dot)) == 0) {
             continue;
         }
-        EXPECT_NE(strings.GetString(name.substr(0, dot).c_str(), name.substr(dot + 1).c_str(), true), nullptr)
-            << name;
+        EXPECT_NE(strings.GetString(name.substr(0, dot).c_str(), name.substr(dot + 1).c_str(), true), nullptr) << name;
         ++checked;
     }
     EXPECT_GT(checked, 60u);

@@ -84,9 +84,11 @@ TEST_F(ShipDesignFileFixture, ADesignFileHoldsItsComponentsAndNonEmptyTextsInNam
     pugi::xml_node ship = document.child("XR2Ships").child("Ship");
     ASSERT_TRUE(ship);
     EXPECT_STREQ(ship.attribute("Name").value(), "Scout");
-    std::vector<std::pair<std::string, std::string>> expected = {
-        {"Component", "Engine"}, {"Component", "Laser"}, {"DisplayName", "Scout Mk I"}, {"Model", "M1"},
-        {"UserDefined", "1"}};
+    std::vector<std::pair<std::string, std::string>> expected = {{"Component", "Engine"},
+                                                                 {"Component", "Laser"},
+                                                                 {"DisplayName", "Scout Mk I"},
+                                                                 {"Model", "M1"},
+                                                                 {"UserDefined", "1"}};
     EXPECT_EQ(Elements(ship), expected) << "no structure component and no empty Description";
 
     // Read back by the design reader, it rebuilds the same design.
@@ -128,8 +130,8 @@ TEST_F(ShipDesignFileFixture, AFailedWriteKeepsTheOldFile) {
     auto design = Scout();
     ASSERT_EQ(design->WriteDesignFile(0), 0);
     std::string before = TempFolder::ReadFile(folder.File("ships/Scout.xml"));
-    std::filesystem::permissions(folder.File("ships"), std::filesystem::perms::owner_read |
-                                                           std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(folder.File("ships"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     design->displayName = "Changed";
     int32_t result = design->WriteDesignFile(0);
     std::filesystem::permissions(folder.File("ships"), std::filesystem::perms::owner_all);

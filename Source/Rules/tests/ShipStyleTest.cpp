@@ -55,9 +55,9 @@ protected:
 } // namespace
 
 TEST_F(ShipStyleFixture, SlotPropertyNamesNumberEachRole) {
-    const std::pair<int32_t, const char*> cases[] = {{0, "AIColonyShip1"}, {3, "AIFrigate2"},     {8, "AIFighter3"},
-                                                     {18, "AITransport1"}, {22, "AIHeavyFighter3"}, {25, "AISpore1"},
-                                                     {26, ""}};
+    const std::pair<int32_t, const char*> cases[] = {
+        {0, "AIColonyShip1"},    {3, "AIFrigate2"}, {8, "AIFighter3"}, {18, "AITransport1"},
+        {22, "AIHeavyFighter3"}, {25, "AISpore1"},  {26, ""}};
     for (const auto& [slot, name] : cases) {
         EXPECT_EQ(CShipStyle::SlotPropertyName(slot), name) << slot;
     }
@@ -226,8 +226,8 @@ TEST_F(ShipStyleFixture, AWrittenStyleFileReadsBackWithoutItsModuleStyle) {
     for (pugi::xml_node child : document.child("XR2ShipStyles").child("ShipStyle").children()) {
         order.emplace_back(child.name());
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"AIColonyShip1", "AISurvey1", "DisplayName", "Hidden", "Name",
-                                                "Prefix"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"AIColonyShip1", "AISurvey1", "DisplayName", "Hidden", "Name", "Prefix"}));
     ReadShipStyleFile(document);
     ASSERT_EQ(galaxy->shipStyles.size(), 1u);
     const CShipStyle& read = *galaxy->shipStyles[0];
