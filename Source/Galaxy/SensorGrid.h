@@ -2,6 +2,7 @@
 // now and whether any ever did, with per-sector explored bits and counts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
