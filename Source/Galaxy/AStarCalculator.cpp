@@ -45,8 +45,7 @@ void CAStarCalculator::SetGridSize(int32_t across, int32_t down) {
     m_tilesDown = std::max(down, 0);
     const size_t cells = static_cast<size_t>(m_tilesAcross) * static_cast<size_t>(m_tilesDown);
     m_cells.assign(cells, m_marker);
-    m_walkMarks.assign(cells, 0);
-    m_walkNumber = 0;
+    m_walkMarks.assign((cells + 63) / 64, 0);
     m_touched.clear();
     m_maxNodes = m_tilesAcross * m_tilesDown;
 }
@@ -202,11 +201,15 @@ int32_t CAStarCalculator::Search(void* context, AStarCostCallback callback, int3
 }
 
 int32_t CAStarCalculator::BuildPath(TilePath& path, int32_t keepGoalFirst) {
+    const size_t first = path.size();
     path.push_back(PathTile{m_goalColumn, m_goalRow});
-    if (++m_walkNumber == 0) {
-        std::fill(m_walkMarks.begin(), m_walkMarks.end(), 0);
-        m_walkNumber = 1;
-    }
+    // Clears the marks of the tiles this walk added (the goal itself is never marked).
+    auto clearMarks = [&](size_t end) {
+        for (size_t i = first + 1; i < end; ++i) {
+            const size_t index = CellIndex(path[i].column, path[i].row);
+            m_walkMarks[index / 64] &= ~(uint64_t{1} << (index % 64));
+        }
+    };
     int32_t column = m_goalColumn;
     int32_t row = m_goalRow;
     while (column != m_startColumn || row != m_startRow) {
@@ -222,19 +225,24 @@ int32_t CAStarCalculator::BuildPath(TilePath& path, int32_t keepGoalFirst) {
         }
         if (chosen < 0) {
             DebugMessage("A* could not find the next tile in the path; out of bounds.");
+            clearMarks(path.size());
             path.clear();
             return 1;
         }
         column += kAStarDirections[chosen].columnStep;
         row += kAStarDirections[chosen].rowStep;
-        uint32_t& mark = m_walkMarks[CellIndex(column, row)];
-        if (mark == m_walkNumber) {
+        const size_t index = CellIndex(column, row);
+        uint64_t& word = m_walkMarks[index / 64];
+        const uint64_t bit = uint64_t{1} << (index % 64);
+        if (word & bit) {
             DebugMessage("Circular path in AStar*");
+            clearMarks(path.size());
             return 1;
         }
-        mark = m_walkNumber;
+        word |= bit;
         path.push_back(PathTile{column, row});
     }
+    clearMarks(path.size());
     if (!keepGoalFirst) {
         std::reverse(path.begin(), path.end());
     }
@@ -352,7 +360,7 @@ CAStarCalculator::Node* CAStarCalculator::PopOpen() {
 }
 
 size_t CAStarCalculator::GetMemoryBytes() const {
-    return sizeof(*this) + m_cells.capacity() * sizeof(uint32_t) + m_walkMarks.capacity() * sizeof(uint32_t) +
+    return sizeof(*this) + m_cells.capacity() * sizeof(uint32_t) + m_walkMarks.capacity() * sizeof(uint64_t) +
            m_touched.capacity() * sizeof(uint32_t) + m_open.capacity() * sizeof(Node*) +
            static_cast<size_t>(m_blockCount) * sizeof(NodeBlock);
 }

@@ -165,7 +165,6 @@ private:
     // The cost grid, [column][row], and the cells a search wrote (for the reset).
     std::vector<uint32_t> m_cells;
     std::vector<uint32_t> m_touched;
-    // Tiles the walk back has passed, marked with the walk's number.
-    std::vector<uint32_t> m_walkMarks;
-    uint32_t m_walkNumber = 0;
+    // Tiles the walk back has passed, one bit per tile; cleared again after each walk.
+    std::vector<uint64_t> m_walkMarks;
 };

@@ -341,3 +341,26 @@ TEST_F(MapTest, PathFinderPoolHandsEachFinderToOneThreadAtATime) {
     EXPECT_LE(mapper->GetPathFinderCount(), static_cast<size_t>(kThreads));
     EXPECT_GE(mapper->GetPathFinderCount(), 1u);
 }
+
+TEST(AStarCalculator, ACircularWalkBackFailsAndTheNextSearchIsUnaffected) {
+    // Steps that cost nothing leave every reached tile at cost 0, so the walk back from the goal
+    // runs in a circle.
+    TestGrid grid{4, 4};
+    grid.uniformCost = 0;
+    auto free = [](void*, CAStarCalculator*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; };
+    auto calculator = MakeCalculator(4, 4);
+    LogCapture log;
+    TilePath path;
+    EXPECT_EQ(calculator->CalcAStarPath(&grid, 0, 3, free, 3, 3, kAStarStandardFlags | kAStarNoHeuristic, nullptr, 0,
+                                        16, path, 0),
+              1);
+    EXPECT_TRUE(log.Contains("Circular path in AStar*"));
+    EXPECT_GT(path.size(), 1u);
+    EXPECT_EQ(path.front(), (PathTile{3, 3}));
+    ExpectCleanGrid(*calculator);
+
+    TilePath next;
+    EXPECT_EQ(calculator->CalcAStarPath(&grid, 0, 0, TestGrid::Cost, 3, 0, kAStarStandardFlags, nullptr, 0, 16, next, 0),
+              0);
+    EXPECT_EQ(next, (TilePath{{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
+}
