@@ -359,8 +359,10 @@ TEST(AStarCalculator, ACircularWalkBackFailsAndTheNextSearchIsUnaffected) {
     EXPECT_EQ(path.front(), (PathTile{3, 3}));
     ExpectCleanGrid(*calculator);
 
+    // The failed walk passed the diagonal; the next walk takes it again.
+    ASSERT_NE(std::find(path.begin(), path.end(), PathTile{2, 2}), path.end());
     TilePath next;
-    EXPECT_EQ(calculator->CalcAStarPath(&grid, 0, 0, TestGrid::Cost, 3, 0, kAStarStandardFlags, nullptr, 0, 16, next, 0),
+    EXPECT_EQ(calculator->CalcAStarPath(&grid, 0, 0, TestGrid::Cost, 3, 3, kAStarStandardFlags, nullptr, 0, 16, next, 0),
               0);
-    EXPECT_EQ(next, (TilePath{{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
+    EXPECT_EQ(next, (TilePath{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
 }
