@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -139,6 +140,9 @@ public:
     // Lists and iteration.
     classStarShip* GetFirstShip() const;
     XRObject* GetFirstRallyPoint() const;
+    // The sector map's starbases; nonzero when there are any.
+    int32_t GetStarbases(std::list<classStarShip*>::const_iterator& first,
+                         std::list<classStarShip*>::const_iterator& end) const;
     classStarShip* GetPreviousShipOf(const classStarShip* ship, int32_t owner) const;
     // The next (previous) active planet of the owner after (before) the start id, wrapping
     // around; null when none, and at once for a start beyond the planet count.

@@ -347,6 +347,18 @@ XRObject* classGalaxy::GetFirstRallyPoint() const {
     return rallyPointList ? dynamic_cast<XRObject*>(rallyPointList) : nullptr;
 }
 
+int32_t classGalaxy::GetStarbases(std::list<classStarShip*>::const_iterator& first,
+                                  std::list<classStarShip*>::const_iterator& end) const {
+    static const std::list<classStarShip*> kNone;
+    const CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (mapper == nullptr) {
+        first = kNone.begin();
+        end = kNone.end();
+        return 0;
+    }
+    return mapper->GetStarbaseList(first, end);
+}
+
 classStarShip* classGalaxy::GetPreviousShipOf(const classStarShip* ship, int32_t owner) const {
     if (ship == nullptr) {
         return nullptr;

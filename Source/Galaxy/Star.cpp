@@ -5,6 +5,7 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
 #include "Foundation/RuntimeRandom.h"
+#include "Galaxy/Civilization.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SavedImage.h"
@@ -129,6 +130,19 @@ classPlanet* classStar::GetBestPlanet() const {
         }
     }
     return best;
+}
+
+void classStar::GetColonyOwnersText(std::string& text) const {
+    const classGalaxy* galaxy = GetGalaxy();
+    for (int32_t slot = 0; slot < kStarOrbitSlots && galaxy; ++slot) {
+        const int32_t id = m_colonisedIds[slot];
+        const classPlanet* planet = id >= 0 && id < kMaxPlanets ? galaxy->planets[id] : nullptr;
+        const classCivilization* owner = planet ? galaxy->GetCivilization(planet->GetOwner()) : nullptr;
+        if (owner == nullptr) {
+            continue;
+        }
+        text = text.empty() ? owner->name : text + ", " + owner->name;
+    }
 }
 
 void classStar::NamePlanets(bool replaceBaseNames) {

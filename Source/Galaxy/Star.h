@@ -38,6 +38,9 @@ public:
     classPlanet* GetBestPlanet() const;
 
     const std::string& GetBaseName() const { return m_baseName; }
+    // The names of the civilizations owning the colonised planets, joined with ", " (an empty
+    // text takes the first name).
+    void GetColonyOwnersText(std::string& text) const;
     // Names the star (the base name only when still empty), its planets "<name> <numeral of the
     // slot>" and keeps their base names.
     void SetNameAndPlanets(const std::string& name);

@@ -132,6 +132,22 @@ TEST_F(MapTest, PlanetsAreNamedAfterTheirSlot) {
     EXPECT_EQ(third->GetBaseName(), "Kor III");
 }
 
+TEST_F(MapTest, ColonyOwnersAreListedBySlot) {
+    classStar* star = AddStar(0, 3, 3);
+    for (int32_t id = 0; id < 3; ++id) {
+        AddPlanet(id, 4 + id, 3, star)->SetOwner(id == 2 ? 9 : id + 1);
+        star->SetColonisedId(id, id);
+    }
+    galaxy->civs[1] = new classCivilization;
+    galaxy->civs[1]->name = "Velari";
+    galaxy->civs[2] = new classCivilization;
+    galaxy->civs[2]->name = "Oss";
+    std::string text;
+    star->GetColonyOwnersText(text);
+    EXPECT_EQ(text, "Velari, Oss");
+    EXPECT_EQ(star->CountColonies(), 3);
+}
+
 TEST_F(MapTest, BestPlanetByEffectiveQuality) {
     classStar* star = AddStar(0, 3, 3);
     classPlanet* a = AddPlanet(0, 3, 4, star);
