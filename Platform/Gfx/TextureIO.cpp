@@ -95,7 +95,8 @@ Result WriteLevel(Surface* dest, const Rect* rect, const ArgbImage& img) {
                                      rect->right == static_cast<int32_t>(dest->Width()) &&
                                      rect->bottom == static_cast<int32_t>(dest->Height()));
     LockedRect locked;
-    Result r = dest->LockRect(&locked, rect, whole ? lock::Discard : 0);
+    uint32_t flags = whole ? static_cast<uint32_t>(lock::Discard) : 0u;
+    Result r = dest->LockRect(&locked, rect, flags);
     if (Failed(r)) {
         return r;
     }
