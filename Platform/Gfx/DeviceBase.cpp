@@ -100,6 +100,16 @@ void DeviceBase::ResetState() {
     m_lightSet.fill(false);
 }
 
+void DeviceBase::ReleaseAll() {
+    for (auto& t : m_state.textures) {
+        t.Reset();
+    }
+    m_renderTarget.Reset();
+    m_depthStencil.Reset();
+    m_backBuffer.Reset();
+    m_autoDepth.Reset();
+}
+
 Result DeviceBase::InitialiseTargets(const PresentParams& params, const std::shared_ptr<ResourceHub>& hub) {
     if (params.backBufferWidth == 0 || params.backBufferHeight == 0 ||
         (params.backBufferFormat != Format::X8R8G8B8 && params.backBufferFormat != Format::A8R8G8B8) ||

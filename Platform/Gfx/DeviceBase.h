@@ -111,6 +111,8 @@ protected:
     // Makes the back buffer and depth buffer for the parameters and puts every state to its default.
     Result InitialiseTargets(const PresentParams& params, const std::shared_ptr<ResourceHub>& hub);
     void ResetState();
+    // Drops every texture and surface the device holds (before the device's own objects go).
+    void ReleaseAll();
 
     // Called before a state that drawing reads is changed, while the old state is still in force.
     virtual void BeforeStateChange() {}
