@@ -536,6 +536,13 @@ void GlDevice::FlushBatch() {
     b.vertexCount = 0;
 }
 
+void GlDevice::Finish() {
+    if (OnDeviceThread()) {
+        FlushBatch();
+        glFinish();
+    }
+}
+
 Result GlDevice::DoClear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t color, float z,
                          uint32_t stencil) {
     FlushBatch();

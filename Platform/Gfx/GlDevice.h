@@ -45,6 +45,8 @@ public:
 
     // Sends the gathered draws.
     void FlushBatch();
+    // Sends the gathered draws and waits until the GL has carried out everything sent (for timing).
+    void Finish();
     // Brings an image's CPU copy up to date with what was drawn into it.
     void SyncForRead(TexelStore& store);
     // Deletes a GL texture and forgets any attachment of it (GL reuses names).
