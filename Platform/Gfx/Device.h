@@ -40,7 +40,8 @@ public:
     virtual Result GetTransform(TransformState state, Matrix* out) = 0;
     // The slot's matrix becomes m times the matrix it held.
     virtual Result MultiplyTransform(TransformState state, const Matrix* m) = 0;
-    // The device holds a reference to the texture while it is set.
+    // The device holds a reference to the texture while it is set; a texture made by another device
+    // is refused.
     virtual Result SetTexture(uint32_t stage, Texture* texture) = 0;
     // The texture with a reference added, or null.
     virtual Result GetTexture(uint32_t stage, Texture** out) = 0;

@@ -326,7 +326,7 @@ Result DeviceBase::MultiplyTransform(TransformState state, const Matrix* m) {
 }
 
 Result DeviceBase::SetTexture(uint32_t stage, Texture* texture) {
-    if (stage >= kMaxTextureStages) {
+    if (stage >= kMaxTextureStages || (texture != nullptr && texture->Store().Hub() != m_hub.get())) {
         return kInvalidCall;
     }
     if (!OnDeviceThread()) {
@@ -533,7 +533,8 @@ Result DeviceBase::GetRenderTarget(uint32_t index, Surface** out) {
 }
 
 Result DeviceBase::SetRenderTarget(uint32_t index, Surface* target) {
-    if (index != 0 || target == nullptr || (target->GetUsage() & usage::RenderTarget) == 0) {
+    if (index != 0 || target == nullptr || (target->GetUsage() & usage::RenderTarget) == 0 ||
+        target->Store().Hub() != m_hub.get()) {
         return kInvalidCall;
     }
     if (!OnDeviceThread()) {
@@ -554,7 +555,7 @@ Result DeviceBase::GetDepthStencilSurface(Surface** out) {
 }
 
 Result DeviceBase::SetDepthStencilSurface(Surface* surface) {
-    if (surface != nullptr && !IsDepthFormat(surface->GetFormat())) {
+    if (surface != nullptr && (!IsDepthFormat(surface->GetFormat()) || surface->Store().Hub() != m_hub.get())) {
         return kInvalidCall;
     }
     if (!OnDeviceThread()) {

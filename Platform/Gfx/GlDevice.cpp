@@ -159,6 +159,7 @@ GlDevice::GlDevice() : m_thread(std::this_thread::get_id()) {}
 GlDevice::~GlDevice() {
     if (m_context) {
         m_context->MakeCurrent();
+        glDebugMessageCallback(nullptr, nullptr);
         m_batch = Batch();
         ReleaseAll();
         m_programs.Clear();

@@ -440,6 +440,88 @@ TEST_F(GlDeviceTest, LinesStripsAndFansDrawFromMemory) {
     EXPECT_EQ(px[56 * kSize + 56], kBlack);
 }
 
+// The vertex layouts the scene and window libraries draw with, element by element.
+struct ColoredVertex { // 0x42
+    float x, y, z;
+    uint32_t color;
+};
+struct TexturedColoredVertex { // 0x142
+    float x, y, z;
+    uint32_t color;
+    float u, v;
+};
+struct NormalColoredVertex { // 0x152
+    float x, y, z, nx, ny, nz;
+    uint32_t color;
+    float u, v;
+};
+struct NormalTexturedVertex { // 0x112
+    float x, y, z, nx, ny, nz, u, v;
+};
+struct ScreenColoredVertex { // 0x44
+    float x, y, z, rhw;
+    uint32_t color;
+};
+
+TEST_F(GlDeviceTest, EveryVertexLayoutOfTheLibrariesDraws) {
+    // A grey texel modulated with the vertex colour (white where the layout has none).
+    Ref<Texture> grey = MakeTexture(1, 1, Format::A8R8G8B8, {0xFF808080u});
+    const uint32_t green = 0xFF00FF00u;
+    // Corners of the screen, in the order of a strip, in transformed and screen space.
+    const float cx[4] = {-1, -1, 1, 1}, cy[4] = {-1, 1, -1, 1};
+    const float sx[4] = {-0.5f, -0.5f, 63.5f, 63.5f}, sy[4] = {63.5f, -0.5f, 63.5f, -0.5f};
+    ColoredVertex v42[4];
+    TexturedColoredVertex v142[4];
+    NormalColoredVertex v152[4];
+    NormalTexturedVertex v112[4];
+    ScreenColoredVertex v44[4];
+    for (int i = 0; i < 4; ++i) {
+        v42[i] = {cx[i], cy[i], 0.5f, green};
+        v142[i] = {cx[i], cy[i], 0.5f, green, 0, 0};
+        v152[i] = {cx[i], cy[i], 0.5f, 0, 0, -1, green, 0, 0};
+        v112[i] = {cx[i], cy[i], 0.5f, 0, 0, -1, 0, 0};
+        v44[i] = {sx[i], sy[i], 0.5f, 1, green};
+    }
+    struct Case {
+        const char* name;
+        uint32_t fvf;
+        const void* data;
+        uint32_t stride;
+        bool lighting;
+        uint32_t expected;
+    };
+    // A layout without texture coordinates samples the texture at (0, 0).
+    const Case cases[] = {
+        {"position and colour", fvf::Xyz | fvf::Diffuse, v42, sizeof(ColoredVertex), false, 0xFF008000u},
+        {"with texture", fvf::Xyz | fvf::Diffuse | fvf::Tex1, v142, sizeof(TexturedColoredVertex), false, 0xFF008000u},
+        {"with normal and texture", fvf::Xyz | fvf::Normal | fvf::Diffuse | fvf::Tex1, v152,
+         sizeof(NormalColoredVertex), false, 0xFF008000u},
+        {"normal and texture, no colour", fvf::Xyz | fvf::Normal | fvf::Tex1, v112, sizeof(NormalTexturedVertex), false,
+         0xFF808080u},
+        {"screen space with colour", fvf::XyzRhw | fvf::Diffuse, v44, sizeof(ScreenColoredVertex), false,
+         0xFF008000u},
+        // Lit without normals only the ambient term remains, and the ambient is 0.
+        {"lit without normals", fvf::Xyz | fvf::Diffuse | fvf::Tex1, v142, sizeof(TexturedColoredVertex), true,
+         kBlack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->SetRenderState(RenderState::ZEnable, 0);
+        device->SetRenderState(RenderState::CullMode, cull::None);
+        device->SetRenderState(RenderState::Lighting, c.lighting);
+        device->SetTexture(0, grey.Get());
+        device->Clear(0, nullptr, clear::Target, kBlack, 1.0f, 0);
+        ASSERT_EQ(device->SetFVF(c.fvf), kOk);
+        ASSERT_EQ(device->BeginScene(), kOk);
+        ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, c.data, c.stride), kOk);
+        ASSERT_EQ(device->EndScene(), kOk);
+        auto px = ReadBackBuffer();
+        EXPECT_TRUE(NearColor(px[32 * kSize + 32], c.expected, 1));
+        EXPECT_TRUE(NearColor(px[0], c.expected, 1));
+        EXPECT_TRUE(NearColor(px[kSize * kSize - 1], c.expected, 1));
+    }
+}
+
 TEST_F(GlDeviceTest, ResetResizesTheBackBufferAndRestoresDefaultState) {
     device->SetRenderState(RenderState::Lighting, 0);
     PresentParams p = device->GetPresentParams();

@@ -243,6 +243,13 @@ TEST_F(NullDeviceTest, TexturesSetOnTheDeviceAreHeld) {
     Texture* raw = tex.Detach();
     EXPECT_EQ(raw->Release(), 1u); // the device keeps it alive
     device->SetTexture(0, nullptr); // and frees it here
+    // Resources of another device cannot be used here.
+    Ref<NullDevice> other;
+    ASSERT_EQ(NullDevice::Create(PresentParams(), other.Out()), kOk);
+    Ref<Texture> foreign;
+    ASSERT_EQ(other->CreateTexture(2, 2, 1, usage::RenderTarget, Format::A8R8G8B8, Pool::Default, foreign.Out()), kOk);
+    EXPECT_EQ(device->SetTexture(0, foreign.Get()), kInvalidCall);
+    EXPECT_EQ(device->SetRenderTarget(0, foreign->Level(0)), kInvalidCall);
 }
 
 TEST_F(NullDeviceTest, InjectedFailuresAndDeviceLoss) {
