@@ -62,7 +62,8 @@ void BM_TexturedQuadsPerFrame(benchmark::State& state) {
     uint32_t seed = 12345;
     auto next = [&seed] { return (seed = seed * 214013 + 2531011) >> 16 & 0x7FFF; };
     for (uint32_t i = 0; i < kQuads; ++i) {
-        float x = static_cast<float>(next() % (kWidth - 16)) - 0.5f, y = static_cast<float>(next() % (kHeight - 16)) - 0.5f;
+        float x = static_cast<float>(next() % (kWidth - 16)) - 0.5f,
+              y = static_cast<float>(next() % (kHeight - 16)) - 0.5f;
         uint32_t c = 0xC0000000u | (next() << 9 & 0xFFFFFF);
         ScreenVertex* q = &quads[i * 4];
         q[0] = {x, y + 16, 0, 1, c, 0, 1};
@@ -100,8 +101,10 @@ void BM_TextureUpload1024(benchmark::State& state) {
         return;
     }
     Ref<Texture> tex = MakeTexture(device.Get(), kSize);
-    ScreenVertex quad[4] = {{-0.5f, 1.5f, 0, 1, 0xFFFFFFFFu, 0, 1}, {-0.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 0, 0},
-                            {1.5f, 1.5f, 0, 1, 0xFFFFFFFFu, 1, 1}, {1.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 1, 0}};
+    ScreenVertex quad[4] = {{-0.5f, 1.5f, 0, 1, 0xFFFFFFFFu, 0, 1},
+                            {-0.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 0, 0},
+                            {1.5f, 1.5f, 0, 1, 0xFFFFFFFFu, 1, 1},
+                            {1.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 1, 0}};
     device->SetRenderState(RenderState::Lighting, 0);
     device->SetTexture(0, tex.Get());
     device->SetFVF(fvf::XyzRhw | fvf::Diffuse | fvf::Tex1);

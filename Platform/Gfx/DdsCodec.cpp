@@ -133,10 +133,13 @@ Result Parse(const void* data, size_t size, Parsed* out) {
 
 uint64_t LevelBytes(const Parsed& parsed, uint32_t w, uint32_t h) {
     switch (parsed.layout) {
-    case Layout::Dxt1: return uint64_t{(w + 3) / 4} * ((h + 3) / 4) * 8;
+    case Layout::Dxt1:
+        return uint64_t{(w + 3) / 4} * ((h + 3) / 4) * 8;
     case Layout::Dxt3:
-    case Layout::Dxt5: return uint64_t{(w + 3) / 4} * ((h + 3) / 4) * 16;
-    case Layout::Masked: return uint64_t{w} * h * (parsed.h.bitCount / 8);
+    case Layout::Dxt5:
+        return uint64_t{(w + 3) / 4} * ((h + 3) / 4) * 16;
+    case Layout::Masked:
+        return uint64_t{w} * h * (parsed.h.bitCount / 8);
     }
     return 0;
 }
@@ -223,7 +226,9 @@ void DecodeColours(const uint8_t* block, bool fourColours, uint32_t out[16]) {
 
 } // namespace
 
-void DecodeDxt1Block(const uint8_t* block, uint32_t out[16]) { DecodeColours(block, false, out); }
+void DecodeDxt1Block(const uint8_t* block, uint32_t out[16]) {
+    DecodeColours(block, false, out);
+}
 
 void DecodeDxt3Block(const uint8_t* block, uint32_t out[16]) {
     DecodeColours(block + 8, true, out);
@@ -267,8 +272,8 @@ Result ReadDdsInfo(const void* data, size_t size, ImageInfo* out) {
     if (Failed(r)) {
         return r;
     }
-    *out = ImageInfo{parsed.h.width, parsed.h.height, 1, parsed.levels, parsed.format, ResourceType::Texture,
-                     ImageFileFormat::Dds};
+    *out = ImageInfo{parsed.h.width,        parsed.h.height,     1, parsed.levels, parsed.format,
+                     ResourceType::Texture, ImageFileFormat::Dds};
     return kOk;
 }
 
@@ -279,8 +284,8 @@ Result DecodeDds(const void* data, size_t size, DecodedImage* out) {
         return r;
     }
     const auto* p = static_cast<const uint8_t*>(data);
-    out->info = ImageInfo{parsed.h.width, parsed.h.height, 1, parsed.levels, parsed.format, ResourceType::Texture,
-                          ImageFileFormat::Dds};
+    out->info = ImageInfo{parsed.h.width,        parsed.h.height,     1, parsed.levels, parsed.format,
+                          ResourceType::Texture, ImageFileFormat::Dds};
     out->levels.clear();
     size_t offset = kHeaderEnd;
     for (uint32_t level = 0; level < parsed.levels; ++level) {
@@ -315,15 +320,32 @@ Result EncodeDds(Format format, const std::vector<DdsLevel>& levels, std::vector
     }
     uint32_t pf = 0, r = 0, g = 0, b = 0, a = 0;
     switch (format) {
-    case Format::A8R8G8B8: pf = kPfRgb | kPfAlphaPixels, r = 0xFF0000, g = 0xFF00, b = 0xFF, a = 0xFF000000; break;
-    case Format::X8R8G8B8: pf = kPfRgb, r = 0xFF0000, g = 0xFF00, b = 0xFF; break;
-    case Format::R5G6B5: pf = kPfRgb, r = 0xF800, g = 0x07E0, b = 0x001F; break;
-    case Format::X1R5G5B5: pf = kPfRgb, r = 0x7C00, g = 0x03E0, b = 0x001F; break;
-    case Format::A1R5G5B5: pf = kPfRgb | kPfAlphaPixels, r = 0x7C00, g = 0x03E0, b = 0x001F, a = 0x8000; break;
-    case Format::A4R4G4B4: pf = kPfRgb | kPfAlphaPixels, r = 0x0F00, g = 0x00F0, b = 0x000F, a = 0xF000; break;
-    case Format::A8: pf = kPfAlpha, a = 0xFF; break;
-    case Format::L8: pf = kPfLuminance, r = 0xFF; break;
-    default: return kInvalidCall;
+    case Format::A8R8G8B8:
+        pf = kPfRgb | kPfAlphaPixels, r = 0xFF0000, g = 0xFF00, b = 0xFF, a = 0xFF000000;
+        break;
+    case Format::X8R8G8B8:
+        pf = kPfRgb, r = 0xFF0000, g = 0xFF00, b = 0xFF;
+        break;
+    case Format::R5G6B5:
+        pf = kPfRgb, r = 0xF800, g = 0x07E0, b = 0x001F;
+        break;
+    case Format::X1R5G5B5:
+        pf = kPfRgb, r = 0x7C00, g = 0x03E0, b = 0x001F;
+        break;
+    case Format::A1R5G5B5:
+        pf = kPfRgb | kPfAlphaPixels, r = 0x7C00, g = 0x03E0, b = 0x001F, a = 0x8000;
+        break;
+    case Format::A4R4G4B4:
+        pf = kPfRgb | kPfAlphaPixels, r = 0x0F00, g = 0x00F0, b = 0x000F, a = 0xF000;
+        break;
+    case Format::A8:
+        pf = kPfAlpha, a = 0xFF;
+        break;
+    case Format::L8:
+        pf = kPfLuminance, r = 0xFF;
+        break;
+    default:
+        return kInvalidCall;
     }
     uint32_t bpp = BytesPerPixel(format);
     const DdsLevel& top = levels[0];

@@ -80,8 +80,7 @@ public:
                                  Pool pool, Texture** out) = 0;
     virtual Result CreateOffscreenPlainSurface(uint32_t width, uint32_t height, Format format, Pool pool,
                                                Surface** out) = 0;
-    virtual Result CreateRenderTarget(uint32_t width, uint32_t height, Format format, bool lockable,
-                                      Surface** out) = 0;
+    virtual Result CreateRenderTarget(uint32_t width, uint32_t height, Format format, bool lockable, Surface** out) = 0;
     virtual Result CreateDepthStencilSurface(uint32_t width, uint32_t height, Format format, Surface** out) = 0;
     // Copies a render target into a surface of the same size and format.
     virtual Result GetRenderTargetData(Surface* renderTarget, Surface* dest) = 0;

@@ -14,12 +14,17 @@ namespace gfx {
 
 uint32_t VertexCountFor(PrimitiveType type, uint32_t n) {
     switch (type) {
-    case PrimitiveType::PointList: return n;
-    case PrimitiveType::LineList: return n * 2;
-    case PrimitiveType::LineStrip: return n + 1;
-    case PrimitiveType::TriangleList: return n * 3;
+    case PrimitiveType::PointList:
+        return n;
+    case PrimitiveType::LineList:
+        return n * 2;
+    case PrimitiveType::LineStrip:
+        return n + 1;
+    case PrimitiveType::TriangleList:
+        return n * 3;
     case PrimitiveType::TriangleStrip:
-    case PrimitiveType::TriangleFan: return n + 2;
+    case PrimitiveType::TriangleFan:
+        return n + 2;
     }
     return 0;
 }
@@ -31,7 +36,9 @@ bool ValidPrimitive(PrimitiveType t) {
     return v >= 1 && v <= 6;
 }
 
-void SetRs(DeviceState& s, RenderState r, uint32_t v) { s.render[static_cast<uint32_t>(r)] = v; }
+void SetRs(DeviceState& s, RenderState r, uint32_t v) {
+    s.render[static_cast<uint32_t>(r)] = v;
+}
 
 } // namespace
 
@@ -566,8 +573,7 @@ Result DeviceBase::SetDepthStencilSurface(Surface* surface) {
     return kOk;
 }
 
-Result DeviceBase::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
-                                   uint32_t stride) {
+Result DeviceBase::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
     if (!OnDeviceThread()) {
         return Refused("DrawPrimitiveUP");
     }
@@ -689,8 +695,7 @@ Result CopySurfaceRect(Surface* src, const Rect& srcRect, Surface* dest, const R
     for (uint32_t y = 0; y < h; ++y) {
         DecodeRow(src->GetFormat(), static_cast<const uint8_t*>(from.bits) + static_cast<size_t>(y) * from.pitch,
                   row.data(), w);
-        EncodeRow(dest->GetFormat(), row.data(), static_cast<uint8_t*>(to.bits) + static_cast<size_t>(y) * to.pitch,
-                  w);
+        EncodeRow(dest->GetFormat(), row.data(), static_cast<uint8_t*>(to.bits) + static_cast<size_t>(y) * to.pitch, w);
     }
     dest->UnlockRect();
     src->UnlockRect();

@@ -18,8 +18,8 @@ struct DrawRequest {
     uint32_t primitiveCount = 0;
     const uint8_t* vertices = nullptr; // vertex 0 of the caller's data
     uint32_t stride = 0;
-    uint32_t firstVertex = 0;  // first vertex used
-    uint32_t vertexCount = 0;  // vertices used from firstVertex on
+    uint32_t firstVertex = 0; // first vertex used
+    uint32_t vertexCount = 0; // vertices used from firstVertex on
     const void* indices = nullptr;
     Format indexFormat = Format::Unknown;
     uint32_t indexCount = 0;
@@ -81,11 +81,10 @@ public:
     Result GetDepthStencilSurface(Surface** out) override;
     Result SetDepthStencilSurface(Surface* surface) override;
 
-    Result DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
-                           uint32_t stride) override;
-    Result DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount,
-                                  uint32_t primitiveCount, const void* indices, Format indexFormat,
-                                  const void* vertices, uint32_t stride) override;
+    Result DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) override;
+    Result DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount, uint32_t primitiveCount,
+                                  const void* indices, Format indexFormat, const void* vertices,
+                                  uint32_t stride) override;
 
     Result CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format, Pool pool,
                          Texture** out) override;

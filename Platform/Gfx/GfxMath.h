@@ -73,8 +73,7 @@ Matrix* MatrixLookAtRH(Matrix* out, const Vec3* eye, const Vec3* at, const Vec3*
 Matrix* MatrixPerspectiveFovLH(Matrix* out, float fovY, float aspect, float zNear, float zFar);
 Matrix* MatrixPerspectiveLH(Matrix* out, float width, float height, float zNear, float zFar);
 Matrix* MatrixOrthoLH(Matrix* out, float width, float height, float zNear, float zFar);
-Matrix* MatrixOrthoOffCenterLH(Matrix* out, float left, float right, float bottom, float top, float zNear,
-                               float zFar);
+Matrix* MatrixOrthoOffCenterLH(Matrix* out, float left, float right, float bottom, float top, float zNear, float zFar);
 // Splits scale, rotation and translation; kFail when a scale is zero.
 Result MatrixDecompose(Vec3* scale, Quat* rotation, Vec3* translation, const Matrix* m);
 

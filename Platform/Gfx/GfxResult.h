@@ -8,7 +8,9 @@ namespace gfx {
 
 using Result = int32_t;
 
-constexpr Result MakeFailure(uint32_t code) { return static_cast<Result>(code); }
+constexpr Result MakeFailure(uint32_t code) {
+    return static_cast<Result>(code);
+}
 
 constexpr Result kOk = 0;
 constexpr Result kFalse = 1;
@@ -29,8 +31,12 @@ constexpr Result kDriverInternalError = MakeFailure(0x88760827u);
 // Image file results.
 constexpr Result kInvalidData = MakeFailure(0x88760B59u);
 
-constexpr bool Succeeded(Result r) { return r >= 0; }
-constexpr bool Failed(Result r) { return r < 0; }
+constexpr bool Succeeded(Result r) {
+    return r >= 0;
+}
+constexpr bool Failed(Result r) {
+    return r < 0;
+}
 
 // The name of a result for log lines ("E_FAIL", "INVALIDCALL", ...); unknown codes give "UNKNOWN".
 const char* ResultName(Result r);

@@ -92,9 +92,15 @@ constexpr uint32_t kMaxTextureStages = 8;
 constexpr uint32_t kMaxLights = 8;
 
 // Value sets of the states above.
-namespace zbuffer { enum : uint32_t { False = 0, True = 1 }; }
-namespace fill { enum : uint32_t { Point = 1, Wireframe = 2, Solid = 3 }; }
-namespace shade { enum : uint32_t { Flat = 1, Gouraud = 2 }; }
+namespace zbuffer {
+enum : uint32_t { False = 0, True = 1 };
+}
+namespace fill {
+enum : uint32_t { Point = 1, Wireframe = 2, Solid = 3 };
+}
+namespace shade {
+enum : uint32_t { Flat = 1, Gouraud = 2 };
+}
 namespace blend {
 enum : uint32_t {
     Zero = 1,
@@ -110,10 +116,18 @@ enum : uint32_t {
     SrcAlphaSat
 };
 }
-namespace blendop { enum : uint32_t { Add = 1, Subtract, RevSubtract, Min, Max }; }
-namespace cmp { enum : uint32_t { Never = 1, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always }; }
-namespace cull { enum : uint32_t { None = 1, Clockwise = 2, CounterClockwise = 3 }; }
-namespace mcs { enum : uint32_t { Material = 0, Color1 = 1, Color2 = 2 }; }
+namespace blendop {
+enum : uint32_t { Add = 1, Subtract, RevSubtract, Min, Max };
+}
+namespace cmp {
+enum : uint32_t { Never = 1, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always };
+}
+namespace cull {
+enum : uint32_t { None = 1, Clockwise = 2, CounterClockwise = 3 };
+}
+namespace mcs {
+enum : uint32_t { Material = 0, Color1 = 1, Color2 = 2 };
+}
 namespace texop {
 enum : uint32_t {
     Disable = 1,
@@ -148,9 +162,15 @@ enum : uint32_t {
     AlphaReplicate = 0x20
 };
 }
-namespace texfilter { enum : uint32_t { None = 0, Point = 1, Linear = 2, Anisotropic = 3 }; }
-namespace texaddress { enum : uint32_t { Wrap = 1, Mirror = 2, Clamp = 3, Border = 4, MirrorOnce = 5 }; }
-namespace colorwrite { enum : uint32_t { Red = 1, Green = 2, Blue = 4, Alpha = 8, All = 15 }; }
+namespace texfilter {
+enum : uint32_t { None = 0, Point = 1, Linear = 2, Anisotropic = 3 };
+}
+namespace texaddress {
+enum : uint32_t { Wrap = 1, Mirror = 2, Clamp = 3, Border = 4, MirrorOnce = 5 };
+}
+namespace colorwrite {
+enum : uint32_t { Red = 1, Green = 2, Blue = 4, Alpha = 8, All = 15 };
+}
 
 enum class Format : uint32_t {
     Unknown = 0,
@@ -182,8 +202,12 @@ enum : uint32_t { RenderTarget = 0x1, DepthStencil = 0x2, WriteOnly = 0x8, Dynam
 // The kinds of resource, numbered as resource trackers report them.
 enum class ResourceType : uint32_t { Surface = 1, Volume = 2, Texture = 3, VolumeTexture = 4, CubeTexture = 5 };
 
-namespace lock { enum : uint32_t { ReadOnly = 0x10, NoOverwrite = 0x1000, Discard = 0x2000, NoDirtyUpdate = 0x8000 }; }
-namespace clear { enum : uint32_t { Target = 1, ZBuffer = 2, Stencil = 4 }; }
+namespace lock {
+enum : uint32_t { ReadOnly = 0x10, NoOverwrite = 0x1000, Discard = 0x2000, NoDirtyUpdate = 0x8000 };
+}
+namespace clear {
+enum : uint32_t { Target = 1, ZBuffer = 2, Stencil = 4 };
+}
 
 enum class PrimitiveType : uint32_t {
     PointList = 1,
@@ -213,9 +237,15 @@ enum : uint32_t {
     Tex4 = 0x400,
 };
 // Size code of texture coordinate set i: bits 16 + 2i (0 two floats, 1 three, 2 four, 3 one).
-constexpr uint32_t TexCoordSize3(uint32_t set) { return 1u << (set * 2 + 16); }
-constexpr uint32_t TexCoordSize4(uint32_t set) { return 2u << (set * 2 + 16); }
-constexpr uint32_t TexCoordSize1(uint32_t set) { return 3u << (set * 2 + 16); }
+constexpr uint32_t TexCoordSize3(uint32_t set) {
+    return 1u << (set * 2 + 16);
+}
+constexpr uint32_t TexCoordSize4(uint32_t set) {
+    return 2u << (set * 2 + 16);
+}
+constexpr uint32_t TexCoordSize1(uint32_t set) {
+    return 3u << (set * 2 + 16);
+}
 } // namespace fvf
 
 enum class LightType : uint32_t { Point = 1, Spot = 2, Directional = 3 };

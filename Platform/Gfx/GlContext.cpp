@@ -18,7 +18,8 @@ void PinGlDriver() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             const char* name = info->dlpi_name;
-            if (name != nullptr && (std::strstr(name, "_dri.so") != nullptr || std::strstr(name, "libgallium") != nullptr)) {
+            if (name != nullptr &&
+                (std::strstr(name, "_dri.so") != nullptr || std::strstr(name, "libgallium") != nullptr)) {
                 dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             }
             return 0;
@@ -84,13 +85,21 @@ GlContext::~GlContext() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void GlContext::MakeCurrent() { SDL_GL_MakeCurrent(m_window, m_context); }
+void GlContext::MakeCurrent() {
+    SDL_GL_MakeCurrent(m_window, m_context);
+}
 
-void GlContext::Swap() { SDL_GL_SwapWindow(m_window); }
+void GlContext::Swap() {
+    SDL_GL_SwapWindow(m_window);
+}
 
-void GlContext::SetSwapInterval(uint32_t interval) { SDL_GL_SetSwapInterval(interval > 0 ? 1 : 0); }
+void GlContext::SetSwapInterval(uint32_t interval) {
+    SDL_GL_SetSwapInterval(interval > 0 ? 1 : 0);
+}
 
-void GlContext::DrawableSize(int* width, int* height) const { SDL_GL_GetDrawableSize(m_window, width, height); }
+void GlContext::DrawableSize(int* width, int* height) const {
+    SDL_GL_GetDrawableSize(m_window, width, height);
+}
 
 DisplayMode GlContext::DesktopMode() const {
     SDL_DisplayMode mode;

@@ -91,64 +91,99 @@ void GLAPIENTRY GlMessageThunk(GLenum source, GLenum type, GLuint id, GLenum sev
     OnGlMessage(source, type, id, severity, length, message, user);
 }
 
-uint32_t Rs(const DeviceState& s, RenderState r) { return s.render[static_cast<uint32_t>(r)]; }
+uint32_t Rs(const DeviceState& s, RenderState r) {
+    return s.render[static_cast<uint32_t>(r)];
+}
 
 GLenum CompareFunc(uint32_t f) {
     switch (f) {
-    case cmp::Never: return GL_NEVER;
-    case cmp::Less: return GL_LESS;
-    case cmp::Equal: return GL_EQUAL;
-    case cmp::LessEqual: return GL_LEQUAL;
-    case cmp::Greater: return GL_GREATER;
-    case cmp::NotEqual: return GL_NOTEQUAL;
-    case cmp::GreaterEqual: return GL_GEQUAL;
-    default: return GL_ALWAYS;
+    case cmp::Never:
+        return GL_NEVER;
+    case cmp::Less:
+        return GL_LESS;
+    case cmp::Equal:
+        return GL_EQUAL;
+    case cmp::LessEqual:
+        return GL_LEQUAL;
+    case cmp::Greater:
+        return GL_GREATER;
+    case cmp::NotEqual:
+        return GL_NOTEQUAL;
+    case cmp::GreaterEqual:
+        return GL_GEQUAL;
+    default:
+        return GL_ALWAYS;
     }
 }
 
 GLenum BlendFactor(uint32_t b) {
     switch (b) {
-    case blend::Zero: return GL_ZERO;
-    case blend::One: return GL_ONE;
-    case blend::SrcColor: return GL_SRC_COLOR;
-    case blend::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case blend::SrcAlpha: return GL_SRC_ALPHA;
-    case blend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case blend::DestAlpha: return GL_DST_ALPHA;
-    case blend::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
-    case blend::DestColor: return GL_DST_COLOR;
-    case blend::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
-    case blend::SrcAlphaSat: return GL_SRC_ALPHA_SATURATE;
-    default: return GL_ONE;
+    case blend::Zero:
+        return GL_ZERO;
+    case blend::One:
+        return GL_ONE;
+    case blend::SrcColor:
+        return GL_SRC_COLOR;
+    case blend::InvSrcColor:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case blend::SrcAlpha:
+        return GL_SRC_ALPHA;
+    case blend::InvSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case blend::DestAlpha:
+        return GL_DST_ALPHA;
+    case blend::InvDestAlpha:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case blend::DestColor:
+        return GL_DST_COLOR;
+    case blend::InvDestColor:
+        return GL_ONE_MINUS_DST_COLOR;
+    case blend::SrcAlphaSat:
+        return GL_SRC_ALPHA_SATURATE;
+    default:
+        return GL_ONE;
     }
 }
 
 GLenum BlendEquation(uint32_t op) {
     switch (op) {
-    case blendop::Subtract: return GL_FUNC_SUBTRACT;
-    case blendop::RevSubtract: return GL_FUNC_REVERSE_SUBTRACT;
-    case blendop::Min: return GL_MIN;
-    case blendop::Max: return GL_MAX;
-    default: return GL_FUNC_ADD;
+    case blendop::Subtract:
+        return GL_FUNC_SUBTRACT;
+    case blendop::RevSubtract:
+        return GL_FUNC_REVERSE_SUBTRACT;
+    case blendop::Min:
+        return GL_MIN;
+    case blendop::Max:
+        return GL_MAX;
+    default:
+        return GL_FUNC_ADD;
     }
 }
 
 GLint AddressMode(uint32_t a) {
     switch (a) {
-    case texaddress::Mirror: return GL_MIRRORED_REPEAT;
-    case texaddress::Clamp: return GL_CLAMP_TO_EDGE;
-    case texaddress::Border: return GL_CLAMP_TO_BORDER;
-    case texaddress::MirrorOnce: return GL_MIRROR_CLAMP_TO_EDGE;
-    default: return GL_REPEAT;
+    case texaddress::Mirror:
+        return GL_MIRRORED_REPEAT;
+    case texaddress::Clamp:
+        return GL_CLAMP_TO_EDGE;
+    case texaddress::Border:
+        return GL_CLAMP_TO_BORDER;
+    case texaddress::MirrorOnce:
+        return GL_MIRROR_CLAMP_TO_EDGE;
+    default:
+        return GL_REPEAT;
     }
 }
 
 GLenum ModeOf(PrimitiveType t) {
     switch (t) {
-    case PrimitiveType::PointList: return GL_POINTS;
+    case PrimitiveType::PointList:
+        return GL_POINTS;
     case PrimitiveType::LineList:
-    case PrimitiveType::LineStrip: return GL_LINES;
-    default: return GL_TRIANGLES;
+    case PrimitiveType::LineStrip:
+        return GL_LINES;
+    default:
+        return GL_TRIANGLES;
     }
 }
 
@@ -244,9 +279,13 @@ void GlDevice::InitGl() {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTextureSize);
 }
 
-SDL_Window* GlDevice::Window() const { return m_context ? m_context->Window() : nullptr; }
+SDL_Window* GlDevice::Window() const {
+    return m_context ? m_context->Window() : nullptr;
+}
 
-std::string GlDevice::Renderer() const { return m_context ? m_context->Renderer() : std::string(); }
+std::string GlDevice::Renderer() const {
+    return m_context ? m_context->Renderer() : std::string();
+}
 
 Result GlDevice::GetDisplayMode(DisplayMode* out) {
     if (out == nullptr) {
@@ -367,8 +406,7 @@ bool GlDevice::BindTarget() {
     }
     Surface* ds = CurrentDepthStencil();
     uint32_t depth = 0;
-    if (ds != nullptr && ds->Width() >= rt->Width() && ds->Height() >= rt->Height() &&
-        EnsureGlTexture(ds->Store())) {
+    if (ds != nullptr && ds->Width() >= rt->Width() && ds->Height() >= rt->Height() && EnsureGlTexture(ds->Store())) {
         depth = ds->Store().gpuName;
     }
     if (m_attachedDepth != depth) {
@@ -415,10 +453,14 @@ void GlDevice::ApplyFixedState(bool depthAttached) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         break;
-    default: glDisable(GL_CULL_FACE); break;
+    default:
+        glDisable(GL_CULL_FACE);
+        break;
     }
     uint32_t fillMode = Rs(s, RenderState::FillMode);
-    glPolygonMode(GL_FRONT_AND_BACK, fillMode == fill::Point ? GL_POINT : fillMode == fill::Wireframe ? GL_LINE : GL_FILL);
+    glPolygonMode(GL_FRONT_AND_BACK, fillMode == fill::Point       ? GL_POINT
+                                     : fillMode == fill::Wireframe ? GL_LINE
+                                                                   : GL_FILL);
     uint32_t mask = Rs(s, RenderState::ColorWriteEnable);
     glColorMask((mask & colorwrite::Red) != 0, (mask & colorwrite::Green) != 0, (mask & colorwrite::Blue) != 0,
                 (mask & colorwrite::Alpha) != 0);
@@ -427,12 +469,11 @@ void GlDevice::ApplyFixedState(bool depthAttached) {
 uint32_t GlDevice::SamplerFor(uint32_t stage) {
     const auto& sa = State().samplers[stage];
     auto get = [&](SamplerState st) { return sa[static_cast<uint32_t>(st)]; };
-    uint64_t key = (uint64_t{get(SamplerState::AddressU) & 7}) | (uint64_t{get(SamplerState::AddressV) & 7} << 3) |
-                   (uint64_t{get(SamplerState::MagFilter) & 3} << 6) |
-                   (uint64_t{get(SamplerState::MinFilter) & 3} << 8) |
-                   (uint64_t{get(SamplerState::MipFilter) & 3} << 10) |
-                   (uint64_t{get(SamplerState::MaxMipLevel) & 0xFF} << 12) |
-                   (uint64_t{get(SamplerState::BorderColor)} << 20);
+    uint64_t key =
+        (uint64_t{get(SamplerState::AddressU) & 7}) | (uint64_t{get(SamplerState::AddressV) & 7} << 3) |
+        (uint64_t{get(SamplerState::MagFilter) & 3} << 6) | (uint64_t{get(SamplerState::MinFilter) & 3} << 8) |
+        (uint64_t{get(SamplerState::MipFilter) & 3} << 10) | (uint64_t{get(SamplerState::MaxMipLevel) & 0xFF} << 12) |
+        (uint64_t{get(SamplerState::BorderColor)} << 20);
     auto it = m_samplers.find(key);
     if (it != m_samplers.end()) {
         return it->second;
@@ -512,7 +553,7 @@ void GlDevice::FlushBatch() {
     const DeviceState& s = State();
     if (BindTarget()) {
         VertexLayout layout = LayoutOf(b.fvf);
-        PointMode points = b.mode != GL_POINTS                           ? PointMode::None
+        PointMode points = b.mode != GL_POINTS                          ? PointMode::None
                            : Rs(s, RenderState::PointSpriteEnable) != 0 ? PointMode::Sprites
                                                                         : PointMode::Points;
         ProgramKey key = MakeProgramKey(s, layout, points);

@@ -11,7 +11,9 @@
 
 namespace gfx {
 
-bool ProgramKey::operator==(const ProgramKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+bool ProgramKey::operator==(const ProgramKey& o) const {
+    return std::memcmp(this, &o, sizeof *this) == 0;
+}
 
 size_t ProgramKeyHash::operator()(const ProgramKey& k) const {
     const auto* p = reinterpret_cast<const uint8_t*>(&k);
@@ -24,7 +26,9 @@ size_t ProgramKeyHash::operator()(const ProgramKey& k) const {
 
 namespace {
 
-uint32_t Rs(const DeviceState& s, RenderState r) { return s.render[static_cast<uint32_t>(r)]; }
+uint32_t Rs(const DeviceState& s, RenderState r) {
+    return s.render[static_cast<uint32_t>(r)];
+}
 uint32_t Ts(const DeviceState& s, uint32_t stage, TextureStageState t) {
     return s.stages[stage][static_cast<uint32_t>(t)];
 }
@@ -42,7 +46,9 @@ void Put(float* dst, const Color& c) {
     dst[0] = c.r, dst[1] = c.g, dst[2] = c.b, dst[3] = c.a;
 }
 
-void PutMatrix(float* dst, const Matrix& m) { std::memcpy(dst, m.m, sizeof m.m); }
+void PutMatrix(float* dst, const Matrix& m) {
+    std::memcpy(dst, m.m, sizeof m.m);
+}
 
 } // namespace
 
@@ -169,7 +175,9 @@ const char* const kUniformBlock = R"(layout(std140, binding = 0) uniform Fixed {
 };
 )";
 
-std::string N(uint32_t v) { return std::to_string(v); }
+std::string N(uint32_t v) {
+    return std::to_string(v);
+}
 
 // The colour a material source names, in the vertex shader.
 std::string SourceExpr(uint8_t source, const char* material) {
@@ -188,13 +196,27 @@ bool UsesTexSet(const ProgramKey& k, uint32_t set) {
 std::string ArgExpr(uint8_t arg, uint32_t stage) {
     std::string base;
     switch (arg & texarg::SelectMask) {
-    case texarg::Diffuse: base = "diffuse"; break;
-    case texarg::Current: base = stage == 0 ? "diffuse" : "current"; break;
-    case texarg::Texture: base = "t" + N(stage); break;
-    case texarg::TFactor: base = "uTextureFactor"; break;
-    case texarg::Specular: base = "specular"; break;
-    case texarg::Temp: base = "temp"; break;
-    default: base = "current"; break;
+    case texarg::Diffuse:
+        base = "diffuse";
+        break;
+    case texarg::Current:
+        base = stage == 0 ? "diffuse" : "current";
+        break;
+    case texarg::Texture:
+        base = "t" + N(stage);
+        break;
+    case texarg::TFactor:
+        base = "uTextureFactor";
+        break;
+    case texarg::Specular:
+        base = "specular";
+        break;
+    case texarg::Temp:
+        base = "temp";
+        break;
+    default:
+        base = "current";
+        break;
     }
     if (arg & texarg::Complement) {
         base = "(vec4(1.0) - " + base + ")";
@@ -208,34 +230,57 @@ std::string ArgExpr(uint8_t arg, uint32_t stage) {
 std::string OpExpr(uint8_t op, const std::string& a1, const std::string& a2, uint32_t stage) {
     std::string t = "t" + N(stage);
     switch (op) {
-    case texop::SelectArg1: return a1;
-    case texop::SelectArg2: return a2;
-    case texop::Modulate2x: return a1 + " * " + a2 + " * 2.0";
-    case texop::Modulate4x: return a1 + " * " + a2 + " * 4.0";
-    case texop::Add: return a1 + " + " + a2;
-    case texop::AddSigned: return a1 + " + " + a2 + " - 0.5";
-    case texop::AddSigned2x: return "(" + a1 + " + " + a2 + " - 0.5) * 2.0";
-    case texop::Subtract: return a1 + " - " + a2;
-    case texop::AddSmooth: return a1 + " + " + a2 + " - " + a1 + " * " + a2;
-    case texop::BlendDiffuseAlpha: return "mix(" + a2 + ", " + a1 + ", diffuse.a)";
-    case texop::BlendTextureAlpha: return "mix(" + a2 + ", " + a1 + ", " + t + ".a)";
-    case texop::BlendFactorAlpha: return "mix(" + a2 + ", " + a1 + ", uTextureFactor.a)";
-    case texop::BlendTextureAlphaPM: return a1 + " + " + a2 + " * (1.0 - " + t + ".a)";
-    case texop::BlendCurrentAlpha: return "mix(" + a2 + ", " + a1 + ", current.a)";
-    default: return a1 + " * " + a2;
+    case texop::SelectArg1:
+        return a1;
+    case texop::SelectArg2:
+        return a2;
+    case texop::Modulate2x:
+        return a1 + " * " + a2 + " * 2.0";
+    case texop::Modulate4x:
+        return a1 + " * " + a2 + " * 4.0";
+    case texop::Add:
+        return a1 + " + " + a2;
+    case texop::AddSigned:
+        return a1 + " + " + a2 + " - 0.5";
+    case texop::AddSigned2x:
+        return "(" + a1 + " + " + a2 + " - 0.5) * 2.0";
+    case texop::Subtract:
+        return a1 + " - " + a2;
+    case texop::AddSmooth:
+        return a1 + " + " + a2 + " - " + a1 + " * " + a2;
+    case texop::BlendDiffuseAlpha:
+        return "mix(" + a2 + ", " + a1 + ", diffuse.a)";
+    case texop::BlendTextureAlpha:
+        return "mix(" + a2 + ", " + a1 + ", " + t + ".a)";
+    case texop::BlendFactorAlpha:
+        return "mix(" + a2 + ", " + a1 + ", uTextureFactor.a)";
+    case texop::BlendTextureAlphaPM:
+        return a1 + " + " + a2 + " * (1.0 - " + t + ".a)";
+    case texop::BlendCurrentAlpha:
+        return "mix(" + a2 + ", " + a1 + ", current.a)";
+    default:
+        return a1 + " * " + a2;
     }
 }
 
 const char* CompareOp(uint8_t func) {
     switch (func) {
-    case cmp::Never: return nullptr;
-    case cmp::Less: return "<";
-    case cmp::Equal: return "==";
-    case cmp::LessEqual: return "<=";
-    case cmp::Greater: return ">";
-    case cmp::NotEqual: return "!=";
-    case cmp::GreaterEqual: return ">=";
-    default: return nullptr;
+    case cmp::Never:
+        return nullptr;
+    case cmp::Less:
+        return "<";
+    case cmp::Equal:
+        return "==";
+    case cmp::LessEqual:
+        return "<=";
+    case cmp::Greater:
+        return ">";
+    case cmp::NotEqual:
+        return "!=";
+    case cmp::GreaterEqual:
+        return ">=";
+    default:
+        return nullptr;
     }
 }
 
@@ -245,10 +290,14 @@ std::string VertexShaderSource(const ProgramKey& k) {
     std::string s = "#version 450 core\n";
     s += kUniformBlock;
     s += "layout(location = 0) in vec4 aPosition;\n";
-    if (k.hasNormal) s += "layout(location = 1) in vec3 aNormal;\n";
-    if (k.hasPointSize) s += "layout(location = 2) in float aPointSize;\n";
-    if (k.hasDiffuse) s += "layout(location = 3) in vec4 aDiffuse;\n";
-    if (k.hasSpecular) s += "layout(location = 4) in vec4 aSpecular;\n";
+    if (k.hasNormal)
+        s += "layout(location = 1) in vec3 aNormal;\n";
+    if (k.hasPointSize)
+        s += "layout(location = 2) in float aPointSize;\n";
+    if (k.hasDiffuse)
+        s += "layout(location = 3) in vec4 aDiffuse;\n";
+    if (k.hasSpecular)
+        s += "layout(location = 4) in vec4 aSpecular;\n";
     for (uint32_t i = 0; i < k.texSets; ++i) {
         if (UsesTexSet(k, i)) {
             s += "layout(location = " + N(5 + i) + ") in vec4 aTex" + N(i) + ";\n";
@@ -287,7 +336,8 @@ std::string VertexShaderSource(const ProgramKey& k) {
         s += "    vec3 ambient = uGlobalAmbient.rgb;\n    vec3 lit = vec3(0.0);\n    vec3 shine = vec3(0.0);\n";
         s += k.localViewer ? "    vec3 toEye = dot(eye, eye) > 0.0 ? normalize(-eye) : vec3(0.0, 0.0, -1.0);\n"
                            : "    vec3 toEye = vec3(0.0, 0.0, -1.0);\n";
-        s += "    for (int i = 0; i < " + N(k.lightCount) + "; ++i) {\n"
+        s += "    for (int i = 0; i < " + N(k.lightCount) +
+             "; ++i) {\n"
              "        vec3 l = uLightDir[i].xyz;\n"
              "        ambient += uLightAmbient[i].rgb;\n"
              "        float nl = dot(n, l);\n"
@@ -397,7 +447,9 @@ uint32_t Compile(GLenum kind, const std::string& source) {
 
 } // namespace
 
-GlProgramCache::~GlProgramCache() { Clear(); }
+GlProgramCache::~GlProgramCache() {
+    Clear();
+}
 
 void GlProgramCache::Clear() {
     for (auto& [key, program] : m_programs) {

@@ -8,22 +8,39 @@ namespace gfx {
 GlFormat GlFormatOf(Format f) {
     GlFormat g;
     switch (f) {
-    case Format::A8R8G8B8: g = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, {}, false}; break;
+    case Format::A8R8G8B8:
+        g = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, {}, false};
+        break;
     case Format::X8R8G8B8:
         g = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, {0, 0, 0, GL_ONE}, false};
         break;
-    case Format::R5G6B5: g = {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, {}, false}; break;
+    case Format::R5G6B5:
+        g = {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, {}, false};
+        break;
     case Format::X1R5G5B5:
         g = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, {0, 0, 0, GL_ONE}, false};
         break;
-    case Format::A1R5G5B5: g = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, {}, false}; break;
-    case Format::A4R4G4B4: g = {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, {}, false}; break;
-    case Format::A8: g = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}, false}; break;
-    case Format::L8: g = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_RED, GL_RED, GL_RED, GL_ONE}, false}; break;
+    case Format::A1R5G5B5:
+        g = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, {}, false};
+        break;
+    case Format::A4R4G4B4:
+        g = {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, {}, false};
+        break;
+    case Format::A8:
+        g = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}, false};
+        break;
+    case Format::L8:
+        g = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_RED, GL_RED, GL_RED, GL_ONE}, false};
+        break;
     case Format::D24S8:
-    case Format::D24X8: g = {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, {}, true}; break;
-    case Format::D16: g = {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, {}, true}; break;
-    default: break;
+    case Format::D24X8:
+        g = {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, {}, true};
+        break;
+    case Format::D16:
+        g = {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, {}, true};
+        break;
+    default:
+        break;
     }
     return g;
 }

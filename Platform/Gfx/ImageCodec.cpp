@@ -57,8 +57,13 @@ Result StbInfo(const uint8_t* p, size_t size, ImageFileFormat kind, ImageInfo* o
         return Refuse("size out of range");
     }
     bool alpha = comp == 2 || comp == 4;
-    *out = ImageInfo{static_cast<uint32_t>(w), static_cast<uint32_t>(h), 1, 1,
-                     alpha ? Format::A8R8G8B8 : Format::X8R8G8B8, ResourceType::Texture, kind};
+    *out = ImageInfo{static_cast<uint32_t>(w),
+                     static_cast<uint32_t>(h),
+                     1,
+                     1,
+                     alpha ? Format::A8R8G8B8 : Format::X8R8G8B8,
+                     ResourceType::Texture,
+                     kind};
     return kOk;
 }
 
@@ -148,11 +153,20 @@ Result EncodeImage(ImageFileFormat format, const ArgbImage& image, bool withAlph
     }
     int w = static_cast<int>(image.width), h = static_cast<int>(image.height), ok = 0;
     switch (format) {
-    case ImageFileFormat::Png: ok = stbi_write_png_to_func(AppendBytes, out, w, h, comp, bytes.data(), w * comp); break;
-    case ImageFileFormat::Jpg: ok = stbi_write_jpg_to_func(AppendBytes, out, w, h, comp, bytes.data(), 90); break;
-    case ImageFileFormat::Bmp: ok = stbi_write_bmp_to_func(AppendBytes, out, w, h, comp, bytes.data()); break;
-    case ImageFileFormat::Tga: ok = stbi_write_tga_to_func(AppendBytes, out, w, h, comp, bytes.data()); break;
-    default: return kInvalidCall;
+    case ImageFileFormat::Png:
+        ok = stbi_write_png_to_func(AppendBytes, out, w, h, comp, bytes.data(), w * comp);
+        break;
+    case ImageFileFormat::Jpg:
+        ok = stbi_write_jpg_to_func(AppendBytes, out, w, h, comp, bytes.data(), 90);
+        break;
+    case ImageFileFormat::Bmp:
+        ok = stbi_write_bmp_to_func(AppendBytes, out, w, h, comp, bytes.data());
+        break;
+    case ImageFileFormat::Tga:
+        ok = stbi_write_tga_to_func(AppendBytes, out, w, h, comp, bytes.data());
+        break;
+    default:
+        return kInvalidCall;
     }
     return ok != 0 && !out->empty() ? kOk : kFail;
 }

@@ -16,14 +16,16 @@ Matrix* MatrixIdentity(Matrix* out) {
     return out;
 }
 
-bool MatrixIsIdentity(const Matrix* m) { return *m == Matrix::Identity(); }
+bool MatrixIsIdentity(const Matrix* m) {
+    return *m == Matrix::Identity();
+}
 
 Matrix* MatrixMultiply(Matrix* out, const Matrix* a, const Matrix* b) {
     Matrix r;
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
-            r.m[i][j] = a->m[i][0] * b->m[0][j] + a->m[i][1] * b->m[1][j] + a->m[i][2] * b->m[2][j] +
-                        a->m[i][3] * b->m[3][j];
+            r.m[i][j] =
+                a->m[i][0] * b->m[0][j] + a->m[i][1] * b->m[1][j] + a->m[i][2] * b->m[2][j] + a->m[i][3] * b->m[3][j];
         }
     }
     *out = r;
@@ -86,15 +88,17 @@ Cofactors ComputeCofactors(const Matrix* mat) {
              m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
     inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] -
               m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
-    inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] +
-              m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
+    inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] + m[8] * m[1] * m[6] -
+              m[8] * m[2] * m[5];
     c.det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
     return c;
 }
 
 } // namespace
 
-float MatrixDeterminant(const Matrix* m) { return static_cast<float>(ComputeCofactors(m).det); }
+float MatrixDeterminant(const Matrix* m) {
+    return static_cast<float>(ComputeCofactors(m).det);
+}
 
 Matrix* MatrixInverse(Matrix* out, float* determinant, const Matrix* m) {
     Cofactors c = ComputeCofactors(m);
@@ -212,13 +216,12 @@ Matrix* MatrixPerspectiveLH(Matrix* out, float width, float height, float zNear,
 }
 
 Matrix* MatrixOrthoLH(Matrix* out, float width, float height, float zNear, float zFar) {
-    *out = Matrix(2 / width, 0, 0, 0, 0, 2 / height, 0, 0, 0, 0, 1 / (zFar - zNear), 0, 0, 0,
-                  zNear / (zNear - zFar), 1);
+    *out =
+        Matrix(2 / width, 0, 0, 0, 0, 2 / height, 0, 0, 0, 0, 1 / (zFar - zNear), 0, 0, 0, zNear / (zNear - zFar), 1);
     return out;
 }
 
-Matrix* MatrixOrthoOffCenterLH(Matrix* out, float left, float right, float bottom, float top, float zNear,
-                               float zFar) {
+Matrix* MatrixOrthoOffCenterLH(Matrix* out, float left, float right, float bottom, float top, float zNear, float zFar) {
     *out = Matrix(2 / (right - left), 0, 0, 0, 0, 2 / (top - bottom), 0, 0, 0, 0, 1 / (zFar - zNear), 0,
                   (left + right) / (left - right), (top + bottom) / (bottom - top), zNear / (zNear - zFar), 1);
     return out;

@@ -7,7 +7,9 @@
 
 namespace gfx {
 
-MatrixStack::MatrixStack() { m_stack.push_back(Matrix::Identity()); }
+MatrixStack::MatrixStack() {
+    m_stack.push_back(Matrix::Identity());
+}
 
 Result MatrixStack::Push() {
     m_stack.push_back(m_stack.back());

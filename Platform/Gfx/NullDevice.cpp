@@ -14,16 +14,36 @@ namespace gfx {
 
 const char* CallKindName(CallKind kind) {
     static const char* const kNames[] = {
-        "BeginScene",       "EndScene",          "Present",
-        "Clear",            "Reset",             "SetRenderState",
-        "GetRenderState",   "SetTransform",      "GetTransform",
-        "MultiplyTransform", "SetTexture",       "SetTextureStageState",
-        "SetSamplerState",  "SetMaterial",       "SetLight",
-        "LightEnable",      "SetFVF",            "SetViewport",
-        "GetViewport",      "SetRenderTarget",   "GetRenderTarget",
-        "SetDepthStencilSurface", "DrawPrimitiveUP", "DrawIndexedPrimitiveUP",
-        "CreateTexture",    "CreateOffscreenPlainSurface", "CreateRenderTarget",
-        "CreateDepthStencilSurface", "GetRenderTargetData", "GetFrontBufferData",
+        "BeginScene",
+        "EndScene",
+        "Present",
+        "Clear",
+        "Reset",
+        "SetRenderState",
+        "GetRenderState",
+        "SetTransform",
+        "GetTransform",
+        "MultiplyTransform",
+        "SetTexture",
+        "SetTextureStageState",
+        "SetSamplerState",
+        "SetMaterial",
+        "SetLight",
+        "LightEnable",
+        "SetFVF",
+        "SetViewport",
+        "GetViewport",
+        "SetRenderTarget",
+        "GetRenderTarget",
+        "SetDepthStencilSurface",
+        "DrawPrimitiveUP",
+        "DrawIndexedPrimitiveUP",
+        "CreateTexture",
+        "CreateOffscreenPlainSurface",
+        "CreateRenderTarget",
+        "CreateDepthStencilSurface",
+        "GetRenderTargetData",
+        "GetFrontBufferData",
     };
     uint32_t i = static_cast<uint32_t>(kind);
     return i < sizeof kNames / sizeof kNames[0] ? kNames[i] : "Unknown";
@@ -33,10 +53,14 @@ namespace {
 
 const char* TransformName(uint32_t t) {
     switch (static_cast<TransformState>(t)) {
-    case TransformState::World: return "World";
-    case TransformState::View: return "View";
-    case TransformState::Projection: return "Projection";
-    default: return t >= 16 && t < 24 ? "Texture" : "Unknown";
+    case TransformState::World:
+        return "World";
+    case TransformState::View:
+        return "View";
+    case TransformState::Projection:
+        return "Projection";
+    default:
+        return t >= 16 && t < 24 ? "Texture" : "Unknown";
     }
 }
 
@@ -60,18 +84,24 @@ std::string DeviceCall::ToString() const {
         return Printf("%s(%s, %u)", name, RenderStateName(static_cast<RenderState>(a)), b);
     case CallKind::SetTransform:
     case CallKind::GetTransform:
-    case CallKind::MultiplyTransform: return Printf("%s(%s)", name, TransformName(a));
-    case CallKind::SetTexture: return Printf("%s(%u, %s)", name, a, object != nullptr ? "texture" : "null");
+    case CallKind::MultiplyTransform:
+        return Printf("%s(%s)", name, TransformName(a));
+    case CallKind::SetTexture:
+        return Printf("%s(%u, %s)", name, a, object != nullptr ? "texture" : "null");
     case CallKind::SetTextureStageState:
         return Printf("%s(%u, %s, %u)", name, a, TextureStageStateName(static_cast<TextureStageState>(b)), c);
     case CallKind::SetSamplerState:
         return Printf("%s(%u, %s, %u)", name, a, SamplerStateName(static_cast<SamplerState>(b)), c);
     case CallKind::SetLight:
-    case CallKind::LightEnable: return Printf("%s(%u, %u)", name, a, b);
-    case CallKind::SetFVF: return Printf("%s(0x%X)", name, a);
+    case CallKind::LightEnable:
+        return Printf("%s(%u, %u)", name, a, b);
+    case CallKind::SetFVF:
+        return Printf("%s(0x%X)", name, a);
     case CallKind::SetViewport:
-    case CallKind::GetViewport: return Printf("%s(%u, %u, %u, %u)", name, a, b, c, d);
-    case CallKind::Clear: return Printf("%s(%u, 0x%08X)", name, a, b);
+    case CallKind::GetViewport:
+        return Printf("%s(%u, %u, %u, %u)", name, a, b, c, d);
+    case CallKind::Clear:
+        return Printf("%s(%u, 0x%08X)", name, a, b);
     case CallKind::DrawPrimitiveUP:
     case CallKind::DrawIndexedPrimitiveUP:
         return Printf("%s(%s, %u, %u)", name, PrimitiveTypeName(static_cast<PrimitiveType>(a)), b, c);
@@ -80,7 +110,8 @@ std::string DeviceCall::ToString() const {
     case CallKind::CreateRenderTarget:
     case CallKind::CreateDepthStencilSurface:
         return Printf("%s(%u, %u, %s)", name, a, b, FormatName(static_cast<gfx::Format>(c)));
-    default: return Printf("%s()", name);
+    default:
+        return Printf("%s()", name);
     }
 }
 
@@ -94,7 +125,9 @@ uint32_t DeviceCall::VertexWord(size_t vertex, size_t offset) const {
     return v;
 }
 
-float DeviceCall::VertexFloat(size_t vertex, size_t offset) const { return BitsFloat(VertexWord(vertex, offset)); }
+float DeviceCall::VertexFloat(size_t vertex, size_t offset) const {
+    return BitsFloat(VertexWord(vertex, offset));
+}
 
 NullDevice::NullDevice() = default;
 
@@ -149,7 +182,9 @@ template <class F> Result NullDevice::Run(size_t record, CallKind kind, F&& body
     return r;
 }
 
-void NullDevice::FailNext(CallKind kind, Result result) { m_failures.emplace_back(kind, result); }
+void NullDevice::FailNext(CallKind kind, Result result) {
+    m_failures.emplace_back(kind, result);
+}
 
 void NullDevice::SetLost(bool lost) {
     if (lost) {
@@ -175,7 +210,9 @@ std::vector<std::string> NullDevice::CallLines() const {
     return lines;
 }
 
-Result NullDevice::TestCooperativeLevel() { return m_lost == 1 ? kDeviceLost : m_lost == 2 ? kDeviceNotReset : kOk; }
+Result NullDevice::TestCooperativeLevel() {
+    return m_lost == 1 ? kDeviceLost : m_lost == 2 ? kDeviceNotReset : kOk;
+}
 
 Result NullDevice::BeginScene() {
     return Run(Record(CallKind::BeginScene), CallKind::BeginScene, [&] { return DeviceBase::BeginScene(); });
@@ -329,8 +366,7 @@ Result NullDevice::SetDepthStencilSurface(Surface* surface) {
     return Run(rec, CallKind::SetDepthStencilSurface, [&] { return DeviceBase::SetDepthStencilSurface(surface); });
 }
 
-Result NullDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
-                                   uint32_t stride) {
+Result NullDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) {
     m_drawRecord = Record(CallKind::DrawPrimitiveUP, static_cast<uint32_t>(type), primitiveCount, stride);
     Result r = Run(m_drawRecord, CallKind::DrawPrimitiveUP,
                    [&] { return DeviceBase::DrawPrimitiveUP(type, primitiveCount, vertices, stride); });

@@ -51,11 +51,11 @@ struct DeviceCall {
     // The call's numeric arguments in order: a state key and value, a stage, a primitive kind and
     // count with the stride, a size, ... (floats as their bits).
     uint32_t a = 0, b = 0, c = 0, d = 0;
-    Matrix matrix;                  // SetTransform, MultiplyTransform
+    Matrix matrix;                 // SetTransform, MultiplyTransform
     const void* object = nullptr;  // the texture or surface passed; for draws, the texture on stage 0
-    uint32_t fvf = 0;               // draws: the vertex format in force
-    std::vector<uint8_t> vertices;  // draws: the vertices used, from the first one used
-    std::vector<uint32_t> indices;  // indexed draws: indices made relative to the first vertex used
+    uint32_t fvf = 0;              // draws: the vertex format in force
+    std::vector<uint8_t> vertices; // draws: the vertices used, from the first one used
+    std::vector<uint32_t> indices; // indexed draws: indices made relative to the first vertex used
     Result result = kOk;
 
     // One line such as "SetRenderState(ZWriteEnable, 0)" or "DrawPrimitiveUP(TriangleStrip, 2, 28)".
@@ -93,11 +93,10 @@ public:
     Result SetRenderTarget(uint32_t index, Surface* target) override;
     Result GetRenderTarget(uint32_t index, Surface** out) override;
     Result SetDepthStencilSurface(Surface* surface) override;
-    Result DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
-                           uint32_t stride) override;
-    Result DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount,
-                                  uint32_t primitiveCount, const void* indices, Format indexFormat,
-                                  const void* vertices, uint32_t stride) override;
+    Result DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) override;
+    Result DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount, uint32_t primitiveCount,
+                                  const void* indices, Format indexFormat, const void* vertices,
+                                  uint32_t stride) override;
     Result CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format, Pool pool,
                          Texture** out) override;
     Result CreateOffscreenPlainSurface(uint32_t width, uint32_t height, Format format, Pool pool,

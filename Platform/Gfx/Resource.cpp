@@ -65,8 +65,8 @@ Result TexelStore::Lock(uint32_t level, LockedRect* out, const Rect* rect, uint3
     m_locked[level] = 1;
     m_lockFlags[level] = flags;
     out->pitch = static_cast<int32_t>(l.pitch);
-    out->bits = l.bytes.data() + static_cast<size_t>(r.top) * l.pitch +
-                static_cast<size_t>(r.left) * BytesPerPixel(m_format);
+    out->bits =
+        l.bytes.data() + static_cast<size_t>(r.top) * l.pitch + static_cast<size_t>(r.left) * BytesPerPixel(m_format);
     return kOk;
 }
 

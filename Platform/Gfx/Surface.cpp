@@ -31,9 +31,13 @@ Result Surface::CreateStandalone(uint32_t width, uint32_t height, Format format,
     return *out != nullptr ? kOk : kOutOfMemory;
 }
 
-uint32_t Surface::AddRef() { return m_container != nullptr ? m_container->AddRef() : Resource::AddRef(); }
+uint32_t Surface::AddRef() {
+    return m_container != nullptr ? m_container->AddRef() : Resource::AddRef();
+}
 
-uint32_t Surface::Release() { return m_container != nullptr ? m_container->Release() : Resource::Release(); }
+uint32_t Surface::Release() {
+    return m_container != nullptr ? m_container->Release() : Resource::Release();
+}
 
 Result Surface::GetDesc(SurfaceDesc* out) const {
     if (out == nullptr) {
@@ -52,6 +56,8 @@ Result Surface::LockRect(LockedRect* out, const Rect* rect, uint32_t flags) {
     return m_store->Lock(m_level, out, rect, flags);
 }
 
-Result Surface::UnlockRect() { return m_store->Unlock(m_level); }
+Result Surface::UnlockRect() {
+    return m_store->Unlock(m_level);
+}
 
 } // namespace gfx

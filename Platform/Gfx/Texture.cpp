@@ -65,6 +65,8 @@ Result Texture::LockRect(uint32_t level, LockedRect* out, const Rect* rect, uint
     return m_store->Lock(level, out, rect, flags);
 }
 
-Result Texture::UnlockRect(uint32_t level) { return m_store->Unlock(level); }
+Result Texture::UnlockRect(uint32_t level) {
+    return m_store->Unlock(level);
+}
 
 } // namespace gfx

@@ -36,12 +36,21 @@ Result FilterKind(uint32_t filter, bool forMips, ResampleFilter* kind, bool* non
     }
     *none = false;
     switch (k) {
-    case imagefilter::None: *none = true, *kind = ResampleFilter::Point; return kOk;
-    case imagefilter::Point: *kind = ResampleFilter::Point; return kOk;
-    case imagefilter::Linear: *kind = ResampleFilter::Linear; return kOk;
+    case imagefilter::None:
+        *none = true, *kind = ResampleFilter::Point;
+        return kOk;
+    case imagefilter::Point:
+        *kind = ResampleFilter::Point;
+        return kOk;
+    case imagefilter::Linear:
+        *kind = ResampleFilter::Linear;
+        return kOk;
     case imagefilter::Triangle:
-    case imagefilter::Box: *kind = ResampleFilter::Box; return kOk;
-    default: return kInvalidCall;
+    case imagefilter::Box:
+        *kind = ResampleFilter::Box;
+        return kOk;
+    default:
+        return kInvalidCall;
     }
 }
 
@@ -91,9 +100,9 @@ ArgbImage Fit(const ArgbImage& src, uint32_t width, uint32_t height, ResampleFil
 }
 
 Result WriteLevel(Surface* dest, const Rect* rect, const ArgbImage& img) {
-    bool whole = rect == nullptr || (rect->left == 0 && rect->top == 0 &&
-                                     rect->right == static_cast<int32_t>(dest->Width()) &&
-                                     rect->bottom == static_cast<int32_t>(dest->Height()));
+    bool whole =
+        rect == nullptr || (rect->left == 0 && rect->top == 0 && rect->right == static_cast<int32_t>(dest->Width()) &&
+                            rect->bottom == static_cast<int32_t>(dest->Height()));
     LockedRect locked;
     uint32_t flags = whole ? static_cast<uint32_t>(lock::Discard) : 0u;
     Result r = dest->LockRect(&locked, rect, flags);
@@ -144,8 +153,8 @@ Result LoadIntoSurface(Surface* dest, const Rect* destRect, const ArgbImage& src
     if (Failed(res)) {
         return res;
     }
-    ArgbImage fitted = Fit(src, static_cast<uint32_t>(r.right - r.left), static_cast<uint32_t>(r.bottom - r.top), kind,
-                           none);
+    ArgbImage fitted =
+        Fit(src, static_cast<uint32_t>(r.right - r.left), static_cast<uint32_t>(r.bottom - r.top), kind, none);
     return WriteLevel(dest, &r, fitted);
 }
 
@@ -373,9 +382,9 @@ Result LoadSurfaceFromSurface(Surface* dest, const Rect* destRect, Surface* src,
 
 Result LoadSurfaceFromMemory(Surface* dest, const Rect* destRect, const void* bits, Format format, uint32_t pitch,
                              const Rect* srcRect, uint32_t filter, uint32_t colorKey) {
-    if (dest == nullptr || bits == nullptr || srcRect == nullptr || !IsColorFormat(format) ||
-        srcRect->left < 0 || srcRect->top < 0 || srcRect->left >= srcRect->right ||
-        srcRect->top >= srcRect->bottom || pitch < static_cast<uint32_t>(srcRect->right) * BytesPerPixel(format)) {
+    if (dest == nullptr || bits == nullptr || srcRect == nullptr || !IsColorFormat(format) || srcRect->left < 0 ||
+        srcRect->top < 0 || srcRect->left >= srcRect->right || srcRect->top >= srcRect->bottom ||
+        pitch < static_cast<uint32_t>(srcRect->right) * BytesPerPixel(format)) {
         return kInvalidCall;
     }
     ArgbImage img;

@@ -38,10 +38,16 @@ Color Color::FromArgb(uint32_t argb) {
                  ((argb >> 24) & 0xFF) / 255.0f);
 }
 
-uint32_t Color::ToArgb() const { return MakeArgb(PackChannel(a), PackChannel(r), PackChannel(g), PackChannel(b)); }
+uint32_t Color::ToArgb() const {
+    return MakeArgb(PackChannel(a), PackChannel(r), PackChannel(g), PackChannel(b));
+}
 
-float Vec2Length(const Vec2* v) { return std::sqrt(v->x * v->x + v->y * v->y); }
-float Vec2Dot(const Vec2* a, const Vec2* b) { return a->x * b->x + a->y * b->y; }
+float Vec2Length(const Vec2* v) {
+    return std::sqrt(v->x * v->x + v->y * v->y);
+}
+float Vec2Dot(const Vec2* a, const Vec2* b) {
+    return a->x * b->x + a->y * b->y;
+}
 
 Vec2* Vec2TransformCoord(Vec2* out, const Vec2* v, const Matrix* m) {
     float x = v->x * m->m[0][0] + v->y * m->m[1][0] + m->m[3][0];
@@ -51,9 +57,15 @@ Vec2* Vec2TransformCoord(Vec2* out, const Vec2* v, const Matrix* m) {
     return out;
 }
 
-float Vec3Length(const Vec3* v) { return std::sqrt(Vec3LengthSq(v)); }
-float Vec3LengthSq(const Vec3* v) { return v->x * v->x + v->y * v->y + v->z * v->z; }
-float Vec3Dot(const Vec3* a, const Vec3* b) { return a->x * b->x + a->y * b->y + a->z * b->z; }
+float Vec3Length(const Vec3* v) {
+    return std::sqrt(Vec3LengthSq(v));
+}
+float Vec3LengthSq(const Vec3* v) {
+    return v->x * v->x + v->y * v->y + v->z * v->z;
+}
+float Vec3Dot(const Vec3* a, const Vec3* b) {
+    return a->x * b->x + a->y * b->y + a->z * b->z;
+}
 
 Vec3* Vec3Cross(Vec3* out, const Vec3* a, const Vec3* b) {
     *out = Vec3(a->y * b->z - a->z * b->y, a->z * b->x - a->x * b->z, a->x * b->y - a->y * b->x);
@@ -146,7 +158,9 @@ Vec3* Vec3Unproject(Vec3* out, const Vec3* v, const Viewport* vp, const Matrix* 
     return Vec3TransformCoord(out, &p, &inv);
 }
 
-float Vec4Dot(const Vec4* a, const Vec4* b) { return a->x * b->x + a->y * b->y + a->z * b->z + a->w * b->w; }
+float Vec4Dot(const Vec4* a, const Vec4* b) {
+    return a->x * b->x + a->y * b->y + a->z * b->z + a->w * b->w;
+}
 
 Vec4* Vec4Transform(Vec4* out, const Vec4* v, const Matrix* m) {
     Vec4 r;
@@ -163,8 +177,12 @@ Quat* QuatIdentity(Quat* out) {
     return out;
 }
 
-float QuatDot(const Quat* a, const Quat* b) { return a->x * b->x + a->y * b->y + a->z * b->z + a->w * b->w; }
-float QuatLength(const Quat* q) { return std::sqrt(QuatDot(q, q)); }
+float QuatDot(const Quat* a, const Quat* b) {
+    return a->x * b->x + a->y * b->y + a->z * b->z + a->w * b->w;
+}
+float QuatLength(const Quat* q) {
+    return std::sqrt(QuatDot(q, q));
+}
 
 Quat* QuatNormalize(Quat* out, const Quat* q) {
     float len = QuatLength(q);
@@ -280,9 +298,15 @@ Plane* PlaneNormalize(Plane* out, const Plane* p) {
     return out;
 }
 
-float PlaneDot(const Plane* p, const Vec4* v) { return p->a * v->x + p->b * v->y + p->c * v->z + p->d * v->w; }
-float PlaneDotCoord(const Plane* p, const Vec3* v) { return p->a * v->x + p->b * v->y + p->c * v->z + p->d; }
-float PlaneDotNormal(const Plane* p, const Vec3* v) { return p->a * v->x + p->b * v->y + p->c * v->z; }
+float PlaneDot(const Plane* p, const Vec4* v) {
+    return p->a * v->x + p->b * v->y + p->c * v->z + p->d * v->w;
+}
+float PlaneDotCoord(const Plane* p, const Vec3* v) {
+    return p->a * v->x + p->b * v->y + p->c * v->z + p->d;
+}
+float PlaneDotNormal(const Plane* p, const Vec3* v) {
+    return p->a * v->x + p->b * v->y + p->c * v->z;
+}
 
 Vec3* PlaneIntersectLine(Vec3* out, const Plane* p, const Vec3* v1, const Vec3* v2) {
     Vec3 d = *v2 - *v1;

@@ -172,13 +172,15 @@ TEST_F(GlDeviceTest, LitTriangleTakesDirectionalLightAndAmbient) {
 
 TEST_F(GlDeviceTest, CullModeFollowsScreenWinding) {
     PlainState();
-    std::vector<ScreenVertex> clockwise = {{4, 4, 0, 1, kRed, 0, 0}, {28, 4, 0, 1, kRed, 0, 0}, {4, 28, 0, 1, kRed, 0, 0}};
+    std::vector<ScreenVertex> clockwise = {
+        {4, 4, 0, 1, kRed, 0, 0}, {28, 4, 0, 1, kRed, 0, 0}, {4, 28, 0, 1, kRed, 0, 0}};
     std::vector<ScreenVertex> counter = {clockwise[0], clockwise[2], clockwise[1]};
     struct Case {
         uint32_t cull;
         bool clockwiseShown, counterShown;
     };
-    const Case cases[] = {{cull::None, true, true}, {cull::CounterClockwise, true, false}, {cull::Clockwise, false, true}};
+    const Case cases[] = {
+        {cull::None, true, true}, {cull::CounterClockwise, true, false}, {cull::Clockwise, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cull);
         for (int pass = 0; pass < 2; ++pass) {
@@ -273,7 +275,8 @@ TEST_F(GlDeviceTest, PointScaleShrinksSpritesWithDistance) {
 TEST_F(GlDeviceTest, RenderTargetTextureReadsBackAndDrawsUpright) {
     PlainState();
     Ref<Texture> target;
-    ASSERT_EQ(device->CreateTexture(32, 32, 1, usage::RenderTarget, Format::A8R8G8B8, Pool::Default, target.Out()), kOk);
+    ASSERT_EQ(device->CreateTexture(32, 32, 1, usage::RenderTarget, Format::A8R8G8B8, Pool::Default, target.Out()),
+              kOk);
     Ref<Surface> level, back;
     target->GetSurfaceLevel(0, level.Out());
     device->GetRenderTarget(0, back.Out());
@@ -419,8 +422,12 @@ TEST_F(GlDeviceTest, LinesStripsAndFansDrawFromMemory) {
     device->SetFVF(fvf::XyzRhw | fvf::Diffuse);
     LineVertex strip[3] = {{2, 2, 0, 1, kRed}, {20, 2, 0, 1, kRed}, {20, 20, 0, 1, kRed}};
     // A fan of two triangles making the square (40,40)-(56,56), indexed from a larger array.
-    LineVertex fan[6] = {{0, 0, 0, 1, 0}, {39.5f, 39.5f, 0, 1, kGreen}, {55.5f, 39.5f, 0, 1, kGreen},
-                         {55.5f, 55.5f, 0, 1, kGreen}, {39.5f, 55.5f, 0, 1, kGreen}, {0, 0, 0, 1, 0}};
+    LineVertex fan[6] = {{0, 0, 0, 1, 0},
+                         {39.5f, 39.5f, 0, 1, kGreen},
+                         {55.5f, 39.5f, 0, 1, kGreen},
+                         {55.5f, 55.5f, 0, 1, kGreen},
+                         {39.5f, 55.5f, 0, 1, kGreen},
+                         {0, 0, 0, 1, 0}};
     uint16_t fanIndices[4] = {1, 2, 3, 4};
     ASSERT_EQ(device->BeginScene(), kOk);
     ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::LineStrip, 2, strip, sizeof(LineVertex)), kOk);
@@ -498,11 +505,9 @@ TEST_F(GlDeviceTest, EveryVertexLayoutOfTheLibrariesDraws) {
          sizeof(NormalColoredVertex), false, 0xFF008000u},
         {"normal and texture, no colour", fvf::Xyz | fvf::Normal | fvf::Tex1, v112, sizeof(NormalTexturedVertex), false,
          0xFF808080u},
-        {"screen space with colour", fvf::XyzRhw | fvf::Diffuse, v44, sizeof(ScreenColoredVertex), false,
-         0xFF008000u},
+        {"screen space with colour", fvf::XyzRhw | fvf::Diffuse, v44, sizeof(ScreenColoredVertex), false, 0xFF008000u},
         // Lit without normals only the ambient term remains, and the ambient is 0.
-        {"lit without normals", fvf::Xyz | fvf::Diffuse | fvf::Tex1, v142, sizeof(TexturedColoredVertex), true,
-         kBlack},
+        {"lit without normals", fvf::Xyz | fvf::Diffuse | fvf::Tex1, v142, sizeof(TexturedColoredVertex), true, kBlack},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

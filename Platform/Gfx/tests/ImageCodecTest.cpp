@@ -178,9 +178,9 @@ TEST(ImageCodec, FileKindsRoundTrip) {
         Format loads;
     };
     const Case cases[] = {
-        {ImageFileFormat::Png, true, Format::A8R8G8B8},  {ImageFileFormat::Png, false, Format::X8R8G8B8},
-        {ImageFileFormat::Tga, true, Format::A8R8G8B8},  {ImageFileFormat::Bmp, false, Format::X8R8G8B8},
-        {ImageFileFormat::Dds, true, Format::A8R8G8B8},  {ImageFileFormat::Dds, false, Format::X8R8G8B8},
+        {ImageFileFormat::Png, true, Format::A8R8G8B8}, {ImageFileFormat::Png, false, Format::X8R8G8B8},
+        {ImageFileFormat::Tga, true, Format::A8R8G8B8}, {ImageFileFormat::Bmp, false, Format::X8R8G8B8},
+        {ImageFileFormat::Dds, true, Format::A8R8G8B8}, {ImageFileFormat::Dds, false, Format::X8R8G8B8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind) * 10 + c.alpha);

@@ -39,14 +39,22 @@ TEST_F(NullDeviceTest, StartsWithTheDefaultStates) {
         uint32_t value;
     };
     const Case cases[] = {
-        {RenderState::ZEnable, zbuffer::True},        {RenderState::ZWriteEnable, 1},
-        {RenderState::Lighting, 1},                   {RenderState::CullMode, cull::CounterClockwise},
-        {RenderState::ZFunc, cmp::LessEqual},         {RenderState::AlphaFunc, cmp::Always},
-        {RenderState::AlphaBlendEnable, 0},           {RenderState::SrcBlend, blend::One},
-        {RenderState::DestBlend, blend::Zero},        {RenderState::Ambient, 0},
-        {RenderState::ColorVertex, 1},                {RenderState::DiffuseMaterialSource, mcs::Color1},
-        {RenderState::PointSize, FloatBits(1.0f)},    {RenderState::PointScaleA, FloatBits(1.0f)},
-        {RenderState::PointSizeMax, FloatBits(64.0f)}, {RenderState::TextureFactor, 0xFFFFFFFFu},
+        {RenderState::ZEnable, zbuffer::True},
+        {RenderState::ZWriteEnable, 1},
+        {RenderState::Lighting, 1},
+        {RenderState::CullMode, cull::CounterClockwise},
+        {RenderState::ZFunc, cmp::LessEqual},
+        {RenderState::AlphaFunc, cmp::Always},
+        {RenderState::AlphaBlendEnable, 0},
+        {RenderState::SrcBlend, blend::One},
+        {RenderState::DestBlend, blend::Zero},
+        {RenderState::Ambient, 0},
+        {RenderState::ColorVertex, 1},
+        {RenderState::DiffuseMaterialSource, mcs::Color1},
+        {RenderState::PointSize, FloatBits(1.0f)},
+        {RenderState::PointScaleA, FloatBits(1.0f)},
+        {RenderState::PointSizeMax, FloatBits(64.0f)},
+        {RenderState::TextureFactor, 0xFFFFFFFFu},
         {RenderState::ColorWriteEnable, 0xF},
     };
     for (const Case& c : cases) {
@@ -122,8 +130,10 @@ TEST_F(NullDeviceTest, DrawsRecordACopyOfTheirVertices) {
     ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, Format::A8R8G8B8, Pool::Managed, tex.Out()), kOk);
     device->SetTexture(0, tex.Get());
     device->SetFVF(kScreenFvf);
-    ScreenVertex quad[4] = {{-0.5f, 9.5f, 0, 1, 0xFFFFFFFFu, 0, 1}, {-0.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 0, 0},
-                            {9.5f, 9.5f, 0, 1, 0xFFFFFFFFu, 1, 1}, {9.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 1, 0}};
+    ScreenVertex quad[4] = {{-0.5f, 9.5f, 0, 1, 0xFFFFFFFFu, 0, 1},
+                            {-0.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 0, 0},
+                            {9.5f, 9.5f, 0, 1, 0xFFFFFFFFu, 1, 1},
+                            {9.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 1, 0}};
     ASSERT_EQ(device->BeginScene(), kOk);
     ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(ScreenVertex)), kOk);
     quad[0].x = 100; // the caller may reuse its memory at once
@@ -241,7 +251,7 @@ TEST_F(NullDeviceTest, TexturesSetOnTheDeviceAreHeld) {
     EXPECT_EQ(tex->RefCount(), 3u);
     got->Release();
     Texture* raw = tex.Detach();
-    EXPECT_EQ(raw->Release(), 1u); // the device keeps it alive
+    EXPECT_EQ(raw->Release(), 1u);  // the device keeps it alive
     device->SetTexture(0, nullptr); // and frees it here
     // Resources of another device cannot be used here.
     Ref<NullDevice> other;

@@ -119,7 +119,8 @@ TEST_F(TextureIOTest, FiltersColourKeyAndMipLevels) {
     LockedRect locked;
     ASSERT_EQ(tex->LockRect(0, &locked, nullptr, 0), kOk);
     for (int i = 0; i < 4; ++i) {
-        EncodePixel(Format::A8R8G8B8, 0xFF204060u, static_cast<uint8_t*>(locked.bits) + (i / 2) * locked.pitch + (i % 2) * 4);
+        EncodePixel(Format::A8R8G8B8, 0xFF204060u,
+                    static_cast<uint8_t*>(locked.bits) + (i / 2) * locked.pitch + (i % 2) * 4);
     }
     tex->UnlockRect(0);
     ASSERT_EQ(FilterTexture(tex.Get(), 0, kDefault), kOk);
@@ -136,9 +137,9 @@ TEST_F(TextureIOTest, DdsLevelsComeFromTheFile) {
     std::vector<uint8_t> file;
     ASSERT_EQ(EncodeDds(Format::R5G6B5, {{2, 2, 4, l0.data()}, {1, 1, 2, l1.data()}}, &file), kOk);
     Ref<Texture> tex;
-    ASSERT_EQ(CreateTextureFromFileInMemoryEx(device.Get(), file.data(), file.size(), kDefaultNonPow2,
-                                              kDefaultNonPow2, kFromFile, 0, Format::Unknown, Pool::Managed,
-                                              imagefilter::None, imagefilter::None, 0, nullptr, tex.Out()),
+    ASSERT_EQ(CreateTextureFromFileInMemoryEx(device.Get(), file.data(), file.size(), kDefaultNonPow2, kDefaultNonPow2,
+                                              kFromFile, 0, Format::Unknown, Pool::Managed, imagefilter::None,
+                                              imagefilter::None, 0, nullptr, tex.Out()),
               kOk);
     EXPECT_EQ(tex->GetFormat(), Format::R5G6B5);
     ASSERT_EQ(tex->GetLevelCount(), 2u);
@@ -156,9 +157,9 @@ TEST_F(TextureIOTest, SurfacesLoadRectanglesFromFilesSurfacesAndMemory) {
     ASSERT_EQ(device->CreateOffscreenPlainSurface(4, 2, Format::A8R8G8B8, Pool::SystemMem, s.Out()), kOk);
     Rect src{1, 0, 3, 1}, dest{2, 1, 4, 2};
     ImageInfo info;
-    ASSERT_EQ(LoadSurfaceFromFileInMemory(s.Get(), &dest, bytes.data(), bytes.size(), &src, imagefilter::None, 0,
-                                          &info),
-              kOk);
+    ASSERT_EQ(
+        LoadSurfaceFromFileInMemory(s.Get(), &dest, bytes.data(), bytes.size(), &src, imagefilter::None, 0, &info),
+        kOk);
     EXPECT_EQ(info.width, 4u);
     LockedRect locked;
     s->LockRect(&locked, nullptr, lock::ReadOnly);
@@ -170,8 +171,8 @@ TEST_F(TextureIOTest, SurfacesLoadRectanglesFromFilesSurfacesAndMemory) {
     EXPECT_EQ(at(1, 1), 0u); // outside the destination rectangle
     s->UnlockRect();
     Rect outside{3, 0, 5, 1};
-    EXPECT_EQ(LoadSurfaceFromFileInMemory(s.Get(), nullptr, bytes.data(), bytes.size(), &outside, imagefilter::None,
-                                          0, nullptr),
+    EXPECT_EQ(LoadSurfaceFromFileInMemory(s.Get(), nullptr, bytes.data(), bytes.size(), &outside, imagefilter::None, 0,
+                                          nullptr),
               kInvalidCall);
     // Surface to surface converts the format.
     Ref<Surface> small;
@@ -193,9 +194,9 @@ TEST_F(TextureIOTest, FilesResolveGamePathsAndAreWrittenWhole) {
     Ref<Surface> s;
     ASSERT_EQ(device->CreateOffscreenPlainSurface(2, 2, Format::A8R8G8B8, Pool::SystemMem, s.Out()), kOk);
     Rect all{0, 0, 2, 2};
-    ASSERT_EQ(LoadSurfaceFromMemory(s.Get(), nullptr, img.pixels.data(), Format::A8R8G8B8, 8, &all, imagefilter::None,
-                                    0),
-              kOk);
+    ASSERT_EQ(
+        LoadSurfaceFromMemory(s.Get(), nullptr, img.pixels.data(), Format::A8R8G8B8, 8, &all, imagefilter::None, 0),
+        kOk);
     // Written under one spelling, read under another with backslashes and other letter case.
     ASSERT_EQ(SaveSurfaceToFile(folder + "/Gfx/Icons/Star.png", ImageFileFormat::Png, s.Get(), nullptr), kOk);
     EXPECT_FALSE(fs::exists(folder + "/Gfx/Icons/Star.png.tmp"));
