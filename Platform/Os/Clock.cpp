@@ -18,11 +18,17 @@ int64_t NowNanoseconds() {
 }
 } // namespace
 
-int64_t PerformanceCounter() { return NowNanoseconds(); }
+int64_t PerformanceCounter() {
+    return NowNanoseconds();
+}
 
-int64_t PerformanceFrequency() { return 1'000'000'000; }
+int64_t PerformanceFrequency() {
+    return 1'000'000'000;
+}
 
-uint32_t TickCount() { return static_cast<uint32_t>(NowNanoseconds() / 1'000'000); }
+uint32_t TickCount() {
+    return static_cast<uint32_t>(NowNanoseconds() / 1'000'000);
+}
 
 void Sleep(uint32_t milliseconds) {
     if (milliseconds == 0) {
@@ -33,7 +39,9 @@ void Sleep(uint32_t milliseconds) {
 }
 
 namespace testing {
-void SetFakeClock(const int64_t* nanoseconds) { g_fakeClock.store(nanoseconds, std::memory_order_release); }
+void SetFakeClock(const int64_t* nanoseconds) {
+    g_fakeClock.store(nanoseconds, std::memory_order_release);
+}
 } // namespace testing
 
 } // namespace os

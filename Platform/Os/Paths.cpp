@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <algorithm>
 #include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,18 +20,8 @@ bool Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) {
-            return false;
-        }
-    }
-    return true;
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // The entry of a folder whose name matches without regard to case; empty when none does.
@@ -60,6 +52,18 @@ std::string Normalise(std::string_view path) {
 }
 
 } // namespace
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (Lower(a[i]) != Lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string ResolvePath(std::string_view path) {
     std::string normal = Normalise(path);
@@ -240,6 +244,53 @@ std::string CurrentFolder() {
         buffer.resize(buffer.size() * 2);
     }
     return buffer.data();
+}
+
+std::string TempFolder() {
+    if (const char* dir = std::getenv("TMPDIR"); dir && *dir) {
+        return dir;
+    }
+    return "/tmp";
+}
+
+std::string FolderOfPath(std::string_view path) {
+    size_t slash = path.find_last_of("/\\");
+    if (slash == std::string_view::npos) {
+        return ".";
+    }
+    if (slash == 0) {
+        return std::string(path.substr(0, 1));
+    }
+    return std::string(path.substr(0, slash));
+}
+
+std::string CreateUniqueFile(std::string_view folder, std::string_view prefix, std::string_view suffix) {
+    std::string resolved = ResolvePath(folder.empty() ? std::string_view(".") : folder);
+    if (!resolved.empty() && resolved.back() != '/') {
+        resolved += '/';
+    }
+    std::string pattern = resolved + std::string(prefix) + "XXXXXX" + std::string(suffix);
+    int fd = ::mkstemps(pattern.data(), static_cast<int>(suffix.size()));
+    if (fd < 0) {
+        return {};
+    }
+    ::close(fd);
+    return pattern;
+}
+
+bool RenameFile(std::string_view from, std::string_view to) {
+    std::string source = ResolvePath(from);
+    std::string target = ResolvePath(to);
+    return !source.empty() && !target.empty() && ::rename(source.c_str(), target.c_str()) == 0;
+}
+
+int64_t FileSize(std::string_view path) {
+    struct stat st;
+    std::string resolved = ResolvePath(path);
+    if (resolved.empty() || ::stat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return -1;
+    }
+    return static_cast<int64_t>(st.st_size);
 }
 
 } // namespace os

@@ -2,6 +2,7 @@
 // disk, and the folders the game keeps its own files in.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ bool DeleteFile(std::string_view path);
 // Creates the folder and every missing folder above it; true when it exists afterwards.
 bool CreateFolders(std::string_view path);
 
+// Equality of two names without regard to ASCII letter case.
+bool EqualNoCase(std::string_view a, std::string_view b);
+
 // Windows-style wildcard match ('*' any run, '?' one character) without regard to ASCII case.
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
@@ -41,5 +45,18 @@ std::string DocumentsFolder();
 std::string UserFolder();
 // The current working folder.
 std::string CurrentFolder();
+// The folder for short-lived files: $TMPDIR when set, else /tmp.
+std::string TempFolder();
+
+// The folder part of a path (either separator), without the trailing separator; "." when the
+// path names no folder.
+std::string FolderOfPath(std::string_view path);
+// Creates a new empty file with a name no other file has, "<prefix><random><suffix>" in the
+// folder, and answers its path (empty on failure). The caller removes it when done.
+std::string CreateUniqueFile(std::string_view folder, std::string_view prefix, std::string_view suffix);
+// Moves a file over another, replacing it in one step; both paths are resolved first.
+bool RenameFile(std::string_view from, std::string_view to);
+// The size of a file in bytes, or -1 when it cannot be examined.
+int64_t FileSize(std::string_view path);
 
 } // namespace os

@@ -21,7 +21,9 @@ std::atomic<int>& Counter(FailKind kind) {
 }
 } // namespace
 
-void FailNextCreate(FailKind kind) { Counter(kind).fetch_add(1); }
+void FailNextCreate(FailKind kind) {
+    Counter(kind).fetch_add(1);
+}
 
 bool ConsumeFailure(FailKind kind) {
     auto& counter = Counter(kind);
@@ -54,9 +56,13 @@ RecursiveMutex::~RecursiveMutex() {
     }
 }
 
-bool RecursiveMutex::Lock() { return m_valid && pthread_mutex_lock(&m_mutex) == 0; }
+bool RecursiveMutex::Lock() {
+    return m_valid && pthread_mutex_lock(&m_mutex) == 0;
+}
 
-bool RecursiveMutex::TryLock() { return m_valid && pthread_mutex_trylock(&m_mutex) == 0; }
+bool RecursiveMutex::TryLock() {
+    return m_valid && pthread_mutex_trylock(&m_mutex) == 0;
+}
 
 void RecursiveMutex::Unlock() {
     if (m_valid) {

@@ -89,6 +89,8 @@ std::shared_ptr<ThreadState> StartThread(ThreadProc proc, uintptr_t parameter, s
     return state;
 }
 
-uint32_t CurrentThreadId() { return static_cast<uint32_t>(::syscall(SYS_gettid)); }
+uint32_t CurrentThreadId() {
+    return static_cast<uint32_t>(::syscall(SYS_gettid));
+}
 
 } // namespace os

@@ -27,9 +27,9 @@ void _RunMark(const char* sourceFile, uint32_t line);
 int SaveState(const char* path, void* unused = nullptr);
 
 // Logs an assertion line for the named source file when the condition fails; never stops.
-#define QV_ASSERT(condition, sourceFile)                                                                              \
+#define QV_ASSERT(condition, sourceFile)                                                                               \
     do {                                                                                                               \
         if (!(condition)) {                                                                                            \
-            _AssertMsg(sourceFile, static_cast<uint32_t>(__LINE__));                                                  \
+            _AssertMsg(sourceFile, static_cast<uint32_t>(__LINE__));                                                   \
         }                                                                                                              \
     } while (0)

@@ -21,7 +21,9 @@ MemBuffer::MemBuffer(uint32_t initialSize, uint32_t growthStep, MemManager* mana
     Grow(initialSize);
 }
 
-MemBuffer::~MemBuffer() { Clear(); }
+MemBuffer::~MemBuffer() {
+    Clear();
+}
 
 void MemBuffer::ReleaseData() {
     if (m_data != nullptr && !(m_flags & kBorrowed)) {

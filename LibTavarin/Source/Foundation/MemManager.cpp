@@ -58,7 +58,9 @@ void* MemManager::HeapAllocate(size_t bytes) {
     return std::malloc(bytes);
 }
 
-void MemManager::ReportOutOfMemory() { os::ShowMessageBox("Out of Memory.", "Error", os::MessageBoxIcon::Error); }
+void MemManager::ReportOutOfMemory() {
+    os::ShowMessageBox("Out of Memory.", "Error", os::MessageBoxIcon::Error);
+}
 
 ERRORSTATUS MemManager::Allocate(void** out, uint32_t size, const char* file, uint32_t line) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);

@@ -13,7 +13,9 @@ void CProcess::SetAttached(bool attached) {
     }
 }
 
-void CProcess::SetNext(const ProcessPtr& next) { m_next = next; }
+void CProcess::SetNext(const ProcessPtr& next) {
+    m_next = next;
+}
 
 void CProcess::AppendToChain(const ProcessPtr& next) {
     CProcess* last = this;
@@ -30,7 +32,9 @@ void CProcess::InitializeOnFirstUpdate() {
     }
 }
 
-void CProcess::OnUpdate(int32_t /*elapsedMs*/) { InitializeOnFirstUpdate(); }
+void CProcess::OnUpdate(int32_t /*elapsedMs*/) {
+    InitializeOnFirstUpdate();
+}
 
 CProcessManager::~CProcessManager() = default;
 
@@ -164,7 +168,9 @@ void CDelayProcess::OnUpdate(int32_t elapsedMs) {
 
 CCompositeProcess::CCompositeProcess(int32_t type) : CProcess(type) {}
 
-CCompositeProcess::~CCompositeProcess() { DeleteAllProcesses(false); }
+CCompositeProcess::~CCompositeProcess() {
+    DeleteAllProcesses(false);
+}
 
 void CCompositeProcess::Kill() {
     CProcess::Kill();

@@ -15,11 +15,17 @@ MutexSem::MutexSem() : m_mutex(std::make_unique<os::RecursiveMutex>()) {
 
 MutexSem::~MutexSem() = default;
 
-void MutexSem::Request() { m_mutex->Lock(); }
+void MutexSem::Request() {
+    m_mutex->Lock();
+}
 
-bool MutexSem::RequestIfFree() { return m_mutex->TryLock(); }
+bool MutexSem::RequestIfFree() {
+    return m_mutex->TryLock();
+}
 
-void MutexSem::Release() { m_mutex->Unlock(); }
+void MutexSem::Release() {
+    m_mutex->Unlock();
+}
 
 bool MutexSem::IsOwned() {
     if (!m_mutex->TryLock()) {
@@ -60,4 +66,6 @@ bool EventSem::WaitOn(uint32_t milliseconds) {
     return !m_event || m_event->Wait(milliseconds);
 }
 
-bool EventSem::IsPosted() const { return m_event && m_event->IsSet(); }
+bool EventSem::IsPosted() const {
+    return m_event && m_event->IsSet();
+}

@@ -80,4 +80,6 @@ private:
     RefCounter* m_counter = nullptr;
 };
 
-template <class T> bool operator==(const SmartPtr<T>& a, const SmartPtr<T>& b) { return a.Get() == b.Get(); }
+template <class T> bool operator==(const SmartPtr<T>& a, const SmartPtr<T>& b) {
+    return a.Get() == b.Get();
+}

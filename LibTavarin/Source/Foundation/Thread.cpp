@@ -6,7 +6,9 @@
 #include "Platform/Os/Sync.h"
 #include "Platform/Os/Threads.h"
 
-void GiveupThreadTime() { os::Sleep(0); }
+void GiveupThreadTime() {
+    os::Sleep(0);
+}
 
 Thread::Thread(Procedure procedure, uintptr_t parameter, uint32_t /*unused*/, size_t stackSize)
     : m_stopEvent(os::CreateEvent(false, false)), m_resumeEvent(os::CreateEvent(true, true)) {
@@ -26,13 +28,21 @@ Thread::Thread(Procedure procedure, uintptr_t parameter, uint32_t /*unused*/, si
 
 Thread::~Thread() = default;
 
-bool Thread::IsRunning(uint32_t milliseconds) { return m_state && !m_state->WaitFinished(milliseconds); }
+bool Thread::IsRunning(uint32_t milliseconds) {
+    return m_state && !m_state->WaitFinished(milliseconds);
+}
 
-uint32_t Thread::getExitCode() { return m_state ? m_state->ExitCode() : 0; }
+uint32_t Thread::getExitCode() {
+    return m_state ? m_state->ExitCode() : 0;
+}
 
-bool Thread::isStopEventSignaled(uint32_t milliseconds) { return m_stopEvent && m_stopEvent->Wait(milliseconds); }
+bool Thread::isStopEventSignaled(uint32_t milliseconds) {
+    return m_stopEvent && m_stopEvent->Wait(milliseconds);
+}
 
-void Thread::Kill() { Stop(); }
+void Thread::Kill() {
+    Stop();
+}
 
 void Thread::Suspend() {
     if (m_resumeEvent) {

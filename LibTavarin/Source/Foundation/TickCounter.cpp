@@ -18,7 +18,9 @@ constexpr uint32_t kMinimumCalibratedRate = 30;
 int64_t g_frequency = 0;
 } // namespace
 
-TickCounter::TickCounter(bool eventMode) { SetEventMode(eventMode); }
+TickCounter::TickCounter(bool eventMode) {
+    SetEventMode(eventMode);
+}
 
 TickCounter::~TickCounter() = default;
 
@@ -60,14 +62,18 @@ void TickCounter::SetSecondsPerTick(float seconds) {
     m_pendingTicks = 0;
 }
 
-uint32_t TickCounter::QuerySystemTick() const { return os::TickCount() - m_startTick; }
+uint32_t TickCounter::QuerySystemTick() const {
+    return os::TickCount() - m_startTick;
+}
 
 void TickCounter::StartTickRateSetCountdown() {
     m_countdown = kCalibrationCalls;
     m_calibrationStart = 0;
 }
 
-void TickCounter::CancelTickRateSetCountdown() { m_countdown = 0; }
+void TickCounter::CancelTickRateSetCountdown() {
+    m_countdown = 0;
+}
 
 void TickCounter::CheckTickCountdown(uint32_t now) {
     if (m_countdown == 0) {
@@ -135,7 +141,9 @@ void TickCounter::PollAll() {
 ScopedStopwatch::ScopedStopwatch(const char* label)
     : m_frequency(os::PerformanceFrequency()), m_start(os::PerformanceCounter()), m_label(label) {}
 
-ScopedStopwatch::~ScopedStopwatch() { Report(); }
+ScopedStopwatch::~ScopedStopwatch() {
+    Report();
+}
 
 std::string ScopedStopwatch::Format() {
     m_stop = os::PerformanceCounter();
@@ -157,4 +165,6 @@ std::string ScopedStopwatch::Format() {
     return text;
 }
 
-void ScopedStopwatch::Report() { os::DebugOutput(Format()); }
+void ScopedStopwatch::Report() {
+    os::DebugOutput(Format());
+}

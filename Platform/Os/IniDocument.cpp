@@ -1,0 +1,214 @@
+// Parsing, editing and writing INI text line by line.
+#include "Platform/Os/IniDocument.h"
+
+#include "Platform/Os/FileIo.h"
+#include "Platform/Os/Paths.h"
+
+namespace os {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view Trim(std::string_view text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) {
+        ++begin;
+    }
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r')) {
+        --end;
+    }
+    return text.substr(begin, end - begin);
+}
+
+} // namespace
+
+IniDocument::Line IniDocument::ParseLine(std::string_view raw) {
+    Line line{LineKind::Loose, std::string(raw), {}, {}};
+    if (!line.text.empty() && line.text.back() == '\r') {
+        line.text.pop_back();
+    }
+    std::string_view text = Trim(raw);
+    if (text.empty()) {
+        line.kind = LineKind::Blank;
+    } else if (text.front() == ';') {
+        line.kind = LineKind::Comment;
+    } else if (text.front() == '[') {
+        // A header without its closing bracket still names the rest of the line.
+        size_t close = text.find(']');
+        line.kind = LineKind::Section;
+        line.name = Trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+    } else if (size_t equals = text.find('='); equals != std::string_view::npos) {
+        line.kind = LineKind::Entry;
+        line.name = Trim(text.substr(0, equals));
+        line.value = Trim(text.substr(equals + 1));
+    } else {
+        line.name = text;
+    }
+    return line;
+}
+
+void IniDocument::Parse(std::string_view text) {
+    m_lines.clear();
+    m_byteOrderMark = text.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+    if (m_byteOrderMark) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
+    m_eol = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+    size_t begin = 0;
+    while (begin < text.size()) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        m_lines.push_back(ParseLine(text.substr(begin, end - begin)));
+        begin = end + 1;
+    }
+}
+
+bool IniDocument::Load(std::string_view path) {
+    std::string text;
+    bool ok = ReadWholeFile(path, text);
+    Parse(text);
+    return ok;
+}
+
+std::string IniDocument::ToText() const {
+    std::string text;
+    if (m_byteOrderMark) {
+        text += kByteOrderMark;
+    }
+    for (const Line& line : m_lines) {
+        text += line.text;
+        text += m_eol;
+    }
+    return text;
+}
+
+bool IniDocument::Save(std::string_view path) const {
+    return WriteFileAtomically(path, ToText());
+}
+
+bool IniDocument::HasSection(std::string_view section) const {
+    for (const Line& line : m_lines) {
+        if (line.kind == LineKind::Section && EqualNoCase(line.name, section)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+size_t IniDocument::FindEntry(std::string_view section, std::string_view key) const {
+    bool inSection = false;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
+        if (line.kind == LineKind::Section) {
+            inSection = EqualNoCase(line.name, section);
+        } else if (inSection && line.kind == LineKind::Entry && EqualNoCase(line.name, key)) {
+            return i;
+        }
+    }
+    return std::string::npos;
+}
+
+const std::string* IniDocument::FindValue(std::string_view section, std::string_view key) const {
+    size_t index = FindEntry(section, key);
+    return index == std::string::npos ? nullptr : &m_lines[index].value;
+}
+
+std::vector<std::string> IniDocument::SectionNames() const {
+    std::vector<std::string> names;
+    for (const Line& line : m_lines) {
+        if (line.kind != LineKind::Section) {
+            continue;
+        }
+        bool seen = false;
+        for (const std::string& name : names) {
+            seen = seen || EqualNoCase(name, line.name);
+        }
+        if (!seen) {
+            names.push_back(line.name);
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> IniDocument::SectionEntries(std::string_view section) const {
+    std::vector<std::string> entries;
+    bool inSection = false;
+    for (const Line& line : m_lines) {
+        if (line.kind == LineKind::Section) {
+            inSection = EqualNoCase(line.name, section);
+        } else if (inSection && line.kind == LineKind::Entry) {
+            entries.push_back(line.name + "=" + line.value);
+        } else if (inSection && line.kind == LineKind::Loose) {
+            entries.push_back(line.name);
+        }
+    }
+    return entries;
+}
+
+void IniDocument::SetValue(std::string_view section, std::string_view key, std::string_view value) {
+    if (size_t index = FindEntry(section, key); index != std::string::npos) {
+        Line& line = m_lines[index];
+        line.value = value;
+        line.text = line.name + "=" + line.value;
+        return;
+    }
+    Line entry{LineKind::Entry, std::string(key) + "=" + std::string(value), std::string(key), std::string(value)};
+    // New keys follow the last key of the first header of that name, so that blank lines and
+    // comments before the next header stay where they are.
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].kind != LineKind::Section || !EqualNoCase(m_lines[i].name, section)) {
+            continue;
+        }
+        size_t insertAt = i + 1;
+        for (size_t j = i + 1; j < m_lines.size() && m_lines[j].kind != LineKind::Section; ++j) {
+            if (m_lines[j].kind == LineKind::Entry || m_lines[j].kind == LineKind::Loose) {
+                insertAt = j + 1;
+            }
+        }
+        m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(entry));
+        return;
+    }
+    AddSection(section);
+    m_lines.push_back(std::move(entry));
+}
+
+void IniDocument::AddSection(std::string_view section) {
+    if (HasSection(section)) {
+        return;
+    }
+    if (!m_lines.empty() && m_lines.back().kind != LineKind::Blank) {
+        m_lines.push_back(Line{LineKind::Blank, {}, {}, {}});
+    }
+    m_lines.push_back(Line{LineKind::Section, "[" + std::string(section) + "]", std::string(section), {}});
+}
+
+bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
+    size_t index = FindEntry(section, key);
+    if (index == std::string::npos) {
+        return false;
+    }
+    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(index));
+    return true;
+}
+
+bool IniDocument::RemoveSection(std::string_view section) {
+    std::vector<Line> kept;
+    bool inSection = false;
+    bool removed = false;
+    for (Line& line : m_lines) {
+        if (line.kind == LineKind::Section) {
+            inSection = EqualNoCase(line.name, section);
+            removed = removed || inSection;
+        }
+        if (!inSection) {
+            kept.push_back(std::move(line));
+        }
+    }
+    m_lines = std::move(kept);
+    return removed;
+}
+
+} // namespace os

@@ -1,0 +1,327 @@
+// The galaxy: the one object that holds a running game — its geometry, the tables of every map
+// object, the rule definitions, the civilizations, the calendar and turn phase, per-game settings
+// and the worker threads' handshake fields. Created once at start-up, cleared and refilled for
+// each game, destroyed at shutdown; reached through GetGalaxy().
+//
+// Its operations are many; they live in source files grouped by job (GalaxyLifecycle.cpp,
+// GalaxyRegistration.cpp, GalaxyLookups.cpp, ...), each declared in its own block below.
+#pragma once
+
+#include "Foundation/TileDistanceTable.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class CAscensionCrystal;
+class CAsteroidField;
+class CAsteroidFieldMiningBase;
+class CAsteroidFieldMiningBaseModule;
+class CCampaign;
+class CPlanetImpDatabase;
+class CPropertyBucket;
+class CScenario;
+class CShipStyle;
+class CStoryGenerator;
+class CTechTree;
+class CTurnEventLog;
+class EventSem;
+class QVLinkedList;
+class Thread;
+class XRObject;
+class classAnomaly;
+class classCivilization;
+class classColony;
+class classDVIssue;
+class classInvasionTactic;
+class classPlanet;
+class classPlanetType;
+class classPoliticalPartyType;
+class classRandomEvent;
+class classResource;
+class classResourceType;
+class classShipTypes;
+class classStar;
+class classStarShip;
+class classStarType;
+class classStarbaseModule;
+class classTech;
+struct AnomalyType;
+
+// Table limits of the galaxy.
+constexpr int32_t kMaxCivs = 36;
+constexpr int32_t kMaxMajorCivs = 13;
+constexpr int32_t kMaxStars = 1000;
+constexpr int32_t kMaxPlanets = 5000;
+constexpr int32_t kMaxAnomalies = 300;
+constexpr int32_t kMaxAnomalyTypes = 300;
+constexpr int32_t kMaxResources = 100;
+constexpr int32_t kMaxAsteroidFields = 500;
+constexpr int32_t kMaxCrystals = 5;
+constexpr int32_t kMaxSectors = 22;
+constexpr int32_t kMaxUpLaws = 110;
+constexpr int32_t kMaxFirstTimeEvents = 50;
+constexpr int32_t kMaxStarNames = 1000;
+constexpr int32_t kStarNameSize = 255;
+constexpr int32_t kMaxRandomEventDefs = 1000;
+constexpr int32_t kMaxDVIssues = 500;
+constexpr int32_t kMaxInvasionTactics = 100;
+constexpr int32_t kEventStateWords = 1000;
+constexpr int32_t kSpecialTechCount = 14;
+constexpr int32_t kAbilityCount = 38;
+constexpr int32_t kGameOptionCount = 7;
+constexpr int32_t kTurnScratchBytes = 20000;
+
+// Where a galaxy-unique improvement stands: planet index (5000 when not in the table), tile.
+struct ImprovementLocation {
+    int32_t planetIndex = kMaxPlanets;
+    int32_t column = 0;
+    int32_t row = 0;
+};
+
+// One Davudi Vizuzid law: word 0 its state, word 14 the year until which it holds.
+using UpLawRecord = std::array<int32_t, 16>;
+
+class classGalaxy {
+public:
+    classGalaxy();
+    ~classGalaxy();
+    classGalaxy(const classGalaxy&) = delete;
+    classGalaxy& operator=(const classGalaxy&) = delete;
+
+    // --- lifecycle (GalaxyLifecycle.cpp)
+    // Destroys everything the galaxy owns; called once before the object is freed.
+    void KillGalaxy();
+    // Resets every per-game setting; called by construction and at the end of every kill.
+    void ClearGalaxySettings();
+    // Stops the worker threads and deletes every object of the running game, then clears.
+    void KillGame();
+
+    // ------------------------------------------------------------------------------------------
+    // Rule definitions of the running game
+    int32_t galaxyFormat = 1;
+    int32_t techCountCopy = 0;
+    int32_t techCount = 0;
+    std::vector<classTech*> techs;
+    std::vector<CTechTree*> techTrees;
+    std::vector<CTechTree*> gameTechTrees;
+    std::vector<classTech*> gameTreeTechs;
+    std::set<int32_t> builtWonders;
+    std::set<int32_t> takenTradeGoods;
+    int32_t planetPictureCount = 0;
+    CTileDistanceTable tileDistances;
+
+    // ------------------------------------------------------------------------------------------
+    // Galaxy-wide state and settings
+    std::array<int32_t, kSpecialTechCount> specialTechIds{};
+    int32_t autosaveInterval = 12;
+    int32_t autosaveCountdown = 12;
+    int32_t reservedA = 0;
+    int32_t reservedB = 0;
+    int32_t reservedC = 0;
+    int32_t turnProcessState = 0;
+    int32_t nextTurnRequested = 0;
+    int32_t reservedD = 0;
+    int32_t sectorsAcross = 0;
+    int32_t worldSize = 0;
+    int32_t tilesAcross = 0;
+    int32_t setupValue1 = 0;
+    int32_t habitablePlanetSetting = 0;
+    int32_t anomalySetting = 0;
+    int32_t starFrequency = 0;
+    int32_t planetFrequency = 0;
+    int32_t asteroidFieldSetting = 0;
+    int32_t setupValue7 = 0;
+    int32_t techRate = 2;
+    int32_t totalPopulation = 0;
+    int32_t starCount = 0;
+    int32_t starCountUncapped = 0;
+    int32_t planetCount = 0;
+    int32_t anomalyCount = 0;
+    int32_t anomalyTypeCount = 0;
+    int32_t reservedE = 0;
+    int32_t resourceCount = 0;
+    int32_t crystalCount = 0;
+    int32_t nextCrystalId = 0;
+    std::array<int32_t, kEventStateWords> eventState{};
+    int32_t reservedL = 0;
+    int32_t stuckMoveFrames = 0;
+    int32_t invalidDataFlag = 0;
+    int32_t invalidDataLatch = 0;
+    int32_t starTypeCount = 0;
+    int32_t planetTypeCount = 0;
+    int32_t starbaseModuleCount = 0;
+    int32_t miningModuleCount = 0;
+    int32_t randomEventDefCount = 0;
+    int32_t politicalPartyCount = 0;
+    int32_t upIssueCount = 0;
+    int32_t invasionTacticCount = 0;
+    int32_t rallyPointCount = 0;
+    int32_t nextRallyPointId = 0;
+    int32_t asteroidFieldCount = 0;
+    int32_t miningBaseCount = 0;
+    // [row][column][major slot]
+    int32_t sectorInfluence[kMaxSectors][kMaxSectors][kMaxMajorCivs]{};
+    int32_t sectorOwner[kMaxSectors][kMaxSectors]{};
+    int32_t year = 2227;
+    int32_t month = 1;
+    int32_t turn = 0;
+    int32_t week = 1;
+    int32_t zocDirty = 0;
+    int32_t setupLevel = 0;
+    int32_t reportValue = 0;
+    int32_t tradeRouteBase = 1;
+    int32_t sectorDominantCiv[kMaxSectors][kMaxSectors]{};
+    int32_t sectorExplored[kMaxSectors][kMaxSectors]{};
+    std::vector<int32_t> sectorList;
+    int32_t gameId = 0;
+    char gameTimestamp[260]{};
+    char createdVersion[260]{};
+    std::array<int32_t, 5> anomalyTypeFlags{};
+    std::array<UpLawRecord, kMaxUpLaws> upLaws{};
+    std::array<int32_t, kMaxFirstTimeEvents> firstTimeEvents{};
+    std::array<int32_t, 6> firstEventData{};
+    int32_t galaxyModifier = 0;
+    char scenarioName[52]{};
+
+    // ------------------------------------------------------------------------------------------
+    // Map object tables, indexed by id (owning; null = empty entry)
+    std::array<classStar*, kMaxStars> stars{};
+    std::array<classColony*, kMaxPlanets> colonies{};
+    std::array<classPlanet*, kMaxPlanets> planets{};
+    std::array<classAnomaly*, kMaxAnomalies> anomalies{};
+    std::array<classResource*, kMaxResources> resources{};
+    std::array<CAsteroidField*, kMaxAsteroidFields> asteroidFields{};
+    std::array<CAsteroidFieldMiningBase*, kMaxAsteroidFields> miningBases{};
+    std::array<CAscensionCrystal*, kMaxCrystals> crystals{};
+    int32_t startSpacing = 0;
+    std::deque<XRObject*> startPlanetQueue;
+    std::deque<XRObject*> startStarQueue;
+    std::array<classStar*, kMaxMajorCivs> reservedStartStars{};
+    // Heads of the intrusive lists of ships and fleets, of rally points, and of other map objects.
+    QVLinkedList* shipList = nullptr;
+    QVLinkedList* rallyPointList = nullptr;
+    QVLinkedList* otherObjectList = nullptr;
+    std::vector<classStarShip*> deadShips;
+
+    // ------------------------------------------------------------------------------------------
+    // Definition tables and lists
+    std::array<classRandomEvent*, kMaxRandomEventDefs> randomEventDefs{};
+    std::array<AnomalyType*, kMaxAnomalyTypes> anomalyTypes{};
+    std::array<classDVIssue*, kMaxDVIssues> upIssues{};
+    std::array<classInvasionTactic*, kMaxInvasionTactics> invasionTactics{};
+    std::vector<void*> vectorA;
+    std::vector<classStarType*> starTypes;
+    std::vector<classPlanetType*> planetTypes;
+    QVLinkedList* shipTypes = nullptr;     // classShipTypes
+    QVLinkedList* shipTemplates = nullptr; // classShipTypes
+    std::vector<CShipStyle*> shipStyles;
+    QVLinkedList* starbaseModules = nullptr;  // classStarbaseModule
+    QVLinkedList* resourceTypes = nullptr;    // classResourceType
+    QVLinkedList* politicalParties = nullptr; // classPoliticalPartyType
+    QVLinkedList* miningModules = nullptr;    // CAsteroidFieldMiningBaseModule
+    int32_t buildListTab = 0;
+    int32_t quickBuildTab = 0;
+    std::array<int32_t, 3> shipTypeCounters{};
+    std::array<std::array<char, kStarNameSize>, kMaxStarNames> starNames{};
+    std::array<int32_t, 4> fleetCounters{};
+    int32_t nextCustomRaceId = 31;
+
+    // ------------------------------------------------------------------------------------------
+    // Game end, threads and turn phase
+    int32_t endMode = 0;
+    int32_t reservedF = 0;
+    int32_t threadSlot = 0;
+    std::unique_ptr<Thread> cultureThread;
+    std::unique_ptr<Thread> aiThread;
+    std::unique_ptr<EventSem> aiStartEvent;
+    std::unique_ptr<EventSem> cultureStartEvent;
+    int32_t cultureDone = 1;
+    int32_t aiDone = 1;
+    int32_t turnFlagA = 1;
+    int32_t threadsRestarted = 0;
+    int32_t turnPhase = 0;
+    int32_t autosaveDue = 0;
+    int32_t turnFlagB = 0;
+    classStarShip* activeShip = nullptr;
+    classStarShip* selectedShip = nullptr;
+    XRObject* selectedPlanet = nullptr;
+    XRObject* selectedStar = nullptr;
+    XRObject* selectedObjectA = nullptr;
+    XRObject* selectedObjectB = nullptr;
+    std::vector<int32_t> shipIdsInUse;
+    std::deque<classStarShip*> moveQueue;
+    std::deque<classStarShip*> moveQueueB;
+    std::vector<uint8_t> turnScratch = std::vector<uint8_t>(kTurnScratchBytes, 0);
+    std::array<int32_t, kMaxCivs> civRank{};
+    int32_t reservedG = 0;
+    int32_t reservedH = 0;
+    int32_t reservedI = 0;
+    std::array<int32_t, kMaxCivs> raceSlot{};
+
+    // ------------------------------------------------------------------------------------------
+    // Options
+    int32_t autoTurn = 0;
+    int32_t autoTurnActive = 0;
+    int32_t autoFocus = 1;
+    int32_t focusOption2 = 1;
+    int32_t focusOption3 = 0;
+    int32_t autoLaunch = 0;
+    int32_t rallyPointsUseAutoLaunch = 0;
+    int32_t minDefendersInOrbit = 3;
+    int32_t autoLaunchTransports = 0;
+
+    // ------------------------------------------------------------------------------------------
+    // Mods, scenario, civilizations and the rest
+    char modFolder[260]{};
+    int32_t modsActive = 0;
+    std::string modName;
+    std::string modDescription;
+    std::array<int32_t, kAbilityCount> abilityBonus{};
+    CScenario* scenario = nullptr;
+    CCampaign* campaign = nullptr;
+    std::array<classCivilization*, kMaxCivs> civs{};
+    char clearedText[260]{};
+    char customMapName[260]{};
+    int32_t reservedM = 0;
+    int32_t disableRangeRules = 0;
+    int32_t minorRacesEnabled = 1;
+    int32_t disableEspionage = 0;
+    std::string dataChecksumA;
+    CPlanetImpDatabase* improvementDb = nullptr;
+    std::string dataChecksumB;
+    std::map<std::string, ImprovementLocation> wondersByName;
+    std::map<std::string, ImprovementLocation> tradeGoodsByName;
+    std::array<int32_t, kGameOptionCount> gameOptions{};
+    CStoryGenerator* storyGenerator = nullptr;
+    CTurnEventLog* turnEventLog = nullptr;
+    int32_t designShipsForPlayer = 1;
+    std::vector<void*> raceList;
+    std::array<int32_t, kMaxCivs> creationSlot{};
+    int32_t mapGivesKeshVarinPlanets = 0;
+    int32_t mapKeepsPlayerPlanets = 0;
+    std::vector<classPlanet*> createdPlanets;
+    std::set<classPlanet*> orbitFleetPlanets;
+    int32_t loadedDataType = 5;
+    std::string missionName;
+};
+
+// The one galaxy, or null before start-up and after shutdown.
+classGalaxy* GetGalaxy();
+void SetGalaxy(classGalaxy* galaxy);
+
+// The human player's civilization slot (-1 when no game runs; 36 in a game without a human).
+extern int32_t g_currentPlayer;
+// The slot whose view is shown when no human plays.
+extern int32_t g_observedPlayer;
+// Set by the command line: the game has no human player and turns advance by themselves.
+extern bool g_computerTestGame;
+// Set by the clear; cleared by the first next-turn request and the first weekly step.
+extern int32_t g_firstTurnPending;
+// The worker threads were started once.
+extern int32_t g_workerThreadsStarted;

@@ -1,0 +1,87 @@
+// The one way the game model reaches the interface: map-view notices, selection, popups,
+// refreshes and the folders the shell decides. The shell installs its implementation; without
+// one the model runs with the base hooks, which do nothing visible and answer the standard
+// folders, so that it builds and runs headless. Tests install a recording implementation.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class IniSettings;
+class XRObject;
+class classPlanet;
+class classStar;
+class classStarShip;
+
+// Notice codes handed to the map view with an object.
+enum MapViewNotice : int32_t {
+    kNoticeDestroyed = 1028,
+    kNoticeHide = 1029,
+    kNoticeShow = 1030,
+    kNoticeRebuild = 1031,
+    kNoticeMoved = 1032,
+    kNoticeSelected = 1033,
+    kNoticeDeselected = 1034,
+    kNoticeInfoChanged = 1039,
+    kNoticePopulationChanged = 1048,
+    kNoticeOrbitChanged = 1049,
+};
+
+class IModelHooks {
+public:
+    virtual ~IModelHooks() = default;
+
+    // --- map view
+    virtual int32_t NotifyMapViewObject(int32_t code, XRObject* object);
+    virtual int32_t SendMapViewEvent(int32_t code, intptr_t first, intptr_t second);
+    virtual void UpdateMapBonusLines(XRObject* object);
+    virtual void ReleaseGameGraphics();
+    virtual void ReleasePlanetTextureCache();
+
+    // --- selection
+    virtual void DeselectMapObject(XRObject* object);
+    virtual void DeselectMapObjectQuietly();
+    virtual void SelectMapObject(XRObject* object);
+    virtual void DeselectShip(classStarShip* ship);
+    virtual void DeselectPlanet(classPlanet* planet);
+    virtual void SelectStarSystem(classStar* star);
+
+    // --- popups and messages
+    virtual void QueueMiniEventMessage(const std::string& image, const std::string& text);
+    // A message box that can scroll the map to a position (hasPosition false: no position).
+    virtual void QueueMessageBoxAt(const std::string& picture, const std::string& message, const std::string& extra,
+                                   bool hasPosition, float x, float y, float z);
+    virtual void ShowCheaterMessage();
+
+    // --- refreshes
+    virtual void RequestMainScreenRefresh();
+    virtual void RequestMainScreenStatusRefresh();
+    virtual void RefreshMainScreenContext();
+    virtual void RefreshResearchDisplay();
+    virtual void ResetGameInterface();
+
+    // --- folders and settings the shell decides
+    // The preferences file ("Prefs.ini" in the user folder).
+    virtual IniSettings& Preferences();
+    virtual std::string GetBaseGamePath();
+    virtual std::string GetFirstExpansionPath();
+    virtual std::string GetDataFolderRoot();
+    virtual std::string GetLarkmoorDataFolderRoot();
+    virtual std::string GetLanguage();
+    virtual std::string GetLanguageDataFolder();
+    virtual std::string GetDefaultLanguageDataFolder();
+    virtual std::string GetLarkmoorLanguageFolder();
+    virtual std::string GetLarkmoorDefaultLanguageFolder();
+    virtual std::string GetUserGameFolder();
+    virtual std::string GetModFolder();
+    virtual std::string GetShipDesignFolder();
+    virtual std::string GetShipTemplateFolder();
+    virtual std::string GetUserShipStyleFolder();
+    virtual bool ModsEnabled();
+    virtual std::string ProgramVersionText();
+};
+
+// The hooks in force: the installed ones, or the base hooks.
+IModelHooks& ModelHooks();
+// Installs hooks (null restores the base hooks); the caller keeps ownership.
+void SetModelHooks(IModelHooks* hooks);
