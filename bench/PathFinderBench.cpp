@@ -122,9 +122,10 @@ void CornerToCornerSortedList(benchmark::State& state) {
     CAStarCalculator goalHolder(0, 0, 0, 1, 65535, 0, kTiles, kTiles);
     TilePath unused;
     // The map's step costs need a calculator that knows the goal and the signs of the search.
-    goalHolder.CalcAStarPath(nullptr, 0, 0, [](void*, CAStarCalculator*, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                              int32_t) { return kAStarBlocked; },
-                             kTiles - 1, kTiles - 1, kAStarStandardFlags, nullptr, 0, 1, unused, 0);
+    goalHolder.CalcAStarPath(
+        nullptr, 0, 0,
+        [](void*, CAStarCalculator*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return kAStarBlocked; },
+        kTiles - 1, kTiles - 1, kAStarStandardFlags, nullptr, 0, 1, unused, 0);
     size_t expanded = 0;
     for (auto _ : state) {
         std::fill(cells.begin(), cells.end(), marker);

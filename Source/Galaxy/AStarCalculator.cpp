@@ -79,8 +79,8 @@ void CAStarCalculator::SetCell(int32_t column, int32_t row, uint32_t value) {
 
 int32_t CAStarCalculator::CalcAStarPath(void* context, int32_t startColumn, int32_t startRow,
                                         AStarCostCallback callback, int32_t goalColumn, int32_t goalRow, int32_t flags,
-                                        AStarNodeRecord* record, uint32_t costLimit, int32_t nodeBudget,
-                                        TilePath& path, int32_t keepGoalFirst) {
+                                        AStarNodeRecord* record, uint32_t costLimit, int32_t nodeBudget, TilePath& path,
+                                        int32_t keepGoalFirst) {
     if (m_readiness == -1) {
         DebugError("CAStarCalculator::CalcAStarPath - Values for AStar are not yet set.");
         return 1;
@@ -179,8 +179,9 @@ int32_t CAStarCalculator::Search(void* context, AStarCostCallback callback, int3
                 DebugMessage("AStar reached max number of nodes: no path found.");
                 return 1;
             }
-            *next = Node{column, row, static_cast<int32_t>(m_cells[CellIndex(column, row)]),
-                         priority, cost, node->depth + 1, nullptr, 0};
+            *next = Node{column,   row,  static_cast<int32_t>(m_cells[CellIndex(column, row)]),
+                         priority, cost, node->depth + 1,
+                         nullptr,  0};
             PushOpen(next);
             SetCell(column, row, cost);
             if (h < bestEstimate) {

@@ -27,8 +27,8 @@ extern const AStarDirection kAStarDirections[8];
 
 // The cost of stepping from one tile onto its neighbour; kAStarBlocked blocks the step. The flags
 // are the search flags with bit 8 set, and bit 16 as well when the step leaves the start tile.
-using AStarCostCallback = int32_t (*)(void* context, CAStarCalculator* calculator, int32_t fromColumn,
-                                      int32_t fromRow, int32_t toColumn, int32_t toRow, int32_t angle, int32_t flags);
+using AStarCostCallback = int32_t (*)(void* context, CAStarCalculator* calculator, int32_t fromColumn, int32_t fromRow,
+                                      int32_t toColumn, int32_t toRow, int32_t angle, int32_t flags);
 constexpr int32_t kAStarBlocked = 31;
 
 // Search flags; other bits pass through to the callback.

@@ -142,8 +142,8 @@ int32_t classGalaxy::GetTileDistanceAtOffset(int32_t dx, int32_t dy) {
     if (galaxy == nullptr) {
         return -1;
     }
-    return static_cast<int32_t>(galaxy->tileDistances.Get(static_cast<uint32_t>(std::abs(dx)),
-                                                          static_cast<uint32_t>(std::abs(dy))));
+    return static_cast<int32_t>(
+        galaxy->tileDistances.Get(static_cast<uint32_t>(std::abs(dx)), static_cast<uint32_t>(std::abs(dy))));
 }
 
 int32_t classGalaxy::ReadStarNames(const char* path) {

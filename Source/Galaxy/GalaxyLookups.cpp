@@ -390,7 +390,8 @@ classPlanet* classGalaxy::GetNextPlanetOfCivilization(int32_t startId, int32_t o
     while (i != startId) {
         if (i < kMaxPlanets) {
             classPlanet* planet = planets[i];
-            if (planet && planet->GetOwner() == slot && planet->IsActive() && (!starportOnly || planet->HasStarport())) {
+            if (planet && planet->GetOwner() == slot && planet->IsActive() &&
+                (!starportOnly || planet->HasStarport())) {
                 return planet;
             }
         }
@@ -401,8 +402,7 @@ classPlanet* classGalaxy::GetNextPlanetOfCivilization(int32_t startId, int32_t o
     return nullptr;
 }
 
-classPlanet* classGalaxy::GetPreviousPlanetOfCivilization(int32_t startId, int32_t owner,
-                                                          int32_t starportOnly) const {
+classPlanet* classGalaxy::GetPreviousPlanetOfCivilization(int32_t startId, int32_t owner, int32_t starportOnly) const {
     const classCivilization* civ = GetCivilization(owner);
     if (civ == nullptr || civ->IsDead() || startId < 0 || startId >= planetCount) {
         return nullptr;
@@ -412,7 +412,8 @@ classPlanet* classGalaxy::GetPreviousPlanetOfCivilization(int32_t startId, int32
     while (i != startId) {
         if (i < kMaxPlanets) {
             classPlanet* planet = planets[i];
-            if (planet && planet->GetOwner() == slot && planet->IsActive() && (!starportOnly || planet->HasStarport())) {
+            if (planet && planet->GetOwner() == slot && planet->IsActive() &&
+                (!starportOnly || planet->HasStarport())) {
                 return planet;
             }
         }

@@ -146,8 +146,8 @@ float CMidpointDisplacementHF::Displacement(float amplitude) {
     return static_cast<float>(m_random.RangeReal(-amplitude, amplitude));
 }
 
-int32_t CMidpointDisplacementHF::Generate(int32_t width, int32_t height, float roughness, uint32_t seed,
-                                          bool zeroSeeds, bool reseed) {
+int32_t CMidpointDisplacementHF::Generate(int32_t width, int32_t height, float roughness, uint32_t seed, bool zeroSeeds,
+                                          bool reseed) {
     if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)) {
         return 0;
     }
@@ -189,7 +189,8 @@ int32_t CMidpointDisplacementHF::Generate(int32_t width, int32_t height, float r
             for (int32_t y = 0; y < height; y += step) {
                 const float top = (at(x, y) + at(x + step, y) + at(x + half, y + half) + at(x + half, y - half)) / 4.0f;
                 at(x + half, y) = top + Displacement(amplitude);
-                const float left = (at(x, y) + at(x, y + step) + at(x + half, y + half) + at(x - half, y + half)) / 4.0f;
+                const float left =
+                    (at(x, y) + at(x, y + step) + at(x + half, y + half) + at(x - half, y + half)) / 4.0f;
                 at(x, y + half) = left + Displacement(amplitude);
             }
         }

@@ -51,8 +51,8 @@ size_t CSectorMapper::GetPathFinderCount() const {
 
 int32_t CSectorMapper::RequestShipPath(classStarShip* ship, int32_t startColumn, int32_t startRow,
                                        AStarCostCallback callback, int32_t goalColumn, int32_t goalRow, int32_t flags,
-                                       AStarNodeRecord* record, uint32_t limit, int32_t nodeBudget,
-                                       int32_t& nodeCount, int32_t keepGoalFirst, int32_t apply) {
+                                       AStarNodeRecord* record, uint32_t limit, int32_t nodeBudget, int32_t& nodeCount,
+                                       int32_t keepGoalFirst, int32_t apply) {
     nodeCount = 0;
     CAStarCalculator* finder = GetPathFinder();
     if (finder == nullptr) {
@@ -88,16 +88,16 @@ int32_t CSectorMapper::FindTilePath(int32_t startColumn, int32_t startRow, int32
         return 1;
     }
     AStarNodeRecord record;
-    const int32_t budget = static_cast<int32_t>(m_sectorsDown * m_sectorsAcross * m_tilesPerSectorDown *
-                                                m_tilesPerSectorAcross);
-    const int32_t result = finder->CalcAStarPath(this, startColumn, startRow, TileStepCostCallback, goalColumn,
-                                                 goalRow, kAStarStandardFlags, &record, 0, budget, path, 0);
+    const int32_t budget =
+        static_cast<int32_t>(m_sectorsDown * m_sectorsAcross * m_tilesPerSectorDown * m_tilesPerSectorAcross);
+    const int32_t result = finder->CalcAStarPath(this, startColumn, startRow, TileStepCostCallback, goalColumn, goalRow,
+                                                 kAStarStandardFlags, &record, 0, budget, path, 0);
     finder->Return();
     return result != 0 ? 1 : 0;
 }
 
-int32_t CSectorMapper::TileStepCost(int32_t fromColumn, int32_t fromRow, int32_t toColumn, int32_t toRow,
-                                    int32_t angle, const CAStarCalculator* calculator) const {
+int32_t CSectorMapper::TileStepCost(int32_t fromColumn, int32_t fromRow, int32_t toColumn, int32_t toRow, int32_t angle,
+                                    const CAStarCalculator* calculator) const {
     if (calculator == nullptr) {
         return kAStarBlocked;
     }

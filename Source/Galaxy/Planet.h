@@ -195,7 +195,9 @@ public:
     void SetRotationSpeed(float speed) { m_rotationSpeed = speed; }
     float GetRingValue(int32_t index) const { return index >= 0 && index < 3 ? m_ringValues[index] : 0.0f; }
     void SetRingValue(int32_t index, float value);
-    int32_t GetDirectionToTile(int32_t tileX, int32_t tileY) const { return XRObject::GetDirectionToTile(tileX, tileY); }
+    int32_t GetDirectionToTile(int32_t tileX, int32_t tileY) const {
+        return XRObject::GetDirectionToTile(tileX, tileY);
+    }
 
     // One length-prefixed chunk; an active planet without a surface object gets an empty one first.
     uint32_t Save(MemBuffer& buffer);

@@ -88,8 +88,7 @@ void RecordingModelHooks::UpdatePlanetInPlanetShipList(XRObject* object, bool wh
 void RecordingModelHooks::UpdateShipInPlanetShipList(classStarShip* ship, bool wholeList) {
     Record("UpdateShipInPlanetShipList", wholeList ? 1 : 0, ship);
 }
-void RecordingModelHooks::RefreshMapTiles(int32_t firstColumn, int32_t firstRow, int32_t lastColumn,
-                                          int32_t lastRow) {
+void RecordingModelHooks::RefreshMapTiles(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow) {
     Record("RefreshMapTiles", 0, nullptr,
            std::to_string(firstColumn) + "," + std::to_string(firstRow) + "," + std::to_string(lastColumn) + "," +
                std::to_string(lastRow));

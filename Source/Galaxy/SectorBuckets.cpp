@@ -63,8 +63,7 @@ void CSectorMapper::UpdateAsteroidFieldSector(XRObject* field, bool filed) {
 }
 
 void CSectorMapper::UpdateRallyPointSector(XRObject* rallyPoint) {
-    FileObject(kBucketRallyPoints, rallyPoint, rallyPoint ? GetSectorKeyAt(rallyPoint->GetPosition()) : -1, true,
-               true);
+    FileObject(kBucketRallyPoints, rallyPoint, rallyPoint ? GetSectorKeyAt(rallyPoint->GetPosition()) : -1, true, true);
 }
 
 void CSectorMapper::UpdateMiningBaseSector(XRObject* base) {
@@ -394,8 +393,8 @@ void CSectorMapper::ClearPickMarks(int32_t key) {
             }
         }
     }
-    for (Bucket bucket : {kBucketAnomalies, kBucketResources, kBucketMiningBases, kBucketAsteroidFields,
-                          kBucketCrystals}) {
+    for (Bucket bucket :
+         {kBucketAnomalies, kBucketResources, kBucketMiningBases, kBucketAsteroidFields, kBucketCrystals}) {
         for (auto [it, end] = GetBucketRange(bucket, key); it != end; ++it) {
             it->second->SetPickMark(0);
         }

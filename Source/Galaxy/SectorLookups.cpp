@@ -295,11 +295,9 @@ void CSectorMapper::CollectObjectsAt(const Vec3& position, std::vector<XRObject*
             }
         }
     };
-    collect(kBucketShips, [&](const XRObject* o) {
-        return !o->IsDestroyed() && (!activeOnly || o->IsActive()) && ownerMatches(o);
-    });
-    collect(kBucketPlanets,
-            [&](const XRObject* o) { return o->IsActive() && !o->IsDestroyed() && ownerMatches(o); });
+    collect(kBucketShips,
+            [&](const XRObject* o) { return !o->IsDestroyed() && (!activeOnly || o->IsActive()) && ownerMatches(o); });
+    collect(kBucketPlanets, [&](const XRObject* o) { return o->IsActive() && !o->IsDestroyed() && ownerMatches(o); });
     collect(kBucketStars, [&](const XRObject* o) { return !o->IsDestroyed() && (!activeOnly || o->IsActive()); });
     collect(kBucketAnomalies, [](const XRObject* o) { return o->IsActive(); });
     collect(kBucketResources, [](const XRObject* o) { return o->IsActive(); });

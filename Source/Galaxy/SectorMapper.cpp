@@ -83,7 +83,8 @@ int32_t CSectorMapper::MakeSectorKey(int32_t sectorColumn, int32_t sectorRow) co
         static_cast<uint32_t>(sectorRow) >= m_sectorsDown) {
         return -1;
     }
-    return static_cast<int32_t>((static_cast<uint32_t>(sectorRow) << 16) | (static_cast<uint32_t>(sectorColumn) & 0xFFFFu));
+    return static_cast<int32_t>((static_cast<uint32_t>(sectorRow) << 16) |
+                                (static_cast<uint32_t>(sectorColumn) & 0xFFFFu));
 }
 
 int32_t CSectorMapper::GetSectorKeyAt(const Vec3& position) const {

@@ -183,8 +183,7 @@ public:
     // ships dropped) and answers how many; a tile outside the map answers 0 and leaves out alone.
     int32_t GetShipsInTile(int32_t column, int32_t row, std::vector<classStarShip*>& out, int32_t owner,
                            int32_t activeOnly) const;
-    int32_t GetShipsAt(const Vec3& position, std::vector<classStarShip*>& out, int32_t owner,
-                       int32_t activeOnly) const;
+    int32_t GetShipsAt(const Vec3& position, std::vector<classStarShip*>& out, int32_t owner, int32_t activeOnly) const;
     void QueueTileSort(int32_t column, int32_t row);
     void SortQueuedTiles();
     void SortTile(int32_t column, int32_t row);
@@ -279,9 +278,8 @@ public:
     void ReturnPathFinder(CAStarCalculator* finder) { finder->Return(); }
     size_t GetPathFinderCount() const;
     int32_t RequestShipPath(classStarShip* ship, int32_t startColumn, int32_t startRow, AStarCostCallback callback,
-                            int32_t goalColumn, int32_t goalRow, int32_t flags, AStarNodeRecord* record,
-                            uint32_t limit, int32_t nodeBudget, int32_t& nodeCount, int32_t keepGoalFirst,
-                            int32_t apply);
+                            int32_t goalColumn, int32_t goalRow, int32_t flags, AStarNodeRecord* record, uint32_t limit,
+                            int32_t nodeBudget, int32_t& nodeCount, int32_t keepGoalFirst, int32_t apply);
     // A path around stars, planets and resources: 0 on success, kPathFailed from a tile to
     // itself, 1 when no path is found.
     int32_t FindTilePath(int32_t startColumn, int32_t startRow, int32_t goalColumn, int32_t goalRow, TilePath& path);
@@ -299,7 +297,8 @@ private:
     const std::vector<classStarShip*>* TileList(int32_t column, int32_t row) const;
     void EnterFirst(Bucket bucket, classStarShip* ship, const Vec3& position,
                     void (*react)(classStarShip*, XRObject*)) const;
-    template <class Accept> PathTile FindFreeTileInRing(int32_t column, int32_t row, int32_t range, Accept accept) const;
+    template <class Accept>
+    PathTile FindFreeTileInRing(int32_t column, int32_t row, int32_t range, Accept accept) const;
 
     uint32_t m_tileWidth = 100;
     uint32_t m_tileHeight = 100;

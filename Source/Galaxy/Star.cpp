@@ -98,7 +98,8 @@ int32_t classStar::HasColony() const {
 }
 
 int32_t classStar::CountColonies() const {
-    return static_cast<int32_t>(std::count_if(m_colonisedIds.begin(), m_colonisedIds.end(), [](int32_t id) { return id != -1; }));
+    return static_cast<int32_t>(
+        std::count_if(m_colonisedIds.begin(), m_colonisedIds.end(), [](int32_t id) { return id != -1; }));
 }
 
 int32_t classStar::CountActivePlanets() const {

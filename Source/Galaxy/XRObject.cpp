@@ -253,11 +253,13 @@ int32_t XRObject::GetTileY() const {
 }
 
 int32_t XRObject::GetSectorX() const {
-    return static_cast<int32_t>(m_sectorMapper->WorldToSectorX(static_cast<uint32_t>(static_cast<int32_t>(m_position.x))));
+    return static_cast<int32_t>(
+        m_sectorMapper->WorldToSectorX(static_cast<uint32_t>(static_cast<int32_t>(m_position.x))));
 }
 
 int32_t XRObject::GetSectorY() const {
-    return static_cast<int32_t>(m_sectorMapper->WorldToSectorY(static_cast<uint32_t>(static_cast<int32_t>(m_position.y))));
+    return static_cast<int32_t>(
+        m_sectorMapper->WorldToSectorY(static_cast<uint32_t>(static_cast<int32_t>(m_position.y))));
 }
 
 int32_t XRObject::GetLocalTileX() const {

@@ -116,7 +116,7 @@ TEST(AStarCalculator, StraightPathInBothOrders) {
         auto calculator = MakeCalculator(10, 10);
         TilePath path;
         ASSERT_EQ(calculator->CalcAStarPath(&grid, 0, 0, TestGrid::Cost, 3, 0, kAStarStandardFlags, nullptr, 0, 100,
-                                           path, keepGoalFirst),
+                                            path, keepGoalFirst),
                   0);
         TilePath expected{{0, 0}, {1, 0}, {2, 0}, {3, 0}};
         if (keepGoalFirst) {
@@ -145,9 +145,9 @@ TEST(AStarCalculator, WalksAroundAWallAndEveryStepIsANeighbour) {
     }
     auto calculator = MakeCalculator(12, 12);
     TilePath path;
-    ASSERT_EQ(calculator->CalcAStarPath(&grid, 0, 0, TestGrid::Cost, 11, 0, kAStarStandardFlags, nullptr, 0, 144, path,
-                                       0),
-              0);
+    ASSERT_EQ(
+        calculator->CalcAStarPath(&grid, 0, 0, TestGrid::Cost, 11, 0, kAStarStandardFlags, nullptr, 0, 144, path, 0),
+        0);
     ASSERT_GE(path.size(), 2u);
     EXPECT_EQ(path.front(), (PathTile{0, 0}));
     EXPECT_EQ(path.back(), (PathTile{11, 0}));
@@ -171,8 +171,8 @@ TEST(AStarCalculator, FailuresLogTheirReasonAndLeaveThePathAlone) {
         const char* absent;
     };
     const Case cases[] = {
-        {"budget of 1 beside the goal", kAStarStandardFlags, 1, false, false, 3, "AStar searched max num tiles to search.",
-         nullptr},
+        {"budget of 1 beside the goal", kAStarStandardFlags, 1, false, false, 3,
+         "AStar searched max num tiles to search.", nullptr},
         {"enclosed start, quiet", kAStarStandardFlags, 100, true, false, 6, "AStar no solution found.", "No path from"},
         {"enclosed start, loud", 9, 100, true, false, 6, "No path from 2,2 to 6,2", nullptr},
         {"blocked goal", kAStarStandardFlags, 100, false, true, 3, "AStar Abort countdown reached.", nullptr},
@@ -189,7 +189,7 @@ TEST(AStarCalculator, FailuresLogTheirReasonAndLeaveThePathAlone) {
         auto calculator = MakeCalculator(8, 8);
         TilePath path{{7, 7}};
         EXPECT_EQ(calculator->CalcAStarPath(&grid, 2, 2, TestGrid::Cost, c.goalColumn, 2, c.flags, nullptr, 0, c.budget,
-                                           path, 0),
+                                            path, 0),
                   1)
             << c.name;
         EXPECT_EQ(path, (TilePath{{7, 7}})) << c.name;
@@ -209,9 +209,9 @@ TEST(AStarCalculator, ABlockedGoalStopsTheSearchAfterSevenMoreExpansions) {
     auto calculator = MakeCalculator(20, 20);
     TilePath path;
     LogCapture log;
-    EXPECT_EQ(calculator->CalcAStarPath(&grid, 10, 10, TestGrid::Cost, 11, 10, kAStarStandardFlags, nullptr, 0, 400,
-                                       path, 0),
-              1);
+    EXPECT_EQ(
+        calculator->CalcAStarPath(&grid, 10, 10, TestGrid::Cost, 11, 10, kAStarStandardFlags, nullptr, 0, 400, path, 0),
+        1);
     std::vector<std::pair<int32_t, int32_t>> expanded;
     for (const auto& call : grid.calls) {
         if (expanded.empty() || expanded.back() != std::make_pair(call[0], call[1])) {
@@ -235,14 +235,15 @@ TEST(AStarCalculator, OutsideTheGridOrUnconfiguredFails) {
     TestGrid grid{5, 5};
     auto calculator = MakeCalculator(5, 5);
     TilePath path;
-    EXPECT_EQ(calculator->CalcAStarPath(&grid, 5, 0, TestGrid::Cost, 1, 1, kAStarStandardFlags, nullptr, 0, 25, path, 0),
-              1);
-    EXPECT_EQ(calculator->CalcAStarPath(&grid, 0, 0, TestGrid::Cost, 1, 5, kAStarStandardFlags, nullptr, 0, 25, path, 0),
-              1);
+    EXPECT_EQ(
+        calculator->CalcAStarPath(&grid, 5, 0, TestGrid::Cost, 1, 1, kAStarStandardFlags, nullptr, 0, 25, path, 0), 1);
+    EXPECT_EQ(
+        calculator->CalcAStarPath(&grid, 0, 0, TestGrid::Cost, 1, 5, kAStarStandardFlags, nullptr, 0, 25, path, 0), 1);
     EXPECT_EQ(log.Text(), "");
 
     CAStarCalculator unready(0, 0, 0, -1, 65535, 0, 5, 5);
-    EXPECT_EQ(unready.CalcAStarPath(&grid, 0, 0, TestGrid::Cost, 1, 1, kAStarStandardFlags, nullptr, 0, 25, path, 0), 1);
+    EXPECT_EQ(unready.CalcAStarPath(&grid, 0, 0, TestGrid::Cost, 1, 1, kAStarStandardFlags, nullptr, 0, 25, path, 0),
+              1);
     EXPECT_TRUE(log.Contains("Debug Error:  CAStarCalculator::CalcAStarPath - Values for AStar are not yet set."));
 }
 
@@ -253,8 +254,8 @@ TEST(AStarCalculator, EqualPrioritiesExpandTheNewestFirst) {
     grid.uniformCost = 1;
     auto calculator = MakeCalculator(9, 9);
     TilePath path;
-    calculator->CalcAStarPath(&grid, 4, 4, TestGrid::Cost, 8, 8, kAStarStandardFlags | kAStarNoHeuristic, nullptr, 0, 81,
-                             path, 0);
+    calculator->CalcAStarPath(&grid, 4, 4, TestGrid::Cost, 8, 8, kAStarStandardFlags | kAStarNoHeuristic, nullptr, 0,
+                              81, path, 0);
     std::vector<std::pair<int32_t, int32_t>> expanded;
     for (const auto& call : grid.calls) {
         if (expanded.empty() || expanded.back() != std::make_pair(call[0], call[1])) {
@@ -285,7 +286,7 @@ TEST(AStarCalculator, ExpandsInTheSameOrderAsASortedListSearch) {
         auto calculator = MakeCalculator(24, 18);
         TilePath path;
         calculator->CalcAStarPath(&grid, sc, sr, TestGrid::Cost, gc, gr, kAStarStandardFlags, nullptr, 0, 24 * 18, path,
-                                 0);
+                                  0);
         ASSERT_EQ(grid.calls, reference.calls) << "trial " << trial;
         ExpectCleanGrid(*calculator);
     }
@@ -362,7 +363,7 @@ TEST(AStarCalculator, ACircularWalkBackFailsAndTheNextSearchIsUnaffected) {
     // The failed walk passed the diagonal; the next walk takes it again.
     ASSERT_NE(std::find(path.begin(), path.end(), PathTile{2, 2}), path.end());
     TilePath next;
-    EXPECT_EQ(calculator->CalcAStarPath(&grid, 0, 0, TestGrid::Cost, 3, 3, kAStarStandardFlags, nullptr, 0, 16, next, 0),
-              0);
+    EXPECT_EQ(
+        calculator->CalcAStarPath(&grid, 0, 0, TestGrid::Cost, 3, 3, kAStarStandardFlags, nullptr, 0, 16, next, 0), 0);
     EXPECT_EQ(next, (TilePath{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
 }

@@ -28,8 +28,8 @@ TEST_F(MapTest, SectorKeysAndBoundsOfAThreeSectorMap) {
         bool inside;
         int32_t key;
     };
-    for (const Case& c : {Case{-0.5f, true, 0}, Case{-1.0f, false, -1}, Case{4499.9f, true, 2},
-                          Case{4500.0f, false, -1}}) {
+    for (const Case& c :
+         {Case{-0.5f, true, 0}, Case{-1.0f, false, -1}, Case{4499.9f, true, 2}, Case{4500.0f, false, -1}}) {
         const Vec3 position{c.x, 10.0f, 0.0f};
         EXPECT_EQ(mapper->IsPositionInMap(position), c.inside) << c.x;
         EXPECT_EQ(mapper->GetSectorKeyAt(position), c.key) << c.x;
@@ -319,7 +319,9 @@ TEST_F(MapTest, TilePathFromEitherEndWithTheMapsStepCosts) {
         CSectorMapper* mapper;
     } context{mapper};
     auto cost = [](void* c, CAStarCalculator* calculator, int32_t fc, int32_t fr, int32_t tc, int32_t tr, int32_t angle,
-                   int32_t) { return static_cast<Context*>(c)->mapper->TileStepCost(fc, fr, tc, tr, angle, calculator); };
+                   int32_t) {
+        return static_cast<Context*>(c)->mapper->TileStepCost(fc, fr, tc, tr, angle, calculator);
+    };
     for (int32_t keepGoalFirst : {0, 1}) {
         CAStarCalculator* finder = mapper->GetPathFinder();
         TilePath path;
@@ -338,9 +340,9 @@ TEST_F(MapTest, TilePathFromEitherEndWithTheMapsStepCosts) {
 TEST_F(MapTest, StepCostsFavourTheGoalsRowAndColumn) {
     CAStarCalculator* finder = mapper->GetPathFinder();
     TilePath path;
-    finder->CalcAStarPath(mapper, 5, 5, [](void*, CAStarCalculator*, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                           int32_t) { return 2; },
-                          8, 5, kAStarStandardFlags, nullptr, 0, 10, path, 0);
+    finder->CalcAStarPath(
+        mapper, 5, 5, [](void*, CAStarCalculator*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return 2; },
+        8, 5, kAStarStandardFlags, nullptr, 0, 10, path, 0);
     struct Case {
         int32_t toColumn, toRow, angle, cost;
     };

@@ -101,7 +101,7 @@ struct PlanetImage {
 } // namespace
 
 TEST(Star, RomanNumerals) {
-    const std::pair<int32_t, const char*> cases[] = {{0, "0"}, {1, "I"},   {3, "III"}, {4, "IV"},
+    const std::pair<int32_t, const char*> cases[] = {{0, "0"},  {1, "I"},  {3, "III"}, {4, "IV"},
                                                      {9, "IX"}, {10, "X"}, {11, "11"}, {-2, "-2"}};
     for (auto [value, text] : cases) {
         EXPECT_EQ(FormatRomanNumeral(value), text) << value;
@@ -168,8 +168,8 @@ TEST_F(MapTest, StarImageRepairsAndRoundTrips) {
     struct Case {
         float speed, size, loadedSpeed, loadedSize;
     };
-    for (const Case& c : {Case{-0.05f, 30.0f, 0.05f, 30.0f}, Case{0.01f, 75.0f, 0.02f, 60.0f},
-                          Case{0.2f, 60.0f, 0.08f, 60.0f}}) {
+    for (const Case& c :
+         {Case{-0.05f, 30.0f, 0.05f, 30.0f}, Case{0.01f, 75.0f, 0.02f, 60.0f}, Case{0.2f, 60.0f, 0.08f, 60.0f}}) {
         classStar* star = AddStar(0, 20, 20);
         star->SetName("Orin");
         star->SetRotationSpeed(c.speed);
@@ -359,8 +359,8 @@ TEST_F(MapTest, PlanetTypeQualityAndSurface) {
     struct Case {
         int32_t quality, tileBonus, colonyBonus, civBonus, effective;
     };
-    for (const Case& c : {Case{10, 50, 0, 0, 15}, Case{10, -150, 0, 0, 0}, Case{10, 50, 2, 20, 19},
-                          Case{4, -30, -5, 0, 0}}) {
+    for (const Case& c :
+         {Case{10, 50, 0, 0, 15}, Case{10, -150, 0, 0, 0}, Case{10, 50, 2, 20, 19}, Case{4, -30, -5, 0, 0}}) {
         planet->SetQuality(c.quality);
         planet->SetBonus(kBonusUsableTiles, c.tileBonus);
         const bool colonised = c.colonyBonus != 0 || c.civBonus != 0;
@@ -416,7 +416,7 @@ TEST_F(MapTest, AFullOrbitAnswersOne) {
 
 TEST_F(MapTest, OrbitalPowerSkipsShipsWithoutHitPoints) {
     classPlanet* planet = AddPlanet(0, 14, 14);
-    classStarShip* armed = AddShip(0, 14, 14, 10);    // 2 x 10 + 0 + 10 / 2 = 25
+    classStarShip* armed = AddShip(0, 14, 14, 10); // 2 x 10 + 0 + 10 / 2 = 25
     classStarShip* wrecked = AddShip(0, 14, 14, 10);
     classStarShip* gone = AddShip(0, 14, 14, 10);
     planet->AddOrbitingShip(armed, 0);

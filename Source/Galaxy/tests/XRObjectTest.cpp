@@ -21,7 +21,8 @@ TEST_F(MapTest, DistancesByMetric) {
         int32_t metric;
         int32_t distance;
     };
-    for (const Case& c : {Case{kMetricManhattan, 7}, Case{kMetricEuclidean, 5}, Case{kMetricChebyshev, 4}, Case{9, 4}}) {
+    for (const Case& c :
+         {Case{kMetricManhattan, 7}, Case{kMetricEuclidean, 5}, Case{kMetricChebyshev, 4}, Case{9, 4}}) {
         EXPECT_EQ(object.GetTileDistance(0, 0, 3, 4, c.metric), c.distance) << c.metric;
         EXPECT_EQ(object.GetTileDistance(3, 4, 0, 0, c.metric), c.distance) << c.metric;
     }
@@ -40,7 +41,8 @@ TEST(XRObject, DirectionCodes) {
     struct Case {
         int32_t bx, by, code;
     };
-    const Case cases[] = {{5, 5, 8}, {5, 4, 0}, {5, 6, 4}, {4, 5, 2}, {4, 4, 1}, {4, 6, 3}, {6, 5, 6}, {6, 4, 7}, {6, 6, 5}};
+    const Case cases[] = {{5, 5, 8}, {5, 4, 0}, {5, 6, 4}, {4, 5, 2}, {4, 4, 1},
+                          {4, 6, 3}, {6, 5, 6}, {6, 4, 7}, {6, 6, 5}};
     for (const Case& c : cases) {
         EXPECT_EQ(XRObject::DirectionBetween(5, 5, c.bx, c.by), c.code) << c.bx << "," << c.by;
     }
@@ -65,8 +67,8 @@ TEST_F(MapTest, CameraMarginIsFiftyUnits) {
         float x, y;
         int32_t inCamera;
     };
-    for (const Case& c : {Case{960.0f, 1500.0f, 1}, Case{940.0f, 1500.0f, 0}, Case{1500.0f, 2040.0f, 1},
-                          Case{1500.0f, 2060.0f, 0}}) {
+    for (const Case& c :
+         {Case{960.0f, 1500.0f, 1}, Case{940.0f, 1500.0f, 0}, Case{1500.0f, 2040.0f, 1}, Case{1500.0f, 2060.0f, 0}}) {
         object.SetPosition(Vec3{c.x, c.y, 0.0f});
         EXPECT_EQ(object.UpdateInCamera(1), c.inCamera) << c.x << "," << c.y;
     }
