@@ -28,28 +28,11 @@ int32_t FirstFreeSlot(const classGalaxy& galaxy, int32_t from) {
     return kMaxCivs;
 }
 
-// The first empty slot from the given one (13 for a value past the table), which may be the
-// reserved slot only when it is the slot asked for.
-int32_t FindFreeMinorSlot(const classGalaxy& galaxy, int32_t first) {
-    if (first > kMaxCivs || first < 0) {
-        first = kFirstMinorSlot;
-    }
-    for (int32_t slot = first; slot < kMaxCivs; ++slot) {
-        if (slot == kReservedSlot && slot != first) {
-            continue;
-        }
-        if (galaxy.civs[slot] == nullptr) {
-            return slot;
-        }
-    }
-    return kMaxCivs;
-}
-
 int32_t ChooseSlot(const classGalaxy& galaxy, int32_t raceId) {
     if (raceId >= 0 && raceId < kMaxMajorCivs) {
         return FirstFreeSlot(galaxy, 0);
     }
-    int32_t slot = FindFreeMinorSlot(galaxy, raceId);
+    int32_t slot = galaxy.FindFreeMinorSlot(raceId);
     return slot < kMaxCivs ? slot : FirstFreeSlot(galaxy, kFirstMinorSlot);
 }
 

@@ -145,7 +145,7 @@ void classGalaxy::PlanShipCreation(const classShipTypes* design, int32_t ownerSl
     // A player's or computer's design built by someone else keeps the look of its maker.
     if (static_cast<uint32_t>(design->ownerKey) != plan.owner->GetNameHash() &&
         (design->autoDesigned || design->userDefined)) {
-        if (ICivilizationRules* maker = FindCivilizationByNameHash(static_cast<uint32_t>(design->ownerKey))) {
+        if (ICivilizationRules* maker = FindCivilizationRulesByNameHash(static_cast<uint32_t>(design->ownerKey))) {
             plan.style = maker->Race().shipStyle;
         }
     }

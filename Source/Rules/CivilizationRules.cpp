@@ -46,23 +46,14 @@ const char* GetShipStylePrefix(ICivilizationRules& civ) {
 
 ICivilizationRules* CivilizationAt(int32_t slot) {
     classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr) {
-        return nullptr;
-    }
-    if (slot == kMaxCivs && g_computerTestGame) {
-        slot = g_observedPlayer;
-    }
-    if (slot < 0 || slot >= kMaxCivs) {
-        return nullptr;
-    }
-    return RulesModelLink().CivilizationRules(galaxy->civs[slot]);
+    return galaxy ? RulesModelLink().CivilizationRules(galaxy->GetCivilization(slot)) : nullptr;
 }
 
 ICivilizationRules* CurrentPlayerCivilization() {
     return CivilizationAt(g_currentPlayer);
 }
 
-ICivilizationRules* FindCivilizationByNameHash(uint32_t hash) {
+ICivilizationRules* FindCivilizationRulesByNameHash(uint32_t hash) {
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
         ICivilizationRules* civ = CivilizationAt(slot);
         if (civ != nullptr && civ->GetNameHash() == hash) {

@@ -160,4 +160,4 @@ ICivilizationRules* CivilizationAt(int32_t slot);
 // The human player's civilization, or null.
 ICivilizationRules* CurrentPlayerCivilization();
 // The first civilization of slots 0-35 whose name hash equals the value.
-ICivilizationRules* FindCivilizationByNameHash(uint32_t hash);
+ICivilizationRules* FindCivilizationRulesByNameHash(uint32_t hash);

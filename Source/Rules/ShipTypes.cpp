@@ -15,8 +15,6 @@
 
 namespace {
 
-int32_t g_shipRangeAllowance = 0;
-
 struct AbilityText {
     const char* text;
     uint32_t flag;
@@ -56,14 +54,6 @@ bool IsCarrierModule(const char* name) {
 }
 
 } // namespace
-
-void SetShipRangeAllowance(int32_t allowance) {
-    g_shipRangeAllowance = allowance;
-}
-
-int32_t GetShipRangeAllowance() {
-    return g_shipRangeAllowance;
-}
 
 // ------------------------------------------------------------------------------------------------
 // Construction
@@ -220,7 +210,7 @@ void classShipTypes::ReadTechRequirements(const CPropertyBucket& bucket) {
 // Components and totals
 
 ICivilizationRules* classShipTypes::OwnerCivilization() const {
-    return FindCivilizationByNameHash(static_cast<uint32_t>(ownerKey));
+    return FindCivilizationRulesByNameHash(static_cast<uint32_t>(ownerKey));
 }
 
 void classShipTypes::AddComponentCost(CComponentDef* component) {
@@ -502,7 +492,7 @@ int32_t classShipTypes::MatchesName(const char* text) const {
 }
 
 int32_t classShipTypes::GetTotalRange() const {
-    return rangeComponentCount * g_shipRangeAllowance + currentStats.range;
+    return rangeComponentCount * g_galaxySizeBonus + currentStats.range;
 }
 
 float classShipTypes::GetAttack(int32_t weaponClass) const {

@@ -54,6 +54,7 @@ public:
     // --- queries
     const std::string& GetName() const { return name; }
     int32_t MatchesName(const char* text) const;
+    // The range of the components plus the galaxy size bonus for each range-giving component.
     int32_t GetTotalRange() const;
     float GetAttack(int32_t weaponClass) const;
     float GetDefense(int32_t defenseClass) const;
@@ -128,10 +129,6 @@ private:
     ICivilizationRules* OwnerCivilization() const;
     void AddComponentCost(CComponentDef* component);
 };
-
-// The range a design gains per range-giving component, set from the galaxy size.
-void SetShipRangeAllowance(int32_t allowance);
-int32_t GetShipRangeAllowance();
 
 // Lookups over a galaxy list of designs or templates (name compared exactly).
 // Minimum revision 0: the first match, hidden ones only when asked (templates also skip deleted

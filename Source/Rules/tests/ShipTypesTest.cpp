@@ -328,7 +328,7 @@ TEST_F(ShipTypesFixture, SameStatsIgnoreRatingsAndHiddenDesigns) {
 
 TEST_F(ShipTypesFixture, TotalRangeCountsTheGalaxyAllowancePerRangeComponent) {
     auto design = Design({"Frame", "Air", "Air"});
-    SetShipRangeAllowance(6);
+    g_galaxySizeBonus = 6;
     EXPECT_EQ(design->GetTotalRange(), 3 * 6 + 10);
-    SetShipRangeAllowance(0);
+    g_galaxySizeBonus = 0;
 }
