@@ -119,6 +119,15 @@ public:
     void IndexTradeGood(const IImprovementRules* improvement);
     // Empties the component registry and deletes every design, template and ship style.
     void ClearShipDefinitions();
+    // The visible design (template) of that name, emptied and renamed again with reload, when
+    // register is set; otherwise, or when there is none, a new one carrying the found design's id
+    // (filed with register).
+    classShipTypes* RegisterShipTypeFromConfig(const char* name, bool registerDesign, bool reload);
+    classShipTypes* RegisterShipTemplateFromConfig(const char* name, bool registerDesign, bool reload);
+    // Builds the designs and templates from the "Ship" and "ShipTemplate" definitions and the
+    // ship configuration registry. Configuration files of the player's design folder that belong
+    // to no design are reported and kept.
+    void RegisterShipConfigurations(const std::string& userDesignFolder, bool modsActive, const std::string& modFolder);
     // Everything a new ship of the design (or none) for the owner slot takes before the ship object
     // exists: key and name from the ship id, the creation year, the owner's style (or the design
     // owner's for a foreign player or computer design), module style and thumbnail.

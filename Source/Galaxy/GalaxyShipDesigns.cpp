@@ -3,6 +3,7 @@
 #include "Galaxy/Galaxy.h"
 
 #include "Foundation/DebugLog.h"
+#include "Foundation/FileRegistry.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/QVLinkedList.h"
 #include "Rules/ComponentDef.h"
@@ -10,6 +11,7 @@
 #include "Rules/InfoCardSources.h"
 #include "Rules/RuleLookups.h"
 #include "Rules/ShipCreationPlan.h"
+#include "Rules/ShipDesignFile.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 
@@ -151,4 +153,81 @@ void classGalaxy::PlanShipCreation(const classShipTypes* design, int32_t ownerSl
     }
     const char* prefix = plan.style ? plan.style->GetPrefix().c_str() : nullptr;
     design->GetThumbnailPath(prefix, race.raceId, plan.thumbnail);
+}
+
+namespace {
+
+// The design or template of that name (hidden ones skipped) for re-registration.
+classShipTypes* RegisterFromConfig(classGalaxy& galaxy, QVLinkedList* head, const char* name, bool registerDesign,
+                                   bool reload, bool templates) {
+    classShipTypes* found = FindShipTypeInList(head, name, false, 0, templates);
+    int32_t id = found ? found->designId : -1;
+    if (found != nullptr && registerDesign) {
+        DebugMessage(templates ? "Found existing ship template type with class name: %s"
+                               : "Found existing ship type with class name: %s",
+                     name);
+        if (reload) {
+            found->Reset();
+            found->name = name;
+            found->designId = id;
+        }
+        return found;
+    }
+    auto* design = new classShipTypes();
+    design->name = name ? name : "";
+    design->designId = id;
+    if (registerDesign) {
+        if (templates) {
+            galaxy.AddShipTemplate(design);
+        } else {
+            galaxy.AddShipType(design);
+        }
+    }
+    return design;
+}
+
+} // namespace
+
+classShipTypes* classGalaxy::RegisterShipTypeFromConfig(const char* name, bool registerDesign, bool reload) {
+    return RegisterFromConfig(*this, shipTypes, name, registerDesign, reload, false);
+}
+
+classShipTypes* classGalaxy::RegisterShipTemplateFromConfig(const char* name, bool registerDesign, bool reload) {
+    classShipTypes* shipTemplate = RegisterFromConfig(*this, shipTemplates, name, registerDesign, reload, true);
+    shipTemplate->isTemplate = 1;
+    return shipTemplate;
+}
+
+void classGalaxy::RegisterShipConfigurations(const std::string& userDesignFolder, bool modsActive,
+                                             const std::string& modFolder) {
+    // The player's configuration files: each design of the player claims those named after it.
+    constexpr uint32_t kClaimed = 1;
+    constexpr uint32_t kUnclaimed = 2;
+    FileRegistry userConfigs;
+    userConfigs.uniquePerType = false;
+    userConfigs.dropExtension = false;
+    userConfigs.AddFiles(userDesignFolder + "\\*.shipcfg", true, kUnclaimed);
+
+    std::vector<CComponentDef*> definitions;
+    GetComponentsOfClass(kComponentShip, definitions);
+    for (CComponentDef* definition : definitions) {
+        classShipTypes* design = RegisterShipTypeFromConfig(definition->GetName(), true, true);
+        design->InitFromDefinition(*definition);
+        if (design->userDefined) {
+            userConfigs.AddFiles(FormatText("%s\\*%s*.shipcfg", userDesignFolder, design->name), true, kClaimed);
+        }
+    }
+    // A file no design claims may still belong to a design the player will bring back; the
+    // player's files are never deleted.
+    for (auto [entry, end] = userConfigs.BeginOfType(kUnclaimed); entry != end; ++entry) {
+        DebugMessage("Ship configuration %s belongs to no ship design; it is kept.", entry->second.path.c_str());
+    }
+
+    definitions.clear();
+    GetComponentsOfClass(kComponentShipTemplate, definitions);
+    for (CComponentDef* definition : definitions) {
+        classShipTypes* shipTemplate = RegisterShipTemplateFromConfig(definition->GetName(), true, true);
+        shipTemplate->InitFromDefinition(*definition);
+    }
+    RegisterShipConfigFolders(modsActive, modFolder.c_str());
 }

@@ -3,10 +3,14 @@
 #include "../../Rules/tests/RulesTestSupport.h"
 #include "Rules/InfoCardSources.h"
 #include "Rules/ShipCreationPlan.h"
+#include "Rules/ShipDesignFile.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -206,4 +210,60 @@ TEST_F(GalaxyShipDesignsFixture, ANewShipIsNamedAfterItsDesignAndDressedInItsOwn
     EXPECT_EQ(plan.name, "");
     EXPECT_EQ(plan.uniqueKey, "Ship3");
     EXPECT_EQ(plan.style, nullptr);
+}
+
+TEST_F(GalaxyShipDesignsFixture, RegisteringFromAConfigurationReusesTheVisibleDesign) {
+    classShipTypes* scout = NewDesign("Scout");
+    galaxy->AddShipType(scout);
+    scout->components.push_back(nullptr);
+    int32_t id = scout->designId;
+    EXPECT_EQ(galaxy->RegisterShipTypeFromConfig("Scout", true, true), scout);
+    EXPECT_TRUE(scout->components.empty()) << "reloading empties the design";
+    EXPECT_EQ(scout->designId, id);
+    EXPECT_EQ(scout->name, "Scout");
+    EXPECT_TRUE(log.Contains("Found existing ship type with class name: Scout"));
+
+    std::unique_ptr<classShipTypes> loose(galaxy->RegisterShipTypeFromConfig("Scout", false, false));
+    EXPECT_NE(loose.get(), scout);
+    EXPECT_EQ(loose->designId, id) << "an unfiled design carries the id of the one it would replace";
+
+    scout->hidden = 1;
+    classShipTypes* fresh = galaxy->RegisterShipTypeFromConfig("Scout", true, true);
+    EXPECT_NE(fresh, scout) << "hidden designs are not reused";
+    EXPECT_EQ(Names(galaxy->shipTypes), (std::vector<std::string>{"Scout", "Scout"}));
+
+    classShipTypes* shipTemplate = galaxy->RegisterShipTemplateFromConfig("Hull_t", true, false);
+    EXPECT_EQ(shipTemplate->isTemplate, 1);
+    EXPECT_EQ(galaxy->RegisterShipTemplateFromConfig("Hull_t", true, false), shipTemplate);
+    EXPECT_TRUE(log.Contains("Found existing ship template type with class name: Hull_t"));
+}
+
+TEST_F(GalaxyShipDesignsFixture, ThePlayersConfigurationFilesAreNeverDeleted) {
+    ReadComponents(R"(<XR2Ships><Hull Name="Frame"><Size>10</Size></Hull>
+        <Ship Name="Scout"><UserDefined>1</UserDefined><Model>Scout</Model><Component>Frame</Component></Ship>
+        <Ship Name="Liner"><Model>Liner</Model></Ship>
+        <ShipTemplate Name="Hull_t"><Model>Hull</Model><Component>Frame</Component></ShipTemplate></XR2Ships>)");
+    std::string ships = folder.File("ships");
+    std::filesystem::create_directories(ships);
+    for (const char* name : {"DE_Scout.shipcfg", "DE_Gone.shipcfg"}) {
+        std::ofstream(ships + "/" + name) << "[HULL]\n";
+    }
+    galaxy->RegisterShipConfigurations(ships, false, "");
+    EXPECT_TRUE(std::filesystem::exists(ships + "/DE_Scout.shipcfg"));
+    EXPECT_TRUE(std::filesystem::exists(ships + "/DE_Gone.shipcfg"));
+    EXPECT_TRUE(log.Contains("DE_Gone.shipcfg belongs to no ship design; it is kept."));
+    EXPECT_FALSE(log.Contains("DE_Scout.shipcfg belongs to no ship design"));
+    EXPECT_EQ(Names(galaxy->shipTypes), (std::vector<std::string>{"Liner", "Scout"}));
+    classShipTypes* scout = FindShipTypeInList(galaxy->shipTypes, "Scout", false, 0, false);
+    ASSERT_NE(scout, nullptr);
+    EXPECT_EQ(scout->components.size(), 1u);
+    EXPECT_EQ(scout->model, "Scout");
+    EXPECT_EQ(Names(galaxy->shipTemplates), (std::vector<std::string>{"Hull_t"}));
+    EXPECT_NE(GetShipConfigRegistry(), nullptr);
+    EXPECT_EQ(ShipConfigExists(scout, "DE"), 1) << "the player's own configuration is registered";
+
+    // Loading again rebuilds the same designs in place.
+    galaxy->RegisterShipConfigurations(ships, false, "");
+    EXPECT_EQ(FindShipTypeInList(galaxy->shipTypes, "Scout", false, 0, false), scout);
+    EXPECT_EQ(scout->components.size(), 1u);
 }
