@@ -23,7 +23,7 @@ protected:
     ~I3DQuad() = default;
 };
 
-class C3DQuad : public CoreRefCounted<I3DQuad> {
+class RENDRA_API C3DQuad : public CoreRefCounted<I3DQuad> {
 public:
     C3DQuad();
 

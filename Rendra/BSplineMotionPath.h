@@ -42,7 +42,7 @@ protected:
     ~IBSplineMotionPath() = default;
 };
 
-class CBSplineMotionPath : public CoreRefCounted<IBSplineMotionPath> {
+class RENDRA_API CBSplineMotionPath : public CoreRefCounted<IBSplineMotionPath> {
 public:
     bool QueryInterface(const CoreGuid& iid, void** out) override {
         return AnswerInterface(iid, IID_IBSplineMotionPath, out);

@@ -28,7 +28,7 @@ protected:
     ~IBackground() = default;
 };
 
-class CBackgroundNode : public CSceneNode, public IBackground, public IColoredNode {
+class RENDRA_API CBackgroundNode : public CSceneNode, public IBackground, public IColoredNode {
 public:
     CBackgroundNode();
     ~CBackgroundNode() override;

@@ -254,8 +254,13 @@ gfx::Result CCamera::Update(float elapsedSeconds) {
         up = m_yUp ? gfx::Vec3(0, 1, 0) : gfx::Vec3(0, 0, -1);
         gfx::Vec3 direction;
         gfx::Vec3Normalize(&direction, &m_freeDirection);
+        // An up along the view direction leaves the view undefined: take +z, or +y when the view
+        // runs along z as well.
         if (std::fabs(gfx::Vec3Dot(&up, &direction)) > 0.99f) {
             up = {0, 0, 1};
+            if (std::fabs(gfx::Vec3Dot(&up, &direction)) > 0.99f) {
+                up = {0, 1, 0};
+            }
         }
     } else {
         gfx::Matrix first, second;

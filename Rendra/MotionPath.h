@@ -53,7 +53,7 @@ protected:
     ~IMotionPath() = default;
 };
 
-class CMotionPath : public CoreRefCounted<IMotionPath> {
+class RENDRA_API CMotionPath : public CoreRefCounted<IMotionPath> {
 public:
     bool QueryInterface(const CoreGuid& iid, void** out) override {
         return AnswerInterface(iid, IID_IMotionPath, out);

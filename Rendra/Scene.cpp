@@ -241,6 +241,9 @@ gfx::Result CScene::RenderNode(ISceneNode* node) {
         os::DebugOutput(line);
     }
     if (gfx::Failed(r)) {
+        // The children are skipped, but what PreRender pushed is still undone: a push left on the
+        // stack would move every node drawn after it, in this frame and the next ones.
+        node->PostRender(this);
         return r;
     }
     for (int i = 0; i < node->GetChildCount(); ++i) {

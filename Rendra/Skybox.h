@@ -20,7 +20,7 @@ protected:
     ~ISkybox() = default;
 };
 
-class CSkybox : public CSceneNode, public ISkybox {
+class RENDRA_API CSkybox : public CSceneNode, public ISkybox {
 public:
     static constexpr int kFaceCount = 6;
 

@@ -28,7 +28,7 @@ protected:
     virtual ~IWindow() = default;
 };
 
-class CWindow : public IWindow {
+class RENDRA_API CWindow : public IWindow {
 public:
     CWindow() = default;
     ~CWindow() override = default;
