@@ -50,8 +50,7 @@ public:
     void AddPoint(const gfx::Vec3* position, float length) override;
     void RemovePoints(uint32_t n) override;
     int GetPointCount() override { return static_cast<int>(m_points.size()); }
-    void GetPosition(float distance, gfx::Vec3* outPosition, gfx::Vec3* outDirection,
-                     float* outSquaredLength) override;
+    void GetPosition(float distance, gfx::Vec3* outPosition, gfx::Vec3* outDirection, float* outSquaredLength) override;
     void GetPoint(uint32_t index, gfx::Vec3* out) override;
     float GetLength() override { return m_totalLength; }
     void Reverse() override;

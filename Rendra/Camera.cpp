@@ -61,9 +61,8 @@ gfx::Result CCamera::Unproject(gfx::Vec3* outWorld, const gfx::Vec2* screen, flo
         return gfx::kPointer;
     }
     gfx::Vec3 point(screen->x, screen->y, depth);
-    return gfx::Vec3Unproject(outWorld, &point, &m_viewport, &m_projection, &m_view, nullptr) != nullptr
-               ? gfx::kOk
-               : gfx::kFail;
+    return gfx::Vec3Unproject(outWorld, &point, &m_viewport, &m_projection, &m_view, nullptr) != nullptr ? gfx::kOk
+                                                                                                         : gfx::kFail;
 }
 
 gfx::Result CCamera::IntersectGround(const gfx::Vec3& a, const gfx::Vec3& b, gfx::Vec2* outGround) const {
@@ -93,8 +92,7 @@ gfx::Result CCamera::PickGroundOrtho(int32_t x, int32_t y, gfx::Vec2* outGround)
     gfx::Vec3 near;
     gfx::Vec2 screen(static_cast<float>(x), static_cast<float>(y));
     gfx::Matrix inverseView;
-    if (gfx::Failed(Unproject(&near, &screen, 0.0f)) ||
-        gfx::MatrixInverse(&inverseView, nullptr, &m_view) == nullptr) {
+    if (gfx::Failed(Unproject(&near, &screen, 0.0f)) || gfx::MatrixInverse(&inverseView, nullptr, &m_view) == nullptr) {
         return gfx::kFail;
     }
     gfx::Vec3 forward(inverseView(2, 0), inverseView(2, 1), inverseView(2, 2));

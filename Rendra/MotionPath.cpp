@@ -32,8 +32,7 @@ gfx::Vec3 CurveAt(const MotionPathSegment& s, float t) {
 
 gfx::Vec3* CubicBezierCurve(gfx::Vec3* out, float t, const gfx::Vec3* p0, const gfx::Vec3* p1, const gfx::Vec3* p2,
                             const gfx::Vec3* p3) {
-    if (out == nullptr || p0 == nullptr || p1 == nullptr || p2 == nullptr || p3 == nullptr || t < 0.0f ||
-        t > 1.0f) {
+    if (out == nullptr || p0 == nullptr || p1 == nullptr || p2 == nullptr || p3 == nullptr || t < 0.0f || t > 1.0f) {
         return nullptr;
     }
     float s = 1.0f - t;
@@ -150,8 +149,9 @@ gfx::Result CMotionPath::GetPosition(float fraction, gfx::Vec3* outPosition, gfx
         *outPosition = last.end;
     }
     if (outDirection != nullptr) {
-        *outDirection = last.kind == MotionPathSegment::kBezier ? Normalised(CurveAt(last, 1.0f) - CurveAt(last, 0.999f))
-                                                                : Normalised(last.end - last.start);
+        *outDirection = last.kind == MotionPathSegment::kBezier
+                            ? Normalised(CurveAt(last, 1.0f) - CurveAt(last, 0.999f))
+                            : Normalised(last.end - last.start);
     }
     return gfx::kFail;
 }

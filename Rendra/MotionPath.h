@@ -55,9 +55,7 @@ protected:
 
 class RENDRA_API CMotionPath : public CoreRefCounted<IMotionPath> {
 public:
-    bool QueryInterface(const CoreGuid& iid, void** out) override {
-        return AnswerInterface(iid, IID_IMotionPath, out);
-    }
+    bool QueryInterface(const CoreGuid& iid, void** out) override { return AnswerInterface(iid, IID_IMotionPath, out); }
     gfx::Result AddSegment(const MotionPathSegment* segment) override;
     gfx::Result GetPosition(float fraction, gfx::Vec3* outPosition, gfx::Vec3* outDirection) override;
     float GetLength() override { return m_totalLength; }

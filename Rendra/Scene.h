@@ -19,10 +19,10 @@
 // Render flags.
 namespace sceneflags {
 enum : uint32_t {
-    Clear = 1,        // Render clears target and depth to the clear colour
-    BeginEnd = 2,     // Render brackets its drawing with BeginScene and EndScene
-    FrameMove = 4,    // the application shell's frame moves the scene
-    Present = 8,      // the application shell's frame presents the back buffer
+    Clear = 1,     // Render clears target and depth to the clear colour
+    BeginEnd = 2,  // Render brackets its drawing with BeginScene and EndScene
+    FrameMove = 4, // the application shell's frame moves the scene
+    Present = 8,   // the application shell's frame presents the back buffer
 };
 }
 

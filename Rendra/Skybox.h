@@ -58,6 +58,5 @@ private:
 };
 
 // A sky box of the size with the six face textures, one reference for the caller.
-RENDRA_API ISceneNode* CreateSkybox(IScene* scene, float size, const char* folder, const char* front,
-                                    const char* back, const char* right, const char* left, const char* top,
-                                    const char* bottom);
+RENDRA_API ISceneNode* CreateSkybox(IScene* scene, float size, const char* folder, const char* front, const char* back,
+                                    const char* right, const char* left, const char* top, const char* bottom);

@@ -15,8 +15,7 @@ void ViewFrustum::Build(const gfx::Matrix& view, const gfx::Matrix& projection) 
     for (int i = 0; i < 8; ++i) {
         gfx::Vec3TransformCoord(&corners[i], &kClipCorners[i], &inverse);
     }
-    static const int kPlaneCorners[kPlaneCount][3] = {{0, 1, 2}, {6, 7, 5}, {2, 6, 4},
-                                                      {7, 3, 5}, {2, 3, 6}, {1, 0, 4}};
+    static const int kPlaneCorners[kPlaneCount][3] = {{0, 1, 2}, {6, 7, 5}, {2, 6, 4}, {7, 3, 5}, {2, 3, 6}, {1, 0, 4}};
     for (int p = 0; p < kPlaneCount; ++p) {
         gfx::PlaneFromPoints(&planes[p], &corners[kPlaneCorners[p][0]], &corners[kPlaneCorners[p][1]],
                              &corners[kPlaneCorners[p][2]]);

@@ -120,7 +120,7 @@ TEST_F(BSplineTest, EditingPoints) {
 
 TEST_F(BSplineTest, DebugStripSamplesEachFullPiece) {
     auto device = rendratest::MakeDrawingDevice();
-    device->SetFVF(LITCOLOREDVERTEX::FVF); // the caller's part
+    device->SetFVF(LITCOLOREDVERTEX::FVF);                // the caller's part
     EXPECT_EQ(path->RenderDebug(device.Get()), gfx::kOk); // nothing built yet: nothing drawn
     EXPECT_EQ(device->CountCalls(gfx::CallKind::DrawPrimitiveUP), 0u);
 

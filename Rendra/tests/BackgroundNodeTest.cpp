@@ -67,8 +67,7 @@ TEST_F(BackgroundNodeTest, CoversTheRectangleWithHalfPixelShift) {
             states.push_back(call.ToString());
         }
     }
-    EXPECT_EQ(states,
-              (std::vector<std::string>{"SetRenderState(ZWriteEnable, 0)", "SetRenderState(ZWriteEnable, 1)"}));
+    EXPECT_EQ(states, (std::vector<std::string>{"SetRenderState(ZWriteEnable, 0)", "SetRenderState(ZWriteEnable, 1)"}));
     EXPECT_EQ(resources.manager->lookups, (std::vector<std::string>{"Gfx|Nebula.png|.dds|1"}));
 }
 

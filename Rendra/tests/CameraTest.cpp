@@ -77,7 +77,9 @@ TEST(Camera, ZoomFractionRunsFromNearToFar) {
         float minimum, maximum, distance, fraction;
     };
     const Case cases[] = {
-        {100, 500, 100, 1.0f}, {100, 500, 500, 0.0f}, {100, 500, 300, 0.5f},
+        {100, 500, 100, 1.0f},
+        {100, 500, 500, 0.0f},
+        {100, 500, 300, 0.5f},
         {250, 250, 250, 1.0f}, // equal limits: one distance only, no division by zero
     };
     for (const Case& c : cases) {

@@ -91,8 +91,8 @@ TEST(MotionPath, PositionAtAFractionOfTheWholeLength) {
     };
     const Case cases[] = {
         {0.0f, {0, 0, 0}, {1, 0, 0}, gfx::kOk},
-        {0.5f, {10, 10, 0}, {0, 1, 0}, gfx::kOk},  // 10 units into the second line
-        {0.25f, {10, 0, 0}, {0, 1, 0}, gfx::kOk},  // exactly the first length: the second's start
+        {0.5f, {10, 10, 0}, {0, 1, 0}, gfx::kOk},   // 10 units into the second line
+        {0.25f, {10, 0, 0}, {0, 1, 0}, gfx::kOk},   // exactly the first length: the second's start
         {1.0f, {10, 30, 0}, {0, 1, 0}, gfx::kFail}, // the end is past the path
         {1.25f, {10, 30, 0}, {0, 1, 0}, gfx::kFail},
         {-0.5f, {0, 0, 0}, {1, 0, 0}, gfx::kOk}, // before the start: the start
@@ -116,8 +116,11 @@ TEST(MotionPath, LoopingWrapsWholeLaps) {
         float x;
         gfx::Result result;
     };
-    const Case cases[] = {{1.25f, 25, gfx::kOk}, {1.0f, 100, gfx::kFail}, {2.0f, 100, gfx::kFail},
-                          {3.5f, 50, gfx::kOk},  {1e9f, 100, gfx::kFail}}; // a huge fraction does not hang
+    const Case cases[] = {{1.25f, 25, gfx::kOk},
+                          {1.0f, 100, gfx::kFail},
+                          {2.0f, 100, gfx::kFail},
+                          {3.5f, 50, gfx::kOk},
+                          {1e9f, 100, gfx::kFail}}; // a huge fraction does not hang
     for (const Case& c : cases) {
         Vec3 position;
         EXPECT_EQ(path->GetPosition(c.fraction, &position, nullptr), c.result) << c.fraction;

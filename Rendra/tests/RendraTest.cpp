@@ -32,9 +32,15 @@ TEST(Rendra, FactoryObjectsComeWithOneReferenceAndGoWithIt) {
         {"quad", [] { return Create3DQuad(); }},
         {"motion path", [] { return CreateMotionPath(); }},
         {"spline path", [] { return CreateBSplineMotionPath(); }},
-        {"background", [&] { return CreateBackground(scene.scene, {0, 0, 8, 8}, "Gfx", "Back.png"); }},
+        {"background",
+         [&] {
+             return CreateBackground(scene.scene, {0, 0, 8, 8}, "Gfx", "Back.png");
+         }},
         {"sky box", [&] { return CreateSkybox(scene.scene, 10, "Gfx", faces, faces, faces, faces, faces, faces); }},
-        {"background without a scene", [] { return CreateBackground(nullptr, {0, 0, 8, 8}, "Gfx", "Back.png"); }},
+        {"background without a scene",
+         [] {
+             return CreateBackground(nullptr, {0, 0, 8, 8}, "Gfx", "Back.png");
+         }},
     };
     for (const Case& c : cases) {
         ICoreUnknown* object = c.make();

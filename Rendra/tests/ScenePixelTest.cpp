@@ -61,8 +61,8 @@ TEST_F(ScenePixelTest, SkyBoxBackgroundAndQuadLandWhereTheyShould) {
     camera->SetTopView(); // eye at (0, 0, -100) looking along +z, +y up
     camera->Update(0);
 
-    ISceneNode* sky = CreateSkybox(scene.scene, 100.0f, "Gfx", kFaces[0], kFaces[1], kFaces[2], kFaces[3],
-                                   kFaces[4], kFaces[5]);
+    ISceneNode* sky =
+        CreateSkybox(scene.scene, 100.0f, "Gfx", kFaces[0], kFaces[1], kFaces[2], kFaces[3], kFaces[4], kFaces[5]);
     void* out = nullptr;
     ASSERT_TRUE(sky->QueryInterface(IID_ISkybox, &out));
     static_cast<ISkybox*>(out)->SetProjection(camera->GetMatrix(3));

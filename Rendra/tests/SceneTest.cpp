@@ -163,8 +163,8 @@ TEST_F(SceneTest, OpaqueNodesDrawInTreeOrderAndHiddenSubtreesAreSkipped) {
     Add("C");
     b->SetHidden(true);
     ASSERT_EQ(scene->Render(), gfx::kOk);
-    EXPECT_EQ(journal, (Journal{"A.PreRender", "A.Render", "A1.PreRender", "A1.Render", "A1.PostRender",
-                                "A.PostRender", "C.PreRender", "C.Render", "C.PostRender"}));
+    EXPECT_EQ(journal, (Journal{"A.PreRender", "A.Render", "A1.PreRender", "A1.Render", "A1.PostRender", "A.PostRender",
+                                "C.PreRender", "C.Render", "C.PostRender"}));
 
     journal.clear();
     scene->GetRoot()->SetHidden(true);
@@ -173,7 +173,8 @@ TEST_F(SceneTest, OpaqueNodesDrawInTreeOrderAndHiddenSubtreesAreSkipped) {
     EXPECT_TRUE(journal.empty());
     // Not even the root's PreRender pushed a world.
     for (const gfx::DeviceCall& call : device->Calls()) {
-        EXPECT_FALSE(call.kind == CallKind::SetTransform && call.a == static_cast<uint32_t>(gfx::TransformState::World));
+        EXPECT_FALSE(call.kind == CallKind::SetTransform &&
+                     call.a == static_cast<uint32_t>(gfx::TransformState::World));
     }
 }
 
@@ -235,8 +236,8 @@ TEST_F(SceneTest, FailuresStopTheirSubtreeButNotTheFrame) {
     EXPECT_EQ(scene->Render(), gfx::kOk);
     // A failed node ends its parent's walk of the children after it; the parent's own walk and
     // the rest of the frame go on.
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{"Holder.Render", "FailsDrawing.Render", "Other.Render",
-                                                 "Last.Render"}));
+    EXPECT_EQ(Drawn(),
+              (std::vector<std::string>{"Holder.Render", "FailsDrawing.Render", "Other.Render", "Last.Render"}));
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "FailsEarly.PostRender"), 0);
     // What the failed drawing's PreRender pushed was undone: the stack is back at its bottom.
     EXPECT_EQ(States()->MatrixDepth(), 1u);
@@ -260,8 +261,7 @@ TEST_F(SceneTest, TransparentNodesDrawLastQueuedFirstWithBlending) {
     }
     ASSERT_EQ(scene->Render(), gfx::kOk);
 
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{"Group.Render", "Opaque.Render", "C.Render", "B.Render",
-                                                 "A.Render"}));
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"Group.Render", "Opaque.Render", "C.Render", "B.Render", "A.Render"}));
     for (JournalNode* node : {a, b, c}) {
         EXPECT_EQ(node->zWriteAtRender, 0u) << node->GetName();
         EXPECT_EQ(node->blendAtRender, 1u) << node->GetName();

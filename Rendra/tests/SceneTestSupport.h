@@ -117,7 +117,7 @@ inline gfx::Matrix Translation(float x, float y, float z) {
 }
 
 inline ::testing::AssertionResult MatrixNear(const gfx::Matrix& actual, const gfx::Matrix& expected,
-                                            float tolerance = 1e-4f) {
+                                             float tolerance = 1e-4f) {
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
             if (std::fabs(actual(r, c) - expected(r, c)) > tolerance) {

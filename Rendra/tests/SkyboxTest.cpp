@@ -18,8 +18,8 @@ protected:
         scene.scene = CreateScene(device.Get());
         gfx::MatrixPerspectiveFovLH(&projection, 1.0f, 1.0f, 1.0f, 5000.0f);
         device->SetTransform(gfx::TransformState::Projection, &projection);
-        node = CreateSkybox(scene.scene, 1000.0f, "Gfx\\Sky", kFaces[0], kFaces[1], kFaces[2], kFaces[3],
-                            kFaces[4], kFaces[5]);
+        node = CreateSkybox(scene.scene, 1000.0f, "Gfx\\Sky", kFaces[0], kFaces[1], kFaces[2], kFaces[3], kFaces[4],
+                            kFaces[5]);
     }
     ~SkyboxTest() override {
         if (node != nullptr) {
