@@ -7,6 +7,7 @@
 #include "Foundation/Semaphores.h"
 #include "Foundation/Thread.h"
 #include "Galaxy/ModelHooks.h"
+#include "Turn/StoryGenerator.h"
 
 #include <cstring>
 
@@ -105,6 +106,7 @@ void classGalaxy::ClearGalaxySettings() {
     for (int32_t i = 0; i < kGameOptionCount; ++i) {
         gameOptions[i] = prefs.GetInt("GalaxySetup", kOptionKeys[i], kOptionDefaults[i]);
     }
+    delete storyGenerator;
     storyGenerator = nullptr;
 }
 
@@ -161,6 +163,7 @@ void classGalaxy::KillGame() {
 
     DebugMessage("Clearing Turn Event Log");
     g_currentPlayer = -1;
+    DeleteGameTechTrees();
 
     ClearGalaxySettings();
 }
@@ -168,6 +171,7 @@ void classGalaxy::KillGame() {
 void classGalaxy::KillGalaxy() {
     DebugMessage("Killing Galaxy");
     KillGame();
+    ClearDataDefinitions();
     ModelHooks().ReleaseGameGraphics();
     DebugMessage("Killing Galaxy: Completed");
 }
