@@ -11,6 +11,7 @@
 #include "Rules/InvasionTactic.h"
 #include "Rules/PoliticalParty.h"
 #include "Rules/RandomEvent.h"
+#include "Rules/RulesDigest.h"
 #include "Rules/RulesLoader.h"
 #include "Rules/StarType.h"
 #include "Rules/TechTree.h"
@@ -18,7 +19,6 @@
 #include "RulesTestSupport.h"
 #include "Ships/StarbaseModule.h"
 
-#include <iostream>
 #include <sstream>
 
 using namespace rulestest;
@@ -70,7 +70,6 @@ TEST_F(ContentFixture, TheShippedRuleSetLoadsWithoutErrors) {
     LoadConversations(false);
 
     EXPECT_EQ(ErrorLines(log), std::vector<std::string>{});
-    if (std::getenv("SHOW_LOG")) std::cout << log.Text();
     EXPECT_GT(galaxy->techCount, 50);
     EXPECT_EQ(galaxy->GetTechTreeCount(), 15); // fourteen race trees and the default tree
     EXPECT_GT(galaxy->anomalyTypeCount, 0);
@@ -155,4 +154,16 @@ TEST_F(ContentFixture, EveryNameTheGameLooksUpInTheseFamiliesExists) {
     }
     EXPECT_GT(checked, 500);
     ShutdownGalaxyModule();
+}
+
+TEST_F(ContentFixture, TheShippedRuleSetGivesTheExpectedOnlineDigest) {
+    // The online data root holds the same rule files as the game's data folder.
+    std::filesystem::create_directory_symlink(std::string(HALVANE_CONTENT_DIR) + "/Data", folder.File("LarkmoorData"));
+    std::filesystem::create_directory_symlink(std::string(HALVANE_CONTENT_DIR) + "/Gfx", folder.File("Gfx"));
+    WorkingFolder online(folder.Path());
+    galaxy->LoadGameData(kDataRankedOnline);
+    EXPECT_EQ(ErrorLines(log), std::vector<std::string>{});
+    EXPECT_EQ(galaxy->invalidDataFlag, 0) << "the shipped rule set's digest is now " << galaxy->dataChecksumA
+                                          << "(kShippedRulesDigest in Source/Rules/RulesDigest.cpp)";
+    EXPECT_TRUE(hooks.CallsNamed("ShowCheaterMessage").empty());
 }
