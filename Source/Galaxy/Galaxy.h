@@ -180,10 +180,9 @@ public:
     classInvasionTactic* FindOrAddInvasionTactic(const char* name);
     classResourceType* FindOrAddResourceType(const char* name, int32_t typeId);
     CAsteroidFieldMiningBaseModule* AddMiningModule(const char* internalName, const char* displayName,
-                                                    const char* nextModule, int32_t turnsToComplete,
-                                                    int32_t bonusValue, int32_t cost, const char* techRequirement,
-                                                    const char* description, const char* model,
-                                                    const char* thumbnail);
+                                                    const char* nextModule, int32_t turnsToComplete, int32_t bonusValue,
+                                                    int32_t cost, const char* techRequirement, const char* description,
+                                                    const char* model, const char* thumbnail);
     classPoliticalPartyType* FindPoliticalPartyByName(const char* name) const;
     classPoliticalPartyType* FindPoliticalParty(int32_t id) const;
     void LinkOpposingParties();
@@ -217,8 +216,8 @@ public:
     void RegisterStarType(const CPropertyBucket& record);
     int32_t AddCreatedPlanet(classPlanet* planet);
     // Records where an improvement of that name stands (an existing name keeps its record).
-    void RecordImprovementLocation(const std::string& name, const classPlanet* planet, int32_t column,
-                                   int32_t row, std::map<std::string, ImprovementLocation>& map) const;
+    void RecordImprovementLocation(const std::string& name, const classPlanet* planet, int32_t column, int32_t row,
+                                   std::map<std::string, ImprovementLocation>& map) const;
     void SaveImprovementLocations(MemBuffer& buffer, const std::map<std::string, ImprovementLocation>& map) const;
     // Reads what SaveImprovementLocations wrote (replacing the map); false when cut short.
     bool LoadImprovementLocations(MemBuffer& buffer, std::map<std::string, ImprovementLocation>& map) const;

@@ -63,8 +63,7 @@ constexpr RaceName kRaceNames[] = {
 void FillDirectionTables(ModuleTables& tables) {
     constexpr int kSteps[8][2] = {{0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}};
     constexpr float kPi = std::numbers::pi_v<float>;
-    constexpr float kAngles[8] = {kPi,        5 * kPi / 4, 3 * kPi / 2, 7 * kPi / 4,
-                                  0.0f,       kPi / 4,     kPi / 2,     3 * kPi / 4};
+    constexpr float kAngles[8] = {kPi, 5 * kPi / 4, 3 * kPi / 2, 7 * kPi / 4, 0.0f, kPi / 4, kPi / 2, 3 * kPi / 4};
     for (int i = 0; i < 8; ++i) {
         float x = static_cast<float>(kSteps[i][0]);
         float y = static_cast<float>(kSteps[i][1]);
@@ -116,9 +115,9 @@ void InitGalaxyModule() {
         }
     }
     std::string user = ModelHooks().GetUserGameFolder();
-    for (const char* folder : {"\\ships\\", "\\Larkmoor\\ships\\", "\\shiptemplates", "\\ShipStyles",
-                               "\\Larkmoor\\ShipStyles", "\\SandboxGames", "\\Gfx\\", "\\Gfx\\Logos\\",
-                               "\\Gfx\\Portraits\\", "\\Gfx\\Movies\\"}) {
+    for (const char* folder :
+         {"\\ships\\", "\\Larkmoor\\ships\\", "\\shiptemplates", "\\ShipStyles", "\\Larkmoor\\ShipStyles",
+          "\\SandboxGames", "\\Gfx\\", "\\Gfx\\Logos\\", "\\Gfx\\Portraits\\", "\\Gfx\\Movies\\"}) {
         os::CreateFolders(user + folder);
     }
     tables.movementPool = std::make_unique<QVPool>();

@@ -247,8 +247,8 @@ CAsteroidFieldMiningBaseModule* classGalaxy::AddMiningModule(const char* interna
     if (isNew) {
         module = new CAsteroidFieldMiningBaseModule();
     }
-    module->Set(internalName, displayName, nextModule, turnsToComplete, bonusValue, cost, techRequirement,
-                description, model, thumbnail);
+    module->Set(internalName, displayName, nextModule, turnsToComplete, bonusValue, cost, techRequirement, description,
+                model, thumbnail);
     // A module read again (a mod redefining it) keeps its place and is counted once.
     if (isNew) {
         module->AddToList(miningModules);

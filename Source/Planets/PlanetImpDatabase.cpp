@@ -532,14 +532,13 @@ bool CPlanetImpDatabase::Load(const uint8_t* data, uint32_t length, uint32_t* co
     reader.Int(count);
     for (int32_t i = 0; i < count; ++i) {
         int32_t recordLength = 0;
-        if (!reader.Int(recordLength) || recordLength < 0 ||
-            static_cast<uint32_t>(recordLength) > reader.Remaining()) {
+        if (!reader.Int(recordLength) || recordLength < 0 || static_cast<uint32_t>(recordLength) > reader.Remaining()) {
             break;
         }
         CoreRef<CPlanetImpDBRecord> record(new CPlanetImpDBRecord(this));
         uint32_t recordConsumed = 0;
-        bool loaded = record->Load(data + reader.Consumed(), static_cast<uint32_t>(recordLength), &recordConsumed,
-                                   version);
+        bool loaded =
+            record->Load(data + reader.Consumed(), static_cast<uint32_t>(recordLength), &recordConsumed, version);
         reader.Skip(static_cast<uint32_t>(recordLength));
         if (loaded) {
             AddRecord(record.Get(), false);

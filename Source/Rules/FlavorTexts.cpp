@@ -113,9 +113,9 @@ void LoadHints() {
     // root's data folder.
     std::string below = language.rfind("./", 0) == 0 ? language.substr(2) : language;
     pugi::xml_document parser;
-    for (const std::string& path : {hooks.GetBaseGamePath() + "/" + below + "XR2_Hints.xml",
-                                    hooks.GetFirstExpansionPath() + "/" + below + "XR2_Hints.xml",
-                                    language + "XR2_Hints.xml"}) {
+    for (const std::string& path :
+         {hooks.GetBaseGamePath() + "/" + below + "XR2_Hints.xml",
+          hooks.GetFirstExpansionPath() + "/" + below + "XR2_Hints.xml", language + "XR2_Hints.xml"}) {
         ParseXmlFile(path, parser, XmlParseOption::RuleFiles, ReadHintsDocument);
     }
     LoadedFlags().hints = true;

@@ -56,12 +56,20 @@ classTech* classGalaxy::GetTech(int32_t index, bool includeDisabled) const {
 }
 
 void classGalaxy::CacheSpecialTechIds() {
-    static const char* const kSpecialTechs[kSpecialTechCount] = {
-        "Xeno Ethics",          "Technology Victory",       "StarRep",
-        "StarDem",              "StarFed",                  "UniversalTranslator",
-        "HeavyGravityColonization", "AquaticWorldColonization", "ToxicAtmosphereReductor",
-        "BarrenWorldColonization",  "RadioactiveWorldColonization", "Plague Cure",
-        "Disease Cure",         "Alliances"};
+    static const char* const kSpecialTechs[kSpecialTechCount] = {"Xeno Ethics",
+                                                                 "Technology Victory",
+                                                                 "StarRep",
+                                                                 "StarDem",
+                                                                 "StarFed",
+                                                                 "UniversalTranslator",
+                                                                 "HeavyGravityColonization",
+                                                                 "AquaticWorldColonization",
+                                                                 "ToxicAtmosphereReductor",
+                                                                 "BarrenWorldColonization",
+                                                                 "RadioactiveWorldColonization",
+                                                                 "Plague Cure",
+                                                                 "Disease Cure",
+                                                                 "Alliances"};
     for (int32_t i = 0; i < kSpecialTechCount; ++i) {
         specialTechIds[static_cast<size_t>(i)] = GetTechId(kSpecialTechs[i], false);
     }

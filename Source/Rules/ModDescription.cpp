@@ -62,8 +62,9 @@ void ReadModDescription(std::string* description, const std::string& modFolder, 
     }
     pugi::xml_document document;
     LoadXmlFile(document, DescriptionPath(modFolder).c_str(), XmlParseOption::RuleFiles);
-    pugi::xml_node mods = document.find_node(
-        [](pugi::xml_node node) { return node.type() == pugi::node_element && std::string_view(node.name()) == "XR2Mods"; });
+    pugi::xml_node mods = document.find_node([](pugi::xml_node node) {
+        return node.type() == pugi::node_element && std::string_view(node.name()) == "XR2Mods";
+    });
     CModDescriptionParser parser(description, name);
     for (pugi::xml_node child = mods.first_child(); child; child = child.next_sibling()) {
         if (child.traverse(parser)) {

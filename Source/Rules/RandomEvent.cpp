@@ -73,9 +73,8 @@ int32_t classRandomEvent::Load(const uint8_t* data, uint32_t length, uint32_t* c
              {&internalName, &title, &description, &goodOption, &neutralOption, &evilOption, &image}) {
             reader.Text(*text);
         }
-        for (int32_t* value : {&goodAttribute, &neutralAttribute, &evilAttribute, &goodValue, &neutralValue,
-                               &evilValue, &goodPopChange, &neutralPopChange, &evilPopChange, &eventType,
-                               &moralityWeight}) {
+        for (int32_t* value : {&goodAttribute, &neutralAttribute, &evilAttribute, &goodValue, &neutralValue, &evilValue,
+                               &goodPopChange, &neutralPopChange, &evilPopChange, &eventType, &moralityWeight}) {
             reader.Int(*value);
         }
     } else {
@@ -101,8 +100,8 @@ int32_t classRandomEvent::Load(const uint8_t* data, uint32_t length, uint32_t* c
         reader.Int(neutralAttribute);
         reader.Int(evilAttribute);
         reader.Skip(4);
-        for (int32_t* value : {&goodValue, &neutralValue, &evilValue, &goodPopChange, &neutralPopChange,
-                               &evilPopChange, &eventType, &moralityWeight}) {
+        for (int32_t* value : {&goodValue, &neutralValue, &evilValue, &goodPopChange, &neutralPopChange, &evilPopChange,
+                               &eventType, &moralityWeight}) {
             reader.Int(*value);
         }
         for (int i = 0; i < 4; ++i) {

@@ -118,9 +118,9 @@ void AppendDataChecksum(const pugi::xml_document& document, std::string& text) {
 }
 
 int32_t ChecksumMapFile(const std::string& path, pugi::xml_document& parser, uint32_t options, std::string& text) {
-    static const DigestIgnoreList kMapIgnore = {"Title", "Description", "DisplayName", "CustomName", "Size",
-                                                "RotationSpeed", "Pattern", "Density", "SatelliteSize", "Orbit",
-                                                "OrbitSpeed", "Tilt1", "Tilt2"};
+    static const DigestIgnoreList kMapIgnore = {"Title",         "Description", "DisplayName", "CustomName",    "Size",
+                                                "RotationSpeed", "Pattern",     "Density",     "SatelliteSize", "Orbit",
+                                                "OrbitSpeed",    "Tilt1",       "Tilt2"};
     parser.reset();
     LoadXmlFile(parser, path.c_str(), options);
     std::string digest;
@@ -169,9 +169,9 @@ bool CheckTournamentData(classGalaxy* galaxy, bool raisePrompt) {
     for (auto [it, end] = maps.BeginOfType(FileRegistry::kAllTypes); it != end; ++it) {
         ChecksumMapFile(it->second.path, parser, XmlParseOption::RuleFiles, galaxy->dataChecksumB);
     }
-    static const DigestIgnoreList kScenarioIgnore = {
-        "INFOTitle",   "INFODescription", "INFOImage",           "INFOVictory",
-        "INFODefeat",  "INFOConveration", "INFOIntroScenePath", "INFOVictoryScenePath"};
+    static const DigestIgnoreList kScenarioIgnore = {"INFOTitle",          "INFODescription",     "INFOImage",
+                                                     "INFOVictory",        "INFODefeat",          "INFOConveration",
+                                                     "INFOIntroScenePath", "INFOVictoryScenePath"};
     FileRegistry scenarios;
     scenarios.AddFiles(folder + "*.xr2scenario", true, 0);
     for (auto [it, end] = scenarios.BeginOfType(FileRegistry::kAllTypes); it != end; ++it) {

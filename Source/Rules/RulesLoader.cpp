@@ -327,8 +327,7 @@ void classGalaxy::LoadFleetFormationFiles(RulesLoadContext& load) {
     using Root = RulesLoadContext;
     FileRegistry formations;
     formations.AddFiles(Root::JoinRoot(load.baseGamePath, "./Data/") + "\\FleetFormations\\*.fleet", true, 0);
-    formations.AddFiles(Root::JoinRoot(load.firstExpansionPath, load.dataRoot) + "\\FleetFormations\\*.fleet", true,
-                        0);
+    formations.AddFiles(Root::JoinRoot(load.firstExpansionPath, load.dataRoot) + "\\FleetFormations\\*.fleet", true, 0);
     formations.AddFiles(load.dataRoot + "\\FleetFormations\\*.fleet", true, 0);
     if (load.modsActive) {
         formations.AddFiles(load.modFolder + "\\Data\\FleetFormations\\*.fleet", true, 1);
@@ -427,8 +426,8 @@ void classGalaxy::LoadTerrainData(RulesLoadContext& load) {
 
 void classGalaxy::LoadAbilityBonuses(RulesLoadContext& load) {
     LoadAbilityOptionTable(load.englishFolder + "AbilityBonuses.xml",
-                           load.translate ? load.languageFolder + "AbilityBonuses.xml" : std::string(),
-                           load.modsActive, load.collect ? &dataChecksumA : nullptr);
+                           load.translate ? load.languageFolder + "AbilityBonuses.xml" : std::string(), load.modsActive,
+                           load.collect ? &dataChecksumA : nullptr);
 }
 
 void classGalaxy::LoadPlanetDescriptions(RulesLoadContext& load) {
@@ -572,8 +571,8 @@ void classGalaxy::LoadRecordFamilies(RulesLoadContext& load) {
     LinkOpposingParties();
     // Star types: the base file is never digested, and has no translation.
     ReadRecordFamily(load, dataChecksumA,
-                     {"StarTypes", [this](CPropertyBucket& record) { RegisterStarType(record); }, nullptr,
-                      "StarTypes", false, true});
+                     {"StarTypes", [this](CPropertyBucket& record) { RegisterStarType(record); }, nullptr, "StarTypes",
+                      false, true});
     // Starbase modules, then their references to technologies and to other modules.
     ReadRecordFamily(load, dataChecksumA,
                      {"StarbaseModules", [this](CPropertyBucket& record) { RegisterStarbaseModule(record); },
@@ -595,17 +594,16 @@ void classGalaxy::LoadRecordFamilies(RulesLoadContext& load) {
         RuleFamilyReaders().starNames(*this, load.languageFolder + "stars.txt");
     }
     // Mining base modules.
-    ReadRecordFamily(load, dataChecksumA,
-                     {"AsteroidFieldMiningBaseModules",
-                      [this](CPropertyBucket& record) { RegisterMiningModule(record); },
-                      [this](CPropertyBucket& record) {
-                          CAsteroidFieldMiningBaseModule* module =
-                              FindMiningModuleByName(record.GetValue("InternalName"));
-                          if (module != nullptr && HasText(record.GetValue("DisplayName"))) {
-                              module->SetDisplayName(record.GetValue("DisplayName"));
-                          }
-                      },
-                      "AsteroidFieldMiningBaseModules", true, true});
+    ReadRecordFamily(
+        load, dataChecksumA,
+        {"AsteroidFieldMiningBaseModules", [this](CPropertyBucket& record) { RegisterMiningModule(record); },
+         [this](CPropertyBucket& record) {
+             CAsteroidFieldMiningBaseModule* module = FindMiningModuleByName(record.GetValue("InternalName"));
+             if (module != nullptr && HasText(record.GetValue("DisplayName"))) {
+                 module->SetDisplayName(record.GetValue("DisplayName"));
+             }
+         },
+         "AsteroidFieldMiningBaseModules", true, true});
 }
 
 int32_t classGalaxy::LoadGameData(int32_t mode) {

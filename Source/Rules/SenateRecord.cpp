@@ -106,9 +106,10 @@ int32_t SenateRecord::EstimateVotes(std::vector<int32_t>& values, int32_t kind, 
     if (kind == 1) {
         base = 50;
     } else if (kind == 2) {
-        base = number == -1 ? RuntimeRand() % 10
-                            : static_cast<int32_t>(static_cast<uint32_t>(RuntimeRand()) %
-                                                   static_cast<uint32_t>(number * 10 + 10));
+        base =
+            number == -1
+                ? RuntimeRand() % 10
+                : static_cast<int32_t>(static_cast<uint32_t>(RuntimeRand()) % static_cast<uint32_t>(number * 10 + 10));
     } else {
         base = RuntimeRand() % 80 + 10;
     }

@@ -19,9 +19,7 @@
 namespace {
 // Case-insensitive ordering of ability tags.
 struct NoCaseLess {
-    bool operator()(const std::string& a, const std::string& b) const {
-        return strcasecmp(a.c_str(), b.c_str()) < 0;
-    }
+    bool operator()(const std::string& a, const std::string& b) const { return strcasecmp(a.c_str(), b.c_str()) < 0; }
 };
 
 std::map<std::string, int32_t, NoCaseLess>& AbilityTags() {
@@ -347,8 +345,8 @@ void classTech::ResolveRequirements(classGalaxy* galaxy) {
         if (name != nullptr && std::strcmp(name, "ImpossibleTech") == 0) {
             researchable = 0;
         } else if (source != nullptr && *source != '\0') {
-            DebugError("Cannot find tech requirement %s for tech %s (%s)", name ? name : "(none)",
-                       internalName.c_str(), source);
+            DebugError("Cannot find tech requirement %s for tech %s (%s)", name ? name : "(none)", internalName.c_str(),
+                       source);
         } else {
             DebugError("Cannot find tech requirement %s for tech %s", name ? name : "(none)", internalName.c_str());
         }

@@ -11,7 +11,7 @@
 #include <cstring>
 
 namespace {
-const char* const kGroupNames[] = {"Propulsion", "Culture", "Weapons", "Defenses",
+const char* const kGroupNames[] = {"Propulsion", "Culture", "Weapons",  "Defenses",
                                    "Logistics",  "Biology", "Industry", "Computing"};
 }
 
@@ -105,8 +105,8 @@ int32_t CTechTreeEntry::Load(const uint8_t* data, uint32_t length, uint32_t* con
         int32_t* field;
         int32_t fallback;
     };
-    const Tail tail[] = {{&researchable, 1},   {&canBeTraded, 1}, {&canBeStolen, 1},
-                         {&willingnessToTrade, 0}, {&uniqueOwnerSlot, -1}, {&linked, 1},
+    const Tail tail[] = {{&researchable, 1},         {&canBeTraded, 1},      {&canBeStolen, 1},
+                         {&willingnessToTrade, 0},   {&uniqueOwnerSlot, -1}, {&linked, 1},
                          {&canUseCreativeAbility, 1}};
     for (const Tail& item : tail) {
         if (!reader.Int(*item.field)) {
@@ -245,8 +245,8 @@ void CTechTree::AddEntry(CTechTreeEntry* entry) {
     if (entry == nullptr) {
         return;
     }
-    auto it = std::find_if(entries.begin(), entries.end(),
-                           [entry](CTechTreeEntry* other) { return other->id == entry->id; });
+    auto it =
+        std::find_if(entries.begin(), entries.end(), [entry](CTechTreeEntry* other) { return other->id == entry->id; });
     if (it != entries.end()) {
         entries.erase(it);
     }

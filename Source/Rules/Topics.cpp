@@ -200,9 +200,8 @@ void ClearScenarioTopics() {
 
 void LoadTopics(TopicList& list, pugi::xml_node document, int32_t source) {
     RaceRegistry& races = Races();
-    pugi::xml_node maxRaces = document.find_node([](pugi::xml_node node) {
-        return node.type() == pugi::node_element && Is(node.name(), "MaxNumRacesInFile");
-    });
+    pugi::xml_node maxRaces = document.find_node(
+        [](pugi::xml_node node) { return node.type() == pugi::node_element && Is(node.name(), "MaxNumRacesInFile"); });
     if (maxRaces && maxRaces.first_child() && *maxRaces.first_child().value() != '\0') {
         int32_t count = std::atoi(maxRaces.first_child().value());
         if (count >= races.raceCount) {
@@ -286,7 +285,7 @@ CTopicPhrase* FindConversationPhrase(const char* name, int32_t speaker, int32_t 
         bool skipInBandOne;
     };
     const Try tries[] = {
-        {speaker, listener, band, false}, {speaker, listener, 1, true}, {speaker, generic, band, false},
+        {speaker, listener, band, false}, {speaker, listener, 1, true},     {speaker, generic, band, false},
         {speaker, generic, 1, true},      {generic, listener, band, false}, {generic, listener, 1, true},
         {generic, generic, band, false},  {generic, generic, 1, false},
     };

@@ -12,10 +12,10 @@
 #include <strings.h>
 
 namespace {
-const char* const kAbilityNames[] = {"RepairAssist",  "AttackAssist", "DefenseAssist", "SpeedAssist",
-                                     "SlowEnemies",   "ProductionAssist", "Trade",     "Culture",
-                                     "Mining",        "StarbaseRange", "TerrorStar",   "ShipDocking",
-                                     "StarbaseAttack", "StarbaseDefense", "StarbaseSensors", "RepairQV"};
+const char* const kAbilityNames[] = {"RepairAssist",   "AttackAssist",     "DefenseAssist",   "SpeedAssist",
+                                     "SlowEnemies",    "ProductionAssist", "Trade",           "Culture",
+                                     "Mining",         "StarbaseRange",    "TerrorStar",      "ShipDocking",
+                                     "StarbaseAttack", "StarbaseDefense",  "StarbaseSensors", "RepairQV"};
 
 std::string Cut(const char* text, size_t most) {
     std::string value = text ? text : "";
@@ -130,8 +130,8 @@ void classStarbaseModule::ReadFromBucket(const CPropertyBucket& record) {
         const char* key;
         float* component;
     };
-    const VectorKey keys[] = {{"AttBeam", &vecAttack[1]},      {"AttMissile", &vecAttack[2]},
-                              {"AttMassDriver", &vecAttack[0]}, {"DefShields", &vecDefense[1]},
+    const VectorKey keys[] = {{"AttBeam", &vecAttack[1]},          {"AttMissile", &vecAttack[2]},
+                              {"AttMassDriver", &vecAttack[0]},    {"DefShields", &vecDefense[1]},
                               {"DefPointDefense", &vecDefense[2]}, {"DefArmor", &vecDefense[0]}};
     for (const VectorKey& item : keys) {
         if (record.HasProperty(item.key)) {

@@ -29,15 +29,18 @@ TEST(GalaxyModule, StartUpFillsTheProgramWideTables) {
         const char* tag;
         int32_t index;
     };
-    const Tag tags[] = {{"EconomicsAbility", 0}, {"miniaturizationability", 29}, {"ColonizeHeavyGravityAbility", 31},
-                        {"PersistentTradeRoutesAbility", 37}, {"HomePlanetQualityAbility", -1}};
+    const Tag tags[] = {{"EconomicsAbility", 0},
+                        {"miniaturizationability", 29},
+                        {"ColonizeHeavyGravityAbility", 31},
+                        {"PersistentTradeRoutesAbility", 37},
+                        {"HomePlanetQualityAbility", -1}};
     for (const Tag& tag : tags) {
         EXPECT_EQ(FindAbilityTag(tag.tag), tag.index) << tag.tag;
     }
 
     const std::map<std::string, int32_t> someRaces = {
         {"Zoduru Zazazidu", 0}, {"Custom Race", 12}, {"Nhulvar", 17}, {"Pellucid Choir", 18},
-        {"Vintari Drift", 20}, {"Kesh Varins", 23},  {"Pirates", 26}};
+        {"Vintari Drift", 20},  {"Kesh Varins", 23}, {"Pirates", 26}};
     for (const auto& [name, id] : someRaces) {
         EXPECT_EQ(RaceNameTable().at(name), id) << name;
     }

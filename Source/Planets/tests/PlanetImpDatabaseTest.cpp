@@ -92,13 +92,12 @@ TEST_F(DatabaseFixture, RecordsAreTypedByTheirNamesPrefix) {
 TEST_F(DatabaseFixture, AppendingContinuesTheKeysAndTradeGoodsAreUnique) {
     CPlanetImpDatabase database;
     database.LoadFromText(Improvements(Improvement("A") + Improvement("Good1", "<S_Type>Trade</S_Type><SpecialID>4"
-                                                                              "</SpecialID>"))
+                                                                               "</SpecialID>"))
                               .c_str(),
                           false);
-    database.LoadFromText(Improvements(Improvement("Good2", "<S_Type>t</S_Type><SpecialID>4</SpecialID>") +
-                                       Improvement("B"))
-                              .c_str(),
-                          true);
+    database.LoadFromText(
+        Improvements(Improvement("Good2", "<S_Type>t</S_Type><SpecialID>4</SpecialID>") + Improvement("B")).c_str(),
+        true);
     EXPECT_EQ(database.GetCount(), 3);
     EXPECT_EQ(database.FindRecord("Good2"), nullptr); // its trade good number is taken
     EXPECT_EQ(database.FindRecord("B")->GetKey(), 3); // the refused record used up key 2
@@ -112,7 +111,8 @@ TEST_F(DatabaseFixture, AppendingContinuesTheKeysAndTradeGoodsAreUnique) {
 TEST_F(DatabaseFixture, TextOverridesChangeOnlyTheTexts) {
     CPlanetImpDatabase database;
     database.LoadFromText(
-        Improvements(Improvement("Farm", "<S_Name>Farm</S_Name><S_Description>Grows food.</S_Description><Food>3</Food>"))
+        Improvements(
+            Improvement("Farm", "<S_Name>Farm</S_Name><S_Description>Grows food.</S_Description><Food>3</Food>"))
             .c_str(),
         false);
     pugi::xml_document translation;
@@ -129,8 +129,8 @@ TEST_F(DatabaseFixture, TextOverridesChangeOnlyTheTexts) {
 TEST_F(DatabaseFixture, UpgradeChainsEndOnALoop) {
     CPlanetImpDatabase database;
     database.LoadFromText(Improvements(Improvement("A", "<S_UpgradeTarget>B</S_UpgradeTarget>") +
-                                       Improvement("B", "<S_UpgradeTarget>c</S_UpgradeTarget>") +
-                                       Improvement("C") + Improvement("X", "<S_UpgradeTarget>Y</S_UpgradeTarget>") +
+                                       Improvement("B", "<S_UpgradeTarget>c</S_UpgradeTarget>") + Improvement("C") +
+                                       Improvement("X", "<S_UpgradeTarget>Y</S_UpgradeTarget>") +
                                        Improvement("Y", "<S_UpgradeTarget>X</S_UpgradeTarget>"))
                               .c_str(),
                           false);

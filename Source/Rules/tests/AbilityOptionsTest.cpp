@@ -79,8 +79,8 @@ TEST_F(AbilityFixture, TheTableTakesTranslationsAndTheModsSets) {
         int32_t offered;
         int32_t cost;
     };
-    const Case cases[] = {{0, 0, 1, 0}, {0, 10, 1, 1}, {0, -10, 1, -1}, {0, 20, 0, -1},
-                          {1, 10, 0, -1}, {1, -5, 1, -2}, {2, 0, 1, 0},  {38, 0, 0, -1}};
+    const Case cases[] = {{0, 0, 1, 0},   {0, 10, 1, 1},  {0, -10, 1, -1}, {0, 20, 0, -1},
+                          {1, 10, 0, -1}, {1, -5, 1, -2}, {2, 0, 1, 0},    {38, 0, 0, -1}};
     for (const Case& c : cases) {
         EXPECT_EQ(IsAbilityLevelOffered(c.ability, c.level), c.offered) << c.ability << " " << c.level;
         EXPECT_EQ(GetAbilityLevelCost(c.ability, c.level), c.cost) << c.ability << " " << c.level;

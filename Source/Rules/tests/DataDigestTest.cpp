@@ -86,8 +86,7 @@ TEST(DataDigest, DigestedTextHoldsTextsAndAttributesOfElementsWithChildren) {
 }
 
 TEST(DataDigest, WhatChangesTheDigestOfARuleFile) {
-    const std::string ignoring =
-        "<DataChecksum NoParse=\"1\"><Ignore>DisplayName, Description</Ignore></DataChecksum>";
+    const std::string ignoring = "<DataChecksum NoParse=\"1\"><Ignore>DisplayName, Description</Ignore></DataChecksum>";
     auto file = [](const std::string& checksum, const std::string& records) {
         return Xml("<Events>" + checksum + records + "</Events>");
     };
@@ -100,8 +99,7 @@ TEST(DataDigest, WhatChangesTheDigestOfARuleFile) {
     // Ignored fields do not count; every other field and the order of records do.
     EXPECT_EQ(DocumentDigest(file(ignoring, aRenamed + b)), base);
     EXPECT_NE(DocumentDigest(file(ignoring, b + a)), base);
-    EXPECT_NE(DocumentDigest(file(ignoring, a + "<Event><InternalName>B</InternalName><Cost>4</Cost></Event>")),
-              base);
+    EXPECT_NE(DocumentDigest(file(ignoring, a + "<Event><InternalName>B</InternalName><Cost>4</Cost></Event>")), base);
     // An attribute on an element without children never counts.
     EXPECT_EQ(DocumentDigest(file(ignoring, a + b + "<Marker Cost=\"9\"/>")), base);
     // Without a DataChecksum element nothing is ignored, not even "NoParse".

@@ -30,7 +30,9 @@ template <class T> Bytes Image(const T& object) {
 
 // Saves the object, loads the image (without its length word) into a fresh one, saves that, and
 // answers both images.
-template <class T> std::pair<Bytes, Bytes> RoundTrip(const T& object, std::function<T*()> make = [] { return new T(); }) {
+template <class T>
+std::pair<Bytes, Bytes> RoundTrip(
+    const T& object, std::function<T*()> make = [] { return new T(); }) {
     Bytes first = Image(object);
     std::unique_ptr<T> loaded(make());
     uint32_t consumed = 0;

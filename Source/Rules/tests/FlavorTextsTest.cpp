@@ -73,7 +73,8 @@ TEST_F(FlavorFixture, ConversationsFollowTheGalaxysMods) {
 
 TEST_F(FlavorFixture, HintsOfEveryRootInRootOrderOnce) {
     auto hints = [](const std::string& text) {
-        return Xml("<Hints><Hint><Text>" + text + "</Text><TechTree>T</TechTree></Hint><Hints><Hint><Text>nested"
+        return Xml("<Hints><Hint><Text>" + text +
+                   "</Text><TechTree>T</TechTree></Hint><Hints><Hint><Text>nested"
                    "</Text></Hint></Hints></Hints>");
     };
     WriteFile(folder.Path() + "/base", "Data/English/XR2_Hints.xml", hints("base"));

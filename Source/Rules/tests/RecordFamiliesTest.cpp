@@ -31,8 +31,8 @@ protected:
         classGalaxy* target = galaxy.get();
         LoadRuleFile(
             path, parser, XmlParseOption::RuleFiles, root.c_str(),
-            [target, registration](classGalaxy*, CPropertyBucket& record) { (target->*registration)(record); },
-            false, nullptr);
+            [target, registration](classGalaxy*, CPropertyBucket& record) { (target->*registration)(record); }, false,
+            nullptr);
     }
 };
 
@@ -47,8 +47,9 @@ TEST_F(FamiliesFixture, PoliticalPartiesAndTheirAbilityLists) {
                 "<ID>0</ID><DisplayName>Unity Party</DisplayName><OpposingParty>Liberty League</OpposingParty>"
                 "<Bonus>2:7,3:8  40:5</Bonus><Penalty>no colon</Penalty><ColorRed>300</ColorRed>"
                 "<ColorGreen>1</ColorGreen><ColorBlue>2</ColorBlue>") +
-             Record("Party", "Liberty", "<ID>1</ID><DisplayName>Liberty League</DisplayName>"
-                                        "<OpposingParty>Unity</OpposingParty><Description>Free   and  open</Description>") +
+             Record("Party", "Liberty",
+                    "<ID>1</ID><DisplayName>Liberty League</DisplayName>"
+                    "<OpposingParty>Unity</OpposingParty><Description>Free   and  open</Description>") +
              Record("Party", "Unity", "<Bonus>5:1</Bonus>") + "<Party><DisplayName>Nameless</DisplayName></Party>",
          &classGalaxy::RegisterPoliticalParty);
     galaxy->LinkOpposingParties();
@@ -64,7 +65,7 @@ TEST_F(FamiliesFixture, PoliticalPartiesAndTheirAbilityLists) {
     EXPECT_EQ(unity->GetBonus(3), 8);
     EXPECT_EQ(unity->GetBonus(5), 1);
     EXPECT_EQ(unity->GetBonus(40), 0);
-    EXPECT_STREQ(unity->displayName, ""); // texts not given are emptied
+    EXPECT_STREQ(unity->displayName, "");      // texts not given are emptied
     EXPECT_EQ(unity->GetColor(), 0xFF000000u); // the second record has no colours
     classPoliticalPartyType* liberty = galaxy->FindPoliticalPartyByName("Liberty League");
     ASSERT_NE(liberty, nullptr);
@@ -183,7 +184,7 @@ TEST_F(FamiliesFixture, NeutralZonesComesUpMoreOftenWhileItsLawIsNotInForce) {
     int withoutLaw = share();
     galaxy->upLaws[33][0] = 1;
     int withLaw = share();
-    EXPECT_NEAR(withLaw, 1000, 120); // only the first draw: one in four
+    EXPECT_NEAR(withLaw, 1000, 120);     // only the first draw: one in four
     EXPECT_GT(withoutLaw, withLaw + 80); // plus about one in twenty of the rest
 }
 
@@ -260,7 +261,8 @@ TEST_F(FamiliesFixture, StarbaseModulesResolveTheirReferencesAfterReading) {
     EXPECT_TRUE(PendingStarbaseModules().empty());
 
     // A requirement that never resolves keeps no requirement, with a warning.
-    Read("StarbaseModules", Record("StarbaseModule", "Ghost", "<Name>Ghost</Name><Tech_Requirement>Nope</Tech_Requirement>"),
+    Read("StarbaseModules",
+         Record("StarbaseModule", "Ghost", "<Name>Ghost</Name><Tech_Requirement>Nope</Tech_Requirement>"),
          &classGalaxy::RegisterStarbaseModule);
     ResolvePendingStarbaseReferences(*galaxy);
     EXPECT_TRUE(log.Contains("WARNING: Starbase module: Ghost could not find tech requirement: Nope in galaxy tech "

@@ -88,8 +88,9 @@ TEST_F(LoaderFixture, ModFoldersAddToTheBaseRecords) {
               Xml("<Events><Event><InternalName>Flood</InternalName><Title>Mod Flood</Title></Event>"
                   "<Event><InternalName>Quake</InternalName></Event></Events>"));
     WriteFile(mod, "Data/Techs/extra.xml", Xml(R"(<Technologies><Weapons ID="Lasers"/></Technologies>)"));
-    WriteFile(mod, "Data/TechTrees/Mod_TechTree.xml",
-              Xml(R"(<TechTrees><TechTree InternalName="Mod_TechTree"><Computing ID="Optics"/></TechTree></TechTrees>)"));
+    WriteFile(
+        mod, "Data/TechTrees/Mod_TechTree.xml",
+        Xml(R"(<TechTrees><TechTree InternalName="Mod_TechTree"><Computing ID="Optics"/></TechTree></TechTrees>)"));
     WriteFile(mod, "ModDescription.xml",
               Xml(R"(<XR2Mods><Mod Name="Big Mod"><Description>Everything bigger.</Description></Mod></XR2Mods>)"));
     hooks.modsEnabled = true;
@@ -174,8 +175,7 @@ TEST_F(LoaderFixture, ModeChangesThatKeepTheDefinitions) {
         size_t clearsBefore = log.Lines().size();
         Load(c.requested);
         bool loaded = log.Text().find("Clear data definitions.", 0) != std::string::npos &&
-                      log.Lines().size() > clearsBefore &&
-                      [&] {
+                      log.Lines().size() > clearsBefore && [&] {
                           auto lines = log.Lines();
                           for (size_t i = clearsBefore; i < lines.size(); ++i) {
                               if (lines[i] == "Debug Message:  Clear data definitions.") {
@@ -211,10 +211,21 @@ TEST_F(LoaderFixture, TerrainAndStarNamesOnlyOnTheFirstLoad) {
 
 TEST_F(LoaderFixture, FamiliesAreReadInTheirOrder) {
     // Every base file is unreadable, so the log lists them in the order they are parsed.
-    const char* const families[] = {"TechTree",        "CustomPlanets",   "PlanetImprovements", "TerrainColorSchemes",
-                                    "AbilityBonuses",  "PlanetDescriptions", "Anomalies",       "Events",
-                                    "DVIssues",        "ResourceTypes",   "InvTactics",         "PoliticalParties",
-                                    "StarTypes",       "StarbaseModules", "AsteroidFieldMiningBaseModules"};
+    const char* const families[] = {"TechTree",
+                                    "CustomPlanets",
+                                    "PlanetImprovements",
+                                    "TerrainColorSchemes",
+                                    "AbilityBonuses",
+                                    "PlanetDescriptions",
+                                    "Anomalies",
+                                    "Events",
+                                    "DVIssues",
+                                    "ResourceTypes",
+                                    "InvTactics",
+                                    "PoliticalParties",
+                                    "StarTypes",
+                                    "StarbaseModules",
+                                    "AsteroidFieldMiningBaseModules"};
     for (const char* family : families) {
         WriteFile(game, std::string("Data/English/") + family + ".xml", "<" + std::string(family) + "> not closed");
     }

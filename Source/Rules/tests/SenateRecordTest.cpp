@@ -59,9 +59,9 @@ TEST_F(SenateFixture, EffectsFollowWhoRules) {
         int32_t ability5;
     };
     const Case cases[] = {
-        {0, 10, 0, 0},   // the own party rules: its bonuses
-        {1, 0, -5, -1},  // the rival rules: own penalties plus the rival's
-        {2, 0, -2, 0},   // a third party rules: own penalties only
+        {0, 10, 0, 0},  // the own party rules: its bonuses
+        {1, 0, -5, -1}, // the rival rules: own penalties plus the rival's
+        {2, 0, -2, 0},  // a third party rules: own penalties only
     };
     for (const Case& c : cases) {
         SenateRecord senate;
@@ -94,7 +94,7 @@ TEST_F(SenateFixture, VoteDrawsStayInTheirRanges) {
     EXPECT_EQ(senate.DrawPartyVote(1, 40, 100), 0);
     EXPECT_EQ(senate.DrawPartyVote(2, 0, 60), 0);
     EXPECT_EQ(senate.DrawPartyVote(7, 40, 60), 0); // no such party
-    senate.SetOwnParty(2);                          // a party without a rival draws nothing
+    senate.SetOwnParty(2);                         // a party without a rival draws nothing
     EXPECT_EQ(senate.DrawPartyVote(2, 40, 60), 0);
 }
 

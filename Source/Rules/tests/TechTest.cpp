@@ -90,7 +90,8 @@ TEST_F(TechFixture, PrerequisitesResolveByNameWithTheirFaults) {
         <Computing ID="Vain"><Requires>vain</Requires><Requires>Base</Requires></Computing>
         <Computing ID="Dream"><Requires>ImpossibleTech</Requires></Computing>
         <Computing ID="Lost"><Requires>Nowhere</Requires><Requires>None</Requires></Computing>
-        <Computing ID="Greedy">)" + eleven + R"(</Computing>
+        <Computing ID="Greedy">)" +
+                             eleven + R"(</Computing>
         <Computing><Cost>5</Cost></Computing>
         <Computing ID="After"><Requires>Base</Requires></Computing>)");
     Resolve();
@@ -187,11 +188,11 @@ TEST(ResearchCost, FollowsTheFormula) {
         int32_t expected;
     };
     const Case cases[] = {
-        {100, "Computing", 15, 8, 5, 2, 76},    // multiplier 0.25: held at half the base cost
-        {100, "Computing", 20, 8, 5, 2, 76},    // multiplier 0.5: still held at half
-        {300, "Computing", 30, 12, 8, 2, 253},  // multiplier 1
-        {300, "Computing", 60, 12, 8, 2, 479},  // grows with research
-        {300, "Weapons", 60, 12, 8, 2, 961},    // weapons double once the multiplier passes 1
+        {100, "Computing", 15, 8, 5, 2, 76},      // multiplier 0.25: held at half the base cost
+        {100, "Computing", 20, 8, 5, 2, 76},      // multiplier 0.5: still held at half
+        {300, "Computing", 30, 12, 8, 2, 253},    // multiplier 1
+        {300, "Computing", 60, 12, 8, 2, 479},    // grows with research
+        {300, "Weapons", 60, 12, 8, 2, 961},      // weapons double once the multiplier passes 1
         {1000, "Weapons", 200, 22, 13, 0, 27147}, // capped at five times the base cost
         {120, "Culture", 0, 3, 2, 1, 115},
     };

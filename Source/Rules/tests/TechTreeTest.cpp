@@ -196,7 +196,8 @@ TEST_F(TechTreeFixture, EntryListRulesAndExclusion) {
 }
 
 TEST_F(TechTreeFixture, GameTreesCopyTheirDefinitionAndGoWithTheirEntries) {
-    Read("T.xml", "TechTrees", R"(<TechTree InternalName="T"><Computing ID="Optics"/><Weapons ID="Lasers"/></TechTree>)");
+    Read("T.xml", "TechTrees",
+         R"(<TechTree InternalName="T"><Computing ID="Optics"/><Weapons ID="Lasers"/></TechTree>)");
     galaxy->LinkTechnologies();
     galaxy->FindTechTreeDef("T")->FindEntryByName("Lasers", true)->excluded = 1;
     int32_t registered = galaxy->GetGameTreeTechCount();

@@ -86,10 +86,10 @@ TEST_F(TopicsFixture, LookupsFallBackToTheGenericRace) {
         const char* expected;
     };
     const Case cases[] = {
-        {"Greeting", zerar, vorev, 0, "Begone."},  // band 2, the exact pair
-        {"Greeting", zerar, vorev, 40, "Hello."},  // band 1: the generic phrase
-        {"Greeting", zerar, vorev, 119, "Hello."}, // band 0 has nothing; band 1 of the generic pair is next
-        {"Greeting", -1, 999, 60, "Hello."},       // races outside the table stand for the generic race
+        {"Greeting", zerar, vorev, 0, "Begone."},      // band 2, the exact pair
+        {"Greeting", zerar, vorev, 40, "Hello."},      // band 1: the generic phrase
+        {"Greeting", zerar, vorev, 119, "Hello."},     // band 0 has nothing; band 1 of the generic pair is next
+        {"Greeting", -1, 999, 60, "Hello."},           // races outside the table stand for the generic race
         {"Farewell", zerar, vorev, 119, "Blessings."}, // then the speaker to anyone
         {"Farewell", vorev, zerar, 0, "Bye."},
         {"Farewell", zerar, generic, 0, "Zerar again: the speaker carries over within a topic."},
@@ -97,8 +97,8 @@ TEST_F(TopicsFixture, LookupsFallBackToTheGenericRace) {
     for (const Case& c : cases) {
         CTopicPhrase* phrase = FindConversationPhrase(c.topic, c.speaker, c.listener, c.morality);
         ASSERT_NE(phrase, nullptr) << c.topic << " " << c.morality;
-        EXPECT_EQ(phrase->GetText(), c.expected) << c.topic << " " << c.speaker << " " << c.listener << " "
-                                                 << c.morality;
+        EXPECT_EQ(phrase->GetText(), c.expected)
+            << c.topic << " " << c.speaker << " " << c.listener << " " << c.morality;
     }
     EXPECT_EQ(FindConversationPhrase("Farewell", vorev, zerar, 50), nullptr);
     // A topic defined only for the generic race answers every pair.
@@ -130,10 +130,8 @@ TEST(TopicStrings, ReplaceEveryOccurrence) {
         std::string result;
     };
     const Case cases[] = {
-        {"[X][X]", "[X]", "", true, ""},
-        {"[X] meets [X]", "[X]", "[X][X]", true, "[X][X] meets [X][X]"},
-        {"nothing", "[X]", "y", false, "nothing"},
-        {"", "[X]", "y", false, ""},
+        {"[X][X]", "[X]", "", true, ""},           {"[X] meets [X]", "[X]", "[X][X]", true, "[X][X] meets [X][X]"},
+        {"nothing", "[X]", "y", false, "nothing"}, {"", "[X]", "y", false, ""},
         {"abc", nullptr, "y", false, "abc"},
     };
     for (Case c : cases) {
