@@ -2,6 +2,8 @@
 // its first expansion, the game's own folder and a mod.
 #include "Foundation/IniSettings.h"
 #include "Galaxy/AnomalyType.h"
+#include "Galaxy/MiningBaseModule.h"
+#include "Ships/StarbaseModule.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Rules/DataDigest.h"
 #include "Rules/DVIssue.h"
@@ -293,4 +295,50 @@ TEST_F(LoaderFixture, OnlineLoadsDigestTheRuleFiles) {
     EXPECT_EQ(galaxy->invalidDataFlag, 1);
     galaxy->ClearGalaxySettings();
     EXPECT_EQ(galaxy->invalidDataFlag, 0);
+}
+
+TEST_F(LoaderFixture, RecordTranslationsTakeOnlyTheirNonEmptyTexts) {
+    hooks.language = "German";
+    auto both = [&](const std::string& file, const std::string& english, const std::string& german) {
+        WriteFile(game, "Data/English/" + file, Xml(english));
+        WriteFile(game, "Data/German/" + file, Xml(german));
+    };
+    both("Anomalies.xml",
+         "<Anomalies><Anomaly><InternalName>Rift</InternalName><Title>Rift</Title><Description>Deep."
+         "</Description></Anomaly></Anomalies>",
+         "<Anomalies><Anomaly><InternalName>Rift</InternalName><Title></Title><Description>Tief.</Description>"
+         "</Anomaly></Anomalies>");
+    both("DVIssues.xml",
+         "<DVIssues><DVIssue><InternalName>Vote</InternalName><Question>Q?</Question><Option01>Yes</Option01>"
+         "<Option03>Maybe</Option03></DVIssue></DVIssues>",
+         "<DVIssues><DVIssue><InternalName>Vote</InternalName><Option03>Vielleicht</Option03>"
+         "<Option07>Never read</Option07></DVIssue></DVIssues>");
+    both("InvTactics.xml",
+         "<InvTactics><InvTactic><InternalName>Storm</InternalName><DisplayName>Storm</DisplayName>"
+         "<Description>Fast.</Description></InvTactic></InvTactics>",
+         "<InvTactics><InvTactic><InternalName>Storm</InternalName><DisplayName>Sturm</DisplayName>"
+         "<Description></Description></InvTactic></InvTactics>");
+    both("AsteroidFieldMiningBaseModules.xml",
+         "<AsteroidFieldMiningBaseModules><M><InternalName>R0</InternalName><DisplayName>Outpost</DisplayName>"
+         "</M></AsteroidFieldMiningBaseModules>",
+         "<AsteroidFieldMiningBaseModules><M><InternalName>R0</InternalName><DisplayName>Posten</DisplayName>"
+         "</M></AsteroidFieldMiningBaseModules>");
+    both("StarbaseModules.xml",
+         "<StarbaseModules><S><InternalName>Yard</InternalName><Name>Yard</Name></S></StarbaseModules>",
+         "<StarbaseModules><S><InternalName>Yard</InternalName><Name>" + std::string(150, 'W') +
+             "</Name></S></StarbaseModules>");
+    Load(kDataNormal);
+
+    const AnomalyType* rift = galaxy->FindAnomalyTypeByName("Rift");
+    EXPECT_STREQ(rift->title, "Rift");
+    EXPECT_STREQ(rift->description, "Tief.");
+    const classDVIssue* vote = galaxy->FindDVIssueByName("Vote");
+    EXPECT_STREQ(vote->options[0], "Yes");
+    EXPECT_STREQ(vote->options[2], "Vielleicht");
+    EXPECT_STREQ(vote->question, "Q?");
+    const classInvasionTactic* storm = galaxy->FindInvasionTactic("Storm");
+    EXPECT_EQ(storm->displayName, "Sturm");
+    EXPECT_EQ(storm->description, "Fast.");
+    EXPECT_EQ(galaxy->FindMiningModuleByName("R0")->GetDisplayName(), "Posten");
+    EXPECT_EQ(galaxy->FindStarbaseModuleByName("Yard")->szName, std::string(99, 'W'));
 }

@@ -153,7 +153,13 @@ TEST_F(TechFixture, RecursiveRequirementsEndOnALoop) {
                             <Computing ID="B"><Requires>A</Requires></Computing>
                             <Computing ID="C"><Requires>B</Requires></Computing>
                             <Computing ID="D"/>)");
-    Resolve();
+    GameStrings().SetString("Common", "Default", "Standard");
+    galaxy->LinkTechnologies();
+    // The loop is a fault of the data, logged with where each of its technologies was read.
+    EXPECT_TRUE(log.Contains("Technology A requires itself through its prerequisites (" + folder.File("TechTree.xml") +
+                             ", record 1)"));
+    EXPECT_TRUE(log.Contains("Technology C requires itself through its prerequisites"));
+    EXPECT_FALSE(log.Contains("Technology D requires itself"));
     const classTech* a = galaxy->FindTech("A", false);
     EXPECT_TRUE(a->RequiresTech(galaxy->GetTechId("B", false), true));
     EXPECT_FALSE(a->RequiresTech(galaxy->GetTechId("B", false), false));
