@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -230,6 +231,87 @@ public:
     // story generator.
     bool ReadStoryEventFile(const char* path);
     void ReadStoryEventRecord(const CPropertyBucket& record);
+
+    // --- lookups (GalaxyLookups.cpp)
+    // Civilizations: slot 0-35, or 36 for the observed slot in a computer-test game.
+    classCivilization* GetCivilization(int32_t slot) const;
+    classCivilization* GetCivilizationByRace(int32_t raceId) const;
+    classCivilization* FindCivilizationByNameHash(uint32_t hash) const;
+    int32_t GetCreationSlot(int32_t slot) const;
+    // The first empty slot from the given one up to 35 (23 only when asked for first); 36 when none.
+    int32_t FindFreeMinorSlot(int32_t firstSlot) const;
+    int32_t GetRelationWithPlayer(int32_t slot) const;
+    int32_t HasPlayerMetMajorRace() const;
+    int32_t CountLivingMajorCivilizations() const;
+    int32_t CalcAverageIntelligence() const;
+    // Map objects by id.
+    classStar* GetStar(int32_t id) const;
+    CAscensionCrystal* GetAscensionCrystal(int32_t index) const;
+    CAsteroidField* GetAsteroidField(int32_t index) const;
+    CAsteroidFieldMiningBase* GetMiningBase(int32_t index) const;
+    classStarShip* FindShip(int32_t id) const;
+    XRObject* FindRallyPoint(int32_t id) const;
+    // 5000 when the planet is not in the table.
+    int32_t GetPlanetIndex(const classPlanet* planet) const;
+    classStarShip* FindShipWorkingOnAsteroidField(int32_t index) const;
+    int32_t IsAsteroidFieldTargeted(int32_t index) const;
+    // By map-object kind and id; null for kinds and ids that name no object.
+    XRObject* FindObject(int32_t kind, int32_t id) const;
+    // Names.
+    classPlanet* FindPlanetByName(const char* name) const;
+    classStar* FindStarByBaseName(const char* name) const;
+    classStarShip* FindShipByName(const char* name) const;
+    // The visible object named by the text (ignoring case), else with allowPartial the one sharing
+    // the longest start with it; scroll moves the map to it and selects stars and planets.
+    classStar* SearchStar(const char* text, int32_t allowPartial, int32_t scroll);
+    classPlanet* SearchPlanet(const char* text, int32_t allowPartial, int32_t scroll);
+    classStarShip* SearchShip(const char* text, int32_t allowPartial, int32_t scroll);
+    // Lists and iteration.
+    classStarShip* GetFirstShip() const;
+    XRObject* GetFirstRallyPoint() const;
+    // The sector map's starbases; nonzero when there are any.
+    int32_t GetStarbases(std::list<classStarShip*>::const_iterator& first,
+                         std::list<classStarShip*>::const_iterator& end) const;
+    classStarShip* GetPreviousShipOf(const classStarShip* ship, int32_t owner) const;
+    // The next (previous) active planet of the owner after (before) the start id, wrapping
+    // around; null when none, and at once for a start beyond the planet count.
+    classPlanet* GetNextPlanetOfCivilization(int32_t startId, int32_t owner, int32_t starportOnly) const;
+    classPlanet* GetPreviousPlanetOfCivilization(int32_t startId, int32_t owner, int32_t starportOnly) const;
+    int32_t CountShipsAtStar(const classStar* star, int32_t owner, int32_t includeSystem) const;
+    int32_t CountShipsInSector(int32_t owner, int32_t sectorKey) const;
+    // The smallest tile distance from a planet of the owner to the tile; the largest value when none.
+    uint32_t GetDistanceToCivilizationPlanets(int32_t owner, int32_t x, int32_t y) const;
+    bool IsWonderBuilt(int32_t improvementId) const { return builtWonders.count(improvementId) != 0; }
+    bool IsTradeGoodTaken(int32_t id) const { return takenTradeGoods.count(id) != 0; }
+    // Selection kept for the interface: the previous object loses its mark, the new one gets it.
+    void SetSelectedShip(classStarShip* ship);
+    void SetSelectedPlanet(XRObject* planet);
+    void SetSelectedStar(XRObject* star);
+    void SetSelectedObjectA(XRObject* object);
+    void SetSelectedObjectB(XRObject* object);
+    void ClearShipMarks();
+
+    // --- calendar, galaxy size and star names (GalaxyCalendar.cpp)
+    // Month 1-12 (0: the current month); null for other values.
+    const char* GetMonthName(int32_t month) const;
+    // "%2lu %s %lu": day of month, month name and year of a week index (0: the first week of 2227).
+    void FormatWeekDate(int32_t weekIndex, std::string& out) const;
+    int32_t GetDayOfMonth() const { return week * 7 - 6; }
+    int32_t GetElectionTurn() const { return turn + 25; }
+    // The weekly step run at the start of every player turn.
+    void AdvanceWeek();
+    // 0, or 1 when refused (a size index or sector count of 7 or more).
+    int32_t SetGalaxySize(int32_t size, int32_t sizeIsSectors);
+    void CalcStarCount();
+    void CalcPlanetCount();
+    void UpdateGalaxySizeBonus();
+    int32_t GetSectorCount() const { return sectorsAcross * sectorsAcross; }
+    int32_t GetRangeLimit() const;
+    float GetTileDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+    // The distance table's value for an offset; -1 when no galaxy exists.
+    static int32_t GetTileDistanceAtOffset(int32_t dx, int32_t dy);
+    // Fills the star name table from a text file; 0 on success, 1 on failure.
+    int32_t ReadStarNames(const char* path);
 
     // ------------------------------------------------------------------------------------------
     // Rule definitions of the running game
@@ -454,3 +536,8 @@ extern bool g_computerTestGame;
 extern int32_t g_firstTurnPending;
 // The worker threads were started once.
 extern int32_t g_workerThreadsStarted;
+// Grows with the galaxy size; read by ship speed and range.
+extern int32_t g_galaxySizeBonus;
+
+// The standard galaxy sizes in sectors across, by size index.
+constexpr int32_t kStandardGalaxySizes[7] = {3, 4, 5, 8, 12, 18, 22};

@@ -102,6 +102,12 @@ void IModelHooks::RequestMainScreenStatusRefresh() {}
 void IModelHooks::RefreshMainScreenContext() {}
 void IModelHooks::RefreshResearchDisplay() {}
 void IModelHooks::ResetGameInterface() {}
+void IModelHooks::UpdatePlanetInPlanetShipList(XRObject*, bool) {}
+void IModelHooks::UpdateShipInPlanetShipList(classStarShip*, bool) {}
+void IModelHooks::RefreshMapTiles(int32_t, int32_t, int32_t, int32_t) {}
+void IModelHooks::RefreshVisiblePlanetScreens() {}
+void IModelHooks::RefreshEmpireGraphs() {}
+void IModelHooks::BuildTurnReports() {}
 
 IniSettings& IModelHooks::Preferences() {
     auto& state = State();

@@ -91,6 +91,19 @@ public:
     // --- screens fed by the model
     // One record of a high score file, for the open high score screen.
     virtual void PassHighScoreRecord(const CPropertyBucket& record);
+
+    // --- map objects, sensor footprints and the weekly step
+    // Adds or refreshes an object's entry in the planet-and-ship list window when it is shown
+    // (the whole list with wholeList).
+    virtual void UpdatePlanetInPlanetShipList(XRObject* object, bool wholeList);
+    virtual void UpdateShipInPlanetShipList(classStarShip* ship, bool wholeList);
+    // Redraws the map's tiles of the rectangle (both corners included) after the fog of war changed.
+    virtual void RefreshMapTiles(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow);
+    // Refreshes the planet screens and panels that are shown.
+    virtual void RefreshVisiblePlanetScreens();
+    virtual void RefreshEmpireGraphs();
+    // The turn's information icons and reports (the yearly status on every twelfth turn).
+    virtual void BuildTurnReports();
 };
 
 // The hooks in force: the installed ones, or the base hooks.

@@ -90,6 +90,27 @@ void RecordingModelHooks::ResetGameInterface() {
     Record("ResetGameInterface");
 }
 
+void RecordingModelHooks::UpdatePlanetInPlanetShipList(XRObject* object, bool wholeList) {
+    Record("UpdatePlanetInPlanetShipList", wholeList ? 1 : 0, object);
+}
+void RecordingModelHooks::UpdateShipInPlanetShipList(classStarShip* ship, bool wholeList) {
+    Record("UpdateShipInPlanetShipList", wholeList ? 1 : 0, ship);
+}
+void RecordingModelHooks::RefreshMapTiles(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow) {
+    Record("RefreshMapTiles", 0, nullptr,
+           std::to_string(firstColumn) + "," + std::to_string(firstRow) + "," + std::to_string(lastColumn) + "," +
+               std::to_string(lastRow));
+}
+void RecordingModelHooks::RefreshVisiblePlanetScreens() {
+    Record("RefreshVisiblePlanetScreens");
+}
+void RecordingModelHooks::RefreshEmpireGraphs() {
+    Record("RefreshEmpireGraphs");
+}
+void RecordingModelHooks::BuildTurnReports() {
+    Record("BuildTurnReports");
+}
+
 IniSettings& RecordingModelHooks::Preferences() {
     if (!m_preferences) {
         m_preferences = std::make_unique<IniSettings>(m_userFolder + "/Prefs.ini");

@@ -53,6 +53,13 @@ public:
     void RefreshMainScreenContext() override;
     void RefreshResearchDisplay() override;
     void ResetGameInterface() override;
+    void UpdatePlanetInPlanetShipList(XRObject* object, bool wholeList) override;
+    void UpdateShipInPlanetShipList(classStarShip* ship, bool wholeList) override;
+    // Recorded with the rectangle as text "firstColumn,firstRow,lastColumn,lastRow".
+    void RefreshMapTiles(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow) override;
+    void RefreshVisiblePlanetScreens() override;
+    void RefreshEmpireGraphs() override;
+    void BuildTurnReports() override;
 
     IniSettings& Preferences() override;
     std::string GetBaseGamePath() override { return baseGamePath; }

@@ -590,8 +590,8 @@ void classGalaxy::LoadRecordFamilies(RulesLoadContext& load) {
                       },
                       "StarbaseModules", true, true});
     ResolvePendingStarbaseReferences(*this);
-    if (load.oldMode == kDataNothingLoaded && RuleFamilyReaders().starNames) {
-        RuleFamilyReaders().starNames(*this, load.languageFolder + "stars.txt");
+    if (load.oldMode == kDataNothingLoaded) {
+        ReadStarNames((load.languageFolder + "stars.txt").c_str());
     }
     // Mining base modules.
     ReadRecordFamily(

@@ -88,8 +88,6 @@ struct RulesFamilyReaders {
     std::function<void()> clearCustomStarSystems;
     // The registry of fleet formation files ("*.fleet").
     std::function<void(const FileRegistry& registry)> fleetFormations;
-    // The star names file of the language folder.
-    std::function<void(classGalaxy& galaxy, const std::string& path)> starNames;
 };
 RulesFamilyReaders& RuleFamilyReaders();
 

@@ -201,14 +201,17 @@ TEST_F(LoaderFixture, TerrainAndStarNamesOnlyOnTheFirstLoad) {
     RulesFamilyReaders& readers = RuleFamilyReaders();
     readers.terrainPictureFolder = [&calls](const std::string& folder) { calls.push_back("terrain " + folder); };
     readers.terrainColorSchemes = [&calls](pugi::xml_document&, int32_t) { calls.push_back("schemes"); };
-    readers.starNames = [&calls](classGalaxy&, const std::string& path) { calls.push_back("stars " + path); };
+    WriteFile(game, "Data/English/stars.txt", "// star names\nVega\nDeneb\n");
     Load(kDataNormal);
     EXPECT_EQ(calls, (std::vector<std::string>{"schemes", "terrain gfx/Terrain", "terrain " + base + "/gfx/Terrain",
-                                               "terrain " + base + "\\VornOriel/gfx/Terrain",
-                                               "stars ./Data/English/stars.txt"}));
+                                               "terrain " + base + "\\VornOriel/gfx/Terrain"}));
+    EXPECT_STREQ(galaxy->starNames[1].data(), "Deneb");
+
     calls.clear();
+    WriteFile(game, "Data/English/stars.txt", "// star names\nAltair\n");
     Load(kDataRankedOnline);
     EXPECT_TRUE(calls.empty());
+    EXPECT_STREQ(galaxy->starNames[0].data(), "Vega");
 }
 
 TEST_F(LoaderFixture, FamiliesAreReadInTheirOrder) {

@@ -1,0 +1,151 @@
+// The part both devices share: state kept with its defaults and read back, validation of every call,
+// scene bracketing, targets and the creation of resources in memory. A device adds the work behind
+// the hooks (drawing, clearing, presenting) and is told before any state that drawing reads changes.
+#pragma once
+
+#include "Platform/Gfx/Device.h"
+#include "Platform/Gfx/Resource.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace gfx {
+
+// A draw after validation, its data still the caller's.
+struct DrawRequest {
+    PrimitiveType type = PrimitiveType::TriangleList;
+    uint32_t primitiveCount = 0;
+    const uint8_t* vertices = nullptr; // vertex 0 of the caller's data
+    uint32_t stride = 0;
+    uint32_t firstVertex = 0; // first vertex used
+    uint32_t vertexCount = 0; // vertices used from firstVertex on
+    const void* indices = nullptr;
+    Format indexFormat = Format::Unknown;
+    uint32_t indexCount = 0;
+};
+
+// Everything that decides how a draw looks.
+struct DeviceState {
+    std::array<uint32_t, kRenderStateCount> render{};
+    Matrix world, view, projection;
+    std::array<Matrix, kMaxTextureStages> textureTransforms;
+    std::array<std::array<uint32_t, kTextureStageStateCount>, kMaxTextureStages> stages{};
+    std::array<std::array<uint32_t, kSamplerStateCount>, kMaxTextureStages> samplers{};
+    std::array<Ref<Texture>, kMaxTextureStages> textures;
+    Material material;
+    std::array<Light, kMaxLights> lights;
+    std::array<bool, kMaxLights> lightEnabled{};
+    uint32_t fvf = 0;
+    Viewport viewport;
+};
+
+class DeviceBase : public Device {
+public:
+    Result BeginScene() override;
+    Result EndScene() override;
+    Result Present() override;
+    Result Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t color, float z,
+                 uint32_t stencil) override;
+    Result TestCooperativeLevel() override { return kOk; }
+    Result Reset(const PresentParams& params) override;
+    Result GetDeviceCaps(DeviceCaps* out) override;
+    Result GetDisplayMode(DisplayMode* out) override;
+    const PresentParams& GetPresentParams() const override { return m_params; }
+
+    Result SetRenderState(RenderState state, uint32_t value) override;
+    Result GetRenderState(RenderState state, uint32_t* value) override;
+    Result SetTransform(TransformState state, const Matrix* m) override;
+    Result GetTransform(TransformState state, Matrix* out) override;
+    Result MultiplyTransform(TransformState state, const Matrix* m) override;
+    Result SetTexture(uint32_t stage, Texture* texture) override;
+    Result GetTexture(uint32_t stage, Texture** out) override;
+    Result SetTextureStageState(uint32_t stage, TextureStageState state, uint32_t value) override;
+    Result GetTextureStageState(uint32_t stage, TextureStageState state, uint32_t* value) override;
+    Result SetSamplerState(uint32_t sampler, SamplerState state, uint32_t value) override;
+    Result GetSamplerState(uint32_t sampler, SamplerState state, uint32_t* value) override;
+    Result SetMaterial(const Material* m) override;
+    Result GetMaterial(Material* out) override;
+    Result SetLight(uint32_t index, const Light* light) override;
+    Result GetLight(uint32_t index, Light* out) override;
+    Result LightEnable(uint32_t index, bool enable) override;
+    Result GetLightEnable(uint32_t index, bool* out) override;
+    Result SetFVF(uint32_t fvf) override;
+    Result GetFVF(uint32_t* out) override;
+    Result SetViewport(const Viewport* vp) override;
+    Result GetViewport(Viewport* out) override;
+
+    Result GetBackBuffer(uint32_t index, Surface** out) override;
+    Result GetRenderTarget(uint32_t index, Surface** out) override;
+    Result SetRenderTarget(uint32_t index, Surface* target) override;
+    Result GetDepthStencilSurface(Surface** out) override;
+    Result SetDepthStencilSurface(Surface* surface) override;
+
+    Result DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) override;
+    Result DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount, uint32_t primitiveCount,
+                                  const void* indices, Format indexFormat, const void* vertices,
+                                  uint32_t stride) override;
+
+    Result CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, Format format, Pool pool,
+                         Texture** out) override;
+    Result CreateOffscreenPlainSurface(uint32_t width, uint32_t height, Format format, Pool pool,
+                                       Surface** out) override;
+    Result CreateRenderTarget(uint32_t width, uint32_t height, Format format, bool lockable, Surface** out) override;
+    Result CreateDepthStencilSurface(uint32_t width, uint32_t height, Format format, Surface** out) override;
+    Result GetRenderTargetData(Surface* renderTarget, Surface* dest) override;
+    Result GetFrontBufferData(Surface* dest) override;
+
+    // Read-only views for the implementations and for tests.
+    const DeviceState& State() const { return m_state; }
+    Surface* CurrentRenderTarget() const { return m_renderTarget.Get(); }
+    Surface* CurrentDepthStencil() const { return m_depthStencil.Get(); }
+    Surface* BackBufferSurface() const { return m_backBuffer.Get(); }
+    bool InScene() const { return m_inScene; }
+    const std::shared_ptr<ResourceHub>& Hub() const { return m_hub; }
+
+protected:
+    DeviceBase();
+    ~DeviceBase() override;
+
+    // Makes the back buffer and depth buffer for the parameters and puts every state to its default.
+    Result InitialiseTargets(const PresentParams& params, const std::shared_ptr<ResourceHub>& hub);
+    void ResetState();
+    // Drops every texture and surface the device holds (before the device's own objects go).
+    void ReleaseAll();
+
+    // Called before a state that drawing reads is changed, while the old state is still in force.
+    virtual void BeforeStateChange() {}
+    // Whether the calling thread may use the device's state and drawing.
+    virtual bool OnDeviceThread() const { return true; }
+    virtual Result DoDraw(const DrawRequest& draw) = 0;
+    virtual Result DoClear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t color, float z,
+                           uint32_t stencil) = 0;
+    virtual Result DoPresent() = 0;
+    // The image last presented as ARGB rows, back-buffer sized.
+    virtual Result DoReadFront(std::vector<uint32_t>& pixels) = 0;
+    // Lets the device release what it holds for the old targets before a reset replaces them.
+    virtual void BeforeReset() {}
+    virtual void FillCaps(DeviceCaps& caps) const;
+
+    // The area a clear covers: the viewport, intersected with each rectangle when rectangles are given.
+    static std::vector<Rect> ClearAreas(const Viewport& vp, uint32_t rectCount, const Rect* rects);
+
+private:
+    Result Refused(const char* call) const;
+
+    DeviceState m_state;
+    PresentParams m_params;
+    std::shared_ptr<ResourceHub> m_hub;
+    Ref<Surface> m_backBuffer;
+    Ref<Surface> m_autoDepth;
+    Ref<Surface> m_renderTarget;
+    Ref<Surface> m_depthStencil;
+    std::array<bool, kMaxLights> m_lightSet{};
+    bool m_inScene = false;
+};
+
+// Copies a rectangle of one surface into a rectangle of another, converting formats; both must be
+// colour formats and the rectangles the same size. The caller has made both CPU copies current.
+Result CopySurfaceRect(Surface* src, const Rect& srcRect, Surface* dest, const Rect& destRect);
+
+} // namespace gfx

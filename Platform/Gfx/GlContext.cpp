@@ -1,0 +1,122 @@
+// SDL2 window and OpenGL context creation.
+#include "Platform/Gfx/GlContext.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <epoxy/gl.h>
+#include <link.h>
+
+#include <cstring>
+
+namespace gfx {
+namespace {
+
+// Keeps the loaded GL driver modules in memory until the process ends. The driver holds caches for
+// as long as it is loaded; unloaded at exit, they would be reported as lost memory by the leak
+// checker, and loading it again for every device is slow.
+void PinGlDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name != nullptr &&
+                (std::strstr(name, "_dri.so") != nullptr || std::strstr(name, "libgallium") != nullptr)) {
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+} // namespace
+
+std::unique_ptr<GlContext> GlContext::Create(const GlContextParams& params, std::string* error) {
+    auto fail = [&](const char* what) -> std::unique_ptr<GlContext> {
+        if (error != nullptr) {
+            *error = std::string(what) + ": " + SDL_GetError();
+        }
+        return nullptr;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return fail("SDL video could not be started");
+    }
+    std::unique_ptr<GlContext> ctx(new GlContext());
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, params.debug ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // The device draws into its own buffers; the window's only receive the finished frame.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | (params.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (params.fullScreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    ctx->m_window = SDL_CreateWindow(params.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     static_cast<int>(params.width), static_cast<int>(params.height), flags);
+    if (ctx->m_window == nullptr) {
+        return fail("window could not be created");
+    }
+    ctx->m_context = SDL_GL_CreateContext(ctx->m_window);
+    if (ctx->m_context == nullptr) {
+        return fail("OpenGL 4.5 core context could not be created");
+    }
+    if (SDL_GL_MakeCurrent(ctx->m_window, ctx->m_context) != 0) {
+        return fail("OpenGL context could not be made current");
+    }
+    PinGlDriver();
+    if (epoxy_gl_version() < 45) {
+        if (error != nullptr) {
+            *error = "OpenGL 4.5 is not available (version " + std::to_string(epoxy_gl_version()) + ")";
+        }
+        return nullptr;
+    }
+    return ctx;
+}
+
+GlContext::~GlContext() {
+    if (m_context != nullptr) {
+        SDL_GL_DeleteContext(m_context);
+    }
+    if (m_window != nullptr) {
+        SDL_DestroyWindow(m_window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GlContext::MakeCurrent() {
+    SDL_GL_MakeCurrent(m_window, m_context);
+}
+
+void GlContext::Swap() {
+    SDL_GL_SwapWindow(m_window);
+}
+
+void GlContext::SetSwapInterval(uint32_t interval) {
+    SDL_GL_SetSwapInterval(interval > 0 ? 1 : 0);
+}
+
+void GlContext::DrawableSize(int* width, int* height) const {
+    SDL_GL_GetDrawableSize(m_window, width, height);
+}
+
+DisplayMode GlContext::DesktopMode() const {
+    SDL_DisplayMode mode;
+    int index = SDL_GetWindowDisplayIndex(m_window);
+    if (index >= 0 && SDL_GetDesktopDisplayMode(index, &mode) == 0 && mode.w > 0 && mode.h > 0) {
+        return DisplayMode{static_cast<uint32_t>(mode.w), static_cast<uint32_t>(mode.h),
+                           static_cast<uint32_t>(mode.refresh_rate > 0 ? mode.refresh_rate : 60), Format::X8R8G8B8};
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    return DisplayMode{static_cast<uint32_t>(w), static_cast<uint32_t>(h), 60, Format::X8R8G8B8};
+}
+
+std::string GlContext::Renderer() const {
+    const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return std::string(r != nullptr ? r : "?") + " / " + (v != nullptr ? v : "?");
+}
+
+} // namespace gfx

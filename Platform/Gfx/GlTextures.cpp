@@ -1,0 +1,104 @@
+// Uploading and reading back image mirrors.
+#include "Platform/Gfx/GlTextures.h"
+
+#include <epoxy/gl.h>
+
+namespace gfx {
+
+GlFormat GlFormatOf(Format f) {
+    GlFormat g;
+    switch (f) {
+    case Format::A8R8G8B8:
+        g = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, {}, false};
+        break;
+    case Format::X8R8G8B8:
+        g = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, {0, 0, 0, GL_ONE}, false};
+        break;
+    case Format::R5G6B5:
+        g = {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, {}, false};
+        break;
+    case Format::X1R5G5B5:
+        g = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, {0, 0, 0, GL_ONE}, false};
+        break;
+    case Format::A1R5G5B5:
+        g = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, {}, false};
+        break;
+    case Format::A4R4G4B4:
+        g = {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, {}, false};
+        break;
+    case Format::A8:
+        g = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED}, false};
+        break;
+    case Format::L8:
+        g = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, {GL_RED, GL_RED, GL_RED, GL_ONE}, false};
+        break;
+    case Format::D24S8:
+    case Format::D24X8:
+        g = {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, {}, true};
+        break;
+    case Format::D16:
+        g = {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, {}, true};
+        break;
+    default:
+        break;
+    }
+    return g;
+}
+
+bool EnsureGlTexture(TexelStore& store) {
+    GlFormat g = GlFormatOf(store.GetFormat());
+    if (g.internalFormat == 0) {
+        return false;
+    }
+    if (store.gpuName == 0) {
+        GLuint name = 0;
+        glCreateTextures(GL_TEXTURE_2D, 1, &name);
+        glTextureStorage2D(name, static_cast<GLsizei>(store.LevelCount()), g.internalFormat,
+                           static_cast<GLsizei>(store.Level(0).width), static_cast<GLsizei>(store.Level(0).height));
+        glTextureParameteri(name, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(store.LevelCount() - 1));
+        const GLenum channels[4] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B,
+                                    GL_TEXTURE_SWIZZLE_A};
+        for (int i = 0; i < 4; ++i) {
+            if (g.swizzle[i] != 0) {
+                glTextureParameteri(name, channels[i], g.swizzle[i]);
+            }
+        }
+        store.gpuName = name;
+        store.cpuDirty = true;
+    }
+    if (store.cpuDirty && !g.depth) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (uint32_t i = 0; i < store.LevelCount(); ++i) {
+            const TexelLevel& l = store.Level(i);
+            glTextureSubImage2D(store.gpuName, static_cast<GLint>(i), 0, 0, static_cast<GLsizei>(l.width),
+                                static_cast<GLsizei>(l.height), g.format, g.type, l.bytes.data());
+        }
+    }
+    store.cpuDirty = false;
+    return true;
+}
+
+void ReadBackGlTexture(TexelStore& store) {
+    if (!store.gpuNewer || store.gpuName == 0) {
+        return;
+    }
+    GlFormat g = GlFormatOf(store.GetFormat());
+    if (!g.depth && g.internalFormat != 0) {
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        for (uint32_t i = 0; i < store.LevelCount(); ++i) {
+            TexelLevel& l = store.Level(i);
+            glGetTextureImage(store.gpuName, static_cast<GLint>(i), g.format, g.type,
+                              static_cast<GLsizei>(l.bytes.size()), l.bytes.data());
+        }
+    }
+    store.gpuNewer = false;
+}
+
+void DeleteGlTexture(uint32_t name) {
+    GLuint n = name;
+    if (n != 0) {
+        glDeleteTextures(1, &n);
+    }
+}
+
+} // namespace gfx

@@ -1,0 +1,174 @@
+// Image files through the system's stb image readers and writers, and our own DDS code.
+#include "Platform/Gfx/ImageCodec.h"
+
+#include "Platform/Gfx/DdsCodec.h"
+#include "Platform/Os/DebugOutput.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+
+namespace gfx {
+namespace {
+
+Result Refuse(const char* why) {
+    os::DebugOutput(std::string("Image file: ") + why + "\n");
+    return kInvalidData;
+}
+
+bool StartsWith(const uint8_t* p, size_t size, const char* magic, size_t n) {
+    return size >= n && std::memcmp(p, magic, n) == 0;
+}
+
+// The kind of an image by its first bytes; TGA has no signature and is what remains.
+Result Classify(const uint8_t* p, size_t size, ImageFileFormat* kind) {
+    if (p == nullptr || size < 4) {
+        return Refuse("empty or cut short");
+    }
+    if (IsDdsData(p, size)) {
+        *kind = ImageFileFormat::Dds;
+    } else if (StartsWith(p, size, "\x89PNG", 4)) {
+        *kind = ImageFileFormat::Png;
+    } else if (p[0] == 0xFF && p[1] == 0xD8) {
+        *kind = ImageFileFormat::Jpg;
+    } else if (p[0] == 'B' && p[1] == 'M') {
+        *kind = ImageFileFormat::Bmp;
+    } else if (StartsWith(p, size, "GIF8", 4) || StartsWith(p, size, "8BPS", 4) || StartsWith(p, size, "#?", 2) ||
+               (p[0] == 'P' && p[1] >= '1' && p[1] <= '7')) {
+        return Refuse("unsupported image kind");
+    } else {
+        *kind = ImageFileFormat::Tga;
+    }
+    return kOk;
+}
+
+Result StbInfo(const uint8_t* p, size_t size, ImageFileFormat kind, ImageInfo* out) {
+    if (size > static_cast<size_t>(INT_MAX)) {
+        return Refuse("file too large");
+    }
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(p, static_cast<int>(size), &w, &h, &comp)) {
+        return Refuse(stbi_failure_reason() != nullptr ? stbi_failure_reason() : "cannot be read");
+    }
+    if (w <= 0 || h <= 0 || static_cast<uint32_t>(w) > kMaxImageSize || static_cast<uint32_t>(h) > kMaxImageSize) {
+        return Refuse("size out of range");
+    }
+    bool alpha = comp == 2 || comp == 4;
+    *out = ImageInfo{static_cast<uint32_t>(w),
+                     static_cast<uint32_t>(h),
+                     1,
+                     1,
+                     alpha ? Format::A8R8G8B8 : Format::X8R8G8B8,
+                     ResourceType::Texture,
+                     kind};
+    return kOk;
+}
+
+void AppendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+} // namespace
+
+Result ReadImageInfo(const void* data, size_t size, ImageInfo* out) {
+    if (out == nullptr) {
+        return kInvalidCall;
+    }
+    const auto* p = static_cast<const uint8_t*>(data);
+    ImageFileFormat kind;
+    Result r = Classify(p, size, &kind);
+    if (Failed(r)) {
+        return r;
+    }
+    return kind == ImageFileFormat::Dds ? ReadDdsInfo(p, size, out) : StbInfo(p, size, kind, out);
+}
+
+Result DecodeImage(const void* data, size_t size, DecodedImage* out) {
+    if (out == nullptr) {
+        return kInvalidCall;
+    }
+    const auto* p = static_cast<const uint8_t*>(data);
+    ImageFileFormat kind;
+    Result r = Classify(p, size, &kind);
+    if (Failed(r)) {
+        return r;
+    }
+    if (kind == ImageFileFormat::Dds) {
+        return DecodeDds(p, size, out);
+    }
+    ImageInfo info;
+    r = StbInfo(p, size, kind, &info);
+    if (Failed(r)) {
+        return r;
+    }
+    int w = 0, h = 0, comp = 0;
+    stbi_uc* rgba = stbi_load_from_memory(p, static_cast<int>(size), &w, &h, &comp, 4);
+    if (rgba == nullptr) {
+        return Refuse(stbi_failure_reason() != nullptr ? stbi_failure_reason() : "cannot be decoded");
+    }
+    ArgbImage img;
+    img.width = static_cast<uint32_t>(w);
+    img.height = static_cast<uint32_t>(h);
+    img.pixels.resize(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < img.pixels.size(); ++i) {
+        const stbi_uc* t = rgba + i * 4;
+        img.pixels[i] = MakeArgb(t[3], t[0], t[1], t[2]);
+    }
+    stbi_image_free(rgba);
+    out->info = info;
+    out->levels.clear();
+    out->levels.push_back(std::move(img));
+    return kOk;
+}
+
+Result EncodeImage(ImageFileFormat format, const ArgbImage& image, bool withAlpha, std::vector<uint8_t>* out) {
+    if (out == nullptr || image.width == 0 || image.height == 0 ||
+        image.pixels.size() < static_cast<size_t>(image.width) * image.height || image.width > kMaxImageSize ||
+        image.height > kMaxImageSize) {
+        return kInvalidCall;
+    }
+    out->clear();
+    if (format == ImageFileFormat::Dds) {
+        DdsLevel level{image.width, image.height, image.width * 4,
+                       reinterpret_cast<const uint8_t*>(image.pixels.data())};
+        return EncodeDds(withAlpha ? Format::A8R8G8B8 : Format::X8R8G8B8, {level}, out);
+    }
+    bool alpha = withAlpha && format != ImageFileFormat::Jpg;
+    int comp = alpha ? 4 : 3;
+    std::vector<uint8_t> bytes(static_cast<size_t>(image.width) * image.height * comp);
+    for (size_t i = 0; i < static_cast<size_t>(image.width) * image.height; ++i) {
+        uint32_t v = image.pixels[i];
+        uint8_t* t = bytes.data() + i * comp;
+        t[0] = static_cast<uint8_t>(v >> 16);
+        t[1] = static_cast<uint8_t>(v >> 8);
+        t[2] = static_cast<uint8_t>(v);
+        if (alpha) {
+            t[3] = static_cast<uint8_t>(v >> 24);
+        }
+    }
+    int w = static_cast<int>(image.width), h = static_cast<int>(image.height), ok = 0;
+    switch (format) {
+    case ImageFileFormat::Png:
+        ok = stbi_write_png_to_func(AppendBytes, out, w, h, comp, bytes.data(), w * comp);
+        break;
+    case ImageFileFormat::Jpg:
+        ok = stbi_write_jpg_to_func(AppendBytes, out, w, h, comp, bytes.data(), 90);
+        break;
+    case ImageFileFormat::Bmp:
+        ok = stbi_write_bmp_to_func(AppendBytes, out, w, h, comp, bytes.data());
+        break;
+    case ImageFileFormat::Tga:
+        ok = stbi_write_tga_to_func(AppendBytes, out, w, h, comp, bytes.data());
+        break;
+    default:
+        return kInvalidCall;
+    }
+    return ok != 0 && !out->empty() ? kOk : kFail;
+}
+
+} // namespace gfx

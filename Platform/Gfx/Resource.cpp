@@ -1,0 +1,86 @@
+// The CPU copy of an image and its locking.
+#include "Platform/Gfx/Resource.h"
+
+#include "Platform/Gfx/PixelFormat.h"
+
+#include <algorithm>
+
+namespace gfx {
+
+uint32_t FullMipCount(uint32_t width, uint32_t height) {
+    uint32_t size = std::max(width, height), count = 1;
+    while (size > 1) {
+        size >>= 1;
+        ++count;
+    }
+    return count;
+}
+
+TexelStore::TexelStore(Format format, uint32_t width, uint32_t height, uint32_t levels,
+                       std::shared_ptr<ResourceHub> hub)
+    : m_format(format), m_hub(std::move(hub)) {
+    uint32_t bpp = IsColorFormat(format) ? BytesPerPixel(format) : 0;
+    m_levels.resize(levels);
+    for (uint32_t i = 0; i < levels; ++i) {
+        TexelLevel& l = m_levels[i];
+        l.width = std::max(1u, width >> i);
+        l.height = std::max(1u, height >> i);
+        l.pitch = l.width * bpp;
+        l.bytes.assign(static_cast<size_t>(l.pitch) * l.height, 0);
+    }
+    m_locked.assign(levels, 0);
+    m_lockFlags.assign(levels, 0);
+}
+
+TexelStore::~TexelStore() {
+    if (m_hub) {
+        m_hub->Dispose(*this);
+    }
+}
+
+Result TexelStore::Lock(uint32_t level, LockedRect* out, const Rect* rect, uint32_t flags) {
+    if (out == nullptr) {
+        return kInvalidCall;
+    }
+    if (level >= m_levels.size() || m_locked[level] || !IsColorFormat(m_format)) {
+        return kInvalidCall;
+    }
+    TexelLevel& l = m_levels[level];
+    Rect r{0, 0, static_cast<int32_t>(l.width), static_cast<int32_t>(l.height)};
+    if (rect != nullptr) {
+        r = *rect;
+        if (r.left < 0 || r.top < 0 || r.left >= r.right || r.top >= r.bottom ||
+            r.right > static_cast<int32_t>(l.width) || r.bottom > static_cast<int32_t>(l.height)) {
+            return kInvalidCall;
+        }
+    }
+    if (m_hub) {
+        if ((flags & lock::Discard) == 0) {
+            m_hub->BeforeCpuRead(*this);
+        }
+        if ((flags & lock::ReadOnly) == 0) {
+            m_hub->BeforeCpuWrite(*this);
+        }
+    }
+    m_locked[level] = 1;
+    m_lockFlags[level] = flags;
+    out->pitch = static_cast<int32_t>(l.pitch);
+    out->bits =
+        l.bytes.data() + static_cast<size_t>(r.top) * l.pitch + static_cast<size_t>(r.left) * BytesPerPixel(m_format);
+    return kOk;
+}
+
+Result TexelStore::Unlock(uint32_t level) {
+    if (level >= m_levels.size() || !m_locked[level]) {
+        return kInvalidCall;
+    }
+    m_locked[level] = 0;
+    if ((m_lockFlags[level] & lock::ReadOnly) == 0) {
+        // Whatever the device drew is now in the CPU copy (read before the lock), which is the newer one.
+        gpuNewer = false;
+        cpuDirty = true;
+    }
+    return kOk;
+}
+
+} // namespace gfx

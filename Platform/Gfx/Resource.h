@@ -1,0 +1,87 @@
+// What textures and surfaces share: the resource base, the CPU copy of an image's levels (which
+// survives device loss and lets resources be made on any thread) and the device companion that
+// mirrors such a copy on the device.
+#pragma once
+
+#include "Platform/Gfx/GfxResult.h"
+#include "Platform/Gfx/GfxTypes.h"
+#include "Platform/Gfx/RefCounted.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace gfx {
+
+class TexelStore;
+
+// The part of a device that resources call back into. A device that mirrors images (the OpenGL one)
+// brings its copy up to date before the CPU reads, finishes pending drawing before the CPU writes,
+// and frees its mirror when the image goes away.
+class ResourceHub {
+public:
+    virtual ~ResourceHub() = default;
+    virtual void BeforeCpuRead(TexelStore&) {}
+    virtual void BeforeCpuWrite(TexelStore&) {}
+    virtual void Dispose(TexelStore&) {}
+};
+
+struct TexelLevel {
+    uint32_t width = 0, height = 0, pitch = 0;
+    std::vector<uint8_t> bytes;
+};
+
+// An image of one or more levels held in memory, as its format lays the texels out (rows from the
+// top, pitch bytes apart). Depth formats hold no bytes.
+class TexelStore {
+public:
+    TexelStore(Format format, uint32_t width, uint32_t height, uint32_t levels, std::shared_ptr<ResourceHub> hub);
+    ~TexelStore();
+    TexelStore(const TexelStore&) = delete;
+    TexelStore& operator=(const TexelStore&) = delete;
+
+    Format GetFormat() const { return m_format; }
+    uint32_t LevelCount() const { return static_cast<uint32_t>(m_levels.size()); }
+    TexelLevel& Level(uint32_t i) { return m_levels[i]; }
+    const TexelLevel& Level(uint32_t i) const { return m_levels[i]; }
+    ResourceHub* Hub() const { return m_hub.get(); }
+
+    Result Lock(uint32_t level, LockedRect* out, const Rect* rect, uint32_t flags);
+    Result Unlock(uint32_t level);
+    bool IsLocked(uint32_t level) const { return level < m_locked.size() && m_locked[level]; }
+
+    // Device mirror, used only by the device that made the store, on its thread.
+    uint32_t gpuName = 0;
+    // The CPU copy changed since the mirror was made.
+    std::atomic<bool> cpuDirty{true};
+    // The device drew into the mirror since the CPU copy was last brought up to date.
+    std::atomic<bool> gpuNewer{false};
+
+private:
+    Format m_format;
+    std::vector<TexelLevel> m_levels;
+    std::vector<uint8_t> m_locked;
+    std::vector<uint32_t> m_lockFlags;
+    std::shared_ptr<ResourceHub> m_hub;
+};
+
+class Resource : public RefCounted {
+public:
+    ResourceType GetType() const { return m_type; }
+    Pool GetPool() const { return m_pool; }
+    uint32_t GetUsage() const { return m_usage; }
+
+protected:
+    Resource(ResourceType type, Pool pool, uint32_t usage) : m_type(type), m_pool(pool), m_usage(usage) {}
+
+private:
+    ResourceType m_type;
+    Pool m_pool;
+    uint32_t m_usage;
+};
+
+// Number of levels of a full chain down to 1 x 1.
+uint32_t FullMipCount(uint32_t width, uint32_t height);
+
+} // namespace gfx
