@@ -39,6 +39,25 @@ RulesFamilyReaders& RuleFamilyReaders() {
     return readers;
 }
 
+namespace {
+std::vector<FileRegistry::Entry>& FormationFiles() {
+    static std::vector<FileRegistry::Entry> files;
+    return files;
+}
+} // namespace
+
+const std::vector<FileRegistry::Entry>& FleetFormationFiles() {
+    return FormationFiles();
+}
+
+void LoadFleetFormations(const FileRegistry& registry) {
+    std::vector<FileRegistry::Entry>& files = FormationFiles();
+    files.clear();
+    for (auto [it, end] = registry.BeginOfType(FileRegistry::kAllTypes); it != end; ++it) {
+        files.push_back(it->second);
+    }
+}
+
 std::string RulesLoadContext::JoinRoot(const std::string& root, const std::string& folder) {
     std::string below = folder.rfind("./", 0) == 0 ? folder.substr(2) : folder;
     if (root.empty()) {
@@ -332,9 +351,7 @@ void classGalaxy::LoadFleetFormationFiles(RulesLoadContext& load) {
     if (load.modsActive) {
         formations.AddFiles(load.modFolder + "\\Data\\FleetFormations\\*.fleet", true, 1);
     }
-    if (RuleFamilyReaders().fleetFormations) {
-        RuleFamilyReaders().fleetFormations(formations);
-    }
+    LoadFleetFormations(formations);
 }
 
 void classGalaxy::LoadCustomPlanets(RulesLoadContext& load) {

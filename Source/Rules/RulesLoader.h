@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class classGalaxy;
 
@@ -86,10 +87,14 @@ struct RulesFamilyReaders {
     std::function<void(pugi::xml_document& document, int32_t fromMod)> customPlanets;
     std::function<void(pugi::xml_node document)> customPlanetsTranslation;
     std::function<void()> clearCustomStarSystems;
-    // The registry of fleet formation files ("*.fleet").
-    std::function<void(const FileRegistry& registry)> fleetFormations;
 };
 RulesFamilyReaders& RuleFamilyReaders();
+
+// The fleet formation files ("*.fleet") the last load found, in registry order; the fleet
+// formation code reads its formations from them.
+const std::vector<FileRegistry::Entry>& FleetFormationFiles();
+// Keeps a copy of the registry's entries as the list of fleet formation files.
+void LoadFleetFormations(const FileRegistry& registry);
 
 // Resolves the starbase modules' pending technology and module references and empties both lists.
 void ResolvePendingStarbaseReferences(classGalaxy& galaxy);

@@ -5,6 +5,7 @@
 #include "Galaxy/MiningBaseModule.h"
 #include "Ships/StarbaseModule.h"
 #include "Planets/PlanetImpDatabase.h"
+#include "Platform/Os/Paths.h"
 #include "Rules/DataDigest.h"
 #include "Rules/DVIssue.h"
 #include "Rules/InvasionTactic.h"
@@ -344,4 +345,20 @@ TEST_F(LoaderFixture, RecordTranslationsTakeOnlyTheirNonEmptyTexts) {
     EXPECT_EQ(storm->description, "Fast.");
     EXPECT_EQ(galaxy->FindMiningModuleByName("R0")->GetDisplayName(), "Posten");
     EXPECT_EQ(galaxy->FindStarbaseModuleByName("Yard")->szName, std::string(99, 'W'));
+}
+
+TEST_F(LoaderFixture, FleetFormationFilesOfEveryRoot) {
+    WriteFile(base, "Data/FleetFormations/Wedge.fleet", "base");
+    WriteFile(game, "Data/FleetFormations/Wedge.fleet", "game");
+    WriteFile(game, "Data/FleetFormations/Line.fleet", "game");
+    WriteFile(mod, "Data/FleetFormations/Ring.fleet", "mod");
+    hooks.modsEnabled = true;
+    Load(kDataNormal);
+    std::vector<std::string> found;
+    WorkingFolder here(game); // the game's own paths are relative to it
+    for (const FileRegistry::Entry& entry : FleetFormationFiles()) {
+        found.push_back(entry.name + " " + TempFolder::ReadFile(os::ResolvePath(entry.path)));
+    }
+    // The game's own copy replaces the base game's; the mod's come after.
+    EXPECT_EQ(found, (std::vector<std::string>{"LINE game", "WEDGE game", "RING mod"}));
 }
