@@ -1,7 +1,7 @@
 // The rules data loader's shared pieces: the flags the shell and the saved-game reader set, the
-// per-load context that every loading step works with, and the readers of families whose
-// records belong to other parts of the game (planet surfaces, terrain graphics, custom star
-// systems, fleet formations, star names), which those parts install.
+// per-load context that every loading step works with, the fleet formation files found, and the
+// readers of families whose records belong to other parts of the game (planet surfaces, terrain
+// graphics, custom star systems), which those parts install.
 //
 // The load itself is classGalaxy::LoadGameData. Its steps run in this order: technologies, tech
 // trees, the technology links, [ship components, ship hulls, player ship designs, ship
