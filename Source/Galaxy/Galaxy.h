@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -29,8 +30,11 @@ class CScenario;
 class CShipStyle;
 class CStoryGenerator;
 class CTechTree;
+class CTechTreeEntry;
+class CPlanetImpDBRecord;
 class CTurnEventLog;
 class EventSem;
+class MemBuffer;
 class QVLinkedList;
 class Thread;
 class XRObject;
@@ -52,6 +56,7 @@ class classStarType;
 class classStarbaseModule;
 class classTech;
 struct AnomalyType;
+struct RulesLoadContext;
 
 // Table limits of the galaxy.
 constexpr int32_t kMaxCivs = 36;
@@ -101,6 +106,212 @@ public:
     void ClearGalaxySettings();
     // Stops the worker threads and deletes every object of the running game, then clears.
     void KillGame();
+
+    // --- rule data loading (Rules/RulesLoader.cpp)
+    // Fills the rule definitions for a data mode (0 normal, 1 ranked online, 3 tournament,
+    // 4 mission of a campaign); keeps what is loaded when the loaded mode serves. Always 0.
+    int32_t LoadGameData(int32_t mode);
+    // Deletes every rule definition and empties the data digests.
+    void ClearDataDefinitions();
+    // Frees the definition tables and lists (the clear without its log, digests and hooks).
+    void FreeDefinitionLists();
+    // The steps of the load, in their order (see Rules/RulesLoader.h).
+    void LoadTechnologies(RulesLoadContext& load);
+    void LoadTechTrees(RulesLoadContext& load);
+    void LinkTechnologies();
+    void LoadFleetFormationFiles(RulesLoadContext& load);
+    void LoadCustomPlanets(RulesLoadContext& load);
+    void CountPlanetPictures(RulesLoadContext& load);
+    void LoadPlanetImprovements(RulesLoadContext& load);
+    void LoadTerrainData(RulesLoadContext& load);
+    void LoadAbilityBonuses(RulesLoadContext& load);
+    void LoadPlanetDescriptions(RulesLoadContext& load);
+    void LoadRecordFamilies(RulesLoadContext& load);
+
+    // --- technologies (Rules/GalaxyTechs.cpp)
+    // The technology of that name, reset to be read again, or a new one with the next id.
+    classTech* FindOrAddTech(const char* name);
+    // Null for an empty list or name, and for an excluded match unless asked for.
+    classTech* FindTech(const char* name, bool includeDisabled) const;
+    int32_t GetTechId(const char* name, bool includeDisabled) const;
+    classTech* GetTech(int32_t index, bool includeDisabled) const;
+    void CacheSpecialTechIds();
+    void DeleteTechs();
+
+    // --- tech trees (Rules/GalaxyTechs.cpp)
+    CTechTree* FindTechTreeDef(const char* name) const;
+    CTechTree* FindGameTechTree(const char* name) const;
+    CTechTree* FindOrAddTechTreeDef(const char* name);
+    CTechTree* FindOrAddGameTechTree(const char* name);
+    // A new entry registered in gameTreeTechs; from a technology (by index, else by name) when asked.
+    CTechTreeEntry* CreateTechTreeEntry(const char* name, int32_t index, bool fromTech);
+    CTechTree* CreateGameTechTree(const char* definitionName);
+    void GenerateDefaultTechTree();
+    void MarkTechTreeDefsReadOnly();
+    void DeleteTechTreeDefs();
+    void DeleteGameTechTrees();
+    void DeleteGameTreeTechs();
+    void RemoveGameTreeTech(classTech* tech);
+    int32_t GetGameTechTreeCount() const;
+    int32_t GetGameTreeTechCount() const;
+    int32_t GetTechTreeCount() const;
+    CTechTree* GetGameTechTree(int32_t index) const;
+    classTech* GetGameTreeTech(int32_t index) const;
+    CTechTree* GetTechTreeDef(int32_t index) const;
+
+    // --- rule definition registration and lookups (Galaxy/GalaxyRegistration.cpp)
+    // Record callbacks of the rule files: find or create by "InternalName", then read the record.
+    void RegisterPoliticalParty(const CPropertyBucket& record);
+    void RegisterAnomalyType(const CPropertyBucket& record);
+    void RegisterStarbaseModule(const CPropertyBucket& record);
+    void RegisterDVIssue(const CPropertyBucket& record);
+    void RegisterResourceType(const CPropertyBucket& record);
+    void RegisterMiningModule(const CPropertyBucket& record);
+    void RegisterRandomEvent(const CPropertyBucket& record);
+    void RegisterInvasionTactic(const CPropertyBucket& record);
+    classPoliticalPartyType* FindOrCreatePoliticalParty(const char* name);
+    // Null (logged) when the table of 300 is full.
+    AnomalyType* FindOrCreateAnomalyType(const char* name);
+    classStarbaseModule* FindOrCreateStarbaseModule(const char* name);
+    // Null (logged) when the table of 500 is full.
+    classDVIssue* FindOrCreateDVIssue(const char* name);
+    // Null (logged) when the table of 1000 is full.
+    classRandomEvent* FindOrAddRandomEvent(const char* name);
+    // Null (logged) when the table of 100 is full.
+    classInvasionTactic* FindOrAddInvasionTactic(const char* name);
+    classResourceType* FindOrAddResourceType(const char* name, int32_t typeId);
+    CAsteroidFieldMiningBaseModule* AddMiningModule(const char* internalName, const char* displayName,
+                                                    const char* nextModule, int32_t turnsToComplete, int32_t bonusValue,
+                                                    int32_t cost, const char* techRequirement, const char* description,
+                                                    const char* model, const char* thumbnail);
+    classPoliticalPartyType* FindPoliticalPartyByName(const char* name) const;
+    classPoliticalPartyType* FindPoliticalParty(int32_t id) const;
+    void LinkOpposingParties();
+    classStarbaseModule* FindStarbaseModuleByName(const char* name) const;
+    classStarbaseModule* FindStarbaseModule(int32_t id) const;
+    CAsteroidFieldMiningBaseModule* FindMiningModuleByName(const char* name) const;
+    AnomalyType* GetAnomalyType(int32_t id) const;
+    AnomalyType* FindAnomalyTypeByName(const char* name) const;
+    // A random anomaly type of the table, null when there is none.
+    AnomalyType* PickRandomAnomalyType() const;
+    classDVIssue* FindDVIssueByName(const char* name) const;
+    // The issue at an index of the table, null outside the issues read.
+    classDVIssue* GetDVIssue(int32_t index) const;
+    // A random issue (the neutral-zone issue comes up more often while its law is not in force);
+    // null when there is none.
+    classDVIssue* PickDVIssue() const;
+    classRandomEvent* FindRandomEvent(const char* name) const;
+    // A random event definition of the kind; null when no definition has that kind.
+    classRandomEvent* PickRandomEvent(int32_t kind) const;
+    classInvasionTactic* FindInvasionTactic(const char* name) const;
+    classResourceType* FindResourceType(int32_t id) const;
+    classResourceType* FindResourceTypeByName(const char* name) const;
+    classStarType* FindStarType(int32_t id) const;
+    int32_t GetShipStyleCount() const { return static_cast<int32_t>(shipStyles.size()); }
+    // Sets the improvement record's technology id from its technology name (-1 when unknown).
+    void ResolveImprovementTech(CPlanetImpDBRecord* record) const;
+
+    // --- definition lists and improvement locations (Galaxy/GalaxyDefinitionLists.cpp)
+    CShipStyle* GetShipStyle(int32_t index) const;
+    classStarType* AddStarType(const char* name);
+    void RegisterStarType(const CPropertyBucket& record);
+    int32_t AddCreatedPlanet(classPlanet* planet);
+    // Records where an improvement of that name stands (an existing name keeps its record).
+    void RecordImprovementLocation(const std::string& name, const classPlanet* planet, int32_t column, int32_t row,
+                                   std::map<std::string, ImprovementLocation>& map) const;
+    void SaveImprovementLocations(MemBuffer& buffer, const std::map<std::string, ImprovementLocation>& map) const;
+    // Reads what SaveImprovementLocations wrote (replacing the map); false when cut short.
+    bool LoadImprovementLocations(MemBuffer& buffer, std::map<std::string, ImprovementLocation>& map) const;
+
+    // --- ability texts (Rules/AbilityOptions.cpp)
+    void BuildPartyAbilityText(std::string& text, const classPoliticalPartyType* party) const;
+
+    // --- story events (Galaxy/GalaxyStoryEvents.cpp)
+    // Empties the story history and reads a story event file into it; false without a galaxy
+    // story generator.
+    bool ReadStoryEventFile(const char* path);
+    void ReadStoryEventRecord(const CPropertyBucket& record);
+
+    // --- lookups (GalaxyLookups.cpp)
+    // Civilizations: slot 0-35, or 36 for the observed slot in a computer-test game.
+    classCivilization* GetCivilization(int32_t slot) const;
+    classCivilization* GetCivilizationByRace(int32_t raceId) const;
+    classCivilization* FindCivilizationByNameHash(uint32_t hash) const;
+    int32_t GetCreationSlot(int32_t slot) const;
+    // The first empty slot from the given one up to 35 (23 only when asked for first); 36 when none.
+    int32_t FindFreeMinorSlot(int32_t firstSlot) const;
+    int32_t GetRelationWithPlayer(int32_t slot) const;
+    int32_t HasPlayerMetMajorRace() const;
+    int32_t CountLivingMajorCivilizations() const;
+    int32_t CalcAverageIntelligence() const;
+    // Map objects by id.
+    classStar* GetStar(int32_t id) const;
+    CAscensionCrystal* GetAscensionCrystal(int32_t index) const;
+    CAsteroidField* GetAsteroidField(int32_t index) const;
+    CAsteroidFieldMiningBase* GetMiningBase(int32_t index) const;
+    classStarShip* FindShip(int32_t id) const;
+    XRObject* FindRallyPoint(int32_t id) const;
+    // 5000 when the planet is not in the table.
+    int32_t GetPlanetIndex(const classPlanet* planet) const;
+    classStarShip* FindShipWorkingOnAsteroidField(int32_t index) const;
+    int32_t IsAsteroidFieldTargeted(int32_t index) const;
+    // By map-object kind and id; null for kinds and ids that name no object.
+    XRObject* FindObject(int32_t kind, int32_t id) const;
+    // Names.
+    classPlanet* FindPlanetByName(const char* name) const;
+    classStar* FindStarByBaseName(const char* name) const;
+    classStarShip* FindShipByName(const char* name) const;
+    // The visible object named by the text (ignoring case), else with allowPartial the one sharing
+    // the longest start with it; scroll moves the map to it and selects stars and planets.
+    classStar* SearchStar(const char* text, int32_t allowPartial, int32_t scroll);
+    classPlanet* SearchPlanet(const char* text, int32_t allowPartial, int32_t scroll);
+    classStarShip* SearchShip(const char* text, int32_t allowPartial, int32_t scroll);
+    // Lists and iteration.
+    classStarShip* GetFirstShip() const;
+    XRObject* GetFirstRallyPoint() const;
+    // The sector map's starbases; nonzero when there are any.
+    int32_t GetStarbases(std::list<classStarShip*>::const_iterator& first,
+                         std::list<classStarShip*>::const_iterator& end) const;
+    classStarShip* GetPreviousShipOf(const classStarShip* ship, int32_t owner) const;
+    // The next (previous) active planet of the owner after (before) the start id, wrapping
+    // around; null when none, and at once for a start beyond the planet count.
+    classPlanet* GetNextPlanetOfCivilization(int32_t startId, int32_t owner, int32_t starportOnly) const;
+    classPlanet* GetPreviousPlanetOfCivilization(int32_t startId, int32_t owner, int32_t starportOnly) const;
+    int32_t CountShipsAtStar(const classStar* star, int32_t owner, int32_t includeSystem) const;
+    int32_t CountShipsInSector(int32_t owner, int32_t sectorKey) const;
+    // The smallest tile distance from a planet of the owner to the tile; the largest value when none.
+    uint32_t GetDistanceToCivilizationPlanets(int32_t owner, int32_t x, int32_t y) const;
+    bool IsWonderBuilt(int32_t improvementId) const { return builtWonders.count(improvementId) != 0; }
+    bool IsTradeGoodTaken(int32_t id) const { return takenTradeGoods.count(id) != 0; }
+    // Selection kept for the interface: the previous object loses its mark, the new one gets it.
+    void SetSelectedShip(classStarShip* ship);
+    void SetSelectedPlanet(XRObject* planet);
+    void SetSelectedStar(XRObject* star);
+    void SetSelectedObjectA(XRObject* object);
+    void SetSelectedObjectB(XRObject* object);
+    void ClearShipMarks();
+
+    // --- calendar, galaxy size and star names (GalaxyCalendar.cpp)
+    // Month 1-12 (0: the current month); null for other values.
+    const char* GetMonthName(int32_t month) const;
+    // "%2lu %s %lu": day of month, month name and year of a week index (0: the first week of 2227).
+    void FormatWeekDate(int32_t weekIndex, std::string& out) const;
+    int32_t GetDayOfMonth() const { return week * 7 - 6; }
+    int32_t GetElectionTurn() const { return turn + 25; }
+    // The weekly step run at the start of every player turn.
+    void AdvanceWeek();
+    // 0, or 1 when refused (a size index or sector count of 7 or more).
+    int32_t SetGalaxySize(int32_t size, int32_t sizeIsSectors);
+    void CalcStarCount();
+    void CalcPlanetCount();
+    void UpdateGalaxySizeBonus();
+    int32_t GetSectorCount() const { return sectorsAcross * sectorsAcross; }
+    int32_t GetRangeLimit() const;
+    float GetTileDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+    // The distance table's value for an offset; -1 when no galaxy exists.
+    static int32_t GetTileDistanceAtOffset(int32_t dx, int32_t dy);
+    // Fills the star name table from a text file; 0 on success, 1 on failure.
+    int32_t ReadStarNames(const char* path);
 
     // ------------------------------------------------------------------------------------------
     // Rule definitions of the running game
@@ -325,3 +536,8 @@ extern bool g_computerTestGame;
 extern int32_t g_firstTurnPending;
 // The worker threads were started once.
 extern int32_t g_workerThreadsStarted;
+// Grows with the galaxy size; read by ship speed and range.
+extern int32_t g_galaxySizeBonus;
+
+// The standard galaxy sizes in sectors across, by size index.
+constexpr int32_t kStandardGalaxySizes[7] = {3, 4, 5, 8, 12, 18, 22};

@@ -6,7 +6,14 @@
 #include "Foundation/IniSettings.h"
 #include "Foundation/Semaphores.h"
 #include "Foundation/Thread.h"
+#include "Galaxy/Civilization.h"
+#include "Galaxy/Colony.h"
 #include "Galaxy/ModelHooks.h"
+#include "Turn/StoryGenerator.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
+#include "Galaxy/Star.h"
+#include "Galaxy/StarShip.h"
 
 #include <cstring>
 
@@ -95,6 +102,9 @@ void classGalaxy::ClearGalaxySettings() {
     tradeGoodsByName.clear();
 
     DebugMessage("Clear sector mapper.");
+    if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
+        mapper->Clear();
+    }
 
     techRate = 2;
     static const char* const kOptionKeys[kGameOptionCount] = {
@@ -105,6 +115,7 @@ void classGalaxy::ClearGalaxySettings() {
     for (int32_t i = 0; i < kGameOptionCount; ++i) {
         gameOptions[i] = prefs.GetInt("GalaxySetup", kOptionKeys[i], kOptionDefaults[i]);
     }
+    delete storyGenerator;
     storyGenerator = nullptr;
 }
 
@@ -121,6 +132,8 @@ void classGalaxy::KillGame() {
 
     DebugMessage("Kiling civs.");
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
+        delete civs[slot];
+        civs[slot] = nullptr;
         raceSlot[slot] = -1;
         civRank[slot] = 0;
         creationSlot[slot] = -1;
@@ -133,14 +146,36 @@ void classGalaxy::KillGame() {
     moveQueue.clear();
     moveQueueB.clear();
     orbitFleetPlanets.clear();
+    if (shipList) {
+        shipList->DeleteAll();
+        shipList = nullptr;
+    }
+    for (classStarShip* ship : deadShips) {
+        delete ship;
+    }
     deadShips.clear();
     deadShips.shrink_to_fit();
 
     DebugMessage("Killing rallypoints.");
+    if (rallyPointList) {
+        rallyPointList->DeleteAll();
+        rallyPointList = nullptr;
+    }
     rallyPointCount = 0;
     nextRallyPointId = 0;
     DebugMessage("Killing misc objects.");
+    if (otherObjectList) {
+        otherObjectList->DeleteAll();
+        otherObjectList = nullptr;
+    }
     DebugMessage("Killing stars.");
+    for (classStar*& star : stars) {
+        if (star) {
+            star->SetActive(0);
+            delete star;
+            star = nullptr;
+        }
+    }
     DebugMessage("Killing anomalies.");
     DebugMessage("Killing asteroid fields.");
     DebugMessage("Killing asteroid field mining bases.");
@@ -149,6 +184,15 @@ void classGalaxy::KillGame() {
     crystalCount = 0;
     nextCrystalId = 0;
     DebugMessage("Killing colonies and planets.");
+    for (int32_t id = 0; id < kMaxPlanets; ++id) {
+        delete colonies[id];
+        colonies[id] = nullptr;
+        if (planets[id]) {
+            planets[id]->SetActive(0);
+            delete planets[id];
+            planets[id] = nullptr;
+        }
+    }
     startPlanetQueue.clear();
     startStarQueue.clear();
     reservedStartStars.fill(nullptr);
@@ -161,6 +205,7 @@ void classGalaxy::KillGame() {
 
     DebugMessage("Clearing Turn Event Log");
     g_currentPlayer = -1;
+    DeleteGameTechTrees();
 
     ClearGalaxySettings();
 }
@@ -168,6 +213,7 @@ void classGalaxy::KillGame() {
 void classGalaxy::KillGalaxy() {
     DebugMessage("Killing Galaxy");
     KillGame();
+    ClearDataDefinitions();
     ModelHooks().ReleaseGameGraphics();
     DebugMessage("Killing Galaxy: Completed");
 }

@@ -4,6 +4,7 @@
 #include "Foundation/IniSettings.h"
 #include "Foundation/RegistryValues.h"
 #include "Platform/Os/Paths.h"
+#include "Rules/ModDescription.h"
 
 #include <memory>
 
@@ -26,6 +27,47 @@ BaseHookState& State() {
     return state;
 }
 } // namespace
+
+void PrepareModFolder(const std::string& folder) {
+    os::CreateFolders(folder);
+    WriteDefaultModDescription(folder);
+    static const char* const kSubfolders[] = {
+        "Data",
+        "Data\\Techs",
+        "Data\\TechTrees",
+        "Data\\ShipComponents",
+        "Data\\ShipDefs",
+        "Data\\ShipTemplates",
+        "Data\\ShipStyles",
+        "Data\\FleetFormations",
+        "Data\\CustomPlanets",
+        "Data\\PlanetImprovements",
+        "Data\\PlanetDescriptions",
+        "Data\\TerrainColorSchemes",
+        "Data\\HeightMaps",
+        "Data\\Anomalies",
+        "Data\\Events",
+        "Data\\DVIssues",
+        "Data\\Invasions",
+        "Data\\PoliticalParties",
+        "Data\\StarTypes",
+        "Data\\StarbaseModules",
+        "Data\\AsteroidFieldMiningBaseModules",
+        "Gfx",
+        "Gfx\\Planets",
+        "Gfx\\Terrain",
+        "Gfx\\Thumbnails",
+        "Gfx\\Portraits",
+        "Screens",
+        "Music",
+        "Event Music",
+        "Sfx",
+        "Movies",
+    };
+    for (const char* sub : kSubfolders) {
+        os::CreateFolders(folder + "\\" + sub);
+    }
+}
 
 IModelHooks& ModelHooks() {
     static IModelHooks baseHooks;
@@ -60,6 +102,12 @@ void IModelHooks::RequestMainScreenStatusRefresh() {}
 void IModelHooks::RefreshMainScreenContext() {}
 void IModelHooks::RefreshResearchDisplay() {}
 void IModelHooks::ResetGameInterface() {}
+void IModelHooks::UpdatePlanetInPlanetShipList(XRObject*, bool) {}
+void IModelHooks::UpdateShipInPlanetShipList(classStarShip*, bool) {}
+void IModelHooks::RefreshMapTiles(int32_t, int32_t, int32_t, int32_t) {}
+void IModelHooks::RefreshVisiblePlanetScreens() {}
+void IModelHooks::RefreshEmpireGraphs() {}
+void IModelHooks::BuildTurnReports() {}
 
 IniSettings& IModelHooks::Preferences() {
     auto& state = State();
@@ -146,6 +194,7 @@ std::string IModelHooks::GetModFolder() {
             folder.resize(260);
         }
         state.modFolder = folder;
+        PrepareModFolder(folder);
     }
     return state.modFolder;
 }
@@ -165,3 +214,14 @@ bool IModelHooks::ModsEnabled() {
 std::string IModelHooks::ProgramVersionText() {
     return "Halvane 1.0";
 }
+int32_t IModelHooks::GetGameMode() {
+    return -1;
+}
+std::string IModelHooks::GetMissionName() {
+    return {};
+}
+void IModelHooks::GetScreenSize(int32_t& width, int32_t& height) {
+    width = 800;
+    height = 600;
+}
+void IModelHooks::PassHighScoreRecord(const CPropertyBucket&) {}

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+class CPropertyBucket;
 class IniSettings;
 class XRObject;
 class classPlanet;
@@ -79,9 +80,37 @@ public:
     virtual std::string GetUserShipStyleFolder();
     virtual bool ModsEnabled();
     virtual std::string ProgramVersionText();
+    // The game mode of the game-mode record (0 normal, 1 campaign, 2 ranked online,
+    // 3 tournament), -1 while there is no record.
+    virtual int32_t GetGameMode();
+    // The name of the mission a campaign is starting (empty outside campaigns).
+    virtual std::string GetMissionName();
+    // The size of the screen the game shows on.
+    virtual void GetScreenSize(int32_t& width, int32_t& height);
+
+    // --- screens fed by the model
+    // One record of a high score file, for the open high score screen.
+    virtual void PassHighScoreRecord(const CPropertyBucket& record);
+
+    // --- map objects, sensor footprints and the weekly step
+    // Adds or refreshes an object's entry in the planet-and-ship list window when it is shown
+    // (the whole list with wholeList).
+    virtual void UpdatePlanetInPlanetShipList(XRObject* object, bool wholeList);
+    virtual void UpdateShipInPlanetShipList(classStarShip* ship, bool wholeList);
+    // Redraws the map's tiles of the rectangle (both corners included) after the fog of war changed.
+    virtual void RefreshMapTiles(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow);
+    // Refreshes the planet screens and panels that are shown.
+    virtual void RefreshVisiblePlanetScreens();
+    virtual void RefreshEmpireGraphs();
+    // The turn's information icons and reports (the yearly status on every twelfth turn).
+    virtual void BuildTurnReports();
 };
 
 // The hooks in force: the installed ones, or the base hooks.
 IModelHooks& ModelHooks();
 // Installs hooks (null restores the base hooks); the caller keeps ownership.
 void SetModelHooks(IModelHooks* hooks);
+
+// Makes the mod folder ready: creates it with its standard subfolders and writes a default mod
+// description when it has none.
+void PrepareModFolder(const std::string& folder);

@@ -2,6 +2,7 @@
 #include "Galaxy/RecordingModelHooks.h"
 
 #include "Foundation/IniSettings.h"
+#include "Foundation/PropertyBucket.h"
 
 RecordingModelHooks::RecordingModelHooks(std::string userFolder) : m_userFolder(std::move(userFolder)) {}
 
@@ -78,8 +79,36 @@ void RecordingModelHooks::RefreshMainScreenContext() {
 void RecordingModelHooks::RefreshResearchDisplay() {
     Record("RefreshResearchDisplay");
 }
+void RecordingModelHooks::PassHighScoreRecord(const CPropertyBucket& record) {
+    std::string text;
+    for (const auto& [name, value] : record.GetProperties()) {
+        text += name + "=" + value + ";";
+    }
+    Record("PassHighScoreRecord", 0, nullptr, text);
+}
 void RecordingModelHooks::ResetGameInterface() {
     Record("ResetGameInterface");
+}
+
+void RecordingModelHooks::UpdatePlanetInPlanetShipList(XRObject* object, bool wholeList) {
+    Record("UpdatePlanetInPlanetShipList", wholeList ? 1 : 0, object);
+}
+void RecordingModelHooks::UpdateShipInPlanetShipList(classStarShip* ship, bool wholeList) {
+    Record("UpdateShipInPlanetShipList", wholeList ? 1 : 0, ship);
+}
+void RecordingModelHooks::RefreshMapTiles(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow) {
+    Record("RefreshMapTiles", 0, nullptr,
+           std::to_string(firstColumn) + "," + std::to_string(firstRow) + "," + std::to_string(lastColumn) + "," +
+               std::to_string(lastRow));
+}
+void RecordingModelHooks::RefreshVisiblePlanetScreens() {
+    Record("RefreshVisiblePlanetScreens");
+}
+void RecordingModelHooks::RefreshEmpireGraphs() {
+    Record("RefreshEmpireGraphs");
+}
+void RecordingModelHooks::BuildTurnReports() {
+    Record("BuildTurnReports");
 }
 
 IniSettings& RecordingModelHooks::Preferences() {

@@ -27,6 +27,8 @@ public:
     std::string language = "English";
     std::string modFolder;
     bool modsEnabled = false;
+    int32_t gameMode = -1;
+    std::string missionName;
 
     // The calls with the given name, in order.
     std::vector<Call> CallsNamed(const std::string& name) const;
@@ -51,6 +53,13 @@ public:
     void RefreshMainScreenContext() override;
     void RefreshResearchDisplay() override;
     void ResetGameInterface() override;
+    void UpdatePlanetInPlanetShipList(XRObject* object, bool wholeList) override;
+    void UpdateShipInPlanetShipList(classStarShip* ship, bool wholeList) override;
+    // Recorded with the rectangle as text "firstColumn,firstRow,lastColumn,lastRow".
+    void RefreshMapTiles(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow) override;
+    void RefreshVisiblePlanetScreens() override;
+    void RefreshEmpireGraphs() override;
+    void BuildTurnReports() override;
 
     IniSettings& Preferences() override;
     std::string GetBaseGamePath() override { return baseGamePath; }
@@ -58,6 +67,9 @@ public:
     std::string GetUserGameFolder() override { return m_userFolder; }
     std::string GetModFolder() override { return modFolder; }
     bool ModsEnabled() override { return modsEnabled; }
+    int32_t GetGameMode() override { return gameMode; }
+    std::string GetMissionName() override { return missionName; }
+    void PassHighScoreRecord(const CPropertyBucket& record) override;
 
 private:
     void Record(const std::string& name, int32_t code = 0, const void* object = nullptr, const std::string& text = {});

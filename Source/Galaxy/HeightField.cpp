@@ -1,0 +1,304 @@
+// Height fields: storage and saved images, midpoint displacement generation and raw height map
+// files with their shared cache.
+#include "Galaxy/HeightField.h"
+
+#include "Foundation/DebugLog.h"
+#include "Foundation/MemBuffer.h"
+#include "Galaxy/SavedImage.h"
+#include "Platform/Os/Paths.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+namespace {
+struct CachedFile {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::shared_ptr<std::vector<float>> values;
+};
+
+// The raw height maps read so far, shared by every field of the same file. Surfaces are built on
+// the main thread and on the background surface thread, so the cache has its own lock.
+struct FileCache {
+    std::mutex lock;
+    std::map<std::string, CachedFile> files;
+    int32_t instances = 0;
+};
+
+FileCache& Cache() {
+    static FileCache cache;
+    return cache;
+}
+
+bool IsPowerOfTwo(int32_t value) {
+    return value > 0 && (value & (value - 1)) == 0;
+}
+
+int32_t Wrap(int32_t value, int32_t size) {
+    const int32_t r = value % size;
+    return r < 0 ? r + size : r;
+}
+} // namespace
+
+void CHeightField::Resize(int32_t width, int32_t height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    const size_t needed = static_cast<size_t>(width) * static_cast<size_t>(height);
+    // Shared values are never written: a resize gives the field an array of its own.
+    if (m_shared || m_own.size() < needed) {
+        m_shared.reset();
+        m_own.assign(needed, 0.0f);
+    }
+    m_values = m_own.data();
+    m_width = width;
+    m_height = height;
+}
+
+void CHeightField::ShareValues(std::shared_ptr<std::vector<float>> values, int32_t width, int32_t height) {
+    m_own.clear();
+    m_own.shrink_to_fit();
+    m_shared = std::move(values);
+    m_values = m_shared->data();
+    m_width = width;
+    m_height = height;
+}
+
+float CHeightField::GetValue(int32_t x, int32_t y) const {
+    // Both coordinates are tested: a column beyond the width must not read the next row.
+    return Inside(x, y) ? m_values[Index(x, y)] : 0.0f;
+}
+
+void CHeightField::SetValue(int32_t x, int32_t y, float value) {
+    if (m_writable && Inside(x, y)) {
+        m_values[Index(x, y)] = value;
+    }
+}
+
+void CHeightField::GetSampleSteps(float& stepX, float& stepY, int32_t samplesX, int32_t samplesY) const {
+    if (m_width == samplesX && m_height == samplesY) {
+        stepX = 1.0f;
+        stepY = 1.0f;
+        return;
+    }
+    // Also for a field smaller than the sample grid: x from the width, y from the height.
+    stepX = static_cast<float>(m_width - 1) / static_cast<float>(samplesX + 1);
+    stepY = static_cast<float>(m_height - 1) / static_cast<float>(samplesY + 1);
+}
+
+void CHeightField::Normalize() {
+    const size_t count = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+    if (count == 0) {
+        return;
+    }
+    auto [low, high] = std::minmax_element(m_values, m_values + count);
+    const float lowest = *low;
+    const float highest = *high;
+    if (!(highest > lowest)) {
+        return;
+    }
+    const float range = highest - lowest;
+    for (size_t i = 0; i < count; ++i) {
+        m_values[i] = (m_values[i] - lowest) / range;
+    }
+}
+
+uint32_t CHeightField::Save(MemBuffer& buffer) const {
+    MemBufferChunk chunk;
+    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
+    chunk.WriteValue<int32_t>(m_width);
+    chunk.WriteValue<int32_t>(m_height);
+    chunk.WriteValue<int32_t>(m_writable ? 1 : 0);
+    for (int32_t x = 0; x < m_width; ++x) {
+        for (int32_t y = 0; y < m_height; ++y) {
+            chunk.WriteValue<float>(m_values[Index(x, y)]);
+        }
+    }
+    return chunk.End();
+}
+
+int32_t CHeightField::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t) {
+    ImageReader in(bytes, count);
+    const int32_t width = in.ReadInt();
+    const int32_t height = in.ReadInt();
+    const int32_t writable = in.ReadInt();
+    const uint64_t values = width > 0 && height > 0 ? static_cast<uint64_t>(width) * static_cast<uint64_t>(height) : 0;
+    if (width < 0 || height < 0 || values * 4 > in.Remaining()) {
+        DebugError("Height field image: %d x %d values do not fit the image of %u bytes", static_cast<int>(width),
+                   static_cast<int>(height), count);
+        consumed = in.Position();
+        return 0;
+    }
+    Resize(width, height);
+    for (int32_t x = 0; x < width; ++x) {
+        for (int32_t y = 0; y < height; ++y) {
+            m_values[Index(x, y)] = in.ReadFloat();
+        }
+    }
+    m_writable = writable;
+    consumed = in.Position();
+    return 1;
+}
+
+float CMidpointDisplacementHF::Displacement(float amplitude) {
+    return static_cast<float>(m_random.RangeReal(-amplitude, amplitude));
+}
+
+int32_t CMidpointDisplacementHF::Generate(int32_t width, int32_t height, float roughness, uint32_t seed, bool zeroSeeds,
+                                          bool reseed) {
+    if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)) {
+        return 0;
+    }
+    int32_t step = std::min(width, height);
+    float range = static_cast<float>(step / 2);
+    const float rangeFactor = std::pow(2.0f, -roughness);
+    Resize(width, height);
+    float* values = Values();
+    auto at = [&](int32_t x, int32_t y) -> float& { return values[Index(Wrap(x, width), Wrap(y, height))]; };
+
+    if (zeroSeeds) {
+        at(0, 0) = 0.0f;
+        if (height < width) {
+            for (int32_t x = height; x < width; x += height) {
+                at(x, 0) = 0.0f;
+                at(x, height - 1) = 0.0f;
+            }
+        } else if (width < height) {
+            for (int32_t y = width; y < height; y += width) {
+                at(0, y) = 0.0f;
+                at(width - 1, y) = 0.0f;
+            }
+        }
+    }
+    if (reseed) {
+        m_random.Seed(seed);
+    }
+
+    while (step >= 1) {
+        const int32_t half = step / 2;
+        const float amplitude = range / 2.0f;
+        for (int32_t x = 0; x < width; x += step) {
+            for (int32_t y = 0; y < height; y += step) {
+                const float mean = (at(x, y) + at(x + step, y) + at(x, y + step) + at(x + step, y + step)) / 4.0f;
+                at(x + half, y + half) = mean + Displacement(amplitude);
+            }
+        }
+        for (int32_t x = 0; x < width; x += step) {
+            for (int32_t y = 0; y < height; y += step) {
+                const float top = (at(x, y) + at(x + step, y) + at(x + half, y + half) + at(x + half, y - half)) / 4.0f;
+                at(x + half, y) = top + Displacement(amplitude);
+                const float left =
+                    (at(x, y) + at(x, y + step) + at(x + half, y + half) + at(x - half, y + half)) / 4.0f;
+                at(x, y + half) = left + Displacement(amplitude);
+            }
+        }
+        range *= rangeFactor;
+        step /= 2;
+    }
+    Normalize();
+    return 1;
+}
+
+CPregeneratedFileHF::CPregeneratedFileHF() {
+    std::lock_guard<std::mutex> lock(Cache().lock);
+    ++Cache().instances;
+}
+
+CPregeneratedFileHF::~CPregeneratedFileHF() {
+    FileCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.lock);
+    if (--cache.instances <= 0) {
+        cache.instances = 0;
+        cache.files.clear();
+    }
+}
+
+int32_t CPregeneratedFileHF::GetInstanceCount() {
+    std::lock_guard<std::mutex> lock(Cache().lock);
+    return Cache().instances;
+}
+
+size_t CPregeneratedFileHF::GetCachedFileCount() {
+    std::lock_guard<std::mutex> lock(Cache().lock);
+    return Cache().files.size();
+}
+
+int32_t CPregeneratedFileHF::LoadFile(const std::string& fileName, int32_t width, int32_t height) {
+    if (fileName.empty() || !os::FileExists(fileName)) {
+        return 0;
+    }
+    m_fileName = fileName;
+    m_requestedWidth = width;
+    m_requestedHeight = height;
+
+    FileCache& cache = Cache();
+    std::lock_guard<std::mutex> lock(cache.lock);
+    auto cached = cache.files.find(fileName);
+    if (cached != cache.files.end()) {
+        ShareValues(cached->second.values, cached->second.width, cached->second.height);
+        m_writable = 0;
+        return 1;
+    }
+
+    if (width <= 0 || height <= 0) {
+        DebugError("Height map %s: invalid size %d x %d", fileName.c_str(), static_cast<int>(width),
+                   static_cast<int>(height));
+        return 0;
+    }
+    const int64_t expected = static_cast<int64_t>(width) * height;
+    const int64_t size = os::FileSize(fileName);
+    if (size != expected) {
+        DebugError("Height map %s holds %lld bytes; a %d x %d map needs %lld", fileName.c_str(),
+                   static_cast<long long>(size), static_cast<int>(width), static_cast<int>(height),
+                   static_cast<long long>(expected));
+        return 0;
+    }
+    FILE* file = os::OpenFile(fileName, "rb");
+    if (file == nullptr) {
+        return 0;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(expected));
+    const size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    if (read != bytes.size()) {
+        DebugError("Height map %s: read %zu of %zu bytes", fileName.c_str(), read, bytes.size());
+        return 0;
+    }
+
+    auto values = std::make_shared<std::vector<float>>(bytes.size());
+    // The file's first row is the field's last.
+    for (int32_t fileRow = 0; fileRow < height; ++fileRow) {
+        const int32_t y = height - 1 - fileRow;
+        for (int32_t x = 0; x < width; ++x) {
+            (*values)[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(width)] =
+                static_cast<float>(bytes[static_cast<size_t>(fileRow) * static_cast<size_t>(width) + x]);
+        }
+    }
+    ShareValues(values, width, height);
+    Normalize();
+    cache.files[fileName] = CachedFile{width, height, values};
+    m_writable = 0;
+    return 1;
+}
+
+uint32_t CPregeneratedFileHF::Save(MemBuffer& buffer) const {
+    MemBufferChunk chunk;
+    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
+    chunk.WriteValue<int32_t>(GetWidth());
+    chunk.WriteValue<int32_t>(GetHeight());
+    chunk.WriteValue<int32_t>(m_writable ? 1 : 0);
+    chunk.WriteString(m_fileName);
+    return chunk.End();
+}
+
+int32_t CPregeneratedFileHF::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t) {
+    ImageReader in(bytes, count);
+    const int32_t width = in.ReadInt();
+    const int32_t height = in.ReadInt();
+    m_writable = in.ReadInt();
+    const std::string name = in.ReadString();
+    consumed = in.Position();
+    return LoadFile(name, width, height);
+}

@@ -1,0 +1,743 @@
+// Planets: quality, names and files, colony read-through, homeworld, surface, agents, orbit slots
+// and the saved image.
+#include "Galaxy/Planet.h"
+
+#include "Foundation/DebugLog.h"
+#include "Foundation/MemBuffer.h"
+#include "Galaxy/Civilization.h"
+#include "Galaxy/Colony.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/ModelHooks.h"
+#include "Galaxy/PlanetSurface.h"
+#include "Galaxy/SavedImage.h"
+#include "Galaxy/SectorMapper.h"
+#include "Galaxy/Star.h"
+#include "Galaxy/StarShip.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+constexpr int32_t kColonyQualityBonus = 12;
+constexpr int32_t kCivUsableTileBonus = 18;
+constexpr int32_t kTableWidth36 = 36 * 4;
+constexpr int32_t kTableWidth11 = 11 * 4;
+// First file versions that carry these fields.
+constexpr int32_t kVersionTerrainMix = 15;
+constexpr int32_t kVersionGeneratedFlag = 33;
+constexpr int32_t kVersionEleventhBonus = 60;
+
+void CopyText(char* target, size_t capacity, const char* text) {
+    std::memset(target, 0, capacity);
+    if (text != nullptr) {
+        std::strncpy(target, text, capacity - 1);
+    }
+}
+
+void ShutDownAndRelease(CPlanetSurface*& surface) {
+    surface->Shutdown();
+    surface->Release();
+    surface = nullptr;
+}
+
+bool IsSelectedPlanet(const classPlanet* planet) {
+    const classGalaxy* galaxy = GetGalaxy();
+    return galaxy && galaxy->selectedPlanet == planet;
+}
+} // namespace
+
+classPlanet::classPlanet() {
+    SetKind(kKindPlanet);
+    m_id = -1;
+    m_sensorRange = 5;
+    m_planningStates.fill(-1);
+}
+
+classPlanet::~classPlanet() {
+    m_destroyed = 1;
+    ReleaseSurface();
+}
+
+void classPlanet::UpdateSector() {
+    if (m_sectorMapper) {
+        m_sectorMapper->UpdatePlanetSector(this);
+    }
+}
+
+int32_t classPlanet::GetEffectiveQuality() const {
+    int32_t bonus = m_bonus[kBonusUsableTiles];
+    int32_t colonyBonus = 0;
+    const classColony* colony = m_colonised ? GetColony() : nullptr;
+    if (colony != nullptr) {
+        colonyBonus = colony->GetAbilityBonus(kColonyQualityBonus);
+        const classGalaxy* galaxy = GetGalaxy();
+        if (galaxy && m_owner >= 0 && m_owner < kMaxCivs && galaxy->civs[m_owner]) {
+            bonus += galaxy->civs[m_owner]->GetAbilityBonus(kCivUsableTileBonus);
+        }
+    }
+    bonus = std::max(bonus, -99);
+    return std::max(m_quality * (100 + bonus) / 100 + colonyBonus, 0);
+}
+
+IPlanetSurface* classPlanet::GetSurfaceInterface() {
+    return GetSurface();
+}
+
+CPlanetSurface* classPlanet::GetSurface() {
+    if (IsActive() && (m_surface == nullptr || !m_surface->IsGenerated())) {
+        BuildSurface();
+    }
+    return m_surface;
+}
+
+void classPlanet::SetNameKeepBase(const std::string& name) {
+    if (m_baseName.empty()) {
+        m_baseName = name;
+    }
+    m_name = name;
+}
+
+void classPlanet::SetNameAndBase(const std::string& name) {
+    m_baseName = name;
+    m_name = name;
+}
+
+void classPlanet::SetTerrainFile(const char* file) {
+    CopyText(m_terrainFile, sizeof m_terrainFile, file);
+}
+
+void classPlanet::SetSecondTerrainFile(const char* file) {
+    CopyText(m_secondTerrainFile, sizeof m_secondTerrainFile, file);
+}
+
+void classPlanet::SetTextureFile(const char* file) {
+    CopyText(m_textureFile, sizeof m_textureFile, file);
+}
+
+void classPlanet::SetTextA(const char* text) {
+    CopyText(m_textA, sizeof m_textA, text);
+}
+
+void classPlanet::SetTextB(const char* text) {
+    CopyText(m_textB, sizeof m_textB, text);
+}
+
+std::string classPlanet::GetMoonTextureName() const {
+    if (m_moonTextureFile[0] != '\0') {
+        return m_moonTextureFile;
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "M%02d.png", static_cast<int>(m_moonNumber));
+    return name;
+}
+
+std::string classPlanet::GetRingTextureName() const {
+    if (m_ringTextureFile[0] != '\0') {
+        return m_ringTextureFile;
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "R%02d.png", static_cast<int>(m_ringNumber));
+    return name;
+}
+
+void classPlanet::SetMoon(int32_t has, int32_t number) {
+    // A planet has a moon or a ring, never both.
+    if (!(m_hasRing && has != 0)) {
+        m_hasMoon = has;
+    }
+    if (number >= 0) {
+        m_moonNumber = number;
+    }
+}
+
+void classPlanet::SetRing(int32_t has, int32_t number) {
+    if (!(m_hasMoon && has != 0)) {
+        m_hasRing = has;
+    }
+    if (number >= 0) {
+        m_ringNumber = number;
+    }
+}
+
+void classPlanet::SetFlipVertical(int32_t flag) {
+    m_flipVertical = flag;
+    if (m_surface && m_surface->IsGenerated()) {
+        m_surface->SetFlipVertical(flag == 1 ? 1 : 0);
+    }
+}
+
+void classPlanet::SetFlipHorizontal(int32_t flag) {
+    m_flipHorizontal = flag;
+    if (m_surface && m_surface->IsGenerated()) {
+        m_surface->SetFlipHorizontal(flag == 1 ? 1 : 0);
+    }
+}
+
+void classPlanet::SetTileOffset(int32_t offset) {
+    m_tileOffset = offset;
+    if (m_surface && m_surface->IsGenerated()) {
+        m_surface->SetTileOffset(offset);
+    }
+}
+
+int32_t classPlanet::GetFlipVertical() const {
+    if (m_surface && m_surface->IsGenerated()) {
+        return m_surface->GetFlipVertical();
+    }
+    return m_flipVertical == 1 ? 1 : 0;
+}
+
+int32_t classPlanet::GetFlipHorizontal() const {
+    if (m_surface && m_surface->IsGenerated()) {
+        return m_surface->GetFlipHorizontal();
+    }
+    return m_flipHorizontal == 1 ? 1 : 0;
+}
+
+classStar* classPlanet::GetStar() const {
+    const classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || m_starId < 0 || m_starId >= kMaxStars) {
+        return nullptr;
+    }
+    return galaxy->stars[m_starId];
+}
+
+classColony* classPlanet::GetColony() const {
+    const classGalaxy* galaxy = GetGalaxy();
+    if (!m_colonised || galaxy == nullptr || m_id < 0 || m_id >= kMaxPlanets) {
+        return nullptr;
+    }
+    return galaxy->colonies[m_id];
+}
+
+int32_t classPlanet::GetPopulation() const {
+    const classColony* colony = GetColony();
+    return colony ? colony->population : 0;
+}
+
+int32_t classPlanet::GetMorale() const {
+    const classColony* colony = GetColony();
+    return colony ? colony->GetApproval() : 0;
+}
+
+int32_t classPlanet::CalcApproval() const {
+    const classColony* colony = GetColony();
+    return colony ? colony->GetApproval() : 0;
+}
+
+int32_t classPlanet::HasStarport() const {
+    const classColony* colony = GetColony();
+    return colony && colony->HasStarport() ? 1 : 0;
+}
+
+int32_t classPlanet::GetColonyAbilityBonus(int32_t index) const {
+    const classColony* colony = GetColony();
+    return colony ? colony->GetAbilityBonus(index) : 0;
+}
+
+int32_t classPlanet::GetPopulationShare(int32_t percent) const {
+    const classColony* colony = GetColony();
+    if (colony == nullptr) {
+        return 0;
+    }
+    return percent * ((100 - colony->shareValue) * colony->population / 100) / 100;
+}
+
+void classPlanet::PopulationChanged() {
+    if (IsSelectedPlanet(this)) {
+        ModelHooks().RefreshVisiblePlanetScreens();
+    }
+    Notify(kNoticePopulationChanged);
+}
+
+void classPlanet::ReducePopulation(int32_t amount, int32_t limit) {
+    classColony* colony = GetColony();
+    if (colony == nullptr) {
+        return;
+    }
+    int32_t taken = std::min(amount, colony->population);
+    if (limit != -1) {
+        taken = std::min(taken, limit);
+    }
+    colony->population -= taken;
+    PopulationChanged();
+}
+
+int32_t classPlanet::TakePopulationShare(float fraction, int32_t limit) {
+    classColony* colony = GetColony();
+    if (colony == nullptr || fraction <= 0.0f) {
+        return 0;
+    }
+    fraction = std::min(fraction, 1.0f);
+    int32_t taken = static_cast<int32_t>(fraction * static_cast<float>(colony->population));
+    if (limit != -1) {
+        taken = std::min(taken, limit);
+    }
+    colony->population -= taken;
+    PopulationChanged();
+    return taken;
+}
+
+void classPlanet::AddPopulation(int32_t amount, int32_t reset) {
+    classColony* colony = GetColony();
+    if (colony == nullptr) {
+        return;
+    }
+    if (reset) {
+        colony->population = 0;
+    }
+    colony->population += amount;
+    PopulationChanged();
+}
+
+void classPlanet::SetHomeworld(int32_t on, int32_t tellSurface) {
+    const int32_t before = m_homeworldFlag;
+    m_homeworldFlag = on ? 1 : 0;
+    m_homeworldCiv = on ? m_owner : -1;
+    if (tellSurface && before != m_homeworldFlag) {
+        if (CPlanetSurface* surface = GetSurface()) {
+            surface->SetCapitalCity(m_homeworldFlag);
+        }
+    }
+    Notify(kNoticeInfoChanged);
+}
+
+int32_t classPlanet::IsHomeworld() const {
+    return m_homeworldFlag && m_owner == m_homeworldCiv ? 1 : 0;
+}
+
+int32_t classPlanet::HasCapitalCity() const {
+    return m_surface && m_surface->HasCapitalCity() ? 1 : 0;
+}
+
+void classPlanet::BuildSurface() {
+    if (m_surface && m_surface->IsGenerated()) {
+        return;
+    }
+    if (GetEffectiveQuality() == 0) {
+        return;
+    }
+    ++m_surfaceBuildCount;
+    std::lock_guard<std::recursive_mutex> lock(m_surfaceLock);
+    if (m_surface == nullptr) {
+        m_surface = new CPlanetSurface;
+        m_surface->AddRef();
+    }
+    m_surface->Setup(this, kSurfaceColumns, kSurfaceRows, 32);
+    m_surface->SetFlipVertical(m_flipVertical == 1 ? 1 : 0);
+    m_surface->SetFlipHorizontal(m_flipHorizontal == 1 ? 1 : 0);
+    m_surface->SetTileOffset(m_tileOffset);
+}
+
+void classPlanet::ReleaseSurface() {
+    if (m_surface == nullptr) {
+        return;
+    }
+    if (m_destroyed) {
+        ShutDownAndRelease(m_surface);
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_surfaceLock);
+    ShutDownAndRelease(m_surface);
+}
+
+int32_t classPlanet::IsSurfaceGenerated() const {
+    return m_surface && m_surface->IsGenerated() ? 1 : 0;
+}
+
+int32_t classPlanet::GetUsableTileCount() const {
+    if (m_surface == nullptr) {
+        return 0;
+    }
+    int32_t columns = 0, rows = 0, usable = 0;
+    m_surface->GetGridSize(columns, rows);
+    for (int32_t c = 0; c < columns; ++c) {
+        for (int32_t r = 0; r < rows; ++r) {
+            usable += m_surface->GetTileState(c, r) == 0 ? 1 : 0;
+        }
+    }
+    return usable;
+}
+
+int32_t classPlanet::CountFreeTiles() const {
+    if (m_surface == nullptr) {
+        return 0;
+    }
+    int32_t columns = 0, rows = 0, free = 0;
+    m_surface->GetGridSize(columns, rows);
+    for (int32_t c = 0; c < columns; ++c) {
+        for (int32_t r = 0; r < rows; ++r) {
+            free += m_surface->GetTileState(c, r) == 0 && !m_surface->HasImprovementAt(c, r) ? 1 : 0;
+        }
+    }
+    return free;
+}
+
+int32_t classPlanet::CountImprovements() const {
+    return m_surface ? m_surface->GetImprovementCount() : 0;
+}
+
+void classPlanet::RecountFreeTiles() {
+    m_freeTileCount = CountFreeTiles();
+}
+
+int32_t classPlanet::GetSurfaceInfo() const {
+    return m_surface ? m_surface->GetImprovementCount() : 0;
+}
+
+int32_t classPlanet::GetAgentCount(int32_t slot) const {
+    return slot >= 0 && slot < 36 ? m_agentsPerCiv[slot] : 0;
+}
+
+void classPlanet::SetAgentCount(int32_t slot, int32_t count) {
+    if (slot >= 0 && slot < 36) {
+        m_agentsPerCiv[slot] = count;
+    }
+}
+
+int32_t classPlanet::AddOrbitingShip(classStarShip* ship, int32_t slot) {
+    if (ship == nullptr) {
+        return 1;
+    }
+    if (slot >= 0 && slot < kOrbitSlots && m_orbitSlots[slot] == nullptr) {
+        m_orbitSlots[slot] = ship;
+        return 0;
+    }
+    if (ship->orbitPlanet == nullptr) {
+        auto free = std::find(m_orbitSlots.begin(), m_orbitSlots.end(), nullptr);
+        if (free != m_orbitSlots.end()) {
+            *free = ship;
+            ship->orbitSlot = static_cast<int32_t>(free - m_orbitSlots.begin());
+            ship->SetOrbitPlanet(this, m_orbitExitValue);
+            ship->ClearOrders(1);
+            ship->ClearAutomation();
+            ModelHooks().DeselectShip(ship);
+            if (IsSelectedPlanet(this)) {
+                ModelHooks().RefreshVisiblePlanetScreens();
+            }
+            ship->ClearOrders(1);
+            Notify(kNoticeOrbitChanged);
+            return 0;
+        }
+    }
+    ship->ClearOrders(1);
+    return 1;
+}
+
+void classPlanet::RemoveOrbitingShip(classStarShip* ship) {
+    auto held = std::find(m_orbitSlots.begin(), m_orbitSlots.end(), ship);
+    if (ship == nullptr || held == m_orbitSlots.end()) {
+        return;
+    }
+    classColony* colony = GetColony();
+    if (ship->carriedPopulation > 0 && !ship->IsDestroyed() && colony != nullptr) {
+        // The carried colonists or troops go back to the colony; the ship stays in orbit.
+        colony->population += ship->carriedPopulation;
+        ship->carriedPopulation = 0;
+        ModelHooks().UpdateShipInPlanetShipList(ship, false);
+    } else {
+        *held = nullptr;
+        ship->SetOrbitPlanet(nullptr, m_orbitExitValue);
+        if (ship->orbitPlanet != nullptr) {
+            *held = ship;
+        }
+    }
+    if (m_owner == g_currentPlayer && IsSelectedPlanet(this)) {
+        ModelHooks().RefreshVisiblePlanetScreens();
+    }
+    UpdateOrbitalPower();
+    Notify(kNoticeInfoChanged);
+    if (ship->hitPoints <= 0) {
+        ship->damage = ship->maxHitPoints - 1;
+    }
+    Notify(kNoticeOrbitChanged);
+}
+
+void classPlanet::ClearOrbitSlot(int32_t index) {
+    if (index >= 0 && index < kOrbitSlots) {
+        m_orbitSlots[index] = nullptr;
+    }
+}
+
+int32_t classPlanet::CountFreeOrbitSlots() const {
+    return static_cast<int32_t>(std::count(m_orbitSlots.begin(), m_orbitSlots.end(), nullptr));
+}
+
+int32_t classPlanet::CountOrbitingShips() const {
+    return static_cast<int32_t>(std::count_if(m_orbitSlots.begin(), m_orbitSlots.end(),
+                                              [](const classStarShip* s) { return s && s->GetAttack(-1) > 0; }));
+}
+
+int32_t classPlanet::AreOrbitSlotsFull() const {
+    return CountFreeOrbitSlots() == 0 ? 1 : 0;
+}
+
+classStarShip* classPlanet::GetFirstLivingOrbitingShip() const {
+    for (classStarShip* ship : m_orbitSlots) {
+        if (ship && !ship->IsDestroyed() && ship->hitPoints > 0) {
+            return ship;
+        }
+    }
+    return nullptr;
+}
+
+void classPlanet::UpdateOrbitalPower() {
+    float power = 0.0f;
+    for (classStarShip*& ship : m_orbitSlots) {
+        if (ship == nullptr) {
+            continue;
+        }
+        if (ship->hitPoints < 0) {
+            ship = nullptr;
+            continue;
+        }
+        if (ship->hitPoints > 0) {
+            power = static_cast<float>(static_cast<int32_t>(power + ship->GetPowerRating()));
+        }
+    }
+    m_orbitalPower = static_cast<int32_t>(power);
+}
+
+int32_t classPlanet::SumOrbitingSupport() const {
+    float sum = 0.0f;
+    for (const classStarShip* ship : m_orbitSlots) {
+        if (ship && (ship->roleCode == 4 || ship->roleCode == 11)) {
+            sum += ship->GetPowerRating();
+        }
+    }
+    return static_cast<int32_t>(sum);
+}
+
+int32_t classPlanet::HasDefenses() const {
+    if (!m_colonised) {
+        return 0;
+    }
+    if (m_orbitalPower > 0) {
+        return 1;
+    }
+    return std::any_of(m_orbitSlots.begin(), m_orbitSlots.end(),
+                       [](const classStarShip* s) { return s && s->hitPoints > 0; })
+               ? 1
+               : 0;
+}
+
+void classPlanet::SetBonus(int32_t index, int32_t value) {
+    if (index >= 0 && index < kPlanetBonusCount) {
+        m_bonus[index] = value;
+    }
+}
+
+int32_t classPlanet::GetTerrainMix(int32_t index) const {
+    return index >= 0 && index < kTerrainMixCount ? m_terrainMix[index] : 0;
+}
+
+void classPlanet::SetTerrainMix(int32_t index, int32_t value) {
+    if (index >= 0 && index < kTerrainMixCount) {
+        m_terrainMix[index] = value;
+    }
+}
+
+int32_t classPlanet::GetPlanningCount(int32_t slot) const {
+    return slot >= 0 && slot < 36 ? m_planningCounts[slot] : 0;
+}
+
+void classPlanet::SetPlanningCount(int32_t slot, int32_t value) {
+    if (slot >= 0 && slot < 36) {
+        m_planningCounts[slot] = value;
+    }
+}
+
+int32_t classPlanet::GetPlanningState(int32_t slot) const {
+    return slot >= 0 && slot < 36 ? m_planningStates[slot] : -1;
+}
+
+void classPlanet::SetPlanningState(int32_t slot, int32_t value) {
+    if (slot >= 0 && slot < 36) {
+        m_planningStates[slot] = value;
+    }
+}
+
+void classPlanet::SetRingValue(int32_t index, float value) {
+    if (index >= 0 && index < 3) {
+        m_ringValues[index] = value;
+    }
+}
+
+uint32_t classPlanet::Save(MemBuffer& buffer) {
+    if (IsActive() && m_surface == nullptr) {
+        m_surface = new CPlanetSurface;
+        m_surface->AddRef();
+    }
+    MemBufferChunk chunk;
+    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
+    XRObject::Save(buffer);
+    chunk.WriteString(m_name);
+    chunk.WriteString(m_baseName);
+    for (int32_t value : {m_id, m_starId, m_colonised, m_quality, m_baseInfluence}) {
+        chunk.WriteValue<int32_t>(value);
+    }
+    chunk.WriteValue<int32_t>(kTableWidth36);
+    for (int32_t value : m_planningCounts) {
+        chunk.WriteValue<int32_t>(value);
+    }
+    chunk.WriteValue<int32_t>(kTableWidth36);
+    for (int32_t value : m_planningStates) {
+        chunk.WriteValue<int32_t>(value);
+    }
+    for (int32_t value : m_bonus) {
+        chunk.WriteValue<int32_t>(value);
+    }
+    chunk.WriteValue<int32_t>(m_promptMark);
+    for (int32_t value : {m_hasMoon, m_hasRing, m_moonNumber, m_ringNumber}) {
+        chunk.WriteValue<int32_t>(value);
+    }
+    chunk.WriteCString(m_textA);
+    chunk.WriteCString(m_textB);
+    chunk.WriteCString(m_textureFile);
+    chunk.WriteValue<float>(m_rotationSpeed);
+    for (float value : m_ringValues) {
+        chunk.WriteValue<float>(value);
+    }
+    chunk.WriteCString(m_terrainFile);
+    chunk.WriteCString(m_secondTerrainFile);
+    chunk.WriteValue<int32_t>(m_hiddenCache);
+    chunk.WriteValue<int32_t>(m_type);
+    if (IsActive()) {
+        chunk.WriteValue<uint32_t>(m_surface->GetRandomSeed());
+        const uint8_t generated = m_surface->IsGenerated() ? 1 : 0;
+        chunk.WriteValue<uint8_t>(generated);
+        if (generated) {
+            m_surface->Save(buffer);
+        }
+    }
+    chunk.WriteCString(m_moonTextureFile);
+    chunk.WriteCString(m_ringTextureFile);
+    chunk.WriteValue<int32_t>(m_homeworldCiv);
+    chunk.WriteValue<int32_t>(m_homeworldFlag);
+    chunk.WriteValue<int32_t>(kTableWidth11);
+    for (int32_t value : m_terrainMix) {
+        chunk.WriteValue<int32_t>(value);
+    }
+    chunk.WriteValue<int32_t>(m_freeTileCount);
+    chunk.WriteValue<int32_t>(m_cloudNumber);
+    chunk.WriteValue<int32_t>(m_agentsOnPlanet);
+    for (int32_t value : m_agentsPerCiv) {
+        chunk.WriteValue<int32_t>(value);
+    }
+    chunk.WriteValue<int32_t>(m_orbitExitValue);
+    return chunk.End();
+}
+
+int32_t classPlanet::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version) {
+    ImageReader in(bytes, count);
+    consumed = 0;
+    auto refuse = [&](const char* what) {
+        DebugError("Planet image: %s", what);
+        consumed = in.Position();
+        return 1;
+    };
+
+    const uint8_t* base = nullptr;
+    uint32_t baseLength = 0;
+    if (!in.ReadBlock(base, baseLength)) {
+        return refuse("the base image is longer than the planet image");
+    }
+    uint32_t baseConsumed = 0;
+    XRObject::Load(base, baseLength, baseConsumed, version);
+    UpdateSector();
+
+    m_name = in.ReadString();
+    m_baseName = in.ReadString();
+    if (m_baseName.empty()) {
+        m_baseName = m_name;
+    }
+    m_id = in.ReadInt();
+    m_starId = in.ReadInt();
+    m_colonised = in.ReadInt();
+    m_quality = in.ReadInt();
+    m_baseInfluence = in.ReadInt();
+    if (!in.ReadTable(m_planningCounts.data(), m_planningCounts.size()) ||
+        !in.ReadTable(m_planningStates.data(), m_planningStates.size())) {
+        DebugError("Planet image: table width %u is wider than its table of 144 bytes", in.LastRefusedWidth());
+        consumed = in.Position();
+        return 1;
+    }
+    const int32_t bonusCount = version >= kVersionEleventhBonus ? kPlanetBonusCount : kPlanetBonusCount - 1;
+    for (int32_t i = 0; i < bonusCount; ++i) {
+        m_bonus[i] = in.ReadInt();
+    }
+    m_promptMark = in.ReadInt();
+    m_hasMoon = in.ReadInt();
+    m_hasRing = in.ReadInt();
+    m_moonNumber = in.ReadInt();
+    m_ringNumber = in.ReadInt();
+    in.ReadText(m_textA, sizeof m_textA);
+    in.ReadText(m_textB, sizeof m_textB);
+    in.ReadText(m_textureFile, sizeof m_textureFile);
+    m_rotationSpeed = in.ReadFloat();
+    for (float& value : m_ringValues) {
+        value = in.ReadFloat();
+    }
+    in.ReadText(m_terrainFile, sizeof m_terrainFile);
+    in.ReadText(m_secondTerrainFile, sizeof m_secondTerrainFile);
+    m_hiddenCache = in.ReadInt();
+    m_type = in.ReadInt();
+
+    ReleaseSurface();
+    if (IsActive()) {
+        m_surface = new CPlanetSurface;
+        m_surface->AddRef();
+        m_surface->SetRandomSeed(in.ReadUInt());
+        // Images before the generated mark always carry the surface.
+        const bool generated = version >= kVersionGeneratedFlag ? in.ReadByte() != 0 : true;
+        if (generated) {
+            const uint8_t* block = nullptr;
+            uint32_t length = 0;
+            if (!in.ReadBlock(block, length)) {
+                return refuse("the surface image is longer than the planet image");
+            }
+            m_surface->Setup(this, kSurfaceColumns, kSurfaceRows, 32);
+            uint32_t surfaceConsumed = 0;
+            m_surface->Load(block, length, surfaceConsumed, version, this);
+        }
+    }
+    if ((m_destroyed || !IsActive()) && m_sectorMapper) {
+        m_sectorMapper->RemovePlanet(this);
+    }
+
+    in.ReadText(m_moonTextureFile, sizeof m_moonTextureFile);
+    in.ReadText(m_ringTextureFile, sizeof m_ringTextureFile);
+    m_homeworldCiv = in.ReadInt();
+    m_homeworldFlag = in.ReadInt();
+    if (version >= kVersionTerrainMix) {
+        if (!in.ReadTable(m_terrainMix.data(), m_terrainMix.size())) {
+            DebugError("Planet image: terrain table width %u is wider than its table of 44 bytes",
+                       in.LastRefusedWidth());
+            consumed = in.Position();
+            return 1;
+        }
+    } else {
+        m_terrainMix.fill(0);
+    }
+    // Short images end here; what they leave out is recounted or defaulted.
+    if (!in.TryReadInt(m_freeTileCount)) {
+        RecountFreeTiles();
+    }
+    if (!in.TryReadInt(m_cloudNumber)) {
+        m_cloudNumber = 0;
+    }
+    if (!in.TryReadInt(m_agentsOnPlanet)) {
+        m_agentsOnPlanet = 0;
+    }
+    for (int32_t& agents : m_agentsPerCiv) {
+        if (!in.TryReadInt(agents)) {
+            agents = 0;
+        }
+    }
+    if (!in.TryReadInt(m_orbitExitValue)) {
+        m_orbitExitValue = 0;
+    }
+    consumed = in.Position();
+    return 0;
+}

@@ -1,0 +1,254 @@
+// One planet in orbit around a star: its physical description, the link to its star and colony,
+// its homeworld state and bonus values, ten orbit slots for ships, espionage agents, the marks
+// the computer players keep per civilization, its tile surface and its saved image.
+#pragma once
+
+#include "Galaxy/XRObject.h"
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+class CPlanetSurface;
+class IPlanetSurface;
+class MemBuffer;
+class classColony;
+class classStar;
+class classStarShip;
+
+constexpr int32_t kOrbitSlots = 10;
+constexpr int32_t kPlanetBonusCount = 11;
+constexpr int32_t kTerrainMixCount = 11;
+// Index of the usable-tile bonus among the planet bonus values.
+constexpr int32_t kBonusUsableTiles = 2;
+
+// Planet types.
+enum PlanetType : int32_t {
+    kPlanetNoTiles = 0,
+    kPlanetNormal = 1,
+    kPlanetHeavyGravity = 2,
+    kPlanetOceanic = 3,
+    kPlanetToxic = 4,
+    kPlanetBarren = 5,
+    kPlanetRadioactive = 6,
+};
+
+class IPlanet {
+public:
+    virtual const std::string& GetName() const = 0;
+    // quality x (100 + bonus) / 100 + the colony's bonus 12, at least 0: the number of usable
+    // tiles the planet should have.
+    virtual int32_t GetEffectiveQuality() const = 0;
+    virtual int32_t GetType() const = 0;
+    // The surface, built when needed; null when there is none.
+    virtual IPlanetSurface* GetSurfaceInterface() = 0;
+    virtual CPlanetSurface* GetSurface() = 0;
+
+protected:
+    ~IPlanet() = default;
+};
+
+class classPlanet : public XRObject, public IPlanet {
+public:
+    classPlanet();
+    // Marks the planet destroyed and releases its surface.
+    ~classPlanet() override;
+
+    // Files the planet in the sector map's planet bucket.
+    void UpdateSector() override;
+
+    // --- IPlanet
+    const std::string& GetName() const override { return m_name; }
+    int32_t GetEffectiveQuality() const override;
+    int32_t GetType() const override { return m_type; }
+    IPlanetSurface* GetSurfaceInterface() override;
+    CPlanetSurface* GetSurface() override;
+
+    // --- naming and files
+    // The base name takes the name when still empty; the name always.
+    void SetNameKeepBase(const std::string& name);
+    void SetNameAndBase(const std::string& name);
+    const std::string& GetBaseName() const { return m_baseName; }
+    void SetTerrainFile(const char* file);
+    void SetSecondTerrainFile(const char* file);
+    const char* GetTerrainFile() const { return m_terrainFile; }
+    const char* GetSecondTerrainFile() const { return m_secondTerrainFile; }
+    void SetTextureFile(const char* file);
+    const char* GetTextureFile() const { return m_textureFile; }
+    void SetTextA(const char* text);
+    void SetTextB(const char* text);
+    const char* GetTextA() const { return m_textA; }
+    const char* GetTextB() const { return m_textB; }
+    // The moon's texture file, "M%02d.png" from its number when none was chosen.
+    std::string GetMoonTextureName() const;
+    std::string GetRingTextureName() const;
+
+    // --- moon, ring and drawing flags
+    void SetMoon(int32_t has, int32_t number);
+    void SetRing(int32_t has, int32_t number);
+    int32_t HasMoon() const { return m_hasMoon; }
+    int32_t HasRing() const { return m_hasRing; }
+    int32_t GetMoonNumber() const { return m_moonNumber; }
+    int32_t GetRingNumber() const { return m_ringNumber; }
+    void SetFlipVertical(int32_t flag);
+    void SetFlipHorizontal(int32_t flag);
+    void SetTileOffset(int32_t offset);
+    int32_t GetFlipVertical() const;
+    int32_t GetFlipHorizontal() const;
+
+    // --- star and colony
+    classStar* GetStar() const;
+    int32_t GetStarId() const { return m_starId; }
+    void SetStarId(int32_t id) { m_starId = id; }
+    classColony* GetColony() const;
+    int32_t IsColonised() const { return m_colonised; }
+    void SetColonised(int32_t flag) { m_colonised = flag; }
+    int32_t GetPopulation() const;
+    int32_t GetMorale() const;
+    int32_t CalcApproval() const;
+    int32_t HasStarport() const;
+    int32_t GetColonyAbilityBonus(int32_t index) const;
+    // percent x ((100 - the colony's share value) x population / 100) / 100.
+    int32_t GetPopulationShare(int32_t percent) const;
+    // Takes min(amount, population, limit unless -1) from the colony.
+    void ReducePopulation(int32_t amount, int32_t limit);
+    // Takes fraction x population (fraction at most 1, nothing at or below 0), at most the limit
+    // unless -1, and answers the amount.
+    int32_t TakePopulationShare(float fraction, int32_t limit);
+    void AddPopulation(int32_t amount, int32_t reset);
+
+    // --- homeworld
+    // On: this planet becomes its owner's homeworld; off: it stops being one.
+    void SetHomeworld(int32_t on, int32_t tellSurface);
+    int32_t IsHomeworld() const;
+    int32_t GetHomeworldFlag() const { return m_homeworldFlag; }
+    int32_t GetHomeworldCiv() const { return m_homeworldCiv; }
+    int32_t HasCapitalCity() const;
+
+    // --- surface and tiles
+    // Builds the surface when it is missing or not generated (never for a planet without usable tiles).
+    void BuildSurface();
+    void ReleaseSurface();
+    int32_t IsSurfaceGenerated() const;
+    int32_t GetSurfaceBuildCount() const { return m_surfaceBuildCount; }
+    int32_t GetUsableTileCount() const;
+    // Usable tiles without an improvement, counted on the surface.
+    int32_t CountFreeTiles() const;
+    int32_t CountImprovements() const;
+    void RecountFreeTiles();
+    int32_t GetFreeTileCount() const { return m_freeTileCount; }
+    int32_t GetSurfaceInfo() const;
+
+    // --- agents
+    int32_t GetAgentCount(int32_t slot) const;
+    void SetAgentCount(int32_t slot, int32_t count);
+    int32_t HasAgents() const { return m_agentsOnPlanet != 0; }
+    void AddAgent() { ++m_agentsOnPlanet; }
+    void RemoveAgent() {
+        if (m_agentsOnPlanet > 0) {
+            --m_agentsOnPlanet;
+        }
+    }
+    int32_t GetAgentsOnPlanet() const { return m_agentsOnPlanet; }
+
+    // --- orbit slots
+    // Into the given slot when it is free, else the first free slot; 1 when the orbit is full or
+    // the ship is in another orbit.
+    int32_t AddOrbitingShip(classStarShip* ship, int32_t slot);
+    void RemoveOrbitingShip(classStarShip* ship);
+    void ClearOrbitSlot(int32_t index);
+    classStarShip* GetOrbitingShip(int32_t index) const {
+        return index >= 0 && index < kOrbitSlots ? m_orbitSlots[index] : nullptr;
+    }
+    int32_t CountFreeOrbitSlots() const;
+    // Armed ships only.
+    int32_t CountOrbitingShips() const;
+    int32_t AreOrbitSlotsFull() const;
+    classStarShip* GetFirstLivingOrbitingShip() const;
+    void UpdateOrbitalPower();
+    int32_t GetOrbitalPower() const { return m_orbitalPower; }
+    int32_t SumOrbitingSupport() const;
+    int32_t HasDefenses() const;
+
+    // --- other
+    void SetType(int32_t type) { m_type = type > 6 ? 1 : type; }
+    int32_t GetQuality() const { return m_quality; }
+    void SetQuality(int32_t quality) { m_quality = quality; }
+    int32_t GetBaseInfluence() const { return m_baseInfluence; }
+    void SetBaseInfluence(int32_t influence) { m_baseInfluence = influence; }
+    int32_t GetBonus(int32_t index) const { return index >= 0 && index < kPlanetBonusCount ? m_bonus[index] : 0; }
+    void SetBonus(int32_t index, int32_t value);
+    int32_t GetTerrainMix(int32_t index) const;
+    void SetTerrainMix(int32_t index, int32_t value);
+    int32_t GetPlanningCount(int32_t slot) const;
+    void SetPlanningCount(int32_t slot, int32_t value);
+    int32_t GetPlanningState(int32_t slot) const;
+    void SetPlanningState(int32_t slot, int32_t value);
+    int32_t GetPromptMark() const { return m_promptMark; }
+    void SetPromptMark(int32_t mark) { m_promptMark = mark; }
+    int32_t GetOrbitExitValue() const { return m_orbitExitValue; }
+    void SetOrbitExitValue(int32_t value) { m_orbitExitValue = value; }
+    int32_t GetCloudNumber() const { return m_cloudNumber; }
+    void SetCloudNumber(int32_t number) { m_cloudNumber = number; }
+    float GetRotationSpeed() const { return m_rotationSpeed; }
+    void SetRotationSpeed(float speed) { m_rotationSpeed = speed; }
+    float GetRingValue(int32_t index) const { return index >= 0 && index < 3 ? m_ringValues[index] : 0.0f; }
+    void SetRingValue(int32_t index, float value);
+    int32_t GetDirectionToTile(int32_t tileX, int32_t tileY) const {
+        return XRObject::GetDirectionToTile(tileX, tileY);
+    }
+
+    // One length-prefixed chunk; an active planet without a surface object gets an empty one first.
+    uint32_t Save(MemBuffer& buffer);
+    // Reads an image (the bytes after its length field) of the given file version; 0 on
+    // success, 1 when the image is malformed.
+    int32_t Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version);
+
+private:
+    void PopulationChanged();
+
+    int32_t m_surfaceBuildCount = 0;
+    int32_t m_hasMoon = 0;
+    int32_t m_hasRing = 0;
+    int32_t m_moonNumber = 0;
+    int32_t m_ringNumber = 0;
+    char m_terrainFile[260]{};
+    char m_secondTerrainFile[260]{};
+    char m_textA[100]{};
+    char m_textB[100]{};
+    char m_textureFile[100]{};
+    char m_moonTextureFile[260]{};
+    char m_ringTextureFile[260]{};
+    float m_rotationSpeed = 0.0f;
+    std::array<float, 3> m_ringValues{};
+    CPlanetSurface* m_surface = nullptr;
+    mutable std::recursive_mutex m_surfaceLock;
+    int32_t m_type = kPlanetNormal;
+    int32_t m_orbitExitValue = 0;
+    int32_t m_freeTileCount = 0;
+    std::string m_baseName;
+    int32_t m_starId = -1;
+    int32_t m_colonised = 0;
+    int32_t m_quality = 0;
+    int32_t m_cloudNumber = 0;
+    int32_t m_baseInfluence = 0;
+    int32_t m_orbitalPower = 0;
+    int32_t m_defectionWarning = 0;
+    std::array<int32_t, kPlanetBonusCount> m_bonus{};
+    int32_t m_homeworldFlag = 0;
+    int32_t m_homeworldCiv = -1;
+    int32_t m_promptMark = 0;
+    std::array<classStarShip*, kOrbitSlots> m_orbitSlots{};
+    classStarShip* m_orbitFleet = nullptr;
+    int32_t m_customTerrain = 0;
+    int32_t m_agentsOnPlanet = 0;
+    std::array<int32_t, 36> m_agentsPerCiv{};
+    int32_t m_flipVertical = 0;
+    int32_t m_flipHorizontal = 0;
+    int32_t m_tileOffset = 0;
+    std::array<int32_t, kTerrainMixCount> m_terrainMix{};
+    std::array<int32_t, 36> m_planningCounts{};
+    std::array<int32_t, 36> m_planningMarks{};
+    std::array<int32_t, 36> m_planningStates;
+};

@@ -1,0 +1,402 @@
+// The sector map's per-kind object buckets, the per-tile ship lists with their stacking order,
+// and the visibility refresh of sectors.
+#include "Galaxy/SectorMapper.h"
+
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/ModelHooks.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/Star.h"
+#include "Galaxy/StarShip.h"
+
+#include <algorithm>
+
+CSectorMapper::BucketRange CSectorMapper::GetBucketRange(Bucket bucket, int32_t key) const {
+    return m_buckets[bucket].equal_range(key);
+}
+
+bool CSectorMapper::EraseEntry(Bucket bucket, XRObject* object, int32_t key) {
+    auto [first, last] = m_buckets[bucket].equal_range(key);
+    for (auto it = first; it != last; ++it) {
+        if (it->second == object) {
+            m_buckets[bucket].erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Moves an object to the bucket entry of its new key. keepOutsideKey: the object is filed (and
+// keeps its key) also when the key is -1.
+void CSectorMapper::FileObject(Bucket bucket, XRObject* object, int32_t key, bool filed, bool keepOutsideKey) {
+    if (object == nullptr || key == object->GetSectorKey()) {
+        return;
+    }
+    EraseEntry(bucket, object, object->GetSectorKey());
+    if (filed && (keepOutsideKey || key != -1)) {
+        m_buckets[bucket].emplace(key, object);
+    }
+    object->SetSectorKey(keepOutsideKey || key != -1 ? key : -1);
+}
+
+void CSectorMapper::UpdateStarSector(classStar* star) {
+    FileObject(kBucketStars, star, star ? GetSectorKeyAt(star->GetPosition()) : -1, true, true);
+}
+
+void CSectorMapper::UpdatePlanetSector(classPlanet* planet) {
+    FileObject(kBucketPlanets, planet, planet ? GetSectorKeyAt(planet->GetPosition()) : -1, true, true);
+}
+
+void CSectorMapper::UpdateAnomalySector(XRObject* anomaly) {
+    FileObject(kBucketAnomalies, anomaly, anomaly ? GetSectorKeyAt(anomaly->GetPosition()) : -1, true, true);
+}
+
+void CSectorMapper::UpdateResourceSector(XRObject* resource, bool filed) {
+    FileObject(kBucketResources, resource, resource ? GetSectorKeyAt(resource->GetPosition()) : -1, filed, true);
+}
+
+void CSectorMapper::UpdateCrystalSector(XRObject* crystal, bool filed) {
+    FileObject(kBucketCrystals, crystal, crystal ? GetSectorKeyAt(crystal->GetPosition()) : -1, filed, true);
+}
+
+void CSectorMapper::UpdateAsteroidFieldSector(XRObject* field, bool filed) {
+    FileObject(kBucketAsteroidFields, field, field ? GetSectorKeyAt(field->GetPosition()) : -1, filed, true);
+}
+
+void CSectorMapper::UpdateRallyPointSector(XRObject* rallyPoint) {
+    FileObject(kBucketRallyPoints, rallyPoint, rallyPoint ? GetSectorKeyAt(rallyPoint->GetPosition()) : -1, true, true);
+}
+
+void CSectorMapper::UpdateMiningBaseSector(XRObject* base) {
+    FileObject(kBucketMiningBases, base, base ? GetSectorKeyAt(base->GetPosition()) : -1, true, true);
+}
+
+void CSectorMapper::UpdateObjectSector(XRObject* object) {
+    if (object == nullptr) {
+        return;
+    }
+    // Plain objects take their key from their tile, and none at all outside the map.
+    int32_t key = -1;
+    const int32_t tileX = object->GetTileX();
+    const int32_t tileY = object->GetTileY();
+    if (object->InBounds() && tileX >= 0 && tileY >= 0) {
+        key = MakeSectorKey(tileX / static_cast<int32_t>(m_tilesPerSectorAcross),
+                            tileY / static_cast<int32_t>(m_tilesPerSectorDown));
+    }
+    FileObject(kBucketOther, object, key, true, false);
+}
+
+void CSectorMapper::UpdateShipSector(classStarShip* ship) {
+    if (ship == nullptr) {
+        return;
+    }
+    const PathTile tile = TileOfPosition(ship->GetPosition());
+    if (tile.column != ship->listedTileX || tile.row != ship->listedTileY) {
+        const PathTile old{ship->listedTileX, ship->listedTileY};
+        RemoveShipFromTile(ship);
+        ship->listedTileX = tile.column;
+        ship->listedTileY = tile.row;
+        if (!ship->IsDestroyed()) {
+            if (std::vector<classStarShip*>* list = TileList(tile.column, tile.row)) {
+                list->push_back(ship);
+            }
+        }
+        QueueTileSort(old.column, old.row);
+        QueueTileSort(tile.column, tile.row);
+    }
+
+    const int32_t key = GetSectorKeyOfTile(tile.column, tile.row);
+    const int32_t stored = ship->GetSectorKey();
+    if (key != stored) {
+        EraseEntry(kBucketShips, ship, stored);
+        if (!ship->IsDestroyed()) {
+            m_buckets[kBucketShips].emplace(key, ship);
+        }
+    }
+    if (ship->IsStarbase()) {
+        EraseEntry(kBucketStarbases, ship, stored);
+        if (!ship->IsDestroyed()) {
+            m_buckets[kBucketStarbases].emplace(key, ship);
+        }
+        auto listed = std::find(m_starbases.begin(), m_starbases.end(), ship);
+        if (ship->IsDestroyed()) {
+            if (listed != m_starbases.end()) {
+                m_starbases.erase(listed);
+            }
+        } else if (ship->IsActive() && listed == m_starbases.end()) {
+            m_starbases.push_back(ship);
+        }
+    }
+    if (key != stored) {
+        ship->SetSectorKey(key);
+    }
+}
+
+void CSectorMapper::RemoveStar(classStar* star) {
+    if (star) {
+        EraseEntry(kBucketStars, star, star->GetSectorKey());
+        star->SetSectorKey(-1);
+    }
+}
+
+void CSectorMapper::RemovePlanet(classPlanet* planet) {
+    if (planet) {
+        EraseEntry(kBucketPlanets, planet, planet->GetSectorKey());
+        planet->SetSectorKey(-1);
+    }
+}
+
+namespace {
+template <class Map> void RemoveFiled(Map& bucket, XRObject* object, bool alwaysClearKey) {
+    if (object == nullptr) {
+        return;
+    }
+    auto [first, last] = bucket.equal_range(object->GetSectorKey());
+    for (auto it = first; it != last; ++it) {
+        if (it->second == object) {
+            bucket.erase(it);
+            object->SetSectorKey(-1);
+            return;
+        }
+    }
+    if (alwaysClearKey) {
+        object->SetSectorKey(-1);
+    }
+}
+} // namespace
+
+void CSectorMapper::RemoveRallyPoint(XRObject* rallyPoint) {
+    RemoveFiled(m_buckets[kBucketRallyPoints], rallyPoint, false);
+}
+
+void CSectorMapper::RemoveAsteroidField(XRObject* field) {
+    RemoveFiled(m_buckets[kBucketAsteroidFields], field, false);
+}
+
+void CSectorMapper::RemoveMiningBase(XRObject* base) {
+    RemoveFiled(m_buckets[kBucketMiningBases], base, false);
+}
+
+void CSectorMapper::RemoveResource(XRObject* resource) {
+    RemoveFiled(m_buckets[kBucketResources], resource, false);
+}
+
+void CSectorMapper::RemoveCrystal(XRObject* crystal) {
+    RemoveFiled(m_buckets[kBucketCrystals], crystal, true);
+}
+
+void CSectorMapper::RemoveAnomaly(XRObject* anomaly) {
+    if (anomaly) {
+        anomaly->SetActive(0);
+        RemoveFiled(m_buckets[kBucketAnomalies], anomaly, false);
+    }
+}
+
+void CSectorMapper::RemoveShip(classStarShip* ship) {
+    if (ship == nullptr) {
+        return;
+    }
+    RemoveShipFromTile(ship);
+    const int32_t key = ship->GetSectorKey();
+    EraseEntry(kBucketShips, ship, key);
+    if (ship->IsStarbase()) {
+        EraseEntry(kBucketStarbases, ship, key);
+        m_starbases.remove(ship);
+    }
+    ship->SetSectorKey(-1);
+    ship->SetActive(0);
+}
+
+std::vector<classStarShip*>* CSectorMapper::TileList(int32_t column, int32_t row) {
+    if (!IsTileInMap(column, row) || m_tileShips.empty()) {
+        return nullptr;
+    }
+    return &m_tileShips[static_cast<size_t>(column) * static_cast<size_t>(m_tilesDown) + static_cast<size_t>(row)];
+}
+
+const std::vector<classStarShip*>* CSectorMapper::TileList(int32_t column, int32_t row) const {
+    return const_cast<CSectorMapper*>(this)->TileList(column, row);
+}
+
+void CSectorMapper::AddShipToTile(classStarShip* ship) {
+    if (ship == nullptr) {
+        return;
+    }
+    const PathTile tile = TileOfPosition(ship->GetPosition());
+    if (std::vector<classStarShip*>* list = TileList(tile.column, tile.row)) {
+        if (std::find(list->begin(), list->end(), ship) == list->end()) {
+            list->push_back(ship);
+        }
+        ship->listedTileX = tile.column;
+        ship->listedTileY = tile.row;
+    }
+}
+
+void CSectorMapper::RemoveShipFromTile(classStarShip* ship) {
+    if (ship == nullptr) {
+        return;
+    }
+    if (std::vector<classStarShip*>* list = TileList(ship->listedTileX, ship->listedTileY)) {
+        auto found = std::find(list->begin(), list->end(), ship);
+        if (found != list->end()) {
+            list->erase(found);
+        }
+    }
+    ship->listedTileX = -1;
+    ship->listedTileY = -1;
+}
+
+int32_t CSectorMapper::GetShipsInTile(int32_t column, int32_t row, std::vector<classStarShip*>& out, int32_t owner,
+                                      int32_t activeOnly) const {
+    const std::vector<classStarShip*>* list = TileList(column, row);
+    if (list == nullptr) {
+        return 0;
+    }
+    out.clear();
+    for (classStarShip* ship : *list) {
+        if (ship == nullptr || ship->IsDestroyed() || (activeOnly && !ship->IsActive()) ||
+            (owner != -1 && ship->GetOwner() != owner)) {
+            continue;
+        }
+        out.push_back(ship);
+    }
+    return static_cast<int32_t>(out.size());
+}
+
+int32_t CSectorMapper::GetShipsAt(const Vec3& position, std::vector<classStarShip*>& out, int32_t owner,
+                                  int32_t activeOnly) const {
+    if (!IsPositionInMap(position)) {
+        out.clear();
+        return 0;
+    }
+    const PathTile tile = TileOfPosition(position);
+    return GetShipsInTile(tile.column, tile.row, out, owner, activeOnly);
+}
+
+void CSectorMapper::QueueTileSort(int32_t column, int32_t row) {
+    if (!IsTileInMap(column, row) || m_tileQueued.empty()) {
+        return;
+    }
+    uint8_t& queued = m_tileQueued[static_cast<size_t>(column) * static_cast<size_t>(m_tilesDown) + row];
+    if (!queued) {
+        queued = 1;
+        m_tileSortQueue.push_back(PathTile{column, row});
+    }
+}
+
+void CSectorMapper::SortQueuedTiles() {
+    while (!m_tileSortQueue.empty()) {
+        const PathTile tile = m_tileSortQueue.front();
+        m_tileSortQueue.pop_front();
+        m_tileQueued[static_cast<size_t>(tile.column) * static_cast<size_t>(m_tilesDown) + tile.row] = 0;
+        SortTile(tile.column, tile.row);
+    }
+}
+
+void CSectorMapper::SortTile(int32_t column, int32_t row) {
+    std::vector<classStarShip*> ships;
+    GetShipsInTile(column, row, ships, -1, 1);
+    PostTileOrder(ships);
+}
+
+void CSectorMapper::PostTileOrder(std::vector<classStarShip*>& ships) {
+    const classGalaxy* galaxy = GetGalaxy();
+    const classStarShip* selected = galaxy ? galaxy->selectedShip : nullptr;
+    auto priority = [selected](const classStarShip* ship) {
+        int64_t value = static_cast<int64_t>(ship->GetPowerRating());
+        if (ship->IsSelected()) {
+            value += 10000;
+        }
+        if (ship == selected) {
+            value += 10000;
+        }
+        return value;
+    };
+    std::stable_sort(ships.begin(), ships.end(),
+                     [&](const classStarShip* a, const classStarShip* b) { return priority(a) > priority(b); });
+    bool first = true;
+    for (classStarShip* ship : ships) {
+        const bool wasFirst = first;
+        first = false;
+        if (ship->IsInFleet()) {
+            continue;
+        }
+        if (wasFirst && !ship->IsHiddenByFog()) {
+            ModelHooks().NotifyMapViewObject(kNoticeShow, ship);
+            ModelHooks().NotifyMapViewObject(kNoticeInfoChanged, ship);
+            continue;
+        }
+        ModelHooks().NotifyMapViewObject(kNoticeHide, ship);
+    }
+}
+
+void CSectorMapper::RefreshSectorVisibility(int32_t firstColumn, int32_t firstRow, int32_t lastColumn,
+                                            int32_t lastRow) {
+    IModelHooks& hooks = ModelHooks();
+    for (int32_t column = firstColumn; column <= lastColumn; ++column) {
+        for (int32_t row = firstRow; row <= lastRow; ++row) {
+            const int32_t key = MakeSectorKey(column, row);
+            for (auto [it, end] = GetBucketRange(kBucketShips, key); it != end; ++it) {
+                XRObject* ship = it->second;
+                if (ship->IsHiddenByFog() && ship->IsActive()) {
+                    if (!ship->IsHidden(g_currentPlayer)) {
+                        hooks.NotifyMapViewObject(kNoticeShow, ship);
+                    }
+                } else if (ship->IsHidden(g_currentPlayer) || !ship->IsActive()) {
+                    hooks.NotifyMapViewObject(kNoticeHide, ship);
+                }
+            }
+            for (Bucket bucket : {kBucketStarbases, kBucketStars, kBucketPlanets, kBucketResources, kBucketCrystals,
+                                  kBucketAnomalies, kBucketAsteroidFields, kBucketMiningBases}) {
+                for (auto [it, end] = GetBucketRange(bucket, key); it != end; ++it) {
+                    XRObject* object = it->second;
+                    if (object->IsHiddenByFog() && !object->IsHidden(g_currentPlayer)) {
+                        hooks.NotifyMapViewObject(kNoticeShow, object);
+                    }
+                }
+            }
+            for (auto [it, end] = GetBucketRange(kBucketMiningBases, key); it != end; ++it) {
+                hooks.UpdateMapBonusLines(it->second);
+            }
+        }
+    }
+}
+
+void CSectorMapper::ClearSearchMarks(const XRObject* object) {
+    if (object == nullptr) {
+        for (auto& entry : m_buckets[kBucketShips]) {
+            entry.second->SetSearchMark(0);
+        }
+        return;
+    }
+    for (auto [it, end] = GetBucketRange(kBucketShips, GetSectorKeyAt(object->GetPosition())); it != end; ++it) {
+        it->second->SetSearchMark(0);
+    }
+}
+
+void CSectorMapper::ClearCycleMarks(const XRObject* object) {
+    if (object == nullptr) {
+        for (auto& entry : m_buckets[kBucketShips]) {
+            entry.second->SetCycleMark(false);
+        }
+        return;
+    }
+    for (auto [it, end] = GetBucketRange(kBucketShips, GetSectorKeyAt(object->GetPosition())); it != end; ++it) {
+        it->second->SetCycleMark(false);
+    }
+}
+
+void CSectorMapper::ClearPickMarks(int32_t key) {
+    for (Bucket bucket : {kBucketShips, kBucketStars}) {
+        for (auto [it, end] = GetBucketRange(bucket, key); it != end; ++it) {
+            if (!it->second->IsDestroyed()) {
+                it->second->SetPickMark(0);
+            }
+        }
+    }
+    for (Bucket bucket :
+         {kBucketAnomalies, kBucketResources, kBucketMiningBases, kBucketAsteroidFields, kBucketCrystals}) {
+        for (auto [it, end] = GetBucketRange(bucket, key); it != end; ++it) {
+            it->second->SetPickMark(0);
+        }
+    }
+}

@@ -1,0 +1,333 @@
+// What stands on a tile: single objects, the n-th object of a kind, composite lookups, the ship's
+// tile entry reactions and collections. Each lookup walks the entries of one sector key in filing
+// order and tests each object's own tile distance (0: the same tile).
+#include "Galaxy/SectorMapper.h"
+
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/Star.h"
+#include "Galaxy/StarShip.h"
+
+namespace {
+bool OnTile(const XRObject* object, int32_t column, int32_t row) {
+    return object->GetDistanceToTile(column, row, kMetricChebyshev) == 0;
+}
+
+bool AtPosition(const XRObject* object, const Vec3& position) {
+    return object->GetTileDistanceToPoint(position, kMetricChebyshev) == 0;
+}
+} // namespace
+
+template <class Test>
+XRObject* CSectorMapper::FirstInTile(Bucket bucket, int32_t column, int32_t row, Test test) const {
+    for (auto [it, end] = GetBucketRange(bucket, GetSectorKeyOfTile(column, row)); it != end; ++it) {
+        if (test(it->second) && OnTile(it->second, column, row)) {
+            return it->second;
+        }
+    }
+    return nullptr;
+}
+
+XRObject* CSectorMapper::GetRallyPointInTile(int32_t column, int32_t row, int32_t owner) const {
+    const int32_t wanted = owner == -1 ? g_currentPlayer : owner;
+    return FirstInTile(kBucketRallyPoints, column, row,
+                       [wanted](const XRObject* o) { return !o->IsDestroyed() && o->GetOwner() == wanted; });
+}
+
+XRObject* CSectorMapper::GetAsteroidFieldInTile(int32_t column, int32_t row) const {
+    return FirstInTile(kBucketAsteroidFields, column, row, [](const XRObject* o) { return !o->IsDestroyed(); });
+}
+
+XRObject* CSectorMapper::GetMiningBaseInTile(int32_t column, int32_t row) const {
+    return FirstInTile(kBucketMiningBases, column, row, [](const XRObject* o) { return !o->IsDestroyed(); });
+}
+
+XRObject* CSectorMapper::GetCrystalInTile(int32_t column, int32_t row) const {
+    if (GetSectorKeyOfTile(column, row) == -1) {
+        return nullptr;
+    }
+    return FirstInTile(kBucketCrystals, column, row, [](const XRObject* o) { return o->IsActive(); });
+}
+
+XRObject* CSectorMapper::GetResourceInTile(int32_t column, int32_t row) const {
+    if (GetSectorKeyOfTile(column, row) == -1) {
+        return nullptr;
+    }
+    return FirstInTile(kBucketResources, column, row, [](const XRObject* o) { return o->IsActive(); });
+}
+
+classPlanet* CSectorMapper::GetPlanetInTile(int32_t column, int32_t row) const {
+    if (GetSectorKeyOfTile(column, row) == -1) {
+        return nullptr;
+    }
+    return static_cast<classPlanet*>(
+        FirstInTile(kBucketPlanets, column, row, [](const XRObject* o) { return o->IsActive(); }));
+}
+
+XRObject* CSectorMapper::GetRallyPointAt(const Vec3& position, int32_t owner) const {
+    const PathTile tile = TileOfPosition(position);
+    return GetRallyPointInTile(tile.column, tile.row, owner);
+}
+
+XRObject* CSectorMapper::GetAsteroidFieldAt(const Vec3& position) const {
+    const PathTile tile = TileOfPosition(position);
+    return GetAsteroidFieldInTile(tile.column, tile.row);
+}
+
+XRObject* CSectorMapper::GetMiningBaseAt(const Vec3& position) const {
+    const PathTile tile = TileOfPosition(position);
+    return GetMiningBaseInTile(tile.column, tile.row);
+}
+
+XRObject* CSectorMapper::GetCrystalAt(const Vec3& position) const {
+    const PathTile tile = TileOfPosition(position);
+    return GetCrystalInTile(tile.column, tile.row);
+}
+
+XRObject* CSectorMapper::GetResourceAt(const Vec3& position) const {
+    const PathTile tile = TileOfPosition(position);
+    return GetResourceInTile(tile.column, tile.row);
+}
+
+classPlanet* CSectorMapper::GetPlanetAt(const Vec3& position) const {
+    const PathTile tile = TileOfPosition(position);
+    return GetPlanetInTile(tile.column, tile.row);
+}
+
+template <class Test>
+XRObject* CSectorMapper::FindNth(Bucket bucket, const Vec3& position, int32_t& n, int32_t mark, Test test) const {
+    int32_t found = 0;
+    for (auto [it, end] = GetBucketRange(bucket, GetSectorKeyAt(position)); it != end; ++it) {
+        XRObject* object = it->second;
+        if (!object->IsActive() || !test(object) || !AtPosition(object, position)) {
+            continue;
+        }
+        ++found;
+        if (mark) {
+            object->SetSearchMark(1);
+        }
+        if (found == n) {
+            return object;
+        }
+    }
+    n = found;
+    return nullptr;
+}
+
+namespace {
+bool Anything(const XRObject*) {
+    return true;
+}
+} // namespace
+
+classStarShip* CSectorMapper::FindShipAt(const Vec3& position, int32_t& n, int32_t mark) const {
+    return static_cast<classStarShip*>(FindNth(kBucketShips, position, n, mark, Anything));
+}
+
+classStarShip* CSectorMapper::FindStarbaseAt(const Vec3& position, int32_t& n, int32_t mark) const {
+    return static_cast<classStarShip*>(FindNth(kBucketStarbases, position, n, mark, Anything));
+}
+
+classStar* CSectorMapper::FindStarAt(const Vec3& position, int32_t& n, int32_t mark) const {
+    return static_cast<classStar*>(FindNth(kBucketStars, position, n, mark, Anything));
+}
+
+classPlanet* CSectorMapper::FindPlanetAt(const Vec3& position, int32_t& n, int32_t mark) const {
+    return static_cast<classPlanet*>(FindNth(kBucketPlanets, position, n, mark, Anything));
+}
+
+XRObject* CSectorMapper::FindAnomalyAt(const Vec3& position, int32_t& n, int32_t mark) const {
+    return FindNth(kBucketAnomalies, position, n, mark, Anything);
+}
+
+XRObject* CSectorMapper::FindResourceAt(const Vec3& position, int32_t& n, int32_t mark) const {
+    return FindNth(kBucketResources, position, n, mark, Anything);
+}
+
+XRObject* CSectorMapper::FindRallyPointAt(const Vec3& position, int32_t& n, int32_t mark) const {
+    return FindNth(kBucketRallyPoints, position, n, mark, Anything);
+}
+
+XRObject* CSectorMapper::FindAsteroidFieldAt(const Vec3& position, int32_t& n, int32_t mark) const {
+    return FindNth(kBucketAsteroidFields, position, n, mark, Anything);
+}
+
+XRObject* CSectorMapper::FindMiningBaseAt(const Vec3& position, int32_t& n, int32_t mark) const {
+    return FindNth(kBucketMiningBases, position, n, mark, Anything);
+}
+
+classStarShip* CSectorMapper::FindForeignShipAt(const classStarShip* ship, const Vec3& position, int32_t& n,
+                                                int32_t mark) const {
+    const int32_t owner = ship ? ship->GetOwner() : -1;
+    return static_cast<classStarShip*>(
+        FindNth(kBucketShips, position, n, mark, [owner](const XRObject* o) { return o->GetOwner() != owner; }));
+}
+
+XRObject* CSectorMapper::FindObjectAt(const Vec3& position, int32_t& n, int32_t mark) const {
+    // Each count is taken whether or not its lookup ran, so a lookup skipped after a find adds 1.
+    XRObject* object = FindShipAt(position, n, mark);
+    const int32_t ships = n;
+    n = 1;
+    if (object == nullptr) {
+        object = FindStarAt(position, n, mark);
+    }
+    const int32_t stars = n;
+    n = 1;
+    if (object == nullptr) {
+        object = FindPlanetAt(position, n, mark);
+    }
+    const int32_t planets = n;
+    n = 1;
+    if (object == nullptr) {
+        object = FindAnomalyAt(position, n, mark);
+    }
+    const int32_t anomalies = n;
+    n = 1;
+    if (object == nullptr) {
+        object = FindResourceAt(position, n, mark);
+    }
+    if (object == nullptr) {
+        object = GetCrystalAt(position);
+        if (object && mark) {
+            object->SetSearchMark(1);
+        }
+    }
+    using Finder = XRObject* (CSectorMapper::*)(const Vec3&, int32_t&, int32_t) const;
+    for (Finder finder : {Finder(&CSectorMapper::FindRallyPointAt), Finder(&CSectorMapper::FindAsteroidFieldAt),
+                          Finder(&CSectorMapper::FindMiningBaseAt)}) {
+        if (object != nullptr) {
+            break;
+        }
+        n = 1;
+        object = (this->*finder)(position, n, mark);
+    }
+    n = ships + stars + planets + anomalies;
+    return object;
+}
+
+XRObject* CSectorMapper::FindObjectInTile(int32_t column, int32_t row, int32_t& n, int32_t mark) const {
+    return FindObjectAt(Vec3{static_cast<float>(column * 100), static_cast<float>(row * 100), 0.0f}, n, mark);
+}
+
+bool CSectorMapper::CountForeignShipsAt(const classStarShip* ship, int32_t mark) const {
+    if (ship == nullptr) {
+        return false;
+    }
+    const Vec3& position = ship->GetPosition();
+    int32_t found = 0;
+    for (auto [it, end] = GetBucketRange(kBucketShips, GetSectorKeyAt(position)); it != end; ++it) {
+        XRObject* other = it->second;
+        if (other->IsDestroyed() || !other->IsActive() || other->GetOwner() == ship->GetOwner() ||
+            !AtPosition(other, position)) {
+            continue;
+        }
+        ++found;
+        if (mark) {
+            other->SetSearchMark(1);
+        }
+    }
+    return found > 0;
+}
+
+void CSectorMapper::EnterFirst(Bucket bucket, classStarShip* ship, const Vec3& position,
+                               void (*react)(classStarShip*, XRObject*)) const {
+    if (ship == nullptr || ship->hitPoints < 1) {
+        return;
+    }
+    for (auto [it, end] = GetBucketRange(bucket, GetSectorKeyAt(position)); it != end; ++it) {
+        if (it->second->IsActive() && AtPosition(it->second, position)) {
+            react(ship, it->second);
+            return;
+        }
+    }
+}
+
+void CSectorMapper::EnterStarAt(classStarShip* ship, const Vec3& position) const {
+    EnterFirst(kBucketStars, ship, position,
+               [](classStarShip* s, XRObject* o) { s->OnEnterStar(static_cast<classStar*>(o)); });
+}
+
+void CSectorMapper::EnterPlanetAt(classStarShip* ship, const Vec3& position) const {
+    EnterFirst(kBucketPlanets, ship, position,
+               [](classStarShip* s, XRObject* o) { s->OnEnterPlanet(static_cast<classPlanet*>(o)); });
+}
+
+void CSectorMapper::EnterAnomalyAt(classStarShip* ship, const Vec3& position) const {
+    EnterFirst(kBucketAnomalies, ship, position, [](classStarShip* s, XRObject* o) { s->OnEnterAnomaly(o); });
+}
+
+void CSectorMapper::EnterResourceAt(classStarShip* ship, const Vec3& position) const {
+    EnterFirst(kBucketResources, ship, position, [](classStarShip* s, XRObject* o) { s->OnEnterResource(o); });
+}
+
+void CSectorMapper::EnterRallyPointAt(classStarShip* ship, const Vec3& position) const {
+    EnterFirst(kBucketRallyPoints, ship, position, [](classStarShip* s, XRObject* o) { s->OnReachRallyPoint(o); });
+}
+
+void CSectorMapper::EnterAsteroidFieldAt(classStarShip* ship, const Vec3& position) const {
+    EnterFirst(kBucketAsteroidFields, ship, position,
+               [](classStarShip* s, XRObject* o) { s->OnEnterAsteroidField(o); });
+}
+
+void CSectorMapper::EnterMiningBaseAt(classStarShip* ship, const Vec3& position) const {
+    EnterFirst(kBucketMiningBases, ship, position, [](classStarShip* s, XRObject* o) { s->OnEnterMiningBase(o); });
+}
+
+void CSectorMapper::EnterCrystalAt(classStarShip* ship, const Vec3& position) const {
+    if (ship == nullptr || ship->hitPoints < 1) {
+        return;
+    }
+    if (XRObject* crystal = GetCrystalAt(position)) {
+        ship->OnEnterAscensionCrystal(crystal);
+    }
+}
+
+// In this order: ships, planets, stars, anomalies, resources, the tile's crystal, mining bases
+// and asteroid fields; owner -1 takes every owner.
+void CSectorMapper::CollectObjectsAt(const Vec3& position, std::vector<XRObject*>& out, int32_t owner,
+                                     int32_t activeOnly) const {
+    const int32_t key = GetSectorKeyAt(position);
+    auto ownerMatches = [owner](const XRObject* o) { return owner == -1 || o->GetOwner() == owner; };
+    auto collect = [&](Bucket bucket, auto accept) {
+        for (auto [it, end] = GetBucketRange(bucket, key); it != end; ++it) {
+            if (accept(it->second) && AtPosition(it->second, position)) {
+                out.push_back(it->second);
+            }
+        }
+    };
+    collect(kBucketShips,
+            [&](const XRObject* o) { return !o->IsDestroyed() && (!activeOnly || o->IsActive()) && ownerMatches(o); });
+    collect(kBucketPlanets, [&](const XRObject* o) { return o->IsActive() && !o->IsDestroyed() && ownerMatches(o); });
+    collect(kBucketStars, [&](const XRObject* o) { return !o->IsDestroyed() && (!activeOnly || o->IsActive()); });
+    collect(kBucketAnomalies, [](const XRObject* o) { return o->IsActive(); });
+    collect(kBucketResources, [](const XRObject* o) { return o->IsActive(); });
+    if (XRObject* crystal = GetCrystalAt(position)) {
+        out.push_back(crystal);
+    }
+    collect(kBucketMiningBases, [&](const XRObject* o) { return o->IsActive() && ownerMatches(o); });
+    collect(kBucketAsteroidFields, [&](const XRObject* o) { return o->IsActive() && ownerMatches(o); });
+}
+
+void CSectorMapper::CollectAllObjectsAt(const Vec3& position, std::vector<XRObject*>& out, int32_t activeOnly) const {
+    CollectObjectsAt(position, out, -1, activeOnly);
+}
+
+int32_t CSectorMapper::CollectFleetsAt(const Vec3& position, std::vector<classStarShip*>& out, int32_t owner) const {
+    int32_t added = 0;
+    for (auto [it, end] = GetBucketRange(kBucketShips, GetSectorKeyAt(position)); it != end; ++it) {
+        auto* ship = static_cast<classStarShip*>(it->second);
+        if (ship->IsDestroyed() || !AtPosition(ship, position) || (ship->abilityFlags & kShipAbilityFleet) == 0 ||
+            (owner != -1 && ship->GetOwner() != owner)) {
+            continue;
+        }
+        out.push_back(ship);
+        ++added;
+    }
+    return added;
+}
+
+int32_t CSectorMapper::CollectFleetsInTile(int32_t column, int32_t row, std::vector<classStarShip*>& out,
+                                           int32_t owner) const {
+    return CollectFleetsAt(Vec3{static_cast<float>(TileToWorldX(column)), static_cast<float>(TileToWorldY(row)), 0.0f},
+                           out, owner);
+}

@@ -1,0 +1,101 @@
+// A galaxy of a chosen size with its sector map, recording hooks and a captured debug log, and
+// small helpers that place stars, planets and ships on it.
+#pragma once
+
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/RecordingModelHooks.h"
+#include "Galaxy/SectorMapper.h"
+#include "Galaxy/Star.h"
+#include "Galaxy/StarShip.h"
+#include "LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A ship whose reactions to the objects it meets are recorded.
+class RecordingShip : public classStarShip {
+public:
+    void OnEnterStar(classStar* star) override { entered.push_back(star); }
+    void OnEnterPlanet(classPlanet* planet) override { entered.push_back(planet); }
+    void OnEnterAnomaly(XRObject* anomaly) override { entered.push_back(anomaly); }
+    std::vector<XRObject*> entered;
+};
+
+class MapTest : public ::testing::Test {
+protected:
+    // sectorsAcross 3 unless a test asks for another size before using the map.
+    void SetUp() override {
+        SetModelHooks(&hooks);
+        galaxy = std::make_unique<classGalaxy>();
+        SetGalaxy(galaxy.get());
+        ASSERT_EQ(galaxy->SetGalaxySize(3, 1), 0);
+        mapper = GetGlobalSectorMapper();
+        g_currentPlayer = 0;
+    }
+    void TearDown() override {
+        for (classStarShip* ship : ships) {
+            mapper->RemoveShip(ship);
+            delete ship;
+        }
+        ships.clear();
+        galaxy->KillGalaxy();
+        SetGalaxy(nullptr);
+        galaxy.reset();
+        DestroyGlobalSectorMapper();
+        SetModelHooks(nullptr);
+        g_currentPlayer = -1;
+    }
+
+    static Vec3 TileCentre(int32_t column, int32_t row) {
+        return Vec3{static_cast<float>(column * 100 + 50), static_cast<float>(row * 100 + 50), 0.0f};
+    }
+
+    // A star in the galaxy's table, filed in the sector map.
+    classStar* AddStar(int32_t id, int32_t column, int32_t row) {
+        auto* star = new classStar;
+        star->SetId(id);
+        star->SetSectorMapper(mapper);
+        star->SetPosition(TileCentre(column, row));
+        star->UpdateSector();
+        galaxy->stars[id] = star;
+        galaxy->starCount = std::max(galaxy->starCount, id + 1);
+        return star;
+    }
+
+    classPlanet* AddPlanet(int32_t id, int32_t column, int32_t row, classStar* star = nullptr) {
+        auto* planet = new classPlanet;
+        planet->SetId(id);
+        planet->SetSectorMapper(mapper);
+        planet->SetPosition(TileCentre(column, row));
+        planet->UpdateSector();
+        galaxy->planets[id] = planet;
+        galaxy->planetCount = std::max(galaxy->planetCount, id + 1);
+        if (star) {
+            planet->SetStarId(star->GetId());
+            star->AddPlanetId(id);
+        }
+        return planet;
+    }
+
+    // A ship owned by the test (removed from the map and freed at the end).
+    template <class Ship = classStarShip> Ship* AddShip(int32_t owner, int32_t column, int32_t row, int32_t power = 0) {
+        auto* ship = new Ship;
+        ship->SetOwner(owner);
+        ship->hitPoints = 10;
+        ship->attackTotal = power;
+        ship->SetSectorMapper(mapper);
+        ship->SetPosition(TileCentre(column, row));
+        ship->UpdateSector();
+        ships.push_back(ship);
+        return ship;
+    }
+
+    TempFolder folder;
+    LogCapture log;
+    RecordingModelHooks hooks{folder.Path()};
+    std::unique_ptr<classGalaxy> galaxy;
+    CSectorMapper* mapper = nullptr;
+    std::vector<classStarShip*> ships;
+};
