@@ -6,6 +6,7 @@
 #include "Foundation/Semaphores.h"
 #include "Foundation/Thread.h"
 #include "Galaxy/ModelHooks.h"
+#include "Turn/StoryGenerator.h"
 
 #include <cstring>
 
@@ -48,4 +49,8 @@ classGalaxy::classGalaxy() {
     ClearGalaxySettings();
 }
 
-classGalaxy::~classGalaxy() = default;
+// Whatever the kill left (a galaxy destroyed without KillGalaxy) is freed here.
+classGalaxy::~classGalaxy() {
+    FreeDefinitionLists();
+    delete storyGenerator;
+}

@@ -30,11 +30,14 @@ class CScenario;
 class CShipStyle;
 class CStoryGenerator;
 class CTechTree;
+class CTechTreeEntry;
+class CPlanetImpDBRecord;
 class CTurnEventLog;
 class IImprovementRules;
 class IShipRules;
 struct ShipCreationPlan;
 class EventSem;
+class MemBuffer;
 class QVLinkedList;
 class Thread;
 class XRObject;
@@ -56,6 +59,7 @@ class classStarType;
 class classStarbaseModule;
 class classTech;
 struct AnomalyType;
+struct RulesLoadContext;
 
 // Table limits of the galaxy.
 constexpr int32_t kMaxCivs = 36;
@@ -146,6 +150,131 @@ public:
     void FleetInfoText(std::string& text, IShipRules* fleet);
     void ObjectInfoText(std::string& text, IShipRules* object);
     void ImprovementInfoText(std::string& text, const IImprovementRules* improvement);
+
+    // --- rule data loading (Rules/RulesLoader.cpp)
+    // Fills the rule definitions for a data mode (0 normal, 1 ranked online, 3 tournament,
+    // 4 mission of a campaign); keeps what is loaded when the loaded mode serves. Always 0.
+    int32_t LoadGameData(int32_t mode);
+    // Deletes every rule definition and empties the data digests.
+    void ClearDataDefinitions();
+    // Frees the definition tables and lists (the clear without its log, digests and hooks).
+    void FreeDefinitionLists();
+    // The steps of the load, in their order (see Rules/RulesLoader.h).
+    void LoadTechnologies(RulesLoadContext& load);
+    void LoadTechTrees(RulesLoadContext& load);
+    void LinkTechnologies();
+    void LoadFleetFormationFiles(RulesLoadContext& load);
+    void LoadCustomPlanets(RulesLoadContext& load);
+    void CountPlanetPictures(RulesLoadContext& load);
+    void LoadPlanetImprovements(RulesLoadContext& load);
+    void LoadTerrainData(RulesLoadContext& load);
+    void LoadAbilityBonuses(RulesLoadContext& load);
+    void LoadPlanetDescriptions(RulesLoadContext& load);
+    void LoadRecordFamilies(RulesLoadContext& load);
+
+    // --- technologies (Rules/GalaxyTechs.cpp)
+    // The technology of that name, reset to be read again, or a new one with the next id.
+    classTech* FindOrAddTech(const char* name);
+    // Null for an empty list or name, and for an excluded match unless asked for.
+    classTech* FindTech(const char* name, bool includeDisabled) const;
+    int32_t GetTechId(const char* name, bool includeDisabled) const;
+    classTech* GetTech(int32_t index, bool includeDisabled) const;
+    void CacheSpecialTechIds();
+    void DeleteTechs();
+
+    // --- tech trees (Rules/GalaxyTechs.cpp)
+    CTechTree* FindTechTreeDef(const char* name) const;
+    CTechTree* FindGameTechTree(const char* name) const;
+    CTechTree* FindOrAddTechTreeDef(const char* name);
+    CTechTree* FindOrAddGameTechTree(const char* name);
+    // A new entry registered in gameTreeTechs; from a technology (by index, else by name) when asked.
+    CTechTreeEntry* CreateTechTreeEntry(const char* name, int32_t index, bool fromTech);
+    CTechTree* CreateGameTechTree(const char* definitionName);
+    void GenerateDefaultTechTree();
+    void MarkTechTreeDefsReadOnly();
+    void DeleteTechTreeDefs();
+    void DeleteGameTechTrees();
+    void DeleteGameTreeTechs();
+    void RemoveGameTreeTech(classTech* tech);
+    int32_t GetGameTechTreeCount() const;
+    int32_t GetGameTreeTechCount() const;
+    int32_t GetTechTreeCount() const;
+    CTechTree* GetGameTechTree(int32_t index) const;
+    classTech* GetGameTreeTech(int32_t index) const;
+    CTechTree* GetTechTreeDef(int32_t index) const;
+
+    // --- rule definition registration and lookups (Galaxy/GalaxyRegistration.cpp)
+    // Record callbacks of the rule files: find or create by "InternalName", then read the record.
+    void RegisterPoliticalParty(const CPropertyBucket& record);
+    void RegisterAnomalyType(const CPropertyBucket& record);
+    void RegisterStarbaseModule(const CPropertyBucket& record);
+    void RegisterDVIssue(const CPropertyBucket& record);
+    void RegisterResourceType(const CPropertyBucket& record);
+    void RegisterMiningModule(const CPropertyBucket& record);
+    void RegisterRandomEvent(const CPropertyBucket& record);
+    void RegisterInvasionTactic(const CPropertyBucket& record);
+    classPoliticalPartyType* FindOrCreatePoliticalParty(const char* name);
+    // Null (logged) when the table of 300 is full.
+    AnomalyType* FindOrCreateAnomalyType(const char* name);
+    classStarbaseModule* FindOrCreateStarbaseModule(const char* name);
+    // Null (logged) when the table of 500 is full.
+    classDVIssue* FindOrCreateDVIssue(const char* name);
+    // Null (logged) when the table of 1000 is full.
+    classRandomEvent* FindOrAddRandomEvent(const char* name);
+    // Null (logged) when the table of 100 is full.
+    classInvasionTactic* FindOrAddInvasionTactic(const char* name);
+    classResourceType* FindOrAddResourceType(const char* name, int32_t typeId);
+    CAsteroidFieldMiningBaseModule* AddMiningModule(const char* internalName, const char* displayName,
+                                                    const char* nextModule, int32_t turnsToComplete, int32_t bonusValue,
+                                                    int32_t cost, const char* techRequirement, const char* description,
+                                                    const char* model, const char* thumbnail);
+    classPoliticalPartyType* FindPoliticalPartyByName(const char* name) const;
+    classPoliticalPartyType* FindPoliticalParty(int32_t id) const;
+    void LinkOpposingParties();
+    classStarbaseModule* FindStarbaseModuleByName(const char* name) const;
+    classStarbaseModule* FindStarbaseModule(int32_t id) const;
+    CAsteroidFieldMiningBaseModule* FindMiningModuleByName(const char* name) const;
+    AnomalyType* GetAnomalyType(int32_t id) const;
+    AnomalyType* FindAnomalyTypeByName(const char* name) const;
+    // A random anomaly type of the table, null when there is none.
+    AnomalyType* PickRandomAnomalyType() const;
+    classDVIssue* FindDVIssueByName(const char* name) const;
+    // The issue at an index of the table, null outside the issues read.
+    classDVIssue* GetDVIssue(int32_t index) const;
+    // A random issue (the neutral-zone issue comes up more often while its law is not in force);
+    // null when there is none.
+    classDVIssue* PickDVIssue() const;
+    classRandomEvent* FindRandomEvent(const char* name) const;
+    // A random event definition of the kind; null when no definition has that kind.
+    classRandomEvent* PickRandomEvent(int32_t kind) const;
+    classInvasionTactic* FindInvasionTactic(const char* name) const;
+    classResourceType* FindResourceType(int32_t id) const;
+    classResourceType* FindResourceTypeByName(const char* name) const;
+    classStarType* FindStarType(int32_t id) const;
+    int32_t GetShipStyleCount() const { return static_cast<int32_t>(shipStyles.size()); }
+    // Sets the improvement record's technology id from its technology name (-1 when unknown).
+    void ResolveImprovementTech(CPlanetImpDBRecord* record) const;
+
+    // --- definition lists and improvement locations (Galaxy/GalaxyDefinitionLists.cpp)
+    CShipStyle* GetShipStyle(int32_t index) const;
+    classStarType* AddStarType(const char* name);
+    void RegisterStarType(const CPropertyBucket& record);
+    int32_t AddCreatedPlanet(classPlanet* planet);
+    // Records where an improvement of that name stands (an existing name keeps its record).
+    void RecordImprovementLocation(const std::string& name, const classPlanet* planet, int32_t column, int32_t row,
+                                   std::map<std::string, ImprovementLocation>& map) const;
+    void SaveImprovementLocations(MemBuffer& buffer, const std::map<std::string, ImprovementLocation>& map) const;
+    // Reads what SaveImprovementLocations wrote (replacing the map); false when cut short.
+    bool LoadImprovementLocations(MemBuffer& buffer, std::map<std::string, ImprovementLocation>& map) const;
+
+    // --- ability texts (Rules/AbilityOptions.cpp)
+    void BuildPartyAbilityText(std::string& text, const classPoliticalPartyType* party) const;
+
+    // --- story events (Galaxy/GalaxyStoryEvents.cpp)
+    // Empties the story history and reads a story event file into it; false without a galaxy
+    // story generator.
+    bool ReadStoryEventFile(const char* path);
+    void ReadStoryEventRecord(const CPropertyBucket& record);
 
     // --- lookups (GalaxyLookups.cpp)
     // Civilizations: slot 0-35, or 36 for the observed slot in a computer-test game.

@@ -9,6 +9,7 @@
 #include "Galaxy/Civilization.h"
 #include "Galaxy/Colony.h"
 #include "Galaxy/ModelHooks.h"
+#include "Turn/StoryGenerator.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
@@ -114,6 +115,7 @@ void classGalaxy::ClearGalaxySettings() {
     for (int32_t i = 0; i < kGameOptionCount; ++i) {
         gameOptions[i] = prefs.GetInt("GalaxySetup", kOptionKeys[i], kOptionDefaults[i]);
     }
+    delete storyGenerator;
     storyGenerator = nullptr;
 }
 
@@ -203,6 +205,7 @@ void classGalaxy::KillGame() {
 
     DebugMessage("Clearing Turn Event Log");
     g_currentPlayer = -1;
+    DeleteGameTechTrees();
 
     ClearGalaxySettings();
 }
@@ -210,6 +213,7 @@ void classGalaxy::KillGame() {
 void classGalaxy::KillGalaxy() {
     DebugMessage("Killing Galaxy");
     KillGame();
+    ClearDataDefinitions();
     ModelHooks().ReleaseGameGraphics();
     DebugMessage("Killing Galaxy: Completed");
 }

@@ -4,6 +4,7 @@
 #include "Foundation/IniSettings.h"
 #include "Foundation/RegistryValues.h"
 #include "Platform/Os/Paths.h"
+#include "Rules/ModDescription.h"
 
 #include <memory>
 
@@ -26,6 +27,47 @@ BaseHookState& State() {
     return state;
 }
 } // namespace
+
+void PrepareModFolder(const std::string& folder) {
+    os::CreateFolders(folder);
+    WriteDefaultModDescription(folder);
+    static const char* const kSubfolders[] = {
+        "Data",
+        "Data\\Techs",
+        "Data\\TechTrees",
+        "Data\\ShipComponents",
+        "Data\\ShipDefs",
+        "Data\\ShipTemplates",
+        "Data\\ShipStyles",
+        "Data\\FleetFormations",
+        "Data\\CustomPlanets",
+        "Data\\PlanetImprovements",
+        "Data\\PlanetDescriptions",
+        "Data\\TerrainColorSchemes",
+        "Data\\HeightMaps",
+        "Data\\Anomalies",
+        "Data\\Events",
+        "Data\\DVIssues",
+        "Data\\Invasions",
+        "Data\\PoliticalParties",
+        "Data\\StarTypes",
+        "Data\\StarbaseModules",
+        "Data\\AsteroidFieldMiningBaseModules",
+        "Gfx",
+        "Gfx\\Planets",
+        "Gfx\\Terrain",
+        "Gfx\\Thumbnails",
+        "Gfx\\Portraits",
+        "Screens",
+        "Music",
+        "Event Music",
+        "Sfx",
+        "Movies",
+    };
+    for (const char* sub : kSubfolders) {
+        os::CreateFolders(folder + "\\" + sub);
+    }
+}
 
 IModelHooks& ModelHooks() {
     static IModelHooks baseHooks;
@@ -152,6 +194,7 @@ std::string IModelHooks::GetModFolder() {
             folder.resize(260);
         }
         state.modFolder = folder;
+        PrepareModFolder(folder);
     }
     return state.modFolder;
 }
@@ -185,3 +228,15 @@ std::string IModelHooks::BuildRaceConfigPath(const std::string& displayName) {
 bool IModelHooks::RandomizeComputerIntelligence() {
     return false;
 }
+
+int32_t IModelHooks::GetGameMode() {
+    return -1;
+}
+std::string IModelHooks::GetMissionName() {
+    return {};
+}
+void IModelHooks::GetScreenSize(int32_t& width, int32_t& height) {
+    width = 800;
+    height = 600;
+}
+void IModelHooks::PassHighScoreRecord(const CPropertyBucket&) {}

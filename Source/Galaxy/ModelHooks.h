@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+class CPropertyBucket;
 class IniSettings;
 class XRObject;
 class classPlanet;
@@ -79,6 +80,17 @@ public:
     virtual std::string GetUserShipStyleFolder();
     virtual bool ModsEnabled();
     virtual std::string ProgramVersionText();
+    // The game mode of the game-mode record (0 normal, 1 campaign, 2 ranked online,
+    // 3 tournament), -1 while there is no record.
+    virtual int32_t GetGameMode();
+    // The name of the mission a campaign is starting (empty outside campaigns).
+    virtual std::string GetMissionName();
+    // The size of the screen the game shows on.
+    virtual void GetScreenSize(int32_t& width, int32_t& height);
+
+    // --- screens fed by the model
+    // One record of a high score file, for the open high score screen.
+    virtual void PassHighScoreRecord(const CPropertyBucket& record);
 
     // --- ship designs, races and styles
     // The ship design screens drop what they cache about component definitions.
@@ -111,3 +123,7 @@ public:
 IModelHooks& ModelHooks();
 // Installs hooks (null restores the base hooks); the caller keeps ownership.
 void SetModelHooks(IModelHooks* hooks);
+
+// Makes the mod folder ready: creates it with its standard subfolders and writes a default mod
+// description when it has none.
+void PrepareModFolder(const std::string& folder);

@@ -2,6 +2,7 @@
 #include "Galaxy/RecordingModelHooks.h"
 
 #include "Foundation/IniSettings.h"
+#include "Foundation/PropertyBucket.h"
 
 RecordingModelHooks::RecordingModelHooks(std::string userFolder) : m_userFolder(std::move(userFolder)) {}
 
@@ -77,6 +78,13 @@ void RecordingModelHooks::RefreshMainScreenContext() {
 }
 void RecordingModelHooks::RefreshResearchDisplay() {
     Record("RefreshResearchDisplay");
+}
+void RecordingModelHooks::PassHighScoreRecord(const CPropertyBucket& record) {
+    std::string text;
+    for (const auto& [name, value] : record.GetProperties()) {
+        text += name + "=" + value + ";";
+    }
+    Record("PassHighScoreRecord", 0, nullptr, text);
 }
 void RecordingModelHooks::ResetGameInterface() {
     Record("ResetGameInterface");

@@ -27,6 +27,8 @@ public:
     std::string language = "English";
     std::string modFolder;
     bool modsEnabled = false;
+    int32_t gameMode = -1;
+    std::string missionName;
 
     // The calls with the given name, in order.
     std::vector<Call> CallsNamed(const std::string& name) const;
@@ -65,6 +67,9 @@ public:
     std::string GetUserGameFolder() override { return m_userFolder; }
     std::string GetModFolder() override { return modFolder; }
     bool ModsEnabled() override { return modsEnabled; }
+    int32_t GetGameMode() override { return gameMode; }
+    std::string GetMissionName() override { return missionName; }
+    void PassHighScoreRecord(const CPropertyBucket& record) override;
 
     // --- ship designs, races and styles
     // Ship configuration file names the ship graphics hold, and the intelligence switch.

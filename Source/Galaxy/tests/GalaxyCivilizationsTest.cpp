@@ -1,6 +1,6 @@
 #include "Galaxy/Galaxy.h"
 
-#include "../../Rules/tests/RulesTestSupport.h"
+#include "../../Rules/tests/ShipRulesTestSupport.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Rules/ShipStyle.h"
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-class GalaxyCivilizationsFixture : public RulesFixture {
+class GalaxyCivilizationsFixture : public ShipRulesFixture {
 protected:
     FakeCivilization* Civ(classCivilization* civ) { return reinterpret_cast<FakeCivilization*>(civ); }
 

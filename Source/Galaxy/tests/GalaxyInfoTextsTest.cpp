@@ -1,6 +1,6 @@
 #include "Galaxy/Galaxy.h"
 
-#include "../../Rules/tests/RulesTestSupport.h"
+#include "../../Rules/tests/ShipRulesTestSupport.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/GameTexts.h"
 #include "Rules/InfoCardSources.h"
@@ -57,10 +57,10 @@ public:
     int32_t GetTileRow() const override { return 0; }
 };
 
-class GalaxyInfoTextsFixture : public RulesFixture {
+class GalaxyInfoTextsFixture : public ShipRulesFixture {
 protected:
     void SetUp() override {
-        RulesFixture::SetUp();
+        ShipRulesFixture::SetUp();
         StringTable& strings = GameStrings();
         const char* texts[][3] = {
             {"GameScrStrings", "string_cost", "Cost"},

@@ -1,6 +1,6 @@
 #include "Galaxy/Galaxy.h"
 
-#include "../../Rules/tests/RulesTestSupport.h"
+#include "../../Rules/tests/ShipRulesTestSupport.h"
 #include "Rules/InfoCardSources.h"
 #include "Rules/ShipCreationPlan.h"
 #include "Rules/ShipDesignFile.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-class GalaxyShipDesignsFixture : public RulesFixture {
+class GalaxyShipDesignsFixture : public ShipRulesFixture {
 protected:
     classShipTypes* NewDesign(const char* name, int32_t id = -1) {
         auto* design = new classShipTypes();

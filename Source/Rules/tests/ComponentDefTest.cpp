@@ -2,7 +2,7 @@
 
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
-#include "RulesTestSupport.h"
+#include "ShipRulesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-class ComponentDefFixture : public RulesFixture {};
+class ComponentDefFixture : public ShipRulesFixture {};
 
 std::vector<std::string> Names(const std::vector<CComponentDef*>& list) {
     std::vector<std::string> names;

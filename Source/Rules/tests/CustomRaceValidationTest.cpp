@@ -1,15 +1,15 @@
 #include "Rules/CustomRaceValidation.h"
 
-#include "RulesTestSupport.h"
+#include "ShipRulesTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class CustomRaceValidationFixture : public RulesFixture {
+class CustomRaceValidationFixture : public ShipRulesFixture {
 protected:
     void SetUp() override {
-        RulesFixture::SetUp();
+        ShipRulesFixture::SetUp();
         g_remainingCustomizationPoints = 0;
         // Offered levels: economics 10 (cost 2) and 20 (cost 5), speed 1 (cost 3), weapons 10 (cost 4).
         lookups.abilityOptions = {{{0, 10}, 2}, {{0, 20}, 5}, {{3, 1}, 3}, {{1, 10}, 4}};

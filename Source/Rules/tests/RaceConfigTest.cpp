@@ -1,7 +1,7 @@
 #include "Rules/RaceConfig.h"
 
 #include "Foundation/XmlParse.h"
-#include "RulesTestSupport.h"
+#include "ShipRulesTestSupport.h"
 #include "Rules/ShipStyle.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 namespace {
 
-class RaceConfigFixture : public RulesFixture {
+class RaceConfigFixture : public ShipRulesFixture {
 protected:
     static void ReadRaces(const std::string& xml) {
         pugi::xml_document document;

@@ -1,14 +1,14 @@
 #include "Rules/RaceDefinition.h"
 
 #include "Platform/Os/DebugOutput.h"
-#include "RulesTestSupport.h"
+#include "ShipRulesTestSupport.h"
 #include "Rules/ShipStyle.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class RaceDefinitionFixture : public RulesFixture {
+class RaceDefinitionFixture : public ShipRulesFixture {
 protected:
     CShipStyle* AddStyle(const char* name) {
         CPropertyBucket properties;

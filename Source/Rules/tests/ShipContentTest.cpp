@@ -3,7 +3,7 @@
 #include "Foundation/StringTable.h"
 #include "Foundation/XmlParse.h"
 #include "Platform/Os/Paths.h"
-#include "RulesTestSupport.h"
+#include "ShipRulesTestSupport.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/CustomRaceValidation.h"
 #include "Rules/RaceConfig.h"
@@ -43,10 +43,10 @@ std::vector<std::pair<std::string, std::string>> RequiredNames() {
     return names;
 }
 
-class ShipContentFixture : public RulesFixture {
+class ShipContentFixture : public ShipRulesFixture {
 protected:
     void SetUp() override {
-        RulesFixture::SetUp();
+        ShipRulesFixture::SetUp();
         ReadTechnologies();
         ReadAbilityOptions();
         pugi::xml_document types;

@@ -2,7 +2,7 @@
 
 #include "Foundation/FileRegistry.h"
 #include "Foundation/XmlParse.h"
-#include "RulesTestSupport.h"
+#include "ShipRulesTestSupport.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
@@ -22,10 +22,10 @@ constexpr const char* kParts = R"(<XR2Types>
     <Structure Name="Spine"><Size>1</Size></Structure>
 </XR2Types>)";
 
-class ShipDesignFileFixture : public RulesFixture {
+class ShipDesignFileFixture : public ShipRulesFixture {
 protected:
     void SetUp() override {
-        RulesFixture::SetUp();
+        ShipRulesFixture::SetUp();
         ReadComponents(kParts);
         std::filesystem::create_directories(folder.File("ships"));
         std::filesystem::create_directories(folder.File("shiptemplates"));

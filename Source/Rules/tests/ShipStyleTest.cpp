@@ -4,7 +4,7 @@
 #include "Foundation/MemPools.h"
 #include "Foundation/XmlParse.h"
 #include "Foundation/XmlWriter.h"
-#include "RulesTestSupport.h"
+#include "ShipRulesTestSupport.h"
 #include "Rules/ShipTypes.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 
 namespace {
 
-class ShipStyleFixture : public RulesFixture {
+class ShipStyleFixture : public ShipRulesFixture {
 protected:
     // A template filed in the galaxy under the name, with the model.
     classShipTypes* AddTemplate(const char* name, const char* model) {

@@ -2,7 +2,7 @@
 
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
-#include "RulesTestSupport.h"
+#include "ShipRulesTestSupport.h"
 #include "Rules/ComponentDef.h"
 
 #include <gtest/gtest.h>
@@ -137,10 +137,10 @@ struct OldImage {
     }
 };
 
-class ShipTypesImageFixture : public RulesFixture {
+class ShipTypesImageFixture : public ShipRulesFixture {
 protected:
     void SetUp() override {
-        RulesFixture::SetUp();
+        ShipRulesFixture::SetUp();
         ReadComponents(kParts);
     }
 

@@ -1,6 +1,6 @@
 #include "Rules/ShipTypes.h"
 
-#include "RulesTestSupport.h"
+#include "ShipRulesTestSupport.h"
 #include "Rules/ComponentDef.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +30,10 @@ constexpr const char* kParts = R"(<XR2Types>
     <Structure Name="Spine"><Size>1</Size></Structure>
 </XR2Types>)";
 
-class ShipTypesFixture : public RulesFixture {
+class ShipTypesFixture : public ShipRulesFixture {
 protected:
     void SetUp() override {
-        RulesFixture::SetUp();
+        ShipRulesFixture::SetUp();
         ReadComponents(kParts);
     }
 

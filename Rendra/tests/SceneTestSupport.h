@@ -1,0 +1,225 @@
+// Helpers of the scene library's tests: a recording null device, nodes that write what is done to
+// them into a shared journal, and a resource manager that hands out textures made in memory.
+#pragma once
+
+#include "Rendra/ResManager.h"
+#include "Rendra/Scene.h"
+#include "Rendra/SceneNode.h"
+
+#include "Platform/Gfx/GfxMath.h"
+#include "Platform/Gfx/NullDevice.h"
+#include "Platform/Gfx/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace rendratest {
+
+inline gfx::Ref<gfx::NullDevice> MakeNullDevice(uint32_t width = 640, uint32_t height = 480) {
+    gfx::PresentParams params;
+    params.backBufferWidth = width;
+    params.backBufferHeight = height;
+    gfx::Ref<gfx::NullDevice> device;
+    EXPECT_EQ(gfx::NullDevice::Create(params, device.Out()), gfx::kOk);
+    return device;
+}
+
+// A null device inside BeginScene, for tests that draw without a scene's bracketing.
+inline gfx::Ref<gfx::NullDevice> MakeDrawingDevice() {
+    gfx::Ref<gfx::NullDevice> device = MakeNullDevice();
+    EXPECT_EQ(device->BeginScene(), gfx::kOk);
+    return device;
+}
+
+// What happened to the nodes, in order: "A.Render", "B.PreRender", "C.~", ...
+using Journal = std::vector<std::string>;
+
+// A base node that writes each walk call into a journal and can be made to fail.
+class JournalNode : public CSceneNode {
+public:
+    JournalNode(Journal* journal, const char* name) : m_journal(journal) { SetName(name); }
+    ~JournalNode() override { Note("~"); }
+
+    gfx::Result FrameMove(float) override { return Note("FrameMove", frameMoveResult); }
+    gfx::Result PreRender(IScene* scene) override {
+        Note("PreRender");
+        return gfx::Failed(preRenderResult) ? preRenderResult : CSceneNode::PreRender(scene);
+    }
+    gfx::Result Render(IScene* scene) override {
+        if (gfx::Device* device = scene != nullptr ? scene->GetDevice() : nullptr) {
+            // What the device holds while the node draws.
+            device->GetTransform(gfx::TransformState::World, &worldAtRender);
+            device->GetRenderState(gfx::RenderState::ZWriteEnable, &zWriteAtRender);
+            device->GetRenderState(gfx::RenderState::AlphaBlendEnable, &blendAtRender);
+        }
+        return Note("Render", renderResult);
+    }
+    gfx::Result PostRender(IScene* scene) override {
+        Note("PostRender");
+        return CSceneNode::PostRender(scene);
+    }
+    gfx::Result InvalidateDeviceObjects(IScene*) override { return Note("Invalidate"); }
+    gfx::Result RestoreDeviceObjects(IScene*) override { return Note("Restore"); }
+    gfx::Matrix* GetWorldTransform(gfx::Matrix* out) override {
+        Note("World");
+        return CSceneNode::GetWorldTransform(out);
+    }
+    int GetPolyCount() override { return polyCount; }
+
+    gfx::Result frameMoveResult = gfx::kOk;
+    gfx::Result preRenderResult = gfx::kOk;
+    gfx::Result renderResult = gfx::kOk;
+    int polyCount = 0;
+    gfx::Matrix worldAtRender;
+    uint32_t zWriteAtRender = 0, blendAtRender = 0;
+
+private:
+    gfx::Result Note(const char* what, gfx::Result r = gfx::kOk) {
+        m_journal->push_back(std::string(GetName()) + "." + what);
+        return r;
+    }
+    Journal* m_journal;
+};
+
+// Makes a journal node holding the caller's first reference.
+inline JournalNode* NewNode(Journal* journal, const char* name) {
+    auto* node = new JournalNode(journal, name);
+    node->AddRef();
+    return node;
+}
+
+// The journal entries of one kind of call, in order ("Render" gives "A.Render", "B.Render", ...).
+inline std::vector<std::string> Only(const Journal& journal, const std::string& what) {
+    std::vector<std::string> out;
+    for (const std::string& entry : journal) {
+        if (entry.size() > what.size() && entry.compare(entry.size() - what.size(), what.size(), what) == 0 &&
+            entry[entry.size() - what.size() - 1] == '.') {
+            out.push_back(entry);
+        }
+    }
+    return out;
+}
+
+inline CBoundBox Box(gfx::Vec3 lo, gfx::Vec3 hi) {
+    CBoundBox box;
+    box.Set(lo, hi);
+    return box;
+}
+
+inline gfx::Matrix Translation(float x, float y, float z) {
+    gfx::Matrix m;
+    gfx::MatrixTranslation(&m, x, y, z);
+    return m;
+}
+
+inline ::testing::AssertionResult MatrixNear(const gfx::Matrix& actual, const gfx::Matrix& expected,
+                                             float tolerance = 1e-4f) {
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            if (std::fabs(actual(r, c) - expected(r, c)) > tolerance) {
+                return ::testing::AssertionFailure()
+                       << "element (" << r << "," << c << ") is " << actual(r, c) << ", expected " << expected(r, c);
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A resource manager with textures entered by file name; lookups it could not answer are counted.
+class FakeResManager : public CoreRefCounted<IResManager> {
+public:
+    bool QueryInterface(const CoreGuid& iid, void** out) override { return AnswerInterface(iid, IID_IResManager, out); }
+    gfx::Result RestoreDeviceObjects(gfx::Device*) override { return gfx::kOk; }
+    gfx::Result InvalidateDeviceObjects(gfx::Device*) override { return gfx::kOk; }
+    gfx::Result GetImageInfo(gfx::ImageInfo* out, const char*, const char* file, const char*) override {
+        auto it = m_textures.find(file);
+        if (it == m_textures.end() || out == nullptr) {
+            return gfx::kFail;
+        }
+        out->width = it->second->Width();
+        out->height = it->second->Height();
+        out->format = it->second->GetFormat();
+        return gfx::kOk;
+    }
+    gfx::Result AddTexture(gfx::Device*, const char*, const char* file, const char*, gfx::Texture* texture) override {
+        m_textures[file] = gfx::Ref<gfx::Texture>::Share(texture);
+        return gfx::kOk;
+    }
+    gfx::Texture* GetTexture(gfx::Device*, const char* folder, const char* file, const char* alternate,
+                             int load) override {
+        lookups.push_back(std::string(folder != nullptr ? folder : "") + "|" + (file != nullptr ? file : "") + "|" +
+                          (alternate != nullptr ? alternate : "") + "|" + std::to_string(load));
+        auto it = m_textures.find(file != nullptr ? file : "");
+        if (it == m_textures.end()) {
+            return nullptr;
+        }
+        it->second->AddRef();
+        return it->second.Get();
+    }
+    gfx::Texture* Find(const std::string& file) const {
+        auto it = m_textures.find(file);
+        return it == m_textures.end() ? nullptr : it->second.Get();
+    }
+
+    std::vector<std::string> lookups;
+
+private:
+    std::map<std::string, gfx::Ref<gfx::Texture>> m_textures;
+};
+
+// Installs a fake resource manager as the process-wide one for the life of the object.
+class ResManagerInstall {
+public:
+    ResManagerInstall() : manager(new FakeResManager()) {
+        manager->AddRef();
+        rendra::SetGlobalResourceManager(manager);
+    }
+    ~ResManagerInstall() {
+        rendra::SetGlobalResourceManager(nullptr);
+        manager->Release();
+    }
+    ResManagerInstall(const ResManagerInstall&) = delete;
+    ResManagerInstall& operator=(const ResManagerInstall&) = delete;
+
+    // A texture of one colour entered under the file name.
+    void AddSolidTexture(gfx::Device* device, const char* file, uint32_t argb, uint32_t size = 4) {
+        gfx::Ref<gfx::Texture> texture;
+        ASSERT_EQ(device->CreateTexture(size, size, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, texture.Out()),
+                  gfx::kOk);
+        gfx::LockedRect locked;
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), gfx::kOk);
+        for (uint32_t y = 0; y < size; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch);
+            for (uint32_t x = 0; x < size; ++x) {
+                row[x] = argb;
+            }
+        }
+        texture->UnlockRect(0);
+        manager->AddTexture(device, "", file, "", texture.Get());
+    }
+
+    FakeResManager* manager;
+};
+
+// A scene on a device, ended the two-step way when the test ends.
+class SceneHolder {
+public:
+    explicit SceneHolder(gfx::Device* device) : scene(CreateScene(device)) {}
+    ~SceneHolder() {
+        if (scene != nullptr) {
+            scene->ReleaseDeviceObjects();
+            scene->Destroy();
+        }
+    }
+    SceneHolder(const SceneHolder&) = delete;
+    SceneHolder& operator=(const SceneHolder&) = delete;
+    IScene* operator->() const { return scene; }
+
+    IScene* scene;
+};
+
+} // namespace rendratest

@@ -1,0 +1,37 @@
+// Start-up and shutdown of the galaxy module: the one galaxy object, the ability tags of the rule
+// files, the table of known race names, the user folders for designs, styles and pictures, and
+// the program-wide tables of the tile grid's neighbour directions.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+
+class QVPool;
+
+// Creates the galaxy and fills the program-wide tables; once, after the user folder and the
+// string tables are ready and before the rules are loaded.
+void InitGalaxyModule();
+// Kills and frees the galaxy and releases what InitGalaxyModule made.
+void ShutdownGalaxyModule();
+
+// The text of ("GalaxySetup", "bc"), read by the screens.
+const std::string& CreditsUnitText();
+// Race names of the rules by race id.
+std::map<std::string, int32_t>& RaceNameTable();
+
+struct DirectionVector {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+// The eight neighbour directions of a tile (0 up, then counter-clockwise), the same as unit
+// vectors, and the facing angle of each about the vertical axis.
+const std::array<DirectionVector, 8>& NeighbourDirections();
+const std::array<DirectionVector, 8>& NeighbourUnitDirections();
+const std::array<float, 8>& NeighbourFacingAngles();
+// The corners of a square of side 200 around the screen centre.
+const std::array<DirectionVector, 4>& ScreenCentreSquare();
+// The pool of the ships' movement records (null before start-up).
+QVPool* MovementRecordPool();

@@ -1,0 +1,60 @@
+// Mining base module records.
+#include "Galaxy/MiningBaseModule.h"
+
+#include "Foundation/Helpers.h"
+#include "Foundation/MemBuffer.h"
+#include "Rules/ImageIo.h"
+
+void CAsteroidFieldMiningBaseModule::Set(const char* internal, const char* display, const char* next, int32_t turns,
+                                         int32_t bonus, int32_t moduleCost, const char* techRequirementName,
+                                         const char* descriptionText, const char* modelName,
+                                         const char* thumbnailPath) {
+    AssignStringOrClear(internalName, internal);
+    AssignStringOrClear(displayName, display);
+    AssignStringOrClear(nextModule, next);
+    turnsToComplete = turns;
+    bonusValue = bonus;
+    cost = moduleCost;
+    AssignStringOrClear(techRequirement, techRequirementName);
+    AssignStringOrClear(description, descriptionText);
+    AssignStringOrClear(model, modelName);
+    AssignStringOrClear(thumbnail, thumbnailPath);
+}
+
+void CAsteroidFieldMiningBaseModule::SetDisplayName(const char* text) {
+    AssignStringOrClear(displayName, text);
+}
+void CAsteroidFieldMiningBaseModule::SetNextModule(const char* text) {
+    AssignStringOrClear(nextModule, text);
+}
+void CAsteroidFieldMiningBaseModule::SetTechRequirement(const char* text) {
+    AssignStringOrClear(techRequirement, text);
+}
+
+uint32_t CAsteroidFieldMiningBaseModule::Save(MemBuffer& buffer) const {
+    MemBufferChunk chunk;
+    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
+    for (const std::string* text :
+         {&internalName, &displayName, &nextModule, &techRequirement, &description, &model, &thumbnail}) {
+        chunk.WriteString(*text);
+    }
+    for (int32_t value : {turnsToComplete, bonusValue, cost}) {
+        chunk.WriteValue<int32_t>(value);
+    }
+    return chunk.End();
+}
+
+int32_t CAsteroidFieldMiningBaseModule::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
+    ImageReader reader(data, length);
+    for (std::string* text :
+         {&internalName, &displayName, &nextModule, &techRequirement, &description, &model, &thumbnail}) {
+        reader.Text(*text);
+    }
+    for (int32_t* value : {&turnsToComplete, &bonusValue, &cost}) {
+        reader.Int(*value);
+    }
+    if (consumed != nullptr) {
+        *consumed = reader.Consumed();
+    }
+    return 0;
+}

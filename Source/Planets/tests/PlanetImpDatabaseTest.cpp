@@ -1,0 +1,164 @@
+// The planet-improvement database: records from the improvement files, keys, indexes, text
+// overrides, trade goods and the saved image.
+#include "Foundation/MemBuffer.h"
+#include "Foundation/MemPools.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/RecordingModelHooks.h"
+#include "LogCapture.h"
+#include "Planets/PlanetImpDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+std::string Improvements(const std::string& records) {
+    return "<?xml version=\"1.0\"?><PlanetImprovements>" + records + "</PlanetImprovements>";
+}
+
+std::string Improvement(const std::string& name, const std::string& fields = "") {
+    return "<Improvement><S_InternalName>" + name + "</S_InternalName>" + fields + "</Improvement>";
+}
+
+class DatabaseFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetModelHooks(&hooks);
+        galaxy = std::make_unique<classGalaxy>();
+        SetGalaxy(galaxy.get());
+        galaxy->FindOrAddTech("Root");
+        galaxy->FindOrAddTech("Farming");
+    }
+    void TearDown() override {
+        galaxy->KillGalaxy();
+        SetGalaxy(nullptr);
+        SetModelHooks(nullptr);
+    }
+
+    TempFolder folder;
+    LogCapture log;
+    RecordingModelHooks hooks{folder.Path()};
+    std::unique_ptr<classGalaxy> galaxy;
+};
+
+std::vector<uint8_t> Image(const CPlanetImpDatabase& database) {
+    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    database.Save(buffer);
+    return std::vector<uint8_t>(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
+}
+} // namespace
+
+TEST_F(DatabaseFixture, RecordsAreTypedByTheirNamesPrefix) {
+    CPlanetImpDatabase database;
+    EXPECT_EQ(database.GetNextKey(), 100);
+    EXPECT_EQ(database.LoadFromText(
+                  Improvements(Improvement("Farm", "<S_Name>Farm</S_Name><S_Type>normal</S_Type><Food>3</Food>"
+                                                   "<F_Yield>1.5</F_Yield><s_Name>7</s_Name><Cost>abc</Cost>"
+                                                   "<S_TechRequirement>Farming</S_TechRequirement>"
+                                                   "<G_Factory>2842E675-AA49-46F4-86D6-54F95F15322A</G_Factory>"
+                                                   "<PlacementLimit>2</PlacementLimit><S_Description/>"
+                                                   "<S_UpgradeTarget>BigFarm</S_UpgradeTarget>") +
+                               Improvement("Wonder", "<S_Type>galactic</S_Type><S_TechRequirement>Nope"
+                                                     "</S_TechRequirement>"))
+                      .c_str(),
+                  false),
+              2);
+    CPlanetImpDBRecord* farm = database.FindRecord("Farm");
+    ASSERT_NE(farm, nullptr);
+    EXPECT_EQ(farm->GetKey(), 0); // a replacing load numbers from 0
+    EXPECT_EQ(farm->GetInt("Food"), 3);
+    EXPECT_EQ(farm->GetInt("Cost"), 0);
+    EXPECT_EQ(farm->GetInt("s_Name"), 7); // a lower-case prefix is no string
+    EXPECT_EQ(farm->GetString("S_Name"), "Farm");
+    EXPECT_EQ(farm->GetType(), kImprovementNormal);
+    EXPECT_EQ(farm->GetInt("SpecialID"), 0);
+    EXPECT_EQ(farm->GetInt("TechRequirementID"), galaxy->GetTechId("Farming", false));
+    EXPECT_EQ(farm->GetGUID("G_Factory").data1, 0x2842E675u);
+    EXPECT_FALSE(farm->HasOwnProperty("S_Description"));
+    float yield = 0.0f;
+    CCorePropertyValue value;
+    farm->GetProperty(value, "F_Yield");
+    yield = value.GetScalar<float>();
+    EXPECT_FLOAT_EQ(yield, 1.5f);
+    EXPECT_EQ(database.GetPlacementLimit("Farm"), 2);
+    EXPECT_EQ(database.GetPlacementLimit("Wonder"), 0);
+    EXPECT_EQ(database.GetUpgradeTarget("Farm"), "BigFarm");
+    EXPECT_EQ(database.FindRecord("farm"), nullptr);
+    EXPECT_TRUE(farm->MatchesName("Farm"));
+
+    CPlanetImpDBRecord* wonder = database.GetRecord(1);
+    EXPECT_EQ(wonder->GetType(), kImprovementGalacticAchievement);
+    EXPECT_EQ(wonder->GetInt("TechRequirementID"), -1);
+}
+
+TEST_F(DatabaseFixture, AppendingContinuesTheKeysAndTradeGoodsAreUnique) {
+    CPlanetImpDatabase database;
+    database.LoadFromText(Improvements(Improvement("A") + Improvement("Good1", "<S_Type>Trade</S_Type><SpecialID>4"
+                                                                               "</SpecialID>"))
+                              .c_str(),
+                          false);
+    database.LoadFromText(
+        Improvements(Improvement("Good2", "<S_Type>t</S_Type><SpecialID>4</SpecialID>") + Improvement("B")).c_str(),
+        true);
+    EXPECT_EQ(database.GetCount(), 3);
+    EXPECT_EQ(database.FindRecord("Good2"), nullptr); // its trade good number is taken
+    EXPECT_EQ(database.FindRecord("B")->GetKey(), 3); // the refused record used up key 2
+    EXPECT_EQ(database.FindRecord("Good1")->GetInt("SpecialID"), 4);
+
+    CPlanetImpDatabase appendedOnly;
+    appendedOnly.LoadFromText(Improvements(Improvement("C")).c_str(), true);
+    EXPECT_EQ(appendedOnly.FindRecord("C")->GetKey(), 100);
+}
+
+TEST_F(DatabaseFixture, TextOverridesChangeOnlyTheTexts) {
+    CPlanetImpDatabase database;
+    database.LoadFromText(
+        Improvements(
+            Improvement("Farm", "<S_Name>Farm</S_Name><S_Description>Grows food.</S_Description><Food>3</Food>"))
+            .c_str(),
+        false);
+    pugi::xml_document translation;
+    translation.load_string(
+        Improvements(Improvement("Farm", "<S_Name>Bauernhof</S_Name><Food>9</Food>") + Improvement("Ghost")).c_str());
+    EXPECT_EQ(database.ApplyTextOverrides(translation), 2);
+    CPlanetImpDBRecord* farm = database.FindRecord("Farm");
+    EXPECT_EQ(farm->GetString("S_Name"), "Bauernhof");
+    EXPECT_EQ(farm->GetString("S_Description"), "Grows food.");
+    EXPECT_EQ(farm->GetInt("Food"), 3);
+    EXPECT_EQ(database.GetCount(), 1);
+}
+
+TEST_F(DatabaseFixture, UpgradeChainsEndOnALoop) {
+    CPlanetImpDatabase database;
+    database.LoadFromText(Improvements(Improvement("A", "<S_UpgradeTarget>B</S_UpgradeTarget>") +
+                                       Improvement("B", "<S_UpgradeTarget>c</S_UpgradeTarget>") + Improvement("C") +
+                                       Improvement("X", "<S_UpgradeTarget>Y</S_UpgradeTarget>") +
+                                       Improvement("Y", "<S_UpgradeTarget>X</S_UpgradeTarget>"))
+                              .c_str(),
+                          false);
+    EXPECT_TRUE(database.FindRecord("A")->UpgradeChainReaches(database.FindRecord("C")));
+    EXPECT_FALSE(database.FindRecord("C")->UpgradeChainReaches(database.FindRecord("A")));
+    EXPECT_FALSE(database.FindRecord("X")->UpgradeChainReaches(database.FindRecord("A")));
+}
+
+TEST_F(DatabaseFixture, SaveLoadSaveGivesTheSameBytes) {
+    CPlanetImpDatabase database;
+    database.LoadFromText(Improvements(Improvement("Farm", "<S_Name>Farm</S_Name><Food>3</Food><F_Yield>1.5</F_Yield>"
+                                                           "<G_Factory>2842E675-AA49-46F4-86D6-54F95F15322A</G_Factory>"
+                                                           "<PlacementLimit>2</PlacementLimit>") +
+                                       Improvement("Good", "<S_Type>Trade</S_Type><SpecialID>7</SpecialID>"))
+                              .c_str(),
+                          false);
+    std::vector<uint8_t> image = Image(database);
+    CPlanetImpDatabase loaded;
+    uint32_t consumed = 0;
+    EXPECT_TRUE(loaded.Load(image.data() + 4, static_cast<uint32_t>(image.size() - 4), &consumed, 72));
+    EXPECT_EQ(consumed, image.size() - 4);
+    EXPECT_EQ(Image(loaded), image);
+    EXPECT_EQ(loaded.GetPlacementLimit("Farm"), 2);
+    EXPECT_EQ(loaded.FindRecord("Good")->GetInt("SpecialID"), 7);
+    EXPECT_EQ(loaded.GetNextKey(), 2);
+
+    image[4] = 0; // a wrong version word
+    CPlanetImpDatabase refused;
+    EXPECT_FALSE(refused.Load(image.data() + 4, static_cast<uint32_t>(image.size() - 4), &consumed, 72));
+    EXPECT_EQ(refused.GetCount(), 0);
+}

@@ -1,0 +1,116 @@
+// Davudi Vizuzid issue records.
+#include "Rules/DVIssue.h"
+
+#include "Foundation/MemBuffer.h"
+#include "Foundation/PropertyBucket.h"
+#include "Rules/ImageIo.h"
+#include "Rules/RandomEvent.h"
+
+#include <cstdio>
+#include <string>
+
+void classDVIssue::ReadRecord(const CPropertyBucket& record) {
+    SetQuestion(record.GetString("Question", ""));
+    CopyTextField(subQuestion, record.GetString("SubQuestion", ""));
+    char key[32];
+    for (int32_t i = 0; i < kDVIssueOptions; ++i) {
+        std::snprintf(key, sizeof key, "Option%02d", i + 1);
+        SetOption(i, record.GetString(key, ""));
+        std::snprintf(key, sizeof key, "OptionVal%02d", i + 1);
+        optionValues[static_cast<size_t>(i)] = record.GetInt(key, 0);
+    }
+    attribute = record.GetInt("Attribute", 0);
+    appliesTo = record.GetInt("AppliesTo", 0);
+    for (int32_t i = 0; i < 4; ++i) {
+        std::snprintf(key, sizeof key, "Value%02d", i + 1);
+        values[static_cast<size_t>(i)] = record.GetInt(key, 0);
+        std::snprintf(key, sizeof key, "QuestionStr%02d", i + 1);
+        questionStrings[static_cast<size_t>(i)] = record.GetInt(key, 0);
+    }
+    howAIWouldVote = record.GetInt("HowAIWouldVote", 0);
+    prereq = record.GetInt("Prereq", 0);
+    probability = record.GetInt("Probability", 0);
+    yearsInEffect = record.GetInt("YearsInEffect", 0);
+}
+
+void classDVIssue::SetQuestion(const char* text) {
+    CopyTextField(question, CleanDataText(text));
+}
+
+void classDVIssue::SetOption(int32_t index, const char* text) {
+    if (index < 0 || index >= kDVIssueOptions) {
+        return;
+    }
+    CopyTextField(options[index], text);
+}
+
+uint32_t classDVIssue::Save(MemBuffer& buffer) const {
+    MemBufferChunk chunk;
+    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
+    chunk.WriteValue<int32_t>(260);
+    chunk.Write(internalName, 260);
+    chunk.WriteValue<int32_t>(5000);
+    chunk.Write(question, 5000);
+    chunk.WriteValue<int32_t>(260);
+    chunk.Write(subQuestion, 260);
+    chunk.WriteValue<int32_t>(260);
+    for (const auto& option : options) {
+        chunk.Write(option, 260);
+    }
+    chunk.WriteValue<int32_t>(attribute);
+    chunk.WriteValue<int32_t>(appliesTo);
+    for (int32_t value : optionValues) {
+        chunk.WriteValue<int32_t>(value);
+    }
+    for (int32_t value : values) {
+        chunk.WriteValue<int32_t>(value);
+    }
+    for (int32_t value : {howAIWouldVote, prereq, probability, yearsInEffect}) {
+        chunk.WriteValue<int32_t>(value);
+    }
+    chunk.WriteValue<int32_t>(16);
+    for (int32_t value : questionStrings) {
+        chunk.WriteValue<int32_t>(value);
+    }
+    return chunk.End();
+}
+
+int32_t classDVIssue::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
+    ImageReader reader(data, length);
+    auto width = [&reader]() {
+        int32_t n = 0;
+        reader.Int(n);
+        return n > 0 ? static_cast<uint32_t>(n) : 0u;
+    };
+    reader.FixedText(internalName, sizeof internalName, width());
+    reader.FixedText(question, sizeof question, width());
+    reader.FixedText(subQuestion, sizeof subQuestion, width());
+    uint32_t optionWidth = width();
+    for (auto& option : options) {
+        reader.FixedText(option, sizeof option, optionWidth);
+    }
+    reader.Int(attribute);
+    reader.Int(appliesTo);
+    for (int32_t& value : optionValues) {
+        reader.Int(value);
+    }
+    for (int32_t& value : values) {
+        reader.Int(value);
+    }
+    for (int32_t* value : {&howAIWouldVote, &prereq, &probability, &yearsInEffect}) {
+        reader.Int(*value);
+    }
+    uint32_t stringBytes = width();
+    questionStrings.fill(0);
+    for (uint32_t i = 0; i < stringBytes / 4; ++i) {
+        int32_t value = 0;
+        reader.Int(value);
+        if (i < questionStrings.size()) {
+            questionStrings[i] = value;
+        }
+    }
+    if (consumed != nullptr) {
+        *consumed = reader.Consumed();
+    }
+    return 0;
+}

@@ -1,0 +1,83 @@
+// Invasion tactic records.
+#include "Rules/InvasionTactic.h"
+
+#include "Foundation/MemBuffer.h"
+#include "Foundation/PropertyBucket.h"
+#include "Rules/ImageIo.h"
+#include "Rules/RandomEvent.h"
+
+void classInvasionTactic::ReadRecord(const CPropertyBucket& record) {
+    cost = record.GetInt("Cost", 0);
+    internalName = record.GetString("InternalName", "");
+    displayName = record.GetString("DisplayName", "");
+    SetDescription(record.GetString("Description", ""));
+    image = record.GetString("Image", "");
+    techRequirement = record.GetString("Tech_Requirement", "");
+    luckFactor = record.GetInt("LuckFactor", 0);
+    preRequirement = record.GetInt("PreRequirement", 0);
+    preReqValue = record.GetInt("PreReqValue", 0);
+    bonusType = record.GetInt("BonusType", 0);
+    bonusValueMin = record.GetInt("BonusValueMin", 0);
+    bonusValueMax = record.GetInt("BonusValueMax", 0);
+    planetQualityPenaltyMin = record.GetInt("PlanetQualityPenaltyMin", 0);
+    planetQualityPenaltyMax = record.GetInt("PlanetQualityPenaltyMax", 0);
+    influencePenaltyMin = record.GetInt("InfluencePenaltyMin", 0);
+    influencePenaltyMax = record.GetInt("InfluencePenaltyMax", 0);
+    improvementPenaltyMin = record.GetInt("ImprovementPenaltyMin", 0);
+    improvementPenaltyMax = record.GetInt("ImprovementPenaltyMax", 0);
+}
+
+void classInvasionTactic::SetDescription(const char* text) {
+    description = CleanDataText(text);
+}
+
+uint32_t classInvasionTactic::Save(MemBuffer& buffer) const {
+    MemBufferChunk chunk;
+    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
+    for (const std::string* text : {&internalName, &displayName, &description, &image, &techRequirement}) {
+        chunk.WriteString(*text);
+    }
+    chunk.WriteValue<int32_t>(savedValue);
+    chunk.WriteValue<int32_t>(cost);
+    for (int32_t value : {luckFactor, preRequirement, preReqValue, bonusType, bonusValueMin, bonusValueMax,
+                          planetQualityPenaltyMin, planetQualityPenaltyMax, influencePenaltyMin, influencePenaltyMax,
+                          improvementPenaltyMin, improvementPenaltyMax}) {
+        chunk.WriteValue<int32_t>(value);
+    }
+    return chunk.End();
+}
+
+int32_t classInvasionTactic::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {
+    ImageReader reader(data, length);
+    if (version > 9) {
+        for (std::string* text : {&internalName, &displayName, &description, &image, &techRequirement}) {
+            reader.Text(*text);
+        }
+    } else {
+        // Older images hold the texts as fixed-size blocks in three widths.
+        auto width = [&reader]() {
+            int32_t n = 0;
+            reader.Int(n);
+            return n > 0 ? static_cast<uint32_t>(n) : 0u;
+        };
+        uint32_t n = width();
+        reader.FixedText(internalName, n);
+        reader.FixedText(displayName, n);
+        n = width();
+        reader.FixedText(description, n);
+        n = width();
+        reader.FixedText(image, n);
+        reader.FixedText(techRequirement, n);
+    }
+    reader.Int(savedValue);
+    reader.Int(cost);
+    for (int32_t* value : {&luckFactor, &preRequirement, &preReqValue, &bonusType, &bonusValueMin, &bonusValueMax,
+                           &planetQualityPenaltyMin, &planetQualityPenaltyMax, &influencePenaltyMin,
+                           &influencePenaltyMax, &improvementPenaltyMin, &improvementPenaltyMax}) {
+        reader.Int(*value);
+    }
+    if (consumed != nullptr) {
+        *consumed = reader.Consumed();
+    }
+    return 0;
+}

@@ -1,0 +1,161 @@
+// Political party records: reading, the ability lists and the saved image.
+#include "Rules/PoliticalParty.h"
+
+#include "Foundation/Helpers.h"
+#include "Foundation/MemBuffer.h"
+#include "Foundation/PropertyBucket.h"
+#include "Rules/ImageIo.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+void CleanInto(char* field, size_t capacity, const char* text) {
+    if (text == nullptr || *text == '\0') {
+        CopyTextField(field, capacity, "");
+        return;
+    }
+    size_t length = std::strlen(text);
+    std::vector<char> cleaned(length + 1, '\0');
+    NormalizeTextWhitespace(text, cleaned.data(), static_cast<int32_t>(length));
+    CopyTextField(field, capacity, cleaned.data());
+}
+
+bool IsListSeparator(char c) {
+    return c == ' ' || c == ',' || c == '\t';
+}
+} // namespace
+
+void ParsePartyAbilityList(const char* text, std::array<int32_t, kPartyAbilityCount>& table) {
+    if (text == nullptr) {
+        return;
+    }
+    const char* rest = text;
+    while (const char* colon = std::strchr(rest, ':')) {
+        unsigned long index = std::strtoul(rest, nullptr, 10);
+        long value = std::strtol(colon + 1, nullptr, 10);
+        if (index < static_cast<unsigned long>(kPartyAbilityCount)) {
+            table[index] = static_cast<int32_t>(value);
+        }
+        const char* next = colon + 1;
+        while (*next != '\0' && !IsListSeparator(*next)) {
+            ++next;
+        }
+        if (*next == '\0') {
+            break;
+        }
+        rest = next + 1;
+    }
+}
+
+void classPoliticalPartyType::ReadRecord(const CPropertyBucket& record) {
+    CopyTextField(displayName, record.GetString("DisplayName", ""));
+    SetDescription(record.GetString("Description", ""));
+    CopyTextField(model, record.GetString("Model", ""));
+    CopyTextField(opposingParty, record.GetString("OpposingParty", ""));
+    int32_t newId = record.GetInt("ID", -1);
+    if (newId != -1) {
+        id = newId;
+    }
+    ParsePartyAbilityList(record.GetValue("Bonus"), bonus);
+    ParsePartyAbilityList(record.GetValue("Penalty"), penalty);
+    colorRed = record.GetInt("ColorRed", 0);
+    colorGreen = record.GetInt("ColorGreen", 0);
+    colorBlue = record.GetInt("ColorBlue", 0);
+}
+
+void classPoliticalPartyType::SetBonus(int32_t index, int32_t value) {
+    if (index >= 0 && index < kPartyAbilityCount) {
+        bonus[static_cast<size_t>(index)] = value;
+    }
+}
+
+void classPoliticalPartyType::SetPenalty(int32_t index, int32_t value) {
+    if (index >= 0 && index < kPartyAbilityCount) {
+        penalty[static_cast<size_t>(index)] = value;
+    }
+}
+
+int32_t classPoliticalPartyType::GetBonus(int32_t index) const {
+    return (index >= 0 && index < kPartyAbilityCount) ? bonus[static_cast<size_t>(index)] : 0;
+}
+
+int32_t classPoliticalPartyType::GetPenalty(int32_t index) const {
+    return (index >= 0 && index < kPartyAbilityCount) ? penalty[static_cast<size_t>(index)] : 0;
+}
+
+uint32_t classPoliticalPartyType::GetColor() const {
+    return 0xFF000000u | ((static_cast<uint32_t>(colorRed) & 0xFFu) << 16) |
+           ((static_cast<uint32_t>(colorGreen) & 0xFFu) << 8) | (static_cast<uint32_t>(colorBlue) & 0xFFu);
+}
+
+void classPoliticalPartyType::SetDescription(const char* text) {
+    CleanInto(description, sizeof description, text);
+}
+
+uint32_t classPoliticalPartyType::Save(MemBuffer& buffer) const {
+    MemBufferChunk chunk;
+    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
+    chunk.WriteValue<int32_t>(50);
+    chunk.Write(internalName, 50);
+    chunk.Write(displayName, 50);
+    chunk.Write(opposingParty, 50);
+    chunk.WriteValue<int32_t>(999);
+    chunk.Write(description, 999);
+    chunk.WriteValue<int32_t>(260);
+    chunk.Write(model, 260);
+    chunk.WriteValue<int32_t>(kPartyAbilityCount * 4);
+    for (int32_t value : bonus) {
+        chunk.WriteValue<int32_t>(value);
+    }
+    for (int32_t value : penalty) {
+        chunk.WriteValue<int32_t>(value);
+    }
+    chunk.WriteValue<int32_t>(0);
+    for (int32_t value : {id, opposingId, colorRed, colorGreen, colorBlue}) {
+        chunk.WriteValue<int32_t>(value);
+    }
+    return chunk.End();
+}
+
+int32_t classPoliticalPartyType::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
+    ImageReader reader(data, length);
+    // Each width comes from the image; a width larger than the field is cut to the field.
+    auto readInts = [&reader](std::array<int32_t, kPartyAbilityCount>& table, int32_t bytes) {
+        table.fill(0);
+        for (int32_t i = 0; i < bytes / 4; ++i) {
+            int32_t value = 0;
+            reader.Int(value);
+            if (i < kPartyAbilityCount) {
+                table[static_cast<size_t>(i)] = value;
+            }
+        }
+    };
+    int32_t width = 0;
+    reader.Int(width);
+    uint32_t nameWidth = width > 0 ? static_cast<uint32_t>(width) : 0;
+    reader.FixedText(internalName, sizeof internalName, nameWidth);
+    reader.FixedText(displayName, sizeof displayName, nameWidth);
+    reader.FixedText(opposingParty, sizeof opposingParty, nameWidth);
+    reader.Int(width);
+    reader.FixedText(description, sizeof description, width > 0 ? static_cast<uint32_t>(width) : 0);
+    reader.Int(width);
+    reader.FixedText(model, sizeof model, width > 0 ? static_cast<uint32_t>(width) : 0);
+    int32_t tableBytes = 0;
+    reader.Int(tableBytes);
+    tableBytes = tableBytes > 0 ? tableBytes : 0;
+    readInts(bonus, tableBytes);
+    readInts(penalty, tableBytes);
+    int32_t zero = 0;
+    reader.Int(zero);
+    reader.Int(id);
+    reader.Int(opposingId);
+    reader.Int(colorRed);
+    reader.Int(colorGreen);
+    reader.Int(colorBlue);
+    if (consumed != nullptr) {
+        *consumed = reader.Consumed();
+    }
+    return 0;
+}

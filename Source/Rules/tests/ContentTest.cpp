@@ -1,0 +1,169 @@
+// The game's own rule set (the repository's Content folder) loads through the rules loader
+// without a logged error, and every name the game looks up in the families read here exists.
+#include "Galaxy/AnomalyType.h"
+#include "Galaxy/GalaxyModule.h"
+#include "Galaxy/MiningBaseModule.h"
+#include "Galaxy/ResourceType.h"
+#include "Planets/PlanetImpDatabase.h"
+#include "Platform/Os/Paths.h"
+#include "Rules/DVIssue.h"
+#include "Rules/FlavorTexts.h"
+#include "Rules/InvasionTactic.h"
+#include "Rules/PoliticalParty.h"
+#include "Rules/RandomEvent.h"
+#include "Rules/RulesDigest.h"
+#include "Rules/RulesLoader.h"
+#include "Rules/StarType.h"
+#include "Rules/TechTree.h"
+#include "Rules/Topics.h"
+#include "RulesTestSupport.h"
+#include "Ships/StarbaseModule.h"
+
+#include <sstream>
+
+using namespace rulestest;
+
+namespace {
+struct RequiredName {
+    std::string kind;
+    std::string name;
+};
+
+std::vector<RequiredName> ReadRequiredNames() {
+    std::vector<RequiredName> names;
+    for (const char* list : {"required-names-planets.txt", "required-names-ships.txt"}) {
+        std::ifstream in(std::string(HALVANE_SOURCE_DIR) + "/Source/Rules/tests/data/" + list);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream fields(line);
+            RequiredName entry;
+            if (std::getline(fields, entry.kind, '\t') && std::getline(fields, entry.name, '\t')) {
+                names.push_back(entry);
+            }
+        }
+    }
+    return names;
+}
+
+class ContentFixture : public RulesFixture {
+protected:
+    void SetUp() override {
+        RulesFixture::SetUp();
+        GameStrings().Clear();
+        GameStrings().LoadFiles((std::string(HALVANE_CONTENT_DIR) + "/Data/English/*.str").c_str());
+        ResetTopicRaces();
+        ClearGameTopics();
+        ResetFlavorTextFlags();
+    }
+    void TearDown() override {
+        ClearGameTopics();
+        ResetFlavorTextFlags();
+        RulesFixture::TearDown();
+    }
+};
+} // namespace
+
+TEST_F(ContentFixture, TheShippedRuleSetLoadsWithoutErrors) {
+    WorkingFolder content(HALVANE_CONTENT_DIR);
+    galaxy->LoadGameData(kDataNormal);
+    LoadFlavorTexts(false);
+    LoadPreGameFlavorTexts(false);
+    LoadConversations(false);
+
+    EXPECT_EQ(ErrorLines(log), std::vector<std::string>{});
+    EXPECT_GT(galaxy->techCount, 50);
+    EXPECT_EQ(galaxy->GetTechTreeCount(), 15); // fourteen race trees and the default tree
+    EXPECT_GT(galaxy->anomalyTypeCount, 0);
+    EXPECT_GT(galaxy->randomEventDefCount, 0);
+    EXPECT_GT(galaxy->upIssueCount, 0);
+    EXPECT_GT(galaxy->invasionTacticCount, 0);
+    EXPECT_GT(galaxy->politicalPartyCount, 0);
+    EXPECT_GT(galaxy->starTypeCount, 0);
+    EXPECT_GT(galaxy->starbaseModuleCount, 0);
+    EXPECT_GT(galaxy->miningModuleCount, 0);
+    EXPECT_GT(galaxy->planetPictureCount, 0);
+    ASSERT_NE(galaxy->improvementDb, nullptr);
+    EXPECT_GT(galaxy->improvementDb->GetCount(), 0);
+    for (int32_t i = 0; i < kSpecialTechCount; ++i) {
+        EXPECT_NE(galaxy->specialTechIds[static_cast<size_t>(i)], -1) << "special technology " << i;
+    }
+    // Every party's rival exists.
+    for (int32_t id = 0; id < galaxy->politicalPartyCount; ++id) {
+        const classPoliticalPartyType* party = galaxy->FindPoliticalParty(id);
+        ASSERT_NE(party, nullptr) << id;
+        EXPECT_NE(party->opposingId, -1) << party->internalName;
+    }
+}
+
+TEST_F(ContentFixture, EveryNameTheGameLooksUpInTheseFamiliesExists) {
+    InitGalaxyModule();
+    classGalaxy* moduleGalaxy = GetGalaxy();
+    WorkingFolder content(HALVANE_CONTENT_DIR);
+    moduleGalaxy->LoadGameData(kDataNormal);
+    LoadFlavorTexts(false);
+    LoadPreGameFlavorTexts(false);
+    LoadConversations(false);
+
+    int32_t checked = 0;
+    for (const RequiredName& entry : ReadRequiredNames()) {
+        const char* name = entry.name.c_str();
+        bool known = true;
+        if (entry.kind == "technology") {
+            EXPECT_NE(moduleGalaxy->FindTech(name, false), nullptr) << "technology " << name;
+        } else if (entry.kind == "techtree") {
+            EXPECT_NE(moduleGalaxy->FindTechTreeDef(name), nullptr) << "tech tree " << name;
+        } else if (entry.kind == "AsteroidFieldMiningBaseModules") {
+            EXPECT_NE(moduleGalaxy->FindMiningModuleByName(name), nullptr) << "mining module " << name;
+        } else if (entry.kind == "DVIssues") {
+            EXPECT_NE(moduleGalaxy->FindDVIssueByName(name), nullptr) << "issue " << name;
+        } else if (entry.kind == "tactic") {
+            ASSERT_GT(moduleGalaxy->invasionTacticCount, 0);
+            EXPECT_EQ(moduleGalaxy->invasionTactics[0]->internalName, entry.name) << "first invasion tactic";
+        } else if (entry.kind == "startype") {
+            bool found = false;
+            for (const classStarType* type : moduleGalaxy->starTypes) {
+                found = found || type->type == std::atoi(name);
+            }
+            EXPECT_TRUE(found) << "star type number " << name;
+        } else if (entry.kind == "PlanetImprovements") {
+            EXPECT_NE(moduleGalaxy->improvementDb->FindRecord(name), nullptr) << "improvement " << name;
+        } else if (entry.kind == "Topics") {
+            EXPECT_NE(FindTopic(name, true), nullptr) << "topic " << name;
+        } else if (entry.kind == "str" || entry.kind == "string") {
+            size_t dot = entry.name.find('.');
+            ASSERT_NE(dot, std::string::npos) << entry.name;
+            std::string table = entry.name.substr(0, dot);
+            std::string key = entry.name.substr(dot + 1);
+            EXPECT_NE(GameStrings().GetString(table.c_str(), key.c_str(), true, false), nullptr)
+                << "string " << entry.name;
+        } else if (entry.kind == "race" || entry.kind == "minorrace") {
+            auto it = RaceNameTable().find(entry.name);
+            ASSERT_NE(it, RaceNameTable().end()) << "race " << name;
+            if (entry.kind == "minorrace") {
+                EXPECT_GE(it->second, 13) << name;
+                EXPECT_LE(it->second, 20) << name;
+            }
+        } else if (entry.kind == "file" &&
+                   (entry.name.rfind("Data/English/", 0) == 0 || entry.name.rfind("Gfx/Planets/C0", 0) == 0)) {
+            std::string folder = os::FolderOfPath(entry.name);
+            std::string pattern = entry.name.substr(folder.size() + 1);
+            EXPECT_FALSE(os::ListFolder(folder, pattern, os::ListKind::Files).empty()) << "file " << name;
+        } else {
+            known = false;
+        }
+        checked += known ? 1 : 0;
+    }
+    EXPECT_GT(checked, 500);
+    ShutdownGalaxyModule();
+}
+
+TEST_F(ContentFixture, TheShippedRuleSetGivesTheExpectedOnlineDigest) {
+    // The online data root holds the same rule files as the game's data folder.
+    std::filesystem::create_directory_symlink(std::string(HALVANE_CONTENT_DIR) + "/Data", folder.File("LarkmoorData"));
+    std::filesystem::create_directory_symlink(std::string(HALVANE_CONTENT_DIR) + "/Gfx", folder.File("Gfx"));
+    WorkingFolder online(folder.Path());
+    galaxy->LoadGameData(kDataRankedOnline);
+    EXPECT_EQ(ErrorLines(log), std::vector<std::string>{});
+    EXPECT_EQ(galaxy->invalidDataFlag, 0) << "the shipped rule set's digest is now " << galaxy->dataChecksumA
+                                          << "(kShippedRulesDigest in Source/Rules/RulesDigest.cpp)";
+    EXPECT_TRUE(hooks.CallsNamed("ShowCheaterMessage").empty());
+}
