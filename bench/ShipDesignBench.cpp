@@ -1,84 +1,80 @@
-// Design statistics recomputed for every design and template of the default content.
-#include "Foundation/XmlParse.h"
-#include "Platform/Os/Paths.h"
-#include "Rules/ComponentDef.h"
-#include "Rules/RuleLookups.h"
+// Design statistics recomputed for every ship design and template of the default content, as the
+// rules loader builds them from the Content folder.
+#include "Foundation/DebugLog.h"
+#include "Foundation/QVLinkedList.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/RecordingModelHooks.h"
+#include "Rules/RulesLoader.h"
 #include "Rules/ShipTypes.h"
+#include "Rules/Tech.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace {
+namespace fs = std::filesystem;
 
-const std::string kContent = HALVANE_CONTENT_DIR;
-
-// The default technologies by name, numbered in file order.
-class ContentTechnologies : public IRuleLookups {
+// A galaxy with the default rule set loaded, in a temporary user folder.
+class LoadedContent {
 public:
-    ContentTechnologies() {
-        pugi::xml_document document;
-        LoadXmlFile(document, (kContent + "/Data/English/TechTree.xml").c_str(), XmlParseOption::RuleFiles);
-        for (pugi::xml_node tech : document.child("Technologies")) {
-            if (!tech.attribute("NoParse") && tech.attribute("ID")) {
-                TechnologyInfo info;
-                info.id = static_cast<int32_t>(m_techs.size());
-                info.name = tech.attribute("ID").value();
-                info.cost = std::atoi(tech.child_value("Cost"));
-                m_techs.emplace(info.name, info);
+    LoadedContent() {
+        std::string pattern = (fs::temp_directory_path() / "halvane-bench-XXXXXX").string();
+        ::mkdtemp(pattern.data());
+        m_root = pattern;
+        SetDebugFile((m_root + "/debug.err").c_str());
+        m_hooks = std::make_unique<RecordingModelHooks>(m_root);
+        m_hooks->baseGamePath = m_root + "/nobase";
+        m_hooks->modFolder = m_root + "/mod";
+        SetModelHooks(m_hooks.get());
+        RegisterDefaultAbilityTags();
+        m_previous = fs::current_path();
+        fs::current_path(HALVANE_CONTENT_DIR);
+        m_galaxy = std::make_unique<classGalaxy>();
+        SetGalaxy(m_galaxy.get());
+        m_galaxy->LoadGameData(kDataNormal);
+        fs::current_path(m_previous);
+    }
+    ~LoadedContent() {
+        m_galaxy->KillGalaxy();
+        SetGalaxy(nullptr);
+        m_galaxy.reset();
+        SetModelHooks(nullptr);
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+
+    std::vector<classShipTypes*> Designs() const {
+        std::vector<classShipTypes*> designs;
+        for (QVLinkedList* head : {m_galaxy->shipTypes, m_galaxy->shipTemplates}) {
+            for (QVLinkedList* node = head; node != nullptr; node = node->GetNext()) {
+                designs.push_back(static_cast<classShipTypes*>(node));
             }
         }
-    }
-    bool FindTechnology(const char* name, bool, TechnologyInfo& info) override {
-        auto found = m_techs.find(name);
-        if (found == m_techs.end()) {
-            return false;
-        }
-        info = found->second;
-        return true;
+        return designs;
     }
 
 private:
-    std::unordered_map<std::string, TechnologyInfo> m_techs;
+    std::string m_root;
+    fs::path m_previous;
+    std::unique_ptr<RecordingModelHooks> m_hooks;
+    std::unique_ptr<classGalaxy> m_galaxy;
 };
 
-void ReadFile(const std::string& path, int32_t (*reader)(pugi::xml_node, bool)) {
-    pugi::xml_document document;
-    LoadXmlFile(document, path.c_str(), XmlParseOption::RuleFiles);
-    reader(document, false);
-}
-
 void BM_RecalcEveryDefaultDesign(benchmark::State& state) {
-    ContentTechnologies technologies;
-    SetRuleLookups(&technologies);
-    ReadFile(kContent + "/Data/English/XR2Types.xml", ReadComponentFile);
-    ReadFile(kContent + "/Data/English/XR2Ships.xml", ReadComponentFile);
-    for (const std::string& name : os::ListFolder(kContent + "/Data/ShipTemplates", "*.xml", os::ListKind::Files)) {
-        ReadFile(kContent + "/Data/ShipTemplates/" + name, ReadShipTemplateFile);
-    }
-    std::vector<std::unique_ptr<classShipTypes>> designs;
-    for (auto& [name, definition] : GetComponentRegistry()) {
-        if (definition.GetClass() == kComponentShip || definition.GetClass() == kComponentShipTemplate) {
-            designs.push_back(std::make_unique<classShipTypes>());
-            designs.back()->name = name;
-            designs.back()->InitFromDefinition(definition);
-        }
-    }
+    LoadedContent content;
+    std::vector<classShipTypes*> designs = content.Designs();
     for (auto _ : state) {
-        for (auto& design : designs) {
+        for (classShipTypes* design : designs) {
             design->RecalcStats();
             benchmark::DoNotOptimize(design->currentStats.cost);
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(designs.size()));
     state.counters["designs"] = static_cast<double>(designs.size());
-    designs.clear();
-    ClearComponentDefs();
-    SetRuleLookups(nullptr);
 }
 BENCHMARK(BM_RecalcEveryDefaultDesign);
 

@@ -123,6 +123,16 @@ public:
     void IndexTradeGood(const IImprovementRules* improvement);
     // Empties the component registry and deletes every design, template and ship style.
     void ClearShipDefinitions();
+    // The loader's steps for the ship and race families (Rules/ShipRulesLoading.cpp), in their order.
+    void LoadShipComponents(RulesLoadContext& load);
+    void LoadShipHulls(RulesLoadContext& load);
+    void LoadPlayerShipDesigns(RulesLoadContext& load);
+    void LoadShipTemplates(RulesLoadContext& load);
+    void LoadShipStyles(RulesLoadContext& load);
+    void LoadRaces(RulesLoadContext& load);
+    void LoadShipConfigurations(RulesLoadContext& load);
+    // Every style looks its computer-player templates up again.
+    void LinkShipStyleTemplates();
     // The visible design (template) of that name, emptied and renamed again with reload, when
     // register is set; otherwise, or when there is none, a new one carrying the found design's id
     // (filed with register).

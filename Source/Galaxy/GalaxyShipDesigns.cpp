@@ -27,21 +27,6 @@ classShipTypes* FindById(QVLinkedList* head, int32_t id) {
     return nullptr;
 }
 
-void RecordLocation(const classGalaxy& galaxy, const IImprovementRules& improvement,
-                    std::map<std::string, ImprovementLocation>& index) {
-    ImprovementLocation location;
-    classPlanet* planet = improvement.GetPlanet();
-    for (int32_t i = 0; i < galaxy.planetCount && i < kMaxPlanets; ++i) {
-        if (planet != nullptr && galaxy.planets[i] == planet) {
-            location.planetIndex = i;
-            break;
-        }
-    }
-    location.column = improvement.GetTileColumn();
-    location.row = improvement.GetTileRow();
-    index.emplace(improvement.GetInternalName(), location);
-}
-
 void DeleteDesignList(QVLinkedList*& head) {
     if (head != nullptr) {
         head->DeleteAll();
@@ -103,7 +88,8 @@ void classGalaxy::IndexGalacticAchievement(const IImprovementRules* improvement)
         return;
     }
     builtWonders.insert(improvement->GetSpecialId());
-    RecordLocation(*this, *improvement, wondersByName);
+    RecordImprovementLocation(improvement->GetInternalName(), improvement->GetPlanet(), improvement->GetTileColumn(),
+                              improvement->GetTileRow(), wondersByName);
 }
 
 void classGalaxy::IndexTradeGood(const IImprovementRules* improvement) {
@@ -111,7 +97,8 @@ void classGalaxy::IndexTradeGood(const IImprovementRules* improvement) {
         return;
     }
     takenTradeGoods.insert(improvement->GetSpecialId());
-    RecordLocation(*this, *improvement, tradeGoodsByName);
+    RecordImprovementLocation(improvement->GetInternalName(), improvement->GetPlanet(), improvement->GetTileColumn(),
+                              improvement->GetTileRow(), tradeGoodsByName);
 }
 
 void classGalaxy::ClearShipDefinitions() {

@@ -1,7 +1,6 @@
 // What the ship, race and style rules look up in the other rule families: technologies, tech
 // trees, conversation tags, custom race ability options, mining base modules and race ids. The
-// module that owns those families installs an implementation; the base one answers "nothing
-// found" (and race ids from the built-in race name table).
+// base lookups read the galaxy's definitions; tests install their own.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +13,7 @@ class CAsteroidFieldMiningBaseModule;
 struct TechnologyInfo {
     int32_t id = -1;
     std::string name;
-    // 0 none, 1 evil only, 2 good only.
+    // 1 evil only, 2 good only; 0 and 3 neither.
     int32_t alignmentRequirement = 0;
     // Base research cost.
     int32_t cost = 0;

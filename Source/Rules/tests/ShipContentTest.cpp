@@ -7,6 +7,8 @@
 #include "Rules/ComponentDef.h"
 #include "Rules/CustomRaceValidation.h"
 #include "Rules/RaceConfig.h"
+#include "Rules/RulesLoader.h"
+#include "Rules/Tech.h"
 #include "Rules/ShipDesignFile.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
@@ -22,11 +24,6 @@ namespace {
 const std::string kContent = HALVANE_CONTENT_DIR;
 const std::string kRequiredNames =
     std::string(HALVANE_SOURCE_DIR) + "/Source/Rules/tests/data/required-names-ships.txt";
-
-pugi::xml_document& Parse(pugi::xml_document& document, const std::string& path) {
-    EXPECT_TRUE(LoadXmlFile(document, path.c_str(), XmlParseOption::RuleFiles)) << path;
-    return document;
-}
 
 // (family, name) pairs of the required-names list.
 std::vector<std::pair<std::string, std::string>> RequiredNames() {
@@ -45,83 +42,17 @@ std::vector<std::pair<std::string, std::string>> RequiredNames() {
 
 class ShipContentFixture : public ShipRulesFixture {
 protected:
+    // The whole rule set through the rules loader, from the content folder as the working folder.
     void SetUp() override {
         ShipRulesFixture::SetUp();
-        ReadTechnologies();
-        ReadAbilityOptions();
-        pugi::xml_document types;
-        ReadComponentFile(Parse(types, kContent + "/Data/English/XR2Types.xml"), false);
-        pugi::xml_document ships;
-        ReadComponentFile(Parse(ships, kContent + "/Data/English/XR2Ships.xml"), false);
-        for (const std::string& name : os::ListFolder(kContent + "/Data/ShipTemplates", "*.xml", os::ListKind::Files)) {
-            pugi::xml_document templates;
-            ReadShipTemplateFile(Parse(templates, kContent + "/Data/ShipTemplates/" + name), false);
-        }
-        FileDesigns();
-        for (const std::string& name :
-             os::ListFolder(kContent + "/Data/English/ShipStyles", "*.xml", os::ListKind::Files)) {
-            pugi::xml_document styles;
-            ReadShipStyleFile(Parse(styles, kContent + "/Data/English/ShipStyles/" + name));
-        }
-        for (CShipStyle* style : galaxy->shipStyles) {
-            style->ResolveTemplates();
-        }
-        LinkComponentTechRequirements();
-        pugi::xml_document races;
-        ReadRaceConfigFile(Parse(races, kContent + "/Data/English/RaceConfig.xml"), false);
-        SaveDefaultRaceConfigs();
-    }
-
-    // The technologies by their ids, as the technology reader numbers them (file order).
-    void ReadTechnologies() {
-        pugi::xml_document document;
-        for (pugi::xml_node tech : Parse(document, kContent + "/Data/English/TechTree.xml").child("Technologies")) {
-            if (tech.attribute("NoParse") || !tech.attribute("ID")) {
-                continue;
-            }
-            std::string alignment = tech.child_value("Alignment");
-            int32_t id = lookups.AddTech(tech.attribute("ID").value(), std::atoi(tech.child_value("Cost")),
-                                         alignment == "Good"   ? 2
-                                         : alignment == "Evil" ? 1
-                                                               : 0);
-            ASSERT_EQ(id + 1, static_cast<int32_t>(lookups.techs.size()));
-        }
-    }
-
-    void ReadAbilityOptions() {
-        pugi::xml_document document;
-        for (pugi::xml_node set :
-             Parse(document, kContent + "/Data/English/AbilityBonuses.xml").child("AbilityBonuses")) {
-            if (set.attribute("NoParse")) {
-                continue;
-            }
-            int32_t ability = std::atoi(set.child_value("AbilityIndex"));
-            int32_t count = std::atoi(set.child_value("AvailableOptions"));
-            for (int32_t i = 1; i <= count; ++i) {
-                std::string prefix = "Option" + std::to_string(i);
-                int32_t bonus = std::atoi(set.child_value((prefix + "Bonus").c_str()));
-                int32_t cost = std::atoi(set.child_value((prefix + "Cost").c_str()));
-                lookups.abilityOptions.try_emplace({ability, bonus}, cost);
-            }
-        }
-    }
-
-    // Designs and templates from their definitions, named and filed as the loader files them.
-    void FileDesigns() {
-        for (auto& [name, definition] : GetComponentRegistry()) {
-            int32_t kind = definition.GetClass();
-            if (kind != kComponentShip && kind != kComponentShipTemplate) {
-                continue;
-            }
-            auto* design = new classShipTypes();
-            design->name = name;
-            EXPECT_EQ(design->InitFromDefinition(definition), 0) << name;
-            if (kind == kComponentShip) {
-                galaxy->AddShipType(design);
-            } else {
-                galaxy->AddShipTemplate(design);
-            }
-        }
+        SetRuleLookups(nullptr);
+        RegisterDefaultAbilityTags();
+        hooks.baseGamePath = folder.File("nobase");
+        hooks.modFolder = folder.File("mod");
+        std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(kContent);
+        galaxy->LoadGameData(kDataNormal);
+        std::filesystem::current_path(previous);
     }
 
     static std::vector<std::string> ErrorLines(const std::vector<std::string>& lines) {
