@@ -133,6 +133,11 @@ public:
     void LoadShipConfigurations(RulesLoadContext& load);
     // Every style looks its computer-player templates up again.
     void LinkShipStyleTemplates();
+    // The style list: the first style of that name (null for null), adding a style (a listed one
+    // of the same name is deleted first; the new one takes the next index) and deleting one.
+    CShipStyle* FindShipStyle(const char* name) const;
+    void AddShipStyle(CShipStyle* style);
+    void RemoveShipStyle(const char* name);
     // The visible design (template) of that name, emptied and renamed again with reload, when
     // register is set; otherwise, or when there is none, a new one carrying the found design's id
     // (filed with register).

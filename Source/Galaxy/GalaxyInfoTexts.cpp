@@ -2,6 +2,7 @@
 #include "Galaxy/Galaxy.h"
 
 #include "Foundation/FormatString.h"
+#include "Galaxy/GalaxyModule.h"
 #include "Galaxy/GameTexts.h"
 #include "Rules/InfoCardSources.h"
 #include "Rules/ShipTypes.h"
@@ -176,7 +177,8 @@ void classGalaxy::ImprovementInfoText(std::string& text, const IImprovementRules
     if (!text.empty()) {
         text += "\n\n";
     }
-    const std::string unit = GameString("GalaxySetup", "bc");
+    // The currency unit the module keeps from start-up (read from the texts before that).
+    const std::string unit = CreditsUnitText().empty() ? GameString("GalaxySetup", "bc") : CreditsUnitText();
     Append(text, kImprovementLine, GameString("Improvements", "MaintenanceLabel"), improvement->GetMaintenance(), unit);
     Append(text, kImprovementLine, GameString("Improvements", "CostLabel"), improvement->GetCost(), unit);
     for (const ImprovementRow& row : kImprovementRows) {

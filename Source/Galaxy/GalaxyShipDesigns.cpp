@@ -218,3 +218,21 @@ void classGalaxy::RegisterShipConfigurations(const std::string& userDesignFolder
     }
     RegisterShipConfigFolders(modsActive, modFolder.c_str());
 }
+
+CShipStyle* classGalaxy::FindShipStyle(const char* name) const {
+    return FindShipStyleInGalaxy(*this, name);
+}
+
+void classGalaxy::AddShipStyle(CShipStyle* style) {
+    AddShipStyleToGalaxy(*this, style);
+}
+
+void classGalaxy::RemoveShipStyle(const char* name) {
+    for (auto it = shipStyles.begin(); name != nullptr && it != shipStyles.end(); ++it) {
+        if ((*it)->GetName() == name) {
+            delete *it;
+            shipStyles.erase(it);
+            return;
+        }
+    }
+}

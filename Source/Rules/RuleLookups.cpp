@@ -4,6 +4,7 @@
 
 #include "Foundation/XmlParse.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/GalaxyModule.h"
 #include "Rules/AbilityOptions.h"
 #include "Rules/Tech.h"
 #include "Rules/TechTree.h"
@@ -14,39 +15,6 @@
 namespace {
 IRuleLookups* g_installedLookups = nullptr;
 
-struct KnownRace {
-    const char* name;
-    int32_t id;
-};
-// The races the rules know by name.
-constexpr KnownRace kKnownRaces[] = {
-    {"Zoduru Zazazidu", 0},
-    {"Dividez Empire", 1},
-    {"Vodadoda Republic", 2},
-    {"Zeriru Empire", 3},
-    {"Zuzeza Confederation", 4},
-    {"Vuz Adadevovur", 5},
-    {"Dominion of Vodo", 6},
-    {"Vorev Legion", 7},
-    {"Redivo Empire", 8},
-    {"Ravavuz Refuge", 9},
-    {"Zirude Clan", 10},
-    {"Zerar", 11},
-    {"Custom Race", 12},
-    {"Quellith", 13},
-    {"Tarvossi", 14},
-    {"Amberine Collective", 15},
-    {"Skorrani", 16},
-    {"Nhulvar", 18},
-    {"Pellucid Choir", 17},
-    {"Ostrakai", 19},
-    {"Vintari Drift", 20},
-    {"Kesh Varins", 23},
-    {"Pirates", 26},
-};
-} // namespace
-
-namespace {
 constexpr int32_t kTradeAbility = 10;
 constexpr int32_t kTradeRoutesAbility = 19;
 
@@ -123,12 +91,9 @@ int32_t IRuleLookups::GetAbilityLevelCost(int32_t ability, int32_t level) {
 }
 
 int32_t IRuleLookups::GetDefaultRaceId(const char* raceName, int32_t civType) {
-    if (raceName != nullptr) {
-        for (const KnownRace& race : kKnownRaces) {
-            if (std::strcmp(race.name, raceName) == 0) {
-                return race.id;
-            }
-        }
+    const std::map<std::string, int32_t>& races = RaceNameTable();
+    if (auto found = races.find(raceName ? raceName : ""); raceName != nullptr && found != races.end()) {
+        return found->second;
     }
     if (civType == 4) {
         return 12;

@@ -292,13 +292,7 @@ void AddShipStyleToGalaxy(classGalaxy& galaxy, CShipStyle* style) {
     if (style == nullptr) {
         return;
     }
-    for (auto it = galaxy.shipStyles.begin(); it != galaxy.shipStyles.end(); ++it) {
-        if ((*it)->GetName() == style->GetName()) {
-            delete *it;
-            galaxy.shipStyles.erase(it);
-            break;
-        }
-    }
+    galaxy.RemoveShipStyle(style->GetName().c_str());
     style->SetIndex(static_cast<int32_t>(galaxy.shipStyles.size()));
     galaxy.shipStyles.push_back(style);
 }

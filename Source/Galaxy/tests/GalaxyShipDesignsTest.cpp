@@ -267,3 +267,22 @@ TEST_F(GalaxyShipDesignsFixture, ThePlayersConfigurationFilesAreNeverDeleted) {
     EXPECT_EQ(FindShipTypeInList(galaxy->shipTypes, "Scout", false, 0, false), scout);
     EXPECT_EQ(scout->components.size(), 1u);
 }
+
+TEST_F(GalaxyShipDesignsFixture, TheStyleListFindsAddsAndRemovesByName) {
+    for (const char* name : {"A", "B"}) {
+        CPropertyBucket properties;
+        properties.AddProperty("Name", name);
+        auto* style = new CShipStyle();
+        style->ReadProperties(properties);
+        galaxy->AddShipStyle(style);
+    }
+    EXPECT_EQ(galaxy->FindShipStyle("B"), galaxy->shipStyles[1]);
+    EXPECT_EQ(galaxy->FindShipStyle(nullptr), nullptr);
+    galaxy->RemoveShipStyle("A");
+    ASSERT_EQ(galaxy->shipStyles.size(), 1u);
+    EXPECT_EQ(galaxy->shipStyles[0]->GetName(), "B");
+    EXPECT_EQ(galaxy->shipStyles[0]->GetIndex(), 1);
+    galaxy->RemoveShipStyle("Nobody");
+    galaxy->AddShipStyle(nullptr);
+    EXPECT_EQ(galaxy->shipStyles.size(), 1u);
+}

@@ -1,7 +1,9 @@
 // The loader's ship and race steps over a small tree of folders made by the tests: the game's own
 // data folder, a translation, a mod and the player's folders.
+#include "Galaxy/GalaxyModule.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/RaceConfig.h"
+#include "Rules/RuleLookups.h"
 #include "Rules/RulesLoader.h"
 #include "Rules/ShipDesignFile.h"
 #include "Rules/ShipStyle.h"
@@ -167,4 +169,27 @@ TEST_F(ShipLoadingFixture, ClearingTheDefinitionsEmptiesTheShipFamilies) {
     EXPECT_EQ(galaxy->shipTemplates, nullptr);
     EXPECT_TRUE(galaxy->shipStyles.empty());
     EXPECT_NE(log.Text().find("Killing ship styles:"), std::string::npos);
+}
+
+TEST_F(ShipLoadingFixture, TheRulesLookUpTheGalaxysTechnologiesAndRaceNames) {
+    WriteFile(game, "Data/English/TechTree.xml",
+              Xml(R"(<Technologies><Computing ID="Optics"><Cost>120</Cost><Alignment>Good</Alignment>
+                     <TradeAbility>2</TradeAbility></Computing>
+                     <Computing ID="Lenses"><Cost>80</Cost></Computing></Technologies>)"));
+    Load();
+    TechnologyInfo optics;
+    ASSERT_TRUE(RuleLookups().FindTechnology("Optics", false, optics));
+    EXPECT_EQ(optics.id, galaxy->GetTechId("Optics", false));
+    EXPECT_EQ(optics.cost, 120);
+    EXPECT_EQ(optics.alignmentRequirement, 2);
+    EXPECT_EQ(optics.tradeAbility, 2);
+    EXPECT_FALSE(RuleLookups().FindTechnology("Nothing", true, optics));
+    EXPECT_EQ(RuleLookups().GetTechnologyCount(), static_cast<int32_t>(galaxy->techs.size()));
+
+    RaceNameTable()["Nhulvar"] = 17;
+    EXPECT_EQ(RuleLookups().GetDefaultRaceId("Nhulvar", 3), 17);
+    EXPECT_EQ(RuleLookups().GetDefaultRaceId("Someone", 4), 12);
+    EXPECT_EQ(RuleLookups().GetDefaultRaceId("Someone", 3), 31);
+    EXPECT_EQ(RuleLookups().GetDefaultRaceId(nullptr, 5), 32);
+    RaceNameTable().clear();
 }
