@@ -121,8 +121,11 @@ public:
     // Note a completed galaxy-unique improvement (type 2) or trade good (type 3).
     void IndexGalacticAchievement(const IImprovementRules* improvement);
     void IndexTradeGood(const IImprovementRules* improvement);
-    // Empties the component registry and deletes every design, template and ship style.
+    // Empties the component registry and deletes every design, template and ship style (the
+    // design screens are told to drop their caches first).
     void ClearShipDefinitions();
+    // The same without a word to the interface or the log, for the galaxy's destruction.
+    void FreeShipDefinitions();
     // The loader's steps for the ship and race families (Rules/ShipRulesLoading.cpp), in their order.
     void LoadShipComponents(RulesLoadContext& load);
     void LoadShipHulls(RulesLoadContext& load);

@@ -6,6 +6,7 @@
 #include "Foundation/FileRegistry.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/QVLinkedList.h"
+#include "Galaxy/ModelHooks.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/InfoCardSources.h"
@@ -102,10 +103,15 @@ void classGalaxy::IndexTradeGood(const IImprovementRules* improvement) {
 }
 
 void classGalaxy::ClearShipDefinitions() {
-    ClearComponentDefs();
+    ModelHooks().DropComponentDefCaches();
+    DebugMessage("Killing ship styles:");
+    FreeShipDefinitions();
+}
+
+void classGalaxy::FreeShipDefinitions() {
+    FreeComponentDefs();
     DeleteDesignList(shipTypes);
     DeleteDesignList(shipTemplates);
-    DebugMessage("Killing ship styles:");
     for (CShipStyle* style : shipStyles) {
         delete style;
     }

@@ -384,6 +384,10 @@ int32_t GetSpaceTruckComponents(std::vector<CComponentDef*>& list) {
 
 void ClearComponentDefs() {
     ModelHooks().DropComponentDefCaches();
+    FreeComponentDefs();
+}
+
+void FreeComponentDefs() {
     TechIndex().clear();
     GetComponentRegistry().clear();
 }

@@ -146,6 +146,8 @@ int32_t GetSpaceTruckComponents(std::vector<CComponentDef*>& list);
 bool CompareComponentNames(const CComponentDef* a, const CComponentDef* b);
 // Empties the registry (the design screens drop their caches first).
 void ClearComponentDefs();
+// Empties the registry without telling the design screens.
+void FreeComponentDefs();
 int32_t SaveComponentDefs(MemBuffer& buffer);
 bool LoadComponentDefs(const uint8_t* data, uint32_t size, uint32_t* consumed, int32_t version);
 

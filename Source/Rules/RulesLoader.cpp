@@ -217,7 +217,7 @@ void classGalaxy::FreeDefinitionLists() {
         delete tactic;
         tactic = nullptr;
     }
-    ClearShipDefinitions();
+    FreeShipDefinitions();
     for (QVLinkedList** head : {&starbaseModules, &miningModules, &resourceTypes, &politicalParties}) {
         if (*head != nullptr) {
             (*head)->DeleteAll();
@@ -236,6 +236,7 @@ void classGalaxy::ClearDataDefinitions() {
     dataChecksumA.clear();
     dataChecksumB.clear();
     ModelHooks().ReleasePlanetTextureCache();
+    ClearShipDefinitions();
     FreeDefinitionLists();
     if (RuleFamilyReaders().clearCustomStarSystems) {
         RuleFamilyReaders().clearCustomStarSystems();
