@@ -106,7 +106,7 @@ void classGalaxy::LoadRaces(RulesLoadContext& load) {
     std::string path = load.FindBaseFile("RaceConfig", &tag);
     ParseDataFile(path, load.parser, kRuleOptions, AsDocumentReader(ReadRaceConfigFile), load.collect, &dataChecksumA,
                   tag == 1);
-    if (load.translate) {
+    if (load.translate && tag == 0) {
         ParseXmlFile(load.languageFolder + "RaceConfig.xml", load.parser, kRuleOptions, ReadRaceTextsFile);
     }
     if (SaveDefaultRaceConfigs() != 0) {
