@@ -33,6 +33,9 @@ class CTechTree;
 class CTechTreeEntry;
 class CPlanetImpDBRecord;
 class CTurnEventLog;
+class IImprovementRules;
+class IShipRules;
+struct ShipCreationPlan;
 class EventSem;
 class MemBuffer;
 class QVLinkedList;
@@ -106,6 +109,65 @@ public:
     void ClearGalaxySettings();
     // Stops the worker threads and deletes every object of the running game, then clears.
     void KillGame();
+
+    // --- ship designs, civilizations and info cards (GalaxyShipDesigns.cpp, GalaxyCivilizations.cpp,
+    //     GalaxyInfoTexts.cpp)
+    // Files a design (a design carrying the id of a listed one replaces it: the old one is renamed
+    // "<name>*<revision>") or a template ("<name>_t<revision>") under a fresh design id.
+    void AddShipType(classShipTypes* design);
+    void AddShipTemplate(classShipTypes* shipTemplate);
+    // The base module of a mining kind (1 research, 2 morale, 3 population, 4 industry).
+    CAsteroidFieldMiningBaseModule* GetMiningBaseModule(uint32_t kind);
+    // Note a completed galaxy-unique improvement (type 2) or trade good (type 3).
+    void IndexGalacticAchievement(const IImprovementRules* improvement);
+    void IndexTradeGood(const IImprovementRules* improvement);
+    // Empties the component registry and deletes every design, template and ship style (the
+    // design screens are told to drop their caches first).
+    void ClearShipDefinitions();
+    // The same without a word to the interface or the log, for the galaxy's destruction.
+    void FreeShipDefinitions();
+    // The loader's steps for the ship and race families (Rules/ShipRulesLoading.cpp), in their order.
+    void LoadShipComponents(RulesLoadContext& load);
+    void LoadShipHulls(RulesLoadContext& load);
+    void LoadPlayerShipDesigns(RulesLoadContext& load);
+    void LoadShipTemplates(RulesLoadContext& load);
+    void LoadShipStyles(RulesLoadContext& load);
+    void LoadRaces(RulesLoadContext& load);
+    void LoadShipConfigurations(RulesLoadContext& load);
+    // Every style looks its computer-player templates up again.
+    void LinkShipStyleTemplates();
+    // The style list: the first style of that name (null for null), adding a style (a listed one
+    // of the same name is deleted first; the new one takes the next index) and deleting one.
+    CShipStyle* FindShipStyle(const char* name) const;
+    void AddShipStyle(CShipStyle* style);
+    void RemoveShipStyle(const char* name);
+    // The visible design (template) of that name, emptied and renamed again with reload, when
+    // register is set; otherwise, or when there is none, a new one carrying the found design's id
+    // (filed with register).
+    classShipTypes* RegisterShipTypeFromConfig(const char* name, bool registerDesign, bool reload);
+    classShipTypes* RegisterShipTemplateFromConfig(const char* name, bool registerDesign, bool reload);
+    // Builds the designs and templates from the "Ship" and "ShipTemplate" definitions and the
+    // ship configuration registry. Configuration files of the player's design folder that belong
+    // to no design are reported and kept.
+    void RegisterShipConfigurations(const std::string& userDesignFolder, bool modsActive, const std::string& modFolder);
+    // Everything a new ship of the design (or none) for the owner slot takes before the ship object
+    // exists: key and name from the ship id, the creation year, the owner's style (or the design
+    // owner's for a foreign player or computer design), module style and thumbnail.
+    void PlanShipCreation(const classShipTypes* design, int32_t ownerSlot, int32_t shipId, ShipCreationPlan& plan);
+    // A new civilization of the personality in the race's slot, its race applied; null (and
+    // "DANGER: Ran out of slots.") when no slot is free.
+    classCivilization* CreateCivilization(const char* raceName, int32_t raceId, int32_t personality,
+                                          const char* description);
+    // Intelligence, starting treasury and ability bonuses from the difficulty chosen for the
+    // setup row (difficulties: the setup record's 13 difficulty indexes).
+    void SetupCivilizationDifficulty(const int32_t* difficulties, int32_t row, classCivilization* civ);
+    // The info cards: text with line feeds.
+    void DesignAbilityText(std::string& text, const classShipTypes* design);
+    void ShipAbilityText(std::string& text, IShipRules* ship);
+    void DesignInfoText(std::string& text, const classShipTypes* design);
+    void FleetInfoText(std::string& text, IShipRules* fleet);
+    void ObjectInfoText(std::string& text, IShipRules* object);
+    void ImprovementInfoText(std::string& text, const IImprovementRules* improvement);
 
     // --- rule data loading (Rules/RulesLoader.cpp)
     // Fills the rule definitions for a data mode (0 normal, 1 ranked online, 3 tournament,

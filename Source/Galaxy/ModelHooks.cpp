@@ -214,6 +214,21 @@ bool IModelHooks::ModsEnabled() {
 std::string IModelHooks::ProgramVersionText() {
     return "Halvane 1.0";
 }
+
+void IModelHooks::DropComponentDefCaches() {}
+bool IModelHooks::IsShipConfigCached(const std::string&) {
+    return false;
+}
+std::string IModelHooks::GetCustomRaceFilePath(const std::string& raceName) {
+    return GetUserGameFolder() + "\\" + raceName + ".raceconfigxml";
+}
+std::string IModelHooks::BuildRaceConfigPath(const std::string& displayName) {
+    return GetUserGameFolder() + "\\" + displayName + ".raceconfigxml";
+}
+bool IModelHooks::RandomizeComputerIntelligence() {
+    return false;
+}
+
 int32_t IModelHooks::GetGameMode() {
     return -1;
 }

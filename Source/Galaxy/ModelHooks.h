@@ -92,6 +92,19 @@ public:
     // One record of a high score file, for the open high score screen.
     virtual void PassHighScoreRecord(const CPropertyBucket& record);
 
+    // --- ship designs, races and styles
+    // The ship design screens drop what they cache about component definitions.
+    virtual void DropComponentDefCaches();
+    // Whether the ship graphics' cache of loaded ship configurations holds the file name.
+    virtual bool IsShipConfigCached(const std::string& fileName);
+    // The path of a saved custom race: "<user folder>\<name>.raceconfigxml" (or inside the
+    // running campaign's folder).
+    virtual std::string GetCustomRaceFilePath(const std::string& raceName);
+    // The path a custom race of that display name is written to.
+    virtual std::string BuildRaceConfigPath(const std::string& displayName);
+    // The opponents screen's switch that randomises computer intelligence.
+    virtual bool RandomizeComputerIntelligence();
+
     // --- map objects, sensor footprints and the weekly step
     // Adds or refreshes an object's entry in the planet-and-ship list window when it is shown
     // (the whole list with wholeList).

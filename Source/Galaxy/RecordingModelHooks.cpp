@@ -117,3 +117,15 @@ IniSettings& RecordingModelHooks::Preferences() {
     }
     return *m_preferences;
 }
+
+void RecordingModelHooks::DropComponentDefCaches() {
+    Record("DropComponentDefCaches");
+}
+bool RecordingModelHooks::IsShipConfigCached(const std::string& fileName) {
+    for (const std::string& name : cachedShipConfigs) {
+        if (name == fileName) {
+            return true;
+        }
+    }
+    return false;
+}

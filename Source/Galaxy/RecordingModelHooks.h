@@ -71,6 +71,14 @@ public:
     std::string GetMissionName() override { return missionName; }
     void PassHighScoreRecord(const CPropertyBucket& record) override;
 
+    // --- ship designs, races and styles
+    // Ship configuration file names the ship graphics hold, and the intelligence switch.
+    std::vector<std::string> cachedShipConfigs;
+    bool randomizeIntelligence = false;
+    void DropComponentDefCaches() override;
+    bool IsShipConfigCached(const std::string& fileName) override;
+    bool RandomizeComputerIntelligence() override { return randomizeIntelligence; }
+
 private:
     void Record(const std::string& name, int32_t code = 0, const void* object = nullptr, const std::string& text = {});
 

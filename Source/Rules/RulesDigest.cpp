@@ -16,7 +16,7 @@
 // The digests of the online rule set and tournament files the program ships. The rule-set value
 // is the digest of the English rule files of the game's data folder; no tournament files ship,
 // so the tournament digest is that of no data at all.
-const char* const kShippedRulesDigest = "t+4bd6S1lFcOxvJ24jiUZkv5K++JxMyOaKda3Bmz52s=";
+const char* const kShippedRulesDigest = "S++b0SPKhcyOzNowVJ9p/HPsTZnhUldnnFXORmZCR1E=";
 const char* const kShippedTournamentDigest = "";
 
 namespace {

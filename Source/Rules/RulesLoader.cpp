@@ -14,6 +14,7 @@
 #include "Galaxy/ResourceType.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Rules/AbilityOptions.h"
+#include "Rules/ComponentDef.h"
 #include "Rules/DVIssue.h"
 #include "Rules/ImageIo.h"
 #include "Rules/InvasionTactic.h"
@@ -216,8 +217,7 @@ void classGalaxy::FreeDefinitionLists() {
         delete tactic;
         tactic = nullptr;
     }
-    // The ship component definitions, ship designs, templates and ship styles are cleared here
-    // with their families, between the invasion tactics and the starbase modules.
+    FreeShipDefinitions();
     for (QVLinkedList** head : {&starbaseModules, &miningModules, &resourceTypes, &politicalParties}) {
         if (*head != nullptr) {
             (*head)->DeleteAll();
@@ -236,6 +236,7 @@ void classGalaxy::ClearDataDefinitions() {
     dataChecksumA.clear();
     dataChecksumB.clear();
     ModelHooks().ReleasePlanetTextureCache();
+    ClearShipDefinitions();
     FreeDefinitionLists();
     if (RuleFamilyReaders().clearCustomStarSystems) {
         RuleFamilyReaders().clearCustomStarSystems();
@@ -584,7 +585,7 @@ void classGalaxy::LoadRecordFamilies(RulesLoadContext& load) {
                           }
                       },
                       "PoliticalParties", true, true});
-    // The ship styles' computer-player template links are made here, before the parties link.
+    LinkShipStyleTemplates();
     LinkOpposingParties();
     // Star types: the base file is never digested, and has no translation.
     ReadRecordFamily(load, dataChecksumA,
@@ -670,21 +671,24 @@ int32_t classGalaxy::LoadGameData(int32_t mode) {
     LoadTechnologies(load);
     LoadTechTrees(load);
     LinkTechnologies();
-    // Ship components, ship hulls, the player's ship designs, ship templates and ship styles
-    // load here, in that order.
+    LoadShipComponents(load);
+    LoadShipHulls(load);
+    LoadPlayerShipDesigns(load);
+    LoadShipTemplates(load);
+    LoadShipStyles(load);
     LoadFleetFormationFiles(load);
-    // The component technology requirements are linked here, after the fleet formations.
+    LinkComponentTechRequirements();
     LoadCustomPlanets(load);
     CountPlanetPictures(load);
-    // The races (preparation, race configurations, completion, saved custom races) load here.
+    LoadRaces(load);
     LoadPlanetImprovements(load);
     if (old == kDataNothingLoaded) {
         LoadTerrainData(load);
     }
     LoadAbilityBonuses(load);
     LoadPlanetDescriptions(load);
-    // The ship configurations load here. The player's configuration files that no design
-    // matches are logged and kept: the loader never deletes a player's files.
+    // The player's configuration files that no design matches are logged and kept.
+    LoadShipConfigurations(load);
     LoadRecordFamilies(load);
 
     loadedDataType = mode;

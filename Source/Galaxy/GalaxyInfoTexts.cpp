@@ -1,0 +1,197 @@
+// The text cards the screens show for a design, a ship, a fleet, a starbase and an improvement.
+#include "Galaxy/Galaxy.h"
+
+#include "Foundation/FormatString.h"
+#include "Galaxy/GalaxyModule.h"
+#include "Galaxy/GameTexts.h"
+#include "Rules/InfoCardSources.h"
+#include "Rules/ShipTypes.h"
+
+namespace {
+
+struct AbilityLine {
+    uint32_t flag;
+    const char* key;
+};
+// The order of the ability list (survey comes after monster).
+constexpr AbilityLine kAbilityLines[] = {
+    {ShipAbility::Colonize, "ShipAbilityColonize"},
+    {ShipAbility::Trade, "ShipAbilityTrade"},
+    {ShipAbility::Troops, "ShipAbilityTroops"},
+    {ShipAbility::Stealth, "ShipAbilityStealth"},
+    {ShipAbility::DetectStealth, "ShipAbilityDetStealth"},
+    {ShipAbility::ConstructStarbase, "ShipAbilityConstructStarbase"},
+    {ShipAbility::Docking, "ShipAbilityDockShips"},
+    {ShipAbility::Attack, "ShipAbilityAttack"},
+    {ShipAbility::Detonate, "ShipAbilityDetonate"},
+    {ShipAbility::Bombard, "ShipAbilityBombard"},
+    {ShipAbility::Missile, "ShipAbilityMissile"},
+    {ShipAbility::Vampire, "ShipAbilityVampire"},
+    {ShipAbility::Heal, "ShipAbilityHeal"},
+    {ShipAbility::Wraith, "ShipAbilityWraith"},
+    {ShipAbility::AntiWraith, "ShipAbilityAntiWraith"},
+    {ShipAbility::Starbase, "ShipAbilityStarbase"},
+    {ShipAbility::Fleet, "ShipAbilityFleet"},
+    {ShipAbility::Monster, "ShipAbilityMonster"},
+    {ShipAbility::Survey, "ShipAbilitySurvey"},
+    {ShipAbility::SpaceTruck, "ShipAbilitySpaceTruck"},
+    {ShipAbility::Spore, "ShipAbilitySpore"},
+};
+
+constexpr const char* kStatLine = "%-12s %ld\n";
+constexpr const char* kRangeLine = "%-12s %2.1f%s\n";
+constexpr const char* kImprovementLine = "%s %d %s\n";
+
+template <class... Args> void Append(std::string& text, const char* format, const Args&... args) {
+    text += FormatText(format, args...);
+}
+
+void AppendStat(std::string& text, const char* label, int32_t value) {
+    Append(text, kStatLine, GameString("GameScrStrings", label), value);
+}
+
+void AppendRange(std::string& text, int32_t tiles) {
+    Append(text, kRangeLine, GameString("GameScrStrings", "Range"), tiles / 15.0,
+           GameString("ShipStr", "ParsecAbbreviation"));
+}
+
+void AppendAbilities(std::string& text, uint32_t flags, int32_t driverStrength) {
+    for (const AbilityLine& line : kAbilityLines) {
+        if (flags & line.flag) {
+            text += GameString("Abilities", line.key);
+            text += "\n";
+        }
+    }
+    if (driverStrength > 0) {
+        Append(text, "%s +%ld %s\n", GameString("Abilities", "ShipAbilityDriver"), driverStrength,
+               GameString("StarportWnd", "ParsecsAbbreviation"));
+    }
+}
+
+struct ImprovementRow {
+    const char* key;
+    const char* label;
+    const char* unit;
+};
+constexpr ImprovementRow kImprovementRows[] = {
+    {"Industry", "IndustryLabel", "ManufacturingUnit"},
+    {"Research", "ResearchLabel", "ResearchUnit"},
+    {"Food", "FoodLabel", "FoodProductionPointsUnit"},
+    {"ManufactureBonus", "ManufacturingBonusLabel", "Percent"},
+    {"MoraleBonus", "MoraleBonusLabel", "Percent"},
+    {"EconomicBonus", "EconomicBonusLabel", "Percent"},
+    {"PrestigeBonus", "PrestigeBonusLabel", "InfluencePointsUnit"},
+    {"PlanetaryDefenseBonus", "PlanetaryDefenseBonusLabel", "Percent"},
+    {"StarshipQualityBonus", "StarshipQualityBonusLabel", "Percent"},
+    {"StarshipHPBonus", "StarshipHPBonusLabel", "Percent"},
+    {"ResearchBonus", "ResearchBonusLabel", "Percent"},
+    {"ResistBonus", "ResistBonusLabel", "Percent"},
+};
+
+} // namespace
+
+void classGalaxy::DesignAbilityText(std::string& text, const classShipTypes* design) {
+    text.clear();
+    if (design == nullptr) {
+        return;
+    }
+    AppendAbilities(text, design->currentStats.abilityFlags, design->currentStats.driverStrength);
+}
+
+void classGalaxy::ShipAbilityText(std::string& text, IShipRules* ship) {
+    text.clear();
+    if (ship == nullptr) {
+        return;
+    }
+    classShipTypes* design = ship->GetDesign();
+    AppendAbilities(text, ship->GetAbilityFlags(), design ? design->currentStats.driverStrength : 0);
+}
+
+void classGalaxy::DesignInfoText(std::string& text, const classShipTypes* design) {
+    text.clear();
+    if (design == nullptr) {
+        return;
+    }
+    const ShipDesignStats& stats = design->currentStats;
+    text = design->displayName + "\n\n";
+    AppendStat(text, "string_cost", stats.cost);
+    AppendStat(text, "Maintenance", design->GetMaintenance());
+    AppendStat(text, "string_TotalAttack", static_cast<int32_t>(design->GetAttack(-1)));
+    AppendStat(text, "string_TotalDefense", static_cast<int32_t>(design->GetDefense(-1)));
+    AppendStat(text, "string_Hitpoints", stats.hitPoints);
+    AppendStat(text, "string_Speed", stats.speed);
+    AppendRange(text, design->GetTotalRange());
+    AppendStat(text, "Sensor", stats.sensorRange);
+    AppendStat(text, "Logistics", design->logistics);
+    std::string abilities;
+    DesignAbilityText(abilities, design);
+    text += abilities;
+}
+
+void classGalaxy::FleetInfoText(std::string& text, IShipRules* fleet) {
+    if (fleet == nullptr) {
+        text.clear();
+        return;
+    }
+    AppendStat(text, "string_cost", fleet->GetCost());
+    AppendStat(text, "Maintenance", fleet->GetMaintenance());
+    AppendStat(text, "string_Attack", fleet->GetAttack(-1));
+    AppendStat(text, "string_Defense", fleet->GetDefense(-1));
+    AppendStat(text, "string_Hitpoints", fleet->CalcMaxHitPoints());
+    AppendStat(text, "string_Speed", fleet->GetTotalMoves());
+    AppendRange(text, fleet->GetSpeed());
+    AppendStat(text, "Sensor", fleet->GetSensorRange());
+    std::string abilities;
+    ShipAbilityText(abilities, fleet);
+    text += abilities;
+}
+
+void classGalaxy::ObjectInfoText(std::string& text, IShipRules* object) {
+    if (object == nullptr) {
+        return;
+    }
+    if (object->IsFleet()) {
+        FleetInfoText(text, object);
+        return;
+    }
+    if (object->IsStarbase()) {
+        text = object->GetName() + "\n\n";
+        AppendStat(text, "string_cost", object->GetCost());
+        AppendStat(text, "Maintenance", object->GetMaintenance());
+        AppendStat(text, "string_TotalAttack", object->GetAttack(-1));
+        AppendStat(text, "string_TotalDefense", object->GetDefense(-1));
+        AppendStat(text, "string_Hitpoints", object->CalcMaxHitPoints());
+        AppendStat(text, "Sensor", object->GetSensorRange());
+        return;
+    }
+    if (classShipTypes* design = object->GetDesign()) {
+        DesignInfoText(text, design);
+    }
+}
+
+void classGalaxy::ImprovementInfoText(std::string& text, const IImprovementRules* improvement) {
+    if (improvement == nullptr) {
+        return;
+    }
+    text = improvement->GetText("S_Description", "");
+    if (!text.empty()) {
+        text += "\n\n";
+    }
+    // The currency unit the module keeps from start-up (read from the texts before that).
+    const std::string unit = CreditsUnitText().empty() ? GameString("GalaxySetup", "bc") : CreditsUnitText();
+    Append(text, kImprovementLine, GameString("Improvements", "MaintenanceLabel"), improvement->GetMaintenance(), unit);
+    Append(text, kImprovementLine, GameString("Improvements", "CostLabel"), improvement->GetCost(), unit);
+    for (const ImprovementRow& row : kImprovementRows) {
+        int32_t value = improvement->GetIntValue(row.key, 0);
+        if (value != 0) {
+            Append(text, kImprovementLine, GameString("Improvements", row.label), value,
+                   GameString("PlanetWnd", row.unit));
+        }
+    }
+    int32_t amount = improvement->GetAbilityAmount();
+    if (amount != 0) {
+        std::string abilityKey = FormatText("Ability%lu", improvement->GetIntValue("AbilityType", 0));
+        Append(text, "%s: %d %s\n", GameString("Abilities", abilityKey.c_str()), amount,
+               GameString("PlanetWnd", "Percent"));
+    }
+}

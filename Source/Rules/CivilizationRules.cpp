@@ -1,0 +1,64 @@
+// The base link to the civilizations and the lookups built on it.
+#include "Rules/CivilizationRules.h"
+
+#include "Foundation/DebugLog.h"
+#include "Galaxy/Galaxy.h"
+#include "Rules/ShipStyle.h"
+
+namespace {
+IRulesModelLink* g_installedLink = nullptr;
+} // namespace
+
+ICivilizationRules* IRulesModelLink::CivilizationRules(classCivilization*) {
+    return nullptr;
+}
+classCivilization* IRulesModelLink::NewCivilization(int32_t, int32_t) {
+    return nullptr;
+}
+IScenarioRules* IRulesModelLink::ScenarioRules(CScenario*) {
+    return nullptr;
+}
+CScenario* IRulesModelLink::LoadScenario(const char*) {
+    return nullptr;
+}
+
+IRulesModelLink& RulesModelLink() {
+    static IRulesModelLink baseLink;
+    return g_installedLink ? *g_installedLink : baseLink;
+}
+
+void SetRulesModelLink(IRulesModelLink* link) {
+    g_installedLink = link;
+}
+
+void SetAlignmentScore(ICivilizationRules& civ, int32_t score) {
+    civ.Race().alignmentScore = score > 100 ? 100 : score;
+}
+
+const char* GetShipStylePrefix(ICivilizationRules& civ) {
+    CShipStyle* style = civ.Race().shipStyle;
+    if (style == nullptr) {
+        DebugMessage("WARNING: Civilization %s has no ship style.", civ.Race().name.c_str());
+        return nullptr;
+    }
+    return style->GetPrefix().c_str();
+}
+
+ICivilizationRules* CivilizationAt(int32_t slot) {
+    classGalaxy* galaxy = GetGalaxy();
+    return galaxy ? RulesModelLink().CivilizationRules(galaxy->GetCivilization(slot)) : nullptr;
+}
+
+ICivilizationRules* CurrentPlayerCivilization() {
+    return CivilizationAt(g_currentPlayer);
+}
+
+ICivilizationRules* FindCivilizationRulesByNameHash(uint32_t hash) {
+    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
+        ICivilizationRules* civ = CivilizationAt(slot);
+        if (civ != nullptr && civ->GetNameHash() == hash) {
+            return civ;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,163 @@
+// What the ship, race and style rules need of a civilization, and how they reach the
+// civilizations of the galaxy. The civilization class implements ICivilizationRules; the module
+// that owns it installs an IRulesModelLink, through which the rules find a civilization's view,
+// make a civilization object for a personality and reach the running scenario. Without a link the
+// galaxy holds no civilization the rules can see.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class CScenario;
+class CShipStyle;
+class IScenarioRules;
+class classCivilization;
+
+constexpr int32_t kRaceAbilityCount = 38;
+
+// The values a civilization takes from its race configuration.
+struct CivilizationRace {
+    // Texts of at most 31 characters: display name, short empire name, leader, homeworld, homestar.
+    static constexpr size_t kShortTextLimit = 31;
+    // File names of at most 259 characters.
+    static constexpr size_t kFileNameLimit = 259;
+
+    std::string name;
+    std::string displayName;
+    std::string shortEmpireName;
+    std::string raceLeader;
+    std::string homeworld;
+    std::string homestar;
+    std::string portrait;
+    std::string logo;
+    std::string robotImage;
+    std::string robotMovie;
+    std::string defaultTradePortrait;
+    std::string defaultTradeMovie;
+    std::string friendlyTradeMovie;
+    std::string unfriendlyTradeMovie;
+    std::string davudiVizuzidMovie;
+    std::string raceMusic;
+    int32_t raceId = 12;
+    int32_t civType = 4;
+    int32_t aiPersonality = 11;
+    int32_t leaderGender = 0;
+    int32_t generatedDescription = 0;
+    std::string description;
+    std::string dialogueTag;
+    int32_t dialogueTagNumber = 0;
+    int32_t superAbility = -1;
+    int32_t aiAbilities = 50;
+    int32_t aggression = 50;
+    int32_t financialResources = 100;
+    int32_t cpuUsage = 0;
+    std::string researchAdvantage;
+    std::string abilitiesDescription;
+    int32_t alignmentScore = 50;
+    CShipStyle* shipStyle = nullptr;
+    int32_t moduleStyle = 0;
+    uint32_t baseColor = 0;
+    uint32_t interfaceColor = 0;
+    uint32_t trimColor = 0;
+    uint32_t engineColor = 0;
+    uint32_t raceColor = 0;
+    uint32_t shadowColor = 0;
+    uint32_t undefendedStarColor = 0;
+    uint32_t defendedStarColor = 0;
+    uint32_t sectorColor = 0;
+    std::string techTreeName;
+    std::array<int32_t, kRaceAbilityCount> inherentAbility{};
+    std::array<int32_t, kRaceAbilityCount> assignedAbility{};
+    int32_t politicalParty = 0;
+};
+
+class ICivilizationRules {
+public:
+    virtual ~ICivilizationRules() = default;
+
+    // --- identity and race
+    virtual CivilizationRace& Race() = 0;
+    virtual int32_t GetSlot() const = 0;
+    virtual void SetSlot(int32_t slot) = 0;
+    // The cached hash of the civilization's name: the owner key of ship designs.
+    virtual uint32_t GetNameHash() = 0;
+    // Back to a new civilization's state before a race is applied.
+    virtual void ResetState() = 0;
+
+    // --- abilities: the effective value after recalculation
+    virtual void RecalcAbility(int32_t index) = 0;
+    virtual int32_t GetAbilityBonus(int32_t index) = 0;
+    // Zeroes the assigned and inherent values.
+    virtual void ClearAbilities() = 0;
+
+    // --- technologies (ids are the galaxy's technology ids)
+    virtual bool HasTechTree() = 0;
+    // The id of the technology of that name in the civilization's tree, -1 when it has none.
+    virtual int32_t FindTreeTechId(const char* name) = 0;
+    virtual bool TreeHasTech(int32_t techId) = 0;
+    virtual void AddTechToTree(int32_t techId) = 0;
+    virtual void ExcludeTreeTech(int32_t techId) = 0;
+    // New game: selects (cloning when needed) the tree of that name for the civilization.
+    virtual void SetTechTree(const char* treeName) = 0;
+    // Loaded game or temporary civilization: points at the galaxy's tree of that name.
+    virtual void UseGalaxyTechTree(const char* treeName) = 0;
+    virtual void CompleteResearchOnTech(int32_t techId) = 0;
+    virtual void MarkTechKnown(int32_t techId) = 0;
+    virtual bool IsTechKnown(int32_t techId) = 0;
+    virtual bool IsTechAllowed(int32_t techId) = 0;
+    virtual void ResizeTechProgress(int32_t count) = 0;
+    virtual void ResetTechProgress() = 0;
+
+    // --- computer player values
+    virtual int32_t GetIntelligence() = 0;
+    virtual void SetIntelligence(int32_t value) = 0;
+    // The budget value that an intelligence above 5 raises by half at creation.
+    virtual int32_t GetBudgetValue() = 0;
+    virtual void SetBudgetValue(int32_t value) = 0;
+    // Seven planning tendencies, each 0-9.
+    virtual int32_t GetTendency(int32_t index) = 0;
+    virtual void SetTendency(int32_t index, int32_t value) = 0;
+    virtual int32_t GetTreasury() = 0;
+    virtual void SetTreasury(int32_t value) = 0;
+
+    // --- the rest
+    virtual int32_t GetDefaultPoliticalParty() = 0;
+    virtual void AddEspionageAgents(int32_t count) = 0;
+    // Whether the civilization owns the galaxy-unique improvement, or the trade good, of that name.
+    virtual bool OwnsGalacticAchievement(const char* name) = 0;
+    virtual bool OwnsTradeGood(const char* name) = 0;
+    // Relation level (0-10, 1 war) and relation score toward another slot.
+    virtual void SetRelation(int32_t otherSlot, int32_t level) = 0;
+    virtual void SetRelationScore(int32_t otherSlot, float score) = 0;
+};
+
+// Stores the alignment score, at most 100.
+void SetAlignmentScore(ICivilizationRules& civ, int32_t score);
+// The prefix of the civilization's ship style; null (and a logged warning) when it has none.
+const char* GetShipStylePrefix(ICivilizationRules& civ);
+
+class IRulesModelLink {
+public:
+    virtual ~IRulesModelLink() = default;
+    // The rules' view of a civilization object of the galaxy; null for null.
+    virtual ICivilizationRules* CivilizationRules(classCivilization* civ);
+    // A new civilization object of the personality's class, built with the race id; null when
+    // no civilization module is installed.
+    virtual classCivilization* NewCivilization(int32_t personality, int32_t raceId);
+    // The rules' view of a scenario, and a scenario read from its file (null when none).
+    virtual IScenarioRules* ScenarioRules(CScenario* scenario);
+    virtual CScenario* LoadScenario(const char* path);
+};
+
+// The installed link, or a base link that knows no civilization.
+IRulesModelLink& RulesModelLink();
+// Installs a link (null restores the base link); the caller keeps ownership.
+void SetRulesModelLink(IRulesModelLink* link);
+
+// The civilization of a slot: 0-35 directly, 36 the observed slot in a computer-test game.
+ICivilizationRules* CivilizationAt(int32_t slot);
+// The human player's civilization, or null.
+ICivilizationRules* CurrentPlayerCivilization();
+// The first civilization of slots 0-35 whose name hash equals the value.
+ICivilizationRules* FindCivilizationRulesByNameHash(uint32_t hash);
