@@ -174,27 +174,27 @@ private:
         }
     }
 
-    std::string Spec(const Conversion& c, const char* length, char type) const {
-        std::string spec = "%" + c.flags;
+    std::string Directive(const Conversion& c, const char* length, char type) const {
+        std::string directive = "%" + c.flags;
         if (c.hasWidth) {
-            spec += std::to_string(c.width);
+            directive += std::to_string(c.width);
         }
         if (c.hasPrecision) {
-            spec += "." + std::to_string(c.precision);
+            directive += "." + std::to_string(c.precision);
         }
-        spec += length;
-        spec += type;
-        return spec;
+        directive += length;
+        directive += type;
+        return directive;
     }
 
-    template <class T> void Print(const std::string& spec, T value) {
-        int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+    template <class T> void Print(const std::string& directive, T value) {
+        int n = std::snprintf(nullptr, 0, directive.c_str(), value);
         if (n <= 0) {
             return;
         }
         size_t start = m_out.size();
         m_out.resize(start + static_cast<size_t>(n) + 1);
-        std::snprintf(m_out.data() + start, static_cast<size_t>(n) + 1, spec.c_str(), value);
+        std::snprintf(m_out.data() + start, static_cast<size_t>(n) + 1, directive.c_str(), value);
         m_out.resize(start + static_cast<size_t>(n));
     }
 
@@ -270,11 +270,11 @@ private:
         }
         uint64_t bits = isSigned ? static_cast<uint64_t>(arg->GetSigned()) : arg->GetUnsigned();
         if (c.type == 'c') {
-            Print(Spec(c, "", 'c'), static_cast<int>(static_cast<unsigned char>(bits)));
+            Print(Directive(c, "", 'c'), static_cast<int>(static_cast<unsigned char>(bits)));
         } else if (c.type == 'd' || c.type == 'i') {
-            Print(Spec(c, "ll", 'd'), static_cast<long long>(ToSignedWidth(static_cast<int64_t>(bits), c.length)));
+            Print(Directive(c, "ll", 'd'), static_cast<long long>(ToSignedWidth(static_cast<int64_t>(bits), c.length)));
         } else {
-            Print(Spec(c, "ll", c.type), static_cast<unsigned long long>(ToUnsignedWidth(bits, c.length)));
+            Print(Directive(c, "ll", c.type), static_cast<unsigned long long>(ToUnsignedWidth(bits, c.length)));
         }
         return true;
     }
@@ -290,7 +290,7 @@ private:
         if (c.length != Length::Default && c.length != Length::Long && c.length != Length::LongDouble) {
             return Fail("unknown length for a real conversion");
         }
-        Print(Spec(c, "", c.type), arg->GetReal());
+        Print(Directive(c, "", c.type), arg->GetReal());
         return true;
     }
 
@@ -303,7 +303,7 @@ private:
             return Fail("unknown length for a text conversion");
         }
         if (arg->GetKind() == FormatArg::Kind::Pointer && arg->GetPointer() == nullptr) {
-            Print(Spec(c, "", 's'), "(null)");
+            Print(Directive(c, "", 's'), "(null)");
             return true;
         }
         if (arg->GetKind() != FormatArg::Kind::Text) {
@@ -311,7 +311,7 @@ private:
         }
         // The text may be a view without terminator, so it is printed from a terminated copy.
         std::string text = arg->GetText() ? std::string(arg->GetText(), arg->GetLength()) : std::string("(null)");
-        Print(Spec(c, "", 's'), text.c_str());
+        Print(Directive(c, "", 's'), text.c_str());
         return true;
     }
 
@@ -331,7 +331,7 @@ private:
         } else {
             return Fail("a pointer conversion was given a value that is not a pointer");
         }
-        Print(Spec(c, "", 'p'), p);
+        Print(Directive(c, "", 'p'), p);
         return true;
     }
 
