@@ -354,52 +354,49 @@ Result DeviceBase::GetTexture(uint32_t stage, Texture** out) {
     return kOk;
 }
 
-Result DeviceBase::SetTextureStageState(uint32_t stage, TextureStageState state, uint32_t value) {
-    uint32_t i = static_cast<uint32_t>(state);
-    if (stage >= kMaxTextureStages || i >= kTextureStageStateCount) {
+namespace {
+// Reads one entry of a per-stage state table; refuses a stage or state outside it.
+template <size_t Rows, size_t Columns>
+Result ReadStageTable(const std::array<std::array<uint32_t, Columns>, Rows>& table, uint32_t row, uint32_t column,
+                      uint32_t* value) {
+    if (row >= Rows || column >= Columns || value == nullptr) {
+        return kInvalidCall;
+    }
+    *value = table[row][column];
+    return kOk;
+}
+} // namespace
+
+template <size_t Rows, size_t Columns>
+Result DeviceBase::WriteStageTable(std::array<std::array<uint32_t, Columns>, Rows>& table, uint32_t row,
+                                   uint32_t column, uint32_t value, const char* call) {
+    if (row >= Rows || column >= Columns) {
         return kInvalidCall;
     }
     if (!OnDeviceThread()) {
-        return Refused("SetTextureStageState");
+        return Refused(call);
     }
-    if (m_state.stages[stage][i] != value) {
+    if (table[row][column] != value) {
         BeforeStateChange();
-        m_state.stages[stage][i] = value;
+        table[row][column] = value;
     }
     return kOk;
+}
+
+Result DeviceBase::SetTextureStageState(uint32_t stage, TextureStageState state, uint32_t value) {
+    return WriteStageTable(m_state.stages, stage, static_cast<uint32_t>(state), value, "SetTextureStageState");
 }
 
 Result DeviceBase::GetTextureStageState(uint32_t stage, TextureStageState state, uint32_t* value) {
-    uint32_t i = static_cast<uint32_t>(state);
-    if (stage >= kMaxTextureStages || i >= kTextureStageStateCount || value == nullptr) {
-        return kInvalidCall;
-    }
-    *value = m_state.stages[stage][i];
-    return kOk;
+    return ReadStageTable(m_state.stages, stage, static_cast<uint32_t>(state), value);
 }
 
 Result DeviceBase::SetSamplerState(uint32_t sampler, SamplerState state, uint32_t value) {
-    uint32_t i = static_cast<uint32_t>(state);
-    if (sampler >= kMaxTextureStages || i >= kSamplerStateCount) {
-        return kInvalidCall;
-    }
-    if (!OnDeviceThread()) {
-        return Refused("SetSamplerState");
-    }
-    if (m_state.samplers[sampler][i] != value) {
-        BeforeStateChange();
-        m_state.samplers[sampler][i] = value;
-    }
-    return kOk;
+    return WriteStageTable(m_state.samplers, sampler, static_cast<uint32_t>(state), value, "SetSamplerState");
 }
 
 Result DeviceBase::GetSamplerState(uint32_t sampler, SamplerState state, uint32_t* value) {
-    uint32_t i = static_cast<uint32_t>(state);
-    if (sampler >= kMaxTextureStages || i >= kSamplerStateCount || value == nullptr) {
-        return kInvalidCall;
-    }
-    *value = m_state.samplers[sampler][i];
-    return kOk;
+    return ReadStageTable(m_state.samplers, sampler, static_cast<uint32_t>(state), value);
 }
 
 Result DeviceBase::SetMaterial(const Material* m) {

@@ -132,6 +132,10 @@ protected:
 
 private:
     Result Refused(const char* call) const;
+    // Writes one entry of a per-stage state table from the device's thread, noting the change.
+    template <size_t Rows, size_t Columns>
+    Result WriteStageTable(std::array<std::array<uint32_t, Columns>, Rows>& table, uint32_t row, uint32_t column,
+                           uint32_t value, const char* call);
 
     DeviceState m_state;
     PresentParams m_params;

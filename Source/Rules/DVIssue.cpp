@@ -77,15 +77,10 @@ uint32_t classDVIssue::Save(MemBuffer& buffer) const {
 
 int32_t classDVIssue::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
     ImageReader reader(data, length);
-    auto width = [&reader]() {
-        int32_t n = 0;
-        reader.Int(n);
-        return n > 0 ? static_cast<uint32_t>(n) : 0u;
-    };
-    reader.FixedText(internalName, sizeof internalName, width());
-    reader.FixedText(question, sizeof question, width());
-    reader.FixedText(subQuestion, sizeof subQuestion, width());
-    uint32_t optionWidth = width();
+    reader.FixedText(internalName, sizeof internalName, reader.Width());
+    reader.FixedText(question, sizeof question, reader.Width());
+    reader.FixedText(subQuestion, sizeof subQuestion, reader.Width());
+    uint32_t optionWidth = reader.Width();
     for (auto& option : options) {
         reader.FixedText(option, sizeof option, optionWidth);
     }
@@ -100,7 +95,7 @@ int32_t classDVIssue::Load(const uint8_t* data, uint32_t length, uint32_t* consu
     for (int32_t* value : {&howAIWouldVote, &prereq, &probability, &yearsInEffect}) {
         reader.Int(*value);
     }
-    uint32_t stringBytes = width();
+    uint32_t stringBytes = reader.Width();
     questionStrings.fill(0);
     for (uint32_t i = 0; i < stringBytes / 4; ++i) {
         int32_t value = 0;

@@ -110,3 +110,9 @@ void WriteFixedText(MemBufferChunk& chunk, const char* text, uint32_t width) {
     }
     chunk.Write(block.data(), width);
 }
+
+uint32_t ImageReader::Width() {
+    int32_t n = 0;
+    Int(n);
+    return n > 0 ? static_cast<uint32_t>(n) : 0u;
+}

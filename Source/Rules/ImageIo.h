@@ -41,6 +41,8 @@ public:
     // n bytes into the target (which must hold them).
     bool Bytes(void* target, uint32_t n);
     bool Skip(uint32_t n);
+    // A 4-byte block width of an older image; 0 for a negative or missing one.
+    uint32_t Width();
 
     uint32_t Remaining() const;
     uint32_t Consumed() const;

@@ -55,17 +55,12 @@ int32_t classInvasionTactic::Load(const uint8_t* data, uint32_t length, uint32_t
         }
     } else {
         // Older images hold the texts as fixed-size blocks in three widths.
-        auto width = [&reader]() {
-            int32_t n = 0;
-            reader.Int(n);
-            return n > 0 ? static_cast<uint32_t>(n) : 0u;
-        };
-        uint32_t n = width();
+        uint32_t n = reader.Width();
         reader.FixedText(internalName, n);
         reader.FixedText(displayName, n);
-        n = width();
+        n = reader.Width();
         reader.FixedText(description, n);
-        n = width();
+        n = reader.Width();
         reader.FixedText(image, n);
         reader.FixedText(techRequirement, n);
     }

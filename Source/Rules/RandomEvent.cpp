@@ -80,21 +80,16 @@ int32_t classRandomEvent::Load(const uint8_t* data, uint32_t length, uint32_t* c
     } else {
         // Older images hold the texts as fixed-size blocks, a skipped word among the integers
         // and four skipped blocks at the end.
-        auto width = [&reader]() {
-            int32_t n = 0;
-            reader.Int(n);
-            return n > 0 ? static_cast<uint32_t>(n) : 0u;
-        };
-        uint32_t n = width();
+        uint32_t n = reader.Width();
         reader.FixedText(internalName, n);
         reader.FixedText(title, n);
-        n = width();
+        n = reader.Width();
         reader.FixedText(description, n);
-        n = width();
+        n = reader.Width();
         reader.FixedText(goodOption, n);
         reader.FixedText(neutralOption, n);
         reader.FixedText(evilOption, n);
-        n = width();
+        n = reader.Width();
         reader.FixedText(image, n);
         reader.Int(goodAttribute);
         reader.Int(neutralAttribute);
@@ -105,7 +100,7 @@ int32_t classRandomEvent::Load(const uint8_t* data, uint32_t length, uint32_t* c
             reader.Int(*value);
         }
         for (int i = 0; i < 4; ++i) {
-            reader.Skip(width());
+            reader.Skip(reader.Width());
         }
     }
     if (consumed != nullptr) {
