@@ -253,19 +253,23 @@ Result DeviceBase::GetDisplayMode(DisplayMode* out) {
     return kOk;
 }
 
+template <class T> Result DeviceBase::StoreState(T& field, const T& value, const char* call) {
+    if (!OnDeviceThread()) {
+        return Refused(call);
+    }
+    if (!(field == value)) {
+        BeforeStateChange();
+        field = value;
+    }
+    return kOk;
+}
+
 Result DeviceBase::SetRenderState(RenderState state, uint32_t value) {
     uint32_t i = static_cast<uint32_t>(state);
     if (i >= kRenderStateCount) {
         return kInvalidCall;
     }
-    if (!OnDeviceThread()) {
-        return Refused("SetRenderState");
-    }
-    if (m_state.render[i] != value) {
-        BeforeStateChange();
-        m_state.render[i] = value;
-    }
-    return kOk;
+    return StoreState(m_state.render[i], value, "SetRenderState");
 }
 
 Result DeviceBase::GetRenderState(RenderState state, uint32_t* value) {
@@ -304,14 +308,7 @@ Result DeviceBase::SetTransform(TransformState state, const Matrix* m) {
     if (slot == nullptr || m == nullptr) {
         return kInvalidCall;
     }
-    if (!OnDeviceThread()) {
-        return Refused("SetTransform");
-    }
-    if (!(*slot == *m)) {
-        BeforeStateChange();
-        *slot = *m;
-    }
-    return kOk;
+    return StoreState(*slot, *m, "SetTransform");
 }
 
 Result DeviceBase::GetTransform(TransformState state, Matrix* out) {
@@ -373,14 +370,7 @@ Result DeviceBase::WriteStageTable(std::array<std::array<uint32_t, Columns>, Row
     if (row >= Rows || column >= Columns) {
         return kInvalidCall;
     }
-    if (!OnDeviceThread()) {
-        return Refused(call);
-    }
-    if (table[row][column] != value) {
-        BeforeStateChange();
-        table[row][column] = value;
-    }
-    return kOk;
+    return StoreState(table[row][column], value, call);
 }
 
 Result DeviceBase::SetTextureStageState(uint32_t stage, TextureStageState state, uint32_t value) {
@@ -403,14 +393,7 @@ Result DeviceBase::SetMaterial(const Material* m) {
     if (m == nullptr) {
         return kInvalidCall;
     }
-    if (!OnDeviceThread()) {
-        return Refused("SetMaterial");
-    }
-    if (!(m_state.material == *m)) {
-        BeforeStateChange();
-        m_state.material = *m;
-    }
-    return kOk;
+    return StoreState(m_state.material, *m, "SetMaterial");
 }
 
 Result DeviceBase::GetMaterial(Material* out) {
@@ -472,14 +455,7 @@ Result DeviceBase::GetLightEnable(uint32_t index, bool* out) {
 }
 
 Result DeviceBase::SetFVF(uint32_t fvf) {
-    if (!OnDeviceThread()) {
-        return Refused("SetFVF");
-    }
-    if (m_state.fvf != fvf) {
-        BeforeStateChange();
-        m_state.fvf = fvf;
-    }
-    return kOk;
+    return StoreState(m_state.fvf, fvf, "SetFVF");
 }
 
 Result DeviceBase::GetFVF(uint32_t* out) {
@@ -498,14 +474,7 @@ Result DeviceBase::SetViewport(const Viewport* vp) {
         vp->y + vp->height > m_renderTarget->Height() || vp->minZ < 0.0f || vp->maxZ > 1.0f || vp->minZ > vp->maxZ) {
         return kInvalidCall;
     }
-    if (!OnDeviceThread()) {
-        return Refused("SetViewport");
-    }
-    if (!(m_state.viewport == *vp)) {
-        BeforeStateChange();
-        m_state.viewport = *vp;
-    }
-    return kOk;
+    return StoreState(m_state.viewport, *vp, "SetViewport");
 }
 
 Result DeviceBase::GetViewport(Viewport* out) {

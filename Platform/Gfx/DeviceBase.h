@@ -132,6 +132,8 @@ protected:
 
 private:
     Result Refused(const char* call) const;
+    // Stores a state value from the device's thread, noting a change before it is made.
+    template <class T> Result StoreState(T& field, const T& value, const char* call);
     // Writes one entry of a per-stage state table from the device's thread, noting the change.
     template <size_t Rows, size_t Columns>
     Result WriteStageTable(std::array<std::array<uint32_t, Columns>, Rows>& table, uint32_t row, uint32_t column,
