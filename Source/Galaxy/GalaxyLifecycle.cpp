@@ -176,6 +176,8 @@ void classGalaxy::KillGame() {
             star = nullptr;
         }
     }
+    // No game makes anomalies, asteroid fields, mining bases, resources or crystals yet: their
+    // classes come with the objects themselves, and each brings its deletion step here.
     DebugMessage("Killing anomalies.");
     DebugMessage("Killing asteroid fields.");
     DebugMessage("Killing asteroid field mining bases.");
