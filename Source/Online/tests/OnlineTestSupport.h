@@ -1,0 +1,64 @@
+// What the online tests share: a user folder, the debug log captured, model and online hooks
+// that record what the client asks of the interface, and the test service's addresses.
+#pragma once
+
+#include "Foundation/StringTable.h"
+#include "Galaxy/GameTexts.h"
+#include "Galaxy/RecordingModelHooks.h"
+#include "LogCapture.h"
+#include "Online/OnlineHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+class RecordingOnlineHooks : public IOnlineHooks {
+public:
+    std::string GetAppName() override { return "Halvane online test"; }
+    void ShowProgressBox(const std::string& text, const std::string& picture) override {
+        Record("ShowProgressBox:" + text + ":" + picture);
+    }
+    void HideProgressBox() override { Record("HideProgressBox"); }
+    void ShowPostOutcomeError(int32_t result) override { Record("ShowPostOutcomeError:" + std::to_string(result)); }
+    void QueueLogInForPostPopup() override { Record("QueueLogInForPostPopup"); }
+    void ShowRankingAfterPost() override { Record("ShowRankingAfterPost"); }
+
+    std::vector<std::string> Calls() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_calls;
+    }
+
+private:
+    void Record(const std::string& call) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_calls.push_back(call);
+    }
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_calls;
+};
+
+class OnlineFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetModelHooks(&modelHooks);
+        SetOnlineHooks(&onlineHooks);
+        GameStrings().Clear();
+        GameStrings().SetString("LarkmoorConnectProgressDlg", "ConnectingTitle", "Connecting");
+        GameStrings().SetString("LarkmoorPostProgressDlg", "PostingTitle", "Posting");
+    }
+    void TearDown() override {
+        GameStrings().Clear();
+        SetOnlineHooks(nullptr);
+        SetModelHooks(nullptr);
+    }
+
+    // The files the client wrote into the user folder's "Larkmoor" folder.
+    std::string ImageFolder() const { return folder.Path() + "/Larkmoor"; }
+
+    TempFolder folder;
+    LogCapture log;
+    RecordingModelHooks modelHooks{folder.Path()};
+    RecordingOnlineHooks onlineHooks;
+};
