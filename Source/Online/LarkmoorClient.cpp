@@ -404,6 +404,12 @@ int32_t LarkmoorClient::RequestPostGame(const RsaTextEncryptor& encryptor, HttpP
 // ---------------------------------------------------------------------------------------------
 // Exchanges
 
+int32_t LarkmoorClient::OpenSession(HttpPostClient& http, std::unique_ptr<RsaTextEncryptor>& encryptor,
+                                    const LarkmoorCredentials& credentials) {
+    int32_t code = RequestServerKey(http, encryptor);
+    return code != kReplyOk ? code : Login(*encryptor, http, credentials, true);
+}
+
 int32_t LarkmoorClient::DownloadPlayerData(const LarkmoorCredentials& credentials) {
     return MapResultCode(DownloadPlayerDataCodes(credentials));
 }
@@ -412,17 +418,13 @@ int32_t LarkmoorClient::DownloadPlayerDataCodes(const LarkmoorCredentials& crede
     TokenScope token(m_token);
     std::unique_ptr<HttpPostClient> http = MakeHttpClient("LarkmoorPost");
     std::unique_ptr<RsaTextEncryptor> encryptor;
-    int32_t code = RequestServerKey(*http, encryptor);
-    if (code != kReplyOk) {
-        return code;
-    }
-    code = Login(*encryptor, *http, credentials, true);
+    int32_t code = OpenSession(*http, encryptor, credentials);
     if (code != kReplyOk) {
         return code;
     }
 
     code = RequestCharacters(*encryptor, *http);
-    for (int retry = 0; code != kReplyOk && code != kReplyNoCharacters && retry < kRequestRetries; ++retry) {
+    for (int retry = 0; code != kReplyOk && retry < kRequestRetries; ++retry) {
         if (!PauseBeforeRetry()) {
             return static_cast<int32_t>(net::kErrorCancelled);
         }
@@ -487,11 +489,7 @@ int32_t LarkmoorClient::PostGameCodes(const LarkmoorCredentials& credentials) {
         TokenScope token(m_token);
         std::unique_ptr<HttpPostClient> http = MakeHttpClient("LarkmoorPost");
         std::unique_ptr<RsaTextEncryptor> encryptor;
-        int32_t code = RequestServerKey(*http, encryptor);
-        if (code != kReplyOk) {
-            return code;
-        }
-        code = Login(*encryptor, *http, credentials, true);
+        int32_t code = OpenSession(*http, encryptor, credentials);
         if (code != kReplyOk) {
             return code;
         }

@@ -118,6 +118,9 @@ private:
     int32_t RequestTopTournaments(const RsaTextEncryptor& encryptor, HttpPostClient& http, const std::string& campaign,
                                   uint32_t count);
     int32_t RequestPostGame(const RsaTextEncryptor& encryptor, HttpPostClient& http, const std::string& report);
+    // The server key, then the login with base64 texts.
+    int32_t OpenSession(HttpPostClient& http, std::unique_ptr<RsaTextEncryptor>& encryptor,
+                        const LarkmoorCredentials& credentials);
     // The exchanges with their internal codes.
     int32_t DownloadPlayerDataCodes(const LarkmoorCredentials& credentials);
     int32_t PostGameCodes(const LarkmoorCredentials& credentials);

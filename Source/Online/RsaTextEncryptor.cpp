@@ -74,6 +74,8 @@ bool Base64DecodeText(const std::string& text, std::vector<uint8_t>& bytes) {
 
 struct RsaTextEncryptor::Key {
     CryptoPP::RSAES_PKCS1v15_Encryptor encryptor;
+    // Seeded once from the system's random source; padding for every piece is drawn from it.
+    CryptoPP::AutoSeededRandomPool random;
 };
 
 RsaTextEncryptor::RsaTextEncryptor(const std::string& modulusBase64, const std::string& exponentBase64) {
@@ -91,8 +93,7 @@ RsaTextEncryptor::RsaTextEncryptor(const std::string& modulusBase64, const std::
     try {
         auto key = std::make_unique<Key>();
         key->encryptor.AccessKey().Initialize(modulus, exponent);
-        CryptoPP::AutoSeededRandomPool random;
-        if (!key->encryptor.GetKey().Validate(random, 1)) {
+        if (!key->encryptor.GetKey().Validate(key->random, 1)) {
             return;
         }
         m_key = std::move(key);
@@ -114,12 +115,11 @@ bool RsaTextEncryptor::Encrypt(std::string& text, std::string_view plainText, ch
     }
     std::string out;
     try {
-        CryptoPP::AutoSeededRandomPool random;
         std::vector<CryptoPP::byte> cipher(m_key->encryptor.FixedCiphertextLength());
         for (size_t offset = 0; offset < plainText.size(); offset += pieceLength) {
             size_t length = std::min(pieceLength, plainText.size() - offset);
-            m_key->encryptor.Encrypt(random, reinterpret_cast<const CryptoPP::byte*>(plainText.data() + offset), length,
-                                     cipher.data());
+            m_key->encryptor.Encrypt(m_key->random, reinterpret_cast<const CryptoPP::byte*>(plainText.data() + offset),
+                                     length, cipher.data());
             if (offset != 0) {
                 out.push_back(separator);
             }

@@ -22,6 +22,7 @@ std::string Base64EncodeBytes(const std::vector<uint8_t>& bytes);
 bool Base64DecodeText(const char* text, size_t length, std::vector<uint8_t>& bytes);
 bool Base64DecodeText(const std::string& text, std::vector<uint8_t>& bytes);
 
+// One encryptor serves one thread at a time (its random pool is its own).
 class RsaTextEncryptor {
 public:
     // Key sizes taken from a server: enough room for the padding, and no modulus so large that

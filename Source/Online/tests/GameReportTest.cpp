@@ -11,13 +11,10 @@
 
 namespace {
 GameReportFacts FullFacts() {
-    GameReportFacts facts;
-    facts.version = "Halvane 1.0";
+    GameReportFacts facts = SampleReportFacts();
+    facts.rankedOrTournament = false;
     facts.year = 2230;
-    facts.playerName = "Captain Ana";
-    facts.characterId = 11;
     facts.galaxySize = 8;
-    facts.gameId = "20261213120000001";
     facts.difficulty = 6;
     facts.score = 1234;
     facts.endGameMode = 3;

@@ -32,19 +32,6 @@ protected:
     const LarkmoorCredentials ana{"ana", "s3cret"};
 };
 
-GameReportFacts SampleFacts() {
-    GameReportFacts facts;
-    facts.version = "Halvane 1.0";
-    facts.year = 2231;
-    facts.playerName = "Captain Ana";
-    facts.characterId = 11;
-    facts.galaxySize = 5;
-    facts.gameId = "20261213120000001";
-    facts.difficulty = 4;
-    facts.score = 777;
-    facts.rankedOrTournament = true;
-    return facts;
-}
 } // namespace
 
 TEST_F(ClientFixture, DownloadingThePlayerDataWalksEveryMethod) {
@@ -269,7 +256,7 @@ TEST_F(ClientFixture, RepliesThatAreNotAnswers) {
 }
 
 TEST_F(ClientFixture, PostingAGameSendsTheSealedReport) {
-    GameReportFacts posted = SampleFacts();
+    GameReportFacts posted = SampleReportFacts();
     client.SetReportSource([&](GameReportFacts& facts) {
         facts = posted;
         return true;
@@ -296,7 +283,7 @@ TEST_F(ClientFixture, PostingAGameSendsTheSealedReport) {
 
 TEST_F(ClientFixture, APostAndItsRefresh) {
     client.SetReportSource([](GameReportFacts& facts) {
-        facts = SampleFacts();
+        facts = SampleReportFacts();
         return true;
     });
     // Refused by the service: its code, and nothing refreshed.

@@ -6,6 +6,7 @@
 #include "Galaxy/GameTexts.h"
 #include "Galaxy/RecordingModelHooks.h"
 #include "LogCapture.h"
+#include "Online/GameReport.h"
 #include "Online/OnlineHooks.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,21 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+// A ranked game's report facts without a civilization.
+inline GameReportFacts SampleReportFacts() {
+    GameReportFacts facts;
+    facts.version = "Halvane 1.0";
+    facts.year = 2231;
+    facts.playerName = "Captain Ana";
+    facts.characterId = 11;
+    facts.galaxySize = 5;
+    facts.gameId = "20261213120000001";
+    facts.difficulty = 4;
+    facts.score = 777;
+    facts.rankedOrTournament = true;
+    return facts;
+}
 
 class RecordingOnlineHooks : public IOnlineHooks {
 public:

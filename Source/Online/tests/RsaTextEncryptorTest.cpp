@@ -1,5 +1,6 @@
 // RSA text encryption and the base64 text form: pieces, separators, lines and refused keys.
 #include "Online/RsaTextEncryptor.h"
+#include "TestRankingService.h"
 
 #include <cryptopp/base64.h>
 #include <cryptopp/filters.h>
@@ -8,21 +9,12 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::string Base64Of(const CryptoPP::Integer& number) {
-    std::vector<CryptoPP::byte> bytes(number.MinEncodedSize());
-    number.Encode(bytes.data(), bytes.size());
-    std::string text;
-    CryptoPP::StringSource source(bytes.data(), bytes.size(), true,
-                                  new CryptoPP::Base64Encoder(new CryptoPP::StringSink(text), false));
-    return text;
-}
-
 // A key pair made for the test, with the public parts as the service sends them.
 struct TestKey {
     explicit TestKey(unsigned bits) {
         key.GenerateRandomWithKeySize(random, bits);
-        modulus = Base64Of(key.GetModulus());
-        exponent = Base64Of(key.GetPublicExponent());
+        modulus = TestRankingService::Base64OfNumber(key.GetModulus());
+        exponent = TestRankingService::Base64OfNumber(key.GetPublicExponent());
     }
     // The plain texts of the pieces of an encrypted text.
     std::vector<std::string> DecryptPieces(const std::string& text, char separator) {

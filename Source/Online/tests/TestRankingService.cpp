@@ -15,15 +15,6 @@ namespace {
 constexpr const char* kEnvelopeStart = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><RpcRequest><RpcMethod>";
 constexpr size_t kLineLength = 72;
 
-std::string Base64OneLine(const CryptoPP::Integer& number) {
-    std::vector<CryptoPP::byte> bytes(number.MinEncodedSize());
-    number.Encode(bytes.data(), bytes.size());
-    std::string text;
-    CryptoPP::StringSource source(bytes.data(), bytes.size(), true,
-                                  new CryptoPP::Base64Encoder(new CryptoPP::StringSink(text), false));
-    return text;
-}
-
 std::string DecodeBase64(const std::string& text) {
     std::string bytes;
     CryptoPP::StringSource source(text, true, new CryptoPP::Base64Decoder(new CryptoPP::StringSink(bytes)));
@@ -44,6 +35,15 @@ std::string Header(const std::string& headers, const char* name) {
     return headers.substr(start, headers.find("\r\n", start) - start);
 }
 } // namespace
+
+std::string TestRankingService::Base64OfNumber(const CryptoPP::Integer& number) {
+    std::vector<CryptoPP::byte> bytes(number.MinEncodedSize());
+    number.Encode(bytes.data(), bytes.size());
+    std::string text;
+    CryptoPP::StringSource source(bytes.data(), bytes.size(), true,
+                                  new CryptoPP::Base64Encoder(new CryptoPP::StringSink(text), false));
+    return text;
+}
 
 struct TestRankingService::Keys {
     CryptoPP::AutoSeededRandomPool random;
@@ -227,8 +227,8 @@ std::string TestRankingService::Answer(const ReceivedRequest& request, const pug
         if (!keyReplyData.empty()) {
             return Reply(true, keyReplyData);
         }
-        return Reply(true, Base64OneLine(m_keys->privateKey.GetModulus()) + "," +
-                               Base64OneLine(m_keys->privateKey.GetPublicExponent()));
+        return Reply(true, Base64OfNumber(m_keys->privateKey.GetModulus()) + "," +
+                               Base64OfNumber(m_keys->privateKey.GetPublicExponent()));
     }
     if (method == "LarkmoorLogin") {
         auto read = [](pugi::xml_node field) {

@@ -8,6 +8,7 @@
 #include "LoopbackHttpServer.h"
 #include "Online/LarkmoorReplies.h"
 
+#include <cryptopp/integer.h>
 #include <pugixml.hpp>
 
 #include <deque>
@@ -74,6 +75,8 @@ public:
     std::string LastReport() const;
     size_t GetMaxPlainPiece() const { return m_maxPlainPiece; }
 
+    // A big-endian number in base64 on one line, as the service sends its key.
+    static std::string Base64OfNumber(const CryptoPP::Integer& number);
     // A character's Data contents with the numbers, optional images and empire.
     static std::string CharacterXml(uint32_t score, uint32_t rank, uint32_t games, uint32_t morality, uint32_t avgdiff,
                                     const std::string& extra = std::string());
