@@ -346,18 +346,26 @@ size_t Mixer::Render(Voice& v, float* out, size_t frames) {
             advance(count);
             continue;
         }
+        // Between two frames: the place kept in locals so the loop runs in registers.
         const float* buf = v.buf.data();
-        while (n < frames && v.bufPos + 1 < v.bufFrames) {
-            const float* a = buf + v.bufPos * kOutputChannels;
-            const auto t = static_cast<float>(v.frac);
+        const size_t start = v.bufPos, last = v.bufFrames - 1;
+        size_t pos = start;
+        double frac = v.frac;
+        const double step = v.step;
+        while (n < frames && pos < last) {
+            const float* a = buf + pos * kOutputChannels;
+            const auto t = static_cast<float>(frac);
             out[2 * n] = a[0] + (a[2] - a[0]) * t;
             out[2 * n + 1] = a[1] + (a[3] - a[1]) * t;
             ++n;
-            v.frac += v.step;
-            const auto by = static_cast<size_t>(v.frac);
-            v.frac -= static_cast<double>(by);
-            advance(by);
+            frac += step;
+            const auto by = static_cast<size_t>(frac);
+            frac -= static_cast<double>(by);
+            pos += by;
         }
+        v.frac = frac;
+        v.bufPos = start;
+        advance(pos - start);
     }
     return n;
 }

@@ -25,6 +25,9 @@ struct TestMovieSpec {
     int fps = 25;
     // A key frame every gop frames: frames 1, 1 + gop, 1 + 2 gop, ...
     int gop = 6;
+    // Busy pictures (a moving pattern with noise) in place of flat grey, for timing the decoder on
+    // something like real footage.
+    bool detailed = false;
     bool sound = false;
     int soundRate = 22050;
     int16_t soundLevel = 8192; // 0.25 of full scale
@@ -51,6 +54,22 @@ inline std::string Drain(AVCodecContext* enc, AVStream* stream, AVFormatContext*
     }
     av_packet_free(&packet);
     return {};
+}
+
+inline void FillDetailed(AVFrame* f, int frame) {
+    uint32_t noise = 12345u + static_cast<uint32_t>(frame);
+    for (int y = 0; y < f->height; ++y) {
+        for (int x = 0; x < f->width; ++x) {
+            noise = noise * 214013u + 2531011u;
+            f->data[0][y * f->linesize[0] + x] = static_cast<uint8_t>(x * 3 + y * 2 + frame * 5 + (noise >> 28));
+        }
+    }
+    for (int y = 0; y < f->height / 2; ++y) {
+        for (int x = 0; x < f->width / 2; ++x) {
+            f->data[1][y * f->linesize[1] + x] = static_cast<uint8_t>(x + frame);
+            f->data[2][y * f->linesize[2] + x] = static_cast<uint8_t>(y * 2 - frame);
+        }
+    }
 }
 
 inline void FillPicture(AVFrame* f, int frame) {
@@ -138,7 +157,11 @@ inline std::string WriteTestMovie(const std::string& path, const TestMovieSpec& 
     }
     for (int i = 0; i < spec.frames && error.empty(); ++i) {
         av_frame_make_writable(picture);
-        detail::FillPicture(picture, i + 1);
+        if (spec.detailed) {
+            detail::FillDetailed(picture, i + 1);
+        } else {
+            detail::FillPicture(picture, i + 1);
+        }
         picture->pts = i;
         error = detail::Drain(video, videoStream, out, picture);
         if (sound && error.empty()) {
