@@ -55,7 +55,8 @@ BENCHMARK_CAPTURE(BM_MixOneSecond, AtHalfRate, kRate / 2)->Arg(1)->Arg(16)->Arg(
 void BM_MixMp3Music(benchmark::State& state) {
     Mixer mixer(kRate);
     std::string error;
-    auto music = SoundDecoder::OpenFile(std::string(HALVANE_SOURCE_DIR) + "/Content/Music/Velmora_MainTheme.mp3", &error);
+    auto music =
+        SoundDecoder::OpenFile(std::string(HALVANE_SOURCE_DIR) + "/Content/Music/Velmora_MainTheme.mp3", &error);
     if (!music) {
         state.SkipWithError(error.c_str());
         return;

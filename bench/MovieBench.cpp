@@ -6,6 +6,7 @@
 #include "Platform/Movie/MovieTexture.h"
 
 #include "Platform/Movie/tests/TestMovies.h"
+#include "Platform/Os/tests/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +25,7 @@ constexpr uint32_t kTile = 256;
 
 // The movie, written once for the run.
 const std::string& MoviePath() {
-    static movie::testing::MovieFolder folder;
+    static testutil::TempDir folder;
     static const std::string path = [] {
         movie::testing::TestMovieSpec spec;
         spec.width = kWidth;
@@ -32,7 +33,7 @@ const std::string& MoviePath() {
         spec.frames = 60;
         spec.gop = 30;
         spec.detailed = true;
-        const std::string file = folder.File("bench.avi");
+        const std::string file = folder / "bench.avi";
         const std::string error = movie::testing::WriteTestMovie(file, spec);
         if (!error.empty()) {
             fprintf(stderr, "The benchmark movie could not be written: %s\n", error.c_str());

@@ -21,6 +21,10 @@ constexpr float kMinus3dB = 0.70710678f;
 constexpr float kFoldWeights[kMaxSourceChannels][2] = {
     {1, 0}, {0, 1}, {kMinus3dB, kMinus3dB}, {0, 0}, {kMinus3dB, 0}, {0, kMinus3dB}, {kMinus3dB, 0}, {0, kMinus3dB}};
 
+uint32_t FramesToMs(uint64_t frames, uint32_t rate) {
+    return static_cast<uint32_t>(std::min<uint64_t>(frames * 1000 / rate, UINT32_MAX));
+}
+
 } // namespace
 
 struct Mixer::Voice {
@@ -184,19 +188,13 @@ void Mixer::SetVolume(uint32_t id, float volume, float pan) {
 uint32_t Mixer::PositionMs(uint32_t id) const {
     std::lock_guard lock(m_lock);
     const Voice* v = Find(id);
-    if (!v) {
-        return 0;
-    }
-    return static_cast<uint32_t>(std::min<uint64_t>(v->position * 1000 / v->rate, UINT32_MAX));
+    return v ? FramesToMs(v->position, v->rate) : 0;
 }
 
 uint32_t Mixer::LengthMs(uint32_t id) const {
     std::lock_guard lock(m_lock);
     const Voice* v = Find(id);
-    if (!v) {
-        return 0;
-    }
-    return static_cast<uint32_t>(std::min<uint64_t>(v->loopLength * 1000 / v->rate, UINT32_MAX));
+    return v ? FramesToMs(v->loopLength, v->rate) : 0;
 }
 
 bool Mixer::SetPositionMs(uint32_t id, uint32_t ms) {

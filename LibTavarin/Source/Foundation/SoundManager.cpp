@@ -85,6 +85,22 @@ void SoundManager::UnloadHandle(audio::SoundHandle& sound) {
     }
 }
 
+audio::SoundHandle SoundManager::StartSound(const std::string& path, float volume, uint32_t loopCount) {
+    const audio::SoundHandle sound = m_audio.Load(path);
+    if (sound == 0) {
+        LogLastError();
+        return 0;
+    }
+    // The volume is set before the sound starts, so no moment of it plays too loud.
+    SetHandleVolume(sound, volume);
+    if (!m_audio.Play(sound, loopCount)) {
+        LogLastError();
+        m_audio.Unload(sound);
+        return 0;
+    }
+    return sound;
+}
+
 bool SoundManager::PlaySound(const char* name, int32_t) {
     if (!name) {
         return false;
@@ -119,19 +135,8 @@ bool SoundManager::PlayEffect(const std::string& path) {
     } else {
         UnloadHandle(m_sfx);
     }
-    const audio::SoundHandle sound = m_audio.Load(path);
-    if (sound == 0) {
-        LogLastError();
-        return false;
-    }
-    SetHandleVolume(sound, m_sfxVolume);
-    if (!m_audio.Play(sound, 1)) {
-        LogLastError();
-        m_audio.Unload(sound);
-        return false;
-    }
-    m_sfx = sound;
-    return true;
+    m_sfx = StartSound(path, m_sfxVolume, 1);
+    return m_sfx != 0;
 }
 
 bool SoundManager::PlayMusic(const std::string& path) {
@@ -156,21 +161,13 @@ bool SoundManager::PlayMusic(const std::string& path) {
         UnloadHandle(m_music);
         m_musicPath.clear();
     }
-    const audio::SoundHandle sound = m_audio.Load(path);
-    if (sound == 0) {
-        LogLastError();
-        return false;
-    }
     // Over playing event music the new music comes in from silence.
     const bool crossFade = Plays(m_eventMusic);
-    SetHandleVolume(sound, crossFade ? 0.0f : m_musicVolume);
-    if (!m_audio.Play(sound, audio::kLoopForever)) {
-        LogLastError();
-        m_audio.Unload(sound);
+    m_music = StartSound(path, crossFade ? 0.0f : m_musicVolume, audio::kLoopForever);
+    if (m_music == 0) {
         return false;
     }
-    m_music = sound;
-    m_musicPosition = m_audio.MsPosition(sound);
+    m_musicPosition = m_audio.MsPosition(m_music);
     if (crossFade) {
         SetEventMusicMode(true);
         FadeInMusic(true);
@@ -197,20 +194,12 @@ bool SoundManager::PlayEventMusic(const std::string& path) {
         m_eventMusicPath.clear();
         m_eventMusicPosition = 0;
     }
-    const audio::SoundHandle sound = m_audio.Load(path);
-    if (sound == 0) {
-        LogLastError();
-        return false;
-    }
     const bool crossFade = Plays(m_music);
-    SetHandleVolume(sound, crossFade ? 0.0f : m_eventMusicVolume);
-    if (!m_audio.Play(sound, audio::kLoopForever)) {
-        LogLastError();
-        m_audio.Unload(sound);
+    m_eventMusic = StartSound(path, crossFade ? 0.0f : m_eventMusicVolume, audio::kLoopForever);
+    if (m_eventMusic == 0) {
         return false;
     }
-    m_eventMusic = sound;
-    m_eventMusicPosition = m_audio.MsPosition(sound);
+    m_eventMusicPosition = m_audio.MsPosition(m_eventMusic);
     if (crossFade) {
         FadeInEventMusic(true);
         FadeOutMusic(true);
@@ -410,32 +399,27 @@ void SoundManager::FadeOutMusic(bool on) {
     }
 }
 
-void SoundManager::FadeInMusic(bool on) {
-    if (on == m_musicFadingIn) {
+void SoundManager::StartFadeIn(bool on, bool& fading, float& level, float& target, float volume,
+                               audio::SoundHandle sound) {
+    if (on == fading) {
         return;
     }
-    m_musicFadingIn = on;
+    fading = on;
     if (on) {
-        m_musicLevel = 0.0f;
-        m_musicTarget = m_musicVolume;
-        if (Plays(m_music)) {
-            SetHandleVolume(m_music, 0.0f);
+        level = 0.0f;
+        target = volume;
+        if (Plays(sound)) {
+            SetHandleVolume(sound, 0.0f);
         }
     }
 }
 
+void SoundManager::FadeInMusic(bool on) {
+    StartFadeIn(on, m_musicFadingIn, m_musicLevel, m_musicTarget, m_musicVolume, m_music);
+}
+
 void SoundManager::FadeInEventMusic(bool on) {
-    if (on == m_eventFadingIn) {
-        return;
-    }
-    m_eventFadingIn = on;
-    if (on) {
-        m_eventLevel = 0.0f;
-        m_eventTarget = m_eventMusicVolume;
-        if (Plays(m_eventMusic)) {
-            SetHandleVolume(m_eventMusic, 0.0f);
-        }
-    }
+    StartFadeIn(on, m_eventFadingIn, m_eventLevel, m_eventTarget, m_eventMusicVolume, m_eventMusic);
 }
 
 void SoundManager::SetEventMusicMode(bool on) {
@@ -452,48 +436,43 @@ void SoundManager::SetEventMusicMode(bool on) {
     }
 }
 
+void SoundManager::StepFadeIn(bool& fading, float& level, float target, audio::SoundHandle sound) {
+    level = std::min(level + kFadeStep, 1.0f);
+    if (level >= target) {
+        level = target;
+        fading = false;
+    }
+    SetHandleVolume(sound, level);
+}
+
+bool SoundManager::StepFadeOut(bool& fading, float& level, float target, audio::SoundHandle sound, uint32_t& position) {
+    level = std::max(level - kFadeStep, 0.0f);
+    if (level > target && level > 0.0f) {
+        SetHandleVolume(sound, level);
+        return false;
+    }
+    if (sound != 0) {
+        position = m_audio.MsPosition(sound);
+        m_audio.Halt(sound);
+    }
+    fading = false;
+    return true;
+}
+
 void SoundManager::UpdateFades() {
     if (m_eventFadingIn) {
-        m_eventLevel = std::min(m_eventLevel + kFadeStep, 1.0f);
-        if (m_eventLevel >= m_eventTarget) {
-            m_eventLevel = m_eventTarget;
-            m_eventFadingIn = false;
-        }
-        SetHandleVolume(m_eventMusic, m_eventLevel);
-    } else if (m_eventFadingOut) {
-        m_eventLevel = std::max(m_eventLevel - kFadeStep, 0.0f);
-        if (m_eventLevel <= m_eventTarget || m_eventLevel <= 0.0f) {
-            if (m_eventMusic != 0) {
-                m_eventMusicPosition = m_audio.MsPosition(m_eventMusic);
-                m_audio.Halt(m_eventMusic);
-            }
-            m_eventFadingOut = false;
-            // A running music fade-in carries on below instead.
-            if (!m_musicFadingIn && Plays(m_music)) {
-                SetHandleVolume(m_music, m_musicVolume);
-            }
-        } else {
-            SetHandleVolume(m_eventMusic, m_eventLevel);
+        StepFadeIn(m_eventFadingIn, m_eventLevel, m_eventTarget, m_eventMusic);
+    } else if (m_eventFadingOut &&
+               StepFadeOut(m_eventFadingOut, m_eventLevel, m_eventTarget, m_eventMusic, m_eventMusicPosition)) {
+        // A running music fade-in carries on below instead.
+        if (!m_musicFadingIn && Plays(m_music)) {
+            SetHandleVolume(m_music, m_musicVolume);
         }
     }
     if (m_musicFadingIn) {
-        m_musicLevel = std::min(m_musicLevel + kFadeStep, 1.0f);
-        if (m_musicLevel >= m_musicTarget) {
-            m_musicLevel = m_musicTarget;
-            m_musicFadingIn = false;
-        }
-        SetHandleVolume(m_music, m_musicLevel);
+        StepFadeIn(m_musicFadingIn, m_musicLevel, m_musicTarget, m_music);
     } else if (m_musicFadingOut) {
-        m_musicLevel = std::max(m_musicLevel - kFadeStep, 0.0f);
-        if (m_musicLevel <= m_musicTarget || m_musicLevel <= 0.0f) {
-            if (m_music != 0) {
-                m_musicPosition = m_audio.MsPosition(m_music);
-                m_audio.Halt(m_music);
-            }
-            m_musicFadingOut = false;
-        } else {
-            SetHandleVolume(m_music, m_musicLevel);
-        }
+        StepFadeOut(m_musicFadingOut, m_musicLevel, m_musicTarget, m_music, m_musicPosition);
     }
     // Music halted for event music comes back once the event music has ended or faded out.
     if (!Plays(m_eventMusic) && !Plays(m_music) && m_music != 0) {

@@ -107,6 +107,8 @@ public:
     audio::AudioSystem& GetAudio() { return m_audio; }
 
 private:
+    // Loads and plays a file at a volume; 0 (logged) when it cannot.
+    audio::SoundHandle StartSound(const std::string& path, float volume, uint32_t loopCount);
     bool PlayEffect(const std::string& path);
     bool PlayMusic(const std::string& path);
     bool PlayEventMusic(const std::string& path);
@@ -114,6 +116,10 @@ private:
     void SetHandleVolume(audio::SoundHandle sound, float volume);
     void UnloadHandle(audio::SoundHandle& sound);
     void LogLastError();
+    void StartFadeIn(bool on, bool& fading, float& level, float& target, float volume, audio::SoundHandle sound);
+    void StepFadeIn(bool& fading, float& level, float target, audio::SoundHandle sound);
+    // True when the fade has reached its end: the track's place is saved and it is halted.
+    bool StepFadeOut(bool& fading, float& level, float target, audio::SoundHandle sound, uint32_t& position);
 
     int32_t m_musicSilenced = 0;
     bool m_musicFadingOut = false;

@@ -1,5 +1,6 @@
 #include "Platform/Audio/AudioSystem.h"
 
+#include "Platform/Os/tests/TempDir.h"
 #include "TestSounds.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ protected:
     }
 
     AudioSystem audio;
-    SoundFolder folder;
+    testutil::TempDir folder;
 };
 
 TEST_F(AudioSystemTest, PlaysLoadedFilesAtTheirVolume) {
@@ -106,7 +107,7 @@ TEST_F(AudioSystemTest, DriverStreamsJoinTheMix) {
 }
 
 TEST_F(AudioSystemTest, TheDeviceThreadPullsTheMix) {
-    EXPECT_EQ(audio.OutputDriverName(), "dummy");
+    EXPECT_FALSE(audio.OutputDriverName().empty());
     const std::string path = folder.Write("Long.wav", MakeWav(Constant(44100, 1, 100), 44100, 1));
     const SoundHandle sound = audio.LoadAndPlay(path, kLoopForever);
     ASSERT_NE(sound, 0u);

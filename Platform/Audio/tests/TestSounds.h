@@ -1,14 +1,10 @@
-// Sounds made by the tests: 16-bit WAV bytes built from samples, a sample source over a vector, and
-// a temporary folder to write sound files into.
+// Sounds made by the tests: 16-bit WAV bytes built from samples and a sample source over a vector.
 #pragma once
 
 #include "Platform/Audio/SampleSource.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -86,36 +82,5 @@ private:
     size_t m_chunk;
     size_t m_pos = 0;
 };
-
-class SoundFolder {
-public:
-    SoundFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "halvane-sound-XXXXXX").string();
-        const char* made = ::mkdtemp(pattern.data());
-        m_path = made ? made : pattern;
-    }
-    ~SoundFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    SoundFolder(const SoundFolder&) = delete;
-    SoundFolder& operator=(const SoundFolder&) = delete;
-
-    const std::string& Path() const { return m_path; }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::string file = m_path + "/" + name;
-        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file;
-    }
-
-private:
-    std::string m_path;
-};
-
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 } // namespace audio::testing

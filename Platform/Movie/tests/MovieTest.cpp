@@ -3,6 +3,7 @@
 #include "Platform/Movie/Movie.h"
 #include "Platform/Movie/MovieTexture.h"
 
+#include "Platform/Os/tests/TempDir.h"
 #include "TestMovies.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ int Grey(const Movie& m) {
 class MovieTest : public ::testing::Test {
 protected:
     std::string Make(const TestMovieSpec& spec, const std::string& name = "movie") {
-        const std::string path = folder.File(name + "." + spec.container);
+        const std::string path = folder / (name + "." + spec.container);
         const std::string error = WriteTestMovie(path, spec);
         EXPECT_EQ(error, "");
         return path;
@@ -52,7 +53,7 @@ protected:
         return greys;
     }
 
-    MovieFolder folder;
+    testutil::TempDir folder;
 };
 
 TEST_F(MovieTest, PlaysToTheEndCountingFrames) {
@@ -159,7 +160,7 @@ TEST_F(MovieTest, EachFrameIsDueAtTheFrameRate) {
 }
 
 TEST_F(MovieTest, RefusesDamagedMoviesWithAReason) {
-    const std::string good = ReadBytes(Make({}));
+    const std::string good = testutil::TempDir::Read(Make({}));
     std::string garbage(8192, '\0');
     for (size_t i = 0; i < garbage.size(); ++i) {
         garbage[i] = static_cast<char>((i * 2654435761u) >> 13);
@@ -179,12 +180,12 @@ TEST_F(MovieTest, RefusesDamagedMoviesWithAReason) {
         EXPECT_FALSE(error.empty()) << c.name;
     }
     std::string error;
-    EXPECT_FALSE(Movie::Open(folder.File("missing.avi"), {}, &error));
+    EXPECT_FALSE(Movie::Open(folder / "missing.avi", {}, &error));
     EXPECT_FALSE(error.empty());
 }
 
 TEST_F(MovieTest, DamageInsideAMoviePlaysOnWithoutHarm) {
-    std::string bytes = ReadBytes(Make({}));
+    std::string bytes = testutil::TempDir::Read(Make({}));
     // Wipe a stretch of the pictures in the middle.
     for (size_t i = bytes.size() / 3; i < bytes.size() / 3 + 600; ++i) {
         bytes[i] = static_cast<char>(i * 31);

@@ -11,9 +11,6 @@ extern "C" {
 }
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace movie::testing {
@@ -186,30 +183,6 @@ inline std::string WriteTestMovie(const std::string& path, const TestMovieSpec& 
     avio_closep(&out->pb);
     avformat_free_context(out);
     return error;
-}
-
-class MovieFolder {
-public:
-    MovieFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "halvane-movie-XXXXXX").string();
-        const char* made = ::mkdtemp(pattern.data());
-        m_path = made ? made : pattern;
-    }
-    ~MovieFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    MovieFolder(const MovieFolder&) = delete;
-    MovieFolder& operator=(const MovieFolder&) = delete;
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
-
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 } // namespace movie::testing

@@ -23,7 +23,7 @@ constexpr uint32_t kRate = 44100;
 constexpr size_t kFramesPerUpdate = 441;
 
 std::string ContentFile(const std::string& relative) {
-    return audio::testing::ReadBytes(std::string(HALVANE_SOURCE_DIR) + "/Content/" + relative);
+    return TempFolder::ReadFile(std::string(HALVANE_SOURCE_DIR) + "/Content/" + relative);
 }
 
 // Samples equal to their own frame number: what the mix holds tells where a track stands.
