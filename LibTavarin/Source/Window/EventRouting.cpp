@@ -114,6 +114,9 @@ int32_t DispatchWindowEvent(MWin* target, uint32_t code, EventParam p1, EventPar
     }
     uint32_t kind = EventKind(code);
     bool positional = IsPositionalKind(kind);
+    // Windows are found, and their local points worked out, from the point on the screen even when
+    // the focus lock makes the event's own point relative to its holder.
+    const EventParam screenPoint = p2;
     if (positional) {
         if (g_capture != nullptr) {
             if (g_capture->IsHiddenInTree()) {
@@ -140,12 +143,12 @@ int32_t DispatchWindowEvent(MWin* target, uint32_t code, EventParam p1, EventPar
     int32_t result = 0;
     if (target->ChildCount() > 0) {
         if (positional) {
-            MWin* w = target->WindowAtPoint(PointX(p2), PointY(p2));
+            MWin* w = target->WindowAtPoint(PointX(screenPoint), PointY(screenPoint));
             MWin* hover = g_hover;
             bool hoverAnswered = false;
             const bool move = kind == wevent::MouseMove;
             while (w != nullptr) {
-                EventParam local = LocalPoint(w, p2);
+                EventParam local = LocalPoint(w, screenPoint);
                 if (move && w != hover) {
                     if (hover != nullptr) {
                         hover->FireEvent(EventCode(wevent::MouseLeave),
