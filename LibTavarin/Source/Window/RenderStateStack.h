@@ -12,3 +12,8 @@ void PushRenderState(gfx::RenderState state, uint32_t value);
 gfx::Result PopRenderState(gfx::RenderState state);
 // Forgets every saved value.
 void ResetRenderStateStack();
+
+// Puts the device into the state window drawing expects at the start of a frame: alpha blending
+// of straight alpha, no depth, no culling, no lighting, stage 0 modulating texture and vertex
+// colour. Drawers change from there and put back what they change.
+void SetInterfaceDrawingStates(gfx::Device* device);
