@@ -61,11 +61,6 @@ Result Sprite::Begin(uint32_t flags) {
     m_begun = true;
     m_flags = flags;
     m_saved.clear();
-    if ((flags & spriteflag::DoNotSaveState) == 0) {
-        uint32_t fvfNow = 0;
-        m_device->GetFVF(&fvfNow);
-        m_saved.push_back({Saved::Fvf, 0, 0, fvfNow});
-    }
     if ((flags & spriteflag::DoNotModifyRenderState) == 0) {
         if (flags & spriteflag::AlphaBlend) {
             SetRender(RenderState::AlphaBlendEnable, 1);
@@ -168,9 +163,6 @@ Result Sprite::End() {
             break;
         case Saved::Sampler:
             m_device->SetSamplerState(it->stage, static_cast<SamplerState>(it->key), it->value);
-            break;
-        case Saved::Fvf:
-            m_device->SetFVF(it->value);
             break;
         }
     }

@@ -1,9 +1,9 @@
 // A sprite batch in the shape the window library calls: between Begin and End it gathers textured
 // screen quads and draws each run of quads that share a texture with one call, in the order they
 // were added. Begin puts the device into the state 2D drawing needs and End puts back every render,
-// stage and sampler value and the vertex format it changed, so states that already match cost
-// nothing. The texture of stage 0 is left as the last one drawn: every drawer sets its own, and
-// keeping it lets the texts of many windows share one draw of the glyph atlas.
+// stage and sampler value it changed, so states that already match cost nothing. The vertex format
+// and the texture of stage 0 are left as the last ones drawn: every drawer sets its own, and keeping
+// them lets the texts of many windows share one draw of the glyph atlas.
 #pragma once
 
 #include "Platform/Gfx/Device.h"
@@ -53,7 +53,7 @@ private:
         uint32_t quads = 0;
     };
     struct Saved {
-        enum Kind : uint8_t { Render, Stage, Sampler, Fvf } kind;
+        enum Kind : uint8_t { Render, Stage, Sampler } kind;
         uint32_t stage, key, value;
     };
 

@@ -162,8 +162,7 @@ void AnimatedCursor::Animate(float) {
             DebugError("Cursor frame %d could not be copied: %s", m_currentFrame, gfx::ResultName(r));
             if (m_currentFrame != 1) {
                 gfx::Rect first{0, 0, kCursorSize, kCursorSize};
-                gfx::LoadSurfaceFromSurface(m_cursor.Get(), nullptr, m_strip.Get(), &first, gfx::imagefilter::None,
-                                            0);
+                gfx::LoadSurfaceFromSurface(m_cursor.Get(), nullptr, m_strip.Get(), &first, gfx::imagefilter::None, 0);
             }
         }
         ShowCursorFrame();

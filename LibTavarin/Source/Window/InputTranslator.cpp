@@ -179,8 +179,8 @@ int32_t InputTranslator::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        uint16_t bit = e.button.button == SDL_BUTTON_LEFT    ? mousekey::Left
-                       : e.button.button == SDL_BUTTON_RIGHT ? mousekey::Right
+        uint16_t bit = e.button.button == SDL_BUTTON_LEFT     ? mousekey::Left
+                       : e.button.button == SDL_BUTTON_RIGHT  ? mousekey::Right
                        : e.button.button == SDL_BUTTON_MIDDLE ? mousekey::Middle
                                                               : 0;
         if (bit == 0) {
@@ -193,12 +193,11 @@ int32_t InputTranslator::HandleEvent(const SDL_Event& e) {
         struct Kinds {
             uint32_t down, up, click, doubleClick;
         };
-        const Kinds kinds = bit == mousekey::Left    ? Kinds{wevent::LeftDown, wevent::LeftUp, wevent::LeftClick,
-                                                             wevent::LeftDoubleClick}
-                            : bit == mousekey::Right ? Kinds{wevent::RightDown, wevent::RightUp, wevent::RightClick,
-                                                             wevent::RightDoubleClick}
-                                                     : Kinds{wevent::MiddleDown, wevent::MiddleUp,
-                                                             wevent::MiddleClick, wevent::MiddleDoubleClick};
+        const Kinds kinds =
+            bit == mousekey::Left ? Kinds{wevent::LeftDown, wevent::LeftUp, wevent::LeftClick, wevent::LeftDoubleClick}
+            : bit == mousekey::Right
+                ? Kinds{wevent::RightDown, wevent::RightUp, wevent::RightClick, wevent::RightDoubleClick}
+                : Kinds{wevent::MiddleDown, wevent::MiddleUp, wevent::MiddleClick, wevent::MiddleDoubleClick};
         if (down) {
             Capture();
             m_pressX = m_x;

@@ -26,16 +26,14 @@ std::vector<KeyBindingEntry> MakeCheatTable() {
     };
     const Row rows[] = {
         {kCtrl | kShift,
-         {{'A', 0xA00000},   {'B', 0x1000},     {'C', 0x2000000}, {'D', 0x3000},     {'E', 0x500000},
-          {'F', 0x1000000},  {'G', 0x7000000},  {'H', 0x4000},    {'I', 0x5000000},  {'J', 0x6000},
-          {'K', 0x4060000},  {'L', 0x4070000},  {'M', 0x100000},  {'O', 0x9000},     {'P', 0x20000},
-          {'Q', 0x4050000},  {'R', 0x700},      {'S', 0x4000000}, {'T', 0x300000},   {'U', 0x3000000},
-          {'V', 0x900000},   {'W', 0x40000},    {'X', 0x90000000}, {'Z', 0x60000}}},
-        {kCtrl,
-         {{'A', 0x800},     {'B', 0x900},     {'C', 0x200},    {'D', 0x2000},    {'E', 0x80000},  {'H', 0x500},
-          {'I', 0x400000},  {'J', 0x5000},    {'K', 0x800000}, {'L', 0x7000},    {'M', 0x300},    {'O', 0x8000},
-          {'P', 0x10000},   {'R', 0x600},     {'T', 0x100},    {'U', 0x400},     {'V', 0x70000},  {'W', 0x30000},
-          {'X', 0x200000},  {'Y', 0x6000000}, {'Z', 0x50000}}},
+         {{'A', 0xA00000},  {'B', 0x1000},    {'C', 0x2000000}, {'D', 0x3000},    {'E', 0x500000},   {'F', 0x1000000},
+          {'G', 0x7000000}, {'H', 0x4000},    {'I', 0x5000000}, {'J', 0x6000},    {'K', 0x4060000},  {'L', 0x4070000},
+          {'M', 0x100000},  {'O', 0x9000},    {'P', 0x20000},   {'Q', 0x4050000}, {'R', 0x700},      {'S', 0x4000000},
+          {'T', 0x300000},  {'U', 0x3000000}, {'V', 0x900000},  {'W', 0x40000},   {'X', 0x90000000}, {'Z', 0x60000}}},
+        {kCtrl, {{'A', 0x800},    {'B', 0x900},     {'C', 0x200},    {'D', 0x2000}, {'E', 0x80000}, {'H', 0x500},
+                 {'I', 0x400000}, {'J', 0x5000},    {'K', 0x800000}, {'L', 0x7000}, {'M', 0x300},   {'O', 0x8000},
+                 {'P', 0x10000},  {'R', 0x600},     {'T', 0x100},    {'U', 0x400},  {'V', 0x70000}, {'W', 0x30000},
+                 {'X', 0x200000}, {'Y', 0x6000000}, {'Z', 0x50000}}},
         {kShift, {{'L', 0x700000}, {'T', 0x8000000}, {'U', 0x90000}, {'W', 0x600000}}},
     };
     std::vector<KeyBindingEntry> table;
@@ -158,8 +156,8 @@ int32_t KeyMap::HandleKey(int32_t key, int32_t modifiers, int32_t flagMask, int3
     return 1;
 }
 
-KeyMap* KeyMapManager::CreateKeyMap(const char* name, KeyCallback callback, MWin* window,
-                                    const KeyBindingEntry* table, uint32_t tag) {
+KeyMap* KeyMapManager::CreateKeyMap(const char* name, KeyCallback callback, MWin* window, const KeyBindingEntry* table,
+                                    uint32_t tag) {
     m_maps.push_back(std::make_unique<KeyMap>(name, tag));
     KeyMap* map = m_maps.back().get();
     map->SetBindings(table);
@@ -238,9 +236,9 @@ KeyMapManager* GetKeyMapManager() {
 
 const KeyBindingEntry* ShipKeyTable() {
     static const KeyBindingEntry table[] = {
-        Hot(wkey::Up, 0, 1),        Hot(wkey::Down, 0, 2),   Hot(wkey::Left, 0, 4),
-        Hot(wkey::Right, 0, 8),     Hot(wkey::Home, 0, 16),  Hot(wkey::PageUp, 0, 32),
-        Hot(wkey::End, 0, 64),      Hot(wkey::PageDown, 0, 128), {0, 0, 0, kEnd, 0},
+        Hot(wkey::Up, 0, 1),    Hot(wkey::Down, 0, 2),       Hot(wkey::Left, 0, 4),
+        Hot(wkey::Right, 0, 8), Hot(wkey::Home, 0, 16),      Hot(wkey::PageUp, 0, 32),
+        Hot(wkey::End, 0, 64),  Hot(wkey::PageDown, 0, 128), {0, 0, 0, kEnd, 0},
     };
     return table;
 }

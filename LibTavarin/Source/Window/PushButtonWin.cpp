@@ -228,4 +228,3 @@ int32_t PushButtonWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1,
         return 0;
     }
 }
-

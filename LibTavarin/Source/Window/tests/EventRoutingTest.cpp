@@ -13,8 +13,7 @@ namespace {
 
 using namespace wevent;
 
-std::unique_ptr<MWin> Make(MWin* parent, const char* name, int16_t x, int16_t y, int16_t w, int16_t h,
-                           uint32_t id) {
+std::unique_ptr<MWin> Make(MWin* parent, const char* name, int16_t x, int16_t y, int16_t w, int16_t h, uint32_t id) {
     auto win = std::make_unique<MWin>(parent);
     win->SetName(name);
     win->SetId(id);

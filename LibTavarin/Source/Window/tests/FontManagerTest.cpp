@@ -57,9 +57,9 @@ TEST_F(FontManagerTest, BordersDrawFourCopiesOrAShadowBeforeTheText) {
     } cases[] = {{1, true, 5}, {2, false, 2}, {0, true, 1}, {-1, true, 1}};
     for (const Case& c : cases) {
         sprite->Begin(gfx::spriteflag::AlphaBlend);
-        EXPECT_GT(fonts.DrawText(key.c_str(), "Hi", box, 0, 0xFFFFFFFFu, sprite.Get(), c.border, c.allSides,
-                                 0xFF000000u, 0),
-                  0);
+        EXPECT_GT(
+            fonts.DrawText(key.c_str(), "Hi", box, 0, 0xFFFFFFFFu, sprite.Get(), c.border, c.allSides, 0xFF000000u, 0),
+            0);
         device->ClearCalls();
         sprite->End();
         ASSERT_EQ(device->CountCalls(gfx::CallKind::DrawPrimitiveUP), 1u);

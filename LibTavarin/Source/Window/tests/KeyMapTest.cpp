@@ -34,9 +34,15 @@ TEST_F(KeyMapTest, GameScreenCommandsByKeyAndModifiers) {
     struct Case {
         int32_t key, modifiers, command;
     } cases[] = {
-        {'L', wkey::CtrlBit, 34},         {'L', wkey::CtrlBit | wkey::ShiftBit, 76}, {'L', 0, -1},
-        {'1', wkey::CtrlBit, 55},         {'0', wkey::CtrlBit, 64},                  {wkey::F1 + 7, 0, 30},
-        {wkey::Escape, 0, 30},            {wkey::Up, wkey::ShiftBit, 69},            {wkey::F1 + 10, 0, 48},
+        {'L', wkey::CtrlBit, 34},
+        {'L', wkey::CtrlBit | wkey::ShiftBit, 76},
+        {'L', 0, -1},
+        {'1', wkey::CtrlBit, 55},
+        {'0', wkey::CtrlBit, 64},
+        {wkey::F1 + 7, 0, 30},
+        {wkey::Escape, 0, 30},
+        {wkey::Up, wkey::ShiftBit, 69},
+        {wkey::F1 + 10, 0, 48},
         {'M', wkey::CtrlBit | wkey::ShiftBit, 37},
     };
     for (const Case& c : cases) {

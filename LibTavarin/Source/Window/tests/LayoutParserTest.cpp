@@ -205,8 +205,7 @@ TEST(LayoutPackage, PackageBecomesAWindowTree) {
     {
         gfx::Ref<gfx::NullDevice> device = MakeNullDevice(64, 64);
         gfx::Ref<gfx::Texture> tex;
-        ASSERT_EQ(device->CreateTexture(24, 12, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, tex.Out()),
-                  gfx::kOk);
+        ASSERT_EQ(device->CreateTexture(24, 12, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, tex.Out()), gfx::kOk);
         ASSERT_EQ(gfx::SaveTextureToFileInMemory(&png, gfx::ImageFileFormat::Png, tex.Get()), gfx::kOk);
     }
     std::string path = folder.File("Main.dxpack");

@@ -131,8 +131,8 @@ TEST_F(WindowPixelTest, BatchOfPrimitivesDrawsItsShapes) {
     struct Probe {
         int x, y;
         uint32_t color;
-    } probes[] = {{4, 4, kRed},       {19, 19, kRed},   {20, 20, 0xFF000000u}, {45, 8, kGreen},
-                  {16, 44, kBlue},    {16, 36, kBlue},  {16, 30, 0xFF000000u}, {38, 45, 0xFFFFFFFFu},
+    } probes[] = {{4, 4, kRed},          {19, 19, kRed},       {20, 20, 0xFF000000u}, {45, 8, kGreen},
+                  {16, 44, kBlue},       {16, 36, kBlue},      {16, 30, 0xFF000000u}, {38, 45, 0xFFFFFFFFu},
                   {42, 59, 0xFFFFFFFFu}, {44, 45, 0xFF000000u}};
     for (const Probe& p : probes) {
         EXPECT_TRUE(NearColor(At(px, p.x, p.y), p.color, 2)) << p.x << "," << p.y;
