@@ -21,37 +21,45 @@ Result CreateSprite(Device* device, Sprite** out) {
     return Sprite::Create(device, out);
 }
 
-void Sprite::SetRender(RenderState state, uint32_t value) {
+void Sprite::Change(Saved::Kind kind, uint32_t stage, uint32_t key, uint32_t value) {
     uint32_t old = 0;
-    if (Failed(m_device->GetRenderState(state, &old)) || old == value) {
+    Result got = kind == Saved::Render ? m_device->GetRenderState(static_cast<RenderState>(key), &old)
+                 : kind == Saved::Stage
+                     ? m_device->GetTextureStageState(stage, static_cast<TextureStageState>(key), &old)
+                     : m_device->GetSamplerState(stage, static_cast<SamplerState>(key), &old);
+    if (Failed(got) || old == value) {
         return;
     }
     if ((m_flags & spriteflag::DoNotSaveState) == 0) {
-        m_saved.push_back({Saved::Render, 0, static_cast<uint32_t>(state), old});
+        m_saved.push_back({kind, stage, key, old});
     }
-    m_device->SetRenderState(state, value);
+    Apply(kind, stage, key, value);
+}
+
+void Sprite::Apply(Saved::Kind kind, uint32_t stage, uint32_t key, uint32_t value) {
+    switch (kind) {
+    case Saved::Render:
+        m_device->SetRenderState(static_cast<RenderState>(key), value);
+        break;
+    case Saved::Stage:
+        m_device->SetTextureStageState(stage, static_cast<TextureStageState>(key), value);
+        break;
+    case Saved::Sampler:
+        m_device->SetSamplerState(stage, static_cast<SamplerState>(key), value);
+        break;
+    }
+}
+
+void Sprite::SetRender(RenderState state, uint32_t value) {
+    Change(Saved::Render, 0, static_cast<uint32_t>(state), value);
 }
 
 void Sprite::SetStage(uint32_t stage, TextureStageState state, uint32_t value) {
-    uint32_t old = 0;
-    if (Failed(m_device->GetTextureStageState(stage, state, &old)) || old == value) {
-        return;
-    }
-    if ((m_flags & spriteflag::DoNotSaveState) == 0) {
-        m_saved.push_back({Saved::Stage, stage, static_cast<uint32_t>(state), old});
-    }
-    m_device->SetTextureStageState(stage, state, value);
+    Change(Saved::Stage, stage, static_cast<uint32_t>(state), value);
 }
 
 void Sprite::SetSampler(uint32_t sampler, SamplerState state, uint32_t value) {
-    uint32_t old = 0;
-    if (Failed(m_device->GetSamplerState(sampler, state, &old)) || old == value) {
-        return;
-    }
-    if ((m_flags & spriteflag::DoNotSaveState) == 0) {
-        m_saved.push_back({Saved::Sampler, sampler, static_cast<uint32_t>(state), old});
-    }
-    m_device->SetSamplerState(sampler, state, value);
+    Change(Saved::Sampler, sampler, static_cast<uint32_t>(state), value);
 }
 
 Result Sprite::Begin(uint32_t flags) {
@@ -154,17 +162,7 @@ Result Sprite::End() {
     }
     Result result = Flush();
     for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-        switch (it->kind) {
-        case Saved::Render:
-            m_device->SetRenderState(static_cast<RenderState>(it->key), it->value);
-            break;
-        case Saved::Stage:
-            m_device->SetTextureStageState(it->stage, static_cast<TextureStageState>(it->key), it->value);
-            break;
-        case Saved::Sampler:
-            m_device->SetSamplerState(it->stage, static_cast<SamplerState>(it->key), it->value);
-            break;
-        }
+        Apply(it->kind, it->stage, it->key, it->value);
     }
     m_saved.clear();
     m_begun = false;

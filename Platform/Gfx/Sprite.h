@@ -43,6 +43,10 @@ public:
     uint64_t DrawCalls() const { return m_drawCalls; }
 
 private:
+    struct Saved {
+        enum Kind : uint8_t { Render, Stage, Sampler } kind;
+        uint32_t stage, key, value;
+    };
     struct Vertex {
         float x, y, z, rhw;
         uint32_t color;
@@ -52,15 +56,14 @@ private:
         Ref<Texture> texture;
         uint32_t quads = 0;
     };
-    struct Saved {
-        enum Kind : uint8_t { Render, Stage, Sampler } kind;
-        uint32_t stage, key, value;
-    };
 
     explicit Sprite(Device* device) : m_device(Ref<Device>::Share(device)) {}
     void SetRender(RenderState state, uint32_t value);
     void SetStage(uint32_t stage, TextureStageState state, uint32_t value);
     void SetSampler(uint32_t sampler, SamplerState state, uint32_t value);
+    // Sets a state, remembering the old value when it differs.
+    void Change(Saved::Kind kind, uint32_t stage, uint32_t key, uint32_t value);
+    void Apply(Saved::Kind kind, uint32_t stage, uint32_t key, uint32_t value);
 
     Ref<Device> m_device;
     bool m_begun = false;

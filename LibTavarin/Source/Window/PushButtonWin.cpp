@@ -204,14 +204,12 @@ int32_t PushButtonWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1,
         if (pushMode) {
             flags |= buttonflag::Hovered;
         }
-        self->NotifyParent(EventCode(wevent::ControlFocusGained, self->GetId()), 0, 0);
-        return 0;
+        return PassControlNotice(self, kind, p1, p2);
     case wevent::FocusLost:
         if (pushMode) {
             flags &= ~buttonflag::Hovered;
         }
-        self->NotifyParent(EventCode(wevent::ControlFocusLost, self->GetId()), 0, 0);
-        return 0;
+        return PassControlNotice(self, kind, p1, p2);
     case wevent::FocusLockEnded:
         // The press ended away from the button: the lock held before the press is given back too.
         self->SetVisualState(kStateNormal);
@@ -220,10 +218,7 @@ int32_t PushButtonWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1,
         self->OnStateChanged();
         return 1;
     case wevent::Hover:
-        if (ToolTipsEnabled()) {
-            self->NotifyParent(EventCode(wevent::Hover, self->GetId()), p1, p2);
-        }
-        return 1;
+        return PassControlNotice(self, kind, p1, p2);
     default:
         return 0;
     }

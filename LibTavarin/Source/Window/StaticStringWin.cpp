@@ -18,6 +18,24 @@ bool ToolTipsEnabled() {
     return g_toolTips;
 }
 
+int32_t PassControlNotice(MWin* control, uint32_t kind, EventParam p1, EventParam p2) {
+    switch (kind) {
+    case wevent::FocusGained:
+        control->NotifyParent(EventCode(wevent::ControlFocusGained, control->GetId()), 0, 0);
+        return 0;
+    case wevent::FocusLost:
+        control->NotifyParent(EventCode(wevent::ControlFocusLost, control->GetId()), 0, 0);
+        return 0;
+    case wevent::Hover:
+        if (ToolTipsEnabled()) {
+            control->NotifyParent(EventCode(wevent::Hover, control->GetId()), p1, p2);
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 StaticStringWin::StaticStringWin(MWin* parent, void* data, uint32_t id, uint32_t flags) : MWin(parent), m_data(data) {
     SetId(id);
     m_textOffsetX = m_textOffsetY = kTextInset;
@@ -96,16 +114,9 @@ int32_t StaticStringWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p
         return 0;
     }
     case wevent::FocusGained:
-        self->NotifyParent(EventCode(wevent::ControlFocusGained, self->GetId()), 0, 0);
-        return 0;
     case wevent::FocusLost:
-        self->NotifyParent(EventCode(wevent::ControlFocusLost, self->GetId()), 0, 0);
-        return 0;
     case wevent::Hover:
-        if (ToolTipsEnabled()) {
-            self->NotifyParent(EventCode(wevent::Hover, self->GetId()), p1, p2);
-        }
-        return 1;
+        return PassControlNotice(self, kind, p1, p2);
     default:
         return 0;
     }

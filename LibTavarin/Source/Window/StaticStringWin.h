@@ -29,3 +29,6 @@ private:
 // Whether hover events ask for tooltips (a switch of the program's options).
 void SetToolTipsEnabled(bool on);
 bool ToolTipsEnabled();
+// What a control tells its parent when it gains or loses the focus (0) and when the mouse rests on
+// it (asks for its tooltip; 1).
+int32_t PassControlNotice(MWin* control, uint32_t kind, EventParam p1, EventParam p2);

@@ -71,6 +71,34 @@ int32_t CeilPieces(int32_t size) {
     return size / TexturePainter::kPieceSize + (size % TexturePainter::kPieceSize != 0 ? 1 : 0);
 }
 
+// One axis of a quad request: one span, or with a three-slice the fixed start cap, the stretched
+// middle and the fixed end cap, with their texture coordinates.
+struct AxisRequest {
+    bool slice, explicitRect;
+    int32_t start, end, painterStart, span, image, tileStart, tileEnd, requestStart, texture;
+    int32_t screenLimit, screenSize;
+    float coordStart, coordEnd;
+    int32_t* carry;
+};
+
+void SliceAxis(const AxisRequest& a, std::vector<int32_t>& edges, std::vector<float>& coords) {
+    if (!a.slice) {
+        edges = {a.start, std::min(a.end, a.screenLimit)};
+        coords = {a.coordStart, a.coordEnd};
+        return;
+    }
+    int32_t middleEnd = a.explicitRect ? a.end - a.tileEnd : a.painterStart + a.span - a.tileEnd;
+    int32_t last = a.explicitRect ? a.end : a.end + a.span - a.image;
+    last = std::min(last, a.screenSize);
+    if (a.carry != nullptr) {
+        *a.carry = std::max(0, a.span - a.image);
+    }
+    auto tex = static_cast<float>(a.texture);
+    edges = {a.start, a.painterStart + a.tileStart, middleEnd, last};
+    coords = {0.0f, static_cast<float>(a.tileStart - a.requestStart) / tex,
+              static_cast<float>(a.image - a.tileEnd - a.requestStart) / tex, a.coordEnd};
+}
+
 uint32_t WithAlpha(uint32_t color, uint8_t alpha) {
     return (color & 0x00FFFFFFu) | static_cast<uint32_t>(alpha) << 24;
 }
@@ -643,46 +671,12 @@ int32_t TexturePainter::BuildQuads(const QuadRequest& q) {
     ScreenSize screen = GetAppHooks()->GetScreenSize();
     std::vector<int32_t> xs, ys;
     std::vector<float> us, vs;
-    if (!sliceX) {
-        xs = {left, std::min<int32_t>(right, GetAppHooks()->GetScreenWidth())};
-        us = {uLeft, uRight};
-    } else {
-        int32_t e = 0, d = 0;
-        if (q.explicitRect) {
-            d = right;
-            e = right - m_tiling.tileEndX;
-        } else {
-            e = pl + spanW - m_tiling.tileEndX;
-            d = right + spanW - imageW;
-        }
-        d = std::min(d, screen.width);
-        if (q.carryX != nullptr) {
-            *q.carryX = std::max(0, spanW - imageW);
-        }
-        xs = {left, pl + m_tiling.tileStartX, e, d};
-        us = {0.0f, static_cast<float>(m_tiling.tileStartX - q.left) / static_cast<float>(texW),
-              static_cast<float>(imageW - m_tiling.tileEndX - q.left) / static_cast<float>(texW), uRight};
-    }
-    if (!sliceY) {
-        ys = {top, std::min<int32_t>(bottom, GetAppHooks()->GetScreenHeight())};
-        vs = {vTop, vBottom};
-    } else {
-        int32_t e = 0, d = 0;
-        if (q.explicitRect) {
-            d = bottom;
-            e = bottom - m_tiling.tileEndY;
-        } else {
-            e = pt + spanH - m_tiling.tileEndY;
-            d = bottom + spanH - imageH;
-        }
-        d = std::min(d, screen.height);
-        if (q.carryY != nullptr) {
-            *q.carryY = std::max(0, spanH - imageH);
-        }
-        ys = {top, pt + m_tiling.tileStartY, e, d};
-        vs = {0.0f, static_cast<float>(m_tiling.tileStartY - q.top) / static_cast<float>(texH),
-              static_cast<float>(imageH - m_tiling.tileEndY - q.top) / static_cast<float>(texH), vBottom};
-    }
+    SliceAxis({sliceX, q.explicitRect, left, right, pl, spanW, imageW, m_tiling.tileStartX, m_tiling.tileEndX, q.left,
+               texW, GetAppHooks()->GetScreenWidth(), screen.width, uLeft, uRight, q.carryX},
+              xs, us);
+    SliceAxis({sliceY, q.explicitRect, top, bottom, pt, spanH, imageH, m_tiling.tileStartY, m_tiling.tileEndY, q.top,
+               texH, GetAppHooks()->GetScreenHeight(), screen.height, vTop, vBottom, q.carryY},
+              ys, vs);
     uint32_t color = 0xFFFFFFFFu;
     GetStateColor(q.state, &color);
     int32_t count = 0;
