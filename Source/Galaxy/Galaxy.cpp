@@ -5,7 +5,7 @@
 #include "Foundation/IniSettings.h"
 #include "Foundation/Semaphores.h"
 #include "Foundation/Thread.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Turn/StoryGenerator.h"
 
 #include <cstring>

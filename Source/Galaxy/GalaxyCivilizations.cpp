@@ -4,7 +4,7 @@
 
 #include "Foundation/DebugLog.h"
 #include "Foundation/RuntimeRandom.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/RaceConfig.h"
 #include "Rules/RaceDefinition.h"

@@ -6,14 +6,14 @@
 #include "Foundation/IniSettings.h"
 #include "Foundation/Semaphores.h"
 #include "Foundation/Thread.h"
-#include "Galaxy/Civilization.h"
-#include "Galaxy/Colony.h"
-#include "Galaxy/ModelHooks.h"
+#include "Civs/Civilization.h"
+#include "Planets/Colony.h"
+#include "Core/ModelHooks.h"
 #include "Turn/StoryGenerator.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
-#include "Galaxy/StarShip.h"
+#include "Ships/StarShip.h"
 
 #include <cstring>
 

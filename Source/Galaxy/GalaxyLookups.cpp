@@ -3,12 +3,12 @@
 // selection the interface keeps in the galaxy.
 #include "Galaxy/Galaxy.h"
 
-#include "Galaxy/Civilization.h"
-#include "Galaxy/ModelHooks.h"
+#include "Civs/Civilization.h"
+#include "Core/ModelHooks.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
-#include "Galaxy/StarShip.h"
+#include "Ships/StarShip.h"
 
 #include <algorithm>
 #include <cctype>

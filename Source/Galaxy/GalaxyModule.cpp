@@ -2,9 +2,9 @@
 #include "Galaxy/GalaxyModule.h"
 
 #include "Foundation/QVPool.h"
-#include "Galaxy/GameTexts.h"
+#include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/Tech.h"
 

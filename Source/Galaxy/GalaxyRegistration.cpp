@@ -3,10 +3,10 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/PropertyBucket.h"
 #include "Foundation/RuntimeRandom.h"
-#include "Galaxy/AnomalyType.h"
+#include "Rules/AnomalyType.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/MiningBaseModule.h"
-#include "Galaxy/ResourceType.h"
+#include "Rules/MiningBaseModule.h"
+#include "Rules/ResourceType.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Rules/DVIssue.h"
 #include "Rules/ImageIo.h"
@@ -16,7 +16,7 @@
 #include "Rules/RuleFiles.h"
 #include "Rules/StarType.h"
 #include "Rules/Tech.h"
-#include "Ships/StarbaseModule.h"
+#include "Rules/StarbaseModule.h"
 
 #include <cstring>
 #include <functional>

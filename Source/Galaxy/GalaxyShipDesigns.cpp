@@ -6,7 +6,7 @@
 #include "Foundation/FileRegistry.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/QVLinkedList.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/InfoCardSources.h"

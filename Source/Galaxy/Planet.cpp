@@ -4,15 +4,15 @@
 
 #include "Foundation/DebugLog.h"
 #include "Foundation/MemBuffer.h"
-#include "Galaxy/Civilization.h"
-#include "Galaxy/Colony.h"
+#include "Civs/Civilization.h"
+#include "Planets/Colony.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelHooks.h"
-#include "Galaxy/PlanetSurface.h"
+#include "Core/ModelHooks.h"
+#include "Planets/PlanetSurface.h"
 #include "Galaxy/SavedImage.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
-#include "Galaxy/StarShip.h"
+#include "Ships/StarShip.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,7 +21,6 @@
 namespace {
 constexpr int32_t kColonyQualityBonus = 12;
 constexpr int32_t kCivUsableTileBonus = 18;
-constexpr int32_t kTableWidth36 = 36 * 4;
 constexpr int32_t kTableWidth11 = 11 * 4;
 // First file versions that carry these fields.
 constexpr int32_t kVersionTerrainMix = 15;
@@ -387,11 +386,11 @@ int32_t classPlanet::GetSurfaceInfo() const {
 }
 
 int32_t classPlanet::GetAgentCount(int32_t slot) const {
-    return slot >= 0 && slot < 36 ? m_agentsPerCiv[slot] : 0;
+    return slot >= 0 && slot < kMaxCivs ? m_agentsPerCiv[slot] : 0;
 }
 
 void classPlanet::SetAgentCount(int32_t slot, int32_t count) {
-    if (slot >= 0 && slot < 36) {
+    if (slot >= 0 && slot < kMaxCivs) {
         m_agentsPerCiv[slot] = count;
     }
 }
@@ -539,21 +538,21 @@ void classPlanet::SetTerrainMix(int32_t index, int32_t value) {
 }
 
 int32_t classPlanet::GetPlanningCount(int32_t slot) const {
-    return slot >= 0 && slot < 36 ? m_planningCounts[slot] : 0;
+    return slot >= 0 && slot < kMaxCivs ? m_planningCounts[slot] : 0;
 }
 
 void classPlanet::SetPlanningCount(int32_t slot, int32_t value) {
-    if (slot >= 0 && slot < 36) {
+    if (slot >= 0 && slot < kMaxCivs) {
         m_planningCounts[slot] = value;
     }
 }
 
 int32_t classPlanet::GetPlanningState(int32_t slot) const {
-    return slot >= 0 && slot < 36 ? m_planningStates[slot] : -1;
+    return slot >= 0 && slot < kMaxCivs ? m_planningStates[slot] : -1;
 }
 
 void classPlanet::SetPlanningState(int32_t slot, int32_t value) {
-    if (slot >= 0 && slot < 36) {
+    if (slot >= 0 && slot < kMaxCivs) {
         m_planningStates[slot] = value;
     }
 }
@@ -577,11 +576,11 @@ uint32_t classPlanet::Save(MemBuffer& buffer) {
     for (int32_t value : {m_id, m_starId, m_colonised, m_quality, m_baseInfluence}) {
         chunk.WriteValue<int32_t>(value);
     }
-    chunk.WriteValue<int32_t>(kTableWidth36);
+    chunk.WriteValue<int32_t>(kCivTableBytes);
     for (int32_t value : m_planningCounts) {
         chunk.WriteValue<int32_t>(value);
     }
-    chunk.WriteValue<int32_t>(kTableWidth36);
+    chunk.WriteValue<int32_t>(kCivTableBytes);
     for (int32_t value : m_planningStates) {
         chunk.WriteValue<int32_t>(value);
     }

@@ -243,12 +243,12 @@ private:
     classStarShip* m_orbitFleet = nullptr;
     int32_t m_customTerrain = 0;
     int32_t m_agentsOnPlanet = 0;
-    std::array<int32_t, 36> m_agentsPerCiv{};
+    std::array<int32_t, kMaxCivs> m_agentsPerCiv{};
     int32_t m_flipVertical = 0;
     int32_t m_flipHorizontal = 0;
     int32_t m_tileOffset = 0;
     std::array<int32_t, kTerrainMixCount> m_terrainMix{};
-    std::array<int32_t, 36> m_planningCounts{};
-    std::array<int32_t, 36> m_planningMarks{};
-    std::array<int32_t, 36> m_planningStates;
+    std::array<int32_t, kMaxCivs> m_planningCounts{};
+    std::array<int32_t, kMaxCivs> m_planningMarks{};
+    std::array<int32_t, kMaxCivs> m_planningStates;
 };

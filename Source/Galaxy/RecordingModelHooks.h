@@ -2,7 +2,7 @@
 // the test says. Install with SetModelHooks(&hooks) and remove with SetModelHooks(nullptr).
 #pragma once
 
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 
 #include <memory>
 #include <string>

@@ -3,10 +3,10 @@
 #include "Galaxy/SectorMapper.h"
 
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
-#include "Galaxy/StarShip.h"
+#include "Ships/StarShip.h"
 
 #include <algorithm>
 

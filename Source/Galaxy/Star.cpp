@@ -5,7 +5,7 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
 #include "Foundation/RuntimeRandom.h"
-#include "Galaxy/Civilization.h"
+#include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SavedImage.h"

@@ -6,7 +6,7 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/SensorGrid.h"
 
@@ -168,11 +168,11 @@ void XRObject::SetCycleMark(bool on) {
 }
 
 int32_t XRObject::GetExploredBy(int32_t slot) const {
-    return slot >= 0 && slot < 36 ? m_exploredBy[slot] : 0;
+    return slot >= 0 && slot < kMaxCivs ? m_exploredBy[slot] : 0;
 }
 
 void XRObject::SetExploredBy(int32_t slot, int32_t value) {
-    if (slot >= 0 && slot < 36) {
+    if (slot >= 0 && slot < kMaxCivs) {
         m_exploredBy[slot] = value;
     }
 }

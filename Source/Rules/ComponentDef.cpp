@@ -4,7 +4,7 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/CivilizationRules.h"
 

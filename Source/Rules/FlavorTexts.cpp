@@ -3,7 +3,7 @@
 
 #include "Foundation/XmlParse.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/RuleFiles.h"
 #include "Rules/Topics.h"

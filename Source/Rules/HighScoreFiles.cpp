@@ -5,7 +5,7 @@
 #include "Foundation/PropertyBucket.h"
 #include "Foundation/XmlParse.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Rules/RuleFiles.h"
 
 void ReadHighScoreFiles(const std::string& mask) {

@@ -2,6 +2,7 @@
 // it opposes, a bonus and a penalty for each of the 38 abilities, an id and a colour.
 #pragma once
 
+#include "Core/Limits.h"
 #include "Foundation/QVLinkedList.h"
 
 #include <array>
@@ -10,7 +11,7 @@
 class CPropertyBucket;
 class MemBuffer;
 
-constexpr int32_t kPartyAbilityCount = 38;
+constexpr int32_t kPartyAbilityCount = kAbilityCount;
 
 class classPoliticalPartyType : public QVLinkedList {
 public:

@@ -4,7 +4,7 @@
 #include "Foundation/Helpers.h"
 #include "Foundation/XmlParse.h"
 #include "Foundation/XmlWriter.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/RaceConfig.h"

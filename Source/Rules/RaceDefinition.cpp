@@ -6,7 +6,7 @@
 #include "Foundation/FormatString.h"
 #include "Foundation/PropertyBucket.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Platform/Os/DebugOutput.h"
 #include "Platform/Os/IniProfile.h"
 #include "Rules/CivilizationRules.h"

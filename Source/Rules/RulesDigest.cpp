@@ -6,7 +6,7 @@
 #include "Foundation/IniSettings.h"
 #include "Foundation/XmlParse.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Rules/DataDigest.h"
 #include "Rules/RuleFiles.h"
 

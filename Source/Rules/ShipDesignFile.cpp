@@ -7,7 +7,7 @@
 #include "Foundation/Helpers.h"
 #include "Foundation/PropertyBucket.h"
 #include "Foundation/XmlWriter.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipTypes.h"
 

@@ -5,6 +5,7 @@
 // list records of technology references.
 #pragma once
 
+#include "Core/Limits.h"
 #include "Foundation/QVLinkedList.h"
 
 #include <array>
@@ -15,7 +16,7 @@
 class MemBuffer;
 class classGalaxy;
 
-constexpr int32_t kTechAbilityCount = 38;
+constexpr int32_t kTechAbilityCount = kAbilityCount;
 constexpr int32_t kMaxTechPrerequisites = 10;
 
 class classTech {

@@ -3,9 +3,9 @@
 
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
-#include "Galaxy/GameTexts.h"
+#include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Rules/RuleFiles.h"
 #include "Rules/Tech.h"
 

@@ -2,7 +2,7 @@
 
 #include "../../Rules/tests/ShipRulesTestSupport.h"
 #include "Foundation/StringTable.h"
-#include "Galaxy/GameTexts.h"
+#include "Core/GameTexts.h"
 #include "Rules/InfoCardSources.h"
 #include "Rules/ShipTypes.h"
 

@@ -1,7 +1,7 @@
 // Lookups of the galaxy: table bounds, civilizations by slot and race, the planets of a
 // civilization with their wrap-around, name searches, the ship list and the selection.
-#include "Galaxy/Civilization.h"
-#include "Galaxy/Colony.h"
+#include "Civs/Civilization.h"
+#include "Planets/Colony.h"
 #include "MapTestSupport.h"
 
 #include <gtest/gtest.h>

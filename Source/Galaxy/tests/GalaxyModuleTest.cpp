@@ -3,7 +3,7 @@
 #include "Foundation/QVPool.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/GalaxyModule.h"
-#include "Galaxy/GameTexts.h"
+#include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/RecordingModelHooks.h"
 #include "LogCapture.h"

@@ -7,7 +7,7 @@
 #include "Galaxy/RecordingModelHooks.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
-#include "Galaxy/StarShip.h"
+#include "Ships/StarShip.h"
 #include "LogCapture.h"
 
 #include <gtest/gtest.h>

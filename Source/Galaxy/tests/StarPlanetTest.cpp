@@ -2,9 +2,9 @@
 // image's version gates, surfaces, effective quality and the orbit slots.
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
-#include "Galaxy/Civilization.h"
-#include "Galaxy/Colony.h"
-#include "Galaxy/PlanetSurface.h"
+#include "Civs/Civilization.h"
+#include "Planets/Colony.h"
+#include "Planets/PlanetSurface.h"
 #include "MapTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The game's own rule set (the repository's Content folder) loads through the rules loader
 // without a logged error, and every name the game looks up in the families read here exists.
-#include "Galaxy/AnomalyType.h"
+#include "Rules/AnomalyType.h"
 #include "Galaxy/GalaxyModule.h"
-#include "Galaxy/MiningBaseModule.h"
-#include "Galaxy/ResourceType.h"
+#include "Rules/MiningBaseModule.h"
+#include "Rules/ResourceType.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/DVIssue.h"
@@ -17,7 +17,7 @@
 #include "Rules/TechTree.h"
 #include "Rules/Topics.h"
 #include "RulesTestSupport.h"
-#include "Ships/StarbaseModule.h"
+#include "Rules/StarbaseModule.h"
 
 #include <sstream>
 

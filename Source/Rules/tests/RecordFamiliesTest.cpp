@@ -3,9 +3,9 @@
 #include "Foundation/PropertyBucket.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Foundation/XmlParse.h"
-#include "Galaxy/AnomalyType.h"
-#include "Galaxy/MiningBaseModule.h"
-#include "Galaxy/ResourceType.h"
+#include "Rules/AnomalyType.h"
+#include "Rules/MiningBaseModule.h"
+#include "Rules/ResourceType.h"
 #include "Rules/DVIssue.h"
 #include "Rules/InvasionTactic.h"
 #include "Rules/PoliticalParty.h"
@@ -14,7 +14,7 @@
 #include "Rules/RulesLoader.h"
 #include "Rules/StarType.h"
 #include "RulesTestSupport.h"
-#include "Ships/StarbaseModule.h"
+#include "Rules/StarbaseModule.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Foundation/StringTable.h"
-#include "Galaxy/GameTexts.h"
+#include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/RecordingModelHooks.h"
 #include "LogCapture.h"

@@ -1,5 +1,5 @@
 // Starbase module definitions: reading, the reference lists and the saved image.
-#include "Ships/StarbaseModule.h"
+#include "Rules/StarbaseModule.h"
 
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"

@@ -1,5 +1,5 @@
 // Mining base module records.
-#include "Galaxy/MiningBaseModule.h"
+#include "Rules/MiningBaseModule.h"
 
 #include "Foundation/Helpers.h"
 #include "Foundation/MemBuffer.h"

@@ -1,5 +1,5 @@
 // The process-wide display string table.
-#include "Galaxy/GameTexts.h"
+#include "Core/GameTexts.h"
 
 #include "Foundation/StringTable.h"
 

@@ -1,5 +1,5 @@
 // Anomaly type records.
-#include "Galaxy/AnomalyType.h"
+#include "Rules/AnomalyType.h"
 
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"

@@ -5,7 +5,7 @@
 #include "Foundation/FileRegistry.h"
 #include "Foundation/XmlParse.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/RaceConfig.h"
 #include "Rules/RuleFiles.h"
@@ -18,15 +18,6 @@
 namespace {
 
 constexpr uint32_t kRuleOptions = XmlParseOption::RuleFiles;
-
-// Every file a mask finds, in the order a file registry lists them.
-void ForEachFile(const std::string& mask, const std::function<void(const std::string& path)>& visit) {
-    FileRegistry files;
-    files.AddFiles(mask, true, 0);
-    for (auto [it, end] = files.BeginOfType(FileRegistry::kAllTypes); it != end; ++it) {
-        visit(it->second.path);
-    }
-}
 
 DocumentReader AsDocumentReader(int32_t (*reader)(pugi::xml_node, bool)) {
     return [reader](pugi::xml_document& document, int32_t fromMod) { return reader(document, fromMod != 0); };
@@ -47,7 +38,7 @@ void ReadComponentFamily(RulesLoadContext& load, std::string& checksum, const ch
         ParseXmlFile(load.languageFolder + family + ".xml", load.parser, kRuleOptions, ReadComponentTexts);
     }
     if (load.modsActive) {
-        ForEachFile(load.modFolder + "\\Data\\" + modFolder + "\\*.xml", [&](const std::string& file) {
+        ForEachRuleFile(load.modFolder + "\\Data\\" + modFolder + "\\*.xml", [&](const std::string& file) {
             ParseDataFile(file, load.parser, kRuleOptions, modReader, load.collect, &checksum, 1);
         });
     }
@@ -55,7 +46,7 @@ void ReadComponentFamily(RulesLoadContext& load, std::string& checksum, const ch
 
 // Every file of a mask read without a digest.
 void ReadFolder(RulesLoadContext& load, const std::string& mask, const DocumentReader& reader, int32_t fromMod) {
-    ForEachFile(mask, [&](const std::string& file) {
+    ForEachRuleFile(mask, [&](const std::string& file) {
         ParseDataFile(file, load.parser, kRuleOptions, reader, false, nullptr, fromMod);
     });
 }

@@ -1,7 +1,7 @@
 // The galaxy's technology list and its two tech tree lists: registration, lookups, the default
 // tree and the deletion of each list.
 #include "Foundation/DebugLog.h"
-#include "Galaxy/GameTexts.h"
+#include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
 #include "Platform/Os/DebugOutput.h"
 #include "Rules/Tech.h"

@@ -1,5 +1,5 @@
 // The base hooks: nothing is shown, folders follow the registry, the preferences and the user folder.
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 
 #include "Foundation/IniSettings.h"
 #include "Foundation/RegistryValues.h"

@@ -1,5 +1,5 @@
 // Resource type records.
-#include "Galaxy/ResourceType.h"
+#include "Rules/ResourceType.h"
 
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"

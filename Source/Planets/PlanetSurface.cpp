@@ -1,5 +1,5 @@
 // A planet's tile surface as the planet drives it.
-#include "Galaxy/PlanetSurface.h"
+#include "Planets/PlanetSurface.h"
 
 #include "Foundation/MemBuffer.h"
 #include "Galaxy/SavedImage.h"

@@ -3,6 +3,8 @@
 // the colony's rules grow on this class.
 #pragma once
 
+#include "Core/Limits.h"
+
 #include <array>
 #include <cstdint>
 
@@ -13,7 +15,9 @@ public:
     classColony() = default;
     virtual ~classColony() = default;
 
-    int32_t GetAbilityBonus(int32_t index) const { return index >= 0 && index < 40 ? abilityBonus[index] : 0; }
+    int32_t GetAbilityBonus(int32_t index) const {
+        return index >= 0 && index < kColonyBonusCount ? abilityBonus[index] : 0;
+    }
     int32_t GetApproval() const { return approval; }
     bool HasStarport() const { return hasStarport != 0; }
 
@@ -25,5 +29,5 @@ public:
     int32_t owner = -1;
     int32_t approval = 50;
     int32_t hasStarport = 0;
-    std::array<int32_t, 40> abilityBonus{};
+    std::array<int32_t, kColonyBonusCount> abilityBonus{};
 };

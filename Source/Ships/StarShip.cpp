@@ -1,5 +1,5 @@
 // The ship state the galaxy's map code reads, and the base behaviour of its operations.
-#include "Galaxy/StarShip.h"
+#include "Ships/StarShip.h"
 
 #include "Galaxy/SectorMapper.h"
 
