@@ -11,6 +11,7 @@
 #include "Foundation/TileDistanceTable.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -375,7 +376,7 @@ public:
     int32_t reservedB = 0;
     int32_t reservedC = 0;
     int32_t turnProcessState = 0;
-    int32_t nextTurnRequested = 0;
+    std::atomic<int32_t> nextTurnRequested = 0;
     int32_t reservedD = 0;
     int32_t sectorsAcross = 0;
     int32_t worldSize = 0;
@@ -491,10 +492,11 @@ public:
     std::unique_ptr<Thread> aiThread;
     std::unique_ptr<EventSem> aiStartEvent;
     std::unique_ptr<EventSem> cultureStartEvent;
-    int32_t cultureDone = 1;
-    int32_t aiDone = 1;
+    // Hand-shake with the worker threads: each worker sets its done flag, the main thread reads it.
+    std::atomic<int32_t> cultureDone = 1;
+    std::atomic<int32_t> aiDone = 1;
     int32_t turnFlagA = 1;
-    int32_t threadsRestarted = 0;
+    std::atomic<int32_t> threadsRestarted = 0;
     int32_t turnPhase = 0;
     int32_t autosaveDue = 0;
     int32_t turnFlagB = 0;
@@ -574,7 +576,7 @@ extern bool g_computerTestGame;
 // Set by the clear; cleared by the first next-turn request and the first weekly step.
 extern int32_t g_firstTurnPending;
 // The worker threads were started once.
-extern int32_t g_workerThreadsStarted;
+extern std::atomic<int32_t> g_workerThreadsStarted;
 // Grows with the galaxy size; read by ship speed and range.
 extern int32_t g_galaxySizeBonus;
 

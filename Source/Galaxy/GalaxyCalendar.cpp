@@ -69,8 +69,8 @@ void classGalaxy::AdvanceWeek() {
             month = 1;
         }
     }
-    ModelHooks().RefreshEmpireGraphs();
-    ModelHooks().BuildTurnReports();
+    InterfaceHooks().RefreshEmpireGraphs();
+    InterfaceHooks().BuildTurnReports();
 }
 
 int32_t classGalaxy::SetGalaxySize(int32_t size, int32_t sizeIsSectors) {

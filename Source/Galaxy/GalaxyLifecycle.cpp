@@ -24,7 +24,7 @@ void classGalaxy::ClearGalaxySettings() {
     minorRacesEnabled = 1;
     autoTurnActive = 0;
 
-    IniSettings& prefs = ModelHooks().Preferences();
+    IniSettings& prefs = GameFolders().Preferences();
     autoLaunch = prefs.GetInt("GameOptions", "AutoLaunch", 0);
     rallyPointsUseAutoLaunch = prefs.GetInt("GameOptions", "RallyPointsUseAutoLaunch", 0);
     autoLaunchTransports = prefs.GetInt("GameOptions", "AutoLaunchTransports", 0);
@@ -216,6 +216,6 @@ void classGalaxy::KillGalaxy() {
     DebugMessage("Killing Galaxy");
     KillGame();
     ClearDataDefinitions();
-    ModelHooks().ReleaseGameGraphics();
+    MapViewHooks().ReleaseGameGraphics();
     DebugMessage("Killing Galaxy: Completed");
 }

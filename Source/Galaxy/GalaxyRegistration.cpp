@@ -9,7 +9,7 @@
 #include "Rules/ResourceType.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Rules/DVIssue.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 #include "Rules/InvasionTactic.h"
 #include "Rules/PoliticalParty.h"
 #include "Rules/RandomEvent.h"

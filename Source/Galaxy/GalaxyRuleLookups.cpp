@@ -5,7 +5,7 @@
 
 #include "Foundation/XmlParse.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/GalaxyModule.h"
+#include "Rules/RaceDefinition.h"
 #include "Rules/AbilityOptions.h"
 #include "Rules/Tech.h"
 #include "Rules/TechTree.h"

@@ -11,7 +11,7 @@
 #include "Rules/AnomalyType.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/DVIssue.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 #include "Rules/InvasionTactic.h"
 #include "Rules/MiningBaseModule.h"
 #include "Rules/ModDescription.h"
@@ -135,7 +135,7 @@ void classGalaxy::ClearDataDefinitions() {
     DebugMessage("Clear data definitions.");
     dataChecksumA.clear();
     dataChecksumB.clear();
-    ModelHooks().ReleasePlanetTextureCache();
+    MapViewHooks().ReleasePlanetTextureCache();
     ClearShipDefinitions();
     FreeDefinitionLists();
     if (RuleFamilyReaders().clearCustomStarSystems) {
@@ -149,18 +149,18 @@ void classGalaxy::ClearDataDefinitions() {
 
 namespace {
 void PrepareFolders(RulesLoadContext& load) {
-    IModelHooks& hooks = ModelHooks();
+    IGameFolders& folders = GameFolders();
     bool online = load.mode == kDataRankedOnline || load.mode == kDataTournament;
-    load.baseGamePath = hooks.GetBaseGamePath();
-    load.firstExpansionPath = hooks.GetFirstExpansionPath();
-    load.dataRoot = online ? hooks.GetLarkmoorDataFolderRoot() : hooks.GetDataFolderRoot();
-    load.languageFolder = online ? hooks.GetLarkmoorLanguageFolder() : hooks.GetLanguageDataFolder();
-    load.englishFolder = online ? hooks.GetLarkmoorDefaultLanguageFolder() : hooks.GetDefaultLanguageDataFolder();
-    load.modFolder = Cut(hooks.GetModFolder().c_str(), 259);
-    load.userShipDesignFolder = hooks.GetShipDesignFolder();
-    load.userShipTemplateFolder = hooks.GetShipTemplateFolder();
+    load.baseGamePath = folders.GetBaseGamePath();
+    load.firstExpansionPath = folders.GetFirstExpansionPath();
+    load.dataRoot = online ? folders.GetLarkmoorDataFolderRoot() : folders.GetDataFolderRoot();
+    load.languageFolder = online ? folders.GetLarkmoorLanguageFolder() : folders.GetLanguageDataFolder();
+    load.englishFolder = online ? folders.GetLarkmoorDefaultLanguageFolder() : folders.GetDefaultLanguageDataFolder();
+    load.modFolder = Cut(folders.GetModFolder().c_str(), 259);
+    load.userShipDesignFolder = folders.GetShipDesignFolder();
+    load.userShipTemplateFolder = folders.GetShipTemplateFolder();
     load.userShipStyleFolder =
-        online ? hooks.GetUserGameFolder() + "\\Larkmoor\\ShipStyles" : hooks.GetUserShipStyleFolder();
+        online ? folders.GetUserGameFolder() + "\\Larkmoor\\ShipStyles" : folders.GetUserShipStyleFolder();
     load.translate = load.languageFolder != load.englishFolder;
 }
 
@@ -525,7 +525,7 @@ void classGalaxy::LoadRecordFamilies(RulesLoadContext& load) {
 }
 
 int32_t classGalaxy::LoadGameData(int32_t mode) {
-    IModelHooks& hooks = ModelHooks();
+    IGameFolders& folders = GameFolders();
     int32_t old = loadedDataType;
 
     // Switching between the two online modes, or between a normal game and a mission, keeps
@@ -541,7 +541,7 @@ int32_t classGalaxy::LoadGameData(int32_t mode) {
         return 0;
     }
 
-    bool modsEnabled = hooks.ModsEnabled();
+    bool modsEnabled = folders.ModsEnabled();
     g_reloadTexts = old == kDataNormal && modsEnabled && (mode == kDataRankedOnline || mode == kDataTournament);
     RulesLoadContext load;
     load.mode = mode;
@@ -592,7 +592,7 @@ int32_t classGalaxy::LoadGameData(int32_t mode) {
     LoadRecordFamilies(load);
 
     loadedDataType = mode;
-    missionName = mode == kDataMission ? hooks.GetMissionName() : std::string();
+    missionName = mode == kDataMission ? folders.GetMissionName() : std::string();
     if (load.collect) {
         ChecksumVerdict(this, mode);
     }

@@ -103,7 +103,7 @@ void classGalaxy::IndexTradeGood(const IImprovementRules* improvement) {
 }
 
 void classGalaxy::ClearShipDefinitions() {
-    ModelHooks().DropComponentDefCaches();
+    InterfaceHooks().DropComponentDefCaches();
     DebugMessage("Killing ship styles:");
     FreeShipDefinitions();
 }

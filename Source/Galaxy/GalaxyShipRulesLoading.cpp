@@ -105,7 +105,7 @@ void classGalaxy::LoadRaces(RulesLoadContext& load) {
     }
     // Custom races of older versions are brought up to date first (their old files go to the
     // Backup folder), then every custom race is offered.
-    std::string pattern = ModelHooks().GetCustomRaceFilePath("*");
+    std::string pattern = GameFolders().GetCustomRaceFilePath("*");
     UpgradeCustomRaceFiles(pattern.c_str());
     ReadFolder(
         load, pattern, [](pugi::xml_document& document, int32_t) { return ReadCustomRaceFile(document, -1); }, 0);

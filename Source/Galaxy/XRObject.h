@@ -173,8 +173,8 @@ public:
     // --- saved image
     // Appends the base image as one length-prefixed chunk and answers its length.
     uint32_t Save(MemBuffer& buffer) const;
-    // Reads a base image (the bytes after its length field); always answers 0.
-    int32_t Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version);
+    // Reads a base image (the bytes after its length field); false when it is cut short.
+    bool Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version);
 
 protected:
     void Notify(int32_t code);

@@ -5,7 +5,7 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/XmlParse.h"
 #include "Galaxy/Galaxy.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -298,9 +298,10 @@ bool CPlanetImpDBRecord::Load(const uint8_t* data, uint32_t length, uint32_t* co
     RemoveAll();
     ImageReader reader(data, length);
     reader.Int(m_key);
-    int32_t count = 0;
-    reader.Int(count);
-    for (int32_t i = 0; i < count; ++i) {
+    // Each property takes at least its name's count, its element count and its type.
+    uint32_t count = 0;
+    reader.ReadCount(count, 12);
+    for (uint32_t i = 0; i < count; ++i) {
         std::string name;
         int32_t elements = 0;
         int32_t type = 0;
@@ -315,11 +316,17 @@ bool CPlanetImpDBRecord::Load(const uint8_t* data, uint32_t length, uint32_t* co
             reader.FixedText(text, n);
             value.SetString(text);
         } else if (utype == CCorePropertyValue::kBuffer) {
+            if (!reader.Fits(n, 1)) {
+                break;
+            }
             std::vector<uint8_t> bytes(n);
             if (reader.Bytes(bytes.data(), n)) {
                 value.SetBuffer(bytes.data(), n);
             }
         } else if (utype == CCorePropertyValue::kGuid) {
+            if (!reader.Fits(n, 16)) {
+                break;
+            }
             std::vector<CoreGuid> guids(n);
             bool ok = true;
             for (CoreGuid& guid : guids) {
@@ -336,7 +343,7 @@ bool CPlanetImpDBRecord::Load(const uint8_t* data, uint32_t length, uint32_t* co
                 value.SetGuidArray(guids.data(), n);
             }
         } else if (uint32_t width = ElementWidth(utype); width != 0 && utype != CCorePropertyValue::kGuid) {
-            if (reader.Remaining() / width < n) {
+            if (!reader.Fits(n, width)) {
                 break;
             }
             std::vector<uint8_t> bytes(static_cast<size_t>(n) * width);
@@ -383,7 +390,7 @@ bool CPlanetImpDBRecord::Load(const uint8_t* data, uint32_t length, uint32_t* co
     }
     SetInternalName(GetString("S_InternalName").c_str());
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = reader.Position();
     }
     return true;
 }
@@ -523,29 +530,29 @@ bool CPlanetImpDatabase::Load(const uint8_t* data, uint32_t length, uint32_t* co
     reader.Int(versionWord);
     if (static_cast<uint32_t>(versionWord) != kVersionWord) {
         if (consumed != nullptr) {
-            *consumed = reader.Consumed();
+            *consumed = reader.Position();
         }
         return false;
     }
-    int32_t count = 0;
     reader.Int(m_nextKey);
-    reader.Int(count);
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t recordLength = 0;
-        if (!reader.Int(recordLength) || recordLength < 0 || static_cast<uint32_t>(recordLength) > reader.Remaining()) {
+    // Each record takes at least its 4-byte length.
+    uint32_t count = 0;
+    reader.ReadCount(count, 4);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* recordData = nullptr;
+        uint32_t recordLength = 0;
+        if (!reader.ReadBlock(recordData, recordLength)) {
             break;
         }
         CoreRef<CPlanetImpDBRecord> record(new CPlanetImpDBRecord(this));
         uint32_t recordConsumed = 0;
-        bool loaded =
-            record->Load(data + reader.Consumed(), static_cast<uint32_t>(recordLength), &recordConsumed, version);
-        reader.Skip(static_cast<uint32_t>(recordLength));
+        bool loaded = record->Load(recordData, recordLength, &recordConsumed, version);
         if (loaded) {
             AddRecord(record.Get(), false);
         }
     }
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = reader.Position();
     }
     return true;
 }

@@ -2,7 +2,7 @@
 #include "Planets/PlanetSurface.h"
 
 #include "Foundation/MemBuffer.h"
-#include "Galaxy/SavedImage.h"
+#include "Foundation/SavedImage.h"
 
 CPlanetSurface::CPlanetSurface() = default;
 
@@ -37,7 +37,7 @@ uint32_t CPlanetSurface::Save(MemBuffer& buffer) const {
     return chunk.End();
 }
 
-int32_t CPlanetSurface::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t, classPlanet* planet) {
+bool CPlanetSurface::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t, classPlanet* planet) {
     m_planet = planet;
     consumed = count;
     ImageReader in(bytes, count);
@@ -48,7 +48,7 @@ int32_t CPlanetSurface::Load(const uint8_t* bytes, uint32_t count, uint32_t& con
     if (!ownImage) {
         // An image of a richer surface: kept whole and written back unchanged.
         m_foreignImage.assign(bytes, bytes + count);
-        return 0;
+        return true;
     }
     m_foreignImage.clear();
     m_columns = columns;
@@ -58,7 +58,7 @@ int32_t CPlanetSurface::Load(const uint8_t* bytes, uint32_t count, uint32_t& con
         state = in.ReadInt();
     }
     m_generated = 1;
-    return 0;
+    return true;
 }
 
 void CPlanetSurface::GetGridSize(int32_t& columns, int32_t& rows) const {

@@ -45,7 +45,7 @@ public:
     // Appends the surface's length-prefixed image and answers its length.
     uint32_t Save(MemBuffer& buffer) const;
     // Reads an image (the bytes after its length field).
-    int32_t Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version, classPlanet* planet);
+    bool Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version, classPlanet* planet);
 
     void GetGridSize(int32_t& columns, int32_t& rows) const override;
     int32_t GetTileState(int32_t column, int32_t row) const override;

@@ -118,6 +118,12 @@ AbilityOptionTable& AbilityOptions() {
     return table;
 }
 
+void ResetAbilityOptions() {
+    for (std::unique_ptr<AbilityOptionSet>& set : AbilityOptions()) {
+        set.reset();
+    }
+}
+
 namespace {
 bool InTable(int32_t index) {
     return index >= 0 && index < kAbilityOptionSlots;

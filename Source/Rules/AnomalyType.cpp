@@ -3,7 +3,7 @@
 
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 
 void AnomalyType::Reset() {
     *this = AnomalyType();
@@ -45,7 +45,7 @@ uint32_t AnomalyType::Save(MemBuffer& buffer) const {
     return chunk.End();
 }
 
-int32_t AnomalyType::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
+bool AnomalyType::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
     ImageReader reader(data, length);
     reader.TextField(image, sizeof image);
     reader.TextField(title, sizeof title);
@@ -58,7 +58,7 @@ int32_t AnomalyType::Load(const uint8_t* data, uint32_t length, uint32_t* consum
     reader.TextField(internalName, sizeof internalName);
     reader.Int(index);
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = reader.Position();
     }
-    return 0;
+    return !reader.Failed();
 }

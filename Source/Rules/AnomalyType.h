@@ -17,7 +17,7 @@ struct AnomalyType {
     void SetTitle(const char* text);
 
     uint32_t Save(MemBuffer& buffer) const;
-    int32_t Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
+    bool Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
 
     char image[260]{};
     char title[50]{};

@@ -152,10 +152,8 @@ public:
     virtual CScenario* LoadScenario(const char* path);
 };
 
-// The installed link, or a base link that knows no civilization.
+// The services record's link, or a base link that knows no civilization.
 IRulesModelLink& RulesModelLink();
-// Installs a link (null restores the base link); the caller keeps ownership.
-void SetRulesModelLink(IRulesModelLink* link);
 
 // The civilization of a slot: below kMaxCivs directly, kMaxCivs the observed slot in a computer-test game.
 ICivilizationRules* CivilizationAt(int32_t slot);

@@ -3,7 +3,7 @@
 
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 #include "Rules/RandomEvent.h"
 
 #include <cstdio>
@@ -75,7 +75,7 @@ uint32_t classDVIssue::Save(MemBuffer& buffer) const {
     return chunk.End();
 }
 
-int32_t classDVIssue::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
+bool classDVIssue::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
     ImageReader reader(data, length);
     reader.FixedText(internalName, sizeof internalName, reader.Width());
     reader.FixedText(question, sizeof question, reader.Width());
@@ -105,7 +105,7 @@ int32_t classDVIssue::Load(const uint8_t* data, uint32_t length, uint32_t* consu
         }
     }
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = reader.Position();
     }
-    return 0;
+    return !reader.Failed();
 }

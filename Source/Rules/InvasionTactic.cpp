@@ -3,7 +3,7 @@
 
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 #include "Rules/RandomEvent.h"
 
 void classInvasionTactic::ReadRecord(const CPropertyBucket& record) {
@@ -47,7 +47,7 @@ uint32_t classInvasionTactic::Save(MemBuffer& buffer) const {
     return chunk.End();
 }
 
-int32_t classInvasionTactic::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {
+bool classInvasionTactic::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {
     ImageReader reader(data, length);
     if (version > 9) {
         for (std::string* text : {&internalName, &displayName, &description, &image, &techRequirement}) {
@@ -72,7 +72,7 @@ int32_t classInvasionTactic::Load(const uint8_t* data, uint32_t length, uint32_t
         reader.Int(*value);
     }
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = reader.Position();
     }
-    return 0;
+    return !reader.Failed();
 }

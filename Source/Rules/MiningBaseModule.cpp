@@ -3,7 +3,7 @@
 
 #include "Foundation/Helpers.h"
 #include "Foundation/MemBuffer.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 
 void CAsteroidFieldMiningBaseModule::Set(const char* internal, const char* display, const char* next, int32_t turns,
                                          int32_t bonus, int32_t moduleCost, const char* techRequirementName,
@@ -44,7 +44,7 @@ uint32_t CAsteroidFieldMiningBaseModule::Save(MemBuffer& buffer) const {
     return chunk.End();
 }
 
-int32_t CAsteroidFieldMiningBaseModule::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
+bool CAsteroidFieldMiningBaseModule::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
     ImageReader reader(data, length);
     for (std::string* text :
          {&internalName, &displayName, &nextModule, &techRequirement, &description, &model, &thumbnail}) {
@@ -54,7 +54,7 @@ int32_t CAsteroidFieldMiningBaseModule::Load(const uint8_t* data, uint32_t lengt
         reader.Int(*value);
     }
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = reader.Position();
     }
-    return 0;
+    return !reader.Failed();
 }

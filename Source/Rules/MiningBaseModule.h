@@ -32,7 +32,7 @@ public:
     const std::string& GetThumbnail() const { return thumbnail; }
 
     uint32_t Save(MemBuffer& buffer) const;
-    int32_t Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
+    bool Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
 
     std::string internalName;
     std::string displayName;

@@ -4,7 +4,7 @@
 #include "Foundation/Helpers.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -119,7 +119,7 @@ uint32_t classPoliticalPartyType::Save(MemBuffer& buffer) const {
     return chunk.End();
 }
 
-int32_t classPoliticalPartyType::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
+bool classPoliticalPartyType::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
     ImageReader reader(data, length);
     // Each width comes from the image; a width larger than the field is cut to the field.
     auto readInts = [&reader](std::array<int32_t, kPartyAbilityCount>& table, int32_t bytes) {
@@ -155,7 +155,7 @@ int32_t classPoliticalPartyType::Load(const uint8_t* data, uint32_t length, uint
     reader.Int(colorGreen);
     reader.Int(colorBlue);
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = reader.Position();
     }
-    return 0;
+    return !reader.Failed();
 }

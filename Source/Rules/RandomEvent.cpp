@@ -4,7 +4,7 @@
 #include "Foundation/Helpers.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 
 #include <cstring>
 #include <vector>
@@ -66,7 +66,7 @@ uint32_t classRandomEvent::Save(MemBuffer& buffer) const {
     return chunk.End();
 }
 
-int32_t classRandomEvent::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {
+bool classRandomEvent::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {
     ImageReader reader(data, length);
     if (version >= 20) {
         for (std::string* text :
@@ -104,7 +104,7 @@ int32_t classRandomEvent::Load(const uint8_t* data, uint32_t length, uint32_t* c
         }
     }
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = reader.Position();
     }
-    return 0;
+    return !reader.Failed();
 }

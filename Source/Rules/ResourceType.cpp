@@ -3,7 +3,7 @@
 
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 
 classResourceType::classResourceType(const char* name, int32_t typeId) : internalName(name ? name : ""), id(typeId) {}
 
@@ -29,7 +29,7 @@ uint32_t classResourceType::Save(MemBuffer& buffer) const {
     return chunk.End();
 }
 
-int32_t classResourceType::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {
+bool classResourceType::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {
     ImageReader reader(data, length);
     reader.Int(type);
     if (version <= 11) {
@@ -48,7 +48,7 @@ int32_t classResourceType::Load(const uint8_t* data, uint32_t length, uint32_t* 
     reader.Int(value);
     reader.Int(id);
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = reader.Position();
     }
-    return 0;
+    return !reader.Failed();
 }

@@ -20,7 +20,7 @@ public:
     void ReadDefinition(const CPropertyBucket& record);
 
     uint32_t Save(MemBuffer& buffer) const;
-    int32_t Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
+    bool Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
 
     int32_t type = 0;
     std::string description;

@@ -26,6 +26,13 @@ std::vector<FileRegistry::Entry>& FormationFiles() {
 }
 } // namespace
 
+void ResetRulesLoader() {
+    RuleFamilyReaders() = RulesFamilyReaders();
+    FormationFiles().clear();
+    g_reloadDefinitions = false;
+    g_reloadTexts = false;
+}
+
 const std::vector<FileRegistry::Entry>& FleetFormationFiles() {
     return FormationFiles();
 }

@@ -4,7 +4,7 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/Galaxy.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 #include "Rules/PoliticalParty.h"
 
 #include <algorithm>
@@ -190,7 +190,7 @@ bool SenateRecord::Load(const uint8_t* data, uint32_t length, uint32_t* consumed
     readTable(reservedBlock.data(), reservedBlock.size());
     ok = ok && reader.Int(reservedWord);
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = reader.Position();
     }
     return ok;
 }

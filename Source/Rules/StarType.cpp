@@ -3,7 +3,7 @@
 
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -60,7 +60,7 @@ uint32_t classStarType::Save(MemBuffer& buffer) const {
     return chunk.End();
 }
 
-int32_t classStarType::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
+bool classStarType::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
     ImageReader reader(data, length);
     int32_t width = 0;
     reader.Int(width);
@@ -76,7 +76,7 @@ int32_t classStarType::Load(const uint8_t* data, uint32_t length, uint32_t* cons
     starColor = {1.0f, 1.0f, 1.0f, 1.0f};
     lightColor = {1.0f, 1.0f, 1.0f, 1.0f};
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = reader.Position();
     }
-    return 0;
+    return !reader.Failed();
 }

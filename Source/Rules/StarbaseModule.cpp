@@ -4,7 +4,7 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"
 #include "Galaxy/Galaxy.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 #include "Rules/Tech.h"
 
 #include <cctype>
@@ -227,7 +227,7 @@ uint32_t classStarbaseModule::Save(MemBuffer& buffer) const {
     return chunk.End();
 }
 
-int32_t classStarbaseModule::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
+bool classStarbaseModule::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
     ImageReader reader(data, length);
     for (std::string* text : {&szName, &szInternalName, &szDescription, &szModel, &szReserved, &szAbility}) {
         reader.Text(*text);
@@ -264,7 +264,12 @@ int32_t classStarbaseModule::Load(const uint8_t* data, uint32_t length, uint32_t
         }
     }
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = reader.Position();
     }
-    return 0;
+    return !reader.Failed();
+}
+
+void ClearPendingStarbaseReferences() {
+    PendingStarbaseTechs().clear();
+    PendingStarbaseModules().clear();
 }

@@ -29,7 +29,7 @@ public:
     void ReadFromBucket(const CPropertyBucket& record);
 
     uint32_t Save(MemBuffer& buffer) const;
-    int32_t Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
+    bool Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
 
     // The id in slot 0-9; 0 (empty) for other indexes.
     int32_t GetTechRequirement(int32_t index) const;
@@ -77,3 +77,5 @@ struct PendingModuleReference {
 // records: owner = the module's id); the loader resolves and empties both lists.
 std::vector<classUnknownTech>& PendingStarbaseTechs();
 std::vector<PendingModuleReference>& PendingStarbaseModules();
+// Empties both pending lists (the model reset).
+void ClearPendingStarbaseReferences();

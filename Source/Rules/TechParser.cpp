@@ -40,7 +40,7 @@ void WarnSelfRequirement(const TechFieldTarget& target) {
     }
     std::string source = CurrentRuleSource();
     DebugError("%s (%s)", text.c_str(), source.c_str());
-    ModelHooks().QueueMessageBoxAt("", text, "", false, 0.0f, 0.0f, 0.0f);
+    PopupHooks().QueueMessageBoxAt("", text, "", false, 0.0f, 0.0f, 0.0f);
 }
 
 void ApplyRequires(const TechFieldTarget& target, const char* text) {

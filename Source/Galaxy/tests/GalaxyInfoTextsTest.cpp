@@ -1,6 +1,6 @@
 #include "Galaxy/Galaxy.h"
 
-#include "../../Rules/tests/ShipRulesTestSupport.h"
+#include "TestSupport/ShipRulesTestSupport.h"
 #include "Foundation/StringTable.h"
 #include "Core/GameTexts.h"
 #include "Rules/InfoCardSources.h"

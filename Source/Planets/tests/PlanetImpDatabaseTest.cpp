@@ -3,7 +3,8 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/RecordingModelHooks.h"
+#include "TestSupport/ModelTestSupport.h"
+#include "TestSupport/RecordingModelHooks.h"
 #include "LogCapture.h"
 #include "Planets/PlanetImpDatabase.h"
 
@@ -21,7 +22,7 @@ std::string Improvement(const std::string& name, const std::string& fields = "")
 class DatabaseFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetModelHooks(&hooks);
+        BeginModelTest(hooks.AsServices());
         galaxy = std::make_unique<classGalaxy>();
         SetGalaxy(galaxy.get());
         galaxy->FindOrAddTech("Root");
@@ -30,7 +31,7 @@ protected:
     void TearDown() override {
         galaxy->KillGalaxy();
         SetGalaxy(nullptr);
-        SetModelHooks(nullptr);
+        EndModelTest();
     }
 
     TempFolder folder;

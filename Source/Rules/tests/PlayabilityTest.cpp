@@ -9,7 +9,7 @@
 #include "Rules/ShipTypes.h"
 #include "Rules/TechTree.h"
 #include "Platform/Os/Paths.h"
-#include "RulesTestSupport.h"
+#include "TestSupport/RulesTestSupport.h"
 
 #include <algorithm>
 #include <cctype>

@@ -13,7 +13,7 @@
 #include "Rules/RuleFiles.h"
 #include "Rules/RulesLoader.h"
 #include "Rules/StarType.h"
-#include "RulesTestSupport.h"
+#include "TestSupport/RulesTestSupport.h"
 #include "Rules/StarbaseModule.h"
 
 #include <cstring>

@@ -15,7 +15,7 @@
 #include "Rules/RulesLoader.h"
 #include "Rules/StarType.h"
 #include "Rules/TechTree.h"
-#include "RulesTestSupport.h"
+#include "TestSupport/RulesTestSupport.h"
 
 using namespace rulestest;
 

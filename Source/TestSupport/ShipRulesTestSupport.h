@@ -4,7 +4,8 @@
 
 #include "Foundation/PropertyBucket.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/RecordingModelHooks.h"
+#include "TestSupport/ModelTestSupport.h"
+#include "TestSupport/RecordingModelHooks.h"
 #include "LogCapture.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/ComponentDef.h"
@@ -223,24 +224,21 @@ public:
 class ShipRulesFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetModelHooks(&hooks);
-        SetRulesModelLink(&link);
-        SetRuleLookups(&lookups);
+        ModelServices services = hooks.AsServices();
+        services.rulesLink = &link;
+        services.ruleLookups = &lookups;
+        BeginModelTest(services);
         galaxy = std::make_unique<classGalaxy>();
         SetGalaxy(galaxy.get());
         g_currentPlayer = -1;
     }
     void TearDown() override {
         galaxy->ClearShipDefinitions();
-        ClearRaceConfigs();
         galaxy->civs.fill(nullptr);
         galaxy->scenario = nullptr;
         galaxy->KillGalaxy();
         SetGalaxy(nullptr);
-        SetRuleLookups(nullptr);
-        SetRulesModelLink(nullptr);
-        SetModelHooks(nullptr);
-        g_currentPlayer = -1;
+        EndModelTest();
     }
 
     // A civilization placed in a slot of the galaxy.

@@ -1,5 +1,5 @@
 // Recording hooks for tests.
-#include "Galaxy/RecordingModelHooks.h"
+#include "TestSupport/RecordingModelHooks.h"
 
 #include "Foundation/IniSettings.h"
 #include "Foundation/PropertyBucket.h"
@@ -16,6 +16,15 @@ std::vector<RecordingModelHooks::Call> RecordingModelHooks::CallsNamed(const std
         }
     }
     return found;
+}
+
+ModelServices RecordingModelHooks::AsServices() {
+    ModelServices services;
+    services.mapView = this;
+    services.interfaceHooks = this;
+    services.folders = this;
+    services.popups = this;
+    return services;
 }
 
 void RecordingModelHooks::Record(const std::string& name, int32_t code, const void* object, const std::string& text) {

@@ -6,7 +6,8 @@
 #include "Foundation/StringTable.h"
 #include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/RecordingModelHooks.h"
+#include "TestSupport/ModelTestSupport.h"
+#include "TestSupport/RecordingModelHooks.h"
 #include "LogCapture.h"
 #include "Rules/Tech.h"
 
@@ -63,7 +64,7 @@ protected:
     void SetUp() override {
         hooks.baseGamePath = folder.Path() + "/nobase";
         hooks.modFolder = folder.Path() + "/mod";
-        SetModelHooks(&hooks);
+        BeginModelTest(hooks.AsServices());
         RegisterDefaultAbilityTags();
         galaxy = std::make_unique<classGalaxy>();
         SetGalaxy(galaxy.get());
@@ -74,7 +75,7 @@ protected:
         }
         SetGalaxy(nullptr);
         galaxy.reset();
-        SetModelHooks(nullptr);
+        EndModelTest();
     }
 
     TempFolder folder;

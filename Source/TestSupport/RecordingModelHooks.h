@@ -1,14 +1,16 @@
 // Hooks for tests: every notice and request is recorded in order, and the folders point wherever
-// the test says. Install with SetModelHooks(&hooks) and remove with SetModelHooks(nullptr).
+// the test says. One object plays all four hook roles; install it with
+// ScopedModelServices services{hooks.AsServices()}.
 #pragma once
 
 #include "Core/ModelHooks.h"
+#include "Core/ModelServices.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class RecordingModelHooks : public IModelHooks {
+class RecordingModelHooks : public IMapViewHooks, public IInterfaceHooks, public IGameFolders, public IPopupHooks {
 public:
     struct Call {
         std::string name;
@@ -32,6 +34,8 @@ public:
 
     // The calls with the given name, in order.
     std::vector<Call> CallsNamed(const std::string& name) const;
+    // A services record whose four hooks are this object (no rule lookups or rules link).
+    ModelServices AsServices();
 
     int32_t NotifyMapViewObject(int32_t code, XRObject* object) override;
     int32_t SendMapViewEvent(int32_t code, intptr_t first, intptr_t second) override;
