@@ -111,6 +111,7 @@ bool classShipTypes::Load(const uint8_t* data, uint32_t size, uint32_t* consumed
     ReadText(in, description);
     ReadText(in, model);
 
+    // Since the stats size word, a stats block of another size is read as far as it goes.
     if (version >= kVersionWithStatsSize) {
         uint32_t statsSize = in.ReadUInt();
         if (statsSize > kLargestStatsImage) {
@@ -124,6 +125,7 @@ bool classShipTypes::Load(const uint8_t* data, uint32_t size, uint32_t* consumed
         ReadShipDesignStats(in, kShipDesignStatsSize, baseStats);
         ReadShipDesignStats(in, kShipDesignStatsSize, currentStats);
     } else {
+        // Images before the fortitude strength hold the 108-byte stats.
         ConvertOldShipStats(in, baseStats);
         ConvertOldShipStats(in, currentStats);
     }
@@ -151,6 +153,7 @@ bool classShipTypes::Load(const uint8_t* data, uint32_t size, uint32_t* consumed
     }
 
     definition.Clear();
+    // Older images keep no definition properties: the design starts with none.
     if (version >= kVersionWithProperties) {
         // Each property is two counted texts.
         uint32_t propertyCount = 0;
@@ -204,6 +207,7 @@ bool classShipTypes::Load(const uint8_t* data, uint32_t size, uint32_t* consumed
         }
     }
     parkedComponents.clear();
+    // Older images park no components: the list starts empty.
     if (version >= kVersionWithProperties) {
         uint32_t parkedCount = 0;
         in.ReadCount(parkedCount, 4);
