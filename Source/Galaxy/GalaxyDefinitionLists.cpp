@@ -50,12 +50,13 @@ void classGalaxy::RecordImprovementLocation(const std::string& name, const class
 
 void classGalaxy::SaveImprovementLocations(MemBuffer& buffer,
                                            const std::map<std::string, ImprovementLocation>& map) const {
-    buffer.WriteValue<int32_t>(static_cast<int32_t>(map.size()));
+    ImageWriter out(buffer);
+    out.Value<int32_t>(static_cast<int32_t>(map.size()));
     for (const auto& [name, location] : map) {
-        buffer.WriteString(name);
-        buffer.WriteValue<int32_t>(location.column);
-        buffer.WriteValue<int32_t>(location.row);
-        buffer.WriteValue<int32_t>(location.planetIndex);
+        out.Text(name);
+        out.Value<int32_t>(location.column);
+        out.Value<int32_t>(location.row);
+        out.Value<int32_t>(location.planetIndex);
     }
 }
 

@@ -106,17 +106,17 @@ void CHeightField::Normalize() {
 }
 
 uint32_t CHeightField::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    chunk.WriteValue<int32_t>(m_width);
-    chunk.WriteValue<int32_t>(m_height);
-    chunk.WriteValue<int32_t>(m_writable ? 1 : 0);
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Value<int32_t>(m_width);
+    out.Value<int32_t>(m_height);
+    out.Value<int32_t>(m_writable ? 1 : 0);
     for (int32_t x = 0; x < m_width; ++x) {
         for (int32_t y = 0; y < m_height; ++y) {
-            chunk.WriteValue<float>(m_values[Index(x, y)]);
+            out.Value<float>(m_values[Index(x, y)]);
         }
     }
-    return chunk.End();
+    return out.EndBlock(start);
 }
 
 bool CHeightField::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t) {
@@ -289,13 +289,13 @@ int32_t CPregeneratedFileHF::LoadFile(const std::string& fileName, int32_t width
 }
 
 uint32_t CPregeneratedFileHF::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    chunk.WriteValue<int32_t>(GetWidth());
-    chunk.WriteValue<int32_t>(GetHeight());
-    chunk.WriteValue<int32_t>(m_writable ? 1 : 0);
-    chunk.WriteString(m_fileName);
-    return chunk.End();
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Value<int32_t>(GetWidth());
+    out.Value<int32_t>(GetHeight());
+    out.Value<int32_t>(m_writable ? 1 : 0);
+    out.Text(m_fileName);
+    return out.EndBlock(start);
 }
 
 bool CPregeneratedFileHF::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t) {

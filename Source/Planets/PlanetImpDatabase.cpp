@@ -97,37 +97,37 @@ uint32_t ElementWidth(uint32_t type) {
 }
 
 struct SaveContext {
-    MemBufferChunk* chunk;
+    ImageWriter* out;
 };
 
 void SaveProperty(const std::string& name, const CCorePropertyValue& value, void* userData) {
-    MemBufferChunk& chunk = *static_cast<SaveContext*>(userData)->chunk;
-    chunk.WriteString(name);
+    ImageWriter& out = *static_cast<SaveContext*>(userData)->out;
+    out.Text(name);
     uint32_t type = value.GetType();
     if (type == CCorePropertyValue::kInterface || type == CCorePropertyValue::kEmpty || type > 15) {
-        chunk.WriteValue<uint32_t>(0);
-        chunk.WriteValue<uint32_t>(0);
+        out.Value<uint32_t>(0);
+        out.Value<uint32_t>(0);
         return;
     }
     uint32_t count = value.GetCount();
-    chunk.WriteValue<uint32_t>(count);
-    chunk.WriteValue<uint32_t>(type);
+    out.Value<uint32_t>(count);
+    out.Value<uint32_t>(type);
     if (type == CCorePropertyValue::kString) {
         std::string text;
         value.GetString(text);
-        chunk.Write(text.data(), static_cast<uint32_t>(text.size()));
+        out.Bytes(text.data(), static_cast<uint32_t>(text.size()));
     } else if (type == CCorePropertyValue::kBuffer) {
-        chunk.Write(value.GetData(), count);
+        out.Bytes(value.GetData(), count);
     } else if (type == CCorePropertyValue::kGuid) {
         const auto* guids = static_cast<const CoreGuid*>(value.GetData());
         for (uint32_t i = 0; i < count; ++i) {
-            chunk.WriteValue<uint32_t>(guids[i].data1);
-            chunk.WriteValue<uint16_t>(guids[i].data2);
-            chunk.WriteValue<uint16_t>(guids[i].data3);
-            chunk.Write(guids[i].data4, 8);
+            out.Value<uint32_t>(guids[i].data1);
+            out.Value<uint16_t>(guids[i].data2);
+            out.Value<uint16_t>(guids[i].data3);
+            out.Bytes(guids[i].data4, 8);
         }
     } else {
-        chunk.Write(value.GetData(), count * ElementWidth(type));
+        out.Bytes(value.GetData(), count * ElementWidth(type));
     }
 }
 } // namespace
@@ -285,13 +285,13 @@ void CPlanetImpDBRecord::CopyTexts(CPlanetImpDBRecord* other) {
 }
 
 uint32_t CPlanetImpDBRecord::Save(MemBuffer& buffer) {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    chunk.WriteValue<int32_t>(m_key);
-    chunk.WriteValue<uint32_t>(GetPropertyCount());
-    SaveContext context{&chunk};
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Value<int32_t>(m_key);
+    out.Value<uint32_t>(GetPropertyCount());
+    SaveContext context{&out};
     ForEach(SaveProperty, &context);
-    return chunk.End();
+    return out.EndBlock(start);
 }
 
 bool CPlanetImpDBRecord::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
@@ -512,15 +512,15 @@ int32_t CPlanetImpDatabase::GetPlacementLimit(const char* internalName) const {
 }
 
 uint32_t CPlanetImpDatabase::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    chunk.WriteValue<uint32_t>(kVersionWord);
-    chunk.WriteValue<int32_t>(m_nextKey);
-    chunk.WriteValue<int32_t>(static_cast<int32_t>(m_records.size()));
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Value<uint32_t>(kVersionWord);
+    out.Value<int32_t>(m_nextKey);
+    out.Value<int32_t>(static_cast<int32_t>(m_records.size()));
     for (const CoreRef<CPlanetImpDBRecord>& record : m_records) {
         record->Save(buffer);
     }
-    return chunk.End();
+    return out.EndBlock(start);
 }
 
 bool CPlanetImpDatabase::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {

@@ -23,18 +23,18 @@ void CPlanetSurface::Shutdown() {
 }
 
 uint32_t CPlanetSurface::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
     if (!m_foreignImage.empty()) {
-        chunk.Write(m_foreignImage.data(), static_cast<uint32_t>(m_foreignImage.size()));
-        return chunk.End();
+        out.Bytes(m_foreignImage.data(), static_cast<uint32_t>(m_foreignImage.size()));
+        return out.EndBlock(start);
     }
-    chunk.WriteValue<int32_t>(m_columns);
-    chunk.WriteValue<int32_t>(m_rows);
+    out.Value<int32_t>(m_columns);
+    out.Value<int32_t>(m_rows);
     for (int32_t state : m_tileStates) {
-        chunk.WriteValue<int32_t>(state);
+        out.Value<int32_t>(state);
     }
-    return chunk.End();
+    return out.EndBlock(start);
 }
 
 bool CPlanetSurface::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t, classPlanet* planet) {

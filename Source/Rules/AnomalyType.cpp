@@ -31,18 +31,18 @@ void AnomalyType::SetTitle(const char* text) {
 }
 
 uint32_t AnomalyType::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
     for (const char* text : {image, title, description, model}) {
-        chunk.WriteCString(text);
+        out.TextField(text);
     }
     for (int32_t value : {anomalyClass, quantity, type, commonness}) {
-        chunk.WriteValue<int32_t>(value);
+        out.Value<int32_t>(value);
     }
-    chunk.WriteValue<float>(power);
-    chunk.WriteCString(internalName);
-    chunk.WriteValue<int32_t>(index);
-    return chunk.End();
+    out.Value<float>(power);
+    out.TextField(internalName);
+    out.Value<int32_t>(index);
+    return out.EndBlock(start);
 }
 
 bool AnomalyType::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {

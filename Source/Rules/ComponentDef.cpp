@@ -218,14 +218,14 @@ void CComponentDef::MergeTexts(const CComponentDef& other) {
 }
 
 int32_t CComponentDef::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    buffer.WriteValue(static_cast<int32_t>(GetCount()));
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Value(static_cast<int32_t>(GetCount()));
     for (const auto& [name, value] : GetProperties()) {
-        buffer.WriteString(name);
-        buffer.WriteString(value);
+        out.Text(name);
+        out.Text(value);
     }
-    return static_cast<int32_t>(chunk.End());
+    return static_cast<int32_t>(out.EndBlock(start));
 }
 
 bool CComponentDef::Load(const uint8_t* data, uint32_t size, uint32_t* consumed, int32_t /*version*/) {
@@ -393,15 +393,15 @@ void FreeComponentDefs() {
 }
 
 int32_t SaveComponentDefs(MemBuffer& buffer) {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
     ComponentRegistry& registry = GetComponentRegistry();
-    buffer.WriteValue(static_cast<int32_t>(registry.size()));
+    out.Value(static_cast<int32_t>(registry.size()));
     for (const auto& [name, def] : registry) {
-        buffer.WriteString(name);
+        out.Text(name);
         def.Save(buffer);
     }
-    return static_cast<int32_t>(chunk.End());
+    return static_cast<int32_t>(out.EndBlock(start));
 }
 
 bool LoadComponentDefs(const uint8_t* data, uint32_t size, uint32_t* consumed, int32_t version) {

@@ -32,19 +32,19 @@ void classInvasionTactic::SetDescription(const char* text) {
 }
 
 uint32_t classInvasionTactic::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
     for (const std::string* text : {&internalName, &displayName, &description, &image, &techRequirement}) {
-        chunk.WriteString(*text);
+        out.Text(*text);
     }
-    chunk.WriteValue<int32_t>(savedValue);
-    chunk.WriteValue<int32_t>(cost);
+    out.Value<int32_t>(savedValue);
+    out.Value<int32_t>(cost);
     for (int32_t value : {luckFactor, preRequirement, preReqValue, bonusType, bonusValueMin, bonusValueMax,
                           planetQualityPenaltyMin, planetQualityPenaltyMax, influencePenaltyMin, influencePenaltyMax,
                           improvementPenaltyMin, improvementPenaltyMax}) {
-        chunk.WriteValue<int32_t>(value);
+        out.Value<int32_t>(value);
     }
-    return chunk.End();
+    return out.EndBlock(start);
 }
 
 bool classInvasionTactic::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {

@@ -32,16 +32,16 @@ void CAsteroidFieldMiningBaseModule::SetTechRequirement(const char* text) {
 }
 
 uint32_t CAsteroidFieldMiningBaseModule::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
     for (const std::string* text :
          {&internalName, &displayName, &nextModule, &techRequirement, &description, &model, &thumbnail}) {
-        chunk.WriteString(*text);
+        out.Text(*text);
     }
     for (int32_t value : {turnsToComplete, bonusValue, cost}) {
-        chunk.WriteValue<int32_t>(value);
+        out.Value<int32_t>(value);
     }
-    return chunk.End();
+    return out.EndBlock(start);
 }
 
 bool CAsteroidFieldMiningBaseModule::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {

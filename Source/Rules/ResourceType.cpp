@@ -18,15 +18,15 @@ void classResourceType::ReadDefinition(const CPropertyBucket& record) {
 }
 
 uint32_t classResourceType::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    chunk.WriteValue<int32_t>(type);
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Value<int32_t>(type);
     for (const std::string* text : {&description, &model, &internalName, &title, &image}) {
-        chunk.WriteString(*text);
+        out.Text(*text);
     }
-    chunk.WriteValue<int32_t>(value);
-    chunk.WriteValue<int32_t>(id);
-    return chunk.End();
+    out.Value<int32_t>(value);
+    out.Value<int32_t>(id);
+    return out.EndBlock(start);
 }
 
 bool classResourceType::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {

@@ -139,18 +139,18 @@ void CShipStyle::ResolveTemplates() {
 }
 
 int32_t CShipStyle::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    buffer.WriteValue(m_index);
-    buffer.WriteString(m_name);
-    buffer.WriteString(m_displayName);
-    buffer.WriteString(m_prefix);
-    buffer.WriteValue(static_cast<uint32_t>(kShipStyleSlotCount));
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Value(m_index);
+    out.Text(m_name);
+    out.Text(m_displayName);
+    out.Text(m_prefix);
+    out.Value(static_cast<uint32_t>(kShipStyleSlotCount));
     for (const std::string& templateName : m_templateNames) {
-        buffer.WriteString(templateName);
+        out.Text(templateName);
     }
-    buffer.WriteValue(static_cast<uint8_t>(m_hidden ? 1 : 0));
-    return static_cast<int32_t>(chunk.End());
+    out.Value(static_cast<uint8_t>(m_hidden ? 1 : 0));
+    return static_cast<int32_t>(out.EndBlock(start));
 }
 
 bool CShipStyle::Load(const uint8_t* data, uint32_t size, uint32_t* consumed, int32_t /*version*/) {

@@ -46,18 +46,18 @@ void classStarType::ReadRecord(const CPropertyBucket& record) {
 }
 
 uint32_t classStarType::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    chunk.WriteValue<int32_t>(50);
-    chunk.Write(internalName, 50);
-    chunk.WriteValue<int32_t>(260);
-    chunk.Write(texture, 260);
-    chunk.Write(halo, 260);
-    chunk.Write(model, 260);
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Value<int32_t>(50);
+    out.Bytes(internalName, 50);
+    out.Value<int32_t>(260);
+    out.Bytes(texture, 260);
+    out.Bytes(halo, 260);
+    out.Bytes(model, 260);
     for (int32_t value : {type, valueA, valueB, valueC, valueD, valueE}) {
-        chunk.WriteValue<int32_t>(value);
+        out.Value<int32_t>(value);
     }
-    return chunk.End();
+    return out.EndBlock(start);
 }
 
 bool classStarType::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {

@@ -198,33 +198,33 @@ bool classStarbaseModule::RequiresTech(int32_t techId) const {
 }
 
 uint32_t classStarbaseModule::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
     for (const std::string* text : {&szName, &szInternalName, &szDescription, &szModel, &szReserved, &szAbility}) {
-        chunk.WriteString(*text);
+        out.Text(*text);
     }
     for (int32_t value : {nModuleSize, nModuleType, nID, nCost}) {
-        chunk.WriteValue<int32_t>(value);
+        out.Value<int32_t>(value);
     }
-    chunk.WriteValue<int32_t>(kStarbaseModuleTechSlots * 4);
+    out.Value<int32_t>(kStarbaseModuleTechSlots * 4);
     for (int32_t value : anTechRequirements) {
-        chunk.WriteValue<int32_t>(value);
+        out.Value<int32_t>(value);
     }
-    chunk.WriteValue<int32_t>(nModuleRequirement);
-    chunk.WriteValue<int32_t>(static_cast<int32_t>(reserved.size() * 4));
+    out.Value<int32_t>(nModuleRequirement);
+    out.Value<int32_t>(static_cast<int32_t>(reserved.size() * 4));
     for (int32_t value : reserved) {
-        chunk.WriteValue<int32_t>(value);
+        out.Value<int32_t>(value);
     }
-    chunk.WriteValue<int32_t>(nAbilityValue);
-    chunk.WriteValue<int32_t>(nAbility);
-    chunk.WriteValue<int32_t>(12);
+    out.Value<int32_t>(nAbilityValue);
+    out.Value<int32_t>(nAbility);
+    out.Value<int32_t>(12);
     for (float value : vecAttack) {
-        chunk.WriteValue<float>(value);
+        out.Value<float>(value);
     }
     for (float value : vecDefense) {
-        chunk.WriteValue<float>(value);
+        out.Value<float>(value);
     }
-    return chunk.End();
+    return out.EndBlock(start);
 }
 
 bool classStarbaseModule::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {

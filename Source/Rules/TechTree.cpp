@@ -250,15 +250,15 @@ void CTechTree::AddEntry(CTechTreeEntry* entry) {
 }
 
 uint32_t CTechTree::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    chunk.WriteString(internalName);
-    chunk.WriteString(displayName);
-    chunk.WriteValue<int32_t>(static_cast<int32_t>(entries.size()));
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Text(internalName);
+    out.Text(displayName);
+    out.Value<int32_t>(static_cast<int32_t>(entries.size()));
     for (const CTechTreeEntry* entry : entries) {
         entry->Save(buffer);
     }
-    return chunk.End();
+    return out.EndBlock(start);
 }
 
 bool CTechTree::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {
