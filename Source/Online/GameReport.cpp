@@ -4,10 +4,11 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/Helpers.h"
 #include "Foundation/XmlWriter.h"
-#include "Galaxy/Civilization.h"
+#include "Civs/Civilization.h"
+#include "Galaxy/Galaxy.h"
 #include "Foundation/StringTable.h"
-#include "Galaxy/GameTexts.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/GameTexts.h"
+#include "Core/ModelHooks.h"
 #include "Platform/Os/FileIo.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/DataDigest.h"
@@ -118,7 +119,7 @@ void GatherGameReportFacts(const classGalaxy& galaxy, GameReportFacts& facts) {
     facts.months = galaxy.month;
     facts.campaignGame = galaxy.campaign != nullptr;
     facts.cheater = galaxy.invalidDataFlag;
-    int32_t mode = ModelHooks().GetGameMode();
+    int32_t mode = GameFolders().GetGameMode();
     facts.rankedOrTournament = mode == kModeRanked || mode == kModeTournament;
     facts.modActive = galaxy.modsActive != 0;
     facts.modName = galaxy.modName;
@@ -210,7 +211,7 @@ bool WriteGameReport(const GameReportFacts& facts, std::string& outText) {
                    facts.gameId.c_str());
         return false;
     }
-    std::string folder = ModelHooks().GetUserGameFolder() + (facts.rankedOrTournament ? "/Larkmoor" : "/SandboxGames");
+    std::string folder = GameFolders().GetUserGameFolder() + (facts.rankedOrTournament ? "/Larkmoor" : "/SandboxGames");
     os::CreateFolders(folder);
     std::string path = folder + "/" + facts.gameId + ".xml";
     if (!os::WriteFileAtomically(path, outText)) {

@@ -3,7 +3,7 @@
 // the ranking service and kept in the user's game folder, where the high-score screen finds it.
 #pragma once
 
-#include "Galaxy/Galaxy.h"
+#include "Core/Limits.h"
 #include "Rules/RulesDigest.h"
 
 #include <pugixml.hpp>
@@ -20,6 +20,8 @@ constexpr int32_t kReportFirstYear = 2227;
 constexpr int32_t kCustomRaceId = 12;
 
 // The facts of the player's civilization.
+class classGalaxy;
+
 struct GameReportCivilization {
     int32_t raceId = 0;
     std::string raceName;

@@ -3,13 +3,13 @@
 
 #include "Foundation/DebugLog.h"
 #include "Foundation/StringTable.h"
-#include "Galaxy/GameTexts.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/GameTexts.h"
+#include "Core/ModelHooks.h"
 #include "Online/GameReport.h"
 #include "Online/HttpPostClient.h"
-#include "Online/OnlineHooks.h"
 #include "Online/RsaTextEncryptor.h"
 #include "Platform/Net/HttpSession.h"
+#include "Window/AppHooks.h"
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/Paths.h"
 
@@ -179,7 +179,7 @@ std::unique_ptr<HttpPostClient> LarkmoorClient::MakeHttpClient(const char* urlKe
     if (url == nullptr || *url == '\0') {
         DebugError("LarkmoorClient: the string table \"LarkmoorURLs\" has no address \"%s\".", urlKey);
     }
-    auto http = std::make_unique<HttpPostClient>(OnlineHooks().GetAppName(), url ? url : "");
+    auto http = std::make_unique<HttpPostClient>(GetAppHooks()->GetAppName(), url ? url : "");
     if (url != nullptr && *url != '\0' && http->GetHostName().empty()) {
         DebugError("LarkmoorClient: the address \"%s\" of \"%s\" is not an http or https address.", url, urlKey);
     }
@@ -313,7 +313,7 @@ int32_t LarkmoorClient::RequestCharacters(const RsaTextEncryptor& encryptor, Htt
 
 int32_t LarkmoorClient::RequestCharacterData(const RsaTextEncryptor& encryptor, HttpPostClient& http) {
     m_characters.clear();
-    std::string imageFolder = ModelHooks().GetUserGameFolder() + "/Larkmoor";
+    std::string imageFolder = GameFolders().GetUserGameFolder() + "/Larkmoor";
     os::CreateFolders(imageFolder);
     int32_t result = kReplyOk;
     for (const LarkmoorCharacterHeader& header : m_characterHeaders) {

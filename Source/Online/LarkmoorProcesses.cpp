@@ -5,7 +5,7 @@
 #include "Foundation/Semaphores.h"
 #include "Foundation/Thread.h"
 #include "Foundation/StringTable.h"
-#include "Galaxy/GameTexts.h"
+#include "Core/GameTexts.h"
 #include "Online/OnlineHooks.h"
 #include "Platform/Os/Threads.h"
 

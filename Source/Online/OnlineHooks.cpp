@@ -1,22 +1,14 @@
 // The base online hooks: nothing is shown.
 #include "Online/OnlineHooks.h"
 
-namespace {
-IOnlineHooks* g_installedOnlineHooks = nullptr;
-} // namespace
+#include "Core/ModelServices.h"
 
 IOnlineHooks& OnlineHooks() {
     static IOnlineHooks baseHooks;
-    return g_installedOnlineHooks ? *g_installedOnlineHooks : baseHooks;
+    IOnlineHooks* installed = Services().online;
+    return installed ? *installed : baseHooks;
 }
 
-void SetOnlineHooks(IOnlineHooks* hooks) {
-    g_installedOnlineHooks = hooks;
-}
-
-std::string IOnlineHooks::GetAppName() {
-    return "Halvane";
-}
 void IOnlineHooks::ShowProgressBox(const std::string&, const std::string&) {}
 void IOnlineHooks::HideProgressBox() {}
 void IOnlineHooks::ShowPostOutcomeError(int32_t) {}

@@ -1,6 +1,7 @@
-// What the online client and its processes need of the interface: the program's name for the
-// HTTP agent, the front end's progress box, and the screens and prompts that follow a post. The
-// shell installs its implementation; the base hooks show nothing, so the client runs headless.
+// What the online processes need of the interface: the front end's progress box, and the screens
+// and prompts that follow a post. The
+// shell puts its implementation in the services record; the base hooks show nothing, so the
+// client runs headless.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,6 @@ class IOnlineHooks {
 public:
     virtual ~IOnlineHooks() = default;
 
-    // The application's name, sent as the HTTP agent.
-    virtual std::string GetAppName();
     // The front end's progress box with a text and a picture, and its hiding.
     virtual void ShowProgressBox(const std::string& text, const std::string& picture);
     virtual void HideProgressBox();
@@ -24,7 +23,5 @@ public:
     virtual void ShowRankingAfterPost();
 };
 
-// The hooks in force: the installed ones, or the base hooks.
+// The hooks in force: those of the services record, or the base hooks.
 IOnlineHooks& OnlineHooks();
-// Installs hooks (null restores the base hooks); the caller keeps ownership.
-void SetOnlineHooks(IOnlineHooks* hooks);

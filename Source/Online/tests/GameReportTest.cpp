@@ -1,6 +1,7 @@
 // The game report: its children in order, its seal, where it is filed, and the default high
 // scores.
-#include "Galaxy/Civilization.h"
+#include "Civs/Civilization.h"
+#include "Galaxy/Galaxy.h"
 #include "Online/GameReport.h"
 #include "OnlineTestSupport.h"
 #include "Rules/DataDigest.h"
@@ -262,10 +263,9 @@ TEST_F(ReportFiling, AGameIdThatIsNotAFileNameIsNeverUsedAsOne) {
         EXPECT_FALSE(WriteGameReport(facts, text)) << id;
         EXPECT_FALSE(text.empty()) << id; // the text is made all the same, for a post
     }
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(std::filesystem::path(folder.Path()).parent_path())) {
-        EXPECT_NE(entry.path().filename(), "outside.xml");
-    }
+    // "../../outside" taken as it stands would have left the user folder.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder.Path()).parent_path() / "outside.xml"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/SandboxGames/a"));
 }
 
 TEST_F(ReportFiling, FactsGatheredFromTheGalaxy) {

@@ -40,7 +40,7 @@ TEST_F(ClientFixture, DownloadingThePlayerDataWalksEveryMethod) {
               (Methods{"InitRequestData", "LarkmoorLogin", "GetCharacters", "GetCharacterData", "GetCharacterData"}));
     for (const ReceivedRequest& request : service.Requests()) {
         EXPECT_EQ(request.path, "/rpc/post");
-        EXPECT_EQ(request.agent, "Halvane online test");
+        EXPECT_EQ(request.agent, "Halvane"); // the application's name
     }
     EXPECT_EQ(service.Requests()[3].data.substr(service.Requests()[3].data.find("<c>")), "<c>11</c>");
 

@@ -3,14 +3,16 @@
 #pragma once
 
 #include "Foundation/StringTable.h"
-#include "Galaxy/GameTexts.h"
-#include "Galaxy/RecordingModelHooks.h"
+#include "Core/GameTexts.h"
+#include "Core/ModelServices.h"
 #include "LogCapture.h"
+#include "TestSupport/RecordingModelHooks.h"
 #include "Online/GameReport.h"
 #include "Online/OnlineHooks.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -32,7 +34,6 @@ inline GameReportFacts SampleReportFacts() {
 
 class RecordingOnlineHooks : public IOnlineHooks {
 public:
-    std::string GetAppName() override { return "Halvane online test"; }
     void ShowProgressBox(const std::string& text, const std::string& picture) override {
         Record("ShowProgressBox:" + text + ":" + picture);
     }
@@ -58,16 +59,16 @@ private:
 class OnlineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetModelHooks(&modelHooks);
-        SetOnlineHooks(&onlineHooks);
+        ModelServices record = modelHooks.AsServices();
+        record.online = &onlineHooks;
+        services = std::make_unique<ScopedModelServices>(record);
         GameStrings().Clear();
         GameStrings().SetString("LarkmoorConnectProgressDlg", "ConnectingTitle", "Connecting");
         GameStrings().SetString("LarkmoorPostProgressDlg", "PostingTitle", "Posting");
     }
     void TearDown() override {
         GameStrings().Clear();
-        SetOnlineHooks(nullptr);
-        SetModelHooks(nullptr);
+        services.reset();
     }
 
     // The files the client wrote into the user folder's "Larkmoor" folder.
@@ -77,4 +78,5 @@ protected:
     LogCapture log;
     RecordingModelHooks modelHooks{folder.Path()};
     RecordingOnlineHooks onlineHooks;
+    std::unique_ptr<ScopedModelServices> services;
 };

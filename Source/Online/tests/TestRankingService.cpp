@@ -2,7 +2,7 @@
 #include "TestRankingService.h"
 
 #include "Foundation/StringTable.h"
-#include "Galaxy/GameTexts.h"
+#include "Core/GameTexts.h"
 
 #include <cryptopp/base64.h>
 #include <cryptopp/filters.h>
