@@ -10,6 +10,7 @@
 #include <string>
 
 class CTechTree;
+class XRObject;
 class classPlanet;
 class classShipTypes;
 class classTech;
@@ -104,4 +105,29 @@ public:
     int32_t soldiersKilled = 0;
     std::array<int32_t, kAbilityCount> assignedAbilities{};
     classPlanet* capitalPlanet = nullptr;
+
+    // --- added for the ships' rules (CivilizationFromShips.cpp)
+    // -1 while a game runs without the super-abilities option; otherwise superAbility.
+    int32_t GetSuperAbility() const;
+    // Whether the civilization may settle the planet's class (its assigned colonisation
+    // abilities open classes 2-6); tellPlayer explains a refusal to the human player.
+    bool CanColonizePlanet(classPlanet* planet, int32_t tellPlayer);
+    // The new capital (null: none); answers 1 when the planet was marked.
+    int32_t SetCapitalPlanet(classPlanet* planet, int32_t notify);
+    // War on another civilization: relations to war on both sides and the turn marks.
+    void DeclareWarOn(int32_t target);
+    // Moves the civilization's ships heading for a rally point to another (or drops their orders).
+    void ReassignRallyPoint(XRObject* oldPoint, XRObject* newPoint);
+
+    // 0 once the civilization has left the council's trade.
+    int32_t mayTrade = 1;
+    // Bonus levels; entry 1 adds a percentage to ship moves, entry 4 ten points per level to
+    // ships' attack and defence.
+    std::array<int32_t, 10> bonusLevels{};
+    int32_t superAbility = -1;
+    // Non-zero while this civilization embargoes trade with civilization i.
+    std::array<int32_t, kMaxCivs> embargo{};
+    // The turn this civilization declared war on i (minus the turn when i declared war on it).
+    std::array<int32_t, kMaxCivs> warDeclaredTurn{};
+    std::array<int32_t, kMaxCivs> lastTalkTurn{};
 };

@@ -45,7 +45,6 @@ class CTechTreeEntry;
 class CPlanetImpDBRecord;
 class CTurnEventLog;
 class IImprovementRules;
-class IShipRules;
 struct ShipCreationPlan;
 class EventSem;
 class MemBuffer;
@@ -178,10 +177,10 @@ public:
     void SetupCivilizationDifficulty(const int32_t* difficulties, int32_t row, classCivilization* civ);
     // The info cards: text with line feeds.
     void DesignAbilityText(std::string& text, const classShipTypes* design);
-    void ShipAbilityText(std::string& text, IShipRules* ship);
+    void ShipAbilityText(std::string& text, classStarShip* ship);
     void DesignInfoText(std::string& text, const classShipTypes* design);
-    void FleetInfoText(std::string& text, IShipRules* fleet);
-    void ObjectInfoText(std::string& text, IShipRules* object);
+    void FleetInfoText(std::string& text, classStarShip* fleet);
+    void ObjectInfoText(std::string& text, classStarShip* object);
     void ImprovementInfoText(std::string& text, const IImprovementRules* improvement);
 
     // --- rule data loading (GalaxyRulesLoading.cpp)
@@ -302,6 +301,9 @@ public:
 
     // --- ability texts (GalaxyInfoTexts.cpp)
     void BuildPartyAbilityText(std::string& text, const classPoliticalPartyType* party) const;
+    // One line per ability a starbase's modules give ("<name>: <+value>"), in name order; a
+    // mining starbase names what its resource feeds. Nothing for a ship without a starbase record.
+    void BuildStarbaseAbilityText(std::string& text, const classStarShip* starbase) const;
 
     // --- story events (Galaxy/GalaxyStoryEvents.cpp)
     // Empties the story history and reads a story event file into it; false without a galaxy

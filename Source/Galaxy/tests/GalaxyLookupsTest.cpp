@@ -144,7 +144,7 @@ TEST_F(MapTest, ShipCountsAtStarsAndInSectors) {
     orbiting->orbitObject = star;
     classStarShip* inSystem = AddShip(2, 6, 5);
     inSystem->systemStarId = 0;
-    inSystem->abilityFlags = kShipAbilityTroops;
+    inSystem->nAbilities = kShipAbilityTroops;
     for (classStarShip* ship : {orbiting, inSystem}) {
         ship->AddToList(galaxy->shipList);
     }

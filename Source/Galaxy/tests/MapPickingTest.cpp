@@ -19,7 +19,7 @@ namespace {
 // A ship that records the ships handed to its encounter reaction.
 class MeetingShip : public classStarShip {
 public:
-    void CheckModuleRestrictionLaw(classStarShip* other) override {
+    void OnMeetShip(classStarShip* other) override {
         met.push_back(other);
         if (stopAfter != 0 && static_cast<int32_t>(met.size()) >= stopAfter) {
             nStopFlags |= 1;
@@ -152,7 +152,7 @@ TEST_F(MapPickingTest, AMovingShipMeetsTheStrongestArmedEnemy) {
 
     // A ship without hit points meets nobody.
     auto* wreck = AddShip<MeetingShip>(0, 7, 7, 5);
-    wreck->hitPoints = 0;
+    wreck->nHitPoints = 0;
     mapper->ResolveShipEncounter(wreck, wreck->GetPosition());
     EXPECT_TRUE(wreck->met.empty());
 }
@@ -160,7 +160,7 @@ TEST_F(MapPickingTest, AMovingShipMeetsTheStrongestArmedEnemy) {
 TEST_F(MapPickingTest, TheTargetsOfAShipAtATile) {
     AtWar(0, 1);
     classStarShip* ship = AddShip(0, 15, 15, 5);
-    ship->abilityFlags |= kShipAbilitySurvey;
+    ship->nAbilities |= kShipAbilitySurvey;
     classStarShip* neutral = AddShip(2, 15, 15);
     classStarShip* enemy = AddShip(1, 15, 15);
     classPlanet* planet = AddPlanet(0, 15, 15);
@@ -201,9 +201,9 @@ TEST_F(MapPickingTest, ShipsNearAShipWithinItsSensorsAndADistance) {
     far->maxHitPoints = 10;
     EXPECT_EQ(mapper->FindNearShip(ship, nullptr), near) << "across the sector edge, within three tiles";
     EXPECT_EQ(mapper->FindNearShip(ship, [](const classStarShip*, const classStarShip*) { return false; }), nullptr);
-    near->damage = 10;
+    near->nDamage = 10;
     EXPECT_EQ(mapper->FindNearShip(ship, nullptr), nullptr) << "a ship without hit points left";
-    near->damage = 0;
+    near->nDamage = 0;
     near->UpdateHitPoints();
 
     std::vector<classStarShip*> inRange;

@@ -83,7 +83,7 @@ protected:
     template <class Ship = classStarShip> Ship* AddShip(int32_t owner, int32_t column, int32_t row, int32_t power = 0) {
         auto* ship = new Ship;
         ship->SetOwner(owner);
-        ship->hitPoints = 10;
+        ship->nHitPoints = 10;
         ship->attackTotal = power;
         ship->SetSectorMapper(mapper);
         ship->SetPosition(TileCentre(column, row));

@@ -161,17 +161,17 @@ TEST_F(MapTest, TileLookupsSkipWhatTheyMust) {
 TEST_F(MapTest, EnteringATileNeedsHitPoints) {
     classPlanet* planet = AddPlanet(0, 6, 6);
     auto* ship = AddShip<RecordingShip>(0, 6, 6);
-    ship->hitPoints = 0;
+    ship->nHitPoints = 0;
     mapper->EnterPlanetAt(ship, ship->GetPosition());
     EXPECT_TRUE(ship->entered.empty());
-    ship->hitPoints = 1;
+    ship->nHitPoints = 1;
     mapper->EnterPlanetAt(ship, ship->GetPosition());
     EXPECT_EQ(ship->entered, (std::vector<XRObject*>{planet}));
 }
 
 TEST_F(MapTest, CollectionsTakeWhatStandsOnTheTile) {
     classStarShip* fleet = AddShip(2, 11, 11);
-    fleet->abilityFlags = kShipAbilityFleet;
+    fleet->nAbilities = kShipAbilityFleet;
     classStarShip* ship = AddShip(2, 11, 11);
     classStar* star = AddStar(0, 11, 11);
     std::vector<classStarShip*> fleets;
@@ -220,7 +220,7 @@ TEST_F(MapTest, ShipsQueueTheirTilesOnlyWhenTheyCrossAnEdge) {
 
 TEST_F(MapTest, StarbaseListFollowsActivityAndDestruction) {
     classStarShip* base = AddShip(0, 1, 1);
-    base->abilityFlags = kShipAbilityStarbase;
+    base->nAbilities = kShipAbilityStarbase;
     base->UpdateSector();
     EXPECT_EQ(mapper->GetStarbases().size(), 1u);
     int32_t n = 1;

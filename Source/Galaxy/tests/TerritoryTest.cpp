@@ -149,7 +149,7 @@ TEST_F(TerritoryTest, ZonesFollowTheOwnersOfPlanetsAndStarbases) {
     classStarShip* starbase = AddShip(1, 30, 10);
     classStarbase record;
     record.nType = 1;
-    starbase->abilityFlags |= kShipAbilityStarbase;
+    starbase->nAbilities |= kShipAbilityStarbase;
     starbase->pStarbase = &record;
     starbase->UpdateSector();
     mapper->UpdateZoc(galaxy.get());
