@@ -459,6 +459,11 @@ public:
 
     // --- periodic status report (GalaxyStatusReport.cpp)
     void ShowYearlyStatus();
+    // The report's case: 0 until the first standing report of the first year, else a draw 0-9;
+    // a case drawn twice running becomes the standard report (100).
+    int32_t DrawReportCase() const;
+    // The report on a civilization's rivals and wars (no message: the empire report instead).
+    void ShowRivalReport(classCivilization* rival, std::string& title, std::string& message);
 
     // --- technology unlock text (GalaxyTechUnlockText.cpp)
     void BuildTechUnlockText(std::string& text, const classTech* tech) const;
@@ -756,6 +761,8 @@ void ForgetTutorialList();
 // Copies the text into the buffer, which grows (and becomes owned) when the text does not fit;
 // false for a null argument or when no buffer can be had.
 bool SetTextBuffer(const char* text, char** buffer, int32_t* notOwned);
+// Forgets which reports were shown (the model reset).
+void ResetStatusReportFlags();
 // The campaign's name (the campaigns' own rule).
 const char* GetCampaignNameOf(const CCampaign& campaign);
 // "%04d%02d%02d%02d%02d%02d%02d" of the local date and time with milliseconds.

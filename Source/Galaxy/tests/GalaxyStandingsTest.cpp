@@ -136,3 +136,20 @@ TEST_F(StandingsTest, SectorsAreExploredBorderedAndDominated) {
     EXPECT_EQ(galaxy->sectorInfluence[0][0][2], 0);
     EXPECT_EQ(galaxy->sectorOwner[0][0], -1);
 }
+
+TEST_F(StandingsTest, TheFirstReportIsTheStandingAndNoCaseComesTwiceRunning) {
+    galaxy->year = 2227;
+    EXPECT_EQ(galaxy->DrawReportCase(), 0) << "the first report of the first year is the standing report";
+    // The case is forced while no standing report was shown; a second 0 in a row is a repeat.
+    EXPECT_EQ(galaxy->DrawReportCase(), 100);
+    galaxy->year = 2230;
+    int32_t previous = 100;
+    for (int32_t i = 0; i < 200; ++i) {
+        const int32_t drawn = galaxy->DrawReportCase();
+        EXPECT_TRUE(drawn == 100 || (drawn >= 0 && drawn < 10)) << drawn;
+        if (drawn != 100) {
+            EXPECT_NE(drawn, previous);
+        }
+        previous = drawn;
+    }
+}
