@@ -93,7 +93,7 @@ public:
     int32_t GetTechScore();
     int32_t GetRelativeTechScore();
     // The civilization's share, in percent, of the galaxy's research.
-    int32_t GetResearchSharePercent();
+    int32_t GetResearchShare();
     int32_t FindStrongestEnemy();
     void GetAlignmentText(std::string& text);
     // The per-turn history table of a type (null for a type without one).
@@ -122,7 +122,7 @@ public:
     int32_t economicRating = 0;
     std::array<int32_t, kStatisticCount> statistics{};
     // The four counters of the per-turn score step.
-    std::array<int32_t, 4> scoreComponents{};
+    std::array<int32_t, 4> scoreCounters{};
     // Statistic counters of the end-of-game summary.
     int16_t techsResearched = 0;
     int16_t techsStolen = 0;

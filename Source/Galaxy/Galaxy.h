@@ -498,8 +498,8 @@ public:
     bool PlayAlignmentClick(int32_t click) const;
     void ShowMapMessage(const std::string& picture, const std::string& message, const std::string& extra,
                         const Vec3& position) const;
-    int32_t QueueRaceMessage(const char* picture, const char* message, const char* sound, int32_t raceId,
-                             int32_t first, int32_t second) const;
+    int32_t QueueRaceMessage(const char* picture, const char* message, const char* sound, int32_t raceId, int32_t first,
+                             int32_t second) const;
     void NoteOrbitFleetPlanet(classPlanet* planet);
     classPlanet* PopCreatedPlanet();
     void ClearCreatedPlanets();
@@ -766,8 +766,8 @@ void ResetStatusReportFlags();
 // The campaign's name (the campaigns' own rule).
 const char* GetCampaignNameOf(const CCampaign& campaign);
 // "%04d%02d%02d%02d%02d%02d%02d" of the local date and time with milliseconds.
-std::string FormatGameTimestamp(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
-                                int32_t second, int32_t milliseconds);
+std::string FormatGameTimestamp(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
+                                int32_t milliseconds);
 
 // The one galaxy, or null before start-up and after shutdown.
 classGalaxy* GetGalaxy();

@@ -4,9 +4,11 @@
 #include "Foundation/QVPool.h"
 #include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/SectorMapper.h"
 #include "Core/ModelHooks.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/RaceDefinition.h"
+#include "Rules/ShipDesignFile.h"
 #include "Rules/Tech.h"
 
 #include <cmath>
@@ -126,6 +128,7 @@ void InitGalaxyModule() {
 }
 
 void ShutdownGalaxyModule() {
+    InterfaceHooks().StopPlanetSurfaceThread();
     if (classGalaxy* galaxy = GetGalaxy()) {
         galaxy->KillGalaxy();
         delete galaxy;
@@ -136,6 +139,9 @@ void ShutdownGalaxyModule() {
         tables.movementPool->Clear();
         tables.movementPool.reset();
     }
+    DestroyGlobalSectorMapper();
+    ResetShipConfigRegistry();
+    InterfaceHooks().ReleaseCustomRaceAbilities();
 }
 
 void ResetGalaxyModuleTables() {

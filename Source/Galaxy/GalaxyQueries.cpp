@@ -114,8 +114,8 @@ int32_t GetNearestDirectionIndex(const Vec3& from, const Vec3& to) {
     int32_t best = 8;
     float bestDistance = FLT_MAX;
     for (int32_t i = 0; i < 8; ++i) {
-        const Vec3 unit = Vec3Normalize(Vec3{static_cast<float>(kNeighbourSteps[i][0]),
-                                             static_cast<float>(kNeighbourSteps[i][1]), 0.0f});
+        const Vec3 unit = Vec3Normalize(
+            Vec3{static_cast<float>(kNeighbourSteps[i][0]), static_cast<float>(kNeighbourSteps[i][1]), 0.0f});
         const Vec3 difference{unit.x - v.x, unit.y - v.y, unit.z - v.z};
         const float d = Vec3Length(difference);
         if (d < bestDistance) {
@@ -311,7 +311,7 @@ bool SetTextBuffer(const char* text, char** buffer, int32_t* notOwned) {
         return true;
     }
     if (*notOwned == 0) {
-        delete[] *buffer;
+        delete[] * buffer;
     }
     *buffer = nullptr;
     char* copy = new (std::nothrow) char[length + 1];

@@ -84,9 +84,8 @@ void classGalaxy::ShowYearlyStatus() {
             civ->GetAlignmentText(alignment);
         }
         report.title = Text("29_Title");
-        report.message = Format("29_Message", alignment, player.military, player.economic,
-                                civ ? civ->planetCount : 0, leader, civ ? civ->GetAverageApproval() : 0,
-                                civ ? civ->GetForeignRouteValue() : 0);
+        report.message = Format("29_Message", alignment, player.military, player.economic, civ ? civ->planetCount : 0,
+                                leader, civ ? civ->GetAverageApproval() : 0, civ ? civ->GetForeignRouteValue() : 0);
     };
 
     if (civ == nullptr && reportCase <= 8) {
@@ -227,7 +226,7 @@ void classGalaxy::ShowYearlyStatus() {
         }
     } else if (reportCase == 7 || reportCase == 8) {
         const bool seen = year > kFirstYear - 1 || setupLevel > 69;
-        const int32_t share = civ->GetResearchSharePercent();
+        const int32_t share = civ->GetResearchShare();
         if (flags.researchA || seen) {
             if (flags.researchB || seen) {
                 if (share > 9 || RuntimeRand() % 100 < 51) {
@@ -261,10 +260,10 @@ void classGalaxy::ShowYearlyStatus() {
         const double change =
             history ? (history[std::min(turn, 9999)] - history[std::clamp(earlier, 0, 9999)]) / 1000.0 : 0.0;
         report.title = Text("37_Title");
-        report.message = Format("37_Message", populationShare, civ->GetResearchSharePercent(), player.military,
-                                civ->GetRelativeTechScore(), player.economic,
-                                civ->CalcShipMaintenance() * 100 / (civ->CalcGrossIncome() + 1), change,
-                                civ->GetAverageApproval());
+        report.message =
+            Format("37_Message", populationShare, civ->GetResearchShare(), player.military, civ->GetRelativeTechScore(),
+                   player.economic, civ->CalcShipMaintenance() * 100 / (civ->CalcGrossIncome() + 1), change,
+                   civ->GetAverageApproval());
     }
     PopupHooks().QueueAdvisorPopup(report.advisor, report.title, report.message, kPicture);
 }

@@ -45,9 +45,9 @@ TEST(GalaxyDirections, CodesVectorsAndTheNearestDirection) {
     struct Case {
         int32_t x1, y1, x2, y2, code;
     };
-    for (const Case& c : {Case{3, 3, 3, 3, 8}, Case{3, 4, 3, 3, 0}, Case{4, 4, 3, 3, 1}, Case{4, 3, 3, 3, 2},
-                          Case{4, 2, 3, 3, 3}, Case{3, 2, 3, 3, 4}, Case{2, 2, 3, 3, 5}, Case{2, 3, 3, 3, 6},
-                          Case{2, 4, 3, 3, 7}}) {
+    for (const Case& c :
+         {Case{3, 3, 3, 3, 8}, Case{3, 4, 3, 3, 0}, Case{4, 4, 3, 3, 1}, Case{4, 3, 3, 3, 2}, Case{4, 2, 3, 3, 3},
+          Case{3, 2, 3, 3, 4}, Case{2, 2, 3, 3, 5}, Case{2, 3, 3, 3, 6}, Case{2, 4, 3, 3, 7}}) {
         EXPECT_EQ(GetDirectionIndex(c.x1, c.y1, c.x2, c.y2), c.code) << c.code;
     }
     Vec3 v;
@@ -106,8 +106,8 @@ TEST_F(ServicesTest, AlignmentClicksAndMessagesOfTheCurrentPlayer) {
         int32_t alignment;
         const char* sound;
     };
-    for (const Case& c : {Case{40, "Neutral_Click2"}, Case{60, "Neutral_Click2"}, Case{39, "Evil_Click2"},
-                          Case{61, "Good_Click2"}}) {
+    for (const Case& c :
+         {Case{40, "Neutral_Click2"}, Case{60, "Neutral_Click2"}, Case{39, "Evil_Click2"}, Case{61, "Good_Click2"}}) {
         civ->alignmentScore = c.alignment;
         galaxy->PlayAlignmentClick(2);
         EXPECT_EQ(hooks.CallsNamed("PlaySound").back().text, c.sound) << c.alignment;

@@ -21,7 +21,7 @@ protected:
 
 TEST_F(StandingsTest, ScoresGrowWithTheComponentsAndTheHumansEndMode) {
     classCivilization* civ = AddCivilization(0);
-    civ->scoreComponents = {400, 300, 200, 100};
+    civ->scoreCounters = {400, 300, 200, 100};
     galaxy->turn = 9;
     g_currentPlayer = 1;
     EXPECT_EQ(galaxy->CalcScore(0, 1, nullptr), 10000) << "not the current player: no factor";
@@ -35,7 +35,7 @@ TEST_F(StandingsTest, ScoresGrowWithTheComponentsAndTheHumansEndMode) {
         EXPECT_EQ(galaxy->CalcScore(0, c.endMode, nullptr), c.score) << c.endMode;
     }
     // The cap applies before the end mode's factor.
-    civ->scoreComponents = {100000000, 0, 0, 0};
+    civ->scoreCounters = {100000000, 0, 0, 0};
     EXPECT_EQ(galaxy->CalcScore(0, 1, nullptr), 3500000);
     EXPECT_EQ(galaxy->CalcScore(7, 1, nullptr), 0) << "no civilization";
 }

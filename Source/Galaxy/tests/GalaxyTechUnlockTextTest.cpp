@@ -16,9 +16,9 @@ protected:
     void SetUp() override {
         ShipRulesFixture::SetUp();
         StringTable& strings = GameStrings();
-        for (const char* key : {"Ability", "Modules", "NewShips", "NewImprovements", "NewShipComponents", "NewTechs",
-                                "NewTactics", "NewAsteroidFieldMiningBaseModules", "OtherTechsReq",
-                                "NeedsMiniturization"}) {
+        for (const char* key :
+             {"Ability", "Modules", "NewShips", "NewImprovements", "NewShipComponents", "NewTechs", "NewTactics",
+              "NewAsteroidFieldMiningBaseModules", "OtherTechsReq", "NeedsMiniturization"}) {
             strings.SetString("ResearchScrStrings", key, (std::string("[") + key + "]").c_str());
         }
         strings.SetString("Abilities", "Ability3", "Speed");
