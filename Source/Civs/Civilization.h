@@ -79,6 +79,26 @@ public:
     bool HasTech(int32_t techId) const;
     bool CanBuildShipType(const classShipTypes* design) const;
     const classShipTypes* FindOwnShipType(const char* name) const;
+    int32_t CalcMilitaryMight();
+    int32_t CalcGrossIncome();
+    int32_t CalcTaxIncome();
+    int32_t CalcShipMaintenance();
+    int32_t CalcInfluence();
+    // The summed population of the civilization's colonies.
+    int32_t GetPopulation() const;
+    int32_t GetAverageApproval();
+    int32_t GetTradeSharePercent();
+    int32_t GetOwnRouteValue();
+    int32_t GetForeignRouteValue();
+    int32_t GetRouteValueTo(int32_t slot);
+    int32_t GetTechScore();
+    int32_t GetRelativeTechScore();
+    // The civilization's share, in percent, of the galaxy's research.
+    int32_t GetResearchShare();
+    int32_t FindStrongestEnemy();
+    void GetAlignmentText(std::string& text);
+    // The per-turn history table of a type (null for a type without one).
+    const int32_t* GetHistoryTable(int32_t type) const;
     void CancelRoutesFromPlanet(classPlanet* planet);
     void ForgetPlanet(classPlanet* planet);
 
@@ -90,13 +110,20 @@ public:
     int32_t planetCount = 0;
     int32_t currentResearch = -1;
     int32_t militaryMight = 0;
+    // The might of the living civilizations at war with it, cached for the computer players.
+    int32_t enemiesMight = 0;
+    int32_t government = 0;
+    int32_t politicalPartyID = 0;
+    // Debt payments owed each turn (the leases), an economy figure of the reports.
+    int32_t leaseObligations = 0;
+    std::string leaderName;
     int32_t grossIncome = 0;
     // The military and economic ratings (0-5) as the current player sees them.
     int32_t militaryRating = 0;
     int32_t economicRating = 0;
     std::array<int32_t, kStatisticCount> statistics{};
     // The four counters of the per-turn score step.
-    std::array<int32_t, 4> scoreComponents{};
+    std::array<int32_t, 4> scoreCounters{};
     // Statistic counters of the end-of-game summary.
     int16_t techsResearched = 0;
     int16_t techsStolen = 0;

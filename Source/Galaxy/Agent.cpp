@@ -14,15 +14,9 @@ classCivilization* CivilizationOfSlot(int32_t slot) {
 
 classAgent::classAgent(classCivilization* owner, classCivilization* target, classPlanet* planet,
                        const char* improvement, int32_t tileX, int32_t tileY)
-    : m_owner(owner),
-      m_ownerIndex(owner ? owner->slot : -1),
-      m_target(target),
-      m_targetIndex(target ? target->slot : -1),
-      m_improvementName(improvement ? improvement : ""),
-      m_planet(planet),
-      m_planetId(planet ? planet->GetId() : -1),
-      m_tileX(tileX),
-      m_tileY(tileY) {}
+    : m_owner(owner), m_ownerIndex(owner ? owner->slot : -1), m_target(target),
+      m_targetIndex(target ? target->slot : -1), m_improvementName(improvement ? improvement : ""), m_planet(planet),
+      m_planetId(planet ? planet->GetId() : -1), m_tileX(tileX), m_tileY(tileY) {}
 
 int32_t classAgent::GetOwnerIndex() const {
     return m_owner ? m_owner->slot : m_ownerIndex;

@@ -44,7 +44,7 @@ void ChangePopulation(classPlanet* planet, bool grow, float power) {
     }
     const double p = static_cast<double>(static_cast<uint32_t>(colony->population));
     const double share = static_cast<double>(power) / 100.0;
-    colony->SetPopulation(static_cast<int32_t>(grow ? (share + 1.0) * p : p - share * p));
+    colony->SetPopulation(static_cast<uint32_t>(grow ? (share + 1.0) * p : p - share * p));
 }
 
 void RaiseShipValue(classStarShip* ship, int32_t anomalyClass, int32_t amount) {

@@ -461,6 +461,11 @@ public:
 
     // --- periodic status report (GalaxyStatusReport.cpp)
     void ShowYearlyStatus();
+    // The report's case: 0 until the first standing report of the first year, else a draw 0-9;
+    // a case drawn twice running becomes the standard report (100).
+    int32_t DrawReportCase() const;
+    // The report on a civilization's rivals and wars (no message: the empire report instead).
+    void ShowRivalReport(classCivilization* rival, std::string& title, std::string& message);
 
     // --- technology unlock text (GalaxyTechUnlockText.cpp)
     void BuildTechUnlockText(std::string& text, const classTech* tech) const;
@@ -495,8 +500,8 @@ public:
     bool PlayAlignmentClick(int32_t click) const;
     void ShowMapMessage(const std::string& picture, const std::string& message, const std::string& extra,
                         const Vec3& position) const;
-    int32_t QueueRaceMessage(const char* picture, const char* message, const char* sound, int32_t raceId,
-                             int32_t first, int32_t second) const;
+    int32_t QueueRaceMessage(const char* picture, const char* message, const char* sound, int32_t raceId, int32_t first,
+                             int32_t second) const;
     void NoteOrbitFleetPlanet(classPlanet* planet);
     classPlanet* PopCreatedPlanet();
     void ClearCreatedPlanets();
@@ -758,11 +763,13 @@ void ForgetTutorialList();
 // Copies the text into the buffer, which grows (and becomes owned) when the text does not fit;
 // false for a null argument or when no buffer can be had.
 bool SetTextBuffer(const char* text, char** buffer, int32_t* notOwned);
+// Forgets which reports were shown (the model reset).
+void ResetStatusReportFlags();
 // The campaign's name (the campaigns' own rule).
 const char* GetCampaignNameOf(const CCampaign& campaign);
 // "%04d%02d%02d%02d%02d%02d%02d" of the local date and time with milliseconds.
-std::string FormatGameTimestamp(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
-                                int32_t second, int32_t milliseconds);
+std::string FormatGameTimestamp(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
+                                int32_t milliseconds);
 
 // The one galaxy, or null before start-up and after shutdown.
 classGalaxy* GetGalaxy();

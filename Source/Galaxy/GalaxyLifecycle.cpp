@@ -40,8 +40,8 @@ template <class Table> void DeactivateAndDelete(Table& table) {
 }
 } // namespace
 
-std::string FormatGameTimestamp(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
-                                int32_t second, int32_t milliseconds) {
+std::string FormatGameTimestamp(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
+                                int32_t milliseconds) {
     return FormatText("%04d%02d%02d%02d%02d%02d%02d", year, month, day, hour, minute, second, milliseconds);
 }
 

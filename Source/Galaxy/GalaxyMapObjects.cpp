@@ -77,7 +77,8 @@ CAsteroidField* classGalaxy::FindAsteroidFieldByName(const char* name) const {
 
 int32_t classGalaxy::GetAnomalyVariantCount(int32_t model) const {
     for (int32_t candidate : {model, 0}) {
-        if (auto found = anomalyVariantCounts.find(candidate); found != anomalyVariantCounts.end() && found->second > 0) {
+        if (auto found = anomalyVariantCounts.find(candidate);
+            found != anomalyVariantCounts.end() && found->second > 0) {
             return found->second;
         }
     }

@@ -111,11 +111,12 @@ int32_t GetNearestDirectionIndex(const Vec3& from, const Vec3& to) {
         return 8;
     }
     const Vec3 v = Vec3Normalize(offset);
-    const auto& units = NeighbourUnitDirections();
     int32_t best = 8;
     float bestDistance = FLT_MAX;
     for (int32_t i = 0; i < 8; ++i) {
-        const Vec3 difference{units[i].x - v.x, units[i].y - v.y, units[i].z - v.z};
+        const Vec3 unit = Vec3Normalize(
+            Vec3{static_cast<float>(kNeighbourSteps[i][0]), static_cast<float>(kNeighbourSteps[i][1]), 0.0f});
+        const Vec3 difference{unit.x - v.x, unit.y - v.y, unit.z - v.z};
         const float d = Vec3Length(difference);
         if (d < bestDistance) {
             bestDistance = d;
@@ -130,8 +131,7 @@ Vec3& GetDirectionVector(Vec3& out, int32_t index) {
         out = Vec3{};
         return out;
     }
-    const DirectionVector& direction = NeighbourDirections()[static_cast<size_t>(index)];
-    out = Vec3{direction.x, direction.y, 0.0f};
+    out = Vec3{static_cast<float>(kNeighbourSteps[index][0]), static_cast<float>(kNeighbourSteps[index][1]), 0.0f};
     return out;
 }
 
@@ -311,7 +311,7 @@ bool SetTextBuffer(const char* text, char** buffer, int32_t* notOwned) {
         return true;
     }
     if (*notOwned == 0) {
-        delete[] *buffer;
+        delete[] * buffer;
     }
     *buffer = nullptr;
     char* copy = new (std::nothrow) char[length + 1];

@@ -116,7 +116,7 @@ int32_t classGalaxy::CalcScore(int32_t slot, int32_t endMode, void*) const {
         return 0;
     }
     double sum = 0.0;
-    for (int32_t component : civ->scoreComponents) {
+    for (int32_t component : civ->scoreCounters) {
         sum += component;
     }
     int64_t score = static_cast<int64_t>(std::trunc(sum / (turn + 1.0))) * 100;

@@ -14,6 +14,7 @@
 #include "Galaxy/Resource.h"
 #include "Galaxy/SectorMapper.h"
 #include "Planets/Colony.h"
+#include "Planets/PlanetImprovement.h"
 #include "Planets/PlanetSurface.h"
 #include "Rules/MiningBaseModule.h"
 #include "Rules/Tech.h"
@@ -174,7 +175,7 @@ void classAgent::SetTile(classPlanet* planet, int32_t x, int32_t y) {
     m_tileY = y;
     m_improvementName = "No Improvement";
     CPlanetSurface* surface = planet ? planet->GetSurface() : nullptr;
-    if (const IPlanetImprovement* improvement = surface ? surface->GetImprovementAt(x, y) : nullptr) {
+    if (IPlanetImprovement* improvement = surface ? surface->GetImprovement(x, y) : nullptr) {
         std::string name;
         if (improvement->GetInternalName(name)) {
             m_improvementName = name;

@@ -315,8 +315,8 @@ void CSectorMapper::ResolveShipEncounter(classStarShip* ship, const Vec3& positi
     classStarShip* target = nullptr;
     if (others.empty()) {
         if (ship->CanConstructStarbase()) {
-            auto starbase = std::find_if(friends.begin(), friends.end(),
-                                         [](const classStarShip* s) { return s->IsStarbase(); });
+            auto starbase =
+                std::find_if(friends.begin(), friends.end(), [](const classStarShip* s) { return s->IsStarbase(); });
             target = starbase != friends.end() ? *starbase : nullptr;
         } else if (counter > 0 && !friends.empty()) {
             target = friends.front();
@@ -392,8 +392,8 @@ classStarShip* CSectorMapper::FindNearShip(const classStarShip* ship, ShipPredic
     return nullptr;
 }
 
-int32_t CSectorMapper::CollectShipsInRange(const classStarShip* ship, int32_t largestDistance,
-                                           ShipPredicate predicate, std::vector<classStarShip*>& out) const {
+int32_t CSectorMapper::CollectShipsInRange(const classStarShip* ship, int32_t largestDistance, ShipPredicate predicate,
+                                           std::vector<classStarShip*>& out) const {
     if (ship == nullptr) {
         return 0;
     }

@@ -87,11 +87,11 @@ void classGalaxy::StartWorkerThreads() {
         cultureStartEvent = std::make_unique<CWorkerSignal>();
         workerThreads->culture =
             WorkerContext{this, cultureStartEvent.get(), &cultureDone, &workerThreads->notices, WorkerKind::Culture};
-        workerThreads->computerPlayers = WorkerContext{this, aiStartEvent.get(), &aiDone, &workerThreads->notices,
-                                                       WorkerKind::ComputerPlayers};
+        workerThreads->computerPlayers =
+            WorkerContext{this, aiStartEvent.get(), &aiDone, &workerThreads->notices, WorkerKind::ComputerPlayers};
         cultureThread = std::make_unique<Thread>(WorkerLoop, reinterpret_cast<uintptr_t>(&workerThreads->culture));
-        aiThread = std::make_unique<Thread>(WorkerLoop, reinterpret_cast<uintptr_t>(&workerThreads->computerPlayers),
-                                            0, kComputerPlayerStackBytes);
+        aiThread = std::make_unique<Thread>(WorkerLoop, reinterpret_cast<uintptr_t>(&workerThreads->computerPlayers), 0,
+                                            kComputerPlayerStackBytes);
         threadsRestarted = 0;
     }
     g_workerThreadsStarted = 1;

@@ -121,8 +121,7 @@ bool CZocMap::AddSource(int32_t column, int32_t row, int32_t layer, float streng
     return true;
 }
 
-void CZocMap::AddInfluence(int32_t column, int32_t row, int32_t layer, float strength, float radius,
-                           bool updateOwner) {
+void CZocMap::AddInfluence(int32_t column, int32_t row, int32_t layer, float strength, float radius, bool updateOwner) {
     if (layer < 0 || layer >= kZocLayers || m_cells.empty()) {
         return;
     }
@@ -219,11 +218,10 @@ void CZocMap::ChainBorderPoints(Polyline& queue, std::list<Polyline>& outlines) 
             for (size_t index : candidates) {
                 nearest = std::min(nearest, DistanceSquared(queue[index], taken[j]));
             }
-            candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                                            [&](size_t index) {
-                                                return DistanceSquared(queue[index], taken[j]) != nearest;
-                                            }),
-                             candidates.end());
+            candidates.erase(
+                std::remove_if(candidates.begin(), candidates.end(),
+                               [&](size_t index) { return DistanceSquared(queue[index], taken[j]) != nearest; }),
+                candidates.end());
         }
         const size_t chosen = *std::min_element(candidates.begin(), candidates.end());
         remaining.erase(std::find(remaining.begin(), remaining.end(), chosen));

@@ -19,7 +19,7 @@ public:
     void Reset();
     void SetOwner(int32_t owner);
     void AddPopulation(int32_t amount);
-    void SetPopulation(int32_t value);
+    void SetPopulation(uint32_t value);
     void SetPlanet(int32_t planetId);
     void NoteOwnershipChange(int32_t turn, int32_t kind, int32_t previousOwner);
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class IPlanetImprovement;
 class MemBuffer;
 class classPlanet;
 
@@ -19,16 +20,6 @@ inline constexpr CoreGuid IID_IPlanetSurface = CoreGuid::FromString("6A0C1E4B-2F
 
 constexpr int32_t kSurfaceColumns = 12;
 constexpr int32_t kSurfaceRows = 6;
-
-// An improvement standing on a tile, as the galaxy's agent records read it.
-class IPlanetImprovement {
-public:
-    // True when the improvement has an internal name, which is copied out.
-    virtual bool GetInternalName(std::string& name) const = 0;
-
-protected:
-    ~IPlanetImprovement() = default;
-};
 
 class IPlanetSurface : public ICoreUnknown {
 public:
@@ -63,7 +54,7 @@ public:
     // Whether an improvement stands on the tile (none until improvements exist).
     bool HasImprovementAt(int32_t column, int32_t row) const;
     // The improvement on the tile; null for none or outside the grid (built with the surfaces).
-    IPlanetImprovement* GetImprovementAt(int32_t column, int32_t row) const;
+    IPlanetImprovement* GetImprovement(int32_t column, int32_t row) const;
     int32_t GetImprovementCount() const { return 0; }
     // Swaps the initial colony improvement for a capital city (on) or back.
     void SetCapitalCity(int32_t on) { m_capitalCity = on; }

@@ -293,8 +293,8 @@ classShipTypes* FindStyleTemplate(const char* name) {
 void AddShipStyleToGalaxy(classGalaxy& galaxy, CShipStyle* style) {
     // A style already in the list stays as it is: deleting "the old one of that name" would
     // delete the style itself.
-    if (style == nullptr || std::find(galaxy.shipStyles.begin(), galaxy.shipStyles.end(), style) !=
-                                galaxy.shipStyles.end()) {
+    if (style == nullptr ||
+        std::find(galaxy.shipStyles.begin(), galaxy.shipStyles.end(), style) != galaxy.shipStyles.end()) {
         return;
     }
     galaxy.RemoveShipStyle(style->GetName().c_str());

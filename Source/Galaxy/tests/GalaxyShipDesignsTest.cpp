@@ -119,8 +119,8 @@ TEST_F(GalaxyShipDesignsFixture, MiningBaseModulesAreLookedUpByKind) {
 TEST_F(GalaxyShipDesignsFixture, AMiningBaseModuleIsLookedUpInTheGalaxyAsked) {
     // A second galaxy holds the module; the global one does not.
     classGalaxy other;
-    CAsteroidFieldMiningBaseModule* own = other.AddMiningModule("MoraleMiningBase00", "Morale", "", 3, 5, 100, "",
-                                                                "", "Model", "Thumb");
+    CAsteroidFieldMiningBaseModule* own =
+        other.AddMiningModule("MoraleMiningBase00", "Morale", "", 3, 5, 100, "", "", "Model", "Thumb");
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(other.GetMiningBaseModule(2), own);
     EXPECT_EQ(galaxy->GetMiningBaseModule(2), nullptr);

@@ -21,7 +21,7 @@ protected:
 
 TEST_F(StandingsTest, ScoresGrowWithTheComponentsAndTheHumansEndMode) {
     classCivilization* civ = AddCivilization(0);
-    civ->scoreComponents = {400, 300, 200, 100};
+    civ->scoreCounters = {400, 300, 200, 100};
     galaxy->turn = 9;
     g_currentPlayer = 1;
     EXPECT_EQ(galaxy->CalcScore(0, 1, nullptr), 10000) << "not the current player: no factor";
@@ -35,7 +35,7 @@ TEST_F(StandingsTest, ScoresGrowWithTheComponentsAndTheHumansEndMode) {
         EXPECT_EQ(galaxy->CalcScore(0, c.endMode, nullptr), c.score) << c.endMode;
     }
     // The cap applies before the end mode's factor.
-    civ->scoreComponents = {100000000, 0, 0, 0};
+    civ->scoreCounters = {100000000, 0, 0, 0};
     EXPECT_EQ(galaxy->CalcScore(0, 1, nullptr), 3500000);
     EXPECT_EQ(galaxy->CalcScore(7, 1, nullptr), 0) << "no civilization";
 }
@@ -135,4 +135,21 @@ TEST_F(StandingsTest, SectorsAreExploredBorderedAndDominated) {
     galaxy->UpdateSectorInfluence(0, 0);
     EXPECT_EQ(galaxy->sectorInfluence[0][0][2], 0);
     EXPECT_EQ(galaxy->sectorOwner[0][0], -1);
+}
+
+TEST_F(StandingsTest, TheFirstReportIsTheStandingAndNoCaseComesTwiceRunning) {
+    galaxy->year = 2227;
+    EXPECT_EQ(galaxy->DrawReportCase(), 0) << "the first report of the first year is the standing report";
+    // The case is forced while no standing report was shown; a second 0 in a row is a repeat.
+    EXPECT_EQ(galaxy->DrawReportCase(), 100);
+    galaxy->year = 2230;
+    int32_t previous = 100;
+    for (int32_t i = 0; i < 200; ++i) {
+        const int32_t drawn = galaxy->DrawReportCase();
+        EXPECT_TRUE(drawn == 100 || (drawn >= 0 && drawn < 10)) << drawn;
+        if (drawn != 100) {
+            EXPECT_NE(drawn, previous);
+        }
+        previous = drawn;
+    }
 }

@@ -55,15 +55,14 @@ protected:
         }
         resourceType = galaxy->FindOrAddResourceType("Crysium", 4);
         resourceType->type = 7;
-        base = galaxy->AddMiningModule("PopulationMiningBase00", "Habitat I", "PopulationMiningBase01", 4, 10, 100,
-                                       "", "", "Rock0", "./gfx/thumbnails/hab0.png");
+        base = galaxy->AddMiningModule("PopulationMiningBase00", "Habitat I", "PopulationMiningBase01", 4, 10, 100, "",
+                                       "", "Rock0", "./gfx/thumbnails/hab0.png");
         upgrade = galaxy->AddMiningModule("PopulationMiningBase01", "Habitat II", "", 6, 5, 60, "", "", "Rock1",
                                           "./gfx/thumbnails/hab1.png");
     }
 
     // Writes the object, reads it into a fresh one, writes that: both images must be the same.
-    template <class Object>
-    std::vector<uint8_t> RoundTrip(const Object& object, Object& loaded, int32_t version = 72) {
+    template <class Object> std::vector<uint8_t> RoundTrip(const Object& object, Object& loaded, int32_t version = 72) {
         MemBuffer first = NewBuffer();
         object.Save(first);
         const std::vector<uint8_t> image = Bytes(first);
@@ -433,12 +432,12 @@ TEST_F(MapObjectsTest, FindObjectKnowsEveryKindAndTheKillEmptiesEveryTable) {
         int32_t id;
         const XRObject* expected;
     };
-    for (const Case& c : {Case{kKindAnomaly, 299, anomaly}, Case{kKindAnomaly, 300, nullptr},
-                          Case{kKindResource, 0, resource}, Case{kKindResource, 1, nullptr},
-                          Case{kKindDestinationCursor, 9, &cursor}, Case{kKindDestinationCursor, 8, nullptr},
-                          Case{kKindRallyPoint, 0, point}, Case{kKindAsteroidField, 0, field},
-                          Case{kKindMiningBase, 0, miningBase}, Case{kKindCrystal, 0, galaxy->crystals[0]},
-                          Case{kKindCrystal, 1, nullptr}, Case{kKindShip, 9, ship}}) {
+    for (const Case& c :
+         {Case{kKindAnomaly, 299, anomaly}, Case{kKindAnomaly, 300, nullptr}, Case{kKindResource, 0, resource},
+          Case{kKindResource, 1, nullptr}, Case{kKindDestinationCursor, 9, &cursor},
+          Case{kKindDestinationCursor, 8, nullptr}, Case{kKindRallyPoint, 0, point}, Case{kKindAsteroidField, 0, field},
+          Case{kKindMiningBase, 0, miningBase}, Case{kKindCrystal, 0, galaxy->crystals[0]},
+          Case{kKindCrystal, 1, nullptr}, Case{kKindShip, 9, ship}}) {
         EXPECT_EQ(galaxy->FindObject(c.kind, c.id), c.expected) << c.kind << " " << c.id;
     }
     field->SetName("Belt of Oru");
