@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CTechTree;
 class XRObject;
@@ -145,6 +146,14 @@ public:
     void DeclareWarOn(int32_t target);
     // Moves the civilization's ships heading for a rally point to another (or drops their orders).
     void ReassignRallyPoint(XRObject* oldPoint, XRObject* newPoint);
+    // 0 evil, 1 neutral, 2 good, 3 undecided (resolve: an undecided one by its score).
+    int32_t GetAlignment(bool resolve) const;
+    int32_t alignmentKind = 3;
+    // The technology tree the civilization researches in; the points paid into each technology
+    // (index = id; kTechKnown once known).
+    static constexpr int32_t kTechKnown = -1;
+    CTechTree* techTree = nullptr;
+    std::vector<int32_t> techProgress;
 
     // 0 once the civilization has left the council's trade.
     int32_t mayTrade = 1;

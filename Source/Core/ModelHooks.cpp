@@ -41,6 +41,8 @@ void IInterfaceHooks::RefreshSelectedShipPanel(classStarShip*) {}
 void IInterfaceHooks::RefreshShipInfoPanel(classStarShip*) {}
 void IInterfaceHooks::ShowPlanetScreen(classPlanet*, int32_t) {}
 void IInterfaceHooks::RefreshPlanetLists() {}
+void IInterfaceHooks::DropCachedShipConfig(const std::string&) {}
+void IInterfaceHooks::ReleaseCachedTexture(const std::string&) {}
 void IInterfaceHooks::RequestMainScreenRefresh() {}
 void IInterfaceHooks::RequestMainScreenStatusRefresh() {}
 void IInterfaceHooks::RefreshMainScreenContext() {}

@@ -123,6 +123,9 @@ public:
     virtual void ShowPlanetScreen(classPlanet* planet, int32_t tab);
     // Refreshes the human player's planet lists.
     virtual void RefreshPlanetLists();
+    // The ship graphics drop a cached ship configuration; the texture cache lets go of a picture.
+    virtual void DropCachedShipConfig(const std::string& fileName);
+    virtual void ReleaseCachedTexture(const std::string& fileName);
 };
 
 // Folders and settings the shell decides. The defaults answer the standard relative folders,

@@ -429,7 +429,14 @@ public:
     void RemoveColony(int32_t planetId);
 
     // --- ships made by the galaxy (GalaxyShipObjects.cpp)
+    // A new ship of the design (or none) for the owner, built at the planet (or none), in the ship list.
     classStarShip* CreateShip(const classShipTypes* design, int32_t owner, classPlanet* planet);
+    // A colony ship settles the planet: the colony is made or reused and the ship consumed.
+    classColony* ColonizePlanetWithShip(classPlanet* planet, classStarShip* ship);
+    // Removes a design (its ships' refits to it cancelled) or a template, with the caches of its
+    // files, and deletes it.
+    void DeleteShipDesign(classShipTypes* design);
+    void DeleteShipTemplate(classShipTypes* shipTemplate);
     classStarShip* NewShip(const char* designName, int32_t owner, classPlanet* planet);
     CFleet* CreateFleetForLoad(MemBuffer& block);
     classStarShip* CreateShipForLoad(MemBuffer& block);

@@ -130,6 +130,12 @@ public:
     int32_t AdjustUsableTiles(int32_t n);
     CFleet* GetOrbitFleet() const;
     void SetOrbitFleet(CFleet* fleet);
+    // --- the planet's own rules the ships call (PlanetFromShips.cpp)
+    // The defender of the orbit: the strongest living designed ship in it (null when none);
+    // answers whether a temporary defender was made for the question.
+    bool GetOrbitalDefender(classStarShip*& defender, int32_t combine);
+    // The planet passes to the conqueror (with bySpores, its colonists die).
+    void Conquer(int32_t newOwner, int32_t bySpores);
 
     // --- homeworld
     // On: this planet becomes its owner's homeworld; off: it stops being one.

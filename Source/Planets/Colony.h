@@ -37,5 +37,9 @@ public:
     int32_t owner = -1;
     int32_t approval = 50;
     int32_t hasStarport = 0;
+    // The last change of owner: its turn, its kind (1 founded) and the owner before it.
+    int32_t ownerChangeTurn = 0;
+    int32_t ownerChangeKind = 0;
+    int32_t ownerChangePrevious = -1;
     std::array<int32_t, kColonyBonusCount> abilityBonus{};
 };

@@ -251,7 +251,8 @@ void classStarShip::AutoAttackStep() {
     for (const Sector& sector : sectors) {
         for (auto [it, end] = mapper->GetShipsInSector(sector.key); it != end; ++it) {
             auto* candidate = static_cast<classStarShip*>(it->second);
-            if (candidate == this || candidate->IsDestroyed() || !sight.Sees(candidate->GetTileX(), candidate->GetTileY())) {
+            if (candidate == this || candidate->IsDestroyed() ||
+                !sight.Sees(candidate->GetTileX(), candidate->GetTileY())) {
                 continue;
             }
             const classCivilization* theirs = galaxy->GetCivilization(candidate->GetOwner());
@@ -297,7 +298,8 @@ void classStarShip::SectorSweepStep() {
         if (grid.GetSectorExploredCount(sectorColumn, sectorRow) >= kTilesPerSector) {
             continue;
         }
-        for (int32_t column = sectorColumn * kSectorTiles; column < sectorColumn * kSectorTiles + kSectorTiles; ++column) {
+        for (int32_t column = sectorColumn * kSectorTiles; column < sectorColumn * kSectorTiles + kSectorTiles;
+             ++column) {
             for (int32_t row = sectorRow * kSectorTiles; row < sectorRow * kSectorTiles + kSectorTiles; ++row) {
                 if ((column == GetTileX() && row == GetTileY()) || grid.IsExplored(column, row) ||
                     DistanceFromTerritory(GetOwner(), column, row) > reach) {
@@ -368,7 +370,8 @@ void classStarShip::StartTruckJob(CAsteroidField* field) {
             if (!civ->IsTechAllowed(techId) || !civ->IsTechKnown(techId)) {
                 if (IsHumanPlayers()) {
                     const classTech* tech = galaxy->GetTech(techId, true);
-                    PopupHooks().PromptMissingTechForImprovement(field->GetName(), tech ? tech->name : std::string());
+                    PopupHooks().PromptMissingTechForImprovement(field->GetName(),
+                                                                 tech ? tech->displayName : std::string());
                 }
                 CancelConstruction();
                 return;
@@ -457,8 +460,8 @@ float classStarShip::TurnsToReach(int32_t column, int32_t row) {
     if (mapper == nullptr || !mapper->IsTileInMap(column, row)) {
         return -1.0f;
     }
-    const bool cursorThere = pDestinationCursor && pDestinationCursor->GetTileX() == column &&
-                             pDestinationCursor->GetTileY() == row;
+    const bool cursorThere =
+        pDestinationCursor && pDestinationCursor->GetTileX() == column && pDestinationCursor->GetTileY() == row;
     if (cursorThere && nPathSteps >= 0) {
         return static_cast<float>(nPathSteps - 1) / static_cast<float>(nTotalMoves);
     }

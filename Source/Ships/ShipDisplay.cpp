@@ -158,9 +158,6 @@ void classStarShip::UpdateSensorCoverage(int32_t remove) {
     if (IsSelected() && (IsHiddenByFog() || !IsActive())) {
         MapViewHooks().DeselectShip(this);
     }
-    if (CSectorMapper* mapper = GetSectorMapper()) {
-        mapper->MarkTileChanged(GetTileX(), GetTileY());
-    }
 }
 
 std::string classStarShip::GetModelName() const {

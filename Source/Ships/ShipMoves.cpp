@@ -4,6 +4,7 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Ships/StarShip.h"
 

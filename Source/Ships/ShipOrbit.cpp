@@ -359,8 +359,7 @@ void classStarShip::LeaveOrbit(int32_t startDirection) {
         }
     } else {
         SetPosition(Vec3{from.x + dx * 100.0f, from.y + dy * 100.0f, 0.0f});
-        const int32_t facing =
-            ShipDirectionBetween(0, 0, static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+        const int32_t facing = ShipDirectionBetween(0, 0, static_cast<int32_t>(dx), static_cast<int32_t>(dy));
         if (facing < 8) {
             SetFacing(facing);
         }
@@ -444,9 +443,8 @@ void classStarShip::UseGermWarfare(classPlanet* planet) {
         }
         return;
     }
-    constexpr int32_t kBlightedSize = 4;
-    planet->TakeOver(GetOwner(), 1);
-    planet->SetSize(kBlightedSize);
+    planet->Conquer(GetOwner(), 1);
+    planet->SetType(kPlanetToxic);
     nCargo = 0;
     Destroy(1);
 }
@@ -456,7 +454,7 @@ bool classStarShip::AttackOrbitDefender(classPlanet* planet) {
         return false;
     }
     classStarShip* defender = nullptr;
-    planet->GetOrbitDefender(defender, 1);
+    planet->GetOrbitalDefender(defender, 1);
     if (defender == nullptr || defender->nHitPoints <= 0) {
         return false;
     }

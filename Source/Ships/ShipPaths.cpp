@@ -1,6 +1,7 @@
 // A ship's destination, its planned path of single-tile steps (taken from one pool shared by the
 // main thread and the computer players' thread, guarded by a lock), the step costs the path finder
 // asks of the ship, and the searches for free tiles around it.
+#include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/QVPool.h"
@@ -217,8 +218,8 @@ void classStarShip::BuildPathSteps(const TilePath& waypoints) {
     // The waypoints run from the goal back to the ship: each step goes from a waypoint to the one
     // before it, and is put in front so that the step off the ship's tile comes first.
     for (size_t i = 1; i < waypoints.size(); ++i) {
-        const int32_t direction = ShipDirectionBetween(waypoints[i].column, waypoints[i].row,
-                                                       waypoints[i - 1].column, waypoints[i - 1].row);
+        const int32_t direction =
+            ShipDirectionBetween(waypoints[i].column, waypoints[i].row, waypoints[i - 1].column, waypoints[i - 1].row);
         ShipPathStep* step = CreateMoveStep(direction, 1);
         if (step == nullptr) {
             return;
@@ -248,9 +249,9 @@ ShipPathStep* classStarShip::CreateMoveStep(int32_t direction, int32_t cost) {
     step->kind = ShipPathStep::kKindMove;
     step->direction = direction;
     step->heading = way.heading;
-    const Vec3 unit = direction < 8 ? Vec3Normalize(Vec3{static_cast<float>(way.columnStep),
-                                                         static_cast<float>(way.rowStep), 0.0f})
-                                    : Vec3{};
+    const Vec3 unit =
+        direction < 8 ? Vec3Normalize(Vec3{static_cast<float>(way.columnStep), static_cast<float>(way.rowStep), 0.0f})
+                      : Vec3{};
     step->displacement = Vec3{unit.x * 100.0f, unit.y * 100.0f, 0.0f};
     step->cost = cost;
     return step;

@@ -79,11 +79,11 @@ public:
     // The summed value of an ability, scaled by its multiplier when that is above 0.
     int32_t GetModuleAbilityValue(int32_t code) const;
     float GetAbilityMultiplier(int32_t code) const;
-    int32_t GetRepairAssist() const { return anAbilityValues[kStarbaseRepairAssist]; }
-    int32_t GetProductionAssist() const { return anAbilityValues[kStarbaseProductionAssist]; }
-    int32_t GetTradeBonus() const { return anAbilityValues[kStarbaseTrade]; }
-    int32_t GetStarbaseAttackValue() const { return anAbilityValues[kStarbaseAttack]; }
-    int32_t GetStarbaseDefenseValue() const { return anAbilityValues[kStarbaseDefense]; }
+    int32_t GetRepairAssist() const { return anAbilityValues[kStarbaseAbilityRepairAssist]; }
+    int32_t GetProductionAssist() const { return anAbilityValues[kStarbaseAbilityProductionAssist]; }
+    int32_t GetTradeBonus() const { return anAbilityValues[kStarbaseAbilityTrade]; }
+    int32_t GetStarbaseAttackValue() const { return anAbilityValues[kStarbaseAbilityAttack]; }
+    int32_t GetStarbaseDefenseValue() const { return anAbilityValues[kStarbaseAbilityDefense]; }
     // The mining value + 5 on a resource, else 0.
     int32_t GetMiningBonus() const;
     // What a mining starbase adds to one civilization ability, by its resource's type.

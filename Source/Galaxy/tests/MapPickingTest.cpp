@@ -145,7 +145,7 @@ TEST_F(MapPickingTest, AMovingShipMeetsTheStrongestArmedEnemy) {
 
     // In the mode that meets every ship, each is met until the ship is stopped.
     auto* sweeper = AddShip<MeetingShip>(0, 7, 7, 5);
-    sweeper->nMoveMode = kMoveModeMeetEveryShip;
+    sweeper->nMoveMode = kMovePathCost;
     sweeper->stopAfter = 2;
     mapper->ResolveShipEncounter(sweeper, sweeper->GetPosition());
     EXPECT_EQ(sweeper->met.size(), 2u);
@@ -193,17 +193,18 @@ TEST_F(MapPickingTest, TheTargetsOfAShipAtATile) {
 
 TEST_F(MapPickingTest, ShipsNearAShipWithinItsSensorsAndADistance) {
     classStarShip* ship = AddShip(0, 14, 14);
-    ship->SetSensorRange(3);
-    ship->maxHitPoints = 10;
+    GiveDesign(ship, MakeDesign(0, 3));
     classStarShip* near = AddShip(1, 16, 17);
-    near->maxHitPoints = 10;
+    GiveDesign(near, MakeDesign(0));
     classStarShip* far = AddShip(1, 20, 20);
-    far->maxHitPoints = 10;
+    GiveDesign(far, MakeDesign(0));
     EXPECT_EQ(mapper->FindNearShip(ship, nullptr), near) << "across the sector edge, within three tiles";
     EXPECT_EQ(mapper->FindNearShip(ship, [](const classStarShip*, const classStarShip*) { return false; }), nullptr);
     near->nDamage = 10;
     EXPECT_EQ(mapper->FindNearShip(ship, nullptr), nullptr) << "a ship without hit points left";
+    // Repaired: with its hit points back the maximum no longer marks it as wrecked.
     near->nDamage = 0;
+    near->nHitPoints = 10;
     near->UpdateHitPoints();
 
     std::vector<classStarShip*> inRange;

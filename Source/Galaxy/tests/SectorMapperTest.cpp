@@ -366,10 +366,11 @@ TEST_F(MapTest, ShipPathRequestsFillTheShipsPath) {
     auto cost = [](void*, CAStarCalculator*, int32_t, int32_t, int32_t, int32_t, int32_t angle, int32_t) {
         return (angle / 45) % 2 == 0 ? 3 : 2;
     };
-    EXPECT_EQ(mapper->RequestShipPath(ship, 0, 0, cost, 0, 4, kAStarStandardFlags, &record, 0, 2025, nodes, 0, 1), 0);
+    EXPECT_EQ(mapper->RequestShipPath(ship, 0, 0, cost, 0, 4, kAStarStandardFlags, &record, 0, 2025, nodes, 1, 1), 0);
     EXPECT_EQ(nodes, 5);
-    EXPECT_EQ(ship->queuedMoves, ship->path);
-    EXPECT_FALSE(ship->pathFinder->IsInUse());
+    EXPECT_EQ(ship->vecWaypoints.front(), (PathTile{0, 4})) << "the goal comes first";
+    EXPECT_EQ(ship->CountPathSteps(), 4) << "one step per tile after the ship's own";
+    EXPECT_FALSE(ship->pPathFinder->IsInUse());
     EXPECT_EQ(mapper->RequestShipPath(ship, 0, 0, cost, 0, 99, kAStarStandardFlags, &record, 0, 2025, nodes, 0, 1), 1);
     EXPECT_EQ(nodes, 0);
 }

@@ -416,7 +416,7 @@ TEST_F(MapTest, AFullOrbitAnswersOne) {
 
 TEST_F(MapTest, OrbitalPowerSkipsShipsWithoutHitPoints) {
     classPlanet* planet = AddPlanet(0, 14, 14);
-    classStarShip* armed = AddShip(0, 14, 14, 10); // 2 x 10 + 0 + 10 / 2 = 25
+    classStarShip* armed = AddShip(0, 14, 14, 12); // sqrt(2 x 12 + 0 + 10 / 2) = 5.39
     classStarShip* wrecked = AddShip(0, 14, 14, 10);
     classStarShip* gone = AddShip(0, 14, 14, 10);
     planet->AddOrbitingShip(armed, 0);
@@ -425,7 +425,7 @@ TEST_F(MapTest, OrbitalPowerSkipsShipsWithoutHitPoints) {
     wrecked->nHitPoints = 0;
     gone->nHitPoints = -1;
     planet->UpdateOrbitalPower();
-    EXPECT_EQ(planet->GetOrbitalPower(), 25);
+    EXPECT_EQ(planet->GetOrbitalPower(), 5);
     EXPECT_EQ(planet->GetOrbitingShip(1), wrecked);
     EXPECT_EQ(planet->GetOrbitingShip(2), nullptr);
     EXPECT_EQ(planet->CountOrbitingShips(), 2);
