@@ -70,6 +70,10 @@ protected:
             {"Improvements", "MoraleBonusLabel", "Morale bonus:"},
             {"PlanetWnd", "ManufacturingUnit", "mp"},
             {"PlanetWnd", "Percent", "%"},
+            {"StarbaseAbilities", "RepairAssist", "Repair"},
+            {"StarbaseAbilities", "SpeedAssist", "Speed"},
+            {"StarbaseAbilities", "Mining", "Mining"},
+            {"StarbaseAbilities", "StarbaseSensors", "Sensors"},
         };
         for (const auto& text : texts) {
             strings.SetString(text[0], text[1], text[2]);
@@ -134,6 +138,34 @@ TEST_F(GalaxyInfoTextsFixture, TheDriverLineEndsTheAbilityList) {
 
 // The cards of real ships: the numbers are the ship's own (its design's attack raised by the
 // owner's bonuses, its maximum hit points, its supply range and sensors).
+// One line per ability the starbase's modules give, in the order of the abilities' names; a mining
+// starbase lists its mining value even at 0.
+TEST_F(GalaxyInfoTextsFixture, StarbaseAbilityLinesInNameOrder) {
+    auto design = Design();
+    classStarShip starbase(design.get());
+    starbase.nAbilities |= ShipAbility::Starbase;
+    std::string text = "kept\n";
+    galaxy->BuildStarbaseAbilityText(text, &starbase);
+    galaxy->BuildStarbaseAbilityText(text, nullptr);
+    EXPECT_EQ(text, "kept\n") << "nothing without a starbase record";
+
+    starbase.pStarbase = std::make_unique<classStarbase>(0);
+    starbase.pStarbase->anAbilityValues[kStarbaseAbilitySpeedAssist] = 2;
+    starbase.pStarbase->anAbilityValues[kStarbaseAbilityRepairAssist] = 3;
+    starbase.pStarbase->anAbilityValues[kStarbaseAbilitySensors] = -1;
+    text.clear();
+    galaxy->BuildStarbaseAbilityText(text, &starbase);
+    EXPECT_EQ(text, "Repair: +3\nSpeed: +2\nSensors: -1\n") << "RepairAssist, SpeedAssist, StarbaseSensors";
+
+    starbase.pStarbase->anAbilityValues = {};
+    text.clear();
+    galaxy->BuildStarbaseAbilityText(text, &starbase);
+    EXPECT_EQ(text, "");
+    starbase.pStarbase->nType = kStarbaseMining;
+    galaxy->BuildStarbaseAbilityText(text, &starbase);
+    EXPECT_EQ(text, "Mining: +0\n") << "without a mined resource the value is not raised";
+}
+
 TEST_F(GalaxyInfoTextsFixture, FleetCardsAppendAndStarbaseCardsAreShort) {
     auto design = Design();
     classStarShip fleet(design.get());
