@@ -223,7 +223,6 @@ void classStarShip::AutoAttackStep() {
     bAutoAttack = 1;
     const classGalaxy* galaxy = GetGalaxy();
     const CSectorMapper* mapper = GetSectorMapper();
-    const classCivilization* owner = OwnerCivilization();
     if (galaxy == nullptr || mapper == nullptr) {
         return;
     }
@@ -270,7 +269,6 @@ void classStarShip::AutoAttackStep() {
     if (IsHumanPlayers()) {
         PopupHooks().PromptCantAutoAttack(this);
     }
-    (void)owner;
 }
 
 void classStarShip::SectorSweepStep() {

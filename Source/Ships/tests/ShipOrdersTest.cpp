@@ -181,3 +181,36 @@ TEST_F(ShipTest, PathsGoAroundPlanetsThatAreNotTheTarget) {
 }
 
 } // namespace
+
+namespace {
+
+// An automatic attack looks with its owner's eyes, and only the human player hears of a failure.
+TEST_F(ShipTest, AutomaticAttackUsesTheOwnersSightAndTellsOnlyThePlayer) {
+    g_currentPlayer = 0;
+    AddCiv(0);
+    classCivilization* hunter = AddCiv(1);
+    classCivilization* prey = AddCiv(2);
+    hunter->relations[2] = 1;
+    prey->relations[1] = 1;
+    galaxy->disableRangeRules = 1;
+    classStarShip* ship = AddMovingShip(1, 3, 3, 2, 5);
+    ship->pShipType->currentStats.sensorRange = 3;
+    classStarShip* enemy = AddMovingShip(2, 5, 5, 2, 5);
+    ship->AutoAttackStep();
+    EXPECT_EQ(ship->pTargetShip, enemy) << "seen by the hunter's ship, though not by the player";
+    EXPECT_TRUE(ship->bAutoAttack);
+
+    enemy->SetPosition(TileCentre(20, 20));
+    enemy->UpdateSector();
+    ship->pTargetShip = nullptr;
+    ship->AutoAttackStep();
+    EXPECT_EQ(ship->pTargetShip, nullptr);
+    EXPECT_FALSE(ship->bAutoAttack) << "nothing in sight ends the mode";
+    EXPECT_TRUE(hooks.CallsNamed("PromptCantAutoAttack").empty()) << "a computer player is not told";
+
+    classStarShip* mine = AddMovingShip(0, 30, 30, 2, 5);
+    mine->AutoAttackStep();
+    EXPECT_EQ(hooks.CallsNamed("PromptCantAutoAttack").size(), 1u);
+}
+
+} // namespace
