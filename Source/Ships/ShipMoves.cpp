@@ -62,6 +62,20 @@ bool classStarShip::HumanIdle() const {
     return !bAIMove && !bAutoSurvey && !bAutoAttack && !bAutoRetreat && !bSectorSweep && !bAutoImprove;
 }
 
+bool classStarShip::DropOrdersToVanishedTargets() {
+    const XRObject* targets[] = {pTargetShip,          pTargetPlanet,     pTargetResource,   pTargetAnomaly,
+                                 pTargetAsteroidField, pTargetMiningBase, pTargetRallyPoint, pTargetCrystal};
+    for (const XRObject* target : targets) {
+        if (target != nullptr && target->IsDestroyed()) {
+            DebugMessage("Ship %s: the object its orders name (id %d) no longer exists; orders dropped",
+                         GetName().c_str(), target->GetId());
+            ClearOrders(1);
+            return true;
+        }
+    }
+    return false;
+}
+
 int32_t classStarShip::PrepareMove() {
     const bool human = IsHumanPlayers();
     if (human && HumanIdle() && !bOnTradeRoute && (HasOrders() || pPathHead != nullptr)) {
@@ -71,6 +85,9 @@ int32_t classStarShip::PrepareMove() {
         return 0;
     }
     if (IsDestroyed()) {
+        return 1;
+    }
+    if (DropOrdersToVanishedTargets()) {
         return 1;
     }
     if (bOnTradeRoute) {

@@ -564,6 +564,8 @@ private:
     enum class TileQuestion { Dispatch, PathCost, StepEnded };
     void AskTileObjects(const Vec3& position, TileQuestion question);
     void ArriveAtDestination();
+    // Orders naming an object that has been destroyed are dropped (logged); answers whether they were.
+    bool DropOrdersToVanishedTargets();
     void FinishAnimatedStep();
     int32_t ReplanAfterBlock(const Vec3& blockedPosition);
     void ExecuteArrivalConstruction();

@@ -214,3 +214,55 @@ TEST_F(ShipTest, AutomaticAttackUsesTheOwnersSightAndTellsOnlyThePlayer) {
 }
 
 } // namespace
+
+namespace {
+
+// A ship blocked on its way plans again; the fiftieth plan of a turn gives up the move.
+TEST_F(ShipTest, ABlockedShipGivesUpAfterFiftyPlans) {
+    g_currentPlayer = 0;
+    AddCiv(0);
+    AddCiv(1);
+    galaxy->disableRangeRules = 1;
+    for (int32_t alreadyPlanned : {0, 48}) {
+        classStarShip* ship = AddMovingShip(0, 2, 2, 9);
+        ship->BeginTurn(galaxy->civs[0]);
+        ship->bAIMove = 1;
+        ASSERT_TRUE(ship->SetDestinationAt(850, 250));
+        ship->nBlockedMoves = alreadyPlanned;
+        ASSERT_EQ(ship->PlotPathToDestination(), 0);
+        // A ship appears on the planned way after the plan was made.
+        classStarShip* blocker = AddMovingShip(1, 3, 2, 1);
+        ship->ExecuteMove();
+        if (alreadyPlanned == 0) {
+            EXPECT_EQ(ship->GetTileX(), 8) << "around the blocker to the destination";
+            EXPECT_EQ(ship->nBlockedMoves, 2);
+        } else {
+            EXPECT_EQ(ship->nBlockedMoves, kMaxPathPlansPerTurn);
+            EXPECT_EQ(ship->nMovesLeft, 0);
+            EXPECT_FALSE(ship->HasOrders());
+            EXPECT_EQ(ship->GetTileX(), 2);
+        }
+        blocker->SetActive(0);
+        blocker->UpdateSector();
+        ship->SetActive(0);
+        ship->UpdateSector();
+    }
+}
+
+TEST_F(ShipTest, OrdersNamingADestroyedObjectAreDroppedWithALogLine) {
+    g_currentPlayer = 0;
+    AddCiv(1);
+    galaxy->disableRangeRules = 1;
+    classPlanet* planet = AddPlanet(0, 9, 3);
+    planet->SetActive(1);
+    classStarShip* ship = AddMovingShip(1, 3, 3, 4);
+    ship->SetTargetObject(planet);
+    ASSERT_TRUE(ship->SetDestinationAt(950, 350));
+    planet->SetDestroyed(1);
+    EXPECT_EQ(ship->PrepareMove(), 1);
+    EXPECT_FALSE(ship->HasOrders());
+    EXPECT_EQ(ship->pTargetPlanet, nullptr);
+    EXPECT_TRUE(log.Contains("no longer exists"));
+}
+
+} // namespace
