@@ -14,9 +14,9 @@ const char* const kBattleRatingKeys[kBattleRatingCount] = {
 namespace {
 
 // A little-endian reader over a copy of an image, so that every layout is read field by field.
-class ImageReader {
+class StatsReader {
 public:
-    ImageReader(const uint8_t* bytes, uint32_t size) : m_bytes(bytes), m_size(size) {}
+    StatsReader(const uint8_t* bytes, uint32_t size) : m_bytes(bytes), m_size(size) {}
     int32_t Int() { return static_cast<int32_t>(Word()); }
     uint32_t Word() {
         uint32_t value = 0;
@@ -44,7 +44,7 @@ private:
     uint32_t m_position = 0;
 };
 
-void ReadLeadingMembers(ImageReader& in, ShipDesignStats& stats) {
+void ReadLeadingMembers(StatsReader& in, ShipDesignStats& stats) {
     stats.range = in.Int();
     stats.detonateRadius = in.Int();
     stats.reserved = in.Int();
@@ -62,7 +62,7 @@ void ReadLeadingMembers(ImageReader& in, ShipDesignStats& stats) {
     stats.driverStrength = in.Int();
 }
 
-void ReadTrailingMembers(ImageReader& in, ShipDesignStats& stats) {
+void ReadTrailingMembers(StatsReader& in, ShipDesignStats& stats) {
     stats.abilityFlags = in.Word();
     stats.attack.x = in.Float();
     stats.attack.y = in.Float();
@@ -107,7 +107,7 @@ bool ReadShipDesignStats(MemBuffer& buffer, uint32_t size, ShipDesignStats& stat
         stats = ShipDesignStats();
         return size == 0;
     }
-    ImageReader in(bytes, size);
+    StatsReader in(bytes, size);
     ReadLeadingMembers(in, stats);
     stats.fortitudeStrength = in.Int();
     ReadTrailingMembers(in, stats);
@@ -119,7 +119,7 @@ bool ConvertOldShipStats(MemBuffer& buffer, ShipDesignStats& stats) {
     if (bytes == nullptr) {
         return false;
     }
-    ImageReader in(bytes, kOldShipDesignStatsSize);
+    StatsReader in(bytes, kOldShipDesignStatsSize);
     ReadLeadingMembers(in, stats);
     ReadTrailingMembers(in, stats);
     return true;

@@ -17,10 +17,10 @@
 
 namespace {
 
-constexpr uint32_t kRuleOptions = XmlParseOption::RuleFiles;
+constexpr uint32_t kShipRuleOptions = XmlParseOption::RuleFiles;
 
 // Every file a mask finds, in the order a file registry lists them.
-void ForEachFile(const std::string& mask, const std::function<void(const std::string& path)>& visit) {
+void ForEachShipRuleFile(const std::string& mask, const std::function<void(const std::string& path)>& visit) {
     FileRegistry files;
     files.AddFiles(mask, true, 0);
     for (auto [it, end] = files.BeginOfType(FileRegistry::kAllTypes); it != end; ++it) {
@@ -41,22 +41,22 @@ void ReadComponentFamily(RulesLoadContext& load, std::string& checksum, const ch
                          const DocumentReader& modReader) {
     uint32_t tag = 0;
     std::string path = load.FindBaseFile(family, &tag);
-    ParseDataFile(path, load.parser, kRuleOptions, AsDocumentReader(ReadComponentFile), load.collect, &checksum,
+    ParseDataFile(path, load.parser, kShipRuleOptions, AsDocumentReader(ReadComponentFile), load.collect, &checksum,
                   tag == 1);
     if (load.translate && tag == 0) {
-        ParseXmlFile(load.languageFolder + family + ".xml", load.parser, kRuleOptions, ReadComponentTexts);
+        ParseXmlFile(load.languageFolder + family + ".xml", load.parser, kShipRuleOptions, ReadComponentTexts);
     }
     if (load.modsActive) {
-        ForEachFile(load.modFolder + "\\Data\\" + modFolder + "\\*.xml", [&](const std::string& file) {
-            ParseDataFile(file, load.parser, kRuleOptions, modReader, load.collect, &checksum, 1);
+        ForEachShipRuleFile(load.modFolder + "\\Data\\" + modFolder + "\\*.xml", [&](const std::string& file) {
+            ParseDataFile(file, load.parser, kShipRuleOptions, modReader, load.collect, &checksum, 1);
         });
     }
 }
 
 // Every file of a mask read without a digest.
 void ReadFolder(RulesLoadContext& load, const std::string& mask, const DocumentReader& reader, int32_t fromMod) {
-    ForEachFile(mask, [&](const std::string& file) {
-        ParseDataFile(file, load.parser, kRuleOptions, reader, false, nullptr, fromMod);
+    ForEachShipRuleFile(mask, [&](const std::string& file) {
+        ParseDataFile(file, load.parser, kShipRuleOptions, reader, false, nullptr, fromMod);
     });
 }
 
@@ -92,7 +92,7 @@ void classGalaxy::LoadShipStyles(RulesLoadContext& load) {
                     true, 0);
     styles.AddFiles(load.englishFolder + "\\ShipStyles\\*.xml", true, 0);
     for (auto [it, end] = styles.BeginOfType(FileRegistry::kAllTypes); it != end; ++it) {
-        ParseDataFile(it->second.path, load.parser, kRuleOptions, read, false, nullptr, 0);
+        ParseDataFile(it->second.path, load.parser, kShipRuleOptions, read, false, nullptr, 0);
     }
     if (load.modsActive) {
         ReadFolder(load, load.modFolder + "\\Data\\ShipStyles\\*.xml", read, 1);
@@ -104,10 +104,10 @@ void classGalaxy::LoadRaces(RulesLoadContext& load) {
     ClearRaceConfigs();
     uint32_t tag = 0;
     std::string path = load.FindBaseFile("RaceConfig", &tag);
-    ParseDataFile(path, load.parser, kRuleOptions, AsDocumentReader(ReadRaceConfigFile), load.collect, &dataChecksumA,
-                  tag == 1);
+    ParseDataFile(path, load.parser, kShipRuleOptions, AsDocumentReader(ReadRaceConfigFile), load.collect,
+                  &dataChecksumA, tag == 1);
     if (load.translate && tag == 0) {
-        ParseXmlFile(load.languageFolder + "RaceConfig.xml", load.parser, kRuleOptions, ReadRaceTextsFile);
+        ParseXmlFile(load.languageFolder + "RaceConfig.xml", load.parser, kShipRuleOptions, ReadRaceTextsFile);
     }
     if (SaveDefaultRaceConfigs() != 0) {
         DebugError("No race configurations were read.");
