@@ -17,8 +17,8 @@ if(HALVANE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 
 # Precompiled headers, for the targets big enough to repay building them.
-option(HALVANE_PCH "Precompile the heavy standard and GoogleTest headers in targets of several batches" ON)
-set(HALVANE_PCH_MIN_BATCHES 2 CACHE STRING "Fewest compile steps (batches or files) a target needs for a precompiled header")
+option(HALVANE_PCH "Precompile the heavy standard and GoogleTest headers" ON)
+set(HALVANE_PCH_MIN_BATCHES 2 CACHE STRING "Fewest compile steps (batches or files) a library needs for its own precompiled header")
 
 # Debug information: the sanitizers' reports and debuggers' backtraces need only line tables; full
 # information (locals, types) makes the test build's objects several times larger and slower to
@@ -27,6 +27,14 @@ set(HALVANE_DEBUG_INFO lines CACHE STRING "Debug information of the Debug build:
 set_property(CACHE HALVANE_DEBUG_INFO PROPERTY STRINGS lines full)
 if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND HALVANE_DEBUG_INFO STREQUAL "lines")
     add_compile_options(-g1)
+endif()
+
+# Test programs' own code: the sanitizers check it at any optimisation level, and -Og compiles the
+# large test bodies in about half the time -O1 takes. The code under test keeps -O1.
+option(HALVANE_TEST_CODE_OG "Compile the test programs' own sources with -Og in the Debug build" ON)
+set(HALVANE_TEST_CODE_OPTIONS)
+if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND HALVANE_TEST_CODE_OG)
+    set(HALVANE_TEST_CODE_OPTIONS -Og)
 endif()
 
 # Linker: mold, else lld, else the compiler's default; a requested one that is missing falls back.
@@ -54,12 +62,14 @@ if(NOT HALVANE_LINKER MATCHES "^(auto|default)$" AND NOT HALVANE_LINKER_USED STR
 endif()
 message(STATUS "Linker: ${HALVANE_LINKER_USED}")
 
-# Headers most files include and that cost the most to parse.
+# Headers most files include and that cost the most to parse; for C++ only, so a C file gets none.
 set(HALVANE_PCH_HEADERS <algorithm> <array> <cstdint> <cstring> <functional> <map> <memory> <set> <string>
     <string_view> <vector>)
+list(TRANSFORM HALVANE_PCH_HEADERS REPLACE "^<(.*)>$" "$<$<COMPILE_LANGUAGE:CXX>:<\\1$<ANGLE-R>>")
 
-# halvane_precompile_target(<target>): precompiled headers for one target, if it has enough compile
-# steps to repay them (one batch parses its headers once anyway). Test programs add GoogleTest.
+# halvane_precompile_target(<target>): precompiled headers for one target. A test program uses the
+# one every test program shares. Another target gets its own if it has enough compile steps to
+# repay building it (one batch parses its headers once anyway).
 function(halvane_precompile_target target)
     get_target_property(_type ${target} TYPE)
     if(NOT _type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
@@ -69,6 +79,11 @@ function(halvane_precompile_target target)
     get_target_property(_own ${target} PRECOMPILE_HEADERS)
     get_target_property(_reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
     if(_disabled OR _own OR _reused)
+        return()
+    endif()
+    get_target_property(_libs ${target} LINK_LIBRARIES)
+    if(TARGET halvane_test_pch AND _type STREQUAL "EXECUTABLE" AND "GTest::gtest" IN_LIST _libs)
+        target_precompile_headers(${target} REUSE_FROM halvane_test_pch)
         return()
     endif()
     get_target_property(_sources ${target} SOURCES)
@@ -83,24 +98,26 @@ function(halvane_precompile_target target)
     else()
         math(EXPR _steps "(${_count} + ${_batch} - 1) / ${_batch}")
     endif()
-    if(_steps LESS HALVANE_PCH_MIN_BATCHES)
-        return()
+    if(_steps GREATER_EQUAL HALVANE_PCH_MIN_BATCHES)
+        target_precompile_headers(${target} PRIVATE ${HALVANE_PCH_HEADERS})
     endif()
-    set(_headers ${HALVANE_PCH_HEADERS})
-    get_target_property(_libs ${target} LINK_LIBRARIES)
-    if("GTest::gtest" IN_LIST _libs)
-        list(APPEND _headers <gtest/gtest.h>)
-    endif()
-    # C++ headers only: a C file in the target gets none.
-    list(TRANSFORM _headers REPLACE "^<(.*)>$" "$<$<COMPILE_LANGUAGE:CXX>:<\\1$<ANGLE-R>>")
-    target_precompile_headers(${target} PRIVATE ${_headers})
 endfunction()
 
 # halvane_precompile_targets(<dir>): the above for every target of <dir> and its subfolders. Called
-# once at the end of the top-level CMakeLists.txt, so new targets get it without asking.
+# once at the end of the top-level CMakeLists.txt, so that new targets get it without asking.
 function(halvane_precompile_targets dir)
     if(NOT HALVANE_PCH)
         return()
+    endif()
+    if(HALVANE_BUILD_TESTS AND NOT TARGET halvane_test_pch)
+        # The test programs are compiled with the same options, so one build of GoogleTest's and the
+        # standard headers serves them all; this small program holds it.
+        file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/halvane_test_pch.cpp CONTENT "int main() {\n    return 0;\n}\n")
+        add_executable(halvane_test_pch EXCLUDE_FROM_ALL ${CMAKE_BINARY_DIR}/halvane_test_pch.cpp)
+        target_link_libraries(halvane_test_pch PRIVATE GTest::gtest Threads::Threads)
+        target_compile_options(halvane_test_pch PRIVATE ${HALVANE_TEST_CODE_OPTIONS})
+        target_precompile_headers(halvane_test_pch PRIVATE ${HALVANE_PCH_HEADERS}
+                                  "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>")
     endif()
     get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(_target ${_targets})
