@@ -67,6 +67,10 @@ set(HALVANE_PCH_HEADERS <algorithm> <array> <cstdint> <cstring> <functional> <ma
     <string_view> <vector>)
 list(TRANSFORM HALVANE_PCH_HEADERS REPLACE "^<(.*)>$" "$<$<COMPILE_LANGUAGE:CXX>:<\\1$<ANGLE-R>>")
 
+# Macros the system headers read that some test programs get from their libraries' flags (SDL's
+# _REENTRANT): every test program defines them, so that all match the header they share.
+set(HALVANE_TEST_PCH_DEFINITIONS _REENTRANT)
+
 # halvane_precompile_target(<target>): precompiled headers for one target. A test program uses the
 # one every test program shares. Another target gets its own if it has enough compile steps to
 # repay building it (one batch parses its headers once anyway).
@@ -84,6 +88,7 @@ function(halvane_precompile_target target)
     get_target_property(_libs ${target} LINK_LIBRARIES)
     if(TARGET halvane_test_pch AND _type STREQUAL "EXECUTABLE" AND "GTest::gtest" IN_LIST _libs)
         target_precompile_headers(${target} REUSE_FROM halvane_test_pch)
+        target_compile_definitions(${target} PRIVATE ${HALVANE_TEST_PCH_DEFINITIONS})
         return()
     endif()
     get_target_property(_sources ${target} SOURCES)
@@ -114,6 +119,7 @@ function(halvane_precompile_targets dir)
         # standard headers serves them all; this small program holds it.
         file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/halvane_test_pch.cpp CONTENT "int main() {\n    return 0;\n}\n")
         add_executable(halvane_test_pch EXCLUDE_FROM_ALL ${CMAKE_BINARY_DIR}/halvane_test_pch.cpp)
+        target_compile_definitions(halvane_test_pch PRIVATE ${HALVANE_TEST_PCH_DEFINITIONS})
         target_link_libraries(halvane_test_pch PRIVATE GTest::gtest Threads::Threads)
         target_compile_options(halvane_test_pch PRIVATE ${HALVANE_TEST_CODE_OPTIONS})
         target_precompile_headers(halvane_test_pch PRIVATE ${HALVANE_PCH_HEADERS}
