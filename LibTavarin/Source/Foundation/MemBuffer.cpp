@@ -360,12 +360,14 @@ uint32_t MemBufferChunk::Checksum() {
         return 0;
     }
     m_end = m_buffer->GetPosition();
-    if (m_end <= m_start) {
+    // After a read overran the buffer its position lies past the bytes: the sum stops at them.
+    uint32_t last = m_end < m_buffer->GetSize() ? m_end : m_buffer->GetSize();
+    if (last <= m_start) {
         return 0;
     }
     const uint8_t* data = m_buffer->GetDataPointer();
     uint32_t sum = 0;
-    for (uint32_t i = m_start; i < m_end; ++i) {
+    for (uint32_t i = m_start; i < last; ++i) {
         sum += 255u - data[i];
     }
     return (sum % 256u) + (sum / 256u);

@@ -111,7 +111,8 @@ public:
     }
     // Answers the content length; a chunk being written also patches it into its length field.
     uint32_t End();
-    // The buffer checksum over the chunk's bytes so far (length field included).
+    // The buffer checksum over the chunk's bytes so far (length field included), never past the
+    // buffer's bytes.
     uint32_t Checksum();
     MemBuffer* GetBuffer() const { return m_buffer; }
 

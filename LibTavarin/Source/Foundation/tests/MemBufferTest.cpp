@@ -183,6 +183,24 @@ TEST(MemBuffer, Checksum) {
     EXPECT_EQ(chunk.Checksum(), chunkSum % 256 + chunkSum / 256);
 }
 
+TEST(MemBuffer, ChecksumOfAReadChunkStopsAtTheBytesAfterAnOverrun) {
+    LogCapture log;
+    MemManager pool("Buffers");
+    // A section whose text count claims more than the section holds.
+    const uint8_t section[6] = {0x4E, 0, 0, 0, 0x4E, 0x1A};
+    MemBuffer reader(&pool);
+    reader.Attach(section, sizeof section, false);
+    MemBufferChunk chunk;
+    chunk.Begin(&reader, MemBufferChunk::Reading, 0);
+    std::string text;
+    reader.ReadString(text);
+    EXPECT_EQ(reader.GetStatus(), kStatusBufferRange);
+    EXPECT_GT(reader.GetPosition(), reader.GetSize()) << "the position stays past the end";
+    uint32_t sum = 6 * 255 - (0x4E + 0x4E + 0x1A);
+    EXPECT_EQ(chunk.Checksum(), sum % 256 + sum / 256) << "the six bytes there are, no more";
+    reader.Detach();
+}
+
 TEST(MemBuffer, LoadFile) {
     TempFolder folder;
     folder.Write("image.bin", std::string("\x01\x00\x00\x00", 4));
