@@ -11,6 +11,7 @@
 #include "Foundation/XmlWriter.h"
 #include "Platform/Gfx/DdsCodec.h"
 #include "Platform/Gfx/ImageCodec.h"
+#include "Platform/Movie/tests/TestMovies.h"
 #include "Platform/Os/RegistryStore.h"
 
 #include <minizip/zip.h>
@@ -190,24 +191,69 @@ void Images(const fs::path& content) {
     }
 }
 
-void ZipPackages(const fs::path& scratch) {
-    fs::path file = scratch / "Package.zip";
+// A zip archive of the files, stored and deflated by turns.
+void WriteZip(const fs::path& file, const std::vector<std::pair<std::string, std::string>>& entries) {
     zipFile zip = zipOpen64(file.c_str(), APPEND_STATUS_CREATE);
-    const std::pair<const char*, std::string> entries[] = {
-        {"Data/English/Greeting.str", "[TABLEALIAS Greeting]\n[Hello]\nHello, captain.\n"},
-        {"Gfx/Empty.txt", ""},
-        {"Data/Stars.txt", std::string(200, 'x') + "\n"}};
     int level = 0;
     for (const auto& [name, content] : entries) {
         zip_fileinfo info{};
         // Stored and deflated entries both.
-        zipOpenNewFileInZip(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, level == 0 ? 0 : Z_DEFLATED, level);
+        zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, level == 0 ? 0 : Z_DEFLATED,
+                            level);
         zipWriteInFileInZip(zip, content.data(), static_cast<unsigned>(content.size()));
         zipCloseFileInZip(zip);
         level = level == 0 ? 6 : 0;
     }
     zipClose(zip, nullptr);
+}
+
+void ZipPackages(const fs::path& scratch) {
+    fs::path file = scratch / "Package.zip";
+    WriteZip(file, {{"Data/English/Greeting.str", "[TABLEALIAS Greeting]\n[Hello]\nHello, captain.\n"},
+                    {"Gfx/Empty.txt", ""},
+                    {"Data/Stars.txt", std::string(200, 'x') + "\n"}});
     fs::copy_file(file, Seed("zip_package", "package.zip"), fs::copy_options::overwrite_existing);
+}
+
+void Layouts(const fs::path& content, const fs::path& scratch) {
+    const std::string layout = "OBJECT\nOBJID root\nX 0\nY 0\nEXPANDEDW 1024\nEXPANDEDH 768\n"
+                               "EVENT Default\nIMAGEFILE back.png\nALPHAVALUE1 100\n!EVENT\n!OBJECT\n"
+                               "OBJECT\nOBJID OK\nPARENTID root\nTAG BUTTON\nX 10\nY 20\nEXPANDEDW 120\nEXPANDEDH 30\n"
+                               "WIDTH = (1024-800)/2\nLEFT = PARENTWIDTH-WIDTH-10\n"
+                               "EVENT Mouse away\nIMAGEFILE back.png\nFONTSIZE 12\nFONTCOLOR 255\nTEXT OK\n!EVENT\n"
+                               "EVENT Mouse over\nIMAGEFILE back.png\nALPHAVALUE1 50\n!EVENT\n!OBJECT\n"
+                               "OBJECT\nOBJID name\nPARENTID root\nTAG string\nMinValue 0\nMaxValue 32\n!OBJECT\n";
+    Write("layout", "screen.layout", layout);
+    fs::path package = scratch / "Screen.dxpack";
+    std::ifstream png(content / "Gfx/Terrain/GreenHighlight.png", std::ios::binary);
+    std::string image((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    WriteZip(package, {{"package.ini", layout}, {"back.png", image}});
+    fs::copy_file(package, Seed("layout", "screen.dxpack"), fs::copy_options::overwrite_existing);
+}
+
+void SoundsAndMovies(const fs::path& content, const fs::path& scratch) {
+    Copy("sound_decoder", content / "Sfx/Click1.wav");
+    // The start of a song: a decoder meets cut files too.
+    std::ifstream song(content / "Music/Space00.mp3", std::ios::binary);
+    std::string start(4096, '\0');
+    song.read(start.data(), std::streamsize(start.size()));
+    start.resize(static_cast<size_t>(song.gcount()));
+    Write("sound_decoder", "song-start.mp3", start);
+
+    movie::testing::TestMovieSpec spec;
+    spec.width = 32;
+    spec.height = 32;
+    spec.frames = 4;
+    spec.gop = 2;
+    fs::path film = scratch / "film.avi";
+    movie::testing::WriteTestMovie(film.string(), spec);
+    fs::copy_file(film, Seed("movie", "film.avi"), fs::copy_options::overwrite_existing);
+    spec.frames = 2;
+    spec.sound = true;
+    spec.soundRate = 8000;
+    fs::path sounding = scratch / "sounding.avi";
+    movie::testing::WriteTestMovie(sounding.string(), spec);
+    fs::copy_file(sounding, Seed("movie", "sounding.avi"), fs::copy_options::overwrite_existing);
 }
 
 void ScrambledFiles(const fs::path& content, const fs::path& scratch) {
@@ -274,6 +320,8 @@ int main(int argc, char** argv) {
     XmlRecords();
     Images(content);
     ZipPackages(scratch);
+    Layouts(content, scratch);
+    SoundsAndMovies(content, scratch);
     ScrambledFiles(content, scratch);
     TextSeeds(content);
     fs::remove_all(scratch);
