@@ -1,12 +1,10 @@
-// What the fuzz targets share: the input taken apart into numbers and texts, a scratch folder for
-// readers that only read files, and a check that stops the run with a message when a reader broke
-// one of its promises.
+// What the fuzz targets share: the input taken apart into choices and the bytes a reader gets,
+// a scratch folder for readers that only read files, and a check that stops the run with a message
+// when a reader broke one of its promises.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -14,18 +12,18 @@
 
 namespace fuzz {
 
-// The input read from both ends: numbers (choices, sizes, flags) from the back, byte runs from the
-// front, so that a change to one rarely shifts the other. A used-up input answers zeros and empty
-// texts.
+// The input taken apart: numbers (choices, sizes, flags) are read from its back, and what is left
+// in front of them is the file the reader gets, so a seed file with a few bytes of choices
+// appended keeps its shape. A used-up input answers zeros.
 class Input {
 public:
-    Input(const uint8_t* data, size_t size) : m_data(data), m_front(0), m_back(size) {}
+    Input(const uint8_t* data, size_t size) : m_data(data), m_back(size) {}
 
     template <class T> T Number() {
         static_assert(std::is_integral_v<T>);
         using U = std::make_unsigned_t<T>;
         U value = 0;
-        for (size_t i = 0; i < sizeof(T) && m_back > m_front; ++i) {
+        for (size_t i = 0; i < sizeof(T) && m_back > 0; ++i) {
             value = static_cast<U>((value << 8) | m_data[--m_back]);
         }
         return static_cast<T>(value);
@@ -39,29 +37,21 @@ public:
     // One of the given values.
     template <class T, size_t N> T Pick(const T (&values)[N]) { return values[Number<uint8_t>() % N]; }
 
-    // The next run of at most `most` bytes from the front (its length taken from the back).
-    std::string Text(size_t most) {
-        size_t length = InRange(0, static_cast<uint32_t>(most));
-        return Take(length);
+    // Everything not yet read as numbers.
+    std::string Rest() {
+        std::string rest(reinterpret_cast<const char*>(m_data), m_back);
+        m_back = 0;
+        return rest;
     }
-    // Everything left between the two ends.
-    std::string Rest() { return Take(m_back - m_front); }
     std::vector<uint8_t> RestBytes() {
-        std::string rest = Rest();
-        return std::vector<uint8_t>(rest.begin(), rest.end());
+        std::vector<uint8_t> rest(m_data, m_data + m_back);
+        m_back = 0;
+        return rest;
     }
-    size_t Remaining() const { return m_back - m_front; }
+    size_t Remaining() const { return m_back; }
 
 private:
-    std::string Take(size_t length) {
-        length = std::min(length, m_back - m_front);
-        std::string text(reinterpret_cast<const char*>(m_data) + m_front, length);
-        m_front += length;
-        return text;
-    }
-
     const uint8_t* m_data;
-    size_t m_front;
     size_t m_back;
 };
 
