@@ -12,30 +12,12 @@
 #include <cstring>
 
 namespace {
-// The program's hooks as far as layouts ask: a screen size and a package file system made afresh
-// for each input, so that no package read before is answered from a cache.
-class LayoutHooks : public ITavarinAppHooks {
+// The library's own hooks with a package file system made afresh for each input, so that no
+// package read before is answered from a cache.
+class LayoutHooks : public LibraryAppHooks {
 public:
-    std::string GetAppName() override { return "LayoutFuzz"; }
-    std::string GetStartDirectory() override { return "."; }
-    SDL_Window* GetMainWindow() override { return nullptr; }
-    int32_t IsFullscreen() override { return 0; }
-    int32_t IsAppActive() override { return 1; }
     int32_t IsDebugMode() override { return 1; }
-    ScreenSize GetScreenSize() override { return {1024, 768}; }
-    gfx::Format GetBackBufferFormat() override { return gfx::Format::X8R8G8B8; }
-    uint16_t GetScreenWidth() override { return 1024; }
-    uint16_t GetScreenHeight() override { return 768; }
-    uint32_t GetSampleRate() override { return 44100; }
     IZipPackageManager* GetPackageFileSystem() override { return packages; }
-    int32_t ChangeDisplayMode(uint8_t, int32_t, int32_t) override { return 1; }
-    void GetMousePosition(int16_t* x, int16_t* y) override { *x = *y = 0; }
-    int16_t GetWheelDelta() override { return 0; }
-    uint16_t GetMouseKeyState() override { return 0; }
-    gfx::Device* GetDevice() override { return nullptr; }
-    FontManager* GetFontManager() override { return nullptr; }
-    uint32_t GetMultisampleType() override { return 0; }
-    uint32_t GetMultisampleQuality() override { return 0; }
 
     IZipPackageManager* packages = nullptr;
 };
