@@ -297,6 +297,8 @@ void TextSeeds(const fs::path& content) {
     Write("command_line", "switches.txt", "-save Autosave12 -seed 42 /windowed -nosound -mod Big Mod ");
     Write("command_line", "plain.txt", "save x seed -7 windowed s y bogus!");
     // The last byte holds the registry's flags.
+    Write("url", "service.txt", "http://ranking.halvane.example:8080/service/report.php?game=1#top");
+    Write("url", "secure.txt", "HTTPS://[::1]?q");
     Write("file_registry", "paths.txt",
           "Data\\Sfx\\Laser.wav\nData/Sfx/laser.WAV\nMods/Big/Data/Sfx/Laser.wav\nData\\Music\\Theme.ogg\n"
           "README\n.hidden\nC:Data\\Ships.ini\n*.wav\nLaser.wav\n\x07");
