@@ -134,3 +134,55 @@ function(halvane_precompile_targets dir)
         halvane_precompile_targets(${_subdir})
     endforeach()
 endfunction()
+
+# halvane_unity_targets(<dir> <targets> <sources>): the targets of <dir> and its subfolders that are
+# compiled in unity batches, and their C++ sources as absolute paths.
+function(halvane_unity_targets dir targets_var sources_var)
+    set(_targets_all ${${targets_var}})
+    set(_sources_all ${${sources_var}})
+    get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(_target ${_targets})
+        get_target_property(_unity ${_target} UNITY_BUILD)
+        get_target_property(_sources ${_target} SOURCES)
+        if(NOT _unity OR NOT _sources)
+            continue()
+        endif()
+        get_target_property(_source_dir ${_target} SOURCE_DIR)
+        list(FILTER _sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
+        list(FILTER _sources EXCLUDE REGEX "^\\$<")
+        list(TRANSFORM _sources PREPEND "${_source_dir}/" REGEX "^[^/]")
+        if(_sources)
+            list(APPEND _targets_all ${_target})
+            list(APPEND _sources_all ${_sources})
+        endif()
+    endforeach()
+    get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(_subdir ${_subdirs})
+        halvane_unity_targets(${_subdir} _targets_all _sources_all)
+    endforeach()
+    set(${targets_var} ${_targets_all} PARENT_SCOPE)
+    set(${sources_var} ${_sources_all} PARENT_SCOPE)
+endfunction()
+
+# halvane_check_unity(<dir>): runs scripts/check-unity before any unity target compiles, again only
+# once a source file has changed (about a second). A file-local name that two files of a target
+# define is then reported by name, with the way out, before the compiler's error from inside a
+# batch, and before the batches shift so that the two files meet.
+function(halvane_check_unity dir)
+    if(NOT HALVANE_UNITY_BUILD)
+        return()
+    endif()
+    halvane_unity_targets(${dir} _targets _sources)
+    list(REMOVE_DUPLICATES _sources)
+    set(_stamp ${CMAKE_BINARY_DIR}/check-unity.stamp)
+    add_custom_command(OUTPUT ${_stamp}
+                       COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-unity ${CMAKE_BINARY_DIR}
+                       COMMAND ${CMAKE_COMMAND} -E touch ${_stamp}
+                       DEPENDS ${_sources} ${CMAKE_SOURCE_DIR}/scripts/check-unity
+                       COMMENT "Checking that file-local names are unique within each target"
+                       VERBATIM)
+    add_custom_target(check_unity DEPENDS ${_stamp})
+    foreach(_target ${_targets})
+        add_dependencies(${_target} check_unity)
+    endforeach()
+endfunction()
