@@ -38,6 +38,7 @@ struct DeviceState {
     std::array<bool, kMaxLights> lightEnabled{};
     uint32_t fvf = 0;
     Viewport viewport;
+    Rect scissor;
 };
 
 class DeviceBase : public Device {
@@ -74,6 +75,8 @@ public:
     Result GetFVF(uint32_t* out) override;
     Result SetViewport(const Viewport* vp) override;
     Result GetViewport(Viewport* out) override;
+    Result SetScissorRect(const Rect* rect) override;
+    Result GetScissorRect(Rect* out) override;
 
     Result GetBackBuffer(uint32_t index, Surface** out) override;
     Result GetRenderTarget(uint32_t index, Surface** out) override;

@@ -428,7 +428,14 @@ void GlDevice::ApplyFixedState(bool depthAttached) {
     glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.width),
                static_cast<GLsizei>(vp.height));
     glDepthRangef(vp.minZ, vp.maxZ);
-    glDisable(GL_SCISSOR_TEST);
+    if (Rs(s, RenderState::ScissorTestEnable) != 0) {
+        // Rows are stored top first in the target, so the rectangle needs no flip.
+        const Rect& r = s.scissor;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     if (depthAttached && Rs(s, RenderState::ZEnable) != zbuffer::False) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(CompareFunc(Rs(s, RenderState::ZFunc)));

@@ -42,6 +42,7 @@ enum class CallKind : uint32_t {
     CreateDepthStencilSurface,
     GetRenderTargetData,
     GetFrontBufferData,
+    SetScissorRect,
 };
 
 const char* CallKindName(CallKind kind);
@@ -90,6 +91,7 @@ public:
     Result SetFVF(uint32_t fvf) override;
     Result SetViewport(const Viewport* vp) override;
     Result GetViewport(Viewport* out) override;
+    Result SetScissorRect(const Rect* rect) override;
     Result SetRenderTarget(uint32_t index, Surface* target) override;
     Result GetRenderTarget(uint32_t index, Surface** out) override;
     Result SetDepthStencilSurface(Surface* surface) override;
