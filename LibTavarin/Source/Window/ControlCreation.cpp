@@ -304,7 +304,9 @@ MWin* MWinEditFields::CreateByType(Build& b, const EditFieldDef& r, MWin* parent
     }
     DebugError("%s: Unknown edit field %s type: %s", layoutWindow != nullptr ? layoutWindow->GetName() : "",
                r.objectId.c_str(), r.tag.c_str());
-    return new MWin(parent);
+    auto* plain = new MWin(parent);
+    plain->SetId(TakeWindowId());
+    return plain;
 }
 
 void MWinEditFields::ApplyListEntry(Build& b, const EditFieldDef& r, MWin* parent) {

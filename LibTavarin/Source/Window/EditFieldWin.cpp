@@ -59,6 +59,7 @@ classEditFieldWin::classEditFieldWin(MWin* parent) : MWin(parent) {
     MWin::Hide(0);
     m_controlSet = std::make_unique<MWinEditFields>();
     m_group = EditFieldGroup();
+    m_group.window = this;
     ITavarinAppHooks* hooks = GetAppHooks();
     SetPosition(0, 0);
     SetSize(static_cast<int16_t>(hooks->GetScreenWidth()), static_cast<int16_t>(hooks->GetScreenHeight()));
@@ -74,10 +75,11 @@ classEditFieldWin::~classEditFieldWin() {
     m_controlSet.reset();
     DisableTickEvents();
     if (KeyMapManager* manager = GetKeyMapManager(); manager != nullptr && !m_keyMapName.empty()) {
-        if (KeyMap* map = manager->FindMap(m_keyMapName.c_str())) {
+        // A map shared by several windows stays with the others; one bound to this window goes quiet.
+        if (KeyMap* map = manager->FindMap(m_keyMapName.c_str()); map != nullptr && map->GetWindow() == this) {
             map->SetWindow(nullptr, nullptr);
+            manager->Deactivate(m_keyMapName.c_str());
         }
-        manager->Deactivate(m_keyMapName.c_str());
     }
 }
 
