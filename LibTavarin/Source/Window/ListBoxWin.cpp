@@ -802,39 +802,44 @@ int32_t ListBoxWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1, Ev
     }
 }
 
+const char* ListBoxWin::ColumnText(const ListBoxItem& item, int32_t column) const {
+    uint32_t at = 0;
+    for (int32_t c = 0; c < m_columnCount && at < item.dataSize; ++c) {
+        const char* data = item.Data() + at;
+        if (m_columnKinds[c] == columnkind::Text) {
+            if (c == column) {
+                return data;
+            }
+            at += static_cast<uint32_t>(strnlen(data, item.dataSize - at)) + 1;
+        } else if (m_columnKinds[c] == columnkind::RawSix) {
+            at += kRawColumnBytes;
+        }
+    }
+    return nullptr;
+}
+
 void ListBoxWin::DrawRow(gfx::Device*, FontManager* fonts, gfx::Sprite* sprite, const ListBoxItem& item, int32_t y,
                          int32_t scrollBarWidth) {
     const int32_t available = m_width - 2 * m_textOffsetX - scrollBarWidth;
-    const char* data = item.Data();
-    const uint32_t size = item.dataSize;
-    uint32_t at = 0;
     int32_t x = 0;
-    for (int32_t c = 0; c < m_columnCount && x < available && at < size; ++c) {
+    for (int32_t c = 0; c < m_columnCount && x < available; ++c) {
         const int32_t width = std::min<int32_t>(m_columnWidths[c], available - x);
-        if (m_columnKinds[c] == columnkind::Text) {
-            const char* text = data + at;
-            const size_t length = strnlen(text, size - at);
-            // A text cut off by the end of the item's data (its columns changed kind since) is
-            // drawn from a terminated copy.
-            const bool terminated = length < size - at;
-            at += static_cast<uint32_t>(length) + 1;
+        // Columns that are not text are not drawn; the texts after them still are. Every item's
+        // data ends with a zero, so a text is always terminated.
+        if (const char* text = ColumnText(item, c)) {
             const WindowRect rect{m_screenRect.left + m_textOffsetX + x, m_screenRect.top + m_textOffsetY + y,
                                   m_screenRect.left + m_textOffsetX + x + width,
                                   m_screenRect.top + m_textOffsetY + y + item.pixelHeight};
-            const std::string copy = terminated ? std::string() : std::string(text, length);
-            fonts->DrawText(m_fontName.c_str(), terminated ? text : copy.c_str(), rect, GetTextFormat(), m_textColor,
-                            sprite, GetTextBorderSize(), HasTextBorder() != 0, GetTextBorderColor(), 0);
+            fonts->DrawText(m_fontName.c_str(), text, rect, GetTextFormat(), m_textColor, sprite, GetTextBorderSize(),
+                            HasTextBorder() != 0, GetTextBorderColor(), 0);
             if (m_underline) {
-                const std::string line(length, '_');
+                const std::string line(std::strlen(text), '_');
                 WindowRect lowered = rect;
                 lowered.top += m_underlineOffset;
                 lowered.bottom += m_underlineOffset;
                 fonts->DrawText(m_fontName.c_str(), line.c_str(), lowered, GetTextFormat() | gfx::dt::Bottom,
                                 m_textColor, sprite, 0, false, 0, 0);
             }
-        } else if (m_columnKinds[c] == columnkind::RawSix) {
-            // Raw columns are not drawn; the texts after them still are.
-            at += kRawColumnBytes;
         }
         x += width;
     }

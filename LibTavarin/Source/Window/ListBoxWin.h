@@ -105,6 +105,9 @@ public:
     // The item shown at a row counted from the first drawn row, or null.
     ListBoxItem* ItemAtRow(int32_t row) const;
     ListBoxItem* GetFirstItem() const { return m_first; }
+    // The text of a text column of an item (raw columns are stepped over), or null for a column
+    // that is not text or lies past the item's data.
+    const char* ColumnText(const ListBoxItem& item, int32_t column) const;
     ListBoxItem* GetCurrentItem() const { return m_current; }
 
     void SetLineHeight(int16_t pixels);

@@ -36,7 +36,10 @@ TEST_F(ScreenFixture, EveryObjectBecomesItsControlWithADescriptorAndAName) {
         bool (*is)(MWin*);
         int32_t type;
     };
-#define KIND(name, Class, type) {name, [](MWin* w) { return dynamic_cast<Class*>(w) != nullptr; }, type}
+#define KIND(name, Class, type)                                                                                        \
+    {                                                                                                                  \
+        name, [](MWin* w) { return dynamic_cast<Class*>(w) != nullptr; }, type                                         \
+    }
     const Kind kinds[] = {
         KIND("Back", PictureFrameWin, EF_TYPE_FRAME),
         KIND("Name", EntryFieldWin, EF_TYPE_STRING),

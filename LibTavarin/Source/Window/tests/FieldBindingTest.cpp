@@ -40,9 +40,9 @@ TEST_F(ScreenFixture, BoundValuesReachTheirControls) {
     struct Binding {
         const char* field;
         void* data;
-    } bindings[] = {{"Name", name},     {"Title", title},       {"Money", &money}, {"Volume", &volume},
-                    {"Health", &health}, {"Portrait", &portrait}, {"Flag", flag},   {"Stars", &stars},
-                    {"Items", &stars}};
+    } bindings[] = {{"Name", name},      {"Title", title},    {"Money", &money},
+                    {"Volume", &volume}, {"Health", &health}, {"Portrait", &portrait},
+                    {"Flag", flag},      {"Stars", &stars},   {"Items", &stars}};
     for (const Binding& b : bindings) {
         EXPECT_EQ(screen->BindField(screen->GetObjId(b.field), b.data), 0) << b.field;
     }
@@ -92,9 +92,9 @@ TEST_F(ScreenFixture, ClicksOnFlagFieldsToggleOrSetTheirBit) {
         {4, 4, 0, 4, 0},
         {4, 4, EF_FLAG_RADIO, 4, 4},
         {4, 4, EF_FLAG_RADIO, 0, 4},
-        {4, 100, 0, 36, 0},  // the 4 toggles off, the 32 clears
-        {4, 100, 0, 96, 4},  // the 4 toggles on, the 32 and 64 clear
-        {8, 4, 0, 0, 8},     // outside the mask: set by every click
+        {4, 100, 0, 36, 0}, // the 4 toggles off, the 32 clears
+        {4, 100, 0, 96, 4}, // the 4 toggles on, the 32 and 64 clear
+        {8, 4, 0, 0, 8},    // outside the mask: set by every click
         {8, 4, 0, 8, 8},
         {4, 4, 0, 0x10004, 0x10000},
     };
@@ -239,11 +239,8 @@ TEST(LayoutWindow, DefaultKeyMapsClosePopupsAndScreens) {
         int32_t key;
         bool closes;
     } cases[] = {
-        {true, static_cast<int32_t>(wkey::Escape), true},
-        {true, 'Y', true},
-        {true, 'N', true},
-        {false, static_cast<int32_t>(wkey::Escape), true},
-        {false, 'Y', false},
+        {true, static_cast<int32_t>(wkey::Escape), true},  {true, 'Y', true},   {true, 'N', true},
+        {false, static_cast<int32_t>(wkey::Escape), true}, {false, 'Y', false},
     };
     for (const Case& c : cases) {
         classEditFieldWin window(GetDesktopWindow());
@@ -285,7 +282,9 @@ TEST(KeyboardNavigation, ArrowKeysMoveTheFocusBetweenControls) {
         MWin* from;
         uint32_t key;
         MWin* to;
-    } steps[] = {{&left, wkey::Right, &right}, {&right, wkey::Left, &left}, {&left, wkey::Right, &right},
+    } steps[] = {{&left, wkey::Right, &right},
+                 {&right, wkey::Left, &left},
+                 {&left, wkey::Right, &right},
                  {&right, wkey::Enter, &left}};
     for (const Step& s : steps) {
         ASSERT_EQ(GetFocusWindow(), s.from);

@@ -159,17 +159,17 @@ protected:
         scope.hooks.fonts = &fonts;
         const std::string png = MakePng(24, 12), square = MakePng(8, 8);
         ASSERT_TRUE(WriteZip(folder.File("Main.dxpack"), {{"package.ini", EveryKindLayout()},
-                                                           {"Back.png", MakePng(64, 48)},
-                                                           {"Button.png", png},
-                                                           {"Track.png", png},
-                                                           {"Thumb.png", square},
-                                                           {"Row.png", square},
-                                                           {"Face1.png", square},
-                                                           {"Face2.png", square}}));
+                                                          {"Back.png", MakePng(64, 48)},
+                                                          {"Button.png", png},
+                                                          {"Track.png", png},
+                                                          {"Thumb.png", square},
+                                                          {"Row.png", square},
+                                                          {"Face1.png", square},
+                                                          {"Face2.png", square}}));
         screen = std::make_unique<RecordingScreen>(GetDesktopWindow());
         RegisterMovieWindowType(*screen->GetControlSet());
-        ASSERT_EQ(screen->GetControlSet()->RegisterCustomType(kStarfieldType, &MakeStarfield, &UpdateStarfield,
-                                                              nullptr, "Starfield"),
+        ASSERT_EQ(screen->GetControlSet()->RegisterCustomType(kStarfieldType, &MakeStarfield, &UpdateStarfield, nullptr,
+                                                              "Starfield"),
                   0);
     }
     void TearDown() override {
@@ -179,9 +179,7 @@ protected:
             packages->Release();
         }
     }
-    int32_t Build(int32_t tooltips = 0) {
-        return screen->LoadLayout(folder.File("Main.dxpack").c_str(), tooltips);
-    }
+    int32_t Build(int32_t tooltips = 0) { return screen->LoadLayout(folder.File("Main.dxpack").c_str(), tooltips); }
     MWin* Control(const char* name) { return screen->GetField(screen->GetObjId(name)); }
     template <class T> T* ControlAs(const char* name) { return dynamic_cast<T*>(Control(name)); }
     // Sends an event to the screen as a control of it would.
