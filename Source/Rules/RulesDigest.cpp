@@ -6,18 +6,19 @@
 #include "Foundation/IniSettings.h"
 #include "Foundation/XmlParse.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Rules/DataDigest.h"
 #include "Rules/RuleFiles.h"
 
 #include <algorithm>
 #include <cstring>
 
-// The digests of the online rule set and tournament files the program ships. The rule-set value
-// is the digest of the English rule files of the game's data folder; no tournament files ship,
-// so the tournament digest is that of no data at all.
+// The digests of the online rule set and tournament files the program ships: the English rule
+// files of the game's data folder, and the maps, scenarios and campaigns of its "Tournaments"
+// folder. They are the program's own values, never read from a setting; a content test recomputes
+// both from the shipped data and names the new value when the data change.
 const char* const kShippedRulesDigest = "S++b0SPKhcyOzNowVJ9p/HPsTZnhUldnnFXORmZCR1E=";
-const char* const kShippedTournamentDigest = "";
+const char* const kShippedTournamentDigest = "5beQ9P9BcLtBdDrUaVfeS4tnslCgFhVCRlGZOqfWqZE=";
 
 namespace {
 std::string Trim(const std::string& text) {
@@ -158,7 +159,7 @@ bool CheckTournamentData(classGalaxy* galaxy, bool raisePrompt) {
     if (galaxy == nullptr) {
         return false;
     }
-    std::string folder = ModelHooks().GetLarkmoorDefaultLanguageFolder() + "Tournaments/";
+    std::string folder = GameFolders().GetLarkmoorDefaultLanguageFolder() + "Tournaments/";
     // Each check digests the files afresh; a text left from an earlier check would make every
     // later comparison fail.
     galaxy->dataChecksumB.clear();
@@ -194,7 +195,7 @@ bool CheckTournamentData(classGalaxy* galaxy, bool raisePrompt) {
     galaxy->invalidDataLatch = 1;
     DebugMessage("Cheater: Invalid tournament data.");
     if (raisePrompt) {
-        ModelHooks().ShowCheaterMessage();
+        PopupHooks().ShowCheaterMessage();
     }
     return false;
 }
@@ -213,17 +214,17 @@ bool ChecksumVerdict(classGalaxy* galaxy, int32_t mode) {
         galaxy->invalidDataFlag = 1;
         galaxy->invalidDataLatch = 1;
         DebugMessage("Cheater: Invalid larkmoor data.");
-        ModelHooks().ShowCheaterMessage();
+        PopupHooks().ShowCheaterMessage();
     }
     return valid;
 }
 
 std::string ExpectedRulesDigest() {
-    return ModelHooks().Preferences().GetString("Larkmoor", "RulesDigest", kShippedRulesDigest);
+    return kShippedRulesDigest;
 }
 
 std::string ExpectedTournamentDigest() {
-    return ModelHooks().Preferences().GetString("Larkmoor", "TournamentDigest", kShippedTournamentDigest);
+    return kShippedTournamentDigest;
 }
 
 bool DigestMatches(const std::string& digestText, const std::string& expected) {
