@@ -12,6 +12,7 @@
 #include "Platform/Gfx/Font.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -110,12 +111,14 @@ void ListBoxWin::FreeItem(ListBoxItem* item) {
     if (item == nullptr) {
         return;
     }
+    m_lookupIndex = -1;
     item->~ListBoxItem();
     void* block = item;
     m_pool->Free(&block);
 }
 
 void ListBoxWin::Link(ListBoxItem* item, ListBoxItem* after) {
+    m_lookupIndex = -1;
     item->previous = after;
     item->next = after != nullptr ? after->next : m_first;
     if (item->next != nullptr) {
@@ -131,6 +134,7 @@ void ListBoxWin::Link(ListBoxItem* item, ListBoxItem* after) {
 }
 
 void ListBoxWin::Unlink(ListBoxItem* item) {
+    m_lookupIndex = -1;
     if (item->previous != nullptr) {
         item->previous->next = item->next;
     } else {
@@ -430,10 +434,31 @@ ListBoxItem* ListBoxWin::ItemAtIndex(int32_t index) const {
         return nullptr;
     }
     ListBoxItem* item = FirstVisible(m_first);
-    for (int32_t i = 0; item != nullptr && i < index; ++i) {
+    int32_t at = 0;
+    if (m_lookupIndex >= 0 && std::abs(index - m_lookupIndex) < index) {
+        item = m_lookupItem;
+        at = m_lookupIndex;
+    }
+    for (; item != nullptr && at < index; ++at) {
         item = NextVisible(item);
     }
+    for (; item != nullptr && at > index; --at) {
+        item = PreviousVisible(item);
+    }
+    if (item != nullptr) {
+        m_lookupItem = item;
+        m_lookupIndex = at;
+    }
     return item;
+}
+
+void ListBoxWin::SetItemHidden(ListBoxItem* item, bool hidden) {
+    if (item == nullptr) {
+        return;
+    }
+    item->flags = hidden ? (item->flags | ListBoxItem::kHidden) : (item->flags & ~ListBoxItem::kHidden);
+    m_lookupIndex = -1;
+    OnStateChanged();
 }
 
 ListBoxItem* ListBoxWin::TopItem() const {

@@ -100,8 +100,11 @@ public:
     int32_t GetFirstSelectedValue() const;
     int32_t GetFirstSelectedIndex() const;
     ListBoxItem* FindItemByValue(int32_t value) const;
-    // The index-th item that is not hidden.
+    // The index-th item that is not hidden. Found from the last one looked up, so scrolling walks
+    // only the rows scrolled over.
     ListBoxItem* ItemAtIndex(int32_t index) const;
+    // Hides or shows an item (its hidden bit is changed through here only).
+    void SetItemHidden(ListBoxItem* item, bool hidden);
     // The item shown at a row counted from the first drawn row, or null.
     ListBoxItem* ItemAtRow(int32_t row) const;
     ListBoxItem* GetFirstItem() const { return m_first; }
@@ -183,4 +186,7 @@ private:
     int32_t m_inputBlocked = 0;
     std::unique_ptr<TexturePainter> m_entryPainter;
     std::vector<PainterVertex> m_highlight;
+    // The item ItemAtIndex found last and its index; -1 when the chain changed since.
+    mutable ListBoxItem* m_lookupItem = nullptr;
+    mutable int32_t m_lookupIndex = -1;
 };

@@ -248,6 +248,29 @@ TEST_F(ListBoxTest, ColumnsAfterARawColumnAreStillText) {
     }
 }
 
+TEST_F(ListBoxTest, HiddenRowsAreSkippedWhereverTheLookupStarts) {
+    Fill(10);
+    list.SetItemHidden(list.FindItemByValue(3), true);
+    list.SetItemHidden(list.FindItemByValue(7), true);
+    const std::vector<int32_t> visible = {0, 1, 2, 4, 5, 6, 8, 9};
+    // Looked up in an order that starts each lookup near and far from the one before.
+    for (int32_t index : {7, 2, 5, 0, 6, 3, 1, 4, 7, 8, -1}) {
+        ListBoxItem* item = list.ItemAtIndex(index);
+        if (index < 0 || index >= static_cast<int32_t>(visible.size())) {
+            EXPECT_EQ(item, nullptr) << index;
+        } else {
+            ASSERT_NE(item, nullptr) << index;
+            EXPECT_EQ(item->value, visible[static_cast<size_t>(index)]) << index;
+        }
+    }
+    list.SetTopIndex(2);
+    EXPECT_EQ(list.ItemAtRow(1)->value, 4);
+    list.RemoveItemByValue(4);
+    EXPECT_EQ(list.ItemAtRow(1)->value, 5);
+    list.SetItemHidden(list.FindItemByValue(3), false);
+    EXPECT_EQ(list.ItemAtRow(1)->value, 3);
+}
+
 TEST_F(ListBoxTest, FormattedRowsAreMeasuredInLines) {
     list.SetLineMode(0);
     list.SetTextFormat(gfx::dt::WordBreak);
