@@ -409,13 +409,7 @@ gfx::Result BinkMovieWin::Render(gfx::Device* device, FontManager* fonts) {
         DrawColorQuad(device);
     }
     RenderText(device, fonts);
-    for (int i = 0;; ++i) {
-        MWin* child = GetChildLocked(i);
-        if (child == nullptr) {
-            break;
-        }
-        child->Render(device, fonts);
-    }
+    RenderChildren(device, fonts);
     return result;
 }
 

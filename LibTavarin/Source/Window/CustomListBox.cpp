@@ -208,53 +208,47 @@ void CCustomListBox::SetItemExtent(int32_t extent) {
     m_visibleCount = side / static_cast<uint16_t>(extent);
 }
 
+void CCustomListBox::TakeExtentFrom(const CCustomListBoxEntry& entry) {
+    if (m_horizontal) {
+        m_itemWidth = entry.GetWidth();
+        SetItemExtent(m_itemWidth);
+    } else {
+        m_itemHeight = entry.GetHeight();
+        SetItemExtent(m_itemHeight);
+    }
+}
+
 int32_t CCustomListBox::InsertEntry(CCustomListBoxEntry* entry, int32_t group, int32_t layOutNow) {
-    if (entry == nullptr) {
-        return m_entryCount;
-    }
-    entry->m_groupNumber = group;
-    if (m_entries.empty()) {
-        if (m_horizontal) {
-            m_itemWidth = entry->GetWidth();
-            SetItemExtent(m_itemWidth);
-        } else {
-            m_itemHeight = entry->GetHeight();
-            SetItemExtent(m_itemHeight);
-        }
-    }
-    ++m_entryCount;
-    m_entries.push_front(entry);
-    entry->SetList(this);
-    if (m_groupFilter != 0 && group == m_groupFilter) {
-        m_filtered.insert(m_filtered.begin(), entry);
-    }
-    if (layOutNow) {
-        UpdateScrollRange();
-    }
-    return m_entryCount;
+    return AddEntry(entry, group, layOutNow, true);
 }
 
 int32_t CCustomListBox::AppendEntry(CCustomListBoxEntry* entry, int32_t group, int32_t layOutNow) {
+    return AddEntry(entry, group, layOutNow, false);
+}
+
+int32_t CCustomListBox::AddEntry(CCustomListBoxEntry* entry, int32_t group, int32_t layOutNow, bool atFront) {
     if (entry == nullptr) {
         return m_entryCount;
     }
     entry->m_groupNumber = group;
     if (m_entries.empty()) {
-        if (m_horizontal) {
-            m_itemWidth = entry->GetWidth();
-            SetItemExtent(m_itemWidth);
-        } else {
-            m_itemHeight = entry->GetHeight();
-            SetItemExtent(m_itemHeight);
-        }
+        TakeExtentFrom(*entry);
     }
     ++m_entryCount;
-    entry->m_selected = 0;
-    m_entries.push_back(entry);
-    entry->SetList(this);
-    if (m_groupFilter != 0 && group == m_groupFilter) {
-        m_filtered.push_back(entry);
+    const bool filtered = m_groupFilter != 0 && group == m_groupFilter;
+    if (atFront) {
+        m_entries.push_front(entry);
+        if (filtered) {
+            m_filtered.insert(m_filtered.begin(), entry);
+        }
+    } else {
+        entry->m_selected = 0;
+        m_entries.push_back(entry);
+        if (filtered) {
+            m_filtered.push_back(entry);
+        }
     }
+    entry->SetList(this);
     if (layOutNow) {
         UpdateScrollRange();
     }

@@ -141,6 +141,10 @@ public:
     static int32_t OnWindowEvent(MWin* window, uint32_t code, EventParam p1, EventParam p2);
 
 protected:
+    // The first entry fixes the extent of all: its width in a row, its height in a column.
+    void TakeExtentFrom(const CCustomListBoxEntry& entry);
+    // Insert (at the front) and Append (at the back, unselected).
+    int32_t AddEntry(CCustomListBoxEntry* entry, int32_t group, int32_t layOutNow, bool atFront);
     void SetScrollBarTo(int32_t range, int32_t position);
     void DestroyEntry(CCustomListBoxEntry* entry);
     static void ShowState(CCustomListBoxEntry* entry, uint32_t state);

@@ -189,10 +189,7 @@ int32_t DialWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1, Event
         return 1;
     }
     case wevent::Hover:
-        if (ToolTipsEnabled()) {
-            self->NotifyParent(EventCode(wevent::Hover, self->m_id), p1, p2);
-        }
-        return 1;
+        return PassControlNotice(self, wevent::Hover, p1, p2);
     default:
         return 0;
     }

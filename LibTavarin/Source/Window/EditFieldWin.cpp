@@ -43,6 +43,17 @@ const KeyBindingEntry kDefaultKeys[] = {
 constexpr const char* kPopupKeyMap = "PopupKeyMap";
 constexpr const char* kDefaultKeyMap = "DefaultEditFieldKeyMap";
 
+// A picture control's painter forgets its package and images, and the control its image name.
+void ForgetPicture(MWin* control) {
+    if (TexturePainter* painter = control->GetPainter()) {
+        painter->SetPackage(nullptr);
+        painter->Clear();
+    }
+    if (auto* frame = dynamic_cast<PictureFrameWin*>(control)) {
+        frame->SetImageName(std::string());
+    }
+}
+
 } // namespace
 
 const KeyBindingEntry* PopupKeyTable() {
@@ -475,13 +486,7 @@ void classEditFieldWin::SetPictureFrame(uint32_t layoutId, const char* file) {
     auto* frame = dynamic_cast<PictureFrameWin*>(control);
     TexturePainter* painter = control->GetPainter();
     if (file == nullptr) {
-        if (painter != nullptr) {
-            painter->SetPackage(nullptr);
-            painter->Clear();
-        }
-        if (frame != nullptr) {
-            frame->SetImageName(std::string());
-        }
+        ForgetPicture(control);
         return;
     }
     std::string resolved = ResolveResourceFile(file);
@@ -522,13 +527,7 @@ void classEditFieldWin::SetPictureFrameTexture(uint32_t layoutId, const char* na
     auto* frame = dynamic_cast<PictureFrameWin*>(control);
     TexturePainter* painter = control->GetPainter();
     if (name == nullptr) {
-        if (painter != nullptr) {
-            painter->SetPackage(nullptr);
-            painter->Clear();
-        }
-        if (frame != nullptr) {
-            frame->SetImageName(std::string());
-        }
+        ForgetPicture(control);
         return;
     }
     if (forgetFirst && frame != nullptr) {

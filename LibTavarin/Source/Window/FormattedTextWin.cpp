@@ -271,24 +271,6 @@ void FormattedTextWin::Show() {
     MWin::Show();
 }
 
-gfx::Result FormattedTextWin::Render(gfx::Device* device, FontManager* fonts) {
-    if (IsHiddenInTree()) {
-        return gfx::kFail;
-    }
-    if (m_painter) {
-        m_painter->Render(device);
-    }
-    gfx::Result result = RenderText(device, fonts);
-    for (int i = 0;; ++i) {
-        MWin* child = GetChildLocked(i);
-        if (child == nullptr) {
-            break;
-        }
-        child->Render(device, fonts);
-    }
-    return result;
-}
-
 gfx::Result FormattedTextWin::RenderText(gfx::Device*, FontManager* given) {
     FontManager* fonts = Fonts(given);
     if (fonts == nullptr) {
@@ -356,10 +338,7 @@ int32_t FormattedTextWin::OnWindowEvent(MWin* window, uint32_t code, EventParam 
         self->StartCrawl(kDefaultCrawlSpeed, false);
         return 1;
     case wevent::Hover:
-        if (ToolTipsEnabled()) {
-            self->NotifyParent(EventCode(wevent::Hover, self->m_id), p1, p2);
-        }
-        return 1;
+        return PassControlNotice(self, wevent::Hover, p1, p2);
     default:
         return 0;
     }

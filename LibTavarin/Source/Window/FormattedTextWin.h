@@ -18,7 +18,7 @@ public:
 
     // Marks the layout dirty: the next draw lays the text out again.
     void UpdateRects() override;
-    gfx::Result Render(gfx::Device* device, FontManager* fonts) override;
+    // Drawn as any window (painter, text, children); the text is the lines shown or crawling.
     gfx::Result RenderText(gfx::Device* device, FontManager* fonts) override;
     void Show() override;
 

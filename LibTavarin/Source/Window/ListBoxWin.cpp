@@ -303,6 +303,14 @@ void ListBoxWin::Notify(uint32_t kind, ListBoxItem* item) {
     NotifyOwner(EventCode(kind, m_id), static_cast<uint32_t>(item->value), reinterpret_cast<EventParam>(item));
 }
 
+void ListBoxWin::PickFound(ListBoxItem* item, int32_t notify) {
+    SelectItem(item);
+    if (notify == 1) {
+        Notify(wevent::ItemPicked, item);
+    }
+    OnStateChanged();
+}
+
 int32_t ListBoxWin::SelectItemByValue(int32_t value, int32_t notify) {
     if (m_first == nullptr) {
         return 0;
@@ -314,11 +322,7 @@ int32_t ListBoxWin::SelectItemByValue(int32_t value, int32_t notify) {
     if (item == nullptr) {
         return 0;
     }
-    SelectItem(item);
-    if (notify == 1) {
-        Notify(wevent::ItemPicked, item);
-    }
-    OnStateChanged();
+    PickFound(item, notify);
     return 1;
 }
 
@@ -336,11 +340,7 @@ int32_t ListBoxWin::SelectItemByIndex(int32_t index, int32_t notify) {
     if (item == nullptr) {
         return 0;
     }
-    SelectItem(item);
-    if (notify == 1) {
-        Notify(wevent::ItemPicked, item);
-    }
-    OnStateChanged();
+    PickFound(item, notify);
     return 1;
 }
 
@@ -358,11 +358,7 @@ void ListBoxWin::SelectItemByText(const char* text, int32_t notify) {
     if ((m_flags & listflag::MultiSelect) == 0) {
         ClearSelection();
     }
-    SelectItem(item);
-    if (notify == 1) {
-        Notify(wevent::ItemPicked, item);
-    }
-    OnStateChanged();
+    PickFound(item, notify);
 }
 
 int32_t ListBoxWin::SelectFirstItem() {

@@ -160,6 +160,8 @@ private:
     ListBoxItem* TopItem() const;
     int32_t CountSelected() const;
     void Notify(uint32_t kind, ListBoxItem* item);
+    // Selects (or toggles) a found item as a pick without the pointer, reporting it when asked.
+    void PickFound(ListBoxItem* item, int32_t notify);
     void MakeCurrentAndVisible(ListBoxItem* item);
     void DrawRow(gfx::Device* device, FontManager* fonts, gfx::Sprite* sprite, const ListBoxItem& item, int32_t y,
                  int32_t scrollBarWidth);

@@ -220,6 +220,11 @@ gfx::Result MWin::Render(gfx::Device* device, FontManager* fonts) {
         m_painter->Render(device);
     }
     gfx::Result result = RenderText(device, fonts);
+    RenderChildren(device, fonts);
+    return result;
+}
+
+void MWin::RenderChildren(gfx::Device* device, FontManager* fonts) {
     for (int i = 0;; ++i) {
         MWin* child = GetChildLocked(i);
         if (child == nullptr) {
@@ -227,7 +232,6 @@ gfx::Result MWin::Render(gfx::Device* device, FontManager* fonts) {
         }
         child->Render(device, fonts);
     }
-    return result;
 }
 
 gfx::Result MWin::RenderText(gfx::Device*, FontManager* fonts) {

@@ -208,6 +208,8 @@ public:
     static MWin* GetRoot();
 
 protected:
+    // Draws every child in order, under the child lock.
+    void RenderChildren(gfx::Device* device, FontManager* fonts);
     void ComputeScreenRect();
     void MarkLockOnAncestors(bool set);
     friend class EventRoutingAccess;

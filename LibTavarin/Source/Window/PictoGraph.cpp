@@ -154,12 +154,6 @@ gfx::Result PictoGraph::Render(gfx::Device* device, FontManager* fonts) {
         m_painter->RenderQuads(device, painterstate::Normal, m_quads, m_iconCount);
     }
     gfx::Result result = RenderText(device, fonts);
-    for (int i = 0;; ++i) {
-        MWin* child = GetChildLocked(i);
-        if (child == nullptr) {
-            break;
-        }
-        child->Render(device, fonts);
-    }
+    RenderChildren(device, fonts);
     return result;
 }

@@ -21,6 +21,19 @@ uint32_t ChannelByte(float c) {
     return static_cast<uint32_t>(c * 255.0f + 0.5f);
 }
 
+// Appends a segment or slice of a value; one of 0 is not added.
+template <class Piece> bool AddPiece(std::vector<Piece>& pieces, uint32_t& total, uint32_t value, ChartColor color) {
+    if (value == 0) {
+        return false;
+    }
+    Piece piece;
+    piece.value = value;
+    piece.color = color;
+    pieces.push_back(std::move(piece));
+    total += value;
+    return true;
+}
+
 PainterVertex At(float x, float y, uint32_t color) {
     return {x - 0.5f, y - 0.5f, 0, 1.0f, color, 0, 0};
 }
@@ -60,15 +73,7 @@ void PieBarWin::Clear() {
 }
 
 void PieBarWin::AddSegment(uint32_t value, float red, float green, float blue, float alpha, int32_t rebuild) {
-    if (value == 0) {
-        return;
-    }
-    Segment s;
-    s.value = value;
-    s.color = {red, green, blue, alpha};
-    m_segments.push_back(std::move(s));
-    m_total += value;
-    if (rebuild) {
+    if (AddPiece(m_segments, m_total, value, {red, green, blue, alpha}) && rebuild) {
         Rebuild();
     }
 }
@@ -129,15 +134,7 @@ void PieGraphWin::Clear() {
 }
 
 void PieGraphWin::AddSlice(uint32_t value, float red, float green, float blue, float alpha, int32_t rebuild) {
-    if (value == 0) {
-        return;
-    }
-    Slice s;
-    s.value = value;
-    s.color = {red, green, blue, alpha};
-    m_slices.push_back(std::move(s));
-    m_total += value;
-    if (rebuild) {
+    if (AddPiece(m_slices, m_total, value, {red, green, blue, alpha}) && rebuild) {
         Rebuild();
     }
 }

@@ -390,12 +390,6 @@ gfx::Result SliderWin::Render(gfx::Device* device, FontManager* fonts) {
     if (m_thumbPainter && (m_flags & sliderflag::NoThumb) == 0) {
         m_thumbPainter->Render(device);
     }
-    for (int i = 0;; ++i) {
-        MWin* child = GetChildLocked(i);
-        if (child == nullptr) {
-            break;
-        }
-        child->Render(device, fonts);
-    }
+    RenderChildren(device, fonts);
     return result;
 }
