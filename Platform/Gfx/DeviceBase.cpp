@@ -12,6 +12,11 @@
 
 namespace gfx {
 
+bool IsValidPrimitive(PrimitiveType t) {
+    uint32_t v = static_cast<uint32_t>(t);
+    return v >= 1 && v <= 6;
+}
+
 uint32_t VertexCountFor(PrimitiveType type, uint32_t n) {
     switch (type) {
     case PrimitiveType::PointList:
@@ -30,11 +35,6 @@ uint32_t VertexCountFor(PrimitiveType type, uint32_t n) {
 }
 
 namespace {
-
-bool ValidPrimitive(PrimitiveType t) {
-    uint32_t v = static_cast<uint32_t>(t);
-    return v >= 1 && v <= 6;
-}
 
 void SetRs(DeviceState& s, RenderState r, uint32_t v) {
     s.render[static_cast<uint32_t>(r)] = v;
@@ -108,9 +108,7 @@ void DeviceBase::ResetState() {
 }
 
 void DeviceBase::ReleaseAll() {
-    for (auto& t : m_state.textures) {
-        t.Reset();
-    }
+    m_state = DeviceState();
     m_renderTarget.Reset();
     m_depthStencil.Reset();
     m_backBuffer.Reset();
@@ -308,6 +306,16 @@ Result DeviceBase::SetTransform(TransformState state, const Matrix* m) {
     if (slot == nullptr || m == nullptr) {
         return kInvalidCall;
     }
+    if (state == TransformState::World) {
+        if (!OnDeviceThread()) {
+            return Refused("SetTransform");
+        }
+        if (!(*slot == *m)) {
+            BeforeWorldChange();
+            *slot = *m;
+        }
+        return kOk;
+    }
     return StoreState(*slot, *m, "SetTransform");
 }
 
@@ -455,6 +463,10 @@ Result DeviceBase::GetLightEnable(uint32_t index, bool* out) {
 }
 
 Result DeviceBase::SetFVF(uint32_t fvf) {
+    if (m_state.declaration && OnDeviceThread()) {
+        BeforeStateChange();
+        m_state.declaration.Reset();
+    }
     return StoreState(m_state.fvf, fvf, "SetFVF");
 }
 
@@ -543,12 +555,13 @@ Result DeviceBase::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, 
     if (!OnDeviceThread()) {
         return Refused("DrawPrimitiveUP");
     }
-    VertexLayout layout = LayoutOf(m_state.fvf);
-    if (!m_inScene || vertices == nullptr || primitiveCount == 0 || !ValidPrimitive(type) || !layout.valid ||
+    const VertexLayout& layout = CurrentLayout();
+    if (!m_inScene || vertices == nullptr || primitiveCount == 0 || !IsValidPrimitive(type) || !layout.valid ||
         stride < layout.size) {
         return kInvalidCall;
     }
     DrawRequest d;
+    d.layout = &layout;
     d.type = type;
     d.primitiveCount = primitiveCount;
     d.vertices = static_cast<const uint8_t*>(vertices);
@@ -563,13 +576,14 @@ Result DeviceBase::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex,
     if (!OnDeviceThread()) {
         return Refused("DrawIndexedPrimitiveUP");
     }
-    VertexLayout layout = LayoutOf(m_state.fvf);
+    const VertexLayout& layout = CurrentLayout();
     if (!m_inScene || vertices == nullptr || indices == nullptr || primitiveCount == 0 || vertexCount == 0 ||
-        !ValidPrimitive(type) || !layout.valid || stride < layout.size ||
+        !IsValidPrimitive(type) || !layout.valid || stride < layout.size ||
         (indexFormat != Format::Index16 && indexFormat != Format::Index32)) {
         return kInvalidCall;
     }
     DrawRequest d;
+    d.layout = &layout;
     d.type = type;
     d.primitiveCount = primitiveCount;
     d.vertices = static_cast<const uint8_t*>(vertices);

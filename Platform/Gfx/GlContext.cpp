@@ -53,8 +53,13 @@ std::unique_ptr<GlContext> GlContext::Create(const GlContextParams& params, std:
     if (params.fullScreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    ctx->m_window = SDL_CreateWindow(params.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     static_cast<int>(params.width), static_cast<int>(params.height), flags);
+    if (params.window != nullptr) {
+        ctx->m_window = params.window;
+        ctx->m_ownsWindow = false;
+    } else {
+        ctx->m_window = SDL_CreateWindow(params.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         static_cast<int>(params.width), static_cast<int>(params.height), flags);
+    }
     if (ctx->m_window == nullptr) {
         return fail("window could not be created");
     }
@@ -79,7 +84,7 @@ GlContext::~GlContext() {
     if (m_context != nullptr) {
         SDL_GL_DeleteContext(m_context);
     }
-    if (m_window != nullptr) {
+    if (m_window != nullptr && m_ownsWindow) {
         SDL_DestroyWindow(m_window);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
