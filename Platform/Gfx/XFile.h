@@ -156,6 +156,7 @@ public:
     bool ReadFloats(float* out, size_t count);
     // A string member: the text it points to (empty for a null pointer).
     bool ReadString(std::string* out);
+    bool ReadBytes(void* out, size_t bytes);
     bool Skip(size_t bytes);
     size_t Left() const { return static_cast<size_t>(m_end - m_at); }
 
