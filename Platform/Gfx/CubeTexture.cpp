@@ -162,6 +162,9 @@ Result VolumeTexture::LockBox(uint32_t level, LockedBox* out, const Box* box, ui
     if (out == nullptr || level >= m_levels.size() || m_locked[level]) {
         return kInvalidCall;
     }
+    if (m_hub && (flags & lock::ReadOnly) == 0) {
+        m_hub->FlushPending();
+    }
     Level& l = m_levels[level];
     Box b{0, 0, l.width, l.height, 0, l.depth};
     if (box != nullptr) {

@@ -42,7 +42,9 @@ public:
         }
     }
 
-    void BeforeCpuWrite(BufferStore&) override {
+    void BeforeCpuWrite(BufferStore&) override { FlushPending(); }
+
+    void FlushPending() override {
         if (GlDevice* d = OwnerHere()) {
             d->FlushBatch();
         }

@@ -28,6 +28,8 @@ public:
     virtual void Dispose(TexelStore&) {}
     virtual void BeforeCpuWrite(BufferStore&) {}
     virtual void Dispose(BufferStore&) {}
+    // Drawing already asked for is carried out before memory it may read changes.
+    virtual void FlushPending() {}
     // A device texture name held outside a texel store (cube and volume textures) is freed.
     virtual void DisposeTextureName(uint32_t) {}
     // A shader program's device object is freed.
