@@ -96,8 +96,9 @@ private:
     std::vector<std::pair<Garbage, uint32_t>> m_garbage;
 };
 
-void OnGlMessage(uint32_t, uint32_t type, uint32_t, uint32_t, int32_t, const char* message, const void* user) {
-    if (type == GL_DEBUG_TYPE_ERROR) {
+void OnGlMessage(uint32_t source, uint32_t type, uint32_t, uint32_t, int32_t, const char* message, const void* user) {
+    // A shader that does not compile is reported where it is compiled, not as a misuse of the GL.
+    if (type == GL_DEBUG_TYPE_ERROR && source != GL_DEBUG_SOURCE_SHADER_COMPILER) {
         ++static_cast<GlDevice*>(const_cast<void*>(user))->m_glErrors;
         os::DebugOutput(std::string("Graphics device: GL error: ") + message + "\n");
     }
