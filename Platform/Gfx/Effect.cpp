@@ -201,6 +201,35 @@ EffectHandle Effect::GetParameterBySemantic(EffectHandle parent, std::string_vie
 
 Result Effect::GetParameterDesc(EffectHandle parameter, ParameterDesc* out) const {
     const EffectParameter* p = ParameterOf(*m_data, parameter);
+    if (p == nullptr && out != nullptr) {
+        // An annotation describes itself the same way.
+        const EffectAnnotation* a = nullptr;
+        auto search = [&](const std::vector<EffectAnnotation>& list) {
+            if (a == nullptr) {
+                a = Find(list, parameter);
+            }
+        };
+        for (const EffectParameter& q : m_data->parameters) {
+            search(q.annotations);
+        }
+        for (const EffectTechnique& t : m_data->techniques) {
+            search(t.annotations);
+            for (const EffectPass& pass : t.passes) {
+                search(pass.annotations);
+            }
+        }
+        if (a == nullptr) {
+            return kInvalidCall;
+        }
+        *out = ParameterDesc();
+        out->name = a->name.c_str();
+        out->klass = a->value.klass;
+        out->type = a->value.type;
+        out->rows = a->value.rows;
+        out->columns = a->value.columns;
+        out->bytes = IsNumeric(a->value) ? a->value.rows * a->value.columns * 4 : static_cast<uint32_t>(sizeof(void*));
+        return kOk;
+    }
     if (p == nullptr || out == nullptr) {
         return kInvalidCall;
     }

@@ -81,6 +81,7 @@ public:
     EffectHandle GetParameterByName(EffectHandle parent, std::string_view name) const;
     // Semantics compare without regard to case.
     EffectHandle GetParameterBySemantic(EffectHandle parent, std::string_view semantic) const;
+    // Parameters and annotations alike.
     Result GetParameterDesc(EffectHandle parameter, ParameterDesc* out) const;
     // Annotations of a parameter, technique or pass.
     EffectHandle GetAnnotation(EffectHandle object, uint32_t index) const;

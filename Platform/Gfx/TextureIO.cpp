@@ -516,6 +516,27 @@ Result WriteArgb(uint8_t* dest, uint32_t pitch, const ArgbImage& img) {
 
 } // namespace
 
+const ModuleResource* ModuleResources::Find(std::string_view name) const {
+    for (size_t i = 0; i < count && entries != nullptr; ++i) {
+        if (entries[i].name != nullptr && os::EqualNoCase(entries[i].name, name)) {
+            return &entries[i];
+        }
+    }
+    return nullptr;
+}
+
+Result CreateTextureFromResource(Device* device, const ModuleResources* module, std::string_view name, Texture** out) {
+    if (device == nullptr || out == nullptr) {
+        return kInvalidCall;
+    }
+    *out = nullptr;
+    const ModuleResource* found = module != nullptr ? module->Find(name) : nullptr;
+    if (found == nullptr) {
+        return kNotFound;
+    }
+    return CreateTextureFromFileInMemory(device, found->data, found->size, out);
+}
+
 Result CreateVolumeTextureFromFile(Device* device, std::string_view path, VolumeTexture** out) {
     if (device == nullptr || out == nullptr) {
         return kInvalidCall;

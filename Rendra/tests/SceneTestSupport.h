@@ -160,6 +160,25 @@ public:
         it->second->AddRef();
         return it->second.Get();
     }
+    gfx::Surface* GetSurface(gfx::Device*, const char*, uint32_t, uint32_t, gfx::Format, int) override {
+        return nullptr;
+    }
+    gfx::VolumeTexture* GetVolumeTexture(gfx::Device*, const char*, const char*, const char*, int) override {
+        return nullptr;
+    }
+    gfx::Texture* GetTextureFromResource(gfx::Device*, const gfx::ModuleResources*, const char*, int) override {
+        return nullptr;
+    }
+    gfx::Effect* GetEffect(gfx::Device*, const char*, const char*, int) override { return nullptr; }
+    gfx::Effect* GetEffectInstance(gfx::Device*, const char*, const char*) override { return nullptr; }
+    gfx::Mesh* GetMesh(gfx::Device*, const char*, const char*, int, uint32_t*) override { return nullptr; }
+    D3DXFRAME_EX* GetFrameHierarchy(gfx::Device*, const char*, const char*, const char*, const char*, int) override {
+        return nullptr;
+    }
+    gfx::Result CloneAnimationController(gfx::AnimationController**, const char*, const char*) override {
+        return gfx::kFail;
+    }
+    gfx::Result GetAnimationCollection(IAnimationCollection**, const char*, const char*) override { return gfx::kFail; }
     gfx::Texture* Find(const std::string& file) const {
         auto it = m_textures.find(file);
         return it == m_textures.end() ? nullptr : it->second.Get();
