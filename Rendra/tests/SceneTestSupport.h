@@ -242,3 +242,41 @@ public:
 };
 
 } // namespace rendratest
+
+#include "Platform/Gfx/ImageCodec.h"
+#include "Platform/Os/DebugOutput.h"
+
+#include <fstream>
+
+namespace rendratest {
+
+// What is written to the debugger output while the object lives.
+class DebugCapture {
+public:
+    DebugCapture() {
+        os::SetDebugOutputSink([this](std::string_view text) { m_text += text; });
+    }
+    ~DebugCapture() { os::SetDebugOutputSink({}); }
+    DebugCapture(const DebugCapture&) = delete;
+    DebugCapture& operator=(const DebugCapture&) = delete;
+    const std::string& Text() const { return m_text; }
+    void Clear() { m_text.clear(); }
+
+private:
+    std::string m_text;
+};
+
+// Writes a PNG (or, by extension, DDS) image of one colour, width x height.
+inline void WriteImage(const std::string& path, uint32_t argb, uint32_t width = 4, uint32_t height = 4) {
+    gfx::ArgbImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(static_cast<size_t>(width) * height, argb);
+    std::vector<uint8_t> bytes;
+    bool dds = path.size() > 4 && path.compare(path.size() - 4, 4, ".dds") == 0;
+    gfx::EncodeImage(dds ? gfx::ImageFileFormat::Dds : gfx::ImageFileFormat::Png, image, true, &bytes);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace rendratest
