@@ -27,8 +27,7 @@ public:
     virtual void Release() = 0;
     // The message handler, then (for what it leaves) the platform's default: nothing here.
     virtual intptr_t MsgProc(AppWindow window, AppMessage message, MessageParam wParam, MessageParam lParam) = 0;
-    virtual intptr_t HandleMessage(AppWindow window, AppMessage message, MessageParam wParam,
-                                   MessageParam lParam) = 0;
+    virtual intptr_t HandleMessage(AppWindow window, AppMessage message, MessageParam wParam, MessageParam lParam) = 0;
     virtual AppWindow GetWindow() = 0;
     virtual int Run() = 0;
     // One frame: frame move when the scene's render flags have FrameMove, present when Present.

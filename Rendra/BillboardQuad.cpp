@@ -60,8 +60,8 @@ bool CBillboardQuad::QueryInterface(const CoreGuid& iid, void** out) {
     return true;
 }
 
-void CBillboardQuad::Init(const gfx::Vec3& position, const gfx::Color& colour, float width, float height,
-                          float depth, const char* folder, const char* file) {
+void CBillboardQuad::Init(const gfx::Vec3& position, const gfx::Color& colour, float width, float height, float depth,
+                          const char* folder, const char* file) {
     m_position = position;
     m_colour = colour;
     const float size[2] = {width, height};

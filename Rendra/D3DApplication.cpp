@@ -167,11 +167,10 @@ gfx::Result CD3DApplication::Create(const gfx::ModuleResources* module) {
         return apperror::NoDirect3D;
     }
     m_enumerated = true;
-    m_adapters = gfx::EnumerateAdapters(
-        [this](const gfx::DeviceCaps& caps, uint32_t flags, gfx::Format adapter, gfx::Format back) {
-            return ConfirmCombination(caps, flags, adapter, back);
-        },
-        m_usesDepthBuffer);
+    m_adapters =
+        gfx::EnumerateAdapters([this](const gfx::DeviceCaps& caps, uint32_t flags, gfx::Format adapter,
+                                      gfx::Format back) { return ConfirmCombination(caps, flags, adapter, back); },
+                               m_usesDepthBuffer);
     if (m_window == nullptr) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
@@ -189,10 +188,9 @@ gfx::Result CD3DApplication::Create(const gfx::ModuleResources* module) {
             gfx::DecodedImage image;
             if (gfx::Succeeded(gfx::DecodeImage(icon->data, icon->size, &image))) {
                 gfx::ArgbImage& top = image.levels[0];
-                SDL_Surface* s = SDL_CreateRGBSurfaceFrom(top.pixels.data(), static_cast<int>(top.width),
-                                                          static_cast<int>(top.height), 32,
-                                                          static_cast<int>(top.width * 4), 0x00FF0000, 0x0000FF00,
-                                                          0x000000FF, 0xFF000000);
+                SDL_Surface* s = SDL_CreateRGBSurfaceFrom(
+                    top.pixels.data(), static_cast<int>(top.width), static_cast<int>(top.height), 32,
+                    static_cast<int>(top.width * 4), 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
                 if (s != nullptr) {
                     SDL_SetWindowIcon(m_window, s);
                     SDL_FreeSurface(s);
@@ -260,15 +258,15 @@ gfx::Result CD3DApplication::ChooseInitialSettings() {
             }
         }
     }
-    auto fill = [this](DeviceChoice& choice, const gfx::AdapterInfo& a, gfx::DeviceKind kind,
-                       const gfx::DeviceCombo& c, const gfx::DisplayMode& mode) {
+    auto fill = [this](DeviceChoice& choice, const gfx::AdapterInfo& a, gfx::DeviceKind kind, const gfx::DeviceCombo& c,
+                       const gfx::DisplayMode& mode) {
         choice.valid = true;
         choice.adapter = a.ordinal;
         choice.device = kind;
         choice.combo = c;
         choice.mode = mode;
-        choice.depthStencil = m_usesDepthBuffer && !c.depthStencilFormats.empty() ? c.depthStencilFormats.front()
-                                                                                  : gfx::Format::Unknown;
+        choice.depthStencil =
+            m_usesDepthBuffer && !c.depthStencilFormats.empty() ? c.depthStencilFormats.front() : gfx::Format::Unknown;
         choice.multisample = c.multisampleTypes.empty() ? 0 : c.multisampleTypes.front();
         choice.quality = 0;
         choice.vertexProcessing = c.vertexProcessing.front();
@@ -648,9 +646,9 @@ intptr_t CD3DApplication::MsgProc(AppWindow, AppMessage message, MessageParam wP
             return 0;
         }
     case AppMessage::SystemCommand:
-        return !m_windowed && (wParam == syscommand::Size || wParam == syscommand::Move ||
-                               wParam == syscommand::Maximize || wParam == syscommand::KeyMenu ||
-                               wParam == syscommand::MonitorPower)
+        return !m_windowed &&
+                       (wParam == syscommand::Size || wParam == syscommand::Move || wParam == syscommand::Maximize ||
+                        wParam == syscommand::KeyMenu || wParam == syscommand::MonitorPower)
                    ? 1
                    : 0;
     case AppMessage::HitTest:

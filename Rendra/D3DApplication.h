@@ -46,7 +46,13 @@ enum : uint32_t { Size = 1, Move, Maximize, KeyMenu, MonitorPower };
 }
 // The shell's commands (its keys: F2, Alt+Enter, Enter, Space, Escape).
 namespace appcommand {
-enum : uint32_t { ChangeDevice = 40002, ToggleFullScreen = 40003, ToggleFrameMoving = 40004, SingleStep = 40005, Exit = 40006 };
+enum : uint32_t {
+    ChangeDevice = 40002,
+    ToggleFullScreen = 40003,
+    ToggleFrameMoving = 40004,
+    SingleStep = 40005,
+    Exit = 40006
+};
 }
 struct MinMaxInfo {
     int32_t minTrackWidth = 0, minTrackHeight = 0;

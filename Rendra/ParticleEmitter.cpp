@@ -275,10 +275,10 @@ gfx::Result CParticleEmitter::Render(IScene* scene) {
         }
     }
     flush();
-    for (RenderState s : {RenderState::Lighting, RenderState::PointSizeMin, RenderState::PointScaleA,
-                          RenderState::PointScaleB, RenderState::PointScaleC, RenderState::PointScaleEnable,
-                          RenderState::PointSpriteEnable, RenderState::ZWriteEnable, RenderState::AlphaBlendEnable,
-                          RenderState::SrcBlend, RenderState::DestBlend}) {
+    for (RenderState s :
+         {RenderState::Lighting, RenderState::PointSizeMin, RenderState::PointScaleA, RenderState::PointScaleB,
+          RenderState::PointScaleC, RenderState::PointScaleEnable, RenderState::PointSpriteEnable,
+          RenderState::ZWriteEnable, RenderState::AlphaBlendEnable, RenderState::SrcBlend, RenderState::DestBlend}) {
         states->PopRenderState(s);
     }
     return r;
@@ -289,8 +289,8 @@ gfx::Result CParticleEmitter::LoadSettings(const char* path) {
     if (!ini.FileExists()) {
         return gfx::kInvalidArg;
     }
-    m_position = gfx::Vec3(ini.GetFloat("POSITION", "X", 0), ini.GetFloat("POSITION", "Y", 0),
-                           ini.GetFloat("POSITION", "Z", 0));
+    m_position =
+        gfx::Vec3(ini.GetFloat("POSITION", "X", 0), ini.GetFloat("POSITION", "Y", 0), ini.GetFloat("POSITION", "Z", 0));
     for (int i = 0; i < 2; ++i) {
         const char* section = i == 0 ? "SPAWNDIR0" : "SPAWNDIR1";
         m_spawn[static_cast<size_t>(i)] =

@@ -211,7 +211,7 @@ Result DeviceBase::Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, 
     if ((flags & (clear::ZBuffer | clear::Stencil)) != 0 && !m_depthStencil) {
         return kInvalidCall;
     }
-    BeforeStateChange();
+    FlushPendingDraws();
     return DoClear(rectCount, rects, flags, color, std::clamp(z, 0.0f, 1.0f), stencil);
 }
 
@@ -219,7 +219,7 @@ Result DeviceBase::Reset(const PresentParams& params) {
     if (!OnDeviceThread()) {
         return Refused("Reset");
     }
-    BeforeStateChange();
+    FlushPendingDraws();
     BeforeReset();
     return InitialiseTargets(params, m_hub);
 }
@@ -525,7 +525,7 @@ Result DeviceBase::SetRenderTarget(uint32_t index, Surface* target) {
     if (!OnDeviceThread()) {
         return Refused("SetRenderTarget");
     }
-    BeforeStateChange();
+    FlushPendingDraws();
     m_renderTarget = Ref<Surface>::Share(target);
     m_state.viewport = Viewport{0, 0, target->Width(), target->Height(), 0.0f, 1.0f};
     return kOk;
@@ -546,7 +546,7 @@ Result DeviceBase::SetDepthStencilSurface(Surface* surface) {
     if (!OnDeviceThread()) {
         return Refused("SetDepthStencilSurface");
     }
-    BeforeStateChange();
+    FlushPendingDraws();
     m_depthStencil = Ref<Surface>::Share(surface);
     return kOk;
 }

@@ -162,6 +162,9 @@ protected:
     // Called before the world transform changes; a device that keeps each draw's world matrix with
     // the draw need not finish what it gathered.
     virtual void BeforeWorldChange() { BeforeStateChange(); }
+    // Called before what gathered draws draw into changes (targets, a clear, a reset): they must
+    // be finished now.
+    virtual void FlushPendingDraws() { BeforeStateChange(); }
     // Lets a device compile a new program at once (on its own thread), filling errors.
     virtual Result CompileProgram(ShaderProgram&, std::string*) { return kOk; }
     // Whether the calling thread may use the device's state and drawing.
@@ -206,6 +209,11 @@ private:
     uint32_t m_layoutFvf = 0xFFFFFFFFu;
     const VertexDeclaration* m_layoutDeclaration = nullptr;
 };
+
+// Whether two states draw alike: everything but the world transform, which each draw keeps.
+bool SameDrawState(const DeviceState& a, const DeviceState& b);
+// The layout of a state's declaration or vertex format.
+VertexLayout LayoutOfState(const DeviceState& s);
 
 // Copies a rectangle of one surface into a rectangle of another, converting formats; both must be
 // colour formats and the rectangles the same size. The caller has made both CPU copies current.

@@ -10,6 +10,34 @@
 
 namespace gfx {
 
+bool SameDrawState(const DeviceState& a, const DeviceState& b) {
+    auto samePointers = [](const auto& x, const auto& y) {
+        for (size_t i = 0; i < x.size(); ++i) {
+            if (x[i].Get() != y[i].Get()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return a.render == b.render && a.view == b.view && a.projection == b.projection &&
+           a.textureTransforms == b.textureTransforms && a.stages == b.stages && a.samplers == b.samplers &&
+           samePointers(a.textures, b.textures) && a.material == b.material && a.lights == b.lights &&
+           a.lightEnabled == b.lightEnabled && a.fvf == b.fvf && a.declaration.Get() == b.declaration.Get() &&
+           a.viewport == b.viewport && a.stream.Get() == b.stream.Get() && a.streamOffset == b.streamOffset &&
+           a.streamStride == b.streamStride && a.indices.Get() == b.indices.Get() &&
+           a.program.Get() == b.program.Get() && samePointers(a.shaderTextures, b.shaderTextures) &&
+           a.shaderParameters == b.shaderParameters;
+}
+
+VertexLayout LayoutOfState(const DeviceState& s) {
+    if (s.declaration) {
+        std::vector<VertexElement> elements = s.declaration->Elements();
+        elements.push_back(kDeclEnd);
+        return LayoutOf(elements.data());
+    }
+    return LayoutOf(s.fvf);
+}
+
 const VertexLayout& DeviceBase::CurrentLayout() {
     const VertexDeclaration* decl = m_state.declaration.Get();
     if (decl != nullptr) {

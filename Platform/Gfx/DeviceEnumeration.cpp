@@ -74,8 +74,8 @@ std::vector<AdapterInfo> EnumerateAdapters(const ConfirmDevice& confirm, bool us
             }
             combo.multisampleTypes = {0};
             combo.presentIntervals = {0, 1};
-            for (VertexProcessing vp : {VertexProcessing::Software, VertexProcessing::Mixed,
-                                        VertexProcessing::Hardware, VertexProcessing::PureHardware}) {
+            for (VertexProcessing vp : {VertexProcessing::Software, VertexProcessing::Mixed, VertexProcessing::Hardware,
+                                        VertexProcessing::PureHardware}) {
                 if (!confirm || confirm(device.caps, BehaviorFlagsOf(vp), combo.adapterFormat, back)) {
                     combo.vertexProcessing.push_back(vp);
                 }

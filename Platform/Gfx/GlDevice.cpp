@@ -120,6 +120,8 @@ GlDevice::~GlDevice() {
         m_context->MakeCurrent();
         glDebugMessageCallback(nullptr, nullptr);
         m_batch = Batch();
+        m_stateChanged = false;
+        m_batchState = DeviceState();
         ReleaseAll();
         m_programs.Clear();
         for (auto& [key, sampler] : m_samplers) {

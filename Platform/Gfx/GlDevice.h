@@ -65,7 +65,11 @@ protected:
     GlDevice();
     ~GlDevice() override;
 
-    void BeforeStateChange() override { FlushBatch(); }
+    // A state change does not send the gathered draws at once: the batch keeps the state it was
+    // gathered under, and the next draw sends it only when the state then differs (state pushed
+    // and popped around a node's drawing comes back the same).
+    void BeforeStateChange() override;
+    void FlushPendingDraws() override { FlushBatch(); }
     void BeforeWorldChange() override { m_worldChanged = true; }
     bool OnDeviceThread() const override { return std::this_thread::get_id() == m_thread; }
     Result DoDraw(const DrawRequest& draw) override;
@@ -112,16 +116,16 @@ private:
 
     void InitGl();
     bool BindTarget();
-    void ApplyFixedState(bool depthAttached);
-    bool BindTextures(const ProgramKey& key);
-    bool BindShaderTextures();
+    void ApplyFixedState(const DeviceState& s, bool depthAttached);
+    bool BindTextures(const DeviceState& s, const ProgramKey& key);
+    bool BindShaderTextures(const DeviceState& s);
     void BindTextureUnit(uint32_t unit, uint32_t target, uint32_t name, uint32_t sampler);
-    uint32_t SamplerFor(uint32_t stage);
+    uint32_t SamplerFor(const DeviceState& s, uint32_t stage);
     void SetupVertexLayout(const VertexLayout& layout, uint32_t vertexBuffer, uint32_t offset, uint32_t stride);
     bool EnsureBuffer(BufferStore& store, bool dynamic);
     bool EnsureProgram(ShaderProgram& program, std::string* errors);
     uint32_t CurrentDrawRecord();
-    void UploadUniforms();
+    void UploadUniforms(const DeviceState& s);
     void DrainGarbage();
     friend void OnGlMessage(uint32_t, uint32_t, uint32_t, uint32_t, int32_t, const char*, const void*);
 
@@ -132,6 +136,10 @@ private:
     Batch m_batch;
     std::vector<DrawData> m_draws;
     bool m_worldChanged = true;
+    // The state the gathered draws were made under, kept once it has changed since.
+    DeviceState m_batchState;
+    bool m_stateChanged = false;
+    VertexLayout m_batchLayout;
     GlState m_gl;
     FixedUniforms m_uniforms{};
     bool m_uniformsValid = false;

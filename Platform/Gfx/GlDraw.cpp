@@ -238,7 +238,27 @@ bool GlDevice::EnsureBuffer(BufferStore& store, bool dynamic) {
     return true;
 }
 
+void GlDevice::BeforeStateChange() {
+    if (m_batch.commandCount == 0 || m_stateChanged || !OnDeviceThread()) {
+        return;
+    }
+    // The old snapshot goes only once the new one is in place: releasing what it held may free a
+    // texture, which sends the batch with the snapshot in force.
+    DeviceState snapshot = State();
+    std::swap(m_batchState, snapshot);
+    m_stateChanged = true;
+}
+
 Result GlDevice::DoDraw(const DrawRequest& d) {
+    if (m_stateChanged) {
+        if (SameDrawState(m_batchState, State())) {
+            m_stateChanged = false;
+            DeviceState none;
+            std::swap(m_batchState, none);
+        } else {
+            FlushBatch();
+        }
+    }
     Batch& b = m_batch;
     bool gathered = d.vertexBuffer == nullptr;
     bool indexed = gathered || d.indexBuffer != nullptr;
@@ -374,8 +394,7 @@ bool GlDevice::BindTarget() {
     return true;
 }
 
-void GlDevice::ApplyFixedState(bool depthAttached) {
-    const DeviceState& s = State();
+void GlDevice::ApplyFixedState(const DeviceState& s, bool depthAttached) {
     GlState want;
     want.valid = true;
     want.viewport = s.viewport;
@@ -440,8 +459,8 @@ void GlDevice::ApplyFixedState(bool depthAttached) {
     have = want;
 }
 
-uint32_t GlDevice::SamplerFor(uint32_t stage) {
-    const auto& sa = State().samplers[stage];
+uint32_t GlDevice::SamplerFor(const DeviceState& s, uint32_t stage) {
+    const auto& sa = s.samplers[stage];
     auto get = [&](SamplerState st) { return sa[static_cast<uint32_t>(st)]; };
     uint64_t key =
         (uint64_t{get(SamplerState::AddressU) & 7}) | (uint64_t{get(SamplerState::AddressV) & 7} << 3) |
@@ -488,8 +507,7 @@ void GlDevice::BindTextureUnit(uint32_t unit, uint32_t target, uint32_t name, ui
     }
 }
 
-bool GlDevice::BindTextures(const ProgramKey& key) {
-    const DeviceState& s = State();
+bool GlDevice::BindTextures(const DeviceState& s, const ProgramKey& key) {
     for (uint32_t i = 0; i < key.stageCount; ++i) {
         if (!key.stages[i].hasTexture) {
             continue;
@@ -499,13 +517,12 @@ bool GlDevice::BindTextures(const ProgramKey& key) {
             os::DebugOutput("Graphics device: a texture of another device cannot be drawn with\n");
             return false;
         }
-        BindTextureUnit(i, GL_TEXTURE_2D, store.gpuName, SamplerFor(i));
+        BindTextureUnit(i, GL_TEXTURE_2D, store.gpuName, SamplerFor(s, i));
     }
     return true;
 }
 
-bool GlDevice::BindShaderTextures() {
-    const DeviceState& s = State();
+bool GlDevice::BindShaderTextures(const DeviceState& s) {
     for (uint32_t unit = 0; unit < kMaxShaderTextures; ++unit) {
         BaseTexture* texture = s.shaderTextures[unit].Get();
         if (texture == nullptr) {
@@ -530,7 +547,7 @@ bool GlDevice::BindShaderTextures() {
             os::DebugOutput("Graphics device: a shader texture cannot be drawn with\n");
             return false;
         }
-        BindTextureUnit(unit, target, name, SamplerFor(unit));
+        BindTextureUnit(unit, target, name, SamplerFor(s, unit));
     }
     return true;
 }
@@ -576,8 +593,7 @@ Result GlDevice::CompileProgram(ShaderProgram& program, std::string* errors) {
     return EnsureProgram(program, errors) ? kOk : kFail;
 }
 
-void GlDevice::UploadUniforms() {
-    const DeviceState& s = State();
+void GlDevice::UploadUniforms(const DeviceState& s) {
     FixedUniforms u;
     FillUniforms(s, &u);
     // Fresh storage each time: the GL may still be drawing with the old values.
@@ -600,29 +616,31 @@ void GlDevice::FlushBatch() {
     if (b.commandCount == 0 || !OnDeviceThread()) {
         return;
     }
-    const DeviceState& s = State();
-    const VertexLayout& layout = CurrentLayout();
+    // The state the draws were gathered under: the current one, or what was kept when it changed.
+    const DeviceState& s = m_stateChanged ? m_batchState : State();
+    m_batchLayout = m_stateChanged ? LayoutOfState(s) : CurrentLayout();
+    const VertexLayout& layout = m_batchLayout;
     if (BindTarget()) {
         GLuint program = 0;
         bool textures = false;
         if (s.program) {
             program = EnsureProgram(*s.program, nullptr) ? s.program->gpuName : 0;
-            textures = program != 0 && BindShaderTextures();
+            textures = program != 0 && BindShaderTextures(s);
         } else {
             PointMode points = b.mode != GL_POINTS                          ? PointMode::None
                                : Rs(s, RenderState::PointSpriteEnable) != 0 ? PointMode::Sprites
                                                                             : PointMode::Points;
             ProgramKey key = MakeProgramKey(s, layout, points);
             program = m_programs.Get(key);
-            textures = program != 0 && BindTextures(key);
+            textures = program != 0 && BindTextures(s, key);
         }
         if (program != 0 && textures) {
-            ApplyFixedState(m_attachedDepth != 0);
+            ApplyFixedState(s, m_attachedDepth != 0);
             if (m_currentProgram != program) {
                 glUseProgram(program);
                 m_currentProgram = program;
             }
-            UploadUniforms();
+            UploadUniforms(s);
             glNamedBufferData(m_drawSsbo, static_cast<GLsizeiptr>(m_draws.size() * sizeof(DrawData)), m_draws.data(),
                               GL_STREAM_DRAW);
             glBindBufferBase(GL_SHADER_STORAGE_BUFFER, 1, m_drawSsbo);
@@ -666,6 +684,11 @@ void GlDevice::FlushBatch() {
     b.commandCount = 0;
     b.lastDraw = 0xFFFFFFFFu;
     m_draws.clear();
+    if (m_stateChanged) {
+        m_stateChanged = false;
+        DeviceState none;
+        std::swap(m_batchState, none);
+    }
 }
 
 void GlDevice::Finish() {

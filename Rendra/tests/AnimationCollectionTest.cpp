@@ -73,13 +73,12 @@ TEST_F(AnimationCollectionTest, PosesInterpolateWrapAndHold) {
         int loop;
         float x;
     } kCases[] = {
-        {"walk", 25, 0, 1.0f},    // a quarter of the way from 0 to 4
-        {"Walk", 100, 0, 4.0f},   // exactly at a key
-        {"Walk", 500, 0, 4.0f},   // past the end without looping: held at the end
-        {"Walk", 202, 1, 0.0f},    // 202 mod 101
-        {"Run", 6000, 1, 1199.0f}, // 6000 mod 4801
-        {"Run", 6000, 0, 4800.0f},
-        {nullptr, 2400, 0, 2400.0f}, // no name: the file's last set
+        {"walk", 25, 0, 1.0f},                                  // a quarter of the way from 0 to 4
+        {"Walk", 100, 0, 4.0f},                                 // exactly at a key
+        {"Walk", 500, 0, 4.0f},                                 // past the end without looping: held at the end
+        {"Walk", 202, 1, 0.0f},                                 // 202 mod 101
+        {"Run", 6000, 1, 1199.0f},                              // 6000 mod 4801
+        {"Run", 6000, 0, 4800.0f}, {nullptr, 2400, 0, 2400.0f}, // no name: the file's last set
     };
     for (const auto& c : kCases) {
         arm()->TransformationMatrix = gfx::Matrix::Identity();

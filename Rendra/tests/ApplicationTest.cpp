@@ -19,9 +19,8 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         os::testing::SetFakeClock(&clock);
-        os::SetMessageBoxPresenter([this](std::string_view text, std::string_view, os::MessageBoxIcon) {
-            messages.emplace_back(text);
-        });
+        os::SetMessageBoxPresenter(
+            [this](std::string_view text, std::string_view, os::MessageBoxIcon) { messages.emplace_back(text); });
         settings = folder.File("Host.ini");
     }
     void TearDown() override {
@@ -100,7 +99,8 @@ TEST_F(ApplicationTest, SettingsFileDecidesTheVertexProcessing) {
             EXPECT_TRUE(messages.empty());
         } else {
             ASSERT_EQ(messages.size(), 1u);
-            EXPECT_EQ(messages[0], "Could not find any compatible Direct3D\ndevices.\n\nThis application will now exit.");
+            EXPECT_EQ(messages[0],
+                      "Could not find any compatible Direct3D\ndevices.\n\nThis application will now exit.");
             EXPECT_EQ(app->GetWindow(), nullptr); // the failure closed the window
         }
         app->Release();
@@ -119,9 +119,8 @@ TEST_F(ApplicationTest, ConfirmRefusesPureDevicesAndBackBuffersWithoutAlpha) {
         gfx::Format back;
         bool accepted;
     } kCases[] = {
-        {64, gfx::Format::A8R8G8B8, true},  {64, gfx::Format::A1R5G5B5, true},
-        {64, gfx::Format::X8R8G8B8, false}, {64, gfx::Format::R5G6B5, false},
-        {80, gfx::Format::A8R8G8B8, false}, {32, gfx::Format::A8R8G8B8, false},
+        {64, gfx::Format::A8R8G8B8, true}, {64, gfx::Format::A1R5G5B5, true},  {64, gfx::Format::X8R8G8B8, false},
+        {64, gfx::Format::R5G6B5, false},  {80, gfx::Format::A8R8G8B8, false}, {32, gfx::Format::A8R8G8B8, false},
     };
     for (const auto& c : kCases) {
         EXPECT_EQ(gfx::Succeeded(shell.ConfirmDevice(caps, c.flags, gfx::Format::X8R8G8B8, c.back)), c.accepted)
@@ -157,7 +156,7 @@ TEST_F(ApplicationTest, FramesFollowTheRenderFlagsAndWaitOutALostDevice) {
         EXPECT_EQ(app->RenderFrame(), gfx::kOk);
     }
     EXPECT_TRUE(device->Calls().empty()); // nothing drawn while lost
-    device->SetLost(false); // found again: reset before the next frame
+    device->SetLost(false);               // found again: reset before the next frame
     Tick(0.02);
     ASSERT_EQ(app->RenderFrame(), gfx::kOk);
     EXPECT_FALSE(app->DeviceLost());

@@ -35,9 +35,7 @@ protected:
         }
         return out;
     }
-    uint32_t Alpha(ISceneNode* node) {
-        return static_cast<CBillboardQuad*>(node)->Vertices()[0].color >> 24;
-    }
+    uint32_t Alpha(ISceneNode* node) { return static_cast<CBillboardQuad*>(node)->Vertices()[0].color >> 24; }
 
     gfx::Ref<gfx::NullDevice> device;
     std::unique_ptr<rendratest::SceneHolder> scene;

@@ -112,7 +112,7 @@ TEST(FrameRecords, ClonesOwnTheirRecordsAndShareMeshesAndTextures) {
     first->NumMaterials = 1;
     first->pMaterials = new gfx::ExtendedMaterial[1];
     first->pMaterials[0].pTextureFilename = CopyRecordText("hull.png");
-    first->pTextures = new gfx::Texture*[1]{texture.Get()};
+    first->pTextures = new gfx::Texture* [1] { texture.Get() };
     texture->AddRef();
     first->pAdjacency = new uint32_t[6]{1, 2, 3, 4, 5, 6};
     auto* second = new D3DXMESHCONTAINER_EX();

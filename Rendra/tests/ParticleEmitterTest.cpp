@@ -163,8 +163,8 @@ TEST_F(ParticleDrawTest, EightyParticlesGoOutAsFiftyAndThirtyWithThePresetsBlend
         emitter->SetPreset(preset);
         device->ClearCalls();
         ASSERT_EQ(emitter->Render(scene->scene), gfx::kOk);
-        EXPECT_EQ(Lines(CallKind::DrawPrimitiveUP),
-                  (std::vector<std::string>{"DrawPrimitiveUP(PointList, 50, 20)", "DrawPrimitiveUP(PointList, 30, 20)"}));
+        EXPECT_EQ(Lines(CallKind::DrawPrimitiveUP), (std::vector<std::string>{"DrawPrimitiveUP(PointList, 50, 20)",
+                                                                              "DrawPrimitiveUP(PointList, 30, 20)"}));
         std::vector<std::string> states = Lines(CallKind::SetRenderState);
         auto has = [&](const std::string& s) { return std::find(states.begin(), states.end(), s) != states.end(); };
         EXPECT_TRUE(has(preset == 4 ? "SetRenderState(SrcBlend, 1)" : "SetRenderState(SrcBlend, 2)")) << preset;
