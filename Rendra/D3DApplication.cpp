@@ -1,6 +1,7 @@
 // The device framework: settings, device creation and reset, frames, messages, errors.
 #include "Rendra/D3DApplication.h"
 
+#include "Platform/Gfx/GlContext.h"
 #include "Platform/Gfx/GlDevice.h"
 #include "Platform/Gfx/ImageCodec.h"
 #include "Platform/Os/Clock.h"
@@ -183,6 +184,7 @@ gfx::Result CD3DApplication::Create(const gfx::ModuleResources* module) {
             return DisplayErrorMsg(apperror::NoDirect3D, ErrorKind::MustExit);
         }
         m_ownsWindow = true;
+        gfx::KeepGlDriverLoaded();
         // The window's icon, when the program carries image 101.
         if (const gfx::ModuleResource* icon = module != nullptr ? module->Find("101") : nullptr) {
             gfx::DecodedImage image;

@@ -2,9 +2,9 @@
 // online game loads it with every rule file digested.
 #include "Foundation/DebugLog.h"
 #include "Foundation/StringTable.h"
-#include "Galaxy/GameTexts.h"
+#include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/RecordingModelHooks.h"
+#include "TestSupport/RecordingModelHooks.h"
 #include "Rules/RulesLoader.h"
 #include "Rules/Tech.h"
 
@@ -34,7 +34,7 @@ public:
         m_hooks = std::make_unique<RecordingModelHooks>(m_root + "/user");
         m_hooks->baseGamePath = m_root + "/nobase";
         m_hooks->modFolder = m_root + "/mod";
-        SetModelHooks(m_hooks.get());
+        SetModelServices(m_hooks->AsServices());
         GameStrings().LoadFiles((content + "/Data/English/*.str").c_str());
         RegisterDefaultAbilityTags();
         m_previous = fs::current_path();
@@ -46,7 +46,7 @@ public:
         m_galaxy->KillGalaxy();
         SetGalaxy(nullptr);
         m_galaxy.reset();
-        SetModelHooks(nullptr);
+        SetModelServices({});
         fs::current_path(m_previous);
         std::error_code ignored;
         fs::remove_all(m_root, ignored);

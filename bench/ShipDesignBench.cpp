@@ -3,7 +3,7 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/QVLinkedList.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/RecordingModelHooks.h"
+#include "TestSupport/RecordingModelHooks.h"
 #include "Rules/RulesLoader.h"
 #include "Rules/ShipTypes.h"
 #include "Rules/Tech.h"
@@ -29,7 +29,7 @@ public:
         m_hooks = std::make_unique<RecordingModelHooks>(m_root);
         m_hooks->baseGamePath = m_root + "/nobase";
         m_hooks->modFolder = m_root + "/mod";
-        SetModelHooks(m_hooks.get());
+        SetModelServices(m_hooks->AsServices());
         RegisterDefaultAbilityTags();
         m_previous = fs::current_path();
         fs::current_path(HALVANE_CONTENT_DIR);
@@ -42,7 +42,7 @@ public:
         m_galaxy->KillGalaxy();
         SetGalaxy(nullptr);
         m_galaxy.reset();
-        SetModelHooks(nullptr);
+        SetModelServices({});
         std::error_code ignored;
         fs::remove_all(m_root, ignored);
     }

@@ -70,6 +70,10 @@ public:
     virtual Result GetFVF(uint32_t* out) = 0;
     virtual Result SetViewport(const Viewport* vp) = 0;
     virtual Result GetViewport(Viewport* out) = 0;
+    // The rectangle drawing is cut to while ScissorTestEnable is on, in render-target pixels; it
+    // covers the whole target after a reset and whenever render target 0 changes.
+    virtual Result SetScissorRect(const Rect* rect) = 0;
+    virtual Result GetScissorRect(Rect* out) = 0;
 
     // Targets. Setting render target 0 also sets the viewport to the whole target.
     virtual Result GetBackBuffer(uint32_t index, Surface** out) = 0;

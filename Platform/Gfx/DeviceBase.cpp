@@ -104,6 +104,8 @@ void DeviceBase::ResetState() {
         sa[static_cast<uint32_t>(SamplerState::MaxAnisotropy)] = 1;
     }
     s.viewport = Viewport{0, 0, m_params.backBufferWidth, m_params.backBufferHeight, 0.0f, 1.0f};
+    s.scissor =
+        Rect{0, 0, static_cast<int32_t>(m_params.backBufferWidth), static_cast<int32_t>(m_params.backBufferHeight)};
     m_lightSet.fill(false);
 }
 
@@ -497,6 +499,21 @@ Result DeviceBase::GetViewport(Viewport* out) {
     return kOk;
 }
 
+Result DeviceBase::SetScissorRect(const Rect* rect) {
+    if (rect == nullptr || rect->left < 0 || rect->top < 0 || rect->right < rect->left || rect->bottom < rect->top) {
+        return kInvalidCall;
+    }
+    return StoreState(m_state.scissor, *rect, "SetScissorRect");
+}
+
+Result DeviceBase::GetScissorRect(Rect* out) {
+    if (out == nullptr) {
+        return kInvalidCall;
+    }
+    *out = m_state.scissor;
+    return kOk;
+}
+
 Result DeviceBase::GetBackBuffer(uint32_t index, Surface** out) {
     if (out == nullptr || index != 0 || !m_backBuffer) {
         return kInvalidCall;
@@ -528,6 +545,7 @@ Result DeviceBase::SetRenderTarget(uint32_t index, Surface* target) {
     FlushPendingDraws();
     m_renderTarget = Ref<Surface>::Share(target);
     m_state.viewport = Viewport{0, 0, target->Width(), target->Height(), 0.0f, 1.0f};
+    m_state.scissor = Rect{0, 0, static_cast<int32_t>(target->Width()), static_cast<int32_t>(target->Height())};
     return kOk;
 }
 

@@ -59,6 +59,7 @@ struct DeviceState {
     Ref<ShaderProgram> program;
     std::array<Ref<BaseTexture>, kMaxShaderTextures> shaderTextures;
     std::vector<uint8_t> shaderParameters;
+    Rect scissor;
 };
 
 class DeviceBase : public Device {
@@ -95,6 +96,8 @@ public:
     Result GetFVF(uint32_t* out) override;
     Result SetViewport(const Viewport* vp) override;
     Result GetViewport(Viewport* out) override;
+    Result SetScissorRect(const Rect* rect) override;
+    Result GetScissorRect(Rect* out) override;
 
     Result GetBackBuffer(uint32_t index, Surface** out) override;
     Result GetRenderTarget(uint32_t index, Surface** out) override;

@@ -23,8 +23,8 @@ bool SameDrawState(const DeviceState& a, const DeviceState& b) {
            a.textureTransforms == b.textureTransforms && a.stages == b.stages && a.samplers == b.samplers &&
            samePointers(a.textures, b.textures) && a.material == b.material && a.lights == b.lights &&
            a.lightEnabled == b.lightEnabled && a.fvf == b.fvf && a.declaration.Get() == b.declaration.Get() &&
-           a.viewport == b.viewport && a.stream.Get() == b.stream.Get() && a.streamOffset == b.streamOffset &&
-           a.streamStride == b.streamStride && a.indices.Get() == b.indices.Get() &&
+           a.viewport == b.viewport && a.scissor == b.scissor && a.stream.Get() == b.stream.Get() &&
+           a.streamOffset == b.streamOffset && a.streamStride == b.streamStride && a.indices.Get() == b.indices.Get() &&
            a.program.Get() == b.program.Get() && samePointers(a.shaderTextures, b.shaderTextures) &&
            a.shaderParameters == b.shaderParameters;
 }

@@ -45,4 +45,9 @@ private:
     bool m_ownsWindow = true;
 };
 
+// Keeps the GL driver modules that are loaded now in memory until the process ends. Window
+// creation with OpenGL loads them; unloaded at exit, their caches would be reported as lost
+// memory, and loading them again for every window is slow. Contexts call it themselves.
+void KeepGlDriverLoaded();
+
 } // namespace gfx

@@ -109,7 +109,8 @@ private:
     struct GlState {
         bool valid = false;
         Viewport viewport;
-        bool depthTest = false, blend = false, cull = false;
+        bool depthTest = false, blend = false, cull = false, scissor = false;
+        Rect scissorRect;
         uint32_t depthFunc = 0, depthMask = 0, blendSrc = 0, blendDst = 0, blendEq = 0, cullFace = 0, polygonMode = 0;
         uint32_t colorMask = 0;
     };

@@ -412,11 +412,18 @@ void GlDevice::ApplyFixedState(const DeviceState& s, bool depthAttached) {
     uint32_t fillMode = Rs(s, RenderState::FillMode);
     want.polygonMode = fillMode == fill::Point ? GL_POINT : fillMode == fill::Wireframe ? GL_LINE : GL_FILL;
     want.colorMask = Rs(s, RenderState::ColorWriteEnable) & colorwrite::All;
+    want.scissor = Rs(s, RenderState::ScissorTestEnable) != 0;
+    want.scissorRect = s.scissor;
 
     GlState& have = m_gl;
     bool all = !have.valid;
-    if (all) {
-        glDisable(GL_SCISSOR_TEST);
+    if (all || have.scissor != want.scissor) {
+        want.scissor ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
+    }
+    if (want.scissor && (all || !(have.scissorRect == want.scissorRect))) {
+        // Rows are stored top first in the target, so the rectangle needs no flip.
+        const Rect& r = want.scissorRect;
+        glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
     if (all || !(have.viewport == want.viewport)) {
         const Viewport& vp = want.viewport;

@@ -57,6 +57,7 @@ const char* CallKindName(CallKind kind) {
         "SetShaderProgram",
         "SetShaderParameters",
         "SetShaderTexture",
+        "SetScissorRect",
     };
     uint32_t i = static_cast<uint32_t>(kind);
     return i < sizeof kNames / sizeof kNames[0] ? kNames[i] : "Unknown";
@@ -113,6 +114,9 @@ std::string DeviceCall::ToString() const {
     case CallKind::SetViewport:
     case CallKind::GetViewport:
         return Printf("%s(%u, %u, %u, %u)", name, a, b, c, d);
+    case CallKind::SetScissorRect:
+        return Printf("%s(%d, %d, %d, %d)", name, static_cast<int32_t>(a), static_cast<int32_t>(b),
+                      static_cast<int32_t>(c), static_cast<int32_t>(d));
     case CallKind::Clear:
         return Printf("%s(%u, 0x%08X)", name, a, b);
     case CallKind::DrawPrimitiveUP:
@@ -351,6 +355,14 @@ Result NullDevice::SetViewport(const Viewport* vp) {
     size_t rec = vp != nullptr ? Record(CallKind::SetViewport, vp->x, vp->y, vp->width, vp->height)
                                : Record(CallKind::SetViewport);
     return Run(rec, CallKind::SetViewport, [&] { return DeviceBase::SetViewport(vp); });
+}
+
+Result NullDevice::SetScissorRect(const Rect* rect) {
+    size_t rec = rect != nullptr ? Record(CallKind::SetScissorRect, static_cast<uint32_t>(rect->left),
+                                          static_cast<uint32_t>(rect->top), static_cast<uint32_t>(rect->right),
+                                          static_cast<uint32_t>(rect->bottom))
+                                 : Record(CallKind::SetScissorRect);
+    return Run(rec, CallKind::SetScissorRect, [&] { return DeviceBase::SetScissorRect(rect); });
 }
 
 Result NullDevice::GetViewport(Viewport* out) {

@@ -55,6 +55,7 @@ enum class CallKind : uint32_t {
     SetShaderProgram,
     SetShaderParameters,
     SetShaderTexture,
+    SetScissorRect,
 };
 
 const char* CallKindName(CallKind kind);
@@ -104,6 +105,7 @@ public:
     Result SetFVF(uint32_t fvf) override;
     Result SetViewport(const Viewport* vp) override;
     Result GetViewport(Viewport* out) override;
+    Result SetScissorRect(const Rect* rect) override;
     Result SetRenderTarget(uint32_t index, Surface* target) override;
     Result GetRenderTarget(uint32_t index, Surface** out) override;
     Result SetDepthStencilSurface(Surface* surface) override;

@@ -5,7 +5,7 @@
 #include "Foundation/IniSettings.h"
 #include "Foundation/Semaphores.h"
 #include "Foundation/Thread.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Turn/StoryGenerator.h"
 
 #include <cstring>
@@ -18,7 +18,7 @@ int32_t g_currentPlayer = -1;
 int32_t g_observedPlayer = 0;
 bool g_computerTestGame = false;
 int32_t g_firstTurnPending = 0;
-int32_t g_workerThreadsStarted = 0;
+std::atomic<int32_t> g_workerThreadsStarted = 0;
 
 classGalaxy* GetGalaxy() {
     return g_galaxy;
@@ -28,7 +28,7 @@ void SetGalaxy(classGalaxy* galaxy) {
 }
 
 classGalaxy::classGalaxy() {
-    IniSettings& prefs = ModelHooks().Preferences();
+    IniSettings& prefs = GameFolders().Preferences();
     designShipsForPlayer = prefs.GetInt("GameOptions", "DesignShipsForPlayer", 1);
     modsActive = 0;
     autosaveInterval = 12;

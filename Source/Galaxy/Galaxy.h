@@ -7,9 +7,11 @@
 // GalaxyRegistration.cpp, GalaxyLookups.cpp, ...), each declared in its own block below.
 #pragma once
 
+#include "Core/Limits.h"
 #include "Foundation/TileDistanceTable.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -61,30 +63,6 @@ class classTech;
 struct AnomalyType;
 struct RulesLoadContext;
 
-// Table limits of the galaxy.
-constexpr int32_t kMaxCivs = 36;
-constexpr int32_t kMaxMajorCivs = 13;
-constexpr int32_t kMaxStars = 1000;
-constexpr int32_t kMaxPlanets = 5000;
-constexpr int32_t kMaxAnomalies = 300;
-constexpr int32_t kMaxAnomalyTypes = 300;
-constexpr int32_t kMaxResources = 100;
-constexpr int32_t kMaxAsteroidFields = 500;
-constexpr int32_t kMaxCrystals = 5;
-constexpr int32_t kMaxSectors = 22;
-constexpr int32_t kMaxUpLaws = 110;
-constexpr int32_t kMaxFirstTimeEvents = 50;
-constexpr int32_t kMaxStarNames = 1000;
-constexpr int32_t kStarNameSize = 255;
-constexpr int32_t kMaxRandomEventDefs = 1000;
-constexpr int32_t kMaxDVIssues = 500;
-constexpr int32_t kMaxInvasionTactics = 100;
-constexpr int32_t kEventStateWords = 1000;
-constexpr int32_t kSpecialTechCount = 14;
-constexpr int32_t kAbilityCount = 38;
-constexpr int32_t kGameOptionCount = 7;
-constexpr int32_t kTurnScratchBytes = 20000;
-
 // Where a galaxy-unique improvement stands: planet index (5000 when not in the table), tile.
 struct ImprovementLocation {
     int32_t planetIndex = kMaxPlanets;
@@ -126,7 +104,7 @@ public:
     void ClearShipDefinitions();
     // The same without a word to the interface or the log, for the galaxy's destruction.
     void FreeShipDefinitions();
-    // The loader's steps for the ship and race families (Rules/ShipRulesLoading.cpp), in their order.
+    // The loader's steps for the ship and race families (GalaxyShipRulesLoading.cpp), in their order.
     void LoadShipComponents(RulesLoadContext& load);
     void LoadShipHulls(RulesLoadContext& load);
     void LoadPlayerShipDesigns(RulesLoadContext& load);
@@ -169,7 +147,7 @@ public:
     void ObjectInfoText(std::string& text, IShipRules* object);
     void ImprovementInfoText(std::string& text, const IImprovementRules* improvement);
 
-    // --- rule data loading (Rules/RulesLoader.cpp)
+    // --- rule data loading (GalaxyRulesLoading.cpp)
     // Fills the rule definitions for a data mode (0 normal, 1 ranked online, 3 tournament,
     // 4 mission of a campaign); keeps what is loaded when the loaded mode serves. Always 0.
     int32_t LoadGameData(int32_t mode);
@@ -190,7 +168,7 @@ public:
     void LoadPlanetDescriptions(RulesLoadContext& load);
     void LoadRecordFamilies(RulesLoadContext& load);
 
-    // --- technologies (Rules/GalaxyTechs.cpp)
+    // --- technologies (GalaxyTechs.cpp)
     // The technology of that name, reset to be read again, or a new one with the next id.
     classTech* FindOrAddTech(const char* name);
     // Null for an empty list or name, and for an excluded match unless asked for.
@@ -200,7 +178,7 @@ public:
     void CacheSpecialTechIds();
     void DeleteTechs();
 
-    // --- tech trees (Rules/GalaxyTechs.cpp)
+    // --- tech trees (GalaxyTechs.cpp)
     CTechTree* FindTechTreeDef(const char* name) const;
     CTechTree* FindGameTechTree(const char* name) const;
     CTechTree* FindOrAddTechTreeDef(const char* name);
@@ -285,7 +263,7 @@ public:
     // Reads what SaveImprovementLocations wrote (replacing the map); false when cut short.
     bool LoadImprovementLocations(MemBuffer& buffer, std::map<std::string, ImprovementLocation>& map) const;
 
-    // --- ability texts (Rules/AbilityOptions.cpp)
+    // --- ability texts (GalaxyInfoTexts.cpp)
     void BuildPartyAbilityText(std::string& text, const classPoliticalPartyType* party) const;
 
     // --- story events (Galaxy/GalaxyStoryEvents.cpp)
@@ -295,12 +273,12 @@ public:
     void ReadStoryEventRecord(const CPropertyBucket& record);
 
     // --- lookups (GalaxyLookups.cpp)
-    // Civilizations: slot 0-35, or 36 for the observed slot in a computer-test game.
+    // Civilizations: slots below kMaxCivs, or kMaxCivs for the observed slot in a computer-test game.
     classCivilization* GetCivilization(int32_t slot) const;
     classCivilization* GetCivilizationByRace(int32_t raceId) const;
     classCivilization* FindCivilizationByNameHash(uint32_t hash) const;
     int32_t GetCreationSlot(int32_t slot) const;
-    // The first empty slot from the given one up to 35 (23 only when asked for first); 36 when none.
+    // The first empty slot from the given one up to the last slot (23 only when asked for first); kMaxCivs when none.
     int32_t FindFreeMinorSlot(int32_t firstSlot) const;
     int32_t GetRelationWithPlayer(int32_t slot) const;
     int32_t HasPlayerMetMajorRace() const;
@@ -398,7 +376,7 @@ public:
     int32_t reservedB = 0;
     int32_t reservedC = 0;
     int32_t turnProcessState = 0;
-    int32_t nextTurnRequested = 0;
+    std::atomic<int32_t> nextTurnRequested = 0;
     int32_t reservedD = 0;
     int32_t sectorsAcross = 0;
     int32_t worldSize = 0;
@@ -514,10 +492,11 @@ public:
     std::unique_ptr<Thread> aiThread;
     std::unique_ptr<EventSem> aiStartEvent;
     std::unique_ptr<EventSem> cultureStartEvent;
-    int32_t cultureDone = 1;
-    int32_t aiDone = 1;
+    // Hand-shake with the worker threads: each worker sets its done flag, the main thread reads it.
+    std::atomic<int32_t> cultureDone = 1;
+    std::atomic<int32_t> aiDone = 1;
     int32_t turnFlagA = 1;
-    int32_t threadsRestarted = 0;
+    std::atomic<int32_t> threadsRestarted = 0;
     int32_t turnPhase = 0;
     int32_t autosaveDue = 0;
     int32_t turnFlagB = 0;
@@ -588,7 +567,7 @@ public:
 classGalaxy* GetGalaxy();
 void SetGalaxy(classGalaxy* galaxy);
 
-// The human player's civilization slot (-1 when no game runs; 36 in a game without a human).
+// The human player's civilization slot (-1 when no game runs; kMaxCivs in a game without a human).
 extern int32_t g_currentPlayer;
 // The slot whose view is shown when no human plays.
 extern int32_t g_observedPlayer;
@@ -597,7 +576,7 @@ extern bool g_computerTestGame;
 // Set by the clear; cleared by the first next-turn request and the first weekly step.
 extern int32_t g_firstTurnPending;
 // The worker threads were started once.
-extern int32_t g_workerThreadsStarted;
+extern std::atomic<int32_t> g_workerThreadsStarted;
 // Grows with the galaxy size; read by ship speed and range.
 extern int32_t g_galaxySizeBonus;
 

@@ -7,8 +7,8 @@
 #include "Foundation/MemManager.h"
 #include "Foundation/MemPools.h"
 #include "Foundation/ParseBuffer.h"
-#include "Galaxy/GameTexts.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/GameTexts.h"
+#include "Core/ModelHooks.h"
 #include "Galaxy/SectorMapper.h"
 #include "Platform/Os/Paths.h"
 
@@ -69,8 +69,8 @@ void classGalaxy::AdvanceWeek() {
             month = 1;
         }
     }
-    ModelHooks().RefreshEmpireGraphs();
-    ModelHooks().BuildTurnReports();
+    InterfaceHooks().RefreshEmpireGraphs();
+    InterfaceHooks().BuildTurnReports();
 }
 
 int32_t classGalaxy::SetGalaxySize(int32_t size, int32_t sizeIsSectors) {

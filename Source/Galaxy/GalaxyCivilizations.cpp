@@ -4,7 +4,7 @@
 
 #include "Foundation/DebugLog.h"
 #include "Foundation/RuntimeRandom.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/RaceConfig.h"
 #include "Rules/RaceDefinition.h"
@@ -229,7 +229,7 @@ void classGalaxy::SetupCivilizationDifficulty(const int32_t* difficulties, int32
     CivilizationRace& race = civ->Race();
     int32_t level = std::clamp(difficulties[row], 0, 11);
     int32_t intelligence = kIntelligenceTable[level];
-    if (ModelHooks().RandomizeComputerIntelligence()) {
+    if (InterfaceHooks().RandomizeComputerIntelligence()) {
         intelligence += Rand(21) - 10;
     }
     civ->SetIntelligence(intelligence);

@@ -3,7 +3,7 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"
 #include "Galaxy/Galaxy.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 #include "Rules/StarType.h"
 
 CShipStyle* classGalaxy::GetShipStyle(int32_t index) const {
@@ -50,12 +50,13 @@ void classGalaxy::RecordImprovementLocation(const std::string& name, const class
 
 void classGalaxy::SaveImprovementLocations(MemBuffer& buffer,
                                            const std::map<std::string, ImprovementLocation>& map) const {
-    buffer.WriteValue<int32_t>(static_cast<int32_t>(map.size()));
+    ImageWriter out(buffer);
+    out.Value<int32_t>(static_cast<int32_t>(map.size()));
     for (const auto& [name, location] : map) {
-        buffer.WriteString(name);
-        buffer.WriteValue<int32_t>(location.column);
-        buffer.WriteValue<int32_t>(location.row);
-        buffer.WriteValue<int32_t>(location.planetIndex);
+        out.Text(name);
+        out.Value<int32_t>(location.column);
+        out.Value<int32_t>(location.row);
+        out.Value<int32_t>(location.planetIndex);
     }
 }
 
@@ -64,9 +65,10 @@ bool classGalaxy::LoadImprovementLocations(MemBuffer& buffer, std::map<std::stri
     const uint8_t* start = buffer.GetDataPointer() + buffer.GetPosition();
     uint32_t available = buffer.GetSize() > buffer.GetPosition() ? buffer.GetSize() - buffer.GetPosition() : 0;
     ImageReader reader(start, available);
-    int32_t count = 0;
-    bool ok = reader.Int(count) && count >= 0;
-    for (int32_t i = 0; ok && i < count; ++i) {
+    // Each location takes at least a text count and three values.
+    uint32_t count = 0;
+    bool ok = reader.ReadCount(count, 16);
+    for (uint32_t i = 0; ok && i < count; ++i) {
         std::string name;
         ImprovementLocation location;
         ok = reader.Text(name) && reader.Int(location.column) && reader.Int(location.row) &&
@@ -75,6 +77,6 @@ bool classGalaxy::LoadImprovementLocations(MemBuffer& buffer, std::map<std::stri
             map.emplace(name, location);
         }
     }
-    buffer.SetPosition(buffer.GetPosition() + reader.Consumed());
+    buffer.SetPosition(buffer.GetPosition() + reader.Position());
     return ok;
 }

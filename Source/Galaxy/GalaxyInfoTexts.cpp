@@ -1,10 +1,12 @@
-// The text cards the screens show for a design, a ship, a fleet, a starbase and an improvement.
+// The text cards the screens show for a design, a ship, a fleet, a starbase, an improvement and
+// a political party.
 #include "Galaxy/Galaxy.h"
 
 #include "Foundation/FormatString.h"
 #include "Galaxy/GalaxyModule.h"
-#include "Galaxy/GameTexts.h"
+#include "Core/GameTexts.h"
 #include "Rules/InfoCardSources.h"
+#include "Rules/PoliticalParty.h"
 #include "Rules/ShipTypes.h"
 
 namespace {
@@ -193,5 +195,21 @@ void classGalaxy::ImprovementInfoText(std::string& text, const IImprovementRules
         std::string abilityKey = FormatText("Ability%lu", improvement->GetIntValue("AbilityType", 0));
         Append(text, "%s: %d %s\n", GameString("Abilities", abilityKey.c_str()), amount,
                GameString("PlanetWnd", "Percent"));
+    }
+}
+
+void classGalaxy::BuildPartyAbilityText(std::string& text, const classPoliticalPartyType* party) const {
+    if (party == nullptr) {
+        return;
+    }
+    for (int32_t i = 0; i < kPartyAbilityCount; ++i) {
+        int32_t value = party->GetBonus(i);
+        if (value == 0) {
+            continue;
+        }
+        std::string key = "Ability" + std::to_string(i);
+        std::string line;
+        FormatString(line, "%s: %+ld\n", GameString("Abilities", key.c_str()), value);
+        text += line;
     }
 }

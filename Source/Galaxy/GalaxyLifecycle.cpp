@@ -6,14 +6,14 @@
 #include "Foundation/IniSettings.h"
 #include "Foundation/Semaphores.h"
 #include "Foundation/Thread.h"
-#include "Galaxy/Civilization.h"
-#include "Galaxy/Colony.h"
-#include "Galaxy/ModelHooks.h"
+#include "Civs/Civilization.h"
+#include "Planets/Colony.h"
+#include "Core/ModelHooks.h"
 #include "Turn/StoryGenerator.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
-#include "Galaxy/StarShip.h"
+#include "Ships/StarShip.h"
 
 #include <cstring>
 
@@ -24,7 +24,7 @@ void classGalaxy::ClearGalaxySettings() {
     minorRacesEnabled = 1;
     autoTurnActive = 0;
 
-    IniSettings& prefs = ModelHooks().Preferences();
+    IniSettings& prefs = GameFolders().Preferences();
     autoLaunch = prefs.GetInt("GameOptions", "AutoLaunch", 0);
     rallyPointsUseAutoLaunch = prefs.GetInt("GameOptions", "RallyPointsUseAutoLaunch", 0);
     autoLaunchTransports = prefs.GetInt("GameOptions", "AutoLaunchTransports", 0);
@@ -216,6 +216,6 @@ void classGalaxy::KillGalaxy() {
     DebugMessage("Killing Galaxy");
     KillGame();
     ClearDataDefinitions();
-    ModelHooks().ReleaseGameGraphics();
+    MapViewHooks().ReleaseGameGraphics();
     DebugMessage("Killing Galaxy: Completed");
 }

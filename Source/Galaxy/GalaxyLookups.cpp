@@ -3,12 +3,12 @@
 // selection the interface keeps in the galaxy.
 #include "Galaxy/Galaxy.h"
 
-#include "Galaxy/Civilization.h"
-#include "Galaxy/ModelHooks.h"
+#include "Civs/Civilization.h"
+#include "Core/ModelHooks.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
-#include "Galaxy/StarShip.h"
+#include "Ships/StarShip.h"
 
 #include <algorithm>
 #include <cctype>
@@ -70,7 +70,7 @@ private:
 };
 
 void ScrollTo(XRObject* object) {
-    ModelHooks().SendMapViewEvent(1055, 3, reinterpret_cast<intptr_t>(object));
+    MapViewHooks().SendMapViewEvent(1055, 3, reinterpret_cast<intptr_t>(object));
 }
 } // namespace
 
@@ -298,7 +298,7 @@ classStar* classGalaxy::SearchStar(const char* text, int32_t allowPartial, int32
     classStar* found = search.Best();
     if (found && scroll) {
         ScrollTo(found);
-        ModelHooks().SelectStarSystem(found);
+        MapViewHooks().SelectStarSystem(found);
     }
     return found;
 }
@@ -317,7 +317,7 @@ classPlanet* classGalaxy::SearchPlanet(const char* text, int32_t allowPartial, i
     classPlanet* found = search.Best();
     if (found && scroll) {
         ScrollTo(found);
-        ModelHooks().SelectStarSystem(found->GetStar());
+        MapViewHooks().SelectStarSystem(found->GetStar());
     }
     return found;
 }

@@ -2,10 +2,11 @@
 #include "Galaxy/GalaxyModule.h"
 
 #include "Foundation/QVPool.h"
-#include "Galaxy/GameTexts.h"
+#include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Platform/Os/Paths.h"
+#include "Rules/RaceDefinition.h"
 #include "Rules/Tech.h"
 
 #include <cmath>
@@ -15,7 +16,6 @@
 namespace {
 struct ModuleTables {
     std::string creditsUnit;
-    std::map<std::string, int32_t> raceNames;
     std::array<DirectionVector, 8> directions{};
     std::array<DirectionVector, 8> unitDirections{};
     std::array<float, 8> facingAngles{};
@@ -74,7 +74,7 @@ void FillDirectionTables(ModuleTables& tables) {
     }
     int32_t width = 800;
     int32_t height = 600;
-    ModelHooks().GetScreenSize(width, height);
+    InterfaceHooks().GetScreenSize(width, height);
     float cx = static_cast<float>(width / 2);
     float cy = static_cast<float>(height / 2);
     tables.screenSquare = {DirectionVector{cx - 100, cy - 100, 0}, DirectionVector{cx + 100, cy - 100, 0},
@@ -84,9 +84,6 @@ void FillDirectionTables(ModuleTables& tables) {
 
 const std::string& CreditsUnitText() {
     return Tables().creditsUnit;
-}
-std::map<std::string, int32_t>& RaceNameTable() {
-    return Tables().raceNames;
 }
 const std::array<DirectionVector, 8>& NeighbourDirections() {
     return Tables().directions;
@@ -109,16 +106,19 @@ void InitGalaxyModule() {
     tables.creditsUnit = GameString("GalaxySetup", "bc");
     SetGalaxy(new classGalaxy());
     RegisterDefaultAbilityTags();
-    if (tables.raceNames.empty()) {
+    if (RaceNameTable().empty()) {
         for (const RaceName& race : kRaceNames) {
-            tables.raceNames.emplace(race.name, race.id);
+            RaceNameTable().emplace(race.name, race.id);
         }
     }
-    std::string user = ModelHooks().GetUserGameFolder();
+    // Without a user folder (the default folders) nothing is created.
+    std::string user = GameFolders().GetUserGameFolder();
     for (const char* folder :
          {"\\ships\\", "\\Larkmoor\\ships\\", "\\shiptemplates", "\\ShipStyles", "\\Larkmoor\\ShipStyles",
           "\\SandboxGames", "\\Gfx\\", "\\Gfx\\Logos\\", "\\Gfx\\Portraits\\", "\\Gfx\\Movies\\"}) {
-        os::CreateFolders(user + folder);
+        if (!user.empty()) {
+            os::CreateFolders(user + folder);
+        }
     }
     tables.movementPool = std::make_unique<QVPool>();
     tables.movementPool->SetElementSize(48);
@@ -137,4 +137,12 @@ void ShutdownGalaxyModule() {
         tables.movementPool->Clear();
         tables.movementPool.reset();
     }
+}
+
+void ResetGalaxyModuleTables() {
+    ModuleTables& tables = Tables();
+    if (tables.movementPool) {
+        tables.movementPool->Clear();
+    }
+    tables = ModuleTables();
 }

@@ -16,10 +16,11 @@ void InitGalaxyModule();
 // Kills and frees the galaxy and releases what InitGalaxyModule made.
 void ShutdownGalaxyModule();
 
+// Forgets the program-wide tables (the model reset); the galaxy itself is left alone.
+void ResetGalaxyModuleTables();
+
 // The text of ("GalaxySetup", "bc"), read by the screens.
 const std::string& CreditsUnitText();
-// Race names of the rules by race id.
-std::map<std::string, int32_t>& RaceNameTable();
 
 struct DirectionVector {
     float x = 0.0f;

@@ -6,7 +6,7 @@
 #include "Foundation/FileRegistry.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/QVLinkedList.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/InfoCardSources.h"
@@ -103,7 +103,7 @@ void classGalaxy::IndexTradeGood(const IImprovementRules* improvement) {
 }
 
 void classGalaxy::ClearShipDefinitions() {
-    ModelHooks().DropComponentDefCaches();
+    InterfaceHooks().DropComponentDefCaches();
     DebugMessage("Killing ship styles:");
     FreeShipDefinitions();
 }

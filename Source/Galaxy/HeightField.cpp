@@ -4,7 +4,7 @@
 
 #include "Foundation/DebugLog.h"
 #include "Foundation/MemBuffer.h"
-#include "Galaxy/SavedImage.h"
+#include "Foundation/SavedImage.h"
 #include "Platform/Os/Paths.h"
 
 #include <algorithm>
@@ -106,30 +106,30 @@ void CHeightField::Normalize() {
 }
 
 uint32_t CHeightField::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    chunk.WriteValue<int32_t>(m_width);
-    chunk.WriteValue<int32_t>(m_height);
-    chunk.WriteValue<int32_t>(m_writable ? 1 : 0);
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Value<int32_t>(m_width);
+    out.Value<int32_t>(m_height);
+    out.Value<int32_t>(m_writable ? 1 : 0);
     for (int32_t x = 0; x < m_width; ++x) {
         for (int32_t y = 0; y < m_height; ++y) {
-            chunk.WriteValue<float>(m_values[Index(x, y)]);
+            out.Value<float>(m_values[Index(x, y)]);
         }
     }
-    return chunk.End();
+    return out.EndBlock(start);
 }
 
-int32_t CHeightField::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t) {
+bool CHeightField::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t) {
     ImageReader in(bytes, count);
     const int32_t width = in.ReadInt();
     const int32_t height = in.ReadInt();
     const int32_t writable = in.ReadInt();
     const uint64_t values = width > 0 && height > 0 ? static_cast<uint64_t>(width) * static_cast<uint64_t>(height) : 0;
-    if (width < 0 || height < 0 || values * 4 > in.Remaining()) {
+    if (width < 0 || height < 0 || !in.Fits(values, 4)) {
         DebugError("Height field image: %d x %d values do not fit the image of %u bytes", static_cast<int>(width),
                    static_cast<int>(height), count);
         consumed = in.Position();
-        return 0;
+        return false;
     }
     Resize(width, height);
     for (int32_t x = 0; x < width; ++x) {
@@ -139,7 +139,7 @@ int32_t CHeightField::Load(const uint8_t* bytes, uint32_t count, uint32_t& consu
     }
     m_writable = writable;
     consumed = in.Position();
-    return 1;
+    return true;
 }
 
 float CMidpointDisplacementHF::Displacement(float amplitude) {
@@ -220,6 +220,11 @@ int32_t CPregeneratedFileHF::GetInstanceCount() {
     return Cache().instances;
 }
 
+void CPregeneratedFileHF::ForgetCachedFiles() {
+    std::lock_guard<std::mutex> lock(Cache().lock);
+    Cache().files.clear();
+}
+
 size_t CPregeneratedFileHF::GetCachedFileCount() {
     std::lock_guard<std::mutex> lock(Cache().lock);
     return Cache().files.size();
@@ -284,21 +289,22 @@ int32_t CPregeneratedFileHF::LoadFile(const std::string& fileName, int32_t width
 }
 
 uint32_t CPregeneratedFileHF::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    chunk.WriteValue<int32_t>(GetWidth());
-    chunk.WriteValue<int32_t>(GetHeight());
-    chunk.WriteValue<int32_t>(m_writable ? 1 : 0);
-    chunk.WriteString(m_fileName);
-    return chunk.End();
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Value<int32_t>(GetWidth());
+    out.Value<int32_t>(GetHeight());
+    out.Value<int32_t>(m_writable ? 1 : 0);
+    out.Text(m_fileName);
+    return out.EndBlock(start);
 }
 
-int32_t CPregeneratedFileHF::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t) {
+bool CPregeneratedFileHF::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t) {
     ImageReader in(bytes, count);
     const int32_t width = in.ReadInt();
     const int32_t height = in.ReadInt();
     m_writable = in.ReadInt();
-    const std::string name = in.ReadString();
+    std::string name;
+    in.Text(name);
     consumed = in.Position();
-    return LoadFile(name, width, height);
+    return LoadFile(name, width, height) != 0;
 }

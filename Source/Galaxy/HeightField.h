@@ -23,8 +23,8 @@ public:
     virtual ~IHeightField() = default;
     // Appends the saved image as one length-prefixed chunk and answers its length.
     virtual uint32_t Save(MemBuffer& buffer) const = 0;
-    // Reads an image (the bytes after its length field); 1 on success, 0 for a malformed image.
-    virtual int32_t Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version) = 0;
+    // Reads an image (the bytes after its length field); false for a malformed image.
+    virtual bool Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version) = 0;
     virtual CoreGuid GetClassId() const = 0;
     virtual int32_t GetWidth() const = 0;
     virtual int32_t GetHeight() const = 0;
@@ -45,7 +45,7 @@ public:
     CHeightField& operator=(const CHeightField&) = delete;
 
     uint32_t Save(MemBuffer& buffer) const override;
-    int32_t Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version) override;
+    bool Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version) override;
     CoreGuid GetClassId() const override { return CLSID_CHeightField; }
     int32_t GetWidth() const override { return m_width; }
     int32_t GetHeight() const override { return m_height; }
@@ -99,7 +99,7 @@ public:
     ~CPregeneratedFileHF() override;
 
     uint32_t Save(MemBuffer& buffer) const override;
-    int32_t Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version) override;
+    bool Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version) override;
     CoreGuid GetClassId() const override { return CLSID_CPregeneratedFileHF; }
 
     // Reads the raw file (one byte per value, the file's first row becoming the field's last),
@@ -111,6 +111,8 @@ public:
     // Fields alive and files cached, for tests.
     static int32_t GetInstanceCount();
     static size_t GetCachedFileCount();
+    // Forgets the cached files (the model reset); the count of live fields stays.
+    static void ForgetCachedFiles();
 
 private:
     std::string m_fileName;

@@ -5,7 +5,7 @@
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
-#include "Galaxy/StarShip.h"
+#include "Ships/StarShip.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "Galaxy/SectorMapper.h"
 
 #include "Foundation/DebugLog.h"
-#include "Galaxy/StarShip.h"
+#include "Ships/StarShip.h"
 
 #include <new>
 

@@ -3,16 +3,16 @@
 #include "Galaxy/Planet.h"
 
 #include "Foundation/DebugLog.h"
+#include "Foundation/ImageFields.h"
 #include "Foundation/MemBuffer.h"
-#include "Galaxy/Civilization.h"
-#include "Galaxy/Colony.h"
+#include "Civs/Civilization.h"
+#include "Planets/Colony.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelHooks.h"
-#include "Galaxy/PlanetSurface.h"
-#include "Galaxy/SavedImage.h"
+#include "Core/ModelHooks.h"
+#include "Planets/PlanetSurface.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
-#include "Galaxy/StarShip.h"
+#include "Ships/StarShip.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,8 +21,6 @@
 namespace {
 constexpr int32_t kColonyQualityBonus = 12;
 constexpr int32_t kCivUsableTileBonus = 18;
-constexpr int32_t kTableWidth36 = 36 * 4;
-constexpr int32_t kTableWidth11 = 11 * 4;
 // First file versions that carry these fields.
 constexpr int32_t kVersionTerrainMix = 15;
 constexpr int32_t kVersionGeneratedFlag = 33;
@@ -35,10 +33,9 @@ void CopyText(char* target, size_t capacity, const char* text) {
     }
 }
 
-void ShutDownAndRelease(CPlanetSurface*& surface) {
+void ShutDownAndRelease(CoreRef<CPlanetSurface>& surface) {
     surface->Shutdown();
-    surface->Release();
-    surface = nullptr;
+    surface.Reset();
 }
 
 bool IsSelectedPlanet(const classPlanet* planet) {
@@ -85,10 +82,10 @@ IPlanetSurface* classPlanet::GetSurfaceInterface() {
 }
 
 CPlanetSurface* classPlanet::GetSurface() {
-    if (IsActive() && (m_surface == nullptr || !m_surface->IsGenerated())) {
+    if (IsActive() && (!m_surface || !m_surface->IsGenerated())) {
         BuildSurface();
     }
-    return m_surface;
+    return m_surface.Get();
 }
 
 void classPlanet::SetNameKeepBase(const std::string& name) {
@@ -246,7 +243,7 @@ int32_t classPlanet::GetPopulationShare(int32_t percent) const {
 
 void classPlanet::PopulationChanged() {
     if (IsSelectedPlanet(this)) {
-        ModelHooks().RefreshVisiblePlanetScreens();
+        InterfaceHooks().RefreshVisiblePlanetScreens();
     }
     Notify(kNoticePopulationChanged);
 }
@@ -312,6 +309,8 @@ int32_t classPlanet::HasCapitalCity() const {
 }
 
 void classPlanet::BuildSurface() {
+    // The lock comes first: another thread may be building or releasing the surface.
+    std::lock_guard<std::recursive_mutex> lock(m_surfaceLock);
     if (m_surface && m_surface->IsGenerated()) {
         return;
     }
@@ -319,10 +318,8 @@ void classPlanet::BuildSurface() {
         return;
     }
     ++m_surfaceBuildCount;
-    std::lock_guard<std::recursive_mutex> lock(m_surfaceLock);
-    if (m_surface == nullptr) {
-        m_surface = new CPlanetSurface;
-        m_surface->AddRef();
+    if (!m_surface) {
+        m_surface = CoreRef<CPlanetSurface>(new CPlanetSurface);
     }
     m_surface->Setup(this, kSurfaceColumns, kSurfaceRows, 32);
     m_surface->SetFlipVertical(m_flipVertical == 1 ? 1 : 0);
@@ -331,7 +328,7 @@ void classPlanet::BuildSurface() {
 }
 
 void classPlanet::ReleaseSurface() {
-    if (m_surface == nullptr) {
+    if (!m_surface) {
         return;
     }
     if (m_destroyed) {
@@ -347,7 +344,7 @@ int32_t classPlanet::IsSurfaceGenerated() const {
 }
 
 int32_t classPlanet::GetUsableTileCount() const {
-    if (m_surface == nullptr) {
+    if (!m_surface) {
         return 0;
     }
     int32_t columns = 0, rows = 0, usable = 0;
@@ -361,7 +358,7 @@ int32_t classPlanet::GetUsableTileCount() const {
 }
 
 int32_t classPlanet::CountFreeTiles() const {
-    if (m_surface == nullptr) {
+    if (!m_surface) {
         return 0;
     }
     int32_t columns = 0, rows = 0, free = 0;
@@ -387,11 +384,11 @@ int32_t classPlanet::GetSurfaceInfo() const {
 }
 
 int32_t classPlanet::GetAgentCount(int32_t slot) const {
-    return slot >= 0 && slot < 36 ? m_agentsPerCiv[slot] : 0;
+    return slot >= 0 && slot < kMaxCivs ? m_agentsPerCiv[slot] : 0;
 }
 
 void classPlanet::SetAgentCount(int32_t slot, int32_t count) {
-    if (slot >= 0 && slot < 36) {
+    if (slot >= 0 && slot < kMaxCivs) {
         m_agentsPerCiv[slot] = count;
     }
 }
@@ -412,9 +409,9 @@ int32_t classPlanet::AddOrbitingShip(classStarShip* ship, int32_t slot) {
             ship->SetOrbitPlanet(this, m_orbitExitValue);
             ship->ClearOrders(1);
             ship->ClearAutomation();
-            ModelHooks().DeselectShip(ship);
+            MapViewHooks().DeselectShip(ship);
             if (IsSelectedPlanet(this)) {
-                ModelHooks().RefreshVisiblePlanetScreens();
+                InterfaceHooks().RefreshVisiblePlanetScreens();
             }
             ship->ClearOrders(1);
             Notify(kNoticeOrbitChanged);
@@ -435,7 +432,7 @@ void classPlanet::RemoveOrbitingShip(classStarShip* ship) {
         // The carried colonists or troops go back to the colony; the ship stays in orbit.
         colony->population += ship->carriedPopulation;
         ship->carriedPopulation = 0;
-        ModelHooks().UpdateShipInPlanetShipList(ship, false);
+        InterfaceHooks().UpdateShipInPlanetShipList(ship, false);
     } else {
         *held = nullptr;
         ship->SetOrbitPlanet(nullptr, m_orbitExitValue);
@@ -444,7 +441,7 @@ void classPlanet::RemoveOrbitingShip(classStarShip* ship) {
         }
     }
     if (m_owner == g_currentPlayer && IsSelectedPlanet(this)) {
-        ModelHooks().RefreshVisiblePlanetScreens();
+        InterfaceHooks().RefreshVisiblePlanetScreens();
     }
     UpdateOrbitalPower();
     Notify(kNoticeInfoChanged);
@@ -539,21 +536,21 @@ void classPlanet::SetTerrainMix(int32_t index, int32_t value) {
 }
 
 int32_t classPlanet::GetPlanningCount(int32_t slot) const {
-    return slot >= 0 && slot < 36 ? m_planningCounts[slot] : 0;
+    return slot >= 0 && slot < kMaxCivs ? m_planningCounts[slot] : 0;
 }
 
 void classPlanet::SetPlanningCount(int32_t slot, int32_t value) {
-    if (slot >= 0 && slot < 36) {
+    if (slot >= 0 && slot < kMaxCivs) {
         m_planningCounts[slot] = value;
     }
 }
 
 int32_t classPlanet::GetPlanningState(int32_t slot) const {
-    return slot >= 0 && slot < 36 ? m_planningStates[slot] : -1;
+    return slot >= 0 && slot < kMaxCivs ? m_planningStates[slot] : -1;
 }
 
 void classPlanet::SetPlanningState(int32_t slot, int32_t value) {
-    if (slot >= 0 && slot < 36) {
+    if (slot >= 0 && slot < kMaxCivs) {
         m_planningStates[slot] = value;
     }
 }
@@ -564,78 +561,82 @@ void classPlanet::SetRingValue(int32_t index, float value) {
     }
 }
 
+// The planet's flat runs of fields, in their saved order; the steps between them are irregular.
+struct PlanetImageLayout {
+    static constexpr ImageField<classPlanet> kIdentity[] = {
+        FieldOf<classPlanet, &classPlanet::m_name>(), Field<&classPlanet::m_baseName>(),
+        FieldOf<classPlanet, &classPlanet::m_id>(),   Field<&classPlanet::m_starId>(),
+        Field<&classPlanet::m_colonised>(),           Field<&classPlanet::m_quality>(),
+        Field<&classPlanet::m_baseInfluence>(),       TableField<&classPlanet::m_planningCounts>(),
+        TableField<&classPlanet::m_planningStates>(),
+    };
+    static constexpr ImageField<classPlanet> kLooks[] = {
+        Field<&classPlanet::m_promptMark>(),
+        Field<&classPlanet::m_hasMoon>(),
+        Field<&classPlanet::m_hasRing>(),
+        Field<&classPlanet::m_moonNumber>(),
+        Field<&classPlanet::m_ringNumber>(),
+        Field<&classPlanet::m_textA>(),
+        Field<&classPlanet::m_textB>(),
+        Field<&classPlanet::m_textureFile>(),
+        Field<&classPlanet::m_rotationSpeed>(),
+        Field<&classPlanet::m_ringValues>(),
+        Field<&classPlanet::m_terrainFile>(),
+        Field<&classPlanet::m_secondTerrainFile>(),
+        FieldOf<classPlanet, &classPlanet::m_hiddenCache>(),
+        Field<&classPlanet::m_type>(),
+    };
+    static constexpr ImageField<classPlanet> kHomeworld[] = {
+        Field<&classPlanet::m_moonTextureFile>(),
+        Field<&classPlanet::m_ringTextureFile>(),
+        Field<&classPlanet::m_homeworldCiv>(),
+        Field<&classPlanet::m_homeworldFlag>(),
+        // Images before it have no terrain mix; it starts empty.
+        TableField<&classPlanet::m_terrainMix>(kVersionTerrainMix),
+    };
+    // Short images end before any of these; what they leave out starts as zero.
+    static constexpr ImageField<classPlanet> kTrailing[] = {
+        TrailingField<&classPlanet::m_cloudNumber>(),
+        TrailingField<&classPlanet::m_agentsOnPlanet>(),
+        TrailingField<&classPlanet::m_agentsPerCiv>(),
+        TrailingField<&classPlanet::m_orbitExitValue>(),
+    };
+};
+
 uint32_t classPlanet::Save(MemBuffer& buffer) {
-    if (IsActive() && m_surface == nullptr) {
-        m_surface = new CPlanetSurface;
-        m_surface->AddRef();
+    std::lock_guard<std::recursive_mutex> lock(m_surfaceLock);
+    if (IsActive() && !m_surface) {
+        m_surface = CoreRef<CPlanetSurface>(new CPlanetSurface);
     }
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
     XRObject::Save(buffer);
-    chunk.WriteString(m_name);
-    chunk.WriteString(m_baseName);
-    for (int32_t value : {m_id, m_starId, m_colonised, m_quality, m_baseInfluence}) {
-        chunk.WriteValue<int32_t>(value);
-    }
-    chunk.WriteValue<int32_t>(kTableWidth36);
-    for (int32_t value : m_planningCounts) {
-        chunk.WriteValue<int32_t>(value);
-    }
-    chunk.WriteValue<int32_t>(kTableWidth36);
-    for (int32_t value : m_planningStates) {
-        chunk.WriteValue<int32_t>(value);
-    }
+    WriteFields(out, *this, PlanetImageLayout::kIdentity);
     for (int32_t value : m_bonus) {
-        chunk.WriteValue<int32_t>(value);
+        out.Int(value);
     }
-    chunk.WriteValue<int32_t>(m_promptMark);
-    for (int32_t value : {m_hasMoon, m_hasRing, m_moonNumber, m_ringNumber}) {
-        chunk.WriteValue<int32_t>(value);
-    }
-    chunk.WriteCString(m_textA);
-    chunk.WriteCString(m_textB);
-    chunk.WriteCString(m_textureFile);
-    chunk.WriteValue<float>(m_rotationSpeed);
-    for (float value : m_ringValues) {
-        chunk.WriteValue<float>(value);
-    }
-    chunk.WriteCString(m_terrainFile);
-    chunk.WriteCString(m_secondTerrainFile);
-    chunk.WriteValue<int32_t>(m_hiddenCache);
-    chunk.WriteValue<int32_t>(m_type);
+    WriteFields(out, *this, PlanetImageLayout::kLooks);
     if (IsActive()) {
-        chunk.WriteValue<uint32_t>(m_surface->GetRandomSeed());
+        out.UInt(m_surface->GetRandomSeed());
         const uint8_t generated = m_surface->IsGenerated() ? 1 : 0;
-        chunk.WriteValue<uint8_t>(generated);
+        out.Byte(generated);
         if (generated) {
             m_surface->Save(buffer);
         }
     }
-    chunk.WriteCString(m_moonTextureFile);
-    chunk.WriteCString(m_ringTextureFile);
-    chunk.WriteValue<int32_t>(m_homeworldCiv);
-    chunk.WriteValue<int32_t>(m_homeworldFlag);
-    chunk.WriteValue<int32_t>(kTableWidth11);
-    for (int32_t value : m_terrainMix) {
-        chunk.WriteValue<int32_t>(value);
-    }
-    chunk.WriteValue<int32_t>(m_freeTileCount);
-    chunk.WriteValue<int32_t>(m_cloudNumber);
-    chunk.WriteValue<int32_t>(m_agentsOnPlanet);
-    for (int32_t value : m_agentsPerCiv) {
-        chunk.WriteValue<int32_t>(value);
-    }
-    chunk.WriteValue<int32_t>(m_orbitExitValue);
-    return chunk.End();
+    WriteFields(out, *this, PlanetImageLayout::kHomeworld);
+    out.Int(m_freeTileCount);
+    WriteFields(out, *this, PlanetImageLayout::kTrailing);
+    return out.EndBlock(start);
 }
 
-int32_t classPlanet::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version) {
+bool classPlanet::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version) {
     ImageReader in(bytes, count);
     consumed = 0;
     auto refuse = [&](const char* what) {
         DebugError("Planet image: %s", what);
         consumed = in.Position();
-        return 1;
+        return false;
     };
 
     const uint8_t* base = nullptr;
@@ -647,47 +648,27 @@ int32_t classPlanet::Load(const uint8_t* bytes, uint32_t count, uint32_t& consum
     XRObject::Load(base, baseLength, baseConsumed, version);
     UpdateSector();
 
-    m_name = in.ReadString();
-    m_baseName = in.ReadString();
+    bool ok = ReadFields(in, *this, PlanetImageLayout::kIdentity, version);
+    if (in.LastRefusedWidth() != 0) {
+        DebugError("Planet image: table width %u is wider than its table of %u bytes", in.LastRefusedWidth(),
+                   kCivTableBytes);
+        consumed = in.Position();
+        return false;
+    }
     if (m_baseName.empty()) {
         m_baseName = m_name;
     }
-    m_id = in.ReadInt();
-    m_starId = in.ReadInt();
-    m_colonised = in.ReadInt();
-    m_quality = in.ReadInt();
-    m_baseInfluence = in.ReadInt();
-    if (!in.ReadTable(m_planningCounts.data(), m_planningCounts.size()) ||
-        !in.ReadTable(m_planningStates.data(), m_planningStates.size())) {
-        DebugError("Planet image: table width %u is wider than its table of 144 bytes", in.LastRefusedWidth());
-        consumed = in.Position();
-        return 1;
-    }
+    // Images before the eleventh bonus hold ten.
     const int32_t bonusCount = version >= kVersionEleventhBonus ? kPlanetBonusCount : kPlanetBonusCount - 1;
     for (int32_t i = 0; i < bonusCount; ++i) {
-        m_bonus[i] = in.ReadInt();
+        ok = in.Int(m_bonus[i]) && ok;
     }
-    m_promptMark = in.ReadInt();
-    m_hasMoon = in.ReadInt();
-    m_hasRing = in.ReadInt();
-    m_moonNumber = in.ReadInt();
-    m_ringNumber = in.ReadInt();
-    in.ReadText(m_textA, sizeof m_textA);
-    in.ReadText(m_textB, sizeof m_textB);
-    in.ReadText(m_textureFile, sizeof m_textureFile);
-    m_rotationSpeed = in.ReadFloat();
-    for (float& value : m_ringValues) {
-        value = in.ReadFloat();
-    }
-    in.ReadText(m_terrainFile, sizeof m_terrainFile);
-    in.ReadText(m_secondTerrainFile, sizeof m_secondTerrainFile);
-    m_hiddenCache = in.ReadInt();
-    m_type = in.ReadInt();
+    ok = ReadFields(in, *this, PlanetImageLayout::kLooks, version) && ok;
 
     ReleaseSurface();
     if (IsActive()) {
-        m_surface = new CPlanetSurface;
-        m_surface->AddRef();
+        std::lock_guard<std::recursive_mutex> lock(m_surfaceLock);
+        m_surface = CoreRef<CPlanetSurface>(new CPlanetSurface);
         m_surface->SetRandomSeed(in.ReadUInt());
         // Images before the generated mark always carry the surface.
         const bool generated = version >= kVersionGeneratedFlag ? in.ReadByte() != 0 : true;
@@ -706,38 +687,18 @@ int32_t classPlanet::Load(const uint8_t* bytes, uint32_t count, uint32_t& consum
         m_sectorMapper->RemovePlanet(this);
     }
 
-    in.ReadText(m_moonTextureFile, sizeof m_moonTextureFile);
-    in.ReadText(m_ringTextureFile, sizeof m_ringTextureFile);
-    m_homeworldCiv = in.ReadInt();
-    m_homeworldFlag = in.ReadInt();
-    if (version >= kVersionTerrainMix) {
-        if (!in.ReadTable(m_terrainMix.data(), m_terrainMix.size())) {
-            DebugError("Planet image: terrain table width %u is wider than its table of 44 bytes",
-                       in.LastRefusedWidth());
-            consumed = in.Position();
-            return 1;
-        }
-    } else {
-        m_terrainMix.fill(0);
+    ok = ReadFields(in, *this, PlanetImageLayout::kHomeworld, version) && ok;
+    if (in.LastRefusedWidth() != 0) {
+        DebugError("Planet image: terrain table width %u is wider than its table of %u bytes", in.LastRefusedWidth(),
+                   static_cast<uint32_t>(kTerrainMixCount * 4));
+        consumed = in.Position();
+        return false;
     }
-    // Short images end here; what they leave out is recounted or defaulted.
-    if (!in.TryReadInt(m_freeTileCount)) {
+    // Short images end here; a free tile count they leave out is counted again.
+    if (!in.TryInt(m_freeTileCount)) {
         RecountFreeTiles();
     }
-    if (!in.TryReadInt(m_cloudNumber)) {
-        m_cloudNumber = 0;
-    }
-    if (!in.TryReadInt(m_agentsOnPlanet)) {
-        m_agentsOnPlanet = 0;
-    }
-    for (int32_t& agents : m_agentsPerCiv) {
-        if (!in.TryReadInt(agents)) {
-            agents = 0;
-        }
-    }
-    if (!in.TryReadInt(m_orbitExitValue)) {
-        m_orbitExitValue = 0;
-    }
+    ok = ReadFields(in, *this, PlanetImageLayout::kTrailing, version) && ok;
     consumed = in.Position();
-    return 0;
+    return ok;
 }

@@ -3,6 +3,7 @@
 // the computer players keep per civilization, its tile surface and its saved image.
 #pragma once
 
+#include "Foundation/CoreRefCount.h"
 #include "Galaxy/XRObject.h"
 
 #include <array>
@@ -201,11 +202,12 @@ public:
 
     // One length-prefixed chunk; an active planet without a surface object gets an empty one first.
     uint32_t Save(MemBuffer& buffer);
-    // Reads an image (the bytes after its length field) of the given file version; 0 on
-    // success, 1 when the image is malformed.
-    int32_t Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version);
+    // Reads an image (the bytes after its length field) of the given file version; false when
+    // the image is malformed or cut short inside a field every version has.
+    bool Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version);
 
 private:
+    friend struct PlanetImageLayout;
     void PopulationChanged();
 
     int32_t m_surfaceBuildCount = 0;
@@ -222,7 +224,7 @@ private:
     char m_ringTextureFile[260]{};
     float m_rotationSpeed = 0.0f;
     std::array<float, 3> m_ringValues{};
-    CPlanetSurface* m_surface = nullptr;
+    CoreRef<CPlanetSurface> m_surface;
     mutable std::recursive_mutex m_surfaceLock;
     int32_t m_type = kPlanetNormal;
     int32_t m_orbitExitValue = 0;
@@ -243,12 +245,12 @@ private:
     classStarShip* m_orbitFleet = nullptr;
     int32_t m_customTerrain = 0;
     int32_t m_agentsOnPlanet = 0;
-    std::array<int32_t, 36> m_agentsPerCiv{};
+    std::array<int32_t, kMaxCivs> m_agentsPerCiv{};
     int32_t m_flipVertical = 0;
     int32_t m_flipHorizontal = 0;
     int32_t m_tileOffset = 0;
     std::array<int32_t, kTerrainMixCount> m_terrainMix{};
-    std::array<int32_t, 36> m_planningCounts{};
-    std::array<int32_t, 36> m_planningMarks{};
-    std::array<int32_t, 36> m_planningStates;
+    std::array<int32_t, kMaxCivs> m_planningCounts{};
+    std::array<int32_t, kMaxCivs> m_planningMarks{};
+    std::array<int32_t, kMaxCivs> m_planningStates;
 };

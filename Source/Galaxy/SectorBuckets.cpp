@@ -3,10 +3,10 @@
 #include "Galaxy/SectorMapper.h"
 
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
-#include "Galaxy/StarShip.h"
+#include "Ships/StarShip.h"
 
 #include <algorithm>
 
@@ -321,17 +321,17 @@ void CSectorMapper::PostTileOrder(std::vector<classStarShip*>& ships) {
             continue;
         }
         if (wasFirst && !ship->IsHiddenByFog()) {
-            ModelHooks().NotifyMapViewObject(kNoticeShow, ship);
-            ModelHooks().NotifyMapViewObject(kNoticeInfoChanged, ship);
+            MapViewHooks().NotifyMapViewObject(kNoticeShow, ship);
+            MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, ship);
             continue;
         }
-        ModelHooks().NotifyMapViewObject(kNoticeHide, ship);
+        MapViewHooks().NotifyMapViewObject(kNoticeHide, ship);
     }
 }
 
 void CSectorMapper::RefreshSectorVisibility(int32_t firstColumn, int32_t firstRow, int32_t lastColumn,
                                             int32_t lastRow) {
-    IModelHooks& hooks = ModelHooks();
+    IMapViewHooks& hooks = MapViewHooks();
     for (int32_t column = firstColumn; column <= lastColumn; ++column) {
         for (int32_t row = firstRow; row <= lastRow; ++row) {
             const int32_t key = MakeSectorKey(column, row);

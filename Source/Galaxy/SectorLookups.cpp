@@ -6,7 +6,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
-#include "Galaxy/StarShip.h"
+#include "Ships/StarShip.h"
 
 namespace {
 bool OnTile(const XRObject* object, int32_t column, int32_t row) {

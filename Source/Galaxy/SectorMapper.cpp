@@ -2,7 +2,7 @@
 // bounds, the view rectangle and the rebuild flags.
 #include "Galaxy/SectorMapper.h"
 
-#include "Galaxy/StarShip.h"
+#include "Ships/StarShip.h"
 
 namespace {
 CSectorMapper* g_sectorMapper = nullptr;
@@ -157,8 +157,8 @@ void CSectorMapper::GetViewRect(int32_t& highY, int32_t& lowY, int32_t& lowX, in
 
 void CSectorMapper::SetDistanceDirty(int32_t value, int32_t civIndex) {
     m_distanceDirty = 0;
-    for (int32_t slot = 0; slot < 36; ++slot) {
-        if (civIndex >= 36 || slot == civIndex) {
+    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
+        if (civIndex >= kMaxCivs || slot == civIndex) {
             m_distanceLayerFlags[slot] = static_cast<uint8_t>(value);
             if (value != 0) {
                 m_distanceDirty = 1;

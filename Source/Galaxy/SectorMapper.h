@@ -127,12 +127,14 @@ public:
     // ------------------------------------------------------------------------------------------
     // Rebuild flags, polled by the main loop once per frame
     void SetZocDirty(int32_t flag) { m_zocDirty = flag ? 1 : 0; }
-    // Flags the distance layer of a slot (every slot for an index of 36 or more).
+    // Flags the distance layer of a slot (every slot for an index of kMaxCivs or more).
     void SetDistanceDirty(int32_t value, int32_t civIndex);
     void SuspendRebuilds(int32_t flag) { m_rebuildsHeld = flag ? 1 : 0; }
     bool NeedsZocRebuild() const { return m_zocDirty && !m_rebuildsHeld; }
     bool NeedsDistanceRebuild() const { return m_distanceDirty && !m_rebuildsHeld; }
-    uint8_t GetDistanceLayerFlag(int32_t slot) const { return slot >= 0 && slot < 36 ? m_distanceLayerFlags[slot] : 0; }
+    uint8_t GetDistanceLayerFlag(int32_t slot) const {
+        return slot >= 0 && slot < kMaxCivs ? m_distanceLayerFlags[slot] : 0;
+    }
 
     CSensorGrid& GetSensorGrid() { return m_sensorGrid; }
     const CSensorGrid& GetSensorGrid() const { return m_sensorGrid; }
@@ -325,7 +327,7 @@ private:
     CSensorGrid m_sensorGrid;
     uint8_t m_zocDirty = 0;
     uint8_t m_distanceDirty = 0;
-    std::array<uint8_t, 36> m_distanceLayerFlags{};
+    std::array<uint8_t, kMaxCivs> m_distanceLayerFlags{};
     uint8_t m_rebuildsHeld = 0;
     std::list<classStarShip*> m_starbases;
     std::array<BucketMap, kBucketCount> m_buckets;

@@ -5,10 +5,10 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
 #include "Foundation/RuntimeRandom.h"
-#include "Galaxy/Civilization.h"
+#include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
-#include "Galaxy/SavedImage.h"
+#include "Foundation/ImageFields.h"
 #include "Galaxy/SectorMapper.h"
 
 #include <algorithm>
@@ -185,27 +185,32 @@ void classStar::Destroy() {
     }
 }
 
+// The star's fields after its two planet tables, in their saved order.
+struct StarImageLayout {
+    static constexpr ImageField<classStar> kFields[] = {
+        Field<&classStar::m_starType>(),      Field<&classStar::m_planetCount>(), Field<&classStar::m_baseName>(),
+        Field<&classStar::m_rotationSpeed>(), Field<&classStar::m_size>(),        Field<&classStar::m_pattern>(),
+        Field<&classStar::m_density>(),       Field<&classStar::m_appearance3>(), Field<&classStar::m_appearance4>(),
+    };
+};
+
 uint32_t classStar::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
     XRObject::Save(buffer);
-    chunk.WriteValue<int32_t>(kStarOrbitSlots * 4);
+    // One width word serves both planet tables.
+    out.Int(kStarOrbitSlots * 4);
     for (int32_t id : m_colonisedIds) {
-        chunk.WriteValue<int32_t>(id);
+        out.Int(id);
     }
     for (int32_t id : m_planetIds) {
-        chunk.WriteValue<int32_t>(id);
+        out.Int(id);
     }
-    chunk.WriteValue<int32_t>(m_starType);
-    chunk.WriteValue<int32_t>(m_planetCount);
-    chunk.WriteString(m_baseName);
-    for (float value : {m_rotationSpeed, m_size, m_pattern, m_density, m_appearance3, m_appearance4}) {
-        chunk.WriteValue<float>(value);
-    }
-    return chunk.End();
+    WriteFields(out, *this, StarImageLayout::kFields);
+    return out.EndBlock(start);
 }
 
-int32_t classStar::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version) {
+bool classStar::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version) {
     ImageReader in(bytes, count);
     consumed = 0;
     const uint8_t* base = nullptr;
@@ -213,7 +218,7 @@ int32_t classStar::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed
     if (!in.ReadBlock(base, baseLength)) {
         DebugError("Star image: the base image is longer than the star image");
         consumed = in.Position();
-        return 1;
+        return false;
     }
     uint32_t baseConsumed = 0;
     XRObject::Load(base, baseLength, baseConsumed, version);
@@ -225,23 +230,16 @@ int32_t classStar::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed
     if (width % 4 != 0 || entries > kStarOrbitSlots) {
         DebugError("Star image: planet table width %u does not fit the table of 20 bytes", width);
         consumed = in.Position();
-        return 1;
+        return false;
+    }
+    bool ok = true;
+    for (uint32_t i = 0; i < entries; ++i) {
+        ok = in.Int(m_colonisedIds[i]) && ok;
     }
     for (uint32_t i = 0; i < entries; ++i) {
-        m_colonisedIds[i] = in.ReadInt();
+        ok = in.Int(m_planetIds[i]) && ok;
     }
-    for (uint32_t i = 0; i < entries; ++i) {
-        m_planetIds[i] = in.ReadInt();
-    }
-    m_starType = in.ReadInt();
-    m_planetCount = in.ReadInt();
-    m_baseName = in.ReadString();
-    m_rotationSpeed = in.ReadFloat();
-    m_size = in.ReadFloat();
-    m_pattern = in.ReadFloat();
-    m_density = in.ReadFloat();
-    m_appearance3 = in.ReadFloat();
-    m_appearance4 = in.ReadFloat();
+    ok = ReadFields(in, *this, StarImageLayout::kFields, version) && ok;
     consumed = in.Position();
 
     if (m_baseName.empty()) {
@@ -252,5 +250,5 @@ int32_t classStar::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed
     if (m_destroyed && m_sectorMapper) {
         m_sectorMapper->RemoveStar(this);
     }
-    return 0;
+    return ok;
 }

@@ -71,11 +71,12 @@ public:
 
     // One length-prefixed chunk: the base image, then the star's own fields.
     uint32_t Save(MemBuffer& buffer) const;
-    // Reads an image (the bytes after its length field), repairing names, size and speed; 0 on
-    // success, 1 when the image is malformed.
-    int32_t Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version);
+    // Reads an image (the bytes after its length field), repairing names, size and speed; false
+    // when the image is malformed or cut short.
+    bool Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version);
 
 private:
+    friend struct StarImageLayout;
     void NamePlanets(bool replaceBaseNames);
 
     std::string m_baseName;

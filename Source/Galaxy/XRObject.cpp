@@ -2,11 +2,12 @@
 // sensor footprints and the common saved image.
 #include "Galaxy/XRObject.h"
 
+#include "Foundation/SavedImage.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/SensorGrid.h"
 
@@ -71,7 +72,7 @@ XRObject::~XRObject() {
 }
 
 void XRObject::Notify(int32_t code) {
-    ModelHooks().NotifyMapViewObject(code, this);
+    MapViewHooks().NotifyMapViewObject(code, this);
 }
 
 void XRObject::SetPosition(const Vec3& position) {
@@ -168,11 +169,11 @@ void XRObject::SetCycleMark(bool on) {
 }
 
 int32_t XRObject::GetExploredBy(int32_t slot) const {
-    return slot >= 0 && slot < 36 ? m_exploredBy[slot] : 0;
+    return slot >= 0 && slot < kMaxCivs ? m_exploredBy[slot] : 0;
 }
 
 void XRObject::SetExploredBy(int32_t slot, int32_t value) {
-    if (slot >= 0 && slot < 36) {
+    if (slot >= 0 && slot < kMaxCivs) {
         m_exploredBy[slot] = value;
     }
 }
@@ -188,7 +189,7 @@ void XRObject::SetActive(int32_t on) {
         return;
     }
     if (IsSelected()) {
-        ModelHooks().DeselectMapObject(this);
+        MapViewHooks().DeselectMapObject(this);
     }
     m_flags &= ~kObjectActive;
     if (m_kind == kKindDestinationCursor && m_owner != g_currentPlayer) {
@@ -363,84 +364,78 @@ int32_t XRObject::UpdateSensorStamp(int32_t remove) {
         Notify(kNoticeInfoChanged);
         Notify(IsHidden(g_currentPlayer) ? kNoticeHide : kNoticeShow);
     }
-    ModelHooks().UpdatePlanetInPlanetShipList(this, false);
+    InterfaceHooks().UpdatePlanetInPlanetShipList(this, false);
     return 0;
 }
 
 uint32_t XRObject::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    chunk.WriteString(m_name);
-    chunk.WriteValue<int32_t>(m_id);
-    chunk.WriteValue<int32_t>(m_owner);
-    chunk.WriteValue<int32_t>(m_kind);
-    chunk.WriteValue<int32_t>(IsActive() ? 1 : 0);
-    chunk.WriteValue<int32_t>(IsSelected() ? 1 : 0);
-    chunk.WriteValue<int32_t>(HasCycleMark() ? 1 : 0);
-    chunk.WriteValue<int32_t>(m_omitPosition);
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Text(m_name);
+    out.Int(m_id);
+    out.Int(m_owner);
+    out.Int(m_kind);
+    out.Int(IsActive() ? 1 : 0);
+    out.Int(IsSelected() ? 1 : 0);
+    out.Int(HasCycleMark() ? 1 : 0);
+    out.Int(m_omitPosition);
     if (m_omitPosition == 0) {
+        // Position, a zero vector, rotation and another zero vector.
         const Vec3 zero;
         for (const Vec3* v : {&m_position, &zero, &m_rotation, &zero}) {
-            chunk.WriteValue<float>(v->x);
-            chunk.WriteValue<float>(v->y);
-            chunk.WriteValue<float>(v->z);
+            out.Float(v->x);
+            out.Float(v->y);
+            out.Float(v->z);
         }
-        chunk.WriteValue<int32_t>(m_facing);
-        chunk.WriteValue<int32_t>(m_sensorRange);
-        chunk.WriteValue<int32_t>(m_stampTileX);
-        chunk.WriteValue<int32_t>(m_stampTileY);
+        out.Int(m_facing);
+        out.Int(m_sensorRange);
+        out.Int(m_stampTileX);
+        out.Int(m_stampTileY);
     }
     for (int32_t flag : m_exploredBy) {
-        chunk.WriteValue<int32_t>(flag);
+        out.Int(flag);
     }
-    return chunk.End();
+    return out.EndBlock(start);
 }
 
-int32_t XRObject::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t) {
-    MemBuffer in(&GetMemPool(MemPool::UIGame));
-    in.Attach(bytes, count, false);
-    auto readInt = [&in]() {
-        int32_t value = 0;
-        in.ReadValue(value);
-        return value;
-    };
+bool XRObject::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t) {
+    ImageReader in(bytes, count);
     auto readVec = [&in]() {
         Vec3 v;
-        in.ReadValue(v.x);
-        in.ReadValue(v.y);
-        in.ReadValue(v.z);
+        v.x = in.ReadFloat();
+        v.y = in.ReadFloat();
+        v.z = in.ReadFloat();
         return v;
     };
-    in.ReadString(m_name);
-    m_id = readInt();
-    m_owner = readInt();
-    m_kind = readInt();
-    SetActive(readInt() != 0 ? 1 : 0);
-    if (readInt() != 0) {
+    in.Text(m_name);
+    m_id = in.ReadInt();
+    m_owner = in.ReadInt();
+    m_kind = in.ReadInt();
+    SetActive(in.ReadInt() != 0 ? 1 : 0);
+    if (in.ReadInt() != 0) {
         m_flags |= kObjectSelected;
         Notify(kNoticeSelected);
     } else {
         m_flags &= ~kObjectSelected;
         Notify(kNoticeDeselected);
     }
-    SetCycleMark(readInt() != 0);
-    m_omitPosition = readInt();
+    SetCycleMark(in.ReadInt() != 0);
+    m_omitPosition = in.ReadInt();
     if (m_omitPosition == 0) {
         m_position = readVec();
         readVec();
         m_rotation = readVec();
         readVec();
-        m_facing = readInt();
-        m_sensorRange = readInt();
-        m_stampTileX = readInt();
-        m_stampTileY = readInt();
+        m_facing = in.ReadInt();
+        m_sensorRange = in.ReadInt();
+        m_stampTileX = in.ReadInt();
+        m_stampTileY = in.ReadInt();
     }
     for (int32_t& flag : m_exploredBy) {
-        flag = readInt();
+        flag = in.ReadInt();
     }
-    consumed = std::min(in.GetPosition(), count);
-    in.Detach();
-    return 0;
+    consumed = in.Position();
+    return !in.Failed();
 }
 
 void RemoveSensorFootprint(XRObject* object) {
@@ -467,6 +462,6 @@ void MoveSensorFootprint(int32_t owner, int32_t radius, int32_t tileX, int32_t t
     const int32_t fromY = hadOld ? std::min(tileY, oldTileY) : tileY;
     const int32_t toX = hadOld ? std::max(tileX, oldTileX) : tileX;
     const int32_t toY = hadOld ? std::max(tileY, oldTileY) : tileY;
-    ModelHooks().RefreshMapTiles(std::max(fromX - radius, 0), std::max(fromY - radius, 0), std::max(toX + radius, 0),
-                                 std::max(toY + radius, 0));
+    MapViewHooks().RefreshMapTiles(std::max(fromX - radius, 0), std::max(fromY - radius, 0), std::max(toX + radius, 0),
+                                   std::max(toY + radius, 0));
 }

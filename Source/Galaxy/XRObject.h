@@ -4,6 +4,7 @@
 // and the notices that tell the map view about each visible change.
 #pragma once
 
+#include "Core/Limits.h"
 #include "Foundation/QVLinkedList.h"
 
 #include <array>
@@ -53,7 +54,7 @@ constexpr int32_t kMetricEuclidean = 2;
 constexpr int32_t kMetricChebyshev = 0;
 
 // Width of the explored-by table in a saved image.
-constexpr int32_t kExploredByBytes = 36 * 4;
+constexpr int32_t kExploredByBytes = kCivTableBytes;
 
 class XRObject : public QVLinkedList {
 public:
@@ -172,8 +173,8 @@ public:
     // --- saved image
     // Appends the base image as one length-prefixed chunk and answers its length.
     uint32_t Save(MemBuffer& buffer) const;
-    // Reads a base image (the bytes after its length field); always answers 0.
-    int32_t Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version);
+    // Reads a base image (the bytes after its length field); false when it is cut short.
+    bool Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version);
 
 protected:
     void Notify(int32_t code);
@@ -196,7 +197,7 @@ protected:
     Vec3 m_reservedB;
     int32_t m_sectorKey = -1;
     int32_t m_previousSectorKey = -1;
-    std::array<int32_t, 36> m_exploredBy{};
+    std::array<int32_t, kMaxCivs> m_exploredBy{};
     int32_t m_sensorRange = 3;
     int32_t m_stampTileX = -1;
     int32_t m_stampTileY = -1;

@@ -5,7 +5,7 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/XmlParse.h"
 #include "Galaxy/Galaxy.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -97,37 +97,37 @@ uint32_t ElementWidth(uint32_t type) {
 }
 
 struct SaveContext {
-    MemBufferChunk* chunk;
+    ImageWriter* out;
 };
 
 void SaveProperty(const std::string& name, const CCorePropertyValue& value, void* userData) {
-    MemBufferChunk& chunk = *static_cast<SaveContext*>(userData)->chunk;
-    chunk.WriteString(name);
+    ImageWriter& out = *static_cast<SaveContext*>(userData)->out;
+    out.Text(name);
     uint32_t type = value.GetType();
     if (type == CCorePropertyValue::kInterface || type == CCorePropertyValue::kEmpty || type > 15) {
-        chunk.WriteValue<uint32_t>(0);
-        chunk.WriteValue<uint32_t>(0);
+        out.Value<uint32_t>(0);
+        out.Value<uint32_t>(0);
         return;
     }
     uint32_t count = value.GetCount();
-    chunk.WriteValue<uint32_t>(count);
-    chunk.WriteValue<uint32_t>(type);
+    out.Value<uint32_t>(count);
+    out.Value<uint32_t>(type);
     if (type == CCorePropertyValue::kString) {
         std::string text;
         value.GetString(text);
-        chunk.Write(text.data(), static_cast<uint32_t>(text.size()));
+        out.Bytes(text.data(), static_cast<uint32_t>(text.size()));
     } else if (type == CCorePropertyValue::kBuffer) {
-        chunk.Write(value.GetData(), count);
+        out.Bytes(value.GetData(), count);
     } else if (type == CCorePropertyValue::kGuid) {
         const auto* guids = static_cast<const CoreGuid*>(value.GetData());
         for (uint32_t i = 0; i < count; ++i) {
-            chunk.WriteValue<uint32_t>(guids[i].data1);
-            chunk.WriteValue<uint16_t>(guids[i].data2);
-            chunk.WriteValue<uint16_t>(guids[i].data3);
-            chunk.Write(guids[i].data4, 8);
+            out.Value<uint32_t>(guids[i].data1);
+            out.Value<uint16_t>(guids[i].data2);
+            out.Value<uint16_t>(guids[i].data3);
+            out.Bytes(guids[i].data4, 8);
         }
     } else {
-        chunk.Write(value.GetData(), count * ElementWidth(type));
+        out.Bytes(value.GetData(), count * ElementWidth(type));
     }
 }
 } // namespace
@@ -285,22 +285,23 @@ void CPlanetImpDBRecord::CopyTexts(CPlanetImpDBRecord* other) {
 }
 
 uint32_t CPlanetImpDBRecord::Save(MemBuffer& buffer) {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    chunk.WriteValue<int32_t>(m_key);
-    chunk.WriteValue<uint32_t>(GetPropertyCount());
-    SaveContext context{&chunk};
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Value<int32_t>(m_key);
+    out.Value<uint32_t>(GetPropertyCount());
+    SaveContext context{&out};
     ForEach(SaveProperty, &context);
-    return chunk.End();
+    return out.EndBlock(start);
 }
 
 bool CPlanetImpDBRecord::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
     RemoveAll();
     ImageReader reader(data, length);
     reader.Int(m_key);
-    int32_t count = 0;
-    reader.Int(count);
-    for (int32_t i = 0; i < count; ++i) {
+    // Each property takes at least its name's count, its element count and its type.
+    uint32_t count = 0;
+    reader.ReadCount(count, 12);
+    for (uint32_t i = 0; i < count; ++i) {
         std::string name;
         int32_t elements = 0;
         int32_t type = 0;
@@ -315,11 +316,17 @@ bool CPlanetImpDBRecord::Load(const uint8_t* data, uint32_t length, uint32_t* co
             reader.FixedText(text, n);
             value.SetString(text);
         } else if (utype == CCorePropertyValue::kBuffer) {
+            if (!reader.Fits(n, 1)) {
+                break;
+            }
             std::vector<uint8_t> bytes(n);
             if (reader.Bytes(bytes.data(), n)) {
                 value.SetBuffer(bytes.data(), n);
             }
         } else if (utype == CCorePropertyValue::kGuid) {
+            if (!reader.Fits(n, 16)) {
+                break;
+            }
             std::vector<CoreGuid> guids(n);
             bool ok = true;
             for (CoreGuid& guid : guids) {
@@ -336,7 +343,7 @@ bool CPlanetImpDBRecord::Load(const uint8_t* data, uint32_t length, uint32_t* co
                 value.SetGuidArray(guids.data(), n);
             }
         } else if (uint32_t width = ElementWidth(utype); width != 0 && utype != CCorePropertyValue::kGuid) {
-            if (reader.Remaining() / width < n) {
+            if (!reader.Fits(n, width)) {
                 break;
             }
             std::vector<uint8_t> bytes(static_cast<size_t>(n) * width);
@@ -383,7 +390,7 @@ bool CPlanetImpDBRecord::Load(const uint8_t* data, uint32_t length, uint32_t* co
     }
     SetInternalName(GetString("S_InternalName").c_str());
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = reader.Position();
     }
     return true;
 }
@@ -505,15 +512,15 @@ int32_t CPlanetImpDatabase::GetPlacementLimit(const char* internalName) const {
 }
 
 uint32_t CPlanetImpDatabase::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    chunk.WriteValue<uint32_t>(kVersionWord);
-    chunk.WriteValue<int32_t>(m_nextKey);
-    chunk.WriteValue<int32_t>(static_cast<int32_t>(m_records.size()));
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Value<uint32_t>(kVersionWord);
+    out.Value<int32_t>(m_nextKey);
+    out.Value<int32_t>(static_cast<int32_t>(m_records.size()));
     for (const CoreRef<CPlanetImpDBRecord>& record : m_records) {
         record->Save(buffer);
     }
-    return chunk.End();
+    return out.EndBlock(start);
 }
 
 bool CPlanetImpDatabase::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {
@@ -523,29 +530,29 @@ bool CPlanetImpDatabase::Load(const uint8_t* data, uint32_t length, uint32_t* co
     reader.Int(versionWord);
     if (static_cast<uint32_t>(versionWord) != kVersionWord) {
         if (consumed != nullptr) {
-            *consumed = reader.Consumed();
+            *consumed = reader.Position();
         }
         return false;
     }
-    int32_t count = 0;
     reader.Int(m_nextKey);
-    reader.Int(count);
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t recordLength = 0;
-        if (!reader.Int(recordLength) || recordLength < 0 || static_cast<uint32_t>(recordLength) > reader.Remaining()) {
+    // Each record takes at least its 4-byte length.
+    uint32_t count = 0;
+    reader.ReadCount(count, 4);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* recordData = nullptr;
+        uint32_t recordLength = 0;
+        if (!reader.ReadBlock(recordData, recordLength)) {
             break;
         }
         CoreRef<CPlanetImpDBRecord> record(new CPlanetImpDBRecord(this));
         uint32_t recordConsumed = 0;
-        bool loaded =
-            record->Load(data + reader.Consumed(), static_cast<uint32_t>(recordLength), &recordConsumed, version);
-        reader.Skip(static_cast<uint32_t>(recordLength));
+        bool loaded = record->Load(recordData, recordLength, &recordConsumed, version);
         if (loaded) {
             AddRecord(record.Get(), false);
         }
     }
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = reader.Position();
     }
     return true;
 }

@@ -3,7 +3,7 @@
 
 #include "Foundation/FormatString.h"
 #include "Foundation/XmlParse.h"
-#include "Galaxy/GameTexts.h"
+#include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/PoliticalParty.h"
@@ -118,6 +118,12 @@ AbilityOptionTable& AbilityOptions() {
     return table;
 }
 
+void ResetAbilityOptions() {
+    for (std::unique_ptr<AbilityOptionSet>& set : AbilityOptions()) {
+        set.reset();
+    }
+}
+
 namespace {
 bool InTable(int32_t index) {
     return index >= 0 && index < kAbilityOptionSlots;
@@ -197,20 +203,4 @@ int32_t GetAbilityLevelCost(int32_t abilityIndex, int32_t level) {
         }
     }
     return -1;
-}
-
-void classGalaxy::BuildPartyAbilityText(std::string& text, const classPoliticalPartyType* party) const {
-    if (party == nullptr) {
-        return;
-    }
-    for (int32_t i = 0; i < kPartyAbilityCount; ++i) {
-        int32_t value = party->GetBonus(i);
-        if (value == 0) {
-            continue;
-        }
-        std::string key = "Ability" + std::to_string(i);
-        std::string line;
-        FormatString(line, "%s: %+ld\n", GameString("Abilities", key.c_str()), value);
-        text += line;
-    }
 }

@@ -64,6 +64,8 @@ private:
 // The program's table, by ability index.
 using AbilityOptionTable = std::array<std::unique_ptr<AbilityOptionSet>, kAbilityOptionSlots>;
 AbilityOptionTable& AbilityOptions();
+// Empties the table (the model reset).
+void ResetAbilityOptions();
 
 // Replaces the table: the file's sets (digest appended to the checksum text when one is given),
 // the option texts of a translation file (when its path is not empty) and, with the mod flag,

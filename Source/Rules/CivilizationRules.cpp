@@ -1,13 +1,10 @@
 // The base link to the civilizations and the lookups built on it.
 #include "Rules/CivilizationRules.h"
 
+#include "Core/ModelServices.h"
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "Rules/ShipStyle.h"
-
-namespace {
-IRulesModelLink* g_installedLink = nullptr;
-} // namespace
 
 ICivilizationRules* IRulesModelLink::CivilizationRules(classCivilization*) {
     return nullptr;
@@ -24,11 +21,8 @@ CScenario* IRulesModelLink::LoadScenario(const char*) {
 
 IRulesModelLink& RulesModelLink() {
     static IRulesModelLink baseLink;
-    return g_installedLink ? *g_installedLink : baseLink;
-}
-
-void SetRulesModelLink(IRulesModelLink* link) {
-    g_installedLink = link;
+    IRulesModelLink* installed = Services().rulesLink;
+    return installed ? *installed : baseLink;
 }
 
 void SetAlignmentScore(ICivilizationRules& civ, int32_t score) {

@@ -5,6 +5,8 @@
 // galaxy holds no civilization the rules can see.
 #pragma once
 
+#include "Core/Limits.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -14,7 +16,7 @@ class CShipStyle;
 class IScenarioRules;
 class classCivilization;
 
-constexpr int32_t kRaceAbilityCount = 38;
+constexpr int32_t kRaceAbilityCount = kAbilityCount;
 
 // The values a civilization takes from its race configuration.
 struct CivilizationRace {
@@ -150,12 +152,10 @@ public:
     virtual CScenario* LoadScenario(const char* path);
 };
 
-// The installed link, or a base link that knows no civilization.
+// The services record's link, or a base link that knows no civilization.
 IRulesModelLink& RulesModelLink();
-// Installs a link (null restores the base link); the caller keeps ownership.
-void SetRulesModelLink(IRulesModelLink* link);
 
-// The civilization of a slot: 0-35 directly, 36 the observed slot in a computer-test game.
+// The civilization of a slot: below kMaxCivs directly, kMaxCivs the observed slot in a computer-test game.
 ICivilizationRules* CivilizationAt(int32_t slot);
 // The human player's civilization, or null.
 ICivilizationRules* CurrentPlayerCivilization();

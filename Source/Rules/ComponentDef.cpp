@@ -1,10 +1,11 @@
 // Component definitions, their XML walker, the registry with its queries and its saved image.
 #include "Rules/ComponentDef.h"
 
+#include "Foundation/SavedImage.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/CivilizationRules.h"
 
@@ -217,37 +218,36 @@ void CComponentDef::MergeTexts(const CComponentDef& other) {
 }
 
 int32_t CComponentDef::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    buffer.WriteValue(static_cast<int32_t>(GetCount()));
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Value(static_cast<int32_t>(GetCount()));
     for (const auto& [name, value] : GetProperties()) {
-        buffer.WriteString(name);
-        buffer.WriteString(value);
+        out.Text(name);
+        out.Text(value);
     }
-    return static_cast<int32_t>(chunk.End());
+    return static_cast<int32_t>(out.EndBlock(start));
 }
 
 bool CComponentDef::Load(const uint8_t* data, uint32_t size, uint32_t* consumed, int32_t /*version*/) {
     CPropertyBucket::Clear();
-    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
-    buffer.Attach(data, size, false);
-    int32_t count = 0;
-    buffer.ReadValue(count);
-    // A damaged count stops at the end of the block instead of reading on.
-    for (int32_t i = 0; i < count && buffer.GetStatus() == kStatusOk; ++i) {
+    ImageReader in(data, size);
+    // A damaged count stops at the end of the block: each pair takes at least its two text
+    // counts, so the loop ends with the bytes.
+    const uint32_t count = in.ReadUInt();
+    for (uint32_t i = 0; i < count && !in.Failed(); ++i) {
         std::string name;
         std::string value;
-        buffer.ReadString(name);
-        buffer.ReadString(value);
-        if (buffer.GetStatus() != kStatusOk) {
+        in.Text(name);
+        in.Text(value);
+        if (in.Failed()) {
             break;
         }
         AddProperty(name, value);
     }
     if (consumed != nullptr) {
-        *consumed = buffer.GetBytesRead();
+        *consumed = in.Position();
     }
-    buffer.Detach();
+    // What was read before a cut is kept, and the definition stands.
     return true;
 }
 
@@ -383,7 +383,7 @@ int32_t GetSpaceTruckComponents(std::vector<CComponentDef*>& list) {
 }
 
 void ClearComponentDefs() {
-    ModelHooks().DropComponentDefCaches();
+    InterfaceHooks().DropComponentDefCaches();
     FreeComponentDefs();
 }
 
@@ -393,34 +393,33 @@ void FreeComponentDefs() {
 }
 
 int32_t SaveComponentDefs(MemBuffer& buffer) {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
     ComponentRegistry& registry = GetComponentRegistry();
-    buffer.WriteValue(static_cast<int32_t>(registry.size()));
+    out.Value(static_cast<int32_t>(registry.size()));
     for (const auto& [name, def] : registry) {
-        buffer.WriteString(name);
+        out.Text(name);
         def.Save(buffer);
     }
-    return static_cast<int32_t>(chunk.End());
+    return static_cast<int32_t>(out.EndBlock(start));
 }
 
 bool LoadComponentDefs(const uint8_t* data, uint32_t size, uint32_t* consumed, int32_t version) {
     ClearComponentDefs();
     ComponentRegistry& registry = GetComponentRegistry();
-    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
-    buffer.Attach(data, size, false);
-    int32_t count = 0;
-    buffer.ReadValue(count);
-    for (int32_t i = 0; i < count && buffer.GetStatus() == kStatusOk; ++i) {
+    ImageReader in(data, size);
+    // Each definition takes at least its key's count and its length, so a damaged count ends
+    // with the bytes.
+    const uint32_t count = in.ReadUInt();
+    for (uint32_t i = 0; i < count && !in.Failed(); ++i) {
         std::string key;
-        buffer.ReadString(key);
-        uint32_t length = 0;
-        buffer.ReadValue(length);
-        if (length == 0 || buffer.GetStatus() != kStatusOk) {
+        in.Text(key);
+        uint32_t length = in.ReadUInt();
+        if (length == 0 || in.Failed()) {
             continue;
         }
-        const uint8_t* body = buffer.ReadBlock(length);
-        if (body == nullptr) {
+        const uint8_t* body = nullptr;
+        if (!in.Take(body, length)) {
             DebugError("Component definition %s is cut short in the saved image.", key.c_str());
             break;
         }
@@ -429,9 +428,9 @@ bool LoadComponentDefs(const uint8_t* data, uint32_t size, uint32_t* consumed, i
         registry.try_emplace(key, loaded);
     }
     if (consumed != nullptr) {
-        *consumed = buffer.GetBytesRead();
+        *consumed = in.Position();
     }
-    buffer.Detach();
+    // The definitions read before a damaged one are kept.
     return true;
 }
 

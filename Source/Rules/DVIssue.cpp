@@ -3,7 +3,7 @@
 
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 #include "Rules/RandomEvent.h"
 
 #include <cstdio>
@@ -45,37 +45,37 @@ void classDVIssue::SetOption(int32_t index, const char* text) {
 }
 
 uint32_t classDVIssue::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    chunk.WriteValue<int32_t>(260);
-    chunk.Write(internalName, 260);
-    chunk.WriteValue<int32_t>(5000);
-    chunk.Write(question, 5000);
-    chunk.WriteValue<int32_t>(260);
-    chunk.Write(subQuestion, 260);
-    chunk.WriteValue<int32_t>(260);
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Value<int32_t>(260);
+    out.Bytes(internalName, 260);
+    out.Value<int32_t>(5000);
+    out.Bytes(question, 5000);
+    out.Value<int32_t>(260);
+    out.Bytes(subQuestion, 260);
+    out.Value<int32_t>(260);
     for (const auto& option : options) {
-        chunk.Write(option, 260);
+        out.Bytes(option, 260);
     }
-    chunk.WriteValue<int32_t>(attribute);
-    chunk.WriteValue<int32_t>(appliesTo);
+    out.Value<int32_t>(attribute);
+    out.Value<int32_t>(appliesTo);
     for (int32_t value : optionValues) {
-        chunk.WriteValue<int32_t>(value);
+        out.Value<int32_t>(value);
     }
     for (int32_t value : values) {
-        chunk.WriteValue<int32_t>(value);
+        out.Value<int32_t>(value);
     }
     for (int32_t value : {howAIWouldVote, prereq, probability, yearsInEffect}) {
-        chunk.WriteValue<int32_t>(value);
+        out.Value<int32_t>(value);
     }
-    chunk.WriteValue<int32_t>(16);
+    out.Value<int32_t>(16);
     for (int32_t value : questionStrings) {
-        chunk.WriteValue<int32_t>(value);
+        out.Value<int32_t>(value);
     }
-    return chunk.End();
+    return out.EndBlock(start);
 }
 
-int32_t classDVIssue::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
+bool classDVIssue::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
     ImageReader reader(data, length);
     reader.FixedText(internalName, sizeof internalName, reader.Width());
     reader.FixedText(question, sizeof question, reader.Width());
@@ -105,7 +105,7 @@ int32_t classDVIssue::Load(const uint8_t* data, uint32_t length, uint32_t* consu
         }
     }
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = reader.Position();
     }
-    return 0;
+    return !reader.Failed();
 }

@@ -20,7 +20,7 @@ public:
     void SetOption(int32_t index, const char* text);
 
     uint32_t Save(MemBuffer& buffer) const;
-    int32_t Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
+    bool Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
 
     char internalName[260]{};
     char question[5000]{};

@@ -3,7 +3,7 @@
 
 #include "Foundation/XmlParse.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/RuleFiles.h"
 #include "Rules/Topics.h"
@@ -40,14 +40,14 @@ void ReadTopicFile(const std::string& path, int32_t source) {
 
 // The mod's copy of a flavour text file when mods are on outside ranked online games.
 std::string FlavorTextPath(const char* fileName) {
-    IModelHooks& hooks = ModelHooks();
-    if (hooks.ModsEnabled() && hooks.GetGameMode() != 2) {
-        std::string modFile = hooks.GetModFolder() + "\\Data\\" + fileName;
+    IGameFolders& folders = GameFolders();
+    if (folders.ModsEnabled() && folders.GetGameMode() != 2) {
+        std::string modFile = folders.GetModFolder() + "\\Data\\" + fileName;
         if (os::FileExists(modFile)) {
             return modFile;
         }
     }
-    return hooks.GetLanguageDataFolder() + fileName;
+    return folders.GetLanguageDataFolder() + fileName;
 }
 } // namespace
 
@@ -71,11 +71,11 @@ void LoadConversations(bool force) {
     if (LoadedFlags().conversations && !force) {
         return;
     }
-    IModelHooks& hooks = ModelHooks();
+    IGameFolders& folders = GameFolders();
     classGalaxy* galaxy = GetGalaxy();
-    std::string path = hooks.GetLanguageDataFolder() + "XR2_Conversations.xml";
+    std::string path = folders.GetLanguageDataFolder() + "XR2_Conversations.xml";
     if (galaxy != nullptr && galaxy->modsActive) {
-        std::string modFile = hooks.GetModFolder() + "\\Data\\XR2_Conversations.xml";
+        std::string modFile = folders.GetModFolder() + "\\Data\\XR2_Conversations.xml";
         if (os::FileExists(modFile)) {
             path = modFile;
         }
@@ -107,15 +107,15 @@ void LoadHints() {
     if (LoadedFlags().hints) {
         return;
     }
-    IModelHooks& hooks = ModelHooks();
-    std::string language = hooks.GetLanguageDataFolder();
+    IGameFolders& folders = GameFolders();
+    std::string language = folders.GetLanguageDataFolder();
     // The language folder is relative ("./Data/<language>/"): below an install root it names that
     // root's data folder.
     std::string below = language.rfind("./", 0) == 0 ? language.substr(2) : language;
     pugi::xml_document parser;
     for (const std::string& path :
-         {hooks.GetBaseGamePath() + "/" + below + "XR2_Hints.xml",
-          hooks.GetFirstExpansionPath() + "/" + below + "XR2_Hints.xml", language + "XR2_Hints.xml"}) {
+         {folders.GetBaseGamePath() + "/" + below + "XR2_Hints.xml",
+          folders.GetFirstExpansionPath() + "/" + below + "XR2_Hints.xml", language + "XR2_Hints.xml"}) {
         ParseXmlFile(path, parser, XmlParseOption::RuleFiles, ReadHintsDocument);
     }
     LoadedFlags().hints = true;
@@ -123,4 +123,9 @@ void LoadHints() {
 
 void ResetFlavorTextFlags() {
     LoadedFlags() = Flags();
+}
+
+void ResetFlavorTexts() {
+    ResetFlavorTextFlags();
+    LoadingHints().clear();
 }

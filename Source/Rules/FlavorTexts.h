@@ -31,3 +31,5 @@ int32_t ReadHintsDocument(pugi::xml_node document);
 
 // Forgets which files were read (a new program run reads them all again).
 void ResetFlavorTextFlags();
+// Forgets the loaded flags and the loading hints (the model reset).
+void ResetFlavorTexts();

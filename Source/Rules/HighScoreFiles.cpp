@@ -5,7 +5,7 @@
 #include "Foundation/PropertyBucket.h"
 #include "Foundation/XmlParse.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Rules/RuleFiles.h"
 
 void ReadHighScoreFiles(const std::string& mask) {
@@ -18,6 +18,7 @@ void ReadHighScoreFiles(const std::string& mask) {
     for (auto [it, end] = files.BeginOfType(FileRegistry::kAllTypes); it != end; ++it) {
         LoadRuleFile(
             it->second.path, parser, XmlParseOption::RuleFiles, "Larkmoor",
-            [](classGalaxy*, CPropertyBucket& record) { ModelHooks().PassHighScoreRecord(record); }, false, nullptr);
+            [](classGalaxy*, CPropertyBucket& record) { InterfaceHooks().PassHighScoreRecord(record); }, false,
+            nullptr);
     }
 }

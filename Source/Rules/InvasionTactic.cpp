@@ -3,7 +3,7 @@
 
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 #include "Rules/RandomEvent.h"
 
 void classInvasionTactic::ReadRecord(const CPropertyBucket& record) {
@@ -32,22 +32,22 @@ void classInvasionTactic::SetDescription(const char* text) {
 }
 
 uint32_t classInvasionTactic::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
     for (const std::string* text : {&internalName, &displayName, &description, &image, &techRequirement}) {
-        chunk.WriteString(*text);
+        out.Text(*text);
     }
-    chunk.WriteValue<int32_t>(savedValue);
-    chunk.WriteValue<int32_t>(cost);
+    out.Value<int32_t>(savedValue);
+    out.Value<int32_t>(cost);
     for (int32_t value : {luckFactor, preRequirement, preReqValue, bonusType, bonusValueMin, bonusValueMax,
                           planetQualityPenaltyMin, planetQualityPenaltyMax, influencePenaltyMin, influencePenaltyMax,
                           improvementPenaltyMin, improvementPenaltyMax}) {
-        chunk.WriteValue<int32_t>(value);
+        out.Value<int32_t>(value);
     }
-    return chunk.End();
+    return out.EndBlock(start);
 }
 
-int32_t classInvasionTactic::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {
+bool classInvasionTactic::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {
     ImageReader reader(data, length);
     if (version > 9) {
         for (std::string* text : {&internalName, &displayName, &description, &image, &techRequirement}) {
@@ -72,7 +72,7 @@ int32_t classInvasionTactic::Load(const uint8_t* data, uint32_t length, uint32_t
         reader.Int(*value);
     }
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = reader.Position();
     }
-    return 0;
+    return !reader.Failed();
 }

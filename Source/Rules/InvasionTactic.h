@@ -16,7 +16,7 @@ public:
     void SetDescription(const char* text);
 
     uint32_t Save(MemBuffer& buffer) const;
-    int32_t Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
+    bool Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
 
     int32_t cost = 0;
     std::string internalName;

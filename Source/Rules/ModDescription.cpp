@@ -3,7 +3,7 @@
 
 #include "Foundation/XmlParse.h"
 #include "Foundation/XmlWriter.h"
-#include "Galaxy/GameTexts.h"
+#include "Core/GameTexts.h"
 #include "Platform/Os/Paths.h"
 
 #include <strings.h>

@@ -4,7 +4,7 @@
 #include "Foundation/Helpers.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -95,31 +95,31 @@ void classPoliticalPartyType::SetDescription(const char* text) {
 }
 
 uint32_t classPoliticalPartyType::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    chunk.WriteValue<int32_t>(50);
-    chunk.Write(internalName, 50);
-    chunk.Write(displayName, 50);
-    chunk.Write(opposingParty, 50);
-    chunk.WriteValue<int32_t>(999);
-    chunk.Write(description, 999);
-    chunk.WriteValue<int32_t>(260);
-    chunk.Write(model, 260);
-    chunk.WriteValue<int32_t>(kPartyAbilityCount * 4);
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Value<int32_t>(50);
+    out.Bytes(internalName, 50);
+    out.Bytes(displayName, 50);
+    out.Bytes(opposingParty, 50);
+    out.Value<int32_t>(999);
+    out.Bytes(description, 999);
+    out.Value<int32_t>(260);
+    out.Bytes(model, 260);
+    out.Value<int32_t>(kPartyAbilityCount * 4);
     for (int32_t value : bonus) {
-        chunk.WriteValue<int32_t>(value);
+        out.Value<int32_t>(value);
     }
     for (int32_t value : penalty) {
-        chunk.WriteValue<int32_t>(value);
+        out.Value<int32_t>(value);
     }
-    chunk.WriteValue<int32_t>(0);
+    out.Value<int32_t>(0);
     for (int32_t value : {id, opposingId, colorRed, colorGreen, colorBlue}) {
-        chunk.WriteValue<int32_t>(value);
+        out.Value<int32_t>(value);
     }
-    return chunk.End();
+    return out.EndBlock(start);
 }
 
-int32_t classPoliticalPartyType::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
+bool classPoliticalPartyType::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
     ImageReader reader(data, length);
     // Each width comes from the image; a width larger than the field is cut to the field.
     auto readInts = [&reader](std::array<int32_t, kPartyAbilityCount>& table, int32_t bytes) {
@@ -155,7 +155,7 @@ int32_t classPoliticalPartyType::Load(const uint8_t* data, uint32_t length, uint
     reader.Int(colorGreen);
     reader.Int(colorBlue);
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = reader.Position();
     }
-    return 0;
+    return !reader.Failed();
 }

@@ -2,6 +2,7 @@
 // it opposes, a bonus and a penalty for each of the 38 abilities, an id and a colour.
 #pragma once
 
+#include "Core/Limits.h"
 #include "Foundation/QVLinkedList.h"
 
 #include <array>
@@ -10,7 +11,7 @@
 class CPropertyBucket;
 class MemBuffer;
 
-constexpr int32_t kPartyAbilityCount = 38;
+constexpr int32_t kPartyAbilityCount = kAbilityCount;
 
 class classPoliticalPartyType : public QVLinkedList {
 public:
@@ -29,7 +30,7 @@ public:
     void SetDescription(const char* text);
 
     uint32_t Save(MemBuffer& buffer) const;
-    int32_t Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
+    bool Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
 
     char internalName[50]{};
     char displayName[50]{};

@@ -392,6 +392,10 @@ int32_t ClearRaceConfigs() {
     return 0;
 }
 
+void ResetRaceConfigs() {
+    Lists() = RaceLists();
+}
+
 void BuildRaceKeyList() {
     RaceLists& lists = Lists();
     if (!lists.keyList.empty()) {

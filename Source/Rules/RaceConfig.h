@@ -70,6 +70,8 @@ bool MergeRaceTexts(const CPropertyBucket& bucket);
 int32_t SaveDefaultRaceConfigs();
 int32_t RestoreRaceConfigs(int32_t index);
 int32_t ClearRaceConfigs();
+// Forgets the race configurations and the key list built from them (the model reset).
+void ResetRaceConfigs();
 
 // The keys a data checksum leaves out, and their comma-joined text.
 void BuildRaceKeyList();

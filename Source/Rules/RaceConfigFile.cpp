@@ -4,7 +4,7 @@
 #include "Foundation/Helpers.h"
 #include "Foundation/XmlParse.h"
 #include "Foundation/XmlWriter.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/RaceConfig.h"
@@ -221,7 +221,7 @@ std::string CustomRaceFilePathFor(const char* displayName) {
         DebugError("'%s' is not a valid file name for a custom race.", displayName ? displayName : "");
         return {};
     }
-    return ModelHooks().BuildRaceConfigPath(displayName);
+    return GameFolders().BuildRaceConfigPath(displayName);
 }
 
 bool WriteRaceConfigFile(const char* path, ICivilizationRules& civ) {
@@ -299,10 +299,12 @@ bool WriteRaceConfigFile(const char* path, ICivilizationRules& civ) {
 }
 
 int32_t UpgradeCustomRaceFiles(const char* pattern) {
-    if (pattern == nullptr) {
+    // Without a user folder there are no custom races to upgrade and nowhere to back them up.
+    const std::string userFolder = GameFolders().GetUserGameFolder();
+    if (pattern == nullptr || *pattern == '\0' || userFolder.empty()) {
         return 0;
     }
-    std::string backupFolder = ModelHooks().GetUserGameFolder() + "\\Backup";
+    std::string backupFolder = userFolder + "\\Backup";
     os::CreateFolders(backupFolder);
     std::string folder = os::FolderOfPath(pattern);
     std::vector<CPropertyBucket> oldRaces;

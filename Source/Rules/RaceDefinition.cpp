@@ -6,7 +6,7 @@
 #include "Foundation/FormatString.h"
 #include "Foundation/PropertyBucket.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Platform/Os/DebugOutput.h"
 #include "Platform/Os/IniProfile.h"
 #include "Rules/CivilizationRules.h"
@@ -217,6 +217,11 @@ void GiveStartingTechs(ICivilizationRules& civ, const CPropertyBucket& race, boo
 }
 
 } // namespace
+
+std::map<std::string, int32_t>& RaceNameTable() {
+    static std::map<std::string, int32_t> table;
+    return table;
+}
 
 const DefaultRaceLook* GetDefaultRaceLook(int32_t raceId) {
     if (raceId < 0 || raceId >= kMaxCivs) {
@@ -482,9 +487,9 @@ int32_t ApplyScenarioToGalaxy(const char* path, CScenario* scenario) {
         return 1;
     }
     IRulesModelLink& link = RulesModelLink();
-    IModelHooks& hooks = ModelHooks();
-    const std::string languageFolder = hooks.GetLanguageDataFolder();
-    const std::string englishFolder = hooks.GetDefaultLanguageDataFolder();
+    IGameFolders& folders = GameFolders();
+    const std::string languageFolder = folders.GetLanguageDataFolder();
+    const std::string englishFolder = folders.GetDefaultLanguageDataFolder();
 
     galaxy->scenario = scenario ? scenario : link.LoadScenario(path);
     IScenarioRules* rules = link.ScenarioRules(galaxy->scenario);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 class CPropertyBucket;
 class CScenario;
@@ -16,6 +18,9 @@ bool ApplyRaceDefinition(ICivilizationRules& civ, const CPropertyBucket* race, b
 // Applies the scenario (the given object, or one read from the file) to the new game: rules,
 // relations, galaxy-wide modifiers, starting funds, starting and restricted technologies.
 int32_t ApplyScenarioToGalaxy(const char* path, CScenario* scenario);
+
+// Race ids by race name: the races of the base rules, filled at the galaxy module's start-up.
+std::map<std::string, int32_t>& RaceNameTable();
 
 // Defaults by race id 0-35 for a civilization that has no race configuration.
 struct DefaultRaceLook {

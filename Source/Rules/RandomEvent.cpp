@@ -4,7 +4,7 @@
 #include "Foundation/Helpers.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 
 #include <cstring>
 #include <vector>
@@ -53,20 +53,20 @@ void classRandomEvent::SetEvilOption(const char* text) {
 }
 
 uint32_t classRandomEvent::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
     for (const std::string* text :
          {&internalName, &title, &description, &goodOption, &neutralOption, &evilOption, &image}) {
-        chunk.WriteString(*text);
+        out.Text(*text);
     }
     for (int32_t value : {goodAttribute, neutralAttribute, evilAttribute, goodValue, neutralValue, evilValue,
                           goodPopChange, neutralPopChange, evilPopChange, eventType, moralityWeight}) {
-        chunk.WriteValue<int32_t>(value);
+        out.Value<int32_t>(value);
     }
-    return chunk.End();
+    return out.EndBlock(start);
 }
 
-int32_t classRandomEvent::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {
+bool classRandomEvent::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {
     ImageReader reader(data, length);
     if (version >= 20) {
         for (std::string* text :
@@ -104,7 +104,7 @@ int32_t classRandomEvent::Load(const uint8_t* data, uint32_t length, uint32_t* c
         }
     }
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = reader.Position();
     }
-    return 0;
+    return !reader.Failed();
 }

@@ -18,7 +18,7 @@ public:
     void SetEvilOption(const char* text);
 
     uint32_t Save(MemBuffer& buffer) const;
-    int32_t Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
+    bool Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
 
     std::string internalName;
     std::string title;

@@ -51,7 +51,5 @@ public:
     virtual CAsteroidFieldMiningBaseModule* FindMiningModule(const char* name);
 };
 
-// The installed lookups, or the base ones.
+// The services record's lookups, or the base ones.
 IRuleLookups& RuleLookups();
-// Installs lookups (null restores the base ones); the caller keeps ownership.
-void SetRuleLookups(IRuleLookups* lookups);

@@ -6,7 +6,7 @@
 #include "Foundation/IniSettings.h"
 #include "Foundation/XmlParse.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Rules/DataDigest.h"
 #include "Rules/RuleFiles.h"
 
@@ -158,7 +158,7 @@ bool CheckTournamentData(classGalaxy* galaxy, bool raisePrompt) {
     if (galaxy == nullptr) {
         return false;
     }
-    std::string folder = ModelHooks().GetLarkmoorDefaultLanguageFolder() + "Tournaments/";
+    std::string folder = GameFolders().GetLarkmoorDefaultLanguageFolder() + "Tournaments/";
     // Each check digests the files afresh; a text left from an earlier check would make every
     // later comparison fail.
     galaxy->dataChecksumB.clear();
@@ -194,7 +194,7 @@ bool CheckTournamentData(classGalaxy* galaxy, bool raisePrompt) {
     galaxy->invalidDataLatch = 1;
     DebugMessage("Cheater: Invalid tournament data.");
     if (raisePrompt) {
-        ModelHooks().ShowCheaterMessage();
+        PopupHooks().ShowCheaterMessage();
     }
     return false;
 }
@@ -213,17 +213,17 @@ bool ChecksumVerdict(classGalaxy* galaxy, int32_t mode) {
         galaxy->invalidDataFlag = 1;
         galaxy->invalidDataLatch = 1;
         DebugMessage("Cheater: Invalid larkmoor data.");
-        ModelHooks().ShowCheaterMessage();
+        PopupHooks().ShowCheaterMessage();
     }
     return valid;
 }
 
 std::string ExpectedRulesDigest() {
-    return ModelHooks().Preferences().GetString("Larkmoor", "RulesDigest", kShippedRulesDigest);
+    return GameFolders().Preferences().GetString("Larkmoor", "RulesDigest", kShippedRulesDigest);
 }
 
 std::string ExpectedTournamentDigest() {
-    return ModelHooks().Preferences().GetString("Larkmoor", "TournamentDigest", kShippedTournamentDigest);
+    return GameFolders().Preferences().GetString("Larkmoor", "TournamentDigest", kShippedTournamentDigest);
 }
 
 bool DigestMatches(const std::string& digestText, const std::string& expected) {

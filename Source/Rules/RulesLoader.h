@@ -96,5 +96,11 @@ const std::vector<FileRegistry::Entry>& FleetFormationFiles();
 // Keeps a copy of the registry's entries as the list of fleet formation files.
 void LoadFleetFormations(const FileRegistry& registry);
 
+// Every file a mask finds, in the order a file registry lists them.
+void ForEachRuleFile(const std::string& mask, const std::function<void(const std::string& path)>& visit);
+
+// Forgets the family readers, the fleet formation files and the reload flags (the model reset).
+void ResetRulesLoader();
+
 // Resolves the starbase modules' pending technology and module references and empties both lists.
 void ResolvePendingStarbaseReferences(classGalaxy& galaxy);

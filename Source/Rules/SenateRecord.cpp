@@ -4,7 +4,7 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/Galaxy.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 #include "Rules/PoliticalParty.h"
 
 #include <algorithm>
@@ -141,25 +141,25 @@ void SenateRecord::ClearReserved() {
 }
 
 uint32_t SenateRecord::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    chunk.WriteValue<int32_t>(owner);
-    chunk.WriteValue<int32_t>(rulingParty);
-    chunk.WriteValue<int32_t>(ownParty);
-    chunk.WriteValue<uint32_t>(partyCount * 4);
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Value<int32_t>(owner);
+    out.Value<int32_t>(rulingParty);
+    out.Value<int32_t>(ownParty);
+    out.Value<uint32_t>(partyCount * 4);
     for (int32_t share : shares) {
-        chunk.WriteValue<int32_t>(share);
+        out.Value<int32_t>(share);
     }
-    chunk.WriteValue<uint32_t>(static_cast<uint32_t>(partyEffects.size() * 4));
+    out.Value<uint32_t>(static_cast<uint32_t>(partyEffects.size() * 4));
     for (int32_t effect : partyEffects) {
-        chunk.WriteValue<int32_t>(effect);
+        out.Value<int32_t>(effect);
     }
-    chunk.WriteValue<uint32_t>(static_cast<uint32_t>(reservedBlock.size() * 4));
+    out.Value<uint32_t>(static_cast<uint32_t>(reservedBlock.size() * 4));
     for (int32_t word : reservedBlock) {
-        chunk.WriteValue<int32_t>(word);
+        out.Value<int32_t>(word);
     }
-    chunk.WriteValue<int32_t>(reservedWord);
-    return chunk.End();
+    out.Value<int32_t>(reservedWord);
+    return out.EndBlock(start);
 }
 
 bool SenateRecord::Load(const uint8_t* data, uint32_t length, uint32_t* consumed) {
@@ -190,7 +190,7 @@ bool SenateRecord::Load(const uint8_t* data, uint32_t length, uint32_t* consumed
     readTable(reservedBlock.data(), reservedBlock.size());
     ok = ok && reader.Int(reservedWord);
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = reader.Position();
     }
     return ok;
 }

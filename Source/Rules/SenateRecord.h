@@ -2,6 +2,8 @@
 // share), the civilization's own party, and the ability modifiers that follow from them.
 #pragma once
 
+#include "Core/Limits.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -49,7 +51,7 @@ private:
     int32_t rulingParty = -1;
     int32_t ownParty = -1;
     std::vector<int32_t> shares;
-    std::array<int32_t, 38> partyEffects{};
-    std::array<int32_t, 36> reservedBlock{};
+    std::array<int32_t, kAbilityCount> partyEffects{};
+    std::array<int32_t, kMaxCivs> reservedBlock{};
     int32_t reservedWord = 0;
 };

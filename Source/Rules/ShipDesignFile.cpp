@@ -7,7 +7,7 @@
 #include "Foundation/Helpers.h"
 #include "Foundation/PropertyBucket.h"
 #include "Foundation/XmlWriter.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipTypes.h"
 
@@ -52,7 +52,11 @@ int32_t classShipTypes::WriteDesignFile(int32_t asTemplate) const {
     bucket.AddProperty("DisplayName", displayName);
     bucket.AddProperty("Model", model);
     bucket.AddInt("UserDefined", userDefined);
-    std::string folder = asTemplate ? ModelHooks().GetShipTemplateFolder() : ModelHooks().GetShipDesignFolder();
+    std::string folder = asTemplate ? GameFolders().GetShipTemplateFolder() : GameFolders().GetShipDesignFolder();
+    if (folder.empty()) {
+        DebugError("Ship design %s is not saved: there is no user folder.", name.c_str());
+        return 1;
+    }
     std::string path = folder + "\\" + name + ".xml";
     return WriteShipDesignFile(path.c_str(), name.c_str(), bucket, asTemplate != 0) == 0 ? 0 : 1;
 }
@@ -71,16 +75,16 @@ void RegisterShipConfigFolders(bool modsActive, const char* modFolder) {
         registry->uniquePerType = true;
     }
     registry->Clear();
-    IModelHooks& hooks = ModelHooks();
+    IGameFolders& folders = GameFolders();
     auto add = [&](const std::string& mask, uint32_t tag) { registry->AddFiles(mask, true, tag); };
-    for (const std::string& root : {hooks.GetBaseGamePath(), hooks.GetFirstExpansionPath()}) {
+    for (const std::string& root : {folders.GetBaseGamePath(), folders.GetFirstExpansionPath()}) {
         add(FormatText("%s\\%s\\*.shipcfg", root, "./Data/ShipCfg/"), kShipConfigDesignTag);
         add(FormatText("%s\\%s\\*.shipcfg", root, "./Data/ShipTemplates/"), kShipConfigTemplateTag);
     }
     add(FormatText("%s\\*.shipcfg", "./Data/ShipCfg/"), kShipConfigDesignTag);
     add(FormatText("%s\\*.shipcfg", "./Data/ShipTemplates/"), kShipConfigTemplateTag);
-    add(FormatText("%s\\*.shipcfg", hooks.GetShipDesignFolder()), kShipConfigDesignTag);
-    add(FormatText("%s\\*.shipcfg", hooks.GetShipTemplateFolder()), kShipConfigTemplateTag);
+    add(FormatText("%s\\*.shipcfg", folders.GetShipDesignFolder()), kShipConfigDesignTag);
+    add(FormatText("%s\\*.shipcfg", folders.GetShipTemplateFolder()), kShipConfigTemplateTag);
     if (modsActive && modFolder != nullptr) {
         add(FormatText("%s\\Data\\ShipCfg\\\\*.shipcfg", modFolder), kShipConfigDesignTag);
         add(FormatText("%s\\Data\\ShipTemplates\\\\*.shipcfg", modFolder), kShipConfigTemplateTag);
@@ -92,7 +96,7 @@ int32_t ShipConfigExists(const classShipTypes* design, const char* prefix) {
         return 0;
     }
     std::string name = FormatText("%s_%s.shipcfg", prefix ? prefix : "", design->model);
-    if (ModelHooks().IsShipConfigCached(name)) {
+    if (InterfaceHooks().IsShipConfigCached(name)) {
         return 1;
     }
     FileRegistry* registry = ConfigRegistry().get();
@@ -107,4 +111,8 @@ int32_t ShipConfigExists(const classShipTypes* design, const char* prefix) {
 
 FileRegistry* GetShipConfigRegistry() {
     return ConfigRegistry().get();
+}
+
+void ResetShipConfigRegistry() {
+    ConfigRegistry().reset();
 }

@@ -24,6 +24,8 @@ void RegisterShipConfigFolders(bool modsActive, const char* modFolder);
 int32_t ShipConfigExists(const classShipTypes* design, const char* prefix);
 // The registry, null before the first RegisterShipConfigFolders.
 FileRegistry* GetShipConfigRegistry();
+// Forgets the registry of ship configuration files (the model reset).
+void ResetShipConfigRegistry();
 
 constexpr uint32_t kShipConfigDesignTag = 1;
 constexpr uint32_t kShipConfigTemplateTag = 2;

@@ -1,7 +1,7 @@
 // The saved layouts of ShipDesignStats.
 #include "Rules/ShipDesignStats.h"
 
-#include "Foundation/MemBuffer.h"
+#include "Foundation/ImageFields.h"
 
 #include <cstring>
 
@@ -13,115 +13,84 @@ const char* const kBattleRatingKeys[kBattleRatingCount] = {
 
 namespace {
 
-// A little-endian reader over a copy of an image, so that every layout is read field by field.
-class ImageReader {
-public:
-    ImageReader(const uint8_t* bytes, uint32_t size) : m_bytes(bytes), m_size(size) {}
-    int32_t Int() { return static_cast<int32_t>(Word()); }
-    uint32_t Word() {
-        uint32_t value = 0;
-        if (m_position + 4 <= m_size) {
-            std::memcpy(&value, m_bytes + m_position, 4);
-        }
-        m_position += 4;
-        return value;
-    }
-    float Float() {
-        uint32_t word = Word();
-        float value;
-        std::memcpy(&value, &word, 4);
-        return value;
-    }
-    uint8_t Byte() {
-        uint8_t value = m_position < m_size ? m_bytes[m_position] : 0;
-        ++m_position;
-        return value;
-    }
-
-private:
-    const uint8_t* m_bytes;
-    uint32_t m_size;
-    uint32_t m_position = 0;
+// The members before the fortitude strength, which images of the older layout lack.
+constexpr ImageField<ShipDesignStats> kLeadingFields[] = {
+    Field<&ShipDesignStats::range>(),
+    Field<&ShipDesignStats::detonateRadius>(),
+    Field<&ShipDesignStats::reserved>(),
+    Field<&ShipDesignStats::hitPoints>(),
+    Field<&ShipDesignStats::speed>(),
+    Field<&ShipDesignStats::sensorRange>(),
+    Field<&ShipDesignStats::capacity>(),
+    Field<&ShipDesignStats::usedSpace>(),
+    Field<&ShipDesignStats::maintenance>(),
+    Field<&ShipDesignStats::cost>(),
+    Field<&ShipDesignStats::carryingCapacity>(),
+    Field<&ShipDesignStats::battleRatings>(),
+    Field<&ShipDesignStats::driverStrength>(),
+};
+constexpr ImageField<ShipDesignStats> kFlagFields[] = {
+    Field<&ShipDesignStats::abilityFlags>(),
+};
+constexpr ImageField<ShipDesignStats> kAlignmentFields[] = {
+    Field<&ShipDesignStats::goodOnly>(),
+    Field<&ShipDesignStats::evilOnly>(),
+    Field<&ShipDesignStats::pad0>(),
+    Field<&ShipDesignStats::pad1>(),
 };
 
-void ReadLeadingMembers(ImageReader& in, ShipDesignStats& stats) {
-    stats.range = in.Int();
-    stats.detonateRadius = in.Int();
-    stats.reserved = in.Int();
-    stats.hitPoints = in.Int();
-    stats.speed = in.Int();
-    stats.sensorRange = in.Int();
-    stats.capacity = in.Int();
-    stats.usedSpace = in.Int();
-    stats.maintenance = in.Int();
-    stats.cost = in.Int();
-    stats.carryingCapacity = in.Int();
-    for (int32_t& rating : stats.battleRatings) {
-        rating = in.Int();
-    }
-    stats.driverStrength = in.Int();
+void WriteVector(ImageWriter& out, const CVec3& vector) {
+    out.Float(vector.x);
+    out.Float(vector.y);
+    out.Float(vector.z);
 }
 
+void ReadVector(ImageReader& in, CVec3& vector) {
+    vector.x = in.ReadFloat();
+    vector.y = in.ReadFloat();
+    vector.z = in.ReadFloat();
+}
+
+// The members after the fortitude strength. A block shorter than the layout leaves the rest zero.
 void ReadTrailingMembers(ImageReader& in, ShipDesignStats& stats) {
-    stats.abilityFlags = in.Word();
-    stats.attack.x = in.Float();
-    stats.attack.y = in.Float();
-    stats.attack.z = in.Float();
-    stats.defense.x = in.Float();
-    stats.defense.y = in.Float();
-    stats.defense.z = in.Float();
-    stats.goodOnly = in.Byte();
-    stats.evilOnly = in.Byte();
-    stats.pad0 = in.Byte();
-    stats.pad1 = in.Byte();
+    ReadFields(in, stats, kFlagFields, 0);
+    ReadVector(in, stats.attack);
+    ReadVector(in, stats.defense);
+    ReadFields(in, stats, kAlignmentFields, 0);
 }
 
 } // namespace
 
-void WriteShipDesignStats(MemBuffer& buffer, const ShipDesignStats& stats) {
-    for (int32_t value :
-         {stats.range, stats.detonateRadius, stats.reserved, stats.hitPoints, stats.speed, stats.sensorRange,
-          stats.capacity, stats.usedSpace, stats.maintenance, stats.cost, stats.carryingCapacity}) {
-        buffer.WriteValue(value);
-    }
-    for (int32_t rating : stats.battleRatings) {
-        buffer.WriteValue(rating);
-    }
-    buffer.WriteValue(stats.driverStrength);
-    buffer.WriteValue(stats.fortitudeStrength);
-    buffer.WriteValue(stats.abilityFlags);
-    for (const CVec3* vector : {&stats.attack, &stats.defense}) {
-        buffer.WriteValue(vector->x);
-        buffer.WriteValue(vector->y);
-        buffer.WriteValue(vector->z);
-    }
-    buffer.WriteValue(stats.goodOnly);
-    buffer.WriteValue(stats.evilOnly);
-    buffer.WriteValue(stats.pad0);
-    buffer.WriteValue(stats.pad1);
+void WriteShipDesignStats(ImageWriter& out, const ShipDesignStats& stats) {
+    WriteFields(out, stats, kLeadingFields);
+    out.Int(stats.fortitudeStrength);
+    WriteFields(out, stats, kFlagFields);
+    WriteVector(out, stats.attack);
+    WriteVector(out, stats.defense);
+    WriteFields(out, stats, kAlignmentFields);
 }
 
-bool ReadShipDesignStats(MemBuffer& buffer, uint32_t size, ShipDesignStats& stats) {
-    const uint8_t* bytes = buffer.ReadBlock(size);
-    if (bytes == nullptr) {
+bool ReadShipDesignStats(ImageReader& in, uint32_t size, ShipDesignStats& stats) {
+    const uint8_t* bytes = nullptr;
+    if (size == 0 || !in.Take(bytes, size)) {
         stats = ShipDesignStats();
         return size == 0;
     }
-    ImageReader in(bytes, size);
-    ReadLeadingMembers(in, stats);
-    stats.fortitudeStrength = in.Int();
-    ReadTrailingMembers(in, stats);
+    ImageReader block(bytes, size);
+    ReadFields(block, stats, kLeadingFields, 0);
+    stats.fortitudeStrength = block.ReadInt();
+    ReadTrailingMembers(block, stats);
     return true;
 }
 
-bool ConvertOldShipStats(MemBuffer& buffer, ShipDesignStats& stats) {
-    const uint8_t* bytes = buffer.ReadBlock(kOldShipDesignStatsSize);
-    if (bytes == nullptr) {
+bool ConvertOldShipStats(ImageReader& in, ShipDesignStats& stats) {
+    const uint8_t* bytes = nullptr;
+    if (!in.Take(bytes, kOldShipDesignStatsSize)) {
         return false;
     }
-    ImageReader in(bytes, kOldShipDesignStatsSize);
-    ReadLeadingMembers(in, stats);
-    ReadTrailingMembers(in, stats);
+    ImageReader block(bytes, kOldShipDesignStatsSize);
+    ReadFields(block, stats, kLeadingFields, 0);
+    ReadTrailingMembers(block, stats);
     return true;
 }
 

@@ -5,7 +5,8 @@
 #include <array>
 #include <cstdint>
 
-class MemBuffer;
+class ImageReader;
+class ImageWriter;
 
 struct CVec3 {
     float x = 0.0f;
@@ -94,12 +95,12 @@ constexpr uint32_t kShipDesignStatsSize = 112;
 constexpr uint32_t kOldShipDesignStatsSize = 108;
 
 // Writes the 112-byte image field by field.
-void WriteShipDesignStats(MemBuffer& buffer, const ShipDesignStats& stats);
+void WriteShipDesignStats(ImageWriter& out, const ShipDesignStats& stats);
 // Reads an image of the current layout of the given size: shorter images leave the missing
-// tail at zero, longer ones are read past. False when the buffer runs out.
-bool ReadShipDesignStats(MemBuffer& buffer, uint32_t size, ShipDesignStats& stats);
+// tail at zero, longer ones are read past. False when the image runs out.
+bool ReadShipDesignStats(ImageReader& in, uint32_t size, ShipDesignStats& stats);
 // Reads a 108-byte image of the older layout into place; the fortitude strength keeps its value.
-bool ConvertOldShipStats(MemBuffer& buffer, ShipDesignStats& stats);
+bool ConvertOldShipStats(ImageReader& in, ShipDesignStats& stats);
 
 // Members 0-10, the ability flags, the six floats and the two alignment bytes are equal.
 bool CompareShipStats(const ShipDesignStats& a, const ShipDesignStats& b);

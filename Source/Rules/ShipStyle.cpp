@@ -4,6 +4,7 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/MemBuffer.h"
+#include "Foundation/SavedImage.h"
 #include "Foundation/MemPools.h"
 #include "Foundation/XmlWriter.h"
 #include "Galaxy/Galaxy.h"
@@ -138,32 +139,32 @@ void CShipStyle::ResolveTemplates() {
 }
 
 int32_t CShipStyle::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    buffer.WriteValue(m_index);
-    buffer.WriteString(m_name);
-    buffer.WriteString(m_displayName);
-    buffer.WriteString(m_prefix);
-    buffer.WriteValue(static_cast<uint32_t>(kShipStyleSlotCount));
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Value(m_index);
+    out.Text(m_name);
+    out.Text(m_displayName);
+    out.Text(m_prefix);
+    out.Value(static_cast<uint32_t>(kShipStyleSlotCount));
     for (const std::string& templateName : m_templateNames) {
-        buffer.WriteString(templateName);
+        out.Text(templateName);
     }
-    buffer.WriteValue(static_cast<uint8_t>(m_hidden ? 1 : 0));
-    return static_cast<int32_t>(chunk.End());
+    out.Value(static_cast<uint8_t>(m_hidden ? 1 : 0));
+    return static_cast<int32_t>(out.EndBlock(start));
 }
 
-int32_t CShipStyle::Load(const uint8_t* data, uint32_t size, uint32_t* consumed, int32_t /*version*/) {
-    MemBuffer in(&GetMemPool(MemPool::UIGame));
-    in.Attach(data, size, false);
-    in.ReadValue(m_index);
-    in.ReadString(m_name);
-    in.ReadString(m_displayName);
-    in.ReadString(m_prefix);
+bool CShipStyle::Load(const uint8_t* data, uint32_t size, uint32_t* consumed, int32_t /*version*/) {
+    ImageReader in(data, size);
+    in.Int(m_index);
+    in.Text(m_name);
+    in.Text(m_displayName);
+    in.Text(m_prefix);
+    // Each template name takes at least its 4-byte count.
     uint32_t count = 0;
-    in.ReadValue(count);
-    for (uint32_t i = 0; i < count && in.GetStatus() == kStatusOk; ++i) {
+    in.ReadCount(count, 4);
+    for (uint32_t i = 0; i < count && !in.Failed(); ++i) {
         std::string templateName;
-        in.ReadString(templateName);
+        in.Text(templateName);
         if (i >= static_cast<uint32_t>(kShipStyleSlotCount)) {
             continue;
         }
@@ -171,6 +172,7 @@ int32_t CShipStyle::Load(const uint8_t* data, uint32_t size, uint32_t* consumed,
         m_templates[i] = found;
         m_templateNames[i] = found ? found->name : templateName;
     }
+    // Images with fewer slots predate the spore ship: it takes the transport's template.
     if (count < static_cast<uint32_t>(kShipStyleSlotCount)) {
         if (m_templates[ShipRole::Transport] != nullptr) {
             m_templateNames[ShipRole::Spore] = m_templateNames[ShipRole::Transport];
@@ -181,13 +183,12 @@ int32_t CShipStyle::Load(const uint8_t* data, uint32_t size, uint32_t* consumed,
         }
     }
     uint8_t hidden = 0;
-    in.ReadValue(hidden);
+    in.Byte(hidden);
     m_hidden = hidden != 0;
     if (consumed != nullptr) {
-        *consumed = in.GetBytesRead();
+        *consumed = in.Position();
     }
-    in.Detach();
-    return 0;
+    return !in.Failed();
 }
 
 int32_t CShipStyle::WriteXmlFile(const char* path) const {

@@ -67,7 +67,7 @@ public:
 
     // Appends the style's chunk; answers its content length.
     int32_t Save(MemBuffer& buffer) const;
-    int32_t Load(const uint8_t* data, uint32_t size, uint32_t* consumed, int32_t version);
+    bool Load(const uint8_t* data, uint32_t size, uint32_t* consumed, int32_t version);
     // Writes a ship style file holding this style; 0 when written, the failure code otherwise.
     int32_t WriteXmlFile(const char* path) const;
 

@@ -1,8 +1,7 @@
 // The saved image of a ship design: written in the current layout, read in every layout that
 // saved games since the first have used.
 #include "Foundation/DebugLog.h"
-#include "Foundation/MemBuffer.h"
-#include "Foundation/MemPools.h"
+#include "Foundation/ImageFields.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/RuleLookups.h"
@@ -24,97 +23,79 @@ constexpr int32_t kVersionWithStatsSize = 68;
 constexpr int32_t kVersionWithProperties = 69;
 constexpr int32_t kVersionWithImpossibleWord = 70;
 
-void ReadText(MemBuffer& in, std::string& text) {
-    char buffer[kTextCapacity];
-    const char* read = in.ReadCString(buffer, kTextCapacity);
-    text = read ? buffer : "";
+// A counted text cut to what the 999-byte text buffer keeps.
+void ReadText(ImageReader& in, std::string& text) {
+    in.Text(text);
+    if (text.size() > kTextCapacity - 1) {
+        text.resize(kTextCapacity - 1);
+    }
 }
 
-// A zero-terminated text; false (and the buffer marked overrun) when no terminator is left.
-bool ReadTerminatedText(MemBuffer& in, std::string& text) {
-    text.clear();
-    uint32_t position = in.GetPosition();
-    uint32_t size = in.GetSize();
-    if (position >= size) {
-        in.ReadBlock(1);
-        return false;
-    }
-    const uint8_t* start = in.GetDataPointer() + position;
-    const void* zero = std::memchr(start, 0, size - position);
-    if (zero == nullptr) {
-        in.ReadBlock(size - position + 1);
-        return false;
-    }
-    uint32_t length = static_cast<uint32_t>(static_cast<const uint8_t*>(zero) - start);
-    text.assign(reinterpret_cast<const char*>(start), length);
-    in.ReadBlock(length + 1);
-    return true;
-}
-
-bool Remaining(const MemBuffer& in, uint32_t bytes) {
-    return in.GetPosition() <= in.GetSize() && in.GetSize() - in.GetPosition() >= bytes;
-}
+// The design's last words, in their saved order.
+struct ShipTypesImageLayout {
+    static constexpr ImageField<classShipTypes> kTail[] = {
+        Field<&classShipTypes::revision>(),
+        Field<&classShipTypes::logistics>(),
+        Field<&classShipTypes::autoDesigned>(),
+        Field<&classShipTypes::deleted>(),
+    };
+};
 
 } // namespace
 
 int32_t classShipTypes::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    buffer.WriteValue(kShipDesignImageVersion);
-    buffer.WriteValue(designId);
-    buffer.WriteValue(userDefined);
-    buffer.WriteString(name);
-    buffer.WriteString(displayName);
-    buffer.WriteString(description);
-    buffer.WriteString(model);
-    buffer.WriteValue(kShipDesignStatsSize);
-    WriteShipDesignStats(buffer, baseStats);
-    WriteShipDesignStats(buffer, currentStats);
-    buffer.WriteValue(static_cast<int32_t>(requiredTechs.size()));
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Int(kShipDesignImageVersion);
+    out.Int(designId);
+    out.Int(userDefined);
+    out.Text(name);
+    out.Text(displayName);
+    out.Text(description);
+    out.Text(model);
+    out.UInt(kShipDesignStatsSize);
+    WriteShipDesignStats(out, baseStats);
+    WriteShipDesignStats(out, currentStats);
+    out.Int(static_cast<int32_t>(requiredTechs.size()));
     for (int32_t techId : requiredTechs) {
-        buffer.WriteValue(techId);
+        out.Int(techId);
     }
-    buffer.WriteValue(hidden);
-    buffer.WriteValue(ownerKey);
-    buffer.WriteValue(static_cast<int32_t>(definition.GetCount()));
+    out.Int(hidden);
+    out.Int(ownerKey);
+    out.Int(static_cast<int32_t>(definition.GetCount()));
     for (const auto& [key, value] : definition.GetProperties()) {
-        buffer.WriteString(key);
-        buffer.WriteString(value);
+        out.Text(key);
+        out.Text(value);
     }
-    buffer.WriteValue(impossible);
+    out.Int(impossible);
     // Component names are zero-terminated texts; parked names are counted strings.
-    buffer.WriteValue(static_cast<int32_t>(components.size()));
+    out.Int(static_cast<int32_t>(components.size()));
     for (CComponentDef* component : components) {
         const char* componentName = component && component->GetName() ? component->GetName() : "";
-        buffer.Write(componentName, static_cast<uint32_t>(std::strlen(componentName) + 1));
+        out.Bytes(componentName, static_cast<uint32_t>(std::strlen(componentName) + 1));
     }
-    buffer.WriteValue(static_cast<int32_t>(parkedComponents.size()));
+    out.Int(static_cast<int32_t>(parkedComponents.size()));
     for (CComponentDef* component : parkedComponents) {
-        buffer.WriteString(component && component->GetName() ? component->GetName() : "");
+        out.Text(component && component->GetName() ? component->GetName() : "");
     }
-    buffer.WriteValue(revision);
-    buffer.WriteValue(logistics);
-    buffer.WriteValue(autoDesigned);
-    buffer.WriteValue(deleted);
-    buffer.WriteValue(isTemplate);
-    buffer.WriteValue(creationTurn);
-    return static_cast<int32_t>(chunk.End());
+    WriteFields(out, *this, ShipTypesImageLayout::kTail);
+    out.Int(isTemplate);
+    out.Int(creationTurn);
+    return static_cast<int32_t>(out.EndBlock(start));
 }
 
 bool classShipTypes::Load(const uint8_t* data, uint32_t size, uint32_t* consumed, int32_t version) {
-    MemBuffer in(&GetMemPool(MemPool::UIGame));
-    in.Attach(data, size, false);
+    ImageReader in(data, size);
     auto finish = [&](bool result) {
         if (consumed != nullptr) {
-            *consumed = in.GetBytesRead();
+            *consumed = in.Position();
         }
-        in.Detach();
         return result;
     };
 
+    // The oldest images (version 0) and those since the version word carry it.
     if (version == 0 || version >= kVersionWithImageVersionWord) {
-        int32_t word = 0;
-        in.ReadValue(word);
+        int32_t word = in.ReadInt();
         if (word != kShipDesignImageVersion) {
             // An image of another layout cannot be read field by field: refuse it whole.
             DebugError("Ship type image has version %d where %d is expected; it is not read.", word,
@@ -122,17 +103,17 @@ bool classShipTypes::Load(const uint8_t* data, uint32_t size, uint32_t* consumed
             return finish(false);
         }
     }
-    in.ReadValue(designId);
+    in.Int(designId);
     designId = -1;
-    in.ReadValue(userDefined);
+    in.Int(userDefined);
     ReadText(in, name);
     ReadText(in, displayName);
     ReadText(in, description);
     ReadText(in, model);
 
+    // Since the stats size word, a stats block of another size is read as far as it goes.
     if (version >= kVersionWithStatsSize) {
-        uint32_t statsSize = 0;
-        in.ReadValue(statsSize);
+        uint32_t statsSize = in.ReadUInt();
         if (statsSize > kLargestStatsImage) {
             DebugError("Ship type %s has a stats image of %u bytes; it is not read.", name.c_str(), statsSize);
             return finish(false);
@@ -140,30 +121,31 @@ bool classShipTypes::Load(const uint8_t* data, uint32_t size, uint32_t* consumed
         ReadShipDesignStats(in, statsSize, baseStats);
         ReadShipDesignStats(in, statsSize, currentStats);
     } else if (version == kVersionWithFortitude) {
+        // The first images with the fortitude strength give no stats size.
         ReadShipDesignStats(in, kShipDesignStatsSize, baseStats);
         ReadShipDesignStats(in, kShipDesignStatsSize, currentStats);
     } else {
+        // Images before the fortitude strength hold the 108-byte stats.
         ConvertOldShipStats(in, baseStats);
         ConvertOldShipStats(in, currentStats);
     }
 
-    int32_t techCount = 0;
-    in.ReadValue(techCount);
+    // The oldest images name their technologies; later ones give ids (4 bytes each at least).
+    uint32_t techCount = 0;
+    in.ReadCount(techCount, 4);
     requiredTechs.clear();
-    for (int32_t i = 0; i < techCount && in.GetStatus() == kStatusOk; ++i) {
+    for (uint32_t i = 0; i < techCount && !in.Failed(); ++i) {
         if (version != 0) {
-            int32_t techId = 0;
-            in.ReadValue(techId);
-            requiredTechs.push_back(techId);
+            requiredTechs.push_back(in.ReadInt());
         } else {
             std::string techName;
-            in.ReadString(techName);
+            in.Text(techName);
             TechnologyInfo tech;
             requiredTechs.push_back(RuleLookups().FindTechnology(techName.c_str(), true, tech) ? tech.id : 0);
         }
     }
-    in.ReadValue(hidden);
-    in.ReadValue(ownerKey);
+    in.Int(hidden);
+    in.Int(ownerKey);
     if (userDefined) {
         if (ICivilizationRules* player = CurrentPlayerCivilization()) {
             ownerKey = static_cast<int32_t>(player->GetNameHash());
@@ -171,20 +153,23 @@ bool classShipTypes::Load(const uint8_t* data, uint32_t size, uint32_t* consumed
     }
 
     definition.Clear();
+    // Older images keep no definition properties: the design starts with none.
     if (version >= kVersionWithProperties) {
-        int32_t propertyCount = 0;
-        in.ReadValue(propertyCount);
-        for (int32_t i = 0; i < propertyCount && in.GetStatus() == kStatusOk; ++i) {
+        // Each property is two counted texts.
+        uint32_t propertyCount = 0;
+        in.ReadCount(propertyCount, 8);
+        for (uint32_t i = 0; i < propertyCount && !in.Failed(); ++i) {
             std::string key;
             std::string value;
-            in.ReadString(key);
-            in.ReadString(value);
+            in.Text(key);
+            in.Text(value);
             if (!key.empty() && !value.empty()) {
                 definition.AddProperty(key, value);
             }
         }
     }
     if (version < kVersionWithImpossibleWord) {
+        // Older images mark an impossible design by its technology requirement only.
         std::vector<std::string> requirements;
         definition.GetAllValues("Tech_Requirement", requirements);
         impossible = 0;
@@ -194,17 +179,18 @@ bool classShipTypes::Load(const uint8_t* data, uint32_t size, uint32_t* consumed
             }
         }
     } else {
-        in.ReadValue(impossible);
+        in.Int(impossible);
     }
 
     int32_t hullLogistics = 0;
     rangeComponentCount = 1;
     components.clear();
-    int32_t componentCount = 0;
-    in.ReadValue(componentCount);
-    for (int32_t i = 0; i < componentCount && in.GetStatus() == kStatusOk; ++i) {
+    // Each component name takes at least its terminating zero.
+    uint32_t componentCount = 0;
+    in.ReadCount(componentCount, 1);
+    for (uint32_t i = 0; i < componentCount && !in.Failed(); ++i) {
         std::string componentName;
-        if (!ReadTerminatedText(in, componentName)) {
+        if (!in.TerminatedText(componentName)) {
             break;
         }
         CComponentDef* component = GetComponentDef(componentName.c_str());
@@ -221,12 +207,13 @@ bool classShipTypes::Load(const uint8_t* data, uint32_t size, uint32_t* consumed
         }
     }
     parkedComponents.clear();
+    // Older images park no components: the list starts empty.
     if (version >= kVersionWithProperties) {
-        int32_t parkedCount = 0;
-        in.ReadValue(parkedCount);
-        for (int32_t i = 0; i < parkedCount && in.GetStatus() == kStatusOk; ++i) {
+        uint32_t parkedCount = 0;
+        in.ReadCount(parkedCount, 4);
+        for (uint32_t i = 0; i < parkedCount && !in.Failed(); ++i) {
             std::string componentName;
-            in.ReadString(componentName);
+            in.Text(componentName);
             CComponentDef* component = GetComponentDef(componentName.c_str());
             if (component == nullptr) {
                 DebugMessage("Cannot find component %s for shiptype %s.", componentName.c_str(), displayName.c_str());
@@ -236,27 +223,22 @@ bool classShipTypes::Load(const uint8_t* data, uint32_t size, uint32_t* consumed
         }
     }
 
-    in.ReadValue(revision);
-    in.ReadValue(logistics);
+    ReadFields(in, *this, ShipTypesImageLayout::kTail, version);
     if (logistics == 0) {
         logistics = hullLogistics;
     }
-    in.ReadValue(autoDesigned);
-    in.ReadValue(deleted);
     if (deleted != 0 && deleted != 1) {
         deleted = 0;
     }
     if (deleted == 1) {
         hidden = 1;
     }
-    bool complete = in.GetStatus() == kStatusOk;
+    const bool complete = !in.Failed();
     // Older images end before the template word and the creation turn.
     isTemplate = 0;
-    if (complete && Remaining(in, 4)) {
-        in.ReadValue(isTemplate);
-    }
-    if (complete && Remaining(in, 4)) {
-        in.ReadValue(creationTurn);
+    if (complete) {
+        in.TryInt(isTemplate);
+        in.TryInt(creationTurn);
     }
     if (!complete) {
         DebugError("Ship type %s: its saved image is cut short.", name.c_str());

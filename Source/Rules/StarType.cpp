@@ -3,7 +3,7 @@
 
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -46,21 +46,21 @@ void classStarType::ReadRecord(const CPropertyBucket& record) {
 }
 
 uint32_t classStarType::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    chunk.WriteValue<int32_t>(50);
-    chunk.Write(internalName, 50);
-    chunk.WriteValue<int32_t>(260);
-    chunk.Write(texture, 260);
-    chunk.Write(halo, 260);
-    chunk.Write(model, 260);
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Value<int32_t>(50);
+    out.Bytes(internalName, 50);
+    out.Value<int32_t>(260);
+    out.Bytes(texture, 260);
+    out.Bytes(halo, 260);
+    out.Bytes(model, 260);
     for (int32_t value : {type, valueA, valueB, valueC, valueD, valueE}) {
-        chunk.WriteValue<int32_t>(value);
+        out.Value<int32_t>(value);
     }
-    return chunk.End();
+    return out.EndBlock(start);
 }
 
-int32_t classStarType::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
+bool classStarType::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
     ImageReader reader(data, length);
     int32_t width = 0;
     reader.Int(width);
@@ -76,7 +76,7 @@ int32_t classStarType::Load(const uint8_t* data, uint32_t length, uint32_t* cons
     starColor = {1.0f, 1.0f, 1.0f, 1.0f};
     lightColor = {1.0f, 1.0f, 1.0f, 1.0f};
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = reader.Position();
     }
-    return 0;
+    return !reader.Failed();
 }

@@ -18,7 +18,7 @@ public:
 
     // The colours are not part of the image: a star type restored from a game draws white.
     uint32_t Save(MemBuffer& buffer) const;
-    int32_t Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
+    bool Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
 
     char internalName[50]{};
     int32_t type = 0;

@@ -7,7 +7,7 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"
 #include "Galaxy/Galaxy.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/ImageFields.h"
 #include "Rules/RuleFiles.h"
 
 #include <cmath>
@@ -422,93 +422,116 @@ void classTech::BuildRequiredByText(std::string& text) const {
 // ---------------------------------------------------------------------------------------------
 // Saved image
 
-void classTech::SaveCommon(MemBufferChunk& chunk) const {
-    for (const std::string* text :
-         {&internalName, &displayName, &model, &description, &category, &recordKind, &details, &group}) {
-        chunk.WriteString(*text);
+namespace {
+
+// The versions that changed the layout.
+constexpr int32_t kVersionWithGroup = 45;
+constexpr int32_t kVersionWithAbilities38 = 62;
+constexpr int32_t kVersionWithTableWidths = 64;
+// Images of the earliest games knew no alignment: every technology served both sides.
+constexpr int32_t kLastVersionWithoutAlignment = 10;
+// Older images held 36 ability values.
+constexpr int32_t kOldTechAbilityCount = 36;
+
+// The texts of a technology in their saved order.
+constexpr ImageField<classTech> kTextFields[] = {
+    Field<&classTech::internalName>(),
+    Field<&classTech::displayName>(),
+    Field<&classTech::model>(),
+    Field<&classTech::description>(),
+    Field<&classTech::category>(),
+    Field<&classTech::recordKind>(),
+    Field<&classTech::details>(),
+    // Images before it have no group; it starts empty.
+    Field<&classTech::group>(kVersionWithGroup),
+    Field<&classTech::id>(),
+};
+constexpr ImageField<classTech> kCostFields[] = {
+    Field<&classTech::cost>(),
+    Field<&classTech::aiValue>(),
+};
+constexpr ImageField<classTech> kFlagFields[] = {
+    Field<&classTech::alignment>(),
+    Field<&classTech::excluded>(),
+};
+
+// A table of 4-byte values whose width an image gives since the width words were added (older
+// images hold oldEntries values). Values past the table are read and dropped; the width is
+// checked against the bytes left before any is read.
+template <size_t N>
+bool ReadVersionedTable(ImageReader& in, std::array<int32_t, N>& table, int32_t fill, uint32_t oldEntries,
+                        int32_t version) {
+    table.fill(fill);
+    uint32_t entries = oldEntries;
+    if (version >= kVersionWithTableWidths) {
+        uint32_t width = 0;
+        if (!in.ReadCount(width, 1)) {
+            return false;
+        }
+        entries = width / 4;
     }
-    chunk.WriteValue<int32_t>(id);
-    chunk.WriteValue<int32_t>(kMaxTechPrerequisites * 4);
-    for (int32_t slot : prerequisites) {
-        chunk.WriteValue<int32_t>(slot);
+    bool ok = true;
+    for (uint32_t i = 0; i < entries; ++i) {
+        int32_t value = fill;
+        ok = in.Int(value) && ok;
+        if (i < N) {
+            table[i] = value;
+        }
     }
-    chunk.WriteValue<int32_t>(cost);
-    chunk.WriteValue<int32_t>(aiValue);
-    chunk.WriteValue<int32_t>(kTechAbilityCount * 4);
-    for (int32_t value : abilities) {
-        chunk.WriteValue<int32_t>(value);
-    }
+    return ok;
 }
 
-bool classTech::LoadCommon(ImageReader& reader, int32_t version) {
-    bool ok = true;
-    for (std::string* text : {&internalName, &displayName, &model, &description, &category, &recordKind, &details}) {
-        ok = reader.Text(*text) && ok;
-    }
-    if (version > 44) {
-        ok = reader.Text(group) && ok;
-    } else {
-        group.clear();
-    }
-    ok = reader.Int(id) && ok;
+} // namespace
 
-    int32_t prerequisiteBytes = kMaxTechPrerequisites * 4;
-    int32_t abilityBytes = version < 62 ? 36 * 4 : kTechAbilityCount * 4;
-    if (version >= 64) {
-        ok = reader.Int(prerequisiteBytes) && ok;
-    }
-    prerequisites.fill(-1);
-    for (int32_t i = 0; i < prerequisiteBytes / 4; ++i) {
-        int32_t value = -1;
-        ok = reader.Int(value) && ok;
-        if (i < kMaxTechPrerequisites) {
-            prerequisites[static_cast<size_t>(i)] = value;
-        }
-    }
-    ok = reader.Int(cost) && ok;
-    ok = reader.Int(aiValue) && ok;
-    if (version >= 64) {
-        ok = reader.Int(abilityBytes) && ok;
-    }
-    abilities.fill(0);
-    for (int32_t i = 0; i < abilityBytes / 4; ++i) {
-        int32_t value = 0;
-        ok = reader.Int(value) && ok;
-        if (i < kTechAbilityCount) {
-            abilities[static_cast<size_t>(i)] = value;
-        }
-    }
+void classTech::SaveCommon(ImageWriter& out) const {
+    WriteFields(out, *this, kTextFields);
+    out.Table(prerequisites.data(), prerequisites.size());
+    WriteFields(out, *this, kCostFields);
+    out.Table(abilities.data(), abilities.size());
+}
+
+bool classTech::LoadCommon(ImageReader& in, int32_t version) {
+    bool ok = ReadFields(in, *this, kTextFields, version);
+    ok = ReadVersionedTable(in, prerequisites, -1, kMaxTechPrerequisites, version) && ok;
+    ok = ReadFields(in, *this, kCostFields, version) && ok;
+    const uint32_t oldAbilities = version < kVersionWithAbilities38 ? kOldTechAbilityCount : kTechAbilityCount;
+    ok = ReadVersionedTable(in, abilities, 0, oldAbilities, version) && ok;
     // A loaded image holds technology ids, not prerequisite names.
     requirementsResolved = 1;
     return ok;
 }
 
-uint32_t classTech::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    SaveCommon(chunk);
-    for (int32_t value : {alignment, excluded, researchable, canBeTraded, canBeStolen, canUseCreativeAbility}) {
-        chunk.WriteValue<int32_t>(value);
-    }
-    return chunk.End();
-}
-
-int32_t classTech::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {
-    ImageReader reader(data, length);
-    LoadCommon(reader, version);
-    reader.Int(alignment);
-    reader.Int(excluded);
-    if (version <= 10) {
+bool classTech::LoadFlags(ImageReader& in, int32_t version) {
+    bool ok = ReadFields(in, *this, kFlagFields, version);
+    if (version <= kLastVersionWithoutAlignment) {
         alignment = 3;
     }
-    // Flags missing at the end of an older image default to on.
+    return ok;
+}
+
+uint32_t classTech::Save(MemBuffer& buffer) const {
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    SaveCommon(out);
+    WriteFields(out, *this, kFlagFields);
+    for (int32_t value : {researchable, canBeTraded, canBeStolen, canUseCreativeAbility}) {
+        out.Int(value);
+    }
+    return out.EndBlock(start);
+}
+
+bool classTech::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {
+    ImageReader in(data, length);
+    bool ok = LoadCommon(in, version);
+    ok = LoadFlags(in, version) && ok;
+    // Flags that older images end before default to on.
     for (int32_t* flag : {&researchable, &canBeTraded, &canBeStolen, &canUseCreativeAbility}) {
-        if (!reader.Int(*flag)) {
+        if (!in.TryInt(*flag)) {
             *flag = 1;
         }
     }
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = in.Position();
     }
-    return 0;
+    return ok;
 }

@@ -5,6 +5,7 @@
 // list records of technology references.
 #pragma once
 
+#include "Core/Limits.h"
 #include "Foundation/QVLinkedList.h"
 
 #include <array>
@@ -15,7 +16,7 @@
 class MemBuffer;
 class classGalaxy;
 
-constexpr int32_t kTechAbilityCount = 38;
+constexpr int32_t kTechAbilityCount = kAbilityCount;
 constexpr int32_t kMaxTechPrerequisites = 10;
 
 class classTech {
@@ -30,8 +31,9 @@ public:
     virtual bool SetAbilityByTag(const char* tag, const char* text);
     // Appends the saved image (a chunk) to the buffer; answers its length after the length word.
     virtual uint32_t Save(MemBuffer& buffer) const;
-    // Reads an image given without its length word, by the saved-game version; 0.
-    virtual int32_t Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
+    // Reads an image given without its length word, by the saved-game version; false when the
+    // image is cut short (what it lacks keeps its default).
+    virtual bool Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
 
     // Clears everything but the internal name before the technology is read again.
     void ResetForRedefinition();
@@ -86,8 +88,10 @@ public:
 
 protected:
     // The image's fields up to the ability table, and their reading by version.
-    void SaveCommon(class MemBufferChunk& chunk) const;
-    bool LoadCommon(class ImageReader& reader, int32_t version);
+    void SaveCommon(class ImageWriter& out) const;
+    bool LoadCommon(class ImageReader& in, int32_t version);
+    // The alignment and exclusion words after the common fields.
+    bool LoadFlags(class ImageReader& in, int32_t version);
     // Whether RequiresTech reaches the id, skipping technologies already visited.
     bool RequiresTechFrom(int32_t techId, std::vector<uint8_t>& visited) const;
 };

@@ -3,9 +3,9 @@
 
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
-#include "Galaxy/GameTexts.h"
+#include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelHooks.h"
+#include "Core/ModelHooks.h"
 #include "Rules/RuleFiles.h"
 #include "Rules/Tech.h"
 
@@ -40,7 +40,7 @@ void WarnSelfRequirement(const TechFieldTarget& target) {
     }
     std::string source = CurrentRuleSource();
     DebugError("%s (%s)", text.c_str(), source.c_str());
-    ModelHooks().QueueMessageBoxAt("", text, "", false, 0.0f, 0.0f, 0.0f);
+    PopupHooks().QueueMessageBoxAt("", text, "", false, 0.0f, 0.0f, 0.0f);
 }
 
 void ApplyRequires(const TechFieldTarget& target, const char* text) {

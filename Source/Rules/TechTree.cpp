@@ -5,7 +5,7 @@
 #include "Foundation/MemBuffer.h"
 #include "Galaxy/Galaxy.h"
 #include "Platform/Os/DebugOutput.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -82,25 +82,21 @@ void CTechTreeEntry::CopyFrom(const CTechTreeEntry& other, bool copyPrerequisite
 }
 
 uint32_t CTechTreeEntry::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    SaveCommon(chunk);
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    SaveCommon(out);
     for (int32_t value : {alignment, excluded, researchable, canBeTraded, canBeStolen, willingnessToTrade,
                           uniqueOwnerSlot, linked, canUseCreativeAbility}) {
-        chunk.WriteValue<int32_t>(value);
+        out.Int(value);
     }
-    return chunk.End();
+    return out.EndBlock(start);
 }
 
-int32_t CTechTreeEntry::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {
-    ImageReader reader(data, length);
-    LoadCommon(reader, version);
-    reader.Int(alignment);
-    reader.Int(excluded);
-    if (version <= 10) {
-        alignment = 3;
-    }
-    // Values missing at the end of an older image take their defaults.
+bool CTechTreeEntry::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {
+    ImageReader in(data, length);
+    bool ok = LoadCommon(in, version);
+    ok = LoadFlags(in, version) && ok;
+    // Values that older images end before take their defaults.
     struct Tail {
         int32_t* field;
         int32_t fallback;
@@ -109,16 +105,16 @@ int32_t CTechTreeEntry::Load(const uint8_t* data, uint32_t length, uint32_t* con
                          {&willingnessToTrade, 0},   {&uniqueOwnerSlot, -1}, {&linked, 1},
                          {&canUseCreativeAbility, 1}};
     for (const Tail& item : tail) {
-        if (!reader.Int(*item.field)) {
+        if (!in.TryInt(*item.field)) {
             *item.field = item.fallback;
         }
     }
     classGalaxy* galaxy = GetGalaxy();
     source = galaxy != nullptr ? galaxy->GetTech(id, true) : nullptr;
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = in.Position();
     }
-    return 0;
+    return ok;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -254,50 +250,46 @@ void CTechTree::AddEntry(CTechTreeEntry* entry) {
 }
 
 uint32_t CTechTree::Save(MemBuffer& buffer) const {
-    MemBufferChunk chunk;
-    chunk.Begin(&buffer, MemBufferChunk::Writing, 0);
-    chunk.WriteString(internalName);
-    chunk.WriteString(displayName);
-    chunk.WriteValue<int32_t>(static_cast<int32_t>(entries.size()));
+    ImageWriter out(buffer);
+    const uint32_t start = out.BeginBlock();
+    out.Text(internalName);
+    out.Text(displayName);
+    out.Value<int32_t>(static_cast<int32_t>(entries.size()));
     for (const CTechTreeEntry* entry : entries) {
         entry->Save(buffer);
     }
-    return chunk.End();
+    return out.EndBlock(start);
 }
 
-int32_t CTechTree::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {
-    ImageReader reader(data, length);
-    reader.Text(internalName);
-    reader.Text(displayName);
-    int32_t count = 0;
-    reader.Int(count);
+bool CTechTree::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {
+    ImageReader in(data, length);
+    in.Text(internalName);
+    in.Text(displayName);
+    // Each entry takes at least its 4-byte length.
+    uint32_t count = 0;
+    bool ok = in.ReadCount(count, 4);
     classGalaxy* galaxy = GetGalaxy();
-    int32_t result = 0;
-    for (int32_t i = 0; i < count && galaxy != nullptr; ++i) {
-        int32_t entryLength = 0;
-        if (!reader.Int(entryLength) || entryLength < 0 || static_cast<uint32_t>(entryLength) > reader.Remaining()) {
-            DebugError("Tech tree %s: entry %d of its saved image is cut short.", internalName.c_str(), i);
-            result = 1;
+    for (uint32_t i = 0; i < count && galaxy != nullptr; ++i) {
+        const uint8_t* entryData = nullptr;
+        uint32_t entryLength = 0;
+        if (!in.ReadBlock(entryData, entryLength)) {
+            DebugError("Tech tree %s: entry %u of its saved image is cut short.", internalName.c_str(), i);
+            ok = false;
             break;
         }
         CTechTreeEntry* entry = galaxy->CreateTechTreeEntry("", 0, false);
         if (entry == nullptr) {
             break;
         }
-        const uint8_t* entryData = data + reader.Consumed();
         uint32_t entryConsumed = 0;
-        int32_t error = entry->Load(entryData, static_cast<uint32_t>(entryLength), &entryConsumed, version);
-        reader.Skip(static_cast<uint32_t>(entryLength));
-        if (error != 0) {
-            result = error;
-            break;
-        }
+        // An entry cut short keeps the defaults of what it lacks.
+        ok = entry->Load(entryData, entryLength, &entryConsumed, version) && ok;
         AddEntry(entry);
     }
     if (consumed != nullptr) {
-        *consumed = reader.Consumed();
+        *consumed = in.Position();
     }
-    return result;
+    return ok && !in.Failed();
 }
 
 void AddTechTreeIfMissing(CTechTree* tree, int32_t techId) {

@@ -18,7 +18,7 @@ public:
     ~CTechTreeEntry() override = default;
 
     uint32_t Save(MemBuffer& buffer) const override;
-    int32_t Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) override;
+    bool Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) override;
     // Takes the galaxy's technology it was made from, copying it at once when asked.
     virtual void SetSource(classTech* tech, bool copyNow);
 
@@ -69,7 +69,7 @@ public:
 
     uint32_t Save(MemBuffer& buffer) const;
     // Entries are made in the galaxy's entry list; 0 or the first entry's error.
-    int32_t Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
+    bool Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);
 
     std::vector<CTechTreeEntry*> entries; // not owned
     std::string internalName;

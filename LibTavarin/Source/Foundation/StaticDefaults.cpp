@@ -8,6 +8,8 @@
 #include "Foundation/Semaphores.h"
 #include "Foundation/TickCounter.h"
 
+#include <iterator>
+
 const char* const kImprovementPropertyKeys[kImprovementKeyCount] = {
     "G_Factory",
     "ManufactureBonus",
@@ -68,7 +70,7 @@ constexpr const char* kRedivo = "Redivo Empire Style";
 constexpr const char* kRavavuz = "Ravavuz Refuge Style";
 constexpr const char* kKeshVarins = "KeshVarins Style";
 
-constexpr const char* kDefaultShipStyles[kCivilizationSlotCount] = {
+constexpr const char* kDefaultShipStyles[] = {
     kZoduru,  kDividez, kVodadoda, kZeriru,  kZuzeza,   kVuz,        kVodo,    kVorev,   kRedivo,   // 0-8
     kRavavuz, kZoduru,  kZoduru,   kDividez, kVodadoda, kZeriru,     kZuzeza,  kVuz,     kVodo,     // 9-17
     kVorev,   kRedivo,  kRavavuz,  kZoduru,  kVorev,    kKeshVarins, kZoduru,  kDividez, kVodadoda, // 18-26
@@ -98,6 +100,8 @@ ProcessObjects& Objects() {
 // Made before the main code runs, like the memory pools.
 [[maybe_unused]] ProcessObjects& g_objectsMade = Objects();
 } // namespace
+
+const int32_t kCivilizationSlotCount = static_cast<int32_t>(std::size(kDefaultShipStyles));
 
 const char* GetDefaultShipStyleName(int32_t slot) {
     return (slot >= 0 && slot < kCivilizationSlotCount) ? kDefaultShipStyles[slot] : nullptr;

@@ -81,8 +81,9 @@ inline const char* ImprovementPropertyKey(ImprovementKey key) {
     return kImprovementPropertyKeys[static_cast<int32_t>(key)];
 }
 
-// The ship style a civilization created in the slot (0-35) starts with; null for any other slot.
-inline constexpr int32_t kCivilizationSlotCount = 36;
+// The ship style a civilization created in a slot starts with; null for any other slot. The table
+// covers every civilization slot of the model, so its length is the slot count.
+extern const int32_t kCivilizationSlotCount;
 const char* GetDefaultShipStyleName(int32_t slot);
 
 // Posted by the shell's frame loop (manual reset, clear at start).

@@ -556,3 +556,41 @@ TEST_F(GlDeviceTest, ResetResizesTheBackBufferAndRestoresDefaultState) {
 
 } // namespace
 } // namespace gfx
+
+namespace gfx {
+namespace {
+
+class GlScissorTest : public testing::GlDeviceFixture {};
+
+TEST_F(GlScissorTest, ScissorRectangleCutsDrawingOnlyWhileEnabled) {
+    PlainState();
+    device->Clear(0, nullptr, clear::Target, 0xFF000000u, 1.0f, 0);
+    Rect cut{8, 4, 24, 20};
+    ASSERT_EQ(device->SetScissorRect(&cut), kOk);
+    ASSERT_EQ(device->BeginScene(), kOk);
+    device->SetRenderState(RenderState::ScissorTestEnable, 1);
+    DrawScreenQuad(testing::ScreenQuad(0, 0, 32, 32, 0xFFFF0000u));
+    device->SetRenderState(RenderState::ScissorTestEnable, 0);
+    DrawScreenQuad(testing::ScreenQuad(40, 40, 48, 48, 0xFF00FF00u));
+    ASSERT_EQ(device->EndScene(), kOk);
+    auto px = ReadBackBuffer();
+    for (uint32_t y = 0; y < kSize; ++y) {
+        for (uint32_t x = 0; x < kSize; ++x) {
+            uint32_t expected = 0xFF000000u;
+            if (x >= 8 && x < 24 && y >= 4 && y < 20) {
+                expected = 0xFFFF0000u;
+            } else if (x >= 40 && x < 48 && y >= 40 && y < 48) {
+                expected = 0xFF00FF00u;
+            }
+            ASSERT_EQ(px[y * kSize + x], expected) << x << "," << y;
+        }
+    }
+    Rect got;
+    device->GetScissorRect(&got);
+    EXPECT_EQ(got, cut);
+    Rect bad{10, 10, 5, 20};
+    EXPECT_EQ(device->SetScissorRect(&bad), kInvalidCall);
+}
+
+} // namespace
+} // namespace gfx

@@ -1,6 +1,6 @@
 // The calendar, the galaxy size with its star and planet counts, and the star names file.
 #include "Foundation/StringTable.h"
-#include "Galaxy/GameTexts.h"
+#include "Core/GameTexts.h"
 #include "MapTestSupport.h"
 
 #include <gtest/gtest.h>

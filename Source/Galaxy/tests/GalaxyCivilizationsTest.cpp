@@ -1,6 +1,6 @@
 #include "Galaxy/Galaxy.h"
 
-#include "../../Rules/tests/ShipRulesTestSupport.h"
+#include "TestSupport/ShipRulesTestSupport.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Rules/ShipStyle.h"
 
@@ -38,8 +38,13 @@ TEST_F(GalaxyCivilizationsFixture, SlotsFollowTheRaceKind) {
         int32_t slot;
     };
     const Case cases[] = {
-        {{}, 3, 11, 0},  {{{0, 4}}, 8, 11, 5},    {{{0, 12}}, 12, 11, 13},           {{}, 23, 3, 23},
-        {{}, 17, 5, 17}, {{{17, 35}}, 17, 5, 13}, {{{13, 22}, {24, 35}}, 14, 5, 36},
+        {{}, 3, 11, 0},
+        {{{0, 4}}, 8, 11, 5},
+        {{{0, 12}}, 12, 11, 13},
+        {{}, 23, 3, 23},
+        {{}, 17, 5, 17},
+        {{{17, 35}}, 17, 5, 13},
+        {{{13, 22}, {24, 35}}, 14, 5, kMaxCivs},
     };
     for (const Case& c : cases) {
         galaxy->civs.fill(nullptr);
@@ -49,7 +54,7 @@ TEST_F(GalaxyCivilizationsFixture, SlotsFollowTheRaceKind) {
             }
         }
         classCivilization* civ = galaxy->CreateCivilization("Anyone", c.raceId, c.personality, nullptr);
-        if (c.slot == 36) {
+        if (c.slot == kMaxCivs) {
             EXPECT_EQ(civ, nullptr);
             continue;
         }
@@ -134,12 +139,15 @@ TEST_F(GalaxyCivilizationsFixture, SmartCivilizationsGetALargerBudget) {
             return civ;
         }
     } smartLink;
-    SetRulesModelLink(&smartLink);
-    made = galaxy->CreateCivilization("Anyone", 2, 11, nullptr);
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(Civ(made)->budget, 151);
-    galaxy->civs.fill(nullptr);
-    SetRulesModelLink(&link);
+    ModelServices services = Services();
+    services.rulesLink = &smartLink;
+    {
+        ScopedModelServices withSmartLink{services};
+        made = galaxy->CreateCivilization("Anyone", 2, 11, nullptr);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(Civ(made)->budget, 151);
+        galaxy->civs.fill(nullptr);
+    }
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -3,7 +3,8 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/RecordingModelHooks.h"
+#include "TestSupport/ModelTestSupport.h"
+#include "TestSupport/RecordingModelHooks.h"
 #include "LogCapture.h"
 #include "Rules/StarType.h"
 #include "Rules/TechTree.h"
@@ -15,14 +16,14 @@ namespace {
 class DefinitionsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetModelHooks(&hooks);
+        BeginModelTest(hooks.AsServices());
         galaxy = std::make_unique<classGalaxy>();
         SetGalaxy(galaxy.get());
     }
     void TearDown() override {
         galaxy->KillGalaxy();
         SetGalaxy(nullptr);
-        SetModelHooks(nullptr);
+        EndModelTest();
     }
 
     TempFolder folder;

@@ -1,8 +1,8 @@
 #include "Galaxy/Galaxy.h"
 
-#include "../../Rules/tests/ShipRulesTestSupport.h"
+#include "TestSupport/ShipRulesTestSupport.h"
 #include "Foundation/StringTable.h"
-#include "Galaxy/GameTexts.h"
+#include "Core/GameTexts.h"
 #include "Rules/InfoCardSources.h"
 #include "Rules/ShipTypes.h"
 

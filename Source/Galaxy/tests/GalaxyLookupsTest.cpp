@@ -1,7 +1,7 @@
 // Lookups of the galaxy: table bounds, civilizations by slot and race, the planets of a
 // civilization with their wrap-around, name searches, the ship list and the selection.
-#include "Galaxy/Civilization.h"
-#include "Galaxy/Colony.h"
+#include "Civs/Civilization.h"
+#include "Planets/Colony.h"
 #include "MapTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +25,14 @@ TEST_F(MapTest, CivilizationsBySlotRaceAndObservedSlot) {
     galaxy->civs[4] = new classCivilization(7);
     galaxy->raceSlot[7] = 4;
     EXPECT_EQ(galaxy->GetCivilizationByRace(7), galaxy->civs[4]);
-    EXPECT_EQ(galaxy->GetCivilizationByRace(36), nullptr);
+    EXPECT_EQ(galaxy->GetCivilizationByRace(kMaxCivs), nullptr);
     EXPECT_EQ(galaxy->GetCivilizationByRace(8), nullptr);
 
     g_observedPlayer = 4;
     g_computerTestGame = false;
-    EXPECT_EQ(galaxy->GetCivilization(36), nullptr);
+    EXPECT_EQ(galaxy->GetCivilization(kMaxCivs), nullptr);
     g_computerTestGame = true;
-    EXPECT_EQ(galaxy->GetCivilization(36), galaxy->civs[4]);
+    EXPECT_EQ(galaxy->GetCivilization(kMaxCivs), galaxy->civs[4]);
     g_computerTestGame = false;
     g_observedPlayer = 0;
 
@@ -46,7 +46,7 @@ TEST_F(MapTest, CivilizationsBySlotRaceAndObservedSlot) {
     EXPECT_EQ(galaxy->GetCreationSlot(5), 5);
     galaxy->creationSlot[5] = 2;
     EXPECT_EQ(galaxy->GetCreationSlot(5), 2);
-    EXPECT_EQ(galaxy->GetCreationSlot(36), -1);
+    EXPECT_EQ(galaxy->GetCreationSlot(kMaxCivs), -1);
 }
 
 TEST_F(MapTest, NextAndPreviousPlanetOfACivilizationWrapAround) {

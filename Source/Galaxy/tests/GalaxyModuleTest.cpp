@@ -3,10 +3,12 @@
 #include "Foundation/QVPool.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/GalaxyModule.h"
-#include "Galaxy/GameTexts.h"
+#include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/RecordingModelHooks.h"
+#include "TestSupport/ModelTestSupport.h"
+#include "TestSupport/RecordingModelHooks.h"
 #include "LogCapture.h"
+#include "Rules/RaceDefinition.h"
 #include "Rules/Tech.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +19,7 @@ TEST(GalaxyModule, StartUpFillsTheProgramWideTables) {
     TempFolder folder;
     LogCapture log;
     RecordingModelHooks hooks(folder.Path());
-    SetModelHooks(&hooks);
+    BeginModelTest(hooks.AsServices());
     GameStrings().SetString("GalaxySetup", "bc", "credits");
     ClearAbilityTags();
 
@@ -66,5 +68,5 @@ TEST(GalaxyModule, StartUpFillsTheProgramWideTables) {
     ShutdownGalaxyModule();
     EXPECT_EQ(GetGalaxy(), nullptr);
     EXPECT_EQ(MovementRecordPool(), nullptr);
-    SetModelHooks(nullptr);
+    EndModelTest();
 }

@@ -1,6 +1,6 @@
 #include "Galaxy/Galaxy.h"
 
-#include "../../Rules/tests/ShipRulesTestSupport.h"
+#include "TestSupport/ShipRulesTestSupport.h"
 #include "Rules/InfoCardSources.h"
 #include "Rules/ShipCreationPlan.h"
 #include "Rules/ShipDesignFile.h"

@@ -1,6 +1,7 @@
 #include "Galaxy/Galaxy.h"
 
-#include "Galaxy/RecordingModelHooks.h"
+#include "TestSupport/ModelTestSupport.h"
+#include "TestSupport/RecordingModelHooks.h"
 #include "LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,8 @@ namespace {
 // A user folder with a preferences file, and the hooks that point at it.
 class GalaxyFixture : public ::testing::Test {
 protected:
-    void SetUp() override { SetModelHooks(&hooks); }
-    void TearDown() override { SetModelHooks(nullptr); }
+    void SetUp() override { BeginModelTest(hooks.AsServices()); }
+    void TearDown() override { EndModelTest(); }
 
     TempFolder folder;
     LogCapture log;

@@ -150,7 +150,7 @@ TEST(HeightField, SavedImagesRoundTripByteForByte) {
     EXPECT_EQ(length, 12u + 16u * 8u * 4u);
     CHeightField loaded;
     uint32_t consumed = 0;
-    ASSERT_EQ(loaded.Load(first.GetDataPointer() + 4, length, consumed, 72), 1);
+    ASSERT_TRUE(loaded.Load(first.GetDataPointer() + 4, length, consumed, 72));
     EXPECT_EQ(consumed, length);
     EXPECT_EQ(AllValues(loaded), AllValues(generated));
     MemBuffer second(&GetMemPool(MemPool::UIGame));
@@ -160,7 +160,7 @@ TEST(HeightField, SavedImagesRoundTripByteForByte) {
     // An image that claims more values than it holds is refused.
     LogCapture log;
     CHeightField refused;
-    EXPECT_EQ(refused.Load(first.GetDataPointer() + 4, length - 4, consumed, 72), 0);
+    EXPECT_FALSE(refused.Load(first.GetDataPointer() + 4, length - 4, consumed, 72));
     EXPECT_TRUE(log.Contains("Height field image"));
 
     TempFolder folder;
@@ -170,7 +170,7 @@ TEST(HeightField, SavedImagesRoundTripByteForByte) {
     MemBuffer fileImage(&GetMemPool(MemPool::UIGame));
     const uint32_t fileLength = file.Save(fileImage);
     CPregeneratedFileHF reloaded;
-    ASSERT_EQ(reloaded.Load(fileImage.GetDataPointer() + 4, fileLength, consumed, 72), 1);
+    ASSERT_TRUE(reloaded.Load(fileImage.GetDataPointer() + 4, fileLength, consumed, 72));
     EXPECT_EQ(reloaded.GetFileName(), file.GetFileName());
     EXPECT_EQ(AllValues(reloaded), AllValues(file));
     MemBuffer fileAgain(&GetMemPool(MemPool::UIGame));

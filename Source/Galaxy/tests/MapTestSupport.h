@@ -4,10 +4,11 @@
 
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
-#include "Galaxy/RecordingModelHooks.h"
+#include "TestSupport/ModelTestSupport.h"
+#include "TestSupport/RecordingModelHooks.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
-#include "Galaxy/StarShip.h"
+#include "Ships/StarShip.h"
 #include "LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ class MapTest : public ::testing::Test {
 protected:
     // sectorsAcross 3 unless a test asks for another size before using the map.
     void SetUp() override {
-        SetModelHooks(&hooks);
+        BeginModelTest(hooks.AsServices());
         galaxy = std::make_unique<classGalaxy>();
         SetGalaxy(galaxy.get());
         ASSERT_EQ(galaxy->SetGalaxySize(3, 1), 0);
@@ -44,8 +45,7 @@ protected:
         SetGalaxy(nullptr);
         galaxy.reset();
         DestroyGlobalSectorMapper();
-        SetModelHooks(nullptr);
-        g_currentPlayer = -1;
+        EndModelTest();
     }
 
     static Vec3 TileCentre(int32_t column, int32_t row) {

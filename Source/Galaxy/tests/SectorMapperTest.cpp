@@ -43,7 +43,7 @@ TEST_F(MapTest, SectorKeysAndBoundsOfAThreeSectorMap) {
 
 TEST_F(MapTest, RebuildFlagsFollowTheHold) {
     mapper->SetDistanceDirty(1, 40);
-    for (int32_t slot = 0; slot < 36; ++slot) {
+    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
         EXPECT_EQ(mapper->GetDistanceLayerFlag(slot), 1) << slot;
     }
     mapper->SetDistanceDirty(0, 40);

@@ -2,9 +2,9 @@
 // image's version gates, surfaces, effective quality and the orbit slots.
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
-#include "Galaxy/Civilization.h"
-#include "Galaxy/Colony.h"
-#include "Galaxy/PlanetSurface.h"
+#include "Civs/Civilization.h"
+#include "Planets/Colony.h"
+#include "Planets/PlanetSurface.h"
 #include "MapTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -91,7 +91,7 @@ struct PlanetImage {
         out.WriteValue<int32_t>(33); // free tiles
         out.WriteValue<int32_t>(2);  // cloud
         out.WriteValue<int32_t>(1);  // agents
-        for (int32_t i = 0; i < 36; ++i) {
+        for (int32_t i = 0; i < kMaxCivs; ++i) {
             out.WriteValue<int32_t>(i == 4 ? 1 : 0);
         }
         out.WriteValue<int32_t>(6); // orbit exit
@@ -183,7 +183,7 @@ TEST_F(MapTest, StarImageRepairsAndRoundTrips) {
         classStar loaded;
         loaded.SetSectorMapper(mapper);
         uint32_t consumed = 0;
-        ASSERT_EQ(loaded.Load(image.GetDataPointer() + 4, length, consumed, 72), 0);
+        ASSERT_TRUE(loaded.Load(image.GetDataPointer() + 4, length, consumed, 72));
         EXPECT_EQ(consumed, length);
         EXPECT_FLOAT_EQ(loaded.GetRotationSpeed(), c.loadedSpeed);
         EXPECT_FLOAT_EQ(loaded.GetSize(), c.loadedSize);
@@ -209,7 +209,7 @@ TEST_F(MapTest, StarSaveLoadSaveIsByteIdentical) {
     const uint32_t length = star->Save(first);
     classStar loaded;
     uint32_t consumed = 0;
-    ASSERT_EQ(loaded.Load(first.GetDataPointer() + 4, length, consumed, 72), 0);
+    ASSERT_TRUE(loaded.Load(first.GetDataPointer() + 4, length, consumed, 72));
     MemBuffer second = NewBuffer();
     loaded.Save(second);
     EXPECT_EQ(Bytes(first), Bytes(second));
@@ -227,7 +227,7 @@ TEST_F(MapTest, StarImageWithAnotherTableWidthIsRefused) {
         std::memcpy(bytes.data() + widthOffset, &width, 4);
         classStar loaded;
         uint32_t consumed = 0;
-        EXPECT_EQ(loaded.Load(bytes.data() + 4, length, consumed, 72), 1) << width;
+        EXPECT_FALSE(loaded.Load(bytes.data() + 4, length, consumed, 72)) << width;
         EXPECT_TRUE(log.Contains("Star image: planet table width")) << width;
         EXPECT_EQ(loaded.GetPlanetId(0), -1);
     }
@@ -246,7 +246,7 @@ TEST_F(MapTest, PlanetImageGatesByVersion) {
         const std::vector<uint8_t> image = writer.Build();
         classPlanet planet;
         uint32_t consumed = 0;
-        ASSERT_EQ(planet.Load(image.data(), static_cast<uint32_t>(image.size()), consumed, c.version), 0) << c.version;
+        ASSERT_TRUE(planet.Load(image.data(), static_cast<uint32_t>(image.size()), consumed, c.version)) << c.version;
         EXPECT_EQ(consumed, image.size()) << c.version;
         EXPECT_EQ(planet.GetName(), "Aster II");
         EXPECT_EQ(planet.GetId(), 42);
@@ -274,7 +274,7 @@ TEST_F(MapTest, PlanetImageEndingBeforeTheFreeTilesRecountsThem) {
     const std::vector<uint8_t> image = writer.Build();
     classPlanet planet;
     uint32_t consumed = 0;
-    ASSERT_EQ(planet.Load(image.data(), writer.freeTileOffset, consumed, 72), 0);
+    ASSERT_TRUE(planet.Load(image.data(), writer.freeTileOffset, consumed, 72));
     EXPECT_EQ(consumed, writer.freeTileOffset);
     EXPECT_EQ(planet.GetFreeTileCount(), 70);
     EXPECT_EQ(planet.GetCloudNumber(), 0);
@@ -288,7 +288,7 @@ TEST_F(MapTest, InactivePlanetImageCarriesNoSurface) {
     classPlanet planet;
     planet.SetSectorMapper(mapper);
     uint32_t consumed = 0;
-    ASSERT_EQ(planet.Load(image.data(), static_cast<uint32_t>(image.size()), consumed, 72), 0);
+    ASSERT_TRUE(planet.Load(image.data(), static_cast<uint32_t>(image.size()), consumed, 72));
     EXPECT_EQ(consumed, image.size());
     EXPECT_FALSE(planet.IsSurfaceGenerated());
     EXPECT_EQ(planet.GetFreeTileCount(), 33);
@@ -302,7 +302,7 @@ TEST_F(MapTest, PlanetTableWiderThanItsFieldIsRefused) {
     const std::vector<uint8_t> image = writer.Build();
     classPlanet planet;
     uint32_t consumed = 0;
-    EXPECT_EQ(planet.Load(image.data(), static_cast<uint32_t>(image.size()), consumed, 72), 1);
+    EXPECT_FALSE(planet.Load(image.data(), static_cast<uint32_t>(image.size()), consumed, 72));
     EXPECT_TRUE(log.Contains("Debug Error:  Planet image: table width 148"));
 }
 
@@ -329,7 +329,7 @@ TEST_F(MapTest, PlanetSaveLoadSaveIsByteIdentical) {
     const uint32_t length = planet->Save(first);
     classPlanet loaded;
     uint32_t consumed = 0;
-    ASSERT_EQ(loaded.Load(first.GetDataPointer() + 4, length, consumed, 72), 0);
+    ASSERT_TRUE(loaded.Load(first.GetDataPointer() + 4, length, consumed, 72));
     EXPECT_EQ(consumed, length);
     EXPECT_EQ(loaded.GetName(), "Hollis I");
     EXPECT_EQ(loaded.HasRing(), 0);

@@ -154,7 +154,7 @@ TEST_F(MapTest, SavedImageRestoresTheBaseAndWritesTheSameBytesAgain) {
 
     XRObject loaded;
     uint32_t consumed = 0;
-    EXPECT_EQ(loaded.Load(first.GetDataPointer() + 4, length, consumed, 72), 0);
+    EXPECT_TRUE(loaded.Load(first.GetDataPointer() + 4, length, consumed, 72));
     EXPECT_EQ(consumed, length);
     EXPECT_EQ(loaded.GetName(), "Tavros Gate");
     EXPECT_EQ(loaded.GetUniqueKey(), "");

@@ -3,7 +3,8 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/RecordingModelHooks.h"
+#include "TestSupport/ModelTestSupport.h"
+#include "TestSupport/RecordingModelHooks.h"
 #include "LogCapture.h"
 #include "Planets/PlanetImpDatabase.h"
 
@@ -21,7 +22,7 @@ std::string Improvement(const std::string& name, const std::string& fields = "")
 class DatabaseFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetModelHooks(&hooks);
+        BeginModelTest(hooks.AsServices());
         galaxy = std::make_unique<classGalaxy>();
         SetGalaxy(galaxy.get());
         galaxy->FindOrAddTech("Root");
@@ -30,7 +31,7 @@ protected:
     void TearDown() override {
         galaxy->KillGalaxy();
         SetGalaxy(nullptr);
-        SetModelHooks(nullptr);
+        EndModelTest();
     }
 
     TempFolder folder;
@@ -161,4 +162,38 @@ TEST_F(DatabaseFixture, SaveLoadSaveGivesTheSameBytes) {
     CPlanetImpDatabase refused;
     EXPECT_FALSE(refused.Load(image.data() + 4, static_cast<uint32_t>(image.size() - 4), &consumed, 72));
     EXPECT_EQ(refused.GetCount(), 0);
+}
+
+// A record image whose element count claims more than it holds is refused before anything is
+// allocated for it; the properties before it are kept.
+TEST_F(DatabaseFixture, ARecordClaimingMoreElementsThanItHoldsIsCutThere) {
+    struct Case {
+        const char* what;
+        uint32_t type;
+    };
+    const Case cases[] = {
+        {"buffer", CCorePropertyValue::kBuffer},
+        {"GUID list", CCorePropertyValue::kGuid},
+        {"integer array", CCorePropertyValue::kInt},
+    };
+    for (const Case& c : cases) {
+        MemBuffer image(&GetMemPool(MemPool::UIGame));
+        image.WriteValue<int32_t>(7); // key
+        image.WriteValue<int32_t>(2); // properties
+        image.WriteString("S_Name");
+        image.WriteValue<int32_t>(4);
+        image.WriteValue<uint32_t>(CCorePropertyValue::kString);
+        image.Write("Farm", 4);
+        image.WriteString("B_Data");
+        image.WriteValue<int32_t>(0x7fffffff);
+        image.WriteValue<uint32_t>(c.type);
+        image.Write("\1\2\3\4\5\6\7\10", 8);
+
+        CPlanetImpDBRecord record(nullptr);
+        uint32_t consumed = 0;
+        record.Load(image.GetDataPointer(), image.GetPosition(), &consumed, 72);
+        EXPECT_TRUE(record.HasProperty("S_Name")) << c.what;
+        EXPECT_FALSE(record.HasProperty("B_Data")) << c.what;
+        EXPECT_LE(consumed, image.GetPosition()) << c.what;
+    }
 }

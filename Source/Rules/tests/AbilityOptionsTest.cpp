@@ -1,9 +1,9 @@
 // Ability bonus options: reading the option sets, the table with its translation and mod, the
 // level lookups, and the ability text of a political party.
 #include "Rules/AbilityOptions.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 #include "Rules/PoliticalParty.h"
-#include "RulesTestSupport.h"
+#include "TestSupport/RulesTestSupport.h"
 
 using namespace rulestest;
 

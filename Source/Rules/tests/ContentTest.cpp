@@ -1,9 +1,10 @@
 // The game's own rule set (the repository's Content folder) loads through the rules loader
 // without a logged error, and every name the game looks up in the families read here exists.
-#include "Galaxy/AnomalyType.h"
-#include "Galaxy/GalaxyModule.h"
-#include "Galaxy/MiningBaseModule.h"
-#include "Galaxy/ResourceType.h"
+#include "Rules/AnomalyType.h"
+#include "Rules/RaceDefinition.h"
+#include "TestSupport/GalaxyModuleScope.h"
+#include "Rules/MiningBaseModule.h"
+#include "Rules/ResourceType.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/DVIssue.h"
@@ -16,8 +17,8 @@
 #include "Rules/StarType.h"
 #include "Rules/TechTree.h"
 #include "Rules/Topics.h"
-#include "RulesTestSupport.h"
-#include "Ships/StarbaseModule.h"
+#include "TestSupport/RulesTestSupport.h"
+#include "Rules/StarbaseModule.h"
 
 #include <sstream>
 
@@ -95,7 +96,7 @@ TEST_F(ContentFixture, TheShippedRuleSetLoadsWithoutErrors) {
 }
 
 TEST_F(ContentFixture, EveryNameTheGameLooksUpInTheseFamiliesExists) {
-    InitGalaxyModule();
+    GalaxyModuleScope module;
     classGalaxy* moduleGalaxy = GetGalaxy();
     WorkingFolder content(HALVANE_CONTENT_DIR);
     moduleGalaxy->LoadGameData(kDataNormal);
@@ -153,7 +154,6 @@ TEST_F(ContentFixture, EveryNameTheGameLooksUpInTheseFamiliesExists) {
         checked += known ? 1 : 0;
     }
     EXPECT_GT(checked, 500);
-    ShutdownGalaxyModule();
 }
 
 TEST_F(ContentFixture, TheShippedRuleSetGivesTheExpectedOnlineDigest) {

@@ -1,6 +1,6 @@
 #include "Rules/CustomRaceValidation.h"
 
-#include "ShipRulesTestSupport.h"
+#include "TestSupport/ShipRulesTestSupport.h"
 
 #include <gtest/gtest.h>
 

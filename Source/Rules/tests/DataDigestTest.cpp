@@ -4,7 +4,7 @@
 #include "Foundation/XmlParse.h"
 #include "Rules/DataDigest.h"
 #include "Rules/RulesDigest.h"
-#include "RulesTestSupport.h"
+#include "TestSupport/RulesTestSupport.h"
 
 using namespace rulestest;
 

@@ -2,18 +2,18 @@
 // bytes; older layouts read by their version.
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
-#include "Galaxy/AnomalyType.h"
-#include "Galaxy/MiningBaseModule.h"
-#include "Galaxy/ResourceType.h"
+#include "Rules/AnomalyType.h"
+#include "Rules/MiningBaseModule.h"
+#include "Rules/ResourceType.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Rules/DVIssue.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 #include "Rules/InvasionTactic.h"
 #include "Rules/PoliticalParty.h"
 #include "Rules/RandomEvent.h"
 #include "Rules/SenateRecord.h"
 #include "Rules/StarType.h"
-#include "Ships/StarbaseModule.h"
+#include "Rules/StarbaseModule.h"
 
 #include <gtest/gtest.h>
 

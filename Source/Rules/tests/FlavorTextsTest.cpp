@@ -1,7 +1,7 @@
 // Which copy of the flavour texts, conversations and hints is read, and when.
 #include "Rules/FlavorTexts.h"
 #include "Rules/Topics.h"
-#include "RulesTestSupport.h"
+#include "TestSupport/RulesTestSupport.h"
 
 using namespace rulestest;
 

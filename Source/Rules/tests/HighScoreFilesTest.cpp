@@ -1,6 +1,6 @@
 // High score files: every record of every matching file goes to the high score screen.
 #include "Rules/HighScoreFiles.h"
-#include "RulesTestSupport.h"
+#include "TestSupport/RulesTestSupport.h"
 
 using namespace rulestest;
 
@@ -8,7 +8,7 @@ TEST(HighScoreFiles, EveryRecordGoesToTheScreen) {
     TempFolder folder;
     LogCapture log;
     RecordingModelHooks hooks(folder.Path());
-    SetModelHooks(&hooks);
+    BeginModelTest(hooks.AsServices());
     WriteFile(folder.Path(), "scores/a.xml",
               Xml("<Larkmoor><Game><Player>Ana</Player><Score>120</Score></Game>"
                   "<Game NoParse=\"1\"><Player>Skipped</Player></Game></Larkmoor>"));
@@ -27,5 +27,5 @@ TEST(HighScoreFiles, EveryRecordGoesToTheScreen) {
     EXPECT_EQ(records[1].text, "Player=Bo;");
     galaxy.KillGalaxy();
     SetGalaxy(nullptr);
-    SetModelHooks(nullptr);
+    EndModelTest();
 }

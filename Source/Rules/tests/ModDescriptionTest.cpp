@@ -1,6 +1,7 @@
 // Mod description files: reading the name and description, and writing the default file.
 #include "Rules/ModDescription.h"
-#include "RulesTestSupport.h"
+#include "Rules/RegistryGameFolders.h"
+#include "TestSupport/RulesTestSupport.h"
 
 using namespace rulestest;
 

@@ -2,14 +2,14 @@
 // fault, every technology can be reached from the start, every race can reach each victory's
 // technologies, every hull can carry a weapon, and every race can build a colony ship at once.
 #include "Foundation/StringTable.h"
-#include "Galaxy/GameTexts.h"
+#include "Core/GameTexts.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/RaceConfig.h"
 #include "Rules/RulesLoader.h"
 #include "Rules/ShipTypes.h"
 #include "Rules/TechTree.h"
 #include "Platform/Os/Paths.h"
-#include "RulesTestSupport.h"
+#include "TestSupport/RulesTestSupport.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "Rules/RaceConfig.h"
 
 #include "Foundation/XmlParse.h"
-#include "ShipRulesTestSupport.h"
+#include "TestSupport/ShipRulesTestSupport.h"
 #include "Rules/ShipStyle.h"
 
 #include <gtest/gtest.h>

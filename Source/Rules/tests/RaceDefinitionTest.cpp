@@ -1,7 +1,7 @@
 #include "Rules/RaceDefinition.h"
 
 #include "Platform/Os/DebugOutput.h"
-#include "ShipRulesTestSupport.h"
+#include "TestSupport/ShipRulesTestSupport.h"
 #include "Rules/ShipStyle.h"
 
 #include <gtest/gtest.h>
@@ -208,7 +208,7 @@ TEST_F(RaceDefinitionFixture, DefaultLooksFollowTheRaceId) {
     EXPECT_EQ(zero->baseColor, 0xfff1fbdcu);
     EXPECT_EQ(zero->trimColor, 0xff004080u);
     EXPECT_EQ(GetDefaultRaceLook(3)->moduleStyle, 1);
-    EXPECT_EQ(GetDefaultRaceLook(36), nullptr);
+    EXPECT_EQ(GetDefaultRaceLook(kMaxCivs), nullptr);
     EXPECT_STREQ(GetDefaultShipStyleName(23), "KeshVarins Style");
     EXPECT_STREQ(GetDefaultShipStyleName(35), "Vuz Adadevovur Style");
 }

@@ -3,9 +3,9 @@
 #include "Foundation/PropertyBucket.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Foundation/XmlParse.h"
-#include "Galaxy/AnomalyType.h"
-#include "Galaxy/MiningBaseModule.h"
-#include "Galaxy/ResourceType.h"
+#include "Rules/AnomalyType.h"
+#include "Rules/MiningBaseModule.h"
+#include "Rules/ResourceType.h"
 #include "Rules/DVIssue.h"
 #include "Rules/InvasionTactic.h"
 #include "Rules/PoliticalParty.h"
@@ -13,8 +13,8 @@
 #include "Rules/RuleFiles.h"
 #include "Rules/RulesLoader.h"
 #include "Rules/StarType.h"
-#include "RulesTestSupport.h"
-#include "Ships/StarbaseModule.h"
+#include "TestSupport/RulesTestSupport.h"
+#include "Rules/StarbaseModule.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 // The rules data loader over a small tree of install folders made by the tests: the base game,
 // its first expansion, the game's own folder and a mod.
 #include "Foundation/IniSettings.h"
-#include "Galaxy/AnomalyType.h"
-#include "Galaxy/MiningBaseModule.h"
-#include "Ships/StarbaseModule.h"
+#include "Rules/AnomalyType.h"
+#include "Rules/MiningBaseModule.h"
+#include "Rules/StarbaseModule.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/DataDigest.h"
@@ -15,7 +15,7 @@
 #include "Rules/RulesLoader.h"
 #include "Rules/StarType.h"
 #include "Rules/TechTree.h"
-#include "RulesTestSupport.h"
+#include "TestSupport/RulesTestSupport.h"
 
 using namespace rulestest;
 

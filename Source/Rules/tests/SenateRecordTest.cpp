@@ -1,9 +1,9 @@
 // The senate record: shares and the ruling party, party effects, election draws and estimates.
 #include "Foundation/RuntimeRandom.h"
-#include "Rules/ImageIo.h"
+#include "Foundation/SavedImage.h"
 #include "Rules/PoliticalParty.h"
 #include "Rules/SenateRecord.h"
-#include "RulesTestSupport.h"
+#include "TestSupport/RulesTestSupport.h"
 
 using namespace rulestest;
 

@@ -3,7 +3,7 @@
 #include "Foundation/StringTable.h"
 #include "Foundation/XmlParse.h"
 #include "Platform/Os/Paths.h"
-#include "ShipRulesTestSupport.h"
+#include "TestSupport/ShipRulesTestSupport.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/CustomRaceValidation.h"
 #include "Rules/RaceConfig.h"
@@ -45,7 +45,9 @@ protected:
     // The whole rule set through the rules loader, from the content folder as the working folder.
     void SetUp() override {
         ShipRulesFixture::SetUp();
-        SetRuleLookups(nullptr);
+        ModelServices services = Services();
+        services.ruleLookups = nullptr; // the lookups that read the galaxy
+        SetModelServices(services);
         RegisterDefaultAbilityTags();
         hooks.baseGamePath = folder.File("nobase");
         hooks.modFolder = folder.File("mod");

@@ -2,7 +2,7 @@
 
 #include "Foundation/FileRegistry.h"
 #include "Foundation/XmlParse.h"
-#include "ShipRulesTestSupport.h"
+#include "TestSupport/ShipRulesTestSupport.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"

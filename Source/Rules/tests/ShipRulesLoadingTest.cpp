@@ -1,6 +1,6 @@
 // The loader's ship and race steps over a small tree of folders made by the tests: the game's own
 // data folder, a translation, a mod and the player's folders.
-#include "Galaxy/GalaxyModule.h"
+#include "Rules/RaceDefinition.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/RaceConfig.h"
 #include "Rules/RuleLookups.h"
@@ -8,7 +8,7 @@
 #include "Rules/ShipDesignFile.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
-#include "RulesTestSupport.h"
+#include "TestSupport/RulesTestSupport.h"
 
 using namespace rulestest;
 

@@ -4,7 +4,7 @@
 #include "Foundation/MemPools.h"
 #include "Foundation/XmlParse.h"
 #include "Foundation/XmlWriter.h"
-#include "ShipRulesTestSupport.h"
+#include "TestSupport/ShipRulesTestSupport.h"
 #include "Rules/ShipTypes.h"
 
 #include <gtest/gtest.h>
@@ -170,7 +170,7 @@ TEST_F(ShipStyleFixture, SavedImageRoundTripsAndOldImagesGainTheSporeSlot) {
 
     CShipStyle loaded;
     uint32_t consumed = 0;
-    EXPECT_EQ(loaded.Load(image.data(), static_cast<uint32_t>(image.size()), &consumed, 72), 0);
+    EXPECT_TRUE(loaded.Load(image.data(), static_cast<uint32_t>(image.size()), &consumed, 72));
     EXPECT_EQ(consumed, image.size());
     EXPECT_EQ(loaded.GetIndex(), 6);
     EXPECT_EQ(loaded.GetName(), "Saved");

@@ -2,7 +2,7 @@
 
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
-#include "ShipRulesTestSupport.h"
+#include "TestSupport/ShipRulesTestSupport.h"
 #include "Rules/ComponentDef.h"
 
 #include <gtest/gtest.h>

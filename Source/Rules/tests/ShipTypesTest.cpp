@@ -1,6 +1,6 @@
 #include "Rules/ShipTypes.h"
 
-#include "ShipRulesTestSupport.h"
+#include "TestSupport/ShipRulesTestSupport.h"
 #include "Rules/ComponentDef.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "Foundation/XmlParse.h"
 #include "Rules/RuleFiles.h"
 #include "Rules/TechParser.h"
-#include "RulesTestSupport.h"
+#include "TestSupport/RulesTestSupport.h"
 
 using namespace rulestest;
 
@@ -241,7 +241,7 @@ TEST(TechImage, SaveLoadSaveGivesTheSameBytes) {
 
     classTech loaded;
     uint32_t consumed = 0;
-    EXPECT_EQ(loaded.Load(image.data() + 4, static_cast<uint32_t>(image.size() - 4), &consumed, 72), 0);
+    EXPECT_TRUE(loaded.Load(image.data() + 4, static_cast<uint32_t>(image.size() - 4), &consumed, 72));
     EXPECT_EQ(consumed, image.size() - 4);
     EXPECT_EQ(Image(loaded), image);
 }

@@ -7,7 +7,7 @@
 #include "Rules/RuleFiles.h"
 #include "Rules/TechParser.h"
 #include "Rules/TechTree.h"
-#include "RulesTestSupport.h"
+#include "TestSupport/RulesTestSupport.h"
 
 using namespace rulestest;
 
@@ -240,7 +240,7 @@ TEST_F(TechTreeFixture, SaveLoadSaveGivesTheSameBytes) {
 
     CTechTree loaded;
     uint32_t consumed = 0;
-    EXPECT_EQ(loaded.Load(image.data() + 4, static_cast<uint32_t>(image.size() - 4), &consumed, 72), 0);
+    EXPECT_TRUE(loaded.Load(image.data() + 4, static_cast<uint32_t>(image.size() - 4), &consumed, 72));
     EXPECT_EQ(consumed, image.size() - 4);
     EXPECT_EQ(Image(loaded), image);
     CTechTreeEntry* lasers = loaded.FindEntryByName("Lasers", true);

@@ -81,22 +81,23 @@ TEST(IniSettings, LongTextsAreCutTo999Characters) {
 
 TEST(IniSettings, ReadAllSectionsListsSectionsAndKeysInFileOrder) {
     testutil::TempDir dir;
-    std::string path = dir.Write("Races.ini", "junk before\n"
-                                              "[Terran]\nName=Human\nShips=12\n=orphan\njunk line\n; comment\n"
-                                              "[Zorn]\n\n[Keth]\nName=Keth\n");
+    std::string path =
+        dir.Write("Races.ini", "junk before\n"
+                               "[Dividez]\nName=Dividez Empire\nShips=12\n=orphan\njunk line\n; comment\n"
+                               "[Zeriru]\n\n[Vodadoda]\nName=Vodadoda\n");
     IniSettings races(path);
     races.ReadAllSections();
     ASSERT_EQ(races.GetSectionCount(), 3u);
-    EXPECT_EQ(races.GetSectionName(0), "Terran");
-    EXPECT_EQ(races.GetSectionName(2), "Keth");
+    EXPECT_EQ(races.GetSectionName(0), "Dividez");
+    EXPECT_EQ(races.GetSectionName(2), "Vodadoda");
     EXPECT_EQ(races.GetSectionName(3), "") << "the index equal to the count is outside";
     EXPECT_EQ(races.GetSectionName(-1), "");
 
-    EXPECT_EQ(races.GetSectionKeyCount("Terran"), 2u) << "lines without a key are not counted";
-    EXPECT_EQ(races.GetSectionKeyCount("Zorn"), 0u);
+    EXPECT_EQ(races.GetSectionKeyCount("Dividez"), 2u) << "lines without a key are not counted";
+    EXPECT_EQ(races.GetSectionKeyCount("Zeriru"), 0u);
     EXPECT_EQ(races.GetSectionKeyCount("Nobody"), 0u);
     std::vector<std::string> keys;
-    for (auto [it, end] = races.GetSectionKeys("Terran"); it != end; ++it) {
+    for (auto [it, end] = races.GetSectionKeys("Dividez"); it != end; ++it) {
         keys.push_back(it->second);
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"Name", "Ships"}));
@@ -105,15 +106,15 @@ TEST(IniSettings, ReadAllSectionsListsSectionsAndKeysInFileOrder) {
 
     // Reading again after the file lost a section keeps that section's old count; reading a
     // missing file changes nothing.
-    dir.Write("Races.ini", "[Keth]\nName=Keth\nShips=3\n");
+    dir.Write("Races.ini", "[Vodadoda]\nName=Vodadoda\nShips=3\n");
     races.ReadAllSections();
     EXPECT_EQ(races.GetSectionCount(), 1u);
-    EXPECT_EQ(races.GetSectionKeyCount("Keth"), 2u);
-    EXPECT_EQ(races.GetSectionKeyCount("Terran"), 2u);
+    EXPECT_EQ(races.GetSectionKeyCount("Vodadoda"), 2u);
+    EXPECT_EQ(races.GetSectionKeyCount("Dividez"), 2u);
     std::remove(path.c_str());
     races.ReadAllSections();
     EXPECT_EQ(races.GetSectionCount(), 1u);
-    EXPECT_EQ(races.GetSectionName(0), "Keth");
+    EXPECT_EQ(races.GetSectionName(0), "Vodadoda");
 }
 
 TEST(IniSettings, ResetForgetsThePath) {

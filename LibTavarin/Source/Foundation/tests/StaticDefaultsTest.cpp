@@ -38,7 +38,7 @@ TEST(StaticDefaults, DefaultShipStyleOfEverySlot) {
     }
     EXPECT_EQ(covered, kCivilizationSlotCount);
     EXPECT_EQ(GetDefaultShipStyleName(-1), nullptr);
-    EXPECT_EQ(GetDefaultShipStyleName(36), nullptr);
+    EXPECT_EQ(GetDefaultShipStyleName(kCivilizationSlotCount), nullptr);
 }
 
 TEST(StaticDefaults, ImprovementKeysByName) {

@@ -1,0 +1,257 @@
+// Drawing services on the recording device: texture painter pieces and slices, the texture cache,
+// texel utilities, the render-state stack and primitive batches.
+#include "WindowTestSupport.h"
+
+#include "Window/LayeredCanvas.h"
+#include "Window/PrimitiveBatch.h"
+#include "Window/QV3DLib3.h"
+#include "Window/TextureCache.h"
+#include "Window/TexturePainter.h"
+
+#include "Platform/Gfx/TextureIO.h"
+
+namespace {
+
+class DrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override { scope.hooks.device = device.Get(); }
+    void TearDown() override { ClearTextureCache(); }
+    // Writes a PNG of a size whose texels are opaque except a transparent top-left texel.
+    std::string Image(const std::string& name, uint32_t w, uint32_t h) {
+        gfx::Ref<gfx::Texture> tex;
+        EXPECT_EQ(device->CreateTexture(w, h, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, tex.Out()), gfx::kOk);
+        FillTextureRows(tex.Get(), w, h, 0xFF336699u);
+        gfx::LockedRect l;
+        tex->LockRect(0, &l, nullptr, 0);
+        *static_cast<uint32_t*>(l.bits) = 0;
+        tex->UnlockRect(0);
+        std::string path = folder.File(name);
+        EXPECT_EQ(gfx::SaveTextureToFile(path, gfx::ImageFileFormat::Png, tex.Get()), gfx::kOk);
+        return path;
+    }
+
+    HooksScope scope;
+    gfx::Ref<gfx::NullDevice> device = MakeNullDevice();
+    TempFolder folder;
+};
+
+TEST_F(DrawingTest, LargeImagesAreCutIntoPowerOfTwoPieces) {
+    TexturePainter p;
+    p.SetRect({0, 0, 300, 200});
+    p.SetImage(device.Get(), Image("wide.png", 300, 200).c_str(), 1, false);
+    EXPECT_EQ(p.GetColumns(), 2);
+    EXPECT_EQ(p.GetRows(), 1);
+    ASSERT_EQ(p.TextureCount(1), 2u);
+    EXPECT_EQ(p.GetTexture(1, 0)->Width(), 256u);
+    EXPECT_EQ(p.GetTexture(1, 1)->Width(), 64u);
+    EXPECT_EQ(p.GetTexture(1, 1)->Height(), 256u);
+    EXPECT_EQ(p.QuadCounts(), (std::vector<int32_t>{1, 1}));
+    EXPECT_FALSE(p.IsSingleTexture());
+    // A multi-piece image always counts as hit.
+    EXPECT_EQ(p.HitTestPixel(0, 0), 1);
+
+    TexturePainter single;
+    single.SetRect({0, 0, 200, 100});
+    single.SetImage(device.Get(), Image("small.png", 200, 100).c_str(), 1, false);
+    ASSERT_EQ(single.TextureCount(1), 1u);
+    EXPECT_EQ(single.GetTexture(1, 0)->Width(), 200u);
+    EXPECT_TRUE(single.IsSingleTexture());
+    EXPECT_EQ(single.HitTestPixel(0, 0), 0);
+    EXPECT_EQ(single.HitTestPixel(5, 5), 1);
+    // A second state of the same size adds textures but no quads.
+    single.SetImage(device.Get(), Image("down.png", 200, 100).c_str(), 2, false);
+    EXPECT_EQ(single.TextureCount(2), 1u);
+    EXPECT_EQ(single.Vertices().size(), 4u);
+}
+
+TEST_F(DrawingTest, ThreeSliceKeepsTheCapsAndStretchesTheMiddle) {
+    TexturePainter p;
+    PainterTiling t;
+    t.tileStartX = 10;
+    t.tileEndX = 12;
+    t.threeSliceX = 1;
+    p.SetTiling(t);
+    p.SetRect({100, 50, 299, 70});
+    p.SetImage(device.Get(), Image("bar.png", 64, 20).c_str(), 1, false);
+    const auto& v = p.Vertices();
+    ASSERT_EQ(v.size(), 12u);
+    const float edges[] = {100, 110, 299 - 12, 299};
+    const float us[] = {0, 10.0f / 64, 52.0f / 64, 1};
+    for (int q = 0; q < 3; ++q) {
+        EXPECT_FLOAT_EQ(v[q * 4].x, edges[q] - 0.5f) << q;
+        EXPECT_FLOAT_EQ(v[q * 4 + 2].x, edges[q + 1] - 0.5f) << q;
+        EXPECT_FLOAT_EQ(v[q * 4].u, us[q]) << q;
+        EXPECT_FLOAT_EQ(v[q * 4 + 2].u, us[q + 1]) << q;
+    }
+    // Moving without resizing shifts the quads and keeps the textures.
+    gfx::Texture* before = p.GetTexture(1, 0);
+    p.SetRect({110, 60, 309, 80});
+    EXPECT_FLOAT_EQ(p.Vertices()[0].x, 109.5f);
+    EXPECT_EQ(p.GetTexture(1, 0), before);
+}
+
+TEST_F(DrawingTest, PreferredFormsAndStateColours) {
+    Image("a.png", 8, 8);
+    std::string dds = folder.File("a.dds");
+    {
+        gfx::Ref<gfx::Texture> tex;
+        device->CreateTexture(4, 4, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, tex.Out());
+        gfx::SaveTextureToFile(dds, gfx::ImageFileFormat::Dds, tex.Get());
+    }
+    TexturePainter p;
+    p.SetRect({0, 0, 4, 4});
+    p.SetImage(device.Get(), folder.File("a.png").c_str(), 1, false);
+    EXPECT_EQ(std::string(p.GetImageName(1)), dds);
+    Image("b.png", 4, 4);
+    TexturePainter q;
+    q.SetImage(device.Get(), folder.File("b.dds").c_str(), 1, false);
+    EXPECT_EQ(std::string(q.GetImageName(1)), folder.File("b.png"));
+    // SetAlpha needs a colour of the current state.
+    q.SetState(3);
+    q.SetAlpha(102);
+    uint32_t c = 0;
+    EXPECT_FALSE(q.GetStateColor(3, &c));
+    q.SetState(1);
+    q.SetAlpha(102);
+    ASSERT_TRUE(q.GetStateColor(1, &c));
+    EXPECT_EQ(c, 0x66FFFFFFu);
+    EXPECT_EQ(q.Vertices()[0].color, 0x66FFFFFFu);
+}
+
+TEST_F(DrawingTest, TextureCacheSharesByNameAndReleasesByPrefix) {
+    gfx::Ref<gfx::Texture> a, b, c;
+    for (auto* t : {&a, &b, &c}) {
+        device->CreateTexture(4, 4, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, t->Out());
+    }
+    EXPECT_EQ(AddCachedTexture("PlanetTex_1", a.Get()), 2u);
+    AddCachedTexture("PlanetTex_1", b.Get());
+    AddCachedTexture("Gfx\\Other.png", c.Get());
+    gfx::Texture* found = FindCachedTexture("PlanetTex_1");
+    EXPECT_EQ(found, a.Get());
+    found->Release();
+    EXPECT_EQ(CachedTextureCount("PlanetTex_1"), 2u);
+    ReleaseCachedTextures("planettex_*");
+    EXPECT_FALSE(IsTextureCached("PlanetTex_1"));
+    EXPECT_TRUE(IsTextureCached("Gfx\\Other.png"));
+    EXPECT_EQ(a->RefCount(), 1u);
+    DumpTextureCache(folder.File("dump.txt").c_str());
+    EXPECT_EQ(folder.Read("dump.txt"), "Gfx\\Other.png: 1\n");
+    ReleaseCachedTextures("*");
+    EXPECT_FALSE(IsTextureCached("Gfx\\Other.png"));
+    ResourceKeyIndex index;
+    EXPECT_EQ(index.MakeKey("C:\\Gfx\\Button.png"), index.MakeKey("gfx\\button.dds"));
+    EXPECT_NE(index.MakeKey("Gfx\\Button.bmp"), index.MakeKey("Gfx\\Button.png"));
+}
+
+TEST_F(DrawingTest, TexelUtilitiesFollowTheTextureFormat) {
+    struct Case {
+        gfx::Format format;
+        uint32_t fill, read;
+    } cases[] = {
+        {gfx::Format::A8R8G8B8, 0x80FF0000u, 0x80FF0000u},
+        {gfx::Format::R5G6B5, 0xFFFF0000u, 0xFFFF0000u},
+        {gfx::Format::A1R5G5B5, 0x00FFFFFFu, 0x00FFFFFFu},
+    };
+    for (const Case& c : cases) {
+        gfx::Ref<gfx::Texture> tex;
+        ASSERT_EQ(device->CreateTexture(4, 2, 1, 0, c.format, gfx::Pool::Managed, tex.Out()), gfx::kOk);
+        // More texels and rows than the texture has: nothing past its level is written.
+        EXPECT_EQ(FillTextureRows(tex.Get(), 100, 100, c.fill), gfx::kOk);
+        EXPECT_EQ(ReadTexel(tex.Get(), 3, 1), c.read) << gfx::FormatName(c.format);
+        EXPECT_EQ(ReadTexel(tex.Get(), 4, 0), 0u);
+        EXPECT_EQ(ReadTexel(tex.Get(), 0, -1), 0u);
+    }
+    EXPECT_EQ(FillTextureRows(nullptr, 1, 1, 0), gfx::kFail);
+    EXPECT_EQ(NextPowerOfTwo(0), 2u);
+    EXPECT_EQ(NextPowerOfTwo(5), 8u);
+    EXPECT_EQ(NextPowerOfTwo(1024), 1024u);
+    EXPECT_EQ(CompareAtPrecision(2.5f, 2.25f, 0), 0);
+    EXPECT_EQ(CompareAtPrecision(2.5f, 2.25f, 1), 3);
+    uint32_t r = 0, g = 0, b = 0;
+    GetPixelFormatMasks(gfx::Format::X8R8G8B8, &r, &g, &b);
+    SetPixelFormatInfo(r, g, b);
+    EXPECT_EQ(GetPixelFormatInfo().redBits, 6);
+    GetPixelFormatMasks(gfx::Format::R5G6B5, &r, &g, &b);
+    SetPixelFormatInfo(r, g, b);
+    EXPECT_EQ(GetPixelFormatInfo().redBits, 5);
+    EXPECT_EQ(GetPixelFormatInfo().greenBits, 6);
+}
+
+TEST_F(DrawingTest, RenderStateStackRestoresInReverse) {
+    uint32_t before = 0, now = 0;
+    device->GetRenderState(gfx::RenderState::ZEnable, &before);
+    PushRenderState(gfx::RenderState::ZEnable, 0);
+    PushRenderState(gfx::RenderState::ZEnable, 0);
+    EXPECT_EQ(PopRenderState(gfx::RenderState::ZEnable), gfx::kOk);
+    EXPECT_EQ(PopRenderState(gfx::RenderState::ZEnable), gfx::kOk);
+    device->GetRenderState(gfx::RenderState::ZEnable, &now);
+    EXPECT_EQ(now, before);
+    EXPECT_EQ(PopRenderState(gfx::RenderState::ZEnable), gfx::kInvalidArg);
+}
+
+TEST_F(DrawingTest, BatchesFillAndDrawTheirPrimitives) {
+    LineStripBatch strip;
+    strip.AddCircle(50, 50, 0, 10, 0xFFFFFFFFu, 0);
+    EXPECT_EQ(strip.Vertices().size(), 62u);
+    EXPECT_FLOAT_EQ(strip.Vertices().back().x, strip.Vertices().front().x);
+    TriangleFanBatch fan;
+    fan.AddFilledCircle(0, 0, 0, 5, 0xFFFFFFFFu, 8);
+    EXPECT_EQ(fan.Vertices().size(), 10u);
+    QuadBatch thick;
+    thick.AddThickLine(10, 10, 0, 10, 50, 0, 4, 0xFF00FF00u);
+    const auto& v = thick.Vertices();
+    EXPECT_FLOAT_EQ(v[0].x, 8);
+    EXPECT_FLOAT_EQ(v[0].y, 50);
+    EXPECT_FLOAT_EQ(v[1].y, 10);
+    EXPECT_FLOAT_EQ(v[2].x, 12);
+    LineListBatch lines;
+    lines.AddLine(0, 0, 0, 1, 1, 0, 0);
+    lines.AddLine(2, 2, 0, 3, 3, 0, 0);
+    lines.Clear();
+    lines.AddLine(0, 0, 0, 1, 1, 0, 0);
+    ASSERT_EQ(device->BeginScene(), gfx::kOk);
+    // An empty batch fails and changes nothing; a drawn one leaves depth writes and lighting alone.
+    TriangleListBatch empty;
+    device->ClearCalls();
+    EXPECT_EQ(empty.Render(device.Get()), gfx::kFail);
+    EXPECT_TRUE(device->Calls().empty());
+    uint32_t zwrite = 0, lighting = 0;
+    device->GetRenderState(gfx::RenderState::ZWriteEnable, &zwrite);
+    device->GetRenderState(gfx::RenderState::Lighting, &lighting);
+    EXPECT_EQ(lines.Render(device.Get()), gfx::kOk);
+    uint32_t after = 0;
+    device->GetRenderState(gfx::RenderState::ZWriteEnable, &after);
+    EXPECT_EQ(after, zwrite);
+    device->GetRenderState(gfx::RenderState::Lighting, &after);
+    EXPECT_EQ(after, lighting);
+    uint32_t fvf = 0;
+    device->GetFVF(&fvf);
+    EXPECT_EQ(fvf, kBatchVertexFvf);
+    device->EndScene();
+}
+
+TEST_F(DrawingTest, CanvasDrawsLayersIntoItsTargetAndPutsTheOldOneBack) {
+    LayeredCanvas canvas;
+    EXPECT_EQ(canvas.Render(device.Get()), gfx::kFail);
+    canvas.SetLayerCount(2);
+    ASSERT_EQ(canvas.Create(device.Get(), 32, 32, gfx::Format::A8R8G8B8, true, false), gfx::kOk);
+    TriangleListBatch* handle = nullptr;
+    canvas.AddTriangle(1, 0, 0, 0, 10, 0, 0, 0, 10, 0, 0xFFFF0000u, &handle);
+    canvas.AddTriangle(1, 0, 0, 0, 20, 0, 0, 0, 20, 0, 0xFFFF0000u, &handle);
+    canvas.AddLine(5, 0, 0, 0, 1, 1, 0, 0);
+    EXPECT_EQ(canvas.BatchCount(1), 1u);
+    gfx::Ref<gfx::Surface> before;
+    device->GetRenderTarget(0, before.Out());
+    ASSERT_EQ(device->BeginScene(), gfx::kOk);
+    EXPECT_EQ(canvas.Render(device.Get()), gfx::kOk);
+    EXPECT_FALSE(canvas.IsDirty());
+    gfx::Ref<gfx::Surface> after;
+    device->GetRenderTarget(0, after.Out());
+    EXPECT_EQ(after.Get(), before.Get());
+    device->EndScene();
+    canvas.ClearLayer(-1);
+    EXPECT_EQ(canvas.GetLayerCount(), 2);
+    EXPECT_EQ(canvas.BatchCount(1), 0u);
+}
+
+} // namespace

@@ -1,0 +1,165 @@
+// The default hooks: nothing is shown, nothing is written, folders are the standard relative ones.
+#include "Core/ModelHooks.h"
+
+#include "Core/ModelServices.h"
+#include "Foundation/IniSettings.h"
+
+int32_t IMapViewHooks::NotifyMapViewObject(int32_t, XRObject*) {
+    return 0;
+}
+int32_t IMapViewHooks::SendMapViewEvent(int32_t, intptr_t, intptr_t) {
+    return 0;
+}
+void IMapViewHooks::UpdateMapBonusLines(XRObject*) {}
+void IMapViewHooks::ReleaseGameGraphics() {}
+void IMapViewHooks::ReleasePlanetTextureCache() {}
+void IMapViewHooks::RefreshMapTiles(int32_t, int32_t, int32_t, int32_t) {}
+void IMapViewHooks::DeselectMapObject(XRObject*) {}
+void IMapViewHooks::DeselectMapObjectQuietly() {}
+void IMapViewHooks::SelectMapObject(XRObject*) {}
+void IMapViewHooks::DeselectShip(classStarShip*) {}
+void IMapViewHooks::DeselectPlanet(classPlanet*) {}
+void IMapViewHooks::SelectStarSystem(classStar*) {}
+
+void IInterfaceHooks::RequestMainScreenRefresh() {}
+void IInterfaceHooks::RequestMainScreenStatusRefresh() {}
+void IInterfaceHooks::RefreshMainScreenContext() {}
+void IInterfaceHooks::RefreshResearchDisplay() {}
+void IInterfaceHooks::ResetGameInterface() {}
+void IInterfaceHooks::UpdatePlanetInPlanetShipList(XRObject*, bool) {}
+void IInterfaceHooks::UpdateShipInPlanetShipList(classStarShip*, bool) {}
+void IInterfaceHooks::RefreshVisiblePlanetScreens() {}
+void IInterfaceHooks::RefreshEmpireGraphs() {}
+void IInterfaceHooks::BuildTurnReports() {}
+void IInterfaceHooks::PassHighScoreRecord(const CPropertyBucket&) {}
+void IInterfaceHooks::DropComponentDefCaches() {}
+bool IInterfaceHooks::IsShipConfigCached(const std::string&) {
+    return false;
+}
+bool IInterfaceHooks::RandomizeComputerIntelligence() {
+    return false;
+}
+void IInterfaceHooks::GetScreenSize(int32_t& width, int32_t& height) {
+    width = 800;
+    height = 600;
+}
+
+void IPopupHooks::QueueMiniEventMessage(const std::string&, const std::string&) {}
+void IPopupHooks::QueueMessageBoxAt(const std::string&, const std::string&, const std::string&, bool, float, float,
+                                    float) {}
+void IPopupHooks::ShowCheaterMessage() {}
+
+namespace {
+// A folder below the user folder, or none when there is no user folder.
+std::string BelowUserFolder(IGameFolders& folders, const std::string& below) {
+    std::string user = folders.GetUserGameFolder();
+    return user.empty() ? std::string() : user + below;
+}
+} // namespace
+
+IGameFolders::IGameFolders() = default;
+IGameFolders::~IGameFolders() = default;
+
+IniSettings& IGameFolders::Preferences() {
+    // An empty path: every read answers its default and every write fails, without a file.
+    if (!m_memoryPreferences) {
+        m_memoryPreferences = std::make_unique<IniSettings>("");
+    }
+    return *m_memoryPreferences;
+}
+std::string IGameFolders::GetBaseGamePath() {
+    return "..";
+}
+std::string IGameFolders::GetFirstExpansionPath() {
+    return GetBaseGamePath() + "\\VornOriel";
+}
+std::string IGameFolders::GetDataFolderRoot() {
+    return "./Data/";
+}
+std::string IGameFolders::GetLarkmoorDataFolderRoot() {
+    return "./LarkmoorData/";
+}
+std::string IGameFolders::GetLanguage() {
+    return "English";
+}
+std::string IGameFolders::GetLanguageDataFolder() {
+    return GetDataFolderRoot() + GetLanguage() + "/";
+}
+std::string IGameFolders::GetDefaultLanguageDataFolder() {
+    return GetDataFolderRoot() + "English/";
+}
+std::string IGameFolders::GetLarkmoorLanguageFolder() {
+    return GetLarkmoorDataFolderRoot() + GetLanguage() + "/";
+}
+std::string IGameFolders::GetLarkmoorDefaultLanguageFolder() {
+    return GetLarkmoorDataFolderRoot() + "English/";
+}
+std::string IGameFolders::GetUserGameFolder() {
+    return {};
+}
+std::string IGameFolders::GetModFolder() {
+    return {};
+}
+std::string IGameFolders::GetShipDesignFolder() {
+    return BelowUserFolder(*this, "\\ships");
+}
+std::string IGameFolders::GetShipTemplateFolder() {
+    return BelowUserFolder(*this, "\\shiptemplates");
+}
+std::string IGameFolders::GetUserShipStyleFolder() {
+    return BelowUserFolder(*this, "\\ShipStyles");
+}
+bool IGameFolders::ModsEnabled() {
+    return Preferences().GetInt("GameOptions", "EnableMods", 0) != 0;
+}
+std::string IGameFolders::ProgramVersionText() {
+    return "Halvane 1.0";
+}
+int32_t IGameFolders::GetGameMode() {
+    return -1;
+}
+std::string IGameFolders::GetMissionName() {
+    return {};
+}
+std::string IGameFolders::GetCustomRaceFilePath(const std::string& raceName) {
+    return BelowUserFolder(*this, "\\" + raceName + ".raceconfigxml");
+}
+std::string IGameFolders::BuildRaceConfigPath(const std::string& displayName) {
+    return BelowUserFolder(*this, "\\" + displayName + ".raceconfigxml");
+}
+
+namespace {
+// The defaults in force while the services record names none.
+struct DefaultHooks {
+    IMapViewHooks mapView;
+    IInterfaceHooks interfaceHooks;
+    std::unique_ptr<IGameFolders> folders = std::make_unique<IGameFolders>();
+    IPopupHooks popups;
+};
+
+DefaultHooks& Defaults() {
+    static DefaultHooks defaults;
+    return defaults;
+}
+} // namespace
+
+void ResetDefaultHooks() {
+    Defaults().folders = std::make_unique<IGameFolders>();
+}
+
+IMapViewHooks& MapViewHooks() {
+    IMapViewHooks* installed = Services().mapView;
+    return installed ? *installed : Defaults().mapView;
+}
+IInterfaceHooks& InterfaceHooks() {
+    IInterfaceHooks* installed = Services().interfaceHooks;
+    return installed ? *installed : Defaults().interfaceHooks;
+}
+IGameFolders& GameFolders() {
+    IGameFolders* installed = Services().folders;
+    return installed ? *installed : *Defaults().folders;
+}
+IPopupHooks& PopupHooks() {
+    IPopupHooks* installed = Services().popups;
+    return installed ? *installed : Defaults().popups;
+}

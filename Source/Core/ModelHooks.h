@@ -1,0 +1,144 @@
+// How the game model reaches the interface: four small hook interfaces, split by who consumes
+// them. The map view takes notices about map objects and the selection; the interface takes
+// refresh requests and what its screens are fed; the shell answers folders and preferences; the
+// popup queue takes messages. Each default does nothing, touches no disk and answers neutral
+// values, so the model builds and runs with no window. The services record (ModelServices.h)
+// says which implementations are in force.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CPropertyBucket;
+class IniSettings;
+class XRObject;
+class classPlanet;
+class classStar;
+class classStarShip;
+
+// Notice codes handed to the map view with an object.
+enum MapViewNotice : int32_t {
+    kNoticeDestroyed = 1028,
+    kNoticeHide = 1029,
+    kNoticeShow = 1030,
+    kNoticeRebuild = 1031,
+    kNoticeMoved = 1032,
+    kNoticeSelected = 1033,
+    kNoticeDeselected = 1034,
+    kNoticeInfoChanged = 1039,
+    kNoticePopulationChanged = 1048,
+    kNoticeOrbitChanged = 1049,
+};
+
+// Notices to the galaxy map view: objects, the selection, the graphics it holds, its tiles.
+class IMapViewHooks {
+public:
+    virtual ~IMapViewHooks() = default;
+
+    virtual int32_t NotifyMapViewObject(int32_t code, XRObject* object);
+    virtual int32_t SendMapViewEvent(int32_t code, intptr_t first, intptr_t second);
+    virtual void UpdateMapBonusLines(XRObject* object);
+    virtual void ReleaseGameGraphics();
+    virtual void ReleasePlanetTextureCache();
+    // Redraws the map's tiles of the rectangle (both corners included) after the fog of war changed.
+    virtual void RefreshMapTiles(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow);
+
+    virtual void DeselectMapObject(XRObject* object);
+    virtual void DeselectMapObjectQuietly();
+    virtual void SelectMapObject(XRObject* object);
+    virtual void DeselectShip(classStarShip* ship);
+    virtual void DeselectPlanet(classPlanet* planet);
+    virtual void SelectStarSystem(classStar* star);
+};
+
+// Refreshes of the screens and what the model feeds them.
+class IInterfaceHooks {
+public:
+    virtual ~IInterfaceHooks() = default;
+
+    virtual void RequestMainScreenRefresh();
+    virtual void RequestMainScreenStatusRefresh();
+    virtual void RefreshMainScreenContext();
+    virtual void RefreshResearchDisplay();
+    virtual void ResetGameInterface();
+    // Adds or refreshes an object's entry in the planet-and-ship list window when it is shown
+    // (the whole list with wholeList).
+    virtual void UpdatePlanetInPlanetShipList(XRObject* object, bool wholeList);
+    virtual void UpdateShipInPlanetShipList(classStarShip* ship, bool wholeList);
+    // Refreshes the planet screens and panels that are shown.
+    virtual void RefreshVisiblePlanetScreens();
+    virtual void RefreshEmpireGraphs();
+    // The turn's information icons and reports (the yearly status on every twelfth turn).
+    virtual void BuildTurnReports();
+    // One record of a high score file, for the open high score screen.
+    virtual void PassHighScoreRecord(const CPropertyBucket& record);
+    // The ship design screens drop what they cache about component definitions.
+    virtual void DropComponentDefCaches();
+    // Whether the ship graphics' cache of loaded ship configurations holds the file name.
+    virtual bool IsShipConfigCached(const std::string& fileName);
+    // The opponents screen's switch that randomises computer intelligence.
+    virtual bool RandomizeComputerIntelligence();
+    // The size of the screen the game shows on (800 x 600 without one).
+    virtual void GetScreenSize(int32_t& width, int32_t& height);
+};
+
+// Folders and settings the shell decides. The defaults answer the standard relative folders,
+// an empty user folder and preferences kept in memory only.
+class IGameFolders {
+public:
+    IGameFolders();
+    virtual ~IGameFolders();
+
+    // The preferences ("Prefs.ini" in the user folder for the shell's folders).
+    virtual IniSettings& Preferences();
+    virtual std::string GetBaseGamePath();
+    virtual std::string GetFirstExpansionPath();
+    virtual std::string GetDataFolderRoot();
+    virtual std::string GetLarkmoorDataFolderRoot();
+    virtual std::string GetLanguage();
+    virtual std::string GetLanguageDataFolder();
+    virtual std::string GetDefaultLanguageDataFolder();
+    virtual std::string GetLarkmoorLanguageFolder();
+    virtual std::string GetLarkmoorDefaultLanguageFolder();
+    // The user's game folder; empty when there is none (nothing is then written below it).
+    virtual std::string GetUserGameFolder();
+    virtual std::string GetModFolder();
+    virtual std::string GetShipDesignFolder();
+    virtual std::string GetShipTemplateFolder();
+    virtual std::string GetUserShipStyleFolder();
+    virtual bool ModsEnabled();
+    virtual std::string ProgramVersionText();
+    // The game mode of the game-mode record (0 normal, 1 campaign, 2 ranked online,
+    // 3 tournament), -1 while there is no record.
+    virtual int32_t GetGameMode();
+    // The name of the mission a campaign is starting (empty outside campaigns).
+    virtual std::string GetMissionName();
+    // The path of a saved custom race: "<user folder>\<name>.raceconfigxml".
+    virtual std::string GetCustomRaceFilePath(const std::string& raceName);
+    // The path a custom race of that display name is written to.
+    virtual std::string BuildRaceConfigPath(const std::string& displayName);
+
+private:
+    std::unique_ptr<IniSettings> m_memoryPreferences;
+};
+
+// Messages the interface queues for the player.
+class IPopupHooks {
+public:
+    virtual ~IPopupHooks() = default;
+
+    virtual void QueueMiniEventMessage(const std::string& image, const std::string& text);
+    // A message box that can scroll the map to a position (hasPosition false: no position).
+    virtual void QueueMessageBoxAt(const std::string& picture, const std::string& message, const std::string& extra,
+                                   bool hasPosition, float x, float y, float z);
+    virtual void ShowCheaterMessage();
+};
+
+// The hooks in force (the services record's, or the defaults).
+IMapViewHooks& MapViewHooks();
+IInterfaceHooks& InterfaceHooks();
+IGameFolders& GameFolders();
+IPopupHooks& PopupHooks();
+// Forgets what the default hooks hold (the default folders' preferences; the model reset).
+void ResetDefaultHooks();

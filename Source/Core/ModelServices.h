@@ -1,0 +1,38 @@
+// The services record: every interface of the model that the program or a test swaps, in one
+// place. The program fills it once at start-up; a test installs a whole record of its own for
+// its lifetime (ScopedModelServices) and gets the previous one back after. A member left null
+// means its default: hooks that do nothing, the rule lookups that read the galaxy, and a rules
+// link that knows no civilization.
+#pragma once
+
+class IGameFolders;
+class IInterfaceHooks;
+class IMapViewHooks;
+class IPopupHooks;
+class IRuleLookups;
+class IRulesModelLink;
+
+struct ModelServices {
+    IMapViewHooks* mapView = nullptr;
+    IInterfaceHooks* interfaceHooks = nullptr;
+    IGameFolders* folders = nullptr;
+    IPopupHooks* popups = nullptr;
+    IRuleLookups* ruleLookups = nullptr;
+    IRulesModelLink* rulesLink = nullptr;
+};
+
+// The record in force; the caller keeps ownership of what it points at.
+const ModelServices& Services();
+void SetModelServices(const ModelServices& services);
+
+// Installs a record for a scope and restores the previous one after.
+class ScopedModelServices {
+public:
+    explicit ScopedModelServices(const ModelServices& services);
+    ~ScopedModelServices();
+    ScopedModelServices(const ScopedModelServices&) = delete;
+    ScopedModelServices& operator=(const ScopedModelServices&) = delete;
+
+private:
+    ModelServices m_previous;
+};

@@ -1,0 +1,140 @@
+// Recording hooks for tests.
+#include "TestSupport/RecordingModelHooks.h"
+
+#include "Foundation/IniSettings.h"
+#include "Foundation/PropertyBucket.h"
+
+RecordingModelHooks::RecordingModelHooks(std::string userFolder) : m_userFolder(std::move(userFolder)) {}
+
+RecordingModelHooks::~RecordingModelHooks() = default;
+
+std::vector<RecordingModelHooks::Call> RecordingModelHooks::CallsNamed(const std::string& name) const {
+    std::vector<Call> found;
+    for (const Call& call : calls) {
+        if (call.name == name) {
+            found.push_back(call);
+        }
+    }
+    return found;
+}
+
+ModelServices RecordingModelHooks::AsServices() {
+    ModelServices services;
+    services.mapView = this;
+    services.interfaceHooks = this;
+    services.folders = this;
+    services.popups = this;
+    return services;
+}
+
+void RecordingModelHooks::Record(const std::string& name, int32_t code, const void* object, const std::string& text) {
+    calls.push_back(Call{name, code, object, text});
+}
+
+int32_t RecordingModelHooks::NotifyMapViewObject(int32_t code, XRObject* object) {
+    Record("NotifyMapViewObject", code, object);
+    return 0;
+}
+int32_t RecordingModelHooks::SendMapViewEvent(int32_t code, intptr_t first, intptr_t second) {
+    Record("SendMapViewEvent", code, reinterpret_cast<const void*>(second), std::to_string(first));
+    return 0;
+}
+void RecordingModelHooks::UpdateMapBonusLines(XRObject* object) {
+    Record("UpdateMapBonusLines", 0, object);
+}
+void RecordingModelHooks::ReleaseGameGraphics() {
+    Record("ReleaseGameGraphics");
+}
+void RecordingModelHooks::ReleasePlanetTextureCache() {
+    Record("ReleasePlanetTextureCache");
+}
+void RecordingModelHooks::DeselectMapObject(XRObject* object) {
+    Record("DeselectMapObject", 0, object);
+}
+void RecordingModelHooks::DeselectMapObjectQuietly() {
+    Record("DeselectMapObjectQuietly");
+}
+void RecordingModelHooks::SelectMapObject(XRObject* object) {
+    Record("SelectMapObject", 0, object);
+}
+void RecordingModelHooks::DeselectShip(classStarShip* ship) {
+    Record("DeselectShip", 0, ship);
+}
+void RecordingModelHooks::DeselectPlanet(classPlanet* planet) {
+    Record("DeselectPlanet", 0, planet);
+}
+void RecordingModelHooks::SelectStarSystem(classStar* star) {
+    Record("SelectStarSystem", 0, star);
+}
+void RecordingModelHooks::QueueMiniEventMessage(const std::string& image, const std::string& text) {
+    Record("QueueMiniEventMessage", 0, nullptr, image + "|" + text);
+}
+void RecordingModelHooks::QueueMessageBoxAt(const std::string& picture, const std::string& message,
+                                            const std::string& extra, bool hasPosition, float, float, float) {
+    Record("QueueMessageBoxAt", hasPosition ? 1 : 0, nullptr, picture + "|" + message + "|" + extra);
+}
+void RecordingModelHooks::ShowCheaterMessage() {
+    Record("ShowCheaterMessage");
+}
+void RecordingModelHooks::RequestMainScreenRefresh() {
+    Record("RequestMainScreenRefresh");
+}
+void RecordingModelHooks::RequestMainScreenStatusRefresh() {
+    Record("RequestMainScreenStatusRefresh");
+}
+void RecordingModelHooks::RefreshMainScreenContext() {
+    Record("RefreshMainScreenContext");
+}
+void RecordingModelHooks::RefreshResearchDisplay() {
+    Record("RefreshResearchDisplay");
+}
+void RecordingModelHooks::PassHighScoreRecord(const CPropertyBucket& record) {
+    std::string text;
+    for (const auto& [name, value] : record.GetProperties()) {
+        text += name + "=" + value + ";";
+    }
+    Record("PassHighScoreRecord", 0, nullptr, text);
+}
+void RecordingModelHooks::ResetGameInterface() {
+    Record("ResetGameInterface");
+}
+
+void RecordingModelHooks::UpdatePlanetInPlanetShipList(XRObject* object, bool wholeList) {
+    Record("UpdatePlanetInPlanetShipList", wholeList ? 1 : 0, object);
+}
+void RecordingModelHooks::UpdateShipInPlanetShipList(classStarShip* ship, bool wholeList) {
+    Record("UpdateShipInPlanetShipList", wholeList ? 1 : 0, ship);
+}
+void RecordingModelHooks::RefreshMapTiles(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow) {
+    Record("RefreshMapTiles", 0, nullptr,
+           std::to_string(firstColumn) + "," + std::to_string(firstRow) + "," + std::to_string(lastColumn) + "," +
+               std::to_string(lastRow));
+}
+void RecordingModelHooks::RefreshVisiblePlanetScreens() {
+    Record("RefreshVisiblePlanetScreens");
+}
+void RecordingModelHooks::RefreshEmpireGraphs() {
+    Record("RefreshEmpireGraphs");
+}
+void RecordingModelHooks::BuildTurnReports() {
+    Record("BuildTurnReports");
+}
+
+IniSettings& RecordingModelHooks::Preferences() {
+    if (!m_preferences) {
+        m_preferences = std::make_unique<IniSettings>(m_userFolder + "/Prefs.ini");
+    }
+    return *m_preferences;
+}
+
+void RecordingModelHooks::DropComponentDefCaches() {
+    Record("DropComponentDefCaches");
+}
+bool RecordingModelHooks::IsShipConfigCached(const std::string& fileName) {
+    for (const std::string& name : cachedShipConfigs) {
+        if (name == fileName) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,91 @@
+// Hooks for tests: every notice and request is recorded in order, and the folders point wherever
+// the test says. One object plays all four hook roles; install it with
+// ScopedModelServices services{hooks.AsServices()}.
+#pragma once
+
+#include "Core/ModelHooks.h"
+#include "Core/ModelServices.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class RecordingModelHooks : public IMapViewHooks, public IInterfaceHooks, public IGameFolders, public IPopupHooks {
+public:
+    struct Call {
+        std::string name;
+        int32_t code = 0;
+        const void* object = nullptr;
+        std::string text;
+    };
+
+    // userFolder holds Prefs.ini and the user's design, template and style folders.
+    explicit RecordingModelHooks(std::string userFolder);
+    ~RecordingModelHooks() override;
+
+    std::vector<Call> calls;
+    // Folders answered to the model; set them before use.
+    std::string baseGamePath = "..";
+    std::string language = "English";
+    std::string modFolder;
+    bool modsEnabled = false;
+    int32_t gameMode = -1;
+    std::string missionName;
+
+    // The calls with the given name, in order.
+    std::vector<Call> CallsNamed(const std::string& name) const;
+    // A services record whose four hooks are this object (no rule lookups or rules link).
+    ModelServices AsServices();
+
+    int32_t NotifyMapViewObject(int32_t code, XRObject* object) override;
+    int32_t SendMapViewEvent(int32_t code, intptr_t first, intptr_t second) override;
+    void UpdateMapBonusLines(XRObject* object) override;
+    void ReleaseGameGraphics() override;
+    void ReleasePlanetTextureCache() override;
+    void DeselectMapObject(XRObject* object) override;
+    void DeselectMapObjectQuietly() override;
+    void SelectMapObject(XRObject* object) override;
+    void DeselectShip(classStarShip* ship) override;
+    void DeselectPlanet(classPlanet* planet) override;
+    void SelectStarSystem(classStar* star) override;
+    void QueueMiniEventMessage(const std::string& image, const std::string& text) override;
+    void QueueMessageBoxAt(const std::string& picture, const std::string& message, const std::string& extra,
+                           bool hasPosition, float x, float y, float z) override;
+    void ShowCheaterMessage() override;
+    void RequestMainScreenRefresh() override;
+    void RequestMainScreenStatusRefresh() override;
+    void RefreshMainScreenContext() override;
+    void RefreshResearchDisplay() override;
+    void ResetGameInterface() override;
+    void UpdatePlanetInPlanetShipList(XRObject* object, bool wholeList) override;
+    void UpdateShipInPlanetShipList(classStarShip* ship, bool wholeList) override;
+    // Recorded with the rectangle as text "firstColumn,firstRow,lastColumn,lastRow".
+    void RefreshMapTiles(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow) override;
+    void RefreshVisiblePlanetScreens() override;
+    void RefreshEmpireGraphs() override;
+    void BuildTurnReports() override;
+
+    IniSettings& Preferences() override;
+    std::string GetBaseGamePath() override { return baseGamePath; }
+    std::string GetLanguage() override { return language; }
+    std::string GetUserGameFolder() override { return m_userFolder; }
+    std::string GetModFolder() override { return modFolder; }
+    bool ModsEnabled() override { return modsEnabled; }
+    int32_t GetGameMode() override { return gameMode; }
+    std::string GetMissionName() override { return missionName; }
+    void PassHighScoreRecord(const CPropertyBucket& record) override;
+
+    // --- ship designs, races and styles
+    // Ship configuration file names the ship graphics hold, and the intelligence switch.
+    std::vector<std::string> cachedShipConfigs;
+    bool randomizeIntelligence = false;
+    void DropComponentDefCaches() override;
+    bool IsShipConfigCached(const std::string& fileName) override;
+    bool RandomizeComputerIntelligence() override { return randomizeIntelligence; }
+
+private:
+    void Record(const std::string& name, int32_t code = 0, const void* object = nullptr, const std::string& text = {});
+
+    std::string m_userFolder;
+    std::unique_ptr<IniSettings> m_preferences;
+};
