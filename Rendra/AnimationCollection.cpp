@@ -136,6 +136,15 @@ template <class Key> void Around(const std::vector<Key>& keys, uint32_t time, si
     *factor = std::clamp(f, 0.0f, 1.0f);
 }
 
+// A vector key's value at a time, straight between the keys around it.
+gfx::Vec3 VectorAt(const std::vector<CAnimationCollection::TimedVector>& keys, uint32_t time) {
+    size_t i = 0, j = 0;
+    float t = 0;
+    Around(keys, time, &i, &j, &t);
+    const CAnimationCollection::TimedVector &k0 = keys[i], &k1 = keys[j];
+    return gfx::Vec3(k0.x + t * (k1.x - k0.x), k0.y + t * (k1.y - k0.y), k0.z + t * (k1.z - k0.z));
+}
+
 } // namespace
 
 void CAnimationCollection::Apply(const char* setName, uint32_t time, int loop) {
@@ -160,10 +169,9 @@ void CAnimationCollection::Apply(const char* setName, uint32_t time, int loop) {
         size_t i = 0, j = 0;
         float t = 0;
         if (!a.scale.empty()) {
-            Around(a.scale, time, &i, &j, &t);
-            const TimedVector &k0 = a.scale[i], &k1 = a.scale[j];
+            gfx::Vec3 v = VectorAt(a.scale, time);
             gfx::Matrix s;
-            gfx::MatrixScaling(&s, k0.x + t * (k1.x - k0.x), k0.y + t * (k1.y - k0.y), k0.z + t * (k1.z - k0.z));
+            gfx::MatrixScaling(&s, v.x, v.y, v.z);
             m = m * s;
         }
         if (!a.rotation.empty()) {
@@ -176,10 +184,9 @@ void CAnimationCollection::Apply(const char* setName, uint32_t time, int loop) {
             m = m * r;
         }
         if (!a.translation.empty()) {
-            Around(a.translation, time, &i, &j, &t);
-            const TimedVector &k0 = a.translation[i], &k1 = a.translation[j];
+            gfx::Vec3 v = VectorAt(a.translation, time);
             gfx::Matrix tr;
-            gfx::MatrixTranslation(&tr, k0.x + t * (k1.x - k0.x), k0.y + t * (k1.y - k0.y), k0.z + t * (k1.z - k0.z));
+            gfx::MatrixTranslation(&tr, v.x, v.y, v.z);
             m = m * tr;
         }
         if (!a.matrix.empty()) {

@@ -34,17 +34,6 @@ ISceneNode* CreateBitstripBillboard(IScene* scene, gfx::Vec3 position, gfx::Colo
     return node;
 }
 
-std::string StripPath(const char* folder, const char* file) {
-    SplitPathParts d = SplitPath(folder != nullptr ? folder : "");
-    SplitPathParts f = SplitPath(file != nullptr ? file : "");
-    return d.drive + d.directory + f.name + f.extension;
-}
-
-int StripFrameAt(float elapsed, float framesPerSecond, int frameCount, bool loop) {
-    auto frame = static_cast<int>(elapsed * framesPerSecond);
-    return loop && frameCount > 0 ? frame % frameCount : frame;
-}
-
 CBillboardQuad::CBillboardQuad() = default;
 CBillboardQuad::~CBillboardQuad() = default;
 
@@ -222,19 +211,14 @@ gfx::Result CBillboardQuad::RestoreDeviceObjects(IScene* scene) {
 
 void CBitstripBillboardNode::Init(const gfx::Vec3& position, float width, float height, const gfx::Color& colour,
                                   const char* folder, const char* file) {
-    m_strip.Load(StripPath(folder, file).c_str());
+    m_player.Load(folder, file);
     CBillboardQuad::Init(position, colour, width, height, 0.0f, nullptr, nullptr);
 }
 
-void CBitstripBillboardNode::SetAnimation(float framesPerSecond, bool loop) {
-    m_frameRate = framesPerSecond;
-    m_loop = loop;
-}
-
 gfx::Result CBitstripBillboardNode::Create(IScene* scene) {
-    m_strip.CreateOnDevice(scene != nullptr ? scene->GetDevice() : nullptr);
+    gfx::Texture* frame = m_player.Create(scene != nullptr ? scene->GetDevice() : nullptr);
     gfx::Result r = CBillboardQuad::Create(scene);
-    m_texture = gfx::Ref<gfx::Texture>::Adopt(m_strip.GetTexture());
+    m_texture = gfx::Ref<gfx::Texture>::Adopt(frame);
     return r;
 }
 
@@ -242,25 +226,18 @@ gfx::Result CBitstripBillboardNode::FrameMove(float elapsedSeconds) {
     if (IsPaused()) {
         return gfx::kOk;
     }
-    m_stripElapsed += elapsedSeconds;
-    if (!IsHidden() && m_strip.GetFrameCount() > 0) {
-        int frame = StripFrameAt(m_stripElapsed, m_frameRate, m_strip.GetFrameCount(), m_loop);
-        if (frame != m_strip.GetFrame()) {
-            // Past the last frame of a strip that does not loop the copy is refused: it stays there.
-            m_strip.SetFrame(frame);
-        }
-    }
+    m_player.Advance(elapsedSeconds, IsHidden());
     return CBillboardQuad::FrameMove(elapsedSeconds);
 }
 
 gfx::Result CBitstripBillboardNode::InvalidateDeviceObjects(IScene* scene) {
-    m_strip.ReleaseDeviceObjects();
+    m_player.Release();
     return CBillboardQuad::InvalidateDeviceObjects(scene);
 }
 
 gfx::Result CBitstripBillboardNode::RestoreDeviceObjects(IScene* scene) {
-    m_strip.RestoreDeviceObjects(scene != nullptr ? scene->GetDevice() : nullptr);
+    gfx::Texture* frame = m_player.Restore(scene != nullptr ? scene->GetDevice() : nullptr);
     CBillboardQuad::RestoreDeviceObjects(scene);
-    m_texture = gfx::Ref<gfx::Texture>::Adopt(m_strip.GetTexture());
+    m_texture = gfx::Ref<gfx::Texture>::Adopt(frame);
     return gfx::kOk;
 }

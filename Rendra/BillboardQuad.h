@@ -80,10 +80,6 @@ protected:
     float m_elapsed = 0;
 };
 
-// The path of a strip: the folder's drive and directory (a folder without a trailing separator
-// loses its last part) and the file's name and extension.
-RENDRA_API std::string StripPath(const char* folder, const char* file);
-
 class RENDRA_API CBitstripBillboardNode : public CBillboardQuad {
 public:
     gfx::Result FrameMove(float elapsedSeconds) override;
@@ -93,14 +89,11 @@ public:
     // Loads the strip and sets the billboard up without a texture file of its own.
     virtual void Init(const gfx::Vec3& position, float width, float height, const gfx::Color& colour,
                       const char* folder, const char* file);
-    void SetAnimation(float framesPerSecond, bool loop);
-    CBitstripTexture& Strip() { return m_strip; }
+    void SetAnimation(float framesPerSecond, bool loop) { m_player.SetAnimation(framesPerSecond, loop); }
+    CBitstripTexture& Strip() { return m_player.Strip(); }
 
 private:
-    CBitstripTexture m_strip;
-    float m_frameRate = 30;
-    float m_stripElapsed = 0;
-    bool m_loop = true;
+    CStripPlayer m_player;
 };
 
 // The factories: each node comes with one reference for the caller, created on the scene.
@@ -109,6 +102,3 @@ RENDRA_API ISceneNode* CreateBillboardQuad(IScene* scene, gfx::Vec3 position, gf
 RENDRA_API ISceneNode* CreateBitstripBillboard(IScene* scene, gfx::Vec3 position, gfx::Color colour, float width,
                                                float height, const char* folder, const char* file,
                                                float framesPerSecond, bool loop);
-
-// Shared by the bit-strip node kinds: the frame for the elapsed time (wrapping when looping).
-int StripFrameAt(float elapsed, float framesPerSecond, int frameCount, bool loop);

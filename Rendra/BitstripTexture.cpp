@@ -113,3 +113,48 @@ gfx::Result CBitstripTexture::SetFrame(int index) {
 gfx::Texture* CBitstripTexture::GetTexture() {
     return gfx::Ref<gfx::Texture>(m_texture).Detach();
 }
+
+std::string StripPath(const char* folder, const char* file) {
+    SplitPathParts d = SplitPath(folder != nullptr ? folder : "");
+    SplitPathParts f = SplitPath(file != nullptr ? file : "");
+    return d.drive + d.directory + f.name + f.extension;
+}
+
+int StripFrameAt(float elapsed, float framesPerSecond, int frameCount, bool loop) {
+    auto frame = static_cast<int>(elapsed * framesPerSecond);
+    return loop && frameCount > 0 ? frame % frameCount : frame;
+}
+
+void CStripPlayer::Load(const char* folder, const char* file) {
+    m_strip.Load(StripPath(folder, file).c_str());
+}
+
+void CStripPlayer::SetAnimation(float framesPerSecond, bool loop) {
+    m_frameRate = framesPerSecond;
+    m_loop = loop;
+}
+
+void CStripPlayer::Advance(float elapsedSeconds, bool hidden) {
+    m_elapsed += elapsedSeconds;
+    if (!hidden && m_strip.GetFrameCount() > 0) {
+        int frame = StripFrameAt(m_elapsed, m_frameRate, m_strip.GetFrameCount(), m_loop);
+        if (frame != m_strip.GetFrame()) {
+            // Past the last frame of a strip that does not loop the copy is refused: it stays there.
+            m_strip.SetFrame(frame);
+        }
+    }
+}
+
+gfx::Texture* CStripPlayer::Create(gfx::Device* device) {
+    m_strip.CreateOnDevice(device);
+    return m_strip.GetTexture();
+}
+
+void CStripPlayer::Release() {
+    m_strip.ReleaseDeviceObjects();
+}
+
+gfx::Texture* CStripPlayer::Restore(gfx::Device* device) {
+    m_strip.RestoreDeviceObjects(device);
+    return m_strip.GetTexture();
+}

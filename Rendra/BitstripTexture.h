@@ -63,5 +63,35 @@ private:
     std::string m_path;
 };
 
+// Plays a strip for a node: its frames at a rate from the node's own clock, wrapping when looping,
+// else holding the last frame.
+class RENDRA_API CStripPlayer {
+public:
+    // Loads the strip from the folder's drive and directory and the file's name and extension.
+    void Load(const char* folder, const char* file);
+    void SetAnimation(float framesPerSecond, bool loop);
+    // Advances the clock; a shown strip copies the frame for it.
+    void Advance(float elapsedSeconds, bool hidden);
+    // Make, drop and remake the device objects; Create and Restore return the frame texture with a
+    // reference added, or null.
+    gfx::Texture* Create(gfx::Device* device);
+    void Release();
+    gfx::Texture* Restore(gfx::Device* device);
+    CBitstripTexture& Strip() { return m_strip; }
+
+private:
+    CBitstripTexture m_strip;
+    float m_frameRate = 30;
+    float m_elapsed = 0;
+    bool m_loop = true;
+};
+
+// The path of a strip: the folder's drive and directory (a folder without a trailing separator
+// loses its last part) and the file's name and extension.
+RENDRA_API std::string StripPath(const char* folder, const char* file);
+
+// The frame for the elapsed time (wrapping when looping).
+RENDRA_API int StripFrameAt(float elapsed, float framesPerSecond, int frameCount, bool loop);
+
 // A strip loaded by name with its device objects made; the caller deletes it.
 RENDRA_API IBitstripTexture* CreateBitstripTexture(gfx::Device* device, const char* name);

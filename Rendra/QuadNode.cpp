@@ -1,7 +1,6 @@
 // Quad nodes and bit-strip quads.
 #include "Rendra/QuadNode.h"
 
-#include "Rendra/BillboardQuad.h"
 #include "Rendra/Scene.h"
 
 #include <new>
@@ -127,44 +126,32 @@ gfx::Result CQuadNode::RestoreDeviceObjects(IScene* scene) {
 
 void CBitstripQuadNode::Init(const gfx::Vec3& corner1, const gfx::Vec3& corner2, const gfx::Color& colour,
                              const char* folder, const char* file) {
-    m_strip.Load(StripPath(folder, file).c_str());
+    m_player.Load(folder, file);
     CQuadNode::Init(corner1, corner2, colour, nullptr, nullptr);
 }
 
-void CBitstripQuadNode::SetAnimation(float framesPerSecond, bool loop) {
-    m_frameRate = framesPerSecond;
-    m_loop = loop;
-}
-
 gfx::Result CBitstripQuadNode::Create(IScene* scene) {
-    m_strip.CreateOnDevice(scene != nullptr ? scene->GetDevice() : nullptr);
+    gfx::Texture* frame = m_player.Create(scene != nullptr ? scene->GetDevice() : nullptr);
     gfx::Result r = CQuadNode::Create(scene);
-    m_texture = gfx::Ref<gfx::Texture>::Adopt(m_strip.GetTexture());
+    m_texture = gfx::Ref<gfx::Texture>::Adopt(frame);
     return r;
 }
 
 gfx::Result CBitstripQuadNode::FrameMove(float elapsedSeconds) {
-    if (IsPaused()) {
-        return gfx::kOk;
-    }
-    m_elapsed += elapsedSeconds;
-    if (!IsHidden() && m_strip.GetFrameCount() > 0) {
-        int frame = StripFrameAt(m_elapsed, m_frameRate, m_strip.GetFrameCount(), m_loop);
-        if (frame != m_strip.GetFrame()) {
-            m_strip.SetFrame(frame);
-        }
+    if (!IsPaused()) {
+        m_player.Advance(elapsedSeconds, IsHidden());
     }
     return gfx::kOk;
 }
 
 gfx::Result CBitstripQuadNode::InvalidateDeviceObjects(IScene* scene) {
-    m_strip.ReleaseDeviceObjects();
+    m_player.Release();
     return CQuadNode::InvalidateDeviceObjects(scene);
 }
 
 gfx::Result CBitstripQuadNode::RestoreDeviceObjects(IScene* scene) {
-    m_strip.RestoreDeviceObjects(scene != nullptr ? scene->GetDevice() : nullptr);
+    gfx::Texture* frame = m_player.Restore(scene != nullptr ? scene->GetDevice() : nullptr);
     CQuadNode::RestoreDeviceObjects(scene);
-    m_texture = gfx::Ref<gfx::Texture>::Adopt(m_strip.GetTexture());
+    m_texture = gfx::Ref<gfx::Texture>::Adopt(frame);
     return gfx::kOk;
 }

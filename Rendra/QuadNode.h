@@ -57,14 +57,11 @@ public:
     // Loads the strip from folder and file; the quad itself names no texture.
     void Init(const gfx::Vec3& corner1, const gfx::Vec3& corner2, const gfx::Color& colour, const char* folder,
               const char* file) override;
-    void SetAnimation(float framesPerSecond, bool loop);
-    CBitstripTexture& Strip() { return m_strip; }
+    void SetAnimation(float framesPerSecond, bool loop) { m_player.SetAnimation(framesPerSecond, loop); }
+    CBitstripTexture& Strip() { return m_player.Strip(); }
 
 private:
-    CBitstripTexture m_strip;
-    float m_frameRate = 30;
-    float m_elapsed = 0;
-    bool m_loop = true;
+    CStripPlayer m_player;
 };
 
 RENDRA_API ISceneNode* CreateQuad(IScene* scene, gfx::Vec3 corner1, gfx::Vec3 corner2, gfx::Color colour,

@@ -230,35 +230,19 @@ Result AnimationController::GetTrackAnimationSet(uint32_t track, KeyframedAnimat
 }
 
 Result AnimationController::SetTrackEnable(uint32_t track, bool enable) {
-    if (track >= m_tracks.size()) {
-        return kInvalidCall;
-    }
-    m_tracks[track].desc.enable = enable;
-    return kOk;
+    return SetTrackField(track, &TrackDesc::enable, enable);
 }
 
 Result AnimationController::SetTrackSpeed(uint32_t track, float speed) {
-    if (track >= m_tracks.size()) {
-        return kInvalidCall;
-    }
-    m_tracks[track].desc.speed = speed;
-    return kOk;
+    return SetTrackField(track, &TrackDesc::speed, speed);
 }
 
 Result AnimationController::SetTrackWeight(uint32_t track, float weight) {
-    if (track >= m_tracks.size()) {
-        return kInvalidCall;
-    }
-    m_tracks[track].desc.weight = weight;
-    return kOk;
+    return SetTrackField(track, &TrackDesc::weight, weight);
 }
 
 Result AnimationController::SetTrackPosition(uint32_t track, double position) {
-    if (track >= m_tracks.size()) {
-        return kInvalidCall;
-    }
-    m_tracks[track].desc.position = position;
-    return kOk;
+    return SetTrackField(track, &TrackDesc::position, position);
 }
 
 Result AnimationController::GetTrackDesc(uint32_t track, TrackDesc* out) const {

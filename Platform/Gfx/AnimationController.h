@@ -117,6 +117,14 @@ private:
         Ref<KeyframedAnimationSet> set;
         TrackDesc desc;
     };
+    // Sets one field of a track's description; kInvalidCall for a track it does not have.
+    template <class T> Result SetTrackField(uint32_t track, T TrackDesc::*field, T value) {
+        if (track >= m_tracks.size()) {
+            return kInvalidCall;
+        }
+        m_tracks[track].desc.*field = value;
+        return kOk;
+    }
     uint32_t m_maxOutputs = 0, m_maxSets = 0, m_maxEvents = 0;
     std::vector<Output> m_outputs;
     std::vector<Ref<KeyframedAnimationSet>> m_sets;

@@ -12,8 +12,12 @@ constexpr uint32_t kMaxBufferLength = 256u << 20;
 
 } // namespace
 
+bool StoredBuffer::Accepted(uint32_t length, Pool pool) {
+    return length != 0 && length <= kMaxBufferLength && pool != Pool::Scratch;
+}
+
 VertexBuffer::VertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool, std::shared_ptr<ResourceHub> hub)
-    : Resource(ResourceType::VertexBuffer, pool, usage), m_store(length, std::move(hub)), m_fvf(fvf) {}
+    : StoredBuffer(ResourceType::VertexBuffer, length, usage, pool, std::move(hub)), m_fvf(fvf) {}
 
 Result VertexBuffer::Create(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool, std::shared_ptr<ResourceHub> hub,
                             VertexBuffer** out) {
@@ -21,7 +25,7 @@ Result VertexBuffer::Create(uint32_t length, uint32_t usage, uint32_t fvf, Pool 
         return kInvalidCall;
     }
     *out = nullptr;
-    if (length == 0 || length > kMaxBufferLength || pool == Pool::Scratch) {
+    if (!Accepted(length, pool)) {
         return kInvalidCall;
     }
     *out = new (std::nothrow) VertexBuffer(length, usage, fvf, pool, std::move(hub));
@@ -40,7 +44,7 @@ Result VertexBuffer::GetDesc(VertexBufferDesc* out) const {
 }
 
 IndexBuffer::IndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool, std::shared_ptr<ResourceHub> hub)
-    : Resource(ResourceType::IndexBuffer, pool, usage), m_store(length, std::move(hub)), m_format(format) {}
+    : StoredBuffer(ResourceType::IndexBuffer, length, usage, pool, std::move(hub)), m_format(format) {}
 
 Result IndexBuffer::Create(uint32_t length, uint32_t usage, Format format, Pool pool, std::shared_ptr<ResourceHub> hub,
                            IndexBuffer** out) {
@@ -48,8 +52,7 @@ Result IndexBuffer::Create(uint32_t length, uint32_t usage, Format format, Pool 
         return kInvalidCall;
     }
     *out = nullptr;
-    if (length == 0 || length > kMaxBufferLength || pool == Pool::Scratch ||
-        (format != Format::Index16 && format != Format::Index32)) {
+    if (!Accepted(length, pool) || (format != Format::Index16 && format != Format::Index32)) {
         return kInvalidCall;
     }
     *out = new (std::nothrow) IndexBuffer(length, usage, format, pool, std::move(hub));

@@ -57,6 +57,23 @@ Guid TypeOf(XFileData* o) {
     return g;
 }
 
+// Calls visit(child, type) for each child object of a file or of a data object, until one fails.
+template <class Parent, class Visit> Result EachChild(Parent* parent, Visit visit) {
+    size_t n = 0;
+    parent->GetChildren(&n);
+    for (size_t i = 0; i < n; ++i) {
+        Ref<XFileData> child;
+        if (Failed(parent->GetChild(i, child.Out()))) {
+            continue;
+        }
+        Result r = visit(child.Get(), TypeOf(child.Get()));
+        if (Failed(r)) {
+            return r;
+        }
+    }
+    return kOk;
+}
+
 // Locks an object's data for the life of the view.
 class Locked {
 public:
@@ -92,19 +109,16 @@ Result XReader::ReadMaterial(XFileData* material, MaterialRecord* out) {
     out->material.power = v[4];
     out->material.specular = Color(v[5], v[6], v[7], 1.0f);
     out->material.emissive = Color(v[8], v[9], v[10], 1.0f);
-    size_t children = 0;
-    material->GetChildren(&children);
-    for (size_t i = 0; i < children; ++i) {
-        Ref<XFileData> child;
-        if (Succeeded(material->GetChild(i, child.Out())) && TypeOf(child.Get()) == xtemplate::TextureFilename) {
-            Locked name(child.Get());
-            XDataCursor nc = name.Cursor();
-            if (!nc.ReadString(&out->texture)) {
-                return Fail("texture file name of material '" + material->Name() + "' is cut short");
-            }
+    return EachChild(material, [&](XFileData* child, const Guid& type) {
+        if (type != xtemplate::TextureFilename) {
+            return kOk;
         }
-    }
-    return kOk;
+        Locked name(child);
+        XDataCursor nc = name.Cursor();
+        return nc.ReadString(&out->texture)
+                   ? kOk
+                   : Fail("texture file name of material '" + material->Name() + "' is cut short");
+    });
 }
 
 Result XReader::ReadMatrix(XFileData* object, Matrix* out) {
@@ -157,15 +171,8 @@ Result XReader::ReadMesh(XFileData* mesh, BuiltMesh* out) {
     std::vector<Vec2> uvs;
     std::vector<uint32_t> colors(positions.size(), 0xFFFFFFFFu);
     std::vector<uint32_t> faceMaterial(faceCount, 0);
-    size_t children = 0;
-    mesh->GetChildren(&children);
-    for (size_t i = 0; i < children; ++i) {
-        Ref<XFileData> child;
-        if (Failed(mesh->GetChild(i, child.Out()))) {
-            continue;
-        }
-        Guid type = TypeOf(child.Get());
-        Locked data(child.Get());
+    Result read = EachChild(mesh, [&](XFileData* child, const Guid& type) -> Result {
+        Locked data(child);
         XDataCursor c = data.Cursor();
         if (type == xtemplate::MeshNormals) {
             uint32_t n = 0, faces = 0;
@@ -233,18 +240,16 @@ Result XReader::ReadMesh(XFileData* mesh, BuiltMesh* out) {
                 }
                 faceMaterial[f] = last;
             }
-            size_t listed = 0;
-            child->GetChildren(&listed);
-            for (size_t m = 0; m < listed; ++m) {
-                Ref<XFileData> material;
-                if (Succeeded(child->GetChild(m, material.Out())) && TypeOf(material.Get()) == xtemplate::Material) {
-                    MaterialRecord record;
-                    Result r = ReadMaterial(material.Get(), &record);
-                    if (Failed(r)) {
-                        return r;
-                    }
+            Result r = EachChild(child, [&](XFileData* material, const Guid& kind) {
+                MaterialRecord record;
+                Result listed = kind == xtemplate::Material ? ReadMaterial(material, &record) : kFalse;
+                if (listed == kOk) {
                     out->materials.push_back(record);
                 }
+                return listed;
+            });
+            if (Failed(r)) {
+                return r;
             }
             MaterialRecord plain;
             plain.material.diffuse = Color(1, 1, 1, 1);
@@ -253,6 +258,10 @@ Result XReader::ReadMesh(XFileData* mesh, BuiltMesh* out) {
             }
             out->materials.resize(materials);
         }
+        return kOk;
+    });
+    if (Failed(read)) {
+        return read;
     }
     if (out->materials.empty()) {
         MaterialRecord plain;
@@ -445,28 +454,16 @@ Result CollectMeshes(XReader& reader, XFileData* object, const Matrix& parent,
         return kOk;
     }
     Matrix local = Matrix::Identity();
-    size_t children = 0;
-    object->GetChildren(&children);
-    for (size_t i = 0; i < children; ++i) {
-        Ref<XFileData> child;
-        if (Succeeded(object->GetChild(i, child.Out())) && TypeOf(child.Get()) == xtemplate::FrameTransformMatrix) {
-            Result r = reader.ReadMatrix(child.Get(), &local);
-            if (Failed(r)) {
-                return r;
-            }
-        }
-    }
+    Result r = EachChild(object, [&](XFileData* child, const Guid& kind) {
+        return kind == xtemplate::FrameTransformMatrix ? reader.ReadMatrix(child, &local) : kOk;
+    });
     Matrix combined = local * parent;
-    for (size_t i = 0; i < children; ++i) {
-        Ref<XFileData> child;
-        if (Succeeded(object->GetChild(i, child.Out()))) {
-            Result r = CollectMeshes(reader, child.Get(), combined, meshes, depth + 1);
-            if (Failed(r)) {
-                return r;
-            }
-        }
+    if (Succeeded(r)) {
+        r = EachChild(object, [&](XFileData* child, const Guid&) {
+            return CollectMeshes(reader, child, combined, meshes, depth + 1);
+        });
     }
-    return kOk;
+    return r;
 }
 
 // Every mesh put where its frames place it, as one.
@@ -511,16 +508,11 @@ Result LoadMesh(XFileEnumObject* file, std::string_view name, uint32_t options, 
                 DataBuffer** materials, DataBuffer** effects, uint32_t* materialCount, Mesh** out) {
     XReader reader(name);
     std::vector<std::pair<BuiltMesh, Matrix>> meshes;
-    size_t n = 0;
-    file->GetChildren(&n);
-    for (size_t i = 0; i < n; ++i) {
-        Ref<XFileData> object;
-        if (Succeeded(file->GetChild(i, object.Out()))) {
-            Result r = CollectMeshes(reader, object.Get(), Matrix::Identity(), &meshes, 0);
-            if (Failed(r)) {
-                return r;
-            }
-        }
+    Result collected = EachChild(file, [&](XFileData* object, const Guid&) {
+        return CollectMeshes(reader, object, Matrix::Identity(), &meshes, 0);
+    });
+    if (Failed(collected)) {
+        return collected;
     }
     if (meshes.empty()) {
         return reader.Fail("holds no mesh");
@@ -604,37 +596,29 @@ Result XReader::ReadAnimationSet(XFileData* set, double ticksPerSecond, Keyframe
     if (Failed(r)) {
         return r;
     }
-    size_t animations = 0;
-    set->GetChildren(&animations);
-    for (size_t a = 0; a < animations; ++a) {
-        Ref<XFileData> animation;
-        if (Failed(set->GetChild(a, animation.Out())) || TypeOf(animation.Get()) != xtemplate::Animation) {
-            continue;
+    r = EachChild(set, [&](XFileData* animation, const Guid& kind) {
+        if (kind != xtemplate::Animation) {
+            return kOk;
         }
         std::string frame;
         std::vector<ScaleKey> scale;
         std::vector<RotationKey> rotation;
         std::vector<TranslationKey> translation;
-        size_t children = 0;
-        animation->GetChildren(&children);
-        for (size_t i = 0; i < children; ++i) {
-            Ref<XFileData> child;
-            if (Failed(animation->GetChild(i, child.Out()))) {
-                continue;
-            }
-            Guid type = TypeOf(child.Get());
+        Result keys = EachChild(animation, [&](XFileData* child, const Guid& type) {
             if (type == xtemplate::Frame) {
                 frame = child->Name();
             } else if (type == xtemplate::AnimationKey) {
-                r = ReadKeys(*this, child.Get(), &scale, &rotation, &translation);
-                if (Failed(r)) {
-                    return r;
-                }
+                return ReadKeys(*this, child, &scale, &rotation, &translation);
             }
-        }
-        if (!frame.empty()) {
+            return kOk;
+        });
+        if (Succeeded(keys) && !frame.empty()) {
             result->AddAnimation(frame, std::move(scale), std::move(rotation), std::move(translation));
         }
+        return keys;
+    });
+    if (Failed(r)) {
+        return r;
     }
     *out = result.Detach();
     return kOk;
@@ -711,29 +695,26 @@ Result HierarchyBuilder::Frame(XFileData* object, gfx::Frame** out, int depth) {
     m_frames.push_back(frame);
     gfx::Frame** nextChild = &frame->pFrameFirstChild;
     gfx::MeshContainer** nextContainer = &frame->pMeshContainer;
-    size_t children = 0;
-    object->GetChildren(&children);
-    for (size_t i = 0; i < children && Succeeded(r); ++i) {
-        Ref<XFileData> child;
-        if (Failed(object->GetChild(i, child.Out())) || child->IsReference()) {
-            continue;
+    return EachChild(object, [&](XFileData* child, const Guid& type) {
+        Result made = kOk;
+        if (child->IsReference()) {
+            return made;
         }
-        Guid type = TypeOf(child.Get());
         if (type == xtemplate::FrameTransformMatrix) {
-            r = m_reader.ReadMatrix(child.Get(), &frame->TransformationMatrix);
+            made = m_reader.ReadMatrix(child, &frame->TransformationMatrix);
         } else if (type == xtemplate::Frame) {
-            r = Frame(child.Get(), nextChild, depth + 1);
+            made = Frame(child, nextChild, depth + 1);
             if (*nextChild != nullptr) {
                 nextChild = &(*nextChild)->pFrameSibling;
             }
         } else if (type == xtemplate::Mesh) {
-            r = MeshContainer(child.Get(), nextContainer);
+            made = MeshContainer(child, nextContainer);
             if (*nextContainer != nullptr) {
                 nextContainer = &(*nextContainer)->pNextMeshContainer;
             }
         }
-    }
-    return r;
+        return made;
+    });
 }
 
 Result LoadHierarchy(XFileEnumObject* file, std::string_view name, uint32_t options, Device* device,
@@ -746,44 +727,37 @@ Result LoadHierarchy(XFileEnumObject* file, std::string_view name, uint32_t opti
     gfx::MeshContainer** nextLoose = nullptr;
     std::vector<Ref<XFileData>> sets;
     uint32_t ticks = kDefaultTicksPerSecond;
-    Result r = kOk;
-    size_t n = 0;
-    file->GetChildren(&n);
-    for (size_t i = 0; i < n && Succeeded(r); ++i) {
-        Ref<XFileData> object;
-        if (Failed(file->GetChild(i, object.Out()))) {
-            continue;
-        }
-        Guid type = TypeOf(object.Get());
+    Result r = EachChild(file, [&](XFileData* object, const Guid& type) {
+        Result made = kOk;
         if (type == xtemplate::Frame) {
-            r = builder.Frame(object.Get(), nextTop, 0);
+            made = builder.Frame(object, nextTop, 0);
             if (*nextTop != nullptr) {
                 nextTop = &(*nextTop)->pFrameSibling;
             }
         } else if (type == xtemplate::Mesh) {
             if (loose == nullptr) {
-                r = allocator->CreateFrame(nullptr, &loose);
-                if (Failed(r) || loose == nullptr) {
-                    r = Failed(r) ? r : kOutOfMemory;
-                    break;
+                made = allocator->CreateFrame(nullptr, &loose);
+                if (Failed(made) || loose == nullptr) {
+                    return Failed(made) ? made : kOutOfMemory;
                 }
                 builder.Frames().push_back(loose);
                 nextLoose = &loose->pMeshContainer;
             }
-            r = builder.MeshContainer(object.Get(), nextLoose);
+            made = builder.MeshContainer(object, nextLoose);
             if (*nextLoose != nullptr) {
                 nextLoose = &(*nextLoose)->pNextMeshContainer;
             }
         } else if (type == xtemplate::AnimationSet) {
-            sets.push_back(object);
+            sets.push_back(Ref<XFileData>::Share(object));
         } else if (type == xtemplate::AnimTicksPerSecond) {
-            Locked data(object.Get());
+            Locked data(object);
             XDataCursor c = data.Cursor();
             if (!c.ReadU32(&ticks) || ticks == 0) {
-                r = reader.Fail("bad animation ticks per second");
+                made = reader.Fail("bad animation ticks per second");
             }
         }
-    }
+        return made;
+    });
     if (loose != nullptr) {
         loose->pFrameSibling = first;
         first = loose;

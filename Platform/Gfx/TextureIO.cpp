@@ -484,9 +484,13 @@ Result FilterTexture(Texture* texture, uint32_t srcLevel, uint32_t filter) {
 
 namespace {
 
-// The ARGB images of a file as layers: DDS cube and volume files as they are, any other image as
-// one layer of one level.
-Result DecodeLayers(std::string_view path, DecodedLayers* out) {
+// The ARGB images of a file as layers, for a texture that the call makes: DDS cube and volume files
+// as they are, any other image as one layer of one level.
+template <class T> Result DecodeLayers(Device* device, std::string_view path, T** texture, DecodedLayers* out) {
+    if (device == nullptr || texture == nullptr) {
+        return kInvalidCall;
+    }
+    *texture = nullptr;
     std::vector<uint8_t> bytes;
     Result r = ReadFileBytes(path, &bytes);
     if (Failed(r)) {
@@ -538,12 +542,8 @@ Result CreateTextureFromResource(Device* device, const ModuleResources* module, 
 }
 
 Result CreateVolumeTextureFromFile(Device* device, std::string_view path, VolumeTexture** out) {
-    if (device == nullptr || out == nullptr) {
-        return kInvalidCall;
-    }
-    *out = nullptr;
     DecodedLayers layers;
-    Result r = DecodeLayers(path, &layers);
+    Result r = DecodeLayers(device, path, out, &layers);
     if (Failed(r)) {
         return r;
     }
@@ -572,12 +572,8 @@ Result CreateVolumeTextureFromFile(Device* device, std::string_view path, Volume
 }
 
 Result CreateCubeTextureFromFile(Device* device, std::string_view path, CubeTexture** out) {
-    if (device == nullptr || out == nullptr) {
-        return kInvalidCall;
-    }
-    *out = nullptr;
     DecodedLayers layers;
-    Result r = DecodeLayers(path, &layers);
+    Result r = DecodeLayers(device, path, out, &layers);
     if (Failed(r)) {
         return r;
     }

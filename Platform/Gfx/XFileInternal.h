@@ -69,6 +69,43 @@ bool ParseTemplateBlock(const void* data, size_t size, XTemplateSet* set);
 bool WriteXObjects(const std::vector<std::pair<const XFileContents*, size_t>>& objects, XFormat format, bool doubles,
                    std::vector<uint8_t>* out);
 
+// Token codes of the binary form.
+namespace xbin {
+enum : uint16_t {
+    kName = 1,
+    kString = 2,
+    kInteger = 3,
+    kGuid = 5,
+    kIntegerList = 6,
+    kFloatList = 7,
+    kOBrace = 10,
+    kCBrace = 11,
+    kOParen = 12,
+    kCParen = 13,
+    kOBracket = 14,
+    kCBracket = 15,
+    kOAngle = 16,
+    kCAngle = 17,
+    kDot = 18,
+    kComma = 19,
+    kSemicolon = 20,
+    kTemplate = 31,
+    kWord = 40,
+    kDWord = 41,
+    kFloat = 42,
+    kDouble = 43,
+    kChar = 44,
+    kUChar = 45,
+    kSWord = 46,
+    kSDWord = 47,
+    kVoid = 48,
+    kLpStr = 49,
+    kUnicode = 50,
+    kCString = 51,
+    kArray = 52
+};
+} // namespace xbin
+
 enum class XTok : uint8_t {
     End,
     Name,

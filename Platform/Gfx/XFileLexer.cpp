@@ -6,42 +6,9 @@
 #include <cstring>
 
 namespace gfx {
-namespace {
+using namespace xbin;
 
-// Token codes of the binary form.
-enum : uint16_t {
-    kName = 1,
-    kString = 2,
-    kInteger = 3,
-    kGuid = 5,
-    kIntegerList = 6,
-    kFloatList = 7,
-    kOBrace = 10,
-    kCBrace = 11,
-    kOParen = 12,
-    kCParen = 13,
-    kOBracket = 14,
-    kCBracket = 15,
-    kOAngle = 16,
-    kCAngle = 17,
-    kDot = 18,
-    kComma = 19,
-    kSemicolon = 20,
-    kTemplate = 31,
-    kWord = 40,
-    kDWord = 41,
-    kFloat = 42,
-    kDouble = 43,
-    kChar = 44,
-    kUChar = 45,
-    kSWord = 46,
-    kSDWord = 47,
-    kVoid = 48,
-    kLpStr = 49,
-    kUnicode = 50,
-    kCString = 51,
-    kArray = 52
-};
+namespace {
 
 // Blocks of the compressed form hold at most this much plain data.
 constexpr size_t kBlock = 32768;

@@ -7,46 +7,30 @@
 #include <set>
 
 namespace gfx {
-namespace {
+using namespace xbin;
 
-enum : uint16_t {
-    kName = 1,
-    kString = 2,
-    kInteger = 3,
-    kGuid = 5,
-    kIntegerList = 6,
-    kFloatList = 7,
-    kOBrace = 10,
-    kCBrace = 11,
-    kOBracket = 14,
-    kCBracket = 15,
-    kDot = 18,
-    kComma = 19,
-    kSemicolon = 20,
-    kTemplate = 31,
-    kArray = 52
-};
+namespace {
 
 uint16_t TypeToken(XPrim p) {
     switch (p) {
     case XPrim::Word:
-        return 40;
+        return kWord;
     case XPrim::DWord:
-        return 41;
+        return kDWord;
     case XPrim::Float:
-        return 42;
+        return kFloat;
     case XPrim::Double:
-        return 43;
+        return kDouble;
     case XPrim::Char:
-        return 44;
+        return kChar;
     case XPrim::UChar:
-        return 45;
+        return kUChar;
     case XPrim::SWord:
-        return 46;
+        return kSWord;
     case XPrim::SDWord:
-        return 47;
+        return kSDWord;
     default:
-        return 49; // strings
+        return kLpStr; // strings
     }
 }
 

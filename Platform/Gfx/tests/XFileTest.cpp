@@ -73,6 +73,18 @@ Ref<XFileData> Child(XFileData* o, size_t i) {
     return d;
 }
 
+// The top-level objects, held, and as plain pointers for saving.
+std::vector<Ref<XFileData>> TopObjects(XFileEnumObject* e, std::vector<XFileData*>* plain) {
+    size_t n = 0;
+    e->GetChildren(&n);
+    std::vector<Ref<XFileData>> objects;
+    for (size_t i = 0; i < n; ++i) {
+        objects.push_back(Child(e, i));
+        plain->push_back(objects.back().Get());
+    }
+    return objects;
+}
+
 std::vector<uint8_t> Data(XFileData* o) {
     const void* p = nullptr;
     size_t n = 0;
@@ -186,14 +198,8 @@ TEST(XFile, EveryFormReadsBackTheSame) {
     ASSERT_TRUE(e);
     std::string expected = Describe(e.Get());
     EXPECT_NE(expected.find("Tag '': \"first\" 589831"), std::string::npos) << expected; // 7 and 9 as two WORDs
-    size_t n = 0;
-    e->GetChildren(&n);
-    std::vector<Ref<XFileData>> held;
     std::vector<XFileData*> top;
-    for (size_t i = 0; i < n; ++i) {
-        held.push_back(Child(e.Get(), i));
-        top.push_back(held.back().Get());
-    }
+    std::vector<Ref<XFileData>> held = TopObjects(e.Get(), &top);
     const struct {
         XFormat format;
         bool doubles;
@@ -221,14 +227,8 @@ TEST(XFile, EveryFormReadsBackTheSame) {
 TEST(XFile, RefusesDamagedFilesWithAReason) {
     Ref<XFile> reader = Reader();
     Ref<XFileEnumObject> e = Read(reader.Get(), kModel, sizeof kModel - 1);
-    size_t n = 0;
-    e->GetChildren(&n);
-    std::vector<Ref<XFileData>> held;
     std::vector<XFileData*> top;
-    for (size_t i = 0; i < n; ++i) {
-        held.push_back(Child(e.Get(), i));
-        top.push_back(held.back().Get());
-    }
+    std::vector<Ref<XFileData>> held = TopObjects(e.Get(), &top);
     std::vector<uint8_t> binary, compressed;
     ASSERT_EQ(reader->Save(top, XFormat::Binary, false, &binary), kOk);
     ASSERT_EQ(reader->Save(top, XFormat::CompressedBinary, false, &compressed), kOk);
