@@ -816,18 +816,27 @@ Result LoadMeshFromXInMemory(const void* data, size_t size, uint32_t options, De
     return LoadMesh(file.Get(), "memory", options, device, adjacency, materials, effectInstances, materialCount, out);
 }
 
+namespace {
+
+// A model file's objects: kFileNotFound when it cannot be read, else what reading its bytes gives.
+Result ReadFileEnumAt(std::string_view path, XFileEnumObject** out) {
+    std::vector<uint8_t> bytes;
+    if (Failed(ReadFileBytes(path, &bytes))) {
+        return kFileNotFound;
+    }
+    return ReadFileEnum(bytes.data(), bytes.size(), path, out);
+}
+
+} // namespace
+
 Result LoadMeshFromX(std::string_view path, uint32_t options, Device* device, DataBuffer** adjacency,
                      DataBuffer** materials, DataBuffer** effectInstances, uint32_t* materialCount, Mesh** out) {
     if (out == nullptr || device == nullptr) {
         return kInvalidCall;
     }
     *out = nullptr;
-    std::vector<uint8_t> bytes;
-    if (Failed(ReadFileBytes(path, &bytes))) {
-        return kFileNotFound;
-    }
     Ref<XFileEnumObject> file;
-    Result r = ReadFileEnum(bytes.data(), bytes.size(), path, file.Out());
+    Result r = ReadFileEnumAt(path, file.Out());
     if (Failed(r)) {
         return r;
     }
@@ -860,12 +869,8 @@ Result LoadMeshHierarchyFromX(std::string_view path, uint32_t options, Device* d
     if (controller != nullptr) {
         *controller = nullptr;
     }
-    std::vector<uint8_t> bytes;
-    if (Failed(ReadFileBytes(path, &bytes))) {
-        return kFileNotFound;
-    }
     Ref<XFileEnumObject> file;
-    Result r = ReadFileEnum(bytes.data(), bytes.size(), path, file.Out());
+    Result r = ReadFileEnumAt(path, file.Out());
     if (Failed(r)) {
         return r;
     }
