@@ -27,13 +27,13 @@ namespace {
 // The counter of fleetCounters that numbers ships and fleets alike.
 constexpr size_t kNextShipIdCounter = 0;
 // The colony's speed bonus index that a ship built there may take.
-constexpr int32_t kColonySpeedBonus = 15;
+constexpr int32_t kBuiltColonySpeedBonus = 15;
 constexpr int32_t kStoryColonized = 86;
 constexpr int32_t kFirstTimeColonize = 0;
 // Computer civilizations below this alignment may find a better planet when settling.
 constexpr int32_t kEvilLeaning = 40;
 constexpr int32_t kAlignmentNeutral = 1;
-constexpr int32_t kOwnershipFounded = 1;
+constexpr int32_t kColonyFoundedByShip = 1;
 
 // Drops the caches the interface keeps of a design in a style and hands the owner's colonies off it.
 void ForgetDesignFiles(const classShipTypes& design, ICivilizationRules* civ) {
@@ -87,7 +87,7 @@ classStarShip* classGalaxy::CreateShip(const classShipTypes* design, int32_t own
             ship->nHitPoints = most;
         }
         if (built != nullptr && ship->GetHomeColony() != nullptr) {
-            ship->nColonySpeedBonusCap += built->GetAbilityBonus(kColonySpeedBonus);
+            ship->nColonySpeedBonusCap += built->GetAbilityBonus(kBuiltColonySpeedBonus);
         }
         if (ship->CalcTotalMoves() > ship->nMovesLeft) {
             ship->SetMovesLeft(ship->nTotalMoves);
@@ -115,7 +115,7 @@ classColony* classGalaxy::ColonizePlanetWithShip(classPlanet* planet, classStarS
     colony->SetOwner(owner);
     colony->AddPopulation(ship->nCargo);
     colony->SetPlanet(id);
-    colony->NoteOwnershipChange(turn, kOwnershipFounded, -1);
+    colony->NoteOwnershipChange(turn, kColonyFoundedByShip, -1);
 
     classStar* star =
         planet->GetStarId() >= 0 && planet->GetStarId() < kMaxStars ? stars[planet->GetStarId()] : nullptr;

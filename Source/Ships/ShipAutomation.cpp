@@ -21,7 +21,6 @@
 
 namespace {
 constexpr int32_t kSectorTiles = 15;
-constexpr float kRangeAllowance = 10.0f;
 // Below this share of its hit points a retreating ship heads home.
 constexpr int32_t kRetreatPercent = 50;
 

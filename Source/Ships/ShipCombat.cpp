@@ -19,7 +19,6 @@
 #include <vector>
 
 namespace {
-const char* const kCouncilPicture = "gfx\\DavudiVizuzid_small.png";
 constexpr int32_t kStatShipsLost = 21;
 constexpr int32_t kStatPeopleLost = 23;
 // How far above the attacker the refusal messages point on the map.
@@ -60,8 +59,8 @@ int32_t classStarShip::IsAttackAllowed(classStarShip* target, int32_t notify) {
     if (!federation && protectedByPrivateer) {
         return refuse(PlayerMessagePortrait().c_str(), "SpecialImprovementMessages", "ProtectedByGalPrivateer");
     }
-    if (IsLawInForce(kLawNoAttackStarbases) && owner != nullptr && owner->mayTrade && target->GetStarbase() != nullptr &&
-        target->IsMobileStarbase(true)) {
+    if (IsLawInForce(kLawNoAttackStarbases) && owner != nullptr && owner->mayTrade &&
+        target->GetStarbase() != nullptr && target->IsMobileStarbase(true)) {
         return refuse(kCouncilPicture, "DVLaws", "NoAttackStarbases");
     }
     if (owner != nullptr && owner->GetRelation(target->GetOwner()) > 8) {

@@ -148,9 +148,10 @@ CAsteroidFieldMiningBase* FindMiningBaseToUpgrade(classStarShip& ship) {
         const float distance = ship.GetDistanceTo(base);
         uint32_t score = 0;
         if (const CAsteroidFieldMiningBaseModule* next = base->GetNextModule()) {
-            score = ship.nTotalMoves == 0 ? UINT32_MAX
-                                          : static_cast<uint32_t>(next->turnsToComplete +
-                                                                  static_cast<int32_t>(distance) / ship.nTotalMoves);
+            score =
+                ship.nTotalMoves == 0
+                    ? UINT32_MAX
+                    : static_cast<uint32_t>(next->turnsToComplete + static_cast<int32_t>(distance) / ship.nTotalMoves);
         }
         if (chosen == nullptr || score < bestScore || (score == bestScore && distance < bestDistance)) {
             chosen = base;

@@ -21,7 +21,6 @@
 #include "Ships/Starbase.h"
 
 namespace {
-const char* const kCouncilPicture = "gfx\\DavudiVizuzid_small.png";
 
 // Calls the visit for each active object of the bucket standing on the position's tile, in
 // filing order, while it answers true.
@@ -64,15 +63,11 @@ void classStarShip::AskTileObjects(const Vec3& position, TileQuestion question) 
             OnEnterAscensionCrystal(crystal);
         }
     };
-    auto miningBases = [&]() {
-        ask(CSectorMapper::kBucketMiningBases, [this](XRObject* o) { OnEnterMiningBase(o); });
-    };
+    auto miningBases = [&]() { ask(CSectorMapper::kBucketMiningBases, [this](XRObject* o) { OnEnterMiningBase(o); }); };
     auto fields = [&]() {
         ask(CSectorMapper::kBucketAsteroidFields, [this](XRObject* o) { OnEnterAsteroidField(o); });
     };
-    auto rallyPoints = [&]() {
-        ask(CSectorMapper::kBucketRallyPoints, [this](XRObject* o) { OnReachRallyPoint(o); });
-    };
+    auto rallyPoints = [&]() { ask(CSectorMapper::kBucketRallyPoints, [this](XRObject* o) { OnReachRallyPoint(o); }); };
     if (question == TileQuestion::StepEnded) {
         // The end of an animated step tells the objects that act on arrival; answers are not used.
         rallyPoints();
@@ -306,8 +301,7 @@ void EnterStarbaseSite(classStarShip& ship, XRObject* site, bool dest, bool auto
 void classStarShip::OnEnterResource(XRObject* object) {
     auto* resource = static_cast<classResource*>(object);
     const bool dest = pDestinationCursor->GetDistanceTo(resource, kMetricChebyshev) == 0;
-    EnterStarbaseSite(*this, resource, dest, bAIMove || !IsHumanPlayers(),
-                      [&]() { resource->OnShipArrived(this); });
+    EnterStarbaseSite(*this, resource, dest, bAIMove || !IsHumanPlayers(), [&]() { resource->OnShipArrived(this); });
 }
 
 void classStarShip::OnEnterAscensionCrystal(XRObject* object) {
@@ -437,8 +431,8 @@ void classStarShip::OnMeetShip(classStarShip* other) {
     const bool same = other->GetOwner() == GetOwner();
     const classCivilization* owner = OwnerCivilization();
     const bool atWar = GetAttack(-1) != 0 && owner != nullptr && owner->GetRelation(other->GetOwner()) == 1;
-    const bool chosen = other == pTargetShip ||
-                        (IsHumanPlayers() && !bAIMove && !HasAutomaticMode() && pOrbitPlanet == nullptr);
+    const bool chosen =
+        other == pTargetShip || (IsHumanPlayers() && !bAIMove && !HasAutomaticMode() && pOrbitPlanet == nullptr);
     const bool destOther = pDestinationCursor->GetDistanceTo(other, kMetricChebyshev) == 0;
     if (other->nHitPoints < 0 || other->IsDestroyed()) {
         if (chosen) {

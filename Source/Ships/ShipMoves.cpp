@@ -6,6 +6,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
+#include "Ships/ShipWorld.h"
 #include "Ships/StarShip.h"
 
 #include <cmath>
@@ -18,16 +19,15 @@ void ResetShipGlobals() {
 
 namespace {
 constexpr float kTwoPi = 6.28318530717958f;
-constexpr float kPi = 3.14159265358979f;
 constexpr float kAngleTolerance = 0.0001f;
 
 // The angle from one heading to another, folded into -pi..pi.
 float AngleTo(float from, float to) {
     float difference = to - from;
-    while (difference > kPi) {
+    while (difference > kShipHalfTurn) {
         difference -= kTwoPi;
     }
-    while (difference < -kPi) {
+    while (difference < -kShipHalfTurn) {
         difference += kTwoPi;
     }
     return difference;

@@ -20,12 +20,11 @@
 #include <algorithm>
 
 namespace {
-const char* const kCouncilPicture = "gfx\\DavudiVizuzid_small.png";
 constexpr int32_t kAssignmentExplore = 14;
 constexpr int32_t kRelationWar = 1;
 constexpr int32_t kRelationAllied = 9;
 
-int32_t RelationOf(const classCivilization* civ, int32_t other) {
+int32_t OwnerRelationTo(const classCivilization* civ, int32_t other) {
     return civ ? civ->GetRelation(other) : 0;
 }
 
@@ -150,7 +149,7 @@ void classStarShip::OnEnterPlanet(classPlanet* planet) {
         }
         return;
     }
-    OnEnterPlanetForeign(planet, RelationOf(owner, planet->GetOwner()) == kRelationWar);
+    OnEnterPlanetForeign(planet, OwnerRelationTo(owner, planet->GetOwner()) == kRelationWar);
 }
 
 void classStarShip::OnEnterPlanetForeign(classPlanet* planet, bool atWar) {
@@ -199,7 +198,7 @@ void classStarShip::OnEnterPlanetForeign(classPlanet* planet, bool atWar) {
             return;
         }
         if (IsHumanPlayers() && !atWar) {
-            if (RelationOf(owner, planet->GetOwner()) > 8) {
+            if (OwnerRelationTo(owner, planet->GetOwner()) > 8) {
                 PopupHooks().PromptCannotAttackAllyPlanet(this, planet);
                 Stop();
                 ClearOrders(0);
@@ -404,7 +403,7 @@ void classStarShip::InvadePlanet(classPlanet* planet) {
     const bool playerPlanet = planet->GetOwner() == g_currentPlayer;
     if (IsHumanPlayers()) {
         if (!forbidden) {
-            if (RelationOf(owner, planet->GetOwner()) >= kRelationAllied) {
+            if (OwnerRelationTo(owner, planet->GetOwner()) >= kRelationAllied) {
                 ClearOrders(0);
                 ShowPlayerMessage(PlayerMessagePortrait(), GameText("ErrorMessages", "Ally"));
             } else {
@@ -416,7 +415,7 @@ void classStarShip::InvadePlanet(classPlanet* planet) {
             PopupHooks().RequestInvasion(planet, this);
         }
     } else {
-        if (owner != nullptr && RelationOf(owner, planet->GetOwner()) != kRelationWar) {
+        if (owner != nullptr && OwnerRelationTo(owner, planet->GetOwner()) != kRelationWar) {
             owner->DeclareWarOn(planet->GetOwner());
         }
         if (g_currentPlayer >= kMaxCivs) {
@@ -433,7 +432,7 @@ void classStarShip::UseGermWarfare(classPlanet* planet) {
     if (planet == nullptr) {
         return;
     }
-    if (owner != nullptr && RelationOf(owner, planet->GetOwner()) != kRelationWar) {
+    if (owner != nullptr && OwnerRelationTo(owner, planet->GetOwner()) != kRelationWar) {
         owner->DeclareWarOn(planet->GetOwner());
     }
     if (IsAggressionForbidden(GetOwner(), planet->GetOwner())) {
@@ -481,7 +480,7 @@ void classStarShip::TradeWithPlanet(classPlanet* planet, classCivilization* owne
             }
             return;
         }
-        if (owner != nullptr && RelationOf(owner, planet->GetOwner()) == kRelationWar) {
+        if (owner != nullptr && OwnerRelationTo(owner, planet->GetOwner()) == kRelationWar) {
             if (IsHumanPlayers() && planetOwner != nullptr) {
                 ShowPlayerMessageAt("gfx\\conquered.png",
                                     FormatText(GameText("Trade", "EnemyStarDest").c_str(), planet->GetName(),
@@ -505,7 +504,7 @@ void classStarShip::UseTerrorStarOnStar(classStar* star) {
         return;
     }
     const classCivilization* owner = OwnerCivilization();
-    if (RelationOf(owner, star->GetOwner()) >= kRelationAllied && star->GetOwner() != -1) {
+    if (OwnerRelationTo(owner, star->GetOwner()) >= kRelationAllied && star->GetOwner() != -1) {
         ClearOrders(0);
         if (IsHumanPlayers()) {
             ShowPlayerMessage(PlayerMessagePortrait(), GameText("ErrorMessages", "Ally"));

@@ -20,8 +20,8 @@
 namespace {
 // The targets in the order they are looked at.
 std::array<XRObject*, 8> TargetsInOrder(const classStarShip& ship) {
-    return {ship.pTargetShip,       ship.pTargetPlanet,        ship.pTargetRallyPoint, ship.pTargetResource,
-            ship.pTargetAnomaly,    ship.pTargetAsteroidField, ship.pTargetMiningBase, ship.pTargetCrystal};
+    return {ship.pTargetShip,    ship.pTargetPlanet,        ship.pTargetRallyPoint, ship.pTargetResource,
+            ship.pTargetAnomaly, ship.pTargetAsteroidField, ship.pTargetMiningBase, ship.pTargetCrystal};
 }
 
 // Direction index of each key direction bit (1, 2, 4, ... 128).
@@ -196,7 +196,8 @@ bool classStarShip::OrderMoveNear(XRObject* object, int32_t distance) {
     if (object == nullptr || mapper == nullptr) {
         return false;
     }
-    const PathTile tile = mapper->FindFreeTileAtRange(object->GetTileX(), object->GetTileY(), distance == 0 ? 1 : distance);
+    const PathTile tile =
+        mapper->FindFreeTileAtRange(object->GetTileX(), object->GetTileY(), distance == 0 ? 1 : distance);
     if (tile.column == -1) {
         return false;
     }

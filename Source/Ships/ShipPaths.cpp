@@ -51,6 +51,17 @@ void GiveBackPathStep(ShipPathStep* step) {
     }
 }
 
+// Puts the step at the front of the path, behind a step already under way.
+void PutInFront(ShipPathStep*& head, ShipPathStep* step) {
+    if (head != nullptr && (head->flags & ShipPathStep::kStarted)) {
+        step->next = head->next;
+        head->next = step;
+    } else {
+        step->next = head;
+        head = step;
+    }
+}
+
 constexpr int32_t kSearchFlags = kAStarStandardFlags;
 // Search flag that asks the reactions as for an animated step rather than for a path cost.
 constexpr int32_t kSearchAnimated = 0x20;
@@ -59,7 +70,7 @@ Vec3 TileCentre(int32_t column, int32_t row) {
     return Vec3{static_cast<float>(column * 100 + 50), static_cast<float>(row * 100 + 50), 0.0f};
 }
 
-int32_t Sign(int32_t value) {
+int32_t ShipStepSign(int32_t value) {
     return (value > 0) - (value < 0);
 }
 
@@ -224,13 +235,7 @@ void classStarShip::BuildPathSteps(const TilePath& waypoints) {
         if (step == nullptr) {
             return;
         }
-        if (pPathHead != nullptr && (pPathHead->flags & ShipPathStep::kStarted)) {
-            step->next = pPathHead->next;
-            pPathHead->next = step;
-        } else {
-            step->next = pPathHead;
-            pPathHead = step;
-        }
+        PutInFront(pPathHead, step);
     }
 }
 
@@ -281,16 +286,8 @@ void classStarShip::AppendMoveStep(int32_t direction, int32_t cost) {
 }
 
 void classStarShip::InsertTurnStep(int32_t direction, int32_t cost) {
-    ShipPathStep* step = CreateTurnStep(direction, cost);
-    if (step == nullptr) {
-        return;
-    }
-    if (pPathHead != nullptr && (pPathHead->flags & ShipPathStep::kStarted)) {
-        step->next = pPathHead->next;
-        pPathHead->next = step;
-    } else {
-        step->next = pPathHead;
-        pPathHead = step;
+    if (ShipPathStep* step = CreateTurnStep(direction, cost)) {
+        PutInFront(pPathHead, step);
     }
 }
 
@@ -363,10 +360,10 @@ int32_t classStarShip::CalcAStarMoveCost(CAStarCalculator* finder, int32_t paren
         return kAStarBlocked;
     }
     // A step that runs against the search's start-to-goal direction on an axis costs one more.
-    if (parentColumn != column && Sign(parentColumn - column) != finder->GetColumnSign()) {
+    if (parentColumn != column && ShipStepSign(parentColumn - column) != finder->GetColumnSign()) {
         ++cost;
     }
-    if (parentRow != row && Sign(parentRow - row) != finder->GetRowSign()) {
+    if (parentRow != row && ShipStepSign(parentRow - row) != finder->GetRowSign()) {
         ++cost;
     }
     return cost;

@@ -25,7 +25,7 @@
 #include <vector>
 
 namespace {
-constexpr int32_t kAbilityLogistics = 28;
+constexpr int32_t kStarbaseLogisticsAbility = 28;
 constexpr int32_t kOrdinaryStarbasesPerSector = 4;
 constexpr int32_t kExtraStarbaseCost = 150;
 constexpr int32_t kMobileValue = 100;
@@ -36,8 +36,8 @@ constexpr int32_t kStoryByType[4] = {38, 37, 36, 39};
 int32_t CountOrdinaryStarbasesInSector(int32_t owner, int32_t sectorKey) {
     const CSectorMapper* mapper = GetGlobalSectorMapper();
     int32_t count = 0;
-    for (auto [it, end] = mapper ? mapper->GetStarbasesInSector(sectorKey) : CSectorMapper::BucketRange{};
-         it != end; ++it) {
+    for (auto [it, end] = mapper ? mapper->GetStarbasesInSector(sectorKey) : CSectorMapper::BucketRange{}; it != end;
+         ++it) {
         const auto* base = static_cast<const classStarShip*>(it->second);
         const classStarbase* record = base->GetStarbase();
         if (base->GetOwner() == owner && !base->IsDestroyed() && record != nullptr && record->pResource == nullptr &&
@@ -153,7 +153,8 @@ classStarShip* classStarShip::BuildStarbase(int32_t kind, classResource* resourc
         return nullptr;
     }
     n = 1;
-    if (mapper->FindAsteroidFieldAt(GetPosition(), n, 0) != nullptr || (n = 1, mapper->FindMiningBaseAt(GetPosition(), n, 0))) {
+    if (mapper->FindAsteroidFieldAt(GetPosition(), n, 0) != nullptr ||
+        (n = 1, mapper->FindMiningBaseAt(GetPosition(), n, 0))) {
         ShowStarbaseError(*this, "StarbaseError_1.12");
         ClearOrders(1);
         return nullptr;
@@ -193,9 +194,8 @@ classStarShip* classStarShip::BuildStarbase(int32_t kind, classResource* resourc
         SetPosition(crystal->GetPosition());
     }
     pStarbase->GetModelName();
-    XRObject::SetName(FormatText("%s %lu",
-                                 GameText("ShipStr", FormatText("StarbaseType%lu", pStarbase->nType).c_str()),
-                                 GetId()));
+    XRObject::SetName(
+        FormatText("%s %lu", GameText("ShipStr", FormatText("StarbaseType%lu", pStarbase->nType).c_str()), GetId()));
     for (QVLinkedList* node = galaxy->shipTypes; node != nullptr; node = node->GetNext()) {
         auto* design = static_cast<classShipTypes*>(node);
         if (design->currentStats.abilityFlags & kShipAbilityStarbase) {
@@ -314,22 +314,22 @@ const classStarbaseModule* classStarShip::ChooseStarbaseModule(classStarShip* st
     auto weight = [&](int32_t ability) {
         switch (type) {
         case kStarbaseMilitary:
-            return ability == kStarbaseAbilityAttackAssist     ? 200
-                   : ability == kStarbaseAbilityDefenseAssist  ? 50
-                   : ability == kStarbaseAbilitySpeedAssist    ? 30
+            return ability == kStarbaseAbilityAttackAssist                                   ? 200
+                   : ability == kStarbaseAbilityDefenseAssist                                ? 50
+                   : ability == kStarbaseAbilitySpeedAssist                                  ? 30
                    : ability == kStarbaseAbilityAttack || ability == kStarbaseAbilityDefense ? 20
-                                                                               : 0;
+                                                                                             : 0;
         case kStarbaseEconomic:
-            return ability == kStarbaseAbilityAttack                                   ? 40
-                   : ability == kStarbaseAbilityDefense                                ? 15
+            return ability == kStarbaseAbilityAttack                                  ? 40
+                   : ability == kStarbaseAbilityDefense                               ? 15
                    : ability == kStarbaseAbilityProductionAssist && ownPlanetInSector ? 300
-                                                                               : 0;
+                                                                                      : 0;
         case kStarbaseCulture:
             return ability == kStarbaseAbilityCulture ? 200 : ability == kStarbaseAbilityAttack ? 50 : 0;
         case kStarbaseMining:
             return ability == kStarbaseAbilityAttack || ability == kStarbaseAbilityDefense ? 50
-                   : ability == kStarbaseAbilityMining                         ? 250
-                                                                             : 0;
+                   : ability == kStarbaseAbilityMining                                     ? 250
+                                                                                           : 0;
         default:
             return 0;
         }
@@ -378,7 +378,7 @@ int32_t classStarShip::GetStarbaseExtraCost(classResource* resource, CAscensionC
     }
     const int32_t cost = (count - half) * kExtraStarbaseCost;
     const classCivilization* owner = OwnerCivilization();
-    const int32_t logistics = owner ? owner->GetAbilityBonus(kAbilityLogistics) : 0;
+    const int32_t logistics = owner ? owner->GetAbilityBonus(kStarbaseLogisticsAbility) : 0;
     return std::max(cost - logistics * cost / 100, 0);
 }
 
@@ -429,9 +429,10 @@ void classStarShip::CompleteConstruction() {
             const int32_t cost = base->GetNextModuleCost();
             if (cost > 0 && owner->treasury - cost < 0) {
                 if (IsHumanPlayers()) {
-                    ShowPlayerMessage(PlayerMessagePortrait(),
-                                      FormatText(GameText("Dialog", "CannotAffordAsteroidFieldMiningBaseModule").c_str(),
-                                                 base->GetName(), cost, owner->treasury));
+                    ShowPlayerMessage(
+                        PlayerMessagePortrait(),
+                        FormatText(GameText("Dialog", "CannotAffordAsteroidFieldMiningBaseModule").c_str(),
+                                   base->GetName(), cost, owner->treasury));
                 }
                 CancelConstruction();
                 return;

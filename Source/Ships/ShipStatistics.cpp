@@ -156,8 +156,8 @@ int32_t classStarShip::GetAttack(int32_t weaponClass) const {
     if (IsLawInForce(kLawTroopAttackBonus) && (nAbilities & kShipAbilityTroops) && owner && owner->mayTrade) {
         attack += GetLawValue(kLawTroopAttackBonus);
     }
-    const int32_t percent = ClampPercent(nAttackPercentBonus + 10 * CombatBonusLevel(owner) +
-                                         OwnerAbility(owner, kAbilityWeapons) + 1);
+    const int32_t percent =
+        ClampPercent(nAttackPercentBonus + 10 * CombatBonusLevel(owner) + OwnerAbility(owner, kAbilityWeapons) + 1);
     if ((nAbilities & kShipAbilityAttack) && attack > 0) {
         int32_t value = nAttackBonus + attack;
         if (pOrbitPlanet != nullptr) {
@@ -242,15 +242,13 @@ std::array<float, 3> classStarShip::GetStarbaseDefenseAssist() const {
 
 int32_t classStarShip::CalcTotalAttackRating() {
     const std::array<float, 3> assist = GetStarbaseAttackAssist();
-    nTotalAttackRating =
-        static_cast<int32_t>(assist[0] + assist[1] + assist[2] + static_cast<float>(GetAttack(-1)));
+    nTotalAttackRating = static_cast<int32_t>(assist[0] + assist[1] + assist[2] + static_cast<float>(GetAttack(-1)));
     return nTotalAttackRating;
 }
 
 int32_t classStarShip::CalcTotalDefenseRating() {
     const std::array<float, 3> assist = GetStarbaseDefenseAssist();
-    nTotalDefenseRating =
-        static_cast<int32_t>(assist[0] + assist[1] + assist[2] + static_cast<float>(GetDefense(-1)));
+    nTotalDefenseRating = static_cast<int32_t>(assist[0] + assist[1] + assist[2] + static_cast<float>(GetDefense(-1)));
     return nTotalDefenseRating;
 }
 

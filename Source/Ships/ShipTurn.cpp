@@ -20,7 +20,7 @@
 namespace {
 constexpr int32_t kAbilitySpeed = 3;
 constexpr int32_t kAbilityRepair = 13;
-constexpr int32_t kColonySpeedBonus = 15;
+constexpr int32_t kHomeColonySpeedBonus = 15;
 // Entry of the owner's bonus levels that is a percentage added to ship moves.
 constexpr int32_t kSpeedBonusLevel = 1;
 // Event state words of the UltraDrive event and the Subspace Tear mega event.
@@ -31,12 +31,10 @@ constexpr int32_t kSubspaceTearMoves = 5;
 constexpr int32_t kSuperIsolationist = 5;
 constexpr int32_t kIsolationistMoves = 3;
 // Tiles a ship may go beyond its supply range.
-constexpr float kRangeAllowance = 10.0f;
-constexpr int32_t kMonsterRace = 29;
+constexpr int32_t kMonsterRaceId = 29;
 
 // Sums a value of the living military starbases that reach the ship and pass the filter.
-template <class Accept, class Read>
-int32_t SumReachingStarbases(const classStarShip& ship, Accept accept, Read read) {
+template <class Accept, class Read> int32_t SumReachingStarbases(const classStarShip& ship, Accept accept, Read read) {
     const CSectorMapper* mapper = GetGlobalSectorMapper();
     if (mapper == nullptr) {
         return 0;
@@ -150,7 +148,7 @@ int32_t classStarShip::CalcTotalMoves() {
     if (!bOnTradeRoute) {
         int32_t colony = 0;
         if (pHomeColony != nullptr && nColonySpeedBonusCap > 0) {
-            colony = std::clamp(pHomeColony->GetAbilityBonus(kColonySpeedBonus), 0, nColonySpeedBonusCap);
+            colony = std::clamp(pHomeColony->GetAbilityBonus(kHomeColonySpeedBonus), 0, nColonySpeedBonusCap);
         }
         moves += nSpeedBonus + colony;
         if (owner != nullptr) {
@@ -219,7 +217,7 @@ bool classStarShip::IsTileInRange(int32_t column, int32_t row, bool tellPlayer) 
         return false;
     }
     const classCivilization* owner = OwnerCivilization();
-    if (owner != nullptr && (owner->raceId == kMonsterRace || owner->civType == kCivTypeMinor)) {
+    if (owner != nullptr && (owner->raceId == kMonsterRaceId || owner->civType == kCivTypeMinor)) {
         return true;
     }
     if (static_cast<uint32_t>(allowed) >= DistanceFromTerritory(GetOwner(), column, row)) {
@@ -238,16 +236,23 @@ bool classStarShip::IsPositionInRange(int32_t worldX, int32_t worldY, bool tellP
     return IsTileInRange(worldX / 100, worldY / 100, tellPlayer);
 }
 
-int32_t classStarShip::GetStarbaseSpeedAssist() const {
-    const classCivilization* owner = OwnerCivilization();
-    if (owner == nullptr || IsStarbase()) {
+namespace {
+// The value of an ability summed over the reaching starbases of the ship's owner and, while the
+// council allows it, of its allies; 0 for a ship without owner and for a starbase itself.
+int32_t OwnAndAlliedAssist(const classStarShip& ship, const classCivilization* owner, int32_t ability) {
+    if (owner == nullptr || ship.IsStarbase()) {
         return 0;
     }
-    const int32_t self = GetOwner();
+    const int32_t self = ship.GetOwner();
     const bool allies = IsLawInForce(kLawAlliedStarbases);
     return SumReachingStarbases(
-        *this, [&](int32_t other) { return other == self || (allies && owner->GetRelation(other) >= 9); },
-        [](const classStarbase& base) { return base.anAbilityValues[kStarbaseAbilitySpeedAssist]; });
+        ship, [&](int32_t other) { return other == self || (allies && owner->GetRelation(other) >= 9); },
+        [ability](const classStarbase& base) { return base.anAbilityValues[static_cast<size_t>(ability)]; });
+}
+} // namespace
+
+int32_t classStarShip::GetStarbaseSpeedAssist() const {
+    return OwnAndAlliedAssist(*this, OwnerCivilization(), kStarbaseAbilitySpeedAssist);
 }
 
 int32_t classStarShip::GetStarbaseSlowdown() const {
@@ -262,15 +267,7 @@ int32_t classStarShip::GetStarbaseSlowdown() const {
 }
 
 int32_t classStarShip::GetStarbaseRepairAssist() const {
-    const classCivilization* owner = OwnerCivilization();
-    if (owner == nullptr || IsStarbase()) {
-        return 0;
-    }
-    const int32_t self = GetOwner();
-    const bool allies = IsLawInForce(kLawAlliedStarbases);
-    return SumReachingStarbases(
-        *this, [&](int32_t other) { return other == self || (allies && owner->GetRelation(other) >= 9); },
-        [](const classStarbase& base) { return base.anAbilityValues[kStarbaseAbilityRepairAssist]; });
+    return OwnAndAlliedAssist(*this, OwnerCivilization(), kStarbaseAbilityRepairAssist);
 }
 
 namespace {

@@ -27,6 +27,12 @@ bool OwnsUndisturbedWonder(const char* name, int32_t owner, float& factor);
 
 // The civilization whose zone of control holds the tile; -1 for none or without a galaxy.
 int32_t ZoneOwnerAt(int32_t column, int32_t row);
+// The council's picture beside the texts of its laws.
+inline constexpr const char* kCouncilPicture = "gfx\\DavudiVizuzid_small.png";
+// Tiles a ship may go beyond its supply range from its owner's territory.
+inline constexpr float kRangeAllowance = 10.0f;
+// Half a turn of a ship's heading, in radians.
+inline constexpr float kShipHalfTurn = 3.14159265358979f;
 // How far the tile lies from the slot's territory, compared without sign (a slot without any
 // territory is out of every reach).
 uint32_t DistanceFromTerritory(int32_t slot, int32_t column, int32_t row);

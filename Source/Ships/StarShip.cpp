@@ -10,6 +10,7 @@
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Ships/ShipWorld.h"
 #include "Galaxy/SectorMapper.h"
 #include "Planets/Colony.h"
 #include "Rules/ComponentDef.h"
@@ -20,7 +21,6 @@
 #include <cmath>
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 
 // The marker of a ship's destination on the map: a plain map object of the cursor kind.
 class DestinationCursor : public XRObject {
@@ -50,8 +50,15 @@ constexpr size_t kCursorNameRoom = 80;
 } // namespace
 
 const ShipDirection kShipDirections[9] = {
-    {-1, -1, kPi},          {0, -1, 5 * kPi / 4}, {1, -1, 3 * kPi / 2}, {1, 0, 7 * kPi / 4}, {1, 1, 0.0f},
-    {0, 1, kPi / 4},        {-1, 1, kPi / 2},     {-1, 0, 3 * kPi / 4}, {0, 0, 0.0f},
+    {-1, -1, kShipHalfTurn},
+    {0, -1, 5 * kShipHalfTurn / 4},
+    {1, -1, 3 * kShipHalfTurn / 2},
+    {1, 0, 7 * kShipHalfTurn / 4},
+    {1, 1, 0.0f},
+    {0, 1, kShipHalfTurn / 4},
+    {-1, 1, kShipHalfTurn / 2},
+    {-1, 0, 3 * kShipHalfTurn / 4},
+    {0, 0, 0.0f},
 };
 
 int32_t ShipDirectionBetween(int32_t fromColumn, int32_t fromRow, int32_t toColumn, int32_t toRow) {

@@ -106,7 +106,8 @@ bool classStarbase::AddModule(const classStarbaseModule* module) {
     } else if (module->nAbility == kStarbaseAbilityRange && mapper != nullptr) {
         mapper->SetDistanceDirty(1, kMaxCivs);
     }
-    if (module->nAbility >= 0 && module->nAbility < kStarbaseAbilityCount && module->nAbility != kStarbaseAbilityRepairQV) {
+    if (module->nAbility >= 0 && module->nAbility < kStarbaseAbilityCount &&
+        module->nAbility != kStarbaseAbilityRepairQV) {
         anAbilityValues[static_cast<size_t>(module->nAbility)] += module->nAbilityValue;
     }
     GetModelName();
@@ -119,8 +120,8 @@ bool classStarbase::HasModule(int32_t moduleId) const {
 }
 
 int32_t classStarbase::CountModules() {
-    nModuleCount = static_cast<int32_t>(std::count_if(pModuleCounts.begin(), pModuleCounts.end(),
-                                                      [](int32_t count) { return count != 0; }));
+    nModuleCount = static_cast<int32_t>(
+        std::count_if(pModuleCounts.begin(), pModuleCounts.end(), [](int32_t count) { return count != 0; }));
     return nModuleCount;
 }
 

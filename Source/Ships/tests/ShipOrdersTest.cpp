@@ -5,6 +5,8 @@
 #include "Ships/Starbase.h"
 #include "ShipTestSupport.h"
 
+#include <thread>
+
 namespace {
 
 TEST_F(ShipTest, ClearOrdersUndoesTheMarksItsOrdersLeft) {
@@ -263,6 +265,34 @@ TEST_F(ShipTest, OrdersNamingADestroyedObjectAreDroppedWithALogLine) {
     EXPECT_FALSE(ship->HasOrders());
     EXPECT_EQ(ship->pTargetPlanet, nullptr);
     EXPECT_TRUE(log.Contains("no longer exists"));
+}
+
+} // namespace
+
+namespace {
+
+// The computer players plan on their own thread while the main thread plans the player's ships:
+// each request takes a path finder of its own and the path steps come from the guarded pool.
+TEST_F(ShipTest, PathsPlannedOnTwoThreadsAtOnce) {
+    AddCiv(0);
+    AddCiv(1);
+    AddPlanet(0, 10, 6)->SetActive(1);
+    classStarShip* mine = AddMovingShip(0, 2, 6, 9);
+    classStarShip* theirs = AddMovingShip(1, 2, 12, 9);
+    auto plan = [](classStarShip* ship, int32_t row, int32_t* failures) {
+        for (int32_t round = 0; round < 200; ++round) {
+            if (ship->PlotPath(2, row, 18, row) != 0 || ship->CountPathSteps() != 16) {
+                ++*failures;
+            }
+        }
+    };
+    int32_t failuresA = 0;
+    int32_t failuresB = 0;
+    std::thread planner(plan, theirs, 12, &failuresB);
+    plan(mine, 6, &failuresA);
+    planner.join();
+    EXPECT_EQ(failuresA, 0) << "around the planet, still 16 steps";
+    EXPECT_EQ(failuresB, 0);
 }
 
 } // namespace
