@@ -20,6 +20,7 @@ void IMapViewHooks::SelectMapObject(XRObject*) {}
 void IMapViewHooks::DeselectShip(classStarShip*) {}
 void IMapViewHooks::DeselectPlanet(classPlanet*) {}
 void IMapViewHooks::SelectStarSystem(classStar*) {}
+void IMapViewHooks::NotifyTradeRouteRemoved(int32_t, int32_t) {}
 
 void IInterfaceHooks::RequestMainScreenRefresh() {}
 void IInterfaceHooks::RequestMainScreenStatusRefresh() {}
@@ -43,11 +44,22 @@ void IInterfaceHooks::GetScreenSize(int32_t& width, int32_t& height) {
     width = 800;
     height = 600;
 }
+bool IInterfaceHooks::NoticesOn() {
+    return false;
+}
+void IInterfaceHooks::MarkStale(StaleDisplay) {}
+void IInterfaceHooks::RedrawPlanetsOfClass(int32_t) {}
+void IInterfaceHooks::ChooseMusic() {}
 
 void IPopupHooks::QueueMiniEventMessage(const std::string&, const std::string&) {}
 void IPopupHooks::QueueMessageBoxAt(const std::string&, const std::string&, const std::string&, bool, float, float,
                                     float) {}
 void IPopupHooks::ShowCheaterMessage() {}
+void IPopupHooks::QueueEventMessage(const std::string&, const std::string&, const std::string&) {}
+void IPopupHooks::QueueTitledMessageBox(const std::string&, const std::string&, const std::string&) {}
+void IPopupHooks::QueueCivilizationPopup(CivilizationPopup, int32_t, int32_t) {}
+void IPopupHooks::QueueAlienGreeting(const std::string&, const std::string&, const std::string&, int32_t, int32_t,
+                                     int32_t) {}
 
 namespace {
 // A folder below the user folder, or none when there is no user folder.
@@ -126,6 +138,9 @@ std::string IGameFolders::GetCustomRaceFilePath(const std::string& raceName) {
 }
 std::string IGameFolders::BuildRaceConfigPath(const std::string& displayName) {
     return BelowUserFolder(*this, "\\" + displayName + ".raceconfigxml");
+}
+bool IGameFolders::IsResourceFileKnown(const std::string&) {
+    return false;
 }
 
 namespace {

@@ -331,6 +331,15 @@ public:
     void SetSelectedObjectB(XRObject* object);
     void ClearShipMarks();
 
+    // --- services the civilizations call (GalaxyFromCivs.cpp)
+    // Adds to a civilization's statistics counter: 10 technologies researched, 11 stolen, 20 battle
+    // victories, 21 ships lost, 23 people lost with their ships. Slots above 35 are ignored.
+    void AddCivilizationStat(int32_t slot, int32_t kind, int32_t amount);
+    // A message box for the player with a picture, optionally scrolling the map to a position
+    // (x and y -1 for none).
+    void ShowMapMessage(const std::string& picture, const std::string& message, const std::string& extra, float x,
+                        float y, float z);
+
     // --- calendar, galaxy size and star names (GalaxyCalendar.cpp)
     // Month 1-12 (0: the current month); null for other values.
     const char* GetMonthName(int32_t month) const;
