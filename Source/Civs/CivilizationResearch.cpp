@@ -82,9 +82,11 @@ void classCivilization::MarkTechKnown(int32_t techId) {
 }
 
 void classCivilization::ResizeTechProgress(int32_t count) {
-    count = std::max(count, 1);
+    count = std::max(count, 0);
     techProgress.assign(static_cast<size_t>(count), 0);
-    techProgress[0] = -1;
+    if (count > 0) {
+        techProgress[0] = -1;
+    }
     techCount = count;
 }
 
