@@ -64,6 +64,7 @@ protected:
     classTech& Tech(const std::string& techName, int32_t cost = 100, int32_t alignment = 3,
                     std::vector<int32_t> prerequisites = {}) {
         classTech* tech = galaxy->FindOrAddTech(techName.c_str());
+        tech->displayName = techName;
         tech->cost = cost;
         tech->alignment = alignment;
         for (int32_t id : prerequisites) {
@@ -73,8 +74,11 @@ protected:
         Tree().AddEntry(entry);
         return *tech;
     }
+    // The game tree every test civilization shares (made once: finding it again by name empties it).
     CTechTree& Tree() {
-        CTechTree* tree = galaxy->FindOrAddGameTechTree("TestTree");
+        if (tree == nullptr) {
+            tree = galaxy->FindOrAddGameTechTree("TestTree");
+        }
         return *tree;
     }
     CTechTreeEntry& Entry(int32_t id) { return *Tree().FindEntryByID(id, true); }
@@ -139,4 +143,5 @@ protected:
     RecordingModelHooks hooks{folder.Path()};
     std::unique_ptr<classGalaxy> galaxy;
     std::vector<classStarShip*> ships;
+    CTechTree* tree = nullptr;
 };
