@@ -1050,7 +1050,6 @@ bool classCivilization::Load(const uint8_t* bytes, uint32_t count, uint32_t* con
     if (ok && in.Remaining() > 0) {
         ok = in.Int(alignmentKind) && CivilizationImage::LoadEspionage(in, *this, version) &&
              CivilizationImage::LoadTail(in, *this, version);
-
     }
     hasMet.fill(0);
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {

@@ -80,12 +80,12 @@ TEST_F(CivTest, MilitaryRatingIgnoresASmallOwnMight) {
 
 TEST_F(CivTest, ShipCountersAndMight) {
     classCivilization& civ = Civ(2);
-    Ship(2, 10, 5);                                  // attacker
-    Ship(2, 2, 8);                                   // defender
+    Ship(2, 10, 5);                                        // attacker
+    Ship(2, 2, 8);                                         // defender
     Ship(2, 5, 0, kShipAbilityTrade | kShipAbilityTroops); // a freighter first
-    Ship(2, 0, 0, kShipAbilitySurvey);               // special
-    Ship(2, 9, 9, kShipAbilityStarbase);             // starbase
-    Ship(3, 50, 50);                                 // someone else's
+    Ship(2, 0, 0, kShipAbilitySurvey);                     // special
+    Ship(2, 9, 9, kShipAbilityStarbase);                   // starbase
+    Ship(3, 50, 50);                                       // someone else's
     classStarShip& lost = Ship(2, 40, 40);
     lost.Destroy(0);
     for (int32_t round = 0; round < 2; ++round) {
