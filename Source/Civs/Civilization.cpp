@@ -335,6 +335,11 @@ classCivilization* HumanCivilization() {
     return g_currentPlayer >= 0 && g_currentPlayer < kMaxCivs ? CivilizationOfSlot(g_currentPlayer) : nullptr;
 }
 
+int32_t UsedPlanetIds() {
+    classGalaxy* galaxy = GetGalaxy();
+    return galaxy ? std::clamp(galaxy->planetCount, 0, kMaxPlanets) : 0;
+}
+
 classColony* ColonyOfPlanet(int32_t planetId) {
     classGalaxy* galaxy = GetGalaxy();
     return galaxy && planetId >= 0 && planetId < kMaxPlanets ? galaxy->colonies[static_cast<size_t>(planetId)]

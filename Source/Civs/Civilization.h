@@ -676,6 +676,9 @@ inline int32_t HistoryTableIndex(int32_t type) {
 classCivilization* CivilizationOfSlot(int32_t slot);
 // The human player's civilization, or null.
 classCivilization* HumanCivilization();
+// The planet ids in use in the current galaxy (its planet count, at most 5000): every planet and
+// colony has an id below it, so walks of the planet and colony tables stop there.
+int32_t UsedPlanetIds();
 // The colony on a planet id of the current galaxy, or null.
 classColony* ColonyOfPlanet(int32_t planetId);
 // Whether the civilization exists and is not dead.

@@ -276,7 +276,8 @@ int32_t classCivilization::CalcTotalIndustry() {
     classGalaxy* galaxy = GetGalaxy();
     int32_t sum = 0;
     if (galaxy != nullptr) {
-        for (const classColony* colony : galaxy->colonies) {
+        for (int32_t id = 0, used = UsedPlanetIds(); id < used; ++id) {
+            const classColony* colony = galaxy->colonies[static_cast<size_t>(id)];
             if (colony != nullptr && colony->owner == slotIndex) {
                 sum += colony->industry;
             }
@@ -462,7 +463,8 @@ void classCivilization::UpdateSummaryPlanets(int32_t planetId, int32_t skip) {
         }
         return;
     }
-    for (const classColony* colony : galaxy->colonies) {
+    for (int32_t id = 0, used = UsedPlanetIds(); id < used; ++id) {
+        const classColony* colony = galaxy->colonies[static_cast<size_t>(id)];
         if (colony != nullptr && colony->owner == slotIndex) {
             consider(*colony);
         }

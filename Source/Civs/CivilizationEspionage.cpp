@@ -135,7 +135,7 @@ void classCivilization::RemoveHostileAgent(int32_t owner, int32_t tileX, int32_t
 int32_t classCivilization::CountAgentsOnOwnPlanets() const {
     classGalaxy* galaxy = GetGalaxy();
     int32_t sum = 0;
-    for (int32_t id = 0; galaxy != nullptr && id < kMaxPlanets; ++id) {
+    for (int32_t id = 0, used = UsedPlanetIds(); galaxy != nullptr && id < used; ++id) {
         const classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
         if (planet != nullptr && planet->GetOwner() == slotIndex && planet->HasAgents()) {
             sum += planet->GetAgentsOnPlanet();

@@ -56,7 +56,7 @@ classPlanet* classCivilization::GetCapitalPlanet(int32_t notify) {
     }
     classGalaxy* galaxy = GetGalaxy();
     classPlanet* first = nullptr;
-    for (int32_t id = 0; galaxy != nullptr && id < kMaxPlanets; ++id) {
+    for (int32_t id = 0, used = UsedPlanetIds(); galaxy != nullptr && id < used; ++id) {
         const classColony* colony = galaxy->colonies[static_cast<size_t>(id)];
         classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
         if (colony == nullptr || colony->owner != slotIndex || planet == nullptr || planet->GetOwner() != slotIndex) {

@@ -259,7 +259,8 @@ void classCivilization::CheckFirstContacts() {
             examine(*ship);
         }
     }
-    for (classPlanet* planet : galaxy->planets) {
+    for (int32_t id = 0, used = UsedPlanetIds(); id < used; ++id) {
+        classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
         if (planet != nullptr && planet->IsActive()) {
             examine(*planet);
         }
@@ -572,7 +573,7 @@ int32_t classCivilization::CalcInfluence() {
     classGalaxy* galaxy = GetGalaxy();
     const int32_t ability = GetGatedAbility(kAbilityInfluence);
     uint32_t sum = 0;
-    for (int32_t id = 0; galaxy != nullptr && id < kMaxPlanets; ++id) {
+    for (int32_t id = 0, used = UsedPlanetIds(); galaxy != nullptr && id < used; ++id) {
         const classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
         if (planet == nullptr || !planet->IsActive() || planet->GetOwner() != slotIndex) {
             continue;

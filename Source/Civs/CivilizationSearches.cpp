@@ -37,7 +37,8 @@ template <class Each> void ForEachShip(Each each) {
 int32_t classCivilization::CountColonies() {
     classGalaxy* galaxy = GetGalaxy();
     int32_t count = 0;
-    for (const classColony* colony : galaxy ? galaxy->colonies : std::array<classColony*, kMaxPlanets>{}) {
+    for (int32_t id = 0, used = UsedPlanetIds(); galaxy != nullptr && id < used; ++id) {
+        const classColony* colony = galaxy->colonies[static_cast<size_t>(id)];
         count += colony != nullptr && colony->owner == slotIndex ? 1 : 0;
     }
     colonyCount = count;
@@ -58,7 +59,7 @@ int32_t classCivilization::CountShipsOfDesign(int32_t designId, int32_t includeD
 int32_t classCivilization::CountUnhappyPlanets() const {
     classGalaxy* galaxy = GetGalaxy();
     int32_t count = 0;
-    for (int32_t id = 0; galaxy != nullptr && id < kMaxPlanets; ++id) {
+    for (int32_t id = 0, used = UsedPlanetIds(); galaxy != nullptr && id < used; ++id) {
         const classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
         if (planet != nullptr && planet->GetOwner() == slotIndex) {
             const int32_t morale = planet->GetMorale();
@@ -106,7 +107,7 @@ bool classCivilization::HasPlanetInSector(int32_t sectorColumn, int32_t sectorRo
 classPlanet* classCivilization::GetRandomColonyPlanet() const {
     classGalaxy* galaxy = GetGalaxy();
     std::vector<classPlanet*> planets;
-    for (int32_t id = 0; galaxy != nullptr && id < kMaxPlanets; ++id) {
+    for (int32_t id = 0, used = UsedPlanetIds(); galaxy != nullptr && id < used; ++id) {
         const classColony* colony = galaxy->colonies[static_cast<size_t>(id)];
         if (colony != nullptr && colony->owner == slotIndex) {
             planets.push_back(galaxy->planets[static_cast<size_t>(id)]);
@@ -124,7 +125,7 @@ classPlanet* classCivilization::FindPlanetInColonyGroup(int32_t group) {
         return nullptr;
     }
     const classColony* mostIndustrious = nullptr;
-    for (int32_t id = 0; id < kMaxPlanets; ++id) {
+    for (int32_t id = 0, used = UsedPlanetIds(); id < used; ++id) {
         const classColony* colony = galaxy->colonies[static_cast<size_t>(id)];
         if (colony == nullptr || colony->owner != slotIndex) {
             continue;

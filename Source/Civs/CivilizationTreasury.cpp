@@ -55,7 +55,8 @@ template <class Each> void ForEachOwnColony(int32_t slot, Each each) {
     if (galaxy == nullptr) {
         return;
     }
-    for (classColony* colony : galaxy->colonies) {
+    for (int32_t id = 0, used = UsedPlanetIds(); id < used; ++id) {
+        classColony* colony = galaxy->colonies[static_cast<size_t>(id)];
         if (colony != nullptr && colony->owner == slot) {
             each(*colony);
         }
@@ -237,7 +238,8 @@ int32_t classCivilization::CalcTourismIncome() {
     uint32_t population = static_cast<uint32_t>(galaxy->totalPopulation) / 1000u;
     if (population == 0) {
         int32_t counted = 0;
-        for (const classPlanet* planet : galaxy->planets) {
+        for (int32_t id = 0, used = UsedPlanetIds(); id < used; ++id) {
+            const classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
             counted += planet ? planet->GetPopulation() : 0;
         }
         galaxy->totalPopulation = counted;

@@ -50,8 +50,11 @@ protected:
     ~IShareBonusTreaty() = default;
 };
 
-class CTreaty : public CoreRefCounted<ITreaty> {
+// The count comes first, so that the last release deletes the treaty from its own start.
+class CTreaty : public CCoreRefCount, public ITreaty {
 public:
+    int32_t AddRef() override { return CCoreRefCount::AddRef(); }
+    int32_t Release() override { return CCoreRefCount::Release(); }
     int32_t GetType() const override { return m_kind; }
     classCivilization* GetSourceCiv() const override { return m_source; }
     classCivilization* GetTargetCiv() const override { return m_target; }

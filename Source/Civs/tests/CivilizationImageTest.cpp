@@ -9,6 +9,7 @@
 #include "Galaxy/Agent.h"
 #include "Rules/PoliticalParty.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -415,6 +416,23 @@ TEST_F(CivImageTest, DamagedImagesAreRefused) {
     EXPECT_FALSE(patched(relationsAt, 148)) << "a relations block of 37 entries";
     EXPECT_FALSE(patched(techCountAt, 0x7FFFFFFF)) << "more technologies than the image holds";
     EXPECT_TRUE(log.Contains("damaged or cut short"));
+}
+
+TEST_F(CivImageTest, ATableTooLargeToHoldIsRefusedNotSkippedPast) {
+    classCivilization& civ = FilledCivilization();
+    const std::vector<uint8_t> image = SaveImage(civ);
+    // The obsolete-improvement table: its count 3, its bytes 0 1 0, then the alignment kind (good)
+    // and the warned table's width.
+    const uint8_t table[] = {3, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 144, 0, 0, 0};
+    auto at = std::search(image.begin(), image.end(), std::begin(table), std::end(table));
+    ASSERT_NE(at, image.end());
+    std::vector<uint8_t> huge = image;
+    const int32_t count = 0x40000000;
+    std::memcpy(huge.data() + (at - image.begin()), &count, 4);
+    classCivilization loaded(0);
+    loaded.slotIndex = 0;
+    EXPECT_FALSE(LoadImage(loaded, huge)) << "a table larger than the image is refused before anything is made";
+    EXPECT_TRUE(loaded.obsoleteImprovements.empty());
 }
 
 TEST_F(CivImageTest, MessageTextsLongerThanTheirFieldAreRefused) {
