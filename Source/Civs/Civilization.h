@@ -369,8 +369,6 @@ public:
     int32_t GetAverageApproval() const;
     // The debt counter's turn step: up while in debt, else down toward 0 (from at most 10).
     void UpdateDebtTurns();
-    // The gated ability value the economy reads.
-    int32_t GetGatedAbility(int32_t index);
 
     // ------------------------------------------------------------------------------------------
     // Research and technology (CivilizationResearch.cpp)

@@ -117,10 +117,6 @@ int32_t classCivilization::GetAbilityBonus(int32_t index) {
     return galaxyBonus + abilityTotals[static_cast<size_t>(index)];
 }
 
-int32_t classCivilization::GetGatedAbility(int32_t index) {
-    return GetAbilityBonus(index);
-}
-
 int32_t classCivilization::CalcCourageBonus(int32_t attack, int32_t defense, int32_t hitPoints, int32_t enemyAttack,
                                             int32_t enemyDefense, int32_t enemyHitPoints) {
     const int32_t k = GetAbilityBonus(kAbilityCourage);

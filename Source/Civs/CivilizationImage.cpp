@@ -474,14 +474,14 @@ struct CivilizationImage {
     }
 
     // The history series 0-11 (series table 8 is never used) as blocks of sampled turns.
-    static void SaveHistory(ImageWriter& out, classCivilization& civ) {
+    static void SaveHistory(ImageWriter& out, const classCivilization& civ) {
         classGalaxy* galaxy = GetGalaxy();
         const int32_t turn = galaxy ? galaxy->turn : 0;
         out.Int(turn);
         out.UInt(kHistoryBlockBytes);
         std::array<int32_t, kSavedHistoryEntries> samples{};
         for (int32_t type = 0; type < kHistoryTypes - 1; ++type) {
-            SampleHistory(*HistorySeries(civ, type), turn, samples);
+            SampleHistory(civ.history[static_cast<size_t>(HistoryTableIndex(type))], turn, samples);
             WriteRaw(out, samples.data(), samples.size());
         }
     }
@@ -1024,10 +1024,9 @@ struct CivilizationImage {
 uint32_t classCivilization::Save(MemBuffer& buffer) const {
     ImageWriter out(buffer);
     uint32_t start = out.BeginBlock();
-    auto& self = const_cast<classCivilization&>(*this);
     CivilizationImage::SaveIdentity(out, *this);
     CivilizationImage::SaveEconomy(out, *this);
-    CivilizationImage::SaveHistory(out, self);
+    CivilizationImage::SaveHistory(out, *this);
     CivilizationImage::SaveSums(out, *this);
     CivilizationImage::SaveTables(out, *this);
     CivilizationImage::SaveSpecials(out, *this);

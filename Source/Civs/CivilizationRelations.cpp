@@ -195,8 +195,8 @@ float classCivilization::GetStrengthRatio(classCivilization* other) {
     if (other == nullptr) {
         return 1.0f;
     }
-    float a = static_cast<float>(GetGatedAbility(kAbilityDiplomacy));
-    float b = static_cast<float>(other->GetGatedAbility(kAbilityDiplomacy));
+    float a = static_cast<float>(GetAbilityBonus(kAbilityDiplomacy));
+    float b = static_cast<float>(other->GetAbilityBonus(kAbilityDiplomacy));
     if (alignmentKind == kAlignmentGood) {
         a += 25.0f;
         b += 25.0f;
@@ -571,7 +571,7 @@ const classCivMessage* classCivilization::GetMessageHistoryEntry(int32_t index) 
 
 int32_t classCivilization::CalcInfluence() {
     classGalaxy* galaxy = GetGalaxy();
-    const int32_t ability = GetGatedAbility(kAbilityInfluence);
+    const int32_t ability = GetAbilityBonus(kAbilityInfluence);
     uint32_t sum = 0;
     for (int32_t id = 0, used = UsedPlanetIds(); galaxy != nullptr && id < used; ++id) {
         const classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];

@@ -503,7 +503,7 @@ void classCivilization::ChooseNextResearch(int32_t completedId) {
 }
 
 void classCivilization::TryCreativeBreakthrough() {
-    const int32_t a = GetGatedAbility(kAbilityCreativity);
+    const int32_t a = GetAbilityBonus(kAbilityCreativity);
     if (a <= 0 || techTree == nullptr || colonyResearchSum == 0 || RuntimeRand() % 1000 >= a) {
         return;
     }

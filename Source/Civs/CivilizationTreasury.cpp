@@ -92,7 +92,7 @@ void classCivilization::UpdateTreasury() {
     const int32_t net = grossIncome - CalcTotalExpenses();
 
     const int32_t espionage = CalcEspionageCost();
-    const uint32_t espionageAbility = static_cast<uint32_t>(GetGatedAbility(kAbilityEspionage));
+    const uint32_t espionageAbility = static_cast<uint32_t>(GetAbilityBonus(kAbilityEspionage));
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
         int32_t& points = espionagePoints[static_cast<size_t>(slot)];
         points += espionage;
@@ -468,7 +468,7 @@ int32_t classCivilization::CalcOtherExpenses() {
 int32_t classCivilization::CalcEspionageCost() {
     int32_t cost = espionageSpending * grossIncome / 100;
     cost = static_cast<int32_t>(static_cast<float>(cost) *
-                                (static_cast<float>(GetGatedAbility(kAbilityEspionage)) / 100.0f + 1.0f));
+                                (static_cast<float>(GetAbilityBonus(kAbilityEspionage)) / 100.0f + 1.0f));
     espionageCost = cost;
     return cost;
 }
