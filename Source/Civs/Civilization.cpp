@@ -350,3 +350,7 @@ std::string GetPlayerMessagePortrait() {
     classCivilization* human = HumanCivilization();
     return human ? std::string(human->GetPortraitImage(1)) : std::string("Gfx\\Message_RobotNeutral.png");
 }
+
+void ShowUnplacedMessage(const std::string& picture, const std::string& message, const std::string& extra) {
+    PopupHooks().QueueMessageBoxAt(picture, message, extra, false, -1.0f, -1.0f, 0.0f);
+}

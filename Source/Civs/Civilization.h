@@ -316,6 +316,18 @@ public:
     classStarShip* PickRandomIdleWarship() const;
     classStarShip* PickRandomOwnShip() const;
     classCivilization* FindStrongestOtherMajor() const;
+    // The summed population of the own colonies.
+    int32_t GetPopulation() const;
+    // The first design of the galaxy's list of that name that this civilization owns; null when none.
+    const classShipTypes* FindOwnShipType(const char* name) const;
+    // Trade routes: their values and their end when a planet is lost. The routes themselves are
+    // kept only as their saved images until the trade-route objects exist, so a civilization runs
+    // no live route: the sums are 0 and nothing is cancelled.
+    int32_t GetOwnRouteValue() const;
+    int32_t GetForeignRouteValue() const;
+    int32_t GetRouteValueTo(int32_t slot) const;
+    void CancelRoutesFromPlanet(classPlanet* planet);
+    void ForgetPlanet(classPlanet* planet);
     void LeaveDavudiVizuzid();
     classInvasionTactic* ChooseInvasionTactic(int32_t attackers, int32_t defenders, uint32_t attackStrength,
                                               uint32_t defenseStrength, classPlanet* planet);
@@ -425,6 +437,12 @@ public:
     int32_t SumRelationsTowardThis() const;
     bool HasMetMinorRace() const;
     float GetStrengthRatio(classCivilization* other);
+    // The strongest competing influence at the tile relative to this civilization's (0 without a
+    // zone-of-control map).
+    float GetInfluencePressure(int32_t row, int32_t column, int32_t bonus);
+    // The civilization's influence in a sector: none in this design (the galaxy's sector tables
+    // keep their formula for when there is).
+    float GetSectorInfluence(int32_t, int32_t) const { return 0.0f; }
     int32_t GetEmbargo(int32_t slot) const;
     void SetEmbargo(int32_t slot, int32_t value);
     void SetGrudge(int32_t slot, float value);
@@ -576,6 +594,11 @@ public:
     std::array<int32_t, kStatisticCount> statistics{};
     std::array<int32_t, kStatisticCount> statisticRanks{};
     int32_t militaryMight = 0;
+    // The might of the living civilizations at war with it, cached for the computer players.
+    int32_t enemiesMight = 0;
+    // The military and economic ratings (0-5) as the current player sees them.
+    int32_t militaryRating = 0;
+    int32_t economicRating = 0;
     int32_t industrySum = 0;
     int32_t ownedCrystals = 0;
     int32_t ascensionPoints = 0;
@@ -685,3 +708,5 @@ inline bool IsLiving(const classCivilization* civ) {
 }
 // The human player's message picture (its alignment variant), or the neutral robot.
 std::string GetPlayerMessagePortrait();
+// A message box for the player with a picture, not tied to a map position.
+void ShowUnplacedMessage(const std::string& picture, const std::string& message, const std::string& extra);

@@ -41,7 +41,7 @@ std::unique_ptr<classAgent> TakeMatching(std::vector<std::unique_ptr<classAgent>
                                          int32_t tileY, int32_t planetId) {
     for (auto it = agents.begin(); it != agents.end(); ++it) {
         classAgent& agent = **it;
-        if (agent.GetOwnerIndex() == owner && agent.tileX == tileX && agent.tileY == tileY &&
+        if (agent.GetOwnerIndex() == owner && agent.GetTileX() == tileX && agent.GetTileY() == tileY &&
             agent.GetPlanetId() == planetId) {
             std::unique_ptr<classAgent> taken = std::move(*it);
             agents.erase(it);
@@ -244,7 +244,7 @@ bool classCivilization::StealTech(classCivilization* victim) {
     if (slotIndex == g_currentPlayer) {
         std::string text;
         FormatString(text, GameString("EspionageText", "StolenTech"), entry->displayName, victim->displayName);
-        galaxy->ShowMapMessage("gfx\\Breakthrough01.png", text, "", -1, -1, 0);
+        ShowUnplacedMessage("gfx\\Breakthrough01.png", text, "");
     }
     CopyTechIntoTree(entry);
     CompleteResearchOnTech(id, true, false, false);

@@ -228,7 +228,7 @@ void classCivilization::RunElection() {
         if (key != nullptr) {
             std::string text;
             FormatString(text, GameString("Dialog", key), raceLeader, own->displayName, displayName);
-            galaxy->ShowMapMessage(portrait, text, "", -1, -1, 0);
+            ShowUnplacedMessage(portrait, text, "");
         }
     }
     nextElectionTurn = galaxy->turn + kElectionInterval;

@@ -115,9 +115,9 @@ bool classCivilization::CanColonizePlanet(classPlanet* planet, int32_t tellPlaye
         return true;
     }
     if (tellPlayer != 0) {
-        if (classGalaxy* galaxy = GetGalaxy()) {
-            galaxy->ShowMapMessage(GetPortraitImage(1),
-                                   GameString("Dialog", info ? info->messageKey : "UnhabitablePlanet"), "", -1, -1, 0);
+        if (GetGalaxy() != nullptr) {
+            ShowUnplacedMessage(GetPortraitImage(1),
+                                GameString("Dialog", info ? info->messageKey : "UnhabitablePlanet"), "");
         }
     }
     return false;

@@ -245,8 +245,8 @@ void WriteAgents(ImageWriter& out, const std::vector<std::unique_ptr<classAgent>
         out.Int(agent->GetOwnerIndex());
         out.Int(agent->GetTargetIndex());
         out.Int(agent->GetPlanetId());
-        out.Int(agent->tileX);
-        out.Int(agent->tileY);
+        out.Int(agent->GetTileX());
+        out.Int(agent->GetTileY());
     }
 }
 
@@ -257,12 +257,15 @@ bool ReadAgents(ImageReader& in, std::vector<std::unique_ptr<classAgent>>& agent
         return false;
     }
     for (uint32_t i = 0; i < count; ++i) {
-        auto agent = std::make_unique<classAgent>();
-        agent->SetOwnerIndex(in.ReadInt());
-        agent->SetTargetIndex(in.ReadInt());
-        agent->SetPlanetId(in.ReadInt());
-        agent->tileX = in.ReadInt();
-        agent->tileY = in.ReadInt();
+        const int32_t owner = in.ReadInt();
+        const int32_t target = in.ReadInt();
+        const int32_t planetId = in.ReadInt();
+        const int32_t tileX = in.ReadInt();
+        const int32_t tileY = in.ReadInt();
+        auto agent = std::make_unique<classAgent>(nullptr, nullptr, nullptr, nullptr, tileX, tileY);
+        agent->SetOwnerIndex(owner);
+        agent->SetTargetIndex(target);
+        agent->SetPlanetId(planetId);
         agents.push_back(std::move(agent));
     }
     return !in.Failed();

@@ -9,11 +9,14 @@
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
+#include "Galaxy/ZocMap.h"
 #include "Planets/Colony.h"
 #include "Rules/Topics.h"
 #include "Ships/StarShip.h"
 #include "Turn/StoryGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -394,8 +397,8 @@ void classCivilization::DeclareWarOn(int32_t targetSlot) {
             }
         }
         if (slotIndex == g_currentPlayer) {
-            if (classGalaxy* galaxy = GetGalaxy()) {
-                galaxy->ShowMapMessage(GetPortraitImage(1), GameString("Diplomacy", "Offended_Civ"), "", -1, -1, 0);
+            if (GetGalaxy() != nullptr) {
+                ShowUnplacedMessage(GetPortraitImage(1), GameString("Diplomacy", "Offended_Civ"), "");
             }
         }
     }
@@ -454,7 +457,7 @@ void classCivilization::RequestTalks(int32_t otherSlot) {
         return;
     }
     auto refuse = [&](const char* section, const char* key, const classCivilization& speaker) {
-        galaxy->ShowMapMessage(speaker.portrait, GameString(section, key), "", -1, -1, 0);
+        ShowUnplacedMessage(speaker.portrait, GameString(section, key), "");
     };
     if (other->IsDead()) {
         refuse("Diplomacy", "DeadCivsCannotSpeak", *other);
@@ -584,4 +587,31 @@ int32_t classCivilization::CalcInfluence() {
     }
     influenceTotal = static_cast<int32_t>(sum * (static_cast<uint32_t>(GetPopularity()) / 100u + 10u));
     return influenceTotal;
+}
+
+float classCivilization::GetInfluencePressure(int32_t row, int32_t column, int32_t bonus) {
+    const CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (mapper == nullptr) {
+        return 0.0f;
+    }
+    const CZocMap& zoc = mapper->GetZocMap();
+    float own = zoc.GetInfluence(column, row, slotIndex);
+    const int32_t owner = zoc.GetOwner(column, row);
+    if (owner == slotIndex) {
+        float strongest = 0.0f;
+        for (int32_t layer = 0; layer < kZocLayers; ++layer) {
+            if (layer != slotIndex) {
+                strongest = std::max(strongest, zoc.GetInfluence(column, row, layer));
+            }
+        }
+        return own <= 0.0f ? 0.000001f : strongest / own;
+    }
+    if (bonus > 0) {
+        own += static_cast<float>((bonus / 100 + GetAbilityBonus(kAbilityLoyalty) / 100) * 4);
+    }
+    const float theirs = zoc.GetInfluence(column, row, owner);
+    if (own > theirs) {
+        return 1.0f;
+    }
+    return own <= 0.0f ? 99999.9f : theirs / own;
 }

@@ -512,9 +512,8 @@ void classCivilization::TryCreativeBreakthrough() {
         ApplyResearchPoints(GetRemainingResearchCost(entry));
     }
     if (slotIndex == g_currentPlayer) {
-        if (classGalaxy* galaxy = GetGalaxy()) {
-            galaxy->ShowMapMessage(GetPortraitImage(1), GameString("ResearchWnd", "CreativeAbilityAtWork"), "", -1, -1,
-                                   0);
+        if (GetGalaxy() != nullptr) {
+            ShowUnplacedMessage(GetPortraitImage(1), GameString("ResearchWnd", "CreativeAbilityAtWork"), "");
         }
     }
     DebugMessage("***Creative ability gives civ %s tech %s***", name.c_str(), entry ? entry->internalName.c_str() : "");

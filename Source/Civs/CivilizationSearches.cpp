@@ -371,3 +371,45 @@ bool classCivilization::OwnsTradeGood(const char* improvementName) {
     classGalaxy* galaxy = GetGalaxy();
     return galaxy != nullptr && OwnsIndexedImprovement(galaxy->tradeGoodsByName, improvementName, slotIndex);
 }
+
+int32_t classCivilization::GetPopulation() const {
+    const classGalaxy* galaxy = GetGalaxy();
+    int32_t sum = 0;
+    for (int32_t id = 0, used = UsedPlanetIds(); galaxy != nullptr && id < used; ++id) {
+        const classColony* colony = galaxy->colonies[static_cast<size_t>(id)];
+        if (colony != nullptr && colony->owner == slotIndex) {
+            sum += colony->population;
+        }
+    }
+    return sum;
+}
+
+const classShipTypes* classCivilization::FindOwnShipType(const char* name) const {
+    const classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || name == nullptr) {
+        return nullptr;
+    }
+    for (QVLinkedList* node = galaxy->shipTypes; node != nullptr; node = node->GetNext()) {
+        const auto* design = static_cast<const classShipTypes*>(node);
+        if (design->name == name && design->GetOwnerIndex() == slotIndex) {
+            return design;
+        }
+    }
+    return nullptr;
+}
+
+int32_t classCivilization::GetOwnRouteValue() const {
+    return 0;
+}
+
+int32_t classCivilization::GetForeignRouteValue() const {
+    return 0;
+}
+
+int32_t classCivilization::GetRouteValueTo(int32_t) const {
+    return 0;
+}
+
+void classCivilization::CancelRoutesFromPlanet(classPlanet*) {}
+
+void classCivilization::ForgetPlanet(classPlanet*) {}

@@ -127,12 +127,12 @@ void classCivilization::UpdateTreasury() {
         auto& flags = galaxy->firstTimeEvents;
         if (flags[kFirstTimeDebt] == 0 && treasury <= -500) {
             InterfaceHooks().RequestMainScreenRefresh();
-            galaxy->ShowMapMessage(GetPortraitImage(1), GameString("EventScreen", "FirstDebt"), "", -1, -1, 0);
+            ShowUnplacedMessage(GetPortraitImage(1), GameString("EventScreen", "FirstDebt"), "");
             flags[kFirstTimeDebt] = 1;
         }
         if (flags[kFirstTimeAngryDebt] == 0 && debtTurns >= 25) {
             InterfaceHooks().RequestMainScreenRefresh();
-            galaxy->ShowMapMessage(GetPortraitImage(1), GameString("EventScreen", "FirstAngryDebt"), "", -1, -1, 0);
+            ShowUnplacedMessage(GetPortraitImage(1), GameString("EventScreen", "FirstAngryDebt"), "");
             flags[kFirstTimeAngryDebt] = 1;
         }
     }

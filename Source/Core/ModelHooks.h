@@ -12,6 +12,9 @@
 
 class CPropertyBucket;
 class IniSettings;
+namespace pugi {
+class xml_node;
+}
 class XRObject;
 class classPlanet;
 class classStar;
@@ -50,6 +53,8 @@ public:
     virtual void DeselectShip(classStarShip* ship);
     virtual void DeselectPlanet(classPlanet* planet);
     virtual void SelectStarSystem(classStar* star);
+    // Moves the interface's selection on from the ship to the next ship to command.
+    virtual void SelectNextShip(classStarShip* ship);
     // A civilization's trade route of that slot is gone: its line is rebuilt or removed.
     virtual void NotifyTradeRouteRemoved(int32_t civSlot, int32_t routeSlot);
 };
@@ -90,6 +95,16 @@ public:
     virtual bool RandomizeComputerIntelligence();
     // The size of the screen the game shows on (800 x 600 without one).
     virtual void GetScreenSize(int32_t& width, int32_t& height);
+    // Plays the sound of that name; false when none plays.
+    virtual bool PlaySound(const std::string& name);
+    // One tutorials file's root element, for the tutorial screen's list.
+    virtual void ReadTutorialDocument(pugi::xml_node root);
+    // Tells the player which technology an upgrade needs.
+    virtual void ReportMissingTech(const std::string& baseName, const std::string& techName);
+    // Stops the thread that prepares hidden planet surfaces and waits for it.
+    virtual void StopPlanetSurfaceThread();
+    // The custom race screen lets go of the ability records it keeps.
+    virtual void ReleaseCustomRaceAbilities();
     // Whether the interface takes notices (off in a game without a human player's screens).
     virtual bool NoticesOn();
     // The display reloads what it lists on its next update.
@@ -183,9 +198,30 @@ public:
     // map position (-1, -1 for none).
     virtual void QueueAlienGreeting(const std::string& portrait, const std::string& text, const std::string& music,
                                     int32_t speakerSlot, int32_t x, int32_t y);
+    // A race's message with its voice; answers what the popup queue answers (0 when nothing is queued).
+    virtual int32_t QueueRaceMessagePopup(const std::string& picture, const std::string& message,
+                                          const std::string& sound, int32_t raceId, int32_t first, int32_t second);
+    // The status report of an advisor (queued only while the report window exists).
+    virtual void QueueAdvisorPopup(int32_t advisor, const std::string& title, const std::string& message,
+                                   const std::string& picture);
+    // Asks the human player whether the ship builds a starbase on the resource, and carries out
+    // the answer (the interface builds it through the ship).
+    virtual void AskBuildStarbaseOnResource(classStarShip* ship, XRObject* resource);
+    // Tells the human player that the ship cannot pay for a starbase there.
+    virtual void ReportCannotAffordStarbase(classStarShip* ship);
 };
 
-// The hooks in force (the services record's, or the defaults).
+// Hooks in force for the calling thread only, ahead of the services record: a worker thread
+// installs hooks that queue its effects for the main thread. Null members leave that interface to
+// the services record.
+struct ThreadHooks {
+    IMapViewHooks* mapView = nullptr;
+    IInterfaceHooks* interfaceHooks = nullptr;
+    IPopupHooks* popups = nullptr;
+};
+void SetThreadHooks(const ThreadHooks& hooks);
+
+// The hooks in force (the calling thread's, else the services record's, or the defaults).
 IMapViewHooks& MapViewHooks();
 IInterfaceHooks& InterfaceHooks();
 IGameFolders& GameFolders();

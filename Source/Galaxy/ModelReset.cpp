@@ -44,6 +44,8 @@ void ResetModelState() {
 
     // Galaxy-wide tables and game values.
     ResetGalaxyModuleTables();
+    ResetStatusReportFlags();
+    ForgetTutorialList();
     CPregeneratedFileHF::ForgetCachedFiles();
     g_currentPlayer = -1;
     g_observedPlayer = 0;

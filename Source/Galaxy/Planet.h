@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+class CFleet;
 class CPlanetSurface;
 class IPlanetSurface;
 class MemBuffer;
@@ -23,6 +24,8 @@ constexpr int32_t kPlanetBonusCount = 11;
 constexpr int32_t kTerrainMixCount = 11;
 // Index of the usable-tile bonus among the planet bonus values.
 constexpr int32_t kBonusUsableTiles = 2;
+// Index of the influence bonus among the planet bonus values.
+constexpr int32_t kBonusInfluence = 5;
 
 // Planet types.
 enum PlanetType : int32_t {
@@ -118,6 +121,15 @@ public:
     // unless -1, and answers the amount.
     int32_t TakePopulationShare(float fraction, int32_t limit);
     void AddPopulation(int32_t amount, int32_t reset);
+
+    // Influence strength: the base influence grown by population, abilities and galaxy events,
+    // 1.0 at least and 500.0 at most (PlanetFromGalaxy.cpp).
+    float CalcInfluence() const;
+    // --- the planet's own rules the galaxy calls, built with the planets
+    void BuildInitialImprovements(int32_t skip);
+    int32_t AdjustUsableTiles(int32_t n);
+    CFleet* GetOrbitFleet() const;
+    void SetOrbitFleet(CFleet* fleet);
 
     // --- homeworld
     // On: this planet becomes its owner's homeworld; off: it stops being one.

@@ -15,6 +15,14 @@ public:
     classColony() = default;
     virtual ~classColony() = default;
 
+    // --- the colony's own rules the galaxy calls, built with the colonies
+    void Reset();
+    void SetOwner(int32_t owner);
+    void AddPopulation(int32_t amount);
+    void SetPopulation(uint32_t value);
+    void SetPlanet(int32_t planetId);
+    void NoteOwnershipChange(int32_t turn, int32_t kind, int32_t previousOwner);
+
     int32_t GetAbilityBonus(int32_t index) const {
         return index >= 0 && index < kColonyBonusCount ? abilityBonus[index] : 0;
     }

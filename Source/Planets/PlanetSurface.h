@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class IPlanetImprovement;
 class MemBuffer;
 class classPlanet;
 
@@ -52,6 +53,8 @@ public:
     void SetTileState(int32_t column, int32_t row, int32_t state);
     // Whether an improvement stands on the tile (none until improvements exist).
     bool HasImprovementAt(int32_t column, int32_t row) const;
+    // The improvement on the tile; null for none or outside the grid (built with the surfaces).
+    IPlanetImprovement* GetImprovement(int32_t column, int32_t row) const;
     int32_t GetImprovementCount() const { return 0; }
     // Swaps the initial colony improvement for a capital city (on) or back.
     void SetCapitalCity(int32_t on) { m_capitalCity = on; }

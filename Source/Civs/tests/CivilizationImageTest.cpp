@@ -145,12 +145,10 @@ protected:
         civ.intelligencePoints[2] = 60;
         civ.intelligencePoints[35] = 61;
         civ.planningValues[0] = 62;
-        civ.placedAgents.push_back(std::make_unique<classAgent>());
+        civ.placedAgents.push_back(std::make_unique<classAgent>(nullptr, nullptr, nullptr, nullptr, 4, 5));
         civ.placedAgents.back()->SetOwnerIndex(0);
         civ.placedAgents.back()->SetTargetIndex(2);
         civ.placedAgents.back()->SetPlanetId(17);
-        civ.placedAgents.back()->tileX = 4;
-        civ.placedAgents.back()->tileY = 5;
         civ.designRoleTurns[3] = 12;
         civ.designRoleFlags[7] = 1;
         civ.techTreeName = "DefaultTechTree";
