@@ -15,7 +15,9 @@
 #include "Rules/TechTree.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -218,25 +220,32 @@ template <class Node> void WriteNodeList(ImageWriter& out, QVLinkedList* head) {
     }
 }
 
-template <class Node> bool ReadNodeList(ImageReader& in, int32_t version, QVLinkedList*& head) {
+// A count of length-prefixed blocks (at most `most`), each handed in order to read(index, block,
+// length); false when the count does not fit, a block is cut short or read refuses one.
+template <class Read> bool ReadBlocks(ImageReader& in, uint32_t most, Read read) {
     uint32_t count = 0;
-    if (!in.ReadCount(count, 4)) {
+    if (!in.ReadCount(count, 4) || count > most) {
         return false;
     }
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t* block = nullptr;
         uint32_t length = 0;
-        if (!in.ReadBlock(block, length)) {
+        if (!in.ReadBlock(block, length) || !read(i, block, length)) {
             return false;
         }
-        auto* node = new Node();
-        if (!node->Load(block, length, version)) {
-            delete node;
-            return false;
-        }
-        node->AddToList(head);
     }
     return true;
+}
+
+template <class Node> bool ReadNodeList(ImageReader& in, int32_t version, QVLinkedList*& head) {
+    return ReadBlocks(in, UINT32_MAX, [&](uint32_t, const uint8_t* block, uint32_t length) {
+        auto node = std::make_unique<Node>();
+        if (!node->Load(block, length, version)) {
+            return false;
+        }
+        node.release()->AddToList(head);
+        return true;
+    });
 }
 
 void WriteAgents(ImageWriter& out, const std::vector<std::unique_ptr<classAgent>>& agents) {
@@ -704,17 +713,7 @@ struct CivilizationImage {
     }
 
     static bool LoadBonusRecords(ImageReader& in, classCivilization& civ, int32_t version) {
-        uint32_t count = 0;
-        if (!in.ReadCount(count, 4) || count > kBonusRecordCount) {
-            DebugError("Civilization image: %u bonus records for %d.", count, kBonusRecordCount);
-            return false;
-        }
-        for (uint32_t i = 0; i < count; ++i) {
-            const uint8_t* block = nullptr;
-            uint32_t length = 0;
-            if (!in.ReadBlock(block, length)) {
-                return false;
-            }
+        const bool read = ReadBlocks(in, kBonusRecordCount, [&](uint32_t i, const uint8_t* block, uint32_t length) {
             ImageReader record(block, length);
             AbilityBonusRecord& r = civ.bonusRecords[i];
             bool ok =
@@ -727,31 +726,27 @@ struct CivilizationImage {
             ok = ok && record.Float(r.spare) && ReadCountedBytes(record, name, kBonusNameBytes);
             name[kBonusNameBytes - 1] = '\0';
             r.name = name;
-            if (!ok) {
-                return false;
-            }
+            return ok;
+        });
+        if (!read) {
+            DebugError("Civilization image: bonus records unreadable or more than %d.", kBonusRecordCount);
         }
-        return true;
+        return read;
     }
 
     static bool LoadMessageLog(ImageReader& in, classCivilization& civ, int32_t version) {
-        uint32_t count = 0;
-        if (!in.ReadCount(count, 4)) {
-            return false;
-        }
         civ.messageLog.clear();
-        for (uint32_t i = 0; i < count; ++i) {
-            const uint8_t* block = nullptr;
-            uint32_t length = 0;
+        const bool read = ReadBlocks(in, UINT32_MAX, [&](uint32_t, const uint8_t* block, uint32_t length) {
             auto message = std::make_unique<classCivMessage>();
-            if (!in.ReadBlock(block, length) || !message->Load(block, length, version)) {
+            if (!message->Load(block, length, version)) {
                 return false;
             }
             message->inUse = 1;
             civ.messageLog.push_back(std::move(message));
-        }
-        civ.messageLogInUse = static_cast<int32_t>(count);
-        return true;
+            return true;
+        });
+        civ.messageLogInUse = static_cast<int32_t>(civ.messageLog.size());
+        return read;
     }
 
     static bool LoadLists(ImageReader& in, classCivilization& civ, int32_t version) {
@@ -761,17 +756,11 @@ struct CivilizationImage {
         }
         ok = ok && ReadNodeList<classLease>(in, version, civ.leases) &&
              ReadNodeList<classPayment>(in, version, civ.payments);
-        uint32_t routes = 0;
-        ok = ok && in.ReadCount(routes, 4);
         civ.tradeRouteImages.clear();
-        for (uint32_t i = 0; ok && i < routes; ++i) {
-            const uint8_t* block = nullptr;
-            uint32_t length = 0;
-            ok = in.ReadBlock(block, length);
-            if (ok) {
-                civ.tradeRouteImages.emplace_back(block, block + length);
-            }
-        }
+        ok = ok && ReadBlocks(in, UINT32_MAX, [&](uint32_t, const uint8_t* block, uint32_t length) {
+                 civ.tradeRouteImages.emplace_back(block, block + length);
+                 return true;
+             });
         const uint8_t* record = nullptr;
         uint32_t length = 0;
         ok = ok && in.ReadBlock(record, length);

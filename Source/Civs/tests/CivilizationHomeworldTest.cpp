@@ -93,7 +93,7 @@ TEST_F(CivTest, EliminationHandsShipsOnAndClearsAgents) {
     fallen.raceID = 4;
     fallen.alignmentKind = kAlignmentGood;
     classCivilization& refugeA = Civ(1);
-    classCivilization& refugeB = Civ(2);
+    Civ(2);
     classCivilization& watched = Civ(9);
     fallen.relations[1] = 7;
     fallen.relations[2] = 6;
@@ -120,7 +120,7 @@ TEST_F(CivTest, EliminationHandsShipsOnAndClearsAgents) {
         toB += ship->GetOwner() == 2 ? 1 : 0;
     }
     EXPECT_EQ(toA, 3);
-    EXPECT_EQ(toB, 2);
+    EXPECT_EQ(toB, 2) << "the second refuge, slot 2";
     EXPECT_TRUE(colonyShip.IsDestroyed());
     EXPECT_TRUE(refugeA.hostileAgents.empty());
     EXPECT_TRUE(watched.hostileAgents.empty()) << "whatever its slot";
