@@ -316,6 +316,14 @@ public:
     classStarShip* PickRandomIdleWarship() const;
     classStarShip* PickRandomOwnShip() const;
     classCivilization* FindStrongestOtherMajor() const;
+    // An own colony on a tile this civilization does not control (options bit 0: not on a tile of
+    // a civilization at war with it), drawn at random; null when the best draw is 500 or less.
+    classColony* PickColonyOutsideZone(int32_t options = 0) const;
+    // The first foreign colony nearer than the distance (options bit 0: not of a civilization at
+    // war with this one).
+    classColony* FindForeignColonyWithin(uint32_t distance, int32_t options = 0) const;
+    // The first star whose distance e from this civilization has 0.7 x distance < e < distance.
+    classStar* FindStarInDistanceBand(int32_t distance) const;
     // The summed population of the own colonies.
     int32_t GetPopulation() const;
     // The first design of the galaxy's list of that name that this civilization owns; null when none.

@@ -6,6 +6,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
+#include "Galaxy/Star.h"
 #include "Planets/Colony.h"
 #include "Rules/InvasionTactic.h"
 #include "Rules/ShipTypes.h"
@@ -413,3 +414,64 @@ int32_t classCivilization::GetRouteValueTo(int32_t) const {
 void classCivilization::CancelRoutesFromPlanet(classPlanet*) {}
 
 void classCivilization::ForgetPlanet(classPlanet*) {}
+
+classColony* classCivilization::PickColonyOutsideZone(int32_t options) const {
+    const classGalaxy* galaxy = GetGalaxy();
+    classColony* chosen = nullptr;
+    int32_t best = -1;
+    for (int32_t id = 0, used = UsedPlanetIds(); galaxy != nullptr && id < used; ++id) {
+        classColony* colony = galaxy->colonies[static_cast<size_t>(id)];
+        const classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+        if (colony == nullptr || planet == nullptr || colony->owner != slotIndex) {
+            continue;
+        }
+        const int32_t tileOwner = galaxy->GetZocOwner(planet->GetTileX(), planet->GetTileY());
+        if (tileOwner == slotIndex ||
+            ((options & 1) != 0 && tileOwner >= 0 && tileOwner < kMaxCivs && GetRelation(tileOwner) == kRelationWar)) {
+            continue;
+        }
+        const int32_t draw = RuntimeRand() % 1000;
+        if (draw > best) {
+            best = draw;
+            chosen = colony;
+        }
+    }
+    return best > 500 ? chosen : nullptr;
+}
+
+classColony* classCivilization::FindForeignColonyWithin(uint32_t distance, int32_t options) const {
+    const classGalaxy* galaxy = GetGalaxy();
+    for (int32_t id = 0, used = UsedPlanetIds(); galaxy != nullptr && id < used; ++id) {
+        classColony* colony = galaxy->colonies[static_cast<size_t>(id)];
+        const classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+        if (colony == nullptr || planet == nullptr || colony->owner == slotIndex) {
+            continue;
+        }
+        if ((options & 1) != 0 && colony->owner >= 0 && colony->owner < kMaxCivs &&
+            GetRelation(colony->owner) == kRelationWar) {
+            continue;
+        }
+        const auto away = static_cast<uint32_t>(
+            galaxy->GetDistanceFromCivilization(slotIndex, planet->GetTileX(), planet->GetTileY()));
+        if (away < distance) {
+            return colony;
+        }
+    }
+    return nullptr;
+}
+
+classStar* classCivilization::FindStarInDistanceBand(int32_t distance) const {
+    const classGalaxy* galaxy = GetGalaxy();
+    for (int32_t i = 0; galaxy != nullptr && i < galaxy->starCount && i < kMaxStars; ++i) {
+        classStar* star = galaxy->stars[static_cast<size_t>(i)];
+        if (star == nullptr) {
+            continue;
+        }
+        const int32_t away = galaxy->GetDistanceFromCivilization(slotIndex, star->GetTileX(), star->GetTileY());
+        if (static_cast<uint32_t>(away) < static_cast<uint32_t>(distance) &&
+            static_cast<double>(away) > 0.7 * static_cast<double>(distance)) {
+            return star;
+        }
+    }
+    return nullptr;
+}

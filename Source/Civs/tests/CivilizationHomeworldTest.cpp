@@ -3,6 +3,8 @@
 #include "CivTestSupport.h"
 
 #include "Galaxy/Agent.h"
+#include "Galaxy/SectorMapper.h"
+#include "Galaxy/Star.h"
 #include "Rules/InvasionTactic.h"
 #include "Rules/ShipTypes.h"
 
@@ -163,4 +165,41 @@ TEST_F(CivTest, SquadronSizeIsBoundedAndNeverDividesByNothing) {
     }
     design.currentStats.hitPoints = 0;
     EXPECT_EQ(classCivilization::DominatorSquadronSize(1000, design), 100) << "a design of no strength";
+}
+
+TEST_F(CivTest, SearchesByDistanceFromTheCapital) {
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    auto place = [&](XRObject& object, int32_t column) {
+        object.SetSectorMapper(mapper);
+        object.SetPosition(Vec3{static_cast<float>(column * 100 + 50), 50.0f, 0.0f});
+        object.UpdateSector();
+    };
+    classCivilization& civ = Civ(3);
+    civ.civType = kCivTypeComputer; // measured from its capital
+    classPlanet& capital = Colony(0, 3);
+    place(capital, 0);
+    civ.capitalPlanet = &capital;
+    // Stars at distances 6, 10 and 8, in that index order.
+    const int32_t columns[] = {6, 10, 8};
+    for (int32_t i = 0; i < 3; ++i) {
+        auto* star = new classStar;
+        star->SetId(i);
+        place(*star, columns[i]);
+        galaxy->stars[static_cast<size_t>(i)] = star;
+        galaxy->starCount = i + 1;
+    }
+    EXPECT_EQ(civ.FindStarInDistanceBand(10), galaxy->stars[2]) << "8 lies in the band; 6 and 10 do not";
+    EXPECT_EQ(civ.FindStarInDistanceBand(5), nullptr);
+
+    Civ(4);
+    Civ(5);
+    civ.relations[5] = kRelationWar;
+    place(Colony(1, 4), 5);
+    place(Colony(2, 5), 3);
+    EXPECT_EQ(civ.FindForeignColonyWithin(6), galaxy->colonies[1]) << "the first in planet-id order";
+    EXPECT_EQ(civ.FindForeignColonyWithin(4), galaxy->colonies[2]);
+    EXPECT_EQ(civ.FindForeignColonyWithin(4, 1), nullptr) << "an enemy's colony is left out";
+    EXPECT_EQ(civ.FindForeignColonyWithin(3), nullptr) << "the distance itself is too far";
+    EXPECT_EQ(Civ(6).PickColonyOutsideZone(), nullptr) << "no colonies, no choice";
 }
