@@ -111,7 +111,7 @@ void WriteText(ImageWriter& out, const std::string& text) {
     out.Text(text);
 }
 // A text of a fixed field of that many bytes: at most bytes - 1 characters are kept.
-bool ReadText(ImageReader& in, std::string& text, size_t bytes) {
+bool ImageReadText(ImageReader& in, std::string& text, size_t bytes) {
     bool ok = in.Text(text);
     if (text.size() > bytes - 1) {
         text.resize(bytes - 1);
@@ -378,12 +378,12 @@ struct CivilizationImage {
             in.Int(civ.slotIndex) && in.Int(civ.aiPersonality) && in.Int(civ.reservedSaveValue) && in.Int(civ.raceID);
         for (std::string* text :
              {&civ.displayName, &civ.shortEmpireName, &civ.raceLeader, &civ.homeworld, &civ.homestar}) {
-            ok = ok && ReadText(in, *text, 32);
+            ok = ok && ImageReadText(in, *text, 32);
         }
         for (std::string* text :
              {&civ.portrait, &civ.logo, &civ.defaultTradePortrait, &civ.defaultTradeMovie, &civ.friendlyTradeMovie,
               &civ.unfriendlyTradeMovie, &civ.davudiVizuzidMovie, &civ.robotImage, &civ.robotMovie}) {
-            ok = ok && ReadText(in, *text, 260);
+            ok = ok && ImageReadText(in, *text, 260);
         }
         if (version >= kVersionRaceMusic) {
             ok = ok && in.Text(civ.raceMusic);
@@ -564,12 +564,12 @@ struct CivilizationImage {
         ok = ok && in.Int(s.mostPopulousPlanet) && in.Int(s.happiestPlanet) && in.Int(s.mostInfluentialPlanet);
         ok = ok && in.Value(s.happiestApproval) && in.Value(s.techsResearched) && in.Value(s.techsStolen) &&
              in.Value(s.longestResearchCount);
-        ok = ok && ReadText(in, s.longestResearchName, kSummaryTextBytes);
+        ok = ok && ImageReadText(in, s.longestResearchName, kSummaryTextBytes);
         ok = ok && in.Int(s.mostProductivePlanet) && in.Int(s.enemyShipsDestroyed) && in.Int(s.ownShipsDestroyed) &&
              in.Int(s.soldiersKilled) && in.Int(s.mostPowerfulShipRating);
-        ok = ok && ReadText(in, s.mostPowerfulShipName, kSummaryTextBytes);
+        ok = ok && ImageReadText(in, s.mostPowerfulShipName, kSummaryTextBytes);
         ok = ok && in.Value(s.averageNetIncome) && in.Int(s.bestNetIncome) && in.Value(s.bestNetIncomeDate);
-        ok = ok && ReadText(in, s.bestNetIncomeMonth, kSummaryTextBytes);
+        ok = ok && ImageReadText(in, s.bestNetIncomeMonth, kSummaryTextBytes);
         return ok && in.Int(s.cashLost) && in.Value(s.averageTaxRate);
     }
 

@@ -29,8 +29,8 @@ constexpr int32_t kStoryAllyJoinsWar = 31;
 constexpr int32_t kStoryWarDeclared = 47;
 // Races that take no part in greetings, announcements and alliances.
 constexpr int32_t kKeshVarinRace = 23;
-constexpr int32_t kPirateRace = 26;
-constexpr int32_t kMonsterRace = 30;
+constexpr int32_t kRelationsPirateRace = 26;
+constexpr int32_t kRelationsMonsterRace = 30;
 // Races whose slots are the galaxy's special minor slots.
 constexpr int32_t kSpecialRaces[4] = {23, 26, 29, 30};
 constexpr int32_t kSpecialTranslator = 5;
@@ -44,7 +44,7 @@ void ReplaceAllInString(std::string& text, const std::string& placeholder, const
 }
 
 bool IsAloofRace(int32_t raceId) {
-    return raceId == kKeshVarinRace || raceId == kPirateRace || raceId == kMonsterRace;
+    return raceId == kKeshVarinRace || raceId == kRelationsPirateRace || raceId == kRelationsMonsterRace;
 }
 
 int32_t CurrentTurn() {
@@ -329,7 +329,7 @@ void classCivilization::DeclareWarOn(int32_t targetSlot) {
     const int32_t turn = CurrentTurn();
     lastTalkTurn[static_cast<size_t>(targetSlot)] = turn;
     target->lastTalkTurn[static_cast<size_t>(slotIndex)] = turn;
-    if (raceID != kPirateRace) {
+    if (raceID != kRelationsPirateRace) {
         RecordStory(kStoryWarDeclared, {slotIndex, targetSlot},
                     {GetRelation(targetSlot), target->GetRelation(slotIndex)});
     }

@@ -24,7 +24,7 @@
 namespace {
 
 // Galaxy event switches read here: mega events in force.
-constexpr int32_t kEventCorruption = 23;
+constexpr int32_t kTreasuryEventCorruption = 23;
 constexpr int32_t kEventTourism = 24;
 constexpr int32_t kEventSuperTourism = 25;
 // The galaxy's first-time flags of the debt messages.
@@ -40,12 +40,12 @@ constexpr int32_t kEasyIntelligence = 50;
 constexpr int32_t kStarbaseUpkeep = 5;
 constexpr int32_t kMaxForeignAid = 25;
 
-bool EventActive(int32_t index) {
+bool TreasuryEventActive(int32_t index) {
     classGalaxy* galaxy = GetGalaxy();
     return galaxy != nullptr && galaxy->eventState[static_cast<size_t>(index)] != 0;
 }
 
-int32_t CurrentTurn() {
+int32_t TreasuryCurrentTurn() {
     classGalaxy* galaxy = GetGalaxy();
     return galaxy ? galaxy->turn : 0;
 }
@@ -138,7 +138,7 @@ void classCivilization::UpdateTreasury() {
     }
 
     SummaryRecords& s = summaryRecords;
-    const int32_t turn = CurrentTurn();
+    const int32_t turn = TreasuryCurrentTurn();
     if (turn == 1) {
         s.averageNetIncome = static_cast<int16_t>(net);
     }
@@ -223,7 +223,7 @@ int32_t classCivilization::CalcTradeIncome() {
     if (CouncilLawInForce(35) != nullptr) {
         sum *= 2;
     }
-    if (EventActive(kEventCorruption)) {
+    if (TreasuryEventActive(kTreasuryEventCorruption)) {
         sum *= 3;
     }
     tradeIncome = sum;
@@ -250,9 +250,9 @@ int32_t classCivilization::CalcTourismIncome() {
                           GetWonderTourismBonus("TempleOfEvil", territoryShare);
     const uint32_t x = static_cast<uint32_t>(std::max(share, 0));
     int32_t tourism = static_cast<int32_t>(x * population / 100u + 2 * x);
-    if (EventActive(kEventSuperTourism)) {
+    if (TreasuryEventActive(kEventSuperTourism)) {
         tourism *= 10;
-    } else if (EventActive(kEventTourism)) {
+    } else if (TreasuryEventActive(kEventTourism)) {
         tourism *= 5;
     }
     if (CouncilLawInForce(36) != nullptr) {
