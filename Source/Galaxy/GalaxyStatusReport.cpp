@@ -17,14 +17,14 @@
 #include <cstdlib>
 
 namespace {
-constexpr const char* kStatusSection = "YearlyStatsWin";
+constexpr const char* kSection = "YearlyStatsWin";
 constexpr const char* kPicture = "Gfx\\Message_RobotNeutral.png";
 constexpr int32_t kStatusFirstYear = 2227;
 // The per-turn history table of the population.
 constexpr int32_t kPopulationHistory = 0;
 
 std::string Text(const char* key) {
-    return GameString(kStatusSection, key);
+    return GameString(kSection, key);
 }
 
 template <class... Args> std::string Format(const char* key, const Args&... args) {

@@ -19,7 +19,7 @@ bool PickedAtPosition(const XRObject* object, const Vec3& position) {
     return object->GetTileDistanceToPoint(position, kMetricChebyshev) == 0;
 }
 
-bool PickedLiving(const XRObject* object) {
+bool PickableLiving(const XRObject* object) {
     return !object->IsDestroyed();
 }
 
@@ -242,7 +242,7 @@ XRObject* CSectorMapper::FindBlockerAt(const Vec3& position, int32_t owner, int3
     const int32_t key = GetSectorKeyAt(position);
     for (auto [it, end] = GetBucketRange(kBucketShips, key); it != end; ++it) {
         XRObject* ship = it->second;
-        if (PickedLiving(ship) && PickedAtPosition(ship, position) && (activeOnly == 0 || ship->IsActive()) &&
+        if (PickableLiving(ship) && PickedAtPosition(ship, position) && (activeOnly == 0 || ship->IsActive()) &&
             ship->GetOwner() != owner) {
             return ship;
         }
@@ -253,7 +253,7 @@ XRObject* CSectorMapper::FindBlockerAt(const Vec3& position, int32_t owner, int3
     }
     for (auto [it, end] = GetBucketRange(kBucketStars, key); it != end; ++it) {
         XRObject* star = it->second;
-        if (PickedLiving(star) && PickedAtPosition(star, position) && (activeOnly == 0 || star->IsActive())) {
+        if (PickableLiving(star) && PickedAtPosition(star, position) && (activeOnly == 0 || star->IsActive())) {
             return star;
         }
     }
