@@ -12,7 +12,7 @@ namespace {
 // Longest text a value is read with (the terminator makes it 1000).
 constexpr size_t kMaxValue = 999;
 
-const char* Text(const char* s) {
+const char* IniText(const char* s) {
     return s != nullptr ? s : "";
 }
 
@@ -44,12 +44,12 @@ std::vector<std::string> ThroughBuffer(const std::vector<std::string>& items, un
 
 } // namespace
 
-CIniFile::CIniFile(const char* path) : m_path(Text(path)) {}
+CIniFile::CIniFile(const char* path) : m_path(IniText(path)) {}
 
 CIniFile::~CIniFile() = default;
 
 std::string CIniFile::CacheKey(const char* section, const char* key) {
-    return std::string(Text(section)) + "." + Text(key);
+    return std::string(IniText(section)) + "." + IniText(key);
 }
 
 bool CIniFile::FileExists() const {
@@ -62,7 +62,7 @@ int CIniFile::GetInt(const char* section, const char* key, int defaultValue) {
     if (it != m_ints.end()) {
         return it->second;
     }
-    int value = os::ProfileGetInt(m_path, Text(section), Text(key), defaultValue);
+    int value = os::ProfileGetInt(m_path, IniText(section), IniText(key), defaultValue);
     m_ints[k] = value;
     return value;
 }
@@ -71,7 +71,7 @@ const char* CIniFile::GetString(const char* section, const char* key, const char
     std::string k = CacheKey(section, key);
     auto it = m_strings.find(k);
     if (it == m_strings.end()) {
-        std::string value = os::ProfileGetString(m_path, Text(section), Text(key), Text(defaultValue));
+        std::string value = os::ProfileGetString(m_path, IniText(section), IniText(key), IniText(defaultValue));
         if (value.size() > kMaxValue) {
             value.resize(kMaxValue);
         }
@@ -94,7 +94,7 @@ float CIniFile::GetFloat(const char* section, const char* key, float defaultValu
 }
 
 bool CIniFile::SetInt(const char* section, const char* key, int value) {
-    if (!os::ProfileWriteString(m_path, Text(section), Text(key), std::to_string(value))) {
+    if (!os::ProfileWriteString(m_path, IniText(section), IniText(key), std::to_string(value))) {
         return false;
     }
     m_ints[CacheKey(section, key)] = value;
@@ -104,7 +104,7 @@ bool CIniFile::SetInt(const char* section, const char* key, int value) {
 bool CIniFile::SetFloat(const char* section, const char* key, float value) {
     char text[64];
     std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
-    if (!os::ProfileWriteString(m_path, Text(section), Text(key), text)) {
+    if (!os::ProfileWriteString(m_path, IniText(section), IniText(key), text)) {
         return false;
     }
     m_floats[CacheKey(section, key)] = value;
@@ -112,10 +112,10 @@ bool CIniFile::SetFloat(const char* section, const char* key, float value) {
 }
 
 bool CIniFile::SetString(const char* section, const char* key, const char* value) {
-    if (!os::ProfileWriteString(m_path, Text(section), Text(key), Text(value))) {
+    if (!os::ProfileWriteString(m_path, IniText(section), IniText(key), IniText(value))) {
         return false;
     }
-    m_strings[CacheKey(section, key)] = Text(value);
+    m_strings[CacheKey(section, key)] = IniText(value);
     return true;
 }
 
@@ -131,7 +131,7 @@ std::vector<std::string> CIniFile::GetSectionKeys(const char* section, unsigned 
         return {};
     }
     std::vector<std::string> keys;
-    for (const std::string& line : ThroughBuffer(os::ProfileSectionEntries(m_path, Text(section)), bufferSize)) {
+    for (const std::string& line : ThroughBuffer(os::ProfileSectionEntries(m_path, IniText(section)), bufferSize)) {
         size_t equals = line.find('=');
         if (equals != std::string::npos && equals > 0) {
             keys.push_back(line.substr(0, equals));

@@ -31,14 +31,14 @@ technique Plain < int Order = 2; > {
 technique Other { pass Only { vertex = V; fragment = Common, F; } }
 )";
 
-Ref<NullDevice> Device() {
+Ref<NullDevice> EffectDevice() {
     Ref<NullDevice> device;
     EXPECT_EQ(NullDevice::Create(PresentParams(), device.Out()), kOk);
     return device;
 }
 
 TEST(Effect, ParametersAnnotationsTechniquesAndPassesByNameAndSemantic) {
-    Ref<NullDevice> device = Device();
+    Ref<NullDevice> device = EffectDevice();
     Ref<Effect> effect;
     std::string errors;
     ASSERT_EQ(Effect::CreateFromMemory(device.Get(), kEffect, "test.fx", effect.Out(), &errors), kOk) << errors;
@@ -96,7 +96,7 @@ TEST(Effect, ParametersAnnotationsTechniquesAndPassesByNameAndSemantic) {
 }
 
 TEST(Effect, PassesSetTheirStatesProgramAndParameterBlockAndEndPutsThemBack) {
-    Ref<NullDevice> device = Device();
+    Ref<NullDevice> device = EffectDevice();
     Ref<Effect> effect;
     ASSERT_EQ(Effect::CreateFromMemory(device.Get(), kEffect, "test.fx", effect.Out(), nullptr), kOk);
     Ref<Texture> skin;
@@ -149,7 +149,7 @@ TEST(Effect, PassesSetTheirStatesProgramAndParameterBlockAndEndPutsThemBack) {
 }
 
 TEST(Effect, RefusesFilesThatDoNotReadWithTheLine) {
-    Ref<NullDevice> device = Device();
+    Ref<NullDevice> device = EffectDevice();
     const struct {
         const char* text;
         const char* reason;
