@@ -12,20 +12,20 @@
 
 namespace {
 
-const char* TextOrEmpty(const char* s) {
+const char* Text(const char* s) {
     return s != nullptr ? s : "";
 }
 
 // The file name with its extension replaced: cut at the last "." of the name's own last component
 // (not of its folders, so "./Gfx/x.png" keeps its "./"); the whole name when it has none.
 std::string WithExtension(const char* file, const char* extension) {
-    std::string name = TextOrEmpty(file);
+    std::string name = Text(file);
     size_t separator = name.find_last_of("/\\");
     size_t dot = name.rfind('.');
     if (dot != std::string::npos && (separator == std::string::npos || dot > separator)) {
         name.resize(dot);
     }
-    return name + TextOrEmpty(extension);
+    return name + Text(extension);
 }
 
 template <class T> T* Share(T* object) {
@@ -54,7 +54,7 @@ gfx::Texture* CResourceManager::GetTexture(gfx::Device* device, const char* fold
         gfx::Ref<gfx::Texture> texture;
         if (gfx::Succeeded(gfx::CreateTextureFromFile(device, path, texture.Out()))) {
             TextureEntry& e = m_textures[path];
-            e = TextureEntry{TextOrEmpty(folder), file, true, TextOrEmpty(alternateExtension), texture.Detach()};
+            e = TextureEntry{Text(folder), file, true, Text(alternateExtension), texture.Detach()};
             return Share(e.texture);
         }
     }
@@ -81,7 +81,7 @@ gfx::Result CResourceManager::AddTexture(gfx::Device*, const char* folder, const
     } else if (e.texture == texture && e.loaded) {
         return gfx::kOk;
     }
-    e = TextureEntry{TextOrEmpty(folder), file, true, TextOrEmpty(alternateExtension), Share(texture)};
+    e = TextureEntry{Text(folder), file, true, Text(alternateExtension), Share(texture)};
     return gfx::kOk;
 }
 
@@ -143,7 +143,7 @@ gfx::VolumeTexture* CResourceManager::GetVolumeTexture(gfx::Device* device, cons
         return nullptr;
     }
     VolumeEntry& e = m_volumes[path];
-    e = VolumeEntry{TextOrEmpty(folder), file, true, TextOrEmpty(alternateExtension), volume.Detach()};
+    e = VolumeEntry{Text(folder), file, true, Text(alternateExtension), volume.Detach()};
     return Share(e.texture);
 }
 
@@ -199,7 +199,7 @@ gfx::Effect* CResourceManager::GetEffect(gfx::Device* device, const char* folder
     }
     // The entry is made before the annotations are applied.
     EffectEntry& e = m_effects[path];
-    e = EffectEntry{TextOrEmpty(folder), file, true, effect.Detach()};
+    e = EffectEntry{Text(folder), file, true, effect.Detach()};
     gfx::Effect* result = Share(e.effect);
     ApplyEffectAnnotations(result, folder, file);
     return result;
@@ -327,7 +327,7 @@ gfx::Mesh* CResourceManager::GetMesh(gfx::Device* device, const char* folder, co
     if (load == 0 || device == nullptr) {
         return nullptr;
     }
-    MeshEntry e{TextOrEmpty(folder), file, true};
+    MeshEntry e{Text(folder), file, true};
     gfx::Ref<gfx::Mesh> mesh;
     if (gfx::Failed(gfx::LoadMeshFromX(path, gfx::meshflag::Managed, device, &e.adjacency, &e.materials,
                                        &e.effectInstances, &e.materialCount, mesh.Out()))) {
@@ -512,7 +512,7 @@ D3DXFRAME_EX* CResourceManager::GetFrameHierarchy(gfx::Device* device, const cha
     LoadMaterialTextures(device, textureFolder, alternateExtension, top);
     ComputeTangentFrames(top);
     FrameEntry& e = m_frames[path];
-    e = FrameEntry{TextOrEmpty(folder), file, true, TextOrEmpty(textureFolder), TextOrEmpty(alternateExtension), top};
+    e = FrameEntry{Text(folder), file, true, Text(textureFolder), Text(alternateExtension), top};
     auto* collection = new (std::nothrow) CAnimationCollection();
     if (collection != nullptr) {
         collection->AddRef();
@@ -525,7 +525,7 @@ D3DXFRAME_EX* CResourceManager::GetFrameHierarchy(gfx::Device* device, const cha
     if (a.collection != nullptr) {
         a.collection->Release();
     }
-    a = AnimationEntry{TextOrEmpty(folder), file, true, controller.Detach(), collection};
+    a = AnimationEntry{Text(folder), file, true, controller.Detach(), collection};
     return top;
 }
 

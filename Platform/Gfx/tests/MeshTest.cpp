@@ -36,7 +36,7 @@ Mesh Box {
 }
 )";
 
-Ref<NullDevice> MeshDevice() {
+Ref<NullDevice> Device() {
     Ref<NullDevice> device;
     EXPECT_EQ(NullDevice::Create(PresentParams(), device.Out()), kOk);
     return device;
@@ -66,7 +66,7 @@ std::multiset<std::string> Triangles(Mesh* mesh) {
 }
 
 TEST(MeshLoader, ReadsVerticesNormalsMaterialsAndAttributes) {
-    Ref<NullDevice> device = MeshDevice();
+    Ref<NullDevice> device = Device();
     Ref<Mesh> mesh;
     Ref<DataBuffer> adjacency, materials, effects;
     uint32_t count = 0;
@@ -92,7 +92,7 @@ TEST(MeshLoader, ReadsVerticesNormalsMaterialsAndAttributes) {
 }
 
 TEST(MeshLoader, OptimisingSortsByMaterialKeepsTheTrianglesAndDropsUnusedVertices) {
-    Ref<NullDevice> device = MeshDevice();
+    Ref<NullDevice> device = Device();
     Ref<Mesh> mesh;
     ASSERT_EQ(LoadMeshFromXInMemory(kTwoQuads, sizeof kTwoQuads - 1, meshflag::Managed, device.Get(), nullptr, nullptr,
                                     nullptr, nullptr, mesh.Out()),
@@ -128,7 +128,7 @@ TEST(MeshLoader, OptimisingSortsByMaterialKeepsTheTrianglesAndDropsUnusedVertice
 
 // A model whose mesh has a triangle that refers past its vertices.
 TEST(MeshLoader, RefusesMeshesThatReachPastTheirData) {
-    Ref<NullDevice> device = MeshDevice();
+    Ref<NullDevice> device = Device();
     const std::string cases[] = {
         "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,7;; }",
         "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshNormals { 1; 0;0;1;; 1; 3;0,0,4;; } }",
@@ -202,7 +202,7 @@ AnimationSet Swing {
 )";
 
 TEST(MeshLoader, BuildsTheHierarchyThroughTheAllocatorAndItsAnimation) {
-    Ref<NullDevice> device = MeshDevice();
+    Ref<NullDevice> device = Device();
     JournalAllocator allocator;
     Frame* root = nullptr;
     Ref<AnimationController> controller;
