@@ -93,6 +93,7 @@ void classGalaxy::FreeDefinitionLists() {
     starTypes.clear();
     starTypeCount = 0;
     planetTypeCount = 0;
+    planetTypes.clear();
     for (AnomalyType*& type : anomalyTypes) {
         delete type;
         type = nullptr;

@@ -7,6 +7,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GalaxyModule.h"
 #include "Galaxy/HeightField.h"
+#include "Planets/PlanetDescriptions.h"
 #include "Rules/AbilityOptions.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/CustomRaceValidation.h"
@@ -45,6 +46,7 @@ void ResetModelState() {
     // Galaxy-wide tables and game values.
     ResetGalaxyModuleTables();
     CPregeneratedFileHF::ForgetCachedFiles();
+    ResetPlanetRules();
     g_currentPlayer = -1;
     g_observedPlayer = 0;
     g_computerTestGame = false;

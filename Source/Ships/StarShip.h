@@ -8,7 +8,9 @@
 
 #include <cstdint>
 
+class classColony;
 class classPlanet;
+class classShipTypes;
 class classStar;
 
 // Ability flag bits the map code reads.
@@ -76,4 +78,15 @@ public:
     TilePath path;
     TilePath queuedMoves;
     CAStarCalculator* pathFinder = nullptr;
+
+    // --- record fields the colonies read and set when they launch a ship
+    classShipTypes* pShipType = nullptr;
+    classColony* pHomeColony = nullptr;
+    int32_t bCommissioned = 0;
+    int32_t nCreationYear = 2227;
+    // The order mode the colony's build order gave the ship.
+    int32_t nOrderMode = 0;
+    // The ship is leaving its planet's orbit beside the planet.
+    int32_t bLeavingPlanet = 0;
+    int32_t nTargetId = -1;
 };
