@@ -581,3 +581,49 @@ bool CPlanetImpDatabase::Load(const uint8_t* data, uint32_t length, uint32_t* co
     }
     return finish(true);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The saved game's sub-section
+
+namespace {
+constexpr uint32_t kSectionNameBytes = 20;
+}
+
+void SaveImprovementDatabaseSection(MemBuffer& buffer, const CPlanetImpDatabase* database) {
+    ImageWriter out(buffer);
+    out.FixedText("ImprovementDB", kSectionNameBytes);
+    if (database != nullptr) {
+        database->Save(buffer);
+    } else {
+        out.UInt(0);
+    }
+}
+
+bool LoadImprovementDatabaseSection(const uint8_t* data, uint32_t size, uint32_t* consumed, int32_t version) {
+    ImageReader in(data, size);
+    auto finish = [&](bool result) {
+        if (consumed != nullptr) {
+            *consumed = in.Position();
+        }
+        return result;
+    };
+    std::string name;
+    const uint8_t* block = nullptr;
+    uint32_t length = 0;
+    if (!in.FixedText(name, kSectionNameBytes) || !in.ReadBlock(block, length)) {
+        DebugError("ImprovementDB: the sub-section runs past the end of the saved game");
+        return finish(false);
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    if (length == 0 || galaxy == nullptr) {
+        return finish(galaxy != nullptr);
+    }
+    delete galaxy->improvementDb;
+    galaxy->improvementDb = new CPlanetImpDatabase();
+    uint32_t read = 0;
+    if (!galaxy->improvementDb->Load(block, length, &read, version)) {
+        DebugError("ImprovementDB: the improvement database of the saved game could not be read");
+        return finish(false);
+    }
+    return finish(true);
+}

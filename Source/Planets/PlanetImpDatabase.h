@@ -193,5 +193,13 @@ private:
     std::map<CoreGuid, CoreRef<IPlanetImpFactory>, CoreGuidLess> m_factories;
 };
 
+// The "ImprovementDB" sub-section of a saved game's rule definitions: its 20-byte name, then the
+// database's image (length first; 0 without a database).
+void SaveImprovementDatabaseSection(MemBuffer& buffer, const CPlanetImpDatabase* database);
+// Reads the sub-section into the galaxy: a length of 0 keeps the galaxy's database, any other
+// replaces it with one read from the image. A refused image is logged and answered false (the
+// galaxy then holds an empty database) so that the saved game is not taken as read.
+bool LoadImprovementDatabaseSection(const uint8_t* data, uint32_t size, uint32_t* consumed, int32_t version);
+
 // Parses a GUID written in the 36-character form without braces; false (nil GUID) when malformed.
 bool ParseGuidText(const char* text, CoreGuid& guid);

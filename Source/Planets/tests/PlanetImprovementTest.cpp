@@ -223,3 +223,32 @@ TEST(PlanetTypeRecord, SectionOfANewGameAndRoundTrip) {
     EXPECT_STREQ(loaded[1].text4, "fourth");
     EXPECT_FALSE(LoadPlanetTypesSection(image.data(), static_cast<uint32_t>(image.size() - 30), &consumed, 72, loaded));
 }
+
+TEST_F(Improvements, TheSavedGamesDatabaseSubSection) {
+    MemBuffer buffer = NewImageBuffer();
+    SaveImprovementDatabaseSection(buffer, galaxy->improvementDb);
+    const std::vector<uint8_t> section = BytesOf(buffer);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(section.data())), "ImprovementDB");
+    EXPECT_EQ(At<uint32_t>(section, 20), section.size() - 24);
+    EXPECT_EQ(At<uint32_t>(section, 24), CPlanetImpDatabase::kVersionWord);
+
+    const CPlanetImpDatabase* before = galaxy->improvementDb;
+    uint32_t consumed = 0;
+    ASSERT_TRUE(LoadImprovementDatabaseSection(section.data(), static_cast<uint32_t>(section.size()), &consumed, 72));
+    EXPECT_EQ(consumed, section.size());
+    EXPECT_NE(galaxy->improvementDb, before);
+    EXPECT_NE(Record("Mill"), nullptr);
+
+    // A length of 0 keeps the database; a refused image is reported, not taken as read.
+    MemBuffer none = NewImageBuffer();
+    SaveImprovementDatabaseSection(none, nullptr);
+    const CPlanetImpDatabase* kept = galaxy->improvementDb;
+    EXPECT_TRUE(LoadImprovementDatabaseSection(none.GetDataPointer(), none.GetPosition(), &consumed, 72));
+    EXPECT_EQ(galaxy->improvementDb, kept);
+    std::vector<uint8_t> wrongVersion = section;
+    wrongVersion[24] ^= 0xFF;
+    EXPECT_FALSE(LoadImprovementDatabaseSection(wrongVersion.data(), static_cast<uint32_t>(wrongVersion.size()),
+                                                &consumed, 72));
+    EXPECT_EQ(galaxy->improvementDb->GetCount(), 0);
+    EXPECT_TRUE(log.Contains("ImprovementDB: the improvement database of the saved game could not be read"));
+}
