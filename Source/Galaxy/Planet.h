@@ -290,6 +290,9 @@ public:
 private:
     friend struct PlanetImageLayout;
     void PopulationChanged();
+    // What a change of owner and a conquest share: the owner, the maps' dirty marks, the colony,
+    // its unusable improvements, the planet counts and the build order; answers the colony.
+    classColony* HandOver(int32_t newOwner);
 
     int32_t m_surfaceBuildCount = 0;
     int32_t m_hasMoon = 0;

@@ -119,15 +119,11 @@ void classPlanet::SetDefectionWarning(int32_t on) {
 // ---------------------------------------------------------------------------------------------
 // Change of owner
 
-void classPlanet::ChangeOwner(int32_t newOwner, int32_t keepOrbit, int32_t recount, int32_t eventType) {
+classColony* classPlanet::HandOver(int32_t newOwner) {
     classGalaxy* galaxy = GetGalaxy();
     const int32_t oldOwner = m_owner;
     classCivilization* oldCiv = CivilizationIn(oldOwner);
     classCivilization* newCiv = CivilizationIn(newOwner);
-    const bool wasHomeworld = IsHomeworld() != 0;
-    if (eventType == kEventDefection && oldCiv != nullptr && newOwner >= 0 && newOwner < kMaxCivs) {
-        ++oldCiv->planetsLostTo[static_cast<size_t>(newOwner)];
-    }
     SetOwner(newOwner);
     if (galaxy != nullptr) {
         galaxy->zocDirty = 1;
@@ -138,41 +134,53 @@ void classPlanet::ChangeOwner(int32_t newOwner, int32_t keepOrbit, int32_t recou
         m_sectorMapper->SetDistanceDirty(1, oldOwner);
     }
     m_defectionWarning = 0;
-
     classColony* colony = GetColony();
-    if (colony != nullptr) {
-        colony->SetOwner(newOwner);
-        colony->SetRallyTarget(nullptr);
-        CPlanetSurface* surface = GetSurface();
-        const int32_t destroyed = surface ? surface->RemoveImprovementsWithoutTech() : 0;
-        if (destroyed > 0 && newOwner == g_currentPlayer) {
-            std::string text;
-            FormatString(text, GameString("Dialog", "UnuseableImpsDestroyed"), destroyed);
-            PopupHooks().QueueMessageBoxAt(kConqueredPicture, text, std::string(), true, m_position.x, m_position.y,
-                                           m_position.z);
+    if (colony == nullptr) {
+        return nullptr;
+    }
+    colony->SetOwner(newOwner);
+    colony->SetRallyTarget(nullptr);
+    CPlanetSurface* surface = GetSurface();
+    const int32_t destroyed = surface ? surface->RemoveImprovementsWithoutTech() : 0;
+    if (destroyed > 0 && newOwner == g_currentPlayer) {
+        std::string text;
+        FormatString(text, GameString("Dialog", "UnuseableImpsDestroyed"), destroyed);
+        PopupHooks().QueueMessageBoxAt(kConqueredPicture, text, std::string(), true, m_position.x, m_position.y,
+                                       m_position.z);
+    }
+    if (oldCiv != nullptr) {
+        --oldCiv->planetCount;
+    }
+    if (newCiv != nullptr) {
+        ++newCiv->planetCount;
+    }
+    if (oldOwner == g_currentPlayer || newOwner == g_currentPlayer) {
+        InterfaceHooks().UpdatePlanetInPlanetShipList(this, false);
+    }
+    if (colony->launchedShip != nullptr) {
+        colony->launchedShip->SetOwner(newOwner);
+        if (newOwner == g_currentPlayer) {
+            InterfaceHooks().UpdateShipInPlanetShipList(colony->launchedShip, false);
         }
-        if (oldCiv != nullptr) {
-            --oldCiv->planetCount;
-        }
-        if (newCiv != nullptr) {
-            ++newCiv->planetCount;
-        }
-        if (oldOwner == g_currentPlayer || newOwner == g_currentPlayer) {
-            InterfaceHooks().UpdatePlanetInPlanetShipList(this, false);
-        }
-        if (colony->launchedShip != nullptr) {
-            colony->launchedShip->SetOwner(newOwner);
-            if (newOwner == g_currentPlayer) {
-                InterfaceHooks().UpdateShipInPlanetShipList(colony->launchedShip, false);
-            }
-        }
-        colony->BuildShip(nullptr, 0);
-        if (newCiv != nullptr && newCiv->alignmentKind == 1) {
-            colony->ApplyTerraformingLevel(newCiv->GetTerraformingLevel());
-        }
-        if (newCiv != nullptr && (eventType == kEventTransfer || eventType == kEventDefection)) {
-            newCiv->transferMark = 1;
-        }
+    }
+    colony->BuildShip(nullptr, 0);
+    if (newCiv != nullptr && newCiv->alignmentKind == 1) {
+        colony->ApplyTerraformingLevel(newCiv->GetTerraformingLevel());
+    }
+    return colony;
+}
+
+void classPlanet::ChangeOwner(int32_t newOwner, int32_t keepOrbit, int32_t, int32_t eventType) {
+    classGalaxy* galaxy = GetGalaxy();
+    const int32_t oldOwner = m_owner;
+    classCivilization* oldCiv = CivilizationIn(oldOwner);
+    classCivilization* newCiv = CivilizationIn(newOwner);
+    if (eventType == kEventDefection && oldCiv != nullptr && newOwner >= 0 && newOwner < kMaxCivs) {
+        ++oldCiv->planetsLostTo[static_cast<size_t>(newOwner)];
+    }
+    classColony* colony = HandOver(newOwner);
+    if (colony != nullptr && newCiv != nullptr && (eventType == kEventTransfer || eventType == kEventDefection)) {
+        newCiv->transferMark = 1;
     }
     if (!keepOrbit) {
         for (classStarShip* ship : m_orbitSlots) {
@@ -194,39 +202,13 @@ void classPlanet::ChangeOwner(int32_t newOwner, int32_t keepOrbit, int32_t recou
     if (m_surface) {
         AdjustUsableTiles(GetEffectiveQuality() - m_surface->CountUsableTiles());
     }
-    (void)wasHomeworld;
-    (void)recount;
 }
 
 void classPlanet::Conquer(int32_t newOwner, int32_t bySpores) {
     classGalaxy* galaxy = GetGalaxy();
     const int32_t oldOwner = m_owner;
-    classCivilization* oldCiv = CivilizationIn(oldOwner);
     classCivilization* newCiv = CivilizationIn(newOwner);
-    SetOwner(newOwner);
-    if (galaxy != nullptr) {
-        galaxy->zocDirty = 1;
-    }
-    if (m_sectorMapper != nullptr) {
-        m_sectorMapper->SetZocDirty(1);
-        m_sectorMapper->SetDistanceDirty(1, newOwner);
-        m_sectorMapper->SetDistanceDirty(1, oldOwner);
-    }
-    m_defectionWarning = 0;
-    classColony* colony = GetColony();
-    if (colony != nullptr) {
-        colony->SetOwner(newOwner);
-        colony->SetRallyTarget(nullptr);
-        if (CPlanetSurface* surface = GetSurface()) {
-            surface->RemoveImprovementsWithoutTech();
-        }
-        if (oldCiv != nullptr) {
-            --oldCiv->planetCount;
-        }
-        if (newCiv != nullptr) {
-            ++newCiv->planetCount;
-        }
-        colony->BuildShip(nullptr, 0);
+    if (classColony* colony = HandOver(newOwner)) {
         if (galaxy != nullptr) {
             colony->SetAcquisition(galaxy->turn, kEventConquest, oldOwner);
         }
@@ -254,7 +236,6 @@ void classPlanet::Conquer(int32_t newOwner, int32_t bySpores) {
     }
     if (newOwner == g_currentPlayer || oldOwner == g_currentPlayer) {
         UpdateSensorStamp(newOwner == g_currentPlayer ? 0 : 1);
-        InterfaceHooks().UpdatePlanetInPlanetShipList(this, false);
     }
     if (m_surface) {
         AdjustUsableTiles(GetEffectiveQuality() - m_surface->CountUsableTiles());

@@ -255,7 +255,9 @@ public:
     std::string lastBuiltDesignName;
 
 private:
+    int32_t ProductionOnTop(float spending, int32_t ability) const;
     void AddImprovementValues(IPlanetImprovement* improvement, int32_t sign);
+    void ChangeImprovementBonuses(IPlanetImprovement* improvement, float multiplier, int32_t code, int32_t sign);
     void AddDistrictShare(IPlanetImprovement* improvement, float multiplier, int32_t code, int32_t sign);
     void SetSpecialBuilding(IPlanetImprovement* improvement, bool on);
     bool TakesAgentTile(IPlanetImprovement* improvement, const char* targetText);

@@ -475,20 +475,15 @@ int32_t classColony::GetProductionBonusTotal() const {
     return planetPart + abilityBonuses[kBonusManufacture] + CalcStarbaseAssist(100);
 }
 
-int32_t classColony::CalcSocialProduction(int32_t full, int32_t withCarry) {
-    classCivilization* civ = GetOwnerCivilization();
-    if (civ == nullptr) {
-        return 0;
-    }
-    float d = static_cast<float>(CalcSocialSpending(full));
-    if (full == 0 && withCarry != 0) {
-        d += static_cast<float>(socialCarry);
-    }
+// The production added on top of a spending d: the planet's production bonus (+10 with its
+// production flag) and the owner's ability as percentages of d, plus the starbases' assistance;
+// never negative, doubled for a strong computer player.
+int32_t classColony::ProductionOnTop(float d, int32_t ability) const {
+    const classCivilization* civ = GetOwnerCivilization();
     const float planetBonus =
         planet ? static_cast<float>(planet->GetBonus(kPlanetBonusProduction) + (planet->GetProductionFlag() ? 10 : 0))
                : 0.0f;
-    float r = planetBonus * d / 100.0f +
-              static_cast<float>(civ->GetAbilityBonus(kAbilitySocialProduction)) * d / 100.0f +
+    float r = planetBonus * d / 100.0f + static_cast<float>(civ->GetAbilityBonus(ability)) * d / 100.0f +
               static_cast<float>(CalcStarbaseAssist(static_cast<int32_t>(d)));
     r = std::max(r, 0.0f);
     if (!IsHuman(owner) && civ->intelligence > 95) {
@@ -497,9 +492,19 @@ int32_t classColony::CalcSocialProduction(int32_t full, int32_t withCarry) {
     return static_cast<int32_t>(r);
 }
 
+int32_t classColony::CalcSocialProduction(int32_t full, int32_t withCarry) {
+    if (GetOwnerCivilization() == nullptr) {
+        return 0;
+    }
+    float d = static_cast<float>(CalcSocialSpending(full));
+    if (full == 0 && withCarry != 0) {
+        d += static_cast<float>(socialCarry);
+    }
+    return ProductionOnTop(d, kAbilitySocialProduction);
+}
+
 int32_t classColony::CalcMilitaryProduction(int32_t full, int32_t withCarry) {
-    classCivilization* civ = GetOwnerCivilization();
-    if (civ == nullptr) {
+    if (GetOwnerCivilization() == nullptr) {
         return 0;
     }
     float s = static_cast<float>(CalcMilitarySpending(full));
@@ -507,16 +512,7 @@ int32_t classColony::CalcMilitaryProduction(int32_t full, int32_t withCarry) {
         s += static_cast<float>(militaryCarry);
     }
     const float d = s >= static_cast<float>(socialCarry) ? s - static_cast<float>(socialCarry) : s;
-    const float planetBonus =
-        planet ? static_cast<float>(planet->GetBonus(kPlanetBonusProduction) + (planet->GetProductionFlag() ? 10 : 0))
-               : 0.0f;
-    float r = d * static_cast<float>(civ->GetAbilityBonus(kAbilityMilitaryProduction)) / 100.0f +
-              static_cast<float>(CalcStarbaseAssist(static_cast<int32_t>(d))) + planetBonus * d / 100.0f;
-    r = std::max(r, 0.0f);
-    if (!IsHuman(owner) && civ->intelligence > 95) {
-        r *= 2.0f;
-    }
-    return static_cast<int32_t>(r);
+    return ProductionOnTop(d, kAbilityMilitaryProduction);
 }
 
 int32_t classColony::CalcResearch(int32_t full, int32_t withExtra) {

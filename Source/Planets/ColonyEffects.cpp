@@ -218,28 +218,17 @@ void classColony::RebuildAbilityBonuses() {
 }
 
 void classColony::RemoveImprovementBonuses(IPlanetImprovement* improvement, float multiplier, int32_t code) {
-    if (improvement == nullptr || improvement->GetState() != kImprovementBuilt) {
-        return;
-    }
-    std::array<int32_t, kColonyAbilityCount> values = ValuesOf(improvement);
-    values[kBonusUnused] = 0;
-    values[kBonusPlanetQuality] = 0;
-    for (size_t i = 0; i < values.size(); ++i) {
-        abilityBonuses[i] -= values[i];
-    }
-    if (multiplier - 1.0f > 0.0f) {
-        AddDistrictShare(improvement, multiplier, code, -1);
-    }
-    const int32_t zero = 0;
-    if (improvement->GetInt("Industry", &zero) != 0 || improvement->GetBonus(0) != 0) {
-        CalcIndustry();
-    }
-    if (improvement->GetBonus(1) != 0) {
-        CalcApproval(nullptr);
-    }
+    ChangeImprovementBonuses(improvement, multiplier, code, -1);
 }
 
 void classColony::AddImprovementBonuses(IPlanetImprovement* improvement, float multiplier, int32_t code) {
+    ChangeImprovementBonuses(improvement, multiplier, code, 1);
+}
+
+// Takes an improvement's values out of the colony (sign -1: an agent watches it) or puts them back
+// (sign 1), with the district share of its tile; the planet quality entry is left alone.
+void classColony::ChangeImprovementBonuses(IPlanetImprovement* improvement, float multiplier, int32_t code,
+                                           int32_t sign) {
     if (improvement == nullptr || improvement->GetState() != kImprovementBuilt) {
         return;
     }
@@ -247,10 +236,10 @@ void classColony::AddImprovementBonuses(IPlanetImprovement* improvement, float m
     values[kBonusUnused] = 0;
     values[kBonusPlanetQuality] = 0;
     for (size_t i = 0; i < values.size(); ++i) {
-        abilityBonuses[i] += values[i];
+        abilityBonuses[i] += sign * values[i];
     }
-    if (code != 0) {
-        AddDistrictShare(improvement, multiplier, code, 1);
+    if (sign < 0 ? multiplier - 1.0f > 0.0f : code != 0) {
+        AddDistrictShare(improvement, multiplier, code, sign);
     }
     const int32_t zero = 0;
     if (improvement->GetInt("Industry", &zero) != 0 || improvement->GetBonus(0) != 0) {

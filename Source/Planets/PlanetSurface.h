@@ -312,6 +312,8 @@ private:
     // Binds an improvement read from an image to its tile or queue entry.
     CoreRef<IPlanetImprovement> LoadImprovement(class ImageReader& in, int32_t key, int32_t version);
     bool SearchAgentTile(std::string_view key, int32_t kind, bool occupied, SurfacePos& result);
+    // The planet's counts, the colony's bonuses and the screens after an agent left the tile.
+    void AgentLeft(const PlanetTile& tile, int32_t agentOwner);
     // Lowers the counts of a name and of each name of its upgrade chain by one, not below 0.
     void LowerChainCounts(const std::string& name);
 

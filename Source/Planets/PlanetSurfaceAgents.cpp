@@ -81,7 +81,6 @@ bool CPlanetSurface::RecallAgent(int32_t x, int32_t y, int32_t civ, int32_t targ
     if (owner != nullptr) {
         owner->AddEspionageAgents(1, false);
     }
-    IPlanetImprovement* improvement = tile->improvement.Get();
     m_planet->RemoveAgent();
     const int32_t targetSlot = target == -1 ? m_planet->GetOwner() : target;
     if (owner != nullptr) {
@@ -91,16 +90,7 @@ bool CPlanetSurface::RecallAgent(int32_t x, int32_t y, int32_t civ, int32_t targ
     if (classCivilization* targetCiv = CivilizationIn(targetSlot)) {
         targetCiv->RemoveHostileAgent(civ, x, y, m_planet->GetId());
     }
-    m_planet->SetAgentCount(civ, std::max(m_planet->GetAgentCount(civ) - 1, 0));
-    m_planet->SetRefreshFlag(1);
-    if (improvement != nullptr) {
-        if (classColony* colony = m_planet->GetColony()) {
-            colony->AddImprovementBonuses(improvement, tile->bonusMultiplier, tile->bonusCode);
-        }
-    }
-    if (IsSelected(m_planet)) {
-        InterfaceHooks().RefreshVisiblePlanetScreens();
-    }
+    AgentLeft(*tile, civ);
     return true;
 }
 
@@ -116,7 +106,6 @@ bool CPlanetSurface::ExpelAgent(int32_t x, int32_t y) {
     }
     tile->agentPresent = 0;
     tile->agentOwner = -1;
-    IPlanetImprovement* improvement = tile->improvement.Get();
     m_planet->RemoveAgent();
     // Expelling costs the planet's owner an agent of its own; the expelled agent is lost to its owner.
     if (classCivilization* defender = CivilizationIn(m_planet->GetOwner())) {
@@ -126,17 +115,21 @@ bool CPlanetSurface::ExpelAgent(int32_t x, int32_t y) {
     if (owner != nullptr) {
         owner->RemovePlacedAgent(agentOwner, x, y, m_planet->GetId());
     }
+    AgentLeft(*tile, agentOwner);
+    return true;
+}
+
+void CPlanetSurface::AgentLeft(const PlanetTile& tile, int32_t agentOwner) {
     m_planet->SetAgentCount(agentOwner, std::max(m_planet->GetAgentCount(agentOwner) - 1, 0));
     m_planet->SetRefreshFlag(1);
-    if (improvement != nullptr) {
+    if (IPlanetImprovement* improvement = tile.improvement.Get()) {
         if (classColony* colony = m_planet->GetColony()) {
-            colony->AddImprovementBonuses(improvement, tile->bonusMultiplier, tile->bonusCode);
+            colony->AddImprovementBonuses(improvement, tile.bonusMultiplier, tile.bonusCode);
         }
     }
     if (IsSelected(m_planet)) {
         InterfaceHooks().RefreshVisiblePlanetScreens();
     }
-    return true;
 }
 
 SurfacePos CPlanetSurface::FindAgentImprovement() const {
