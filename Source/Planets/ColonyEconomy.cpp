@@ -63,6 +63,18 @@ float IntelligenceFactor(const classCivilization* civ) {
     return factor;
 }
 
+// A focus on this spending adds half the other spending's share and a fifth of the research share;
+// a focus on the other halves it; a focus on research takes a quarter off.
+float FocusedSpending(float base, int32_t own, int32_t otherShare, int32_t researchShare, int32_t focus) {
+    if (focus == own) {
+        return base + static_cast<float>(otherShare / 2) + static_cast<float>(researchShare / 5);
+    }
+    if (focus == kFocusMilitary || focus == kFocusSocial) {
+        return base / 2.0f;
+    }
+    return focus == kFocusResearch ? base * 0.75f : base;
+}
+
 float TaxExponent(int32_t rate) {
     if (rate < 30) {
         return 1.01f;
@@ -377,19 +389,7 @@ int32_t classColony::CalcSocialSpending(int32_t full) {
         return 0;
     }
     float base = static_cast<float>(industry) * (full ? 1.0f : static_cast<float>(civ->socialShare) / 100.0f);
-    switch (focus) {
-    case kFocusMilitary:
-        base /= 2.0f;
-        break;
-    case kFocusSocial:
-        base += static_cast<float>(GetMilitaryShare() / 2) + static_cast<float>(GetResearchShareAmount() / 5);
-        break;
-    case kFocusResearch:
-        base *= 0.75f;
-        break;
-    default:
-        break;
-    }
+    base = FocusedSpending(base, kFocusSocial, GetMilitaryShare(), GetResearchShareAmount(), focus);
     if (GetConstructionName().empty() && full == 0) {
         socialCarry = civ->treasury < kBankruptTreasury ? 0 : static_cast<int32_t>(base);
         socialSpending = 0;
@@ -408,19 +408,7 @@ int32_t classColony::CalcMilitarySpending(int32_t full) {
     }
     const float share = full ? 1.0f : static_cast<float>(civ->militaryShare) / 100.0f;
     float base = static_cast<float>(industry) * share;
-    switch (focus) {
-    case kFocusMilitary:
-        base += static_cast<float>(GetSocialShare() / 2) + static_cast<float>(GetResearchShareAmount() / 5);
-        break;
-    case kFocusSocial:
-        base /= 2.0f;
-        break;
-    case kFocusResearch:
-        base *= 0.75f;
-        break;
-    default:
-        break;
-    }
+    base = FocusedSpending(base, kFocusMilitary, GetSocialShare(), GetResearchShareAmount(), focus);
     if (IPlanetImprovement* slaves = civ->FindOwnImprovementNamed("ArtificialSlaveCenter")) {
         const float zero = 0.0f;
         base *= 1.0f + slaves->GetFloat("F_AbilityFactor", &zero);
