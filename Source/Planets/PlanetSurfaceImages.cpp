@@ -85,7 +85,9 @@ std::string CPlanetSurface::GetDistrictBonusImage(int32_t x, int32_t y) const {
         return {};
     }
     // A code without a name yields the folder alone.
-    return kBonusFolder + PlanetRules().districtBonusImages[code];
+    const auto& names = PlanetRules().districtBonusImages;
+    const auto found = names.find(code);
+    return kBonusFolder + (found != names.end() ? found->second : std::string());
 }
 
 std::string CPlanetSurface::GetColorSchemeName() const {
