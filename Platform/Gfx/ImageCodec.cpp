@@ -67,6 +67,46 @@ Result StbInfo(const uint8_t* p, size_t size, ImageFileFormat kind, ImageInfo* o
     return kOk;
 }
 
+// The most pixels one byte of a whole file of the kind can stand for: 1-bit PNG rows deflated at
+// the best ratio deflate reaches (1032 to 1), one bit per 8 x 8 block in a JPEG's first scan, a run
+// of 128 one-byte pixels in a two-byte TGA packet, 1-bit BMP rows. A header that claims more
+// pixels than its file could hold belongs to a cut or forged file, which the decoder would fill
+// with zeros after allocating for the whole claimed size.
+uint64_t MaxPixelsPerByte(ImageFileFormat kind) {
+    switch (kind) {
+    case ImageFileFormat::Png:
+        return 8 * 1032;
+    case ImageFileFormat::Jpg:
+        return 8 * 64;
+    case ImageFileFormat::Tga:
+        return 64;
+    default:
+        return 8;
+    }
+}
+
+// Whether every chunk of a PNG file lies within it, up to its end chunk. The decoder sizes its
+// buffer for the compressed data by the lengths the chunks claim before it reads them.
+bool PngChunksFit(const uint8_t* p, size_t size) {
+    size_t at = 8;
+    while (size - at >= 12) {
+        uint64_t length =
+            (uint64_t{p[at]} << 24) | (uint64_t{p[at + 1]} << 16) | (uint64_t{p[at + 2]} << 8) | p[at + 3];
+        if (length > size - at - 12) {
+            return false;
+        }
+        if (std::memcmp(p + at + 4, "IEND", 4) == 0) {
+            return true;
+        }
+        at += 12 + static_cast<size_t>(length);
+    }
+    // No end chunk: the decoder stops where the data does.
+    return true;
+}
+
+// Images this small are never refused for their file's size.
+constexpr uint64_t kAlwaysAllowedPixels = 64 * 64;
+
 void AppendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);
     auto* bytes = static_cast<const uint8_t*>(data);
@@ -105,6 +145,13 @@ Result DecodeImage(const void* data, size_t size, DecodedImage* out) {
     r = StbInfo(p, size, kind, &info);
     if (Failed(r)) {
         return r;
+    }
+    if (kind == ImageFileFormat::Png && !PngChunksFit(p, size)) {
+        return Refuse("PNG chunk cut short");
+    }
+    uint64_t pixels = uint64_t{info.width} * info.height;
+    if (pixels > kAlwaysAllowedPixels && pixels / MaxPixelsPerByte(kind) > size) {
+        return Refuse("image data cut short: the file is too small for the size its header gives");
     }
     int w = 0, h = 0, comp = 0;
     stbi_uc* rgba = stbi_load_from_memory(p, static_cast<int>(size), &w, &h, &comp, 4);

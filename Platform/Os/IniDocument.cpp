@@ -4,10 +4,24 @@
 #include "Platform/Os/FileIo.h"
 #include "Platform/Os/Paths.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 namespace os {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The name with ASCII capitals made small, the key under which EqualNoCase names meet.
+std::string FoldCase(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return folded;
+}
 
 std::string_view Trim(std::string_view text) {
     size_t begin = 0;
@@ -118,19 +132,34 @@ const std::string* IniDocument::FindValue(std::string_view section, std::string_
 
 std::vector<std::string> IniDocument::SectionNames() const {
     std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
     for (const Line& line : m_lines) {
-        if (line.kind != LineKind::Section) {
-            continue;
-        }
-        bool seen = false;
-        for (const std::string& name : names) {
-            seen = seen || EqualNoCase(name, line.name);
-        }
-        if (!seen) {
+        if (line.kind == LineKind::Section && seen.insert(FoldCase(line.name)).second) {
             names.push_back(line.name);
         }
     }
     return names;
+}
+
+std::vector<IniSection> IniDocument::Sections() const {
+    std::vector<IniSection> sections;
+    // Sections by their folded name, so that every header of one name adds to one entry.
+    std::unordered_map<std::string, size_t> indexOf;
+    IniSection* current = nullptr;
+    for (const Line& line : m_lines) {
+        if (line.kind == LineKind::Section) {
+            auto [found, added] = indexOf.emplace(FoldCase(line.name), sections.size());
+            if (added) {
+                sections.push_back(IniSection{line.name, {}});
+            }
+            current = &sections[found->second];
+        } else if (current != nullptr && line.kind == LineKind::Entry) {
+            current->entries.push_back(line.name + "=" + line.value);
+        } else if (current != nullptr && line.kind == LineKind::Loose) {
+            current->entries.push_back(line.name);
+        }
+    }
+    return sections;
 }
 
 std::vector<std::string> IniDocument::SectionEntries(std::string_view section) const {

@@ -9,6 +9,12 @@
 
 namespace os {
 
+// A section's name (as first written) and its lines, as IniDocument::SectionEntries gives them.
+struct IniSection {
+    std::string name;
+    std::vector<std::string> entries;
+};
+
 class IniDocument {
 public:
     // Replaces the document by the parsed text. Never fails: a line that is not a section
@@ -29,6 +35,8 @@ public:
     // The lines of a section (all headers of that name, in file order) as "key=value", or the
     // bare text of a line without "=". Blank and comment lines are left out.
     std::vector<std::string> SectionEntries(std::string_view section) const;
+    // Every section with its entries, in the order of SectionNames, from one pass over the lines.
+    std::vector<IniSection> Sections() const;
 
     // Replaces the value of an existing key, or adds the key at the end of the section's
     // entries, or adds the section at the end of the document.

@@ -4,6 +4,7 @@
 #include "Platform/Os/IniDocument.h"
 #include "Platform/Os/Paths.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace os {
@@ -14,6 +15,14 @@ namespace {
 std::mutex& ProfileMutex() {
     static std::mutex mutex;
     return mutex;
+}
+
+std::atomic<uint64_t> g_fileReads{0};
+
+// Every read of a profile file goes through here.
+bool LoadProfile(std::string_view path, IniDocument& document) {
+    g_fileReads.fetch_add(1, std::memory_order_relaxed);
+    return document.Load(path);
 }
 
 bool HasLineBreak(std::string_view text) {
@@ -29,7 +38,7 @@ bool IsWritableName(std::string_view section, std::string_view key) {
 
 // Loads the file for an edit: a missing file is an empty document, an unreadable one refuses.
 bool LoadForEdit(std::string_view path, IniDocument& document) {
-    if (document.Load(path)) {
+    if (LoadProfile(path, document)) {
         return true;
     }
     return !FileExists(path) && !FolderExists(path);
@@ -64,7 +73,7 @@ std::string ProfileGetString(std::string_view path, std::string_view section, st
     IniDocument document;
     {
         std::lock_guard<std::mutex> lock(ProfileMutex());
-        document.Load(path);
+        LoadProfile(path, document);
     }
     const std::string* value = document.FindValue(section, key);
     if (value == nullptr) {
@@ -80,15 +89,22 @@ std::string ProfileGetString(std::string_view path, std::string_view section, st
 std::vector<std::string> ProfileSectionNames(std::string_view path) {
     IniDocument document;
     std::lock_guard<std::mutex> lock(ProfileMutex());
-    document.Load(path);
+    LoadProfile(path, document);
     return document.SectionNames();
 }
 
 std::vector<std::string> ProfileSectionEntries(std::string_view path, std::string_view section) {
     IniDocument document;
     std::lock_guard<std::mutex> lock(ProfileMutex());
-    document.Load(path);
+    LoadProfile(path, document);
     return document.SectionEntries(section);
+}
+
+std::vector<IniSection> ProfileSections(std::string_view path) {
+    IniDocument document;
+    std::lock_guard<std::mutex> lock(ProfileMutex());
+    LoadProfile(path, document);
+    return document.Sections();
 }
 
 bool ProfileWriteString(std::string_view path, std::string_view section, std::string_view key, std::string_view value) {
@@ -107,13 +123,19 @@ bool ProfileWriteString(std::string_view path, std::string_view section, std::st
 bool ProfileDeleteKey(std::string_view path, std::string_view section, std::string_view key) {
     std::lock_guard<std::mutex> lock(ProfileMutex());
     IniDocument document;
-    return document.Load(path) && document.RemoveKey(section, key) && document.Save(path);
+    return LoadProfile(path, document) && document.RemoveKey(section, key) && document.Save(path);
 }
 
 bool ProfileDeleteSection(std::string_view path, std::string_view section) {
     std::lock_guard<std::mutex> lock(ProfileMutex());
     IniDocument document;
-    return document.Load(path) && document.RemoveSection(section) && document.Save(path);
+    return LoadProfile(path, document) && document.RemoveSection(section) && document.Save(path);
 }
+
+namespace testing {
+uint64_t ProfileFileReads() {
+    return g_fileReads.load(std::memory_order_relaxed);
+}
+} // namespace testing
 
 } // namespace os

@@ -3,6 +3,8 @@
 // without regard to case and listed in file order. Calls from several threads are serialised.
 #pragma once
 
+#include "Platform/Os/IniDocument.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +23,8 @@ std::string ProfileGetString(std::string_view path, std::string_view section, st
 std::vector<std::string> ProfileSectionNames(std::string_view path);
 // The lines of a section: "key=value" for settings, the bare text of a line without "=".
 std::vector<std::string> ProfileSectionEntries(std::string_view path, std::string_view section);
+// Every section of the file with its lines, as the two calls above give them, from one reading.
+std::vector<IniSection> ProfileSections(std::string_view path);
 
 // Stores a value, creating the file, the section or the key as needed. Refused (false) when a
 // name or the value holds a line break, or the name could not be read back as written (a key
@@ -30,5 +34,10 @@ bool ProfileWriteString(std::string_view path, std::string_view section, std::st
 // Both answer true only when something was removed and the file was written.
 bool ProfileDeleteKey(std::string_view path, std::string_view section, std::string_view key);
 bool ProfileDeleteSection(std::string_view path, std::string_view section);
+
+namespace testing {
+// How many times the profile calls have read a file, since the program started.
+uint64_t ProfileFileReads();
+} // namespace testing
 
 } // namespace os

@@ -8,6 +8,7 @@
 class IGameFolders;
 class IInterfaceHooks;
 class IMapViewHooks;
+class IOnlineHooks;
 class IPopupHooks;
 class IRuleLookups;
 class IRulesModelLink;
@@ -19,6 +20,7 @@ struct ModelServices {
     IPopupHooks* popups = nullptr;
     IRuleLookups* ruleLookups = nullptr;
     IRulesModelLink* rulesLink = nullptr;
+    IOnlineHooks* online = nullptr;
 };
 
 // The record in force; the caller keeps ownership of what it points at.

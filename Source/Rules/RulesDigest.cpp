@@ -13,11 +13,12 @@
 #include <algorithm>
 #include <cstring>
 
-// The digests of the online rule set and tournament files the program ships. The rule-set value
-// is the digest of the English rule files of the game's data folder; no tournament files ship,
-// so the tournament digest is that of no data at all.
+// The digests of the online rule set and tournament files the program ships: the English rule
+// files of the game's data folder, and the maps, scenarios and campaigns of its "Tournaments"
+// folder. They are the program's own values, never read from a setting; a content test recomputes
+// both from the shipped data and names the new value when the data change.
 const char* const kShippedRulesDigest = "S++b0SPKhcyOzNowVJ9p/HPsTZnhUldnnFXORmZCR1E=";
-const char* const kShippedTournamentDigest = "";
+const char* const kShippedTournamentDigest = "5beQ9P9BcLtBdDrUaVfeS4tnslCgFhVCRlGZOqfWqZE=";
 
 namespace {
 std::string Trim(const std::string& text) {
@@ -219,11 +220,11 @@ bool ChecksumVerdict(classGalaxy* galaxy, int32_t mode) {
 }
 
 std::string ExpectedRulesDigest() {
-    return GameFolders().Preferences().GetString("Larkmoor", "RulesDigest", kShippedRulesDigest);
+    return kShippedRulesDigest;
 }
 
 std::string ExpectedTournamentDigest() {
-    return GameFolders().Preferences().GetString("Larkmoor", "TournamentDigest", kShippedTournamentDigest);
+    return kShippedTournamentDigest;
 }
 
 bool DigestMatches(const std::string& digestText, const std::string& expected) {

@@ -59,9 +59,9 @@ bool CheckTournamentData(classGalaxy* galaxy, bool raisePrompt);
 // invalid-data flags, logs "Cheater: Invalid larkmoor data." and shows the cheater message.
 bool ChecksumVerdict(classGalaxy* galaxy, int32_t mode);
 
-// The digest texts the shipped online data give (without their line feeds). The preferences may
-// name others (section "Larkmoor", keys "RulesDigest" and "TournamentDigest") for a data release
-// that differs from the program's.
+// The digest texts the shipped online data give (without their line feeds): what the online rule
+// set and the tournament files must digest to. Fixed in the program, so a player's own settings
+// cannot pass changed data off as the shipped data.
 extern const char* const kShippedRulesDigest;
 extern const char* const kShippedTournamentDigest;
 std::string ExpectedRulesDigest();

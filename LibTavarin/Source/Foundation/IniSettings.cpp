@@ -103,19 +103,22 @@ void IniSettings::ReadAllSections() {
     if (os::FileSize(m_path) < 0) {
         return;
     }
-    m_sectionNames = os::ProfileSectionNames(m_path);
+    // One reading of the file gives every section with its lines.
+    std::vector<os::IniSection> sections = os::ProfileSections(m_path);
+    m_sectionNames.clear();
     m_sectionKeys.clear();
-    for (const std::string& section : m_sectionNames) {
+    for (const os::IniSection& section : sections) {
+        m_sectionNames.push_back(section.name);
         uint32_t count = 0;
-        for (const std::string& entry : os::ProfileSectionEntries(m_path, section)) {
+        for (const std::string& entry : section.entries) {
             size_t equals = entry.find('=');
             if (equals == std::string::npos || equals == 0) {
                 continue;
             }
-            m_sectionKeys.emplace(section, entry.substr(0, equals));
+            m_sectionKeys.emplace(section.name, entry.substr(0, equals));
             ++count;
         }
-        m_keyCounts.insert_or_assign(section, count);
+        m_keyCounts.insert_or_assign(section.name, count);
     }
 }
 

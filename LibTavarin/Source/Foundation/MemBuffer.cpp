@@ -41,8 +41,10 @@ ERRORSTATUS MemBuffer::Grow(uint32_t extra) {
         return kStatusFailed;
     }
     if (m_data != nullptr) {
-        uint32_t keep = m_position < m_size ? m_position : m_size;
-        std::memcpy(block, m_data, keep);
+        // An owned block keeps what was written; borrowed bytes are kept whole, since the bytes
+        // past the position are data still to be read.
+        uint32_t keep = (m_flags & kBorrowed) ? m_size : (m_position < m_size ? m_position : m_size);
+        std::memcpy(block, m_data, keep < wanted ? keep : static_cast<uint32_t>(wanted));
         ReleaseData();
     }
     m_data = block;
@@ -57,6 +59,10 @@ bool MemBuffer::Reserve(uint32_t n) {
         return true;
     }
     if (needed > std::numeric_limits<uint32_t>::max()) {
+        // No block of 4 GiB or more can be addressed: the same answer as a failed allocation, so
+        // that a writer checking the status sees it.
+        m_status = kStatusOutOfMemory;
+        _AssertMsg(kSourceFile, __LINE__);
         return false;
     }
     // Borrowed bytes are never written: a write after Attach moves them into a block of our own.
@@ -338,8 +344,10 @@ uint32_t MemBufferChunk::End() {
     m_end = m_buffer->GetPosition();
     // Without a length field the chunk's content starts at its start.
     uint32_t header = m_lengthField ? 4 : 0;
-    uint32_t length = m_end - m_start - header;
-    if (m_lengthField) {
+    uint32_t length = uint64_t{m_end} >= uint64_t{m_start} + header ? m_end - m_start - header : 0;
+    // A chunk being read already holds its length: writing it again would turn borrowed bytes
+    // into a copy of the bytes read so far.
+    if (m_lengthField && m_mode != Reading) {
         m_buffer->SetPosition(m_start);
         m_buffer->WriteValue(length);
         m_buffer->SetPosition(m_end);
@@ -352,12 +360,14 @@ uint32_t MemBufferChunk::Checksum() {
         return 0;
     }
     m_end = m_buffer->GetPosition();
-    if (m_end <= m_start) {
+    // After a read overran the buffer its position lies past the bytes: the sum stops at them.
+    uint32_t last = m_end < m_buffer->GetSize() ? m_end : m_buffer->GetSize();
+    if (last <= m_start) {
         return 0;
     }
     const uint8_t* data = m_buffer->GetDataPointer();
     uint32_t sum = 0;
-    for (uint32_t i = m_start; i < m_end; ++i) {
+    for (uint32_t i = m_start; i < last; ++i) {
         sum += 255u - data[i];
     }
     return (sum % 256u) + (sum / 256u);

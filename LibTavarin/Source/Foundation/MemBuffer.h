@@ -109,9 +109,10 @@ public:
         static_assert(std::is_trivially_copyable_v<T>);
         return Write(&value, sizeof(T));
     }
-    // Patches the length in and answers the content length.
+    // Answers the content length; a chunk being written also patches it into its length field.
     uint32_t End();
-    // The buffer checksum over the chunk's bytes so far (length field included).
+    // The buffer checksum over the chunk's bytes so far (length field included), never past the
+    // buffer's bytes.
     uint32_t Checksum();
     MemBuffer* GetBuffer() const { return m_buffer; }
 

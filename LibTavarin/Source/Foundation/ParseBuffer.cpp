@@ -52,6 +52,85 @@ int32_t Apply(char op, int32_t left, int32_t right) {
     }
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(result)));
 }
+
+// Each occurrence of the token in the text replaced once, left to right; the scan goes on after
+// the inserted value, so a value that holds its token is not replaced again.
+std::string ReplaceEachOnce(const std::string& text, const std::string& token, const std::string& value) {
+    std::string out;
+    size_t scan = 0;
+    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, scan)) {
+        out.append(text, scan, at - scan);
+        out += value;
+        scan = at + token.size();
+    }
+    out.append(text, scan, std::string::npos);
+    return out;
+}
+
+// The text after replacing the first occurrence of the token again and again until none is left
+// (or the count runs out), without searching from the start each time. Characters move one by
+// one from the input into the output while a matcher tracks how much of the token the output
+// ends with; when the whole token has arrived, it is the first occurrence of the whole text, since
+// any earlier one would have completed earlier. The token leaves the output, and the value goes
+// back in front of the remaining input, where it is matched in turn (together with the output's
+// end, an occurrence may span it).
+std::string ReplaceUntilGone(const std::string& text, const std::string& token, const std::string& value,
+                             uint32_t maxReplacements, bool& runaway) {
+    const size_t n = token.size();
+    // failure[i]: the longest proper prefix of the token's first i + 1 characters that is also
+    // their suffix.
+    std::vector<size_t> failure(n, 0);
+    for (size_t i = 1, k = 0; i < n; ++i) {
+        while (k > 0 && token[i] != token[k]) {
+            k = failure[k - 1];
+        }
+        if (token[i] == token[k]) {
+            ++k;
+        }
+        failure[i] = k;
+    }
+    std::string out;
+    out.reserve(text.size());
+    // matched[i]: how much of the token the output's first i + 1 characters end with.
+    std::vector<size_t> matched;
+    matched.reserve(text.size());
+    // Values put back in front of the input, last character first.
+    std::string pending;
+    size_t next = 0;
+    uint32_t count = 0;
+    runaway = false;
+    while (!pending.empty() || next < text.size()) {
+        char c;
+        if (!pending.empty()) {
+            c = pending.back();
+            pending.pop_back();
+        } else {
+            c = text[next++];
+        }
+        size_t k = matched.empty() ? 0 : matched.back();
+        while (k > 0 && c != token[k]) {
+            k = failure[k - 1];
+        }
+        if (c == token[k]) {
+            ++k;
+        }
+        out.push_back(c);
+        matched.push_back(k);
+        if (k < n) {
+            continue;
+        }
+        if (++count > maxReplacements) {
+            runaway = true;
+            break;
+        }
+        out.resize(out.size() - n);
+        matched.resize(matched.size() - n);
+        pending.append(value.rbegin(), value.rend());
+    }
+    out.append(pending.rbegin(), pending.rend());
+    out.append(text, next, std::string::npos);
+    return out;
+}
 } // namespace
 
 ParseBuffer::ParseBuffer() {
@@ -434,18 +513,13 @@ void ParseBuffer::ReplaceTokens(const std::map<std::string, std::string>& values
             // Searching from the start again would find the value's own token for ever: each
             // occurrence in the text is replaced once instead.
             DebugError("ReplaceTokens: the value of token %s contains the token; replaced once", token.c_str());
-            for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + value.size())) {
-                text.replace(at, token.size(), value);
-            }
+            text = ReplaceEachOnce(text, token, value);
             return;
         }
-        uint32_t count = 0;
-        for (size_t at = text.find(token); at != std::string::npos; at = text.find(token)) {
-            if (++count > kMaxReplacements) {
-                DebugError("ReplaceTokens: token %s keeps reappearing; stopped", token.c_str());
-                break;
-            }
-            text.replace(at, token.size(), value);
+        bool runaway = false;
+        text = ReplaceUntilGone(text, token, value, kMaxReplacements, runaway);
+        if (runaway) {
+            DebugError("ReplaceTokens: token %s keeps reappearing; stopped", token.c_str());
         }
     };
     if (tokens != nullptr) {

@@ -55,56 +55,69 @@ void TextTemplate::ForgetContext(int32_t context) {
 bool TextTemplate::Expand(std::string& text, int32_t context) {
     m_tokensFilled = 0;
     m_cutOffLogged = false;
+    m_tooLong = false;
     return ExpandAt(text, context, 0);
 }
 
+// The expanded text is built in a new string: each element is replaced once and the scan goes on
+// after what replaced it, so nothing inserted is moved again.
 bool TextTemplate::ExpandAt(std::string& text, int32_t context, int32_t depth) {
     const char openers[] = {m_delimiters[TokenOpen], m_delimiters[BindingOpen], '\0'};
+    std::string out;
     size_t scan = 0;
+    // A stop leaves the element at `at` and everything after it as written.
+    auto stop = [&](size_t at) {
+        out.append(text, at, std::string::npos);
+        text.swap(out);
+        return false;
+    };
     for (;;) {
         size_t at = text.find_first_of(openers, scan);
         if (at == std::string::npos) {
+            out.append(text, scan, std::string::npos);
+            text.swap(out);
             return true;
         }
+        out.append(text, scan, at - scan);
         if (text[at] == m_delimiters[TokenOpen]) {
-            if (!ExpandToken(text, at, at, context, depth, nullptr, scan)) {
-                return false;
+            if (!ExpandToken(text, at, context, depth, nullptr, out, scan)) {
+                return stop(at);
             }
             continue;
         }
         if (context == 0) {
-            return false;
+            return stop(at);
         }
         size_t close = text.find(m_delimiters[BindingClose], at + 1);
         if (close == std::string::npos) {
-            return false;
+            return stop(at);
         }
         std::string name = text.substr(at + 1, close - at - 1);
         if (close + 1 < text.size() && text[close + 1] == m_delimiters[BindingAssign]) {
             size_t tokenStart = close + 2;
             if (tokenStart < text.size() && text[tokenStart] == m_delimiters[TokenOpen]) {
-                if (!ExpandToken(text, at, tokenStart, context, depth, &name, scan)) {
-                    return false;
+                if (!ExpandToken(text, tokenStart, context, depth, &name, out, scan)) {
+                    return stop(at);
                 }
             } else {
                 // A definition without a token stays as written.
+                out.append(text, at, tokenStart - at);
                 scan = tokenStart;
             }
             continue;
         }
         auto& bindings = m_contexts[context].bindings;
         auto bound = bindings.find(name);
-        if (bound == bindings.end()) {
-            return false;
+        if (bound == bindings.end() || !MayInsert(out.size(), bound->second.size())) {
+            return stop(at);
         }
-        std::string value = bound->second;
-        text.replace(at, close - at + 1, value);
-        scan = at + value.size();
+        out += bound->second;
+        scan = close + 1;
     }
 }
 
-bool TextTemplate::ExpandToken(std::string& text, size_t elementStart, size_t tokenStart, int32_t context,
-                               int32_t depth, const std::string* binding, size_t& scan) {
+bool TextTemplate::ExpandToken(const std::string& text, size_t tokenStart, int32_t context, int32_t depth,
+                               const std::string* binding, std::string& out, size_t& scan) {
     size_t nameStart = tokenStart + 1;
     if (nameStart >= text.size()) {
         return false;
@@ -131,10 +144,16 @@ bool TextTemplate::ExpandToken(std::string& text, size_t elementStart, size_t to
     ++m_tokensFilled;
     if (depth + 1 < kMaxDepth && m_tokensFilled < kMaxTokensPerExpansion) {
         ExpandAt(chosen, context, depth + 1);
+        if (m_tooLong) {
+            return false;
+        }
     } else if (!m_cutOffLogged) {
         m_cutOffLogged = true;
         DebugError("Text template: token %s leads too deep into other tokens; its text is left as written",
                    name.c_str());
+    }
+    if (!MayInsert(out.size(), chosen.size())) {
+        return false;
     }
     if (capitalise) {
         CapitaliseWords(chosen);
@@ -142,9 +161,21 @@ bool TextTemplate::ExpandToken(std::string& text, size_t elementStart, size_t to
     if (binding != nullptr) {
         m_contexts[context].bindings[*binding] = chosen;
     }
-    text.replace(elementStart, close - elementStart + 1, chosen);
-    scan = elementStart + chosen.size();
+    out += chosen;
+    scan = close + 1;
     return true;
+}
+
+bool TextTemplate::MayInsert(size_t length, size_t insertion) {
+    if (!m_tooLong && length <= kMaxExpandedLength && insertion <= kMaxExpandedLength - length) {
+        return true;
+    }
+    if (!m_tooLong) {
+        m_tooLong = true;
+        DebugError("Text template: the expansion grows past %u characters; the rest is left as written",
+                   static_cast<unsigned>(kMaxExpandedLength));
+    }
+    return false;
 }
 
 size_t TextTemplate::Choose(const std::string& token, size_t count, int32_t context) {

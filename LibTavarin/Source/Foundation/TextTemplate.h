@@ -3,11 +3,13 @@
 // "%^NAME%" capitalises each word of the chosen text. Within a context (NewContext), choices do not
 // repeat until every text of the token has been used, "[hero]=%NAME%" binds the chosen text to the
 // name hero, and a later "[hero]" repeats it. Chosen texts are expanded in turn, so texts may hold
-// tokens; a chain of tokens that leads back to itself is cut off after a fixed depth.
+// tokens; a chain of tokens that leads back to itself is cut off after a fixed depth, and an
+// expansion that would grow past a fixed length stops there.
 #pragma once
 
 #include "Foundation/CoreRandom.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -28,6 +30,9 @@ public:
     // How deep chosen texts may nest tokens, and how many tokens one expansion may fill in all.
     static constexpr int32_t kMaxDepth = 10;
     static constexpr int32_t kMaxTokensPerExpansion = 4096;
+    // How long an expanded text (and the expanded text of each token within it) may grow. Game
+    // texts are far shorter; a template that multiplies itself stops here instead.
+    static constexpr size_t kMaxExpandedLength = 1u << 16;
 
     TextTemplate();
     virtual ~TextTemplate() = default;
@@ -43,8 +48,9 @@ public:
     // Drops the context's bindings and used choices.
     virtual void ForgetContext(int32_t context);
     // Expands the text in place; true when the whole text was scanned. On a malformed element (a
-    // lone "%", a binding outside a context, an unbound reference) it stops there and answers false,
-    // with everything before the element expanded.
+    // lone "%", a binding outside a context, an unbound reference) or when the expansion would grow
+    // past kMaxExpandedLength (logged) it stops there and answers false, with everything before the
+    // element expanded.
     virtual bool Expand(std::string& text, int32_t context);
 
 private:
@@ -54,10 +60,13 @@ private:
     };
 
     bool ExpandAt(std::string& text, int32_t context, int32_t depth);
-    // Expands the token whose open character is at tokenStart; the element replaced starts at
-    // elementStart. On success scan is where the expansion goes on.
-    bool ExpandToken(std::string& text, size_t elementStart, size_t tokenStart, int32_t context, int32_t depth,
-                     const std::string* binding, size_t& scan);
+    // Expands the token whose open character is at tokenStart and appends its text to out. On
+    // success scan is where the expansion of text goes on.
+    bool ExpandToken(const std::string& text, size_t tokenStart, int32_t context, int32_t depth,
+                     const std::string* binding, std::string& out, size_t& scan);
+    // Whether insertion more characters fit after length; false (logged once, and for the rest of
+    // the expansion) past kMaxExpandedLength.
+    bool MayInsert(size_t length, size_t insertion);
     size_t Choose(const std::string& token, size_t count, int32_t context);
 
     int32_t m_nextContext = 1;
@@ -68,4 +77,6 @@ private:
     // Tokens filled by the expansion under way, and whether its cut-off has been logged.
     int32_t m_tokensFilled = 0;
     bool m_cutOffLogged = false;
+    // Whether the expansion under way went past kMaxExpandedLength.
+    bool m_tooLong = false;
 };

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr uint64_t kMaxDeflateRatio = 1032;
+
 // Lower case and forward slashes: archives store '/', the game's code writes either.
 std::string FoldName(std::string_view name) {
     std::string folded(name);
@@ -81,6 +83,8 @@ bool CZipPackage::Open() {
         }
         return false;
     }
+    int64_t archiveSize = os::FileSize(resolved);
+    m_archiveSize = archiveSize > 0 ? static_cast<uint64_t>(archiveSize) : 0;
     IndexEntries();
     return true;
 }
@@ -121,6 +125,15 @@ std::unique_ptr<uint8_t[]> CZipPackage::ReadEntry(const EntryPosition& position,
     // Sizes are 32-bit signed where they are handed out: an empty file or one of 2 GB and more
     // is never served.
     if (raw.uncompressed_size == 0 || raw.uncompressed_size > uint64_t(std::numeric_limits<int32_t>::max())) {
+        return nullptr;
+    }
+    // The size is allocated before a byte is read, so it must be one the archive can hold: stored
+    // data is as long as the file, and deflate packs at most 1032 bytes into one.
+    uint64_t most = raw.compression_method == 0 ? raw.compressed_size : raw.compressed_size * kMaxDeflateRatio + 1024;
+    if (raw.compressed_size > m_archiveSize || raw.uncompressed_size > most) {
+        DebugError("Zip package %s: %s claims %llu bytes from %llu compressed bytes; the archive is damaged.",
+                   m_path.c_str(), name, static_cast<unsigned long long>(raw.uncompressed_size),
+                   static_cast<unsigned long long>(raw.compressed_size));
         return nullptr;
     }
     if (unzOpenCurrentFile(m_archive) != UNZ_OK) {

@@ -98,6 +98,8 @@ private:
 
     std::string m_path;
     void* m_archive = nullptr;
+    // The archive's size in bytes when it was opened: no entry's data can be longer.
+    uint64_t m_archiveSize = 0;
     std::map<std::string, CacheEntry> m_cache;
     // Every name in the archive folded to lower case with '/' separators, to its first entry, so
     // that a name is located without walking the directory each time.

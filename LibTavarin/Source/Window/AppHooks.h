@@ -54,6 +54,37 @@ public:
     virtual uint32_t GetMultisampleQuality() = 0;
 };
 
+// The library's own hooks: answers from the display-mode record, and nothing the program owns (no
+// window, device, packages or fonts). A tool derives from it to answer only what it has.
+class LibraryAppHooks : public ITavarinAppHooks {
+public:
+    LibraryAppHooks();
+
+    std::string GetAppName() override;
+    std::string GetStartDirectory() override;
+    SDL_Window* GetMainWindow() override;
+    int32_t IsFullscreen() override;
+    int32_t IsAppActive() override;
+    int32_t IsDebugMode() override;
+    ScreenSize GetScreenSize() override;
+    gfx::Format GetBackBufferFormat() override;
+    uint16_t GetScreenWidth() override;
+    uint16_t GetScreenHeight() override;
+    uint32_t GetSampleRate() override;
+    IZipPackageManager* GetPackageFileSystem() override;
+    int32_t ChangeDisplayMode(uint8_t fullScreen, int32_t width, int32_t height) override;
+    void GetMousePosition(int16_t* x, int16_t* y) override;
+    int16_t GetWheelDelta() override;
+    uint16_t GetMouseKeyState() override;
+    gfx::Device* GetDevice() override;
+    FontManager* GetFontManager() override;
+    uint32_t GetMultisampleType() override;
+    uint32_t GetMultisampleQuality() override;
+
+private:
+    std::string m_start;
+};
+
 // The installed hooks, else the library's own; never null.
 ITavarinAppHooks* GetAppHooks();
 // Installs the program's hooks (the caller keeps them alive); null goes back to the library's own.

@@ -4,10 +4,12 @@
 #include "Platform/Gfx/ImageCodec.h"
 #include "Platform/Gfx/ImageResample.h"
 #include "Platform/Gfx/PixelFormat.h"
+#include "Platform/Os/DebugOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace gfx {
 namespace {
@@ -167,6 +169,65 @@ TEST(ImageCodec, DamagedOrUnsupportedFilesAreRefused) {
         DecodedImage out;
         EXPECT_EQ(DecodeImage(c.bytes.data(), c.bytes.size(), &out), kInvalidData) << c.name;
     }
+}
+
+TEST(ImageCodec, ImagesLargerThanTheirFileCanHoldAreRefused) {
+    // Headers that claim millions of pixels over a few bytes of data: decoding them would fill
+    // the missing data with zeros and allocate for the whole claimed size.
+    std::vector<uint8_t> tga = {0, 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x10, 0x00, 0x10, 8, 0x20};
+    tga.insert(tga.end(), {0xFF, 0x7F, 0x00, 0x00});
+    ArgbImage small{8, 8, std::vector<uint32_t>(64, 0xFF336699u)};
+    std::vector<uint8_t> bmp, jpg;
+    ASSERT_EQ(EncodeImage(ImageFileFormat::Bmp, small, false, &bmp), kOk);
+    ASSERT_EQ(EncodeImage(ImageFileFormat::Jpg, small, false, &jpg), kOk);
+    Put32(bmp, 18, 2048);
+    Put32(bmp, 22, 2048);
+    // The frame header's height and width, big-endian after the marker FF C0 and its length.
+    for (size_t i = 0; i + 9 < jpg.size(); ++i) {
+        if (jpg[i] == 0xFF && jpg[i + 1] == 0xC0) {
+            jpg[i + 5] = jpg[i + 7] = 0x10;
+            jpg[i + 6] = jpg[i + 8] = 0x00;
+            break;
+        }
+    }
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>& bytes;
+        uint32_t width, height;
+    };
+    const Case cases[] = {{"tga", tga, 4096, 4096}, {"bmp", bmp, 2048, 2048}, {"jpg", jpg, 4096, 4096}};
+    for (const Case& c : cases) {
+        ImageInfo info;
+        ASSERT_EQ(ReadImageInfo(c.bytes.data(), c.bytes.size(), &info), kOk) << c.name << ": the header reads";
+        EXPECT_EQ(info.width, c.width) << c.name;
+        EXPECT_EQ(info.height, c.height) << c.name;
+        DecodedImage out;
+        EXPECT_EQ(DecodeImage(c.bytes.data(), c.bytes.size(), &out), kInvalidData) << c.name;
+        EXPECT_TRUE(out.levels.empty()) << c.name;
+    }
+    // A PNG chunk that claims more bytes than follow is refused before the decoder sizes its
+    // buffer by the claim.
+    std::vector<uint8_t> png;
+    ASSERT_EQ(EncodeImage(ImageFileFormat::Png, small, false, &png), kOk);
+    for (size_t i = 8; i + 8 < png.size(); ++i) {
+        if (std::memcmp(png.data() + i + 4, "IDAT", 4) == 0) {
+            png[i] = 0x7F;
+            break;
+        }
+    }
+    std::string output;
+    os::SetDebugOutputSink([&](std::string_view text) { output += text; });
+    DecodedImage cut;
+    EXPECT_EQ(DecodeImage(png.data(), png.size(), &cut), kInvalidData);
+    os::SetDebugOutputSink({});
+    EXPECT_EQ(output, "Image file: PNG chunk cut short\n");
+
+    // A large image its file really holds still decodes.
+    ArgbImage flat{512, 512, std::vector<uint32_t>(512 * 512, 0xFF000000u)};
+    std::vector<uint8_t> large;
+    ASSERT_EQ(EncodeImage(ImageFileFormat::Png, flat, false, &large), kOk);
+    DecodedImage out;
+    EXPECT_EQ(DecodeImage(large.data(), large.size(), &out), kOk);
 }
 
 TEST(ImageCodec, FileKindsRoundTrip) {

@@ -167,3 +167,13 @@ TEST_F(ContentFixture, TheShippedRuleSetGivesTheExpectedOnlineDigest) {
                                           << "(kShippedRulesDigest in Source/Rules/RulesDigest.cpp)";
     EXPECT_TRUE(hooks.CallsNamed("ShowCheaterMessage").empty());
 }
+
+TEST_F(ContentFixture, TheShippedTournamentFilesGiveTheExpectedDigest) {
+    std::filesystem::create_directory_symlink(std::string(HALVANE_CONTENT_DIR) + "/Data", folder.File("LarkmoorData"));
+    WorkingFolder online(folder.Path());
+    EXPECT_TRUE(CheckTournamentData(galaxy.get(), false))
+        << "the shipped tournament files' digest is now " << galaxy->dataChecksumB
+        << "(kShippedTournamentDigest in Source/Rules/RulesDigest.cpp)";
+    EXPECT_NE(galaxy->dataChecksumB, "");
+    EXPECT_EQ(galaxy->invalidDataFlag, 0);
+}

@@ -150,26 +150,38 @@ TEST_F(TournamentFixture, EveryCheckDigestsTheFilesAfresh) {
     CheckTournamentData(galaxy.get(), false);
     std::string first = galaxy->dataChecksumB;
     ASSERT_EQ(first.size(), 45u);
-    EXPECT_EQ(galaxy->invalidDataFlag, 1); // no tournament files ship, so these are not the expected ones
+    EXPECT_EQ(galaxy->invalidDataFlag, 1); // these are not the shipped tournament files
     galaxy->invalidDataFlag = 0;
     galaxy->invalidDataLatch = 0;
-
-    // The expected digest is a setting; with the right one the check passes, again and again.
-    hooks.Preferences().SetString("Larkmoor", "TournamentDigest", first.substr(0, 44));
-    EXPECT_TRUE(CheckTournamentData(galaxy.get(), true));
-    EXPECT_TRUE(CheckTournamentData(galaxy.get(), true));
+    CheckTournamentData(galaxy.get(), false);
     EXPECT_EQ(galaxy->dataChecksumB, first);
+}
+
+TEST_F(TournamentFixture, OnlyTheShippedFilesPass) {
+    // The shipped tournament files pass, again and again.
+    std::filesystem::remove_all(folder.Path() + "/LarkmoorData/English/Tournaments");
+    std::filesystem::copy(std::string(HALVANE_CONTENT_DIR) + "/Data/English/Tournaments",
+                          folder.Path() + "/LarkmoorData/English/Tournaments");
+    WorkingFolder here(folder.Path());
+    EXPECT_TRUE(CheckTournamentData(galaxy.get(), true));
+    EXPECT_TRUE(CheckTournamentData(galaxy.get(), true));
     EXPECT_EQ(galaxy->invalidDataFlag, 0);
     EXPECT_TRUE(hooks.CallsNamed("ShowCheaterMessage").empty());
 
-    // A changed map fails, with the flags, the log line and (when asked) the message.
-    WriteFile(folder.Path() + "/LarkmoorData/English/Tournaments/", "one.xr2map",
-              Xml("<XR2Map><Star><Name>Sol</Name><Planets>9</Planets></Star></XR2Map>"));
+    // A changed map fails, with the flags, the log line and (when asked) the message; naming the
+    // changed files' digest in the preferences changes nothing.
+    std::string map = folder.Path() + "/LarkmoorData/English/Tournaments/EmberReach1.xr2map";
+    std::string text = TempFolder::ReadFile(map);
+    text.replace(text.find("<Quality>5</Quality>"), 20, "<Quality>9</Quality>");
+    std::ofstream(map, std::ios::binary) << text;
     EXPECT_FALSE(CheckTournamentData(galaxy.get(), true));
     EXPECT_EQ(galaxy->invalidDataFlag, 1);
     EXPECT_EQ(galaxy->invalidDataLatch, 1);
     EXPECT_TRUE(log.Contains("Debug Message:  Cheater: Invalid tournament data."));
     EXPECT_EQ(hooks.CallsNamed("ShowCheaterMessage").size(), 1u);
+
+    hooks.Preferences().SetString("Larkmoor", "TournamentDigest", galaxy->dataChecksumB.substr(0, 44));
+    EXPECT_FALSE(CheckTournamentData(galaxy.get(), false));
 }
 
 TEST_F(TournamentFixture, MapCosmeticsDoNotCount) {
@@ -182,19 +194,17 @@ TEST_F(TournamentFixture, MapCosmeticsDoNotCount) {
     EXPECT_EQ(galaxy->dataChecksumB, before);
 }
 
-TEST_F(TournamentFixture, VerdictComparesTheRuleSetDigest) {
+TEST_F(TournamentFixture, TheVerdictComparesWithTheProgramsOwnRuleSetDigest) {
     WorkingFolder here(folder.Path());
     galaxy->dataChecksumA = "digest-of-one-file\ndigest-of-another\n";
-    std::string expected = DataDigestText(galaxy->dataChecksumA.data(), galaxy->dataChecksumA.size());
-    hooks.Preferences().SetString("Larkmoor", "RulesDigest", expected.substr(0, 44));
-    EXPECT_TRUE(ChecksumVerdict(galaxy.get(), 1));
-    EXPECT_EQ(galaxy->dataChecksumA, expected);
-    EXPECT_EQ(galaxy->invalidDataFlag, 0);
-
-    // In a tournament the tournament files must check too.
-    galaxy->dataChecksumA = "digest-of-one-file\ndigest-of-another\n";
-    EXPECT_FALSE(ChecksumVerdict(galaxy.get(), 3));
+    std::string digest = DataDigestText(galaxy->dataChecksumA.data(), galaxy->dataChecksumA.size());
+    // A player who writes the digest of his own rule files into the preferences is still caught.
+    hooks.Preferences().SetString("Larkmoor", "RulesDigest", digest.substr(0, 44));
+    EXPECT_FALSE(ChecksumVerdict(galaxy.get(), 1));
+    EXPECT_EQ(galaxy->dataChecksumA, digest);
     EXPECT_EQ(galaxy->invalidDataFlag, 1);
     EXPECT_TRUE(log.Contains("Debug Message:  Cheater: Invalid larkmoor data."));
     EXPECT_EQ(hooks.CallsNamed("ShowCheaterMessage").size(), 1u);
+    EXPECT_EQ(ExpectedRulesDigest(), kShippedRulesDigest);
+    EXPECT_EQ(ExpectedTournamentDigest(), kShippedTournamentDigest);
 }

@@ -289,16 +289,17 @@ TEST_F(LoaderFixture, OnlineLoadsDigestTheRuleFiles) {
     EXPECT_EQ(galaxy->invalidDataFlag, 1);
     EXPECT_EQ(hooks.CallsNamed("ShowCheaterMessage").size(), 1u);
 
-    // With the expected digest set to this rule set the game is valid.
+    // The expected digest is the program's own: naming this rule set's digest in the preferences
+    // does not make it valid.
     hooks.Preferences().SetString("Larkmoor", "RulesDigest", galaxy->dataChecksumA.substr(0, 44));
     g_reloadDefinitions = true;
     Load(kDataRankedOnline);
-    EXPECT_EQ(galaxy->invalidDataLatch, 0);
-    EXPECT_EQ(hooks.CallsNamed("ShowCheaterMessage").size(), 1u);
-    // The mark of the earlier load stays on the running game until the next game clears it.
+    EXPECT_EQ(galaxy->invalidDataLatch, 1);
+    EXPECT_EQ(hooks.CallsNamed("ShowCheaterMessage").size(), 2u);
+    // The loaded data stay marked, for this game and the next.
     EXPECT_EQ(galaxy->invalidDataFlag, 1);
     galaxy->ClearGalaxySettings();
-    EXPECT_EQ(galaxy->invalidDataFlag, 0);
+    EXPECT_EQ(galaxy->invalidDataFlag, 1);
 }
 
 TEST_F(LoaderFixture, RecordTranslationsTakeOnlyTheirNonEmptyTexts) {

@@ -1,6 +1,7 @@
 // The settings cache over INI files the tests write.
 #include "Foundation/IniSettings.h"
 
+#include "Platform/Os/IniProfile.h"
 #include "Platform/Os/tests/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,45 @@ TEST(IniSettings, ReadAllSectionsListsSectionsAndKeysInFileOrder) {
     races.ReadAllSections();
     EXPECT_EQ(races.GetSectionCount(), 1u);
     EXPECT_EQ(races.GetSectionName(0), "Vodadoda");
+}
+
+TEST(IniSettings, ReadAllSectionsReadsTheFileOnce) {
+    // Many sections, some of them repeated under another spelling: their keys join the first.
+    std::string text;
+    for (int i = 0; i < 500; ++i) {
+        text +=
+            "[Ship" + std::to_string(i) + "]\nHull=H" + std::to_string(i) + "\nCount=" + std::to_string(i % 7) + "\n";
+        if (i % 50 == 0) {
+            text += "[SHIP" + std::to_string(i / 2) + "]\nExtra=1\nloose line\n";
+        }
+    }
+    testutil::TempDir dir;
+    std::string path = dir.Write("Ships.ini", text);
+    IniSettings ships(path);
+    uint64_t readsBefore = os::testing::ProfileFileReads();
+    ships.ReadAllSections();
+    EXPECT_EQ(os::testing::ProfileFileReads() - readsBefore, 1u);
+
+    // The same lists as asking the profile section by section.
+    std::vector<std::string> names = os::ProfileSectionNames(path);
+    ASSERT_EQ(ships.GetSectionCount(), names.size());
+    ASSERT_EQ(names.size(), 500u);
+    for (size_t i = 0; i < names.size(); ++i) {
+        ASSERT_EQ(ships.GetSectionName(static_cast<int32_t>(i)), names[i]);
+        std::vector<std::string> expected;
+        for (const std::string& entry : os::ProfileSectionEntries(path, names[i])) {
+            if (entry.find('=') != std::string::npos && entry.front() != '=') {
+                expected.push_back(entry.substr(0, entry.find('=')));
+            }
+        }
+        std::vector<std::string> keys;
+        for (auto [it, end] = ships.GetSectionKeys(names[i]); it != end; ++it) {
+            keys.push_back(it->second);
+        }
+        EXPECT_EQ(keys, expected) << names[i];
+        EXPECT_EQ(ships.GetSectionKeyCount(names[i]), expected.size());
+    }
+    EXPECT_EQ(ships.GetSectionKeyCount("Ship100"), 3u) << "Hull and Count, and Extra under [SHIP100]";
 }
 
 TEST(IniSettings, ResetForgetsThePath) {

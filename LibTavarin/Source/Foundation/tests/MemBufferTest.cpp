@@ -183,6 +183,24 @@ TEST(MemBuffer, Checksum) {
     EXPECT_EQ(chunk.Checksum(), chunkSum % 256 + chunkSum / 256);
 }
 
+TEST(MemBuffer, ChecksumOfAReadChunkStopsAtTheBytesAfterAnOverrun) {
+    LogCapture log;
+    MemManager pool("Buffers");
+    // A section whose text count claims more than the section holds.
+    const uint8_t section[6] = {0x4E, 0, 0, 0, 0x4E, 0x1A};
+    MemBuffer reader(&pool);
+    reader.Attach(section, sizeof section, false);
+    MemBufferChunk chunk;
+    chunk.Begin(&reader, MemBufferChunk::Reading, 0);
+    std::string text;
+    reader.ReadString(text);
+    EXPECT_EQ(reader.GetStatus(), kStatusBufferRange);
+    EXPECT_GT(reader.GetPosition(), reader.GetSize()) << "the position stays past the end";
+    uint32_t sum = 6 * 255 - (0x4E + 0x4E + 0x1A);
+    EXPECT_EQ(chunk.Checksum(), sum % 256 + sum / 256) << "the six bytes there are, no more";
+    reader.Detach();
+}
+
 TEST(MemBuffer, LoadFile) {
     TempFolder folder;
     folder.Write("image.bin", std::string("\x01\x00\x00\x00", 4));
@@ -219,4 +237,59 @@ TEST(MemBuffer, FailedGrowthLeavesTheBufferIntact) {
     EXPECT_EQ(buffer.GetStatus(), kStatusOutOfMemory);
     EXPECT_EQ(buffer.GetPosition(), 4u);
     EXPECT_EQ(Written(buffer), (std::vector<uint8_t>{7, 0, 0, 0}));
+}
+
+TEST(MemBuffer, AWriteBeyondFourGibibytesFailsAsOutOfMemory) {
+    LogCapture log;
+    MemManager pool("Buffers");
+    // A size near the 32-bit limit, without allocating it: the buffer borrows a small block and
+    // is told it is large; the write is refused before any byte is touched.
+    uint8_t small[16] = {};
+    MemBuffer buffer(&pool);
+    buffer.Attach(small, 0xFFFFFFF8u, false);
+    buffer.SetPosition(0xFFFFFFF8u);
+    EXPECT_EQ(buffer.WriteValue<uint64_t>(2), 0u);
+    EXPECT_EQ(buffer.GetStatus(), kStatusOutOfMemory) << "the status the save writer checks";
+    EXPECT_EQ(buffer.GetPosition(), 0xFFFFFFF8u);
+    EXPECT_TRUE(log.Contains("ASSERT ERROR in file Source/memman"));
+    buffer.Detach();
+}
+
+TEST(MemBuffer, EndingAReadChunkKeepsTheBorrowedBytes) {
+    MemManager pool("Buffers");
+    MemBuffer writer(&pool);
+    MemBufferChunk written;
+    written.Begin(&writer, MemBufferChunk::Writing, 0);
+    writer.WriteValue<uint32_t>(0x11223344);
+    written.End();
+    writer.WriteValue<uint32_t>(0x55667788);
+    std::vector<uint8_t> image = Written(writer);
+
+    // A reader frames the chunk, ends it, and reads on past it.
+    MemBuffer reader(&pool);
+    reader.Attach(image.data(), static_cast<uint32_t>(image.size()), false);
+    MemBufferChunk chunk;
+    chunk.Begin(&reader, MemBufferChunk::Reading, 0);
+    uint32_t length = 0, inside = 0, after = 0;
+    EXPECT_TRUE(reader.ReadValue(length));
+    EXPECT_TRUE(reader.ReadValue(inside));
+    EXPECT_EQ(chunk.End(), 4u);
+    EXPECT_TRUE(reader.ReadValue(after));
+    EXPECT_EQ(inside, 0x11223344u);
+    EXPECT_EQ(after, 0x55667788u) << "the bytes past the chunk are still the image's";
+    EXPECT_EQ(reader.GetStatus(), kStatusOk);
+    EXPECT_EQ(reader.GetDataPointer(), image.data()) << "the borrowed bytes are read in place";
+    EXPECT_EQ(image, Written(writer)) << "and never written";
+    reader.Detach();
+
+    // A write into borrowed bytes moves them into a block of the buffer's own, whole.
+    reader.Attach(image.data(), static_cast<uint32_t>(image.size()), false);
+    reader.WriteValue<uint32_t>(4);
+    EXPECT_TRUE(reader.ReadValue(inside));
+    EXPECT_TRUE(reader.ReadValue(after));
+    EXPECT_EQ(inside, 0x11223344u);
+    EXPECT_EQ(after, 0x55667788u);
+    EXPECT_EQ(reader.GetStatus(), kStatusOk);
+    reader.Clear();
+    EXPECT_EQ(pool.GetLiveBlockCount(), 1u) << "the writer's block alone";
 }

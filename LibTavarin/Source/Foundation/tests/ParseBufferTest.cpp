@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,82 @@ TEST(ParseBuffer, ReplaceTokens) {
         expected += "ab";
     }
     EXPECT_EQ(std::string(buffer.GetBuffer()), expected);
+}
+
+namespace {
+// Replacement as the readers define it: the first occurrence, searched from the start, again and
+// again until none is left.
+std::string ReplacedFromTheStart(std::string text, const std::string& token, const std::string& value) {
+    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token)) {
+        text.replace(at, token.size(), value);
+    }
+    return text;
+}
+
+std::string Replaced(const std::string& text, const std::string& token, const std::string& value) {
+    ParseBuffer buffer;
+    buffer.SetText(text.c_str());
+    buffer.ReplaceTokens({{token, value}});
+    return std::string(buffer.GetBuffer(), static_cast<size_t>(buffer.GetLength()));
+}
+} // namespace
+
+TEST(ParseBuffer, ReplacedTokensThatFormAgainAreReplacedAgain) {
+    struct Case {
+        const char* text;
+        const char* token;
+        const char* value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"aabb", "ab", "", ""},           // each removal joins the next pair
+        {"aab", "ab", "b", "b"},          // the value completes the token with what came before
+        {"aabcc", "abc", "b", "b"},       // the value is the middle of a new occurrence
+        {"xabcabcy", "abc", "", "xy"},    // neighbours, each once
+        {"aaaa", "aa", "a", "a"},         // the value itself starts the next occurrence
+        {"abababab", "aba", "x", "xbxb"}, // overlaps resolved from the left
+        {"%%A%%", "%A%", "", "%%"},       // no new occurrence
+        {"ababab", "ab", "ba", "bbbaaa"}, // the value forms the token with its neighbours
+        {"aabbab", "ab", "", ""},         // a removal in front of a later occurrence
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Replaced(c.text, c.token, c.value), c.expected) << c.text << " " << c.token << "->" << c.value;
+        EXPECT_EQ(ReplacedFromTheStart(c.text, c.token, c.value), c.expected) << c.text;
+    }
+
+    // Texts, tokens and values of a small alphabet, so that occurrences form and overlap often.
+    std::mt19937 random(2024);
+    auto word = [&](size_t most) {
+        std::string text(random() % (most + 1), 'a');
+        for (char& ch : text) {
+            ch = "abc"[random() % 3];
+        }
+        return text;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string text = word(24), token = word(3), value = word(4);
+        if (token.empty() || value.find(token) != std::string::npos) {
+            continue;
+        }
+        ASSERT_EQ(Replaced(text, token, value), ReplacedFromTheStart(text, token, value))
+            << text << " " << token << "->" << value;
+    }
+}
+
+TEST(ParseBuffer, ReplaceTokensTakesEachCharacterOnce) {
+    // Half a million removals that each join the next pair: searching from the start each time
+    // walks the whole remaining text per removal.
+    const size_t n = 500000;
+    EXPECT_EQ(Replaced(std::string(n, 'a') + std::string(n, 'b') + "!", "ab", ""), "!");
+    std::string text;
+    for (size_t i = 0; i < 200000; ++i) {
+        text += "<%NAME%>";
+    }
+    std::string expected;
+    for (size_t i = 0; i < 200000; ++i) {
+        expected += "<Vey>";
+    }
+    EXPECT_EQ(Replaced(text, "%NAME%", "Vey"), expected);
 }
 
 TEST(ParseBuffer, ReplaceTokensEndsWhenAValueHoldsItsToken) {

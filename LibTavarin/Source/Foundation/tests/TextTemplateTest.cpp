@@ -88,6 +88,39 @@ TEST(TextTemplate, TokensThatLeadBackToThemselvesAreCutOff) {
     EXPECT_LT(fan.text.size(), 20u * (TextTemplate::kMaxTokensPerExpansion + 100));
 }
 
+TEST(TextTemplate, ExpansionsThatGrowWithoutBoundStopAtTheLengthLimit) {
+    LogCapture log;
+    TextTemplate engine;
+    // Forty references to itself: each level multiplies the text by forty.
+    std::string self;
+    for (int i = 0; i < 40; ++i) {
+        self += "%A%";
+    }
+    engine.AddText("A", self);
+    engine.AddText("B", "[b]=%A%");
+    struct Case {
+        const char* text;
+        int32_t context;
+    };
+    const Case cases[] = {{"<%A%>", 0}, {"%^A% then %A%", 0}, {"[x]=%A% and [x]", 1}, {"%B%", 1}};
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        EXPECT_FALSE(engine.Expand(text, c.context)) << c.text;
+        EXPECT_LE(text.size(), TextTemplate::kMaxExpandedLength + std::string(c.text).size()) << c.text;
+    }
+    EXPECT_TRUE(log.Contains("Debug Error:  Text template: the expansion grows past 65536 characters"));
+
+    // The text before the element that grew too long is expanded; the element and the rest stay.
+    engine.AddText("NAME", "Vey");
+    Expansion stopped = Expand(engine, "%NAME%: %A% %NAME%");
+    EXPECT_FALSE(stopped.complete);
+    EXPECT_EQ(stopped.text, "Vey: %A% %NAME%");
+    // The limit is per expansion: the next one starts afresh.
+    Expansion next = Expand(engine, "%NAME% again");
+    EXPECT_TRUE(next.complete);
+    EXPECT_EQ(next.text, "Vey again");
+}
+
 TEST(TextTemplate, ContextsUseEveryTextBeforeRepeating) {
     TextTemplate engine;
     engine.SetSeed(12345);

@@ -184,4 +184,45 @@ TEST_F(ZipPackageTest, CorruptFileDataGivesNullAndALogLine) {
     package->Release();
 }
 
+TEST_F(ZipPackageTest, SizesTheArchiveCannotHoldAreRefusedBeforeAllocating) {
+    std::string path = m_dir / "forged.zip";
+    std::string text(20000, 'a');
+    ASSERT_TRUE(WriteZip(path, {{"Big.txt", text}, {"Small.txt", "intact"}}));
+    std::string good = testutil::TempDir::Read(path);
+    auto put32 = [](std::string& bytes, size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[at + i] = static_cast<char>(value >> (8 * i));
+        }
+    };
+    // The first local header keeps its sizes at 18 (compressed) and 22; the first central
+    // directory record (signature PK 1 2) at 20 and 24.
+    size_t central = good.find(std::string("PK\x01\x02", 4));
+    ASSERT_NE(central, std::string::npos);
+    struct Case {
+        const char* name;
+        uint32_t compressed, uncompressed;
+    };
+    const Case cases[] = {
+        {"nearly 2 GB from a few bytes", 0, 0x7FFFFFF0u},
+        {"more compressed bytes than the archive", 0x40000000u, 0x7FFFFFF0u},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = good;
+        uint32_t compressed = c.compressed;
+        if (compressed == 0) {
+            compressed = static_cast<uint8_t>(bytes[central + 20]) | static_cast<uint8_t>(bytes[central + 21]) << 8;
+        }
+        put32(bytes, 18, compressed);
+        put32(bytes, 22, c.uncompressed);
+        put32(bytes, central + 20, compressed);
+        put32(bytes, central + 24, c.uncompressed);
+        m_dir.Write("forged.zip", bytes);
+        CoreRef<CZipPackage> package(new CZipPackage(path.c_str()));
+        ASSERT_TRUE(package->Open()) << c.name;
+        EXPECT_EQ(package->GetFileData("Big.txt"), nullptr) << c.name;
+        EXPECT_EQ(package->GetFileSize("Small.txt"), 6u) << c.name;
+    }
+    EXPECT_NE(DebugLog().find("Big.txt claims 2147483632 bytes from"), std::string::npos);
+}
+
 } // namespace

@@ -1,0 +1,16 @@
+// The base online hooks: nothing is shown.
+#include "Online/OnlineHooks.h"
+
+#include "Core/ModelServices.h"
+
+IOnlineHooks& OnlineHooks() {
+    static IOnlineHooks baseHooks;
+    IOnlineHooks* installed = Services().online;
+    return installed ? *installed : baseHooks;
+}
+
+void IOnlineHooks::ShowProgressBox(const std::string&, const std::string&) {}
+void IOnlineHooks::HideProgressBox() {}
+void IOnlineHooks::ShowPostOutcomeError(int32_t) {}
+void IOnlineHooks::QueueLogInForPostPopup() {}
+void IOnlineHooks::ShowRankingAfterPost() {}

@@ -1,0 +1,27 @@
+// What the online processes need of the interface: the front end's progress box, and the screens
+// and prompts that follow a post. The
+// shell puts its implementation in the services record; the base hooks show nothing, so the
+// client runs headless.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class IOnlineHooks {
+public:
+    virtual ~IOnlineHooks() = default;
+
+    // The front end's progress box with a text and a picture, and its hiding.
+    virtual void ShowProgressBox(const std::string& text, const std::string& picture);
+    virtual void HideProgressBox();
+    // The prompt that tells the player why a post failed (a result code of the client).
+    virtual void ShowPostOutcomeError(int32_t result);
+    // The popup that asks the player to log in before posting.
+    virtual void QueueLogInForPostPopup();
+    // After a successful post: the end-of-game screen that offered it closes and the online
+    // ranking screen opens on the game-mode record's character.
+    virtual void ShowRankingAfterPost();
+};
+
+// The hooks in force: those of the services record, or the base hooks.
+IOnlineHooks& OnlineHooks();

@@ -1,0 +1,332 @@
+// Writes the seed inputs of the fuzz targets that come from the project's own writers (saved
+// images, the settings store, XML records, image files, zip packages, scrambled files) and copies
+// the small data files of Content/ that seed the text readers. Run it from the source root after a
+// writer changes: fuzz_seed_maker (built on demand from the test build) rewrites fuzz/corpus/.
+#include "Foundation/CommandLine.h"
+#include "Foundation/MemBuffer.h"
+#include "Foundation/MemManager.h"
+#include "Foundation/MemPools.h"
+#include "Foundation/RegistryValues.h"
+#include "Foundation/ScrambledFile.h"
+#include "Foundation/XmlWriter.h"
+#include "Platform/Gfx/DdsCodec.h"
+#include "Platform/Gfx/ImageCodec.h"
+#include "Platform/Movie/tests/TestMovies.h"
+#include "Platform/Os/RegistryStore.h"
+
+#include <minizip/zip.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path g_corpus;
+
+fs::path Seed(const std::string& target, const std::string& name) {
+    fs::create_directories(g_corpus / target);
+    return g_corpus / target / name;
+}
+
+void Write(const std::string& target, const std::string& name, const void* data, size_t size) {
+    std::ofstream(Seed(target, name), std::ios::binary).write(static_cast<const char*>(data), std::streamsize(size));
+}
+void Write(const std::string& target, const std::string& name, const std::string& text) {
+    Write(target, name, text.data(), text.size());
+}
+void Write(const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes) {
+    Write(target, name, bytes.data(), bytes.size());
+}
+void Copy(const std::string& target, const fs::path& file) {
+    fs::copy_file(file, Seed(target, file.filename().string()), fs::copy_options::overwrite_existing);
+}
+
+std::vector<uint8_t> Written(const MemBuffer& buffer) {
+    const uint8_t* data = nullptr;
+    uint32_t length = 0;
+    buffer.GetData(&data, &length);
+    return std::vector<uint8_t>(data, data + length);
+}
+
+void SavedImages() {
+    MemManager& pool = GetMemPool(MemPool::UIGame);
+    // A record as a definition's Save writes it: fields, texts, a fixed field, a nested chunk.
+    MemBuffer record(&pool);
+    MemBufferChunk outer;
+    outer.Begin(&record, MemBufferChunk::Writing, 0);
+    record.WriteValue<int32_t>(26);
+    record.WriteString("TECH_ENERGY_WEAPONS");
+    record.WriteCString("Energy Weapons");
+    record.WriteValue(1.5f);
+    MemBufferChunk inner;
+    inner.Begin(&record, MemBufferChunk::Writing, 0);
+    record.WriteValue<uint32_t>(3);
+    record.WriteValue<uint32_t>(7);
+    record.WriteString("Laser");
+    inner.End();
+    record.WriteValue<uint64_t>(0x0102030405060708ull);
+    outer.End();
+    Write("membuffer", "record.bin", Written(record));
+
+    // A table preceded by its count and entry width.
+    MemBuffer table(&pool);
+    table.WriteValue<uint32_t>(4);
+    table.WriteValue<uint32_t>(12);
+    for (uint32_t i = 0; i < 4; ++i) {
+        table.WriteValue<uint32_t>(i);
+        table.WriteValue<float>(float(i) / 2);
+        table.WriteValue<int32_t>(-int32_t(i));
+    }
+    table.WriteString("end");
+    Write("membuffer", "table.bin", Written(table));
+}
+
+void SettingsStore(const fs::path& scratch) {
+    fs::path file = scratch / "Registry.ini";
+    os::testing::SetRegistryFile(file.string());
+    os::RegistryCreateKey(os::RegistryRoot::CurrentUser, "Software\\Halvane\\Settings");
+    os::RegistryCreateKey(os::RegistryRoot::LocalMachine, "Software\\Halvane");
+    WriteRegistryDword(1280, os::RegistryRoot::CurrentUser, "Software\\Halvane\\Settings", "Width");
+    os::RegistryWriteString(os::RegistryRoot::CurrentUser, "Software\\Halvane\\Settings", "LastSave", "Autosave 12");
+    os::RegistryWriteString(os::RegistryRoot::LocalMachine, "Software\\Halvane", "", "installed");
+    os::testing::SetRegistryFile("");
+    fs::copy_file(file, Seed("registry_store", "Registry.ini"), fs::copy_options::overwrite_existing);
+}
+
+void XmlRecords() {
+    XmlDocumentWriter writer("Records");
+    pugi::xml_node record = writer.AppendElement(writer.GetRoot(), "Record");
+    XmlSetAttribute(record, nullptr, "Name", "Written Record");
+    XmlAddElementText(record, "InternalName", "RECORD_ONE");
+    XmlAddElementInt(record, "Cost", -250);
+    XmlAddElementFloat(record, "Range", 12.5f);
+    XmlAddElementColor(record, "Color", 0x80FF8000u);
+    pugi::xml_node nested = writer.AppendElement(record, "Bonus");
+    XmlAddElementText(nested, "Kind", "Research");
+    XmlSetAttributeInt(record, "Bonus", "Value", 15);
+    Write("property_bucket", "written.xml", XmlDocumentText(*writer.GetDocument()));
+}
+
+gfx::ArgbImage Pattern(uint32_t width, uint32_t height) {
+    gfx::ArgbImage image{width, height, {}};
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            image.pixels.push_back(((x * 32) << 16) | ((y * 32) << 8) | ((x ^ y) * 16) |
+                                   ((x + y) % 2 ? 0xFF000000u : 0x80000000u));
+        }
+    }
+    return image;
+}
+
+// The arguments the texture target takes from the end of its input: sizes, levels, format,
+// filters, colour key and source rectangle.
+std::vector<uint8_t> WithArguments(std::vector<uint8_t> file) {
+    const uint8_t arguments[24] = {0, 0, 0, 1, 3, 0, 4, 0, 1, 0, 0, 0, 2, 0, 0, 0, 20, 0, 0, 0, 9, 2, 1, 0};
+    file.insert(file.end(), std::begin(arguments), std::end(arguments));
+    return file;
+}
+
+void Images(const fs::path& content) {
+    gfx::ArgbImage image = Pattern(8, 8);
+    struct Kind {
+        gfx::ImageFileFormat format;
+        const char* name;
+        bool alpha;
+    };
+    const Kind kinds[] = {{gfx::ImageFileFormat::Png, "pattern.png", true},
+                          {gfx::ImageFileFormat::Jpg, "pattern.jpg", false},
+                          {gfx::ImageFileFormat::Bmp, "pattern.bmp", false},
+                          {gfx::ImageFileFormat::Tga, "pattern.tga", true},
+                          {gfx::ImageFileFormat::Dds, "pattern.dds", true}};
+    for (const Kind& kind : kinds) {
+        std::vector<uint8_t> bytes;
+        gfx::EncodeImage(kind.format, image, kind.alpha, &bytes);
+        Write("image_codec", kind.name, bytes);
+        if (kind.format != gfx::ImageFileFormat::Jpg) {
+            Write("texture_io", kind.name, WithArguments(bytes));
+        }
+    }
+    Copy("image_codec", content / "Gfx/Terrain/GreenHighlight.png");
+
+    // DDS: a mip chain, the 16- and 8-bit layouts, and DXT blocks under a patched header.
+    std::vector<uint32_t> texels = Pattern(8, 8).pixels;
+    std::vector<uint8_t> level0(reinterpret_cast<uint8_t*>(texels.data()),
+                                reinterpret_cast<uint8_t*>(texels.data()) + 256);
+    std::vector<uint8_t> level1(level0.begin(), level0.begin() + 64), level2(level0.begin(), level0.begin() + 16);
+    std::vector<uint8_t> chain;
+    gfx::EncodeDds(gfx::Format::A8R8G8B8,
+                   {{8, 8, 32, level0.data()}, {4, 4, 16, level1.data()}, {2, 2, 8, level2.data()}}, &chain);
+    Write("dds_codec", "mips.dds", chain);
+    Write("texture_io", "mips.dds", WithArguments(chain));
+    for (auto [format, name] :
+         {std::pair{gfx::Format::R5G6B5, "r5g6b5.dds"}, std::pair{gfx::Format::A4R4G4B4, "a4r4g4b4.dds"},
+          std::pair{gfx::Format::L8, "l8.dds"}, std::pair{gfx::Format::A8, "a8.dds"}}) {
+        std::vector<uint8_t> bytes;
+        gfx::EncodeDds(format, {{4, 4, 8, level0.data()}}, &bytes);
+        Write("dds_codec", name, bytes);
+    }
+    for (auto [fourCc, blockBytes, name] :
+         {std::tuple{"DXT1", 8, "dxt1.dds"}, std::tuple{"DXT3", 16, "dxt3.dds"}, std::tuple{"DXT5", 16, "dxt5.dds"}}) {
+        std::vector<uint8_t> bytes;
+        gfx::EncodeDds(gfx::Format::A8R8G8B8, {{8, 8, 32, level0.data()}}, &bytes);
+        bytes.resize(128);
+        bytes[80] = 0x04; // the pixel format names a four-character code
+        bytes[81] = bytes[82] = bytes[83] = 0;
+        std::copy(fourCc, fourCc + 4, bytes.begin() + 84);
+        for (int i = 0; i < 4 * blockBytes; ++i) {
+            bytes.push_back(static_cast<uint8_t>(i * 37 + 11));
+        }
+        Write("dds_codec", name, bytes);
+        if (blockBytes == 8) {
+            Write("texture_io", name, WithArguments(bytes));
+        }
+    }
+}
+
+// A zip archive of the files, stored and deflated by turns.
+void WriteZip(const fs::path& file, const std::vector<std::pair<std::string, std::string>>& entries) {
+    zipFile zip = zipOpen64(file.c_str(), APPEND_STATUS_CREATE);
+    int level = 0;
+    for (const auto& [name, content] : entries) {
+        zip_fileinfo info{};
+        // Stored and deflated entries both.
+        zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, level == 0 ? 0 : Z_DEFLATED,
+                            level);
+        zipWriteInFileInZip(zip, content.data(), static_cast<unsigned>(content.size()));
+        zipCloseFileInZip(zip);
+        level = level == 0 ? 6 : 0;
+    }
+    zipClose(zip, nullptr);
+}
+
+void ZipPackages(const fs::path& scratch) {
+    fs::path file = scratch / "Package.zip";
+    WriteZip(file, {{"Data/English/Greeting.str", "[TABLEALIAS Greeting]\n[Hello]\nHello, captain.\n"},
+                    {"Gfx/Empty.txt", ""},
+                    {"Data/Stars.txt", std::string(200, 'x') + "\n"}});
+    fs::copy_file(file, Seed("zip_package", "package.zip"), fs::copy_options::overwrite_existing);
+}
+
+void Layouts(const fs::path& content, const fs::path& scratch) {
+    const std::string layout = "OBJECT\nOBJID root\nX 0\nY 0\nEXPANDEDW 1024\nEXPANDEDH 768\n"
+                               "EVENT Default\nIMAGEFILE back.png\nALPHAVALUE1 100\n!EVENT\n!OBJECT\n"
+                               "OBJECT\nOBJID OK\nPARENTID root\nTAG BUTTON\nX 10\nY 20\nEXPANDEDW 120\nEXPANDEDH 30\n"
+                               "WIDTH = (1024-800)/2\nLEFT = PARENTWIDTH-WIDTH-10\n"
+                               "EVENT Mouse away\nIMAGEFILE back.png\nFONTSIZE 12\nFONTCOLOR 255\nTEXT OK\n!EVENT\n"
+                               "EVENT Mouse over\nIMAGEFILE back.png\nALPHAVALUE1 50\n!EVENT\n!OBJECT\n"
+                               "OBJECT\nOBJID name\nPARENTID root\nTAG string\nMinValue 0\nMaxValue 32\n!OBJECT\n";
+    Write("layout", "screen.layout", layout);
+    fs::path package = scratch / "Screen.dxpack";
+    std::ifstream png(content / "Gfx/Terrain/GreenHighlight.png", std::ios::binary);
+    std::string image((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    WriteZip(package, {{"package.ini", layout}, {"back.png", image}});
+    fs::copy_file(package, Seed("layout", "screen.dxpack"), fs::copy_options::overwrite_existing);
+}
+
+void SoundsAndMovies(const fs::path& content, const fs::path& scratch) {
+    Copy("sound_decoder", content / "Sfx/Click1.wav");
+    // The start of a song: a decoder meets cut files too.
+    std::ifstream song(content / "Music/Space00.mp3", std::ios::binary);
+    std::string start(4096, '\0');
+    song.read(start.data(), std::streamsize(start.size()));
+    start.resize(static_cast<size_t>(song.gcount()));
+    Write("sound_decoder", "song-start.mp3", start);
+
+    movie::testing::TestMovieSpec spec;
+    spec.width = 32;
+    spec.height = 32;
+    spec.frames = 4;
+    spec.gop = 2;
+    fs::path film = scratch / "film.avi";
+    movie::testing::WriteTestMovie(film.string(), spec);
+    fs::copy_file(film, Seed("movie", "film.avi"), fs::copy_options::overwrite_existing);
+    spec.frames = 2;
+    spec.sound = true;
+    spec.soundRate = 8000;
+    fs::path sounding = scratch / "sounding.avi";
+    movie::testing::WriteTestMovie(sounding.string(), spec);
+    fs::copy_file(sounding, Seed("movie", "sounding.avi"), fs::copy_options::overwrite_existing);
+}
+
+void ScrambledFiles(const fs::path& content, const fs::path& scratch) {
+    fs::path plain = content / "Data/English/ShipStyles/KeshVarins.xml";
+    fs::path scrambled = scratch / "Scenario.dat";
+    FILE* in = std::fopen(plain.c_str(), "rb");
+    FILE* out = std::fopen(scrambled.c_str(), "wb");
+    const uint8_t header[3] = {0x00, 0x0B, 0x0F};
+    std::fwrite(header, 1, 3, out);
+    CopyComplemented(in, out);
+    std::fclose(in);
+    std::fclose(out);
+    fs::copy_file(scrambled, Seed("scrambled_file", "scenario.dat"), fs::copy_options::overwrite_existing);
+    Write("scrambled_file", "plain.xml", std::string("<?xml version=\"1.0\"?><Scenario/>"));
+}
+
+void TextSeeds(const fs::path& content) {
+    for (const char* target : {"ini_document", "ini_profile", "parse_buffer"}) {
+        Copy(target, content / "Data/ShipTemplates/ZK_Transport.shipcfg");
+    }
+    Write("ini_document", "prefs.ini",
+          "\xEF\xBB\xBF; preferences\r\n[Video]\r\nDisplayWidth=1024\r\nFullscreen = 1 "
+          "\r\n\r\n[Sound]\r\nVolume=\"0.75\"\r\n"
+          "loose line\r\n[video]\r\nGamma=-12\r\n");
+    Write("ini_profile", "races.ini",
+          "[Terran]\nName=Human\nShips=12\n=orphan\njunk line\n; comment\n[Zorn]\n\n[Keth]\nName='Keth'\n");
+    Copy("string_table", content / "Data/English/AI.str");
+    Copy("string_table", content / "Data/English/Planets.str");
+    // The last six bytes are the generator's seed, the options and a delimiter.
+    Write("text_template", "tokens.txt",
+          "@PLANETNAME=terra\n@SHIP=Arrow\n@SHIP=Lance\n@HERO=%^PLANETNAME% of %SHIP%\n"
+          "%PLANETNAME% is under attack\n%^PLANETNAME% 100%% sure\n[hero]=%HERO% met [hero]\n%SHIP% %SHIP% %SHIP%\n"
+          "\n#####");
+    Write("text_template", "self.txt", "@A=%A%%A%%A%%A%\n@B=[b]=%A%\n<%A%>\n%B%\n\n#####");
+    Write("parse_buffer", "layout.txt",
+          "#%NAME%=Vey Ro\n// layout\nWidth = (1024-800)/2   // centred\nHeight=600-2*(20+4)\nUrl = "
+          "http://example.org/a\n"
+          "  Name=%NAME% and %NAME%, %NAME%\n\n\r\nList=a,b,,c\n");
+    Copy("property_bucket", content / "Data/English/ShipStyles/KeshVarins.xml");
+    // The last byte chooses switches with "-" (even) or bare words (odd).
+    Write("command_line", "switches.txt", "-save Autosave12 -seed 42 /windowed -nosound -mod Big Mod ");
+    Write("command_line", "plain.txt", "save x seed -7 windowed s y bogus!");
+    // The last byte holds the registry's flags.
+    Write("url", "service.txt", "http://ranking.halvane.example:8080/service/report.php?game=1#top");
+    Write("url", "secure.txt", "HTTPS://[::1]?q");
+    Write("file_registry", "paths.txt",
+          "Data\\Sfx\\Laser.wav\nData/Sfx/laser.WAV\nMods/Big/Data/Sfx/Laser.wav\nData\\Music\\Theme.ogg\n"
+          "README\n.hidden\nC:Data\\Ships.ini\n*.wav\nLaser.wav\n\x07");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    fs::path root = argc > 1 ? fs::path(argv[1]) : fs::current_path();
+    g_corpus = root / "fuzz" / "corpus";
+    fs::path content = root / "Content";
+    if (!fs::is_directory(content)) {
+        std::fprintf(stderr, "usage: fuzz_seed_maker [source root]\n");
+        return 1;
+    }
+    fs::path scratch = fs::temp_directory_path() / "halvane-seeds";
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    SavedImages();
+    SettingsStore(scratch);
+    XmlRecords();
+    Images(content);
+    ZipPackages(scratch);
+    Layouts(content, scratch);
+    SoundsAndMovies(content, scratch);
+    ScrambledFiles(content, scratch);
+    TextSeeds(content);
+    fs::remove_all(scratch);
+    std::printf("seeds written to %s\n", g_corpus.c_str());
+    return 0;
+}
