@@ -4,18 +4,10 @@
 #include "Galaxy/Planet.h"
 #include "Planets/PlanetSurface.h"
 
-#include <algorithm>
-#include <strings.h>
-
 IPlanetImprovement*
 classGalaxy::FindImprovementAtLocation(const std::string& name,
                                        const std::map<std::string, ImprovementLocation>& map) const {
-    // Names are matched without regard to case; the first entry of the name is the one looked at.
-    auto found = map.find(name);
-    if (found == map.end()) {
-        found = std::find_if(map.begin(), map.end(),
-                             [&name](const auto& entry) { return strcasecmp(entry.first.c_str(), name.c_str()) == 0; });
-    }
+    const auto found = map.find(name);
     if (found == map.end()) {
         return nullptr;
     }

@@ -10,6 +10,7 @@
 #include "Planets/PlanetSurface.h"
 
 #include <algorithm>
+#include <limits>
 
 const char* const kImprovementBonusKeys[kImprovementBonusCount] = {
     "ManufactureBonus",      "MoraleBonus",          "EconomicBonus",   "PrestigeBonus",
@@ -306,7 +307,8 @@ bool CPlanetImprovement::Load(const uint8_t* block, uint32_t size, uint32_t* sta
         m_bonusCacheValid = 0;
     }
     if (m_progress > m_cost) {
-        m_progress = m_cost - 1;
+        // A damaged image may hold the lowest cost there is: the progress then stays at it.
+        m_progress = m_cost > std::numeric_limits<int32_t>::min() ? m_cost - 1 : m_cost;
     }
     if (status != nullptr) {
         *status = in.Position();

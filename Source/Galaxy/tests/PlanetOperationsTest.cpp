@@ -221,6 +221,10 @@ TEST_F(PlanetOperations, WonderAndTradeGoodIndexesOnRealImprovements) {
     EXPECT_EQ(galaxy->FindTradeGood("AuroranSilk"), good.Get());
     EXPECT_EQ(galaxy->FindTradeGood("GalacticPrivateer"), nullptr);
     EXPECT_EQ(civ->FindOwnedObjectByName("GalacticPrivateer"), wonder.Get());
+    EXPECT_EQ(galaxy->FindGalacticWonder("galacticprivateer"), nullptr) << "names match with their case";
+    // A location off the planet table (recorded for a planet not in it) answers null.
+    galaxy->RecordImprovementLocation("Faraway", nullptr, 1, 1, galaxy->wondersByName);
+    EXPECT_EQ(galaxy->FindGalacticWonder("Faraway"), nullptr);
 
     // A wonder recorded for a planet that no longer has it built answers null.
     surface->RemoveImprovement(wonder->GetPosition(), true);

@@ -1,5 +1,5 @@
 // The planet-improvement database: records from the improvement files, keys, indexes, text
-// overrides, trade goods and the saved image.
+// overrides, trade goods and the saved image with its byte layout.
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
 #include "Galaxy/Galaxy.h"
@@ -9,6 +9,9 @@
 #include "Planets/PlanetImpDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 std::string Improvements(const std::string& records) {
@@ -196,4 +199,71 @@ TEST_F(DatabaseFixture, ARecordClaimingMoreElementsThanItHoldsIsCutThere) {
         EXPECT_FALSE(record.HasProperty("B_Data")) << c.what;
         EXPECT_LE(consumed, image.GetPosition()) << c.what;
     }
+}
+
+// The image byte by byte: the version word, the next key and the count, then each record's key and
+// its properties in ascending byte order of their names, a GUID with its first three parts
+// little-endian.
+TEST_F(DatabaseFixture, ImageLayoutWithSortedPropertiesAndGuidParts) {
+    CPlanetImpDatabase database;
+    database.LoadFromText(Improvements(Improvement("Farm", "<Food>3</Food><G_Factory>2842E675-AA49-46F4-86D6-"
+                                                           "54F95F15322A</G_Factory><F_Yield>1.5</F_Yield>"))
+                              .c_str(),
+                          false);
+    const std::vector<uint8_t> image = Image(database);
+    size_t at = 0;
+    auto word = [&image, &at] {
+        uint32_t value = 0;
+        std::memcpy(&value, image.data() + at, 4);
+        at += 4;
+        return value;
+    };
+    EXPECT_EQ(word(), image.size() - 4);
+    EXPECT_EQ(word(), 0xDB000001u);
+    EXPECT_EQ(word(), 1u) << "the next key";
+    EXPECT_EQ(word(), 1u) << "one record";
+    EXPECT_EQ(word(), image.size() - 20) << "the record's length";
+    EXPECT_EQ(word(), 0u) << "the first record's key";
+    const uint32_t properties = word();
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < properties; ++i) {
+        const uint32_t length = word();
+        names.emplace_back(reinterpret_cast<const char*>(image.data() + at), length);
+        at += length;
+        const uint32_t count = word();
+        const uint32_t code = word();
+        const std::string& name = names.back();
+        if (name == "Food") {
+            EXPECT_EQ(count, 1u);
+            EXPECT_EQ(code, 8u);
+            EXPECT_EQ(word(), 3u);
+        } else if (name == "G_Factory") {
+            EXPECT_EQ(code, 13u);
+            const std::vector<uint8_t> guid(image.begin() + static_cast<ptrdiff_t>(at),
+                                            image.begin() + static_cast<ptrdiff_t>(at + 16));
+            EXPECT_EQ(guid, (std::vector<uint8_t>{0x75, 0xE6, 0x42, 0x28, 0x49, 0xAA, 0xF4, 0x46, 0x86, 0xD6, 0x54,
+                                                  0xF9, 0x5F, 0x15, 0x32, 0x2A}));
+            at += 16;
+        } else if (name == "S_InternalName") {
+            EXPECT_EQ(code, 15u);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data() + at), count), "Farm");
+            at += count;
+        } else if (name == "SpecialID") {
+            EXPECT_EQ(code, 8u) << "assigned by the database";
+            at += 4;
+        } else if (name == "F_Yield") {
+            EXPECT_EQ(code, 11u);
+            float value = 0;
+            std::memcpy(&value, image.data() + at, 4);
+            EXPECT_FLOAT_EQ(value, 1.5f);
+            at += 4;
+        } else {
+            ADD_FAILURE() << "unexpected property " << name;
+            return;
+        }
+    }
+    EXPECT_EQ(at, image.size());
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << "F_Yield before Food: '_' sorts before 'o'";
+    EXPECT_EQ(names.front(), "F_Yield");
+    EXPECT_EQ(names.back(), "SpecialID");
 }

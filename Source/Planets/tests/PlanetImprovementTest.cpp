@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 template <class T> T At(const std::vector<uint8_t>& image, size_t offset) {
     T value{};
@@ -68,6 +70,12 @@ TEST_F(Improvements, ImageSixIntsWithVersionGates) {
     EXPECT_EQ(fresh->GetBonus(10), 7);
     EXPECT_EQ(fresh->GetBonus(11), 0);
     EXPECT_FALSE(fresh->Load(image.data() + 4, 10, &consumed, 72)) << "cut short";
+
+    // A damaged image with the lowest cost there is below its progress keeps the progress at it.
+    const std::vector<int32_t> lowest = {5, std::numeric_limits<int32_t>::min(), 1, 0, 0, 0};
+    CoreRef<IPlanetImprovement> damaged = Make("Mill");
+    ASSERT_TRUE(damaged->Load(reinterpret_cast<const uint8_t*>(lowest.data()), 24, &consumed, 72));
+    EXPECT_EQ(damaged->GetProgress(), std::numeric_limits<int32_t>::min());
 }
 
 TEST_F(Improvements, CompletionByKindAndTheOwnersCost) {
@@ -247,8 +255,8 @@ TEST_F(Improvements, TheSavedGamesDatabaseSubSection) {
     EXPECT_EQ(galaxy->improvementDb, kept);
     std::vector<uint8_t> wrongVersion = section;
     wrongVersion[24] ^= 0xFF;
-    EXPECT_FALSE(LoadImprovementDatabaseSection(wrongVersion.data(), static_cast<uint32_t>(wrongVersion.size()),
-                                                &consumed, 72));
+    EXPECT_FALSE(
+        LoadImprovementDatabaseSection(wrongVersion.data(), static_cast<uint32_t>(wrongVersion.size()), &consumed, 72));
     EXPECT_EQ(galaxy->improvementDb->GetCount(), 0);
     EXPECT_TRUE(log.Contains("ImprovementDB: the improvement database of the saved game could not be read"));
 }
