@@ -23,6 +23,7 @@ function(halvane_tests name)
     add_executable(${name} ${_tests})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
     target_compile_definitions(${name} PRIVATE HALVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    target_compile_options(${name} PRIVATE ${HALVANE_TEST_CODE_OPTIONS})
     # Shared test helpers (temporary folders, debug log capture).
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/LibTavarin/Source/Foundation/tests)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

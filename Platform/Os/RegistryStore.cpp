@@ -73,12 +73,12 @@ std::string SectionOf(RegistryRoot root, std::string_view subkey) {
     return section;
 }
 
-bool HasLineBreak(std::string_view text) {
+bool ContainsLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
 bool ValidKey(std::string_view subkey) {
-    return !HasLineBreak(subkey) && subkey.find(']') == std::string_view::npos;
+    return !ContainsLineBreak(subkey) && subkey.find(']') == std::string_view::npos;
 }
 
 // The line key of a value name, or empty when the name cannot be stored.
@@ -86,7 +86,7 @@ std::string LineKeyOf(std::string_view name) {
     if (name.empty()) {
         return "@";
     }
-    if (name == "@" || HasLineBreak(name) || name.find('=') != std::string_view::npos || name.front() == '[' ||
+    if (name == "@" || ContainsLineBreak(name) || name.find('=') != std::string_view::npos || name.front() == '[' ||
         name.front() == ';' || name.front() == ' ' || name.front() == '\t' || name.back() == ' ' ||
         name.back() == '\t') {
         return {};
@@ -228,7 +228,7 @@ bool RegistryReadDword(RegistryRoot root, std::string_view subkey, std::string_v
 }
 
 bool RegistryWriteString(RegistryRoot root, std::string_view subkey, std::string_view name, std::string_view value) {
-    if (HasLineBreak(value)) {
+    if (ContainsLineBreak(value)) {
         return false;
     }
     return WriteStored(root, subkey, name, "sz:\"" + std::string(value) + "\"");

@@ -10,53 +10,51 @@ namespace {
 
 using gfx::Vec3;
 using rendratest::Box;
+using rendratest::ExpectVecNear;
 
-void ExpectVec(const Vec3& actual, const Vec3& expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+// Box corners are sums and products of small whole numbers.
+constexpr float kBoxTolerance = 1e-5f;
 
 TEST(BoundBox, UnionGrowsFromEmptyAndIgnoresEmptyBoxes) {
     CBoundBox box;
     EXPECT_TRUE(box.IsEmpty());
     box.Union(Vec3(1, 2, 3));
     EXPECT_FALSE(box.IsEmpty());
-    ExpectVec(box.Lo(), {1, 2, 3});
-    ExpectVec(box.Hi(), {1, 2, 3});
+    ExpectVecNear(box.Lo(), {1, 2, 3}, kBoxTolerance);
+    ExpectVecNear(box.Hi(), {1, 2, 3}, kBoxTolerance);
     box.Union(Vec3(-1, 5, 0));
-    ExpectVec(box.Lo(), {-1, 2, 0});
-    ExpectVec(box.Hi(), {1, 5, 3});
+    ExpectVecNear(box.Lo(), {-1, 2, 0}, kBoxTolerance);
+    ExpectVecNear(box.Hi(), {1, 5, 3}, kBoxTolerance);
 
     CBoundBox empty;
     box.Union(empty);
-    ExpectVec(box.Lo(), {-1, 2, 0});
-    ExpectVec(box.Hi(), {1, 5, 3});
+    ExpectVecNear(box.Lo(), {-1, 2, 0}, kBoxTolerance);
+    ExpectVecNear(box.Hi(), {1, 5, 3}, kBoxTolerance);
 
     CBoundBox copy;
     copy.Union(box);
     EXPECT_FALSE(copy.IsEmpty());
-    ExpectVec(copy.Lo(), {-1, 2, 0});
-    ExpectVec(copy.Hi(), {1, 5, 3});
+    ExpectVecNear(copy.Lo(), {-1, 2, 0}, kBoxTolerance);
+    ExpectVecNear(copy.Hi(), {1, 5, 3}, kBoxTolerance);
 }
 
 TEST(BoundBox, SetKeepsCornersAsGivenAndSetEmptyKeepsThem) {
     CBoundBox box = Box({3, 3, 3}, {1, 1, 1});
-    ExpectVec(box.Lo(), {3, 3, 3});
-    ExpectVec(box.Mid(), {2, 2, 2});
+    ExpectVecNear(box.Lo(), {3, 3, 3}, kBoxTolerance);
+    ExpectVecNear(box.Mid(), {2, 2, 2}, kBoxTolerance);
     box.SetEmpty();
     EXPECT_TRUE(box.IsEmpty());
-    ExpectVec(box.Lo(), {3, 3, 3});
+    ExpectVecNear(box.Lo(), {3, 3, 3}, kBoxTolerance);
     box.Offset(Vec3(1, 0, 0));
     EXPECT_FALSE(box.IsEmpty());
-    ExpectVec(box.Lo(), {4, 3, 3});
+    ExpectVecNear(box.Lo(), {4, 3, 3}, kBoxTolerance);
 }
 
 TEST(BoundBox, ScaleKeepsTheCentre) {
     CBoundBox box = Box({0, 0, 0}, {2, 2, 2});
     box.Scale(Vec3(2, 1, 0));
-    ExpectVec(box.Lo(), {-1, 0, 1});
-    ExpectVec(box.Hi(), {3, 2, 1});
+    ExpectVecNear(box.Lo(), {-1, 0, 1}, kBoxTolerance);
+    ExpectVecNear(box.Hi(), {3, 2, 1}, kBoxTolerance);
     EXPECT_FLOAT_EQ(box.Range(0), 4);
     EXPECT_FLOAT_EQ(box.Range(1), 2);
     EXPECT_FLOAT_EQ(box.Range(2), 0);
@@ -67,12 +65,12 @@ TEST(BoundBox, TransformByBoundsTheTurnedCorners) {
     gfx::Matrix turn;
     gfx::MatrixRotationZ(&turn, gfx::kPi / 4);
     box.TransformBy(&turn);
-    ExpectVec(box.Lo(), {-1.4142135f, -1.4142135f, 0});
-    ExpectVec(box.Hi(), {1.4142135f, 1.4142135f, 0});
+    ExpectVecNear(box.Lo(), {-1.4142135f, -1.4142135f, 0}, kBoxTolerance);
+    ExpectVecNear(box.Hi(), {1.4142135f, 1.4142135f, 0}, kBoxTolerance);
 
     // A null matrix changes nothing; an empty box is not given bounds by transforming it.
     box.TransformBy(nullptr);
-    ExpectVec(box.Hi(), {1.4142135f, 1.4142135f, 0});
+    ExpectVecNear(box.Hi(), {1.4142135f, 1.4142135f, 0}, kBoxTolerance);
     CBoundBox empty;
     gfx::Matrix move = rendratest::Translation(5, 5, 5);
     empty.TransformBy(&move);
@@ -85,13 +83,13 @@ TEST(BoundBox, CornersAndFaceCentresComeInTheirFixedOrder) {
     box.GetCornerPoints(corners);
     const Vec3 expected[8] = {{0, 0, 0}, {2, 0, 0}, {2, 4, 0}, {0, 4, 0}, {0, 0, 6}, {2, 0, 6}, {2, 4, 6}, {0, 4, 6}};
     for (int i = 0; i < 8; ++i) {
-        ExpectVec(corners[i], expected[i]);
+        ExpectVecNear(corners[i], expected[i], kBoxTolerance);
     }
     Vec3 faces[6];
     box.GetAxisEndpoints(faces);
     const Vec3 centres[6] = {{2, 2, 3}, {0, 2, 3}, {1, 4, 3}, {1, 0, 3}, {1, 2, 6}, {1, 2, 0}};
     for (int i = 0; i < 6; ++i) {
-        ExpectVec(faces[i], centres[i]);
+        ExpectVecNear(faces[i], centres[i], kBoxTolerance);
     }
 }
 
@@ -108,12 +106,12 @@ TEST(BoundBox, PlaneHelpers) {
 
     Vec3 offset(9, 9, 9);
     EXPECT_TRUE(CalcOffsetToFitXY(Box({-5, 0, 0}, {5, 1, 0}), Box({0, 0, 0}, {100, 100, 0}), &offset));
-    ExpectVec(offset, {5, 0, 0});
+    ExpectVecNear(offset, {5, 0, 0}, kBoxTolerance);
     EXPECT_TRUE(CalcOffsetToFitXY(Box({95, 98, 0}, {105, 102, 0}), Box({0, 0, 0}, {100, 100, 0}), &offset));
-    ExpectVec(offset, {-5, -2, 0});
+    ExpectVecNear(offset, {-5, -2, 0}, kBoxTolerance);
 
-    ExpectVec(ClosestPointInBox(Vec3(-3, 5, 20), Box({0, 0, 0}, {10, 10, 10})), {0, 5, 10});
-    ExpectVec(ClosestPointInBoxXY(Vec3(-3, 15, 20), Box({0, 0, 0}, {10, 10, 10})), {0, 10, 20});
+    ExpectVecNear(ClosestPointInBox(Vec3(-3, 5, 20), Box({0, 0, 0}, {10, 10, 10})), {0, 5, 10}, kBoxTolerance);
+    ExpectVecNear(ClosestPointInBoxXY(Vec3(-3, 15, 20), Box({0, 0, 0}, {10, 10, 10})), {0, 10, 20}, kBoxTolerance);
 }
 
 TEST(VertexRecords, ColoursPackChannelByChannel) {

@@ -8,14 +8,12 @@ namespace {
 
 using gfx::Vec2;
 using gfx::Vec3;
+using rendratest::ExpectVecNear;
 
 constexpr float kTwoPi = 6.2831855f;
 
-void ExpectVec(const Vec3& actual, const Vec3& expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+// Camera positions come out of sines and cosines of the orbit angles.
+constexpr float kCameraTolerance = 1e-3f;
 
 // A camera over a 640 x 480 viewport with near 1 and far 10000.
 struct ViewedCamera : CCamera {
@@ -118,9 +116,9 @@ TEST(Camera, TopViewLooksAlongZWithYUp) {
     Vec3 eye, lookAt;
     camera.GetEyePoint(&eye);
     camera.GetLookAtPoint(&lookAt);
-    ExpectVec(eye, {30, -20, -100});
-    ExpectVec(lookAt, {30, -20, 0});
-    ExpectVec(camera.GetUpVector(), {0, 1, 0});
+    ExpectVecNear(eye, {30, -20, -100}, kCameraTolerance);
+    ExpectVecNear(lookAt, {30, -20, 0}, kCameraTolerance);
+    ExpectVecNear(camera.GetUpVector(), {0, 1, 0}, kCameraTolerance);
 
     // +x to the right and +y up on the screen.
     Vec2 centre, right, up;
@@ -139,9 +137,9 @@ TEST(Camera, OrbitAtPitchZeroSitsBesideTheTarget) {
     ViewedCamera camera;
     camera.SetTarget({5, 6});
     Vec3 eye;
-    ExpectVec(*camera.GetEyePoint(&eye), {105, 6, 0});
+    ExpectVecNear(*camera.GetEyePoint(&eye), {105, 6, 0}, kCameraTolerance);
     camera.AddOrbit(0, gfx::kPi / 2, true);
-    ExpectVec(*camera.GetEyePoint(&eye), {5, 106, 0});
+    ExpectVecNear(*camera.GetEyePoint(&eye), {5, 106, 0}, kCameraTolerance);
 }
 
 TEST(Camera, PickAtTheCentreFindsTheTarget) {
@@ -229,21 +227,21 @@ TEST(Camera, FreeViewUsesTheGivenEyeAndDirection) {
     camera.SetFreeView(true);
     camera.SetEyeAndDirection({1, 2, 3}, {0, 0, 5});
     Vec3 eye, lookAt;
-    ExpectVec(*camera.GetEyePoint(&eye), {1, 2, 3});
-    ExpectVec(*camera.GetLookAtPoint(&lookAt), {1, 2, 8});
+    ExpectVecNear(*camera.GetEyePoint(&eye), {1, 2, 3}, kCameraTolerance);
+    ExpectVecNear(*camera.GetLookAtPoint(&lookAt), {1, 2, 8}, kCameraTolerance);
     // Looking along z, neither the default up (0, 0, -1) nor (0, 0, 1) defines a view: +y does.
-    ExpectVec(camera.GetUpVector(), {0, 1, 0});
+    ExpectVecNear(camera.GetUpVector(), {0, 1, 0}, kCameraTolerance);
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
             EXPECT_TRUE(std::isfinite((*camera.GetMatrix(2))(r, c)));
         }
     }
     camera.SetEyeAndDirection({0, 0, 0}, {1, 0, 0});
-    ExpectVec(camera.GetUpVector(), {0, 0, -1});
+    ExpectVecNear(camera.GetUpVector(), {0, 0, -1}, kCameraTolerance);
     // In the y-up mode a view along y turns its up to +z.
     camera.SetYUp(true);
     camera.SetEyeAndDirection({0, 0, 0}, {0, -3, 0});
-    ExpectVec(camera.GetUpVector(), {0, 0, 1});
+    ExpectVecNear(camera.GetUpVector(), {0, 0, 1}, kCameraTolerance);
 }
 
 TEST(Camera, ApplySetsTheDevicesViewAndProjection) {

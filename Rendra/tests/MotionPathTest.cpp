@@ -6,12 +6,10 @@
 namespace {
 
 using gfx::Vec3;
+using rendratest::ExpectVecNear;
 
-void ExpectVec(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+// Points on curves are blends of the control points.
+constexpr float kPathTolerance = 1e-4f;
 
 MotionPathSegment Line(Vec3 start, Vec3 end) {
     MotionPathSegment s;
@@ -46,11 +44,11 @@ TEST(CubicBezierCurve, EndsAndParameterRange) {
     const Vec3 p0(0, 0, 0), p1(0, 1, 0), p2(1, 1, 0), p3(1, 0, 0);
     Vec3 out(7, 7, 7);
     ASSERT_EQ(CubicBezierCurve(&out, 0, &p0, &p1, &p2, &p3), &out);
-    ExpectVec(out, p0);
+    ExpectVecNear(out, p0, kPathTolerance);
     ASSERT_EQ(CubicBezierCurve(&out, 1, &p0, &p1, &p2, &p3), &out);
-    ExpectVec(out, p3);
+    ExpectVecNear(out, p3, kPathTolerance);
     ASSERT_EQ(CubicBezierCurve(&out, 0.5f, &p0, &p1, &p2, &p3), &out);
-    ExpectVec(out, {0.5f, 0.75f, 0});
+    ExpectVecNear(out, {0.5f, 0.75f, 0}, kPathTolerance);
 
     out = {7, 7, 7};
     EXPECT_EQ(CubicBezierCurve(&out, 1.0001f, &p0, &p1, &p2, &p3), nullptr);
@@ -100,8 +98,8 @@ TEST(MotionPath, PositionAtAFractionOfTheWholeLength) {
     for (const Case& c : cases) {
         Vec3 position, direction;
         EXPECT_EQ(path->GetPosition(c.fraction, &position, &direction), c.result) << c.fraction;
-        ExpectVec(position, c.position);
-        ExpectVec(direction, c.direction);
+        ExpectVecNear(position, c.position, kPathTolerance);
+        ExpectVecNear(direction, c.direction, kPathTolerance);
     }
     EXPECT_EQ(path->GetPosition(0.5f, nullptr, nullptr), gfx::kOk);
 }
@@ -135,15 +133,15 @@ TEST(MotionPath, CurveSegmentsFollowTheCurveWithTheirHeading) {
     EXPECT_FLOAT_EQ(path->GetLength(), 2.0f);
     Vec3 position, direction;
     ASSERT_EQ(path->GetPosition(0.5f, &position, &direction), gfx::kOk);
-    ExpectVec(position, {0.5f, 0.75f, 0});
+    ExpectVecNear(position, {0.5f, 0.75f, 0}, kPathTolerance);
     EXPECT_NEAR(direction.x, 1, 1e-2); // heading across the top of the arch
     EXPECT_NEAR(direction.y, 0, 1e-2);
     // At its very start the point ahead is the point itself.
     ASSERT_EQ(path->GetPosition(0.0f, &position, &direction), gfx::kOk);
-    ExpectVec(direction, {0, 0, 1});
+    ExpectVecNear(direction, {0, 0, 1}, kPathTolerance);
     // Past the end: the end, heading down into it.
     ASSERT_EQ(path->GetPosition(1.0f, &position, &direction), gfx::kFail);
-    ExpectVec(position, {1, 0, 0});
+    ExpectVecNear(position, {1, 0, 0}, kPathTolerance);
     EXPECT_NEAR(direction.y, -1, 1e-2);
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 using gfx::testing::NearColor;
 
-const char* const kFaces[6] = {"Front.png", "Back.png", "Right.png", "Left.png", "Top.png", "Bottom.png"};
+using rendratest::kSkyboxFaces;
 const uint32_t kFaceColours[6] = {0xFF2040C0u, 0xFFC0C020u, 0xFF20C020u, 0xFFC02020u, 0xFF808080u, 0xFF404040u};
 constexpr uint32_t kBackground = 0xFFFF8000u;
 constexpr uint32_t kQuad = 0xFFFF00FFu;
@@ -49,7 +49,7 @@ TEST_F(ScenePixelTest, SkyBoxBackgroundAndQuadLandWhereTheyShould) {
     constexpr int kSize = static_cast<int>(GlDeviceFixture::kSize);
     rendratest::ResManagerInstall resources;
     for (int i = 0; i < 6; ++i) {
-        resources.AddSolidTexture(device.Get(), kFaces[i], kFaceColours[i]);
+        resources.AddSolidTexture(device.Get(), kSkyboxFaces[i], kFaceColours[i]);
     }
     resources.AddSolidTexture(device.Get(), "Backdrop.png", kBackground);
     rendratest::SceneHolder scene(device.Get());
@@ -61,8 +61,8 @@ TEST_F(ScenePixelTest, SkyBoxBackgroundAndQuadLandWhereTheyShould) {
     camera->SetTopView(); // eye at (0, 0, -100) looking along +z, +y up
     camera->Update(0);
 
-    ISceneNode* sky =
-        CreateSkybox(scene.scene, 100.0f, "Gfx", kFaces[0], kFaces[1], kFaces[2], kFaces[3], kFaces[4], kFaces[5]);
+    ISceneNode* sky = CreateSkybox(scene.scene, 100.0f, "Gfx", kSkyboxFaces[0], kSkyboxFaces[1], kSkyboxFaces[2],
+                                   kSkyboxFaces[3], kSkyboxFaces[4], kSkyboxFaces[5]);
     void* out = nullptr;
     ASSERT_TRUE(sky->QueryInterface(IID_ISkybox, &out));
     static_cast<ISkybox*>(out)->SetProjection(camera->GetMatrix(3));

@@ -110,6 +110,16 @@ inline CBoundBox Box(gfx::Vec3 lo, gfx::Vec3 hi) {
     return box;
 }
 
+// Each coordinate within the tolerance of the expected one.
+inline void ExpectVecNear(const gfx::Vec3& actual, const gfx::Vec3& expected, float tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// Texture names of the six sky box faces, in the order CreateSkybox takes them.
+inline const char* const kSkyboxFaces[6] = {"Front.png", "Back.png", "Right.png", "Left.png", "Top.png", "Bottom.png"};
+
 inline gfx::Matrix Translation(float x, float y, float z) {
     gfx::Matrix m;
     gfx::MatrixTranslation(&m, x, y, z);

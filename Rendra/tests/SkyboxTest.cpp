@@ -7,19 +7,19 @@ namespace {
 
 using gfx::CallKind;
 
-const char* const kFaces[6] = {"Front.png", "Back.png", "Right.png", "Left.png", "Top.png", "Bottom.png"};
+using rendratest::kSkyboxFaces;
 
 class SkyboxTest : public ::testing::Test {
 protected:
     SkyboxTest() : device(rendratest::MakeDrawingDevice()) {
         for (int i = 0; i < 6; ++i) {
-            resources.AddSolidTexture(device.Get(), kFaces[i], 0xFF000000u | (i * 40u));
+            resources.AddSolidTexture(device.Get(), kSkyboxFaces[i], 0xFF000000u | (i * 40u));
         }
         scene.scene = CreateScene(device.Get());
         gfx::MatrixPerspectiveFovLH(&projection, 1.0f, 1.0f, 1.0f, 5000.0f);
         device->SetTransform(gfx::TransformState::Projection, &projection);
-        node = CreateSkybox(scene.scene, 1000.0f, "Gfx\\Sky", kFaces[0], kFaces[1], kFaces[2], kFaces[3], kFaces[4],
-                            kFaces[5]);
+        node = CreateSkybox(scene.scene, 1000.0f, "Gfx\\Sky", kSkyboxFaces[0], kSkyboxFaces[1], kSkyboxFaces[2],
+                            kSkyboxFaces[3], kSkyboxFaces[4], kSkyboxFaces[5]);
     }
     ~SkyboxTest() override {
         if (node != nullptr) {
@@ -103,7 +103,7 @@ TEST_F(SkyboxTest, DrawsEachFaceWithItsTextureStatesAndProjection) {
     }
     EXPECT_EQ(draws, 6);
     for (int i = 0; i < 6 && i < static_cast<int>(textures.size()); ++i) {
-        EXPECT_EQ(textures[i], resources.manager->Find(kFaces[i])) << i;
+        EXPECT_EQ(textures[i], resources.manager->Find(kSkyboxFaces[i])) << i;
     }
     EXPECT_EQ(states, (std::vector<std::string>{
                           "SetRenderState(ZEnable, 0)",
@@ -136,7 +136,7 @@ TEST_F(SkyboxTest, TakesTheDeviceProjectionWhenLoadedAndKeepsItAcrossAReset) {
     }
     EXPECT_EQ(used, projection);
 
-    gfx::Texture* front = resources.manager->Find(kFaces[0]);
+    gfx::Texture* front = resources.manager->Find(kSkyboxFaces[0]);
     uint32_t held = front->RefCount();
     scene->InvalidateDeviceObjects();
     EXPECT_EQ(front->RefCount(), held - 1);

@@ -14,7 +14,7 @@ constexpr const char* kPoolSource = "Source/AStarManager";
 constexpr int32_t kNodesPerBlock = 50;
 constexpr int32_t kAbortCountdown = 8;
 
-int32_t Sign(int32_t value) {
+int32_t SignOf(int32_t value) {
     return value == 0 ? 0 : (value < 0 ? -1 : 1);
 }
 } // namespace
@@ -92,8 +92,8 @@ int32_t CAStarCalculator::CalcAStarPath(void* context, int32_t startColumn, int3
     m_startRow = startRow;
     m_goalColumn = goalColumn;
     m_goalRow = goalRow;
-    m_columnSign = Sign(startColumn - goalColumn);
-    m_rowSign = Sign(startRow - goalRow);
+    m_columnSign = SignOf(startColumn - goalColumn);
+    m_rowSign = SignOf(startRow - goalRow);
 
     AStarNodeRecord localRecord;
     int32_t result = Search(context, callback, flags, record ? record : &localRecord, costLimit, nodeBudget);

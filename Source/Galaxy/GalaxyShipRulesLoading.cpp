@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint32_t kRuleOptions = XmlParseOption::RuleFiles;
+constexpr uint32_t kShipRuleOptions = XmlParseOption::RuleFiles;
 
 DocumentReader AsDocumentReader(int32_t (*reader)(pugi::xml_node, bool)) {
     return [reader](pugi::xml_document& document, int32_t fromMod) { return reader(document, fromMod != 0); };
@@ -32,14 +32,14 @@ void ReadComponentFamily(RulesLoadContext& load, std::string& checksum, const ch
                          const DocumentReader& modReader) {
     uint32_t tag = 0;
     std::string path = load.FindBaseFile(family, &tag);
-    ParseDataFile(path, load.parser, kRuleOptions, AsDocumentReader(ReadComponentFile), load.collect, &checksum,
+    ParseDataFile(path, load.parser, kShipRuleOptions, AsDocumentReader(ReadComponentFile), load.collect, &checksum,
                   tag == 1);
     if (load.translate && tag == 0) {
-        ParseXmlFile(load.languageFolder + family + ".xml", load.parser, kRuleOptions, ReadComponentTexts);
+        ParseXmlFile(load.languageFolder + family + ".xml", load.parser, kShipRuleOptions, ReadComponentTexts);
     }
     if (load.modsActive) {
         ForEachRuleFile(load.modFolder + "\\Data\\" + modFolder + "\\*.xml", [&](const std::string& file) {
-            ParseDataFile(file, load.parser, kRuleOptions, modReader, load.collect, &checksum, 1);
+            ParseDataFile(file, load.parser, kShipRuleOptions, modReader, load.collect, &checksum, 1);
         });
     }
 }
@@ -47,7 +47,7 @@ void ReadComponentFamily(RulesLoadContext& load, std::string& checksum, const ch
 // Every file of a mask read without a digest.
 void ReadFolder(RulesLoadContext& load, const std::string& mask, const DocumentReader& reader, int32_t fromMod) {
     ForEachRuleFile(mask, [&](const std::string& file) {
-        ParseDataFile(file, load.parser, kRuleOptions, reader, false, nullptr, fromMod);
+        ParseDataFile(file, load.parser, kShipRuleOptions, reader, false, nullptr, fromMod);
     });
 }
 
@@ -83,7 +83,7 @@ void classGalaxy::LoadShipStyles(RulesLoadContext& load) {
                     true, 0);
     styles.AddFiles(load.englishFolder + "\\ShipStyles\\*.xml", true, 0);
     for (auto [it, end] = styles.BeginOfType(FileRegistry::kAllTypes); it != end; ++it) {
-        ParseDataFile(it->second.path, load.parser, kRuleOptions, read, false, nullptr, 0);
+        ParseDataFile(it->second.path, load.parser, kShipRuleOptions, read, false, nullptr, 0);
     }
     if (load.modsActive) {
         ReadFolder(load, load.modFolder + "\\Data\\ShipStyles\\*.xml", read, 1);
@@ -95,10 +95,10 @@ void classGalaxy::LoadRaces(RulesLoadContext& load) {
     ClearRaceConfigs();
     uint32_t tag = 0;
     std::string path = load.FindBaseFile("RaceConfig", &tag);
-    ParseDataFile(path, load.parser, kRuleOptions, AsDocumentReader(ReadRaceConfigFile), load.collect, &dataChecksumA,
-                  tag == 1);
+    ParseDataFile(path, load.parser, kShipRuleOptions, AsDocumentReader(ReadRaceConfigFile), load.collect,
+                  &dataChecksumA, tag == 1);
     if (load.translate && tag == 0) {
-        ParseXmlFile(load.languageFolder + "RaceConfig.xml", load.parser, kRuleOptions, ReadRaceTextsFile);
+        ParseXmlFile(load.languageFolder + "RaceConfig.xml", load.parser, kShipRuleOptions, ReadRaceTextsFile);
     }
     if (SaveDefaultRaceConfigs() != 0) {
         DebugError("No race configurations were read.");

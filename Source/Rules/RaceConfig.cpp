@@ -94,7 +94,7 @@ constexpr const char* kRaceKeys[] = {
     "ModuleStyle",
 };
 
-void AddAttributes(CPropertyBucket& bucket, const pugi::xml_node& node) {
+void AddRaceConfigAttributes(CPropertyBucket& bucket, const pugi::xml_node& node) {
     for (pugi::xml_attribute attribute : node.attributes()) {
         if (*attribute.name() != '\0' && *attribute.value() != '\0') {
             bucket.AddProperty(attribute.name(), attribute.value());
@@ -198,7 +198,7 @@ bool CRaceConfigParser::begin(pugi::xml_node& node) {
         return false;
     }
     m_bucket.Clear();
-    AddAttributes(m_bucket, node);
+    AddRaceConfigAttributes(m_bucket, node);
     return true;
 }
 
@@ -222,7 +222,7 @@ bool CRaceConfigParser::for_each(pugi::xml_node& node) {
     } else {
         m_bucket.AddProperty(name, text);
     }
-    AddAttributes(m_bucket, node);
+    AddRaceConfigAttributes(m_bucket, node);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/PropertyBucket.h"
+#include "Foundation/StaticDefaults.h"
 #include "Galaxy/Galaxy.h"
 #include "Core/ModelHooks.h"
 #include "Platform/Os/DebugOutput.h"
@@ -46,21 +47,6 @@ constexpr DefaultRaceLook kRaceLooks[21] = {
     {0xffaa64d2, 0xff22142a, 0xff7f4b9d, 0xffaa64d2, 0xffaa64d2, 0xffe6a0ff, 0xff22142a, 0xffaa64d2, 0},
 };
 
-constexpr const char* kDefaultShipStyles[kMaxCivs] = {
-    "Zoduru Zazazidu Style",      "Dividez Empire Style",       "Vodadoda Resistance Style",
-    "Zeriru Empire Style",        "Zuzeza Confederation Style", "Vuz Adadevovur Style",
-    "Dominion of Vodo Style",     "Vorev Legion Style",         "Redivo Empire Style",
-    "Ravavuz Refuge Style",       "Zoduru Zazazidu Style",      "Zoduru Zazazidu Style",
-    "Dividez Empire Style",       "Vodadoda Resistance Style",  "Zeriru Empire Style",
-    "Zuzeza Confederation Style", "Vuz Adadevovur Style",       "Dominion of Vodo Style",
-    "Vorev Legion Style",         "Redivo Empire Style",        "Ravavuz Refuge Style",
-    "Zoduru Zazazidu Style",      "Vorev Legion Style",         "KeshVarins Style",
-    "Zoduru Zazazidu Style",      "Dividez Empire Style",       "Vodadoda Resistance Style",
-    "Zeriru Empire Style",        "Zuzeza Confederation Style", "Vuz Adadevovur Style",
-    "Dominion of Vodo Style",     "Vorev Legion Style",         "Redivo Empire Style",
-    "Ravavuz Refuge Style",       "Zoduru Zazazidu Style",      "Vuz Adadevovur Style",
-};
-
 // Indexes of the galaxy's special technologies used by the super abilities.
 constexpr int32_t kSpecialAquaticWorld = 7;
 constexpr int32_t kSpecialToxicAtmosphere = 8;
@@ -68,7 +54,7 @@ constexpr int32_t kSpecialBarrenWorld = 9;
 constexpr int32_t kSuperAbilitiesOption = 3;
 constexpr int32_t kRangeAbility = 22;
 
-std::string Cut(const char* text, size_t limit) {
+std::string CutRaceText(const char* text, size_t limit) {
     std::string value = text ? text : "";
     if (value.size() > limit) {
         value.resize(limit);
@@ -78,12 +64,12 @@ std::string Cut(const char* text, size_t limit) {
 
 void TakeShortText(const CPropertyBucket& race, const char* key, std::string& target) {
     if (const char* value = race.GetValue(key)) {
-        target = Cut(value, CivilizationRace::kShortTextLimit);
+        target = CutRaceText(value, CivilizationRace::kShortTextLimit);
     }
 }
 
 std::string FileName(const CPropertyBucket& race, const char* key, const std::string& fallback) {
-    return Cut(race.GetString(key, fallback.c_str()), CivilizationRace::kFileNameLimit);
+    return CutRaceText(race.GetString(key, fallback.c_str()), CivilizationRace::kFileNameLimit);
 }
 
 CShipStyle* FindGalaxyStyle(const char* name) {
@@ -230,10 +216,6 @@ const DefaultRaceLook* GetDefaultRaceLook(int32_t raceId) {
     return raceId < 21 ? &kRaceLooks[raceId] : &kRaceLooks[(raceId - 21) % 13];
 }
 
-const char* GetDefaultShipStyleName(int32_t raceId) {
-    return raceId >= 0 && raceId < kMaxCivs ? kDefaultShipStyles[raceId] : nullptr;
-}
-
 void ApplyDefaultRaceLook(ICivilizationRules& civ) {
     CivilizationRace& values = civ.Race();
     const DefaultRaceLook* look = GetDefaultRaceLook(values.raceId);
@@ -272,7 +254,7 @@ bool ApplyRaceDefinition(ICivilizationRules& civ, const CPropertyBucket* race, b
         values.leaderGender = gender;
     }
     values.shortEmpireName =
-        Cut(race->GetString("ShortEmpireName", values.displayName.c_str()), CivilizationRace::kShortTextLimit);
+        CutRaceText(race->GetString("ShortEmpireName", values.displayName.c_str()), CivilizationRace::kShortTextLimit);
     values.generatedDescription = race->GetInt("GeneratedDescription", 0);
     values.description = race->GetString("Description", "");
     values.aiPersonality = race->GetInt("AIPersonality", 11);
@@ -435,8 +417,8 @@ void ApplyListedTechs(const classGalaxy& galaxy, const char* path, IScenarioRule
         const char* race = kScenarioRaceNames[raceSlot];
         int32_t starting = os::ProfileGetInt(path, "TECHNOLOGY", FormatText("%s_Starting", race), 0);
         for (int32_t k = 0; k < starting; ++k) {
-            std::string name =
-                Cut(os::ProfileGetString(path, "TECHNOLOGY", FormatText("%s_Starting%d", race, k), "").c_str(), 259);
+            std::string name = CutRaceText(
+                os::ProfileGetString(path, "TECHNOLOGY", FormatText("%s_Starting%d", race, k), "").c_str(), 259);
             int32_t techId = civ->FindTreeTechId(name.c_str());
             if (techId != -1) {
                 GiveTech(*civ, techId);
@@ -444,8 +426,8 @@ void ApplyListedTechs(const classGalaxy& galaxy, const char* path, IScenarioRule
         }
         int32_t restricted = os::ProfileGetInt(path, "TECHNOLOGY", FormatText("%s_Restricted", race), 0);
         for (int32_t k = 0; k < restricted; ++k) {
-            std::string name =
-                Cut(os::ProfileGetString(path, "TECHNOLOGY", FormatText("%s_Restricted%d", race, k), "").c_str(), 259);
+            std::string name = CutRaceText(
+                os::ProfileGetString(path, "TECHNOLOGY", FormatText("%s_Restricted%d", race, k), "").c_str(), 259);
             int32_t techId = civ->FindTreeTechId(name.c_str());
             if (techId != -1) {
                 civ->ExcludeTreeTech(techId);

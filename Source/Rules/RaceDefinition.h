@@ -36,6 +36,5 @@ struct DefaultRaceLook {
 };
 // Null for an id outside 0-35.
 const DefaultRaceLook* GetDefaultRaceLook(int32_t raceId);
-const char* GetDefaultShipStyleName(int32_t raceId);
 // Applies the default look (colours, module style, ship style) of the civilization's race id.
 void ApplyDefaultRaceLook(ICivilizationRules& civ);

@@ -29,7 +29,7 @@ constexpr ImageField<ShipDesignStats> kLeadingFields[] = {
     Field<&ShipDesignStats::battleRatings>(),
     Field<&ShipDesignStats::driverStrength>(),
 };
-constexpr ImageField<ShipDesignStats> kFlagFields[] = {
+constexpr ImageField<ShipDesignStats> kStatsFlagFields[] = {
     Field<&ShipDesignStats::abilityFlags>(),
 };
 constexpr ImageField<ShipDesignStats> kAlignmentFields[] = {
@@ -53,7 +53,7 @@ void ReadVector(ImageReader& in, CVec3& vector) {
 
 // The members after the fortitude strength. A block shorter than the layout leaves the rest zero.
 void ReadTrailingMembers(ImageReader& in, ShipDesignStats& stats) {
-    ReadFields(in, stats, kFlagFields, 0);
+    ReadFields(in, stats, kStatsFlagFields, 0);
     ReadVector(in, stats.attack);
     ReadVector(in, stats.defense);
     ReadFields(in, stats, kAlignmentFields, 0);
@@ -64,7 +64,7 @@ void ReadTrailingMembers(ImageReader& in, ShipDesignStats& stats) {
 void WriteShipDesignStats(ImageWriter& out, const ShipDesignStats& stats) {
     WriteFields(out, stats, kLeadingFields);
     out.Int(stats.fortitudeStrength);
-    WriteFields(out, stats, kFlagFields);
+    WriteFields(out, stats, kStatsFlagFields);
     WriteVector(out, stats.attack);
     WriteVector(out, stats.defense);
     WriteFields(out, stats, kAlignmentFields);

@@ -17,7 +17,7 @@ const char* const kAbilityNames[] = {"RepairAssist",   "AttackAssist",     "Defe
                                      "Mining",         "StarbaseRange",    "TerrorStar",      "ShipDocking",
                                      "StarbaseAttack", "StarbaseDefense",  "StarbaseSensors", "RepairQV"};
 
-std::string Cut(const char* text, size_t most) {
+std::string CutModuleText(const char* text, size_t most) {
     std::string value = text ? text : "";
     if (value.size() > most) {
         value.resize(most);
@@ -79,7 +79,7 @@ classStarbaseModule::classStarbaseModule() {
 
 classStarbaseModule::classStarbaseModule(const char* internalName) {
     Init();
-    szInternalName = Cut(internalName, 999);
+    szInternalName = CutModuleText(internalName, 999);
 }
 
 void classStarbaseModule::Init() {
@@ -103,8 +103,8 @@ void classStarbaseModule::Init() {
 }
 
 void classStarbaseModule::ReadFromBucket(const CPropertyBucket& record) {
-    szName = Cut(record.GetString("Name", ""), 100);
-    szModel = Cut(record.GetString("Model", ""), 99);
+    szName = CutModuleText(record.GetString("Name", ""), 100);
+    szModel = CutModuleText(record.GetString("Model", ""), 99);
     if (const char* tech = record.GetValue("Tech_Requirement")) {
         SetTechRequirementByName(tech);
     }
@@ -114,7 +114,7 @@ void classStarbaseModule::ReadFromBucket(const CPropertyBucket& record) {
     if (const char* module = record.GetValue("Module_Requirement")) {
         SetModuleRequirementByName(module);
     }
-    szDescription = Cut(record.GetString("Description", ""), 999);
+    szDescription = CutModuleText(record.GetString("Description", ""), 999);
     if (const char* type = record.GetValue("Type")) {
         nModuleType = StarbaseModuleTypeOf(type);
     }
@@ -185,7 +185,7 @@ void classStarbaseModule::SetAbilityByName(const char* name) {
     if (code >= 0) {
         nAbility = code;
     }
-    szAbility = Cut(name, 100);
+    szAbility = CutModuleText(name, 100);
 }
 
 bool classStarbaseModule::RequiresTech(int32_t techId) const {

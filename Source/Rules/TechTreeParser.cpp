@@ -10,7 +10,7 @@
 #include <cstring>
 
 namespace {
-bool IsTextNode(pugi::xml_node node) {
+bool IsTreeTextNode(pugi::xml_node node) {
     return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
 }
 
@@ -87,7 +87,7 @@ public:
     }
 
     bool for_each(pugi::xml_node& node) override {
-        if (m_entry == nullptr || node.type() != pugi::node_element || !IsTextNode(node.first_child())) {
+        if (m_entry == nullptr || node.type() != pugi::node_element || !IsTreeTextNode(node.first_child())) {
             return true;
         }
         ApplyTechField(Target(), node.name(), node.first_child().value());
@@ -154,7 +154,7 @@ public:
             return true;
         }
         pugi::xml_node parent = node.parent();
-        if (parent && std::strstr(parent.name(), "TechTree") != nullptr && IsTextNode(node.first_child()) &&
+        if (parent && std::strstr(parent.name(), "TechTree") != nullptr && IsTreeTextNode(node.first_child()) &&
             std::strcmp(node.name(), "DisplayName") == 0) {
             m_tree->SetDisplayName(node.first_child().value());
         }

@@ -20,7 +20,7 @@ RaceRegistry& Races() {
     return registry;
 }
 
-bool Is(const char* a, const char* b) {
+bool IsNamed(const char* a, const char* b) {
     return std::strcmp(a, b) == 0;
 }
 
@@ -63,7 +63,7 @@ public:
         if (node.type() != pugi::node_element || !node.first_child()) {
             return true;
         }
-        if (Is(node.name(), "Phrase")) {
+        if (IsNamed(node.name(), "Phrase")) {
             if (pugi::xml_attribute morality = node.attribute("Morality")) {
                 *m_band = std::atoi(morality.value());
             }
@@ -73,13 +73,13 @@ public:
             return true;
         }
         const char* text = first.value();
-        if (Is(node.name(), "Speaker")) {
+        if (IsNamed(node.name(), "Speaker")) {
             m_speaker = GetRaceIndex(node, std::atoi(text));
-        } else if (Is(node.name(), "Listener")) {
+        } else if (IsNamed(node.name(), "Listener")) {
             m_listener = GetRaceIndex(node, std::atoi(text));
-        } else if (Is(node.name(), "Morality")) {
+        } else if (IsNamed(node.name(), "Morality")) {
             *m_band = std::atoi(text);
-        } else if (Is(node.name(), "Text")) {
+        } else if (IsNamed(node.name(), "Text")) {
             if (*m_band >= 0 && *m_band <= 2) {
                 if (CTopicPhrase* phrase = m_topic->GetPhrase(m_speaker, m_listener, *m_band)) {
                     CTopicPhrase replacement;
@@ -200,8 +200,9 @@ void ClearScenarioTopics() {
 
 void LoadTopics(TopicList& list, pugi::xml_node document, int32_t source) {
     RaceRegistry& races = Races();
-    pugi::xml_node maxRaces = document.find_node(
-        [](pugi::xml_node node) { return node.type() == pugi::node_element && Is(node.name(), "MaxNumRacesInFile"); });
+    pugi::xml_node maxRaces = document.find_node([](pugi::xml_node node) {
+        return node.type() == pugi::node_element && IsNamed(node.name(), "MaxNumRacesInFile");
+    });
     if (maxRaces && maxRaces.first_child() && *maxRaces.first_child().value() != '\0') {
         int32_t count = std::atoi(maxRaces.first_child().value());
         if (count >= races.raceCount) {
@@ -209,11 +210,11 @@ void LoadTopics(TopicList& list, pugi::xml_node document, int32_t source) {
         }
     }
     pugi::xml_node topics = document.find_node(
-        [](pugi::xml_node node) { return node.type() == pugi::node_element && Is(node.name(), "Topics"); });
+        [](pugi::xml_node node) { return node.type() == pugi::node_element && IsNamed(node.name(), "Topics"); });
     std::vector<pugi::xml_node> elements;
     if (topics) {
         topics.find_node([&elements](pugi::xml_node node) {
-            if (node.type() == pugi::node_element && Is(node.name(), "Topic")) {
+            if (node.type() == pugi::node_element && IsNamed(node.name(), "Topic")) {
                 elements.push_back(node);
             }
             return false;

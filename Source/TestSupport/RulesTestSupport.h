@@ -3,6 +3,8 @@
 // installed as the global one; plus helpers to write fixture files.
 #pragma once
 
+#include "Foundation/MemBuffer.h"
+#include "Foundation/MemPools.h"
 #include "Foundation/StringTable.h"
 #include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
@@ -47,6 +49,13 @@ public:
 private:
     std::filesystem::path m_previous;
 };
+
+// What the object's Save writes into a fresh buffer.
+template <class T> std::vector<uint8_t> ImageOf(T& object) {
+    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    object.Save(buffer);
+    return std::vector<uint8_t>(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
+}
 
 // The debug log's error lines.
 inline std::vector<std::string> ErrorLines(const LogCapture& log) {

@@ -10,7 +10,7 @@
 #include <limits>
 
 namespace {
-constexpr const char* kSourceFile = "Source/memman";
+constexpr const char* kMemBufferSource = "Source/memman";
 constexpr uint32_t kBorrowed = 1;
 } // namespace
 
@@ -35,9 +35,9 @@ ERRORSTATUS MemBuffer::Grow(uint32_t extra) {
     uint64_t wanted = static_cast<uint64_t>(m_size) + extra;
     uint8_t* block = nullptr;
     if (wanted > std::numeric_limits<uint32_t>::max() ||
-        m_manager->Allocate(&block, static_cast<uint32_t>(wanted), kSourceFile, __LINE__) != kStatusOk) {
+        m_manager->Allocate(&block, static_cast<uint32_t>(wanted), kMemBufferSource, __LINE__) != kStatusOk) {
         m_status = kStatusOutOfMemory;
-        _AssertMsg(kSourceFile, __LINE__);
+        _AssertMsg(kMemBufferSource, __LINE__);
         return kStatusFailed;
     }
     if (m_data != nullptr) {
@@ -62,7 +62,7 @@ bool MemBuffer::Reserve(uint32_t n) {
         // No block of 4 GiB or more can be addressed: the same answer as a failed allocation, so
         // that a writer checking the status sees it.
         m_status = kStatusOutOfMemory;
-        _AssertMsg(kSourceFile, __LINE__);
+        _AssertMsg(kMemBufferSource, __LINE__);
         return false;
     }
     // Borrowed bytes are never written: a write after Attach moves them into a block of our own.
@@ -86,7 +86,7 @@ uint32_t MemBuffer::Write(const void* source, uint32_t n) {
         return m_position;
     }
     if (!Reserve(n)) {
-        _AssertMsg(kSourceFile, __LINE__);
+        _AssertMsg(kMemBufferSource, __LINE__);
         return 0;
     }
     uint32_t offset = m_position;
@@ -137,7 +137,7 @@ const uint8_t* MemBuffer::ReadBlock(uint32_t n) {
         return m_data + start;
     }
     DebugMessage("Overran end of MemBuffer.");
-    _AssertMsg(kSourceFile, __LINE__);
+    _AssertMsg(kMemBufferSource, __LINE__);
     m_status = kStatusBufferRange;
     return nullptr;
 }
@@ -199,7 +199,7 @@ void MemBuffer::SetPosition(uint32_t position) {
     if (position > m_size) {
         DebugMessage("Trying to set position %d in a %d sized buffer.", static_cast<int>(position),
                      static_cast<int>(m_size));
-        _AssertMsg(kSourceFile, __LINE__);
+        _AssertMsg(kMemBufferSource, __LINE__);
         m_status = kStatusBufferRange;
         return;
     }
@@ -318,7 +318,7 @@ void MemBufferChunk::Begin(MemBuffer* buffer, int32_t mode, uint32_t end) {
 
 void MemBufferChunk::CheckWritable() {
     if (m_mode == Reading) {
-        _AssertMsg(kSourceFile, __LINE__);
+        _AssertMsg(kMemBufferSource, __LINE__);
     }
 }
 

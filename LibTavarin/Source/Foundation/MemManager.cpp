@@ -12,7 +12,7 @@
 namespace {
 constexpr uint8_t kGuardByte = 0xCC;
 constexpr size_t kGuardSize = 8;
-constexpr const char* kSourceFile = "Source/memman";
+constexpr const char* kMemManagerSource = "Source/memman";
 } // namespace
 
 MemManager::MemManager() : MemManager("Unknown") {}
@@ -65,12 +65,12 @@ void MemManager::ReportOutOfMemory() {
 ERRORSTATUS MemManager::Allocate(void** out, uint32_t size, const char* file, uint32_t line) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (out == nullptr) {
-        _AssertMsg(kSourceFile, __LINE__);
+        _AssertMsg(kMemManagerSource, __LINE__);
         return kStatusFailed;
     }
     if (size == 0) {
         DebugMessage("Trying to allocate memory of size 0");
-        _AssertMsg(kSourceFile, __LINE__);
+        _AssertMsg(kMemManagerSource, __LINE__);
     }
     size_t total = static_cast<size_t>(size) + 2 * kGuardSize;
     auto* raw = static_cast<uint8_t*>(HeapAllocate(total));
@@ -82,7 +82,7 @@ ERRORSTATUS MemManager::Allocate(void** out, uint32_t size, const char* file, ui
     }
     std::memset(raw, kGuardByte, total);
     if (size == 0) {
-        _AssertMsg(kSourceFile, __LINE__);
+        _AssertMsg(kMemManagerSource, __LINE__);
     }
     auto* record = static_cast<BlockRecord*>(HeapAllocate(sizeof(BlockRecord)));
     if (record == nullptr) {
@@ -125,7 +125,7 @@ MemManager::BlockRecord* MemManager::GetBlockInfo(const void* p) {
     BlockRecord* record = FindBlock(p);
     if (record == nullptr) {
         DebugMessage("MemMan: Unable to find pointer in GetBlockInfo.  Memory system: %s", m_name);
-        _AssertMsg(kSourceFile, __LINE__);
+        _AssertMsg(kMemManagerSource, __LINE__);
     }
     return record;
 }
@@ -156,7 +156,7 @@ void MemManager::ReleaseBlock(BlockRecord* record) {
 void MemManager::Free(void** ref) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (ref == nullptr) {
-        _AssertMsg(kSourceFile, __LINE__);
+        _AssertMsg(kMemManagerSource, __LINE__);
         return;
     }
     BlockRecord* record = GetBlockInfo(*ref);
@@ -165,7 +165,7 @@ void MemManager::Free(void** ref) {
     }
     if (record->start != *ref) {
         // Never release a block through a pointer into its middle.
-        _AssertMsg(kSourceFile, __LINE__);
+        _AssertMsg(kMemManagerSource, __LINE__);
         return;
     }
     const uint8_t* lead = record->start - kGuardSize;
@@ -194,13 +194,13 @@ void MemManager::Free(void** ref) {
 ERRORSTATUS MemManager::Resize(void** ref, uint32_t size) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (ref == nullptr) {
-        _AssertMsg(kSourceFile, __LINE__);
+        _AssertMsg(kMemManagerSource, __LINE__);
         return kStatusFailed;
     }
     if (*ref == nullptr) {
         void* block = nullptr;
-        if (Allocate(&block, size, kSourceFile, __LINE__) != kStatusOk) {
-            _AssertMsg(kSourceFile, __LINE__);
+        if (Allocate(&block, size, kMemManagerSource, __LINE__) != kStatusOk) {
+            _AssertMsg(kMemManagerSource, __LINE__);
             return kStatusFailed;
         }
         std::memset(block, 0, size);
@@ -209,17 +209,17 @@ ERRORSTATUS MemManager::Resize(void** ref, uint32_t size) {
     }
     BlockRecord* old = GetBlockInfo(*ref);
     if (old == nullptr) {
-        _AssertMsg(kSourceFile, __LINE__);
+        _AssertMsg(kMemManagerSource, __LINE__);
         return kStatusFailed;
     }
     if (old->start != *ref) {
         // Neither copied nor released through a pointer into the middle of a block.
-        _AssertMsg(kSourceFile, __LINE__);
+        _AssertMsg(kMemManagerSource, __LINE__);
         return kStatusFailed;
     }
     void* block = nullptr;
-    if (Allocate(&block, size, kSourceFile, __LINE__) != kStatusOk) {
-        _AssertMsg(kSourceFile, __LINE__);
+    if (Allocate(&block, size, kMemManagerSource, __LINE__) != kStatusOk) {
+        _AssertMsg(kMemManagerSource, __LINE__);
         return kStatusFailed;
     }
     uint32_t keep = old->size < size ? old->size : size;
@@ -236,7 +236,7 @@ ERRORSTATUS MemManager::Resize(void** ref, uint32_t size) {
 ERRORSTATUS MemManager::Duplicate(void** source, void** target) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (source == nullptr || target == nullptr) {
-        _AssertMsg(kSourceFile, __LINE__);
+        _AssertMsg(kMemManagerSource, __LINE__);
         return kStatusFailed;
     }
     uint32_t size = 0;
@@ -244,7 +244,7 @@ ERRORSTATUS MemManager::Duplicate(void** source, void** target) {
     if (record != nullptr) {
         // From a pointer inside a block only the bytes up to the block's end are copied.
         if (record->start != *source) {
-            _AssertMsg(kSourceFile, __LINE__);
+            _AssertMsg(kMemManagerSource, __LINE__);
         }
         size = record->size - static_cast<uint32_t>(static_cast<uint8_t*>(*source) - record->start);
     }
@@ -282,7 +282,7 @@ int MemManager::CheckMemoryIntegrity() {
                 continue;
             }
             if (side == 0) {
-                _AssertMsg(kSourceFile, __LINE__);
+                _AssertMsg(kMemManagerSource, __LINE__);
             }
             std::string bytes = labels[side];
             char hex[8];

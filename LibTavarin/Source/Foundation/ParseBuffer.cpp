@@ -10,7 +10,7 @@
 #include <cstring>
 
 namespace {
-constexpr const char* kSourceFile = "Source/parsebuffer";
+constexpr const char* kParseBufferSource = "Source/parsebuffer";
 // The allocation record every owned buffer carries.
 constexpr uint32_t kAllocationLine = 222;
 // Replacements of one token beyond this are taken for a runaway and stopped.
@@ -158,8 +158,8 @@ void ParseBuffer::SetBufferSize(uint32_t size) {
         m_length = 0;
         m_position = 0;
         m_lineStart = 0;
-        if (ParsePool().Allocate(&m_buffer, size, kSourceFile, kAllocationLine) != 0) {
-            _AssertMsg(kSourceFile, __LINE__);
+        if (ParsePool().Allocate(&m_buffer, size, kParseBufferSource, kAllocationLine) != 0) {
+            _AssertMsg(kParseBufferSource, __LINE__);
             DebugError("Memory Allocation failed in ParseBuffer::SetBufferSize");
             m_buffer = nullptr;
             return;

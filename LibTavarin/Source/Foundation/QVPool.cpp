@@ -9,7 +9,7 @@
 #include <limits>
 
 namespace {
-constexpr const char* kSourceFile = "Source/helpers";
+constexpr const char* kQVPoolSource = "Source/helpers";
 
 MemManager& Helper() {
     return GetMemPool(MemPool::Helper);
@@ -35,8 +35,8 @@ void QVPool::SetTemplate(const void* bytes) {
     if (bytes == nullptr || m_elementSize == 0) {
         return;
     }
-    if (Helper().Allocate(&m_template, m_elementSize, kSourceFile, __LINE__) != 0) {
-        _AssertMsg(kSourceFile, __LINE__);
+    if (Helper().Allocate(&m_template, m_elementSize, kQVPoolSource, __LINE__) != 0) {
+        _AssertMsg(kQVPoolSource, __LINE__);
         m_template = nullptr;
         return;
     }
@@ -63,23 +63,23 @@ void QVPool::Free(void* element) {
 
 int32_t QVPool::Grow() {
     if (m_elementSize == 0 || m_elementsPerGrowth == 0) {
-        _AssertMsg(kSourceFile, __LINE__);
+        _AssertMsg(kQVPoolSource, __LINE__);
         return 1;
     }
     uint64_t blockBytes = static_cast<uint64_t>(m_elementsPerGrowth) * GetStride();
     if (blockBytes > std::numeric_limits<uint32_t>::max() - sizeof(BlockRecord)) {
-        _AssertMsg(kSourceFile, __LINE__);
+        _AssertMsg(kQVPoolSource, __LINE__);
         return 1;
     }
     uint8_t* block = nullptr;
-    if (Helper().Allocate(&block, static_cast<uint32_t>(blockBytes), kSourceFile, __LINE__) != 0) {
-        _AssertMsg(kSourceFile, __LINE__);
+    if (Helper().Allocate(&block, static_cast<uint32_t>(blockBytes), kQVPoolSource, __LINE__) != 0) {
+        _AssertMsg(kQVPoolSource, __LINE__);
         DebugError("Memory allocation #1 failed in QVPool::Grow");
         return 1;
     }
     BlockRecord* record = nullptr;
-    if (Helper().Allocate(&record, sizeof(BlockRecord), kSourceFile, __LINE__) != 0) {
-        _AssertMsg(kSourceFile, __LINE__);
+    if (Helper().Allocate(&record, sizeof(BlockRecord), kQVPoolSource, __LINE__) != 0) {
+        _AssertMsg(kQVPoolSource, __LINE__);
         DebugError("Memory allocation #2 failed in QVPool::Grow");
         Helper().Free(&block);
         return 1;

@@ -20,6 +20,9 @@ struct ScreenSize {
     int32_t width = 0, height = 0;
 };
 
+// One notch of the mouse wheel in GetWheelDelta's units.
+constexpr int16_t kWheelNotch = 120;
+
 class ITavarinAppHooks {
 public:
     virtual ~ITavarinAppHooks() = default;

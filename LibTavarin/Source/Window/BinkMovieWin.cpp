@@ -25,7 +25,7 @@ struct MovieModule {
     audio::DigitalDriver* driver = nullptr;
 };
 
-MovieModule& Module() {
+MovieModule& MovieModuleState() {
     static auto* module = new MovieModule();
     return *module;
 }
@@ -51,7 +51,7 @@ uint32_t MovieFileTag() {
 }
 
 int32_t InitBinkSound(audio::DigitalDriver* driver) {
-    MovieModule& m = Module();
+    MovieModule& m = MovieModuleState();
     if (!m.registry) {
         m.registry = std::make_unique<FileRegistry>();
     }
@@ -65,7 +65,7 @@ int32_t InitBinkSound(audio::DigitalDriver* driver) {
 }
 
 uint32_t RegisterMovieFiles(const char* mask, uint32_t tag) {
-    MovieModule& m = Module();
+    MovieModule& m = MovieModuleState();
     if (!m.registry) {
         m.registry = std::make_unique<FileRegistry>();
     }
@@ -73,12 +73,12 @@ uint32_t RegisterMovieFiles(const char* mask, uint32_t tag) {
 }
 
 FileRegistry* GetMovieRegistry() {
-    return Module().registry.get();
+    return MovieModuleState().registry.get();
 }
 
 void ShutdownMovieFiles() {
-    Module().registry.reset();
-    Module().driver = nullptr;
+    MovieModuleState().registry.reset();
+    MovieModuleState().driver = nullptr;
 }
 
 BinkMovieWin* CreateBinkMovieWin(MWin* parent, uint32_t id) {
@@ -181,7 +181,7 @@ int32_t BinkMovieWin::Open(const char* name, double frameRate, int32_t loop, int
     m_frameRate = frameRate;
     movie::MovieOptions options;
     options.frameRate = frameRate;
-    options.driver = Module().driver;
+    options.driver = MovieModuleState().driver;
     options.sound = sound != 0;
     std::string error;
     m_movie = movie::Movie::Open(path, options, &error);

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int32_t kWheelNotch = 120;
-
 // The item's text compared with the prefix over the prefix's length, without regard to case.
 int32_t ComparePrefix(const ListBoxItem* item, const std::string& prefix) {
     return strncasecmp(item->Text(), prefix.c_str(), prefix.size());

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int32_t kWheelNotch = 120;
 constexpr uint32_t kScrollBarId = 1;
 constexpr uint32_t kShiftBit = 0x8000;
 

@@ -19,7 +19,6 @@ constexpr float kCentreDeadZone = 0.0001f;
 constexpr float kNeedleHalfWidth = 0.1f;
 constexpr float kNeedleTail = 0.33333334f;
 constexpr uint32_t kNeedleColor = 0xFF000000u;
-constexpr int32_t kWheelNotch = 120;
 
 } // namespace
 

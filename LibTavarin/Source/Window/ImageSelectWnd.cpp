@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int32_t kWheelNotch = 120;
-
 // The file name without folder and extension.
 std::string StemOf(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");

@@ -2,6 +2,7 @@
 #include "Window/InputTranslator.h"
 
 #include "Window/AnimatedCursor.h"
+#include "Window/AppHooks.h"
 #include "Window/EventRouting.h"
 
 #include "Platform/Gfx/FontFaces.h"
@@ -11,8 +12,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr int16_t kWheelNotch = 120;
 
 uint32_t ModifierBits() {
     SDL_Keymod mod = SDL_GetModState();

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int32_t kWheelNotch = 120;
-
 int32_t Clamp(int64_t v, int32_t maximum) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, 0, std::max(maximum, 0)));
 }

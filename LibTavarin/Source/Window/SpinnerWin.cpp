@@ -7,10 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-constexpr int32_t kWheelNotch = 120;
-}
-
 SpinnerWin::SpinnerWin(MWin* parent) : MWin(parent) {
     m_callback = &SpinnerWin::OnWindowEvent;
     m_acceptsWheel = 1;

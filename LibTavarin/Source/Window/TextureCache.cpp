@@ -38,17 +38,17 @@ std::string Upper(std::string text) {
 }
 
 // Drive, folder, base name and extension of a path (either separator).
-struct PathParts {
+struct CachePathParts {
     std::string folder, base, extension;
 };
 
-PathParts SplitParts(const std::string& path) {
+CachePathParts SplitParts(const std::string& path) {
     std::string p = path;
     if (p.size() >= 2 && p[1] == ':') {
         p = p.substr(2);
     }
     size_t slash = p.find_last_of("/\\");
-    PathParts parts;
+    CachePathParts parts;
     std::string file = slash == std::string::npos ? p : p.substr(slash + 1);
     parts.folder = slash == std::string::npos ? "" : p.substr(0, slash + 1);
     size_t dot = file.find_last_of('.');
@@ -192,7 +192,7 @@ int32_t ResourceKeyIndex::GetKind(const char* extension) {
 }
 
 uint32_t ResourceKeyIndex::MakeKey(const char* path) const {
-    PathParts parts = SplitParts(path != nullptr ? path : "");
+    CachePathParts parts = SplitParts(path != nullptr ? path : "");
     std::string stem = m_keepFolders ? parts.folder + parts.base : parts.base;
     switch (GetKind(parts.extension.c_str())) {
     case 2:
@@ -250,7 +250,7 @@ void ResourceKeyIndex::RegisterFolder(const char* folder, const char* mask, bool
         }
     }
     for (const std::string& file : os::ListFolder(base, mask, os::ListKind::Files)) {
-        PathParts parts = SplitParts(file);
+        CachePathParts parts = SplitParts(file);
         if (parts.extension.empty() || parts.base == "." || parts.base == "..") {
             continue;
         }

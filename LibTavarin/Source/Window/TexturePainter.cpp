@@ -26,7 +26,7 @@ struct PainterModule {
     ResourceFileFinder finder;
 };
 
-PainterModule& Module() {
+PainterModule& PainterModuleState() {
     static auto* module = new PainterModule();
     return *module;
 }
@@ -106,15 +106,15 @@ uint32_t WithAlpha(uint32_t color, uint8_t alpha) {
 } // namespace
 
 void SetResourceFileFinder(ResourceFileFinder finder) {
-    Module().finder = std::move(finder);
+    PainterModuleState().finder = std::move(finder);
 }
 
 std::string ResolveResourceFile(const char* name) {
     if (name == nullptr || *name == '\0') {
         return {};
     }
-    if (Module().finder) {
-        std::string found = Module().finder(name);
+    if (PainterModuleState().finder) {
+        std::string found = PainterModuleState().finder(name);
         if (!found.empty()) {
             return found;
         }
@@ -123,13 +123,13 @@ std::string ResolveResourceFile(const char* name) {
 }
 
 void SetForceTextureUpdate(bool force) {
-    Module().forceUpdate = force;
+    PainterModuleState().forceUpdate = force;
 }
 
 void SetSaveTileTextures(bool save) {
-    Module().savePieces = save;
+    PainterModuleState().savePieces = save;
     if (!save) {
-        Module().forceUpdate = true;
+        PainterModuleState().forceUpdate = true;
     }
 }
 
@@ -137,7 +137,7 @@ bool SetTileTextureFolder(const char* folder) {
     if (folder == nullptr || !os::FolderExists(folder)) {
         return false;
     }
-    Module().pieceFolder = folder;
+    PainterModuleState().pieceFolder = folder;
     return true;
 }
 
@@ -203,10 +203,10 @@ std::string TexturePainter::ResolveImageName(const char* name) {
     if (name == nullptr) {
         return {};
     }
-    if (!m_package.empty() || !Module().finder) {
+    if (!m_package.empty() || !PainterModuleState().finder) {
         return name;
     }
-    m_resolved = Module().finder(name);
+    m_resolved = PainterModuleState().finder(name);
     return m_resolved.empty() ? std::string(name) : m_resolved;
 }
 
@@ -247,7 +247,7 @@ gfx::Result TexturePainter::LoadTexture(gfx::Device* device, const std::string& 
             out))) {
         return gfx::kOk;
     }
-    std::string path = Module().finder ? Module().finder(name.c_str()) : std::string();
+    std::string path = PainterModuleState().finder ? PainterModuleState().finder(name.c_str()) : std::string();
     if (path.empty()) {
         path = name;
     }
@@ -291,7 +291,7 @@ gfx::Result TexturePainter::CreatePieceTexture(gfx::Device* device, const std::s
     if (gfx::Failed(r)) {
         return r;
     }
-    if (Module().savePieces) {
+    if (PainterModuleState().savePieces) {
         gfx::SaveTextureToFile(pieceFile, gfx::ImageFileFormat::Dds, texture.Get());
     }
     *out = texture.Detach();
@@ -300,9 +300,9 @@ gfx::Result TexturePainter::CreatePieceTexture(gfx::Device* device, const std::s
 
 std::string TexturePainter::PieceFileName(const std::string& imageName) const {
     PathParts p = Split(imageName);
-    std::string folder = !m_pieceFolder.empty()          ? m_pieceFolder
-                         : !Module().pieceFolder.empty() ? Module().pieceFolder
-                                                         : p.folder;
+    std::string folder = !m_pieceFolder.empty()                      ? m_pieceFolder
+                         : !PainterModuleState().pieceFolder.empty() ? PainterModuleState().pieceFolder
+                                                                     : p.folder;
     while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) {
         folder.pop_back();
     }
@@ -360,7 +360,7 @@ void TexturePainter::SetImage(gfx::Device* device, const char* fileName, uint32_
                 gfx::Result r;
                 if (single) {
                     r = LoadTexture(device, key, texture.Out());
-                } else if (os::FileExists(pieceFile) && !Module().forceUpdate) {
+                } else if (os::FileExists(pieceFile) && !PainterModuleState().forceUpdate) {
                     uint32_t levels = pieceFile.find(".dds") != std::string::npos ? gfx::kFromFile : 1;
                     r = gfx::CreateTextureFromFileEx(
                         device, pieceFile, gfx::kDefaultNonPow2, gfx::kDefaultNonPow2, levels, 0, gfx::Format::Unknown,

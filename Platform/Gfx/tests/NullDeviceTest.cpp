@@ -1,5 +1,7 @@
 // The recording null device: state kept and read back, calls recorded with their data, validation,
 // memory targets, injected failures and device loss.
+#include "GlTestSupport.h"
+
 #include "Platform/Gfx/NullDevice.h"
 #include "Platform/Gfx/PixelFormat.h"
 #include "Platform/Gfx/Surface.h"
@@ -10,12 +12,8 @@
 namespace gfx {
 namespace {
 
-struct ScreenVertex {
-    float x, y, z, rhw;
-    uint32_t color;
-    float u, v;
-};
-constexpr uint32_t kScreenFvf = fvf::XyzRhw | fvf::Diffuse | fvf::Tex1;
+using testing::kScreenVertexFvf;
+using testing::ScreenVertex;
 
 class NullDeviceTest : public ::testing::Test {
 protected:
@@ -115,7 +113,7 @@ TEST_F(NullDeviceTest, RecordsCallsInOrderWithTheirArguments) {
     device->GetRenderState(RenderState::ZWriteEnable, &old);
     device->SetRenderState(RenderState::ZWriteEnable, 0);
     device->SetTextureStageState(1, TextureStageState::AlphaOp, texop::Modulate);
-    device->SetFVF(kScreenFvf);
+    device->SetFVF(kScreenVertexFvf);
     std::vector<std::string> expected = {"GetRenderState(ZWriteEnable, 1)", "SetRenderState(ZWriteEnable, 0)",
                                          "SetTextureStageState(1, AlphaOp, 4)", "SetFVF(0x144)"};
     EXPECT_EQ(device->CallLines(), expected);
@@ -129,7 +127,7 @@ TEST_F(NullDeviceTest, DrawsRecordACopyOfTheirVertices) {
     Ref<Texture> tex;
     ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, Format::A8R8G8B8, Pool::Managed, tex.Out()), kOk);
     device->SetTexture(0, tex.Get());
-    device->SetFVF(kScreenFvf);
+    device->SetFVF(kScreenVertexFvf);
     ScreenVertex quad[4] = {{-0.5f, 9.5f, 0, 1, 0xFFFFFFFFu, 0, 1},
                             {-0.5f, -0.5f, 0, 1, 0xFFFFFFFFu, 0, 0},
                             {9.5f, 9.5f, 0, 1, 0xFFFFFFFFu, 1, 1},
@@ -145,7 +143,7 @@ TEST_F(NullDeviceTest, DrawsRecordACopyOfTheirVertices) {
     const DeviceCall& strip = device->Calls()[device->Calls().size() - 3];
     ASSERT_EQ(strip.kind, CallKind::DrawPrimitiveUP);
     EXPECT_EQ(strip.ToString(), "DrawPrimitiveUP(TriangleStrip, 2, 28)");
-    EXPECT_EQ(strip.fvf, kScreenFvf);
+    EXPECT_EQ(strip.fvf, kScreenVertexFvf);
     EXPECT_EQ(strip.object, tex.Get());
     ASSERT_EQ(strip.vertices.size(), 4 * sizeof(ScreenVertex));
     EXPECT_EQ(strip.VertexFloat(0, 0), -0.5f);
@@ -161,7 +159,7 @@ TEST_F(NullDeviceTest, DrawsRecordACopyOfTheirVertices) {
 TEST_F(NullDeviceTest, RefusesDrawsThatCannotBeMade) {
     ScreenVertex v[3] = {};
     uint16_t outside[3] = {0, 1, 5};
-    device->SetFVF(kScreenFvf);
+    device->SetFVF(kScreenVertexFvf);
     EXPECT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleList, 1, v, sizeof v[0]), kInvalidCall); // no scene
     ASSERT_EQ(device->BeginScene(), kOk);
     EXPECT_EQ(device->BeginScene(), kInvalidCall);

@@ -32,7 +32,7 @@ protected:
     }
 };
 
-class FakeImprovement : public IImprovementRules {
+class FakeDesignImprovement : public IImprovementRules {
 public:
     std::string name = "Forge";
     int32_t type = 2;
@@ -122,7 +122,7 @@ TEST_F(GalaxyShipDesignsFixture, WondersAndTradeGoodsAreIndexedByKind) {
     auto* planet = reinterpret_cast<classPlanet*>(planetStorage);
     galaxy->planetCount = 10;
     galaxy->planets[6] = planet;
-    FakeImprovement forge;
+    FakeDesignImprovement forge;
     forge.planet = planet;
     galaxy->IndexTradeGood(&forge);
     EXPECT_TRUE(galaxy->takenTradeGoods.empty()) << "a wonder is no trade good";
@@ -132,7 +132,7 @@ TEST_F(GalaxyShipDesignsFixture, WondersAndTradeGoodsAreIndexedByKind) {
     EXPECT_EQ(galaxy->wondersByName["Forge"].planetIndex, 6);
     EXPECT_EQ(galaxy->wondersByName["Forge"].column, 4);
 
-    FakeImprovement silk;
+    FakeDesignImprovement silk;
     silk.name = "Silk";
     silk.type = 3;
     silk.specialId = 7;

@@ -2,6 +2,7 @@
 // small helpers that place stars, planets and ships on it.
 #pragma once
 
+#include "Foundation/MemBuffer.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "TestSupport/ModelTestSupport.h"
@@ -14,6 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
+
+// The bytes written into the buffer so far.
+inline std::vector<uint8_t> ImageBytes(const MemBuffer& buffer) {
+    return std::vector<uint8_t>(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
+}
 
 // A ship whose reactions to the objects it meets are recorded.
 class RecordingShip : public classStarShip {

@@ -10,9 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::vector<uint8_t> Bytes(const MemBuffer& buffer) {
-    return std::vector<uint8_t>(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
-}
 
 MemBuffer NewBuffer() {
     return MemBuffer(&GetMemPool(MemPool::UIGame));
@@ -220,14 +217,14 @@ TEST_F(MapTest, StarSaveLoadSaveIsByteIdentical) {
     ASSERT_TRUE(loaded.Load(first.GetDataPointer() + 4, length, consumed, 72));
     MemBuffer second = NewBuffer();
     loaded.Save(second);
-    EXPECT_EQ(Bytes(first), Bytes(second));
+    EXPECT_EQ(ImageBytes(first), ImageBytes(second));
 }
 
 TEST_F(MapTest, StarImageWithAnotherTableWidthIsRefused) {
     classStar* star = AddStar(0, 2, 2);
     MemBuffer image = NewBuffer();
     const uint32_t length = star->Save(image);
-    std::vector<uint8_t> bytes = Bytes(image);
+    std::vector<uint8_t> bytes = ImageBytes(image);
     uint32_t baseLength = 0;
     std::memcpy(&baseLength, bytes.data() + 4, 4);
     const size_t widthOffset = 8 + baseLength;
@@ -352,7 +349,7 @@ TEST_F(MapTest, PlanetSaveLoadSaveIsByteIdentical) {
     EXPECT_EQ(loaded.GetUsableTileCount(), 8);
     MemBuffer second = NewBuffer();
     loaded.Save(second);
-    EXPECT_EQ(Bytes(first), Bytes(second));
+    EXPECT_EQ(ImageBytes(first), ImageBytes(second));
 }
 
 TEST_F(MapTest, PlanetTextsAreCutToTheirFields) {

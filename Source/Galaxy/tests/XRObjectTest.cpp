@@ -8,12 +8,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-std::vector<uint8_t> Bytes(const MemBuffer& buffer) {
-    return std::vector<uint8_t>(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
-}
-} // namespace
-
 TEST_F(MapTest, DistancesByMetric) {
     XRObject object;
     object.SetSectorMapper(mapper);
@@ -171,7 +165,7 @@ TEST_F(MapTest, SavedImageRestoresTheBaseAndWritesTheSameBytesAgain) {
 
     MemBuffer second(&GetMemPool(MemPool::UIGame));
     loaded.Save(second);
-    EXPECT_EQ(Bytes(first), Bytes(second));
+    EXPECT_EQ(ImageBytes(first), ImageBytes(second));
 }
 
 TEST(XRObject, ATruncatedImageReadsZerosPastItsEnd) {

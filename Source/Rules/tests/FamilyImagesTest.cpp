@@ -14,6 +14,7 @@
 #include "Rules/SenateRecord.h"
 #include "Rules/StarType.h"
 #include "Rules/StarbaseModule.h"
+#include "TestSupport/RulesTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,24 +22,19 @@
 
 namespace {
 using Bytes = std::vector<uint8_t>;
-
-template <class T> Bytes Image(const T& object) {
-    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
-    const_cast<T&>(object).Save(buffer);
-    return Bytes(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
-}
+using rulestest::ImageOf;
 
 // Saves the object, loads the image (without its length word) into a fresh one, saves that, and
 // answers both images.
 template <class T>
 std::pair<Bytes, Bytes> RoundTrip(
     const T& object, std::function<T*()> make = [] { return new T(); }) {
-    Bytes first = Image(object);
+    Bytes first = ImageOf(object);
     std::unique_ptr<T> loaded(make());
     uint32_t consumed = 0;
     loaded->Load(first.data() + 4, static_cast<uint32_t>(first.size() - 4), &consumed, 72);
     EXPECT_EQ(consumed, first.size() - 4);
-    return {first, Image(*loaded)};
+    return {first, ImageOf(*loaded)};
 }
 
 uint32_t LengthWord(const Bytes& image) {
@@ -143,12 +139,12 @@ TEST(FamilyImages, SaveLoadSaveGivesTheSameBytes) {
     senate.SetShare(2, 40);
     senate.UpdateRulingParty();
     senate.SetOwnParty(2);
-    Bytes senateFirst = Image(senate);
+    Bytes senateFirst = ImageOf(senate);
     EXPECT_EQ(LengthWord(senateFirst), 12 + 4 + 12 + 4 + 152 + 4 + 144 + 4u);
     SenateRecord senateLoaded;
     uint32_t consumed = 0;
     EXPECT_TRUE(senateLoaded.Load(senateFirst.data() + 4, static_cast<uint32_t>(senateFirst.size() - 4), &consumed));
-    EXPECT_EQ(Image(senateLoaded), senateFirst);
+    EXPECT_EQ(ImageOf(senateLoaded), senateFirst);
     EXPECT_EQ(senateLoaded.GetRulingParty(), 1);
     EXPECT_EQ(senateLoaded.GetShare(2), 40);
 }
@@ -156,7 +152,7 @@ TEST(FamilyImages, SaveLoadSaveGivesTheSameBytes) {
 TEST(FamilyImages, StarTypesComeBackWhite) {
     classStarType star;
     star.starColor = {1.0f, 0.2f, 0.2f, 1.0f};
-    Bytes image = Image(star);
+    Bytes image = ImageOf(star);
     classStarType loaded;
     loaded.starColor = {0.0f, 0.0f, 0.0f, 0.0f};
     loaded.Load(image.data() + 4, static_cast<uint32_t>(image.size() - 4), nullptr, 72);
@@ -237,7 +233,7 @@ TEST(FamilyImages, ACutImageReadsWhatItHas) {
     classInvasionTactic tactic;
     tactic.internalName = "Bombard";
     tactic.cost = 120;
-    Bytes image = Image(tactic);
+    Bytes image = ImageOf(tactic);
     classInvasionTactic loaded;
     uint32_t consumed = 0;
     loaded.Load(image.data() + 4, 20, &consumed, 72);

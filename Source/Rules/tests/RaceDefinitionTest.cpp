@@ -1,5 +1,6 @@
 #include "Rules/RaceDefinition.h"
 
+#include "Foundation/StaticDefaults.h"
 #include "Platform/Os/DebugOutput.h"
 #include "TestSupport/ShipRulesTestSupport.h"
 #include "Rules/ShipStyle.h"

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kParts = R"(<XR2Types>
+constexpr const char* kDesignFileParts = R"(<XR2Types>
     <Hull Name="Frame"><Size>20</Size><Model>Hull_Small</Model></Hull>
     <Drive Name="Engine"><Speed>2</Speed><Size>2</Size></Drive>
     <Weapon Name="Laser"><Damage>4</Damage><Class>B</Class><Size>3</Size></Weapon>
@@ -26,7 +26,7 @@ class ShipDesignFileFixture : public ShipRulesFixture {
 protected:
     void SetUp() override {
         ShipRulesFixture::SetUp();
-        ReadComponents(kParts);
+        ReadComponents(kDesignFileParts);
         std::filesystem::create_directories(folder.File("ships"));
         std::filesystem::create_directories(folder.File("shiptemplates"));
     }
@@ -55,12 +55,12 @@ protected:
 };
 
 // Runs the test from a working folder of its own (the program's data folder is "./Data/").
-class WorkingFolder {
+class ScopedWorkingFolder {
 public:
-    explicit WorkingFolder(const std::string& path) : m_previous(std::filesystem::current_path()) {
+    explicit ScopedWorkingFolder(const std::string& path) : m_previous(std::filesystem::current_path()) {
         std::filesystem::current_path(path);
     }
-    ~WorkingFolder() { std::filesystem::current_path(m_previous); }
+    ~ScopedWorkingFolder() { std::filesystem::current_path(m_previous); }
 
 private:
     std::filesystem::path m_previous;
@@ -165,7 +165,7 @@ TEST_F(ShipDesignFileFixture, ConfigurationRegistryLetsModsReplaceBaseFilesAndKe
     Touch(root + "/Data/ShipCfg/ZZ_M1.shipcfg");
     Touch(hooks.modFolder + "/Data/ShipCfg/DE_M1.shipcfg");
     Touch(folder.File("ships/PL_M1.shipcfg"));
-    WorkingFolder working(root);
+    ScopedWorkingFolder working(root);
 
     RegisterShipConfigFolders(false, hooks.modFolder.c_str());
     FileRegistry* registry = GetShipConfigRegistry();

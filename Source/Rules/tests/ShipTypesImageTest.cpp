@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr const char* kParts = R"(<XR2Types>
+constexpr const char* kImageTestParts = R"(<XR2Types>
     <Hull Name="Frame"><Size>20</Size><HP>30</HP><Logistics>3</Logistics><Cost>40</Cost></Hull>
     <Weapon Name="Laser"><Damage>4</Damage><Class>B</Class><Size>3</Size><Cost>10</Cost></Weapon>
     <LifeSupport Name="Air"><Range>5</Range><Size>2</Size><Cost>4</Cost></LifeSupport>
 </XR2Types>)";
 
-std::vector<uint8_t> Bytes(const MemBuffer& buffer) {
+std::vector<uint8_t> BytesOf(const MemBuffer& buffer) {
     return std::vector<uint8_t>(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
 }
 
@@ -133,7 +133,7 @@ struct OldImage {
             out.WriteValue(isTemplate);
             out.WriteValue(creationTurn);
         }
-        return Bytes(out);
+        return BytesOf(out);
     }
 };
 
@@ -141,7 +141,7 @@ class ShipTypesImageFixture : public ShipRulesFixture {
 protected:
     void SetUp() override {
         ShipRulesFixture::SetUp();
-        ReadComponents(kParts);
+        ReadComponents(kImageTestParts);
     }
 
     static bool Load(classShipTypes& design, const std::vector<uint8_t>& image, int32_t version,
@@ -176,7 +176,7 @@ TEST_F(ShipTypesImageFixture, CurrentImageRoundTripsEveryField) {
 
     MemBuffer buffer(&GetMemPool(MemPool::UIGame));
     int32_t length = design.Save(buffer);
-    std::vector<uint8_t> image = Bytes(buffer);
+    std::vector<uint8_t> image = BytesOf(buffer);
     ASSERT_EQ(static_cast<size_t>(length) + 4, image.size());
     EXPECT_EQ(IntAt(image, 0), length);
     EXPECT_EQ(IntAt(image, 4), 26) << "the version word";
@@ -211,7 +211,7 @@ TEST_F(ShipTypesImageFixture, CurrentImageRoundTripsEveryField) {
     MemBuffer again(&GetMemPool(MemPool::UIGame));
     loaded.designId = 12;
     loaded.Save(again);
-    EXPECT_EQ(Bytes(again), image);
+    EXPECT_EQ(BytesOf(again), image);
 }
 
 TEST_F(ShipTypesImageFixture, OlderLayoutsAreReadByTheirSavedGameVersion) {

@@ -35,11 +35,6 @@ protected:
     }
 };
 
-std::vector<uint8_t> Image(const classTech& tech) {
-    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
-    tech.Save(buffer);
-    return std::vector<uint8_t>(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
-}
 } // namespace
 
 TEST_F(TechFixture, ReadsFieldsAbilitiesAndModelsByCategory) {
@@ -234,7 +229,7 @@ TEST(TechImage, SaveLoadSaveGivesTheSameBytes) {
     tech.abilities[37] = 9;
     tech.alignment = 2;
     tech.canBeStolen = 0;
-    std::vector<uint8_t> image = Image(tech);
+    std::vector<uint8_t> image = ImageOf(tech);
     // 4 length + 8 texts + id + prerequisites + cost, AI + abilities + 6 flags.
     size_t texts = 4 * 8 + 6 + 13 + 7 + 5 + 4 + 7 + 4 + 5;
     EXPECT_EQ(image.size(), 4 + texts + 4 + 44 + 8 + 156 + 24);
@@ -243,7 +238,7 @@ TEST(TechImage, SaveLoadSaveGivesTheSameBytes) {
     uint32_t consumed = 0;
     EXPECT_TRUE(loaded.Load(image.data() + 4, static_cast<uint32_t>(image.size() - 4), &consumed, 72));
     EXPECT_EQ(consumed, image.size() - 4);
-    EXPECT_EQ(Image(loaded), image);
+    EXPECT_EQ(ImageOf(loaded), image);
 }
 
 TEST(TechImage, OlderImagesAreReadByTheirVersion) {

@@ -38,12 +38,6 @@ protected:
     int32_t Id(const char* name) const { return galaxy->GetTechId(name, true); }
 };
 
-std::vector<uint8_t> Image(const CTechTree& tree) {
-    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
-    tree.Save(buffer);
-    return std::vector<uint8_t>(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
-}
-
 // Collects what is written to the debugger output while it lives.
 class DebuggerOutput {
 public:
@@ -236,13 +230,13 @@ TEST_F(TechTreeFixture, SaveLoadSaveGivesTheSameBytes) {
     galaxy->LinkTechnologies();
     CTechTree* tree = galaxy->FindTechTreeDef("T");
     tree->FindEntryByName("Lasers", true)->uniqueOwnerSlot = 4;
-    std::vector<uint8_t> image = Image(*tree);
+    std::vector<uint8_t> image = ImageOf(*tree);
 
     CTechTree loaded;
     uint32_t consumed = 0;
     EXPECT_TRUE(loaded.Load(image.data() + 4, static_cast<uint32_t>(image.size() - 4), &consumed, 72));
     EXPECT_EQ(consumed, image.size() - 4);
-    EXPECT_EQ(Image(loaded), image);
+    EXPECT_EQ(ImageOf(loaded), image);
     CTechTreeEntry* lasers = loaded.FindEntryByName("Lasers", true);
     ASSERT_NE(lasers, nullptr);
     EXPECT_EQ(lasers->uniqueOwnerSlot, 4);

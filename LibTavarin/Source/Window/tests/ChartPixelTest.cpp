@@ -11,8 +11,8 @@ namespace {
 
 using gfx::testing::NearColor;
 
-constexpr uint32_t kBackground = 0xFF304050u, kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu,
-                   kBlack = 0xFF000000u;
+constexpr uint32_t kChartBackground = 0xFF304050u, kChartRed = 0xFFFF0000u, kChartGreen = 0xFF00FF00u,
+                   kChartBlue = 0xFF0000FFu, kBlack = 0xFF000000u;
 constexpr int kTolerance = 8;
 
 class ChartPixelTest : public gfx::testing::GlDeviceFixture {
@@ -24,7 +24,7 @@ protected:
         GetDesktopWindow()->SetPosition(0, 0);
     }
     std::vector<uint32_t> Draw(MWin& window) {
-        device->Clear(0, nullptr, gfx::clear::Target, kBackground, 1.0f, 0);
+        device->Clear(0, nullptr, gfx::clear::Target, kChartBackground, 1.0f, 0);
         EXPECT_EQ(device->BeginScene(), gfx::kOk);
         SetInterfaceDrawingStates(device.Get());
         window.Render(device.Get(), nullptr);
@@ -54,10 +54,14 @@ TEST_F(ChartPixelTest, PieGraphSlicesRunClockwiseFromTheRight) {
     pie.AddSlice(1, 0, 0, 1, 1, 1);
     const auto px = Draw(pie);
     // The first half turns from the right through the bottom; the second through the top.
-    Expect(
-        px,
-        {{32, 50, kRed}, {32, 12, kBlue}, {50, 40, kRed}, {14, 24, kBlue}, {2, 2, kBackground}, {61, 61, kBackground}},
-        "pie");
+    Expect(px,
+           {{32, 50, kChartRed},
+            {32, 12, kChartBlue},
+            {50, 40, kChartRed},
+            {14, 24, kChartBlue},
+            {2, 2, kChartBackground},
+            {61, 61, kChartBackground}},
+           "pie");
 }
 
 TEST_F(ChartPixelTest, PieBarSegmentsFollowEachOther) {
@@ -68,7 +72,13 @@ TEST_F(ChartPixelTest, PieBarSegmentsFollowEachOther) {
     bar.AddSegment(3, 1, 0, 0, 1, 0);
     bar.AddSegment(1, 0, 1, 0, 1, 1);
     const auto px = Draw(bar);
-    Expect(px, {{10, 24, kRed}, {44, 24, kRed}, {56, 24, kGreen}, {10, 8, kBackground}, {10, 40, kBackground}}, "bar");
+    Expect(px,
+           {{10, 24, kChartRed},
+            {44, 24, kChartRed},
+            {56, 24, kChartGreen},
+            {10, 8, kChartBackground},
+            {10, 40, kChartBackground}},
+           "bar");
 }
 
 TEST_F(ChartPixelTest, TheDialsNeedlePointsAtItsAngle) {
@@ -77,10 +87,10 @@ TEST_F(ChartPixelTest, TheDialsNeedlePointsAtItsAngle) {
     dial.SetSize(64, 64);
     dial.Create();
     auto px = Draw(dial);
-    Expect(px, {{32, 20, kBlack}, {32, 36, kBlack}, {44, 32, kBackground}, {40, 20, kBackground}}, "up");
+    Expect(px, {{32, 20, kBlack}, {32, 36, kBlack}, {44, 32, kChartBackground}, {40, 20, kChartBackground}}, "up");
     dial.SetAngleDegrees(90);
     px = Draw(dial);
-    Expect(px, {{44, 32, kBlack}, {32, 20, kBackground}}, "right");
+    Expect(px, {{44, 32, kBlack}, {32, 20, kChartBackground}}, "right");
 }
 
 } // namespace
