@@ -16,6 +16,7 @@
 #include "Planets/PlanetSurface.h"
 #include "Ships/StarShip.h"
 #include "Turn/StoryGenerator.h"
+#include "Planets/PlanetsShared.h"
 
 #include <cmath>
 
@@ -34,20 +35,6 @@ constexpr int32_t kEventTransfer = 4;
 constexpr int32_t kEventDefection = 7;
 constexpr int32_t kEventConquest = 2;
 constexpr const char* kConqueredPicture = "Gfx\\Conquered.png";
-
-void LogStory(CStoryEvent* event) {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy != nullptr && galaxy->storyGenerator != nullptr) {
-        galaxy->storyGenerator->AddEvent(event);
-    } else {
-        delete event;
-    }
-}
-
-classCivilization* CivilizationIn(int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy ? galaxy->GetCivilization(slot) : nullptr;
-}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -59,7 +46,7 @@ float classPlanet::CalcInfluence() const {
         return value;
     }
     const classGalaxy* galaxy = GetGalaxy();
-    const classCivilization* civ = CivilizationIn(m_owner);
+    const classCivilization* civ = CivilizationInSlot(m_owner);
     if (civ != nullptr) {
         const float c = static_cast<float>(std::max(civ->GetAbilityBonus(kAbilityInfluence), 0));
         float e = 0.0f;
@@ -111,7 +98,7 @@ void classPlanet::SetDefectionWarning(int32_t on) {
         event->AddPlayer(GetStrongestForeignInfluence(), -1);
         event->AddNumber(IsHomeworld(), -1);
         event->AddText(m_name, -1);
-        LogStory(event);
+        LogStoryEvent(event);
     }
     m_defectionWarning = on;
 }
@@ -122,8 +109,8 @@ void classPlanet::SetDefectionWarning(int32_t on) {
 classColony* classPlanet::HandOver(int32_t newOwner) {
     classGalaxy* galaxy = GetGalaxy();
     const int32_t oldOwner = m_owner;
-    classCivilization* oldCiv = CivilizationIn(oldOwner);
-    classCivilization* newCiv = CivilizationIn(newOwner);
+    classCivilization* oldCiv = CivilizationInSlot(oldOwner);
+    classCivilization* newCiv = CivilizationInSlot(newOwner);
     SetOwner(newOwner);
     if (galaxy != nullptr) {
         galaxy->zocDirty = 1;
@@ -173,8 +160,8 @@ classColony* classPlanet::HandOver(int32_t newOwner) {
 void classPlanet::ChangeOwner(int32_t newOwner, int32_t keepOrbit, int32_t, int32_t eventType) {
     classGalaxy* galaxy = GetGalaxy();
     const int32_t oldOwner = m_owner;
-    classCivilization* oldCiv = CivilizationIn(oldOwner);
-    classCivilization* newCiv = CivilizationIn(newOwner);
+    classCivilization* oldCiv = CivilizationInSlot(oldOwner);
+    classCivilization* newCiv = CivilizationInSlot(newOwner);
     if (eventType == kEventDefection && oldCiv != nullptr && newOwner >= 0 && newOwner < kMaxCivs) {
         ++oldCiv->planetsLostTo[static_cast<size_t>(newOwner)];
     }
@@ -207,7 +194,7 @@ void classPlanet::ChangeOwner(int32_t newOwner, int32_t keepOrbit, int32_t, int3
 void classPlanet::Conquer(int32_t newOwner, int32_t bySpores) {
     classGalaxy* galaxy = GetGalaxy();
     const int32_t oldOwner = m_owner;
-    classCivilization* newCiv = CivilizationIn(newOwner);
+    classCivilization* newCiv = CivilizationInSlot(newOwner);
     if (classColony* colony = HandOver(newOwner)) {
         if (galaxy != nullptr) {
             colony->SetAcquisition(galaxy->turn, kEventConquest, oldOwner);
@@ -303,7 +290,7 @@ void classPlanet::SetQuality(int32_t quality) {
         event->AddNumber(m_quality, -1);
         event->AddNumber(m_id, -1);
         event->AddText(m_name, -1);
-        LogStory(event);
+        LogStoryEvent(event);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Planets/CouncilLaws.h"
 #include "Planets/PlanetSurface.h"
 #include "Rules/ShipTypes.h"
+#include "Planets/PlanetsShared.h"
 
 #include <cstring>
 
@@ -21,7 +22,6 @@ constexpr int32_t kVersionMilitarySpending = 9;
 // Images before this version have no turn flag; it starts cleared.
 constexpr int32_t kVersionTurnFlag = 23;
 constexpr uint32_t kPlanTargetBytes = 16;
-constexpr uint32_t kSectionNameBytes = 20;
 
 // A fixed name field: its 4-byte width, then the width's bytes (cut and zero-padded).
 void WriteNameField(ImageWriter& out, const char* text) {

@@ -17,6 +17,7 @@
 #include "Rules/ShipTypes.h"
 #include "Ships/StarShip.h"
 #include "Turn/StoryGenerator.h"
+#include "Planets/PlanetsShared.h"
 
 #include <climits>
 #include <cmath>
@@ -31,19 +32,6 @@ constexpr int32_t kStoryTradeGood = 88;
 constexpr int32_t kStorySuperProject = 89;
 // The message kind of a built wonder or trade good in the owner's history.
 constexpr int32_t kMessageSpecialImprovement = 35;
-
-bool IsHuman(int32_t owner) {
-    return owner >= 0 && owner == g_currentPlayer;
-}
-
-void LogStory(CStoryEvent* event) {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy != nullptr && galaxy->storyGenerator != nullptr) {
-        galaxy->storyGenerator->AddEvent(event);
-    } else {
-        delete event;
-    }
-}
 
 int32_t TurnsAt(int32_t rate, int32_t cost, int32_t progress) {
     if (rate == 0) {
@@ -142,7 +130,7 @@ int32_t classColony::PurchaseShip(int32_t price) {
         event->AddText(planet->GetName(), -1);
         event->AddText(design->displayName, -1);
         event->AddText(design->GetName(), -1);
-        LogStory(event);
+        LogStoryEvent(event);
     }
     return 1;
 }
@@ -184,10 +172,10 @@ int32_t classColony::AdvanceImprovementConstruction(int32_t amount) {
         event->AddPlayer(owner, -1);
         event->AddText(current->GetDisplayName(), -1);
         event->AddText(planet->GetName(), -1);
-        LogStory(event);
+        LogStoryEvent(event);
     }
     classCivilization* civ = GetOwnerCivilization();
-    if (civ != nullptr && IsHuman(owner) &&
+    if (civ != nullptr && IsHumanPlayer(owner) &&
         (kind == kImprovementTradeGood || kind == kImprovementGalacticAchievement)) {
         std::string text;
         FormatString(text, GameString("Dialog", kind == kImprovementTradeGood ? "TradeGoodBuilt" : "WonderBuilt"),
@@ -200,7 +188,7 @@ int32_t classColony::AdvanceImprovementConstruction(int32_t amount) {
     }
     ApplyImprovementEffects(current.Get());
     planet->SetBuildChanged(1);
-    if (IsHuman(owner)) {
+    if (IsHumanPlayer(owner)) {
         InterfaceHooks().RefreshPlanetWindowTile(planet, pos.x, pos.y);
     }
     if (kind == kImprovementSuperProject || kind == kImprovementGalacticAchievement || kind == kImprovementTradeGood) {
@@ -241,7 +229,7 @@ void classColony::PurchaseImprovement(int32_t price) {
         std::string internalName;
         current->GetInternalName(internalName);
         event->AddText(internalName, -1);
-        LogStory(event);
+        LogStoryEvent(event);
     }
     const bool demolition = current->GetType() == kImprovementFifthKind;
     while (!AdvanceImprovementConstruction(remaining) && demolition && --remaining > 0) {

@@ -12,6 +12,7 @@
 #include "Planets/CouncilLaws.h"
 #include "Planets/PlanetSurface.h"
 #include "Rules/Tech.h"
+#include "Planets/PlanetsShared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,10 +49,6 @@ constexpr uint32_t kMinimumPopulation = 5;
 
 bool EventOn(const classGalaxy* galaxy, size_t index) {
     return galaxy != nullptr && galaxy->eventState[index] != 0;
-}
-
-bool IsHuman(int32_t owner) {
-    return owner >= 0 && owner == g_currentPlayer;
 }
 
 // The computer players' intelligence factor: pow(intelligence + 1, 1.1) / 100, halved below 20.
@@ -300,7 +297,7 @@ int32_t classColony::CalcTaxRevenue() {
         x *= 0.75f;
     }
     const int32_t turn = galaxy ? galaxy->turn : 0;
-    if (IsHuman(owner)) {
+    if (IsHumanPlayer(owner)) {
         const int32_t difficulty = galaxy ? galaxy->setupLevel : 0;
         if (difficulty < 30) {
             x *= 1.3f;
@@ -344,7 +341,7 @@ int32_t classColony::CalcIndustry() {
     if (IsDavudiVizuzidPrison()) {
         d *= 2.0f;
     }
-    if (!IsHuman(owner)) {
+    if (!IsHumanPlayer(owner)) {
         d = IntelligenceFactor(civ) * d;
     }
     d += static_cast<float>(GetMiningBaseBonus(kMiningIndustry, true));
@@ -441,7 +438,7 @@ int32_t classColony::CalcResearchSpending(int32_t full) {
     } else if (focus == kFocusResearch) {
         base += static_cast<float>(GetMilitaryShare() / 5) + static_cast<float>(GetSocialShare() / 5);
     }
-    if (!IsHuman(owner)) {
+    if (!IsHumanPlayer(owner)) {
         base *= IntelligenceFactor(civ);
     }
     base *= static_cast<float>(civ->spendingRate) / 100.0f;
@@ -474,7 +471,7 @@ int32_t classColony::ProductionOnTop(float d, int32_t ability) const {
     float r = planetBonus * d / 100.0f + static_cast<float>(civ->GetAbilityBonus(ability)) * d / 100.0f +
               static_cast<float>(CalcStarbaseAssist(static_cast<int32_t>(d)));
     r = std::max(r, 0.0f);
-    if (!IsHuman(owner) && civ->intelligence > 95) {
+    if (!IsHumanPlayer(owner) && civ->intelligence > 95) {
         r *= 2.0f;
     }
     return static_cast<int32_t>(r);
@@ -521,7 +518,8 @@ int32_t classColony::CalcResearch(int32_t full, int32_t withExtra) {
         h += 0.1f;
     }
     const float extra =
-        !IsHuman(owner) && civ->currentResearch != -1 && civ->IsResearchAdvantage(civ->currentResearch) ? 0.1f : 0.0f;
+        !IsHumanPlayer(owner) && civ->currentResearch != -1 && civ->IsResearchAdvantage(civ->currentResearch) ? 0.1f
+                                                                                                              : 0.0f;
     const float total = (extra + static_cast<float>(civ->GetAbilityBonus(kAbilityResearch)) / 100.0f +
                          static_cast<float>(GetMiningBaseBonus(kMiningResearch, true)) / 100.0f + h + 1.0f) *
                             b +
@@ -581,7 +579,7 @@ int32_t classColony::RecalcAll() {
 void classColony::ProcessTurn() {
     classCivilization* civ = GetOwnerCivilization();
     CPlanetSurface* surface = GetSurface();
-    if (civ != nullptr && !IsHuman(owner) && autoEnhance == 0 && surface != nullptr &&
+    if (civ != nullptr && !IsHumanPlayer(owner) && autoEnhance == 0 && surface != nullptr &&
         surface->CountFreeEnhanceableTiles() > 0 && surface->CountFreeUsableTiles() > 0) {
         autoEnhance = 1;
         civ->techsChanged = 1;

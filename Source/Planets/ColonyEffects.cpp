@@ -14,13 +14,12 @@
 #include "Galaxy/Planet.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetSurface.h"
+#include "Planets/PlanetsShared.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-constexpr const char* kNoImprovement = "No Improvement";
-
 // The improvement values a colony sums, in the colony's entry order.
 std::array<int32_t, kColonyAbilityCount> ValuesOf(IPlanetImprovement* improvement) {
     std::array<int32_t, kColonyAbilityCount> values{};
@@ -181,7 +180,7 @@ void classColony::RemoveImprovementEffects(IPlanetImprovement* improvement) {
         planet->AdjustFreeTileCount(1);
     }
     CPlanetSurface* surface = GetSurface();
-    if (surface == nullptr || TakesAgentTile(improvement, kNoImprovement)) {
+    if (surface == nullptr || TakesAgentTile(improvement, kNoImprovementName)) {
         return;
     }
     const SurfacePos pos = improvement->GetPosition();

@@ -13,6 +13,7 @@
 #include "Rules/ShipTypes.h"
 #include "Ships/StarShip.h"
 #include "Turn/StoryGenerator.h"
+#include "Planets/PlanetsShared.h"
 
 #include <cstring>
 
@@ -22,10 +23,6 @@ constexpr int32_t kStoryNewShip = 46;
 constexpr int32_t kStepX[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
 constexpr int32_t kStepY[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
 constexpr int32_t kMediumHull = 2;
-
-bool IsHuman(int32_t owner) {
-    return owner >= 0 && owner == g_currentPlayer;
-}
 
 // The tile one step from the planet in a direction, when it is on the map and free.
 bool FreeTileBeside(const classPlanet* planet, int32_t direction, int32_t& x, int32_t& y) {
@@ -53,7 +50,7 @@ classStarShip* classColony::AdvanceShipConstruction() {
         return nullptr;
     }
     int32_t launch = 0;
-    if (IsHuman(owner)) {
+    if (IsHumanPlayer(owner)) {
         launch = rallyTarget != nullptr && !galaxy->rallyPointsUseAutoLaunch ? 1 : CanLaunchWithoutSlot(design);
     } else {
         launch = launchBesidePlanet != 0 ? launchBesidePlanet : (rallyTarget != nullptr ? 1 : 0);
@@ -75,14 +72,14 @@ classStarShip* classColony::AdvanceShipConstruction() {
     ship->UpdateSector();
     ship->SetActive(0);
     ship->bCommissioned = 1;
-    if (IsHuman(owner)) {
+    if (IsHumanPlayer(owner)) {
         InterfaceHooks().UpdateShipInPlanetShipList(ship, true);
     }
     shipProgress = 0;
     shipCost = 0;
     ship->pHomeColony = this;
 
-    if (galaxy->campaign == nullptr && !galaxy->firstBattleshipShown && IsHuman(owner) &&
+    if (galaxy->campaign == nullptr && !galaxy->firstBattleshipShown && IsHumanPlayer(owner) &&
         (ship->abilityFlags & ShipAbility::Attack) != 0 && design->GetHullSizeClass() == kMediumHull) {
         std::string text;
         FormatString(text, GameString("EventScreen", "FirstBattleship"), ship->GetName());
@@ -128,7 +125,7 @@ classStarShip* classColony::AdvanceShipConstruction() {
     }
     ship->nOrderMode = buildOrderMode;
     if (ship->bLeavingPlanet || ship->IsActive()) {
-        if (IsHuman(owner) && GameFolders().AutoBuildShips() && planet->CountFreeOrbitSlots() > 0) {
+        if (IsHumanPlayer(owner) && GameFolders().AutoBuildShips() && planet->CountFreeOrbitSlots() > 0) {
             BuildShipByName(std::string(shipDesignName).c_str(), 0);
         } else {
             std::memset(shipDesignName, 0, sizeof shipDesignName);

@@ -7,6 +7,7 @@
 #include "Foundation/XmlParse.h"
 #include "Galaxy/Galaxy.h"
 #include "Foundation/SavedImage.h"
+#include "Planets/PlanetsShared.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -585,9 +586,7 @@ bool CPlanetImpDatabase::Load(const uint8_t* data, uint32_t length, uint32_t* co
 // ---------------------------------------------------------------------------------------------
 // The saved game's sub-section
 
-namespace {
-constexpr uint32_t kSectionNameBytes = 20;
-}
+namespace {}
 
 void SaveImprovementDatabaseSection(MemBuffer& buffer, const CPlanetImpDatabase* database) {
     ImageWriter out(buffer);

@@ -8,6 +8,7 @@
 #include "Galaxy/Planet.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetSurface.h"
+#include "Planets/PlanetsShared.h"
 
 #include <algorithm>
 #include <limits>
@@ -23,8 +24,6 @@ namespace {
 constexpr int32_t kVersionImprovementCost = 7;
 // Images before this version carry the kind, ability type and bonus cache.
 constexpr int32_t kVersionNoImprovementCache = 32;
-// The super ability that quarters the cost of industry improvements.
-constexpr int32_t kSuperAbilityHive = 8;
 // What an upgrade costs at least.
 constexpr int32_t kMinimumUpgradeCost = 50;
 

@@ -8,17 +8,11 @@
 #include "Galaxy/Planet.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetSurface.h"
+#include "Planets/PlanetsShared.h"
 
 #include <memory>
 
 namespace {
-constexpr const char* kNoImprovement = "No Improvement";
-
-classCivilization* CivilizationIn(int32_t slot) {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy ? galaxy->GetCivilization(slot) : nullptr;
-}
-
 bool IsSelected(const classPlanet* planet) {
     const classGalaxy* galaxy = GetGalaxy();
     return galaxy != nullptr && planet != nullptr && galaxy->selectedPlanet == planet;
@@ -43,8 +37,8 @@ bool CPlanetSurface::PlaceAgent(int32_t x, int32_t y, int32_t civ) {
         return false;
     }
     // An agent needs an owner with an agent to spare and a planet that belongs to someone.
-    classCivilization* owner = CivilizationIn(civ);
-    classCivilization* target = CivilizationIn(m_planet->GetOwner());
+    classCivilization* owner = CivilizationInSlot(civ);
+    classCivilization* target = CivilizationInSlot(m_planet->GetOwner());
     if (owner == nullptr || target == nullptr || owner->agentsAvailable <= 0) {
         return false;
     }
@@ -54,7 +48,7 @@ bool CPlanetSurface::PlaceAgent(int32_t x, int32_t y, int32_t civ) {
     m_planet->AddAgent();
     owner->AddEspionageAgents(-1, false);
     owner->AddAgentsOn(m_planet->GetOwner(), 1);
-    const std::string name = improvement ? improvement->GetDisplayName() : std::string(kNoImprovement);
+    const std::string name = improvement ? improvement->GetDisplayName() : std::string(kNoImprovementName);
     target->AddHostileAgent(new classAgent(owner, target, m_planet, name.c_str(), x, y));
     owner->AddPlacedAgent(new classAgent(owner, target, m_planet, name.c_str(), x, y));
     m_planet->SetAgentCount(civ, m_planet->GetAgentCount(civ) + 1);
@@ -77,7 +71,7 @@ bool CPlanetSurface::RecallAgent(int32_t x, int32_t y, int32_t civ, int32_t targ
     }
     tile->agentPresent = 0;
     tile->agentOwner = -1;
-    classCivilization* owner = CivilizationIn(civ);
+    classCivilization* owner = CivilizationInSlot(civ);
     if (owner != nullptr) {
         owner->AddEspionageAgents(1, false);
     }
@@ -87,7 +81,7 @@ bool CPlanetSurface::RecallAgent(int32_t x, int32_t y, int32_t civ, int32_t targ
         owner->AddAgentsOn(targetSlot, -1);
         owner->RemovePlacedAgent(civ, x, y, m_planet->GetId());
     }
-    if (classCivilization* targetCiv = CivilizationIn(targetSlot)) {
+    if (classCivilization* targetCiv = CivilizationInSlot(targetSlot)) {
         targetCiv->RemoveHostileAgent(civ, x, y, m_planet->GetId());
     }
     AgentLeft(*tile, civ);
@@ -100,7 +94,7 @@ bool CPlanetSurface::ExpelAgent(int32_t x, int32_t y) {
         return false;
     }
     const int32_t agentOwner = tile->agentOwner;
-    classCivilization* owner = CivilizationIn(agentOwner);
+    classCivilization* owner = CivilizationInSlot(agentOwner);
     if (owner != nullptr) {
         owner->AddAgentsOn(m_planet->GetOwner(), -1);
     }
@@ -108,7 +102,7 @@ bool CPlanetSurface::ExpelAgent(int32_t x, int32_t y) {
     tile->agentOwner = -1;
     m_planet->RemoveAgent();
     // Expelling costs the planet's owner an agent of its own; the expelled agent is lost to its owner.
-    if (classCivilization* defender = CivilizationIn(m_planet->GetOwner())) {
+    if (classCivilization* defender = CivilizationInSlot(m_planet->GetOwner())) {
         defender->AddEspionageAgents(-1, false);
         defender->RemoveHostileAgent(agentOwner, x, y, m_planet->GetId());
     }

@@ -9,13 +9,12 @@
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetSurface.h"
 #include "Rules/TechTree.h"
+#include "Planets/PlanetsShared.h"
 
 #include <algorithm>
 #include <strings.h>
 
 namespace {
-// The super ability that quarters the cost of industry improvements.
-constexpr int32_t kSuperAbilityHive = 8;
 // FindWeakestImprovement starts above any yield.
 constexpr int32_t kNoYield = 2000000000;
 // A chain of target records can be no deeper than the records there are; this bounds a loop.
@@ -59,11 +58,6 @@ public:
 private:
     CoreRef<ICorePropertyHolder> m_holder;
 };
-
-CPlanetImpDatabase* Database() {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy ? galaxy->improvementDb : nullptr;
-}
 
 std::string InternalNameOf(IPlanetImprovement* improvement) {
     std::string name;
@@ -140,7 +134,7 @@ bool CPlanetSurface::CanBuildAtDepth(ICoreUnknown* object, SurfacePos pos, int32
     if (LevelRuleDecides(view, GetTileLevel(pos), answer)) {
         return answer;
     }
-    CPlanetImpDatabase* database = Database();
+    CPlanetImpDatabase* database = ImprovementDatabase();
     std::string target;
     const bool hasTarget = view.Text("S_UpgradeTarget", target);
     if (onTile == nullptr) {
@@ -174,7 +168,7 @@ bool CPlanetSurface::ChainAtLimit(const std::string& target, int32_t limit) cons
     if (GetImprovementCount(target) >= limit) {
         return true;
     }
-    CPlanetImpDatabase* database = Database();
+    CPlanetImpDatabase* database = ImprovementDatabase();
     for (const std::string& link : database ? database->GetUpgradeChain(target) : std::vector<std::string>()) {
         if (GetImprovementCount(link) >= limit) {
             return true;
@@ -208,7 +202,7 @@ bool CPlanetSurface::CanReplaceAt(ICoreUnknown* object, SurfacePos pos) {
             return false;
         }
     }
-    CPlanetImpDatabase* database = Database();
+    CPlanetImpDatabase* database = ImprovementDatabase();
     if (hasTarget && !name.empty() && database != nullptr) {
         const int32_t limit = database->GetPlacementLimit(name.c_str());
         return limit <= 0 || !ChainAtLimit(target, limit);
@@ -218,7 +212,7 @@ bool CPlanetSurface::CanReplaceAt(ICoreUnknown* object, SurfacePos pos) {
 
 bool CPlanetSurface::IsPlacementLimitReached(ICoreUnknown* object) {
     const PropertyView view(object);
-    CPlanetImpDatabase* database = Database();
+    CPlanetImpDatabase* database = ImprovementDatabase();
     if (!view || database == nullptr) {
         return false;
     }
@@ -346,7 +340,7 @@ void CPlanetSurface::CountPlacement(IPlanetImprovement* improvement) {
         return;
     }
     ++m_improvementCounts[name];
-    CPlanetImpDatabase* database = Database();
+    CPlanetImpDatabase* database = ImprovementDatabase();
     CPlanetImpDBRecord* own = improvement->GetRecord();
     if (database == nullptr || own == nullptr) {
         return;
@@ -360,7 +354,7 @@ void CPlanetSurface::CountPlacement(IPlanetImprovement* improvement) {
 }
 
 void CPlanetSurface::LowerChainCounts(const std::string& name) {
-    CPlanetImpDatabase* database = Database();
+    CPlanetImpDatabase* database = ImprovementDatabase();
     if (database == nullptr || name.empty() || database->GetPlacementLimit(name.c_str()) <= 0) {
         return;
     }
@@ -472,7 +466,7 @@ int32_t CPlanetSurface::RemoveImprovementsWithoutTech() {
 }
 
 int32_t CPlanetSurface::SwapCapitalImprovement(bool toCapital) {
-    CPlanetImpDatabase* database = Database();
+    CPlanetImpDatabase* database = ImprovementDatabase();
     const char* oldName = toCapital ? "InitialColony" : "CapitalCity";
     const char* newName = toCapital ? "CapitalCity" : "InitialColony";
     IPlanetImprovement* old = FindImprovement(oldName, kImprovementBuilt);
@@ -562,7 +556,7 @@ int32_t CPlanetSurface::CountImprovementsOfRecord(CPlanetImpDBRecord* record, bo
 }
 
 void CPlanetSurface::CollectImprovementsAtLimit(std::set<std::string>& names) {
-    CPlanetImpDatabase* database = Database();
+    CPlanetImpDatabase* database = ImprovementDatabase();
     for (const auto& [name, count] : m_improvementCounts) {
         if (count >= (database ? database->GetPlacementLimit(name.c_str()) : 0)) {
             names.insert(name);

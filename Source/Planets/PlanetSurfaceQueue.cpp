@@ -5,15 +5,11 @@
 #include "Galaxy/Galaxy.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetSurface.h"
+#include "Planets/PlanetsShared.h"
 
 #include <algorithm>
 
 namespace {
-CPlanetImpDatabase* Database() {
-    classGalaxy* galaxy = GetGalaxy();
-    return galaxy ? galaxy->improvementDb : nullptr;
-}
-
 // Production taken over by an upgrade from the entry it replaces.
 int32_t InvestedIn(IPlanetImprovement* entry) {
     const int32_t cost = entry->GetCost();
@@ -188,7 +184,7 @@ bool CPlanetSurface::AddProduction(int32_t amount) {
         bool chain = false;
         std::string under;
         existing->GetInternalName(under);
-        CPlanetImpDatabase* database = Database();
+        CPlanetImpDatabase* database = ImprovementDatabase();
         CPlanetImpDBRecord* record = building->GetRecord();
         const int32_t steps = database ? database->GetCount() + 1 : 0;
         for (int32_t step = 0; record != nullptr && step < steps && !chain; ++step) {

@@ -3,12 +3,11 @@
 
 #include "Foundation/DebugLog.h"
 #include "Foundation/SavedImage.h"
+#include "Planets/PlanetsShared.h"
 
 #include <cstring>
 
 namespace {
-constexpr uint32_t kSectionNameBytes = 20;
-
 // A width and that many bytes into a field: a width above the field's size fills the field and
 // skips the rest, so a damaged width never overruns it.
 bool ReadField(ImageReader& in, char* field, uint32_t size, uint32_t width) {

@@ -6,12 +6,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-template <class T> T At(const std::vector<uint8_t>& image, size_t offset) {
-    T value{};
-    std::memcpy(&value, image.data() + offset, sizeof(T));
-    return value;
-}
-
 std::vector<uint8_t> ColonyImage(const classColony& colony) {
     MemBuffer buffer = NewImageBuffer();
     colony.Save(buffer);
@@ -44,19 +38,19 @@ TEST_F(PlanetTest, ColonyImageItemsAndRoundTrip) {
     colony.lastBuiltKind = classColony::LastBuilt::BuildName;
 
     const std::vector<uint8_t> image = ColonyImage(colony);
-    EXPECT_EQ(At<uint32_t>(image, 0), image.size() - 4);
-    EXPECT_EQ(At<uint32_t>(image, 4), 4200u);
-    EXPECT_EQ(At<int32_t>(image, kNameAt), 40);
+    EXPECT_EQ(ImageAt<uint32_t>(image, 0), image.size() - 4);
+    EXPECT_EQ(ImageAt<uint32_t>(image, 4), 4200u);
+    EXPECT_EQ(ImageAt<int32_t>(image, kNameAt), 40);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data()) + kNameAt + 4), "Corvette");
-    EXPECT_EQ(At<int32_t>(image, kMilitaryAt), 15);
-    EXPECT_EQ(At<int32_t>(image, kLastBuiltAt), 40);
+    EXPECT_EQ(ImageAt<int32_t>(image, kMilitaryAt), 15);
+    EXPECT_EQ(ImageAt<int32_t>(image, kLastBuiltAt), 40);
     const size_t acquiredAt = kLastBuiltAt + 44 + 8;
-    EXPECT_EQ(At<uint16_t>(image, acquiredAt), 0x1234);
-    EXPECT_EQ(At<int32_t>(image, acquiredAt + 2), kAcquiredTrade);
+    EXPECT_EQ(ImageAt<uint16_t>(image, acquiredAt), 0x1234);
+    EXPECT_EQ(ImageAt<int32_t>(image, acquiredAt + 2), kAcquiredTrade);
     // The end: abilityBonuses[12], then the 16-byte plan targets with their width.
-    EXPECT_EQ(At<int32_t>(image, image.size() - 24), 3);
-    EXPECT_EQ(At<int32_t>(image, image.size() - 20), 16);
-    EXPECT_EQ(At<int32_t>(image, image.size() - 4), 4);
+    EXPECT_EQ(ImageAt<int32_t>(image, image.size() - 24), 3);
+    EXPECT_EQ(ImageAt<int32_t>(image, image.size() - 20), 16);
+    EXPECT_EQ(ImageAt<int32_t>(image, image.size() - 4), 4);
 
     classColony loaded;
     uint32_t status = 0;
@@ -78,7 +72,7 @@ TEST_F(PlanetTest, ColonyImageVersionGates) {
     std::vector<uint8_t> v8 = image;
     v8.erase(v8.begin() + kMilitaryAt, v8.begin() + kMilitaryAt + 4);
     const size_t turnFlagAt = image.size() - 28;
-    ASSERT_EQ(At<int32_t>(image, turnFlagAt), 1);
+    ASSERT_EQ(ImageAt<int32_t>(image, turnFlagAt), 1);
     std::vector<uint8_t> v22 = image;
     v22.erase(v22.begin() + turnFlagAt, v22.begin() + turnFlagAt + 4);
     classColony a;
@@ -161,7 +155,7 @@ TEST_F(PlanetTest, ColoniesSectionWhenFlagsAndRecordsDisagree) {
     SaveColoniesSection(buffer);
     const std::vector<uint8_t> section = BytesOf(buffer);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(section.data())), "Colonies");
-    EXPECT_EQ(At<int32_t>(section, 20), galaxy->planetCount);
+    EXPECT_EQ(ImageAt<int32_t>(section, 20), galaxy->planetCount);
     for (classColony*& colony : galaxy->colonies) {
         delete colony;
         colony = nullptr;

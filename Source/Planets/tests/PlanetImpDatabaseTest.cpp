@@ -14,7 +14,7 @@
 #include <cstring>
 
 namespace {
-std::string Improvements(const std::string& records) {
+std::string ImprovementsFile(const std::string& records) {
     return "<?xml version=\"1.0\"?><PlanetImprovements>" + records + "</PlanetImprovements>";
 }
 
@@ -54,14 +54,14 @@ TEST_F(DatabaseFixture, RecordsAreTypedByTheirNamesPrefix) {
     CPlanetImpDatabase database;
     EXPECT_EQ(database.GetNextKey(), 100);
     EXPECT_EQ(database.LoadFromText(
-                  Improvements(Improvement("Farm", "<S_Name>Farm</S_Name><S_Type>normal</S_Type><Food>3</Food>"
-                                                   "<F_Yield>1.5</F_Yield><s_Name>7</s_Name><Cost>abc</Cost>"
-                                                   "<S_TechRequirement>Farming</S_TechRequirement>"
-                                                   "<G_Factory>2842E675-AA49-46F4-86D6-54F95F15322A</G_Factory>"
-                                                   "<PlacementLimit>2</PlacementLimit><S_Description/>"
-                                                   "<S_UpgradeTarget>BigFarm</S_UpgradeTarget>") +
-                               Improvement("Wonder", "<S_Type>galactic</S_Type><S_TechRequirement>Nope"
-                                                     "</S_TechRequirement>"))
+                  ImprovementsFile(Improvement("Farm", "<S_Name>Farm</S_Name><S_Type>normal</S_Type><Food>3</Food>"
+                                                       "<F_Yield>1.5</F_Yield><s_Name>7</s_Name><Cost>abc</Cost>"
+                                                       "<S_TechRequirement>Farming</S_TechRequirement>"
+                                                       "<G_Factory>2842E675-AA49-46F4-86D6-54F95F15322A</G_Factory>"
+                                                       "<PlacementLimit>2</PlacementLimit><S_Description/>"
+                                                       "<S_UpgradeTarget>BigFarm</S_UpgradeTarget>") +
+                                   Improvement("Wonder", "<S_Type>galactic</S_Type><S_TechRequirement>Nope"
+                                                         "</S_TechRequirement>"))
                       .c_str(),
                   false),
               2);
@@ -95,12 +95,12 @@ TEST_F(DatabaseFixture, RecordsAreTypedByTheirNamesPrefix) {
 
 TEST_F(DatabaseFixture, AppendingContinuesTheKeysAndTradeGoodsAreUnique) {
     CPlanetImpDatabase database;
-    database.LoadFromText(Improvements(Improvement("A") + Improvement("Good1", "<S_Type>Trade</S_Type><SpecialID>4"
-                                                                               "</SpecialID>"))
+    database.LoadFromText(ImprovementsFile(Improvement("A") + Improvement("Good1", "<S_Type>Trade</S_Type><SpecialID>4"
+                                                                                   "</SpecialID>"))
                               .c_str(),
                           false);
     database.LoadFromText(
-        Improvements(Improvement("Good2", "<S_Type>t</S_Type><SpecialID>4</SpecialID>") + Improvement("B")).c_str(),
+        ImprovementsFile(Improvement("Good2", "<S_Type>t</S_Type><SpecialID>4</SpecialID>") + Improvement("B")).c_str(),
         true);
     EXPECT_EQ(database.GetCount(), 3);
     EXPECT_EQ(database.FindRecord("Good2"), nullptr); // its trade good number is taken
@@ -108,20 +108,21 @@ TEST_F(DatabaseFixture, AppendingContinuesTheKeysAndTradeGoodsAreUnique) {
     EXPECT_EQ(database.FindRecord("Good1")->GetInt("SpecialID"), 4);
 
     CPlanetImpDatabase appendedOnly;
-    appendedOnly.LoadFromText(Improvements(Improvement("C")).c_str(), true);
+    appendedOnly.LoadFromText(ImprovementsFile(Improvement("C")).c_str(), true);
     EXPECT_EQ(appendedOnly.FindRecord("C")->GetKey(), 100);
 }
 
 TEST_F(DatabaseFixture, TextOverridesChangeOnlyTheTexts) {
     CPlanetImpDatabase database;
     database.LoadFromText(
-        Improvements(
+        ImprovementsFile(
             Improvement("Farm", "<S_Name>Farm</S_Name><S_Description>Grows food.</S_Description><Food>3</Food>"))
             .c_str(),
         false);
     pugi::xml_document translation;
     translation.load_string(
-        Improvements(Improvement("Farm", "<S_Name>Bauernhof</S_Name><Food>9</Food>") + Improvement("Ghost")).c_str());
+        ImprovementsFile(Improvement("Farm", "<S_Name>Bauernhof</S_Name><Food>9</Food>") + Improvement("Ghost"))
+            .c_str());
     EXPECT_EQ(database.ApplyTextOverrides(translation), 2);
     CPlanetImpDBRecord* farm = database.FindRecord("Farm");
     EXPECT_EQ(farm->GetString("S_Name"), "Bauernhof");
@@ -132,10 +133,10 @@ TEST_F(DatabaseFixture, TextOverridesChangeOnlyTheTexts) {
 
 TEST_F(DatabaseFixture, UpgradeChainsEndOnALoop) {
     CPlanetImpDatabase database;
-    database.LoadFromText(Improvements(Improvement("A", "<S_UpgradeTarget>B</S_UpgradeTarget>") +
-                                       Improvement("B", "<S_UpgradeTarget>c</S_UpgradeTarget>") + Improvement("C") +
-                                       Improvement("X", "<S_UpgradeTarget>Y</S_UpgradeTarget>") +
-                                       Improvement("Y", "<S_UpgradeTarget>X</S_UpgradeTarget>"))
+    database.LoadFromText(ImprovementsFile(Improvement("A", "<S_UpgradeTarget>B</S_UpgradeTarget>") +
+                                           Improvement("B", "<S_UpgradeTarget>c</S_UpgradeTarget>") + Improvement("C") +
+                                           Improvement("X", "<S_UpgradeTarget>Y</S_UpgradeTarget>") +
+                                           Improvement("Y", "<S_UpgradeTarget>X</S_UpgradeTarget>"))
                               .c_str(),
                           false);
     EXPECT_TRUE(database.FindRecord("A")->UpgradeChainReaches(database.FindRecord("C")));
@@ -145,12 +146,13 @@ TEST_F(DatabaseFixture, UpgradeChainsEndOnALoop) {
 
 TEST_F(DatabaseFixture, SaveLoadSaveGivesTheSameBytes) {
     CPlanetImpDatabase database;
-    database.LoadFromText(Improvements(Improvement("Farm", "<S_Name>Farm</S_Name><Food>3</Food><F_Yield>1.5</F_Yield>"
-                                                           "<G_Factory>2842E675-AA49-46F4-86D6-54F95F15322A</G_Factory>"
-                                                           "<PlacementLimit>2</PlacementLimit>") +
-                                       Improvement("Good", "<S_Type>Trade</S_Type><SpecialID>7</SpecialID>"))
-                              .c_str(),
-                          false);
+    database.LoadFromText(
+        ImprovementsFile(Improvement("Farm", "<S_Name>Farm</S_Name><Food>3</Food><F_Yield>1.5</F_Yield>"
+                                             "<G_Factory>2842E675-AA49-46F4-86D6-54F95F15322A</G_Factory>"
+                                             "<PlacementLimit>2</PlacementLimit>") +
+                         Improvement("Good", "<S_Type>Trade</S_Type><SpecialID>7</SpecialID>"))
+            .c_str(),
+        false);
     std::vector<uint8_t> image = Image(database);
     CPlanetImpDatabase loaded;
     uint32_t consumed = 0;
@@ -206,8 +208,8 @@ TEST_F(DatabaseFixture, ARecordClaimingMoreElementsThanItHoldsIsCutThere) {
 // little-endian.
 TEST_F(DatabaseFixture, ImageLayoutWithSortedPropertiesAndGuidParts) {
     CPlanetImpDatabase database;
-    database.LoadFromText(Improvements(Improvement("Farm", "<Food>3</Food><G_Factory>2842E675-AA49-46F4-86D6-"
-                                                           "54F95F15322A</G_Factory><F_Yield>1.5</F_Yield>"))
+    database.LoadFromText(ImprovementsFile(Improvement("Farm", "<Food>3</Food><G_Factory>2842E675-AA49-46F4-86D6-"
+                                                               "54F95F15322A</G_Factory><F_Yield>1.5</F_Yield>"))
                               .c_str(),
                           false);
     const std::vector<uint8_t> image = Image(database);

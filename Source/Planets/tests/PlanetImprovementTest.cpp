@@ -9,12 +9,6 @@
 #include <limits>
 
 namespace {
-template <class T> T At(const std::vector<uint8_t>& image, size_t offset) {
-    T value{};
-    std::memcpy(&value, image.data() + offset, sizeof(T));
-    return value;
-}
-
 class Improvements : public PlanetTest {
 protected:
     void SetUp() override {
@@ -40,7 +34,7 @@ TEST_F(Improvements, ImageSixIntsWithVersionGates) {
     const std::vector<uint8_t> image = BytesOf(buffer);
     const std::vector<int32_t> expected = {12, 40, 0, 3, 4, Record("Mill")->GetKey()};
     for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(At<int32_t>(image, 4 + 4 * i), expected[i]) << i;
+        EXPECT_EQ(ImageAt<int32_t>(image, 4 + 4 * i), expected[i]) << i;
     }
 
     // Version 6 carries no cost: the record's stays. Up to version 31 the kind, ability type,
@@ -172,13 +166,13 @@ TEST(PlanetTypeRecord, ImageLayoutAndWideLengths) {
     const uint32_t length = record.Save(buffer);
     const std::vector<uint8_t> image = BytesOf(buffer);
     EXPECT_EQ(length, 4u + 50 + 4 + 4 * 260 + 16);
-    EXPECT_EQ(At<int32_t>(image, 4), 50);
-    EXPECT_EQ(At<int32_t>(image, 4 + 54), 260);
+    EXPECT_EQ(ImageAt<int32_t>(image, 4), 50);
+    EXPECT_EQ(ImageAt<int32_t>(image, 4 + 54), 260);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data()) + 4 + 58 + 260), "Planet");
     const size_t values = image.size() - 16;
-    EXPECT_EQ(At<int32_t>(image, values), 15);
-    EXPECT_EQ(At<int32_t>(image, values + 4), 8) << "value 3 comes before value 2";
-    EXPECT_EQ(At<int32_t>(image, values + 8), 7);
+    EXPECT_EQ(ImageAt<int32_t>(image, values), 15);
+    EXPECT_EQ(ImageAt<int32_t>(image, values + 4), 8) << "value 3 comes before value 2";
+    EXPECT_EQ(ImageAt<int32_t>(image, values + 8), 7);
 
     PlanetTypeRecord loaded;
     uint32_t status = 0;
@@ -216,7 +210,7 @@ TEST(PlanetTypeRecord, SectionOfANewGameAndRoundTrip) {
     const std::vector<uint8_t> emptyImage = BytesOf(empty);
     ASSERT_EQ(emptyImage.size(), 24u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(emptyImage.data())), "Planet Types");
-    EXPECT_EQ(At<int32_t>(emptyImage, 20), 0);
+    EXPECT_EQ(ImageAt<int32_t>(emptyImage, 20), 0);
 
     records.resize(2);
     CopyTextField(records[1].text4, "fourth");
@@ -237,8 +231,8 @@ TEST_F(Improvements, TheSavedGamesDatabaseSubSection) {
     SaveImprovementDatabaseSection(buffer, galaxy->improvementDb);
     const std::vector<uint8_t> section = BytesOf(buffer);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(section.data())), "ImprovementDB");
-    EXPECT_EQ(At<uint32_t>(section, 20), section.size() - 24);
-    EXPECT_EQ(At<uint32_t>(section, 24), CPlanetImpDatabase::kVersionWord);
+    EXPECT_EQ(ImageAt<uint32_t>(section, 20), section.size() - 24);
+    EXPECT_EQ(ImageAt<uint32_t>(section, 24), CPlanetImpDatabase::kVersionWord);
 
     const CPlanetImpDatabase* before = galaxy->improvementDb;
     uint32_t consumed = 0;

@@ -6,13 +6,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Reads a little-endian value out of an image.
-template <class T> T At(const std::vector<uint8_t>& image, size_t offset) {
-    T value{};
-    std::memcpy(&value, image.data() + offset, sizeof(T));
-    return value;
-}
-
 class SurfaceTest : public PlanetTest {
 protected:
     void SetUp() override {
@@ -86,18 +79,18 @@ TEST_F(SurfaceTest, ImageLayoutAndSaveLoadSave) {
     surface->SetTerrainTileOffset(3);
 
     const std::vector<uint8_t> image = SurfaceImage(surface.Get());
-    EXPECT_EQ(At<uint32_t>(image, 0), image.size() - 4);
-    EXPECT_EQ(At<int32_t>(image, 4), 12);
-    EXPECT_EQ(At<int32_t>(image, 8), 6);
+    EXPECT_EQ(ImageAt<uint32_t>(image, 0), image.size() - 4);
+    EXPECT_EQ(ImageAt<int32_t>(image, 4), 12);
+    EXPECT_EQ(ImageAt<int32_t>(image, 8), 6);
     // The first tile: its flag, the record key, then the improvement's own six-int chunk.
-    EXPECT_EQ(At<int32_t>(image, 12), 1);
-    EXPECT_EQ(At<int32_t>(image, 16), Record("Lab")->GetKey());
-    EXPECT_EQ(At<uint32_t>(image, 20), 24u);
-    EXPECT_EQ(At<int32_t>(image, 24 + 8), kImprovementBuilt);
+    EXPECT_EQ(ImageAt<int32_t>(image, 12), 1);
+    EXPECT_EQ(ImageAt<int32_t>(image, 16), Record("Lab")->GetKey());
+    EXPECT_EQ(ImageAt<uint32_t>(image, 20), 24u);
+    EXPECT_EQ(ImageAt<int32_t>(image, 24 + 8), kImprovementBuilt);
     // The last three items: flip horizontal, flip vertical, tile offset.
     EXPECT_EQ(image[image.size() - 6], 1);
     EXPECT_EQ(image[image.size() - 5], 0);
-    EXPECT_EQ(At<int32_t>(image, image.size() - 4), 3);
+    EXPECT_EQ(ImageAt<int32_t>(image, image.size() - 4), 3);
 
     CoreRef<CPlanetSurface> loaded;
     ASSERT_TRUE(LoadInto(loaded, image, 72));
@@ -166,7 +159,7 @@ TEST_F(SurfaceTest, ADamagedImageIsRefused) {
     // The queue length follows the 72 tiles (the one at (2, 2) carries its improvement) and the
     // legacy construction flag.
     const size_t queueOffset = 4 + 8 + 72 * 25 + 32 + 4;
-    ASSERT_EQ(At<int32_t>(image, queueOffset), 1);
+    ASSERT_EQ(ImageAt<int32_t>(image, queueOffset), 1);
     const int32_t manyEntries = 1 << 28;
     std::memcpy(hugeQueue.data() + queueOffset, &manyEntries, 4);
     for (const Case& c : {Case{"cut short", cut}, Case{"grid wider than the image", hugeGrid},

@@ -13,6 +13,7 @@
 #include "Planets/PlanetSurface.h"
 #include "Rules/TechTree.h"
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,6 +28,13 @@ inline std::string ContentFile(const std::string& relative) {
 
 inline std::vector<uint8_t> BytesOf(const MemBuffer& buffer) {
     return std::vector<uint8_t>(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
+}
+
+// Reads a little-endian value out of an image.
+template <class T> T ImageAt(const std::vector<uint8_t>& image, size_t offset) {
+    T value{};
+    std::memcpy(&value, image.data() + offset, sizeof(T));
+    return value;
 }
 
 inline MemBuffer NewImageBuffer() {
