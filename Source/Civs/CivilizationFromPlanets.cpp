@@ -41,7 +41,7 @@ template <class Apply> void ForEachOwnColony(int32_t slot, Apply apply) {
 void RemoveAgent(std::vector<std::unique_ptr<classAgent>>& list, int32_t owner, int32_t x, int32_t y,
                  int32_t planetId) {
     auto found = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<classAgent>& agent) {
-        return agent->GetOwnerIndex() == owner && agent->tileX == x && agent->tileY == y &&
+        return agent->GetOwnerIndex() == owner && agent->GetTileX() == x && agent->GetTileY() == y &&
                agent->GetPlanetId() == planetId;
     });
     if (found != list.end()) {
@@ -88,7 +88,7 @@ bool classCivilization::IsImprovementBlocked(const char* internalName) const {
 // ---------------------------------------------------------------------------------------------
 // Technology knowledge
 
-bool classCivilization::HasTech(int32_t id) {
+bool classCivilization::HasTech(int32_t id) const {
     if (id < 0 || id >= techCount || techTree == nullptr) {
         return false;
     }
@@ -110,7 +110,7 @@ bool classCivilization::IsTechAllowed(const classTech* tech) const {
     if (tech == nullptr || tech->excluded) {
         return false;
     }
-    if (tech->alignment == 3 || const_cast<classCivilization*>(this)->HasTech(tech->id)) {
+    if (tech->alignment == 3 || HasTech(tech->id)) {
         return true;
     }
     switch (alignmentKind) {

@@ -4,6 +4,8 @@
 #include "Core/ModelServices.h"
 #include "Foundation/IniSettings.h"
 
+#include <pugixml.hpp>
+
 int32_t IMapViewHooks::NotifyMapViewObject(int32_t, XRObject*) {
     return 0;
 }
@@ -20,6 +22,7 @@ void IMapViewHooks::SelectMapObject(XRObject*) {}
 void IMapViewHooks::DeselectShip(classStarShip*) {}
 void IMapViewHooks::DeselectPlanet(classPlanet*) {}
 void IMapViewHooks::SelectStarSystem(classStar*) {}
+void IMapViewHooks::SelectNextShip(classStarShip*) {}
 
 void IInterfaceHooks::RequestMainScreenRefresh() {}
 void IInterfaceHooks::RequestMainScreenStatusRefresh() {}
@@ -57,11 +60,25 @@ void IInterfaceHooks::GetScreenSize(int32_t& width, int32_t& height) {
     width = 800;
     height = 600;
 }
+bool IInterfaceHooks::PlaySound(const std::string&) {
+    return false;
+}
+void IInterfaceHooks::ReadTutorialDocument(pugi::xml_node) {}
+void IInterfaceHooks::ReportMissingTech(const std::string&, const std::string&) {}
+void IInterfaceHooks::StopPlanetSurfaceThread() {}
+void IInterfaceHooks::ReleaseCustomRaceAbilities() {}
 
 void IPopupHooks::QueueMiniEventMessage(const std::string&, const std::string&) {}
 void IPopupHooks::QueueMessageBoxAt(const std::string&, const std::string&, const std::string&, bool, float, float,
                                     float) {}
 void IPopupHooks::ShowCheaterMessage() {}
+int32_t IPopupHooks::QueueRaceMessagePopup(const std::string&, const std::string&, const std::string&, int32_t, int32_t,
+                                           int32_t) {
+    return 0;
+}
+void IPopupHooks::QueueAdvisorPopup(int32_t, const std::string&, const std::string&, const std::string&) {}
+void IPopupHooks::AskBuildStarbaseOnResource(classStarShip*, XRObject*) {}
+void IPopupHooks::ReportCannotAffordStarbase(classStarShip*) {}
 
 namespace {
 // A folder below the user folder, or none when there is no user folder.
@@ -167,11 +184,25 @@ void ResetDefaultHooks() {
     Defaults().folders = std::make_unique<IGameFolders>();
 }
 
+namespace {
+thread_local ThreadHooks t_threadHooks;
+} // namespace
+
+void SetThreadHooks(const ThreadHooks& hooks) {
+    t_threadHooks = hooks;
+}
+
 IMapViewHooks& MapViewHooks() {
+    if (t_threadHooks.mapView) {
+        return *t_threadHooks.mapView;
+    }
     IMapViewHooks* installed = Services().mapView;
     return installed ? *installed : Defaults().mapView;
 }
 IInterfaceHooks& InterfaceHooks() {
+    if (t_threadHooks.interfaceHooks) {
+        return *t_threadHooks.interfaceHooks;
+    }
     IInterfaceHooks* installed = Services().interfaceHooks;
     return installed ? *installed : Defaults().interfaceHooks;
 }
@@ -180,6 +211,9 @@ IGameFolders& GameFolders() {
     return installed ? *installed : *Defaults().folders;
 }
 IPopupHooks& PopupHooks() {
+    if (t_threadHooks.popups) {
+        return *t_threadHooks.popups;
+    }
     IPopupHooks* installed = Services().popups;
     return installed ? *installed : Defaults().popups;
 }

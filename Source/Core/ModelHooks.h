@@ -15,6 +15,9 @@
 class CPropertyBucket;
 class IniSettings;
 class IPlanetImprovement;
+namespace pugi {
+class xml_node;
+}
 class XRObject;
 class classPlanet;
 class classStar;
@@ -53,6 +56,8 @@ public:
     virtual void DeselectShip(classStarShip* ship);
     virtual void DeselectPlanet(classPlanet* planet);
     virtual void SelectStarSystem(classStar* star);
+    // Moves the interface's selection on from the ship to the next ship to command.
+    virtual void SelectNextShip(classStarShip* ship);
 };
 
 // Refreshes of the screens and what the model feeds them.
@@ -99,6 +104,16 @@ public:
     // The full path under which the graphics' resource manager registered a file name, empty when
     // it is not registered; the name itself when there is no manager (the default).
     virtual std::string FindResourceFile(const std::string& name);
+    // Plays the sound of that name; false when none plays.
+    virtual bool PlaySound(const std::string& name);
+    // One tutorials file's root element, for the tutorial screen's list.
+    virtual void ReadTutorialDocument(pugi::xml_node root);
+    // Tells the player which technology an upgrade needs.
+    virtual void ReportMissingTech(const std::string& baseName, const std::string& techName);
+    // Stops the thread that prepares hidden planet surfaces and waits for it.
+    virtual void StopPlanetSurfaceThread();
+    // The custom race screen lets go of the ability records it keeps.
+    virtual void ReleaseCustomRaceAbilities();
 };
 
 // Folders and settings the shell decides. The defaults answer the standard relative folders,
@@ -155,9 +170,30 @@ public:
     virtual void QueueMessageBoxAt(const std::string& picture, const std::string& message, const std::string& extra,
                                    bool hasPosition, float x, float y, float z);
     virtual void ShowCheaterMessage();
+    // A race's message with its voice; answers what the popup queue answers (0 when nothing is queued).
+    virtual int32_t QueueRaceMessagePopup(const std::string& picture, const std::string& message,
+                                          const std::string& sound, int32_t raceId, int32_t first, int32_t second);
+    // The status report of an advisor (queued only while the report window exists).
+    virtual void QueueAdvisorPopup(int32_t advisor, const std::string& title, const std::string& message,
+                                   const std::string& picture);
+    // Asks the human player whether the ship builds a starbase on the resource, and carries out
+    // the answer (the interface builds it through the ship).
+    virtual void AskBuildStarbaseOnResource(classStarShip* ship, XRObject* resource);
+    // Tells the human player that the ship cannot pay for a starbase there.
+    virtual void ReportCannotAffordStarbase(classStarShip* ship);
 };
 
-// The hooks in force (the services record's, or the defaults).
+// Hooks in force for the calling thread only, ahead of the services record: a worker thread
+// installs hooks that queue its effects for the main thread. Null members leave that interface to
+// the services record.
+struct ThreadHooks {
+    IMapViewHooks* mapView = nullptr;
+    IInterfaceHooks* interfaceHooks = nullptr;
+    IPopupHooks* popups = nullptr;
+};
+void SetThreadHooks(const ThreadHooks& hooks);
+
+// The hooks in force (the calling thread's, else the services record's, or the defaults).
 IMapViewHooks& MapViewHooks();
 IInterfaceHooks& InterfaceHooks();
 IGameFolders& GameFolders();

@@ -1,6 +1,7 @@
-// An espionage agent standing on a tile of a foreign planet: who placed it, on whom, on which
-// planet and tile, and the name of the improvement it watches. The civilizations keep these
-// records in their lists of placed and hostile agents; the lists that hold them destroy them.
+// An espionage agent placed on a planet tile, as the civilizations keep it: who placed it, whom it
+// works against, the planet and tile, and the improvement standing there. Each reference is kept
+// as a pointer and as an index; a set index resolves the pointer, and an index read answers the
+// pointer's own value while the pointer is set.
 #pragma once
 
 #include <cstdint>
@@ -12,30 +13,41 @@ class classPlanet;
 class classAgent {
 public:
     classAgent() = default;
-    // The improvement name empty for null.
-    classAgent(classCivilization* owner, classCivilization* target, classPlanet* planet, const char* improvementName,
-               int32_t x, int32_t y);
+    // A null improvement name leaves the name empty.
+    classAgent(classCivilization* owner, classCivilization* target, classPlanet* planet, const char* improvement,
+               int32_t tileX, int32_t tileY);
 
-    // Each index answers its object's own slot or id when the object is known, else the index stored.
     int32_t GetOwnerIndex() const;
     int32_t GetTargetIndex() const;
     int32_t GetPlanetId() const;
-    // Setting an index resolves its object (-1, or a planet id above 4999, gives none).
+    // -1 gives null; the others the galaxy's civilization of that slot.
     void SetOwnerIndex(int32_t slot);
     void SetTargetIndex(int32_t slot);
+    // -1 and ids above 4999 give null.
     void SetPlanetId(int32_t id);
-    // The planet and tile; the name becomes that of the improvement on the tile, "No Improvement"
-    // without one or without a planet.
+    // The planet and tile, with the name of the improvement standing there ("No Improvement"
+    // without one or without planet).
     void SetTile(classPlanet* planet, int32_t x, int32_t y);
+    // Pointers null, name empty, tile (0, 0).
     void Clear();
+    // The name of the improvement the agent watches, when the one on its tile is replaced.
+    void SetImprovementName(const std::string& name) { m_improvementName = name; }
 
-    classCivilization* owner = nullptr;
-    int32_t ownerIndex = -1;
-    classCivilization* target = nullptr;
-    int32_t targetIndex = -1;
-    std::string improvementName;
-    classPlanet* planet = nullptr;
-    int32_t planetId = -1;
-    int32_t tileX = 0;
-    int32_t tileY = 0;
+    classCivilization* GetOwner() const { return m_owner; }
+    classCivilization* GetTarget() const { return m_target; }
+    classPlanet* GetPlanet() const { return m_planet; }
+    const std::string& GetImprovementName() const { return m_improvementName; }
+    int32_t GetTileX() const { return m_tileX; }
+    int32_t GetTileY() const { return m_tileY; }
+
+private:
+    classCivilization* m_owner = nullptr;
+    int32_t m_ownerIndex = -1;
+    classCivilization* m_target = nullptr;
+    int32_t m_targetIndex = -1;
+    std::string m_improvementName;
+    classPlanet* m_planet = nullptr;
+    int32_t m_planetId = -1;
+    int32_t m_tileX = 0;
+    int32_t m_tileY = 0;
 };

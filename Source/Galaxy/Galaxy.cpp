@@ -6,6 +6,7 @@
 #include "Foundation/Semaphores.h"
 #include "Foundation/Thread.h"
 #include "Core/ModelHooks.h"
+#include "Galaxy/TurnWorkers.h"
 #include "Turn/StoryGenerator.h"
 
 #include <cstring>
@@ -51,6 +52,7 @@ classGalaxy::classGalaxy() {
 
 // Whatever the kill left (a galaxy destroyed without KillGalaxy) is freed here.
 classGalaxy::~classGalaxy() {
+    StopWorkerThreads();
     FreeDefinitionLists();
     delete storyGenerator;
 }

@@ -10,6 +10,8 @@
 #include "Core/Limits.h"
 #include "Foundation/TileDistanceTable.h"
 #include "Planets/PlanetTypeRecord.h"
+#include "Galaxy/AStarCalculator.h"
+#include "Galaxy/XRObject.h"
 
 #include <array>
 #include <atomic>
@@ -24,6 +26,13 @@
 
 class CAscensionCrystal;
 class CAsteroidField;
+class CFleet;
+class CWorkerSignal;
+class ITurnWorkerPasses;
+struct WorkerThreads;
+struct WorkerThreadsDeleter {
+    void operator()(WorkerThreads* threads) const;
+};
 class CAsteroidFieldMiningBase;
 class CAsteroidFieldMiningBaseModule;
 class CCampaign;
@@ -44,7 +53,7 @@ class EventSem;
 class MemBuffer;
 class QVLinkedList;
 class Thread;
-class XRObject;
+class classAgent;
 class classAnomaly;
 class classCivilization;
 class classColony;
@@ -52,6 +61,7 @@ class classDVIssue;
 class classInvasionTactic;
 class classPlanet;
 class classPoliticalPartyType;
+class classRallyPoint;
 class classRandomEvent;
 class classResource;
 class classResourceType;
@@ -62,6 +72,7 @@ class classStarType;
 class classStarbaseModule;
 class classTech;
 struct AnomalyType;
+struct NewGameSetup;
 struct RulesLoadContext;
 
 // Where a galaxy-unique improvement stands: planet index (5000 when not in the table), tile.
@@ -70,6 +81,11 @@ struct ImprovementLocation {
     int32_t column = 0;
     int32_t row = 0;
 };
+
+// Words of the galaxy's event state that the map code reads.
+constexpr int32_t kEventXenophobiaActive = 2;
+constexpr int32_t kEventXenophileActive = 3;
+constexpr int32_t kEventNativeCultureCiv = 11;
 
 // One Davudi Vizuzid law: word 0 its state, word 14 the year until which it holds.
 using UpLawRecord = std::array<int32_t, 16>;
@@ -88,6 +104,27 @@ public:
     void ClearGalaxySettings();
     // Stops the worker threads and deletes every object of the running game, then clears.
     void KillGame();
+    // Starts a new game from the setup: game id and creation stamp, the galaxy built from the
+    // setup, the worker threads started and the first player turn entered (GalaxyNewGame.cpp).
+    void NewGame(const NewGameSetup& setup);
+    // The first steps of a new game: the setup's format, the interface reset, a random game id,
+    // the creation stamp of the local time and the program's version.
+    void StampNewGame(int32_t format);
+    // Builds the galaxy of a new game (galaxy generation); 0 when it cannot.
+    int32_t CreateGalaxy(const NewGameSetup* setup);
+    // Enters a turn phase (the turn engine).
+    void SetTurnPhase(int32_t phase);
+
+    // --- worker threads (TurnWorkers.cpp)
+    // Starts the computer-player and culture workers unless they run.
+    void StartWorkerThreads();
+    // Asks both workers to stop and waits until neither touches the galaxy any more.
+    void StopWorkerThreads();
+    // Starts one pass of each worker (their done flags go to 0 until the pass ends).
+    void StartCulturePass();
+    void StartComputerPlayerPass();
+    // Effects the workers' passes asked of the interface, handed over on the main thread.
+    void DrainWorkerNotices();
 
     // --- ship designs, civilizations and info cards (GalaxyShipDesigns.cpp, GalaxyCivilizations.cpp,
     //     GalaxyInfoTexts.cpp)
@@ -264,11 +301,6 @@ public:
     // Reads what SaveImprovementLocations wrote (replacing the map); false when cut short.
     bool LoadImprovementLocations(MemBuffer& buffer, std::map<std::string, ImprovementLocation>& map) const;
 
-    // --- the ship factory (GalaxyFromPlanets.cpp)
-    // A new ship of the design for the owner, with a new id, its key, name and creation year, kept
-    // in the galaxy's list of ships (the galaxy frees it); null without a design.
-    classStarShip* CreateShip(classShipTypes* design, int32_t owner, classShipTypes* shipTemplate);
-
     // --- built improvement lookups (GalaxyImprovementLookups.cpp)
     // The built improvement of exactly that internal name standing where the map records the name,
     // or null.
@@ -344,6 +376,144 @@ public:
     void SetSelectedObjectA(XRObject* object);
     void SetSelectedObjectB(XRObject* object);
     void ClearShipMarks();
+
+    // --- lookups that read civilizations, ships and campaigns (GalaxyStandings.cpp)
+    int32_t SumTradeIncome() const;
+    void UpdateAllStatistics();
+    // The smallest and largest range measure toward the target over the owner's ships of the
+    // fleet; both -1 when no ship matches.
+    void GetFleetMemberRange(int32_t owner, const classStarShip* fleet, const classStarShip* target, int32_t& least,
+                             int32_t& most) const;
+    // The running campaign's name; null outside a campaign.
+    const char* GetCampaignName() const;
+
+    // --- lookups of the new map objects (GalaxyMapObjects.cpp)
+    void UpdateAllDesignCosts();
+    // The race id of a race named in a configuration without an id: the race table's, else 12 for
+    // a major race, else the next custom race id.
+    int32_t GetDefaultRaceId(const char* raceName, int32_t raceCategory);
+    // anomalies[index] for 0-299, null otherwise.
+    classAnomaly* GetAnomaly(int32_t index) const;
+    // resources[index] below resourceCount, null otherwise.
+    classResource* GetResource(int32_t index) const;
+    // The first living mining base whose field is the id; null for an id not below the field count.
+    CAsteroidFieldMiningBase* FindMiningBaseOfAsteroidField(int32_t fieldId) const;
+    // The first field whose name equals the name ignoring case.
+    CAsteroidField* FindAsteroidFieldByName(const char* name) const;
+    // The galaxy's count of graphic variants of an anomaly model: its own, else model 0's, else 1.
+    int32_t GetAnomalyVariantCount(int32_t model) const;
+    // A random planet picture index; 0 when no picture was found.
+    int32_t PickPlanetPictureIndex() const;
+    // A random unowned planet whose quality lies between low and high (both included); null when none.
+    classPlanet* PickRandomFreePlanet(int32_t low, int32_t high) const;
+    // A random anomaly type, accepted with the chance 1 in its rarity (a rarity of 1 or less
+    // always); null when the table holds none.
+    AnomalyType* DrawAnomalyTypeByRarity() const;
+
+    // --- creating objects and keeping orders consistent (GalaxyServices.cpp)
+    classRallyPoint* CreateRallyPoint(int32_t owner);
+    classStar* CreateStarObject(int32_t id);
+    // A crystal with the next crystal id, attached to the sector map and active; placing and
+    // storing it is the caller's.
+    CAscensionCrystal* CreateAscensionCrystal();
+    // The five crystals of a new map, each in a sector of its own.
+    void PlaceAscensionCrystals();
+    // Gives the ship the owner's colony of highest planet id when its home is missing or foreign.
+    void AssignHomeColony(classStarShip* ship);
+    // Every planet of the owner (owner -1: every planet) tells the map view its information changed.
+    void NotifyOwnerPlanets(int32_t owner);
+    void ReleaseAsteroidFieldsOfPlanet(const classPlanet* planet, int32_t previousOwner);
+    void ReassignMiningBasesOfPlanet(const classPlanet* planet, int32_t previousOwner);
+    void CancelOrdersToPlanet(const classPlanet* planet);
+    void CancelOrdersToAnomaly(const XRObject* anomaly);
+    void CancelOrdersToTarget(const XRObject* object);
+    void CancelOrdersToStarbaseSite(const XRObject* object);
+    void RetargetResourceOrders(const classResource* resource);
+    void CancelInvasionOrders(const classPlanet* planet);
+
+    // --- colonies (GalaxyColonies.cpp)
+    classColony* ColonizePlanet(classPlanet* planet, int32_t owner, int32_t population);
+    void RemoveColony(int32_t planetId);
+
+    // --- ships made by the galaxy (GalaxyShipObjects.cpp; CreateShip in GalaxyFromPlanets.cpp)
+    // A new ship of the design (a default one without) for the owner, with a new id, its key,
+    // name, creation year and home colony, kept in the galaxy's list of ships (the galaxy frees it).
+    classStarShip* CreateShip(const classShipTypes* design, int32_t owner, classPlanet* planet);
+    classStarShip* NewShip(const char* designName, int32_t owner, classPlanet* planet);
+    CFleet* CreateFleetForLoad(MemBuffer& block);
+    classStarShip* CreateShipForLoad(MemBuffer& block);
+    // Every planet of the turn phase's orbit fleets gives up its fleet.
+    void DisbandOrbitFleets();
+    // Gathers the owner's ships on the tile into its fleet of that number (a new one for -1).
+    CFleet* FormFleetAtTile(int32_t column, int32_t row, int32_t owner, int32_t number);
+    // Whether the current turn phase belongs to the civilization; puts a ship in the move queue.
+    bool IsCivsTurnPhase(int32_t slot) const;
+    void QueueShipMove(classStarShip* ship);
+
+    // --- standings and sector influence (GalaxyStandings.cpp)
+    int32_t CalcScore(int32_t slot, int32_t endMode, void* unused) const;
+    void AddCivilizationStat(int32_t slot, int32_t kind, int32_t amount);
+    // abilityBonus[index]; 0 (asserted) for an index outside 0-37.
+    int32_t GetAbilityBonus(int32_t index) const;
+    int32_t GetLeadingCivilization() const;
+    int32_t FindStrongestRival(int32_t slot) const;
+    int32_t GetPowerRank(int32_t slot, int32_t& livingCount) const;
+    void RateMilitaryStrength(int32_t slots);
+    void RateEconomicStrength(int32_t slots);
+    int32_t FindBestContactFor(int32_t slot, int32_t statistic) const;
+    void UpdateSectorInfluence(int32_t sx, int32_t sy);
+    int32_t GetSectorDominantCiv(int32_t sx, int32_t sy) const;
+    int32_t MarkExploredSector(int32_t sx, int32_t sy);
+    int32_t MarkBorderSectors();
+    // The start of a player turn: dominant civilizations, explored and border sectors.
+    void RefreshSectors();
+
+    // --- periodic status report (GalaxyStatusReport.cpp)
+    void ShowYearlyStatus();
+    // The report's case: 0 until the first standing report of the first year, else a draw 0-9;
+    // a case drawn twice running becomes the standard report (100).
+    int32_t DrawReportCase() const;
+    // The report on a civilization's rivals and wars (no message: the empire report instead).
+    void ShowRivalReport(classCivilization* rival, std::string& title, std::string& message);
+
+    // --- technology unlock text (GalaxyTechUnlockText.cpp)
+    void BuildTechUnlockText(std::string& text, const classTech* tech) const;
+
+    // --- queries and accessors (GalaxyQueries.cpp)
+    int32_t GetZocOwner(int32_t column, int32_t row) const;
+    // The first free tile of the rings around the tile that the civilization does not control;
+    // column -1 when none.
+    PathTile FindFreeTileNear(int32_t column, int32_t row, int32_t civ) const;
+    // How far the tile lies from the civilization's territory.
+    int32_t GetDistanceFromCivilization(int32_t slot, int32_t column, int32_t row) const;
+    classShipTypes* FindShipTypeById(int32_t id, bool includeHidden) const;
+    classShipTypes* FindShipTemplateById(int32_t id) const;
+    classShipTypes* FindShipType(const char* name, uint8_t includeHidden, int32_t minRevision) const;
+    classShipTypes* FindShipTemplate(const char* name, uint8_t includeHidden, int32_t minRevision) const;
+    // The folder of a design's ship configuration file.
+    std::string GetShipConfigFolder(const classShipTypes* design) const;
+    // 5-14 rocks for a new asteroid field's graphic.
+    int32_t RollAsteroidCount() const;
+    int32_t GetGameOption(int32_t index) const;
+    int32_t SetGameOption(int32_t index, int32_t value);
+    int32_t IsRangeDisabled() const { return disableRangeRules; }
+    int32_t IsEspionageDisabled() const { return disableEspionage; }
+    CPlanetImpDatabase* GetImprovementDatabase() const { return improvementDb; }
+    CTurnEventLog* GetTurnEventLog() const { return turnEventLog; }
+    int32_t GetTradeRouteBase() const { return tradeRouteBase; }
+    void SetBuildListTab(int32_t tab);
+    int32_t SetQuickBuildTab(int32_t tab);
+    int32_t SetAutosaveInterval(int32_t turns);
+    int32_t IsCampaignComplete() const;
+    int32_t UpdateTotalPopulation();
+    bool PlayAlignmentClick(int32_t click) const;
+    void ShowMapMessage(const std::string& picture, const std::string& message, const std::string& extra,
+                        const Vec3& position) const;
+    int32_t QueueRaceMessage(const char* picture, const char* message, const char* sound, int32_t raceId, int32_t first,
+                             int32_t second) const;
+    void NoteOrbitFleetPlanet(classPlanet* planet);
+    classPlanet* PopCreatedPlanet();
+    void ClearCreatedPlanets();
 
     // --- calendar, galaxy size and star names (GalaxyCalendar.cpp)
     // Month 1-12 (0: the current month); null for other values.
@@ -458,6 +628,9 @@ public:
     // Set once the human player was shown the first battleship of the game.
     int32_t firstBattleshipShown = 0;
     char scenarioName[52]{};
+    // The planet whose influence counts half again (designatedPlanetId when the switch is on).
+    int32_t designatedPlanetSwitch = 0;
+    int32_t designatedPlanetId = -1;
 
     // ------------------------------------------------------------------------------------------
     // Map object tables, indexed by id (owning; null = empty entry)
@@ -510,8 +683,9 @@ public:
     int32_t threadSlot = 0;
     std::unique_ptr<Thread> cultureThread;
     std::unique_ptr<Thread> aiThread;
-    std::unique_ptr<EventSem> aiStartEvent;
-    std::unique_ptr<EventSem> cultureStartEvent;
+    std::unique_ptr<CWorkerSignal> aiStartEvent;
+    std::unique_ptr<CWorkerSignal> cultureStartEvent;
+    std::unique_ptr<WorkerThreads, WorkerThreadsDeleter> workerThreads;
     // Hand-shake with the worker threads: each worker sets its done flag, the main thread reads it.
     std::atomic<int32_t> cultureDone = 1;
     std::atomic<int32_t> aiDone = 1;
@@ -581,7 +755,36 @@ public:
     std::set<classPlanet*> orbitFleetPlanets;
     int32_t loadedDataType = 5;
     std::string missionName;
+
+    // ------------------------------------------------------------------------------------------
+    // Added with the map objects, territory and workers
+    // Graphic variants of each anomaly model number, filled by whoever knows the models.
+    std::map<int32_t, int32_t> anomalyVariantCounts;
+    // What the turn's worker passes run (installed by the turn engine; null: passes end at once).
+    ITurnWorkerPasses* workerPasses = nullptr;
 };
+
+// 1 when there is no sector map, the tile lies outside the map or something stands on it.
+int32_t IsTileBlocked(int32_t column, int32_t row);
+// The direction 0-8 from the signs of (x1 - x2, y1 - y2) (8: the same tile).
+int32_t GetDirectionIndex(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// The neighbour direction 0-7 nearest to the way from one position to another; 8 when they coincide.
+int32_t GetNearestDirectionIndex(const Vec3& from, const Vec3& to);
+// The (dx, dy, 0) step of a direction 0-7; (0, 0, 0) for 8 and above.
+Vec3& GetDirectionVector(Vec3& out, int32_t index);
+// Reads the tutorials files once per run into the tutorial screen's list.
+void LoadTutorialList();
+void ForgetTutorialList();
+// Copies the text into the buffer, which grows (and becomes owned) when the text does not fit;
+// false for a null argument or when no buffer can be had.
+bool SetTextBuffer(const char* text, char** buffer, int32_t* notOwned);
+// Forgets which reports were shown (the model reset).
+void ResetStatusReportFlags();
+// The campaign's name (the campaigns' own rule).
+const char* GetCampaignNameOf(const CCampaign& campaign);
+// "%04d%02d%02d%02d%02d%02d%02d" of the local date and time with milliseconds.
+std::string FormatGameTimestamp(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
+                                int32_t milliseconds);
 
 // The one galaxy, or null before start-up and after shutdown.
 classGalaxy* GetGalaxy();

@@ -1,21 +1,49 @@
 // Moving the galaxy from one game to the next: clearing the per-game settings and killing the
-// objects of the old game.
+// objects of the old game (its worker threads stopped and waited for first).
 #include "Galaxy/Galaxy.h"
 
 #include "Foundation/DebugLog.h"
 #include "Foundation/IniSettings.h"
-#include "Foundation/Semaphores.h"
-#include "Foundation/Thread.h"
 #include "Civs/Civilization.h"
 #include "Planets/Colony.h"
 #include "Core/ModelHooks.h"
 #include "Turn/StoryGenerator.h"
+#include "Foundation/FormatString.h"
+#include "Galaxy/Anomaly.h"
+#include "Galaxy/AscensionCrystal.h"
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/Resource.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
+#include "Galaxy/TurnWorkers.h"
 #include "Ships/StarShip.h"
 
+#include "Foundation/RuntimeRandom.h"
+#include "Foundation/SavedImage.h"
+
+#include <chrono>
 #include <cstring>
+#include <ctime>
+
+namespace {
+// Each object of the table is made inactive, deleted and its entry emptied.
+template <class Table> void DeactivateAndDelete(Table& table) {
+    for (auto*& object : table) {
+        if (object != nullptr) {
+            object->SetActive(0);
+            delete object;
+            object = nullptr;
+        }
+    }
+}
+} // namespace
+
+std::string FormatGameTimestamp(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
+                                int32_t milliseconds) {
+    return FormatText("%04d%02d%02d%02d%02d%02d%02d", year, month, day, hour, minute, second, milliseconds);
+}
 
 void classGalaxy::ClearGalaxySettings() {
     DebugMessage("Clear galaxy settings.");
@@ -47,6 +75,7 @@ void classGalaxy::ClearGalaxySettings() {
     selectedStar = nullptr;
     selectedObjectA = nullptr;
     selectedObjectB = nullptr;
+    // The workers were stopped and waited for by the kill; their handles go with them.
     threadSlot = 0;
     resourceCount = 0;
     crystalCount = 0;
@@ -122,13 +151,9 @@ void classGalaxy::ClearGalaxySettings() {
 void classGalaxy::KillGame() {
     DebugMessage("Killing threads.");
     // The workers are asked to stop and waited for; the kill never returns while one of them
-    // may still touch the galaxy.
-    if (cultureThread) {
-        cultureThread->Stop();
-    }
-    if (aiThread) {
-        aiThread->Stop();
-    }
+    // may still touch the galaxy. What their last pass queued for the interface is dropped with
+    // the game.
+    StopWorkerThreads();
 
     DebugMessage("Kiling civs.");
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
@@ -176,13 +201,19 @@ void classGalaxy::KillGame() {
             star = nullptr;
         }
     }
-    // No game makes anomalies, asteroid fields, mining bases, resources or crystals yet: their
-    // classes come with the objects themselves, and each brings its deletion step here.
     DebugMessage("Killing anomalies.");
+    DeactivateAndDelete(anomalies);
     DebugMessage("Killing asteroid fields.");
+    DeactivateAndDelete(asteroidFields);
     DebugMessage("Killing asteroid field mining bases.");
+    DeactivateAndDelete(miningBases);
     DebugMessage("Killing space resources.");
+    DeactivateAndDelete(resources);
     DebugMessage("Killing ascension crystals.");
+    for (CAscensionCrystal*& crystal : crystals) {
+        delete crystal;
+        crystal = nullptr;
+    }
     crystalCount = 0;
     nextCrystalId = 0;
     DebugMessage("Killing colonies and planets.");
@@ -210,6 +241,25 @@ void classGalaxy::KillGame() {
     DeleteGameTechTrees();
 
     ClearGalaxySettings();
+}
+
+void classGalaxy::StampNewGame(int32_t format) {
+    galaxyFormat = format;
+    InterfaceHooks().ResetGameInterface();
+    delete storyGenerator;
+    storyGenerator = nullptr;
+    gameId = RuntimeRand() % 999999999;
+    std::memset(createdVersion, 0, sizeof createdVersion);
+    std::memset(gameTimestamp, 0, 255);
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const int32_t milliseconds = static_cast<int32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    CopyTextField(gameTimestamp, FormatGameTimestamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                                     local.tm_hour, local.tm_min, local.tm_sec, milliseconds));
+    CopyTextField(createdVersion, GameFolders().ProgramVersionText());
 }
 
 void classGalaxy::KillGalaxy() {

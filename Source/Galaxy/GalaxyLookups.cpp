@@ -5,7 +5,13 @@
 
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
+#include "Galaxy/Anomaly.h"
+#include "Galaxy/AscensionCrystal.h"
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/RallyPoint.h"
+#include "Galaxy/Resource.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
 #include "Ships/StarShip.h"
@@ -237,11 +243,23 @@ XRObject* classGalaxy::FindObject(int32_t kind, int32_t id) const {
         return GetStar(id);
     case kKindPlanet:
         return id >= 0 && id < kMaxPlanets ? planets[id] : nullptr;
+    case kKindAnomaly:
+        return GetAnomaly(id);
+    case kKindResource:
+        return GetResource(id);
+    case kKindDestinationCursor: {
+        const classStarShip* ship = FindShip(id);
+        return ship ? ship->pDestinationCursor : nullptr;
+    }
     case kKindRallyPoint:
         return FindRallyPoint(id);
+    case kKindAsteroidField:
+        return GetAsteroidField(id);
+    case kKindMiningBase:
+        return GetMiningBase(id);
+    case kKindCrystal:
+        return GetAscensionCrystal(id);
     default:
-        // Anomalies, resources, destination cursors, asteroid fields, mining bases and crystals
-        // answer through the lookups of their own classes.
         return nullptr;
     }
 }

@@ -4,9 +4,11 @@
 #include "Foundation/QVPool.h"
 #include "Core/GameTexts.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/SectorMapper.h"
 #include "Core/ModelHooks.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/RaceDefinition.h"
+#include "Rules/ShipDesignFile.h"
 #include "Rules/Tech.h"
 
 #include <cmath>
@@ -61,12 +63,11 @@ constexpr RaceName kRaceNames[] = {
 };
 
 void FillDirectionTables(ModuleTables& tables) {
-    constexpr int kSteps[8][2] = {{0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}};
     constexpr float kPi = std::numbers::pi_v<float>;
     constexpr float kAngles[8] = {kPi, 5 * kPi / 4, 3 * kPi / 2, 7 * kPi / 4, 0.0f, kPi / 4, kPi / 2, 3 * kPi / 4};
     for (int i = 0; i < 8; ++i) {
-        float x = static_cast<float>(kSteps[i][0]);
-        float y = static_cast<float>(kSteps[i][1]);
+        float x = static_cast<float>(kNeighbourSteps[i][0]);
+        float y = static_cast<float>(kNeighbourSteps[i][1]);
         float length = std::sqrt(x * x + y * y);
         tables.directions[static_cast<size_t>(i)] = {x, y, 0.0f};
         tables.unitDirections[static_cast<size_t>(i)] = {x / length, y / length, 0.0f};
@@ -127,6 +128,7 @@ void InitGalaxyModule() {
 }
 
 void ShutdownGalaxyModule() {
+    InterfaceHooks().StopPlanetSurfaceThread();
     if (classGalaxy* galaxy = GetGalaxy()) {
         galaxy->KillGalaxy();
         delete galaxy;
@@ -137,6 +139,9 @@ void ShutdownGalaxyModule() {
         tables.movementPool->Clear();
         tables.movementPool.reset();
     }
+    DestroyGlobalSectorMapper();
+    ResetShipConfigRegistry();
+    InterfaceHooks().ReleaseCustomRaceAbilities();
 }
 
 void ResetGalaxyModuleTables() {

@@ -27,6 +27,9 @@ struct DirectionVector {
     float y = 0.0f;
     float z = 0.0f;
 };
+// The (column, row) step of each of the eight neighbour directions.
+inline constexpr int32_t kNeighbourSteps[8][2] = {{0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}};
+
 // The eight neighbour directions of a tile (0 up, then counter-clockwise), the same as unit
 // vectors, and the facing angle of each about the vertical axis.
 const std::array<DirectionVector, 8>& NeighbourDirections();

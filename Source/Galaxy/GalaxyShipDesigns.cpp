@@ -77,7 +77,7 @@ CAsteroidFieldMiningBaseModule* classGalaxy::GetMiningBaseModule(uint32_t kind) 
         return nullptr;
     }
     const char* name = kModuleNames[kind - 1];
-    CAsteroidFieldMiningBaseModule* module = RuleLookups().FindMiningModule(name);
+    CAsteroidFieldMiningBaseModule* module = FindMiningModuleByName(name);
     if (module == nullptr) {
         DebugError("Cannot find base asteroid field mining base module: %s", name);
     }

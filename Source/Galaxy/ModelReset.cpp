@@ -45,6 +45,8 @@ void ResetModelState() {
 
     // Galaxy-wide tables and game values.
     ResetGalaxyModuleTables();
+    ResetStatusReportFlags();
+    ForgetTutorialList();
     CPregeneratedFileHF::ForgetCachedFiles();
     ResetPlanetRules();
     g_currentPlayer = -1;

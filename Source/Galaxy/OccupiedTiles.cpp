@@ -108,18 +108,38 @@ void CSectorMapper::MarkRallyPointTiles(int32_t key, int32_t radius) {
     }
 }
 
-void CSectorMapper::MarkPathObstacles() {
-    ClearOccupiedTiles();
+std::vector<uint8_t> CSectorMapper::CollectPathObstacles() const {
+    std::vector<uint8_t> obstacles(static_cast<size_t>(m_tilesAcross) * static_cast<size_t>(m_tilesDown), 0);
+    auto mark = [&](const XRObject* object) {
+        const int32_t column = object->GetTileX();
+        const int32_t row = object->GetTileY();
+        if (IsTileInMap(column, row)) {
+            obstacles[static_cast<size_t>(column) * static_cast<size_t>(m_tilesDown) + static_cast<size_t>(row)] = 1;
+        }
+    };
     for (Bucket bucket : {kBucketStars, kBucketPlanets}) {
         for (auto& entry : m_buckets[bucket]) {
             if (entry.second->IsActive() && !entry.second->IsDestroyed()) {
-                MarkObjectTiles(entry.second, 0);
+                mark(entry.second);
             }
         }
     }
     for (auto& entry : m_buckets[kBucketResources]) {
         if (entry.second->IsActive()) {
-            MarkObjectTiles(entry.second, 0);
+            mark(entry.second);
+        }
+    }
+    return obstacles;
+}
+
+void CSectorMapper::MarkPathObstacles() {
+    ClearOccupiedTiles();
+    const std::vector<uint8_t> obstacles = CollectPathObstacles();
+    for (int32_t c = 0; c < m_tilesAcross; ++c) {
+        for (int32_t r = 0; r < m_tilesDown; ++r) {
+            if (obstacles[static_cast<size_t>(c) * static_cast<size_t>(m_tilesDown) + static_cast<size_t>(r)]) {
+                MarkTilesOccupied(c, r, 0);
+            }
         }
     }
 }
@@ -174,6 +194,13 @@ PathTile CSectorMapper::FindFreeTileInRing(int32_t column, int32_t row, int32_t 
 
 PathTile CSectorMapper::FindFreeTileAtRange(int32_t column, int32_t row, int32_t range) const {
     return FindFreeTileInRing(column, row, range, [](int32_t, int32_t) { return true; });
+}
+
+PathTile CSectorMapper::FindFreeTileOutsideTerritory(int32_t column, int32_t row, int32_t range, int32_t civ) const {
+    return FindFreeTileInRing(column, row, range, [this, civ](int32_t c, int32_t r) {
+        const int32_t owner = m_zocMap.GetOwner(c, r);
+        return civ == -1 ? owner == -1 : owner != civ;
+    });
 }
 
 int32_t CSectorMapper::PickRandomFreeTileInRect(int32_t& column, int32_t& row, int32_t firstColumn, int32_t firstRow,

@@ -15,10 +15,16 @@ int32_t Sign(int32_t value) {
     return value == 0 ? 0 : (value < 0 ? -1 : 1);
 }
 
+// What a tile path search hands its cost callback: the map and the obstacles of this search.
+struct TilePathContext {
+    const CSectorMapper* mapper;
+    const std::vector<uint8_t>* obstacles;
+};
+
 int32_t TileStepCostCallback(void* context, CAStarCalculator* calculator, int32_t fromColumn, int32_t fromRow,
                              int32_t toColumn, int32_t toRow, int32_t angle, int32_t) {
-    return static_cast<const CSectorMapper*>(context)->TileStepCost(fromColumn, fromRow, toColumn, toRow, angle,
-                                                                    calculator);
+    const auto* search = static_cast<const TilePathContext*>(context);
+    return search->mapper->TileStepCost(fromColumn, fromRow, toColumn, toRow, angle, calculator, search->obstacles);
 }
 } // namespace
 
@@ -81,7 +87,9 @@ int32_t CSectorMapper::FindTilePath(int32_t startColumn, int32_t startRow, int32
     if (startColumn == goalColumn && startRow == goalRow) {
         return kPathFailed;
     }
-    MarkPathObstacles();
+    // The search keeps its obstacles to itself: the occupied-tile set that generation, ships and
+    // the computer players rely on is left as it is.
+    const std::vector<uint8_t> obstacles = CollectPathObstacles();
     CAStarCalculator* finder = GetPathFinder();
     if (finder == nullptr) {
         DebugMessage("Couldn't find or create a new pathfinder.");
@@ -90,14 +98,15 @@ int32_t CSectorMapper::FindTilePath(int32_t startColumn, int32_t startRow, int32
     AStarNodeRecord record;
     const int32_t budget =
         static_cast<int32_t>(m_sectorsDown * m_sectorsAcross * m_tilesPerSectorDown * m_tilesPerSectorAcross);
-    const int32_t result = finder->CalcAStarPath(this, startColumn, startRow, TileStepCostCallback, goalColumn, goalRow,
-                                                 kAStarStandardFlags, &record, 0, budget, path, 0);
+    TilePathContext context{this, &obstacles};
+    const int32_t result = finder->CalcAStarPath(&context, startColumn, startRow, TileStepCostCallback, goalColumn,
+                                                 goalRow, kAStarStandardFlags, &record, 0, budget, path, 0);
     finder->Return();
     return result != 0 ? 1 : 0;
 }
 
 int32_t CSectorMapper::TileStepCost(int32_t fromColumn, int32_t fromRow, int32_t toColumn, int32_t toRow, int32_t angle,
-                                    const CAStarCalculator* calculator) const {
+                                    const CAStarCalculator* calculator, const std::vector<uint8_t>* obstacles) const {
     if (calculator == nullptr) {
         return kAStarBlocked;
     }
@@ -105,7 +114,14 @@ int32_t CSectorMapper::TileStepCost(int32_t fromColumn, int32_t fromRow, int32_t
         return 0;
     }
     int32_t cost = kTileStepBase[(angle / 45) & 7];
-    if (!IsTileInMap(toColumn, toRow) || IsTileOccupied(toColumn, toRow)) {
+    if (!IsTileInMap(toColumn, toRow)) {
+        return kAStarBlocked;
+    }
+    const bool blocked = obstacles != nullptr && !obstacles->empty()
+                             ? (*obstacles)[static_cast<size_t>(toColumn) * static_cast<size_t>(m_tilesDown) +
+                                            static_cast<size_t>(toRow)] != 0
+                             : IsTileOccupied(toColumn, toRow);
+    if (blocked) {
         return kAStarBlocked;
     }
     // A step whose column (row) part does not lead toward the goal's column (row) costs one more.

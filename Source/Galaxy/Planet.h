@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class CFleet;
 class CPlanetSurface;
 class IPlanetSurface;
 struct SurfacePos;
@@ -143,6 +144,9 @@ public:
     // unless -1, and answers the amount.
     int32_t TakePopulationShare(float fraction, int32_t limit);
     void AddPopulation(int32_t amount, int32_t reset);
+    // The fleet last formed from the orbiting ships (PlanetColonyLinks.cpp).
+    CFleet* GetOrbitFleet() const;
+    void SetOrbitFleet(CFleet* fleet);
 
     // --- homeworld
     // On: this planet becomes its owner's homeworld; off: it stops being one.

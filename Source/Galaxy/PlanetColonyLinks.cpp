@@ -9,13 +9,14 @@
 #include "Planets/PlanetDescriptions.h"
 #include "Planets/PlanetSurface.h"
 #include "Rules/ShipTypes.h"
+#include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 
 #include <algorithm>
 
 namespace {
 // The logistics ability of the owner.
-constexpr int32_t kAbilityLogistics = 28;
+constexpr int32_t kPlanetLogisticsAbility = 28;
 // The quality bands of ordinary planets.
 constexpr int32_t kPoorQualityTop = 4;
 constexpr int32_t kMediumQualityTop = 8;
@@ -115,7 +116,7 @@ int32_t classPlanet::GetLogisticsLimit() const {
     if (civ == nullptr) {
         return 1;
     }
-    const float ability = static_cast<float>(civ->GetAbilityBonus(kAbilityLogistics));
+    const float ability = static_cast<float>(civ->GetAbilityBonus(kPlanetLogisticsAbility));
     const float none = 0.0f;
     if (IPlanetImprovement* manager = civ->FindOwnedObjectByName("HyperionFleetManager")) {
         return static_cast<int32_t>(ability * manager->GetFloat("F_LogisticLimit", &none)) + 1;
@@ -172,4 +173,12 @@ bool classPlanet::GetOrbitalDefender(classStarShip*& defender, int32_t combine) 
     }
     defender = combined;
     return true;
+}
+
+CFleet* classPlanet::GetOrbitFleet() const {
+    return dynamic_cast<CFleet*>(m_orbitFleet);
+}
+
+void classPlanet::SetOrbitFleet(CFleet* fleet) {
+    m_orbitFleet = fleet;
 }

@@ -25,7 +25,7 @@ namespace {
 constexpr size_t kEventXenophobia = 2;
 constexpr size_t kEventXenophile = 3;
 constexpr size_t kEventNativeCulture = 11;
-constexpr int32_t kAbilityInfluence = 9;
+constexpr int32_t kPlanetInfluenceAbility = 9;
 constexpr float kMaxInfluence = 500.0f;
 // Story events of this file.
 constexpr int32_t kStoryDefectionWarning = 90;
@@ -48,13 +48,19 @@ float classPlanet::CalcInfluence() const {
     const classGalaxy* galaxy = GetGalaxy();
     const classCivilization* civ = CivilizationInSlot(m_owner);
     if (civ != nullptr) {
-        const float c = static_cast<float>(std::max(civ->GetAbilityBonus(kAbilityInfluence), 0));
+        const float c = static_cast<float>(std::max(civ->GetAbilityBonus(kPlanetInfluenceAbility), 0));
         float e = 0.0f;
+        bool designated = false;
         if (const classColony* colony = GetColony()) {
             value += std::pow(std::floor(static_cast<float>(colony->population) / 1000.0f) + 1.0f, 0.7f);
             e = static_cast<float>(colony->GetAbilityBonus(kBonusPrestige) + m_bonus[kPlanetBonusInfluence]);
+            designated = galaxy != nullptr && galaxy->designatedPlanetSwitch != 0 && galaxy->designatedPlanetId == m_id;
         }
         value *= (c + e + 100.0f) * 0.01f;
+        if (designated) {
+            // The galaxy's designated planet counts half again.
+            value *= 1.5f;
+        }
         if (galaxy != nullptr) {
             if (galaxy->eventState[kEventXenophile] != 0) {
                 value *= 2.0f;

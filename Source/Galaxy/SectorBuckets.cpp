@@ -386,7 +386,9 @@ void CSectorMapper::ClearCycleMarks(const XRObject* object) {
 }
 
 void CSectorMapper::ClearPickMarks(int32_t key) {
-    for (Bucket bucket : {kBucketShips, kBucketStars}) {
+    // Planets are cleared with the rest: a planet left marked would be skipped by every later
+    // round of picks on its tile.
+    for (Bucket bucket : {kBucketShips, kBucketStars, kBucketPlanets}) {
         for (auto [it, end] = GetBucketRange(bucket, key); it != end; ++it) {
             if (!it->second->IsDestroyed()) {
                 it->second->SetPickMark(0);

@@ -46,6 +46,9 @@ void CSectorMapper::Init(uint32_t tileWidth, uint32_t tileHeight, uint32_t tiles
     m_occupied.assign(tiles, 0);
     m_occupiedCount = 0;
     m_sensorGrid.Init(m_tilesAcross, m_tilesDown, 15);
+    m_zocMap.Resize(m_tilesAcross, m_tilesDown);
+    m_distanceGrid.Resize(m_tilesAcross, m_tilesDown);
+    m_distanceGrid.SetRadius(kMinDistanceReach, -1);
 }
 
 void CSectorMapper::SetPathFinderParams(int32_t p1, int32_t p2, int32_t p3, int32_t p4, int32_t p5, int32_t p6) {
@@ -156,13 +159,18 @@ void CSectorMapper::GetViewRect(int32_t& highY, int32_t& lowY, int32_t& lowX, in
 }
 
 void CSectorMapper::SetDistanceDirty(int32_t value, int32_t civIndex) {
-    m_distanceDirty = 0;
+    // The index names every slot when it is no slot at all: the loader passes -1 for all.
+    const bool everySlot = static_cast<uint32_t>(civIndex) >= static_cast<uint32_t>(kMaxCivs);
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
-        if (civIndex >= kMaxCivs || slot == civIndex) {
-            m_distanceLayerFlags[slot] = static_cast<uint8_t>(value);
-            if (value != 0) {
-                m_distanceDirty = 1;
-            }
+        if (everySlot || slot == civIndex) {
+            m_distanceLayerFlags[slot] = static_cast<uint8_t>(value != 0 ? 1 : 0);
+        }
+    }
+    // Clearing one layer's flag leaves the others flagged, so the dirty flag follows them all.
+    m_distanceDirty = 0;
+    for (uint8_t flag : m_distanceLayerFlags) {
+        if (flag != 0) {
+            m_distanceDirty = 1;
         }
     }
 }

@@ -6,12 +6,16 @@
 //
 // Source files: SectorMapper.cpp (grid, conversions, flags), SectorBuckets.cpp (buckets and tile
 // lists), SectorLookups.cpp (objects at tiles and positions), OccupiedTiles.cpp (occupied tiles
-// and free-tile searches), PathRequests.cpp (path finder pool and path requests).
+// and free-tile searches), PathRequests.cpp (path finder pool and path requests),
+// SectorTerritory.cpp (zone-of-control and distance rebuilds), SectorSaveSections.cpp (the fog of
+// war and zone-of-control save sections), MapPicking.cpp (picking and ship encounters).
 #pragma once
 
 #include "Galaxy/AStarCalculator.h"
+#include "Galaxy/DistanceGrid.h"
 #include "Galaxy/SensorGrid.h"
 #include "Galaxy/XRObject.h"
+#include "Galaxy/ZocMap.h"
 
 #include <array>
 #include <cstdint>
@@ -22,8 +26,15 @@
 #include <mutex>
 #include <vector>
 
+class CAscensionCrystal;
+class CAsteroidField;
+class CAsteroidFieldMiningBase;
+class MemBuffer;
+class classAnomaly;
 class classGalaxy;
 class classPlanet;
+class classRallyPoint;
+class classResource;
 class classStar;
 class classStarShip;
 
@@ -127,7 +138,8 @@ public:
     // ------------------------------------------------------------------------------------------
     // Rebuild flags, polled by the main loop once per frame
     void SetZocDirty(int32_t flag) { m_zocDirty = flag ? 1 : 0; }
-    // Flags the distance layer of a slot (every slot for an index of kMaxCivs or more).
+    // Stores the value in the distance layer flag of a slot, or of every slot for an index that
+    // is negative or kMaxCivs or more; the distance dirty flag then says whether any layer is flagged.
     void SetDistanceDirty(int32_t value, int32_t civIndex);
     void SuspendRebuilds(int32_t flag) { m_rebuildsHeld = flag ? 1 : 0; }
     bool NeedsZocRebuild() const { return m_zocDirty && !m_rebuildsHeld; }
@@ -135,6 +147,32 @@ public:
     uint8_t GetDistanceLayerFlag(int32_t slot) const {
         return slot >= 0 && slot < kMaxCivs ? m_distanceLayerFlags[slot] : 0;
     }
+
+    // The zone-of-control rebuild: sources from the planets and starbases of living major
+    // civilizations, borders and outlines; clears the dirty flag and tells the map view (1054).
+    void UpdateZoc(classGalaxy* galaxy);
+    // Places a source for each active planet in the range owned by a living major civilization.
+    void AddPlanetZocSources(BucketMap::const_iterator first, BucketMap::const_iterator end, float minRadius);
+    // -1: every flagged layer, then every flag cleared; 0-13: that layer when flagged.
+    void RebuildDistance(int32_t civIndex);
+    // The radius limit of one distance layer (0-13) or of all (-1).
+    void SetDistanceRadius(int32_t radius, int32_t layer);
+    CZocMap& GetZocMap() { return m_zocMap; }
+    const CZocMap& GetZocMap() const { return m_zocMap; }
+    CDistanceGrid& GetDistanceGrid() { return m_distanceGrid; }
+    const CDistanceGrid& GetDistanceGrid() const { return m_distanceGrid; }
+    bool IsZocDirty() const { return m_zocDirty != 0; }
+    bool IsDistanceDirty() const { return m_distanceDirty != 0; }
+
+    // ------------------------------------------------------------------------------------------
+    // Save sections (SectorSaveSections.cpp)
+    // The fog of war ("FOW Map") and zone-of-control ("ZOC Map") images. Save answers the image's
+    // length; Load reads the bytes after the image's length field and answers false, with the
+    // error logged, when the counts and sizes do not fit the image.
+    uint32_t SaveFogOfWar(MemBuffer& buffer) const;
+    bool LoadFogOfWar(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version);
+    uint32_t SaveZoc(MemBuffer& buffer) const;
+    bool LoadZoc(const uint8_t* bytes, uint32_t count, uint32_t& consumed);
 
     CSensorGrid& GetSensorGrid() { return m_sensorGrid; }
     const CSensorGrid& GetSensorGrid() const { return m_sensorGrid; }
@@ -267,6 +305,8 @@ public:
     int32_t GetRandomFreeTile(int32_t key, int32_t& column, int32_t& row) const;
     // The first free tile of the square ring at distance range; (-1, -1) when none.
     PathTile FindFreeTileAtRange(int32_t column, int32_t row, int32_t range) const;
+    // The same, of tiles no civilization controls (civ -1) or that the civilization does not.
+    PathTile FindFreeTileOutsideTerritory(int32_t column, int32_t row, int32_t range, int32_t civ) const;
     int32_t PickRandomFreeTileInRect(int32_t& column, int32_t& row, int32_t firstColumn, int32_t firstRow,
                                      int32_t lastColumn, int32_t lastRow) const;
     int32_t PickRandomFreeTileNear(PathTile& tile, const PathTile& centre, int32_t largestDistance,
@@ -285,8 +325,35 @@ public:
     // A path around stars, planets and resources: 0 on success, kPathFailed from a tile to
     // itself, 1 when no path is found.
     int32_t FindTilePath(int32_t startColumn, int32_t startRow, int32_t goalColumn, int32_t goalRow, TilePath& path);
+    // The step cost of a tile path; obstacles are the tiles a path may not enter (the occupied
+    // tiles when none is given).
     int32_t TileStepCost(int32_t fromColumn, int32_t fromRow, int32_t toColumn, int32_t toRow, int32_t angle,
-                         const CAStarCalculator* calculator) const;
+                         const CAStarCalculator* calculator, const std::vector<uint8_t>* obstacles = nullptr) const;
+    // Tiles of active, living stars and planets and of active resources, one byte per tile.
+    std::vector<uint8_t> CollectPathObstacles() const;
+
+    // ------------------------------------------------------------------------------------------
+    // Picking and encounters (MapPicking.cpp)
+    // The first star, planet, anomaly, resource, crystal, mining base, asteroid field, ship or
+    // current player's rally point on the position's tile.
+    XRObject* GetObjectAt(const Vec3& position);
+    // Repeated picks on one tile step through its ships and then its other objects, and start
+    // again at the first.
+    XRObject* PickNextObjectAt(const Vec3& position);
+    // Fills the ship's empty target slots with what it would act on at the position's tile.
+    void ScanTargetTile(classStarShip* ship, const Vec3& position);
+    // What keeps a ship of the owner from entering the tile.
+    XRObject* FindBlockerAt(const Vec3& position, int32_t owner, int32_t activeOnly);
+    // Chooses the ship the moving ship meets on the tile and hands it to the ship's reaction.
+    void ResolveShipEncounter(classStarShip* ship, const Vec3& position);
+    using ShipPredicate = bool (*)(const classStarShip* ship, const classStarShip* other);
+    // The first ship near the ship (its sector, then the eight around it) within its sensor range
+    // that the predicate accepts.
+    classStarShip* FindNearShip(const classStarShip* ship, ShipPredicate predicate) const;
+    // Appends the ships of the nine sectors around the ship within the distance (and accepted by
+    // the predicate when there is one); answers how many.
+    int32_t CollectShipsInRange(const classStarShip* ship, int32_t largestDistance, ShipPredicate predicate,
+                                std::vector<classStarShip*>& out) const;
 
 private:
     static bool NoOwnerTest(int32_t) { return true; }
@@ -325,6 +392,8 @@ private:
     int32_t m_occupiedCount = 0;
     Vec3 m_pickPosition{-1.0f, -1.0f, 0.0f};
     CSensorGrid m_sensorGrid;
+    CZocMap m_zocMap;
+    CDistanceGrid m_distanceGrid;
     uint8_t m_zocDirty = 0;
     uint8_t m_distanceDirty = 0;
     std::array<uint8_t, kMaxCivs> m_distanceLayerFlags{};

@@ -438,6 +438,22 @@ bool XRObject::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, in
     return !in.Failed();
 }
 
+bool XRObject::LoadBaseImage(ImageReader& in, int32_t version, const char* kindName) {
+    const uint8_t* base = nullptr;
+    uint32_t length = 0;
+    if (!in.ReadBlock(base, length)) {
+        DebugError("%s image: the base image is longer than the image", kindName);
+        return false;
+    }
+    uint32_t consumed = 0;
+    const bool ok = XRObject::Load(base, length, consumed, version);
+    UpdateSector();
+    if (!ok) {
+        DebugError("%s image: the base image is cut short", kindName);
+    }
+    return ok;
+}
+
 void RemoveSensorFootprint(XRObject* object) {
     CSectorMapper* mapper = GetGlobalSectorMapper();
     if (object == nullptr || mapper == nullptr || object->GetOwner() != g_currentPlayer) {

@@ -12,6 +12,7 @@
 #include <string>
 
 class CSectorMapper;
+class ImageReader;
 class MemBuffer;
 
 // A world position or rotation: three float32.
@@ -179,6 +180,9 @@ public:
 protected:
     void Notify(int32_t code);
     void SetKind(int32_t kind) { m_kind = kind; }
+    // Reads the base image block that opens a kind's image and files the object in its sector;
+    // false (logged with the kind's name) when the block does not fit the image or is cut short.
+    bool LoadBaseImage(ImageReader& in, int32_t version, const char* kindName);
 
     std::string m_name;
     std::string m_uniqueKey;

@@ -130,8 +130,8 @@ bool classColony::TakesAgentTile(IPlanetImprovement* improvement, const char* ta
     }
     if (classCivilization* civ = GetOwnerCivilization()) {
         for (int32_t i = 0; classAgent* agent = civ->GetPlacedAgent(i); ++i) {
-            if (agent->GetPlanetId() == planetId && agent->tileX == pos.x && agent->tileY == pos.y) {
-                agent->improvementName = targetText;
+            if (agent->GetPlanetId() == planetId && agent->GetTileX() == pos.x && agent->GetTileY() == pos.y) {
+                agent->SetImprovementName(targetText);
                 break;
             }
         }

@@ -62,7 +62,7 @@ classStarShip* classColony::AdvanceShipConstruction() {
         return nullptr;
     }
 
-    classStarShip* ship = galaxy->CreateShip(design, owner, nullptr);
+    classStarShip* ship = galaxy->CreateShip(design, owner, planet);
     if (ship == nullptr) {
         return nullptr;
     }

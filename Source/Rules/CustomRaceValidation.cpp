@@ -39,8 +39,10 @@ bool AbilitiesFit(const CPropertyBucket& race, const CPropertyBucket& base) {
         }
         total += lookups.GetAbilityLevelCost(n, level);
     }
-    uint32_t points = static_cast<uint32_t>(base.GetInt("CustomizationPoints", 10));
-    return points >= static_cast<uint32_t>(total);
+    // Signed numbers: options of negative cost make a total below zero fit, and negative points
+    // let no total pass.
+    const int64_t points = base.GetInt("CustomizationPoints", 10);
+    return points >= total;
 }
 
 bool InherentValuesMatch(const CPropertyBucket& race, const CPropertyBucket& base) {

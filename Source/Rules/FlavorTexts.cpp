@@ -26,16 +26,27 @@ Flags& LoadedFlags() {
     return flags;
 }
 
+// The file is read first; only a file that could be read replaces the topics the same file gave
+// before, so that a missing or broken copy keeps the ones already there.
 void ReadTopicFile(const std::string& path, int32_t source) {
+    TopicList read;
+    bool parsed = false;
+    pugi::xml_document parser;
+    ParseXmlFile(path, parser, XmlParseOption::RuleFiles, [source, &read, &parsed](pugi::xml_node root) {
+        parsed = root.first_child() != nullptr;
+        LoadTopics(read, root, source);
+        return 0;
+    });
+    if (!parsed) {
+        return;
+    }
     TopicList& topics = GameTopics();
     topics.erase(std::remove_if(topics.begin(), topics.end(),
                                 [source](const std::unique_ptr<CTopic>& topic) { return topic->source == source; }),
                  topics.end());
-    pugi::xml_document parser;
-    ParseXmlFile(path, parser, XmlParseOption::RuleFiles, [source](pugi::xml_node root) {
-        LoadTopics(GameTopics(), root, source);
-        return 0;
-    });
+    for (auto& topic : read) {
+        topics.push_back(std::move(topic));
+    }
 }
 
 // The mod's copy of a flavour text file when mods are on outside ranked online games.

@@ -10,6 +10,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Rules/ShipTypes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -290,7 +291,10 @@ classShipTypes* FindStyleTemplate(const char* name) {
 }
 
 void AddShipStyleToGalaxy(classGalaxy& galaxy, CShipStyle* style) {
-    if (style == nullptr) {
+    // A style already in the list stays as it is: deleting "the old one of that name" would
+    // delete the style itself.
+    if (style == nullptr ||
+        std::find(galaxy.shipStyles.begin(), galaxy.shipStyles.end(), style) != galaxy.shipStyles.end()) {
         return;
     }
     galaxy.RemoveShipStyle(style->GetName().c_str());

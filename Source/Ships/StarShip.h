@@ -8,17 +8,33 @@
 
 #include <cstdint>
 
+class CAscensionCrystal;
+class CAsteroidField;
+class CAsteroidFieldMiningBase;
 class classColony;
 class classPlanet;
+class MemBuffer;
+class classResource;
 class classShipTypes;
 class classStar;
+class classStarbase;
 
 // Ability flag bits the map code reads.
 constexpr uint32_t kShipAbilityColony = 1u << 0;
 constexpr uint32_t kShipAbilityCargo = 1u << 1;
 constexpr uint32_t kShipAbilityTroops = 1u << 2;
+constexpr uint32_t kShipAbilitySurvey = 1u << 5;
+constexpr uint32_t kShipAbilityConstructStarbase = 1u << 6;
 constexpr uint32_t kShipAbilityStarbase = 1u << 16;
 constexpr uint32_t kShipAbilityFleet = 1u << 17;
+constexpr uint32_t kShipAbilityMonster = 1u << 18;
+constexpr uint32_t kShipAbilitySpaceTruck = 1u << 24;
+constexpr uint32_t kShipAbilitySpore = 1u << 25;
+// Starbase kinds a constructor founds on a resource and on an ascension crystal.
+constexpr int32_t kStarbaseKindMining = 3;
+constexpr int32_t kStarbaseKindAscension = 5;
+// The move mode in which a moving ship meets every ship of a tile in turn.
+constexpr int32_t kMoveModeMeetEveryShip = 2;
 
 class classStarShip : public XRObject {
 public:
@@ -56,6 +72,43 @@ public:
     virtual void OnEnterAsteroidField(XRObject* field);
     virtual void OnEnterMiningBase(XRObject* base);
 
+    // --- added for the galaxy's map objects, territory and encounters (StarShipFromGalaxy.cpp)
+    // The ship's reaction to meeting another ship on its tile.
+    virtual void CheckModuleRestrictionLaw(classStarShip* other);
+    // Recomputes the hit points (maximum minus damage), stores and answers them.
+    virtual int32_t UpdateHitPoints();
+    bool IsOnTradeRoute() const { return bOnTradeRoute != 0; }
+    bool CanConstructStarbase() const { return (abilityFlags & kShipAbilityConstructStarbase) != 0; }
+    bool CanInvade() const { return (abilityFlags & (kShipAbilityTroops | kShipAbilitySpore)) != 0; }
+    bool IsSporeShip() const { return (abilityFlags & kShipAbilitySpore) != 0; }
+    classStarbase* GetStarbase() const { return pStarbase; }
+    bool IsSpaceTruck() const { return (abilityFlags & kShipAbilitySpaceTruck) != 0; }
+    // The industrial mining kind a space truck builds by default.
+    int32_t GetDefaultTruckImprovement() const { return 4; }
+    // Ends the ship's construction job (target cleared) and tells the map view.
+    void CancelConstruction();
+    // Whether the tile lies within the ship's supply range (tell: explain a refusal to the player).
+    bool IsPositionInRange(int32_t column, int32_t row, int32_t tell) const;
+
+    // --- the ships' own rules the map objects call, built with the ships
+    bool IsMobileStarbase(bool includeTerrorStars) const;
+    int32_t CanAffordStarbase(classResource* resource, CAscensionCrystal* crystal);
+    classStarShip* BuildStarbase(int32_t kind, classResource* resource, CAscensionCrystal* crystal);
+    classStarShip* ExecuteConstructOrder(classResource* resource, CAscensionCrystal* crystal);
+    void SetAutoAttack();
+    void UseSpaceTruck(CAsteroidField* field, int32_t improvement);
+    void StartBaseUpgrade(CAsteroidFieldMiningBase* base);
+    void SetMovesLeft(int32_t moves);
+    void MoveToFreeNeighbourTile();
+    void SetAIAssignment(int32_t assignment);
+    int32_t CalcMaxHitPoints();
+    bool IsAutomatic() const;
+    void ExecuteAICommand(int32_t command);
+    int32_t GetRangeMeasureTo(const classStarShip* fleet) const;
+    void LoadFromBlock(MemBuffer& block);
+    const classShipTypes* GetDesign() const;
+    const char* GetStylePrefix() const;
+
     // State read and written by the map code.
     int32_t hitPoints = 0;
     int32_t damage = 0;
@@ -79,10 +132,36 @@ public:
     TilePath queuedMoves;
     CAStarCalculator* pathFinder = nullptr;
 
+    // Order targets, the home colony, the starbase record and the tile-reaction state the
+    // galaxy's map objects and encounters read and write.
+    classStarShip* pTargetShip = nullptr;
+    classPlanet* pTargetPlanet = nullptr;
+    XRObject* pTargetResource = nullptr;
+    XRObject* pTargetAnomaly = nullptr;
+    XRObject* pTargetAsteroidField = nullptr;
+    XRObject* pTargetMiningBase = nullptr;
+    XRObject* pTargetRallyPoint = nullptr;
+    XRObject* pTargetCrystal = nullptr;
+    classColony* pHomeColony = nullptr;
+    XRObject* pTargetObject = nullptr;
+    XRObject* pStarbaseSite = nullptr;
+    classPlanet* pInvasionTarget = nullptr;
+    XRObject* pDestinationCursor = nullptr;
+    int32_t nMoveMode = 0;
+    int32_t nStopFlags = 0;
+    int32_t bOnTradeRoute = 0;
+    classStarbase* pStarbase = nullptr;
+    int32_t nMovesLeft = 0;
+    int32_t nRange = 1;
+    int32_t nAttackBonus = 0;
+    int32_t nDefenseBonus = 0;
+    int32_t nHitPointBonus = 0;
+    int32_t nSpeedBonus = 0;
+    int32_t nAttackPercentBonus = 0;
+    int32_t bRelocated = 0;
+    int32_t bCommissioned = 0;
     // --- record fields the colonies read and set when they launch a ship
     classShipTypes* pShipType = nullptr;
-    classColony* pHomeColony = nullptr;
-    int32_t bCommissioned = 0;
     int32_t nCreationYear = 2227;
     // The order mode the colony's build order gave the ship.
     int32_t nOrderMode = 0;
@@ -90,3 +169,6 @@ public:
     int32_t bLeavingPlanet = 0;
     int32_t nTargetId = -1;
 };
+
+// Both ships exist, their owners differ and the first owner is at war with the second.
+bool ShipsAtWar(const classStarShip* ship, const classStarShip* other);

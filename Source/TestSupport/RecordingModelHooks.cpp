@@ -73,6 +73,22 @@ void RecordingModelHooks::QueueMessageBoxAt(const std::string& picture, const st
                                             const std::string& extra, bool hasPosition, float, float, float) {
     Record("QueueMessageBoxAt", hasPosition ? 1 : 0, nullptr, picture + "|" + message + "|" + extra);
 }
+bool RecordingModelHooks::PlaySound(const std::string& name) {
+    Record("PlaySound", 0, nullptr, name);
+    return true;
+}
+void RecordingModelHooks::QueueAdvisorPopup(int32_t advisor, const std::string& title, const std::string& message,
+                                            const std::string& picture) {
+    Record("QueueAdvisorPopup", advisor, nullptr, title + "|" + message + "|" + picture);
+}
+int32_t RecordingModelHooks::QueueRaceMessagePopup(const std::string& picture, const std::string& message,
+                                                   const std::string& sound, int32_t raceId, int32_t, int32_t) {
+    Record("QueueRaceMessagePopup", raceId, nullptr, picture + "|" + message + "|" + sound);
+    return 1;
+}
+void RecordingModelHooks::SelectNextShip(classStarShip* ship) {
+    Record("SelectNextShip", 0, ship);
+}
 void RecordingModelHooks::ShowCheaterMessage() {
     Record("ShowCheaterMessage");
 }

@@ -83,6 +83,14 @@ public:
     bool IsShipConfigCached(const std::string& fileName) override;
     bool RandomizeComputerIntelligence() override { return randomizeIntelligence; }
 
+    // --- sounds, reports and selection (recorded with their texts)
+    bool PlaySound(const std::string& name) override;
+    void QueueAdvisorPopup(int32_t advisor, const std::string& title, const std::string& message,
+                           const std::string& picture) override;
+    int32_t QueueRaceMessagePopup(const std::string& picture, const std::string& message, const std::string& sound,
+                                  int32_t raceId, int32_t first, int32_t second) override;
+    void SelectNextShip(classStarShip* ship) override;
+
 private:
     void Record(const std::string& name, int32_t code = 0, const void* object = nullptr, const std::string& text = {});
 

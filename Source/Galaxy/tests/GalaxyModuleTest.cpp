@@ -11,6 +11,8 @@
 #include "Rules/RaceDefinition.h"
 #include "Rules/Tech.h"
 
+#include "Galaxy/SectorMapper.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,8 +67,11 @@ TEST(GalaxyModule, StartUpFillsTheProgramWideTables) {
     EXPECT_EQ(MovementRecordPool()->GetElementSize(), 48u);
     EXPECT_EQ(MovementRecordPool()->GetBlockCount(), 1u);
 
+    GetGalaxy()->SetGalaxySize(3, 1);
+    ASSERT_NE(GetGlobalSectorMapper(), nullptr);
     ShutdownGalaxyModule();
     EXPECT_EQ(GetGalaxy(), nullptr);
     EXPECT_EQ(MovementRecordPool(), nullptr);
+    EXPECT_EQ(GetGlobalSectorMapper(), nullptr);
     EndModelTest();
 }

@@ -116,6 +116,17 @@ TEST_F(GalaxyShipDesignsFixture, MiningBaseModulesAreLookedUpByKind) {
     EXPECT_TRUE(log.Contains("Debug Error:  Cannot find base asteroid field mining base module: MoraleMiningBase00"));
 }
 
+TEST_F(GalaxyShipDesignsFixture, AMiningBaseModuleIsLookedUpInTheGalaxyAsked) {
+    // A second galaxy holds the module; the global one does not.
+    classGalaxy other;
+    CAsteroidFieldMiningBaseModule* own =
+        other.AddMiningModule("MoraleMiningBase00", "Morale", "", 3, 5, 100, "", "", "Model", "Thumb");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(other.GetMiningBaseModule(2), own);
+    EXPECT_EQ(galaxy->GetMiningBaseModule(2), nullptr);
+    other.FreeDefinitionLists();
+}
+
 TEST_F(GalaxyShipDesignsFixture, WondersAndTradeGoodsAreIndexedByKind) {
     // Only the address is compared; the planet itself is never read.
     static char planetStorage[16];
@@ -285,4 +296,12 @@ TEST_F(GalaxyShipDesignsFixture, TheStyleListFindsAddsAndRemovesByName) {
     galaxy->RemoveShipStyle("Nobody");
     galaxy->AddShipStyle(nullptr);
     EXPECT_EQ(galaxy->shipStyles.size(), 1u);
+
+    // Adding a style that is already listed changes nothing (it is neither freed nor listed twice).
+    CShipStyle* listed = galaxy->shipStyles[0];
+    galaxy->AddShipStyle(listed);
+    ASSERT_EQ(galaxy->shipStyles.size(), 1u);
+    EXPECT_EQ(galaxy->shipStyles[0], listed);
+    EXPECT_EQ(listed->GetName(), "B");
+    EXPECT_EQ(listed->GetIndex(), 1);
 }

@@ -304,13 +304,16 @@ TEST_F(MapTest, TilePathsGoAroundStarsAndPlanets) {
     AddStar(0, 10, 0);
     AddPlanet(0, 6, 0);
     AddShip(1, 20, 20);
+    mapper->RebuildOccupiedTiles(-1, 0, -1);
+    const std::vector<PathTile> occupied = mapper->GetOccupiedTiles();
     EXPECT_EQ(mapper->FindTilePath(4, 0, 10, 0, path), 0);
     EXPECT_EQ(path.back(), (PathTile{10, 0}));
     for (const PathTile& tile : path) {
         EXPECT_NE(tile, (PathTile{6, 0}));
     }
-    // The set holds the obstacles only until the next rebuild.
-    EXPECT_EQ(mapper->GetOccupiedTiles(), (std::vector<PathTile>{{6, 0}, {10, 0}}));
+    // The search keeps its obstacles to itself: the occupied tiles (here the ship's too) stay.
+    EXPECT_EQ(mapper->GetOccupiedTiles(), occupied);
+    EXPECT_TRUE(mapper->IsTileOccupied(20, 20));
 }
 
 TEST_F(MapTest, TilePathFromEitherEndWithTheMapsStepCosts) {

@@ -11,8 +11,9 @@ protected:
     void SetUp() override {
         ShipRulesFixture::SetUp();
         g_remainingCustomizationPoints = 0;
-        // Offered levels: economics 10 (cost 2) and 20 (cost 5), speed 1 (cost 3), weapons 10 (cost 4).
-        lookups.abilityOptions = {{{0, 10}, 2}, {{0, 20}, 5}, {{3, 1}, 3}, {{1, 10}, 4}};
+        // Offered levels: economics 10 (cost 2) and 20 (cost 5), speed 1 (cost 3), weapons 10 (cost 4),
+        // and defense 5 that gives a point back (cost -1).
+        lookups.abilityOptions = {{{0, 10}, 2}, {{0, 20}, 5}, {{3, 1}, 3}, {{1, 10}, 4}, {{2, 5}, -1}};
         // Default races 0-12; race 0 starts with two technologies, the custom race has 15 points.
         for (int32_t id = 0; id <= 12; ++id) {
             CPropertyBucket race;
@@ -26,6 +27,9 @@ protected:
             }
             if (id == 12) {
                 race.AddProperty("CustomizationPoints", "15");
+            }
+            if (id == 2) {
+                race.AddProperty("CustomizationPoints", "-1");
             }
             StoreRaceConfig(race, false, -1);
         }
@@ -75,6 +79,25 @@ TEST_F(CustomRaceValidationFixture, AbilityLevelsMustBeOfferedAndFitThePoints) {
     };
     for (const Case& c : cases) {
         CPropertyBucket race = Derived(1, c.changes);
+        EXPECT_EQ(ValidateCustomRace(&race), c.expected) << c.what;
+    }
+}
+
+TEST_F(CustomRaceValidationFixture, PointsAndTotalsCompareAsSignedNumbers) {
+    struct Case {
+        int32_t base;
+        std::initializer_list<std::pair<const char*, const char*>> changes;
+        int32_t expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1, {{"Ability2", "5"}}, 0, "options costing less than nothing make a total below zero, which fits"},
+        {2, {}, 1, "negative points let no total pass, not even 0"},
+        {2, {{"Ability2", "5"}}, 0, "a total of -1 fits points of -1"},
+        {2, {{"Ability0", "10"}}, 1, "a total of 2 does not fit points of -1"},
+    };
+    for (const Case& c : cases) {
+        CPropertyBucket race = Derived(c.base, c.changes);
         EXPECT_EQ(ValidateCustomRace(&race), c.expected) << c.what;
     }
 }

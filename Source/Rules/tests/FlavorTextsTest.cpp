@@ -3,6 +3,8 @@
 #include "Rules/Topics.h"
 #include "TestSupport/RulesTestSupport.h"
 
+#include <filesystem>
+
 using namespace rulestest;
 
 namespace {
@@ -69,6 +71,28 @@ TEST_F(FlavorFixture, ConversationsFollowTheGalaxysMods) {
     galaxy->modsActive = 1;
     LoadConversations(true);
     EXPECT_EQ(TextOf("Hello"), "Mod hello");
+}
+
+TEST_F(FlavorFixture, ARereadOfAMissingOrBrokenFileKeepsItsTopics) {
+    WorkingFolder here(game);
+    LoadFlavorTexts(false);
+    LoadConversations(false);
+    ASSERT_EQ(TextOf("Street"), "Language copy");
+    ASSERT_EQ(TextOf("Hello"), "Language hello");
+
+    std::filesystem::remove(game + "/Data/English/FlavorText.xml");
+    WriteFile(game, "Data/English/XR2_Conversations.xml", "<Conversations><Topics><Topic");
+    LoadFlavorTexts(true);
+    LoadConversations(true);
+    EXPECT_EQ(TextOf("Street"), "Language copy") << "a missing copy";
+    EXPECT_EQ(TextOf("Hello"), "Language hello") << "a broken copy";
+    EXPECT_EQ(GameTopics().size(), 2u);
+
+    // A copy that reads replaces them, and brings no duplicates.
+    WriteFile(game, "Data/English/XR2_Conversations.xml", TopicFile("Conversations", "Hello", "New hello"));
+    LoadConversations(true);
+    EXPECT_EQ(TextOf("Hello"), "New hello");
+    EXPECT_EQ(GameTopics().size(), 2u);
 }
 
 TEST_F(FlavorFixture, HintsOfEveryRootInRootOrderOnce) {

@@ -1,0 +1,14 @@
+// Starting a new game: the stamp of the game, the galaxy built from the setup, the workers started
+// and the first player turn entered.
+#include "Galaxy/Galaxy.h"
+
+#include "Foundation/DebugLog.h"
+#include "Galaxy/NewGameSetup.h"
+
+void classGalaxy::NewGame(const NewGameSetup& setup) {
+    StampNewGame(setup.galaxyFormat);
+    DebugMessage("Creating Galaxy");
+    CreateGalaxy(&setup);
+    StartWorkerThreads();
+    SetTurnPhase(0);
+}

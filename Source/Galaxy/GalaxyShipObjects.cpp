@@ -1,0 +1,79 @@
+// Ships and fleets the galaxy makes: by design name for an owner, and from the blocks of a saved
+// game; and the orbit fleets given up at the end of a turn phase.
+#include "Galaxy/Galaxy.h"
+
+#include "Civs/Civilization.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
+#include "Rules/CivilizationRules.h"
+#include "Rules/ShipStyle.h"
+#include "Rules/ShipTypes.h"
+#include "Ships/Fleet.h"
+
+#include <algorithm>
+
+classStarShip* classGalaxy::NewShip(const char* designName, int32_t owner, classPlanet* planet) {
+    const classShipTypes* design = nullptr;
+    if (designName != nullptr && *designName != '\0') {
+        for (QVLinkedList* node = shipTypes; node != nullptr && design == nullptr; node = node->GetNext()) {
+            const auto* candidate = static_cast<const classShipTypes*>(node);
+            if (!candidate->hidden && candidate->name == designName) {
+                design = candidate;
+            }
+        }
+        if (design == nullptr) {
+            if (owner == g_currentPlayer) {
+                DebugMessage("WARNING: NewShip created a ship without a ship class");
+                design = FindShipType(designName, 1, 0);
+            } else if (classCivilization* civ = GetCivilization(owner)) {
+                design = civ->FindOwnShipType(designName);
+            }
+        }
+    }
+    return CreateShip(design, owner, planet);
+}
+
+CFleet* classGalaxy::CreateFleetForLoad(MemBuffer& block) {
+    auto* fleet = new CFleet;
+    fleet->SetSectorMapper(GetGlobalSectorMapper());
+    fleet->AddToList(shipList);
+    fleet->abilityFlags = kShipAbilityFleet;
+    fleet->LoadFromBlock(block);
+    fleet->SetUniqueKey(FormatText("Fleet%lu", fleet->fleetId));
+    return fleet;
+}
+
+classStarShip* classGalaxy::CreateShipForLoad(MemBuffer& block) {
+    classStarShip* ship = CreateShip(nullptr, -1, nullptr);
+    if (ship == nullptr) {
+        return nullptr;
+    }
+    ship->LoadFromBlock(block);
+    if (ICivilizationRules* civ = CivilizationAt(ship->GetOwner())) {
+        ship->SetUniqueKey(FormatText("Ship%lu", ship->GetId()));
+        if (const classShipTypes* design = ship->GetDesign()) {
+            std::string thumbnail;
+            design->GetThumbnailPath(ship->GetStylePrefix(), civ->Race().raceId, thumbnail);
+            ship->SetThumbnailPath(thumbnail);
+        }
+    }
+    return ship;
+}
+
+void classGalaxy::DisbandOrbitFleets() {
+    for (classPlanet* planet : orbitFleetPlanets) {
+        if (CFleet* fleet = planet->GetOrbitFleet()) {
+            fleet->Disband();
+            planet->SetOrbitFleet(nullptr);
+        }
+    }
+    orbitFleetPlanets.clear();
+}
+
+void classGalaxy::QueueShipMove(classStarShip* ship) {
+    if (ship != nullptr && std::find(moveQueue.begin(), moveQueue.end(), ship) == moveQueue.end()) {
+        moveQueue.push_back(ship);
+    }
+}

@@ -1,0 +1,64 @@
+// The hooks a worker thread's pass reaches the interface through: every notice, refresh and popup
+// is queued and handed to the real hooks on the main thread when the pass's results are taken in,
+// so the interface is only ever touched by the main thread.
+#pragma once
+
+#include "Core/ModelHooks.h"
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+class CWorkerHookQueue : public IMapViewHooks, public IInterfaceHooks, public IPopupHooks {
+public:
+    // Runs the queued calls, in order, against the hooks in force for the calling (main) thread.
+    void Drain();
+    size_t GetQueuedCount() const;
+
+    // --- IMapViewHooks (answers are the default's: the senders ignore them)
+    int32_t NotifyMapViewObject(int32_t code, XRObject* object) override;
+    int32_t SendMapViewEvent(int32_t code, intptr_t first, intptr_t second) override;
+    void UpdateMapBonusLines(XRObject* object) override;
+    void ReleaseGameGraphics() override;
+    void ReleasePlanetTextureCache() override;
+    void RefreshMapTiles(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow) override;
+    void DeselectMapObject(XRObject* object) override;
+    void DeselectMapObjectQuietly() override;
+    void SelectMapObject(XRObject* object) override;
+    void DeselectShip(classStarShip* ship) override;
+    void DeselectPlanet(classPlanet* planet) override;
+    void SelectStarSystem(classStar* star) override;
+    void SelectNextShip(classStarShip* ship) override;
+
+    // --- IInterfaceHooks (questions get the answers a game without a window gets)
+    void RequestMainScreenRefresh() override;
+    void RequestMainScreenStatusRefresh() override;
+    void RefreshMainScreenContext() override;
+    void RefreshResearchDisplay() override;
+    void ResetGameInterface() override;
+    void UpdatePlanetInPlanetShipList(XRObject* object, bool wholeList) override;
+    void UpdateShipInPlanetShipList(classStarShip* ship, bool wholeList) override;
+    void RefreshVisiblePlanetScreens() override;
+    void RefreshEmpireGraphs() override;
+    void BuildTurnReports() override;
+    void DropComponentDefCaches() override;
+    bool PlaySound(const std::string& name) override;
+    void ReportMissingTech(const std::string& baseName, const std::string& techName) override;
+
+    // --- IPopupHooks
+    void QueueMiniEventMessage(const std::string& image, const std::string& text) override;
+    void QueueMessageBoxAt(const std::string& picture, const std::string& message, const std::string& extra,
+                           bool hasPosition, float x, float y, float z) override;
+    void ShowCheaterMessage() override;
+    int32_t QueueRaceMessagePopup(const std::string& picture, const std::string& message, const std::string& sound,
+                                  int32_t raceId, int32_t first, int32_t second) override;
+    void QueueAdvisorPopup(int32_t advisor, const std::string& title, const std::string& message,
+                           const std::string& picture) override;
+    void ReportCannotAffordStarbase(classStarShip* ship) override;
+
+private:
+    void Push(std::function<void()> call);
+
+    mutable std::mutex m_lock;
+    std::vector<std::function<void()>> m_calls;
+};

@@ -1,0 +1,100 @@
+// The galaxy's territory map: every owned planet and starbase of a living major civilization is an
+// influence source spreading influence with a falloff over the tiles of its radius; per tile the
+// layer (civilization slot) of greatest influence controls it. The map also marks each tile's
+// border edges and traces per layer the border polylines the map view draws; its source lists
+// feed the distance grid.
+#pragma once
+
+#include "Galaxy/Polyline.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <vector>
+
+// Layers of the zone-of-control map: civilization slots 0-14.
+constexpr int32_t kZocLayers = 15;
+// Below this greatest influence a tile has no owner.
+constexpr float kZocMinOwnerInfluence = 0.03f;
+
+// Border bits of a cell: the neighbour in the next row, next column, previous row, previous
+// column has another owner (a neighbour outside the map counts as owner -1).
+constexpr int32_t kBorderNextRow = 1;
+constexpr int32_t kBorderNextColumn = 2;
+constexpr int32_t kBorderPreviousRow = 4;
+constexpr int32_t kBorderPreviousColumn = 8;
+
+struct ZocSourceTile {
+    int16_t column = 0;
+    int16_t row = 0;
+};
+
+class CZocMap {
+public:
+    struct Cell {
+        std::array<float, kZocLayers> influence{};
+        int32_t owner = -1;
+        int32_t borderBits = 0;
+        float sourceStrength = 0.0f;
+        float sourceRadius = 0.0f;
+        int32_t sourceLayer = -1;
+    };
+
+    // Empty lists and a grid of 1 x 1 tiles.
+    CZocMap();
+
+    // Releases the cells; with 0 columns or rows only the counts are kept. Lists stay as they are.
+    void Resize(int32_t tilesAcross, int32_t tilesDown);
+    // Every cell back to no influence, no owner and no source; the source lists emptied.
+    void Clear();
+    // Places a source (replacing one of another layer on the tile); false and nothing changed for
+    // a tile outside the grid or a layer outside 0-14.
+    bool AddSource(int32_t column, int32_t row, int32_t layer, float strength, float radius);
+    // Adds strength x f x f with f = 2 (R² - q) / R² over the tiles within the radius (never
+    // letting a layer go below 0); with updateOwner each touched cell chooses its owner again.
+    void AddInfluence(int32_t column, int32_t row, int32_t layer, float strength, float radius, bool updateOwner);
+    // The layer of greatest influence (the lowest on a tie); -1 below kZocMinOwnerInfluence.
+    static void UpdateTileOwner(Cell& cell);
+    void ComputeBorders();
+    void BuildAllOutlines();
+    void BuildOutline(int32_t layer);
+
+    // -1 outside the grid.
+    int32_t GetOwner(int32_t column, int32_t row) const;
+    // 0 outside the grid or for a layer outside 0-14.
+    float GetInfluence(int32_t column, int32_t row, int32_t layer) const;
+    float GetSourceRadius(int32_t column, int32_t row) const;
+    float GetSourceStrength(int32_t column, int32_t row) const;
+    int32_t GetBorderBits(int32_t column, int32_t row) const;
+    int32_t GetTilesAcross() const { return m_tilesAcross; }
+    int32_t GetTilesDown() const { return m_tilesDown; }
+    // Empty for a layer outside 0-14.
+    const std::list<Polyline>& GetOutlines(int32_t layer) const;
+    const std::vector<ZocSourceTile>& GetSources(int32_t layer) const;
+    // Appends the tiles of the rectangle (both corners included, rows outer) owned by the owner,
+    // packed as column (low 16 bits) and row (high 16 bits).
+    void CollectOwnedTiles(std::vector<uint32_t>& out, int32_t owner, int32_t firstColumn, int32_t firstRow,
+                           int32_t lastColumn, int32_t lastRow) const;
+
+private:
+    bool InGrid(int32_t column, int32_t row) const {
+        return column >= 0 && row >= 0 && column < m_tilesAcross && row < m_tilesDown && !m_cells.empty();
+    }
+    Cell& CellAt(int32_t column, int32_t row) {
+        return m_cells[static_cast<size_t>(column) * static_cast<size_t>(m_tilesDown) + static_cast<size_t>(row)];
+    }
+    const Cell& CellAt(int32_t column, int32_t row) const {
+        return m_cells[static_cast<size_t>(column) * static_cast<size_t>(m_tilesDown) + static_cast<size_t>(row)];
+    }
+    void RemoveFromSources(int32_t layer, int32_t column, int32_t row);
+    void AppendToSources(int32_t layer, int32_t column, int32_t row);
+    static void AppendBorderPoints(int32_t bits, int32_t column, int32_t row, Polyline& queue);
+    static void ChainBorderPoints(Polyline& queue, std::list<Polyline>& outlines);
+
+    std::vector<Cell> m_cells; // column-major
+    std::array<std::list<Polyline>, kZocLayers> m_outlines;
+    std::array<std::vector<ZocSourceTile>, kZocLayers> m_sources;
+    int32_t m_tilesAcross = 0;
+    int32_t m_tilesDown = 0;
+};

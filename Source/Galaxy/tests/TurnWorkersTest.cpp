@@ -1,0 +1,139 @@
+// The turn's worker threads: started once, woken for each pass, their effects on the interface
+// handed over on the main thread, and stopped cooperatively (and waited for) by the kill.
+#include "Galaxy/TurnWorkers.h"
+
+#include "MapTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+// Passes that count themselves, tell the map view about a star, and can be held until stopped.
+class CountingPasses : public ITurnWorkerPasses {
+public:
+    void RunComputerPlayerPass(classGalaxy&, const CWorkerSignal& stop) override {
+        ++computerPasses;
+        Hold(stop);
+    }
+    void RunCultureDefectionPass(classGalaxy&, const CWorkerSignal& stop) override {
+        ++culturePasses;
+        MapViewHooks().NotifyMapViewObject(kNoticeRebuild, star);
+        InterfaceHooks().RequestMainScreenRefresh();
+        Hold(stop);
+    }
+    void Hold(const CWorkerSignal& stop) {
+        if (!holdUntilStopped) {
+            return;
+        }
+        inside = true;
+        while (!stop.StopRequested()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        sawStop = true;
+    }
+    std::atomic<int32_t> computerPasses{0};
+    std::atomic<int32_t> culturePasses{0};
+    std::atomic<bool> holdUntilStopped{false};
+    std::atomic<bool> inside{false};
+    std::atomic<bool> sawStop{false};
+    XRObject* star = nullptr;
+};
+
+// Waits (bounded) until the flag reads 1.
+bool WaitForDone(const std::atomic<int32_t>& done) {
+    for (int32_t i = 0; i < 5000 && done.load() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done.load() == 1;
+}
+
+class TurnWorkersTest : public MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        passes.star = AddStar(0, 3, 3);
+        galaxy->workerPasses = &passes;
+    }
+    void TearDown() override {
+        galaxy->StopWorkerThreads();
+        galaxy->workerPasses = nullptr;
+        MapTest::TearDown();
+    }
+    CountingPasses passes;
+};
+} // namespace
+
+TEST_F(TurnWorkersTest, WorkersStartOnceAndRunAPassForEachStart) {
+    galaxy->StartWorkerThreads();
+    Thread* culture = galaxy->cultureThread.get();
+    Thread* computer = galaxy->aiThread.get();
+    ASSERT_NE(culture, nullptr);
+    ASSERT_NE(computer, nullptr);
+    EXPECT_EQ(g_workerThreadsStarted.load(), 1);
+    galaxy->StartWorkerThreads();
+    EXPECT_EQ(galaxy->cultureThread.get(), culture) << "a second start makes nothing";
+    EXPECT_EQ(galaxy->aiThread.get(), computer);
+
+    for (int32_t pass = 1; pass <= 3; ++pass) {
+        galaxy->StartCulturePass();
+        galaxy->StartComputerPlayerPass();
+        ASSERT_TRUE(WaitForDone(galaxy->cultureDone));
+        ASSERT_TRUE(WaitForDone(galaxy->aiDone));
+        EXPECT_EQ(passes.culturePasses.load(), pass);
+        EXPECT_EQ(passes.computerPasses.load(), pass);
+    }
+    EXPECT_FALSE(log.Contains("ERROR: Thread starting when it shouldn't."));
+}
+
+TEST_F(TurnWorkersTest, AWorkersEffectsReachTheInterfaceOnTheMainThreadOnly) {
+    galaxy->StartWorkerThreads();
+    const size_t before = hooks.calls.size();
+    galaxy->StartCulturePass();
+    ASSERT_TRUE(WaitForDone(galaxy->cultureDone));
+    EXPECT_EQ(hooks.calls.size(), before) << "nothing reaches the interface from the worker";
+    galaxy->DrainWorkerNotices();
+    const auto notices = hooks.CallsNamed("NotifyMapViewObject");
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back().code, kNoticeRebuild);
+    EXPECT_EQ(notices.back().object, passes.star);
+    EXPECT_EQ(hooks.CallsNamed("RequestMainScreenRefresh").size(), 1u);
+    galaxy->DrainWorkerNotices();
+    EXPECT_EQ(hooks.CallsNamed("RequestMainScreenRefresh").size(), 1u) << "each effect is handed over once";
+}
+
+TEST_F(TurnWorkersTest, TheKillStopsAPassInProgressAndWaitsForIt) {
+    galaxy->StartWorkerThreads();
+    passes.holdUntilStopped = true;
+    galaxy->StartComputerPlayerPass();
+    for (int32_t i = 0; i < 5000 && !passes.inside; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(passes.inside.load());
+    galaxy->StartComputerPlayerPass();
+    EXPECT_TRUE(log.Contains("ERROR: Thread starting when it shouldn't.")) << "the pass has not ended";
+
+    galaxy->KillGame();
+    EXPECT_TRUE(passes.sawStop.load()) << "the pass was asked to stop, and the kill waited for it";
+    EXPECT_EQ(galaxy->aiThread, nullptr);
+    EXPECT_EQ(galaxy->cultureThread, nullptr);
+    EXPECT_EQ(galaxy->aiDone.load(), 1);
+    EXPECT_EQ(galaxy->cultureDone.load(), 1);
+
+    // The next game starts the workers again.
+    passes.holdUntilStopped = false;
+    galaxy->StartWorkerThreads();
+    ASSERT_NE(galaxy->aiThread, nullptr);
+    galaxy->StartCulturePass();
+    EXPECT_TRUE(WaitForDone(galaxy->cultureDone));
+}
+
+TEST_F(TurnWorkersTest, WithoutWorkersAPassEndsAtOnce) {
+    galaxy->StartCulturePass();
+    galaxy->StartComputerPlayerPass();
+    EXPECT_EQ(galaxy->cultureDone.load(), 1);
+    EXPECT_EQ(galaxy->aiDone.load(), 1);
+    EXPECT_EQ(passes.culturePasses.load(), 0);
+}
