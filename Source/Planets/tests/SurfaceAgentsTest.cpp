@@ -54,7 +54,7 @@ TEST_F(SurfaceAgents, PlaceRecallAndExpel) {
     EXPECT_EQ(spy->agentsAvailable, 1);
     EXPECT_EQ(spy->agentsOn[5], 1);
     ASSERT_EQ(victim->hostileAgents.size(), 1u);
-    EXPECT_EQ(victim->hostileAgents[0]->improvementName, "Mine Name");
+    EXPECT_EQ(victim->hostileAgents[0]->GetImprovementName(), "Mine Name");
     EXPECT_EQ(spy->placedAgents.size(), 1u);
     EXPECT_EQ(planet->GetAgentsOnPlanet(), 1);
     EXPECT_EQ(planet->GetAgentCount(3), 1);
