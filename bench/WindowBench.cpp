@@ -1,5 +1,7 @@
 // The window library drawn off-screen on the OpenGL device: a screen of 200 windows, each with an
 // image and a line of text, per frame; and 10,000 coloured primitives in one batch per frame.
+#include "WindowBenchSupport.h"
+
 #include "Window/AppHooks.h"
 #include "Window/FontManager.h"
 #include "Window/PrimitiveBatch.h"
@@ -19,48 +21,7 @@
 namespace {
 
 using namespace gfx;
-
-const bool kOffscreen = (setenv("SDL_VIDEODRIVER", "offscreen", 0), true);
-constexpr uint32_t kWidth = 1024, kHeight = 768;
-
-Ref<GlDevice> MakeDevice() {
-    GlDeviceParams p;
-    p.present.backBufferWidth = kWidth;
-    p.present.backBufferHeight = kHeight;
-    p.hidden = true;
-    Ref<GlDevice> device;
-    std::string error;
-    if (GlDevice::Create(p, device.Out(), &error) != kOk) {
-        fprintf(stderr, "The OpenGL device could not be created: %s\n", error.c_str());
-    }
-    return device;
-}
-
-// The device for the library's render-state stack.
-class BenchHooks : public ITavarinAppHooks {
-public:
-    std::string GetAppName() override { return "bench"; }
-    std::string GetStartDirectory() override { return "."; }
-    SDL_Window* GetMainWindow() override { return nullptr; }
-    int32_t IsFullscreen() override { return 0; }
-    int32_t IsAppActive() override { return 1; }
-    int32_t IsDebugMode() override { return 0; }
-    ScreenSize GetScreenSize() override { return {kWidth, kHeight}; }
-    Format GetBackBufferFormat() override { return Format::X8R8G8B8; }
-    uint16_t GetScreenWidth() override { return kWidth; }
-    uint16_t GetScreenHeight() override { return kHeight; }
-    uint32_t GetSampleRate() override { return 44100; }
-    IZipPackageManager* GetPackageFileSystem() override { return nullptr; }
-    int32_t ChangeDisplayMode(uint8_t, int32_t, int32_t) override { return 1; }
-    void GetMousePosition(int16_t* x, int16_t* y) override { *x = *y = 0; }
-    int16_t GetWheelDelta() override { return 0; }
-    uint16_t GetMouseKeyState() override { return 0; }
-    Device* GetDevice() override { return device; }
-    FontManager* GetFontManager() override { return nullptr; }
-    uint32_t GetMultisampleType() override { return 0; }
-    uint32_t GetMultisampleQuality() override { return 0; }
-    Device* device = nullptr;
-};
+using namespace windowbench;
 
 void BM_ScreenOf200WindowsWithText(benchmark::State& state) {
     const bool withImages = state.range(0) != 0;

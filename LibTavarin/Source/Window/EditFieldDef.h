@@ -48,7 +48,13 @@ enum EditFieldType : int32_t {
     EF_TYPE_DIAL = 36,
 };
 
+// Binding flags of a field descriptor; the layout sets the last two, screens the others.
+constexpr uint32_t EF_FLAG_NO_TEXT_UPDATE = 0x8;
+constexpr uint32_t EF_FLAG_VISIBLE_BIT = 0x80;
+constexpr uint32_t EF_FLAG_REFRESH_ALL = 0x100;
+constexpr uint32_t EF_FLAG_RADIO = 0x400;
 constexpr uint32_t EF_FLAG_CHECKBOX = 0x800;
+constexpr uint32_t EF_FLAG_READ_ONLY = 0x8000;
 constexpr uint32_t EF_FLAG_DIRECT_DATA = 0x40000;
 constexpr uint32_t EF_FLAG_NO_IMAGE = 0x4000000;
 constexpr uint32_t EF_FLAG_PAINTER = 0x8000000;

@@ -1,6 +1,8 @@
 // The font table: creation, drawing with borders, fitting, measuring, wrapping and hit testing.
 #include "Window/FontManager.h"
 
+#include "Window/AppHooks.h"
+
 #include "Foundation/Helpers.h"
 
 #include "Platform/Gfx/FontFaces.h"
@@ -473,4 +475,16 @@ int32_t FontManager::DrawTextFit(const char* key, const char* text, const Window
     }
     cut.push_back(static_cast<char>(kEllipsis));
     return DrawText(key, cut.c_str(), rect, format, color, sprite, borderSize, allSides, borderColor, 0);
+}
+
+namespace {
+FontManager* g_textFontManager = nullptr;
+}
+
+void SetFontManager(FontManager* manager) {
+    g_textFontManager = manager;
+}
+
+FontManager* GetTextFontManager() {
+    return g_textFontManager != nullptr ? g_textFontManager : GetAppHooks()->GetFontManager();
 }

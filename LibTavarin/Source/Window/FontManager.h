@@ -71,3 +71,8 @@ private:
     std::map<std::string, std::string> m_fontFiles;
     std::map<std::string, std::array<int32_t, 256>> m_widths;
 };
+
+// The font manager that text controls measure and lay out with: the one set here, else the
+// program's (application hooks). Null when neither exists.
+void SetFontManager(FontManager* manager);
+FontManager* GetTextFontManager();

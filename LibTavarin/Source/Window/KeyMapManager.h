@@ -53,6 +53,7 @@ public:
 
     const std::string& GetName() const { return m_name; }
     uint32_t GetTag() const { return m_tag; }
+    MWin* GetWindow() const { return m_window; }
     bool IsActive() const { return (m_flags & 1) != 0; }
     void SetActive(bool on) { m_flags = on ? (m_flags | 1) : (m_flags & ~1u); }
     uint32_t GetKeyState() const { return m_keyState; }

@@ -14,6 +14,7 @@
 namespace {
 
 MWin* g_rootWindow = nullptr;
+uint32_t g_windowIdCounter = 1;
 
 // Visual states of the painter and the state-mask bits that allow them.
 constexpr uint32_t kStateNormal = 1, kStateDown = 2, kStateOver = 3, kStateHide = 4;
@@ -22,6 +23,27 @@ constexpr uint8_t kAlphaEnabled = 255, kAlphaDimmed = 102;
 constexpr size_t kMaxNameLength = 255;
 
 } // namespace
+
+uint32_t TakeWindowId() {
+    return g_windowIdCounter++;
+}
+
+uint32_t PeekWindowId() {
+    return g_windowIdCounter;
+}
+
+void SetWindowMaterial(gfx::Device* device, const WindowMaterial& m) {
+    if (device == nullptr) {
+        return;
+    }
+    gfx::Material material;
+    material.diffuse = {m.diffuse[0], m.diffuse[1], m.diffuse[2], m.diffuse[3]};
+    material.ambient = {m.ambient[0], m.ambient[1], m.ambient[2], m.ambient[3]};
+    material.specular = {m.specular[0], m.specular[1], m.specular[2], m.specular[3]};
+    material.emissive = {m.emissive[0], m.emissive[1], m.emissive[2], m.emissive[3]};
+    material.power = m.power;
+    device->SetMaterial(&material);
+}
 
 MWin* MWin::GetRoot() {
     return g_rootWindow;
@@ -198,6 +220,11 @@ gfx::Result MWin::Render(gfx::Device* device, FontManager* fonts) {
         m_painter->Render(device);
     }
     gfx::Result result = RenderText(device, fonts);
+    RenderChildren(device, fonts);
+    return result;
+}
+
+void MWin::RenderChildren(gfx::Device* device, FontManager* fonts) {
     for (int i = 0;; ++i) {
         MWin* child = GetChildLocked(i);
         if (child == nullptr) {
@@ -205,7 +232,6 @@ gfx::Result MWin::Render(gfx::Device* device, FontManager* fonts) {
         }
         child->Render(device, fonts);
     }
-    return result;
 }
 
 gfx::Result MWin::RenderText(gfx::Device*, FontManager* fonts) {

@@ -208,6 +208,8 @@ public:
     static MWin* GetRoot();
 
 protected:
+    // Draws every child in order, under the child lock.
+    void RenderChildren(gfx::Device* device, FontManager* fonts);
     void ComputeScreenRect();
     void MarkLockOnAncestors(bool set);
     friend class EventRoutingAccess;
@@ -271,3 +273,12 @@ void NotifyWindowList(QVLinkedList* head, uint32_t code, EventParam p1, EventPar
 
 // The desktop root: a window made before anything else and never destroyed.
 MWin* GetDesktopWindow();
+
+// Sets a window's material on the device (drawers of untextured quads use it).
+void SetWindowMaterial(gfx::Device* device, const WindowMaterial& material);
+
+// The one window ID counter of the process (1 at start): layout windows and the controls made from
+// layouts take their IDs from it. Answers the counter's value and moves it on.
+uint32_t TakeWindowId();
+// The value the next TakeWindowId answers.
+uint32_t PeekWindowId();

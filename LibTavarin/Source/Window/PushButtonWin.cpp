@@ -179,7 +179,9 @@ int32_t PushButtonWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1,
         self->SetVisualState(kStateDown);
         self->OnStateChanged();
         return 1;
-    case wevent::Character: {
+    // Navigation keys arrive as key presses; other senders put them in character events.
+    case wevent::Character:
+    case wevent::KeyDown: {
         uint32_t key = static_cast<uint32_t>(p1) & 0xFFFF;
         static constexpr struct {
             uint32_t key;

@@ -99,7 +99,9 @@ int32_t StaticStringWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p
             return self->NotifyParent(code, p1, p2);
         }
         return 0;
-    case wevent::Character: {
+    // Navigation keys arrive as key presses; other senders put them in character events.
+    case wevent::Character:
+    case wevent::KeyDown: {
         uint32_t key = static_cast<uint32_t>(p1) & 0xFFFF;
         static constexpr struct {
             uint32_t key;

@@ -109,6 +109,19 @@ void SetResourceFileFinder(ResourceFileFinder finder) {
     Module().finder = std::move(finder);
 }
 
+std::string ResolveResourceFile(const char* name) {
+    if (name == nullptr || *name == '\0') {
+        return {};
+    }
+    if (Module().finder) {
+        std::string found = Module().finder(name);
+        if (!found.empty()) {
+            return found;
+        }
+    }
+    return os::FileExists(name) ? std::string(name) : std::string();
+}
+
 void SetForceTextureUpdate(bool force) {
     Module().forceUpdate = force;
 }

@@ -159,6 +159,9 @@ private:
 // manager registers them); names it does not know are used as they stand. Null restores that.
 using ResourceFileFinder = std::function<std::string(const char* name)>;
 void SetResourceFileFinder(ResourceFileFinder finder);
+// The path of a resource file: the finder's answer, else the name itself when such a file exists;
+// empty when it cannot be found.
+std::string ResolveResourceFile(const char* name);
 
 // Piece files: cut pieces are read from and written to a folder of DDS files.
 void SetForceTextureUpdate(bool force);

@@ -30,6 +30,10 @@ enum : uint32_t {
     ButtonRightClicked = 0x8021,
     Character = 0x8022,
     ValueChanged = 0x8023,
+    EnterPressed = 0x802C,
+    TextEdited = 0x802D,
+    ItemCurrent = 0x802E,
+    ItemPicked = 0x802F,
     FocusGained = 0x8030,
     FocusLost = 0x8031,
     KeyUp = 0x8032,
@@ -38,11 +42,51 @@ enum : uint32_t {
     ControlFocusGained = 0x8038,
     ControlFocusLost = 0x8039,
     FocusLockEnded = 0x8040,
+    ItemRightClicked = 0x8041,
     TimerTick = 0x8042,
+    StartCrawl = 0x8043,
+    ComboChosen = 0x8045,
+    SpinnerDisplayClicked = 0x8048,
+    SpinnerDoubleClicked = 0x8049,
+    SpinnerStepped = 0x8050,
+    SlotClicked = 0x8051,
+    ImagesPaged = 0x8052,
     ButtonDoubleClicked = 0x8054,
+    TabPressed = 0x8055,
+    DialTurned = 0x8056,
+    // A list bound to data asks its screen to fill it; bound data changed.
+    FillList = 0x8300,
+    FieldChanged = 0x8301,
+    // Custom list boxes: a click (ignored), double click, right click, range selection, scroll,
+    // entry activated.
+    EntryClicked = 0x8400,
+    EntryDoubleClicked = 0x8401,
+    EntryRightClicked = 0x8402,
+    EntryRangeSelected = 0x8403,
+    EntryListScrolled = 0x8404,
+    EntryActivated = 0x8405,
     Hover = 0x8500,
+    // Application kinds: a movie ended, a movie was skipped.
+    MovieEnded = 0x0400,
+    MovieSkipped = 0x0401,
 };
 } // namespace wevent
+
+// What a slider's change events report as their first parameter.
+namespace wchange {
+enum : uint32_t {
+    StepUp = 0x8024,
+    StepDown = 0x8025,
+    PageUp = 0x8026,
+    PageDown = 0x8027,
+    StepLeft = 0x8028,
+    StepRight = 0x8029,
+    PageLeft = 0x802A,
+    PageRight = 0x802B,
+    Dragged = 0x8034,
+    Released = 0x8035,
+};
+} // namespace wchange
 
 constexpr uint32_t EventCode(uint32_t kind, uint32_t id = 0) {
     return kind << 16 | (id & 0xFFFF);

@@ -14,6 +14,7 @@
 #include "Foundation/ZipPackage.h"
 
 #include "Platform/Gfx/NullDevice.h"
+#include "Platform/Gfx/TextureIO.h"
 
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
@@ -164,4 +165,32 @@ inline bool WriteZip(const std::string& path, const std::map<std::string, std::s
         zipCloseFileInZip(zf);
     }
     return zipClose(zf, nullptr) == ZIP_OK;
+}
+
+// The bytes of a PNG image of one colour.
+inline std::string MakePng(uint32_t width, uint32_t height, uint32_t argb = 0xFFFFFFFFu) {
+    gfx::Ref<gfx::NullDevice> device = MakeNullDevice(64, 64);
+    gfx::Ref<gfx::Texture> texture;
+    EXPECT_EQ(device->CreateTexture(width, height, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, texture.Out()),
+              gfx::kOk);
+    gfx::LockedRect locked;
+    if (texture->LockRect(0, &locked, nullptr, 0) == gfx::kOk) {
+        for (uint32_t y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch);
+            std::fill(row, row + width, argb);
+        }
+        texture->UnlockRect(0);
+    }
+    std::vector<uint8_t> png;
+    EXPECT_EQ(gfx::SaveTextureToFileInMemory(&png, gfx::ImageFileFormat::Png, texture.Get()), gfx::kOk);
+    return std::string(png.begin(), png.end());
+}
+
+// The number of draws a null device recorded.
+inline size_t DrawCount(const gfx::NullDevice& device) {
+    size_t n = 0;
+    for (const gfx::DeviceCall& call : device.Calls()) {
+        n += call.kind == gfx::CallKind::DrawPrimitiveUP ? 1 : 0;
+    }
+    return n;
 }
