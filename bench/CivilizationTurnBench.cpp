@@ -95,8 +95,8 @@ struct FullGalaxy {
             colony->owner = owner;
             colony->population = 2000 + 37 * id;
             colony->approval = 60;
-            colony->abilityBonus[8] = 20;
-            colony->abilityBonus[9] = 15;
+            colony->abilityBonuses[8] = 20;
+            colony->abilityBonuses[9] = 15;
             galaxy->colonies[static_cast<size_t>(id)] = colony;
         }
         galaxy->planetCount = kColonies;

@@ -12,6 +12,7 @@
 #include "Galaxy/Agent.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Planets/Colony.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Core/ModelHooks.h"
 #include "Rules/ShipStyle.h"
@@ -344,6 +345,15 @@ classColony* ColonyOfPlanet(int32_t planetId) {
     classGalaxy* galaxy = GetGalaxy();
     return galaxy && planetId >= 0 && planetId < kMaxPlanets ? galaxy->colonies[static_cast<size_t>(planetId)]
                                                              : nullptr;
+}
+
+void ForEachOwnColony(int32_t slot, const std::function<void(classColony&)>& each) {
+    for (int32_t id = 0, used = UsedPlanetIds(); id < used; ++id) {
+        classColony* colony = ColonyOfPlanet(id);
+        if (colony != nullptr && colony->owner == slot) {
+            each(*colony);
+        }
+    }
 }
 
 std::string GetPlayerMessagePortrait() {

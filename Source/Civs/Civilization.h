@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,6 +21,7 @@
 
 class CPropertyBucket;
 class CTechTree;
+class IPlanetImprovement;
 class ITreaty;
 class MemBuffer;
 class QVLinkedList;
@@ -152,7 +154,10 @@ public:
     // Clears the per-game state, for a new game or a civilization appearing during play.
     void ResetState() override;
     int32_t RecalcAbility(int32_t index) override;
-    int32_t GetAbilityBonus(int32_t index) override;
+    int32_t GetAbilityBonus(int32_t index) override {
+        return static_cast<const classCivilization&>(*this).GetAbilityBonus(index);
+    }
+    int32_t GetAbilityBonus(int32_t index) const;
     void ClearAbilities() override;
     bool HasTechTree() override { return techTree != nullptr; }
     int32_t FindTreeTechId(const char* name) override;
@@ -253,6 +258,15 @@ public:
     void LoseTradeGood(int32_t specialId, int32_t newOwner);
     void LoseNamedImprovement(const std::string& improvementName, int32_t planetId, int32_t tileX, int32_t tileY,
                               int32_t abilityIndex, int32_t amount, bool working);
+    // Own working improvements: the super project of that internal name among the named ones, and
+    // the galaxy's built galactic achievement of that name when this civilization owns it.
+    IPlanetImprovement* FindOwnImprovementNamed(const char* name) const;
+    IPlanetImprovement* FindOwnedObjectByName(const char* name) const;
+    // A finished super project or galactic achievement of an own planet grants its bonus.
+    void ApplyImprovementEffects(IPlanetImprovement* improvement);
+    // A planet changed hands: the new owner gains what its special improvements give, the old one
+    // loses it.
+    void UpdateImprovementsOfPlanet(classPlanet* planet, int32_t previousOwner);
     void CountShipsByRole();
     int32_t GetNumTotalShips() const { return numTotalShips; }
     int32_t GetNumAttackers() const { return numAttackers; }
@@ -422,6 +436,8 @@ public:
     // The research cost of a technology in this game (-1 without a human player's civilization).
     int32_t GetResearchCost(const classTech* tech) const;
     int32_t GetTerraformingLevel();
+    // Every own colony takes the terraforming level the known technologies give.
+    void ApplyTerraformingToColonies();
     void ApplyAbilityImprovement(int32_t abilityIndex, int32_t amount, const std::string& improvementName);
 
     // ------------------------------------------------------------------------------------------
@@ -552,6 +568,9 @@ public:
     std::vector<int32_t> planetTable = std::vector<int32_t>(kMaxPlanets, -1);
     std::array<int32_t, kBonusLevelCount> bonusLevels{};
     int32_t civsEliminated = 0;
+    // Planets lost by defection to each slot, and the mark set when a planet is handed over to it.
+    std::array<int32_t, kMaxCivs> planetsLostTo{};
+    int32_t transferMark = 0;
 
     // --- budget
     int32_t militaryShare = 33;
@@ -710,6 +729,8 @@ classCivilization* HumanCivilization();
 int32_t UsedPlanetIds();
 // The colony on a planet id of the current galaxy, or null.
 classColony* ColonyOfPlanet(int32_t planetId);
+// Calls each for every colony of the current galaxy the slot owns, in planet id order.
+void ForEachOwnColony(int32_t slot, const std::function<void(classColony&)>& each);
 // Whether the civilization exists and is not dead.
 inline bool IsLiving(const classCivilization* civ) {
     return civ != nullptr && !civ->IsDead();

@@ -6,6 +6,9 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Planets/Colony.h"
+#include "Planets/PlanetImpDatabase.h"
+#include "Planets/PlanetImprovement.h"
+#include "Planets/PlanetSurface.h"
 #include "Ships/StarShip.h"
 
 #include <cmath>
@@ -108,7 +111,7 @@ void classCivilization::RecalcAllAbilities() {
     }
 }
 
-int32_t classCivilization::GetAbilityBonus(int32_t index) {
+int32_t classCivilization::GetAbilityBonus(int32_t index) const {
     if (!ValidAbility(index)) {
         return 0;
     }
@@ -181,6 +184,97 @@ void classCivilization::LoseNamedImprovement(const std::string& improvementName,
     if (working && ValidAbility(abilityIndex)) {
         assignedAbilities[static_cast<size_t>(abilityIndex)] -= amount;
         RecalcAllAbilities();
+    }
+}
+
+IPlanetImprovement* classCivilization::FindOwnImprovementNamed(const char* name) const {
+    const classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || name == nullptr) {
+        return nullptr;
+    }
+    const auto [first, last] = namedImprovements.equal_range(name);
+    for (auto it = first; it != last; ++it) {
+        const NamedImprovement& where = it->second;
+        if (where.planetId < 0 || where.planetId >= kMaxPlanets) {
+            continue;
+        }
+        classPlanet* planet = galaxy->planets[static_cast<size_t>(where.planetId)];
+        CPlanetSurface* surface = planet ? planet->GetSurface() : nullptr;
+        IPlanetImprovement* improvement = surface ? surface->GetImprovement(where.tileX, where.tileY) : nullptr;
+        std::string internalName;
+        if (improvement != nullptr && improvement->GetInternalName(internalName) && internalName == name &&
+            improvement->GetState() == kImprovementBuilt && improvement->GetOwner() == slotIndex) {
+            return improvement;
+        }
+    }
+    return nullptr;
+}
+
+IPlanetImprovement* classCivilization::FindOwnedObjectByName(const char* name) const {
+    classGalaxy* galaxy = GetGalaxy();
+    IPlanetImprovement* wonder = galaxy && name ? galaxy->FindGalacticWonder(name) : nullptr;
+    return wonder != nullptr && wonder->GetOwner() == slotIndex ? wonder : nullptr;
+}
+
+void classCivilization::ApplyImprovementEffects(IPlanetImprovement* improvement) {
+    if (improvement == nullptr) {
+        return;
+    }
+    const int32_t ability = improvement->GetAbilityType();
+    const int32_t amount = improvement->GetAbilityAmount(0);
+    std::string name;
+    improvement->GetInternalName(name);
+    switch (improvement->GetType()) {
+    case kImprovementSuperProject: {
+        const SurfacePos pos = improvement->GetPosition();
+        classPlanet* planet = improvement->GetSurface() ? improvement->GetSurface()->GetPlanet() : nullptr;
+        RegisterSuperProject(ability, amount, name, planet ? planet->GetId() : kMaxPlanets, pos.x, pos.y);
+        break;
+    }
+    case kImprovementGalacticAchievement:
+        ApplyAbilityImprovement(ability, amount, name);
+        if (name == "OrbitalTerraformer") {
+            ApplyTerraformingToColonies();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void classCivilization::UpdateImprovementsOfPlanet(classPlanet* planet, int32_t) {
+    CPlanetSurface* surface = planet ? planet->GetSurface() : nullptr;
+    if (surface == nullptr) {
+        return;
+    }
+    const bool owns = planet->GetOwner() == slotIndex;
+    int32_t width = 0;
+    int32_t height = 0;
+    surface->GetSize(width, height);
+    for (int32_t x = 0; x < width; ++x) {
+        for (int32_t y = 0; y < height; ++y) {
+            IPlanetImprovement* improvement = surface->GetImprovement(x, y);
+            const int32_t kind = improvement ? improvement->GetType() : 0;
+            if (kind < kImprovementSuperProject || kind > kImprovementTradeGood) {
+                continue;
+            }
+            const bool working = improvement->GetState() == kImprovementBuilt;
+            if (owns) {
+                if (working) {
+                    ApplyImprovementEffects(improvement);
+                }
+                continue;
+            }
+            std::string name;
+            improvement->GetInternalName(name);
+            const int32_t ability = improvement->GetAbilityType();
+            const int32_t amount = improvement->GetAbilityAmount(0);
+            if (kind == kImprovementSuperProject) {
+                LoseNamedImprovement(name, planet->GetId(), x, y, ability, amount, working);
+            } else if (kind == kImprovementGalacticAchievement && working) {
+                ApplyAbilityImprovement(ability, -amount, name);
+            }
+        }
     }
 }
 

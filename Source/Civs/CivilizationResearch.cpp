@@ -11,6 +11,7 @@
 #include "Foundation/PropertyBucket.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/Galaxy.h"
+#include "Planets/Colony.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Rules/ShipTypes.h"
 #include "Rules/StarbaseModule.h"
@@ -405,7 +406,8 @@ int32_t classCivilization::CompleteResearchOnTech(int32_t id, bool tellPlayer, b
     if (deferEffects) {
         techsChanged = 1;
     } else if (CPlanetImpDatabase* database = galaxy->improvementDb) {
-        // Improvements this technology makes obsolete for the civilization.
+        // Improvements this technology enhances with or upgrades to, on every own colony, and the
+        // improvements it makes obsolete for the civilization.
         for (int32_t index = 0; index < database->GetCount(); ++index) {
             CPlanetImpDBRecord* record = database->GetRecordAt(index);
             std::string techName;
@@ -413,10 +415,21 @@ int32_t classCivilization::CompleteResearchOnTech(int32_t id, bool tellPlayer, b
                 record != nullptr &&
                 (record->GetInt("TechRequirementID") == id ||
                  (record->TryGetString("S_TechRequirement", techName) && EqualNoCase(techName, entry->internalName)));
-            std::string target;
-            if (!required || !record->TryGetString("S_UpgradeTarget", target)) {
+            if (!required) {
                 continue;
             }
+            if (record->GetInt("EnhanceLevel") > 0) {
+                if (alignmentKind == kAlignmentNeutral) {
+                    ApplyTerraformingToColonies();
+                } else {
+                    ForEachOwnColony(slotIndex, [record](classColony& colony) { colony.QueueEnhancementsOf(record); });
+                }
+            }
+            std::string target;
+            if (!record->TryGetString("S_UpgradeTarget", target)) {
+                continue;
+            }
+            ForEachOwnColony(slotIndex, [record](classColony& colony) { colony.ApplyUpgradeRecord(record); });
             for (int32_t other = 0; other < database->GetCount(); ++other) {
                 CPlanetImpDBRecord* replaced = database->GetRecordAt(other);
                 if (replaced != nullptr && target == replaced->GetInternalName() &&
@@ -631,6 +644,11 @@ int32_t classCivilization::GetTerraformingLevel() {
            : HasTechNamed("Habitat Improvement") ? 2
            : HasTechNamed("Soil Enhancement")    ? 1
                                                  : 0;
+}
+
+void classCivilization::ApplyTerraformingToColonies() {
+    const int32_t level = GetTerraformingLevel();
+    ForEachOwnColony(slotIndex, [level](classColony& colony) { colony.ApplyTerraformingLevel(level); });
 }
 
 void classCivilization::ApplyAbilityImprovement(int32_t abilityIndex, int32_t amount, const std::string&) {

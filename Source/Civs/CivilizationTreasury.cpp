@@ -26,7 +26,7 @@ namespace {
 // Galaxy event switches read here: mega events in force.
 constexpr int32_t kTreasuryEventCorruption = 23;
 constexpr int32_t kEventTourism = 24;
-constexpr int32_t kEventSuperTourism = 25;
+constexpr int32_t kTreasuryEventSuperTourism = 25;
 // The galaxy's first-time flags of the debt messages.
 constexpr int32_t kFirstTimeDebt = 0;
 constexpr int32_t kFirstTimeAngryDebt = 1;
@@ -48,19 +48,6 @@ bool TreasuryEventActive(int32_t index) {
 int32_t TreasuryCurrentTurn() {
     classGalaxy* galaxy = GetGalaxy();
     return galaxy ? galaxy->turn : 0;
-}
-
-template <class Each> void ForEachOwnColony(int32_t slot, Each each) {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr) {
-        return;
-    }
-    for (int32_t id = 0, used = UsedPlanetIds(); id < used; ++id) {
-        classColony* colony = galaxy->colonies[static_cast<size_t>(id)];
-        if (colony != nullptr && colony->owner == slot) {
-            each(*colony);
-        }
-    }
 }
 
 template <class Each> void ForEachLiving(Each each) {
@@ -250,7 +237,7 @@ int32_t classCivilization::CalcTourismIncome() {
                           GetWonderTourismBonus("TempleOfEvil", territoryShare);
     const uint32_t x = static_cast<uint32_t>(std::max(share, 0));
     int32_t tourism = static_cast<int32_t>(x * population / 100u + 2 * x);
-    if (TreasuryEventActive(kEventSuperTourism)) {
+    if (TreasuryEventActive(kTreasuryEventSuperTourism)) {
         tourism *= 10;
     } else if (TreasuryEventActive(kEventTourism)) {
         tourism *= 5;
@@ -274,7 +261,7 @@ int32_t classCivilization::GetWonderTourismBonus(const char* name, int32_t value
     classPlanet* planet = galaxy->planets[static_cast<size_t>(built->second.planetIndex)];
     CPlanetSurface* surface = planet ? planet->GetSurface() : nullptr;
     if (planet == nullptr ||
-        (surface != nullptr && surface->GetTileState(built->second.column, built->second.row) != 0)) {
+        (surface != nullptr && surface->GetTileLevel(built->second.column, built->second.row) != 0)) {
         return 0;
     }
     const float ownerBonus = RecordFloat(*record, "F_OwnerBonus");

@@ -285,7 +285,7 @@ TEST_F(ReportFiling, FactsGatheredFromTheGalaxy) {
     galaxy.modsActive = 1;
     galaxy.modName = "Bigger Fleets";
     classCivilization civ(3);
-    civ.abilities[2] = 7;
+    civ.abilityTotals[2] = 7;
     galaxy.civs[0] = &civ;
     GameStrings().SetString("GalaxyWnd", "None", "None");
     modelHooks.gameMode = 2;
