@@ -203,6 +203,32 @@ bool ImageReader::ReadTable(int32_t* table, size_t entries) {
     return true;
 }
 
+template <class T> bool ImageReader::ReadValuesOf(T* table, size_t entries, uint32_t width) {
+    const uint32_t count = width / 4;
+    if (!Fits(count, 4)) {
+        if (!m_failed) {
+            m_refusedWidth = width;
+        }
+        return Fail();
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        T value{};
+        Value(value);
+        if (i < entries) {
+            table[i] = value;
+        }
+    }
+    return !m_failed;
+}
+
+bool ImageReader::ReadValues(int32_t* table, size_t entries, uint32_t width) {
+    return ReadValuesOf(table, entries, width);
+}
+
+bool ImageReader::ReadValues(float* table, size_t entries, uint32_t width) {
+    return ReadValuesOf(table, entries, width);
+}
+
 uint32_t ImageReader::Width() {
     int32_t width = 0;
     Int(width);
