@@ -284,7 +284,8 @@ TEST_F(ReportFiling, FactsGatheredFromTheGalaxy) {
     std::strcpy(galaxy.customMapName, "None");
     galaxy.modsActive = 1;
     galaxy.modName = "Bigger Fleets";
-    classCivilization civ(3);
+    classCivilization civ(0);
+    civ.raceID = 3;
     civ.abilityTotals[2] = 7;
     galaxy.civs[0] = &civ;
     GameStrings().SetString("GalaxyWnd", "None", "None");

@@ -93,6 +93,7 @@ protected:
         auto* civ = new classCivilization();
         civ->slotIndex = slot;
         civ->taxRate = 50;
+        civ->spendingRate = 100;
         galaxy->civs[static_cast<size_t>(slot)] = civ;
         return civ;
     }
