@@ -2,8 +2,10 @@
 #include "Rendra/BoundBox.h"
 
 #include "Platform/Gfx/GfxMath.h"
+#include "Platform/Gfx/Mesh.h"
 
 #include <algorithm>
+#include <cstring>
 
 CBoundBox& CBoundBox::Set(const gfx::Vec3& low, const gfx::Vec3& high) {
     m_lo = low;
@@ -158,4 +160,36 @@ bool CalcOffsetToFitXY(const CBoundBox& a, const CBoundBox& b, gfx::Vec3* out) {
         *out = offset;
     }
     return true;
+}
+
+gfx::Result InitFromMeshSubset(gfx::Mesh* mesh, uint32_t first, uint32_t count, CBoundBox* box) {
+    if (box != nullptr) {
+        box->SetEmpty();
+    }
+    if (mesh == nullptr || box == nullptr || first > mesh->GetNumVertices() || count > mesh->GetNumVertices() - first) {
+        return gfx::kInvalidArg;
+    }
+    void* data = nullptr;
+    gfx::Result r = mesh->LockVertexBuffer(gfx::lock::ReadOnly, &data);
+    if (gfx::Failed(r)) {
+        return r;
+    }
+    uint32_t stride = mesh->GetNumBytesPerVertex();
+    for (uint32_t v = first; v < first + count; ++v) {
+        gfx::Vec3 p;
+        std::memcpy(&p, static_cast<const uint8_t*>(data) + static_cast<size_t>(v) * stride, sizeof p);
+        box->Union(p);
+    }
+    mesh->UnlockVertexBuffer();
+    return gfx::kOk;
+}
+
+gfx::Result InitFromMesh(gfx::Mesh* mesh, CBoundBox* box) {
+    if (mesh == nullptr || box == nullptr) {
+        if (box != nullptr) {
+            box->SetEmpty();
+        }
+        return gfx::kInvalidArg;
+    }
+    return InitFromMeshSubset(mesh, 0, mesh->GetNumVertices(), box);
 }

@@ -4,7 +4,10 @@
 
 #include "Rendra/RendraApi.h"
 
+#include "Platform/Gfx/GfxResult.h"
 #include "Platform/Gfx/MathTypes.h"
+
+#include <cstdint>
 
 class RENDRA_API CBoundBox {
 public:
@@ -62,3 +65,13 @@ RENDRA_API bool ContainsXY(const CBoundBox& a, const CBoundBox& b);
 RENDRA_API bool IntersectsXY(const CBoundBox& a, const CBoundBox& b);
 // The move in x and y that puts a inside b when a is not larger than b; always true.
 RENDRA_API bool CalcOffsetToFitXY(const CBoundBox& a, const CBoundBox& b, gfx::Vec3* out);
+
+namespace gfx {
+class Mesh;
+}
+// The box of all the mesh's vertices (position: the first three floats of each); kInvalidArg for
+// a null mesh or box. The box is empty on failure.
+RENDRA_API gfx::Result InitFromMesh(gfx::Mesh* mesh, CBoundBox* box);
+// The box of count vertices from first on; a range that does not lie within the mesh's vertices
+// is refused (kInvalidArg) rather than read past.
+RENDRA_API gfx::Result InitFromMeshSubset(gfx::Mesh* mesh, uint32_t first, uint32_t count, CBoundBox* box);

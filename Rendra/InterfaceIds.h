@@ -13,3 +13,8 @@ inline constexpr CoreGuid IID_IBillboardQuad = CoreGuid::FromString("24F8C4AE-9F
 inline constexpr CoreGuid IID_IMotionPath = CoreGuid::FromString("55319B42-C957-45DA-ACFB-73CDEDDBF72C");
 inline constexpr CoreGuid IID_IBSplineMotionPath = CoreGuid::FromString("96A8B2DA-7FD3-44AC-BE71-EAEDE515C251");
 inline constexpr CoreGuid IID_IResManager = CoreGuid::FromString("52CDEAC7-9356-4723-BE4C-D32C150A76CD");
+inline constexpr CoreGuid IID_IAnimationCollection = CoreGuid::FromString("6F465B97-D0EA-48EA-BF12-AE47335F7DEA");
+inline constexpr CoreGuid IID_IParticleEmitter = CoreGuid::FromString("F1D00AEB-1795-46B1-8F50-402A64E0BB38");
+// Under this identifier a resource tracker is attached to the resource it watches.
+inline constexpr CoreGuid IID_ResourceTracker = CoreGuid::FromString("EFAF1542-F442-47D8-86E9-82BFDA84E09E");
+inline constexpr CoreGuid IID_IUnknown = CoreGuid::FromString("00000000-0000-0000-C000-000000000046");

@@ -1,6 +1,8 @@
 // The scene: frame move, the render walk with culling and the transparent pass, device loss.
 #include "Rendra/SceneImpl.h"
 
+#include "Rendra/ResourceManager.h"
+
 #include "Platform/Os/DebugOutput.h"
 
 #include <algorithm>
@@ -36,6 +38,7 @@ CScene::CScene(gfx::Device* device) : m_device(gfx::Ref<gfx::Device>::Share(devi
     auto* camera = new CCamera();
     m_cameras.push_back(camera);
     m_camera = camera;
+    InitializeGlobalResourceManager();
     m_resources = CoreRef<IResManager>::Adopt(rendra::AcquireGlobalResourceManager());
     m_states = std::make_unique<CRenderStateManager>();
     m_states->SetDevice(device);

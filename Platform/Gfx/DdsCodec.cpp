@@ -20,7 +20,7 @@ constexpr uint32_t kFlagCaps = 0x1, kFlagHeight = 0x2, kFlagWidth = 0x4, kFlagPi
 constexpr uint32_t kFlagPixelFormat = 0x1000, kFlagMipCount = 0x20000;
 constexpr uint32_t kPfAlphaPixels = 0x1, kPfAlpha = 0x2, kPfFourCc = 0x4, kPfRgb = 0x40, kPfLuminance = 0x20000;
 constexpr uint32_t kCapsComplex = 0x8, kCapsTexture = 0x1000, kCapsMipMap = 0x400000;
-constexpr uint32_t kCaps2Cubemap = 0x200, kCaps2Volume = 0x200000;
+constexpr uint32_t kCaps2Cubemap = 0x200, kCaps2Volume = 0x200000, kCaps2AllFaces = 0xFC00;
 
 uint32_t Rd32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
@@ -34,7 +34,7 @@ void Wr32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
 }
 
 struct Header {
-    uint32_t flags, height, width, mipCount, pfFlags, fourCc, bitCount, rMask, gMask, bMask, aMask, caps, caps2;
+    uint32_t flags, height, width, depth, mipCount, pfFlags, fourCc, bitCount, rMask, gMask, bMask, aMask, caps, caps2;
 };
 
 enum class Layout { Dxt1, Dxt3, Dxt5, Masked };
@@ -86,6 +86,7 @@ Result Parse(const void* data, size_t size, Parsed* out) {
     h.flags = Rd32(p + 8);
     h.height = Rd32(p + 12);
     h.width = Rd32(p + 16);
+    h.depth = Rd32(p + 24);
     h.mipCount = Rd32(p + 28);
     h.pfFlags = Rd32(p + 80);
     h.fourCc = Rd32(p + 84);
@@ -99,8 +100,11 @@ Result Parse(const void* data, size_t size, Parsed* out) {
     if (h.width == 0 || h.height == 0 || h.width > kMaxImageSize || h.height > kMaxImageSize) {
         return Fail("size out of range");
     }
-    if (h.caps2 & (kCaps2Cubemap | kCaps2Volume)) {
-        return Fail("cube and volume images are not supported");
+    if ((h.caps2 & kCaps2Volume) && (h.depth == 0 || h.depth > kMaxImageSize)) {
+        return Fail("volume depth out of range");
+    }
+    if ((h.caps2 & kCaps2Cubemap) && ((h.caps2 & kCaps2AllFaces) != kCaps2AllFaces || h.width != h.height)) {
+        return Fail("cube map without all six square faces");
     }
     if (h.pfFlags & kPfFourCc) {
         if (h.fourCc == static_cast<uint32_t>(Format::Dxt1)) {
@@ -124,7 +128,8 @@ Result Parse(const void* data, size_t size, Parsed* out) {
         out->format = MaskedFormat(h);
     }
     uint32_t full = 1;
-    for (uint32_t s = std::max(h.width, h.height); s > 1; s >>= 1) {
+    uint32_t depth = (h.caps2 & kCaps2Volume) ? h.depth : 1;
+    for (uint32_t s = std::max({h.width, h.height, depth}); s > 1; s >>= 1) {
         ++full;
     }
     out->levels = (h.flags & kFlagMipCount) && h.mipCount > 0 ? std::min(h.mipCount, full) : 1;
@@ -272,8 +277,81 @@ Result ReadDdsInfo(const void* data, size_t size, ImageInfo* out) {
     if (Failed(r)) {
         return r;
     }
-    *out = ImageInfo{parsed.h.width,        parsed.h.height,     1, parsed.levels, parsed.format,
-                     ResourceType::Texture, ImageFileFormat::Dds};
+    bool volume = (parsed.h.caps2 & kCaps2Volume) != 0, cube = (parsed.h.caps2 & kCaps2Cubemap) != 0;
+    *out = ImageInfo{parsed.h.width,
+                     parsed.h.height,
+                     volume ? parsed.h.depth : 1,
+                     parsed.levels,
+                     parsed.format,
+                     volume ? ResourceType::VolumeTexture
+                     : cube ? ResourceType::CubeTexture
+                            : ResourceType::Texture,
+                     ImageFileFormat::Dds};
+    return kOk;
+}
+
+namespace {
+
+// Decodes one image of w x h from an offset, moving the offset past it; false when cut short.
+bool DecodeOne(const Parsed& parsed, const uint8_t* p, size_t size, size_t* offset, uint32_t w, uint32_t h,
+               ArgbImage* out) {
+    uint64_t bytes = LevelBytes(parsed, w, h);
+    if (*offset + bytes > size) {
+        return false;
+    }
+    out->width = w;
+    out->height = h;
+    out->pixels.assign(static_cast<size_t>(w) * h, 0);
+    if (parsed.layout == Layout::Masked) {
+        DecodeMasked(parsed.h, p + *offset, *out);
+    } else {
+        DecodeBlocks(parsed.layout, p + *offset, *out);
+    }
+    *offset += static_cast<size_t>(bytes);
+    return true;
+}
+
+} // namespace
+
+Result DecodeDdsLayers(const void* data, size_t size, DecodedLayers* out) {
+    Parsed parsed;
+    Result r = Parse(data, size, &parsed);
+    if (Failed(r)) {
+        return r;
+    }
+    ReadDdsInfo(data, size, &out->info);
+    const auto* p = static_cast<const uint8_t*>(data);
+    bool cube = (parsed.h.caps2 & kCaps2Cubemap) != 0, volume = (parsed.h.caps2 & kCaps2Volume) != 0;
+    size_t offset = kHeaderEnd;
+    out->layers.clear();
+    if (cube) {
+        // Each face with its whole chain, in the order +x, -x, +y, -y, +z, -z.
+        out->layers.resize(6);
+        for (auto& face : out->layers) {
+            for (uint32_t level = 0; level < parsed.levels; ++level) {
+                uint32_t e = std::max(1u, parsed.h.width >> level);
+                ArgbImage img;
+                if (!DecodeOne(parsed, p, size, &offset, e, e, &img)) {
+                    return Fail("cube map data cut short");
+                }
+                face.push_back(std::move(img));
+            }
+        }
+        return kOk;
+    }
+    // A volume's levels, each its slices front to back; a plain image is a volume of one slice.
+    out->layers.resize(1);
+    for (uint32_t level = 0; level < parsed.levels; ++level) {
+        uint32_t w = std::max(1u, parsed.h.width >> level), h = std::max(1u, parsed.h.height >> level);
+        uint32_t d = volume ? std::max(1u, parsed.h.depth >> level) : 1;
+        for (uint32_t z = 0; z < d; ++z) {
+            ArgbImage img;
+            if (!DecodeOne(parsed, p, size, &offset, w, h, &img)) {
+                return Fail("volume data cut short");
+            }
+            out->layers[0].push_back(std::move(img));
+        }
+    }
     return kOk;
 }
 
@@ -282,6 +360,9 @@ Result DecodeDds(const void* data, size_t size, DecodedImage* out) {
     Result r = Parse(data, size, &parsed);
     if (Failed(r)) {
         return r;
+    }
+    if (parsed.h.caps2 & (kCaps2Cubemap | kCaps2Volume)) {
+        return Fail("a cube or volume image is not a 2D texture");
     }
     const auto* p = static_cast<const uint8_t*>(data);
     out->info = ImageInfo{parsed.h.width,        parsed.h.height,     1, parsed.levels, parsed.format,

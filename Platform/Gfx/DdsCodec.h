@@ -10,6 +10,13 @@ bool IsDdsData(const void* data, size_t size);
 Result ReadDdsInfo(const void* data, size_t size, ImageInfo* out);
 Result DecodeDds(const void* data, size_t size, DecodedImage* out);
 
+// A cube map (six faces, each its levels) or a volume (one layer: every level's slices in turn).
+struct DecodedLayers {
+    ImageInfo info;
+    std::vector<std::vector<ArgbImage>> layers;
+};
+Result DecodeDdsLayers(const void* data, size_t size, DecodedLayers* out);
+
 // Writes levels already laid out in a texture format (rows pitch bytes apart, level 0 first).
 struct DdsLevel {
     uint32_t width = 0, height = 0, pitch = 0;

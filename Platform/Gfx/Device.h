@@ -8,13 +8,24 @@
 #include "Platform/Gfx/GfxTypes.h"
 #include "Platform/Gfx/MathTypes.h"
 #include "Platform/Gfx/RefCounted.h"
+#include "Platform/Gfx/VertexDeclaration.h"
 
 #include <cstdint>
+#include <string>
 
 namespace gfx {
 
+class BaseTexture;
+class CubeTexture;
+class IndexBuffer;
+class ShaderProgram;
 class Surface;
 class Texture;
+class VertexBuffer;
+class VolumeTexture;
+
+// Texture units a shader program reads (sampled as sampler states 0 .. 7 say).
+constexpr uint32_t kMaxShaderTextures = 8;
 
 class Device : public RefCounted {
 public:
@@ -71,6 +82,26 @@ public:
     virtual Result GetDepthStencilSurface(Surface** out) = 0;
     virtual Result SetDepthStencilSurface(Surface* surface) = 0;
 
+    // Buffers and vertex declarations. Setting a declaration replaces the vertex format (GetFVF then
+    // answers the declaration's equivalent format, or 0) and setting a format drops the declaration.
+    virtual Result CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool, VertexBuffer** out) = 0;
+    virtual Result CreateIndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool, IndexBuffer** out) = 0;
+    virtual Result CreateVertexDeclaration(const VertexElement* elements, VertexDeclaration** out) = 0;
+    virtual Result SetVertexDeclaration(VertexDeclaration* declaration) = 0;
+    // The declaration with a reference added, or null while a vertex format is in force.
+    virtual Result GetVertexDeclaration(VertexDeclaration** out) = 0;
+    // Vertices are read from stream 0; the device holds a reference to the buffer while it is set.
+    virtual Result SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride) = 0;
+    virtual Result GetStreamSource(uint32_t stream, VertexBuffer** out, uint32_t* offset, uint32_t* stride) = 0;
+    virtual Result SetIndices(IndexBuffer* buffer) = 0;
+    virtual Result GetIndices(IndexBuffer** out) = 0;
+    // Draws from the stream source: primitives from vertex startVertex on, or (indexed) indices from
+    // startIndex on, each added to baseVertex. Indices are checked against the buffer: a draw that
+    // would read outside it is refused.
+    virtual Result DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) = 0;
+    virtual Result DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount,
+                                        uint32_t startIndex, uint32_t primitiveCount) = 0;
+
     // Drawing from the caller's memory in the current vertex format; the data is copied before return.
     virtual Result DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
                                    uint32_t stride) = 0;
@@ -86,12 +117,35 @@ public:
                                                Surface** out) = 0;
     virtual Result CreateRenderTarget(uint32_t width, uint32_t height, Format format, bool lockable, Surface** out) = 0;
     virtual Result CreateDepthStencilSurface(uint32_t width, uint32_t height, Format format, Surface** out) = 0;
+    virtual Result CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, Format format, Pool pool,
+                                     CubeTexture** out) = 0;
+    virtual Result CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
+                                       Format format, Pool pool, VolumeTexture** out) = 0;
+    // Copies a rectangle of a surface (null: all of it) to a point of another (null: the corner),
+    // converting formats.
+    virtual Result UpdateSurface(Surface* source, const Rect* sourceRect, Surface* dest, const Point* destPoint) = 0;
     // Copies a render target into a surface of the same size and format.
     virtual Result GetRenderTargetData(Surface* renderTarget, Surface* dest) = 0;
     // Copies what was last presented into an A8R8G8B8 surface of the back buffer's size.
     virtual Result GetFrontBufferData(Surface* dest) = 0;
+
+    // Programmable drawing, what effects draw with. A program is a GLSL vertex and fragment shader
+    // pair (version and attribute declarations are supplied by the device, see ShaderProgram.h);
+    // while one is set, draws run it in place of the fixed pipeline, with the render states still
+    // deciding depth, blending and culling. errors receives the compiler's complaints when the
+    // device can compile at once; a device that cannot (the null device, another thread) compiles
+    // on first use and logs them.
+    virtual Result CreateShaderProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                                       ShaderProgram** out, std::string* errors) = 0;
+    virtual Result SetShaderProgram(ShaderProgram* program) = 0;
+    virtual Result GetShaderProgram(ShaderProgram** out) = 0;
+    // The bytes of the program's parameter block (std140, binding 2), copied.
+    virtual Result SetShaderParameters(const void* data, uint32_t size) = 0;
+    // The texture (of any kind) read through a sampler bound to the unit; null unbinds.
+    virtual Result SetShaderTexture(uint32_t unit, BaseTexture* texture) = 0;
 };
 
+bool IsValidPrimitive(PrimitiveType type);
 // Vertex count that a primitive count of a kind draws.
 uint32_t VertexCountFor(PrimitiveType type, uint32_t primitiveCount);
 

@@ -12,6 +12,11 @@
 
 namespace gfx {
 
+bool IsValidPrimitive(PrimitiveType t) {
+    uint32_t v = static_cast<uint32_t>(t);
+    return v >= 1 && v <= 6;
+}
+
 uint32_t VertexCountFor(PrimitiveType type, uint32_t n) {
     switch (type) {
     case PrimitiveType::PointList:
@@ -30,11 +35,6 @@ uint32_t VertexCountFor(PrimitiveType type, uint32_t n) {
 }
 
 namespace {
-
-bool ValidPrimitive(PrimitiveType t) {
-    uint32_t v = static_cast<uint32_t>(t);
-    return v >= 1 && v <= 6;
-}
 
 void SetRs(DeviceState& s, RenderState r, uint32_t v) {
     s.render[static_cast<uint32_t>(r)] = v;
@@ -110,9 +110,7 @@ void DeviceBase::ResetState() {
 }
 
 void DeviceBase::ReleaseAll() {
-    for (auto& t : m_state.textures) {
-        t.Reset();
-    }
+    m_state = DeviceState();
     m_renderTarget.Reset();
     m_depthStencil.Reset();
     m_backBuffer.Reset();
@@ -215,7 +213,7 @@ Result DeviceBase::Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, 
     if ((flags & (clear::ZBuffer | clear::Stencil)) != 0 && !m_depthStencil) {
         return kInvalidCall;
     }
-    BeforeStateChange();
+    FlushPendingDraws();
     return DoClear(rectCount, rects, flags, color, std::clamp(z, 0.0f, 1.0f), stencil);
 }
 
@@ -223,7 +221,7 @@ Result DeviceBase::Reset(const PresentParams& params) {
     if (!OnDeviceThread()) {
         return Refused("Reset");
     }
-    BeforeStateChange();
+    FlushPendingDraws();
     BeforeReset();
     return InitialiseTargets(params, m_hub);
 }
@@ -309,6 +307,16 @@ Result DeviceBase::SetTransform(TransformState state, const Matrix* m) {
     Matrix* slot = TransformSlot(m_state, state);
     if (slot == nullptr || m == nullptr) {
         return kInvalidCall;
+    }
+    if (state == TransformState::World) {
+        if (!OnDeviceThread()) {
+            return Refused("SetTransform");
+        }
+        if (!(*slot == *m)) {
+            BeforeWorldChange();
+            *slot = *m;
+        }
+        return kOk;
     }
     return StoreState(*slot, *m, "SetTransform");
 }
@@ -457,6 +465,10 @@ Result DeviceBase::GetLightEnable(uint32_t index, bool* out) {
 }
 
 Result DeviceBase::SetFVF(uint32_t fvf) {
+    if (m_state.declaration && OnDeviceThread()) {
+        BeforeStateChange();
+        m_state.declaration.Reset();
+    }
     return StoreState(m_state.fvf, fvf, "SetFVF");
 }
 
@@ -530,7 +542,7 @@ Result DeviceBase::SetRenderTarget(uint32_t index, Surface* target) {
     if (!OnDeviceThread()) {
         return Refused("SetRenderTarget");
     }
-    BeforeStateChange();
+    FlushPendingDraws();
     m_renderTarget = Ref<Surface>::Share(target);
     m_state.viewport = Viewport{0, 0, target->Width(), target->Height(), 0.0f, 1.0f};
     m_state.scissor = Rect{0, 0, static_cast<int32_t>(target->Width()), static_cast<int32_t>(target->Height())};
@@ -552,7 +564,7 @@ Result DeviceBase::SetDepthStencilSurface(Surface* surface) {
     if (!OnDeviceThread()) {
         return Refused("SetDepthStencilSurface");
     }
-    BeforeStateChange();
+    FlushPendingDraws();
     m_depthStencil = Ref<Surface>::Share(surface);
     return kOk;
 }
@@ -561,12 +573,13 @@ Result DeviceBase::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, 
     if (!OnDeviceThread()) {
         return Refused("DrawPrimitiveUP");
     }
-    VertexLayout layout = LayoutOf(m_state.fvf);
-    if (!m_inScene || vertices == nullptr || primitiveCount == 0 || !ValidPrimitive(type) || !layout.valid ||
+    const VertexLayout& layout = CurrentLayout();
+    if (!m_inScene || vertices == nullptr || primitiveCount == 0 || !IsValidPrimitive(type) || !layout.valid ||
         stride < layout.size) {
         return kInvalidCall;
     }
     DrawRequest d;
+    d.layout = &layout;
     d.type = type;
     d.primitiveCount = primitiveCount;
     d.vertices = static_cast<const uint8_t*>(vertices);
@@ -581,13 +594,14 @@ Result DeviceBase::DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex,
     if (!OnDeviceThread()) {
         return Refused("DrawIndexedPrimitiveUP");
     }
-    VertexLayout layout = LayoutOf(m_state.fvf);
+    const VertexLayout& layout = CurrentLayout();
     if (!m_inScene || vertices == nullptr || indices == nullptr || primitiveCount == 0 || vertexCount == 0 ||
-        !ValidPrimitive(type) || !layout.valid || stride < layout.size ||
+        !IsValidPrimitive(type) || !layout.valid || stride < layout.size ||
         (indexFormat != Format::Index16 && indexFormat != Format::Index32)) {
         return kInvalidCall;
     }
     DrawRequest d;
+    d.layout = &layout;
     d.type = type;
     d.primitiveCount = primitiveCount;
     d.vertices = static_cast<const uint8_t*>(vertices);

@@ -3,8 +3,12 @@
 // the hooks (drawing, clearing, presenting) and is told before any state that drawing reads changes.
 #pragma once
 
+#include "Platform/Gfx/Buffers.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/Resource.h"
+#include "Platform/Gfx/ShaderProgram.h"
+#include "Platform/Gfx/Texture.h"
+#include "Platform/Gfx/VertexLayout.h"
 
 #include <array>
 #include <memory>
@@ -12,17 +16,27 @@
 
 namespace gfx {
 
-// A draw after validation, its data still the caller's.
+// A draw after validation. Drawn from the caller's memory its data is still the caller's; drawn
+// from buffers, vertices is null and the buffers are the stream source and index buffer.
 struct DrawRequest {
     PrimitiveType type = PrimitiveType::TriangleList;
     uint32_t primitiveCount = 0;
     const uint8_t* vertices = nullptr; // vertex 0 of the caller's data
     uint32_t stride = 0;
-    uint32_t firstVertex = 0; // first vertex used
+    uint32_t firstVertex = 0; // first vertex used (from buffers: counted from the stream offset)
     uint32_t vertexCount = 0; // vertices used from firstVertex on
     const void* indices = nullptr;
     Format indexFormat = Format::Unknown;
     uint32_t indexCount = 0;
+    // Buffer draws.
+    VertexBuffer* vertexBuffer = nullptr;
+    uint32_t streamOffset = 0;
+    IndexBuffer* indexBuffer = nullptr; // null for DrawPrimitive
+    int32_t baseVertex = 0;
+    uint32_t startIndex = 0;  // indexed: first index read
+    uint32_t startVertex = 0; // not indexed: first vertex drawn
+    // Where the elements of a vertex lie, from the declaration or the vertex format in force.
+    const VertexLayout* layout = nullptr;
 };
 
 // Everything that decides how a draw looks.
@@ -37,7 +51,14 @@ struct DeviceState {
     std::array<Light, kMaxLights> lights;
     std::array<bool, kMaxLights> lightEnabled{};
     uint32_t fvf = 0;
+    Ref<VertexDeclaration> declaration;
     Viewport viewport;
+    Ref<VertexBuffer> stream;
+    uint32_t streamOffset = 0, streamStride = 0;
+    Ref<IndexBuffer> indices;
+    Ref<ShaderProgram> program;
+    std::array<Ref<BaseTexture>, kMaxShaderTextures> shaderTextures;
+    std::vector<uint8_t> shaderParameters;
     Rect scissor;
 };
 
@@ -84,6 +105,18 @@ public:
     Result GetDepthStencilSurface(Surface** out) override;
     Result SetDepthStencilSurface(Surface* surface) override;
 
+    Result CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool, VertexBuffer** out) override;
+    Result CreateIndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool, IndexBuffer** out) override;
+    Result CreateVertexDeclaration(const VertexElement* elements, VertexDeclaration** out) override;
+    Result SetVertexDeclaration(VertexDeclaration* declaration) override;
+    Result GetVertexDeclaration(VertexDeclaration** out) override;
+    Result SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride) override;
+    Result GetStreamSource(uint32_t stream, VertexBuffer** out, uint32_t* offset, uint32_t* stride) override;
+    Result SetIndices(IndexBuffer* buffer) override;
+    Result GetIndices(IndexBuffer** out) override;
+    Result DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) override;
+    Result DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount,
+                                uint32_t startIndex, uint32_t primitiveCount) override;
     Result DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride) override;
     Result DrawIndexedPrimitiveUP(PrimitiveType type, uint32_t minIndex, uint32_t vertexCount, uint32_t primitiveCount,
                                   const void* indices, Format indexFormat, const void* vertices,
@@ -95,8 +128,19 @@ public:
                                        Surface** out) override;
     Result CreateRenderTarget(uint32_t width, uint32_t height, Format format, bool lockable, Surface** out) override;
     Result CreateDepthStencilSurface(uint32_t width, uint32_t height, Format format, Surface** out) override;
+    Result CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, Format format, Pool pool,
+                             CubeTexture** out) override;
+    Result CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
+                               Format format, Pool pool, VolumeTexture** out) override;
+    Result UpdateSurface(Surface* source, const Rect* sourceRect, Surface* dest, const Point* destPoint) override;
     Result GetRenderTargetData(Surface* renderTarget, Surface* dest) override;
     Result GetFrontBufferData(Surface* dest) override;
+    Result CreateShaderProgram(const std::string& vertexSource, const std::string& fragmentSource, ShaderProgram** out,
+                               std::string* errors) override;
+    Result SetShaderProgram(ShaderProgram* program) override;
+    Result GetShaderProgram(ShaderProgram** out) override;
+    Result SetShaderParameters(const void* data, uint32_t size) override;
+    Result SetShaderTexture(uint32_t unit, BaseTexture* texture) override;
 
     // Read-only views for the implementations and for tests.
     const DeviceState& State() const { return m_state; }
@@ -118,6 +162,14 @@ protected:
 
     // Called before a state that drawing reads is changed, while the old state is still in force.
     virtual void BeforeStateChange() {}
+    // Called before the world transform changes; a device that keeps each draw's world matrix with
+    // the draw need not finish what it gathered.
+    virtual void BeforeWorldChange() { BeforeStateChange(); }
+    // Called before what gathered draws draw into changes (targets, a clear, a reset): they must
+    // be finished now.
+    virtual void FlushPendingDraws() { BeforeStateChange(); }
+    // Lets a device compile a new program at once (on its own thread), filling errors.
+    virtual Result CompileProgram(ShaderProgram&, std::string*) { return kOk; }
     // Whether the calling thread may use the device's state and drawing.
     virtual bool OnDeviceThread() const { return true; }
     virtual Result DoDraw(const DrawRequest& draw) = 0;
@@ -133,8 +185,13 @@ protected:
     // The area a clear covers: the viewport, intersected with each rectangle when rectangles are given.
     static std::vector<Rect> ClearAreas(const Viewport& vp, uint32_t rectCount, const Rect* rects);
 
+    // The layout of the declaration or vertex format in force.
+    const VertexLayout& CurrentLayout();
+
 private:
     Result Refused(const char* call) const;
+    // Whether a resource was made by this device.
+    bool Ours(const ResourceHub* hub) const { return hub == m_hub.get(); }
     // Stores a state value from the device's thread, noting a change before it is made.
     template <class T> Result StoreState(T& field, const T& value, const char* call);
     // Writes one entry of a per-stage state table from the device's thread, noting the change.
@@ -151,7 +208,15 @@ private:
     Ref<Surface> m_depthStencil;
     std::array<bool, kMaxLights> m_lightSet{};
     bool m_inScene = false;
+    VertexLayout m_layout;
+    uint32_t m_layoutFvf = 0xFFFFFFFFu;
+    const VertexDeclaration* m_layoutDeclaration = nullptr;
 };
+
+// Whether two states draw alike: everything but the world transform, which each draw keeps.
+bool SameDrawState(const DeviceState& a, const DeviceState& b);
+// The layout of a state's declaration or vertex format.
+VertexLayout LayoutOfState(const DeviceState& s);
 
 // Copies a rectangle of one surface into a rectangle of another, converting formats; both must be
 // colour formats and the rectangles the same size. The caller has made both CPU copies current.

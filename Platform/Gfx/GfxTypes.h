@@ -196,11 +196,31 @@ enum class Format : uint32_t {
 enum class Pool : uint32_t { Default = 0, Managed = 1, SystemMem = 2, Scratch = 3 };
 
 namespace usage {
-enum : uint32_t { RenderTarget = 0x1, DepthStencil = 0x2, WriteOnly = 0x8, Dynamic = 0x200, AutoGenMipMap = 0x400 };
+enum : uint32_t {
+    RenderTarget = 0x1,
+    DepthStencil = 0x2,
+    WriteOnly = 0x8,
+    SoftwareProcessing = 0x10,
+    Points = 0x40,
+    Dynamic = 0x200,
+    AutoGenMipMap = 0x400
+};
 }
 
 // The kinds of resource, numbered as resource trackers report them.
-enum class ResourceType : uint32_t { Surface = 1, Volume = 2, Texture = 3, VolumeTexture = 4, CubeTexture = 5 };
+enum class ResourceType : uint32_t {
+    Surface = 1,
+    Volume = 2,
+    Texture = 3,
+    VolumeTexture = 4,
+    CubeTexture = 5,
+    VertexBuffer = 6,
+    IndexBuffer = 7
+};
+
+// The faces of a cube texture.
+enum class CubeFace : uint32_t { PositiveX = 0, NegativeX, PositiveY, NegativeY, PositiveZ, NegativeZ };
+constexpr uint32_t kCubeFaces = 6;
 
 namespace lock {
 enum : uint32_t { ReadOnly = 0x10, NoOverwrite = 0x1000, Discard = 0x2000, NoDirtyUpdate = 0x8000 };
@@ -253,6 +273,28 @@ enum class LightType : uint32_t { Point = 1, Spot = 2, Directional = 3 };
 struct Rect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
     bool operator==(const Rect&) const = default;
+};
+
+struct Point {
+    int32_t x = 0, y = 0;
+};
+
+// A box of texels of a volume: [left, right) x [top, bottom) x [front, back).
+struct Box {
+    uint32_t left = 0, top = 0, right = 0, bottom = 0, front = 0, back = 0;
+};
+
+struct LockedBox {
+    int32_t rowPitch = 0, slicePitch = 0;
+    void* bits = nullptr;
+};
+
+// A 128-bit identifier under which objects are attached to resources.
+struct Guid {
+    uint32_t data1 = 0;
+    uint16_t data2 = 0, data3 = 0;
+    uint8_t data4[8] = {};
+    bool operator==(const Guid&) const = default;
 };
 
 struct Viewport {

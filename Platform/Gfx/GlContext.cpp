@@ -9,25 +9,21 @@
 #include <cstring>
 
 namespace gfx {
-namespace {
 
-// Keeps the loaded GL driver modules in memory until the process ends. The driver holds caches for
-// as long as it is loaded; unloaded at exit, they would be reported as lost memory by the leak
-// checker, and loading it again for every device is slow.
-void PinGlDriver() {
+void KeepGlDriverLoaded() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             const char* name = info->dlpi_name;
+            // The EGL loader too: a window made for OpenGL without a context holds driver memory there.
             if (name != nullptr &&
-                (std::strstr(name, "_dri.so") != nullptr || std::strstr(name, "libgallium") != nullptr)) {
+                (std::strstr(name, "_dri.so") != nullptr || std::strstr(name, "libgallium") != nullptr ||
+                 std::strstr(name, "libEGL") != nullptr)) {
                 dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             }
             return 0;
         },
         nullptr);
 }
-
-} // namespace
 
 std::unique_ptr<GlContext> GlContext::Create(const GlContextParams& params, std::string* error) {
     auto fail = [&](const char* what) -> std::unique_ptr<GlContext> {
@@ -53,8 +49,13 @@ std::unique_ptr<GlContext> GlContext::Create(const GlContextParams& params, std:
     if (params.fullScreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    ctx->m_window = SDL_CreateWindow(params.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     static_cast<int>(params.width), static_cast<int>(params.height), flags);
+    if (params.window != nullptr) {
+        ctx->m_window = params.window;
+        ctx->m_ownsWindow = false;
+    } else {
+        ctx->m_window = SDL_CreateWindow(params.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                         static_cast<int>(params.width), static_cast<int>(params.height), flags);
+    }
     if (ctx->m_window == nullptr) {
         return fail("window could not be created");
     }
@@ -65,7 +66,7 @@ std::unique_ptr<GlContext> GlContext::Create(const GlContextParams& params, std:
     if (SDL_GL_MakeCurrent(ctx->m_window, ctx->m_context) != 0) {
         return fail("OpenGL context could not be made current");
     }
-    PinGlDriver();
+    KeepGlDriverLoaded();
     if (epoxy_gl_version() < 45) {
         if (error != nullptr) {
             *error = "OpenGL 4.5 is not available (version " + std::to_string(epoxy_gl_version()) + ")";
@@ -79,7 +80,7 @@ GlContext::~GlContext() {
     if (m_context != nullptr) {
         SDL_GL_DeleteContext(m_context);
     }
-    if (m_window != nullptr) {
+    if (m_window != nullptr && m_ownsWindow) {
         SDL_DestroyWindow(m_window);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

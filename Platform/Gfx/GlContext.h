@@ -17,6 +17,8 @@ struct GlContextParams {
     bool fullScreen = false;
     bool hidden = false;
     bool debug = false; // a debug context reports every GL error to the device
+    // A window made with SDL_WINDOW_OPENGL to draw into; it stays the caller's. Null makes one.
+    SDL_Window* window = nullptr;
 };
 
 class GlContext {
@@ -40,6 +42,12 @@ private:
     GlContext() = default;
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
+    bool m_ownsWindow = true;
 };
+
+// Keeps the GL driver modules that are loaded now in memory until the process ends. Window
+// creation with OpenGL loads them; unloaded at exit, their caches would be reported as lost
+// memory, and loading them again for every window is slow. Contexts call it themselves.
+void KeepGlDriverLoaded();
 
 } // namespace gfx

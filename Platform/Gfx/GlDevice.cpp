@@ -42,24 +42,43 @@ public:
         }
     }
 
-    void Dispose(TexelStore& store) override {
-        if (store.gpuName == 0) {
+    void BeforeCpuWrite(BufferStore&) override { FlushPending(); }
+
+    void FlushPending() override {
+        if (GlDevice* d = OwnerHere()) {
+            d->FlushBatch();
+        }
+    }
+
+    void Dispose(TexelStore& store) override { Free(Garbage::Texture, std::exchange(store.gpuName, 0)); }
+    void Dispose(BufferStore& store) override { Free(Garbage::Buffer, std::exchange(store.gpuName, 0)); }
+    void DisposeTextureName(uint32_t name) override { Free(Garbage::Texture, name); }
+    void DisposeProgramName(uint32_t name) override { Free(Garbage::Program, name); }
+
+    enum class Garbage { Texture, Buffer, Program };
+    std::vector<std::pair<Garbage, uint32_t>> TakeGarbage() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_garbage, {});
+    }
+
+    // Deletes a GL object now when on the device's thread, else at the device's next frame.
+    void Free(Garbage kind, uint32_t name) {
+        if (name == 0) {
             return;
         }
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_device != nullptr) {
-            if (std::this_thread::get_id() == m_thread) {
-                m_device->DeleteTexture(store.gpuName);
-            } else {
-                m_garbage.push_back(store.gpuName);
-            }
+        if (m_device == nullptr) {
+            return;
         }
-        store.gpuName = 0;
-    }
-
-    std::vector<uint32_t> TakeGarbage() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return std::exchange(m_garbage, {});
+        if (std::this_thread::get_id() != m_thread) {
+            m_garbage.emplace_back(kind, name);
+        } else if (kind == Garbage::Texture) {
+            m_device->DeleteTexture(name);
+        } else if (kind == Garbage::Buffer) {
+            m_device->DeleteBuffer(name);
+        } else {
+            m_device->DeleteProgram(name);
+        }
     }
 
 private:
@@ -74,11 +93,12 @@ private:
     std::mutex m_mutex;
     GlDevice* m_device;
     std::thread::id m_thread;
-    std::vector<uint32_t> m_garbage;
+    std::vector<std::pair<Garbage, uint32_t>> m_garbage;
 };
 
-void OnGlMessage(uint32_t, uint32_t type, uint32_t, uint32_t, int32_t, const char* message, const void* user) {
-    if (type == GL_DEBUG_TYPE_ERROR) {
+void OnGlMessage(uint32_t source, uint32_t type, uint32_t, uint32_t, int32_t, const char* message, const void* user) {
+    // A shader that does not compile is reported where it is compiled, not as a misuse of the GL.
+    if (type == GL_DEBUG_TYPE_ERROR && source != GL_DEBUG_SOURCE_SHADER_COMPILER) {
         ++static_cast<GlDevice*>(const_cast<void*>(user))->m_glErrors;
         os::DebugOutput(std::string("Graphics device: GL error: ") + message + "\n");
     }
@@ -91,102 +111,6 @@ void GLAPIENTRY GlMessageThunk(GLenum source, GLenum type, GLuint id, GLenum sev
     OnGlMessage(source, type, id, severity, length, message, user);
 }
 
-uint32_t Rs(const DeviceState& s, RenderState r) {
-    return s.render[static_cast<uint32_t>(r)];
-}
-
-GLenum CompareFunc(uint32_t f) {
-    switch (f) {
-    case cmp::Never:
-        return GL_NEVER;
-    case cmp::Less:
-        return GL_LESS;
-    case cmp::Equal:
-        return GL_EQUAL;
-    case cmp::LessEqual:
-        return GL_LEQUAL;
-    case cmp::Greater:
-        return GL_GREATER;
-    case cmp::NotEqual:
-        return GL_NOTEQUAL;
-    case cmp::GreaterEqual:
-        return GL_GEQUAL;
-    default:
-        return GL_ALWAYS;
-    }
-}
-
-GLenum BlendFactor(uint32_t b) {
-    switch (b) {
-    case blend::Zero:
-        return GL_ZERO;
-    case blend::One:
-        return GL_ONE;
-    case blend::SrcColor:
-        return GL_SRC_COLOR;
-    case blend::InvSrcColor:
-        return GL_ONE_MINUS_SRC_COLOR;
-    case blend::SrcAlpha:
-        return GL_SRC_ALPHA;
-    case blend::InvSrcAlpha:
-        return GL_ONE_MINUS_SRC_ALPHA;
-    case blend::DestAlpha:
-        return GL_DST_ALPHA;
-    case blend::InvDestAlpha:
-        return GL_ONE_MINUS_DST_ALPHA;
-    case blend::DestColor:
-        return GL_DST_COLOR;
-    case blend::InvDestColor:
-        return GL_ONE_MINUS_DST_COLOR;
-    case blend::SrcAlphaSat:
-        return GL_SRC_ALPHA_SATURATE;
-    default:
-        return GL_ONE;
-    }
-}
-
-GLenum BlendEquation(uint32_t op) {
-    switch (op) {
-    case blendop::Subtract:
-        return GL_FUNC_SUBTRACT;
-    case blendop::RevSubtract:
-        return GL_FUNC_REVERSE_SUBTRACT;
-    case blendop::Min:
-        return GL_MIN;
-    case blendop::Max:
-        return GL_MAX;
-    default:
-        return GL_FUNC_ADD;
-    }
-}
-
-GLint AddressMode(uint32_t a) {
-    switch (a) {
-    case texaddress::Mirror:
-        return GL_MIRRORED_REPEAT;
-    case texaddress::Clamp:
-        return GL_CLAMP_TO_EDGE;
-    case texaddress::Border:
-        return GL_CLAMP_TO_BORDER;
-    case texaddress::MirrorOnce:
-        return GL_MIRROR_CLAMP_TO_EDGE;
-    default:
-        return GL_REPEAT;
-    }
-}
-
-GLenum ModeOf(PrimitiveType t) {
-    switch (t) {
-    case PrimitiveType::PointList:
-        return GL_POINTS;
-    case PrimitiveType::LineList:
-    case PrimitiveType::LineStrip:
-        return GL_LINES;
-    default:
-        return GL_TRIANGLES;
-    }
-}
-
 } // namespace
 
 GlDevice::GlDevice() : m_thread(std::this_thread::get_id()) {}
@@ -196,13 +120,15 @@ GlDevice::~GlDevice() {
         m_context->MakeCurrent();
         glDebugMessageCallback(nullptr, nullptr);
         m_batch = Batch();
+        m_stateChanged = false;
+        m_batchState = DeviceState();
         ReleaseAll();
         m_programs.Clear();
         for (auto& [key, sampler] : m_samplers) {
             glDeleteSamplers(1, &sampler);
         }
-        GLuint buffers[3] = {m_vbo, m_ibo, m_ubo};
-        glDeleteBuffers(3, buffers);
+        GLuint buffers[] = {m_streamVbo, m_streamIbo, m_ubo, m_parameterUbo, m_drawSsbo, m_drawIndexVbo, m_indirect};
+        glDeleteBuffers(static_cast<GLsizei>(std::size(buffers)), buffers);
         glDeleteVertexArrays(1, &m_vao);
         GLuint fbos[2] = {m_fbo, m_presentFbo};
         glDeleteFramebuffers(2, fbos);
@@ -230,6 +156,7 @@ Result GlDevice::Create(const GlDeviceParams& params, GlDevice** out, std::strin
     cp.fullScreen = !params.present.windowed;
     cp.hidden = params.hidden;
     cp.debug = params.debug;
+    cp.window = params.window;
     std::string why;
     device->m_context = GlContext::Create(cp, &why);
     if (!device->m_context) {
@@ -257,13 +184,29 @@ Result GlDevice::Create(const GlDeviceParams& params, GlDevice** out, std::strin
 
 void GlDevice::InitGl() {
     glCreateVertexArrays(1, &m_vao);
-    GLuint buffers[3];
-    glCreateBuffers(3, buffers);
-    m_vbo = buffers[0], m_ibo = buffers[1], m_ubo = buffers[2];
+    GLuint buffers[7];
+    glCreateBuffers(7, buffers);
+    m_streamVbo = buffers[0], m_streamIbo = buffers[1], m_ubo = buffers[2], m_parameterUbo = buffers[3];
+    m_drawSsbo = buffers[4], m_drawIndexVbo = buffers[5], m_indirect = buffers[6];
     glNamedBufferData(m_ubo, sizeof(FixedUniforms), nullptr, GL_DYNAMIC_DRAW);
-    glVertexArrayElementBuffer(m_vao, m_ibo);
+    glNamedBufferData(m_parameterUbo, 16, nullptr, GL_DYNAMIC_DRAW);
+    // Draw i of a batch reads record i of the draw table: the index comes from this attribute,
+    // stepped once per instance and started at the draw's base instance.
+    std::vector<uint32_t> ordinals(kMaxBatchDraws);
+    for (uint32_t i = 0; i < kMaxBatchDraws; ++i) {
+        ordinals[i] = i;
+    }
+    glNamedBufferStorage(m_drawIndexVbo, static_cast<GLsizeiptr>(ordinals.size() * sizeof(uint32_t)), ordinals.data(),
+                         0);
+    glVertexArrayVertexBuffer(m_vao, 1, m_drawIndexVbo, 0, sizeof(uint32_t));
+    glVertexArrayBindingDivisor(m_vao, 1, 1);
+    glEnableVertexArrayAttrib(m_vao, attrib::DrawIndex);
+    glVertexArrayAttribIFormat(m_vao, attrib::DrawIndex, 1, GL_UNSIGNED_INT, 0);
+    glVertexArrayAttribBinding(m_vao, attrib::DrawIndex, 1);
     glBindVertexArray(m_vao);
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, m_ubo);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 2, m_parameterUbo);
+    glBindBuffer(GL_DRAW_INDIRECT_BUFFER, m_indirect);
     GLuint fbos[2];
     glCreateFramebuffers(2, fbos);
     m_fbo = fbos[0], m_presentFbo = fbos[1];
@@ -305,8 +248,14 @@ void GlDevice::DrainGarbage() {
     if (!m_glHub) {
         return;
     }
-    for (uint32_t name : m_glHub->TakeGarbage()) {
-        DeleteTexture(name);
+    for (auto [kind, name] : m_glHub->TakeGarbage()) {
+        if (kind == GlHub::Garbage::Texture) {
+            DeleteTexture(name);
+        } else if (kind == GlHub::Garbage::Buffer) {
+            DeleteBuffer(name);
+        } else {
+            DeleteProgram(name);
+        }
     }
 }
 
@@ -314,6 +263,7 @@ void GlDevice::DeleteTexture(uint32_t name) {
     if (name == 0) {
         return;
     }
+    FlushBatch();
     if (m_attachedColor == name) {
         glNamedFramebufferTexture(m_fbo, GL_COLOR_ATTACHMENT0, 0, 0);
         m_attachedColor = 0;
@@ -323,272 +273,45 @@ void GlDevice::DeleteTexture(uint32_t name) {
         glNamedFramebufferTexture(m_fbo, GL_DEPTH_STENCIL_ATTACHMENT, 0, 0);
         m_attachedDepth = 0;
     }
+    for (uint32_t& bound : m_unitTexture) {
+        if (bound == name) {
+            bound = 0;
+        }
+    }
     DeleteGlTexture(name);
+}
+
+void GlDevice::DeleteBuffer(uint32_t name) {
+    if (name == 0) {
+        return;
+    }
+    FlushBatch();
+    if (m_boundVbo == name) {
+        m_boundVbo = 0;
+        m_layoutValid = false;
+    }
+    if (m_boundIbo == name) {
+        m_boundIbo = 0;
+    }
+    GLuint n = name;
+    glDeleteBuffers(1, &n);
+}
+
+void GlDevice::DeleteProgram(uint32_t name) {
+    if (name == 0) {
+        return;
+    }
+    FlushBatch();
+    if (m_currentProgram == name) {
+        m_currentProgram = 0;
+    }
+    glDeleteProgram(name);
 }
 
 void GlDevice::SyncForRead(TexelStore& store) {
     FlushBatch();
     if (store.Hub() == m_glHub.get()) {
         ReadBackGlTexture(store);
-    }
-}
-
-Result GlDevice::DoDraw(const DrawRequest& d) {
-    uint32_t fvf = State().fvf;
-    GLenum mode = ModeOf(d.type);
-    Batch& b = m_batch;
-    if (!b.indices.empty() && (b.mode != mode || b.fvf != fvf || b.stride != d.stride)) {
-        FlushBatch();
-    }
-    if (b.vertices.size() > (8u << 20)) {
-        FlushBatch();
-    }
-    b.mode = mode;
-    b.fvf = fvf;
-    b.stride = d.stride;
-    uint32_t base = b.vertexCount;
-    const uint8_t* first = d.vertices + static_cast<size_t>(d.firstVertex) * d.stride;
-    b.vertices.insert(b.vertices.end(), first, first + static_cast<size_t>(d.vertexCount) * d.stride);
-    b.vertexCount += d.vertexCount;
-    auto at = [&](uint32_t i) -> uint32_t {
-        if (d.indices == nullptr) {
-            return base + i;
-        }
-        uint32_t raw = d.indexFormat == Format::Index16 ? static_cast<const uint16_t*>(d.indices)[i]
-                                                        : static_cast<const uint32_t*>(d.indices)[i];
-        return base + raw - d.firstVertex;
-    };
-    uint32_t n = d.primitiveCount;
-    std::vector<uint32_t>& ix = b.indices;
-    switch (d.type) {
-    case PrimitiveType::PointList:
-    case PrimitiveType::LineList:
-    case PrimitiveType::TriangleList:
-        for (uint32_t i = 0, count = VertexCountFor(d.type, n); i < count; ++i) {
-            ix.push_back(at(i));
-        }
-        break;
-    case PrimitiveType::LineStrip:
-        for (uint32_t i = 0; i < n; ++i) {
-            ix.push_back(at(i));
-            ix.push_back(at(i + 1));
-        }
-        break;
-    case PrimitiveType::TriangleStrip:
-        // Every other triangle swaps its first two corners so all keep the strip's facing.
-        for (uint32_t i = 0; i < n; ++i) {
-            ix.push_back(at(i % 2 == 0 ? i : i + 1));
-            ix.push_back(at(i % 2 == 0 ? i + 1 : i));
-            ix.push_back(at(i + 2));
-        }
-        break;
-    case PrimitiveType::TriangleFan:
-        for (uint32_t i = 0; i < n; ++i) {
-            ix.push_back(at(0));
-            ix.push_back(at(i + 1));
-            ix.push_back(at(i + 2));
-        }
-        break;
-    }
-    return kOk;
-}
-
-bool GlDevice::BindTarget() {
-    Surface* rt = CurrentRenderTarget();
-    if (rt == nullptr || !EnsureGlTexture(rt->Store())) {
-        return false;
-    }
-    if (m_attachedColor != rt->Store().gpuName || m_attachedColorLevel != rt->LevelIndex()) {
-        glNamedFramebufferTexture(m_fbo, GL_COLOR_ATTACHMENT0, rt->Store().gpuName,
-                                  static_cast<GLint>(rt->LevelIndex()));
-        m_attachedColor = rt->Store().gpuName;
-        m_attachedColorLevel = rt->LevelIndex();
-    }
-    Surface* ds = CurrentDepthStencil();
-    uint32_t depth = 0;
-    if (ds != nullptr && ds->Width() >= rt->Width() && ds->Height() >= rt->Height() && EnsureGlTexture(ds->Store())) {
-        depth = ds->Store().gpuName;
-    }
-    if (m_attachedDepth != depth) {
-        glNamedFramebufferTexture(m_fbo, GL_DEPTH_ATTACHMENT, 0, 0);
-        glNamedFramebufferTexture(m_fbo, GL_DEPTH_STENCIL_ATTACHMENT, 0, 0);
-        if (depth != 0) {
-            bool stencil = ds->GetFormat() != Format::D16;
-            glNamedFramebufferTexture(m_fbo, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT, depth, 0);
-        }
-        m_attachedDepth = depth;
-    }
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_fbo);
-    return true;
-}
-
-void GlDevice::ApplyFixedState(bool depthAttached) {
-    const DeviceState& s = State();
-    const Viewport& vp = s.viewport;
-    glViewport(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), static_cast<GLsizei>(vp.width),
-               static_cast<GLsizei>(vp.height));
-    glDepthRangef(vp.minZ, vp.maxZ);
-    if (Rs(s, RenderState::ScissorTestEnable) != 0) {
-        // Rows are stored top first in the target, so the rectangle needs no flip.
-        const Rect& r = s.scissor;
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
-    if (depthAttached && Rs(s, RenderState::ZEnable) != zbuffer::False) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(CompareFunc(Rs(s, RenderState::ZFunc)));
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
-    glDepthMask(Rs(s, RenderState::ZWriteEnable) ? GL_TRUE : GL_FALSE);
-    if (Rs(s, RenderState::AlphaBlendEnable)) {
-        glEnable(GL_BLEND);
-        glBlendFunc(BlendFactor(Rs(s, RenderState::SrcBlend)), BlendFactor(Rs(s, RenderState::DestBlend)));
-        glBlendEquation(BlendEquation(Rs(s, RenderState::BlendOp)));
-    } else {
-        glDisable(GL_BLEND);
-    }
-    // The stored image is upright, so screen-clockwise triangles are counter-clockwise to GL.
-    switch (Rs(s, RenderState::CullMode)) {
-    case cull::Clockwise:
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_FRONT);
-        break;
-    case cull::CounterClockwise:
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        break;
-    default:
-        glDisable(GL_CULL_FACE);
-        break;
-    }
-    uint32_t fillMode = Rs(s, RenderState::FillMode);
-    glPolygonMode(GL_FRONT_AND_BACK, fillMode == fill::Point       ? GL_POINT
-                                     : fillMode == fill::Wireframe ? GL_LINE
-                                                                   : GL_FILL);
-    uint32_t mask = Rs(s, RenderState::ColorWriteEnable);
-    glColorMask((mask & colorwrite::Red) != 0, (mask & colorwrite::Green) != 0, (mask & colorwrite::Blue) != 0,
-                (mask & colorwrite::Alpha) != 0);
-}
-
-uint32_t GlDevice::SamplerFor(uint32_t stage) {
-    const auto& sa = State().samplers[stage];
-    auto get = [&](SamplerState st) { return sa[static_cast<uint32_t>(st)]; };
-    uint64_t key =
-        (uint64_t{get(SamplerState::AddressU) & 7}) | (uint64_t{get(SamplerState::AddressV) & 7} << 3) |
-        (uint64_t{get(SamplerState::MagFilter) & 3} << 6) | (uint64_t{get(SamplerState::MinFilter) & 3} << 8) |
-        (uint64_t{get(SamplerState::MipFilter) & 3} << 10) | (uint64_t{get(SamplerState::MaxMipLevel) & 0xFF} << 12) |
-        (uint64_t{get(SamplerState::BorderColor)} << 20);
-    auto it = m_samplers.find(key);
-    if (it != m_samplers.end()) {
-        return it->second;
-    }
-    GLuint sampler = 0;
-    glCreateSamplers(1, &sampler);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, AddressMode(get(SamplerState::AddressU)));
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, AddressMode(get(SamplerState::AddressV)));
-    bool magLinear = get(SamplerState::MagFilter) >= texfilter::Linear;
-    bool minLinear = get(SamplerState::MinFilter) >= texfilter::Linear;
-    uint32_t mip = get(SamplerState::MipFilter);
-    GLint minFilter = minLinear ? GL_LINEAR : GL_NEAREST;
-    if (mip == texfilter::Point) {
-        minFilter = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-    } else if (mip >= texfilter::Linear) {
-        minFilter = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
-    }
-    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
-    glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, static_cast<float>(get(SamplerState::MaxMipLevel)));
-    Color border = Color::FromArgb(get(SamplerState::BorderColor));
-    float rgba[4] = {border.r, border.g, border.b, border.a};
-    glSamplerParameterfv(sampler, GL_TEXTURE_BORDER_COLOR, rgba);
-    m_samplers.emplace(key, sampler);
-    return sampler;
-}
-
-bool GlDevice::BindTextures(const ProgramKey& key) {
-    const DeviceState& s = State();
-    for (uint32_t i = 0; i < key.stageCount; ++i) {
-        if (!key.stages[i].hasTexture) {
-            continue;
-        }
-        TexelStore& store = s.textures[i]->Store();
-        if (store.Hub() != m_glHub.get() || !EnsureGlTexture(store)) {
-            os::DebugOutput("Graphics device: a texture of another device cannot be drawn with\n");
-            return false;
-        }
-        glBindTextureUnit(i, store.gpuName);
-        glBindSampler(i, SamplerFor(i));
-    }
-    return true;
-}
-
-void GlDevice::SetupVertexLayout(uint32_t fvf, uint32_t stride) {
-    glVertexArrayVertexBuffer(m_vao, 0, m_vbo, 0, static_cast<GLsizei>(stride));
-    if (fvf == m_layoutFvf && stride == m_layoutStride) {
-        return;
-    }
-    m_layoutFvf = fvf;
-    m_layoutStride = stride;
-    VertexLayout l = LayoutOf(fvf);
-    auto attrib = [&](GLuint index, int32_t offset, GLint size, GLenum type, GLboolean normalised) {
-        if (offset < 0) {
-            glDisableVertexArrayAttrib(m_vao, index);
-            return;
-        }
-        glEnableVertexArrayAttrib(m_vao, index);
-        glVertexArrayAttribFormat(m_vao, index, size, type, normalised, static_cast<GLuint>(offset));
-        glVertexArrayAttribBinding(m_vao, index, 0);
-    };
-    attrib(0, 0, l.pretransformed ? 4 : 3, GL_FLOAT, GL_FALSE);
-    attrib(1, l.normal, 3, GL_FLOAT, GL_FALSE);
-    attrib(2, l.pointSize, 1, GL_FLOAT, GL_FALSE);
-    attrib(3, l.diffuse, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
-    attrib(4, l.specular, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE);
-    for (uint32_t i = 0; i < 8; ++i) {
-        attrib(5 + i, i < l.texCount ? l.texOffset[i] : -1, static_cast<GLint>(l.texDims[i]), GL_FLOAT, GL_FALSE);
-    }
-}
-
-void GlDevice::FlushBatch() {
-    if (m_batch.indices.empty() || !OnDeviceThread()) {
-        return;
-    }
-    Batch& b = m_batch;
-    const DeviceState& s = State();
-    if (BindTarget()) {
-        VertexLayout layout = LayoutOf(b.fvf);
-        PointMode points = b.mode != GL_POINTS                          ? PointMode::None
-                           : Rs(s, RenderState::PointSpriteEnable) != 0 ? PointMode::Sprites
-                                                                        : PointMode::Points;
-        ProgramKey key = MakeProgramKey(s, layout, points);
-        GLuint program = m_programs.Get(key);
-        if (program != 0 && BindTextures(key)) {
-            ApplyFixedState(m_attachedDepth != 0);
-            glUseProgram(program);
-            FixedUniforms u;
-            FillUniforms(s, &u);
-            glNamedBufferSubData(m_ubo, 0, sizeof u, &u);
-            glNamedBufferData(m_vbo, static_cast<GLsizeiptr>(b.vertices.size()), b.vertices.data(), GL_STREAM_DRAW);
-            glNamedBufferData(m_ibo, static_cast<GLsizeiptr>(b.indices.size() * sizeof(uint32_t)), b.indices.data(),
-                              GL_STREAM_DRAW);
-            SetupVertexLayout(b.fvf, b.stride);
-            glDrawElements(b.mode, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT, nullptr);
-            ++m_glDraws;
-            CurrentRenderTarget()->Store().gpuNewer = true;
-        }
-    }
-    b.vertices.clear();
-    b.indices.clear();
-    b.vertexCount = 0;
-}
-
-void GlDevice::Finish() {
-    if (OnDeviceThread()) {
-        FlushBatch();
-        glFinish();
     }
 }
 
@@ -619,6 +342,8 @@ Result GlDevice::DoClear(uint32_t rectCount, const Rect* rects, uint32_t flags, 
         }
     }
     glDisable(GL_SCISSOR_TEST);
+    // The clear left masks and scissoring as it needed them.
+    m_gl.valid = false;
     if (flags & clear::Target) {
         CurrentRenderTarget()->Store().gpuNewer = true;
     }
@@ -647,6 +372,7 @@ Result GlDevice::DoPresent() {
     glBlitNamedFramebuffer(m_presentFbo, 0, 0, 0, w, h, 0, dh, dw, 0, GL_COLOR_BUFFER_BIT,
                            dw == w && dh == h ? GL_NEAREST : GL_LINEAR);
     m_context->Swap();
+    m_gl.valid = false;
     DrainGarbage();
     return kOk;
 }

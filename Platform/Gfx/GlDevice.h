@@ -1,13 +1,17 @@
 // The OpenGL 4.5 device: the device interface drawn with OpenGL on an SDL2 window (or off-screen).
-// Draws are gathered while the state stays the same and sent as one GL draw when it changes or the
-// frame ends. Every GL call happens on the thread that made the device; resources made on other
-// threads keep their CPU copy and are uploaded when first drawn with.
+// Draws are gathered while the state stays the same and sent as one GL multi-draw when it changes
+// or the frame ends. The world transform is not part of that state: every draw keeps its own world
+// matrix in a table the shaders index, so objects that differ only in where they stand go out
+// together. Vertex and index buffers stay on the GPU; render state and uniforms are sent only when
+// they differ from what the GL already holds. Every GL call happens on the thread that made the
+// device; resources made on other threads keep their CPU copy and are uploaded when first drawn with.
 #pragma once
 
 #include "Platform/Gfx/DeviceBase.h"
 #include "Platform/Gfx/GlContext.h"
 #include "Platform/Gfx/GlPipeline.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <thread>
@@ -26,6 +30,9 @@ struct GlDeviceParams {
     bool hidden = false;
     // Every GL error is counted (GlErrorCount) and written to the debugger output.
     bool debug = false;
+    // A window made with SDL_WINDOW_OPENGL that the device draws into instead of making its own;
+    // it stays the caller's.
+    SDL_Window* window = nullptr;
 };
 
 class GlDevice : public DeviceBase {
@@ -49,14 +56,21 @@ public:
     void Finish();
     // Brings an image's CPU copy up to date with what was drawn into it.
     void SyncForRead(TexelStore& store);
-    // Deletes a GL texture and forgets any attachment of it (GL reuses names).
+    // Deletes a GL texture and forgets any attachment or binding of it (GL reuses names).
     void DeleteTexture(uint32_t name);
+    void DeleteBuffer(uint32_t name);
+    void DeleteProgram(uint32_t name);
 
 protected:
     GlDevice();
     ~GlDevice() override;
 
-    void BeforeStateChange() override { FlushBatch(); }
+    // A state change does not send the gathered draws at once: the batch keeps the state it was
+    // gathered under, and the next draw sends it only when the state then differs (state pushed
+    // and popped around a node's drawing comes back the same).
+    void BeforeStateChange() override;
+    void FlushPendingDraws() override { FlushBatch(); }
+    void BeforeWorldChange() override { m_worldChanged = true; }
     bool OnDeviceThread() const override { return std::this_thread::get_id() == m_thread; }
     Result DoDraw(const DrawRequest& draw) override;
     Result DoClear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t color, float z,
@@ -65,20 +79,54 @@ protected:
     Result DoReadFront(std::vector<uint32_t>& pixels) override;
     void BeforeReset() override;
     void FillCaps(DeviceCaps& caps) const override;
+    Result CompileProgram(ShaderProgram& program, std::string* errors) override;
 
 private:
+    // Draws a batch holds at most; the draw-index attribute counts up to it.
+    static constexpr uint32_t kMaxBatchDraws = 65536;
+    // The per-draw record the shaders index: the draw's world matrix, world x view, and the matrix
+    // that carries its normals into eye space.
+    struct DrawData {
+        float world[16];
+        float worldView[16];
+        float normal[16];
+    };
+    // What the draws of a batch share beyond the device state (any change of which sends it).
     struct Batch {
-        uint32_t mode = 0, fvf = 0, stride = 0, vertexCount = 0;
+        bool streamed = false; // drawn from memory: vertices and indices gathered below
+        bool indexed = false;
+        uint32_t mode = 0, stride = 0;
+        // Gathered from memory.
         std::vector<uint8_t> vertices;
         std::vector<uint32_t> indices;
+        uint32_t vertexCount = 0;
+        // Indirect draw commands: five words per indexed draw, four otherwise.
+        std::vector<uint32_t> commands;
+        uint32_t commandCount = 0;
+        uint32_t lastDraw = 0xFFFFFFFFu; // draw record of the last command
+    };
+    // The GL's fixed state as last set, so that only differences are sent.
+    struct GlState {
+        bool valid = false;
+        Viewport viewport;
+        bool depthTest = false, blend = false, cull = false, scissor = false;
+        Rect scissorRect;
+        uint32_t depthFunc = 0, depthMask = 0, blendSrc = 0, blendDst = 0, blendEq = 0, cullFace = 0, polygonMode = 0;
+        uint32_t colorMask = 0;
     };
 
     void InitGl();
     bool BindTarget();
-    void ApplyFixedState(bool depthAttached);
-    bool BindTextures(const ProgramKey& key);
-    uint32_t SamplerFor(uint32_t stage);
-    void SetupVertexLayout(uint32_t fvf, uint32_t stride);
+    void ApplyFixedState(const DeviceState& s, bool depthAttached);
+    bool BindTextures(const DeviceState& s, const ProgramKey& key);
+    bool BindShaderTextures(const DeviceState& s);
+    void BindTextureUnit(uint32_t unit, uint32_t target, uint32_t name, uint32_t sampler);
+    uint32_t SamplerFor(const DeviceState& s, uint32_t stage);
+    void SetupVertexLayout(const VertexLayout& layout, uint32_t vertexBuffer, uint32_t offset, uint32_t stride);
+    bool EnsureBuffer(BufferStore& store, bool dynamic);
+    bool EnsureProgram(ShaderProgram& program, std::string* errors);
+    uint32_t CurrentDrawRecord();
+    void UploadUniforms(const DeviceState& s);
     void DrainGarbage();
     friend void OnGlMessage(uint32_t, uint32_t, uint32_t, uint32_t, int32_t, const char*, const void*);
 
@@ -87,8 +135,26 @@ private:
     std::thread::id m_thread;
     GlProgramCache m_programs;
     Batch m_batch;
-    uint32_t m_vao = 0, m_vbo = 0, m_ibo = 0, m_ubo = 0, m_fbo = 0, m_presentFbo = 0, m_front = 0;
-    uint32_t m_layoutFvf = 0xFFFFFFFFu, m_layoutStride = 0;
+    std::vector<DrawData> m_draws;
+    bool m_worldChanged = true;
+    // The state the gathered draws were made under, kept once it has changed since.
+    DeviceState m_batchState;
+    bool m_stateChanged = false;
+    VertexLayout m_batchLayout;
+    GlState m_gl;
+    FixedUniforms m_uniforms{};
+    bool m_uniformsValid = false;
+    std::vector<uint8_t> m_parameters; // the shader parameter block as last sent
+    bool m_parametersValid = false;
+    uint32_t m_vao = 0, m_streamVbo = 0, m_streamIbo = 0, m_ubo = 0, m_parameterUbo = 0, m_drawSsbo = 0;
+    uint32_t m_drawIndexVbo = 0, m_indirect = 0, m_fbo = 0, m_presentFbo = 0, m_front = 0;
+    size_t m_drawSsboSize = 0, m_streamVboSize = 0, m_streamIboSize = 0, m_indirectSize = 0;
+    // Vertex layout and buffers as last given to the vertex array.
+    VertexLayout m_boundLayout;
+    bool m_layoutValid = false;
+    uint32_t m_boundVbo = 0, m_boundOffset = 0, m_boundStride = 0, m_boundIbo = 0;
+    uint32_t m_currentProgram = 0;
+    std::array<uint32_t, kMaxShaderTextures> m_unitTexture{}, m_unitSampler{};
     uint32_t m_attachedColor = 0, m_attachedColorLevel = 0, m_attachedDepth = 0;
     std::unordered_map<uint64_t, uint32_t> m_samplers;
     uint32_t m_glErrors = 0;

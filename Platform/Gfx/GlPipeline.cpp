@@ -106,16 +106,8 @@ ProgramKey MakeProgramKey(const DeviceState& s, const VertexLayout& layout, Poin
 
 void FillUniforms(const DeviceState& s, FixedUniforms* u) {
     std::memset(u, 0, sizeof *u);
-    Matrix worldView = s.world * s.view;
-    PutMatrix(u->worldView, worldView);
+    PutMatrix(u->view, s.view);
     PutMatrix(u->projection, s.projection);
-    Matrix inverse, normal;
-    if (MatrixInverse(&inverse, nullptr, &worldView) != nullptr) {
-        MatrixTranspose(&normal, &inverse);
-    } else {
-        normal = worldView;
-    }
-    PutMatrix(u->normalMatrix, normal);
     u->viewport[0] = static_cast<float>(s.viewport.x);
     u->viewport[1] = static_cast<float>(s.viewport.y);
     u->viewport[2] = static_cast<float>(s.viewport.width);
@@ -155,9 +147,8 @@ void FillUniforms(const DeviceState& s, FixedUniforms* u) {
 namespace {
 
 const char* const kUniformBlock = R"(layout(std140, binding = 0) uniform Fixed {
-    mat4 uWorldView;
+    mat4 uView;
     mat4 uProjection;
-    mat4 uNormalMatrix;
     vec4 uViewport;
     vec4 uMatDiffuse;
     vec4 uMatAmbient;
@@ -173,6 +164,18 @@ const char* const kUniformBlock = R"(layout(std140, binding = 0) uniform Fixed {
     vec4 uTextureFactor;
     vec4 uMisc;
 };
+)";
+
+// The draw table and the draw-index attribute that picks a draw's record from it.
+const char* const kDrawTable = R"(struct DrawData {
+    mat4 world;
+    mat4 worldView;
+    mat4 normalMatrix;
+};
+layout(std430, binding = 1) readonly buffer Draws {
+    DrawData uDraws[];
+};
+layout(location = 15) in uint aDraw;
 )";
 
 std::string N(uint32_t v) {
@@ -289,6 +292,9 @@ const char* CompareOp(uint8_t func) {
 std::string VertexShaderSource(const ProgramKey& k) {
     std::string s = "#version 450 core\n";
     s += kUniformBlock;
+    if (!k.pretransformed) {
+        s += kDrawTable;
+    }
     s += "layout(location = 0) in vec4 aPosition;\n";
     if (k.hasNormal)
         s += "layout(location = 1) in vec3 aNormal;\n";
@@ -317,7 +323,7 @@ std::string VertexShaderSource(const ProgramKey& k) {
     } else {
         // Rows stored as columns: M * v here is v * M in the row-vector convention. The image is kept
         // with its top row first, and shifted half a pixel so pixel centres fall on whole coordinates.
-        s += "    vec4 eye4 = uWorldView * vec4(aPosition.xyz, 1.0);\n"
+        s += "    vec4 eye4 = uDraws[aDraw].worldView * vec4(aPosition.xyz, 1.0);\n"
              "    vec3 eye = eye4.xyz;\n"
              "    vec4 clip = uProjection * eye4;\n"
              "    clip.x += clip.w / uViewport.z;\n"
@@ -325,7 +331,7 @@ std::string VertexShaderSource(const ProgramKey& k) {
              "    gl_Position = clip;\n";
     }
     if (k.lighting) {
-        s += k.hasNormal ? "    vec3 n = mat3(uNormalMatrix) * aNormal;\n" : "    vec3 n = vec3(0.0);\n";
+        s += k.hasNormal ? "    vec3 n = mat3(uDraws[aDraw].normalMatrix) * aNormal;\n" : "    vec3 n = vec3(0.0);\n";
         if (k.normalize) {
             s += "    if (dot(n, n) > 0.0) n = normalize(n);\n";
         }
@@ -428,7 +434,7 @@ std::string FragmentShaderSource(const ProgramKey& k) {
 
 namespace {
 
-uint32_t Compile(GLenum kind, const std::string& source) {
+uint32_t Compile(GLenum kind, const std::string& source, std::string* errors) {
     GLuint shader = glCreateShader(kind);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -436,8 +442,11 @@ uint32_t Compile(GLenum kind, const std::string& source) {
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        char log[2048] = {};
+        char log[4096] = {};
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        if (errors != nullptr) {
+            *errors += log;
+        }
         os::DebugOutput(std::string("Graphics device: shader failed to compile: ") + log + "\n" + source + "\n");
         glDeleteShader(shader);
         return 0;
@@ -445,7 +454,85 @@ uint32_t Compile(GLenum kind, const std::string& source) {
     return shader;
 }
 
+const char* const kProgramAttributes = R"(layout(location = 0) in vec4 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in float aPointSize;
+layout(location = 3) in vec4 aDiffuse;
+layout(location = 4) in vec4 aSpecular;
+layout(location = 5) in vec4 aTexCoord0;
+layout(location = 6) in vec4 aTexCoord1;
+layout(location = 7) in vec4 aTexCoord2;
+layout(location = 8) in vec4 aTexCoord3;
+layout(location = 9) in vec4 aTexCoord4;
+layout(location = 10) in vec4 aTexCoord5;
+layout(location = 11) in vec4 aTexCoord6;
+layout(location = 12) in vec4 aTexCoord7;
+layout(location = 13) in vec3 aTangent;
+layout(location = 14) in vec3 aBinormal;
+#define gWorld (uDraws[aDraw].world)
+#define gWorldView (uDraws[aDraw].worldView)
+#define gNormalMatrix mat3(uDraws[aDraw].normalMatrix)
+#define gWorldViewProjection (uProjection * uDraws[aDraw].worldView)
+#define gView uView
+#define gProjection uProjection
+#define main gProgramMain
+)";
+
+// Runs the program's main and turns its clip position into the GL's: the image is kept with its
+// top row first, and pixel centres fall on whole coordinates.
+const char* const kProgramEpilogue = R"(
+#undef main
+void main() {
+    gProgramMain();
+    gl_Position.x += gl_Position.w / uViewport.z;
+    gl_Position.y = -gl_Position.y + gl_Position.w / uViewport.w;
+}
+)";
+
 } // namespace
+
+std::string ProgramVertexPrelude() {
+    return std::string("#version 450 core\n") + kUniformBlock + kDrawTable + kProgramAttributes + "#line 1\n";
+}
+
+std::string ProgramFragmentPrelude() {
+    return std::string("#version 450 core\n") + kUniformBlock + "#line 1\n";
+}
+
+uint32_t LinkProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string* errors) {
+    GLuint program = 0;
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, errors);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, errors);
+    if (vs != 0 && fs != 0) {
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[4096] = {};
+            glGetProgramInfoLog(program, sizeof log, nullptr, log);
+            if (errors != nullptr) {
+                *errors += log;
+            }
+            os::DebugOutput(std::string("Graphics device: program failed to link: ") + log + "\n");
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vs != 0) {
+        glDeleteShader(vs);
+    }
+    if (fs != 0) {
+        glDeleteShader(fs);
+    }
+    return program;
+}
+
+std::string ProgramVertexEpilogue() {
+    return kProgramEpilogue;
+}
 
 GlProgramCache::~GlProgramCache() {
     Clear();
@@ -465,30 +552,7 @@ uint32_t GlProgramCache::Get(const ProgramKey& key) {
     if (it != m_programs.end()) {
         return it->second;
     }
-    GLuint program = 0;
-    GLuint vs = Compile(GL_VERTEX_SHADER, VertexShaderSource(key));
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentShaderSource(key));
-    if (vs != 0 && fs != 0) {
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[2048] = {};
-            glGetProgramInfoLog(program, sizeof log, nullptr, log);
-            os::DebugOutput(std::string("Graphics device: program failed to link: ") + log + "\n");
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    if (vs != 0) {
-        glDeleteShader(vs);
-    }
-    if (fs != 0) {
-        glDeleteShader(fs);
-    }
+    GLuint program = LinkProgram(VertexShaderSource(key), FragmentShaderSource(key), nullptr);
     m_programs.emplace(key, program);
     return program;
 }

@@ -37,11 +37,11 @@ struct ProgramKeyHash {
     size_t operator()(const ProgramKey& k) const;
 };
 
-// The uniform block, laid out as std140 (every member a vec4 or mat4).
+// The uniform block, laid out as std140 (every member a vec4 or mat4). Each draw's own matrices
+// live in the draw table (binding 1), indexed by the draw-index attribute.
 struct FixedUniforms {
-    float worldView[16];
+    float view[16];
     float projection[16];
-    float normalMatrix[16];
     float viewport[4]; // x, y, width, height in pixels
     float matDiffuse[4], matAmbient[4], matSpecular[4], matEmissive[4];
     float globalAmbient[4];
@@ -60,6 +60,15 @@ void FillUniforms(const DeviceState& state, FixedUniforms* out);
 
 std::string VertexShaderSource(const ProgramKey& key);
 std::string FragmentShaderSource(const ProgramKey& key);
+// What the device puts before the vertex and fragment shaders of a shader program.
+std::string ProgramVertexPrelude();
+std::string ProgramFragmentPrelude();
+// What the device puts after the vertex shader of a shader program.
+std::string ProgramVertexEpilogue();
+
+// Compiles and links a vertex and fragment shader; 0 with the compiler's words in errors (and the
+// debugger output) when either fails.
+uint32_t LinkProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string* errors);
 
 // Compiled programs by key. Needs a current GL context.
 class GlProgramCache {

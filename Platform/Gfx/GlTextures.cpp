@@ -1,6 +1,8 @@
 // Uploading and reading back image mirrors.
 #include "Platform/Gfx/GlTextures.h"
 
+#include "Platform/Gfx/CubeTexture.h"
+
 #include <epoxy/gl.h>
 
 namespace gfx {
@@ -45,24 +47,33 @@ GlFormat GlFormatOf(Format f) {
     return g;
 }
 
+namespace {
+
+// A GL texture of a target with its level count and channel swizzle set.
+GLuint MakeTexture(GLenum target, const GlFormat& g, uint32_t levels) {
+    GLuint name = 0;
+    glCreateTextures(target, 1, &name);
+    glTextureParameteri(name, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
+    const GLenum channels[4] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A};
+    for (int i = 0; i < 4; ++i) {
+        if (g.swizzle[i] != 0) {
+            glTextureParameteri(name, channels[i], g.swizzle[i]);
+        }
+    }
+    return name;
+}
+
+} // namespace
+
 bool EnsureGlTexture(TexelStore& store) {
     GlFormat g = GlFormatOf(store.GetFormat());
     if (g.internalFormat == 0) {
         return false;
     }
     if (store.gpuName == 0) {
-        GLuint name = 0;
-        glCreateTextures(GL_TEXTURE_2D, 1, &name);
+        GLuint name = MakeTexture(GL_TEXTURE_2D, g, store.LevelCount());
         glTextureStorage2D(name, static_cast<GLsizei>(store.LevelCount()), g.internalFormat,
                            static_cast<GLsizei>(store.Level(0).width), static_cast<GLsizei>(store.Level(0).height));
-        glTextureParameteri(name, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(store.LevelCount() - 1));
-        const GLenum channels[4] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B,
-                                    GL_TEXTURE_SWIZZLE_A};
-        for (int i = 0; i < 4; ++i) {
-            if (g.swizzle[i] != 0) {
-                glTextureParameteri(name, channels[i], g.swizzle[i]);
-            }
-        }
         store.gpuName = name;
         store.cpuDirty = true;
     }
@@ -75,6 +86,63 @@ bool EnsureGlTexture(TexelStore& store) {
         }
     }
     store.cpuDirty = false;
+    return true;
+}
+
+bool EnsureGlCubeTexture(CubeTexture& cube) {
+    GlFormat g = GlFormatOf(cube.GetFormat());
+    if (g.internalFormat == 0 || g.depth) {
+        return false;
+    }
+    uint32_t levels = cube.GetLevelCount();
+    bool fresh = cube.gpuName == 0;
+    if (fresh) {
+        cube.gpuName = MakeTexture(GL_TEXTURE_CUBE_MAP, g, levels);
+        glTextureStorage2D(cube.gpuName, static_cast<GLsizei>(levels), g.internalFormat,
+                           static_cast<GLsizei>(cube.Edge()), static_cast<GLsizei>(cube.Edge()));
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (uint32_t f = 0; f < kCubeFaces; ++f) {
+        TexelStore& face = cube.FaceStore(f);
+        if (!fresh && !face.cpuDirty) {
+            continue;
+        }
+        for (uint32_t i = 0; i < levels; ++i) {
+            const TexelLevel& l = face.Level(i);
+            // A cube's faces are the layers of the texture, in the order +x, -x, +y, -y, +z, -z.
+            glTextureSubImage3D(cube.gpuName, static_cast<GLint>(i), 0, 0, static_cast<GLint>(f),
+                                static_cast<GLsizei>(l.width), static_cast<GLsizei>(l.height), 1, g.format, g.type,
+                                l.bytes.data());
+        }
+        face.cpuDirty = false;
+    }
+    return true;
+}
+
+bool EnsureGlVolumeTexture(VolumeTexture& volume) {
+    GlFormat g = GlFormatOf(volume.GetFormat());
+    if (g.internalFormat == 0 || g.depth) {
+        return false;
+    }
+    uint32_t levels = volume.GetLevelCount();
+    if (volume.gpuName == 0) {
+        const VolumeTexture::Level& top = volume.LevelData(0);
+        volume.gpuName = MakeTexture(GL_TEXTURE_3D, g, levels);
+        glTextureStorage3D(volume.gpuName, static_cast<GLsizei>(levels), g.internalFormat,
+                           static_cast<GLsizei>(top.width), static_cast<GLsizei>(top.height),
+                           static_cast<GLsizei>(top.depth));
+        volume.cpuDirty = true;
+    }
+    if (volume.cpuDirty) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (uint32_t i = 0; i < levels; ++i) {
+            const VolumeTexture::Level& l = volume.LevelData(i);
+            glTextureSubImage3D(volume.gpuName, static_cast<GLint>(i), 0, 0, 0, static_cast<GLsizei>(l.width),
+                                static_cast<GLsizei>(l.height), static_cast<GLsizei>(l.depth), g.format, g.type,
+                                l.bytes.data());
+        }
+        volume.cpuDirty = false;
+    }
     return true;
 }
 

@@ -8,6 +8,9 @@
 
 namespace gfx {
 
+class CubeTexture;
+class VolumeTexture;
+
 struct GlFormat {
     uint32_t internalFormat = 0; // 0 when the format has no GL form
     uint32_t format = 0, type = 0;
@@ -20,6 +23,9 @@ GlFormat GlFormatOf(Format f);
 // Makes the GL texture when there is none and uploads the CPU copy when it changed. False when
 // the store's format has no GL form.
 bool EnsureGlTexture(TexelStore& store);
+// The same for the other kinds of texture, read only by shader programs.
+bool EnsureGlCubeTexture(CubeTexture& cube);
+bool EnsureGlVolumeTexture(VolumeTexture& volume);
 // Copies what the GPU drew into the CPU copy when it is newer.
 void ReadBackGlTexture(TexelStore& store);
 void DeleteGlTexture(uint32_t name);

@@ -44,6 +44,19 @@ const char* CallKindName(CallKind kind) {
         "CreateDepthStencilSurface",
         "GetRenderTargetData",
         "GetFrontBufferData",
+        "CreateVertexBuffer",
+        "CreateIndexBuffer",
+        "SetVertexDeclaration",
+        "SetStreamSource",
+        "SetIndices",
+        "DrawPrimitive",
+        "DrawIndexedPrimitive",
+        "CreateCubeTexture",
+        "CreateVolumeTexture",
+        "UpdateSurface",
+        "SetShaderProgram",
+        "SetShaderParameters",
+        "SetShaderTexture",
         "SetScissorRect",
     };
     uint32_t i = static_cast<uint32_t>(kind);
@@ -108,7 +121,19 @@ std::string DeviceCall::ToString() const {
         return Printf("%s(%u, 0x%08X)", name, a, b);
     case CallKind::DrawPrimitiveUP:
     case CallKind::DrawIndexedPrimitiveUP:
+    case CallKind::DrawPrimitive:
+    case CallKind::DrawIndexedPrimitive:
         return Printf("%s(%s, %u, %u)", name, PrimitiveTypeName(static_cast<PrimitiveType>(a)), b, c);
+    case CallKind::SetStreamSource:
+        return Printf("%s(%u, %s, %u, %u)", name, a, object != nullptr ? "buffer" : "null", b, c);
+    case CallKind::SetIndices:
+    case CallKind::SetVertexDeclaration:
+    case CallKind::SetShaderProgram:
+        return Printf("%s(%s)", name, object != nullptr ? "object" : "null");
+    case CallKind::SetShaderTexture:
+        return Printf("%s(%u, %s)", name, a, object != nullptr ? "texture" : "null");
+    case CallKind::SetShaderParameters:
+        return Printf("%s(%u)", name, a);
     case CallKind::CreateTexture:
     case CallKind::CreateOffscreenPlainSurface:
     case CallKind::CreateRenderTarget:
@@ -405,9 +430,18 @@ Result NullDevice::DoDraw(const DrawRequest& draw) {
     DeviceCall& call = m_calls[m_drawRecord];
     call.fvf = State().fvf;
     call.object = State().textures[0].Get();
-    const uint8_t* first = draw.vertices + static_cast<size_t>(draw.firstVertex) * draw.stride;
+    const uint8_t* base =
+        draw.vertexBuffer != nullptr ? draw.vertexBuffer->Store().Data() + draw.streamOffset : draw.vertices;
+    const uint8_t* first = base + static_cast<size_t>(draw.firstVertex) * draw.stride;
     call.vertices.assign(first, first + static_cast<size_t>(draw.vertexCount) * draw.stride);
-    for (uint32_t i = 0; i < draw.indexCount; ++i) {
+    if (draw.indexBuffer != nullptr) {
+        for (uint32_t i = 0; i < draw.indexCount; ++i) {
+            int64_t index = static_cast<int64_t>(draw.indexBuffer->IndexAt(draw.startIndex + i)) + draw.baseVertex;
+            call.indices.push_back(static_cast<uint32_t>(index - draw.firstVertex));
+        }
+        return kOk;
+    }
+    for (uint32_t i = 0; i < draw.indexCount && draw.indices != nullptr; ++i) {
         uint32_t index = draw.indexFormat == Format::Index16 ? static_cast<const uint16_t*>(draw.indices)[i]
                                                              : static_cast<const uint32_t*>(draw.indices)[i];
         call.indices.push_back(index - draw.firstVertex);
@@ -489,6 +523,114 @@ Result NullDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, Fo
 Result NullDevice::GetRenderTargetData(Surface* renderTarget, Surface* dest) {
     return Run(Record(CallKind::GetRenderTargetData), CallKind::GetRenderTargetData,
                [&] { return DeviceBase::GetRenderTargetData(renderTarget, dest); });
+}
+
+Result NullDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool, VertexBuffer** out) {
+    return Run(Record(CallKind::CreateVertexBuffer, length, usage, fvf), CallKind::CreateVertexBuffer,
+               [&] { return DeviceBase::CreateVertexBuffer(length, usage, fvf, pool, out); });
+}
+
+Result NullDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool, IndexBuffer** out) {
+    return Run(Record(CallKind::CreateIndexBuffer, length, usage, static_cast<uint32_t>(format)),
+               CallKind::CreateIndexBuffer,
+               [&] { return DeviceBase::CreateIndexBuffer(length, usage, format, pool, out); });
+}
+
+Result NullDevice::SetVertexDeclaration(VertexDeclaration* declaration) {
+    size_t rec = Record(CallKind::SetVertexDeclaration);
+    if (rec != kNoRecord) {
+        m_calls[rec].object = declaration;
+    }
+    return Run(rec, CallKind::SetVertexDeclaration, [&] { return DeviceBase::SetVertexDeclaration(declaration); });
+}
+
+Result NullDevice::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride) {
+    size_t rec = Record(CallKind::SetStreamSource, stream, offset, stride);
+    if (rec != kNoRecord) {
+        m_calls[rec].object = buffer;
+    }
+    return Run(rec, CallKind::SetStreamSource,
+               [&] { return DeviceBase::SetStreamSource(stream, buffer, offset, stride); });
+}
+
+Result NullDevice::SetIndices(IndexBuffer* buffer) {
+    size_t rec = Record(CallKind::SetIndices);
+    if (rec != kNoRecord) {
+        m_calls[rec].object = buffer;
+    }
+    return Run(rec, CallKind::SetIndices, [&] { return DeviceBase::SetIndices(buffer); });
+}
+
+Result NullDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) {
+    m_drawRecord =
+        Record(CallKind::DrawPrimitive, static_cast<uint32_t>(type), primitiveCount, State().streamStride, startVertex);
+    Result r = Run(m_drawRecord, CallKind::DrawPrimitive,
+                   [&] { return DeviceBase::DrawPrimitive(type, startVertex, primitiveCount); });
+    m_drawRecord = kNoRecord;
+    return r;
+}
+
+Result NullDevice::DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount,
+                                        uint32_t startIndex, uint32_t primitiveCount) {
+    m_drawRecord = Record(CallKind::DrawIndexedPrimitive, static_cast<uint32_t>(type), primitiveCount,
+                          State().streamStride, startIndex);
+    Result r = Run(m_drawRecord, CallKind::DrawIndexedPrimitive, [&] {
+        return DeviceBase::DrawIndexedPrimitive(type, baseVertex, minIndex, vertexCount, startIndex, primitiveCount);
+    });
+    m_drawRecord = kNoRecord;
+    return r;
+}
+
+Result NullDevice::CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, Format format, Pool pool,
+                                     CubeTexture** out) {
+    return Run(Record(CallKind::CreateCubeTexture, edge, edge, static_cast<uint32_t>(format), levels),
+               CallKind::CreateCubeTexture,
+               [&] { return DeviceBase::CreateCubeTexture(edge, levels, usage, format, pool, out); });
+}
+
+Result NullDevice::CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
+                                       Format format, Pool pool, VolumeTexture** out) {
+    return Run(Record(CallKind::CreateVolumeTexture, width, height, static_cast<uint32_t>(format), depth),
+               CallKind::CreateVolumeTexture,
+               [&] { return DeviceBase::CreateVolumeTexture(width, height, depth, levels, usage, format, pool, out); });
+}
+
+Result NullDevice::UpdateSurface(Surface* source, const Rect* sourceRect, Surface* dest, const Point* destPoint) {
+    size_t rec = sourceRect != nullptr
+                     ? Record(CallKind::UpdateSurface, static_cast<uint32_t>(sourceRect->left),
+                              static_cast<uint32_t>(sourceRect->top), static_cast<uint32_t>(sourceRect->right),
+                              static_cast<uint32_t>(sourceRect->bottom))
+                     : Record(CallKind::UpdateSurface);
+    if (rec != kNoRecord) {
+        m_calls[rec].object = dest;
+    }
+    return Run(rec, CallKind::UpdateSurface,
+               [&] { return DeviceBase::UpdateSurface(source, sourceRect, dest, destPoint); });
+}
+
+Result NullDevice::SetShaderProgram(ShaderProgram* program) {
+    size_t rec = Record(CallKind::SetShaderProgram);
+    if (rec != kNoRecord) {
+        m_calls[rec].object = program;
+    }
+    return Run(rec, CallKind::SetShaderProgram, [&] { return DeviceBase::SetShaderProgram(program); });
+}
+
+Result NullDevice::SetShaderParameters(const void* data, uint32_t size) {
+    size_t rec = Record(CallKind::SetShaderParameters, size);
+    if (rec != kNoRecord && data != nullptr) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        m_calls[rec].bytes.assign(bytes, bytes + size);
+    }
+    return Run(rec, CallKind::SetShaderParameters, [&] { return DeviceBase::SetShaderParameters(data, size); });
+}
+
+Result NullDevice::SetShaderTexture(uint32_t unit, BaseTexture* texture) {
+    size_t rec = Record(CallKind::SetShaderTexture, unit);
+    if (rec != kNoRecord) {
+        m_calls[rec].object = texture;
+    }
+    return Run(rec, CallKind::SetShaderTexture, [&] { return DeviceBase::SetShaderTexture(unit, texture); });
 }
 
 Result NullDevice::GetFrontBufferData(Surface* dest) {

@@ -42,6 +42,19 @@ enum class CallKind : uint32_t {
     CreateDepthStencilSurface,
     GetRenderTargetData,
     GetFrontBufferData,
+    CreateVertexBuffer,
+    CreateIndexBuffer,
+    SetVertexDeclaration,
+    SetStreamSource,
+    SetIndices,
+    DrawPrimitive,
+    DrawIndexedPrimitive,
+    CreateCubeTexture,
+    CreateVolumeTexture,
+    UpdateSurface,
+    SetShaderProgram,
+    SetShaderParameters,
+    SetShaderTexture,
     SetScissorRect,
 };
 
@@ -53,10 +66,11 @@ struct DeviceCall {
     // count with the stride, a size, ... (floats as their bits).
     uint32_t a = 0, b = 0, c = 0, d = 0;
     Matrix matrix;                 // SetTransform, MultiplyTransform
-    const void* object = nullptr;  // the texture or surface passed; for draws, the texture on stage 0
+    const void* object = nullptr;  // the texture, surface, buffer or program passed; for draws, the texture on stage 0
     uint32_t fvf = 0;              // draws: the vertex format in force
     std::vector<uint8_t> vertices; // draws: the vertices used, from the first one used
     std::vector<uint32_t> indices; // indexed draws: indices made relative to the first vertex used
+    std::vector<uint8_t> bytes;    // SetShaderParameters: the block
     Result result = kOk;
 
     // One line such as "SetRenderState(ZWriteEnable, 0)" or "DrawPrimitiveUP(TriangleStrip, 2, 28)".
@@ -107,6 +121,22 @@ public:
     Result CreateDepthStencilSurface(uint32_t width, uint32_t height, Format format, Surface** out) override;
     Result GetRenderTargetData(Surface* renderTarget, Surface* dest) override;
     Result GetFrontBufferData(Surface* dest) override;
+    Result CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool, VertexBuffer** out) override;
+    Result CreateIndexBuffer(uint32_t length, uint32_t usage, Format format, Pool pool, IndexBuffer** out) override;
+    Result SetVertexDeclaration(VertexDeclaration* declaration) override;
+    Result SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride) override;
+    Result SetIndices(IndexBuffer* buffer) override;
+    Result DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) override;
+    Result DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t minIndex, uint32_t vertexCount,
+                                uint32_t startIndex, uint32_t primitiveCount) override;
+    Result CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, Format format, Pool pool,
+                             CubeTexture** out) override;
+    Result CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
+                               Format format, Pool pool, VolumeTexture** out) override;
+    Result UpdateSurface(Surface* source, const Rect* sourceRect, Surface* dest, const Point* destPoint) override;
+    Result SetShaderProgram(ShaderProgram* program) override;
+    Result SetShaderParameters(const void* data, uint32_t size) override;
+    Result SetShaderTexture(uint32_t unit, BaseTexture* texture) override;
 
     // The recording.
     const std::vector<DeviceCall>& Calls() const { return m_calls; }

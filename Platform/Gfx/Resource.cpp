@@ -4,6 +4,7 @@
 #include "Platform/Gfx/PixelFormat.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace gfx {
 
@@ -80,6 +81,115 @@ Result TexelStore::Unlock(uint32_t level) {
         gpuNewer = false;
         cpuDirty = true;
     }
+    return kOk;
+}
+
+} // namespace gfx
+
+namespace gfx {
+
+BufferStore::BufferStore(uint32_t length, std::shared_ptr<ResourceHub> hub)
+    : m_bytes(length, 0), m_hub(std::move(hub)) {}
+
+BufferStore::~BufferStore() {
+    if (m_hub) {
+        m_hub->Dispose(*this);
+    }
+}
+
+Result BufferStore::Lock(uint32_t offset, uint32_t size, void** out, uint32_t flags) {
+    if (out == nullptr) {
+        return kInvalidCall;
+    }
+    *out = nullptr;
+    uint32_t length = Length();
+    if (m_locked || offset > length || (size != 0 && size > length - offset)) {
+        return kInvalidCall;
+    }
+    if (size == 0) {
+        size = length - offset;
+    }
+    // Drawing still to come may read what the caller is about to change, unless the caller
+    // promises to leave the bytes in use alone.
+    if (m_hub && (flags & lock::ReadOnly) == 0 && (flags & lock::NoOverwrite) == 0) {
+        m_hub->BeforeCpuWrite(*this);
+    }
+    m_locked = true;
+    m_lockBegin = offset;
+    m_lockEnd = offset + size;
+    m_lockFlags = flags;
+    *out = m_bytes.data() + offset;
+    return kOk;
+}
+
+Result BufferStore::Unlock() {
+    if (!m_locked) {
+        return kInvalidCall;
+    }
+    m_locked = false;
+    if ((m_lockFlags & lock::ReadOnly) == 0 && m_lockEnd > m_lockBegin) {
+        if (dirtyEnd <= dirtyBegin) {
+            dirtyBegin = m_lockBegin;
+            dirtyEnd = m_lockEnd;
+        } else {
+            dirtyBegin = std::min(dirtyBegin, m_lockBegin);
+            dirtyEnd = std::max(dirtyEnd, m_lockEnd);
+        }
+        ++m_version;
+    }
+    return kOk;
+}
+
+Resource::~Resource() {
+    ReleasePrivateData();
+}
+
+void Resource::ReleasePrivateData() {
+    std::vector<std::pair<Guid, PrivateData*>> attached;
+    attached.swap(m_private);
+    for (auto& [id, object] : attached) {
+        object->Release();
+    }
+}
+
+Result Resource::SetPrivateData(const Guid& id, PrivateData* object) {
+    auto it = std::find_if(m_private.begin(), m_private.end(), [&](const auto& p) { return p.first == id; });
+    if (object == nullptr) {
+        return it == m_private.end() ? kInvalidCall : FreePrivateData(id);
+    }
+    object->AddRef();
+    if (it != m_private.end()) {
+        PrivateData* old = std::exchange(it->second, object);
+        old->Release();
+    } else {
+        m_private.emplace_back(id, object);
+    }
+    return kOk;
+}
+
+Result Resource::GetPrivateData(const Guid& id, PrivateData** out) {
+    if (out == nullptr) {
+        return kInvalidCall;
+    }
+    *out = nullptr;
+    for (auto& [key, object] : m_private) {
+        if (key == id) {
+            object->AddRef();
+            *out = object;
+            return kOk;
+        }
+    }
+    return kNotFound;
+}
+
+Result Resource::FreePrivateData(const Guid& id) {
+    auto it = std::find_if(m_private.begin(), m_private.end(), [&](const auto& p) { return p.first == id; });
+    if (it == m_private.end()) {
+        return kNotFound;
+    }
+    PrivateData* object = it->second;
+    m_private.erase(it);
+    object->Release();
     return kOk;
 }
 

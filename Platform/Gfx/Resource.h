@@ -14,17 +14,26 @@
 
 namespace gfx {
 
+class BufferStore;
 class TexelStore;
 
-// The part of a device that resources call back into. A device that mirrors images (the OpenGL one)
-// brings its copy up to date before the CPU reads, finishes pending drawing before the CPU writes,
-// and frees its mirror when the image goes away.
+// The part of a device that resources call back into. A device that mirrors images and buffers
+// (the OpenGL one) brings its copy up to date before the CPU reads, finishes pending drawing before
+// the CPU writes, and frees its mirror when the image or buffer goes away.
 class ResourceHub {
 public:
     virtual ~ResourceHub() = default;
     virtual void BeforeCpuRead(TexelStore&) {}
     virtual void BeforeCpuWrite(TexelStore&) {}
     virtual void Dispose(TexelStore&) {}
+    virtual void BeforeCpuWrite(BufferStore&) {}
+    virtual void Dispose(BufferStore&) {}
+    // Drawing already asked for is carried out before memory it may read changes.
+    virtual void FlushPending() {}
+    // A device texture name held outside a texel store (cube and volume textures) is freed.
+    virtual void DisposeTextureName(uint32_t) {}
+    // A shader program's device object is freed.
+    virtual void DisposeProgramName(uint32_t) {}
 };
 
 struct TexelLevel {
@@ -66,19 +75,73 @@ private:
     std::shared_ptr<ResourceHub> m_hub;
 };
 
+// The bytes of a vertex or index buffer held in memory, and the device's mirror of them.
+class BufferStore {
+public:
+    BufferStore(uint32_t length, std::shared_ptr<ResourceHub> hub);
+    ~BufferStore();
+    BufferStore(const BufferStore&) = delete;
+    BufferStore& operator=(const BufferStore&) = delete;
+
+    uint32_t Length() const { return static_cast<uint32_t>(m_bytes.size()); }
+    const uint8_t* Data() const { return m_bytes.data(); }
+    ResourceHub* Hub() const { return m_hub.get(); }
+
+    // size 0 locks from the offset to the end. Locks do not nest.
+    Result Lock(uint32_t offset, uint32_t size, void** out, uint32_t flags);
+    Result Unlock();
+    bool IsLocked() const { return m_locked; }
+    // Counts the writes: a cached fact about the contents holds while it is unchanged.
+    uint64_t Version() const { return m_version; }
+
+    // Device mirror, used only by the device that made the store, on its thread.
+    uint32_t gpuName = 0;
+    // The bytes [dirtyBegin, dirtyEnd) changed since the mirror was last brought up to date.
+    uint32_t dirtyBegin = 0, dirtyEnd = 0;
+
+private:
+    std::vector<uint8_t> m_bytes;
+    std::shared_ptr<ResourceHub> m_hub;
+    uint32_t m_lockBegin = 0, m_lockEnd = 0, m_lockFlags = 0;
+    uint64_t m_version = 0;
+    bool m_locked = false;
+};
+
+// An object attached to a resource under an identifier: the resource holds one reference to it
+// and gives it back when the attachment is replaced or removed or the resource is destroyed.
+class PrivateData {
+public:
+    virtual uint32_t AddRef() = 0;
+    virtual uint32_t Release() = 0;
+
+protected:
+    ~PrivateData() = default;
+};
+
 class Resource : public RefCounted {
 public:
     ResourceType GetType() const { return m_type; }
     Pool GetPool() const { return m_pool; }
     uint32_t GetUsage() const { return m_usage; }
 
+    // Attaches the object under the identifier (replacing and releasing what was there); a null
+    // object removes the attachment. kInvalidCall without an object to remove.
+    virtual Result SetPrivateData(const Guid& id, PrivateData* object);
+    // The attached object with a reference added; kNotFound when nothing is attached.
+    virtual Result GetPrivateData(const Guid& id, PrivateData** out);
+    virtual Result FreePrivateData(const Guid& id);
+
 protected:
     Resource(ResourceType type, Pool pool, uint32_t usage) : m_type(type), m_pool(pool), m_usage(usage) {}
+    ~Resource() override;
+    // Gives back every attached object.
+    void ReleasePrivateData();
 
 private:
     ResourceType m_type;
     Pool m_pool;
     uint32_t m_usage;
+    std::vector<std::pair<Guid, PrivateData*>> m_private;
 };
 
 // Number of levels of a full chain down to 1 x 1.

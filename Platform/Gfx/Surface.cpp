@@ -8,7 +8,7 @@
 
 namespace gfx {
 
-Surface::Surface(Texture* container, TexelStore* store, uint32_t level, Pool pool, uint32_t usage)
+Surface::Surface(BaseTexture* container, TexelStore* store, uint32_t level, Pool pool, uint32_t usage)
     : Resource(ResourceType::Surface, pool, usage), m_container(container), m_store(store), m_level(level) {}
 
 Surface::Surface(std::unique_ptr<TexelStore> own, Pool pool, uint32_t usage)

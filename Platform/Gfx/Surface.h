@@ -8,7 +8,7 @@
 
 namespace gfx {
 
-class Texture;
+class BaseTexture;
 
 class Surface : public Resource {
 public:
@@ -23,8 +23,8 @@ public:
     Result GetDesc(SurfaceDesc* out) const;
     Result LockRect(LockedRect* out, const Rect* rect, uint32_t flags);
     Result UnlockRect();
-    // The texture this surface is a level of, or null; no reference is added.
-    Texture* GetContainer() const { return m_container; }
+    // The texture this surface is a level (or face level) of, or null; no reference is added.
+    BaseTexture* GetContainer() const { return m_container; }
 
     uint32_t Width() const { return m_store->Level(m_level).width; }
     uint32_t Height() const { return m_store->Level(m_level).height; }
@@ -33,12 +33,13 @@ public:
     uint32_t LevelIndex() const { return m_level; }
 
 private:
+    friend class CubeTexture;
     friend class Texture;
-    Surface(Texture* container, TexelStore* store, uint32_t level, Pool pool, uint32_t usage);
+    Surface(BaseTexture* container, TexelStore* store, uint32_t level, Pool pool, uint32_t usage);
     Surface(std::unique_ptr<TexelStore> own, Pool pool, uint32_t usage);
     ~Surface() override;
 
-    Texture* m_container = nullptr;
+    BaseTexture* m_container = nullptr;
     std::unique_ptr<TexelStore> m_own;
     TexelStore* m_store = nullptr;
     uint32_t m_level = 0;

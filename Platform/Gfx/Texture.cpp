@@ -9,7 +9,7 @@
 namespace gfx {
 
 Texture::Texture(std::unique_ptr<TexelStore> store, Pool pool, uint32_t usage)
-    : Resource(ResourceType::Texture, pool, usage), m_store(std::move(store)) {
+    : BaseTexture(ResourceType::Texture, pool, usage), m_store(std::move(store)) {
     for (uint32_t i = 0; i < m_store->LevelCount(); ++i) {
         m_levels.push_back(new Surface(this, m_store.get(), i, pool, usage));
     }

@@ -1,6 +1,7 @@
 // Loading textures and surfaces from image files, and saving them.
 #include "Platform/Gfx/TextureIO.h"
 
+#include "Platform/Gfx/CubeTexture.h"
 #include "Platform/Gfx/DdsCodec.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/ImageResample.h"
@@ -479,6 +480,124 @@ Result FilterTexture(Texture* texture, uint32_t srcLevel, uint32_t filter) {
         r = WriteLevel(s, nullptr, current);
     }
     return r;
+}
+
+namespace {
+
+// The ARGB images of a file as layers, for a texture that the call makes: DDS cube and volume files
+// as they are, any other image as one layer of one level.
+template <class T> Result DecodeLayers(Device* device, std::string_view path, T** texture, DecodedLayers* out) {
+    if (device == nullptr || texture == nullptr) {
+        return kInvalidCall;
+    }
+    *texture = nullptr;
+    std::vector<uint8_t> bytes;
+    Result r = ReadFileBytes(path, &bytes);
+    if (Failed(r)) {
+        return r;
+    }
+    if (IsDdsData(bytes.data(), bytes.size())) {
+        return DecodeDdsLayers(bytes.data(), bytes.size(), out);
+    }
+    DecodedImage img;
+    r = DecodeImage(bytes.data(), bytes.size(), &img);
+    if (Failed(r)) {
+        return r;
+    }
+    out->info = img.info;
+    out->info.mipLevels = 1;
+    out->layers.assign(1, {std::move(img.levels[0])});
+    return kOk;
+}
+
+Result WriteArgb(uint8_t* dest, uint32_t pitch, const ArgbImage& img) {
+    for (uint32_t y = 0; y < img.height; ++y) {
+        EncodeRow(Format::A8R8G8B8, img.pixels.data() + static_cast<size_t>(y) * img.width,
+                  dest + static_cast<size_t>(y) * pitch, img.width);
+    }
+    return kOk;
+}
+
+} // namespace
+
+const ModuleResource* ModuleResources::Find(std::string_view name) const {
+    for (size_t i = 0; i < count && entries != nullptr; ++i) {
+        if (entries[i].name != nullptr && os::EqualNoCase(entries[i].name, name)) {
+            return &entries[i];
+        }
+    }
+    return nullptr;
+}
+
+Result CreateTextureFromResource(Device* device, const ModuleResources* module, std::string_view name, Texture** out) {
+    if (device == nullptr || out == nullptr) {
+        return kInvalidCall;
+    }
+    *out = nullptr;
+    const ModuleResource* found = module != nullptr ? module->Find(name) : nullptr;
+    if (found == nullptr) {
+        return kNotFound;
+    }
+    return CreateTextureFromFileInMemory(device, found->data, found->size, out);
+}
+
+Result CreateVolumeTextureFromFile(Device* device, std::string_view path, VolumeTexture** out) {
+    DecodedLayers layers;
+    Result r = DecodeLayers(device, path, out, &layers);
+    if (Failed(r)) {
+        return r;
+    }
+    if (layers.info.resourceType == ResourceType::CubeTexture) {
+        os::DebugOutput("Image file '" + std::string(path) + "' is a cube map, not a volume\n");
+        return kInvalidData;
+    }
+    Ref<VolumeTexture> volume;
+    r = device->CreateVolumeTexture(layers.info.width, layers.info.height, layers.info.depth, layers.info.mipLevels, 0,
+                                    Format::A8R8G8B8, Pool::Managed, volume.Out());
+    if (Failed(r)) {
+        return r;
+    }
+    size_t slice = 0;
+    for (uint32_t level = 0; level < volume->GetLevelCount(); ++level) {
+        LockedBox box;
+        volume->LockBox(level, &box, nullptr, 0);
+        for (uint32_t z = 0; z < volume->LevelData(level).depth && slice < layers.layers[0].size(); ++z, ++slice) {
+            WriteArgb(static_cast<uint8_t*>(box.bits) + static_cast<size_t>(z) * box.slicePitch,
+                      static_cast<uint32_t>(box.rowPitch), layers.layers[0][slice]);
+        }
+        volume->UnlockBox(level);
+    }
+    *out = volume.Detach();
+    return kOk;
+}
+
+Result CreateCubeTextureFromFile(Device* device, std::string_view path, CubeTexture** out) {
+    DecodedLayers layers;
+    Result r = DecodeLayers(device, path, out, &layers);
+    if (Failed(r)) {
+        return r;
+    }
+    if (layers.layers.size() != kCubeFaces) {
+        os::DebugOutput("Image file '" + std::string(path) + "' is not a cube map\n");
+        return kInvalidData;
+    }
+    Ref<CubeTexture> cube;
+    r = device->CreateCubeTexture(layers.info.width, layers.info.mipLevels, 0, Format::A8R8G8B8, Pool::Managed,
+                                  cube.Out());
+    if (Failed(r)) {
+        return r;
+    }
+    for (uint32_t face = 0; face < kCubeFaces; ++face) {
+        for (uint32_t level = 0; level < cube->GetLevelCount(); ++level) {
+            LockedRect locked;
+            cube->LockRect(static_cast<CubeFace>(face), level, &locked, nullptr, 0);
+            WriteArgb(static_cast<uint8_t*>(locked.bits), static_cast<uint32_t>(locked.pitch),
+                      layers.layers[face][level]);
+            cube->UnlockRect(static_cast<CubeFace>(face), level);
+        }
+    }
+    *out = cube.Detach();
+    return kOk;
 }
 
 } // namespace gfx

@@ -13,9 +13,11 @@
 
 namespace gfx {
 
+class CubeTexture;
 class Device;
 class Surface;
 class Texture;
+class VolumeTexture;
 
 // Size and level arguments: the file's size rounded up to a power of two (levels: the full chain),
 // the file's exact size, or what the file holds.
@@ -47,6 +49,28 @@ Result CreateTextureFromFileInMemoryEx(Device* device, const void* data, size_t 
 // A8R8G8B8, default levels the full chain.
 Result CreateTextureChecked(Device* device, uint32_t width, uint32_t height, uint32_t mipLevels, uint32_t usage,
                             Format format, Pool pool, Texture** out);
+
+// The images a program carries inside itself, by name: what it hands to the functions that load
+// "module resources".
+struct ModuleResource {
+    const char* name;
+    const void* data;
+    size_t size;
+};
+struct ModuleResources {
+    const ModuleResource* entries = nullptr;
+    size_t count = 0;
+    // The resource of a name (matched without regard to case), or null.
+    const ModuleResource* Find(std::string_view name) const;
+};
+// A texture from a program's own image of that name, as CreateTextureFromFileInMemory makes it;
+// kNotFound when the program carries no such image.
+Result CreateTextureFromResource(Device* device, const ModuleResources* module, std::string_view name, Texture** out);
+
+// A volume texture (A8R8G8B8) from a DDS volume file with the levels it holds, or from any other
+// image as a volume one slice deep with one level; a cube texture (A8R8G8B8) from a DDS cube map.
+Result CreateVolumeTextureFromFile(Device* device, std::string_view path, VolumeTexture** out);
+Result CreateCubeTextureFromFile(Device* device, std::string_view path, CubeTexture** out);
 
 // Loads the source rectangle of an image (null: all of it) into the destination rectangle of a
 // surface (null: all of it), scaled with the filter; with filter None a size mismatch copies the

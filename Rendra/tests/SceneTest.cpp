@@ -2,6 +2,8 @@
 // pass, the poly-count report, cameras, device loss and the two-step end.
 #include "SceneTestSupport.h"
 
+#include "Rendra/ResourceManager.h"
+
 #include "Rendra/SceneImpl.h"
 
 #include <algorithm>
@@ -106,12 +108,16 @@ protected:
     std::vector<JournalNode*> owned;
 };
 
-TEST_F(SceneTest, StartsWithARootACameraAndNoResourceManager) {
+TEST_F(SceneTest, StartsWithARootACameraAndTheProcessWideResourceManager) {
     ASSERT_NE(scene.scene, nullptr);
     EXPECT_STREQ(scene->GetRoot()->GetName(), "Root");
     EXPECT_NE(scene->GetCamera(), nullptr);
     EXPECT_EQ(scene->GetDevice(), device.Get());
-    EXPECT_EQ(scene->GetResourceManager(), nullptr);
+    // The first scene makes the process-wide manager.
+    ASSERT_NE(scene->GetResourceManager(), nullptr);
+    EXPECT_EQ(scene->GetResourceManager(), rendra::GlobalResourceManager());
+    EXPECT_NE(dynamic_cast<CResourceManager*>(scene->GetResourceManager()), nullptr);
+    DestroyGlobalResourceManager();
     EXPECT_EQ(scene->GetRenderFlags(), 0u);
     EXPECT_EQ(device->RefCount(), 3u); // ours, the scene's and its render-state manager's
     EXPECT_EQ(CreateScene(nullptr), nullptr);

@@ -170,6 +170,25 @@ public:
         it->second->AddRef();
         return it->second.Get();
     }
+    gfx::Surface* GetSurface(gfx::Device*, const char*, uint32_t, uint32_t, gfx::Format, int) override {
+        return nullptr;
+    }
+    gfx::VolumeTexture* GetVolumeTexture(gfx::Device*, const char*, const char*, const char*, int) override {
+        return nullptr;
+    }
+    gfx::Texture* GetTextureFromResource(gfx::Device*, const gfx::ModuleResources*, const char*, int) override {
+        return nullptr;
+    }
+    gfx::Effect* GetEffect(gfx::Device*, const char*, const char*, int) override { return nullptr; }
+    gfx::Effect* GetEffectInstance(gfx::Device*, const char*, const char*) override { return nullptr; }
+    gfx::Mesh* GetMesh(gfx::Device*, const char*, const char*, int, uint32_t*) override { return nullptr; }
+    D3DXFRAME_EX* GetFrameHierarchy(gfx::Device*, const char*, const char*, const char*, const char*, int) override {
+        return nullptr;
+    }
+    gfx::Result CloneAnimationController(gfx::AnimationController**, const char*, const char*) override {
+        return gfx::kFail;
+    }
+    gfx::Result GetAnimationCollection(IAnimationCollection**, const char*, const char*) override { return gfx::kFail; }
     gfx::Texture* Find(const std::string& file) const {
         auto it = m_textures.find(file);
         return it == m_textures.end() ? nullptr : it->second.Get();
@@ -231,5 +250,43 @@ public:
 
     IScene* scene;
 };
+
+} // namespace rendratest
+
+#include "Platform/Gfx/ImageCodec.h"
+#include "Platform/Os/DebugOutput.h"
+
+#include <fstream>
+
+namespace rendratest {
+
+// What is written to the debugger output while the object lives.
+class DebugCapture {
+public:
+    DebugCapture() {
+        os::SetDebugOutputSink([this](std::string_view text) { m_text += text; });
+    }
+    ~DebugCapture() { os::SetDebugOutputSink({}); }
+    DebugCapture(const DebugCapture&) = delete;
+    DebugCapture& operator=(const DebugCapture&) = delete;
+    const std::string& Text() const { return m_text; }
+    void Clear() { m_text.clear(); }
+
+private:
+    std::string m_text;
+};
+
+// Writes a PNG (or, by extension, DDS) image of one colour, width x height.
+inline void WriteImage(const std::string& path, uint32_t argb, uint32_t width = 4, uint32_t height = 4) {
+    gfx::ArgbImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(static_cast<size_t>(width) * height, argb);
+    std::vector<uint8_t> bytes;
+    bool dds = path.size() > 4 && path.compare(path.size() - 4, 4, ".dds") == 0;
+    gfx::EncodeImage(dds ? gfx::ImageFileFormat::Dds : gfx::ImageFileFormat::Png, image, true, &bytes);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
 
 } // namespace rendratest

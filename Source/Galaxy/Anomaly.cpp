@@ -18,7 +18,7 @@
 
 namespace {
 // The race whose civilization the anomaly monsters belong to.
-constexpr int32_t kMonsterRace = 29;
+constexpr int32_t kAnomalyMonsterRace = 29;
 // How often the current player's jump draws a tile before it keeps the last one.
 constexpr int32_t kJumpDraws = 1000;
 
@@ -77,7 +77,7 @@ bool classAnomaly::IsDefinitionAllowed(const AnomalyType* definition, const clas
         return false;
     }
     case kAnomalyMonster:
-        return galaxy != nullptr && galaxy->GetCivilizationByRace(kMonsterRace) != nullptr;
+        return galaxy != nullptr && galaxy->GetCivilizationByRace(kAnomalyMonsterRace) != nullptr;
     default:
         return true;
     }

@@ -20,7 +20,7 @@
 #include <cmath>
 
 namespace {
-constexpr int32_t kMonsterRace = 29;
+constexpr int32_t kOutcomeMonsterRace = 29;
 constexpr int32_t kStoryAnomalyExplored = 95;
 // A free planet found by an anomaly has at least this quality.
 constexpr int32_t kFoundPlanetQuality = 10;
@@ -174,7 +174,7 @@ void classAnomaly::ReleaseMonster(classStarShip* ship) {
         DebugMessage("Warning: No sector mapper in GetRandomAnomaly");
         return;
     }
-    classCivilization* monsters = galaxy->GetCivilizationByRace(kMonsterRace);
+    classCivilization* monsters = galaxy->GetCivilizationByRace(kOutcomeMonsterRace);
     if (monsters == nullptr) {
         return;
     }

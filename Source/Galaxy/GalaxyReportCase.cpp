@@ -6,7 +6,7 @@
 
 namespace {
 // The year of the first turn; before a first report in it only the standing report is drawn.
-constexpr int32_t kFirstYear = 2227;
+constexpr int32_t kReportCaseFirstYear = 2227;
 constexpr int32_t kReportCases = 10;
 constexpr int32_t kStandardReportCase = 100;
 } // namespace
@@ -22,7 +22,7 @@ void ResetStatusReportFlags() {
 
 int32_t classGalaxy::DrawReportCase() const {
     StatusReportFlags& flags = ReportFlags();
-    int32_t drawn = flags.standing != 0 || year > kFirstYear ? RuntimeRand() % kReportCases : 0;
+    int32_t drawn = flags.standing != 0 || year > kReportCaseFirstYear ? RuntimeRand() % kReportCases : 0;
     if (drawn == flags.lastCase) {
         drawn = kStandardReportCase;
     }

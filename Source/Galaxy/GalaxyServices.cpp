@@ -22,14 +22,14 @@
 #include <new>
 
 namespace {
-classStarShip* AsShip(QVLinkedList* node) {
+classStarShip* ServiceShipOf(QVLinkedList* node) {
     return static_cast<classStarShip*>(node);
 }
 
 // Clears the orders of every ship of the list the test picks.
 template <class Test> void ClearOrdersWhere(QVLinkedList* ships, Test test) {
     for (QVLinkedList* node = ships; node != nullptr; node = node->GetNext()) {
-        classStarShip* ship = AsShip(node);
+        classStarShip* ship = ServiceShipOf(node);
         if (test(*ship)) {
             ship->ClearOrders(1);
         }
@@ -210,7 +210,7 @@ void classGalaxy::RetargetResourceOrders(const classResource* resource) {
         return;
     }
     for (QVLinkedList* node = shipList; node != nullptr; node = node->GetNext()) {
-        classStarShip* ship = AsShip(node);
+        classStarShip* ship = ServiceShipOf(node);
         if (ship->pTargetResource != resource) {
             continue;
         }
@@ -228,7 +228,7 @@ void classGalaxy::CancelInvasionOrders(const classPlanet* planet) {
         return;
     }
     for (QVLinkedList* node = shipList; node != nullptr; node = node->GetNext()) {
-        classStarShip* ship = AsShip(node);
+        classStarShip* ship = ServiceShipOf(node);
         if (ship->pInvasionTarget != planet) {
             continue;
         }

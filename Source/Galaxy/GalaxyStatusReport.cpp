@@ -19,7 +19,7 @@
 namespace {
 constexpr const char* kSection = "YearlyStatsWin";
 constexpr const char* kPicture = "Gfx\\Message_RobotNeutral.png";
-constexpr int32_t kFirstYear = 2227;
+constexpr int32_t kStatusFirstYear = 2227;
 // The per-turn history table of the population.
 constexpr int32_t kPopulationHistory = 0;
 
@@ -91,7 +91,7 @@ void classGalaxy::ShowYearlyStatus() {
     if (civ == nullptr && reportCase <= 8) {
         empire("Yearly Status Dialog 3a");
     } else if (reportCase == 0) {
-        if (year > kFirstYear - 1 || flags.standing) {
+        if (year > kStatusFirstYear - 1 || flags.standing) {
             standing("Yearly Status Dialog 0a");
             report.advisor = RuntimeRand() % 3;
         } else {
@@ -141,7 +141,7 @@ void classGalaxy::ShowYearlyStatus() {
         }
     } else if (reportCase == 2) {
         report.advisor = 4;
-        if (flags.influenceA || setupLevel > 69 || year > kFirstYear - 1) {
+        if (flags.influenceA || setupLevel > 69 || year > kStatusFirstYear - 1) {
             if (!flags.influenceB && setupLevel < 70 && year < 2195) {
                 DebugMessage("Yearly Status Dialog 2b");
                 report.title = Text("19_Title");
@@ -175,7 +175,7 @@ void classGalaxy::ShowYearlyStatus() {
         report.advisor = 3;
         const int32_t income = civ->CalcGrossIncome();
         const int32_t maintenance = civ->CalcShipMaintenance();
-        if (!flags.economy && year < kFirstYear) {
+        if (!flags.economy && year < kStatusFirstYear) {
             DebugMessage("Yearly Status Dialog 5a");
             report.title = Text("8_Title");
             report.message = Text("8_Message");
@@ -204,7 +204,7 @@ void classGalaxy::ShowYearlyStatus() {
         const int32_t approval = civ->GetAverageApproval();
         const classPoliticalPartyType* party = FindPoliticalParty(civ->politicalPartyID);
         const std::string partyName = party ? party->displayName : std::string();
-        if (year > kFirstYear - 1 || flags.government) {
+        if (year > kStatusFirstYear - 1 || flags.government) {
             if (civ->government == 0 && approval < 50) {
                 DebugMessage("Yearly Status Dialog 6b");
                 report.title = Text("31_Title");
@@ -225,7 +225,7 @@ void classGalaxy::ShowYearlyStatus() {
             flags.government = 1;
         }
     } else if (reportCase == 7 || reportCase == 8) {
-        const bool seen = year > kFirstYear - 1 || setupLevel > 69;
+        const bool seen = year > kStatusFirstYear - 1 || setupLevel > 69;
         const int32_t share = civ->GetResearchShare();
         if (flags.researchA || seen) {
             if (flags.researchB || seen) {

@@ -19,7 +19,7 @@
 #include <vector>
 
 namespace {
-constexpr const char* kSection = "ResearchScrStrings";
+constexpr const char* kTechUnlockSection = "ResearchScrStrings";
 // The colonization abilities show their value as a percentage.
 constexpr int32_t kFirstColonizeAbility = 31;
 constexpr int32_t kLastColonizeAbility = 35;
@@ -34,7 +34,7 @@ void AppendSection(std::string& text, const char* key, const std::vector<std::st
     if (!text.empty()) {
         text += "\n";
     }
-    text += GameString(kSection, key);
+    text += GameString(kTechUnlockSection, key);
     for (const std::string& item : items) {
         text += "\n";
         text += item;
@@ -88,7 +88,7 @@ void classGalaxy::BuildTechUnlockText(std::string& text, const classTech* tech) 
         std::string item = design->displayName;
         if (design->requiredTechs.size() >= 2) {
             item += FormatText(" (%lu %s)", static_cast<int32_t>(design->requiredTechs.size() - 1),
-                               GameString(kSection, "OtherTechsReq"));
+                               GameString(kTechUnlockSection, "OtherTechsReq"));
             for (int32_t other : design->requiredTechs) {
                 if (other == tech->id || !player->TreeHasTech(other)) {
                     continue;
@@ -99,7 +99,7 @@ void classGalaxy::BuildTechUnlockText(std::string& text, const classTech* tech) 
             }
         }
         if (design->currentStats.usedSpace > design->GetCapacity(slot)) {
-            item += std::string("\n") + GameString(kSection, "NeedsMiniturization");
+            item += std::string("\n") + GameString(kTechUnlockSection, "NeedsMiniturization");
         }
         items.push_back(item);
     }

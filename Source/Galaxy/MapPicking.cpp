@@ -15,11 +15,11 @@
 #include <algorithm>
 
 namespace {
-bool AtPosition(const XRObject* object, const Vec3& position) {
+bool PickedAtPosition(const XRObject* object, const Vec3& position) {
     return object->GetTileDistanceToPoint(position, kMetricChebyshev) == 0;
 }
 
-bool Living(const XRObject* object) {
+bool PickableLiving(const XRObject* object) {
     return !object->IsDestroyed();
 }
 
@@ -53,7 +53,7 @@ XRObject* CSectorMapper::GetObjectAt(const Vec3& position) {
     const int32_t key = GetSectorKeyAt(position);
     auto first = [&](Bucket bucket, bool (*test)(const XRObject*)) -> XRObject* {
         for (auto [it, end] = GetBucketRange(bucket, key); it != end; ++it) {
-            if (test(it->second) && AtPosition(it->second, position)) {
+            if (test(it->second) && PickedAtPosition(it->second, position)) {
                 return it->second;
             }
         }
@@ -95,7 +95,7 @@ XRObject* CSectorMapper::PickNextObjectAt(const Vec3& position) {
     classStarShip* freighter = nullptr;
     for (auto [it, end] = GetBucketRange(kBucketShips, key); it != end; ++it) {
         auto* ship = static_cast<classStarShip*>(it->second);
-        if (!LivingAndActive(ship) || !AtPosition(ship, position)) {
+        if (!LivingAndActive(ship) || !PickedAtPosition(ship, position)) {
             continue;
         }
         if (candidate != nullptr && ship->GetPickMark() != 0) {
@@ -131,7 +131,7 @@ XRObject* CSectorMapper::PickNextObjectAt(const Vec3& position) {
     };
     auto firstOnTile = [&](Bucket bucket, bool (*test)(const XRObject*)) -> XRObject* {
         for (auto [it, end] = GetBucketRange(bucket, key); it != end; ++it) {
-            if (test(it->second) && AtPosition(it->second, position)) {
+            if (test(it->second) && PickedAtPosition(it->second, position)) {
                 return it->second;
             }
         }
@@ -172,7 +172,7 @@ void CSectorMapper::ScanTargetTile(classStarShip* ship, const Vec3& position) {
     const int32_t key = GetSectorKeyAt(position);
     auto firstOnTile = [&](Bucket bucket, auto test) -> XRObject* {
         for (auto [it, end] = GetBucketRange(bucket, key); it != end; ++it) {
-            if (test(it->second) && AtPosition(it->second, position)) {
+            if (test(it->second) && PickedAtPosition(it->second, position)) {
                 return it->second;
             }
         }
@@ -189,7 +189,7 @@ void CSectorMapper::ScanTargetTile(classStarShip* ship, const Vec3& position) {
     const bool armed = ship->GetAttack(-1) > 0;
     for (auto [it, end] = GetBucketRange(kBucketShips, key); it != end && chosen == nullptr; ++it) {
         auto* other = static_cast<classStarShip*>(it->second);
-        if (!LivingAndActive(other) || !AtPosition(other, position)) {
+        if (!LivingAndActive(other) || !PickedAtPosition(other, position)) {
             continue;
         }
         if (firstShip == nullptr) {
@@ -242,28 +242,28 @@ XRObject* CSectorMapper::FindBlockerAt(const Vec3& position, int32_t owner, int3
     const int32_t key = GetSectorKeyAt(position);
     for (auto [it, end] = GetBucketRange(kBucketShips, key); it != end; ++it) {
         XRObject* ship = it->second;
-        if (Living(ship) && AtPosition(ship, position) && (activeOnly == 0 || ship->IsActive()) &&
+        if (PickableLiving(ship) && PickedAtPosition(ship, position) && (activeOnly == 0 || ship->IsActive()) &&
             ship->GetOwner() != owner) {
             return ship;
         }
     }
     classPlanet* planet = GetPlanetAt(position);
-    if (planet != nullptr && LivingAndActive(planet) && AtPosition(planet, position)) {
+    if (planet != nullptr && LivingAndActive(planet) && PickedAtPosition(planet, position)) {
         return planet;
     }
     for (auto [it, end] = GetBucketRange(kBucketStars, key); it != end; ++it) {
         XRObject* star = it->second;
-        if (Living(star) && AtPosition(star, position) && (activeOnly == 0 || star->IsActive())) {
+        if (PickableLiving(star) && PickedAtPosition(star, position) && (activeOnly == 0 || star->IsActive())) {
             return star;
         }
     }
     for (auto [it, end] = GetBucketRange(kBucketAnomalies, key); it != end; ++it) {
-        if (it->second->IsActive() && AtPosition(it->second, position)) {
+        if (it->second->IsActive() && PickedAtPosition(it->second, position)) {
             return it->second;
         }
     }
     auto* resource = static_cast<classResource*>(GetResourceAt(position));
-    if (resource != nullptr && resource->IsActive() && AtPosition(resource, position) &&
+    if (resource != nullptr && resource->IsActive() && PickedAtPosition(resource, position) &&
         resource->GetClaimingStarbaseId() == -1) {
         return resource;
     }
@@ -275,7 +275,7 @@ XRObject* CSectorMapper::FindBlockerAt(const Vec3& position, int32_t owner, int3
         return base;
     }
     XRObject* field = GetAsteroidFieldAt(position);
-    if (field != nullptr && field->IsActive() && AtPosition(field, position) && field->GetOwner() != owner) {
+    if (field != nullptr && field->IsActive() && PickedAtPosition(field, position) && field->GetOwner() != owner) {
         return field;
     }
     return nullptr;
@@ -292,7 +292,7 @@ void CSectorMapper::ResolveShipEncounter(classStarShip* ship, const Vec3& positi
     const int32_t key = GetSectorKeyAt(position);
     for (auto [it, end] = GetBucketRange(kBucketShips, key); it != end; ++it) {
         auto* other = static_cast<classStarShip*>(it->second);
-        if (other == ship || !LivingAndActive(other) || !AtPosition(other, position)) {
+        if (other == ship || !LivingAndActive(other) || !PickedAtPosition(other, position)) {
             continue;
         }
         if (ship->nMoveMode == kMoveModeMeetEveryShip) {

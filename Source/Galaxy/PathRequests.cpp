@@ -11,7 +11,7 @@ namespace {
 // Step cost by direction: diagonal steps 3, straight steps 2.
 constexpr int32_t kTileStepBase[8] = {3, 2, 3, 2, 3, 2, 3, 2};
 
-int32_t Sign(int32_t value) {
+int32_t StepSign(int32_t value) {
     return value == 0 ? 0 : (value < 0 ? -1 : 1);
 }
 
@@ -125,10 +125,10 @@ int32_t CSectorMapper::TileStepCost(int32_t fromColumn, int32_t fromRow, int32_t
         return kAStarBlocked;
     }
     // A step whose column (row) part does not lead toward the goal's column (row) costs one more.
-    if (fromColumn != toColumn && Sign(fromColumn - toColumn) != calculator->GetColumnSign()) {
+    if (fromColumn != toColumn && StepSign(fromColumn - toColumn) != calculator->GetColumnSign()) {
         ++cost;
     }
-    if (fromRow != toRow && Sign(fromRow - toRow) != calculator->GetRowSign()) {
+    if (fromRow != toRow && StepSign(fromRow - toRow) != calculator->GetRowSign()) {
         ++cost;
     }
     return cost;

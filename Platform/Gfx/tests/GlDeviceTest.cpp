@@ -322,17 +322,26 @@ TEST_F(GlDeviceTest, FrontBufferHoldsWhatWasPresented) {
     shot->UnlockRect();
 }
 
-TEST_F(GlDeviceTest, DrawsWithUnchangedStateGoOutAsOneGlDraw) {
+TEST_F(GlDeviceTest, DrawsUnderTheSameStateGoOutAsOneGlDraw) {
     PlainState();
     device->Clear(0, nullptr, clear::Target, kBlack, 1.0f, 0);
     device->SetFVF(testing::kScreenVertexFvf);
     ASSERT_EQ(device->BeginScene(), kOk);
     uint64_t before = device->GlDrawCount();
+    uint32_t factor = 0;
+    device->GetRenderState(RenderState::TextureFactor, &factor);
     for (int i = 0; i < 8; ++i) {
         auto quad = ScreenQuad(i * 8.0f, 0, i * 8.0f + 4, 4, kRed);
         ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad.data(), sizeof(ScreenVertex)), kOk);
+        // A state changed and put back between draws (as a node pushes and pops it) keeps the batch.
+        device->SetRenderState(RenderState::TextureFactor, 1);
+        device->SetRenderState(RenderState::TextureFactor, factor);
     }
-    device->SetRenderState(RenderState::TextureFactor, 1); // any change sends what was gathered
+    EXPECT_EQ(device->GlDrawCount() - before, 0u);
+    // A draw under another state sends what was gathered first.
+    device->SetRenderState(RenderState::TextureFactor, 1);
+    auto last = ScreenQuad(0, 8, 4, 12, kRed);
+    ASSERT_EQ(device->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, last.data(), sizeof(ScreenVertex)), kOk);
     EXPECT_EQ(device->GlDrawCount() - before, 1u);
     ASSERT_EQ(device->EndScene(), kOk);
     auto px = ReadBackBuffer();

@@ -22,7 +22,7 @@ std::vector<float> AllValues(const CHeightField& field) {
     return values;
 }
 
-std::vector<uint8_t> Bytes(const MemBuffer& buffer) {
+std::vector<uint8_t> HeightFieldBytes(const MemBuffer& buffer) {
     return std::vector<uint8_t>(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
 }
 } // namespace
@@ -155,7 +155,7 @@ TEST(HeightField, SavedImagesRoundTripByteForByte) {
     EXPECT_EQ(AllValues(loaded), AllValues(generated));
     MemBuffer second(&GetMemPool(MemPool::UIGame));
     loaded.Save(second);
-    EXPECT_EQ(Bytes(first), Bytes(second));
+    EXPECT_EQ(HeightFieldBytes(first), HeightFieldBytes(second));
 
     // An image that claims more values than it holds is refused.
     LogCapture log;
@@ -175,5 +175,5 @@ TEST(HeightField, SavedImagesRoundTripByteForByte) {
     EXPECT_EQ(AllValues(reloaded), AllValues(file));
     MemBuffer fileAgain(&GetMemPool(MemPool::UIGame));
     reloaded.Save(fileAgain);
-    EXPECT_EQ(Bytes(fileImage), Bytes(fileAgain));
+    EXPECT_EQ(HeightFieldBytes(fileImage), HeightFieldBytes(fileAgain));
 }

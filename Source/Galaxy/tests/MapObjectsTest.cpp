@@ -26,15 +26,15 @@
 #include <functional>
 
 namespace {
-std::vector<uint8_t> Bytes(const MemBuffer& buffer) {
+std::vector<uint8_t> ObjectBytes(const MemBuffer& buffer) {
     return std::vector<uint8_t>(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
 }
 
-MemBuffer NewBuffer() {
+MemBuffer NewObjectBuffer() {
     return MemBuffer(&GetMemPool(MemPool::UIGame));
 }
 
-int32_t IntAt(const std::vector<uint8_t>& bytes, size_t offset) {
+int32_t ObjectIntAt(const std::vector<uint8_t>& bytes, size_t offset) {
     int32_t value = 0;
     std::memcpy(&value, bytes.data() + offset, 4);
     return value;
@@ -42,7 +42,7 @@ int32_t IntAt(const std::vector<uint8_t>& bytes, size_t offset) {
 
 // The length of the base image that opens a kind's image (after the kind's own length word).
 uint32_t BaseLength(const std::vector<uint8_t>& bytes) {
-    return static_cast<uint32_t>(IntAt(bytes, 4));
+    return static_cast<uint32_t>(ObjectIntAt(bytes, 4));
 }
 
 class MapObjectsTest : public MapTest {
@@ -63,16 +63,16 @@ protected:
 
     // Writes the object, reads it into a fresh one, writes that: both images must be the same.
     template <class Object> std::vector<uint8_t> RoundTrip(const Object& object, Object& loaded, int32_t version = 72) {
-        MemBuffer first = NewBuffer();
+        MemBuffer first = NewObjectBuffer();
         object.Save(first);
-        const std::vector<uint8_t> image = Bytes(first);
+        const std::vector<uint8_t> image = ObjectBytes(first);
         uint32_t consumed = 0;
         loaded.SetSectorMapper(mapper);
         EXPECT_TRUE(loaded.Load(image.data() + 4, static_cast<uint32_t>(image.size() - 4), consumed, version));
         EXPECT_EQ(consumed, image.size() - 4);
-        MemBuffer second = NewBuffer();
+        MemBuffer second = NewObjectBuffer();
         loaded.Save(second);
-        EXPECT_EQ(Bytes(second), image);
+        EXPECT_EQ(ObjectBytes(second), image);
         return image;
     }
 
@@ -96,7 +96,7 @@ TEST_F(MapObjectsTest, EachKindSavesLoadsAndSavesTheSameBytesInItsLayout) {
     classAnomaly anomalyBack;
     std::vector<uint8_t> image = RoundTrip(anomaly, anomalyBack);
     size_t after = 4 + 4 + BaseLength(image);
-    EXPECT_EQ(IntAt(image, after), 50);
+    EXPECT_EQ(ObjectIntAt(image, after), 50);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data() + after + 4)), "Nebula");
     EXPECT_EQ(image.size(), after + 4 + 50);
     EXPECT_EQ(anomalyBack.GetDefinition(), anomaly.GetDefinition());
@@ -107,15 +107,15 @@ TEST_F(MapObjectsTest, EachKindSavesLoadsAndSavesTheSameBytesInItsLayout) {
     classResource resourceBack;
     image = RoundTrip(resource, resourceBack);
     after = 4 + 4 + BaseLength(image);
-    EXPECT_EQ(IntAt(image, after), 4) << "the type's id";
-    EXPECT_EQ(IntAt(image, after + 4), 7) << "the type's type value";
+    EXPECT_EQ(ObjectIntAt(image, after), 4) << "the type's id";
+    EXPECT_EQ(ObjectIntAt(image, after + 4), 7) << "the type's type value";
     EXPECT_EQ(resourceBack.GetResourceType(), resourceType);
 
     classRallyPoint point;
     point.SetMode(kRallyAutoAttack);
     classRallyPoint pointBack;
     image = RoundTrip(point, pointBack);
-    EXPECT_EQ(IntAt(image, 4 + 4 + BaseLength(image)), kRallyAutoAttack);
+    EXPECT_EQ(ObjectIntAt(image, 4 + 4 + BaseLength(image)), kRallyAutoAttack);
     EXPECT_EQ(pointBack.GetMode(), kRallyAutoAttack);
 
     CAsteroidField field;
@@ -126,10 +126,10 @@ TEST_F(MapObjectsTest, EachKindSavesLoadsAndSavesTheSameBytesInItsLayout) {
     CAsteroidField fieldBack;
     image = RoundTrip(field, fieldBack);
     after = 4 + 4 + BaseLength(image);
-    EXPECT_EQ(IntAt(image, after + 4), kMiningPopulation);
-    EXPECT_EQ(IntAt(image, after + 12), 9);
-    EXPECT_EQ(IntAt(image, after + 24), 36) << "the count of work marks";
-    EXPECT_EQ(IntAt(image, after + 28 + 5 * 4), 1);
+    EXPECT_EQ(ObjectIntAt(image, after + 4), kMiningPopulation);
+    EXPECT_EQ(ObjectIntAt(image, after + 12), 9);
+    EXPECT_EQ(ObjectIntAt(image, after + 24), 36) << "the count of work marks";
+    EXPECT_EQ(ObjectIntAt(image, after + 28 + 5 * 4), 1);
     EXPECT_EQ(image.size(), after + 28 + 144);
     EXPECT_EQ(fieldBack.GetWorkMark(5), 1);
     EXPECT_EQ(fieldBack.GetSeed(), field.GetSeed());
@@ -145,8 +145,8 @@ TEST_F(MapObjectsTest, EachKindSavesLoadsAndSavesTheSameBytesInItsLayout) {
     CAsteroidFieldMiningBase baseBack;
     image = RoundTrip(miningBase, baseBack);
     after = 4 + 4 + BaseLength(image);
-    EXPECT_EQ(IntAt(image, after), kMiningPopulation);
-    EXPECT_EQ(IntAt(image, after + 4), 10) << "the bonus of the module built";
+    EXPECT_EQ(ObjectIntAt(image, after), kMiningPopulation);
+    EXPECT_EQ(ObjectIntAt(image, after + 4), 10) << "the bonus of the module built";
     EXPECT_EQ(image.back(), 1) << "the defection warning is the last byte";
     EXPECT_EQ(baseBack.GetCurrentModule(), base);
     EXPECT_EQ(baseBack.GetNextModule(), upgrade);
@@ -185,9 +185,9 @@ TEST_F(MapObjectsTest, ImagesCutShortAreRefusedWithTheirError) {
          [](const uint8_t* d, uint32_t n, uint32_t& c) { return CAsteroidFieldMiningBase().Load(d, n, c, 72); }},
     };
     for (const Case& c : cases) {
-        MemBuffer buffer = NewBuffer();
+        MemBuffer buffer = NewObjectBuffer();
         c.save(buffer);
-        const std::vector<uint8_t> image = Bytes(buffer);
+        const std::vector<uint8_t> image = ObjectBytes(buffer);
         uint32_t consumed = 0;
         // Without its last word (the mining base: without its last two fields).
         const uint32_t cut = std::string(c.kind) == "Mining base" ? 6 : 5;
@@ -201,9 +201,9 @@ TEST_F(MapObjectsTest, OlderAndForeignImagesLoadWithTheirDefaults) {
     // An anomaly whose definition is gone takes one of the table's.
     classAnomaly anomaly;
     anomaly.SetDefinition(galaxy->FindAnomalyTypeByName("Nebula"));
-    MemBuffer buffer = NewBuffer();
+    MemBuffer buffer = NewObjectBuffer();
     anomaly.Save(buffer);
-    std::vector<uint8_t> image = Bytes(buffer);
+    std::vector<uint8_t> image = ObjectBytes(buffer);
     std::memcpy(image.data() + image.size() - 50, "Vanished", 8);
     classAnomaly loaded;
     uint32_t consumed = 0;
@@ -213,7 +213,7 @@ TEST_F(MapObjectsTest, OlderAndForeignImagesLoadWithTheirDefaults) {
     const std::vector<uint8_t> anomalyImage = image;
 
     // Version 42 lists the slots that had a worker; a slot outside the table is dropped.
-    MemBuffer old = NewBuffer();
+    MemBuffer old = NewObjectBuffer();
     {
         ImageWriter out(old);
         const uint32_t start = out.BeginBlock();
@@ -227,7 +227,7 @@ TEST_F(MapObjectsTest, OlderAndForeignImagesLoadWithTheirDefaults) {
         }
         out.EndBlock(start);
     }
-    image = Bytes(old);
+    image = ObjectBytes(old);
     CAsteroidField field;
     ASSERT_TRUE(field.Load(image.data() + 4, static_cast<uint32_t>(image.size() - 4), consumed, 42));
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
@@ -238,9 +238,9 @@ TEST_F(MapObjectsTest, OlderAndForeignImagesLoadWithTheirDefaults) {
     CAsteroidFieldMiningBase miningBase;
     miningBase.SetBonusKind(kMiningPopulation);
     miningBase.CompleteUpgrade();
-    MemBuffer baseBuffer = NewBuffer();
+    MemBuffer baseBuffer = NewObjectBuffer();
     miningBase.Save(baseBuffer);
-    image = Bytes(baseBuffer);
+    image = ObjectBytes(baseBuffer);
     image.pop_back();
     galaxy->FindMiningModuleByName("PopulationMiningBase01")->internalName = "Renamed";
     CAsteroidFieldMiningBase loadedBase;

@@ -9,11 +9,11 @@
 #include <cstring>
 
 namespace {
-std::vector<uint8_t> Bytes(const MemBuffer& buffer) {
+std::vector<uint8_t> SectionBytes(const MemBuffer& buffer) {
     return std::vector<uint8_t>(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
 }
 
-int32_t IntAt(const std::vector<uint8_t>& bytes, size_t offset) {
+int32_t SectionIntAt(const std::vector<uint8_t>& bytes, size_t offset) {
     int32_t value = 0;
     std::memcpy(&value, bytes.data() + offset, 4);
     return value;
@@ -28,15 +28,15 @@ protected:
     std::vector<uint8_t> SaveFog() {
         MemBuffer buffer(&GetMemPool(MemPool::UIGame));
         const uint32_t length = mapper->SaveFogOfWar(buffer);
-        std::vector<uint8_t> image = Bytes(buffer);
+        std::vector<uint8_t> image = SectionBytes(buffer);
         EXPECT_EQ(length, image.size() - 4);
-        EXPECT_EQ(static_cast<uint32_t>(IntAt(image, 0)), length);
+        EXPECT_EQ(static_cast<uint32_t>(SectionIntAt(image, 0)), length);
         return image;
     }
     std::vector<uint8_t> SaveZoc() {
         MemBuffer buffer(&GetMemPool(MemPool::UIGame));
         const uint32_t length = mapper->SaveZoc(buffer);
-        std::vector<uint8_t> image = Bytes(buffer);
+        std::vector<uint8_t> image = SectionBytes(buffer);
         EXPECT_EQ(length, image.size() - 4);
         return image;
     }
@@ -55,17 +55,17 @@ TEST_F(SaveSectionsTest, RevealAllFogIsSixteenBytesAndAnEmptyZocSixtyEight) {
     mapper->GetSensorGrid().SetRevealAll(1);
     std::vector<uint8_t> fog = SaveFog();
     ASSERT_EQ(fog.size(), 4u + 16u);
-    EXPECT_EQ(IntAt(fog, 4), 45);
-    EXPECT_EQ(IntAt(fog, 8), 45);
-    EXPECT_EQ(IntAt(fog, 12), 15);
-    EXPECT_EQ(IntAt(fog, 16), 1);
+    EXPECT_EQ(SectionIntAt(fog, 4), 45);
+    EXPECT_EQ(SectionIntAt(fog, 8), 45);
+    EXPECT_EQ(SectionIntAt(fog, 12), 15);
+    EXPECT_EQ(SectionIntAt(fog, 16), 1);
 
     std::vector<uint8_t> zoc = SaveZoc();
     ASSERT_EQ(zoc.size(), 4u + 68u);
-    EXPECT_EQ(IntAt(zoc, 4), 45);
-    EXPECT_EQ(IntAt(zoc, 8), 45);
+    EXPECT_EQ(SectionIntAt(zoc, 4), 45);
+    EXPECT_EQ(SectionIntAt(zoc, 8), 45);
     for (int32_t layer = 0; layer < kZocLayers; ++layer) {
-        EXPECT_EQ(IntAt(zoc, 12 + 4 * static_cast<size_t>(layer)), 0) << layer;
+        EXPECT_EQ(SectionIntAt(zoc, 12 + 4 * static_cast<size_t>(layer)), 0) << layer;
     }
 }
 
@@ -77,14 +77,14 @@ TEST_F(SaveSectionsTest, AnExploredSectorIsARecordOfItsExploredTiles) {
     const std::vector<uint8_t> fog = SaveFog();
     // Header, no sources, five empty sectors before (1, 2), its record, three after.
     ASSERT_EQ(fog.size(), 4u + 16 + 4 + 8 * 4 + (4 + 4 + 24));
-    EXPECT_EQ(IntAt(fog, 20), 0) << "source count";
+    EXPECT_EQ(SectionIntAt(fog, 20), 0) << "source count";
     size_t record = 24 + 5 * 4;
-    EXPECT_EQ(IntAt(fog, record), 28);
-    EXPECT_EQ(IntAt(fog, record + 4), 2);
+    EXPECT_EQ(SectionIntAt(fog, record), 28);
+    EXPECT_EQ(SectionIntAt(fog, record + 4), 2);
     // Tiles by column, then row.
     for (int32_t value : {16, 31, 2, 17, 30, 0}) {
         record += 4;
-        EXPECT_EQ(IntAt(fog, record + 4), value);
+        EXPECT_EQ(SectionIntAt(fog, record + 4), value);
     }
 }
 
