@@ -8,6 +8,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "Rules/RulesLoader.h"
 #include "Rules/ShipTypes.h"
+#include "Rules/Tech.h"
 #include "TestSupport/RecordingModelHooks.h"
 
 #include <cstdlib>
