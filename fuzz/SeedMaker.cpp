@@ -1,12 +1,34 @@
 // Writes the seed inputs of the fuzz targets that come from the project's own writers (saved
-// images, the settings store, XML records, image files, zip packages, scrambled files) and copies
-// the small data files of Content/ that seed the text readers. Run it from the source root after a
+// images of the foundation and of the model, the settings store, XML records, image files, zip packages, scrambled
+// files) and copies the small data files of Content/ that seed the text readers. Run it from the source root after a
 // writer changes: fuzz_seed_maker (built on demand from the test build) rewrites fuzz/corpus/.
+#include "Core/FileVersions.h"
 #include "Foundation/CommandLine.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/HeightField.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/Star.h"
+#include "Planets/PlanetImpDatabase.h"
+#include "Planets/PlanetSurface.h"
+#include "Rules/AnomalyType.h"
+#include "Rules/ComponentDef.h"
+#include "Rules/DVIssue.h"
+#include "Rules/InvasionTactic.h"
+#include "Rules/MiningBaseModule.h"
+#include "Rules/PoliticalParty.h"
+#include "Rules/RandomEvent.h"
+#include "Rules/ResourceType.h"
+#include "Rules/SenateRecord.h"
+#include "Rules/ShipStyle.h"
+#include "Rules/ShipTypes.h"
+#include "Rules/StarType.h"
+#include "Rules/StarbaseModule.h"
+#include "Rules/TechTree.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemManager.h"
 #include "Foundation/MemPools.h"
 #include "Foundation/RegistryValues.h"
+#include "Foundation/SavedImage.h"
 #include "Foundation/ScrambledFile.h"
 #include "Foundation/XmlWriter.h"
 #include "Platform/Gfx/DdsCodec.h"
@@ -304,6 +326,182 @@ void TextSeeds(const fs::path& content) {
           "README\n.hidden\nC:Data\\Ships.ini\n*.wav\nLaser.wav\n\x07");
 }
 
+// A saved image of the model without its length word (when its writer puts one first), then the
+// saved game's version and the family the image targets take from the input's end.
+template <class T>
+void ModelImage(const std::string& target, const std::string& name, uint8_t family, const T& object,
+                size_t lengthWord = 4) {
+    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    const_cast<T&>(object).Save(buffer);
+    std::vector<uint8_t> image = Written(buffer);
+    image.erase(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(lengthWord));
+    image.push_back(static_cast<uint8_t>(GetSaveVersion()));
+    image.push_back(family);
+    Write(target, name, image);
+}
+
+void RuleImages() {
+    classGalaxy galaxy;
+    SetGalaxy(&galaxy);
+    classTech tech;
+    tech.internalName = "Lasers";
+    tech.cost = 120;
+    tech.id = 4;
+    ModelImage("rule_images", "tech.bin", 0, tech);
+    CTechTreeEntry entry;
+    entry.internalName = "Optics";
+    entry.id = 2;
+    ModelImage("rule_images", "tree_entry.bin", 1, entry);
+    CTechTree tree;
+    tree.internalName = "Main";
+    tree.displayName = "Main Tree";
+    tree.entries.push_back(&entry);
+    ModelImage("rule_images", "tree.bin", 2, tree);
+    classRandomEvent event;
+    event.internalName = "Flood";
+    event.title = "Flood";
+    event.goodOption = "Help";
+    event.evilValue = -3;
+    ModelImage("rule_images", "event.bin", 3, event);
+    AnomalyType anomaly;
+    CopyTextField(anomaly.internalName, "Derelict");
+    anomaly.SetTitle("Derelict Freighter");
+    anomaly.power = 12.5f;
+    ModelImage("rule_images", "anomaly.bin", 4, anomaly);
+    classResourceType resource("IonStorm", 4);
+    resource.title = "Ion Storm";
+    ModelImage("rule_images", "resource.bin", 5, resource);
+    classStarType star;
+    CopyTextField(star.internalName, "RedDwarf");
+    star.type = 4;
+    ModelImage("rule_images", "star_type.bin", 6, star);
+    classStarbaseModule module("RepairYard");
+    module.szName = "Repair Yard";
+    module.anTechRequirements[1] = 12;
+    module.vecAttack[2] = 1.5f;
+    ModelImage("rule_images", "starbase_module.bin", 7, module);
+    CAsteroidFieldMiningBaseModule mining;
+    mining.Set("Research0", "Outpost", "Research1", 4, 10, 100, "Asteroid Harvesting", "A base.", nullptr,
+               "./gfx/thumbnails/R0.png");
+    ModelImage("rule_images", "mining_module.bin", 8, mining);
+    classInvasionTactic tactic;
+    tactic.internalName = "Bombard";
+    tactic.cost = 120;
+    ModelImage("rule_images", "invasion_tactic.bin", 9, tactic);
+    classPoliticalPartyType party;
+    CopyTextField(party.internalName, "Unity");
+    party.SetBonus(16, 5);
+    ModelImage("rule_images", "party.bin", 10, party);
+    classDVIssue issue;
+    CopyTextField(issue.internalName, "Anthem");
+    issue.SetQuestion("Shall we sing?");
+    issue.SetOption(5, "Never");
+    issue.questionStrings[3] = 1;
+    ModelImage("rule_images", "council_issue.bin", 11, issue);
+    classShipTypes design;
+    design.name = "Lancer";
+    design.SetDescription("A fast escort.");
+    ModelImage("rule_images", "ship_design.bin", 12, design);
+    CShipStyle style;
+    style.SetDisplayName("Red Fleet");
+    ModelImage("rule_images", "ship_style.bin", 13, style);
+    CComponentDef component;
+    component.SetString("Name", "Laser");
+    component.SetInt("Damage", 12);
+    ModelImage("rule_images", "component.bin", 14, component);
+    // The registry's image holds the definitions under their keys.
+    RegisterComponentDef(component);
+    MemBuffer registry(&GetMemPool(MemPool::UIGame));
+    SaveComponentDefs(registry);
+    std::vector<uint8_t> registryImage = Written(registry);
+    registryImage.erase(registryImage.begin(), registryImage.begin() + 4);
+    registryImage.push_back(static_cast<uint8_t>(GetSaveVersion()));
+    registryImage.push_back(15);
+    Write("rule_images", "component_registry.bin", registryImage);
+    FreeComponentDefs();
+    SenateRecord senate;
+    senate.owner = 3;
+    senate.Resize(3);
+    senate.SetShare(1, 60);
+    senate.SetShare(2, 40);
+    senate.UpdateRulingParty();
+    ModelImage("rule_images", "senate.bin", 16, senate);
+    CPlanetImpDatabase improvements;
+    improvements.LoadFromText("<PlanetImprovements><Improvement><S_InternalName>Farm</S_InternalName>"
+                              "<S_Type>Normal</S_Type><Cost>40</Cost><Food>3</Food></Improvement></PlanetImprovements>",
+                              false);
+    CPlanetImpDBRecord improvement(&improvements);
+    improvement.SetKey(3);
+    improvement.SetInternalName("Farm");
+    ModelImage("rule_images", "improvement.bin", 17, improvement);
+    ModelImage("rule_images", "improvements.bin", 18, improvements);
+    galaxy.DeleteGameTreeTechs();
+    SetGalaxy(nullptr);
+}
+
+void GalaxyImages() {
+    CHeightField field;
+    field.Resize(3, 2);
+    for (int32_t x = 0; x < 3; ++x) {
+        for (int32_t y = 0; y < 2; ++y) {
+            field.SetValue(x, y, static_cast<float>(x * 2 + y) / 4.0f);
+        }
+    }
+    ModelImage("galaxy_images", "height_field.bin", 0, field, 0);
+    // A map file that is not there: the reader answers failure without touching the disk further.
+    MemBuffer pregenerated(&GetMemPool(MemPool::UIGame));
+    for (int32_t value : {8, 8, 0}) {
+        pregenerated.WriteValue(value);
+    }
+    pregenerated.WriteString("Data/HeightMaps/missing.raw");
+    std::vector<uint8_t> pregeneratedImage = Written(pregenerated);
+    pregeneratedImage.push_back(static_cast<uint8_t>(GetSaveVersion()));
+    pregeneratedImage.push_back(1);
+    Write("galaxy_images", "pregenerated.bin", pregeneratedImage);
+    XRObject object;
+    ModelImage("galaxy_images", "map_object.bin", 2, object);
+    classStar star;
+    ModelImage("galaxy_images", "star.bin", 3, star);
+    classPlanet planet;
+    ModelImage("galaxy_images", "planet.bin", 4, planet);
+    CoreRef<CPlanetSurface> surface(new CPlanetSurface);
+    ModelImage("galaxy_images", "surface.bin", 5, *surface.Get());
+}
+
+// Rule files of Content/ with the family byte of the records target after them.
+void RuleRecords(const fs::path& content) {
+    const std::pair<const char*, uint8_t> files[] = {
+        {"Anomalies.xml", 0},        {"DVIssues.xml", 1},        {"InvTactics.xml", 2},
+        {"PoliticalParties.xml", 3}, {"Events.xml", 4},          {"ResourceTypes.xml", 5},
+        {"StarTypes.xml", 6},        {"StarbaseModules.xml", 7}, {"TechTree.xml", 8},
+    };
+    for (const auto& [file, family] : files) {
+        std::ifstream in(content / "Data/English" / file, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        bytes.push_back(family);
+        Write("rule_records", file, bytes);
+    }
+}
+
+// Replies of the ranking service: a success with a character, a failure, a server key and
+// tournament scores.
+void OnlineReplies() {
+    auto reply = [](const char* code, const std::string& data) {
+        return std::string("<?xml version=\"1.0\"?><Response><ResponseCode>") + code + "</ResponseCode><Data>" + data +
+               "</Data></Response>";
+    };
+    Write("online_replies", "character.xml",
+          reply("1",
+                "<char><score>310</score><rank>4</rank><games>12</games><morality>-3</morality><avgdiff>2</avgdiff>"
+                "<logo>iVBORw0KGgo=</logo><medals><Medal name=\"Valor\">AAEC</Medal></medals><empire><name>"
+                "Red Reach</name><rank>2</rank><galaxycon>40</galaxycon><logo>AAEC</logo></empire></char>"));
+    Write("online_replies", "failure.xml", reply("0", "INVALID_PASSWORD"));
+    Write("online_replies", "server_key.xml", reply("1", "q83vEjRWeJq8Zt8=|AQAB"));
+    Write("online_replies", "scores.xml",
+          reply("1", "<tournamentscore/><Character>Ana</Character><Score>310</Score><TournamentScore/>"
+                     "<Character>Bo</Character><Score>99</Score>"));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -326,6 +524,10 @@ int main(int argc, char** argv) {
     SoundsAndMovies(content, scratch);
     ScrambledFiles(content, scratch);
     TextSeeds(content);
+    RuleImages();
+    GalaxyImages();
+    RuleRecords(content);
+    OnlineReplies();
     fs::remove_all(scratch);
     std::printf("seeds written to %s\n", g_corpus.c_str());
     return 0;

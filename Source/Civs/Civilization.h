@@ -4,12 +4,20 @@
 #pragma once
 
 #include "Core/Limits.h"
+#include "Galaxy/Agent.h"
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <strings.h>
+#include <vector>
 
 class CTechTree;
+class IPlanetImprovement;
+class classColony;
 class classPlanet;
 class classShipTypes;
 class classTech;
@@ -33,6 +41,52 @@ public:
     int32_t GetAbilityBonus(int32_t index) const { return index >= 0 && index < kAbilityCount ? abilities[index] : 0; }
     bool IsDead() const { return dead != 0; }
 
+    // --- what the planets and colonies read and keep (CivilizationFromPlanets.cpp)
+    // -1 while a game is in progress with super abilities switched off.
+    int32_t GetSuperAbility() const;
+    // No database, no record of the name or a record beyond obsoleteImprovements count as blocked.
+    bool IsImprovementBlocked(const char* internalName) const;
+    bool HasBuiltSuperProject(int32_t specialId) const { return builtSuperProjects.count(specialId) != 0; }
+    bool HasBuiltGalacticAchievement(int32_t specialId) const {
+        return builtGalacticAchievements.count(specialId) != 0;
+    }
+    bool HasBuiltTradeGood(int32_t specialId) const { return builtTradeGoods.count(specialId) != 0; }
+    CTechTree* GetTechTree() const { return techTree; }
+    bool HasTech(int32_t id) const;
+    bool HasTechNamed(const char* name);
+    bool IsTechAllowed(const classTech* tech) const;
+    bool IsResearchAdvantage(int32_t id) const;
+    // 0, 1 or 2 for a planet class (type), and the habitability bonus 0.0, 0.5 or 1.0 it gives.
+    int32_t GetColonizationLevel(int32_t planetClass) const;
+    float GetHabitabilityBonus(int32_t planetClass) const;
+    void AddEspionageAgents(int32_t n, bool countTrained);
+    void AddAgentsOn(int32_t slot, int32_t n);
+    void AddPlacedAgent(classAgent* agent);
+    void AddHostileAgent(classAgent* agent);
+    // The first agent of the list with that owner, tile and planet is removed and destroyed.
+    void RemovePlacedAgent(int32_t owner, int32_t x, int32_t y, int32_t planetId);
+    void RemoveHostileAgent(int32_t owner, int32_t x, int32_t y, int32_t planetId);
+    // Entry i of hostileAgents (GetPlacedAgent) or placedAgents (GetOwnPlacedAgent); null outside.
+    classAgent* GetPlacedAgent(int32_t i) const;
+    classAgent* GetOwnPlacedAgent(int32_t i) const;
+    // The working improvement of that internal name among the own named improvements.
+    IPlanetImprovement* FindOwnImprovementNamed(const char* name) const;
+    // The galaxy's built galactic achievement of that name when this civilization owns it.
+    IPlanetImprovement* FindOwnedObjectByName(const char* name) const;
+    // 3 with "Terraforming", 2 with "Habitat Improvement", 1 with "Soil Enhancement", else 0.
+    int32_t GetTerraformingLevel();
+    void ApplyTerraformingToColonies();
+    const char* GetLeaderPossessive() const;
+    const char* GetLeaderPronoun() const;
+    int32_t GetPoliticalPartyID() const { return politicalPartyID; }
+    const char* GetPoliticalPartyName() const;
+    void UpdateSummaryPlanets(int32_t planetId, int32_t skip);
+    bool CanBuildType(const classShipTypes* design);
+    bool ApplyResearchPoints(int32_t points);
+    int32_t CompleteResearchOnTech(int32_t id, int32_t tellPlayer, int32_t withPrerequisites, int32_t deferEffects);
+    void UpdateImprovementsOfPlanet(classPlanet* planet, int32_t previousOwner);
+    void ApplyImprovementEffects(IPlanetImprovement* improvement);
+
     int32_t raceId;
     int32_t slot = -1;
     int32_t civType = kCivTypeMajor;
@@ -43,6 +97,65 @@ public:
     std::array<int32_t, kMaxCivs> relations{};
     std::array<int32_t, kMaxCivs> espionageLevels{};
     std::array<int32_t, kAbilityCount> abilities{};
+
+    // --- record fields the planets and colonies read and keep
+    char displayName[32]{};
+    char shortEmpireName[32]{};
+    char raceLeader[32]{};
+    int32_t leaderGender = 1;
+    int32_t dialogueIndex = 12;
+    int32_t superAbility = -1;
+    int32_t treasury = 0;
+    int32_t taxRate = 0;
+    int32_t debtTurns = 0;
+    int32_t government = 0;
+    int32_t financialResources = 100;
+    int32_t planetCount = 0;
+    std::array<int32_t, 10> bonusLevels{};
+    int32_t militaryShare = 33;
+    int32_t socialShare = 33;
+    int32_t researchShare = 34;
+    int32_t spendingRate = 100;
+    int32_t politicalPartyID = 0;
+    int32_t mayTrade = 1;
+    int32_t alignmentKind = 3;
+    uint32_t influencePoints = 0;
+    std::array<int32_t, kAbilityCount> assignedAbilities{};
+    std::string researchAdvantage;
+    CTechTree* techTree = nullptr;
+    int32_t techCount = 0;
+    std::vector<int32_t> techProgress;
+    int32_t currentResearch = -1;
+    int32_t researchCarry = 0;
+    int32_t researchApplications = 0;
+    int32_t researchPoints = 0;
+    int32_t techsChanged = 0;
+    std::vector<uint8_t> obsoleteImprovements;
+    std::set<int32_t> builtSuperProjects;
+    std::set<int32_t> builtGalacticAchievements;
+    std::set<int32_t> builtTradeGoods;
+    int32_t agentsAvailable = 0;
+    int32_t agentsTrained = 0;
+    std::array<int32_t, kMaxCivs> agentsOn{};
+    std::vector<std::unique_ptr<classAgent>> placedAgents;
+    std::vector<std::unique_ptr<classAgent>> hostileAgents;
+    struct NamedImprovement {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t planetId = kMaxPlanets;
+    };
+    struct NoCaseLess {
+        bool operator()(const std::string& a, const std::string& b) const {
+            return strcasecmp(a.c_str(), b.c_str()) < 0;
+        }
+    };
+    std::multimap<std::string, NamedImprovement, NoCaseLess> namedImprovements;
+    int32_t mostPopulousPlanet = -1;
+    int32_t happiestPlanet = -1;
+    int32_t mostProductivePlanet = -1;
+    std::array<int32_t, kMaxCivs> planetsLostTo{};
+    int32_t transferMark = 0;
+    int32_t civsEliminated = 0;
 
     // --- added for the galaxy's standings, territory, map objects and reports
     // (CivilizationFromGalaxy.cpp)
@@ -70,12 +183,8 @@ public:
     int32_t UpdateStatistics();
     void RankStatistics();
     int32_t CalcTradeIncome();
-    bool ApplyResearchPoints(int32_t points);
     float GetInfluencePressure(int32_t row, int32_t column, int32_t bonus);
-    CTechTree* GetTechTree() const;
-    bool IsTechAllowed(const classTech* tech) const;
     bool IsTechIDAllowed(int32_t techId) const;
-    bool HasTech(int32_t techId) const;
     bool CanBuildShipType(const classShipTypes* design) const;
     const classShipTypes* FindOwnShipType(const char* name) const;
     int32_t CalcMilitaryMight();
@@ -103,16 +212,11 @@ public:
 
     static constexpr int32_t kStatisticCount = 9;
     int32_t accumulatedInfluence = 0;
-    int32_t treasury = 0;
     int32_t alignmentScore = 50;
     int32_t colonyCount = 0;
-    int32_t planetCount = 0;
-    int32_t currentResearch = -1;
     int32_t militaryMight = 0;
     // The might of the living civilizations at war with it, cached for the computer players.
     int32_t enemiesMight = 0;
-    int32_t government = 0;
-    int32_t politicalPartyID = 0;
     // Debt payments owed each turn (the leases), an economy figure of the reports.
     int32_t leaseObligations = 0;
     std::string leaderName;
@@ -129,6 +233,5 @@ public:
     int32_t enemyShipsDestroyed = 0;
     int32_t ownShipsDestroyed = 0;
     int32_t soldiersKilled = 0;
-    std::array<int32_t, kAbilityCount> assignedAbilities{};
     classPlanet* capitalPlanet = nullptr;
 };

@@ -36,6 +36,20 @@ void IInterfaceHooks::RefreshEmpireGraphs() {}
 void IInterfaceHooks::BuildTurnReports() {}
 void IInterfaceHooks::PassHighScoreRecord(const CPropertyBucket&) {}
 void IInterfaceHooks::DropComponentDefCaches() {}
+void IInterfaceHooks::RefreshPlanetWindowTile(classPlanet*, int32_t, int32_t) {}
+void IInterfaceHooks::QueueImprovementMessage(IPlanetImprovement*, int32_t, classPlanet*) {}
+bool IInterfaceHooks::GetTerrainQueryPicture(const std::string&, int32_t, std::string&) {
+    return false;
+}
+bool IInterfaceHooks::GetSurfaceLightColor(const std::string&, uint8_t&, uint8_t&, uint8_t&) {
+    return false;
+}
+bool IInterfaceHooks::GetInvasionTextures(const std::string&, std::vector<std::pair<std::string, std::string>>&) {
+    return false;
+}
+std::string IInterfaceHooks::FindResourceFile(const std::string& name) {
+    return name;
+}
 bool IInterfaceHooks::IsShipConfigCached(const std::string&) {
     return false;
 }
@@ -145,6 +159,12 @@ std::string IGameFolders::GetCustomRaceFilePath(const std::string& raceName) {
 }
 std::string IGameFolders::BuildRaceConfigPath(const std::string& displayName) {
     return BelowUserFolder(*this, "\\" + displayName + ".raceconfigxml");
+}
+bool IGameFolders::IsGameInProgress() {
+    return false;
+}
+bool IGameFolders::AutoBuildShips() {
+    return true;
 }
 
 namespace {

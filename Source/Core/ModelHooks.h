@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CPropertyBucket;
 class IniSettings;
+class IPlanetImprovement;
 namespace pugi {
 class xml_node;
 }
@@ -86,6 +89,21 @@ public:
     virtual bool RandomizeComputerIntelligence();
     // The size of the screen the game shows on (800 x 600 without one).
     virtual void GetScreenSize(int32_t& width, int32_t& height);
+
+    // The planet screens: redraw one tile of the planet window when it shows the planet, and show a
+    // completed special improvement (the default shows nothing).
+    virtual void RefreshPlanetWindowTile(classPlanet* planet, int32_t x, int32_t y);
+    virtual void QueueImprovementMessage(IPlanetImprovement* improvement, int32_t owner, classPlanet* planet);
+    // The terrain colour schemes of the planet graphics, by scheme name: the query picture of a
+    // terrain class, the surface light colour and the invasion texture pairs (ground, horizon).
+    // False (outputs untouched) for a scheme the graphics do not know; the defaults know none.
+    virtual bool GetTerrainQueryPicture(const std::string& scheme, int32_t terrain, std::string& picture);
+    virtual bool GetSurfaceLightColor(const std::string& scheme, uint8_t& r, uint8_t& g, uint8_t& b);
+    virtual bool GetInvasionTextures(const std::string& scheme,
+                                     std::vector<std::pair<std::string, std::string>>& pairs);
+    // The full path under which the graphics' resource manager registered a file name, empty when
+    // it is not registered; the name itself when there is no manager (the default).
+    virtual std::string FindResourceFile(const std::string& name);
     // Plays the sound of that name; false when none plays.
     virtual bool PlaySound(const std::string& name);
     // One tutorials file's root element, for the tutorial screen's list.
@@ -138,6 +156,10 @@ public:
     virtual std::string GetCustomRaceFilePath(const std::string& raceName);
     // The path a custom race of that display name is written to.
     virtual std::string BuildRaceConfigPath(const std::string& displayName);
+    // Whether the game-mode record exists and says a game is being played (false by default).
+    virtual bool IsGameInProgress();
+    // The options screen's "AutoBuild": a finished ship's design is ordered again (on by default).
+    virtual bool AutoBuildShips();
 
 private:
     std::unique_ptr<IniSettings> m_memoryPreferences;

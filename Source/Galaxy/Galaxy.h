@@ -9,6 +9,7 @@
 
 #include "Core/Limits.h"
 #include "Foundation/TileDistanceTable.h"
+#include "Planets/PlanetTypeRecord.h"
 #include "Galaxy/AStarCalculator.h"
 #include "Galaxy/XRObject.h"
 
@@ -45,6 +46,7 @@ class CTechTreeEntry;
 class CPlanetImpDBRecord;
 class CTurnEventLog;
 class IImprovementRules;
+class IPlanetImprovement;
 class IShipRules;
 struct ShipCreationPlan;
 class EventSem;
@@ -58,7 +60,6 @@ class classColony;
 class classDVIssue;
 class classInvasionTactic;
 class classPlanet;
-class classPlanetType;
 class classPoliticalPartyType;
 class classRallyPoint;
 class classRandomEvent;
@@ -300,6 +301,14 @@ public:
     // Reads what SaveImprovementLocations wrote (replacing the map); false when cut short.
     bool LoadImprovementLocations(MemBuffer& buffer, std::map<std::string, ImprovementLocation>& map) const;
 
+    // --- built improvement lookups (GalaxyImprovementLookups.cpp)
+    // The built improvement of exactly that internal name standing where the map records the name,
+    // or null.
+    IPlanetImprovement* FindImprovementAtLocation(const std::string& name,
+                                                  const std::map<std::string, ImprovementLocation>& map) const;
+    IPlanetImprovement* FindGalacticWonder(const std::string& name) const;
+    IPlanetImprovement* FindTradeGood(const std::string& name) const;
+
     // --- ability texts (GalaxyInfoTexts.cpp)
     void BuildPartyAbilityText(std::string& text, const classPoliticalPartyType* party) const;
 
@@ -426,7 +435,9 @@ public:
     classColony* ColonizePlanet(classPlanet* planet, int32_t owner, int32_t population);
     void RemoveColony(int32_t planetId);
 
-    // --- ships made by the galaxy (GalaxyShipObjects.cpp)
+    // --- ships made by the galaxy (GalaxyShipObjects.cpp; CreateShip in GalaxyFromPlanets.cpp)
+    // A new ship of the design (a default one without) for the owner, with a new id, its key,
+    // name, creation year and home colony, kept in the galaxy's list of ships (the galaxy frees it).
     classStarShip* CreateShip(const classShipTypes* design, int32_t owner, classPlanet* planet);
     classStarShip* NewShip(const char* designName, int32_t owner, classPlanet* planet);
     CFleet* CreateFleetForLoad(MemBuffer& block);
@@ -658,6 +669,11 @@ public:
     std::array<int32_t, kMaxFirstTimeEvents> firstTimeEvents{};
     std::array<int32_t, 6> firstEventData{};
     int32_t galaxyModifier = 0;
+    // Drawn from the game's stream when a galaxy is made; each planet's surface seed mixes it with
+    // the planet's id, so a surface comes out the same whenever and on whichever thread it is built.
+    uint32_t surfaceSeedBase = 0;
+    // Set once the human player was shown the first battleship of the game.
+    int32_t firstBattleshipShown = 0;
     char scenarioName[52]{};
     // The planet whose influence counts half again (designatedPlanetId when the switch is on).
     int32_t designatedPlanetSwitch = 0;
@@ -691,7 +707,8 @@ public:
     std::array<classInvasionTactic*, kMaxInvasionTactics> invasionTactics{};
     std::vector<void*> vectorA;
     std::vector<classStarType*> starTypes;
-    std::vector<classPlanetType*> planetTypes;
+    // The "Planet Types" records of a loaded game, written back unchanged.
+    std::vector<PlanetTypeRecord> planetTypes;
     QVLinkedList* shipTypes = nullptr;     // classShipTypes
     QVLinkedList* shipTemplates = nullptr; // classShipTypes
     std::vector<CShipStyle*> shipStyles;

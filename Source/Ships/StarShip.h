@@ -160,6 +160,14 @@ public:
     int32_t nAttackPercentBonus = 0;
     int32_t bRelocated = 0;
     int32_t bCommissioned = 0;
+    // --- record fields the colonies read and set when they launch a ship
+    classShipTypes* pShipType = nullptr;
+    int32_t nCreationYear = 2227;
+    // The order mode the colony's build order gave the ship.
+    int32_t nOrderMode = 0;
+    // The ship is leaving its planet's orbit beside the planet.
+    int32_t bLeavingPlanet = 0;
+    int32_t nTargetId = -1;
 };
 
 // Both ships exist, their owners differ and the first owner is at war with the second.
