@@ -263,9 +263,9 @@ TEST(FamilyImages, TableWidthsPastTheImageAreRefusedBeforeAnyLoop) {
         std::function<bool(const Bytes&, uint32_t*)> load;
     };
     auto body = [](const Bytes& image) { return Bytes(image.begin() + 4, image.end()); };
-    const Bytes partyImage = body(Image(party));
-    const Bytes issueImage = body(Image(issue));
-    const Bytes moduleImage = body(Image(module));
+    const Bytes partyImage = body(ImageOf(party));
+    const Bytes issueImage = body(ImageOf(issue));
+    const Bytes moduleImage = body(ImageOf(module));
     const Case cases[] = {
         {"party", partyImage, 4 + 150 + 4 + 999 + 4 + 260,
          [](const Bytes& image, uint32_t* used) {
