@@ -73,6 +73,8 @@ bool IInterfaceHooks::PlaySound(const std::string&) {
 void IInterfaceHooks::ReadTutorialDocument(pugi::xml_node) {}
 void IInterfaceHooks::ReportMissingTech(const std::string&, const std::string&) {}
 void IInterfaceHooks::StopPlanetSurfaceThread() {}
+void IInterfaceHooks::StartPlanetSurfaceThread() {}
+void IInterfaceHooks::WaitForCivilizationCreation() {}
 void IInterfaceHooks::ReleaseCustomRaceAbilities() {}
 
 void IPopupHooks::QueueMiniEventMessage(const std::string&, const std::string&) {}

@@ -121,6 +121,11 @@ public:
     virtual void ReportMissingTech(const std::string& baseName, const std::string& techName);
     // Stops the thread that prepares hidden planet surfaces and waits for it.
     virtual void StopPlanetSurfaceThread();
+    // Starts that thread (below normal priority); the default starts none.
+    virtual void StartPlanetSurfaceThread();
+    // Galaxy generation waits here until the new-game screens are ready for the civilizations to
+    // be made; the default returns at once.
+    virtual void WaitForCivilizationCreation();
     // The custom race screen lets go of the ability records it keeps.
     virtual void ReleaseCustomRaceAbilities();
     // Whether the interface takes notices (off in a game without a human player's screens).

@@ -515,6 +515,53 @@ public:
     classPlanet* PopCreatedPlanet();
     void ClearCreatedPlanets();
 
+    // --- galaxy generation (GalaxyGeneration*.cpp); every draw comes from the game's own stream
+    // The random map's objects in their order: stars, planets, anomalies, resources, crystals and
+    // the planets' bonuses (the first map steps of CreateGalaxy).
+    void CreateRandomMap();
+    void CreateStars();
+    void CreatePlanets();
+    // Five planets with ids firstId.. for a star without planets; 5, or 0 when it had planets.
+    int32_t ReserveStartSystem(classStar* star, int32_t firstId);
+    // Orbit, tile, link, starting influence and name of a new planet; its active flag.
+    int32_t AttachPlanetToStar(classStar* star, classPlanet* planet);
+    int32_t RollPlanetQuality();
+    void RollNewPlanet(classPlanet* planet);
+    // kind -1 random, 1 moon, 2 ring.
+    void RollPlanetSatellite(classPlanet* planet, int32_t kind);
+    void SpreadStartSystems();
+    void SpreadStartPlanets();
+    void BuildAvailablePlanetLists(int32_t skipReserved, uint32_t minQuality, int32_t shuffle);
+    classPlanet* TakeAvailablePlanet(int32_t rebuild, uint32_t minQuality, int32_t scan);
+    void ResetStarSystem(classStar* star);
+    void DistributePlanetBonuses(uint32_t minQuality);
+    int32_t CalcAnomalyCount() const;
+    void CreateAnomalies();
+    classAnomaly* NewAnomaly(const char* name, int32_t activate);
+    void RespawnAnomalies(int32_t chanceDivisor);
+    void CreateAnomalyAt(int32_t column, int32_t row);
+    void CreateResources();
+    classResource* NewResource();
+    int32_t CalcAsteroidFieldCount() const;
+    void CreateAsteroidFieldGroups(int32_t activeMajors);
+    int32_t CreateAsteroidFieldGroup(classStar* star, int32_t first, const char* baseName, int32_t count,
+                                     int32_t numberOffset);
+    int32_t CreateAsteroidFieldGroupAt(classStar* star, int32_t first, const char* baseName, int32_t count,
+                                       int32_t column, int32_t row, int32_t numberOffset);
+    CAsteroidField* NewAsteroidField();
+    CAsteroidFieldMiningBase* NewMiningBase();
+    // True when the custom map name is set and is not the "None" text.
+    bool IsCustomMap() const;
+    // --- start systems (GalaxyGenerationStartSystems.cpp)
+    // The reserved start systems' bonus counts, taken off their planets and shuffled; handed out
+    // again over those systems' planets of quality 5 or more.
+    std::vector<int32_t> CollectStartSystemBonuses();
+    void HandOutStartSystemBonuses(std::vector<int32_t>& pool);
+    // Adds asteroid fields around a start system until it has three.
+    void CompleteStartSystemFields(classStar* star);
+    // The pirates: slot 26, at war with every slot.
+    void CreatePirates();
+
     // --- calendar, galaxy size and star names (GalaxyCalendar.cpp)
     // Month 1-12 (0: the current month); null for other values.
     const char* GetMonthName(int32_t month) const;
@@ -762,6 +809,13 @@ public:
     std::map<int32_t, int32_t> anomalyVariantCounts;
     // What the turn's worker passes run (installed by the turn engine; null: passes end at once).
     ITurnWorkerPasses* workerPasses = nullptr;
+
+    // ------------------------------------------------------------------------------------------
+    // Set by galaxy generation from the new-game setup
+    std::array<int32_t, 6> victorySwitches = {1, 1, 1, 1, 1, 1};
+    int32_t ruleSwitchOverride = 0;
+    std::array<int32_t, 25> ruleSwitches{};
+    char campaignFileName[260]{};
 };
 
 // 1 when there is no sector map, the tile lies outside the map or something stands on it.

@@ -259,6 +259,15 @@ public:
     void SetRotationSpeed(float speed) { m_rotationSpeed = speed; }
     float GetRingValue(int32_t index) const { return index >= 0 && index < 3 ? m_ringValues[index] : 0.0f; }
     void SetRingValue(int32_t index, float value);
+    // Galaxy generation's values: the orbit radius around the star and the texture set of an
+    // uninhabitable planet's graphic (neither saved), and the mark of a planet that a predefined
+    // star system described.
+    float GetOrbitRadius() const { return m_orbitRadius; }
+    void SetOrbitRadius(float radius) { m_orbitRadius = radius; }
+    int32_t GetTextureSet() const { return m_textureSet; }
+    void SetTextureSet(int32_t index) { m_textureSet = index; }
+    int32_t IsCustomPlanet() const { return m_customTerrain; }
+    void SetCustomPlanet(int32_t flag) { m_customTerrain = flag; }
     int32_t GetDirectionToTile(int32_t tileX, int32_t tileY) const {
         return XRObject::GetDirectionToTile(tileX, tileY);
     }
@@ -349,4 +358,6 @@ private:
     int32_t m_buildChanged = 0;
     std::array<int32_t, 2> m_displayFlags{};
     std::array<int32_t, 4> m_capitalFlags{};
+    float m_orbitRadius = 0.0f;
+    int32_t m_textureSet = 0;
 };
