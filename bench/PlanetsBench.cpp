@@ -113,7 +113,7 @@ void BM_ColonyEconomyPass(benchmark::State& state) {
     classGalaxy& galaxy = setup.Galaxy();
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
         auto* civ = new classCivilization();
-        civ->slot = slot;
+        civ->slotIndex = slot;
         civ->taxRate = 35 + slot;
         civ->intelligence = 40 + 5 * slot;
         civ->techTree = galaxy.FindOrAddGameTechTree(("Bench_" + std::to_string(slot)).c_str());

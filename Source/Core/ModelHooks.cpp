@@ -22,6 +22,7 @@ void IMapViewHooks::SelectMapObject(XRObject*) {}
 void IMapViewHooks::DeselectShip(classStarShip*) {}
 void IMapViewHooks::DeselectPlanet(classPlanet*) {}
 void IMapViewHooks::SelectStarSystem(classStar*) {}
+void IMapViewHooks::NotifyTradeRouteRemoved(int32_t, int32_t) {}
 void IMapViewHooks::SelectNextShip(classStarShip*) {}
 
 void IInterfaceHooks::RequestMainScreenRefresh() {}
@@ -60,6 +61,12 @@ void IInterfaceHooks::GetScreenSize(int32_t& width, int32_t& height) {
     width = 800;
     height = 600;
 }
+bool IInterfaceHooks::NoticesOn() {
+    return false;
+}
+void IInterfaceHooks::MarkStale(StaleDisplay) {}
+void IInterfaceHooks::RedrawPlanetsOfClass(int32_t) {}
+void IInterfaceHooks::ChooseMusic() {}
 bool IInterfaceHooks::PlaySound(const std::string&) {
     return false;
 }
@@ -74,6 +81,11 @@ void IPopupHooks::QueueMiniEventMessage(const std::string&, const std::string&) 
 void IPopupHooks::QueueMessageBoxAt(const std::string&, const std::string&, const std::string&, bool, float, float,
                                     float) {}
 void IPopupHooks::ShowCheaterMessage() {}
+void IPopupHooks::QueueEventMessage(const std::string&, const std::string&, const std::string&) {}
+void IPopupHooks::QueueTitledMessageBox(const std::string&, const std::string&, const std::string&) {}
+void IPopupHooks::QueueCivilizationPopup(CivilizationPopup, int32_t, int32_t) {}
+void IPopupHooks::QueueAlienGreeting(const std::string&, const std::string&, const std::string&, int32_t, int32_t,
+                                     int32_t) {}
 int32_t IPopupHooks::QueueRaceMessagePopup(const std::string&, const std::string&, const std::string&, int32_t, int32_t,
                                            int32_t) {
     return 0;
@@ -159,6 +171,9 @@ std::string IGameFolders::GetCustomRaceFilePath(const std::string& raceName) {
 }
 std::string IGameFolders::BuildRaceConfigPath(const std::string& displayName) {
     return BelowUserFolder(*this, "\\" + displayName + ".raceconfigxml");
+}
+bool IGameFolders::IsResourceFileKnown(const std::string&) {
+    return false;
 }
 bool IGameFolders::IsGameInProgress() {
     return false;

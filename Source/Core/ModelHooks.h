@@ -58,6 +58,15 @@ public:
     virtual void SelectStarSystem(classStar* star);
     // Moves the interface's selection on from the ship to the next ship to command.
     virtual void SelectNextShip(classStarShip* ship);
+    // A civilization's trade route of that slot is gone: its line is rebuilt or removed.
+    virtual void NotifyTradeRouteRemoved(int32_t civSlot, int32_t routeSlot);
+};
+
+// Screens whose cached lists a change of the model makes stale.
+enum class StaleDisplay : int32_t {
+    ResearchScreen = 0,
+    BuildLists = 1,
+    TechLists = 2,
 };
 
 // Refreshes of the screens and what the model feeds them.
@@ -119,6 +128,35 @@ public:
     virtual void WaitForCivilizationCreation();
     // The custom race screen lets go of the ability records it keeps.
     virtual void ReleaseCustomRaceAbilities();
+    // Whether the interface takes notices (off in a game without a human player's screens).
+    virtual bool NoticesOn();
+    // The display reloads what it lists on its next update.
+    virtual void MarkStale(StaleDisplay display);
+    // The map view redraws every planet of that class.
+    virtual void RedrawPlanetsOfClass(int32_t planetClass);
+    // The music is chosen again for the human player's situation.
+    virtual void ChooseMusic();
+};
+
+// Popups about civilizations for the human player: what each kind shows and its two arguments
+// (slots unless said otherwise; -1 when unused).
+enum class CivilizationPopup : int32_t {
+    ResearchComplete = 0,            // technology id
+    AlignmentChoice = 1,             // -
+    Election = 2,                    // the civilization holding it
+    WarVote = 3,                     // the civilization the senate votes on a war against
+    TradeWindow = 4,                 // the other civilization
+    GovernmentHint = 5,              // 1, 2 or 3
+    TechVictoryWarning = 6,          // the civilization, technology id
+    HonorAlliance = 7,               // the attacked ally, the declarer
+    HelpSuperOrganizer = 8,          // the organizer, its target
+    WarDeclared = 9,                 // declarer, target
+    PeaceMade = 10,                  // the two civilizations
+    AllianceTriggeredWar = 11,       // ally, declarer
+    AllianceAidPlayer = 12,          // ally, declarer
+    SuperOrganizerTriggeredWar = 13, // ally, organizer
+    HelpForTheSuperOrganizer = 14,   // ally, target
+    Surrender = 15,                  // loser, winner
 };
 
 // Folders and settings the shell decides. The defaults answer the standard relative folders,
@@ -156,6 +194,8 @@ public:
     virtual std::string GetCustomRaceFilePath(const std::string& raceName);
     // The path a custom race of that display name is written to.
     virtual std::string BuildRaceConfigPath(const std::string& displayName);
+    // Whether the resource manager knows a picture of that name (none without one).
+    virtual bool IsResourceFileKnown(const std::string& name);
     // Whether the game-mode record exists and says a game is being played (false by default).
     virtual bool IsGameInProgress();
     // The options screen's "AutoBuild": a finished ship's design is ordered again (on by default).
@@ -175,6 +215,16 @@ public:
     virtual void QueueMessageBoxAt(const std::string& picture, const std::string& message, const std::string& extra,
                                    bool hasPosition, float x, float y, float z);
     virtual void ShowCheaterMessage();
+    // An event-screen popup with a title, a picture and a text.
+    virtual void QueueEventMessage(const std::string& title, const std::string& picture, const std::string& text);
+    // A message box with a picture and a caption.
+    virtual void QueueTitledMessageBox(const std::string& picture, const std::string& message,
+                                       const std::string& caption);
+    virtual void QueueCivilizationPopup(CivilizationPopup kind, int32_t first, int32_t second);
+    // A greeting of another civilization: its portrait, the text and the music to play, at a
+    // map position (-1, -1 for none).
+    virtual void QueueAlienGreeting(const std::string& portrait, const std::string& text, const std::string& music,
+                                    int32_t speakerSlot, int32_t x, int32_t y);
     // A race's message with its voice; answers what the popup queue answers (0 when nothing is queued).
     virtual int32_t QueueRaceMessagePopup(const std::string& picture, const std::string& message,
                                           const std::string& sound, int32_t raceId, int32_t first, int32_t second);

@@ -73,7 +73,7 @@ float classPlanet::CalcInfluence() const {
                 value *= 2.0f;
             }
         }
-        value += std::pow(static_cast<float>(civ->influencePoints), 0.3f);
+        value += std::pow(static_cast<float>(civ->accumulatedInfluence), 0.3f);
     }
     if (value <= 0.0f) {
         return 1.0f;

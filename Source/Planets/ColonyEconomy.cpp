@@ -28,12 +28,9 @@ constexpr size_t kEventCorruption = 23;
 constexpr size_t kEventSuperTourism = 25;
 constexpr size_t kEventSomber = 28;
 // Owner abilities the formulas read.
-constexpr int32_t kAbilityEconomics = 0;
-constexpr int32_t kAbilityMorale = 4;
 constexpr int32_t kAbilityPopulationGrowth = 5;
 constexpr int32_t kAbilitySocialProduction = 6;
 constexpr int32_t kAbilityMilitaryProduction = 7;
-constexpr int32_t kAbilityResearch = 8;
 // The super ability that multiplies growth at full approval.
 constexpr int32_t kSuperAbilityBreeders = 4;
 // Below this treasury nothing is produced.
@@ -251,7 +248,7 @@ int32_t classColony::CalcGrowth() {
 
 uint32_t classColony::GetPopulationLimit() const {
     const classCivilization* civ = GetOwnerCivilization();
-    if (civ != nullptr && civ->raceId == kRaceOfTwenty) {
+    if (civ != nullptr && civ->raceID == kRaceOfTwenty) {
         return 20;
     }
     const int32_t food = std::max(GetFoodSupply(), 0);

@@ -114,16 +114,16 @@ void classColony::PickWordOnStreet() {
         return;
     }
     std::string text = phrase->GetRandomText();
-    ReplaceAllInString(text, "[EmpireName]", civ->displayName);
-    ReplaceAllInString(text, "[LeaderName]", civ->raceLeader);
+    ReplaceAllInString(text, "[EmpireName]", civ->displayName.c_str());
+    ReplaceAllInString(text, "[LeaderName]", civ->raceLeader.c_str());
     ReplaceAllInString(text, "[PlanetName]", planet->GetName().c_str());
     ReplaceAllInString(text, "[LeaderGenderHisHer]", civ->GetLeaderPossessive());
-    ReplaceAllInString(text, "[ShortEmpireName]", civ->shortEmpireName);
+    ReplaceAllInString(text, "[ShortEmpireName]", civ->shortEmpireName.c_str());
     ReplaceAllInString(text, "[LeadingPoliticalParty]", civ->GetPoliticalPartyName());
     ReplaceAllInString(text, "[LeaderGenderHeShe]", civ->GetLeaderPronoun());
     if (foreign != nullptr) {
-        ReplaceAllInString(text, "[AlienShortCivName]", foreign->shortEmpireName);
-        ReplaceAllInString(text, "[AlienEmpireName]", foreign->displayName);
+        ReplaceAllInString(text, "[AlienShortCivName]", foreign->shortEmpireName.c_str());
+        ReplaceAllInString(text, "[AlienEmpireName]", foreign->displayName.c_str());
     }
     CTopicPhrase* citizen = RacePhrase("CitizenNames", race, 1);
     const std::string citizenName = citizen ? citizen->GetRandomText() : std::string();

@@ -49,8 +49,8 @@ bool CPlanetSurface::PlaceAgent(int32_t x, int32_t y, int32_t civ) {
     owner->AddEspionageAgents(-1, false);
     owner->AddAgentsOn(m_planet->GetOwner(), 1);
     const std::string name = improvement ? improvement->GetDisplayName() : std::string(kNoImprovementName);
-    target->AddHostileAgent(new classAgent(owner, target, m_planet, name.c_str(), x, y));
-    owner->AddPlacedAgent(new classAgent(owner, target, m_planet, name.c_str(), x, y));
+    target->AddHostileAgent(std::make_unique<classAgent>(owner, target, m_planet, name.c_str(), x, y));
+    owner->AddPlacedAgent(std::make_unique<classAgent>(owner, target, m_planet, name.c_str(), x, y));
     m_planet->SetAgentCount(civ, m_planet->GetAgentCount(civ) + 1);
     m_planet->SetRefreshFlag(1);
     if (improvement != nullptr) {

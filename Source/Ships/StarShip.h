@@ -27,6 +27,17 @@ constexpr uint32_t kShipAbilitySurvey = 1u << 5;
 constexpr uint32_t kShipAbilityConstructStarbase = 1u << 6;
 constexpr uint32_t kShipAbilityStarbase = 1u << 16;
 constexpr uint32_t kShipAbilityFleet = 1u << 17;
+// The other ability bits of a ship.
+constexpr uint32_t kShipAbilityTrade = kShipAbilityCargo;
+constexpr uint32_t kShipAbilityStealth = 1u << 3;
+constexpr uint32_t kShipAbilityDetectStealth = 1u << 4;
+constexpr uint32_t kShipAbilityAttack = 1u << 8;
+constexpr uint32_t kShipAbilityDetonate = 1u << 9;
+constexpr uint32_t kShipAbilityMissile = 1u << 11;
+constexpr uint32_t kShipAbilityVampire = 1u << 12;
+constexpr uint32_t kShipAbilityHeal = 1u << 13;
+constexpr uint32_t kShipAbilityWraith = 1u << 14;
+constexpr uint32_t kShipAbilityAntiWraith = 1u << 15;
 constexpr uint32_t kShipAbilityMonster = 1u << 18;
 constexpr uint32_t kShipAbilitySpaceTruck = 1u << 24;
 constexpr uint32_t kShipAbilitySpore = 1u << 25;
@@ -54,6 +65,15 @@ public:
     virtual float GetPowerRating() const;
     // Attack value of a weapon class; -1 gives the sum of the classes.
     virtual int32_t GetAttack(int32_t weaponClass) const;
+    // Defense value of a defense class; -1 gives the sum of the classes.
+    virtual int32_t GetDefense(int32_t defenseClass) const;
+    // Takes the ship out of play (kept in the galaxy's list, marked destroyed); notify 0 is a
+    // silent removal.
+    virtual void Destroy(int32_t notify);
+    // Hands the ship to another civilization (a trade-route freighter stays where it is).
+    virtual void SetToNewOwner(int32_t newOwner);
+    // Maintenance per turn as last calculated.
+    int32_t GetMaintenance() const { return nMaintenance; }
     // Enters (planet) or leaves (null) a planet's orbit, placed by the orbit exit value.
     virtual void SetOrbitPlanet(classPlanet* planet, int32_t exitValue);
     // Drops every order target and the path.
@@ -131,6 +151,12 @@ public:
     TilePath path;
     TilePath queuedMoves;
     CAStarCalculator* pathFinder = nullptr;
+    // The design's id, -1 none.
+    int32_t nShipTypeID = -1;
+    int32_t bAIMove = 0;
+    int32_t nMaintenance = 0;
+    // The turn the ship was destroyed on.
+    int16_t nDestroyedTurn = 0;
 
     // Order targets, the home colony, the starbase record and the tile-reaction state the
     // galaxy's map objects and encounters read and write.
@@ -159,6 +185,7 @@ public:
     int32_t nSpeedBonus = 0;
     int32_t nAttackPercentBonus = 0;
     int32_t bRelocated = 0;
+    // In service: counts for military might and for computer-player missions.
     int32_t bCommissioned = 0;
     // --- record fields the colonies read and set when they launch a ship
     classShipTypes* pShipType = nullptr;

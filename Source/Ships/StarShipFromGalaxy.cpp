@@ -47,7 +47,7 @@ bool classStarShip::IsPositionInRange(int32_t column, int32_t row, int32_t) cons
     }
     const classGalaxy* galaxy = GetGalaxy();
     const classCivilization* civ = galaxy ? galaxy->GetCivilization(m_owner) : nullptr;
-    if (civ != nullptr && (civ->raceId == kMonsterRace || civ->civType == kCivTypeMinor)) {
+    if (civ != nullptr && (civ->raceID == kMonsterRace || civ->civType == kCivTypeMinor)) {
         return true;
     }
     const int32_t allowed = static_cast<int32_t>(static_cast<float>(nRange) + kRangeAllowance);

@@ -101,7 +101,7 @@ TEST_F(PlanetOperations, TheDefenderOfTheOrbit) {
         planet->AddOrbitingShip(ship, -1);
         guards.push_back(ship);
     }
-    civ->abilities[28] = 4;
+    civ->abilityTotals[28] = 4;
     EXPECT_EQ(planet->GetLogisticsLimit(), 1) << "without a fleet manager";
     EXPECT_FALSE(planet->GetOrbitalDefender(defender, 1));
     EXPECT_EQ(defender, guards[1]) << "the strongest";

@@ -382,7 +382,7 @@ TEST_F(MapTest, PlanetTypeQualityAndSurface) {
             galaxy->colonies[0] = new classColony;
             galaxy->colonies[0]->abilityBonuses[kBonusPlanetQuality] = c.colonyBonus;
             galaxy->civs[2] = new classCivilization;
-            galaxy->civs[2]->abilities[18] = c.civBonus;
+            galaxy->civs[2]->abilityTotals[18] = c.civBonus;
         }
         EXPECT_EQ(planet->GetEffectiveQuality(), c.effective) << c.quality << " " << c.tileBonus;
         delete galaxy->colonies[0];

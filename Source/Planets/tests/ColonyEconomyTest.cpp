@@ -86,7 +86,7 @@ TEST_F(ColonyEconomy, PopulationLimitFromFood) {
     colony->abilityBonuses[kBonusFoodProduction] = 50;
     colony->abilityBonuses[kBonusFood] = 10;
     EXPECT_EQ(colony->GetPopulationLimit(), 15000u);
-    civ->raceId = 23;
+    civ->raceID = 23;
     EXPECT_EQ(colony->GetPopulationLimit(), 20u);
 }
 

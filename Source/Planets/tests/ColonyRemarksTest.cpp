@@ -38,7 +38,7 @@ protected:
         LoadTopics(GameTopics(), document);
         GameStrings().SetString("PlanetDetailsWnd", "Age", "Age");
         civ = AddCiv(2);
-        CopyTextField(civ->displayName, "Velari Concord");
+        civ->displayName = "Velari Concord";
         civ->dialogueIndex = -1;
         planet = AddPlanet(5, 3, 3);
         planet->SetName("Ossa");

@@ -112,7 +112,8 @@ TEST_F(Improvements, CompletionByKindAndTheOwnersCost) {
 
 TEST_F(Improvements, FactoriesAndBuildingRights) {
     galaxy->FindOrAddTech("Root");
-    galaxy->FindOrAddTech("Milling");
+    // A cost, so that nothing paid yet leaves it unknown.
+    galaxy->FindOrAddTech("Milling")->cost = 100;
     LoadImprovements(ImprovementXml("Mill", "<Cost>40</Cost><S_TechRequirement>Milling</S_TechRequirement>") +
                      ImprovementXml("Odd", "<G_Factory>11111111-2222-3333-4444-555555555555</G_Factory>") +
                      ImprovementXml("Lost", "<S_TechRequirement>NoSuchTech</S_TechRequirement>"));

@@ -91,8 +91,9 @@ protected:
     // A civilization in the slot (owned by the galaxy).
     classCivilization* AddCiv(int32_t slot) {
         auto* civ = new classCivilization();
-        civ->slot = slot;
+        civ->slotIndex = slot;
         civ->taxRate = 50;
+        civ->spendingRate = 100;
         galaxy->civs[static_cast<size_t>(slot)] = civ;
         return civ;
     }
