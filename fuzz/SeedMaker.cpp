@@ -270,19 +270,19 @@ void SoundsAndMovies(const fs::path& content, const fs::path& scratch) {
     start.resize(static_cast<size_t>(song.gcount()));
     Write("sound_decoder", "song-start.mp3", start);
 
-    movie::testing::TestMovieSpec spec;
-    spec.width = 32;
-    spec.height = 32;
-    spec.frames = 4;
-    spec.gop = 2;
+    movie::testing::TestMovieSpec movieShape;
+    movieShape.width = 32;
+    movieShape.height = 32;
+    movieShape.frames = 4;
+    movieShape.gop = 2;
     fs::path film = scratch / "film.avi";
-    movie::testing::WriteTestMovie(film.string(), spec);
+    movie::testing::WriteTestMovie(film.string(), movieShape);
     fs::copy_file(film, Seed("movie", "film.avi"), fs::copy_options::overwrite_existing);
-    spec.frames = 2;
-    spec.sound = true;
-    spec.soundRate = 8000;
+    movieShape.frames = 2;
+    movieShape.sound = true;
+    movieShape.soundRate = 8000;
     fs::path sounding = scratch / "sounding.avi";
-    movie::testing::WriteTestMovie(sounding.string(), spec);
+    movie::testing::WriteTestMovie(sounding.string(), movieShape);
     fs::copy_file(sounding, Seed("movie", "sounding.avi"), fs::copy_options::overwrite_existing);
 }
 
@@ -508,107 +508,109 @@ void OnlineReplies() {
     Write("online_replies", "scores.xml",
           reply("1", "<tournamentscore/><Character>Ana</Character><Score>310</Score><TournamentScore/>"
                      "<Character>Bo</Character><Score>99</Score>"));
-    // A map image as its writer saves it, without the length word, then the saved game's version and
-    // the kind the target reads it as.
-    std::vector<uint8_t> MapImage(const MemBuffer& buffer, int32_t version, uint8_t kind) {
-        std::vector<uint8_t> image = Written(buffer);
-        image.erase(image.begin(), image.begin() + 4);
-        image.push_back(static_cast<uint8_t>(version));
-        image.push_back(kind);
-        return image;
+}
+
+// A map image as its writer saves it, without the length word, then the saved game's version and
+// the kind the target reads it as.
+std::vector<uint8_t> MapImage(const MemBuffer& buffer, int32_t version, uint8_t kind) {
+    std::vector<uint8_t> image = Written(buffer);
+    image.erase(image.begin(), image.begin() + 4);
+    image.push_back(static_cast<uint8_t>(version));
+    image.push_back(kind);
+    return image;
+}
+
+template <class T> void MapObject(const std::string& name, uint8_t kind, const T& object, int32_t version = 0) {
+    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    object.Save(buffer);
+    Write("map_objects", name, MapImage(buffer, version != 0 ? version : GetSaveVersion(), kind));
+}
+
+// The map objects and the sector map's sections in a galaxy of three sectors across, with the
+// definitions the map objects target makes.
+void MapSeeds() {
+    classGalaxy galaxy;
+    SetGalaxy(&galaxy);
+    galaxy.SetGalaxySize(3, 1);
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    AnomalyType* nebula = galaxy.FindOrCreateAnomalyType("Nebula");
+    std::strcpy(nebula->model, "2");
+    classResourceType* crysium = galaxy.FindOrAddResourceType("Crysium", 4);
+    crysium->type = 7;
+    galaxy.AddMiningModule("PopulationMiningBase00", "Habitat I", "PopulationMiningBase01", 4, 10, 100, "", "", "Rock0",
+                           "./gfx/thumbnails/hab0.png");
+    galaxy.AddMiningModule("PopulationMiningBase01", "Habitat II", "", 6, 5, 60, "", "", "Rock1",
+                           "./gfx/thumbnails/hab1.png");
+    classPlanet planet;
+    planet.SetId(12);
+    galaxy.planets[12] = &planet;
+    galaxy.planetCount = 13;
+    {
+        classAnomaly anomaly;
+        anomaly.SetName("Anomaly20 3");
+        anomaly.SetDefinition(nebula);
+        anomaly.MoveToTile(7, 9);
+        MapObject("anomaly.bin", 0, anomaly);
+        classResource resource;
+        resource.SetResourceType(crysium);
+        resource.MoveToTile(30, 2);
+        MapObject("resource.bin", 1, resource);
+        classRallyPoint point;
+        point.SetMode(2);
+        point.MoveToTile(44, 44);
+        MapObject("rally_point.bin", 2, point);
+        CAsteroidField field;
+        field.SetMiningKind(1);
+        field.SetAsteroidCount(9);
+        field.SetConstructionProgress(2);
+        field.SetWorkMark(5, 1);
+        field.MoveToTile(16, 31);
+        MapObject("asteroid_field.bin", 3, field);
+        // Images before the work marks were counts list the slots that had a worker.
+        MapObject("asteroid_field_old.bin", 3, field, 42);
+        CAsteroidFieldMiningBase base;
+        base.SetBonusKind(1);
+        base.CompleteUpgrade();
+        base.SetTargetPlanet(&planet);
+        base.SetWorkMark(35, 1);
+        base.SetDisplayValueB(4);
+        base.SetDefectionWarning(true);
+        base.MoveToTile(3, 40);
+        MapObject("mining_base.bin", 4, base);
+        CAscensionCrystal crystal;
+        crystal.SetName("Crystal 1");
+        crystal.MoveToTile(22, 22);
+        MapObject("crystal.bin", 5, crystal);
     }
 
-    template <class T> void MapObject(const std::string& name, uint8_t kind, const T& object, int32_t version = 0) {
-        MemBuffer buffer(&GetMemPool(MemPool::UIGame));
-        object.Save(buffer);
-        Write("map_objects", name, MapImage(buffer, version != 0 ? version : GetSaveVersion(), kind));
-    }
+    // Fog of war: two sensor sources and what they explored; the whole map revealed.
+    CSensorGrid& grid = mapper->GetSensorGrid();
+    grid.Init(45, 45, 15);
+    grid.AddSensorSource(16, 31, 2.5f);
+    grid.AddSensorSource(40, 4, 1.0f);
+    grid.SetCell(0, 0, 0, 1);
+    grid.SetSectorExplored(0, 0, true);
+    MemBuffer fog(&GetMemPool(MemPool::UIGame));
+    mapper->SaveFogOfWar(fog);
+    Write("sector_sections", "fog.bin", MapImage(fog, GetSaveVersion(), 0));
+    grid.SetRevealAll(1);
+    MemBuffer revealed(&GetMemPool(MemPool::UIGame));
+    mapper->SaveFogOfWar(revealed);
+    Write("sector_sections", "fog_revealed.bin", MapImage(revealed, GetSaveVersion(), 0));
+    // Zones of control: sources in two layers.
+    CZocMap& zoc = mapper->GetZocMap();
+    zoc.AddSource(10, 10, 0, 5.0f, 4.0f);
+    zoc.AddSource(30, 12, 3, 2.5f, 6.0f);
+    zoc.AddSource(11, 10, 0, 1.0f, 2.0f);
+    MemBuffer zones(&GetMemPool(MemPool::UIGame));
+    mapper->SaveZoc(zones);
+    Write("sector_sections", "zoc.bin", MapImage(zones, GetSaveVersion(), 1));
 
-    // The map objects and the sector map's sections in a galaxy of three sectors across, with the
-    // definitions the map objects target makes.
-    void MapSeeds() {
-        classGalaxy galaxy;
-        SetGalaxy(&galaxy);
-        galaxy.SetGalaxySize(3, 1);
-        CSectorMapper* mapper = GetGlobalSectorMapper();
-        AnomalyType* nebula = galaxy.FindOrCreateAnomalyType("Nebula");
-        std::strcpy(nebula->model, "2");
-        classResourceType* crysium = galaxy.FindOrAddResourceType("Crysium", 4);
-        crysium->type = 7;
-        galaxy.AddMiningModule("PopulationMiningBase00", "Habitat I", "PopulationMiningBase01", 4, 10, 100, "", "",
-                               "Rock0", "./gfx/thumbnails/hab0.png");
-        galaxy.AddMiningModule("PopulationMiningBase01", "Habitat II", "", 6, 5, 60, "", "", "Rock1",
-                               "./gfx/thumbnails/hab1.png");
-        classPlanet planet;
-        planet.SetId(12);
-        galaxy.planets[12] = &planet;
-        galaxy.planetCount = 13;
-        {
-            classAnomaly anomaly;
-            anomaly.SetName("Anomaly20 3");
-            anomaly.SetDefinition(nebula);
-            anomaly.MoveToTile(7, 9);
-            MapObject("anomaly.bin", 0, anomaly);
-            classResource resource;
-            resource.SetResourceType(crysium);
-            resource.MoveToTile(30, 2);
-            MapObject("resource.bin", 1, resource);
-            classRallyPoint point;
-            point.SetMode(2);
-            point.MoveToTile(44, 44);
-            MapObject("rally_point.bin", 2, point);
-            CAsteroidField field;
-            field.SetMiningKind(1);
-            field.SetAsteroidCount(9);
-            field.SetConstructionProgress(2);
-            field.SetWorkMark(5, 1);
-            field.MoveToTile(16, 31);
-            MapObject("asteroid_field.bin", 3, field);
-            // Images before the work marks were counts list the slots that had a worker.
-            MapObject("asteroid_field_old.bin", 3, field, 42);
-            CAsteroidFieldMiningBase base;
-            base.SetBonusKind(1);
-            base.CompleteUpgrade();
-            base.SetTargetPlanet(&planet);
-            base.SetWorkMark(35, 1);
-            base.SetDisplayValueB(4);
-            base.SetDefectionWarning(true);
-            base.MoveToTile(3, 40);
-            MapObject("mining_base.bin", 4, base);
-            CAscensionCrystal crystal;
-            crystal.SetName("Crystal 1");
-            crystal.MoveToTile(22, 22);
-            MapObject("crystal.bin", 5, crystal);
-        }
-
-        // Fog of war: two sensor sources and what they explored; the whole map revealed.
-        CSensorGrid& grid = mapper->GetSensorGrid();
-        grid.Init(45, 45, 15);
-        grid.AddSensorSource(16, 31, 2.5f);
-        grid.AddSensorSource(40, 4, 1.0f);
-        grid.SetCell(0, 0, 0, 1);
-        grid.SetSectorExplored(0, 0, true);
-        MemBuffer fog(&GetMemPool(MemPool::UIGame));
-        mapper->SaveFogOfWar(fog);
-        Write("sector_sections", "fog.bin", MapImage(fog, GetSaveVersion(), 0));
-        grid.SetRevealAll(1);
-        MemBuffer revealed(&GetMemPool(MemPool::UIGame));
-        mapper->SaveFogOfWar(revealed);
-        Write("sector_sections", "fog_revealed.bin", MapImage(revealed, GetSaveVersion(), 0));
-        // Zones of control: sources in two layers.
-        CZocMap& zoc = mapper->GetZocMap();
-        zoc.AddSource(10, 10, 0, 5.0f, 4.0f);
-        zoc.AddSource(30, 12, 3, 2.5f, 6.0f);
-        zoc.AddSource(11, 10, 0, 1.0f, 2.0f);
-        MemBuffer zones(&GetMemPool(MemPool::UIGame));
-        mapper->SaveZoc(zones);
-        Write("sector_sections", "zoc.bin", MapImage(zones, GetSaveVersion(), 1));
-
-        galaxy.planets[12] = nullptr;
-        galaxy.KillGalaxy();
-        SetGalaxy(nullptr);
-        DestroyGlobalSectorMapper();
-    }
+    galaxy.planets[12] = nullptr;
+    galaxy.KillGalaxy();
+    SetGalaxy(nullptr);
+    DestroyGlobalSectorMapper();
+}
 
 } // namespace
 
