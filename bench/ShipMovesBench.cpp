@@ -40,7 +40,7 @@ struct ShipsTurn {
         galaxy->disableRangeRules = 1;
         g_currentPlayer = 0;
         auto* civ = new classCivilization(0);
-        civ->slot = 0;
+        civ->slotIndex = 0;
         galaxy->civs[0] = civ;
         CSectorMapper* mapper = GetGlobalSectorMapper();
         RuntimeRandom random(kSeed);

@@ -22,6 +22,7 @@ void IMapViewHooks::SelectMapObject(XRObject*) {}
 void IMapViewHooks::DeselectShip(classStarShip*) {}
 void IMapViewHooks::DeselectPlanet(classPlanet*) {}
 void IMapViewHooks::SelectStarSystem(classStar*) {}
+void IMapViewHooks::NotifyTradeRouteRemoved(int32_t, int32_t) {}
 void IMapViewHooks::SelectNextShip(classStarShip*) {}
 
 void IMapViewHooks::UpdateShipPathLine(classStarShip*) {}
@@ -55,6 +56,20 @@ void IInterfaceHooks::RefreshEmpireGraphs() {}
 void IInterfaceHooks::BuildTurnReports() {}
 void IInterfaceHooks::PassHighScoreRecord(const CPropertyBucket&) {}
 void IInterfaceHooks::DropComponentDefCaches() {}
+void IInterfaceHooks::RefreshPlanetWindowTile(classPlanet*, int32_t, int32_t) {}
+void IInterfaceHooks::QueueImprovementMessage(IPlanetImprovement*, int32_t, classPlanet*) {}
+bool IInterfaceHooks::GetTerrainQueryPicture(const std::string&, int32_t, std::string&) {
+    return false;
+}
+bool IInterfaceHooks::GetSurfaceLightColor(const std::string&, uint8_t&, uint8_t&, uint8_t&) {
+    return false;
+}
+bool IInterfaceHooks::GetInvasionTextures(const std::string&, std::vector<std::pair<std::string, std::string>>&) {
+    return false;
+}
+std::string IInterfaceHooks::FindResourceFile(const std::string& name) {
+    return name;
+}
 bool IInterfaceHooks::IsShipConfigCached(const std::string&) {
     return false;
 }
@@ -65,29 +80,32 @@ void IInterfaceHooks::GetScreenSize(int32_t& width, int32_t& height) {
     width = 800;
     height = 600;
 }
+bool IInterfaceHooks::NoticesOn() {
+    return false;
+}
+void IInterfaceHooks::MarkStale(StaleDisplay) {}
+void IInterfaceHooks::RedrawPlanetsOfClass(int32_t) {}
+void IInterfaceHooks::ChooseMusic() {}
 bool IInterfaceHooks::PlaySound(const std::string&) {
     return false;
 }
 void IInterfaceHooks::ReadTutorialDocument(pugi::xml_node) {}
 void IInterfaceHooks::ReportMissingTech(const std::string&, const std::string&) {}
 void IInterfaceHooks::StopPlanetSurfaceThread() {}
+void IInterfaceHooks::StartPlanetSurfaceThread() {}
+void IInterfaceHooks::WaitForCivilizationCreation() {}
 void IInterfaceHooks::ReleaseCustomRaceAbilities() {}
 
 void IPopupHooks::QueueMiniEventMessage(const std::string&, const std::string&) {}
 void IPopupHooks::QueueMessageBoxAt(const std::string&, const std::string&, const std::string&, bool, float, float,
                                     float) {}
 void IPopupHooks::ShowCheaterMessage() {}
-std::string IPopupHooks::GetPlayerMessagePortrait() {
-    return "Gfx\\Message_RobotNeutral.png";
-}
 bool IPopupHooks::IsPopupOpen() {
     return false;
 }
 bool IPopupHooks::IsGameInterfaceStarting() {
     return false;
 }
-void IPopupHooks::QueueTitledMessageBox(const std::string&, const std::string&, const std::string&,
-                                        const std::string&) {}
 void IPopupHooks::PromptCantAutoAttack(classStarShip*) {}
 void IPopupHooks::PromptCantAutoExplore(classStarShip*) {}
 void IPopupHooks::PromptCannotFindAnomalies(classStarShip*) {}
@@ -129,6 +147,11 @@ bool IPopupHooks::PresentShipBattle(classStarShip*, classStarShip*, XRObject*, i
 bool IPopupHooks::StartMiningBaseBattle(classStarShip*, XRObject*) {
     return false;
 }
+void IPopupHooks::QueueEventMessage(const std::string&, const std::string&, const std::string&) {}
+void IPopupHooks::QueueTitledMessageBox(const std::string&, const std::string&, const std::string&) {}
+void IPopupHooks::QueueCivilizationPopup(CivilizationPopup, int32_t, int32_t) {}
+void IPopupHooks::QueueAlienGreeting(const std::string&, const std::string&, const std::string&, int32_t, int32_t,
+                                     int32_t) {}
 int32_t IPopupHooks::QueueRaceMessagePopup(const std::string&, const std::string&, const std::string&, int32_t, int32_t,
                                            int32_t) {
     return 0;
@@ -214,6 +237,15 @@ std::string IGameFolders::GetCustomRaceFilePath(const std::string& raceName) {
 }
 std::string IGameFolders::BuildRaceConfigPath(const std::string& displayName) {
     return BelowUserFolder(*this, "\\" + displayName + ".raceconfigxml");
+}
+bool IGameFolders::IsResourceFileKnown(const std::string&) {
+    return false;
+}
+bool IGameFolders::IsGameInProgress() {
+    return false;
+}
+bool IGameFolders::AutoBuildShips() {
+    return true;
 }
 
 namespace {

@@ -109,7 +109,7 @@ void classAnomaly::ApplyOutcome(classStarShip* ship, classCivilization* civ) {
     case kAnomalyResearch:
         if (civ) {
             const classTech* tech = galaxy->GetTech(civ->currentResearch, false);
-            const int32_t cost = tech ? tech->GetResearchCost(civ->techsResearched) : 0;
+            const int32_t cost = tech ? tech->GetResearchCost(civ->summaryRecords.techsResearched) : 0;
             civ->ApplyResearchPoints(cost * definition.quantity / 100);
         }
         InterfaceHooks().RefreshResearchDisplay();
@@ -192,7 +192,7 @@ void classAnomaly::ReleaseMonster(classStarShip* ship) {
         return;
     }
     monsters->dead = 0;
-    classStarShip* monster = galaxy->NewShip("SpaceShark", monsters->slot, nullptr);
+    classStarShip* monster = galaxy->NewShip("SpaceShark", monsters->slotIndex, nullptr);
     if (monster == nullptr) {
         return;
     }
@@ -208,7 +208,7 @@ void classAnomaly::ReleaseMonster(classStarShip* ship) {
     monster->nHitPoints = monster->CalcMaxHitPoints() / 5;
     monster->nSpeedBonus = growth + 1;
     monster->nAbilities |= kShipAbilityMonster;
-    if (galaxy->IsCivsTurnPhase(monsters->slot)) {
+    if (galaxy->IsCivsTurnPhase(monsters->slotIndex)) {
         galaxy->QueueShipMove(monster);
     }
     MapViewHooks().NotifyMapViewObject(kNoticeRebuild, monster);

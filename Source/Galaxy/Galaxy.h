@@ -9,6 +9,7 @@
 
 #include "Core/Limits.h"
 #include "Foundation/TileDistanceTable.h"
+#include "Planets/PlanetTypeRecord.h"
 #include "Galaxy/AStarCalculator.h"
 #include "Galaxy/XRObject.h"
 
@@ -45,6 +46,8 @@ class CTechTreeEntry;
 class CPlanetImpDBRecord;
 class CTurnEventLog;
 class IImprovementRules;
+class IPlanetImprovement;
+class IShipRules;
 struct ShipCreationPlan;
 class EventSem;
 class MemBuffer;
@@ -57,7 +60,6 @@ class classColony;
 class classDVIssue;
 class classInvasionTactic;
 class classPlanet;
-class classPlanetType;
 class classPoliticalPartyType;
 class classRallyPoint;
 class classRandomEvent;
@@ -299,6 +301,14 @@ public:
     // Reads what SaveImprovementLocations wrote (replacing the map); false when cut short.
     bool LoadImprovementLocations(MemBuffer& buffer, std::map<std::string, ImprovementLocation>& map) const;
 
+    // --- built improvement lookups (GalaxyImprovementLookups.cpp)
+    // The built improvement of exactly that internal name standing where the map records the name,
+    // or null.
+    IPlanetImprovement* FindImprovementAtLocation(const std::string& name,
+                                                  const std::map<std::string, ImprovementLocation>& map) const;
+    IPlanetImprovement* FindGalacticWonder(const std::string& name) const;
+    IPlanetImprovement* FindTradeGood(const std::string& name) const;
+
     // --- ability texts (GalaxyInfoTexts.cpp)
     void BuildPartyAbilityText(std::string& text, const classPoliticalPartyType* party) const;
     // One line per ability a starbase's modules give ("<name>: <+value>"), in name order; a
@@ -428,8 +438,9 @@ public:
     classColony* ColonizePlanet(classPlanet* planet, int32_t owner, int32_t population);
     void RemoveColony(int32_t planetId);
 
-    // --- ships made by the galaxy (GalaxyShipObjects.cpp)
-    // A new ship of the design (or none) for the owner, built at the planet (or none), in the ship list.
+    // --- ships made by the galaxy (GalaxyShipObjects.cpp; CreateShip in GalaxyShipCreation.cpp)
+    // A new ship of the design (or none) for the owner, built at the planet (or none), with a new
+    // id, its key, name, creation year and home colony, kept in the galaxy's list of ships.
     classStarShip* CreateShip(const classShipTypes* design, int32_t owner, classPlanet* planet);
     // A colony ship settles the planet: the colony is made or reused and the ship consumed.
     classColony* ColonizePlanetWithShip(classPlanet* planet, classStarShip* ship);
@@ -512,6 +523,53 @@ public:
     void NoteOrbitFleetPlanet(classPlanet* planet);
     classPlanet* PopCreatedPlanet();
     void ClearCreatedPlanets();
+
+    // --- galaxy generation (GalaxyGeneration*.cpp); every draw comes from the game's own stream
+    // The random map's objects in their order: stars, planets, anomalies, resources, crystals and
+    // the planets' bonuses (the first map steps of CreateGalaxy).
+    void CreateRandomMap();
+    void CreateStars();
+    void CreatePlanets();
+    // Five planets with ids firstId.. for a star without planets; 5, or 0 when it had planets.
+    int32_t ReserveStartSystem(classStar* star, int32_t firstId);
+    // Orbit, tile, link, starting influence and name of a new planet; its active flag.
+    int32_t AttachPlanetToStar(classStar* star, classPlanet* planet);
+    int32_t RollPlanetQuality();
+    void RollNewPlanet(classPlanet* planet);
+    // kind -1 random, 1 moon, 2 ring.
+    void RollPlanetSatellite(classPlanet* planet, int32_t kind);
+    void SpreadStartSystems();
+    void SpreadStartPlanets();
+    void BuildAvailablePlanetLists(int32_t skipReserved, uint32_t minQuality, int32_t shuffle);
+    classPlanet* TakeAvailablePlanet(int32_t rebuild, uint32_t minQuality, int32_t scan);
+    void ResetStarSystem(classStar* star);
+    void DistributePlanetBonuses(uint32_t minQuality);
+    int32_t CalcAnomalyCount() const;
+    void CreateAnomalies();
+    classAnomaly* NewAnomaly(const char* name, int32_t activate);
+    void RespawnAnomalies(int32_t chanceDivisor);
+    void CreateAnomalyAt(int32_t column, int32_t row);
+    void CreateResources();
+    classResource* NewResource();
+    int32_t CalcAsteroidFieldCount() const;
+    void CreateAsteroidFieldGroups(int32_t activeMajors);
+    int32_t CreateAsteroidFieldGroup(classStar* star, int32_t first, const char* baseName, int32_t count,
+                                     int32_t numberOffset);
+    int32_t CreateAsteroidFieldGroupAt(classStar* star, int32_t first, const char* baseName, int32_t count,
+                                       int32_t column, int32_t row, int32_t numberOffset);
+    CAsteroidField* NewAsteroidField();
+    CAsteroidFieldMiningBase* NewMiningBase();
+    // True when the custom map name is set and is not the "None" text.
+    bool IsCustomMap() const;
+    // --- start systems (GalaxyGenerationStartSystems.cpp)
+    // The reserved start systems' bonus counts, taken off their planets and shuffled; handed out
+    // again over those systems' planets of quality 5 or more.
+    std::vector<int32_t> CollectStartSystemBonuses();
+    void HandOutStartSystemBonuses(std::vector<int32_t>& pool);
+    // Adds asteroid fields around a start system until it has three.
+    void CompleteStartSystemFields(classStar* star);
+    // The pirates: slot 26, at war with every slot.
+    void CreatePirates();
 
     // --- calendar, galaxy size and star names (GalaxyCalendar.cpp)
     // Month 1-12 (0: the current month); null for other values.
@@ -620,6 +678,11 @@ public:
     std::array<int32_t, kMaxFirstTimeEvents> firstTimeEvents{};
     std::array<int32_t, 6> firstEventData{};
     int32_t galaxyModifier = 0;
+    // Drawn from the game's stream when a galaxy is made; each planet's surface seed mixes it with
+    // the planet's id, so a surface comes out the same whenever and on whichever thread it is built.
+    uint32_t surfaceSeedBase = 0;
+    // Set once the human player was shown the first battleship of the game.
+    int32_t firstBattleshipShown = 0;
     char scenarioName[52]{};
     // The planet whose influence counts half again (designatedPlanetId when the switch is on).
     int32_t designatedPlanetSwitch = 0;
@@ -653,7 +716,8 @@ public:
     std::array<classInvasionTactic*, kMaxInvasionTactics> invasionTactics{};
     std::vector<void*> vectorA;
     std::vector<classStarType*> starTypes;
-    std::vector<classPlanetType*> planetTypes;
+    // The "Planet Types" records of a loaded game, written back unchanged.
+    std::vector<PlanetTypeRecord> planetTypes;
     QVLinkedList* shipTypes = nullptr;     // classShipTypes
     QVLinkedList* shipTemplates = nullptr; // classShipTypes
     std::vector<CShipStyle*> shipStyles;
@@ -754,6 +818,13 @@ public:
     std::map<int32_t, int32_t> anomalyVariantCounts;
     // What the turn's worker passes run (installed by the turn engine; null: passes end at once).
     ITurnWorkerPasses* workerPasses = nullptr;
+
+    // ------------------------------------------------------------------------------------------
+    // Set by galaxy generation from the new-game setup
+    std::array<int32_t, 6> victorySwitches = {1, 1, 1, 1, 1, 1};
+    int32_t ruleSwitchOverride = 0;
+    std::array<int32_t, 25> ruleSwitches{};
+    char campaignFileName[260]{};
 };
 
 // 1 when there is no sector map, the tile lies outside the map or something stands on it.

@@ -45,7 +45,3 @@ void classGalaxy::GetFleetMemberRange(int32_t owner, const classStarShip* fleet,
         most = most == -1 ? measure : std::max(most, measure);
     }
 }
-
-const char* classGalaxy::GetCampaignName() const {
-    return campaign ? GetCampaignNameOf(*campaign) : nullptr;
-}

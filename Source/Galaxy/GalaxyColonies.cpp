@@ -41,7 +41,7 @@ classColony* classGalaxy::ColonizePlanet(classPlanet* planet, int32_t owner, int
     colony->SetOwner(owner);
     colony->AddPopulation(population);
     colony->SetPlanet(id);
-    colony->NoteOwnershipChange(turn, kOwnershipFounded, -1);
+    colony->SetAcquisition(turn, kOwnershipFounded, -1);
 
     if (classStar* star = planet->GetStar()) {
         for (int32_t slot = 0; slot < kStarOrbitSlots; ++slot) {

@@ -99,7 +99,7 @@ classCivilization* classGalaxy::GetCivilizationByRace(int32_t raceId) const {
 
 classCivilization* classGalaxy::FindCivilizationByNameHash(uint32_t hash) const {
     for (classCivilization* civ : civs) {
-        if (civ && civ->nameHash == hash) {
+        if (civ && civ->GetNameHash() == hash) {
             return civ;
         }
     }

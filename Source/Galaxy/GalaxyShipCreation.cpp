@@ -32,8 +32,6 @@ constexpr int32_t kStoryColonized = 86;
 constexpr int32_t kFirstTimeColonize = 0;
 // Computer civilizations below this alignment may find a better planet when settling.
 constexpr int32_t kEvilLeaning = 40;
-constexpr int32_t kAlignmentNeutral = 1;
-constexpr int32_t kColonyFoundedByShip = 1;
 
 // Drops the caches the interface keeps of a design in a style and hands the owner's colonies off it.
 void ForgetDesignFiles(const classShipTypes& design, ICivilizationRules* civ) {
@@ -46,7 +44,7 @@ void ForgetDesignFiles(const classShipTypes& design, ICivilizationRules* civ) {
         InterfaceHooks().DropCachedShipConfig(config);
     }
     std::string thumbnail;
-    design.GetThumbnailPath(prefix, civ->Race().raceId, thumbnail);
+    design.GetThumbnailPath(prefix, civ->Race().raceID, thumbnail);
     InterfaceHooks().ReleaseCachedTexture(thumbnail);
 }
 } // namespace
@@ -115,7 +113,7 @@ classColony* classGalaxy::ColonizePlanetWithShip(classPlanet* planet, classStarS
     colony->SetOwner(owner);
     colony->AddPopulation(ship->nCargo);
     colony->SetPlanet(id);
-    colony->NoteOwnershipChange(turn, kColonyFoundedByShip, -1);
+    colony->SetAcquisition(turn, kAcquiredColonised, -1);
 
     classStar* star =
         planet->GetStarId() >= 0 && planet->GetStarId() < kMaxStars ? stars[planet->GetStarId()] : nullptr;
@@ -144,7 +142,7 @@ classColony* classGalaxy::ColonizePlanetWithShip(classPlanet* planet, classStarS
     if (campaign == nullptr && civ != nullptr && owner == g_currentPlayer && firstTimeEvents[kFirstTimeColonize] == 0 &&
         civ->planetCount != 1) {
         std::string text = "Phrase not Found: First_Time_Colonize";
-        const int32_t race = rules ? rules->Race().raceId : civ->raceId;
+        const int32_t race = rules ? rules->Race().raceID : civ->raceID;
         if (CTopicPhrase* phrase = FindConversationPhrase("First_Time_Colonize", -1, race, civ->alignmentScore)) {
             if (!phrase->GetRandomText().empty()) {
                 text = phrase->GetRandomText();

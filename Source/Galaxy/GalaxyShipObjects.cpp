@@ -55,7 +55,7 @@ classStarShip* classGalaxy::CreateShipForLoad(MemBuffer& block) {
         ship->SetUniqueKey(FormatText("Ship%lu", ship->GetId()));
         if (const classShipTypes* design = ship->GetDesign()) {
             std::string thumbnail;
-            design->GetThumbnailPath(ship->GetStylePrefix(), civ->Race().raceId, thumbnail);
+            design->GetThumbnailPath(ship->GetStylePrefix(), civ->Race().raceID, thumbnail);
             ship->SetThumbnailPath(thumbnail);
         }
     }

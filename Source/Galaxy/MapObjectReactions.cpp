@@ -26,7 +26,6 @@
 
 namespace {
 // The civilization ability that lets rally points gather ships into fleets.
-constexpr int32_t kAbilityLogistics = 28;
 
 void RefreshContextOfSelected(const classStarShip* ship) {
     if (ship->IsSelected()) {
@@ -78,7 +77,7 @@ void classRallyPoint::OnShipArrived(classStarShip* ship) {
         return;
     }
     if (m_mode == kRallyGatherFleets) {
-        const classCivilization* civ = galaxy->GetCivilization(m_owner);
+        classCivilization* civ = galaxy->GetCivilization(m_owner);
         if (civ == nullptr || civ->GetAbilityBonus(kAbilityLogistics) < 1) {
             return;
         }

@@ -21,8 +21,6 @@
 
 namespace {
 constexpr int32_t kAssignmentExplore = 14;
-constexpr int32_t kRelationWar = 1;
-constexpr int32_t kRelationAllied = 9;
 
 int32_t OwnerRelationTo(const classCivilization* civ, int32_t other) {
     return civ ? civ->GetRelation(other) : 0;

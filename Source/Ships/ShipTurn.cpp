@@ -176,7 +176,7 @@ int32_t classStarShip::CalcTotalMoves() {
     }
     if (galaxy != nullptr && owner != nullptr) {
         const classCivilization* zone = galaxy->GetCivilization(ZoneOwnerAt(GetTileX(), GetTileY()));
-        if (zone != nullptr && zone->raceId != owner->raceId && zone->GetSuperAbility() == kSuperIsolationist) {
+        if (zone != nullptr && zone->raceID != owner->raceID && zone->GetSuperAbility() == kSuperIsolationist) {
             moves = std::min(moves, kIsolationistMoves);
         }
     }
@@ -217,7 +217,7 @@ bool classStarShip::IsTileInRange(int32_t column, int32_t row, bool tellPlayer) 
         return false;
     }
     const classCivilization* owner = OwnerCivilization();
-    if (owner != nullptr && (owner->raceId == kMonsterRaceId || owner->civType == kCivTypeMinor)) {
+    if (owner != nullptr && (owner->raceID == kMonsterRaceId || owner->civType == kCivTypeMinor)) {
         return true;
     }
     if (static_cast<uint32_t>(allowed) >= DistanceFromTerritory(GetOwner(), column, row)) {

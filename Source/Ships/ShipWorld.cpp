@@ -54,7 +54,7 @@ std::string GameText(const char* section, const char* key) {
 }
 
 std::string PlayerMessagePortrait() {
-    return PopupHooks().GetPlayerMessagePortrait();
+    return GetPlayerMessagePortrait();
 }
 
 void ShowPlayerMessage(const std::string& picture, const std::string& text) {

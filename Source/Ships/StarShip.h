@@ -3,14 +3,13 @@
 // class, fleets. The record and its statistics, the turn start and movement allowance, paths and
 // moves, the reactions to what stands on a tile, and the orders and automatic modes.
 //
-// Source files by job: StarShip.cpp (record, design, identity), ShipStatistics.cpp (hit points,
-// ranges, attack, defence, bonuses, experience), ShipDisplay.cpp (role, overlay, fog of war,
-// sensor footprint), ShipTurn.cpp (turn start, movement allowance, repair, range), ShipPaths.cpp
-// (destination, path steps, step costs, free tiles), ShipMoves.cpp (carrying out moves),
-// ShipEncounters.cpp (tile reactions), ShipOrbit.cpp (orbit, colonisation, invasion),
-// ShipOrders.cpp (orders, hold modes), ShipAutomation.cpp (automatic modes, truck jobs, reach
-// questions), ShipCombat.cpp (attack checks and the battle entry), ShipCommands.cpp (the
-// commands the automatic modes give).
+// Source files by job: StarShip.cpp (record, design, identity), ShipOwnership.cpp (change of owner), ShipStatistics.cpp
+// (hit points, ranges, attack, defence, bonuses, experience), ShipDisplay.cpp (role, overlay, fog of war, sensor
+// footprint), ShipTurn.cpp (turn start, movement allowance, repair, range), ShipPaths.cpp (destination, path steps,
+// step costs, free tiles), ShipMoves.cpp (carrying out moves), ShipEncounters.cpp (tile reactions), ShipOrbit.cpp
+// (orbit, colonisation, invasion), ShipOrders.cpp (orders, hold modes), ShipAutomation.cpp (automatic modes, truck
+// jobs, reach questions), ShipCombat.cpp (attack checks and the battle entry), ShipCommands.cpp (the commands the
+// automatic modes give).
 #pragma once
 
 #include "Galaxy/AStarCalculator.h"
@@ -40,6 +39,7 @@ class classStarbaseModule;
 // Ability flag bits of a ship (the design's bits plus the fleet and monster bits).
 constexpr uint32_t kShipAbilityColony = 1u << 0;
 constexpr uint32_t kShipAbilityCargo = 1u << 1;
+constexpr uint32_t kShipAbilityTrade = kShipAbilityCargo;
 constexpr uint32_t kShipAbilityTroops = 1u << 2;
 constexpr uint32_t kShipAbilityStealth = 1u << 3;
 constexpr uint32_t kShipAbilityDetectStealth = 1u << 4;
@@ -444,6 +444,11 @@ public:
     virtual void Destroy(int32_t notify);
 
     // ------------------------------------------------------------------------------------------
+    // Change of owner (ShipOwnership.cpp)
+    // Hands the ship to another civilization (a trade-route freighter stays where it is).
+    void SetToNewOwner(int32_t newOwner);
+
+    // ------------------------------------------------------------------------------------------
     // Computer commands (ShipCommands.cpp)
     virtual int32_t ExecuteAICommand(uint32_t command);
     void CheckAIAssignment(uint32_t command);
@@ -548,6 +553,11 @@ public:
     int32_t nTruckJobTurns = 0;
     XRObject* pTruckJobTarget = nullptr;
     int32_t bLostLastBattle = 0;
+    // Set by the colony that launches the ship: the order mode its build order gave, whether it
+    // leaves beside the planet, and the id of the object its order names (-1 none).
+    int32_t nOrderMode = 0;
+    int32_t bLeavingPlanet = 0;
+    int32_t nTargetId = -1;
 
     // The tile under which the sector map lists the ship (the sector map's bookkeeping).
     int32_t listedTileX = -1;

@@ -290,7 +290,7 @@ TEST_F(MapObjectsTest, KindsAreFiledInTheirOwnBuckets) {
 
 TEST_F(MapObjectsTest, AFieldBecomesAMiningBaseForTheNearestPlanetAndComesBack) {
     galaxy->civs[0] = new classCivilization;
-    galaxy->civs[0]->slot = 0;
+    galaxy->civs[0]->slotIndex = 0;
     classPlanet* far = AddPlanet(0, 20, 20);
     classPlanet* near = AddPlanet(1, 12, 10);
     classPlanet* foreign = AddPlanet(2, 10, 11);
@@ -388,7 +388,7 @@ TEST_F(MapObjectsTest, CrystalsFollowTheirClaimantAndAgentsResolveTheirIndexes) 
     delete crystal;
 
     auto* civ = new classCivilization;
-    civ->slot = 2;
+    civ->slotIndex = 2;
     galaxy->civs[2] = civ;
     classPlanet* planet = AddPlanet(7, 1, 1);
     classAgent agent(civ, nullptr, planet, nullptr, 3, 4);

@@ -43,7 +43,7 @@ protected:
         for (int32_t slot : {a, b}) {
             if (galaxy->civs[static_cast<size_t>(slot)] == nullptr) {
                 galaxy->civs[static_cast<size_t>(slot)] = new classCivilization;
-                galaxy->civs[static_cast<size_t>(slot)]->slot = slot;
+                galaxy->civs[static_cast<size_t>(slot)]->slotIndex = slot;
             }
         }
         galaxy->civs[static_cast<size_t>(a)]->relations[static_cast<size_t>(b)] = 1;

@@ -58,7 +58,7 @@ TEST_F(ShipColonyTest, AColonyShipSettlesAFreePlanetAndIsConsumed) {
     EXPECT_EQ(galaxy->colonies[3]->population, 300);
     EXPECT_EQ(galaxy->colonies[3]->owner, 1);
     EXPECT_EQ(galaxy->colonies[3]->planet, planet);
-    EXPECT_EQ(galaxy->colonies[3]->ownerChangeKind, 1);
+    EXPECT_EQ(galaxy->colonies[3]->acquiredHow, kAcquiredColonised);
     EXPECT_EQ(ship->nCargo, 0);
     EXPECT_TRUE(ship->IsDestroyed());
     EXPECT_EQ(civ->capitalPlanet, planet) << "the first colony of a civilization without capital";

@@ -53,7 +53,7 @@ TEST_F(ShipTest, SensorRangeNeverPassesFifteen) {
     classCivilization* civ = AddCiv(0);
     classStarShip* ship = AddMovingShip(0, 3, 3, 2);
     ship->pShipType->currentStats.sensorRange = 2;
-    civ->abilities[14] = 1;
+    civ->abilityTotals[14] = 1;
     EXPECT_EQ(ship->GetSensorRange(), 3);
     galaxy->eventState[8] = 1;
     EXPECT_EQ(ship->GetSensorRange(), 9) << "hyper sensors triple it";
@@ -86,7 +86,7 @@ TEST_F(ShipTest, MovementAllowanceUnderTheMapEventsAndZones) {
     mapper->GetZocMap().AddInfluence(3, 3, 1, 16.0f, 4.0f, true);
     ASSERT_EQ(galaxy->GetZocOwner(3, 3), 1);
     EXPECT_EQ(ship->CalcTotalMoves(), 3);
-    isolationist->raceId = civ->raceId;
+    isolationist->raceID = civ->raceID;
     EXPECT_EQ(ship->CalcTotalMoves(), 10) << "one's own race is not held back";
 
     // An asteroid field allows exactly one move, whatever the engines.
@@ -127,7 +127,7 @@ TEST_F(ShipTest, MovesLeftStayWithinTheAllowance) {
 
 TEST_F(ShipTest, RepairNeverTakesTheDamageBelowZero) {
     classCivilization* civ = AddCiv(0);
-    civ->abilities[13] = 99;
+    civ->abilityTotals[13] = 99;
     classStarShip* ship = AddMovingShip(0, 3, 3, 2);
     SeedRuntimeRandom(7);
     for (int32_t round = 0; round < 40; ++round) {

@@ -18,8 +18,8 @@ protected:
     }
 
     classCivilization* AddCiv(int32_t slot, int32_t race = -1) {
-        auto* civ = new classCivilization(race < 0 ? slot : race);
-        civ->slot = slot;
+        auto* civ = new classCivilization(slot);
+        civ->raceID = race < 0 ? slot : race;
         civ->relations[static_cast<size_t>(slot)] = 5;
         galaxy->civs[static_cast<size_t>(slot)] = civ;
         return civ;

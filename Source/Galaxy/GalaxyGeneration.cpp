@@ -1,0 +1,147 @@
+// A new game's galaxy made from the setup record: the galaxy emptied and sized, the random map's
+// stars, planets, anomalies, resources, crystals and bonuses, the asteroid fields, the start
+// systems' bonuses and the pirates. Every draw comes from the calling thread's runtime stream, so
+// one seed gives one galaxy.
+#include "Galaxy/Galaxy.h"
+
+#include "Core/GameTexts.h"
+#include "Core/ModelHooks.h"
+#include "Foundation/DebugLog.h"
+#include "Galaxy/AscensionCrystal.h"
+#include "Galaxy/GenerationRandom.h"
+#include "Galaxy/NewGameSetup.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
+#include "Galaxy/Star.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+void CopyFixedText(char* target, size_t size, const std::string& text) {
+    std::memset(target, 0, size);
+    std::strncpy(target, text.c_str(), size - 1);
+}
+} // namespace
+
+bool classGalaxy::IsCustomMap() const {
+    return customMapName[0] != '\0' && std::strcmp(customMapName, GameString("GalaxyWnd", "None")) != 0;
+}
+
+void classGalaxy::CreateRandomMap() {
+    DebugMessage("Creating Random Map... Stars");
+    CreateStars();
+    DebugMessage("Creating Random Map... Planets");
+    CreatePlanets();
+    DebugMessage("Creating Random Map... Anomalies");
+    CreateAnomalies();
+    DebugMessage("Creating Random Map... Resources");
+    CreateResources();
+    DebugMessage("Creating Random Map... Ascension Crystals");
+    PlaceAscensionCrystals();
+    DebugMessage("Creating Random Map... Done");
+    DebugMessage("Distributing bonuses on planets...");
+    DistributePlanetBonuses(5);
+}
+
+int32_t classGalaxy::CreateGalaxy(const NewGameSetup* setup) {
+    InterfaceHooks().StopPlanetSurfaceThread();
+    if (setup == nullptr) {
+        DebugError("Fatal Error!!!  Unable to create galaxy!");
+        return 0;
+    }
+    if (setup->galaxySize >= 7) {
+        // Custom maps are read by the saved-game code, which this build does not have.
+        DebugError("Fatal Error!!!  Unable to create galaxy!");
+        return 0;
+    }
+
+    KillGame();
+    mapGivesKeshVarinPlanets = 0;
+    year = 2227;
+    month = 1;
+    week = 1;
+    turn = 0;
+
+    setupValue1 = setup->starDensity;
+    habitablePlanetSetting = setup->habitableSetting;
+    anomalySetting = setup->anomalySetting;
+    starFrequency = setup->starSetting;
+    planetFrequency = setup->planetSetting;
+    asteroidFieldSetting = setup->asteroidSetting;
+    setupValue7 = setup->extraSetting;
+    techRate = setup->techRate;
+    setupLevel = setup->aiLevel;
+    reportValue = setup->aiLevel2;
+    CopyFixedText(customMapName, sizeof(customMapName), setup->customMapPath);
+    CopyFixedText(campaignFileName, sizeof(campaignFileName), setup->campaignName);
+    if (modsActive) {
+        DebugMessage("Using mod %s", modName.c_str());
+        DebugMessage("Mod description: %s", modDescription.c_str());
+    }
+    victorySwitches = setup->victorySwitches;
+    ruleSwitchOverride = setup->ruleSwitchOverride;
+    if (ruleSwitchOverride == 0) {
+        ruleSwitches.fill(1);
+    }
+
+    if (SetGalaxySize(setup->galaxySize, 0) != 0) {
+        DebugError("Fatal Error!!!  Unable to create galaxy!");
+        return 0;
+    }
+    DebugMessage("Galaxy Size Set: %lu x %lu", static_cast<unsigned long>(sectorsAcross),
+                 static_cast<unsigned long>(sectorsAcross));
+    DebugMessage("Creating Random Map");
+    CreateRandomMap();
+
+    CopyFixedText(customMapName, sizeof(customMapName), setup->customMapPath);
+    if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
+        mapper->RebuildOccupiedTiles(-1, 0, -1);
+    }
+
+    InterfaceHooks().WaitForCivilizationCreation();
+
+    int32_t activeMajors = 0;
+    for (int32_t active : setup->slotActive) {
+        activeMajors += active ? 1 : 0;
+    }
+    DebugMessage("Creating Random Map... Asteroid Fields");
+    CreateAsteroidFieldGroups(activeMajors);
+
+    DebugMessage("Setting Game Options");
+    gameOptions = setup->gameOptions;
+    minorRacesEnabled = setup->minorRaces != 0 ? 1 : 0;
+
+    DebugMessage("Creating Civs");
+    g_currentPlayer = setup->humanSlot;
+    std::vector<int32_t> bonusPool = CollectStartSystemBonuses();
+    HandOutStartSystemBonuses(bonusPool);
+    if (setup->bonusPointsLeft < 0) {
+        DebugError("Too many bonus racial abilities. Cheater flag being set.");
+        invalidDataFlag = 1;
+    }
+    if (invalidDataLatch) {
+        invalidDataFlag = 1;
+    }
+    DebugMessage("Creating Civs... Done");
+    turnPhase = 0;
+    if (victorySwitches[4] == 0) {
+        for (CAscensionCrystal* crystal : crystals) {
+            if (crystal != nullptr) {
+                crystal->SetActive(0);
+            }
+        }
+    }
+    CreatePirates();
+    if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
+        mapper->ClearOccupiedTiles();
+    }
+    setupLevel = CalcAverageIntelligence();
+    reportValue = setup->aiLevel2;
+
+    // The surface thread reads planets without a lock: it starts only once no step changes them.
+    InterfaceHooks().StartPlanetSurfaceThread();
+
+    DebugMessage("Galaxy Create... Done");
+    return 1;
+}
