@@ -46,7 +46,12 @@ void classStarShip::SetToNewOwner(int32_t newOwner) {
     if (galaxy != nullptr) {
         galaxy->AssignHomeColony(this);
     }
+    // Sentry and guard stay as they were: clearing the orders would end them too.
+    const int32_t sentry = bSentry;
+    const int32_t guard = bGuard;
     ClearOrders(1);
+    bSentry = sentry;
+    bGuard = guard;
     CheckTileOccupancy();
     bAutoAttack = 0;
     bAutoSurvey = 0;

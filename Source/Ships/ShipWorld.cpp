@@ -85,8 +85,9 @@ void RecordShipStory(int32_t storyId, const XRObject& at, std::initializer_list<
 }
 
 void NoteStrongestShip(classCivilization* civ, classStarShip* ship) {
-    (void)civ;
-    (void)ship;
+    if (civ != nullptr && ship != nullptr) {
+        civ->OfferPowerfulShip(*ship);
+    }
 }
 
 void SetCivilizationRange(int32_t slot, int32_t range) {

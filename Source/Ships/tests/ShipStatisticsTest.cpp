@@ -141,4 +141,15 @@ TEST_F(ShipTest, RepairNeverTakesTheDamageBelowZero) {
     ship->pOrbitPlanet = nullptr;
 }
 
+TEST_F(ShipTest, TheTurnStartOffersEveryShipToTheMostPowerfulShipRecord) {
+    classCivilization* civ = AddCiv(0);
+    classStarShip* weak = AddMovingShip(0, 3, 3, 2, 4);
+    weak->SetName("Picket");
+    classStarShip* strong = AddMovingShip(0, 5, 5, 2, 9);
+    strong->SetName("Lancer");
+    BeginCivilizationShipsTurn(0);
+    EXPECT_EQ(civ->summaryRecords.mostPowerfulShipRating, strong->GetAttack(-1) + strong->GetDefense(-1) / 2);
+    EXPECT_EQ(civ->summaryRecords.mostPowerfulShipName, "Lancer");
+}
+
 } // namespace
