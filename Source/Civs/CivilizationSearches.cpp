@@ -27,7 +27,7 @@ constexpr int32_t kTacticReserve = 50;
 constexpr int32_t kTacticDraws = 1000;
 constexpr int32_t kRefusedScore = -9999;
 
-template <class Each> void ForEachShip(Each each) {
+template <class Each> void ForEachGalaxyShip(Each each) {
     classGalaxy* galaxy = GetGalaxy();
     for (classStarShip* ship = galaxy ? galaxy->GetFirstShip() : nullptr; ship != nullptr;
          ship = static_cast<classStarShip*>(ship->GetNext())) {
@@ -50,7 +50,7 @@ int32_t classCivilization::CountColonies() {
 
 int32_t classCivilization::CountShipsOfDesign(int32_t designId, int32_t includeDestroyed) const {
     int32_t count = 0;
-    ForEachShip([&](const classStarShip& ship) {
+    ForEachGalaxyShip([&](const classStarShip& ship) {
         if (ship.GetOwner() == slotIndex && ship.nShipTypeID == designId &&
             (includeDestroyed != 0 || !ship.IsDestroyed())) {
             ++count;
@@ -165,7 +165,7 @@ XRObject* classCivilization::FindNearestRallyPoint(int32_t tileX, int32_t tileY)
 classStarShip* classCivilization::FindStrongestShip(int32_t includeDestroyed) const {
     classStarShip* strongest = nullptr;
     float best = -1.0f;
-    ForEachShip([&](classStarShip& ship) {
+    ForEachGalaxyShip([&](classStarShip& ship) {
         if (ship.GetOwner() != slotIndex || ship.IsStarbase() || (ship.IsDestroyed() && includeDestroyed == 0)) {
             return;
         }
@@ -181,7 +181,7 @@ classStarShip* classCivilization::FindStrongestShip(int32_t includeDestroyed) co
 classStarShip* classCivilization::PickRandomIdleWarship() const {
     constexpr int32_t kArmed = 4;
     classStarShip* picked = nullptr;
-    ForEachShip([&](classStarShip& ship) {
+    ForEachGalaxyShip([&](classStarShip& ship) {
         if (picked != nullptr || ship.GetOwner() != slotIndex || ship.IsDestroyed() || ship.IsStarbase() ||
             ship.bOnTradeRoute != 0 || ship.IsFleet() || ship.IsInFleet() || ship.GetAttack(-1) <= kArmed) {
             return;
@@ -323,7 +323,7 @@ classInvasionTactic* classCivilization::ChooseInvasionTactic(int32_t attackers, 
 
 uint32_t classCivilization::CalcDominatorMight() const {
     uint32_t might = 0;
-    ForEachShip([&](const classStarShip& ship) {
+    ForEachGalaxyShip([&](const classStarShip& ship) {
         if (ship.GetOwner() == slotIndex && !ship.IsDestroyed() && ship.bCommissioned != 0 && !ship.IsFleet() &&
             (ship.nAbilities & kShipAbilityAttack) != 0 && !ship.IsStarbase()) {
             might += static_cast<uint32_t>(ship.nBaseHitPoints / 4 + ship.GetDefense(-1) + ship.GetAttack(-1));
