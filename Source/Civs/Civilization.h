@@ -192,6 +192,7 @@ public:
     int32_t GetDefaultPoliticalParty() override { return politicalPartyID; }
     void AddEspionageAgents(int32_t count) override { AddEspionageAgents(count, false); }
     bool OwnsGalacticAchievement(const char* name) override;
+    bool OwnsAgentFreeAchievement(const char* name) override;
     bool OwnsTradeGood(const char* name) override;
     void SetRelation(int32_t slot, int32_t level) override;
     void SetRelationScore(int32_t slot, float score) override { SetGrudge(slot, score); }

@@ -8,6 +8,8 @@
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
 #include "Planets/Colony.h"
+#include "Planets/PlanetImprovement.h"
+#include "Planets/PlanetSurface.h"
 #include "Rules/InvasionTactic.h"
 #include "Rules/ShipTypes.h"
 #include "Ships/StarShip.h"
@@ -293,7 +295,7 @@ classInvasionTactic* classCivilization::ChooseInvasionTactic(int32_t attackers, 
         default:
             break;
         }
-        const int32_t cost = tactic->cost;
+        const int32_t cost = tactic->GetCost(this);
         const uint32_t qualityPenalty =
             static_cast<uint32_t>(tactic->planetQualityPenaltyMin + tactic->planetQualityPenaltyMax) / 2u * quality /
             100u;
@@ -366,6 +368,16 @@ bool OwnsIndexedImprovement(const std::map<std::string, ImprovementLocation>& in
 bool classCivilization::OwnsGalacticAchievement(const char* improvementName) {
     classGalaxy* galaxy = GetGalaxy();
     return galaxy != nullptr && OwnsIndexedImprovement(galaxy->wondersByName, improvementName, slotIndex);
+}
+
+bool classCivilization::OwnsAgentFreeAchievement(const char* name) {
+    IPlanetImprovement* improvement = FindOwnedObjectByName(name);
+    IPlanetSurface* surface = improvement ? improvement->GetSurface() : nullptr;
+    if (surface == nullptr) {
+        return false;
+    }
+    const SurfacePos pos = improvement->GetPosition();
+    return !surface->HasAgent(pos.x, pos.y);
 }
 
 bool classCivilization::OwnsTradeGood(const char* improvementName) {

@@ -164,7 +164,8 @@ public:
     virtual void MarkStale(StaleDisplay display);
     // The map view redraws every planet of that class.
     virtual void RedrawPlanetsOfClass(int32_t planetClass);
-    // The music is chosen again for the human player's situation.
+    // The music is chosen again for the human player's situation: the program answers on the main
+    // thread with classGalaxy::ChooseMusic(false, false).
     virtual void ChooseMusic();
 };
 

@@ -1,8 +1,8 @@
 // The services record: every interface of the model that the program or a test swaps, in one
 // place. The program fills it once at start-up; a test installs a whole record of its own for
 // its lifetime (ScopedModelServices) and gets the previous one back after. A member left null
-// means its default: hooks that do nothing, the rule lookups that read the galaxy, and a rules
-// link that knows no civilization.
+// means its default: hooks that do nothing, the rule lookups that read the galaxy, a rules link
+// that knows no civilization, and no sound.
 #pragma once
 
 class IGameFolders;
@@ -12,6 +12,7 @@ class IOnlineHooks;
 class IPopupHooks;
 class IRuleLookups;
 class IRulesModelLink;
+class SoundManager;
 
 struct ModelServices {
     IMapViewHooks* mapView = nullptr;
@@ -21,6 +22,8 @@ struct ModelServices {
     IRuleLookups* ruleLookups = nullptr;
     IRulesModelLink* rulesLink = nullptr;
     IOnlineHooks* online = nullptr;
+    // The program's sound manager; null in a game without sound (the music choice then does nothing).
+    SoundManager* sound = nullptr;
 };
 
 // The record in force; the caller keeps ownership of what it points at.

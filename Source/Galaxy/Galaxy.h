@@ -516,6 +516,10 @@ public:
     int32_t IsCampaignComplete() const;
     int32_t UpdateTotalPopulation();
     bool PlayAlignmentClick(int32_t click) const;
+    // Chooses the music for the human player's situation and starts it on the services' sound
+    // manager; nothing without one or with the music switched off (GalaxyMusic.cpp). Main thread
+    // only: the model's other callers go through InterfaceHooks().ChooseMusic().
+    void ChooseMusic(bool force, bool pickAnew);
     void ShowMapMessage(const std::string& picture, const std::string& message, const std::string& extra,
                         const Vec3& position) const;
     int32_t QueueRaceMessage(const char* picture, const char* message, const char* sound, int32_t raceId, int32_t first,

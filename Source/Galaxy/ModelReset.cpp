@@ -6,6 +6,7 @@
 #include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GalaxyModule.h"
+#include "Galaxy/GalaxyMusic.h"
 #include "Galaxy/HeightField.h"
 #include "Planets/PlanetDescriptions.h"
 #include "Rules/AbilityOptions.h"
@@ -49,6 +50,7 @@ void ResetModelState() {
     ForgetTutorialList();
     CPregeneratedFileHF::ForgetCachedFiles();
     ResetPlanetRules();
+    ResetMusicSelection();
     g_currentPlayer = -1;
     g_observedPlayer = 0;
     g_computerTestGame = false;

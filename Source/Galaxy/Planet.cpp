@@ -347,6 +347,11 @@ int32_t classPlanet::IsSurfaceGenerated() const {
     return m_surface && m_surface->IsGenerated() ? 1 : 0;
 }
 
+CPlanetSurface* classPlanet::GetGeneratedSurface() const {
+    std::lock_guard<std::recursive_mutex> lock(m_surfaceLock);
+    return m_surface && m_surface->IsGenerated() ? m_surface.Get() : nullptr;
+}
+
 int32_t classPlanet::GetUsableTileCount() const {
     return m_surface ? m_surface->CountUsableTiles() : 0;
 }

@@ -161,6 +161,9 @@ public:
     void BuildSurface();
     void ReleaseSurface();
     int32_t IsSurfaceGenerated() const;
+    // The surface when it has been generated, else null; never builds one. A planet without a
+    // surface has no improvements, queue or construction, so readers of those need not build it.
+    CPlanetSurface* GetGeneratedSurface() const;
     int32_t GetSurfaceBuildCount() const { return m_surfaceBuildCount; }
     int32_t GetUsableTileCount() const;
     // Usable tiles without an improvement, counted on the surface.

@@ -109,6 +109,13 @@ bool ReadFogImage(ImageReader& in, int32_t version, const CSectorMapper& mapper,
                    image.tilesAcross, image.tilesDown);
         return false;
     }
+    // The writer walks the map's sectors: a grid of other sectors would not read back.
+    const auto mapSector = static_cast<int32_t>(mapper.GetTilesPerSectorAcross());
+    if (mapper.GetTilesAcross() > 0 && image.sectorSize != mapSector) {
+        DebugError("FOW Map section: sectors of %d tiles do not fit the map's sectors of %d tiles", image.sectorSize,
+                   mapSector);
+        return false;
+    }
     if (image.revealAll != 0) {
         return true;
     }

@@ -101,6 +101,9 @@ bool CWorkerHookQueue::PlaySound(const std::string& name) {
     Push([=] { InterfaceHooks().PlaySound(name); });
     return false;
 }
+void CWorkerHookQueue::ChooseMusic() {
+    Push([] { InterfaceHooks().ChooseMusic(); });
+}
 void CWorkerHookQueue::ReportMissingTech(const std::string& baseName, const std::string& techName) {
     Push([=] { InterfaceHooks().ReportMissingTech(baseName, techName); });
 }

@@ -43,6 +43,7 @@ public:
     void BuildTurnReports() override;
     void DropComponentDefCaches() override;
     bool PlaySound(const std::string& name) override;
+    void ChooseMusic() override;
     void ReportMissingTech(const std::string& baseName, const std::string& techName) override;
 
     // --- IPopupHooks

@@ -114,6 +114,10 @@ CPlanetSurface* classColony::GetSurface() const {
     return planet ? planet->GetSurface() : nullptr;
 }
 
+CPlanetSurface* classColony::GetGeneratedSurface() const {
+    return planet ? planet->GetGeneratedSurface() : nullptr;
+}
+
 classStar* classColony::GetStar() const {
     classGalaxy* galaxy = GetGalaxy();
     return galaxy && planet ? galaxy->GetStar(planet->GetStarId()) : nullptr;

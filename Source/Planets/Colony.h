@@ -89,6 +89,9 @@ public:
     void SetAcquisition(int32_t turn, int32_t how, int32_t previous);
     int32_t GetAcquisitionYear() const { return acquiredTurn / 48 + 2227; }
     CPlanetSurface* GetSurface() const;
+    // The planet's surface when it has been generated, else null (reads of improvements, queue and
+    // construction, which a surface not yet made does not have).
+    CPlanetSurface* GetGeneratedSurface() const;
     classStar* GetStar() const;
     bool IsDefended() const;
     classCivilization* GetOwnerCivilization() const;

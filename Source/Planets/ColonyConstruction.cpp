@@ -139,7 +139,7 @@ int32_t classColony::PurchaseShip(int32_t price) {
 // Improvements
 
 std::string classColony::GetConstructionName() const {
-    CPlanetSurface* surface = GetSurface();
+    CPlanetSurface* surface = GetGeneratedSurface();
     IPlanetImprovement* current = surface ? surface->GetCurrentConstruction() : nullptr;
     return current ? current->GetDisplayName() : std::string();
 }

@@ -150,7 +150,7 @@ int32_t classColony::CalcApproval(ApprovalBreakdown* breakdown) {
     parts.ability = std::min(headroom * static_cast<float>(morale) / 100.0f, 100.0f);
     float sum =
         parts.planetBonus + parts.ability + headroom + parts.buildings - parts.debt + parts.nicePlanet - parts.taxes;
-    if (CPlanetSurface* surface = GetSurface()) {
+    if (CPlanetSurface* surface = GetGeneratedSurface()) {
         if (IPlanetImprovement* police = surface->FindImprovement("SecretPoliceCenter", kImprovementBuilt)) {
             const float zero = 0.0f;
             const float boost = police->GetFloat("F_AbilityFactor", &zero) * 100.0f;
@@ -550,7 +550,7 @@ int32_t classColony::GetPropagandaSpending() const {
 
 int32_t classColony::CalcImprovementMaintenance() const {
     int32_t total = 0;
-    if (CPlanetSurface* surface = GetSurface()) {
+    if (CPlanetSurface* surface = GetGeneratedSurface()) {
         std::vector<IPlanetImprovement*> built;
         surface->GetBuiltImprovements(built, true);
         for (IPlanetImprovement* improvement : built) {

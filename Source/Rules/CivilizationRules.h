@@ -130,6 +130,9 @@ public:
     // Whether the civilization owns the galaxy-unique improvement, or the trade good, of that name.
     virtual bool OwnsGalacticAchievement(const char* name) = 0;
     virtual bool OwnsTradeGood(const char* name) = 0;
+    // Whether it owns the galaxy-unique improvement of that name standing on a planet surface with
+    // no espionage agent on its tile (an agent there keeps it from working for its owner).
+    virtual bool OwnsAgentFreeAchievement(const char* name) = 0;
     // Relation level (0-10, 1 war) and relation score toward another slot.
     virtual void SetRelation(int32_t otherSlot, int32_t level) = 0;
     virtual void SetRelationScore(int32_t otherSlot, float score) = 0;

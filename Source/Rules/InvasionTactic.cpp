@@ -4,6 +4,7 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"
 #include "Foundation/SavedImage.h"
+#include "Rules/CivilizationRules.h"
 #include "Rules/RandomEvent.h"
 
 void classInvasionTactic::ReadRecord(const CPropertyBucket& record) {
@@ -29,6 +30,10 @@ void classInvasionTactic::ReadRecord(const CPropertyBucket& record) {
 
 void classInvasionTactic::SetDescription(const char* text) {
     description = CleanDataText(text);
+}
+
+int32_t classInvasionTactic::GetCost(ICivilizationRules* civ) const {
+    return civ != nullptr && civ->OwnsAgentFreeAchievement("NoMercyInvasionCenter") ? 0 : cost;
 }
 
 uint32_t classInvasionTactic::Save(MemBuffer& buffer) const {

@@ -7,6 +7,7 @@
 #include <string>
 
 class CPropertyBucket;
+class ICivilizationRules;
 class MemBuffer;
 
 class classInvasionTactic {
@@ -14,6 +15,9 @@ public:
     // Every field from a record (missing integers 0, missing texts empty).
     void ReadRecord(const CPropertyBucket& record);
     void SetDescription(const char* text);
+    // What the tactic costs the civilization: nothing while it owns a working no-mercy invasion
+    // centre (no agent on its tile), else the base cost; the base cost for no civilization.
+    int32_t GetCost(ICivilizationRules* civ) const;
 
     uint32_t Save(MemBuffer& buffer) const;
     bool Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version);

@@ -29,8 +29,9 @@ public:
     void ResetState() override {}
     int32_t RecalcAbility(int32_t index) override { return GetAbilityBonus(index); }
     int32_t GetAbilityBonus(int32_t index) override {
-        return index >= 0 && index < kRaceAbilityCount ? m_race.assignedAbilities[index] + m_race.inherentAbilities[index]
-                                                       : 0;
+        return index >= 0 && index < kRaceAbilityCount
+                   ? m_race.assignedAbilities[index] + m_race.inherentAbilities[index]
+                   : 0;
     }
     void ClearAbilities() override {
         m_race.assignedAbilities.fill(0);
@@ -64,6 +65,7 @@ public:
     int32_t GetDefaultPoliticalParty() override { return 0; }
     void AddEspionageAgents(int32_t) override {}
     bool OwnsGalacticAchievement(const char*) override { return false; }
+    bool OwnsAgentFreeAchievement(const char*) override { return false; }
     bool OwnsTradeGood(const char*) override { return false; }
     void SetRelation(int32_t, int32_t) override {}
     void SetRelationScore(int32_t, float) override {}

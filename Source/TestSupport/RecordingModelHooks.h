@@ -31,6 +31,7 @@ public:
     bool modsEnabled = false;
     int32_t gameMode = -1;
     std::string missionName;
+    bool gameInProgress = false;
 
     // The calls with the given name, in order.
     std::vector<Call> CallsNamed(const std::string& name) const;
@@ -74,6 +75,7 @@ public:
     bool ModsEnabled() override { return modsEnabled; }
     int32_t GetGameMode() override { return gameMode; }
     std::string GetMissionName() override { return missionName; }
+    bool IsGameInProgress() override { return gameInProgress; }
     void PassHighScoreRecord(const CPropertyBucket& record) override;
 
     // --- ship designs, races and styles

@@ -97,11 +97,16 @@ public:
     int32_t GetDefaultPoliticalParty() override { return 7; }
     void AddEspionageAgents(int32_t count) override { agents += count; }
     bool OwnsGalacticAchievement(const char* name) override { return ownedWonders.count(name) != 0; }
+    bool OwnsAgentFreeAchievement(const char* name) override {
+        return ownedWonders.count(name) != 0 && spiedWonders.count(name) == 0;
+    }
     bool OwnsTradeGood(const char* name) override { return ownedTradeGoods.count(name) != 0; }
     void SetRelation(int32_t other, int32_t level) override { relations[other] = level; }
     void SetRelationScore(int32_t other, float score) override { relationScores[other] = score; }
 
     std::set<std::string> ownedWonders;
+    // Owned wonders with an espionage agent on their tile.
+    std::set<std::string> spiedWonders;
     std::set<std::string> ownedTradeGoods;
 };
 

@@ -5,6 +5,8 @@
 #include "Galaxy/Agent.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
+#include "Planets/PlanetImpDatabase.h"
+#include "Planets/PlanetSurface.h"
 #include "Rules/InvasionTactic.h"
 #include "Rules/ShipTypes.h"
 
@@ -151,6 +153,55 @@ TEST_F(CivTest, InvasionTacticNeedsAChoice) {
     EXPECT_EQ(civ.ChooseInvasionTactic(10, 0, 10, 100, &planet), fallback) << "an empty planet";
     civ.treasury = 999;
     EXPECT_EQ(civ.ChooseInvasionTactic(10, 50, 10, 100, &planet), fallback) << "too poor to choose";
+}
+
+// A civilization owning a working no-mercy invasion centre invades with every tactic for nothing;
+// an agent on the centre's tile, or the centre in other hands, restores the costs.
+TEST_F(CivTest, NoMercyCentreMakesEveryTacticFreeUnlessAnAgentStandsOnIt) {
+    galaxy->improvementDb = new CPlanetImpDatabase();
+    galaxy->improvementDb->LoadFromText("<PlanetImprovements><Improvement>"
+                                        "<S_InternalName>NoMercyInvasionCenter</S_InternalName>"
+                                        "<S_Type>GalacticAchievement</S_Type><CanHaveAgents>1</CanHaveAgents>"
+                                        "</Improvement></PlanetImprovements>",
+                                        false);
+    classCivilization& civ = Civ(1);
+    classCivilization& spy = Civ(2);
+    civ.treasury = 1100;
+    classPlanet& planet = Colony(3, 1);
+    planet.SetQuality(8);
+    CPlanetSurface* surface = planet.GetSurface();
+    ASSERT_NE(surface, nullptr);
+    IPlanetImprovement* made = nullptr;
+    CPlanetImpDBRecord* record = galaxy->improvementDb->FindRecord("NoMercyInvasionCenter");
+    ASSERT_TRUE(record != nullptr && record->CreateImprovement(&made));
+    const SurfacePos pos = surface->FindBestTile(record);
+    ASSERT_GE(pos.x, 0);
+    surface->SetImprovementAt(pos, made, kImprovementBuilt);
+    made->Release();
+
+    classInvasionTactic* fallback = galaxy->FindOrAddInvasionTactic("Storm");
+    classInvasionTactic* costly = galaxy->FindOrAddInvasionTactic("Siege");
+    costly->cost = 1090;
+    costly->bonusType = 1;
+    costly->bonusValueMin = 100;
+    costly->bonusValueMax = 100;
+    EXPECT_EQ(costly->GetCost(&civ), 1090) << "a centre the galaxy has not indexed is not owned";
+    EXPECT_EQ(civ.ChooseInvasionTactic(10, 50, 10, 100, &planet), fallback) << "1,090 leaves less than 50";
+
+    galaxy->RecordImprovementLocation("NoMercyInvasionCenter", &planet, pos.x, pos.y, galaxy->wondersByName);
+    struct Case {
+        classCivilization* civ;
+        int32_t cost;
+    };
+    for (const Case& c : {Case{&civ, 0}, Case{&spy, 1090}, Case{nullptr, 1090}}) {
+        EXPECT_EQ(costly->GetCost(c.civ), c.cost) << (c.civ ? c.civ->slotIndex : -1);
+    }
+    EXPECT_EQ(civ.ChooseInvasionTactic(10, 50, 10, 100, &planet), costly) << "free, the siege is affordable";
+
+    spy.agentsAvailable = 1;
+    ASSERT_TRUE(surface->PlaceAgent(pos.x, pos.y, 2));
+    EXPECT_EQ(costly->GetCost(&civ), 1090) << "an agent on the tile stops the centre";
+    EXPECT_EQ(civ.ChooseInvasionTactic(10, 50, 10, 100, &planet), fallback);
 }
 
 TEST_F(CivTest, SquadronSizeIsBoundedAndNeverDividesByNothing) {

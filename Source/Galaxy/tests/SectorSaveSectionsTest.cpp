@@ -132,6 +132,7 @@ TEST_F(SaveSectionsTest, SectionsWhoseSizesDoNotFitAreRefused) {
         {"a fog grid of no size", true, 8, 0, "FOW Map section: a grid of 45 x 0 tiles is no map's size"},
         {"a huge fog grid", true, 4, 1 << 20, "no map's size"},
         {"a sector size larger than the grid", true, 12, 46, "a sector of 46 tiles does not fit"},
+        {"sectors other than the map's", true, 12, 5, "sectors of 5 tiles do not fit the map's sectors of 15"},
         {"more sources than the image holds", true, 20, 1000000, "more sensor sources claimed"},
         {"a sector record holding more tiles than its length", true, 40, 9, "does not hold its tiles"},
         {"a fog image cut short", true, 0, 0, "FOW Map section"},

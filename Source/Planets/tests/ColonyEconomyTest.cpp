@@ -131,3 +131,34 @@ TEST_F(ColonyEconomy, IndustryAndTaxNeedAnOwner) {
     EXPECT_EQ(colony->CalcTaxRevenue(), 0);
     EXPECT_EQ(colony->CalcGrowth(), 0);
 }
+
+// The turn's economy reads a colony's improvements, queue and construction; a planet whose surface
+// has not been made has none, so those reads give the same figures without generating a surface
+// (each generation makes a height field of 512 x 256 samples), and read a made one as it stands.
+TEST_F(ColonyEconomy, EconomyReadsNeverGenerateASurface) {
+    LoadImprovements(ImprovementXml("Depot", "<Maintenance>3</Maintenance>"));
+    planet->SetActive(1);
+    colony->population = 4000;
+    colony->approval = 60;
+    const int32_t maintenanceBefore = colony->CalcImprovementMaintenance();
+    colony->RecalcAll();
+    colony->CalcApproval(nullptr);
+    civ->CalcTotalExpenses();
+    EXPECT_TRUE(colony->GetConstructionName().empty());
+    EXPECT_EQ(maintenanceBefore, 0);
+    EXPECT_EQ(planet->GetSurfaceBuildCount(), 0) << "reading the economy generated a surface";
+    EXPECT_EQ(planet->IsSurfaceGenerated(), 0);
+
+    CPlanetSurface* surface = colony->GetSurface();
+    ASSERT_NE(surface, nullptr) << "a caller that needs the tiles still gets them made";
+    EXPECT_EQ(planet->GetSurfaceBuildCount(), 1);
+    CoreRef<IPlanetImprovement> depot = Make("Depot");
+    surface->SetImprovementAt(surface->FindBestTile(Record("Depot")), depot.Get(), kImprovementBuilt);
+    CoreRef<IPlanetImprovement> queued = Make("Depot");
+    surface->QueueImprovement(surface->FindBestTile(Record("Depot")), queued.Get());
+    EXPECT_EQ(colony->CalcImprovementMaintenance(), 3);
+    EXPECT_EQ(colony->GetConstructionName(), "Depot Name");
+    colony->RecalcAll();
+    civ->CalcTotalExpenses();
+    EXPECT_EQ(planet->GetSurfaceBuildCount(), 1) << "a generated surface is read, not made again";
+}
