@@ -33,7 +33,7 @@ struct FullGalaxy {
         BeginModelTest({});
         galaxy = std::make_unique<classGalaxy>();
         SetGalaxy(galaxy.get());
-        galaxy->SetGalaxySize(22, 1);
+        galaxy->SetGalaxySize(6, 0); // the largest standard size, 22 sectors across
         g_currentPlayer = 0;
         SeedRuntimeRandom(20240611);
         CTechTree* tree = galaxy->FindOrAddGameTechTree("BenchTree");

@@ -20,7 +20,8 @@
 #include <vector>
 
 namespace {
-constexpr int32_t kSectors = 22;
+constexpr int32_t kLargestSizeIndex = 6;
+constexpr int32_t kSectors = kStandardGalaxySizes[kLargestSizeIndex];
 constexpr int32_t kTiles = kSectors * 15;
 constexpr int32_t kStars = 320;
 constexpr int32_t kShips = 200;
@@ -36,7 +37,7 @@ struct ShipsTurn {
     ShipsTurn() {
         InitGalaxyModule();
         galaxy = GetGalaxy();
-        galaxy->SetGalaxySize(kSectors, 1);
+        galaxy->SetGalaxySize(kLargestSizeIndex, 0);
         galaxy->disableRangeRules = 1;
         g_currentPlayer = 0;
         auto* civ = new classCivilization(0);
