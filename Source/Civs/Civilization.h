@@ -615,6 +615,8 @@ public:
     int32_t GrantShareEconomy(classCivilization* target, int32_t percent);
     int32_t GrantShareResearch(classCivilization* target, int32_t percent);
     void ConsiderSurrender();
+    // Up to four own armed ships handed to an ally against an enemy.
+    void GiveShipsTo(classCivilization& ally, classCivilization& enemy);
 
     // --- technology trading and announcements (AI/CivilizationTechTrading.cpp)
     void TradeTechnologies(classCivilization* other);
@@ -667,6 +669,22 @@ public:
     virtual classPlanet* FindNearestPlanetFor(classCivilization* other, uint32_t flags, uint32_t maxDistance);
     void ScrapUnneededShips();
     void FormNewFleets();
+
+    // --- civilization services the planning uses (Civs/CivilizationPlanningServices.cpp)
+    int32_t CountAscensionCrystals() const;
+    // One level up (at most 8) or down; toward the human player both sides move. Lowering from
+    // level 2 records a pending war declaration (code 1) instead.
+    void RaiseRelation(int32_t slot);
+    void LowerRelation(int32_t slot);
+    // (own diplomacy + 100) / (the other's + 100), each +25 for a good civilization; an ability
+    // counts 0 during a disease without its cure.
+    float GetDiplomacyRatio(classCivilization* other);
+    // The living major of slots 0-12 other than this one with the highest 2 x military +
+    // economic rating (the human player's halved after more than 2 eliminations), or null.
+    classCivilization* FindStrongestOtherCivilization();
+    // The first own armed ship (attack above 4; no starbase, fleet, fleet member or freighter) in
+    // ship-list order that wins a 1-in-4 draw, or null.
+    classStarShip* PickShipToGive() const;
 
     // ==========================================================================================
     // The record. Identity fields filled from the race data come from CivilizationRace.
@@ -906,6 +924,8 @@ void ForEachOwnColony(int32_t slot, const std::function<void(classColony&)>& eac
 inline bool IsLiving(const classCivilization* civ) {
     return civ != nullptr && !civ->IsDead();
 }
+// The standing score: 1.5 x the economic strength rating + the military strength rating.
+uint32_t GetCivilizationPowerScore(const classCivilization& civ);
 // The human player's message picture (its alignment variant), or the neutral robot.
 std::string GetPlayerMessagePortrait();
 // A message box for the player with a picture, not tied to a map position.
