@@ -1,16 +1,244 @@
-// The personalities' own research choices.
+// The personalities' own research choices: the same candidates and lottery as the base choice,
+// with their own constants, rules and scoring.
 #include "AI/AICivilizationGeneral.h"
 #include "AI/AIPlanningSupport.h"
+#include "AI/ResearchRules.h"
+#include "Civs/Treaty.h"
+#include "Foundation/DebugLog.h"
+#include "Rules/TechTree.h"
+
+#include <cmath>
 
 using namespace ai;
 
-// Not built yet.
-void classAICivilization_Dividez::ChooseResearch() {}
-// Not built yet.
-void classAICivilization_KeshVarin::ChooseResearch() {}
-// Not built yet.
-void classAICivilization_MinorRace::ChooseResearch() {}
-// Not built yet.
+namespace {
+
+// The short choice of the KeshVarins and the minor races.
+void ChooseShortListResearch(classCivilization& civ, uint32_t drawOffset, bool setOnlyWhenFound) {
+    const uint32_t rp =
+        static_cast<uint32_t>(civ.colonyResearchSum + civ.GetShareTreatyBonus(kTreatyShareResearch)) + 1;
+    auto& weapons = WeaponFocus(civ);
+    auto& defences = DefenceFocus(civ);
+    const int weaponOrder[3] = {static_cast<int>(kLineMassDriver), static_cast<int>(kLineMissile),
+                                static_cast<int>(kLineBeam)};
+    const int defenceOrder[3] = {static_cast<int>(kDefenceArmor), static_cast<int>(kDefencePointDefence),
+                                 static_cast<int>(kDefenceShield)};
+    int32_t choice = 0;
+    float best = 0.0f;
+    for (const ResearchCandidate& c : CollectResearchCandidates(civ, rp)) {
+        float w = BaseResearchDraw(c.aiValue, 1.3, drawOffset);
+        w = static_cast<float>(w / static_cast<float>(c.cost / rp + 1));
+        if (c.Cat("Propulsion")) {
+            Times(w, 1.5);
+        }
+        if (c.Cat("Hull")) {
+            Times(w, 2);
+        }
+        if (c.Cat("Government")) {
+            Times(w, 2);
+        }
+        if (c.Cat("Invasion")) {
+            Times(w, 2);
+        }
+        if (c.Cat("Trade") || (c.Cat("Diplomacy") && !civ.HasTechNamed("Trade"))) {
+            Times(w, 3);
+        }
+        if (c.Cat("Trade")) {
+            Times(w, 2);
+        }
+        if (c.Cat("Military")) {
+            Times(w, 10);
+        }
+        NormaliseFocus(weapons, weaponOrder, 9, 1);
+        NormaliseFocus(defences, defenceOrder, 9, 1);
+        const std::pair<const char*, uint32_t> factors[] = {
+            {"MD", weapons[kLineMassDriver]},       {"Missile", weapons[kLineMissile]},
+            {"Beam", weapons[kLineBeam]},           {"Armor", defences[kDefenceArmor]},
+            {"PD", defences[kDefencePointDefence]}, {"Shields", defences[kDefenceShield]}};
+        for (const auto& [category, counter] : factors) {
+            if (c.Cat(category)) {
+                Times(w, std::sqrt(static_cast<double>(counter) + 1.0));
+            }
+        }
+        if (c.entry->model == "UniversalTranslator") {
+            Times(w, 5);
+        }
+        if (c.entry->model == "Diplomatic Relations") {
+            Times(w, 5);
+        }
+        Times(w, 100);
+        const float score = DrawScore(w);
+        if (score > best) {
+            best = score;
+            choice = c.id;
+        }
+    }
+    CTechTree* tree = civ.GetTechTree();
+    CTechTreeEntry* entry = tree ? tree->FindEntryByID(choice, false) : nullptr;
+    if (!setOnlyWhenFound) {
+        civ.SetCurrentResearch(choice);
+    }
+    if (entry != nullptr) {
+        if (setOnlyWhenFound) {
+            civ.SetCurrentResearch(choice);
+        }
+        DebugMessage("%s (%d): Researching: %s", civ.name.c_str(), civ.slotIndex, entry->displayName.c_str());
+    }
+}
+
+} // namespace
+
+void classAICivilization_KeshVarin::ChooseResearch() {
+    ChooseShortListResearch(*this, 5, false);
+}
+
+void classAICivilization_MinorRace::ChooseResearch() {
+    ChooseShortListResearch(*this, 200, true);
+}
+
+void classAICivilization_Crazy::ChooseResearch() {
+    const ResearchSnapshot s = TakeResearchSnapshot(*this);
+    NormaliseWeaponFocus(*this, 174, 0, true);
+    NormaliseDefenceFocus(*this, 42, 5, false);
+    const uint32_t idle = idleColonyPercent;
+    int32_t choice = 0;
+    float best = 0.0f;
+    for (const ResearchCandidate& c : CollectResearchCandidates(*this, s.researchRate)) {
+        const uint32_t might = s.might;
+        const uint32_t enemy = s.enemy;
+        const uint32_t rating = s.rating;
+        const int32_t turn = s.turn;
+        auto base = [&](int32_t row, float& w) { ApplyBaseResearchRow(row, *this, s, c, w); };
+        auto baseWith = [&](int32_t row, double k, float& w) { ApplyBaseResearchRowWith(row, k, *this, s, c, w); };
+        float w = BaseResearchDraw(c.aiValue, 1.4, 5);
+        if (aiAbilities < 20) {
+            w = static_cast<float>(Draw() % 1000);
+        }
+        classCivilization* human = HumanCivilization();
+        if (human != nullptr && human->HasTech(c.id) && intelligence >= 80 && !c.Elem("Weapons") &&
+            !c.Elem("Defenses")) {
+            Times(w, 5);
+        }
+        if (c.Cat("Space Mining")) {
+            Times(w, 10);
+        }
+        base(3, w);
+        base(4, w);
+        base(5, w);
+        if (rating > 50 && c.Cat("Manufacturing")) {
+            Times(w, 1.5);
+        }
+        if (rating > 150 && c.Cat("Pure Research")) {
+            Times(w, 2);
+        }
+        if (rating > 200 && c.Cat("Manufacturing")) {
+            Times(w, 2);
+        }
+        if (rating > 100 && c.Cat("Manufacturing")) {
+            Times(w, 2);
+        }
+        if (c.Elem("Weapons") && turn > 40 && might < 30) {
+            Times(w, 200);
+        }
+        if (c.Cat("Communiations")) {
+            Times(w, 5);
+        }
+        if (Draw() % 8 == 3 && (c.Cat("Manufacturing") || c.Cat("Terraforming")) && turn > 100 && idle > 20) {
+            Times(w, 30);
+        }
+        if (Draw() % 10 == 3 && c.Cat("Manufacturing") && idle > 30) {
+            Times(w, 10);
+        }
+        if (Draw() % 6 == 4 && c.Cat("Invasion") && might > 50) {
+            Times(w, 500);
+        }
+        if (Draw() % 9 == 4 && c.Cat("Economics") && turn > 200) {
+            Times(w, 500);
+        }
+        if (Draw() % 15 == 4 && c.Cat("Propulsion") && turn > 200) {
+            Times(w, 200);
+        }
+        if (turn < 10 && (c.Cat("Diplomacy") || c.Cat("Entertainment"))) {
+            Times(w, 10);
+        }
+        if (Draw() % 6 == 3 && c.Cat("Entertainment") && turn > 100) {
+            Times(w, 30);
+        }
+        for (const char* category : {"Logistics", "Hull", "Culture"}) {
+            if (Draw() % 12 == 3 && c.Cat(category)) {
+                Times(w, 10);
+            }
+        }
+        const uint32_t draw = Draw() % 6;
+        if (idle > 20 && ((draw == 3 && c.Cat("Pure Research")) || c.Cat("Manufacturing") ||
+                          (c.Cat("Terraforming") && turn > 200))) {
+            Times(w, 30);
+        }
+        if (rating < 50 && c.Elem("Weapons") && turn > 20 && might < 150) {
+            Times(w, 5);
+        }
+        if (turn > 100 && c.Cat("Logistics")) {
+            Times(w, 2);
+        }
+        for (int32_t row : {7, 10, 11, 12}) {
+            base(row, w);
+        }
+        baseWith(14, 650, w);
+        base(15, w);
+        baseWith(16, 6, w);
+        if (c.Cat("Logistics") && might > 300 && enemy < 50) {
+            Times(w, 2.5);
+        }
+        for (int32_t row : {18, 19, 22, 23, 24, 25, 26, 27, 28, 38, 39, 41}) {
+            base(row, w);
+        }
+        if (c.Cat("Culture") && might > 150 && enemy == 0) {
+            Times(w, 12);
+        }
+        if (c.Cat("Entertainment") && might > 150 && enemy == 0) {
+            Times(w, 5);
+        }
+        for (int32_t row = 44; row <= 51; ++row) {
+            base(row, w);
+        }
+        if (c.Cat("Diplomacy") && might > 0 && turn < 150) {
+            Times(w, 5);
+        }
+        if (idle > 20) {
+            base(52, w);
+        }
+        if (idle > 20) {
+            base(53, w);
+        }
+        for (int32_t row = 54; row <= 62; ++row) {
+            base(row, w);
+        }
+        base(67, w);
+        base(68, w);
+        for (int32_t row = 73; row <= 89; ++row) {
+            if (row == 77) {
+                ApplyFocusRow(*this, c, 0.7, 0.66, w);
+            } else {
+                base(row, w);
+            }
+        }
+        for (int32_t row = 91; row <= 93; ++row) {
+            base(row, w);
+        }
+        if (*c.elem == lastResearchElement) {
+            w = w / 4.0f;
+        }
+        w = static_cast<float>(w / std::pow(c.D + 1.0, 1.3));
+        Times(w, 100);
+        const float score = DrawScore(w);
+        if (score > best) {
+            best = score;
+            choice = c.id;
+        }
+    }
+    FinishResearchChoice(*this, choice, false, false);
+}
+
+// Not built yet: the Diplomat's and the Dividez's own research lists.
 void classAICivilization_Diplomat::ChooseResearch() {}
-// Not built yet.
-void classAICivilization_Crazy::ChooseResearch() {}
+void classAICivilization_Dividez::ChooseResearch() {}

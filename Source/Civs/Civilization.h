@@ -685,6 +685,10 @@ public:
     // The first own armed ship (attack above 4; no starbase, fleet, fleet member or freighter) in
     // ship-list order that wins a 1-in-4 draw, or null.
     classStarShip* PickShipToGive() const;
+    // Active trade routes: none while routes are kept only as their saved images.
+    int32_t CountActiveTradeRoutes() const { return 0; }
+    // The galaxy's base plus the trade-route ability, at most 12; 0 before trade is possible.
+    int32_t GetMaxTradeRoutes() const;
 
     // ==========================================================================================
     // The record. Identity fields filled from the race data come from CivilizationRace.

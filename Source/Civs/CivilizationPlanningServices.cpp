@@ -122,3 +122,12 @@ uint32_t GetCivilizationPowerScore(const classCivilization& civ) {
                          static_cast<uint32_t>(civ.GetMilitaryStrengthRating());
     return static_cast<uint32_t>(score);
 }
+
+int32_t classCivilization::GetMaxTradeRoutes() const {
+    constexpr int32_t kMostTradeRoutes = 12;
+    const classGalaxy* galaxy = GetGalaxy();
+    if (mayTrade == 0 || galaxy == nullptr) {
+        return 0;
+    }
+    return std::min(galaxy->GetTradeRouteBase() + GetAbilityBonus(kAbilityTradeRoutes), kMostTradeRoutes);
+}
