@@ -689,6 +689,8 @@ public:
     int32_t CountActiveTradeRoutes() const { return 0; }
     // The galaxy's base plus the trade-route ability, at most 12; 0 before trade is possible.
     int32_t GetMaxTradeRoutes() const;
+    // Adds the technology's ability values to the civilization's.
+    void ApplyTechAbilities(const classTech* tech);
 
     // ==========================================================================================
     // The record. Identity fields filled from the race data come from CivilizationRace.

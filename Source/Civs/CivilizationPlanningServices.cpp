@@ -4,6 +4,7 @@
 #include "Galaxy/AscensionCrystal.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/Galaxy.h"
+#include "Rules/Tech.h"
 #include "Ships/StarShip.h"
 
 #include <algorithm>
@@ -130,4 +131,16 @@ int32_t classCivilization::GetMaxTradeRoutes() const {
         return 0;
     }
     return std::min(galaxy->GetTradeRouteBase() + GetAbilityBonus(kAbilityTradeRoutes), kMostTradeRoutes);
+}
+
+void classCivilization::ApplyTechAbilities(const classTech* tech) {
+    if (tech == nullptr) {
+        return;
+    }
+    for (int32_t i = 0; i < kAbilityCount; ++i) {
+        if (tech->abilities[static_cast<size_t>(i)] != 0) {
+            AddAbilityBonus(i, tech->abilities[static_cast<size_t>(i)]);
+            RecalcAbility(i);
+        }
+    }
 }
