@@ -624,6 +624,11 @@ public:
 
     // --- espionage agents (AI/CivilizationAgents.cpp)
     virtual void PlaceEspionageAgents();
+    // The best tile of the colony's surface for the bonus kind's property, (-1, -1) for none.
+    std::pair<int32_t, int32_t> FindImprovementTileByBonus(classColony* colony, uint32_t kind, int32_t mode);
+    void PlaceAgentOnColony(classColony* colony, int32_t column, int32_t row);
+    // Removes a foreign agent from an own planet's tile; true when one was removed.
+    bool NullifyAgent(int32_t column, int32_t row, int32_t planetId);
 
     // --- research choice (AI/CivilizationResearchChoice.cpp and the personalities' files)
     virtual void ChooseResearch();
