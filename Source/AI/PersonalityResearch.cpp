@@ -86,6 +86,32 @@ void ChooseShortListResearch(classCivilization& civ, uint32_t drawOffset, bool s
     }
 }
 
+// Rows B14 and B15 with their own factors for "Biology" and "Cure".
+void ApplyCureRows(classCivilization& civ, const ResearchSnapshot& s, const ResearchCandidate& c, double plagueBiology,
+                   double plagueCure, double diseaseBiology, double diseaseCure, float& w) {
+    if (s.plagueDone && !civ.HasTechNamed("Plague Cure")) {
+        if (c.Cat("Biology")) {
+            Times(w, plagueBiology);
+        }
+        if (c.Cat("Cure")) {
+            Times(w, plagueCure);
+        }
+    }
+    if (s.diseaseDone && !civ.HasTechNamed("Disease Cure")) {
+        if (c.Cat("Biology")) {
+            Times(w, diseaseBiology);
+        }
+        if (c.Cat("Cure")) {
+            Times(w, diseaseCure);
+        }
+    }
+}
+
+uint32_t CountLivingMajors() {
+    const classGalaxy* galaxy = GetGalaxy();
+    return galaxy ? static_cast<uint32_t>(galaxy->CountLivingMajorCivilizations()) : 0;
+}
+
 } // namespace
 
 void classAICivilization_KeshVarin::ChooseResearch() {
@@ -239,6 +265,274 @@ void classAICivilization_Crazy::ChooseResearch() {
     FinishResearchChoice(*this, choice, false, false);
 }
 
-// Not built yet: the Diplomat's and the Dividez's own research lists.
-void classAICivilization_Diplomat::ChooseResearch() {}
+void classAICivilization_Diplomat::ChooseResearch() {
+    const ResearchSnapshot s = TakeResearchSnapshot(*this);
+    const uint32_t techScore = static_cast<uint32_t>(GetTechScore());
+    classCivilization* target = GetWarTargetCivilization();
+    const int32_t targetLogistics = target ? target->GetAbilityBonus(kAbilityLogistics) : 0;
+    const int32_t ownLogistics = GetAbilityBonus(kAbilityLogistics);
+    const int32_t lowest = GetLowestRelation();
+    NormaliseWeaponFocus(*this, 180, 0, false);
+    NormaliseDefenceFocus(*this, 174, 0, false);
+    const uint32_t idle = idleColonyPercent;
+    int32_t choice = 0;
+    float best = 0.0f;
+    for (const ResearchCandidate& c : CollectResearchCandidates(*this, s.researchRate)) {
+        const uint32_t might = s.might;
+        const uint32_t enemy = s.enemy;
+        const uint32_t rating = s.rating;
+        const int32_t turn = s.turn;
+        auto base = [&](int32_t row, float& w) { ApplyBaseResearchRow(row, *this, s, c, w); };
+        auto baseWith = [&](int32_t row, double k, float& w) { ApplyBaseResearchRowWith(row, k, *this, s, c, w); };
+        const bool weaponsLine = c.Cat("Missile") || c.Cat("MD") || c.Cat("Beam");
+        float w = BaseResearchDraw(c.aiValue, 1.3, 10);
+        w = static_cast<float>(w / (std::pow(static_cast<double>(c.cost), 1.2) + 1.0));
+        if (aiAbilities < 20) {
+            w = static_cast<float>(Draw() % 1000);
+        }
+        classCivilization* human = HumanCivilization();
+        if (human != nullptr && human->HasTech(c.id) && intelligence >= 80 && !c.Elem("Weapons") &&
+            !c.Elem("Defenses")) {
+            Times(w, 2);
+            if (turn < 55) {
+                Times(w, 8);
+            }
+        }
+        if (turn > 100 && GetMilitaryStrengthRating() < 150 && c.Elem("Weapons")) {
+            Times(w, 3);
+        }
+        if (c.Cat("Logistics") && ownLogistics <= targetLogistics) {
+            Times(w, 100);
+        }
+        if (c.Cat("Logistics") && ownLogistics <= turn / 36) {
+            Times(w, 1500);
+        }
+        if (c.Cat("Logistics") && turn > 200 && Draw() % 10 == 2) {
+            Times(w, 100);
+        }
+        if (c.Cat("Space Mining")) {
+            Times(w, 10);
+        }
+        base(3, w);
+        if (colonizationNeeds[1] != 0 && c.Cat("Colonization") && might != 0) {
+            Times(w, colonizationNeeds[1]);
+        }
+        for (int32_t row : {4, 5, 6}) {
+            base(row, w);
+        }
+        if (rating > 50 && c.Cat("Pure Research")) {
+            Times(w, 1.5);
+        }
+        if (techScore < 100 && c.Cat("Pure Research")) {
+            Times(w, 2);
+        }
+        if (rating > 150 && c.Cat("Pure Research")) {
+            Times(w, 3);
+        }
+        if (rating > 70 && c.Cat("Pure Research") && enemy == 0) {
+            Times(w, 3.5);
+        }
+        if (rating > 200 && c.Cat("Manufacturing")) {
+            Times(w, 2);
+        }
+        base(29, w);
+        if (Draw() % 6 == 4 && c.Cat("Invasion") && might > 100) {
+            Times(w, 500);
+        }
+        if (c.Cat("Invasion") && might < 100) {
+            w = 0;
+        }
+        if (Draw() % 6 == 4 && c.Cat("Economics")) {
+            Times(w, 500);
+        }
+        if (c.Cat("Range") && turn > 100 && GetAbilityBonus(22) < 20) {
+            Times(w, 100);
+        }
+        if (Draw() % 10 == 4 && c.Cat("Propulsion") && turn > 30) {
+            Times(w, 200);
+        }
+        const std::pair<const char*, double> draws[] = {
+            {"Entertainment", 10}, {"Logistics", 10}, {"Hull", 20}, {"Culture", 10}, {"Pure Research", 10}};
+        for (const auto& [category, k] : draws) {
+            if (Draw() % 12 == 3 && c.Cat(category)) {
+                Times(w, k);
+            }
+        }
+        base(72, w);
+        if (c.Elem("Logistics") && turn > 100) {
+            Times(w, 3);
+        }
+        base(7, w);
+        base(10, w);
+        if (c.Elem("Weapons") && turn > 120 && rating < 200 && Draw() % 3 == 1) {
+            Times(w, 50);
+        }
+        if (c.Elem("Weapons") && weaponsLine && turn > 80 && rating < 150) {
+            Times(w, 3);
+        }
+        if (c.Elem("Weapons") && weaponsLine && turn > 50 && might < 100) {
+            Times(w, 30);
+        }
+        if ((c.Cat("Propulsion") || c.Cat("Pure Research")) && turn < 50) {
+            Times(w, 4.5);
+        }
+        if (lowest > 5 && rating > 50 &&
+            (c.Cat("Pure Research") || c.Cat("Terraforming") || c.Cat("Manufacturing") || c.Cat("Economics"))) {
+            Times(w, 10);
+        }
+        base(11, w);
+        if (c.Cat("Propulsion") && might != 0 && GetAbilityBonus(3) < 20) {
+            Times(w, 4.5);
+        }
+        if (c.Cat("Propulsion") && might > 150) {
+            Times(w, 2);
+        }
+        if (c.Elem("Culture") && rating > 80 && enemy == 0) {
+            Times(w, 3);
+        }
+        if (c.Cat("Entertainment") && rating > 80 && enemy == 0) {
+            Times(w, 2);
+        }
+        if (c.Cat("Entertainment") && rating > 120 && enemy == 0 && GetAverageApproval() < 63 && Draw() % 3 == 1) {
+            Times(w, 1000);
+        }
+        if (c.Elem("Industry") && rating > 80 && enemy == 0) {
+            Times(w, 3);
+        }
+        if (c.Elem("Culture") && rating > 80 && enemy == 0) {
+            Times(w, 3);
+        }
+        if (c.Elem("Weapons") && rating < 60 && turn > 30) {
+            Times(w, 2);
+        }
+        if (c.Elem("Weapons") && rating < 70 && enemy != 0 && !c.Cat("Starbase")) {
+            Times(w, 3);
+        }
+        ApplyCureRows(*this, s, c, 15000, 45000, 15000, 45000, w);
+        baseWith(16, 4, w);
+        if (c.Cat("Logistics") && might > 50 && ownLogistics < 16) {
+            Times(w, 2);
+        }
+        if (c.Cat("Logistics") && might > 300 && enemy < 50) {
+            Times(w, 1.2);
+        }
+        for (int32_t row : {18, 19, 22, 23, 24, 25, 26}) {
+            base(row, w);
+        }
+        if (c.Cat("Hull") && might > 50) {
+            Times(w, 8.2);
+        }
+        base(28, w);
+        baseWith(38, 4, w);
+        for (int32_t row : {39, 41, 44, 45}) {
+            base(row, w);
+        }
+        const bool governmentWanted =
+            c.Cat("Government") && static_cast<uint32_t>(GetPopulation()) > 20000 && enemy < might;
+        if (governmentWanted) {
+            Times(w, 7.25);
+        }
+        if (governmentWanted && government == 0) {
+            Times(w, 10.25);
+        }
+        if (governmentWanted && government < 3) {
+            Times(w, 3.25);
+        }
+        for (int32_t row = 46; row <= 55; ++row) {
+            base(row, w);
+        }
+        const bool tradeMissing = !HasTechNamed("Trade") && s.friendlyMajors != 0;
+        if ((c.Cat("Trade") || c.Cat("Diplomacy")) && tradeMissing && CountLivingMajors() > 2) {
+            Times(w, 20);
+        }
+        base(56, w);
+        if (c.Cat("Trade") && tradeMissing && CountLivingMajors() > 2 && turn > 30) {
+            Times(w, 500);
+        }
+        if (c.Cat("Trade") && s.routes >= s.routeLimit && turn > 100 && s.routes > 0) {
+            Times(w, 50);
+        }
+        base(57, w);
+        Times(w, 10);
+        if (c.Cat("Logistics") && might > 200 && enemy != 0) {
+            Times(w, 4);
+        }
+        for (int32_t row : {59, 60, 61, 62, 67, 68, 73, 74, 75, 76}) {
+            base(row, w);
+        }
+        ApplyFocusRow(*this, c, 0.6, 0.6, w);
+        if (s.friendlyMajors == 0 &&
+            (c.Cat("PD") || c.Cat("Shields") || c.Cat("Armor") || c.Cat("Logistics") || c.Cat("Hull") || weaponsLine)) {
+            Times(w, 2.5);
+        }
+        if (might < 100 && (c.Cat("PD") || c.Cat("Shields") || c.Cat("Armor"))) {
+            Times(w, 0.1);
+        }
+        baseWith(81, 1.5, w);
+        for (int32_t row : {82, 83, 84}) {
+            base(row, w);
+        }
+        if ((c.Elem("Industry") && idle > 30) || c.Elem("Pure Research")) {
+            Times(w, 30);
+        }
+        if (idle > 30 && c.Elem("Industry") && c.Cat("Pure Research")) {
+            Times(w, 20);
+        }
+        if (idle > 30 && c.Elem("Industry") && c.Cat("Manufacturing")) {
+            Times(w, 20);
+        }
+        if (idle > 50 && c.Elem("Industry") && c.Cat("Pure Research")) {
+            Times(w, 20);
+        }
+        if (idle > 50 && c.Elem("Industry") && c.Cat("Manufacturing")) {
+            Times(w, 20);
+        }
+        if (c.Elem("Industry") && turn < 50) {
+            Times(w, 10);
+        }
+        for (int32_t row : {87, 88, 89, 91, 92}) {
+            base(row, w);
+        }
+        if (might > enemy) {
+            base(93, w);
+        }
+        // The Diplomat's own finish: damping, the draw added to a power of the weight, late
+        // corrections.
+        w = static_cast<float>(w / std::pow(c.D + 1.0, 1.2));
+        if (c.D > 50) {
+            w = w / 10.0f;
+        }
+        Times(w, 100);
+        const float score = DrawScore(w);
+        w = static_cast<float>(std::pow(w, 0.4) + score);
+        const bool warlike = c.Elem("Weapons") || c.Cat("Hull");
+        if (warlike && turn > 120 && rating < 200 && Draw() % 3 == 1) {
+            Times(w, 50);
+        }
+        if (warlike && turn > 120 && (rating < 100 || might < 100)) {
+            Times(w, 150);
+        }
+        if (rating < 90 && turn > 100 && !c.Elem("Weapons")) {
+            w = w / 1000.0f;
+        }
+        if (*c.elem == lastResearchElement && Draw() % 2 == 0) {
+            w = w / 1000.0f;
+        }
+        if (s.diseaseDone && !HasTechNamed("Disease Cure")) {
+            if (c.Cat("Biology")) {
+                Times(w, 55000);
+            }
+            if (c.Cat("Cure")) {
+                Times(w, 250000);
+            }
+        }
+        if (w > best) {
+            best = w;
+            choice = c.id;
+        }
+    }
+    FinishResearchChoice(*this, choice, false, false);
+}
+
+// Not built yet: the Dividez's own research list.
 void classAICivilization_Dividez::ChooseResearch() {}

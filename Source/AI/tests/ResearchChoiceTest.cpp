@@ -81,7 +81,8 @@ TEST_F(ResearchChoiceTest, FocusNormalisationRaisesOnlyAStrictlyDominantCounter)
 }
 
 TEST_F(ResearchChoiceTest, WithoutCandidatesTheResearchStaysAndNothingIsAnnounced) {
-    for (int32_t personality : {kPersonalityGeneral, kPersonalityCrazy, kPersonalityKeshVarin, kPersonalityMinorRace}) {
+    for (int32_t personality :
+         {kPersonalityGeneral, kPersonalityCrazy, kPersonalityKeshVarin, kPersonalityMinorRace, kPersonalityDiplomat}) {
         auto& civ = Researcher(personality);
         civ.currentResearch = 0;
         galaxy->turn = 200;
@@ -127,7 +128,8 @@ TEST_F(ResearchChoiceTest, EachPersonalityFollowsItsOwnRules) {
     const Case cases[] = {{kPersonalityGeneral, military},
                           {kPersonalityKeshVarin, military},
                           {kPersonalityMinorRace, military},
-                          {kPersonalityCrazy, military}};
+                          {kPersonalityCrazy, military},
+                          {kPersonalityDiplomat, military}};
     for (const Case& c : cases) {
         auto& civ = Researcher(c.personality);
         const auto tally = Tally(civ, 60);
@@ -150,7 +152,8 @@ TEST_F(ResearchChoiceTest, TheSameSeedGivesTheSameChoiceAndDraws) {
     for (int32_t i = 0; i < 6; ++i) {
         ResearchTech("Tech" + std::to_string(i), i % 2 ? "Hull" : "Economics");
     }
-    for (int32_t personality : {kPersonalityGeneral, kPersonalityCrazy, kPersonalityKeshVarin, kPersonalityMinorRace}) {
+    for (int32_t personality :
+         {kPersonalityGeneral, kPersonalityCrazy, kPersonalityKeshVarin, kPersonalityMinorRace, kPersonalityDiplomat}) {
         auto& civ = Researcher(personality);
         SeedRandomStream(RandomStream::Planner, 99);
         civ.ChooseResearch();
