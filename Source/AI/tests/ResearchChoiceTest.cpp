@@ -125,11 +125,9 @@ TEST_F(ResearchChoiceTest, EachPersonalityFollowsItsOwnRules) {
     };
     // The base and the short lists weigh Military technologies ten times; the Crazy, with
     // idle colonies, prefers what its colonies could build.
-    const Case cases[] = {{kPersonalityGeneral, military},
-                          {kPersonalityKeshVarin, military},
-                          {kPersonalityMinorRace, military},
-                          {kPersonalityCrazy, military},
-                          {kPersonalityDiplomat, military}};
+    const Case cases[] = {{kPersonalityGeneral, military},   {kPersonalityKeshVarin, military},
+                          {kPersonalityMinorRace, military}, {kPersonalityCrazy, military},
+                          {kPersonalityDiplomat, military},  {kPersonalityDividez, military}};
     for (const Case& c : cases) {
         auto& civ = Researcher(c.personality);
         const auto tally = Tally(civ, 60);
@@ -195,6 +193,18 @@ TEST_F(ResearchChoiceTest, TheResearchIsAnnouncedOnlyLateAndByMajorsExceptForThe
         galaxy->civs[1] = nullptr;
         delete &civ;
     }
+}
+
+TEST_F(ResearchChoiceTest, TheDividezRemembersTheCategoryAndOthersTheElement) {
+    ResearchTech("Hull One", "Hull", "Ships");
+    auto& dividez = Researcher(kPersonalityDividez, 1);
+    auto& general = Researcher(kPersonalityGeneral, 2);
+    dividez.ChooseResearch();
+    general.ChooseResearch();
+    EXPECT_EQ(dividez.lastResearchCategory, "Hull");
+    EXPECT_EQ(dividez.lastResearchElement, "");
+    EXPECT_EQ(general.lastResearchElement, "Ships");
+    EXPECT_EQ(general.lastResearchCategory, "");
 }
 
 } // namespace
