@@ -5,6 +5,8 @@
 #include "AI/AIPlanningSupport.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
+#include "Galaxy/Planet.h"
+#include "Planets/PlanetSurface.h"
 #include "Foundation/FormatString.h"
 #include "Ships/StarShip.h"
 
@@ -22,6 +24,7 @@ constexpr uint32_t kAnnounceHelpsPlayer = 73;
 constexpr uint32_t kAnnounceGoesToWar = 74;
 constexpr uint32_t kAnnounceHelpsPlayerNoWar = 75;
 constexpr int32_t kShipsToGive = 4;
+constexpr size_t kHistoryColonyTable = 2;
 
 // The civilization schedules war on the target; toward the human player with the given code.
 void ScheduleWarWithCode(classCivilization& civ, classCivilization& target, int32_t humanCode) {
@@ -219,5 +222,102 @@ void classCivilization::GiveShipsTo(classCivilization& ally, classCivilization& 
 // Not built yet: the walk over the human player's ships and starbases inside the territory.
 void classCivilization::CheckTrespassers() {}
 
-// Not built yet: surrender needs the hand-over of every planet.
-void classCivilization::ConsiderSurrender() {}
+void classCivilization::ConsiderSurrender() {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || GameOption(4) == 0 || Turn() < 200 || civType != kCategoryMajor) {
+        return;
+    }
+    const uint32_t M = Might(this);
+    const uint32_t E = CalcEnemyMight();
+    // The colony counts the statistics history recorded for the previous turn.
+    const int32_t previous = Turn() - 1;
+    auto coloniesOf = [previous](const classCivilization& civ) {
+        return previous >= 0 && previous < kHistoryTurns
+                   ? static_cast<uint32_t>(civ.history[kHistoryColonyTable][static_cast<size_t>(previous)])
+                   : 0u;
+    };
+    const uint32_t h = coloniesOf(*this);
+    uint32_t sum = 0;
+    uint32_t n = 0;
+    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
+        classCivilization* other = CivilizationOfSlot(slot);
+        if (IsLiving(other) && other != this && other->civType == kCategoryMajor &&
+            other->GetRelation(slotIndex) == kRelationWar) {
+            sum += coloniesOf(*other);
+            ++n;
+        }
+    }
+    const uint32_t Q = n * h;
+    if (sum == 0) {
+        return;
+    }
+    const int32_t rating = GetMilitaryStrengthRating();
+    classCivilization* X = CivilizationOfSlot(FindStrongestEnemy());
+    if (territoryShare > 0 || 2 * M > E) {
+        if (X == nullptr || std::abs(warDeclaredTurn[static_cast<size_t>(X->slotIndex)]) < 20 || Q > sum ||
+            (GetEconomicStrengthRating() > 80 && rating > 60) || rating > 30) {
+            return;
+        }
+        if (raceID == 0 && M > 50 && Draw() % 100 > 35) {
+            return;
+        }
+        if (raceID == 1 && M > 100 && Draw() % 100 > 38) {
+            return;
+        }
+    }
+    if (statistics.size() > 23 && statistics[23] < 2500 && M > 100) {
+        return;
+    }
+    const bool hopeless = (Q * 100 / sum < 20 && rating < 10) || (territoryShare < 5 && 5 * M < E);
+    const bool beaten =
+        X != nullptr && Turn() - std::abs(X->warDeclaredTurn[static_cast<size_t>(slotIndex)]) > 20 && rating < 10;
+    if (!(beaten || hopeless) || Draw() % 5 != 1) {
+        return;
+    }
+    classCivilization* T = CivilizationOfSlot(static_cast<int32_t>(Draw() % 13));
+    if (T == nullptr || T == this) {
+        T = nullptr;
+        const auto found = galaxy->wondersByName.find("HallOfEmpathy");
+        if (found != galaxy->wondersByName.end() && found->second.planetIndex < kMaxPlanets) {
+            classPlanet* planet = galaxy->planets[static_cast<size_t>(found->second.planetIndex)];
+            CPlanetSurface* surface = planet ? planet->GetSurface() : nullptr;
+            classCivilization* owner = planet ? CivilizationOfSlot(planet->GetOwner()) : nullptr;
+            if (owner != nullptr && owner != this && surface != nullptr &&
+                !surface->HasAgent(found->second.column, found->second.row)) {
+                T = owner;
+            }
+        }
+    }
+    if (T == nullptr) {
+        T = X;
+    }
+    if (T == nullptr || T == this || !IsLiving(T) || T->civType != kCategoryMajor) {
+        return;
+    }
+    if (X != nullptr && X->warDeclaredTurn[static_cast<size_t>(slotIndex)] > 0) {
+        ++X->civsEliminated;
+    }
+    bool toAlly = false;
+    if (GetRelation(T->slotIndex) == kRelationWar) {
+        for (int32_t j = 0; j < kMaxMajorCivs; ++j) {
+            classCivilization* ally = CivilizationOfSlot(j);
+            if (IsLiving(ally) && ally != this && GetRelation(j) >= kRelationAllied) {
+                T = ally;
+                toAlly = true;
+            }
+        }
+    }
+    const classCivilization* human = HumanCivilization();
+    const bool atWarWithHuman = human != nullptr && GetRelation(human->slotIndex) == kRelationWar;
+    const int32_t humanWarTurn = human ? std::abs(warDeclaredTurn[static_cast<size_t>(human->slotIndex)]) : 0;
+    SurrenderTo(T->slotIndex);
+    uint32_t code = 0;
+    if (toAlly) {
+        code = IsHuman(T) ? 16 : 17;
+    } else if (atWarWithHuman) {
+        code = IsHuman(T) ? 9 : Turn() - humanWarTurn < 15 ? 12 : 11;
+    } else {
+        code = IsHuman(T) ? 14 : 15;
+    }
+    Announce(code);
+}

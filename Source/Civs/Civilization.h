@@ -696,6 +696,9 @@ public:
     int32_t GetMaxTradeRoutes() const;
     // Adds the technology's ability values to the civilization's.
     void ApplyTechAbilities(const classTech* tech);
+    // Hands every own planet to the winner, records the surrender and leaves the game
+    // (Civs/CivilizationSurrender.cpp).
+    void SurrenderTo(int32_t winnerSlot);
 
     // ==========================================================================================
     // The record. Identity fields filled from the race data come from CivilizationRace.

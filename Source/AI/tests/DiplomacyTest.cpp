@@ -210,4 +210,30 @@ TEST_F(DiplomacyTest, AFriendJoinsTheWarOfAnAllyWithTheSuperAbilityOfPatronage) 
     EXPECT_EQ(other.pendingWar[0], 0);
 }
 
+TEST_F(DiplomacyTest, AHopelessCivilizationSurrendersToItsEnemyOnlyWithTheOptionOn) {
+    g_currentPlayer = 0;
+    AICiv(0);
+    auto& civ = AICiv(1);
+    auto& enemy = AICiv(2);
+    Meet(civ, enemy, kRelationWar);
+    civ.militaryMight = 10;
+    enemy.militaryMight = 1000;
+    galaxy->turn = 300;
+    civ.history[2][299] = 1;
+    enemy.history[2][299] = 10;
+    galaxy->SetGameOption(4, 0);
+    for (int32_t i = 0; i < 200; ++i) {
+        civ.ConsiderSurrender();
+    }
+    EXPECT_FALSE(civ.IsDead()); // option 4 off
+    galaxy->SetGameOption(4, 1);
+    for (int32_t i = 0; i < 200 && !civ.IsDead(); ++i) {
+        civ.ConsiderSurrender();
+    }
+    EXPECT_TRUE(civ.IsDead());
+    EXPECT_EQ(civ.surrenderedTo, &enemy);
+    EXPECT_EQ(enemy.acceptedSurrender, 1);
+    EXPECT_EQ(hooks.CallsNamed("QueueCivilizationPopup").back().code, 15);
+}
+
 } // namespace
