@@ -40,6 +40,25 @@ int32_t WeaknessBonus(uint32_t M, uint32_t Om, int32_t year) {
     return r;
 }
 
+// The trade factor: routes at all, routes the other side runs too, and their share of the gross
+// income above two bounds.
+int32_t TradeFactor(classCivilization& civ, classCivilization* other, int32_t anyRoutes, int64_t lowShare,
+                    int64_t highShare) {
+    if (other == nullptr) {
+        return 0;
+    }
+    const int64_t U = civ.GetRouteValueTo(other->slotIndex);
+    const int64_t T = U + other->GetRouteValueTo(civ.slotIndex);
+    const int64_t p = T * 100 / (static_cast<int64_t>(civ.grossIncome) + 1);
+    int32_t r = 0;
+    r += T != 0 ? anyRoutes : 0;
+    r += T > U;
+    r += p > lowShare;
+    r += p > highShare;
+    r += LevelToward(civ, *other) < 5 && T > U;
+    return r;
+}
+
 } // namespace
 
 int32_t classCivilization::CalcRelationTarget(classCivilization* other) {
@@ -182,35 +201,11 @@ int32_t classCivilization::EvalOtherWarFactor(classCivilization* other) {
 }
 
 int32_t classCivilization::EvalTradeFactor(classCivilization* other) {
-    if (other == nullptr) {
-        return 0;
-    }
-    const int64_t U = GetRouteValueTo(other->slotIndex);
-    const int64_t T = U + other->GetRouteValueTo(slotIndex);
-    const int64_t p = T * 100 / (static_cast<int64_t>(grossIncome) + 1);
-    int32_t r = 0;
-    r += T != 0;
-    r += T > U;
-    r += p > 5;
-    r += p > 15;
-    r += LevelToward(*this, *other) < 5 && T > U;
-    return r;
+    return TradeFactor(*this, other, 1, 5, 15);
 }
 
 int32_t classAICivilization_Diplomat::EvalTradeFactor(classCivilization* other) {
-    if (other == nullptr) {
-        return 0;
-    }
-    const int64_t U = GetRouteValueTo(other->slotIndex);
-    const int64_t T = U + other->GetRouteValueTo(slotIndex);
-    const int64_t p = T * 100 / (static_cast<int64_t>(grossIncome) + 1);
-    int32_t r = 0;
-    r += T != 0 ? 2 : 0;
-    r += T > U;
-    r += p > 10;
-    r += p > 33;
-    r += LevelToward(*this, *other) < 5 && T > U;
-    return r;
+    return TradeFactor(*this, other, 2, 10, 33);
 }
 
 int32_t classCivilization::EvalEthicsFactor(classCivilization* other) {

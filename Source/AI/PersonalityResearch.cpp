@@ -518,14 +518,7 @@ void classAICivilization_Diplomat::ChooseResearch() {
         if (*c.elem == lastResearchElement && Draw() % 2 == 0) {
             w = w / 1000.0f;
         }
-        if (s.diseaseDone && !HasTechNamed("Disease Cure")) {
-            if (c.Cat("Biology")) {
-                Times(w, 55000);
-            }
-            if (c.Cat("Cure")) {
-                Times(w, 250000);
-            }
-        }
+        ApplyCureRows(*this, s, c, 1, 1, 55000, 250000, w);
         if (w > best) {
             best = w;
             choice = c.id;
@@ -917,14 +910,7 @@ void classAICivilization_Dividez::ChooseResearch() {
         if (*c.cat == lastResearchCategory) {
             w = w / 100.0f;
         }
-        if (s.diseaseDone && !HasTechNamed("Disease Cure")) {
-            if (c.Cat("Biology")) {
-                Times(w, 55000);
-            }
-            if (c.Cat("Cure")) {
-                Times(w, 250000);
-            }
-        }
+        ApplyCureRows(*this, s, c, 1, 1, 55000, 250000, w);
         if (w > best) {
             best = w;
             choice = c.id;
