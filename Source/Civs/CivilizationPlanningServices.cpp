@@ -108,7 +108,7 @@ classStarShip* classCivilization::PickShipToGive() const {
     for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
          ship = static_cast<classStarShip*>(ship->GetNext())) {
         if (ship->GetOwner() != slotIndex || ship->IsDestroyed() || ship->GetAttack(-1) <= 4 || ship->IsStarbase() ||
-            ship->IsFleet() || ship->IsInFleet() || (ship->abilityFlags & kShipAbilityTrade) != 0) {
+            ship->IsFleet() || ship->IsInFleet() || ship->CanTrade()) {
             continue;
         }
         if (RuntimeRand() % 4 == 0) {
