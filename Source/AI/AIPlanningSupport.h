@@ -70,3 +70,28 @@ inline uint32_t Scaled(uint32_t value, double factor) {
 }
 
 } // namespace ai
+
+namespace ai {
+
+// The focus triples of the planning record: weapon preference and focus in the order beam,
+// missile, mass driver; defence preference and focus in the order shield, point defence, armor.
+inline std::array<uint32_t, 3>& WeaponPreference(classCivilization& civ) {
+    return civ.planningTriples[0];
+}
+inline std::array<uint32_t, 3>& DefencePreference(classCivilization& civ) {
+    return civ.planningTriples[1];
+}
+inline std::array<uint32_t, 3>& WeaponFocus(classCivilization& civ) {
+    return civ.planningTriples[2];
+}
+inline std::array<uint32_t, 3>& DefenceFocus(classCivilization& civ) {
+    return civ.planningTriples[3];
+}
+constexpr size_t kLineBeam = 0;
+constexpr size_t kLineMissile = 1;
+constexpr size_t kLineMassDriver = 2;
+constexpr size_t kDefenceShield = 0;
+constexpr size_t kDefencePointDefence = 1;
+constexpr size_t kDefenceArmor = 2;
+
+} // namespace ai

@@ -1,18 +1,177 @@
-// Threat assessment and weapon focus of the computer players.
+// Threat assessment and weapon focus of the computer players: what the civilization has and lacks,
+// and which weapon and defence lines its designs and research favour against its main opponent.
 #include "AI/AICivilizationGeneral.h"
 #include "AI/AIPlanningSupport.h"
+#include "Ships/StarShip.h"
+
+#include <cmath>
+#include <cstdlib>
 
 using namespace ai;
 
-// Not built yet.
+namespace {
+
+constexpr uint32_t kUnsetPreference = 0xFFFFFFFFu;
+constexpr uint32_t kFirstPreference = 12;
+constexpr uint32_t kBeamOnlyPreference = 50;
+// A ship's own class numbers: weapons 0 mass driver, 1 beam, 2 missile; defences 0 armor,
+// 1 shield, 2 point defence.
+constexpr int32_t kShipMassDriver = 0;
+constexpr int32_t kShipBeam = 1;
+constexpr int32_t kShipMissile = 2;
+constexpr int32_t kShipArmor = 0;
+constexpr int32_t kShipShield = 1;
+constexpr int32_t kShipPointDefence = 2;
+
+// The planner's stream for a civilization's first weapon preference: seeded from the game and the
+// slot, so that a game replays the same choices from its seed.
+uint32_t FocusSeed(const classCivilization& civ) {
+    const classGalaxy* galaxy = GetGalaxy();
+    const uint32_t game = galaxy ? static_cast<uint32_t>(galaxy->gameId) : 0;
+    return game * 2654435761u ^ (static_cast<uint32_t>(civ.slotIndex) + 1u) * 40503u;
+}
+
+// The opponent whose warships the focus answers: the strongest enemy when it has at least a
+// third of the own might, else the strongest rival.
+classCivilization* FocusOpponent(classCivilization& civ) {
+    const int32_t s = civ.FindStrongestEnemy();
+    classCivilization* enemy = s == -1 ? nullptr : CivilizationOfSlot(s);
+    if (enemy != nullptr && Might(enemy) >= Might(&civ) / 3) {
+        return enemy;
+    }
+    const classGalaxy* galaxy = GetGalaxy();
+    return galaxy ? CivilizationOfSlot(galaxy->FindStrongestRival(civ.slotIndex)) : nullptr;
+}
+
+// Lines in focus order: beam, missile, mass driver.
+struct LineSums {
+    std::array<uint32_t, 3> attack{};
+    std::array<uint32_t, 3> defence{}; // shield, point defence, armor
+    uint32_t count = 0;
+};
+
+void AddShip(LineSums& sums, const classStarShip& ship) {
+    sums.attack[kLineBeam] += static_cast<uint32_t>(ship.GetAttack(kShipBeam));
+    sums.attack[kLineMissile] += static_cast<uint32_t>(ship.GetAttack(kShipMissile));
+    sums.attack[kLineMassDriver] += static_cast<uint32_t>(ship.GetAttack(kShipMassDriver));
+    sums.defence[kDefenceShield] += static_cast<uint32_t>(ship.GetDefense(kShipShield));
+    sums.defence[kDefencePointDefence] += static_cast<uint32_t>(ship.GetDefense(kShipPointDefence));
+    sums.defence[kDefenceArmor] += static_cast<uint32_t>(ship.GetDefense(kShipArmor));
+    ++sums.count;
+}
+
+void FocusOnOpponent(classCivilization& civ) {
+    classCivilization* opponent = FocusOpponent(civ);
+    classGalaxy* galaxy = GetGalaxy();
+    if (opponent == nullptr || galaxy == nullptr) {
+        return;
+    }
+    LineSums theirs;
+    LineSums own;
+    for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        if (ship->IsFleet() || ship->GetAttack(-1) == 0) {
+            continue;
+        }
+        if (ship->GetOwner() == opponent->slotIndex) {
+            AddShip(theirs, *ship);
+        } else if (ship->GetOwner() == civ.slotIndex) {
+            AddShip(own, *ship);
+        }
+    }
+    if (theirs.count != 0) {
+        for (uint32_t& v : theirs.attack) {
+            v /= theirs.count;
+        }
+        for (uint32_t& v : theirs.defence) {
+            v /= theirs.count;
+        }
+    }
+    std::array<uint32_t, 3> ownAverage{};
+    if (own.count != 0) {
+        for (size_t k = 0; k < 3; ++k) {
+            ownAverage[k] = own.attack[k] / own.count + 1;
+        }
+    }
+    const double ownTotal = static_cast<double>(ownAverage[0]) + ownAverage[1] + ownAverage[2];
+    const double theirTotal = static_cast<double>(theirs.attack[0]) + theirs.attack[1] + theirs.attack[2];
+    civ.militaryFocus = ownTotal * 1.25 < theirTotal ? 1 : 0;
+
+    auto& defence = DefenceFocus(civ);
+    defence[kDefenceShield] = 2 * theirs.attack[kLineBeam];
+    defence[kDefenceArmor] = 2 * theirs.attack[kLineMassDriver];
+    defence[kDefencePointDefence] = 2 * theirs.attack[kLineMissile];
+
+    // The defence that stops each line: shield for beams, point defence for missiles, armor for
+    // mass drivers.
+    const size_t stopper[3] = {kDefenceShield, kDefencePointDefence, kDefenceArmor};
+    const auto& preference = WeaponPreference(civ);
+    size_t best = kLineBeam;
+    float bestScore = -1000.0f;
+    std::array<uint32_t, 3> v{};
+    for (size_t k = 0; k < 3; ++k) {
+        const float x = static_cast<float>(ownAverage[k]);
+        const float score = static_cast<float>(preference[k]) * 1.5f + std::pow(x, 0.99f) -
+                            static_cast<float>(theirs.defence[stopper[k]]);
+        if (score > bestScore) {
+            bestScore = score;
+            best = k;
+        }
+        v[k] = score > 0.0f ? static_cast<uint32_t>(std::sqrt(x)) : 0;
+    }
+    auto& focus = WeaponFocus(civ);
+    if (Year() > 2230) {
+        for (size_t k = 0; k < 3; ++k) {
+            focus[k] = preference[k] / 3 + v[k];
+        }
+        focus[best] = static_cast<uint32_t>((std::fabs(bestScore) + 2.0f) * 3.0f + static_cast<float>(focus[best]));
+    } else {
+        for (size_t k = 0; k < 3; ++k) {
+            focus[k] = v[k] / 2 + preference[k] * 2;
+        }
+    }
+}
+
+// The lasting weapon preference: one line drawn at random, beams only where neither mass drivers
+// nor missiles are open to the civilization.
+void DrawFirstPreference(classCivilization& civ, int32_t dropsBefore, int32_t dropsAfter) {
+    for (int32_t i = 0; i < dropsBefore; ++i) {
+        Draw();
+    }
+    WeaponPreference(civ).fill(0);
+    DefencePreference(civ).fill(0);
+    for (int32_t i = 0; i < dropsAfter; ++i) {
+        Draw();
+    }
+    WeaponPreference(civ)[Draw() % 3] += kFirstPreference;
+    if (!civ.IsTechNamedAllowed("Mass Driver Theory") && !civ.IsTechNamedAllowed("Missile Weapon Theory")) {
+        WeaponPreference(civ)[kLineBeam] = kBeamOnlyPreference;
+    }
+}
+
+} // namespace
+
+void classCivilization::ChooseWeaponFocus() {
+    if (WeaponPreference(*this)[kLineBeam] == kUnsetPreference) {
+        // The first choice reseeds the calling thread's stream, from the game and the slot.
+        SeedRandomStream(GetSelectedRandomStream(), FocusSeed(*this));
+        DrawFirstPreference(*this, 1, 0);
+    }
+    FocusOnOpponent(*this);
+}
+
+void classAICivilization_Dividez::ChooseWeaponFocus() {
+    if (WeaponPreference(*this)[kLineBeam] == kUnsetPreference) {
+        DrawFirstPreference(*this, 1, 2);
+    }
+    FocusOnOpponent(*this);
+}
+
+// Not built yet: the census of own ships, free resources and colonisation needs waits for the
+// ship records; the colony, planet and refit steps it leads to run as the turn asks.
 int32_t classCivilization::AssessThreats() {
     return 0;
 }
-// Not built yet.
-void classCivilization::ChooseWeaponFocus() {}
-// Not built yet.
 int32_t classAICivilization_Dividez::AssessThreats() {
     return 0;
 }
-// Not built yet.
-void classAICivilization_Dividez::ChooseWeaponFocus() {}

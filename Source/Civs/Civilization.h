@@ -616,6 +616,8 @@ public:
     int32_t GrantShareEconomy(classCivilization* target, int32_t percent);
     int32_t GrantShareResearch(classCivilization* target, int32_t percent);
     void ConsiderSurrender();
+    // Up to four own armed ships handed to an ally against an enemy.
+    void GiveShipsTo(classCivilization& ally, classCivilization& enemy);
 
     // --- technology trading and announcements (AI/CivilizationTechTrading.cpp)
     void TradeTechnologies(classCivilization* other);
@@ -623,6 +625,11 @@ public:
 
     // --- espionage agents (AI/CivilizationAgents.cpp)
     virtual void PlaceEspionageAgents();
+    // The best tile of the colony's surface for the bonus kind's property, (-1, -1) for none.
+    std::pair<int32_t, int32_t> FindImprovementTileByBonus(classColony* colony, uint32_t kind, int32_t mode);
+    void PlaceAgentOnColony(classColony* colony, int32_t column, int32_t row);
+    // Removes a foreign agent from an own planet's tile; true when one was removed.
+    bool NullifyAgent(int32_t column, int32_t row, int32_t planetId);
 
     // --- research choice (AI/CivilizationResearchChoice.cpp and the personalities' files)
     virtual void ChooseResearch();
@@ -668,6 +675,31 @@ public:
     virtual classPlanet* FindNearestPlanetFor(classCivilization* other, uint32_t flags, uint32_t maxDistance);
     void ScrapUnneededShips();
     void FormNewFleets();
+
+    // --- civilization services the planning uses (Civs/CivilizationPlanningServices.cpp)
+    int32_t CountAscensionCrystals() const;
+    // One level up (at most 8) or down; toward the human player both sides move. Lowering from
+    // level 2 records a pending war declaration (code 1) instead.
+    void RaiseRelation(int32_t slot);
+    void LowerRelation(int32_t slot);
+    // (own diplomacy + 100) / (the other's + 100), each +25 for a good civilization; an ability
+    // counts 0 during a disease without its cure.
+    float GetDiplomacyRatio(classCivilization* other);
+    // The living major of slots 0-12 other than this one with the highest 2 x military +
+    // economic rating (the human player's halved after more than 2 eliminations), or null.
+    classCivilization* FindStrongestOtherCivilization();
+    // The first own armed ship (attack above 4; no starbase, fleet, fleet member or freighter) in
+    // ship-list order that wins a 1-in-4 draw, or null.
+    classStarShip* PickShipToGive() const;
+    // Active trade routes: none while routes are kept only as their saved images.
+    int32_t CountActiveTradeRoutes() const { return 0; }
+    // The galaxy's base plus the trade-route ability, at most 12; 0 before trade is possible.
+    int32_t GetMaxTradeRoutes() const;
+    // Adds the technology's ability values to the civilization's.
+    void ApplyTechAbilities(const classTech* tech);
+    // Hands every own planet to the winner, records the surrender and leaves the game
+    // (Civs/CivilizationSurrender.cpp).
+    void SurrenderTo(int32_t winnerSlot);
 
     // ==========================================================================================
     // The record. Identity fields filled from the race data come from CivilizationRace.
@@ -909,6 +941,8 @@ void ForEachOwnColony(int32_t slot, const std::function<void(classColony&)>& eac
 inline bool IsLiving(const classCivilization* civ) {
     return civ != nullptr && !civ->IsDead();
 }
+// The standing score: 1.5 x the economic strength rating + the military strength rating.
+uint32_t GetCivilizationPowerScore(const classCivilization& civ);
 // The human player's message picture (its alignment variant), or the neutral robot.
 std::string GetPlayerMessagePortrait();
 // A message box for the player with a picture, not tied to a map position.

@@ -277,11 +277,14 @@ void classCivilization::MakeFirstContact(int32_t other, int32_t x, int32_t y) {
     }
     hasMet[static_cast<size_t>(other)] = 1;
     civ->hasMet[static_cast<size_t>(slotIndex)] = 1;
+    // The first contact turn (kept with the last peace turn) starts the acquaintance.
     if (GetRelation(other) == kRelationNotMet) {
         SetRelation(other, kRelationFirstContact);
+        peaceTurn[static_cast<size_t>(other)] = CurrentTurn();
     }
     if (civ->GetRelation(slotIndex) == kRelationNotMet) {
         civ->SetRelation(slotIndex, kRelationFirstContact);
+        civ->peaceTurn[static_cast<size_t>(slotIndex)] = CurrentTurn();
     }
     classCivilization* human = slotIndex == g_currentPlayer ? this : other == g_currentPlayer ? civ : nullptr;
     if (human == nullptr) {

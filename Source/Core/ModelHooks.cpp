@@ -152,6 +152,8 @@ void IPopupHooks::QueueTitledMessageBox(const std::string&, const std::string&, 
 void IPopupHooks::QueueCivilizationPopup(CivilizationPopup, int32_t, int32_t) {}
 void IPopupHooks::QueueAlienGreeting(const std::string&, const std::string&, const std::string&, int32_t, int32_t,
                                      int32_t) {}
+void IPopupHooks::QueueTradeProposal(int32_t, int32_t) {}
+void IPopupHooks::QueueTechTradeProposal(int32_t, int32_t, int32_t, int32_t) {}
 int32_t IPopupHooks::QueueRaceMessagePopup(const std::string&, const std::string&, const std::string&, int32_t, int32_t,
                                            int32_t) {
     return 0;

@@ -267,6 +267,11 @@ public:
     virtual void AskBuildStarbaseOnResource(classStarShip* ship, XRObject* resource);
     // Tells the human player that the ship cannot pay for a starbase there.
     virtual void ReportCannotAffordStarbase(classStarShip* ship);
+    // The trade window opened by a computer civilization with a proposal code (8 peace, 9 tribute,
+    // 12 team up against the leader, 13 flattery, 18 a cry for help).
+    virtual void QueueTradeProposal(int32_t fromSlot, int32_t code);
+    // The trade window with a technology swap: the speaker offers one technology for another.
+    virtual void QueueTechTradeProposal(int32_t fromSlot, int32_t code, int32_t offeredTech, int32_t wantedTech);
 
     // --- ships: open popups, and what the ships ask or present
     // Whether a popup window is open (an instant move of the player's ship stops while one is).

@@ -181,6 +181,14 @@ void RecordingModelHooks::QueueCivilizationPopup(CivilizationPopup kind, int32_t
     Record("QueueCivilizationPopup", static_cast<int32_t>(kind), nullptr,
            std::to_string(first) + "," + std::to_string(second));
 }
+void RecordingModelHooks::QueueTradeProposal(int32_t fromSlot, int32_t code) {
+    Record("QueueTradeProposal", code, nullptr, std::to_string(fromSlot));
+}
+void RecordingModelHooks::QueueTechTradeProposal(int32_t fromSlot, int32_t code, int32_t offeredTech,
+                                                 int32_t wantedTech) {
+    Record("QueueTechTradeProposal", code, nullptr,
+           std::to_string(fromSlot) + ":" + std::to_string(offeredTech) + "," + std::to_string(wantedTech));
+}
 void RecordingModelHooks::QueueAlienGreeting(const std::string& portrait, const std::string& text,
                                              const std::string& music, int32_t speakerSlot, int32_t, int32_t) {
     Record("QueueAlienGreeting", speakerSlot, nullptr, portrait + "|" + text + "|" + music);

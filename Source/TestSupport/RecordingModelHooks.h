@@ -106,6 +106,8 @@ public:
     // Recorded with the kind as code and "first,second" as text.
     void QueueCivilizationPopup(CivilizationPopup kind, int32_t first, int32_t second) override;
     // Recorded with the speaker as code and "portrait|text|music" as text.
+    void QueueTradeProposal(int32_t fromSlot, int32_t code) override;
+    void QueueTechTradeProposal(int32_t fromSlot, int32_t code, int32_t offeredTech, int32_t wantedTech) override;
     void QueueAlienGreeting(const std::string& portrait, const std::string& text, const std::string& music,
                             int32_t speakerSlot, int32_t x, int32_t y) override;
     // --- sounds, reports and selection (recorded with their texts)
