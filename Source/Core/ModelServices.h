@@ -12,6 +12,7 @@ class IOnlineHooks;
 class IPopupHooks;
 class IRuleLookups;
 class IRulesModelLink;
+class ITurnHooks;
 
 struct ModelServices {
     IMapViewHooks* mapView = nullptr;
@@ -21,6 +22,7 @@ struct ModelServices {
     IRuleLookups* ruleLookups = nullptr;
     IRulesModelLink* rulesLink = nullptr;
     IOnlineHooks* online = nullptr;
+    ITurnHooks* turn = nullptr;
 };
 
 // The record in force; the caller keeps ownership of what it points at.

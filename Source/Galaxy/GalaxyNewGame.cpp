@@ -4,11 +4,13 @@
 
 #include "Foundation/DebugLog.h"
 #include "Galaxy/NewGameSetup.h"
+#include "Turn/TurnPasses.h"
 
 void classGalaxy::NewGame(const NewGameSetup& setup) {
     StampNewGame(setup.galaxyFormat);
     DebugMessage("Creating Galaxy");
     CreateGalaxy(&setup);
+    workerPasses = &GameTurnWorkerPasses();
     StartWorkerThreads();
     SetTurnPhase(0);
 }
