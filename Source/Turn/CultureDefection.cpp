@@ -123,7 +123,7 @@ void RunMiningBaseDefection(classGalaxy& galaxy, CAsteroidFieldMiningBase& base,
     const int32_t human = g_currentPlayer;
     const int32_t ownerSlot = base.GetOwner();
     classCivilization* owner = galaxy.GetCivilization(ownerSlot);
-    const float ratio = base.GetLocalInfluence();
+    const float ratio = owner != nullptr ? owner->GetInfluencePressure(base.GetTileY(), base.GetTileX(), 0) : 0.0f;
     if (!IsMajor(owner)) {
         return;
     }

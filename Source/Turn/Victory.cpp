@@ -275,9 +275,7 @@ int32_t classGalaxy::EndGame(uint32_t mode) {
     if (campaign == nullptr) {
         TurnHooks().SaveEndOfGame("", saveName);
     } else {
-        const char* campaignName = GetCampaignName();
-        TurnHooks().SaveEndOfGame(campaignName != nullptr ? campaignName : "",
-                                  std::string(scenarioName) + "_" + saveName);
+        TurnHooks().SaveEndOfGame(campaignFileName, std::string(scenarioName) + "_" + saveName);
     }
 
     TurnHooks().FadeOutMusic();
