@@ -91,7 +91,8 @@ void CBeginPlayerTurnProcess::DoWork() {
     InterfaceHooks().RefreshVisiblePlanetScreens();
     TurnHooks().RefreshMainScreenScoreBar();
     if (galaxy.autosaveDue != 0) {
-        WarnAutosaveBeforeWorkers(galaxy, "DANGER WILL ROBINSON! The AutoSave is going before the AI is done moving!!!");
+        WarnAutosaveBeforeWorkers(galaxy,
+                                  "DANGER WILL ROBINSON! The AutoSave is going before the AI is done moving!!!");
         TurnHooks().QueueAutoSave();
         galaxy.autosaveDue = 0;
         WarnAutosaveBeforeWorkers(galaxy,
@@ -114,6 +115,7 @@ void CEndPlayerTurnProcess::DoWork() {
     classGalaxy& galaxy = *GetGalaxy();
     galaxy.EndPlayerTurnUpdate();
     galaxy.EndGame(0);
+    galaxy.CheckComputerTestEnd();
 }
 
 bool CBeginAIPlayerTurnProcess::CanStart() const {
@@ -130,7 +132,8 @@ void CBeginAIPlayerTurnProcess::DoWork() {
     classGalaxy& galaxy = *GetGalaxy();
     galaxy.movingCivilization = -1;
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
-        if (slot != g_currentPlayer && IsLiving(galaxy.civs[static_cast<size_t>(slot)]) && galaxy.movingCivilization == -1) {
+        if (slot != g_currentPlayer && IsLiving(galaxy.civs[static_cast<size_t>(slot)]) &&
+            galaxy.movingCivilization == -1) {
             galaxy.movingCivilization = slot;
         }
     }

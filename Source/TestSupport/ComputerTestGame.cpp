@@ -99,7 +99,8 @@ ComputerTestGame::ComputerTestGame(const ComputerTestGameSetup& setup) {
         const CPropertyBucket* config = GetRaceConfig(i % GetRaceConfigCount());
         PlaceCivilization(*m_galaxy, config->GetString("Name", ""), i, kGeneralPersonality);
     }
-    const int32_t minors = std::min<int32_t>(setup.civilizations - majors, static_cast<int32_t>(std::size(kMinorRaceIds)));
+    const int32_t minors =
+        std::min<int32_t>(setup.civilizations - majors, static_cast<int32_t>(std::size(kMinorRaceIds)));
     for (int32_t i = 0; i < minors && GetMinorRaceConfigCount() > 0; ++i) {
         const CPropertyBucket* config = GetMinorRaceConfig(i % GetMinorRaceConfigCount());
         PlaceCivilization(*m_galaxy, config->GetString("Name", ""), kMinorRaceIds[i], kMinorPersonality);

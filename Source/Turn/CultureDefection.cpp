@@ -88,13 +88,13 @@ void RunPlanetDefection(classGalaxy& galaxy, classPlanet& planet) {
         if (ownerSlot == human) {
             FormatString(text, GameString("SocialNews", "Defection"), name.c_str(), turn::CivNameOf(presser).c_str());
         } else {
-            FormatString(text, GameString("SocialNews", "Defection_Alien"), name.c_str(), turn::CivNameOf(owner).c_str(),
-                         turn::CivNameOf(presser).c_str());
+            FormatString(text, GameString("SocialNews", "Defection_Alien"), name.c_str(),
+                         turn::CivNameOf(owner).c_str(), turn::CivNameOf(presser).c_str());
         }
         if (presserSlot == human) {
             std::string gain;
-            FormatString(gain, GameString("SocialNews", "Defection_Alien"), name.c_str(), turn::CivNameOf(owner).c_str(),
-                         turn::CivNameOf(presser).c_str());
+            FormatString(gain, GameString("SocialNews", "Defection_Alien"), name.c_str(),
+                         turn::CivNameOf(owner).c_str(), turn::CivNameOf(presser).c_str());
             PopupHooks().QueueMessageBoxAt(GetPlayerMessagePortrait(), gain, "", false, 0, 0, 0);
         } else {
             ShowOnMap(text, "invasion", planet);
@@ -141,7 +141,8 @@ void RunMiningBaseDefection(classGalaxy& galaxy, CAsteroidFieldMiningBase& base,
         RuntimeRand() % kMiningBaseDefectionOdds == 1) {
         std::string text;
         if (ownerSlot == human) {
-            FormatString(text, GameString("SocialNews", "Defection_MiningBase"), name.c_str(), turn::CivNameOf(presser).c_str());
+            FormatString(text, GameString("SocialNews", "Defection_MiningBase"), name.c_str(),
+                         turn::CivNameOf(presser).c_str());
         } else {
             FormatString(text, GameString("SocialNews", "Defection_MiningBase_Alien"), name.c_str(),
                          turn::CivNameOf(owner).c_str(), turn::CivNameOf(presser).c_str());

@@ -44,7 +44,6 @@ bool Chance(int32_t k, int32_t n) {
     return Draw() % n == k;
 }
 
-
 void ShowEvent(const char* key, const char* picture, const char* tag, const std::string& text) {
     (void)key;
     PopupHooks().QueueEventMessage(tag, picture, text);
@@ -147,8 +146,7 @@ int32_t classGalaxy::RunPhilosophyEvent() {
     if (score > 39) {
         ShowEvent("Event_Philosophy_1", "gfx\\event_food01.png", "", EventText("Event_Philosophy_1", name.c_str()));
     } else {
-        ShowEvent("Event_Philosophy_2", "gfx\\event_anitgov01.png", "",
-                  EventText("Event_Philosophy_2", name.c_str()));
+        ShowEvent("Event_Philosophy_2", "gfx\\event_anitgov01.png", "", EventText("Event_Philosophy_2", name.c_str()));
     }
     return 1;
 }
@@ -246,7 +244,8 @@ int32_t classGalaxy::RunAssassinationEvent() {
     const classPlanet* planet = b->GetRandomColonyPlanet();
     const std::string planetName = planet != nullptr ? planet->GetName() : std::string();
     ShowEvent("Event_Assasinate_Alien", "gfx\\a_strike_force.png", "war",
-              EventText("Event_Assasinate_Alien", planetName.c_str(), turn::CivNameOf(a).c_str(), turn::CivNameOf(b).c_str()));
+              EventText("Event_Assasinate_Alien", planetName.c_str(), turn::CivNameOf(a).c_str(),
+                        turn::CivNameOf(b).c_str()));
     return 1;
 }
 
@@ -271,8 +270,8 @@ int32_t classGalaxy::RunPlayerInsultEvent() {
     }
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
         classCivilization* civ = slot == g_currentPlayer ? nullptr : turn::LivingCivAt(*this, slot);
-        if (civ == nullptr || civ->civType != kCivTypeMajor || civ->GetRelation(g_currentPlayer) == turn::kRelationWar ||
-            civ->GetMilitaryStrengthRating() <= 100) {
+        if (civ == nullptr || civ->civType != kCivTypeMajor ||
+            civ->GetRelation(g_currentPlayer) == turn::kRelationWar || civ->GetMilitaryStrengthRating() <= 100) {
             continue;
         }
         if (!Chance(0, 3)) {
@@ -292,7 +291,8 @@ int32_t classGalaxy::RunPlayerInsultEvent() {
 
 void classGalaxy::RunRandomEvents() {
     classCivilization* human = HumanCivilization();
-    if (human == nullptr || campaign != nullptr || turn < kFirstEventTurn || human->GetRandomColonyPlanet() == nullptr) {
+    if (human == nullptr || campaign != nullptr || turn < kFirstEventTurn ||
+        human->GetRandomColonyPlanet() == nullptr) {
         return;
     }
     DebugMessage("Random Event: Begin");
@@ -326,12 +326,13 @@ void classGalaxy::RunRandomEvents() {
         DebugMessage("Random Event: Espionage");
         classCivilization* minor = PickEspionageMinorRace(g_currentPlayer);
         const int32_t leaderSlot = GetLeadingCivilization();
-        classCivilization* leader = leaderSlot >= 0 && leaderSlot < kMaxCivs ? civs[static_cast<size_t>(leaderSlot)]
-                                                                               : nullptr;
+        classCivilization* leader =
+            leaderSlot >= 0 && leaderSlot < kMaxCivs ? civs[static_cast<size_t>(leaderSlot)] : nullptr;
         if (minor != nullptr && IsLiving(minor) && leader != nullptr && leader != human &&
             minor->TakeTechsFrom(leader) > 0) {
             PopupHooks().QueueMiniEventMessage(
-                "mini_meanwhile", EventText("Espionage_1", turn::CivNameOf(minor).c_str(), turn::CivNameOf(leader).c_str()));
+                "mini_meanwhile",
+                EventText("Espionage_1", turn::CivNameOf(minor).c_str(), turn::CivNameOf(leader).c_str()));
         }
     }
     if (year >= 2233 && Chance(4, 530) && intelligence > 30) {

@@ -15,7 +15,6 @@ namespace {
 // Blocked frames after which a battle that never cleared the flag is taken as stuck.
 constexpr uint32_t kStuckMoveFrameLimit = 10000;
 
-
 } // namespace
 
 bool g_bPreventMoveShip = false;
@@ -86,7 +85,7 @@ void classGalaxy::ServiceWorkerRequests() {
     DrainWorkerNotices();
     // The planner asks for the next turn after every pass of a game without a human player; the
     // request counts only while the human player's phase still runs.
-    if (nextTurnRequested.exchange(0) != 0 && g_computerTestGame && turnPhase == 0) {
+    if (nextTurnRequested.exchange(0) != 0 && g_computerTestGame && turnPhase == 0 && !IsGameOver()) {
         QueueRequestNextTurn();
     }
 }

@@ -273,8 +273,7 @@ void CTurnEventLog::Clear(int32_t deleteEvents) {
 
 void CTurnEventLog::Dump(int32_t toDebugger) const {
     DumpLine(toDebugger, "Turn Event Log Data:");
-    DumpLine(toDebugger, "%lu Events are stored in the turn event log.",
-             static_cast<unsigned long>(m_events.size()));
+    DumpLine(toDebugger, "%lu Events are stored in the turn event log.", static_cast<unsigned long>(m_events.size()));
     for (const CTurnEvent* event : m_events) {
         if (event != nullptr) {
             event->Dump(toDebugger);

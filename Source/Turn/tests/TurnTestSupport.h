@@ -9,6 +9,8 @@
 #include "Galaxy/SectorMapper.h"
 #include "LogCapture.h"
 #include "Planets/Colony.h"
+#include "Rules/Tech.h"
+#include "Rules/TechTree.h"
 #include "TestSupport/ComputerTestGame.h"
 #include "TestSupport/ModelTestSupport.h"
 
@@ -26,6 +28,8 @@ protected:
         ModelServices services = hooks->AsServices();
         services.turn = &turnHooks;
         BeginModelTest(services);
+        techTree = nullptr;
+        nextPlanetId = 0;
         galaxy = std::make_unique<classGalaxy>();
         SetGalaxy(galaxy.get());
         ASSERT_EQ(galaxy->SetGalaxySize(3, 1), 0);
@@ -47,7 +51,8 @@ protected:
         civ->ResetState();
         civ->slotIndex = slot;
         civ->displayName = "Civ" + std::to_string(slot);
-        civ->ResizeTechProgress(4);
+        civ->ResizeTechProgress(kTestTechs);
+        civ->techTree = TestTechTree();
         civ->relations.fill(5);
         galaxy->civs[static_cast<size_t>(slot)] = civ;
         for (int32_t i = 0; i < colonies; ++i) {
@@ -66,6 +71,19 @@ protected:
         }
         civ->colonyCount = colonies;
         return civ;
+    }
+
+    // A tree of four technologies (ids 0-3), each costing 100.
+    CTechTree* TestTechTree() {
+        if (techTree == nullptr) {
+            techTree = galaxy->FindOrAddGameTechTree("TurnTestTree");
+            for (int32_t i = 0; i < kTestTechs; ++i) {
+                classTech* tech = galaxy->FindOrAddTech(("TurnTech" + std::to_string(i)).c_str());
+                tech->cost = 100;
+                techTree->AddEntry(galaxy->CreateTechTreeEntry(tech->internalName.c_str(), tech->id, true));
+            }
+        }
+        return techTree;
     }
 
     int32_t CountProcesses(int32_t type) const {
@@ -90,4 +108,6 @@ protected:
     std::unique_ptr<TurnTestModelHooks> hooks;
     std::unique_ptr<classGalaxy> galaxy;
     int32_t nextPlanetId = 0;
+    CTechTree* techTree = nullptr;
+    static constexpr int32_t kTestTechs = 4;
 };
