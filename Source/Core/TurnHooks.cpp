@@ -35,6 +35,7 @@ void ITurnHooks::QueuePostOutcomePrompt() {}
 void ITurnHooks::QueueMissionScreens() {}
 void ITurnHooks::QueueCampaignScreen() {}
 void ITurnHooks::QueueCredits() {}
+void ITurnHooks::OpenDavudiVizuzidAssembly() {}
 void ITurnHooks::QueueAutoSave() {}
 void ITurnHooks::SaveEndOfGame(const std::string&, const std::string&) {}
 void ITurnHooks::FadeOutMusic() {}

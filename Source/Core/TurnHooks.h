@@ -52,6 +52,8 @@ public:
     virtual void QueueMissionScreens();
     virtual void QueueCampaignScreen();
     virtual void QueueCredits();
+    // Opens the Davudi Vizuzid's yearly assembly for the human player.
+    virtual void OpenDavudiVizuzidAssembly();
 
     // --- saving and sound
     // Queues the autosave of the running game.
