@@ -4,6 +4,7 @@
 
 #include "Foundation/DebugLog.h"
 #include "Galaxy/NewGameSetup.h"
+#include "Turn/StoryGenerator.h"
 #include "Turn/TurnPasses.h"
 
 void classGalaxy::NewGame(const NewGameSetup& setup) {
@@ -11,6 +12,10 @@ void classGalaxy::NewGame(const NewGameSetup& setup) {
     DebugMessage("Creating Galaxy");
     CreateGalaxy(&setup);
     workerPasses = &GameTurnWorkerPasses();
+    // Every game keeps its story: the event file and story log are written beside its saves.
+    if (storyGenerator == nullptr) {
+        storyGenerator = new CStoryGenerator;
+    }
     StartWorkerThreads();
     SetTurnPhase(0);
 }

@@ -1,0 +1,99 @@
+// Story events and the story event file: list positions, searches, the file's exact layout and a
+// file read back into the galaxy's story.
+#include "Turn/StoryGenerator.h"
+#include "TurnTestSupport.h"
+
+TEST(StoryEvent, PositionsPadOverwriteOrAppend) {
+    CStoryEvent event(1, 2, -1, -1);
+    event.AddPlayer(7, 3);
+    EXPECT_EQ(event.GetPlayers(), (std::vector<int32_t>{0, 0, 0, 7}));
+    CStoryEvent three(1, 2, -1, -1);
+    for (int32_t p : {1, 2, 3}) {
+        three.AddPlayer(p, -1);
+    }
+    three.AddPlayer(9, 1);
+    EXPECT_EQ(three.GetPlayers(), (std::vector<int32_t>{1, 9, 3}));
+    three.AddPlayer(0x12345, 0);
+    EXPECT_EQ(three.GetPlayer(3), 0x2345) << "a player number is kept in 16 bits";
+    three.AddPlayerUnique(9, 1);
+    EXPECT_EQ(three.GetPlayerCount(), 4);
+
+    event.AddNumber(5, 3);
+    EXPECT_EQ(event.GetNumbers(), (std::vector<int32_t>{0, 0, 5}));
+    event.AddNumber(6, 3);
+    EXPECT_EQ(event.GetNumbers(), (std::vector<int32_t>{0, 0, 5, 6}));
+    event.AddText("b", 2);
+    EXPECT_EQ(event.GetTexts(), (std::vector<std::string>{"", "b"}));
+    EXPECT_EQ(event.GetNumber(-1), -1);
+    EXPECT_EQ(event.GetNumber(4), -1);
+    EXPECT_EQ(event.GetText(9), "");
+    EXPECT_EQ(event.GetPlayer(4), -1);
+}
+
+TEST(StoryGenerator, SearchesMatchTheStoryIdAndFirstPlayer) {
+    CStoryGenerator story;
+    for (int32_t i = 0; i < 4; ++i) {
+        auto* event = new CStoryEvent(i % 2, i, -1, -1);
+        event->AddPlayer(i, -1);
+        event->AddText(i == 2 ? "" : "t" + std::to_string(i), -1);
+        event->AddNumber(10 * i, -1);
+        story.AddEvent(event);
+    }
+    EXPECT_EQ(story.FindEventForward(0, 0, -1, -1)->GetTurn(), 0);
+    EXPECT_EQ(story.FindEventForward(0, 1, -1, -1)->GetTurn(), 2);
+    EXPECT_EQ(story.FindEventForward(1, 0, 3, -1)->GetTurn(), 3);
+    EXPECT_EQ(story.FindEventForward(1, 0, -1, 0), nullptr) << "limit 0 examines one event";
+    EXPECT_EQ(story.FindEventBackward(0, -1)->GetTurn(), 2);
+    EXPECT_EQ(story.FindStringBackward(0, 0, -1), "t0") << "an empty text does not count";
+    EXPECT_EQ(story.FindLongBackward(1, 0, -1), 30);
+    EXPECT_EQ(story.FindLongForward(5, 0, 0, -1), 0);
+    EXPECT_EQ(story.GetLastEvent()->GetTurn(), 3);
+}
+
+TEST(StoryGenerator, TheEventFileHasItsExactLayout) {
+    CStoryGenerator story;
+    EXPECT_EQ(story.FormatEvents(), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n<Events/>\n");
+    auto* event = new CStoryEvent(91, 12, 0, -1);
+    event->AddPlayer(3, -1);
+    event->AddText("a<b", -1);
+    event->AddText("", -1);
+    event->AddText("c", -1);
+    event->AddNumber(-4, -1);
+    story.AddEvent(event);
+    EXPECT_EQ(story.FormatEvents(), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n"
+                                    "<Events>\n"
+                                    "\t<Event>\n"
+                                    "\t\t<StoryID>91</StoryID>\n"
+                                    "\t\t<Turn>12</Turn>\n"
+                                    "\t\t<XPos>0</XPos>\n"
+                                    "\t\t<PlayerID>3</PlayerID>\n"
+                                    "\t\t<StringVal>a&lt;b</StringVal>\n"
+                                    "\t\t<StringVal></StringVal>\n"
+                                    "\t\t<StringVal>c</StringVal>\n"
+                                    "\t\t<LongVal>-4</LongVal>\n"
+                                    "\t</Event>\n"
+                                    "</Events>\n");
+}
+
+TEST_F(TurnTest, AStoryEventFileReadsBackWithItsTextsInPlace) {
+    galaxy->storyGenerator = new CStoryGenerator;
+    auto* event = new CStoryEvent(91, 12, 0, -1);
+    event->AddPlayer(3, -1);
+    event->AddText("a & b", -1);
+    event->AddText("", -1);
+    event->AddText("c", -1);
+    event->AddNumber(-4, -1);
+    galaxy->storyGenerator->AddEvent(event);
+    const std::string path = folder.File("story.eventlog");
+    ASSERT_TRUE(galaxy->storyGenerator->SaveEvents(path));
+    ASSERT_TRUE(galaxy->ReadStoryEventFile(path.c_str()));
+    ASSERT_EQ(galaxy->storyGenerator->GetEventCount(), 1);
+    const CStoryEvent* back = galaxy->storyGenerator->GetEvent(0);
+    EXPECT_EQ(back->GetStoryId(), 91);
+    EXPECT_EQ(back->GetTurn(), 12);
+    EXPECT_EQ(back->GetX(), 0);
+    EXPECT_EQ(back->GetY(), -1);
+    EXPECT_EQ(back->GetPlayers(), (std::vector<int32_t>{3}));
+    EXPECT_EQ(back->GetTexts(), (std::vector<std::string>{"a & b", "", "c"}));
+    EXPECT_EQ(back->GetNumbers(), (std::vector<int32_t>{-4}));
+}
