@@ -5,6 +5,7 @@
 // link that knows no civilization.
 #pragma once
 
+class IGameFlowHooks;
 class IGameFolders;
 class IInterfaceHooks;
 class IMapViewHooks;
@@ -23,6 +24,7 @@ struct ModelServices {
     IRulesModelLink* rulesLink = nullptr;
     IOnlineHooks* online = nullptr;
     ITurnHooks* turn = nullptr;
+    IGameFlowHooks* gameFlow = nullptr;
 };
 
 // The record in force; the caller keeps ownership of what it points at.
