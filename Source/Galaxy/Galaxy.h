@@ -901,8 +901,6 @@ public:
     int32_t integrityFlag = 0;
     int32_t terrorStarLossFlag = 0;
     int32_t terrorStarWinFlag = 0;
-    // A random number below 999,999,999 drawn when the game is made; names the final story files.
-    int32_t gameNumber = 0;
     // A computer-test game ends after this many turns (0: no limit).
     int32_t computerTestTurnLimit = 0;
 

@@ -85,8 +85,17 @@ public:
     bool SaveEvents(const std::string& path) const;
     // The document SaveEvents writes.
     std::string FormatEvents() const;
+    // The story log: every event's paragraph followed by two line feeds; the file is written only
+    // when the text is not empty. False when nothing was written.
+    std::string FormatStoryLog() const;
+    bool WriteStoryLogFile(const std::string& path) const;
+    // One event's paragraph (empty for a story id without a template).
+    static std::string FormatStoryEntry(const CStoryEvent& event);
 
 private:
     mutable std::mutex m_lock;
     std::vector<std::unique_ptr<CStoryEvent>> m_events;
 };
+
+// Writes the galaxy's story log under the user folder's "Story Logs" (nothing without a story).
+void WriteStoryLog(const std::string& name);

@@ -274,6 +274,9 @@ int32_t classGalaxy::EndGame(uint32_t mode) {
     const std::string saveName = GameString("SaveGame", "EndGameSave");
     if (campaign == nullptr) {
         TurnHooks().SaveEndOfGame("", saveName);
+        if (storyGenerator != nullptr) {
+            WriteStoryLog(saveName);
+        }
     } else {
         TurnHooks().SaveEndOfGame(campaignFileName, std::string(scenarioName) + "_" + saveName);
     }
@@ -297,6 +300,7 @@ int32_t classGalaxy::EndGame(uint32_t mode) {
         auto* event = new CStoryEvent(storyId, turn, -1, -1);
         event->AddPlayer(g_currentPlayer, -1);
         storyGenerator->AddEvent(event);
+        WriteStoryLog(FormatText("Final_Log_For_Game_%d", gameId));
     }
 
     TurnHooks().QueueSummaryPopup();

@@ -1,5 +1,7 @@
 // Story events and the story event file: list positions, searches, the file's exact layout and a
 // file read back into the galaxy's story.
+#include "Core/GameTexts.h"
+#include "Foundation/StringTable.h"
 #include "Turn/StoryGenerator.h"
 #include "TurnTestSupport.h"
 
@@ -96,4 +98,39 @@ TEST_F(TurnTest, AStoryEventFileReadsBackWithItsTextsInPlace) {
     EXPECT_EQ(back->GetPlayers(), (std::vector<int32_t>{3}));
     EXPECT_EQ(back->GetTexts(), (std::vector<std::string>{"a & b", "", "c"}));
     EXPECT_EQ(back->GetNumbers(), (std::vector<int32_t>{-4}));
+}
+
+TEST_F(TurnTest, TheStoryLogGivesEveryEventAParagraph) {
+    GameStrings().SetString("StoryLogs", "EconomicBoomBegins", "Week %d: boom.");
+    GameStrings().SetString("StoryLogs", "MilitaryVictory", "Week %d: player %d won.");
+    GameStrings().SetString("StoryLogs", "DefendersFleet", "%d ships (%s)");
+    GameStrings().SetString("StoryLogs", "AttackersShip", "ship %d");
+    GameStrings().SetString("StoryLogs", "NoPlanetBeginDefended", "open space");
+    GameStrings().SetString("StoryLogs", "LoneAttackerOnFleetBattle_AttWin", "%d %d %d %d %d %d [%s] [%s] [%s]");
+    GameStrings().SetString("StoryLogs", "FleetFormed", "%d %d %d %d %d %d %d %d <%s>");
+    CStoryGenerator story;
+    EXPECT_EQ(story.FormatStoryLog(), "");
+    EXPECT_FALSE(story.WriteStoryLogFile(folder.File("none.storylog"))) << "no events, no file";
+    story.AddEvent(new CStoryEvent(98, 4, -1, -1));
+    story.AddEvent(new CStoryEvent(200, 4, -1, -1));
+    auto* won = new CStoryEvent(107, 9, -1, -1);
+    won->AddPlayer(2, -1);
+    story.AddEvent(won);
+    EXPECT_EQ(story.FormatStoryLog(), "Week 4: boom.\n\n\n\nWeek 9: player 2 won.\n\n");
+
+    CStoryEvent battle(73, 5, 1, 2);
+    battle.AddPlayer(0, -1);
+    battle.AddPlayer(1, -1);
+    for (int32_t n : {3, 1, 8, 3, 4, 7, 9}) {
+        battle.AddNumber(n, -1);
+    }
+    EXPECT_EQ(CStoryGenerator::FormatStoryEntry(battle), "5 0 1 1 2 3 [open space] [ship 8] [3 ships (4, 7, 9)]");
+
+    CStoryEvent fleet(114, 6, 1, 2);
+    fleet.AddPlayer(0, -1);
+    fleet.AddPlayer(1, -1);
+    for (int32_t n : {5, 3, 2, 11, 12}) {
+        fleet.AddNumber(n, -1);
+    }
+    EXPECT_EQ(CStoryGenerator::FormatStoryEntry(fleet), "6 0 1 2 1 3 5 2 <11, 12, >");
 }
