@@ -179,6 +179,9 @@ public:
     int32_t RunAlienInsultEvent();
     int32_t RunPlayerInsultEvent();
     classCivilization* PickEspionageMinorRace(int32_t slot);
+    // New civilizations (Turn/NewCivilizations.cpp).
+    int32_t RunRebellionEvent();
+    int32_t RunMoralUprisingEvent();
 
     // --- victory and game end (Turn/Victory.cpp)
     // 1 when the game has ended (endMode and winnerSlot set).
@@ -901,6 +904,8 @@ public:
     int32_t integrityFlag = 0;
     int32_t terrorStarLossFlag = 0;
     int32_t terrorStarWinFlag = 0;
+    // Civilizations may appear during play (a game made with minor races).
+    int32_t newCivilizationsAllowed = 0;
     // A computer-test game ends after this many turns (0: no limit).
     int32_t computerTestTurnLimit = 0;
 

@@ -34,6 +34,8 @@ constexpr int32_t kFirstEventTurn = 85;
 constexpr int32_t kEndOfTurnEventKind = 1;
 constexpr int32_t kCategoryMonster = 5;
 constexpr int32_t kPlanetPlacesPerStar = 5;
+constexpr int32_t kRebelRaceId = 21;
+constexpr int32_t kMoralistRaceId = 27;
 
 int32_t Draw() {
     return RuntimeRand();
@@ -385,6 +387,10 @@ void classGalaxy::RunRandomEvents() {
         return ToggleWave(*this, kXenophile, 1, "Event_Xenophile_1", 102);
     }
 
+    if (newCivilizationsAllowed != 0 && GetCivilizationByRace(kRebelRaceId) == nullptr && RunRebellionEvent()) {
+        DebugMessage("Random Event Check: Rebels");
+        return;
+    }
     int32_t d = Draw() % 500;
     d = year > 2232 ? d / 2 : d;
     if (d == 40 && year >= 2229) {
@@ -418,5 +424,14 @@ void classGalaxy::RunRandomEvents() {
         eventState[kPopulationBoom] = 0;
         ShowEvent("NewEvent_PopBoom_2", "gfx\\event_wormhole.png", "mw",
                   EventText("NewEvent_PopBoom_2", humanName.c_str(), humanName.c_str()));
+    }
+    if (newCivilizationsAllowed != 0) {
+        if (Chance(1, 1000) && year > 2240) {
+            p /= 2;
+        }
+        if (p == 3 && intelligence > 10 && year >= 2236 && GetCivilizationByRace(kMoralistRaceId) == nullptr) {
+            DebugMessage("Random Event Check: Moralists");
+            RunMoralUprisingEvent();
+        }
     }
 }

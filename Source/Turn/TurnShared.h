@@ -11,6 +11,9 @@ constexpr int32_t kRelationNotMet = 0;
 constexpr int32_t kRelationWar = 1;
 constexpr int32_t kRelationAllied = 9;
 constexpr int32_t kKeshVarinRaceId = 23;
+// Espionage levels run 0-4; agents raise a level below the top one.
+constexpr int32_t kTopEspionageLevel = 4;
+constexpr int32_t kLogisticsAbilityIndex = 28;
 
 // Both worker threads reported their pass done.
 inline bool BothWorkersDone(const classGalaxy& galaxy) {

@@ -17,8 +17,6 @@
 #include "Turn/StoryGenerator.h"
 
 namespace {
-// Espionage levels below this still gain from agents placed.
-constexpr int32_t kTopEspionageLevel = 4;
 constexpr int32_t kIntegrityAbilityLimit = 40;
 // The law whose term ends only once its year is past.
 constexpr int32_t kLawEndingAfterYear = 6;
@@ -48,7 +46,7 @@ void classGalaxy::EndPlayerTurnUpdate() {
         }
         civ->RecordTurnHistory(turn);
         for (int32_t other = 0; other < kMaxCivs; ++other) {
-            if (civ->GetAgentsOn(other) > 0 && civ->GetEspionageLevel(other) < kTopEspionageLevel) {
+            if (civ->GetAgentsOn(other) > 0 && civ->GetEspionageLevel(other) < turn::kTopEspionageLevel) {
                 civ->UpdateIntelligence(other);
             }
         }

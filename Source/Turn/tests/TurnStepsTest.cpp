@@ -1,6 +1,7 @@
 // The end and start of the player's turn: ranks, the first turn's short path, law expiry, the
 // autosave count-down and the clean-up of dead ships.
 #include "Ships/StarShip.h"
+#include "Foundation/RuntimeRandom.h"
 #include "TurnTestSupport.h"
 
 TEST_F(TurnTest, EqualScoresShareARankAndOtherSlotsRankLast) {
@@ -73,4 +74,32 @@ TEST_F(TurnTest, ADebtCounterBackInTheBlackDropsToTenThenByOne) {
     EXPECT_EQ(civ->debtTurns, 10);
     galaxy->BeginPlayerTurnChecks();
     EXPECT_EQ(civ->debtTurns, 9);
+}
+
+TEST_F(TurnTest, AnUnhappyEmpireLosesItsRebelPlanetsToANewCivilization) {
+    classCivilization* parent = AddCiv(1, 12);
+    parent->raceID = 3;
+    for (classColony* colony : galaxy->colonies) {
+        if (colony != nullptr) {
+            colony->approval = 0;
+        }
+    }
+    int32_t happened = 0;
+    for (uint32_t seed = 1; seed < 400 && happened == 0; ++seed) {
+        SeedRuntimeRandom(seed);
+        happened = galaxy->RunRebellionEvent();
+    }
+    ASSERT_EQ(happened, 1) << "at approval 0 the chance is 1 in 10 a call";
+    classCivilization* rebels = galaxy->GetCivilizationByRace(21);
+    ASSERT_NE(rebels, nullptr);
+    EXPECT_EQ(rebels->civType, 1);
+    EXPECT_EQ(rebels->treasury, 5000);
+    EXPECT_EQ(parent->treasury, 10000);
+    EXPECT_EQ(rebels->portrait, "gfx/race/Minor_Zeriru_Offshoot.png");
+    int32_t taken = 0;
+    for (int32_t id = 0; id < 12; ++id) {
+        taken += galaxy->planets[static_cast<size_t>(id)]->GetOwner() == rebels->slotIndex ? 1 : 0;
+    }
+    EXPECT_GT(taken, 0);
+    EXPECT_EQ(galaxy->planets[0]->GetOwner(), 1) << "the first planet examined never rebels";
 }
