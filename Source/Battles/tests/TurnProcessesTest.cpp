@@ -5,49 +5,17 @@
 #include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
-#include "LogCapture.h"
-#include "TestSupport/ComputerTestGame.h"
-#include "TestSupport/ModelTestSupport.h"
+#include "TestSupport/TurnTestFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 namespace {
-class TurnProcessesTest : public ::testing::Test {
+class TurnProcessesTest : public TurnTest {
 protected:
-    void SetUp() override {
-        hooks = std::make_unique<TurnTestModelHooks>(folder.Path(), turnHooks);
-        ModelServices services = hooks->AsServices();
-        services.turn = &turnHooks;
-        BeginModelTest(services);
-        galaxy = std::make_unique<classGalaxy>();
-        SetGalaxy(galaxy.get());
-        ASSERT_EQ(galaxy->SetGalaxySize(3, 1), 0);
-        g_currentPlayer = 0;
-    }
-    void TearDown() override {
-        ResetGameProcessManager();
-        galaxy->KillGalaxy();
-        SetGalaxy(nullptr);
-        galaxy.reset();
-        DestroyGlobalSectorMapper();
-        EndModelTest();
-    }
-    int32_t Count(int32_t type) const {
-        std::vector<ProcessPtr> found;
-        GameProcessManager().GetProcessesOfType(type, found, false, 0);
-        // A process that ended leaves the manager on the next update.
-        return static_cast<int32_t>(
-            std::count_if(found.begin(), found.end(), [](const ProcessPtr& process) { return !process->IsDead(); }));
-    }
+    int32_t Count(int32_t type) const { return CountProcesses(type); }
     void Update() { GameProcessManager().UpdateProcesses(16); }
-
-    LogCapture log;
-    TempFolder folder;
-    RecordingTurnHooks turnHooks;
-    std::unique_ptr<TurnTestModelHooks> hooks;
-    std::unique_ptr<classGalaxy> galaxy;
 };
 } // namespace
 

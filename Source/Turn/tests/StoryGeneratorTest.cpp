@@ -3,7 +3,7 @@
 #include "Core/GameTexts.h"
 #include "Foundation/StringTable.h"
 #include "Turn/StoryGenerator.h"
-#include "TurnTestSupport.h"
+#include "TestSupport/TurnTestFixture.h"
 
 TEST(StoryEvent, PositionsPadOverwriteOrAppend) {
     CStoryEvent event(1, 2, -1, -1);

@@ -1,7 +1,7 @@
 // The turn cycle: the end-turn request and its refusals, the driver's gates from phase to phase,
 // the stuck-battle guard, the move queue's small operations and whose turn a phase is.
 #include "Ships/StarShip.h"
-#include "TurnTestSupport.h"
+#include "TestSupport/TurnTestFixture.h"
 
 namespace {
 class TurnCycleTest : public TurnTest {

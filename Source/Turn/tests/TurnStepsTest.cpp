@@ -2,7 +2,7 @@
 // autosave count-down and the clean-up of dead ships.
 #include "Ships/StarShip.h"
 #include "Foundation/RuntimeRandom.h"
-#include "TurnTestSupport.h"
+#include "TestSupport/TurnTestFixture.h"
 
 TEST_F(TurnTest, EqualScoresShareARankAndOtherSlotsRankLast) {
     for (int32_t slot : {0, 1, 2}) {

@@ -1,6 +1,6 @@
 // Victory and the end of the game: which rule ends the game and how, the close of an ended game
 // (its save, movie and screens), and the end of a game without a human player.
-#include "TurnTestSupport.h"
+#include "TestSupport/TurnTestFixture.h"
 
 namespace {
 constexpr int32_t kVictoryTechId = 2;

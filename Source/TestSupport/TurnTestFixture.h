@@ -1,4 +1,4 @@
-// A small galaxy with recording hooks for the turn engine's tests: civilizations placed by slot,
+// A small galaxy with recording hooks for the tests of the turn engine and its processes: civilizations placed by slot,
 // each with the colonies asked for, and the game's process manager emptied after each test.
 #pragma once
 
