@@ -91,10 +91,14 @@ public:
     bool WriteStoryLogFile(const std::string& path) const;
     // One event's paragraph (empty for a story id without a template).
     static std::string FormatStoryEntry(const CStoryEvent& event);
+    // The end-of-game epic: a dated paragraph per notable event, kept for the summary screen.
+    void BuildEpic(const std::string& name);
+    const std::string& GetEpicText() const { return m_epic; }
 
 private:
     mutable std::mutex m_lock;
     std::vector<std::unique_ptr<CStoryEvent>> m_events;
+    std::string m_epic;
 };
 
 // Writes the galaxy's story log under the user folder's "Story Logs" (nothing without a story).

@@ -301,6 +301,7 @@ int32_t classGalaxy::EndGame(uint32_t mode) {
         event->AddPlayer(g_currentPlayer, -1);
         storyGenerator->AddEvent(event);
         WriteStoryLog(FormatText("Final_Log_For_Game_%d", gameId));
+        storyGenerator->BuildEpic(FormatText("FinalEpic_%d", gameId));
     }
 
     TurnHooks().QueueSummaryPopup();

@@ -2,6 +2,7 @@
 // file read back into the galaxy's story.
 #include "Core/GameTexts.h"
 #include "Foundation/StringTable.h"
+#include "Rules/Topics.h"
 #include "Turn/StoryGenerator.h"
 #include "TestSupport/TurnTestFixture.h"
 
@@ -133,4 +134,58 @@ TEST_F(TurnTest, TheStoryLogGivesEveryEventAParagraph) {
         fleet.AddNumber(n, -1);
     }
     EXPECT_EQ(CStoryGenerator::FormatStoryEntry(fleet), "6 0 1 2 1 3 5 2 <11, 12, >");
+}
+
+TEST_F(TurnTest, TheEpicDatesAParagraphForEachNotableEvent) {
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(R"(<Conversations><MaxNumRacesInFile>2</MaxNumRacesInFile><Topics>
+        <Topic Name="EpicHistory_EndGame_MilitaryWin"><Phrase Morality="1"><Text>[YourEmpireName] won with [YourStrongestShipDesignName] and [YourSecondStrongestShipDesign].</Text></Phrase></Topic>
+        <Topic Name="EpicHistory_EvilRaceDestroyed_Default"><Phrase Morality="1"><Text>[ExtRaceEmpireName] fell.</Text></Phrase></Topic>
+        </Topics></Conversations>)"));
+    LoadTopics(GameTopics(), document);
+    GameStrings().SetString("Months", "Jan", "January");
+    GameStrings().SetString("Months", "Dec", "December");
+
+    CStoryGenerator story;
+    auto status = [&story](int32_t slot, const char* empire, int32_t alignment, int32_t dead) {
+        auto* event = new CStoryEvent(0, 0, -1, -1);
+        event->AddPlayer(slot, -1);
+        for (const char* text : {"Leader", empire, "Short", "Home", ""}) {
+            event->AddText(text, -1);
+        }
+        for (int32_t n : {0, 0, 0, alignment, 0, 0, 0, 0, dead, 0, 0}) {
+            event->AddNumber(n, -1);
+        }
+        story.AddEvent(event);
+    };
+    auto design = [&story](int32_t turn, const char* name, int32_t weapons) {
+        auto* event = new CStoryEvent(40, turn, -1, -1);
+        event->AddPlayer(0, -1);
+        event->AddText(name, -1);
+        for (int32_t n = 0; n < 8; ++n) {
+            event->AddNumber(n == 5 ? weapons : 0, -1);
+        }
+        story.AddEvent(event);
+    };
+    status(0, "Terran Union", 50, 0);
+    status(3, "Evil Host", 32, 0);
+    design(5, "Lance", 4);
+    design(6, "Barge", 0);
+    design(7, "Sabre", 9);
+    auto* destroyed = new CStoryEvent(55, 47, -1, -1);
+    destroyed->AddPlayer(3, -1);
+    story.AddEvent(destroyed);
+    auto* minor = new CStoryEvent(55, 47, -1, -1);
+    minor->AddPlayer(13, -1);
+    story.AddEvent(minor);
+    auto* won = new CStoryEvent(107, 48, -1, -1);
+    won->AddPlayer(0, -1);
+    story.AddEvent(won);
+    story.AddEvent(new CStoryEvent(111, 48, -1, -1));
+
+    story.BuildEpic("FinalEpic_1");
+    EXPECT_EQ(story.GetEpicText(), "December 2227 - Evil Host fell.\n\n\n"
+                                   "January 2228 - Terran Union won with Sabre and Lance.\n\n\n");
+    ClearGameTopics();
+    ResetTopicRaces();
 }
