@@ -133,9 +133,7 @@ ComputerTestGame::~ComputerTestGame() {
 
 void ComputerTestGame::Frame() {
     // What the program's frame loop does besides: the territory is rebuilt when it changed.
-    if (CSectorMapper* mapper = GetGlobalSectorMapper(); mapper != nullptr && mapper->NeedsZocRebuild()) {
-        mapper->UpdateZoc(m_galaxy.get());
-    }
+    m_galaxy->UpdateTerritoryIfDue();
     GameProcessManager().UpdateProcesses(kFrameMs);
     m_galaxy->UpdateTurn(kFrameMs / 1000.0f);
     ++m_frames;

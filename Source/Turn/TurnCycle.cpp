@@ -156,6 +156,13 @@ void classGalaxy::FinishComputerMoves() {
     SetTurnPhase(3);
 }
 
+void classGalaxy::UpdateTerritoryIfDue() {
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (mapper != nullptr && mapper->NeedsZocRebuild() && turn::BothWorkersDone(*this)) {
+        mapper->UpdateZoc(this);
+    }
+}
+
 bool classGalaxy::IsCivsTurnPhase(int32_t slot) const {
     if (turnPhase == 0) {
         return slot == g_currentPlayer;
