@@ -195,6 +195,8 @@ public:
     // The ship is leaving its planet's orbit beside the planet.
     int32_t bLeavingPlanet = 0;
     int32_t nTargetId = -1;
+    // The computer player's mission code, -1 none.
+    int32_t aiAssignment = -1;
     // --- turn engine: the ship moves by itself this turn along its orders
     int32_t bAutoPilot = 0;
 };
