@@ -84,6 +84,18 @@ void CBeginPlayerTurnProcess::DoWork() {
         mapper->RebuildOccupiedTiles(-1, 0, -1);
     }
     galaxy.BeginPlayerTurnChecks();
+    // The wars the computer players' planning decided on are declared on the main thread.
+    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
+        if (classCivilization* civ = slot == g_currentPlayer ? nullptr : turn::LivingCivAt(galaxy, slot)) {
+            civ->DeclarePendingWars();
+        }
+    }
+    classCivilization* human = HumanCivilization();
+    if (galaxy.designShipsForPlayer != 0 && human != nullptr && human->designsPending != 0) {
+        human->UpdateShipDesigns();
+        human->ApplyQueuedDesignUpdates();
+        human->designsPending = 0;
+    }
     TurnHooks().BeginTurnPopupUpdate();
     galaxy.AdvanceWeek();
     TurnHooks().SetTurnControls(0);
@@ -132,10 +144,14 @@ void CBeginAIPlayerTurnProcess::DoWork() {
     classGalaxy& galaxy = *GetGalaxy();
     galaxy.movingCivilization = -1;
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
-        if (slot != g_currentPlayer && IsLiving(galaxy.civs[static_cast<size_t>(slot)]) &&
-            galaxy.movingCivilization == -1) {
+        classCivilization* civ = slot == g_currentPlayer ? nullptr : turn::LivingCivAt(galaxy, slot);
+        if (civ == nullptr) {
+            continue;
+        }
+        if (galaxy.movingCivilization == -1) {
             galaxy.movingCivilization = slot;
         }
+        civ->ScrapUnneededShips();
     }
     galaxy.CleanUpDeadShips();
 }

@@ -2,6 +2,7 @@
 // queue's small operations and the close of the computer players' moves. Main thread only.
 #include "Turn/TurnShared.h"
 #include "Battles/TurnProcesses.h"
+#include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Core/TurnHooks.h"
 #include "Foundation/DebugLog.h"
@@ -152,6 +153,17 @@ int32_t classGalaxy::HasNoShipAwaitingOrders() const {
 void classGalaxy::FinishComputerMoves() {
     if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
         mapper->SuspendRebuilds(0);
+    }
+    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
+        classCivilization* civ = slot == g_currentPlayer ? nullptr : turn::LivingCivAt(*this, slot);
+        if (civ == nullptr) {
+            continue;
+        }
+        civ->ApplyQueuedDesignUpdates();
+        for (int32_t other = 0; other < kMaxCivs; ++other) {
+            civ->OfferAllyHelp(civs[static_cast<size_t>(other)]);
+        }
+        civ->ConsiderSurrender();
     }
     SetTurnPhase(3);
 }

@@ -10,6 +10,10 @@ void CTurnWorkerPasses::RunComputerPlayerPass(classGalaxy& galaxy, const CWorker
         if (!IsLiving(civ) || civ->GetSlot() == g_currentPlayer) {
             continue;
         }
+        civ->RunDiplomacyTurn();
+        civ->PlanResearchAndDesigns();
+        civ->RunShipPlanning();
+        civ->AssessThreats();
     }
     // A game without a human player moves on by itself: the main thread takes the request up
     // while the human player's phase still runs.

@@ -146,6 +146,9 @@ void classGalaxy::BeginPlayerTurnChecks() {
         if (civ == nullptr) {
             continue;
         }
+        if (slot != g_currentPlayer) {
+            civ->PlaceRallyPoints();
+        }
         civ->UpdateCultureShare();
         civ->accumulatedInfluence += civ->CalcInfluence();
         civ->ownedCrystals = civ->CountAscensionCrystals();
