@@ -64,6 +64,7 @@ public:
     void RefreshVisiblePlanetScreens() override;
     void RefreshEmpireGraphs() override;
     void BuildTurnReports() override;
+    void PromptCantAutoAttack(classStarShip* ship) override { Record("PromptCantAutoAttack", 0, ship); }
 
     IniSettings& Preferences() override;
     std::string GetBaseGamePath() override { return baseGamePath; }
