@@ -9,6 +9,7 @@
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
+#include "Ships/StarShip.h"
 #include "Turn/TurnEventLog.h"
 
 #include <memory>
@@ -28,6 +29,24 @@ bool WorkersDone() {
 void WarnAutosaveBeforeWorkers(const classGalaxy& galaxy, const char* text) {
     if (!turn::BothWorkersDone(galaxy)) {
         DebugMessage("%s", text);
+    }
+}
+// The active ship after the queue was rebuilt: an autopilot ship hands over to the nearest ship
+// that can move (or is let go when that is itself); without one the nearest idle ship is chosen.
+void SelectAfterRebuild(classGalaxy& galaxy) {
+    classStarShip* active = galaxy.activeShip;
+    if (active == nullptr) {
+        TurnHooks().SelectNearestIdleShip();
+        return;
+    }
+    if (active->bAutoPilot == 0) {
+        return;
+    }
+    classStarShip* nearest = galaxy.FindNearestMovableShip(active, 0);
+    if (nearest == active) {
+        MapViewHooks().DeselectShip(active);
+    } else {
+        galaxy.SelectShip(nearest);
     }
 }
 } // namespace
@@ -97,6 +116,9 @@ void CBeginPlayerTurnProcess::DoWork() {
         human->designsPending = 0;
     }
     TurnHooks().BeginTurnPopupUpdate();
+    BeginCivilizationShipsTurn(g_currentPlayer);
+    galaxy.RebuildMoveQueue();
+    SelectAfterRebuild(galaxy);
     galaxy.AdvanceWeek();
     TurnHooks().SetTurnControls(0);
     InterfaceHooks().RequestMainScreenStatusRefresh();
@@ -154,6 +176,8 @@ void CBeginAIPlayerTurnProcess::DoWork() {
         civ->ScrapUnneededShips();
     }
     galaxy.CleanUpDeadShips();
+    BeginComputerShipsTurn();
+    galaxy.RebuildMoveQueue();
 }
 
 bool CEndAIPlayerTurnProcess::CanStart() const {

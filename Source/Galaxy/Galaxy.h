@@ -146,6 +146,16 @@ public:
     void UpdateTerritoryIfDue();
     // The driver's ship steps for phases 0 and 2 (Turn/ShipMovePlayback.cpp).
     int32_t DriveShipMoves(float frameTime);
+    // Refills the move queue at the start of phases 0 and 2.
+    void RebuildMoveQueue();
+    // Makes a ship (or none) the moving ship.
+    int32_t SelectShip(classStarShip* ship);
+    classStarShip* SelectNextShip();
+    classStarShip* FindNearestMovableShip(classStarShip* from, int32_t markVisited);
+    void KeepOrReplaceMovingShip();
+    void ShowAttackView();
+    int32_t PlayComputerMoves(float frameTime);
+    void PlayerShipStep(float frameTime);
     // What the worker threads asked of the main thread: their interface effects and, in a game
     // without a human player, the request for the next turn. Called once per frame by the driver.
     void ServiceWorkerRequests();
@@ -961,8 +971,8 @@ constexpr int32_t kEndModeComputerTestAscension = 29;
 constexpr int32_t kEndModeComputerTestConquest = 32;
 constexpr int32_t kEndModeComputerTestTurnLimit = 33;
 
-// Set by battle presentation while a battle is shown: no ship moves.
-extern bool g_bPreventMoveShip;
+// Set by battle presentation while a battle is shown: no ship moves (defined with the ship moves).
+extern int32_t g_bPreventMoveShip;
 
 // The one galaxy, or null before start-up and after shutdown.
 classGalaxy* GetGalaxy();

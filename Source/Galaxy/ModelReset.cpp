@@ -56,6 +56,6 @@ void ResetModelState() {
     g_firstTurnPending = 0;
     g_workerThreadsStarted = 0;
     g_galaxySizeBonus = 0;
-    g_bPreventMoveShip = false;
+    g_bPreventMoveShip = 0;
     ResetGameProcessManager();
 }

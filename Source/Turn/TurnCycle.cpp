@@ -18,8 +18,6 @@ constexpr uint32_t kStuckMoveFrameLimit = 10000;
 
 } // namespace
 
-bool g_bPreventMoveShip = false;
-
 int32_t classGalaxy::SetTurnPhase(int32_t phase) {
     turnPhase = phase;
     ProcessPtr process;
@@ -101,7 +99,7 @@ int32_t classGalaxy::UpdateTurn(float frameTime) {
         if (static_cast<uint32_t>(stuckMoveFrames) < kStuckMoveFrameLimit) {
             return 0;
         }
-        g_bPreventMoveShip = false;
+        g_bPreventMoveShip = 0;
         DebugMessage("PreventMoveShip getting stuck!");
     }
     stuckMoveFrames = 0;
@@ -173,11 +171,4 @@ void classGalaxy::UpdateTerritoryIfDue() {
     if (mapper != nullptr && mapper->NeedsZocRebuild() && turn::BothWorkersDone(*this)) {
         mapper->UpdateZoc(this);
     }
-}
-
-bool classGalaxy::IsCivsTurnPhase(int32_t slot) const {
-    if (turnPhase == 0) {
-        return slot == g_currentPlayer;
-    }
-    return turnPhase == 2 && slot != g_currentPlayer;
 }

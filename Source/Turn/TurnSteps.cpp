@@ -180,11 +180,11 @@ void classGalaxy::CleanUpDeadShips() {
         if (ship->GetOwner() == g_currentPlayer) {
             continue;
         }
-        if (ship->hitPoints <= 0 && !ship->IsDestroyed()) {
+        if (ship->nHitPoints <= 0 && !ship->IsDestroyed()) {
             if (ship->IsInFleet()) {
                 DebugError("Assertion failed: Source/EndTurn line 2391");
             }
-            if (ship->orbitPlanet != nullptr) {
+            if (ship->pOrbitPlanet != nullptr) {
                 DebugError("Assertion failed: Source/EndTurn line 2397");
             }
             ship->Destroy(0);

@@ -95,7 +95,7 @@ TEST_F(TurnCycleTest, PhasesMoveOnAtTheDriversGates) {
 
 TEST_F(TurnCycleTest, ABattleThatNeverEndsIsTakenAsStuckAfterTenThousandFrames) {
     galaxy->turnPhase = 1;
-    g_bPreventMoveShip = true;
+    g_bPreventMoveShip = 1;
     for (int32_t i = 0; i < 9999; ++i) {
         galaxy->UpdateTurn(0.016f);
     }
@@ -107,13 +107,13 @@ TEST_F(TurnCycleTest, ABattleThatNeverEndsIsTakenAsStuckAfterTenThousandFrames) 
     EXPECT_EQ(galaxy->stuckMoveFrames, 0);
     EXPECT_TRUE(log.Contains("PreventMoveShip getting stuck!"));
 
-    g_bPreventMoveShip = true;
+    g_bPreventMoveShip = 1;
     turnHooks.fleetCombatVisible = true;
     for (int32_t i = 0; i < 20000; ++i) {
         galaxy->UpdateTurn(0.016f);
     }
     EXPECT_TRUE(g_bPreventMoveShip) << "a battle being shown is never stuck";
-    g_bPreventMoveShip = false;
+    g_bPreventMoveShip = 0;
 }
 
 TEST_F(TurnCycleTest, APhaseOutsideTheFourIsStoredWithoutAProcess) {
