@@ -237,6 +237,13 @@ public:
     bool HasBuiltTradeGood(int32_t specialId) const { return builtTradeGoods.count(specialId) != 0; }
 
     // ------------------------------------------------------------------------------------------
+    // Turn engine's reads (CivilizationFromTurn.cpp)
+    // Culture share: the tiles whose zone of control is this civilization's x 100 / all tiles.
+    void UpdateCultureShare();
+    // The ascension crystals this civilization holds.
+    int32_t CountAscensionCrystals() const;
+
+    // ------------------------------------------------------------------------------------------
     // Saved image (CivilizationImage.cpp)
     // Appends the record's image as one chunk; answers its length.
     uint32_t Save(MemBuffer& buffer) const;
@@ -795,6 +802,10 @@ public:
     int32_t industrySum = 0;
     int32_t ownedCrystals = 0;
     int32_t ascensionPoints = 0;
+    // Percent of the map's tiles in its zone of control, and whether it is at war with a living
+    // major civilization (the culture victory's test).
+    int32_t cultureShare = 0;
+    int32_t atWarWithMajor = 0;
     int32_t accumulatedInfluence = 0;
     int32_t influenceTotal = 0;
     // [type][turn]

@@ -5,6 +5,7 @@
 // that knows no civilization, and no sound.
 #pragma once
 
+class IGameFlowHooks;
 class IGameFolders;
 class IInterfaceHooks;
 class IMapViewHooks;
@@ -13,6 +14,7 @@ class IPopupHooks;
 class IRuleLookups;
 class IRulesModelLink;
 class SoundManager;
+class ITurnHooks;
 
 struct ModelServices {
     IMapViewHooks* mapView = nullptr;
@@ -24,6 +26,8 @@ struct ModelServices {
     IOnlineHooks* online = nullptr;
     // The program's sound manager; null in a game without sound (the music choice then does nothing).
     SoundManager* sound = nullptr;
+    ITurnHooks* turn = nullptr;
+    IGameFlowHooks* gameFlow = nullptr;
 };
 
 // The record in force; the caller keeps ownership of what it points at.

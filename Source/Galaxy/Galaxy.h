@@ -86,6 +86,8 @@ struct ImprovementLocation {
 constexpr int32_t kEventXenophobiaActive = 2;
 constexpr int32_t kEventXenophileActive = 3;
 constexpr int32_t kEventNativeCultureCiv = 11;
+// The civilization the comeback event singled out (-1 none).
+constexpr int32_t kEventComebackCiv = 10;
 
 // One Davudi Vizuzid law: word 0 its state, word 14 the year until which it holds.
 using UpLawRecord = std::array<int32_t, 16>;
@@ -112,8 +114,9 @@ public:
     void StampNewGame(int32_t format);
     // Builds the galaxy of a new game (galaxy generation); 0 when it cannot.
     int32_t CreateGalaxy(const NewGameSetup* setup);
-    // Enters a turn phase (the turn engine).
-    void SetTurnPhase(int32_t phase);
+    // Enters a turn phase and attaches its process (Turn/TurnCycle.cpp); answers the attach's
+    // result, or for a value outside 0-3 the value itself (stored, no process).
+    int32_t SetTurnPhase(int32_t phase);
 
     // --- worker threads (TurnWorkers.cpp)
     // Starts the computer-player and culture workers unless they run.
@@ -125,6 +128,85 @@ public:
     void StartComputerPlayerPass();
     // Effects the workers' passes asked of the interface, handed over on the main thread.
     void DrainWorkerNotices();
+
+    // --- the turn cycle (Turn/TurnCycle.cpp); main thread only
+    // The end-of-turn request: 0 when carried out (a phase set), nonzero when refused or postponed.
+    int32_t RequestNextTurn();
+    // Keeps only the autopilot ships in the move queue; 1 when ships remain to be moved.
+    int32_t PrepareMoveQueue();
+    // The per-frame driver: 1 when it did move work this frame.
+    int32_t UpdateTurn(float frameTime);
+    void RemoveFromMoveQueue(classStarShip* ship);
+    void RemoveFleetMembersFromMoveQueue();
+    int32_t HasNoShipAwaitingOrders() const;
+    // Closes the computer players' moves: their queued designs, help for allies, surrender; phase 3.
+    void FinishComputerMoves();
+    // The frame loop's rebuild of the zones of control when they changed, held while a worker
+    // pass runs (the workers read the zones; a rebuild half-way through a pass would race them).
+    void UpdateTerritoryIfDue();
+    // The driver's ship steps for phases 0 and 2 (Turn/ShipMovePlayback.cpp).
+    int32_t DriveShipMoves(float frameTime);
+    // Refills the move queue at the start of phases 0 and 2.
+    void RebuildMoveQueue();
+    // Makes a ship (or none) the moving ship.
+    int32_t SelectShip(classStarShip* ship);
+    classStarShip* SelectNextShip();
+    classStarShip* FindNearestMovableShip(classStarShip* from, int32_t markVisited);
+    void KeepOrReplaceMovingShip();
+    void ShowAttackView();
+    int32_t PlayComputerMoves(float frameTime);
+    void PlayerShipStep(float frameTime);
+    // What the worker threads asked of the main thread: their interface effects and, in a game
+    // without a human player, the request for the next turn. Called once per frame by the driver.
+    void ServiceWorkerRequests();
+
+    // --- end and start of the player turn (Turn/TurnSteps.cpp)
+    void EndPlayerTurnUpdate();
+    void BeginPlayerTurnChecks();
+    void CleanUpDeadShips();
+    void UpdateCivRanks();
+    // The rank of a major slot (0-12); 36 for any other value.
+    uint32_t GetCivRank(int32_t slot) const;
+    void RefreshColonyScores();
+    void RankColonies();
+    void RankCivColonies(int32_t slot);
+    int32_t RandomAbilityDrift();
+
+    // The colony record of a planet id; null for ids outside 0-4999 and planets without one.
+    classColony* GetColonyByPlanetID(int32_t planetId) const {
+        return static_cast<uint32_t>(planetId) < static_cast<uint32_t>(kMaxPlanets)
+                   ? colonies[static_cast<size_t>(planetId)]
+                   : nullptr;
+    }
+
+    // --- culture defections (Turn/CultureDefection.cpp; the culture worker's pass)
+    void RunCultureDefections();
+
+    // --- random events (Turn/RandomEvents.cpp); each event answers 1 when it happened
+    void RunRandomEvents();
+    int32_t RunPhilosophyEvent();
+    int32_t RunComebackEvent();
+    int32_t RunGaiaEvent();
+    int32_t RunMiracleWorldEvent();
+    int32_t RunAssassinationEvent();
+    int32_t RunAlienInsultEvent();
+    int32_t RunPlayerInsultEvent();
+    classCivilization* PickEspionageMinorRace(int32_t slot);
+    // New civilizations (Turn/NewCivilizations.cpp).
+    int32_t RunRebellionEvent();
+    int32_t RunMoralUprisingEvent();
+
+    // --- victory and game end (Turn/Victory.cpp)
+    // 1 when the game has ended (endMode and winnerSlot set).
+    int32_t CheckVictory();
+    // Mode 0 asks CheckVictory; another mode forces that end. Nothing in a computer-test game.
+    int32_t EndGame(uint32_t mode);
+    int32_t IsHumanVictory() const;
+    int32_t IsGameOver() const { return endMode != 0 ? 1 : 0; }
+    int32_t CheckComputerTechVictory();
+    void WarnCulturalDefeat(int32_t slot);
+    // In a computer-test game: the end by one major left, research, ascension or the turn limit.
+    int32_t CheckComputerTestEnd();
 
     // --- ship designs, civilizations and info cards (GalaxyShipDesigns.cpp, GalaxyCivilizations.cpp,
     //     GalaxyInfoTexts.cpp)
@@ -457,7 +539,7 @@ public:
     CFleet* FormFleetAtTile(int32_t column, int32_t row, int32_t owner, int32_t number);
     // Whether the current turn phase belongs to the civilization; puts a ship in the move queue.
     bool IsCivsTurnPhase(int32_t slot) const;
-    void QueueShipMove(classStarShip* ship);
+    int32_t QueueShipMove(classStarShip* ship);
 
     // --- standings and sector influence (GalaxyStandings.cpp)
     int32_t CalcScore(int32_t slot, int32_t endMode, void* unused) const;
@@ -826,6 +908,36 @@ public:
     ITurnWorkerPasses* workerPasses = nullptr;
 
     // ------------------------------------------------------------------------------------------
+    // The turn engine's state
+    // The civilization whose turn the interface treats as current (its queued moves play in phase 2).
+    int32_t movingCivilization = -1;
+    int32_t endTurnRequested = 0;
+    int32_t handMovedThisTurn = 0;
+    // The ship the driver is carrying out now.
+    classStarShip* movingShip = nullptr;
+    // The human player's ships given one destination together.
+    std::deque<classStarShip*> groupOrderList;
+    // The workers' passes run inline on the main thread (tests, headless games): same game, same seed.
+    int32_t synchronousWorkers = 0;
+    int32_t statisticsReady = 0;
+    // Ranks per planet id (whole galaxy, then per owner).
+    std::vector<int32_t> colonyRanks = std::vector<int32_t>(kMaxPlanets, 0);
+    std::vector<int32_t> civColonyRanks = std::vector<int32_t>(kMaxPlanets, 0);
+    // Victory state.
+    int32_t winnerSlot = -1;
+    int32_t cultureWinCountdown = 0;
+    int32_t cultureLeadAnnounced = 0;
+    int32_t cultureDefeatWarned = 0;
+    int32_t aiTechWinAnnounced = 0;
+    int32_t integrityFlag = 0;
+    int32_t terrorStarLossFlag = 0;
+    int32_t terrorStarWinFlag = 0;
+    // Civilizations may appear during play (a game made with minor races).
+    int32_t newCivilizationsAllowed = 0;
+    // A computer-test game ends after this many turns (0: no limit).
+    int32_t computerTestTurnLimit = 0;
+
+    // ------------------------------------------------------------------------------------------
     // Set by galaxy generation from the new-game setup
     std::array<int32_t, 6> victorySwitches = {1, 1, 1, 1, 1, 1};
     int32_t ruleSwitchOverride = 0;
@@ -854,6 +966,17 @@ const char* GetCampaignNameOf(const CCampaign& campaign);
 // "%04d%02d%02d%02d%02d%02d%02d" of the local date and time with milliseconds.
 std::string FormatGameTimestamp(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
                                 int32_t milliseconds);
+
+// How a computer-test game ended: a computer civilization researched the victory technology or
+// reached ascension (the modes of those ends without a human player), one major civilization is
+// left, or the setup's turn limit came.
+constexpr int32_t kEndModeComputerTestResearch = 7;
+constexpr int32_t kEndModeComputerTestAscension = 29;
+constexpr int32_t kEndModeComputerTestConquest = 32;
+constexpr int32_t kEndModeComputerTestTurnLimit = 33;
+
+// Set by battle presentation while a battle is shown: no ship moves (defined with the ship moves).
+extern int32_t g_bPreventMoveShip;
 
 // The one galaxy, or null before start-up and after shutdown.
 classGalaxy* GetGalaxy();

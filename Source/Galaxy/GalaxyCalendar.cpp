@@ -9,6 +9,9 @@
 #include "Foundation/ParseBuffer.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
+#include "Core/TurnHooks.h"
+#include "Civs/Civilization.h"
+#include "Planets/Colony.h"
 #include "Galaxy/SectorMapper.h"
 #include "Platform/Os/Paths.h"
 
@@ -47,15 +50,36 @@ void classGalaxy::FormatWeekDate(int32_t weekIndex, std::string& out) const {
     out = text;
 }
 
+namespace {
+// The human player's civilization sits in the Davudi Vizuzid, has met a major race, and no
+// campaign runs: the council's notices reach it.
+bool PlayerSitsInCouncil(const classGalaxy& galaxy) {
+    const classCivilization* human = galaxy.GetCivilization(g_currentPlayer);
+    return human != nullptr && human->mayTrade != 0 && galaxy.HasPlayerMetMajorRace() == 1 &&
+           galaxy.campaign == nullptr;
+}
+} // namespace
+
 void classGalaxy::AdvanceWeek() {
-    // The planning of the civilizations and the colonies' ship construction run with the
-    // civilization and colony objects; here the date moves and the interface is told.
-    // The sector map rebuilds the zone of control on the next frame.
+    UpdateCivRanks();
     const CSectorMapper* mapper = GetGlobalSectorMapper();
     if (zocDirty || (mapper && mapper->NeedsZocRebuild())) {
         zocDirty = 0;
     }
+    if (!g_firstTurnPending) {
+        for (classColony* colony : colonies) {
+            if (colony != nullptr && colony->shipProgress > 0 && colony->shipProgress >= colony->shipCost) {
+                colony->AdvanceShipConstruction();
+            }
+        }
+    }
+    for (classCivilization* civ : civs) {
+        if (IsLiving(civ)) {
+            civ->RecalcAllAbilities();
+        }
+    }
     if (g_firstTurnPending) {
+        // The date does not move in the first turn.
         g_firstTurnPending = 0;
     } else {
         ++week;
@@ -63,10 +87,19 @@ void classGalaxy::AdvanceWeek() {
         if (week > 4) {
             ++month;
             week = 1;
+        } else if (week == 4 && month == 12 && PlayerSitsInCouncil(*this)) {
+            PopupHooks().QueueMessageBoxAt("Gfx\\DavudiVizuzid_small.png",
+                                           GameString("DavudiVizuzidWin", "AssemblesNextWeek"), "", false, 0, 0, 0);
         }
         if (month > 12) {
             ++year;
             month = 1;
+            InterfaceHooks().ChooseMusic();
+            if (PlayerSitsInCouncil(*this)) {
+                TurnHooks().OpenDavudiVizuzidAssembly();
+            }
+        } else {
+            InterfaceHooks().ChooseMusic();
         }
     }
     InterfaceHooks().RefreshEmpireGraphs();

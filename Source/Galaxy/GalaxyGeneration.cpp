@@ -111,6 +111,7 @@ int32_t classGalaxy::CreateGalaxy(const NewGameSetup* setup) {
     DebugMessage("Setting Game Options");
     gameOptions = setup->gameOptions;
     minorRacesEnabled = setup->minorRaces != 0 ? 1 : 0;
+    newCivilizationsAllowed = minorRacesEnabled;
 
     DebugMessage("Creating Civs");
     g_currentPlayer = setup->humanSlot;

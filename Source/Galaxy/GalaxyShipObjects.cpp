@@ -72,8 +72,12 @@ void classGalaxy::DisbandOrbitFleets() {
     orbitFleetPlanets.clear();
 }
 
-void classGalaxy::QueueShipMove(classStarShip* ship) {
-    if (ship != nullptr && std::find(moveQueue.begin(), moveQueue.end(), ship) == moveQueue.end()) {
+int32_t classGalaxy::QueueShipMove(classStarShip* ship) {
+    if (ship == nullptr) {
+        return 0;
+    }
+    if (std::find(moveQueue.begin(), moveQueue.end(), ship) == moveQueue.end()) {
         moveQueue.push_back(ship);
     }
+    return 1;
 }

@@ -14,10 +14,35 @@ bool classGalaxy::ReadStoryEventFile(const char* path) {
         return false;
     }
     storyGenerator->Clear();
-    pugi::xml_document parser;
-    LoadRuleFile(
-        path, parser, XmlParseOption::RuleFiles, "Events",
-        [this](classGalaxy*, CPropertyBucket& record) { ReadStoryEventRecord(record); }, false, nullptr);
+    // Read element by element rather than as rule records: an empty "StringVal" is a text of the
+    // event too, and dropping it would move the later texts down one place.
+    pugi::xml_document document;
+    if (!LoadXmlFile(document, path, XmlParseOption::RuleFiles)) {
+        return true;
+    }
+    pugi::xml_node events = document.child("Events");
+    for (pugi::xml_node record : events.children()) {
+        if (record.type() != pugi::node_element || record.attribute("NoParse")) {
+            continue;
+        }
+        auto number = [&record](const char* name) {
+            pugi::xml_node node = record.child(name);
+            return node ? std::atoi(node.child_value()) : -1;
+        };
+        auto* event = new CStoryEvent(number("StoryID"), number("Turn"), -1, -1);
+        event->SetPosition(number("XPos"), number("YPos"));
+        for (pugi::xml_node value : record.children()) {
+            const std::string name = value.name();
+            if (name == "PlayerID") {
+                event->AddPlayer(std::atoi(value.child_value()), -1);
+            } else if (name == "StringVal") {
+                event->AddText(value.child_value(), 0);
+            } else if (name == "LongVal") {
+                event->AddNumber(std::atoi(value.child_value()), -1);
+            }
+        }
+        storyGenerator->AddEvent(event);
+    }
     return true;
 }
 

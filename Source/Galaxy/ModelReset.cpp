@@ -1,6 +1,7 @@
 // The model reset: one call for every registry of the model.
 #include "Galaxy/ModelReset.h"
 
+#include "Battles/TurnProcesses.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/StringTable.h"
@@ -57,4 +58,6 @@ void ResetModelState() {
     g_firstTurnPending = 0;
     g_workerThreadsStarted = 0;
     g_galaxySizeBonus = 0;
+    g_bPreventMoveShip = 0;
+    ResetGameProcessManager();
 }

@@ -4,9 +4,13 @@
 
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
+#include "Foundation/RuntimeRandom.h"
 #include "Foundation/Thread.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/WorkerHookQueue.h"
+
+#include <chrono>
+#include <thread>
 
 void CWorkerSignal::Start() {
     {
@@ -47,13 +51,23 @@ struct WorkerContext {
     WorkerKind kind;
 };
 
+// The planner reads the planets and bases the culture pass hands over: it starts once that pass is
+// done, so a game plays the same whether the passes run on their threads or inline.
+void WaitForCulturePass(const classGalaxy& galaxy, const CWorkerSignal& signal) {
+    while (galaxy.cultureDone.load() == 0 && !signal.StopRequested()) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
 uint32_t WorkerLoop(uintptr_t parameter) {
     auto* context = reinterpret_cast<WorkerContext*>(parameter);
     SetThreadHooks(ThreadHooks{context->notices, context->notices, context->notices});
+    SelectRandomStream(context->kind == WorkerKind::ComputerPlayers ? RandomStream::Planner : RandomStream::Culture);
     uint64_t seen = 0;
     while (context->signal->WaitForStart(seen)) {
         if (ITurnWorkerPasses* passes = context->galaxy->workerPasses) {
             if (context->kind == WorkerKind::ComputerPlayers) {
+                WaitForCulturePass(*context->galaxy, *context->signal);
                 passes->RunComputerPlayerPass(*context->galaxy, *context->signal);
             } else {
                 passes->RunCultureDefectionPass(*context->galaxy, *context->signal);
@@ -117,9 +131,29 @@ void classGalaxy::StopWorkerThreads() {
     workerThreads.reset();
 }
 
+namespace {
+// A pass run inline on the main thread: its own random stream, never stopped half-way.
+void RunPassInline(classGalaxy& galaxy, WorkerKind kind) {
+    if (galaxy.workerPasses == nullptr) {
+        return;
+    }
+    CWorkerSignal neverStopped;
+    if (kind == WorkerKind::ComputerPlayers) {
+        ScopedRandomStream stream(RandomStream::Planner);
+        galaxy.workerPasses->RunComputerPlayerPass(galaxy, neverStopped);
+    } else {
+        ScopedRandomStream stream(RandomStream::Culture);
+        galaxy.workerPasses->RunCultureDefectionPass(galaxy, neverStopped);
+    }
+}
+} // namespace
+
 void classGalaxy::StartCulturePass() {
     cultureDone = 0;
-    if (cultureStartEvent != nullptr) {
+    if (synchronousWorkers != 0) {
+        RunPassInline(*this, WorkerKind::Culture);
+        cultureDone = 1;
+    } else if (cultureStartEvent != nullptr) {
         cultureStartEvent->Start();
     } else {
         cultureDone = 1;
@@ -131,7 +165,10 @@ void classGalaxy::StartComputerPlayerPass() {
         DebugMessage("ERROR: Thread starting when it shouldn't.");
     }
     aiDone = 0;
-    if (aiStartEvent != nullptr) {
+    if (synchronousWorkers != 0) {
+        RunPassInline(*this, WorkerKind::ComputerPlayers);
+        aiDone = 1;
+    } else if (aiStartEvent != nullptr) {
         aiStartEvent->Start();
     } else {
         aiDone = 1;

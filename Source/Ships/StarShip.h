@@ -558,6 +558,8 @@ public:
     int32_t nOrderMode = 0;
     int32_t bLeavingPlanet = 0;
     int32_t nTargetId = -1;
+    // The turn engine: the ship moves by itself this turn along its orders.
+    int32_t bAutoPilot = 0;
 
     // The tile under which the sector map lists the ship (the sector map's bookkeeping).
     int32_t listedTileX = -1;

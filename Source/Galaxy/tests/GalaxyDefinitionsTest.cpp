@@ -69,7 +69,7 @@ TEST(StoryEvent, TextsFillUpToTheirPosition) {
     event.AddNumber(5, -1);
     event.AddNumber(4, 0);
     EXPECT_EQ(event.GetTexts(), (std::vector<std::string>{"first", "", "third"}));
-    EXPECT_EQ(event.GetNumbers(), (std::vector<int32_t>{4, 5}));
+    EXPECT_EQ(event.GetNumbers(), (std::vector<int32_t>{5, 4})) << "position 0 appends";
 }
 
 TEST_F(DefinitionsFixture, ImprovementLocationsAndTheirImage) {

@@ -1,0 +1,150 @@
+// The game-flow processes: what each waits for, the order of its steps, the arguments of loads
+// and saves, and the quick start's reading of the preferences.
+#include "Battles/GameFlowHooks.h"
+#include "Battles/GameFlowProcesses.h"
+#include "Battles/TurnProcesses.h"
+#include "Foundation/IniSettings.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/NewGameSetup.h"
+#include "LogCapture.h"
+#include "TestSupport/ModelTestSupport.h"
+#include "TestSupport/RecordingModelHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+class RecordingFlow : public IGameFlowHooks {
+public:
+    bool windows = false;
+    bool loadingIdle = true;
+    std::set<std::string> signalled;
+    std::vector<std::string> calls;
+    NewGameSetup setup;
+
+    bool AreInitialWindowsCreated() override { return windows; }
+    bool AreGameWindowsCreated() override { return windows; }
+    void CreateMainWindows() override { calls.push_back("CreateMainWindows"); }
+    bool IsLoadingScreenIdle() override { return loadingIdle; }
+    void ShowLoadingScreen() override {
+        loadingIdle = false;
+        calls.push_back("ShowLoadingScreen");
+    }
+    void CloseLoadingScreen() override {
+        loadingIdle = true;
+        calls.push_back("CloseLoadingScreen");
+    }
+    void ResetNamedEvent(const std::string& name) override { signalled.erase(name); }
+    void SignalNamedEvent(const std::string& name) override { signalled.insert(name); }
+    bool IsNamedEventSignalled(const std::string& name) override { return signalled.count(name) != 0; }
+    bool WaitForNamedEvent(const std::string& name, uint32_t) override { return IsNamedEventSignalled(name); }
+    NewGameSetup& SetupRecord() override { return setup; }
+    void BeginGame() override { calls.push_back("BeginGame"); }
+    void LoadGame(const std::string& name) override { calls.push_back("LoadGame " + name); }
+    void LoadStoryEvents(const std::string& name) override { calls.push_back("LoadStoryEvents " + name); }
+    void LoadGameFromFolder(const std::string& folder, const std::string& name) override {
+        calls.push_back("LoadGameFromFolder " + folder + "|" + name);
+    }
+    void SaveGame(const std::string& name) override { calls.push_back("SaveGame " + name); }
+    void AutoSave() override { calls.push_back("AutoSave"); }
+    void AutoSaveInFolder(const std::string& folder) override { calls.push_back("AutoSaveInFolder " + folder); }
+    void SaveStoryEvents(const std::string& name) override { calls.push_back("SaveStoryEvents " + name); }
+    void WriteStoryLog(const std::string& name) override { calls.push_back("WriteStoryLog " + name); }
+    void RestartGalaxyCreationThread() override { calls.push_back("RestartGalaxyCreationThread"); }
+};
+
+class GameFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ModelServices services = hooks.AsServices();
+        services.gameFlow = &flow;
+        BeginModelTest(services);
+    }
+    void TearDown() override {
+        ResetGameProcessManager();
+        EndModelTest();
+    }
+    void Run(ProcessPtr process, int32_t frames) {
+        GameProcessManager().Attach(process);
+        for (int32_t i = 0; i < frames; ++i) {
+            GameProcessManager().UpdateProcesses(16);
+        }
+    }
+    bool Called(const std::string& call) const {
+        return std::find(flow.calls.begin(), flow.calls.end(), call) != flow.calls.end();
+    }
+
+    LogCapture log;
+    TempFolder folder;
+    RecordingModelHooks hooks{folder.Path()};
+    RecordingFlow flow;
+};
+} // namespace
+
+TEST_F(GameFlowTest, ALoadWaitsForTheScreensThenShowsTheLoadingScreenForAFrameFirst) {
+    auto* load = new CLoadGameProcess;
+    load->SetArguments(nullptr, "Campaign Start");
+    ProcessPtr process(load);
+    Run(process, 3);
+    EXPECT_FALSE(Called("ShowLoadingScreen")) << "no screens yet";
+    flow.windows = true;
+    GameProcessManager().UpdateProcesses(16);
+    EXPECT_TRUE(Called("ShowLoadingScreen"));
+    EXPECT_FALSE(Called("LoadGame Campaign Start")) << "the load waits one frame for the screen";
+    GameProcessManager().UpdateProcesses(16);
+    EXPECT_EQ(flow.calls.back(), "CloseLoadingScreen");
+    EXPECT_TRUE(Called("LoadGame Campaign Start"));
+    EXPECT_TRUE(Called("LoadStoryEvents Campaign Start"));
+    EXPECT_TRUE(load->IsDead());
+}
+
+TEST_F(GameFlowTest, ASaveWithoutANameIsTheAutosave) {
+    CSaveGameProcess save;
+    save.SetArguments("Mission", nullptr, 0);
+    EXPECT_EQ(save.IsAutosave(), 1);
+    EXPECT_EQ(save.GetFolder(), "Mission");
+    save.SetArguments(nullptr, "Mine", 0);
+    EXPECT_EQ(save.IsAutosave(), 0);
+    EXPECT_EQ(save.GetFolder(), "");
+
+    auto* autosave = new CSaveGameProcess;
+    autosave->SetArguments("Mission", nullptr, 0);
+    Run(ProcessPtr(autosave), 3);
+    EXPECT_TRUE(Called("AutoSaveInFolder Mission"));
+}
+
+TEST_F(GameFlowTest, ANewGameReleasesTheBuilderAndBeginsOnceTheGalaxyExists) {
+    flow.windows = true;
+    Run(ProcessPtr(new CCreateNewGameProcess), 3);
+    EXPECT_TRUE(flow.IsNamedEventSignalled("XRBeginCreateCiv"));
+    EXPECT_FALSE(Called("BeginGame")) << "it keeps waiting for the galaxy";
+    EXPECT_FALSE(flow.loadingIdle) << "with the loading screen up";
+    flow.SignalNamedEvent("XRGalaxyCreated");
+    GameProcessManager().UpdateProcesses(16);
+    EXPECT_TRUE(Called("BeginGame"));
+    EXPECT_TRUE(flow.loadingIdle);
+}
+
+TEST_F(GameFlowTest, TheQuickStartReadsThePreferencesAndHandsOverToANewGame) {
+    IniSettings& prefs = hooks.Preferences();
+    prefs.SetInt("GalaxySetup", "GalaxySize", 4);
+    prefs.SetInt("GalaxySetup", "MegaEvents", 0);
+    prefs.SetInt("GalaxySetup", "TechVictory", 0);
+    prefs.SetInt("OpponentSetup", "NumOpponents", 2);
+    flow.windows = true;
+    Run(ProcessPtr(new CQuickCreateNewGameProcess), 2);
+    EXPECT_EQ(flow.setup.galaxySize, 4);
+    EXPECT_EQ(flow.setup.gameOptions[2], 0);
+    EXPECT_EQ(flow.setup.victorySwitches[1], 0);
+    EXPECT_EQ(flow.setup.slotActive[12], 0) << "the custom race plays only as the player's race";
+    for (int32_t slot = 1; slot < 12; ++slot) {
+        EXPECT_EQ(flow.setup.slotActive[static_cast<size_t>(slot)], 0)
+            << "an empty first opponent name leaves every slot inactive";
+    }
+    EXPECT_TRUE(Called("RestartGalaxyCreationThread"));
+    std::vector<ProcessPtr> next;
+    GameProcessManager().GetProcessesOfType(kNewGameProcessType, next, false, 0);
+    EXPECT_FALSE(next.empty());
+}

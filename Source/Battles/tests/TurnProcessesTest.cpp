@@ -1,0 +1,88 @@
+// The turn's processes: each waits for a game in progress (and the phases that read the workers'
+// data for both workers), does its work once and ends; the player's phase restarts the workers
+// as it ends; a next-turn request is queued once.
+#include "Battles/TurnProcesses.h"
+#include "Civs/Civilization.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/SectorMapper.h"
+#include "TestSupport/TurnTestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+class TurnProcessesTest : public TurnTest {
+protected:
+    int32_t Count(int32_t type) const { return CountProcesses(type); }
+    void Update() { GameProcessManager().UpdateProcesses(16); }
+};
+} // namespace
+
+TEST_F(TurnProcessesTest, APhaseWaitsForAGameInProgressAndThenRunsOnce) {
+    turnHooks.gameInProgress = false;
+    galaxy->SetTurnPhase(1);
+    for (int32_t i = 0; i < 3; ++i) {
+        Update();
+    }
+    EXPECT_EQ(Count(kTurnPhaseProcessType), 1) << "still waiting";
+    EXPECT_EQ(turnHooks.Count("SetTurnControls 1"), 0);
+    turnHooks.gameInProgress = true;
+    Update();
+    Update();
+    EXPECT_EQ(Count(kTurnPhaseProcessType), 0);
+    EXPECT_EQ(turnHooks.Count("SetTurnControls 1"), 1) << "the end of the player's turn ran once";
+}
+
+TEST_F(TurnProcessesTest, ThePlayersPhaseWaitsForBothWorkersAndRestartsThemAsItEnds) {
+    galaxy->aiDone = 0;
+    galaxy->SetTurnPhase(0);
+    Update();
+    EXPECT_EQ(galaxy->movingCivilization, -1) << "its initialisation waits too";
+    EXPECT_EQ(Count(kResetWorkerThreadsProcessType), 0);
+    galaxy->aiDone = 1;
+    Update();
+    EXPECT_EQ(galaxy->movingCivilization, 0);
+    EXPECT_EQ(Count(kTurnPhaseProcessType), 0);
+    EXPECT_EQ(Count(kResetWorkerThreadsProcessType), 1);
+
+    turnHooks.loadingScreenShown = true;
+    Update();
+    EXPECT_EQ(Count(kResetWorkerThreadsProcessType), 1) << "no restart under the loading screen";
+    turnHooks.loadingScreenShown = false;
+    Update();
+    EXPECT_EQ(Count(kResetWorkerThreadsProcessType), 0);
+    EXPECT_EQ(galaxy->aiDone.load(), 1) << "without worker threads a pass ends at once";
+    EXPECT_EQ(turnHooks.Count("Beep"), 0);
+}
+
+TEST_F(TurnProcessesTest, RestartingABusyPlannerIsReportedButDone) {
+    galaxy->aiDone = 0;
+    GameProcessManager().Attach(ProcessPtr(new CResetAIThreadsProcess));
+    Update();
+    EXPECT_EQ(turnHooks.Count("Beep"), 1);
+    EXPECT_TRUE(log.Contains("ERROR: Thread starting when it shouldn't."));
+    EXPECT_EQ(galaxy->aiDone.load(), 1);
+}
+
+TEST_F(TurnProcessesTest, TheComputersPhaseTakesTheLowestLivingComputerSlot) {
+    for (int32_t slot : {0, 3, 5}) {
+        auto* civ = new classCivilization(slot);
+        civ->slotIndex = slot;
+        galaxy->civs[static_cast<size_t>(slot)] = civ;
+    }
+    galaxy->civs[3]->dead = 1;
+    galaxy->SetTurnPhase(2);
+    Update();
+    EXPECT_EQ(galaxy->movingCivilization, 5);
+    EXPECT_TRUE(GetGlobalSectorMapper()->NeedsZocRebuild() == false);
+}
+
+TEST_F(TurnProcessesTest, ANextTurnRequestIsQueuedOnce) {
+    QueueRequestNextTurn();
+    QueueRequestNextTurn();
+    EXPECT_EQ(Count(kRequestNextTurnProcessType), 1);
+    Update();
+    EXPECT_EQ(Count(kRequestNextTurnProcessType), 0);
+    EXPECT_EQ(galaxy->turnPhase, 1) << "the request was made";
+}

@@ -1,0 +1,174 @@
+// The turn cycle: entering a phase, the end-turn request, the per-frame driver's gates, the move
+// queue's small operations and the close of the computer players' moves. Main thread only.
+#include "Turn/TurnShared.h"
+#include "Battles/TurnProcesses.h"
+#include "Civs/Civilization.h"
+#include "Core/ModelHooks.h"
+#include "Core/TurnHooks.h"
+#include "Foundation/DebugLog.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/SectorMapper.h"
+#include "Ships/StarShip.h"
+
+#include <algorithm>
+
+namespace {
+// Blocked frames after which a battle that never cleared the flag is taken as stuck.
+constexpr uint32_t kStuckMoveFrameLimit = 10000;
+
+} // namespace
+
+int32_t classGalaxy::SetTurnPhase(int32_t phase) {
+    turnPhase = phase;
+    ProcessPtr process;
+    switch (phase) {
+    case 0:
+        handMovedThisTurn = 0;
+        autoTurnActive = 0;
+        process = ProcessPtr(new CBeginPlayerTurnProcess);
+        break;
+    case 1:
+        process = ProcessPtr(new CEndPlayerTurnProcess);
+        break;
+    case 2:
+        process = ProcessPtr(new CBeginAIPlayerTurnProcess);
+        break;
+    case 3:
+        process = ProcessPtr(new CEndAIPlayerTurnProcess);
+        break;
+    default:
+        return phase;
+    }
+    GameProcessManager().Attach(process);
+    return 0;
+}
+
+int32_t classGalaxy::RequestNextTurn() {
+    if (!g_computerTestGame && TurnHooks().IsPopupShowing()) {
+        return 1;
+    }
+    g_firstTurnPending = 0;
+    TurnHooks().SetTurnControls(1);
+    InterfaceHooks().RequestMainScreenRefresh();
+    endTurnRequested = 1;
+    if (turnPhase != 0) {
+        return SetTurnPhase(0);
+    }
+    if (!moveQueue.empty()) {
+        if (const int32_t pending = PrepareMoveQueue()) {
+            return pending;
+        }
+    }
+    endTurnRequested = 0;
+    return SetTurnPhase(1);
+}
+
+int32_t classGalaxy::PrepareMoveQueue() {
+    std::deque<classStarShip*> autopilot;
+    for (classStarShip* ship : moveQueue) {
+        if (ship != nullptr && ship->bAutoPilot != 0) {
+            autopilot.push_back(ship);
+        }
+    }
+    moveQueue = std::move(autopilot);
+    if (movingShip != nullptr && movingShip->bAutoPilot == 0) {
+        movingShip = nullptr;
+    }
+    if (activeShip != nullptr && activeShip->GetOwner() == g_currentPlayer && activeShip->bAutoPilot == 0) {
+        activeShip->nMovesLeft = 0;
+    }
+    return moveQueue.empty() ? 0 : 1;
+}
+
+void classGalaxy::ServiceWorkerRequests() {
+    DrainWorkerNotices();
+    // The planner asks for the next turn after every pass of a game without a human player; the
+    // request counts only while the human player's phase still runs.
+    if (nextTurnRequested.exchange(0) != 0 && g_computerTestGame && turnPhase == 0 && !IsGameOver()) {
+        QueueRequestNextTurn();
+    }
+}
+
+int32_t classGalaxy::UpdateTurn(float frameTime) {
+    ServiceWorkerRequests();
+    if (g_bPreventMoveShip) {
+        if (TurnHooks().IsFleetCombatWindowVisible()) {
+            return 0;
+        }
+        ++stuckMoveFrames;
+        if (static_cast<uint32_t>(stuckMoveFrames) < kStuckMoveFrameLimit) {
+            return 0;
+        }
+        g_bPreventMoveShip = 0;
+        DebugMessage("PreventMoveShip getting stuck!");
+    }
+    stuckMoveFrames = 0;
+    if (!g_computerTestGame && TurnHooks().IsPopupShowing()) {
+        return 0;
+    }
+    switch (turnPhase) {
+    case 1:
+        SetTurnPhase(2);
+        return 0;
+    case 3:
+        if (turn::BothWorkersDone(*this)) {
+            SetTurnPhase(0);
+        }
+        return 0;
+    case 2:
+        if (aiDone.load() != 1) {
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return DriveShipMoves(frameTime);
+}
+
+void classGalaxy::RemoveFromMoveQueue(classStarShip* ship) {
+    auto found = std::find(moveQueue.begin(), moveQueue.end(), ship);
+    if (found != moveQueue.end()) {
+        moveQueue.erase(found);
+    }
+}
+
+void classGalaxy::RemoveFleetMembersFromMoveQueue() {
+    std::erase_if(moveQueue, [](classStarShip* ship) { return ship != nullptr && ship->IsInFleet(); });
+}
+
+int32_t classGalaxy::HasNoShipAwaitingOrders() const {
+    if (moveQueue.empty()) {
+        return 1;
+    }
+    const classStarShip* first = moveQueue.front();
+    if (first != nullptr && first->bAutoPilot == 0 && first->nMovesLeft > 0) {
+        return 0;
+    }
+    return 1;
+}
+
+void classGalaxy::FinishComputerMoves() {
+    if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
+        mapper->SuspendRebuilds(0);
+    }
+    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
+        classCivilization* civ = slot == g_currentPlayer ? nullptr : turn::LivingCivAt(*this, slot);
+        if (civ == nullptr) {
+            continue;
+        }
+        civ->ApplyQueuedDesignUpdates();
+        for (int32_t other = 0; other < kMaxCivs; ++other) {
+            civ->OfferAllyHelp(civs[static_cast<size_t>(other)]);
+        }
+        civ->ConsiderSurrender();
+    }
+    SetTurnPhase(3);
+}
+
+void classGalaxy::UpdateTerritoryIfDue() {
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (mapper != nullptr && mapper->NeedsZocRebuild() && turn::BothWorkersDone(*this)) {
+        mapper->UpdateZoc(this);
+    }
+}

@@ -1,0 +1,32 @@
+// The workers' passes of a turn.
+#include "Turn/TurnPasses.h"
+
+#include "Civs/Civilization.h"
+#include "Galaxy/Galaxy.h"
+
+void CTurnWorkerPasses::RunComputerPlayerPass(classGalaxy& galaxy, const CWorkerSignal& stop) {
+    for (int32_t slot = 0; slot < kMaxCivs && !stop.StopRequested(); ++slot) {
+        classCivilization* civ = galaxy.civs[static_cast<size_t>(slot)];
+        if (!IsLiving(civ) || civ->GetSlot() == g_currentPlayer) {
+            continue;
+        }
+        civ->RunDiplomacyTurn();
+        civ->PlanResearchAndDesigns();
+        civ->RunShipPlanning();
+        civ->AssessThreats();
+    }
+    // A game without a human player moves on by itself: the main thread takes the request up
+    // while the human player's phase still runs.
+    if (g_computerTestGame) {
+        galaxy.nextTurnRequested = 1;
+    }
+}
+
+void CTurnWorkerPasses::RunCultureDefectionPass(classGalaxy& galaxy, const CWorkerSignal&) {
+    galaxy.RunCultureDefections();
+}
+
+ITurnWorkerPasses& GameTurnWorkerPasses() {
+    static CTurnWorkerPasses passes;
+    return passes;
+}

@@ -1,0 +1,15 @@
+// What the turn's two workers run each turn: the computer players' planning for every living
+// computer civilization, and the culture defections. Each pass draws from its own random stream,
+// whether it runs on its worker thread or inline on the main thread (the synchronous mode).
+#pragma once
+
+#include "Galaxy/TurnWorkers.h"
+
+class CTurnWorkerPasses : public ITurnWorkerPasses {
+public:
+    void RunComputerPlayerPass(classGalaxy& galaxy, const CWorkerSignal& stop) override;
+    void RunCultureDefectionPass(classGalaxy& galaxy, const CWorkerSignal& stop) override;
+};
+
+// The passes a game runs (installed by a new game).
+ITurnWorkerPasses& GameTurnWorkerPasses();

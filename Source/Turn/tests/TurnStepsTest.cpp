@@ -1,0 +1,105 @@
+// The end and start of the player's turn: ranks, the first turn's short path, law expiry, the
+// autosave count-down and the clean-up of dead ships.
+#include "Ships/StarShip.h"
+#include "Foundation/RuntimeRandom.h"
+#include "TestSupport/TurnTestFixture.h"
+
+TEST_F(TurnTest, EqualScoresShareARankAndOtherSlotsRankLast) {
+    for (int32_t slot : {0, 1, 2}) {
+        AddCiv(slot);
+    }
+    galaxy->UpdateCivRanks();
+    for (int32_t slot : {0, 1, 2}) {
+        EXPECT_GE(galaxy->GetCivRank(slot), 1u);
+        EXPECT_LE(galaxy->GetCivRank(slot), 3u);
+    }
+    EXPECT_EQ(galaxy->GetCivRank(3), 0u) << "no civilization";
+    EXPECT_EQ(galaxy->GetCivRank(13), 36u);
+    EXPECT_EQ(galaxy->GetCivRank(-1), 36u);
+
+    galaxy->colonies[0]->rating = 10;
+    galaxy->colonies[1]->rating = 30;
+    galaxy->colonies[2]->rating = 10;
+    galaxy->RankColonies();
+    EXPECT_EQ(galaxy->colonyRanks[1], 1);
+    EXPECT_EQ(galaxy->colonyRanks[0], 2);
+    EXPECT_EQ(galaxy->colonyRanks[2], 2) << "equal scores share the better rank";
+    EXPECT_EQ(galaxy->colonyRanks[3], 0);
+}
+
+TEST_F(TurnTest, TheFirstTurnTakesTheShortPath) {
+    classCivilization* civ = AddCiv(0);
+    galaxy->upLaws[3][0] = 1;
+    galaxy->upLaws[3][14] = galaxy->year;
+    galaxy->autosaveCountdown = 1;
+    g_firstTurnPending = 1;
+    galaxy->BeginPlayerTurnChecks();
+    EXPECT_EQ(galaxy->statisticsReady, 1);
+    EXPECT_EQ(galaxy->upLaws[3][0], 1) << "no law expires on the first turn";
+    EXPECT_EQ(galaxy->autosaveCountdown, 1);
+    EXPECT_EQ(civ->debtTurns, 0);
+}
+
+TEST_F(TurnTest, LawsExpireInTheirYearAndTheAutosaveComesDue) {
+    AddCiv(0);
+    g_firstTurnPending = 0;
+    galaxy->year = 2230;
+    galaxy->upLaws[3] = {};
+    galaxy->upLaws[3][0] = 1;
+    galaxy->upLaws[3][14] = 2230;
+    galaxy->upLaws[6][0] = 1;
+    galaxy->upLaws[6][14] = 2230;
+    galaxy->autosaveInterval = 1;
+    galaxy->autosaveCountdown = 1;
+    galaxy->BeginPlayerTurnChecks();
+    EXPECT_EQ(galaxy->upLaws[3][0], 0);
+    EXPECT_EQ(galaxy->upLaws[6][0], 1) << "law 6 ends only once its year is past";
+    EXPECT_EQ(galaxy->autosaveDue, 1);
+    EXPECT_EQ(galaxy->autosaveCountdown, 1);
+
+    galaxy->year = 2231;
+    galaxy->autosaveDue = 0;
+    g_computerTestGame = true;
+    galaxy->BeginPlayerTurnChecks();
+    EXPECT_EQ(galaxy->upLaws[6][0], 0);
+    EXPECT_EQ(galaxy->autosaveDue, 0) << "a game without a human player does not autosave";
+}
+
+TEST_F(TurnTest, ADebtCounterBackInTheBlackDropsToTenThenByOne) {
+    classCivilization* civ = AddCiv(0);
+    g_firstTurnPending = 0;
+    civ->debtTurns = 15;
+    civ->treasury = 100000;
+    galaxy->BeginPlayerTurnChecks();
+    EXPECT_EQ(civ->debtTurns, 10);
+    galaxy->BeginPlayerTurnChecks();
+    EXPECT_EQ(civ->debtTurns, 9);
+}
+
+TEST_F(TurnTest, AnUnhappyEmpireLosesItsRebelPlanetsToANewCivilization) {
+    classCivilization* parent = AddCiv(1, 12);
+    parent->raceID = 3;
+    for (classColony* colony : galaxy->colonies) {
+        if (colony != nullptr) {
+            colony->approval = 0;
+        }
+    }
+    int32_t happened = 0;
+    for (uint32_t seed = 1; seed < 400 && happened == 0; ++seed) {
+        SeedRuntimeRandom(seed);
+        happened = galaxy->RunRebellionEvent();
+    }
+    ASSERT_EQ(happened, 1) << "at approval 0 the chance is 1 in 10 a call";
+    classCivilization* rebels = galaxy->GetCivilizationByRace(21);
+    ASSERT_NE(rebels, nullptr);
+    EXPECT_EQ(rebels->civType, 1);
+    EXPECT_EQ(rebels->treasury, 5000);
+    EXPECT_EQ(parent->treasury, 10000);
+    EXPECT_EQ(rebels->portrait, "gfx/race/Minor_Zeriru_Offshoot.png");
+    int32_t taken = 0;
+    for (int32_t id = 0; id < 12; ++id) {
+        taken += galaxy->planets[static_cast<size_t>(id)]->GetOwner() == rebels->slotIndex ? 1 : 0;
+    }
+    EXPECT_GT(taken, 0);
+    EXPECT_EQ(galaxy->planets[0]->GetOwner(), 1) << "the first planet examined never rebels";
+}
