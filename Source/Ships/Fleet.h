@@ -11,4 +11,6 @@ public:
     bool AddShip(classStarShip* ship);
     // Every member leaves the fleet.
     void Disband();
+    // The fleet's image with its members' inside (StarShipFromSaves.cpp until it is built).
+    uint32_t Save(MemBuffer& buffer) const;
 };

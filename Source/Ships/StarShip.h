@@ -126,6 +126,10 @@ public:
     void ExecuteAICommand(int32_t command);
     int32_t GetRangeMeasureTo(const classStarShip* fleet) const;
     void LoadFromBlock(MemBuffer& block);
+    // --- saved games (StarShipFromSaves.cpp until the ship's own image is built)
+    // Appends the ship's image as one length-prefixed chunk; answers its length (0: no image
+    // could be written, which fails the save).
+    uint32_t Save(MemBuffer& buffer) const;
     const classShipTypes* GetDesign() const;
     const char* GetStylePrefix() const;
 
