@@ -27,6 +27,8 @@ public:
     // Stores the mode; with a galaxy the rule data of that kind of game is loaded (a campaign
     // keeps what is loaded).
     void SetMode(int32_t mode);
+    // Stores the mode alone: for a loaded game, which brings its own rule data.
+    void SetModeWithoutData(int32_t mode) { m_mode = mode; }
     int32_t GetMode() const { return m_mode; }
     void SetInGame(bool inGame) { m_inGame = inGame; }
     bool IsInGame() const { return m_inGame; }

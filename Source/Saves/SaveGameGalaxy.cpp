@@ -269,7 +269,7 @@ int32_t classGalaxy::LoadGalaxySection(const uint8_t* block, uint32_t length, ui
         CGameModeInfo* mode = GetGameModeInfo();
         if (mode != nullptr && mode->GetMode() != kGameModeRanked) {
             DebugMessage("Should be a larkmoor game, but is reporting that it isn't. Attempting to fix");
-            mode->SetMode(kGameModeRanked);
+            mode->SetModeWithoutData(kGameModeRanked);
         }
     }
     invalidDataLatch = in.TryInt(value) ? value : 0;

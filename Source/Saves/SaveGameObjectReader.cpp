@@ -273,9 +273,9 @@ bool ReadCivilizations(classGalaxy& galaxy, ImageReader& in, LoadState& state) {
             galaxy.raceSlot[static_cast<size_t>(race)] = slot;
         }
         if (slot == g_currentPlayer) {
-            DebugMessage("Loading player civ %s", civ->name.c_str());
+            DebugMessage("Loading player civ %s", civ->displayName.c_str());
         } else {
-            DebugMessage("Loaded Civ %s who has intelligence %d", civ->name.c_str(), civ->intelligence);
+            DebugMessage("Loaded Civ %s who has intelligence %d", civ->displayName.c_str(), civ->intelligence);
         }
     }
     return true;

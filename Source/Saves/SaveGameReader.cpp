@@ -293,6 +293,7 @@ int32_t classGalaxy::LoadGameImage(const uint8_t* bytes, uint32_t size, bool lat
     if (state.version == 66 && lateVersion66) {
         state.version = 67;
     }
+    DebugMessage("Saved game version %d", state.version);
     if (state.version < kOldestSupportedVersion) {
         DebugError("ERROR: The saved game is version %d.  Only versions 52 and above are supported.  The saved game "
                    "was saved in Kesh Varins or Vorn Oriel.",

@@ -3,6 +3,7 @@
 // in one write that is flushed to the disk before the file counts as saved.
 #include "Galaxy/Galaxy.h"
 
+#include "Core/FileVersions.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/MemPools.h"
