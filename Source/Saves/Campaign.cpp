@@ -27,8 +27,10 @@ int32_t MissionLink(int32_t value) {
     return value > 0 ? value - 1 : value;
 }
 
-bool HasDriveLetter(const std::string& path) {
-    return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+// A path with a drive letter, or one from the root of this system's folders, stands as given.
+bool IsFullPath(const std::string& path) {
+    return (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') ||
+           (!path.empty() && path[0] == '/');
 }
 } // namespace
 
@@ -38,7 +40,7 @@ void CCampaign::LoadDefinition(const std::string& path) {
     const std::string base = BaseNameOf(path);
     const size_t nameStart = hasFolder ? path.find_last_of("\\/") + 1 : 0;
     const bool hasExtension = path.find('.', nameStart) != std::string::npos;
-    if (HasDriveLetter(path)) {
+    if (IsFullPath(path)) {
         m_definitionPath = path;
     } else {
         m_definitionPath = os::CurrentFolder() + "\\";
