@@ -67,6 +67,9 @@ bool IInterfaceHooks::NoticesOn() {
 void IInterfaceHooks::MarkStale(StaleDisplay) {}
 void IInterfaceHooks::RedrawPlanetsOfClass(int32_t) {}
 void IInterfaceHooks::ChooseMusic() {}
+void IInterfaceHooks::ForgetObjectInPanels(XRObject*) {}
+void IInterfaceHooks::ReleaseDesignGraphics(const std::string&, const std::string&) {}
+void IInterfaceHooks::RefreshDesignListWindow(const classShipTypes*) {}
 bool IInterfaceHooks::PlaySound(const std::string&) {
     return false;
 }

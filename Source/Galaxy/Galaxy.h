@@ -853,6 +853,8 @@ public:
     // definitions are in.
     uint32_t dataDefsChecksum = 0;
     int32_t definitionState = 0;
+    // Passes each ship of deadShips has spent there (the purge deletes it on the fifth).
+    std::map<const classStarShip*, int32_t> deadShipTurns;
 };
 
 // 1 when there is no sector map, the tile lies outside the map or something stands on it.

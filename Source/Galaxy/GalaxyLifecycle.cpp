@@ -154,6 +154,7 @@ void classGalaxy::ClearGalaxySettings() {
     endGameTriggerA = 0;
     endGameTriggerB = 0;
     definitionState = 0;
+    deadShipTurns.clear();
 }
 
 void classGalaxy::KillGame() {

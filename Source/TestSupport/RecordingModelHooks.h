@@ -64,6 +64,10 @@ public:
     void RefreshVisiblePlanetScreens() override;
     void RefreshEmpireGraphs() override;
     void BuildTurnReports() override;
+    // Recorded with the object; the graphics' release with the model key as text.
+    void ForgetObjectInPanels(XRObject* object) override;
+    void ReleaseDesignGraphics(const std::string& modelKey, const std::string& thumbnail) override;
+    void RefreshDesignListWindow(const classShipTypes* design) override;
 
     IniSettings& Preferences() override;
     std::string GetBaseGamePath() override { return baseGamePath; }
