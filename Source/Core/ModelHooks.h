@@ -144,6 +144,8 @@ public:
     // its thumbnail), and the open design list is refreshed after it was removed.
     virtual void ReleaseDesignGraphics(const std::string& modelKey, const std::string& thumbnail);
     virtual void RefreshDesignListWindow(const classShipTypes* design);
+    // The interface colour of the running game as packed red, green and blue (0 by default).
+    virtual uint32_t GetInterfaceColorRGB();
 };
 
 // Popups about civilizations for the human player: what each kind shows and its two arguments

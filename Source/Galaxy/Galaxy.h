@@ -607,6 +607,9 @@ public:
     void LinkComponentTechRequirements();
     // The start of the human player's turn: removed objects are freed and idle designs retired.
     void RetireIdleShipTypes();
+    // Writes the running galaxy as a custom map "<user folder>\CustomMaps\<title>.XR2Map"
+    // (Saves/CustomMapWriter.cpp); 0 when written.
+    int32_t SaveCustomMap(const char* title, const char* description);
 
     // ------------------------------------------------------------------------------------------
     // Rule definitions of the running game

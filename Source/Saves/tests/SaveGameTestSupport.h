@@ -100,6 +100,7 @@ protected:
             civ->raceID = slot;
             civ->displayName = "Civ" + std::to_string(slot);
             civ->taxRate = 40 + slot;
+            civ->civType = kCivTypeMajor;
             civ->dialogueTag = "Generic";
             galaxy->civs[static_cast<size_t>(slot)] = civ;
             galaxy->raceSlot[static_cast<size_t>(slot)] = slot;
