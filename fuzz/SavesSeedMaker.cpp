@@ -3,6 +3,8 @@
 // (built on demand from the test build) rewrites fuzz/corpus/{saved_game,campaign,scenario}/.
 #include "SavesWorld.h"
 
+#include "Core/ModelHooks.h"
+#include "Core/ModelServices.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
 #include "Saves/Campaign.h"
@@ -42,6 +44,18 @@ constexpr const char* kScenarioV2 = "[INFO]\nVersion=2\nTitle=New\n[RULES]\nConq
                                     "[EVENT]\ncount=3\n[EVENT0]\ntype=2\nrace=13\nrelation=5\nop=1\n"
                                     "[EVENT1]\ntype=7\nrace=0\ntileX=4\ntileY=9\noutcome=1\n"
                                     "[EVENT2]\ntype=3\nrace=0\nagents=2\nplanet=Home\n";
+// The user folder the custom map writer writes into.
+class SeedFolders : public IGameFolders {
+public:
+    std::string GetUserGameFolder() override { return folder; }
+    std::string folder;
+};
+
+constexpr const char* kHighScores =
+    "<?xml version=\"1.0\"?><HighScores><Game><Score>4321</Score><GalaxySize>6</GalaxySize><Weeks>1</Weeks>"
+    "<Months>2</Months><Years>3</Years><Difficulty>15</Difficulty><Alignment>40</Alignment>"
+    "<GameID>20070622153012</GameID><RaceName>Settlers</RaceName></Game><Game><GameID>2007</GameID></Game>"
+    "</HighScores>";
 } // namespace
 
 int main() {
@@ -88,6 +102,19 @@ int main() {
     Write(corpus / "scenario", "image", bytes);
     Write(corpus / "scenario", "file_v1", Text(kScenarioV1, {0, 1}));
     Write(corpus / "scenario", "file_v2", Text(kScenarioV2, {0, 1}));
+
+    SeedFolders folders;
+    folders.folder = (fs::temp_directory_path() / "halvane-seed-maps").string();
+    ModelServices services;
+    services.folders = &folders;
+    SetModelServices(services);
+    galaxy.SaveCustomMap("Seed Map", "Two planets and a star");
+    std::ifstream mapFile(fs::path(folders.folder) / "CustomMaps" / "Seed_Map.XR2Map", std::ios::binary);
+    const std::string map((std::istreambuf_iterator<char>(mapFile)), std::istreambuf_iterator<char>());
+    Write(corpus / "custom_map", "seed.XR2Map", std::vector<uint8_t>(map.begin(), map.end()));
+    SetModelServices({});
+    fs::remove_all(folders.folder);
+    Write(corpus / "high_score", "report.xml", Text(kHighScores, {}));
 
     campaign->Release();
     scenario->Release();
