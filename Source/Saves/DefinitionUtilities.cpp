@@ -1,0 +1,91 @@
+// The ability list readers and string utilities of the rule-definition readers.
+#include "Saves/DefinitionUtilities.h"
+
+#include "Foundation/PropertyBucket.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+
+namespace {
+constexpr std::array<const char*, kRacialAbilityCount> kAbilityNames = {"ECONOMICS",
+                                                                        "WEAPONS",
+                                                                        "DEFENSE",
+                                                                        "SPEED",
+                                                                        "MORALE",
+                                                                        "POPULATIONGROWTH",
+                                                                        "SOCIALPRODUCTION",
+                                                                        "MILITARYPRODUCTION",
+                                                                        "RESEARCH",
+                                                                        "INFLUENCE",
+                                                                        "TRADE",
+                                                                        "DIPLOMACY",
+                                                                        "HITPOINTS",
+                                                                        "REPAIR",
+                                                                        "SENSORS",
+                                                                        "ESPIONAGE",
+                                                                        "SOLDIERING",
+                                                                        "INTERESTRATES",
+                                                                        "PLANETQUALITY",
+                                                                        "TRADEROUTES",
+                                                                        "CRIME",
+                                                                        "CABINET",
+                                                                        "RANGE",
+                                                                        "LUCK",
+                                                                        "COURAGE",
+                                                                        "CREATIVITY",
+                                                                        "GOVERNMENT",
+                                                                        "LOYALTY",
+                                                                        "LOGISTICS",
+                                                                        "MINIATURIZATION",
+                                                                        "HOMEPLANETQUALITY",
+                                                                        "COLONIZEHEAVYGRAVITY",
+                                                                        "COLONIZEWATERWORLD",
+                                                                        "COLONIZETOXIC",
+                                                                        "COLONIZEBARREN",
+                                                                        "COLONIZERADIOACTIVE",
+                                                                        "WARPROFITEERING",
+                                                                        "PERSISTENTTRADEROUTES"};
+constexpr uint32_t kHashSeed = 0xDEADBEEFu;
+
+void Fill(std::vector<int32_t>& list, const CPropertyBucket& bucket, std::string (*key)(int32_t)) {
+    if (list.size() < kRacialAbilityCount) {
+        list.assign(kRacialAbilityCount, 0);
+    }
+    for (int32_t i = 0; i < kRacialAbilityCount; ++i) {
+        list[static_cast<size_t>(i)] = bucket.GetInt(key(i), 0);
+    }
+}
+} // namespace
+
+const char* RacialAbilityName(int32_t index) {
+    return index >= 0 && index < kRacialAbilityCount ? kAbilityNames[static_cast<size_t>(index)] : "";
+}
+
+void ReadNumberedAbilities(const CPropertyBucket& bucket, std::vector<int32_t>& list) {
+    Fill(list, bucket, [](int32_t i) { return "Ability" + std::to_string(i); });
+}
+
+void ReadNamedAbilities(const CPropertyBucket& bucket, std::vector<int32_t>& list) {
+    Fill(list, bucket, [](int32_t i) { return std::string(kAbilityNames[static_cast<size_t>(i)]); });
+}
+
+bool CaseInsensitiveLess(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+uint32_t HashSampledText(std::string_view text) {
+    uint32_t hash = kHashSeed;
+    const size_t n = text.size();
+    if (n == 0) {
+        return hash;
+    }
+    const size_t step = n / 16 + 1;
+    for (size_t position = 0; position + step <= n; position += step) {
+        hash += static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(text[position])));
+    }
+    return hash;
+}
