@@ -2,51 +2,13 @@
 #include "Saves/DefinitionUtilities.h"
 
 #include "Foundation/PropertyBucket.h"
+#include "Rules/RaceConfig.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <string>
 
 namespace {
-constexpr std::array<const char*, kRacialAbilityCount> kAbilityNames = {"ECONOMICS",
-                                                                        "WEAPONS",
-                                                                        "DEFENSE",
-                                                                        "SPEED",
-                                                                        "MORALE",
-                                                                        "POPULATIONGROWTH",
-                                                                        "SOCIALPRODUCTION",
-                                                                        "MILITARYPRODUCTION",
-                                                                        "RESEARCH",
-                                                                        "INFLUENCE",
-                                                                        "TRADE",
-                                                                        "DIPLOMACY",
-                                                                        "HITPOINTS",
-                                                                        "REPAIR",
-                                                                        "SENSORS",
-                                                                        "ESPIONAGE",
-                                                                        "SOLDIERING",
-                                                                        "INTERESTRATES",
-                                                                        "PLANETQUALITY",
-                                                                        "TRADEROUTES",
-                                                                        "CRIME",
-                                                                        "CABINET",
-                                                                        "RANGE",
-                                                                        "LUCK",
-                                                                        "COURAGE",
-                                                                        "CREATIVITY",
-                                                                        "GOVERNMENT",
-                                                                        "LOYALTY",
-                                                                        "LOGISTICS",
-                                                                        "MINIATURIZATION",
-                                                                        "HOMEPLANETQUALITY",
-                                                                        "COLONIZEHEAVYGRAVITY",
-                                                                        "COLONIZEWATERWORLD",
-                                                                        "COLONIZETOXIC",
-                                                                        "COLONIZEBARREN",
-                                                                        "COLONIZERADIOACTIVE",
-                                                                        "WARPROFITEERING",
-                                                                        "PERSISTENTTRADEROUTES"};
 constexpr uint32_t kHashSeed = 0xDEADBEEFu;
 
 void Fill(std::vector<int32_t>& list, const CPropertyBucket& bucket, std::string (*key)(int32_t)) {
@@ -60,7 +22,7 @@ void Fill(std::vector<int32_t>& list, const CPropertyBucket& bucket, std::string
 } // namespace
 
 const char* RacialAbilityName(int32_t index) {
-    return index >= 0 && index < kRacialAbilityCount ? kAbilityNames[static_cast<size_t>(index)] : "";
+    return GetAbilityKey(index);
 }
 
 void ReadNumberedAbilities(const CPropertyBucket& bucket, std::vector<int32_t>& list) {
@@ -68,7 +30,7 @@ void ReadNumberedAbilities(const CPropertyBucket& bucket, std::vector<int32_t>& 
 }
 
 void ReadNamedAbilities(const CPropertyBucket& bucket, std::vector<int32_t>& list) {
-    Fill(list, bucket, [](int32_t i) { return std::string(kAbilityNames[static_cast<size_t>(i)]); });
+    Fill(list, bucket, [](int32_t i) { return std::string(GetAbilityKey(i)); });
 }
 
 bool CaseInsensitiveLess(std::string_view a, std::string_view b) {

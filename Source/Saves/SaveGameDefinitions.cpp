@@ -76,6 +76,23 @@ bool NextImage(ImageReader& in, const char* name, const uint8_t*& bytes, uint32_
     return true;
 }
 
+// Hands count images in turn to take (with their index; an empty entry has length 0), until take
+// answers false; false when an image runs past the end.
+bool WalkImages(ImageReader& in, const char* name, uint32_t count,
+                const std::function<bool(uint32_t, const uint8_t*, uint32_t)>& take) {
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* bytes = nullptr;
+        uint32_t length = 0;
+        if (!NextImage(in, name, bytes, length)) {
+            return false;
+        }
+        if (!take(i, bytes, length)) {
+            break;
+        }
+    }
+    return true;
+}
+
 // count images into a table of fixed size; a count beyond the table is refused.
 template <class Entry, size_t N>
 bool ReadTable(ImageReader& in, const char* name, int32_t version, std::array<Entry*, N>& table, int32_t& count) {
@@ -86,23 +103,17 @@ bool ReadTable(ImageReader& in, const char* name, int32_t version, std::array<En
         return false;
     }
     count = static_cast<int32_t>(stored);
-    for (uint32_t i = 0; i < stored; ++i) {
-        const uint8_t* bytes = nullptr;
-        uint32_t length = 0;
-        if (!NextImage(in, name, bytes, length)) {
-            return false;
+    return WalkImages(in, name, stored, [&](uint32_t i, const uint8_t* bytes, uint32_t length) {
+        if (length > 0) {
+            auto* entry = new Entry;
+            uint32_t consumed = 0;
+            if (!entry->Load(bytes, length, &consumed, version)) {
+                DebugError("Loading %s: definition %u could not be read.", name, i);
+            }
+            table[i] = entry;
         }
-        if (length == 0) {
-            continue;
-        }
-        auto* entry = new Entry;
-        uint32_t consumed = 0;
-        if (!entry->Load(bytes, length, &consumed, version)) {
-            DebugError("Loading %s: definition %u could not be read.", name, i);
-        }
-        table[i] = entry;
-    }
-    return true;
+        return true;
+    });
 }
 
 // count images each appended by add; a 0 length ends the list.
@@ -115,38 +126,48 @@ bool ReadList(ImageReader& in, const char* name, int32_t version, int32_t* count
         return false;
     }
     int32_t read = 0;
-    for (uint32_t i = 0; i < stored; ++i) {
-        const uint8_t* bytes = nullptr;
-        uint32_t length = 0;
-        if (!NextImage(in, name, bytes, length)) {
-            return false;
-        }
+    const bool ok = WalkImages(in, name, stored, [&](uint32_t i, const uint8_t* bytes, uint32_t length) {
         if (length == 0) {
-            break;
+            return false;
         }
         auto* entry = new Entry;
         uint32_t consumed = 0;
         if (!entry->Load(bytes, length, &consumed, version)) {
             DebugError("Loading %s: definition %u could not be read; it is dropped.", name, i);
             delete entry;
-            continue;
+            return true;
         }
         add(entry);
         ++read;
-    }
+        return true;
+    });
     if (count != nullptr) {
         *count = read;
     }
-    return true;
+    return ok;
 }
 
 template <class Node> void Append(QVLinkedList*& head, Node* node) {
     node->AddToList(head);
 }
 
-// A design read from a saved game keeps the id its ships and build queues refer to.
-void AddLoadedDesign(classGalaxy& galaxy, QVLinkedList*& head, classShipTypes* design) {
-    galaxy.shipTypeCounters[2] = std::max(galaxy.shipTypeCounters[2], design->designId + 1);
+// Design images carry a version word in front of the design's id from this saved-game version on.
+constexpr int32_t kVersionDesignWord = 8;
+
+// The id a design image stores (the design's own reader leaves it for the galaxy to give).
+int32_t StoredDesignId(const uint8_t* bytes, uint32_t size, int32_t version) {
+    ImageReader in(bytes, size);
+    if (version == 0 || version >= kVersionDesignWord) {
+        in.ReadInt();
+    }
+    return in.ReadInt();
+}
+
+// A design read from a saved game keeps the id its ships, build queues and civilizations refer to:
+// given a fresh id, every reference to it would point at another design or at none.
+void AddLoadedDesign(classGalaxy& galaxy, QVLinkedList*& head, classShipTypes* design, int32_t id) {
+    design->designId = id;
+    galaxy.shipTypeCounters[2] = std::max(galaxy.shipTypeCounters[2], id + 1);
     design->AddToList(head);
 }
 } // namespace
@@ -213,17 +234,15 @@ int32_t classGalaxy::LoadDataDefs(const uint8_t* block, uint32_t length, uint32_
             DebugMessage("Max num techs: %u", stored);
             techs.assign(stored, nullptr);
             techCount = techCountCopy = static_cast<int32_t>(stored);
-            for (uint32_t i = 0; ok && i < stored; ++i) {
-                const uint8_t* bytes = nullptr;
-                uint32_t size = 0;
-                ok = NextImage(in, "TechDefs", bytes, size);
-                if (ok && size > 0) {
-                    auto* tech = new classTech;
-                    uint32_t used = 0;
-                    tech->Load(bytes, size, &used, version);
-                    techs[i] = tech;
-                }
-            }
+            ok = ok && WalkImages(in, "TechDefs", stored, [&](uint32_t i, const uint8_t* bytes, uint32_t size) {
+                     if (size > 0) {
+                         auto* tech = new classTech;
+                         uint32_t used = 0;
+                         tech->Load(bytes, size, &used, version);
+                         techs[i] = tech;
+                     }
+                     return true;
+                 });
             // Those files name six special technologies by id; the names decide now.
             if (ok && version >= kFirstVersionWithSpecialIds && version <= kLastVersionWithSpecialIds) {
                 ok = in.Skip(kSpecialIdCount * 4);
@@ -236,20 +255,29 @@ int32_t classGalaxy::LoadDataDefs(const uint8_t* block, uint32_t length, uint32_
         } else if (name == "ShipTypes" || name == "ShipTemplates") {
             QVLinkedList*& head = name == "ShipTypes" ? shipTypes : shipTemplates;
             const bool templates = name == "ShipTemplates";
-            ok = ReadList<classShipTypes>(in, name.c_str(), version, nullptr, [&](classShipTypes* design) {
-                design->isTemplate = templates ? 1 : 0;
-                AddLoadedDesign(*this, head, design);
-            });
+            uint32_t stored = 0;
+            ok = in.ReadCount(stored, kMinImageBytes) &&
+                 WalkImages(in, name.c_str(), stored, [&](uint32_t i, const uint8_t* bytes, uint32_t size) {
+                     if (size == 0) {
+                         return false;
+                     }
+                     auto* design = new classShipTypes;
+                     uint32_t used = 0;
+                     if (!design->Load(bytes, size, &used, version)) {
+                         DebugError("Loading %s: design %u could not be read; it is dropped.", name.c_str(), i);
+                         delete design;
+                         return true;
+                     }
+                     design->isTemplate = templates ? 1 : 0;
+                     AddLoadedDesign(*this, head, design, StoredDesignId(bytes, size, version));
+                     return true;
+                 });
         } else if (name == "ShipConfigs") {
             // Older files: nothing follows.
         } else if (name == "ParsedHardpoints") {
             uint32_t stored = 0;
-            ok = in.ReadCount(stored, kMinImageBytes);
-            for (uint32_t i = 0; ok && i < stored; ++i) {
-                const uint8_t* bytes = nullptr;
-                uint32_t size = 0;
-                ok = NextImage(in, "ParsedHardpoints", bytes, size);
-            }
+            ok = in.ReadCount(stored, kMinImageBytes) &&
+                 WalkImages(in, "ParsedHardpoints", stored, [](uint32_t, const uint8_t*, uint32_t) { return true; });
         } else if (name == "AnomalyTypes") {
             ok = ReadTable(in, "AnomalyTypes", version, anomalyTypes, anomalyTypeCount);
         } else if (name == "RandomEvents") {

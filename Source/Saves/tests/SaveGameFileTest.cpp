@@ -3,6 +3,10 @@
 #include "SaveGameTestSupport.h"
 
 #include "Galaxy/Anomaly.h"
+#include "Rules/RulesLoader.h"
+#include "Rules/Tech.h"
+
+#include <filesystem>
 
 #include <sys/time.h>
 
@@ -300,4 +304,27 @@ TEST_F(SaveGameTest, ATreatyNamingAMissingCivilizationIsDropped) {
     ASSERT_EQ(Load(image), 1);
     EXPECT_TRUE(galaxy->civs[0]->treaties.empty());
     EXPECT_TRUE(log.Contains("names a civilization the game does not have"));
+}
+
+TEST_F(SaveGameTest, TheGamesOwnRulesReadBackToTheSameBytes) {
+    // The definitions of the default content, as a new game loads them.
+    RegisterDefaultAbilityTags();
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(HALVANE_CONTENT_DIR);
+    galaxy->LoadGameData(kDataNormal);
+    std::filesystem::current_path(previous);
+    MakeGame(0, 21);
+    ASSERT_NE(galaxy->shipTypes, nullptr);
+    const std::vector<uint8_t> first = SaveImageOf(*galaxy);
+    ASSERT_EQ(Load(first), 1);
+    EXPECT_NE(galaxy->shipTypes, nullptr);
+    EXPECT_GT(galaxy->techCount, 0);
+    const std::vector<uint8_t> second = SaveImageOf(*galaxy);
+    const size_t defs = FindName(first, savegame::kDataDefs);
+    const size_t game = FindName(first, savegame::kGame);
+    ASSERT_EQ(FindName(second, savegame::kGame), game);
+    EXPECT_TRUE(std::equal(first.begin() + static_cast<std::ptrdiff_t>(defs),
+                           first.begin() + static_cast<std::ptrdiff_t>(game),
+                           second.begin() + static_cast<std::ptrdiff_t>(defs)));
+    EXPECT_TRUE(second == first);
 }
