@@ -171,6 +171,7 @@ void classCivilization::ResetState() {
     foreignAidPercent.fill(0);
     grudge.fill(1.0f);
     ClearDesignTables();
+    ResetPlanningRecord();
     namedImprovements.clear();
     summaryRecords = SummaryRecords{};
     intelligencePoints.fill(0);

@@ -130,6 +130,14 @@ struct NoCaseLess {
 };
 
 // Where a dying civilization's armed ships go.
+// What SpawnEventWarships is asked to make: how many ships, where, and whether to redesign first.
+struct EventWarshipRequest {
+    uint32_t count = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    int32_t redesign = 0;
+};
+
 struct ShipHandout {
     // Ships per refuge slot, in the order of the refuges.
     std::vector<std::pair<int32_t, std::vector<classStarShip*>>> refuges;
@@ -536,6 +544,131 @@ public:
     bool StealTech(classCivilization* victim);
 
     // ==========================================================================================
+    // Computer players (Source/AI). Every civilization, the human player's included, is planned
+    // through these operations; the personality classes of AI/AICivilizationGeneral.h override
+    // some of them. Their bodies live in Source/AI, in files named by what they do.
+    // ------------------------------------------------------------------------------------------
+    // The planning turn (AI/PlanningTurn.cpp)
+    virtual void RunDiplomacyTurn();
+    virtual void PlanResearchAndDesigns();
+    virtual int32_t RunShipPlanning();
+    virtual int32_t AssessThreats();
+    // Two places of the operation table that take nothing or one value and do nothing.
+    virtual void ReservedPlanningStep() {}
+    virtual void ReservedPlanningHook(int32_t) {}
+    // Three places that answer 0 whatever they are given.
+    virtual int32_t ReservedQueryA(int32_t) { return 0; }
+    virtual int32_t ReservedQueryB(int32_t) { return 0; }
+    virtual int32_t ReservedQueryC(int32_t) { return 0; }
+    void AdvanceGovernment();
+    void CountTransportsAndEscorts();
+    uint32_t CalcEnemyMight();
+    // 100 while the galaxy's "AIMaxCPU" preference is set, else the race's planning effort.
+    uint32_t GetCPUUsage() const;
+    void SetCPUUsage(uint32_t effort) { cpuUsage = static_cast<int32_t>(effort); }
+    // The current design of a role 0-19; null above.
+    classShipTypes* GetRoleDesign(uint32_t role) const;
+    classShipTypes* FindRoleDesignByName(const char* name) const;
+    // Every role slot and weapon-line slot holding the design forgets it.
+    void ForgetDesign(const classShipTypes* design);
+    classCivilization* GetWarTargetCivilization() const;
+    void ClearDestroyedWarships();
+    // Whether the planning counts as intensive (preference, effort 50 or more, or intelligence
+    // above 95).
+    bool IsPlanningIntensive() const;
+    // Back to a new civilization's planning record (ResetState calls it).
+    void ResetPlanningRecord();
+
+    // --- relation factors (AI/CivilizationRelationFactors.cpp)
+    virtual int32_t CalcRelationTarget(classCivilization* other);
+    virtual int32_t EvalMilitaryFactor(classCivilization* other);
+    virtual int32_t EvalOtherWarFactor(classCivilization* other);
+    virtual int32_t EvalTradeFactor(classCivilization* other);
+    virtual int32_t EvalEthicsFactor(classCivilization* other);
+    virtual int32_t EvalDealingsFactor(classCivilization* other);
+    virtual int32_t EvalHelpFactor(classCivilization* other);
+    virtual int32_t EvalDistanceFactor(classCivilization* other);
+    virtual int32_t EvalInfluenceFactor(classCivilization* other);
+    virtual int32_t EvalMilitaristicFactor(classCivilization* other);
+    virtual int32_t EvalRacialFactor(classCivilization* other);
+    virtual int32_t EvalFriendshipFactor(classCivilization* other);
+    virtual int32_t EvalDiplomacyFactor(classCivilization* other);
+    virtual int32_t EvalIntelligenceFactor(classCivilization* other);
+    virtual int32_t EvalTrustFactor(classCivilization* other);
+    virtual int32_t EvalFearFactor(classCivilization* other);
+    virtual int32_t EvalTreatyFactor(classCivilization* other);
+    virtual int32_t EvalGrudgeFactor(classCivilization* other);
+    virtual int32_t EvalWarmongerFactor(classCivilization* other);
+    virtual int32_t EvalAscensionFactor(classCivilization* other);
+    virtual int32_t AssessHumanThreat();
+
+    // --- diplomacy (AI/CivilizationDiplomacy.cpp, AI/CivilizationAllies.cpp)
+    virtual void ConductDiplomacy();
+    virtual void CheckTrespassers();
+    virtual void DemandTributeFrom(classCivilization* other);
+    virtual void ConsiderEndingWar(classCivilization* other);
+    virtual void OfferAllyHelp(classCivilization* ally);
+    void ScheduleWarDeclaration(classCivilization* other);
+    void DeclarePendingWars();
+    void SeekAllies(classCivilization* other);
+    void ConsiderShareTreaties(classCivilization* other);
+    int32_t GrantShareEconomy(classCivilization* target, int32_t percent);
+    int32_t GrantShareResearch(classCivilization* target, int32_t percent);
+    void ConsiderSurrender();
+
+    // --- technology trading and announcements (AI/CivilizationTechTrading.cpp)
+    void TradeTechnologies(classCivilization* other);
+    void Announce(uint32_t code);
+
+    // --- espionage agents (AI/CivilizationAgents.cpp)
+    virtual void PlaceEspionageAgents();
+
+    // --- research choice (AI/CivilizationResearchChoice.cpp and the personalities' files)
+    virtual void ChooseResearch();
+    int32_t CountFriendlyMajors() const;
+
+    // --- threats, weapon focus and refits (AI/CivilizationThreats.cpp, AI/CivilizationRefits.cpp)
+    virtual void ChooseWeaponFocus();
+    virtual void UpgradeObsoleteShips();
+
+    // --- ship design (AI/CivilizationShipDesign.cpp)
+    virtual classShipTypes* DesignShipForRole(uint32_t role, int32_t previousDesignId);
+    virtual classShipTypes* UpgradeShipDesign(uint32_t role, classShipTypes* base);
+    virtual void UpdateShipDesigns();
+    virtual void FormatDesignFileName(std::string& out, const std::string& roleName, uint32_t role);
+    virtual void FormatDesignName(std::string& out, const std::string& roleName, uint32_t role);
+    virtual int32_t SpawnEventWarships(EventWarshipRequest request);
+    virtual void ApplyQueuedDesignUpdates();
+    classColony* PickReferenceColony();
+
+    // --- colonies, budget, planets, ships and targets (AI/CivilizationPlanning.cpp)
+    virtual int32_t ManageColonyProduction();
+    virtual int32_t PlanPlanetImprovements();
+    virtual int32_t ManageBudget();
+    virtual const char* ChooseBestBuildItem(uint32_t kind);
+    virtual void AssignShipMissions();
+    virtual void ExecuteShipMissions();
+    void IndexOwnWarshipPositions();
+    virtual void PlaceRallyPoints();
+    virtual classCivilization* ChooseWarTarget();
+    virtual void SelectInvasionTargets();
+    virtual int32_t IsPlanetSafeToColonize(classPlanet* planet);
+    virtual int32_t IsSystemExplored(XRObject* object);
+    virtual int32_t IsEnemyWarshipNear(int32_t sectorKey);
+    virtual int32_t OrderColonyShip(classStarShip* ship);
+    virtual int32_t OrderConstructor(classStarShip* ship);
+    virtual int32_t OrderImproveAsteroidField(classStarShip* ship);
+    virtual int32_t OrderWarship(classStarShip* ship);
+    virtual int32_t OrderEscort(classStarShip* ship);
+    virtual int32_t OrderHuntShip(classStarShip* ship);
+    virtual int32_t OrderExplore(classStarShip* ship);
+    virtual int32_t OrderTroopShip(classStarShip* ship);
+    virtual int32_t OrderAttackForce(classStarShip* ship);
+    virtual classPlanet* FindNearestPlanetFor(classCivilization* other, uint32_t flags, uint32_t maxDistance);
+    void ScrapUnneededShips();
+    void FormNewFleets();
+
+    // ==========================================================================================
     // The record. Identity fields filled from the race data come from CivilizationRace.
     int32_t slotIndex = 0;
     std::string portraitVariant;
@@ -705,6 +838,44 @@ public:
     std::array<int32_t, kDesignRoles> designRoleFlags{};
     std::array<std::array<classShipTypes*, kDesignModels>, kDesignRoles> designTable{};
     std::array<classShipTypes*, kDesignRoles> currentDesigns{};
+
+    // --- computer players' planning record (Source/AI): kept in memory with the civilization;
+    // the weapon and defence focus are planningTriples[2] and [3], the invasion target list is
+    // planningValues, the enemy might enemiesMight.
+    int32_t warTargetSlot = -1;
+    int32_t threatLevel = 0;
+    int32_t lastDesignYear = 0;
+    uint32_t transportCount = 0;
+    uint32_t escortCount = 0;
+    int32_t militaryFocus = 0;
+    std::array<uint32_t, 7> colonizationNeeds{};
+    uint32_t idleColonyPercent = 0;
+    uint32_t colonyTargetCount = 0;
+    uint32_t freeResourceCount = 0;
+    // The element and category of the last research choice (kept in memory only).
+    std::string lastResearchElement;
+    std::string lastResearchCategory;
+    int32_t announcedTech = -1;
+    // Per slot: the announcement code (1-8) of a war declaration to carry out at the start of
+    // the human player's turn, 0 none.
+    std::array<int32_t, kMaxCivs> pendingWar{};
+    std::array<int32_t, kMaxCivs> relationTarget{};
+    std::array<int32_t, kMaxCivs> helpRequestYear{};
+    std::array<int32_t, kMaxCivs> proposalYear{};
+    std::array<int32_t, kMaxCivs> trespassCount{};
+    // Per slot: the balance of deals with it and what it gave this civilization.
+    std::array<int32_t, kMaxCivs> dealingsBalance{};
+    std::array<float, kMaxCivs> helpReceived{};
+    int32_t trespassWarningYear = 0;
+    int32_t starbaseWarningYear = 0;
+    classStarShip* noticedOutpost = nullptr;
+    classStarShip* noticedBase = nullptr;
+    classCivilization* allysEnemy = nullptr;
+    classCivilization* helpedAlly = nullptr;
+    // Designs made on the planner thread, installed on the main thread: (role, design).
+    std::vector<std::pair<uint32_t, classShipTypes*>> queuedDesigns;
+    // Own warships by tile, rebuilt every planning turn.
+    std::multimap<std::pair<int32_t, int32_t>, classStarShip*> warshipPositions;
 
 private:
     friend struct CivilizationImage;

@@ -821,6 +821,8 @@ public:
     CStoryGenerator* storyGenerator = nullptr;
     CTurnEventLog* turnEventLog = nullptr;
     int32_t designShipsForPlayer = 1;
+    // A copy of the "AIMaxCPU" preference: computer players plan at full effort.
+    int32_t aiMaxCpu = 0;
     std::vector<void*> raceList;
     std::array<int32_t, kMaxCivs> creationSlot{};
     int32_t mapGivesKeshVarinPlanets = 0;

@@ -199,6 +199,8 @@ public:
     // The ship is leaving its planet's orbit beside the planet.
     int32_t bLeavingPlanet = 0;
     int32_t nTargetId = -1;
+    // The computer player's mission code, -1 none.
+    int32_t aiAssignment = -1;
 };
 
 // Both ships exist, their owners differ and the first owner is at war with the second.
