@@ -3,6 +3,7 @@
 // in one write that is flushed to the disk before the file counts as saved.
 #include "Galaxy/Galaxy.h"
 
+#include "Civs/Civilization.h"
 #include "Core/FileVersions.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -141,6 +142,13 @@ bool classGalaxy::SaveGame(const char* path) {
         return false;
     }
     DebugMessage("Saving game %s", path);
+    // The computer players' designs waiting to be filed go into the file with the others.
+    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
+        classCivilization* civ = civs[static_cast<size_t>(slot)];
+        if (slot != g_currentPlayer && IsLiving(civ)) {
+            civ->ApplyQueuedDesignUpdates();
+        }
+    }
     InterfaceHooks().StopPlanetSurfaceThread();
     const bool built = BuildSaveImage(buffer);
     InterfaceHooks().StartPlanetSurfaceThread();
