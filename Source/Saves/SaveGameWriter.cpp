@@ -17,7 +17,9 @@
 #include "Saves/SaveGameObjects.h"
 #include "Saves/Scenario.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <cstring>
 #include <unistd.h>
 
@@ -27,6 +29,21 @@ namespace {
 constexpr uint32_t kStartingSaveCapacity = 2097152;
 constexpr uint32_t kSaveGrowthStep = 1048576;
 uint32_t g_saveCapacity = kStartingSaveCapacity;
+
+// How long a save waits for the workers' passes to end before it gives up (steps of 1 ms).
+constexpr int32_t kWorkerWaitSteps = 30000;
+
+// The workers change the game only during their passes, and each pass ends by itself: a save
+// waits for both to be idle, so that the file never holds a game half-way through a pass.
+bool WaitForIdleWorkers(const classGalaxy& galaxy) {
+    for (int32_t step = 0; step < kWorkerWaitSteps; ++step) {
+        if (galaxy.aiDone.load() != 0 && galaxy.cultureDone.load() != 0) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
 
 bool WriteWholeFile(const char* path, const uint8_t* data, uint32_t length) {
     FILE* file = os::OpenFile(path, "wb");
@@ -142,6 +159,10 @@ bool classGalaxy::SaveGame(const char* path) {
         return false;
     }
     DebugMessage("Saving game %s", path);
+    if (!WaitForIdleWorkers(*this)) {
+        DebugError("Save game aborted: the computer players' turn did not end.");
+        return false;
+    }
     // The computer players' designs waiting to be filed go into the file with the others.
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
         classCivilization* civ = civs[static_cast<size_t>(slot)];

@@ -12,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 
 namespace {
@@ -106,6 +108,21 @@ TEST_F(SaveGameManagerTest, AFailedSaveKeepsTheOldSave) {
     EXPECT_EQ(manager.SaveGame("Keep"), 0);
     EXPECT_EQ(FileBytes(SavePath("Keep")), kept);
     EXPECT_TRUE(log.Contains("Failed to create save file."));
+}
+
+TEST_F(SaveGameManagerTest, ASaveWaitsForTheWorkersPassToEnd) {
+    CSaveGameManager manager(folder.Path());
+    galaxy->aiDone = 0;
+    // The pass changes the game, then ends; the save must hold the game as the pass left it.
+    std::thread worker([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        galaxy->turn = 77;
+        galaxy->aiDone = 1;
+    });
+    ASSERT_EQ(manager.SaveGame("Waited"), 1);
+    worker.join();
+    ASSERT_EQ(manager.LoadGame("Waited"), 1);
+    EXPECT_EQ(galaxy->turn, 77);
 }
 
 TEST_F(SaveGameManagerTest, ASaveKilledPartWayLeavesThePreviousSaveWhole) {
