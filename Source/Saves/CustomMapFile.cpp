@@ -5,6 +5,9 @@
 
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
+#include "Core/GameTexts.h"
+#include "Galaxy/AscensionCrystal.h"
+#include "Galaxy/AsteroidField.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Resource.h"
@@ -548,5 +551,81 @@ bool LoadCustomMapResources(classGalaxy& galaxy, const std::string& path) {
         ++index;
     }
     galaxy.resourceCount = index;
+    return true;
+}
+
+bool LoadCustomMapAscensionCrystals(classGalaxy& galaxy, const std::string& path) {
+    CustomMapDocument map;
+    if (!ReadCustomMapFile(path, map)) {
+        return false;
+    }
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    galaxy.crystalCount = std::clamp(map.info.crystals, 0, kMaxCrystals);
+    for (const auto& [x, y] : map.crystals) {
+        if (galaxy.nextCrystalId >= galaxy.crystalCount || !OnMap(galaxy, x, y)) {
+            continue;
+        }
+        CAscensionCrystal* crystal = galaxy.CreateAscensionCrystal();
+        if (crystal == nullptr) {
+            break;
+        }
+        crystal->SetPosition(TileCentre(x, y));
+        crystal->UpdateSector();
+        delete galaxy.crystals[static_cast<size_t>(crystal->GetId())];
+        galaxy.crystals[static_cast<size_t>(crystal->GetId())] = crystal;
+        if (mapper != nullptr) {
+            mapper->MarkTilesOccupied(x, y, 0);
+        }
+    }
+    return true;
+}
+
+bool LoadCustomMapAsteroidFields(classGalaxy& galaxy, const std::string& path) {
+    CustomMapDocument map;
+    if (!ReadCustomMapFile(path, map)) {
+        return false;
+    }
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    // More fields than the table holds are left out.
+    const size_t count = std::min(map.asteroidFields.size(), galaxy.asteroidFields.size());
+    std::vector<int32_t> fieldsAtStar(galaxy.stars.size(), 0);
+    for (size_t i = 0; i < count; ++i) {
+        const CustomMapAsteroidField& entry = map.asteroidFields[i];
+        auto* field = new CAsteroidField;
+        field->SetId(static_cast<int32_t>(i));
+        field->SetSectorMapper(mapper);
+        field->SetPosition(TileCentre(entry.x, entry.y));
+        field->SetAsteroidCount(entry.asteroids);
+        field->SetSeed(entry.seed);
+        const char* label = GameString("Common", "AsteroidField");
+        classStar* star = nullptr;
+        for (int32_t s = 0; s < galaxy.starCount && star == nullptr; ++s) {
+            classStar* candidate = galaxy.stars[static_cast<size_t>(s)];
+            if (candidate != nullptr && !entry.star.empty() && candidate->GetUniqueKey() == entry.star) {
+                star = candidate;
+            }
+        }
+        std::string name;
+        if (star != nullptr) {
+            field->SetStar(star);
+            name = FormatText("%s %s %d", star->GetName().c_str(), label,
+                              ++fieldsAtStar[static_cast<size_t>(star->GetId())]);
+        } else {
+            name = FormatText("%s %d", label, static_cast<int32_t>(i));
+        }
+        if (entry.customName) {
+            const std::string& own = entry.displayName.empty() ? entry.name : entry.displayName;
+            name = own.empty() ? name : own;
+        }
+        field->SetName(name);
+        field->SetActive(OnMap(galaxy, entry.x, entry.y) ? 1 : 0);
+        field->UpdateSector();
+        delete galaxy.asteroidFields[i];
+        galaxy.asteroidFields[i] = field;
+        if (mapper != nullptr && field->IsActive()) {
+            mapper->MarkTilesOccupied(entry.x, entry.y, 0);
+        }
+    }
+    galaxy.asteroidFieldCount = static_cast<int32_t>(count);
     return true;
 }

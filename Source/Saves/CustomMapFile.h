@@ -134,3 +134,5 @@ int32_t ReadCustomMapShipPositions(const std::string& path, std::vector<std::pai
 bool LoadCustomMapStars(classGalaxy& galaxy, const std::string& path);
 bool LoadCustomMapPlanets(classGalaxy& galaxy, const std::string& path);
 bool LoadCustomMapResources(classGalaxy& galaxy, const std::string& path);
+bool LoadCustomMapAscensionCrystals(classGalaxy& galaxy, const std::string& path);
+bool LoadCustomMapAsteroidFields(classGalaxy& galaxy, const std::string& path);

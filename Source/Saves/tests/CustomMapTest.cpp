@@ -2,6 +2,7 @@
 // planets a map cannot place.
 #include "SaveGameTestSupport.h"
 
+#include "Galaxy/AsteroidField.h"
 #include "Galaxy/Star.h"
 #include "Platform/Os/Paths.h"
 #include "Saves/CustomMapFile.h"
@@ -94,6 +95,27 @@ TEST_F(CustomMapTest, StarsAndPlanetsAreMadeAndWhatCannotBePlacedStaysInactive) 
     // Map player 11 is no slot of its own on a map of the base game: the KeshVarins' index plays 23.
     EXPECT_EQ(galaxy->planets[0]->GetOwner(), kKeshVarinCivSlot);
     EXPECT_EQ(galaxy->mapGivesKeshVarinPlanets, 1);
+}
+
+TEST_F(CustomMapTest, CrystalsAndAsteroidFields) {
+    const std::string path = MapFile(
+        "<Info><Size>0</Size><AscensionCrystals>2</AscensionCrystals></Info>"
+        "<Star Name=\"Sol\"><X>4</X><Y>4</Y><CustomName>1</CustomName></Star>"
+        "<AscensionCrystal><X>1</X><Y>1</Y></AscensionCrystal><AscensionCrystal><X>2</X><Y>9</Y></AscensionCrystal>"
+        "<AscensionCrystal><X>3</X><Y>3</Y></AscensionCrystal>"
+        "<AsteroidField><X>5</X><Y>6</Y><Star>Sol</Star><NumAsteroids>8</NumAsteroids></AsteroidField>"
+        "<AsteroidField><X>7</X><Y>6</Y><CustomName>1</CustomName><DisplayName>Belt</DisplayName></AsteroidField>");
+    ASSERT_TRUE(LoadCustomMapStars(*galaxy, path));
+    ASSERT_TRUE(LoadCustomMapAscensionCrystals(*galaxy, path));
+    ASSERT_TRUE(LoadCustomMapAsteroidFields(*galaxy, path));
+    // The map allows two crystals: the third is not made.
+    EXPECT_EQ(galaxy->crystalCount, 2);
+    EXPECT_NE(galaxy->crystals[1], nullptr);
+    EXPECT_EQ(galaxy->crystals[2], nullptr);
+    ASSERT_EQ(galaxy->asteroidFieldCount, 2);
+    EXPECT_EQ(galaxy->asteroidFields[0]->GetAsteroidCount(), 8);
+    EXPECT_EQ(galaxy->asteroidFields[0]->GetStarId(), 0);
+    EXPECT_EQ(galaxy->asteroidFields[1]->GetName(), "Belt");
 }
 
 TEST_F(CustomMapTest, TheGalaxyWrittenAsAMapReadsBack) {
