@@ -603,8 +603,6 @@ public:
     int32_t LoadGameImage(const uint8_t* bytes, uint32_t size, bool lateVersion66);
     int32_t LoadDataDefs(const uint8_t* block, uint32_t length, uint32_t* consumed, int32_t version);
     int32_t LoadGalaxySection(const uint8_t* block, uint32_t length, uint32_t* consumed, int32_t version);
-    // Rebuilds the component-to-technology requirement table from the component definitions.
-    void LinkComponentTechRequirements();
     // The start of the human player's turn: removed objects are freed and idle designs retired.
     void RetireIdleShipTypes();
     // Writes the running galaxy as a custom map "<user folder>\CustomMaps\<title>.XR2Map"

@@ -335,7 +335,3 @@ int32_t classGalaxy::LoadDataDefs(const uint8_t* block, uint32_t length, uint32_
     definitionState = 2;
     return 0;
 }
-
-void classGalaxy::LinkComponentTechRequirements() {
-    ::LinkComponentTechRequirements();
-}

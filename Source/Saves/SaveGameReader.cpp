@@ -14,6 +14,7 @@
 #include "Planets/Colony.h"
 #include "Platform/Os/FileIo.h"
 #include "Platform/Os/Paths.h"
+#include "Rules/ComponentDef.h"
 #include "Rules/RaceDefinition.h"
 #include "Rules/ShipTypes.h"
 #include "Saves/Campaign.h"
@@ -156,7 +157,7 @@ bool ReadSection(classGalaxy& galaxy, const FileView& file, ImageReader& in, con
             uint32_t used = 0;
             galaxy.LoadDataDefs(block, length, &used, version);
         }
-        galaxy.LinkComponentTechRequirements();
+        LinkComponentTechRequirements();
     } else if (name == kGalaxy) {
         if (in.ReadBlock(block, length)) {
             uint32_t used = 0;
