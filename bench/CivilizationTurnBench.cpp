@@ -10,6 +10,7 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Planets/Colony.h"
+#include "Rules/ShipTypes.h"
 #include "Rules/TechTree.h"
 #include "Ships/StarShip.h"
 #include "TestSupport/ModelTestSupport.h"
@@ -68,10 +69,14 @@ struct FullGalaxy {
             for (int32_t i = 0; i < kShipsPerCiv; ++i) {
                 auto* ship = new classStarShip;
                 ship->SetOwner(slot);
-                ship->attackTotal = 10 + i;
-                ship->defenseTotal = 5 + i;
-                ship->hitPoints = 40;
-                ship->abilityFlags = kShipAbilityAttack;
+                designs.push_back(std::make_unique<classShipTypes>());
+                classShipTypes* design = designs.back().get();
+                design->currentStats.attack.x = static_cast<float>(10 + i);
+                design->currentStats.defense.x = static_cast<float>(5 + i);
+                design->currentStats.abilityFlags = kShipAbilityAttack;
+                ship->pShipType = design;
+                ship->nHitPoints = 40;
+                ship->nAbilities = kShipAbilityAttack;
                 ship->bCommissioned = 1;
                 ship->nMaintenance = 3;
                 ship->AddToList(galaxy->shipList);
@@ -115,6 +120,7 @@ struct FullGalaxy {
 
     std::unique_ptr<classGalaxy> galaxy;
     std::vector<classStarShip*> ships;
+    std::vector<std::unique_ptr<classShipTypes>> designs;
 };
 
 void BM_CivilizationTurn(benchmark::State& state) {

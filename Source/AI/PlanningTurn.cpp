@@ -16,8 +16,6 @@ using namespace ai;
 namespace {
 
 constexpr int32_t kTreasuryFloor = -5000;
-constexpr int32_t kRoleColonyShip = 7;
-constexpr int32_t kRoleDefender = 1;
 constexpr int32_t kEscortAssignment = 13;
 
 } // namespace
@@ -159,7 +157,7 @@ void classCivilization::CountTransportsAndEscorts() {
         if (ship->CanInvade()) {
             ++transportCount;
         }
-        if (ship->aiAssignment == kEscortAssignment) {
+        if (ship->nAIAssignment == kEscortAssignment) {
             ++escortCount;
         }
     }

@@ -30,13 +30,13 @@ class classColony;
 class classInvasionTactic;
 class classLease;
 class classPayment;
+class XRObject;
 class classPlanet;
 class classShipTypes;
 class classStar;
 class classStarShip;
 class classStarbaseModule;
 class classTech;
-class XRObject;
 
 // Race categories ("CivType").
 constexpr int32_t kCivTypeComputer = 3;
@@ -825,6 +825,8 @@ public:
     // --- treaties, capital, tree
     std::vector<ITreaty*> treaties;
     classPlanet* capitalPlanet = nullptr;
+    // Moves the civilization's ships heading for a rally point to another (or drops their orders).
+    void ReassignRallyPoint(XRObject* oldPoint, XRObject* newPoint);
     CTechTree* techTree = nullptr;
     // Images of the trade routes, carried unchanged until the routes themselves are kept here.
     std::vector<std::vector<uint8_t>> tradeRouteImages;

@@ -300,7 +300,7 @@ void classCivilization::CountShipsByRole() {
             continue;
         }
         ++numTotalShips;
-        const uint32_t abilities = ship->abilityFlags;
+        const uint32_t abilities = ship->nAbilities;
         if (ship->IsStarbase()) {
             ++numStarbases;
         } else if (abilities & kShipAbilityTrade) {
@@ -346,13 +346,13 @@ int32_t classCivilization::CalcMilitaryMight() {
         const int32_t attack = ship->GetAttack(-1);
         const int32_t defense = ship->GetDefense(-1);
         int32_t value = 0;
-        if (ship->abilityFlags & kShipAbilityMissile) {
+        if (ship->nAbilities & kShipAbilityMissile) {
             value = defense / 10 + attack / 8;
-        } else if ((ship->abilityFlags & kShipAbilityAttack) && !ship->IsStarbase()) {
+        } else if ((ship->nAbilities & kShipAbilityAttack) && !ship->IsStarbase()) {
             // Capable computer players rate ships by their total ratings, which the record keeps
             // as its attack and defense totals.
             (void)kRatingIntelligence;
-            value = ship->hitPoints / 4 + defense + attack;
+            value = ship->nHitPoints / 4 + defense + attack;
             ++counted;
         }
         sum += value;
@@ -566,7 +566,7 @@ void classCivilization::OfferPowerfulShip(const classStarShip& ship) {
         return;
     }
     const int32_t value = ship.GetAttack(-1) + ship.GetDefense(-1) / 2;
-    const bool attacker = (ship.abilityFlags & kShipAbilityAttack) != 0;
+    const bool attacker = (ship.nAbilities & kShipAbilityAttack) != 0;
     if (summaryRecords.mostPowerfulShipRating < value || (summaryRecords.mostPowerfulShipRating == 0 && attacker)) {
         summaryRecords.mostPowerfulShipRating = value;
         summaryRecords.mostPowerfulShipName = ship.GetName().substr(0, 254);

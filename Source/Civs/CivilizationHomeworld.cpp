@@ -21,7 +21,7 @@ constexpr int32_t kPirateRace = 26;
 constexpr int32_t kSurvivingShipsOption = 5;
 constexpr int32_t kRefugeRelation = 6;
 constexpr uint32_t kUnarmedRoles = kShipAbilityColony | kShipAbilityTrade | kShipAbilityTroops | kShipAbilitySurvey |
-                                   kShipAbilityConstructStarbase | kShipAbilityDetonate | kShipAbilityMissile |
+                                   kShipAbilityConstruct | kShipAbilityDetonate | kShipAbilityMissile |
                                    kShipAbilityVampire | kShipAbilityHeal | kShipAbilityWraith |
                                    kShipAbilityAntiWraith | kShipAbilitySpaceTruck | kShipAbilitySpore;
 
@@ -294,7 +294,7 @@ void classCivilization::KillCivilization() {
             if (ship->GetOwner() != slotIndex || ship->IsDestroyed() || ship->IsFleet()) {
                 continue;
             }
-            const bool unarmed = (ship->abilityFlags & kUnarmedRoles) != 0 || ship->GetAttack(-1) < 1;
+            const bool unarmed = (ship->nAbilities & kUnarmedRoles) != 0 || ship->GetAttack(-1) < 1;
             (unarmed ? doomed : armed).push_back(ship);
         }
         const int32_t alignment = GetAlignment(true);

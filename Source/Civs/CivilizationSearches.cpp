@@ -323,8 +323,8 @@ uint32_t classCivilization::CalcDominatorMight() const {
     uint32_t might = 0;
     ForEachShip([&](const classStarShip& ship) {
         if (ship.GetOwner() == slotIndex && !ship.IsDestroyed() && ship.bCommissioned != 0 && !ship.IsFleet() &&
-            (ship.abilityFlags & kShipAbilityAttack) != 0 && !ship.IsStarbase()) {
-            might += static_cast<uint32_t>(ship.maxHitPoints / 4 + ship.GetDefense(-1) + ship.GetAttack(-1));
+            (ship.nAbilities & kShipAbilityAttack) != 0 && !ship.IsStarbase()) {
+            might += static_cast<uint32_t>(ship.nBaseHitPoints / 4 + ship.GetDefense(-1) + ship.GetAttack(-1));
         }
     });
     return might;

@@ -25,6 +25,25 @@ void IMapViewHooks::SelectStarSystem(classStar*) {}
 void IMapViewHooks::NotifyTradeRouteRemoved(int32_t, int32_t) {}
 void IMapViewHooks::SelectNextShip(classStarShip*) {}
 
+void IMapViewHooks::UpdateShipPathLine(classStarShip*) {}
+void IMapViewHooks::RedrawShipGraphic(classStarShip*) {}
+void IMapViewHooks::RefreshShipDamage(classStarShip*) {}
+void IMapViewHooks::SelectShip(classStarShip*) {}
+void IMapViewHooks::ScrollMapToPoint(float, float, float, bool) {}
+void IMapViewHooks::ScreenStepToMapVector(int32_t columnStep, int32_t rowStep, float& x, float& y) {
+    x = static_cast<float>(columnStep);
+    y = static_cast<float>(rowStep);
+}
+bool IMapViewHooks::IsMapViewShown() {
+    return false;
+}
+
+void IInterfaceHooks::RefreshSelectedShipPanel(classStarShip*) {}
+void IInterfaceHooks::RefreshShipInfoPanel(classStarShip*) {}
+void IInterfaceHooks::ShowPlanetScreen(classPlanet*, int32_t) {}
+void IInterfaceHooks::RefreshPlanetLists() {}
+void IInterfaceHooks::DropCachedShipConfig(const std::string&) {}
+void IInterfaceHooks::ReleaseCachedTexture(const std::string&) {}
 void IInterfaceHooks::RequestMainScreenRefresh() {}
 void IInterfaceHooks::RequestMainScreenStatusRefresh() {}
 void IInterfaceHooks::RefreshMainScreenContext() {}
@@ -87,6 +106,53 @@ void IPopupHooks::QueueMiniEventMessage(const std::string&, const std::string&) 
 void IPopupHooks::QueueMessageBoxAt(const std::string&, const std::string&, const std::string&, bool, float, float,
                                     float) {}
 void IPopupHooks::ShowCheaterMessage() {}
+bool IPopupHooks::IsPopupOpen() {
+    return false;
+}
+bool IPopupHooks::IsGameInterfaceStarting() {
+    return false;
+}
+void IPopupHooks::PromptCantAutoAttack(classStarShip*) {}
+void IPopupHooks::PromptCantAutoExplore(classStarShip*) {}
+void IPopupHooks::PromptCannotFindAnomalies(classStarShip*) {}
+void IPopupHooks::PromptCannotFindAsteroidFields(classStarShip*) {}
+void IPopupHooks::PromptMissingTechForImprovement(const std::string&, const std::string&) {}
+bool IPopupHooks::PromptStartWar(classStarShip*, classStarShip*) {
+    return false;
+}
+bool IPopupHooks::PromptStartWarPlanet(classStarShip*, classPlanet*) {
+    return false;
+}
+bool IPopupHooks::PromptStartWarMiningBase(classStarShip*, XRObject*) {
+    return false;
+}
+bool IPopupHooks::PromptCannotAttackAlly(classStarShip*, XRObject*) {
+    return false;
+}
+bool IPopupHooks::PromptCannotAttackAllyPlanet(classStarShip*, classPlanet*) {
+    return false;
+}
+bool IPopupHooks::PromptUpgradeStarbase(classStarShip*, classStarShip*) {
+    return false;
+}
+bool IPopupHooks::PromptTerrorStarWar(classStarShip*, classStar*, const std::string&, bool) {
+    return false;
+}
+bool IPopupHooks::ShowInvasionScreen(classPlanet*, classStarShip*) {
+    return false;
+}
+bool IPopupHooks::RequestInvasion(classPlanet*, classStarShip*) {
+    return false;
+}
+bool IPopupHooks::StartInvasionProcess(classPlanet*, classStarShip*) {
+    return false;
+}
+bool IPopupHooks::PresentShipBattle(classStarShip*, classStarShip*, XRObject*, int32_t, int32_t) {
+    return false;
+}
+bool IPopupHooks::StartMiningBaseBattle(classStarShip*, XRObject*) {
+    return false;
+}
 void IPopupHooks::QueueEventMessage(const std::string&, const std::string&, const std::string&) {}
 void IPopupHooks::QueueTitledMessageBox(const std::string&, const std::string&, const std::string&) {}
 void IPopupHooks::QueueCivilizationPopup(CivilizationPopup, int32_t, int32_t) {}

@@ -59,6 +59,23 @@ public:
     virtual void SelectStarSystem(classStar* star);
     // Moves the interface's selection on from the ship to the next ship to command.
     virtual void SelectNextShip(classStarShip* ship);
+
+    // --- ships on the map
+    // Redraws the ship's planned-path line and destination marker.
+    virtual void UpdateShipPathLine(classStarShip* ship);
+    // Rebuilds the ship's graphic.
+    virtual void RedrawShipGraphic(classStarShip* ship);
+    // Refreshes the damage shown on the ship's graphic.
+    virtual void RefreshShipDamage(classStarShip* ship);
+    // Selects the ship (or fleet) on the map and refreshes the panels that show it.
+    virtual void SelectShip(classStarShip* ship);
+    // Scrolls the map to a world point (with onlyWhenOutside, only when it lies outside the view).
+    virtual void ScrollMapToPoint(float x, float y, float z, bool onlyWhenOutside);
+    // The map vector of a screen step (column and row offset) seen through the camera; the
+    // default camera looks straight down, so the step is the vector.
+    virtual void ScreenStepToMapVector(int32_t columnStep, int32_t rowStep, float& x, float& y);
+    // Whether the galaxy map view is shown.
+    virtual bool IsMapViewShown();
     // A civilization's trade route of that slot is gone: its line is rebuilt or removed.
     virtual void NotifyTradeRouteRemoved(int32_t civSlot, int32_t routeSlot);
 };
@@ -129,6 +146,19 @@ public:
     virtual void WaitForCivilizationCreation();
     // The custom race screen lets go of the ability records it keeps.
     virtual void ReleaseCustomRaceAbilities();
+
+    // --- ships
+    // Refreshes the ship (or fleet) context panel when the ship is the selected one.
+    virtual void RefreshSelectedShipPanel(classStarShip* ship);
+    // Refreshes the ship information window when it shows the ship.
+    virtual void RefreshShipInfoPanel(classStarShip* ship);
+    // Shows the planet screen of a planet on a tab (-1: its default page).
+    virtual void ShowPlanetScreen(classPlanet* planet, int32_t tab);
+    // Refreshes the human player's planet lists.
+    virtual void RefreshPlanetLists();
+    // The ship graphics drop a cached ship configuration; the texture cache lets go of a picture.
+    virtual void DropCachedShipConfig(const std::string& fileName);
+    virtual void ReleaseCachedTexture(const std::string& fileName);
     // Whether the interface takes notices (off in a game without a human player's screens).
     virtual bool NoticesOn();
     // The display reloads what it lists on its next update.
@@ -246,6 +276,39 @@ public:
     virtual void AskBuildStarbaseOnResource(classStarShip* ship, XRObject* resource);
     // Tells the human player that the ship cannot pay for a starbase there.
     virtual void ReportCannotAffordStarbase(classStarShip* ship);
+
+    // --- ships: open popups, and what the ships ask or present
+    // Whether a popup window is open (an instant move of the player's ship stops while one is).
+    virtual bool IsPopupOpen();
+    // Whether the game's interface has not begun yet (animated steps wait meanwhile).
+    virtual bool IsGameInterfaceStarting();
+    // The text popups of the automatic modes, each formatted with the ship's name.
+    virtual void PromptCantAutoAttack(classStarShip* ship);
+    virtual void PromptCantAutoExplore(classStarShip* ship);
+    virtual void PromptCannotFindAnomalies(classStarShip* ship);
+    virtual void PromptCannotFindAsteroidFields(classStarShip* ship);
+    virtual void PromptMissingTechForImprovement(const std::string& fieldName, const std::string& techName);
+    // Questions to the human player; each answers whether it was asked. The shell carries out the
+    // answer; when nothing was asked, the model goes on as a game without a human player would.
+    virtual bool PromptStartWar(classStarShip* ship, classStarShip* other);
+    virtual bool PromptStartWarPlanet(classStarShip* ship, classPlanet* planet);
+    virtual bool PromptStartWarMiningBase(classStarShip* ship, XRObject* base);
+    virtual bool PromptCannotAttackAlly(classStarShip* ship, XRObject* target);
+    virtual bool PromptCannotAttackAllyPlanet(classStarShip* ship, classPlanet* planet);
+    // The module choice for a constructor at an own starbase.
+    virtual bool PromptUpgradeStarbase(classStarShip* ship, classStarShip* starbase);
+    virtual bool PromptTerrorStarWar(classStarShip* ship, classStar* star, const std::string& text, bool war);
+    // The invasion view for the human attacker, the invasion popup of a computer attacker, and
+    // the invasion between computer players; each answers whether it was presented.
+    virtual bool ShowInvasionScreen(classPlanet* planet, classStarShip* ship);
+    virtual bool RequestInvasion(classPlanet* planet, classStarShip* ship);
+    virtual bool StartInvasionProcess(classPlanet* planet, classStarShip* ship);
+    // Presents a resolved battle; answers whether a presentation runs (it then applies the
+    // outcome at its end). Unpresented, the model applies the outcome at once.
+    virtual bool PresentShipBattle(classStarShip* attacker, classStarShip* target, XRObject* object, int32_t kind,
+                                   int32_t result);
+    // The battle against a mining base (the presentation decides its outcome).
+    virtual bool StartMiningBaseBattle(classStarShip* ship, XRObject* base);
 };
 
 // Hooks in force for the calling thread only, ahead of the services record: a worker thread

@@ -179,10 +179,10 @@ public:
     void SetupCivilizationDifficulty(const int32_t* difficulties, int32_t row, classCivilization* civ);
     // The info cards: text with line feeds.
     void DesignAbilityText(std::string& text, const classShipTypes* design);
-    void ShipAbilityText(std::string& text, IShipRules* ship);
+    void ShipAbilityText(std::string& text, classStarShip* ship);
     void DesignInfoText(std::string& text, const classShipTypes* design);
-    void FleetInfoText(std::string& text, IShipRules* fleet);
-    void ObjectInfoText(std::string& text, IShipRules* object);
+    void FleetInfoText(std::string& text, classStarShip* fleet);
+    void ObjectInfoText(std::string& text, classStarShip* object);
     void ImprovementInfoText(std::string& text, const IImprovementRules* improvement);
 
     // --- rule data loading (GalaxyRulesLoading.cpp)
@@ -311,6 +311,9 @@ public:
 
     // --- ability texts (GalaxyInfoTexts.cpp)
     void BuildPartyAbilityText(std::string& text, const classPoliticalPartyType* party) const;
+    // One line per ability a starbase's modules give ("<name>: <+value>"), in name order; a
+    // mining starbase names what its resource feeds. Nothing for a ship without a starbase record.
+    void BuildStarbaseAbilityText(std::string& text, const classStarShip* starbase) const;
 
     // --- story events (Galaxy/GalaxyStoryEvents.cpp)
     // Empties the story history and reads a story event file into it; false without a galaxy
@@ -435,10 +438,16 @@ public:
     classColony* ColonizePlanet(classPlanet* planet, int32_t owner, int32_t population);
     void RemoveColony(int32_t planetId);
 
-    // --- ships made by the galaxy (GalaxyShipObjects.cpp; CreateShip in GalaxyFromPlanets.cpp)
-    // A new ship of the design (a default one without) for the owner, with a new id, its key,
-    // name, creation year and home colony, kept in the galaxy's list of ships (the galaxy frees it).
+    // --- ships made by the galaxy (GalaxyShipObjects.cpp; CreateShip in GalaxyShipCreation.cpp)
+    // A new ship of the design (or none) for the owner, built at the planet (or none), with a new
+    // id, its key, name, creation year and home colony, kept in the galaxy's list of ships.
     classStarShip* CreateShip(const classShipTypes* design, int32_t owner, classPlanet* planet);
+    // A colony ship settles the planet: the colony is made or reused and the ship consumed.
+    classColony* ColonizePlanetWithShip(classPlanet* planet, classStarShip* ship);
+    // Removes a design (its ships' refits to it cancelled) or a template, with the caches of its
+    // files, and deletes it.
+    void DeleteShipDesign(classShipTypes* design);
+    void DeleteShipTemplate(classShipTypes* shipTemplate);
     classStarShip* NewShip(const char* designName, int32_t owner, classPlanet* planet);
     CFleet* CreateFleetForLoad(MemBuffer& block);
     classStarShip* CreateShipForLoad(MemBuffer& block);

@@ -104,7 +104,7 @@ void classGalaxy::RemoveColony(int32_t planetId) {
         if (ship->pHomeColony == colony) {
             AssignHomeColony(ship);
         }
-        if (ship->orbitPlanet == planet) {
+        if (ship->pOrbitPlanet == planet) {
             planet->RemoveOrbitingShip(ship);
         }
     }

@@ -39,9 +39,9 @@ CFleet* classGalaxy::CreateFleetForLoad(MemBuffer& block) {
     auto* fleet = new CFleet;
     fleet->SetSectorMapper(GetGlobalSectorMapper());
     fleet->AddToList(shipList);
-    fleet->abilityFlags = kShipAbilityFleet;
+    fleet->nAbilities = kShipAbilityFleet;
     fleet->LoadFromBlock(block);
-    fleet->SetUniqueKey(FormatText("Fleet%lu", fleet->fleetId));
+    fleet->SetUniqueKey(FormatText("Fleet%lu", fleet->nFleetID));
     return fleet;
 }
 

@@ -400,12 +400,12 @@ int32_t classPlanet::AddOrbitingShip(classStarShip* ship, int32_t slot) {
         m_orbitSlots[slot] = ship;
         return 0;
     }
-    if (ship->orbitPlanet == nullptr) {
+    if (ship->pOrbitPlanet == nullptr) {
         auto free = std::find(m_orbitSlots.begin(), m_orbitSlots.end(), nullptr);
         if (free != m_orbitSlots.end()) {
             *free = ship;
-            ship->orbitSlot = static_cast<int32_t>(free - m_orbitSlots.begin());
-            ship->SetOrbitPlanet(this, m_orbitExitValue);
+            ship->nOrbitSlot = static_cast<int32_t>(free - m_orbitSlots.begin());
+            ship->SetOrbit(this, m_orbitExitValue);
             ship->ClearOrders(1);
             ship->ClearAutomation();
             MapViewHooks().DeselectShip(ship);
@@ -427,15 +427,15 @@ void classPlanet::RemoveOrbitingShip(classStarShip* ship) {
         return;
     }
     classColony* colony = GetColony();
-    if (ship->carriedPopulation > 0 && !ship->IsDestroyed() && colony != nullptr) {
+    if (ship->nCargo > 0 && !ship->IsDestroyed() && colony != nullptr) {
         // The carried colonists or troops go back to the colony; the ship stays in orbit.
-        colony->population += ship->carriedPopulation;
-        ship->carriedPopulation = 0;
+        colony->population += ship->nCargo;
+        ship->nCargo = 0;
         InterfaceHooks().UpdateShipInPlanetShipList(ship, false);
     } else {
         *held = nullptr;
-        ship->SetOrbitPlanet(nullptr, m_orbitExitValue);
-        if (ship->orbitPlanet != nullptr) {
+        ship->SetOrbit(nullptr, m_orbitExitValue);
+        if (ship->pOrbitPlanet != nullptr) {
             *held = ship;
         }
     }
@@ -445,8 +445,8 @@ void classPlanet::RemoveOrbitingShip(classStarShip* ship) {
     AcceptColonyShip();
     UpdateOrbitalPower();
     Notify(kNoticeInfoChanged);
-    if (ship->hitPoints <= 0) {
-        ship->damage = ship->maxHitPoints - 1;
+    if (ship->nHitPoints <= 0) {
+        ship->nDamage = ship->CalcMaxHitPoints() - 1;
     }
     Notify(kNoticeOrbitChanged);
 }
@@ -472,7 +472,7 @@ int32_t classPlanet::AreOrbitSlotsFull() const {
 
 classStarShip* classPlanet::GetFirstLivingOrbitingShip() const {
     for (classStarShip* ship : m_orbitSlots) {
-        if (ship && !ship->IsDestroyed() && ship->hitPoints > 0) {
+        if (ship && !ship->IsDestroyed() && ship->nHitPoints > 0) {
             return ship;
         }
     }
@@ -485,11 +485,11 @@ void classPlanet::UpdateOrbitalPower() {
         if (ship == nullptr) {
             continue;
         }
-        if (ship->hitPoints < 0) {
+        if (ship->nHitPoints < 0) {
             ship = nullptr;
             continue;
         }
-        if (ship->hitPoints > 0) {
+        if (ship->nHitPoints > 0) {
             power = static_cast<float>(static_cast<int32_t>(power + ship->GetPowerRating()));
         }
     }
@@ -499,7 +499,7 @@ void classPlanet::UpdateOrbitalPower() {
 int32_t classPlanet::SumOrbitingSupport() const {
     float sum = 0.0f;
     for (const classStarShip* ship : m_orbitSlots) {
-        if (ship && (ship->roleCode == 4 || ship->roleCode == 11)) {
+        if (ship && (ship->nRole == 4 || ship->nRole == 11)) {
             sum += ship->GetPowerRating();
         }
     }
@@ -514,7 +514,7 @@ int32_t classPlanet::HasDefenses() const {
         return 1;
     }
     return std::any_of(m_orbitSlots.begin(), m_orbitSlots.end(),
-                       [](const classStarShip* s) { return s && s->hitPoints > 0; })
+                       [](const classStarShip* s) { return s && s->nHitPoints > 0; })
                ? 1
                : 0;
 }

@@ -134,7 +134,7 @@ bool classPlanet::GetOrbitalDefender(classStarShip*& defender, int32_t combine) 
     defender = nullptr;
     std::vector<classStarShip*> ships;
     for (classStarShip* ship : m_orbitSlots) {
-        if (ship != nullptr && ship->hitPoints > 0 && ship->pShipType != nullptr) {
+        if (ship != nullptr && ship->nHitPoints > 0 && ship->pShipType != nullptr) {
             ships.push_back(ship);
         }
     }
@@ -155,7 +155,7 @@ bool classPlanet::GetOrbitalDefender(classStarShip*& defender, int32_t combine) 
     auto* combined = new classStarShip();
     combined->SetOwner(m_owner);
     combined->pHomeColony = GetColony();
-    combined->orbitPlanet = this;
+    combined->pOrbitPlanet = this;
     combined->SetSectorMapper(m_sectorMapper);
     combined->SetPosition(m_position);
     combined->UpdateSector();
@@ -166,10 +166,10 @@ bool classPlanet::GetOrbitalDefender(classStarShip*& defender, int32_t combine) 
             continue;
         }
         capacity -= logistics;
-        combined->hitPoints += ship->hitPoints;
-        combined->maxHitPoints += ship->maxHitPoints;
-        combined->attackTotal += ship->attackTotal;
-        combined->defenseTotal += ship->defenseTotal;
+        combined->nHitPoints += ship->nHitPoints;
+        combined->nBaseHitPoints += ship->nBaseHitPoints;
+        combined->nTotalAttackRating += ship->CalcTotalAttackRating();
+        combined->nTotalDefenseRating += ship->CalcTotalDefenseRating();
     }
     defender = combined;
     return true;

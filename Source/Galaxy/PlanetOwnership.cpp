@@ -177,7 +177,7 @@ void classPlanet::ChangeOwner(int32_t newOwner, int32_t keepOrbit, int32_t, int3
     }
     if (!keepOrbit) {
         for (classStarShip* ship : m_orbitSlots) {
-            if (ship == nullptr || ship->IsDestroyed() || ship->hitPoints <= 0) {
+            if (ship == nullptr || ship->IsDestroyed() || ship->nHitPoints <= 0) {
                 continue;
             }
             RemoveOrbitingShip(ship);
@@ -210,7 +210,7 @@ void classPlanet::Conquer(int32_t newOwner, int32_t bySpores) {
         }
     }
     for (classStarShip* ship : m_orbitSlots) {
-        if (ship != nullptr && !ship->IsDestroyed() && ship->hitPoints > 0) {
+        if (ship != nullptr && !ship->IsDestroyed() && ship->nHitPoints > 0) {
             ship->SetOwner(newOwner);
             ship->ClearOrders(1);
             if (newOwner == g_currentPlayer || oldOwner == g_currentPlayer) {

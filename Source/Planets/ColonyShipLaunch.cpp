@@ -80,7 +80,7 @@ classStarShip* classColony::AdvanceShipConstruction() {
     ship->pHomeColony = this;
 
     if (galaxy->campaign == nullptr && !galaxy->firstBattleshipShown && IsHumanPlayer(owner) &&
-        (ship->abilityFlags & ShipAbility::Attack) != 0 && design->GetHullSizeClass() == kMediumHull) {
+        (ship->nAbilities & ShipAbility::Attack) != 0 && design->GetHullSizeClass() == kMediumHull) {
         std::string text;
         FormatString(text, GameString("EventScreen", "FirstBattleship"), ship->GetName());
         PopupHooks().QueueMiniEventMessage("mini_BattleshipBuilt", text);
@@ -114,7 +114,7 @@ classStarShip* classColony::AdvanceShipConstruction() {
             const int32_t carried =
                 std::min(design->currentStats.carryingCapacity, static_cast<int32_t>(population / 4));
             planet->ReducePopulation(carried, -1);
-            ship->carriedPopulation = carried;
+            ship->nCargo = carried;
         }
     } else {
         PlaceLaunchedShipInOrbit();

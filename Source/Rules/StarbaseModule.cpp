@@ -5,6 +5,7 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"
 #include "Galaxy/Galaxy.h"
+#include "Rules/CivilizationRules.h"
 #include "Foundation/SavedImage.h"
 #include "Rules/Tech.h"
 
@@ -196,6 +197,18 @@ bool classStarbaseModule::RequiresTech(int32_t techId) const {
         }
     }
     return false;
+}
+
+bool classStarbaseModule::IsAvailableTo(ICivilizationRules& civ) const {
+    if (!civ.HasTechTree()) {
+        return false;
+    }
+    for (int32_t techId : anTechRequirements) {
+        if (techId != 0 && (!civ.IsTechKnown(techId) || !civ.TreeHasTech(techId) || !civ.IsTechAllowed(techId))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 uint32_t classStarbaseModule::Save(MemBuffer& buffer) const {

@@ -334,3 +334,7 @@ std::string FindCampaignFileByTitle(const std::string& title) {
     }
     return {};
 }
+
+const char* GetCampaignNameOf(const CCampaign& campaign) {
+    return campaign.GetTitle().c_str();
+}

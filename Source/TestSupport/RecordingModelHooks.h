@@ -68,6 +68,7 @@ public:
     void ForgetObjectInPanels(XRObject* object) override;
     void ReleaseDesignGraphics(const std::string& modelKey, const std::string& thumbnail) override;
     void RefreshDesignListWindow(const classShipTypes* design) override;
+    void PromptCantAutoAttack(classStarShip* ship) override { Record("PromptCantAutoAttack", 0, ship); }
 
     IniSettings& Preferences() override;
     std::string GetBaseGamePath() override { return baseGamePath; }

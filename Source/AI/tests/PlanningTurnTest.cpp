@@ -297,7 +297,7 @@ TEST_F(AIClassTest, TransportsAreCountedOverLivingOwnShips) {
     Ship(1, 0, 0, kShipAbilitySpore);
     Ship(2, 0, 0, kShipAbilityTroops);
     Ship(1, 0, 0, kShipAbilityTroops).Destroy(0);
-    Ship(1, 5).aiAssignment = 13;
+    Ship(1, 5).nAIAssignment = 13;
     civ.CountTransportsAndEscorts();
     EXPECT_EQ(civ.transportCount, 2u);
     EXPECT_EQ(civ.escortCount, 1u);

@@ -7,6 +7,7 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Planets/Colony.h"
+#include "Rules/ShipTypes.h"
 #include "Rules/TechTree.h"
 #include "Ships/StarShip.h"
 #include "TestSupport/ModelTestSupport.h"
@@ -114,9 +115,14 @@ protected:
         ship->SetOwner(owner);
         ship->SetId(static_cast<int32_t>(ships.size()));
         ship->SetName("Ship" + std::to_string(ships.size()));
-        ship->attackTotal = attack;
-        ship->defenseTotal = defense;
-        ship->abilityFlags = abilities;
+        // The design carries the numbers: a ship's attack and defence come from its design.
+        designs.push_back(std::make_unique<classShipTypes>());
+        classShipTypes* design = designs.back().get();
+        design->currentStats.attack.x = static_cast<float>(attack);
+        design->currentStats.defense.x = static_cast<float>(defense);
+        design->currentStats.abilityFlags = abilities;
+        ship->pShipType = design;
+        ship->nAbilities = abilities;
         ship->bCommissioned = 1;
         ship->AddToList(galaxy->shipList);
         ships.push_back(ship);
@@ -143,5 +149,6 @@ protected:
     RecordingModelHooks hooks{folder.Path()};
     std::unique_ptr<classGalaxy> galaxy;
     std::vector<classStarShip*> ships;
+    std::vector<std::unique_ptr<classShipTypes>> designs;
     CTechTree* tree = nullptr;
 };

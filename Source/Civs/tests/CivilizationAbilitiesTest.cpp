@@ -99,7 +99,7 @@ TEST_F(CivTest, ShipCountersAndMight) {
         EXPECT_EQ(civ.GetNumSpecialShips(), 1);
     }
     for (classStarShip* ship : ships) {
-        ship->hitPoints = 8;
+        ship->nHitPoints = 8;
     }
     // Two attack ships count: (2 + 10 + 5) + (2 + 8 + 2) = 29, over 3^0.25, times 2.5.
     EXPECT_EQ(civ.CalcMilitaryMight(), static_cast<int32_t>(29.0 / std::pow(3.0, 0.25) * 2.5));

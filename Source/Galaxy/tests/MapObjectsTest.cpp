@@ -422,8 +422,6 @@ TEST_F(MapObjectsTest, FindObjectKnowsEveryKindAndTheKillEmptiesEveryTable) {
     classRallyPoint* point = galaxy->CreateRallyPoint(0);
     classStarShip* ship = AddShip(0, 4, 4);
     ship->SetId(9);
-    XRObject cursor;
-    ship->pDestinationCursor = &cursor;
     galaxy->shipList = nullptr;
     ship->AddToList(galaxy->shipList);
 
@@ -434,7 +432,7 @@ TEST_F(MapObjectsTest, FindObjectKnowsEveryKindAndTheKillEmptiesEveryTable) {
     };
     for (const Case& c :
          {Case{kKindAnomaly, 299, anomaly}, Case{kKindAnomaly, 300, nullptr}, Case{kKindResource, 0, resource},
-          Case{kKindResource, 1, nullptr}, Case{kKindDestinationCursor, 9, &cursor},
+          Case{kKindResource, 1, nullptr}, Case{kKindDestinationCursor, 9, ship->GetDestinationCursor()},
           Case{kKindDestinationCursor, 8, nullptr}, Case{kKindRallyPoint, 0, point}, Case{kKindAsteroidField, 0, field},
           Case{kKindMiningBase, 0, miningBase}, Case{kKindCrystal, 0, galaxy->crystals[0]},
           Case{kKindCrystal, 1, nullptr}, Case{kKindShip, 9, ship}}) {

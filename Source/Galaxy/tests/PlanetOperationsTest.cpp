@@ -89,15 +89,12 @@ TEST_F(PlanetOperations, TheDefenderOfTheOrbit) {
     EXPECT_FALSE(planet->GetOrbitalDefender(defender, 1));
     EXPECT_EQ(defender, nullptr) << "nobody in orbit";
 
-    auto* design = new classShipTypes();
-    design->name = "Guard";
-    design->logistics = 3;
-    design->AddToList(galaxy->shipTypes);
     std::vector<classStarShip*> guards;
     for (int32_t power : {3, 9, 5}) {
+        // A design whose attack is the power, of logistics 3.
         classStarShip* ship = AddShip(1, planet->GetTileX(), planet->GetTileY(), power);
-        ship->pShipType = design;
-        ship->maxHitPoints = 10;
+        ship->pShipType->logistics = 3;
+        ship->nBaseHitPoints = 10;
         planet->AddOrbitingShip(ship, -1);
         guards.push_back(ship);
     }
@@ -113,8 +110,8 @@ TEST_F(PlanetOperations, TheDefenderOfTheOrbit) {
     ASSERT_TRUE(planet->GetOrbitalDefender(defender, 1));
     std::unique_ptr<classStarShip> combined(defender);
     // The strongest (logistics 3) and the next that fits the remaining 3.
-    EXPECT_EQ(combined->attackTotal, 9 + 5);
-    EXPECT_EQ(combined->hitPoints, 20);
+    EXPECT_EQ(combined->nTotalAttackRating, guards[1]->CalcTotalAttackRating() + guards[2]->CalcTotalAttackRating());
+    EXPECT_EQ(combined->nHitPoints, 20);
     EXPECT_EQ(combined->GetOwner(), 1);
     mapper->RemoveShip(combined.get());
 }
@@ -240,5 +237,5 @@ TEST_F(PlanetOperations, AFreedOrbitSlotTakesTheShipWaitingAtTheColony) {
     EXPECT_EQ(colony->PlaceLaunchedShipInOrbit(), 1) << "the orbit is full";
     planet->RemoveOrbitingShip(planet->GetOrbitingShip(4));
     EXPECT_EQ(planet->GetOrbitingShip(4), waiting);
-    EXPECT_EQ(waiting->orbitPlanet, planet);
+    EXPECT_EQ(waiting->pOrbitPlanet, planet);
 }

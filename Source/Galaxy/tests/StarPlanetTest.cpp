@@ -405,22 +405,22 @@ TEST_F(MapTest, AFullOrbitAnswersOne) {
     for (int32_t i = 0; i < kOrbitSlots; ++i) {
         classStarShip* ship = AddShip(0, 14, 14);
         EXPECT_EQ(planet->AddOrbitingShip(ship, -1), 0);
-        EXPECT_EQ(ship->orbitSlot, i);
-        EXPECT_EQ(ship->orbitPlanet, planet);
+        EXPECT_EQ(ship->nOrbitSlot, i);
+        EXPECT_EQ(ship->pOrbitPlanet, planet);
         orbiting.push_back(ship);
     }
     EXPECT_EQ(planet->AreOrbitSlotsFull(), 1);
     EXPECT_EQ(hooks.CallsNamed("NotifyMapViewObject").back().code, kNoticeOrbitChanged);
     classStarShip* eleventh = AddShip(0, 14, 14);
     EXPECT_EQ(planet->AddOrbitingShip(eleventh, -1), 1);
-    EXPECT_EQ(eleventh->orbitPlanet, nullptr);
+    EXPECT_EQ(eleventh->pOrbitPlanet, nullptr);
     for (int32_t i = 0; i < kOrbitSlots; ++i) {
         EXPECT_EQ(planet->GetOrbitingShip(i), orbiting[static_cast<size_t>(i)]);
     }
 
     planet->RemoveOrbitingShip(orbiting[3]);
     EXPECT_EQ(planet->GetOrbitingShip(3), nullptr);
-    EXPECT_EQ(orbiting[3]->orbitPlanet, nullptr);
+    EXPECT_EQ(orbiting[3]->pOrbitPlanet, nullptr);
     EXPECT_EQ(planet->CountFreeOrbitSlots(), 1);
     EXPECT_EQ(planet->AddOrbitingShip(eleventh, 3), 0);
     EXPECT_EQ(planet->GetOrbitingShip(3), eleventh);
@@ -428,16 +428,16 @@ TEST_F(MapTest, AFullOrbitAnswersOne) {
 
 TEST_F(MapTest, OrbitalPowerSkipsShipsWithoutHitPoints) {
     classPlanet* planet = AddPlanet(0, 14, 14);
-    classStarShip* armed = AddShip(0, 14, 14, 10); // 2 x 10 + 0 + 10 / 2 = 25
+    classStarShip* armed = AddShip(0, 14, 14, 12); // sqrt(2 x 12 + 0 + 10 / 2) = 5.39
     classStarShip* wrecked = AddShip(0, 14, 14, 10);
     classStarShip* gone = AddShip(0, 14, 14, 10);
     planet->AddOrbitingShip(armed, 0);
     planet->AddOrbitingShip(wrecked, 1);
     planet->AddOrbitingShip(gone, 2);
-    wrecked->hitPoints = 0;
-    gone->hitPoints = -1;
+    wrecked->nHitPoints = 0;
+    gone->nHitPoints = -1;
     planet->UpdateOrbitalPower();
-    EXPECT_EQ(planet->GetOrbitalPower(), 25);
+    EXPECT_EQ(planet->GetOrbitalPower(), 5);
     EXPECT_EQ(planet->GetOrbitingShip(1), wrecked);
     EXPECT_EQ(planet->GetOrbitingShip(2), nullptr);
     EXPECT_EQ(planet->CountOrbitingShips(), 2);

@@ -147,10 +147,9 @@ TEST_F(TerritoryTest, ZonesFollowTheOwnersOfPlanetsAndStarbases) {
     // A culture starbase of owner 1, its influence raised by the owner's influence ability.
     galaxy->civs[1]->abilityTotals[9] = 50;
     classStarShip* starbase = AddShip(1, 30, 10);
-    classStarbase record;
-    record.nType = 1;
-    starbase->abilityFlags |= kShipAbilityStarbase;
-    starbase->pStarbase = &record;
+    starbase->nAbilities |= kShipAbilityStarbase;
+    starbase->pStarbase = std::make_unique<classStarbase>(0);
+    starbase->pStarbase->nType = 1;
     starbase->UpdateSector();
     mapper->UpdateZoc(galaxy.get());
     EXPECT_FLOAT_EQ(Zoc().GetInfluence(30, 10, 1), 4.0f * 6.0f * 1.5f);

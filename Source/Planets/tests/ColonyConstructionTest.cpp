@@ -143,7 +143,7 @@ TEST_F(ColonyConstruction, ShipOrdersLaunchesAndPurchases) {
     ASSERT_NE(ship, nullptr);
     EXPECT_EQ(ship->GetOwner(), 1);
     EXPECT_EQ(ship->pHomeColony, colony);
-    EXPECT_EQ(ship->orbitPlanet, planet);
+    EXPECT_EQ(ship->pOrbitPlanet, planet);
     EXPECT_EQ(ship->nOrderMode, 2);
     EXPECT_EQ(colony->shipProgress, 0);
     EXPECT_STREQ(colony->GetLastBuiltDesign(), "Frigate");
