@@ -86,6 +86,12 @@ bool IInterfaceHooks::NoticesOn() {
 void IInterfaceHooks::MarkStale(StaleDisplay) {}
 void IInterfaceHooks::RedrawPlanetsOfClass(int32_t) {}
 void IInterfaceHooks::ChooseMusic() {}
+void IInterfaceHooks::ForgetObjectInPanels(XRObject*) {}
+void IInterfaceHooks::ReleaseDesignGraphics(const std::string&, const std::string&) {}
+void IInterfaceHooks::RefreshDesignListWindow(const classShipTypes*) {}
+uint32_t IInterfaceHooks::GetInterfaceColorRGB() {
+    return 0;
+}
 bool IInterfaceHooks::PlaySound(const std::string&) {
     return false;
 }

@@ -22,6 +22,7 @@ class XRObject;
 class classPlanet;
 class classStar;
 class classStarShip;
+class classShipTypes;
 
 // Notice codes handed to the map view with an object.
 enum MapViewNotice : int32_t {
@@ -167,6 +168,15 @@ public:
     // The music is chosen again for the human player's situation: the program answers on the main
     // thread with classGalaxy::ChooseMusic(false, false).
     virtual void ChooseMusic();
+    // --- the start-of-turn purge of removed objects and idle designs
+    // The panels that show the object (the context panel, the planet ship list) let go of it.
+    virtual void ForgetObjectInPanels(XRObject* object);
+    // The ship graphics drop what they cached for a design (models by "<style>_<design>_<id>", and
+    // its thumbnail), and the open design list is refreshed after it was removed.
+    virtual void ReleaseDesignGraphics(const std::string& modelKey, const std::string& thumbnail);
+    virtual void RefreshDesignListWindow(const classShipTypes* design);
+    // The interface colour of the running game as packed red, green and blue (0 by default).
+    virtual uint32_t GetInterfaceColorRGB();
 };
 
 // Popups about civilizations for the human player: what each kind shows and its two arguments

@@ -679,6 +679,31 @@ public:
     // Fills the star name table from a text file; 0 on success, 1 on failure.
     int32_t ReadStarNames(const char* path);
 
+    // --- saved games (Saves/SaveGameWriter.cpp, SaveGameReader.cpp, SaveGameObjects.cpp,
+    //     SaveGameDefinitions.cpp) and the start-of-turn purge (Saves/RetireIdleShipTypes.cpp)
+    // Writes the running game to the file (created or truncated); false when the image or the
+    // file could not be had, or the file was not written whole.
+    bool SaveGame(const char* path);
+    // The whole saved-game image, checksum included, appended to the buffer; false when a
+    // section's object could not give its image.
+    bool BuildSaveImage(MemBuffer& buffer);
+    // The definition chunk (its checksum out) and the Galaxy chunk; each answers its length.
+    int32_t SaveDataDefs(MemBuffer& buffer, uint32_t& checksumOut);
+    int32_t SaveGalaxySection(MemBuffer& buffer);
+    // Reads a saved game; 1 when read, 0 when the file could not be opened or read whole (the
+    // running game is then untouched).
+    int32_t LoadGame(const char* path);
+    // Reads a saved game from its bytes. lateVersion66: a file of version 66 written on or after
+    // the day version 67 came out, which holds the newer layout.
+    int32_t LoadGameImage(const uint8_t* bytes, uint32_t size, bool lateVersion66);
+    int32_t LoadDataDefs(const uint8_t* block, uint32_t length, uint32_t* consumed, int32_t version);
+    int32_t LoadGalaxySection(const uint8_t* block, uint32_t length, uint32_t* consumed, int32_t version);
+    // The start of the human player's turn: removed objects are freed and idle designs retired.
+    void RetireIdleShipTypes();
+    // Writes the running galaxy as a custom map "<user folder>\CustomMaps\<title>.XR2Map"
+    // (Saves/CustomMapWriter.cpp); 0 when written.
+    int32_t SaveCustomMap(const char* title, const char* description);
+
     // ------------------------------------------------------------------------------------------
     // Rule definitions of the running game
     int32_t galaxyFormat = 1;
@@ -943,6 +968,21 @@ public:
     int32_t ruleSwitchOverride = 0;
     std::array<int32_t, 25> ruleSwitches{};
     char campaignFileName[260]{};
+
+    // ------------------------------------------------------------------------------------------
+    // Kept by the saved game (its Galaxy section) beside the fields above
+    int32_t difficultyLevel = 0;
+    int32_t nextShipId = 0;
+    int32_t nextObjectId = 0;
+    int32_t nextCivilizationId = 0;
+    int32_t endGameTriggerA = 0;
+    int32_t endGameTriggerB = 0;
+    // The checksum of the definition chunk last written or read, and 2 once a saved game's
+    // definitions are in.
+    uint32_t dataDefsChecksum = 0;
+    int32_t definitionState = 0;
+    // Passes each ship of deadShips has spent there (the purge deletes it on the fifth).
+    std::map<const classStarShip*, int32_t> deadShipTurns;
 };
 
 // 1 when there is no sector map, the tile lies outside the map or something stands on it.

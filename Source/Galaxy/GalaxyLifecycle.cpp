@@ -160,6 +160,15 @@ void classGalaxy::ClearGalaxySettings() {
     }
     delete storyGenerator;
     storyGenerator = nullptr;
+    // The saved game's own counters and marks.
+    difficultyLevel = 0;
+    nextShipId = 0;
+    nextObjectId = 0;
+    nextCivilizationId = 0;
+    endGameTriggerA = 0;
+    endGameTriggerB = 0;
+    definitionState = 0;
+    deadShipTurns.clear();
 }
 
 void classGalaxy::KillGame() {

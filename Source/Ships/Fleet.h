@@ -16,6 +16,8 @@ public:
     // Every member leaves the fleet and is back on the map at the fleet's position; the member
     // list is left as it was and the count becomes 0.
     void Disband();
+    // The fleet's image with its members' inside (StarShipFromSaves.cpp until it is built).
+    uint32_t Save(MemBuffer& buffer) const;
     const std::vector<classStarShip*>& GetMembers() const { return vecMembers; }
     uint32_t GetMemberCount() const { return nMemberCount; }
 

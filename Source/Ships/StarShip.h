@@ -215,6 +215,10 @@ public:
     int32_t GetRangeMeasureTo(const classStarShip* fleet) const;
     // Reads a ship's saved image; false (logged) when it cannot.
     bool LoadFromBlock(MemBuffer& block);
+    // Appends the ship's image as one length-prefixed chunk; answers its length (0: no image
+    // could be written, which fails the save). Borrowed in StarShipFromSaves.cpp until the
+    // ship's own image is built.
+    uint32_t Save(MemBuffer& buffer) const;
 
     using XRObject::GetDistanceTo;
     // The larger of the x and y differences to the object's position (world units, Chebyshev).

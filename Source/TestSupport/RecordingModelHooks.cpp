@@ -33,6 +33,15 @@ void RecordingModelHooks::Record(const std::string& name, int32_t code, const vo
     calls.push_back(Call{name, code, object, text});
 }
 
+void RecordingModelHooks::ForgetObjectInPanels(XRObject* object) {
+    Record("ForgetObjectInPanels", 0, object);
+}
+void RecordingModelHooks::ReleaseDesignGraphics(const std::string& modelKey, const std::string&) {
+    Record("ReleaseDesignGraphics", 0, nullptr, modelKey);
+}
+void RecordingModelHooks::RefreshDesignListWindow(const classShipTypes* design) {
+    Record("RefreshDesignListWindow", 0, design);
+}
 int32_t RecordingModelHooks::NotifyMapViewObject(int32_t code, XRObject* object) {
     Record("NotifyMapViewObject", code, object);
     return 0;

@@ -65,6 +65,10 @@ public:
     void RefreshVisiblePlanetScreens() override;
     void RefreshEmpireGraphs() override;
     void BuildTurnReports() override;
+    // Recorded with the object; the graphics' release with the model key as text.
+    void ForgetObjectInPanels(XRObject* object) override;
+    void ReleaseDesignGraphics(const std::string& modelKey, const std::string& thumbnail) override;
+    void RefreshDesignListWindow(const classShipTypes* design) override;
     void PromptCantAutoAttack(classStarShip* ship) override { Record("PromptCantAutoAttack", 0, ship); }
 
     IniSettings& Preferences() override;

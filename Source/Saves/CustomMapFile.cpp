@@ -1,0 +1,631 @@
+// Reading custom map files: the document into records (names matched without regard to case,
+// except where the format has always matched them exactly), the set-up screens' questions, and
+// the galaxy's stars, planets and resources made from a map.
+#include "Saves/CustomMapFile.h"
+
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Core/GameTexts.h"
+#include "Galaxy/AscensionCrystal.h"
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/Resource.h"
+#include "Galaxy/SectorMapper.h"
+#include "Galaxy/Star.h"
+#include "Platform/Os/FileIo.h"
+#include "Platform/Os/Paths.h"
+#include "Rules/ResourceType.h"
+#include "Saves/DefinitionFile.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+namespace {
+constexpr std::array<const char*, kMapRaceSlots> kRaceNames = {"Human",  "Dividez", "Vodadoda", "Zeriru",    "Zuzeza",
+                                                               "Ruv",    "Vodo",    "Vorev",    "Redivo",    "Ravavuz",
+                                                               "Zirude", "Zerar",   "Custom",   "KeshVarins"};
+// The name the game's own writer gives race 0.
+constexpr const char* kRace0WrittenName = "Veduza";
+constexpr int32_t kStarPlanetPlaces = 5;
+constexpr float kMinRotation = 0.02f;
+constexpr float kMaxRotation = 0.08f;
+constexpr float kMaxStarSize = 60.0f;
+constexpr float kTileSize = 100.0f;
+
+bool Is(const pugi::xml_node& node, const char* name) {
+    return os::EqualNoCase(node.name(), name);
+}
+
+int32_t Int(const pugi::xml_node& node) {
+    return static_cast<int32_t>(std::strtol(node.text().get(), nullptr, 10));
+}
+
+float Real(const pugi::xml_node& node) {
+    return std::strtof(node.text().get(), nullptr);
+}
+
+bool HasText(const pugi::xml_node& node) {
+    return node.text().get()[0] != '\0';
+}
+
+void ReadInfo(const pugi::xml_node& element, CustomMapInfo& info) {
+    for (pugi::xml_node child : element.children()) {
+        if (!HasText(child)) {
+            continue;
+        }
+        const std::string name = child.name();
+        if (Is(child, "Width") || Is(child, "Height") || Is(child, "X") || Is(child, "Y")) {
+            info.sectorsAcross = std::max(info.sectorsAcross, Int(child));
+        } else if (Is(child, "Size")) {
+            info.sizeIndex = Int(child);
+        } else if (Is(child, "Stars")) {
+            info.stars = Int(child);
+        } else if (Is(child, "Planets")) {
+            info.planets = Int(child);
+        } else if (Is(child, "Resources")) {
+            info.resources = Int(child);
+        } else if (Is(child, "Anomalies")) {
+            info.anomalies = Int(child);
+        } else if (Is(child, "Ships")) {
+            info.ships = Int(child);
+        } else if (name == "AsteroidFields") {
+            info.asteroidFields = Int(child);
+        } else if (Is(child, "HomelessPlayers")) {
+            info.homelessPlayers = Int(child) != 0;
+        } else if (Is(child, "VornOrielMap")) {
+            info.expansionMap = Int(child) != 0;
+        } else if (Is(child, "Title")) {
+            info.title = child.text().get();
+        } else if (Is(child, "Description")) {
+            info.description = child.text().get();
+        } else if (Is(child, "NumPlayers")) {
+            info.players = Int(child);
+        } else if (Is(child, "AscensionCrystals")) {
+            info.crystals = Int(child);
+        }
+    }
+}
+
+void ReadRaces(const pugi::xml_node& element, CustomMapDocument& map) {
+    for (pugi::xml_node child : element.children()) {
+        const int32_t race = CustomMapRaceIndex(child.name());
+        if (race < 0 || !HasText(child)) {
+            continue;
+        }
+        // A map player index outside the race table is refused: it would name no slot.
+        const int32_t player = Int(child);
+        if (player < 0 || player >= kMapRaceSlots) {
+            DebugError("Custom map: race %s has the player index %d, outside 0-13; it is left out.", child.name(),
+                       player);
+            continue;
+        }
+        map.races[static_cast<size_t>(player)] = kRaceNames[static_cast<size_t>(race)];
+    }
+}
+
+CustomMapStar ReadStar(const pugi::xml_node& element) {
+    CustomMapStar star;
+    star.name = element.attribute("Name").value();
+    for (pugi::xml_node child : element.children()) {
+        if (!HasText(child)) {
+            continue;
+        }
+        if (Is(child, "X")) {
+            star.x = Int(child);
+        } else if (Is(child, "Y")) {
+            star.y = Int(child);
+        } else if (Is(child, "Type")) {
+            star.type = Int(child);
+        } else if (Is(child, "Size")) {
+            star.size = Real(child);
+        } else if (Is(child, "RotationSpeed")) {
+            star.rotationSpeed = Real(child);
+        } else if (Is(child, "Pattern")) {
+            star.pattern = Real(child);
+        } else if (Is(child, "Density")) {
+            star.density = Real(child);
+        } else if (Is(child, "CustomName")) {
+            star.customName = Int(child) != 0;
+        } else if (Is(child, "DisplayName")) {
+            star.displayName = child.text().get();
+        } else if (Is(child, "CustomDefinition")) {
+            star.customDefinition = child.text().get();
+        }
+    }
+    return star;
+}
+
+void ReadSatellite(const pugi::xml_node& element, CustomMapPlanet& planet, bool ring) {
+    planet.satellite = true;
+    planet.ring = ring;
+    for (pugi::xml_node child : element.children()) {
+        if (Is(child, "SatelliteSize")) {
+            planet.satelliteSize = Real(child);
+        } else if (Is(child, "Orbit")) {
+            planet.orbit = Real(child);
+        } else if (Is(child, "OrbitSpeed")) {
+            planet.orbitSpeed = Real(child);
+        }
+    }
+}
+
+CustomMapPlanet ReadPlanet(const pugi::xml_node& element) {
+    CustomMapPlanet planet;
+    planet.name = element.attribute("Name").value();
+    for (pugi::xml_node child : element.children()) {
+        if (Is(child, "Moon")) {
+            ReadSatellite(child, planet, false);
+            continue;
+        }
+        if (Is(child, "Ring")) {
+            ReadSatellite(child, planet, true);
+            continue;
+        }
+        if (!HasText(child)) {
+            continue;
+        }
+        if (Is(child, "CustomName")) {
+            planet.customName = Int(child) != 0;
+        } else if (Is(child, "DisplayName")) {
+            planet.displayName = child.text().get();
+        } else if (Is(child, "X")) {
+            planet.x = Int(child);
+        } else if (Is(child, "Y")) {
+            planet.y = Int(child);
+        } else if (Is(child, "Owner")) {
+            planet.owner = Int(child);
+        } else if (Is(child, "Quality")) {
+            planet.quality = Int(child);
+        } else if (Is(child, "Type")) {
+            planet.type = Int(child);
+        } else if (Is(child, "Size")) {
+            planet.size = Real(child);
+        } else if (Is(child, "RotationSpeed")) {
+            planet.rotationSpeed = Real(child);
+        } else if (Is(child, "Influence")) {
+            planet.influence = Int(child);
+        } else if (Is(child, "Star")) {
+            planet.star = child.text().get();
+        } else if (Is(child, "Homeworld")) {
+            planet.homeworld = Int(child) > 0;
+        } else if (Is(child, "HeightMap")) {
+            planet.heightMap = child.text().get();
+        } else if (Is(child, "Texture")) {
+            planet.texture = child.text().get();
+        } else if (Is(child, "FlipTerrainVert")) {
+            planet.flipVertical = Int(child) > 0;
+        } else if (Is(child, "FlipTerrainHorz")) {
+            planet.flipHorizontal = Int(child) > 0;
+        } else if (Is(child, "TerrainTileOffset")) {
+            planet.tileOffset = Int(child);
+        }
+    }
+    return planet;
+}
+
+CustomMapAsteroidField ReadAsteroidField(const pugi::xml_node& element) {
+    CustomMapAsteroidField field;
+    for (pugi::xml_node child : element.children()) {
+        if (!HasText(child)) {
+            continue;
+        }
+        const std::string name = child.name();
+        if (Is(child, "X")) {
+            field.x = Int(child);
+        } else if (Is(child, "Y")) {
+            field.y = Int(child);
+        } else if (Is(child, "NumAsteroids")) {
+            field.asteroids = Int(child);
+        } else if (name == "RandomSeed") {
+            field.seed = Int(child);
+        } else if (name == "Name") {
+            field.name = child.text().get();
+        } else if (name == "Star") {
+            field.star = child.text().get();
+        } else if (Is(child, "CustomName")) {
+            field.customName = Int(child) != 0;
+        } else if (Is(child, "DisplayName")) {
+            field.displayName = child.text().get();
+        }
+    }
+    return field;
+}
+
+CustomMapShip ReadShip(const pugi::xml_node& element) {
+    CustomMapShip ship;
+    ship.name = element.attribute("Name").value();
+    for (pugi::xml_node child : element.children()) {
+        if (!HasText(child)) {
+            continue;
+        }
+        if (Is(child, "X")) {
+            ship.x = Int(child);
+        } else if (Is(child, "Y")) {
+            ship.y = Int(child);
+        } else if (Is(child, "Type")) {
+            ship.design = child.text().get();
+        } else if (Is(child, "Owner")) {
+            ship.owner = Int(child);
+        } else if (Is(child, "DisplayName")) {
+            ship.displayName = child.text().get();
+        } else if (Is(child, "Planet")) {
+            ship.planet = child.text().get();
+        }
+    }
+    return ship;
+}
+
+std::pair<int32_t, int32_t> ReadPosition(const pugi::xml_node& element) {
+    std::pair<int32_t, int32_t> position{0, 0};
+    for (pugi::xml_node child : element.children()) {
+        if (Is(child, "X") && HasText(child)) {
+            position.first = Int(child);
+        } else if (Is(child, "Y") && HasText(child)) {
+            position.second = Int(child);
+        }
+    }
+    return position;
+}
+
+// Elements that name their object are taken only with a "Name" attribute.
+bool Named(const pugi::xml_node& element) {
+    return !element.attribute("Name").empty();
+}
+
+// A tile read from a map stays on the map.
+bool OnMap(const classGalaxy& galaxy, int32_t x, int32_t y) {
+    return x >= 0 && y >= 0 && x < galaxy.tilesAcross && y < galaxy.tilesAcross;
+}
+
+Vec3 TileCentre(int32_t x, int32_t y) {
+    return Vec3{(static_cast<float>(x) + 0.5f) * kTileSize, (static_cast<float>(y) + 0.5f) * kTileSize, 0.0f};
+}
+} // namespace
+
+bool ParseCustomMap(const std::string& text, CustomMapDocument& map) {
+    map = CustomMapDocument{};
+    pugi::xml_document document;
+    if (!document.load_buffer(text.data(), text.size())) {
+        return false;
+    }
+    pugi::xml_node root = document.document_element();
+    if (!Is(root, "XR2Map")) {
+        return false;
+    }
+    for (pugi::xml_node element : root.children()) {
+        if (Is(element, "Info")) {
+            ReadInfo(element, map.info);
+        } else if (Is(element, "Race")) {
+            ReadRaces(element, map);
+        } else if (Is(element, "Star") && Named(element)) {
+            map.stars.push_back(ReadStar(element));
+        } else if (Is(element, "Planet") && Named(element)) {
+            map.planets.push_back(ReadPlanet(element));
+        } else if (Is(element, "Resource")) {
+            const auto [x, y] = ReadPosition(element);
+            CustomMapResource resource{x, y, 0};
+            if (pugi::xml_node type = element.find_child([](pugi::xml_node n) { return Is(n, "Type"); })) {
+                resource.type = Int(type);
+            }
+            map.resources.push_back(resource);
+        } else if (Is(element, "AsteroidField")) {
+            map.asteroidFields.push_back(ReadAsteroidField(element));
+        } else if (Is(element, "Ship") && Named(element)) {
+            map.ships.push_back(ReadShip(element));
+        } else if (Is(element, "AscensionCrystal")) {
+            map.crystals.push_back(ReadPosition(element));
+        }
+    }
+    return true;
+}
+
+bool ReadCustomMapFile(const std::string& path, CustomMapDocument& map) {
+    std::string text;
+    if (!os::ReadWholeFile(path, text)) {
+        map = CustomMapDocument{};
+        return false;
+    }
+    return ParseCustomMap(text, map);
+}
+
+int32_t CustomMapRaceIndex(const std::string& name) {
+    // The game's own writer names race 0 "Veduza"; both names are race 0.
+    if (os::EqualNoCase(name, kRace0WrittenName)) {
+        return 0;
+    }
+    for (size_t i = 0; i < kRaceNames.size(); ++i) {
+        if (os::EqualNoCase(name, kRaceNames[i])) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+int32_t CustomMapSlotOfPlayer(const CustomMapDocument& map, int32_t player) {
+    if (player < 0 || player >= kMapRaceSlots || map.races[static_cast<size_t>(player)].empty()) {
+        return -1;
+    }
+    const int32_t race = CustomMapRaceIndex(map.races[static_cast<size_t>(player)]);
+    return race == kKeshVarinPlayer ? kKeshVarinCivSlot : race;
+}
+
+bool ReadCustomMapSize(const std::string& path, int32_t& sectorsOut, int32_t& sizeIndexOut) {
+    CustomMapDocument map;
+    ReadCustomMapFile(path, map);
+    sectorsOut = -1;
+    sizeIndexOut = -1;
+    const int32_t index = map.info.sizeIndex;
+    if (index >= 0 && index < 7) {
+        sizeIndexOut = index;
+        sectorsOut = kStandardGalaxySizes[index];
+    } else if (index < 0 && map.info.sectorsAcross > 0) {
+        sectorsOut = map.info.sectorsAcross;
+        const auto* at = std::find(std::begin(kStandardGalaxySizes), std::end(kStandardGalaxySizes), sectorsOut);
+        sizeIndexOut = at == std::end(kStandardGalaxySizes) ? -1 : static_cast<int32_t>(at - kStandardGalaxySizes);
+    }
+    return sectorsOut != -1;
+}
+
+std::string GetCustomMapTitle(const std::string& path) {
+    CustomMapDocument map;
+    ReadCustomMapFile(path, map);
+    return map.info.title.empty() ? BaseNameOf(path) : map.info.title;
+}
+
+int32_t CountCustomMapPlayers(const std::string& path) {
+    CustomMapDocument map;
+    ReadCustomMapFile(path, map);
+    if (map.info.players != 0) {
+        return map.info.players;
+    }
+    std::set<int32_t> owners;
+    for (const CustomMapPlanet& planet : map.planets) {
+        if (planet.owner != -1 || planet.homeworld) {
+            owners.insert(planet.owner);
+        }
+    }
+    return static_cast<int32_t>(owners.size());
+}
+
+int32_t ReadCustomMapShipPositions(const std::string& path, std::vector<std::pair<int32_t, int32_t>>& positions) {
+    positions.clear();
+    CustomMapDocument map;
+    ReadCustomMapFile(path, map);
+    for (const CustomMapShip& ship : map.ships) {
+        positions.emplace_back(ship.x, ship.y);
+    }
+    return static_cast<int32_t>(positions.size());
+}
+
+bool LoadCustomMapStars(classGalaxy& galaxy, const std::string& path) {
+    CustomMapDocument map;
+    if (!ReadCustomMapFile(path, map)) {
+        return false;
+    }
+    if (map.info.sizeIndex >= 0) {
+        galaxy.SetGalaxySize(map.info.sizeIndex, 0);
+    } else {
+        galaxy.SetGalaxySize(map.info.sectorsAcross, 1);
+    }
+    DebugMessage("Loading custom map: %s (%d x %d)", path.c_str(), galaxy.sectorsAcross, galaxy.sectorsAcross);
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    // More stars than the table holds are left out.
+    const size_t count = std::min<size_t>(map.stars.size(), galaxy.stars.size());
+    galaxy.starCount = static_cast<int32_t>(count);
+    for (size_t i = 0; i < count; ++i) {
+        const CustomMapStar& entry = map.stars[i];
+        classStar* star = galaxy.CreateStarObject(static_cast<int32_t>(i));
+        star->SetStarType(entry.type);
+        star->SetPosition(TileCentre(entry.x, entry.y));
+        star->SetActive(OnMap(galaxy, entry.x, entry.y) ? 1 : 0);
+        const std::string& listName = galaxy.starNames[i % galaxy.starNames.size()].data();
+        std::string name = entry.customName ? (entry.displayName.empty() ? entry.name : entry.displayName)
+                                            : (listName.empty() ? entry.name : listName);
+        star->SetNameAndPlanets(name.empty() ? entry.name : name);
+        star->SetUniqueKey(entry.name);
+        star->SetRotationSpeed(std::clamp(std::abs(entry.rotationSpeed), kMinRotation, kMaxRotation));
+        star->SetSize(std::min(entry.size, kMaxStarSize));
+        star->UpdateSector();
+        delete galaxy.stars[i];
+        galaxy.stars[i] = star;
+        if (mapper != nullptr && star->IsActive()) {
+            mapper->MarkTilesOccupied(entry.x, entry.y, 1);
+        }
+    }
+    return true;
+}
+
+bool LoadCustomMapPlanets(classGalaxy& galaxy, const std::string& path) {
+    CustomMapDocument map;
+    if (!ReadCustomMapFile(path, map)) {
+        return false;
+    }
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    galaxy.mapKeepsPlayerPlanets = map.info.homelessPlayers ? 1 : 0;
+    const size_t count = std::min<size_t>(
+        {map.planets.size(), static_cast<size_t>(std::max(map.info.planets, 0)), galaxy.planets.size()});
+    galaxy.planetCount = static_cast<int32_t>(count);
+    for (size_t f = 0; f < count; ++f) {
+        const CustomMapPlanet& entry = map.planets[f];
+        auto* planet = new classPlanet;
+        planet->SetId(static_cast<int32_t>(f));
+        planet->SetUniqueKey(FormatText("Planet%lu", static_cast<unsigned long>(f)));
+        planet->SetSectorMapper(mapper);
+        planet->SetType(entry.type);
+        planet->SetQuality(entry.quality);
+        planet->SetPosition(TileCentre(entry.x, entry.y));
+        planet->SetFlipVertical(entry.flipVertical ? 1 : 0);
+        planet->SetFlipHorizontal(entry.flipHorizontal ? 1 : 0);
+        planet->SetTileOffset(entry.tileOffset);
+        delete galaxy.planets[f];
+        galaxy.planets[f] = planet;
+
+        classStar* star = nullptr;
+        for (int32_t s = 0; s < galaxy.starCount && star == nullptr; ++s) {
+            classStar* candidate = galaxy.stars[static_cast<size_t>(s)];
+            if (candidate != nullptr && candidate->GetUniqueKey() == entry.star) {
+                star = candidate;
+            }
+        }
+        // A planet needs a star with a free place: one of an unknown star, or a sixth planet of
+        // a star, is kept but inactive, named after the map's own name.
+        const int32_t place = star != nullptr ? star->GetPlanetCount() : -1;
+        const bool placed = star != nullptr && place < kStarPlanetPlaces && star->AddPlanetId(static_cast<int32_t>(f));
+        if (!placed) {
+            DebugError("Custom map: planet %s has %s; it is left inactive.", entry.name.c_str(),
+                       star == nullptr ? "no known star" : "no free place at its star");
+        }
+        planet->SetActive(placed && OnMap(galaxy, entry.x, entry.y) ? 1 : 0);
+        if (placed) {
+            planet->SetStarId(star->GetId());
+        }
+        std::string name = entry.customName && !entry.displayName.empty() ? entry.displayName : entry.name;
+        if (!entry.customName && placed) {
+            name =
+                FormatText("%s %d", star->GetBaseName().empty() ? star->GetName().c_str() : star->GetBaseName().c_str(),
+                           place + 1);
+        }
+        planet->SetNameAndBase(name);
+        planet->SetBaseInfluence(entry.influence);
+        // Owners: a map player below 11 (13 on an expansion map) plays its own slot; the
+        // KeshVarins' player plays slot 23; anything else leaves the planet unowned.
+        const int32_t limit = map.info.expansionMap ? 13 : 11;
+        int32_t owner = -1;
+        if (entry.owner >= 0 && entry.owner < limit) {
+            owner = entry.owner;
+        } else if (entry.owner >= 0 && CustomMapSlotOfPlayer(map, entry.owner) == kKeshVarinCivSlot) {
+            owner = kKeshVarinCivSlot;
+            galaxy.mapGivesKeshVarinPlanets = 1;
+        }
+        planet->SetOwner(owner);
+        if (entry.homeworld && owner >= 0) {
+            planet->SetHomeworld(1, 0);
+        }
+        if (entry.satellite) {
+            if (entry.ring) {
+                planet->SetRing(1, 0);
+            } else {
+                planet->SetMoon(1, 0);
+            }
+        }
+        planet->UpdateSector();
+        if (mapper != nullptr && planet->IsActive()) {
+            mapper->MarkTilesOccupied(entry.x, entry.y, 0);
+        }
+    }
+    return true;
+}
+
+bool LoadCustomMapResources(classGalaxy& galaxy, const std::string& path) {
+    CustomMapDocument map;
+    if (!ReadCustomMapFile(path, map)) {
+        return false;
+    }
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    int32_t index = 0;
+    for (const CustomMapResource& entry : map.resources) {
+        if (index >= static_cast<int32_t>(galaxy.resources.size())) {
+            DebugError("Custom map: more resources than the galaxy holds; the rest are left out.");
+            break;
+        }
+        classResourceType* type = galaxy.FindResourceType(entry.type);
+        if (type == nullptr || !OnMap(galaxy, entry.x, entry.y)) {
+            continue;
+        }
+        auto* resource = new classResource;
+        resource->SetId(index);
+        resource->SetSectorMapper(mapper);
+        resource->SetResourceType(type);
+        resource->SetPosition(TileCentre(entry.x, entry.y));
+        resource->SetActive(1);
+        resource->UpdateSector();
+        delete galaxy.resources[static_cast<size_t>(index)];
+        galaxy.resources[static_cast<size_t>(index)] = resource;
+        if (mapper != nullptr) {
+            mapper->MarkTilesOccupied(entry.x, entry.y, 0);
+        }
+        ++index;
+    }
+    galaxy.resourceCount = index;
+    return true;
+}
+
+bool LoadCustomMapAscensionCrystals(classGalaxy& galaxy, const std::string& path) {
+    CustomMapDocument map;
+    if (!ReadCustomMapFile(path, map)) {
+        return false;
+    }
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    galaxy.crystalCount = std::clamp(map.info.crystals, 0, kMaxCrystals);
+    for (const auto& [x, y] : map.crystals) {
+        if (galaxy.nextCrystalId >= galaxy.crystalCount || !OnMap(galaxy, x, y)) {
+            continue;
+        }
+        CAscensionCrystal* crystal = galaxy.CreateAscensionCrystal();
+        if (crystal == nullptr) {
+            break;
+        }
+        crystal->SetPosition(TileCentre(x, y));
+        crystal->UpdateSector();
+        delete galaxy.crystals[static_cast<size_t>(crystal->GetId())];
+        galaxy.crystals[static_cast<size_t>(crystal->GetId())] = crystal;
+        if (mapper != nullptr) {
+            mapper->MarkTilesOccupied(x, y, 0);
+        }
+    }
+    return true;
+}
+
+bool LoadCustomMapAsteroidFields(classGalaxy& galaxy, const std::string& path) {
+    CustomMapDocument map;
+    if (!ReadCustomMapFile(path, map)) {
+        return false;
+    }
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    // More fields than the table holds are left out.
+    const size_t count = std::min(map.asteroidFields.size(), galaxy.asteroidFields.size());
+    std::vector<int32_t> fieldsAtStar(galaxy.stars.size(), 0);
+    for (size_t i = 0; i < count; ++i) {
+        const CustomMapAsteroidField& entry = map.asteroidFields[i];
+        auto* field = new CAsteroidField;
+        field->SetId(static_cast<int32_t>(i));
+        field->SetSectorMapper(mapper);
+        field->SetPosition(TileCentre(entry.x, entry.y));
+        field->SetAsteroidCount(entry.asteroids);
+        field->SetSeed(entry.seed);
+        const char* label = GameString("Common", "AsteroidField");
+        classStar* star = nullptr;
+        for (int32_t s = 0; s < galaxy.starCount && star == nullptr; ++s) {
+            classStar* candidate = galaxy.stars[static_cast<size_t>(s)];
+            if (candidate != nullptr && !entry.star.empty() && candidate->GetUniqueKey() == entry.star) {
+                star = candidate;
+            }
+        }
+        std::string name;
+        if (star != nullptr) {
+            field->SetStar(star);
+            name = FormatText("%s %s %d", star->GetName().c_str(), label,
+                              ++fieldsAtStar[static_cast<size_t>(star->GetId())]);
+        } else {
+            name = FormatText("%s %d", label, static_cast<int32_t>(i));
+        }
+        if (entry.customName) {
+            const std::string& own = entry.displayName.empty() ? entry.name : entry.displayName;
+            name = own.empty() ? name : own;
+        }
+        field->SetName(name);
+        field->SetActive(OnMap(galaxy, entry.x, entry.y) ? 1 : 0);
+        field->UpdateSector();
+        delete galaxy.asteroidFields[i];
+        galaxy.asteroidFields[i] = field;
+        if (mapper != nullptr && field->IsActive()) {
+            mapper->MarkTilesOccupied(entry.x, entry.y, 0);
+        }
+    }
+    galaxy.asteroidFieldCount = static_cast<int32_t>(count);
+    return true;
+}

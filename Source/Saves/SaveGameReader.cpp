@@ -1,0 +1,335 @@
+// The saved-game reader: the file read whole, the previous game destroyed only once it is in,
+// the sections dispatched by name (the older names of earlier versions included), the checksum
+// compared, and what the file does not store rebuilt.
+#include "Galaxy/Galaxy.h"
+
+#include "Civs/Civilization.h"
+#include "Core/ModelHooks.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/SavedImage.h"
+#include "Foundation/ScrambledFile.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
+#include "Online/GameModeInfo.h"
+#include "Planets/Colony.h"
+#include "Platform/Os/FileIo.h"
+#include "Platform/Os/Paths.h"
+#include "Rules/ComponentDef.h"
+#include "Rules/RaceDefinition.h"
+#include "Rules/ShipTypes.h"
+#include "Saves/Campaign.h"
+#include "Saves/SaveGameFormat.h"
+#include "Saves/SaveGameObjects.h"
+#include "Saves/Scenario.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace {
+using namespace savegame;
+
+// Files above this version hold the mod folder and flag in their "Data Defs" section.
+constexpr int32_t kLastVersionWithoutModFields = 29;
+// Files below this version have an "Influence" section of one word per sector.
+constexpr int32_t kVersionWithoutInfluence = 31;
+// Files below this version gave their designs no creation turn.
+constexpr int32_t kVersionDesignCreationTurn = 49;
+// A game where no human plays keeps this slot as its player.
+constexpr int32_t kNoHumanSlot = kMaxCivs;
+
+void ReleaseHeldObjects(classGalaxy& galaxy) {
+    if (galaxy.campaign != nullptr) {
+        galaxy.campaign->Release();
+        galaxy.campaign = nullptr;
+    }
+    if (galaxy.scenario != nullptr) {
+        galaxy.scenario->Release();
+        galaxy.scenario = nullptr;
+    }
+}
+
+// The sector map of the size the Galaxy section gave.
+void PrepareMap(classGalaxy& galaxy) {
+    DebugMessage("Sectors across: %d x %d", galaxy.sectorsAcross, galaxy.sectorsAcross);
+    galaxy.tileDistances.Build(static_cast<uint32_t>(galaxy.tilesAcross), static_cast<uint32_t>(galaxy.tilesAcross));
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (mapper == nullptr) {
+        mapper = new CSectorMapper;
+        SetGlobalSectorMapper(mapper);
+        mapper->SetPathFinderWeights(1, 1, 2, 2, 3);
+        mapper->SetPathFinderParams(0, 0, 0, 1, 65535, 0);
+    }
+    mapper->Init(100, 100, 15, 15, static_cast<uint32_t>(galaxy.sectorsAcross),
+                 static_cast<uint32_t>(galaxy.sectorsAcross));
+}
+
+// The file bytes and what the dispatch needs to hand a section's own reader its bytes.
+struct FileView {
+    const uint8_t* bytes;
+    uint32_t size;
+};
+
+// Sections whose reader takes the bytes from its own name on.
+template <class Read> bool HandOver(const FileView& file, ImageReader& in, Read read) {
+    const uint32_t at = in.Position() - kNameBytes;
+    uint32_t used = 0;
+    const bool ok = read(file.bytes + at, file.size - at, &used);
+    in.Skip(used > kNameBytes ? used - kNameBytes : 0);
+    return ok;
+}
+
+void ReadPath(ImageReader& in, char* field, size_t capacity) {
+    // A stored width longer than the field fills the field; the rest is passed over.
+    const uint32_t width = in.Width();
+    in.FixedText(field, capacity, width);
+}
+
+void ApplyOldScenario(classGalaxy& galaxy, const std::string& path) {
+    std::string used = path;
+    std::string temporary;
+    if (IsScrambledFile(path)) {
+        temporary = GetScrambleTempPath();
+        if (!temporary.empty() && DescrambleFile(path, temporary)) {
+            used = temporary;
+        }
+    }
+    ApplyScenarioToGalaxy(used.c_str(), nullptr);
+    if (!temporary.empty()) {
+        os::DeleteFile(temporary);
+    }
+    (void)galaxy;
+}
+
+// One section of the file; false ends the loop.
+bool ReadSection(classGalaxy& galaxy, const FileView& file, ImageReader& in, const std::string& name,
+                 LoadState& state) {
+    const int32_t version = state.version;
+    const uint8_t* block = nullptr;
+    uint32_t length = 0;
+    if (name == kEnd) {
+        return false;
+    }
+    if (name == "Campaign") {
+        ReadPath(in, galaxy.campaignFileName, sizeof(galaxy.campaignFileName));
+        in.ReadInt();
+        in.ReadInt();
+    } else if (name == kCampaignData) {
+        if (in.ReadBlock(block, length)) {
+            auto* campaign = new CCampaign;
+            campaign->AddRef();
+            uint32_t used = 0;
+            campaign->Load(block, length, &used, version);
+            if (galaxy.campaign != nullptr) {
+                galaxy.campaign->Release();
+            }
+            galaxy.campaign = campaign;
+        }
+    } else if (name == "Scenario") {
+        std::string path;
+        const uint32_t width = in.Width();
+        if (in.FixedText(path, width)) {
+            ApplyOldScenario(galaxy, path);
+        }
+    } else if (name == kScenarioData) {
+        if (in.ReadBlock(block, length)) {
+            auto* scenario = new CScenario;
+            scenario->AddRef();
+            uint32_t used = 0;
+            scenario->Load(block, length, &used, version);
+            if (galaxy.scenario != nullptr) {
+                galaxy.scenario->Release();
+            }
+            galaxy.scenario = scenario;
+        }
+    } else if (name == kCustomMap) {
+        ReadPath(in, galaxy.customMapName, sizeof(galaxy.customMapName));
+    } else if (name == kDataDefs) {
+        if (version > kLastVersionWithoutModFields) {
+            ReadPath(in, galaxy.modFolder, sizeof(galaxy.modFolder));
+            galaxy.modsActive = in.ReadInt();
+        }
+        galaxy.dataDefsChecksum = in.ReadUInt();
+        if (in.ReadBlock(block, length)) {
+            uint32_t used = 0;
+            galaxy.LoadDataDefs(block, length, &used, version);
+        }
+        LinkComponentTechRequirements();
+    } else if (name == kGalaxy) {
+        if (in.ReadBlock(block, length)) {
+            uint32_t used = 0;
+            galaxy.LoadGalaxySection(block, length, &used, version);
+            if (galaxy.sectorsAcross > 0) {
+                PrepareMap(galaxy);
+            }
+        }
+    } else if (name == kGame) {
+        if (in.ReadBlock(block, length) && length > 0) {
+            uint32_t used = 0;
+            if (CGameModeInfo* mode = GetGameModeInfo()) {
+                mode->Load(block, length, &used, version);
+            }
+        }
+    } else if (name == kFogOfWar || name == kZoc) {
+        CSectorMapper* mapper = GetGlobalSectorMapper();
+        if (in.ReadBlock(block, length) && mapper != nullptr && length > 0) {
+            uint32_t used = 0;
+            if (name == kFogOfWar) {
+                mapper->LoadFogOfWar(block, length, used, version);
+            } else {
+                mapper->LoadZoc(block, length, used);
+            }
+        }
+    } else if (name == kColonies) {
+        HandOver(file, in,
+                 [&](const uint8_t* d, uint32_t s, uint32_t* u) { return LoadColoniesSection(d, s, u, version); });
+    } else if (name == "Influence") {
+        if (version < kVersionWithoutInfluence) {
+            const uint32_t sectors = static_cast<uint32_t>(std::max(galaxy.sectorsAcross, 0));
+            in.Skip(sectors * sectors * 4);
+        }
+    } else if (name == "Tech Order") {
+        int32_t count = in.ReadInt();
+        int32_t width = in.ReadInt();
+        if (count > 0 && width > 0 && in.Fits(static_cast<uint64_t>(count), static_cast<uint64_t>(width))) {
+            in.Skip(static_cast<uint32_t>(count) * static_cast<uint32_t>(width));
+        } else if (count != 0 && width != 0) {
+            return false;
+        }
+    } else if (!ReadObjectSection(galaxy, name.c_str(), in, state)) {
+        // A name no reader knows is passed over: the next 20 bytes are the next name.
+        DebugMessage("Loading: the section \"%s\" is not known; skipped.", name.c_str());
+    }
+    return !in.Failed();
+}
+
+void Rebuild(classGalaxy& galaxy, const LoadState& state) {
+    if (state.version < kVersionDesignCreationTurn) {
+        for (QVLinkedList* node = galaxy.shipTypes; node != nullptr; node = node->GetNext()) {
+            static_cast<classShipTypes*>(node)->creationTurn = galaxy.turn;
+        }
+    }
+    for (classCivilization* civ : galaxy.civs) {
+        if (civ != nullptr) {
+            civ->RecalcAllAbilities();
+            civ->CalcGrossIncome(0);
+            civ->CalcTotalExpenses();
+        }
+    }
+    const int32_t planetCount = std::clamp(galaxy.planetCount, 0, kMaxPlanets);
+    for (int32_t id = 0; id < planetCount; ++id) {
+        classPlanet* planet = galaxy.planets[static_cast<size_t>(id)];
+        if (planet != nullptr && planet->IsActive() && planet->IsColonised()) {
+            planet->NotifyInfoChanged();
+        }
+    }
+    for (int32_t id : state.homeworlds) {
+        classPlanet* planet = galaxy.planets[static_cast<size_t>(id)];
+        int32_t owner = planet->GetOwner();
+        if (owner == kNoHumanSlot) {
+            owner = g_observedPlayer;
+        }
+        if (classCivilization* civ = galaxy.GetCivilization(owner)) {
+            civ->SetCapitalPlanet(planet, 1);
+        }
+    }
+    galaxy.UpdateAllDesignCosts();
+    if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
+        mapper->UpdateZoc(&galaxy);
+        mapper->SetDistanceDirty(1, -1);
+        mapper->RebuildOccupiedTiles(-1, 0, -1);
+    }
+    galaxy.StartWorkerThreads();
+    if (g_currentPlayer == kNoHumanSlot) {
+        g_currentPlayer = g_observedPlayer;
+    }
+    InterfaceHooks().StartPlanetSurfaceThread();
+    if (galaxy.invalidDataFlag == 1 && IsLarkmoorGame()) {
+        PopupHooks().ShowCheaterMessage();
+    }
+}
+
+bool IsLateVersion66(const char* path) {
+    struct stat info {};
+    if (::stat(os::ResolvePath(path).c_str(), &info) != 0) {
+        return false;
+    }
+    std::tm local{};
+    const std::time_t when = info.st_mtime;
+    localtime_r(&when, &local);
+    const int32_t stamp[6] = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                              local.tm_hour,        local.tm_min,     local.tm_sec};
+    return !std::lexicographical_compare(std::begin(stamp), std::end(stamp), std::begin(kLateVersion66Stamp),
+                                         std::end(kLateVersion66Stamp));
+}
+} // namespace
+
+int32_t classGalaxy::LoadGame(const char* path) {
+    InterfaceHooks().StopPlanetSurfaceThread();
+    std::string bytes;
+    if (path == nullptr || !os::ReadWholeFile(path, bytes)) {
+        DebugError("Load game: %s could not be read.", path != nullptr ? path : "(no file)");
+        return 0;
+    }
+    return LoadGameImage(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
+                         IsLateVersion66(path));
+}
+
+int32_t classGalaxy::LoadGameImage(const uint8_t* bytes, uint32_t size, bool lateVersion66) {
+    // A file too short for its version and end mode is no saved game: the running game stays.
+    if (bytes == nullptr || size < 8) {
+        DebugError("Load game: the file is too short to be a saved game.");
+        return 0;
+    }
+    ReleaseHeldObjects(*this);
+    KillGame();
+
+    ImageReader in(bytes, size);
+    LoadState state;
+    state.version = in.ReadInt();
+    // Version 66 files written after version 67 came out hold the newer layout.
+    if (state.version == 66 && lateVersion66) {
+        state.version = 67;
+    }
+    DebugMessage("Saved game version %d", state.version);
+    if (state.version < kOldestSupportedVersion) {
+        DebugError("ERROR: The saved game is version %d.  Only versions 52 and above are supported.  The saved game "
+                   "was saved in Kesh Varins or Vorn Oriel.",
+                   state.version);
+    }
+    in.ReadInt();
+    endMode = 0;
+
+    const FileView file{bytes, size};
+    bool ended = false;
+    while (in.Remaining() >= kNameBytes) {
+        std::string name;
+        in.FixedText(name, kNameBytes);
+        DebugMessage("Loading %s", name.c_str());
+        if (name == kEnd) {
+            ended = true;
+            break;
+        }
+        if (!ReadSection(*this, file, in, name, state)) {
+            break;
+        }
+    }
+    for (int32_t row = 0; row < sectorsAcross; ++row) {
+        for (int32_t column = 0; column < sectorsAcross; ++column) {
+            UpdateSectorInfluence(column, row);
+        }
+    }
+    // The checksum covers every byte up to and including the end name; a file that lacks the
+    // end compares against zero.
+    const uint32_t computed = ChecksumOf(bytes, ended ? in.Position() : size);
+    const uint32_t stored = ended ? in.ReadUInt() : 0;
+    if (computed != stored) {
+        DebugError("Load game: the checksum does not match; the game is marked as changed.");
+        invalidDataFlag = 1;
+    }
+    Rebuild(*this, state);
+    return 1;
+}

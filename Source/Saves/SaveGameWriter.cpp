@@ -1,0 +1,187 @@
+// The saved-game writer: the whole game built as one image in memory (version, game-end mode,
+// the sections in their fixed order and the checksum that seals them) and written to the file
+// in one write that is flushed to the disk before the file counts as saved.
+#include "Galaxy/Galaxy.h"
+
+#include "Civs/Civilization.h"
+#include "Core/FileVersions.h"
+#include "Core/ModelHooks.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/MemPools.h"
+#include "Foundation/SavedImage.h"
+#include "Galaxy/SectorMapper.h"
+#include "Online/GameModeInfo.h"
+#include "Platform/Os/Paths.h"
+#include "Saves/Campaign.h"
+#include "Saves/SaveGameFormat.h"
+#include "Saves/SaveGameObjects.h"
+#include "Saves/Scenario.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+// The buffer a save starts with; it grows to the largest save of the run, so that the next save
+// of a large game needs no growth.
+constexpr uint32_t kStartingSaveCapacity = 2097152;
+constexpr uint32_t kSaveGrowthStep = 1048576;
+uint32_t g_saveCapacity = kStartingSaveCapacity;
+
+// How long a save waits for the workers' passes to end before it gives up (steps of 1 ms).
+constexpr int32_t kWorkerWaitSteps = 30000;
+
+// The workers change the game only during their passes, and each pass ends by itself: a save
+// waits for both to be idle, so that the file never holds a game half-way through a pass.
+bool WaitForIdleWorkers(const classGalaxy& galaxy) {
+    for (int32_t step = 0; step < kWorkerWaitSteps; ++step) {
+        if (galaxy.aiDone.load() != 0 && galaxy.cultureDone.load() != 0) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+bool WriteWholeFile(const char* path, const uint8_t* data, uint32_t length) {
+    FILE* file = os::OpenFile(path, "wb");
+    if (file == nullptr) {
+        DebugError("Failed to create save file.");
+        return false;
+    }
+    bool ok = std::fwrite(data, 1, length, file) == length;
+    ok = std::fflush(file) == 0 && ok;
+    // The bytes reach the disk before the caller renames the file over an older save.
+    ok = ::fsync(::fileno(file)) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) {
+        DebugError("Error writing save data to file.");
+    }
+    return ok;
+}
+} // namespace
+
+namespace savegame {
+
+void WriteName(ImageWriter& out, const char* name) {
+    out.FixedText(name, kNameBytes);
+}
+
+uint32_t ChecksumOf(const uint8_t* bytes, uint32_t n) {
+    MemBuffer view(&GetMemPool(MemPool::UIGame));
+    view.Attach(bytes, n, false);
+    const uint32_t sum = view.Checksum(false);
+    view.Detach();
+    return sum;
+}
+
+uint32_t SaveCapacity() {
+    return g_saveCapacity;
+}
+
+void ResetSaveCapacity() {
+    g_saveCapacity = kStartingSaveCapacity;
+}
+
+} // namespace savegame
+
+bool classGalaxy::BuildSaveImage(MemBuffer& buffer) {
+    using namespace savegame;
+    ImageWriter out(buffer);
+    DebugMessage("Num Sectors Across: %d", sectorsAcross);
+    out.Int(GetSaveVersion());
+    out.Int(endMode);
+
+    if (campaign != nullptr) {
+        WriteName(out, kCampaignData);
+        campaign->Save(buffer, nullptr, true);
+    }
+    if (scenario != nullptr) {
+        WriteName(out, kScenarioData);
+        scenario->Save(buffer);
+    }
+
+    WriteName(out, kCustomMap);
+    out.Int(static_cast<int32_t>(kPathBytes));
+    out.FixedText(customMapName, kPathBytes);
+
+    WriteName(out, kDataDefs);
+    out.Int(static_cast<int32_t>(kPathBytes));
+    out.FixedText(modFolder, kPathBytes);
+    out.Int(modsActive);
+    // The definitions' checksum is known only once they are written: a placeholder first.
+    const uint32_t checksumAt = buffer.GetPosition();
+    out.UInt(0);
+    uint32_t definitionsChecksum = 0;
+    SaveDataDefs(buffer, definitionsChecksum);
+    const uint32_t end = buffer.GetPosition();
+    buffer.SetPosition(checksumAt);
+    out.UInt(definitionsChecksum);
+    buffer.SetPosition(end);
+    dataDefsChecksum = definitionsChecksum;
+
+    WriteName(out, kGame);
+    if (CGameModeInfo* mode = GetGameModeInfo()) {
+        mode->Save(buffer);
+    } else {
+        // Without a record the game is a normal one of no online account.
+        CGameModeInfo().Save(buffer);
+    }
+
+    WriteName(out, kGalaxy);
+    SaveGalaxySection(buffer);
+
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    WriteName(out, kFogOfWar);
+    WriteMapperImage(out, mapper, true);
+    WriteName(out, kZoc);
+    WriteMapperImage(out, mapper, false);
+
+    if (!WriteObjectSections(*this, buffer)) {
+        return false;
+    }
+
+    WriteName(out, kEnd);
+    out.UInt(buffer.Checksum(true));
+    return buffer.GetStatus() == kStatusOk;
+}
+
+bool classGalaxy::SaveGame(const char* path) {
+    MemBuffer buffer(savegame::SaveCapacity(), kSaveGrowthStep, &GetMemPool(MemPool::UIGame));
+    if (buffer.GetStatus() != kStatusOk) {
+        PopupHooks().QueueTitledMessageBox("",
+                                           "Save aborting due to lack of memory. You may be able to try again "
+                                           "after increasing your virtual memory.",
+                                           "Error");
+        DebugError("Aborting save game due to lack of memory.");
+        return false;
+    }
+    DebugMessage("Saving game %s", path);
+    if (!WaitForIdleWorkers(*this)) {
+        DebugError("Save game aborted: the computer players' turn did not end.");
+        return false;
+    }
+    // The computer players' designs waiting to be filed go into the file with the others.
+    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
+        classCivilization* civ = civs[static_cast<size_t>(slot)];
+        if (slot != g_currentPlayer && IsLiving(civ)) {
+            civ->ApplyQueuedDesignUpdates();
+        }
+    }
+    InterfaceHooks().StopPlanetSurfaceThread();
+    const bool built = BuildSaveImage(buffer);
+    InterfaceHooks().StartPlanetSurfaceThread();
+    if (!built) {
+        DebugError("Save game aborted: a part of the game could not be written.");
+        return false;
+    }
+    const uint32_t length = buffer.GetPosition();
+    if (length > g_saveCapacity) {
+        g_saveCapacity = length;
+    }
+    const bool written = WriteWholeFile(path, buffer.GetDataPointer(), length);
+    DebugMessage("Save game finished.");
+    return written;
+}

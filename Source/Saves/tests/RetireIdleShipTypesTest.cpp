@@ -1,0 +1,124 @@
+// The start-of-turn purge: removed ships leave the ship list at once and are deleted four turns
+// later; removed rally points, anomalies and mining bases go; idle deleted designs are retired
+// after one unused pass, except the human player's and those a colony builds.
+#include "SaveGameTestSupport.h"
+
+#include "Galaxy/Anomaly.h"
+#include "Rules/ShipTypes.h"
+
+namespace {
+bool InShipList(const classGalaxy& galaxy, const classStarShip* ship) {
+    for (const QVLinkedList* node = galaxy.shipList; node != nullptr; node = node->GetNext()) {
+        if (node == ship) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HasDesign(const classGalaxy& galaxy, const classShipTypes* design) {
+    for (const QVLinkedList* node = galaxy.shipTypes; node != nullptr; node = node->GetNext()) {
+        if (node == design) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class RetireTest : public SaveGameTest {
+protected:
+    classStarShip* AddShip(int32_t owner, int32_t design) {
+        auto* ship = new classStarShip;
+        ship->SetOwner(owner);
+        ship->nShipTypeID = design;
+        ship->AddToList(galaxy->shipList);
+        return ship;
+    }
+    classShipTypes* AddDesign(const classCivilization* owner, bool deleted) {
+        auto* design = new classShipTypes;
+        design->name = "Design" + std::to_string(galaxy->shipTypeCounters[2]);
+        design->ownerKey = static_cast<int32_t>(const_cast<classCivilization*>(owner)->GetNameHash());
+        design->deleted = deleted ? 1 : 0;
+        galaxy->AddShipType(design);
+        return design;
+    }
+};
+} // namespace
+
+TEST_F(RetireTest, ARemovedShipLeavesTheListAtOnceAndIsDeletedOnTheFifthPass) {
+    MakeGame();
+    classStarShip* dead = AddShip(1, -1);
+    classStarShip* hunter = AddShip(0, -1);
+    hunter->pTargetShip = dead;
+    dead->SetDestroyed(1);
+    galaxy->activeShip = dead;
+
+    galaxy->RetireIdleShipTypes();
+    EXPECT_FALSE(InShipList(*galaxy, dead));
+    EXPECT_EQ(hunter->pTargetShip, nullptr);
+    EXPECT_EQ(galaxy->activeShip, nullptr);
+    for (int32_t pass = 2; pass <= 4; ++pass) {
+        galaxy->RetireIdleShipTypes();
+        ASSERT_EQ(galaxy->deadShips.size(), 1u) << pass;
+        EXPECT_EQ(dead->GetOwner(), 1) << "still reachable on pass " << pass;
+    }
+    const size_t destroyedNotices = hooks.CallsNamed("NotifyMapViewObject").size();
+    galaxy->RetireIdleShipTypes();
+    EXPECT_TRUE(galaxy->deadShips.empty());
+    const auto notices = hooks.CallsNamed("NotifyMapViewObject");
+    ASSERT_GT(notices.size(), destroyedNotices);
+    EXPECT_EQ(notices.back().code, kNoticeDestroyed);
+    EXPECT_EQ(notices.back().object, dead);
+    EXPECT_TRUE(InShipList(*galaxy, hunter));
+}
+
+TEST_F(RetireTest, RemovedRallyPointsAndAnomaliesGo) {
+    MakeGame();
+    classRallyPoint* point = galaxy->CreateRallyPoint(0);
+    point->SetDestroyed(1);
+    classStarShip* ship = AddShip(0, -1);
+    ship->pTargetRallyPoint = point;
+    int32_t anomaly = -1;
+    for (size_t i = 0; i < galaxy->anomalies.size(); ++i) {
+        if (galaxy->anomalies[i] != nullptr) {
+            anomaly = static_cast<int32_t>(i);
+            galaxy->anomalies[i]->SetDestroyed(1);
+            break;
+        }
+    }
+    const uint32_t points = galaxy->rallyPointList->Count();
+    galaxy->RetireIdleShipTypes();
+    EXPECT_EQ(galaxy->rallyPointList->Count(), points - 1);
+    EXPECT_EQ(ship->pTargetRallyPoint, nullptr);
+    if (anomaly >= 0) {
+        EXPECT_EQ(galaxy->anomalies[static_cast<size_t>(anomaly)], nullptr);
+    }
+}
+
+TEST_F(RetireTest, IdleDeletedDesignsAreRetiredAfterOnePass) {
+    MakeGame();
+    classCivilization* computer = galaxy->civs[1];
+    classCivilization* human = galaxy->civs[0];
+    computer->displayName = "Computer";
+    human->displayName = "Human";
+    classShipTypes* idle = AddDesign(computer, true);
+    classShipTypes* flown = AddDesign(computer, true);
+    classShipTypes* built = AddDesign(computer, true);
+    classShipTypes* kept = AddDesign(computer, false);
+    classShipTypes* humans = AddDesign(human, true);
+    AddShip(1, flown->designId);
+    classColony* builder = *std::find_if(galaxy->colonies.begin(), galaxy->colonies.end(), [](auto* c) { return c; });
+    CopyTextField(builder->shipDesignName, built->name);
+
+    galaxy->RetireIdleShipTypes();
+    EXPECT_TRUE(HasDesign(*galaxy, idle));
+    EXPECT_EQ(idle->idlePasses, 1);
+    galaxy->RetireIdleShipTypes();
+    EXPECT_FALSE(HasDesign(*galaxy, idle));
+    EXPECT_TRUE(HasDesign(*galaxy, flown));
+    EXPECT_TRUE(HasDesign(*galaxy, kept));
+    EXPECT_TRUE(HasDesign(*galaxy, humans));
+    EXPECT_TRUE(HasDesign(*galaxy, built));
+    // The graphics let go of the retired design and of the human player's, which stays listed.
+    EXPECT_EQ(hooks.CallsNamed("ReleaseDesignGraphics").size(), 2u);
+}

@@ -1,0 +1,330 @@
+// The saved-game file: its outline, its checksum, a save read back and written again, the
+// reader's version gates and its refusal of files that would reach outside the tables.
+#include "SaveGameTestSupport.h"
+
+#include "Galaxy/Anomaly.h"
+#include "Rules/RulesLoader.h"
+#include "Rules/Tech.h"
+
+#include <filesystem>
+
+#include <sys/time.h>
+
+#include <ctime>
+
+namespace {
+constexpr const char* kOutline[] = {savegame::kCustomMap,    savegame::kDataDefs, savegame::kGame,
+                                    savegame::kGalaxy,       savegame::kFogOfWar, savegame::kZoc,
+                                    savegame::kPlanets,      savegame::kStars,    savegame::kAnomalies,
+                                    savegame::kResources,    savegame::kCrystals, savegame::kAsteroidFields,
+                                    savegame::kMiningBases,  savegame::kCivs,     "Colonies",
+                                    savegame::kRallyPoints,  savegame::kShips,    savegame::kFleets,
+                                    savegame::kTurnEventLog, savegame::kTreaties, savegame::kEnd};
+
+// Where the Galaxy section's chunk starts (its length word).
+size_t GalaxyChunk(const std::vector<uint8_t>& image) {
+    return FindName(image, savegame::kGalaxy) + savegame::kNameBytes;
+}
+} // namespace
+
+TEST_F(SaveGameTest, TheFileHasItsOutlineInOrder) {
+    MakeGame();
+    galaxy->endMode = 14;
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+
+    EXPECT_EQ(ValueAt<int32_t>(image, 0), 72);
+    EXPECT_EQ(ValueAt<int32_t>(image, 4), 14);
+    // Without a campaign or scenario the custom map comes first, with 260 zero bytes when the
+    // game is not made from one.
+    EXPECT_EQ(FindName(image, savegame::kCustomMap), 8u);
+    EXPECT_EQ(ValueAt<int32_t>(image, 28), 260);
+    EXPECT_TRUE(std::all_of(image.begin() + 32, image.begin() + 32 + 260, [](uint8_t b) { return b == 0; }));
+    EXPECT_EQ(FindName(image, savegame::kDataDefs), 32u + 260u);
+
+    size_t at = 0;
+    for (const char* name : kOutline) {
+        const size_t found = FindName(image, name, at);
+        ASSERT_NE(found, std::string::npos) << name;
+        at = found + savegame::kNameBytes;
+    }
+    // The end name is followed by the checksum and nothing else.
+    EXPECT_EQ(at + 4, image.size());
+    // No turn event log: its name and a 0.
+    EXPECT_EQ(ValueAt<int32_t>(image, FindName(image, savegame::kTurnEventLog) + savegame::kNameBytes), 0);
+    // The treaty shared by two civilizations is written once.
+    EXPECT_EQ(ValueAt<int32_t>(image, FindName(image, savegame::kTreaties) + savegame::kNameBytes), 1);
+}
+
+TEST_F(SaveGameTest, CampaignAndScenarioSectionsComeFirstWhenTheyRun) {
+    MakeGame();
+    galaxy->campaign = new CCampaign;
+    galaxy->campaign->AddRef();
+    galaxy->scenario = new CScenario;
+    galaxy->scenario->AddRef();
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    EXPECT_EQ(FindName(image, savegame::kCampaignData), 8u);
+    const size_t scenario = FindName(image, savegame::kScenarioData);
+    ASSERT_NE(scenario, std::string::npos);
+    EXPECT_LT(scenario, FindName(image, savegame::kCustomMap));
+
+    ASSERT_EQ(Load(image), 1);
+    EXPECT_NE(galaxy->campaign, nullptr);
+    EXPECT_NE(galaxy->scenario, nullptr);
+    EXPECT_EQ(SaveImageOf(*galaxy), image);
+}
+
+TEST_F(SaveGameTest, TheChecksumCoversEverythingUpToTheEndName) {
+    MakeGame();
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    const size_t end = FindName(image, savegame::kEnd);
+    EXPECT_EQ(ValueAt<uint32_t>(image, image.size() - 4), savegame::ChecksumOf(image.data(), end + 20));
+
+    // An intact file loads unmarked; a changed byte still loads, marked as changed.
+    ASSERT_EQ(Load(image), 1);
+    EXPECT_EQ(galaxy->invalidDataFlag, 0);
+    std::vector<uint8_t> changed = image;
+    changed[GalaxyChunk(image) + 4 + 9 * 4] ^= 0x01; // the current turn
+    ASSERT_EQ(Load(changed), 1);
+    EXPECT_EQ(galaxy->invalidDataFlag, 1);
+    EXPECT_EQ(galaxy->turn, 50 ^ 1);
+}
+
+TEST_F(SaveGameTest, ASaveReadBackWritesTheSameBytes) {
+    MakeGame(2, 1234);
+    const std::vector<uint8_t> first = SaveImageOf(*galaxy);
+    const int32_t planets = galaxy->planetCount;
+    const int32_t stars = galaxy->starCount;
+
+    ASSERT_EQ(Load(first), 1);
+    EXPECT_EQ(galaxy->planetCount, planets);
+    EXPECT_EQ(galaxy->starCount, stars);
+    EXPECT_EQ(galaxy->turn, 50);
+    EXPECT_EQ(galaxy->endMode, 0);
+    ASSERT_NE(galaxy->civs[4], nullptr);
+    EXPECT_EQ(galaxy->civs[4]->displayName, "Civ4");
+    EXPECT_EQ(galaxy->GetCivilizationByRace(1), galaxy->civs[1]);
+    EXPECT_EQ(galaxy->civs[0]->treaties.size(), 1u);
+    EXPECT_EQ(galaxy->civs[0]->treaties[0], galaxy->civs[1]->treaties[0]);
+    EXPECT_EQ(galaxy->builtWonders, (std::set<int32_t>{3, 9}));
+    EXPECT_EQ(galaxy->rallyPointCount, 2);
+    EXPECT_EQ(galaxy->invalidDataFlag, 0);
+
+    const std::vector<uint8_t> second = SaveImageOf(*galaxy);
+    for (const char* name : kOutline) {
+        EXPECT_EQ(FindName(second, name), FindName(first, name)) << name;
+    }
+    ASSERT_EQ(second.size(), first.size());
+    EXPECT_TRUE(second == first) << "the first difference is at byte "
+                                 << std::mismatch(first.begin(), first.end(), second.begin()).first - first.begin();
+}
+
+TEST_F(SaveGameTest, ATooShortFileLeavesTheRunningGame) {
+    MakeGame();
+    const int32_t planets = galaxy->planetCount;
+    const std::vector<uint8_t> stub = {72, 0, 0, 0};
+    EXPECT_EQ(Load(stub), 0);
+    EXPECT_EQ(galaxy->planetCount, planets);
+    EXPECT_NE(galaxy->civs[0], nullptr);
+}
+
+// Cuts bytes out of the Galaxy section and fixes its length, as an older writer would have left them out.
+std::vector<uint8_t> WithoutGalaxyBytes(std::vector<uint8_t> image, size_t from, size_t count) {
+    const size_t chunk = GalaxyChunk(image);
+    image.erase(image.begin() + static_cast<std::ptrdiff_t>(from),
+                image.begin() + static_cast<std::ptrdiff_t>(from + count));
+    const int32_t length = ValueAt<int32_t>(image, chunk) - static_cast<int32_t>(count);
+    std::memcpy(image.data() + chunk, &length, 4);
+    return image;
+}
+
+void SetVersion(std::vector<uint8_t>& image, int32_t version) {
+    std::memcpy(image.data(), &version, 4);
+}
+
+TEST_F(SaveGameTest, GalaxyFieldsFollowTheirVersions) {
+    MakeGame();
+    galaxy->nextCrystalId = 4;
+    galaxy->dataChecksumB = "TOURNAMENTSUM";
+    galaxy->endGameTriggerA = 1;
+    galaxy->endGameTriggerB = 1;
+    galaxy->difficultyLevel = 7;
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    const size_t fields = GalaxyChunk(image) + 4;
+    const size_t crystalFields = fields + 16 * 4;
+
+    struct Case {
+        int32_t version;
+        bool crystals;
+        bool tournament;
+        bool secondTrigger;
+    };
+    for (const Case& c : {Case{72, true, true, true}, Case{65, true, true, true}, Case{64, true, true, false},
+                          Case{61, false, true, false}, Case{56, false, true, false}, Case{55, false, false, false}}) {
+        SCOPED_TRACE("version " + std::to_string(c.version));
+        std::vector<uint8_t> old = image;
+        const std::string sum = "TOURNAMENTSUM";
+        const size_t tournament = std::search(old.begin(), old.end(), sum.begin(), sum.end()) - old.begin() - 4;
+        // From the end backwards, so that earlier offsets stay right.
+        if (!c.secondTrigger) {
+            const size_t end = FindName(old, savegame::kFogOfWar);
+            old = WithoutGalaxyBytes(old, end - 4, 4);
+        }
+        if (!c.tournament) {
+            old = WithoutGalaxyBytes(old, tournament, 4 + sum.size());
+        }
+        if (!c.crystals) {
+            old = WithoutGalaxyBytes(old, crystalFields, 8);
+        }
+        SetVersion(old, c.version);
+        ASSERT_EQ(Load(old), 1);
+        EXPECT_EQ(galaxy->nextCrystalId, c.crystals ? 4 : 0);
+        EXPECT_EQ(galaxy->dataChecksumB, c.tournament ? sum : "");
+        EXPECT_EQ(galaxy->endGameTriggerA, 1);
+        EXPECT_EQ(galaxy->endGameTriggerB, c.secondTrigger ? 1 : 0);
+        // The fields after the gaps are still found where they are.
+        EXPECT_EQ(galaxy->difficultyLevel, 7);
+        EXPECT_EQ(galaxy->turn, 50);
+        EXPECT_EQ(galaxy->gameOptions, (std::array<int32_t, kGameOptionCount>{0, 1, 1, 0, 1, 1, 0}));
+    }
+}
+
+TEST_F(SaveGameTest, NineGameOptionsKeepTheFirstSevenWithAWarning) {
+    MakeGame();
+    galaxy->gameOptions = {1001, 1002, 1003, 1004, 1005, 1006, 1007};
+    galaxy->modsActive = 1;
+    galaxy->modName = "Deep Space";
+    std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    const std::vector<int32_t> stored = {28, 1001, 1002, 1003, 1004, 1005, 1006, 1007};
+    const auto* first = reinterpret_cast<const uint8_t*>(stored.data());
+    const size_t at = std::search(image.begin(), image.end(), first, first + 32) - image.begin();
+    ASSERT_LT(at, image.size());
+    const int32_t nine = 36;
+    std::memcpy(image.data() + at, &nine, 4);
+    const std::vector<int32_t> extra = {1008, 1009};
+    image.insert(image.begin() + static_cast<std::ptrdiff_t>(at + 32), reinterpret_cast<const uint8_t*>(extra.data()),
+                 reinterpret_cast<const uint8_t*>(extra.data()) + 8);
+    const size_t chunk = GalaxyChunk(image);
+    const int32_t length = ValueAt<int32_t>(image, chunk) + 8;
+    std::memcpy(image.data() + chunk, &length, 4);
+
+    ASSERT_EQ(Load(image), 1);
+    EXPECT_EQ(galaxy->gameOptions, (std::array<int32_t, kGameOptionCount>{1001, 1002, 1003, 1004, 1005, 1006, 1007}));
+    EXPECT_TRUE(log.Contains("WARNING: More game options found in saved game file than exist in game."));
+    EXPECT_EQ(galaxy->modsActive, 1);
+    EXPECT_EQ(galaxy->modName, "Deep Space");
+}
+
+// Sets a file's modification time to a local date and time.
+void SetModified(const std::string& path, int year, int month, int day, int hour, int minute, int second) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    const std::time_t when = std::mktime(&local);
+    const struct timeval times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimes(path.c_str(), times), 0);
+}
+
+TEST_F(SaveGameTest, Version66IsDecidedByTheFilesTime) {
+    MakeGame();
+    std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    SetVersion(image, 66);
+    folder.Write("old.sav", std::string(image.begin(), image.end()));
+    const std::string path = folder.File("old.sav");
+    struct Case {
+        int second;
+        const char* read;
+    };
+    for (const Case& c : {Case{49, "Saved game version 67"}, Case{48, "Saved game version 66"}}) {
+        SetModified(path, 2008, 3, 6, 18, 23, c.second);
+        LogCapture capture;
+        ASSERT_EQ(galaxy->LoadGame(path.c_str()), 1);
+        EXPECT_TRUE(capture.Contains(c.read)) << c.second;
+    }
+    SetVersion(image, 51);
+    ASSERT_EQ(Load(image), 1);
+    EXPECT_TRUE(log.Contains("ERROR: The saved game is version 51."));
+    EXPECT_EQ(galaxy->turn, 50);
+}
+
+TEST_F(SaveGameTest, ARankedGameRecordThatSaysOtherwiseIsRepaired) {
+    MakeGame();
+    mode.SetModeWithoutData(kGameModeRanked);
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    mode.SetModeWithoutData(kGameModeNormal);
+    // The game record of the file says normal; the Galaxy section's ranked flag wins.
+    std::vector<uint8_t> changed = image;
+    const size_t game = FindName(changed, savegame::kGame) + savegame::kNameBytes + 4;
+    const int32_t normal = kGameModeNormal;
+    std::memcpy(changed.data() + game, &normal, 4);
+    ASSERT_EQ(Load(changed), 1);
+    EXPECT_EQ(mode.GetMode(), kGameModeRanked);
+    EXPECT_TRUE(log.Contains("Should be a larkmoor game, but is reporting that it isn't. Attempting to fix"));
+}
+
+TEST_F(SaveGameTest, DamagedCountsAndIdsStayInsideTheTables) {
+    MakeGame();
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    struct Case {
+        const char* section;
+        int32_t value;
+    };
+    for (const Case& c :
+         {Case{savegame::kPlanets, 6000}, Case{savegame::kStars, 0x7FFFFFFF}, Case{savegame::kAnomalies, -1},
+          Case{savegame::kCrystals, 9}, Case{savegame::kCivs, 100000}, Case{savegame::kTreaties, 1 << 30}}) {
+        SCOPED_TRACE(c.section);
+        std::vector<uint8_t> damaged = image;
+        const size_t at = FindName(damaged, c.section) + savegame::kNameBytes;
+        std::memcpy(damaged.data() + at, &c.value, 4);
+        EXPECT_EQ(Load(damaged), 1);
+        EXPECT_LE(galaxy->crystalCount, kMaxCrystals);
+    }
+    // A civilization image that names a slot outside the table is dropped.
+    std::vector<uint8_t> damaged = image;
+    const size_t civ = FindName(damaged, savegame::kCivs) + savegame::kNameBytes + 8;
+    const int32_t slot = 99;
+    std::memcpy(damaged.data() + civ, &slot, 4);
+    ASSERT_EQ(Load(damaged), 1);
+    EXPECT_EQ(galaxy->civs[0], nullptr);
+    EXPECT_NE(galaxy->civs[1], nullptr);
+}
+
+TEST_F(SaveGameTest, ATreatyNamingAMissingCivilizationIsDropped) {
+    MakeGame();
+    // The treaty's other side leaves the game before the save: its image names a slot no
+    // civilization of the file fills.
+    classCivilization* target = galaxy->civs[1];
+    galaxy->civs[1] = nullptr;
+    std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    galaxy->civs[1] = target;
+    ASSERT_EQ(Load(image), 1);
+    EXPECT_TRUE(galaxy->civs[0]->treaties.empty());
+    EXPECT_TRUE(log.Contains("names a civilization the game does not have"));
+}
+
+TEST_F(SaveGameTest, TheGamesOwnRulesReadBackToTheSameBytes) {
+    // The definitions of the default content, as a new game loads them.
+    RegisterDefaultAbilityTags();
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(HALVANE_CONTENT_DIR);
+    galaxy->LoadGameData(kDataNormal);
+    std::filesystem::current_path(previous);
+    MakeGame(0, 21);
+    ASSERT_NE(galaxy->shipTypes, nullptr);
+    const std::vector<uint8_t> first = SaveImageOf(*galaxy);
+    ASSERT_EQ(Load(first), 1);
+    EXPECT_NE(galaxy->shipTypes, nullptr);
+    EXPECT_GT(galaxy->techCount, 0);
+    const std::vector<uint8_t> second = SaveImageOf(*galaxy);
+    const size_t defs = FindName(first, savegame::kDataDefs);
+    const size_t game = FindName(first, savegame::kGame);
+    ASSERT_EQ(FindName(second, savegame::kGame), game);
+    EXPECT_TRUE(std::equal(first.begin() + static_cast<std::ptrdiff_t>(defs),
+                           first.begin() + static_cast<std::ptrdiff_t>(game),
+                           second.begin() + static_cast<std::ptrdiff_t>(defs)));
+    EXPECT_TRUE(second == first);
+}
