@@ -237,11 +237,9 @@ public:
     bool HasBuiltTradeGood(int32_t specialId) const { return builtTradeGoods.count(specialId) != 0; }
 
     // ------------------------------------------------------------------------------------------
-    // Turn engine's reads (CivilizationFromTurn.cpp)
+    // Turn engine's reads (CivilizationFromTurn.cpp; the crystal count is with the planning services)
     // Culture share: the tiles whose zone of control is this civilization's x 100 / all tiles.
     void UpdateCultureShare();
-    // The ascension crystals this civilization holds.
-    int32_t CountAscensionCrystals() const;
 
     // ------------------------------------------------------------------------------------------
     // Saved image (CivilizationImage.cpp)

@@ -1,4 +1,4 @@
-// The civilization's culture share and ascension crystal count, read by the turn engine.
+// The civilization's culture share, read by the turn engine.
 #include "Civs/Civilization.h"
 
 #include "Galaxy/AscensionCrystal.h"
@@ -26,16 +26,4 @@ void classCivilization::UpdateCultureShare() {
         }
     }
     cultureShare = static_cast<int32_t>(own * 100 / (across * down));
-}
-
-int32_t classCivilization::CountAscensionCrystals() const {
-    const classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr) {
-        return 0;
-    }
-    int32_t count = 0;
-    for (const CAscensionCrystal* crystal : galaxy->crystals) {
-        count += crystal != nullptr && crystal->GetOwner() == slotIndex ? 1 : 0;
-    }
-    return count;
 }

@@ -30,12 +30,12 @@ int32_t g_musicMood = kMusicMoodPeace;
 RuntimeRandom g_musicRandom(kMusicSeed);
 
 // A draw of 0 to range - 1.
-uint32_t Draw(uint32_t range) {
+uint32_t DrawMusic(uint32_t range) {
     return static_cast<uint32_t>(g_musicRandom.Next()) % range;
 }
 
 template <size_t N> const char* DrawFrom(const std::array<const char*, N>& tracks) {
-    return tracks[Draw(N)];
+    return tracks[DrawMusic(N)];
 }
 
 // A campaign mission's music: its first year's track, then (in later years) one of five drawn, or
@@ -112,7 +112,7 @@ const char* CampaignTrack(const std::string& mission, int32_t year) {
 const char* PeacefulTrack(int32_t year) {
     for (const YearMusic& music : kPeaceYears) {
         if (music.year == year) {
-            return music.range != 0 && Draw(music.range) == music.hit ? music.onHit : music.otherwise;
+            return music.range != 0 && DrawMusic(music.range) == music.hit ? music.onHit : music.otherwise;
         }
     }
     return DrawFrom(kLaterPeaceMusic);
@@ -120,17 +120,17 @@ const char* PeacefulTrack(int32_t year) {
 
 const char* EvilTrack(int32_t year) {
     if (year <= kMusicFirstYear + 1) {
-        return Draw(2) == 0 ? "War07" : "War08";
+        return DrawMusic(2) == 0 ? "War07" : "War08";
     }
-    switch (Draw(10)) {
+    switch (DrawMusic(10)) {
     case 0:
     case 9:
         return "space02";
     case 1:
-        return Draw(3) == 0 ? "war05" : "Space08";
+        return DrawMusic(3) == 0 ? "war05" : "Space08";
     case 2:
     case 3:
-        return Draw(3) == 0 ? "dividez01" : "war03";
+        return DrawMusic(3) == 0 ? "dividez01" : "war03";
     case 4:
     case 5:
         return "dividez02";
@@ -196,8 +196,8 @@ void classGalaxy::ChooseMusic(bool force, bool pickAnew) {
     }
     if (g_musicMood == kMusicMoodWar) {
         if (static_cast<uint32_t>(enemyMight) < 3u * static_cast<uint32_t>(civ->militaryMight)) {
-            if (year <= kMusicFirstYear + 2 || Draw(2) == 1) {
-                sound->PlaySound(Draw(2) == 1 ? "war07" : "war08", kGameChannel);
+            if (year <= kMusicFirstYear + 2 || DrawMusic(2) == 1) {
+                sound->PlaySound(DrawMusic(2) == 1 ? "war07" : "war08", kGameChannel);
             }
             sound->PlaySound(DrawFrom(kWarMusic), kGameChannel);
         } else {
