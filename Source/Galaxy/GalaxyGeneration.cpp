@@ -112,6 +112,46 @@ int32_t classGalaxy::CreateGalaxy(const NewGameSetup* setup) {
     gameOptions = setup->gameOptions;
     minorRacesEnabled = setup->minorRaces != 0 ? 1 : 0;
 
+    CreateCivilizationsOfSetup(*setup);
+    CopyFixedText(customMapName, sizeof(customMapName), setup->customMapPath);
+    CopyFixedText(campaignFileName, sizeof(campaignFileName), setup->campaignName);
+    if (modsActive) {
+        DebugMessage("Using mod %s", modName.c_str());
+        DebugMessage("Mod description: %s", modDescription.c_str());
+    }
+    victorySwitches = setup->victorySwitches;
+    ruleSwitchOverride = setup->ruleSwitchOverride;
+    if (ruleSwitchOverride == 0) {
+        ruleSwitches.fill(1);
+    }
+
+    if (SetGalaxySize(setup->galaxySize, 0) != 0) {
+        DebugError("Fatal Error!!!  Unable to create galaxy!");
+        return 0;
+    }
+    DebugMessage("Galaxy Size Set: %lu x %lu", static_cast<unsigned long>(sectorsAcross),
+                 static_cast<unsigned long>(sectorsAcross));
+    DebugMessage("Creating Random Map");
+    CreateRandomMap();
+
+    CopyFixedText(customMapName, sizeof(customMapName), setup->customMapPath);
+    if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
+        mapper->RebuildOccupiedTiles(-1, 0, -1);
+    }
+
+    InterfaceHooks().WaitForCivilizationCreation();
+
+    int32_t activeMajors = 0;
+    for (int32_t active : setup->slotActive) {
+        activeMajors += active ? 1 : 0;
+    }
+    DebugMessage("Creating Random Map... Asteroid Fields");
+    CreateAsteroidFieldGroups(activeMajors);
+
+    DebugMessage("Setting Game Options");
+    gameOptions = setup->gameOptions;
+    minorRacesEnabled = setup->minorRaces != 0 ? 1 : 0;
+
     DebugMessage("Creating Civs");
     g_currentPlayer = setup->humanSlot;
     std::vector<int32_t> bonusPool = CollectStartSystemBonuses();
