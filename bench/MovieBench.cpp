@@ -27,14 +27,14 @@ constexpr uint32_t kTile = 256;
 const std::string& MoviePath() {
     static testutil::TempDir folder;
     static const std::string path = [] {
-        movie::testing::TestMovieSpec spec;
-        spec.width = kWidth;
-        spec.height = kHeight;
-        spec.frames = 60;
-        spec.gop = 30;
-        spec.detailed = true;
+        movie::testing::TestMovieSpec movieShape;
+        movieShape.width = kWidth;
+        movieShape.height = kHeight;
+        movieShape.frames = 60;
+        movieShape.gop = 30;
+        movieShape.detailed = true;
         const std::string file = folder / "bench.avi";
-        const std::string error = movie::testing::WriteTestMovie(file, spec);
+        const std::string error = movie::testing::WriteTestMovie(file, movieShape);
         if (!error.empty()) {
             fprintf(stderr, "The benchmark movie could not be written: %s\n", error.c_str());
         }

@@ -97,13 +97,13 @@ BENCHMARK(BM_TextListOf10000RowsScrolled)->Arg(0)->Arg(1)->Unit(benchmark::kMicr
 const std::string& MovieFolder() {
     static testutil::TempDir folder;
     static const bool written = [] {
-        movie::testing::TestMovieSpec spec;
-        spec.width = 640;
-        spec.height = 480;
-        spec.frames = 60;
-        spec.gop = 30;
-        spec.detailed = true;
-        const std::string error = movie::testing::WriteTestMovie(folder / "Bench.avi", spec);
+        movie::testing::TestMovieSpec movieShape;
+        movieShape.width = 640;
+        movieShape.height = 480;
+        movieShape.frames = 60;
+        movieShape.gop = 30;
+        movieShape.detailed = true;
+        const std::string error = movie::testing::WriteTestMovie(folder / "Bench.avi", movieShape);
         if (!error.empty()) {
             fprintf(stderr, "The benchmark movie could not be written: %s\n", error.c_str());
         }

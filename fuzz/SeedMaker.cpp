@@ -1,12 +1,41 @@
 // Writes the seed inputs of the fuzz targets that come from the project's own writers (saved
-// images, the settings store, XML records, image files, zip packages, scrambled files) and copies
-// the small data files of Content/ that seed the text readers. Run it from the source root after a
+// images of the foundation and of the model, the settings store, XML records, image files, zip packages, scrambled
+// files) and copies the small data files of Content/ that seed the text readers. Run it from the source root after a
 // writer changes: fuzz_seed_maker (built on demand from the test build) rewrites fuzz/corpus/.
+#include "Core/FileVersions.h"
 #include "Foundation/CommandLine.h"
+#include "Galaxy/Anomaly.h"
+#include "Galaxy/AscensionCrystal.h"
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/HeightField.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/RallyPoint.h"
+#include "Galaxy/Resource.h"
+#include "Galaxy/SectorMapper.h"
+#include "Galaxy/Star.h"
+#include "Planets/PlanetImpDatabase.h"
+#include "Planets/PlanetSurface.h"
+#include "Rules/AnomalyType.h"
+#include "Rules/ComponentDef.h"
+#include "Rules/DVIssue.h"
+#include "Rules/InvasionTactic.h"
+#include "Rules/MiningBaseModule.h"
+#include "Rules/PoliticalParty.h"
+#include "Rules/RandomEvent.h"
+#include "Rules/ResourceType.h"
+#include "Rules/SenateRecord.h"
+#include "Rules/ShipStyle.h"
+#include "Rules/ShipTypes.h"
+#include "Rules/StarType.h"
+#include "Rules/StarbaseModule.h"
+#include "Rules/TechTree.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemManager.h"
 #include "Foundation/MemPools.h"
 #include "Foundation/RegistryValues.h"
+#include "Foundation/SavedImage.h"
 #include "Foundation/ScrambledFile.h"
 #include "Foundation/XmlWriter.h"
 #include "Platform/Gfx/DdsCodec.h"
@@ -17,6 +46,7 @@
 #include <minizip/zip.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -240,19 +270,19 @@ void SoundsAndMovies(const fs::path& content, const fs::path& scratch) {
     start.resize(static_cast<size_t>(song.gcount()));
     Write("sound_decoder", "song-start.mp3", start);
 
-    movie::testing::TestMovieSpec spec;
-    spec.width = 32;
-    spec.height = 32;
-    spec.frames = 4;
-    spec.gop = 2;
+    movie::testing::TestMovieSpec movieShape;
+    movieShape.width = 32;
+    movieShape.height = 32;
+    movieShape.frames = 4;
+    movieShape.gop = 2;
     fs::path film = scratch / "film.avi";
-    movie::testing::WriteTestMovie(film.string(), spec);
+    movie::testing::WriteTestMovie(film.string(), movieShape);
     fs::copy_file(film, Seed("movie", "film.avi"), fs::copy_options::overwrite_existing);
-    spec.frames = 2;
-    spec.sound = true;
-    spec.soundRate = 8000;
+    movieShape.frames = 2;
+    movieShape.sound = true;
+    movieShape.soundRate = 8000;
     fs::path sounding = scratch / "sounding.avi";
-    movie::testing::WriteTestMovie(sounding.string(), spec);
+    movie::testing::WriteTestMovie(sounding.string(), movieShape);
     fs::copy_file(sounding, Seed("movie", "sounding.avi"), fs::copy_options::overwrite_existing);
 }
 
@@ -304,6 +334,284 @@ void TextSeeds(const fs::path& content) {
           "README\n.hidden\nC:Data\\Ships.ini\n*.wav\nLaser.wav\n\x07");
 }
 
+// A saved image of the model without its length word (when its writer puts one first), then the
+// saved game's version and the family the image targets take from the input's end.
+template <class T>
+void ModelImage(const std::string& target, const std::string& name, uint8_t family, const T& object,
+                size_t lengthWord = 4) {
+    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    const_cast<T&>(object).Save(buffer);
+    std::vector<uint8_t> image = Written(buffer);
+    image.erase(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(lengthWord));
+    image.push_back(static_cast<uint8_t>(GetSaveVersion()));
+    image.push_back(family);
+    Write(target, name, image);
+}
+
+void RuleImages() {
+    classGalaxy galaxy;
+    SetGalaxy(&galaxy);
+    classTech tech;
+    tech.internalName = "Lasers";
+    tech.cost = 120;
+    tech.id = 4;
+    ModelImage("rule_images", "tech.bin", 0, tech);
+    CTechTreeEntry entry;
+    entry.internalName = "Optics";
+    entry.id = 2;
+    ModelImage("rule_images", "tree_entry.bin", 1, entry);
+    CTechTree tree;
+    tree.internalName = "Main";
+    tree.displayName = "Main Tree";
+    tree.entries.push_back(&entry);
+    ModelImage("rule_images", "tree.bin", 2, tree);
+    classRandomEvent event;
+    event.internalName = "Flood";
+    event.title = "Flood";
+    event.goodOption = "Help";
+    event.evilValue = -3;
+    ModelImage("rule_images", "event.bin", 3, event);
+    AnomalyType anomaly;
+    CopyTextField(anomaly.internalName, "Derelict");
+    anomaly.SetTitle("Derelict Freighter");
+    anomaly.power = 12.5f;
+    ModelImage("rule_images", "anomaly.bin", 4, anomaly);
+    classResourceType resource("IonStorm", 4);
+    resource.title = "Ion Storm";
+    ModelImage("rule_images", "resource.bin", 5, resource);
+    classStarType star;
+    CopyTextField(star.internalName, "RedDwarf");
+    star.type = 4;
+    ModelImage("rule_images", "star_type.bin", 6, star);
+    classStarbaseModule module("RepairYard");
+    module.szName = "Repair Yard";
+    module.anTechRequirements[1] = 12;
+    module.vecAttack[2] = 1.5f;
+    ModelImage("rule_images", "starbase_module.bin", 7, module);
+    CAsteroidFieldMiningBaseModule mining;
+    mining.Set("Research0", "Outpost", "Research1", 4, 10, 100, "Asteroid Harvesting", "A base.", nullptr,
+               "./gfx/thumbnails/R0.png");
+    ModelImage("rule_images", "mining_module.bin", 8, mining);
+    classInvasionTactic tactic;
+    tactic.internalName = "Bombard";
+    tactic.cost = 120;
+    ModelImage("rule_images", "invasion_tactic.bin", 9, tactic);
+    classPoliticalPartyType party;
+    CopyTextField(party.internalName, "Unity");
+    party.SetBonus(16, 5);
+    ModelImage("rule_images", "party.bin", 10, party);
+    classDVIssue issue;
+    CopyTextField(issue.internalName, "Anthem");
+    issue.SetQuestion("Shall we sing?");
+    issue.SetOption(5, "Never");
+    issue.questionStrings[3] = 1;
+    ModelImage("rule_images", "council_issue.bin", 11, issue);
+    classShipTypes design;
+    design.name = "Lancer";
+    design.SetDescription("A fast escort.");
+    ModelImage("rule_images", "ship_design.bin", 12, design);
+    CShipStyle style;
+    style.SetDisplayName("Red Fleet");
+    ModelImage("rule_images", "ship_style.bin", 13, style);
+    CComponentDef component;
+    component.SetString("Name", "Laser");
+    component.SetInt("Damage", 12);
+    ModelImage("rule_images", "component.bin", 14, component);
+    // The registry's image holds the definitions under their keys.
+    RegisterComponentDef(component);
+    MemBuffer registry(&GetMemPool(MemPool::UIGame));
+    SaveComponentDefs(registry);
+    std::vector<uint8_t> registryImage = Written(registry);
+    registryImage.erase(registryImage.begin(), registryImage.begin() + 4);
+    registryImage.push_back(static_cast<uint8_t>(GetSaveVersion()));
+    registryImage.push_back(15);
+    Write("rule_images", "component_registry.bin", registryImage);
+    FreeComponentDefs();
+    SenateRecord senate;
+    senate.owner = 3;
+    senate.Resize(3);
+    senate.SetShare(1, 60);
+    senate.SetShare(2, 40);
+    senate.UpdateRulingParty();
+    ModelImage("rule_images", "senate.bin", 16, senate);
+    CPlanetImpDatabase improvements;
+    improvements.LoadFromText("<PlanetImprovements><Improvement><S_InternalName>Farm</S_InternalName>"
+                              "<S_Type>Normal</S_Type><Cost>40</Cost><Food>3</Food></Improvement></PlanetImprovements>",
+                              false);
+    CPlanetImpDBRecord improvement(&improvements);
+    improvement.SetKey(3);
+    improvement.SetInternalName("Farm");
+    ModelImage("rule_images", "improvement.bin", 17, improvement);
+    ModelImage("rule_images", "improvements.bin", 18, improvements);
+    galaxy.DeleteGameTreeTechs();
+    SetGalaxy(nullptr);
+}
+
+void GalaxyImages() {
+    CHeightField field;
+    field.Resize(3, 2);
+    for (int32_t x = 0; x < 3; ++x) {
+        for (int32_t y = 0; y < 2; ++y) {
+            field.SetValue(x, y, static_cast<float>(x * 2 + y) / 4.0f);
+        }
+    }
+    ModelImage("galaxy_images", "height_field.bin", 0, field, 0);
+    // A map file that is not there: the reader answers failure without touching the disk further.
+    MemBuffer pregenerated(&GetMemPool(MemPool::UIGame));
+    for (int32_t value : {8, 8, 0}) {
+        pregenerated.WriteValue(value);
+    }
+    pregenerated.WriteString("Data/HeightMaps/missing.raw");
+    std::vector<uint8_t> pregeneratedImage = Written(pregenerated);
+    pregeneratedImage.push_back(static_cast<uint8_t>(GetSaveVersion()));
+    pregeneratedImage.push_back(1);
+    Write("galaxy_images", "pregenerated.bin", pregeneratedImage);
+    XRObject object;
+    ModelImage("galaxy_images", "map_object.bin", 2, object);
+    classStar star;
+    ModelImage("galaxy_images", "star.bin", 3, star);
+    classPlanet planet;
+    ModelImage("galaxy_images", "planet.bin", 4, planet);
+    CoreRef<CPlanetSurface> surface(new CPlanetSurface);
+    ModelImage("galaxy_images", "surface.bin", 5, *surface.Get());
+}
+
+// Rule files of Content/ with the family byte of the records target after them.
+void RuleRecords(const fs::path& content) {
+    const std::pair<const char*, uint8_t> files[] = {
+        {"Anomalies.xml", 0},        {"DVIssues.xml", 1},        {"InvTactics.xml", 2},
+        {"PoliticalParties.xml", 3}, {"Events.xml", 4},          {"ResourceTypes.xml", 5},
+        {"StarTypes.xml", 6},        {"StarbaseModules.xml", 7}, {"TechTree.xml", 8},
+    };
+    for (const auto& [file, family] : files) {
+        std::ifstream in(content / "Data/English" / file, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        bytes.push_back(family);
+        Write("rule_records", file, bytes);
+    }
+}
+
+// Replies of the ranking service: a success with a character, a failure, a server key and
+// tournament scores.
+void OnlineReplies() {
+    auto reply = [](const char* code, const std::string& data) {
+        return std::string("<?xml version=\"1.0\"?><Response><ResponseCode>") + code + "</ResponseCode><Data>" + data +
+               "</Data></Response>";
+    };
+    Write("online_replies", "character.xml",
+          reply("1",
+                "<char><score>310</score><rank>4</rank><games>12</games><morality>-3</morality><avgdiff>2</avgdiff>"
+                "<logo>iVBORw0KGgo=</logo><medals><Medal name=\"Valor\">AAEC</Medal></medals><empire><name>"
+                "Red Reach</name><rank>2</rank><galaxycon>40</galaxycon><logo>AAEC</logo></empire></char>"));
+    Write("online_replies", "failure.xml", reply("0", "INVALID_PASSWORD"));
+    Write("online_replies", "server_key.xml", reply("1", "q83vEjRWeJq8Zt8=|AQAB"));
+    Write("online_replies", "scores.xml",
+          reply("1", "<tournamentscore/><Character>Ana</Character><Score>310</Score><TournamentScore/>"
+                     "<Character>Bo</Character><Score>99</Score>"));
+}
+
+// A map image as its writer saves it, without the length word, then the saved game's version and
+// the kind the target reads it as.
+std::vector<uint8_t> MapImage(const MemBuffer& buffer, int32_t version, uint8_t kind) {
+    std::vector<uint8_t> image = Written(buffer);
+    image.erase(image.begin(), image.begin() + 4);
+    image.push_back(static_cast<uint8_t>(version));
+    image.push_back(kind);
+    return image;
+}
+
+template <class T> void MapObject(const std::string& name, uint8_t kind, const T& object, int32_t version = 0) {
+    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    object.Save(buffer);
+    Write("map_objects", name, MapImage(buffer, version != 0 ? version : GetSaveVersion(), kind));
+}
+
+// The map objects and the sector map's sections in a galaxy of three sectors across, with the
+// definitions the map objects target makes.
+void MapSeeds() {
+    classGalaxy galaxy;
+    SetGalaxy(&galaxy);
+    galaxy.SetGalaxySize(3, 1);
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    AnomalyType* nebula = galaxy.FindOrCreateAnomalyType("Nebula");
+    std::strcpy(nebula->model, "2");
+    classResourceType* crysium = galaxy.FindOrAddResourceType("Crysium", 4);
+    crysium->type = 7;
+    galaxy.AddMiningModule("PopulationMiningBase00", "Habitat I", "PopulationMiningBase01", 4, 10, 100, "", "", "Rock0",
+                           "./gfx/thumbnails/hab0.png");
+    galaxy.AddMiningModule("PopulationMiningBase01", "Habitat II", "", 6, 5, 60, "", "", "Rock1",
+                           "./gfx/thumbnails/hab1.png");
+    classPlanet planet;
+    planet.SetId(12);
+    galaxy.planets[12] = &planet;
+    galaxy.planetCount = 13;
+    {
+        classAnomaly anomaly;
+        anomaly.SetName("Anomaly20 3");
+        anomaly.SetDefinition(nebula);
+        anomaly.MoveToTile(7, 9);
+        MapObject("anomaly.bin", 0, anomaly);
+        classResource resource;
+        resource.SetResourceType(crysium);
+        resource.MoveToTile(30, 2);
+        MapObject("resource.bin", 1, resource);
+        classRallyPoint point;
+        point.SetMode(2);
+        point.MoveToTile(44, 44);
+        MapObject("rally_point.bin", 2, point);
+        CAsteroidField field;
+        field.SetMiningKind(1);
+        field.SetAsteroidCount(9);
+        field.SetConstructionProgress(2);
+        field.SetWorkMark(5, 1);
+        field.MoveToTile(16, 31);
+        MapObject("asteroid_field.bin", 3, field);
+        // Images before the work marks were counts list the slots that had a worker.
+        MapObject("asteroid_field_old.bin", 3, field, 42);
+        CAsteroidFieldMiningBase base;
+        base.SetBonusKind(1);
+        base.CompleteUpgrade();
+        base.SetTargetPlanet(&planet);
+        base.SetWorkMark(35, 1);
+        base.SetDisplayValueB(4);
+        base.SetDefectionWarning(true);
+        base.MoveToTile(3, 40);
+        MapObject("mining_base.bin", 4, base);
+        CAscensionCrystal crystal;
+        crystal.SetName("Crystal 1");
+        crystal.MoveToTile(22, 22);
+        MapObject("crystal.bin", 5, crystal);
+    }
+
+    // Fog of war: two sensor sources and what they explored; the whole map revealed.
+    CSensorGrid& grid = mapper->GetSensorGrid();
+    grid.Init(45, 45, 15);
+    grid.AddSensorSource(16, 31, 2.5f);
+    grid.AddSensorSource(40, 4, 1.0f);
+    grid.SetCell(0, 0, 0, 1);
+    grid.SetSectorExplored(0, 0, true);
+    MemBuffer fog(&GetMemPool(MemPool::UIGame));
+    mapper->SaveFogOfWar(fog);
+    Write("sector_sections", "fog.bin", MapImage(fog, GetSaveVersion(), 0));
+    grid.SetRevealAll(1);
+    MemBuffer revealed(&GetMemPool(MemPool::UIGame));
+    mapper->SaveFogOfWar(revealed);
+    Write("sector_sections", "fog_revealed.bin", MapImage(revealed, GetSaveVersion(), 0));
+    // Zones of control: sources in two layers.
+    CZocMap& zoc = mapper->GetZocMap();
+    zoc.AddSource(10, 10, 0, 5.0f, 4.0f);
+    zoc.AddSource(30, 12, 3, 2.5f, 6.0f);
+    zoc.AddSource(11, 10, 0, 1.0f, 2.0f);
+    MemBuffer zones(&GetMemPool(MemPool::UIGame));
+    mapper->SaveZoc(zones);
+    Write("sector_sections", "zoc.bin", MapImage(zones, GetSaveVersion(), 1));
+
+    galaxy.planets[12] = nullptr;
+    galaxy.KillGalaxy();
+    SetGalaxy(nullptr);
+    DestroyGlobalSectorMapper();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -326,6 +634,11 @@ int main(int argc, char** argv) {
     SoundsAndMovies(content, scratch);
     ScrambledFiles(content, scratch);
     TextSeeds(content);
+    RuleImages();
+    GalaxyImages();
+    RuleRecords(content);
+    OnlineReplies();
+    MapSeeds();
     fs::remove_all(scratch);
     std::printf("seeds written to %s\n", g_corpus.c_str());
     return 0;

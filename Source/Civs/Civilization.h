@@ -1,134 +1,914 @@
-// A civilization, as far as the galaxy's lookups read it: its slot and race, whether it is still
-// in the game, its name hash and intelligence, and what it knows of the others. The economy,
-// research, diplomacy and planning grow on this class.
+// A civilization of the running game: a major empire (the human player or a computer player) or
+// a minor race, in one of the galaxy's 36 slots. The record holds its identity (the race values
+// it shares with the rules' view), economy, research, abilities and statistics, relations,
+// messages, treaties, government, alignment and espionage; its operations live in source files
+// grouped by job (Civilization*.cpp). The computer players' classes derive from it.
 #pragma once
 
+#include "Civs/CivMessage.h"
 #include "Core/Limits.h"
+#include "Rules/CivilizationRules.h"
+#include "Rules/SenateRecord.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
+class CPropertyBucket;
 class CTechTree;
+class IPlanetImprovement;
+class ITreaty;
+class MemBuffer;
+class QVLinkedList;
+class classAgent;
+class classColony;
+class classInvasionTactic;
+class classLease;
+class classPayment;
+class XRObject;
 class classPlanet;
 class classShipTypes;
+class classStar;
+class classStarShip;
+class classStarbaseModule;
 class classTech;
 
 // Race categories ("CivType").
+constexpr int32_t kCivTypeComputer = 3;
 constexpr int32_t kCivTypeMajor = 4;
 constexpr int32_t kCivTypeMinor = 5;
 
-class classCivilization {
+// Relation levels.
+constexpr int32_t kRelationNotMet = 0;
+constexpr int32_t kRelationWar = 1;
+constexpr int32_t kRelationAfterPeace = 4;
+constexpr int32_t kRelationFirstContact = 5;
+constexpr int32_t kRelationAllied = 9;
+constexpr int32_t kRelationHighest = 10;
+
+// Alignment kinds.
+constexpr int32_t kAlignmentGood = 0;
+constexpr int32_t kAlignmentNeutral = 1;
+constexpr int32_t kAlignmentEvil = 2;
+constexpr int32_t kAlignmentUndecided = 3;
+
+// Ability indexes the civilization code names.
+enum CivAbility : int32_t {
+    kAbilityEconomics = 0,
+    kAbilityMorale = 4,
+    kAbilityResearch = 8,
+    kAbilityInfluence = 9,
+    kAbilityTrade = 10,
+    kAbilityDiplomacy = 11,
+    kAbilityEspionage = 15,
+    kAbilityInterestRates = 17,
+    kAbilityPlanetQuality = 18,
+    kAbilityTradeRoutes = 19,
+    kAbilityCourage = 24,
+    kAbilityCreativity = 25,
+    kAbilityLoyalty = 27,
+    kAbilityLogistics = 28,
+    kAbilityMiniaturization = 29,
+    kAbilityColonizeHeavyGravity = 31,
+    kAbilityColonizeRadioactive = 35,
+    kAbilityWarProfiteering = 36,
+};
+
+// A trade good's bonus: which civilization it works for and what it adds.
+struct AbilityBonusRecord {
+    // 10 an active trade-good bonus; 0 unused; -1 after its planet was lost.
+    int32_t kind = 0;
+    int32_t civilization = -1;
+    int32_t abilityIndex = -1;
+    int32_t amount = 0;
+    float abilityFactor = 0.0f;
+    float spare = 0.0f;
+    std::string name = "empty";
+};
+
+// The end-of-game summary: the civilization's record planets, ships and research.
+struct SummaryRecords {
+    int32_t mostPopulousPlanet = -1;
+    int32_t happiestPlanet = -1;
+    int32_t mostInfluentialPlanet = -1;
+    int16_t happiestApproval = 0;
+    // Technologies completed by the civilization's own research (the research cost reads it).
+    int16_t techsResearched = 0;
+    int16_t techsStolen = 0;
+    int16_t longestResearchCount = 0;
+    std::string longestResearchName;
+    int32_t mostProductivePlanet = -1;
+    int32_t enemyShipsDestroyed = 0;
+    int32_t ownShipsDestroyed = 0;
+    // In millions.
+    int32_t soldiersKilled = 0;
+    int32_t mostPowerfulShipRating = 0;
+    std::string mostPowerfulShipName;
+    int16_t averageNetIncome = 0;
+    int32_t bestNetIncome = 0;
+    int16_t bestNetIncomeDate = 0;
+    std::string bestNetIncomeMonth;
+    int32_t cashLost = 0;
+    int16_t averageTaxRate = 0;
+};
+
+// An own working improvement of bonus kind 1, filed by name.
+struct NamedImprovement {
+    int32_t tileX = 0;
+    int32_t tileY = 0;
+    int32_t planetId = -1;
+};
+
+// Case-insensitive ordering of improvement names.
+struct NoCaseLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+
+// Where a dying civilization's armed ships go.
+// What SpawnEventWarships is asked to make: how many ships, where, and whether to redesign first.
+struct EventWarshipRequest {
+    uint32_t count = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    int32_t redesign = 0;
+};
+
+struct ShipHandout {
+    // Ships per refuge slot, in the order of the refuges.
+    std::vector<std::pair<int32_t, std::vector<classStarShip*>>> refuges;
+    std::vector<classStarShip*> pirates;
+    std::vector<classStarShip*> doomed;
+};
+
+class classCivilization : public CivilizationRace, public ICivilizationRules {
 public:
-    explicit classCivilization(int32_t raceId = -1) : raceId(raceId) {}
-    virtual ~classCivilization() = default;
+    // A record for the slot (the slot chooses the default pictures; the factory stores it).
+    explicit classCivilization(int32_t slot = 0);
+    ~classCivilization() override;
+    classCivilization(const classCivilization&) = delete;
+    classCivilization& operator=(const classCivilization&) = delete;
 
-    // Relation level 0-10 toward a slot: 1 war, 5 itself, 9 allied, 0 not met or a slot outside the table.
-    int32_t GetRelation(int32_t slot) const { return slot >= 0 && slot < kMaxCivs ? relations[slot] : 0; }
-    // Intelligence level 0-4 held on slots 0-13 and 23; 0 for the others.
-    int32_t GetEspionageLevel(int32_t slot) const {
-        return (slot >= 0 && slot <= 13) || slot == 23 ? espionageLevels[slot] : 0;
+    // ------------------------------------------------------------------------------------------
+    // The rules' view (ICivilizationRules)
+    CivilizationRace& Race() override { return *this; }
+    int32_t GetSlot() const override { return slotIndex; }
+    void SetSlot(int32_t slot) override { slotIndex = slot; }
+    uint32_t GetNameHash() override;
+    // Clears the per-game state, for a new game or a civilization appearing during play.
+    void ResetState() override;
+    int32_t RecalcAbility(int32_t index) override;
+    int32_t GetAbilityBonus(int32_t index) override {
+        return static_cast<const classCivilization&>(*this).GetAbilityBonus(index);
     }
-    // The civilization's effective ability value.
-    int32_t GetAbilityBonus(int32_t index) const { return index >= 0 && index < kAbilityCount ? abilities[index] : 0; }
+    int32_t GetAbilityBonus(int32_t index) const;
+    void ClearAbilities() override;
+    bool HasTechTree() override { return techTree != nullptr; }
+    int32_t FindTreeTechId(const char* name) override;
+    bool TreeHasTech(int32_t techId) override;
+    void AddTechToTree(int32_t techId) override;
+    void ExcludeTreeTech(int32_t techId) override;
+    void SetTechTree(const char* treeName) override;
+    void UseGalaxyTechTree(const char* treeName) override;
+    void CompleteResearchOnTech(int32_t techId) override;
+    void MarkTechKnown(int32_t techId) override;
+    bool IsTechKnown(int32_t techId) override { return HasTech(techId); }
+    bool IsTechAllowed(int32_t techId) override { return IsTechIDAllowed(techId); }
+    void ResizeTechProgress(int32_t count) override;
+    void ResetTechProgress() override;
+    int32_t GetIntelligence() override { return intelligence; }
+    void SetIntelligence(int32_t value) override { intelligence = value; }
+    // The spending rate, raised by half for a capable computer player when it is made.
+    int32_t GetBudgetValue() override { return spendingRate; }
+    void SetBudgetValue(int32_t value) override { spendingRate = value; }
+    int32_t GetTendency(int32_t index) override;
+    void SetTendency(int32_t index, int32_t value) override;
+    int32_t GetTreasury() override { return treasury; }
+    void SetTreasury(int32_t value) override { treasury = value; }
+    int32_t GetDefaultPoliticalParty() override { return politicalPartyID; }
+    void AddEspionageAgents(int32_t count) override { AddEspionageAgents(count, false); }
+    bool OwnsGalacticAchievement(const char* name) override;
+    bool OwnsTradeGood(const char* name) override;
+    void SetRelation(int32_t slot, int32_t level) override;
+    void SetRelationScore(int32_t slot, float score) override { SetGrudge(slot, score); }
+
+    // ------------------------------------------------------------------------------------------
+    // Identity (Civilization.cpp)
     bool IsDead() const { return dead != 0; }
-
-    int32_t raceId;
-    int32_t slot = -1;
-    int32_t civType = kCivTypeMajor;
-    int32_t dead = 0;
-    std::string name;
-    uint32_t nameHash = 0;
-    int32_t intelligence = 0;
-    std::array<int32_t, kMaxCivs> relations{};
-    std::array<int32_t, kMaxCivs> espionageLevels{};
-    std::array<int32_t, kAbilityCount> abilities{};
-
-    // --- added for the galaxy's standings, territory, map objects and reports
-    // (CivilizationFromGalaxy.cpp)
-    // value x 100 / (the rated civilizations' sum + 1) x (rated majors + 1) of the military might
-    // (its own counting 0 below 10) and of the gross income.
-    int32_t GetMilitaryStrengthRating() const;
-    int32_t GetEconomicStrengthRating() const;
-    // Statistic 0-8; 0 for other indexes.
-    int32_t GetStatistic(int32_t index) const {
-        return index >= 0 && index < kStatisticCount ? statistics[static_cast<size_t>(index)] : 0;
+    void SetAIPersonality(int32_t value);
+    const char* GetLeaderPossessive() const;
+    const char* GetLeaderPronoun() const;
+    // -1 while a game runs without super abilities.
+    int32_t GetSuperAbility() const;
+    void SetSuperAbility(int32_t value) { superAbility = value; }
+    void SetDescription(const char* text) { description = text ? text : ""; }
+    void SetAbilitiesDescription(const char* text) { abilitiesDescription = text ? text : ""; }
+    void SetResearchAdvantage(const char* text) { researchAdvantage = text ? text : ""; }
+    void SetTechTreeName(const char* text) { techTreeName = text ? text : ""; }
+    void SetDialogueTag(const std::string& tag) { dialogueTag = tag; }
+    void SetRaceMusic(const char* text);
+    const char* GetRaceMusic() const { return raceMusic.c_str(); }
+    const std::string& GetResearchAdvantage() const { return researchAdvantage; }
+    const std::string& GetTechTreeName() const { return techTreeName; }
+    CShipStyle* GetShipStyle() const { return shipStyle; }
+    void SetShipStyle(CShipStyle* style) { shipStyle = style; }
+    const char* GetShipStylePrefix() const;
+    const char* GetShipStyleInternalName() const;
+    int32_t GetShipStyleID() const;
+    void ApplyShipStyleName(std::string& name, int32_t templateKind, int32_t index) const;
+    CTechTree* GetTechTree() const { return techTree; }
+    void SetTechTreeObject(CTechTree* tree) { techTree = tree; }
+    // The message picture and movie; a non-zero variant gives the alignment variant, cached once.
+    const char* GetPortraitImage(int32_t variant);
+    const char* GetRobotMovie(int32_t variant);
+    void Retire();
+    // Improvements replaced for this civilization and built special improvements.
+    bool IsImprovementBlocked(const char* internalName) const;
+    bool HasBuiltSuperProject(int32_t specialId) const { return builtSuperProjects.count(specialId) != 0; }
+    bool HasBuiltSuperProject(const CPropertyBucket* record) const;
+    bool HasBuiltGalacticAchievement(int32_t specialId) const {
+        return builtGalacticAchievements.count(specialId) != 0;
     }
+    bool HasBuiltTradeGood(int32_t specialId) const { return builtTradeGoods.count(specialId) != 0; }
+
+    // ------------------------------------------------------------------------------------------
+    // Saved image (CivilizationImage.cpp)
+    // Appends the record's image as one chunk; answers its length.
+    uint32_t Save(MemBuffer& buffer) const;
+    // Fills the record from an image (the bytes after its length word) of a file version; stores
+    // the bytes consumed. False when the image is damaged (a count or width that does not fit, or
+    // cut short before its optional end).
+    bool Load(const uint8_t* bytes, uint32_t count, uint32_t* consumed, int32_t version);
+
+    // ------------------------------------------------------------------------------------------
+    // Abilities and statistics (CivilizationAbilities.cpp)
+    int32_t GetInherentAbility(int32_t index) const;
+    void SetInherentAbility(int32_t index, int32_t value);
+    int32_t GetAssignedAbility(int32_t index) const;
+    void SetAssignedAbility(int32_t index, int32_t value);
+    // Adds to the assigned value (indexes below 38); answers the index.
+    int32_t AddAbilityBonus(int32_t index, int32_t delta);
+    void RecalcAllAbilities();
+    int32_t CalcCourageBonus(int32_t attack, int32_t defense, int32_t hitPoints, int32_t enemyAttack,
+                             int32_t enemyDefense, int32_t enemyHitPoints);
+    // A working trade good (kind 3) or super project (kind 1) of an own planet grants its bonus:
+    // the special id, the ability and amount, the factor and the name, and where it stands.
+    void RegisterTradeGood(int32_t specialId, int32_t abilityIndex, int32_t amount, float abilityFactor,
+                           const std::string& improvementName);
+    void RegisterSuperProject(int32_t abilityIndex, int32_t amount, const std::string& improvementName,
+                              int32_t planetId, int32_t tileX, int32_t tileY);
+    // A planet changed hands: what its special improvements gave moves with it (the improvements
+    // themselves are found on the planet's surface).
+    void LoseTradeGood(int32_t specialId, int32_t newOwner);
+    void LoseNamedImprovement(const std::string& improvementName, int32_t planetId, int32_t tileX, int32_t tileY,
+                              int32_t abilityIndex, int32_t amount, bool working);
+    // Own working improvements: the super project of that internal name among the named ones, and
+    // the galaxy's built galactic achievement of that name when this civilization owns it.
+    IPlanetImprovement* FindOwnImprovementNamed(const char* name) const;
+    IPlanetImprovement* FindOwnedObjectByName(const char* name) const;
+    // A finished super project or galactic achievement of an own planet grants its bonus.
+    void ApplyImprovementEffects(IPlanetImprovement* improvement);
+    // A planet changed hands: the new owner gains what its special improvements give, the old one
+    // loses it.
+    void UpdateImprovementsOfPlanet(classPlanet* planet, int32_t previousOwner);
+    void CountShipsByRole();
+    int32_t GetNumTotalShips() const { return numTotalShips; }
+    int32_t GetNumAttackers() const { return numAttackers; }
+    int32_t GetNumDefenders() const { return numDefenders; }
+    int32_t GetNumSpecialShips() const { return numSpecialShips; }
+    int32_t GetNumUndefendedPlanets() const { return numUndefendedPlanets; }
+    int32_t GetNumTransports() const { return numTransports; }
+    int32_t GetNumFreighters() const { return numFreighters; }
+    int32_t GetNumStarbases(int32_t type) const;
+    int32_t CalcMilitaryMight();
+    int32_t CalcTotalIndustry();
+    int32_t UpdateStatistics();
+    void RankStatistics();
+    int32_t GetStatistic(int32_t index) const;
+    int32_t GetStatisticRank(int32_t index) const;
+    int32_t GetScoreRankPercent() const;
+    int32_t GetMilitaryStrengthRating() const;
+    int32_t GetInfluenceRating() const;
+    int32_t GetEconomicStrengthRating() const;
+    int32_t GetApprovalRating() const;
+    int32_t GetTreasuryRating() const;
+    int32_t GetRelationsRating() const;
+    int32_t GetApprovalShare() const;
+    int32_t GetProductionShare() const;
+    int32_t GetTreasuryShare() const;
+    int32_t GetPopularity() const;
+    int32_t FindStrongestEnemy() const;
+    int32_t* GetHistoryTable(int32_t type);
+    void UpdateSummaryPlanets(int32_t planetId, int32_t skip);
+    // Offers a ship to the most powerful ship record.
+    void OfferPowerfulShip(const classStarShip& ship);
+
+    // ------------------------------------------------------------------------------------------
+    // Homeworld, capital, colonisation and elimination (CivilizationHomeworld.cpp)
+    classPlanet* GetCapitalPlanet(int32_t notify);
+    int32_t SetCapitalPlanet(classPlanet* planet, int32_t notify);
+    bool CanColonizePlanet(classPlanet* planet, int32_t tellPlayer);
+    int32_t GetColonizationLevel(int32_t planetClass);
+    float GetHabitabilityBonus(int32_t planetClass);
+    void GetPlanetClassOverlay(int32_t planetClass, std::string& image, std::string& text);
+    void KillCivilization();
+    bool CheckEliminated();
+    void HandShipsTo(const std::vector<classStarShip*>& ships, int32_t newOwner);
+    // How armed ships leave a dying civilization of the resolved alignment: refuges in slot
+    // order, pirates when they exist, the rest destroyed.
+    ShipHandout PlanShipHandout(const std::vector<classStarShip*>& armed, const std::vector<int32_t>& refuges,
+                                int32_t alignment, bool piratesExist) const;
+
+    // ------------------------------------------------------------------------------------------
+    // Civilization-wide searches and orders (CivilizationSearches.cpp)
+    int32_t CountColonies();
+    int32_t CountShipsOfDesign(int32_t designId, int32_t includeDestroyed) const;
+    int32_t CountUnhappyPlanets() const;
+    int32_t CountRallyPoints() const;
+    int32_t CountOwnedSectors() const;
+    bool HasPlanetInSector(int32_t sectorColumn, int32_t sectorRow) const;
+    classPlanet* GetRandomColonyPlanet() const;
+    classPlanet* FindPlanetInColonyGroup(int32_t group);
+    XRObject* FindNearestRallyPoint(int32_t tileX, int32_t tileY) const;
+    classStarShip* FindStrongestShip(int32_t includeDestroyed) const;
+    classStarShip* PickRandomIdleWarship() const;
+    classStarShip* PickRandomOwnShip() const;
+    classCivilization* FindStrongestOtherMajor() const;
+    // An own colony on a tile this civilization does not control (options bit 0: not on a tile of
+    // a civilization at war with it), drawn at random; null when the best draw is 500 or less.
+    classColony* PickColonyOutsideZone(int32_t options = 0) const;
+    // The first foreign colony nearer than the distance (options bit 0: not of a civilization at
+    // war with this one).
+    classColony* FindForeignColonyWithin(uint32_t distance, int32_t options = 0) const;
+    // The first star whose distance e from this civilization has 0.7 x distance < e < distance.
+    classStar* FindStarInDistanceBand(int32_t distance) const;
+    // The summed population of the own colonies.
+    int32_t GetPopulation() const;
+    // The first design of the galaxy's list of that name that this civilization owns; null when none.
+    const classShipTypes* FindOwnShipType(const char* name) const;
+    // Trade routes: their values and their end when a planet is lost. The routes themselves are
+    // kept only as their saved images until the trade-route objects exist, so a civilization runs
+    // no live route: the sums are 0 and nothing is cancelled.
+    int32_t GetOwnRouteValue() const;
+    int32_t GetForeignRouteValue() const;
+    int32_t GetRouteValueTo(int32_t slot) const;
+    void CancelRoutesFromPlanet(classPlanet* planet);
+    void ForgetPlanet(classPlanet* planet);
+    void LeaveDavudiVizuzid();
+    classInvasionTactic* ChooseInvasionTactic(int32_t attackers, int32_t defenders, uint32_t attackStrength,
+                                              uint32_t defenseStrength, classPlanet* planet);
+    // The might the war-time squadron is sized by, and its size for the squadron's design:
+    // might / 5 / the design's strength, 2 to 100.
+    uint32_t CalcDominatorMight() const;
+    static int32_t DominatorSquadronSize(uint32_t might, const classShipTypes& design);
+
+    // ------------------------------------------------------------------------------------------
+    // Turn and treasury (CivilizationTreasury.cpp)
+    void UpdateTreasury();
+    int32_t CalcGrossIncome(int32_t baseOnly);
+    int32_t CalcTaxIncome();
+    int32_t CalcTradeIncome();
+    int32_t CalcTourismIncome();
+    int32_t CalcWarProfitIncome();
+    int32_t CalcOtherIncome();
+    int32_t CalcCouncilIncome();
+    int32_t GetWonderTourismBonus(const char* name, int32_t value);
+    int32_t CalcTotalExpenses();
+    int32_t CalcColonyMaintenance();
+    int32_t CalcShipMaintenance() const;
+    int32_t CalcStarbaseUpkeep() const;
+    int32_t CalcOtherExpenses();
+    int32_t CalcEspionageCost();
+    int32_t CalcForeignAid(int32_t civ);
+    int32_t CalcBaseGrossIncome();
+    int32_t AddMoney(int32_t amount);
+    void CalcPurchasePlan(int32_t cost, int32_t kind, classLease* plan);
+    int32_t StartLease(int32_t planNumber, int32_t cost, const char* itemName);
+    QVLinkedList* GetLeases() const { return leases; }
+    QVLinkedList* GetPayments() const { return payments; }
+    int32_t AddLease(classLease* plan);
+    // Pays the rest of a plan off at once and unlinks it; the caller then owns the plan.
+    void PayOffLease(classLease* plan);
+    void AddPayment(classPayment* payment);
+    void UpdateLeases();
+    void SumLeasePayments();
+    void UpdatePayments();
+    int32_t GetNextAgentCost() const;
+    void RecordTurnHistory(int32_t turn);
+    // The score step of the turn: four score counters from the previous turn's history.
+    void UpdateScore(int32_t turn);
+    int32_t GetNetIncome() const { return grossIncome - totalExpenses; }
+    bool IsDeepInDebt() const { return debtTurns > 24; }
+    int32_t GetForeignAidPercent(int32_t slot) const;
+    void SetForeignAidPercent(uint32_t percent, int32_t slot);
+    void SetSpendingShares(uint32_t military, uint32_t social, uint32_t research);
+    int32_t GetTradeShare();
+    int32_t GetResearchShare() const;
+    int32_t GetAverageApproval() const;
+    // The debt counter's turn step: up while in debt, else down toward 0 (from at most 10).
+    void UpdateDebtTurns();
+
+    // ------------------------------------------------------------------------------------------
+    // Research and technology (CivilizationResearch.cpp)
+    bool HasTech(int32_t id);
+    bool HasTechNamed(const char* name);
+    bool HasRequiredTechs(const classTech* tech);
+    bool MeetsTechList(const classStarbaseModule* module);
+    bool MeetsTechRequirements(const CPropertyBucket* bucket);
+    bool IsTechAllowed(const classTech* tech);
+    bool IsTechIDAllowed(int32_t id);
+    bool IsTechNamedAllowed(const char* name);
+    bool CanBuildShipType(classShipTypes* design);
+    bool CanBuildType(classShipTypes* design);
+    bool SetCurrentResearch(int32_t id);
+    int32_t GetTechScore() const;
+    int32_t GetRelativeTechScore() const;
+    int32_t GetTurnsToResearch(int32_t id) const;
+    int32_t GetRemainingResearchCost(const classTech* tech) const;
+    bool ApplyResearchPoints(int32_t points);
+    int32_t GetResearchPercent(int32_t id);
+    bool IsResearchAdvantage(int32_t id) const;
+    classTech* FindTechToOffer(classCivilization* other);
+    int32_t GiveTechsTo(int32_t count);
+    int32_t TakeTechsFrom(classCivilization* other);
+    int32_t CompleteResearchOnTech(int32_t id, bool tellPlayer, bool withPrerequisites, bool deferEffects);
+    int32_t CompleteResearchOnTechNamed(const char* name, bool tellPlayer, bool withPrerequisites, bool deferEffects);
+    void ChooseNextResearch(int32_t completedId);
+    void TryCreativeBreakthrough();
+    void MarkTechsOutsideDefaultTree();
+    void CopyTechIntoTree(const classTech* tech);
+    // The research cost of a technology in this game (-1 without a human player's civilization).
+    int32_t GetResearchCost(const classTech* tech) const;
+    int32_t GetTerraformingLevel();
+    // Every own colony takes the terraforming level the known technologies give.
+    void ApplyTerraformingToColonies();
+    void ApplyAbilityImprovement(int32_t abilityIndex, int32_t amount, const std::string& improvementName);
+
+    // ------------------------------------------------------------------------------------------
+    // Relations and diplomacy (CivilizationRelations.cpp)
+    int32_t GetRelation(int32_t slot) const;
+    int32_t GetRelationWith(const classCivilization* other) const;
+    void CheckFirstContacts();
+    void MakeFirstContact(int32_t other, int32_t x, int32_t y);
+    void DeclareWarOn(int32_t target);
+    void MakePeace(int32_t other);
+    void DrawInOrganizerAllies(int32_t target);
+    void RequestTalks(int32_t other);
+    void PostMessage(const classCivMessage& message);
+    void AddToMessageHistory(const classCivMessage& message, bool stamp);
+    void PostBuildComplete(classPlanet* planet, classStarShip* ship, const char* improvementName,
+                           const char* improvementIcon, const char* improvementKey);
+    int32_t CalcInfluence();
+    void ImproveRelation(int32_t slot);
+    void WorsenRelation(int32_t slot);
+    int32_t GetLowestRelation() const;
+    int32_t SumRelationsTowardThis() const;
+    bool HasMetMinorRace() const;
+    float GetStrengthRatio(classCivilization* other);
+    // The strongest competing influence at the tile relative to this civilization's (0 without a
+    // zone-of-control map).
+    float GetInfluencePressure(int32_t row, int32_t column, int32_t bonus);
     // The civilization's influence in a sector: none in this design (the galaxy's sector tables
     // keep their formula for when there is).
     float GetSectorInfluence(int32_t, int32_t) const { return 0.0f; }
-    // Adds a signed amount to the treasury and answers the new balance.
-    int32_t AddMoney(int32_t amount);
-    // Counts the own colonies of the galaxy's colony table, caches and answers the count.
-    int32_t CountColonies();
-    // A random colonised planet of the civilization; null when it has none.
-    classPlanet* GetRandomColonyPlanet() const;
-    // Adds to an assigned ability value (index below 38); answers the index.
-    int32_t AddAbilityBonus(int32_t index, int32_t delta);
+    int32_t GetEmbargo(int32_t slot) const;
+    void SetEmbargo(int32_t slot, int32_t value);
+    void SetGrudge(int32_t slot, float value);
+    void SetLastTalkTurn(int32_t slot);
+    void AgeMessages();
+    int32_t GetMessageHistoryCount() const { return static_cast<int32_t>(messageHistory.size()); }
+    const classCivMessage* GetMessageHistoryEntry(int32_t index) const;
 
-    // --- the civilizations' own rules the galaxy calls, built with the civilizations
-    int32_t UpdateStatistics();
-    void RankStatistics();
-    int32_t CalcTradeIncome();
-    bool ApplyResearchPoints(int32_t points);
-    float GetInfluencePressure(int32_t row, int32_t column, int32_t bonus);
-    CTechTree* GetTechTree() const;
-    bool IsTechAllowed(const classTech* tech) const;
-    bool IsTechIDAllowed(int32_t techId) const;
-    bool HasTech(int32_t techId) const;
-    bool CanBuildShipType(const classShipTypes* design) const;
-    const classShipTypes* FindOwnShipType(const char* name) const;
-    int32_t CalcMilitaryMight();
-    int32_t CalcGrossIncome();
-    int32_t CalcTaxIncome();
-    int32_t CalcShipMaintenance();
-    int32_t CalcInfluence();
-    // The summed population of the civilization's colonies.
-    int32_t GetPopulation() const;
-    int32_t GetAverageApproval();
-    int32_t GetTradeSharePercent();
-    int32_t GetOwnRouteValue();
-    int32_t GetForeignRouteValue();
-    int32_t GetRouteValueTo(int32_t slot);
-    int32_t GetTechScore();
-    int32_t GetRelativeTechScore();
-    // The civilization's share, in percent, of the galaxy's research.
-    int32_t GetResearchShare();
-    int32_t FindStrongestEnemy();
-    void GetAlignmentText(std::string& text);
-    // The per-turn history table of a type (null for a type without one).
-    const int32_t* GetHistoryTable(int32_t type) const;
-    void CancelRoutesFromPlanet(classPlanet* planet);
-    void ForgetPlanet(classPlanet* planet);
+    // ------------------------------------------------------------------------------------------
+    // Treaties (CivilizationTreaties.cpp)
+    void AddTreaty(ITreaty* treaty);
+    int32_t CountTreatiesBy(int32_t kind, const classCivilization* target, bool activeOnly) const;
+    int32_t CountTreatiesFrom(int32_t kind, const classCivilization* source, bool activeOnly) const;
+    int32_t CountTreatiesByIndex(int32_t kind, int32_t target, bool activeOnly) const;
+    int32_t CountTreatiesFromIndex(int32_t kind, int32_t source, bool activeOnly) const;
+    void CopyTreaties(std::vector<ITreaty*>& out) const { out = treaties; }
+    ITreaty* FindTreaty(int32_t kind, int32_t civSlot, bool targetOnly) const;
+    int32_t GetShareTreatyBonus(int32_t kind) const;
+    void BreakTreatiesWith(const classCivilization* other, bool asTargetOnly);
+    void UpdateTreaties();
+    bool IsTreatyAvailableWith(int32_t kind, classCivilization* other);
+    // Deactivates every active treaty and releases the inactive ones.
+    void EndAllTreaties();
 
-    static constexpr int32_t kStatisticCount = 9;
-    int32_t accumulatedInfluence = 0;
+    // ------------------------------------------------------------------------------------------
+    // Government, elections and alignment (CivilizationGovernment.cpp)
+    void SetGovernment(int32_t type);
+    void InitPoliticalParty();
+    int32_t ChooseRandomPoliticalParty() const;
+    int32_t GetPoliticalPartyID() const;
+    const char* GetPoliticalPartyName();
+    const char* GetOwnPartyName();
+    int32_t GetRivalParty() const;
+    void RunElection();
+    int32_t GetPartySupport() const { return governmentRecord.GetShare(politicalPartyID); }
+    void SetPartySeats(const int32_t* seats, int32_t count);
+    int32_t GetPartyBonus(int32_t abilityIndex) const;
+    void AddAlignmentScore(int32_t delta);
+    void SetAlignmentScore(uint32_t score) { alignmentScore = score > 100 ? 100 : static_cast<int32_t>(score); }
+    int32_t GetAlignment(bool resolve) const;
+    bool SetAlignment(int32_t kind, bool pay);
+    int32_t GetAlignmentChangeCost(int32_t kind) const;
+    void GetEthicsIcon(std::string& path, bool large) const;
+    void GetAlignmentName(std::string& text) const;
+    void GetAlignmentWord(std::string& text) const;
+
+    // ------------------------------------------------------------------------------------------
+    // Espionage (CivilizationEspionage.cpp)
+    int32_t GetEspionageSpending() const { return espionageSpending; }
+    void SetEspionageSpending(uint32_t percent);
+    int32_t GetEspionageLevel(int32_t slot) const;
+    void SetEspionageLevel(int32_t slot, int32_t level);
+    void AddEspionageAgents(int32_t count, bool countTrained);
+    int32_t GetAgentsOn(int32_t slot) const;
+    void AddAgentsOn(int32_t slot, int32_t count);
+    classAgent* GetPlacedAgent(int32_t index) const;
+    classAgent* GetOwnPlacedAgent(int32_t index) const;
+    void AddPlacedAgent(std::unique_ptr<classAgent> agent);
+    void AddHostileAgent(std::unique_ptr<classAgent> agent);
+    void RemovePlacedAgent(int32_t owner, int32_t tileX, int32_t tileY, int32_t planetId);
+    void RemoveHostileAgent(int32_t owner, int32_t tileX, int32_t tileY, int32_t planetId);
+    int32_t CountAgentsOnOwnPlanets() const;
+    int32_t GetTurnsToNextAgent();
+    int32_t GetAgentProgressPercent();
+    void UpdateIntelligence(int32_t slot);
+    void TryStealTech();
+    bool StealTech(classCivilization* victim);
+
+    // ==========================================================================================
+    // Computer players (Source/AI). Every civilization, the human player's included, is planned
+    // through these operations; the personality classes of AI/AICivilizationGeneral.h override
+    // some of them. Their bodies live in Source/AI, in files named by what they do.
+    // ------------------------------------------------------------------------------------------
+    // The planning turn (AI/PlanningTurn.cpp)
+    virtual void RunDiplomacyTurn();
+    virtual void PlanResearchAndDesigns();
+    virtual int32_t RunShipPlanning();
+    virtual int32_t AssessThreats();
+    // Two places of the operation table that take nothing or one value and do nothing.
+    virtual void ReservedPlanningStep() {}
+    virtual void ReservedPlanningHook(int32_t) {}
+    // Three places that answer 0 whatever they are given.
+    virtual int32_t ReservedQueryA(int32_t) { return 0; }
+    virtual int32_t ReservedQueryB(int32_t) { return 0; }
+    virtual int32_t ReservedQueryC(int32_t) { return 0; }
+    void AdvanceGovernment();
+    void CountTransportsAndEscorts();
+    uint32_t CalcEnemyMight();
+    // 100 while the galaxy's "AIMaxCPU" preference is set, else the race's planning effort.
+    uint32_t GetCPUUsage() const;
+    void SetCPUUsage(uint32_t effort) { cpuUsage = static_cast<int32_t>(effort); }
+    // The current design of a role 0-19; null above.
+    classShipTypes* GetRoleDesign(uint32_t role) const;
+    classShipTypes* FindRoleDesignByName(const char* name) const;
+    // Every role slot and weapon-line slot holding the design forgets it.
+    void ForgetDesign(const classShipTypes* design);
+    classCivilization* GetWarTargetCivilization() const;
+    void ClearDestroyedWarships();
+    // Whether the planning counts as intensive (preference, effort 50 or more, or intelligence
+    // above 95).
+    bool IsPlanningIntensive() const;
+    // Back to a new civilization's planning record (ResetState calls it).
+    void ResetPlanningRecord();
+
+    // --- relation factors (AI/CivilizationRelationFactors.cpp)
+    virtual int32_t CalcRelationTarget(classCivilization* other);
+    virtual int32_t EvalMilitaryFactor(classCivilization* other);
+    virtual int32_t EvalOtherWarFactor(classCivilization* other);
+    virtual int32_t EvalTradeFactor(classCivilization* other);
+    virtual int32_t EvalEthicsFactor(classCivilization* other);
+    virtual int32_t EvalDealingsFactor(classCivilization* other);
+    virtual int32_t EvalHelpFactor(classCivilization* other);
+    virtual int32_t EvalDistanceFactor(classCivilization* other);
+    virtual int32_t EvalInfluenceFactor(classCivilization* other);
+    virtual int32_t EvalMilitaristicFactor(classCivilization* other);
+    virtual int32_t EvalRacialFactor(classCivilization* other);
+    virtual int32_t EvalFriendshipFactor(classCivilization* other);
+    virtual int32_t EvalDiplomacyFactor(classCivilization* other);
+    virtual int32_t EvalIntelligenceFactor(classCivilization* other);
+    virtual int32_t EvalTrustFactor(classCivilization* other);
+    virtual int32_t EvalFearFactor(classCivilization* other);
+    virtual int32_t EvalTreatyFactor(classCivilization* other);
+    virtual int32_t EvalGrudgeFactor(classCivilization* other);
+    virtual int32_t EvalWarmongerFactor(classCivilization* other);
+    virtual int32_t EvalAscensionFactor(classCivilization* other);
+    virtual int32_t AssessHumanThreat();
+
+    // --- diplomacy (AI/CivilizationDiplomacy.cpp, AI/CivilizationAllies.cpp)
+    virtual void ConductDiplomacy();
+    virtual void CheckTrespassers();
+    virtual void DemandTributeFrom(classCivilization* other);
+    virtual void ConsiderEndingWar(classCivilization* other);
+    virtual void OfferAllyHelp(classCivilization* ally);
+    void ScheduleWarDeclaration(classCivilization* other);
+    void DeclarePendingWars();
+    void SeekAllies(classCivilization* other);
+    void ConsiderShareTreaties(classCivilization* other);
+    int32_t GrantShareEconomy(classCivilization* target, int32_t percent);
+    int32_t GrantShareResearch(classCivilization* target, int32_t percent);
+    void ConsiderSurrender();
+
+    // --- technology trading and announcements (AI/CivilizationTechTrading.cpp)
+    void TradeTechnologies(classCivilization* other);
+    void Announce(uint32_t code);
+
+    // --- espionage agents (AI/CivilizationAgents.cpp)
+    virtual void PlaceEspionageAgents();
+
+    // --- research choice (AI/CivilizationResearchChoice.cpp and the personalities' files)
+    virtual void ChooseResearch();
+    int32_t CountFriendlyMajors() const;
+
+    // --- threats, weapon focus and refits (AI/CivilizationThreats.cpp, AI/CivilizationRefits.cpp)
+    virtual void ChooseWeaponFocus();
+    virtual void UpgradeObsoleteShips();
+
+    // --- ship design (AI/CivilizationShipDesign.cpp)
+    virtual classShipTypes* DesignShipForRole(uint32_t role, int32_t previousDesignId);
+    virtual classShipTypes* UpgradeShipDesign(uint32_t role, classShipTypes* base);
+    virtual void UpdateShipDesigns();
+    virtual void FormatDesignFileName(std::string& out, const std::string& roleName, uint32_t role);
+    virtual void FormatDesignName(std::string& out, const std::string& roleName, uint32_t role);
+    virtual int32_t SpawnEventWarships(EventWarshipRequest request);
+    virtual void ApplyQueuedDesignUpdates();
+    classColony* PickReferenceColony();
+
+    // --- colonies, budget, planets, ships and targets (AI/CivilizationPlanning.cpp)
+    virtual int32_t ManageColonyProduction();
+    virtual int32_t PlanPlanetImprovements();
+    virtual int32_t ManageBudget();
+    virtual const char* ChooseBestBuildItem(uint32_t kind);
+    virtual void AssignShipMissions();
+    virtual void ExecuteShipMissions();
+    void IndexOwnWarshipPositions();
+    virtual void PlaceRallyPoints();
+    virtual classCivilization* ChooseWarTarget();
+    virtual void SelectInvasionTargets();
+    virtual int32_t IsPlanetSafeToColonize(classPlanet* planet);
+    virtual int32_t IsSystemExplored(XRObject* object);
+    virtual int32_t IsEnemyWarshipNear(int32_t sectorKey);
+    virtual int32_t OrderColonyShip(classStarShip* ship);
+    virtual int32_t OrderConstructor(classStarShip* ship);
+    virtual int32_t OrderImproveAsteroidField(classStarShip* ship);
+    virtual int32_t OrderWarship(classStarShip* ship);
+    virtual int32_t OrderEscort(classStarShip* ship);
+    virtual int32_t OrderHuntShip(classStarShip* ship);
+    virtual int32_t OrderExplore(classStarShip* ship);
+    virtual int32_t OrderTroopShip(classStarShip* ship);
+    virtual int32_t OrderAttackForce(classStarShip* ship);
+    virtual classPlanet* FindNearestPlanetFor(classCivilization* other, uint32_t flags, uint32_t maxDistance);
+    void ScrapUnneededShips();
+    void FormNewFleets();
+
+    // ==========================================================================================
+    // The record. Identity fields filled from the race data come from CivilizationRace.
+    int32_t slotIndex = 0;
+    std::string portraitVariant;
+    std::string movieVariant;
+    int32_t reservedSaveValue = 0;
+    int32_t pendingDesignsOwned = 0;
+    int32_t retired = 0;
+    int32_t acceptedSurrender = 0;
+    // 1 once eliminated.
+    int32_t dead = 0;
+    int32_t solarWingTurn = -1;
+    std::array<int32_t, kMaxCivs> relations{};
+    uint32_t nameHash = 0;
+    int32_t nameHashValid = 0;
+
+    // --- economy, research and counters
     int32_t treasury = 0;
-    int32_t alignmentScore = 50;
+    int32_t techCount = 0;
     int32_t colonyCount = 0;
     int32_t planetCount = 0;
+    // Per technology id: points paid, -1 known.
+    std::vector<int32_t> techProgress;
     int32_t currentResearch = -1;
+    int32_t researchApplications = 0;
+    int32_t researchCarry = 0;
+    int32_t techsChanged = 0;
+    int32_t designsPending = 0;
+    int32_t messageLogInUse = 0;
+    classCivilization* surrenderedTo = nullptr;
+    std::vector<int32_t> planetTable = std::vector<int32_t>(kMaxPlanets, -1);
+    std::array<int32_t, kBonusLevelCount> bonusLevels{};
+    int32_t civsEliminated = 0;
+    // Planets lost by defection to each slot, and the mark set when a planet is handed over to it.
+    std::array<int32_t, kMaxCivs> planetsLostTo{};
+    int32_t transferMark = 0;
+
+    // --- budget
+    int32_t militaryShare = 33;
+    int32_t socialShare = 33;
+    int32_t researchShare = 34;
+    int32_t taxRate = 33;
+    int32_t spendingRate = 67;
+    int32_t taxIncome = 0;
+    int32_t tradeIncome = 0;
+    int32_t warProfitIncome = 0;
+    int32_t otherIncome = 0;
+    int32_t grossIncome = 0;
+    int32_t baseGrossIncome = 0;
+    int32_t grossIncomeThisTurn = 0;
+    int32_t lastGrossIncome = 0;
+    int32_t totalExpenses = 0;
+    int32_t otherExpensesNegated = 0;
+    int32_t leasePayments = 0;
+    int32_t paymentSum = 0;
+    int32_t leaseObligations = 0;
+    int32_t espionageCost = 0;
+    int32_t totalForeignAid = 0;
+    int32_t debtTurns = 0;
+    int32_t territoryShare = 0;
+    int32_t mayTrade = 1;
+    // Kept for the turn engine's territory wars and the council.
+    int32_t territoryWarValue = 0;
+    int32_t councilValue = 0;
+    int32_t colonyMilitarySum = 0;
+    int32_t colonySocialSum = 0;
+    int32_t colonyResearchSum = 0;
+    int32_t productionCost = 0;
+    int32_t researchPoints = 0;
+    // Research the colonies added on top of their spending this turn.
+    int32_t bonusResearch = 0;
+    std::array<int32_t, kMaxCivs> foreignAidPercent{};
+    std::array<int32_t, kMaxCivs> aidGiven{};
+    int32_t espionageSpending = 0;
+    QVLinkedList* leases = nullptr;
+    QVLinkedList* payments = nullptr;
+    // Four score counters (colonies, research, income, might) and the score step's running values.
+    std::array<int32_t, 4> scoreCounters{};
+    int32_t averageApprovalRunning = -1;
+
+    // --- abilities and statistics
+    std::array<int32_t, kAbilityCount> abilityTotals{};
+    std::array<AbilityBonusRecord, kBonusRecordCount> bonusRecords{};
+    std::array<int32_t, kStatisticCount> statistics{};
+    std::array<int32_t, kStatisticCount> statisticRanks{};
     int32_t militaryMight = 0;
     // The might of the living civilizations at war with it, cached for the computer players.
     int32_t enemiesMight = 0;
-    int32_t government = 0;
-    int32_t politicalPartyID = 0;
-    // Debt payments owed each turn (the leases), an economy figure of the reports.
-    int32_t leaseObligations = 0;
-    std::string leaderName;
-    int32_t grossIncome = 0;
     // The military and economic ratings (0-5) as the current player sees them.
     int32_t militaryRating = 0;
     int32_t economicRating = 0;
-    std::array<int32_t, kStatisticCount> statistics{};
-    // The four counters of the per-turn score step.
-    std::array<int32_t, 4> scoreCounters{};
-    // Statistic counters of the end-of-game summary.
-    int16_t techsResearched = 0;
-    int16_t techsStolen = 0;
-    int32_t enemyShipsDestroyed = 0;
-    int32_t ownShipsDestroyed = 0;
-    int32_t soldiersKilled = 0;
-    std::array<int32_t, kAbilityCount> assignedAbilities{};
+    int32_t industrySum = 0;
+    int32_t ownedCrystals = 0;
+    int32_t ascensionPoints = 0;
+    int32_t accumulatedInfluence = 0;
+    int32_t influenceTotal = 0;
+    // [type][turn]
+    std::vector<std::array<int32_t, kHistoryTurns>> history =
+        std::vector<std::array<int32_t, kHistoryTurns>>(kHistoryTypes);
+    SummaryRecords summaryRecords;
+    std::array<int32_t, 6> summaryValues{};
+    int32_t numTotalShips = 0;
+    int32_t numAttackers = 0;
+    int32_t numDefenders = 0;
+    int32_t numSpecialShips = 0;
+    int32_t numStarbases = 0;
+    std::array<int32_t, 6> numStarbasesByType{};
+    int32_t starbaseModuleCount = 0;
+    int32_t starbaseBuildableModules = 0;
+    int32_t numUndefendedPlanets = 0;
+    int32_t numTransports = 0;
+    int32_t numFreighters = 0;
+    std::array<int32_t, kMaxPlanets> colonyGroups{};
+
+    // --- diplomacy
+    std::array<int32_t, kMaxCivs> hasMet{};
+    std::array<int32_t, kMaxCivs> warDeclaredTurn{};
+    std::array<int32_t, kMaxCivs> peaceTurn{};
+    std::array<float, kMaxCivs> grudge{};
+    std::array<int32_t, kMaxCivs> embargo{};
+    std::array<int32_t, kMaxCivs> warned{};
+    // Per-slot tables the computer players' diplomacy keeps (saved with the diplomatic memory).
+    std::array<std::array<int32_t, kMaxCivs>, 5> diplomacyMemory{};
+    // The seven personality tendencies (0-9) drawn when the game is made.
+    std::array<int32_t, 7> tendencies{};
+    std::vector<std::unique_ptr<classCivMessage>> messageLog;
+    std::vector<std::unique_ptr<classCivMessage>> messageHistory;
+
+    // --- government and alignment
+    int32_t government = 0;
+    int32_t nextElectionTurn = -1;
+    SenateRecord governmentRecord;
+    int32_t alignmentKind = kAlignmentUndecided;
+
+    // --- espionage
+    int32_t agentBudget = 0;
+    int32_t agentsTrained = 0;
+    int32_t agentsAvailable = 0;
+    std::array<int32_t, kMaxCivs> espionagePoints{};
+    std::array<int32_t, kMaxCivs> agentsOn{};
+    std::array<int32_t, kMaxCivs> espionageLevel{};
+    std::array<int32_t, kMaxCivs> lastTalkTurn{};
+    std::array<int32_t, kMaxCivs> intelligencePoints{};
+    std::vector<std::unique_ptr<classAgent>> placedAgents;
+    std::vector<std::unique_ptr<classAgent>> hostileAgents;
+    int32_t intelligence = 0;
+
+    // --- special improvements
+    std::set<int32_t> builtSuperProjects;
+    std::set<int32_t> builtGalacticAchievements;
+    std::set<int32_t> builtTradeGoods;
+    std::vector<uint8_t> obsoleteImprovements;
+    std::multimap<std::string, NamedImprovement, NoCaseLess> namedImprovements;
+
+    // --- treaties, capital, tree
+    std::vector<ITreaty*> treaties;
     classPlanet* capitalPlanet = nullptr;
+    // Moves the civilization's ships heading for a rally point to another (or drops their orders).
+    void ReassignRallyPoint(XRObject* oldPoint, XRObject* newPoint);
+    CTechTree* techTree = nullptr;
+    // Images of the trade routes, carried unchanged until the routes themselves are kept here.
+    std::vector<std::vector<uint8_t>> tradeRouteImages;
+
+    // --- computer players' planning state
+    // Four triples: the first and third start at -1 (the third holds the weapon focus of the
+    // automatic designer), the second and fourth at 0.
+    std::array<std::array<uint32_t, 3>, 4> planningTriples{};
+    std::array<int32_t, 22> planningValues{};
+    std::array<int32_t, kDesignRoles> designRoleTurns{};
+    std::array<int32_t, kDesignRoles> designRoleFlags{};
+    std::array<std::array<classShipTypes*, kDesignModels>, kDesignRoles> designTable{};
+    std::array<classShipTypes*, kDesignRoles> currentDesigns{};
+
+    // --- computer players' planning record (Source/AI): kept in memory with the civilization;
+    // the weapon and defence focus are planningTriples[2] and [3], the invasion target list is
+    // planningValues, the enemy might enemiesMight.
+    int32_t warTargetSlot = -1;
+    int32_t threatLevel = 0;
+    int32_t lastDesignYear = 0;
+    uint32_t transportCount = 0;
+    uint32_t escortCount = 0;
+    int32_t militaryFocus = 0;
+    std::array<uint32_t, 7> colonizationNeeds{};
+    uint32_t idleColonyPercent = 0;
+    uint32_t colonyTargetCount = 0;
+    uint32_t freeResourceCount = 0;
+    // The element and category of the last research choice (kept in memory only).
+    std::string lastResearchElement;
+    std::string lastResearchCategory;
+    int32_t announcedTech = -1;
+    // Per slot: the announcement code (1-8) of a war declaration to carry out at the start of
+    // the human player's turn, 0 none.
+    std::array<int32_t, kMaxCivs> pendingWar{};
+    std::array<int32_t, kMaxCivs> relationTarget{};
+    std::array<int32_t, kMaxCivs> helpRequestYear{};
+    std::array<int32_t, kMaxCivs> proposalYear{};
+    std::array<int32_t, kMaxCivs> trespassCount{};
+    // Per slot: the balance of deals with it and what it gave this civilization.
+    std::array<int32_t, kMaxCivs> dealingsBalance{};
+    std::array<float, kMaxCivs> helpReceived{};
+    int32_t trespassWarningYear = 0;
+    int32_t starbaseWarningYear = 0;
+    classStarShip* noticedOutpost = nullptr;
+    classStarShip* noticedBase = nullptr;
+    classCivilization* allysEnemy = nullptr;
+    classCivilization* helpedAlly = nullptr;
+    // Designs made on the planner thread, installed on the main thread: (role, design).
+    std::vector<std::pair<uint32_t, classShipTypes*>> queuedDesigns;
+    // Own warships by tile, rebuilt every planning turn.
+    std::multimap<std::pair<int32_t, int32_t>, classStarShip*> warshipPositions;
+
+private:
+    friend struct CivilizationImage;
+    void ClearDesignTables();
+    void DestroyLists();
+    classCivMessage& TakeMessageRecord();
+    void ReleaseTreatyList();
+    void DestroyOwnShips();
 };
+
+// The table a history type 0-11 is kept in (types 8-11 use tables 9-12); -1 for other types.
+inline int32_t HistoryTableIndex(int32_t type) {
+    return type >= 0 && type <= 7 ? type : type >= 8 && type <= 11 ? type + 1 : -1;
+}
+
+// The civilization of a slot in the current galaxy, or null.
+classCivilization* CivilizationOfSlot(int32_t slot);
+// The human player's civilization, or null.
+classCivilization* HumanCivilization();
+// The planet ids in use in the current galaxy (its planet count, at most 5000): every planet and
+// colony has an id below it, so walks of the planet and colony tables stop there.
+int32_t UsedPlanetIds();
+// The colony on a planet id of the current galaxy, or null.
+classColony* ColonyOfPlanet(int32_t planetId);
+// Calls each for every colony of the current galaxy the slot owns, in planet id order.
+void ForEachOwnColony(int32_t slot, const std::function<void(classColony&)>& each);
+// Whether the civilization exists and is not dead.
+inline bool IsLiving(const classCivilization* civ) {
+    return civ != nullptr && !civ->IsDead();
+}
+// The human player's message picture (its alignment variant), or the neutral robot.
+std::string GetPlayerMessagePortrait();
+// A message box for the player with a picture, not tied to a map position.
+void ShowUnplacedMessage(const std::string& picture, const std::string& message, const std::string& extra);

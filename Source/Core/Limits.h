@@ -38,3 +38,21 @@ constexpr int32_t kTurnScratchBytes = 20000;
 
 // The byte width of a per-civilization table of 4-byte values in a saved image.
 constexpr uint32_t kCivTableBytes = kMaxCivs * 4;
+
+// --- civilizations
+// History series of a civilization, each holding one value per turn.
+constexpr int32_t kHistoryTypes = 13;
+constexpr int32_t kHistoryTurns = 10000;
+// Entries of each history series in a saved image (sampled when the game is longer).
+constexpr int32_t kSavedHistoryEntries = 1000;
+// Trade-route slots of a civilization.
+constexpr int32_t kTradeRouteSlots = 12;
+// Trade-good bonus records (one per trade-good special id).
+constexpr int32_t kBonusRecordCount = 50;
+constexpr int32_t kStatisticCount = 9;
+constexpr int32_t kBonusLevelCount = 10;
+// Computer-player design tables: roles, and models per role.
+constexpr int32_t kDesignRoles = 20;
+constexpr int32_t kDesignModels = 4;
+// Text fields of a civilization message.
+constexpr int32_t kMessageTextBytes = 260;

@@ -22,8 +22,28 @@ void IMapViewHooks::SelectMapObject(XRObject*) {}
 void IMapViewHooks::DeselectShip(classStarShip*) {}
 void IMapViewHooks::DeselectPlanet(classPlanet*) {}
 void IMapViewHooks::SelectStarSystem(classStar*) {}
+void IMapViewHooks::NotifyTradeRouteRemoved(int32_t, int32_t) {}
 void IMapViewHooks::SelectNextShip(classStarShip*) {}
 
+void IMapViewHooks::UpdateShipPathLine(classStarShip*) {}
+void IMapViewHooks::RedrawShipGraphic(classStarShip*) {}
+void IMapViewHooks::RefreshShipDamage(classStarShip*) {}
+void IMapViewHooks::SelectShip(classStarShip*) {}
+void IMapViewHooks::ScrollMapToPoint(float, float, float, bool) {}
+void IMapViewHooks::ScreenStepToMapVector(int32_t columnStep, int32_t rowStep, float& x, float& y) {
+    x = static_cast<float>(columnStep);
+    y = static_cast<float>(rowStep);
+}
+bool IMapViewHooks::IsMapViewShown() {
+    return false;
+}
+
+void IInterfaceHooks::RefreshSelectedShipPanel(classStarShip*) {}
+void IInterfaceHooks::RefreshShipInfoPanel(classStarShip*) {}
+void IInterfaceHooks::ShowPlanetScreen(classPlanet*, int32_t) {}
+void IInterfaceHooks::RefreshPlanetLists() {}
+void IInterfaceHooks::DropCachedShipConfig(const std::string&) {}
+void IInterfaceHooks::ReleaseCachedTexture(const std::string&) {}
 void IInterfaceHooks::RequestMainScreenRefresh() {}
 void IInterfaceHooks::RequestMainScreenStatusRefresh() {}
 void IInterfaceHooks::RefreshMainScreenContext() {}
@@ -36,6 +56,20 @@ void IInterfaceHooks::RefreshEmpireGraphs() {}
 void IInterfaceHooks::BuildTurnReports() {}
 void IInterfaceHooks::PassHighScoreRecord(const CPropertyBucket&) {}
 void IInterfaceHooks::DropComponentDefCaches() {}
+void IInterfaceHooks::RefreshPlanetWindowTile(classPlanet*, int32_t, int32_t) {}
+void IInterfaceHooks::QueueImprovementMessage(IPlanetImprovement*, int32_t, classPlanet*) {}
+bool IInterfaceHooks::GetTerrainQueryPicture(const std::string&, int32_t, std::string&) {
+    return false;
+}
+bool IInterfaceHooks::GetSurfaceLightColor(const std::string&, uint8_t&, uint8_t&, uint8_t&) {
+    return false;
+}
+bool IInterfaceHooks::GetInvasionTextures(const std::string&, std::vector<std::pair<std::string, std::string>>&) {
+    return false;
+}
+std::string IInterfaceHooks::FindResourceFile(const std::string& name) {
+    return name;
+}
 bool IInterfaceHooks::IsShipConfigCached(const std::string&) {
     return false;
 }
@@ -46,6 +80,12 @@ void IInterfaceHooks::GetScreenSize(int32_t& width, int32_t& height) {
     width = 800;
     height = 600;
 }
+bool IInterfaceHooks::NoticesOn() {
+    return false;
+}
+void IInterfaceHooks::MarkStale(StaleDisplay) {}
+void IInterfaceHooks::RedrawPlanetsOfClass(int32_t) {}
+void IInterfaceHooks::ChooseMusic() {}
 bool IInterfaceHooks::PlaySound(const std::string&) {
     return false;
 }
@@ -60,6 +100,58 @@ void IPopupHooks::QueueMiniEventMessage(const std::string&, const std::string&) 
 void IPopupHooks::QueueMessageBoxAt(const std::string&, const std::string&, const std::string&, bool, float, float,
                                     float) {}
 void IPopupHooks::ShowCheaterMessage() {}
+bool IPopupHooks::IsPopupOpen() {
+    return false;
+}
+bool IPopupHooks::IsGameInterfaceStarting() {
+    return false;
+}
+void IPopupHooks::PromptCantAutoAttack(classStarShip*) {}
+void IPopupHooks::PromptCantAutoExplore(classStarShip*) {}
+void IPopupHooks::PromptCannotFindAnomalies(classStarShip*) {}
+void IPopupHooks::PromptCannotFindAsteroidFields(classStarShip*) {}
+void IPopupHooks::PromptMissingTechForImprovement(const std::string&, const std::string&) {}
+bool IPopupHooks::PromptStartWar(classStarShip*, classStarShip*) {
+    return false;
+}
+bool IPopupHooks::PromptStartWarPlanet(classStarShip*, classPlanet*) {
+    return false;
+}
+bool IPopupHooks::PromptStartWarMiningBase(classStarShip*, XRObject*) {
+    return false;
+}
+bool IPopupHooks::PromptCannotAttackAlly(classStarShip*, XRObject*) {
+    return false;
+}
+bool IPopupHooks::PromptCannotAttackAllyPlanet(classStarShip*, classPlanet*) {
+    return false;
+}
+bool IPopupHooks::PromptUpgradeStarbase(classStarShip*, classStarShip*) {
+    return false;
+}
+bool IPopupHooks::PromptTerrorStarWar(classStarShip*, classStar*, const std::string&, bool) {
+    return false;
+}
+bool IPopupHooks::ShowInvasionScreen(classPlanet*, classStarShip*) {
+    return false;
+}
+bool IPopupHooks::RequestInvasion(classPlanet*, classStarShip*) {
+    return false;
+}
+bool IPopupHooks::StartInvasionProcess(classPlanet*, classStarShip*) {
+    return false;
+}
+bool IPopupHooks::PresentShipBattle(classStarShip*, classStarShip*, XRObject*, int32_t, int32_t) {
+    return false;
+}
+bool IPopupHooks::StartMiningBaseBattle(classStarShip*, XRObject*) {
+    return false;
+}
+void IPopupHooks::QueueEventMessage(const std::string&, const std::string&, const std::string&) {}
+void IPopupHooks::QueueTitledMessageBox(const std::string&, const std::string&, const std::string&) {}
+void IPopupHooks::QueueCivilizationPopup(CivilizationPopup, int32_t, int32_t) {}
+void IPopupHooks::QueueAlienGreeting(const std::string&, const std::string&, const std::string&, int32_t, int32_t,
+                                     int32_t) {}
 int32_t IPopupHooks::QueueRaceMessagePopup(const std::string&, const std::string&, const std::string&, int32_t, int32_t,
                                            int32_t) {
     return 0;
@@ -145,6 +237,15 @@ std::string IGameFolders::GetCustomRaceFilePath(const std::string& raceName) {
 }
 std::string IGameFolders::BuildRaceConfigPath(const std::string& displayName) {
     return BelowUserFolder(*this, "\\" + displayName + ".raceconfigxml");
+}
+bool IGameFolders::IsResourceFileKnown(const std::string&) {
+    return false;
+}
+bool IGameFolders::IsGameInProgress() {
+    return false;
+}
+bool IGameFolders::AutoBuildShips() {
+    return true;
 }
 
 namespace {

@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CPropertyBucket;
 class IniSettings;
+class IPlanetImprovement;
 namespace pugi {
 class xml_node;
 }
@@ -55,6 +58,32 @@ public:
     virtual void SelectStarSystem(classStar* star);
     // Moves the interface's selection on from the ship to the next ship to command.
     virtual void SelectNextShip(classStarShip* ship);
+
+    // --- ships on the map
+    // Redraws the ship's planned-path line and destination marker.
+    virtual void UpdateShipPathLine(classStarShip* ship);
+    // Rebuilds the ship's graphic.
+    virtual void RedrawShipGraphic(classStarShip* ship);
+    // Refreshes the damage shown on the ship's graphic.
+    virtual void RefreshShipDamage(classStarShip* ship);
+    // Selects the ship (or fleet) on the map and refreshes the panels that show it.
+    virtual void SelectShip(classStarShip* ship);
+    // Scrolls the map to a world point (with onlyWhenOutside, only when it lies outside the view).
+    virtual void ScrollMapToPoint(float x, float y, float z, bool onlyWhenOutside);
+    // The map vector of a screen step (column and row offset) seen through the camera; the
+    // default camera looks straight down, so the step is the vector.
+    virtual void ScreenStepToMapVector(int32_t columnStep, int32_t rowStep, float& x, float& y);
+    // Whether the galaxy map view is shown.
+    virtual bool IsMapViewShown();
+    // A civilization's trade route of that slot is gone: its line is rebuilt or removed.
+    virtual void NotifyTradeRouteRemoved(int32_t civSlot, int32_t routeSlot);
+};
+
+// Screens whose cached lists a change of the model makes stale.
+enum class StaleDisplay : int32_t {
+    ResearchScreen = 0,
+    BuildLists = 1,
+    TechLists = 2,
 };
 
 // Refreshes of the screens and what the model feeds them.
@@ -86,6 +115,21 @@ public:
     virtual bool RandomizeComputerIntelligence();
     // The size of the screen the game shows on (800 x 600 without one).
     virtual void GetScreenSize(int32_t& width, int32_t& height);
+
+    // The planet screens: redraw one tile of the planet window when it shows the planet, and show a
+    // completed special improvement (the default shows nothing).
+    virtual void RefreshPlanetWindowTile(classPlanet* planet, int32_t x, int32_t y);
+    virtual void QueueImprovementMessage(IPlanetImprovement* improvement, int32_t owner, classPlanet* planet);
+    // The terrain colour schemes of the planet graphics, by scheme name: the query picture of a
+    // terrain class, the surface light colour and the invasion texture pairs (ground, horizon).
+    // False (outputs untouched) for a scheme the graphics do not know; the defaults know none.
+    virtual bool GetTerrainQueryPicture(const std::string& scheme, int32_t terrain, std::string& picture);
+    virtual bool GetSurfaceLightColor(const std::string& scheme, uint8_t& r, uint8_t& g, uint8_t& b);
+    virtual bool GetInvasionTextures(const std::string& scheme,
+                                     std::vector<std::pair<std::string, std::string>>& pairs);
+    // The full path under which the graphics' resource manager registered a file name, empty when
+    // it is not registered; the name itself when there is no manager (the default).
+    virtual std::string FindResourceFile(const std::string& name);
     // Plays the sound of that name; false when none plays.
     virtual bool PlaySound(const std::string& name);
     // One tutorials file's root element, for the tutorial screen's list.
@@ -101,6 +145,48 @@ public:
     virtual void WaitForCivilizationCreation();
     // The custom race screen lets go of the ability records it keeps.
     virtual void ReleaseCustomRaceAbilities();
+
+    // --- ships
+    // Refreshes the ship (or fleet) context panel when the ship is the selected one.
+    virtual void RefreshSelectedShipPanel(classStarShip* ship);
+    // Refreshes the ship information window when it shows the ship.
+    virtual void RefreshShipInfoPanel(classStarShip* ship);
+    // Shows the planet screen of a planet on a tab (-1: its default page).
+    virtual void ShowPlanetScreen(classPlanet* planet, int32_t tab);
+    // Refreshes the human player's planet lists.
+    virtual void RefreshPlanetLists();
+    // The ship graphics drop a cached ship configuration; the texture cache lets go of a picture.
+    virtual void DropCachedShipConfig(const std::string& fileName);
+    virtual void ReleaseCachedTexture(const std::string& fileName);
+    // Whether the interface takes notices (off in a game without a human player's screens).
+    virtual bool NoticesOn();
+    // The display reloads what it lists on its next update.
+    virtual void MarkStale(StaleDisplay display);
+    // The map view redraws every planet of that class.
+    virtual void RedrawPlanetsOfClass(int32_t planetClass);
+    // The music is chosen again for the human player's situation.
+    virtual void ChooseMusic();
+};
+
+// Popups about civilizations for the human player: what each kind shows and its two arguments
+// (slots unless said otherwise; -1 when unused).
+enum class CivilizationPopup : int32_t {
+    ResearchComplete = 0,            // technology id
+    AlignmentChoice = 1,             // -
+    Election = 2,                    // the civilization holding it
+    WarVote = 3,                     // the civilization the senate votes on a war against
+    TradeWindow = 4,                 // the other civilization
+    GovernmentHint = 5,              // 1, 2 or 3
+    TechVictoryWarning = 6,          // the civilization, technology id
+    HonorAlliance = 7,               // the attacked ally, the declarer
+    HelpSuperOrganizer = 8,          // the organizer, its target
+    WarDeclared = 9,                 // declarer, target
+    PeaceMade = 10,                  // the two civilizations
+    AllianceTriggeredWar = 11,       // ally, declarer
+    AllianceAidPlayer = 12,          // ally, declarer
+    SuperOrganizerTriggeredWar = 13, // ally, organizer
+    HelpForTheSuperOrganizer = 14,   // ally, target
+    Surrender = 15,                  // loser, winner
 };
 
 // Folders and settings the shell decides. The defaults answer the standard relative folders,
@@ -138,6 +224,12 @@ public:
     virtual std::string GetCustomRaceFilePath(const std::string& raceName);
     // The path a custom race of that display name is written to.
     virtual std::string BuildRaceConfigPath(const std::string& displayName);
+    // Whether the resource manager knows a picture of that name (none without one).
+    virtual bool IsResourceFileKnown(const std::string& name);
+    // Whether the game-mode record exists and says a game is being played (false by default).
+    virtual bool IsGameInProgress();
+    // The options screen's "AutoBuild": a finished ship's design is ordered again (on by default).
+    virtual bool AutoBuildShips();
 
 private:
     std::unique_ptr<IniSettings> m_memoryPreferences;
@@ -153,6 +245,16 @@ public:
     virtual void QueueMessageBoxAt(const std::string& picture, const std::string& message, const std::string& extra,
                                    bool hasPosition, float x, float y, float z);
     virtual void ShowCheaterMessage();
+    // An event-screen popup with a title, a picture and a text.
+    virtual void QueueEventMessage(const std::string& title, const std::string& picture, const std::string& text);
+    // A message box with a picture and a caption.
+    virtual void QueueTitledMessageBox(const std::string& picture, const std::string& message,
+                                       const std::string& caption);
+    virtual void QueueCivilizationPopup(CivilizationPopup kind, int32_t first, int32_t second);
+    // A greeting of another civilization: its portrait, the text and the music to play, at a
+    // map position (-1, -1 for none).
+    virtual void QueueAlienGreeting(const std::string& portrait, const std::string& text, const std::string& music,
+                                    int32_t speakerSlot, int32_t x, int32_t y);
     // A race's message with its voice; answers what the popup queue answers (0 when nothing is queued).
     virtual int32_t QueueRaceMessagePopup(const std::string& picture, const std::string& message,
                                           const std::string& sound, int32_t raceId, int32_t first, int32_t second);
@@ -164,6 +266,39 @@ public:
     virtual void AskBuildStarbaseOnResource(classStarShip* ship, XRObject* resource);
     // Tells the human player that the ship cannot pay for a starbase there.
     virtual void ReportCannotAffordStarbase(classStarShip* ship);
+
+    // --- ships: open popups, and what the ships ask or present
+    // Whether a popup window is open (an instant move of the player's ship stops while one is).
+    virtual bool IsPopupOpen();
+    // Whether the game's interface has not begun yet (animated steps wait meanwhile).
+    virtual bool IsGameInterfaceStarting();
+    // The text popups of the automatic modes, each formatted with the ship's name.
+    virtual void PromptCantAutoAttack(classStarShip* ship);
+    virtual void PromptCantAutoExplore(classStarShip* ship);
+    virtual void PromptCannotFindAnomalies(classStarShip* ship);
+    virtual void PromptCannotFindAsteroidFields(classStarShip* ship);
+    virtual void PromptMissingTechForImprovement(const std::string& fieldName, const std::string& techName);
+    // Questions to the human player; each answers whether it was asked. The shell carries out the
+    // answer; when nothing was asked, the model goes on as a game without a human player would.
+    virtual bool PromptStartWar(classStarShip* ship, classStarShip* other);
+    virtual bool PromptStartWarPlanet(classStarShip* ship, classPlanet* planet);
+    virtual bool PromptStartWarMiningBase(classStarShip* ship, XRObject* base);
+    virtual bool PromptCannotAttackAlly(classStarShip* ship, XRObject* target);
+    virtual bool PromptCannotAttackAllyPlanet(classStarShip* ship, classPlanet* planet);
+    // The module choice for a constructor at an own starbase.
+    virtual bool PromptUpgradeStarbase(classStarShip* ship, classStarShip* starbase);
+    virtual bool PromptTerrorStarWar(classStarShip* ship, classStar* star, const std::string& text, bool war);
+    // The invasion view for the human attacker, the invasion popup of a computer attacker, and
+    // the invasion between computer players; each answers whether it was presented.
+    virtual bool ShowInvasionScreen(classPlanet* planet, classStarShip* ship);
+    virtual bool RequestInvasion(classPlanet* planet, classStarShip* ship);
+    virtual bool StartInvasionProcess(classPlanet* planet, classStarShip* ship);
+    // Presents a resolved battle; answers whether a presentation runs (it then applies the
+    // outcome at its end). Unpresented, the model applies the outcome at once.
+    virtual bool PresentShipBattle(classStarShip* attacker, classStarShip* target, XRObject* object, int32_t kind,
+                                   int32_t result);
+    // The battle against a mining base (the presentation decides its outcome).
+    virtual bool StartMiningBaseBattle(classStarShip* ship, XRObject* base);
 };
 
 // Hooks in force for the calling thread only, ahead of the services record: a worker thread

@@ -5,25 +5,18 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 
-namespace {
-classCivilization* CivilizationOfSlot(int32_t slot) {
-    const classGalaxy* galaxy = GetGalaxy();
-    return slot == -1 || galaxy == nullptr ? nullptr : galaxy->GetCivilization(slot);
-}
-} // namespace
-
 classAgent::classAgent(classCivilization* owner, classCivilization* target, classPlanet* planet,
                        const char* improvement, int32_t tileX, int32_t tileY)
-    : m_owner(owner), m_ownerIndex(owner ? owner->slot : -1), m_target(target),
-      m_targetIndex(target ? target->slot : -1), m_improvementName(improvement ? improvement : ""), m_planet(planet),
+    : m_owner(owner), m_ownerIndex(owner ? owner->slotIndex : -1), m_target(target),
+      m_targetIndex(target ? target->slotIndex : -1), m_improvementName(improvement ? improvement : ""), m_planet(planet),
       m_planetId(planet ? planet->GetId() : -1), m_tileX(tileX), m_tileY(tileY) {}
 
 int32_t classAgent::GetOwnerIndex() const {
-    return m_owner ? m_owner->slot : m_ownerIndex;
+    return m_owner ? m_owner->slotIndex : m_ownerIndex;
 }
 
 int32_t classAgent::GetTargetIndex() const {
-    return m_target ? m_target->slot : m_targetIndex;
+    return m_target ? m_target->slotIndex : m_targetIndex;
 }
 
 int32_t classAgent::GetPlanetId() const {

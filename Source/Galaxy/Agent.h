@@ -30,6 +30,8 @@ public:
     void SetTile(classPlanet* planet, int32_t x, int32_t y);
     // Pointers null, name empty, tile (0, 0).
     void Clear();
+    // The name of the improvement the agent watches, when the one on its tile is replaced.
+    void SetImprovementName(const std::string& name) { m_improvementName = name; }
 
     classCivilization* GetOwner() const { return m_owner; }
     classCivilization* GetTarget() const { return m_target; }

@@ -122,7 +122,7 @@ PathTile classAnomaly::DrawJumpTile(const classStarShip* ship) const {
         // The sector of the drawn tile, which stays inside the table on every map.
         const int32_t sx = std::min(tile.column / perSector, kMaxSectors - 1);
         const int32_t sy = std::min(tile.row / perSector, kMaxSectors - 1);
-        if (galaxy->sectorExplored[sx][sy] != 0 || ship->IsPositionInRange(tile.column, tile.row, 0)) {
+        if (galaxy->sectorExplored[sx][sy] != 0 || ship->IsTileInRange(tile.column, tile.row, false)) {
             break;
         }
     }

@@ -58,6 +58,9 @@ public:
     void GetRandomAnomaly(classStarShip* ship);
     // The ship explores the anomaly: a story event, the outcome, and the anomaly is gone.
     void Explore(classStarShip* ship);
+    // The id of the ship sent to survey the anomaly; -1 for none (kept by the ships' orders).
+    int32_t GetSurveyingShipId() const { return surveyingShipId; }
+    void SetSurveyingShipId(int32_t id) { surveyingShipId = id; }
 
     // One length-prefixed chunk: the base image, then the definition's internal name.
     uint32_t Save(MemBuffer& buffer) const;
@@ -71,4 +74,5 @@ private:
     void ReleaseMonster(classStarShip* ship);
 
     AnomalyType* m_definition = nullptr;
+    int32_t surveyingShipId = -1;
 };

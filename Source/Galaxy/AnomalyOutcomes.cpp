@@ -54,8 +54,8 @@ void RaiseShipValue(classStarShip* ship, int32_t anomalyClass, int32_t amount) {
         break;
     case 1:
         ship->nHitPointBonus += amount;
-        ship->hitPoints += amount;
-        ship->damage = std::max(ship->damage - amount, 0);
+        ship->nHitPoints += amount;
+        ship->nDamage = std::max(ship->nDamage - amount, 0);
         break;
     case 2:
         ship->nDefenseBonus += amount;
@@ -109,7 +109,7 @@ void classAnomaly::ApplyOutcome(classStarShip* ship, classCivilization* civ) {
     case kAnomalyResearch:
         if (civ) {
             const classTech* tech = galaxy->GetTech(civ->currentResearch, false);
-            const int32_t cost = tech ? tech->GetResearchCost(civ->techsResearched) : 0;
+            const int32_t cost = tech ? tech->GetResearchCost(civ->summaryRecords.techsResearched) : 0;
             civ->ApplyResearchPoints(cost * definition.quantity / 100);
         }
         InterfaceHooks().RefreshResearchDisplay();
@@ -192,7 +192,7 @@ void classAnomaly::ReleaseMonster(classStarShip* ship) {
         return;
     }
     monsters->dead = 0;
-    classStarShip* monster = galaxy->NewShip("SpaceShark", monsters->slot, nullptr);
+    classStarShip* monster = galaxy->NewShip("SpaceShark", monsters->slotIndex, nullptr);
     if (monster == nullptr) {
         return;
     }
@@ -202,13 +202,13 @@ void classAnomaly::ReleaseMonster(classStarShip* ship) {
     monster->UpdateSector();
     monster->SetActive(1);
     monster->bCommissioned = 1;
-    monster->roleCode = kMonsterRole;
+    monster->nRole = kMonsterRole;
     monster->SetAIAssignment(kMonsterAssignment);
     monster->nHitPointBonus += growth;
-    monster->hitPoints = monster->CalcMaxHitPoints() / 5;
+    monster->nHitPoints = monster->CalcMaxHitPoints() / 5;
     monster->nSpeedBonus = growth + 1;
-    monster->abilityFlags |= kShipAbilityMonster;
-    if (galaxy->IsCivsTurnPhase(monsters->slot)) {
+    monster->nAbilities |= kShipAbilityMonster;
+    if (galaxy->IsCivsTurnPhase(monsters->slotIndex)) {
         galaxy->QueueShipMove(monster);
     }
     MapViewHooks().NotifyMapViewObject(kNoticeRebuild, monster);
@@ -221,7 +221,7 @@ void classAnomaly::Explore(classStarShip* ship) {
         return;
     }
     const bool player = IsCurrentPlayer(ship->GetOwner());
-    if ((ship->abilityFlags & kShipAbilitySurvey) == 0) {
+    if ((ship->nAbilities & kShipAbilitySurvey) == 0) {
         if (player) {
             galaxy->ShowMapMessage("gfx\\Conquered.png", GameString("Dialog", "Flagship"), "", m_position);
         }
@@ -256,7 +256,7 @@ void classAnomaly::Explore(classStarShip* ship) {
     if (!player) {
         return;
     }
-    if (ship->IsAutomatic()) {
+    if (ship->HasAutomaticMode()) {
         ship->ExecuteAICommand(kCommandExplore);
     } else {
         ship->ClearOrders(1);

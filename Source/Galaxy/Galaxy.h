@@ -9,6 +9,7 @@
 
 #include "Core/Limits.h"
 #include "Foundation/TileDistanceTable.h"
+#include "Planets/PlanetTypeRecord.h"
 #include "Galaxy/AStarCalculator.h"
 #include "Galaxy/XRObject.h"
 
@@ -45,6 +46,7 @@ class CTechTreeEntry;
 class CPlanetImpDBRecord;
 class CTurnEventLog;
 class IImprovementRules;
+class IPlanetImprovement;
 class IShipRules;
 struct ShipCreationPlan;
 class EventSem;
@@ -58,7 +60,6 @@ class classColony;
 class classDVIssue;
 class classInvasionTactic;
 class classPlanet;
-class classPlanetType;
 class classPoliticalPartyType;
 class classRallyPoint;
 class classRandomEvent;
@@ -178,10 +179,10 @@ public:
     void SetupCivilizationDifficulty(const int32_t* difficulties, int32_t row, classCivilization* civ);
     // The info cards: text with line feeds.
     void DesignAbilityText(std::string& text, const classShipTypes* design);
-    void ShipAbilityText(std::string& text, IShipRules* ship);
+    void ShipAbilityText(std::string& text, classStarShip* ship);
     void DesignInfoText(std::string& text, const classShipTypes* design);
-    void FleetInfoText(std::string& text, IShipRules* fleet);
-    void ObjectInfoText(std::string& text, IShipRules* object);
+    void FleetInfoText(std::string& text, classStarShip* fleet);
+    void ObjectInfoText(std::string& text, classStarShip* object);
     void ImprovementInfoText(std::string& text, const IImprovementRules* improvement);
 
     // --- rule data loading (GalaxyRulesLoading.cpp)
@@ -300,8 +301,19 @@ public:
     // Reads what SaveImprovementLocations wrote (replacing the map); false when cut short.
     bool LoadImprovementLocations(MemBuffer& buffer, std::map<std::string, ImprovementLocation>& map) const;
 
+    // --- built improvement lookups (GalaxyImprovementLookups.cpp)
+    // The built improvement of exactly that internal name standing where the map records the name,
+    // or null.
+    IPlanetImprovement* FindImprovementAtLocation(const std::string& name,
+                                                  const std::map<std::string, ImprovementLocation>& map) const;
+    IPlanetImprovement* FindGalacticWonder(const std::string& name) const;
+    IPlanetImprovement* FindTradeGood(const std::string& name) const;
+
     // --- ability texts (GalaxyInfoTexts.cpp)
     void BuildPartyAbilityText(std::string& text, const classPoliticalPartyType* party) const;
+    // One line per ability a starbase's modules give ("<name>: <+value>"), in name order; a
+    // mining starbase names what its resource feeds. Nothing for a ship without a starbase record.
+    void BuildStarbaseAbilityText(std::string& text, const classStarShip* starbase) const;
 
     // --- story events (Galaxy/GalaxyStoryEvents.cpp)
     // Empties the story history and reads a story event file into it; false without a galaxy
@@ -426,8 +438,16 @@ public:
     classColony* ColonizePlanet(classPlanet* planet, int32_t owner, int32_t population);
     void RemoveColony(int32_t planetId);
 
-    // --- ships made by the galaxy (GalaxyShipObjects.cpp)
+    // --- ships made by the galaxy (GalaxyShipObjects.cpp; CreateShip in GalaxyShipCreation.cpp)
+    // A new ship of the design (or none) for the owner, built at the planet (or none), with a new
+    // id, its key, name, creation year and home colony, kept in the galaxy's list of ships.
     classStarShip* CreateShip(const classShipTypes* design, int32_t owner, classPlanet* planet);
+    // A colony ship settles the planet: the colony is made or reused and the ship consumed.
+    classColony* ColonizePlanetWithShip(classPlanet* planet, classStarShip* ship);
+    // Removes a design (its ships' refits to it cancelled) or a template, with the caches of its
+    // files, and deletes it.
+    void DeleteShipDesign(classShipTypes* design);
+    void DeleteShipTemplate(classShipTypes* shipTemplate);
     classStarShip* NewShip(const char* designName, int32_t owner, classPlanet* planet);
     CFleet* CreateFleetForLoad(MemBuffer& block);
     classStarShip* CreateShipForLoad(MemBuffer& block);
@@ -666,6 +686,11 @@ public:
     std::array<int32_t, kMaxFirstTimeEvents> firstTimeEvents{};
     std::array<int32_t, 6> firstEventData{};
     int32_t galaxyModifier = 0;
+    // Drawn from the game's stream when a galaxy is made; each planet's surface seed mixes it with
+    // the planet's id, so a surface comes out the same whenever and on whichever thread it is built.
+    uint32_t surfaceSeedBase = 0;
+    // Set once the human player was shown the first battleship of the game.
+    int32_t firstBattleshipShown = 0;
     char scenarioName[52]{};
     // The planet whose influence counts half again (designatedPlanetId when the switch is on).
     int32_t designatedPlanetSwitch = 0;
@@ -699,7 +724,8 @@ public:
     std::array<classInvasionTactic*, kMaxInvasionTactics> invasionTactics{};
     std::vector<void*> vectorA;
     std::vector<classStarType*> starTypes;
-    std::vector<classPlanetType*> planetTypes;
+    // The "Planet Types" records of a loaded game, written back unchanged.
+    std::vector<PlanetTypeRecord> planetTypes;
     QVLinkedList* shipTypes = nullptr;     // classShipTypes
     QVLinkedList* shipTemplates = nullptr; // classShipTypes
     std::vector<CShipStyle*> shipStyles;
@@ -785,6 +811,8 @@ public:
     CStoryGenerator* storyGenerator = nullptr;
     CTurnEventLog* turnEventLog = nullptr;
     int32_t designShipsForPlayer = 1;
+    // A copy of the "AIMaxCPU" preference: computer players plan at full effort.
+    int32_t aiMaxCpu = 0;
     std::vector<void*> raceList;
     std::array<int32_t, kMaxCivs> creationSlot{};
     int32_t mapGivesKeshVarinPlanets = 0;

@@ -37,15 +37,11 @@ void classGalaxy::GetFleetMemberRange(int32_t owner, const classStarShip* fleet,
     }
     for (QVLinkedList* node = shipList; node != nullptr; node = node->GetNext()) {
         auto* ship = static_cast<classStarShip*>(node);
-        if (ship->GetOwner() != owner || ship->fleetId != fleet->fleetId || ship->IsDestroyed()) {
+        if (ship->GetOwner() != owner || ship->nFleetID != fleet->nFleetID || ship->IsDestroyed()) {
             continue;
         }
         const int32_t measure = ship->GetRangeMeasureTo(target);
         least = least == -1 ? measure : std::min(least, measure);
         most = most == -1 ? measure : std::max(most, measure);
     }
-}
-
-const char* classGalaxy::GetCampaignName() const {
-    return campaign ? GetCampaignNameOf(*campaign) : nullptr;
 }

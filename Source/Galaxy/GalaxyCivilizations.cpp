@@ -74,9 +74,9 @@ int32_t Rand(int32_t modulus) {
 
 // Race bonuses of the computer players; answers the bonus choice (which may be changed).
 int32_t ApplyRaceBonuses(CivilizationRace& race, int32_t i, int32_t choice) {
-    auto& a = race.assignedAbility;
+    auto& a = race.assignedAbilities;
     bool poor = a[kEconomics] < 30;
-    switch (race.raceId) {
+    switch (race.raceID) {
     case 7:
         a[kDiplomacy] += i / 8;
         return 1;
@@ -120,7 +120,7 @@ int32_t ApplyRaceBonuses(CivilizationRace& race, int32_t i, int32_t choice) {
 }
 
 void ApplyChoiceBonuses(CivilizationRace& race, int32_t i, int32_t choice) {
-    auto& a = race.assignedAbility;
+    auto& a = race.assignedAbilities;
     if (a[kEconomics] >= 30) {
         return;
     }
@@ -147,13 +147,13 @@ void ApplyChoiceBonuses(CivilizationRace& race, int32_t i, int32_t choice) {
         a[kHitpoints] += 10;
         break;
     }
-    if (race.raceId == 4) {
+    if (race.raceID == 4) {
         a[kEconomics] = static_cast<int32_t>(a[kEconomics] * 0.7);
     }
 }
 
 void ApplyHighIntelligenceBonuses(ICivilizationRules& civ, int32_t i) {
-    auto& a = civ.Race().assignedAbility;
+    auto& a = civ.Race().assignedAbilities;
     if (i > 80) {
         int32_t r = Rand(20);
         a[kResearch] += r;
@@ -191,7 +191,7 @@ classCivilization* classGalaxy::CreateCivilization(const char* raceName, int32_t
         return nullptr;
     }
     IRulesModelLink& link = RulesModelLink();
-    classCivilization* object = link.NewCivilization(personality, raceId);
+    classCivilization* object = link.NewCivilization(personality, raceId, slot);
     ICivilizationRules* civ = link.CivilizationRules(object);
     if (object == nullptr || civ == nullptr) {
         DebugError("No civilization object could be made for %s.", raceName ? raceName : "(no name)");
@@ -200,7 +200,7 @@ classCivilization* classGalaxy::CreateCivilization(const char* raceName, int32_t
     civs[slot] = object;
     civ->ResetState();
     CivilizationRace& race = civ->Race();
-    race.raceId = raceId;
+    race.raceID = raceId;
     race.aiPersonality = personality;
     civ->SetSlot(slot);
     if (civ->GetIntelligence() > 5) {

@@ -41,7 +41,7 @@ classColony* classGalaxy::ColonizePlanet(classPlanet* planet, int32_t owner, int
     colony->SetOwner(owner);
     colony->AddPopulation(population);
     colony->SetPlanet(id);
-    colony->NoteOwnershipChange(turn, kOwnershipFounded, -1);
+    colony->SetAcquisition(turn, kOwnershipFounded, -1);
 
     if (classStar* star = planet->GetStar()) {
         for (int32_t slot = 0; slot < kStarOrbitSlots; ++slot) {
@@ -104,7 +104,7 @@ void classGalaxy::RemoveColony(int32_t planetId) {
         if (ship->pHomeColony == colony) {
             AssignHomeColony(ship);
         }
-        if (ship->orbitPlanet == planet) {
+        if (ship->pOrbitPlanet == planet) {
             planet->RemoveOrbitingShip(ship);
         }
     }

@@ -56,6 +56,16 @@ void PutObjectOnTile(XRObject* object, int32_t column, int32_t row) {
     object->MoveToTile(column, row);
     object->UpdateSector();
 }
+
+// A new anomaly or resource on a random free tile of the map (where the search leaves its result
+// when none is free), with the tiles around it taken.
+void PutObjectOnFreeTile(CSectorMapper& mapper, XRObject* object) {
+    int32_t column = 0;
+    int32_t row = 0;
+    mapper.GetRandomFreeTile(-1, column, row);
+    mapper.MarkTilesOccupied(column, row, 1);
+    PutObjectOnTile(object, column, row);
+}
 } // namespace
 
 void classGalaxy::DistributePlanetBonuses(uint32_t minQuality) {
@@ -157,11 +167,7 @@ void classGalaxy::CreateAnomalies() {
         }
         anomaly->SetId(i);
         anomaly->AssignDefinition(type);
-        int32_t column = 0;
-        int32_t row = 0;
-        mapper->GetRandomFreeTile(-1, column, row);
-        mapper->MarkTilesOccupied(column, row, 1);
-        PutObjectOnTile(anomaly, column, row);
+        PutObjectOnFreeTile(*mapper, anomaly);
         anomalies[static_cast<size_t>(i)] = anomaly;
     }
 }
@@ -279,11 +285,7 @@ void classGalaxy::CreateResources() {
         classResource* resource = NewResource();
         resource->SetResourceType(type);
         resource->SetId(i);
-        int32_t column = 0;
-        int32_t row = 0;
-        mapper->GetRandomFreeTile(-1, column, row);
-        mapper->MarkTilesOccupied(column, row, 1);
-        PutObjectOnTile(resource, column, row);
+        PutObjectOnFreeTile(*mapper, resource);
         resources[static_cast<size_t>(i)] = resource;
     }
 }

@@ -136,6 +136,7 @@ void classGalaxy::CreatePlanets() {
             AttachPlanetToStar(star, planet);
             RollPlanetSatellite(planet, -1);
             if (planet->IsActive()) {
+                planet->ChooseDefaultFiles();
                 startPlanetQueue.push_back(planet);
                 createdPlanets.push_back(planet);
             }
@@ -469,6 +470,7 @@ void classGalaxy::ResetStarSystem(classStar* star) {
         RollPlanetSatellite(planet, -1);
         // The surface is built again from the new values when next asked for.
         planet->ReleaseSurface();
+        planet->ChooseDefaultFiles();
     }
     const int32_t id = star->GetId();
     if (id >= 0 && id < kMaxStarNames) {

@@ -126,7 +126,7 @@ void classGalaxy::CreatePirates() {
         return;
     }
     CivilizationRace& race = rules->Race();
-    race.raceId = kPirateSlot;
+    race.raceID = kPirateSlot;
     race.civType = kMinorCivType;
     race.name = name;
     race.displayName = name;

@@ -3,11 +3,18 @@
 #include "Galaxy/Galaxy.h"
 
 #include "Foundation/FormatString.h"
+
+#include <map>
+#include <strings.h>
 #include "Galaxy/GalaxyModule.h"
 #include "Core/GameTexts.h"
 #include "Rules/InfoCardSources.h"
 #include "Rules/PoliticalParty.h"
+#include "Galaxy/Resource.h"
+#include "Rules/ResourceType.h"
 #include "Rules/ShipTypes.h"
+#include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 
 namespace {
 
@@ -100,13 +107,13 @@ void classGalaxy::DesignAbilityText(std::string& text, const classShipTypes* des
     AppendAbilities(text, design->currentStats.abilityFlags, design->currentStats.driverStrength);
 }
 
-void classGalaxy::ShipAbilityText(std::string& text, IShipRules* ship) {
+void classGalaxy::ShipAbilityText(std::string& text, classStarShip* ship) {
     text.clear();
     if (ship == nullptr) {
         return;
     }
-    classShipTypes* design = ship->GetDesign();
-    AppendAbilities(text, ship->GetAbilityFlags(), design ? design->currentStats.driverStrength : 0);
+    const classShipTypes* design = ship->pShipType;
+    AppendAbilities(text, ship->nAbilities, design ? design->currentStats.driverStrength : 0);
 }
 
 void classGalaxy::DesignInfoText(std::string& text, const classShipTypes* design) {
@@ -130,7 +137,7 @@ void classGalaxy::DesignInfoText(std::string& text, const classShipTypes* design
     text += abilities;
 }
 
-void classGalaxy::FleetInfoText(std::string& text, IShipRules* fleet) {
+void classGalaxy::FleetInfoText(std::string& text, classStarShip* fleet) {
     if (fleet == nullptr) {
         text.clear();
         return;
@@ -141,14 +148,14 @@ void classGalaxy::FleetInfoText(std::string& text, IShipRules* fleet) {
     AppendStat(text, "string_Defense", fleet->GetDefense(-1));
     AppendStat(text, "string_Hitpoints", fleet->CalcMaxHitPoints());
     AppendStat(text, "string_Speed", fleet->GetTotalMoves());
-    AppendRange(text, fleet->GetSpeed());
+    AppendRange(text, fleet->GetRange());
     AppendStat(text, "Sensor", fleet->GetSensorRange());
     std::string abilities;
     ShipAbilityText(abilities, fleet);
     text += abilities;
 }
 
-void classGalaxy::ObjectInfoText(std::string& text, IShipRules* object) {
+void classGalaxy::ObjectInfoText(std::string& text, classStarShip* object) {
     if (object == nullptr) {
         return;
     }
@@ -166,7 +173,7 @@ void classGalaxy::ObjectInfoText(std::string& text, IShipRules* object) {
         AppendStat(text, "Sensor", object->GetSensorRange());
         return;
     }
-    if (classShipTypes* design = object->GetDesign()) {
+    if (const classShipTypes* design = object->pShipType) {
         DesignInfoText(text, design);
     }
 }
@@ -210,6 +217,59 @@ void classGalaxy::BuildPartyAbilityText(std::string& text, const classPoliticalP
         std::string key = "Ability" + std::to_string(i);
         std::string line;
         FormatString(line, "%s: %+ld\n", GameString("Abilities", key.c_str()), value);
+        text += line;
+    }
+}
+
+namespace {
+// The names of the starbase abilities as the starbase texts list them, by ability code.
+constexpr const char* kStarbaseAbilityNames[kStarbaseAbilityCount] = {
+    "RepairAssist", "AttackAssist", "DefenseAssist",   "SpeedAssist",     "SlowEnemies",     "ProductionAssist",
+    "Trade",        "Culture",      "Mining",          "Range",           "TerrorStar",      "DockShips",
+    "StarbaseAttack", "StarbaseDefense", "StarbaseSensors", "RepairSB"};
+
+// The text naming what a mining starbase's resource feeds, by the resource type's kind.
+std::string ResourceKindText(int32_t kind) {
+    switch (kind) {
+    case 1:
+        return GameString("Abilities", "Ability9");
+    case 2:
+        return GameString("StarbaseAbilities", "Military");
+    case 3:
+        return GameString("Abilities", "Ability0");
+    case 4:
+        return GameString("Abilities", "Ability4");
+    case 5:
+        return GameString("Abilities", "Ability8");
+    default:
+        return GameString("StarbaseAbilities", "Mining");
+    }
+}
+} // namespace
+
+void classGalaxy::BuildStarbaseAbilityText(std::string& text, const classStarShip* starbase) const {
+    const classStarbase* record = starbase ? starbase->GetStarbase() : nullptr;
+    if (record == nullptr) {
+        return;
+    }
+    constexpr int32_t kMiningAbility = 8;
+    std::map<std::string, int32_t> values;
+    for (int32_t code = 0; code < kStarbaseAbilityCount; ++code) {
+        const int32_t value = record->GetModuleAbilityValue(code);
+        if (value != 0 || (code == kMiningAbility && record->nType == kStarbaseMining)) {
+            values[kStarbaseAbilityNames[code]] = value;
+        }
+    }
+    const auto* resource = static_cast<const classResource*>(record->pResource);
+    for (const auto& [name, value] : values) {
+        std::string line;
+        if (strcasecmp(name.c_str(), "Mining") == 0 && resource != nullptr) {
+            const classResourceType* type = resource->GetResourceType();
+            FormatString(line, "%s (%s): %+ld\n", GameString("StarbaseAbilities", "Mining"),
+                         ResourceKindText(type ? type->type : 0), value + 5);
+        } else {
+            FormatString(line, "%s: %+ld\n", GameString("StarbaseAbilities", name.c_str()), value);
+        }
         text += line;
     }
 }

@@ -99,7 +99,7 @@ classCivilization* classGalaxy::GetCivilizationByRace(int32_t raceId) const {
 
 classCivilization* classGalaxy::FindCivilizationByNameHash(uint32_t hash) const {
     for (classCivilization* civ : civs) {
-        if (civ && civ->nameHash == hash) {
+        if (civ && civ->GetNameHash() == hash) {
             return civ;
         }
     }
@@ -224,7 +224,7 @@ classStarShip* classGalaxy::FindShipWorkingOnAsteroidField(int32_t index) const 
         return nullptr;
     }
     for (QVLinkedList* node = shipList; node; node = node->GetNext()) {
-        if (AsShip(node)->constructionTargetId == index) {
+        if (AsShip(node)->GetConstructionTargetID() == index) {
             return AsShip(node);
         }
     }
@@ -249,7 +249,7 @@ XRObject* classGalaxy::FindObject(int32_t kind, int32_t id) const {
         return GetResource(id);
     case kKindDestinationCursor: {
         const classStarShip* ship = FindShip(id);
-        return ship ? ship->pDestinationCursor : nullptr;
+        return ship ? ship->GetDestinationCursor() : nullptr;
     }
     case kKindRallyPoint:
         return FindRallyPoint(id);
@@ -447,7 +447,7 @@ int32_t classGalaxy::CountShipsAtStar(const classStar* star, int32_t owner, int3
     int32_t count = 0;
     for (QVLinkedList* node = shipList; node; node = node->GetNext()) {
         const classStarShip* ship = AsShip(node);
-        const bool there = ship->orbitObject == star || (includeSystem && ship->systemStarId == star->GetId());
+        const bool there = ship->GetOrbitObject() == star || (includeSystem && ship->GetSystemStarId() == star->GetId());
         if (!ship->IsDestroyed() && there && (owner == -1 || ship->GetOwner() == owner)) {
             ++count;
         }
@@ -463,7 +463,7 @@ int32_t classGalaxy::CountShipsInSector(int32_t owner, int32_t sectorKey) const 
     int32_t count = 0;
     for (auto [it, end] = mapper->GetShipsInSector(sectorKey); it != end; ++it) {
         const auto* ship = static_cast<const classStarShip*>(it->second);
-        if (ship->GetOwner() == owner && (ship->abilityFlags & kShipAbilityTroops) != 0) {
+        if (ship->GetOwner() == owner && (ship->nAbilities & kShipAbilityTroops) != 0) {
             ++count;
         }
     }

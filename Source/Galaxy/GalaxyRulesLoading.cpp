@@ -6,6 +6,7 @@
 #include "Foundation/PropertyBucket.h"
 #include "Foundation/XmlParse.h"
 #include "Galaxy/Galaxy.h"
+#include "Planets/PlanetDescriptions.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Rules/AbilityOptions.h"
 #include "Rules/AnomalyType.h"
@@ -93,6 +94,7 @@ void classGalaxy::FreeDefinitionLists() {
     starTypes.clear();
     starTypeCount = 0;
     planetTypeCount = 0;
+    planetTypes.clear();
     for (AnomalyType*& type : anomalyTypes) {
         delete type;
         type = nullptr;
@@ -350,9 +352,12 @@ void classGalaxy::LoadAbilityBonuses(RulesLoadContext& load) {
 
 void classGalaxy::LoadPlanetDescriptions(RulesLoadContext& load) {
     RulesFamilyReaders& readers = RuleFamilyReaders();
+    // Without readers of their own the planet descriptions and height maps go to the surfaces' tables.
     DocumentReader read = [&readers](pugi::xml_document& document, int32_t fromMod) {
         if (readers.planetDescriptions) {
             readers.planetDescriptions(document, fromMod);
+        } else {
+            ReadPlanetDescriptions(document);
         }
         return 0;
     };
@@ -361,6 +366,8 @@ void classGalaxy::LoadPlanetDescriptions(RulesLoadContext& load) {
     ParseDataFile(path, load.parser, kRuleOptions, read, false, nullptr, tag == 1);
     if (readers.heightMapFolder) {
         readers.heightMapFolder("./Data/HeightMaps");
+    } else {
+        ScanHeightMaps(GameFolders().GetDataFolderRoot() + "HeightMaps", true);
     }
     if (load.modsActive) {
         ForEachRuleFile(load.modFolder + "\\Data\\PlanetDescriptions\\*.xml", [&](const std::string& file) {
@@ -368,6 +375,8 @@ void classGalaxy::LoadPlanetDescriptions(RulesLoadContext& load) {
         });
         if (readers.heightMapFolder) {
             readers.heightMapFolder(load.modFolder + "/Data/HeightMaps/");
+        } else {
+            ScanHeightMaps(load.modFolder + "/Data/HeightMaps/", false);
         }
     }
 }

@@ -198,11 +198,11 @@ void classGalaxy::CancelOrdersToAnomaly(const XRObject* anomaly) {
 }
 
 void classGalaxy::CancelOrdersToTarget(const XRObject* object) {
-    ClearOrdersWhere(shipList, [object](const classStarShip& ship) { return ship.pTargetObject == object; });
+    ClearOrdersWhere(shipList, [object](const classStarShip& ship) { return ship.IsTargeting(object); });
 }
 
 void classGalaxy::CancelOrdersToStarbaseSite(const XRObject* object) {
-    ClearOrdersWhere(shipList, [object](const classStarShip& ship) { return ship.pStarbaseSite == object; });
+    ClearOrdersWhere(shipList, [object](const classStarShip& ship) { return ship.IsTargeting(object); });
 }
 
 void classGalaxy::RetargetResourceOrders(const classResource* resource) {
@@ -229,7 +229,7 @@ void classGalaxy::CancelInvasionOrders(const classPlanet* planet) {
     }
     for (QVLinkedList* node = shipList; node != nullptr; node = node->GetNext()) {
         classStarShip* ship = ServiceShipOf(node);
-        if (ship->pInvasionTarget != planet) {
+        if (ship->pTargetPlanet != planet) {
             continue;
         }
         bool atWar = false;

@@ -145,7 +145,7 @@ void classGalaxy::PlanShipCreation(const classShipTypes* design, int32_t ownerSl
         }
     }
     const char* prefix = plan.style ? plan.style->GetPrefix().c_str() : nullptr;
-    design->GetThumbnailPath(prefix, race.raceId, plan.thumbnail);
+    design->GetThumbnailPath(prefix, race.raceID, plan.thumbnail);
 }
 
 namespace {

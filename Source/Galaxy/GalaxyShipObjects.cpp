@@ -39,9 +39,9 @@ CFleet* classGalaxy::CreateFleetForLoad(MemBuffer& block) {
     auto* fleet = new CFleet;
     fleet->SetSectorMapper(GetGlobalSectorMapper());
     fleet->AddToList(shipList);
-    fleet->abilityFlags = kShipAbilityFleet;
+    fleet->nAbilities = kShipAbilityFleet;
     fleet->LoadFromBlock(block);
-    fleet->SetUniqueKey(FormatText("Fleet%lu", fleet->fleetId));
+    fleet->SetUniqueKey(FormatText("Fleet%lu", fleet->nFleetID));
     return fleet;
 }
 
@@ -55,7 +55,7 @@ classStarShip* classGalaxy::CreateShipForLoad(MemBuffer& block) {
         ship->SetUniqueKey(FormatText("Ship%lu", ship->GetId()));
         if (const classShipTypes* design = ship->GetDesign()) {
             std::string thumbnail;
-            design->GetThumbnailPath(ship->GetStylePrefix(), civ->Race().raceId, thumbnail);
+            design->GetThumbnailPath(ship->GetStylePrefix(), civ->Race().raceID, thumbnail);
             ship->SetThumbnailPath(thumbnail);
         }
     }

@@ -134,19 +134,19 @@ void classGalaxy::AddCivilizationStat(int32_t slot, int32_t kind, int32_t amount
     }
     switch (kind) {
     case 10:
-        civ->techsResearched = static_cast<int16_t>(civ->techsResearched + amount);
+        civ->summaryRecords.techsResearched = static_cast<int16_t>(civ->summaryRecords.techsResearched + amount);
         break;
     case 11:
-        civ->techsStolen = static_cast<int16_t>(civ->techsStolen + amount);
+        civ->summaryRecords.techsStolen = static_cast<int16_t>(civ->summaryRecords.techsStolen + amount);
         break;
     case 20:
-        civ->enemyShipsDestroyed += amount;
+        civ->summaryRecords.enemyShipsDestroyed += amount;
         break;
     case 21:
-        civ->ownShipsDestroyed += amount;
+        civ->summaryRecords.ownShipsDestroyed += amount;
         break;
     case 23:
-        civ->soldiersKilled += amount;
+        civ->summaryRecords.soldiersKilled += amount;
         break;
     default:
         break;

@@ -71,7 +71,7 @@ void classGalaxy::ShowYearlyStatus() {
     const int32_t reportCase = DrawReportCase();
     classCivilization* civ = player.civ;
     const std::string name = civ ? civ->name : std::string();
-    const std::string leader = civ ? civ->leaderName : std::string();
+    const std::string leader = civ ? civ->raceLeader : std::string();
     auto standing = [&](const char* log) {
         DebugMessage(log);
         report.title = Text("9_Title");
@@ -81,7 +81,7 @@ void classGalaxy::ShowYearlyStatus() {
         DebugMessage(log);
         std::string alignment;
         if (civ) {
-            civ->GetAlignmentText(alignment);
+            civ->GetAlignmentWord(alignment);
         }
         report.title = Text("29_Title");
         report.message = Format("29_Message", alignment, player.military, player.economic, civ ? civ->planetCount : 0,
@@ -112,7 +112,7 @@ void classGalaxy::ShowYearlyStatus() {
         } else if (total != 0) {
             const int32_t own = civ->GetOwnRouteValue();
             const int32_t foreign = civ->GetForeignRouteValue();
-            const int32_t share = civ->GetTradeSharePercent();
+            const int32_t share = civ->GetTradeShare();
             if (own < foreign && RuntimeRand() % 5 == 1) {
                 DebugMessage("Yearly Status Dialog 1b");
                 report.title = Text("16_Title");
@@ -124,7 +124,7 @@ void classGalaxy::ShowYearlyStatus() {
                     classCivilization* other = civs[static_cast<size_t>(slot)];
                     if (other != nullptr && other != civ) {
                         list += FormatText("%s:  %d / %d\n", other->name, civ->GetRouteValueTo(slot),
-                                           other->GetRouteValueTo(civ->slot));
+                                           other->GetRouteValueTo(civ->slotIndex));
                     }
                 }
                 report.title = Format("38_Title", name);
@@ -173,7 +173,7 @@ void classGalaxy::ShowYearlyStatus() {
         }
     } else if (reportCase == 5) {
         report.advisor = 3;
-        const int32_t income = civ->CalcGrossIncome();
+        const int32_t income = civ->CalcGrossIncome(0);
         const int32_t maintenance = civ->CalcShipMaintenance();
         if (!flags.economy && year < kStatusFirstYear) {
             DebugMessage("Yearly Status Dialog 5a");
@@ -262,7 +262,7 @@ void classGalaxy::ShowYearlyStatus() {
         report.title = Text("37_Title");
         report.message =
             Format("37_Message", populationShare, civ->GetResearchShare(), player.military, civ->GetRelativeTechScore(),
-                   player.economic, civ->CalcShipMaintenance() * 100 / (civ->CalcGrossIncome() + 1), change,
+                   player.economic, civ->CalcShipMaintenance() * 100 / (civ->CalcGrossIncome(0) + 1), change,
                    civ->GetAverageApproval());
     }
     PopupHooks().QueueAdvisorPopup(report.advisor, report.title, report.message, kPicture);

@@ -131,6 +131,14 @@ bool CHeightField::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed
         consumed = in.Position();
         return false;
     }
+    if (values == 0) {
+        // A field without values is empty whichever side is zero: the other side's width would
+        // only be walked, column by empty column, by this read and every later save.
+        Resize(0, 0);
+        m_writable = writable;
+        consumed = in.Position();
+        return true;
+    }
     Resize(width, height);
     for (int32_t x = 0; x < width; ++x) {
         for (int32_t y = 0; y < height; ++y) {

@@ -20,12 +20,12 @@
 #include "Rules/Tech.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 
 #include <vector>
 
 namespace {
 // The civilization ability that lets rally points gather ships into fleets.
-constexpr int32_t kAbilityLogistics = 28;
 
 void RefreshContextOfSelected(const classStarShip* ship) {
     if (ship->IsSelected()) {
@@ -43,7 +43,7 @@ void classResource::OnShipArrived(classStarShip* ship) {
             if (GameFolders().Preferences().GetInt("Prompts", "PromptToHarvestResource", 1) != 0) {
                 PopupHooks().AskBuildStarbaseOnResource(ship, this);
             } else {
-                ship->BuildStarbase(kStarbaseKindMining, this, nullptr);
+                ship->BuildStarbase(kStarbaseMining, this, nullptr);
             }
         } else {
             PopupHooks().ReportCannotAffordStarbase(ship);
@@ -60,7 +60,7 @@ void CAscensionCrystal::OnShipArrived(classStarShip* ship) {
     }
     if (ship->GetOwner() == g_currentPlayer) {
         if (ship->CanAffordStarbase(nullptr, this)) {
-            ship->BuildStarbase(kStarbaseKindAscension, nullptr, this);
+            ship->BuildStarbase(kStarbaseAscension, nullptr, this);
         } else {
             PopupHooks().ReportCannotAffordStarbase(ship);
         }
@@ -77,7 +77,7 @@ void classRallyPoint::OnShipArrived(classStarShip* ship) {
         return;
     }
     if (m_mode == kRallyGatherFleets) {
-        const classCivilization* civ = galaxy->GetCivilization(m_owner);
+        classCivilization* civ = galaxy->GetCivilization(m_owner);
         if (civ == nullptr || civ->GetAbilityBonus(kAbilityLogistics) < 1) {
             return;
         }
@@ -120,7 +120,7 @@ void CAsteroidFieldMiningBase::OnShipArrived(classStarShip* ship) {
     }
     ship->SetMovesLeft(0);
     if (ship->IsSpaceTruck() && ship->pTargetMiningBase == this && CanUpgrade(0)) {
-        ship->StartBaseUpgrade(this);
+        ship->UseSpaceTruckOnMiningBase(this);
     }
 }
 
@@ -162,7 +162,7 @@ void CAsteroidFieldMiningBase::PushForeignShipsAside() {
     for (classStarShip* ship : ships) {
         if (!ship->IsDestroyed() && ship->GetOwner() != m_owner) {
             ship->CancelConstruction();
-            ship->MoveToFreeNeighbourTile();
+            ship->StepAside();
         }
     }
 }

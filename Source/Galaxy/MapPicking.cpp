@@ -45,7 +45,7 @@ bool CompareEncounterCandidates(const classStarShip* a, const classStarShip* b) 
     if (powerA != powerB) {
         return powerA < powerB;
     }
-    return a->hitPoints < b->hitPoints;
+    return a->nHitPoints < b->nHitPoints;
 }
 } // namespace
 
@@ -196,7 +196,7 @@ void CSectorMapper::ScanTargetTile(classStarShip* ship, const Vec3& position) {
             firstShip = other;
         }
         const bool ownStarbase = ship->CanConstructStarbase() && other->IsStarbase() && other->GetOwner() == owner;
-        if (ownStarbase || (armed && ShipsAtWar(ship, other))) {
+        if (ownStarbase || (armed && AreAtWar(ship, other))) {
             chosen = other;
         }
     }
@@ -209,7 +209,7 @@ void CSectorMapper::ScanTargetTile(classStarShip* ship, const Vec3& position) {
     if (XRObject* planet = firstOnTile(kBucketPlanets, LivingAndActive)) {
         ship->pTargetPlanet = static_cast<classPlanet*>(planet);
     }
-    if ((ship->abilityFlags & kShipAbilitySurvey) != 0) {
+    if ((ship->nAbilities & kShipAbilitySurvey) != 0) {
         if (XRObject* anomaly = firstOnTile(kBucketAnomalies, Active)) {
             ship->pTargetAnomaly = anomaly;
         }
@@ -282,7 +282,7 @@ XRObject* CSectorMapper::FindBlockerAt(const Vec3& position, int32_t owner, int3
 }
 
 void CSectorMapper::ResolveShipEncounter(classStarShip* ship, const Vec3& position) {
-    if (ship == nullptr || ship->hitPoints < 1) {
+    if (ship == nullptr || ship->nHitPoints < 1) {
         return;
     }
     const bool armed = ship->GetAttack(-1) > 0;
@@ -295,8 +295,8 @@ void CSectorMapper::ResolveShipEncounter(classStarShip* ship, const Vec3& positi
         if (other == ship || !LivingAndActive(other) || !PickedAtPosition(other, position)) {
             continue;
         }
-        if (ship->nMoveMode == kMoveModeMeetEveryShip) {
-            ship->CheckModuleRestrictionLaw(other);
+        if (ship->nMoveMode == kMovePathCost) {
+            ship->OnMeetShip(other);
             if ((ship->nStopFlags & 1) != 0) {
                 return;
             }
@@ -309,7 +309,7 @@ void CSectorMapper::ResolveShipEncounter(classStarShip* ship, const Vec3& positi
             others.push_back(other);
         }
     }
-    if (ship->nMoveMode == kMoveModeMeetEveryShip) {
+    if (ship->nMoveMode == kMovePathCost) {
         return;
     }
     classStarShip* target = nullptr;
@@ -348,7 +348,7 @@ void CSectorMapper::ResolveShipEncounter(classStarShip* ship, const Vec3& positi
         target = armedTarget ? armedTarget : softTarget ? softTarget : neutralTarget ? neutralTarget : others.front();
     }
     if (target != nullptr) {
-        ship->CheckModuleRestrictionLaw(target);
+        ship->OnMeetShip(target);
     }
 }
 
@@ -408,7 +408,7 @@ int32_t CSectorMapper::CollectShipsInRange(const classStarShip* ship, int32_t la
             }
             for (auto [it, end] = GetBucketRange(kBucketShips, key); it != end; ++it) {
                 auto* other = static_cast<classStarShip*>(it->second);
-                if (other == ship || other->hitPoints <= 0 || !other->IsActive() ||
+                if (other == ship || other->nHitPoints <= 0 || !other->IsActive() ||
                     static_cast<uint32_t>(ship->GetDistanceTo(other, kMetricChebyshev)) >
                         static_cast<uint32_t>(largestDistance) ||
                     (predicate != nullptr && !predicate(ship, other))) {

@@ -7,6 +7,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GalaxyModule.h"
 #include "Galaxy/HeightField.h"
+#include "Planets/PlanetDescriptions.h"
 #include "Rules/AbilityOptions.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/CustomRaceValidation.h"
@@ -47,6 +48,7 @@ void ResetModelState() {
     ResetStatusReportFlags();
     ForgetTutorialList();
     CPregeneratedFileHF::ForgetCachedFiles();
+    ResetPlanetRules();
     g_currentPlayer = -1;
     g_observedPlayer = 0;
     g_computerTestGame = false;

@@ -65,17 +65,17 @@ int32_t CSectorMapper::RequestShipPath(classStarShip* ship, int32_t startColumn,
         DebugMessage("Couldn't find or create a new pathfinder.");
         return 1;
     }
-    ship->path.clear();
-    ship->pathFinder = finder;
+    ship->vecWaypoints.clear();
+    ship->pPathFinder = finder;
     const int32_t result = finder->CalcAStarPath(ship, startColumn, startRow, callback, goalColumn, goalRow, flags,
-                                                 record, limit, nodeBudget, ship->path, keepGoalFirst);
+                                                 record, limit, nodeBudget, ship->vecWaypoints, keepGoalFirst);
     if (result != 0) {
         finder->Return();
         return 1;
     }
-    nodeCount = static_cast<int32_t>(ship->path.size());
+    nodeCount = static_cast<int32_t>(ship->vecWaypoints.size());
     if (apply) {
-        ship->ApplyPath(ship->path);
+        ship->BuildPathSteps(ship->vecWaypoints);
     }
     finder->Return();
     return 0;

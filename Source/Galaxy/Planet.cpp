@@ -10,6 +10,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Core/ModelHooks.h"
 #include "Planets/PlanetSurface.h"
+#include "Planets/PlanetImprovement.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
 #include "Ships/StarShip.h"
@@ -19,7 +20,6 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t kColonyQualityBonus = 12;
 constexpr int32_t kCivUsableTileBonus = 18;
 // First file versions that carry these fields.
 constexpr int32_t kVersionTerrainMix = 15;
@@ -34,7 +34,7 @@ void CopyText(char* target, size_t capacity, const char* text) {
 }
 
 void ShutDownAndRelease(CoreRef<CPlanetSurface>& surface) {
-    surface->Shutdown();
+    surface->Reset();
     surface.Reset();
 }
 
@@ -67,7 +67,7 @@ int32_t classPlanet::GetEffectiveQuality() const {
     int32_t colonyBonus = 0;
     const classColony* colony = m_colonised ? GetColony() : nullptr;
     if (colony != nullptr) {
-        colonyBonus = colony->GetAbilityBonus(kColonyQualityBonus);
+        colonyBonus = colony->GetAbilityBonus(kBonusPlanetQuality);
         const classGalaxy* galaxy = GetGalaxy();
         if (galaxy && m_owner >= 0 && m_owner < kMaxCivs && galaxy->civs[m_owner]) {
             bonus += galaxy->civs[m_owner]->GetAbilityBonus(kCivUsableTileBonus);
@@ -160,34 +160,34 @@ void classPlanet::SetRing(int32_t has, int32_t number) {
 void classPlanet::SetFlipVertical(int32_t flag) {
     m_flipVertical = flag;
     if (m_surface && m_surface->IsGenerated()) {
-        m_surface->SetFlipVertical(flag == 1 ? 1 : 0);
+        m_surface->SetFlipVertical(flag == 1);
     }
 }
 
 void classPlanet::SetFlipHorizontal(int32_t flag) {
     m_flipHorizontal = flag;
     if (m_surface && m_surface->IsGenerated()) {
-        m_surface->SetFlipHorizontal(flag == 1 ? 1 : 0);
+        m_surface->SetFlipHorizontal(flag == 1);
     }
 }
 
 void classPlanet::SetTileOffset(int32_t offset) {
     m_tileOffset = offset;
     if (m_surface && m_surface->IsGenerated()) {
-        m_surface->SetTileOffset(offset);
+        m_surface->SetTerrainTileOffset(offset);
     }
 }
 
 int32_t classPlanet::GetFlipVertical() const {
     if (m_surface && m_surface->IsGenerated()) {
-        return m_surface->GetFlipVertical();
+        return m_surface->GetFlipVertical() ? 1 : 0;
     }
     return m_flipVertical == 1 ? 1 : 0;
 }
 
 int32_t classPlanet::GetFlipHorizontal() const {
     if (m_surface && m_surface->IsGenerated()) {
-        return m_surface->GetFlipHorizontal();
+        return m_surface->GetFlipHorizontal() ? 1 : 0;
     }
     return m_flipHorizontal == 1 ? 1 : 0;
 }
@@ -210,16 +210,16 @@ classColony* classPlanet::GetColony() const {
 
 int32_t classPlanet::GetPopulation() const {
     const classColony* colony = GetColony();
-    return colony ? colony->population : 0;
+    return colony ? static_cast<int32_t>(colony->population) : 0;
 }
 
 int32_t classPlanet::GetMorale() const {
     const classColony* colony = GetColony();
-    return colony ? colony->GetApproval() : 0;
+    return colony ? colony->approval : 0;
 }
 
 int32_t classPlanet::CalcApproval() const {
-    const classColony* colony = GetColony();
+    classColony* colony = GetColony();
     return colony ? colony->GetApproval() : 0;
 }
 
@@ -238,7 +238,7 @@ int32_t classPlanet::GetPopulationShare(int32_t percent) const {
     if (colony == nullptr) {
         return 0;
     }
-    return percent * ((100 - colony->shareValue) * colony->population / 100) / 100;
+    return percent * ((100 - colony->approval) * static_cast<int32_t>(colony->population) / 100) / 100;
 }
 
 void classPlanet::PopulationChanged() {
@@ -253,11 +253,11 @@ void classPlanet::ReducePopulation(int32_t amount, int32_t limit) {
     if (colony == nullptr) {
         return;
     }
-    int32_t taken = std::min(amount, colony->population);
+    int32_t taken = std::min(amount, static_cast<int32_t>(colony->population));
     if (limit != -1) {
         taken = std::min(taken, limit);
     }
-    colony->population -= taken;
+    colony->population -= static_cast<uint32_t>(taken);
     PopulationChanged();
 }
 
@@ -271,7 +271,7 @@ int32_t classPlanet::TakePopulationShare(float fraction, int32_t limit) {
     if (limit != -1) {
         taken = std::min(taken, limit);
     }
-    colony->population -= taken;
+    colony->population -= static_cast<uint32_t>(taken);
     PopulationChanged();
     return taken;
 }
@@ -284,7 +284,7 @@ void classPlanet::AddPopulation(int32_t amount, int32_t reset) {
     if (reset) {
         colony->population = 0;
     }
-    colony->population += amount;
+    colony->population = static_cast<uint32_t>(static_cast<int64_t>(colony->population) + amount);
     PopulationChanged();
 }
 
@@ -294,7 +294,7 @@ void classPlanet::SetHomeworld(int32_t on, int32_t tellSurface) {
     m_homeworldCiv = on ? m_owner : -1;
     if (tellSurface && before != m_homeworldFlag) {
         if (CPlanetSurface* surface = GetSurface()) {
-            surface->SetCapitalCity(m_homeworldFlag);
+            surface->SwapCapitalImprovement(m_homeworldFlag != 0);
         }
     }
     Notify(kNoticeInfoChanged);
@@ -305,7 +305,7 @@ int32_t classPlanet::IsHomeworld() const {
 }
 
 int32_t classPlanet::HasCapitalCity() const {
-    return m_surface && m_surface->HasCapitalCity() ? 1 : 0;
+    return m_surface && m_surface->FindImprovement("CapitalCity", kImprovementBuilt) ? 1 : 0;
 }
 
 void classPlanet::BuildSurface() {
@@ -321,10 +321,14 @@ void classPlanet::BuildSurface() {
     if (!m_surface) {
         m_surface = CoreRef<CPlanetSurface>(new CPlanetSurface);
     }
-    m_surface->Setup(this, kSurfaceColumns, kSurfaceRows, 32);
-    m_surface->SetFlipVertical(m_flipVertical == 1 ? 1 : 0);
-    m_surface->SetFlipHorizontal(m_flipHorizontal == 1 ? 1 : 0);
-    m_surface->SetTileOffset(m_tileOffset);
+    if (m_surface->GetRandomSeed() == 0) {
+        const classGalaxy* galaxy = GetGalaxy();
+        m_surface->SetRandomSeed(MakeSurfaceSeed(galaxy ? galaxy->surfaceSeedBase : 0, m_id));
+    }
+    m_surface->Initialize(this, kSurfaceColumns, kSurfaceRows, kSurfaceSamplesPerTile);
+    m_surface->SetFlipVertical(m_flipVertical == 1);
+    m_surface->SetFlipHorizontal(m_flipHorizontal == 1);
+    m_surface->SetTerrainTileOffset(m_tileOffset);
 }
 
 void classPlanet::ReleaseSurface() {
@@ -344,43 +348,38 @@ int32_t classPlanet::IsSurfaceGenerated() const {
 }
 
 int32_t classPlanet::GetUsableTileCount() const {
-    if (!m_surface) {
-        return 0;
-    }
-    int32_t columns = 0, rows = 0, usable = 0;
-    m_surface->GetGridSize(columns, rows);
-    for (int32_t c = 0; c < columns; ++c) {
-        for (int32_t r = 0; r < rows; ++r) {
-            usable += m_surface->GetTileState(c, r) == 0 ? 1 : 0;
-        }
-    }
-    return usable;
+    return m_surface ? m_surface->CountUsableTiles() : 0;
 }
 
 int32_t classPlanet::CountFreeTiles() const {
-    if (!m_surface) {
-        return 0;
-    }
-    int32_t columns = 0, rows = 0, free = 0;
-    m_surface->GetGridSize(columns, rows);
-    for (int32_t c = 0; c < columns; ++c) {
-        for (int32_t r = 0; r < rows; ++r) {
-            free += m_surface->GetTileState(c, r) == 0 && !m_surface->HasImprovementAt(c, r) ? 1 : 0;
-        }
-    }
-    return free;
+    return m_surface ? m_surface->CountFreeUsableTiles() : 0;
 }
 
 int32_t classPlanet::CountImprovements() const {
-    return m_surface ? m_surface->GetImprovementCount() : 0;
+    return m_surface ? m_surface->CountImprovements() : 0;
 }
 
 void classPlanet::RecountFreeTiles() {
-    m_freeTileCount = CountFreeTiles();
+    int32_t free = 0;
+    if (m_surface) {
+        int32_t width = 0;
+        int32_t height = 0;
+        m_surface->GetSize(width, height);
+        for (int32_t x = 0; x < width; ++x) {
+            for (int32_t y = 0; y < height; ++y) {
+                IPlanetImprovement* improvement = m_surface->GetImprovement(x, y);
+                if (m_surface->GetTerrain(x, y) == kTerrainUsable &&
+                    (improvement == nullptr || improvement->GetState() != kImprovementBuilt)) {
+                    ++free;
+                }
+            }
+        }
+    }
+    m_freeTileCount = free;
 }
 
 int32_t classPlanet::GetSurfaceInfo() const {
-    return m_surface ? m_surface->GetImprovementCount() : 0;
+    return m_surface ? m_surface->CountImprovements() : 0;
 }
 
 int32_t classPlanet::GetAgentCount(int32_t slot) const {
@@ -401,12 +400,12 @@ int32_t classPlanet::AddOrbitingShip(classStarShip* ship, int32_t slot) {
         m_orbitSlots[slot] = ship;
         return 0;
     }
-    if (ship->orbitPlanet == nullptr) {
+    if (ship->pOrbitPlanet == nullptr) {
         auto free = std::find(m_orbitSlots.begin(), m_orbitSlots.end(), nullptr);
         if (free != m_orbitSlots.end()) {
             *free = ship;
-            ship->orbitSlot = static_cast<int32_t>(free - m_orbitSlots.begin());
-            ship->SetOrbitPlanet(this, m_orbitExitValue);
+            ship->nOrbitSlot = static_cast<int32_t>(free - m_orbitSlots.begin());
+            ship->SetOrbit(this, m_orbitExitValue);
             ship->ClearOrders(1);
             ship->ClearAutomation();
             MapViewHooks().DeselectShip(ship);
@@ -428,25 +427,26 @@ void classPlanet::RemoveOrbitingShip(classStarShip* ship) {
         return;
     }
     classColony* colony = GetColony();
-    if (ship->carriedPopulation > 0 && !ship->IsDestroyed() && colony != nullptr) {
+    if (ship->nCargo > 0 && !ship->IsDestroyed() && colony != nullptr) {
         // The carried colonists or troops go back to the colony; the ship stays in orbit.
-        colony->population += ship->carriedPopulation;
-        ship->carriedPopulation = 0;
+        colony->population += ship->nCargo;
+        ship->nCargo = 0;
         InterfaceHooks().UpdateShipInPlanetShipList(ship, false);
     } else {
         *held = nullptr;
-        ship->SetOrbitPlanet(nullptr, m_orbitExitValue);
-        if (ship->orbitPlanet != nullptr) {
+        ship->SetOrbit(nullptr, m_orbitExitValue);
+        if (ship->pOrbitPlanet != nullptr) {
             *held = ship;
         }
     }
     if (m_owner == g_currentPlayer && IsSelectedPlanet(this)) {
         InterfaceHooks().RefreshVisiblePlanetScreens();
     }
+    AcceptColonyShip();
     UpdateOrbitalPower();
     Notify(kNoticeInfoChanged);
-    if (ship->hitPoints <= 0) {
-        ship->damage = ship->maxHitPoints - 1;
+    if (ship->nHitPoints <= 0) {
+        ship->nDamage = ship->CalcMaxHitPoints() - 1;
     }
     Notify(kNoticeOrbitChanged);
 }
@@ -472,7 +472,7 @@ int32_t classPlanet::AreOrbitSlotsFull() const {
 
 classStarShip* classPlanet::GetFirstLivingOrbitingShip() const {
     for (classStarShip* ship : m_orbitSlots) {
-        if (ship && !ship->IsDestroyed() && ship->hitPoints > 0) {
+        if (ship && !ship->IsDestroyed() && ship->nHitPoints > 0) {
             return ship;
         }
     }
@@ -485,11 +485,11 @@ void classPlanet::UpdateOrbitalPower() {
         if (ship == nullptr) {
             continue;
         }
-        if (ship->hitPoints < 0) {
+        if (ship->nHitPoints < 0) {
             ship = nullptr;
             continue;
         }
-        if (ship->hitPoints > 0) {
+        if (ship->nHitPoints > 0) {
             power = static_cast<float>(static_cast<int32_t>(power + ship->GetPowerRating()));
         }
     }
@@ -499,7 +499,7 @@ void classPlanet::UpdateOrbitalPower() {
 int32_t classPlanet::SumOrbitingSupport() const {
     float sum = 0.0f;
     for (const classStarShip* ship : m_orbitSlots) {
-        if (ship && (ship->roleCode == 4 || ship->roleCode == 11)) {
+        if (ship && (ship->nRole == 4 || ship->nRole == 11)) {
             sum += ship->GetPowerRating();
         }
     }
@@ -514,7 +514,7 @@ int32_t classPlanet::HasDefenses() const {
         return 1;
     }
     return std::any_of(m_orbitSlots.begin(), m_orbitSlots.end(),
-                       [](const classStarShip* s) { return s && s->hitPoints > 0; })
+                       [](const classStarShip* s) { return s && s->nHitPoints > 0; })
                ? 1
                : 0;
 }
@@ -678,9 +678,11 @@ bool classPlanet::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed,
             if (!in.ReadBlock(block, length)) {
                 return refuse("the surface image is longer than the planet image");
             }
-            m_surface->Setup(this, kSurfaceColumns, kSurfaceRows, 32);
+            m_surface->Initialize(this, kSurfaceColumns, kSurfaceRows, kSurfaceSamplesPerTile);
             uint32_t surfaceConsumed = 0;
-            m_surface->Load(block, length, surfaceConsumed, version, this);
+            if (!m_surface->Load(block, length, &surfaceConsumed, version, this)) {
+                return refuse("the surface image is damaged");
+            }
         }
     }
     if ((m_destroyed || !IsActive()) && m_sectorMapper) {

@@ -1,19 +1,26 @@
 // One planet in orbit around a star: its physical description, the link to its star and colony,
 // its homeworld state and bonus values, ten orbit slots for ships, espionage agents, the marks
 // the computer players keep per civilization, its tile surface and its saved image.
+//
+// Planet.cpp holds the record, the surface and the image; PlanetColonyLinks.cpp the operations
+// that reach through to the colony, the agents and the orbit's defenders; PlanetOwnership.cpp the
+// change of owner, influence and quality.
 #pragma once
 
 #include "Foundation/CoreRefCount.h"
 #include "Galaxy/XRObject.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class CFleet;
 class CPlanetSurface;
 class IPlanetSurface;
+struct SurfacePos;
 class MemBuffer;
 class classColony;
 class classStar;
@@ -22,10 +29,17 @@ class classStarShip;
 constexpr int32_t kOrbitSlots = 10;
 constexpr int32_t kPlanetBonusCount = 11;
 constexpr int32_t kTerrainMixCount = 11;
-// Index of the usable-tile bonus among the planet bonus values.
-constexpr int32_t kBonusUsableTiles = 2;
-// Index of the influence bonus among the planet bonus values.
-constexpr int32_t kBonusInfluence = 5;
+// The planet bonus values by index, with the random-event bonus kind that changes each. The kinds
+// without a settled meaning (8, 1, 6 and 2) carry the bonuses the colony formulas read.
+constexpr int32_t kPlanetBonusStarshipHP = 0;      // kind 8
+constexpr int32_t kPlanetBonusEconomy = 1;         // kind 5, tax revenue
+constexpr int32_t kBonusUsableTiles = 2;           // kind 4, usable tiles
+constexpr int32_t kPlanetBonusMorale = 3;          // kind 1
+constexpr int32_t kPlanetBonusProduction = 4;      // kind 3, social and military production
+constexpr int32_t kPlanetBonusInfluence = 5;       // kind 7, influence
+constexpr int32_t kPlanetBonusStarshipQuality = 6; // kind 6
+constexpr int32_t kPlanetBonusGrowth = 7;          // kind 2
+constexpr int32_t kPlanetBonusResearch = 8;        // kind 9, research
 
 // Planet types.
 enum PlanetType : int32_t {
@@ -87,6 +101,8 @@ public:
     // The moon's texture file, "M%02d.png" from its number when none was chosen.
     std::string GetMoonTextureName() const;
     std::string GetRingTextureName() const;
+    // Picks the terrain (height map) and texture files by type, else by quality.
+    void ChooseDefaultFiles();
 
     // --- moon, ring and drawing flags
     void SetMoon(int32_t has, int32_t number);
@@ -115,19 +131,20 @@ public:
     int32_t GetColonyAbilityBonus(int32_t index) const;
     // percent x ((100 - the colony's share value) x population / 100) / 100.
     int32_t GetPopulationShare(int32_t percent) const;
+    int32_t GetRevenue() const;
+    int32_t GetUpkeep() const;
+    uint32_t GetMaxPopulation() const;
+    // Unless skip is set, the colony places its first improvements.
+    void BuildInitialImprovements(int32_t skip);
+    // A newly built ship waiting at the colony enters orbit.
+    void AcceptColonyShip();
     // Takes min(amount, population, limit unless -1) from the colony.
     void ReducePopulation(int32_t amount, int32_t limit);
     // Takes fraction x population (fraction at most 1, nothing at or below 0), at most the limit
     // unless -1, and answers the amount.
     int32_t TakePopulationShare(float fraction, int32_t limit);
     void AddPopulation(int32_t amount, int32_t reset);
-
-    // Influence strength: the base influence grown by population, abilities and galaxy events,
-    // 1.0 at least and 500.0 at most (PlanetFromGalaxy.cpp).
-    float CalcInfluence() const;
-    // --- the planet's own rules the galaxy calls, built with the planets
-    void BuildInitialImprovements(int32_t skip);
-    int32_t AdjustUsableTiles(int32_t n);
+    // The fleet last formed from the orbiting ships (PlanetColonyLinks.cpp).
     CFleet* GetOrbitFleet() const;
     void SetOrbitFleet(CFleet* fleet);
 
@@ -151,7 +168,14 @@ public:
     int32_t CountImprovements() const;
     void RecountFreeTiles();
     int32_t GetFreeTileCount() const { return m_freeTileCount; }
+    // The colony raises and lowers the free-tile count as improvements come and go.
+    void AdjustFreeTileCount(int32_t delta) { m_freeTileCount = std::max(m_freeTileCount + delta, 0); }
     int32_t GetSurfaceInfo() const;
+    // Makes n unusable tiles usable (n > 0) or n usable tiles unusable (n < 0); answers how many
+    // tiles had to stay usable.
+    int32_t AdjustUsableTiles(int32_t n);
+    // Destroys that percentage of the surface's improvements (invasions), appending their names.
+    int32_t DestroyImprovementsPercent(int32_t percent, std::vector<std::string>& names);
 
     // --- agents
     int32_t GetAgentCount(int32_t slot) const;
@@ -164,6 +188,16 @@ public:
         }
     }
     int32_t GetAgentsOnPlanet() const { return m_agentsOnPlanet; }
+    // For the name "None" the tile of the first agent found, else the tile of the named
+    // improvement; false (and (-1, -1)) when there is none.
+    bool FindAgentTile(SurfacePos& tile, const char* improvementName);
+    void RemoveAgentAt(SurfacePos tile);
+    // Set when agents change, for the screens.
+    int32_t GetRefreshFlag() const { return m_refreshFlag; }
+    void SetRefreshFlag(int32_t flag) { m_refreshFlag = flag; }
+    // While the counter-espionage flag is set no agent can be placed on the planet.
+    int32_t HasCounterEspionage() const { return m_counterEspionage; }
+    void SetCounterEspionage(int32_t flag) { m_counterEspionage = flag; }
 
     // --- orbit slots
     // Into the given slot when it is free, else the first free slot; 1 when the orbit is full or
@@ -183,11 +217,28 @@ public:
     int32_t GetOrbitalPower() const { return m_orbitalPower; }
     int32_t SumOrbitingSupport() const;
     int32_t HasDefenses() const;
+    // How many ships' logistics the orbit's defender may combine.
+    int32_t GetLogisticsLimit() const;
+    // The orbit's defender: null without living designed ships; the strongest ship, a combined
+    // temporary ship (combine set; answered true, the caller deletes it) or a fleet.
+    bool GetOrbitalDefender(classStarShip*& defender, int32_t combine);
+
+    // --- ownership, influence and quality (PlanetOwnership.cpp)
+    float CalcInfluence() const;
+    float GetLocalInfluence() const;
+    int32_t GetStrongestForeignInfluence() const;
+    void SetDefectionWarning(int32_t on);
+    int32_t GetDefectionWarning() const { return m_defectionWarning; }
+    // Event type 7 a culture defection, 4 a transfer that marks the receiver, -1 records nothing.
+    void ChangeOwner(int32_t newOwner, int32_t keepOrbit, int32_t recount, int32_t eventType);
+    void Conquer(int32_t newOwner, int32_t bySpores);
+    void DestroyByTerrorStar(int32_t attacker);
 
     // --- other
     void SetType(int32_t type) { m_type = type > 6 ? 1 : type; }
     int32_t GetQuality() const { return m_quality; }
-    void SetQuality(int32_t quality) { m_quality = quality; }
+    // Stores the quality, keeps the type in step and grows or shrinks the usable tiles.
+    void SetQuality(int32_t quality);
     int32_t GetBaseInfluence() const { return m_baseInfluence; }
     void SetBaseInfluence(int32_t influence) { m_baseInfluence = influence; }
     int32_t GetBonus(int32_t index) const { return index >= 0 && index < kPlanetBonusCount ? m_bonus[index] : 0; }
@@ -220,6 +271,28 @@ public:
     int32_t GetDirectionToTile(int32_t tileX, int32_t tileY) const {
         return XRObject::GetDirectionToTile(tileX, tileY);
     }
+    // Flags of the colony and the screens: research and production (+10 each), the build
+    // changed flag, two display flags, the four capitals.
+    int32_t GetResearchFlag() const { return m_researchFlag; }
+    void SetResearchFlag(int32_t flag) { m_researchFlag = flag; }
+    int32_t GetProductionFlag() const { return m_productionFlag; }
+    void SetProductionFlag(int32_t flag) { m_productionFlag = flag; }
+    int32_t GetBuildChanged() const { return m_buildChanged; }
+    void SetBuildChanged(int32_t flag) { m_buildChanged = flag; }
+    int32_t GetDisplayFlag(int32_t index) const { return index == 0 || index == 1 ? m_displayFlags[index] : 0; }
+    void SetDisplayFlag(int32_t index, int32_t flag) {
+        if (index == 0 || index == 1) {
+            m_displayFlags[index] = flag;
+        }
+    }
+    enum CapitalKind : int32_t { kManufacturingCapital, kTechnologyCapital, kEconomicCapital, kPoliticalCapital };
+    int32_t GetCapitalFlag(int32_t kind) const { return kind >= 0 && kind < 4 ? m_capitalFlags[kind] : 0; }
+    void SetCapitalFlag(int32_t kind, int32_t flag) {
+        if (kind >= 0 && kind < 4) {
+            m_capitalFlags[kind] = flag;
+        }
+    }
+    int32_t GetOrbitFleetCount() const { return m_orbitFleet ? 1 : 0; }
 
     // One length-prefixed chunk; an active planet without a surface object gets an empty one first.
     uint32_t Save(MemBuffer& buffer);
@@ -230,6 +303,9 @@ public:
 private:
     friend struct PlanetImageLayout;
     void PopulationChanged();
+    // What a change of owner and a conquest share: the owner, the maps' dirty marks, the colony,
+    // its unusable improvements, the planet counts and the build order; answers the colony.
+    classColony* HandOver(int32_t newOwner);
 
     int32_t m_surfaceBuildCount = 0;
     int32_t m_hasMoon = 0;
@@ -274,6 +350,14 @@ private:
     std::array<int32_t, kMaxCivs> m_planningCounts{};
     std::array<int32_t, kMaxCivs> m_planningMarks{};
     std::array<int32_t, kMaxCivs> m_planningStates;
+    // Not saved: the colony and the screens set them.
+    int32_t m_refreshFlag = 0;
+    int32_t m_counterEspionage = 0;
+    int32_t m_researchFlag = 0;
+    int32_t m_productionFlag = 0;
+    int32_t m_buildChanged = 0;
+    std::array<int32_t, 2> m_displayFlags{};
+    std::array<int32_t, 4> m_capitalFlags{};
     float m_orbitRadius = 0.0f;
     int32_t m_textureSet = 0;
 };

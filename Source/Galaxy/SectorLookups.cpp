@@ -231,7 +231,7 @@ bool CSectorMapper::CountForeignShipsAt(const classStarShip* ship, int32_t mark)
 
 void CSectorMapper::EnterFirst(Bucket bucket, classStarShip* ship, const Vec3& position,
                                void (*react)(classStarShip*, XRObject*)) const {
-    if (ship == nullptr || ship->hitPoints < 1) {
+    if (ship == nullptr || ship->nHitPoints < 1) {
         return;
     }
     for (auto [it, end] = GetBucketRange(bucket, GetSectorKeyAt(position)); it != end; ++it) {
@@ -274,7 +274,7 @@ void CSectorMapper::EnterMiningBaseAt(classStarShip* ship, const Vec3& position)
 }
 
 void CSectorMapper::EnterCrystalAt(classStarShip* ship, const Vec3& position) const {
-    if (ship == nullptr || ship->hitPoints < 1) {
+    if (ship == nullptr || ship->nHitPoints < 1) {
         return;
     }
     if (XRObject* crystal = GetCrystalAt(position)) {
@@ -316,7 +316,7 @@ int32_t CSectorMapper::CollectFleetsAt(const Vec3& position, std::vector<classSt
     int32_t added = 0;
     for (auto [it, end] = GetBucketRange(kBucketShips, GetSectorKeyAt(position)); it != end; ++it) {
         auto* ship = static_cast<classStarShip*>(it->second);
-        if (ship->IsDestroyed() || !AtPosition(ship, position) || (ship->abilityFlags & kShipAbilityFleet) == 0 ||
+        if (ship->IsDestroyed() || !AtPosition(ship, position) || (ship->nAbilities & kShipAbilityFleet) == 0 ||
             (owner != -1 && ship->GetOwner() != owner)) {
             continue;
         }

@@ -7,6 +7,7 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/SavedImage.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -121,6 +122,10 @@ bool ReadFogImage(ImageReader& in, int32_t version, const CSectorMapper& mapper,
         in.Int(source.x);
         in.Int(source.y);
         in.Float(source.radius);
+        if (!std::isfinite(source.radius)) {
+            DebugError("FOW Map section: the sensor source at (%d, %d) has no finite radius", source.x, source.y);
+            return false;
+        }
     }
     const int32_t sectorsAcross = image.tilesAcross / image.sectorSize;
     const int32_t sectorsDown = image.tilesDown / image.sectorSize;
@@ -254,6 +259,11 @@ bool CSectorMapper::LoadZoc(const uint8_t* bytes, uint32_t count, uint32_t& cons
             in.Value(source.row);
             in.Float(source.strength);
             in.Float(source.radius);
+            if (ok && !(std::isfinite(source.strength) && std::isfinite(source.radius))) {
+                DebugError("ZOC Map section: the source of layer %d at (%d, %d) has no finite strength or radius",
+                           layer, source.column, source.row);
+                ok = false;
+            }
         }
     }
     consumed = in.Position();

@@ -16,13 +16,12 @@ namespace {
 // The map view's notice that the zone-of-control map was rebuilt.
 constexpr int32_t kEventZocRebuilt = 1054;
 // The ability that raises a starbase's influence, in percent.
-constexpr int32_t kAbilityInfluence = 9;
 constexpr float kPlanetMinZocRadius = 2.0f;
 
 // The owner's civilization when it is a living major civilization.
-const classCivilization* LivingMajorOwner(const XRObject* object) {
+classCivilization* LivingMajorOwner(const XRObject* object) {
     const classGalaxy* galaxy = GetGalaxy();
-    const classCivilization* civ = galaxy ? galaxy->GetCivilization(object->GetOwner()) : nullptr;
+    classCivilization* civ = galaxy ? galaxy->GetCivilization(object->GetOwner()) : nullptr;
     return civ != nullptr && !civ->IsDead() && civ->civType == kCivTypeMajor ? civ : nullptr;
 }
 } // namespace
@@ -56,7 +55,7 @@ void CSectorMapper::UpdateZoc(classGalaxy*) {
             ship->GetStarbase() == nullptr) {
             continue;
         }
-        const classCivilization* civ = LivingMajorOwner(ship);
+        classCivilization* civ = LivingMajorOwner(ship);
         if (civ == nullptr) {
             continue;
         }

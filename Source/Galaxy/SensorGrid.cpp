@@ -43,10 +43,22 @@ bool CSensorGrid::RemoveSensorSource(int32_t x, int32_t y) {
 }
 
 bool CSensorGrid::StampSensorRange(int32_t x, int32_t y, bool add, float radius) {
-    const int32_t reach = static_cast<int32_t>(std::ceil(radius));
+    if (std::isnan(radius)) {
+        return true;
+    }
+    // Only the part of the square inside the grid is walked: a reach beyond the grid walks the same
+    // tiles as one across it, and stays a small integer.
+    const int32_t reach =
+        static_cast<int32_t>(std::ceil(std::clamp(radius, -1.0f, static_cast<float>(m_tilesAcross + m_tilesDown))));
     const float r2 = radius * radius;
-    for (int32_t dx = -reach; dx <= reach; ++dx) {
-        for (int32_t dy = -reach; dy <= reach; ++dy) {
+    const auto first = [reach](int32_t centre) {
+        return static_cast<int32_t>(std::max<int64_t>(-reach, -int64_t{centre}));
+    };
+    const auto last = [reach](int32_t centre, int32_t size) {
+        return static_cast<int32_t>(std::min<int64_t>(reach, int64_t{size} - 1 - centre));
+    };
+    for (int32_t dx = first(x); dx <= last(x, m_tilesAcross); ++dx) {
+        for (int32_t dy = first(y); dy <= last(y, m_tilesDown); ++dy) {
             const int32_t tx = x + dx;
             const int32_t ty = y + dy;
             if (!InGrid(tx, ty) || static_cast<float>(dx * dx + dy * dy) > r2) {

@@ -44,6 +44,14 @@ uint32_t WorldToTile(float coordinate, const CSectorMapper* mapper) {
     const uint32_t world = static_cast<uint32_t>(static_cast<int32_t>(coordinate));
     return mapper ? mapper->WorldToTileX(world) : world / 100u;
 }
+
+// Positions are turned into tiles and sectors through 32-bit integers: a saved position must be
+// finite and well inside that range (the widest map is a few tens of thousands of units across).
+constexpr float kFarthestSavedCoordinate = 16777216.0f;
+
+bool IsSavedCoordinate(float value) {
+    return std::isfinite(value) && std::fabs(value) < kFarthestSavedCoordinate;
+}
 } // namespace
 
 int32_t Vec3NearlyEqual(const Vec3& a, const Vec3& b) {
@@ -421,8 +429,16 @@ bool XRObject::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, in
     }
     SetCycleMark(in.ReadInt() != 0);
     m_omitPosition = in.ReadInt();
+    bool placed = true;
     if (m_omitPosition == 0) {
-        m_position = readVec();
+        const Vec3 position = readVec();
+        placed = IsSavedCoordinate(position.x) && IsSavedCoordinate(position.y) && IsSavedCoordinate(position.z);
+        if (placed) {
+            m_position = position;
+        } else {
+            DebugError("Map object image: the position (%g, %g, %g) is no place on a map", position.x, position.y,
+                       position.z);
+        }
         readVec();
         m_rotation = readVec();
         readVec();
@@ -435,7 +451,7 @@ bool XRObject::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, in
         flag = in.ReadInt();
     }
     consumed = in.Position();
-    return !in.Failed();
+    return !in.Failed() && placed;
 }
 
 bool XRObject::LoadBaseImage(ImageReader& in, int32_t version, const char* kindName) {

@@ -174,7 +174,8 @@ public:
     // --- saved image
     // Appends the base image as one length-prefixed chunk and answers its length.
     uint32_t Save(MemBuffer& buffer) const;
-    // Reads a base image (the bytes after its length field); false when it is cut short.
+    // Reads a base image (the bytes after its length field); false when it is cut short or its
+    // position is not finite or lies far beyond any map (the position is then left as it was).
     bool Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, int32_t version);
 
 protected:

@@ -122,10 +122,12 @@ bool CZocMap::AddSource(int32_t column, int32_t row, int32_t layer, float streng
 }
 
 void CZocMap::AddInfluence(int32_t column, int32_t row, int32_t layer, float strength, float radius, bool updateOwner) {
-    if (layer < 0 || layer >= kZocLayers || m_cells.empty()) {
+    if (layer < 0 || layer >= kZocLayers || m_cells.empty() || std::isnan(radius)) {
         return;
     }
-    const int32_t reach = static_cast<int32_t>(std::ceil(radius));
+    // A reach beyond the grid walks the same tiles as one across it, and stays a small integer.
+    const int32_t reach =
+        static_cast<int32_t>(std::ceil(std::clamp(radius, -1.0f, static_cast<float>(m_tilesAcross + m_tilesDown))));
     const float radiusSquared = radius * radius;
     if (reach < 0 || radiusSquared <= 0.0f) {
         return;

@@ -62,7 +62,7 @@ pugi::xml_node FindElementBelow(pugi::xml_node node, const char* name) {
     });
 }
 
-const classCivilization* ReportCivilization(const classGalaxy& galaxy) {
+classCivilization* ReportCivilization(const classGalaxy& galaxy) {
     int32_t slot = g_currentPlayer;
     if (slot == kNoHumanSlot && g_computerTestGame) {
         slot = g_observedPlayer;
@@ -133,9 +133,9 @@ void GatherGameReportFacts(const classGalaxy& galaxy, GameReportFacts& facts) {
     }
 
     facts.civilization.reset();
-    if (const classCivilization* civ = ReportCivilization(galaxy)) {
+    if (classCivilization* civ = ReportCivilization(galaxy)) {
         GameReportCivilization& report = facts.civilization.emplace();
-        report.raceId = civ->raceId;
+        report.raceId = civ->raceID;
         report.knownTechs.assign(static_cast<size_t>(std::max(galaxy.techCount, 0)), false);
         for (size_t i = 0; i < report.abilityBonus.size(); ++i) {
             report.abilityBonus[i] = civ->GetAbilityBonus(static_cast<int32_t>(i));

@@ -2,10 +2,12 @@
 // saved image.
 #include "Planets/PlanetImpDatabase.h"
 
+#include "Foundation/DebugLog.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/XmlParse.h"
 #include "Galaxy/Galaxy.h"
 #include "Foundation/SavedImage.h"
+#include "Planets/PlanetsShared.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -300,12 +302,13 @@ bool CPlanetImpDBRecord::Load(const uint8_t* data, uint32_t length, uint32_t* co
     reader.Int(m_key);
     // Each property takes at least its name's count, its element count and its type.
     uint32_t count = 0;
-    reader.ReadCount(count, 12);
-    for (uint32_t i = 0; i < count; ++i) {
+    bool damaged = !reader.ReadCount(count, 12);
+    for (uint32_t i = 0; i < count && !damaged; ++i) {
         std::string name;
         int32_t elements = 0;
         int32_t type = 0;
         if (!reader.Text(name) || !reader.Int(elements) || !reader.Int(type) || elements < 0) {
+            damaged = true;
             break;
         }
         uint32_t n = static_cast<uint32_t>(elements);
@@ -317,6 +320,7 @@ bool CPlanetImpDBRecord::Load(const uint8_t* data, uint32_t length, uint32_t* co
             value.SetString(text);
         } else if (utype == CCorePropertyValue::kBuffer) {
             if (!reader.Fits(n, 1)) {
+                damaged = true;
                 break;
             }
             std::vector<uint8_t> bytes(n);
@@ -325,6 +329,7 @@ bool CPlanetImpDBRecord::Load(const uint8_t* data, uint32_t length, uint32_t* co
             }
         } else if (utype == CCorePropertyValue::kGuid) {
             if (!reader.Fits(n, 16)) {
+                damaged = true;
                 break;
             }
             std::vector<CoreGuid> guids(n);
@@ -344,6 +349,7 @@ bool CPlanetImpDBRecord::Load(const uint8_t* data, uint32_t length, uint32_t* co
             }
         } else if (uint32_t width = ElementWidth(utype); width != 0 && utype != CCorePropertyValue::kGuid) {
             if (!reader.Fits(n, width)) {
+                damaged = true;
                 break;
             }
             std::vector<uint8_t> bytes(static_cast<size_t>(n) * width);
@@ -391,6 +397,11 @@ bool CPlanetImpDBRecord::Load(const uint8_t* data, uint32_t length, uint32_t* co
     SetInternalName(GetString("S_InternalName").c_str());
     if (consumed != nullptr) {
         *consumed = reader.Position();
+    }
+    // A record whose properties run past its block is refused, not half read.
+    if (damaged || reader.Failed()) {
+        DebugError("Improvement record %d: its image of %u bytes is damaged", m_key, length);
+        return false;
     }
     return true;
 }
@@ -506,6 +517,17 @@ std::string CPlanetImpDatabase::GetUpgradeTarget(const char* internalName) const
     return it == m_upgradeTargets.end() ? std::string() : it->second;
 }
 
+std::vector<std::string> CPlanetImpDatabase::GetUpgradeChain(const std::string& internalName) const {
+    std::vector<std::string> chain;
+    std::set<std::string> seen{internalName};
+    std::string name = GetUpgradeTarget(internalName.c_str());
+    while (!name.empty() && seen.insert(name).second) {
+        chain.push_back(name);
+        name = GetUpgradeTarget(name.c_str());
+    }
+    return chain;
+}
+
 int32_t CPlanetImpDatabase::GetPlacementLimit(const char* internalName) const {
     auto it = internalName ? m_placementLimits.find(internalName) : m_placementLimits.end();
     return it == m_placementLimits.end() ? 0 : it->second;
@@ -526,33 +548,81 @@ uint32_t CPlanetImpDatabase::Save(MemBuffer& buffer) const {
 bool CPlanetImpDatabase::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t version) {
     ClearIndexes(true);
     ImageReader reader(data, length);
-    int32_t versionWord = 0;
-    reader.Int(versionWord);
-    if (static_cast<uint32_t>(versionWord) != kVersionWord) {
+    auto finish = [&](bool result) {
         if (consumed != nullptr) {
             *consumed = reader.Position();
         }
-        return false;
+        return result;
+    };
+    uint32_t versionWord = 0;
+    reader.UInt(versionWord);
+    if (versionWord != kVersionWord) {
+        DebugError("Improvement database image: version word %08X, expected %08X", versionWord, kVersionWord);
+        return finish(false);
     }
     reader.Int(m_nextKey);
     // Each record takes at least its 4-byte length.
     uint32_t count = 0;
-    reader.ReadCount(count, 4);
+    if (!reader.ReadCount(count, 4)) {
+        DebugError("Improvement database image: %u bytes cannot hold its record count", length);
+        return finish(false);
+    }
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t* recordData = nullptr;
         uint32_t recordLength = 0;
         if (!reader.ReadBlock(recordData, recordLength)) {
-            break;
+            DebugError("Improvement database image: record %u of %u runs past the end of the image", i, count);
+            return finish(false);
         }
         CoreRef<CPlanetImpDBRecord> record(new CPlanetImpDBRecord(this));
         uint32_t recordConsumed = 0;
-        bool loaded = record->Load(recordData, recordLength, &recordConsumed, version);
-        if (loaded) {
+        if (record->Load(recordData, recordLength, &recordConsumed, version)) {
             AddRecord(record.Get(), false);
         }
     }
-    if (consumed != nullptr) {
-        *consumed = reader.Position();
+    return finish(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The saved game's sub-section
+
+namespace {}
+
+void SaveImprovementDatabaseSection(MemBuffer& buffer, const CPlanetImpDatabase* database) {
+    ImageWriter out(buffer);
+    out.FixedText("ImprovementDB", kSectionNameBytes);
+    if (database != nullptr) {
+        database->Save(buffer);
+    } else {
+        out.UInt(0);
     }
-    return true;
+}
+
+bool LoadImprovementDatabaseSection(const uint8_t* data, uint32_t size, uint32_t* consumed, int32_t version) {
+    ImageReader in(data, size);
+    auto finish = [&](bool result) {
+        if (consumed != nullptr) {
+            *consumed = in.Position();
+        }
+        return result;
+    };
+    std::string name;
+    const uint8_t* block = nullptr;
+    uint32_t length = 0;
+    if (!in.FixedText(name, kSectionNameBytes) || !in.ReadBlock(block, length)) {
+        DebugError("ImprovementDB: the sub-section runs past the end of the saved game");
+        return finish(false);
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    if (length == 0 || galaxy == nullptr) {
+        return finish(galaxy != nullptr);
+    }
+    delete galaxy->improvementDb;
+    galaxy->improvementDb = new CPlanetImpDatabase();
+    uint32_t read = 0;
+    if (!galaxy->improvementDb->Load(block, length, &read, version)) {
+        DebugError("ImprovementDB: the improvement database of the saved game could not be read");
+        return finish(false);
+    }
+    return finish(true);
 }

@@ -9,7 +9,7 @@
 ICivilizationRules* IRulesModelLink::CivilizationRules(classCivilization*) {
     return nullptr;
 }
-classCivilization* IRulesModelLink::NewCivilization(int32_t, int32_t) {
+classCivilization* IRulesModelLink::NewCivilization(int32_t, int32_t, int32_t) {
     return nullptr;
 }
 IScenarioRules* IRulesModelLink::ScenarioRules(CScenario*) {
@@ -20,9 +20,8 @@ CScenario* IRulesModelLink::LoadScenario(const char*) {
 }
 
 IRulesModelLink& RulesModelLink() {
-    static IRulesModelLink baseLink;
     IRulesModelLink* installed = Services().rulesLink;
-    return installed ? *installed : baseLink;
+    return installed ? *installed : DefaultRulesModelLink();
 }
 
 void SetAlignmentScore(ICivilizationRules& civ, int32_t score) {

@@ -41,14 +41,14 @@ struct CivilizationRace {
     std::string unfriendlyTradeMovie;
     std::string davudiVizuzidMovie;
     std::string raceMusic;
-    int32_t raceId = 12;
+    int32_t raceID = 12;
     int32_t civType = 4;
     int32_t aiPersonality = 11;
     int32_t leaderGender = 0;
     int32_t generatedDescription = 0;
     std::string description;
     std::string dialogueTag;
-    int32_t dialogueTagNumber = 0;
+    int32_t dialogueIndex = 0;
     int32_t superAbility = -1;
     int32_t aiAbilities = 50;
     int32_t aggression = 50;
@@ -69,9 +69,9 @@ struct CivilizationRace {
     uint32_t defendedStarColor = 0;
     uint32_t sectorColor = 0;
     std::string techTreeName;
-    std::array<int32_t, kRaceAbilityCount> inherentAbility{};
-    std::array<int32_t, kRaceAbilityCount> assignedAbility{};
-    int32_t politicalParty = 0;
+    std::array<int32_t, kRaceAbilityCount> inherentAbilities{};
+    std::array<int32_t, kRaceAbilityCount> assignedAbilities{};
+    int32_t politicalPartyID = 0;
 };
 
 class ICivilizationRules {
@@ -88,7 +88,8 @@ public:
     virtual void ResetState() = 0;
 
     // --- abilities: the effective value after recalculation
-    virtual void RecalcAbility(int32_t index) = 0;
+    // Recomputes and caches one ability total; answers it.
+    virtual int32_t RecalcAbility(int32_t index) = 0;
     virtual int32_t GetAbilityBonus(int32_t index) = 0;
     // Zeroes the assigned and inherent values.
     virtual void ClearAbilities() = 0;
@@ -144,16 +145,18 @@ public:
     virtual ~IRulesModelLink() = default;
     // The rules' view of a civilization object of the galaxy; null for null.
     virtual ICivilizationRules* CivilizationRules(classCivilization* civ);
-    // A new civilization object of the personality's class, built with the race id; null when
-    // no civilization module is installed.
-    virtual classCivilization* NewCivilization(int32_t personality, int32_t raceId);
+    // A new civilization object of the personality's class for the slot (which chooses its
+    // default pictures), with the race id; null when no civilization module is installed.
+    virtual classCivilization* NewCivilization(int32_t personality, int32_t raceId, int32_t slot);
     // The rules' view of a scenario, and a scenario read from its file (null when none).
     virtual IScenarioRules* ScenarioRules(CScenario* scenario);
     virtual CScenario* LoadScenario(const char* path);
 };
 
-// The services record's link, or a base link that knows no civilization.
+// The services record's link, or else the civilizations' own link (DefaultRulesModelLink).
 IRulesModelLink& RulesModelLink();
+// The link the civilization module installs by default: it makes and views real civilizations.
+IRulesModelLink& DefaultRulesModelLink();
 
 // The civilization of a slot: below kMaxCivs directly, kMaxCivs the observed slot in a computer-test game.
 ICivilizationRules* CivilizationAt(int32_t slot);

@@ -1,6 +1,7 @@
 // Davudi Vizuzid issue records.
 #include "Rules/DVIssue.h"
 
+#include "Foundation/DebugLog.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"
 #include "Foundation/SavedImage.h"
@@ -95,14 +96,11 @@ bool classDVIssue::Load(const uint8_t* data, uint32_t length, uint32_t* consumed
     for (int32_t* value : {&howAIWouldVote, &prereq, &probability, &yearsInEffect}) {
         reader.Int(*value);
     }
-    uint32_t stringBytes = reader.Width();
     questionStrings.fill(0);
-    for (uint32_t i = 0; i < stringBytes / 4; ++i) {
-        int32_t value = 0;
-        reader.Int(value);
-        if (i < questionStrings.size()) {
-            questionStrings[i] = value;
-        }
+    reader.ReadValues(questionStrings.data(), questionStrings.size(), reader.Width());
+    if (reader.LastRefusedWidth() != 0) {
+        DebugError("Council issue %s: its question table of %u bytes runs past the end of its image.", internalName,
+                   reader.LastRefusedWidth());
     }
     if (consumed != nullptr) {
         *consumed = reader.Position();

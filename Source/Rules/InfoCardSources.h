@@ -1,36 +1,11 @@
-// What the galaxy's info cards and improvement indexes read of a ship or fleet and of a planet
-// improvement. The ship and improvement classes implement these views.
+// What the galaxy's info cards and improvement indexes read of a planet improvement; the
+// improvement class implements this view.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 class classPlanet;
-class classShipTypes;
-
-class IShipRules {
-public:
-    virtual ~IShipRules() = default;
-
-    virtual const std::string& GetName() const = 0;
-    // The ship's own ability flag word (design flags plus docking, fleet and monster).
-    virtual uint32_t GetAbilityFlags() const = 0;
-    // The ship's design, or null.
-    virtual classShipTypes* GetDesign() const = 0;
-    virtual bool IsFleet() const = 0;
-    virtual bool IsStarbase() const = 0;
-    virtual int32_t GetCost() = 0;
-    virtual int32_t GetMaintenance() = 0;
-    // -1 gives the sum of the three classes.
-    virtual int32_t GetAttack(int32_t weaponClass) = 0;
-    virtual int32_t GetDefense(int32_t defenseClass) = 0;
-    virtual int32_t CalcMaxHitPoints() = 0;
-    // The moves for this turn.
-    virtual int32_t GetTotalMoves() = 0;
-    // The range in tiles.
-    virtual int32_t GetSpeed() = 0;
-    virtual int32_t GetSensorRange() = 0;
-};
 
 class IImprovementRules {
 public:

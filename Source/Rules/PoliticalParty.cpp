@@ -1,6 +1,7 @@
 // Political party records: reading, the ability lists and the saved image.
 #include "Rules/PoliticalParty.h"
 
+#include "Foundation/DebugLog.h"
 #include "Foundation/Helpers.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"
@@ -121,17 +122,8 @@ uint32_t classPoliticalPartyType::Save(MemBuffer& buffer) const {
 
 bool classPoliticalPartyType::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, int32_t) {
     ImageReader reader(data, length);
-    // Each width comes from the image; a width larger than the field is cut to the field.
-    auto readInts = [&reader](std::array<int32_t, kPartyAbilityCount>& table, int32_t bytes) {
-        table.fill(0);
-        for (int32_t i = 0; i < bytes / 4; ++i) {
-            int32_t value = 0;
-            reader.Int(value);
-            if (i < kPartyAbilityCount) {
-                table[static_cast<size_t>(i)] = value;
-            }
-        }
-    };
+    // Each width comes from the image; a text wider than its field is cut to the field, and table
+    // values past the field are read and dropped.
     int32_t width = 0;
     reader.Int(width);
     uint32_t nameWidth = width > 0 ? static_cast<uint32_t>(width) : 0;
@@ -142,11 +134,16 @@ bool classPoliticalPartyType::Load(const uint8_t* data, uint32_t length, uint32_
     reader.FixedText(description, sizeof description, width > 0 ? static_cast<uint32_t>(width) : 0);
     reader.Int(width);
     reader.FixedText(model, sizeof model, width > 0 ? static_cast<uint32_t>(width) : 0);
-    int32_t tableBytes = 0;
-    reader.Int(tableBytes);
-    tableBytes = tableBytes > 0 ? tableBytes : 0;
-    readInts(bonus, tableBytes);
-    readInts(penalty, tableBytes);
+    // The bonus and penalty tables share one width.
+    const uint32_t tableBytes = reader.Width();
+    bonus.fill(0);
+    penalty.fill(0);
+    reader.ReadValues(bonus.data(), bonus.size(), tableBytes);
+    reader.ReadValues(penalty.data(), penalty.size(), tableBytes);
+    if (reader.LastRefusedWidth() != 0) {
+        DebugError("Political party %s: its ability tables of %u bytes run past the end of its image.", internalName,
+                   reader.LastRefusedWidth());
+    }
     int32_t zero = 0;
     reader.Int(zero);
     reader.Int(id);

@@ -27,14 +27,14 @@ public:
     void SetSlot(int32_t) override {}
     uint32_t GetNameHash() override { return HashTextNoCase(m_race.name.c_str(), -1); }
     void ResetState() override {}
-    void RecalcAbility(int32_t) override {}
+    int32_t RecalcAbility(int32_t index) override { return GetAbilityBonus(index); }
     int32_t GetAbilityBonus(int32_t index) override {
-        return index >= 0 && index < kRaceAbilityCount ? m_race.assignedAbility[index] + m_race.inherentAbility[index]
+        return index >= 0 && index < kRaceAbilityCount ? m_race.assignedAbilities[index] + m_race.inherentAbilities[index]
                                                        : 0;
     }
     void ClearAbilities() override {
-        m_race.assignedAbility.fill(0);
-        m_race.inherentAbility.fill(0);
+        m_race.assignedAbilities.fill(0);
+        m_race.inherentAbilities.fill(0);
     }
     // It stands for the galaxy's tree of its name, which holds every technology.
     bool HasTechTree() override { return true; }
@@ -107,8 +107,8 @@ void AddText(pugi::xml_node race, const char* name, const std::string& text) {
 void WriteAbilities(pugi::xml_node race, const CivilizationRace& values) {
     for (int32_t n = 0; n < kRaceAbilityCount; ++n) {
         std::string assignedKey = FormatText("Ability%lu", n);
-        int32_t inherent = values.inherentAbility[n];
-        int32_t assigned = values.assignedAbility[n];
+        int32_t inherent = values.inherentAbilities[n];
+        int32_t assigned = values.assignedAbilities[n];
         if (n == kLogisticsAbility) {
             // Every race needs some logistics: a race without any gets the standard 4.
             if (inherent + assigned < 1) {
@@ -176,7 +176,7 @@ bool RewriteOldRace(const CPropertyBucket& old) {
 
     TemporaryRaceCivilization civ;
     CivilizationRace& values = civ.Race();
-    values.assignedAbility[kLogisticsAbility] = 4;
+    values.assignedAbilities[kLogisticsAbility] = 4;
     values.logo = "gfx\\race\\RaceLogo_default.png";
     values.portrait = "gfx\\race\\race_custom.png";
     civ.ClearAbilities();
@@ -245,7 +245,7 @@ bool WriteRaceConfigFile(const char* path, ICivilizationRules& civ) {
     pugi::xml_node race = writer.AppendElement(writer.GetRoot(), "Race");
     race.append_attribute("Name").set_value(values.name.empty() ? values.displayName.c_str() : values.name.c_str());
     XmlAddElementInt(race, "ConfigVersion", kRaceConfigVersion);
-    XmlAddElementInt(race, "RaceID", values.raceId);
+    XmlAddElementInt(race, "RaceID", values.raceID);
     XmlAddElementInt(race, "CivType", values.civType);
     AddText(race, "DisplayName", values.displayName);
     XmlAddElementInt(race, "Alignment", values.alignmentScore);
@@ -267,7 +267,7 @@ bool WriteRaceConfigFile(const char* path, ICivilizationRules& civ) {
     AddText(race, "RobotImage", values.robotImage);
     AddText(race, "RaceMusic", values.raceMusic);
     AddText(race, "Logo", values.logo);
-    XmlAddElementInt(race, "PoliticalParty", values.politicalParty);
+    XmlAddElementInt(race, "PoliticalParty", values.politicalPartyID);
     const std::pair<const char*, uint32_t> colors[] = {
         {"RaceColor", values.raceColor},
         {"ShadowColor", values.shadowColor},

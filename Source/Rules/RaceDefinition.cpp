@@ -153,7 +153,7 @@ void GrantSuperAbility(ICivilizationRules& civ) {
         break;
     }
     case 8:
-        values.assignedAbility[kRangeAbility] = 20;
+        values.assignedAbilities[kRangeAbility] = 20;
         break;
     case 9:
         GiveSpecialTech(civ, kSpecialToxicAtmosphere);
@@ -218,7 +218,7 @@ const DefaultRaceLook* GetDefaultRaceLook(int32_t raceId) {
 
 void ApplyDefaultRaceLook(ICivilizationRules& civ) {
     CivilizationRace& values = civ.Race();
-    const DefaultRaceLook* look = GetDefaultRaceLook(values.raceId);
+    const DefaultRaceLook* look = GetDefaultRaceLook(values.raceID);
     if (look == nullptr) {
         return;
     }
@@ -232,7 +232,7 @@ void ApplyDefaultRaceLook(ICivilizationRules& civ) {
     values.trimColor = look->trimColor;
     values.engineColor = look->engineColor;
     values.moduleStyle = look->moduleStyle;
-    values.shipStyle = FindGalaxyStyle(GetDefaultShipStyleName(values.raceId));
+    values.shipStyle = FindGalaxyStyle(GetDefaultShipStyleName(values.raceID));
 }
 
 bool ApplyRaceDefinition(ICivilizationRules& civ, const CPropertyBucket* race, bool newGame) {
@@ -240,13 +240,13 @@ bool ApplyRaceDefinition(ICivilizationRules& civ, const CPropertyBucket* race, b
         return false;
     }
     CivilizationRace& values = civ.Race();
-    const std::string defaultPortrait = FormatText("Gfx\\Race\\RaceImage%02lu", values.raceId);
-    const std::string defaultLogo = FormatText("Gfx\\Race\\RaceLogo%02lu", values.raceId);
+    const std::string defaultPortrait = FormatText("Gfx\\Race\\RaceImage%02lu", values.raceID);
+    const std::string defaultLogo = FormatText("Gfx\\Race\\RaceLogo%02lu", values.raceID);
 
     TakeShortText(*race, "DisplayName", values.displayName);
     values.name = race->GetString("Name", values.displayName.c_str());
     values.civType = race->GetInt("CivType", 3);
-    values.raceId = race->HasProperty("RaceID") ? race->GetInt("RaceID", 12)
+    values.raceID = race->HasProperty("RaceID") ? race->GetInt("RaceID", 12)
                                                 : RuleLookups().GetDefaultRaceId(values.name.c_str(), values.civType);
     TakeShortText(*race, "RaceLeader", values.raceLeader);
     int32_t gender = race->GetInt("LeaderGender", 0);
@@ -259,7 +259,7 @@ bool ApplyRaceDefinition(ICivilizationRules& civ, const CPropertyBucket* race, b
     values.description = race->GetString("Description", "");
     values.aiPersonality = race->GetInt("AIPersonality", 11);
     values.dialogueTag = race->GetString("DialogueTag", "Generic");
-    values.dialogueTagNumber = RuleLookups().GetDialogueTagNumber(values.dialogueTag.c_str());
+    values.dialogueIndex = RuleLookups().GetDialogueTagNumber(values.dialogueTag.c_str());
     values.superAbility = race->GetInt("SuperAbility", -1);
     values.aiAbilities = race->GetInt("AIAbilities", 50);
     values.aggression = race->GetInt("Aggression", 50);
@@ -303,10 +303,10 @@ bool ApplyRaceDefinition(ICivilizationRules& civ, const CPropertyBucket* race, b
     GiveStartingTechs(civ, *race, newGame);
 
     for (int32_t n = 0; n < kRaceAbilityCount; ++n) {
-        values.assignedAbility[n] += race->GetInt(FormatText("Ability%lu", n), 0);
-        values.inherentAbility[n] = race->GetInt(GetAbilityKey(n), 0);
+        values.assignedAbilities[n] += race->GetInt(FormatText("Ability%lu", n), 0);
+        values.inherentAbilities[n] = race->GetInt(GetAbilityKey(n), 0);
     }
-    values.politicalParty =
+    values.politicalPartyID =
         race->HasProperty("PoliticalParty") ? race->GetInt("PoliticalParty", 0) : civ.GetDefaultPoliticalParty();
 
     classGalaxy* galaxy = GetGalaxy();
@@ -338,7 +338,7 @@ ICivilizationRules* CivilizationOfRaceSlot(const classGalaxy& galaxy, int32_t ra
 ICivilizationRules* FindKeshVarins() {
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
         ICivilizationRules* civ = CivilizationAt(slot);
-        if (civ != nullptr && civ->Race().raceId == kKeshVarinRaceId) {
+        if (civ != nullptr && civ->Race().raceID == kKeshVarinRaceId) {
             return civ;
         }
     }
@@ -373,7 +373,7 @@ void ApplyRelations(const classGalaxy& galaxy, IScenarioRules& rules) {
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
         ICivilizationRules* other = CivilizationAt(slot);
         if (other != nullptr && other != kesh) {
-            SetScenarioRelation(*kesh, *other, rules.GetRelation(keshSlot, other->Race().raceId));
+            SetScenarioRelation(*kesh, *other, rules.GetRelation(keshSlot, other->Race().raceID));
         }
     }
 }

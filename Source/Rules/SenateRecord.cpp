@@ -106,10 +106,12 @@ int32_t SenateRecord::EstimateVotes(std::vector<int32_t>& values, int32_t kind, 
     if (kind == 1) {
         base = 50;
     } else if (kind == 2) {
-        base =
-            number == -1
-                ? RuntimeRand() % 10
-                : static_cast<int32_t>(static_cast<uint32_t>(RuntimeRand()) % static_cast<uint32_t>(number * 10 + 10));
+        // The span is worked out in 64 bits: in 32 it overflows for large numbers (to 0 for the
+        // largest). A span not above 0 (a negative number) leaves the draw whole, as an unsigned
+        // span larger than any draw does.
+        const int64_t span = int64_t{number} * 10 + 10;
+        const int32_t draw = RuntimeRand();
+        base = number == -1 ? draw % 10 : (span > 0 ? static_cast<int32_t>(draw % span) : draw);
     } else {
         base = RuntimeRand() % 80 + 10;
     }

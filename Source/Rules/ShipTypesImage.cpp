@@ -93,15 +93,12 @@ bool classShipTypes::Load(const uint8_t* data, uint32_t size, uint32_t* consumed
         return result;
     };
 
-    // The oldest images (version 0) and those since the version word carry it.
+    // The oldest images (version 0) and those since the version word carry it. The layout
+    // follows the saved game's version, so an image with another word is still read whole (a
+    // section reader goes on after it by the bytes consumed) and then answered as a failure.
+    int32_t word = kShipDesignImageVersion;
     if (version == 0 || version >= kVersionWithImageVersionWord) {
-        int32_t word = in.ReadInt();
-        if (word != kShipDesignImageVersion) {
-            // An image of another layout cannot be read field by field: refuse it whole.
-            DebugError("Ship type image has version %d where %d is expected; it is not read.", word,
-                       kShipDesignImageVersion);
-            return finish(false);
-        }
+        word = in.ReadInt();
     }
     in.Int(designId);
     designId = -1;
@@ -242,6 +239,11 @@ bool classShipTypes::Load(const uint8_t* data, uint32_t size, uint32_t* consumed
     }
     if (!complete) {
         DebugError("Ship type %s: its saved image is cut short.", name.c_str());
+    }
+    if (word != kShipDesignImageVersion) {
+        DebugError("Ship type %s: its saved image has version %d where %d is expected.", name.c_str(), word,
+                   kShipDesignImageVersion);
+        return finish(false);
     }
     return finish(complete);
 }

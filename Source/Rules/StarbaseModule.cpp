@@ -1,9 +1,11 @@
 // Starbase module definitions: reading, the reference lists and the saved image.
 #include "Rules/StarbaseModule.h"
 
+#include "Foundation/DebugLog.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/PropertyBucket.h"
 #include "Galaxy/Galaxy.h"
+#include "Rules/CivilizationRules.h"
 #include "Foundation/SavedImage.h"
 #include "Rules/Tech.h"
 
@@ -197,6 +199,18 @@ bool classStarbaseModule::RequiresTech(int32_t techId) const {
     return false;
 }
 
+bool classStarbaseModule::IsAvailableTo(ICivilizationRules& civ) const {
+    if (!civ.HasTechTree()) {
+        return false;
+    }
+    for (int32_t techId : anTechRequirements) {
+        if (techId != 0 && (!civ.IsTechKnown(techId) || !civ.TreeHasTech(techId) || !civ.IsTechAllowed(techId))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 uint32_t classStarbaseModule::Save(MemBuffer& buffer) const {
     ImageWriter out(buffer);
     const uint32_t start = out.BeginBlock();
@@ -235,33 +249,19 @@ bool classStarbaseModule::Load(const uint8_t* data, uint32_t length, uint32_t* c
     for (int32_t* value : {&nModuleSize, &nModuleType, &nID, &nCost}) {
         reader.Int(*value);
     }
-    // Table widths come from the image; entries beyond the record's room are skipped.
-    auto readTable = [&reader](int32_t* table, size_t count) {
-        int32_t bytes = 0;
-        reader.Int(bytes);
-        for (int32_t i = 0; i < bytes / 4; ++i) {
-            int32_t value = 0;
-            reader.Int(value);
-            if (static_cast<size_t>(i) < count) {
-                table[i] = value;
-            }
-        }
-    };
-    readTable(anTechRequirements.data(), anTechRequirements.size());
+    // Table widths come from the image; entries beyond the record's room are read and dropped.
+    reader.ReadValues(anTechRequirements.data(), anTechRequirements.size(), reader.Width());
     reader.Int(nModuleRequirement);
-    readTable(reserved.data(), reserved.size());
+    reader.ReadValues(reserved.data(), reserved.size(), reader.Width());
     reader.Int(nAbilityValue);
     reader.Int(nAbility);
-    int32_t vectorBytes = 0;
-    reader.Int(vectorBytes);
-    for (std::array<float, 3>* vector : {&vecAttack, &vecDefense}) {
-        for (int32_t i = 0; i < vectorBytes / 4; ++i) {
-            float value = 0.0f;
-            reader.Float(value);
-            if (i < 3) {
-                (*vector)[static_cast<size_t>(i)] = value;
-            }
-        }
+    // The attack and defence vectors share one width.
+    const uint32_t vectorBytes = reader.Width();
+    reader.ReadValues(vecAttack.data(), vecAttack.size(), vectorBytes);
+    reader.ReadValues(vecDefense.data(), vecDefense.size(), vectorBytes);
+    if (reader.LastRefusedWidth() != 0) {
+        DebugError("Starbase module %s: a table of %u bytes runs past the end of its image.", szInternalName.c_str(),
+                   reader.LastRefusedWidth());
     }
     if (consumed != nullptr) {
         *consumed = reader.Position();

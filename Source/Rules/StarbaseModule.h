@@ -12,6 +12,7 @@
 #include <vector>
 
 class CPropertyBucket;
+class ICivilizationRules;
 class MemBuffer;
 
 constexpr int32_t kStarbaseModuleTechSlots = 10;
@@ -43,6 +44,9 @@ public:
     void SetModuleRequirementByName(const char* name);
     void SetAbilityByName(const char* name);
     bool RequiresTech(int32_t techId) const;
+    // Whether the civilization knows and may use every technology the module requires (false
+    // without a tech tree).
+    bool IsAvailableTo(ICivilizationRules& civ) const;
 
     std::string szName;         // at most 100 characters from the rule file
     std::string szInternalName; // at most 999 characters

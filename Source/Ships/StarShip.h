@@ -1,68 +1,339 @@
-// A ship or fleet on the galaxy map, as far as the galaxy's map code reads and drives it: its
-// state on the tile grid, its orbit, its path, and the reactions the sector map hands it. The ship
-// rules themselves (movement, combat, orders, designs) grow on this class.
+// Every ship on the galaxy map: warships, colony and troop transports, freighters, constructors,
+// survey ships, space trucks, starbases (a ship with a starbase record) and, through their own
+// class, fleets. The record and its statistics, the turn start and movement allowance, paths and
+// moves, the reactions to what stands on a tile, and the orders and automatic modes.
+//
+// Source files by job: StarShip.cpp (record, design, identity), ShipOwnership.cpp (change of owner), ShipStatistics.cpp
+// (hit points, ranges, attack, defence, bonuses, experience), ShipDisplay.cpp (role, overlay, fog of war, sensor
+// footprint), ShipTurn.cpp (turn start, movement allowance, repair, range), ShipPaths.cpp (destination, path steps,
+// step costs, free tiles), ShipMoves.cpp (carrying out moves), ShipEncounters.cpp (tile reactions), ShipOrbit.cpp
+// (orbit, colonisation, invasion), ShipOrders.cpp (orders, hold modes), ShipAutomation.cpp (automatic modes, truck
+// jobs, reach questions), ShipCombat.cpp (attack checks and the battle entry), ShipCommands.cpp (the commands the
+// automatic modes give).
 #pragma once
 
 #include "Galaxy/AStarCalculator.h"
 #include "Galaxy/XRObject.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 class CAscensionCrystal;
 class CAsteroidField;
 class CAsteroidFieldMiningBase;
+class CComponentDef;
+class CShipStyle;
+class MemBuffer;
+class classCivilization;
 class classColony;
 class classPlanet;
-class MemBuffer;
-class classResource;
 class classShipTypes;
+class classResource;
 class classStar;
 class classStarbase;
+class classStarbaseModule;
 
-// Ability flag bits the map code reads.
+// Ability flag bits of a ship (the design's bits plus the fleet and monster bits).
 constexpr uint32_t kShipAbilityColony = 1u << 0;
 constexpr uint32_t kShipAbilityCargo = 1u << 1;
+constexpr uint32_t kShipAbilityTrade = kShipAbilityCargo;
 constexpr uint32_t kShipAbilityTroops = 1u << 2;
+constexpr uint32_t kShipAbilityStealth = 1u << 3;
+constexpr uint32_t kShipAbilityDetectStealth = 1u << 4;
 constexpr uint32_t kShipAbilitySurvey = 1u << 5;
-constexpr uint32_t kShipAbilityConstructStarbase = 1u << 6;
+constexpr uint32_t kShipAbilityConstruct = 1u << 6;
+constexpr uint32_t kShipAbilityAttack = 1u << 8;
+constexpr uint32_t kShipAbilityDetonate = 1u << 9;
+constexpr uint32_t kShipAbilityBombard = 1u << 10;
+constexpr uint32_t kShipAbilityMissile = 1u << 11;
+constexpr uint32_t kShipAbilityVampire = 1u << 12;
+constexpr uint32_t kShipAbilityHeal = 1u << 13;
+constexpr uint32_t kShipAbilityWraith = 1u << 14;
+constexpr uint32_t kShipAbilityAntiWraith = 1u << 15;
 constexpr uint32_t kShipAbilityStarbase = 1u << 16;
 constexpr uint32_t kShipAbilityFleet = 1u << 17;
 constexpr uint32_t kShipAbilityMonster = 1u << 18;
 constexpr uint32_t kShipAbilitySpaceTruck = 1u << 24;
 constexpr uint32_t kShipAbilitySpore = 1u << 25;
-// Starbase kinds a constructor founds on a resource and on an ascension crystal.
-constexpr int32_t kStarbaseKindMining = 3;
-constexpr int32_t kStarbaseKindAscension = 5;
-// The move mode in which a moving ship meets every ship of a tile in turn.
-constexpr int32_t kMoveModeMeetEveryShip = 2;
+// The bits a ship copies from its design.
+constexpr uint32_t kShipDesignAbilityMask = 0x0001FFFFu | 0x03F80000u;
+
+// Role codes.
+enum ShipRoleCode : int32_t {
+    kRoleDefender = 1,
+    kRoleWarship = 2,
+    kRoleTroopTransport = 3,
+    kRoleSurvey = 6,
+    kRoleColonyShip = 7,
+    kRoleFreighter = 8,
+    kRoleConstructor = 10,
+    kRoleUnarmed = 17,
+    kRoleSpaceTruck = 18,
+    kRoleSporeShip = 19,
+};
+
+// What a tile question is asked for (the reactions read it).
+enum ShipMoveMode : int32_t {
+    kMoveAnimatedEnter = 1,
+    kMovePathCost = 2,
+    kMoveStepEnded = 3,
+    kMoveInstantEnter = 4,
+    kMoveHiddenEnd = 5,
+};
+
+// Bit 0 of the stop flags: the ship must not enter or must stop.
+constexpr uint32_t kShipStopBlocked = 1u;
+// The computer commands the automatic modes give.
+enum ShipCommand : uint32_t {
+    kCommandInvade = 1,
+    kCommandColonize = 2,
+    kCommandAttack = 3,
+    kCommandTrade = 6,
+    kCommandSurvey = 8,
+    kCommandRetreat = 9,
+    kCommandSectorSweep = 10,
+    kCommandImprove = 15,
+};
+constexpr int32_t kNoAssignment = -1;
+// A path plan count at which a blocked move gives up for the turn.
+constexpr int32_t kMaxPathPlansPerTurn = 50;
+
+// One planned step of a path, taken from the path-step pool.
+struct ShipPathStep {
+    static constexpr uint32_t kStarted = 1u;
+    static constexpr uint32_t kPause = 2u;
+    static constexpr int32_t kKindMove = 0;
+    static constexpr int32_t kKindTurn = 1;
+
+    uint32_t flags = 0;
+    int32_t kind = kKindMove;
+    float heading = 0.0f;
+    int32_t direction = 0;
+    Vec3 displacement;
+    int32_t cost = 1;
+    ShipPathStep* next = nullptr;
+};
+
+// The eight step directions of ships (0 (-1,-1), 1 (0,-1), 2 (+1,-1), 3 (+1,0), 4 (+1,+1),
+// 5 (0,+1), 6 (-1,+1), 7 (-1,0); 8 the own tile), with the heading after a step.
+struct ShipDirection {
+    int32_t columnStep;
+    int32_t rowStep;
+    float heading;
+};
+extern const ShipDirection kShipDirections[9];
+// The direction index of the step from one tile to a neighbour (8 for the same tile; the signs
+// of the differences decide for tiles further apart).
+int32_t ShipDirectionBetween(int32_t fromColumn, int32_t fromRow, int32_t toColumn, int32_t toRow);
+
+// One entry of a ship's battle log.
+struct BattleLogEntry {
+    int32_t kind = 0;
+    class classStarShip* shooter = nullptr;
+    class classStarShip* target = nullptr;
+    int32_t damage = 0;
+    uint8_t targetDestroyed = 0;
+    std::array<int32_t, 3> weaponsFired{};
+};
 
 class classStarShip : public XRObject {
 public:
+    // A ship without a design (fleets, and ships about to read a saved image).
     classStarShip();
+    // A ship of the design, inactive until placed.
+    explicit classStarShip(classShipTypes* design);
     ~classStarShip() override;
 
-    // Files the ship in the sector map's ship bucket and tile lists.
+    // ------------------------------------------------------------------------------------------
+    // Record, identity and design (StarShip.cpp)
+    // Every field to its default and facing direction 4.
+    void InitFields();
+    // Null or empty names change nothing; the cursor becomes "<name> Destination" (79 characters).
+    void SetName(const std::string& name);
+    void SetOwner(int32_t owner) override;
+    void SetId(int32_t id) override;
+    void SetSectorMapper(CSectorMapper* mapper) override;
     void UpdateSector() override;
+    // Gives the ship another design (renamed, abilities, cargo and hit points follow).
+    void ApplyDesign(classShipTypes* design);
 
-    // A living fleet object.
-    virtual bool IsFleet() const;
-    // The ship has the starbase ability.
+    virtual bool IsMobileStarbase(bool terrorStarCounts) const;
+    virtual int32_t GetCost() const;
+    virtual std::string GetDesignName() const;
+    virtual std::string GetDesignDisplayName() const;
+    virtual std::string GetDesignDescription() const;
+    virtual int32_t GetCargoCapacity() const;
+    virtual int32_t GetLogistics() const;
+    int32_t GetHullSizeClass() const;
+    int32_t GetFleetFirstRoundStrength() const;
+    int32_t GetFleetAttackStrength() const;
+    int32_t GetFleetDefenseStrength() const;
+    int32_t GetDriverStrength() const;
+    int32_t HasSpecialStrength() const;
+    int32_t HasDriverStrength() const;
+    CComponentDef* GetStrongestWeapon() const;
+    CComponentDef* GetStrongestDefense() const;
+
+    uint32_t HasAbility(uint32_t mask) const { return nAbilities & mask; }
+    bool CanColonize() const { return (nAbilities & kShipAbilityColony) != 0; }
+    bool CanTrade() const { return (nAbilities & kShipAbilityCargo) != 0; }
+    bool CanInvade() const { return (nAbilities & (kShipAbilityTroops | kShipAbilitySpore)) != 0; }
+    bool CanConstructStarbase() const { return (nAbilities & kShipAbilityConstruct) != 0; }
+    bool IsSpaceTruck() const { return (nAbilities & kShipAbilitySpaceTruck) != 0; }
+    bool IsSporeShip() const { return (nAbilities & kShipAbilitySpore) != 0; }
+    // The Starbase bit (logged when the record is missing).
     virtual bool IsStarbase() const;
-    // A living ship that is not itself a fleet and belongs to one.
+    virtual bool IsFleet() const;
     virtual bool IsInFleet() const;
-    // 0 without attack; else 2 x attack + defence + hit points / 2, rounded.
-    virtual float GetPowerRating() const;
-    // Attack value of a weapon class; -1 gives the sum of the classes.
-    virtual int32_t GetAttack(int32_t weaponClass) const;
-    // Enters (planet) or leaves (null) a planet's orbit, placed by the orbit exit value.
-    virtual void SetOrbitPlanet(classPlanet* planet, int32_t exitValue);
-    // Drops every order target and the path.
-    virtual void ClearOrders(int32_t flag);
-    virtual void ClearAutomation();
-    // Turns a found path into queued single-tile moves.
-    virtual void ApplyPath(const TilePath& path);
 
-    // Reactions to meeting an object on the ship's tile.
+    classColony* GetHomeColony() const { return pHomeColony; }
+    void SetHomeColony(classColony* colony) { pHomeColony = colony; }
+    classPlanet* GetHomePlanet() const;
+    int32_t GetFleetID() const { return nFleetID; }
+    virtual int32_t SetFleetID(int32_t id);
+    bool IsOnTradeRoute() const { return bOnTradeRoute != 0; }
+    int32_t SetOnTradeRoute(int32_t on);
+    classStarbase* GetStarbase() const { return pStarbase.get(); }
+    void SetBonusesActive(int32_t on) { bBonusesActive = on; }
+    int32_t GetHoldTurns() const { return nHoldTurns; }
+    void SetHoldTurns(int32_t turns) { nHoldTurns = turns; }
+    void SetLostLastBattle(int32_t lost) { bLostLastBattle = lost; }
+    int32_t GetMapViewValueA() const { return nMapViewValueA; }
+    void SetMapViewValueA(int32_t value) { nMapViewValueA = value; }
+    int32_t GetMapViewValueB() const { return nMapViewValueB; }
+    void SetMapViewValueB(int32_t value) { nMapViewValueB = value; }
+    XRObject* GetDestinationCursor() const { return pDestinationCursor.get(); }
+    // The planet the ship orbits, seen as a map object, and the id of that planet's star (-1).
+    XRObject* GetOrbitObject() const;
+    int32_t GetSystemStarId() const;
+    classShipTypes* GetDesign() const { return pShipType; }
+    // The tiles the ship is from the fleet's owner's territory, for the computer players' fleet
+    // ranges (0 for a member of that fleet).
+    int32_t GetRangeMeasureTo(const classStarShip* fleet) const;
+    // Reads a ship's saved image; false (logged) when it cannot.
+    bool LoadFromBlock(MemBuffer& block);
+
+    using XRObject::GetDistanceTo;
+    // The larger of the x and y differences to the object's position (world units, Chebyshev).
+    float GetDistanceTo(const XRObject* object) const;
+    int32_t GetWorldDistance(const XRObject* object) const;
+    // Hands the cargo to the home colony (or a random own colony); lost without either.
+    void ReturnCargo();
+
+    // ------------------------------------------------------------------------------------------
+    // Statistics (ShipStatistics.cpp)
+    virtual int32_t CalcMaxHitPoints();
+    virtual int32_t UpdateHitPoints();
+    // The sensor range worked out now (at most 15); CalcSensorRange also keeps it in the base.
+    int32_t GetSensorRange() const override;
+    int32_t CalcSensorRange();
+    virtual int32_t GetRange();
+    int32_t CalcRange();
+    // The supply range worked out now, without keeping it.
+    int32_t ComputeRange() const;
+    virtual int32_t CalcMaintenance();
+    virtual int32_t GetMaintenance() const { return nMaintenance; }
+    virtual int32_t GetBaseAttack(int32_t weaponClass) const;
+    virtual int32_t GetBaseDefense(int32_t defenseClass) const;
+    virtual int32_t GetAttack(int32_t weaponClass) const;
+    virtual int32_t GetDefense(int32_t defenseClass) const;
+    std::array<float, 3> GetStarbaseAttackAssist() const;
+    std::array<float, 3> GetStarbaseDefenseAssist() const;
+    virtual int32_t CalcTotalAttackRating();
+    virtual int32_t CalcTotalDefenseRating();
+    virtual int32_t GetAttackBonusPercent(int32_t weaponClass, int32_t firstRound, int32_t includeFleet) const;
+    virtual int32_t GetDefenseBonusPercent(int32_t defenseClass, int32_t includeFleet) const;
+    virtual int32_t GetAttackBonus(int32_t weaponClass, int32_t firstRound, int32_t includeFleet) const;
+    virtual int32_t GetDefenseBonus(int32_t defenseClass, int32_t includeFleet) const;
+    virtual void GetAttackBonusPercents(std::array<float, 3>& out, int32_t firstRound, int32_t includeFleet,
+                                        int32_t clear) const;
+    virtual void GetDefenseBonusPercents(std::array<float, 3>& out, int32_t includeFleet, int32_t clear) const;
+    virtual void GetAttackBonuses(std::array<float, 3>& out, int32_t firstRound, int32_t includeFleet,
+                                  int32_t clear) const;
+    virtual void GetDefenseBonuses(std::array<float, 3>& out, int32_t includeFleet, int32_t clear) const;
+    virtual float GetPowerRating() const;
+    int32_t GetLevelThreshold(int32_t level) const;
+    void AddExperience(int32_t points);
+
+    // ------------------------------------------------------------------------------------------
+    // Display and visibility (ShipDisplay.cpp)
+    void ClassifyRole();
+    int32_t IsHidden(int32_t viewer) override;
+    int32_t IsPointHidden(const Vec3& point, int32_t viewer) override;
+    // Moves the ship's footprint in the current player's sensor grid to its tile (remove 0) or
+    // takes it out (remove 1).
+    void UpdateSensorCoverage(int32_t remove);
+    virtual std::string GetModelName() const;
+    virtual std::string GetDesignModel() const;
+    // Null without a style.
+    const char* GetStylePrefix() const;
+
+    // ------------------------------------------------------------------------------------------
+    // Turn start and movement allowance (ShipTurn.cpp)
+    virtual void BeginTurn(classCivilization* owner);
+    int32_t CalcTotalMoves();
+    int32_t GetTotalMoves() const { return nTotalMoves; }
+    int32_t SetMovesLeft(int32_t moves);
+    int32_t AddMovesLeft(int32_t delta);
+    bool CanMove() const;
+    bool IsTileInRange(int32_t column, int32_t row, bool tellPlayer) const;
+    bool IsPositionInRange(int32_t worldX, int32_t worldY, bool tellPlayer) const;
+    int32_t GetStarbaseSpeedAssist() const;
+    int32_t GetStarbaseSlowdown() const;
+    int32_t GetStarbaseRepairAssist() const;
+    void RepairDamage(classCivilization* owner);
+
+    // ------------------------------------------------------------------------------------------
+    // Paths (ShipPaths.cpp)
+    bool HasOrders() const;
+    // Moves the destination cursor to the position's tile; refused on the own tile and, with
+    // withinRange, outside the ship's range.
+    bool SetDestination(const Vec3& position, bool withinRange);
+    bool SetDestinationAt(int32_t worldX, int32_t worldY);
+    int32_t PlotPathToDestination();
+    int32_t PlotPath(int32_t fromColumn, int32_t fromRow, int32_t toColumn, int32_t toRow);
+    int32_t PlotTradeRoutePath();
+    // 1 when no path leads to the tile; the steps the path would take go to stepCount.
+    int32_t CanReachTile(int32_t column, int32_t row, int32_t* stepCount);
+    void ClearPath(bool all);
+    void PopPathStep();
+    // Turns the waypoints (goal first) into move steps.
+    void BuildPathSteps(const TilePath& waypoints);
+    ShipPathStep* CreateMoveStep(int32_t direction, int32_t cost);
+    ShipPathStep* CreateTurnStep(int32_t direction, int32_t cost);
+    void AppendMoveStep(int32_t direction, int32_t cost);
+    void InsertTurnStep(int32_t direction, int32_t cost);
+    bool HasStartedStep() const;
+    ShipPathStep* GetPathHead() const { return pPathHead; }
+    int32_t CountPathSteps() const;
+    // The step cost callback of the path finder (context: the ship).
+    static int32_t AStarCostCallback(void* context, CAStarCalculator* finder, int32_t fromColumn, int32_t fromRow,
+                                     int32_t column, int32_t row, int32_t angle, int32_t flags);
+    int32_t CalcAStarMoveCost(CAStarCalculator* finder, int32_t parentColumn, int32_t parentRow, int32_t column,
+                              int32_t row, int32_t angle, int32_t flags);
+    int32_t FindEmptyTile(float& offsetX, float& offsetY, float& offsetZ, int32_t radius);
+    int32_t PlaceOnEmptyTile();
+    int32_t FindFreeDirection(int32_t* direction);
+    int32_t StepAside();
+    int32_t UnstickFromStack();
+
+    // ------------------------------------------------------------------------------------------
+    // Carrying out moves (ShipMoves.cpp)
+    int32_t PrepareMove();
+    int32_t ExecuteMove();
+    int32_t AnimateMove(float seconds);
+    int32_t MoveOneTile();
+    int32_t MoveHidden();
+    int32_t CheckNextStep(int32_t mode);
+    bool ShouldShowMove();
+
+    // ------------------------------------------------------------------------------------------
+    // Tile reactions (ShipEncounters.cpp)
+    int32_t ProcessTileContents(const Vec3& position);
+    virtual void OnMeetShip(classStarShip* other);
     virtual void OnEnterStar(classStar* star);
     virtual void OnEnterPlanet(classPlanet* planet);
     virtual void OnEnterAnomaly(XRObject* anomaly);
@@ -71,69 +342,144 @@ public:
     virtual void OnReachRallyPoint(XRObject* rallyPoint);
     virtual void OnEnterAsteroidField(XRObject* field);
     virtual void OnEnterMiningBase(XRObject* base);
+    bool IsStopped() const { return (nStopFlags & kShipStopBlocked) != 0; }
+    void Stop() { nStopFlags |= kShipStopBlocked; }
 
-    // --- added for the galaxy's map objects, territory and encounters (StarShipFromGalaxy.cpp)
-    // The ship's reaction to meeting another ship on its tile.
-    virtual void CheckModuleRestrictionLaw(classStarShip* other);
-    // Recomputes the hit points (maximum minus damage), stores and answers them.
-    virtual int32_t UpdateHitPoints();
-    bool IsOnTradeRoute() const { return bOnTradeRoute != 0; }
-    bool CanConstructStarbase() const { return (abilityFlags & kShipAbilityConstructStarbase) != 0; }
-    bool CanInvade() const { return (abilityFlags & (kShipAbilityTroops | kShipAbilitySpore)) != 0; }
-    bool IsSporeShip() const { return (abilityFlags & kShipAbilitySpore) != 0; }
-    classStarbase* GetStarbase() const { return pStarbase; }
-    bool IsSpaceTruck() const { return (abilityFlags & kShipAbilitySpaceTruck) != 0; }
-    // The industrial mining kind a space truck builds by default.
-    int32_t GetDefaultTruckImprovement() const { return 4; }
-    // Ends the ship's construction job (target cleared) and tells the map view.
-    void CancelConstruction();
-    // Whether the tile lies within the ship's supply range (tell: explain a refusal to the player).
-    bool IsPositionInRange(int32_t column, int32_t row, int32_t tell) const;
+    // ------------------------------------------------------------------------------------------
+    // Orbit, colonisation and invasion (ShipOrbit.cpp)
+    void SetOrbit(classPlanet* planet, int32_t direction);
+    void EnterOrbit(classPlanet* planet);
+    void LeaveOrbit(int32_t startDirection);
+    int32_t UnloadCargo(classPlanet* planet);
+    void Colonize(classPlanet* planet);
+    bool CheckColonyModules(classPlanet* planet, bool tellPlayer);
+    void InvadePlanet(classPlanet* planet);
+    void UseGermWarfare(classPlanet* planet);
+    bool AttackOrbitDefender(classPlanet* planet);
+    void TradeWithPlanet(classPlanet* planet, classCivilization* owner);
+    void UseTerrorStarOnStar(classStar* star);
 
-    // --- the ships' own rules the map objects call, built with the ships
-    bool IsMobileStarbase(bool includeTerrorStars) const;
-    int32_t CanAffordStarbase(classResource* resource, CAscensionCrystal* crystal);
-    classStarShip* BuildStarbase(int32_t kind, classResource* resource, CAscensionCrystal* crystal);
+    // ------------------------------------------------------------------------------------------
+    // Orders and hold modes (ShipOrders.cpp)
+    virtual void ClearOrders(int32_t snap);
+    void SetTargetObject(XRObject* object);
+    XRObject* GetOrderTarget() const;
+    // Whether any of the eight order targets is the object.
+    bool IsTargeting(const XRObject* object) const;
+    int32_t HeadForTile(int32_t column, int32_t row);
+    void OrderMoveToTile(int32_t column, int32_t row);
+    int32_t OrderAttackShip(classStarShip* target);
+    bool OrderMoveNear(XRObject* object, int32_t distance);
+    void FleeFrom(int32_t column, int32_t row);
+    void StepByKey(uint32_t keyDirection, int32_t pressed);
+    void DescribeDestination(std::string& text, bool withLabel) const;
+    void SetSentry(bool on);
+    void SetGuard(bool on);
+    bool WakeFromSentry();
+    bool WakeFromGuard();
+
+    // ------------------------------------------------------------------------------------------
+    // Automatic modes, truck jobs and reach questions (ShipAutomation.cpp)
+    void SetAutoSurvey(bool on);
+    void SetAutoAttack(bool on = true);
+    void SetSectorSweep(bool on);
+    void SetAutoRetreat(bool on);
+    void SetAutoImprove(bool on);
+    bool HasAutomaticMode() const;
+    virtual int32_t ClearAutomation();
+    int32_t ClearAutomationAndMarks();
+    void ResumeAutomation();
+    void AutoAttackStep();
+    void SectorSweepStep();
+    int32_t UseSpaceTruck(CAsteroidField* field, int32_t improvementKind);
+    void UseSpaceTruckOnMiningBase(CAsteroidFieldMiningBase* base);
+    void StartTruckJob(CAsteroidField* field);
+    // The ship's fleet (itself when it is a fleet), null when in none.
+    classStarShip* GetFleet();
+    void CheckTileOccupancy();
+    bool IsTargetInReach(int32_t owner) const;
+    float TurnsToReach(int32_t column, int32_t row);
+    float TurnsToReachPosition(const Vec3& position);
+    bool IsInOwnTerritoryRange(bool tell);
+    bool IsDestinationInRange();
+
+    // ------------------------------------------------------------------------------------------
+    // Starbase founding, module fitting and space-truck jobs (ShipStarbaseWork.cpp)
     classStarShip* ExecuteConstructOrder(classResource* resource, CAscensionCrystal* crystal);
-    void SetAutoAttack();
-    void UseSpaceTruck(CAsteroidField* field, int32_t improvement);
-    void StartBaseUpgrade(CAsteroidFieldMiningBase* base);
-    void SetMovesLeft(int32_t moves);
-    void MoveToFreeNeighbourTile();
-    void SetAIAssignment(int32_t assignment);
-    int32_t CalcMaxHitPoints();
-    bool IsAutomatic() const;
-    void ExecuteAICommand(int32_t command);
-    int32_t GetRangeMeasureTo(const classStarShip* fleet) const;
-    void LoadFromBlock(MemBuffer& block);
-    const classShipTypes* GetDesign() const;
-    const char* GetStylePrefix() const;
+    classStarShip* BuildStarbase(int32_t kind, classResource* resource, CAscensionCrystal* crystal);
+    bool CanUpgradeStarbase(classStarShip* starbase);
+    void UpgradeStarbase(classStarShip* starbase);
+    // Called on the starbase: fits the module and consumes the constructor.
+    void AddModuleToStarbase(const classStarbaseModule* module, classStarShip* constructor);
+    const classStarbaseModule* ChooseStarbaseModule(classStarShip* starbase);
+    int32_t CountOwnStarbases() const;
+    int32_t GetStarbaseExtraCost(classResource* resource, CAscensionCrystal* crystal) const;
+    int32_t CanAffordStarbase(classResource* resource, CAscensionCrystal* crystal) const;
+    bool IsConstructing() const { return nTruckJobTurns > 0; }
+    int32_t GetTruckJobTurns() const { return nTruckJobTurns; }
+    // The id of the asteroid field a truck job works on; -1 when none.
+    int32_t GetConstructionTargetID() const;
+    // The mining kind a truck builds when it reaches its target field (industrial).
+    int32_t GetDefaultTruckImprovement() const { return 4; }
+    int32_t CancelConstruction();
+    void TickConstruction();
+    void CompleteConstruction();
 
-    // State read and written by the map code.
-    int32_t hitPoints = 0;
-    int32_t damage = 0;
-    int32_t maxHitPoints = 0;
-    uint32_t abilityFlags = 0;
-    int32_t fleetId = -1;
-    int32_t attackTotal = 0;
-    int32_t defenseTotal = 0;
-    int32_t carriedPopulation = 0;
-    int32_t roleCode = 0;
-    int32_t constructionTargetId = -1;
-    // The tile under which the ship stands in the sector map's tile lists.
-    int32_t listedTileX = -1;
-    int32_t listedTileY = -1;
-    XRObject* orbitObject = nullptr;
-    int32_t systemStarId = -1;
-    classPlanet* orbitPlanet = nullptr;
-    int32_t orbitSlot = -1;
-    int32_t orbitExitValue = 0;
-    TilePath path;
-    TilePath queuedMoves;
-    CAStarCalculator* pathFinder = nullptr;
+    // ------------------------------------------------------------------------------------------
+    // Upgrades (ShipUpgrades.cpp)
+    void TickUpgrade();
+    void CompleteUpgrade();
+    void CancelUpgrade();
 
-    // Order targets, the home colony, the starbase record and the tile-reaction state the
-    // galaxy's map objects and encounters read and write.
+    // ------------------------------------------------------------------------------------------
+    // Attack checks and the battle entry (ShipCombat.cpp)
+    int32_t IsAttackAllowed(classStarShip* target, int32_t notify);
+    int32_t MayAttackOwnerOf(XRObject* object, int32_t notify);
+    void EngageShip(classStarShip* target);
+    void EngagePlanetDefenders(classPlanet* planet);
+    void EngageMiningBase(XRObject* base);
+    classStarShip* Attack(classStarShip* target, XRObject* object);
+    virtual int32_t ResolveBattle(classStarShip* attacker, classStarShip* defender);
+    void Detonate();
+    virtual void Destroy(int32_t notify);
+
+    // ------------------------------------------------------------------------------------------
+    // Change of owner (ShipOwnership.cpp)
+    // Hands the ship to another civilization (a trade-route freighter stays where it is).
+    void SetToNewOwner(int32_t newOwner);
+
+    // ------------------------------------------------------------------------------------------
+    // Computer commands (ShipCommands.cpp)
+    virtual int32_t ExecuteAICommand(uint32_t command);
+    void CheckAIAssignment(uint32_t command);
+    int32_t SetAIAssignment(int32_t assignment) { return nAIAssignment = assignment; }
+
+    // ------------------------------------------------------------------------------------------
+    // The record (public: the galaxy, the fleets, the civilizations and the screens read it)
+    classShipTypes* pShipType = nullptr;
+    int32_t bSentry = 0;
+    int32_t bGuard = 0;
+    int32_t bAutoAttack = 0;
+    int32_t bAutoSurvey = 0;
+    int32_t bSurveyExhausted = 0;
+    int32_t bImproveExhausted = 0;
+    int32_t bAutoRetreat = 0;
+    int32_t bAutoImprove = 0;
+    int32_t bSectorSweep = 0;
+    int32_t nSweepSector = -1;
+    std::array<int32_t, 2> nReservedA{};
+    int32_t nFleetID = -1;
+    int32_t nShipTypeID = -1;
+    int32_t nHitPoints = 0;
+    int32_t nBaseHitPoints = 0;
+    int32_t nDamage = 0;
+    int32_t nBattleStartDamage = 0;
+    int32_t nBattleStartMaxHitPoints = 0;
+    int32_t nMovesLeft = 0;
+    int32_t nTotalMoves = 0;
+    int32_t nMaintenance = 0;
+    int32_t nReservedB = 0;
+    int32_t nCargo = 0;
     classStarShip* pTargetShip = nullptr;
     classPlanet* pTargetPlanet = nullptr;
     XRObject* pTargetResource = nullptr;
@@ -142,25 +488,109 @@ public:
     XRObject* pTargetMiningBase = nullptr;
     XRObject* pTargetRallyPoint = nullptr;
     XRObject* pTargetCrystal = nullptr;
+    classPlanet* pOrbitPlanet = nullptr;
     classColony* pHomeColony = nullptr;
-    XRObject* pTargetObject = nullptr;
-    XRObject* pStarbaseSite = nullptr;
-    classPlanet* pInvasionTarget = nullptr;
-    XRObject* pDestinationCursor = nullptr;
-    int32_t nMoveMode = 0;
-    int32_t nStopFlags = 0;
-    int32_t bOnTradeRoute = 0;
-    classStarbase* pStarbase = nullptr;
-    int32_t nMovesLeft = 0;
-    int32_t nRange = 1;
+    int32_t nHoldTurns = 0;
+    int32_t nOrbitSlot = -1;
+    int32_t bCommissioned = 0;
+    int32_t nCreationYear = 2227;
+    int32_t nAIAssignment = kNoAssignment;
+    int32_t nRole = 0;
+    int32_t nDestTileX = -1;
+    int32_t nDestTileY = -1;
+    int32_t nStarbaseKindOrdered = -1;
+    std::array<int32_t, kMaxCivs> anTargetedBy{};
+    int32_t nAIMissionTurns = 0;
+    int32_t nAIWaitTurns = 0;
+    int32_t nTotalAttackRating = 0;
+    int32_t nTotalDefenseRating = 0;
+    int32_t nExperience = 0;
+    int32_t nLevel = 0;
+    ShipPathStep* pPathHead = nullptr;
+    TilePath vecWaypoints;
+    float fTurnRate = 7.853982f;
+    float fTravelSpeed = 800.0f;
     int32_t nAttackBonus = 0;
     int32_t nDefenseBonus = 0;
     int32_t nHitPointBonus = 0;
     int32_t nSpeedBonus = 0;
+    int32_t nColonySpeedBonusCap = 0;
     int32_t nAttackPercentBonus = 0;
+    std::array<float, 3> vecFleetAttackAssist{};
+    std::array<float, 3> vecFleetDefenseAssist{};
+    std::unique_ptr<XRObject> pDestinationCursor;
+    int32_t nPathSteps = -1;
+    int32_t nPathGoalX = -1;
+    int32_t nPathGoalY = -1;
+    CAStarCalculator* pPathFinder = nullptr;
+    int32_t bAIMove = 0;
+    int32_t nTurnMark = 0;
+    int32_t nMoveMode = 0;
+    int32_t bAnimated = 0;
+    uint32_t nStopFlags = 0;
+    int32_t nTradeRouteIndex = -1;
+    int32_t nFreighterLosses = 0;
+    uint32_t nAbilities = 0;
     int32_t bRelocated = 0;
-    int32_t bCommissioned = 0;
+    int16_t nDestroyedTurn = 0;
+    Vec3 vLastVisitPos;
+    int32_t nRange = 1;
+    std::unique_ptr<classStarbase> pStarbase;
+    int32_t nBlockedMoves = 0;
+    int32_t bOnTradeRoute = 0;
+    // Battle marker: the battle presentation stores 1 in both ships, its processes clear it.
+    intptr_t pBattle = 0;
+    std::string strOverlayImage;
+    CShipStyle* pShipStyle = nullptr;
+    int32_t nModuleStyle = 0;
+    std::vector<BattleLogEntry> vecBattleLog;
+    int32_t nMapViewValueA = -1;
+    int32_t nMapViewValueB = -1;
+    int32_t bBonusesActive = 1;
+    int32_t nUpgradeTurns = 0;
+    int32_t nUpgradeTypeID = -1;
+    int32_t nUpgradeSavedDamage = 0;
+    int32_t nTruckJobTurns = 0;
+    XRObject* pTruckJobTarget = nullptr;
+    int32_t bLostLastBattle = 0;
+    // Set by the colony that launches the ship: the order mode its build order gave, whether it
+    // leaves beside the planet, and the id of the object its order names (-1 none).
+    int32_t nOrderMode = 0;
+    int32_t bLeavingPlanet = 0;
+    int32_t nTargetId = -1;
+
+    // The tile under which the sector map lists the ship (the sector map's bookkeeping).
+    int32_t listedTileX = -1;
+    int32_t listedTileY = -1;
+
+protected:
+    // The owner's civilization, null without one.
+    classCivilization* OwnerCivilization() const;
+    bool IsHumanPlayers() const;
+
+private:
+    void CreateDestinationCursor(bool named);
+    int32_t PathPlanningTileCount() const;
+    enum class TileQuestion { Dispatch, PathCost, StepEnded };
+    void AskTileObjects(const Vec3& position, TileQuestion question);
+    void ArriveAtDestination();
+    // Orders naming an object that has been destroyed are dropped (logged); answers whether they were.
+    bool DropOrdersToVanishedTargets();
+    void FinishAnimatedStep();
+    int32_t ReplanAfterBlock(const Vec3& blockedPosition);
+    void ExecuteArrivalConstruction();
+    bool HumanIdle() const;
+    void OnMeetOwnShip(classStarShip* other, bool chosen, bool destOther);
+    void OnMeetForeignShip(classStarShip* other, bool chosen, bool atWar, bool destOther);
+    void OnEnterPlanetForeign(classPlanet* planet, bool atWar);
 };
 
-// Both ships exist, their owners differ and the first owner is at war with the second.
-bool ShipsAtWar(const classStarShip* ship, const classStarShip* other);
+// Whether a's owner is at war (relation 1) with b's owner (false for null ships or one owner).
+bool AreAtWar(const classStarShip* a, const classStarShip* b);
+// Writes the overlay picture name of the ship's role into its overlay text and answers it; the
+// drawing size (16, 20 or 24) goes to size when given.
+const std::string& GetShipRoleOverlayImage(classStarShip* ship, uint32_t variant, int32_t* size);
+// Start of a civilization's turn for its ships: every ship of the slot, or every computer
+// player's ship.
+void BeginCivilizationShipsTurn(int32_t slot);
+void BeginComputerShipsTurn();

@@ -4,6 +4,8 @@
 #include "Foundation/IniSettings.h"
 #include "Foundation/PropertyBucket.h"
 
+#include <algorithm>
+
 RecordingModelHooks::RecordingModelHooks(std::string userFolder) : m_userFolder(std::move(userFolder)) {}
 
 RecordingModelHooks::~RecordingModelHooks() = default;
@@ -153,4 +155,36 @@ bool RecordingModelHooks::IsShipConfigCached(const std::string& fileName) {
         }
     }
     return false;
+}
+
+void RecordingModelHooks::MarkStale(StaleDisplay display) {
+    Record("MarkStale", static_cast<int32_t>(display));
+}
+void RecordingModelHooks::RedrawPlanetsOfClass(int32_t planetClass) {
+    Record("RedrawPlanetsOfClass", planetClass);
+}
+void RecordingModelHooks::ChooseMusic() {
+    Record("ChooseMusic");
+}
+void RecordingModelHooks::NotifyTradeRouteRemoved(int32_t civSlot, int32_t routeSlot) {
+    Record("NotifyTradeRouteRemoved", civSlot, nullptr, std::to_string(routeSlot));
+}
+void RecordingModelHooks::QueueEventMessage(const std::string& title, const std::string& picture,
+                                            const std::string& text) {
+    Record("QueueEventMessage", 0, nullptr, title + "|" + picture + "|" + text);
+}
+void RecordingModelHooks::QueueTitledMessageBox(const std::string& picture, const std::string& message,
+                                                const std::string& caption) {
+    Record("QueueTitledMessageBox", 0, nullptr, picture + "|" + message + "|" + caption);
+}
+void RecordingModelHooks::QueueCivilizationPopup(CivilizationPopup kind, int32_t first, int32_t second) {
+    Record("QueueCivilizationPopup", static_cast<int32_t>(kind), nullptr,
+           std::to_string(first) + "," + std::to_string(second));
+}
+void RecordingModelHooks::QueueAlienGreeting(const std::string& portrait, const std::string& text,
+                                             const std::string& music, int32_t speakerSlot, int32_t, int32_t) {
+    Record("QueueAlienGreeting", speakerSlot, nullptr, portrait + "|" + text + "|" + music);
+}
+bool RecordingModelHooks::IsResourceFileKnown(const std::string& name) {
+    return std::find(knownResourceFiles.begin(), knownResourceFiles.end(), name) != knownResourceFiles.end();
 }

@@ -64,6 +64,7 @@ public:
     void RefreshVisiblePlanetScreens() override;
     void RefreshEmpireGraphs() override;
     void BuildTurnReports() override;
+    void PromptCantAutoAttack(classStarShip* ship) override { Record("PromptCantAutoAttack", 0, ship); }
 
     IniSettings& Preferences() override;
     std::string GetBaseGamePath() override { return baseGamePath; }
@@ -83,6 +84,28 @@ public:
     bool IsShipConfigCached(const std::string& fileName) override;
     bool RandomizeComputerIntelligence() override { return randomizeIntelligence; }
 
+    // --- civilizations
+    // Answered by NoticesOn.
+    bool noticesOn = false;
+    // Picture names the resource manager knows.
+    std::vector<std::string> knownResourceFiles;
+    bool IsResourceFileKnown(const std::string& name) override;
+    // Recorded with the display's number as code.
+    void MarkStale(StaleDisplay display) override;
+    bool NoticesOn() override { return noticesOn; }
+    void RedrawPlanetsOfClass(int32_t planetClass) override;
+    void ChooseMusic() override;
+    // Recorded with the civilization slot as code and the route slot as text.
+    void NotifyTradeRouteRemoved(int32_t civSlot, int32_t routeSlot) override;
+    // Recorded as "title|picture|text" and "picture|message|caption".
+    void QueueEventMessage(const std::string& title, const std::string& picture, const std::string& text) override;
+    void QueueTitledMessageBox(const std::string& picture, const std::string& message,
+                               const std::string& caption) override;
+    // Recorded with the kind as code and "first,second" as text.
+    void QueueCivilizationPopup(CivilizationPopup kind, int32_t first, int32_t second) override;
+    // Recorded with the speaker as code and "portrait|text|music" as text.
+    void QueueAlienGreeting(const std::string& portrait, const std::string& text, const std::string& music,
+                            int32_t speakerSlot, int32_t x, int32_t y) override;
     // --- sounds, reports and selection (recorded with their texts)
     bool PlaySound(const std::string& name) override;
     void QueueAdvisorPopup(int32_t advisor, const std::string& title, const std::string& message,

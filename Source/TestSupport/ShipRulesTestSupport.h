@@ -48,11 +48,14 @@ public:
     void SetSlot(int32_t value) override { slot = value; }
     uint32_t GetNameHash() override { return nameHash; }
     void ResetState() override { calls.push_back("ResetState"); }
-    void RecalcAbility(int32_t index) override { calls.push_back("RecalcAbility " + std::to_string(index)); }
+    int32_t RecalcAbility(int32_t index) override {
+        calls.push_back("RecalcAbility " + std::to_string(index));
+        return abilityBonus[index];
+    }
     int32_t GetAbilityBonus(int32_t index) override { return abilityBonus[index]; }
     void ClearAbilities() override {
-        race.assignedAbility.fill(0);
-        race.inherentAbility.fill(0);
+        race.assignedAbilities.fill(0);
+        race.inherentAbilities.fill(0);
     }
     bool HasTechTree() override { return hasTree; }
     int32_t FindTreeTechId(const char* name) override {
@@ -149,12 +152,12 @@ public:
     ICivilizationRules* CivilizationRules(classCivilization* civ) override {
         return reinterpret_cast<FakeCivilization*>(civ);
     }
-    classCivilization* NewCivilization(int32_t personality, int32_t raceId) override {
+    classCivilization* NewCivilization(int32_t personality, int32_t raceId, int32_t) override {
         if (!canMakeCivilizations) {
             return nullptr;
         }
         made.push_back(std::make_unique<FakeCivilization>());
-        made.back()->race.raceId = raceId;
+        made.back()->race.raceID = raceId;
         made.back()->race.aiPersonality = personality;
         return reinterpret_cast<classCivilization*>(made.back().get());
     }

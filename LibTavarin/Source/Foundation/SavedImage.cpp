@@ -102,16 +102,26 @@ bool ImageReader::TryInt(int32_t& value) {
     return Int(value);
 }
 
+namespace {
+// The text of a field of the given width: up to its first zero byte, or the whole field. An empty
+// field may stand in an image without any bytes, whose data pointer is null.
+std::string TextBefore(const uint8_t* chars, uint32_t width) {
+    if (width == 0) {
+        return {};
+    }
+    const void* zero = std::memchr(chars, 0, width);
+    const size_t length = zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - chars) : width;
+    return std::string(reinterpret_cast<const char*>(chars), length);
+}
+} // namespace
+
 bool ImageReader::Text(std::string& text) {
     text.clear();
     uint32_t count = 0;
     if (!ReadCount(count, 1)) {
         return false;
     }
-    const uint8_t* chars = m_buffer.GetDataPointer() + m_buffer.GetPosition();
-    const void* zero = std::memchr(chars, 0, count);
-    size_t length = zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - chars) : count;
-    text.assign(reinterpret_cast<const char*>(chars), length);
+    text = TextBefore(m_buffer.GetDataPointer() + m_buffer.GetPosition(), count);
     return Skip(count);
 }
 
@@ -142,10 +152,7 @@ bool ImageReader::FixedText(std::string& text, uint32_t width) {
     if (!Fits(width, 1)) {
         return Fail();
     }
-    const uint8_t* chars = m_buffer.GetDataPointer() + m_buffer.GetPosition();
-    const void* zero = std::memchr(chars, 0, width);
-    size_t length = zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - chars) : width;
-    text.assign(reinterpret_cast<const char*>(chars), length);
+    text = TextBefore(m_buffer.GetDataPointer() + m_buffer.GetPosition(), width);
     return Skip(width);
 }
 
@@ -194,6 +201,32 @@ bool ImageReader::ReadTable(int32_t* table, size_t entries) {
         Int(table[i]);
     }
     return true;
+}
+
+template <class T> bool ImageReader::ReadValuesOf(T* table, size_t entries, uint32_t width) {
+    const uint32_t count = width / 4;
+    if (!Fits(count, 4)) {
+        if (!m_failed) {
+            m_refusedWidth = width;
+        }
+        return Fail();
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        T value{};
+        Value(value);
+        if (i < entries) {
+            table[i] = value;
+        }
+    }
+    return !m_failed;
+}
+
+bool ImageReader::ReadValues(int32_t* table, size_t entries, uint32_t width) {
+    return ReadValuesOf(table, entries, width);
+}
+
+bool ImageReader::ReadValues(float* table, size_t entries, uint32_t width) {
+    return ReadValuesOf(table, entries, width);
 }
 
 uint32_t ImageReader::Width() {

@@ -83,6 +83,12 @@ public:
     // read, LastRefusedWidth answers it).
     bool ReadTable(int32_t* table, size_t entries);
     template <size_t N> bool ReadTable(int32_t (&table)[N]) { return ReadTable(table, N); }
+    // The width / 4 values of a table whose width in bytes was read before (one width may serve
+    // several tables): the first entries go into the table, those past them are read and dropped.
+    // A width whose values run past the end is refused before anything is read (false,
+    // LastRefusedWidth answers it), so that no loop walks a width the image cannot hold.
+    bool ReadValues(int32_t* table, size_t entries, uint32_t width);
+    bool ReadValues(float* table, size_t entries, uint32_t width);
     uint32_t LastRefusedWidth() const { return m_refusedWidth; }
     // A 4-byte width of an older layout; 0 for a negative or missing one. The read that uses it
     // (FixedText, Skip) checks it against the bytes left.
@@ -95,6 +101,7 @@ public:
 
 private:
     bool Fail();
+    template <class T> bool ReadValuesOf(T* table, size_t entries, uint32_t width);
 
     MemBuffer m_buffer;
     uint32_t m_count;

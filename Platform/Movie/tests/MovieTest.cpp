@@ -34,9 +34,9 @@ int Grey(const Movie& m) {
 
 class MovieTest : public ::testing::Test {
 protected:
-    std::string Make(const TestMovieSpec& spec, const std::string& name = "movie") {
-        const std::string path = folder / (name + "." + spec.container);
-        const std::string error = WriteTestMovie(path, spec);
+    std::string Make(const TestMovieSpec& movieShape, const std::string& name = "movie") {
+        const std::string path = folder / (name + "." + movieShape.container);
+        const std::string error = WriteTestMovie(path, movieShape);
         EXPECT_EQ(error, "");
         return path;
     }
@@ -58,10 +58,10 @@ protected:
 
 TEST_F(MovieTest, PlaysToTheEndCountingFrames) {
     for (const char* container : {"avi", "matroska", "nut"}) {
-        TestMovieSpec spec;
-        spec.container = container;
+        TestMovieSpec movieShape;
+        movieShape.container = container;
         std::string error;
-        auto m = Movie::Open(Make(spec), {}, &error);
+        auto m = Movie::Open(Make(movieShape), {}, &error);
         ASSERT_TRUE(m) << container << ": " << error;
         EXPECT_EQ(m->Width(), 80u);
         EXPECT_EQ(m->Height(), 48u);
@@ -89,10 +89,10 @@ TEST_F(MovieTest, PlaysToTheEndCountingFrames) {
 }
 
 TEST_F(MovieTest, FindsKeyFramesAndSeeksToAnyFrame) {
-    TestMovieSpec spec;
-    spec.container = "matroska";
+    TestMovieSpec movieShape;
+    movieShape.container = "matroska";
     std::string error;
-    auto m = Movie::Open(Make(spec), {}, &error);
+    auto m = Movie::Open(Make(movieShape), {}, &error);
     ASSERT_TRUE(m) << error;
     const std::vector<int> reference = PlayAll(*m);
     ASSERT_EQ(reference.size(), 24u);
@@ -212,12 +212,12 @@ TEST_F(MovieTest, SoundTrackPlaysThroughTheDriver) {
     audio::DigitalDriver* driver = sound.OpenDigitalDriver(44100, 16, 2);
     ASSERT_TRUE(driver);
 
-    TestMovieSpec spec;
-    spec.sound = true;
+    TestMovieSpec movieShape;
+    movieShape.sound = true;
     MovieOptions options;
     options.driver = driver;
     std::string error;
-    auto m = Movie::Open(Make(spec), options, &error);
+    auto m = Movie::Open(Make(movieShape), options, &error);
     ASSERT_TRUE(m) << error;
     EXPECT_TRUE(m->Summary().hasSound);
     EXPECT_TRUE(m->IsSoundOn());
@@ -238,7 +238,7 @@ TEST_F(MovieTest, SoundTrackPlaysThroughTheDriver) {
     EXPECT_EQ(mix[2 * 100], 0.0f);
 
     // Without a driver the same movie plays silent.
-    auto silent = Movie::Open(Make(spec, "silent"), {}, &error);
+    auto silent = Movie::Open(Make(movieShape, "silent"), {}, &error);
     ASSERT_TRUE(silent) << error;
     EXPECT_TRUE(silent->Summary().hasSound);
     EXPECT_FALSE(silent->IsSoundOn());

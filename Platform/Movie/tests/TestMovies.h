@@ -88,19 +88,19 @@ inline void FillPicture(AVFrame* f, int frame) {
 } // namespace detail
 
 // Writes the movie; answers why it could not, empty on success.
-inline std::string WriteTestMovie(const std::string& path, const TestMovieSpec& spec) {
+inline std::string WriteTestMovie(const std::string& path, const TestMovieSpec& movieShape) {
     AVFormatContext* out = nullptr;
-    if (avformat_alloc_output_context2(&out, nullptr, spec.container, path.c_str()) < 0) {
-        return std::string("no muxer ") + spec.container;
+    if (avformat_alloc_output_context2(&out, nullptr, movieShape.container, path.c_str()) < 0) {
+        return std::string("no muxer ") + movieShape.container;
     }
     const AVCodec* videoCodec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     AVCodecContext* video = avcodec_alloc_context3(videoCodec);
-    video->width = spec.width;
-    video->height = spec.height;
-    video->time_base = {1, spec.fps};
-    video->framerate = {spec.fps, 1};
+    video->width = movieShape.width;
+    video->height = movieShape.height;
+    video->time_base = {1, movieShape.fps};
+    video->framerate = {movieShape.fps, 1};
     video->pix_fmt = AV_PIX_FMT_YUV420P;
-    video->gop_size = spec.gop;
+    video->gop_size = movieShape.gop;
     video->max_b_frames = 0;
     video->flags |= AV_CODEC_FLAG_QSCALE;
     video->global_quality = FF_QP2LAMBDA * 2;
@@ -115,17 +115,17 @@ inline std::string WriteTestMovie(const std::string& path, const TestMovieSpec& 
     AVStream* videoStream = avformat_new_stream(out, nullptr);
     avcodec_parameters_from_context(videoStream->codecpar, video);
     videoStream->time_base = video->time_base;
-    videoStream->avg_frame_rate = {spec.fps, 1};
+    videoStream->avg_frame_rate = {movieShape.fps, 1};
 
     AVCodecContext* sound = nullptr;
     AVStream* soundStream = nullptr;
-    if (spec.sound) {
+    if (movieShape.sound) {
         const AVCodec* pcm = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
         sound = avcodec_alloc_context3(pcm);
         sound->sample_fmt = AV_SAMPLE_FMT_S16;
-        sound->sample_rate = spec.soundRate;
+        sound->sample_rate = movieShape.soundRate;
         av_channel_layout_default(&sound->ch_layout, 1);
-        sound->time_base = {1, spec.soundRate};
+        sound->time_base = {1, movieShape.soundRate};
         if (avcodec_open2(sound, pcm, nullptr) < 0) {
             return "cannot open the PCM encoder";
         }
@@ -140,10 +140,10 @@ inline std::string WriteTestMovie(const std::string& path, const TestMovieSpec& 
     std::string error;
     AVFrame* picture = av_frame_alloc();
     picture->format = video->pix_fmt;
-    picture->width = spec.width;
-    picture->height = spec.height;
+    picture->width = movieShape.width;
+    picture->height = movieShape.height;
     av_frame_get_buffer(picture, 0);
-    const int samplesPerFrame = spec.soundRate / spec.fps;
+    const int samplesPerFrame = movieShape.soundRate / movieShape.fps;
     AVFrame* samples = av_frame_alloc();
     if (sound) {
         samples->format = sound->sample_fmt;
@@ -152,9 +152,9 @@ inline std::string WriteTestMovie(const std::string& path, const TestMovieSpec& 
         av_channel_layout_copy(&samples->ch_layout, &sound->ch_layout);
         av_frame_get_buffer(samples, 0);
     }
-    for (int i = 0; i < spec.frames && error.empty(); ++i) {
+    for (int i = 0; i < movieShape.frames && error.empty(); ++i) {
         av_frame_make_writable(picture);
-        if (spec.detailed) {
+        if (movieShape.detailed) {
             detail::FillDetailed(picture, i + 1);
         } else {
             detail::FillPicture(picture, i + 1);
@@ -164,7 +164,7 @@ inline std::string WriteTestMovie(const std::string& path, const TestMovieSpec& 
         if (sound && error.empty()) {
             av_frame_make_writable(samples);
             auto* s = reinterpret_cast<int16_t*>(samples->data[0]);
-            std::fill(s, s + samplesPerFrame, spec.soundLevel);
+            std::fill(s, s + samplesPerFrame, movieShape.soundLevel);
             samples->pts = static_cast<int64_t>(i) * samplesPerFrame;
             error = detail::Drain(sound, soundStream, out, samples);
         }

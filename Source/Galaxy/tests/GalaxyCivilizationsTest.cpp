@@ -132,8 +132,8 @@ TEST_F(GalaxyCivilizationsFixture, SmartCivilizationsGetALargerBudget) {
     EXPECT_EQ(Civ(made)->budget, 0);
     galaxy->civs.fill(nullptr);
     struct SmartLink : FakeModelLink {
-        classCivilization* NewCivilization(int32_t personality, int32_t raceId) override {
-            classCivilization* civ = FakeModelLink::NewCivilization(personality, raceId);
+        classCivilization* NewCivilization(int32_t personality, int32_t raceId, int32_t slot) override {
+            classCivilization* civ = FakeModelLink::NewCivilization(personality, raceId, slot);
             made.back()->intelligence = 6;
             made.back()->budget = 101;
             return civ;
@@ -159,7 +159,7 @@ class DifficultyFixture : public GalaxyCivilizationsFixture {
 protected:
     FakeCivilization& Computer(int32_t slot, int32_t raceId) {
         FakeCivilization& civ = PlaceCivilization(slot);
-        civ.race.raceId = raceId;
+        civ.race.raceID = raceId;
         civ.race.name = "Civ";
         civ.race.aiAbilities = 50;
         civ.race.financialResources = 100;
@@ -179,7 +179,7 @@ TEST_F(DifficultyFixture, TheHighestDifficultyGivesTheLargestTreasuryAndBonuses)
     EXPECT_EQ(civ.treasury, 6750);
     EXPECT_EQ(civ.race.aiAbilities, 170) << "the personality values follow the intelligence";
     EXPECT_EQ(civ.race.financialResources, 170);
-    const auto& a = civ.race.assignedAbility;
+    const auto& a = civ.race.assignedAbilities;
     EXPECT_EQ(a[22], 20) << "range";
     EXPECT_EQ(a[19], 1) << "trade routes";
     EXPECT_EQ(a[28], 3) << "logistics";
@@ -194,8 +194,8 @@ TEST_F(DifficultyFixture, AMiddleDifficultyGivesOnlyTheBasics) {
     galaxy->SetupCivilizationDifficulty(difficulties.data(), 4, FakeModelLink::AsCivilization(&civ));
     EXPECT_EQ(civ.intelligence, 65);
     EXPECT_EQ(civ.treasury, 3000);
-    EXPECT_EQ(civ.race.assignedAbility[22], 0);
-    EXPECT_EQ(civ.race.assignedAbility[28], 0);
+    EXPECT_EQ(civ.race.assignedAbilities[22], 0);
+    EXPECT_EQ(civ.race.assignedAbilities[28], 0);
     EXPECT_EQ(civ.race.aiAbilities, 85) << "level of 55 is below 65's";
     for (int32_t t = 0; t < 7; ++t) {
         EXPECT_GE(civ.tendencies[t], 0);
@@ -232,7 +232,7 @@ TEST_F(DifficultyFixture, TheDrawsHappenInTheirOrder) {
     }
     EXPECT_EQ(GetRandomStreamState(RandomStream::Main), expected.GetState()) << "seven tendencies and one bonus";
     EXPECT_EQ(human.treasury, 77) << "the human player keeps its treasury";
-    EXPECT_EQ(human.race.assignedAbility[0], 0) << "and its abilities";
+    EXPECT_EQ(human.race.assignedAbilities[0], 0) << "and its abilities";
     EXPECT_EQ(human.intelligence, 150);
 
     FakeCivilization& computer = Computer(1, 2);
@@ -259,15 +259,15 @@ TEST_F(DifficultyFixture, RaceBonusesFixTheChoice) {
     const Case cases[] = {{7, 0, 16, 16}, {7, 30, 30, 8}, {0, 0, 8 + 16, 16 + 16}, {4, 0, -1, -1}};
     for (const Case& c : cases) {
         FakeCivilization& civ = Computer(6, c.raceId);
-        civ.race.assignedAbility[0] = c.economics;
+        civ.race.assignedAbilities[0] = c.economics;
         difficulties[6] = 5;
         galaxy->SetupCivilizationDifficulty(difficulties.data(), 6, FakeModelLink::AsCivilization(&civ));
         if (c.expectEconomics >= 0) {
-            EXPECT_EQ(civ.race.assignedAbility[0], c.expectEconomics) << c.raceId;
-            EXPECT_EQ(civ.race.assignedAbility[11], c.expectDiplomacy) << c.raceId;
+            EXPECT_EQ(civ.race.assignedAbilities[0], c.expectEconomics) << c.raceId;
+            EXPECT_EQ(civ.race.assignedAbilities[11], c.expectDiplomacy) << c.raceId;
         } else {
             // Race 4 keeps 70 percent of its economics bonus, whatever the choice (16 x 0.7).
-            EXPECT_EQ(civ.race.assignedAbility[0], 11);
+            EXPECT_EQ(civ.race.assignedAbilities[0], 11);
         }
         galaxy->civs[6] = nullptr;
     }

@@ -422,3 +422,28 @@ TEST_F(GalaxyGenerationTest, AStartSystemIsCompletedToThreeAsteroidFields) {
     galaxy->CompleteStartSystemFields(star);
     EXPECT_EQ(galaxy->asteroidFields[3], nullptr) << "a complete system gets no more";
 }
+
+TEST_F(GalaxyGenerationTest, AnomaliesRespawnInEmptySlotsAFewAtATime) {
+    ASSERT_NE(Generate(0, 71), 0);
+    ASSERT_EQ(galaxy->anomalyCount, 6);
+    for (int32_t i = 0; i < 6; ++i) {
+        mapper->RemoveAnomaly(galaxy->anomalies[i]);
+        delete galaxy->anomalies[i];
+        galaxy->anomalies[i] = nullptr;
+    }
+    // On three sectors across at most one anomaly comes back per call; a divisor of 0 always runs.
+    int32_t previous = 0;
+    for (int32_t call = 0; call < 40; ++call) {
+        galaxy->RespawnAnomalies(0);
+        const auto present = static_cast<int32_t>(std::count_if(galaxy->anomalies.begin(), galaxy->anomalies.end(),
+                                                                [](const classAnomaly* a) { return a != nullptr; }));
+        EXPECT_LE(present - previous, 1);
+        previous = present;
+    }
+    EXPECT_GT(previous, 0);
+    EXPECT_LE(previous, 6);
+    for (int32_t i = 0; i < previous; ++i) {
+        ASSERT_NE(galaxy->anomalies[i], nullptr) << "slots fill from the first";
+        EXPECT_EQ(galaxy->anomalies[i]->GetId(), i);
+    }
+}

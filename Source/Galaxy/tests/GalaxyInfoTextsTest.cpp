@@ -5,33 +5,12 @@
 #include "Core/GameTexts.h"
 #include "Rules/InfoCardSources.h"
 #include "Rules/ShipTypes.h"
+#include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class FakeShip : public IShipRules {
-public:
-    std::string name = "Outpost 3";
-    uint32_t flags = 0;
-    classShipTypes* design = nullptr;
-    bool fleet = false;
-    bool starbase = false;
-
-    const std::string& GetName() const override { return name; }
-    uint32_t GetAbilityFlags() const override { return flags; }
-    classShipTypes* GetDesign() const override { return design; }
-    bool IsFleet() const override { return fleet; }
-    bool IsStarbase() const override { return starbase; }
-    int32_t GetCost() override { return 120; }
-    int32_t GetMaintenance() override { return 6; }
-    int32_t GetAttack(int32_t) override { return 9; }
-    int32_t GetDefense(int32_t) override { return 4; }
-    int32_t CalcMaxHitPoints() override { return 50; }
-    int32_t GetTotalMoves() override { return 3; }
-    int32_t GetSpeed() override { return 30; }
-    int32_t GetSensorRange() override { return 2; }
-};
 
 class FakeImprovement : public IImprovementRules {
 public:
@@ -91,6 +70,10 @@ protected:
             {"Improvements", "MoraleBonusLabel", "Morale bonus:"},
             {"PlanetWnd", "ManufacturingUnit", "mp"},
             {"PlanetWnd", "Percent", "%"},
+            {"StarbaseAbilities", "RepairAssist", "Repair"},
+            {"StarbaseAbilities", "SpeedAssist", "Speed"},
+            {"StarbaseAbilities", "Mining", "Mining"},
+            {"StarbaseAbilities", "StarbaseSensors", "Sensors"},
         };
         for (const auto& text : texts) {
             strings.SetString(text[0], text[1], text[2]);
@@ -145,51 +128,84 @@ TEST_F(GalaxyInfoTextsFixture, TheDriverLineEndsTheAbilityList) {
     galaxy->DesignAbilityText(text, design.get());
     EXPECT_EQ(text, "Colonize\nDriver +3 pcs\n");
 
-    FakeShip ship;
-    ship.flags = ShipAbility::Fleet | ShipAbility::Docking;
-    ship.design = design.get();
+    classStarShip ship(design.get());
+    ship.nAbilities = ShipAbility::Fleet | ShipAbility::Docking;
     galaxy->ShipAbilityText(text, &ship);
     EXPECT_EQ(text, "Docking\nFleet\nDriver +3 pcs\n") << "the ship's own flags, its design's driver";
     galaxy->ShipAbilityText(text, nullptr);
     EXPECT_EQ(text, "");
 }
 
+// The cards of real ships: the numbers are the ship's own (its design's attack raised by the
+// owner's bonuses, its maximum hit points, its supply range and sensors).
+// One line per ability the starbase's modules give, in the order of the abilities' names; a mining
+// starbase lists its mining value even at 0.
+TEST_F(GalaxyInfoTextsFixture, StarbaseAbilityLinesInNameOrder) {
+    auto design = Design();
+    classStarShip starbase(design.get());
+    starbase.nAbilities |= ShipAbility::Starbase;
+    std::string text = "kept\n";
+    galaxy->BuildStarbaseAbilityText(text, &starbase);
+    galaxy->BuildStarbaseAbilityText(text, nullptr);
+    EXPECT_EQ(text, "kept\n") << "nothing without a starbase record";
+
+    starbase.pStarbase = std::make_unique<classStarbase>(0);
+    starbase.pStarbase->anAbilityValues[kStarbaseAbilitySpeedAssist] = 2;
+    starbase.pStarbase->anAbilityValues[kStarbaseAbilityRepairAssist] = 3;
+    starbase.pStarbase->anAbilityValues[kStarbaseAbilitySensors] = -1;
+    text.clear();
+    galaxy->BuildStarbaseAbilityText(text, &starbase);
+    EXPECT_EQ(text, "Repair: +3\nSpeed: +2\nSensors: -1\n") << "RepairAssist, SpeedAssist, StarbaseSensors";
+
+    starbase.pStarbase->anAbilityValues = {};
+    text.clear();
+    galaxy->BuildStarbaseAbilityText(text, &starbase);
+    EXPECT_EQ(text, "");
+    starbase.pStarbase->nType = kStarbaseMining;
+    galaxy->BuildStarbaseAbilityText(text, &starbase);
+    EXPECT_EQ(text, "Mining: +0\n") << "without a mined resource the value is not raised";
+}
+
 TEST_F(GalaxyInfoTextsFixture, FleetCardsAppendAndStarbaseCardsAreShort) {
-    FakeShip fleet;
-    fleet.fleet = true;
-    fleet.flags = ShipAbility::Fleet;
+    auto design = Design();
+    classStarShip fleet(design.get());
+    fleet.SetName("Home Fleet");
+    fleet.nAbilities = ShipAbility::Fleet;
+    fleet.nTotalMoves = 3;
     std::string text = "Heading\n";
     galaxy->ObjectInfoText(text, &fleet);
     EXPECT_EQ(text, "Heading\n"
-                    "Cost         120\n"
-                    "Upkeep       6\n"
-                    "Attack       9\n"
-                    "Defense      4\n"
-                    "Hit Points   50\n"
+                    "Cost         100\n"
+                    "Upkeep       7\n"
+                    "Attack       3\n"
+                    "Defense      1\n"
+                    "Hit Points   24\n"
                     "Speed        3\n"
-                    "Range        2.0pc\n"
+                    "Range        3.0pc\n"
                     "Sensors      2\n"
                     "Fleet\n");
     galaxy->FleetInfoText(text, nullptr);
     EXPECT_EQ(text, "");
 
-    FakeShip starbase;
-    starbase.starbase = true;
+    classStarShip starbase(design.get());
+    starbase.SetName("Outpost 3");
+    starbase.nAbilities |= ShipAbility::Starbase;
+    starbase.pStarbase = std::make_unique<classStarbase>(0);
+    starbase.CalcMaintenance();
     galaxy->ObjectInfoText(text, &starbase);
     EXPECT_EQ(text, "Outpost 3\n\n"
-                    "Cost         120\n"
-                    "Upkeep       6\n"
-                    "Attack       9\n"
-                    "Defense      4\n"
-                    "Hit Points   50\n"
-                    "Sensors      2\n");
+                    "Cost         100\n"
+                    "Upkeep       0\n"
+                    "Attack       3\n"
+                    "Defense      1\n"
+                    "Hit Points   24\n"
+                    "Sensors      2\n")
+        << "a starbase that cannot move costs no upkeep";
 
-    auto design = Design();
-    FakeShip ship;
-    ship.design = design.get();
+    classStarShip ship(design.get());
     galaxy->ObjectInfoText(text, &ship);
     EXPECT_EQ(text.rfind("Pathfinder\n\n", 0), 0u);
-    FakeShip bare;
+    classStarShip bare;
     text = "unchanged";
     galaxy->ObjectInfoText(text, &bare);
     galaxy->ObjectInfoText(text, nullptr);

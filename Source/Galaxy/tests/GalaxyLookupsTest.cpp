@@ -140,17 +140,19 @@ TEST_F(MapTest, ShipListWalksAndSelection) {
 
 TEST_F(MapTest, ShipCountsAtStarsAndInSectors) {
     classStar* star = AddStar(0, 5, 5);
-    classStarShip* orbiting = AddShip(1, 5, 5);
-    orbiting->orbitObject = star;
+    // Ships orbit planets: a ship in the orbit of one of the star's planets is in its system.
+    classPlanet* planet = AddPlanet(0, 5, 6, star);
+    classStarShip* orbiting = AddShip(1, 5, 6);
+    orbiting->pOrbitPlanet = planet;
     classStarShip* inSystem = AddShip(2, 6, 5);
-    inSystem->systemStarId = 0;
-    inSystem->abilityFlags = kShipAbilityTroops;
+    inSystem->pOrbitPlanet = planet;
+    inSystem->nAbilities = kShipAbilityTroops;
     for (classStarShip* ship : {orbiting, inSystem}) {
         ship->AddToList(galaxy->shipList);
     }
-    EXPECT_EQ(galaxy->CountShipsAtStar(star, -1, 0), 1);
+    EXPECT_EQ(galaxy->CountShipsAtStar(star, -1, 0), 0) << "no ship orbits the star itself";
     EXPECT_EQ(galaxy->CountShipsAtStar(star, -1, 1), 2);
-    EXPECT_EQ(galaxy->CountShipsAtStar(star, 2, 0), 0);
+    EXPECT_EQ(galaxy->CountShipsAtStar(star, 2, 1), 1);
     EXPECT_EQ(galaxy->CountShipsInSector(2, 0), 1);
     EXPECT_EQ(galaxy->CountShipsInSector(1, 0), 0);
     galaxy->shipList = nullptr;

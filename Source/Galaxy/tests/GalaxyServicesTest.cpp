@@ -2,6 +2,7 @@
 // folders, the current player's sounds and messages, the ascension crystals of a new map, home
 // colonies and ship orders kept consistent, and the stamp of a new game.
 #include "Civs/Civilization.h"
+#include "Galaxy/Anomaly.h"
 #include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/Resource.h"
 #include "MapTestSupport.h"
@@ -194,15 +195,19 @@ TEST_F(ServicesTest, HomeColoniesAndOrdersFollowTheirTargets) {
     galaxy->civs[1]->relations[2] = 1;
     classPlanet* planet = AddPlanet(0, 9, 9);
     planet->SetOwner(2);
-    ship->pInvasionTarget = planet;
+    ship->pTargetPlanet = planet;
     galaxy->CancelInvasionOrders(planet);
     EXPECT_EQ(ship->cleared, 0);
     planet->SetOwner(3);
     galaxy->CancelInvasionOrders(planet);
     EXPECT_EQ(ship->cleared, 1) << "a planet that changed to an owner at peace";
+    EXPECT_EQ(ship->pTargetPlanet, nullptr) << "clearing the orders drops the target";
+    // Each case below gives the order again.
+    ship->pTargetPlanet = planet;
     ship->bOnTradeRoute = 1;
     galaxy->CancelInvasionOrders(planet);
     EXPECT_EQ(ship->cleared, 1) << "freighters keep theirs";
+    ship->pTargetPlanet = planet;
     planet->SetDestroyed(1);
     galaxy->CancelInvasionOrders(planet);
     EXPECT_EQ(ship->cleared, 2) << "a destroyed planet ends every invasion";
@@ -211,7 +216,7 @@ TEST_F(ServicesTest, HomeColoniesAndOrdersFollowTheirTargets) {
     homeless->pTargetPlanet = planet;
     galaxy->CancelOrdersToPlanet(planet);
     EXPECT_EQ(homeless->cleared, 1);
-    XRObject anomaly;
+    classAnomaly anomaly;
     homeless->pTargetAnomaly = &anomaly;
     galaxy->CancelOrdersToAnomaly(&anomaly);
     galaxy->CancelOrdersToTarget(&anomaly);

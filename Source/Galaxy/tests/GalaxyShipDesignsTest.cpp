@@ -182,7 +182,7 @@ TEST_F(GalaxyShipDesignsFixture, ANewShipIsNamedAfterItsDesignAndDressedInItsOwn
     FakeCivilization& owner = PlaceCivilization(2, 100);
     owner.race.shipStyle = mine;
     owner.race.moduleStyle = 1;
-    owner.race.raceId = 4;
+    owner.race.raceID = 4;
     FakeCivilization& maker = PlaceCivilization(5, 200);
     maker.race.shipStyle = theirs;
     galaxy->year = 2231;

@@ -10,7 +10,7 @@ class StandingsTest : public MapTest {
 protected:
     classCivilization* AddCivilization(int32_t slot, int32_t might = 0, int32_t income = 0) {
         auto* civ = new classCivilization;
-        civ->slot = slot;
+        civ->slotIndex = slot;
         civ->militaryMight = might;
         civ->grossIncome = income;
         galaxy->civs[static_cast<size_t>(slot)] = civ;
@@ -99,11 +99,11 @@ TEST_F(StandingsTest, AbilityBonusesAndStatisticCounters) {
         galaxy->AddCivilizationStat(4, c.kind, c.amount);
     }
     galaxy->AddCivilizationStat(5, 10, 1);
-    EXPECT_EQ(civ->techsResearched, 2);
-    EXPECT_EQ(civ->techsStolen, 1);
-    EXPECT_EQ(civ->enemyShipsDestroyed, 5);
-    EXPECT_EQ(civ->ownShipsDestroyed, 3);
-    EXPECT_EQ(civ->soldiersKilled, 7);
+    EXPECT_EQ(civ->summaryRecords.techsResearched, 2);
+    EXPECT_EQ(civ->summaryRecords.techsStolen, 1);
+    EXPECT_EQ(civ->summaryRecords.enemyShipsDestroyed, 5);
+    EXPECT_EQ(civ->summaryRecords.ownShipsDestroyed, 3);
+    EXPECT_EQ(civ->summaryRecords.soldiersKilled, 7);
 }
 
 TEST_F(StandingsTest, SectorsAreExploredBorderedAndDominated) {

@@ -177,3 +177,29 @@ TEST(HeightField, SavedImagesRoundTripByteForByte) {
     reloaded.Save(fileAgain);
     EXPECT_EQ(HeightFieldBytes(fileImage), HeightFieldBytes(fileAgain));
 }
+
+TEST(HeightField, AnImageWithoutValuesLoadsAsAnEmptyField) {
+    // A side of 2^31 - 1 beside a side of 0 holds no values, but walking its columns took 2^31
+    // empty steps in the load and again in every later save.
+    struct Case {
+        int32_t width;
+        int32_t height;
+    };
+    const Case cases[] = {{2147483647, 0}, {0, 2147483647}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        MemBuffer image(&GetMemPool(MemPool::UIGame));
+        for (int32_t value : {c.width, c.height, 1}) {
+            image.WriteValue(value);
+        }
+        CHeightField field;
+        uint32_t consumed = 0;
+        ASSERT_TRUE(field.Load(image.GetDataPointer(), image.GetPosition(), consumed, 72));
+        EXPECT_EQ(consumed, 12u);
+        EXPECT_EQ(field.GetWidth(), 0);
+        EXPECT_EQ(field.GetHeight(), 0);
+        EXPECT_EQ(field.IsWritable(), 1);
+        MemBuffer saved(&GetMemPool(MemPool::UIGame));
+        EXPECT_EQ(field.Save(saved), 12u);
+    }
+}

@@ -290,7 +290,7 @@ TEST_F(MapObjectsTest, KindsAreFiledInTheirOwnBuckets) {
 
 TEST_F(MapObjectsTest, AFieldBecomesAMiningBaseForTheNearestPlanetAndComesBack) {
     galaxy->civs[0] = new classCivilization;
-    galaxy->civs[0]->slot = 0;
+    galaxy->civs[0]->slotIndex = 0;
     classPlanet* far = AddPlanet(0, 20, 20);
     classPlanet* near = AddPlanet(1, 12, 10);
     classPlanet* foreign = AddPlanet(2, 10, 11);
@@ -388,7 +388,7 @@ TEST_F(MapObjectsTest, CrystalsFollowTheirClaimantAndAgentsResolveTheirIndexes) 
     delete crystal;
 
     auto* civ = new classCivilization;
-    civ->slot = 2;
+    civ->slotIndex = 2;
     galaxy->civs[2] = civ;
     classPlanet* planet = AddPlanet(7, 1, 1);
     classAgent agent(civ, nullptr, planet, nullptr, 3, 4);
@@ -422,8 +422,6 @@ TEST_F(MapObjectsTest, FindObjectKnowsEveryKindAndTheKillEmptiesEveryTable) {
     classRallyPoint* point = galaxy->CreateRallyPoint(0);
     classStarShip* ship = AddShip(0, 4, 4);
     ship->SetId(9);
-    XRObject cursor;
-    ship->pDestinationCursor = &cursor;
     galaxy->shipList = nullptr;
     ship->AddToList(galaxy->shipList);
 
@@ -434,7 +432,7 @@ TEST_F(MapObjectsTest, FindObjectKnowsEveryKindAndTheKillEmptiesEveryTable) {
     };
     for (const Case& c :
          {Case{kKindAnomaly, 299, anomaly}, Case{kKindAnomaly, 300, nullptr}, Case{kKindResource, 0, resource},
-          Case{kKindResource, 1, nullptr}, Case{kKindDestinationCursor, 9, &cursor},
+          Case{kKindResource, 1, nullptr}, Case{kKindDestinationCursor, 9, ship->GetDestinationCursor()},
           Case{kKindDestinationCursor, 8, nullptr}, Case{kKindRallyPoint, 0, point}, Case{kKindAsteroidField, 0, field},
           Case{kKindMiningBase, 0, miningBase}, Case{kKindCrystal, 0, galaxy->crystals[0]},
           Case{kKindCrystal, 1, nullptr}, Case{kKindShip, 9, ship}}) {

@@ -19,7 +19,7 @@ namespace {
 // A ship that records the ships handed to its encounter reaction.
 class MeetingShip : public classStarShip {
 public:
-    void CheckModuleRestrictionLaw(classStarShip* other) override {
+    void OnMeetShip(classStarShip* other) override {
         met.push_back(other);
         if (stopAfter != 0 && static_cast<int32_t>(met.size()) >= stopAfter) {
             nStopFlags |= 1;
@@ -43,7 +43,7 @@ protected:
         for (int32_t slot : {a, b}) {
             if (galaxy->civs[static_cast<size_t>(slot)] == nullptr) {
                 galaxy->civs[static_cast<size_t>(slot)] = new classCivilization;
-                galaxy->civs[static_cast<size_t>(slot)]->slot = slot;
+                galaxy->civs[static_cast<size_t>(slot)]->slotIndex = slot;
             }
         }
         galaxy->civs[static_cast<size_t>(a)]->relations[static_cast<size_t>(b)] = 1;
@@ -145,14 +145,14 @@ TEST_F(MapPickingTest, AMovingShipMeetsTheStrongestArmedEnemy) {
 
     // In the mode that meets every ship, each is met until the ship is stopped.
     auto* sweeper = AddShip<MeetingShip>(0, 7, 7, 5);
-    sweeper->nMoveMode = kMoveModeMeetEveryShip;
+    sweeper->nMoveMode = kMovePathCost;
     sweeper->stopAfter = 2;
     mapper->ResolveShipEncounter(sweeper, sweeper->GetPosition());
     EXPECT_EQ(sweeper->met.size(), 2u);
 
     // A ship without hit points meets nobody.
     auto* wreck = AddShip<MeetingShip>(0, 7, 7, 5);
-    wreck->hitPoints = 0;
+    wreck->nHitPoints = 0;
     mapper->ResolveShipEncounter(wreck, wreck->GetPosition());
     EXPECT_TRUE(wreck->met.empty());
 }
@@ -160,7 +160,7 @@ TEST_F(MapPickingTest, AMovingShipMeetsTheStrongestArmedEnemy) {
 TEST_F(MapPickingTest, TheTargetsOfAShipAtATile) {
     AtWar(0, 1);
     classStarShip* ship = AddShip(0, 15, 15, 5);
-    ship->abilityFlags |= kShipAbilitySurvey;
+    ship->nAbilities |= kShipAbilitySurvey;
     classStarShip* neutral = AddShip(2, 15, 15);
     classStarShip* enemy = AddShip(1, 15, 15);
     classPlanet* planet = AddPlanet(0, 15, 15);
@@ -193,17 +193,18 @@ TEST_F(MapPickingTest, TheTargetsOfAShipAtATile) {
 
 TEST_F(MapPickingTest, ShipsNearAShipWithinItsSensorsAndADistance) {
     classStarShip* ship = AddShip(0, 14, 14);
-    ship->SetSensorRange(3);
-    ship->maxHitPoints = 10;
+    GiveDesign(ship, MakeDesign(0, 3));
     classStarShip* near = AddShip(1, 16, 17);
-    near->maxHitPoints = 10;
+    GiveDesign(near, MakeDesign(0));
     classStarShip* far = AddShip(1, 20, 20);
-    far->maxHitPoints = 10;
+    GiveDesign(far, MakeDesign(0));
     EXPECT_EQ(mapper->FindNearShip(ship, nullptr), near) << "across the sector edge, within three tiles";
     EXPECT_EQ(mapper->FindNearShip(ship, [](const classStarShip*, const classStarShip*) { return false; }), nullptr);
-    near->damage = 10;
+    near->nDamage = 10;
     EXPECT_EQ(mapper->FindNearShip(ship, nullptr), nullptr) << "a ship without hit points left";
-    near->damage = 0;
+    // Repaired: with its hit points back the maximum no longer marks it as wrecked.
+    near->nDamage = 0;
+    near->nHitPoints = 10;
     near->UpdateHitPoints();
 
     std::vector<classStarShip*> inRange;

@@ -4,11 +4,13 @@
 
 #include "Foundation/MemBuffer.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/GalaxyModule.h"
 #include "Galaxy/Planet.h"
 #include "TestSupport/ModelTestSupport.h"
 #include "TestSupport/RecordingModelHooks.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
+#include "Rules/ShipTypes.h"
 #include "Ships/StarShip.h"
 #include "LogCapture.h"
 
@@ -36,6 +38,11 @@ protected:
     // sectorsAcross 3 unless a test asks for another size before using the map.
     void SetUp() override {
         BeginModelTest(hooks.AsServices());
+        // The program-wide tables (the ships' path-step pool among them); the test's own galaxy
+        // takes the place of the module's.
+        InitGalaxyModule();
+        delete GetGalaxy();
+        SetGalaxy(nullptr);
         galaxy = std::make_unique<classGalaxy>();
         SetGalaxy(galaxy.get());
         ASSERT_EQ(galaxy->SetGalaxySize(3, 1), 0);
@@ -52,6 +59,7 @@ protected:
         SetGalaxy(nullptr);
         galaxy.reset();
         DestroyGlobalSectorMapper();
+        ShutdownGalaxyModule();
         EndModelTest();
     }
 
@@ -86,12 +94,36 @@ protected:
         return planet;
     }
 
-    // A ship owned by the test (removed from the map and freed at the end).
+    // A design of the test with 10 hit points, the attack (a mass driver value) and sensor range.
+    classShipTypes* MakeDesign(int32_t attack, int32_t sensorRange = 1) {
+        designs.push_back(std::make_unique<classShipTypes>());
+        classShipTypes* design = designs.back().get();
+        design->currentStats.hitPoints = 10;
+        design->currentStats.sensorRange = sensorRange;
+        design->currentStats.attack.x = static_cast<float>(attack);
+        if (attack > 0) {
+            design->currentStats.abilityFlags |= kShipAbilityAttack;
+        }
+        return design;
+    }
+
+    // Gives a ship a design and its hit points.
+    void GiveDesign(classStarShip* ship, classShipTypes* design) {
+        ship->pShipType = design;
+        ship->nBaseHitPoints = design->currentStats.hitPoints;
+        ship->nAbilities |= design->currentStats.abilityFlags;
+        ship->nHitPoints = ship->CalcMaxHitPoints() - ship->nDamage;
+    }
+
+    // A ship owned by the test (removed from the map and freed at the end); with power, a design
+    // whose attack is that power.
     template <class Ship = classStarShip> Ship* AddShip(int32_t owner, int32_t column, int32_t row, int32_t power = 0) {
         auto* ship = new Ship;
         ship->SetOwner(owner);
-        ship->hitPoints = 10;
-        ship->attackTotal = power;
+        ship->nHitPoints = 10;
+        if (power > 0) {
+            GiveDesign(ship, MakeDesign(power));
+        }
         ship->SetSectorMapper(mapper);
         ship->SetPosition(TileCentre(column, row));
         ship->UpdateSector();
@@ -105,4 +137,5 @@ protected:
     std::unique_ptr<classGalaxy> galaxy;
     CSectorMapper* mapper = nullptr;
     std::vector<classStarShip*> ships;
+    std::vector<std::unique_ptr<classShipTypes>> designs;
 };

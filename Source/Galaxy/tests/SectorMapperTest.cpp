@@ -161,17 +161,17 @@ TEST_F(MapTest, TileLookupsSkipWhatTheyMust) {
 TEST_F(MapTest, EnteringATileNeedsHitPoints) {
     classPlanet* planet = AddPlanet(0, 6, 6);
     auto* ship = AddShip<RecordingShip>(0, 6, 6);
-    ship->hitPoints = 0;
+    ship->nHitPoints = 0;
     mapper->EnterPlanetAt(ship, ship->GetPosition());
     EXPECT_TRUE(ship->entered.empty());
-    ship->hitPoints = 1;
+    ship->nHitPoints = 1;
     mapper->EnterPlanetAt(ship, ship->GetPosition());
     EXPECT_EQ(ship->entered, (std::vector<XRObject*>{planet}));
 }
 
 TEST_F(MapTest, CollectionsTakeWhatStandsOnTheTile) {
     classStarShip* fleet = AddShip(2, 11, 11);
-    fleet->abilityFlags = kShipAbilityFleet;
+    fleet->nAbilities = kShipAbilityFleet;
     classStarShip* ship = AddShip(2, 11, 11);
     classStar* star = AddStar(0, 11, 11);
     std::vector<classStarShip*> fleets;
@@ -220,7 +220,7 @@ TEST_F(MapTest, ShipsQueueTheirTilesOnlyWhenTheyCrossAnEdge) {
 
 TEST_F(MapTest, StarbaseListFollowsActivityAndDestruction) {
     classStarShip* base = AddShip(0, 1, 1);
-    base->abilityFlags = kShipAbilityStarbase;
+    base->nAbilities = kShipAbilityStarbase;
     base->UpdateSector();
     EXPECT_EQ(mapper->GetStarbases().size(), 1u);
     int32_t n = 1;
@@ -366,10 +366,11 @@ TEST_F(MapTest, ShipPathRequestsFillTheShipsPath) {
     auto cost = [](void*, CAStarCalculator*, int32_t, int32_t, int32_t, int32_t, int32_t angle, int32_t) {
         return (angle / 45) % 2 == 0 ? 3 : 2;
     };
-    EXPECT_EQ(mapper->RequestShipPath(ship, 0, 0, cost, 0, 4, kAStarStandardFlags, &record, 0, 2025, nodes, 0, 1), 0);
+    EXPECT_EQ(mapper->RequestShipPath(ship, 0, 0, cost, 0, 4, kAStarStandardFlags, &record, 0, 2025, nodes, 1, 1), 0);
     EXPECT_EQ(nodes, 5);
-    EXPECT_EQ(ship->queuedMoves, ship->path);
-    EXPECT_FALSE(ship->pathFinder->IsInUse());
+    EXPECT_EQ(ship->vecWaypoints.front(), (PathTile{0, 4})) << "the goal comes first";
+    EXPECT_EQ(ship->CountPathSteps(), 4) << "one step per tile after the ship's own";
+    EXPECT_FALSE(ship->pPathFinder->IsInUse());
     EXPECT_EQ(mapper->RequestShipPath(ship, 0, 0, cost, 0, 99, kAStarStandardFlags, &record, 0, 2025, nodes, 0, 1), 1);
     EXPECT_EQ(nodes, 0);
 }

@@ -135,9 +135,14 @@ TEST_F(SaveSectionsTest, SectionsWhoseSizesDoNotFitAreRefused) {
         {"more sources than the image holds", true, 20, 1000000, "more sensor sources claimed"},
         {"a sector record holding more tiles than its length", true, 40, 9, "does not hold its tiles"},
         {"a fog image cut short", true, 0, 0, "FOW Map section"},
+        {"a sensor radius that is no number", true, 32, 0x7fc00000, "sensor source at (5, 6) has no finite radius"},
+        {"an endless sensor radius", true, 32, 0x7f800000, "has no finite radius"},
         {"a zone map of another size", false, 8, 44, "ZOC Map section: a grid of 45 x 44 tiles does not fit"},
         {"a layer claiming more sources than the image holds", false, 12, 1000000, "layer 0 claims more sources"},
         {"a zone image cut short", false, 0, 0, "ZOC Map section"},
+        {"a source strength that is no number", false, 20, 0x7fc00000,
+         "source of layer 0 at (10, 12) has no finite strength or radius"},
+        {"an endless source radius", false, 24, 0x7f800000, "has no finite strength or radius"},
     };
     for (const Case& c : cases) {
         const size_t logged = log.Text().size();
@@ -183,4 +188,25 @@ TEST_F(SaveSectionsTest, ImagesBeforeSectorRecordsHoldTheTileCountAlone) {
     EXPECT_TRUE(mapper->GetSensorGrid().IsExplored(20, 21));
     EXPECT_TRUE(mapper->GetSensorGrid().IsSectorExplored(1, 1));
     EXPECT_EQ(mapper->GetSensorGrid().GetCell(20, 21).sensorCount, 3);
+}
+
+TEST_F(SaveSectionsTest, ARadiusWiderThanTheMapReachesAcrossItAtOnce) {
+    // Sources whose radius is far beyond any map cover the grid without walking past it.
+    CSensorGrid& grid = mapper->GetSensorGrid();
+    grid.AddSensorSource(5, 6, 1.0f);
+    std::vector<uint8_t> fog = SaveFog();
+    const float wide = 1.0e10f;
+    std::memcpy(fog.data() + 32, &wide, 4);
+    ASSERT_TRUE(LoadFog(fog));
+    EXPECT_TRUE(grid.IsExplored(44, 44));
+    EXPECT_TRUE(grid.IsExplored(0, 0));
+    EXPECT_EQ(grid.GetCell(44, 0).sensorCount, 1);
+
+    mapper->GetZocMap().AddSource(10, 12, 0, 16.0f, 2.0f);
+    std::vector<uint8_t> zoc = SaveZoc();
+    std::memcpy(zoc.data() + 24, &wide, 4);
+    ASSERT_TRUE(LoadZoc(zoc));
+    EXPECT_EQ(mapper->GetZocMap().GetOwner(44, 44), 0);
+    EXPECT_EQ(mapper->GetZocMap().GetOwner(0, 0), 0);
+    EXPECT_FLOAT_EQ(mapper->GetZocMap().GetInfluence(44, 44, 0), 64.0f);
 }

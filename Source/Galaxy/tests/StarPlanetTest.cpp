@@ -67,12 +67,20 @@ struct PlanetImage {
             if (version >= 33) {
                 out.WriteValue<uint8_t>(1);
             }
-            out.WriteValue<uint32_t>(8 + 4 * 72);
-            out.WriteValue<int32_t>(12);
-            out.WriteValue<int32_t>(6);
+            // A surface whose tiles are usable but the first few.
+            CoreRef<CPlanetSurface> surface(new CPlanetSurface());
+            surface->Initialize(nullptr, kSurfaceColumns, kSurfaceRows, 4);
             for (int32_t i = 0; i < 72; ++i) {
-                out.WriteValue<int32_t>(i < unusableTiles ? -1 : 0);
+                const SurfacePos pos{i / kSurfaceRows, i % kSurfaceRows};
+                surface->SetTerrain(pos.x, pos.y, i < unusableTiles ? kTerrainEquatorialUnusable : kTerrainUsable);
+                surface->SetTileLevel(pos, i < unusableTiles ? -1 : 0);
             }
+            MemBuffer image(&GetMemPool(MemPool::UIGame));
+            surface->Save(image);
+            // Surfaces before version 61 end without the flips and the tile offset.
+            const uint32_t length = image.GetPosition() - 4 - (version >= 61 ? 0 : 6);
+            out.WriteValue<uint32_t>(length);
+            out.Write(image.GetDataPointer() + 4, length);
         }
         out.WriteString("");
         out.WriteString("R02.png");
@@ -319,7 +327,14 @@ TEST_F(MapTest, PlanetSaveLoadSaveIsByteIdentical) {
     planet->SetAgentCount(7, 2);
     planet->SetRingValue(2, 0.75f);
     planet->BuildSurface();
-    planet->GetSurface()->SetTileState(3, 2, -1);
+    CPlanetSurface* surface = planet->GetSurface();
+    ASSERT_EQ(surface->CountUsableTiles(), 9);
+    for (int32_t i = 0, made = 0; i < 72 && made == 0; ++i) {
+        if (surface->GetTerrain(i / kSurfaceRows, i % kSurfaceRows) == kTerrainUsable) {
+            surface->SetTerrain(i / kSurfaceRows, i % kSurfaceRows, kTerrainEquatorialUnusable);
+            made = 1;
+        }
+    }
     planet->RecountFreeTiles();
 
     MemBuffer first = NewBuffer();
@@ -330,8 +345,8 @@ TEST_F(MapTest, PlanetSaveLoadSaveIsByteIdentical) {
     EXPECT_EQ(consumed, length);
     EXPECT_EQ(loaded.GetName(), "Hollis I");
     EXPECT_EQ(loaded.HasRing(), 0);
-    EXPECT_EQ(loaded.GetFreeTileCount(), 71);
-    EXPECT_EQ(loaded.GetUsableTileCount(), 71);
+    EXPECT_EQ(loaded.GetFreeTileCount(), 8);
+    EXPECT_EQ(loaded.GetUsableTileCount(), 8);
     MemBuffer second = NewBuffer();
     loaded.Save(second);
     EXPECT_EQ(ImageBytes(first), ImageBytes(second));
@@ -365,9 +380,9 @@ TEST_F(MapTest, PlanetTypeQualityAndSurface) {
         planet->SetOwner(colonised ? 2 : -1);
         if (colonised) {
             galaxy->colonies[0] = new classColony;
-            galaxy->colonies[0]->abilityBonus[12] = c.colonyBonus;
+            galaxy->colonies[0]->abilityBonuses[kBonusPlanetQuality] = c.colonyBonus;
             galaxy->civs[2] = new classCivilization;
-            galaxy->civs[2]->abilities[18] = c.civBonus;
+            galaxy->civs[2]->abilityTotals[18] = c.civBonus;
         }
         EXPECT_EQ(planet->GetEffectiveQuality(), c.effective) << c.quality << " " << c.tileBonus;
         delete galaxy->colonies[0];
@@ -390,22 +405,22 @@ TEST_F(MapTest, AFullOrbitAnswersOne) {
     for (int32_t i = 0; i < kOrbitSlots; ++i) {
         classStarShip* ship = AddShip(0, 14, 14);
         EXPECT_EQ(planet->AddOrbitingShip(ship, -1), 0);
-        EXPECT_EQ(ship->orbitSlot, i);
-        EXPECT_EQ(ship->orbitPlanet, planet);
+        EXPECT_EQ(ship->nOrbitSlot, i);
+        EXPECT_EQ(ship->pOrbitPlanet, planet);
         orbiting.push_back(ship);
     }
     EXPECT_EQ(planet->AreOrbitSlotsFull(), 1);
     EXPECT_EQ(hooks.CallsNamed("NotifyMapViewObject").back().code, kNoticeOrbitChanged);
     classStarShip* eleventh = AddShip(0, 14, 14);
     EXPECT_EQ(planet->AddOrbitingShip(eleventh, -1), 1);
-    EXPECT_EQ(eleventh->orbitPlanet, nullptr);
+    EXPECT_EQ(eleventh->pOrbitPlanet, nullptr);
     for (int32_t i = 0; i < kOrbitSlots; ++i) {
         EXPECT_EQ(planet->GetOrbitingShip(i), orbiting[static_cast<size_t>(i)]);
     }
 
     planet->RemoveOrbitingShip(orbiting[3]);
     EXPECT_EQ(planet->GetOrbitingShip(3), nullptr);
-    EXPECT_EQ(orbiting[3]->orbitPlanet, nullptr);
+    EXPECT_EQ(orbiting[3]->pOrbitPlanet, nullptr);
     EXPECT_EQ(planet->CountFreeOrbitSlots(), 1);
     EXPECT_EQ(planet->AddOrbitingShip(eleventh, 3), 0);
     EXPECT_EQ(planet->GetOrbitingShip(3), eleventh);
@@ -413,16 +428,16 @@ TEST_F(MapTest, AFullOrbitAnswersOne) {
 
 TEST_F(MapTest, OrbitalPowerSkipsShipsWithoutHitPoints) {
     classPlanet* planet = AddPlanet(0, 14, 14);
-    classStarShip* armed = AddShip(0, 14, 14, 10); // 2 x 10 + 0 + 10 / 2 = 25
+    classStarShip* armed = AddShip(0, 14, 14, 12); // sqrt(2 x 12 + 0 + 10 / 2) = 5.39
     classStarShip* wrecked = AddShip(0, 14, 14, 10);
     classStarShip* gone = AddShip(0, 14, 14, 10);
     planet->AddOrbitingShip(armed, 0);
     planet->AddOrbitingShip(wrecked, 1);
     planet->AddOrbitingShip(gone, 2);
-    wrecked->hitPoints = 0;
-    gone->hitPoints = -1;
+    wrecked->nHitPoints = 0;
+    gone->nHitPoints = -1;
     planet->UpdateOrbitalPower();
-    EXPECT_EQ(planet->GetOrbitalPower(), 25);
+    EXPECT_EQ(planet->GetOrbitalPower(), 5);
     EXPECT_EQ(planet->GetOrbitingShip(1), wrecked);
     EXPECT_EQ(planet->GetOrbitingShip(2), nullptr);
     EXPECT_EQ(planet->CountOrbitingShips(), 2);

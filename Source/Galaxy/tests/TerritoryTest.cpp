@@ -15,7 +15,7 @@ class TerritoryTest : public MapTest {
 protected:
     classCivilization* AddCivilization(int32_t slot, int32_t civType = kCivTypeMajor) {
         auto* civ = new classCivilization;
-        civ->slot = slot;
+        civ->slotIndex = slot;
         civ->civType = civType;
         galaxy->civs[static_cast<size_t>(slot)] = civ;
         return civ;
@@ -145,12 +145,11 @@ TEST_F(TerritoryTest, ZonesFollowTheOwnersOfPlanetsAndStarbases) {
     EXPECT_EQ(Zoc().GetOwner(5, 5), -1);
 
     // A culture starbase of owner 1, its influence raised by the owner's influence ability.
-    galaxy->civs[1]->abilities[9] = 50;
+    galaxy->civs[1]->abilityTotals[9] = 50;
     classStarShip* starbase = AddShip(1, 30, 10);
-    classStarbase record;
-    record.nType = 1;
-    starbase->abilityFlags |= kShipAbilityStarbase;
-    starbase->pStarbase = &record;
+    starbase->nAbilities |= kShipAbilityStarbase;
+    starbase->pStarbase = std::make_unique<classStarbase>(0);
+    starbase->pStarbase->nType = 1;
     starbase->UpdateSector();
     mapper->UpdateZoc(galaxy.get());
     EXPECT_FLOAT_EQ(Zoc().GetInfluence(30, 10, 1), 4.0f * 6.0f * 1.5f);
@@ -254,7 +253,7 @@ TEST_F(TerritoryTest, TheDistanceFromACivilizationByItsKind) {
     classCivilization* minor = AddCivilization(14, kCivTypeMinor);
     classCivilization* event = AddCivilization(15, 1);
     classCivilization* keshVarin = AddCivilization(16);
-    keshVarin->raceId = 23;
+    keshVarin->raceID = 23;
 
     struct Case {
         int32_t slot;

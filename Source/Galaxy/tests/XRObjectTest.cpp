@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
 TEST_F(MapTest, DistancesByMetric) {
     XRObject object;
     object.SetSectorMapper(mapper);
@@ -181,4 +185,31 @@ TEST(XRObject, ATruncatedImageReadsZerosPastItsEnd) {
     EXPECT_EQ(loaded.GetOwner(), 2);
     EXPECT_EQ(loaded.GetKind(), 0);
     EXPECT_EQ(consumed, 17u);
+}
+
+TEST_F(MapTest, APositionFarBeyondAnyMapIsRefusedAndLeftAsItWas) {
+    XRObject original;
+    original.SetPosition(Vec3{1234.5f, 678.25f, 0.0f});
+    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    const uint32_t length = original.Save(buffer);
+    std::vector<uint8_t> image = ImageBytes(buffer);
+    const float x = 1234.5f;
+    const auto found = std::search(image.begin(), image.end(), reinterpret_cast<const uint8_t*>(&x),
+                                   reinterpret_cast<const uint8_t*>(&x) + 4);
+    ASSERT_NE(found, image.end());
+    const size_t positionAt = static_cast<size_t>(found - image.begin());
+    for (float far :
+         {1.0e30f, -3.0e9f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(far);
+        std::memcpy(image.data() + positionAt, &far, 4);
+        XRObject loaded;
+        loaded.SetSectorMapper(mapper);
+        loaded.SetPosition(Vec3{150.0f, 250.0f, 0.0f});
+        uint32_t consumed = 0;
+        EXPECT_FALSE(loaded.Load(image.data() + 4, length, consumed, 72));
+        EXPECT_EQ(consumed, length);
+        EXPECT_EQ(loaded.GetPosition().x, 150.0f);
+        EXPECT_EQ(loaded.GetTileX(), 1);
+        EXPECT_TRUE(log.Contains("is no place on a map"));
+    }
 }

@@ -284,8 +284,9 @@ TEST_F(ReportFiling, FactsGatheredFromTheGalaxy) {
     std::strcpy(galaxy.customMapName, "None");
     galaxy.modsActive = 1;
     galaxy.modName = "Bigger Fleets";
-    classCivilization civ(3);
-    civ.abilities[2] = 7;
+    classCivilization civ(0);
+    civ.raceID = 3;
+    civ.abilityTotals[2] = 7;
     galaxy.civs[0] = &civ;
     GameStrings().SetString("GalaxyWnd", "None", "None");
     modelHooks.gameMode = 2;

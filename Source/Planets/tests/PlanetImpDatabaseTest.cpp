@@ -1,5 +1,5 @@
 // The planet-improvement database: records from the improvement files, keys, indexes, text
-// overrides, trade goods and the saved image.
+// overrides, trade goods and the saved image with its byte layout.
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
 #include "Galaxy/Galaxy.h"
@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
-std::string Improvements(const std::string& records) {
+std::string ImprovementsFile(const std::string& records) {
     return "<?xml version=\"1.0\"?><PlanetImprovements>" + records + "</PlanetImprovements>";
 }
 
@@ -51,14 +54,14 @@ TEST_F(DatabaseFixture, RecordsAreTypedByTheirNamesPrefix) {
     CPlanetImpDatabase database;
     EXPECT_EQ(database.GetNextKey(), 100);
     EXPECT_EQ(database.LoadFromText(
-                  Improvements(Improvement("Farm", "<S_Name>Farm</S_Name><S_Type>normal</S_Type><Food>3</Food>"
-                                                   "<F_Yield>1.5</F_Yield><s_Name>7</s_Name><Cost>abc</Cost>"
-                                                   "<S_TechRequirement>Farming</S_TechRequirement>"
-                                                   "<G_Factory>2842E675-AA49-46F4-86D6-54F95F15322A</G_Factory>"
-                                                   "<PlacementLimit>2</PlacementLimit><S_Description/>"
-                                                   "<S_UpgradeTarget>BigFarm</S_UpgradeTarget>") +
-                               Improvement("Wonder", "<S_Type>galactic</S_Type><S_TechRequirement>Nope"
-                                                     "</S_TechRequirement>"))
+                  ImprovementsFile(Improvement("Farm", "<S_Name>Farm</S_Name><S_Type>normal</S_Type><Food>3</Food>"
+                                                       "<F_Yield>1.5</F_Yield><s_Name>7</s_Name><Cost>abc</Cost>"
+                                                       "<S_TechRequirement>Farming</S_TechRequirement>"
+                                                       "<G_Factory>2842E675-AA49-46F4-86D6-54F95F15322A</G_Factory>"
+                                                       "<PlacementLimit>2</PlacementLimit><S_Description/>"
+                                                       "<S_UpgradeTarget>BigFarm</S_UpgradeTarget>") +
+                                   Improvement("Wonder", "<S_Type>galactic</S_Type><S_TechRequirement>Nope"
+                                                         "</S_TechRequirement>"))
                       .c_str(),
                   false),
               2);
@@ -92,12 +95,12 @@ TEST_F(DatabaseFixture, RecordsAreTypedByTheirNamesPrefix) {
 
 TEST_F(DatabaseFixture, AppendingContinuesTheKeysAndTradeGoodsAreUnique) {
     CPlanetImpDatabase database;
-    database.LoadFromText(Improvements(Improvement("A") + Improvement("Good1", "<S_Type>Trade</S_Type><SpecialID>4"
-                                                                               "</SpecialID>"))
+    database.LoadFromText(ImprovementsFile(Improvement("A") + Improvement("Good1", "<S_Type>Trade</S_Type><SpecialID>4"
+                                                                                   "</SpecialID>"))
                               .c_str(),
                           false);
     database.LoadFromText(
-        Improvements(Improvement("Good2", "<S_Type>t</S_Type><SpecialID>4</SpecialID>") + Improvement("B")).c_str(),
+        ImprovementsFile(Improvement("Good2", "<S_Type>t</S_Type><SpecialID>4</SpecialID>") + Improvement("B")).c_str(),
         true);
     EXPECT_EQ(database.GetCount(), 3);
     EXPECT_EQ(database.FindRecord("Good2"), nullptr); // its trade good number is taken
@@ -105,20 +108,21 @@ TEST_F(DatabaseFixture, AppendingContinuesTheKeysAndTradeGoodsAreUnique) {
     EXPECT_EQ(database.FindRecord("Good1")->GetInt("SpecialID"), 4);
 
     CPlanetImpDatabase appendedOnly;
-    appendedOnly.LoadFromText(Improvements(Improvement("C")).c_str(), true);
+    appendedOnly.LoadFromText(ImprovementsFile(Improvement("C")).c_str(), true);
     EXPECT_EQ(appendedOnly.FindRecord("C")->GetKey(), 100);
 }
 
 TEST_F(DatabaseFixture, TextOverridesChangeOnlyTheTexts) {
     CPlanetImpDatabase database;
     database.LoadFromText(
-        Improvements(
+        ImprovementsFile(
             Improvement("Farm", "<S_Name>Farm</S_Name><S_Description>Grows food.</S_Description><Food>3</Food>"))
             .c_str(),
         false);
     pugi::xml_document translation;
     translation.load_string(
-        Improvements(Improvement("Farm", "<S_Name>Bauernhof</S_Name><Food>9</Food>") + Improvement("Ghost")).c_str());
+        ImprovementsFile(Improvement("Farm", "<S_Name>Bauernhof</S_Name><Food>9</Food>") + Improvement("Ghost"))
+            .c_str());
     EXPECT_EQ(database.ApplyTextOverrides(translation), 2);
     CPlanetImpDBRecord* farm = database.FindRecord("Farm");
     EXPECT_EQ(farm->GetString("S_Name"), "Bauernhof");
@@ -129,10 +133,10 @@ TEST_F(DatabaseFixture, TextOverridesChangeOnlyTheTexts) {
 
 TEST_F(DatabaseFixture, UpgradeChainsEndOnALoop) {
     CPlanetImpDatabase database;
-    database.LoadFromText(Improvements(Improvement("A", "<S_UpgradeTarget>B</S_UpgradeTarget>") +
-                                       Improvement("B", "<S_UpgradeTarget>c</S_UpgradeTarget>") + Improvement("C") +
-                                       Improvement("X", "<S_UpgradeTarget>Y</S_UpgradeTarget>") +
-                                       Improvement("Y", "<S_UpgradeTarget>X</S_UpgradeTarget>"))
+    database.LoadFromText(ImprovementsFile(Improvement("A", "<S_UpgradeTarget>B</S_UpgradeTarget>") +
+                                           Improvement("B", "<S_UpgradeTarget>c</S_UpgradeTarget>") + Improvement("C") +
+                                           Improvement("X", "<S_UpgradeTarget>Y</S_UpgradeTarget>") +
+                                           Improvement("Y", "<S_UpgradeTarget>X</S_UpgradeTarget>"))
                               .c_str(),
                           false);
     EXPECT_TRUE(database.FindRecord("A")->UpgradeChainReaches(database.FindRecord("C")));
@@ -142,12 +146,13 @@ TEST_F(DatabaseFixture, UpgradeChainsEndOnALoop) {
 
 TEST_F(DatabaseFixture, SaveLoadSaveGivesTheSameBytes) {
     CPlanetImpDatabase database;
-    database.LoadFromText(Improvements(Improvement("Farm", "<S_Name>Farm</S_Name><Food>3</Food><F_Yield>1.5</F_Yield>"
-                                                           "<G_Factory>2842E675-AA49-46F4-86D6-54F95F15322A</G_Factory>"
-                                                           "<PlacementLimit>2</PlacementLimit>") +
-                                       Improvement("Good", "<S_Type>Trade</S_Type><SpecialID>7</SpecialID>"))
-                              .c_str(),
-                          false);
+    database.LoadFromText(
+        ImprovementsFile(Improvement("Farm", "<S_Name>Farm</S_Name><Food>3</Food><F_Yield>1.5</F_Yield>"
+                                             "<G_Factory>2842E675-AA49-46F4-86D6-54F95F15322A</G_Factory>"
+                                             "<PlacementLimit>2</PlacementLimit>") +
+                         Improvement("Good", "<S_Type>Trade</S_Type><SpecialID>7</SpecialID>"))
+            .c_str(),
+        false);
     std::vector<uint8_t> image = Image(database);
     CPlanetImpDatabase loaded;
     uint32_t consumed = 0;
@@ -196,4 +201,71 @@ TEST_F(DatabaseFixture, ARecordClaimingMoreElementsThanItHoldsIsCutThere) {
         EXPECT_FALSE(record.HasProperty("B_Data")) << c.what;
         EXPECT_LE(consumed, image.GetPosition()) << c.what;
     }
+}
+
+// The image byte by byte: the version word, the next key and the count, then each record's key and
+// its properties in ascending byte order of their names, a GUID with its first three parts
+// little-endian.
+TEST_F(DatabaseFixture, ImageLayoutWithSortedPropertiesAndGuidParts) {
+    CPlanetImpDatabase database;
+    database.LoadFromText(ImprovementsFile(Improvement("Farm", "<Food>3</Food><G_Factory>2842E675-AA49-46F4-86D6-"
+                                                               "54F95F15322A</G_Factory><F_Yield>1.5</F_Yield>"))
+                              .c_str(),
+                          false);
+    const std::vector<uint8_t> image = Image(database);
+    size_t at = 0;
+    auto word = [&image, &at] {
+        uint32_t value = 0;
+        std::memcpy(&value, image.data() + at, 4);
+        at += 4;
+        return value;
+    };
+    EXPECT_EQ(word(), image.size() - 4);
+    EXPECT_EQ(word(), 0xDB000001u);
+    EXPECT_EQ(word(), 1u) << "the next key";
+    EXPECT_EQ(word(), 1u) << "one record";
+    EXPECT_EQ(word(), image.size() - 20) << "the record's length";
+    EXPECT_EQ(word(), 0u) << "the first record's key";
+    const uint32_t properties = word();
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < properties; ++i) {
+        const uint32_t length = word();
+        names.emplace_back(reinterpret_cast<const char*>(image.data() + at), length);
+        at += length;
+        const uint32_t count = word();
+        const uint32_t code = word();
+        const std::string& name = names.back();
+        if (name == "Food") {
+            EXPECT_EQ(count, 1u);
+            EXPECT_EQ(code, 8u);
+            EXPECT_EQ(word(), 3u);
+        } else if (name == "G_Factory") {
+            EXPECT_EQ(code, 13u);
+            const std::vector<uint8_t> guid(image.begin() + static_cast<ptrdiff_t>(at),
+                                            image.begin() + static_cast<ptrdiff_t>(at + 16));
+            EXPECT_EQ(guid, (std::vector<uint8_t>{0x75, 0xE6, 0x42, 0x28, 0x49, 0xAA, 0xF4, 0x46, 0x86, 0xD6, 0x54,
+                                                  0xF9, 0x5F, 0x15, 0x32, 0x2A}));
+            at += 16;
+        } else if (name == "S_InternalName") {
+            EXPECT_EQ(code, 15u);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data() + at), count), "Farm");
+            at += count;
+        } else if (name == "SpecialID") {
+            EXPECT_EQ(code, 8u) << "assigned by the database";
+            at += 4;
+        } else if (name == "F_Yield") {
+            EXPECT_EQ(code, 11u);
+            float value = 0;
+            std::memcpy(&value, image.data() + at, 4);
+            EXPECT_FLOAT_EQ(value, 1.5f);
+            at += 4;
+        } else {
+            ADD_FAILURE() << "unexpected property " << name;
+            return;
+        }
+    }
+    EXPECT_EQ(at, image.size());
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << "F_Yield before Food: '_' sorts before 'o'";
+    EXPECT_EQ(names.front(), "F_Yield");
+    EXPECT_EQ(names.back(), "SpecialID");
 }

@@ -16,8 +16,11 @@
 #include "Rules/StarbaseModule.h"
 #include "TestSupport/RulesTestSupport.h"
 
+#include "LogCapture.h"
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -239,4 +242,59 @@ TEST(FamilyImages, ACutImageReadsWhatItHas) {
     loaded.Load(image.data() + 4, 20, &consumed, 72);
     EXPECT_EQ(loaded.internalName, "Bombard");
     EXPECT_LE(consumed, 20u);
+}
+
+TEST(FamilyImages, TableWidthsPastTheImageAreRefusedBeforeAnyLoop) {
+    // Each image's table width is patched to nearly 2^31: a reader that looped over it would take
+    // hundreds of millions of steps past the end of the data.
+    LogCapture log;
+    classPoliticalPartyType party;
+    CopyTextField(party.internalName, "Unity");
+    party.SetBonus(2, 7);
+    classDVIssue issue;
+    CopyTextField(issue.internalName, "Anthem");
+    issue.questionStrings[1] = 3;
+    classStarbaseModule module("Dock");
+    module.vecDefense[0] = 2.0f;
+    struct Case {
+        const char* family;
+        Bytes image;    // without its length word
+        size_t widthAt; // where the patched width stands
+        std::function<bool(const Bytes&, uint32_t*)> load;
+    };
+    auto body = [](const Bytes& image) { return Bytes(image.begin() + 4, image.end()); };
+    const Bytes partyImage = body(ImageOf(party));
+    const Bytes issueImage = body(ImageOf(issue));
+    const Bytes moduleImage = body(ImageOf(module));
+    const Case cases[] = {
+        {"party", partyImage, 4 + 150 + 4 + 999 + 4 + 260,
+         [](const Bytes& image, uint32_t* used) {
+             classPoliticalPartyType loaded;
+             return loaded.Load(image.data(), static_cast<uint32_t>(image.size()), used, 72);
+         }},
+        {"council issue", issueImage, issueImage.size() - 16 - 4,
+         [](const Bytes& image, uint32_t* used) {
+             classDVIssue loaded;
+             return loaded.Load(image.data(), static_cast<uint32_t>(image.size()), used, 72);
+         }},
+        {"starbase module", moduleImage, moduleImage.size() - 24 - 4,
+         [](const Bytes& image, uint32_t* used) {
+             classStarbaseModule loaded("Loaded");
+             return loaded.Load(image.data(), static_cast<uint32_t>(image.size()), used, 72);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        uint32_t consumed = 0;
+        ASSERT_TRUE(c.load(c.image, &consumed)) << "the unpatched image loads";
+        EXPECT_EQ(consumed, c.image.size());
+        Bytes damaged = c.image;
+        const uint32_t width = 0x7FFFFFFC;
+        std::memcpy(damaged.data() + c.widthAt, &width, 4);
+        EXPECT_FALSE(c.load(damaged, &consumed));
+        EXPECT_LE(consumed, damaged.size());
+    }
+    EXPECT_TRUE(log.Contains("Political party Unity: its ability tables of 2147483644 bytes run past the end"));
+    EXPECT_TRUE(log.Contains("Council issue Anthem: its question table of 2147483644 bytes runs past the end"));
+    EXPECT_TRUE(log.Contains("Starbase module Dock: a table of 2147483644 bytes runs past the end"));
 }

@@ -171,15 +171,15 @@ TEST_F(RaceConfigFixture, AWrittenRaceFileHoldsTheRaceInOrder) {
     CivilizationRace& race = civ.race;
     race.name = "";
     race.displayName = "My Race";
-    race.raceId = 12;
+    race.raceID = 12;
     race.civType = 4;
     race.alignmentScore = 60;
     race.raceColor = 0xff102030;
     race.techTreeName = "MinorRace_TechTree";
-    race.inherentAbility[0] = 5;
-    race.assignedAbility[0] = 10;
-    race.inherentAbility[28] = 0;
-    race.assignedAbility[28] = 0;
+    race.inherentAbilities[0] = 5;
+    race.assignedAbilities[0] = 10;
+    race.inherentAbilities[28] = 0;
+    race.assignedAbilities[28] = 0;
     civ.known = {2, 0};
     std::string path = folder.File("My Race.raceconfigxml");
     ASSERT_TRUE(WriteRaceConfigFile(path.c_str(), civ));
@@ -219,7 +219,7 @@ TEST_F(RaceConfigFixture, AWrittenRaceFileHoldsTheRaceInOrder) {
     EXPECT_STREQ(entry.child_value("Ability28"), "0");
     EXPECT_EQ(order.back(), "Ability37");
 
-    race.assignedAbility[28] = 2;
+    race.assignedAbilities[28] = 2;
     ASSERT_TRUE(WriteRaceConfigFile(path.c_str(), civ));
     ASSERT_TRUE(LoadXmlFile(document, path.c_str(), XmlParseOption::RuleFiles));
     order.clear();

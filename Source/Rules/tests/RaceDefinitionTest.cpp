@@ -41,11 +41,11 @@ TEST_F(RaceDefinitionFixture, ANullRaceChangesNothing) {
 TEST_F(RaceDefinitionFixture, AbsentKeysTakeTheirDefaultsOrKeepTheCivilizationsValue) {
     AddStyle("First Style");
     FakeCivilization civ;
-    civ.race.raceId = 7;
+    civ.race.raceID = 7;
     civ.race.displayName = "Old Name";
     civ.race.raceLeader = "Old Leader";
     civ.race.homeworld = "Old World";
-    civ.race.assignedAbility[3] = 5;
+    civ.race.assignedAbilities[3] = 5;
     CPropertyBucket race = Race({{"CivType", "4"}, {"Ability3", "10"}, {"SPEED", "2"}, {"LeaderGender", "3"}});
     ASSERT_TRUE(ApplyRaceDefinition(civ, &race, false));
     const CivilizationRace& v = civ.race;
@@ -54,11 +54,11 @@ TEST_F(RaceDefinitionFixture, AbsentKeysTakeTheirDefaultsOrKeepTheCivilizationsV
     EXPECT_EQ(v.raceLeader, "Old Leader");
     EXPECT_EQ(v.homeworld, "Old World");
     EXPECT_EQ(v.leaderGender, 0) << "a gender of 3 is ignored";
-    EXPECT_EQ(v.raceId, 12) << "a major race without an id is the custom race";
+    EXPECT_EQ(v.raceID, 12) << "a major race without an id is the custom race";
     EXPECT_EQ(v.shortEmpireName, "Old Name");
     EXPECT_EQ(v.aiPersonality, 11);
     EXPECT_EQ(v.dialogueTag, "Generic");
-    EXPECT_EQ(v.dialogueTagNumber, 1);
+    EXPECT_EQ(v.dialogueIndex, 1);
     EXPECT_EQ(v.superAbility, -1);
     EXPECT_EQ(v.aiAbilities, 50);
     EXPECT_EQ(v.financialResources, 100);
@@ -70,9 +70,9 @@ TEST_F(RaceDefinitionFixture, AbsentKeysTakeTheirDefaultsOrKeepTheCivilizationsV
     EXPECT_EQ(v.raceMusic, "Race00");
     EXPECT_EQ(v.alignmentScore, 50);
     EXPECT_EQ(v.techTreeName, "DefaultTechTree");
-    EXPECT_EQ(v.assignedAbility[3], 15) << "assigned abilities add to what the civilization has";
-    EXPECT_EQ(v.inherentAbility[3], 2);
-    EXPECT_EQ(v.politicalParty, 7) << "the civilization's default party";
+    EXPECT_EQ(v.assignedAbilities[3], 15) << "assigned abilities add to what the civilization has";
+    EXPECT_EQ(v.inherentAbilities[3], 2);
+    EXPECT_EQ(v.politicalPartyID, 7) << "the civilization's default party";
     EXPECT_EQ(civ.calls.back(), "UseGalaxyTechTree DefaultTechTree");
     EXPECT_EQ(v.shipStyle, galaxy->shipStyles[0]);
     EXPECT_TRUE(log.Contains("Trying default style name: 'Old Name Style'"));
@@ -180,7 +180,7 @@ TEST_F(RaceDefinitionFixture, SuperAbilitiesGrantTheirTechnologiesInANewGame) {
         ApplyRaceDefinition(civ, &race, true);
         EXPECT_EQ(civ.researched, c.researched);
         EXPECT_EQ(civ.agents, c.agents);
-        EXPECT_EQ(civ.race.assignedAbility[22], c.range);
+        EXPECT_EQ(civ.race.assignedAbilities[22], c.range);
         if (std::string(c.superAbility) == "10") {
             EXPECT_TRUE(civ.TreeHasTech(spores)) << "spore weapons join the tree unresearched";
         }
@@ -195,7 +195,7 @@ TEST_F(RaceDefinitionFixture, SuperAbilitiesGrantTheirTechnologiesInANewGame) {
 TEST_F(RaceDefinitionFixture, DefaultLooksFollowTheRaceId) {
     CShipStyle* dividez = AddStyle("Dividez Empire Style");
     FakeCivilization civ;
-    civ.race.raceId = 1;
+    civ.race.raceID = 1;
     ApplyDefaultRaceLook(civ);
     EXPECT_EQ(civ.race.raceColor, 0xffff0000u);
     EXPECT_EQ(civ.race.interfaceColor, 0xffff0000u);
@@ -225,7 +225,7 @@ protected:
     void PlaceMajors() {
         for (int32_t slot = 0; slot < 3; ++slot) {
             FakeCivilization& civ = PlaceCivilization(slot);
-            civ.race.raceId = slot;
+            civ.race.raceID = slot;
             galaxy->raceSlot[slot] = slot;
             civ.treasury = 1;
         }
@@ -238,7 +238,7 @@ protected:
 TEST_F(ScenarioFixture, StartingFundsComeFromTheRulesSection) {
     PlaceMajors();
     FakeCivilization& kesh = PlaceCivilization(23);
-    kesh.race.raceId = 23;
+    kesh.race.raceID = 23;
     kesh.treasury = 9000;
     struct Case {
         const char* ini;

@@ -1,9 +1,12 @@
 // The senate record: shares and the ruling party, party effects, election draws and estimates.
+#include "Civs/Civilization.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Foundation/SavedImage.h"
 #include "Rules/PoliticalParty.h"
 #include "Rules/SenateRecord.h"
 #include "TestSupport/RulesTestSupport.h"
+
+#include <algorithm>
 
 using namespace rulestest;
 
@@ -106,4 +109,37 @@ TEST_F(SenateFixture, EstimatesNeedTheOwnersCivilization) {
     std::vector<int32_t> values;
     EXPECT_EQ(senate.EstimateVotes(values, 1, 0), 0);
     EXPECT_TRUE(values.empty());
+}
+
+TEST_F(SenateFixture, KindTwoEstimatesTakeTheirSpanInSixtyFourBits) {
+    // The third party's estimate is its draw mod 20 plus the base, minus 10, clamped to 0-100.
+    // The base is a draw mod (number x 10 + 10): for the largest numbers that span overflowed 32
+    // bits (to 0 for the largest, a division by zero; to 4 for 429496729).
+    struct Case {
+        int32_t number;
+        int64_t span; // 0: the base is the draw itself
+    };
+    const Case cases[] = {{5, 60}, {429496729, 4294967300}, {2147483647, 21474836480}, {-7, 0}};
+    classCivilization civ;
+    galaxy->civs[4] = &civ;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        SenateRecord senate;
+        senate.Resize(3);
+        senate.SetOwnParty(0);
+        senate.SetShare(2, 100);
+        senate.owner = 4;
+        SeedRandomStream(RandomStream::Main, 11);
+        const int32_t first = RuntimeRand();
+        RuntimeRand();
+        RuntimeRand();
+        const int32_t third = RuntimeRand();
+        const int32_t base = c.span > 0 ? static_cast<int32_t>(first % c.span) : first;
+        SeedRandomStream(RandomStream::Main, 11);
+        std::vector<int32_t> values;
+        EXPECT_EQ(senate.EstimateVotes(values, 2, c.number), std::clamp(third % 20 + base - 10, 0, 100));
+        ASSERT_EQ(values.size(), 3u);
+        EXPECT_EQ(values[0], 0); // the own party holds no share
+    }
+    galaxy->civs[4] = nullptr;
 }

@@ -263,21 +263,33 @@ TEST_F(ShipTypesImageFixture, TheOldestImagesNameTheirTechnologies) {
     EXPECT_EQ(loaded.requiredTechs, (std::vector<int32_t>{1, 0, optics}));
 }
 
-TEST_F(ShipTypesImageFixture, AWrongVersionWordFailsTheLoad) {
-    OldImage old;
-    old.versionWord = 25;
-    classShipTypes loaded;
+TEST_F(ShipTypesImageFixture, AWrongVersionWordIsReadWholeAndFailsTheLoad) {
+    // Two images in a row, the way a section holds them: the reader goes on by the bytes
+    // consumed, so the first one's wrong word must not lose the second.
+    OldImage wrong;
+    wrong.versionWord = 25;
+    std::vector<uint8_t> section = wrong.Write(72);
+    const size_t firstSize = section.size();
+    OldImage right;
+    right.name = "Lancer";
+    std::vector<uint8_t> second = right.Write(72);
+    section.insert(section.end(), second.begin(), second.end());
+
+    classShipTypes first;
     uint32_t consumed = 0;
-    EXPECT_FALSE(Load(loaded, old.Write(72), 72, &consumed));
-    EXPECT_EQ(consumed, 4u);
-    EXPECT_TRUE(log.Contains("Ship type image has version 25"));
-    EXPECT_TRUE(loaded.name.empty());
+    EXPECT_FALSE(Load(first, section, 72, &consumed));
+    EXPECT_EQ(consumed, firstSize);
+    EXPECT_TRUE(log.Contains("its saved image has version 25 where 26 is expected"));
+    classShipTypes next;
+    ASSERT_TRUE(next.Load(section.data() + consumed, static_cast<uint32_t>(section.size() - consumed), nullptr, 72));
+    EXPECT_EQ(next.name, "Lancer");
 }
 
 TEST_F(ShipTypesImageFixture, ACutImageFailsAndADamagedStatsSizeIsRefused) {
     OldImage old;
     std::vector<uint8_t> image = old.Write(72);
-    image.resize(image.size() - 20);
+    ASSERT_GT(image.size(), 20u);
+    image.erase(image.end() - 20, image.end());
     classShipTypes cut;
     EXPECT_FALSE(Load(cut, image, 72));
 

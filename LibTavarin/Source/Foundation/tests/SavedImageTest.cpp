@@ -203,3 +203,16 @@ TEST(SavedImage, FieldTableReadsEachVersionsLayout) {
     EXPECT_EQ(partial.id, 41);
     EXPECT_TRUE(partial.name.empty());
 }
+
+TEST(SavedImage, AnEmptyFixedTextReadsFromAnImageWithoutBytes) {
+    // An image of no bytes has no data pointer; a field of width 0 reads as empty text from it.
+    ImageReader reader(nullptr, 0);
+    std::string text = "old";
+    EXPECT_TRUE(reader.FixedText(text, 0));
+    EXPECT_EQ(text, "");
+    char field[8] = "old";
+    EXPECT_TRUE(reader.FixedText(field, sizeof field, 0));
+    EXPECT_STREQ(field, "");
+    EXPECT_FALSE(reader.FixedText(text, 1));
+    EXPECT_EQ(reader.Position(), 0u);
+}

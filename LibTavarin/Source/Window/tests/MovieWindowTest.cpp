@@ -40,8 +40,8 @@ protected:
         ShutdownMovieFiles();
         EventLog::Current().Clear();
     }
-    void MakeMovie(const std::string& name, const movie::testing::TestMovieSpec& spec) {
-        ASSERT_EQ(movie::testing::WriteTestMovie(folder.File(name + ".avi"), spec), "");
+    void MakeMovie(const std::string& name, const movie::testing::TestMovieSpec& movieShape) {
+        ASSERT_EQ(movie::testing::WriteTestMovie(folder.File(name + ".avi"), movieShape), "");
     }
     void Register() { RegisterMovieFiles((folder.Path() + "\\*.avi").c_str(), MovieFileTag()); }
     // One frame of the program: the window draws, and a frame time passes.
@@ -66,9 +66,9 @@ protected:
 };
 
 TEST_F(MovieWindowTest, PlaysToItsEndCountingFramesAndReportsTheEndUntilHidden) {
-    movie::testing::TestMovieSpec spec;
-    spec.frames = 24;
-    MakeMovie("Intro", spec);
+    movie::testing::TestMovieSpec movieShape;
+    movieShape.frames = 24;
+    MakeMovie("Intro", movieShape);
     Register();
     ASSERT_EQ(window.Open("Movies\\Intro.bik", 25, 0, 0), 0);
     EXPECT_TRUE(window.IsOpen());
@@ -106,12 +106,12 @@ TEST_F(MovieWindowTest, TilesAreAtMost256Square) {
         {200, 100, 256, 128, 1, 1, {0, 0, 200, 100}},
     };
     for (const Case& c : cases) {
-        movie::testing::TestMovieSpec spec;
-        spec.width = c.width;
-        spec.height = c.height;
-        spec.frames = 2;
+        movie::testing::TestMovieSpec movieShape;
+        movieShape.width = c.width;
+        movieShape.height = c.height;
+        movieShape.frames = 2;
         const std::string name = "Tiles" + std::to_string(c.width);
-        MakeMovie(name, spec);
+        MakeMovie(name, movieShape);
         Register();
         ASSERT_EQ(window.Open(name.c_str(), 30, 0, 0), 0) << name;
         EXPECT_EQ(window.GetTileWidth(), c.tileWidth);
@@ -134,10 +134,10 @@ TEST_F(MovieWindowTest, TilesAreAtMost256Square) {
 }
 
 TEST_F(MovieWindowTest, LoopsPlayCountsAndSections) {
-    movie::testing::TestMovieSpec spec;
-    spec.frames = 12;
-    spec.gop = 6;
-    MakeMovie("Loop", spec);
+    movie::testing::TestMovieSpec movieShape;
+    movieShape.frames = 12;
+    movieShape.gop = 6;
+    MakeMovie("Loop", movieShape);
     Register();
     ASSERT_EQ(window.Open("Loop", 25, 0, 0), 0);
     int sections = 0;
@@ -206,9 +206,9 @@ TEST_F(MovieWindowTest, NamesWithoutAMovieAndDamagedMoviesShowTheirPicture) {
 }
 
 TEST_F(MovieWindowTest, KeysAndLateClicksSkipTheMovie) {
-    movie::testing::TestMovieSpec spec;
-    spec.frames = 20;
-    MakeMovie("Skip", spec);
+    movie::testing::TestMovieSpec movieShape;
+    movieShape.frames = 20;
+    MakeMovie("Skip", movieShape);
     Register();
     window.SetFullScreen(1);
     ASSERT_EQ(window.Open("Skip", 25, 0, 0), 0);

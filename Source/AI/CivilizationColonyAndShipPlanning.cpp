@@ -1,0 +1,202 @@
+// Colony production, budget, constructor and ship orders, planet improvements, military targets
+// and scrapping of the computer players. Most of these operations are not built yet: each such
+// body does nothing and answers nothing, and says so.
+#include "AI/AICivilizationGeneral.h"
+#include "AI/AIPlanningSupport.h"
+
+// --- budget
+int32_t classCivilization::ManageBudget() {
+    // Income counts tax and trade only.
+    const int32_t income = taxIncome + tradeIncome;
+    if (income > totalExpenses && treasury > 500) {
+        ++spendingRate;
+    } else if (income < totalExpenses) {
+        --spendingRate;
+    }
+    return 0;
+}
+
+// --- ship missions: the order of the three passes
+int32_t classCivilization::RunShipPlanning() {
+    AssignShipMissions();
+    IndexOwnWarshipPositions();
+    ExecuteShipMissions();
+    return 0;
+}
+
+// Not built yet: plain colony production by fixed rules.
+int32_t classCivilization::ManageColonyProduction() {
+    return 0;
+}
+// Not built yet: planet improvement planning.
+int32_t classCivilization::PlanPlanetImprovements() {
+    return 0;
+}
+// Not built yet: the best build item of a kind.
+const char* classCivilization::ChooseBestBuildItem(uint32_t) {
+    return nullptr;
+}
+// Not built yet: ship missions by role.
+void classCivilization::AssignShipMissions() {}
+// Not built yet: carrying out the ships' missions.
+void classCivilization::ExecuteShipMissions() {}
+// Not built yet: the index of own warships by tile.
+void classCivilization::IndexOwnWarshipPositions() {}
+// Not built yet: rally points.
+void classCivilization::PlaceRallyPoints() {}
+// Not built yet: the choice of a war target.
+classCivilization* classCivilization::ChooseWarTarget() {
+    return nullptr;
+}
+// Not built yet: the invasion target sectors.
+void classCivilization::SelectInvasionTargets() {}
+// Not built yet: whether a planet is safe to colonise.
+int32_t classCivilization::IsPlanetSafeToColonize(classPlanet*) {
+    return 0;
+}
+// Not built yet: whether a system was explored.
+int32_t classCivilization::IsSystemExplored(XRObject*) {
+    return 0;
+}
+// Not built yet: enemy warships in a sector.
+int32_t classCivilization::IsEnemyWarshipNear(int32_t) {
+    return 0;
+}
+// Not built yet: the ship order operations.
+int32_t classCivilization::OrderColonyShip(classStarShip*) {
+    return 0;
+}
+int32_t classCivilization::OrderConstructor(classStarShip*) {
+    return 0;
+}
+int32_t classCivilization::OrderImproveAsteroidField(classStarShip*) {
+    return 0;
+}
+int32_t classCivilization::OrderWarship(classStarShip*) {
+    return 0;
+}
+int32_t classCivilization::OrderEscort(classStarShip*) {
+    return 0;
+}
+int32_t classCivilization::OrderHuntShip(classStarShip*) {
+    return 0;
+}
+int32_t classCivilization::OrderExplore(classStarShip*) {
+    return 0;
+}
+int32_t classCivilization::OrderTroopShip(classStarShip*) {
+    return 0;
+}
+int32_t classCivilization::OrderAttackForce(classStarShip*) {
+    return 0;
+}
+// Not built yet: the nearest planet of another civilization.
+classPlanet* classCivilization::FindNearestPlanetFor(classCivilization*, uint32_t, uint32_t) {
+    return nullptr;
+}
+// Not built yet: scrapping unneeded ships.
+void classCivilization::ScrapUnneededShips() {}
+// Not built yet: merging warships into fleets.
+void classCivilization::FormNewFleets() {}
+
+// --- the General class and the personalities
+// Not built yet: scored colony production.
+int32_t classAICivilization_General::ManageColonyProduction() {
+    return 0;
+}
+// Not built yet: the General's planet improvements.
+int32_t classAICivilization_General::PlanPlanetImprovements() {
+    return 0;
+}
+// Not built yet: the General's budget.
+int32_t classAICivilization_General::ManageBudget() {
+    return 0;
+}
+// Not built yet: the General's ship missions.
+void classAICivilization_General::AssignShipMissions() {}
+void classAICivilization_General::ExecuteShipMissions() {}
+// Not built yet: the General's colony build choice.
+void classAICivilization_General::ChooseColonyBuild(classColony*) {}
+// Not built yet: colony defenders in orbit.
+int32_t classAICivilization_General::CountColonyDefenders(classColony*) {
+    return 0;
+}
+// Not built yet: colony risk.
+int32_t classAICivilization_General::EvalColonyRisk(classColony*) {
+    return 0;
+}
+// Not built yet: whether enough own force chases a ship.
+int32_t classAICivilization_General::HaveEnoughForceAgainst(classStarShip*) {
+    return 0;
+}
+
+// Not built yet: the personalities' planet improvements, budgets, constructor orders, colony
+// build choices and colony risks, and the Dividez colony ship orders.
+int32_t classAICivilization_Dividez::PlanPlanetImprovements() {
+    return 0;
+}
+int32_t classAICivilization_Dividez::ManageBudget() {
+    return 0;
+}
+int32_t classAICivilization_Dividez::OrderColonyShip(classStarShip*) {
+    return 0;
+}
+int32_t classAICivilization_Dividez::OrderConstructor(classStarShip*) {
+    return 0;
+}
+void classAICivilization_Dividez::ChooseColonyBuild(classColony*) {}
+int32_t classAICivilization_Dividez::EvalColonyRisk(classColony*) {
+    return 0;
+}
+int32_t classAICivilization_KeshVarin::PlanPlanetImprovements() {
+    return 0;
+}
+int32_t classAICivilization_KeshVarin::ManageBudget() {
+    return 0;
+}
+int32_t classAICivilization_KeshVarin::OrderConstructor(classStarShip*) {
+    return 0;
+}
+void classAICivilization_KeshVarin::ChooseColonyBuild(classColony*) {}
+int32_t classAICivilization_KeshVarin::EvalColonyRisk(classColony*) {
+    return 0;
+}
+int32_t classAICivilization_MinorRace::PlanPlanetImprovements() {
+    return 0;
+}
+int32_t classAICivilization_MinorRace::ManageBudget() {
+    return 0;
+}
+int32_t classAICivilization_MinorRace::OrderConstructor(classStarShip*) {
+    return 0;
+}
+void classAICivilization_MinorRace::ChooseColonyBuild(classColony*) {}
+int32_t classAICivilization_MinorRace::EvalColonyRisk(classColony*) {
+    return 0;
+}
+int32_t classAICivilization_Diplomat::PlanPlanetImprovements() {
+    return 0;
+}
+int32_t classAICivilization_Diplomat::ManageBudget() {
+    return 0;
+}
+int32_t classAICivilization_Diplomat::OrderConstructor(classStarShip*) {
+    return 0;
+}
+void classAICivilization_Diplomat::ChooseColonyBuild(classColony*) {}
+int32_t classAICivilization_Diplomat::EvalColonyRisk(classColony*) {
+    return 0;
+}
+int32_t classAICivilization_Crazy::PlanPlanetImprovements() {
+    return 0;
+}
+int32_t classAICivilization_Crazy::ManageBudget() {
+    return 0;
+}
+int32_t classAICivilization_Crazy::OrderConstructor(classStarShip*) {
+    return 0;
+}
+void classAICivilization_Crazy::ChooseColonyBuild(classColony*) {}
+int32_t classAICivilization_Crazy::EvalColonyRisk(classColony*) {
+    return 0;
+}

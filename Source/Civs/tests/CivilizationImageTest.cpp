@@ -1,0 +1,463 @@
+// The civilization's saved image: save, load and save again give the same bytes; the layout is
+// checked item by item as the section defines it; older and damaged images.
+#include "CivTestSupport.h"
+
+#include "Civs/Lease.h"
+#include "Foundation/MemBuffer.h"
+#include "Foundation/MemPools.h"
+#include "Foundation/SavedImage.h"
+#include "Galaxy/Agent.h"
+#include "Rules/PoliticalParty.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kVersion = 72;
+
+std::vector<uint8_t> SaveImage(const classCivilization& civ) {
+    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    civ.Save(buffer);
+    return std::vector<uint8_t>(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
+}
+
+// Loads an image as Save wrote it (its length word first).
+bool LoadImage(classCivilization& civ, const std::vector<uint8_t>& image, int32_t version = kVersion,
+               uint32_t* consumed = nullptr) {
+    uint32_t used = 0;
+    return civ.Load(image.data() + 4, static_cast<uint32_t>(image.size() - 4), consumed ? consumed : &used, version);
+}
+
+class CivImageTest : public CivTest {
+protected:
+    // A record with a value in every part of the image.
+    classCivilization& FilledCivilization() {
+        classPoliticalPartyType* party = galaxy->FindOrCreatePoliticalParty("Unionists");
+        galaxy->FindOrCreatePoliticalParty("Expansionists");
+        classCivilization& civ = Civ(0, "Velari Concord");
+        civ.shortEmpireName = "Velari";
+        civ.raceLeader = "Oshun Tal";
+        civ.homeworld = "Velar";
+        civ.homestar = "Velar Prime";
+        civ.portrait = "Gfx\\Race\\Velari.png";
+        civ.robotImage = "gfx\\Message_Velari";
+        civ.raceMusic = "Race04";
+        civ.dialogueTag = "Polite";
+        civ.civType = kCivTypeMajor;
+        civ.superAbility = 3;
+        civ.abilitiesDescription = "Patient traders";
+        civ.researchAdvantage = "Economics";
+        civ.treasury = -1234;
+        civ.ResizeTechProgress(5);
+        civ.techProgress[3] = 77;
+        civ.techProgress[4] = -1;
+        civ.currentResearch = 3;
+        civ.researchCarry = 12;
+        civ.planetCount = 4;
+        civ.planetTable[17] = 3;
+        civ.relations[2] = 9;
+        civ.relations[5] = 1;
+        civ.militaryShare = 20;
+        civ.socialShare = 30;
+        civ.researchShare = 50;
+        civ.taxRate = 41;
+        civ.bonusLevels[2] = 3;
+        civ.debtTurns = 2;
+        civ.government = 2;
+        civ.politicalPartyID = party->id;
+        civ.alignmentScore = 66;
+        civ.intelligence = 85;
+        for (int32_t type = 0; type < 12; ++type) {
+            int32_t* table = civ.GetHistoryTable(type);
+            for (int32_t turn = 0; turn < kHistoryTurns; ++turn) {
+                table[turn] = type * 100000 + turn;
+            }
+        }
+        civ.militaryMight = 500;
+        civ.accumulatedInfluence = 321;
+        civ.ascensionPoints = 44;
+        civ.tradeIncome = 9;
+        civ.summaryValues[5] = 6;
+        civ.summaryRecords.happiestApproval = 88;
+        civ.summaryRecords.techsResearched = 14;
+        civ.summaryRecords.longestResearchName = "Fusion Lances";
+        civ.summaryRecords.mostPowerfulShipName = "Lantern";
+        civ.summaryRecords.bestNetIncomeMonth = "March";
+        civ.summaryRecords.averageTaxRate = 33;
+        civ.assignedAbilities[8] = 15;
+        civ.abilityTotals[8] = 25;
+        civ.inherentAbilities[8] = 10;
+        civ.foreignAidPercent[3] = 5;
+        civ.espionageSpending = 12;
+        civ.embargo[4] = 1;
+        civ.warDeclaredTurn[5] = 40;
+        civ.peaceTurn[2] = 30;
+        civ.aidGiven[3] = 500;
+        civ.espionagePoints[2] = 1300;
+        civ.diplomacyMemory[0][1] = 1;
+        civ.diplomacyMemory[4][7] = 2;
+        civ.territoryWarValue = 3;
+        civ.councilValue = 4;
+        civ.builtSuperProjects = {2, 40};
+        civ.builtTradeGoods = {7};
+        civ.builtGalacticAchievements = {1, 3};
+        civ.namedImprovements.emplace("StarForge", NamedImprovement{3, 2, 17});
+        civ.namedImprovements.emplace("starforge", NamedImprovement{5, 1, 18});
+        civ.mayTrade = 1;
+        civ.nextElectionTurn = 55;
+        civ.description = "Of the inner rim";
+        civ.grudge[5] = 2.5f;
+        civ.tendencies = {1, 2, 3, 4, 5, 6, 7};
+        civ.bonusRecords[7] = AbilityBonusRecord{10, 0, 4, 12, 0.5f, 0.0f, "Silk of Velar"};
+        classCivMessage message;
+        message.type = 32;
+        message.SetText("Ship lost");
+        civ.PostMessage(message);
+        civ.StartLease(2, 400, "Lantern");
+        auto* payment = new classPayment;
+        payment->amount = -25;
+        payment->turnsLeft = 4;
+        payment->partner = 5;
+        civ.AddPayment(payment);
+        civ.governmentRecord.Resize(2);
+        civ.governmentRecord.SetShare(0, 60);
+        civ.governmentRecord.SetShare(1, 40);
+        civ.governmentRecord.SetOwnParty(0);
+        civ.governmentRecord.SetRulingParty(0);
+        civ.obsoleteImprovements = {0, 1, 0};
+        civ.alignmentKind = kAlignmentGood;
+        civ.warned[2] = 1;
+        civ.civsEliminated = 2;
+        civ.planningTriples[0] = {1, 2, 3};
+        civ.planningTriples[1] = {4, 5, 6};
+        civ.planningTriples[2] = {7, 8, 9};
+        civ.planningTriples[3] = {10, 11, 12};
+        civ.agentBudget = 40;
+        civ.agentsTrained = 3;
+        civ.agentsAvailable = 1;
+        civ.agentsOn[2] = 2;
+        civ.agentsOn[35] = 8;
+        civ.espionageLevel[0] = 3;
+        civ.espionageLevel[2] = 1;
+        civ.espionageLevel[35] = 4;
+        civ.lastTalkTurn[0] = 19;
+        civ.intelligencePoints[2] = 60;
+        civ.intelligencePoints[35] = 61;
+        civ.planningValues[0] = 62;
+        civ.placedAgents.push_back(std::make_unique<classAgent>(nullptr, nullptr, nullptr, nullptr, 4, 5));
+        civ.placedAgents.back()->SetOwnerIndex(0);
+        civ.placedAgents.back()->SetTargetIndex(2);
+        civ.placedAgents.back()->SetPlanetId(17);
+        civ.designRoleTurns[3] = 12;
+        civ.designRoleFlags[7] = 1;
+        civ.techTreeName = "DefaultTechTree";
+        civ.baseGrossIncome = 100;
+        civ.grossIncomeThisTurn = 110;
+        civ.lastGrossIncome = 90;
+        return civ;
+    }
+};
+
+} // namespace
+
+TEST_F(CivImageTest, SaveLoadSaveGivesTheSameBytes) {
+    galaxy->turn = 1500;
+    classCivilization& civ = FilledCivilization();
+    const std::vector<uint8_t> first = SaveImage(civ);
+    classCivilization loaded(0);
+    loaded.slotIndex = 0;
+    uint32_t consumed = 0;
+    ASSERT_TRUE(LoadImage(loaded, first, kVersion, &consumed));
+    EXPECT_EQ(consumed, first.size() - 4);
+    EXPECT_EQ(SaveImage(loaded), first);
+
+    EXPECT_EQ(loaded.displayName, "Velari Concord");
+    EXPECT_EQ(loaded.treasury, civ.treasury);
+    EXPECT_EQ(loaded.techProgress[3], 77);
+    EXPECT_EQ(loaded.namedImprovements.count("STARFORGE"), 2u) << "keys compared without regard to case";
+    EXPECT_EQ(loaded.messageLogInUse, 1);
+    EXPECT_EQ(loaded.hasMet[0], 1);
+    EXPECT_EQ(loaded.hasMet[2], 1);
+    EXPECT_EQ(loaded.hasMet[3], 0);
+    EXPECT_EQ(static_cast<classPayment*>(loaded.payments)->partner, 5) << "the payment partner is kept";
+    EXPECT_EQ(loaded.lastTalkTurn[0], 19) << "only the spilled entry of the talk turns is saved";
+    EXPECT_EQ(loaded.placedAgents.size(), 1u);
+}
+
+TEST_F(CivImageTest, TheLayoutItemByItem) {
+    galaxy->turn = 10;
+    classCivilization& civ = FilledCivilization();
+    const std::vector<uint8_t> image = SaveImage(civ);
+    ImageReader in(image.data(), static_cast<uint32_t>(image.size()));
+    EXPECT_EQ(in.ReadUInt(), image.size() - 4) << "one chunk";
+    EXPECT_EQ(in.ReadInt(), 0);
+    EXPECT_EQ(in.ReadInt(), civ.aiPersonality);
+    EXPECT_EQ(in.ReadInt(), 0);
+    EXPECT_EQ(in.ReadInt(), civ.raceID);
+    std::string text;
+    for (const char* expected : {"Velari Concord", "Velari", "Oshun Tal", "Velar", "Velar Prime"}) {
+        ASSERT_TRUE(in.Text(text));
+        EXPECT_EQ(text, expected);
+    }
+    for (int32_t i = 0; i < 9; ++i) {
+        ASSERT_TRUE(in.Text(text));
+    }
+    in.Text(text);
+    EXPECT_EQ(text, "Race04");
+    in.ReadInt();
+    in.Text(text);
+    EXPECT_EQ(text, "Polite");
+    in.ReadInt();
+    EXPECT_EQ(in.ReadInt(), 3);
+    in.Text(text);
+    for (uint32_t colour : {civ.raceColor, civ.shadowColor, civ.undefendedStarColor, civ.defendedStarColor,
+                            civ.sectorColor, civ.baseColor, civ.trimColor, civ.engineColor, civ.interfaceColor}) {
+        EXPECT_EQ(in.ReadUInt(), colour);
+    }
+    in.Skip(4 * 5);
+    in.Text(text);
+    EXPECT_EQ(text, "Economics");
+    EXPECT_EQ(in.ReadInt(), civ.treasury);
+    EXPECT_EQ(in.ReadInt(), 5) << "technology count";
+    in.Skip(4 * 4);
+    EXPECT_EQ(in.ReadUInt(), 20000u) << "planet table block";
+    in.Skip(20000);
+    EXPECT_EQ(in.ReadUInt(), 144u) << "relations block";
+    in.Skip(144);
+    EXPECT_EQ(in.ReadUInt(), 12u);
+    EXPECT_EQ(in.ReadInt(), 20);
+    EXPECT_EQ(in.ReadInt(), 30);
+    EXPECT_EQ(in.ReadInt(), 50);
+    EXPECT_EQ(in.ReadInt(), 41);
+    EXPECT_EQ(in.ReadInt(), 67);
+    EXPECT_EQ(in.ReadUInt(), 40u);
+    in.Skip(40 + 5 * 4);
+    EXPECT_EQ(in.ReadUInt(), 50u) << "the party's name block";
+    char party[50];
+    in.Bytes(party, 50);
+    EXPECT_STREQ(party, "Unionists");
+    in.Skip(3 * 4);
+    EXPECT_EQ(in.ReadInt(), 10) << "the turn";
+    EXPECT_EQ(in.ReadUInt(), 4000u);
+    in.Skip(12 * 4000);
+    in.Skip(9 * 4);
+    EXPECT_EQ(in.ReadUInt(), 24u);
+    in.Skip(24);
+    EXPECT_EQ(in.ReadInt(), 828) << "summary size word";
+    in.Skip(3 * 4 + 4 * 2);
+    in.Text(text);
+    EXPECT_EQ(text, "Fusion Lances");
+    in.Skip(5 * 4);
+    in.Text(text);
+    in.Skip(2 + 4 + 2);
+    in.Text(text);
+    EXPECT_EQ(text, "March");
+    in.Skip(4);
+    int16_t averageTax = 0;
+    in.Value(averageTax);
+    EXPECT_EQ(averageTax, 33);
+    EXPECT_EQ(in.ReadUInt(), 152u) << "ability table size";
+    in.Skip(2 * 152);
+    in.ReadInt();
+    EXPECT_EQ(in.ReadUInt(), 144u);
+    in.Skip(144 + 4);
+    EXPECT_EQ(in.ReadUInt(), 144u) << "embargo block";
+    in.Skip(144);
+    EXPECT_EQ(in.ReadUInt(), 144u) << "size of the six memory tables";
+    in.Skip(6 * 144 + 2 * 4);
+    EXPECT_EQ(in.ReadInt(), 2) << "two super projects";
+    in.Skip(8);
+    EXPECT_EQ(in.ReadInt(), 2) << "two named improvements";
+}
+
+TEST_F(CivImageTest, SpillsAndSwappedTriples) {
+    classCivilization& civ = FilledCivilization();
+    const std::vector<uint8_t> image = SaveImage(civ);
+    // The tail of the record holds a known sequence: find the warned table by its size word and
+    // its single set entry, then read on.
+    std::vector<int32_t> words((image.size() - 4) / 4);
+    std::memcpy(words.data(), image.data() + 4, words.size() * 4);
+    size_t at = 0;
+    for (size_t i = 0; i + 40 < words.size(); ++i) {
+        if (words[i] == 144 && words[i + 3] == 1 && words[i + 37] == 2 && words[i + 38] == 4 && words[i + 40] == 6) {
+            at = i;
+        }
+    }
+    ASSERT_NE(at, 0u);
+    const int32_t* w = &words[at + 37];
+    EXPECT_EQ(w[0], 2) << "civilizations eliminated";
+    EXPECT_EQ((std::vector<int32_t>(w + 1, w + 7)), (std::vector<int32_t>{4, 5, 6, 1, 2, 3}))
+        << "the second triple, then the first";
+    EXPECT_EQ((std::vector<int32_t>(w + 7, w + 10)), (std::vector<int32_t>{40, 3, 1}));
+    const int32_t* agents = w + 10;
+    EXPECT_EQ(agents[2], 2);
+    EXPECT_EQ(agents[35], 8);
+    EXPECT_EQ(agents[36], 3) << "the agent table spills the first intelligence level";
+    const int32_t* levels = agents + 37;
+    EXPECT_EQ(levels[0], 3);
+    EXPECT_EQ(levels[35], 4);
+    EXPECT_EQ(levels[36], 19) << "the level table spills the first talk turn";
+}
+
+TEST_F(CivImageTest, HistoryIsSampledAndSpreadAgainForLongGames) {
+    struct Case {
+        int32_t turn;
+        std::vector<int32_t> firstSamples;
+        int32_t lastSample;
+    } cases[] = {
+        {999, {0, 1, 2, 3}, 998},
+        {1000, {0, 2, 4, 6}, 999},
+        {2000, {0, 3, 6, 9}, 1999},
+        // Past the 10,000 turns of the series, the samples stop at the last turn held.
+        {12000, {0, 11, 22, 33}, 9999},
+    };
+    for (const Case& c : cases) {
+        galaxy->turn = c.turn;
+        classCivilization& civ = Civ(3);
+        for (int32_t turn = 0; turn < kHistoryTurns; ++turn) {
+            civ.history[4][static_cast<size_t>(turn)] = turn;
+        }
+        const std::vector<uint8_t> image = SaveImage(civ);
+        classCivilization loaded(3);
+        loaded.slotIndex = 3;
+        ASSERT_TRUE(LoadImage(loaded, image)) << c.turn;
+        for (size_t i = 0; i < c.firstSamples.size(); ++i) {
+            const int32_t step = std::min(c.turn, kHistoryTurns) / 1000 + 1;
+            const int32_t turn = c.turn < 1000 ? static_cast<int32_t>(i) : static_cast<int32_t>(i) * step;
+            EXPECT_EQ(loaded.history[4][static_cast<size_t>(turn)], c.firstSamples[i])
+                << "a sample is read back at its own turn " << c.turn;
+        }
+        const int32_t last = std::min(c.turn, kHistoryTurns) - 1;
+        EXPECT_EQ(loaded.history[4][static_cast<size_t>(last)], c.lastSample) << c.turn;
+        EXPECT_EQ(SaveImage(loaded), image) << "saving the loaded game samples the same values " << c.turn;
+        delete galaxy->civs[3];
+        galaxy->civs[3] = nullptr;
+    }
+}
+
+TEST_F(CivImageTest, MessagesCarryTheImportantFlagFromVersion59) {
+    // The message image: the important flag is read from version 59 on.
+    classCivMessage message;
+    message.type = 8;
+    message.important = 1;
+    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    message.Save(buffer);
+    classCivMessage read;
+    ASSERT_TRUE(read.Load(buffer.GetDataPointer() + 4, buffer.GetPosition() - 4, 59));
+    EXPECT_EQ(read.important, 1);
+    ASSERT_TRUE(read.Load(buffer.GetDataPointer() + 4, buffer.GetPosition() - 8, 58));
+    EXPECT_EQ(read.important, 0);
+}
+
+TEST_F(CivImageTest, ImagesEndingBeforeTheAlignmentKindAreOld) {
+    classCivilization& civ = Civ(4);
+    // Cut the image right after the obsolete-improvement table: the alignment kind and all that
+    // follows are missing, and the kind starts undecided.
+    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    civ.alignmentKind = kAlignmentEvil;
+    civ.Save(buffer);
+    std::vector<uint8_t> full(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
+    // The obsolete table is empty, so the kind is the int after the "0" count that ends the lists.
+    size_t kindAt = 0;
+    for (size_t i = 4; i + 4 <= full.size(); i += 1) {
+        int32_t value = 0;
+        std::memcpy(&value, full.data() + i, 4);
+        if (value == kAlignmentEvil && i + 4 + 4 + 144 <= full.size()) {
+            int32_t next = 0;
+            std::memcpy(&next, full.data() + i + 4, 4);
+            if (next == 144) {
+                kindAt = i;
+                break;
+            }
+        }
+    }
+    ASSERT_NE(kindAt, 0u);
+    std::vector<uint8_t> cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(kindAt));
+    classCivilization old(4);
+    old.slotIndex = 4;
+    old.alignmentKind = kAlignmentGood;
+    ASSERT_TRUE(old.Load(cut.data() + 4, static_cast<uint32_t>(cut.size() - 4), nullptr, kVersion));
+    EXPECT_EQ(old.alignmentKind, kAlignmentUndecided);
+}
+
+TEST_F(CivImageTest, DamagedImagesAreRefused) {
+    galaxy->turn = 3;
+    classCivilization& civ = FilledCivilization();
+    const std::vector<uint8_t> image = SaveImage(civ);
+    // Cut short anywhere before the optional end.
+    for (size_t cut : {size_t{20}, size_t{400}, image.size() / 2}) {
+        std::vector<uint8_t> shortImage(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(cut));
+        classCivilization loaded(0);
+        loaded.slotIndex = 0;
+        EXPECT_FALSE(LoadImage(loaded, shortImage)) << cut;
+    }
+    // A counted block wider than its field, and a technology count larger than the image.
+    auto patched = [&](size_t offset, int32_t value) {
+        std::vector<uint8_t> copy = image;
+        std::memcpy(copy.data() + offset, &value, 4);
+        classCivilization loaded(0);
+        loaded.slotIndex = 0;
+        return LoadImage(loaded, copy);
+    };
+    size_t relationsAt = 0;
+    size_t techCountAt = 0;
+    for (size_t i = 4; i + 4 <= image.size(); ++i) {
+        int32_t value = 0;
+        std::memcpy(&value, image.data() + i, 4);
+        if (value == 20000 && relationsAt == 0) {
+            relationsAt = i + 4 + 20000;
+            techCountAt = i - 4 * 5;
+        }
+    }
+    ASSERT_NE(relationsAt, 0u);
+    EXPECT_FALSE(patched(relationsAt, 148)) << "a relations block of 37 entries";
+    EXPECT_FALSE(patched(techCountAt, 0x7FFFFFFF)) << "more technologies than the image holds";
+    EXPECT_TRUE(log.Contains("damaged or cut short"));
+}
+
+TEST_F(CivImageTest, ATableTooLargeToHoldIsRefusedNotSkippedPast) {
+    classCivilization& civ = FilledCivilization();
+    const std::vector<uint8_t> image = SaveImage(civ);
+    // The obsolete-improvement table: its count 3, its bytes 0 1 0, then the alignment kind (good)
+    // and the warned table's width.
+    const uint8_t table[] = {3, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 144, 0, 0, 0};
+    auto at = std::search(image.begin(), image.end(), std::begin(table), std::end(table));
+    ASSERT_NE(at, image.end());
+    std::vector<uint8_t> huge = image;
+    const int32_t count = 0x40000000;
+    std::memcpy(huge.data() + (at - image.begin()), &count, 4);
+    classCivilization loaded(0);
+    loaded.slotIndex = 0;
+    EXPECT_FALSE(LoadImage(loaded, huge)) << "a table larger than the image is refused before anything is made";
+    EXPECT_TRUE(loaded.obsoleteImprovements.empty());
+}
+
+TEST_F(CivImageTest, MessageTextsLongerThanTheirFieldAreRefused) {
+    classCivMessage message;
+    message.SetText("hello");
+    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    message.Save(buffer);
+    std::vector<uint8_t> image(buffer.GetDataPointer() + 4, buffer.GetDataPointer() + buffer.GetPosition());
+    int32_t wide = 261;
+    std::memcpy(image.data() + 4, &wide, 4);
+    classCivMessage read;
+    EXPECT_FALSE(read.Load(image.data(), static_cast<uint32_t>(image.size()), kVersion));
+    EXPECT_TRUE(log.Contains("does not fit its field"));
+}
+
+TEST_F(CivImageTest, PaymentsKeepTheirPartnerAndOldOnesHaveNone) {
+    classPayment payment;
+    payment.amount = 30;
+    payment.turnsLeft = 2;
+    payment.partner = 7;
+    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    payment.Save(buffer);
+    classPayment read;
+    ASSERT_TRUE(read.Load(buffer.GetDataPointer() + 4, buffer.GetPosition() - 4, kVersion));
+    EXPECT_EQ(read.partner, 7);
+    EXPECT_EQ(read.amount, 30);
+    // An image of the plans' layout alone (written before the partner was kept).
+    ASSERT_TRUE(read.Load(buffer.GetDataPointer() + 4, buffer.GetPosition() - 8, kVersion));
+    EXPECT_EQ(read.partner, -1);
+}

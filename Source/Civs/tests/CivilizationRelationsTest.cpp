@@ -1,0 +1,165 @@
+// Relations: the scale with its story events, first contact, war with allies drawn in, peace,
+// talks and the message list.
+#include "CivTestSupport.h"
+
+#include "Civs/Treaty.h"
+#include "Core/GameTexts.h"
+#include "Foundation/StringTable.h"
+
+TEST_F(CivTest, RelationChangesTellTheStory) {
+    Story();
+    classCivilization& civ = Civ(1);
+    struct Case {
+        int32_t level;
+        int32_t story;
+    } cases[] = {{5, 21}, {9, 23}, {9, 23}, {4, 24}, {4, 0}, {3, 22}, {11, 0}};
+    for (const Case& c : cases) {
+        const size_t before = StoryKinds().size();
+        civ.SetRelation(2, c.level);
+        const std::vector<int32_t> kinds = StoryKinds();
+        if (c.story == 0) {
+            EXPECT_EQ(kinds.size(), before) << c.level;
+        } else {
+            ASSERT_EQ(kinds.size(), before + 1) << c.level;
+            EXPECT_EQ(kinds.back(), c.story) << c.level;
+        }
+    }
+    EXPECT_EQ(civ.GetRelation(2), 3) << "a level above 10 is ignored";
+    EXPECT_EQ(civ.GetRelation(1), 5) << "toward itself";
+    EXPECT_EQ(civ.GetRelation(36), 0);
+}
+
+TEST_F(CivTest, ImprovingAndWorseningRelations) {
+    classCivilization& civ = Civ(1);
+    classCivilization& human = Civ(0);
+    civ.relations[0] = 7;
+    civ.ImproveRelation(0);
+    EXPECT_EQ(civ.GetRelation(0), 8);
+    EXPECT_EQ(human.GetRelation(1), 8) << "the human player's side follows";
+    civ.ImproveRelation(0);
+    EXPECT_EQ(civ.GetRelation(0), 8);
+    civ.relations[3] = 2;
+    civ.WorsenRelation(3);
+    EXPECT_EQ(civ.GetRelation(3), 2);
+    EXPECT_EQ(civ.warned[3], 1) << "at 2 the civilization is only warned";
+}
+
+TEST_F(CivTest, WarDrawsInTheAllies) {
+    Story();
+    classCivilization& declarer = Civ(1);
+    classCivilization& target = Civ(2);
+    classCivilization& ally = Civ(3);
+    classCivilization& bystander = Civ(4);
+    classCivilization& friendOfBoth = Civ(5);
+    for (classCivilization* civ : {&declarer, &target, &ally, &bystander, &friendOfBoth}) {
+        for (int32_t slot = 1; slot <= 5; ++slot) {
+            civ->relations[static_cast<size_t>(slot)] = 5;
+        }
+    }
+    ally.relations[2] = 9;
+    friendOfBoth.relations[2] = 9;
+    friendOfBoth.relations[1] = 9;
+    galaxy->turn = 30;
+    declarer.DeclareWarOn(2);
+    EXPECT_EQ(declarer.GetRelation(2), kRelationWar);
+    EXPECT_EQ(target.GetRelation(1), kRelationWar);
+    EXPECT_EQ(ally.GetRelation(1), kRelationWar) << "the target's ally joins";
+    EXPECT_EQ(declarer.GetRelation(3), kRelationWar);
+    EXPECT_NE(bystander.GetRelation(1), kRelationWar);
+    EXPECT_NE(friendOfBoth.GetRelation(1), kRelationWar) << "an ally of both stays out";
+    EXPECT_EQ(declarer.warDeclaredTurn[2], 30);
+    EXPECT_EQ(target.warDeclaredTurn[1], -30);
+    EXPECT_EQ(target.lastTalkTurn[1], 30);
+    const std::vector<int32_t> kinds = StoryKinds();
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), 47), kinds.end());
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), 31), kinds.end());
+
+    // Declaring again changes nothing, not even the turn stamps.
+    galaxy->turn = 40;
+    declarer.DeclareWarOn(2);
+    EXPECT_EQ(declarer.lastTalkTurn[2], 30);
+
+    declarer.MakePeace(2);
+    EXPECT_EQ(declarer.GetRelation(2), kRelationAfterPeace);
+    EXPECT_EQ(target.GetRelation(1), kRelationAfterPeace);
+    EXPECT_EQ(declarer.peaceTurn[2], 40);
+}
+
+TEST_F(CivTest, WarEndsTheTreatiesBetweenTheTwo) {
+    classCivilization& declarer = Civ(1);
+    classCivilization& target = Civ(2);
+    Civ(3);
+    ITreaty* treaty = CShareResearchTreaty::Create(&declarer, &target, 10);
+    declarer.AddTreaty(treaty);
+    target.AddTreaty(treaty);
+    treaty->SetActive(true);
+    treaty->Release();
+    declarer.DeclareWarOn(2);
+    EXPECT_FALSE(treaty->IsActive());
+    EXPECT_FLOAT_EQ(galaxy->civs[3]->grudge[1], 2.5f) << "breaking a granted share treaty offends the others";
+}
+
+TEST_F(CivTest, TalkLimits) {
+    struct Case {
+        int32_t superAbility;
+        bool atWar;
+        int32_t wait;
+    } cases[] = {{0, false, 4}, {0, true, 8}, {3, false, 8}, {3, true, 16}};
+    galaxy->gameOptions[3] = 1;
+    for (const Case& c : cases) {
+        classCivilization& human = Civ(0);
+        classCivilization& other = Civ(6);
+        galaxy->specialTechIds[5] = 0;
+        Tech("Root", 0);
+        UseTree(human);
+        human.superAbility = c.superAbility;
+        human.relations[6] = c.atWar ? kRelationWar : 5;
+        human.lastTalkTurn[6] = 100;
+        galaxy->turn = 100 + c.wait - 1;
+        hooks.calls.clear();
+        human.RequestTalks(6);
+        EXPECT_TRUE(hooks.CallsNamed("QueueCivilizationPopup").empty()) << c.superAbility << c.atWar;
+        galaxy->turn = 100 + c.wait;
+        human.RequestTalks(6);
+        EXPECT_EQ(hooks.CallsNamed("QueueCivilizationPopup").size(), 1u) << c.superAbility << c.atWar;
+        other.dead = 1;
+        hooks.calls.clear();
+        human.RequestTalks(6);
+        EXPECT_EQ(hooks.CallsNamed("QueueMessageBoxAt").size(), 1u) << "the dead cannot speak";
+        delete galaxy->civs[0];
+        delete galaxy->civs[6];
+        galaxy->civs[0] = nullptr;
+        galaxy->civs[6] = nullptr;
+    }
+}
+
+TEST_F(CivTest, MessagesAgeOutOfTheList) {
+    classCivilization& civ = Civ(1);
+    Colony(7, 1);
+    classCivMessage news;
+    news.type = 8;
+    civ.PostMessage(news);
+    classCivMessage planet;
+    planet.type = 18;
+    planet.objectId = 7;
+    civ.PostMessage(planet);
+    classCivMessage agent;
+    agent.type = kMessageAgentAvailable;
+    civ.PostMessage(agent);
+    EXPECT_EQ(civ.messageLogInUse, 3);
+    EXPECT_EQ(civ.messageLog[0]->important, 1);
+    EXPECT_EQ(civ.GetMessageHistoryCount(), 2) << "agent messages are shown but not kept";
+
+    galaxy->colonies[7]->owner = 2;
+    civ.AgeMessages();
+    EXPECT_EQ(civ.messageLog[1]->inUse, 0) << "its planet changed hands";
+    EXPECT_EQ(civ.messageLogInUse, 2);
+    civ.AgeMessages();
+    civ.AgeMessages();
+    EXPECT_EQ(civ.messageLogInUse, 2);
+    civ.AgeMessages();
+    EXPECT_EQ(civ.messageLogInUse, 0) << "gone at the fourth turn start";
+
+    civ.PostMessage(news);
+    EXPECT_EQ(civ.messageLog.size(), 3u) << "a released record is used again";
+}

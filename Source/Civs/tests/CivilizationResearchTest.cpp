@@ -1,0 +1,172 @@
+// Research: what a civilization knows and may use, paying points in with their carry, completing
+// technologies with prerequisites and effects, and trading and stealing them.
+#include "CivTestSupport.h"
+
+#include "Core/GameTexts.h"
+#include "Foundation/StringTable.h"
+
+namespace {
+
+class ResearchTest : public CivTest {
+protected:
+    void SetUp() override {
+        CivTest::SetUp();
+        human = &Civ(0);
+        Tech("Root", 0);
+        UseTree(*human);
+    }
+    // A technology whose research cost in this galaxy is exactly the given value.
+    classTech& TechCosting(const std::string& techName, int32_t researchCost, int32_t alignment = 3,
+                           std::vector<int32_t> prerequisites = {}) {
+        classTech& tech = Tech(techName, 1, alignment, prerequisites);
+        for (int32_t base = 1; base < 10000; ++base) {
+            tech.cost = base;
+            if (tech.GetResearchCost(human->summaryRecords.techsResearched) == researchCost) {
+                Entry(tech.id).cost = base;
+                for (classCivilization* civ : galaxy->civs) {
+                    if (civ != nullptr) {
+                        UseTreeKeepingProgress(*civ);
+                    }
+                }
+                return tech;
+            }
+        }
+        ADD_FAILURE() << "no base cost gives " << researchCost;
+        return tech;
+    }
+    void UseTreeKeepingProgress(classCivilization& civ) {
+        civ.techTree = &Tree();
+        civ.techProgress.resize(static_cast<size_t>(galaxy->techCount), 0);
+        civ.techCount = galaxy->techCount;
+    }
+
+    classCivilization* human = nullptr;
+};
+
+} // namespace
+
+TEST_F(ResearchTest, PaymentsCompleteAndCarryTheRest) {
+    classTech& lances = TechCosting("Lances", 100);
+    classTech& shields = TechCosting("Shields", 100);
+    ASSERT_EQ(human->GetResearchCost(&lances), 100);
+    EXPECT_TRUE(human->HasTech(0)) << "the root is known even when its entry reads 0";
+
+    EXPECT_FALSE(human->ApplyResearchPoints(50)) << "nothing chosen: the points are lost";
+    EXPECT_EQ(human->researchCarry, 0);
+
+    human->SetCurrentResearch(lances.id);
+    EXPECT_TRUE(human->ApplyResearchPoints(120));
+    EXPECT_TRUE(human->HasTech(lances.id));
+    EXPECT_EQ(human->researchCarry, 20);
+    EXPECT_EQ(human->currentResearch, -1);
+    EXPECT_EQ(human->summaryRecords.techsResearched, 1);
+
+    human->SetCurrentResearch(shields.id);
+    EXPECT_FALSE(human->ApplyResearchPoints(30));
+    EXPECT_EQ(human->techProgress[static_cast<size_t>(shields.id)], 50) << "the carry is paid in first";
+    EXPECT_EQ(human->researchApplications, 1);
+
+    // A technology the tree lacks keeps its points in the carry.
+    classTech* stray = galaxy->FindOrAddTech("Stray");
+    UseTreeKeepingProgress(*human);
+    human->currentResearch = stray->id;
+    human->ApplyResearchPoints(15);
+    EXPECT_EQ(human->researchCarry, 15);
+}
+
+TEST_F(ResearchTest, PrerequisitesAreCompletedLastFirst) {
+    Story();
+    classTech& a = TechCosting("Optics", 100);
+    classTech& b = TechCosting("Lenses", 100);
+    classTech& c = TechCosting("Telescopes", 100, 3, {a.id, b.id});
+    galaxy->turn = 4;
+    GameStrings().SetString("Dialog", "MiscTechResearched", "Researched %s");
+    ASSERT_EQ(human->CompleteResearchOnTech(c.id, false, true, false), 1);
+    for (int32_t id : {a.id, b.id, c.id}) {
+        EXPECT_TRUE(human->HasTech(id)) << id;
+    }
+    ASSERT_EQ(human->GetMessageHistoryCount(), 3);
+    EXPECT_STREQ(human->GetMessageHistoryEntry(0)->text, "Researched Lenses");
+    EXPECT_STREQ(human->GetMessageHistoryEntry(1)->text, "Researched Optics");
+    EXPECT_STREQ(human->GetMessageHistoryEntry(2)->text, "Researched Telescopes");
+    EXPECT_EQ(human->GetMessageHistoryEntry(2)->turn, 4);
+}
+
+TEST_F(ResearchTest, CompletingGrantsAbilitiesAndChoosesTheNextResearch) {
+    classTech& base = TechCosting("Navigation", 100);
+    base.abilities[3] = 2;
+    Entry(base.id).abilities[3] = 2;
+    classTech& next = TechCosting("Star Charts", 100, 3, {base.id});
+    human->SetCurrentResearch(base.id);
+    human->ApplyResearchPoints(100);
+    EXPECT_EQ(human->assignedAbilities[3], 2);
+    EXPECT_EQ(human->currentResearch, next.id) << "the human player's next research follows on";
+    EXPECT_EQ(hooks.CallsNamed("QueueCivilizationPopup").size(), 1u);
+    EXPECT_EQ(hooks.CallsNamed("MarkStale").size(), 1u);
+}
+
+TEST_F(ResearchTest, WhichTechnologiesMayBeUsed) {
+    // Technology alignments: 2 good, 1 evil, 0 neutral, 3 none.
+    classTech& open = TechCosting("Farming", 100, 3);
+    classTech& good = TechCosting("Charity", 100, 2);
+    classTech& evil = TechCosting("Slavery", 100, 1);
+    classTech& neutral = TechCosting("Balance", 100, 0);
+    classTech& impossible = TechCosting("Miracles", 100, 3);
+    Entry(impossible.id).researchable = 0;
+    struct Case {
+        int32_t kind;
+        bool open, good, evil, neutral;
+    } cases[] = {{kAlignmentUndecided, true, false, false, false},
+                 {kAlignmentGood, true, true, false, false},
+                 {kAlignmentEvil, true, false, true, false},
+                 {kAlignmentNeutral, true, false, false, true}};
+    for (const Case& c : cases) {
+        human->alignmentKind = c.kind;
+        EXPECT_EQ(human->IsTechIDAllowed(open.id), c.open) << c.kind;
+        EXPECT_EQ(human->IsTechIDAllowed(good.id), c.good) << c.kind;
+        EXPECT_EQ(human->IsTechIDAllowed(evil.id), c.evil) << c.kind;
+        EXPECT_EQ(human->IsTechIDAllowed(neutral.id), c.neutral) << c.kind;
+        EXPECT_FALSE(human->IsTechIDAllowed(impossible.id)) << "an unobtainable technology is closed";
+    }
+    human->MarkTechKnown(impossible.id);
+    EXPECT_TRUE(human->IsTechIDAllowed(impossible.id)) << "until it is known";
+    Entry(open.id).excluded = 1;
+    EXPECT_FALSE(human->IsTechIDAllowed(open.id));
+}
+
+TEST_F(ResearchTest, CategoryChoosesTheMessageExactly) {
+    struct Case {
+        const char* category;
+        const char* text;
+    } cases[] = {{"Military", "military"}, {"Defenses", "defense"}, {"military", "misc"}, {"Economics", "misc"}};
+    GameStrings().SetString("Dialog", "MilitaryTechResearched", "military");
+    GameStrings().SetString("Dialog", "DefenseTechResearched", "defense");
+    GameStrings().SetString("Dialog", "MiscTechResearched", "misc");
+    galaxy->turn = 2;
+    int32_t index = 0;
+    for (const Case& c : cases) {
+        classTech& tech = TechCosting(std::string("Tech") + std::to_string(index), 100);
+        Entry(tech.id).category = c.category;
+        human->CompleteResearchOnTech(tech.id, false, false, false);
+        EXPECT_STREQ(human->GetMessageHistoryEntry(index)->text, c.text) << c.category;
+        ++index;
+    }
+    galaxy->turn = 0;
+    human->CompleteResearchOnTech(TechCosting("Quiet", 100).id, false, false, false);
+    EXPECT_EQ(human->GetMessageHistoryCount(), index) << "nothing is told on turn 0";
+}
+
+TEST_F(ResearchTest, TakingAndStealingTechnologies) {
+    classCivilization& other = Civ(3);
+    classTech& shared = TechCosting("Trade Law", 100);
+    classTech& theirs = TechCosting("Dark Arts", 100, 1);
+    UseTreeKeepingProgress(other);
+    other.MarkTechKnown(shared.id);
+    other.MarkTechKnown(theirs.id);
+    human->alignmentKind = kAlignmentGood;
+    EXPECT_EQ(human->TakeTechsFrom(&other), 1) << "the evil technology is not allowed";
+    EXPECT_TRUE(human->HasTech(shared.id));
+    EXPECT_FALSE(human->HasTech(theirs.id));
+    EXPECT_EQ(human->techsChanged, 1) << "the effects wait for the next turn";
+    EXPECT_EQ(other.FindTechToOffer(human), &Entry(theirs.id));
+}

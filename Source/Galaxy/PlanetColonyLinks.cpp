@@ -1,0 +1,184 @@
+// Planet operations that reach through to the colony and the surface: default files, revenue and
+// upkeep, the first improvements, the ship waiting for orbit, agents on tiles, and the defender of
+// the orbit.
+#include "Galaxy/Planet.h"
+
+#include "Civs/Civilization.h"
+#include "Galaxy/Galaxy.h"
+#include "Planets/Colony.h"
+#include "Planets/PlanetDescriptions.h"
+#include "Planets/PlanetSurface.h"
+#include "Rules/ShipTypes.h"
+#include "Ships/Fleet.h"
+#include "Ships/StarShip.h"
+
+#include <algorithm>
+
+namespace {
+// The logistics ability of the owner.
+constexpr int32_t kPlanetLogisticsAbility = 28;
+// The quality bands of ordinary planets.
+constexpr int32_t kPoorQualityTop = 4;
+constexpr int32_t kMediumQualityTop = 8;
+constexpr int32_t kGoodQualityTop = 15;
+
+int32_t LogisticsOf(const classStarShip* ship) {
+    return ship->pShipType ? ship->pShipType->logistics : 0;
+}
+} // namespace
+
+void classPlanet::ChooseDefaultFiles() {
+    std::string texture;
+    std::string heightMap;
+    switch (m_type) {
+    case kPlanetBarren:
+        PickBarrenPlanetTextures(texture, heightMap);
+        break;
+    case kPlanetRadioactive:
+        PickRadioactivePlanetTextures(texture, heightMap);
+        break;
+    case kPlanetOceanic:
+        PickOceanicPlanetTextures(texture, heightMap);
+        break;
+    case kPlanetToxic:
+        PickToxicPlanetTextures(texture, heightMap);
+        break;
+    case kPlanetHeavyGravity:
+        PickHeavyGravityPlanetTextures(texture, heightMap);
+        break;
+    default:
+        if (m_quality <= 0) {
+            break;
+        }
+        if (m_quality <= kPoorQualityTop) {
+            PickPoorPlanetTextures(texture, heightMap);
+        } else if (m_quality <= kMediumQualityTop) {
+            PickMediumPlanetTextures(texture, heightMap);
+        } else if (m_quality <= kGoodQualityTop) {
+            PickGoodPlanetTextures(texture, heightMap);
+        } else {
+            PickGreatPlanetTextures(texture, heightMap);
+        }
+        break;
+    }
+    SetTextureFile(texture.c_str());
+    SetTerrainFile(heightMap.c_str());
+}
+
+int32_t classPlanet::GetRevenue() const {
+    const classColony* colony = GetColony();
+    return colony ? colony->taxRevenue : 0;
+}
+
+int32_t classPlanet::GetUpkeep() const {
+    const classColony* colony = GetColony();
+    return colony ? colony->expenses : 0;
+}
+
+uint32_t classPlanet::GetMaxPopulation() const {
+    const classColony* colony = GetColony();
+    return colony ? colony->GetPopulationLimit() : 0;
+}
+
+void classPlanet::BuildInitialImprovements(int32_t skip) {
+    classColony* colony = GetColony();
+    if (!skip && colony != nullptr) {
+        colony->PlaceInitialColony();
+    }
+}
+
+void classPlanet::AcceptColonyShip() {
+    if (classColony* colony = GetColony()) {
+        colony->AcceptWaitingShip();
+    }
+}
+
+bool classPlanet::FindAgentTile(SurfacePos& tile, const char* improvementName) {
+    tile = SurfacePos{};
+    CPlanetSurface* surface = GetSurface();
+    if (surface == nullptr || improvementName == nullptr) {
+        return false;
+    }
+    tile = std::string_view(improvementName) == "None" ? surface->FindAgentTile()
+                                                       : surface->GetImprovementTile(improvementName);
+    return tile != SurfacePos{};
+}
+
+void classPlanet::RemoveAgentAt(SurfacePos tile) {
+    if (m_surface) {
+        m_surface->RemoveAgentAt(tile);
+    }
+}
+
+int32_t classPlanet::GetLogisticsLimit() const {
+    const classGalaxy* galaxy = GetGalaxy();
+    classCivilization* civ = galaxy ? galaxy->GetCivilization(m_owner) : nullptr;
+    if (civ == nullptr) {
+        return 1;
+    }
+    const float ability = static_cast<float>(civ->GetAbilityBonus(kPlanetLogisticsAbility));
+    const float none = 0.0f;
+    if (IPlanetImprovement* manager = civ->FindOwnedObjectByName("HyperionFleetManager")) {
+        return static_cast<int32_t>(ability * manager->GetFloat("F_LogisticLimit", &none)) + 1;
+    }
+    for (const char* name : {"OrbitalFleetCommandCenter", "OrbitalFleetManager"}) {
+        IPlanetImprovement* found = m_surface ? m_surface->FindImprovement(name, kImprovementBuilt) : nullptr;
+        if (found != nullptr) {
+            return static_cast<int32_t>(ability * found->GetFloat("F_LogisticLimit", &none));
+        }
+    }
+    return 1;
+}
+
+bool classPlanet::GetOrbitalDefender(classStarShip*& defender, int32_t combine) {
+    defender = nullptr;
+    std::vector<classStarShip*> ships;
+    for (classStarShip* ship : m_orbitSlots) {
+        if (ship != nullptr && ship->nHitPoints > 0 && ship->pShipType != nullptr) {
+            ships.push_back(ship);
+        }
+    }
+    if (ships.empty()) {
+        return false;
+    }
+    std::stable_sort(ships.begin(), ships.end(), [](const classStarShip* a, const classStarShip* b) {
+        return a->GetPowerRating() > b->GetPowerRating();
+    });
+    classStarShip* strongest = ships.front();
+    const int32_t limit = GetLogisticsLimit();
+    if (limit < 2 || !combine) {
+        // Forming an orbit fleet needs the fleet records of the ships; until then the strongest
+        // ship defends, as it does whenever no fleet can be made.
+        defender = strongest;
+        return false;
+    }
+    auto* combined = new classStarShip();
+    combined->SetOwner(m_owner);
+    combined->pHomeColony = GetColony();
+    combined->pOrbitPlanet = this;
+    combined->SetSectorMapper(m_sectorMapper);
+    combined->SetPosition(m_position);
+    combined->UpdateSector();
+    int32_t capacity = limit;
+    for (classStarShip* ship : ships) {
+        const int32_t logistics = LogisticsOf(ship);
+        if (ship != strongest && logistics > capacity) {
+            continue;
+        }
+        capacity -= logistics;
+        combined->nHitPoints += ship->nHitPoints;
+        combined->nBaseHitPoints += ship->nBaseHitPoints;
+        combined->nTotalAttackRating += ship->CalcTotalAttackRating();
+        combined->nTotalDefenseRating += ship->CalcTotalDefenseRating();
+    }
+    defender = combined;
+    return true;
+}
+
+CFleet* classPlanet::GetOrbitFleet() const {
+    return dynamic_cast<CFleet*>(m_orbitFleet);
+}
+
+void classPlanet::SetOrbitFleet(CFleet* fleet) {
+    m_orbitFleet = fleet;
+}

@@ -1,0 +1,241 @@
+// The planet's operations on its colony, surface and orbit: default files, revenue and upkeep,
+// agents by improvement name, the logistics limit and the orbit's defender, quality with its
+// usable tiles, invasion damage, influence, the defection warning, changes of owner, and the
+// galaxy's indexes of wonders and trade goods run on real improvements.
+#include "Planets/tests/PlanetTestSupport.h"
+#include "Rules/ShipTypes.h"
+#include "Turn/StoryGenerator.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class PlanetOperations : public PlanetTest {
+protected:
+    void SetUp() override {
+        PlanetTest::SetUp();
+        LoadContentImprovements();
+        civ = AddCiv(1);
+        civ->planetCount = 1;
+        planet = AddSurfacePlanet(0, 9, 1);
+        colony = planet->GetColony();
+        colony->population = 3000;
+        planet->BuildInitialImprovements(0);
+    }
+
+    classCivilization* civ = nullptr;
+    classPlanet* planet = nullptr;
+    classColony* colony = nullptr;
+};
+} // namespace
+
+TEST_F(PlanetOperations, DefaultFilesByTypeAndQuality) {
+    TempFolder maps;
+    for (const char* name : {"PlanetToxic_01.raw", "PlanetQualPoor_01.raw", "PlanetQualGreat_01.raw"}) {
+        std::ofstream(maps.Path() + "/" + name, std::ios::binary) << std::string(384 * 192, '\x10');
+    }
+    ScanHeightMaps(maps.Path(), true);
+    struct Case {
+        int32_t type;
+        int32_t quality;
+        const char* terrain;
+    };
+    const Case cases[] = {{kPlanetToxic, 3, "PlanetToxic_01.raw"},
+                          {kPlanetNormal, 4, "PlanetQualPoor_01.raw"},
+                          {kPlanetNormal, 16, "PlanetQualGreat_01.raw"},
+                          {kPlanetNormal, 0, ""},
+                          {kPlanetNormal, 7, ""}};
+    int32_t id = 10;
+    for (const Case& c : cases) {
+        classPlanet* other = AddPlanet(id++, 8, 8);
+        other->SetType(c.type);
+        other->SetQuality(c.quality);
+        other->SetTerrainFile("old.raw");
+        other->ChooseDefaultFiles();
+        EXPECT_STREQ(other->GetTerrainFile(), c.terrain) << c.type << "/" << c.quality;
+    }
+    EXPECT_STREQ(galaxy->planets[10]->GetTextureFile(), "gfx\\planets\\PlanetToxic_01.png");
+}
+
+TEST_F(PlanetOperations, RevenueUpkeepAndPopulationLimitReadTheColony) {
+    colony->taxRevenue = 17;
+    colony->expenses = 4;
+    EXPECT_EQ(planet->GetRevenue(), 17);
+    EXPECT_EQ(planet->GetUpkeep(), 4);
+    EXPECT_EQ(planet->GetMaxPopulation(), colony->GetPopulationLimit());
+    EXPECT_EQ(planet->HasCapitalCity(), 1);
+    classPlanet* bare = AddPlanet(2, 9, 9);
+    EXPECT_EQ(bare->GetRevenue(), 0);
+    EXPECT_EQ(bare->GetMaxPopulation(), 0u);
+}
+
+TEST_F(PlanetOperations, AgentsAreFoundByTheirImprovement) {
+    AddCiv(4)->agentsAvailable = 3;
+    CPlanetSurface* surface = planet->GetSurface();
+    const SurfacePos starport = surface->FindImprovement("BasicStarport", kImprovementBuilt)->GetPosition();
+    ASSERT_TRUE(surface->PlaceAgent(starport.x, starport.y, 4));
+    SurfacePos found;
+    EXPECT_TRUE(planet->FindAgentTile(found, "Starport"));
+    EXPECT_EQ(found, starport);
+    EXPECT_TRUE(planet->FindAgentTile(found, "None"));
+    EXPECT_EQ(found, starport);
+    EXPECT_FALSE(planet->FindAgentTile(found, "Farmstead"));
+    planet->RemoveAgentAt(starport);
+    EXPECT_FALSE(surface->HasAgent(starport.x, starport.y));
+    EXPECT_EQ(planet->GetAgentsOnPlanet(), 0);
+}
+
+TEST_F(PlanetOperations, TheDefenderOfTheOrbit) {
+    classStarShip* defender = nullptr;
+    EXPECT_FALSE(planet->GetOrbitalDefender(defender, 1));
+    EXPECT_EQ(defender, nullptr) << "nobody in orbit";
+
+    std::vector<classStarShip*> guards;
+    for (int32_t power : {3, 9, 5}) {
+        // A design whose attack is the power, of logistics 3.
+        classStarShip* ship = AddShip(1, planet->GetTileX(), planet->GetTileY(), power);
+        ship->pShipType->logistics = 3;
+        ship->nBaseHitPoints = 10;
+        planet->AddOrbitingShip(ship, -1);
+        guards.push_back(ship);
+    }
+    civ->abilityTotals[28] = 4;
+    EXPECT_EQ(planet->GetLogisticsLimit(), 1) << "without a fleet manager";
+    EXPECT_FALSE(planet->GetOrbitalDefender(defender, 1));
+    EXPECT_EQ(defender, guards[1]) << "the strongest";
+
+    CPlanetSurface* surface = planet->GetSurface();
+    CoreRef<IPlanetImprovement> manager = Make("OrbitalFleetManager");
+    surface->SetImprovementAt(surface->FindBestTile(Record("OrbitalFleetManager")), manager.Get(), kImprovementBuilt);
+    EXPECT_EQ(planet->GetLogisticsLimit(), 6) << "4 x the manager's 1.5";
+    ASSERT_TRUE(planet->GetOrbitalDefender(defender, 1));
+    std::unique_ptr<classStarShip> combined(defender);
+    // The strongest (logistics 3) and the next that fits the remaining 3.
+    EXPECT_EQ(combined->nTotalAttackRating, guards[1]->CalcTotalAttackRating() + guards[2]->CalcTotalAttackRating());
+    EXPECT_EQ(combined->nHitPoints, 20);
+    EXPECT_EQ(combined->GetOwner(), 1);
+    mapper->RemoveShip(combined.get());
+}
+
+TEST_F(PlanetOperations, QualityZeroKeepsTheStarportTile) {
+    classPlanet* outpost = AddSurfacePlanet(3, 1, 1);
+    CPlanetSurface* surface = outpost->GetSurface();
+    ASSERT_EQ(surface->CountUsableTiles(), 1);
+    int32_t x = 0;
+    int32_t y = 0;
+    for (int32_t i = 0; i < 72; ++i) {
+        if (surface->GetTerrain(i / 6, i % 6) == kTerrainUsable) {
+            x = i / 6;
+            y = i % 6;
+        }
+    }
+    CoreRef<IPlanetImprovement> port = Make("BasicStarport");
+    surface->SetImprovementAt({x, y}, port.Get(), kImprovementBuilt);
+    outpost->SetQuality(0);
+    EXPECT_EQ(outpost->GetQuality(), 1);
+    EXPECT_EQ(outpost->GetType(), kPlanetNoTiles);
+    EXPECT_EQ(surface->GetImprovement(x, y), port.Get());
+    EXPECT_EQ(surface->CountUsableTiles(), 1);
+
+    outpost->SetQuality(4);
+    EXPECT_EQ(surface->CountUsableTiles(), 4);
+    EXPECT_EQ(outpost->GetType(), kPlanetNormal);
+}
+
+TEST_F(PlanetOperations, InvasionsDestroyAShareOfTheImprovements) {
+    classPlanet* small = AddSurfacePlanet(4, 5, 1);
+    CPlanetSurface* surface = small->GetSurface();
+    CoreRef<IPlanetImprovement> farm = Make("Farm");
+    surface->SetImprovementAt(surface->FindBestTile(Record("Farm")), farm.Get(), kImprovementBuilt);
+    std::vector<std::string> names;
+    EXPECT_EQ(small->DestroyImprovementsPercent(40, names), 0);
+    EXPECT_EQ(small->DestroyImprovementsPercent(60, names), 1);
+    EXPECT_EQ(names, std::vector<std::string>{"Farmstead"});
+    EXPECT_EQ(surface->CountImprovements(), 0);
+}
+
+TEST_F(PlanetOperations, InfluenceEdges) {
+    classPlanet* wild = AddPlanet(5, 10, 10);
+    for (int32_t base : {0, 700}) {
+        wild->SetBaseInfluence(base);
+        EXPECT_FLOAT_EQ(wild->CalcInfluence(), static_cast<float>(base)) << "no owner: unchanged";
+    }
+    classPlanet* owned = AddPlanet(6, 11, 10);
+    owned->SetOwner(1);
+    owned->SetBaseInfluence(-50);
+    EXPECT_FLOAT_EQ(owned->CalcInfluence(), 1.0f);
+    owned->SetBaseInfluence(600);
+    EXPECT_FLOAT_EQ(owned->CalcInfluence(), 500.0f);
+    EXPECT_TRUE(log.Contains("Warning: Excessive Influence on planet."));
+}
+
+TEST_F(PlanetOperations, TheDefectionWarningIsToldOnce) {
+    galaxy->storyGenerator = new CStoryGenerator();
+    planet->SetDefectionWarning(1);
+    planet->SetDefectionWarning(1);
+    EXPECT_EQ(galaxy->storyGenerator->GetEventCount(), 1);
+    EXPECT_EQ(galaxy->storyGenerator->GetEvent(0)->GetStoryId(), 90);
+    planet->ChangeOwner(1, 1, 0, -1);
+    EXPECT_EQ(planet->GetDefectionWarning(), 0) << "a change of owner clears it";
+    delete galaxy->storyGenerator;
+    galaxy->storyGenerator = nullptr;
+}
+
+TEST_F(PlanetOperations, ChangeOfOwnerAndConquest) {
+    classCivilization* rival = AddCiv(2);
+    rival->techTree = galaxy->FindOrAddGameTechTree("Tree_2");
+    classStarShip* ship = AddShip(1, planet->GetTileX(), planet->GetTileY(), 4);
+    planet->AddOrbitingShip(ship, -1);
+    planet->ChangeOwner(2, 0, 1, 7);
+    EXPECT_EQ(planet->GetOwner(), 2);
+    EXPECT_EQ(colony->owner, 2);
+    EXPECT_EQ(colony->acquiredHow, 7);
+    EXPECT_EQ(colony->previousOwner, 1);
+    EXPECT_EQ(civ->planetsLostTo[2], 1);
+    EXPECT_EQ(rival->transferMark, 1);
+    EXPECT_EQ(planet->CountFreeOrbitSlots(), kOrbitSlots) << "the old owner's ships leave the orbit";
+
+    classStarShip* guard = AddShip(2, planet->GetTileX(), planet->GetTileY(), 4);
+    planet->AddOrbitingShip(guard, -1);
+    planet->Conquer(1, 1);
+    EXPECT_EQ(colony->population, 0u) << "spores leave nobody alive";
+    EXPECT_EQ(colony->acquiredHow, kAcquiredAttack);
+    EXPECT_EQ(guard->GetOwner(), 1) << "ships in orbit change hands with the planet";
+}
+
+TEST_F(PlanetOperations, WonderAndTradeGoodIndexesOnRealImprovements) {
+    CPlanetSurface* surface = planet->GetSurface();
+    CoreRef<IPlanetImprovement> wonder = Make("GalacticPrivateer");
+    CoreRef<IPlanetImprovement> good = Make("AuroranSilk");
+    surface->SetImprovementAt(surface->FindBestTile(Record("GalacticPrivateer")), wonder.Get(), kImprovementBuilt);
+    surface->SetImprovementAt(surface->FindBestTile(Record("AuroranSilk")), good.Get(), kImprovementBuilt);
+    galaxy->IndexGalacticAchievement(dynamic_cast<IImprovementRules*>(wonder.Get()));
+    galaxy->IndexTradeGood(dynamic_cast<IImprovementRules*>(good.Get()));
+    galaxy->IndexTradeGood(dynamic_cast<IImprovementRules*>(wonder.Get())); // not a trade good: ignored
+
+    EXPECT_TRUE(galaxy->IsWonderBuilt(wonder->GetSpecialID()));
+    EXPECT_TRUE(galaxy->IsTradeGoodTaken(1));
+    EXPECT_EQ(galaxy->FindGalacticWonder("GalacticPrivateer"), wonder.Get());
+    EXPECT_EQ(galaxy->FindTradeGood("AuroranSilk"), good.Get());
+    EXPECT_EQ(galaxy->FindTradeGood("GalacticPrivateer"), nullptr);
+    EXPECT_EQ(civ->FindOwnedObjectByName("GalacticPrivateer"), wonder.Get());
+    EXPECT_EQ(galaxy->FindGalacticWonder("galacticprivateer"), nullptr) << "names match with their case";
+    // A location off the planet table (recorded for a planet not in it) answers null.
+    galaxy->RecordImprovementLocation("Faraway", nullptr, 1, 1, galaxy->wondersByName);
+    EXPECT_EQ(galaxy->FindGalacticWonder("Faraway"), nullptr);
+
+    // A wonder recorded for a planet that no longer has it built answers null.
+    surface->RemoveImprovement(wonder->GetPosition(), true);
+    EXPECT_EQ(galaxy->FindGalacticWonder("GalacticPrivateer"), nullptr);
+}
+
+TEST_F(PlanetOperations, AFreedOrbitSlotTakesTheShipWaitingAtTheColony) {
+    for (int32_t i = 0; i < kOrbitSlots; ++i) {
+        planet->AddOrbitingShip(AddShip(1, planet->GetTileX(), planet->GetTileY()), -1);
+    }
+    classStarShip* waiting = AddShip(1, planet->GetTileX(), planet->GetTileY());
+    colony->launchedShip = waiting;
+    EXPECT_EQ(colony->PlaceLaunchedShipInOrbit(), 1) << "the orbit is full";
+    planet->RemoveOrbitingShip(planet->GetOrbitingShip(4));
+    EXPECT_EQ(planet->GetOrbitingShip(4), waiting);
+    EXPECT_EQ(waiting->pOrbitPlanet, planet);
+}

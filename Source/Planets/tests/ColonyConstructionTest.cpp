@@ -1,0 +1,222 @@
+// What a colony builds: the first structures of a new colony, the starport and the ship order,
+// launching a finished ship, purchases and turn estimates, and the completion of improvements.
+#include "PlanetTestSupport.h"
+#include "Rules/ShipDesignStats.h"
+#include "Rules/ShipTypes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class ColonyConstruction : public PlanetTest {
+protected:
+    void SetUp() override {
+        PlanetTest::SetUp();
+        LoadContentImprovements();
+        g_currentPlayer = 1;
+        civ = AddCiv(1);
+        civ->techTree = galaxy->FindOrAddGameTechTree("Tree_Test");
+    }
+
+    classShipTypes* AddDesign(const char* name, int32_t cost, float attack, uint32_t abilities = 0) {
+        auto* design = new classShipTypes();
+        design->name = name;
+        design->displayName = std::string(name) + " Class";
+        design->currentStats.cost = cost;
+        design->currentStats.attack.x = attack;
+        design->currentStats.abilityFlags = abilities;
+        design->AddToList(galaxy->shipTypes);
+        return design;
+    }
+
+    // A colonised planet of the quality whose first structures are placed.
+    classColony* Colonise(int32_t id, int32_t quality, int32_t owner = 1) {
+        classPlanet* planet = AddSurfacePlanet(id, quality, owner);
+        classColony* colony = planet->GetColony();
+        colony->population = 5000;
+        planet->BuildInitialImprovements(0);
+        return colony;
+    }
+
+    classCivilization* civ = nullptr;
+};
+} // namespace
+
+TEST_F(ColonyConstruction, TheFirstColonyOfAnEmpireGetsItsCapitalAndStarport) {
+    civ->planetCount = 1;
+    classColony* capital = Colonise(0, 9);
+    CPlanetSurface* surface = capital->GetSurface();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_NE(surface->FindImprovement("CapitalCity", kImprovementBuilt), nullptr);
+    EXPECT_NE(surface->FindImprovement("BasicStarport", kImprovementBuilt), nullptr);
+    EXPECT_EQ(capital->hasStarport, 1);
+    EXPECT_EQ(capital->abilityBonuses[kBonusFood], 10);
+    EXPECT_EQ(capital->abilityBonuses[kBonusIndustry], 16);
+    EXPECT_EQ(surface->CountUsableTiles(), 9);
+
+    civ->planetCount = 3;
+    classColony* later = Colonise(1, 6);
+    CPlanetSurface* laterSurface = later->GetSurface();
+    EXPECT_NE(laterSurface->FindImprovement("InitialColony", kImprovementBuilt), nullptr);
+    EXPECT_EQ(laterSurface->FindImprovement("BasicStarport", kImprovementBuilt), nullptr);
+    EXPECT_EQ(later->hasStarport, 0);
+    EXPECT_EQ(laterSurface->CountImprovements(), 1);
+
+    // A loaded colony keeps what it has.
+    later->loaded = 1;
+    later->PlaceInitialColony();
+    EXPECT_EQ(laterSurface->CountImprovements(), 1);
+}
+
+TEST_F(ColonyConstruction, TheFirstStructureAvoidsBonusTilesWhileItCan) {
+    civ->planetCount = 5;
+    classPlanet* planet = AddSurfacePlanet(2, 4, 1);
+    CPlanetSurface* surface = planet->GetSurface();
+    // Every usable tile carries a bonus: the smallest multiplier takes the colony.
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t codes[] = {9, 2, 7, 6};
+    int32_t next = 0;
+    SurfacePos expected;
+    for (x = 0; x < kSurfaceColumns; ++x) {
+        for (y = 0; y < kSurfaceRows; ++y) {
+            if (surface->GetTileLevel(x, y) == 0) {
+                const int32_t code = codes[next++ % 4];
+                surface->SetDistrictBonus(x, y, code);
+                if (code == 2 && expected == SurfacePos{}) {
+                    expected = {x, y};
+                }
+            }
+        }
+    }
+    planet->GetColony()->PlaceInitialColony();
+    IPlanetImprovement* settlement = surface->FindImprovement("InitialColony", kImprovementBuilt);
+    ASSERT_NE(settlement, nullptr);
+    EXPECT_EQ(settlement->GetPosition(), expected);
+    EXPECT_EQ(surface->GetDistrictBonus(expected), 0) << "the structure's tile loses its bonus";
+}
+
+TEST_F(ColonyConstruction, StarportNamesAreMatchedWithTheirCase) {
+    galaxy->improvementDb->LoadFromText(ImprovementsXml(ImprovementXml("UpgradedStarport", "<Cost>1</Cost>") +
+                                                        ImprovementXml("starport", "<Cost>1</Cost>"))
+                                            .c_str(),
+                                        true);
+    classColony* colony = Colonise(3, 6);
+    CPlanetSurface* surface = colony->GetSurface();
+    struct Case {
+        const char* name;
+        int32_t starport;
+    };
+    for (const Case& c : {Case{"UpgradedStarport", 1}, Case{"starport", 0}}) {
+        colony->hasStarport = 0;
+        CoreRef<IPlanetImprovement> port = Make(c.name);
+        surface->SetImprovementAt(surface->FindBestTile(Record(c.name)), port.Get(), kImprovementBuilt);
+        colony->ApplyImprovementEffects(port.Get());
+        EXPECT_EQ(colony->hasStarport, c.starport) << c.name;
+    }
+}
+
+TEST_F(ColonyConstruction, LosingTheStarportDropsTheOrderButKeepsTheProgress) {
+    civ->planetCount = 1;
+    classColony* colony = Colonise(4, 9);
+    classShipTypes* scout = AddDesign("Scout", 100, 0.0f);
+    ASSERT_EQ(colony->BuildShip(scout, 0), 1);
+    colony->shipProgress = 40;
+    CPlanetSurface* surface = colony->GetSurface();
+    IPlanetImprovement* port = surface->FindImprovement("BasicStarport", kImprovementBuilt);
+    ASSERT_NE(port, nullptr);
+    colony->RemoveImprovementEffects(port);
+    EXPECT_EQ(colony->hasStarport, 0);
+    EXPECT_STREQ(colony->shipDesignName, "");
+    EXPECT_EQ(colony->shipProgress, 40);
+    EXPECT_EQ(colony->BuildShip(scout, 0), 0) << "no starport, no order";
+}
+
+TEST_F(ColonyConstruction, ShipOrdersLaunchesAndPurchases) {
+    civ->planetCount = 1;
+    classColony* colony = Colonise(5, 9);
+    classPlanet* planet = colony->planet;
+    classShipTypes* frigate = AddDesign("Frigate", 100, 5.0f, ShipAbility::Attack);
+    ASSERT_EQ(colony->BuildShip(frigate, 2), 1);
+    EXPECT_EQ(colony->shipCost, 100);
+    colony->shipProgress = 100;
+    classStarShip* ship = colony->AdvanceShipConstruction();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->GetOwner(), 1);
+    EXPECT_EQ(ship->pHomeColony, colony);
+    EXPECT_EQ(ship->pOrbitPlanet, planet);
+    EXPECT_EQ(ship->nOrderMode, 2);
+    EXPECT_EQ(colony->shipProgress, 0);
+    EXPECT_STREQ(colony->GetLastBuiltDesign(), "Frigate");
+    const auto events = hooks.CallsNamed("QueueMiniEventMessage");
+    EXPECT_TRUE(events.empty()) << "a frigate is no battleship";
+
+    // A ship placed in orbit leaves the order in place at no cost; ordered again, a purchase
+    // finishes it at the next completion and a second purchase is refused.
+    EXPECT_STREQ(colony->shipDesignName, "Frigate");
+    ASSERT_EQ(colony->BuildShip(frigate, 0), 1);
+    EXPECT_EQ(colony->PurchaseShip(300), 1);
+    EXPECT_EQ(colony->shipProgress, 100);
+    EXPECT_EQ(colony->PurchaseShip(300), 0);
+
+    // With every orbit slot taken and no launch beside the planet the order is dropped.
+    for (int32_t i = 0; i < kOrbitSlots; ++i) {
+        if (planet->GetOrbitingShip(i) == nullptr) {
+            planet->AddOrbitingShip(AddShip(1, planet->GetTileX(), planet->GetTileY()), i);
+        }
+    }
+    EXPECT_EQ(colony->AdvanceShipConstruction(), nullptr);
+    EXPECT_STREQ(colony->shipDesignName, "");
+    EXPECT_EQ(colony->BuildShip(frigate, 0), 0) << "no free orbit slot";
+}
+
+TEST_F(ColonyConstruction, LaunchingBesideAFullOrbitNeedsEnoughDefenders) {
+    civ->planetCount = 1;
+    classColony* colony = Colonise(6, 9);
+    classShipTypes* armed = AddDesign("Armed", 50, 4.0f);
+    classShipTypes* freighter = AddDesign("Freighter", 50, 0.0f);
+    classShipTypes* transport = AddDesign("Transport", 50, 0.0f, ShipAbility::Troops);
+    galaxy->autoLaunch = 1;
+    galaxy->minDefendersInOrbit = 3;
+    for (int32_t i = 0; i < 2; ++i) {
+        colony->planet->AddOrbitingShip(AddShip(1, 0, 0, 5), -1);
+    }
+    EXPECT_FALSE(colony->CanLaunchWithoutSlot(armed));
+    EXPECT_TRUE(colony->CanLaunchWithoutSlot(freighter));
+    EXPECT_FALSE(colony->CanLaunchWithoutSlot(transport));
+    galaxy->autoLaunchTransports = 1;
+    EXPECT_TRUE(colony->CanLaunchWithoutSlot(transport));
+    galaxy->autoLaunch = 0;
+    EXPECT_FALSE(colony->CanLaunchWithoutSlot(freighter));
+}
+
+TEST_F(ColonyConstruction, EstimatesWithoutProductionAreUnknown) {
+    civ->planetCount = 1;
+    classColony* colony = Colonise(7, 9);
+    classShipTypes* scout = AddDesign("Scout", 100, 0.0f);
+    colony->industry = 0;
+    colony->militaryBuildSpending = 0;
+    colony->militaryCarry = 0;
+    EXPECT_EQ(colony->GetShipBuildTurns(scout, 0), -1);
+    colony->militaryBuildSpending = 30;
+    EXPECT_EQ(colony->GetShipBuildTurns(scout, 20), 3);
+    EXPECT_EQ(colony->GetConstructionTurns(), -1) << "no order";
+}
+
+TEST_F(ColonyConstruction, ImprovementsAreBuiltFromSocialProduction) {
+    civ->planetCount = 1;
+    classColony* colony = Colonise(8, 9);
+    CPlanetSurface* surface = colony->GetSurface();
+    CoreRef<IPlanetImprovement> farm = Make("Farm");
+    surface->QueueImprovement(surface->FindBestTile(Record("Farm")), farm.Get());
+    EXPECT_EQ(colony->GetConstructionName(), "Farmstead");
+    const int32_t foodBefore = colony->abilityBonuses[kBonusFood];
+    EXPECT_EQ(colony->AdvanceImprovementConstruction(10), 0);
+    colony->PurchaseImprovement(99);
+    EXPECT_EQ(farm->GetState(), kImprovementBuilt);
+    EXPECT_EQ(colony->abilityBonuses[kBonusFood], foodBefore + 3);
+    EXPECT_EQ(colony->GetConstructionName(), "");
+    int32_t queued = 0;
+    EXPECT_EQ(colony->HasStarport(queued), 1);
+    EXPECT_EQ(colony->CountImprovementsByClass(1), 2) << "the capital and the starport carry industry";
+    EXPECT_EQ(colony->CountImprovementsByClass(0), 1) << "the farm carries none of the three";
+}

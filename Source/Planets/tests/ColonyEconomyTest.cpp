@@ -1,0 +1,133 @@
+// The colony's figures: the approval terms, growth by approval band, the population floor and the
+// food limit, the social carry of a colony with nothing to build, and the turn update.
+#include "PlanetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+class ColonyEconomy : public PlanetTest {
+protected:
+    void SetUp() override {
+        PlanetTest::SetUp();
+        g_currentPlayer = 1;
+        civ = AddCiv(1);
+        planet = AddPlanet(3, 4, 4);
+        planet->SetQuality(6);
+        planet->SetOwner(1);
+        planet->SetColonised(1);
+        colony = new classColony();
+        colony->colonyId = 3;
+        colony->owner = 1;
+        colony->SetPlanet(3);
+        galaxy->colonies[3] = colony;
+    }
+
+    classCivilization* civ = nullptr;
+    classPlanet* planet = nullptr;
+    classColony* colony = nullptr;
+};
+} // namespace
+
+TEST_F(ColonyEconomy, TaxTermBandsAndPopulationTerm) {
+    struct Case {
+        int32_t rate;
+        float exponent;
+    };
+    for (const Case& c : {Case{29, 1.01f}, Case{30, 1.02f}, Case{80, 1.1f}, Case{81, 1.15f}}) {
+        civ->taxRate = c.rate;
+        ApprovalBreakdown parts;
+        colony->CalcApproval(&parts);
+        EXPECT_FLOAT_EQ(parts.taxes, std::pow(static_cast<float>(c.rate), c.exponent)) << c.rate;
+    }
+    colony->population = 0;
+    ApprovalBreakdown parts;
+    civ->taxRate = 0;
+    EXPECT_EQ(colony->CalcApproval(&parts), 100);
+    EXPECT_FLOAT_EQ(parts.population, 0.0f);
+    colony->population = 25000;
+    colony->CalcApproval(&parts);
+    EXPECT_FLOAT_EQ(parts.population, 90.0f) << "the population term stops at 90";
+}
+
+TEST_F(ColonyEconomy, GrowthByApprovalBand) {
+    colony->population = 1000;
+    struct Case {
+        int32_t approval;
+        int32_t low;
+        int32_t high;
+    };
+    // 19 loses a tenth; 20 grows by the formula (no bonus below 41); above 40 the bonus
+    // pow(sqrt(g + 1) x (f - 29), 0.25) percent and a draw of 0-2; 100 doubles.
+    const Case cases[] = {{19, -100, -100}, {20, 0, 0}, {60, 30, 32}, {100, 74, 78}};
+    for (const Case& c : cases) {
+        colony->approval = c.approval;
+        const int32_t change = colony->CalcGrowth();
+        EXPECT_GE(change, c.low) << c.approval;
+        EXPECT_LE(change, c.high) << c.approval;
+    }
+    civ->superAbility = 4;
+    colony->approval = 100;
+    const int32_t breeders = colony->CalcGrowth();
+    EXPECT_GE(breeders, 296);
+    EXPECT_LE(breeders, 312);
+}
+
+TEST_F(ColonyEconomy, PopulationLimitFromFood) {
+    struct Case {
+        int32_t food;
+        uint32_t limit;
+    };
+    for (const Case& c : {Case{150, 100000u}, Case{0, 0u}, Case{7, 7000u}}) {
+        colony->abilityBonuses[kBonusFood] = c.food;
+        EXPECT_EQ(colony->GetPopulationLimit(), c.limit) << c.food;
+    }
+    colony->abilityBonuses[kBonusFoodProduction] = 50;
+    colony->abilityBonuses[kBonusFood] = 10;
+    EXPECT_EQ(colony->GetPopulationLimit(), 15000u);
+    civ->raceID = 23;
+    EXPECT_EQ(colony->GetPopulationLimit(), 20u);
+}
+
+TEST_F(ColonyEconomy, TheTurnKeepsAtLeastFiveInhabitants) {
+    colony->population = 4;
+    colony->abilityBonuses[kBonusFood] = 0; // a limit of 0 never cuts the population
+    civ->taxRate = 100;
+    civ->debtTurns = 500;
+    colony->ProcessTurn();
+    EXPECT_EQ(colony->population, 5u);
+    EXPECT_EQ(colony->remarkDirty, 1);
+    EXPECT_EQ(colony->turnFlag, 0);
+}
+
+TEST_F(ColonyEconomy, NothingToBuildCarriesTheSocialSpendingToTheMilitary) {
+    colony->industry = 100;
+    civ->socialShare = 40;
+    civ->militaryShare = 40;
+    civ->researchShare = 20;
+    EXPECT_EQ(colony->CalcSocialSpending(0), 0);
+    EXPECT_EQ(colony->socialCarry, 40);
+    EXPECT_EQ(colony->CalcMilitarySpending(0), 80);
+    // Without a ship order the military spending waits as carry.
+    EXPECT_EQ(colony->militaryCarry, 80);
+    EXPECT_EQ(colony->militaryBuildSpending, 0);
+    civ->treasury = -501;
+    colony->CalcSocialSpending(0);
+    EXPECT_EQ(colony->socialCarry, 0) << "a bankrupt owner carries nothing";
+}
+
+TEST_F(ColonyEconomy, IndustryAndTaxNeedAnOwner) {
+    colony->abilityBonuses[kBonusIndustry] = 10;
+    colony->abilityBonuses[kBonusManufacture] = 50;
+    EXPECT_EQ(colony->CalcIndustry(), 15);
+    civ->treasury = -501;
+    EXPECT_EQ(colony->CalcIndustry(), 0);
+    civ->treasury = 0;
+    planet->SetType(kPlanetToxic);
+    EXPECT_EQ(colony->CalcIndustry(), 0) << "a toxic world without the colonisation ability";
+    colony->owner = -1;
+    EXPECT_EQ(colony->CalcIndustry(), 0);
+    EXPECT_EQ(colony->CalcTaxRevenue(), 0);
+    EXPECT_EQ(colony->CalcGrowth(), 0);
+}

@@ -1,0 +1,306 @@
+// The commands a ship's automatic modes give it (survey, retreat, sector sweep, improvement), with
+// the searches for an anomaly to survey, an asteroid field to improve and a mining base to
+// upgrade, and the check of a computer player's command against the ship's assignment.
+#include "Civs/Civilization.h"
+#include "Core/ModelHooks.h"
+#include "Foundation/DebugLog.h"
+#include "Galaxy/Anomaly.h"
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
+#include "Rules/MiningBaseModule.h"
+#include "Ships/CouncilLaws.h"
+#include "Ships/ShipWorld.h"
+#include "Ships/StarShip.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+constexpr int32_t kIndustrialMining = 4;
+
+bool InRange(classStarShip& ship, const XRObject& object) {
+    return ship.IsPositionInRange(static_cast<int32_t>(object.GetPosition().x),
+                                  static_cast<int32_t>(object.GetPosition().y), false);
+}
+
+// The nearest anomaly the ship may survey: no other living surveyor of its owner heads for it, it
+// is in range, and the council's anomaly law does not give it to another territory.
+classAnomaly* FindAnomalyToSurvey(classStarShip& ship) {
+    const classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return nullptr;
+    }
+    const bool lawOfTerritory = IsLawInForce(kLawAnomalyOwnership);
+    classAnomaly* nearest = nullptr;
+    float best = 0.0f;
+    for (classAnomaly* anomaly : galaxy->anomalies) {
+        if (anomaly == nullptr || anomaly->IsDestroyed()) {
+            continue;
+        }
+        const classStarShip* surveyor =
+            anomaly->GetSurveyingShipId() == -1 ? nullptr : galaxy->FindShip(anomaly->GetSurveyingShipId());
+        if (surveyor != nullptr && surveyor != &ship && !surveyor->IsDestroyed() &&
+            surveyor->GetOwner() == ship.GetOwner() && surveyor->pTargetAnomaly == anomaly) {
+            continue;
+        }
+        if (!InRange(ship, *anomaly)) {
+            continue;
+        }
+        const int32_t zone = ZoneOwnerAt(anomaly->GetTileX(), anomaly->GetTileY());
+        if (lawOfTerritory && zone != -1 && zone != ship.GetOwner()) {
+            continue;
+        }
+        const float distance = ship.GetDistanceTo(anomaly);
+        if (nearest == nullptr || distance < best) {
+            nearest = anomaly;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+// The owner's planet nearest an object, by tiles.
+const classPlanet* NearestOwnPlanet(const XRObject& object, int32_t owner) {
+    const classGalaxy* galaxy = GetGalaxy();
+    const classPlanet* nearest = nullptr;
+    int32_t best = 0;
+    for (int32_t id = 0; galaxy != nullptr && id < std::min(galaxy->planetCount, kMaxPlanets); ++id) {
+        const classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+        if (planet != nullptr && planet->GetOwner() == owner) {
+            const int32_t distance = object.GetDistanceTo(planet, kMetricChebyshev);
+            if (nearest == nullptr || distance < best) {
+                nearest = planet;
+                best = distance;
+            }
+        }
+    }
+    return nearest;
+}
+
+// The asteroid field best worth a truck's work, weighed by the industrial bonus near an own
+// planet over the distance.
+CAsteroidField* FindAsteroidFieldToImprove(classStarShip& ship) {
+    classGalaxy* galaxy = GetGalaxy();
+    const CSectorMapper* mapper = ship.GetSectorMapper();
+    if (galaxy == nullptr || mapper == nullptr) {
+        return nullptr;
+    }
+    const CAsteroidFieldMiningBaseModule* industrial = galaxy->GetMiningBaseModule(kIndustrialMining);
+    const int32_t bonus = industrial ? industrial->GetBonus() : 0;
+    const int32_t owner = ship.GetOwner();
+    CAsteroidField* chosen = nullptr;
+    float bestScore = 0.0f;
+    float bestDistance = 0.0f;
+    for (int32_t index = 0; index < std::min(galaxy->asteroidFieldCount, kMaxAsteroidFields); ++index) {
+        CAsteroidField* field = galaxy->GetAsteroidField(index);
+        if (field == nullptr || field->IsDestroyed() || !field->CanBeMinedBy(owner) ||
+            mapper->GetAsteroidFieldInTile(field->GetTileX(), field->GetTileY()) != field) {
+            continue;
+        }
+        int32_t n = 1;
+        if (ship.GetDistanceTo(field, kMetricChebyshev) <= 1 &&
+            mapper->FindForeignShipAt(&ship, field->GetPosition(), n, 0) != nullptr) {
+            continue;
+        }
+        if (!InRange(ship, *field) || (owner >= 0 && owner < kMaxCivs && field->GetWorkMark(owner) != 0)) {
+            continue;
+        }
+        const int32_t zone = ZoneOwnerAt(field->GetTileX(), field->GetTileY());
+        const classPlanet* planet = NearestOwnPlanet(*field, owner);
+        if ((zone != -1 && zone != owner) || planet == nullptr || galaxy->IsAsteroidFieldTargeted(field->GetId())) {
+            continue;
+        }
+        const int32_t away = std::max(field->GetDistanceTo(planet, kMetricChebyshev) - 1, 0);
+        const float distance = ship.GetDistanceTo(field);
+        const int32_t weighed = static_cast<int32_t>(std::max(static_cast<float>(bonus) * (1.0f - 0.1f * away), 1.0f));
+        const float score = distance > 0.0f ? static_cast<float>(weighed) / distance : static_cast<float>(weighed);
+        if (chosen == nullptr || score > bestScore + 0.0001f ||
+            (std::fabs(score - bestScore) <= 0.0001f && distance < bestDistance)) {
+            chosen = field;
+            bestScore = score;
+            bestDistance = distance;
+        }
+    }
+    return chosen;
+}
+
+// The own mining base whose next module is soonest built, counting the way there.
+CAsteroidFieldMiningBase* FindMiningBaseToUpgrade(classStarShip& ship) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return nullptr;
+    }
+    const int32_t owner = ship.GetOwner();
+    CAsteroidFieldMiningBase* chosen = nullptr;
+    uint32_t bestScore = 0;
+    float bestDistance = 0.0f;
+    for (int32_t index = 0; index < std::min(galaxy->asteroidFieldCount, kMaxAsteroidFields); ++index) {
+        CAsteroidFieldMiningBase* base = galaxy->GetMiningBase(index);
+        if (base == nullptr || base->IsDestroyed() || !base->CanUpgrade(0) || !InRange(ship, *base) ||
+            (owner >= 0 && owner < kMaxCivs && base->GetWorkMark(owner) != 0) ||
+            galaxy->IsAsteroidFieldTargeted(base->GetAsteroidFieldId()) || base->GetOwner() != owner) {
+            continue;
+        }
+        const float distance = ship.GetDistanceTo(base);
+        uint32_t score = 0;
+        if (const CAsteroidFieldMiningBaseModule* next = base->GetNextModule()) {
+            score =
+                ship.nTotalMoves == 0
+                    ? UINT32_MAX
+                    : static_cast<uint32_t>(next->turnsToComplete + static_cast<int32_t>(distance) / ship.nTotalMoves);
+        }
+        if (chosen == nullptr || score < bestScore || (score == bestScore && distance < bestDistance)) {
+            chosen = base;
+            bestScore = score;
+            bestDistance = distance;
+        }
+    }
+    return chosen;
+}
+
+// Nothing left to survey or improve: the human player's ship is told once and waits; a computer
+// player's ship leaves its automatic modes.
+void NothingLeft(classStarShip& ship, int32_t& exhausted, void (IPopupHooks::*prompt)(classStarShip*)) {
+    if (ship.GetOwner() == g_currentPlayer) {
+        if (!exhausted) {
+            (PopupHooks().*prompt)(&ship);
+            exhausted = 1;
+        }
+    } else {
+        ship.ClearAutomation();
+    }
+    ship.ClearOrders(1);
+}
+} // namespace
+
+int32_t classStarShip::ExecuteAICommand(uint32_t command) {
+    if (CanInvade()) {
+        command = kCommandInvade;
+    }
+    if (!IsHumanPlayers()) {
+        CheckAIAssignment(command);
+        if (nAIAssignment == kNoAssignment) {
+            return 0;
+        }
+    }
+    switch (command) {
+    case kCommandSurvey: {
+        classAnomaly* anomaly = FindAnomalyToSurvey(*this);
+        if (anomaly == nullptr) {
+            NothingLeft(*this, bSurveyExhausted, &IPopupHooks::PromptCannotFindAnomalies);
+            return 1;
+        }
+        anomaly->SetSurveyingShipId(GetId());
+        ClearPath(true);
+        if (IsHumanPlayers()) {
+            bAIMove = 1;
+        }
+        pTargetAnomaly = anomaly;
+        HeadForTile(anomaly->GetTileX(), anomaly->GetTileY());
+        return 1;
+    }
+    case kCommandRetreat: {
+        const classPlanet* planet = NearestOwnPlanet(*this, GetOwner());
+        if (planet == nullptr) {
+            return 1;
+        }
+        ClearPath(true);
+        pTargetPlanet = const_cast<classPlanet*>(planet);
+        pTargetShip = nullptr;
+        if (GetTileX() != planet->GetTileX() || GetTileY() != planet->GetTileY()) {
+            HeadForTile(planet->GetTileX(), planet->GetTileY());
+            if (IsHumanPlayers()) {
+                bAIMove = 1;
+            }
+        }
+        return 1;
+    }
+    case kCommandSectorSweep:
+        SectorSweepStep();
+        return 1;
+    case kCommandImprove: {
+        if (nTruckJobTurns > 0 || pTargetAsteroidField != nullptr) {
+            return 1;
+        }
+        classGalaxy* galaxy = GetGalaxy();
+        if (CAsteroidField* field = FindAsteroidFieldToImprove(*this)) {
+            ClearPath(true);
+            if (GetDistanceTo(field, kMetricChebyshev) == 0) {
+                ClearOrders(1);
+                UseSpaceTruck(field, kIndustrialMining);
+            } else {
+                SetTargetObject(field);
+                HeadForTile(field->GetTileX(), field->GetTileY());
+            }
+            return 1;
+        }
+        if (pTargetMiningBase != nullptr) {
+            return 1;
+        }
+        if (CAsteroidFieldMiningBase* base = FindMiningBaseToUpgrade(*this)) {
+            ClearPath(true);
+            if (GetDistanceTo(base, kMetricChebyshev) == 0) {
+                ClearOrders(1);
+                UseSpaceTruck(galaxy ? galaxy->GetAsteroidField(base->GetAsteroidFieldId()) : nullptr,
+                              base->GetBonusKind());
+            } else {
+                SetTargetObject(base);
+                HeadForTile(base->GetTileX(), base->GetTileY());
+            }
+            return 1;
+        }
+        NothingLeft(*this, bImproveExhausted, &IPopupHooks::PromptCannotFindAsteroidFields);
+        return 1;
+    }
+    default:
+        // The computer players' own commands (invasion, colonisation, attack, survey, trade,
+        // construction, exploration) are given by their planning.
+        return 0;
+    }
+}
+
+void classStarShip::CheckAIAssignment(uint32_t command) {
+    if (static_cast<int32_t>(command) != nAIAssignment) {
+        DebugMessage("Giving AI ship %s with owner %lu command %lu that doesn't match assignment %lu",
+                     GetName().c_str(), static_cast<unsigned long>(GetOwner()), static_cast<unsigned long>(command),
+                     static_cast<unsigned long>(nAIAssignment));
+    }
+    bool able = true;
+    switch (command) {
+    case kCommandInvade:
+        able = CanInvade();
+        break;
+    case kCommandColonize:
+        able = CanColonize();
+        break;
+    case kCommandAttack:
+    case 4:
+        able = GetAttack(-1) > 0;
+        break;
+    case 5:
+    case kCommandSurvey:
+        able = HasAbility(kShipAbilitySurvey) != 0;
+        break;
+    case kCommandTrade:
+        able = CanTrade();
+        break;
+    case 7:
+        able = CanConstructStarbase();
+        break;
+    case kCommandImprove:
+    case 16:
+        able = IsSpaceTruck();
+        break;
+    default:
+        break;
+    }
+    if (!able) {
+        DebugMessage("Ship %s has a bad ship assignment (%lu).  Setting it to NO_ASSIGNMENT.", GetName().c_str(),
+                     static_cast<unsigned long>(nAIAssignment));
+        nAIAssignment = kNoAssignment;
+    }
+}
