@@ -87,18 +87,17 @@ void classGalaxy::CreateCivilizationsOfSetup(const NewGameSetup& setup) {
         if (i == setup.humanSlot) {
             g_currentPlayer = slot;
         }
-        if (rules->Race().raceId >= 0 && rules->Race().raceId < kMaxCivs) {
-            raceSlot[static_cast<size_t>(rules->Race().raceId)] = slot;
+        if (rules->Race().raceID >= 0 && rules->Race().raceID < kMaxCivs) {
+            raceSlot[static_cast<size_t>(rules->Race().raceID)] = slot;
         }
         rules->Race().civType = kMajorCivType;
         SetupCivilizationDifficulty(setup.slotDifficulty.data(), i, civ);
         if (i == setup.humanSlot) {
             rules->SetTreasury(3000);
-            rules->Race().politicalParty = setup.humanParty;
+            rules->Race().politicalPartyID = setup.humanParty;
         }
-        for (int32_t ability = 0; ability < kAbilityCount; ++ability) {
-            rules->RecalcAbility(ability);
-        }
+        civ->InitPoliticalParty();
+        civ->RecalcAllAbilities();
     }
 
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
@@ -236,12 +235,12 @@ void classGalaxy::CreateStartingShips(classCivilization* civ, classPlanet* capit
         }
         ship->SetActive(1);
         ship->SetName(FormatText("%s %s", rules->Race().displayName.c_str(), GameString("GalaxySetup", row.nameKey)));
-        ship->roleCode = row.roleCode;
-        if (row.cargo > 0) {
-            ship->carriedPopulation = row.cargo;
-        }
+        ship->SetAIAssignment(row.roleCode);
         PlaceShipNearPlanet(ship, capital, 8);
         ship->UpdateSector();
+        if (row.cargo > 0) {
+            ship->nCargo = row.cargo;
+        }
     }
 }
 
