@@ -331,7 +331,7 @@ void classStarShip::RepairDamage(classCivilization* owner) {
 
 namespace {
 // The ships of the galaxy's list in list order.
-template <class Visit> void ForEachTurnShip(Visit visit) {
+template <class Visit> void ForEachGalaxyShip(Visit visit) {
     const classGalaxy* galaxy = GetGalaxy();
     for (QVLinkedList* node = galaxy ? galaxy->shipList : nullptr; node != nullptr;) {
         QVLinkedList* next = node->GetNext();
@@ -348,7 +348,7 @@ void BeginCivilizationShipsTurn(int32_t slot) {
     }
     classCivilization* civ = galaxy->GetCivilization(slot);
     int32_t largest = 0;
-    ForEachTurnShip([&](classStarShip* ship) {
+    ForEachGalaxyShip([&](classStarShip* ship) {
         if (ship->GetOwner() != slot || (ship->IsDestroyed() && !ship->IsOnTradeRoute())) {
             return;
         }
@@ -365,7 +365,7 @@ void BeginComputerShipsTurn() {
         return;
     }
     std::array<int32_t, kMaxMajorCivs> largest{};
-    ForEachTurnShip([&](classStarShip* ship) {
+    ForEachGalaxyShip([&](classStarShip* ship) {
         const int32_t owner = ship->GetOwner();
         if (ship->IsDestroyed() || owner == g_currentPlayer) {
             return;
