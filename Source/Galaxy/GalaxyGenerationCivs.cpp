@@ -1,6 +1,6 @@
 // The civilizations of a new game: the major races of the setup with their difficulty and home
-// planets, relations with the human player, the first surfaces and the starting ships. Needs the
-// colonies and ships to link; CreateGalaxy's "Creating Civs" block calls it once they do.
+// planets, relations with the human player, the pirates, the first surfaces and the starting ships,
+// made by CreateGalaxy once the random map stands.
 #include "Galaxy/Galaxy.h"
 
 #include "Civs/Civilization.h"
