@@ -1,9 +1,13 @@
 // A new game's galaxy made at every standard size from the default content's star, anomaly and
-// resource types: stars, planets, anomalies, resources, crystals, bonuses and asteroid fields
-// (the previous game is emptied first, as a new game does).
+// resource types: stars, planets, anomalies, resources, crystals, bonuses and asteroid fields,
+// then the content's major races with their home planets and starting ships (the previous game is
+// emptied first, as a new game does).
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/NewGameSetup.h"
 #include "LoadedContent.h"
+#include "Rules/RaceConfig.h"
+
+#include <algorithm>
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +21,10 @@ void BM_CreateGalaxy(benchmark::State& state) {
     classGalaxy& galaxy = Content().Galaxy();
     NewGameSetup setup;
     setup.galaxySize = static_cast<int32_t>(state.range(0));
+    const int32_t races = std::min(GetRaceConfigCount(), kMaxMajorCivs);
+    for (int32_t i = 0; i < races; ++i) {
+        setup.slotRaceName[static_cast<size_t>(i)] = GetRaceConfig(i)->GetString("Name", "");
+    }
     uint32_t seed = 1;
     for (auto _ : state) {
         SeedRuntimeRandom(seed++);
@@ -26,6 +34,11 @@ void BM_CreateGalaxy(benchmark::State& state) {
     state.counters["stars"] = galaxy.starCount;
     state.counters["planets"] = galaxy.planetCount;
     state.counters["fields"] = galaxy.asteroidFieldCount;
+    int32_t majors = 0;
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        majors += galaxy.civs[static_cast<size_t>(slot)] != nullptr ? 1 : 0;
+    }
+    state.counters["majors"] = majors;
 }
 BENCHMARK(BM_CreateGalaxy)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -647,6 +647,14 @@ public:
     CAsteroidFieldMiningBase* NewMiningBase();
     // True when the custom map name is set and is not the "None" text.
     bool IsCustomMap() const;
+    // --- civilizations of a new game (GalaxyGenerationCivs.cpp)
+    // The major civilizations with their home planets, the start systems' bonuses, relations,
+    // the pirates, the first surfaces and the starting ships.
+    void CreateCivilizationsOfSetup(const NewGameSetup& setup);
+    // The colony ship, survey ship and space miner of a major civilization, beside its capital.
+    void CreateStartingShips(classCivilization* civ, classPlanet* capital);
+    // The ship on the first free neighbour tile of the planet, from the start direction on.
+    void PlaceShipNearPlanet(classStarShip* ship, classPlanet* planet, int32_t startDirection);
     // --- start systems (GalaxyGenerationStartSystems.cpp)
     // The reserved start systems' bonus counts, taken off their planets and shuffled; handed out
     // again over those systems' planets of quality 5 or more.

@@ -113,32 +113,7 @@ int32_t classGalaxy::CreateGalaxy(const NewGameSetup* setup) {
     minorRacesEnabled = setup->minorRaces != 0 ? 1 : 0;
     newCivilizationsAllowed = minorRacesEnabled;
 
-    DebugMessage("Creating Civs");
-    g_currentPlayer = setup->humanSlot;
-    std::vector<int32_t> bonusPool = CollectStartSystemBonuses();
-    HandOutStartSystemBonuses(bonusPool);
-    if (setup->bonusPointsLeft < 0) {
-        DebugError("Too many bonus racial abilities. Cheater flag being set.");
-        invalidDataFlag = 1;
-    }
-    if (invalidDataLatch) {
-        invalidDataFlag = 1;
-    }
-    DebugMessage("Creating Civs... Done");
-    turnPhase = 0;
-    if (victorySwitches[4] == 0) {
-        for (CAscensionCrystal* crystal : crystals) {
-            if (crystal != nullptr) {
-                crystal->SetActive(0);
-            }
-        }
-    }
-    CreatePirates();
-    if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
-        mapper->ClearOccupiedTiles();
-    }
-    setupLevel = CalcAverageIntelligence();
-    reportValue = setup->aiLevel2;
+    CreateCivilizationsOfSetup(*setup);
 
     // The surface thread reads planets without a lock: it starts only once no step changes them.
     InterfaceHooks().StartPlanetSurfaceThread();
