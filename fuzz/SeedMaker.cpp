@@ -31,6 +31,8 @@
 #include "Rules/StarType.h"
 #include "Rules/StarbaseModule.h"
 #include "Rules/TechTree.h"
+#include "Ships/Fleet.h"
+#include "Ships/Starbase.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemManager.h"
 #include "Foundation/MemPools.h"
@@ -612,6 +614,66 @@ void MapSeeds() {
     DestroyGlobalSectorMapper();
 }
 
+// Ship and fleet images as their writers save them, in a galaxy of three sectors across: a warship
+// with orders and counters, a starbase with its record, an image of a version before the hold
+// turns, and a fleet of two members.
+void ShipSeeds() {
+    classGalaxy galaxy;
+    SetGalaxy(&galaxy);
+    galaxy.SetGalaxySize(3, 1);
+    galaxy.starbaseModuleCount = 3;
+    auto ship = [](int32_t id, int32_t column, int32_t row) {
+        auto made = std::make_unique<classStarShip>();
+        made->SetSectorMapper(GetGlobalSectorMapper());
+        made->SetOwner(1);
+        made->SetId(id);
+        made->SetName("Seed Ship");
+        made->SetPosition(Vec3{column * 100.0f + 50.0f, row * 100.0f + 50.0f, 0.0f});
+        made->nHitPoints = 12;
+        made->nBaseHitPoints = 12;
+        return made;
+    };
+    auto image = [](const classStarShip& saved, int32_t version, uint8_t kind) {
+        MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+        saved.Save(buffer);
+        return MapImage(buffer, version, kind);
+    };
+    auto warship = ship(4, 5, 6);
+    warship->anTargetedBy[2] = 1;
+    warship->nHoldTurns = 2;
+    warship->nUpgradeTurns = 1;
+    warship->bSentry = 1;
+    warship->nDamage = 3;
+    Write("ship_images", "warship.bin", image(*warship, GetSaveVersion(), 0));
+    Write("ship_images", "before_hold_turns.bin", image(*warship, 59, 0));
+
+    auto base = ship(9, 20, 3);
+    base->nAbilities |= kShipAbilityStarbase;
+    base->pStarbase = std::make_unique<classStarbase>(3);
+    base->pStarbase->pModuleCounts[2] = 1;
+    base->pStarbase->nShipID = 9;
+    Write("ship_images", "starbase.bin", image(*base, GetSaveVersion(), 0));
+
+    CFleet fleet;
+    fleet.SetSectorMapper(GetGlobalSectorMapper());
+    fleet.SetOwner(1);
+    fleet.SetId(30);
+    fleet.nFleetID = 2;
+    fleet.nAbilities = kShipAbilityFleet;
+    auto first = ship(31, 8, 8);
+    auto second = ship(32, 8, 8);
+    fleet.AddShip(first.get());
+    fleet.AddShip(second.get());
+    Write("ship_images", "fleet.bin", image(fleet, GetSaveVersion(), 1));
+    for (classStarShip* saved :
+         {static_cast<classStarShip*>(&fleet), first.get(), second.get(), warship.get(), base.get()}) {
+        GetGlobalSectorMapper()->RemoveShip(saved);
+    }
+    galaxy.KillGalaxy();
+    SetGalaxy(nullptr);
+    DestroyGlobalSectorMapper();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -639,6 +701,7 @@ int main(int argc, char** argv) {
     RuleRecords(content);
     OnlineReplies();
     MapSeeds();
+    ShipSeeds();
     fs::remove_all(scratch);
     std::printf("seeds written to %s\n", g_corpus.c_str());
     return 0;

@@ -533,6 +533,9 @@ public:
     classStarShip* NewShip(const char* designName, int32_t owner, classPlanet* planet);
     CFleet* CreateFleetForLoad(MemBuffer& block);
     classStarShip* CreateShipForLoad(MemBuffer& block);
+    // The same for an image of the given saved-game version.
+    CFleet* CreateFleetForLoad(MemBuffer& block, int32_t version);
+    classStarShip* CreateShipForLoad(MemBuffer& block, int32_t version);
     // Every planet of the turn phase's orbit fleets gives up its fleet.
     void DisbandOrbitFleets();
     // Gathers the owner's ships on the tile into its fleet of that number (a new one for -1).

@@ -3,6 +3,7 @@
 #include "Galaxy/Galaxy.h"
 
 #include "Civs/Civilization.h"
+#include "Core/FileVersions.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Planet.h"
@@ -36,21 +37,29 @@ classStarShip* classGalaxy::NewShip(const char* designName, int32_t owner, class
 }
 
 CFleet* classGalaxy::CreateFleetForLoad(MemBuffer& block) {
+    return CreateFleetForLoad(block, GetSaveVersion());
+}
+
+classStarShip* classGalaxy::CreateShipForLoad(MemBuffer& block) {
+    return CreateShipForLoad(block, GetSaveVersion());
+}
+
+CFleet* classGalaxy::CreateFleetForLoad(MemBuffer& block, int32_t version) {
     auto* fleet = new CFleet;
     fleet->SetSectorMapper(GetGlobalSectorMapper());
     fleet->AddToList(shipList);
     fleet->nAbilities = kShipAbilityFleet;
-    fleet->LoadFromBlock(block);
+    fleet->LoadFromBlock(block, version);
     fleet->SetUniqueKey(FormatText("Fleet%lu", fleet->nFleetID));
     return fleet;
 }
 
-classStarShip* classGalaxy::CreateShipForLoad(MemBuffer& block) {
+classStarShip* classGalaxy::CreateShipForLoad(MemBuffer& block, int32_t version) {
     classStarShip* ship = CreateShip(nullptr, -1, nullptr);
     if (ship == nullptr) {
         return nullptr;
     }
-    ship->LoadFromBlock(block);
+    ship->LoadFromBlock(block, version);
     if (ICivilizationRules* civ = CivilizationAt(ship->GetOwner())) {
         ship->SetUniqueKey(FormatText("Ship%lu", ship->GetId()));
         if (const classShipTypes* design = ship->GetDesign()) {

@@ -411,9 +411,11 @@ bool ReadObjectSection(classGalaxy& galaxy, const char* name, ImageReader& in, L
     } else if (section == kRallyPoints) {
         ok = ReadRallyPoints(galaxy, in, state);
     } else if (section == kShips) {
-        ok = ReadShipList(in, kShips, [&galaxy](MemBuffer& block) { galaxy.CreateShipForLoad(block); });
+        ok = ReadShipList(in, kShips,
+                          [&galaxy, &state](MemBuffer& block) { galaxy.CreateShipForLoad(block, state.version); });
     } else if (section == kFleets) {
-        ok = ReadShipList(in, kFleets, [&galaxy](MemBuffer& block) { galaxy.CreateFleetForLoad(block); });
+        ok = ReadShipList(in, kFleets,
+                          [&galaxy, &state](MemBuffer& block) { galaxy.CreateFleetForLoad(block, state.version); });
     } else if (section == kTurnEventLog) {
         ok = ReadTurnEventLog(in);
     } else if (section == kTreaties) {

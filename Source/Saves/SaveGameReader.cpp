@@ -21,6 +21,7 @@
 #include "Saves/SaveGameFormat.h"
 #include "Saves/SaveGameObjects.h"
 #include "Saves/Scenario.h"
+#include "Ships/StarShip.h"
 
 #include <sys/stat.h>
 
@@ -207,6 +208,8 @@ bool ReadSection(classGalaxy& galaxy, const FileView& file, ImageReader& in, con
 }
 
 void Rebuild(classGalaxy& galaxy, const LoadState& state) {
+    // Ships may target ships that come later in the file: found once every ship is read.
+    ResolveLoadedShipTargets();
     if (state.version < kVersionDesignCreationTurn) {
         for (QVLinkedList* node = galaxy.shipTypes; node != nullptr; node = node->GetNext()) {
             static_cast<classShipTypes*>(node)->creationTurn = galaxy.turn;

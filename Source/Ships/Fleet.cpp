@@ -11,7 +11,7 @@ bool CFleet::AddShip(classStarShip* ship) {
     if (ship == nullptr || ship == this || std::find(vecMembers.begin(), vecMembers.end(), ship) != vecMembers.end()) {
         return false;
     }
-    if (!ship->IsFleet() && ship->nFleetID != -1) {
+    if (!ship->IsFleet() && ship->nFleetID != -1 && ship->nFleetID != nFleetID) {
         return false;
     }
     if (ship->pBattle != 0 || ship->nUpgradeTurns > 0 || ship->nTruckJobTurns > 0) {

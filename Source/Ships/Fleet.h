@@ -16,10 +16,17 @@ public:
     // Every member leaves the fleet and is back on the map at the fleet's position; the member
     // list is left as it was and the count becomes 0.
     void Disband();
-    // The fleet's image with its members' inside (StarShipFromSaves.cpp until it is built).
-    uint32_t Save(MemBuffer& buffer) const;
     const std::vector<classStarShip*>& GetMembers() const { return vecMembers; }
     uint32_t GetMemberCount() const { return nMemberCount; }
+    std::string GetDesignName() const override;
+    std::string GetDesignDisplayName() const override;
+
+    // Saved image (FleetImage.cpp): the fleet's own ship image, the member count and each
+    // member's image. Loading makes the members through the galaxy and takes them in; a member
+    // that cannot join stands on the map by itself.
+    uint32_t Save(MemBuffer& buffer) const override;
+    using classStarShip::LoadFromBlock;
+    bool LoadFromBlock(MemBuffer& block, int32_t version) override;
 
     uint32_t nMemberCount = 0;
     std::vector<classStarShip*> vecMembers;

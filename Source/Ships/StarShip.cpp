@@ -434,8 +434,3 @@ int32_t classStarShip::GetRangeMeasureTo(const classStarShip* fleet) const {
     return std::max(1, static_cast<int32_t>(std::pow(share, 0.4)));
 }
 
-bool classStarShip::LoadFromBlock(MemBuffer&) {
-    // The ship's saved image comes with the saved games of ships; a block cannot be read yet.
-    DebugError("Ship %s: ship images cannot be read.", GetName().c_str());
-    return false;
-}

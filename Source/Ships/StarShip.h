@@ -213,12 +213,19 @@ public:
     // The tiles the ship is from the fleet's owner's territory, for the computer players' fleet
     // ranges (0 for a member of that fleet).
     int32_t GetRangeMeasureTo(const classStarShip* fleet) const;
-    // Reads a ship's saved image; false (logged) when it cannot.
+    // ------------------------------------------------------------------------------------------
+    // Saved image (ShipImage.cpp)
+    // Appends the ship's image as one length-prefixed chunk; answers its length.
+    virtual uint32_t Save(MemBuffer& buffer) const;
+    // Reads one image (the bytes after its length word) from the block's position and moves the
+    // position past what it used; false (logged) when the image does not fit. Without a version,
+    // the image is taken as one of the newest file version.
+    virtual bool LoadFromBlock(MemBuffer& block, int32_t version);
     bool LoadFromBlock(MemBuffer& block);
-    // Appends the ship's image as one length-prefixed chunk; answers its length (0: no image
-    // could be written, which fails the save). Borrowed in StarShipFromSaves.cpp until the
-    // ship's own image is built.
-    uint32_t Save(MemBuffer& buffer) const;
+    // The same over bytes in place; consumed receives the bytes used.
+    bool LoadImage(const uint8_t* bytes, uint32_t size, uint32_t& consumed, int32_t version);
+    // The target ship's id as the image holds it (a target not yet found keeps its id).
+    int32_t TargetShipIdForImage() const;
 
     using XRObject::GetDistanceTo;
     // The larger of the x and y differences to the object's position (world units, Chebyshev).
@@ -564,6 +571,9 @@ public:
     int32_t nTargetId = -1;
     // The turn engine: the ship moves by itself this turn along its orders.
     int32_t bAutoPilot = 0;
+    // A target ship named by a loaded image and not yet found (-1 none): found again once the
+    // whole saved game's ships are read.
+    int32_t nPendingTargetShipId = -1;
 
     // The tile under which the sector map lists the ship (the sector map's bookkeeping).
     int32_t listedTileX = -1;
@@ -600,3 +610,6 @@ const std::string& GetShipRoleOverlayImage(classStarShip* ship, uint32_t variant
 // player's ship.
 void BeginCivilizationShipsTurn(int32_t slot);
 void BeginComputerShipsTurn();
+// After every ship and fleet of a saved game is read: the target ships the images named that
+// were not read yet are looked up again (a target still missing is dropped, logged).
+void ResolveLoadedShipTargets();

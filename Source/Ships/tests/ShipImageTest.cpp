@@ -1,0 +1,334 @@
+// A ship's and a fleet's saved image: written, read back and written again to the same bytes;
+// the fields' places in the image; images of older versions and images cut short; targets
+// written after the ship that names them; members that cannot join their fleet.
+#include "Foundation/MemBuffer.h"
+#include "Foundation/MemPools.h"
+#include "Rules/ShipTypes.h"
+#include "Ships/Fleet.h"
+#include "Ships/Starbase.h"
+#include "ShipTestSupport.h"
+
+#include <cstring>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class ShipImageTest : public ShipTest {
+protected:
+    void TearDown() override {
+        // The designs are the fixture's; the galaxy only lists them.
+        galaxy->shipTypes = nullptr;
+        ShipTest::TearDown();
+    }
+
+    // A design the galaxy knows by name and revision.
+    classShipTypes* ListedDesign(const char* name, int32_t id, int32_t revision) {
+        classShipTypes* design = MakeDesign(4);
+        design->name = name;
+        design->designId = id;
+        design->revision = revision;
+        design->AddToList(galaxy->shipTypes);
+        return design;
+    }
+
+    static Bytes Written(const classStarShip& ship) {
+        MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+        const uint32_t length = ship.Save(buffer);
+        Bytes bytes(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
+        EXPECT_EQ(length + 4, bytes.size()) << "the length word counts what follows it";
+        return bytes;
+    }
+
+    static int32_t WordAt(const Bytes& bytes, size_t offset) {
+        int32_t value = 0;
+        std::memcpy(&value, bytes.data() + offset, sizeof(value));
+        return value;
+    }
+
+    // Reads the image (its length word left out, the way the section reader hands it over) into
+    // a ship the galaxy makes for loading.
+    classStarShip* Loaded(const Bytes& image, int32_t version = 72, size_t keep = SIZE_MAX) {
+        const size_t size = std::min(keep, image.size()) - 4;
+        MemBuffer block(&GetMemPool(MemPool::UIGame));
+        block.Attach(image.data() + 4, static_cast<uint32_t>(size), false);
+        classStarShip* ship = galaxy->CreateShipForLoad(block, version);
+        lastLoadOk = lastLoadOk && ship != nullptr;
+        ships.push_back(ship);
+        block.Detach();
+        return ship;
+    }
+
+    // A ship with every stored field away from its default.
+    classStarShip* BusyShip() {
+        AddCiv(1);
+        classShipTypes* design = ListedDesign("Lancer", 11, 3);
+        classShipTypes* upgrade = ListedDesign("Lancer II", 12, 1);
+        classStarShip* ship = AddMovingShip(1, 4, 5, 3, 6);
+        GiveDesign(ship, design);
+        ship->SetId(41);
+        ship->SetName("Bright Lance");
+        ship->nShipTypeID = design->designId;
+        ship->nExperience = 17;
+        ship->nMovesLeft = 2;
+        ship->nCargo = 5;
+        ship->pTargetPlanet = AddPlanet(7, 9, 9);
+        ship->anTargetedBy[0] = 2;
+        ship->anTargetedBy[35] = 1;
+        ship->bSentry = 1;
+        ship->nAttackBonus = 3;
+        ship->nLevel = 2;
+        ship->nTradeRouteIndex = 4;
+        ship->nModuleStyle = 2;
+        ship->bAutoRetreat = 1;
+        ship->nSweepSector = 5;
+        ship->nFleetID = -1;
+        ship->nDamage = 4;
+        ship->nAttackPercentBonus = -20;
+        ship->nCreationYear = 2240;
+        ship->nUpgradeTurns = 3;
+        ship->nUpgradeTypeID = upgrade->designId;
+        ship->nUpgradeSavedDamage = 1;
+        ship->bAutoImprove = 1;
+        ship->nColonySpeedBonusCap = 2;
+        ship->nHoldTurns = 3;
+        return ship;
+    }
+
+    bool lastLoadOk = true;
+};
+
+TEST_F(ShipImageTest, WrittenReadAndWrittenAgainGivesTheSameBytes) {
+    classStarShip* ship = BusyShip();
+    const Bytes first = Written(*ship);
+    galaxy->shipList = nullptr;
+    classStarShip* copy = Loaded(first);
+    EXPECT_EQ(Written(*copy), first);
+
+    EXPECT_EQ(copy->GetId(), 41);
+    EXPECT_EQ(copy->GetName(), "Bright Lance");
+    EXPECT_EQ(copy->GetOwner(), 1);
+    EXPECT_EQ(copy->GetDesign(), ship->GetDesign()) << "found by name and revision";
+    EXPECT_EQ(copy->nShipTypeID, 11);
+    EXPECT_EQ(copy->pTargetPlanet, galaxy->planets[7]);
+    EXPECT_EQ(copy->anTargetedBy, ship->anTargetedBy);
+    EXPECT_EQ(copy->nUpgradeTypeID, 12) << "the upgrade design found again by its name";
+    EXPECT_EQ(copy->nHoldTurns, 3);
+    EXPECT_EQ(copy->nAttackPercentBonus, -20);
+    EXPECT_EQ(copy->GetTileX(), 4);
+    EXPECT_EQ(copy->GetTileY(), 5);
+}
+
+TEST_F(ShipImageTest, TheFieldsStandWhereTheImageGivesThem) {
+    classStarShip* ship = BusyShip();
+    const Bytes image = Written(*ship);
+    const size_t base = 4 + 4 + static_cast<size_t>(WordAt(image, 4));
+    EXPECT_EQ(WordAt(image, base), 41) << "the id after the map-object part";
+    EXPECT_EQ(WordAt(image, base + 4), ship->nHitPoints);
+    EXPECT_EQ(WordAt(image, base + 4 * 7), -1) << "no target ship";
+    EXPECT_EQ(WordAt(image, base + 4 * 8), 7) << "the target planet";
+    EXPECT_EQ(WordAt(image, base + 4 * 17), 144) << "the width of the 36 targeted-by counters";
+    EXPECT_EQ(WordAt(image, base + 4 * 18), 2);
+    EXPECT_EQ(WordAt(image, base + 4 * 18 + 35 * 4), 1);
+    // The image ends with the style ("Dummy" without one), the speed cap and the hold turns.
+    const size_t end = image.size();
+    EXPECT_EQ(WordAt(image, end - 4), 3);
+    EXPECT_EQ(WordAt(image, end - 8), 2);
+    EXPECT_EQ(std::string(image.end() - 13, image.end() - 8), "Dummy");
+    EXPECT_EQ(WordAt(image, end - 17), 5);
+    EXPECT_EQ(WordAt(image, end - 21), -1) << "no style index";
+}
+
+TEST_F(ShipImageTest, OlderAndShorterImagesLeaveTheirDefaults) {
+    classStarShip* ship = BusyShip();
+    ship->nUpgradeTypeID = -1;
+    ship->nUpgradeTurns = 0;
+    const Bytes image = Written(*ship);
+    galaxy->shipList = nullptr;
+    galaxy->year = 2301;
+
+    classStarShip* old = Loaded(image, 59, image.size() - 4);
+    EXPECT_EQ(old->nHoldTurns, 0) << "images before version 60 carry no hold turns";
+    EXPECT_EQ(old->nColonySpeedBonusCap, 2);
+
+    // Items after the attack percentage: creation year, upgrade (3), truck job (5), improve,
+    // style (index and "Dummy"), speed cap and hold turns.
+    const size_t trailing = 4 * 3 + 4 * 5 + 4 + 4 + 9 + 4 + 4;
+    classStarShip* cut = Loaded(image, 72, image.size() - trailing);
+    EXPECT_TRUE(lastLoadOk);
+    EXPECT_EQ(cut->nAttackPercentBonus, -20);
+    EXPECT_EQ(cut->nCreationYear, 2301) << "the current year";
+    EXPECT_EQ(cut->nUpgradeTypeID, -1);
+    EXPECT_EQ(cut->nTruckJobTurns, 0);
+    EXPECT_EQ(cut->bAutoImprove, 0);
+    EXPECT_EQ(cut->nHoldTurns, 0);
+}
+
+TEST_F(ShipImageTest, ImagesCutInsideTheFixedPartAreRefused) {
+    classStarShip* ship = BusyShip();
+    const Bytes image = Written(*ship);
+    const size_t base = 4 + 4 + static_cast<size_t>(WordAt(image, 4));
+    for (size_t keep : {size_t{6}, base - 3, base + 20, base + 4 * 18 + 100, base + 4 * 18 + 170, image.size() - 80}) {
+        SCOPED_TRACE(keep);
+        MemBuffer block(&GetMemPool(MemPool::UIGame));
+        block.Attach(image.data() + 4, static_cast<uint32_t>(keep - 4), false);
+        classStarShip fresh;
+        EXPECT_FALSE(fresh.LoadFromBlock(block, 72));
+        EXPECT_LE(block.GetPosition(), keep - 4);
+        block.Detach();
+    }
+    // A targeted-by table wider than the 36 counters.
+    Bytes wide = image;
+    const int32_t width = 148;
+    std::memcpy(wide.data() + base + 4 * 17, &width, sizeof(width));
+    MemBuffer block(&GetMemPool(MemPool::UIGame));
+    block.Attach(wide.data() + 4, static_cast<uint32_t>(wide.size() - 4), false);
+    classStarShip fresh;
+    EXPECT_FALSE(fresh.LoadFromBlock(block, 72));
+    EXPECT_TRUE(log.Contains("targeted-by"));
+    block.Detach();
+}
+
+TEST_F(ShipImageTest, ATargetWrittenLaterIsFoundOnceTheSectionIsRead) {
+    AddCiv(0);
+    classStarShip* hunter = AddMovingShip(0, 2, 2, 3, 5);
+    hunter->SetId(5);
+    classStarShip* prey = AddMovingShip(0, 8, 2, 3);
+    prey->SetId(77);
+    hunter->pTargetShip = prey;
+    const Bytes hunterImage = Written(*hunter);
+    const Bytes preyImage = Written(*prey);
+    galaxy->shipList = nullptr;
+
+    classStarShip* loadedHunter = Loaded(hunterImage);
+    EXPECT_EQ(loadedHunter->pTargetShip, nullptr) << "not read yet";
+    EXPECT_EQ(Written(*loadedHunter), hunterImage) << "the id is kept meanwhile";
+    classStarShip* loadedPrey = Loaded(preyImage);
+    ResolveLoadedShipTargets();
+    EXPECT_EQ(loadedHunter->pTargetShip, loadedPrey);
+    EXPECT_EQ(loadedHunter->nPendingTargetShipId, -1);
+
+    // A target that never comes is dropped with a line in the log.
+    loadedHunter->pTargetShip = nullptr;
+    loadedHunter->nPendingTargetShipId = 999;
+    ResolveLoadedShipTargets();
+    EXPECT_EQ(loadedHunter->pTargetShip, nullptr);
+    EXPECT_EQ(loadedHunter->nPendingTargetShipId, -1);
+    EXPECT_TRUE(log.Contains("999"));
+}
+
+TEST_F(ShipImageTest, AShipOutsideASmallerMapIsPutHalfATileInside) {
+    AddCiv(0);
+    classStarShip* ship = AddMovingShip(0, 2, 2, 3);
+    const float width = static_cast<float>(mapper->GetMapWidth());
+    ship->SetPosition(Vec3{width + 250.0f, 250.0f, 0.0f});
+    const Bytes image = Written(*ship);
+    galaxy->shipList = nullptr;
+    classStarShip* copy = Loaded(image);
+    EXPECT_FLOAT_EQ(copy->GetPosition().x, width - 50.0f);
+    EXPECT_FLOAT_EQ(copy->GetPosition().y, 250.0f);
+    EXPECT_TRUE(log.Contains("Had To Correct Position"));
+}
+
+TEST_F(ShipImageTest, AnUnknownDesignLeavesTheShipWithoutOne) {
+    AddCiv(0);
+    classStarShip* ship = AddMovingShip(0, 2, 2, 3);
+    ship->pShipType->name = "Vanished";
+    const Bytes image = Written(*ship);
+    galaxy->shipList = nullptr;
+    classStarShip* copy = Loaded(image);
+    EXPECT_EQ(copy->GetDesign(), nullptr);
+    EXPECT_EQ(copy->nShipTypeID, -1);
+    EXPECT_TRUE(log.Contains("Can't find ship type Vanished in definitions"));
+}
+
+TEST_F(ShipImageTest, AStarbaseKeepsItsRecord) {
+    AddCiv(0);
+    galaxy->starbaseModuleCount = 3;
+    classStarShip* base = AddMovingShip(0, 6, 6, 0);
+    base->nAbilities |= kShipAbilityStarbase;
+    base->pStarbase = std::make_unique<classStarbase>(3);
+    base->pStarbase->nType = kStarbaseEconomic;
+    base->pStarbase->pModuleCounts[1] = 1;
+    // As a founded starbase holds them: its ship's id, its owner and its model name.
+    base->pStarbase->nShipID = base->GetId();
+    base->pStarbase->SetOwner(0);
+    base->pStarbase->GetModelName();
+    const Bytes image = Written(*base);
+    galaxy->shipList = nullptr;
+    classStarShip* copy = Loaded(image);
+    ASSERT_NE(copy->GetStarbase(), nullptr);
+    EXPECT_EQ(copy->GetStarbase()->nType, kStarbaseEconomic);
+    EXPECT_TRUE(copy->GetStarbase()->HasModule(1));
+    EXPECT_EQ(copy->GetStarbase()->nOwner, 0);
+    EXPECT_EQ(Written(*copy), image);
+}
+
+TEST_F(ShipImageTest, AFleetTakesItsMembersBackAndWritesTheSameBytes) {
+    AddCiv(0);
+    auto* fleet = AddShip<CFleet>(0, 5, 5);
+    fleet->nAbilities = kShipAbilityFleet;
+    fleet->SetId(90);
+    fleet->nFleetID = 3;
+    fleet->AddToList(galaxy->shipList);
+    std::vector<classStarShip*> members;
+    for (int32_t id : {20, 21, 22}) {
+        classStarShip* ship = AddMovingShip(0, 5, 5, 3, 2);
+        ship->SetId(id);
+        ASSERT_TRUE(fleet->AddShip(ship));
+        members.push_back(ship);
+    }
+    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    fleet->Save(buffer);
+    const Bytes first(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
+    EXPECT_EQ(WordAt(first, 4 + 4 + static_cast<size_t>(WordAt(first, 4))), 3) << "the member count";
+
+    galaxy->shipList = nullptr;
+    // The third member was busy with a truck job when the game was saved: it cannot join.
+    members[2]->nTruckJobTurns = 2;
+    MemBuffer again(&GetMemPool(MemPool::UIGame));
+    members[2]->Save(again);
+    members[2]->nTruckJobTurns = 0;
+
+    MemBuffer block(&GetMemPool(MemPool::UIGame));
+    block.Attach(first.data() + 4, static_cast<uint32_t>(first.size() - 4), false);
+    CFleet* copy = galaxy->CreateFleetForLoad(block, 72);
+    ships.push_back(copy);
+    block.Detach();
+    ASSERT_EQ(copy->GetMemberCount(), 3u);
+    for (classStarShip* member : copy->GetMembers()) {
+        ships.push_back(member);
+        EXPECT_EQ(member->nFleetID, 3);
+        EXPECT_FALSE(member->IsActive()) << "a member is off the map";
+    }
+    EXPECT_EQ(copy->GetUniqueKey(), "Fleet3");
+    MemBuffer second(&GetMemPool(MemPool::UIGame));
+    copy->Save(second);
+    EXPECT_EQ(Bytes(second.GetDataPointer(), second.GetDataPointer() + second.GetPosition()), first);
+
+    // A fleet image whose member is busy: that member stands on the map on its own.
+    Bytes busy(first.begin(), first.end());
+    const Bytes busyMember(again.GetDataPointer(), again.GetDataPointer() + again.GetPosition());
+    const size_t lastAt = first.size() - busyMember.size();
+    ASSERT_EQ(WordAt(first, lastAt), WordAt(busyMember, 0)) << "the same length";
+    std::copy(busyMember.begin(), busyMember.end(), busy.begin() + static_cast<std::ptrdiff_t>(lastAt));
+    galaxy->shipList = nullptr;
+    MemBuffer busyBlock(&GetMemPool(MemPool::UIGame));
+    busyBlock.Attach(busy.data() + 4, static_cast<uint32_t>(busy.size() - 4), false);
+    CFleet* partial = galaxy->CreateFleetForLoad(busyBlock, 72);
+    ships.push_back(partial);
+    busyBlock.Detach();
+    EXPECT_EQ(partial->GetMemberCount(), 2u);
+    for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+        auto* ship = static_cast<classStarShip*>(node);
+        if (std::find(ships.begin(), ships.end(), ship) == ships.end()) {
+            ships.push_back(ship);
+        }
+        if (ship->GetId() == 22) {
+            EXPECT_EQ(ship->nFleetID, -1) << "not left with the id of a fleet it is not in";
+            EXPECT_TRUE(ship->IsActive());
+        }
+    }
+}
+
+} // namespace

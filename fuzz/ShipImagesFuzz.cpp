@@ -1,0 +1,88 @@
+// Saved images of ships and fleets, read the way a saved game's loader reads them: the galaxy
+// makes the ship (or the fleet, whose members it makes in turn) and the image is read into it.
+// The input's last byte picks ship or fleet, the byte before it the saved game's version, and the
+// rest is the image after its length word. A reader stays inside the image; what it loaded saves,
+// that image loads again and saves the same bytes.
+#include "FuzzSupport.h"
+
+#include "Core/FileVersions.h"
+#include "Foundation/MemBuffer.h"
+#include "Foundation/MemPools.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/SectorMapper.h"
+#include "Ships/Fleet.h"
+#include "Ships/StarShip.h"
+
+#include <vector>
+
+namespace {
+
+// A galaxy of three sectors across, made once.
+classGalaxy& ShipsGalaxy() {
+    static classGalaxy* galaxy = [] {
+        static classGalaxy made;
+        SetGalaxy(&made);
+        made.SetGalaxySize(3, 1);
+        return &made;
+    }();
+    return *galaxy;
+}
+
+// Every ship the galaxy made for the input leaves the map and is freed.
+void FreeShips(classGalaxy& galaxy) {
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    QVLinkedList* node = galaxy.shipList;
+    galaxy.shipList = nullptr;
+    while (node != nullptr) {
+        auto* ship = static_cast<classStarShip*>(node);
+        node = node->GetNext();
+        ship->SetNext(nullptr);
+        ship->ClearPath(true);
+        if (mapper != nullptr) {
+            mapper->RemoveShip(ship);
+        }
+        delete ship;
+    }
+}
+
+std::vector<uint8_t> Written(const classStarShip& ship) {
+    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    const uint32_t length = ship.Save(buffer);
+    FUZZ_CHECK(buffer.GetStatus() == 0);
+    FUZZ_CHECK(length + 4 == buffer.GetPosition());
+    return std::vector<uint8_t>(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
+}
+
+classStarShip* Load(classGalaxy& galaxy, bool fleet, const uint8_t* bytes, uint32_t size, int32_t version) {
+    MemBuffer block(&GetMemPool(MemPool::UIGame));
+    block.Attach(bytes, size, false);
+    classStarShip* ship = fleet ? galaxy.CreateFleetForLoad(block, version) : galaxy.CreateShipForLoad(block, version);
+    FUZZ_CHECK(block.GetPosition() <= size);
+    block.Detach();
+    return ship;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 1u << 18) {
+        return 0;
+    }
+    classGalaxy& galaxy = ShipsGalaxy();
+    fuzz::Input input(data, size);
+    const bool fleet = (input.Number<uint8_t>() & 1) != 0;
+    const int32_t version = static_cast<int32_t>(input.Number<uint8_t>() % (GetSaveVersion() + 1));
+    const std::vector<uint8_t> image = input.RestBytes();
+
+    classStarShip* ship = Load(galaxy, fleet, image.data(), static_cast<uint32_t>(image.size()), version);
+    if (ship != nullptr) {
+        const std::vector<uint8_t> first = Written(*ship);
+        FreeShips(galaxy);
+        classStarShip* copy =
+            Load(galaxy, fleet, first.data() + 4, static_cast<uint32_t>(first.size() - 4), GetSaveVersion());
+        FUZZ_CHECK(copy != nullptr);
+        FUZZ_CHECK(Written(*copy) == first);
+    }
+    FreeShips(galaxy);
+    return 0;
+}
