@@ -94,7 +94,10 @@ TEST_F(SaveGameManagerTest, AFailedSaveKeepsTheOldSave) {
     const std::vector<uint8_t> kept = FileBytes(SavePath("Keep"));
 
     // A ship whose image cannot be written fails the save before the file is touched.
-    auto* ship = new classStarShip;
+    struct UnwritableShip : classStarShip {
+        uint32_t Save(MemBuffer&) const override { return 0; }
+    };
+    auto* ship = new UnwritableShip;
     ship->AddToList(galaxy->shipList);
     galaxy->turn = 99;
     EXPECT_EQ(manager.SaveGame("Keep"), 0);
