@@ -109,8 +109,8 @@ const std::vector<StoryLogRule>& Rules() {
 // The event's values named by the argument list; texts stay alive in the event.
 class ArgumentList {
 public:
-    ArgumentList(const CStoryEvent& event, const char* spec) : m_event(event) {
-        std::istringstream words(spec);
+    ArgumentList(const CStoryEvent& event, const char* names) : m_event(event) {
+        std::istringstream words(names);
         for (std::string word; words >> word;) {
             Add(word);
         }
