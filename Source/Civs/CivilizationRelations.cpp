@@ -37,12 +37,6 @@ constexpr int32_t kSpecialTranslator = 5;
 constexpr int32_t kOrganizerAbility = 2;
 constexpr int32_t kDiplomatAbility = 0;
 
-void ReplaceAllInString(std::string& text, const std::string& placeholder, const std::string& value) {
-    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size())) {
-        text.replace(at, placeholder.size(), value);
-    }
-}
-
 bool IsAloofRace(int32_t raceId) {
     return raceId == kKeshVarinRace || raceId == kRelationsPirateRace || raceId == kRelationsMonsterRace;
 }
@@ -298,10 +292,10 @@ void classCivilization::MakeFirstContact(int32_t other, int32_t x, int32_t y) {
         } else if (CTopicPhrase* phrase = FindConversationPhrase("MISC_FIRST_CONTACT", alien->raceID, human->raceID,
                                                                  alien->alignmentScore)) {
             text = phrase->GetRandomText();
-            ReplaceAllInString(text, "[SPEAKING_RACE_NAME]", alien->displayName);
-            ReplaceAllInString(text, "[LISTENING_RACE_LEADER]", human->raceLeader);
-            ReplaceAllInString(text, "[YourLeaderName]", human->raceLeader);
-            ReplaceAllInString(text, "[YourEmpireName]", human->displayName);
+            ReplaceAllInString(text, "[SPEAKING_RACE_NAME]", alien->displayName.c_str());
+            ReplaceAllInString(text, "[LISTENING_RACE_LEADER]", human->raceLeader.c_str());
+            ReplaceAllInString(text, "[YourLeaderName]", human->raceLeader.c_str());
+            ReplaceAllInString(text, "[YourEmpireName]", human->displayName.c_str());
         } else {
             FormatString(text, GameString("Diplomacy", "WelcomeMessage"), alien->displayName);
         }
