@@ -147,7 +147,13 @@ bool IPopupHooks::RequestInvasion(classPlanet*, classStarShip*) {
 bool IPopupHooks::StartInvasionProcess(classPlanet*, classStarShip*) {
     return false;
 }
-bool IPopupHooks::PresentShipBattle(classStarShip*, classStarShip*, XRObject*, int32_t, int32_t) {
+bool IPopupHooks::StartInstantBattle(classStarShip*, classStarShip*, int32_t, int32_t, int32_t, XRObject*) {
+    return false;
+}
+bool IPopupHooks::StartSimpleBattle(classStarShip*, classStarShip*, int32_t, int32_t, int32_t, XRObject*) {
+    return false;
+}
+bool IPopupHooks::StartFleetBattle(classStarShip*, classStarShip*, XRObject*, int32_t) {
     return false;
 }
 bool IPopupHooks::StartMiningBaseBattle(classStarShip*, XRObject*) {

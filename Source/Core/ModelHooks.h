@@ -309,10 +309,15 @@ public:
     virtual bool ShowInvasionScreen(classPlanet* planet, classStarShip* ship);
     virtual bool RequestInvasion(classPlanet* planet, classStarShip* ship);
     virtual bool StartInvasionProcess(classPlanet* planet, classStarShip* ship);
-    // Presents a resolved battle; answers whether a presentation runs (it then applies the
-    // outcome at its end). Unpresented, the model applies the outcome at once.
-    virtual bool PresentShipBattle(classStarShip* attacker, classStarShip* target, XRObject* object, int32_t kind,
-                                   int32_t result);
+    // A resolved battle handed to its presentation: the instant one (no picture), the simple
+    // one, or the fleet battle. destroyed holds the outcome flags (bit 0 attacker destroyed, bit 1
+    // target destroyed). Each answers whether a presentation runs (it then applies the outcome at
+    // its end); unpresented, the model applies the outcome at once.
+    virtual bool StartInstantBattle(classStarShip* attacker, classStarShip* target, int32_t destroyed,
+                                    int32_t targetDamageChange, int32_t attackerDamageChange, XRObject* object);
+    virtual bool StartSimpleBattle(classStarShip* attacker, classStarShip* target, int32_t destroyed,
+                                   int32_t targetDamageChange, int32_t attackerDamageChange, XRObject* object);
+    virtual bool StartFleetBattle(classStarShip* attacker, classStarShip* target, XRObject* object, int32_t result);
     // The battle against a mining base (the presentation decides its outcome).
     virtual bool StartMiningBaseBattle(classStarShip* ship, XRObject* base);
 };

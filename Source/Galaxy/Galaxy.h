@@ -874,6 +874,8 @@ public:
     int32_t turnFlagB = 0;
     classStarShip* activeShip = nullptr;
     classStarShip* selectedShip = nullptr;
+    // The human player has been told once this game that a trade-route freighter was lost.
+    int32_t firstFreighterLossShown = 0;
     XRObject* selectedPlanet = nullptr;
     XRObject* selectedStar = nullptr;
     XRObject* selectedObjectA = nullptr;

@@ -91,7 +91,7 @@ bool CFleet::LoadFromBlock(MemBuffer& block, int32_t version) {
         // with the fleet's id and no fleet.
         const int32_t heldId = member->nFleetID;
         member->nFleetID = -1;
-        if (!AddShip(member)) {
+        if (!AddShip(member, 0, 0)) {
             DebugMessage("Fleet %s: member %s cannot join and stands on its own.", GetName().c_str(),
                          member->GetName().c_str());
             member->SetPosition(GetPosition());
@@ -102,6 +102,11 @@ bool CFleet::LoadFromBlock(MemBuffer& block, int32_t version) {
                          heldId);
         }
     }
-    nMovesLeft = savedMovesLeft;
+    bMembersChanged = 1;
+    RecalcStats();
+    // A fleet whose best driver speeds it up keeps the moves it saved; others take the members'.
+    if (nDriverStrength > 0) {
+        nMovesLeft = savedMovesLeft;
+    }
     return finish(ok);
 }

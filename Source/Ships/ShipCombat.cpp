@@ -1,6 +1,6 @@
-// Who may attack whom, the entry into a battle from an attack order or an encounter, and a
-// ship's destruction. The rounds of a battle are resolved by ResolveBattle; its presentation is
-// the interface's, through the popup hooks.
+// Who may attack whom, the entry into a battle from an attack order or an encounter, the
+// detonation, and the hand-over of a resolved battle to its presentation (the interface's,
+// through the popup hooks; without one the outcome is applied at once).
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -11,7 +11,10 @@
 #include "Galaxy/Resource.h"
 #include "Galaxy/SectorMapper.h"
 #include "Rules/ShipTypes.h"
+#include "Foundation/IniSettings.h"
 #include "Ships/CouncilLaws.h"
+#include "Ships/Fleet.h"
+#include "Ships/ShipBattleRules.h"
 #include "Ships/ShipWorld.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
@@ -19,14 +22,8 @@
 #include <vector>
 
 namespace {
-constexpr int32_t kStatShipsLost = 21;
-constexpr int32_t kStatPeopleLost = 23;
 // How far above the attacker the refusal messages point on the map.
 constexpr float kMessageLift = 150.0f;
-// Battle outcomes of ResolveBattle.
-constexpr int32_t kBothDestroyed = 0;
-constexpr int32_t kAttackerDestroyed = 1;
-constexpr int32_t kAttackerSurvives = 2;
 } // namespace
 
 int32_t classStarShip::IsAttackAllowed(classStarShip* target, int32_t notify) {
@@ -179,10 +176,36 @@ void classStarShip::EngageMiningBase(XRObject* object) {
     }
 }
 
+namespace {
+int32_t GameOption(const char* key) {
+    return GameFolders().Preferences().GetInt("GameOptions", key, 0);
+}
+
+// Whether a battle between the two is shown on the map.
+bool ShowBattle(const classStarShip& attacker, const classStarShip& target) {
+    if (!MapViewHooks().IsMapViewShown()) {
+        return false;
+    }
+    const bool human = attacker.GetOwner() == g_currentPlayer || target.GetOwner() == g_currentPlayer;
+    return (human && GameOption("ShowShipBattles") != 0) ||
+           (GameOption("ShowAIShipBattles") != 0 && attacker.GetOnScreenCache() != 0);
+}
+
+// The outcome of a battle nobody presents: the destroyed single ships leave the map, and a
+// fleet destroys its dead members (disbanding when one member or none is left).
+void ApplyBattleOutcome(classStarShip* ship, bool destroyed) {
+    ship->SetBattle(0);
+    if (ship->IsFleet()) {
+        static_cast<CFleet*>(ship)->RemoveDeadShips();
+    } else if (destroyed && !ship->IsDestroyed()) {
+        ship->Destroy(1);
+    }
+}
+} // namespace
+
 classStarShip* classStarShip::Attack(classStarShip* target, XRObject* object) {
     if (nMovesLeft > 0) {
-        nMovesLeft = std::min(nMovesLeft - 1, nTotalMoves);
-        nMovesLeft = std::max(nMovesLeft, 0);
+        nMovesLeft = std::max(std::min(nMovesLeft - 1, nTotalMoves), 0);
     }
     if (GetAttack(-1) == 0 || target == nullptr) {
         return this;
@@ -190,49 +213,80 @@ classStarShip* classStarShip::Attack(classStarShip* target, XRObject* object) {
     if (IsSelected()) {
         InterfaceHooks().RefreshMainScreenContext();
     }
+    const bool show = ShowBattle(*this, *target);
     if (classCivilization* owner = OwnerCivilization()) {
         owner->DeclareWarOn(target->GetOwner());
     }
-    int32_t result = kAttackerSurvives;
+    int32_t result = kBattleAttackerSurvives;
+    int32_t targetChange = 0;
+    int32_t attackerChange = 0;
     if (target->IsFleet()) {
         result = target->ResolveBattle(this, target);
     } else {
+        const int32_t targetBefore = target->nDamage;
+        const int32_t attackerBefore = nDamage;
         result = ResolveBattle(this, target);
+        targetChange = target->nDamage - targetBefore;
+        attackerChange = nDamage - attackerBefore;
     }
-    // The outcome is in the ships; the presentation only replays it.
-    pBattle = 1;
-    target->pBattle = 1;
-    ClearOrders(1);
-    target->ClearOrders(1);
-    if (!PopupHooks().PresentShipBattle(this, target, object, 0, result)) {
-        // Unpresented, the battle ends at once: the destroyed side leaves the map.
-        pBattle = 0;
-        target->pBattle = 0;
-        if (result == kBothDestroyed || result == kAttackerDestroyed) {
-            Destroy(1);
-        }
-        if (result == kBothDestroyed || result == kAttackerSurvives) {
-            if (target->nHitPoints <= 0) {
-                target->Destroy(1);
-            }
-        }
-    }
-    return nullptr;
+    return PresentBattle(target, object, show ? 1 : 0, result, targetChange, attackerChange);
 }
 
-int32_t classStarShip::ResolveBattle(classStarShip* attacker, classStarShip* defender) {
-    if (attacker == nullptr || defender == nullptr) {
-        return kAttackerSurvives;
+classStarShip* classStarShip::PresentBattle(classStarShip* target, XRObject* object, int32_t show, int32_t result,
+                                            int32_t targetDamageChange, int32_t attackerDamageChange) {
+    if (target == nullptr) {
+        return nullptr;
     }
-    // The start of every battle: both sides' damage and maximum at the start, empty logs. The
-    // rounds themselves are the battle rules'.
-    attacker->nBattleStartDamage = attacker->nDamage;
-    defender->nBattleStartDamage = defender->nDamage;
-    attacker->nBattleStartMaxHitPoints = attacker->CalcMaxHitPoints();
-    defender->nBattleStartMaxHitPoints = defender->CalcMaxHitPoints();
-    attacker->vecBattleLog.clear();
-    defender->vecBattleLog.clear();
-    return kAttackerSurvives;
+    ReportDefeat(target);
+    // The story's own battle record (the story generator's RecordBattleStory) is not built yet.
+    SetBattle(1);
+    target->SetBattle(1);
+    ClearOrders(1);
+    target->ClearOrders(1);
+    bool attackerDestroyed = false;
+    bool targetDestroyed = false;
+    switch (result) {
+    case kBattleBothDestroyed:
+        attackerDestroyed = targetDestroyed = true;
+        break;
+    case kBattleAttackerDestroyed:
+        attackerDestroyed = true;
+        break;
+    case kBattleAttackerSurvives:
+        targetDestroyed = true;
+        break;
+    case kBattleBothSurvive:
+        break;
+    default:
+        SetBattle(0);
+        target->SetBattle(0);
+        return nullptr;
+    }
+    const int32_t flags = (attackerDestroyed ? 1 : 0) | (targetDestroyed ? 2 : 0);
+    IPopupHooks& popups = PopupHooks();
+    bool presented = false;
+    if (!show) {
+        presented = popups.StartInstantBattle(this, target, flags, targetDamageChange, attackerDamageChange, object);
+    } else {
+        const bool human = GetOwner() == g_currentPlayer || target->GetOwner() == g_currentPlayer;
+        bool fleetBattle = false;
+        if (IsOnTradeRoute() || target->IsOnTradeRoute()) {
+            fleetBattle = false;
+        } else if (IsFleet() || target->IsFleet()) {
+            fleetBattle = human && GameOption("FullFleetBattles") != 0 &&
+                          (GameOption("FullFleetBattlesBothFleets") == 0 || (IsFleet() && target->IsFleet()));
+        } else {
+            fleetBattle = human && GameOption("BattleType") == 3;
+        }
+        presented = fleetBattle ? popups.StartFleetBattle(this, target, object, result)
+                                : popups.StartSimpleBattle(this, target, flags, targetDamageChange,
+                                                           attackerDamageChange, object);
+    }
+    if (!presented) {
+        ApplyBattleOutcome(this, attackerDestroyed);
+        ApplyBattleOutcome(target, targetDestroyed);
+    }
+    return nullptr;
 }
 
 void classStarShip::Detonate() {
@@ -247,90 +301,16 @@ void classStarShip::Detonate() {
             }
             if (target->IsFleet()) {
                 target->ResolveBattle(this, target);
+                // The blast's dead members go at once; a fleet left with one or none disbands.
+                static_cast<CFleet*>(target)->RemoveDeadShips();
             } else {
                 ResolveBattle(this, target);
-            }
-            if (target->nHitPoints < 0) {
-                target->Destroy(1);
-            }
-        }
-    }
-    Destroy(1);
-}
-
-void classStarShip::Destroy(int32_t notify) {
-    if (IsDestroyed()) {
-        return;
-    }
-    classGalaxy* galaxy = GetGalaxy();
-    nBattleStartDamage = nDamage;
-    if (!IsFleet() && nFleetID != -1 && GetFleet() == nullptr) {
-        nFleetID = -1;
-    }
-    SetDestroyed(1);
-    if (galaxy != nullptr) {
-        galaxy->CancelOrdersToTarget(this);
-        nDestroyedTurn = static_cast<int16_t>(galaxy->turn);
-    }
-    CSectorMapper* mapper = GetSectorMapper();
-    if (pStarbase) {
-        if (mapper != nullptr) {
-            mapper->SetZocDirty(1);
-            mapper->SetDistanceDirty(1, GetOwner());
-        }
-        if (classResource* resource = pStarbase->pResource) {
-            resource->SetOwner(-1);
-            resource->SetSectorKey(-1);
-            resource->SetClaimingStarbaseId(-1);
-            resource->SetPosition(GetPosition());
-            resource->UpdateSector();
-            resource->CheckOnScreen(g_currentPlayer);
-        } else if (CAscensionCrystal* crystal = pStarbase->pCrystal) {
-            crystal->SetClaimant(nullptr);
-            crystal->SetPosition(GetPosition());
-            crystal->UpdateSector();
-        }
-        pStarbase->pResource = nullptr;
-        pStarbase->pCrystal = nullptr;
-        if (mapper != nullptr) {
-            std::vector<classStarShip*> ships;
-            mapper->GetShipsAt(GetPosition(), ships, GetOwner(), 1);
-            for (classStarShip* ship : ships) {
-                if (ship != this && !ship->IsDestroyed()) {
-                    ship->StepAside();
+                // A battle leaves its loser at 0 hit points: the blast destroys it now.
+                if (target->nHitPoints <= 0) {
+                    target->Destroy(1);
                 }
             }
         }
     }
-    MapViewHooks().DeselectShip(this);
-    if (notify && galaxy != nullptr) {
-        galaxy->AddCivilizationStat(GetOwner(), kStatPeopleLost, nCargo);
-        galaxy->AddCivilizationStat(GetOwner(), kStatShipsLost, 1);
-    }
-    DebugMessage("Destroying ship %s. Orbiting: %d", GetName().c_str(), pOrbitPlanet != nullptr ? 1 : 0);
-    nHitPoints = -1;
-    ClearPath(true);
-    nMovesLeft = 0;
-    ClearOrders(1);
-    bAutoAttack = bAutoSurvey = bAutoRetreat = bSectorSweep = bAutoImprove = 0;
-    nSweepSector = -1;
-    bSentry = bGuard = 0;
-    if (nTruckJobTurns > 0) {
-        nTruckJobTurns = 0;
-        pTruckJobTarget = nullptr;
-        MapViewHooks().NotifyMapViewObject(kNoticeRebuild, this);
-    }
-    if (IsHumanPlayers() && IsActive()) {
-        UpdateSensorCoverage(1);
-    }
-    nMovesLeft = nTotalMoves < 0 ? nTotalMoves : 0;
-    if (pOrbitPlanet != nullptr) {
-        DebugMessage("Was Orbiting: %s", pOrbitPlanet->GetName().c_str());
-        pOrbitPlanet->RemoveOrbitingShip(this);
-    }
-    SetActive(0);
-    if (mapper != nullptr) {
-        mapper->RemoveShip(this);
-    }
-    nFleetID = -1;
+    Destroy(1);
 }

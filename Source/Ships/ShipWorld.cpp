@@ -67,6 +67,11 @@ void ShowPlayerMessageAt(const std::string& picture, const std::string& text, co
 
 void RecordShipStory(int32_t storyId, const XRObject& at, std::initializer_list<int32_t> players,
                      std::initializer_list<int32_t> numbers, std::initializer_list<std::string> texts) {
+    RecordShipStoryList(storyId, at, players, std::vector<int32_t>(numbers), texts);
+}
+
+void RecordShipStoryList(int32_t storyId, const XRObject& at, std::initializer_list<int32_t> players,
+                         const std::vector<int32_t>& numbers, std::initializer_list<std::string> texts) {
     classGalaxy* galaxy = GetGalaxy();
     if (galaxy == nullptr || galaxy->storyGenerator == nullptr) {
         return;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 class classCivilization;
 class classPlanet;
@@ -48,6 +49,9 @@ void ShowPlayerMessageAt(const std::string& picture, const std::string& text, co
 // Records a story event at the object's tile, when the galaxy keeps a story.
 void RecordShipStory(int32_t storyId, const XRObject& at, std::initializer_list<int32_t> players,
                      std::initializer_list<int32_t> numbers, std::initializer_list<std::string> texts);
+// The same with numbers gathered at run time.
+void RecordShipStoryList(int32_t storyId, const XRObject& at, std::initializer_list<int32_t> players,
+                         const std::vector<int32_t>& numbers, std::initializer_list<std::string> texts);
 
 // The turn drivers: the civilization's record of its strongest ship, and the largest range of
 // its ships handed to the distance grid.

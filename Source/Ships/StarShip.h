@@ -8,8 +8,9 @@
 // footprint), ShipTurn.cpp (turn start, movement allowance, repair, range), ShipPaths.cpp (destination, path steps,
 // step costs, free tiles), ShipMoves.cpp (carrying out moves), ShipEncounters.cpp (tile reactions), ShipOrbit.cpp
 // (orbit, colonisation, invasion), ShipOrders.cpp (orders, hold modes), ShipAutomation.cpp (automatic modes, truck
-// jobs, reach questions), ShipCombat.cpp (attack checks and the battle entry), ShipCommands.cpp (the commands the
-// automatic modes give).
+// jobs, reach questions), ShipCombat.cpp (attack checks and the battle entry), ShipBattle.cpp (battle rounds, rolls,
+// log, presentation), ShipDestruction.cpp (destruction and defeat), ShipCommands.cpp (the commands the automatic
+// modes give).
 #pragma once
 
 #include "Galaxy/AStarCalculator.h"
@@ -455,6 +456,31 @@ public:
     virtual void Destroy(int32_t notify);
 
     // ------------------------------------------------------------------------------------------
+    // Battles (ShipBattle.cpp) and destruction (ShipDestruction.cpp)
+    // Strength of a minus strength of b (the ship it is called on plays no part).
+    virtual int32_t CompareStrength(classStarShip* a, classStarShip* b);
+    // The rating the computer players sort and pick ships by (0 without hit points).
+    virtual float GetTacticalValue();
+    // Hands a resolved battle to its presentation (through the hooks); answers null.
+    classStarShip* PresentBattle(classStarShip* target, XRObject* object, int32_t show, int32_t result,
+                                 int32_t targetDamageChange, int32_t attackerDamageChange);
+    // +10 or -10 from the Wraith and AntiWraith ships in the ship's sector, else 0.
+    int32_t GetWraithAuraModifier();
+    // Tells both owners how the battle with the other ship ended.
+    void ReportDefeat(classStarShip* other);
+    void LogSecondRound(classStarShip* attacker, classStarShip* defender);
+    void LogVolley(classStarShip* shooter, classStarShip* target, int32_t damage, int32_t targetDestroyed,
+                   const std::array<int32_t, 3>& fired);
+    void LogDecisiveBlow(classStarShip* shooter, classStarShip* target, int32_t damage,
+                         const std::array<int32_t, 3>& fired);
+    void ClearBattleLog();
+    void CopyBattleLog(const classStarShip& other);
+    const std::vector<BattleLogEntry>& GetBattleLog() const { return vecBattleLog; }
+    int32_t GetBattleLogCount() const { return static_cast<int32_t>(vecBattleLog.size()); }
+    intptr_t GetBattle() const { return pBattle; }
+    void SetBattle(intptr_t value) { pBattle = value; }
+
+    // ------------------------------------------------------------------------------------------
     // Change of owner (ShipOwnership.cpp)
     // Hands the ship to another civilization (a trade-route freighter stays where it is).
     void SetToNewOwner(int32_t newOwner);
@@ -599,6 +625,21 @@ private:
     void OnMeetOwnShip(classStarShip* other, bool chosen, bool destOther);
     void OnMeetForeignShip(classStarShip* other, bool chosen, bool atWar, bool destOther);
     void OnEnterPlanetForeign(classPlanet* planet, bool atWar);
+};
+
+// The battle rolls shared by the ship and fleet battles. Damage of one weapon (its strength plus
+// the extra attack) against three defence pools, which it depletes.
+int32_t RollWeaponDamage(CComponentDef* weapon, int32_t extraAttack, int32_t& pool0, int32_t& pool1, int32_t& pool2,
+                         uint32_t luck);
+// Damage of per-class attack values against three defence pools, which it depletes.
+int32_t RollClassDamage(const std::array<float, 3>& attack, int32_t& pool0, int32_t& pool1, int32_t& pool2,
+                        uint32_t luck);
+// Orders weapons by strength less the opponent's effective defence of their class, strongest first.
+struct WeaponNetStrengthGreater {
+    explicit WeaponNetStrengthGreater(const std::array<int32_t, 3>& defence);
+    bool operator()(const CComponentDef* a, const CComponentDef* b) const;
+    int32_t NetStrength(const CComponentDef* weapon) const;
+    std::array<int32_t, 3> effective{};
 };
 
 // Whether a's owner is at war (relation 1) with b's owner (false for null ships or one owner).
