@@ -195,7 +195,6 @@ public:
         }
     }
 
-
 private:
     static std::array<int32_t, 3> AttackCounts(const classStarShip& ship) {
         return {ship.GetAttack(0), ship.GetAttack(1), ship.GetAttack(2)};
@@ -237,8 +236,8 @@ private:
         m_target->GetDefenseBonuses(bonus, 1, 1);
         for (int32_t c = 0; c < 3; ++c) {
             const auto k = static_cast<size_t>(c);
-            m_pools[k] = static_cast<int32_t>(static_cast<float>(m_target->GetDefense(c)) + bonus[k] +
-                                              targets.defenceAssist[k]);
+            m_pools[k] =
+                static_cast<int32_t>(static_cast<float>(m_target->GetDefense(c)) + bonus[k] + targets.defenceAssist[k]);
         }
     }
 

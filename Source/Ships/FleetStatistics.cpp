@@ -114,8 +114,7 @@ void CFleet::RecalcStats() {
         for (classStarShip* member : vecMembers) {
             rated.emplace_back(member != nullptr ? member->GetTacticalValue() : 0.0f, member);
         }
-        std::stable_sort(rated.begin(), rated.end(),
-                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::stable_sort(rated.begin(), rated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
         for (size_t i = 0; i < rated.size(); ++i) {
             vecMembers[i] = rated[i].second;
         }
