@@ -665,6 +665,16 @@ void ShipSeeds() {
     fleet.AddShip(first.get());
     fleet.AddShip(second.get());
     Write("ship_images", "fleet.bin", image(fleet, GetSaveVersion(), 1));
+    classStarbaseModule dock("DeepDock");
+    dock.szName = "Deep Dock";
+    dock.szAbility = "Repair";
+    dock.anTechRequirements[0] = 4;
+    dock.anTechRequirements[9] = 31;
+    dock.vecAttack[1] = 2.5f;
+    dock.vecDefense[0] = 3.0f;
+    MemBuffer dockImage(&GetMemPool(MemPool::UIGame));
+    dock.Save(dockImage);
+    Write("ship_images", "starbase_module.bin", MapImage(dockImage, GetSaveVersion(), 2));
     for (classStarShip* saved :
          {static_cast<classStarShip*>(&fleet), first.get(), second.get(), warship.get(), base.get()}) {
         GetGlobalSectorMapper()->RemoveShip(saved);

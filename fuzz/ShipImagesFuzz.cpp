@@ -1,7 +1,8 @@
 // Saved images of ships and fleets, read the way a saved game's loader reads them: the galaxy
-// makes the ship (or the fleet, whose members it makes in turn) and the image is read into it.
-// The input's last byte picks ship or fleet, the byte before it the saved game's version, and the
-// rest is the image after its length word. A reader stays inside the image; what it loaded saves,
+// makes the ship (or the fleet, whose members it makes in turn) and the image is read into it;
+// and the starbase module images of the data definitions, which every starbase record is sized
+// by. The input's last byte picks ship, fleet or module, the byte before it the saved game's
+// version, and the rest is the image after its length word. A reader stays inside the image; what it loaded saves,
 // that image loads again and saves the same bytes.
 #include "FuzzSupport.h"
 
@@ -10,6 +11,7 @@
 #include "Foundation/MemPools.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
+#include "Rules/StarbaseModule.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 
@@ -62,6 +64,30 @@ classStarShip* Load(classGalaxy& galaxy, bool fleet, const uint8_t* bytes, uint3
     return ship;
 }
 
+std::vector<uint8_t> WrittenModule(const classStarbaseModule& module) {
+    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    const uint32_t length = module.Save(buffer);
+    FUZZ_CHECK(buffer.GetStatus() == 0);
+    FUZZ_CHECK(length + 4 == buffer.GetPosition());
+    return std::vector<uint8_t>(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
+}
+
+// A module image loads into a module within its bytes; what loaded saves and loads back the same.
+void ModuleRoundTrip(const std::vector<uint8_t>& image, int32_t version) {
+    classStarbaseModule module("Fuzzed");
+    uint32_t consumed = 0;
+    const bool loaded = module.Load(image.data(), static_cast<uint32_t>(image.size()), &consumed, version);
+    FUZZ_CHECK(consumed <= image.size());
+    if (!loaded) {
+        return;
+    }
+    const std::vector<uint8_t> first = WrittenModule(module);
+    classStarbaseModule copy("Copy");
+    FUZZ_CHECK(copy.Load(first.data() + 4, static_cast<uint32_t>(first.size() - 4), &consumed, GetSaveVersion()));
+    FUZZ_CHECK(consumed == first.size() - 4);
+    FUZZ_CHECK(WrittenModule(copy) == first);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -70,9 +96,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     classGalaxy& galaxy = ShipsGalaxy();
     fuzz::Input input(data, size);
-    const bool fleet = (input.Number<uint8_t>() & 1) != 0;
+    const uint8_t kind = input.Number<uint8_t>() % 3;
+    const bool fleet = kind == 1;
     const int32_t version = static_cast<int32_t>(input.Number<uint8_t>() % (GetSaveVersion() + 1));
     const std::vector<uint8_t> image = input.RestBytes();
+    if (kind == 2) {
+        ModuleRoundTrip(image, version);
+        return 0;
+    }
 
     classStarShip* ship = Load(galaxy, fleet, image.data(), static_cast<uint32_t>(image.size()), version);
     if (ship != nullptr) {

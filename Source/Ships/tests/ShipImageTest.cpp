@@ -5,6 +5,7 @@
 #include "Foundation/MemPools.h"
 #include "Rules/ShipTypes.h"
 #include "Ships/Fleet.h"
+#include "Rules/StarbaseModule.h"
 #include "Ships/Starbase.h"
 #include "ShipTestSupport.h"
 
@@ -328,6 +329,52 @@ TEST_F(ShipImageTest, AFleetTakesItsMembersBackAndWritesTheSameBytes) {
             EXPECT_EQ(ship->nFleetID, -1) << "not left with the id of a fleet it is not in";
             EXPECT_TRUE(ship->IsActive());
         }
+    }
+}
+
+// The module definitions every starbase record is sized by ("QVmodules" in the saved game).
+TEST_F(ShipImageTest, AStarbaseModuleImageHoldsTenTechnologiesReservedWordsAndTwoVectors) {
+    classStarbaseModule module("DeepDock");
+    module.szName = "Deep Dock";
+    module.szAbility = "Repair";
+    module.nID = 6;
+    module.nCost = 90;
+    module.anTechRequirements[0] = 4;
+    module.anTechRequirements[9] = 31;
+    module.nModuleRequirement = 2;
+    module.nAbilityValue = 5;
+    module.nAbility = 3;
+    module.vecAttack[1] = 2.5f;
+    module.vecDefense[0] = 3.0f;
+    auto written = [](const classStarbaseModule& m) {
+        MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+        const uint32_t length = m.Save(buffer);
+        Bytes bytes(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
+        EXPECT_EQ(length + 4, bytes.size());
+        return bytes;
+    };
+    const Bytes image = written(module);
+    // Length, six texts (9 + 8 + 0 + 0 + 0 + 6 characters), four numbers, then the tables.
+    const size_t tables = 4 + 6 * 4 + 9 + 8 + 6 + 4 * 4;
+    EXPECT_EQ(WordAt(image, tables - 8), 6) << "module id";
+    EXPECT_EQ(WordAt(image, tables), 40) << "ten technology ids";
+    EXPECT_EQ(WordAt(image, tables + 4), 4);
+    EXPECT_EQ(WordAt(image, tables + 4 + 36), 31);
+    EXPECT_EQ(WordAt(image, tables + 44), 2) << "module requirement";
+    EXPECT_EQ(WordAt(image, tables + 48), 152) << "38 reserved words";
+    EXPECT_EQ(WordAt(image, tables + 52 + 152), 5) << "ability value";
+    EXPECT_EQ(WordAt(image, tables + 60 + 152), 12) << "one width for both vectors";
+    EXPECT_EQ(image.size(), tables + 64 + 152 + 24);
+
+    classStarbaseModule loaded("Other");
+    uint32_t consumed = 0;
+    ASSERT_TRUE(loaded.Load(image.data() + 4, static_cast<uint32_t>(image.size() - 4), &consumed, 72));
+    EXPECT_EQ(consumed, image.size() - 4);
+    EXPECT_EQ(written(loaded), image);
+    for (size_t cut : {size_t{10}, tables, tables + 100, image.size() - 5}) {
+        classStarbaseModule shortened("Short");
+        EXPECT_FALSE(shortened.Load(image.data() + 4, static_cast<uint32_t>(cut - 4), &consumed, 72)) << cut;
+        EXPECT_LE(consumed, cut - 4);
     }
 }
 
