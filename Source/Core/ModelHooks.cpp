@@ -147,6 +147,9 @@ bool IPopupHooks::RequestInvasion(classPlanet*, classStarShip*) {
 bool IPopupHooks::StartInvasionProcess(classPlanet*, classStarShip*) {
     return false;
 }
+bool IPopupHooks::PromptFleetUpgradeStarbase(classStarShip*, classStarShip*) {
+    return false;
+}
 bool IPopupHooks::StartInstantBattle(classStarShip*, classStarShip*, int32_t, int32_t, int32_t, XRObject*) {
     return false;
 }

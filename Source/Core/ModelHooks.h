@@ -303,6 +303,8 @@ public:
     virtual bool PromptCannotAttackAllyPlanet(classStarShip* ship, classPlanet* planet);
     // The module choice for a constructor at an own starbase.
     virtual bool PromptUpgradeStarbase(classStarShip* ship, classStarShip* starbase);
+    // The same for every constructor of a fleet at an own starbase.
+    virtual bool PromptFleetUpgradeStarbase(classStarShip* fleet, classStarShip* starbase);
     virtual bool PromptTerrorStarWar(classStarShip* ship, classStar* star, const std::string& text, bool war);
     // The invasion view for the human attacker, the invasion popup of a computer attacker, and
     // the invasion between computer players; each answers whether it was presented.

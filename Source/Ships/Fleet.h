@@ -3,7 +3,8 @@
 //
 // Source files by job: Fleet.cpp (membership: joining, leaving, disbanding, troops, queries),
 // FleetStatistics.cpp (the sums over the members, merged moves, display ships, the ship operations
-// a fleet answers for its members, turn start), FleetBattle.cpp (a battle with a fleet on either
+// a fleet answers for its members, turn start), FleetEncounters.cpp (tile reactions and the
+// constructors' starbase work), FleetBattle.cpp (a battle with a fleet on either
 // side), FleetImage.cpp (saved image).
 #pragma once
 
@@ -110,6 +111,19 @@ public:
     int32_t SetFleetID(int32_t id) override;
 
     // ------------------------------------------------------------------------------------------
+    // Tile reactions and the constructors' starbase work (FleetEncounters.cpp)
+    void OnEnterStar(classStar* star) override;
+    void OnEnterPlanet(classPlanet* planet) override;
+    void OnEnterResource(XRObject* resource) override;
+    void OnEnterAscensionCrystal(XRObject* crystal) override;
+    // The constructors leave the fleet; the first founds a starbase on the resource and the
+    // others fit it with modules; answers the starbase or null.
+    virtual classStarShip* GetConstructor(classResource* resource);
+    void BuildStarbaseOnResource(classResource* resource);
+    void BuildStarbaseOnCrystal(CAscensionCrystal* crystal);
+    void UpgradeStarbaseWithConstructors(classStarShip* starbase);
+
+    // ------------------------------------------------------------------------------------------
     // Battle (FleetBattle.cpp)
     int32_t ResolveBattle(classStarShip* attacker, classStarShip* defender) override;
 
@@ -150,4 +164,7 @@ private:
     void TakeIn(classStarShip* ship);
     void Erase(classStarShip* ship);
     int32_t LogisticsLimit() const;
+    void OnEnterForeignPlanet(classPlanet* planet);
+    // Tells the player a planet needs troops (and the technology to land them); stops the fleet.
+    void TellNeedTroops();
 };

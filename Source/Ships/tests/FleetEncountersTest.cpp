@@ -1,0 +1,115 @@
+// A fleet reaching a planet: one colony ship settles a free planet, the members enter an own
+// planet's orbit one by one, and an unarmed fleet without troops at an enemy planet is stopped.
+#include "Planets/Colony.h"
+#include "ShipBattleTestSupport.h"
+
+namespace {
+
+class FleetEncountersTest : public BattleTest {
+protected:
+    void SetUp() override {
+        BattleTest::SetUp();
+        civ = AddCiv(1);
+        civ->abilityTotals[static_cast<size_t>(kAbilityLogistics)] = 100;
+        g_currentPlayer = 0;
+    }
+    void TearDown() override {
+        for (classColony*& colony : galaxy->colonies) {
+            delete colony;
+            colony = nullptr;
+        }
+        BattleTest::TearDown();
+    }
+
+    // A fleet of the ships beside the planet, ordered onto it and about to enter.
+    CFleet* FleetBeside(classPlanet* planet, std::initializer_list<classStarShip*> members) {
+        CFleet* fleet = Fleet(1, planet->GetTileX() - 1, planet->GetTileY(), 4);
+        for (classStarShip* member : members) {
+            EXPECT_EQ(fleet->AddShip(member), 1);
+        }
+        fleet->pTargetPlanet = planet;
+        fleet->SetDestination(planet->GetPosition(), false);
+        fleet->nMoveMode = kMoveInstantEnter;
+        return fleet;
+    }
+    classPlanet* Planet(int32_t id, int32_t owner) {
+        classPlanet* planet = AddPlanet(id, 8, 4);
+        planet->SetActive(1);
+        planet->SetType(1);
+        planet->SetQuality(40);
+        planet->SetOwner(owner);
+        return planet;
+    }
+    classStarShip* ColonyShip() {
+        classStarShip* ship = Warship(1, 7, 4, {});
+        ship->nAbilities |= kShipAbilityColony;
+        ship->nCargo = 250;
+        return ship;
+    }
+
+    classCivilization* civ = nullptr;
+};
+
+TEST_F(FleetEncountersTest, OneColonyShipOfAFleetSettlesAFreePlanet) {
+    classPlanet* planet = Planet(3, -1);
+    classStarShip* first = ColonyShip();
+    classStarShip* second = ColonyShip();
+    classStarShip* escort = Warship(1, 7, 4, {Weapon(0, 4)});
+    CFleet* fleet = FleetBeside(planet, {first, second, escort});
+    fleet->OnEnterPlanet(planet);
+    EXPECT_EQ(planet->GetOwner(), 1);
+    ASSERT_NE(galaxy->colonies[3], nullptr);
+    EXPECT_EQ(galaxy->colonies[3]->population, 250);
+    const int32_t settled = (first->IsDestroyed() ? 1 : 0) + (second->IsDestroyed() ? 1 : 0);
+    EXPECT_EQ(settled, 1) << "exactly one colony ship is used";
+    EXPECT_EQ(fleet->GetMemberCount(), 2u) << "the rest stay in the fleet";
+    EXPECT_TRUE(fleet->IsStopped());
+    EXPECT_EQ(fleet->pTargetPlanet, nullptr);
+}
+
+TEST_F(FleetEncountersTest, MembersEnterAnOwnPlanetsOrbitUntilItIsFullAndALastMemberStandsAlone) {
+    classPlanet* planet = Planet(5, 1);
+    std::vector<classStarShip*> parked;
+    for (int32_t i = 0; i < kOrbitSlots - 2; ++i) {
+        parked.push_back(Warship(1, 8, 4, {}));
+        ASSERT_GE(planet->AddOrbitingShip(parked.back(), -1), 0);
+    }
+    classStarShip* a = Warship(1, 7, 4, {Weapon(0, 3)});
+    classStarShip* b = Warship(1, 7, 4, {Weapon(0, 3)});
+    classStarShip* c = Warship(1, 7, 4, {Weapon(0, 3)});
+    CFleet* fleet = FleetBeside(planet, {a, b, c});
+    fleet->OnEnterPlanet(planet);
+    EXPECT_EQ(planet->CountFreeOrbitSlots(), 0);
+    std::vector<classStarShip*> orbiting;
+    for (classStarShip* ship : {a, b, c}) {
+        if (ship->pOrbitPlanet == planet) {
+            orbiting.push_back(ship);
+        }
+    }
+    EXPECT_EQ(orbiting.size(), 2u) << "two free slots, two members";
+    EXPECT_TRUE(fleet->IsDestroyed()) << "a fleet left with one member is disbanded";
+    for (classStarShip* ship : {a, b, c}) {
+        EXPECT_EQ(ship->GetFleetID(), -1);
+        EXPECT_FALSE(ship->IsDestroyed());
+    }
+    parked.insert(parked.end(), orbiting.begin(), orbiting.end());
+    for (classStarShip* ship : parked) {
+        planet->RemoveOrbitingShip(ship);
+    }
+}
+
+TEST_F(FleetEncountersTest, AFleetWithoutTroopsAtAnEnemyPlanetStopsAndDropsItsOrders) {
+    AddCiv(2);
+    civ->relations[2] = 1;
+    galaxy->civs[2]->relations[1] = 1;
+    classPlanet* planet = Planet(7, 2);
+    classStarShip* a = Warship(1, 7, 4, {});
+    classStarShip* b = Warship(1, 7, 4, {});
+    CFleet* fleet = FleetBeside(planet, {a, b});
+    fleet->OnEnterPlanet(planet);
+    EXPECT_TRUE(fleet->IsStopped());
+    EXPECT_EQ(fleet->pTargetPlanet, nullptr);
+    EXPECT_EQ(planet->GetOwner(), 2);
+}
+
+} // namespace
