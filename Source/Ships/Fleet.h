@@ -112,6 +112,7 @@ public:
 
     // ------------------------------------------------------------------------------------------
     // Tile reactions and the constructors' starbase work (FleetEncounters.cpp)
+    void OnMeetShip(classStarShip* other) override;
     void OnEnterStar(classStar* star) override;
     void OnEnterPlanet(classPlanet* planet) override;
     void OnEnterResource(XRObject* resource) override;

@@ -12,7 +12,9 @@
 #include "Galaxy/Resource.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
+#include "Ships/CouncilLaws.h"
 #include "Ships/Fleet.h"
+#include "Ships/Starbase.h"
 #include "Ships/ShipWorld.h"
 
 namespace {
@@ -36,6 +38,41 @@ uint32_t ColonistMask(int32_t planetType) {
     }
 }
 } // namespace
+
+void CFleet::OnMeetShip(classStarShip* other) {
+    const bool entering = nMoveMode == kMoveAnimatedEnter || nMoveMode == kMoveInstantEnter;
+    if (other == nullptr || !entering || other->GetOwner() != GetOwner() || other->nHitPoints < 0 ||
+        other->IsDestroyed() || nHitPoints <= 0) {
+        // Foreign ships, the path finder's questions and hidden jumps: as a ship would.
+        classStarShip::OnMeetShip(other);
+        return;
+    }
+    // An own starbase met by a constructor fleet that chose it: its constructors fit modules.
+    if (!CanConstructStarbase() || !other->IsStarbase() || other->GetStarbase() == nullptr) {
+        return;
+    }
+    const bool chosen =
+        other == pTargetShip || (IsHumanPlayers() && !bAIMove && !HasAutomaticMode() && pOrbitPlanet == nullptr);
+    const bool destOther = pDestinationCursor->GetDistanceTo(other, kMetricChebyshev) == 0;
+    if (!chosen && !destOther) {
+        return;
+    }
+    if (other->IsMobileStarbase(true)) {
+        UpgradeStarbaseWithConstructors(other);
+        return;
+    }
+    const int32_t limit = GetLawValue(kLawModuleLimit);
+    if (IsLawInForce(kLawModuleLimit) &&
+        static_cast<uint32_t>(other->GetStarbase()->CountModules()) >= static_cast<uint32_t>(limit)) {
+        if (IsHumanPlayers()) {
+            ShowPlayerMessageAt("Gfx\\DavudiVizuzid_small.png",
+                                FormatText(GameText("DVLaws", "RestrictModules").c_str(), limit), GetPosition());
+        }
+        ClearOrders(1);
+        return;
+    }
+    UpgradeStarbaseWithConstructors(other);
+}
 
 void CFleet::OnEnterStar(classStar* star) {
     const bool dest = pDestinationCursor->GetDistanceTo(star, kMetricChebyshev) == 0;

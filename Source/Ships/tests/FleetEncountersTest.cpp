@@ -1,6 +1,7 @@
 // A fleet reaching a planet: one colony ship settles a free planet, the members enter an own
 // planet's orbit one by one, and an unarmed fleet without troops at an enemy planet is stopped.
 #include "Planets/Colony.h"
+#include "Ships/Starbase.h"
 #include "ShipBattleTestSupport.h"
 
 namespace {
@@ -110,6 +111,30 @@ TEST_F(FleetEncountersTest, AFleetWithoutTroopsAtAnEnemyPlanetStopsAndDropsItsOr
     EXPECT_TRUE(fleet->IsStopped());
     EXPECT_EQ(fleet->pTargetPlanet, nullptr);
     EXPECT_EQ(planet->GetOwner(), 2);
+}
+
+TEST_F(FleetEncountersTest, AConstructorFleetAtAStarbaseWithTheLawsModuleCountFitsNothing) {
+    g_currentPlayer = 0;
+    SetLaw(kLawModuleLimit, 1, 2);
+    classStarShip* base = Warship(1, 9, 4, {});
+    base->nAbilities |= kShipAbilityStarbase;
+    base->pStarbase = std::make_unique<classStarbase>(4);
+    base->pStarbase->pModuleCounts[0] = 1;
+    base->pStarbase->pModuleCounts[3] = 2;
+    classStarShip* a = Warship(1, 8, 4, {});
+    classStarShip* b = Warship(1, 8, 4, {});
+    a->nAbilities |= kShipAbilityConstruct;
+    b->nAbilities |= kShipAbilityConstruct;
+    CFleet* fleet = Fleet(1, 8, 4, 4);
+    fleet->AddShip(a);
+    fleet->AddShip(b);
+    fleet->pTargetShip = base;
+    fleet->nMoveMode = kMoveInstantEnter;
+    fleet->OnMeetShip(base);
+    EXPECT_EQ(fleet->pTargetShip, nullptr) << "the orders drop";
+    EXPECT_FALSE(fleet->IsStopped()) << "the fleet is not stopped";
+    EXPECT_EQ(fleet->GetMemberCount(), 2u);
+    EXPECT_EQ(base->pStarbase->CountModules(), 2);
 }
 
 } // namespace
