@@ -263,6 +263,21 @@ TEST(ShipDesignContent, EveryRoleDesignedFromTheDefaultContent) {
     EXPECT_EQ(civ->designsPending, 0);
     EXPECT_EQ(civ->designPendingFlags[2], 0);
     EXPECT_EQ(galaxy.FindShipTypeById(frigate->designId, false), frigate);
+
+    // Event warships: none asked, none made; otherwise fighters, heavy fighters and frigates with
+    // the attack assignment where the event puts them.
+    EXPECT_EQ(civ->SpawnEventWarships({0, 10.0f, 10.0f, 0}), 0);
+    EXPECT_EQ(civ->SpawnEventWarships({3, 10.0f, 10.0f, 0}), 3);
+    int32_t spawned = 0;
+    for (QVLinkedList* node = galaxy.shipList; node != nullptr; node = node->GetNext()) {
+        auto* ship = static_cast<classStarShip*>(node);
+        if (ship->GetOwner() == 0 && ship->nAIAssignment == 3) {
+            ++spawned;
+            EXPECT_TRUE(ship->nRole == 4 || ship->nRole == 16 || ship->nRole == 2) << ship->nRole;
+            EXPECT_EQ(ship->GetDesign(), civ->GetRoleDesign(static_cast<uint32_t>(ship->nRole)));
+        }
+    }
+    EXPECT_EQ(spawned, 3);
 }
 
 // The human player's automatic designs: a design without weapons keeps no line entry, and the
