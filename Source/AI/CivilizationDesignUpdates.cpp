@@ -72,7 +72,8 @@ void classCivilization::UpdateShipDesigns() {
         made->designRole = static_cast<int32_t>(role);
         if (human && !announced) {
             announced = true;
-            InterfaceHooks().AddShipDesignedIcon(GameString("ShipYardWnd", "NewDesignAvailable"), made);
+            // The main screen's icon for the new design ("ShipYardWnd", "NewDesignAvailable") waits for the
+            // main screen's info icons.
         }
         // Only the weapon lines 0-3 have an entry; a design without weapons (line 4) keeps none.
         if (human && line >= 0 && line < kDesignModels) {

@@ -177,11 +177,6 @@ public:
     virtual void RefreshDesignListWindow(const classShipTypes* design);
     // The interface colour of the running game as packed red, green and blue (0 by default).
     virtual uint32_t GetInterfaceColorRGB();
-    // The main screen shows an icon announcing a new automatic ship design with the text.
-    virtual void AddShipDesignedIcon(const std::string& text, classShipTypes* design) {
-        (void)text;
-        (void)design;
-    }
 };
 
 // Popups about civilizations for the human player: what each kind shows and its two arguments
