@@ -77,6 +77,14 @@ classCivilization::classCivilization(int32_t slot) {
 
 classCivilization::~classCivilization() {
     DestroyLists();
+    // A role design still waiting for the main thread is in no galaxy list: it is this one's.
+    for (size_t role = 0; role < currentDesigns.size(); ++role) {
+        if (designPendingFlags[role] != 0 && currentDesigns[role] != nullptr) {
+            classShipTypes* pending = currentDesigns[role];
+            ForgetDesign(pending);
+            delete pending;
+        }
+    }
     if (pendingDesignsOwned != 0) {
         // Designs the planner made for itself and never handed to the galaxy's list are its own.
         std::set<classShipTypes*> freed;

@@ -921,6 +921,17 @@ public:
     // Own warships by tile, rebuilt every planning turn.
     std::multimap<std::pair<int32_t, int32_t>, classStarShip*> warshipPositions;
 
+    // --- ship design (AI/CivilizationShipDesign.cpp): designRoleTurns are the roles' model
+    // counters, designRoleFlags the human player's automatic design roles, designTable the line
+    // designs (weapon lines 0-3) and currentDesigns the role designs.
+    // Set while a role's new design waits for the main thread to enter it in the galaxy's list.
+    std::array<int32_t, kDesignRoles> designPendingFlags{};
+    int32_t lastDesignTurn = 0;
+    classColony* referenceColony = nullptr;
+    // Every own colony with a starport building the old design (with null: building nothing)
+    // switches to the new one in the mode (Civs/CivilizationFromAI.cpp).
+    void ReplaceShipTypeInBuildQueues(classShipTypes* oldDesign, classShipTypes* newDesign, int32_t mode);
+
 private:
     friend struct CivilizationImage;
     void ClearDesignTables();

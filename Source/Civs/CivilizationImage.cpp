@@ -156,7 +156,9 @@ bool ReadIdFlags(ImageReader& in, std::set<int32_t>& ids, uint32_t limit) {
 
 // A design reference: its id, and from the version with names its name.
 void WriteDesignRef(ImageWriter& out, const classShipTypes* design) {
-    if (design == nullptr || design->deleted != 0 || design->hidden != 0) {
+    // A design still waiting to enter the galaxy's list has no id yet: the reader takes -1 as
+    // "none" and reads no name after it.
+    if (design == nullptr || design->deleted != 0 || design->hidden != 0 || design->designId == -1) {
         out.Int(-1);
         return;
     }

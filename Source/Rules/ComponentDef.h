@@ -14,6 +14,7 @@
 
 class MemBuffer;
 class ICivilizationRules;
+class classShipTypes;
 
 // Component classes, decided by the XML element a definition came from.
 enum ComponentClass : int32_t {
@@ -88,6 +89,10 @@ public:
     // An untyped pointer the design screens attach (not owned, not saved).
     void* GetUserLink() const { return m_userLink; }
     void SetUserLink(void* link) { m_userLink = link; }
+
+    // The design a class-7 component stands for (RegisterDesignAsComponent); not owned, not
+    // copied, not saved.
+    classShipTypes* linkedDesign = nullptr;
 
 private:
     const char* m_name = nullptr;

@@ -124,6 +124,8 @@ public:
     int32_t designRole = -1;
     int32_t reserved = 0;
     int32_t idlePasses = 0;
+    // The component the design was entered as (RegisterDesignAsComponent), or null.
+    CComponentDef* designComponent = nullptr;
 
 private:
     ICivilizationRules* OwnerCivilization() const;

@@ -185,6 +185,27 @@ TEST_F(CivImageTest, SaveLoadSaveGivesTheSameBytes) {
     EXPECT_EQ(loaded.placedAgents.size(), 1u);
 }
 
+// A role design made on the planner thread but not yet in the galaxy's list has no id: it is
+// saved as no design, and the rest of the image still reads.
+TEST_F(CivImageTest, ADesignWaitingForItsIdIsSavedAsNone) {
+    classCivilization& civ = FilledCivilization();
+    classShipTypes pending;
+    pending.name = "0-Frigate M1";
+    civ.currentDesigns[2] = &pending;
+    civ.designTable[2][0] = &pending;
+    const std::vector<uint8_t> image = SaveImage(civ);
+    civ.currentDesigns[2] = nullptr;
+    civ.designTable[2][0] = nullptr;
+    classCivilization loaded(0);
+    loaded.slotIndex = 0;
+    uint32_t consumed = 0;
+    ASSERT_TRUE(LoadImage(loaded, image, kVersion, &consumed));
+    EXPECT_EQ(consumed, image.size() - 4);
+    EXPECT_EQ(loaded.currentDesigns[2], nullptr);
+    EXPECT_EQ(loaded.designTable[2][0], nullptr);
+    EXPECT_EQ(SaveImage(loaded), SaveImage(civ));
+}
+
 TEST_F(CivImageTest, TheLayoutItemByItem) {
     galaxy->turn = 10;
     classCivilization& civ = FilledCivilization();
