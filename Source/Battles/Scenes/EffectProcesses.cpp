@@ -50,16 +50,20 @@ CExplosionProcess::~CExplosionProcess() {
     TakeOffScene();
 }
 
-void CExplosionProcess::TakeOffScene() {
-    if (m_node == nullptr) {
+void TakeNodeOffScene(ISceneNode*& node) {
+    if (node == nullptr) {
         return;
     }
-    m_node->SetHidden(true);
-    if (ISceneNode* parent = m_node->GetParent()) {
-        parent->RemoveChild(m_node);
+    node->SetHidden(true);
+    if (ISceneNode* parent = node->GetParent()) {
+        parent->RemoveChild(node);
     }
-    m_node->Release();
-    m_node = nullptr;
+    node->Release();
+    node = nullptr;
+}
+
+void CExplosionProcess::TakeOffScene() {
+    TakeNodeOffScene(m_node);
 }
 
 void CExplosionProcess::OnInitialize() {

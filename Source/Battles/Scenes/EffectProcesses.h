@@ -20,6 +20,10 @@ constexpr int32_t kHideNodeProcessType = 2;
 constexpr int32_t kFleetShipDieProcessType = 24;
 constexpr int32_t kMakePlanetOpaqueProcessType = 52;
 
+// Hides the node, takes it out of its parent (when it has one), gives back the holder's reference
+// and clears the holder's pointer; nothing for a null node.
+void TakeNodeOffScene(ISceneNode*& node);
+
 // Holds one reference to a node for the process's life.
 class CNodeProcess : public CProcess {
 public:

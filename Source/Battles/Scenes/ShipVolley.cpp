@@ -3,6 +3,7 @@
 #include "Battles/Scenes/ShipVolley.h"
 
 #include "Battles/BattleProcesses.h"
+#include "Battles/Scenes/EffectProcesses.h"
 #include "Battles/Scenes/PresentationRandom.h"
 #include "Foundation/DebugLog.h"
 #include "Platform/Gfx/GfxMath.h"
@@ -259,49 +260,10 @@ SmartPtr<CProcess> DoShipVolley(IVolleyGraphics& graphics, int32_t presentationK
 }
 
 CShipDefensesProcess::CShipDefensesProcess(float seconds, ISceneNode* defense)
-    : CProcess(kShipDefensesProcessType), m_timeLeft(seconds), m_defense(defense) {
-    if (m_defense != nullptr) {
-        m_defense->AddRef();
-        m_defense->SetPaused(true);
-        m_defense->SetHidden(true);
+    : CExplosionProcess(defense, seconds, std::string()) {
+    SetType(kShipDefensesProcessType);
+    if (defense != nullptr) {
+        defense->SetPaused(true);
+        defense->SetHidden(true);
     }
-}
-
-CShipDefensesProcess::~CShipDefensesProcess() {
-    TakeOffScene();
-}
-
-void CShipDefensesProcess::TakeOffScene() {
-    if (m_defense == nullptr) {
-        return;
-    }
-    m_defense->SetHidden(true);
-    if (ISceneNode* parent = m_defense->GetParent()) {
-        parent->RemoveChild(m_defense);
-    }
-    m_defense->Release();
-    m_defense = nullptr;
-}
-
-void CShipDefensesProcess::OnInitialize() {
-    if (m_defense != nullptr) {
-        m_defense->SetHidden(false);
-        m_defense->SetPaused(false);
-    }
-}
-
-void CShipDefensesProcess::OnUpdate(int32_t elapsedMs) {
-    CProcess::OnUpdate(elapsedMs);
-    if (IsDead()) {
-        return;
-    }
-    m_timeLeft -= static_cast<float>(elapsedMs) / 1000.0f;
-    if (m_timeLeft <= 0.0f) {
-        Kill();
-    }
-}
-
-void CShipDefensesProcess::Kill() {
-    CProcess::Kill();
-    TakeOffScene();
 }

@@ -3,6 +3,7 @@
 // defence spheres shown as the shots arrive. The fleet battle and the two-ship battle build them.
 #pragma once
 
+#include "Battles/Scenes/EffectProcesses.h"
 #include "Foundation/Process.h"
 #include "Platform/Gfx/MathTypes.h"
 
@@ -94,18 +95,9 @@ SmartPtr<CProcess> DoShipVolley(IVolleyGraphics& graphics, int32_t presentationK
                                 ISceneNode* targetNode, int32_t damage, float* endTime, int32_t value,
                                 int32_t secondKind, float targetScale, const VolleyValues& values);
 
-// The defence sphere shown for its time, then taken off the scene.
-class CShipDefensesProcess : public CProcess {
+// The defence sphere: hidden and paused until it starts, then shown for its time like an
+// explosion and taken off the scene.
+class CShipDefensesProcess : public CExplosionProcess {
 public:
     CShipDefensesProcess(float seconds, ISceneNode* defense);
-    ~CShipDefensesProcess() override;
-    void OnInitialize() override;
-    void OnUpdate(int32_t elapsedMs) override;
-    void Kill() override;
-
-private:
-    void TakeOffScene();
-
-    float m_timeLeft;
-    ISceneNode* m_defense;
 };
