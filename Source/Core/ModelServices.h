@@ -5,6 +5,7 @@
 // that knows no civilization, and no sound.
 #pragma once
 
+class IBattleHooks;
 class IGameFlowHooks;
 class IGameFolders;
 class IInterfaceHooks;
@@ -28,6 +29,8 @@ struct ModelServices {
     SoundManager* sound = nullptr;
     ITurnHooks* turn = nullptr;
     IGameFlowHooks* gameFlow = nullptr;
+    // What the battle presentations ask of the shell, the map view and the battle screens.
+    IBattleHooks* battles = nullptr;
 };
 
 // The record in force; the caller keeps ownership of what it points at.

@@ -1,6 +1,7 @@
 // The model reset: one call for every registry of the model.
 #include "Galaxy/ModelReset.h"
 
+#include "Battles/BattleProcesses.h"
 #include "Battles/TurnProcesses.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
@@ -60,4 +61,5 @@ void ResetModelState() {
     g_galaxySizeBonus = 0;
     g_bPreventMoveShip = 0;
     ResetGameProcessManager();
+    ResetBattlePresentationState();
 }

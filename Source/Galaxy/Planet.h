@@ -244,6 +244,10 @@ public:
     void SetQuality(int32_t quality);
     int32_t GetBaseInfluence() const { return m_baseInfluence; }
     void SetBaseInfluence(int32_t influence) { m_baseInfluence = influence; }
+    // The planet's own defence value, which strengthens its defenders against invasions (0 at
+    // creation; nothing raises it yet, and the planet's image does not carry it).
+    int32_t GetDefenseValue() const { return m_defenseValue; }
+    void SetDefenseValue(int32_t value) { m_defenseValue = value; }
     int32_t GetBonus(int32_t index) const { return index >= 0 && index < kPlanetBonusCount ? m_bonus[index] : 0; }
     void SetBonus(int32_t index, int32_t value);
     int32_t GetTerrainMix(int32_t index) const;
@@ -335,6 +339,7 @@ private:
     int32_t m_quality = 0;
     int32_t m_cloudNumber = 0;
     int32_t m_baseInfluence = 0;
+    int32_t m_defenseValue = 0;
     int32_t m_orbitalPower = 0;
     int32_t m_defectionWarning = 0;
     std::array<int32_t, kPlanetBonusCount> m_bonus{};

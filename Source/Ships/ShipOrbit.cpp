@@ -1,6 +1,7 @@
 // A ship at a planet: the planet reaction, orbit (entering and leaving, cargo), colonisation,
 // invasion, germ warfare, the attack on orbit defenders, trade at foreign planets, and the
 // terror star at a star.
+#include "Battles/InvasionProcess.h"
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -404,22 +405,26 @@ void classStarShip::InvadePlanet(classPlanet* planet) {
             if (OwnerRelationTo(owner, planet->GetOwner()) >= kRelationAllied) {
                 ClearOrders(0);
                 ShowPlayerMessage(PlayerMessagePortrait(), GameText("ErrorMessages", "Ally"));
-            } else {
-                PopupHooks().ShowInvasionScreen(planet, this);
+            } else if (!PopupHooks().ShowInvasionScreen(planet, this)) {
+                // No screen to fight it on: the invasion is resolved at once with the plain tactic.
+                ResolveInvasionAtOnce(planet, this, galaxy->FindInvasionTactic("TraditionalWarfare"));
             }
         }
     } else if (playerPlanet) {
-        if (!forbidden) {
-            PopupHooks().RequestInvasion(planet, this);
+        if (!forbidden && !PopupHooks().RequestInvasion(planet, this)) {
+            ResolveInvasionAtOnce(planet, this, nullptr);
         }
     } else {
         if (owner != nullptr && OwnerRelationTo(owner, planet->GetOwner()) != kRelationWar) {
             owner->DeclareWarOn(planet->GetOwner());
         }
+        // Unpresented (no popup or process shown), the invasion is resolved at once.
         if (g_currentPlayer >= kMaxCivs) {
-            PopupHooks().RequestInvasion(planet, this);
-        } else if (!forbidden) {
-            PopupHooks().StartInvasionProcess(planet, this);
+            if (!PopupHooks().RequestInvasion(planet, this) && !forbidden) {
+                ResolveInvasionAtOnce(planet, this, nullptr);
+            }
+        } else if (!forbidden && !PopupHooks().StartInvasionProcess(planet, this)) {
+            ResolveInvasionAtOnce(planet, this, nullptr);
         }
     }
     planet->UpdateSensorStamp(0);

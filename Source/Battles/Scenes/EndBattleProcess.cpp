@@ -1,0 +1,99 @@
+// The end of a two-ship battle on the map.
+#include "Battles/Scenes/EndBattleProcess.h"
+
+#include "Battles/BattleHooks.h"
+#include "Battles/BattleProcesses.h"
+#include "Core/ModelHooks.h"
+#include "Rendra/SceneNode.h"
+#include "Ships/Fleet.h"
+
+#include <new>
+#include <vector>
+
+namespace {
+constexpr int32_t kShipMovedNotice = 1029;
+
+void Hold(ISceneNode* node) {
+    if (node != nullptr) {
+        node->AddRef();
+    }
+}
+void Drop(ISceneNode*& node) {
+    if (node != nullptr) {
+        node->Release();
+        node = nullptr;
+    }
+}
+} // namespace
+
+CEndBattleProcess::CEndBattleProcess(classStarShip* attacker, classStarShip* defender, ISceneNode* attackerNode,
+                                     ISceneNode* defenderNode, bool attackerAsFleet, bool defenderAsFleet)
+    : CProcess(kEndBattleProcessType), m_attackerNode(attackerNode), m_defenderNode(defenderNode) {
+    Hold(m_attackerNode);
+    Hold(m_defenderNode);
+    (attackerAsFleet ? m_attackerFleet : m_attacker) = attacker;
+    (defenderAsFleet ? m_defenderFleet : m_defender) = defender;
+}
+
+CEndBattleProcess::~CEndBattleProcess() {
+    Drop(m_attackerNode);
+    Drop(m_defenderNode);
+}
+
+void CEndBattleProcess::EndFleet(classStarShip* fleet) {
+    const int32_t movesLeft = fleet->nMovesLeft;
+    fleet->pBattle = 0;
+    std::vector<classStarShip*> members;
+    if (auto* asFleet = dynamic_cast<CFleet*>(fleet)) {
+        members = asFleet->GetMembers();
+    }
+    for (classStarShip* member : members) {
+        if (member != nullptr) {
+            member->SetMovesLeft(member->GetTotalMoves());
+        }
+    }
+    // The members' damage effects and the removal of members that died wait for the ship
+    // graphics and the fleet's own clean-up.
+    if (!fleet->IsDestroyed()) {
+        MapViewHooks().NotifyMapViewObject(kShipMovedNotice, fleet);
+    }
+    fleet->nMovesLeft = movesLeft;
+    if (auto* asFleet = dynamic_cast<CFleet*>(fleet)) {
+        for (classStarShip* member : asFleet->GetMembers()) {
+            if (member != nullptr) {
+                member->nMovesLeft = movesLeft;
+            }
+        }
+    }
+}
+
+void CEndBattleProcess::OnInitialize() {
+    BattleHooks().RefreshShownShipScreen();
+    AllowShipMoving("CEndBattleProcess::OnInitialize()");
+    for (auto [fleet, plain] : {std::pair{m_attackerFleet, m_attacker}, std::pair{m_defenderFleet, m_defender}}) {
+        if (fleet != nullptr) {
+            EndFleet(fleet);
+        } else if (plain != nullptr) {
+            plain->pBattle = 0;
+        }
+    }
+    for (classStarShip* plain : {m_attacker, m_defender}) {
+        if (plain != nullptr && plain->GetPathHead() != nullptr) {
+            MapViewHooks().NotifyMapViewObject(kShipMovedNotice, plain);
+        }
+    }
+    BattleHooks().RequestFleetPanelRefresh();
+    InterfaceHooks().RefreshMainScreenContext();
+    Kill();
+    Drop(m_attackerNode);
+    Drop(m_defenderNode);
+}
+
+SmartPtr<CProcess> NewEndBattleProcess(classStarShip* markedAttacker, classStarShip* markedDefender,
+                                       classStarShip* attacker, classStarShip* defender, ISceneNode* attackerNode,
+                                       ISceneNode* defenderNode) {
+    classStarShip* first = markedAttacker != nullptr ? markedAttacker : attacker;
+    classStarShip* second = markedDefender != nullptr ? markedDefender : defender;
+    return SmartPtr<CProcess>(new (std::nothrow) CEndBattleProcess(
+        first, second, attackerNode, defenderNode, markedAttacker != nullptr, markedDefender != nullptr));
+}

@@ -1,0 +1,42 @@
+// The end of a two-ship battle shown on the map: the move block released, the ships' battles
+// cleared, fleets' moves kept and their members brought up to date, the interface refreshed.
+#pragma once
+
+#include "Foundation/Process.h"
+
+#include <cstdint>
+
+class ISceneNode;
+class classStarShip;
+
+constexpr int32_t kEndBattleProcessType = 22;
+
+class CEndBattleProcess : public CProcess {
+public:
+    // Each side goes into its fleet slot when treated as a fleet, else into its plain slot.
+    CEndBattleProcess(classStarShip* attacker, classStarShip* defender, ISceneNode* attackerNode,
+                      ISceneNode* defenderNode, bool attackerAsFleet, bool defenderAsFleet);
+    ~CEndBattleProcess() override;
+    void OnInitialize() override;
+
+    classStarShip* GetAttackerFleet() const { return m_attackerFleet; }
+    classStarShip* GetDefenderFleet() const { return m_defenderFleet; }
+    classStarShip* GetAttacker() const { return m_attacker; }
+    classStarShip* GetDefender() const { return m_defender; }
+
+private:
+    void EndFleet(classStarShip* fleet);
+
+    ISceneNode* m_attackerNode;
+    ISceneNode* m_defenderNode;
+    classStarShip* m_attackerFleet = nullptr;
+    classStarShip* m_defenderFleet = nullptr;
+    classStarShip* m_attacker = nullptr;
+    classStarShip* m_defender = nullptr;
+};
+
+// The marked ships are the sides found carrying the fleet mark (null otherwise); a marked side
+// is treated as a fleet. Null when the process cannot be made.
+SmartPtr<CProcess> NewEndBattleProcess(classStarShip* markedAttacker, classStarShip* markedDefender,
+                                       classStarShip* attacker, classStarShip* defender, ISceneNode* attackerNode,
+                                       ISceneNode* defenderNode);

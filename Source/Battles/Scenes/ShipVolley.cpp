@@ -1,0 +1,269 @@
+// Building a ship volley: shot counts per weapon class, random hardpoint orders, timings, damage
+// shares and the target's defence spheres.
+#include "Battles/Scenes/ShipVolley.h"
+
+#include "Battles/BattleProcesses.h"
+#include "Battles/Scenes/EffectProcesses.h"
+#include "Battles/Scenes/PresentationRandom.h"
+#include "Foundation/DebugLog.h"
+#include "Platform/Gfx/GfxMath.h"
+#include "Rendra/SceneNode.h"
+#include "Rules/ComponentDef.h"
+#include "Rules/ShipTypes.h"
+#include "Ships/Fleet.h"
+#include "Ships/StarShip.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+
+namespace {
+// The classes in the order they fire.
+constexpr std::array<int32_t, 3> kFiringOrder = {kWeaponBeam, kWeaponMissile, kWeaponMassDriver};
+constexpr int32_t kShotSpacingMs = 50;
+constexpr float kDefenseSeconds = 2.0f;
+constexpr float kShieldDelayFactor = 166.7f;
+constexpr float kDefenseLeadMs = 300.0f;
+
+std::vector<int32_t> RandomOrder(size_t count) {
+    std::vector<int32_t> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    for (size_t i = count; i > 1; --i) {
+        std::swap(order[i - 1], order[static_cast<size_t>(PresentationRand()) % i]);
+    }
+    return order;
+}
+
+const char* DefaultWeaponName(int32_t weaponClass) {
+    return weaponClass == kWeaponBeam ? "ParticleBeam" : weaponClass == kWeaponMissile ? "Sparrow" : "Miniballs0";
+}
+
+// The first weapon of the class in the ship's design (for a fleet, its first member's).
+const CComponentDef* DesignWeapon(classStarShip* ship, int32_t weaponClass) {
+    if (auto* fleet = dynamic_cast<CFleet*>(ship)) {
+        ship = fleet->GetMembers().empty() ? nullptr : fleet->GetMembers().front();
+    }
+    if (ship == nullptr || ship->pShipType == nullptr) {
+        return nullptr;
+    }
+    for (const CComponentDef* component : ship->pShipType->GetComponents()) {
+        if (component != nullptr && component->GetWeaponClass() == weaponClass) {
+            return component;
+        }
+    }
+    return nullptr;
+}
+
+gfx::Vec3 WorldPoint(ISceneNode* node, const gfx::Vec3& local) {
+    gfx::Matrix world;
+    node->GetWorldTransform(&world);
+    gfx::Vec3 out;
+    gfx::Vec3TransformCoord(&out, &local, &world);
+    return out;
+}
+
+SmartPtr<CProcess> DelayThen(float ms, const SmartPtr<CProcess>& next) {
+    const float whole = ms < 1.0f ? 0.0f : ms;
+    SmartPtr<CProcess> delay(new CDelayProcess(static_cast<uint32_t>(whole)));
+    if (next) {
+        delay->SetNext(next);
+    }
+    return delay;
+}
+} // namespace
+
+SmartPtr<CProcess> DoShipVolley(IVolleyGraphics& graphics, int32_t presentationKind, IScene* scene,
+                                classStarShip* shooter, ISceneNode* shooterNode, classStarShip* target,
+                                ISceneNode* targetNode, int32_t damage, float* endTime, int32_t value,
+                                int32_t secondKind, float targetScale, const VolleyValues& values) {
+    (void)secondKind;
+    if (endTime != nullptr) {
+        *endTime = 0.0f;
+    }
+    if (shooter == nullptr || shooterNode == nullptr || target == nullptr || targetNode == nullptr) {
+        return SmartPtr<CProcess>();
+    }
+    std::array<std::vector<ShipGraphicFrame>, 3> weapons;
+    std::array<bool, 3> substitute{};
+    for (int32_t c : kFiringOrder) {
+        graphics.GetWeaponHardpoints(shooterNode, c, weapons[static_cast<size_t>(c)]);
+    }
+    std::vector<ShipGraphicFrame> targets;
+    graphics.GetHardpointFrames(targetNode, targets);
+    const std::array<float, 3> attackAssist = shooter->GetStarbaseAttackAssist();
+    const std::array<float, 3> defenseAssist = target->GetStarbaseDefenseAssist();
+    for (int32_t c : kFiringOrder) {
+        auto& list = weapons[static_cast<size_t>(c)];
+        if (list.empty() && static_cast<float>(shooter->GetAttack(c)) + attackAssist[static_cast<size_t>(c)] != 0.0f) {
+            graphics.GetHardpointFrames(shooterNode, list);
+            substitute[static_cast<size_t>(c)] = true;
+        }
+    }
+    if (std::all_of(weapons.begin(), weapons.end(), [](const auto& list) { return list.empty(); }) || targets.empty()) {
+        return SmartPtr<CProcess>();
+    }
+    std::array<std::vector<int32_t>, 3> orders;
+    for (int32_t c : kFiringOrder) {
+        orders[static_cast<size_t>(c)] = RandomOrder(weapons[static_cast<size_t>(c)].size());
+    }
+    const std::vector<int32_t> targetOrder = RandomOrder(targets.size());
+
+    // Shots per class.
+    std::array<int32_t, 3> shots{};
+    const bool starbase = shooter->IsStarbase();
+    for (int32_t c : kFiringOrder) {
+        const auto index = static_cast<size_t>(c);
+        const int32_t classValue = values.ForClass(c);
+        const auto count = static_cast<int32_t>(weapons[index].size());
+        if (starbase) {
+            shots[index] = classValue;
+        } else if (substitute[index]) {
+            shots[index] = count > 0 ? 1 : 0;
+        } else {
+            const int32_t m = std::min(count, static_cast<int32_t>(targets.size()));
+            shots[index] = std::min(m, classValue / 2);
+            if (classValue >= 1 && count > 0 && shots[index] == 0) {
+                shots[index] = 1;
+            }
+        }
+    }
+    const int32_t total = shots[0] + shots[1] + shots[2];
+    if (total < 1) {
+        return SmartPtr<CProcess>();
+    }
+    SmartPtr<CProcess> volley(new CCompositeProcess(kCompositeProcessType));
+    auto* composite = static_cast<CCompositeProcess*>(volley.Get());
+    const int32_t damagePerShot = damage / total;
+    const int32_t maxHitPoints = target->nBattleStartMaxHitPoints;
+    std::array<ISceneNode*, 3> defenses{};
+    int32_t fired = 0;
+    int32_t assigned = 0;
+    float impactTime = 0.0f;
+    float end = 0.0f;
+
+    for (int32_t c : kFiringOrder) {
+        const auto index = static_cast<size_t>(c);
+        const auto& list = weapons[index];
+        const int32_t n =
+            std::min({shots[index], static_cast<int32_t>(list.size()), static_cast<int32_t>(targets.size())});
+        int32_t offsetMs = 0;
+        for (int32_t i = 0; i < n; ++i, offsetMs += kShotSpacingMs) {
+            const ShipGraphicFrame& weaponFrame = list[static_cast<size_t>(orders[index][static_cast<size_t>(i)])];
+            const ShipGraphicFrame& targetFrame = targets[static_cast<size_t>(targetOrder[static_cast<size_t>(i)])];
+            if (weaponFrame.index < 0) {
+                DebugMessage("WARNING: DoShipVolley: Attacker has no frame");
+                continue;
+            }
+            if (targetFrame.index < 0) {
+                DebugMessage("WARNING: DoShipVolley: Defender has no frame");
+                continue;
+            }
+            const CComponentDef* component = graphics.GetMountedWeapon(shooterNode, weaponFrame.index);
+            if (component == nullptr) {
+                const CComponentDef* design = DesignWeapon(shooter, c);
+                if (substitute[index] || attackAssist[index] > 0.0f) {
+                    component = design != nullptr ? design : FindComponentDef(DefaultWeaponName(c));
+                } else if (design != nullptr) {
+                    component = design;
+                } else {
+                    continue;
+                }
+            }
+            WeaponShot shot;
+            if (component != nullptr) {
+                const CComponentDef* properties = component;
+                shot.model = properties->GetString("Animation", "Miniballs.x");
+                shot.launchFrame = properties->GetInt("LaunchFrame", 1);
+                shot.impactFrame = properties->GetInt("ImpactFrame", 30);
+                shot.frameCount = properties->GetInt("FrameCount", 30);
+                const int32_t width = properties->GetInt("ScaleWidthPercent", 0);
+                shot.widthPercent = width == 0 ? 100 : width;
+                shot.impactImage = properties->GetString("Explosion", "exp_01.png");
+            } else {
+                shot.model = "Miniballs.x";
+                shot.impactImage = "exp_01.png";
+            }
+            const float effectSeconds = static_cast<float>(shot.frameCount) / 30.0f + 0.5f;
+            const int32_t weaponClass = component != nullptr ? component->GetWeaponClass() : c;
+            shot.defenseKind = kDefenseNone;
+            if (weaponClass >= 0 && weaponClass < 3 &&
+                static_cast<float>(target->GetDefense(weaponClass)) + defenseAssist[static_cast<size_t>(weaponClass)] >
+                    0.0f) {
+                shot.defenseKind = weaponClass;
+                ISceneNode*& defense = defenses[static_cast<size_t>(weaponClass)];
+                if (defense == nullptr) {
+                    const float size = weaponClass == 0   ? targetScale * 0.98f
+                                       : weaponClass == 1 ? targetScale
+                                                          : targetScale * 1.02f;
+                    defense = graphics.CreateWeaponDefense(weaponClass, size, target, targetNode);
+                }
+                shot.defense = defense;
+            }
+            shot.beam = weaponClass == kWeaponBeam;
+            const int32_t delayMs = PresentationRand() % 100 + offsetMs;
+            end = std::max(end, static_cast<float>(delayMs) / 1000.0f + effectSeconds);
+            SmartPtr<CProcess> delay(new CDelayProcess(static_cast<uint32_t>(delayMs)));
+            if (!shot.model.empty()) {
+                ++fired;
+                const int32_t share = fired == total ? damage - assigned : damagePerShot;
+                assigned += share;
+                // A target without hit points takes no share (never a division by 0).
+                shot.hitFraction =
+                    maxHitPoints > 0 ? static_cast<float>(share) / static_cast<float>(maxHitPoints) : 0.0f;
+                shot.presentationKind = presentationKind;
+                shot.scene = scene;
+                shot.shooter = shooter;
+                shot.shooterNode = shooterNode;
+                shot.target = target;
+                shot.targetNode = targetNode;
+                shot.firingPoint = WorldPoint(shooterNode, weaponFrame.local);
+                shot.targetPoint = WorldPoint(targetNode, targetFrame.local);
+                shot.muzzleOffset = weaponFrame.local;
+                shot.aimOffset = targetFrame.local;
+                shot.damagedShip = target;
+                shot.targetHardpoint = targetFrame.index;
+                shot.component = component;
+                shot.value = value;
+                if (SmartPtr<CProcess> effect = graphics.CreateWeaponShotEffect(shot)) {
+                    delay->SetNext(effect);
+                }
+                impactTime = shot.impactTime;
+            }
+            composite->Attach(delay);
+        }
+    }
+
+    // The defence spheres: the shield's delay counts the impact time at its own rate.
+    if (ISceneNode* shield = defenses[kWeaponBeam]) {
+        composite->Attach(DelayThen(std::max(impactTime * kShieldDelayFactor - kDefenseLeadMs, 0.0f),
+                                    SmartPtr<CProcess>(new CShipDefensesProcess(kDefenseSeconds, shield))));
+    }
+    if (defenses[kWeaponMassDriver] != nullptr || defenses[kWeaponMissile] != nullptr) {
+        SmartPtr<CProcess> group(new CCompositeProcess(kCompositeProcessType));
+        for (ISceneNode* defense : {defenses[kWeaponMassDriver], defenses[kWeaponMissile]}) {
+            if (defense != nullptr) {
+                static_cast<CCompositeProcess*>(group.Get())
+                    ->Attach(SmartPtr<CProcess>(new CShipDefensesProcess(kDefenseSeconds, defense)));
+            }
+        }
+        composite->Attach(DelayThen(std::max(impactTime * 1000.0f - kDefenseLeadMs, 0.0f), group));
+    }
+    for (ISceneNode* defense : defenses) {
+        if (defense != nullptr) {
+            defense->Release();
+        }
+    }
+    if (endTime != nullptr) {
+        *endTime = end;
+    }
+    return volley;
+}
+
+CShipDefensesProcess::CShipDefensesProcess(float seconds, ISceneNode* defense)
+    : CExplosionProcess(defense, seconds, std::string()) {
+    SetType(kShipDefensesProcessType);
+    if (defense != nullptr) {
+        defense->SetPaused(true);
+        defense->SetHidden(true);
+    }
+}

@@ -1,0 +1,103 @@
+// One volley of a battle turned into timed weapon-fire effects: shots from the shooter's weapon
+// hardpoints at the target's hardpoints, each carrying its share of the damage, and the target's
+// defence spheres shown as the shots arrive. The fleet battle and the two-ship battle build them.
+#pragma once
+
+#include "Battles/Scenes/EffectProcesses.h"
+#include "Foundation/Process.h"
+#include "Platform/Gfx/MathTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CComponentDef;
+class IScene;
+class ISceneNode;
+class classStarShip;
+
+// Weapon classes (a weapon of a class is met by the defence of the same number).
+constexpr int32_t kWeaponMassDriver = 0;
+constexpr int32_t kWeaponBeam = 1;
+constexpr int32_t kWeaponMissile = 2;
+constexpr int32_t kDefenseNone = 3;
+constexpr int32_t kShipDefensesProcessType = 17;
+
+// A frame of a ship graphic a shot leaves from or lands on: its index in the graphic and its
+// position in the node's own space.
+struct ShipGraphicFrame {
+    int32_t index = -1;
+    gfx::Vec3 local;
+};
+
+// Everything one shot's effect is built from.
+struct WeaponShot {
+    int32_t presentationKind = 1;
+    IScene* scene = nullptr;
+    classStarShip* shooter = nullptr;
+    ISceneNode* shooterNode = nullptr;
+    classStarShip* target = nullptr;
+    ISceneNode* targetNode = nullptr;
+    gfx::Vec3 firingPoint;
+    gfx::Vec3 targetPoint;
+    gfx::Vec3 muzzleOffset;
+    gfx::Vec3 aimOffset;
+    std::string model;
+    int32_t launchFrame = 1;
+    int32_t impactFrame = 30;
+    int32_t frameCount = 30;
+    std::string impactImage;
+    int32_t defenseKind = kDefenseNone;
+    classStarShip* damagedShip = nullptr;
+    float hitFraction = 0.0f;
+    int32_t targetHardpoint = -1;
+    ISceneNode* defense = nullptr;
+    int32_t widthPercent = 100;
+    bool beam = false;
+    const CComponentDef* component = nullptr;
+    int32_t value = 0;
+    // Written by the effect: when the shot lands, in seconds from its start.
+    float impactTime = 0.0f;
+};
+
+// What a volley asks of the ship graphics and of the weapon-fire effects they draw.
+class IVolleyGraphics {
+public:
+    virtual ~IVolleyGraphics() = default;
+    virtual void GetWeaponHardpoints(ISceneNode* node, int32_t weaponClass, std::vector<ShipGraphicFrame>& out) = 0;
+    // Every hardpoint frame of the graphic, else every frame with a mesh.
+    virtual void GetHardpointFrames(ISceneNode* node, std::vector<ShipGraphicFrame>& out) = 0;
+    // The weapon mounted at a hardpoint frame, or null.
+    virtual const CComponentDef* GetMountedWeapon(ISceneNode* node, int32_t frameIndex) = 0;
+    // The target's defence sphere of a class ("Defense_Sphere.x" with the class's texture) at
+    // that size, added under the target node; answers a reference for the volley, or null.
+    virtual ISceneNode* CreateWeaponDefense(int32_t defenseClass, float size, classStarShip* target,
+                                            ISceneNode* targetNode) = 0;
+    // The shot's fire, damage and impact; writes the shot's impact time. Null when it cannot be made.
+    virtual SmartPtr<CProcess> CreateWeaponShotEffect(WeaponShot& shot) = 0;
+};
+
+// Per weapon class, the battle log's value of a volley.
+struct VolleyValues {
+    int32_t massDriver = 0;
+    int32_t beam = 0;
+    int32_t missile = 0;
+    int32_t ForClass(int32_t weaponClass) const {
+        return weaponClass == kWeaponBeam ? beam : weaponClass == kWeaponMissile ? missile : massDriver;
+    }
+};
+
+// The volley's composite process (not attached), or null when a ship or node is missing, the
+// shooter has no usable weapon frames, the target has no frames, or no shot results. endTime
+// receives the time in seconds at which the last shot's effect ends.
+SmartPtr<CProcess> DoShipVolley(IVolleyGraphics& graphics, int32_t presentationKind, IScene* scene,
+                                classStarShip* shooter, ISceneNode* shooterNode, classStarShip* target,
+                                ISceneNode* targetNode, int32_t damage, float* endTime, int32_t value,
+                                int32_t secondKind, float targetScale, const VolleyValues& values);
+
+// The defence sphere: hidden and paused until it starts, then shown for its time like an
+// explosion and taken off the scene.
+class CShipDefensesProcess : public CExplosionProcess {
+public:
+    CShipDefensesProcess(float seconds, ISceneNode* defense);
+};

@@ -1,0 +1,82 @@
+// The end of a two-ship battle on real ships: the constructor chosen by the fleet marks, the move
+// block released, battles cleared, a fleet's moves kept while its members are refreshed.
+#include "Battles/Scenes/EndBattleProcess.h"
+#include "Galaxy/tests/MapTestSupport.h"
+#include "Rendra/SceneNode.h"
+#include "Ships/Fleet.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class EndBattleTest : public MapTest {
+protected:
+    void TearDown() override {
+        manager.DeleteAllProcesses(true);
+        MapTest::TearDown();
+    }
+    CProcessManager manager;
+};
+} // namespace
+
+TEST_F(EndBattleTest, FleetMarksChooseTheSlots) {
+    classStarShip* a = AddShip(1, 2, 2);
+    classStarShip* d = AddShip(2, 2, 3);
+    struct Case {
+        bool markAttacker;
+        bool markDefender;
+    };
+    for (const Case& c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+        SmartPtr<CProcess> made =
+            NewEndBattleProcess(c.markAttacker ? a : nullptr, c.markDefender ? d : nullptr, a, d, nullptr, nullptr);
+        auto* end = static_cast<CEndBattleProcess*>(made.Get());
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(end->GetType(), kEndBattleProcessType);
+        EXPECT_EQ(end->GetAttackerFleet(), c.markAttacker ? a : nullptr);
+        EXPECT_EQ(end->GetAttacker(), c.markAttacker ? nullptr : a);
+        EXPECT_EQ(end->GetDefenderFleet(), c.markDefender ? d : nullptr);
+        EXPECT_EQ(end->GetDefender(), c.markDefender ? nullptr : d);
+    }
+}
+
+TEST_F(EndBattleTest, PlainShipsOnlyLoseTheirBattleAndTheBlockIsReleased) {
+    classStarShip* a = AddShip(1, 2, 2);
+    classStarShip* d = AddShip(2, 2, 3);
+    a->pBattle = d->pBattle = 1;
+    g_bPreventMoveShip = 1;
+    CSceneNode* node = new CSceneNode();
+    node->AddRef();
+    manager.Attach(NewEndBattleProcess(nullptr, nullptr, a, d, node, node));
+    EXPECT_EQ(node->GetRefCount(), 3);
+    hooks.calls.clear();
+    manager.UpdateProcesses(16);
+    EXPECT_EQ(g_bPreventMoveShip, 0);
+    EXPECT_EQ(a->pBattle, 0);
+    EXPECT_EQ(d->pBattle, 0);
+    EXPECT_EQ(node->GetRefCount(), 1) << "both nodes given back when it ends";
+    EXPECT_TRUE(hooks.CallsNamed("NotifyMapViewObject").empty()) << "no ship had a destination";
+    EXPECT_TRUE(log.Contains("Setting g_bPreventMoveShip = FALSE in CEndBattleProcess::OnInitialize()"));
+    node->Release();
+}
+
+TEST_F(EndBattleTest, AFleetKeepsItsMovesAndItsMembersFollow) {
+    CFleet* fleet = AddShip<CFleet>(1, 2, 2);
+    classStarShip* member = AddShip(1, 2, 2);
+    fleet->vecMembers.push_back(member);
+    fleet->nMemberCount = 1;
+    fleet->nTotalMoves = 6;
+    fleet->nMovesLeft = 2;
+    member->nTotalMoves = 6;
+    member->nMovesLeft = 5;
+    fleet->pBattle = 1;
+    classStarShip* d = AddShip(2, 2, 3);
+    manager.Attach(NewEndBattleProcess(fleet, nullptr, fleet, d, nullptr, nullptr));
+    hooks.calls.clear();
+    manager.UpdateProcesses(16);
+    EXPECT_EQ(fleet->pBattle, 0);
+    EXPECT_EQ(fleet->nMovesLeft, 2);
+    EXPECT_EQ(member->nMovesLeft, 2);
+    const auto notices = hooks.CallsNamed("NotifyMapViewObject");
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].code, 1029);
+    EXPECT_EQ(notices[0].object, fleet);
+}

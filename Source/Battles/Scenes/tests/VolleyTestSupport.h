@@ -1,0 +1,56 @@
+// Ship graphics for volleys without a device: frames and mounted weapons the test sets per node,
+// defence spheres as plain nodes, and shot effects that record the shot and land after a fixed time.
+#pragma once
+
+#include "Battles/Scenes/ShipVolley.h"
+#include "Rendra/SceneNode.h"
+
+#include <map>
+#include <vector>
+
+class FakeVolleyGraphics : public IVolleyGraphics {
+public:
+    struct NodeFrames {
+        std::map<int32_t, std::vector<ShipGraphicFrame>> weapons;
+        std::vector<ShipGraphicFrame> hardpoints;
+        std::map<int32_t, const CComponentDef*> mounted;
+    };
+
+    void GetWeaponHardpoints(ISceneNode* node, int32_t weaponClass, std::vector<ShipGraphicFrame>& out) override {
+        out = nodes[node].weapons[weaponClass];
+    }
+    void GetHardpointFrames(ISceneNode* node, std::vector<ShipGraphicFrame>& out) override {
+        out = nodes[node].hardpoints;
+    }
+    const CComponentDef* GetMountedWeapon(ISceneNode* node, int32_t frameIndex) override {
+        auto& mounted = nodes[node].mounted;
+        auto found = mounted.find(frameIndex);
+        return found != mounted.end() ? found->second : nullptr;
+    }
+    ISceneNode* CreateWeaponDefense(int32_t defenseClass, float size, classStarShip*, ISceneNode* targetNode) override {
+        auto* sphere = new CSceneNode();
+        sphere->AddRef();
+        targetNode->AddChild(sphere);
+        defenses.push_back({defenseClass, size});
+        return sphere;
+    }
+    SmartPtr<CProcess> CreateWeaponShotEffect(WeaponShot& shot) override {
+        shot.impactTime = impactSeconds;
+        fired.push_back(shot);
+        return SmartPtr<CProcess>(new CDelayProcess(static_cast<uint32_t>(impactSeconds * 1000.0f)));
+    }
+
+    // Frames 0..count-1 along x.
+    static std::vector<ShipGraphicFrame> Frames(int32_t count, int32_t first = 0) {
+        std::vector<ShipGraphicFrame> frames;
+        for (int32_t i = 0; i < count; ++i) {
+            frames.push_back({first + i, gfx::Vec3(static_cast<float>(i), 0.0f, 0.0f)});
+        }
+        return frames;
+    }
+
+    std::map<ISceneNode*, NodeFrames> nodes;
+    std::vector<std::pair<int32_t, float>> defenses;
+    std::vector<WeaponShot> fired;
+    float impactSeconds = 0.6f;
+};

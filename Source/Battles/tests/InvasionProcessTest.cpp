@@ -1,0 +1,222 @@
+// The planetary invasion on real planets, colonies, civilizations and ships: the rounds and their
+// three outcomes, what each does to the planet, the ship and the messages, the tactic's bonus and
+// penalties, the stalemate that ends, and an invasion between computer players run from the
+// ship's own order without any screen.
+#include "Battles/InvasionProcess.h"
+#include "Foundation/RuntimeRandom.h"
+#include "Planets/tests/PlanetTestSupport.h"
+#include "Rules/InvasionTactic.h"
+#include "Ships/Fleet.h"
+#include "Turn/StoryGenerator.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+class InvasionTest : public PlanetTest {
+protected:
+    void SetUp() override {
+        PlanetTest::SetUp();
+        invader = AddCiv(1);
+        defenderCiv = AddCiv(2);
+        planet = AddSurfacePlanet(0, 9, 2);
+        planet->SetName("Oru");
+        colony = planet->GetColony();
+        colony->population = 40;
+        colony->approval = 50;
+        galaxy->storyGenerator = new CStoryGenerator();
+        g_currentPlayer = 1;
+    }
+    void TearDown() override {
+        delete galaxy->storyGenerator;
+        galaxy->storyGenerator = nullptr;
+        PlanetTest::TearDown();
+    }
+
+    classStarShip* TroopShip(int32_t troops, int32_t owner = 1) {
+        classStarShip* ship = AddShip(owner, 2, 2);
+        ship->nAbilities |= kShipAbilityTroops;
+        ship->nCargo = troops;
+        return ship;
+    }
+
+    // A process set up for a human attacker (so it waits), with the strengths and troops given.
+    std::unique_ptr<CInvasionProcess> Prepared(classStarShip* ship, int32_t attack, int32_t defense, int32_t attackers,
+                                               int32_t defenders, classInvasionTactic* tactic = nullptr) {
+        auto process = std::make_unique<CInvasionProcess>(planet, ship, tactic);
+        process->OnUpdate(0);
+        EXPECT_FALSE(process->IsDead()) << "a human side waits for the screen";
+        process->Attacker().strength = attack;
+        process->Defender().strength = defense;
+        process->Attacker().troopsAtStart = process->Attacker().troopsNow = attackers;
+        process->Defender().troopsAtStart = process->Defender().troopsNow = defenders;
+        return process;
+    }
+
+    classCivilization* invader = nullptr;
+    classCivilization* defenderCiv = nullptr;
+    classPlanet* planet = nullptr;
+    classColony* colony = nullptr;
+};
+} // namespace
+
+TEST_F(InvasionTest, ThePlanetIsTakenWithTheWinnersOvershoot) {
+    classStarShip* ship = TroopShip(50);
+    auto process = Prepared(ship, 3, 2, 50, 40);
+    process->Kill();
+    // Two rounds: attackers 50 - 20 - 20 = 10, defenders 40 - 30 - 30 = -20; 10 + 20 land.
+    EXPECT_EQ(process->GetAttacker().troopsNow, 30);
+    EXPECT_EQ(process->GetDefender().troopsNow, 0);
+    EXPECT_EQ(process->GetStoryCode(), kStoryInvasionSucceeded);
+    EXPECT_EQ(planet->GetOwner(), 1);
+    EXPECT_EQ(planet->GetPopulation(), 30);
+    EXPECT_EQ(planet->GetColony()->lastInvasionTurn, -1);
+    EXPECT_TRUE(ship->IsDestroyed()) << "a lone troop ship lands and is gone";
+    ASSERT_FALSE(invader->messageHistory.empty());
+    EXPECT_EQ(invader->messageHistory.back()->type, 37) << "the current player took it";
+    ASSERT_FALSE(defenderCiv->messageHistory.empty());
+    EXPECT_EQ(defenderCiv->messageHistory.back()->objectId, planet->GetId());
+    ASSERT_GT(galaxy->storyGenerator->GetEventCount(), 0);
+    const CStoryEvent* story = galaxy->storyGenerator->GetLastEvent();
+    EXPECT_EQ(story->GetStoryId(), kStoryInvasionSucceeded);
+    EXPECT_EQ(story->GetPlayer(0), 1);
+    EXPECT_EQ(story->GetPlayer(1), 2);
+    EXPECT_EQ(story->GetNumbers(), (std::vector<int32_t>{50, 30, 40, 0, 50}));
+    EXPECT_EQ(story->GetText(0), "Oru");
+    bool noticed = false;
+    for (const auto& call : hooks.CallsNamed("NotifyMapViewObject")) {
+        noticed = noticed || (call.code == 1039 && call.object == planet);
+    }
+    EXPECT_TRUE(noticed) << "the map redraws the captured planet";
+
+    process->Kill();
+    EXPECT_EQ(planet->GetPopulation(), 30) << "the outcome is applied once";
+}
+
+TEST_F(InvasionTest, ATieKeepsTheOwnerAndRefillsAnEmptiedPlanet) {
+    classStarShip* ship = TroopShip(20);
+    auto process = Prepared(ship, 1, 1, 20, 40);
+    colony->population = 20;
+    process->Defender().troopsAtStart = process->Defender().troopsNow = 20;
+    process->Kill();
+    EXPECT_EQ(process->GetStoryCode(), kStoryInvasionTied);
+    EXPECT_EQ(process->GetAttacker().troopsNow, 0);
+    EXPECT_EQ(process->GetDefender().troopsNow, 0);
+    EXPECT_EQ(planet->GetOwner(), 2);
+    EXPECT_EQ(planet->GetPopulation(), 10) << "an emptied planet keeps 10";
+    EXPECT_EQ(colony->lastInvader, 1);
+    EXPECT_EQ(colony->lastInvasionTurn, galaxy->turn);
+    EXPECT_TRUE(ship->IsDestroyed()) << "lost or not, a lone troop ship is spent";
+}
+
+TEST_F(InvasionTest, RepelledInvadersCostTheDefendersTheirDead) {
+    classStarShip* ship = TroopShip(10);
+    auto process = Prepared(ship, 1, 3, 10, 40);
+    process->Kill();
+    // One round: attackers 10 - 30 = -20, defenders 40 - 10 = 30; 30 + 20 capped at 40.
+    EXPECT_EQ(process->GetStoryCode(), kStoryInvasionFailed);
+    EXPECT_EQ(process->GetDefender().troopsNow, 40);
+    EXPECT_EQ(planet->GetOwner(), 2);
+    EXPECT_EQ(planet->GetPopulation(), 40);
+    EXPECT_EQ(invader->messageHistory.back()->type, 36);
+}
+
+TEST_F(InvasionTest, SidesThatCannotHurtEachOtherEndWithTheDefendersHolding) {
+    classStarShip* ship = TroopShip(50);
+    auto process = Prepared(ship, 0, 0, 50, 40);
+    process->Kill();
+    EXPECT_EQ(process->GetStoryCode(), kStoryInvasionFailed);
+    EXPECT_EQ(planet->GetOwner(), 2);
+    EXPECT_EQ(process->GetAttacker().troopsNow, 0);
+}
+
+TEST_F(InvasionTest, AFleetIsNotDestroyed) {
+    CFleet* fleet = AddShip<CFleet>(1, 2, 2);
+    fleet->nAbilities |= kShipAbilityFleet;
+    auto process = Prepared(fleet, 1, 3, 10, 40);
+    process->Kill();
+    EXPECT_FALSE(fleet->IsDestroyed());
+}
+
+TEST_F(InvasionTest, ConvertingTacticsTurnDisaffectedDefenders) {
+    classInvasionTactic tactic;
+    tactic.bonusType = 5;
+    tactic.bonusValueMin = 20;
+    tactic.bonusValueMax = 21;
+    colony->population = 10;
+    CInvasionProcess process(planet, TroopShip(5), &tactic);
+    process.OnUpdate(0);
+    EXPECT_EQ(process.GetTacticValue(), 20u);
+    // 20 percent of 10 x (100 - 50) / 100 = 1.
+    EXPECT_EQ(process.GetAttacker().troopsGained, 1);
+    EXPECT_EQ(process.GetAttacker().troopsAtStart, 6);
+    EXPECT_EQ(process.GetDefender().troopsAtStart, 9);
+    process.Kill();
+}
+
+TEST_F(InvasionTest, PenaltyMaximaOfZeroOrLessTakeNothing) {
+    struct Case {
+        int32_t quality;
+        int32_t improvements;
+        int32_t influence;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{-3, -1, -7}}) {
+        classInvasionTactic tactic;
+        tactic.planetQualityPenaltyMax = c.quality;
+        tactic.improvementPenaltyMax = c.improvements;
+        tactic.influencePenaltyMax = c.influence;
+        planet->SetBaseInfluence(40);
+        const int32_t quality = planet->GetQuality();
+        const int32_t improvements = planet->CountImprovements();
+        auto process = Prepared(TroopShip(50), 3, 2, 50, 40, &tactic);
+        process->Kill();
+        EXPECT_EQ(planet->GetOwner(), 1);
+        EXPECT_EQ(planet->GetQuality(), quality);
+        EXPECT_EQ(planet->CountImprovements(), improvements);
+        EXPECT_EQ(planet->GetBaseInfluence(), 40);
+        planet->Conquer(2, 0);
+        planet->GetColony()->population = 40;
+    }
+}
+
+TEST_F(InvasionTest, ATakenPlanetPaysTheTacticsPenaltiesAndTheInvaderItsCost) {
+    classInvasionTactic tactic;
+    tactic.cost = 300;
+    tactic.planetQualityPenaltyMax = 100;
+    tactic.influencePenaltyMax = 1000;
+    invader->treasury = 1000;
+    planet->SetBaseInfluence(50);
+    auto process = Prepared(TroopShip(50), 3, 2, 50, 40, &tactic);
+    process->Kill();
+    EXPECT_EQ(invader->treasury, 700);
+    EXPECT_GE(planet->GetQuality(), 1);
+    EXPECT_LE(process->GetInfluenceLost(), 99);
+    EXPECT_EQ(planet->GetBaseInfluence(), 50 - 50 * process->GetInfluenceLost() / 100);
+}
+
+TEST_F(InvasionTest, ComputerPlayersInvadeThroughTheShipsOwnOrder) {
+    g_currentPlayer = kMaxCivs;
+    SeedRuntimeRandom(77);
+    classStarShip* ship = TroopShip(500);
+    ship->InvadePlanet(planet);
+    EXPECT_TRUE(ship->IsDestroyed());
+    EXPECT_EQ(planet->GetOwner(), 1) << "500 troops against 40";
+    EXPECT_EQ(galaxy->storyGenerator->GetLastEvent()->GetStoryId(), kStoryInvasionSucceeded);
+
+    // The same seed draws the same invasion.
+    const int32_t population = planet->GetPopulation();
+    planet->Conquer(2, 0);
+    planet->GetColony()->population = 40;
+    SeedRuntimeRandom(77);
+    classStarShip* again = TroopShip(500);
+    again->InvadePlanet(planet);
+    EXPECT_EQ(planet->GetPopulation(), population);
+}
+
+TEST_F(InvasionTest, AnEmptyPlanetIsResolvedAtOnceEvenWithAHumanSide) {
+    colony->population = 0;
+    CInvasionProcess process(planet, TroopShip(5), nullptr);
+    process.OnUpdate(0);
+    EXPECT_TRUE(process.IsDead());
+    EXPECT_EQ(planet->GetOwner(), 1);
+    EXPECT_EQ(planet->GetPopulation(), 5);
+}

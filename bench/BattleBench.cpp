@@ -1,0 +1,65 @@
+// Building a battle's presentation: one 60-shot beam volley (60 weapon hardpoints at a target with
+// 60 frames, a shielded target), with ship graphics that need no device. The composite is built and
+// freed each iteration; nothing is run.
+#include "Battles/Scenes/PresentationRandom.h"
+#include "Battles/Scenes/ShipVolley.h"
+#include "Battles/Scenes/tests/VolleyTestSupport.h"
+#include "Rules/ComponentDef.h"
+#include "Rules/ShipTypes.h"
+#include "Ships/StarShip.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr int32_t kShots = 60;
+
+struct VolleySetup {
+    VolleySetup() {
+        beam.SetString("ComponentClass", "1");
+        beam.SetString("Class", "1");
+        beam.SetString("Animation", "Beam.x");
+        beam.CacheValues();
+        shooterDesign.currentStats.hitPoints = 100;
+        targetDesign.currentStats.hitPoints = 100;
+        targetDesign.currentStats.defense[1] = 5.0f;
+        shooter.pShipType = &shooterDesign;
+        target.pShipType = &targetDesign;
+        target.nBattleStartMaxHitPoints = 100;
+        shooterNode.AddRef();
+        targetNode.AddRef();
+        auto& frames = graphics.nodes[&shooterNode];
+        frames.weapons[kWeaponBeam] = FakeVolleyGraphics::Frames(kShots);
+        for (int32_t i = 0; i < kShots; ++i) {
+            frames.mounted[i] = &beam;
+        }
+        graphics.nodes[&targetNode].hardpoints = FakeVolleyGraphics::Frames(kShots, 100);
+    }
+    CComponentDef beam;
+    classShipTypes shooterDesign;
+    classShipTypes targetDesign;
+    classStarShip shooter;
+    classStarShip target;
+    CSceneNode shooterNode;
+    CSceneNode targetNode;
+    FakeVolleyGraphics graphics;
+};
+
+void BM_SixtyShotVolley(benchmark::State& state) {
+    VolleySetup setup;
+    SeedPresentationRandom(1);
+    for (auto _ : state) {
+        setup.graphics.fired.clear();
+        float end = 0.0f;
+        SmartPtr<CProcess> volley =
+            DoShipVolley(setup.graphics, 1, nullptr, &setup.shooter, &setup.shooterNode, &setup.target,
+                         &setup.targetNode, 600, &end, 0, 0, 1.5f, VolleyValues{0, 2 * kShots, 0});
+        if (setup.graphics.fired.size() != static_cast<size_t>(kShots)) {
+            state.SkipWithError("the volley did not fire 60 shots");
+            break;
+        }
+        benchmark::DoNotOptimize(volley.Get());
+        setup.targetNode.RemoveAllChildren();
+    }
+}
+BENCHMARK(BM_SixtyShotVolley)->Unit(benchmark::kMicrosecond);
+} // namespace
