@@ -100,29 +100,15 @@ void classCivilization::ScrapUnneededShips() {}
 void classCivilization::FormNewFleets() {}
 
 // --- the General class and the personalities
-// Not built yet: scored colony production.
-int32_t classAICivilization_General::ManageColonyProduction() {
-    return 0;
-}
 // Not built yet: the General's planet improvements.
 int32_t classAICivilization_General::PlanPlanetImprovements() {
-    return 0;
-}
-// Not built yet: the General's budget.
-int32_t classAICivilization_General::ManageBudget() {
     return 0;
 }
 // Not built yet: the General's ship missions.
 void classAICivilization_General::AssignShipMissions() {}
 void classAICivilization_General::ExecuteShipMissions() {}
-// Not built yet: the General's colony build choice.
-void classAICivilization_General::ChooseColonyBuild(classColony*) {}
 // Not built yet: colony defenders in orbit.
 int32_t classAICivilization_General::CountColonyDefenders(classColony*) {
-    return 0;
-}
-// Not built yet: colony risk.
-int32_t classAICivilization_General::EvalColonyRisk(classColony*) {
     return 0;
 }
 // Not built yet: whether enough own force chases a ship.
@@ -135,68 +121,33 @@ int32_t classAICivilization_General::HaveEnoughForceAgainst(classStarShip*) {
 int32_t classAICivilization_Dividez::PlanPlanetImprovements() {
     return 0;
 }
-int32_t classAICivilization_Dividez::ManageBudget() {
-    return 0;
-}
 int32_t classAICivilization_Dividez::OrderColonyShip(classStarShip*) {
     return 0;
 }
 int32_t classAICivilization_Dividez::OrderConstructor(classStarShip*) {
     return 0;
 }
-void classAICivilization_Dividez::ChooseColonyBuild(classColony*) {}
-int32_t classAICivilization_Dividez::EvalColonyRisk(classColony*) {
-    return 0;
-}
 int32_t classAICivilization_KeshVarin::PlanPlanetImprovements() {
-    return 0;
-}
-int32_t classAICivilization_KeshVarin::ManageBudget() {
     return 0;
 }
 int32_t classAICivilization_KeshVarin::OrderConstructor(classStarShip*) {
     return 0;
 }
-void classAICivilization_KeshVarin::ChooseColonyBuild(classColony*) {}
-int32_t classAICivilization_KeshVarin::EvalColonyRisk(classColony*) {
-    return 0;
-}
 int32_t classAICivilization_MinorRace::PlanPlanetImprovements() {
-    return 0;
-}
-int32_t classAICivilization_MinorRace::ManageBudget() {
     return 0;
 }
 int32_t classAICivilization_MinorRace::OrderConstructor(classStarShip*) {
     return 0;
 }
-void classAICivilization_MinorRace::ChooseColonyBuild(classColony*) {}
-int32_t classAICivilization_MinorRace::EvalColonyRisk(classColony*) {
-    return 0;
-}
 int32_t classAICivilization_Diplomat::PlanPlanetImprovements() {
-    return 0;
-}
-int32_t classAICivilization_Diplomat::ManageBudget() {
     return 0;
 }
 int32_t classAICivilization_Diplomat::OrderConstructor(classStarShip*) {
     return 0;
 }
-void classAICivilization_Diplomat::ChooseColonyBuild(classColony*) {}
-int32_t classAICivilization_Diplomat::EvalColonyRisk(classColony*) {
-    return 0;
-}
 int32_t classAICivilization_Crazy::PlanPlanetImprovements() {
     return 0;
 }
-int32_t classAICivilization_Crazy::ManageBudget() {
-    return 0;
-}
 int32_t classAICivilization_Crazy::OrderConstructor(classStarShip*) {
-    return 0;
-}
-void classAICivilization_Crazy::ChooseColonyBuild(classColony*) {}
-int32_t classAICivilization_Crazy::EvalColonyRisk(classColony*) {
     return 0;
 }

@@ -680,6 +680,8 @@ public:
     virtual classPlanet* FindNearestPlanetFor(classCivilization* other, uint32_t flags, uint32_t maxDistance);
     void ScrapUnneededShips();
     void FormNewFleets();
+    // Ship maintenance x 100 / (gross income + 1).
+    uint32_t GetShipMaintenancePercent() const;
 
     // --- civilization services the planning uses (Civs/CivilizationPlanningServices.cpp)
     int32_t CountAscensionCrystals() const;
@@ -920,6 +922,16 @@ public:
     std::vector<std::pair<uint32_t, classShipTypes*>> queuedDesigns;
     // Own warships by tile, rebuilt every planning turn.
     std::multimap<std::pair<int32_t, int32_t>, classStarShip*> warshipPositions;
+    // The census of the threat assessment, rebuilt every planning turn: own ships by kind.
+    uint32_t ownScoutCount = 0;
+    uint32_t ownConstructorCount = 0;
+    uint32_t ownFreighterCount = 0;
+    uint32_t ownColonyShipCount = 0;
+    uint32_t ownSpaceMinerCount = 0;
+    // Some planet of another civilization stands undefended (rebuilt by the ship missions).
+    int32_t undefendedEnemyPlanetFlag = 0;
+    // Sector keys of planets of the first colony groups, -1 empty.
+    std::array<int32_t, 7> colonyGroupSectors{-1, -1, -1, -1, -1, -1, -1};
 
 private:
     friend struct CivilizationImage;
