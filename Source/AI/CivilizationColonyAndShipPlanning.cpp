@@ -24,17 +24,9 @@ int32_t classCivilization::RunShipPlanning() {
     return 0;
 }
 
-// Not built yet: plain colony production by fixed rules.
-int32_t classCivilization::ManageColonyProduction() {
-    return 0;
-}
 // Not built yet: planet improvement planning.
 int32_t classCivilization::PlanPlanetImprovements() {
     return 0;
-}
-// Not built yet: the best build item of a kind.
-const char* classCivilization::ChooseBestBuildItem(uint32_t) {
-    return nullptr;
 }
 // Not built yet: ship missions by role.
 void classCivilization::AssignShipMissions() {}
@@ -107,10 +99,6 @@ int32_t classAICivilization_General::PlanPlanetImprovements() {
 // Not built yet: the General's ship missions.
 void classAICivilization_General::AssignShipMissions() {}
 void classAICivilization_General::ExecuteShipMissions() {}
-// Not built yet: colony defenders in orbit.
-int32_t classAICivilization_General::CountColonyDefenders(classColony*) {
-    return 0;
-}
 // Not built yet: whether enough own force chases a ship.
 int32_t classAICivilization_General::HaveEnoughForceAgainst(classStarShip*) {
     return 0;

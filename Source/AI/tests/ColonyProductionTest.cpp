@@ -2,6 +2,8 @@
 // galaxy whose colonies, designs and ships the tests set up.
 #include "AITestSupport.h"
 
+#include <cstring>
+
 namespace {
 
 class ColonyProductionTest : public AITest {
@@ -159,6 +161,29 @@ TEST_F(ColonyProductionTest, MonstersKeepLastTurnsCounters) {
     civ.ownScoutCount = 7;
     civ.AssessThreats();
     EXPECT_EQ(civ.ownScoutCount, 7u);
+}
+
+TEST_F(ColonyProductionTest, APlainCivilizationDefendsFirstAndLeavesDefendedBuildersAlone) {
+    auto& civ = AICiv(1, 0, 50); // no personality class: the fixed rules
+    UseTree(civ);
+    RoleDesign(civ, 1);
+    classColony& bare = OwnColony(civ, 3);
+    classColony& busy = OwnColony(civ, 4);
+    classStarShip& guard = Ship(1, 5, 5);
+    guard.nHitPoints = 10;
+    busy.planet->AddOrbitingShip(&guard, 0);
+    std::strcpy(busy.shipDesignName, "Something");
+    civ.ManageColonyProduction();
+    EXPECT_STREQ(bare.shipDesignName, "Role1");
+    EXPECT_EQ(bare.buildOrderMode, 1);
+    EXPECT_STREQ(busy.shipDesignName, "Something");
+    // Colony ships in orbit are what the colony defender count counts, not warships.
+    classStarShip& settler = Ship(1, 0, 0, kShipAbilityColony);
+    busy.planet->AddOrbitingShip(&settler, 1);
+    auto& general = static_cast<classAICivilization_General&>(AICiv(2));
+    EXPECT_EQ(general.CountColonyDefenders(&busy), 1);
+    busy.planet->RemoveOrbitingShip(&guard);
+    busy.planet->RemoveOrbitingShip(&settler);
 }
 
 // --- budget
