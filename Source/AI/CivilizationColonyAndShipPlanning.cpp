@@ -34,26 +34,6 @@ void classCivilization::AssignShipMissions() {}
 void classCivilization::ExecuteShipMissions() {}
 // Not built yet: the index of own warships by tile.
 void classCivilization::IndexOwnWarshipPositions() {}
-// Not built yet: rally points.
-void classCivilization::PlaceRallyPoints() {}
-// Not built yet: the choice of a war target.
-classCivilization* classCivilization::ChooseWarTarget() {
-    return nullptr;
-}
-// Not built yet: the invasion target sectors.
-void classCivilization::SelectInvasionTargets() {}
-// Not built yet: whether a planet is safe to colonise.
-int32_t classCivilization::IsPlanetSafeToColonize(classPlanet*) {
-    return 0;
-}
-// Not built yet: whether a system was explored.
-int32_t classCivilization::IsSystemExplored(XRObject*) {
-    return 0;
-}
-// Not built yet: enemy warships in a sector.
-int32_t classCivilization::IsEnemyWarshipNear(int32_t) {
-    return 0;
-}
 // Not built yet: the ship order operations.
 int32_t classCivilization::OrderColonyShip(classStarShip*) {
     return 0;

@@ -1,0 +1,96 @@
+// The military picture: enemy warships near, war target, invasion target sectors, rally points.
+#include "AITestSupport.h"
+
+#include "Galaxy/RallyPoint.h"
+
+namespace {
+
+class MilitaryTargetsTest : public AITest {
+protected:
+    // A ship of the owner filed in the sector map at the tile.
+    classStarShip& ShipAt(int32_t owner, int32_t attack, int32_t column, int32_t row) {
+        classStarShip& ship = Ship(owner, attack);
+        ship.SetSectorMapper(GetGlobalSectorMapper());
+        ship.SetPositionXYZ(static_cast<float>(column * 100 + 50), static_cast<float>(row * 100 + 50), 0.0f);
+        ship.SetActive(1);
+        ship.nTotalMoves = 3;
+        GetGlobalSectorMapper()->UpdateShipSector(&ship);
+        return ship;
+    }
+};
+
+TEST_F(MilitaryTargetsTest, OnlyAMovingArmedEnemyMajorOutsideOrbitCountsAsNear) {
+    auto& civ = AICiv(1);
+    auto& enemy = AICiv(2);
+    auto& monster = AICiv(20);
+    Meet(civ, enemy, 1);
+    Meet(civ, monster, 1);
+    classStarShip& weak = ShipAt(2, 1, 5, 5);
+    const int32_t sector = weak.GetSectorKey();
+    EXPECT_EQ(civ.IsEnemyWarshipNear(sector), 0); // attack 1 is not enough
+    ShipAt(20, 50, 5, 6);
+    EXPECT_EQ(civ.IsEnemyWarshipNear(sector), 0); // slots above 12 never count
+    classStarShip& slow = ShipAt(2, 50, 6, 5);
+    slow.nTotalMoves = 1;
+    EXPECT_EQ(civ.IsEnemyWarshipNear(sector), 0);
+    slow.nTotalMoves = 2;
+    EXPECT_EQ(civ.IsEnemyWarshipNear(sector), 1);
+    Meet(civ, enemy, 5);
+    EXPECT_EQ(civ.IsEnemyWarshipNear(sector), 0); // at peace
+}
+
+TEST_F(MilitaryTargetsTest, NoMetMajorLeavesNoWarTarget) {
+    auto& civ = AICiv(1);
+    AICiv(2);
+    civ.warTargetSlot = 2;
+    EXPECT_EQ(civ.ChooseWarTarget(), nullptr);
+    EXPECT_EQ(civ.warTargetSlot, -1);
+}
+
+TEST_F(MilitaryTargetsTest, InvasionTargetsAreTheNearestEnemySectorsAndStayWithoutWar) {
+    auto& civ = AICiv(1, kPersonalityGeneral, 60);
+    auto& enemy = AICiv(2);
+    Meet(civ, enemy, 1);
+    galaxy->disableRangeRules = 1; // every distance 0: the first planets in table order win
+    for (int32_t id : {4, 5}) {
+        classPlanet& planet = Colony(id, 2);
+        planet.SetSectorKey(100 + id);
+    }
+    civ.planningValues.fill(-1);
+    civ.enemiesMight = 0;
+    civ.SelectInvasionTargets();
+    EXPECT_EQ(civ.planningValues[0], -1);
+    civ.enemiesMight = 10;
+    civ.SelectInvasionTargets();
+    // 3 sectors across: one target.
+    EXPECT_EQ(civ.planningValues[0], 104);
+    EXPECT_EQ(civ.planningValues[1], -1);
+}
+
+TEST_F(MilitaryTargetsTest, RallyPointsWaitForTurnFiveAndIntelligenceForty) {
+    auto& civ = AICiv(1, kPersonalityGeneral, 39);
+    classPlanet& home = Colony(3, 1);
+    home.SetQuality(8);
+    galaxy->turn = 10;
+    civ.PlaceRallyPoints();
+    EXPECT_EQ(galaxy->rallyPointCount, 0);
+    civ.intelligence = 40;
+    galaxy->turn = 4;
+    civ.PlaceRallyPoints();
+    EXPECT_EQ(galaxy->rallyPointCount, 0);
+    galaxy->turn = 5;
+    civ.PlaceRallyPoints();
+    EXPECT_EQ(galaxy->rallyPointCount, 1);
+    // Within 10 tiles of it the next pass places none.
+    civ.PlaceRallyPoints();
+    EXPECT_EQ(galaxy->rallyPointCount, 1);
+    // A foreign ship standing on it takes it away; a new one is placed.
+    auto* point = static_cast<XRObject*>(galaxy->rallyPointList);
+    AICiv(2);
+    ShipAt(2, 5, point->GetTileX(), point->GetTileY());
+    civ.PlaceRallyPoints();
+    EXPECT_TRUE(point->IsDestroyed());
+    EXPECT_EQ(galaxy->rallyPointCount, 2);
+}
+
+} // namespace
