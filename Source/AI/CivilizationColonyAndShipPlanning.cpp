@@ -28,16 +28,7 @@ int32_t classCivilization::RunShipPlanning() {
 int32_t classCivilization::PlanPlanetImprovements() {
     return 0;
 }
-// Not built yet: ship missions by role.
-void classCivilization::AssignShipMissions() {}
-// Not built yet: carrying out the ships' missions.
-void classCivilization::ExecuteShipMissions() {}
-// Not built yet: the index of own warships by tile.
-void classCivilization::IndexOwnWarshipPositions() {}
 // Not built yet: the ship order operations.
-int32_t classCivilization::OrderColonyShip(classStarShip*) {
-    return 0;
-}
 int32_t classCivilization::OrderConstructor(classStarShip*) {
     return 0;
 }
@@ -47,16 +38,7 @@ int32_t classCivilization::OrderImproveAsteroidField(classStarShip*) {
 int32_t classCivilization::OrderWarship(classStarShip*) {
     return 0;
 }
-int32_t classCivilization::OrderEscort(classStarShip*) {
-    return 0;
-}
 int32_t classCivilization::OrderHuntShip(classStarShip*) {
-    return 0;
-}
-int32_t classCivilization::OrderExplore(classStarShip*) {
-    return 0;
-}
-int32_t classCivilization::OrderTroopShip(classStarShip*) {
     return 0;
 }
 int32_t classCivilization::OrderAttackForce(classStarShip*) {
@@ -66,8 +48,6 @@ int32_t classCivilization::OrderAttackForce(classStarShip*) {
 classPlanet* classCivilization::FindNearestPlanetFor(classCivilization*, uint32_t, uint32_t) {
     return nullptr;
 }
-// Not built yet: scrapping unneeded ships.
-void classCivilization::ScrapUnneededShips() {}
 // Not built yet: merging warships into fleets.
 void classCivilization::FormNewFleets() {}
 
@@ -76,9 +56,6 @@ void classCivilization::FormNewFleets() {}
 int32_t classAICivilization_General::PlanPlanetImprovements() {
     return 0;
 }
-// Not built yet: the General's ship missions.
-void classAICivilization_General::AssignShipMissions() {}
-void classAICivilization_General::ExecuteShipMissions() {}
 // Not built yet: whether enough own force chases a ship.
 int32_t classAICivilization_General::HaveEnoughForceAgainst(classStarShip*) {
     return 0;
@@ -87,9 +64,6 @@ int32_t classAICivilization_General::HaveEnoughForceAgainst(classStarShip*) {
 // Not built yet: the personalities' planet improvements, budgets, constructor orders, colony
 // build choices and colony risks, and the Dividez colony ship orders.
 int32_t classAICivilization_Dividez::PlanPlanetImprovements() {
-    return 0;
-}
-int32_t classAICivilization_Dividez::OrderColonyShip(classStarShip*) {
     return 0;
 }
 int32_t classAICivilization_Dividez::OrderConstructor(classStarShip*) {

@@ -682,6 +682,16 @@ public:
     void FormNewFleets();
     // Ship maintenance x 100 / (gross income + 1).
     uint32_t GetShipMaintenancePercent() const;
+    // Ship missions' helpers (AI/ShipMissions.cpp).
+    void OrderGuardColonies(classStarShip* ship);
+    classStarShip* FindTroopShipToIntercept(classStarShip* ship);
+    classPlanet* FindInvadablePlanetInSector(int32_t sectorKey);
+    void SendTroopShipsInSector(int32_t sectorKey);
+    int32_t IsHomeSector(int32_t sectorKey) const;
+    int32_t IsInvasionTargetSector(int32_t sectorKey) const;
+    uint32_t CountInvasionTargets() const;
+    // The undefended-enemy-planet flag from last turn's troop ship counts.
+    int32_t CheckUndefendedEnemyPlanets();
 
     // --- civilization services the planning uses (Civs/CivilizationPlanningServices.cpp)
     int32_t CountAscensionCrystals() const;
@@ -930,6 +940,9 @@ public:
     uint32_t ownSpaceMinerCount = 0;
     // Some planet of another civilization stands undefended (rebuilt by the ship missions).
     int32_t undefendedEnemyPlanetFlag = 0;
+    // Planets an explorer of this civilization may still pick, in table order, made once per
+    // mission pass (the claims and explored marks are checked again per explorer).
+    std::vector<classPlanet*> exploreCandidates;
     // Sector keys of planets of the first colony groups, -1 empty.
     std::array<int32_t, 7> colonyGroupSectors{-1, -1, -1, -1, -1, -1, -1};
 
