@@ -177,21 +177,6 @@ void RunTrade(classStarShip& ship) {
     }
 }
 
-// The planets an explorer may pick this pass, in table order: not explored by the civilization,
-// active, of quality above 0 (any quality for slot 0) and not claimed. Exploration and claims
-// only grow during the pass, so each explorer checks them again on this shorter list.
-void CollectExploreCandidates(classCivilization& civ) {
-    civ.exploreCandidates.clear();
-    classGalaxy* galaxy = GetGalaxy();
-    const auto slot = static_cast<size_t>(civ.slotIndex);
-    for (classPlanet* planet : galaxy ? galaxy->planets : std::array<classPlanet*, kMaxPlanets>{}) {
-        if (planet != nullptr && planet->GetExploredBy(civ.slotIndex) == 0 && planet->IsActive() &&
-            (planet->GetQuality() > 0 || civ.slotIndex == 0) && planet->exploreClaim[slot] == 0) {
-            civ.exploreCandidates.push_back(planet);
-        }
-    }
-}
-
 void ResetTroopCounts(const classCivilization& civ) {
     classGalaxy* galaxy = GetGalaxy();
     for (int32_t id = 0; galaxy != nullptr && id < galaxy->planetCount && id < kMaxPlanets; ++id) {
@@ -202,6 +187,21 @@ void ResetTroopCounts(const classCivilization& civ) {
 }
 
 } // namespace
+
+// Exploration and claims only grow during the pass, so each explorer checks them again on this
+// shorter list.
+void classCivilization::CollectExploreCandidates() {
+    exploreCandidates.clear();
+    classGalaxy* galaxy = GetGalaxy();
+    const auto slot = static_cast<size_t>(slotIndex);
+    for (int32_t id = 0; galaxy != nullptr && id < kMaxPlanets; ++id) {
+        classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+        if (planet != nullptr && planet->GetExploredBy(slotIndex) == 0 && planet->IsActive() &&
+            (planet->GetQuality() > 0 || slotIndex == 0) && planet->exploreClaim[slot] == 0) {
+            exploreCandidates.push_back(planet);
+        }
+    }
+}
 
 // --- assignments and the warship index
 
@@ -311,7 +311,7 @@ void classCivilization::ExecuteShipMissions() {
 void classAICivilization_General::ExecuteShipMissions() {
     CheckUndefendedEnemyPlanets();
     ResetTroopCounts(*this);
-    CollectExploreCandidates(*this);
+    CollectExploreCandidates();
     // Marking each ship's sector explored waits for the ships' sector marking operation.
     ForEachShipOf(slotIndex, [&](classStarShip& ship) {
         if (ship.IsDestroyed() || ship.nHitPoints <= 0) {
@@ -524,8 +524,10 @@ int32_t classCivilization::OrderExplore(classStarShip* ship) {
         return 1;
     }
     const auto slot = static_cast<size_t>(slotIndex);
-    if (exploreCandidates.empty()) {
-        CollectExploreCandidates(*this);
+    // Outside the mission pass the list is made for this one call.
+    const bool ownList = exploreCandidates.empty();
+    if (ownList) {
+        CollectExploreCandidates();
     }
     classPlanet* best = nullptr;
     uint32_t bestScore = 0;
@@ -540,6 +542,9 @@ int32_t classCivilization::OrderExplore(classStarShip* ship) {
             best = planet;
             bestScore = score;
         }
+    }
+    if (ownList) {
+        exploreCandidates.clear();
     }
     if (best == nullptr) {
         return 0;

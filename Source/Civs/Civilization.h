@@ -692,6 +692,9 @@ public:
     uint32_t CountInvasionTargets() const;
     // The undefended-enemy-planet flag from last turn's troop ship counts.
     int32_t CheckUndefendedEnemyPlanets();
+    // The planets an explorer may pick this pass, in table order: not explored by the
+    // civilization, active, of quality above 0 (any for slot 0) and not claimed.
+    void CollectExploreCandidates();
 
     // --- civilization services the planning uses (Civs/CivilizationPlanningServices.cpp)
     int32_t CountAscensionCrystals() const;
