@@ -1,8 +1,24 @@
-// Colony production, budget, constructor and ship orders, planet improvements, military targets
-// and scrapping of the computer players. Most of these operations are not built yet: each such
-// body does nothing and answers nothing, and says so.
+// The base budget rule, the order of the ship planning passes, the planet improvement planners'
+// guard ratings, and the computer players' operations not built yet (constructor and warship
+// orders, fleets, the improvements' choice): each such body does nothing, answers nothing and
+// says so.
 #include "AI/AICivilizationGeneral.h"
 #include "AI/AIPlanningSupport.h"
+#include "AI/AIShipSupport.h"
+
+namespace {
+
+void RefreshGuardRatings(const classCivilization& civ) {
+    classGalaxy* galaxy = GetGalaxy();
+    for (int32_t id = 0; galaxy != nullptr && id < kMaxPlanets; ++id) {
+        classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+        if (planet != nullptr && planet->GetOwner() == civ.slotIndex) {
+            planet->guardRating = ai::GuardRating(*planet);
+        }
+    }
+}
+
+} // namespace
 
 // --- budget
 int32_t classCivilization::ManageBudget() {
@@ -24,11 +40,13 @@ int32_t classCivilization::RunShipPlanning() {
     return 0;
 }
 
-// Not built yet: planet improvement planning.
+// The planet improvement planners refresh each own planet's guard rating, which the colony risk
+// tests read. Not built yet: the choice, placement and purchase of the improvements.
 int32_t classCivilization::PlanPlanetImprovements() {
+    RefreshGuardRatings(*this);
     return 0;
 }
-// Not built yet: the ship order operations.
+// Not built yet: the constructor, space miner and warship orders.
 int32_t classCivilization::OrderConstructor(classStarShip*) {
     return 0;
 }
@@ -52,42 +70,60 @@ classPlanet* classCivilization::FindNearestPlanetFor(classCivilization*, uint32_
 void classCivilization::FormNewFleets() {}
 
 // --- the General class and the personalities
-// Not built yet: the General's planet improvements.
 int32_t classAICivilization_General::PlanPlanetImprovements() {
+    RefreshGuardRatings(*this);
     return 0;
 }
-// Not built yet: whether enough own force chases a ship.
-int32_t classAICivilization_General::HaveEnoughForceAgainst(classStarShip*) {
-    return 0;
+// Whether the own ships chasing the target carry more than three times its attack and defence.
+int32_t classAICivilization_General::HaveEnoughForceAgainst(classStarShip* target) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (target == nullptr || galaxy == nullptr) {
+        return 0;
+    }
+    uint32_t sum = 0;
+    for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        if (ship->GetOwner() == slotIndex && ship->IsDestroyed() == 0 && ship->pTargetShip == target) {
+            sum += static_cast<uint32_t>(ship->GetAttack(-1));
+        }
+    }
+    const uint32_t need =
+        3u * static_cast<uint32_t>(target->GetAttack(-1)) + 3u * static_cast<uint32_t>(target->GetDefense(-1));
+    return sum > need ? 1 : 0;
 }
 
-// Not built yet: the personalities' planet improvements, budgets, constructor orders, colony
-// build choices and colony risks, and the Dividez colony ship orders.
+// Not built yet: the personalities' constructor orders (their improvement planners refresh the
+// guard ratings only).
 int32_t classAICivilization_Dividez::PlanPlanetImprovements() {
+    RefreshGuardRatings(*this);
     return 0;
 }
 int32_t classAICivilization_Dividez::OrderConstructor(classStarShip*) {
     return 0;
 }
 int32_t classAICivilization_KeshVarin::PlanPlanetImprovements() {
+    RefreshGuardRatings(*this);
     return 0;
 }
 int32_t classAICivilization_KeshVarin::OrderConstructor(classStarShip*) {
     return 0;
 }
 int32_t classAICivilization_MinorRace::PlanPlanetImprovements() {
+    RefreshGuardRatings(*this);
     return 0;
 }
 int32_t classAICivilization_MinorRace::OrderConstructor(classStarShip*) {
     return 0;
 }
 int32_t classAICivilization_Diplomat::PlanPlanetImprovements() {
+    RefreshGuardRatings(*this);
     return 0;
 }
 int32_t classAICivilization_Diplomat::OrderConstructor(classStarShip*) {
     return 0;
 }
 int32_t classAICivilization_Crazy::PlanPlanetImprovements() {
+    RefreshGuardRatings(*this);
     return 0;
 }
 int32_t classAICivilization_Crazy::OrderConstructor(classStarShip*) {

@@ -93,4 +93,32 @@ TEST_F(MilitaryTargetsTest, RallyPointsWaitForTurnFiveAndIntelligenceForty) {
     EXPECT_EQ(galaxy->rallyPointCount, 2);
 }
 
+TEST_F(MilitaryTargetsTest, EnoughForceMeansMoreThanThreeTimesTheTargetsAttackAndDefence) {
+    auto& civ = static_cast<classAICivilization_General&>(AICiv(1));
+    AICiv(2);
+    classStarShip& target = Ship(2, 4, 2); // 3 x (4 + 2) = 18
+    for (int32_t attack : {10, 8}) {
+        Ship(1, attack).pTargetShip = &target;
+    }
+    EXPECT_EQ(civ.HaveEnoughForceAgainst(&target), 0); // exactly 18
+    Ship(1, 1).pTargetShip = &target;
+    EXPECT_EQ(civ.HaveEnoughForceAgainst(&target), 1);
+}
+
+TEST_F(MilitaryTargetsTest, ThePlannerRefreshesTheGuardRatingFromGuardsInOrbit) {
+    auto& civ = AICiv(1);
+    classPlanet& planet = Colony(3, 1);
+    classStarShip& guard = Ship(1, 6, 6);
+    guard.nHitPoints = 10;
+    classStarShip& passer = Ship(1, 6, 6);
+    passer.nHitPoints = 10;
+    planet.AddOrbitingShip(&guard, 0);
+    planet.AddOrbitingShip(&passer, 1);
+    guard.SetAIAssignment(4);
+    civ.PlanPlanetImprovements();
+    EXPECT_EQ(planet.guardRating, static_cast<uint32_t>(guard.GetPowerRating()));
+    planet.RemoveOrbitingShip(&guard);
+    planet.RemoveOrbitingShip(&passer);
+}
+
 } // namespace
