@@ -42,6 +42,17 @@ void GiveRoleDesigns(classGalaxy& galaxy) {
     }
 }
 
+// Role designs, and home planets of quality 10 at least as the galaxy's own generation gives them
+// (a colony on a planet of quality 0 is given up by its owner's census).
+void PrepareCivilizations(classGalaxy& galaxy) {
+    GiveRoleDesigns(galaxy);
+    for (classColony* colony : galaxy.colonies) {
+        if (colony != nullptr && colony->planet != nullptr && colony->planet->GetQuality() < 10) {
+            colony->planet->SetQuality(10);
+        }
+    }
+}
+
 struct Tally {
     int32_t colonies = 0;
     int32_t ships = 0;
@@ -71,14 +82,7 @@ TEST(ComputerGame, ComputerPlayersBuildShipsAndGiveThemMissions) {
     setup.civilizations = 5;
     ComputerTestGame game(setup);
     classGalaxy& galaxy = game.Galaxy();
-    GiveRoleDesigns(galaxy);
-    // Home planets of quality 10 at least, as the galaxy's own generation gives them (a colony
-    // on a planet of quality 0 is given up by its owner's census).
-    for (classColony* colony : galaxy.colonies) {
-        if (colony != nullptr && colony->planet != nullptr && colony->planet->GetQuality() < 10) {
-            colony->planet->SetQuality(10);
-        }
-    }
+    PrepareCivilizations(galaxy);
     const Tally start = Count(galaxy);
     ASSERT_TRUE(game.PlayUntilTurn(40));
     const Tally later = Count(galaxy);
@@ -93,4 +97,21 @@ TEST(ComputerGame, ComputerPlayersBuildShipsAndGiveThemMissions) {
         }
     }
     EXPECT_GT(launched, 0);
+}
+
+// A whole game on a medium galaxy runs its 300 turns and its colonies build. Wars, invasions and
+// planets changing owner wait for the ship designer, the territory reach and the battles.
+TEST(ComputerGame, AMediumGalaxyPlaysThreeHundredTurns) {
+    ComputerTestGameSetup setup;
+    setup.seed = 7;
+    setup.galaxySize = 3;
+    setup.civilizations = 8;
+    ComputerTestGame game(setup);
+    classGalaxy& galaxy = game.Galaxy();
+    PrepareCivilizations(galaxy);
+    const Tally start = Count(galaxy);
+    ASSERT_TRUE(game.PlayUntilTurn(300));
+    EXPECT_EQ(galaxy.turn, 300);
+    const Tally later = Count(galaxy);
+    EXPECT_GT(later.ships, start.ships);
 }
