@@ -607,21 +607,19 @@ int32_t classAICivilization_General::ManageColonyProduction() {
     if (galaxy == nullptr) {
         return 0;
     }
-    const int32_t ids = UsedPlanetIds();
-    for (int32_t id = 0; id < ids; ++id) {
-        classColony* colony = galaxy->colonies[static_cast<size_t>(id)];
-        if (colony == nullptr || colony->owner != slotIndex || colony->planet == nullptr) {
-            continue;
+    ForEachOwnColony(slotIndex, [&](classColony& colony) {
+        if (colony.planet == nullptr) {
+            return;
         }
         int32_t t = 0;
-        if (GetCPUUsage() > 0 && intelligence > 50 && colony->shipDesignName[0] != '\0') {
-            classShipTypes* design = galaxy->FindShipType(colony->shipDesignName, 0, 0);
-            t = design ? colony->GetShipBuildTurns(design, 0) : 0;
+        if (GetCPUUsage() > 0 && intelligence > 50 && colony.shipDesignName[0] != '\0') {
+            classShipTypes* design = galaxy->FindShipType(colony.shipDesignName, 0, 0);
+            t = design ? colony.GetShipBuildTurns(design, 0) : 0;
         }
-        if (colony->shipDesignName[0] == '\0' || colony->planet->HasDefenses() == 0 || t >= 15) {
-            ChooseColonyBuild(colony);
+        if (colony.shipDesignName[0] == '\0' || colony.planet->HasDefenses() == 0 || t >= 15) {
+            ChooseColonyBuild(&colony);
         }
-    }
+    });
     return 0;
 }
 

@@ -138,20 +138,11 @@ struct DesignFigures {
 } // namespace
 
 int32_t classCivilization::ManageColonyProduction() {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr) {
-        return 0;
-    }
-    const int32_t ids = UsedPlanetIds();
-    for (int32_t id = 0; id < ids; ++id) {
-        classColony* colony = galaxy->colonies[static_cast<size_t>(id)];
-        if (colony == nullptr || colony->owner != slotIndex || colony->planet == nullptr) {
-            continue;
+    ForEachOwnColony(slotIndex, [&](classColony& colony) {
+        if (colony.planet != nullptr && (colony.shipDesignName[0] == '\0' || colony.planet->HasDefenses() == 0)) {
+            PlanColony(*this, colony);
         }
-        if (colony->shipDesignName[0] == '\0' || colony->planet->HasDefenses() == 0) {
-            PlanColony(*this, *colony);
-        }
-    }
+    });
     return 0;
 }
 

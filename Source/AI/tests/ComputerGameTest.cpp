@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -53,6 +54,17 @@ void PrepareCivilizations(classGalaxy& galaxy) {
     }
 }
 
+// A seeded game of computer players made ready to play.
+std::unique_ptr<ComputerTestGame> StartGame(uint32_t seed, int32_t galaxySize, int32_t civilizations) {
+    ComputerTestGameSetup setup;
+    setup.seed = seed;
+    setup.galaxySize = galaxySize;
+    setup.civilizations = civilizations;
+    auto game = std::make_unique<ComputerTestGame>(setup);
+    PrepareCivilizations(game->Galaxy());
+    return game;
+}
+
 struct Tally {
     int32_t colonies = 0;
     int32_t ships = 0;
@@ -76,15 +88,10 @@ Tally Count(classGalaxy& galaxy) {
 // systems, the game shows what the planning does today: the colonies order and finish ships, and
 // every ship a colony launched has the mission its role gives.
 TEST(ComputerGame, ComputerPlayersBuildShipsAndGiveThemMissions) {
-    ComputerTestGameSetup setup;
-    setup.seed = 20261214;
-    setup.galaxySize = 1;
-    setup.civilizations = 5;
-    ComputerTestGame game(setup);
-    classGalaxy& galaxy = game.Galaxy();
-    PrepareCivilizations(galaxy);
+    auto game = StartGame(20261214, 1, 5);
+    classGalaxy& galaxy = game->Galaxy();
     const Tally start = Count(galaxy);
-    ASSERT_TRUE(game.PlayUntilTurn(40));
+    ASSERT_TRUE(game->PlayUntilTurn(40));
     const Tally later = Count(galaxy);
     EXPECT_GT(later.ships, start.ships);
     EXPECT_GE(later.colonies, start.colonies);
@@ -102,15 +109,10 @@ TEST(ComputerGame, ComputerPlayersBuildShipsAndGiveThemMissions) {
 // A whole game on a medium galaxy runs its 300 turns and its colonies build. Wars, invasions and
 // planets changing owner wait for the ship designer, the territory reach and the battles.
 TEST(ComputerGame, AMediumGalaxyPlaysThreeHundredTurns) {
-    ComputerTestGameSetup setup;
-    setup.seed = 7;
-    setup.galaxySize = 3;
-    setup.civilizations = 8;
-    ComputerTestGame game(setup);
-    classGalaxy& galaxy = game.Galaxy();
-    PrepareCivilizations(galaxy);
+    auto game = StartGame(7, 3, 8);
+    classGalaxy& galaxy = game->Galaxy();
     const Tally start = Count(galaxy);
-    ASSERT_TRUE(game.PlayUntilTurn(300));
+    ASSERT_TRUE(game->PlayUntilTurn(300));
     EXPECT_EQ(galaxy.turn, 300);
     const Tally later = Count(galaxy);
     EXPECT_GT(later.ships, start.ships);
