@@ -3,6 +3,8 @@
 
 #include "Galaxy/RallyPoint.h"
 
+#include <algorithm>
+
 namespace {
 
 class MilitaryTargetsTest : public AITest {
@@ -119,6 +121,54 @@ TEST_F(MilitaryTargetsTest, ThePlannerRefreshesTheGuardRatingFromGuardsInOrbit) 
     EXPECT_EQ(planet.guardRating, static_cast<uint32_t>(guard.GetPowerRating()));
     planet.RemoveOrbitingShip(&guard);
     planet.RemoveOrbitingShip(&passer);
+}
+
+// The invasion targets come from one list of enemy planets made per call; the plain walk over the
+// planet table for every entry picks the same sectors.
+TEST_F(MilitaryTargetsTest, InvasionTargetsMatchThePlainWalkOverThePlanetTable) {
+    auto& civ = AICiv(1, kPersonalityGeneral, 60);
+    civ.civType = 2; // distances from the capital
+    auto& enemy = AICiv(2);
+    auto& friendly = AICiv(3);
+    Meet(civ, enemy, 1);
+    Meet(civ, friendly, 6);
+    civ.enemiesMight = 10;
+    classPlanet& capital = Colony(0, 1);
+    capital.SetPositionXYZ(2050.0f, 2050.0f, 0.0f);
+    civ.capitalPlanet = &capital;
+    RuntimeRandom layout(5);
+    for (int32_t id = 1; id < 60; ++id) {
+        classPlanet& planet = Colony(id, layout.Next() % 3 == 0 ? 3 : 2);
+        planet.SetPositionXYZ(static_cast<float>(layout.Next() % 45 * 100 + 50),
+                              static_cast<float>(layout.Next() % 45 * 100 + 50), 0.0f);
+        planet.SetSectorKey(1000 + layout.Next() % 12);
+    }
+    galaxy->sectorsAcross = 30; // six targets
+    civ.planningValues.fill(-1);
+    civ.planningValues[3] = 1004; // left from an earlier turn
+    std::array<int32_t, 22> expected = civ.planningValues;
+    for (size_t i = 0; i < 6; ++i) {
+        const classPlanet* winner = nullptr;
+        int32_t best = 0;
+        for (classPlanet* planet : galaxy->planets) {
+            if (planet == nullptr || planet->GetOwner() < 0 || planet->GetOwner() == 1 ||
+                civ.GetRelation(planet->GetOwner()) != 1 ||
+                std::find(expected.begin(), expected.begin() + 6, planet->GetSectorKey()) != expected.begin() + 6) {
+                continue;
+            }
+            const int32_t d = galaxy->GetDistanceFromCivilization(1, planet->GetTileX(), planet->GetTileY());
+            if (winner == nullptr || static_cast<uint32_t>(d) < static_cast<uint32_t>(best)) {
+                winner = planet;
+                best = d;
+            }
+        }
+        if (winner != nullptr) {
+            expected[i] = winner->GetSectorKey();
+        }
+    }
+    civ.SelectInvasionTargets();
+    EXPECT_EQ(civ.planningValues, expected);
+    EXPECT_NE(expected[0], -1);
 }
 
 } // namespace
