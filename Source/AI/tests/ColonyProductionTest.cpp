@@ -186,6 +186,42 @@ TEST_F(ColonyProductionTest, APlainCivilizationDefendsFirstAndLeavesDefendedBuil
     busy.planet->RemoveOrbitingShip(&settler);
 }
 
+TEST_F(ColonyProductionTest, UndefendedDividezColoniesOrderOnlyDefendersAndCivilShips) {
+    // Every warship slot has a design; an undefended Dividez colony zeroes them all.
+    auto& civ = AICiv(1, kPersonalityDividez, 60);
+    UseTree(civ);
+    for (uint32_t role : {1u, 2u, 3u, 4u, 5u, 12u, 15u, 16u}) {
+        RoleDesign(civ, role);
+    }
+    classColony& colony = OwnColony(civ, 3);
+    galaxy->year = 2240;
+    civ.enemiesMight = 100;
+    for (int32_t round = 0; round < 20; ++round) {
+        colony.shipDesignName[0] = '\0';
+        civ.ManageColonyProduction();
+        EXPECT_EQ(colony.buildOrderMode, 1) << round;
+    }
+}
+
+TEST_F(ColonyProductionTest, AMightyKeshVarinNeverOrdersHeavyWarships) {
+    auto& civ = AICiv(1, kPersonalityKeshVarin, 60);
+    UseTree(civ);
+    for (uint32_t role : {5u, 15u, 16u, 2u}) {
+        RoleDesign(civ, role);
+    }
+    classColony& colony = OwnColony(civ, 3);
+    civ.militaryMight = 900;
+    int32_t attackers = 0;
+    for (int32_t round = 0; round < 40; ++round) {
+        colony.shipDesignName[0] = '\0';
+        colony.buildOrderMode = 0;
+        civ.ManageColonyProduction();
+        EXPECT_TRUE(colony.buildOrderMode == 0 || colony.buildOrderMode == 2) << colony.buildOrderMode;
+        attackers += colony.buildOrderMode == 2 ? 1 : 0;
+    }
+    EXPECT_GT(attackers, 0);
+}
+
 // --- budget
 
 class BudgetTest : public AITest {};
