@@ -1,8 +1,24 @@
-// Colony production, budget, constructor and ship orders, planet improvements, military targets
-// and scrapping of the computer players. Most of these operations are not built yet: each such
-// body does nothing and answers nothing, and says so.
+// The base budget rule, the order of the ship planning passes, the planet improvement planners'
+// guard ratings, and the computer players' operations not built yet (constructor and warship
+// orders, fleets, the improvements' choice): each such body does nothing, answers nothing and
+// says so.
 #include "AI/AICivilizationGeneral.h"
 #include "AI/AIPlanningSupport.h"
+#include "AI/AIShipSupport.h"
+
+namespace {
+
+void RefreshGuardRatings(const classCivilization& civ) {
+    classGalaxy* galaxy = GetGalaxy();
+    for (int32_t id = 0; galaxy != nullptr && id < kMaxPlanets; ++id) {
+        classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+        if (planet != nullptr && planet->GetOwner() == civ.slotIndex) {
+            planet->guardRating = ai::GuardRating(*planet);
+        }
+    }
+}
+
+} // namespace
 
 // --- budget
 int32_t classCivilization::ManageBudget() {
@@ -24,48 +40,13 @@ int32_t classCivilization::RunShipPlanning() {
     return 0;
 }
 
-// Not built yet: plain colony production by fixed rules.
-int32_t classCivilization::ManageColonyProduction() {
-    return 0;
-}
-// Not built yet: planet improvement planning.
+// The planet improvement planners refresh each own planet's guard rating, which the colony risk
+// tests read. Not built yet: the choice, placement and purchase of the improvements.
 int32_t classCivilization::PlanPlanetImprovements() {
+    RefreshGuardRatings(*this);
     return 0;
 }
-// Not built yet: the best build item of a kind.
-const char* classCivilization::ChooseBestBuildItem(uint32_t) {
-    return nullptr;
-}
-// Not built yet: ship missions by role.
-void classCivilization::AssignShipMissions() {}
-// Not built yet: carrying out the ships' missions.
-void classCivilization::ExecuteShipMissions() {}
-// Not built yet: the index of own warships by tile.
-void classCivilization::IndexOwnWarshipPositions() {}
-// Not built yet: rally points.
-void classCivilization::PlaceRallyPoints() {}
-// Not built yet: the choice of a war target.
-classCivilization* classCivilization::ChooseWarTarget() {
-    return nullptr;
-}
-// Not built yet: the invasion target sectors.
-void classCivilization::SelectInvasionTargets() {}
-// Not built yet: whether a planet is safe to colonise.
-int32_t classCivilization::IsPlanetSafeToColonize(classPlanet*) {
-    return 0;
-}
-// Not built yet: whether a system was explored.
-int32_t classCivilization::IsSystemExplored(XRObject*) {
-    return 0;
-}
-// Not built yet: enemy warships in a sector.
-int32_t classCivilization::IsEnemyWarshipNear(int32_t) {
-    return 0;
-}
-// Not built yet: the ship order operations.
-int32_t classCivilization::OrderColonyShip(classStarShip*) {
-    return 0;
-}
+// Not built yet: the constructor, space miner and warship orders.
 int32_t classCivilization::OrderConstructor(classStarShip*) {
     return 0;
 }
@@ -75,16 +56,7 @@ int32_t classCivilization::OrderImproveAsteroidField(classStarShip*) {
 int32_t classCivilization::OrderWarship(classStarShip*) {
     return 0;
 }
-int32_t classCivilization::OrderEscort(classStarShip*) {
-    return 0;
-}
 int32_t classCivilization::OrderHuntShip(classStarShip*) {
-    return 0;
-}
-int32_t classCivilization::OrderExplore(classStarShip*) {
-    return 0;
-}
-int32_t classCivilization::OrderTroopShip(classStarShip*) {
     return 0;
 }
 int32_t classCivilization::OrderAttackForce(classStarShip*) {
@@ -94,109 +66,66 @@ int32_t classCivilization::OrderAttackForce(classStarShip*) {
 classPlanet* classCivilization::FindNearestPlanetFor(classCivilization*, uint32_t, uint32_t) {
     return nullptr;
 }
-// Not built yet: scrapping unneeded ships.
-void classCivilization::ScrapUnneededShips() {}
 // Not built yet: merging warships into fleets.
 void classCivilization::FormNewFleets() {}
 
 // --- the General class and the personalities
-// Not built yet: scored colony production.
-int32_t classAICivilization_General::ManageColonyProduction() {
-    return 0;
-}
-// Not built yet: the General's planet improvements.
 int32_t classAICivilization_General::PlanPlanetImprovements() {
+    RefreshGuardRatings(*this);
     return 0;
 }
-// Not built yet: the General's budget.
-int32_t classAICivilization_General::ManageBudget() {
-    return 0;
-}
-// Not built yet: the General's ship missions.
-void classAICivilization_General::AssignShipMissions() {}
-void classAICivilization_General::ExecuteShipMissions() {}
-// Not built yet: the General's colony build choice.
-void classAICivilization_General::ChooseColonyBuild(classColony*) {}
-// Not built yet: colony defenders in orbit.
-int32_t classAICivilization_General::CountColonyDefenders(classColony*) {
-    return 0;
-}
-// Not built yet: colony risk.
-int32_t classAICivilization_General::EvalColonyRisk(classColony*) {
-    return 0;
-}
-// Not built yet: whether enough own force chases a ship.
-int32_t classAICivilization_General::HaveEnoughForceAgainst(classStarShip*) {
-    return 0;
+// Whether the own ships chasing the target carry more than three times its attack and defence.
+int32_t classAICivilization_General::HaveEnoughForceAgainst(classStarShip* target) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (target == nullptr || galaxy == nullptr) {
+        return 0;
+    }
+    uint32_t sum = 0;
+    for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        if (ship->GetOwner() == slotIndex && ship->IsDestroyed() == 0 && ship->pTargetShip == target) {
+            sum += static_cast<uint32_t>(ship->GetAttack(-1));
+        }
+    }
+    const uint32_t need =
+        3u * static_cast<uint32_t>(target->GetAttack(-1)) + 3u * static_cast<uint32_t>(target->GetDefense(-1));
+    return sum > need ? 1 : 0;
 }
 
-// Not built yet: the personalities' planet improvements, budgets, constructor orders, colony
-// build choices and colony risks, and the Dividez colony ship orders.
+// Not built yet: the personalities' constructor orders (their improvement planners refresh the
+// guard ratings only).
 int32_t classAICivilization_Dividez::PlanPlanetImprovements() {
-    return 0;
-}
-int32_t classAICivilization_Dividez::ManageBudget() {
-    return 0;
-}
-int32_t classAICivilization_Dividez::OrderColonyShip(classStarShip*) {
+    RefreshGuardRatings(*this);
     return 0;
 }
 int32_t classAICivilization_Dividez::OrderConstructor(classStarShip*) {
     return 0;
 }
-void classAICivilization_Dividez::ChooseColonyBuild(classColony*) {}
-int32_t classAICivilization_Dividez::EvalColonyRisk(classColony*) {
-    return 0;
-}
 int32_t classAICivilization_KeshVarin::PlanPlanetImprovements() {
-    return 0;
-}
-int32_t classAICivilization_KeshVarin::ManageBudget() {
+    RefreshGuardRatings(*this);
     return 0;
 }
 int32_t classAICivilization_KeshVarin::OrderConstructor(classStarShip*) {
     return 0;
 }
-void classAICivilization_KeshVarin::ChooseColonyBuild(classColony*) {}
-int32_t classAICivilization_KeshVarin::EvalColonyRisk(classColony*) {
-    return 0;
-}
 int32_t classAICivilization_MinorRace::PlanPlanetImprovements() {
-    return 0;
-}
-int32_t classAICivilization_MinorRace::ManageBudget() {
+    RefreshGuardRatings(*this);
     return 0;
 }
 int32_t classAICivilization_MinorRace::OrderConstructor(classStarShip*) {
     return 0;
 }
-void classAICivilization_MinorRace::ChooseColonyBuild(classColony*) {}
-int32_t classAICivilization_MinorRace::EvalColonyRisk(classColony*) {
-    return 0;
-}
 int32_t classAICivilization_Diplomat::PlanPlanetImprovements() {
-    return 0;
-}
-int32_t classAICivilization_Diplomat::ManageBudget() {
+    RefreshGuardRatings(*this);
     return 0;
 }
 int32_t classAICivilization_Diplomat::OrderConstructor(classStarShip*) {
     return 0;
 }
-void classAICivilization_Diplomat::ChooseColonyBuild(classColony*) {}
-int32_t classAICivilization_Diplomat::EvalColonyRisk(classColony*) {
-    return 0;
-}
 int32_t classAICivilization_Crazy::PlanPlanetImprovements() {
-    return 0;
-}
-int32_t classAICivilization_Crazy::ManageBudget() {
+    RefreshGuardRatings(*this);
     return 0;
 }
 int32_t classAICivilization_Crazy::OrderConstructor(classStarShip*) {
-    return 0;
-}
-void classAICivilization_Crazy::ChooseColonyBuild(classColony*) {}
-int32_t classAICivilization_Crazy::EvalColonyRisk(classColony*) {
     return 0;
 }

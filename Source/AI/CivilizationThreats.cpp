@@ -2,6 +2,9 @@
 // and which weapon and defence lines its designs and research favour against its main opponent.
 #include "AI/AICivilizationGeneral.h"
 #include "AI/AIPlanningSupport.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/Resource.h"
+#include "Rules/ShipTypes.h"
 #include "Ships/StarShip.h"
 
 #include <cmath>
@@ -167,11 +170,145 @@ void classAICivilization_Dividez::ChooseWeaponFocus() {
     FocusOnOpponent(*this);
 }
 
-// Not built yet: the census of own ships, free resources and colonisation needs waits for the
-// ship records; the colony, planet and refit steps it leads to run as the turn asks.
-int32_t classCivilization::AssessThreats() {
+namespace {
+
+// The constants in which the Dividez census differs.
+struct CensusRules {
+    int32_t resourceDivisor;
+    int32_t resourceExtra;
+    uint32_t nearQualityBonus;
+    int32_t refitPeriod;
+};
+constexpr CensusRules kPlainCensus{2, 2, 10, 50};
+constexpr CensusRules kDividezCensus{3, 8, 3, 20};
+
+void CountFreeResources(classCivilization& civ, const classGalaxy& galaxy, const CensusRules& rules) {
+    const float reach = static_cast<float>(galaxy.sectorsAcross * 15) / static_cast<float>(rules.resourceDivisor) +
+                        static_cast<float>(rules.resourceExtra);
+    for (const classResource* resource : galaxy.resources) {
+        if (resource == nullptr) {
+            continue;
+        }
+        const auto d = static_cast<uint32_t>(
+            galaxy.GetDistanceFromCivilization(civ.slotIndex, resource->GetTileX(), resource->GetTileY()));
+        if (reach >= static_cast<float>(d) && resource->GetOwner() == -1) {
+            ++civ.freeResourceCount;
+        }
+    }
+}
+
+// Own ships by kind; answers the colony ships without a target.
+uint32_t CountOwnShips(classCivilization& civ, const classGalaxy& galaxy) {
+    uint32_t idleColonyShips = 0;
+    const int32_t slot = civ.slotIndex;
+    for (classStarShip* ship = galaxy.GetFirstShip(); ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        if (ship->GetOwner() != slot || ship->IsDestroyed()) {
+            continue;
+        }
+        if (ship->CanColonize()) {
+            if (ship->pTargetPlanet != nullptr) {
+                ++ship->pTargetPlanet->colonyShipsHeading[static_cast<size_t>(slot)];
+            } else {
+                ++idleColonyShips;
+            }
+        }
+        civ.ownSpaceMinerCount += ship->IsSpaceTruck() ? 1u : 0u;
+        civ.ownScoutCount += ship->nRole == kRoleUnarmed ? 1u : 0u;
+        civ.ownConstructorCount += ship->CanConstructStarbase() && ship->GetStarbase() == nullptr ? 1u : 0u;
+        civ.ownColonyShipCount += ship->CanColonize() ? 1u : 0u;
+        civ.ownFreighterCount += ship->CanTrade() ? 1u : 0u;
+        if (ship->pTargetShip != nullptr && ship->pTargetShip->IsActive()) {
+            ++ship->pTargetShip->anTargetedBy[static_cast<size_t>(slot)];
+        }
+    }
+    return idleColonyShips;
+}
+
+// Colony targets within the colony ship's reach and the needs per planet environment.
+void CountColonyTargets(classCivilization& civ, classGalaxy& galaxy, const classShipTypes& colonyDesign,
+                        const CensusRules& rules) {
+    const int32_t slot = civ.slotIndex;
+    const uint32_t reach = static_cast<uint32_t>(colonyDesign.GetTotalRange()) + 2u;
+    auto& needs = civ.colonizationNeeds;
+    for (int32_t id = 0; id < galaxy.planetCount && id < kMaxPlanets; ++id) {
+        classPlanet* planet = galaxy.planets[static_cast<size_t>(id)];
+        if (planet == nullptr) {
+            continue;
+        }
+        const int32_t owner = planet->GetOwner();
+        const int32_t kind = planet->GetType();
+        if ((planet->GetExploredBy(slot) != 0 || civ.intelligence > 80) && planet->GetQuality() > 1 &&
+            planet->IsColonised() == 0 && (owner == -1 || owner == slot) &&
+            planet->colonyShipsHeading[static_cast<size_t>(slot)] == 0) {
+            const auto d =
+                static_cast<uint32_t>(galaxy.GetDistanceFromCivilization(slot, planet->GetTileX(), planet->GetTileY()));
+            if (d < reach) {
+                if (civ.CanColonizePlanet(planet, 0)) {
+                    ++needs[0];
+                } else if (kind > 1 && kind < 7) {
+                    needs[static_cast<size_t>(kind)] += 1;
+                    if (planet->GetQuality() > 10 && d < 12) {
+                        needs[static_cast<size_t>(kind)] += rules.nearQualityBonus;
+                    }
+                    needs[1] += 1;
+                }
+            }
+        }
+        if (owner == slot && kind > 1 && kind < 7) {
+            needs[static_cast<size_t>(kind)] += 100;
+        }
+        if (owner == slot && planet->IsColonised() != 0 && planet->GetQuality() == 0) {
+            galaxy.RemoveColony(id);
+        }
+    }
+}
+
+int32_t RunCensus(classCivilization& civ, const CensusRules& rules) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || civ.civType == kCategoryMonsters || civ.civType == 1) {
+        return 0;
+    }
+    civ.colonizationNeeds.fill(0);
+    civ.freeResourceCount = 0;
+    civ.ownScoutCount = 0;
+    civ.ownConstructorCount = 0;
+    civ.ownFreighterCount = 0;
+    civ.ownColonyShipCount = 0;
+    civ.ownSpaceMinerCount = 0;
+    CountFreeResources(civ, *galaxy, rules);
+    const auto slot = static_cast<size_t>(civ.slotIndex);
+    for (int32_t id = 0; id < galaxy->planetCount && id < kMaxPlanets; ++id) {
+        if (classPlanet* planet = galaxy->planets[static_cast<size_t>(id)]) {
+            planet->colonyShipsHeading[slot] = 0;
+        }
+    }
+    const uint32_t idleColonyShips = CountOwnShips(civ, *galaxy);
+    const classShipTypes* colonyDesign = civ.GetRoleDesign(kRoleColonyShip);
+    if (colonyDesign != nullptr) {
+        CountColonyTargets(civ, *galaxy, *colonyDesign, rules);
+    }
+    civ.colonyTargetCount = civ.colonizationNeeds[0];
+    if (idleColonyShips >= civ.colonyTargetCount) {
+        civ.colonyTargetCount = 0;
+    }
+    civ.colonizationNeeds[0] = civ.colonyTargetCount;
+    if (colonyDesign == nullptr) {
+        civ.PickReferenceColony();
+    }
+    civ.ManageColonyProduction();
+    civ.PlanPlanetImprovements();
+    if ((galaxy->turn + 1) % rules.refitPeriod == 0 && civ.intelligence >= 65) {
+        civ.UpgradeObsoleteShips();
+    }
     return 0;
 }
+
+} // namespace
+
+int32_t classCivilization::AssessThreats() {
+    return RunCensus(*this, kPlainCensus);
+}
 int32_t classAICivilization_Dividez::AssessThreats() {
-    return 0;
+    return RunCensus(*this, kDividezCensus);
 }

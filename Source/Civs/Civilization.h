@@ -680,6 +680,21 @@ public:
     virtual classPlanet* FindNearestPlanetFor(classCivilization* other, uint32_t flags, uint32_t maxDistance);
     void ScrapUnneededShips();
     void FormNewFleets();
+    // Ship maintenance x 100 / (gross income + 1).
+    uint32_t GetShipMaintenancePercent() const;
+    // Ship missions' helpers (AI/ShipMissions.cpp).
+    void OrderGuardColonies(classStarShip* ship);
+    classStarShip* FindTroopShipToIntercept(classStarShip* ship);
+    classPlanet* FindInvadablePlanetInSector(int32_t sectorKey);
+    void SendTroopShipsInSector(int32_t sectorKey);
+    int32_t IsHomeSector(int32_t sectorKey) const;
+    int32_t IsInvasionTargetSector(int32_t sectorKey) const;
+    uint32_t CountInvasionTargets() const;
+    // The undefended-enemy-planet flag from last turn's troop ship counts.
+    int32_t CheckUndefendedEnemyPlanets();
+    // The planets an explorer may pick this pass, in table order: not explored by the
+    // civilization, active, of quality above 0 (any for slot 0) and not claimed.
+    void CollectExploreCandidates();
 
     // --- civilization services the planning uses (Civs/CivilizationPlanningServices.cpp)
     int32_t CountAscensionCrystals() const;
@@ -920,6 +935,19 @@ public:
     std::vector<std::pair<uint32_t, classShipTypes*>> queuedDesigns;
     // Own warships by tile, rebuilt every planning turn.
     std::multimap<std::pair<int32_t, int32_t>, classStarShip*> warshipPositions;
+    // The census of the threat assessment, rebuilt every planning turn: own ships by kind.
+    uint32_t ownScoutCount = 0;
+    uint32_t ownConstructorCount = 0;
+    uint32_t ownFreighterCount = 0;
+    uint32_t ownColonyShipCount = 0;
+    uint32_t ownSpaceMinerCount = 0;
+    // Some planet of another civilization stands undefended (rebuilt by the ship missions).
+    int32_t undefendedEnemyPlanetFlag = 0;
+    // Planets an explorer of this civilization may still pick, in table order, made once per
+    // mission pass (the claims and explored marks are checked again per explorer).
+    std::vector<classPlanet*> exploreCandidates;
+    // Sector keys of planets of the first colony groups, -1 empty.
+    std::array<int32_t, 7> colonyGroupSectors{-1, -1, -1, -1, -1, -1, -1};
 
     // --- ship design (AI/CivilizationShipDesign.cpp): designRoleTurns are the roles' model
     // counters, designRoleFlags the human player's automatic design roles, designTable the line

@@ -267,7 +267,7 @@ int32_t classCivilization::GetRelativeTechScore() const {
             ++rated;
         }
     }
-    return rated * static_cast<int32_t>(static_cast<uint32_t>(GetTechScore() * 100) / (sum + 1u));
+    return rated * static_cast<int32_t>(static_cast<uint32_t>(GetTechScore()) * 100u / (sum + 1u));
 }
 
 int32_t classCivilization::GetTurnsToResearch(int32_t id) const {

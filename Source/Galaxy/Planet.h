@@ -301,6 +301,13 @@ public:
     }
     int32_t GetOrbitFleetCount() const { return m_orbitFleet ? 1 : 0; }
 
+    // --- computer players' marks per civilization slot (not saved): troop and colony ships
+    // heading for the planet, the explorers' claim, and the power of the guards in its orbit.
+    std::array<int32_t, kMaxCivs> troopShipsHeading{};
+    std::array<int32_t, kMaxCivs> colonyShipsHeading{};
+    std::array<int32_t, kMaxCivs> exploreClaim{};
+    uint32_t guardRating = 0;
+
     // One length-prefixed chunk; an active planet without a surface object gets an empty one first.
     uint32_t Save(MemBuffer& buffer);
     // Reads an image (the bytes after its length field) of the given file version; false when
