@@ -211,13 +211,13 @@ void classGalaxy::CreateCivilizationsOfSetup(const NewGameSetup& setup) {
     if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
         mapper->ClearOccupiedTiles();
     }
-    // Colonies placed their first improvements when they were settled; the planets in sight and
-    // the colonised ones get their surfaces now, the rest from the surface thread later.
+    // Colonies placed their first improvements when they were settled; the colonised planets get
+    // their surfaces now, the rest from the surface thread later. (Planets merely in sight wait
+    // too: no fog pass has run yet, and their stale fog marks would count nearly every planet.)
     std::vector<classPlanet*> surfaces;
     for (int32_t id = 0; id < std::min(planetCount, kMaxPlanets); ++id) {
         classPlanet* planet = planets[static_cast<size_t>(id)];
-        if (planet != nullptr && planet->IsActive() && (planet->IsColonised() || !planet->IsHiddenByFog()) &&
-            !planet->IsSurfaceGenerated()) {
+        if (planet != nullptr && planet->IsActive() && planet->IsColonised() && !planet->IsSurfaceGenerated()) {
             surfaces.push_back(planet);
         }
     }
