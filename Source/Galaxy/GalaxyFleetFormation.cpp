@@ -15,7 +15,6 @@
 #include <vector>
 
 namespace {
-constexpr int32_t kFleetLogisticsAbility = 28;
 constexpr int32_t kStoryFleetFormed = 114;
 // One counter numbers ships and fleets alike (the saved game keeps it): a fleet's number is its id.
 constexpr size_t kFleetNumberCounter = 0;
@@ -58,7 +57,7 @@ bool IsGrantableDesign(classShipTypes* design, classCivilization& civ) {
 CFleet* classGalaxy::CreateFleet(const Vec3& position, int32_t owner, int32_t number) {
     classCivilization* civ = GetCivilization(owner);
     CSectorMapper* mapper = GetGlobalSectorMapper();
-    if (civ == nullptr || mapper == nullptr || civ->GetAbilityBonus(kFleetLogisticsAbility) <= 0) {
+    if (civ == nullptr || mapper == nullptr || civ->GetAbilityBonus(kAbilityLogistics) <= 0) {
         return nullptr;
     }
     const int32_t slot = civ->GetSlot();

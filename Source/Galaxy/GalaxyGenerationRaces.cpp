@@ -27,13 +27,9 @@ constexpr int32_t kMinorRaceCivPersonality = 5;
 constexpr int32_t kRaceNameLimit = 35;
 constexpr int32_t kTechnologyVictoryIndex = 1;
 
-enum RaceAbility : int32_t {
-    kRaceEconomics = 0,
-    kRaceDiplomacy = 11,
-    kRaceSoldiering = 16,
-    kRaceRange = 22,
-    kRaceLogistics = 28,
-};
+// The KeshVarins' fixed strengths beside the abilities the civilization header names.
+constexpr int32_t kKeshVarinSoldieringAbility = 16;
+constexpr int32_t kKeshVarinRangeAbility = 22;
 
 // The number of minor races a setting above 8 gives a galaxy of that many sectors across.
 int32_t MinorRacesForSize(int32_t sectorsAcross) {
@@ -115,10 +111,10 @@ int32_t classGalaxy::CreateKeshVarins(int32_t midGame, int32_t) {
         civ->SetTendency(t, RuntimeRand() % 10);
     }
     civ->InitPoliticalParty();
-    civ->SetAssignedAbility(kRaceSoldiering, 800);
-    civ->SetAssignedAbility(kRaceEconomics, 100);
-    civ->SetAssignedAbility(kRaceRange, 100);
-    civ->SetAssignedAbility(kRaceLogistics, 0);
+    civ->SetAssignedAbility(kKeshVarinSoldieringAbility, 800);
+    civ->SetAssignedAbility(kAbilityEconomics, 100);
+    civ->SetAssignedAbility(kKeshVarinRangeAbility, 100);
+    civ->SetAssignedAbility(kAbilityLogistics, 0);
     civ->RecalcAllAbilities();
     civ->CountColonies();
     civ->RunShipPlanning();
@@ -196,8 +192,8 @@ void classGalaxy::CreateMinorRaces(int32_t requested) {
         }
         civ->SetTreasury(1000);
         civ->InitPoliticalParty();
-        civ->SetAssignedAbility(kRaceEconomics, 50);
-        civ->SetAssignedAbility(kRaceDiplomacy, 50);
+        civ->SetAssignedAbility(kAbilityEconomics, 50);
+        civ->SetAssignedAbility(kAbilityDiplomacy, 50);
         civ->RecalcAllAbilities();
         civ->RunShipPlanning();
     }
