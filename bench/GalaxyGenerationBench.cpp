@@ -1,7 +1,7 @@
 // A new game's galaxy made at every standard size from the default content's star, anomaly and
 // resource types: stars, planets, anomalies, resources, crystals, bonuses and asteroid fields,
-// then the content's major races with their home planets and starting ships (the previous game is
-// emptied first, as a new game does).
+// then the content's major races with their home planets and starting ships, the minor races the
+// galaxy's size allows and the pirates (the previous game is emptied first, as a new game does).
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/NewGameSetup.h"
 #include "LoadedContent.h"
@@ -21,6 +21,7 @@ void BM_CreateGalaxy(benchmark::State& state) {
     classGalaxy& galaxy = Content().Galaxy();
     NewGameSetup setup;
     setup.galaxySize = static_cast<int32_t>(state.range(0));
+    setup.minorRaces = 9;
     const int32_t races = std::min(GetRaceConfigCount(), kMaxMajorCivs);
     for (int32_t i = 0; i < races; ++i) {
         setup.slotRaceName[static_cast<size_t>(i)] = GetRaceConfig(i)->GetString("Name", "");
@@ -39,6 +40,11 @@ void BM_CreateGalaxy(benchmark::State& state) {
         majors += galaxy.civs[static_cast<size_t>(slot)] != nullptr ? 1 : 0;
     }
     state.counters["majors"] = majors;
+    int32_t others = 0;
+    for (int32_t slot = kMaxMajorCivs; slot < kMaxCivs; ++slot) {
+        others += galaxy.civs[static_cast<size_t>(slot)] != nullptr ? 1 : 0;
+    }
+    state.counters["others"] = others;
 }
 BENCHMARK(BM_CreateGalaxy)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -323,6 +323,9 @@ public:
     void GetPlanetClassOverlay(int32_t planetClass, std::string& image, std::string& text);
     void KillCivilization();
     bool CheckEliminated();
+    // A new game's start planet of at least the quality, taken from the galaxy's available
+    // planets (rebuilt first when asked); null when none qualifies (CivilizationFromGalaxy.cpp).
+    classPlanet* ChooseStartPlanet(int32_t minQuality, int32_t rebuild);
     void HandShipsTo(const std::vector<classStarShip*>& ships, int32_t newOwner);
     // How armed ships leave a dying civilization of the resolved alignment: refuges in slot
     // order, pirates when they exist, the rest destroyed.

@@ -540,6 +540,18 @@ public:
     void DisbandOrbitFleets();
     // Gathers the owner's ships on the tile into its fleet of that number (a new one for -1).
     CFleet* FormFleetAtTile(int32_t column, int32_t row, int32_t owner, int32_t number);
+    // --- fleets and random picks (GalaxyFleetFormation.cpp); slot 36 is the observed civilization
+    // The owner's fleet of that number on the position's tile, else a new one (the next number for
+    // -1); null without a civilization or without logistics.
+    CFleet* CreateFleet(const Vec3& position, int32_t owner, int32_t number);
+    // The listed ships of the owner in the list's first fleet, or in a new one.
+    CFleet* FormFleetFromShips(int32_t column, int32_t row, const std::vector<classStarShip*>& ships, int32_t owner);
+    // The active ship of highest power rating on the tile, starbases and the excluded owner's left out.
+    classStarShip* FindStrongestShipAt(int32_t column, int32_t row, int32_t excluded) const;
+    // A new ship of a random cheap warship design the civilization can build; null when no design qualifies.
+    classStarShip* GrantRandomShip(int32_t slot);
+    // A formed fleet without members is destroyed (null); else its move is queued and the story told.
+    CFleet* FinishFormedFleet(CFleet* fleet, int32_t column, int32_t row);
     // Whether the current turn phase belongs to the civilization; puts a ship in the move queue.
     bool IsCivsTurnPhase(int32_t slot) const;
     int32_t QueueShipMove(classStarShip* ship);
@@ -658,6 +670,23 @@ public:
     void CreateStartingShips(classCivilization* civ, classPlanet* capital);
     // The ship on the first free neighbour tile of the planet, from the start direction on.
     void PlaceShipNearPlanet(classStarShip* ship, classPlanet* planet, int32_t startDirection);
+    // A major race's home in its reserved start system (planets reset, best or named planet), and
+    // a home taken from the available planets (its system filled to three asteroid fields when
+    // asked): both colonised, capital and homeworld.
+    void SettleReservedHomePlanet(classCivilization* civ, classStar* star);
+    void SettleQueuedHomePlanet(classCivilization* civ, classPlanet* home, int32_t population, bool addFields);
+    // Zones of control rebuilt now and every distance layer marked for rebuilding.
+    void UpdateGeneratedTerritory();
+    // The setup's scenario file applied when it opens, the setup's scenario kept, and the three
+    // agents of the "Spies" scenario.
+    void ApplySetupScenario(const NewGameSetup& setup);
+    // --- KeshVarins and minor races (GalaxyGenerationRaces.cpp)
+    // The KeshVarins in slot 23 with every technology but the technology victory; midGame set
+    // for an arrival during the game. 1 when they got a home planet, else 0.
+    int32_t CreateKeshVarins(int32_t midGame, int32_t unused);
+    // The setup's number of minor races (above 8: by the galaxy's size) on planets outside the
+    // start systems.
+    void CreateMinorRaces(int32_t requested);
     // --- start systems (GalaxyGenerationStartSystems.cpp)
     // The reserved start systems' bonus counts, taken off their planets and shuffled; handed out
     // again over those systems' planets of quality 5 or more.

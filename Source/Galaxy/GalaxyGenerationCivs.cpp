@@ -19,14 +19,22 @@
 #include "Rules/CivilizationRules.h"
 #include "Rules/RaceConfig.h"
 #include "Rules/ScenarioRules.h"
+#include "Rules/RaceDefinition.h"
 #include "Ships/StarShip.h"
+#include "Turn/TurnEventLog.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
 constexpr int32_t kHomePlanetQualityAbility = 30;
 constexpr int32_t kMajorCivType = 4;
+// The scenario's race slot that brings the KeshVarins into a new game.
+constexpr int32_t kScenarioKeshVarinSlot = 13;
 
 // Moves the planet into the first of its star's five entries, swapping with the one there.
 void MovePlanetToFirstEntry(classStar* star, const classPlanet* planet) {
@@ -57,6 +65,26 @@ void NameHomeSystem(classStar* star, classPlanet* planet, const CivilizationRace
     }
     if (!race.homeworld.empty() && race.homeworld != race.homestar && planet->GetName() != race.homeworld) {
         planet->SetNameAndBase(race.homeworld);
+    }
+}
+// Builds the planets' surfaces on a few threads at once. Each surface draws from its own
+// generator seeded by its planet and holds its planet's surface lock, so the surfaces come out
+// the same whatever thread builds them; nothing else changes while they are built.
+void BuildSurfacesTogether(const std::vector<classPlanet*>& planets) {
+    const size_t helpers = std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u), planets.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&planets, &next] {
+        for (size_t i = next++; i < planets.size(); i = next++) {
+            planets[i]->BuildSurface();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < helpers; ++i) {
+        threads.emplace_back(work);
+    }
+    work();
+    for (std::thread& thread : threads) {
+        thread.join();
     }
 }
 } // namespace
@@ -106,51 +134,30 @@ void classGalaxy::CreateCivilizationsOfSetup(const NewGameSetup& setup) {
         if (rules == nullptr) {
             continue;
         }
-        classStar* reserved = reservedStartStars[static_cast<size_t>(slot)];
-        const CivilizationRace& race = rules->Race();
-        classPlanet* home = nullptr;
-        if (reserved != nullptr) {
-            ResetStarSystem(reserved);
-            home = reserved->FindPlanetByName(race.homeworld.c_str());
-            if (home == nullptr) {
-                home = reserved->GetBestPlanet();
-            }
-            if (home == nullptr) {
-                home = reserved->GetPlanet(0);
-            }
-        } else {
-            if (startPlanetQueue.empty()) {
-                BuildAvailablePlanetLists(0, 0, 1);
-                DebugMessage("Ran out of available planets.");
-            }
-            if (!startPlanetQueue.empty()) {
-                home = static_cast<classPlanet*>(startPlanetQueue.front());
-                startPlanetQueue.pop_front();
-            }
-        }
-        if (home == nullptr) {
+        if (classStar* reserved = reservedStartStars[static_cast<size_t>(slot)]) {
+            SettleReservedHomePlanet(civ, reserved);
             continue;
         }
-        classStar* star = home->GetStar();
-        home->SetType(kPlanetNormal);
-        const int32_t highest = std::min(rules->GetAbilityBonus(kHomePlanetQualityAbility) + 10, 36);
-        home->SetQuality(std::clamp(home->GetQuality(), 10, std::max(highest, 10)));
-        if (star != nullptr) {
-            star->SetStarType(2);
-            MovePlanetToFirstEntry(star, home);
+        classPlanet* home = nullptr;
+        if (startPlanetQueue.empty()) {
+            BuildAvailablePlanetLists(0, 0, 1);
+            DebugMessage("Ran out of available planets.");
+            home = civ->ChooseStartPlanet(10, 0);
+        } else {
+            home = static_cast<classPlanet*>(startPlanetQueue.front());
+            startPlanetQueue.pop_front();
         }
-        ColonizePlanet(home, slot, reserved != nullptr ? 8000 : 1000);
-        home->SetOwner(slot);
-        civ->capitalPlanet = home;
-        home->SetBaseInfluence(reserved != nullptr ? 25 : 20);
-        home->SetHomeworld(1, 0);
-        if (star != nullptr) {
-            NameHomeSystem(star, home, race);
-            CompleteStartSystemFields(star);
+        // A race whose search finds nothing keeps no home, capital or starting ships.
+        if (home != nullptr) {
+            SettleQueuedHomePlanet(civ, home, 1000, true);
         }
     }
 
     HandOutStartSystemBonuses(pool);
+
+    if (mapGivesKeshVarinPlanets || (scenarioRules != nullptr && scenarioRules->IsRaceActive(kScenarioKeshVarinSlot))) {
+        CreateKeshVarins(0, 0);
+    }
 
     if (setup.bonusPointsLeft < 0) {
         DebugError("Too many bonus racial abilities. Cheater flag being set.");
@@ -174,31 +181,47 @@ void classGalaxy::CreateCivilizationsOfSetup(const NewGameSetup& setup) {
         human->SetRelation(slot, level);
         other->SetRelation(g_currentPlayer, level);
     }
-    zocDirty = 1;
-    if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
-        mapper->SetZocDirty(1);
+    UpdateGeneratedTerritory();
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        classCivilization* civ = civs[static_cast<size_t>(slot)];
+        if (link.CivilizationRules(civ) != nullptr && link.CivilizationRules(civ) != human) {
+            civ->CountColonies();
+            civ->RunShipPlanning();
+        }
     }
     turnPhase = 0;
 
+    ApplySetupScenario(setup);
+
     if (victorySwitches[4] == 0) {
+        CSectorMapper* mapper = GetGlobalSectorMapper();
         for (CAscensionCrystal* crystal : crystals) {
             if (crystal != nullptr) {
                 crystal->SetActive(0);
+                if (mapper != nullptr) {
+                    mapper->RemoveCrystal(crystal);
+                }
             }
         }
     }
 
     CreatePirates();
+    CreateMinorRaces(setup.minorRaces);
 
     if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
         mapper->ClearOccupiedTiles();
     }
+    // Colonies placed their first improvements when they were settled; the colonised planets get
+    // their surfaces now, the rest from the surface thread later. (Planets merely in sight wait
+    // too: no fog pass has run yet, and their stale fog marks would count nearly every planet.)
+    std::vector<classPlanet*> surfaces;
     for (int32_t id = 0; id < std::min(planetCount, kMaxPlanets); ++id) {
         classPlanet* planet = planets[static_cast<size_t>(id)];
-        if (planet != nullptr && planet->IsActive() && planet->IsColonised()) {
-            planet->BuildSurface();
+        if (planet != nullptr && planet->IsActive() && planet->IsColonised() && !planet->IsSurfaceGenerated()) {
+            surfaces.push_back(planet);
         }
     }
+    BuildSurfacesTogether(surfaces);
 
     DebugMessage("Creating ships...");
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
@@ -209,6 +232,103 @@ void classGalaxy::CreateCivilizationsOfSetup(const NewGameSetup& setup) {
     }
     setupLevel = CalcAverageIntelligence();
     reportValue = setup.aiLevel2;
+    if (turnEventLog != nullptr) {
+        turnEventLog->Clear(1);
+        delete turnEventLog;
+        turnEventLog = nullptr;
+    }
+    UpdateGeneratedTerritory();
+}
+
+void classGalaxy::UpdateGeneratedTerritory() {
+    zocDirty = 1;
+    if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
+        mapper->UpdateZoc(this);
+        mapper->SetDistanceDirty(1, -1);
+    }
+}
+
+void classGalaxy::ApplySetupScenario(const NewGameSetup& setup) {
+    if (!setup.scenarioPath.empty()) {
+        if (FILE* file = std::fopen(setup.scenarioPath.c_str(), "rb")) {
+            std::fclose(file);
+            ApplyScenarioToGalaxy(setup.scenarioPath.c_str(), setup.scenario);
+        }
+    }
+    if (scenario == nullptr && setup.scenario != nullptr) {
+        scenario = setup.scenario;
+    }
+    IScenarioRules* rules = scenario != nullptr ? RulesModelLink().ScenarioRules(scenario) : nullptr;
+    if (rules != nullptr && std::strcmp(rules->GetBaseName(), "Spies") == 0) {
+        if (classCivilization* civ = GetCivilizationByRace(0)) {
+            civ->AddEspionageAgents(3, true);
+        }
+    }
+}
+
+void classGalaxy::SettleReservedHomePlanet(classCivilization* civ, classStar* star) {
+    ICivilizationRules* rules = RulesModelLink().CivilizationRules(civ);
+    if (rules == nullptr || star == nullptr) {
+        return;
+    }
+    // No predefined star systems are loaded: the reserved star gets plain planets and its name.
+    ResetStarSystem(star);
+    const CivilizationRace& race = rules->Race();
+    classPlanet* home = star->FindPlanetByName(race.homeworld.c_str());
+    if (home == nullptr) {
+        home = star->GetBestPlanet();
+    }
+    if (home == nullptr) {
+        home = star->GetPlanet(0);
+    }
+    if (home == nullptr) {
+        return;
+    }
+    const int32_t slot = rules->GetSlot();
+    home->SetType(kPlanetNormal);
+    // A reserved home is only raised to 10; its home-planet ability does not cap it.
+    if (home->GetQuality() < 10) {
+        home->SetQuality(10);
+    }
+    star->SetStarType(2);
+    ColonizePlanet(home, slot, race.civType == kMajorCivType ? 8000 : 4000);
+    civ->capitalPlanet = home;
+    MovePlanetToFirstEntry(star, home);
+    if (race.civType == kMajorCivType) {
+        NameHomeSystem(star, home, race);
+    }
+    home->SetOwner(slot);
+    home->SetBaseInfluence(25);
+    home->SetHomeworld(1, 0);
+    CompleteStartSystemFields(star);
+}
+
+void classGalaxy::SettleQueuedHomePlanet(classCivilization* civ, classPlanet* home, int32_t population,
+                                         bool addFields) {
+    ICivilizationRules* rules = RulesModelLink().CivilizationRules(civ);
+    if (rules == nullptr || home == nullptr) {
+        return;
+    }
+    const int32_t slot = rules->GetSlot();
+    classStar* star = home->GetStar();
+    home->SetType(kPlanetNormal);
+    const int32_t highest = std::min(rules->GetAbilityBonus(kHomePlanetQualityAbility) + 10, 36);
+    home->SetQuality(std::clamp(home->GetQuality(), 10, std::max(highest, 10)));
+    if (star != nullptr) {
+        star->SetStarType(2);
+    }
+    ColonizePlanet(home, slot, population);
+    civ->capitalPlanet = home;
+    home->SetOwner(slot);
+    home->SetBaseInfluence(20);
+    home->SetHomeworld(1, 0);
+    if (star != nullptr) {
+        if (addFields) {
+            CompleteStartSystemFields(star);
+        }
+        MovePlanetToFirstEntry(star, home);
+        NameHomeSystem(star, home, rules->Race());
+    }
 }
 
 void classGalaxy::CreateStartingShips(classCivilization* civ, classPlanet* capital) {

@@ -33,4 +33,6 @@ public:
     virtual bool IsRaceActive(int32_t raceSlot) = 0;
     virtual std::vector<std::string> GetStartingTechs() = 0;
     virtual std::vector<std::string> GetRestrictedTechs() = 0;
+    // The scenario file's base name ("Spies" gives a race three agents); empty when unknown.
+    virtual const char* GetBaseName() const { return ""; }
 };

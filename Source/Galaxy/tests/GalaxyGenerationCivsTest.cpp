@@ -5,18 +5,22 @@
 #include "Foundation/MemPools.h"
 #include "Foundation/PropertyBucket.h"
 #include "Foundation/RuntimeRandom.h"
+#include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/NewGameSetup.h"
 #include "MapTestSupport.h"
 #include "Rules/RaceConfig.h"
 #include "Rules/StarType.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 
 namespace {
 
-const char* const kStartingDesigns[] = {"ColonyShip", "SurveyShip", "SpaceMiner"};
+const char* const kStartingDesigns[] = {"ColonyShip", "SurveyShip", "SpaceMiner", "Scout"};
+constexpr int32_t kMinorRaceConfigs = 8;
+constexpr int32_t kKeshVarins = 23;
 
 class GalaxyGenerationCivsTest : public MapTest {
 protected:
@@ -34,6 +38,14 @@ protected:
             race.AddInt("RaceID", i);
             race.AddInt("CivType", 4);
             StoreRaceConfig(race, false, -1);
+        }
+        for (int32_t i = 0; i < kMinorRaceConfigs; ++i) {
+            CPropertyBucket minor;
+            minor.AddProperty("Name", "Minor" + std::to_string(i));
+            minor.AddProperty("DisplayName", "Minor" + std::to_string(i));
+            minor.AddInt("RaceID", 13 + i);
+            minor.AddInt("CivType", 3);
+            StoreRaceConfig(minor, false, -1);
         }
         for (const char* name : kStartingDesigns) {
             auto* design = new classShipTypes();
@@ -95,10 +107,12 @@ protected:
 
 } // namespace
 
-TEST_F(GalaxyGenerationCivsTest, EveryMajorRaceGetsAHomeAndThreeStartingShipsAtEverySize) {
+TEST_F(GalaxyGenerationCivsTest, EveryRaceGetsAHomeAndEveryMajorRaceThreeStartingShipsAtEverySize) {
     for (int32_t size = 0; size <= 6; ++size) {
         SCOPED_TRACE("size " + std::to_string(size));
-        ASSERT_NE(Generate(Setup(size), 17u + static_cast<uint32_t>(size)), 0);
+        NewGameSetup setup = Setup(size);
+        setup.minorRaces = 3;
+        ASSERT_NE(Generate(setup, 17u + static_cast<uint32_t>(size)), 0);
         int32_t reserved = 0;
         for (const classStar* star : galaxy->reservedStartStars) {
             reserved += star != nullptr ? 1 : 0;
@@ -127,6 +141,7 @@ TEST_F(GalaxyGenerationCivsTest, EveryMajorRaceGetsAHomeAndThreeStartingShipsAtE
         std::map<int32_t, std::multiset<int32_t>> roles;
         for (const classStarShip* ship : Ships()) {
             roles[ship->GetOwner()].insert(ship->nAIAssignment);
+            ASSERT_LT(ship->GetOwner(), kMaxMajorCivs) << "only major races start with ships";
             const classPlanet* home = galaxy->civs[static_cast<size_t>(ship->GetOwner())]->capitalPlanet;
             EXPECT_LE(std::abs(ship->GetTileX() - home->GetTileX()), 1);
             EXPECT_LE(std::abs(ship->GetTileY() - home->GetTileY()), 1);
@@ -136,6 +151,42 @@ TEST_F(GalaxyGenerationCivsTest, EveryMajorRaceGetsAHomeAndThreeStartingShipsAtE
         EXPECT_EQ(roles.size(), static_cast<size_t>(kMaxMajorCivs));
         for (const auto& [owner, codes] : roles) {
             EXPECT_EQ(codes, (std::multiset<int32_t>{6, 7, 18})) << "owner " << owner;
+        }
+
+        // Minor races: slot 13 + their configuration, on planets outside the start systems.
+        const std::set<const classStar*> startStars(galaxy->reservedStartStars.begin(),
+                                                    galaxy->reservedStartStars.end());
+        int32_t minors = 0;
+        for (int32_t slot = 13; slot < 13 + kMinorRaceConfigs; ++slot) {
+            classCivilization* civ = galaxy->civs[static_cast<size_t>(slot)];
+            if (civ == nullptr) {
+                continue;
+            }
+            ++minors;
+            SCOPED_TRACE(civ->displayName);
+            EXPECT_EQ(civ->displayName, "Minor" + std::to_string(slot - 13)) << "slot 13 + its configuration";
+            EXPECT_EQ(galaxy->raceSlot[static_cast<size_t>(civ->raceID)], slot);
+            EXPECT_EQ(civ->GetTreasury(), 1000);
+            if (slot == 13) {
+                // Intelligence levels are kept on slots up to 13 only.
+                EXPECT_EQ(galaxy->civs[0]->GetEspionageLevel(slot), 4) << "the human sees the minor race";
+            }
+            classPlanet* home = civ->capitalPlanet;
+            if (home == nullptr) {
+                continue;
+            }
+            EXPECT_EQ(home->GetOwner(), slot);
+            EXPECT_TRUE(home->IsColonised());
+            EXPECT_GE(home->GetQuality(), 15);
+            EXPECT_EQ(home->GetBaseInfluence(), 30);
+            ASSERT_NE(home->GetStar(), nullptr);
+            EXPECT_EQ(startStars.count(home->GetStar()), 0u) << "never in a start system";
+            EXPECT_EQ(home->GetStar()->GetName(), civ->displayName);
+        }
+        // The smallest maps may have no planet left outside the start systems.
+        EXPECT_LE(minors, 3);
+        if (size >= 3) {
+            EXPECT_EQ(minors, 3);
         }
     }
 }
@@ -208,4 +259,180 @@ TEST_F(GalaxyGenerationCivsTest, KillGameLeavesNoCivilizationShipOrObject) {
         EXPECT_EQ(star, nullptr);
     }
     EXPECT_TRUE(galaxy->startPlanetQueue.empty());
+}
+
+TEST_F(GalaxyGenerationCivsTest, TheMinorRaceSettingAboveEightFollowsTheGalaxySize) {
+    const auto minorsAt = [&](int32_t size) {
+        NewGameSetup setup = Setup(size);
+        setup.minorRaces = 9;
+        EXPECT_NE(Generate(setup, 12u), 0);
+        int32_t minors = 0;
+        for (int32_t slot = 13; slot < 13 + kMinorRaceConfigs; ++slot) {
+            minors += galaxy->civs[static_cast<size_t>(slot)] != nullptr ? 1 : 0;
+        }
+        return minors;
+    };
+    EXPECT_EQ(minorsAt(1), 0) << "4 sectors across";
+    EXPECT_EQ(minorsAt(2), 1) << "5 sectors across";
+    NewGameSetup none = Setup(0);
+    ASSERT_NE(Generate(none, 12u), 0);
+    EXPECT_EQ(galaxy->civs[13], nullptr) << "no minor races asked for";
+}
+
+TEST_F(GalaxyGenerationCivsTest, AMinorRaceWithoutASuitablePlanetLivesOnWithoutOne) {
+    NewGameSetup setup = Setup(0);
+    setup.minorRaces = 0;
+    ASSERT_NE(Generate(setup, 3u), 0);
+    // Nothing of quality 15 outside the start systems is left.
+    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+        classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+        if (planet != nullptr && !planet->IsColonised()) {
+            planet->SetQuality(std::min(planet->GetQuality(), 14));
+        }
+    }
+    galaxy->minorRacesEnabled = 1;
+    galaxy->CreateMinorRaces(2);
+    int32_t homeless = 0;
+    for (int32_t slot = 13; slot < 13 + kMinorRaceConfigs; ++slot) {
+        if (classCivilization* civ = galaxy->civs[static_cast<size_t>(slot)]) {
+            EXPECT_EQ(civ->capitalPlanet, nullptr);
+            ++homeless;
+        }
+    }
+    EXPECT_EQ(homeless, 2);
+    EXPECT_NE(log.Text().find("failed to receive a home planet"), std::string::npos);
+}
+
+TEST_F(GalaxyGenerationCivsTest, TheKeshVarinsArriveWithEveryStrengthAndAScoutMidGame) {
+    ASSERT_NE(Generate(Setup(2), 21u), 0);
+    galaxy->turn = 40;
+    ASSERT_EQ(galaxy->CreateKeshVarins(1, 0), 1);
+    classCivilization* kesh = galaxy->civs[kKeshVarins];
+    ASSERT_NE(kesh, nullptr);
+    EXPECT_EQ(kesh->raceID, kKeshVarins);
+    EXPECT_EQ(galaxy->raceSlot[kKeshVarins], kKeshVarins);
+    EXPECT_EQ(kesh->civType, 3);
+    EXPECT_EQ(kesh->GetTreasury(), 20000);
+    EXPECT_EQ(kesh->shortEmpireName, kesh->displayName);
+    EXPECT_EQ(kesh->assignedAbilities[16], 800);
+    EXPECT_EQ(kesh->assignedAbilities[0], 100);
+    EXPECT_EQ(kesh->assignedAbilities[22], 100);
+    EXPECT_EQ(kesh->assignedAbilities[28], 0);
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        EXPECT_EQ(kesh->GetRelation(slot), 1) << slot;
+        EXPECT_EQ(galaxy->civs[static_cast<size_t>(slot)]->GetRelation(kKeshVarins), 1) << slot;
+    }
+    classPlanet* home = kesh->capitalPlanet;
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->GetOwner(), kKeshVarins);
+    EXPECT_TRUE(home->IsColonised());
+    EXPECT_GE(home->GetQuality(), 10);
+    EXPECT_EQ(home->GetBaseInfluence(), 20);
+    EXPECT_EQ(home->GetStar()->GetPlanet(0), home);
+    for (const classStar* star : galaxy->reservedStartStars) {
+        EXPECT_NE(home->GetStar(), star) << "never in a start system";
+    }
+    int32_t scouts = 0;
+    for (const classStarShip* ship : Ships()) {
+        if (ship->GetOwner() == kKeshVarins) {
+            ++scouts;
+            EXPECT_EQ(ship->pOrbitPlanet, home);
+        }
+    }
+    EXPECT_EQ(scouts, 1);
+}
+
+TEST_F(GalaxyGenerationCivsTest, TheKeshVarinsTakeAnUninhabitablePlanetWhenNothingElseIsLeft) {
+    ASSERT_NE(Generate(Setup(2), 22u), 0);
+    const std::set<const classStar*> reserved(galaxy->reservedStartStars.begin(), galaxy->reservedStartStars.end());
+    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+        classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+        if (planet != nullptr && !planet->IsColonised() && reserved.count(planet->GetStar()) == 0) {
+            planet->SetQuality(0);
+        }
+    }
+    ASSERT_EQ(galaxy->CreateKeshVarins(0, 0), 1);
+    EXPECT_NE(log.Text().find("Ran out of available planets."), std::string::npos);
+    classPlanet* home = galaxy->civs[kKeshVarins]->capitalPlanet;
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->GetQuality(), 10) << "raised from uninhabitable";
+    int32_t ships = 0;
+    for (const classStarShip* ship : Ships()) {
+        ships += ship->GetOwner() == kKeshVarins ? 1 : 0;
+    }
+    EXPECT_EQ(ships, 0) << "no scout at the start of a game";
+}
+
+TEST_F(GalaxyGenerationCivsTest, KeshVarinsWithoutAnyFreePlanetStayWithoutAHome) {
+    ASSERT_NE(Generate(Setup(0), 23u), 0);
+    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+        if (classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+            planet != nullptr && !planet->IsColonised()) {
+            planet->SetActive(0);
+        }
+    }
+    EXPECT_EQ(galaxy->CreateKeshVarins(1, 0), 0);
+    ASSERT_NE(galaxy->civs[kKeshVarins], nullptr);
+    EXPECT_EQ(galaxy->civs[kKeshVarins]->capitalPlanet, nullptr);
+    EXPECT_EQ(galaxy->civs[kKeshVarins]->GetTreasury(), 20000);
+}
+
+TEST_F(GalaxyGenerationCivsTest, AReservedHomeIsRaisedToTenButNotCappedByItsAbility) {
+    ASSERT_NE(Generate(Setup(4), 77u), 0);
+    int32_t aboveTen = 0;
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        const classCivilization* civ = galaxy->civs[static_cast<size_t>(slot)];
+        ASSERT_NE(civ->capitalPlanet, nullptr);
+        ASSERT_EQ(civ->capitalPlanet->GetStar(), galaxy->reservedStartStars[static_cast<size_t>(slot)]);
+        EXPECT_GE(civ->capitalPlanet->GetQuality(), 10);
+        aboveTen += civ->capitalPlanet->GetQuality() > 10 ? 1 : 0;
+    }
+    // Every race here has a home-planet ability of 0, which capped the old homes at exactly 10.
+    EXPECT_GT(aboveTen, 0);
+}
+
+TEST_F(GalaxyGenerationCivsTest, TheGameStartsWithItsTerritoryDrawnAndCrystalsOffTheMapWithoutAscension) {
+    NewGameSetup setup = Setup(2);
+    setup.victorySwitches[4] = 0;
+    ASSERT_NE(Generate(setup, 6u), 0);
+    EXPECT_FALSE(mapper->IsZocDirty()) << "the zones of control were rebuilt at the end";
+    EXPECT_TRUE(mapper->IsDistanceDirty());
+    // Every capital lies inside some civilization's zone (a stronger neighbour may hold the tile).
+    int32_t ownHomes = 0;
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        const classPlanet* home = galaxy->civs[static_cast<size_t>(slot)]->capitalPlanet;
+        const int32_t owner = mapper->GetZocMap().GetOwner(home->GetTileX(), home->GetTileY());
+        EXPECT_GE(owner, 0) << slot;
+        ownHomes += owner == slot ? 1 : 0;
+    }
+    EXPECT_GT(ownHomes, 0);
+    int32_t crystals = 0;
+    for (const CAscensionCrystal* crystal : galaxy->crystals) {
+        if (crystal != nullptr) {
+            ++crystals;
+            EXPECT_FALSE(crystal->IsActive());
+            EXPECT_EQ(crystal->GetSectorKey(), -1) << "out of the sector map's buckets";
+        }
+    }
+    EXPECT_GT(crystals, 0);
+}
+
+TEST_F(GalaxyGenerationCivsTest, SurfacesBuiltTogetherMatchSurfacesBuiltOneByOne) {
+    ASSERT_NE(Generate(Setup(0), 64u), 0);
+    int32_t built = 0;
+    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+        classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+        if (planet == nullptr || !planet->IsSurfaceGenerated()) {
+            continue;
+        }
+        ++built;
+        MemBuffer together(&GetMemPool(MemPool::UIGame));
+        planet->Save(together);
+        planet->ReleaseSurface();
+        planet->BuildSurface();
+        MemBuffer alone(&GetMemPool(MemPool::UIGame));
+        planet->Save(alone);
+        EXPECT_EQ(ImageBytes(together), ImageBytes(alone)) << planet->GetName();
+    }
+    EXPECT_GE(built, kMaxMajorCivs);
 }
