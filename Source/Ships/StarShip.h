@@ -455,6 +455,16 @@ public:
     virtual void Destroy(int32_t notify);
 
     // ------------------------------------------------------------------------------------------
+    // Freighters and their trade routes (ShipTradeOrder.cpp, CivilizationTradeRoutes.cpp)
+    // Founds a route of the owner to the planet (the ship has a home colony); 1 when founded.
+    int32_t EstablishTradeRoute(classPlanet* planet);
+    // Released for good by its route's cancellation: destroyed silently, never restored.
+    void RetireFreighter();
+    // A route freighter at a planet: turns around at an end, drops orders elsewhere.
+    void ReachRoutePlanet(classPlanet* planet, int32_t distance);
+    // The income the economic starbases reaching the freighter add to the route's income.
+    int32_t GetEconomicStarbaseBonus(int32_t income) const;
+    // ------------------------------------------------------------------------------------------
     // Change of owner (ShipOwnership.cpp)
     // Hands the ship to another civilization (a trade-route freighter stays where it is).
     void SetToNewOwner(int32_t newOwner);
