@@ -1,8 +1,9 @@
 // Saved images of ships and fleets, read the way a saved game's loader reads them: the galaxy
 // makes the ship (or the fleet, whose members it makes in turn) and the image is read into it.
-// The input's last byte picks ship or fleet, the byte before it the saved game's version, and the
-// rest is the image after its length word. A reader stays inside the image; what it loaded saves,
-// that image loads again and saves the same bytes.
+// The input's last byte picks ship, fleet or trade route (whose image carries its freighter's),
+// the byte before it the saved game's version, and the rest is the image (a ship's or a fleet's
+// after its length word). A reader stays inside the image; what it loaded saves, that image loads
+// again and saves the same bytes.
 #include "FuzzSupport.h"
 
 #include "Core/FileVersions.h"
@@ -12,6 +13,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
+#include "Ships/TradeRoute.h"
 
 #include <vector>
 
@@ -62,6 +64,30 @@ classStarShip* Load(classGalaxy& galaxy, bool fleet, const uint8_t* bytes, uint3
     return ship;
 }
 
+std::vector<uint8_t> Written(const classTradeRoute& route) {
+    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    route.Save(buffer);
+    FUZZ_CHECK(buffer.GetStatus() == 0);
+    return std::vector<uint8_t>(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
+}
+
+// A route's image read into an empty slot; a route that read saves, and that image reads again to
+// the same bytes.
+void RouteRoundTrip(classGalaxy& galaxy, const std::vector<uint8_t>& image, int32_t version) {
+    std::vector<uint8_t> first;
+    {
+        classTradeRoute route;
+        if (!route.Load(image.data(), static_cast<uint32_t>(image.size()), version)) {
+            return;
+        }
+        first = Written(route);
+    }
+    FreeShips(galaxy);
+    classTradeRoute copy;
+    FUZZ_CHECK(copy.Load(first.data(), static_cast<uint32_t>(first.size()), GetSaveVersion()));
+    FUZZ_CHECK(Written(copy) == first);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -70,9 +96,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     classGalaxy& galaxy = ShipsGalaxy();
     fuzz::Input input(data, size);
-    const bool fleet = (input.Number<uint8_t>() & 1) != 0;
+    const uint8_t kind = input.Number<uint8_t>() % 3;
+    const bool fleet = kind == 1;
     const int32_t version = static_cast<int32_t>(input.Number<uint8_t>() % (GetSaveVersion() + 1));
     const std::vector<uint8_t> image = input.RestBytes();
+    if (kind == 2) {
+        RouteRoundTrip(galaxy, image, version);
+        FreeShips(galaxy);
+        return 0;
+    }
 
     classStarShip* ship = Load(galaxy, fleet, image.data(), static_cast<uint32_t>(image.size()), version);
     if (ship != nullptr) {

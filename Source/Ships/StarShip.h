@@ -438,6 +438,13 @@ public:
 
     // ------------------------------------------------------------------------------------------
     // Upgrades (ShipUpgrades.cpp)
+    // Turns a refit to the design takes: trunc(q^0.4), at least 1, with q the ship's distance from
+    // the owner's territory x 100 / (galaxy size x 15); 0 for its own design.
+    int32_t GetUpgradeTurns(const classShipTypes* design) const;
+    // The human player's refit (turns and price from the upgrade screen).
+    void BeginUpgrade(int32_t designId, int32_t turns);
+    // The computer players' refit.
+    void BeginUpgradeToDesign(const classShipTypes* design);
     void TickUpgrade();
     void CompleteUpgrade();
     void CancelUpgrade();
