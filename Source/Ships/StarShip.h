@@ -472,6 +472,15 @@ public:
     // The income the economic starbases reaching the freighter add to the route's income.
     int32_t GetEconomicStarbaseBonus(int32_t income) const;
     // ------------------------------------------------------------------------------------------
+    // Target searches (ShipTargetSearches.cpp)
+    // The nearest starbase of an enemy at war, weaker than 1.5 x this ship, inside its owner's range.
+    classStarShip* FindEnemyStarbase();
+    // The nearest ship of the civilization within its own range and nearer than the limit.
+    classStarShip* FindNearestShipOfCivilization(const classCivilization* civ, uint32_t limit);
+    // The nearest own unarmed troop carrier to escort (mode 1 only): in this sector, or in range.
+    classStarShip* FindTransportInSector(int32_t mode);
+    classStarShip* FindTransportInRange(int32_t mode);
+    // ------------------------------------------------------------------------------------------
     // Change of owner (ShipOwnership.cpp)
     // Hands the ship to another civilization (a trade-route freighter stays where it is).
     void SetToNewOwner(int32_t newOwner);
@@ -630,3 +639,5 @@ void BeginComputerShipsTurn();
 // After every ship and fleet of a saved game is read: the target ships the images named that
 // were not read yet are looked up again (a target still missing is dropped, logged).
 void ResolveLoadedShipTargets();
+// Sends the ship to the nearest own colony with a free orbit slot (nothing for a ship in orbit).
+void ReturnToNearestColony(classStarShip* ship);
