@@ -292,28 +292,7 @@ int32_t classCivilization::TurnFreighterAround(classStarShip* ship, classPlanet*
     ship->ClearPath(true);
     ship->SetPosition(planet->GetPosition());
     ship->UpdateSector();
-    route->currentEnd = next;
-    ship->pTargetPlanet = next;
-    ship->SetDestination(next->GetPosition(), false);
-    if (ship->GetOwner() == g_currentPlayer) {
-        ship->bAIMove = 1;
-    }
-    if (!ship->HasOrders()) {
-        return 0;
-    }
-    const int32_t error = ship->PlotPathToDestination();
-    if (error != 0) {
-        return error;
-    }
-    if (const ShipPathStep* step = ship->GetPathHead()) {
-        const ShipDirection& move = kShipDirections[static_cast<size_t>(std::clamp(step->direction, 0, 8))];
-        ship->SetPosition(Vec3{static_cast<float>(ship->GetTileX() + move.columnStep) * 100.0f + 50.0f,
-                               static_cast<float>(ship->GetTileY() + move.rowStep) * 100.0f + 50.0f, 0.0f});
-        ship->UpdateSector();
-    }
-    ship->ClearPath(true);
-    ship->nMovesLeft = 0;
-    return 0;
+    return route->SendFreighterTo(next, false);
 }
 
 bool classCivilization::MayOpenTradeRouteWith(const classCivilization* other) const {

@@ -121,10 +121,10 @@ void classTradeRoute::Establish(classStarShip* ship, classPlanet* planet, int32_
     }
 }
 
-int32_t classTradeRoute::HeadFor(classPlanet* end) {
+int32_t classTradeRoute::SendFreighterTo(classPlanet* end, bool withinRange) {
     currentEnd = end;
     freighter->pTargetPlanet = end;
-    freighter->SetDestination(end->GetPosition(), true);
+    freighter->SetDestination(end->GetPosition(), withinRange);
     if (freighter->GetOwner() == g_currentPlayer) {
         freighter->bAIMove = 1;
     }
@@ -165,7 +165,7 @@ bool classTradeRoute::RestartFreighter() {
     freighter->nDamage = 0;
     freighter->nHitPoints = freighter->CalcMaxHitPoints();
     if (!OwnersAtWar(source, destination)) {
-        HeadFor(destination);
+        SendFreighterTo(destination, true);
     }
     return true;
 }

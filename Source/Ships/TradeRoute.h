@@ -64,9 +64,8 @@ public:
     int32_t ownerSlot = -1;
     // The slot index within the owner's twelve.
     int32_t slotIndex = -1;
-
-private:
-    // Sends the freighter to the end, marking a human player's freighter for the move queue, and
-    // sets it on the first step of its path so that it moves from next turn.
-    int32_t HeadFor(classPlanet* end);
+    // Sends the freighter to the end (the destination kept within its range when asked), marking a
+    // human player's freighter for the move queue, and sets it on the first step of its path so
+    // that it moves from next turn; answers a plotting error.
+    int32_t SendFreighterTo(classPlanet* end, bool withinRange);
 };
