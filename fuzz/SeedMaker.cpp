@@ -33,6 +33,7 @@
 #include "Rules/TechTree.h"
 #include "Ships/Fleet.h"
 #include "Ships/Starbase.h"
+#include "Ships/TradeRoute.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemManager.h"
 #include "Foundation/MemPools.h"
@@ -675,6 +676,33 @@ void ShipSeeds() {
     MemBuffer dockImage(&GetMemPool(MemPool::UIGame));
     dock.Save(dockImage);
     Write("ship_images", "starbase_module.bin", MapImage(dockImage, GetSaveVersion(), 2));
+
+    // A trade route between two planets with its freighter (the route's image has no length word).
+    classPlanet from;
+    from.SetId(3);
+    classPlanet to;
+    to.SetId(4);
+    auto freighter = ship(40, 9, 9);
+    freighter->nAbilities |= kShipAbilityTrade;
+    freighter->bOnTradeRoute = 1;
+    freighter->nTradeRouteIndex = 0;
+    freighter->pTargetPlanet = &to;
+    classTradeRoute route;
+    route.source = &from;
+    route.destination = &to;
+    route.currentEnd = &to;
+    route.freighter = freighter.get();
+    route.freighterId = 40;
+    route.lastIncome = 12;
+    route.creationYear = 2230;
+    MemBuffer routeImage(&GetMemPool(MemPool::UIGame));
+    route.Save(routeImage);
+    std::vector<uint8_t> routeBytes = Written(routeImage);
+    routeBytes.push_back(static_cast<uint8_t>(GetSaveVersion()));
+    routeBytes.push_back(3);
+    Write("ship_images", "trade_route.bin", routeBytes);
+    route.freighter = nullptr;
+    GetGlobalSectorMapper()->RemoveShip(freighter.get());
     for (classStarShip* saved :
          {static_cast<classStarShip*>(&fleet), first.get(), second.get(), warship.get(), base.get()}) {
         GetGlobalSectorMapper()->RemoveShip(saved);

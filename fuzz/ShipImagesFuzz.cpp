@@ -1,9 +1,10 @@
 // Saved images of ships and fleets, read the way a saved game's loader reads them: the galaxy
 // makes the ship (or the fleet, whose members it makes in turn) and the image is read into it;
-// and the starbase module images of the data definitions, which every starbase record is sized
-// by. The input's last byte picks ship, fleet or module, the byte before it the saved game's
-// version, and the rest is the image after its length word. A reader stays inside the image; what it loaded saves,
-// that image loads again and saves the same bytes.
+// the starbase module images of the data definitions, which every starbase record is sized by;
+// and trade routes, whose image carries its freighter's. The input's last byte picks ship,
+// fleet, module or trade route, the byte before it the saved game's version, and the rest is
+// the image (a ship's or a fleet's after its length word). A reader stays inside the image;
+// what it loaded saves, that image loads again and saves the same bytes.
 #include "FuzzSupport.h"
 
 #include "Core/FileVersions.h"
@@ -14,6 +15,7 @@
 #include "Rules/StarbaseModule.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
+#include "Ships/TradeRoute.h"
 
 #include <vector>
 
@@ -88,6 +90,30 @@ void ModuleRoundTrip(const std::vector<uint8_t>& image, int32_t version) {
     FUZZ_CHECK(WrittenModule(copy) == first);
 }
 
+std::vector<uint8_t> Written(const classTradeRoute& route) {
+    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    route.Save(buffer);
+    FUZZ_CHECK(buffer.GetStatus() == 0);
+    return std::vector<uint8_t>(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
+}
+
+// A route's image read into an empty slot; a route that read saves, and that image reads again to
+// the same bytes.
+void RouteRoundTrip(classGalaxy& galaxy, const std::vector<uint8_t>& image, int32_t version) {
+    std::vector<uint8_t> first;
+    {
+        classTradeRoute route;
+        if (!route.Load(image.data(), static_cast<uint32_t>(image.size()), version)) {
+            return;
+        }
+        first = Written(route);
+    }
+    FreeShips(galaxy);
+    classTradeRoute copy;
+    FUZZ_CHECK(copy.Load(first.data(), static_cast<uint32_t>(first.size()), GetSaveVersion()));
+    FUZZ_CHECK(Written(copy) == first);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -96,12 +122,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     classGalaxy& galaxy = ShipsGalaxy();
     fuzz::Input input(data, size);
-    const uint8_t kind = input.Number<uint8_t>() % 3;
+    const uint8_t kind = input.Number<uint8_t>() % 4;
     const bool fleet = kind == 1;
     const int32_t version = static_cast<int32_t>(input.Number<uint8_t>() % (GetSaveVersion() + 1));
     const std::vector<uint8_t> image = input.RestBytes();
     if (kind == 2) {
         ModuleRoundTrip(image, version);
+        return 0;
+    }
+    if (kind == 3) {
+        RouteRoundTrip(galaxy, image, version);
+        FreeShips(galaxy);
         return 0;
     }
 

@@ -15,6 +15,7 @@
 #include "Planets/Colony.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Core/ModelHooks.h"
+#include "Ships/TradeRoute.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 
@@ -73,6 +74,11 @@ classCivilization::classCivilization(int32_t slot) {
     superAbility = -1;
     grudge.fill(1.0f);
     ClearDesignTables();
+    for (size_t i = 0; i < tradeRoutes.size(); ++i) {
+        tradeRoutes[i] = std::make_unique<classTradeRoute>();
+        tradeRoutes[i]->ownerSlot = slot;
+        tradeRoutes[i]->slotIndex = static_cast<int32_t>(i);
+    }
 }
 
 classCivilization::~classCivilization() {

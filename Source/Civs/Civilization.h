@@ -37,6 +37,7 @@ class classStar;
 class classStarShip;
 class classStarbaseModule;
 class classTech;
+class classTradeRoute;
 
 // Race categories ("CivType").
 constexpr int32_t kCivTypeComputer = 3;
@@ -359,11 +360,12 @@ public:
     int32_t GetPopulation() const;
     // The first design of the galaxy's list of that name that this civilization owns; null when none.
     const classShipTypes* FindOwnShipType(const char* name) const;
-    // Trade routes: their values and their end when a planet is lost. The routes themselves are
-    // kept only as their saved images until the trade-route objects exist, so a civilization runs
-    // no live route: the sums are 0 and nothing is cancelled.
+    // Trade routes: their values (the last incomes) and their end when a planet is lost.
+    // The own established routes among the usable slots.
     int32_t GetOwnRouteValue() const;
+    // The routes other living civilizations run to this civilization's planets.
     int32_t GetForeignRouteValue() const;
+    // The own routes to the slot's planets.
     int32_t GetRouteValueTo(int32_t slot) const;
     void CancelRoutesFromPlanet(classPlanet* planet);
     void ForgetPlanet(classPlanet* planet);
@@ -714,10 +716,34 @@ public:
     // The first own armed ship (attack above 4; no starbase, fleet, fleet member or freighter) in
     // ship-list order that wins a 1-in-4 draw, or null.
     classStarShip* PickShipToGive() const;
-    // Active trade routes: none while routes are kept only as their saved images.
-    int32_t CountActiveTradeRoutes() const { return 0; }
-    // The galaxy's base plus the trade-route ability, at most 12; 0 before trade is possible.
+    // The established routes among the usable slots (0 unless trading), kept in activeTradeRoutes.
+    int32_t CountActiveTradeRoutes() const;
+    // The galaxy's base plus the trade-route ability (never below the base), at most 12, at most
+    // the law's value for an evil-leaning civilization under the law against them; 0 unless trading.
     int32_t GetMaxTradeRoutes() const;
+
+    // --- trade routes (Ships/CivilizationTradeRoutes.cpp)
+    classTradeRoute* GetTradeRoute(int32_t slot) const;
+    classTradeRoute* FindTradeRouteByFreighter(const classStarShip* ship) const;
+    int32_t FindFreeTradeRouteSlot() const;
+    classTradeRoute* CreateTradeRoute(classStarShip* ship, classPlanet* planet);
+    int32_t CalcTradeRouteIncome(classTradeRoute* route);
+    int32_t CalcTradeIncomeWith(classCivilization* other);
+    int32_t CalcTradeIncomeBetween(classCivilization* other);
+    int32_t CalcOwnTradeIncome();
+    int32_t CalcForeignRouteIncome();
+    void CancelTradeRoutesTo(classCivilization* other);
+    void CancelTradeRoutesToPlanet(classPlanet* planet);
+    void CancelTradeRoutesFromPlanet(classPlanet* planet);
+    // Turns the freighter at one end of its route toward the other; answers a plotting error.
+    int32_t TurnFreighterAround(classStarShip* ship, classPlanet* planet);
+    int32_t GetActiveTradeRouteCount() const { return activeTradeRoutes; }
+    bool MayOpenTradeRouteWith(const classCivilization* other) const;
+    bool HasTradeRouteWith(const classCivilization* other) const;
+    bool RouteCrossesSector(int32_t sectorX, int32_t sectorY) const;
+    // The routes' images for the civilization's saved image, and reading them into slots 0 to n-1.
+    void SaveTradeRoutes(MemBuffer& buffer) const;
+    bool LoadTradeRoute(uint32_t slot, const uint8_t* bytes, uint32_t size, int32_t version);
     // Adds the technology's ability values to the civilization's.
     void ApplyTechAbilities(const classTech* tech);
     // Hands every own planet to the winner, records the surrender and leaves the game
@@ -888,8 +914,9 @@ public:
     // Moves the civilization's ships heading for a rally point to another (or drops their orders).
     void ReassignRallyPoint(XRObject* oldPoint, XRObject* newPoint);
     CTechTree* techTree = nullptr;
-    // Images of the trade routes, carried unchanged until the routes themselves are kept here.
-    std::vector<std::vector<uint8_t>> tradeRouteImages;
+    // The twelve trade-route slots (created with the civilization) and the cached active count.
+    std::array<std::unique_ptr<classTradeRoute>, kTradeRouteSlots> tradeRoutes;
+    mutable int32_t activeTradeRoutes = 0;
 
     // --- computer players' planning state
     // Four triples: the first and third start at -1 (the third holds the weapon focus of the

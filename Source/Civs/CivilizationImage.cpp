@@ -703,11 +703,7 @@ struct CivilizationImage {
         }
         WriteNodeList<classLease>(out, civ.leases);
         WriteNodeList<classPayment>(out, civ.payments);
-        out.Int(static_cast<int32_t>(civ.tradeRouteImages.size()));
-        for (const std::vector<uint8_t>& image : civ.tradeRouteImages) {
-            out.UInt(static_cast<uint32_t>(image.size()));
-            out.Bytes(image.data(), static_cast<uint32_t>(image.size()));
-        }
+        civ.SaveTradeRoutes(out.Buffer());
         civ.governmentRecord.Save(out.Buffer());
         out.Int(static_cast<int32_t>(civ.obsoleteImprovements.size()));
         out.Bytes(civ.obsoleteImprovements.data(), static_cast<uint32_t>(civ.obsoleteImprovements.size()));
@@ -758,10 +754,8 @@ struct CivilizationImage {
         }
         ok = ok && ReadNodeList<classLease>(in, version, civ.leases) &&
              ReadNodeList<classPayment>(in, version, civ.payments);
-        civ.tradeRouteImages.clear();
-        ok = ok && ReadBlocks(in, UINT32_MAX, [&](uint32_t, const uint8_t* block, uint32_t length) {
-                 civ.tradeRouteImages.emplace_back(block, block + length);
-                 return true;
+        ok = ok && ReadBlocks(in, kTradeRouteSlots, [&](uint32_t slot, const uint8_t* block, uint32_t length) {
+                 return civ.LoadTradeRoute(slot, block, length, version);
              });
         const uint8_t* record = nullptr;
         uint32_t length = 0;

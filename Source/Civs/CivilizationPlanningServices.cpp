@@ -124,15 +124,6 @@ uint32_t GetCivilizationPowerScore(const classCivilization& civ) {
     return static_cast<uint32_t>(score);
 }
 
-int32_t classCivilization::GetMaxTradeRoutes() const {
-    constexpr int32_t kMostTradeRoutes = 12;
-    const classGalaxy* galaxy = GetGalaxy();
-    if (mayTrade == 0 || galaxy == nullptr) {
-        return 0;
-    }
-    return std::min(galaxy->GetTradeRouteBase() + GetAbilityBonus(kAbilityTradeRoutes), kMostTradeRoutes);
-}
-
 void classCivilization::ApplyTechAbilities(const classTech* tech) {
     if (tech == nullptr) {
         return;

@@ -411,20 +411,6 @@ const classShipTypes* classCivilization::FindOwnShipType(const char* name) const
     return nullptr;
 }
 
-int32_t classCivilization::GetOwnRouteValue() const {
-    return 0;
-}
-
-int32_t classCivilization::GetForeignRouteValue() const {
-    return 0;
-}
-
-int32_t classCivilization::GetRouteValueTo(int32_t) const {
-    return 0;
-}
-
-void classCivilization::CancelRoutesFromPlanet(classPlanet*) {}
-
 void classCivilization::ForgetPlanet(classPlanet*) {}
 
 classColony* classCivilization::PickColonyOutsideZone(int32_t options) const {

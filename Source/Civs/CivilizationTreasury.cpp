@@ -14,6 +14,7 @@
 #include "Planets/Colony.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetSurface.h"
+#include "Ships/TradeRoute.h"
 #include "Ships/StarShip.h"
 #include "Turn/StoryGenerator.h"
 
@@ -200,9 +201,30 @@ int32_t classCivilization::CalcTaxIncome() {
 }
 
 int32_t classCivilization::CalcTradeIncome() {
-    // The routes' own incomes are summed with the routes (each civilization keeps twelve); the
-    // council's laws then act on the sum.
+    // The own routes' incomes and those of the other civilizations' routes touching an own
+    // planet, each for its route's owner; the council's laws then act on the sum.
     int32_t sum = 0;
+    for (int32_t i = 0, n = GetMaxTradeRoutes(); i < n; ++i) {
+        classTradeRoute* route = GetTradeRoute(i);
+        if (route->IsEstablished()) {
+            sum += CalcTradeRouteIncome(route);
+        }
+    }
+    if (const classGalaxy* galaxy = GetGalaxy()) {
+        for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
+            classCivilization* other = galaxy->GetCivilization(slot);
+            if (other == nullptr || other == this || other->dead != 0) {
+                continue;
+            }
+            for (int32_t i = 0, n = other->GetMaxTradeRoutes(); i < n; ++i) {
+                classTradeRoute* route = other->GetTradeRoute(i);
+                if (route->IsEstablished() &&
+                    (route->source->GetOwner() == slotIndex || route->destination->GetOwner() == slotIndex)) {
+                    sum += other->CalcTradeRouteIncome(route);
+                }
+            }
+        }
+    }
     if (const UpLawRecord* law = CouncilLawInForce(7); law != nullptr && sum != 0) {
         const uint32_t cut = static_cast<uint32_t>(sum) * static_cast<uint32_t>(LawValue(*law)) / 100u;
         sum -= std::max<int32_t>(1, static_cast<int32_t>(cut));

@@ -109,12 +109,7 @@ void classStarShip::OnEnterPlanet(classPlanet* planet) {
         return;
     }
     if (bOnTradeRoute) {
-        // Freighters serve the trade routes of their owner; without its route a freighter ends.
-        Stop();
-        if (distance <= 1) {
-            ClearOrders(0);
-            DebugMessage("Trade ship without a route");
-        }
+        ReachRoutePlanet(planet, distance);
         return;
     }
     if (distance > 1) {
@@ -495,7 +490,9 @@ void classStarShip::TradeWithPlanet(classPlanet* planet, classCivilization* owne
         if (pHomeColony == nullptr && galaxy != nullptr) {
             galaxy->AssignHomeColony(this);
         }
-        // Founding the trade route belongs to the freighters' own rules.
+        if (pHomeColony != nullptr && EstablishTradeRoute(planet) != 0) {
+            return;
+        }
     } else if (IsHumanPlayers()) {
         ShowPlayerMessageAt(kCouncilPicture, GameText("DVLaws", "NoTrade"), planet->GetPosition());
     }

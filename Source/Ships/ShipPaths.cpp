@@ -10,7 +10,9 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Ships/StarShip.h"
+#include "Ships/TradeRoute.h"
 
+#include <algorithm>
 #include <mutex>
 #include <new>
 
@@ -168,7 +170,41 @@ int32_t classStarShip::PlotPath(int32_t fromColumn, int32_t fromRow, int32_t toC
 }
 
 int32_t classStarShip::PlotTradeRoutePath() {
-    // Trade routes come with the freighters' own rules; a freighter without a route has no path.
+    const classCivilization* owner = OwnerCivilization();
+    const classTradeRoute* route = owner != nullptr ? owner->FindTradeRouteByFreighter(this) : nullptr;
+    if (route == nullptr || route->source == nullptr || route->destination == nullptr) {
+        return 1;
+    }
+    CSectorMapper* mapper = GetSectorMapper();
+    CAStarCalculator* finder = mapper != nullptr ? mapper->GetPathFinder() : nullptr;
+    if (finder == nullptr) {
+        return 1;
+    }
+    // The route's one path from the first end to the second, walked from the freighter's tile
+    // toward whichever end it heads for.
+    const int32_t savedMode = nMoveMode;
+    TilePath tiles;
+    AStarNodeRecord record;
+    const int32_t result = finder->CalcAStarPath(
+        this, route->source->GetTileX(), route->source->GetTileY(), AStarCostCallback, route->destination->GetTileX(),
+        route->destination->GetTileY(), kSearchFlags, &record, 0, PathPlanningTileCount(), tiles, 1);
+    mapper->ReturnPathFinder(finder);
+    nMoveMode = savedMode;
+    if (result != 0) {
+        return 1;
+    }
+    // The tiles come goal first: toward the destination they are walked backwards.
+    if (pTargetPlanet != route->source) {
+        std::reverse(tiles.begin(), tiles.end());
+    }
+    const auto here = std::find_if(tiles.begin(), tiles.end(), [this](const PathTile& tile) {
+        return tile.column == GetTileX() && tile.row == GetTileY();
+    });
+    if (here != tiles.end()) {
+        for (auto from = here, to = std::next(here); to != tiles.end(); from = to, ++to) {
+            AppendMoveStep(ShipDirectionBetween(from->column, from->row, to->column, to->row), 1);
+        }
+    }
     return pPathHead != nullptr ? 0 : 1;
 }
 

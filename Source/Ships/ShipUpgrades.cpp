@@ -7,6 +7,8 @@
 #include "Rules/ShipTypes.h"
 #include "Ships/StarShip.h"
 
+#include <cmath>
+
 namespace {
 // The ship, or its fleet while it is in an active one, as the map view shows it.
 classStarShip* ShownObject(classStarShip& ship) {
@@ -27,6 +29,76 @@ void RefreshSelection(classStarShip& ship) {
     }
 }
 } // namespace
+
+int32_t classStarShip::GetUpgradeTurns(const classShipTypes* design) const {
+    const classGalaxy* galaxy = GetGalaxy();
+    if (design == nullptr || design->designId == nShipTypeID) {
+        return 0;
+    }
+    const int32_t size = galaxy != nullptr ? galaxy->sectorsAcross : 0;
+    const int32_t distance =
+        galaxy != nullptr ? galaxy->GetDistanceFromCivilization(GetOwner(), GetTileX(), GetTileY()) : 0;
+    if (size <= 0 || distance <= 0) {
+        return 1;
+    }
+    const uint32_t q = static_cast<uint32_t>(distance) * 100u / static_cast<uint32_t>(size * 15);
+    const auto turns = static_cast<int32_t>(std::pow(static_cast<float>(q), 0.4f));
+    return turns > 0 ? turns : 1;
+}
+
+namespace {
+// The refit has started: the ship (or the fleet that shows it) is redrawn and a selected ship's
+// panels follow.
+void ShowRefitStarted(classStarShip& ship) {
+    if (ship.IsInFleet() && !ship.IsDestroyed() && !ship.IsFleet()) {
+        if (classStarShip* fleet = ship.GetFleet(); fleet != nullptr && fleet->IsActive()) {
+            MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, fleet);
+            fleet->ClearPath(true);
+            // The fleet's statistics are worked out again by the fleet's own recalculation.
+        }
+    } else if (ship.IsActive()) {
+        MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, &ship);
+    }
+    RefreshSelection(ship);
+}
+} // namespace
+
+void classStarShip::BeginUpgrade(int32_t designId, int32_t turns) {
+    if (nTruckJobTurns > 0 || pTruckJobTarget != nullptr) {
+        nTruckJobTurns = 0;
+        pTruckJobTarget = nullptr;
+        MapViewHooks().NotifyMapViewObject(kNoticeRebuild, this);
+    }
+    const classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || galaxy->FindShipTypeById(designId, false) == nullptr) {
+        return;
+    }
+    nUpgradeSavedDamage = nDamage;
+    nUpgradeTurns = turns;
+    nUpgradeTypeID = designId;
+    nTotalMoves = 0;
+    nMovesLeft = 0;
+    nHitPoints = 1;
+    nDamage = 0;
+    ClearPath(true);
+    ShowRefitStarted(*this);
+}
+
+void classStarShip::BeginUpgradeToDesign(const classShipTypes* design) {
+    if (design == nullptr || (IsFleet() && !IsDestroyed())) {
+        return;
+    }
+    nUpgradeTypeID = design->designId;
+    nUpgradeTurns = GetUpgradeTurns(design);
+    // The damage is kept as it stands; remembering it makes a later cancellation give back this
+    // damage instead of whatever an earlier refit left behind.
+    nUpgradeSavedDamage = nDamage;
+    nTotalMoves = 0;
+    nMovesLeft = 0;
+    nHitPoints = 1;
+    ClearPath(true);
+    ShowRefitStarted(*this);
+}
 
 void classStarShip::TickUpgrade() {
     if (nUpgradeTurns <= 0) {
@@ -90,6 +162,7 @@ void classStarShip::CancelUpgrade() {
     nUpgradeTypeID = -1;
     nTotalMoves = CalcTotalMoves();
     nDamage = nUpgradeSavedDamage;
+    nUpgradeSavedDamage = 0;
     MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, this);
     RefreshSelection(*this);
 }

@@ -439,6 +439,13 @@ public:
 
     // ------------------------------------------------------------------------------------------
     // Upgrades (ShipUpgrades.cpp)
+    // Turns a refit to the design takes: trunc(q^0.4), at least 1, with q the ship's distance from
+    // the owner's territory x 100 / (galaxy size x 15); 0 for its own design.
+    int32_t GetUpgradeTurns(const classShipTypes* design) const;
+    // The human player's refit (turns and price from the upgrade screen).
+    void BeginUpgrade(int32_t designId, int32_t turns);
+    // The computer players' refit.
+    void BeginUpgradeToDesign(const classShipTypes* design);
     void TickUpgrade();
     void CompleteUpgrade();
     void CancelUpgrade();
@@ -480,6 +487,24 @@ public:
     intptr_t GetBattle() const { return pBattle; }
     void SetBattle(intptr_t value) { pBattle = value; }
 
+    // Freighters and their trade routes (ShipTradeOrder.cpp, CivilizationTradeRoutes.cpp)
+    // Founds a route of the owner to the planet (the ship has a home colony); 1 when founded.
+    int32_t EstablishTradeRoute(classPlanet* planet);
+    // Released for good by its route's cancellation: destroyed silently, never restored.
+    void RetireFreighter();
+    // A route freighter at a planet: turns around at an end, drops orders elsewhere.
+    void ReachRoutePlanet(classPlanet* planet, int32_t distance);
+    // The income the economic starbases reaching the freighter add to the route's income.
+    int32_t GetEconomicStarbaseBonus(int32_t income) const;
+    // ------------------------------------------------------------------------------------------
+    // Target searches (ShipTargetSearches.cpp)
+    // The nearest starbase of an enemy at war, weaker than 1.5 x this ship, inside its owner's range.
+    classStarShip* FindEnemyStarbase();
+    // The nearest ship of the civilization within its own range and nearer than the limit.
+    classStarShip* FindNearestShipOfCivilization(const classCivilization* civ, uint32_t limit);
+    // The nearest own unarmed troop carrier to escort (mode 1 only): in this sector, or in range.
+    classStarShip* FindTransportInSector(int32_t mode);
+    classStarShip* FindTransportInRange(int32_t mode);
     // ------------------------------------------------------------------------------------------
     // Change of owner (ShipOwnership.cpp)
     // Hands the ship to another civilization (a trade-route freighter stays where it is).
@@ -654,3 +679,5 @@ void BeginComputerShipsTurn();
 // After every ship and fleet of a saved game is read: the target ships the images named that
 // were not read yet are looked up again (a target still missing is dropped, logged).
 void ResolveLoadedShipTargets();
+// Sends the ship to the nearest own colony with a free orbit slot (nothing for a ship in orbit).
+void ReturnToNearestColony(classStarShip* ship);

@@ -1,0 +1,337 @@
+// Trade routes: the usable slots, founding a route with a freighter and its messages, the
+// freighter's shuttle, the route's income, the routes' values, cancelling and ending routes, the
+// sector crossing search and the route's saved image with its freighter.
+#include "Civs/CivMessage.h"
+#include "Foundation/MemBuffer.h"
+#include "Foundation/MemPools.h"
+#include "Planets/Colony.h"
+#include "Rules/ShipTypes.h"
+#include "ShipTestSupport.h"
+#include "Ships/TradeRoute.h"
+
+#include <cstring>
+
+namespace {
+
+using RouteBytes = std::vector<uint8_t>;
+
+class TradeRouteTest : public ShipTest {
+protected:
+    void SetUp() override {
+        ShipTest::SetUp();
+        g_currentPlayer = 0;
+        home = Civ(1);
+        partner = Civ(2);
+        home->relations[2] = 5;
+        partner->relations[1] = 5;
+        source = ColonyAt(3, 2, 2, 1, 5000);
+        destination = ColonyAt(4, 12, 2, 2, 5000);
+    }
+
+    void TearDown() override {
+        for (classColony*& colony : galaxy->colonies) {
+            delete colony;
+            colony = nullptr;
+        }
+        ShipTest::TearDown();
+    }
+
+    classCivilization* Civ(int32_t slot) {
+        classCivilization* civ = AddCiv(slot);
+        civ->slotIndex = slot;
+        return civ;
+    }
+
+    classPlanet* ColonyAt(int32_t id, int32_t column, int32_t row, int32_t owner, int32_t population) {
+        classPlanet* planet = AddPlanet(id, column, row);
+        planet->SetActive(1);
+        planet->SetOwner(owner);
+        planet->SetColonised(1);
+        auto* colony = new classColony;
+        colony->Reset();
+        colony->planetId = id;
+        colony->owner = owner;
+        colony->population = population;
+        colony->planet = planet;
+        galaxy->colonies[static_cast<size_t>(id)] = colony;
+        return planet;
+    }
+
+    // A freighter of the owner standing beside its home colony's planet.
+    classStarShip* Freighter(int32_t owner, classPlanet* home) {
+        classStarShip* ship = AddMovingShip(owner, home->GetTileX() + 1, home->GetTileY(), 3);
+        ship->nAbilities |= kShipAbilityTrade;
+        ship->nRange = 50;
+        ship->SetId(static_cast<int32_t>(ships.size()) + 100);
+        ship->SetHomeColony(galaxy->colonies[static_cast<size_t>(home->GetId())]);
+        return ship;
+    }
+
+    classTradeRoute* Founded() {
+        classStarShip* ship = Freighter(1, source);
+        EXPECT_EQ(ship->EstablishTradeRoute(destination), 1);
+        return home->FindTradeRouteByFreighter(ship);
+    }
+
+    static RouteBytes Written(const classTradeRoute& route) {
+        MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+        route.Save(buffer);
+        return RouteBytes(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
+    }
+
+    static int32_t WordAt(const RouteBytes& bytes, size_t offset) {
+        int32_t value = 0;
+        std::memcpy(&value, bytes.data() + offset, sizeof(value));
+        return value;
+    }
+
+    classCivilization* home = nullptr;
+    classCivilization* partner = nullptr;
+    classPlanet* source = nullptr;
+    classPlanet* destination = nullptr;
+};
+
+TEST_F(TradeRouteTest, UsableSlotsFollowTradeAbilityAndTheCouncil) {
+    struct Case {
+        int32_t mayTrade;
+        int32_t ability;
+        int32_t law14;
+        int32_t alignment;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {0, 4, 0, 50, 0},                      // not trading: no slot at all
+        {1, -3, 0, 50, 1},                     // a negative ability counts as 0: the galaxy's base
+        {1, 4, 0, 50, 5},  {1, 30, 0, 50, 12}, // at most twelve
+        {1, 4, 2, 30, 2},                      // an evil-leaning civilization under the law
+        {1, 4, 2, 50, 5},                      // the law leaves the others alone
+    };
+    for (const Case& c : cases) {
+        home->mayTrade = c.mayTrade;
+        home->abilityTotals[kAbilityTradeRoutes] = c.ability;
+        SetLaw(14, c.law14 != 0 ? 1 : 0, c.law14);
+        home->alignmentScore = c.alignment;
+        EXPECT_EQ(home->GetMaxTradeRoutes(), c.expected)
+            << "mayTrade " << c.mayTrade << " ability " << c.ability << " law " << c.law14;
+    }
+}
+
+TEST_F(TradeRouteTest, FreighterFoundsRouteAndStartsTowardTheDestination) {
+    classStarShip* ship = Freighter(1, source);
+    ASSERT_EQ(ship->EstablishTradeRoute(destination), 1);
+    classTradeRoute* route = home->GetTradeRoute(0);
+    EXPECT_TRUE(route->IsEstablished());
+    EXPECT_EQ(route->source, source);
+    EXPECT_EQ(route->destination, destination);
+    EXPECT_EQ(route->currentEnd, destination);
+    EXPECT_EQ(route->freighterId, ship->GetId());
+    EXPECT_EQ(route->GetRouteLength(false), 20);
+    EXPECT_EQ(home->FindTradeRouteByFreighter(ship), route);
+    EXPECT_TRUE(ship->IsOnTradeRoute());
+    EXPECT_EQ(ship->nTradeRouteIndex, 0);
+    EXPECT_EQ(ship->pTargetPlanet, destination);
+    EXPECT_EQ(ship->nMovesLeft, 0) << "it starts moving next turn";
+    EXPECT_EQ(ship->GetTileX(), source->GetTileX() + 1) << "placed on the first step off the source";
+    EXPECT_EQ(home->CountActiveTradeRoutes(), 1);
+    EXPECT_EQ(home->FindFreeTradeRouteSlot(), -1);
+
+    // Two computer players: nothing for the human player to see, but the freighter is redrawn.
+    EXPECT_TRUE(hooks.CallsNamed("QueueMessageBoxAt").empty());
+    bool redrawn = false;
+    for (const auto& call : hooks.CallsNamed("NotifyMapViewObject")) {
+        redrawn = redrawn || (call.code == 1031 && call.object == ship);
+    }
+    EXPECT_TRUE(redrawn);
+    EXPECT_EQ(hooks.CallsNamed("NotifyTradeRouteRemoved").size(), 1u);
+}
+
+TEST_F(TradeRouteTest, HumanPlayersFreighterIsToldOnlyAtTheLimit) {
+    g_currentPlayer = 1;
+    ASSERT_NE(Founded(), nullptr);
+    const size_t afterFounding = hooks.CallsNamed("QueueMessageBoxAt").size();
+    size_t founding = 0;
+    for (const auto& call : hooks.CallsNamed("QueueMessageBoxAt")) {
+        founding += call.text.rfind("Gfx\\TradeRouteEstablished.png", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(founding, 1u) << "the founding message";
+    EXPECT_EQ(hooks.CallsNamed("QueueMiniEventMessage").size(), 1u) << "the first route of the game";
+    ASSERT_EQ(home->GetMessageHistoryCount(), 1);
+    EXPECT_EQ(home->messageHistory[0]->type, 25);
+
+    classStarShip* second = Freighter(1, source);
+    EXPECT_EQ(second->EstablishTradeRoute(destination), 0) << "the only usable slot is taken";
+    EXPECT_EQ(hooks.CallsNamed("QueueMessageBoxAt").size(), afterFounding + 1) << "the limit box";
+
+    home->abilityTotals[kAbilityTradeRoutes] = 1;
+    EXPECT_EQ(second->EstablishTradeRoute(destination), 1) << "a second slot opened";
+    EXPECT_EQ(hooks.CallsNamed("QueueMiniEventMessage").size(), 1u) << "only the first route is an event";
+}
+
+TEST_F(TradeRouteTest, IncomeFollowsPopulationAgeAndTreasury) {
+    classTradeRoute* route = Founded();
+    ASSERT_NE(route, nullptr);
+    // Heading for the destination 9 tiles away on a 20-tile round trip: 1 tile covered, the
+    // shortest band. Population 10,000: h = trunc((100^0.4) x 3 / 2) = 9.
+    EXPECT_EQ(route->GetTripProgress(), 1);
+    EXPECT_EQ(home->CalcTradeRouteIncome(route), 1) << "trunc(0.1 x 9 + 1)";
+    galaxy->year = 2237;
+    EXPECT_EQ(home->CalcTradeRouteIncome(route), 4) << "ten years add 30: trunc(0.1 x 39 + 1)";
+    route->creationYear = 2100;
+    EXPECT_EQ(home->CalcTradeRouteIncome(route), 4) << "a year before 2227 counts from 2227";
+    home->treasury = 20000;
+    EXPECT_EQ(home->CalcTradeRouteIncome(route), 3) << "trunc(4^0.85) for a rich civilization";
+    home->treasury = 0;
+
+    route->freighter->pTargetPlanet = ColonyAt(9, 20, 20, 2, 100);
+    EXPECT_EQ(route->GetTripProgress(), 0) << "heading for neither end";
+    route->freighter->pTargetPlanet = source;
+    EXPECT_EQ(route->GetTripProgress(), 20 - 1);
+
+    route->freighter->ClearOrders(0);
+    route->freighter->pTargetPlanet = nullptr;
+    EXPECT_EQ(home->CalcTradeRouteIncome(route), 0) << "a freighter without orders earns nothing";
+}
+
+TEST_F(TradeRouteTest, RouteValuesAndTradeIncomeComeFromTheRealRoutes) {
+    classTradeRoute* route = Founded();
+    ASSERT_NE(route, nullptr);
+    galaxy->year = 2237;
+    EXPECT_EQ(home->CalcTradeIncome(), 4);
+    EXPECT_EQ(partner->CalcTradeIncome(), 4) << "the partner earns from the route to its planet too";
+    EXPECT_EQ(home->GetOwnRouteValue(), 4);
+    EXPECT_EQ(home->GetRouteValueTo(2), 4);
+    EXPECT_EQ(home->GetRouteValueTo(3), 0);
+    EXPECT_EQ(partner->GetForeignRouteValue(), 4);
+    EXPECT_EQ(home->GetForeignRouteValue(), 0);
+    EXPECT_TRUE(home->HasTradeRouteWith(partner));
+    EXPECT_TRUE(partner->HasTradeRouteWith(home));
+    EXPECT_FALSE(home->HasTradeRouteWith(home));
+
+    home->mayTrade = 0;
+    EXPECT_EQ(home->CountActiveTradeRoutes(), 0) << "not trading: no route counts";
+    EXPECT_EQ(home->GetOwnRouteValue(), 0);
+    EXPECT_EQ(home->CalcTradeIncome(), 0);
+}
+
+TEST_F(TradeRouteTest, CancelRetiresTheFreighterForGood) {
+    g_currentPlayer = 1;
+    classTradeRoute* route = Founded();
+    ASSERT_NE(route, nullptr);
+    classStarShip* ship = route->freighter;
+    ship->nFreighterLosses = 1;
+    home->CancelRoutesFromPlanet(source);
+    EXPECT_TRUE(ship->IsDestroyed());
+    EXPECT_EQ(ship->nFreighterLosses, 3);
+    EXPECT_EQ(ship->nTradeRouteIndex, -1);
+    EXPECT_FALSE(route->IsEstablished());
+    EXPECT_EQ(route->freighterId, -1);
+    EXPECT_EQ(route->creationYear, 2227);
+    EXPECT_EQ(home->GetActiveTradeRouteCount(), 0);
+    EXPECT_EQ(home->FindFreeTradeRouteSlot(), 0) << "the slot can be used again";
+    EXPECT_EQ(home->messageHistory.back()->type, 26) << "the human player hears of the broken route";
+}
+
+TEST_F(TradeRouteTest, RouteThatCannotRestartLetsItsFreighterGoOnTheMap) {
+    classTradeRoute* route = Founded();
+    ASSERT_NE(route, nullptr);
+    classStarShip* ship = route->freighter;
+    route->destination = nullptr;
+    EXPECT_FALSE(route->RestartFreighter());
+    EXPECT_FALSE(ship->IsDestroyed());
+    EXPECT_FALSE(ship->IsOnTradeRoute()) << "an ordinary ship again, saved with the others";
+    EXPECT_EQ(ship->nTradeRouteIndex, -1);
+    EXPECT_EQ(route->freighter, nullptr);
+}
+
+TEST_F(TradeRouteTest, FreighterTurnsAroundAtEitherEnd) {
+    classTradeRoute* route = Founded();
+    ASSERT_NE(route, nullptr);
+    classStarShip* ship = route->freighter;
+    EXPECT_EQ(home->TurnFreighterAround(ship, destination), 0);
+    EXPECT_EQ(route->currentEnd, source);
+    EXPECT_EQ(ship->pTargetPlanet, source);
+    EXPECT_EQ(ship->GetTileX(), destination->GetTileX() - 1) << "on its first step back";
+    EXPECT_EQ(ship->nMovesLeft, 0);
+    EXPECT_EQ(home->TurnFreighterAround(ship, source), 0);
+    EXPECT_EQ(route->currentEnd, destination);
+
+    classPlanet* elsewhere = ColonyAt(9, 30, 30, 2, 100);
+    EXPECT_EQ(home->TurnFreighterAround(ship, elsewhere), 0);
+    EXPECT_EQ(route->currentEnd, destination) << "a planet that is no end changes nothing";
+}
+
+TEST_F(TradeRouteTest, SectorSearchLooksAtEveryRoute) {
+    home->abilityTotals[kAbilityTradeRoutes] = 1;
+    // Slot 0 runs inside sector (0, 0); slot 1 runs straight down column 20 through sector (1, 1).
+    ASSERT_NE(Founded(), nullptr);
+    classPlanet* north = ColonyAt(5, 20, 2, 1, 5000);
+    classPlanet* south = ColonyAt(6, 20, 40, 2, 5000);
+    classStarShip* ship = Freighter(1, north);
+    ASSERT_EQ(ship->EstablishTradeRoute(south), 1);
+    EXPECT_TRUE(home->RouteCrossesSector(1, 1)) << "the second route counts although the first misses";
+    EXPECT_FALSE(home->RouteCrossesSector(2, 1));
+    EXPECT_FALSE(home->RouteCrossesSector(0, 2));
+    home->relations[2] = 1;
+    EXPECT_FALSE(home->RouteCrossesSector(1, 1)) << "routes to an enemy do not count";
+    home->relations[2] = 5;
+    home->mayTrade = 0;
+    EXPECT_FALSE(home->RouteCrossesSector(1, 1));
+}
+
+TEST_F(TradeRouteTest, ImageReadsBackWithItsFreighter) {
+    classTradeRoute* route = Founded();
+    ASSERT_NE(route, nullptr);
+    route->lastIncome = 17;
+    route->creationYear = 2231;
+    const RouteBytes image = Written(*route);
+    EXPECT_EQ(WordAt(image, 0), 3);
+    EXPECT_EQ(WordAt(image, 4), 4);
+    EXPECT_EQ(WordAt(image, 8), 4) << "heading for the destination";
+    EXPECT_EQ(WordAt(image, 12), route->freighterId);
+    const size_t shipLength = static_cast<size_t>(WordAt(image, 16));
+    ASSERT_EQ(image.size(), 20 + shipLength + 8);
+    EXPECT_EQ(WordAt(image, 20 + shipLength), 17);
+    EXPECT_EQ(WordAt(image, 24 + shipLength), 2231);
+
+    classCivilization* reader = Civ(5);
+    ASSERT_TRUE(reader->LoadTradeRoute(0, image.data(), static_cast<uint32_t>(image.size()), 72));
+    classTradeRoute* loaded = reader->GetTradeRoute(0);
+    ASSERT_NE(loaded->freighter, nullptr);
+    ships.push_back(loaded->freighter);
+    EXPECT_TRUE(loaded->IsEstablished());
+    EXPECT_EQ(loaded->freighter->GetOwner(), 5) << "a freighter of another civilization is taken over";
+    EXPECT_TRUE(loaded->freighter->IsOnTradeRoute());
+    EXPECT_EQ(loaded->GetRouteLength(false), 20);
+    loaded->freighter->SetOwner(1);
+    EXPECT_EQ(Written(*loaded), image) << "Save, Load, Save gives the same bytes";
+
+    for (size_t keep : {size_t{0}, size_t{6}, size_t{18}, size_t{40}}) {
+        classTradeRoute cut;
+        EXPECT_FALSE(cut.Load(image.data(), static_cast<uint32_t>(keep), 72)) << "cut after " << keep;
+    }
+    EXPECT_FALSE(reader->LoadTradeRoute(12, image.data(), static_cast<uint32_t>(image.size()), 72))
+        << "only twelve slots";
+}
+
+TEST_F(TradeRouteTest, ImageWithoutFreighterLeavesAnEmptySlot) {
+    const int32_t words[] = {3, 4, 4, 77, 0, 9, 2230};
+    RouteBytes image(sizeof(words));
+    std::memcpy(image.data(), words, sizeof(words));
+    classTradeRoute route;
+    ASSERT_TRUE(route.Load(image.data(), static_cast<uint32_t>(image.size()), 72));
+    EXPECT_FALSE(route.IsEstablished());
+    EXPECT_EQ(route.source, nullptr);
+    EXPECT_EQ(route.freighterId, -1);
+    EXPECT_EQ(route.lastIncome, 0);
+
+    // The last two fields may be missing: the founding year is then the current one.
+    const int32_t shorter[] = {3, 4, -1, -1};
+    RouteBytes ids(sizeof(shorter));
+    std::memcpy(ids.data(), shorter, sizeof(shorter));
+    galaxy->year = 2240;
+    classTradeRoute bare;
+    ASSERT_TRUE(bare.Load(ids.data(), static_cast<uint32_t>(ids.size()), 72));
+    EXPECT_EQ(bare.roundTripLength, -1) << "ended: no freighter";
+}
+
+} // namespace
