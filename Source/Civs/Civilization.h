@@ -322,6 +322,9 @@ public:
     float GetHabitabilityBonus(int32_t planetClass);
     void GetPlanetClassOverlay(int32_t planetClass, std::string& image, std::string& text);
     void KillCivilization();
+    // A free planet settled as the home of a civilization an event creates, or null
+    // (Civs/CivilizationFromTurn.cpp).
+    classPlanet* ChooseHomePlanet(int32_t quality, int32_t rebuild);
     bool CheckEliminated();
     void HandShipsTo(const std::vector<classStarShip*>& ships, int32_t newOwner);
     // How armed ships leave a dying civilization of the resolved alignment: refuges in slot
