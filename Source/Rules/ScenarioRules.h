@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class classGalaxy;
+
 class IScenarioRules {
 public:
     virtual ~IScenarioRules() = default;
@@ -33,4 +35,13 @@ public:
     virtual bool IsRaceActive(int32_t raceSlot) = 0;
     virtual std::vector<std::string> GetStartingTechs() = 0;
     virtual std::vector<std::string> GetRestrictedTechs() = 0;
+
+    // The first of the scenario's victory conditions (in its order) that the galaxy meets: its
+    // kind and its outcome for the human player. False when none is met.
+    virtual bool FindMetCondition(classGalaxy& galaxy, int32_t& kind, int32_t& outcome) {
+        (void)galaxy;
+        (void)kind;
+        (void)outcome;
+        return false;
+    }
 };
