@@ -310,7 +310,7 @@ void classGalaxy::RunRandomEvents() {
     if (year >= 2229 && intelligence > 30 && Chance(34, 400)) {
         RunCometEvent();
     }
-    // Pirates are always enabled.
+    // Pirates are never switched off: the law and the draw decide.
     int32_t prisonPlanet = 0;
     if (IsLawInForce(this, kLawPrisonPlanet, &prisonPlanet) && Chance(1, 250)) {
         RunPrisonBreakoutEvent();

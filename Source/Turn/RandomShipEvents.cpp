@@ -64,6 +64,21 @@ void TileBeyond(const classPlanet& planet, int32_t& column, int32_t& row) {
     row = planet.GetTileY() + 1;
 }
 
+// A ranger of the design placed beyond the planet for the owner and announced; null (with the
+// log line) when it cannot be made.
+classStarShip* PlaceRangerBeyond(classGalaxy& galaxy, const classShipTypes* design, const classCivilization& owner,
+                                 const classPlanet& planet, const char* nameKey) {
+    int32_t column = 0;
+    int32_t row = 0;
+    TileBeyond(planet, column, row);
+    classStarShip* ship =
+        PlaceEventShip(galaxy, design, owner.slotIndex, column, row, GameString("EventScreen", nameKey));
+    if (ship == nullptr) {
+        DebugMessage("Could not create Ranger for %s", owner.displayName.c_str());
+    }
+    return ship;
+}
+
 int32_t LuckyRanger(classGalaxy& galaxy, classCivilization& human) {
     const int32_t luck = human.GetAbilityBonus(kLuckAbility);
     const int32_t range = (luck + 10) * 100;
@@ -76,13 +91,8 @@ int32_t LuckyRanger(classGalaxy& galaxy, classCivilization& human) {
     if (design == nullptr || planet == nullptr) {
         return 0;
     }
-    int32_t column = 0;
-    int32_t row = 0;
-    TileBeyond(*planet, column, row);
-    classStarShip* ship =
-        PlaceEventShip(galaxy, design, g_currentPlayer, column, row, GameString("EventScreen", "LuckyRanger"));
+    classStarShip* ship = PlaceRangerBeyond(galaxy, design, human, *planet, "LuckyRanger");
     if (ship == nullptr) {
-        DebugMessage("Could not create Ranger for %s", human.displayName.c_str());
         return 0;
     }
     ship->nBaseHitPoints += turn::EventDraw() % 25;
@@ -100,13 +110,8 @@ int32_t ForerunnerRanger(classGalaxy& galaxy) {
     if (design == nullptr || planet == nullptr) {
         return 0;
     }
-    int32_t column = 0;
-    int32_t row = 0;
-    TileBeyond(*planet, column, row);
-    classStarShip* ship =
-        PlaceEventShip(galaxy, design, slot, column, row, GameString("EventScreen", "ForerunnerRanger"));
+    classStarShip* ship = PlaceRangerBeyond(galaxy, design, *civ, *planet, "ForerunnerRanger");
     if (ship == nullptr) {
-        DebugMessage("Could not create Ranger for %s", civ->displayName.c_str());
         return 0;
     }
     AnnounceShip(galaxy, ship);
