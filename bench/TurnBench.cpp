@@ -1,7 +1,8 @@
 // Whole turns of a game without a human player, from the default content on the random map: 3, 12
 // and 22 sectors across with 5, 13 and the most civilizations (every major slot and every minor
 // slot the fixture fills). Each run plays to turn 200 and reports the mean wall time of a whole
-// turn over turns 1-10, 91-100 and 191-200, and the process's resident memory at turn 200.
+// turn over turns 1-10, 91-100 and 191-200, and the process's resident memory at turn 200. The
+// third argument 1 lets the galaxy generation place the majors (homes, capitals, starting ships).
 #include "Galaxy/Galaxy.h"
 #include "TestSupport/ComputerTestGame.h"
 
@@ -40,6 +41,7 @@ void BM_ComputerTestGameTurns(benchmark::State& state) {
     setup.civilizations = static_cast<int32_t>(state.range(1));
     setup.seed = 424242;
     setup.synchronous = false;
+    setup.generatedMajors = state.range(2) != 0;
     for (auto _ : state) {
         ComputerTestGame game(setup);
         state.counters["turns_1_10_s"] = TimeTurns(game, 1, 10);
@@ -51,9 +53,12 @@ void BM_ComputerTestGameTurns(benchmark::State& state) {
     state.counters["sectors"] = static_cast<double>(kStandardGalaxySizes[setup.galaxySize]);
 }
 BENCHMARK(BM_ComputerTestGameTurns)
-    ->Args({0, 5})
-    ->Args({4, 13})
-    ->Args({6, kMostCivilizations})
+    ->Args({0, 5, 0})
+    ->Args({4, 13, 0})
+    ->Args({6, kMostCivilizations, 0})
+    ->Args({0, 5, 1})
+    ->Args({4, 13, 1})
+    ->Args({6, kMostCivilizations, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 } // namespace

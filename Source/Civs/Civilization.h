@@ -323,6 +323,9 @@ public:
     float GetHabitabilityBonus(int32_t planetClass);
     void GetPlanetClassOverlay(int32_t planetClass, std::string& image, std::string& text);
     void KillCivilization();
+    // A free planet settled as the home of a civilization an event creates, or null
+    // (Civs/CivilizationFromTurn.cpp).
+    classPlanet* ChooseHomePlanet(int32_t quality, int32_t rebuild);
     bool CheckEliminated();
     // A new game's start planet of at least the quality, taken from the galaxy's available
     // planets (rebuilt first when asked); null when none qualifies (CivilizationFromGalaxy.cpp).

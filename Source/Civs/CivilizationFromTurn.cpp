@@ -1,10 +1,16 @@
-// The civilization's culture share, read by the turn engine.
+// The civilization's culture share, read by the turn engine, and the home planet an event's new
+// civilization settles.
 #include "Civs/Civilization.h"
 
 #include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/ZocMap.h"
+
+namespace {
+constexpr int32_t kEventHomePopulation = 1000;
+}
 
 void classCivilization::UpdateCultureShare() {
     const CSectorMapper* mapper = GetGlobalSectorMapper();
@@ -26,4 +32,23 @@ void classCivilization::UpdateCultureShare() {
         }
     }
     cultureShare = static_cast<int32_t>(own * 100 / (across * down));
+}
+
+// A home for a civilization that an event brings into the game: the next planet of the galaxy's
+// free-planet list (rebuilt first when asked), raised to the quality figure and settled by this
+// civilization; null when no planet is free.
+classPlanet* classCivilization::ChooseHomePlanet(int32_t quality, int32_t rebuild) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return nullptr;
+    }
+    classPlanet* planet = galaxy->TakeAvailablePlanet(rebuild, 0, 0);
+    if (planet == nullptr) {
+        return nullptr;
+    }
+    if (planet->GetQuality() < quality) {
+        planet->SetQuality(quality);
+    }
+    galaxy->ColonizePlanet(planet, slotIndex, kEventHomePopulation);
+    return planet;
 }

@@ -18,6 +18,7 @@
 #include "Rules/TechTree.h"
 #include "Ships/StarShip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <strings.h>
 
@@ -251,7 +252,8 @@ int32_t classCivilization::GetTechScore() const {
     uint32_t sum = 0;
     for (int32_t id = 1; galaxy != nullptr && id < galaxy->techCount; ++id) {
         if (id < static_cast<int32_t>(techProgress.size()) && techProgress[static_cast<size_t>(id)] == -1) {
-            sum += static_cast<uint32_t>(GetResearchCost(galaxy->GetTech(id, true)));
+            // A cost of -1 (no human player to price it for) adds nothing.
+            sum += static_cast<uint32_t>(std::max(0, GetResearchCost(galaxy->GetTech(id, true))));
         }
     }
     return static_cast<int32_t>(sum / 100u);
@@ -267,7 +269,8 @@ int32_t classCivilization::GetRelativeTechScore() const {
             ++rated;
         }
     }
-    return rated * static_cast<int32_t>(static_cast<uint32_t>(GetTechScore()) * 100u / (sum + 1u));
+    return static_cast<int32_t>(static_cast<uint32_t>(rated) *
+                                (static_cast<uint32_t>(GetTechScore()) * 100u / (sum + 1u)));
 }
 
 int32_t classCivilization::GetTurnsToResearch(int32_t id) const {

@@ -30,6 +30,11 @@ void IMapViewHooks::RedrawShipGraphic(classStarShip*) {}
 void IMapViewHooks::RefreshShipDamage(classStarShip*) {}
 void IMapViewHooks::SelectShip(classStarShip*) {}
 void IMapViewHooks::ScrollMapToPoint(float, float, float, bool) {}
+void IMapViewHooks::GetMapViewCenter(float& x, float& y, float& z) {
+    x = 0.0f;
+    y = 0.0f;
+    z = 0.0f;
+}
 void IMapViewHooks::ScreenStepToMapVector(int32_t columnStep, int32_t rowStep, float& x, float& y) {
     x = static_cast<float>(columnStep);
     y = static_cast<float>(rowStep);

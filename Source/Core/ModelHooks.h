@@ -76,6 +76,8 @@ public:
     virtual void ScreenStepToMapVector(int32_t columnStep, int32_t rowStep, float& x, float& y);
     // Whether the galaxy map view is shown.
     virtual bool IsMapViewShown();
+    // The world point at the centre of the map view; the default (no view) is the map's origin.
+    virtual void GetMapViewCenter(float& x, float& y, float& z);
     // A civilization's trade route of that slot is gone: its line is rebuilt or removed.
     virtual void NotifyTradeRouteRemoved(int32_t civSlot, int32_t routeSlot);
 };

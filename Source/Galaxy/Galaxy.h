@@ -153,6 +153,10 @@ public:
     classStarShip* SelectNextShip();
     classStarShip* FindNearestMovableShip(classStarShip* from, int32_t markVisited);
     void KeepOrReplaceMovingShip();
+    // The main screen's next-ship choices among the queued ships: the nearest idle or autopilot
+    // ship to the active ship (or the view's centre), whose point goes to out (Turn/NextShipChoice.cpp).
+    classStarShip* FindNearestIdleShip(Vec3* out);
+    classStarShip* FindNearestAutopilotShip(Vec3* out);
     void ShowAttackView();
     int32_t PlayComputerMoves(float frameTime);
     void PlayerShipStep(float frameTime);
@@ -191,10 +195,22 @@ public:
     int32_t RunAssassinationEvent();
     int32_t RunAlienInsultEvent();
     int32_t RunPlayerInsultEvent();
+    // The events that place ships or change the map (Turn/RandomShipEvents.cpp).
+    int32_t RunCometEvent();
+    int32_t RunPrisonBreakoutEvent();
+    int32_t RunShipFoundEvent();
+    int32_t RunPiratesEvent();
+    int32_t RunVengeanceEvent();
     classCivilization* PickEspionageMinorRace(int32_t slot);
     // New civilizations (Turn/NewCivilizations.cpp).
+    int32_t RunIndependentLeagueEvent();
+    classCivilization* RunNewCivilizationEvent();
+    int32_t RunReligiousWarEvent();
     int32_t RunRebellionEvent();
     int32_t RunMoralUprisingEvent();
+    // --- mega events (Turn/MegaEvents.cpp): at most one a call; force skips the year and chance
+    // gates. 1 when an event happened.
+    int32_t RunMegaEvent(int32_t force);
 
     // --- victory and game end (Turn/Victory.cpp)
     // 1 when the game has ended (endMode and winnerSlot set).
@@ -552,7 +568,8 @@ public:
     classStarShip* GrantRandomShip(int32_t slot);
     // A formed fleet without members is destroyed (null); else its move is queued and the story told.
     CFleet* FinishFormedFleet(CFleet* fleet, int32_t column, int32_t row);
-    // Whether the current turn phase belongs to the civilization; puts a ship in the move queue.
+    // Whether the current turn phase belongs to the civilization; puts a ship that can move in
+    // the move queue once (autopilot ships at the back, others at the front).
     bool IsCivsTurnPhase(int32_t slot) const;
     int32_t QueueShipMove(classStarShip* ship);
 
@@ -1001,6 +1018,8 @@ public:
     int32_t terrorStarWinFlag = 0;
     // Civilizations may appear during play (a game made with minor races).
     int32_t newCivilizationsAllowed = 0;
+    // Numbers the texts of the next new minor civilization; per game, from 1, not saved.
+    int32_t newCivilizationCounter = 1;
     // A computer-test game ends after this many turns (0: no limit).
     int32_t computerTestTurnLimit = 0;
 

@@ -74,6 +74,7 @@ void classGalaxy::ClearGalaxySettings() {
     groupOrderList.clear();
     statisticsReady = 0;
     winnerSlot = -1;
+    newCivilizationCounter = 1;
     cultureWinCountdown = 0;
     cultureLeadAnnounced = 0;
     cultureDefeatWarned = 0;

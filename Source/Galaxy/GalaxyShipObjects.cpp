@@ -82,11 +82,17 @@ void classGalaxy::DisbandOrbitFleets() {
 }
 
 int32_t classGalaxy::QueueShipMove(classStarShip* ship) {
-    if (ship == nullptr) {
+    if (ship == nullptr || !ship->CanMove()) {
         return 0;
     }
-    if (std::find(moveQueue.begin(), moveQueue.end(), ship) == moveQueue.end()) {
+    if (std::find(moveQueue.begin(), moveQueue.end(), ship) != moveQueue.end()) {
+        return 1;
+    }
+    // Autopilot ships wait at the back; a ship under the player's hand goes first.
+    if (ship->bAutoPilot != 0) {
         moveQueue.push_back(ship);
+    } else {
+        moveQueue.push_front(ship);
     }
     return 1;
 }

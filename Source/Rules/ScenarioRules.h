@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class classGalaxy;
+
 class IScenarioRules {
 public:
     virtual ~IScenarioRules() = default;
@@ -35,4 +37,13 @@ public:
     virtual std::vector<std::string> GetRestrictedTechs() = 0;
     // The scenario file's base name ("Spies" gives a race three agents); empty when unknown.
     virtual const char* GetBaseName() const { return ""; }
+
+    // The first of the scenario's victory conditions (in its order) that the galaxy meets: its
+    // kind and its outcome for the human player. False when none is met.
+    virtual bool FindMetCondition(classGalaxy& galaxy, int32_t& kind, int32_t& outcome) {
+        (void)galaxy;
+        (void)kind;
+        (void)outcome;
+        return false;
+    }
 };

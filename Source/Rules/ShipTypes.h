@@ -97,6 +97,11 @@ public:
     static void ReadAbilityFlags(const CPropertyBucket& bucket, ShipDesignStats& stats);
     void ReadTechRequirements(const CPropertyBucket& bucket);
 
+    // The design's display name and description, empty until set (never null; valid until the
+    // field changes).
+    const char* GetDisplayName() const { return displayName.c_str(); }
+    const char* GetDescription() const { return description.c_str(); }
+
     // Members, in the order the design keeps them.
     CPropertyBucket definition;
     ShipDesignStats baseStats;

@@ -63,6 +63,10 @@ public:
     int32_t GetResearchCost(int32_t ownResearchCount) const;
     // "- <display name>" lines of every technology that lists this one as a prerequisite.
     void BuildRequiredByText(std::string& text) const;
+    // The "Category" value of the definition ("Beam", "Logistics"...) and the name of the element
+    // that defined the technology ("Weapons", "Biology"...); empty until set, never null.
+    const char* GetCategoryValue() const { return category.c_str(); }
+    const char* GetCategory() const { return recordKind.c_str(); }
 
     std::string internalName;
     std::string displayName;

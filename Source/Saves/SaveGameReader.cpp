@@ -22,6 +22,7 @@
 #include "Saves/SaveGameObjects.h"
 #include "Saves/Scenario.h"
 #include "Ships/StarShip.h"
+#include "Turn/TurnPasses.h"
 
 #include <sys/stat.h>
 
@@ -245,6 +246,8 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
         mapper->SetDistanceDirty(1, -1);
         mapper->RebuildOccupiedTiles(-1, 0, -1);
     }
+    // The loaded game plans and runs its culture pass like a new one.
+    galaxy.workerPasses = &GameTurnWorkerPasses();
     galaxy.StartWorkerThreads();
     if (g_currentPlayer == kNoHumanSlot) {
         g_currentPlayer = g_observedPlayer;

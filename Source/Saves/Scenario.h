@@ -71,6 +71,8 @@ public:
     // What applying the scenario to a new game reads.
     void PrepareForNewGame() override {}
     void PrepareKind5Events() override;
+    // Saves/ScenarioFromTurn.cpp.
+    bool FindMetCondition(classGalaxy& galaxy, int32_t& kind, int32_t& outcome) override;
     bool DisablesRange() override { return IsRangeDisabled(); }
     bool DisablesMinorRaces() override { return AreMinorRacesDisabled(); }
     bool DisablesEspionage() override { return IsEspionageDisabled(); }

@@ -90,12 +90,25 @@ ComputerTestGame::ComputerTestGame(const ComputerTestGameSetup& setup) {
     SeedRuntimeRandom(setup.seed);
     NewGameSetup newGame;
     newGame.galaxySize = setup.galaxySize;
+    const int32_t majors = std::min(setup.civilizations, kMaxMajorCivs);
+    if (setup.generatedMajors) {
+        // No human player: the generation makes every major a computer player.
+        newGame.humanSlot = kMaxCivs;
+        g_currentPlayer = kMaxCivs;
+        for (int32_t i = 0; i < kMaxMajorCivs; ++i) {
+            const bool active = i < majors && GetRaceConfigCount() > 0;
+            newGame.slotActive[static_cast<size_t>(i)] = active ? 1 : 0;
+            if (active) {
+                newGame.slotRaceName[static_cast<size_t>(i)] =
+                    GetRaceConfig(i % GetRaceConfigCount())->GetString("Name", "");
+            }
+        }
+    }
     m_galaxy->CreateGalaxy(&newGame);
     g_currentPlayer = kMaxCivs;
     g_observedPlayer = 0;
 
-    const int32_t majors = std::min(setup.civilizations, kMaxMajorCivs);
-    for (int32_t i = 0; i < majors && GetRaceConfigCount() > 0; ++i) {
+    for (int32_t i = 0; i < majors && !setup.generatedMajors && GetRaceConfigCount() > 0; ++i) {
         const CPropertyBucket* config = GetRaceConfig(i % GetRaceConfigCount());
         PlaceCivilization(*m_galaxy, config->GetString("Name", ""), i, kGeneralPersonality);
     }

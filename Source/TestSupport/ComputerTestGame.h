@@ -65,6 +65,9 @@ struct ComputerTestGameSetup {
     uint32_t seed = 1;
     bool synchronous = true;
     int32_t turnLimit = 0;
+    // The major civilizations placed by the galaxy generation itself (homes, capitals, starting
+    // ships) instead of by the fixture.
+    bool generatedMajors = false;
 };
 
 class ComputerTestGame {

@@ -12,6 +12,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
+#include "Planets/CouncilLaws.h"
 #include "Turn/StoryGenerator.h"
 
 #include <algorithm>
@@ -36,25 +37,16 @@ constexpr int32_t kCategoryMonster = 5;
 constexpr int32_t kPlanetPlacesPerStar = 5;
 constexpr int32_t kRebelRaceId = 21;
 constexpr int32_t kMoralistRaceId = 27;
-
-int32_t Draw() {
-    return RuntimeRand();
-}
+constexpr int32_t kMegaEventsOption = 2;
 
 // k in N: one fresh draw.
 bool Chance(int32_t k, int32_t n) {
-    return Draw() % n == k;
+    return turn::EventDraw() % n == k;
 }
 
 void ShowEvent(const char* key, const char* picture, const char* tag, const std::string& text) {
     (void)key;
     PopupHooks().QueueEventMessage(tag, picture, text);
-}
-
-template <class... Args> std::string EventText(const char* key, const Args&... args) {
-    std::string text;
-    FormatString(text, GameString("EventScreen", key), args...);
-    return text;
 }
 
 void LogStory(classGalaxy& galaxy, int32_t storyId, int32_t player) {
@@ -72,7 +64,7 @@ void LogStory(classGalaxy& galaxy, int32_t storyId, int32_t player) {
 int32_t DrawOtherMajorSlot() {
     int32_t slot = 0;
     do {
-        slot = Draw() % kMaxMajorCivs;
+        slot = turn::EventDraw() % kMaxMajorCivs;
     } while (slot == g_currentPlayer);
     return slot;
 }
@@ -103,7 +95,7 @@ bool PickWarParties(const classGalaxy& galaxy, classCivilization*& a, classCivil
 // A switch of the four economic and social waves: set or cleared with its popup and story event.
 void ToggleWave(classGalaxy& galaxy, EventSwitch which, int32_t value, const char* key, int32_t storyId) {
     galaxy.eventState[which] = value;
-    ShowEvent(key, "gfx\\future_city.png", "", EventText(key));
+    ShowEvent(key, "gfx\\future_city.png", "", turn::EventText(key));
     LogStory(galaxy, storyId, -1);
 }
 } // namespace
@@ -127,7 +119,7 @@ classCivilization* classGalaxy::PickEspionageMinorRace(int32_t slot) {
     if (candidates.empty()) {
         return nullptr;
     }
-    return candidates[static_cast<size_t>(Draw()) % candidates.size()];
+    return candidates[static_cast<size_t>(turn::EventDraw()) % candidates.size()];
 }
 
 int32_t classGalaxy::RunPhilosophyEvent() {
@@ -137,18 +129,20 @@ int32_t classGalaxy::RunPhilosophyEvent() {
     }
     int32_t score = 0;
     if (civ->alignmentScore > 70) {
-        score = Draw() % 10;
+        score = turn::EventDraw() % 10;
     } else if (civ->alignmentScore < 40) {
-        score = Draw() % 30 + 70;
+        score = turn::EventDraw() % 30 + 70;
     } else {
         return 0;
     }
     civ->SetAlignmentScore(static_cast<uint32_t>(score));
     const std::string name = turn::CivNameOf(civ);
     if (score > 39) {
-        ShowEvent("Event_Philosophy_1", "gfx\\event_food01.png", "", EventText("Event_Philosophy_1", name.c_str()));
+        ShowEvent("Event_Philosophy_1", "gfx\\event_food01.png", "",
+                  turn::EventText("Event_Philosophy_1", name.c_str()));
     } else {
-        ShowEvent("Event_Philosophy_2", "gfx\\event_anitgov01.png", "", EventText("Event_Philosophy_2", name.c_str()));
+        ShowEvent("Event_Philosophy_2", "gfx\\event_anitgov01.png", "",
+                  turn::EventText("Event_Philosophy_2", name.c_str()));
     }
     return 1;
 }
@@ -163,13 +157,13 @@ int32_t classGalaxy::RunComebackEvent() {
     eventState[kComeback] = slot;
     LogStory(*this, 125, slot);
     const char* key = civ->alignmentScore < 40 ? "Comeback_1" : "Comeback_2";
-    ShowEvent(key, "gfx\\event_pods.png", "", EventText(key, turn::CivNameOf(civ).c_str()));
+    ShowEvent(key, "gfx\\event_pods.png", "", turn::EventText(key, turn::CivNameOf(civ).c_str()));
     return 1;
 }
 
 int32_t classGalaxy::RunGaiaEvent() {
     DebugMessage("Random Event: Phoenix");
-    const int32_t slot = Draw() % kMaxMajorCivs;
+    const int32_t slot = turn::EventDraw() % kMaxMajorCivs;
     classCivilization* civ = turn::LivingCivAt(*this, slot);
     if (civ == nullptr || slot == GetLeadingCivilization()) {
         return 0;
@@ -181,13 +175,13 @@ int32_t classGalaxy::RunGaiaEvent() {
     planet->SetQuality(planet->GetQuality() * 2);
     MapViewHooks().NotifyMapViewObject(1039, planet);
     const char* key = slot == g_currentPlayer ? "Gaia_2" : "Gaia_1";
-    ShowEvent(key, "gfx\\event_pods.png", "", EventText(key, planet->GetName().c_str()));
+    ShowEvent(key, "gfx\\event_pods.png", "", turn::EventText(key, planet->GetName().c_str()));
     return 1;
 }
 
 int32_t classGalaxy::RunMiracleWorldEvent() {
     DebugMessage("Random Event: Miracles");
-    const int32_t slot = Draw() % kMaxMajorCivs;
+    const int32_t slot = turn::EventDraw() % kMaxMajorCivs;
     classCivilization* civ = turn::LivingCivAt(*this, slot);
     if (civ == nullptr || slot == GetLeadingCivilization()) {
         return 0;
@@ -197,13 +191,13 @@ int32_t classGalaxy::RunMiracleWorldEvent() {
     if (star == nullptr) {
         return 0;
     }
-    const int32_t gain = Draw() % 14 + 3;
+    const int32_t gain = turn::EventDraw() % 14 + 3;
     std::vector<classStar*> affected;
     const char* key = "Miracle_3";
     if (slot == g_currentPlayer) {
         affected.push_back(star);
         key = "Miracle_2";
-    } else if (Draw() % 10 < 6) {
+    } else if (turn::EventDraw() % 10 < 6) {
         for (classStar* other : stars) {
             if (other != nullptr && other->IsActive() && std::abs(other->GetSectorX() - star->GetSectorX()) < 3 &&
                 std::abs(other->GetSectorY() - star->GetSectorY()) < 3) {
@@ -230,8 +224,9 @@ int32_t classGalaxy::RunMiracleWorldEvent() {
         return 0;
     }
     const std::string civName = turn::CivNameOf(civ);
-    const std::string text = slot == g_currentPlayer ? EventText(key, star->GetName().c_str(), gain)
-                                                     : EventText(key, civName.c_str(), star->GetName().c_str(), gain);
+    const std::string text = slot == g_currentPlayer
+                                 ? turn::EventText(key, star->GetName().c_str(), gain)
+                                 : turn::EventText(key, civName.c_str(), star->GetName().c_str(), gain);
     ShowEvent(key, "gfx\\event_pods.png", "", text);
     return 1;
 }
@@ -246,8 +241,8 @@ int32_t classGalaxy::RunAssassinationEvent() {
     const classPlanet* planet = b->GetRandomColonyPlanet();
     const std::string planetName = planet != nullptr ? planet->GetName() : std::string();
     ShowEvent("Event_Assasinate_Alien", "gfx\\a_strike_force.png", "war",
-              EventText("Event_Assasinate_Alien", planetName.c_str(), turn::CivNameOf(a).c_str(),
-                        turn::CivNameOf(b).c_str()));
+              turn::EventText("Event_Assasinate_Alien", planetName.c_str(), turn::CivNameOf(a).c_str(),
+                              turn::CivNameOf(b).c_str()));
     return 1;
 }
 
@@ -261,7 +256,7 @@ int32_t classGalaxy::RunAlienInsultEvent() {
     const std::string aName = turn::CivNameOf(a);
     const std::string bName = turn::CivNameOf(b);
     ShowEvent("Event_Insult_Alien", "gfx\\a_strike_force.png", "war",
-              EventText("Event_Insult_Alien", aName.c_str(), bName.c_str(), aName.c_str(), bName.c_str()));
+              turn::EventText("Event_Insult_Alien", aName.c_str(), bName.c_str(), aName.c_str(), bName.c_str()));
     return 1;
 }
 
@@ -279,13 +274,13 @@ int32_t classGalaxy::RunPlayerInsultEvent() {
         if (!Chance(0, 3)) {
             continue;
         }
-        if (Draw() % (human->espionagePoints[static_cast<size_t>(slot)] + 500) >= 500) {
+        if (turn::EventDraw() % (human->espionagePoints[static_cast<size_t>(slot)] + 500) >= 500) {
             continue;
         }
         civ->DeclareWarOn(g_currentPlayer);
         const std::string name = turn::CivNameOf(civ);
         ShowEvent("Event_Insult_Human", "gfx\\a_strike_force.png", "war",
-                  EventText("Event_Insult_Human", name.c_str(), name.c_str()));
+                  turn::EventText("Event_Insult_Human", name.c_str(), name.c_str()));
         return 1;
     }
     return 0;
@@ -312,6 +307,15 @@ void classGalaxy::RunRandomEvents() {
     if (year >= 2228 && intelligence > 50 && Chance(4, 500)) {
         RunPhilosophyEvent();
     }
+    if (year >= 2229 && intelligence > 30 && Chance(34, 400)) {
+        RunCometEvent();
+    }
+    // Pirates are never switched off: the law and the draw decide.
+    int32_t prisonPlanet = 0;
+    if (IsLawInForce(this, kLawPrisonPlanet, &prisonPlanet) && Chance(1, 250)) {
+        RunPrisonBreakoutEvent();
+        return;
+    }
     if (eventState[kComeback] == -1 && Chance(3, 210) && year >= 2232 && intelligence > 30) {
         DebugMessage("Random Event Check: Come back");
         if (RunComebackEvent()) {
@@ -334,7 +338,18 @@ void classGalaxy::RunRandomEvents() {
             minor->TakeTechsFrom(leader) > 0) {
             PopupHooks().QueueMiniEventMessage(
                 "mini_meanwhile",
-                EventText("Espionage_1", turn::CivNameOf(minor).c_str(), turn::CivNameOf(leader).c_str()));
+                turn::EventText("Espionage_1", turn::CivNameOf(minor).c_str(), turn::CivNameOf(leader).c_str()));
+        }
+    }
+    if (eventState[kNativeCulture] == -1 && Chance(3, 100) && year >= 2228) {
+        DebugMessage("Random Event: Native Culture");
+        const int32_t slot = turn::EventDraw() % kMaxMajorCivs;
+        classCivilization* civ = slot == GetLeadingCivilization() ? turn::LivingCivAt(*this, slot) : nullptr;
+        if (civ != nullptr && civ->GetInfluenceRating() > 250) {
+            eventState[kNativeCulture] = slot;
+            const std::string name = turn::CivNameOf(civ);
+            PopupHooks().QueueMiniEventMessage("mini_meanwhile",
+                                               turn::EventText("Event_Culture_1", name.c_str(), name.c_str()));
         }
     }
     if (year >= 2233 && Chance(4, 530) && intelligence > 30) {
@@ -353,7 +368,37 @@ void classGalaxy::RunRandomEvents() {
     for (const FoundTechnology& found : kFound) {
         if (eventState[found.which] == 0 && Chance(found.k, found.n)) {
             eventState[found.which] = 1;
-            ShowEvent(found.key, "gfx\\Juggernaut01.png", "", EventText(found.key));
+            ShowEvent(found.key, "gfx\\Juggernaut01.png", "", turn::EventText(found.key));
+            return;
+        }
+    }
+
+    if (newCivilizationsAllowed != 0) {
+        if (Chance(3, 50) && intelligence > 10) {
+            DebugMessage("Random Event Check: Indie League");
+            if (RunIndependentLeagueEvent()) {
+                return;
+            }
+        }
+        if (year >= 2233 && Chance(4, std::max(100, (100 - GetSectorCount()) * 8))) {
+            DebugMessage("Random Event Check: new Civ");
+            if (RunNewCivilizationEvent() != nullptr) {
+                return;
+            }
+        }
+    }
+    if (newCivilizationsAllowed != 0 && Chance(4, 1800) && intelligence > 40 && turn > 200) {
+        DebugMessage("Random Event Check: Religious war");
+        RunReligiousWarEvent();
+        return;
+    }
+    if (RunShipFoundEvent()) {
+        DebugMessage("Random Event Check: Random ships");
+        return;
+    }
+    if (year >= 2228 && Chance(1, 1550)) {
+        DebugMessage("Random Event Check: Pirates");
+        if (RunPiratesEvent()) {
             return;
         }
     }
@@ -391,7 +436,7 @@ void classGalaxy::RunRandomEvents() {
         DebugMessage("Random Event Check: Rebels");
         return;
     }
-    int32_t d = Draw() % 500;
+    int32_t d = turn::EventDraw() % 500;
     d = year > 2232 ? d / 2 : d;
     if (d == 40 && year >= 2229) {
         DebugMessage("Random Event Check: Assasinate");
@@ -399,12 +444,17 @@ void classGalaxy::RunRandomEvents() {
             return;
         }
     }
-    d = Draw() % 1000;
+    d = turn::EventDraw() % 900;
+    d = year > 2235 ? d / 2 : d;
+    if (d == 10 && RunVengeanceEvent()) {
+        return;
+    }
+    d = turn::EventDraw() % 1000;
     d = year > 2250 ? d / 2 : d;
     if (d == 40 && year >= 2231 && RunAlienInsultEvent()) {
         return;
     }
-    int32_t p = Draw() % 1000;
+    int32_t p = turn::EventDraw() % 1000;
     p = year > 2240 ? p / 2 : p;
     if (p == 40 && year >= 2231) {
         DebugMessage("Random Event Check: Player insult");
@@ -418,12 +468,12 @@ void classGalaxy::RunRandomEvents() {
         if (Chance(1, 600)) {
             eventState[kPopulationBoom] = 1;
             ShowEvent("NewEvent_PopBoom_1", "gfx\\event_wormhole.png", "mw",
-                      EventText("NewEvent_PopBoom_1", humanName.c_str(), humanName.c_str()));
+                      turn::EventText("NewEvent_PopBoom_1", humanName.c_str(), humanName.c_str()));
         }
     } else if (Chance(1, 30)) {
         eventState[kPopulationBoom] = 0;
         ShowEvent("NewEvent_PopBoom_2", "gfx\\event_wormhole.png", "mw",
-                  EventText("NewEvent_PopBoom_2", humanName.c_str(), humanName.c_str()));
+                  turn::EventText("NewEvent_PopBoom_2", humanName.c_str(), humanName.c_str()));
     }
     if (newCivilizationsAllowed != 0) {
         if (Chance(1, 1000) && year > 2240) {
@@ -431,7 +481,12 @@ void classGalaxy::RunRandomEvents() {
         }
         if (p == 3 && intelligence > 10 && year >= 2236 && GetCivilizationByRace(kMoralistRaceId) == nullptr) {
             DebugMessage("Random Event Check: Moralists");
-            RunMoralUprisingEvent();
+            if (RunMoralUprisingEvent()) {
+                return;
+            }
         }
+    }
+    if (GetGameOption(kMegaEventsOption) != 0) {
+        RunMegaEvent(0);
     }
 }

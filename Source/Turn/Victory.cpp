@@ -10,11 +10,18 @@
 #include "Foundation/FormatString.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/Galaxy.h"
+#include "Rules/CivilizationRules.h"
+#include "Rules/ScenarioRules.h"
 #include "Turn/StoryGenerator.h"
 
 #include <array>
 
 namespace {
+// Scenario conditions come in eight kinds; kind k ends the game with mode 11 + 2k (a defeat) or
+// 12 + 2k (a victory).
+constexpr int32_t kScenarioConditionKinds = 8;
+constexpr int32_t kFirstScenarioEndMode = 11;
+constexpr int32_t kScenarioRetiredEndMode = 13;
 constexpr int32_t kAscensionTarget = 1000;
 constexpr int32_t kCultureVictoryShare = 75;
 constexpr int32_t kCultureCountdownTurns = 10;
@@ -119,7 +126,25 @@ int32_t classGalaxy::CheckVictory() {
         endMode = 3;
         return 1;
     }
-    if (human->retired) {
+    if (scenario != nullptr) {
+        IScenarioRules* rules = RulesModelLink().ScenarioRules(scenario);
+        int32_t kind = 0;
+        int32_t outcome = 0;
+        if (rules != nullptr && rules->FindMetCondition(*this, kind, outcome)) {
+            if (kind >= 0 && kind < kScenarioConditionKinds && (outcome == 0 || outcome == 1)) {
+                endMode = kFirstScenarioEndMode + 2 * kind + outcome;
+                winnerSlot = outcome == 1 ? g_currentPlayer : -1;
+                return 1;
+            }
+            // A condition whose outcome or kind no end mode describes cannot end the game (it
+            // would end with no end mode at all): it is logged and the game goes on.
+            DebugMessage("Scenario condition of kind %d with outcome %d ignored", kind, outcome);
+        }
+        if (human->retired) {
+            endMode = kScenarioRetiredEndMode;
+            return 1;
+        }
+    } else if (human->retired) {
         endMode = 9;
         return 1;
     }

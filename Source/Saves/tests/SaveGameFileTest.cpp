@@ -5,6 +5,7 @@
 #include "Galaxy/Anomaly.h"
 #include "Rules/RulesLoader.h"
 #include "Rules/Tech.h"
+#include "Turn/TurnPasses.h"
 
 #include <filesystem>
 
@@ -108,6 +109,7 @@ TEST_F(SaveGameTest, ASaveReadBackWritesTheSameBytes) {
     EXPECT_EQ(galaxy->builtWonders, (std::set<int32_t>{3, 9}));
     EXPECT_EQ(galaxy->rallyPointCount, 2);
     EXPECT_EQ(galaxy->invalidDataFlag, 0);
+    EXPECT_EQ(galaxy->workerPasses, &GameTurnWorkerPasses()) << "a loaded game plans and runs its culture";
 
     const std::vector<uint8_t> second = SaveImageOf(*galaxy);
     for (const char* name : kOutline) {

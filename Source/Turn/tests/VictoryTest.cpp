@@ -1,5 +1,8 @@
 // Victory and the end of the game: which rule ends the game and how, the close of an ended game
 // (its save, movie and screens), and the end of a game without a human player.
+#include "Core/ModelServices.h"
+#include "Rules/CivilizationRules.h"
+#include "Rules/ScenarioRules.h"
 #include "TestSupport/TurnTestFixture.h"
 
 namespace {
@@ -177,4 +180,94 @@ TEST_F(VictoryTest, AGameWithoutAHumanPlayerEndsByItsOwnRules) {
     galaxy->turn = 200;
     EXPECT_EQ(galaxy->CheckComputerTestEnd(), 1);
     EXPECT_EQ(galaxy->endMode, kEndModeComputerTestTurnLimit);
+}
+
+namespace {
+// A scenario whose met condition the test sets, reached through a link that leaves the
+// civilizations to the model's own link.
+class ConditionScenario : public IScenarioRules {
+public:
+    bool met = false;
+    int32_t kind = 0;
+    int32_t outcome = 0;
+
+    void PrepareForNewGame() override {}
+    void LoadTexts(const char*) override {}
+    void PrepareKind5Events() override {}
+    bool DisablesRange() override { return false; }
+    bool DisablesMinorRaces() override { return false; }
+    bool DisablesEspionage() override { return false; }
+    std::string GetConversationFile() override { return {}; }
+    int32_t GetRelation(int32_t, int32_t) override { return 5; }
+    int32_t GetKeshVarinSlot() override { return 13; }
+    int32_t GetUniverseValue(int32_t) override { return 50; }
+    int32_t GetVictoryRule(int32_t) override { return 1; }
+    bool IsRaceActive(int32_t) override { return true; }
+    std::vector<std::string> GetStartingTechs() override { return {}; }
+    std::vector<std::string> GetRestrictedTechs() override { return {}; }
+    bool FindMetCondition(classGalaxy&, int32_t& metKind, int32_t& metOutcome) override {
+        metKind = kind;
+        metOutcome = outcome;
+        return met;
+    }
+};
+
+class ScenarioLink : public IRulesModelLink {
+public:
+    explicit ScenarioLink(ConditionScenario& scenario) : m_scenario(scenario) {}
+    ICivilizationRules* CivilizationRules(classCivilization* civ) override {
+        return DefaultRulesModelLink().CivilizationRules(civ);
+    }
+    classCivilization* NewCivilization(int32_t personality, int32_t raceId, int32_t slot) override {
+        return DefaultRulesModelLink().NewCivilization(personality, raceId, slot);
+    }
+    IScenarioRules* ScenarioRules(CScenario*) override { return &m_scenario; }
+
+private:
+    ConditionScenario& m_scenario;
+};
+} // namespace
+
+TEST_F(VictoryTest, AScenarioConditionEndsTheGameByItsKindAndOutcome) {
+    ConditionScenario scenario;
+    ScenarioLink link(scenario);
+    ModelServices services = Services();
+    services.rulesLink = &link;
+    ScopedModelServices scoped(services);
+    // Only the link reads the pointer: any non-null value stands for the running scenario.
+    galaxy->scenario = reinterpret_cast<CScenario*>(&scenario);
+
+    struct Case {
+        bool met;
+        int32_t kind;
+        int32_t outcome;
+        int32_t retired;
+        int32_t ended;
+        int32_t mode;
+        int32_t winner;
+    };
+    const Case cases[] = {
+        {false, 0, 0, 0, 0, 0, -1},
+        {true, 0, 0, 0, 1, 11, -1},
+        {true, 0, 1, 0, 1, 12, 0},
+        {true, 7, 1, 0, 1, 26, 0},
+        {true, 3, 0, 1, 1, 17, -1},
+        {false, 0, 0, 1, 1, 13, -1},
+        // An outcome or kind no end mode describes is ignored: the game goes on (or ends as a
+        // retirement when the player retired) instead of ending with no end mode.
+        {true, 2, 5, 0, 0, 0, -1},
+        {true, 8, 1, 0, 0, 0, -1},
+        {true, 2, 5, 1, 1, 13, -1},
+    };
+    for (const Case& c : cases) {
+        scenario.met = c.met;
+        scenario.kind = c.kind;
+        scenario.outcome = c.outcome;
+        human->retired = c.retired;
+        galaxy->endMode = 0;
+        EXPECT_EQ(galaxy->CheckVictory(), c.ended) << c.kind << "/" << c.outcome << "/" << c.retired;
+        EXPECT_EQ(galaxy->endMode, c.mode) << c.kind << "/" << c.outcome << "/" << c.retired;
+        EXPECT_EQ(galaxy->winnerSlot, c.winner) << c.kind << "/" << c.outcome << "/" << c.retired;
+    }
+    galaxy->scenario = nullptr;
 }
