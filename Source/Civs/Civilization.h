@@ -20,6 +20,8 @@
 #include <vector>
 
 class CPropertyBucket;
+class ImageReader;
+class ImageWriter;
 class CTechTree;
 class IPlanetImprovement;
 class ITreaty;
@@ -920,6 +922,13 @@ public:
     std::vector<std::pair<uint32_t, classShipTypes*>> queuedDesigns;
     // Own warships by tile, rebuilt every planning turn.
     std::multimap<std::pair<int32_t, int32_t>, classStarShip*> warshipPositions;
+    // The planning record's block of the saved image (Civs/CivilizationPlanningImage.cpp): the
+    // outpost and base noticed (ship ids) and the ally's enemy and helped ally (slots) as read,
+    // until ResolveLoadedPlanningReferences finds them once the whole game is read; -1 none.
+    void SavePlanningRecord(ImageWriter& out) const;
+    bool LoadPlanningRecord(ImageReader& in);
+    void ResolveLoadedPlanningReferences();
+    std::array<int32_t, 4> loadedPlanningRefs{-1, -1, -1, -1};
 
 private:
     friend struct CivilizationImage;
