@@ -1,6 +1,7 @@
-// Writes the seeds of the saved_game, campaign and scenario fuzz targets with the game's own
-// writers. Run it from the source root after one of these writers changes: fuzz_saves_seed_maker
-// (built on demand from the test build) rewrites fuzz/corpus/{saved_game,campaign,scenario}/.
+// Writes the seeds of the saved_game, campaign, scenario, custom_map, high_score, story_events and
+// turn_event_log fuzz targets with the game's own writers. Run it from the source root after one
+// of these writers changes: fuzz_saves_seed_maker (built on demand from the test build) rewrites
+// their folders of fuzz/corpus/.
 #include "SavesWorld.h"
 
 #include "Core/ModelHooks.h"
@@ -9,6 +10,8 @@
 #include "Foundation/MemPools.h"
 #include "Saves/Campaign.h"
 #include "Saves/Scenario.h"
+#include "Turn/StoryGenerator.h"
+#include "Turn/TurnEventLog.h"
 
 #include <filesystem>
 #include <fstream>
@@ -115,6 +118,54 @@ int main() {
     SetModelServices({});
     fs::remove_all(folders.folder);
     Write(corpus / "high_score", "report.xml", Text(kHighScores, {}));
+
+    // The story event file: positions or none, players, empty and marked-up texts, numbers.
+    CStoryGenerator story;
+    Write(corpus / "story_events", "empty.eventlog", Text(story.FormatEvents(), {}));
+    auto* founding = new CStoryEvent(4, 12, 7, 9);
+    founding->AddPlayer(0, -1);
+    founding->AddPlayer(1, -1);
+    founding->AddText("", 0);
+    founding->AddText("Settlers & <Traders>", 0);
+    founding->AddNumber(-250, -1);
+    story.AddEvent(founding);
+    auto* war = new CStoryEvent(31, 40, -1, -1);
+    war->AddText("Second \"Dawn\" War", 3);
+    war->AddNumber(7, 2);
+    story.AddEvent(war);
+    Write(corpus / "story_events", "story.eventlog", Text(story.FormatEvents(), {}));
+
+    // The turn event log's image without its length word: every kind of event and an empty entry.
+    CXR2TurnEventLog log;
+    auto* move = new CTurnEventMoveShip;
+    move->shipId = 3;
+    move->fromX = 1;
+    move->fromY = 2;
+    move->toX = 4;
+    move->toY = 5;
+    log.AddEvent(move);
+    log.AddEvent(nullptr);
+    auto* combat = new CTurnEventShipCombat;
+    combat->attackerId = 3;
+    combat->attackedId = 8;
+    combat->winner = 3;
+    log.AddEvent(combat);
+    auto* invasion = new CTurnEventPlanetaryInvasion;
+    invasion->planetId = 1;
+    invasion->success = 1;
+    log.AddEvent(invasion);
+    auto* founded = new CTurnEventConstructStarbase;
+    founded->starbaseId = 12;
+    log.AddEvent(founded);
+    auto* upgrade = new CTurnEventUpgradeStarbase;
+    upgrade->starbaseId = 12;
+    upgrade->moduleId = 2;
+    log.AddEvent(upgrade);
+    MemBuffer logImage(&GetMemPool(MemPool::UIGame));
+    log.Save(&logImage);
+    Write(corpus / "turn_event_log", "every_kind",
+          std::vector<uint8_t>(logImage.GetDataPointer() + 4, logImage.GetDataPointer() + logImage.GetPosition()));
+    log.Clear(1);
 
     campaign->Release();
     scenario->Release();

@@ -20,6 +20,8 @@
 #include <vector>
 
 class CPropertyBucket;
+class ImageReader;
+class ImageWriter;
 class CTechTree;
 class IPlanetImprovement;
 class ITreaty;
@@ -992,6 +994,13 @@ public:
     // Every own colony with a starport building the old design (with null: building nothing)
     // switches to the new one in the mode (Civs/CivilizationFromAI.cpp).
     void ReplaceShipTypeInBuildQueues(classShipTypes* oldDesign, classShipTypes* newDesign, int32_t mode);
+    // The planning record's block of the saved image (Civs/CivilizationPlanningImage.cpp): the
+    // outpost and base noticed (ship ids) and the ally's enemy and helped ally (slots) as read,
+    // until ResolveLoadedPlanningReferences finds them once the whole game is read; -1 none.
+    void SavePlanningRecord(ImageWriter& out) const;
+    bool LoadPlanningRecord(ImageReader& in);
+    void ResolveLoadedPlanningReferences();
+    std::array<int32_t, 4> loadedPlanningRefs{-1, -1, -1, -1};
 
 private:
     friend struct CivilizationImage;

@@ -1021,6 +1021,7 @@ uint32_t classCivilization::Save(MemBuffer& buffer) const {
     CivilizationImage::SaveLists(out, *this);
     CivilizationImage::SaveEspionage(out, *this);
     CivilizationImage::SaveTail(out, *this);
+    SavePlanningRecord(out);
     return out.EndBlock(start);
 }
 
@@ -1037,6 +1038,10 @@ bool classCivilization::Load(const uint8_t* bytes, uint32_t count, uint32_t* con
     if (ok && in.Remaining() > 0) {
         ok = in.Int(alignmentKind) && CivilizationImage::LoadEspionage(in, *this, version) &&
              CivilizationImage::LoadTail(in, *this, version);
+    }
+    // Images written before the computer players' planning record end here.
+    if (ok && in.Remaining() > 0) {
+        ok = LoadPlanningRecord(in);
     }
     hasMet.fill(0);
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {

@@ -683,7 +683,8 @@ bool classPlanet::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed,
             if (!in.ReadBlock(block, length)) {
                 return refuse("the surface image is longer than the planet image");
             }
-            m_surface->Initialize(this, kSurfaceColumns, kSurfaceRows, kSurfaceSamplesPerTile);
+            // The image overwrites every tile: the heights wait until something needs them.
+            m_surface->InitializeForImage(this, kSurfaceColumns, kSurfaceRows, kSurfaceSamplesPerTile);
             uint32_t surfaceConsumed = 0;
             if (!m_surface->Load(block, length, &surfaceConsumed, version, this)) {
                 return refuse("the surface image is damaged");

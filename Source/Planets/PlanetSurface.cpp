@@ -114,13 +114,37 @@ int32_t CPlanetSurface::GetPlanetType() const {
     return m_planet ? m_planet->GetType() : 0;
 }
 
-void CPlanetSurface::Initialize(classPlanet* planet, int32_t width, int32_t height, int32_t samplesPerTile) {
+void CPlanetSurface::BeginInitialize(classPlanet* planet, int32_t width, int32_t height, int32_t samplesPerTile) {
     m_samplesPerTile = samplesPerTile;
     ResizeGrid(width, height);
     m_planet = planet;
     ClearAllTiles(true);
+    TakeGenerationSource();
+}
+
+void CPlanetSurface::Initialize(classPlanet* planet, int32_t width, int32_t height, int32_t samplesPerTile) {
+    BeginInitialize(planet, width, height, samplesPerTile);
+    {
+        std::lock_guard<std::mutex> lock(m_heightFieldLock);
+        m_heightFieldDeferred = false;
+    }
     Generate();
     m_generated = true;
+}
+
+void CPlanetSurface::InitializeForImage(classPlanet* planet, int32_t width, int32_t height, int32_t samplesPerTile) {
+    BeginInitialize(planet, width, height, samplesPerTile);
+    {
+        std::lock_guard<std::mutex> lock(m_heightFieldLock);
+        m_heightField.reset();
+        m_heightFieldDeferred = true;
+    }
+    m_generated = true;
+}
+
+bool CPlanetSurface::HasHeightField() const {
+    std::lock_guard<std::mutex> lock(m_heightFieldLock);
+    return m_heightField != nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

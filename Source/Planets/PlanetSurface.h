@@ -16,6 +16,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -172,7 +173,9 @@ public:
     bool Load(const uint8_t* data, uint32_t size, uint32_t* consumed, int32_t version, classPlanet* planet) override;
     void GetSize(int32_t& width, int32_t& height) const override;
     classPlanet* GetPlanet() override { return m_planet; }
-    IHeightField* GetHeightField() override { return m_heightField.get(); }
+    // Builds the height field first when the surface was read from an image and nothing has needed
+    // its heights since.
+    IHeightField* GetHeightField() override;
     bool IsGenerated() const override { return m_generated; }
     int32_t GetSamplesPerTile() const override { return m_samplesPerTile; }
     int32_t GetTileLevel(int32_t x, int32_t y) const override;
@@ -197,6 +200,12 @@ public:
     void Reset() override;
     std::string GetHeightMapName() const override { return m_heightMapName; }
     void Initialize(classPlanet* planet, int32_t width, int32_t height, int32_t samplesPerTile) override;
+    // Readies a surface whose tiles a saved image is about to overwrite: the grid and the planet as
+    // Initialize takes them, but the height field is built only when GetHeightField is first asked,
+    // exactly as Initialize would have built it now.
+    void InitializeForImage(classPlanet* planet, int32_t width, int32_t height, int32_t samplesPerTile);
+    // Whether the height field exists now (never builds it).
+    bool HasHeightField() const;
     void SetHighlightAgentTargets(bool on) override { m_highlightAgentTargets = on; }
     void SetFlipHorizontal(bool on) override { m_flipHorizontal = on; }
     bool GetFlipHorizontal() const override { return m_flipHorizontal; }
@@ -226,6 +235,19 @@ public:
     SurfacePos GetImprovementTile(std::string_view name);
 
     // --- generation (PlanetSurfaceGeneration.cpp)
+    // What generation reads of the planet, taken when the surface is initialised so that a height
+    // field built later is the one generation would have built then.
+    struct GenerationSource {
+        bool fromPlanet = false;
+        int32_t quality = 0;
+        int32_t type = 0;
+        bool textured = false;
+        std::string terrainFile;
+        std::string secondTerrainFile;
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t samplesPerTile = 0;
+    };
     void Generate();
     void MakeHeightField(float low, float high);
     void SmoothTile(int32_t x, int32_t y, float sx, float sy, float weight);
@@ -306,6 +328,9 @@ private:
                             : nullptr;
     }
     void ResizeGrid(int32_t width, int32_t height);
+    // Sets the grid, the planet and the generation source as both initialisations begin.
+    void BeginInitialize(classPlanet* planet, int32_t width, int32_t height, int32_t samplesPerTile);
+    void TakeGenerationSource();
     void ClearTile(PlanetTile& tile);
     void SetCurrentConstruction(IPlanetImprovement* improvement);
     void RefreshCurrentConstruction();
@@ -332,6 +357,10 @@ private:
     classPlanet* m_planet = nullptr;
     std::string m_descriptionName;
     std::unique_ptr<IHeightField> m_heightField;
+    GenerationSource m_source;
+    // Set while the height field of a surface read from an image has not been built yet.
+    bool m_heightFieldDeferred = false;
+    mutable std::mutex m_heightFieldLock;
     int32_t m_samplesPerTile = 0;
     std::string m_heightMapName;
 };

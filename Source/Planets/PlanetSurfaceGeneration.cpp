@@ -86,12 +86,12 @@ const char* DescriptionNameOfType(int32_t type) {
     }
 }
 
-// The description a planet of that quality and type gets.
-const PlanetDescription* ChooseDescription(const classPlanet* planet, int32_t quality, int32_t type,
+// The description a planet of that quality and type gets; a planet may name its own.
+const PlanetDescription* ChooseDescription(const std::string* named, int32_t quality, int32_t type,
                                            CCoreRandomSimple& random) {
-    if (planet != nullptr) {
-        if (const PlanetDescription* named = FindPlanetDescription(planet->GetSecondTerrainFile())) {
-            return named;
+    if (named != nullptr) {
+        if (const PlanetDescription* description = FindPlanetDescription(*named)) {
+            return description;
         }
     }
     const auto [first, last] = PlanetRules().descriptionsByClass.equal_range(quality);
@@ -142,10 +142,44 @@ void CPlanetSurface::GetUsableElevationRange(float& low, float& high) const {
     high = 1.0f;
 }
 
+void CPlanetSurface::TakeGenerationSource() {
+    m_source = GenerationSource{};
+    m_source.width = m_width;
+    m_source.height = m_height;
+    m_source.samplesPerTile = m_samplesPerTile;
+    if (m_planet == nullptr) {
+        return;
+    }
+    m_source.fromPlanet = true;
+    m_source.quality = m_planet->GetQuality();
+    m_source.type = m_planet->GetType();
+    m_source.textured = m_planet->GetTextureFile()[0] != '\0';
+    m_source.terrainFile = m_planet->GetTerrainFile();
+    m_source.secondTerrainFile = m_planet->GetSecondTerrainFile();
+}
+
+IHeightField* CPlanetSurface::GetHeightField() {
+    std::lock_guard<std::mutex> lock(m_heightFieldLock);
+    if (!m_heightField && m_heightFieldDeferred) {
+        m_heightFieldDeferred = false;
+        // Generation on a scratch surface of the first grid: its tiles and names are thrown away
+        // (the image's stand), the heights with their smoothing are kept.
+        CoreRef<CPlanetSurface> scratch(new CPlanetSurface);
+        scratch->m_seed = m_seed;
+        scratch->m_samplesPerTile = m_source.samplesPerTile;
+        scratch->ResizeGrid(m_source.width, m_source.height);
+        scratch->ClearAllTiles(true);
+        scratch->m_source = m_source;
+        scratch->Generate();
+        m_heightField = std::move(scratch->m_heightField);
+    }
+    return m_heightField.get();
+}
+
 void CPlanetSurface::MakeHeightField(float low, float high) {
     (void)low;
     (void)high;
-    const std::string name = m_planet ? m_planet->GetTerrainFile() : "";
+    const std::string& name = m_source.terrainFile;
     if (!name.empty()) {
         int32_t width = kPregeneratedWidth;
         int32_t height = kPregeneratedHeight;
@@ -171,7 +205,7 @@ void CPlanetSurface::MakeHeightField(float low, float high) {
     }
     // The band the tiles are classified by does not shape a random field: its heights span 0 to 1.
     auto field = std::make_unique<CMidpointDisplacementHF>();
-    field->Generate(kRandomFieldWidth, kRandomFieldHeight, static_cast<float>(GetPlanetQuality()) / 100.0f + 0.55f,
+    field->Generate(kRandomFieldWidth, kRandomFieldHeight, static_cast<float>(m_source.quality) / 100.0f + 0.55f,
                     m_seed, true, true);
     m_heightField = std::move(field);
     FormatString(m_heightMapName, "RandomHtMap_%d", static_cast<int32_t>(m_seed));
@@ -205,16 +239,17 @@ void CPlanetSurface::Generate() {
     float low = 0.3f;
     float high = 0.8f;
     float potential = 0.0f;
-    const int32_t quality = GetPlanetQuality();
+    const int32_t quality = m_source.quality;
     CCoreRandomSimple random(StreamSeed(m_seed, 1));
 
-    if (const PlanetDescription* description = ChooseDescription(m_planet, quality, GetPlanetType(), random)) {
+    if (const PlanetDescription* description = ChooseDescription(
+            m_source.fromPlanet ? &m_source.secondTerrainFile : nullptr, quality, m_source.type, random)) {
         low = description->usableElevationLow;
         high = description->usableElevationHigh;
         potential = description->enhancementPotential;
         m_descriptionName = description->name;
     }
-    if (m_planet != nullptr && m_planet->GetTextureFile()[0] != '\0') {
+    if (m_source.textured) {
         low = 0.1f;
         high = 1.0f;
     }

@@ -28,6 +28,7 @@ std::vector<FileRegistry::Entry>& FormationFiles() {
 
 void ResetRulesLoader() {
     RuleFamilyReaders() = RulesFamilyReaders();
+    ClearCustomStarSystems();
     FormationFiles().clear();
     g_reloadDefinitions = false;
     g_reloadTexts = false;

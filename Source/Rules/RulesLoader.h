@@ -14,6 +14,7 @@
 #pragma once
 
 #include "Foundation/FileRegistry.h"
+#include "Rules/CustomStarSystems.h"
 
 #include <pugixml.hpp>
 
@@ -83,10 +84,11 @@ struct RulesFamilyReaders {
     std::function<void(pugi::xml_document& document, int32_t fromMod)> terrainColorSchemes;
     // A folder of terrain pictures.
     std::function<void(const std::string& folder)> terrainPictureFolder;
-    // "CustomPlanets" documents (from-mod flag), their translation, and the clear of what they built.
-    std::function<void(pugi::xml_document& document, int32_t fromMod)> customPlanets;
-    std::function<void(pugi::xml_node document)> customPlanetsTranslation;
-    std::function<void()> clearCustomStarSystems;
+    // "CustomPlanets" documents (from-mod flag), their translation, and the clear of what they built:
+    // the custom star systems' registry unless a test installs its own.
+    std::function<void(pugi::xml_document& document, int32_t fromMod)> customPlanets = ReadCustomPlanetsDocument;
+    std::function<void(pugi::xml_node document)> customPlanetsTranslation = ReadCustomPlanetsTranslation;
+    std::function<void()> clearCustomStarSystems = ClearCustomStarSystems;
 };
 RulesFamilyReaders& RuleFamilyReaders();
 

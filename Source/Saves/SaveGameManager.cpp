@@ -10,6 +10,7 @@
 #include "Online/GameModeInfo.h"
 #include "Platform/Os/Paths.h"
 #include "Saves/DefinitionFile.h"
+#include "Turn/StoryGenerator.h"
 
 #include <sys/stat.h>
 
@@ -142,13 +143,30 @@ int32_t CSaveGameManager::LoadGameFromFolder(const std::string& subfolder, const
     return result;
 }
 
+std::string CSaveGameManager::BuildStoryEventPath(const std::string& name) const {
+    return m_folder + "\\Story Logs\\" + SafeFileName(name) + ".eventlog";
+}
+
+int32_t CSaveGameManager::SaveStoryEvents(const std::string& name) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || galaxy->storyGenerator == nullptr) {
+        return 0;
+    }
+    // The file is replaced in one step once written whole, so the old one is not deleted first:
+    // a failed write keeps it.
+    os::CreateFolders(m_folder + "\\Story Logs");
+    DebugMessage("Save Game: About to save story events");
+    const bool written = galaxy->storyGenerator->SaveEvents(BuildStoryEventPath(name));
+    DebugMessage("Save Game: story events save finished.");
+    return written ? 1 : 0;
+}
+
 int32_t CSaveGameManager::LoadStoryEvents(const std::string& name) {
     classGalaxy* galaxy = GetGalaxy();
     if (galaxy == nullptr || galaxy->storyGenerator == nullptr) {
         return 0;
     }
-    const std::string path = m_folder + "\\Story Logs\\" + SafeFileName(name) + ".eventlog";
-    return galaxy->ReadStoryEventFile(path.c_str()) ? 1 : 0;
+    return galaxy->ReadStoryEventFile(BuildStoryEventPath(name).c_str()) ? 1 : 0;
 }
 
 int32_t CSaveGameManager::DeleteSave(const std::string& name) {

@@ -45,8 +45,13 @@ public:
     // 1 loaded, 0 failed.
     int32_t LoadGame(const std::string& name);
     int32_t LoadGameFromFolder(const std::string& subfolder, const std::string& name);
+    // Writes the galaxy's story events as the story event file of a save; 1 written, 0 without a
+    // story generator or when the file could not be written (an older file is then kept whole).
+    int32_t SaveStoryEvents(const std::string& name);
     // Reads the story event file of a save into the galaxy's story generator; 0 without one.
     int32_t LoadStoryEvents(const std::string& name);
+    // "<folder>\Story Logs\<name>.eventlog".
+    std::string BuildStoryEventPath(const std::string& name) const;
     int32_t DeleteSave(const std::string& name);
     int32_t DeleteSaveInFolder(const std::string& subfolder, const std::string& path);
     // "<Time text>: yyyy-mm-dd hh:mm:ss:ms"; an empty text and a zero time when the file cannot

@@ -23,6 +23,7 @@
 #include "Saves/SaveGameFormat.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
+#include "Turn/TurnEventLog.h"
 
 #include <cstring>
 #include <functional>
@@ -322,10 +323,25 @@ template <class Make> bool ReadShipList(ImageReader& in, const char* section, Ma
     return true;
 }
 
-bool ReadTurnEventLog(ImageReader& in) {
-    // A loaded game holds no turn event log: the image is passed over.
+bool ReadTurnEventLog(classGalaxy& galaxy, ImageReader& in) {
+    // The log tells of the turn just played and is shown once: a loaded game holds none. The image
+    // is still read through, so that a damaged one is noticed.
+    if (galaxy.turnEventLog != nullptr) {
+        galaxy.turnEventLog->Clear(1);
+        delete galaxy.turnEventLog;
+        galaxy.turnEventLog = nullptr;
+    }
     Image image;
-    return NextImage(in, kTurnEventLog, image);
+    if (!NextImage(in, kTurnEventLog, image)) {
+        return false;
+    }
+    if (image.length != 0) {
+        CXR2TurnEventLog log;
+        int32_t read = 0;
+        log.Load(image.bytes, image.length, &read);
+        log.Clear(1);
+    }
+    return true;
 }
 
 ITreaty* MakeTreaty(int32_t type) {
@@ -417,7 +433,7 @@ bool ReadObjectSection(classGalaxy& galaxy, const char* name, ImageReader& in, L
         ok = ReadShipList(in, kFleets,
                           [&galaxy, &state](MemBuffer& block) { galaxy.CreateFleetForLoad(block, state.version); });
     } else if (section == kTurnEventLog) {
-        ok = ReadTurnEventLog(in);
+        ok = ReadTurnEventLog(galaxy, in);
     } else if (section == kTreaties) {
         ok = ReadTreaties(in, state);
     } else {

@@ -23,6 +23,7 @@
 #include "Saves/SaveGameFormat.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
+#include "Turn/TurnEventLog.h"
 
 #include <algorithm>
 #include <cstring>
@@ -223,10 +224,13 @@ bool WriteObjectSections(classGalaxy& galaxy, MemBuffer& buffer) {
         return false;
     }
 
-    // The turn event log is shown once after the turn it tells of and never read back from a
-    // saved game; its section holds an empty image.
+    // The turn event log's image, or an empty one when the galaxy has no log.
     WriteName(out, kTurnEventLog);
-    out.Int(0);
+    if (galaxy.turnEventLog != nullptr) {
+        galaxy.turnEventLog->Save(&buffer);
+    } else {
+        out.Int(0);
+    }
 
     WriteTreaties(galaxy, out);
     return buffer.GetStatus() == kStatusOk;

@@ -22,6 +22,7 @@
 #include "Saves/SaveGameObjects.h"
 #include "Saves/Scenario.h"
 #include "Ships/StarShip.h"
+#include "Turn/StoryGenerator.h"
 #include "Turn/TurnPasses.h"
 
 #include <sys/stat.h>
@@ -218,6 +219,11 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
     }
     for (classCivilization* civ : galaxy.civs) {
         if (civ != nullptr) {
+            civ->ResolveLoadedPlanningReferences();
+        }
+    }
+    for (classCivilization* civ : galaxy.civs) {
+        if (civ != nullptr) {
             civ->RecalcAllAbilities();
             civ->CalcGrossIncome(0);
             civ->CalcTotalExpenses();
@@ -246,8 +252,14 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
         mapper->SetDistanceDirty(1, -1);
         mapper->RebuildOccupiedTiles(-1, 0, -1);
     }
-    // The loaded game plans and runs its culture pass like a new one.
-    galaxy.workerPasses = &GameTurnWorkerPasses();
+    // A loaded game plays on as a new one does: the turn's worker passes, and a story to which the
+    // save's story event file is read back.
+    if (galaxy.workerPasses == nullptr) {
+        galaxy.workerPasses = &GameTurnWorkerPasses();
+    }
+    if (galaxy.storyGenerator == nullptr) {
+        galaxy.storyGenerator = new CStoryGenerator;
+    }
     galaxy.StartWorkerThreads();
     if (g_currentPlayer == kNoHumanSlot) {
         g_currentPlayer = g_observedPlayer;

@@ -482,3 +482,64 @@ TEST_F(CivImageTest, PaymentsKeepTheirPartnerAndOldOnesHaveNone) {
     ASSERT_TRUE(read.Load(buffer.GetDataPointer() + 4, buffer.GetPosition() - 8, kVersion));
     EXPECT_EQ(read.partner, -1);
 }
+
+TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt) {
+    classCivilization& civ = FilledCivilization();
+    classCivilization& ally = Civ(3, "Ally");
+    classCivilization& enemy = Civ(5, "Enemy");
+    civ.warTargetSlot = 5;
+    civ.threatLevel = 3;
+    civ.transportCount = 4;
+    civ.colonizationNeeds[6] = 9;
+    civ.lastResearchElement = "Beams";
+    civ.lastResearchCategory = "Weapons";
+    civ.announcedTech = 17;
+    civ.pendingWar[5] = 4;
+    civ.relationTarget[3] = -20;
+    civ.dealingsBalance[35] = 120;
+    civ.helpReceived[3] = 2.5f;
+    civ.trespassWarningYear = 41;
+    civ.allysEnemy = &enemy;
+    civ.helpedAlly = &ally;
+    const std::vector<uint8_t> image = SaveImage(civ);
+
+    classCivilization loaded(0);
+    loaded.slotIndex = 0;
+    uint32_t consumed = 0;
+    ASSERT_TRUE(LoadImage(loaded, image, kVersion, &consumed));
+    EXPECT_EQ(consumed, image.size() - 4);
+    EXPECT_EQ(loaded.allysEnemy, nullptr) << "found once the whole game is read";
+    loaded.ResolveLoadedPlanningReferences();
+    EXPECT_EQ(loaded.allysEnemy, &enemy);
+    EXPECT_EQ(loaded.helpedAlly, &ally);
+    EXPECT_EQ(loaded.warTargetSlot, 5);
+    EXPECT_EQ(loaded.colonizationNeeds[6], 9u);
+    EXPECT_EQ(loaded.lastResearchCategory, "Weapons");
+    EXPECT_EQ(loaded.pendingWar[5], 4);
+    EXPECT_FLOAT_EQ(loaded.helpReceived[3], 2.5f);
+    EXPECT_EQ(SaveImage(loaded), image);
+
+    // The record is the image's last part: without it the image is one written before it, and a
+    // record of a later version is passed over. Either way planning starts afresh.
+    MemBuffer record(&GetMemPool(MemPool::UIGame));
+    ImageWriter out(record);
+    civ.SavePlanningRecord(out);
+    const size_t recordAt = image.size() - record.GetPosition();
+    std::vector<uint8_t> later = image;
+    const int32_t laterVersion = 2;
+    std::memcpy(later.data() + recordAt, &laterVersion, 4);
+    const std::vector<uint8_t> older(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(recordAt));
+    for (const std::vector<uint8_t>* variant : {&older, static_cast<const std::vector<uint8_t>*>(&later)}) {
+        classCivilization other(0);
+        other.slotIndex = 0;
+        ASSERT_TRUE(LoadImage(other, *variant, kVersion, &consumed));
+        EXPECT_EQ(consumed, variant->size() - 4);
+        EXPECT_EQ(other.warTargetSlot, -1);
+        EXPECT_EQ(other.displayName, "Velari Concord");
+    }
+    // A record cut short is damage.
+    const std::vector<uint8_t> cut(image.begin(), image.end() - 8);
+    classCivilization damaged(0);
+    damaged.slotIndex = 0;
+    EXPECT_FALSE(LoadImage(damaged, cut));
+}

@@ -223,3 +223,57 @@ TEST_F(PlanetTest, TheUsableBandIsTheDescriptions) {
     EXPECT_FLOAT_EQ(low, 0.0f);
     EXPECT_FLOAT_EQ(high, 1.0f);
 }
+
+TEST_F(PlanetTest, ASurfaceReadFromAnImageBuildsItsHeightsOnlyWhenAsked) {
+    LoadSurfaceData();
+    auto heightsOf = [](IHeightField* field) {
+        std::vector<float> values;
+        for (int32_t y = 0; field != nullptr && y < field->GetHeight(); ++y) {
+            for (int32_t x = 0; x < field->GetWidth(); ++x) {
+                values.push_back(field->GetValue(x, y));
+            }
+        }
+        return values;
+    };
+    struct Case {
+        const char* terrainFile;
+        const char* textureFile;
+        int32_t quality;
+        int32_t type;
+    };
+    // A random field, a height-map file, a textured planet's wide band, and a named type.
+    for (const Case& c : {Case{"", "", 7, kPlanetNormal}, Case{"PlanetQualGood_01.raw", "", 12, kPlanetNormal},
+                          Case{"", "gfx\\planets\\Own.png", 4, kPlanetNormal}, Case{"", "", 9, kPlanetOceanic}}) {
+        classPlanet* planet = AddPlanet(20 + c.quality, 4, 4);
+        planet->SetQuality(c.quality);
+        planet->SetType(c.type);
+        planet->SetTerrainFile(c.terrainFile);
+        planet->SetTextureFile(c.textureFile);
+        planet->BuildSurface();
+        CPlanetSurface* built = planet->GetSurface();
+        ASSERT_NE(built, nullptr) << c.quality;
+        const std::vector<float> before = heightsOf(built->GetHeightField());
+        ASSERT_FALSE(before.empty()) << c.quality;
+
+        MemBuffer image = NewImageBuffer();
+        const uint32_t length = planet->Save(image);
+        classPlanet loaded;
+        uint32_t consumed = 0;
+        ASSERT_TRUE(loaded.Load(image.GetDataPointer() + 4, length, consumed, 72)) << c.quality;
+        CPlanetSurface* surface = loaded.GetGeneratedSurface();
+        ASSERT_NE(surface, nullptr) << c.quality;
+        EXPECT_FALSE(surface->HasHeightField()) << c.quality;
+        for (int32_t x = 0; x < kSurfaceColumns; ++x) {
+            for (int32_t y = 0; y < kSurfaceRows; ++y) {
+                EXPECT_EQ(surface->GetTerrain(x, y), built->GetTerrain(x, y));
+                EXPECT_EQ(surface->GetDistrictBonus(x, y), built->GetDistrictBonus(x, y));
+            }
+        }
+        // The planet changing later does not change the heights generation would have built.
+        loaded.SetQuality(c.quality + 6);
+        loaded.SetTerrainFile("");
+        EXPECT_TRUE(heightsOf(surface->GetHeightField()) == before) << c.quality;
+        EXPECT_EQ(surface->GetHeightMapName(), built->GetHeightMapName()) << c.quality;
+        EXPECT_EQ(surface->GetDescriptionName(), built->GetDescriptionName()) << c.quality;
+    }
+}

@@ -6,6 +6,7 @@
 #include "Rules/RulesLoader.h"
 #include "Rules/Tech.h"
 #include "Turn/TurnPasses.h"
+#include "Turn/TurnEventLog.h"
 
 #include <filesystem>
 
@@ -329,4 +330,63 @@ TEST_F(SaveGameTest, TheGamesOwnRulesReadBackToTheSameBytes) {
                            first.begin() + static_cast<std::ptrdiff_t>(game),
                            second.begin() + static_cast<std::ptrdiff_t>(defs)));
     EXPECT_TRUE(second == first);
+}
+
+TEST_F(SaveGameTest, LoadingBuildsNoHeightFieldUntilOneIsNeeded) {
+    MakeGame(2, 4321);
+    // Every planet's heights as the running game built them.
+    std::map<int32_t, std::vector<float>> heights;
+    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+        classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+        if (planet != nullptr && planet->IsActive() && planet->GetEffectiveQuality() > 0) {
+            heights[id] = HeightsOf(planet->GetSurface()->GetHeightField());
+            ASSERT_FALSE(heights[id].empty()) << id;
+        }
+    }
+    ASSERT_GE(heights.size(), 5u);
+
+    ASSERT_EQ(Load(SaveImageOf(*galaxy)), 1);
+    for (const auto& [id, before] : heights) {
+        CPlanetSurface* surface = galaxy->planets[static_cast<size_t>(id)]->GetGeneratedSurface();
+        ASSERT_NE(surface, nullptr) << id;
+        EXPECT_FALSE(surface->HasHeightField()) << id;
+    }
+    for (const auto& [id, before] : heights) {
+        CPlanetSurface* surface = galaxy->planets[static_cast<size_t>(id)]->GetSurface();
+        EXPECT_TRUE(HeightsOf(surface->GetHeightField()) == before) << id;
+    }
+}
+
+TEST_F(SaveGameTest, TheTurnEventLogIsWrittenAndReadThroughButNotKept) {
+    MakeGame(1, 99);
+    auto* log = new CXR2TurnEventLog;
+    auto* move = new CTurnEventMoveShip;
+    move->shipId = 7;
+    move->toX = 12;
+    log->AddEvent(move);
+    log->AddEvent(nullptr);
+    auto* combat = new CTurnEventShipCombat;
+    combat->winner = 2;
+    log->AddEvent(combat);
+    galaxy->turnEventLog = log;
+    MemBuffer expected(&GetMemPool(MemPool::UIGame));
+    log->Save(&expected);
+    const std::vector<uint8_t> logImage(expected.GetDataPointer(), expected.GetDataPointer() + expected.GetPosition());
+
+    std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    const size_t at = FindName(image, savegame::kTurnEventLog) + savegame::kNameBytes;
+    ASSERT_LE(at + logImage.size(), image.size());
+    EXPECT_TRUE(std::equal(logImage.begin(), logImage.end(), image.begin() + static_cast<std::ptrdiff_t>(at)));
+    EXPECT_EQ(FindName(image, savegame::kTreaties), at + logImage.size());
+
+    ASSERT_EQ(Load(image), 1);
+    EXPECT_EQ(galaxy->turnEventLog, nullptr) << "a loaded game holds no turn event log";
+    EXPECT_EQ(galaxy->invalidDataFlag, 0);
+    EXPECT_EQ(ValueAt<int32_t>(SaveImageOf(*galaxy), at), 0);
+
+    // A log image whose count its bytes cannot hold is read as empty; the sections after it load.
+    const int32_t hugeCount = 0x7FFFFFFF;
+    std::memcpy(image.data() + at + 4, &hugeCount, 4);
+    ASSERT_EQ(Load(image), 1);
+    EXPECT_EQ(galaxy->civs[0]->treaties.size(), 1u);
 }

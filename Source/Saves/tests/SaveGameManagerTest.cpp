@@ -7,6 +7,7 @@
 #include "Foundation/IniSettings.h"
 #include "Foundation/StringTable.h"
 #include "Saves/SaveGameManager.h"
+#include "Turn/StoryGenerator.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -179,4 +180,34 @@ TEST_F(SaveGameManagerTest, SaveNamesStayInsideTheSaveFolder) {
     EXPECT_EQ(manager.BuildSavePath("../up", "a/b"), folder.Path() + "\\___up\\a_b.sav");
     ASSERT_EQ(manager.SaveGame("../outside"), 1);
     EXPECT_TRUE(std::filesystem::exists(folder.File("___outside.sav")));
+}
+
+TEST_F(SaveGameManagerTest, StoryEventsAreWrittenBesideTheSavesAndReadIntoTheLoadedGame) {
+    CSaveGameManager manager(folder.Path());
+    delete galaxy->storyGenerator;
+    galaxy->storyGenerator = nullptr;
+    EXPECT_EQ(manager.SaveStoryEvents("Tale"), 0) << "no story, nothing written";
+    EXPECT_EQ(manager.LoadStoryEvents("Tale"), 0);
+    const std::string path = folder.Path() + "/Story Logs/Tale.eventlog";
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    galaxy->storyGenerator = new CStoryGenerator;
+    auto* event = new CStoryEvent(12, 40, 3, 4);
+    event->AddPlayer(2, -1);
+    event->AddText("", 0);
+    event->AddText("Home & <Hearth>", 0);
+    event->AddNumber(-5, -1);
+    galaxy->storyGenerator->AddEvent(event);
+    galaxy->storyGenerator->AddEvent(new CStoryEvent(3, 41, -1, -1));
+    const std::string written = galaxy->storyGenerator->FormatEvents();
+    ASSERT_EQ(manager.SaveStoryEvents("Tale"), 1);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    ASSERT_EQ(manager.SaveGame("Tale"), 1);
+
+    ASSERT_EQ(manager.LoadGame("Tale"), 1);
+    ASSERT_NE(galaxy->storyGenerator, nullptr) << "a loaded game keeps a story as a new one does";
+    EXPECT_EQ(galaxy->storyGenerator->GetEventCount(), 0);
+    ASSERT_EQ(manager.LoadStoryEvents("Tale"), 1);
+    EXPECT_EQ(galaxy->storyGenerator->FormatEvents(), written);
+    EXPECT_EQ(manager.BuildStoryEventPath("../x"), folder.Path() + "\\Story Logs\\___x.eventlog");
 }

@@ -6,12 +6,14 @@
 #include "Civs/Treaty.h"
 #include "Foundation/MemPools.h"
 #include "Foundation/RuntimeRandom.h"
+#include "Galaxy/HeightField.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Galaxy/RallyPoint.h"
 #include "Galaxy/tests/MapTestSupport.h"
 #include "Online/GameModeInfo.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetImpDatabase.h"
+#include "Planets/PlanetSurface.h"
 #include "Rules/AnomalyType.h"
 #include "Rules/ResourceType.h"
 #include "Rules/StarType.h"
@@ -20,6 +22,7 @@
 #include "Saves/Scenario.h"
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,19 @@ template <class T> T ValueAt(const std::vector<uint8_t>& image, size_t offset) {
     T value{};
     std::memcpy(&value, image.data() + offset, sizeof(T));
     return value;
+}
+
+// Every sample of a height field, row by row; empty without a field.
+inline std::vector<float> HeightsOf(IHeightField* field) {
+    std::vector<float> values;
+    if (field != nullptr) {
+        for (int32_t y = 0; y < field->GetHeight(); ++y) {
+            for (int32_t x = 0; x < field->GetWidth(); ++x) {
+                values.push_back(field->GetValue(x, y));
+            }
+        }
+    }
+    return values;
 }
 
 class SaveGameTest : public MapTest {

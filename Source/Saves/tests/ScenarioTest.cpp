@@ -2,7 +2,10 @@
 // games, and the events' conditions and sentences.
 #include "SaveGameTestSupport.h"
 
+#include "Core/ModelServices.h"
 #include "Galaxy/Planet.h"
+#include "Rules/RaceDefinition.h"
+#include "Saves/ScenarioRulesLink.h"
 
 namespace {
 class ScenarioTest : public SaveGameTest {
@@ -193,4 +196,21 @@ TEST(ScenarioTitles, MadeFromTheFileName) {
                           Case{"2ndWave", "2ndWave"}, Case{"", ""}}) {
         EXPECT_EQ(MakeTitleFromFileName(c.name), c.title) << c.name;
     }
+}
+
+TEST_F(ScenarioTest, ANewGameReadsItsScenarioThroughTheRulesLink) {
+    folder.Write("linked.xr2scenario", kVersion1);
+    ModelServices services = Services();
+    services.rulesLink = &ScenarioRulesLink();
+    ScopedModelServices scope(services);
+    IRulesModelLink& link = RulesModelLink();
+    EXPECT_EQ(link.ScenarioRules(nullptr), nullptr);
+    EXPECT_EQ(link.LoadScenario(""), nullptr);
+    EXPECT_EQ(link.CivilizationRules(nullptr), nullptr);
+
+    ApplyScenarioToGalaxy(folder.File("linked.xr2scenario").c_str(), nullptr);
+    ASSERT_NE(galaxy->scenario, nullptr);
+    EXPECT_EQ(galaxy->scenario->GetPlayerRace(), 2);
+    EXPECT_EQ(galaxy->disableRangeRules, 1) << "the scenario's rules reached the game";
+    EXPECT_EQ(galaxy->scenario->GetEventCount(), 2);
 }

@@ -1,0 +1,115 @@
+// The computer players' planning record in the civilization's saved image: a block of its own after
+// the rest of the image, opened by its own version word, so that images written before it (which
+// end where the block would begin) still read, and a later record can grow behind a new word.
+//
+// Ships and civilizations the record points at are written by id and slot and found again once the
+// whole game is read (ResolveLoadedPlanningReferences), since ships come after the civilizations.
+#include "Civs/Civilization.h"
+
+#include "Foundation/DebugLog.h"
+#include "Foundation/SavedImage.h"
+#include "Galaxy/Galaxy.h"
+#include "Ships/StarShip.h"
+
+namespace {
+// The version word of the planning block; images without the block read as before it.
+constexpr int32_t kPlanningRecordVersion = 1;
+
+template <class T, size_t N> void WritePlanningTable(ImageWriter& out, const std::array<T, N>& table) {
+    for (const T& value : table) {
+        if constexpr (std::is_same_v<T, float>) {
+            out.Float(value);
+        } else if constexpr (std::is_same_v<T, uint32_t>) {
+            out.UInt(value);
+        } else {
+            out.Int(value);
+        }
+    }
+}
+
+template <class T, size_t N> bool ReadPlanningTable(ImageReader& in, std::array<T, N>& table) {
+    bool ok = true;
+    for (T& value : table) {
+        if constexpr (std::is_same_v<T, float>) {
+            ok = in.Float(value) && ok;
+        } else if constexpr (std::is_same_v<T, uint32_t>) {
+            ok = in.UInt(value) && ok;
+        } else {
+            ok = in.Int(value) && ok;
+        }
+    }
+    return ok;
+}
+} // namespace
+
+void classCivilization::SavePlanningRecord(ImageWriter& out) const {
+    out.Int(kPlanningRecordVersion);
+    const uint32_t start = out.BeginBlock();
+    out.Int(warTargetSlot);
+    out.Int(threatLevel);
+    out.Int(lastDesignYear);
+    out.UInt(transportCount);
+    out.UInt(escortCount);
+    out.Int(militaryFocus);
+    WritePlanningTable(out, colonizationNeeds);
+    out.UInt(idleColonyPercent);
+    out.UInt(colonyTargetCount);
+    out.UInt(freeResourceCount);
+    out.Text(lastResearchElement);
+    out.Text(lastResearchCategory);
+    out.Int(announcedTech);
+    WritePlanningTable(out, pendingWar);
+    WritePlanningTable(out, relationTarget);
+    WritePlanningTable(out, helpRequestYear);
+    WritePlanningTable(out, proposalYear);
+    WritePlanningTable(out, trespassCount);
+    WritePlanningTable(out, dealingsBalance);
+    WritePlanningTable(out, helpReceived);
+    out.Int(trespassWarningYear);
+    out.Int(starbaseWarningYear);
+    out.Int(noticedOutpost != nullptr ? noticedOutpost->GetId() : -1);
+    out.Int(noticedBase != nullptr ? noticedBase->GetId() : -1);
+    out.Int(allysEnemy != nullptr ? allysEnemy->slotIndex : -1);
+    out.Int(helpedAlly != nullptr ? helpedAlly->slotIndex : -1);
+    out.EndBlock(start);
+}
+
+bool classCivilization::LoadPlanningRecord(ImageReader& outer) {
+    int32_t recordVersion = 0;
+    const uint8_t* block = nullptr;
+    uint32_t length = 0;
+    if (!outer.Int(recordVersion) || !outer.ReadBlock(block, length)) {
+        return false;
+    }
+    if (recordVersion != kPlanningRecordVersion) {
+        // A record this game does not know is passed over whole; planning starts afresh.
+        DebugMessage("Civilization %s: planning record version %d is not known; it is skipped.", displayName.c_str(),
+                     recordVersion);
+        return true;
+    }
+    ImageReader in(block, length);
+    bool ok = in.Int(warTargetSlot) && in.Int(threatLevel) && in.Int(lastDesignYear) && in.UInt(transportCount) &&
+              in.UInt(escortCount) && in.Int(militaryFocus) && ReadPlanningTable(in, colonizationNeeds) &&
+              in.UInt(idleColonyPercent) && in.UInt(colonyTargetCount) && in.UInt(freeResourceCount) &&
+              in.Text(lastResearchElement) && in.Text(lastResearchCategory) && in.Int(announcedTech);
+    ok = ok && ReadPlanningTable(in, pendingWar) && ReadPlanningTable(in, relationTarget) && ReadPlanningTable(in, helpRequestYear) &&
+         ReadPlanningTable(in, proposalYear) && ReadPlanningTable(in, trespassCount) && ReadPlanningTable(in, dealingsBalance) &&
+         ReadPlanningTable(in, helpReceived);
+    ok = ok && in.Int(trespassWarningYear) && in.Int(starbaseWarningYear) && in.Int(loadedPlanningRefs[0]) &&
+         in.Int(loadedPlanningRefs[1]) && in.Int(loadedPlanningRefs[2]) && in.Int(loadedPlanningRefs[3]);
+    if (warTargetSlot < -1 || warTargetSlot >= kMaxCivs) {
+        warTargetSlot = -1;
+    }
+    return ok;
+}
+
+void classCivilization::ResolveLoadedPlanningReferences() {
+    const classGalaxy* galaxy = GetGalaxy();
+    auto ship = [galaxy](int32_t id) { return galaxy != nullptr && id >= 0 ? galaxy->FindShip(id) : nullptr; };
+    auto civ = [](int32_t slot) { return slot >= 0 && slot < kMaxCivs ? CivilizationOfSlot(slot) : nullptr; };
+    noticedOutpost = ship(loadedPlanningRefs[0]);
+    noticedBase = ship(loadedPlanningRefs[1]);
+    allysEnemy = civ(loadedPlanningRefs[2]);
+    helpedAlly = civ(loadedPlanningRefs[3]);
+    loadedPlanningRefs.fill(-1);
+}

@@ -1,0 +1,20 @@
+// The rules' link with the saved games' library: civilizations through the civilizations' own
+// link, scenarios through CScenario, so that applying a scenario to a new game reads the real
+// scenario. The program installs it as its services record's rules link.
+#pragma once
+
+#include "Rules/CivilizationRules.h"
+
+class CScenarioRulesLink : public IRulesModelLink {
+public:
+    ICivilizationRules* CivilizationRules(classCivilization* civ) override;
+    classCivilization* NewCivilization(int32_t personality, int32_t raceId, int32_t slot) override;
+    // The scenario itself; null for null.
+    IScenarioRules* ScenarioRules(CScenario* scenario) override;
+    // A scenario holding one reference for the caller, read from the file (a missing file gives
+    // every default); null without a path.
+    CScenario* LoadScenario(const char* path) override;
+};
+
+// The one link of the process.
+IRulesModelLink& ScenarioRulesLink();
