@@ -22,7 +22,6 @@
 #include <memory>
 
 namespace {
-constexpr int32_t kSoldieringAbility = 16;
 constexpr int32_t kColonyDefenseBonusKind = 4;
 // The race whose invaders never land more than a handful of troops at once.
 constexpr int32_t kSwarmRaceId = 23;
@@ -40,7 +39,7 @@ int32_t SoldieringOf(const classCivilization* side, const classCivilization* oth
     if (side == nullptr) {
         return 0;
     }
-    int32_t s = side->GetAbilityBonus(kSoldieringAbility);
+    int32_t s = side->GetAbilityBonus(kAbilitySoldiering);
     const bool committed = side->GetAlignment(false) == kCommittedAlignment;
     const bool otherCommitted = other != nullptr && other->GetAlignment(false) == kCommittedAlignment;
     if (committed && !otherCommitted) {

@@ -69,6 +69,7 @@ enum CivAbility : int32_t {
     kAbilityTrade = 10,
     kAbilityDiplomacy = 11,
     kAbilityEspionage = 15,
+    kAbilitySoldiering = 16,
     kAbilityInterestRates = 17,
     kAbilityPlanetQuality = 18,
     kAbilityTradeRoutes = 19,

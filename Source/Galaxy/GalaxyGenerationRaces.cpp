@@ -28,7 +28,6 @@ constexpr int32_t kRaceNameLimit = 35;
 constexpr int32_t kTechnologyVictoryIndex = 1;
 
 // The KeshVarins' fixed strengths beside the abilities the civilization header names.
-constexpr int32_t kKeshVarinSoldieringAbility = 16;
 constexpr int32_t kKeshVarinRangeAbility = 22;
 
 // The number of minor races a setting above 8 gives a galaxy of that many sectors across.
@@ -111,7 +110,7 @@ int32_t classGalaxy::CreateKeshVarins(int32_t midGame, int32_t) {
         civ->SetTendency(t, RuntimeRand() % 10);
     }
     civ->InitPoliticalParty();
-    civ->SetAssignedAbility(kKeshVarinSoldieringAbility, 800);
+    civ->SetAssignedAbility(kAbilitySoldiering, 800);
     civ->SetAssignedAbility(kAbilityEconomics, 100);
     civ->SetAssignedAbility(kKeshVarinRangeAbility, 100);
     civ->SetAssignedAbility(kAbilityLogistics, 0);

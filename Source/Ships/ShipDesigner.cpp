@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t kKeshVarinSlot = 23;
+constexpr int32_t kDesignerKeshVarinSlot = 23;
 constexpr const char* kHullCategoryWords[] = {"Tiny", "Small", "Medium", "Large", "Huge", "Gigantic", "Cargo"};
 constexpr int32_t kHullCategoryCount = 7;
 // The range step stops once the design reaches this total range, the drive step at this speed.
@@ -368,7 +368,7 @@ classShipTypes* CShipDesigner::CreateDesign(ShipDesignRequest& q) {
     float rangeBudget = sum > 0.0f ? static_cast<float>(budget) * n.fRangeWeight / sum : 0.0f;
 
     int32_t capacity = design->GetCapacity(q.nCivSlot) - counted;
-    if (q.nCivSlot == kKeshVarinSlot && capacity > 10) {
+    if (q.nCivSlot == kDesignerKeshVarinSlot && capacity > 10) {
         capacity = static_cast<int32_t>(std::sqrt(static_cast<double>(capacity))) + 15;
     }
     if (capacity < 0) {
@@ -453,7 +453,7 @@ classShipTypes* CShipDesigner::CreateDesign(ShipDesignRequest& q) {
     }
     DropWeakWeaponClasses(lists, q);
 
-    if (q.nCivSlot == kKeshVarinSlot) {
+    if (q.nCivSlot == kDesignerKeshVarinSlot) {
         defenseSpace = std::pow(defenseSpace, 0.6f);
     }
     FitDefenses(*design, lists, q, defenseSpace);

@@ -182,7 +182,6 @@ constexpr int32_t kReligiousRace = 28;
 constexpr int32_t kFirstNewMinorRace = 31;
 constexpr int32_t kLastNewMinorRace = 35;
 constexpr int32_t kResearchAbility = 8;
-constexpr int32_t kSoldieringAbility = 16;
 constexpr int32_t kHitPointsAbility = 12;
 constexpr int32_t kLeagueCategory = 2;
 constexpr int32_t kMinorCategory = 3;
@@ -217,7 +216,7 @@ void SetUpMinor(classGalaxy& galaxy, classCivilization& civ, const MinorSetup& s
     civ.MarkTechsOutsideDefaultTree();
     civ.SetDescription(setup.description.c_str());
     if (league) {
-        civ.SetAssignedAbility(kSoldieringAbility, 100);
+        civ.SetAssignedAbility(kAbilitySoldiering, 100);
         civ.SetAssignedAbility(kHitPointsAbility, 100);
     } else {
         civ.SetAssignedAbility(kResearchAbility, 200);
