@@ -3,6 +3,7 @@
 // colony production ask (safe to colonise, explored, enemy warship near).
 #include "AI/AICivilizationGeneral.h"
 #include "AI/AIPlanningSupport.h"
+#include "Foundation/DebugLog.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/RallyPoint.h"
 #include "Galaxy/SectorMapper.h"
