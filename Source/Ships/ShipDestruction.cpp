@@ -16,6 +16,7 @@
 #include "Ships/ShipWorld.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
+#include "Ships/TradeRoute.h"
 
 #include <cstring>
 #include <vector>
@@ -29,6 +30,26 @@ constexpr int32_t kPersistentTradeRoutesAbility = 37;
 constexpr int32_t kFreighterLossesSurvived = 3;
 constexpr int32_t kMessageShipDestroyed = 32;
 constexpr int32_t kMessageShipDefeated = 4;
+
+// The freighter's last defeat ends its route: the current player hears of it when one end is
+// theirs (unless its owner is gone or at war with them), and the route's line leaves the map.
+void EndFreighterRoute(const classStarShip& ship, const classCivilization* owner, classTradeRoute* route) {
+    if (route == nullptr || !route->IsEstablished()) {
+        return;
+    }
+    const classGalaxy* galaxy = GetGalaxy();
+    const bool touchesPlayer =
+        route->source->GetOwner() == g_currentPlayer || route->destination->GetOwner() == g_currentPlayer;
+    if (galaxy != nullptr && touchesPlayer && owner != nullptr && !owner->IsDead() &&
+        owner->GetRelation(g_currentPlayer) != kRelationWar) {
+        const std::string text = FormatText(GameText("Trade", "RouteDestroyed").c_str(), route->slotIndex,
+                                            route->source->GetName(), route->destination->GetName());
+        galaxy->ShowMapMessage("Gfx\\conquered.png", text, "", ship.GetPosition());
+    }
+    const int32_t routeSlot = route->slotIndex;
+    route->ReportEnded();
+    MapViewHooks().NotifyTradeRouteRemoved(ship.GetOwner(), routeSlot);
+}
 
 // Answers whether the freighter only leaves the map (its route goes on).
 bool FreighterSurvives(classStarShip& ship, int32_t notify) {
@@ -44,25 +65,29 @@ bool FreighterSurvives(classStarShip& ship, int32_t notify) {
         PopupHooks().QueueMiniEventMessage("mini_freighterblown", GameText("EventScreen", "FirstFreighterKilled"));
         galaxy->firstFreighterLossShown = 1;
     }
+    classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(ship.GetOwner()) : nullptr;
+    classTradeRoute* route = owner != nullptr ? owner->FindTradeRouteByFreighter(&ship) : nullptr;
     if (ship.nFreighterLosses >= kFreighterLossesSurvived) {
-        // The route itself ends here; its report and the removal of its line belong to the
-        // trade routes, which are not built yet.
+        EndFreighterRoute(ship, owner, route);
         return false;
     }
     if (notify) {
         MapViewHooks().NotifyMapViewObject(kNoticeDestroyed, &ship);
         MapViewHooks().NotifyMapViewObject(kNoticeRebuild, &ship);
     }
-    const classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(ship.GetOwner()) : nullptr;
     if (owner != nullptr && owner->GetAbilityBonus(kPersistentTradeRoutesAbility) > 0) {
         ship.nFreighterLosses = 0;
     } else {
         ++ship.nFreighterLosses;
     }
-    // The route sends its freighter out again at the owner's next turn (the ship's turn start
-    // brings an inactive route freighter back).
+    // The route puts its freighter back on the source planet; it stays off the map until the
+    // owner's next turn brings an inactive route freighter back.
+    if (route != nullptr) {
+        route->RestartFreighter();
+    }
     ship.SetActive(0);
     ship.nMovesLeft = 0;
+    ship.SetDestroyed(0);
     return true;
 }
 } // namespace

@@ -231,6 +231,53 @@ TEST_F(TradeRouteTest, CancelRetiresTheFreighterForGood) {
     EXPECT_EQ(home->messageHistory.back()->type, 26) << "the human player hears of the broken route";
 }
 
+TEST_F(TradeRouteTest, BeatenFreighterRestartsFromTheSourceUntilItsThirdLossEndsTheRoute) {
+    g_currentPlayer = 1;
+    classTradeRoute* route = Founded();
+    ASSERT_NE(route, nullptr);
+    classStarShip* ship = route->freighter;
+    ship->SetPosition(destination->GetPosition());
+    ship->UpdateSector();
+    ship->nDamage = 4;
+    ship->Destroy(1);
+    EXPECT_FALSE(ship->IsDestroyed());
+    EXPECT_FALSE(ship->IsActive()) << "off the map until the owner's next turn";
+    EXPECT_EQ(ship->nFreighterLosses, 1);
+    EXPECT_EQ(ship->nDamage, 0);
+    EXPECT_TRUE(route->IsEstablished());
+    EXPECT_EQ(route->currentEnd, destination) << "sent out again toward the destination";
+    EXPECT_EQ(ship->GetTileX(), source->GetTileX() + 1) << "restarted from the source";
+
+    const size_t removedBefore = hooks.CallsNamed("NotifyTradeRouteRemoved").size();
+    ship->SetActive(1);
+    ship->nFreighterLosses = 3;
+    ship->Destroy(1);
+    EXPECT_TRUE(ship->IsDestroyed());
+    EXPECT_FALSE(route->IsEstablished());
+    EXPECT_EQ(home->FindFreeTradeRouteSlot(), 0);
+    const auto removed = hooks.CallsNamed("NotifyTradeRouteRemoved");
+    ASSERT_EQ(removed.size(), removedBefore + 1);
+    EXPECT_EQ(removed.back().code, 1);
+    EXPECT_EQ(removed.back().text, "0");
+    bool told = false;
+    for (const auto& call : hooks.CallsNamed("QueueMessageBoxAt")) {
+        told = told || call.text.rfind("Gfx\\conquered.png", 0) == 0;
+    }
+    EXPECT_TRUE(told) << "the current player owns the source";
+}
+
+TEST_F(TradeRouteTest, FreighterOfPersistentTradersNeverCountsALoss) {
+    classTradeRoute* route = Founded();
+    ASSERT_NE(route, nullptr);
+    classStarShip* ship = route->freighter;
+    home->abilityTotals[37] = 1;
+    ship->nFreighterLosses = 2;
+    ship->Destroy(1);
+    EXPECT_FALSE(ship->IsDestroyed());
+    EXPECT_EQ(ship->nFreighterLosses, 0);
+    EXPECT_TRUE(route->IsEstablished());
+}
+
 TEST_F(TradeRouteTest, RouteThatCannotRestartLetsItsFreighterGoOnTheMap) {
     classTradeRoute* route = Founded();
     ASSERT_NE(route, nullptr);
