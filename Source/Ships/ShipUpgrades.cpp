@@ -5,6 +5,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/ShipTypes.h"
+#include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 
 #include <cmath>
@@ -54,7 +55,8 @@ void ShowRefitStarted(classStarShip& ship) {
         if (classStarShip* fleet = ship.GetFleet(); fleet != nullptr && fleet->IsActive()) {
             MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, fleet);
             fleet->ClearPath(true);
-            // The fleet's statistics are worked out again by the fleet's own recalculation.
+            // The member now stands still with one hit point: the fleet's sums follow.
+            static_cast<CFleet*>(fleet)->RecalcStats();
         }
     } else if (ship.IsActive()) {
         MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, &ship);
@@ -140,6 +142,7 @@ void classStarShip::CompleteUpgrade() {
     if (IsInFleet()) {
         if (classStarShip* fleet = GetFleet(); fleet != nullptr && fleet->IsActive()) {
             MapViewHooks().NotifyMapViewObject(kNoticeRebuild, fleet);
+            static_cast<CFleet*>(fleet)->RecalcStats();
         }
     } else if (IsActive()) {
         MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, this);

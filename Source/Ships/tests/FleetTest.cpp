@@ -57,6 +57,20 @@ TEST_F(FleetTest, AShipJoinsUnlessItIsInAnotherFleetInABattleOrOverTheLogisticsL
     EXPECT_TRUE(other->vecMembers.empty());
 }
 
+TEST_F(FleetTest, AMembersRefitComesIntoTheFleetsSums) {
+    CFleet* fleet = Fleet(0, 4, 4, 1);
+    classStarShip* a = Warship(0, 4, 4, {Weapon(0, 5)});
+    classStarShip* b = Warship(0, 4, 4, {Weapon(1, 3)});
+    ASSERT_EQ(fleet->AddShip(a), 1);
+    ASSERT_EQ(fleet->AddShip(b), 1);
+    a->pShipType->designId = 31;
+    a->pShipType->AddToList(galaxy->shipTypes);
+    a->BeginUpgrade(31, 2);
+    EXPECT_EQ(a->nHitPoints, 1);
+    EXPECT_EQ(fleet->nHitPoints, 1 + b->nHitPoints) << "the fleet counts the refitting member's one hit point";
+    galaxy->shipTypes = nullptr;
+}
+
 TEST_F(FleetTest, TheBestDriverGivesEveryMemberItsMovesAndTakingOneOfTwoDisbands) {
     CFleet* fleet = Fleet(0, 4, 4, 1);
     classStarShip* slow = Warship(0, 4, 4, {});
