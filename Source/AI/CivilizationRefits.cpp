@@ -96,9 +96,14 @@ std::vector<ShipRefit> ai::PlanObsoleteShipRefits(classCivilization& civ, bool d
 }
 
 namespace {
-void ApplyRefits(classCivilization&, const std::vector<ShipRefit>&) {
-    // The refit itself (the ship's upgrade countdown) comes with the ships' upgrade operations;
-    // until they exist no ship is charged for, renamed or refitted.
+// Each refit is paid from the treasury, starts the ship's upgrade countdown to the role's design
+// and gives the ship the refit's name.
+void ApplyRefits(classCivilization& civ, const std::vector<ShipRefit>& refits) {
+    for (const ShipRefit& refit : refits) {
+        civ.SetTreasury(civ.GetTreasury() - refit.price);
+        refit.ship->BeginUpgradeToDesign(refit.design);
+        refit.ship->SetName(refit.newName);
+    }
 }
 } // namespace
 
