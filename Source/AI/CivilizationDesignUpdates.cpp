@@ -10,6 +10,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "Planets/Colony.h"
 #include "Rules/ShipTypes.h"
+#include "Ships/Fleet.h"
 #include "Ships/ShipDesigner.h"
 #include "Ships/StarShip.h"
 
@@ -104,6 +105,52 @@ void classCivilization::ApplyQueuedDesignUpdates() {
     designsPending = 0;
 }
 
+namespace {
+// A new ship or fleet is redrawn and, in its owner's turn phase, queued to move.
+void ShowAndQueue(classGalaxy& galaxy, int32_t owner, classStarShip* ship) {
+    MapViewHooks().NotifyMapViewObject(kNoticeRebuild, ship);
+    if (galaxy.IsCivsTurnPhase(owner)) {
+        galaxy.QueueShipMove(ship);
+    }
+}
+
+// The new ships join fleets in order, each fleet taking ships while their logistics stay within
+// the limit; a ship no fleet takes stands alone. The fleets go out on the attack.
+void FormEventFleets(classGalaxy& galaxy, int32_t owner, int32_t limit, const std::vector<classStarShip*>& made) {
+    std::vector<CFleet*> fleets;
+    CFleet* current = nullptr;
+    for (classStarShip* ship : made) {
+        if (limit <= 0 || made.size() < 2) {
+            ShowAndQueue(galaxy, owner, ship);
+            continue;
+        }
+        if (current != nullptr && ship->GetLogistics() + current->GetLogistics() <= limit &&
+            current->AddShip(ship, 0, 0) != 0) {
+            continue;
+        }
+        current = galaxy.CreateFleet(ship->GetPosition(), owner, -1);
+        if (current != nullptr && current->AddShip(ship, 0, 0) != 0) {
+            fleets.push_back(current);
+            continue;
+        }
+        if (current != nullptr && current->GetMemberCount() == 0) {
+            current->Destroy(0);
+        }
+        current = nullptr;
+        ShowAndQueue(galaxy, owner, ship);
+    }
+    for (CFleet* fleet : fleets) {
+        // The sums first: the attack command checks the fleet's attack and would drop the
+        // assignment of a fleet whose members were not yet counted.
+        fleet->RecalcStats();
+        fleet->nRole = 2;
+        fleet->SetAIAssignment(3);
+        fleet->ExecuteAICommand(3);
+        ShowAndQueue(galaxy, owner, fleet);
+    }
+}
+} // namespace
+
 int32_t classCivilization::SpawnEventWarships(EventWarshipRequest request) {
     classGalaxy* galaxy = GetGalaxy();
     if (request.count == 0 || galaxy == nullptr) {
@@ -153,14 +200,7 @@ int32_t classCivilization::SpawnEventWarships(EventWarshipRequest request) {
         ship->SetAIAssignment(3);
         made.push_back(ship);
     }
-    // Grouping the new ships into fleets by logistics waits for the galaxy's fleet creation; until
-    // then every ship stands alone, as when no fleet can be made.
-    for (classStarShip* ship : made) {
-        MapViewHooks().NotifyMapViewObject(kNoticeRebuild, ship);
-        if (galaxy->IsCivsTurnPhase(slotIndex)) {
-            galaxy->QueueShipMove(ship);
-        }
-    }
+    FormEventFleets(*galaxy, slotIndex, GetAbilityBonus(kAbilityLogistics) / 3, made);
     return static_cast<int32_t>(made.size());
 }
 

@@ -10,6 +10,7 @@
 #include "Planets/Colony.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipTypes.h"
+#include "Ships/Fleet.h"
 #include "Ships/ShipDesigner.h"
 #include "Ships/StarShip.h"
 #include "TestSupport/ComputerTestGame.h"
@@ -217,6 +218,42 @@ TEST_F(ShipDesignTest, RefitPassByTreasuryAndPrice) {
     }
 }
 
+TEST_F(ShipDesignTest, RefitPassChargesRenamesAndStartsTheRefit) {
+    classCivilization& civ = AICiv(1);
+    civ.SetTreasury(1000);
+    galaxy->year = 2235;
+    classShipTypes* old = NewDesign(5, 5);
+    old->currentStats.cost = 100;
+    old->currentStats.hitPoints = 10;
+    classShipTypes* guardian = NewDesign(8, 8);
+    guardian->name = "Guardian";
+    guardian->designId = 44;
+    guardian->currentStats.cost = 160;
+    guardian->currentStats.hitPoints = 10;
+    civ.currentDesigns[2] = guardian;
+    classStarShip& ship = Ship(1, 5);
+    ship.pShipType = old;
+    ship.nRole = 2;
+    ship.SetActive(1);
+    ship.nCreationYear = 2230;
+    ship.nDamage = 2;
+    civ.UpgradeObsoleteShips();
+    EXPECT_EQ(civ.GetTreasury(), 880);
+    EXPECT_EQ(ship.GetName(), "GuardianX 8");
+    EXPECT_EQ(ship.nUpgradeTypeID, 44);
+    EXPECT_GT(ship.nUpgradeTurns, 0);
+    EXPECT_EQ(ship.nHitPoints, 1);
+    EXPECT_EQ(ship.nMovesLeft, 0);
+    EXPECT_EQ(ship.nDamage, 2) << "a computer player's refit keeps the damage";
+    civ.currentDesigns[2] = nullptr;
+    galaxy->shipList = nullptr;
+    for (classStarShip* each : ships) {
+        each->SetNext(nullptr);
+        delete each;
+    }
+    ships.clear();
+}
+
 // The default content with every technology known: each role the general form designs gets a
 // design with the role's ability, the update queues them and the main thread enters them.
 TEST(ShipDesignContent, EveryRoleDesignedFromTheDefaultContent) {
@@ -271,13 +308,38 @@ TEST(ShipDesignContent, EveryRoleDesignedFromTheDefaultContent) {
     int32_t spawned = 0;
     for (QVLinkedList* node = galaxy.shipList; node != nullptr; node = node->GetNext()) {
         auto* ship = static_cast<classStarShip*>(node);
-        if (ship->GetOwner() == 0 && ship->nAIAssignment == 3) {
+        if (ship->GetOwner() == 0 && ship->nAIAssignment == 3 && !ship->IsFleet()) {
             ++spawned;
             EXPECT_TRUE(ship->nRole == 4 || ship->nRole == 16 || ship->nRole == 2) << ship->nRole;
             EXPECT_EQ(ship->GetDesign(), civ->GetRoleDesign(static_cast<uint32_t>(ship->nRole)));
         }
     }
     EXPECT_EQ(spawned, 3);
+
+    // With logistics to spare the new ships go out together as one attacking fleet.
+    civ->abilityTotals[kAbilityLogistics] = 300;
+    const auto fleetsOfCiv = [&] {
+        std::vector<CFleet*> fleets;
+        for (QVLinkedList* node = galaxy.shipList; node != nullptr; node = node->GetNext()) {
+            auto* ship = static_cast<classStarShip*>(node);
+            if (ship->GetOwner() == 0 && ship->IsFleet() && !ship->IsDestroyed()) {
+                fleets.push_back(static_cast<CFleet*>(ship));
+            }
+        }
+        return fleets;
+    };
+    const size_t fleetsBefore = fleetsOfCiv().size();
+    EXPECT_EQ(civ->SpawnEventWarships({3, 20.0f, 20.0f, 0}), 3);
+    const std::vector<CFleet*> fleets = fleetsOfCiv();
+    ASSERT_EQ(fleets.size(), fleetsBefore + 1);
+    const CFleet* fleet = fleets.front();
+    for (CFleet* each : fleets) {
+        fleet = each->GetMemberCount() == 3 ? each : fleet;
+    }
+    EXPECT_EQ(fleet->GetMemberCount(), 3u);
+    EXPECT_EQ(fleet->nRole, 2);
+    EXPECT_EQ(fleet->nAIAssignment, 3);
+    EXPECT_GT(fleet->nHitPoints, 0) << "the fleet's sums are worked out";
 }
 
 // The human player's automatic designs: a design without weapons keeps no line entry, and the
