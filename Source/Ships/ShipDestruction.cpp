@@ -38,8 +38,8 @@ void EndFreighterRoute(const classStarShip& ship, const classCivilization* owner
         return;
     }
     const classGalaxy* galaxy = GetGalaxy();
-    const bool touchesPlayer =
-        route->source->GetOwner() == g_currentPlayer || route->destination->GetOwner() == g_currentPlayer;
+    const bool touchesPlayer = g_currentPlayer >= 0 && (route->source->GetOwner() == g_currentPlayer ||
+                                                        route->destination->GetOwner() == g_currentPlayer);
     if (galaxy != nullptr && touchesPlayer && owner != nullptr && !owner->IsDead() &&
         owner->GetRelation(g_currentPlayer) != kRelationWar) {
         const std::string text = FormatText(GameText("Trade", "RouteDestroyed").c_str(), route->slotIndex,

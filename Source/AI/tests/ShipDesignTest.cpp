@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 using namespace ai;
 
@@ -39,6 +40,29 @@ protected:
         design->currentStats.abilityFlags = abilities;
         made.push_back(design);
         return design;
+    }
+    // A design of cost 100 and the role's design "Guardian" costing the difference more, both of
+    // 10 hit points; the civilization's role 2 gets the second.
+    std::pair<classShipTypes*, classShipTypes*> OldAndGuardian(classCivilization& civ, int32_t costDifference) {
+        classShipTypes* old = NewDesign(5, 5);
+        old->currentStats.cost = 100;
+        old->currentStats.hitPoints = 10;
+        classShipTypes* guardian = NewDesign(8, 8);
+        guardian->name = "Guardian";
+        guardian->currentStats.cost = 100 + costDifference;
+        guardian->currentStats.hitPoints = 10;
+        civ.currentDesigns[2] = guardian;
+        return {old, guardian};
+    }
+    // The test's ships leave the galaxy's list and the role design is dropped.
+    void DropShips(classCivilization& civ) {
+        civ.currentDesigns[2] = nullptr;
+        galaxy->shipList = nullptr;
+        for (classStarShip* ship : ships) {
+            ship->SetNext(nullptr);
+            delete ship;
+        }
+        ships.clear();
     }
     std::vector<classShipTypes*> made;
 };
@@ -174,14 +198,7 @@ TEST_F(ShipDesignTest, RefitPassByTreasuryAndPrice) {
         civ.SetTreasury(c.treasury);
         civ.SetCPUUsage(c.effort);
         galaxy->year = 2235;
-        classShipTypes* old = NewDesign(5, 5);
-        old->currentStats.cost = 100;
-        old->currentStats.hitPoints = 10;
-        classShipTypes* guardian = NewDesign(8, 8);
-        guardian->name = "Guardian";
-        guardian->currentStats.cost = 100 + c.costDifference;
-        guardian->currentStats.hitPoints = 10;
-        civ.currentDesigns[2] = guardian;
+        const auto [old, guardian] = OldAndGuardian(civ, c.costDifference);
         for (int32_t i = 0; i < 3; ++i) {
             classStarShip& ship = Ship(slot, 5);
             ship.pShipType = old;
@@ -208,13 +225,7 @@ TEST_F(ShipDesignTest, RefitPassByTreasuryAndPrice) {
             EXPECT_NE(refit.ship, &fresh);
         }
         EXPECT_EQ(prices, c.prices) << c.treasury << " " << c.costDifference;
-        civ.currentDesigns[2] = nullptr;
-        galaxy->shipList = nullptr;
-        for (classStarShip* ship : ships) {
-            ship->SetNext(nullptr);
-            delete ship;
-        }
-        ships.clear();
+        DropShips(civ);
     }
 }
 
@@ -222,15 +233,8 @@ TEST_F(ShipDesignTest, RefitPassChargesRenamesAndStartsTheRefit) {
     classCivilization& civ = AICiv(1);
     civ.SetTreasury(1000);
     galaxy->year = 2235;
-    classShipTypes* old = NewDesign(5, 5);
-    old->currentStats.cost = 100;
-    old->currentStats.hitPoints = 10;
-    classShipTypes* guardian = NewDesign(8, 8);
-    guardian->name = "Guardian";
+    const auto [old, guardian] = OldAndGuardian(civ, 60);
     guardian->designId = 44;
-    guardian->currentStats.cost = 160;
-    guardian->currentStats.hitPoints = 10;
-    civ.currentDesigns[2] = guardian;
     classStarShip& ship = Ship(1, 5);
     ship.pShipType = old;
     ship.nRole = 2;
@@ -245,13 +249,7 @@ TEST_F(ShipDesignTest, RefitPassChargesRenamesAndStartsTheRefit) {
     EXPECT_EQ(ship.nHitPoints, 1);
     EXPECT_EQ(ship.nMovesLeft, 0);
     EXPECT_EQ(ship.nDamage, 2) << "a computer player's refit keeps the damage";
-    civ.currentDesigns[2] = nullptr;
-    galaxy->shipList = nullptr;
-    for (classStarShip* each : ships) {
-        each->SetNext(nullptr);
-        delete each;
-    }
-    ships.clear();
+    DropShips(civ);
 }
 
 // The default content with every technology known: each role the general form designs gets a
