@@ -14,6 +14,7 @@
 #include "Planets/Colony.h"
 #include "Rules/InvasionTactic.h"
 #include "Rules/TechTree.h"
+#include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Turn/StoryGenerator.h"
 
@@ -144,9 +145,8 @@ void CInvasionProcess::OnInitialize() {
     if (m_defender.troopsAtStart <= 0) {
         m_resolveAtOnce = 1;
     }
-    // A fleet's troops are its troop ships' cargo, summed by the fleet (not built yet here): until
-    // then a fleet brings none.
-    int32_t troops = m_ship->IsFleet() ? 0 : m_ship->nCargo;
+    // A fleet brings the cargo of all its troop ships.
+    int32_t troops = m_ship->IsFleet() ? static_cast<CFleet*>(m_ship)->GetTotalTroops() : m_ship->nCargo;
     if (m_attacker.civ != nullptr && m_attacker.civ->raceID == kSwarmRaceId && troops > kSwarmTroopLimit) {
         troops = RuntimeRand() % kSwarmTroopLimit;
     }
@@ -311,9 +311,8 @@ void CInvasionProcess::ApplyOutcome(int32_t storyCode) {
     if (!m_ship->IsFleet()) {
         m_ship->Destroy(0);
     } else {
-        // The fleet's troop ships unload (built with the fleet's own operations, not here yet):
-        // until then the fleet lands nothing.
-        landing = 0;
+        // The fleet's troop ships unload; the troops lost in the fighting are held back from what lands.
+        landing = static_cast<CFleet*>(m_ship)->LandTroops(attackersLost - m_attacker.troopsGained);
     }
 
     const bool taken = attackers > defenders;

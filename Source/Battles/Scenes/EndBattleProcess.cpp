@@ -52,8 +52,11 @@ void CEndBattleProcess::EndFleet(classStarShip* fleet) {
             member->SetMovesLeft(member->GetTotalMoves());
         }
     }
-    // The members' damage effects and the removal of members that died wait for the ship
-    // graphics and the fleet's own clean-up.
+    // The members' damage effects wait for the ship graphics; the members the battle killed
+    // leave now (a fleet left with one member or none is disbanded).
+    if (auto* asFleet = dynamic_cast<CFleet*>(fleet)) {
+        asFleet->RemoveDeadShips();
+    }
     if (!fleet->IsDestroyed()) {
         MapViewHooks().NotifyMapViewObject(kShipMovedNotice, fleet);
     }

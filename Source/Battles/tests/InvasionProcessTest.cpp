@@ -129,12 +129,47 @@ TEST_F(InvasionTest, SidesThatCannotHurtEachOtherEndWithTheDefendersHolding) {
     EXPECT_EQ(process->GetAttacker().troopsNow, 0);
 }
 
-TEST_F(InvasionTest, AFleetIsNotDestroyed) {
+TEST_F(InvasionTest, AFleetBringsItsTroopShipsCargoAndLandsThroughThem) {
     CFleet* fleet = AddShip<CFleet>(1, 2, 2);
     fleet->nAbilities |= kShipAbilityFleet;
-    auto process = Prepared(fleet, 1, 3, 10, 40);
+    fleet->nFleetID = 9;
+    fleet->SetActive(1);
+    classShipTypes* transport = MakeDesign(0);
+    transport->currentStats.carryingCapacity = 30;
+    std::vector<classStarShip*> carriers;
+    for (int32_t i = 0; i < 2; ++i) {
+        classStarShip* carrier = AddShip(1, 2, 2);
+        GiveDesign(carrier, transport);
+        carrier->nAbilities |= kShipAbilityTroops;
+        carrier->nCargo = 30;
+        carriers.push_back(carrier);
+    }
+    classStarShip* escort = AddShip(1, 2, 2, 5);
+    classStarShip* second = AddShip(1, 2, 2, 5);
+    for (classStarShip* member : {escort, carriers[0], carriers[1], second}) {
+        ASSERT_EQ(fleet->AddShip(member, 1, 1), 1);
+    }
+
+    auto process = std::make_unique<CInvasionProcess>(planet, fleet, nullptr);
+    process->OnUpdate(0);
+    EXPECT_EQ(process->GetAttacker().troopsAtStart, 60) << "both troop ships' cargo";
+    process->Attacker().strength = 3;
+    process->Defender().strength = 2;
+    process->Defender().troopsAtStart = process->Defender().troopsNow = 40;
     process->Kill();
-    EXPECT_FALSE(fleet->IsDestroyed());
+    // Two rounds: attackers 60 - 20 - 20 = 20, defenders 40 - 30 - 30 = -20, so 40 are left and
+    // 20 were lost. The fleet keeps the first carrier (30 of the 60 stay within 60 - 20) and lands
+    // the second's 30, less the 20 lost.
+    EXPECT_EQ(process->GetAttacker().troopsNow, 40);
+    EXPECT_EQ(planet->GetOwner(), 1);
+    EXPECT_EQ(planet->GetPopulation(), 10);
+    EXPECT_FALSE(fleet->IsDestroyed()) << "a fleet that keeps two members stays";
+    EXPECT_FALSE(carriers[0]->IsDestroyed());
+    EXPECT_EQ(carriers[0]->nCargo, 30);
+    EXPECT_TRUE(carriers[1]->IsDestroyed()) << "the carrier that landed is spent";
+    EXPECT_EQ(fleet->GetMemberCount(), 3u);
+    EXPECT_EQ(fleet->GetTotalTroops(), 30);
+    fleet->vecMembers.clear();
 }
 
 TEST_F(InvasionTest, ConvertingTacticsTurnDisaffectedDefenders) {

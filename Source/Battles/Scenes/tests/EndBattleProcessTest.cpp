@@ -1,5 +1,6 @@
 // The end of a two-ship battle on real ships: the constructor chosen by the fleet marks, the move
-// block released, battles cleared, a fleet's moves kept while its members are refreshed.
+// block released, battles cleared, a fleet's moves kept while its members are refreshed and the
+// members the battle killed removed.
 #include "Battles/Scenes/EndBattleProcess.h"
 #include "Galaxy/tests/MapTestSupport.h"
 #include "Rendra/SceneNode.h"
@@ -58,15 +59,22 @@ TEST_F(EndBattleTest, PlainShipsOnlyLoseTheirBattleAndTheBlockIsReleased) {
     node->Release();
 }
 
-TEST_F(EndBattleTest, AFleetKeepsItsMovesAndItsMembersFollow) {
+TEST_F(EndBattleTest, AFleetKeepsItsMovesItsLivingMembersFollowAndTheDeadLeave) {
     CFleet* fleet = AddShip<CFleet>(1, 2, 2);
-    classStarShip* member = AddShip(1, 2, 2);
-    fleet->vecMembers.push_back(member);
-    fleet->nMemberCount = 1;
+    fleet->nAbilities |= kShipAbilityFleet;
+    fleet->nFleetID = 7;
+    classStarShip* first = AddShip(1, 2, 2);
+    classStarShip* second = AddShip(1, 2, 2);
+    classStarShip* fallen = AddShip(1, 2, 2);
+    for (classStarShip* member : {first, second, fallen}) {
+        ASSERT_EQ(fleet->AddShip(member, 0, 1), 1);
+        member->nBattleStartMaxHitPoints = 10;
+        member->nTotalMoves = 6;
+        member->nMovesLeft = 5;
+    }
+    fallen->nDamage = 10;
     fleet->nTotalMoves = 6;
     fleet->nMovesLeft = 2;
-    member->nTotalMoves = 6;
-    member->nMovesLeft = 5;
     fleet->pBattle = 1;
     classStarShip* d = AddShip(2, 2, 3);
     manager.Attach(NewEndBattleProcess(fleet, nullptr, fleet, d, nullptr, nullptr));
@@ -74,9 +82,39 @@ TEST_F(EndBattleTest, AFleetKeepsItsMovesAndItsMembersFollow) {
     manager.UpdateProcesses(16);
     EXPECT_EQ(fleet->pBattle, 0);
     EXPECT_EQ(fleet->nMovesLeft, 2);
-    EXPECT_EQ(member->nMovesLeft, 2);
-    const auto notices = hooks.CallsNamed("NotifyMapViewObject");
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].code, 1029);
-    EXPECT_EQ(notices[0].object, fleet);
+    EXPECT_EQ(first->nMovesLeft, 2);
+    EXPECT_EQ(second->nMovesLeft, 2);
+    EXPECT_TRUE(fallen->IsDestroyed()) << "a member the battle killed leaves the fleet";
+    EXPECT_EQ(fleet->GetMemberCount(), 2u);
+    EXPECT_FALSE(fleet->IsDestroyed());
+    int32_t moved = 0;
+    for (const auto& call : hooks.CallsNamed("NotifyMapViewObject")) {
+        moved += call.code == 1029 && call.object == fleet ? 1 : 0;
+    }
+    EXPECT_EQ(moved, 1);
+    fleet->vecMembers.clear();
+}
+
+TEST_F(EndBattleTest, AFleetWithOneSurvivorIsDisbanded) {
+    CFleet* fleet = AddShip<CFleet>(1, 2, 2);
+    fleet->nAbilities |= kShipAbilityFleet;
+    fleet->nFleetID = 8;
+    classStarShip* survivor = AddShip(1, 2, 2);
+    classStarShip* fallen = AddShip(1, 2, 2);
+    for (classStarShip* member : {survivor, fallen}) {
+        ASSERT_EQ(fleet->AddShip(member, 0, 1), 1);
+        member->nBattleStartMaxHitPoints = 10;
+    }
+    fallen->nDamage = 12;
+    fleet->pBattle = 1;
+    classStarShip* d = AddShip(2, 2, 3);
+    manager.Attach(NewEndBattleProcess(fleet, nullptr, fleet, d, nullptr, nullptr));
+    hooks.calls.clear();
+    manager.UpdateProcesses(16);
+    EXPECT_TRUE(fallen->IsDestroyed());
+    EXPECT_TRUE(fleet->IsDestroyed());
+    EXPECT_FALSE(survivor->IsDestroyed());
+    EXPECT_FALSE(survivor->IsInFleet()) << "the survivor stands on the map again";
+    EXPECT_EQ(fleet->GetMemberCount(), 0u);
+    fleet->vecMembers.clear();
 }
