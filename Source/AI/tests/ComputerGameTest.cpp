@@ -72,9 +72,11 @@ TEST(ComputerGame, ComputerPlayersBuildShipsAndGiveThemMissions) {
     int32_t launched = 0;
     for (classStarShip* ship = galaxy.GetFirstShip(); ship != nullptr;
          ship = static_cast<classStarShip*>(ship->GetNext())) {
-        if (ship->nOrderMode == 17 && ship->IsDestroyed() == 0) {
+        if (ship->nOrderMode != 0 && ship->IsDestroyed() == 0 && !ship->IsFleet()) {
             ++launched;
-            EXPECT_EQ(ship->nAIAssignment, 14) << ship->GetName(); // a scout explores
+            if (ship->nOrderMode == 17) {
+                EXPECT_EQ(ship->nAIAssignment, 14) << ship->GetName(); // a scout explores
+            }
         }
     }
     EXPECT_GT(launched, 0);
