@@ -66,8 +66,6 @@ int32_t classCivilization::OrderAttackForce(classStarShip*) {
 classPlanet* classCivilization::FindNearestPlanetFor(classCivilization*, uint32_t, uint32_t) {
     return nullptr;
 }
-// Not built yet: merging warships into fleets.
-void classCivilization::FormNewFleets() {}
 
 // --- the General class and the personalities
 int32_t classAICivilization_General::PlanPlanetImprovements() {

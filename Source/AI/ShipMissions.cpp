@@ -33,6 +33,9 @@ enum Assignment : int32_t {
 constexpr uint32_t kCommandSurveyAnomalies = kCommandSurvey;
 constexpr uint32_t kCommandBuildStarbase = 7;
 constexpr int32_t kLevelAtWar = 1;
+// The transport searches' escort mode, and how far (tiles) an escort may trail its transport.
+constexpr int32_t kEscortSearch = 1;
+constexpr int32_t kEscortReach = 9;
 
 template <class Each> void ForEachShipOf(int32_t slot, Each each) {
     classGalaxy* galaxy = GetGalaxy();
@@ -747,11 +750,11 @@ int32_t classCivilization::OrderTroopShip(classStarShip* ship) {
     // Any invadable planet in range waits for the ships' invasion planet search.
     if (const XRObject* point = FindNearestRallyPoint(ship->GetTileX(), ship->GetTileY())) {
         if (point->GetTileX() == ship->GetTileX() && point->GetTileY() == ship->GetTileY()) {
-            SendHome(*ship);
+            ReturnToNearestColony(ship);
         }
     }
     if (enemyNear && unarmed) {
-        SendHome(*ship);
+        ReturnToNearestColony(ship);
     }
     return 0;
 }
@@ -775,11 +778,26 @@ int32_t classCivilization::OrderEscort(classStarShip* ship) {
     if (classStarShip* target = ship->pTargetShip) {
         if (target->IsDestroyed() != 0) {
             ship->ClearOrders(1);
+            return 0;
         }
-        // Looking for a nearer troop ship to escort waits for the ships' troop ship search.
-        return 0;
+        // Close enough to cover its transport: stay with it.
+        if (ship->GetDistanceToTile(target->GetTileX(), target->GetTileY(), 0) <= kEscortReach) {
+            return 0;
+        }
+        classStarShip* nearer = ship->FindTransportInSector(kEscortSearch);
+        if (nearer == nullptr || nearer == target) {
+            return 0;
+        }
+        ship->ClearOrders(1);
+        ship->pTargetShip = nearer;
+        return 1;
     }
-    // Without a troop ship to escort: the search for one, and for an enemy, waits for the ships'
-    // target searches.
+    if (classStarShip* transport = ship->FindTransportInRange(kEscortSearch)) {
+        ship->ClearOrders(1);
+        ship->pTargetShip = transport;
+        return 1;
+    }
+    // With nothing to escort the ship would turn attacker against an enemy it finds; that waits for
+    // the ships' enemy target search.
     return 0;
 }

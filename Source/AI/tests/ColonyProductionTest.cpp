@@ -61,6 +61,31 @@ TEST_F(ColonyProductionTest, AFirstYearColonyWithTargetsOrdersItsColonyShip) {
     EXPECT_EQ(civ.colonyTargetCount, 2u);
 }
 
+TEST_F(ColonyProductionTest, BestBuildItemIsJudgedAtTheReferenceColony) {
+    auto& civ = AICiv(1);
+    UseTree(civ);
+    auto add = [&](const char* name, int32_t cost, uint32_t abilities, float defense = 0.0f) {
+        auto* design = new classShipTypes();
+        design->name = name;
+        design->currentStats.cost = cost;
+        design->currentStats.abilityFlags = abilities;
+        design->currentStats.defense.x = defense;
+        design->AddToList(galaxy->shipTypes);
+    };
+    add("Settler", 300, kShipAbilityColony);
+    add("CheapSettler", 120, kShipAbilityColony);
+    add("Builder", 200, kShipAbilityConstruct);
+    add("Dropship", 50, kShipAbilityTroops);
+    add("Lander", 100, kShipAbilityTroops, 3.0f);
+    EXPECT_EQ(civ.ChooseBestBuildItem(7), nullptr) << "no colony to judge at";
+    OwnColony(civ, 3);
+    EXPECT_STREQ(civ.ChooseBestBuildItem(7), "CheapSettler");
+    EXPECT_STREQ(civ.ChooseBestBuildItem(10), "Builder");
+    EXPECT_STREQ(civ.ChooseBestBuildItem(3), "Lander") << "(3 + 1) / 100 beats (0 + 1) / 50";
+    EXPECT_EQ(civ.ChooseBestBuildItem(6), nullptr) << "not a kind of the table";
+    EXPECT_EQ(civ.referenceColony, galaxy->colonies[3]);
+}
+
 TEST_F(ColonyProductionTest, KeshVarinAndMinorRacesNeverOrderColonyShips) {
     int32_t slot = 1;
     for (int32_t personality : {kPersonalityKeshVarin, kPersonalityMinorRace}) {

@@ -2,6 +2,8 @@
 // missions, colony ships settle planets. What happened is read from the model.
 #include "AI/AICivilizationGeneral.h"
 #include "Civs/Civilization.h"
+#include "Core/GameTexts.h"
+#include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Rules/ShipTypes.h"
@@ -10,43 +12,16 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
 namespace {
 
-// The default content's designs by the role they serve, until the computer players design their
-// own: every civilization gets the first design whose name ends in the role's name.
-void GiveRoleDesigns(classGalaxy& galaxy) {
-    const std::map<uint32_t, std::string> roles = {
-        {1, "Defender"},     {2, "Frigate"},       {3, "Transport"}, {4, "Fighter"},
-        {5, "Battleship"},   {7, "ColonyShip"},    {8, "Freighter"}, {10, "Constructor"},
-        {15, "Dreadnought"}, {16, "HeavyFighter"}, {17, "Scout"},    {18, "SpaceMiner"},
-    };
-    for (classCivilization* civ : galaxy.civs) {
-        if (civ == nullptr) {
-            continue;
-        }
-        for (const auto& [role, suffix] : roles) {
-            for (QVLinkedList* node = galaxy.shipTypes; node != nullptr; node = node->GetNext()) {
-                auto* design = static_cast<classShipTypes*>(node);
-                const std::string& name = design->GetName();
-                if (name.size() >= suffix.size() &&
-                    name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-                    civ->CanBuildType(design)) {
-                    civ->currentDesigns[role] = design;
-                    break;
-                }
-            }
-        }
-    }
-}
-
-// Role designs, and home planets of quality 10 at least as the galaxy's own generation gives them
-// (a colony on a planet of quality 0 is given up by its owner's census).
+// The game's texts (the designer names each design after its role) and home planets of quality 10
+// at least as the galaxy's own generation gives them (a colony on a planet of quality 0 is given up
+// by its owner's census). The computer players design their own ships on their first planning pass.
 void PrepareCivilizations(classGalaxy& galaxy) {
-    GiveRoleDesigns(galaxy);
+    GameStrings().LoadFiles((std::string(HALVANE_CONTENT_DIR) + "/Data/English/*.str").c_str());
     for (classColony* colony : galaxy.colonies) {
         if (colony != nullptr && colony->planet != nullptr && colony->planet->GetQuality() < 10) {
             colony->planet->SetQuality(10);
@@ -84,9 +59,8 @@ Tally Count(classGalaxy& galaxy) {
 
 } // namespace
 
-// Until the computer players design their own ships and territory reaches past the home
-// systems, the game shows what the planning does today: the colonies order and finish ships, and
-// every ship a colony launched has the mission its role gives.
+// With the designs the computer players made themselves, the colonies order and finish ships, and
+// every scout a colony launched explores. Territory does not reach past the home systems yet.
 TEST(ComputerGame, ComputerPlayersBuildShipsAndGiveThemMissions) {
     auto game = StartGame(20261214, 1, 5);
     classGalaxy& galaxy = game->Galaxy();
@@ -109,7 +83,7 @@ TEST(ComputerGame, ComputerPlayersBuildShipsAndGiveThemMissions) {
 }
 
 // A whole game on a medium galaxy runs its 300 turns and its colonies build. Wars, invasions and
-// planets changing owner wait for the ship designer, the territory reach and the battles.
+// planets changing owner wait for the territory reach and the battles.
 TEST(ComputerGame, AMediumGalaxyPlaysThreeHundredTurns) {
     auto game = StartGame(7, 3, 8);
     classGalaxy& galaxy = game->Galaxy();

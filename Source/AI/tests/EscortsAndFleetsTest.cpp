@@ -1,0 +1,157 @@
+// Escorts finding transports to cover, transports sent home when threatened, and warships that
+// share a tile merged into fleets at the start of the computer players' phase.
+#include "AITestSupport.h"
+
+#include "Ships/Fleet.h"
+
+#include <algorithm>
+
+namespace {
+
+class EscortsAndFleetsTest : public AITest {
+protected:
+    void SetUp() override {
+        AITest::SetUp();
+        galaxy->disableRangeRules = 1;
+    }
+    void TearDown() override {
+        // Fleets the galaxy made for the test are not among the fixture's ships.
+        std::vector<classStarShip*> made;
+        for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+            auto* ship = static_cast<classStarShip*>(node);
+            if (std::find(ships.begin(), ships.end(), ship) == ships.end()) {
+                made.push_back(ship);
+            }
+        }
+        for (classStarShip* ship : made) {
+            ship->RemoveFromList(galaxy->shipList);
+            GetGlobalSectorMapper()->RemoveShip(ship);
+            delete ship;
+        }
+        AITest::TearDown();
+    }
+    // A ship of the owner filed in the sector map at the tile.
+    classStarShip& ShipAt(int32_t owner, int32_t attack, int32_t column, int32_t row,
+                          uint32_t abilities = kShipAbilityAttack) {
+        classStarShip& ship = Ship(owner, attack, 0, abilities);
+        ship.SetSectorMapper(GetGlobalSectorMapper());
+        ship.SetActive(1);
+        ship.nTotalMoves = 3;
+        MoveTo(ship, column, row);
+        return ship;
+    }
+    static void MoveTo(classStarShip& ship, int32_t column, int32_t row) {
+        ship.SetPositionXYZ(static_cast<float>(column * 100 + 50), static_cast<float>(row * 100 + 50), 0.0f);
+        GetGlobalSectorMapper()->UpdateShipSector(&ship);
+    }
+    classStarShip& Transport(int32_t owner, int32_t column, int32_t row) {
+        return ShipAt(owner, 0, column, row, kShipAbilityTroops);
+    }
+    classPlanet& ColonyAt(int32_t id, int32_t owner, int32_t column, int32_t row) {
+        classPlanet& planet = Colony(id, owner);
+        planet.SetSectorMapper(GetGlobalSectorMapper());
+        planet.SetPositionXYZ(static_cast<float>(column * 100 + 50), static_cast<float>(row * 100 + 50), 0.0f);
+        return planet;
+    }
+};
+
+TEST_F(EscortsAndFleetsTest, AnEscortWithoutChargeTakesTheNearestFreeTransport) {
+    auto& civ = AICiv(1);
+    civ.aiAbilities = 60;
+    classStarShip& escort = ShipAt(1, 5, 5, 5);
+    Transport(1, 30, 30);
+    classStarShip& nearest = Transport(1, 9, 5);
+    Transport(2, 6, 5); // foreign
+    EXPECT_EQ(civ.OrderEscort(&escort), 1);
+    EXPECT_EQ(escort.pTargetShip, &nearest);
+
+    // Below the abilities threshold the order does nothing at all.
+    classStarShip& idle = ShipAt(1, 5, 5, 6);
+    civ.aiAbilities = 49;
+    EXPECT_EQ(civ.OrderEscort(&idle), 0);
+    EXPECT_EQ(idle.pTargetShip, nullptr);
+}
+
+TEST_F(EscortsAndFleetsTest, AnEscortStaysNearItsChargeAndOnlySwapsForATransportInItsSector) {
+    auto& civ = AICiv(1);
+    civ.aiAbilities = 60;
+    classStarShip& escort = ShipAt(1, 5, 5, 5);
+    classStarShip& charge = Transport(1, 14, 5); // 9 tiles: close enough
+    escort.pTargetShip = &charge;
+    EXPECT_EQ(civ.OrderEscort(&escort), 0);
+    EXPECT_EQ(escort.pTargetShip, &charge);
+
+    // Ten tiles away with no other transport in the escort's sector: it keeps its charge.
+    MoveTo(charge, 15, 5);
+    EXPECT_EQ(civ.OrderEscort(&escort), 0);
+    EXPECT_EQ(escort.pTargetShip, &charge);
+
+    classStarShip& closer = Transport(1, 6, 5);
+    ASSERT_EQ(closer.GetSectorKey(), escort.GetSectorKey());
+    EXPECT_EQ(civ.OrderEscort(&escort), 1);
+    EXPECT_EQ(escort.pTargetShip, &closer);
+
+    // A destroyed charge is let go.
+    closer.SetDestroyed(1);
+    EXPECT_EQ(civ.OrderEscort(&escort), 0);
+    EXPECT_EQ(escort.pTargetShip, nullptr);
+}
+
+TEST_F(EscortsAndFleetsTest, AnUnarmedTransportUnderThreatHeadsForTheNearestOwnColony) {
+    auto& civ = AICiv(1);
+    auto& enemy = AICiv(2);
+    Meet(civ, enemy, 1);
+    ColonyAt(3, 1, 20, 5);
+    classPlanet& nearer = ColonyAt(4, 1, 10, 5);
+    ColonyAt(5, 2, 7, 5);
+    classStarShip& transport = Transport(1, 5, 5);
+    ShipAt(2, 50, 5, 6);
+    ASSERT_EQ(civ.IsEnemyWarshipNear(transport.GetSectorKey()), 1);
+    EXPECT_EQ(civ.OrderTroopShip(&transport), 0);
+    EXPECT_EQ(transport.pTargetPlanet, &nearer);
+    EXPECT_TRUE(transport.HasOrders());
+}
+
+TEST_F(EscortsAndFleetsTest, WarshipsSharingATileBecomeOneFleet) {
+    auto& civ = AICiv(1);
+    civ.abilityTotals[static_cast<size_t>(kAbilityLogistics)] = 100;
+    classStarShip& a = ShipAt(1, 5, 5, 5);
+    classStarShip& b = ShipAt(1, 6, 5, 5);
+    classStarShip& alone = ShipAt(1, 5, 9, 9);
+    classStarShip& raider = ShipAt(1, 5, 12, 12);
+    classStarShip& transport = Transport(1, 12, 12);
+    civ.IndexOwnWarshipPositions();
+    civ.FormNewFleets();
+
+    ASSERT_TRUE(a.IsInFleet());
+    classStarShip* fleet = a.GetFleet();
+    ASSERT_NE(fleet, nullptr);
+    EXPECT_EQ(b.GetFleet(), fleet);
+    EXPECT_EQ(fleet->nAIAssignment, 3);
+    EXPECT_FALSE(alone.IsInFleet());
+    ASSERT_NE(raider.GetFleet(), nullptr);
+    EXPECT_EQ(transport.GetFleet(), raider.GetFleet());
+    EXPECT_EQ(raider.GetFleet()->nAIAssignment, 1) << "a fleet carrying troops invades";
+
+    // A fleet and a newcomer on its tile: the newcomer joins the existing fleet.
+    classStarShip& newcomer = ShipAt(1, 4, 5, 5);
+    civ.IndexOwnWarshipPositions();
+    civ.FormNewFleets();
+    EXPECT_EQ(newcomer.GetFleet(), fleet);
+    EXPECT_EQ(static_cast<CFleet*>(fleet)->GetMemberCount(), 3u);
+}
+
+TEST_F(EscortsAndFleetsTest, WithoutLogisticsOrWithACorruptEntryNoFleetIsFormed) {
+    auto& civ = AICiv(1);
+    classStarShip& a = ShipAt(1, 5, 5, 5);
+    classStarShip& b = ShipAt(1, 6, 5, 5);
+    civ.IndexOwnWarshipPositions();
+    civ.warshipPositions.emplace(std::make_pair(5, 5), nullptr);
+    civ.FormNewFleets();
+    EXPECT_FALSE(a.IsInFleet());
+    EXPECT_FALSE(b.IsInFleet());
+    EXPECT_EQ(a.nFleetID, -1);
+    EXPECT_TRUE(log.Contains("CRASH WARNING: AICivilization pShip is corrupt!"));
+}
+
+} // namespace
