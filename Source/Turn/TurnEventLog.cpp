@@ -245,8 +245,12 @@ int32_t CTurnEventLog::Load(const uint8_t* data, uint32_t length, int32_t* bytes
         }
         CTurnEvent* event = CreateNewEvent(type);
         const uint32_t recordLength = static_cast<uint32_t>(reader.Next());
-        if (recordLength == 0 || event == nullptr) {
+        // An entry of a type this log does not know is left out with its record, as an empty
+        // record is: kept as a plain event it would be written back without its record and then
+        // dropped by the next read, so a saved log would not read back the same.
+        if (recordLength == 0 || event == nullptr || event->GetType() != type) {
             delete event;
+            reader.Skip(recordLength);
             continue;
         }
         const uint32_t available = recordLength < reader.Remaining() ? recordLength : reader.Remaining();

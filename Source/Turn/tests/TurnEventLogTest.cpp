@@ -91,6 +91,16 @@ TEST(TurnEventLog, EmptyEntriesAndUnknownTypesLeaveNothingBehind) {
     EXPECT_EQ(loaded.GetEvent(0)->GetType(), 5);
     EXPECT_TRUE(capture.Contains("WARNING: CreateNewEvent detected an UNKNOWN event with type = 7"));
 
+    // An unknown type with a record of its own is left out with its record, and the next entry
+    // is read after it.
+    const std::vector<uint8_t> withRecord = Bytes({2, 7, 8, 11, 12, 5, 4, 9});
+    CXR2TurnEventLog skipped;
+    skipped.Load(withRecord.data(), static_cast<uint32_t>(withRecord.size()), &read);
+    EXPECT_EQ(read, 32);
+    ASSERT_EQ(skipped.GetEventCount(), 1);
+    EXPECT_EQ(skipped.GetEvent(0)->GetType(), 5);
+    skipped.Clear(1);
+
     // A load drops the events held without deleting them: their owner deletes them.
     std::unique_ptr<CTurnEvent> held(loaded.GetEvent(0));
     const std::vector<uint8_t> none = Bytes({0});
