@@ -12,6 +12,7 @@
 
 #include <array>
 #include <string>
+#include <functional>
 #include <vector>
 
 class CFleet : public classStarShip {
@@ -122,6 +123,7 @@ public:
     virtual classStarShip* GetConstructor(classResource* resource);
     void BuildStarbaseOnResource(classResource* resource);
     void BuildStarbaseOnCrystal(CAscensionCrystal* crystal);
+    void EnterStarbaseSite(XRObject* site, const char* blockedKey, const std::function<void()>& build);
     void UpgradeStarbaseWithConstructors(classStarShip* starbase);
 
     // ------------------------------------------------------------------------------------------

@@ -269,9 +269,10 @@ void CFleet::OnEnterForeignPlanet(classPlanet* planet) {
     ClearOrders(1);
 }
 
-void CFleet::OnEnterResource(XRObject* object) {
-    auto* resource = static_cast<classResource*>(object);
-    const bool dest = pDestinationCursor->GetDistanceTo(resource, kMetricChebyshev) == 0;
+// A fleet entering a starbase site (a resource or an ascension crystal): constructors found a
+// starbase on an unowned site, any other fleet is stopped there with the site's blocked message.
+void CFleet::EnterStarbaseSite(XRObject* site, const char* blockedKey, const std::function<void()>& build) {
+    const bool dest = pDestinationCursor->GetDistanceTo(site, kMetricChebyshev) == 0;
     const bool automatic = bAIMove || !IsHumanPlayers();
     const bool builds = CanConstructStarbase();
     switch (nMoveMode) {
@@ -286,68 +287,7 @@ void CFleet::OnEnterResource(XRObject* object) {
             if (nMoveMode == kMoveAnimatedEnter && dest) {
                 ClearOrders(1);
                 if (IsHumanPlayers()) {
-                    ShowPlayerMessageAt(PlayerMessagePortrait(), GameText("Dialog", "ResourceBlocked"), GetPosition());
-                }
-            }
-        }
-        return;
-    case kMoveStepEnded:
-        if (resource->GetOwner() == -1) {
-            BuildStarbaseOnResource(resource);
-        }
-        if (dest && !IsDestroyed()) {
-            ClearOrders(1);
-        }
-        return;
-    case kMoveInstantEnter:
-        if (!builds) {
-            Stop();
-            return;
-        }
-        if (!dest && bAIMove) {
-            return;
-        }
-        if (resource->GetOwner() == -1) {
-            BuildStarbaseOnResource(resource);
-        }
-        if (dest && !IsDestroyed()) {
-            ClearOrders(1);
-        }
-        return;
-    case kMoveHiddenEnd:
-        if (!builds) {
-            Stop();
-            if (dest) {
-                ClearOrders(1);
-            }
-        } else if (resource->GetTileDistanceToPoint(vLastVisitPos, kMetricChebyshev) == 0) {
-            Stop();
-        }
-        return;
-    default:
-        return;
-    }
-}
-
-void CFleet::OnEnterAscensionCrystal(XRObject* object) {
-    auto* crystal = static_cast<CAscensionCrystal*>(object);
-    const bool dest = pDestinationCursor->GetDistanceTo(crystal, kMetricChebyshev) == 0;
-    const bool automatic = bAIMove || !IsHumanPlayers();
-    const bool builds = CanConstructStarbase();
-    switch (nMoveMode) {
-    case kMoveAnimatedEnter:
-    case kMovePathCost:
-        if (builds) {
-            if (!dest && automatic) {
-                Stop();
-            }
-        } else {
-            Stop();
-            if (nMoveMode == kMoveAnimatedEnter && dest) {
-                ClearOrders(1);
-                if (IsHumanPlayers()) {
-                    ShowPlayerMessageAt(PlayerMessagePortrait(), GameText("Dialog", "AscensionCrystalBlocked"),
-                                        GetPosition());
+                    ShowPlayerMessageAt(PlayerMessagePortrait(), GameText("Dialog", blockedKey), GetPosition());
                 }
             }
         }
@@ -361,8 +301,8 @@ void CFleet::OnEnterAscensionCrystal(XRObject* object) {
         if (nMoveMode == kMoveInstantEnter && !dest && bAIMove) {
             return;
         }
-        if (crystal->GetOwner() == -1) {
-            BuildStarbaseOnCrystal(crystal);
+        if (site->GetOwner() == -1) {
+            build();
         }
         if (dest && !IsDestroyed()) {
             ClearOrders(1);
@@ -374,13 +314,23 @@ void CFleet::OnEnterAscensionCrystal(XRObject* object) {
             if (dest) {
                 ClearOrders(1);
             }
-        } else if (crystal->GetTileDistanceToPoint(vLastVisitPos, kMetricChebyshev) == 0) {
+        } else if (site->GetTileDistanceToPoint(vLastVisitPos, kMetricChebyshev) == 0) {
             Stop();
         }
         return;
     default:
         return;
     }
+}
+
+void CFleet::OnEnterResource(XRObject* object) {
+    auto* resource = static_cast<classResource*>(object);
+    EnterStarbaseSite(resource, "ResourceBlocked", [this, resource] { BuildStarbaseOnResource(resource); });
+}
+
+void CFleet::OnEnterAscensionCrystal(XRObject* object) {
+    auto* crystal = static_cast<CAscensionCrystal*>(object);
+    EnterStarbaseSite(crystal, "AscensionCrystalBlocked", [this, crystal] { BuildStarbaseOnCrystal(crystal); });
 }
 
 void CFleet::BuildStarbaseOnResource(classResource* resource) {
