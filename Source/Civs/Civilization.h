@@ -739,6 +739,10 @@ public:
     int32_t CalcOwnTradeIncome();
     int32_t CalcForeignRouteIncome();
     void CancelTradeRoutesTo(classCivilization* other);
+    // Cancels the routes of the first count slots, each slot's line leaving the map.
+    void CancelOwnTradeRoutes(int32_t count);
+    // Every other living civilization cancels its routes to this one's planets.
+    void EndTradeRoutesOfOthersHere();
     void CancelTradeRoutesToPlanet(classPlanet* planet);
     void CancelTradeRoutesFromPlanet(classPlanet* planet);
     // Turns the freighter at one end of its route toward the other; answers a plotting error.
@@ -944,6 +948,11 @@ public:
     uint32_t escortCount = 0;
     int32_t militaryFocus = 0;
     std::array<uint32_t, 7> colonizationNeeds{};
+    // The starbase entries of the needs table the constructors' site searches read: whether an own
+    // starbase should rather get a module, and the weights of the economic, culture and military
+    // sites drawn at random (kept in memory only; 0 until the planning fills them).
+    uint32_t starbaseUpgradeNeed = 0;
+    std::array<uint32_t, 3> starbaseSiteWeights{};
     uint32_t idleColonyPercent = 0;
     uint32_t colonyTargetCount = 0;
     uint32_t freeResourceCount = 0;

@@ -254,6 +254,8 @@ void classCivilization::KillCivilization() {
     }
     dead = 1;
     classGalaxy* galaxy = GetGalaxy();
+    CancelOwnTradeRoutes(GetMaxTradeRoutes());
+    EndTradeRoutesOfOthersHere();
 
     // Own agents abroad come home; agents of this civilization leave the other planets. The
     // counts are taken before the own agents lower them, so that no slot keeps foreign agents of

@@ -211,6 +211,10 @@ void classCivilization::SetEmbargo(int32_t slot, int32_t value) {
         return;
     }
     embargo[static_cast<size_t>(slot)] = value;
+    if (value != 0) {
+        CancelTradeRoutesTo(other);
+        other->CancelTradeRoutesTo(this);
+    }
 }
 
 void classCivilization::SetGrudge(int32_t slot, float value) {
@@ -350,6 +354,8 @@ void classCivilization::DeclareWarOn(int32_t targetSlot) {
     }
     SetRelation(targetSlot, kRelationWar);
     target->SetRelation(slotIndex, kRelationWar);
+    CancelTradeRoutesTo(target);
+    target->CancelTradeRoutesTo(this);
 
     if (!IsAloofRace(raceID)) {
         for (int32_t slot = 0; slot < kMaxCivs; ++slot) {

@@ -238,6 +238,8 @@ void classCivilization::LeaveDavudiVizuzid() {
     if (galaxy == nullptr) {
         return;
     }
+    CancelOwnTradeRoutes(kTradeRouteSlots);
+    EndTradeRoutesOfOthersHere();
     if (slotIndex == g_currentPlayer) {
         for (UpLawRecord& law : galaxy->upLaws) {
             law.fill(0);

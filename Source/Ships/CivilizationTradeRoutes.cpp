@@ -250,6 +250,27 @@ void classCivilization::CancelTradeRoutesTo(classCivilization* other) {
     activeTradeRoutes = count;
 }
 
+void classCivilization::CancelOwnTradeRoutes(int32_t count) {
+    for (int32_t i = 0; i < std::min(count, kTradeRouteSlots); ++i) {
+        tradeRoutes[static_cast<size_t>(i)]->Cancel();
+        MapViewHooks().NotifyTradeRouteRemoved(slotIndex, i);
+    }
+    activeTradeRoutes = 0;
+    for (const auto& route : tradeRoutes) {
+        activeTradeRoutes += route->IsEstablished() ? 1 : 0;
+    }
+}
+
+void classCivilization::EndTradeRoutesOfOthersHere() {
+    const classGalaxy* galaxy = GetGalaxy();
+    for (int32_t slot = 0; galaxy != nullptr && slot < kMaxCivs; ++slot) {
+        classCivilization* other = galaxy->GetCivilization(slot);
+        if (other != nullptr && other != this && !other->IsDead()) {
+            other->CancelTradeRoutesTo(this);
+        }
+    }
+}
+
 namespace {
 // Cancels every route of the civilization whose chosen end is the planet (by id) and counts the rest.
 template <class End> void CancelRoutesAt(classCivilization& civ, const classPlanet* planet, End end) {

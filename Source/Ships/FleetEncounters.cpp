@@ -1,8 +1,8 @@
 // A fleet's reactions to what stands on a tile it enters or weighs: stars, planets (one colony
 // ship colonises, the members enter an own planet's orbit one by one, a fleet at war engages the
 // defenders or invades, freighters found trade routes), resources and crystals built on by its
-// constructors, and the starbase work its constructors do. Anomalies, rally points, asteroid
-// fields and mining bases answer a fleet as they answer a ship.
+// constructors, and the starbase work its constructors do. Mining bases answer a fleet as they
+// answer a ship; anomalies, rally points and asteroid fields are in FleetSiteEncounters.cpp.
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"

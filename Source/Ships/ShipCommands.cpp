@@ -1,9 +1,11 @@
-// The commands a ship's automatic modes give it (survey, retreat, sector sweep, improvement), with
-// the searches for an anomaly to survey, an asteroid field to improve and a mining base to
+// The commands the computer players and a ship's automatic modes give it (invasion, colonisation,
+// attack, survey, trade, construction, retreat, sector sweep, exploration, improvement), with the
+// searches for an anomaly to survey, an asteroid field to improve and a mining base to
 // upgrade, and the check of a computer player's command against the ship's assignment.
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
+#include "Foundation/RuntimeRandom.h"
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
@@ -175,6 +177,151 @@ void NothingLeft(classStarShip& ship, int32_t& exhausted, void (IPopupHooks::*pr
     }
     ship.ClearOrders(1);
 }
+
+bool StandsOn(const classStarShip& ship, const XRObject& object) {
+    return ship.GetTileX() == object.GetTileX() && ship.GetTileY() == object.GetTileY();
+}
+
+// Colonisation: the nearest planet the ship may settle, unless it has one already; 0 when the
+// target was taken meanwhile or nothing is left to settle.
+int32_t CommandColonize(classStarShip& ship) {
+    classGalaxy* galaxy = GetGalaxy();
+    const int32_t owner = ship.GetOwner();
+    const bool ownerSlot = owner >= 0 && owner < kMaxCivs;
+    if (ship.pTargetPlanet == nullptr && galaxy != nullptr) {
+        classPlanet* nearest = nullptr;
+        float best = 0.0f;
+        for (int32_t id = 0; id < std::min(galaxy->planetCount, kMaxPlanets); ++id) {
+            classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+            if (planet == nullptr || !planet->IsActive() || planet->GetQuality() <= 1 || planet->IsColonised() != 0 ||
+                (planet->GetOwner() != -1 && planet->GetOwner() != owner) ||
+                !ship.IsPositionInRange(static_cast<int32_t>(planet->GetPosition().x),
+                                        static_cast<int32_t>(planet->GetPosition().y), true) ||
+                (ownerSlot && planet->colonyShipsHeading[static_cast<size_t>(owner)] != 0) ||
+                !ship.CheckColonyModules(planet, false)) {
+                continue;
+            }
+            const float distance = ship.GetDistanceTo(planet);
+            if (nearest == nullptr || distance < best) {
+                nearest = planet;
+                best = distance;
+            }
+        }
+        if (nearest != nullptr) {
+            ship.pTargetPlanet = nearest;
+            ship.pTargetShip = nullptr;
+            if (ownerSlot) {
+                nearest->colonyShipsHeading[static_cast<size_t>(owner)] = 1;
+            }
+        }
+    }
+    classPlanet* target = ship.pTargetPlanet;
+    if (target == nullptr) {
+        if (classCivilization* civ = galaxy ? galaxy->GetCivilization(owner) : nullptr) {
+            civ->colonizationNeeds[0] = 0;
+        }
+        return 0;
+    }
+    if (target->IsColonised() != 0 || (target->GetOwner() != -1 && target->GetOwner() != owner)) {
+        ship.ClearOrders(1);
+        return 0;
+    }
+    if (InRange(ship, *target)) {
+        ship.ClearPath(true);
+        if (!StandsOn(ship, *target)) {
+            ship.HeadForTile(target->GetTileX(), target->GetTileY());
+        }
+    } else if (XRObject* cursor = ship.GetDestinationCursor()) {
+        cursor->SetPosition(Vec3{-1.0f, -1.0f, 0.0f});
+    }
+    return 1;
+}
+
+// Attack: the owner's planning picks a target ship or rally point; a rally point standing on a
+// blocked tile moves beside the blocker, or is given up when nothing around it is free.
+int32_t CommandAttack(classStarShip& ship, classCivilization* civ) {
+    if (civ == nullptr || civ->OrderWarship(&ship) != 1) {
+        return 0;
+    }
+    ship.nAIMissionTurns = 0;
+    if (classStarShip* target = ship.pTargetShip) {
+        ship.HeadForTile(target->GetTileX(), target->GetTileY());
+        return 1;
+    }
+    XRObject* point = ship.pTargetRallyPoint;
+    CSectorMapper* mapper = ship.GetSectorMapper();
+    if (point == nullptr || mapper == nullptr) {
+        return 1;
+    }
+    if (XRObject* blocker = mapper->FindBlockerAt(point->GetPosition(), ship.GetOwner(), 0)) {
+        const PathTile free = mapper->FindFreeTileAtRange(blocker->GetTileX(), blocker->GetTileY(), 1);
+        if (free.column < 0) {
+            point->SetDestroyed(1);
+            point->SetActive(0);
+            ship.ClearOrders(1);
+            return 1;
+        }
+        point->MoveToTile(free.column, free.row);
+        point->UpdateSector();
+    }
+    if (ship.pTargetRallyPoint == point && !point->IsDestroyed()) {
+        ship.HeadForTile(point->GetTileX(), point->GetTileY());
+    }
+    return 1;
+}
+
+// Trade: a random foreign colonised planet whose owner takes trade routes; 0 once the ship heads
+// off (1 for a planet on tile (0, 0) and when none is drawn).
+int32_t CommandTrade(classStarShip& ship) {
+    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ = galaxy ? galaxy->GetCivilization(ship.GetOwner()) : nullptr;
+    for (int32_t id = 0; galaxy != nullptr && id < std::min(galaxy->planetCount, kMaxPlanets); ++id) {
+        classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+        if (planet == nullptr || !planet->IsActive() || RuntimeRand() % 20 != 2 || planet->IsColonised() == 0 ||
+            planet->GetOwner() == ship.GetOwner() || civ == nullptr ||
+            !civ->MayOpenTradeRouteWith(galaxy->GetCivilization(planet->GetOwner()))) {
+            continue;
+        }
+        ship.pTargetPlanet = planet;
+        ship.pTargetShip = nullptr;
+        ship.ClearPath(true);
+        if (planet->GetTileX() == 0 && planet->GetTileY() == 0) {
+            return 1;
+        }
+        ship.HeadForTile(planet->GetTileX(), planet->GetTileY());
+        return 0;
+    }
+    return 1;
+}
+
+// Construction: found or extend a starbase on the site tile, or head for a new site.
+void CommandConstruct(classStarShip& ship) {
+    if (ship.HasOrders() || ship.IsStarbase()) {
+        return;
+    }
+    if (ship.GetTileX() == ship.nDestTileX && ship.GetTileY() == ship.nDestTileY) {
+        // The construct order reads the destination cursor: it must stand on the site too, or
+        // the order would hand the ship straight back to this command.
+        if (XRObject* cursor = ship.GetDestinationCursor()) {
+            cursor->SetPosition(ship.GetPosition());
+        }
+        ship.ExecuteConstructOrder(nullptr, nullptr);
+        return;
+    }
+    const Vec3 site = ship.FindStarbaseSite();
+    if (site.x != 0.0f) {
+        const int32_t kind = ship.nStarbaseKindOrdered;
+        const auto column = static_cast<int32_t>(site.x);
+        const auto row = static_cast<int32_t>(site.y);
+        ship.HeadForTile(column, row);
+        if (ship.HasOrders()) {
+            // Heading off keeps the kind the site search ordered.
+            ship.nStarbaseKindOrdered = kind;
+            ship.nDestTileX = column;
+            ship.nDestTileY = row;
+        }
+    }
+}
 } // namespace
 
 int32_t classStarShip::ExecuteAICommand(uint32_t command) {
@@ -187,7 +334,46 @@ int32_t classStarShip::ExecuteAICommand(uint32_t command) {
             return 0;
         }
     }
+    classCivilization* civ = OwnerCivilization();
     switch (command) {
+    case kCommandInvade:
+        if (civ != nullptr && civ->OrderColonyShip(this) == 1) {
+            nAIMissionTurns = 0;
+            if (pTargetPlanet != nullptr) {
+                HeadForTile(pTargetPlanet->GetTileX(), pTargetPlanet->GetTileY());
+            }
+        }
+        return 1;
+    case kCommandColonize:
+        return CommandColonize(*this);
+    case kCommandAttack:
+        return CommandAttack(*this, civ);
+    case kCommandSurveyNearest: {
+        if (pTargetAnomaly != nullptr) {
+            return 1;
+        }
+        classAnomaly* anomaly = FindAnomalyToSurvey(*this);
+        if (anomaly == nullptr || anomaly->IsDestroyed()) {
+            ClearOrders(1);
+            return 1;
+        }
+        ClearPath(true);
+        pTargetAnomaly = anomaly;
+        HeadForTile(anomaly->GetTileX(), anomaly->GetTileY());
+        return 1;
+    }
+    case kCommandTrade:
+        return CommandTrade(*this);
+    case kCommandConstructStarbase:
+        CommandConstruct(*this);
+        return 1;
+    case kCommandExploreOrReturn:
+        if (civ != nullptr && civ->OrderExplore(this) != 0 && pTargetPlanet != nullptr) {
+            HeadForTile(pTargetPlanet->GetTileX(), pTargetPlanet->GetTileY());
+        } else if (pOrbitPlanet == nullptr) {
+            ReturnToNearestColony(this);
+        }
+        return 1;
     case kCommandSurvey: {
         classAnomaly* anomaly = FindAnomalyToSurvey(*this);
         if (anomaly == nullptr) {
@@ -257,8 +443,6 @@ int32_t classStarShip::ExecuteAICommand(uint32_t command) {
         return 1;
     }
     default:
-        // The computer players' own commands (invasion, colonisation, attack, survey, trade,
-        // construction, exploration) are given by their planning.
         return 0;
     }
 }

@@ -25,6 +25,7 @@ namespace {
 constexpr int32_t kStatShipsLost = 21;
 constexpr int32_t kStatPeopleLost = 23;
 constexpr int32_t kStoryFreighterLost = 93;
+constexpr int32_t kStoryTradeRouteLost = 94;
 constexpr int32_t kPersistentTradeRoutesAbility = 37;
 // A freighter comes back from this many defeats; the next one ends its route.
 constexpr int32_t kFreighterLossesSurvived = 3;
@@ -51,6 +52,17 @@ void EndFreighterRoute(const classStarShip& ship, const classCivilization* owner
     MapViewHooks().NotifyTradeRouteRemoved(ship.GetOwner(), routeSlot);
 }
 
+// The story of a route whose freighter was beaten: the owner and the partner, the two planets,
+// the route's slot, the freighter's losses so far and the route's last income.
+void RecordTradeRouteLoss(const classStarShip& ship, const classTradeRoute* route) {
+    if (route == nullptr || !route->IsEstablished()) {
+        return;
+    }
+    RecordShipStory(kStoryTradeRouteLost, ship, {ship.GetOwner(), route->destination->GetOwner()},
+                    {route->slotIndex, ship.nFreighterLosses, route->lastIncome},
+                    {route->source->GetName(), route->destination->GetName()});
+}
+
 // Answers whether the freighter only leaves the map (its route goes on).
 bool FreighterSurvives(classStarShip& ship, int32_t notify) {
     classGalaxy* galaxy = GetGalaxy();
@@ -72,6 +84,7 @@ bool FreighterSurvives(classStarShip& ship, int32_t notify) {
         return false;
     }
     if (notify) {
+        RecordTradeRouteLoss(ship, route);
         MapViewHooks().NotifyMapViewObject(kNoticeDestroyed, &ship);
         MapViewHooks().NotifyMapViewObject(kNoticeRebuild, &ship);
     }

@@ -376,7 +376,8 @@ int32_t classStarShip::GetStarbaseExtraCost(classResource* resource, CAscensionC
     if (count < half) {
         return 0;
     }
-    const int32_t cost = (count - half) * kExtraStarbaseCost;
+    // The starbase being founded is the one that costs: with two free, the third costs 150.
+    const int32_t cost = (count - half + 1) * kExtraStarbaseCost;
     const classCivilization* owner = OwnerCivilization();
     const int32_t logistics = owner ? owner->GetAbilityBonus(kStarbaseLogisticsAbility) : 0;
     return std::max(cost - logistics * cost / 100, 0);

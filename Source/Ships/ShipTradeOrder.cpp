@@ -57,6 +57,9 @@ void classStarShip::RetireFreighter() {
         return;
     }
     nFreighterLosses = kFreighterRetired;
+    // A cancelled route lost no battle: the freighter leaves without the loss story, the "route
+    // destroyed" message and a route notice of its own (the cancellation reports the end once).
+    SetOnTradeRoute(0);
     Destroy(0);
     nTradeRouteIndex = -1;
 }

@@ -92,10 +92,13 @@ enum ShipCommand : uint32_t {
     kCommandInvade = 1,
     kCommandColonize = 2,
     kCommandAttack = 3,
+    kCommandSurveyNearest = 5,
     kCommandTrade = 6,
+    kCommandConstructStarbase = 7,
     kCommandSurvey = 8,
     kCommandRetreat = 9,
     kCommandSectorSweep = 10,
+    kCommandExploreOrReturn = 14,
     kCommandImprove = 15,
 };
 constexpr int32_t kNoAssignment = -1;
@@ -505,6 +508,14 @@ public:
     // The nearest own unarmed troop carrier to escort (mode 1 only): in this sector, or in range.
     classStarShip* FindTransportInSector(int32_t mode);
     classStarShip* FindTransportInRange(int32_t mode);
+    // ------------------------------------------------------------------------------------------
+    // Starbase sites (ShipStarbaseSites.cpp): (column, row, 0) of the tile a constructor heads for,
+    // column 0 when there is none; both set nStarbaseKindOrdered.
+    // Mostly an own starbase that can take a module, when the owner's planning asks for one.
+    Vec3 FindStarbaseSite();
+    // The nearest free resource in range (a mining base), else a random free tile near the owner's
+    // territory for a kind drawn from the owner's site weights.
+    Vec3 FindRandomStarbaseSite();
     // ------------------------------------------------------------------------------------------
     // Change of owner (ShipOwnership.cpp)
     // Hands the ship to another civilization (a trade-route freighter stays where it is).

@@ -1,5 +1,8 @@
 // A fleet reaching a planet: one colony ship settles a free planet, the members enter an own
 // planet's orbit one by one, and an unarmed fleet without troops at an enemy planet is stopped.
+#include "Galaxy/Anomaly.h"
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/RallyPoint.h"
 #include "Planets/Colony.h"
 #include "Ships/Starbase.h"
 #include "ShipBattleTestSupport.h"
@@ -135,6 +138,84 @@ TEST_F(FleetEncountersTest, AConstructorFleetAtAStarbaseWithTheLawsModuleCountFi
     EXPECT_FALSE(fleet->IsStopped()) << "the fleet is not stopped";
     EXPECT_EQ(fleet->GetMemberCount(), 2u);
     EXPECT_EQ(base->pStarbase->CountModules(), 2);
+}
+
+TEST_F(FleetEncountersTest, AtAnAnomalyOnlyASurveyingFleetGoesOnAndTheCouncilsClaimStopsIt) {
+    auto* anomaly = new classAnomaly;
+    anomaly->SetSectorMapper(mapper);
+    anomaly->MoveToTile(9, 4);
+    anomaly->SetActive(1);
+    anomaly->UpdateSector();
+    galaxy->anomalies[0] = anomaly;
+    galaxy->anomalyCount = 1;
+    auto fleetBeside = [&](bool surveyor) {
+        classStarShip* a = Warship(1, 8, 4, {});
+        classStarShip* b = Warship(1, 8, 4, {});
+        if (surveyor) {
+            a->nAbilities |= kShipAbilitySurvey;
+        }
+        CFleet* fleet = Fleet(1, 8, 4, 7);
+        fleet->AddShip(a);
+        fleet->AddShip(b);
+        fleet->SetDestination(anomaly->GetPosition(), false);
+        fleet->bAutoSurvey = 1;
+        return fleet;
+    };
+    g_currentPlayer = 1;
+    CFleet* blind = fleetBeside(false);
+    blind->nMoveMode = kMoveAnimatedEnter;
+    blind->OnEnterAnomaly(anomaly);
+    EXPECT_TRUE(blind->IsStopped());
+    EXPECT_FALSE(blind->HasOrders());
+    EXPECT_EQ(blind->bAutoSurvey, 0);
+    EXPECT_EQ(hooks.CallsNamed("QueueMessageBoxAt").size(), 1u) << "the player hears the anomaly blocks the way";
+
+    CFleet* surveyors = fleetBeside(true);
+    surveyors->nMoveMode = kMovePathCost;
+    surveyors->OnEnterAnomaly(anomaly);
+    EXPECT_FALSE(surveyors->IsStopped()) << "the player's own fleet heading there passes";
+    surveyors->SetDestination(TileCentre(12, 4), false);
+    surveyors->bAIMove = 1;
+    surveyors->OnEnterAnomaly(anomaly);
+    EXPECT_TRUE(surveyors->IsStopped()) << "a fleet moving by itself avoids anomalies it is not sent to";
+
+    CFleet* claimed = fleetBeside(true);
+    SetLaw(kLawAnomalyOwnership, 1);
+    mapper->GetZocMap().AddSource(9, 4, 2, 16.0f, 8.0f);
+    ASSERT_EQ(galaxy->GetZocOwner(9, 4), 2);
+    claimed->nMoveMode = kMoveAnimatedEnter;
+    claimed->OnEnterAnomaly(anomaly);
+    EXPECT_TRUE(claimed->IsStopped());
+    EXPECT_FALSE(claimed->HasOrders());
+}
+
+TEST_F(FleetEncountersTest, AFleetGathersOnARallyPointAndPassesAnAsteroidField) {
+    auto* point = new classRallyPoint;
+    point->SetOwner(1);
+    point->SetSectorMapper(mapper);
+    point->MoveToTile(9, 4);
+    point->SetActive(1);
+    point->UpdateSector();
+    point->AddToList(galaxy->rallyPointList);
+    CFleet* fleet = Fleet(1, 8, 4, 7);
+    fleet->AddShip(Warship(1, 8, 4, {}));
+    fleet->AddShip(Warship(1, 8, 4, {}));
+    fleet->SetDestination(point->GetPosition(), false);
+    fleet->nMoveMode = kMoveInstantEnter;
+    fleet->OnReachRallyPoint(point);
+    EXPECT_EQ(fleet->GetTileX(), 9);
+    EXPECT_EQ(fleet->GetTileY(), 4);
+
+    CAsteroidField field;
+    field.SetSectorMapper(mapper);
+    field.MoveToTile(10, 4);
+    fleet->nMoveMode = kMovePathCost;
+    fleet->OnEnterAsteroidField(&field);
+    EXPECT_FALSE(fleet->IsStopped()) << "a field is no obstacle for a fleet's path";
+    fleet->vLastVisitPos = TileCentre(10, 4);
+    fleet->nMoveMode = kMoveHiddenEnd;
+    fleet->OnEnterAsteroidField(&field);
+    EXPECT_TRUE(fleet->IsStopped()) << "a hidden jump ends on the field it last visited";
 }
 
 } // namespace

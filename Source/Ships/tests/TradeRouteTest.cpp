@@ -10,6 +10,7 @@
 #include "Ships/TradeRoute.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -229,6 +230,62 @@ TEST_F(TradeRouteTest, CancelRetiresTheFreighterForGood) {
     EXPECT_EQ(home->GetActiveTradeRouteCount(), 0);
     EXPECT_EQ(home->FindFreeTradeRouteSlot(), 0) << "the slot can be used again";
     EXPECT_EQ(home->messageHistory.back()->type, 26) << "the human player hears of the broken route";
+}
+
+TEST_F(TradeRouteTest, ACancelledRouteIsReportedOnceAndNotAsDestroyed) {
+    g_currentPlayer = 1;
+    classTradeRoute* route = Founded();
+    ASSERT_NE(route, nullptr);
+    classStarShip* ship = route->freighter;
+    const size_t removedBefore = hooks.CallsNamed("NotifyTradeRouteRemoved").size();
+    const int32_t messagesBefore = home->GetMessageHistoryCount();
+    home->CancelTradeRoutesTo(partner);
+    EXPECT_TRUE(ship->IsDestroyed());
+    EXPECT_FALSE(route->IsEstablished());
+    EXPECT_EQ(hooks.CallsNamed("NotifyTradeRouteRemoved").size(), removedBefore + 1) << "one notice per route";
+    EXPECT_EQ(home->GetMessageHistoryCount(), messagesBefore + 1) << "one broken-route message";
+    for (const auto& call : hooks.CallsNamed("QueueMessageBoxAt")) {
+        EXPECT_NE(call.text.rfind("Gfx\\conquered.png", 0), 0u) << "a cancelled route was not destroyed";
+    }
+}
+
+TEST_F(TradeRouteTest, RoutesEndOnWarEmbargoLeavingTheCouncilAndElimination) {
+    struct Cause {
+        const char* name;
+        std::function<void()> happen;
+        std::function<void()> undo;
+    };
+    const Cause causes[] = {
+        {"war declared on the route's owner", [&] { partner->DeclareWarOn(1); },
+         [&] {
+             home->relations[2] = 5;
+             partner->relations[1] = 5;
+         }},
+        {"war declared by the route's owner", [&] { home->DeclareWarOn(2); },
+         [&] {
+             home->relations[2] = 5;
+             partner->relations[1] = 5;
+         }},
+        {"embargo by the partner", [&] { partner->SetEmbargo(1, 1); }, [&] { partner->embargo[1] = 0; }},
+        {"the partner leaves the council", [&] { partner->LeaveDavudiVizuzid(); }, [&] { partner->mayTrade = 1; }},
+        {"the owner leaves the council", [&] { home->LeaveDavudiVizuzid(); }, [&] { home->mayTrade = 1; }},
+        {"the partner is eliminated", [&] { partner->KillCivilization(); }, [&] { partner->dead = 0; }},
+    };
+    for (const Cause& cause : causes) {
+        classTradeRoute* route = Founded();
+        ASSERT_NE(route, nullptr) << cause.name;
+        classStarShip* ship = route->freighter;
+        cause.happen();
+        EXPECT_FALSE(route->IsEstablished()) << cause.name;
+        EXPECT_TRUE(ship->IsDestroyed()) << cause.name;
+        EXPECT_EQ(home->GetActiveTradeRouteCount(), 0) << cause.name;
+        cause.undo();
+    }
+    // An embargo lifted again ends nothing.
+    classTradeRoute* route = Founded();
+    ASSERT_NE(route, nullptr);
+    partner->SetEmbargo(1, 0);
+    EXPECT_TRUE(route->IsEstablished());
 }
 
 TEST_F(TradeRouteTest, BeatenFreighterRestartsFromTheSourceUntilItsThirdLossEndsTheRoute) {

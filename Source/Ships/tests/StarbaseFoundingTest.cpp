@@ -1,0 +1,258 @@
+// Constructors founding starbases and fitting modules, the extra cost of many starbases, and the
+// searches for the site a constructor heads for.
+#include "Galaxy/Resource.h"
+#include "Rules/StarbaseModule.h"
+#include "ShipTestSupport.h"
+#include "Ships/Starbase.h"
+
+#include <set>
+
+namespace {
+
+class StarbaseFoundingTest : public ShipTest {
+protected:
+    void SetUp() override {
+        ShipTest::SetUp();
+        human = AddCiv(0);
+        computer = AddCiv(1);
+        human->treasury = 1000;
+        computer->treasury = 1000;
+        computer->techTree = galaxy->FindOrAddGameTechTree("Tree_1");
+        human->techTree = galaxy->FindOrAddGameTechTree("Tree_0");
+        starbaseDesign = MakeDesign(0);
+        starbaseDesign->currentStats.abilityFlags = kShipAbilityStarbase;
+        starbaseDesign->currentStats.hitPoints = 50;
+        starbaseDesign->AddToList(galaxy->shipTypes);
+    }
+    void TearDown() override {
+        for (auto& design : designs) {
+            design->RemoveFromList(galaxy->shipTypes);
+        }
+        ShipTest::TearDown();
+    }
+
+    classStarShip* Constructor(int32_t owner, int32_t column, int32_t row) {
+        classStarShip* ship = AddMovingShip(owner, column, row, 3);
+        ship->nAbilities |= kShipAbilityConstruct;
+        return ship;
+    }
+    // A founded starbase of the type (a resource or crystal attached when the type needs one).
+    classStarShip* Starbase(int32_t owner, int32_t column, int32_t row, int32_t type) {
+        classStarShip* base = Constructor(owner, column, row);
+        classResource* resource = type == kStarbaseMining ? Resource(column, row) : nullptr;
+        EXPECT_EQ(base->BuildStarbase(type, resource, nullptr), base);
+        return base;
+    }
+    classResource* Resource(int32_t column, int32_t row) {
+        auto* resource = new classResource;
+        resource->SetSectorMapper(mapper);
+        resource->MoveToTile(column, row);
+        resource->SetActive(1);
+        resource->UpdateSector();
+        galaxy->resources[static_cast<size_t>(galaxy->resourceCount++)] = resource;
+        return resource;
+    }
+    classStarbaseModule* Module(const char* name, int32_t ability, int32_t value, int32_t cost) {
+        classStarbaseModule* module = galaxy->FindOrCreateStarbaseModule(name);
+        module->nAbility = ability;
+        module->nAbilityValue = value;
+        module->nCost = cost;
+        module->nModuleType = 6;
+        return module;
+    }
+
+    classCivilization* human = nullptr;
+    classCivilization* computer = nullptr;
+    classShipTypes* starbaseDesign = nullptr;
+};
+
+TEST_F(StarbaseFoundingTest, AConstructorBecomesAStarbaseOfItsKindAndAnUnknownKindFoundsACultureBase) {
+    classStarShip* ship = Constructor(1, 5, 5);
+    EXPECT_EQ(ship->BuildStarbase(7, nullptr, nullptr), ship);
+    ASSERT_NE(ship->GetStarbase(), nullptr);
+    EXPECT_EQ(ship->GetStarbase()->nType, kStarbaseCulture);
+    EXPECT_FALSE(ship->CanConstructStarbase());
+    EXPECT_TRUE(ship->HasAbility(kShipAbilityStarbase));
+    EXPECT_EQ(ship->pShipType, starbaseDesign);
+    EXPECT_EQ(ship->nHitPoints, 50);
+    EXPECT_EQ(ship->nMovesLeft, 0);
+    EXPECT_EQ(ship->GetStarbase()->nOwner, 1);
+}
+
+TEST_F(StarbaseFoundingTest, TheFifthOrdinaryStarbaseOfASectorIsRefusedWhileMiningBasesDoNotCount) {
+    for (int32_t i = 0; i < 4; ++i) {
+        Starbase(0, 1 + i, 1, kStarbaseMilitary);
+    }
+    Starbase(0, 1, 3, kStarbaseMining);
+    classStarShip* fifth = Constructor(0, 6, 6);
+    EXPECT_EQ(fifth->BuildStarbase(kStarbaseEconomic, nullptr, nullptr), nullptr);
+    EXPECT_EQ(fifth->GetStarbase(), nullptr);
+    EXPECT_TRUE(fifth->CanConstructStarbase());
+    EXPECT_EQ(hooks.CallsNamed("QueueMessageBoxAt").size(), 1u) << "the human player is told";
+
+    // In the next sector the count starts again; a mining base is no ordinary starbase.
+    classStarShip* elsewhere = Constructor(0, 20, 6);
+    EXPECT_EQ(elsewhere->BuildStarbase(kStarbaseEconomic, nullptr, nullptr), elsewhere);
+    classStarShip* mining = Constructor(0, 7, 7);
+    EXPECT_EQ(mining->BuildStarbase(kStarbaseMining, Resource(7, 7), nullptr), mining);
+}
+
+TEST_F(StarbaseFoundingTest, ExtraCostsBeyondHalfTheGalaxySizeAndOnlyTheHumanPlayerPays) {
+    galaxy->sectorsAcross = 5; // two free starbases: the third costs 150, the fourth 300
+    struct Case {
+        int32_t existing;
+        int32_t logistics;
+        int32_t cost;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 150}, {3, 0, 300}, {3, 10, 270}, {3, 150, 0}};
+    for (const Case& c : cases) {
+        for (classStarShip* ship : ships) {
+            ship->SetDestroyed(1);
+        }
+        for (int32_t i = 0; i < c.existing; ++i) {
+            Starbase(0, 1 + 14 * i, 20, kStarbaseMilitary);
+        }
+        human->abilityTotals[static_cast<size_t>(kAbilityLogistics)] = c.logistics;
+        classStarShip* ship = Constructor(0, 30, 30);
+        EXPECT_EQ(ship->GetStarbaseExtraCost(nullptr, nullptr), c.cost) << c.existing << " " << c.logistics;
+        EXPECT_EQ(ship->GetStarbaseExtraCost(Resource(31, 31), nullptr), 0) << "a mining base costs nothing extra";
+    }
+    human->abilityTotals[static_cast<size_t>(kAbilityLogistics)] = 0;
+    human->treasury = 1000;
+    classStarShip* humans = Constructor(0, 40, 40);
+    EXPECT_EQ(humans->GetStarbaseExtraCost(nullptr, nullptr), 300);
+    humans->BuildStarbase(kStarbaseMilitary, nullptr, nullptr);
+    EXPECT_EQ(human->treasury, 1000 - 300);
+    for (int32_t i = 0; i < 4; ++i) {
+        Starbase(1, 2 + 14 * i, 38, kStarbaseMilitary);
+    }
+    classStarShip* computers = Constructor(1, 41, 30);
+    EXPECT_GT(computers->GetStarbaseExtraCost(nullptr, nullptr), 0);
+    computers->BuildStarbase(kStarbaseMilitary, nullptr, nullptr);
+    EXPECT_EQ(computer->treasury, 1000) << "computer players found starbases without the extra cost";
+    human->treasury = 100;
+    EXPECT_EQ(Constructor(0, 42, 42)->CanAffordStarbase(nullptr, nullptr), 0);
+}
+
+TEST_F(StarbaseFoundingTest, ARepairModuleOfThirtyClearsTwentyDamageAndUsesUpTheConstructor) {
+    const classStarbaseModule* repair = Module("RepairDock", kStarbaseAbilityRepairQV, 30, 40);
+    classStarShip* base = Starbase(1, 5, 5, kStarbaseMilitary);
+    base->nDamage = 20;
+    base->UpdateHitPoints();
+    classStarShip* constructor = Constructor(1, 5, 5);
+    base->AddModuleToStarbase(repair, constructor);
+    EXPECT_EQ(base->nDamage, 0);
+    EXPECT_EQ(base->nHitPoints, base->CalcMaxHitPoints());
+    EXPECT_EQ(computer->treasury, 960);
+    EXPECT_TRUE(constructor->IsDestroyed());
+    EXPECT_FALSE(base->GetStarbase()->HasModule(repair->nID)) << "a repair is used up, not fitted";
+
+    // A module defined after the record was made does not fit it: nothing changes.
+    const classStarbaseModule* later = Module("LateGuns", kStarbaseAbilityAttack, 5, 40);
+    classStarShip* second = Constructor(1, 5, 5);
+    base->AddModuleToStarbase(later, second);
+    EXPECT_FALSE(second->IsDestroyed());
+    EXPECT_EQ(computer->treasury, 960);
+}
+
+// ------------------------------------------------------------------------------------------------
+// Sites
+
+TEST_F(StarbaseFoundingTest, TheNearestFreeResourceInRangeIsAMiningSiteAndTheConstructorFoundsAMiningBaseThere) {
+    galaxy->disableRangeRules = 1;
+    classResource* owned = Resource(6, 5);
+    owned->SetOwner(0);
+    Resource(20, 20);
+    classResource* near = Resource(9, 7);
+    classStarShip* ship = Constructor(1, 5, 5);
+    ship->nAIAssignment = kCommandConstructStarbase;
+    const Vec3 site = ship->FindRandomStarbaseSite();
+    EXPECT_EQ(site.x, 9.0f);
+    EXPECT_EQ(site.y, 7.0f);
+    EXPECT_EQ(ship->nStarbaseKindOrdered, kStarbaseMining) << "a mining base, not a terror star";
+
+    ship->nStarbaseKindOrdered = -1;
+    EXPECT_EQ(ship->ExecuteAICommand(kCommandConstructStarbase), 1);
+    EXPECT_EQ(ship->nDestTileX, 9);
+    EXPECT_EQ(ship->nDestTileY, 7);
+    EXPECT_EQ(ship->nStarbaseKindOrdered, kStarbaseMining);
+    EXPECT_TRUE(ship->HasOrders());
+
+    // Arrived: the orders are done, and the command founds the base on the site.
+    ship->ClearPath(true);
+    ship->MoveToTile(9, 7);
+    ship->UpdateSector();
+    ship->GetDestinationCursor()->SetPosition(Vec3{-1.0f, -1.0f, 0.0f});
+    ship->GetDestinationCursor()->SetActive(0);
+    ship->nStarbaseKindOrdered = kStarbaseMining;
+    EXPECT_FALSE(ship->HasOrders());
+    EXPECT_EQ(ship->ExecuteAICommand(kCommandConstructStarbase), 1);
+    ASSERT_NE(ship->GetStarbase(), nullptr);
+    EXPECT_EQ(ship->GetStarbase()->nType, kStarbaseMining);
+    EXPECT_EQ(ship->GetStarbase()->pResource, near);
+    EXPECT_EQ(near->GetOwner(), 1);
+}
+
+TEST_F(StarbaseFoundingTest, RandomSitesOrderOnlyKindsThatNeedNoResource) {
+    galaxy->disableRangeRules = 1;
+    classStarShip* ship = Constructor(1, 5, 5);
+    computer->starbaseSiteWeights = {0, 0, 0};
+    ship->FindRandomStarbaseSite();
+    EXPECT_EQ(ship->nStarbaseKindOrdered, kStarbaseMilitary) << "equal draws go to the last weight";
+    computer->starbaseSiteWeights = {4, 4, 4};
+    std::set<int32_t> kinds;
+    for (int32_t i = 0; i < 60; ++i) {
+        const Vec3 site = ship->FindRandomStarbaseSite();
+        kinds.insert(ship->nStarbaseKindOrdered);
+        if (site.x != 0.0f) {
+            EXPECT_EQ(IsTileBlocked(static_cast<int32_t>(site.x), static_cast<int32_t>(site.y)), 0);
+        }
+    }
+    EXPECT_EQ(kinds, (std::set<int32_t>{kStarbaseMilitary, kStarbaseEconomic, kStarbaseCulture}));
+}
+
+TEST_F(StarbaseFoundingTest, NoSiteOutsideTheTerritoryAndNoEndlessSearchWhenEveryTileIsTaken) {
+    computer->civType = kCivTypeMajor; // no territory layer built: every tile is out of reach
+    classStarShip* ship = Constructor(1, 5, 5);
+    EXPECT_EQ(ship->FindRandomStarbaseSite().x, 0.0f);
+
+    galaxy->disableRangeRules = 1;
+    galaxy->sectorsAcross = 1;
+    int32_t id = 0;
+    for (int32_t column = 0; column < 15; ++column) {
+        for (int32_t row = 0; row < 15; ++row) {
+            if (column != 5 || row != 5) {
+                AddStar(id++, column, row);
+            }
+        }
+    }
+    EXPECT_EQ(IsTileBlocked(5, 5), 1) << "the constructor's own tile";
+    EXPECT_EQ(ship->FindRandomStarbaseSite().x, 0.0f);
+}
+
+TEST_F(StarbaseFoundingTest, AnUpgradeNeedSendsTheConstructorToAnOwnStarbaseThatCanTakeAModule) {
+    galaxy->disableRangeRules = 1;
+    Module("Batteries", kStarbaseAbilityAttack, 5, 10);
+    classStarShip* base = Starbase(1, 12, 9, kStarbaseMilitary);
+    base->nStarbaseKindOrdered = kStarbaseMilitary;
+    classStarShip* ship = Constructor(1, 5, 5);
+    computer->starbaseUpgradeNeed = 1;
+    int32_t atBase = 0;
+    for (int32_t i = 0; i < 16; ++i) {
+        ship->nStarbaseKindOrdered = -1;
+        const Vec3 site = ship->FindStarbaseSite();
+        if (site.x == 12.0f && site.y == 9.0f) {
+            ++atBase;
+            EXPECT_EQ(ship->nStarbaseKindOrdered, kStarbaseMilitary);
+        }
+    }
+    EXPECT_GE(atBase, 10) << "seven times in eight";
+    EXPECT_LT(atBase, 16);
+    computer->starbaseUpgradeNeed = 0;
+    for (int32_t i = 0; i < 8; ++i) {
+        const Vec3 site = ship->FindStarbaseSite();
+        EXPECT_FALSE(site.x == 12.0f && site.y == 9.0f);
+    }
+}
+
+} // namespace
