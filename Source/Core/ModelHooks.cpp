@@ -143,6 +143,9 @@ bool IPopupHooks::PromptUpgradeStarbase(classStarShip*, classStarShip*) {
 bool IPopupHooks::PromptTerrorStarWar(classStarShip*, classStar*, const std::string&, bool) {
     return false;
 }
+bool IPopupHooks::StartTerrorStarAttack(classStarShip*, classStar*) {
+    return false;
+}
 bool IPopupHooks::ShowInvasionScreen(classPlanet*, classStarShip*) {
     return false;
 }

@@ -308,6 +308,9 @@ public:
     // The same for every constructor of a fleet at an own starbase.
     virtual bool PromptFleetUpgradeStarbase(classStarShip* fleet, classStarShip* starbase);
     virtual bool PromptTerrorStarWar(classStarShip* ship, classStar* star, const std::string& text, bool war);
+    // Shows a terror star's strike on the star; the presentation ends in the ship's UseTerrorStar.
+    // Answers whether it runs (without one the strike happens at once).
+    virtual bool StartTerrorStarAttack(classStarShip* ship, classStar* star);
     // The invasion view for the human attacker, the invasion popup of a computer attacker, and
     // the invasion between computer players; each answers whether it was presented.
     virtual bool ShowInvasionScreen(classPlanet* planet, classStarShip* ship);

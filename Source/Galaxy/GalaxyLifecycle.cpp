@@ -170,6 +170,7 @@ void classGalaxy::ClearGalaxySettings() {
     endGameTriggerB = 0;
     definitionState = 0;
     deadShipTurns.clear();
+    terrorStarWipeOut = 0;
 }
 
 void classGalaxy::KillGame() {

@@ -165,8 +165,7 @@ void classStarShip::OnEnterStar(classStar* star) {
             }
             return;
         }
-        // A terror star at a star: the strike itself belongs to the terror star's rules.
-        UseTerrorStarOnStar(star);
+        OnTerrorStarAtStar(star);
         ClearOrders(0);
         return;
     default:

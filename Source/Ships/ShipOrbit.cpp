@@ -498,17 +498,3 @@ void classStarShip::TradeWithPlanet(classPlanet* planet, classCivilization* owne
     }
     ClearOrders(0);
 }
-
-void classStarShip::UseTerrorStarOnStar(classStar* star) {
-    if (star == nullptr) {
-        return;
-    }
-    const classCivilization* owner = OwnerCivilization();
-    if (OwnerRelationTo(owner, star->GetOwner()) >= kRelationAllied && star->GetOwner() != -1) {
-        ClearOrders(0);
-        if (IsHumanPlayers()) {
-            ShowPlayerMessage(PlayerMessagePortrait(), GameText("ErrorMessages", "Ally"));
-        }
-    }
-    // The strike on the star belongs to the terror star's own rules.
-}

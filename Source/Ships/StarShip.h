@@ -375,6 +375,22 @@ public:
     void UseTerrorStarOnStar(classStar* star);
 
     // ------------------------------------------------------------------------------------------
+    // Terror star (ShipTerrorStar.cpp)
+    // 1 when the council lets this terror star strike the star (the player told when asked).
+    int32_t IsTerrorStarAllowed(classStar* star, int32_t tellPlayer);
+    // What a strike on the star would hit and the wars it would start (text for the player's
+    // confirmation, empty when nothing needs confirming); refused for an ally's or team mate's
+    // losses. Each civilization newly at war goes into warList once.
+    void ConfirmTerrorStarWar(classStar* star, std::string& text, int32_t& declaresWar, int32_t& refused,
+                              std::vector<classCivilization*>* warList);
+    // Spends a move, drops the orders and strikes (through its presentation when one is shown).
+    void StartTerrorStarStrike(classStar* star);
+    // The strike: the star system and everything within 3 tiles destroyed, the victims at war.
+    void UseTerrorStar(classStar* star);
+    // A terror star entering a star's tile: the council, the player's confirmation, the strike.
+    void OnTerrorStarAtStar(classStar* star);
+
+    // ------------------------------------------------------------------------------------------
     // Orders and hold modes (ShipOrders.cpp)
     virtual void ClearOrders(int32_t snap);
     void SetTargetObject(XRObject* object);

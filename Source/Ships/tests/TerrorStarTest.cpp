@@ -1,0 +1,169 @@
+// A terror star's strike on a star system: what it destroys and the wars it starts, the fields
+// left where the planets were, the confirmation text, the council's refusals, and a strike that a
+// presentation carries out later.
+#include "Core/ModelServices.h"
+#include "Foundation/IniSettings.h"
+#include "Foundation/RuntimeRandom.h"
+#include "Galaxy/Anomaly.h"
+#include "Galaxy/AsteroidField.h"
+#include "ShipTestSupport.h"
+#include "Ships/Starbase.h"
+
+namespace {
+
+class PresentingHooks : public RecordingModelHooks {
+public:
+    using RecordingModelHooks::RecordingModelHooks;
+    bool IsMapViewShown() override { return true; }
+    bool StartTerrorStarAttack(classStarShip*, classStar*) override {
+        ++presented;
+        return true;
+    }
+    int32_t presented = 0;
+};
+
+class TerrorStarTest : public ShipTest {
+protected:
+    void SetUp() override {
+        ShipTest::SetUp();
+        g_currentPlayer = 0;
+        for (int32_t slot : {0, 1, 2, 3}) {
+            classCivilization* civ = AddCiv(slot);
+            civ->slotIndex = slot;
+            civ->civType = kCivTypeMajor;
+            for (int32_t other : {0, 1, 2, 3}) {
+                civ->relations[static_cast<size_t>(other)] = other == slot ? 5 : 6;
+            }
+        }
+        star = AddStar(0, 20, 20);
+        star->SetActive(1);
+        inner = AddPlanet(1, 20, 21, star);
+        inner->SetOwner(2);
+        inner->SetActive(1);
+        outer = AddPlanet(2, 22, 20, star);
+        outer->SetActive(1);
+        terror = AddMovingShip(1, 19, 20, 2);
+        terror->nAbilities |= kShipAbilityStarbase;
+        terror->pStarbase = std::make_unique<classStarbase>(0);
+        terror->pStarbase->nType = kStarbaseTerrorStar;
+        terror->pStarbase->anAbilityValues[kStarbaseAbilityTerrorStar] = 100;
+        terror->nTotalMoves = 2;
+        terror->nMovesLeft = 2;
+    }
+    classCivilization* Civ(int32_t slot) { return galaxy->civs[static_cast<size_t>(slot)]; }
+
+    classStar* star = nullptr;
+    classPlanet* inner = nullptr;
+    classPlanet* outer = nullptr;
+    classStarShip* terror = nullptr;
+};
+
+TEST_F(TerrorStarTest, AStrikeNobodyWatchesDestroysTheSystemAndStartsTheWars) {
+    classStarShip* nearby = AddMovingShip(3, 21, 22, 2);
+    classStarShip* own = AddMovingShip(1, 18, 20, 2);
+    classStarShip* far = AddMovingShip(3, 25, 20, 2);
+    auto* anomaly = new classAnomaly;
+    anomaly->SetSectorMapper(mapper);
+    anomaly->MoveToTile(21, 19);
+    anomaly->SetActive(1);
+    anomaly->UpdateSector();
+    galaxy->anomalies[0] = anomaly;
+    galaxy->anomalyCount = 1;
+    const int32_t fieldsBefore = galaxy->asteroidFieldCount;
+
+    terror->UseTerrorStarOnStar(star);
+
+    EXPECT_TRUE(star->IsDestroyed());
+    EXPECT_TRUE(inner->IsDestroyed());
+    EXPECT_TRUE(outer->IsDestroyed());
+    EXPECT_TRUE(nearby->IsDestroyed());
+    EXPECT_TRUE(own->IsDestroyed()) << "own ships are not spared";
+    EXPECT_FALSE(far->IsDestroyed());
+    EXPECT_TRUE(anomaly->IsDestroyed());
+    EXPECT_FALSE(terror->IsDestroyed());
+    EXPECT_EQ(Civ(1)->GetRelation(2), 1) << "the planet's owner";
+    EXPECT_EQ(Civ(2)->GetRelation(1), 1);
+    EXPECT_EQ(Civ(1)->GetRelation(3), 1) << "the ship's owner";
+    EXPECT_EQ(Civ(1)->GetRelation(0), 6) << "nothing of the player's was hit";
+
+    ASSERT_EQ(galaxy->asteroidFieldCount, fieldsBefore + 2) << "one field per planet";
+    for (int32_t i = 0; i < 2; ++i) {
+        const CAsteroidField* field = galaxy->GetAsteroidField(fieldsBefore + i);
+        const classPlanet* planet = i == 0 ? inner : outer;
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->GetTileX(), planet->GetTileX());
+        EXPECT_EQ(field->GetTileY(), planet->GetTileY());
+        EXPECT_EQ(field->GetName().rfind(planet->GetName() + " ", 0), 0u);
+        const int32_t seed = planet->GetTileX() + planet->GetTileY();
+        EXPECT_EQ(field->GetSeed(), seed);
+        RuntimeRandom rocks(static_cast<uint32_t>(seed));
+        EXPECT_EQ(field->GetAsteroidCount(), 5 + rocks.Next() % 10);
+        EXPECT_EQ(field->GetStarId(), star->GetId());
+    }
+    EXPECT_EQ(terror->GetTileX(), 20);
+    EXPECT_EQ(terror->GetTileY(), 20);
+    EXPECT_EQ(terror->nMovesLeft, 0);
+    EXPECT_FALSE(terror->HasOrders());
+}
+
+TEST_F(TerrorStarTest, APresentedStrikeWaitsForItsPresentation) {
+    PresentingHooks presenting{folder.Path()};
+    ModelServices services = Services();
+    services.mapView = &presenting;
+    services.popups = &presenting;
+    ScopedModelServices scope{services};
+    g_currentPlayer = 1;
+    hooks.Preferences().SetInt("GameOptions", "ShowShipBattles", 1);
+    ASSERT_EQ(GameFolders().Preferences().GetInt("GameOptions", "ShowShipBattles", 0), 1);
+    ASSERT_TRUE(MapViewHooks().IsMapViewShown());
+    ASSERT_TRUE(terror->IsMobileStarbase(false));
+    ASSERT_EQ(terror->GetOwner(), g_currentPlayer);
+    terror->UseTerrorStarOnStar(star);
+    EXPECT_EQ(presenting.presented, 1);
+    EXPECT_FALSE(star->IsDestroyed()) << "the presentation strikes when it ends";
+    EXPECT_EQ(terror->nMovesLeft, 1) << "one move spent";
+    terror->UseTerrorStar(star);
+    EXPECT_TRUE(star->IsDestroyed());
+}
+
+TEST_F(TerrorStarTest, TheConfirmationListsNewWarsOnceAndRefusesToHitAnAlly) {
+    std::string text;
+    int32_t war = 0;
+    int32_t refused = 0;
+    std::vector<classCivilization*> wars;
+    AddMovingShip(2, 21, 21, 2);
+    terror->ConfirmTerrorStarWar(star, text, war, refused, &wars);
+    EXPECT_EQ(war, 1);
+    EXPECT_EQ(refused, 0);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(wars, std::vector<classCivilization*>{Civ(2)}) << "the planet and the ship: one entry";
+
+    Civ(1)->relations[2] = 1;
+    wars.clear();
+    terror->ConfirmTerrorStarWar(star, text, war, refused, &wars);
+    EXPECT_EQ(war, 0);
+    EXPECT_TRUE(text.empty()) << "only enemies already at war are hit";
+    EXPECT_TRUE(wars.empty());
+
+    Civ(1)->relations[2] = 9;
+    terror->ConfirmTerrorStarWar(star, text, war, refused, &wars);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(terror->IsTerrorStarAllowed(star, 0), 1) << "no colony on the ally's planet";
+}
+
+TEST_F(TerrorStarTest, TheCouncilForbidsTerrorStarsAndKeepsThemOutOfForeignZones) {
+    SetLaw(kLawNoTerrorStars, 1);
+    EXPECT_EQ(terror->IsTerrorStarAllowed(star, 1), 0);
+    SetLaw(kLawNoTerrorStars, 0);
+    EXPECT_EQ(terror->IsTerrorStarAllowed(star, 1), 1);
+
+    SetLaw(kLawNeutralGround, 1);
+    mapper->GetZocMap().AddSource(20, 20, 3, 16.0f, 8.0f);
+    ASSERT_EQ(galaxy->GetZocOwner(20, 20), 3);
+    terror->UseTerrorStarOnStar(star);
+    EXPECT_TRUE(star->IsDestroyed());
+    EXPECT_EQ(terror->GetTileX(), 19) << "it stays on its own tile";
+    EXPECT_EQ(terror->nMovesLeft, 0);
+}
+
+} // namespace
