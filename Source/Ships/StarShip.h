@@ -505,6 +505,15 @@ public:
     // The nearest own unarmed troop carrier to escort (mode 1 only): in this sector, or in range.
     classStarShip* FindTransportInSector(int32_t mode);
     classStarShip* FindTransportInRange(int32_t mode);
+    // Enemy ships to attack, weighed by the flag bits the callers pass (1 strength filter, 8 random
+    // jitter, 16 prefer troop carriers and constructors, 256 home and target sectors, 4096
+    // starbases only, 65536 within 48 tiles, 1048576 home sectors only): at war in the ship's
+    // sector; not friendlier than neutral in the sector, then in the galaxy; at war anywhere.
+    classStarShip* FindEnemyShipInSector(uint32_t flags);
+    classStarShip* FindEnemyShipToEngage(uint32_t flags);
+    classStarShip* FindEnemyShip(uint32_t flags);
+    // The nearest undefended planet of an enemy at war in range worth a troop ship.
+    classPlanet* FindPlanetToInvade();
     // ------------------------------------------------------------------------------------------
     // Change of owner (ShipOwnership.cpp)
     // Hands the ship to another civilization (a trade-route freighter stays where it is).
