@@ -722,8 +722,9 @@ int32_t classCivilization::OrderTroopShip(classStarShip* ship) {
     // A weak ship flees from a stronger enemy that could reach it within two turns.
     if (enemyNear && attack < 10 && !inOrbit) {
         classStarShip* enemy = ship->FindEnemyShipInSector(0);
-        if (enemy != nullptr && ship->TurnsToReach(enemy->GetTileX(), enemy->GetTileY()) < 2.0f &&
-            enemy->GetAttack(-1) > attack) {
+        // A tile the ship cannot reach at all (-1) is no reason to flee.
+        const float turns = enemy != nullptr ? ship->TurnsToReach(enemy->GetTileX(), enemy->GetTileY()) : -1.0f;
+        if (turns >= 0.0f && turns < 2.0f && enemy->GetAttack(-1) > attack) {
             ship->FleeFrom(enemy->GetTileX(), enemy->GetTileY());
             return 1;
         }
