@@ -318,10 +318,12 @@ void classAICivilization_General::ExecuteShipMissions() {
     ResetTroopCounts(*this);
     CollectExploreCandidates();
     BeginEnemyShipCandidates();
-    // Marking each ship's sector explored waits for the ships' sector marking operation.
     ForEachShipOf(slotIndex, [&](classStarShip& ship) {
         if (ship.IsDestroyed() || ship.nHitPoints <= 0) {
             return;
+        }
+        if (ship.pOrbitPlanet == nullptr && (ship.IsFleet() || !ship.IsInFleet())) {
+            ship.MarkSectorExplored();
         }
         switch (ship.nAIAssignment) {
         case kMissionInvade:

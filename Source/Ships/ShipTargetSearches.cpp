@@ -577,3 +577,17 @@ classPlanet* classStarShip::FindPlanetToInvade() {
     }
     return best;
 }
+
+void classStarShip::MarkSectorExplored() {
+    const CSectorMapper* mapper = GetSectorMapper();
+    const int32_t owner = GetOwner();
+    if (mapper == nullptr || owner < 0 || owner >= kMaxCivs) {
+        return;
+    }
+    for (auto [it, end] = mapper->GetShipsInSector(GetSectorKey()); it != end; ++it) {
+        it->second->SetExploredBy(owner, 1);
+    }
+    for (auto [it, end] = mapper->GetPlanetsInSector(GetSectorKey()); it != end; ++it) {
+        it->second->SetExploredBy(owner, 1);
+    }
+}

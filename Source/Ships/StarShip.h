@@ -514,6 +514,8 @@ public:
     classStarShip* FindEnemyShip(uint32_t flags);
     // The nearest undefended planet of an enemy at war in range worth a troop ship.
     classPlanet* FindPlanetToInvade();
+    // Marks every ship and planet filed in the ship's sector explored by its owner.
+    void MarkSectorExplored();
     // ------------------------------------------------------------------------------------------
     // Change of owner (ShipOwnership.cpp)
     // Hands the ship to another civilization (a trade-route freighter stays where it is).

@@ -236,4 +236,18 @@ TEST_F(ShipTargetSearchTest, PlanetToInvadeIsTheNearestUndefendedOneAtWar) {
     }
 }
 
+TEST_F(ShipTargetSearchTest, MarkingTheSectorExploredReachesOnlyItsOwnSector) {
+    classStarShip* ship = AddMovingShip(1, 2, 2, 3);
+    classStarShip* neighbour = AddMovingShip(2, 9, 9, 3);
+    classStarShip* away = AddMovingShip(2, 20, 2, 3);
+    classPlanet* planet = AddPlanet(3, 5, 5);
+    classPlanet* farPlanet = AddPlanet(4, 25, 5);
+    ship->MarkSectorExplored();
+    EXPECT_EQ(neighbour->GetExploredBy(1), 1);
+    EXPECT_EQ(planet->GetExploredBy(1), 1);
+    EXPECT_EQ(away->GetExploredBy(1), 0);
+    EXPECT_EQ(farPlanet->GetExploredBy(1), 0);
+    EXPECT_EQ(planet->GetExploredBy(2), 0) << "only the ship's owner";
+}
+
 } // namespace
