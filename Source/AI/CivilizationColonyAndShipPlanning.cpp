@@ -1,5 +1,5 @@
 // The base budget rule, the order of the ship planning passes, the planet improvement planners'
-// guard ratings, and the computer players' operations not built yet (constructor and warship
+// guard ratings, and the computer players' operations not built yet (constructor
 // orders, fleets, the improvements' choice): each such body does nothing, answers nothing and
 // says so.
 #include "AI/AICivilizationGeneral.h"
@@ -46,25 +46,12 @@ int32_t classCivilization::PlanPlanetImprovements() {
     RefreshGuardRatings(*this);
     return 0;
 }
-// Not built yet: the constructor, space miner and warship orders.
+// Not built yet: the constructor and space miner orders.
 int32_t classCivilization::OrderConstructor(classStarShip*) {
     return 0;
 }
 int32_t classCivilization::OrderImproveAsteroidField(classStarShip*) {
     return 0;
-}
-int32_t classCivilization::OrderWarship(classStarShip*) {
-    return 0;
-}
-int32_t classCivilization::OrderHuntShip(classStarShip*) {
-    return 0;
-}
-int32_t classCivilization::OrderAttackForce(classStarShip*) {
-    return 0;
-}
-// Not built yet: the nearest planet of another civilization.
-classPlanet* classCivilization::FindNearestPlanetFor(classCivilization*, uint32_t, uint32_t) {
-    return nullptr;
 }
 
 // --- the General class and the personalities
@@ -72,24 +59,6 @@ int32_t classAICivilization_General::PlanPlanetImprovements() {
     RefreshGuardRatings(*this);
     return 0;
 }
-// Whether the own ships chasing the target carry more than three times its attack and defence.
-int32_t classAICivilization_General::HaveEnoughForceAgainst(classStarShip* target) {
-    classGalaxy* galaxy = GetGalaxy();
-    if (target == nullptr || galaxy == nullptr) {
-        return 0;
-    }
-    uint32_t sum = 0;
-    for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
-         ship = static_cast<classStarShip*>(ship->GetNext())) {
-        if (ship->GetOwner() == slotIndex && ship->IsDestroyed() == 0 && ship->pTargetShip == target) {
-            sum += static_cast<uint32_t>(ship->GetAttack(-1));
-        }
-    }
-    const uint32_t need =
-        3u * static_cast<uint32_t>(target->GetAttack(-1)) + 3u * static_cast<uint32_t>(target->GetDefense(-1));
-    return sum > need ? 1 : 0;
-}
-
 // Not built yet: the personalities' constructor orders (their improvement planners refresh the
 // guard ratings only).
 int32_t classAICivilization_Dividez::PlanPlanetImprovements() {

@@ -252,6 +252,7 @@ int32_t classCivilization::CheckUndefendedEnemyPlanets() {
 void classCivilization::ExecuteShipMissions() {
     CheckUndefendedEnemyPlanets();
     ResetTroopCounts(*this);
+    BeginEnemyShipCandidates();
     ForEachShipOf(slotIndex, [&](classStarShip& ship) {
         if (ship.nHitPoints <= 0 || ship.bOnTradeRoute != 0) {
             return;
@@ -309,16 +310,20 @@ void classCivilization::ExecuteShipMissions() {
             return;
         }
     });
+    EndEnemyShipCandidates();
 }
 
 void classAICivilization_General::ExecuteShipMissions() {
     CheckUndefendedEnemyPlanets();
     ResetTroopCounts(*this);
     CollectExploreCandidates();
-    // Marking each ship's sector explored waits for the ships' sector marking operation.
+    BeginEnemyShipCandidates();
     ForEachShipOf(slotIndex, [&](classStarShip& ship) {
         if (ship.IsDestroyed() || ship.nHitPoints <= 0) {
             return;
+        }
+        if (ship.pOrbitPlanet == nullptr && (ship.IsFleet() || !ship.IsInFleet())) {
+            ship.MarkSectorExplored();
         }
         switch (ship.nAIAssignment) {
         case kMissionInvade:
@@ -403,6 +408,7 @@ void classAICivilization_General::ExecuteShipMissions() {
         }
     });
     exploreCandidates.clear();
+    EndEnemyShipCandidates();
 }
 
 // --- orders
@@ -715,7 +721,16 @@ int32_t classCivilization::OrderTroopShip(classStarShip* ship) {
         }
         return 0;
     }
-    // Fleeing from a stronger enemy waits for the ships' enemy target search.
+    // A weak ship flees from a stronger enemy that could reach it within two turns.
+    if (enemyNear && attack < 10 && !inOrbit) {
+        classStarShip* enemy = ship->FindEnemyShipInSector(0);
+        // A tile the ship cannot reach at all (-1) is no reason to flee.
+        const float turns = enemy != nullptr ? ship->TurnsToReach(enemy->GetTileX(), enemy->GetTileY()) : -1.0f;
+        if (turns >= 0.0f && turns < 2.0f && enemy->GetAttack(-1) > attack) {
+            ship->FleeFrom(enemy->GetTileX(), enemy->GetTileY());
+            return 1;
+        }
+    }
     if (classPlanet* prize = FindInvadablePlanetInSector(ship->GetSectorKey())) {
         if (IsEnemyWarshipNear(prize->GetSectorKey()) == 0 || attack > 8) {
             ship->ClearOrders(1);
@@ -747,7 +762,13 @@ int32_t classCivilization::OrderTroopShip(classStarShip* ship) {
             }
         }
     }
-    // Any invadable planet in range waits for the ships' invasion planet search.
+    if (classPlanet* planet = ship->FindPlanetToInvade()) {
+        if (IsEnemyWarshipNear(planet->GetSectorKey()) == 0 || attack > 0) {
+            ship->ClearOrders(1);
+            ship->pTargetPlanet = planet;
+            return 1;
+        }
+    }
     if (const XRObject* point = FindNearestRallyPoint(ship->GetTileX(), ship->GetTileY())) {
         if (point->GetTileX() == ship->GetTileX() && point->GetTileY() == ship->GetTileY()) {
             ReturnToNearestColony(ship);
@@ -797,7 +818,16 @@ int32_t classCivilization::OrderEscort(classStarShip* ship) {
         ship->pTargetShip = transport;
         return 1;
     }
-    // With nothing to escort the ship would turn attacker against an enemy it finds; that waits for
-    // the ships' enemy target search.
+    // Nothing to escort: away from home, now and then, an escort with an enemy in its sector
+    // turns attacker, and its fleet with it.
+    if (IsHomeSector(ship->GetSectorKey()) != 0 || DrawBelow(5) != 2 || ship->FindEnemyShipInSector(0) == nullptr) {
+        return 0;
+    }
+    ship->SetAIAssignment(kMissionAttack);
+    if (ship->IsInFleet()) {
+        if (classStarShip* fleet = ship->GetFleet()) {
+            fleet->SetAIAssignment(kMissionAttack);
+        }
+    }
     return 0;
 }

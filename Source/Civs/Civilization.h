@@ -993,6 +993,16 @@ public:
     std::vector<classPlanet*> exploreCandidates;
     // Sector keys of planets of the first colony groups, -1 empty.
     std::array<int32_t, 7> colonyGroupSectors{-1, -1, -1, -1, -1, -1, -1};
+    // Ships of the civilizations at war with this one (both ways), in the galaxy list's order,
+    // made once per mission pass for the galaxy-wide enemy search; the war marks they were made
+    // under (a war declared during the pass makes the list again). Inactive outside the pass.
+    std::vector<classStarShip*> enemyShipCandidates;
+    std::array<uint8_t, kMaxCivs> enemyShipCandidateWars{};
+    bool enemyShipCandidatesActive = false;
+    void BeginEnemyShipCandidates();
+    void EndEnemyShipCandidates();
+    // The list for the search, null outside a mission pass.
+    const std::vector<classStarShip*>* EnemyShipCandidates();
 
     // --- ship design (AI/CivilizationShipDesign.cpp): designRoleTurns are the roles' model
     // counters, designRoleFlags the human player's automatic design roles, designTable the line

@@ -1,15 +1,21 @@
 // Searches the computer players' orders and the automatic modes pick their targets with: enemy
-// starbases, the nearest ship of a civilization, troop transports to escort, and the way home to
-// the nearest own colony. Each search only reads, and answers null when nothing qualifies.
+// ships to attack (in the own sector, to engage, anywhere), planets to invade, enemy starbases,
+// the nearest ship of a civilization, troop transports to escort, and the way home to the nearest
+// own colony. Each search only reads, and answers null when nothing qualifies.
 #include "Civs/Civilization.h"
+#include "Foundation/RuntimeRandom.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Planets/Colony.h"
+#include "Ships/Fleet.h"
+#include "Ships/Starbase.h"
 #include "Ships/StarShip.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -60,6 +66,128 @@ template <class Each> classStarShip* NearestTransport(const classStarShip& searc
         }
     });
     return best;
+}
+
+// The flag bits the enemy-ship searches take from their callers.
+constexpr uint32_t kSearchStrengthFilter = 1u << 0;
+constexpr uint32_t kSearchJitter = 1u << 3;
+constexpr uint32_t kSearchPreferPrey = 1u << 4;
+constexpr uint32_t kSearchSectorRestriction = 1u << 8;
+constexpr uint32_t kSearchStarbasesOnly = 1u << 12;
+constexpr uint32_t kSearchWithin48 = 1u << 16;
+constexpr uint32_t kSearchHomeSectorsOnly = 1u << 20;
+constexpr uint32_t kSearchNear = 48;
+constexpr int32_t kStarbaseAttackCheckIntelligence = 50;
+constexpr int32_t kPreferPreyIntelligence = 40;
+
+uint32_t SearchDraw() {
+    return static_cast<uint32_t>(RuntimeRand());
+}
+
+uint32_t Truncated(uint32_t value, double factor) {
+    return static_cast<uint32_t>(static_cast<double>(value) * factor);
+}
+
+uint32_t NonNegative(int64_t value) {
+    return value > 0 ? static_cast<uint32_t>(std::min<int64_t>(value, std::numeric_limits<uint32_t>::max())) : 0u;
+}
+
+// A fleet stands for its members: a candidate is a living fleet or a ship in no fleet.
+bool PassesCandidateRule(const classStarShip& candidate) {
+    return candidate.IsDestroyed() == 0 && (candidate.IsFleet() || candidate.GetFleetID() == -1);
+}
+
+// The defence of the planet a candidate orbits: a combined defender made for the question counts
+// factor x (its hit points + its damage) and is gone at once; a defending ship counts as the
+// search weighs it; 0 without a defender.
+template <class Weigh> uint32_t OrbitDefence(const classStarShip& candidate, double factor, Weigh weigh) {
+    classPlanet* planet = candidate.pOrbitPlanet;
+    if (planet == nullptr) {
+        return 0;
+    }
+    classStarShip* defender = nullptr;
+    if (planet->GetOrbitalDefender(defender, 1)) {
+        const int64_t hitPoints = static_cast<int64_t>(defender->CalcMaxHitPoints()) + defender->nDamage;
+        if (CSectorMapper* mapper = defender->GetSectorMapper()) {
+            mapper->RemoveShip(defender);
+        }
+        delete defender;
+        return NonNegative(static_cast<int64_t>(factor * static_cast<double>(hitPoints)));
+    }
+    return defender != nullptr ? weigh(*defender) : 0u;
+}
+
+uint32_t StrengthOf(classStarShip& ship, double hitPointFactor) {
+    const double sum = static_cast<double>(ship.GetDefense(-1)) + static_cast<double>(ship.GetAttack(-1)) +
+                       hitPointFactor * static_cast<double>(ship.UpdateHitPoints());
+    return sum > 0.0 ? static_cast<uint32_t>(sum) : 0u;
+}
+
+uint32_t MemberCount(classStarShip* fleet) {
+    const auto* asFleet = dynamic_cast<const CFleet*>(fleet);
+    return asFleet != nullptr ? asFleet->GetMemberCount() : 0u;
+}
+
+int32_t StarbaseValue(const classStarShip& ship, bool attack) {
+    const classStarbase* base = ship.GetStarbase();
+    if (base == nullptr) {
+        return 0;
+    }
+    return attack ? base->GetStarbaseAttackValue() : base->GetStarbaseDefenseValue();
+}
+
+// The enemy weighed against the searcher as the sector searches weigh them: the target's
+// strength T (its fleet's, a troop-carrying searcher's fleet counts it five times, the orbit's
+// defence when greater) against the searcher's own O. Answers false when the candidate is to be
+// skipped for its speed as a freighter on a route.
+struct SectorStrength {
+    uint32_t target = 0;
+    uint32_t own = 0;
+};
+
+bool WeighInSector(classStarShip& searcher, classStarShip& candidate, SectorStrength& out) {
+    const uint32_t orbit =
+        OrbitDefence(candidate, 0.8, [](classStarShip& defender) { return StrengthOf(defender, 1.0); });
+    if (candidate.IsOnTradeRoute() && candidate.nTotalMoves >= searcher.nTotalMoves) {
+        return false;
+    }
+    classStarShip* targetFleet = candidate.GetFleet();
+    uint32_t target = StrengthOf(targetFleet != nullptr ? *targetFleet : candidate, 1.25);
+    uint32_t own = NonNegative(static_cast<int64_t>(searcher.GetDefense(-1)) + searcher.GetAttack(-1) +
+                               searcher.CalcMaxHitPoints());
+    if (classStarShip* fleet = searcher.GetFleet()) {
+        own = StrengthOf(*fleet, 1.0) + 3u * MemberCount(fleet);
+        if (fleet->HasAbility(kShipAbilityTroops) != 0) {
+            target *= 5u;
+        }
+    }
+    out.target = std::max(target, orbit);
+    out.own = own;
+    return true;
+}
+
+// The preference for troop carriers and constructors that few own ships chase yet.
+uint32_t PreferPrey(const classStarShip& candidate, int32_t ownSlot, uint32_t score, double troops,
+                    double constructor) {
+    const int32_t chasers =
+        ownSlot >= 0 && ownSlot < kMaxCivs ? candidate.anTargetedBy[static_cast<size_t>(ownSlot)] : 0;
+    if (candidate.HasAbility(kShipAbilityTroops) != 0 && chasers < 5) {
+        score = Truncated(score, troops);
+    }
+    if (candidate.HasAbility(kShipAbilityConstruct) != 0 && candidate.GetStarbase() == nullptr && chasers < 2) {
+        score = Truncated(score, constructor);
+    }
+    return score;
+}
+
+std::vector<classStarShip*> ShipsInSectorOf(const classStarShip& ship) {
+    std::vector<classStarShip*> found;
+    if (const CSectorMapper* mapper = ship.GetSectorMapper()) {
+        for (auto [it, end] = mapper->GetShipsInSector(ship.GetSectorKey()); it != end; ++it) {
+            found.push_back(static_cast<classStarShip*>(it->second));
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -154,5 +282,312 @@ void ReturnToNearestColony(classStarShip* ship) {
     ship->ClearPath(true);
     if (ship->GetTileX() != nearest->GetTileX() || ship->GetTileY() != nearest->GetTileY()) {
         ship->HeadForTile(nearest->GetTileX(), nearest->GetTileY());
+    }
+}
+
+// --- enemy ships and planets to invade
+
+// The sector's enemy at war nearest to the ship, starbases and orbiting ships counting a third of
+// their distance.
+classStarShip* classStarShip::FindEnemyShipInSector(uint32_t flags) {
+    classCivilization* owner = OwnerCivilization();
+    if (owner == nullptr) {
+        return nullptr;
+    }
+    const int32_t own = GetOwner();
+    classStarShip* best = nullptr;
+    uint32_t bestScore = 0;
+    for (classStarShip* candidate : ShipsInSectorOf(*this)) {
+        const int32_t other = candidate->GetOwner();
+        if (candidate == this || !PassesCandidateRule(*candidate) || other == own || other < 0 ||
+            owner->GetRelation(other) != kSearchRelationWar ||
+            (!candidate->IsActive() && candidate->pOrbitPlanet == nullptr) ||
+            !IsTileInRange(candidate->GetTileX(), candidate->GetTileY(), true) || IsAttackAllowed(candidate, 1) == 0) {
+            continue;
+        }
+        const uint32_t distance = SearchDistance(*this, *candidate);
+        uint32_t score = distance;
+        if ((flags & kSearchStrengthFilter) != 0) {
+            if (candidate->nTotalMoves > nTotalMoves + 1 && candidate->pOrbitPlanet == nullptr && distance >= 11) {
+                continue;
+            }
+            SectorStrength strength;
+            if (!WeighInSector(*this, *candidate, strength)) {
+                continue;
+            }
+            if (2u * strength.own < strength.target && candidate->GetStarbase() == nullptr) {
+                continue;
+            }
+            if (owner->intelligence > kStarbaseAttackCheckIntelligence && candidate->GetStarbase() != nullptr &&
+                2 * GetAttack(-1) < StarbaseValue(*candidate, true)) {
+                continue;
+            }
+        }
+        if ((flags & kSearchJitter) != 0 &&
+            !(candidate->GetStarbase() != nullptr && candidate->pOrbitPlanet != nullptr)) {
+            score += SearchDraw() % 6u;
+        }
+        if ((flags & kSearchPreferPrey) != 0 && owner->intelligence > kPreferPreyIntelligence) {
+            score = PreferPrey(*candidate, own, score, 0.25, 0.6);
+        }
+        if (candidate->IsStarbase() || candidate->pOrbitPlanet != nullptr) {
+            score = Truncated(score, 0.33);
+        }
+        if (best == nullptr || score < bestScore) {
+            best = candidate;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+// An enemy not friendlier than neutral to engage: first in the ship's sector, then, for the most
+// intelligent players only, anywhere in the galaxy.
+classStarShip* classStarShip::FindEnemyShipToEngage(uint32_t flags) {
+    classCivilization* owner = OwnerCivilization();
+    if (owner == nullptr) {
+        return nullptr;
+    }
+    const int32_t own = GetOwner();
+    classStarShip* best = nullptr;
+    uint32_t bestScore = 0;
+    auto consider = [&](classStarShip* candidate) {
+        const int32_t other = candidate->GetOwner();
+        if (candidate == this || !PassesCandidateRule(*candidate) || other == own || other < 0 ||
+            owner->GetRelation(other) > 5 || (!candidate->IsActive() && candidate->pOrbitPlanet == nullptr) ||
+            ((flags & kSearchStarbasesOnly) != 0 && !candidate->IsStarbase()) ||
+            !IsTileInRange(candidate->GetTileX(), candidate->GetTileY(), true) || IsAttackAllowed(candidate, 1) == 0) {
+            return;
+        }
+        const bool starbase = candidate->IsStarbase();
+        uint32_t score = SearchDistance(*this, *candidate);
+        if ((flags & kSearchStrengthFilter) != 0) {
+            SectorStrength strength;
+            if (!WeighInSector(*this, *candidate, strength)) {
+                return;
+            }
+            if (static_cast<double>(strength.target) > 1.2 * static_cast<double>(strength.own) && !starbase) {
+                return;
+            }
+            if (owner->intelligence > kPreferPreyIntelligence && starbase &&
+                static_cast<double>(StarbaseValue(*candidate, true) + StarbaseValue(*candidate, false)) >
+                    2.5 * (static_cast<double>(GetDefense(-1)) + GetAttack(-1))) {
+                return;
+            }
+        }
+        if ((flags & kSearchJitter) != 0 && !starbase) {
+            score += SearchDraw() % 10u;
+        }
+        if ((flags & kSearchPreferPrey) != 0 && owner->intelligence > kPreferPreyIntelligence) {
+            score = PreferPrey(*candidate, own, score, 0.25, 0.6);
+        }
+        if (starbase) {
+            score = Truncated(score, 0.25);
+        }
+        if (best == nullptr || score < bestScore) {
+            best = candidate;
+            bestScore = score;
+        }
+    };
+    for (classStarShip* candidate : ShipsInSectorOf(*this)) {
+        consider(candidate);
+    }
+    if (best == nullptr && owner->intelligence > 79) {
+        ForEachListedShip([&](classStarShip& candidate) { consider(&candidate); });
+    }
+    return best;
+}
+
+namespace {
+
+// The strength rule of the galaxy-wide search; false when the candidate is skipped.
+bool PassesWideStrengthRule(classStarShip& searcher, classStarShip& candidate, const classCivilization& owner,
+                            uint32_t distance) {
+    const bool orbits = candidate.pOrbitPlanet != nullptr;
+    if (candidate.nTotalMoves > searcher.nTotalMoves + 2 && !orbits && distance > 10) {
+        return false;
+    }
+    if (candidate.nTotalMoves > searcher.nTotalMoves && !orbits && candidate.HasAbility(kShipAbilityTrade) != 0 &&
+        distance != 0) {
+        return false;
+    }
+    const uint32_t orbit = OrbitDefence(candidate, 0.75, [](classStarShip& defender) {
+        const uint32_t sum = NonNegative(static_cast<int64_t>(defender.nTotalDefenseRating) +
+                                         defender.nTotalAttackRating + defender.UpdateHitPoints());
+        return sum > 1000u ? 1u : sum;
+    });
+    if (candidate.IsOnTradeRoute() && candidate.nTotalMoves >= searcher.nTotalMoves) {
+        return false;
+    }
+    uint32_t target = 0;
+    if (candidate.IsFleet()) {
+        target = NonNegative(static_cast<int64_t>(candidate.UpdateHitPoints()) + candidate.CalcTotalDefenseRating() +
+                             candidate.CalcTotalAttackRating());
+    } else {
+        target = NonNegative(static_cast<int64_t>(candidate.nTotalAttackRating) + candidate.nTotalDefenseRating +
+                             candidate.CalcMaxHitPoints());
+        target = target > 1000u ? 0u : target;
+    }
+    target = std::max(target, orbit);
+    uint32_t own = NonNegative(static_cast<int64_t>(searcher.nTotalAttackRating) + searcher.GetDefense(-1) +
+                               searcher.CalcMaxHitPoints());
+    classStarShip* fleet = searcher.GetFleet();
+    if (fleet != nullptr && !searcher.IsFleet()) {
+        own = NonNegative(static_cast<int64_t>(fleet->nTotalAttackRating) + fleet->nTotalDefenseRating +
+                          fleet->UpdateHitPoints() + 5 * static_cast<int64_t>(MemberCount(fleet)));
+    }
+    if (fleet != nullptr && fleet->HasAbility(kShipAbilityTroops) != 0) {
+        target *= 3u;
+    }
+    const bool starbase = candidate.IsStarbase();
+    if (owner.intelligence > kPreferPreyIntelligence && starbase &&
+        StarbaseValue(candidate, true) > 2 * searcher.nTotalAttackRating) {
+        return false;
+    }
+    if (owner.IsHomeSector(candidate.GetSectorKey()) != 0 && !orbits && searcher.IsFleet()) {
+        target /= 2u;
+    }
+    return starbase || !(static_cast<double>(target) > 1.75 * static_cast<double>(own));
+}
+
+// Which of the candidate's seen marks the galaxy-wide search weighs.
+int32_t SeenMarkSlot(int32_t searcherOwner, const classStarShip& candidate) {
+    return searcherOwner != 0 && candidate.pOrbitPlanet == nullptr ? 1 : 0;
+}
+
+} // namespace
+
+// An enemy at war anywhere in the galaxy, weighed by distance, what the owner has seen and the
+// flags; the list of enemy ships made once per mission pass serves when it is there.
+classStarShip* classStarShip::FindEnemyShip(uint32_t flags) {
+    classCivilization* owner = OwnerCivilization();
+    if (owner == nullptr) {
+        return nullptr;
+    }
+    const int32_t own = GetOwner();
+    const int32_t ownSector = GetSectorKey();
+    const classGalaxy* galaxy = GetGalaxy();
+    classStarShip* best = nullptr;
+    uint32_t bestScore = 0;
+    auto consider = [&](classStarShip& candidate) {
+        const int32_t other = candidate.GetOwner();
+        if (!PassesCandidateRule(candidate) || other == own || other < 0) {
+            return;
+        }
+        const uint32_t distance = SearchDistance(*this, candidate);
+        const int32_t sector = candidate.GetSectorKey();
+        if ((flags & kSearchStarbasesOnly) != 0 && !candidate.IsStarbase()) {
+            return;
+        }
+        if ((flags & kSearchWithin48) != 0 && distance > kSearchNear) {
+            return;
+        }
+        if ((flags & kSearchHomeSectorsOnly) != 0 && owner->IsHomeSector(sector) == 0) {
+            return;
+        }
+        if ((flags & kSearchSectorRestriction) != 0) {
+            if (owner->IsInvasionTargetSector(ownSector) != 0 && ownSector != sector &&
+                owner->IsHomeSector(ownSector) == 0) {
+                return;
+            }
+            if (owner->IsInvasionTargetSector(sector) == 0 && owner->IsHomeSector(sector) == 0) {
+                return;
+            }
+        }
+        const classCivilization* enemy = galaxy != nullptr ? galaxy->GetCivilization(other) : nullptr;
+        if (enemy == nullptr || enemy->GetRelation(own) != kSearchRelationWar || IsAttackAllowed(&candidate, 1) == 0) {
+            return;
+        }
+        if (owner->intelligence <= 80 && owner->IsSystemExplored(&candidate) == 0 && !candidate.IsStarbase()) {
+            return;
+        }
+        if ((flags & kSearchStrengthFilter) != 0 && !PassesWideStrengthRule(*this, candidate, *owner, distance)) {
+            return;
+        }
+        if (candidate.GetOwner() == own || candidate.IsDestroyed() != 0 ||
+            (!candidate.IsActive() && candidate.pOrbitPlanet == nullptr) ||
+            !IsPositionInRange(static_cast<int32_t>(candidate.GetPosition().x),
+                               static_cast<int32_t>(candidate.GetPosition().y), true) ||
+            candidate.nHitPoints <= 0 || owner->GetRelation(other) != kSearchRelationWar) {
+            return;
+        }
+        uint32_t score = distance;
+        if (candidate.GetExploredBy(SeenMarkSlot(own, candidate)) == 0) {
+            score = Truncated(score, 1.5);
+        }
+        const bool starbase = candidate.IsStarbase();
+        if ((flags & kSearchJitter) != 0 && !starbase && !candidate.CanInvade()) {
+            score += SearchDraw() % 6u;
+        }
+        if ((flags & kSearchPreferPrey) != 0 && owner->intelligence > kPreferPreyIntelligence) {
+            score = PreferPrey(candidate, own, score, 0.8, 0.9);
+        }
+        if (starbase) {
+            score = Truncated(score, 0.7);
+        }
+        if (candidate.nTotalMoves > nTotalMoves && candidate.pOrbitPlanet == nullptr) {
+            score *= 2u;
+        }
+        if (best == nullptr || score < bestScore) {
+            best = &candidate;
+            bestScore = score;
+        }
+    };
+    if (const std::vector<classStarShip*>* listed = owner->EnemyShipCandidates()) {
+        for (classStarShip* candidate : *listed) {
+            consider(*candidate);
+        }
+    } else {
+        ForEachListedShip(consider);
+    }
+    return best;
+}
+
+// The nearest undefended planet of an enemy at war in range that fewer than three own troop ships
+// head for, judged safe by the owner's planners or chosen on a draw.
+classPlanet* classStarShip::FindPlanetToInvade() {
+    classCivilization* owner = OwnerCivilization();
+    const classGalaxy* galaxy = GetGalaxy();
+    if (owner == nullptr || galaxy == nullptr) {
+        return nullptr;
+    }
+    const int32_t own = GetOwner();
+    classPlanet* best = nullptr;
+    uint32_t bestDistance = 0;
+    for (int32_t id = 0; id < std::min(galaxy->planetCount, kMaxPlanets); ++id) {
+        classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+        if (planet == nullptr || !planet->IsActive() || planet->HasDefenses() != 0) {
+            continue;
+        }
+        const int32_t other = planet->GetOwner();
+        if (other < 0 || other == own || owner->GetRelation(other) != kSearchRelationWar ||
+            planet->troopShipsHeading[static_cast<size_t>(own)] >= 3 ||
+            !IsTileInRange(planet->GetTileX(), planet->GetTileY(), true)) {
+            continue;
+        }
+        if (owner->IsPlanetSafeToColonize(planet) == 0 &&
+            SearchDraw() % static_cast<uint32_t>(std::max(owner->intelligence, 0) + 300) <= 300u) {
+            continue;
+        }
+        const uint32_t distance = SearchDistance(*this, *planet);
+        if (best == nullptr || distance < bestDistance) {
+            best = planet;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void classStarShip::MarkSectorExplored() {
+    const CSectorMapper* mapper = GetSectorMapper();
+    const int32_t owner = GetOwner();
+    if (mapper == nullptr || owner < 0 || owner >= kMaxCivs) {
+        return;
+    }
+    for (auto [it, end] = mapper->GetShipsInSector(GetSectorKey()); it != end; ++it) {
+        it->second->SetExploredBy(owner, 1);
+    }
+    for (auto [it, end] = mapper->GetPlanetsInSector(GetSectorKey()); it != end; ++it) {
+        it->second->SetExploredBy(owner, 1);
     }
 }

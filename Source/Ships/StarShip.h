@@ -524,6 +524,17 @@ public:
     // The nearest own unarmed troop carrier to escort (mode 1 only): in this sector, or in range.
     classStarShip* FindTransportInSector(int32_t mode);
     classStarShip* FindTransportInRange(int32_t mode);
+    // Enemy ships to attack, weighed by the flag bits the callers pass (1 strength filter, 8 random
+    // jitter, 16 prefer troop carriers and constructors, 256 home and target sectors, 4096
+    // starbases only, 65536 within 48 tiles, 1048576 home sectors only): at war in the ship's
+    // sector; not friendlier than neutral in the sector, then in the galaxy; at war anywhere.
+    classStarShip* FindEnemyShipInSector(uint32_t flags);
+    classStarShip* FindEnemyShipToEngage(uint32_t flags);
+    classStarShip* FindEnemyShip(uint32_t flags);
+    // The nearest undefended planet of an enemy at war in range worth a troop ship.
+    classPlanet* FindPlanetToInvade();
+    // Marks every ship and planet filed in the ship's sector explored by its owner.
+    void MarkSectorExplored();
     // ------------------------------------------------------------------------------------------
     // Starbase sites (ShipStarbaseSites.cpp): (column, row, 0) of the tile a constructor heads for,
     // column 0 when there is none; both set nStarbaseKindOrdered.

@@ -3,6 +3,7 @@
 #include "AI/AICivilizationGeneral.h"
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
+#include "Foundation/RuntimeRandom.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -12,7 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace {
@@ -30,8 +36,10 @@ void PrepareCivilizations(classGalaxy& galaxy) {
 }
 
 // A seeded game of computer players made ready to play.
-std::unique_ptr<ComputerTestGame> StartGame(uint32_t seed, int32_t galaxySize, int32_t civilizations) {
+std::unique_ptr<ComputerTestGame> StartGame(uint32_t seed, int32_t galaxySize, int32_t civilizations,
+                                            bool generatedMajors = false) {
     ComputerTestGameSetup setup;
+    setup.generatedMajors = generatedMajors;
     setup.seed = seed;
     setup.galaxySize = galaxySize;
     setup.civilizations = civilizations;
@@ -57,8 +65,6 @@ Tally Count(classGalaxy& galaxy) {
     return t;
 }
 
-} // namespace
-
 // With the designs the computer players made themselves, the colonies order and finish ships, and
 // every scout a colony launched explores. Territory does not reach past the home systems yet.
 TEST(ComputerGame, ComputerPlayersBuildShipsAndGiveThemMissions) {
@@ -82,8 +88,71 @@ TEST(ComputerGame, ComputerPlayersBuildShipsAndGiveThemMissions) {
     EXPECT_GT(launched, 0);
 }
 
-// A whole game on a medium galaxy runs its 300 turns and its colonies build. Wars, invasions and
-// planets changing owner wait for the territory reach and the battles.
+// What a whole game did, sampled every few turns from the model: the most colonies and ships, the
+// wars seen, and planets that passed from one civilization to another while the two were at war.
+struct GameStory {
+    int32_t mostColonies = 0;
+    int32_t mostShips = 0;
+    int32_t warsSeen = 0;
+    int32_t conquests = 0;
+    int32_t otherOwnerChanges = 0;
+};
+
+int32_t CountWars(classGalaxy& galaxy) {
+    int32_t wars = 0;
+    for (int32_t a = 0; a < kMaxCivs; ++a) {
+        for (int32_t b = a + 1; b < kMaxCivs; ++b) {
+            const classCivilization* x = galaxy.GetCivilization(a);
+            const classCivilization* y = galaxy.GetCivilization(b);
+            wars += x != nullptr && y != nullptr && x->GetRelation(b) == 1 && y->GetRelation(a) == 1 ? 1 : 0;
+        }
+    }
+    return wars;
+}
+
+GameStory PlayAndWatch(ComputerTestGame& game, int32_t lastTurn, int32_t step) {
+    classGalaxy& galaxy = game.Galaxy();
+    GameStory story;
+    std::vector<int32_t> owners(kMaxPlanets, -1);
+    std::vector<std::array<int32_t, kMaxCivs>> warsBefore(kMaxCivs);
+    auto sample = [&] {
+        const Tally t = Count(galaxy);
+        story.mostColonies = std::max(story.mostColonies, t.colonies);
+        story.mostShips = std::max(story.mostShips, t.ships);
+        story.warsSeen = std::max(story.warsSeen, CountWars(galaxy));
+        for (int32_t id = 0; id < std::min(galaxy.planetCount, kMaxPlanets); ++id) {
+            const classPlanet* planet = galaxy.planets[static_cast<size_t>(id)];
+            const int32_t owner = planet != nullptr ? planet->GetOwner() : -1;
+            const int32_t before = owners[static_cast<size_t>(id)];
+            if (before >= 0 && owner >= 0 && owner != before) {
+                const classCivilization* taker = galaxy.GetCivilization(owner);
+                const bool atWar =
+                    taker != nullptr && warsBefore[static_cast<size_t>(owner)][static_cast<size_t>(before)] == 1;
+                (atWar ? story.conquests : story.otherOwnerChanges) += 1;
+                (void)taker;
+            }
+            owners[static_cast<size_t>(id)] = owner;
+        }
+        for (int32_t a = 0; a < kMaxCivs; ++a) {
+            const classCivilization* civ = galaxy.GetCivilization(a);
+            for (int32_t b = 0; b < kMaxCivs; ++b) {
+                warsBefore[static_cast<size_t>(a)][static_cast<size_t>(b)] = civ != nullptr ? civ->GetRelation(b) : 0;
+            }
+        }
+    };
+    sample();
+    for (int32_t turn = step; turn <= lastTurn; turn += step) {
+        if (!game.PlayUntilTurn(turn)) {
+            break;
+        }
+        sample();
+    }
+    return story;
+}
+
+} // namespace
+
+// A whole game on a medium galaxy runs its 300 turns and its colonies build.
 TEST(ComputerGame, AMediumGalaxyPlaysThreeHundredTurns) {
     auto game = StartGame(7, 3, 8);
     classGalaxy& galaxy = game->Galaxy();
@@ -92,4 +161,67 @@ TEST(ComputerGame, AMediumGalaxyPlaysThreeHundredTurns) {
     EXPECT_EQ(galaxy.turn, 300);
     const Tally later = Count(galaxy);
     EXPECT_GT(later.ships, start.ships);
+}
+
+namespace {
+
+// The galaxy-wide enemy search over the list a mission pass makes answers as the plain walk over
+// the galaxy's ships does, with the same draws, for every armed ship of every civilization.
+void ExpectEnemyListMatchesPlainWalk(classGalaxy& galaxy) {
+    int32_t compared = 0;
+    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
+        classCivilization* civ = galaxy.GetCivilization(slot);
+        if (civ == nullptr) {
+            continue;
+        }
+        for (classStarShip* ship = galaxy.GetFirstShip(); ship != nullptr;
+             ship = static_cast<classStarShip*>(ship->GetNext())) {
+            if (ship->GetOwner() != slot || ship->IsDestroyed() != 0 || ship->GetAttack(-1) <= 0) {
+                continue;
+            }
+            auto answers = [&] {
+                SeedRandomStream(RandomStream::Main, static_cast<uint32_t>(ship->GetId()) + 1u);
+                std::vector<const classStarShip*> found;
+                for (uint32_t flags : {0u, 1u, 25u, 257u, 69633u}) {
+                    found.push_back(ship->FindEnemyShip(flags));
+                }
+                const int32_t next = RuntimeRand();
+                return std::make_pair(found, next);
+            };
+            const auto plain = answers();
+            civ->BeginEnemyShipCandidates();
+            const auto listed = answers();
+            civ->EndEnemyShipCandidates();
+            EXPECT_EQ(listed, plain) << ship->GetName();
+            compared += 1;
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
+
+} // namespace
+
+// A whole game of eight computer players on a medium galaxy placed by the galaxy generation, 300
+// turns: ships are built and wars fought; the warships' enemy list is checked against the plain
+// walk on the game's final state. It runs on its own (label long_game, its own time limit);
+// elsewhere it is skipped. The figures of the game are printed.
+TEST(ComputerGameLong, AMediumGalaxyPlaysThreeHundredTurnsOfWar) {
+    if (std::getenv("HALVANE_LONG_GAME") == nullptr) {
+        GTEST_SKIP() << "run through the long_game label";
+    }
+    auto game = StartGame(7, 3, 8, true);
+    classGalaxy& galaxy = game->Galaxy();
+    const Tally start = Count(galaxy);
+    const GameStory story = PlayAndWatch(*game, 300, 5);
+    EXPECT_EQ(galaxy.turn, 300);
+    std::printf("colonies %d -> most %d, ships %d -> most %d, wars at once %d, conquests %d, other changes %d\n",
+                start.colonies, story.mostColonies, start.ships, story.mostShips, story.warsSeen, story.conquests,
+                story.otherOwnerChanges);
+    EXPECT_GT(story.mostShips, start.ships);
+    EXPECT_GT(story.warsSeen, 0);
+    // Colonisation and invasions are not reached yet: the census finds no colony targets, so no
+    // colony ship is built, and every enemy planet keeps guards in orbit, which troop ships cannot
+    // land past.
+    EXPECT_GE(story.mostColonies, start.colonies);
+    ExpectEnemyListMatchesPlainWalk(galaxy);
 }

@@ -105,11 +105,21 @@ TEST_F(EscortsAndFleetsTest, AnUnarmedTransportUnderThreatHeadsForTheNearestOwnC
     classPlanet& nearer = ColonyAt(4, 1, 10, 5);
     ColonyAt(5, 2, 7, 5);
     classStarShip& transport = Transport(1, 5, 5);
-    ShipAt(2, 50, 5, 6);
+    // Three turns away: too far to flee from, near enough to send the transport home.
+    classStarShip& warship = ShipAt(2, 50, 13, 6);
+    ASSERT_EQ(warship.GetSectorKey(), transport.GetSectorKey());
     ASSERT_EQ(civ.IsEnemyWarshipNear(transport.GetSectorKey()), 1);
     EXPECT_EQ(civ.OrderTroopShip(&transport), 0);
     EXPECT_EQ(transport.pTargetPlanet, &nearer);
     EXPECT_TRUE(transport.HasOrders());
+
+    // Within two turns of a stronger warship the transport flees, away from it.
+    transport.ClearOrders(1);
+    MoveTo(warship, 7, 6);
+    EXPECT_EQ(civ.OrderTroopShip(&transport), 1);
+    ASSERT_TRUE(transport.HasOrders());
+    EXPECT_EQ(transport.pTargetPlanet, nullptr);
+    EXPECT_LT(transport.nDestTileX, transport.GetTileX()) << "the warship stands east of it";
 }
 
 TEST_F(EscortsAndFleetsTest, WarshipsSharingATileBecomeOneFleet) {

@@ -1,0 +1,121 @@
+// Orders of armed ships with the attack assignment, the hunt in the own sector and the enemy
+// planet nearest the own territory.
+#include "AITestSupport.h"
+
+#include "Galaxy/SectorMapper.h"
+
+namespace {
+
+class WarshipOrdersTest : public AITest {
+protected:
+    void SetUp() override {
+        AITest::SetUp();
+        galaxy->disableRangeRules = 1;
+    }
+    classStarShip& ShipAt(int32_t owner, int32_t attack, int32_t column, int32_t row,
+                          uint32_t abilities = kShipAbilityAttack) {
+        classStarShip& ship = Ship(owner, attack, 0, abilities);
+        ship.SetSectorMapper(GetGlobalSectorMapper());
+        ship.SetActive(1);
+        ship.nTotalMoves = 3;
+        ship.SetPositionXYZ(static_cast<float>(column * 100 + 50), static_cast<float>(row * 100 + 50), 0.0f);
+        ship.UpdateSector();
+        return ship;
+    }
+    classPlanet& PlanetAt(int32_t id, int32_t owner, int32_t column, int32_t row) {
+        classPlanet& planet = Colony(id, owner);
+        planet.SetSectorMapper(GetGlobalSectorMapper());
+        planet.SetPositionXYZ(static_cast<float>(column * 100 + 50), static_cast<float>(row * 100 + 50), 0.0f);
+        return planet;
+    }
+};
+
+// The cheap tests come first: a troop carrier turns invader, a ship at a third of its hit points
+// keeps fighting while one below goes home, and a dull or minor civilization's ship keeps a
+// living target at war.
+TEST_F(WarshipOrdersTest, EarlyStepsDecideBeforeAnySearch) {
+    auto& civ = AICiv(1);
+    auto& enemy = AICiv(2);
+    Meet(civ, enemy, 1);
+    civ.civType = kCategoryMajor;
+    PlanetAt(3, 1, 2, 2);
+
+    classStarShip& carrier = ShipAt(1, 4, 5, 5, kShipAbilityAttack | kShipAbilityTroops);
+    carrier.SetAIAssignment(3);
+    EXPECT_EQ(civ.OrderWarship(&carrier), 0);
+    EXPECT_EQ(carrier.nAIAssignment, 1);
+
+    classStarShip& ship = ShipAt(1, 4, 5, 6);
+    ship.nBaseHitPoints = 30;
+    ship.nHitPoints = 30;
+    ASSERT_EQ(ship.CalcMaxHitPoints(), 30);
+    classStarShip& target = ShipAt(2, 1, 7, 6);
+    ship.pTargetShip = &target;
+    ship.nDamage = 21;
+    ship.nHitPoints = 9;
+    EXPECT_EQ(civ.OrderAttackForce(&ship), 0);
+    EXPECT_TRUE(ship.HasOrders()) << "one below a third: home for repairs";
+
+    ship.ClearOrders(1);
+    ship.nDamage = 20;
+    ship.nHitPoints = 10;
+    ship.pTargetShip = &target;
+    civ.intelligence = 39;
+    EXPECT_EQ(civ.OrderAttackForce(&ship), 0);
+    EXPECT_EQ(ship.pTargetShip, &target) << "kept at intelligence 39";
+    civ.intelligence = 60;
+    civ.civType = 3;
+    EXPECT_EQ(civ.OrderWarship(&ship), 0);
+    EXPECT_EQ(ship.pTargetShip, &target) << "kept by a civilization that is not a major";
+
+    // A target no longer at war is dropped and its chase count with it.
+    Meet(civ, enemy, 5);
+    target.anTargetedBy[1] = 1;
+    civ.civType = kCategoryMajor;
+    civ.OrderAttackForce(&ship);
+    EXPECT_NE(ship.pTargetShip, &target);
+    EXPECT_EQ(target.anTargetedBy[1], 0);
+}
+
+// The hunt takes the first enemy at war in the sector nearer than the target held, and counts
+// itself among that enemy's chasers.
+TEST_F(WarshipOrdersTest, HuntTakesAnEnemyInTheSectorWithACount) {
+    auto& civ = AICiv(1);
+    auto& enemy = AICiv(2);
+    auto& neutral = AICiv(3);
+    Meet(civ, enemy, 1);
+    Meet(civ, neutral, 5);
+    classStarShip& hunter = ShipAt(1, 6, 5, 5);
+    ShipAt(3, 1, 6, 5);
+    classStarShip& prey = ShipAt(2, 1, 8, 5);
+    EXPECT_EQ(civ.OrderHuntShip(&hunter), 1);
+    EXPECT_EQ(hunter.pTargetShip, &prey);
+    EXPECT_EQ(prey.anTargetedBy[1], 1);
+    civ.intelligence = 40;
+    EXPECT_EQ(civ.OrderHuntShip(&hunter), 0) << "a living target at war is kept below intelligence 50";
+    EXPECT_EQ(hunter.pTargetShip, &prey);
+}
+
+// The enemy planet nearest the own territory within the largest distance; planets of the first
+// colony groups count half as far with flag 1, and flag 16 leaves out the later groups.
+TEST_F(WarshipOrdersTest, NearestPlanetForWeighsColonyGroups) {
+    galaxy->disableRangeRules = 0;
+    auto& civ = AICiv(1);
+    auto& enemy = AICiv(2);
+    civ.civType = 1; // measured from its capital
+    civ.capitalPlanet = &PlanetAt(3, 1, 2, 2);
+    classPlanet& near = PlanetAt(4, 2, 12, 2); // 10 tiles, group 6
+    classPlanet& far = PlanetAt(5, 2, 20, 2);  // 18 tiles, group 1
+    PlanetAt(6, 2, 40, 2);                     // 38 tiles
+    enemy.colonyGroups[4] = 6;
+    enemy.colonyGroups[5] = 1;
+    enemy.colonyGroups[6] = 1;
+    enemy.planetCount = 3;
+    EXPECT_EQ(civ.FindNearestPlanetFor(&enemy, 0, 20), &near);
+    EXPECT_EQ(civ.FindNearestPlanetFor(&enemy, 1, 20), &far) << "18 halved beats 10";
+    EXPECT_EQ(civ.FindNearestPlanetFor(&enemy, 0x10, 20), &far) << "group 6 lies above 3 / 3";
+    EXPECT_EQ(civ.FindNearestPlanetFor(&enemy, 1, 9), nullptr);
+    EXPECT_EQ(civ.FindNearestPlanetFor(nullptr, 1, 20), nullptr);
+}
+
+} // namespace
