@@ -59,6 +59,15 @@ protected:
         return ships;
     }
 
+    size_t LiveShipCount() const {
+        size_t count = 0;
+        for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+             ship = static_cast<classStarShip*>(ship->GetNext())) {
+            count += ship->IsDestroyed() ? 0 : 1;
+        }
+        return count;
+    }
+
     // An armed ship of the intruder on a free tile of the host's territory near its capital.
     classStarShip* PlaceIntruder(int32_t intruder, int32_t host) {
         const classCivilization* hostCiv = galaxy->civs[static_cast<size_t>(host)];
@@ -207,25 +216,37 @@ TEST_F(GalaxyEventsInGameTest, PeacekeepersFacingAnUnmatchableIntruderStopAtThei
     }
 }
 
-TEST_F(GalaxyEventsInGameTest, PeacekeepersWithNobodyToAnswerLeaveNoTrace) {
-    DoneBefore(kPeacekeeperSwitch);
-    const size_t shipsBefore = [&] {
-        size_t count = 0;
-        for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
-             ship = static_cast<classStarShip*>(ship->GetNext())) {
-            count += ship->IsDestroyed() ? 0 : 1;
+TEST_F(GalaxyEventsInGameTest, PeacekeepersWithNoRoomBesideTheIntruderLeaveNoTrace) {
+    classStarShip* intruder = PlaceIntruder(1, 0);
+    ASSERT_NE(intruder, nullptr);
+    // Ships of the host on every tile around the intruder: no fleet can form beside it.
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    for (int32_t dc = -1; dc <= 1; ++dc) {
+        for (int32_t dr = -1; dr <= 1; ++dr) {
+            const int32_t c = intruder->GetTileX() + dc;
+            const int32_t r = intruder->GetTileY() + dr;
+            if ((dc != 0 || dr != 0) && mapper->IsTileInMap(c, r) && !mapper->IsTileOccupied(c, r)) {
+                classStarShip* blocker = galaxy->CreateShip(intruder->GetDesign(), 0, nullptr);
+                ASSERT_NE(blocker, nullptr);
+                blocker->SetActive(1);
+                blocker->MoveToTile(c, r);
+                blocker->UpdateSector();
+            }
         }
-        return count;
-    }();
-    galaxy->RunMegaEvent(1);
-    EXPECT_EQ(galaxy->eventState[kPeacekeeperSwitch], 0);
-    EXPECT_EQ(galaxy->GetCivilizationByRace(kPeacekeeperRace), nullptr);
-    size_t shipsAfter = 0;
-    for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
-         ship = static_cast<classStarShip*>(ship->GetNext())) {
-        shipsAfter += ship->IsDestroyed() ? 0 : 1;
     }
-    EXPECT_EQ(shipsAfter, shipsBefore);
+    mapper->RebuildOccupiedTiles(-1, 0, -1);
+    DoneBefore(kPeacekeeperSwitch);
+    const size_t shipsBefore = LiveShipCount();
+    galaxy->RunMegaEvent(1);
+    EXPECT_EQ(galaxy->eventState[kPeacekeeperSwitch], 0) << "a later call may try again";
+    EXPECT_EQ(galaxy->GetCivilizationByRace(kPeacekeeperRace), nullptr);
+    EXPECT_EQ(LiveShipCount(), shipsBefore);
+    // The war the peacekeepers declared before leaving does not stay with their empty slot.
+    for (int32_t slot = kMaxMajorCivs; slot < kMaxCivs; ++slot) {
+        if (galaxy->civs[static_cast<size_t>(slot)] == nullptr) {
+            EXPECT_NE(galaxy->civs[1]->GetRelation(slot), 1) << slot;
+        }
+    }
 }
 
 TEST_F(GalaxyEventsInGameTest, ACometTurnsAFreeBarrenPlanetIntoAnAsteroidField) {
