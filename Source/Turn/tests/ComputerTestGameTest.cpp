@@ -2,6 +2,8 @@
 // their threads and with their passes inline: the same game both ways.
 #include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/SectorMapper.h"
+#include "Ships/StarShip.h"
 #include "TestSupport/ComputerTestGame.h"
 
 #include <gtest/gtest.h>
@@ -45,4 +47,30 @@ TEST(ComputerTestGame, AGeneratedGalaxyWithItsCivilizationsPlaysTheSameGameThrea
     EXPECT_EQ(inlineTurn, kTurns);
     EXPECT_EQ(threadedTurn, kTurns);
     EXPECT_EQ(inlineGame, threadedGame);
+}
+
+TEST(ComputerTestGame, ShipsPlanTheirPathsAsInTheProgram) {
+    ComputerTestGameSetup setup;
+    setup.seed = 77;
+    setup.civilizations = 5;
+    setup.generatedMajors = true;
+    ComputerTestGame game(setup);
+    classStarShip* ship = game.Galaxy().GetFirstShip();
+    ASSERT_NE(ship, nullptr);
+    // A free tile a few steps away: the ship plans a path of steps to it (the steps come from the
+    // program-wide pool the galaxy module makes).
+    const CSectorMapper* mapper = GetGlobalSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    bool planned = false;
+    for (int32_t d = 3; d <= 6 && !planned; ++d) {
+        const int32_t column = ship->GetTileX() + (ship->GetTileX() >= d ? -d : d);
+        const int32_t row = ship->GetTileY();
+        if (mapper->IsTileOccupied(column, row) || !ship->SetDestination(Vec3{column * 100.0f + 50.0f, row * 100.0f + 50.0f, 0.0f}, false)) {
+            continue;
+        }
+        planned = ship->PlotPathToDestination() == 0;
+    }
+    ASSERT_TRUE(planned);
+    EXPECT_NE(ship->GetPathHead(), nullptr);
+    EXPECT_GE(ship->CountPathSteps(), 3);
 }
