@@ -3,6 +3,7 @@
 #include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
+#include "Galaxy/ZocMap.h"
 #include "Ships/StarShip.h"
 #include "TestSupport/ComputerTestGame.h"
 
@@ -65,7 +66,8 @@ TEST(ComputerTestGame, ShipsPlanTheirPathsAsInTheProgram) {
     for (int32_t d = 3; d <= 6 && !planned; ++d) {
         const int32_t column = ship->GetTileX() + (ship->GetTileX() >= d ? -d : d);
         const int32_t row = ship->GetTileY();
-        if (mapper->IsTileOccupied(column, row) || !ship->SetDestination(Vec3{column * 100.0f + 50.0f, row * 100.0f + 50.0f, 0.0f}, false)) {
+        if (mapper->IsTileOccupied(column, row) ||
+            !ship->SetDestination(Vec3{column * 100.0f + 50.0f, row * 100.0f + 50.0f, 0.0f}, false)) {
             continue;
         }
         planned = ship->PlotPathToDestination() == 0;
@@ -73,4 +75,32 @@ TEST(ComputerTestGame, ShipsPlanTheirPathsAsInTheProgram) {
     ASSERT_TRUE(planned);
     EXPECT_NE(ship->GetPathHead(), nullptr);
     EXPECT_GE(ship->CountPathSteps(), 3);
+}
+
+TEST(ComputerTestGame, EveryCultureShareIsItsTerritorysPartOfTheMap) {
+    ComputerTestGameSetup setup;
+    setup.seed = 78;
+    setup.civilizations = 7;
+    setup.generatedMajors = true;
+    ComputerTestGame game(setup);
+    ASSERT_TRUE(game.PlayUntilTurn(3));
+    const CZocMap& zoc = GetGlobalSectorMapper()->GetZocMap();
+    const int64_t tiles = static_cast<int64_t>(zoc.GetTilesAcross()) * zoc.GetTilesDown();
+    ASSERT_GT(tiles, 0);
+    int32_t withTerritory = 0;
+    for (classCivilization* civ : game.Galaxy().civs) {
+        if (civ == nullptr || civ->dead) {
+            continue;
+        }
+        int64_t own = 0;
+        for (int32_t row = 0; row < zoc.GetTilesDown(); ++row) {
+            for (int32_t column = 0; column < zoc.GetTilesAcross(); ++column) {
+                own += zoc.GetOwner(column, row) == civ->slotIndex ? 1 : 0;
+            }
+        }
+        withTerritory += own > 0 ? 1 : 0;
+        civ->UpdateCultureShare(CountZocTiles());
+        EXPECT_EQ(civ->cultureShare, own * 100 / tiles) << civ->slotIndex;
+    }
+    EXPECT_GT(withTerritory, 0);
 }
