@@ -1,13 +1,17 @@
 // Whole turns of a game without a human player, from the default content on the random map: 3, 12
 // and 22 sectors across with 5, 13 and the most civilizations (every major slot and every minor
 // slot the fixture fills). Each run plays to turn 200 and reports the mean wall time of a whole
-// turn over turns 1-10, 91-100 and 191-200, and the process's resident memory at turn 200. The
-// third argument 1 lets the galaxy generation place the majors (homes, capitals, starting ships).
+// turn over turns 1-10, 91-100 and 191-200, the slowest turn of 191-200, and the process's
+// resident memory (now and at its peak) at turn 200. The third argument 1 lets the galaxy
+// generation place the majors (homes, capitals, starting ships), so the computer players play
+// with everything they build. The largest case runs alone with
+//     HALVANE_BENCH_TARGET=bench_TurnBench scripts/bench Largest
 #include "Galaxy/Galaxy.h"
 #include "TestSupport/ComputerTestGame.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -15,21 +19,32 @@
 namespace {
 constexpr int32_t kMostCivilizations = 26;
 
-double ResidentMegabytes() {
+// A figure of /proc/self/status in megabytes ("VmRSS:" now, "VmHWM:" the peak).
+double StatusMegabytes(const char* key) {
     std::ifstream status("/proc/self/status");
+    const std::string prefix(key);
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(prefix, 0) == 0) {
+            return std::stod(line.substr(prefix.size())) / 1024.0;
         }
     }
     return 0.0;
 }
 
-// Mean seconds per turn from the start turn to the end turn.
-double TimeTurns(ComputerTestGame& game, int32_t from, int32_t to) {
+// Mean seconds per turn from the start turn to the end turn; the slowest single turn goes to
+// slowest.
+double TimeTurns(ComputerTestGame& game, int32_t from, int32_t to, double* slowest = nullptr) {
     game.PlayUntilTurn(from);
     const auto start = std::chrono::steady_clock::now();
-    game.PlayUntilTurn(to);
+    auto turnStart = start;
+    for (int32_t turn = from + 1; turn <= to; ++turn) {
+        game.PlayUntilTurn(turn);
+        const auto now = std::chrono::steady_clock::now();
+        if (slowest != nullptr) {
+            *slowest = std::max(*slowest, std::chrono::duration<double>(now - turnStart).count());
+        }
+        turnStart = now;
+    }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     const int32_t played = game.Galaxy().turn - from;
     return played > 0 ? spent.count() / played : 0.0;
@@ -46,18 +61,28 @@ void BM_ComputerTestGameTurns(benchmark::State& state) {
         ComputerTestGame game(setup);
         state.counters["turns_1_10_s"] = TimeTurns(game, 1, 10);
         state.counters["turns_91_100_s"] = TimeTurns(game, 91, 100);
-        state.counters["turns_191_200_s"] = TimeTurns(game, 191, 200);
+        double slowest = 0.0;
+        state.counters["turns_191_200_s"] = TimeTurns(game, 191, 200, &slowest);
+        state.counters["slowest_191_200_s"] = slowest;
         state.counters["turn_reached"] = game.Galaxy().turn;
-        state.counters["rss_MB_at_200"] = ResidentMegabytes();
+        state.counters["rss_MB_at_200"] = StatusMegabytes("VmRSS:");
+        state.counters["peak_rss_MB"] = StatusMegabytes("VmHWM:");
     }
     state.counters["sectors"] = static_cast<double>(kStandardGalaxySizes[setup.galaxySize]);
 }
 BENCHMARK(BM_ComputerTestGameTurns)
+    ->ArgNames({"size", "civs", "generated"})
     ->Args({0, 5, 0})
     ->Args({4, 13, 0})
     ->Args({6, kMostCivilizations, 0})
     ->Args({0, 5, 1})
     ->Args({4, 13, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+// The goal case: the largest galaxy, the most civilizations, the generation's own majors.
+BENCHMARK(BM_ComputerTestGameTurns)
+    ->Name("BM_ComputerTestGameTurns_Largest")
+    ->ArgNames({"size", "civs", "generated"})
     ->Args({6, kMostCivilizations, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);

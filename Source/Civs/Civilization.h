@@ -142,6 +142,14 @@ struct EventWarshipRequest {
     int32_t redesign = 0;
 };
 
+// The map's tiles counted once per zone-of-control owner (CountZocTiles), so that every
+// civilization's culture share at the start of a turn comes from one pass over the map.
+struct ZocTileCounts {
+    std::array<int64_t, kMaxCivs> owned{};
+    int64_t all = 0;
+};
+ZocTileCounts CountZocTiles();
+
 struct ShipHandout {
     // Ships per refuge slot, in the order of the refuges.
     std::vector<std::pair<int32_t, std::vector<classStarShip*>>> refuges;
@@ -244,6 +252,8 @@ public:
     // Turn engine's reads (CivilizationFromTurn.cpp; the crystal count is with the planning services)
     // Culture share: the tiles whose zone of control is this civilization's x 100 / all tiles.
     void UpdateCultureShare();
+    // The same from the map's tiles counted once per owner for every civilization (ZocTileCounts).
+    void UpdateCultureShare(const ZocTileCounts& counts);
 
     // ------------------------------------------------------------------------------------------
     // Saved image (CivilizationImage.cpp)

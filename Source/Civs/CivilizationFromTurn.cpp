@@ -12,26 +12,38 @@ namespace {
 constexpr int32_t kEventHomePopulation = 1000;
 }
 
-void classCivilization::UpdateCultureShare() {
+ZocTileCounts CountZocTiles() {
+    ZocTileCounts counts;
     const CSectorMapper* mapper = GetGlobalSectorMapper();
     if (mapper == nullptr) {
-        cultureShare = 0;
-        return;
+        return counts;
     }
     const CZocMap& zoc = mapper->GetZocMap();
-    const int64_t across = zoc.GetTilesAcross();
-    const int64_t down = zoc.GetTilesDown();
+    const int32_t across = zoc.GetTilesAcross();
+    const int32_t down = zoc.GetTilesDown();
     if (across <= 0 || down <= 0) {
-        cultureShare = 0;
-        return;
+        return counts;
     }
-    int64_t own = 0;
-    for (int32_t row = 0; row < down; ++row) {
-        for (int32_t column = 0; column < across; ++column) {
-            own += zoc.GetOwner(column, row) == slotIndex ? 1 : 0;
+    counts.all = static_cast<int64_t>(across) * down;
+    // Column by column: the order the map keeps its cells in.
+    for (int32_t column = 0; column < across; ++column) {
+        for (int32_t row = 0; row < down; ++row) {
+            const int32_t owner = zoc.GetOwner(column, row);
+            if (owner >= 0 && owner < kMaxCivs) {
+                ++counts.owned[static_cast<size_t>(owner)];
+            }
         }
     }
-    cultureShare = static_cast<int32_t>(own * 100 / (across * down));
+    return counts;
+}
+
+void classCivilization::UpdateCultureShare() {
+    UpdateCultureShare(CountZocTiles());
+}
+
+void classCivilization::UpdateCultureShare(const ZocTileCounts& counts) {
+    const bool counted = counts.all > 0 && slotIndex >= 0 && slotIndex < kMaxCivs;
+    cultureShare = counted ? static_cast<int32_t>(counts.owned[static_cast<size_t>(slotIndex)] * 100 / counts.all) : 0;
 }
 
 // A home for a civilization that an event brings into the game: the next planet of the galaxy's

@@ -28,9 +28,10 @@ namespace {
 constexpr int32_t kTreasuryEventCorruption = 23;
 constexpr int32_t kEventTourism = 24;
 constexpr int32_t kTreasuryEventSuperTourism = 25;
-// The galaxy's first-time flags of the debt messages.
-constexpr int32_t kFirstTimeDebt = 0;
-constexpr int32_t kFirstTimeAngryDebt = 1;
+// The galaxy's first-time flags of the debt messages (0 and 1 are the first colony's and the
+// first anomaly's, 10 the first trade route's).
+constexpr int32_t kFirstTimeDebt = 2;
+constexpr int32_t kFirstTimeAngryDebt = 3;
 // Story events of the treasury.
 constexpr int32_t kStoryDebtBegins = 11;
 constexpr int32_t kStoryDebtEnds = 12;

@@ -209,6 +209,18 @@ bool classStarShip::OrderMoveNear(XRObject* object, int32_t distance) {
     return true;
 }
 
+void classStarShip::FollowShip(classStarShip* target) {
+    if (target == nullptr || target == this || !target->IsActive()) {
+        return;
+    }
+    pTargetShip = target;
+    nDestTileX = target->GetTileX();
+    nDestTileY = target->GetTileY();
+    if (GetTileX() != nDestTileX || GetTileY() != nDestTileY) {
+        HeadForTile(nDestTileX, nDestTileY);
+    }
+}
+
 void classStarShip::FleeFrom(int32_t column, int32_t row) {
     ClearOrders(1);
     OrderMoveToTile(3 * GetTileX() - 2 * column, 3 * GetTileY() - 2 * row);

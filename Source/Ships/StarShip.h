@@ -402,6 +402,9 @@ public:
     int32_t OrderAttackShip(classStarShip* target);
     bool OrderMoveNear(XRObject* object, int32_t distance);
     void FleeFrom(int32_t column, int32_t row);
+    // Following a ship (the peacekeepers' and the guards' pursuit): the ship becomes the target
+    // ship, its tile the destination, and the ship heads there unless it already stands on it.
+    void FollowShip(classStarShip* target);
     void StepByKey(uint32_t keyDirection, int32_t pressed);
     void DescribeDestination(std::string& text, bool withLabel) const;
     void SetSentry(bool on);

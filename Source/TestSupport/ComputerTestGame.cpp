@@ -7,6 +7,7 @@
 #include "Foundation/PropertyBucket.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/GalaxyModule.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
@@ -81,8 +82,10 @@ ComputerTestGame::ComputerTestGame(const ComputerTestGameSetup& setup) {
 
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(HALVANE_CONTENT_DIR);
-    m_galaxy = std::make_unique<classGalaxy>();
-    SetGalaxy(m_galaxy.get());
+    // The galaxy module as the program starts it: its galaxy, and the program-wide tables the
+    // ships need to move (the pool of path steps, the direction tables).
+    InitGalaxyModule();
+    m_galaxy.reset(GetGalaxy());
     m_galaxy->LoadGameData(kDataNormal);
     std::filesystem::current_path(previous);
 
@@ -134,10 +137,9 @@ ComputerTestGame::ComputerTestGame(const ComputerTestGameSetup& setup) {
 ComputerTestGame::~ComputerTestGame() {
     m_galaxy->StopWorkerThreads();
     ResetGameProcessManager();
-    m_galaxy->KillGalaxy();
-    SetGalaxy(nullptr);
-    m_galaxy.reset();
-    DestroyGlobalSectorMapper();
+    // The module kills and frees its galaxy.
+    static_cast<void>(m_galaxy.release());
+    ShutdownGalaxyModule();
     EndModelTest();
     SetDebugFile(nullptr);
     std::error_code ignored;

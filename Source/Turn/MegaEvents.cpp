@@ -98,9 +98,21 @@ classCivilization* FindLastOnColonies(const classGalaxy& galaxy, int32_t first) 
     return nullptr;
 }
 
-// Empties the slot of a civilization made by an event and frees it.
+// Empties the slot of a civilization made by an event and frees it, with the ships it made and
+// the relations others took up toward it (a later civilization in the slot starts unmet).
 void DiscardCivilization(classGalaxy& galaxy, classCivilization* civ) {
     const int32_t slot = civ->slotIndex;
+    for (classStarShip* ship = galaxy.GetFirstShip(); ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        if (ship->GetOwner() == slot && !ship->IsDestroyed()) {
+            ship->Destroy(0);
+        }
+    }
+    for (classCivilization* other : galaxy.civs) {
+        if (other != nullptr && other != civ && slot >= 0 && slot < kMaxCivs) {
+            other->relations[static_cast<size_t>(slot)] = turn::kRelationNotMet;
+        }
+    }
     if (slot >= 0 && slot < kMaxCivs && galaxy.civs[static_cast<size_t>(slot)] == civ) {
         galaxy.civs[static_cast<size_t>(slot)] = nullptr;
     }
@@ -373,6 +385,48 @@ int32_t RunOrganizedCrime(classGalaxy& galaxy) {
     return 1;
 }
 
+Vec3 ResponseFleetPosition(const CSectorMapper& mapper, int32_t column, int32_t row) {
+    return Vec3{static_cast<float>(mapper.TileToWorldX(column) + 50), static_cast<float>(mapper.TileToWorldY(row) + 50),
+                0.0f};
+}
+
+// The ships of one peacekeeper response, made into the fleet until their attack exceeds the
+// need and at least two are in. A fleet that refuses a ship gets the peacekeepers' logistics
+// raised by 10 and is asked again, a bounded number of times; a ship it still refuses is taken
+// back. Answers the number of ships in the fleet.
+int32_t BuildResponseFleet(classGalaxy& galaxy, classCivilization& keepers, const classShipTypes& design, CFleet& fleet,
+                           const classStarShip& offender, int32_t need) {
+    const std::string name =
+        FormatText("%s%lu", GameString("EventScreen", "RobotShipName"), static_cast<unsigned long>(offender.GetId()));
+    int32_t attack = 0;
+    int32_t made = 0;
+    int32_t raises = 0;
+    while ((attack < need || made < 2) && made < kMaxResponseShips) {
+        classStarShip* ship = galaxy.CreateShip(&design, keepers.slotIndex, nullptr);
+        if (ship == nullptr) {
+            break;
+        }
+        ship->SetName(name);
+        ship->SetActive(1);
+        ship->SetPosition(fleet.GetPosition());
+        ship->UpdateSector();
+        ship->nRole = turn::kEventWarshipRole;
+        ship->SetAIAssignment(turn::kEventWarshipAssignment);
+        while (fleet.AddShip(ship) == 0 && raises < kMaxLogisticsRaises) {
+            keepers.AddAbilityBonus(kLogistics, 10);
+            keepers.RecalcAbility(kLogistics);
+            ++raises;
+        }
+        if (!fleet.IsMemberOrSelf(ship)) {
+            ship->Destroy(0);
+            break;
+        }
+        attack += ship->GetAttack(-1);
+        ++made;
+    }
+    return made;
+}
+
 int32_t RunPeacekeepers(classGalaxy& galaxy) {
     DebugMessage("Mega Event: Peacekeepers");
     CSectorMapper* mapper = GetGlobalSectorMapper();
@@ -442,47 +496,23 @@ int32_t RunPeacekeepers(classGalaxy& galaxy) {
             keepers->SetGrudge(victim, 10.0f);
             const int32_t need = std::max(offender->GetAttack(-1), offender->GetDefense(-1)) + 2;
             const PathTile tile = mapper->FindFreeTileAtRange(offender->GetTileX(), offender->GetTileY(), 1);
-            if (tile.column < 0 || tile.row < 0) {
-                failed = true;
-                return false;
-            }
-            int32_t attack = 0;
-            int32_t made = 0;
-            int32_t logisticsNeeded = 0;
-            while ((attack < need || made < 2) && made < kMaxResponseShips) {
-                classStarShip* ship = galaxy.CreateShip(design, own, nullptr);
-                if (ship == nullptr) {
-                    break;
-                }
-                ship->SetName(FormatText("%s%lu", GameString("EventScreen", "RobotShipName"),
-                                         static_cast<unsigned long>(offender->GetId())));
-                ship->SetActive(1);
-                ship->MoveToTile(tile.column, tile.row);
-                ship->UpdateSector();
-                ship->nRole = turn::kEventWarshipRole;
-                ship->SetAIAssignment(turn::kEventWarshipAssignment);
-                attack += ship->GetAttack(-1);
-                logisticsNeeded += ship->GetLogistics();
-                ++made;
-            }
-            // The fleet must be able to hold every ship made for it: logistics is raised in
-            // steps of 10, a bounded number of times.
-            for (int32_t raise = 0;
-                 raise < kMaxLogisticsRaises && keepers->GetAbilityBonus(kLogistics) < logisticsNeeded; ++raise) {
-                keepers->AddAbilityBonus(kLogistics, 10);
-                keepers->RecalcAbility(kLogistics);
-            }
-            madeInAll += made;
-            if (made == 0) {
-                continue;
-            }
-            // The fleet forms on the tile of the ships made for it. Following the offender waits
-            // for the ships' follow order; until then the fleet is left to the planner.
-            CFleet* fleet = galaxy.FormFleetAtTile(tile.column, tile.row, own, -1);
+            CFleet* fleet = tile.column >= 0 && tile.row >= 0
+                                ? galaxy.CreateFleet(ResponseFleetPosition(*mapper, tile.column, tile.row), own, -1)
+                                : nullptr;
             if (fleet == nullptr) {
                 failed = true;
                 return false;
             }
+            const int32_t made = BuildResponseFleet(galaxy, *keepers, *design, *fleet, *offender, need);
+            madeInAll += made;
+            if (made == 0) {
+                fleet->Destroy(0);
+                continue;
+            }
+            fleet->SnapToTileCenter();
+            fleet->RecalcStats();
+            fleet->FollowShip(offender);
+            fleet->PlotPathToDestination();
             MapViewHooks().NotifyMapViewObject(1031, fleet);
         }
         return true;
@@ -572,14 +602,26 @@ int32_t classGalaxy::RunMegaEvent(int32_t force) {
             return 1;
         }
     }
-    // 5. KeshVarin invasion: the gate is drawn; the invasion itself waits for the KeshVarins'
-    // creation by the galaxy generation (not built yet), so its switch stays 0.
+    // 5. KeshVarin invasion: tried once; spent without an event when no planet of quality 1 or
+    // more is free.
     if (eventState[kKeshVarinInvasion] == 0 && Gate(*this, force, 2231, 1, 900)) {
         BuildAvailablePlanetLists(1, 1, 0);
+        eventState[kKeshVarinInvasion] = 1;
         if (startPlanetQueue.empty()) {
-            eventState[kKeshVarinInvasion] = 1;
             return 0;
         }
+        // KeshVarins already in the game (a scenario brings them from the start) do not invade
+        // a second time, and an invasion that found no free slot is not announced.
+        if (GetCivilizationByRace(turn::kKeshVarinRaceId) != nullptr) {
+            return 0;
+        }
+        DebugMessage("Mega Events: Kesh Varins.");
+        CreateKeshVarins(1, 0);
+        if (GetCivilizationByRace(turn::kKeshVarinRaceId) == nullptr) {
+            return 0;
+        }
+        Announce("mini_Invasion", "KeshVarins");
+        return 1;
     }
     // 6. Menace.
     if (eventState[kMenace] == 0 && newCivilizationsAllowed != 0 && Gate(*this, force, 2228, 1, 1500)) {

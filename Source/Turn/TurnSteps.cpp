@@ -141,6 +141,8 @@ void classGalaxy::BeginPlayerTurnChecks() {
         }
     }
 
+    // Nothing in this loop rebuilds the zones of control: the map is counted once for everybody.
+    const ZocTileCounts zocTiles = CountZocTiles();
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
         classCivilization* civ = turn::LivingCivAt(*this, slot);
         if (civ == nullptr) {
@@ -149,7 +151,7 @@ void classGalaxy::BeginPlayerTurnChecks() {
         if (slot != g_currentPlayer) {
             civ->PlaceRallyPoints();
         }
-        civ->UpdateCultureShare();
+        civ->UpdateCultureShare(zocTiles);
         civ->accumulatedInfluence += civ->CalcInfluence();
         civ->ownedCrystals = civ->CountAscensionCrystals();
         civ->ascensionPoints += civ->ownedCrystals;

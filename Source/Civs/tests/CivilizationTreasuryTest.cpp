@@ -45,8 +45,12 @@ TEST_F(CivTest, FirstDebtMessagesAreShownOnce) {
     human.UpdateTreasury();
     human.UpdateTreasury();
     EXPECT_EQ(hooks.CallsNamed("QueueMessageBoxAt").size(), 2u) << "FirstDebt and FirstAngryDebt, once each";
-    EXPECT_EQ(galaxy->firstTimeEvents[0], 1);
-    EXPECT_EQ(galaxy->firstTimeEvents[1], 1);
+    EXPECT_EQ(galaxy->firstTimeEvents[2], 1);
+    EXPECT_EQ(galaxy->firstTimeEvents[3], 1);
+    // The flags of the first colony and the first anomaly are their own: a player in debt still
+    // sees those messages.
+    EXPECT_EQ(galaxy->firstTimeEvents[0], 0);
+    EXPECT_EQ(galaxy->firstTimeEvents[1], 0);
 }
 
 TEST_F(CivTest, AgentCostsGrowWithTheAgentsTrained) {

@@ -2,6 +2,9 @@
 // their threads and with their passes inline: the same game both ways.
 #include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/SectorMapper.h"
+#include "Galaxy/ZocMap.h"
+#include "Ships/StarShip.h"
 #include "TestSupport/ComputerTestGame.h"
 
 #include <gtest/gtest.h>
@@ -45,4 +48,59 @@ TEST(ComputerTestGame, AGeneratedGalaxyWithItsCivilizationsPlaysTheSameGameThrea
     EXPECT_EQ(inlineTurn, kTurns);
     EXPECT_EQ(threadedTurn, kTurns);
     EXPECT_EQ(inlineGame, threadedGame);
+}
+
+TEST(ComputerTestGame, ShipsPlanTheirPathsAsInTheProgram) {
+    ComputerTestGameSetup setup;
+    setup.seed = 77;
+    setup.civilizations = 5;
+    setup.generatedMajors = true;
+    ComputerTestGame game(setup);
+    classStarShip* ship = game.Galaxy().GetFirstShip();
+    ASSERT_NE(ship, nullptr);
+    // A free tile a few steps away: the ship plans a path of steps to it (the steps come from the
+    // program-wide pool the galaxy module makes).
+    const CSectorMapper* mapper = GetGlobalSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    bool planned = false;
+    for (int32_t d = 3; d <= 6 && !planned; ++d) {
+        const int32_t column = ship->GetTileX() + (ship->GetTileX() >= d ? -d : d);
+        const int32_t row = ship->GetTileY();
+        if (mapper->IsTileOccupied(column, row) ||
+            !ship->SetDestination(Vec3{column * 100.0f + 50.0f, row * 100.0f + 50.0f, 0.0f}, false)) {
+            continue;
+        }
+        planned = ship->PlotPathToDestination() == 0;
+    }
+    ASSERT_TRUE(planned);
+    EXPECT_NE(ship->GetPathHead(), nullptr);
+    EXPECT_GE(ship->CountPathSteps(), 3);
+}
+
+TEST(ComputerTestGame, EveryCultureShareIsItsTerritorysPartOfTheMap) {
+    ComputerTestGameSetup setup;
+    setup.seed = 78;
+    setup.civilizations = 7;
+    setup.generatedMajors = true;
+    ComputerTestGame game(setup);
+    ASSERT_TRUE(game.PlayUntilTurn(3));
+    const CZocMap& zoc = GetGlobalSectorMapper()->GetZocMap();
+    const int64_t tiles = static_cast<int64_t>(zoc.GetTilesAcross()) * zoc.GetTilesDown();
+    ASSERT_GT(tiles, 0);
+    int32_t withTerritory = 0;
+    for (classCivilization* civ : game.Galaxy().civs) {
+        if (civ == nullptr || civ->dead) {
+            continue;
+        }
+        int64_t own = 0;
+        for (int32_t row = 0; row < zoc.GetTilesDown(); ++row) {
+            for (int32_t column = 0; column < zoc.GetTilesAcross(); ++column) {
+                own += zoc.GetOwner(column, row) == civ->slotIndex ? 1 : 0;
+            }
+        }
+        withTerritory += own > 0 ? 1 : 0;
+        civ->UpdateCultureShare(CountZocTiles());
+        EXPECT_EQ(civ->cultureShare, own * 100 / tiles) << civ->slotIndex;
+    }
+    EXPECT_GT(withTerritory, 0);
 }
