@@ -161,14 +161,24 @@ TEST_F(CustomMapTest, ANewGameIsMadeFromAMapTheGameWrote) {
         StoreRaceConfig(race, false, -1);
     }
     MakeGame(1, 9);
+    // The map finds planets' stars by name: the test's galaxy has no star name list.
+    for (int32_t id = 0; id < galaxy->starCount; ++id) {
+        galaxy->stars[static_cast<size_t>(id)]->RenameAll("Star" + std::to_string(id));
+    }
+    // A free planet good enough for a home: the race without map planets takes one.
+    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+        classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+        if (planet->IsActive() && !planet->IsColonised()) {
+            planet->SetQuality(15);
+            break;
+        }
+    }
+    // Every playable race of the written map has planets: the map lets newcomers find homes.
+    galaxy->civs[4]->civType = 3;
     ASSERT_EQ(galaxy->SaveCustomMap("Gen Map", ""), 0);
     const std::string path = os::ResolvePath(folder.File("\\CustomMaps\\Gen_Map.XR2Map"));
     CustomMapDocument map;
     ASSERT_TRUE(ReadCustomMapFile(path, map));
-    std::map<std::string, int32_t> mapOwnerOf;
-    for (const CustomMapPlanet& planet : map.planets) {
-        mapOwnerOf[planet.customName && !planet.displayName.empty() ? planet.displayName : planet.name] = planet.owner;
-    }
     const int32_t sectors = galaxy->sectorsAcross;
     ReleaseHeld();
 
@@ -195,16 +205,16 @@ TEST_F(CustomMapTest, ANewGameIsMadeFromAMapTheGameWrote) {
     EXPECT_EQ(galaxy->starCount, map.info.stars);
     EXPECT_EQ(galaxy->planetCount, map.info.planets);
 
+    // The map's planets are made in its order: planet i is the map's i-th.
     const std::map<int32_t, int32_t> slotOfOwner{{1, 0}, {0, 1}};
     int32_t handedOver = 0;
-    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
-        const classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
-        const auto owner = mapOwnerOf.find(planet->GetName());
-        if (owner == mapOwnerOf.end() || owner->second < 0) {
+    for (size_t i = 0; i < map.planets.size(); ++i) {
+        const classPlanet* planet = galaxy->planets[i];
+        if (map.planets[i].owner < 0) {
             continue;
         }
-        SCOPED_TRACE(planet->GetName());
-        EXPECT_EQ(planet->GetOwner(), slotOfOwner.at(owner->second));
+        SCOPED_TRACE("planet " + std::to_string(i));
+        EXPECT_EQ(planet->GetOwner(), slotOfOwner.at(map.planets[i].owner));
         EXPECT_TRUE(planet->IsColonised());
         ++handedOver;
     }
@@ -217,9 +227,9 @@ TEST_F(CustomMapTest, ANewGameIsMadeFromAMapTheGameWrote) {
         EXPECT_EQ(civ->capitalPlanet->GetOwner(), slot);
         EXPECT_TRUE(civ->capitalPlanet->IsHomeworld());
     }
-    EXPECT_EQ(mapOwnerOf.count(galaxy->civs[2]->capitalPlanet->GetName()) != 0 &&
-                  mapOwnerOf.at(galaxy->civs[2]->capitalPlanet->GetName()) >= 0,
-              false)
-        << "a race without map planets takes a free one";
+    const auto home = static_cast<size_t>(galaxy->civs[2]->capitalPlanet->GetId());
+    ASSERT_LT(home, map.planets.size());
+    EXPECT_EQ(map.planets[home].owner, -1) << "a race without map planets takes a free one";
+    EXPECT_GE(galaxy->civs[2]->capitalPlanet->GetQuality(), 10);
     EXPECT_EQ(galaxy->shipList, nullptr) << "a map without ships gives no starting ships";
 }
