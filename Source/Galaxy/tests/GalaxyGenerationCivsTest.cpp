@@ -11,7 +11,9 @@
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/Resource.h"
+#include "Galaxy/HeightField.h"
 #include "Planets/Colony.h"
+#include "Planets/PlanetSurface.h"
 #include "MapTestSupport.h"
 #include "Rules/CustomStarSystems.h"
 #include "Rules/RaceConfig.h"
@@ -19,6 +21,7 @@
 #include "Rules/Tech.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -269,6 +272,33 @@ TEST_F(GalaxyGenerationCivsTest, GenerationKeepsMakingTheSameBytes) {
         EXPECT_EQ(GalaxyImageHash(*galaxy, Fingerprint()), c.hash)
             << "size " << c.size << std::hex << " 0x" << GalaxyImageHash(*galaxy, Fingerprint());
     }
+}
+
+TEST_F(GalaxyGenerationCivsTest, HomeSurfacesKeepTheirHeights) {
+    // The capitals' height fields after generation smoothed their tiles, from a fixed seed.
+    ASSERT_NE(Generate(Setup(0), 424242u), 0);
+    uint64_t hash = 14695981039346656037ull;
+    int32_t fields = 0;
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        classCivilization* civ = galaxy->civs[static_cast<size_t>(slot)];
+        CPlanetSurface* surface =
+            civ != nullptr && civ->capitalPlanet != nullptr ? civ->capitalPlanet->GetSurface() : nullptr;
+        IHeightField* field = surface != nullptr ? surface->GetHeightField() : nullptr;
+        if (field == nullptr) {
+            continue;
+        }
+        ++fields;
+        for (int32_t y = 0; y < field->GetHeight(); ++y) {
+            for (int32_t x = 0; x < field->GetWidth(); ++x) {
+                const float value = field->GetValue(x, y);
+                uint32_t bits = 0;
+                std::memcpy(&bits, &value, sizeof bits);
+                hash = (hash ^ bits) * 1099511628211ull;
+            }
+        }
+    }
+    EXPECT_EQ(fields, kMaxMajorCivs);
+    EXPECT_EQ(hash, 0x531ba57e3a901c46ull) << std::hex << "0x" << hash;
 }
 
 TEST_F(GalaxyGenerationCivsTest, TheSetupDecidesWhoPlaysAndHowTheyStandWithTheHuman) {
