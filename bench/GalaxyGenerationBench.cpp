@@ -28,6 +28,10 @@ void BM_CreateGalaxy(benchmark::State& state) {
     }
     uint32_t seed = 1;
     for (auto _ : state) {
+        // The test hooks record every notice; a game's hooks keep nothing, so neither does a pass.
+        state.PauseTiming();
+        Content().Hooks().calls.clear();
+        state.ResumeTiming();
         SeedRuntimeRandom(seed++);
         benchmark::DoNotOptimize(galaxy.CreateGalaxy(&setup));
     }

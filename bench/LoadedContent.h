@@ -47,6 +47,7 @@ public:
     }
 
     classGalaxy& Galaxy() { return *m_galaxy; }
+    RecordingModelHooks& Hooks() { return *m_hooks; }
 
     std::vector<classShipTypes*> Designs() const {
         std::vector<classShipTypes*> designs;

@@ -36,6 +36,8 @@ struct WorkerThreadsDeleter {
 class CAsteroidFieldMiningBase;
 class CAsteroidFieldMiningBaseModule;
 class CCampaign;
+class CCustomStarSystem;
+class classTechIDList;
 class CPlanetImpDatabase;
 class CPropertyBucket;
 class CScenario;
@@ -661,6 +663,13 @@ public:
     void BuildAvailablePlanetLists(int32_t skipReserved, uint32_t minQuality, int32_t shuffle);
     classPlanet* TakeAvailablePlanet(int32_t rebuild, uint32_t minQuality, int32_t scan);
     void ResetStarSystem(classStar* star);
+    // --- predefined star systems (GalaxyGenerationHomeSystems.cpp)
+    // The system's planets on the star's five places (null: ResetStarSystem).
+    void ApplyCustomStarSystem(classStar* star, const CCustomStarSystem* system);
+    // A random map's predefined home system of a race: by its home star name, its home planet
+    // name, its race id's entry of the registry (unless -1), then "CustomDefault"; null for none.
+    static const CCustomStarSystem* FindHomeStarSystem(const std::string& homestar, const std::string& homeworld,
+                                                       int32_t raceId);
     void DistributePlanetBonuses(uint32_t minQuality);
     int32_t CalcAnomalyCount() const;
     void CreateAnomalies();
@@ -679,6 +688,26 @@ public:
     CAsteroidFieldMiningBase* NewMiningBase();
     // True when the custom map name is set and is not the "None" text.
     bool IsCustomMap() const;
+    // --- custom maps (GalaxyGenerationCustomMap.cpp)
+    // The map's stars, planets, bonuses, resources, crystals, asteroid fields and anomalies through
+    // the rules link's map readers; false when there are none or the map cannot be read.
+    bool CreateCustomMap(const std::string& path);
+    // Every planet of the map owner index becomes the civilization's (colonised with 1000, the
+    // map's homeworld its capital and its name the home planet name); the number of planets.
+    int32_t GiveMapPlanetsToCivilization(int32_t ownerIndex, classCivilization* civ);
+    // The map owner index each major slot plays (-1 none), matched by race id first.
+    std::array<int32_t, kMaxMajorCivs> MatchMapOwners() const;
+    // The first planet the map marked as a start planet (an unowned homeworld), its mark taken
+    // off; null when there is none.
+    classPlanet* TakeMapStartPlanet();
+    // Map planets left without a player: unowned start planets and owned planets without a
+    // colony lose their owner and homeworld mark.
+    void ReleaseUnplayedMapPlanets();
+    // The map owner index of each planet as the map gave it (by planet id; -1 unowned), taken
+    // before any planet changes hands so that owner indices and civilization slots never mix.
+    std::vector<int32_t> mapPlanetOwners;
+    // The galaxy's list of traded technology ids, made for each new game (null before one).
+    classTechIDList* techIdList = nullptr;
     // --- civilizations of a new game (GalaxyGenerationCivs.cpp)
     // The major civilizations with their home planets, the start systems' bonuses, relations,
     // the pirates, the first surfaces and the starting ships.
@@ -690,7 +719,7 @@ public:
     // A major race's home in its reserved start system (planets reset, best or named planet), and
     // a home taken from the available planets (its system filled to three asteroid fields when
     // asked): both colonised, capital and homeworld.
-    void SettleReservedHomePlanet(classCivilization* civ, classStar* star);
+    void SettleReservedHomePlanet(classCivilization* civ, classStar* star, int32_t configRaceId);
     void SettleQueuedHomePlanet(classCivilization* civ, classPlanet* home, int32_t population, bool addFields);
     // Zones of control rebuilt now and every distance layer marked for rebuilding.
     void UpdateGeneratedTerritory();

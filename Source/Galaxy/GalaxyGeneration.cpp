@@ -13,6 +13,7 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
+#include "Rules/CivilizationRules.h"
 
 #include <cstring>
 #include <vector>
@@ -50,14 +51,18 @@ int32_t classGalaxy::CreateGalaxy(const NewGameSetup* setup) {
         DebugError("Fatal Error!!!  Unable to create galaxy!");
         return 0;
     }
-    if (setup->galaxySize >= 7) {
-        // Custom maps are read by the saved-game code, which this build does not have.
+    const bool customMap = setup->galaxySize >= kFirstCustomMapSize;
+    if (customMap && RulesModelLink().CustomMaps() == nullptr) {
+        // Custom maps are read by the saved games' library; without it nothing is emptied.
+        DebugError("Custom maps need the saved games' map readers.");
         DebugError("Fatal Error!!!  Unable to create galaxy!");
         return 0;
     }
 
     KillGame();
     mapGivesKeshVarinPlanets = 0;
+    mapKeepsPlayerPlanets = 0;
+    mapPlanetOwners.clear();
     year = 2227;
     month = 1;
     week = 1;
@@ -85,14 +90,19 @@ int32_t classGalaxy::CreateGalaxy(const NewGameSetup* setup) {
         ruleSwitches.fill(1);
     }
 
-    if (SetGalaxySize(setup->galaxySize, 0) != 0) {
+    if (!customMap) {
+        if (SetGalaxySize(setup->galaxySize, 0) != 0) {
+            DebugError("Fatal Error!!!  Unable to create galaxy!");
+            return 0;
+        }
+        DebugMessage("Galaxy Size Set: %lu x %lu", static_cast<unsigned long>(sectorsAcross),
+                     static_cast<unsigned long>(sectorsAcross));
+        DebugMessage("Creating Random Map");
+        CreateRandomMap();
+    } else if (!CreateCustomMap(setup->customMapPath)) {
         DebugError("Fatal Error!!!  Unable to create galaxy!");
         return 0;
     }
-    DebugMessage("Galaxy Size Set: %lu x %lu", static_cast<unsigned long>(sectorsAcross),
-                 static_cast<unsigned long>(sectorsAcross));
-    DebugMessage("Creating Random Map");
-    CreateRandomMap();
 
     CopyFixedText(customMapName, sizeof(customMapName), setup->customMapPath);
     if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
@@ -105,8 +115,10 @@ int32_t classGalaxy::CreateGalaxy(const NewGameSetup* setup) {
     for (int32_t active : setup->slotActive) {
         activeMajors += active ? 1 : 0;
     }
-    DebugMessage("Creating Random Map... Asteroid Fields");
-    CreateAsteroidFieldGroups(activeMajors);
+    if (!customMap) {
+        DebugMessage("Creating Random Map... Asteroid Fields");
+        CreateAsteroidFieldGroups(activeMajors);
+    }
 
     DebugMessage("Setting Game Options");
     gameOptions = setup->gameOptions;

@@ -11,19 +11,23 @@
 #include "Foundation/PropertyBucket.h"
 #include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/AsteroidField.h"
+#include "Galaxy/GalaxyModule.h"
 #include "Galaxy/GenerationRandom.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
 #include "Rules/CivilizationRules.h"
+#include "Rules/CustomStarSystems.h"
 #include "Rules/RaceConfig.h"
 #include "Rules/ScenarioRules.h"
 #include "Rules/RaceDefinition.h"
+#include "Rules/Tech.h"
 #include "Ships/StarShip.h"
 #include "Turn/TurnEventLog.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +37,10 @@
 namespace {
 constexpr int32_t kHomePlanetQualityAbility = 30;
 constexpr int32_t kMajorCivType = 4;
+// The human's starting split of spending between military, social and research production.
+constexpr uint32_t kStartMilitaryShare = 33;
+constexpr uint32_t kStartSocialShare = 33;
+constexpr uint32_t kStartResearchShare = 34;
 // The scenario's race slot that brings the KeshVarins into a new game.
 constexpr int32_t kScenarioKeshVarinSlot = 13;
 
@@ -67,6 +75,17 @@ void NameHomeSystem(classStar* star, classPlanet* planet, const CivilizationRace
         planet->SetNameAndBase(race.homeworld);
     }
 }
+// A name the system gives one of its planets.
+bool IsPlanetNameOfSystem(const CCustomStarSystem& system, const std::string& name) {
+    for (int32_t i = 0; i < system.GetPlanetCount(); ++i) {
+        const CCustomPlanet* planet = system.GetPlanet(i);
+        if (planet->name == name || planet->displayName == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Builds the planets' surfaces on a few threads at once. Each surface draws from its own
 // generator seeded by its planet and holds its planet's surface lock, so the surfaces come out
 // the same whatever thread builds them; nothing else changes while they are built.
@@ -97,6 +116,10 @@ void classGalaxy::CreateCivilizationsOfSetup(const NewGameSetup& setup) {
     IRulesModelLink& link = RulesModelLink();
     IScenarioRules* scenarioRules = setup.scenario != nullptr ? link.ScenarioRules(setup.scenario) : nullptr;
     const int32_t keshVarinSlot = scenarioRules != nullptr ? scenarioRules->GetKeshVarinSlot() : -1;
+    // Each slot's race configuration "RaceID" (-1 when it gives none): it picks a predefined home
+    // system.
+    std::array<int32_t, kMaxMajorCivs> configRaceIds;
+    configRaceIds.fill(-1);
     for (int32_t i = 0; i < kMaxMajorCivs; ++i) {
         if (i == keshVarinSlot || !setup.slotActive[static_cast<size_t>(i)]) {
             continue;
@@ -106,6 +129,7 @@ void classGalaxy::CreateCivilizationsOfSetup(const NewGameSetup& setup) {
         if (config == nullptr) {
             continue;
         }
+        configRaceIds[static_cast<size_t>(i)] = config->GetInt("RaceID", -1);
         classCivilization* civ = CreateCivilization(raceName.c_str(), i, config->GetInt("AIPersonality", 11), nullptr);
         ICivilizationRules* rules = link.CivilizationRules(civ);
         if (rules == nullptr) {
@@ -128,6 +152,12 @@ void classGalaxy::CreateCivilizationsOfSetup(const NewGameSetup& setup) {
         civ->RecalcAllAbilities();
     }
 
+    const bool customMap = setup.galaxySize >= kFirstCustomMapSize;
+    std::array<int32_t, kMaxMajorCivs> mapOwners;
+    mapOwners.fill(-1);
+    if (customMap) {
+        mapOwners = MatchMapOwners();
+    }
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
         classCivilization* civ = civs[static_cast<size_t>(slot)];
         ICivilizationRules* rules = link.CivilizationRules(civ);
@@ -135,21 +165,29 @@ void classGalaxy::CreateCivilizationsOfSetup(const NewGameSetup& setup) {
             continue;
         }
         if (classStar* reserved = reservedStartStars[static_cast<size_t>(slot)]) {
-            SettleReservedHomePlanet(civ, reserved);
+            SettleReservedHomePlanet(civ, reserved, configRaceIds[static_cast<size_t>(slot)]);
             continue;
         }
         classPlanet* home = nullptr;
-        if (startPlanetQueue.empty()) {
+        if (customMap) {
+            // A race the map gives planets plays them; with the map keeping its planets nobody
+            // gets another.
+            if (GiveMapPlanetsToCivilization(mapOwners[static_cast<size_t>(slot)], civ) > 0 || mapKeepsPlayerPlanets) {
+                continue;
+            }
+            home = TakeMapStartPlanet();
+        }
+        if (home == nullptr && startPlanetQueue.empty()) {
             BuildAvailablePlanetLists(0, 0, 1);
             DebugMessage("Ran out of available planets.");
             home = civ->ChooseStartPlanet(10, 0);
-        } else {
+        } else if (home == nullptr) {
             home = static_cast<classPlanet*>(startPlanetQueue.front());
             startPlanetQueue.pop_front();
         }
         // A race whose search finds nothing keeps no home, capital or starting ships.
         if (home != nullptr) {
-            SettleQueuedHomePlanet(civ, home, 1000, true);
+            SettleQueuedHomePlanet(civ, home, 1000, !customMap);
         }
     }
 
@@ -157,6 +195,9 @@ void classGalaxy::CreateCivilizationsOfSetup(const NewGameSetup& setup) {
 
     if (mapGivesKeshVarinPlanets || (scenarioRules != nullptr && scenarioRules->IsRaceActive(kScenarioKeshVarinSlot))) {
         CreateKeshVarins(0, 0);
+    }
+    if (customMap) {
+        ReleaseUnplayedMapPlanets();
     }
 
     if (setup.bonusPointsLeft < 0) {
@@ -168,9 +209,15 @@ void classGalaxy::CreateCivilizationsOfSetup(const NewGameSetup& setup) {
     }
     DebugMessage("Creating Civs... Done");
 
-    ICivilizationRules* human = link.CivilizationRules(GetCivilization(g_currentPlayer));
+    classCivilization* humanCiv = GetCivilization(g_currentPlayer);
+    ICivilizationRules* human = link.CivilizationRules(humanCiv);
     if (human == nullptr) {
         DebugError("Could not get the local player in CreateGalaxy");
+    } else {
+        // The human starts with a balanced budget: a first colony needs improvements and research
+        // as much as ships, and the computer players rebalance theirs every turn while the
+        // human's stays where it starts until the player moves it.
+        humanCiv->SetSpendingShares(kStartMilitaryShare, kStartSocialShare, kStartResearchShare);
     }
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
         ICivilizationRules* other = link.CivilizationRules(civs[static_cast<size_t>(slot)]);
@@ -190,6 +237,7 @@ void classGalaxy::CreateCivilizationsOfSetup(const NewGameSetup& setup) {
         }
     }
     turnPhase = 0;
+    techIdList = NewTechIdList();
 
     ApplySetupScenario(setup);
 
@@ -226,7 +274,8 @@ void classGalaxy::CreateCivilizationsOfSetup(const NewGameSetup& setup) {
     DebugMessage("Creating ships...");
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
         classCivilization* civ = civs[static_cast<size_t>(slot)];
-        if (link.CivilizationRules(civ) != nullptr && civ->capitalPlanet != nullptr) {
+        // A custom map's ships are its own (its ship loader places them); it gives no others.
+        if (!customMap && link.CivilizationRules(civ) != nullptr && civ->capitalPlanet != nullptr) {
             CreateStartingShips(civ, civ->capitalPlanet);
         }
     }
@@ -266,14 +315,14 @@ void classGalaxy::ApplySetupScenario(const NewGameSetup& setup) {
     }
 }
 
-void classGalaxy::SettleReservedHomePlanet(classCivilization* civ, classStar* star) {
+void classGalaxy::SettleReservedHomePlanet(classCivilization* civ, classStar* star, int32_t configRaceId) {
     ICivilizationRules* rules = RulesModelLink().CivilizationRules(civ);
     if (rules == nullptr || star == nullptr) {
         return;
     }
-    // No predefined star systems are loaded: the reserved star gets plain planets and its name.
-    ResetStarSystem(star);
     const CivilizationRace& race = rules->Race();
+    // The race's predefined home system, else plain planets and the star's own name.
+    ApplyCustomStarSystem(star, FindHomeStarSystem(race.homestar, race.homeworld, configRaceId));
     classPlanet* home = star->FindPlanetByName(race.homeworld.c_str());
     if (home == nullptr) {
         home = star->GetBestPlanet();
@@ -295,7 +344,21 @@ void classGalaxy::SettleReservedHomePlanet(classCivilization* civ, classStar* st
     civ->capitalPlanet = home;
     MovePlanetToFirstEntry(star, home);
     if (race.civType == kMajorCivType) {
+        // The planets a predefined system named keep their names when the star takes the race's.
+        std::vector<std::pair<classPlanet*, std::string>> definedNames;
+        if (const CCustomStarSystem* system = FindCustomStarSystem(star->GetCustomSystemName())) {
+            for (int32_t place = 0; place < kStarOrbitSlots; ++place) {
+                classPlanet* planet = star->GetPlanet(place);
+                if (planet != nullptr && planet != home && planet->IsCustomPlanet() &&
+                    IsPlanetNameOfSystem(*system, planet->GetName())) {
+                    definedNames.emplace_back(planet, planet->GetName());
+                }
+            }
+        }
         NameHomeSystem(star, home, race);
+        for (const auto& [planet, name] : definedNames) {
+            planet->SetNameAndBase(name);
+        }
     }
     home->SetOwner(slot);
     home->SetBaseInfluence(25);

@@ -70,17 +70,25 @@ int32_t classGalaxy::CreateKeshVarins(int32_t midGame, int32_t) {
     civ->trimColor = 0xFF000000;
     civ->engineColor = 0xFFFFF600;
 
-    // Custom maps, which could hand the KeshVarins their planets, are not read by this build.
     classPlanet* home = nullptr;
-    BuildAvailablePlanetLists(1, 1, 0);
-    if (!startPlanetQueue.empty()) {
-        home = TakeAvailablePlanet(0, 0, 1);
+    const bool mapHome = IsCustomMap() && turn == 0 && GiveMapPlanetsToCivilization(kKeshVarinSlot, civ) > 0;
+    if (mapHome) {
+        // The map's planets made them a capital already.
+        home = civ->capitalPlanet;
     } else {
-        DebugMessage("Ran out of available planets.");
-        BuildAvailablePlanetLists(0, 0, 1);
-        home = TakeAvailablePlanet(0, 0, 1);
+        BuildAvailablePlanetLists(1, 1, 0);
+        if (!startPlanetQueue.empty()) {
+            home = IsCustomMap() ? TakeMapStartPlanet() : nullptr;
+            if (home == nullptr) {
+                home = TakeAvailablePlanet(0, 0, 1);
+            }
+        } else {
+            DebugMessage("Ran out of available planets.");
+            BuildAvailablePlanetLists(0, 0, 1);
+            home = TakeAvailablePlanet(0, 0, 1);
+        }
     }
-    if (home != nullptr) {
+    if (home != nullptr && !mapHome) {
         if (turn > 0) {
             MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, home);
         }
@@ -88,7 +96,7 @@ int32_t classGalaxy::CreateKeshVarins(int32_t midGame, int32_t) {
         if (turn > 0 || midGame) {
             home->BuildInitialImprovements(0);
         }
-    } else {
+    } else if (home == nullptr) {
         // Without a home they stay a civilization of no planets: nothing below needs one.
         DebugMessage("WARNING: The KeshVarins failed to receive a home planet");
     }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 namespace {
 struct ModuleTables {
@@ -23,7 +24,15 @@ struct ModuleTables {
     std::array<float, 8> facingAngles{};
     std::array<DirectionVector, 4> screenSquare{};
     std::unique_ptr<QVPool> movementPool;
+    std::vector<classTechIDList*> techIdLists;
 };
+
+void FreeTechIdLists(ModuleTables& tables) {
+    for (classTechIDList* list : tables.techIdLists) {
+        list->DeleteAll();
+    }
+    tables.techIdLists.clear();
+}
 
 ModuleTables& Tables() {
     static ModuleTables tables;
@@ -140,6 +149,7 @@ void ShutdownGalaxyModule() {
         tables.movementPool.reset();
     }
     DestroyGlobalSectorMapper();
+    FreeTechIdLists(tables);
     ResetShipConfigRegistry();
     InterfaceHooks().ReleaseCustomRaceAbilities();
 }
@@ -149,5 +159,16 @@ void ResetGalaxyModuleTables() {
     if (tables.movementPool) {
         tables.movementPool->Clear();
     }
+    FreeTechIdLists(tables);
     tables = ModuleTables();
+}
+
+classTechIDList* NewTechIdList() {
+    auto* list = new classTechIDList;
+    Tables().techIdLists.push_back(list);
+    return list;
+}
+
+size_t CountTechIdLists() {
+    return Tables().techIdLists.size();
 }

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 
 class QVPool;
+class classTechIDList;
 
 // Creates the galaxy and fills the program-wide tables; once, after the user folder and the
 // string tables are ready and before the rules are loaded.
@@ -18,6 +20,13 @@ void ShutdownGalaxyModule();
 
 // Forgets the program-wide tables (the model reset); the galaxy itself is left alone.
 void ResetGalaxyModuleTables();
+
+// A new game's list of traded technology ids: its first node holds no technology, traded ones
+// are appended after it. Every list made stays until shutdown (or the model reset) frees it, so
+// a pointer kept from an earlier game never dangles.
+classTechIDList* NewTechIdList();
+// The number of lists made and not yet freed.
+size_t CountTechIdLists();
 
 // The text of ("GalaxySetup", "bc"), read by the screens.
 const std::string& CreditsUnitText();

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace {
 struct CachedFile {
@@ -37,10 +38,6 @@ bool IsPowerOfTwo(int32_t value) {
     return value > 0 && (value & (value - 1)) == 0;
 }
 
-int32_t Wrap(int32_t value, int32_t size) {
-    const int32_t r = value % size;
-    return r < 0 ? r + size : r;
-}
 } // namespace
 
 void CHeightField::Resize(int32_t width, int32_t height) {
@@ -151,7 +148,15 @@ bool CHeightField::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed
 }
 
 float CMidpointDisplacementHF::Displacement(float amplitude) {
-    return static_cast<float>(m_random.RangeReal(-amplitude, amplitude));
+    // The generator's RangeReal(-amplitude, amplitude) written out, so the draw is a direct call:
+    // the same double arithmetic gives the same value.
+    const double low = -amplitude;
+    const double high = amplitude;
+    if (high <= low) {
+        return 0.0f;
+    }
+    const double unit = (static_cast<double>(m_random.CCoreRandomMT::Next32()) + 1.0) / (4294967296.0 + 1.0);
+    return static_cast<float>(low + unit * (high - low));
 }
 
 int32_t CMidpointDisplacementHF::Generate(int32_t width, int32_t height, float roughness, uint32_t seed, bool zeroSeeds,
@@ -164,7 +169,12 @@ int32_t CMidpointDisplacementHF::Generate(int32_t width, int32_t height, float r
     const float rangeFactor = std::pow(2.0f, -roughness);
     Resize(width, height);
     float* values = Values();
-    auto at = [&](int32_t x, int32_t y) -> float& { return values[Index(Wrap(x, width), Wrap(y, height))]; };
+    // Both sizes are powers of two: wrapping is a mask (also for the negative coordinates).
+    const int32_t maskX = width - 1;
+    const int32_t maskY = height - 1;
+    auto at = [&](int32_t x, int32_t y) -> float& {
+        return values[static_cast<size_t>(x & maskX) + static_cast<size_t>(y & maskY) * static_cast<size_t>(width)];
+    };
 
     if (zeroSeeds) {
         at(0, 0) = 0.0f;
@@ -184,6 +194,8 @@ int32_t CMidpointDisplacementHF::Generate(int32_t width, int32_t height, float r
         m_random.Seed(seed);
     }
 
+    // The points are visited in the generator's order: the last pass (step 1) reads points of its
+    // own pass, so the order decides the field.
     while (step >= 1) {
         const int32_t half = step / 2;
         const float amplitude = range / 2.0f;

@@ -57,6 +57,8 @@ public:
 
     // Stretches the values to span 0 to 1 (nothing when they are all equal).
     void Normalize();
+    // The values, row by row, for work in place; null when the field cannot be written.
+    float* WritableValues() { return m_writable ? m_values : nullptr; }
 
 protected:
     bool Inside(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }

@@ -10,6 +10,9 @@
 class CCampaign;
 class CScenario;
 
+// Galaxy size settings from this one on name a custom map instead of a standard size.
+constexpr int32_t kFirstCustomMapSize = 7;
+
 struct NewGameSetup {
     std::array<int32_t, kMaxMajorCivs> slotActive = Filled(1);
     std::array<int32_t, kMaxMajorCivs> slotDifficulty = Filled(5);

@@ -120,6 +120,14 @@ void classPlanet::SetTextB(const char* text) {
     CopyText(m_textB, sizeof m_textB, text);
 }
 
+void classPlanet::SetMoonTextureFile(const char* file) {
+    CopyText(m_moonTextureFile, sizeof m_moonTextureFile, file);
+}
+
+void classPlanet::SetRingTextureFile(const char* file) {
+    CopyText(m_ringTextureFile, sizeof m_ringTextureFile, file);
+}
+
 std::string classPlanet::GetMoonTextureName() const {
     if (m_moonTextureFile[0] != '\0') {
         return m_moonTextureFile;

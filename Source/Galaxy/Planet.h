@@ -101,6 +101,9 @@ public:
     // The moon's texture file, "M%02d.png" from its number when none was chosen.
     std::string GetMoonTextureName() const;
     std::string GetRingTextureName() const;
+    // The moon's and the ring's own texture files (a predefined planet's; at most 259 characters).
+    void SetMoonTextureFile(const char* file);
+    void SetRingTextureFile(const char* file);
     // Picks the terrain (height map) and texture files by type, else by quality.
     void ChooseDefaultFiles();
 

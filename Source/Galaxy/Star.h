@@ -68,6 +68,10 @@ public:
     float GetDensity() const { return m_density; }
     float GetAppearance3() const { return m_appearance3; }
     float GetAppearance4() const { return m_appearance4; }
+    // The name of the predefined star system the star was given at generation; empty for a
+    // generated system (not saved: only generation reads it).
+    const std::string& GetCustomSystemName() const { return m_customSystemName; }
+    void SetCustomSystemName(const std::string& name) { m_customSystemName = name; }
 
     // One length-prefixed chunk: the base image, then the star's own fields.
     uint32_t Save(MemBuffer& buffer) const;
@@ -90,4 +94,5 @@ private:
     float m_density = 0.0f;
     float m_appearance3 = 0.0f;
     float m_appearance4 = 0.0f;
+    std::string m_customSystemName;
 };

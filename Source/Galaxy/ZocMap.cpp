@@ -61,13 +61,14 @@ CZocMap::CZocMap() {
 }
 
 void CZocMap::Resize(int32_t tilesAcross, int32_t tilesDown) {
-    m_cells.clear();
-    m_cells.shrink_to_fit();
     m_tilesAcross = std::max(tilesAcross, 0);
     m_tilesDown = std::max(tilesDown, 0);
     if (m_tilesAcross == 0 || m_tilesDown == 0) {
+        m_cells.clear();
+        m_cells.shrink_to_fit();
         return;
     }
+    // Every cell starts empty; a map of the same size keeps its memory (rebuilt every update).
     m_cells.assign(static_cast<size_t>(m_tilesAcross) * static_cast<size_t>(m_tilesDown), Cell{});
 }
 
@@ -263,8 +264,24 @@ void CZocMap::BuildOutline(int32_t layer) {
 }
 
 void CZocMap::BuildAllOutlines() {
+    // One walk over the cells fills every layer's border points in the order BuildOutline takes
+    // them (column by column), instead of a walk per layer.
+    std::vector<Polyline> queues(static_cast<size_t>(kZocLayers));
+    for (int32_t c = 0; c < m_tilesAcross && !m_cells.empty(); ++c) {
+        for (int32_t r = 0; r < m_tilesDown; ++r) {
+            const Cell& cell = CellAt(c, r);
+            if (cell.owner >= 0 && cell.owner < kZocLayers) {
+                AppendBorderPoints(cell.borderBits, c, r, queues[static_cast<size_t>(cell.owner)]);
+            }
+        }
+    }
     for (int32_t layer = 0; layer < kZocLayers; ++layer) {
-        BuildOutline(layer);
+        std::list<Polyline>& outlines = m_outlines[static_cast<size_t>(layer)];
+        outlines.clear();
+        Polyline& queue = queues[static_cast<size_t>(layer)];
+        if (!queue.empty()) {
+            ChainBorderPoints(queue, outlines);
+        }
     }
 }
 

@@ -213,7 +213,8 @@ void CPlanetSurface::MakeHeightField(float low, float high) {
 
 void CPlanetSurface::SmoothTile(int32_t x, int32_t y, float sx, float sy, float weight) {
     IHeightField* field = m_heightField.get();
-    if (field == nullptr || field->GetWidth() <= 0 || field->GetHeight() <= 0) {
+    // A field that cannot be written (a shared height map file) would only be read for nothing.
+    if (field == nullptr || field->GetWidth() <= 0 || field->GetHeight() <= 0 || !field->IsWritable()) {
         return;
     }
     const int32_t fw = field->GetWidth();
@@ -224,6 +225,26 @@ void CPlanetSurface::SmoothTile(int32_t x, int32_t y, float sx, float sy, float 
     const auto i1 = static_cast<int32_t>(static_cast<float>(x + 1) * s * sx);
     const auto j0 = static_cast<int32_t>(static_cast<float>(y) * s * sy);
     const auto j1 = static_cast<int32_t>(static_cast<float>(y + 1) * s * sy);
+    if (auto* plain = dynamic_cast<CHeightField*>(field); plain != nullptr && plain->WritableValues() != nullptr) {
+        // The same walk on the values themselves: outside the field reads 0 and writes nothing.
+        float* values = plain->WritableValues();
+        const auto value = [values, fw, fh](int32_t i, int32_t j) {
+            return i >= 0 && j >= 0 && i < fw && j < fh
+                       ? values[static_cast<size_t>(i) + static_cast<size_t>(j) * static_cast<size_t>(fw)]
+                       : 0.0f;
+        };
+        for (int32_t i = i0; i <= i1; ++i) {
+            for (int32_t j = j0; j <= j1; ++j) {
+                const float h = (weight * value(i, j) + value(wrap(i - 1, fw), j) + value(wrap(i + 1, fw), j) +
+                                 value(i, wrap(j - 1, fh)) + value(i, wrap(j + 1, fh))) /
+                                (weight + 4.0f);
+                if (i >= 0 && j >= 0 && i < fw && j < fh) {
+                    values[static_cast<size_t>(i) + static_cast<size_t>(j) * static_cast<size_t>(fw)] = h;
+                }
+            }
+        }
+        return;
+    }
     for (int32_t i = i0; i <= i1; ++i) {
         for (int32_t j = j0; j <= j1; ++j) {
             const float h = (weight * field->GetValue(i, j) + field->GetValue(wrap(i - 1, fw), j) +

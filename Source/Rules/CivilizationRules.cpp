@@ -18,6 +18,9 @@ IScenarioRules* IRulesModelLink::ScenarioRules(CScenario*) {
 CScenario* IRulesModelLink::LoadScenario(const char*) {
     return nullptr;
 }
+ICustomMapRules* IRulesModelLink::CustomMaps() {
+    return nullptr;
+}
 
 IRulesModelLink& RulesModelLink() {
     IRulesModelLink* installed = Services().rulesLink;

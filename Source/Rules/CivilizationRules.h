@@ -13,6 +13,7 @@
 
 class CScenario;
 class CShipStyle;
+class ICustomMapRules;
 class IScenarioRules;
 class classCivilization;
 
@@ -154,6 +155,8 @@ public:
     // The rules' view of a scenario, and a scenario read from its file (null when none).
     virtual IScenarioRules* ScenarioRules(CScenario* scenario);
     virtual CScenario* LoadScenario(const char* path);
+    // The custom map readers; null when no saved-game library is installed (custom maps refused).
+    virtual ICustomMapRules* CustomMaps();
 };
 
 // The services record's link, or else the civilizations' own link (DefaultRulesModelLink).

@@ -1,6 +1,8 @@
 // The rules' link with scenarios.
 #include "Saves/ScenarioRulesLink.h"
 
+#include "Rules/CustomMapRules.h"
+#include "Saves/CustomMapFile.h"
 #include "Saves/Scenario.h"
 
 ICivilizationRules* CScenarioRulesLink::CivilizationRules(classCivilization* civ) {
@@ -23,6 +25,34 @@ CScenario* CScenarioRulesLink::LoadScenario(const char* path) {
     scenario->AddRef();
     scenario->LoadDefinition(path);
     return scenario;
+}
+
+namespace {
+// The map files' readers, as the galaxy's generation asks for them.
+class CCustomMapReaders : public ICustomMapRules {
+public:
+    bool ReadSize(const std::string& path, int32_t& sectorsOut, int32_t& sizeIndexOut) override {
+        return ReadCustomMapSize(path, sectorsOut, sizeIndexOut);
+    }
+    bool LoadStars(classGalaxy& galaxy, const std::string& path) override { return LoadCustomMapStars(galaxy, path); }
+    bool LoadPlanets(classGalaxy& galaxy, const std::string& path) override {
+        return LoadCustomMapPlanets(galaxy, path);
+    }
+    bool LoadResources(classGalaxy& galaxy, const std::string& path) override {
+        return LoadCustomMapResources(galaxy, path);
+    }
+    bool LoadAscensionCrystals(classGalaxy& galaxy, const std::string& path) override {
+        return LoadCustomMapAscensionCrystals(galaxy, path);
+    }
+    bool LoadAsteroidFields(classGalaxy& galaxy, const std::string& path) override {
+        return LoadCustomMapAsteroidFields(galaxy, path);
+    }
+};
+} // namespace
+
+ICustomMapRules* CScenarioRulesLink::CustomMaps() {
+    static CCustomMapReaders readers;
+    return &readers;
 }
 
 IRulesModelLink& ScenarioRulesLink() {

@@ -14,6 +14,8 @@ public:
     // A scenario holding one reference for the caller, read from the file (a missing file gives
     // every default); null without a path.
     CScenario* LoadScenario(const char* path) override;
+    // The custom map readers of the saved games' library.
+    ICustomMapRules* CustomMaps() override;
 };
 
 // The one link of the process.

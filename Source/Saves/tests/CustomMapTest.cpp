@@ -1,13 +1,18 @@
 // Custom maps: the galaxy written as a map and read back, the size rules, the race table and the
-// planets a map cannot place.
+// planets a map cannot place, and a new game made from a map.
 #include "SaveGameTestSupport.h"
 
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/Star.h"
 #include "Platform/Os/Paths.h"
+#include "Core/ModelServices.h"
+#include "Rules/RaceConfig.h"
 #include "Saves/CustomMapFile.h"
+#include "Saves/ScenarioRulesLink.h"
 
 #include <filesystem>
+#include <map>
+#include <utility>
 
 namespace {
 class CustomMapTest : public SaveGameTest {
@@ -143,4 +148,88 @@ TEST_F(CustomMapTest, TheGalaxyWrittenAsAMapReadsBack) {
     }
     EXPECT_EQ(owned, 6);
     EXPECT_EQ(map.races[0], "Human");
+}
+
+TEST_F(CustomMapTest, ANewGameIsMadeFromAMapTheGameWrote) {
+    // Races 0-3; the written map's planets belong to map owners 0 and 1.
+    for (int32_t i = 0; i < 4; ++i) {
+        CPropertyBucket race;
+        race.AddProperty("Name", "Race" + std::to_string(i));
+        race.AddProperty("DisplayName", "Race" + std::to_string(i));
+        race.AddInt("RaceID", i);
+        race.AddInt("CivType", 4);
+        StoreRaceConfig(race, false, -1);
+    }
+    MakeGame(1, 9);
+    // The map finds planets' stars by name: the test's galaxy has no star name list.
+    for (int32_t id = 0; id < galaxy->starCount; ++id) {
+        galaxy->stars[static_cast<size_t>(id)]->RenameAll("Star" + std::to_string(id));
+    }
+    // A free planet good enough for a home: the race without map planets takes one.
+    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+        classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+        if (planet->IsActive() && !planet->IsColonised()) {
+            planet->SetQuality(15);
+            break;
+        }
+    }
+    // Every playable race of the written map has planets: the map lets newcomers find homes.
+    galaxy->civs[4]->civType = 3;
+    ASSERT_EQ(galaxy->SaveCustomMap("Gen Map", ""), 0);
+    const std::string path = os::ResolvePath(folder.File("\\CustomMaps\\Gen_Map.XR2Map"));
+    CustomMapDocument map;
+    ASSERT_TRUE(ReadCustomMapFile(path, map));
+    const int32_t sectors = galaxy->sectorsAcross;
+    ReleaseHeld();
+
+    NewGameSetup setup;
+    setup.galaxySize = 7;
+    setup.customMapPath = path;
+    setup.slotActive.fill(0);
+    // Slot 0 plays race 1, a map owner; slot 1 race 3 takes the owner left (0); slot 2 race 2
+    // finds no owner left and chooses a planet of its own.
+    for (const auto& [slot, race] : {std::pair{0, 1}, std::pair{1, 3}, std::pair{2, 2}}) {
+        setup.slotActive[static_cast<size_t>(slot)] = 1;
+        setup.slotRaceName[static_cast<size_t>(slot)] = "Race" + std::to_string(race);
+    }
+    EXPECT_EQ(galaxy->CreateGalaxy(&setup), 0) << "without the map readers a custom map is refused";
+
+    ModelServices services = Services();
+    services.rulesLink = &ScenarioRulesLink();
+    ScopedModelServices scope(services);
+    SeedRuntimeRandom(5);
+    ASSERT_NE(galaxy->CreateGalaxy(&setup), 0);
+    mapper = GetGlobalSectorMapper();
+    EXPECT_EQ(galaxy->sectorsAcross, sectors);
+    EXPECT_TRUE(galaxy->IsCustomMap());
+    EXPECT_EQ(galaxy->starCount, map.info.stars);
+    EXPECT_EQ(galaxy->planetCount, map.info.planets);
+
+    // The map's planets are made in its order: planet i is the map's i-th.
+    const std::map<int32_t, int32_t> slotOfOwner{{1, 0}, {0, 1}};
+    int32_t handedOver = 0;
+    for (size_t i = 0; i < map.planets.size(); ++i) {
+        const classPlanet* planet = galaxy->planets[i];
+        if (map.planets[i].owner < 0) {
+            continue;
+        }
+        SCOPED_TRACE("planet " + std::to_string(i));
+        EXPECT_EQ(planet->GetOwner(), slotOfOwner.at(map.planets[i].owner));
+        EXPECT_TRUE(planet->IsColonised());
+        ++handedOver;
+    }
+    EXPECT_EQ(handedOver, 6);
+    for (int32_t slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        const classCivilization* civ = galaxy->civs[static_cast<size_t>(slot)];
+        ASSERT_NE(civ, nullptr);
+        ASSERT_NE(civ->capitalPlanet, nullptr);
+        EXPECT_EQ(civ->capitalPlanet->GetOwner(), slot);
+        EXPECT_TRUE(civ->capitalPlanet->IsHomeworld());
+    }
+    const auto home = static_cast<size_t>(galaxy->civs[2]->capitalPlanet->GetId());
+    ASSERT_LT(home, map.planets.size());
+    EXPECT_EQ(map.planets[home].owner, -1) << "a race without map planets takes a free one";
+    EXPECT_GE(galaxy->civs[2]->capitalPlanet->GetQuality(), 10);
+    EXPECT_EQ(galaxy->shipList, nullptr) << "a map without ships gives no starting ships";
 }

@@ -1,0 +1,155 @@
+// A new game on a custom map: the map's objects read through the rules link's map readers, the
+// map's owners matched with the civilizations of the setup, their planets handed over, and the
+// map's planets that nobody plays released.
+#include "Galaxy/Galaxy.h"
+
+#include "Civs/Civilization.h"
+#include "Foundation/DebugLog.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/Star.h"
+#include "Rules/CivilizationRules.h"
+#include "Rules/CustomMapRules.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int32_t kCustomMapAnomalySetting = 4;
+constexpr int32_t kMapPlanetPopulation = 1000;
+// Race texts (names of the home planet and star) keep at most this many characters.
+constexpr size_t kRaceTextLength = 31;
+} // namespace
+
+bool classGalaxy::CreateCustomMap(const std::string& path) {
+    ICustomMapRules* maps = RulesModelLink().CustomMaps();
+    if (maps == nullptr) {
+        DebugError("Custom map %s: no map reader is installed.", path.c_str());
+        return false;
+    }
+    int32_t sectors = -1;
+    int32_t sizeIndex = -1;
+    if (!maps->ReadSize(path, sectors, sizeIndex)) {
+        DebugError("Custom map %s: its size cannot be read.", path.c_str());
+        return false;
+    }
+    // The star reader sizes the galaxy and logs the map's name and size.
+    if (!maps->LoadStars(*this, path) || !maps->LoadPlanets(*this, path)) {
+        return false;
+    }
+    DistributePlanetBonuses(5);
+    maps->LoadResources(*this, path);
+    maps->LoadAscensionCrystals(*this, path);
+    maps->LoadAsteroidFields(*this, path);
+    anomalySetting = kCustomMapAnomalySetting;
+    CreateAnomalies();
+
+    // The owners as the map gave them, before any planet changes hands.
+    mapPlanetOwners.assign(static_cast<size_t>(std::clamp(planetCount, 0, kMaxPlanets)), -1);
+    for (size_t id = 0; id < mapPlanetOwners.size(); ++id) {
+        if (const classPlanet* planet = planets[id]) {
+            mapPlanetOwners[id] = planet->GetOwner();
+        }
+    }
+    return true;
+}
+
+std::array<int32_t, kMaxMajorCivs> classGalaxy::MatchMapOwners() const {
+    // The map's owners of major planets, each matched once.
+    std::array<bool, kMaxMajorCivs> unmatched{};
+    for (int32_t owner : mapPlanetOwners) {
+        if (owner >= 0 && owner < kMaxMajorCivs) {
+            unmatched[static_cast<size_t>(owner)] = true;
+        }
+    }
+    std::array<int32_t, kMaxMajorCivs> ownerOfSlot;
+    ownerOfSlot.fill(-1);
+    IRulesModelLink& link = RulesModelLink();
+    const auto raceOf = [&](int32_t slot) {
+        ICivilizationRules* rules = link.CivilizationRules(civs[static_cast<size_t>(slot)]);
+        return rules != nullptr ? rules->Race().raceID : -1;
+    };
+    // First a civilization whose race id is a map owner plays that owner...
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        const int32_t race = raceOf(slot);
+        if (race >= 0 && race < kMaxMajorCivs && unmatched[static_cast<size_t>(race)]) {
+            unmatched[static_cast<size_t>(race)] = false;
+            ownerOfSlot[static_cast<size_t>(slot)] = race;
+        }
+    }
+    // ...then every other civilization the lowest owner still unmatched.
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        if (raceOf(slot) == -1 || ownerOfSlot[static_cast<size_t>(slot)] != -1) {
+            continue;
+        }
+        const auto free = std::find(unmatched.begin(), unmatched.end(), true);
+        if (free == unmatched.end()) {
+            break;
+        }
+        *free = false;
+        ownerOfSlot[static_cast<size_t>(slot)] = static_cast<int32_t>(free - unmatched.begin());
+    }
+    return ownerOfSlot;
+}
+
+int32_t classGalaxy::GiveMapPlanetsToCivilization(int32_t ownerIndex, classCivilization* civ) {
+    ICivilizationRules* rules = RulesModelLink().CivilizationRules(civ);
+    if (rules == nullptr || ownerIndex < 0) {
+        return 0;
+    }
+    const int32_t slot = rules->GetSlot();
+    int32_t given = 0;
+    for (size_t id = 0; id < mapPlanetOwners.size(); ++id) {
+        classPlanet* planet = planets[id];
+        if (mapPlanetOwners[id] != ownerIndex || planet == nullptr || planet->IsColonised()) {
+            continue;
+        }
+        // The map's homeworld mark belongs to the owner index; it passes to the civilization.
+        const bool homeworld = planet->GetHomeworldFlag() != 0;
+        ColonizePlanet(planet, slot, kMapPlanetPopulation);
+        planet->SetOwner(slot);
+        ++given;
+        if (homeworld) {
+            planet->SetHomeworld(1, 0);
+            if (civ->capitalPlanet == nullptr) {
+                civ->capitalPlanet = planet;
+                rules->Race().homeworld = planet->GetName().substr(0, kRaceTextLength);
+            }
+        }
+    }
+    // A civilization whose map planets have no homeworld takes its first as the capital.
+    if (civ->capitalPlanet == nullptr && given > 0) {
+        for (size_t id = 0; id < mapPlanetOwners.size(); ++id) {
+            if (mapPlanetOwners[id] == ownerIndex && planets[id] != nullptr && planets[id]->GetOwner() == slot) {
+                civ->capitalPlanet = planets[id];
+                planets[id]->SetHomeworld(1, 0);
+                rules->Race().homeworld = planets[id]->GetName().substr(0, kRaceTextLength);
+                break;
+            }
+        }
+    }
+    return given;
+}
+
+classPlanet* classGalaxy::TakeMapStartPlanet() {
+    for (size_t id = 0; id < mapPlanetOwners.size(); ++id) {
+        classPlanet* planet = planets[id];
+        if (planet != nullptr && planet->IsActive() && !planet->IsColonised() && planet->GetOwner() == -1 &&
+            planet->GetHomeworldFlag() != 0) {
+            planet->SetHomeworld(0, 0);
+            return planet;
+        }
+    }
+    return nullptr;
+}
+
+void classGalaxy::ReleaseUnplayedMapPlanets() {
+    for (size_t id = 0; id < mapPlanetOwners.size(); ++id) {
+        classPlanet* planet = planets[id];
+        if (planet == nullptr || planet->IsColonised()) {
+            continue;
+        }
+        if (planet->GetOwner() != -1 || planet->GetHomeworldFlag() != 0) {
+            planet->SetHomeworld(0, 0);
+            planet->SetOwner(-1);
+        }
+    }
+}
