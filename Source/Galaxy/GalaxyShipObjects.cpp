@@ -59,7 +59,18 @@ classStarShip* classGalaxy::CreateShipForLoad(MemBuffer& block, int32_t version)
     if (ship == nullptr) {
         return nullptr;
     }
-    ship->LoadFromBlock(block, version);
+    if (!ship->LoadFromBlock(block, version)) {
+        // A refused image leaves a half-read ship (no design, a place never checked): it is left
+        // out rather than played on and saved again as a ship the file never held. It has not
+        // reached a sector yet, so leaving the list is all that undoes it.
+        DebugError("Loading: ship %d is left out; its image cannot be read.", ship->GetId());
+        ship->RemoveFromList(shipList);
+        if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
+            mapper->RemoveShip(ship);
+        }
+        delete ship;
+        return nullptr;
+    }
     if (ICivilizationRules* civ = CivilizationAt(ship->GetOwner())) {
         ship->SetUniqueKey(FormatText("Ship%lu", ship->GetId()));
         if (const classShipTypes* design = ship->GetDesign()) {
