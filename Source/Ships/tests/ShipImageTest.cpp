@@ -205,6 +205,13 @@ TEST_F(ShipImageTest, ImagesCutInsideTheFixedPartAreRefused) {
     EXPECT_EQ(countShips(), before);
     EXPECT_TRUE(log.Contains("is left out; its image cannot be read"));
     lastLoadOk = true;
+    // The same for a fleet whose own image is refused before any member joined.
+    MemBuffer fleetBlock(&GetMemPool(MemPool::UIGame));
+    fleetBlock.Attach(wide.data(), static_cast<uint32_t>(wide.size()), false);
+    EXPECT_EQ(galaxy->CreateFleetForLoad(fleetBlock, 72), nullptr);
+    fleetBlock.Detach();
+    EXPECT_EQ(countShips(), before);
+    EXPECT_TRUE(log.Contains("Loading: fleet"));
 }
 
 TEST_F(ShipImageTest, ATargetWrittenLaterIsFoundOnceTheSectionIsRead) {
