@@ -1031,6 +1031,11 @@ public:
     bool LoadPlanningRecord(ImageReader& in);
     void ResolveLoadedPlanningReferences();
     std::array<int32_t, 4> loadedPlanningRefs{-1, -1, -1, -1};
+    // The start-of-turn purge (Civs/CivilizationFromSaves.cpp): the planning record lets go of
+    // removed ships before they are deleted, and a retired design leaves the role, weapon-line
+    // and queued-design slots.
+    void DropDeadReferences();
+    void ForgetShipDesign(classShipTypes* design);
 
 private:
     friend struct CivilizationImage;

@@ -551,7 +551,8 @@ public:
     classStarShip* NewShip(const char* designName, int32_t owner, classPlanet* planet);
     CFleet* CreateFleetForLoad(MemBuffer& block);
     classStarShip* CreateShipForLoad(MemBuffer& block);
-    // The same for an image of the given saved-game version.
+    // The same for an image of the given saved-game version; a ship whose image is refused is left
+    // out (null).
     CFleet* CreateFleetForLoad(MemBuffer& block, int32_t version);
     classStarShip* CreateShipForLoad(MemBuffer& block, int32_t version);
     // Every planet of the turn phase's orbit fleets gives up its fleet.

@@ -15,6 +15,21 @@
 
 #include <algorithm>
 
+namespace {
+// A refused image leaves a half-read ship (no design, a place never checked): it is taken off the
+// map and deleted rather than played on and saved again as a ship the file never held.
+void DiscardUnreadShip(classGalaxy& galaxy, classStarShip* ship) {
+    ship->RemoveFromList(galaxy.shipList);
+    if (ship->pOrbitPlanet != nullptr) {
+        ship->pOrbitPlanet->RemoveOrbitingShip(ship);
+    }
+    if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
+        mapper->RemoveShip(ship);
+    }
+    delete ship;
+}
+} // namespace
+
 classStarShip* classGalaxy::NewShip(const char* designName, int32_t owner, classPlanet* planet) {
     const classShipTypes* design = nullptr;
     if (designName != nullptr && *designName != '\0') {
@@ -49,7 +64,13 @@ CFleet* classGalaxy::CreateFleetForLoad(MemBuffer& block, int32_t version) {
     fleet->SetSectorMapper(GetGlobalSectorMapper());
     fleet->AddToList(shipList);
     fleet->nAbilities = kShipAbilityFleet;
-    fleet->LoadFromBlock(block, version);
+    // A fleet whose image is refused and that took no member is no fleet of the file: left out
+    // like a refused ship. One that took members keeps them.
+    if (!fleet->LoadFromBlock(block, version) && fleet->GetMemberCount() == 0 && fleet->GetMembers().empty()) {
+        DebugError("Loading: fleet %d is left out; its image cannot be read.", fleet->GetId());
+        DiscardUnreadShip(*this, fleet);
+        return nullptr;
+    }
     fleet->SetUniqueKey(FormatText("Fleet%lu", fleet->nFleetID));
     return fleet;
 }
@@ -59,7 +80,11 @@ classStarShip* classGalaxy::CreateShipForLoad(MemBuffer& block, int32_t version)
     if (ship == nullptr) {
         return nullptr;
     }
-    ship->LoadFromBlock(block, version);
+    if (!ship->LoadFromBlock(block, version)) {
+        DebugError("Loading: ship %d is left out; its image cannot be read.", ship->GetId());
+        DiscardUnreadShip(*this, ship);
+        return nullptr;
+    }
     if (ICivilizationRules* civ = CivilizationAt(ship->GetOwner())) {
         ship->SetUniqueKey(FormatText("Ship%lu", ship->GetId()));
         if (const classShipTypes* design = ship->GetDesign()) {

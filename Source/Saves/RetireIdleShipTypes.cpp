@@ -154,6 +154,7 @@ void RetireDesigns(classGalaxy& galaxy, const std::vector<int32_t>& uses) {
         InterfaceHooks().ReleaseDesignGraphics(FormatText("%s_%s_%lu", styleName.c_str(), design->name.c_str(),
                                                           static_cast<unsigned long>(design->designId)),
                                                thumbnail);
+        owner->ForgetShipDesign(design);
         // The human player's own designs stay listed, so the player can still look them up.
         if (owner->slotIndex == g_currentPlayer) {
             continue;
@@ -166,6 +167,11 @@ void RetireDesigns(classGalaxy& galaxy, const std::vector<int32_t>& uses) {
 } // namespace
 
 void classGalaxy::RetireIdleShipTypes() {
+    for (classCivilization* civ : civs) {
+        if (civ != nullptr && civ->slotIndex != g_currentPlayer) {
+            civ->DropDeadReferences();
+        }
+    }
     const std::vector<int32_t> uses = CountDesignUse(*this);
     PurgeDeadShips(*this);
     PurgeRallyPoints(*this);

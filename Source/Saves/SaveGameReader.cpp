@@ -252,6 +252,13 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
         mapper->SetDistanceDirty(1, -1);
         mapper->RebuildOccupiedTiles(-1, 0, -1);
     }
+    // A civilization's culture share is its part of the zones of control, which the file does not
+    // carry in the civilization's image: counted again from the zones just rebuilt.
+    for (classCivilization* civ : galaxy.civs) {
+        if (civ != nullptr) {
+            civ->UpdateCultureShare();
+        }
+    }
     // A loaded game plays on as a new one does: the turn's worker passes, and a story to which the
     // save's story event file is read back.
     if (galaxy.workerPasses == nullptr) {

@@ -14,7 +14,9 @@
 #include "Ships/Starbase.h"
 #include "Turn/StoryGenerator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 // Owner ability indexes read here.
@@ -41,6 +43,20 @@ int32_t CombatBonusLevel(const classCivilization* civ) {
     return civ ? civ->bonusLevels[kCombatBonusLevel] : 0;
 }
 
+// a * b held to the 64-bit range; hit point sums of a damaged saved image are whatever the file
+// says, and their products must not overflow.
+int64_t SaturatingProduct(int64_t a, int64_t b) {
+    int64_t product = 0;
+    if (__builtin_mul_overflow(a, b, &product)) {
+        return (a < 0) != (b < 0) ? INT64_MIN : INT64_MAX;
+    }
+    return product;
+}
+
+int32_t ToInt32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 // A percentage sum below -100 counts as -99 (exactly -100 stays).
 int32_t ClampPercent(int32_t percent) {
     return percent < -100 ? -99 : percent;
@@ -55,17 +71,20 @@ int32_t classStarShip::CalcMaxHitPoints() {
     if (nUpgradeTurns > 0) {
         return 1;
     }
-    int32_t most = ((nBaseHitPoints + nHitPointBonus) * (nLevel + 20) * 5) / 100;
+    // Taken in 64 bits and held to the 32-bit range at each step.
+    const int64_t sum = static_cast<int64_t>(nBaseHitPoints) + nHitPointBonus;
+    int32_t most = ToInt32(SaturatingProduct(SaturatingProduct(sum, static_cast<int64_t>(nLevel) + 20), 5) / 100);
     if (GetOwner() != -1) {
-        most += OwnerAbility(OwnerCivilization(), kAbilityHitPoints) * most / 100;
+        most = ToInt32(most + SaturatingProduct(OwnerAbility(OwnerCivilization(), kAbilityHitPoints), most) / 100);
     }
     if (pHomeColony != nullptr) {
-        most += pHomeColony->GetAbilityBonus(kColonyHitPointBonus) * most / 100;
+        most = ToInt32(most + SaturatingProduct(pHomeColony->GetAbilityBonus(kColonyHitPointBonus), most) / 100);
     }
     if (pOrbitPlanet != nullptr && pOrbitPlanet->GetOwner() == GetOwner()) {
         float factor = 0.0f;
         if (FindPlanetImprovementFactor(pOrbitPlanet, "OmegaDefenseSystem", factor)) {
-            most = static_cast<int32_t>((factor + 1.0f) * static_cast<float>(most));
+            const double scaled = (static_cast<double>(factor) + 1.0) * most;
+            most = std::isfinite(scaled) ? ToInt32(static_cast<int64_t>(std::clamp(scaled, -2e18, 2e18))) : most;
         }
     }
     most = std::max(most, 1);

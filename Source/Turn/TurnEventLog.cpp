@@ -247,8 +247,9 @@ int32_t CTurnEventLog::Load(const uint8_t* data, uint32_t length, int32_t* bytes
         const uint32_t recordLength = static_cast<uint32_t>(reader.Next());
         // An entry of a type this log does not know is left out with its record, as an empty
         // record is: kept as a plain event it would be written back without its record and then
-        // dropped by the next read, so a saved log would not read back the same.
-        if (recordLength == 0 || event == nullptr || event->GetType() != type) {
+        // dropped by the next read, so a saved log would not read back the same. Type 0 is the
+        // plain event itself, which has no fields: its record is left out the same way.
+        if (recordLength == 0 || event == nullptr || event->GetType() != type || type == 0) {
             delete event;
             reader.Skip(recordLength);
             continue;

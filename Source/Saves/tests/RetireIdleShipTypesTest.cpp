@@ -1,6 +1,7 @@
 // The start-of-turn purge: removed ships leave the ship list at once and are deleted four turns
 // later; removed rally points, anomalies and mining bases go; idle deleted designs are retired
-// after one unused pass, except the human player's and those a colony builds.
+// after one unused pass, except the human player's and those a colony builds; the civilizations
+// let go of removed ships and retired designs.
 #include "SaveGameTestSupport.h"
 
 #include "Galaxy/Anomaly.h"
@@ -52,9 +53,14 @@ TEST_F(RetireTest, ARemovedShipLeavesTheListAtOnceAndIsDeletedOnTheFifthPass) {
     hunter->pTargetShip = dead;
     dead->SetDestroyed(1);
     galaxy->activeShip = dead;
+    // A computer player's planning record that noticed the ship lets go of it before it is freed.
+    galaxy->civs[1]->noticedOutpost = dead;
+    galaxy->civs[1]->noticedBase = hunter;
 
     galaxy->RetireIdleShipTypes();
     EXPECT_FALSE(InShipList(*galaxy, dead));
+    EXPECT_EQ(galaxy->civs[1]->noticedOutpost, nullptr);
+    EXPECT_EQ(galaxy->civs[1]->noticedBase, hunter) << "a living ship stays noticed";
     EXPECT_EQ(hunter->pTargetShip, nullptr);
     EXPECT_EQ(galaxy->activeShip, nullptr);
     for (int32_t pass = 2; pass <= 4; ++pass) {
@@ -109,12 +115,23 @@ TEST_F(RetireTest, IdleDeletedDesignsAreRetiredAfterOnePass) {
     AddShip(1, flown->designId);
     classColony* builder = *std::find_if(galaxy->colonies.begin(), galaxy->colonies.end(), [](auto* c) { return c; });
     CopyTextField(builder->shipDesignName, built->name);
+    // Role, weapon-line and queued-design slots that hold a retired design let go of it.
+    computer->currentDesigns[2] = idle;
+    computer->designTable[2][1] = idle;
+    computer->queuedDesigns.emplace_back(2, idle);
+    computer->queuedDesigns.emplace_back(3, kept);
+    human->currentDesigns[4] = humans;
 
     galaxy->RetireIdleShipTypes();
     EXPECT_TRUE(HasDesign(*galaxy, idle));
     EXPECT_EQ(idle->idlePasses, 1);
     galaxy->RetireIdleShipTypes();
     EXPECT_FALSE(HasDesign(*galaxy, idle));
+    EXPECT_EQ(computer->currentDesigns[2], nullptr);
+    EXPECT_EQ(computer->designTable[2][1], nullptr);
+    ASSERT_EQ(computer->queuedDesigns.size(), 1u);
+    EXPECT_EQ(computer->queuedDesigns[0].second, kept);
+    EXPECT_EQ(human->currentDesigns[4], nullptr) << "the human player's retired design stays listed, out of its role";
     EXPECT_TRUE(HasDesign(*galaxy, flown));
     EXPECT_TRUE(HasDesign(*galaxy, kept));
     EXPECT_TRUE(HasDesign(*galaxy, humans));

@@ -121,6 +121,35 @@ TEST_F(SaveGameTest, ASaveReadBackWritesTheSameBytes) {
                                  << std::mismatch(first.begin(), first.end(), second.begin()).first - first.begin();
 }
 
+TEST_F(SaveGameTest, ALoadedGameCountsItsCultureSharesAgain) {
+    MakeGame();
+    // Colonies large enough that their zones cover whole percents of the map.
+    for (classColony* colony : galaxy->colonies) {
+        if (colony != nullptr) {
+            colony->population = 400000;
+        }
+    }
+    mapper->UpdateZoc(galaxy.get());
+    std::vector<int32_t> shares;
+    for (classCivilization* civ : galaxy->civs) {
+        if (civ != nullptr) {
+            civ->UpdateCultureShare();
+            shares.push_back(civ->cultureShare);
+        }
+    }
+    ASSERT_TRUE(std::any_of(shares.begin(), shares.end(), [](int32_t share) { return share > 0; }))
+        << "the fixture's civilizations hold territory";
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    ASSERT_EQ(Load(image), 1);
+    std::vector<int32_t> loaded;
+    for (const classCivilization* civ : galaxy->civs) {
+        if (civ != nullptr) {
+            loaded.push_back(civ->cultureShare);
+        }
+    }
+    EXPECT_EQ(loaded, shares) << "the shares are not in the civilizations' images: counted again after loading";
+}
+
 TEST_F(SaveGameTest, ATooShortFileLeavesTheRunningGame) {
     MakeGame();
     const int32_t planets = galaxy->planetCount;

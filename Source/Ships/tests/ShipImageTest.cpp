@@ -55,7 +55,9 @@ protected:
         block.Attach(image.data() + 4, static_cast<uint32_t>(size), false);
         classStarShip* ship = galaxy->CreateShipForLoad(block, version);
         lastLoadOk = lastLoadOk && ship != nullptr;
-        ships.push_back(ship);
+        if (ship != nullptr) {
+            ships.push_back(ship);
+        }
         block.Detach();
         return ship;
     }
@@ -188,6 +190,28 @@ TEST_F(ShipImageTest, ImagesCutInsideTheFixedPartAreRefused) {
     EXPECT_FALSE(fresh.LoadFromBlock(block, 72));
     EXPECT_TRUE(log.Contains("targeted-by"));
     block.Detach();
+
+    // Through the galaxy, a refused image leaves no half-read ship behind: kept, it would stand
+    // where no check put it and save as a ship the file never held.
+    auto countShips = [this] {
+        int32_t count = 0;
+        for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+            ++count;
+        }
+        return count;
+    };
+    const int32_t before = countShips();
+    EXPECT_EQ(Loaded(wide), nullptr);
+    EXPECT_EQ(countShips(), before);
+    EXPECT_TRUE(log.Contains("is left out; its image cannot be read"));
+    lastLoadOk = true;
+    // The same for a fleet whose own image is refused before any member joined.
+    MemBuffer fleetBlock(&GetMemPool(MemPool::UIGame));
+    fleetBlock.Attach(wide.data(), static_cast<uint32_t>(wide.size()), false);
+    EXPECT_EQ(galaxy->CreateFleetForLoad(fleetBlock, 72), nullptr);
+    fleetBlock.Detach();
+    EXPECT_EQ(countShips(), before);
+    EXPECT_TRUE(log.Contains("Loading: fleet"));
 }
 
 TEST_F(ShipImageTest, ATargetWrittenLaterIsFoundOnceTheSectionIsRead) {

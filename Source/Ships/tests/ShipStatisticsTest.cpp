@@ -25,6 +25,16 @@ TEST_F(ShipTest, MaximumHitPointsGrowWithTheLevelAndShrinkWhileUpgrading) {
     ship->nDamage = 3;
     EXPECT_EQ(ship->CalcMaxHitPoints(), 20);
     EXPECT_EQ(ship->nDamage, 20) << "a ship without hit points is wrecked at its maximum";
+
+    // Values a damaged saved image may hold: the product stays inside 32 bits, never overflows.
+    ship->nHitPoints = 5;
+    ship->nBaseHitPoints = INT32_MAX;
+    ship->nHitPointBonus = INT32_MAX;
+    ship->nLevel = INT32_MAX;
+    EXPECT_EQ(ship->CalcMaxHitPoints(), INT32_MAX);
+    ship->nHitPointBonus = INT32_MIN;
+    ship->nBaseHitPoints = INT32_MIN;
+    EXPECT_EQ(ship->CalcMaxHitPoints(), 1);
 }
 
 TEST_F(ShipTest, TheAttackPercentageBelowMinusOneHundredCountsAsMinusNinetyNine) {

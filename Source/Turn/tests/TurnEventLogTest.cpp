@@ -101,6 +101,16 @@ TEST(TurnEventLog, EmptyEntriesAndUnknownTypesLeaveNothingBehind) {
     EXPECT_EQ(skipped.GetEvent(0)->GetType(), 5);
     skipped.Clear(1);
 
+    // A plain event (type 0) with a record is left out too: it has no fields to keep, and kept it
+    // would be written back with an empty record that the next read drops.
+    const std::vector<uint8_t> plain = Bytes({2, 0, 4, 11, 5, 4, 9});
+    CXR2TurnEventLog plainSkipped;
+    plainSkipped.Load(plain.data(), static_cast<uint32_t>(plain.size()), &read);
+    EXPECT_EQ(read, 28);
+    ASSERT_EQ(plainSkipped.GetEventCount(), 1);
+    EXPECT_EQ(plainSkipped.GetEvent(0)->GetType(), 5);
+    plainSkipped.Clear(1);
+
     // A load drops the events held without deleting them: their owner deletes them.
     std::unique_ptr<CTurnEvent> held(loaded.GetEvent(0));
     const std::vector<uint8_t> none = Bytes({0});
