@@ -188,33 +188,3 @@ SmartPtr<CProcess> NewMakePlanetOpaqueProcess(ISceneNode* planetNode) {
     }
     return SmartPtr<CProcess>(new (std::nothrow) CMakePlanetOpaqueProcess(planetNode));
 }
-
-SmartPtr<CProcess> CreateShipDeathEffect(bool attachedToNode, IScene* scene, classStarShip* ship, ISceneNode* node,
-                                         float startDelaySeconds, bool destroyShip, float fadeSeconds,
-                                         bool onScreenTest) {
-    (void)attachedToNode;
-    (void)scene;
-    (void)fadeSeconds;
-    (void)onScreenTest;
-    if (ship == nullptr || node == nullptr) {
-        return SmartPtr<CProcess>();
-    }
-    SmartPtr<CProcess> start(new (std::nothrow)
-                                 CDelayProcess(static_cast<uint32_t>(std::max(startDelaySeconds, 0.0f) * 1000.0f)));
-    if (!start) {
-        return start;
-    }
-    SmartPtr<CProcess> end;
-    if (destroyShip) {
-        end.Reset(new (std::nothrow) CDestroyShipProcess(ship));
-        if (!end) {
-            ship->Destroy(1);
-        }
-    } else {
-        end.Reset(new (std::nothrow) CFleetShipDieProcess(node, ship->GetId(), false));
-    }
-    if (end) {
-        start->SetNext(end);
-    }
-    return start;
-}

@@ -267,3 +267,19 @@ CShipDefensesProcess::CShipDefensesProcess(float seconds, ISceneNode* defense)
         defense->SetHidden(true);
     }
 }
+
+bool IVolleyGraphics::IsShipGraphic(ISceneNode*) {
+    return false;
+}
+void IVolleyGraphics::GetModelFrames(ISceneNode*, std::vector<ShipGraphicFrame>& out) {
+    out.clear();
+}
+void IVolleyGraphics::GetMeshPieces(ISceneNode*, std::vector<ShipGraphicPiece>& out) {
+    out.clear();
+}
+void IVolleyGraphics::SetTransparency(ISceneNode*, float) {}
+void IVolleyGraphics::AddDamageEffect(ISceneNode*, int32_t, int32_t) {}
+void IVolleyGraphics::ClearDamageEffects(ISceneNode*) {}
+ISceneNode* IVolleyGraphics::CreateShockWave(IScene*) {
+    return nullptr;
+}

@@ -40,6 +40,20 @@ public:
         return SmartPtr<CProcess>(new CDelayProcess(static_cast<uint32_t>(impactSeconds * 1000.0f)));
     }
 
+    // The ship graphic as a whole: answers as one only when shipGraphic is set.
+    bool IsShipGraphic(ISceneNode*) override { return shipGraphic; }
+    void GetModelFrames(ISceneNode*, std::vector<ShipGraphicFrame>& out) override { out = modelFrames; }
+    void GetMeshPieces(ISceneNode*, std::vector<ShipGraphicPiece>& out) override { out = pieces; }
+    void SetTransparency(ISceneNode*, float value) override { transparency.push_back(value); }
+    void AddDamageEffect(ISceneNode*, int32_t hardpoint, int32_t) override { damageEffects.push_back(hardpoint); }
+    void ClearDamageEffects(ISceneNode*) override { ++damageCleared; }
+    ISceneNode* CreateShockWave(IScene*) override {
+        ++shockWaves;
+        auto* wave = new CSceneNode();
+        wave->AddRef();
+        return wave;
+    }
+
     // Frames 0..count-1 along x.
     static std::vector<ShipGraphicFrame> Frames(int32_t count, int32_t first = 0) {
         std::vector<ShipGraphicFrame> frames;
@@ -53,4 +67,11 @@ public:
     std::vector<std::pair<int32_t, float>> defenses;
     std::vector<WeaponShot> fired;
     float impactSeconds = 0.6f;
+    bool shipGraphic = false;
+    std::vector<ShipGraphicFrame> modelFrames;
+    std::vector<ShipGraphicPiece> pieces;
+    std::vector<float> transparency;
+    std::vector<int32_t> damageEffects;
+    int32_t damageCleared = 0;
+    int32_t shockWaves = 0;
 };
