@@ -8,6 +8,7 @@
 #include "Battles/Scenes/ShipVolley.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/IniSettings.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Platform/Gfx/GfxMath.h"
 #include "Rendra/BillboardQuad.h"
 #include "Rendra/Scene.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr const char* kExplosionFolder = "./gfx/explosions/";
 constexpr const char* kDefaultExplosionSound = "BATTLE_DEFAULT_EXPLOSION";
 constexpr const char* kStarbaseExplosionSound = "BATTLE_STARBASE_EXPLOSION";
+constexpr const char* kMiningBaseExplosionSound = "BATTLE_MININGBASE_EXPLOSION";
 constexpr gfx::Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 constexpr float kFramesPerSecond = 30.0f;
 constexpr float kShockWaveSeconds = 1.0f;
@@ -104,16 +106,30 @@ struct DeathBuild {
     CCompositeProcess* composite;
 };
 
-// One blast of a ship's death: its billboard and, behind a delay of t ms, its explosion (with the
-// death's sound before the last one).
-void AddDeathBlast(const DeathBuild& b, const std::vector<ShipGraphicFrame>& frames, int32_t blast, bool last,
-                   int32_t t) {
-    const bool starbase = b.ship->IsStarbase();
-    const std::string image = RandomExplosionImage();
-    float size = static_cast<float>(50 + PresentationRand() % 25);
-    if (starbase && b.attached) {
-        size *= kStarbaseBlastScale;
+// How one set of blasts differs: a ship's death or a mining base's end.
+struct BlastKind {
+    XRObject* object;
+    float scale;
+    // The last blast's sound; null for a ship's random default explosion.
+    const char* lastSound;
+    // The mining base draws the size before the image.
+    bool sizeFirst;
+};
+
+// One blast: its billboard and, behind a delay of t ms, its explosion (with the sound before the
+// last one).
+void AddBlast(const DeathBuild& b, const BlastKind& kind, const std::vector<ShipGraphicFrame>& frames, int32_t blast,
+              bool last, int32_t t) {
+    std::string image;
+    float size = 0.0f;
+    if (kind.sizeFirst) {
+        size = static_cast<float>(50 + PresentationRand() % 25);
+        image = RandomExplosionImage();
+    } else {
+        image = RandomExplosionImage();
+        size = static_cast<float>(50 + PresentationRand() % 25);
     }
+    size *= kind.scale;
     if (last) {
         size *= 2.0f;
     }
@@ -126,17 +142,12 @@ void AddDeathBlast(const DeathBuild& b, const std::vector<ShipGraphicFrame>& fra
     SmartPtr<CProcess> sound;
     if (last) {
         sound.Reset(new (std::nothrow)
-                        CPlaySoundProcess(starbase ? kStarbaseExplosionSound : RandomExplosionSound(), 0));
+                        CPlaySoundProcess(kind.lastSound != nullptr ? kind.lastSound : RandomExplosionSound(), 0));
     }
     ISceneNode* billboard = CreateBitstripBillboard(b.scene, position, kWhite, size, size, kExplosionFolder,
                                                     image.c_str(), kFramesPerSecond, false);
     if (billboard == nullptr) {
         return;
-    }
-    if (b.attached) {
-        b.node->AddChild(billboard);
-    } else {
-        AddUnder(b.scene, b.node, billboard);
     }
     billboard->SetHidden(true);
     billboard->SetPaused(true);
@@ -153,8 +164,13 @@ void AddDeathBlast(const DeathBuild& b, const std::vector<ShipGraphicFrame>& fra
     if (PresentationRand() % 2 == 0) {
         Offset(billboard, 1.0f, PresentationRandomRange(0.4f, 1.0f), 1.0f);
     }
+    if (b.attached) {
+        b.node->AddChild(billboard);
+    } else {
+        AddUnder(b.scene, b.node, billboard);
+    }
     SmartPtr<CProcess> explosion(new (std::nothrow)
-                                     CExplosionProcess(billboard, kBlastSeconds, "", b.onScreenTest, b.ship));
+                                     CExplosionProcess(billboard, kBlastSeconds, "", b.onScreenTest, kind.object));
     billboard->Release();
     if (!explosion) {
         return;
@@ -170,6 +186,20 @@ void AddDeathBlast(const DeathBuild& b, const std::vector<ShipGraphicFrame>& fra
         head->SetNext(explosion);
     }
     b.composite->Attach(head);
+}
+
+// The blasts one after another, each rand() % 10 ms after the one before; answers when the last
+// one starts (ms).
+int32_t AddBlasts(const DeathBuild& b, const BlastKind& kind, const std::vector<ShipGraphicFrame>& frames,
+                  int32_t blasts) {
+    int32_t t = 0;
+    int32_t lastBlastMs = 0;
+    for (int32_t i = 0; i < blasts; ++i) {
+        AddBlast(b, kind, frames, i, i == blasts - 1, t);
+        lastBlastMs = t;
+        t += PresentationRand() % 10;
+    }
+    return lastBlastMs;
 }
 
 // One to four shock waves under the scene root, each turned at random about z, starting a little
@@ -286,20 +316,17 @@ SmartPtr<CProcess> CreateShipDeathEffect(IVolleyGraphics* graphics, bool attache
     graphics->GetModelFrames(node, frames);
     Shuffle(frames);
     const int32_t blasts = BlastCount(frames.size(), simple);
-    int32_t t = 0;
-    int32_t lastBlastMs = 0;
-    for (int32_t i = 0; i < blasts; ++i) {
-        AddDeathBlast(build, frames, i, i == blasts - 1, t);
-        lastBlastMs = t;
-        t += PresentationRand() % 10;
-    }
+    const bool starbase = ship->IsStarbase();
+    const BlastKind kind{ship, starbase && attachedToNode ? kStarbaseBlastScale : 1.0f,
+                         starbase ? kStarbaseExplosionSound : nullptr, false};
+    const int32_t lastBlastMs = AddBlasts(build, kind, frames, blasts);
 
     SmartPtr<CProcess> breakup(new (std::nothrow)
                                    CShipBreakupProcess(graphics, ship, node, fadeSeconds, attachedToNode ? 1 : 0));
     if (breakup) {
         build.composite->Attach(After(kBreakupDelayMs, breakup));
     }
-    if (ship->IsStarbase() && !simple) {
+    if (starbase && !simple) {
         AddShockWaves(build, lastBlastMs);
     }
     if (SmartPtr<CProcess> fade(new (std::nothrow) CFadeNodeProcess(node, fadeSeconds, false)); fade) {
@@ -314,6 +341,48 @@ SmartPtr<CProcess> CreateShipDeathEffect(IVolleyGraphics* graphics, bool attache
         if (die) {
             breakup->SetNext(After(kDieAfterBreakupMs, die));
         }
+    }
+    start->SetNext(group);
+    return start;
+}
+
+SmartPtr<CProcess> CreateMiningBaseExplosionEffect(IVolleyGraphics* graphics, IScene* scene,
+                                                   CAsteroidFieldMiningBase* base, ISceneNode* baseNode,
+                                                   float startSeconds, float seconds, bool onScreenTest) {
+    if (scene == nullptr || baseNode == nullptr) {
+        return SmartPtr<CProcess>();
+    }
+    SmartPtr<CProcess> start = Delay(static_cast<int64_t>(std::max(startSeconds, 0.0f) * 1000.0f));
+    IniSettings& preferences = GameFolders().Preferences();
+    if (!start || preferences.GetInt("GameOptions", "ShowExplosions", 1) == 0 || graphics == nullptr ||
+        !graphics->IsShipGraphic(baseNode)) {
+        return start;
+    }
+    SmartPtr<CProcess> group(new (std::nothrow) CCompositeProcess(kCompositeProcessType));
+    if (!group) {
+        return start;
+    }
+    std::vector<ShipGraphicFrame> frames;
+    graphics->GetModelFrames(baseNode, frames);
+    Shuffle(frames);
+    if (frames.empty()) {
+        frames.push_back({0, gfx::Vec3()});
+    }
+    int32_t blasts = 1;
+    if (preferences.GetInt("GameOptions", "SimpleExplosions", 0) == 0) {
+        const int32_t first = PresentationRand() % 6 + 4;
+        blasts = first >= static_cast<int32_t>(frames.size()) ? static_cast<int32_t>(frames.size())
+                                                              : PresentationRand() % 6 + 4;
+    }
+    const DeathBuild build{
+        graphics, false, scene, nullptr, baseNode, onScreenTest, static_cast<CCompositeProcess*>(group.Get())};
+    AddBlasts(build, BlastKind{base, 1.0f, kMiningBaseExplosionSound, true}, frames, blasts);
+    SmartPtr<CProcess> breakup(new (std::nothrow) CAsteroidFieldMiningBaseBreakupProcess(graphics, baseNode, seconds));
+    if (breakup) {
+        build.composite->Attach(After(kBreakupDelayMs, breakup));
+    }
+    if (SmartPtr<CProcess> fade(new (std::nothrow) CFadeNodeProcess(baseNode, seconds, false)); fade) {
+        build.composite->Attach(fade);
     }
     start->SetNext(group);
     return start;

@@ -10,6 +10,7 @@
 
 class IScene;
 class ISceneNode;
+class CAsteroidFieldMiningBase;
 class IVolleyGraphics;
 class classStarShip;
 
@@ -34,3 +35,10 @@ SmartPtr<CProcess> CreateExplosionBillboardProcess(IScene* scene, ISceneNode* no
 SmartPtr<CProcess> CreateShipDeathEffect(IVolleyGraphics* graphics, bool attachedToNode, IScene* scene,
                                          classStarShip* ship, ISceneNode* node, float startDelaySeconds,
                                          bool destroyShip, float fadeSeconds, bool onScreenTest);
+
+// A mining base's end after the start time: blasts over its graphic's frames (the last with the
+// base's explosion sound), its break-up and fade for the duration. Without ShowExplosions or for a
+// node that is not a base graphic, the delay alone. Null without scene or node.
+SmartPtr<CProcess> CreateMiningBaseExplosionEffect(IVolleyGraphics* graphics, IScene* scene,
+                                                   CAsteroidFieldMiningBase* base, ISceneNode* baseNode,
+                                                   float startSeconds, float seconds, bool onScreenTest);

@@ -44,6 +44,12 @@ CShipBreakupProcess::CShipBreakupProcess(IVolleyGraphics* graphics, classStarShi
     CollectPieces();
 }
 
+CShipBreakupProcess::CShipBreakupProcess(int32_t type, IVolleyGraphics* graphics, ISceneNode* node, float seconds)
+    : CNodeProcess(type, node), m_shipGraphic(false), m_graphics(graphics), m_ship(nullptr), m_option(0),
+      m_timeLeft(seconds), m_totalTime(seconds) {
+    CollectPieces();
+}
+
 void CShipBreakupProcess::CollectPieces() {
     m_pieces.clear();
     if (m_graphics != nullptr && m_node != nullptr) {
@@ -52,11 +58,17 @@ void CShipBreakupProcess::CollectPieces() {
 }
 
 void CShipBreakupProcess::OnInitialize() {
-    if (m_graphics != nullptr && m_node != nullptr) {
-        m_graphics->ClearDamageEffects(m_node);
+    if (m_shipGraphic) {
+        if (m_graphics != nullptr && m_node != nullptr) {
+            m_graphics->ClearDamageEffects(m_node);
+        }
+        // The fleet battle's engine effects of the ship go with the fleet battle object.
+        BattleHooks().RemoveShipFromFleetBattleScreen(m_ship != nullptr ? m_ship->GetId() : -1, m_option);
     }
-    // The fleet battle's engine effects of the ship go with the fleet battle object.
-    BattleHooks().RemoveShipFromFleetBattleScreen(m_ship != nullptr ? m_ship->GetId() : -1, m_option);
+    PreparePieces();
+}
+
+void CShipBreakupProcess::PreparePieces() {
     if (m_node == nullptr || m_pieces.empty()) {
         return;
     }
@@ -111,7 +123,7 @@ void CShipBreakupProcess::OnUpdate(int32_t elapsedMs) {
     if (m_stepClock > m_stepInterval && m_pieces.size() >= 2 && m_directions.size() == m_pieces.size()) {
         Step();
     }
-    if (m_graphics != nullptr && m_node != nullptr && m_graphics->IsShipGraphic(m_node)) {
+    if (m_shipGraphic && m_graphics != nullptr && m_node != nullptr && m_graphics->IsShipGraphic(m_node)) {
         // A break-up of no time is fully transparent at once (never a 0/0).
         const float transparency = m_totalTime > 0.0f ? 1.0f - m_timeLeft / m_totalTime : 1.0f;
         m_graphics->SetTransparency(m_node, transparency);

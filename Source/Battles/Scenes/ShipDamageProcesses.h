@@ -14,6 +14,7 @@ class classStarShip;
 
 constexpr int32_t kApplyDamageProcessType = 18;
 constexpr int32_t kShipBreakupProcessType = 16;
+constexpr int32_t kMiningBaseBreakupProcessType = 49;
 
 // Tells the fleet battle screen of the damage, then draws one damage effect per two points: the
 // first at the given hardpoint when it is 0 or more, the rest at random hardpoints.
@@ -45,9 +46,15 @@ public:
     size_t GetPieceCount() const { return m_pieces.size(); }
     const std::vector<gfx::Vec3>& GetDirections() const { return m_directions; }
 
+protected:
+    // The mining base's break-up: no ship, and none of the ship graphic's own calls.
+    CShipBreakupProcess(int32_t type, IVolleyGraphics* graphics, ISceneNode* node, float seconds);
+
 private:
+    void PreparePieces();
     void Step();
 
+    bool m_shipGraphic = true;
     IVolleyGraphics* m_graphics;
     classStarShip* m_ship;
     int32_t m_option;
@@ -58,4 +65,11 @@ private:
     float m_totalTime;
     float m_stepClock = 0.0f;
     float m_stepInterval = 1.0f / 30.0f;
+};
+
+// A mining base's graphic breaking apart: its pieces drift as a ship's do, nothing else.
+class CAsteroidFieldMiningBaseBreakupProcess : public CShipBreakupProcess {
+public:
+    CAsteroidFieldMiningBaseBreakupProcess(IVolleyGraphics* graphics, ISceneNode* node, float seconds)
+        : CShipBreakupProcess(kMiningBaseBreakupProcessType, graphics, node, seconds) {}
 };

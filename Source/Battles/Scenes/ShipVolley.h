@@ -84,6 +84,10 @@ public:
     // The shot's fire, damage and impact; writes the shot's impact time. Null when it cannot be made.
     virtual SmartPtr<CProcess> CreateWeaponShotEffect(WeaponShot& shot) = 0;
 
+    // A weapon's fire from the shot's firing point to its target point with the component's look,
+    // its impact behind it (a mining base's attack: no damage, no defences). Null when it cannot be made.
+    virtual SmartPtr<CProcess> CreateWeaponFireEffect(WeaponShot& shot);
+
     // --- the ship graphic as a whole
     virtual bool IsShipGraphic(ISceneNode* node);
     // Every frame of the graphic's model, depth first, at its position in the graphic's space.
@@ -117,6 +121,14 @@ SmartPtr<CProcess> DoShipVolley(IVolleyGraphics& graphics, int32_t presentationK
                                 classStarShip* shooter, ISceneNode* shooterNode, classStarShip* target,
                                 ISceneNode* targetNode, int32_t damage, float* endTime, int32_t value,
                                 int32_t secondKind, float targetScale, const VolleyValues& values);
+
+// A ship's attack on a mining base: shots from its weapon frames at the base graphic's frames (its
+// origin when it has none), min(m, n / 2) per class and at least one. Null when a ship or node is
+// missing, attack is false, or the ship has no usable weapon frames. endTime receives when the
+// last shot's effect ends, in seconds.
+SmartPtr<CProcess> DoShipAttackAsteroidFieldMiningBase(IVolleyGraphics& graphics, IScene* scene,
+                                                       classStarShip* attacker, ISceneNode* attackerNode, bool attack,
+                                                       ISceneNode* baseNode, float* endTime, int32_t presentationKind);
 
 // The defence sphere: hidden and paused until it starts, then shown for its time like an
 // explosion and taken off the scene.
