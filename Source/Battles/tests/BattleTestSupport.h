@@ -34,6 +34,9 @@ public:
     void ShowInstantBattleResult(classStarShip*, classStarShip*, const SimpleBattleResult&, classPlanet*) override {
         calls.push_back("InstantResult");
     }
+    void ShowInstantMiningBaseBattleResult(classStarShip*, CAsteroidFieldMiningBase*) override {
+        calls.push_back("InstantMiningBaseResult");
+    }
     void AddFleetBattleText(const std::string& text) override { calls.push_back("Text " + text); }
     void EndFleetBattleFirstRound() override { calls.push_back("EndFirstRound"); }
     void AddFleetBattleDamage(classStarShip*, int32_t damage) override {

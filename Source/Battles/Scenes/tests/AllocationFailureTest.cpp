@@ -2,12 +2,15 @@
 // battle ends with the move block released, the battle applied once (by its end process or by the
 // instant result), and the dying ship destroyed once.
 #include "Battles/BattleProcesses.h"
+#include "Battles/Scenes/MiningBaseBattleProcess.h"
 #include "Battles/Scenes/PresentationRandom.h"
 #include "Battles/Scenes/SimpleShipBattleProcess.h"
 #include "Battles/Scenes/tests/VolleyTestSupport.h"
 #include "Battles/tests/BattleTestSupport.h"
 #include "Foundation/IniSettings.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/tests/MapTestSupport.h"
+#include "Rendra/tests/SceneTestSupport.h"
 #include "Rules/ComponentDef.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +118,55 @@ protected:
         return reached;
     }
 
+    // One mining-base attack in which the given allocation fails; answers whether it happened.
+    bool RunMiningBaseAttackWithFailureAt(int32_t failAt, IScene* scene) {
+        SCOPED_TRACE(failAt);
+        auto* attacker = AddShip<CountingShip>(1, 2, 2, 0);
+        GiveDesign(attacker, MakeDesign(0));
+        attacker->pShipType->components.push_back(&beam);
+        attacker->pBattle = 1;
+        CAsteroidFieldMiningBase base;
+        base.SetUnderAttack(1);
+        CSceneNode attackerNode;
+        CSceneNode baseNode;
+        attackerNode.AddRef();
+        baseNode.AddRef();
+        graphics.nodes[&attackerNode].weapons[kWeaponBeam] = FakeVolleyGraphics::Frames(4);
+        RecordingBattleHooks battleHooks;
+        BattleHooksScope scope(&battleHooks);
+        hooks.calls.clear();
+        SeedPresentationRandom(9);
+        CProcessManager manager;
+        manager.Attach(SmartPtr<CProcess>(new CSimpleShipBattleProcessVsAsteroidFieldMiningBase(
+            graphics, attacker, &base, scene, &attackerNode, &baseNode)));
+        g_bPreventMoveShip = 1;
+        g_allocations = 0;
+        g_failAt = failAt;
+        for (int32_t ms = 0; manager.HasProcesses() && ms < 20000; ms += 10) {
+            manager.UpdateProcesses(10);
+        }
+        g_failAt = -1;
+        const bool reached = g_allocations > failAt;
+
+        EXPECT_FALSE(manager.HasProcesses());
+        EXPECT_EQ(g_bPreventMoveShip, 0);
+        const int32_t ended = battleHooks.Count("RefreshShownShipScreen");
+        const int32_t instant = battleHooks.Count("InstantResult") + battleHooks.Count("InstantMiningBaseResult");
+        EXPECT_EQ(ended + instant, 1) << "the attack is applied once";
+        if (ended == 1) {
+            EXPECT_TRUE(base.IsDestroyed());
+            EXPECT_EQ(base.IsUnderAttack(), 0);
+            EXPECT_EQ(attacker->pBattle, 0);
+        }
+        EXPECT_LE(hooks.CallsNamed("UpdateMapBonusLines").size(), 1u) << "demolished once at most";
+        if (scene != nullptr) {
+            scene->GetRoot()->RemoveAllChildren();
+        }
+        graphics.nodes.erase(&attackerNode);
+        attacker->pShipType->components.clear();
+        return reached;
+    }
+
     CComponentDef beam;
     FakeVolleyGraphics graphics;
 };
@@ -130,4 +182,15 @@ TEST_F(AllocationFailureTest, EveryProcessOfAShownBattleMayFailToBeMade) {
         EXPECT_GT(failAt, 10) << "the battle's processes were all tried";
         EXPECT_LT(failAt, 500);
     }
+}
+
+TEST_F(AllocationFailureTest, EveryProcessOfAShownMiningBaseAttackMayFailToBeMade) {
+    gfx::Ref<gfx::NullDevice> device = rendratest::MakeNullDevice();
+    rendratest::SceneHolder scene(device.Get());
+    int32_t failAt = 0;
+    while (RunMiningBaseAttackWithFailureAt(failAt, scene.scene) && failAt < 500) {
+        ++failAt;
+    }
+    EXPECT_GT(failAt, 10) << "the attack's processes were all tried";
+    EXPECT_LT(failAt, 500);
 }
