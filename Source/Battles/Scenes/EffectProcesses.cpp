@@ -7,6 +7,7 @@
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/XRObject.h"
+#include "Platform/Gfx/GfxMath.h"
 #include "Rendra/ColoredNode.h"
 #include "Rendra/SceneNode.h"
 #include "Battles/BattleProcesses.h"
@@ -48,6 +49,14 @@ CExplosionProcess::CExplosionProcess(ISceneNode* effect, float seconds, std::str
 
 CExplosionProcess::~CExplosionProcess() {
     TakeOffScene();
+}
+
+gfx::Vec3 NodeWorldPoint(ISceneNode* node, const gfx::Vec3& local) {
+    gfx::Matrix world;
+    node->GetWorldTransform(&world);
+    gfx::Vec3 out;
+    gfx::Vec3TransformCoord(&out, &local, &world);
+    return out;
 }
 
 void TakeNodeOffScene(ISceneNode*& node) {

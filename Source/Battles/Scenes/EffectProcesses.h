@@ -24,6 +24,9 @@ constexpr int32_t kMakePlanetOpaqueProcessType = 52;
 // and clears the holder's pointer; nothing for a null node.
 void TakeNodeOffScene(ISceneNode*& node);
 
+// A point in the node's own space carried into world space.
+gfx::Vec3 NodeWorldPoint(ISceneNode* node, const gfx::Vec3& local);
+
 // Holds one reference to a node for the process's life.
 class CNodeProcess : public CProcess {
 public:

@@ -103,14 +103,6 @@ void CollectWeaponFrames(IVolleyGraphics& graphics, classStarShip* shooter, ISce
     }
 }
 
-gfx::Vec3 WorldPoint(ISceneNode* node, const gfx::Vec3& local) {
-    gfx::Matrix world;
-    node->GetWorldTransform(&world);
-    gfx::Vec3 out;
-    gfx::Vec3TransformCoord(&out, &local, &world);
-    return out;
-}
-
 SmartPtr<CProcess> DelayThen(float ms, const SmartPtr<CProcess>& next) {
     const float whole = ms < 1.0f ? 0.0f : ms;
     SmartPtr<CProcess> delay(new CDelayProcess(static_cast<uint32_t>(whole)));
@@ -238,8 +230,8 @@ SmartPtr<CProcess> DoShipVolley(IVolleyGraphics& graphics, int32_t presentationK
                 shot.shooterNode = shooterNode;
                 shot.target = target;
                 shot.targetNode = targetNode;
-                shot.firingPoint = WorldPoint(shooterNode, weaponFrame.local);
-                shot.targetPoint = WorldPoint(targetNode, targetFrame.local);
+                shot.firingPoint = NodeWorldPoint(shooterNode, weaponFrame.local);
+                shot.targetPoint = NodeWorldPoint(targetNode, targetFrame.local);
                 shot.muzzleOffset = weaponFrame.local;
                 shot.aimOffset = targetFrame.local;
                 shot.damagedShip = target;
@@ -346,8 +338,8 @@ SmartPtr<CProcess> DoShipAttackAsteroidFieldMiningBase(IVolleyGraphics& graphics
             shot.shooter = attacker;
             shot.shooterNode = attackerNode;
             shot.targetNode = baseNode;
-            shot.firingPoint = WorldPoint(attackerNode, weaponFrame.local);
-            shot.targetPoint = WorldPoint(baseNode, targetFrame.local);
+            shot.firingPoint = NodeWorldPoint(attackerNode, weaponFrame.local);
+            shot.targetPoint = NodeWorldPoint(baseNode, targetFrame.local);
             shot.muzzleOffset = weaponFrame.local;
             shot.aimOffset = targetFrame.local;
             shot.component = component;
