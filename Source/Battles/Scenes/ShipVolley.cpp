@@ -5,6 +5,7 @@
 #include "Battles/BattleProcesses.h"
 #include "Battles/Scenes/EffectProcesses.h"
 #include "Battles/Scenes/PresentationRandom.h"
+#include "Battles/Scenes/WeaponFireProcesses.h"
 #include "Foundation/DebugLog.h"
 #include "Platform/Gfx/GfxMath.h"
 #include "Rendra/SceneNode.h"
@@ -70,6 +71,18 @@ bool ShotComponent(IVolleyGraphics& graphics, classStarShip* shooter, ISceneNode
     }
     component = design;
     return design != nullptr;
+}
+
+std::string AttackSound(const CComponentDef* component) {
+    return component != nullptr ? component->GetString("AttackSound", "BATTLE_DEFAULT_ATTACK")
+                                : std::string("BATTLE_DEFAULT_ATTACK");
+}
+
+// One of the component's three explosion sounds, drawn from the presentations' stream.
+std::string ImpactSound(const CComponentDef* component) {
+    const std::string key = "ExplosionSound" + std::to_string(PresentationRand() % 3);
+    return component != nullptr ? component->GetString(key.c_str(), "BATTLE_DEFAULT_EXPLOSION")
+                                : std::string("BATTLE_DEFAULT_EXPLOSION");
 }
 
 // The component's weapon-fire look: model, frames, width and impact image.
@@ -351,7 +364,18 @@ SmartPtr<CProcess> DoShipAttackAsteroidFieldMiningBase(IVolleyGraphics& graphics
             if (!delay) {
                 continue;
             }
-            if (SmartPtr<CProcess> fire = graphics.CreateWeaponFireEffect(shot)) {
+            WeaponFireLook look;
+            look.model = shot.model;
+            look.impactImage = shot.impactImage;
+            look.sound = AttackSound(component);
+            look.impactSound = ImpactSound(component);
+            look.fireFlag = shot.beam;
+            look.width = static_cast<float>(shot.widthPercent);
+            look.startFrame = shot.launchFrame;
+            look.holdFrame = shot.impactFrame;
+            look.endFrame = shot.frameCount;
+            if (SmartPtr<CProcess> fire =
+                    CreateWeaponFireEffect(graphics, scene, look, shot.firingPoint, shot.targetPoint, nullptr)) {
                 delay->SetNext(fire);
             }
             composite->Attach(delay);
@@ -372,8 +396,8 @@ CShipDefensesProcess::CShipDefensesProcess(float seconds, ISceneNode* defense)
     }
 }
 
-SmartPtr<CProcess> IVolleyGraphics::CreateWeaponFireEffect(WeaponShot&) {
-    return SmartPtr<CProcess>();
+ISceneNode* IVolleyGraphics::CreateWeaponFireGraphic(IScene*, const std::string&, bool, int32_t, int32_t, int32_t) {
+    return nullptr;
 }
 bool IVolleyGraphics::IsShipGraphic(ISceneNode*) {
     return false;

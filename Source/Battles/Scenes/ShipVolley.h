@@ -84,9 +84,10 @@ public:
     // The shot's fire, damage and impact; writes the shot's impact time. Null when it cannot be made.
     virtual SmartPtr<CProcess> CreateWeaponShotEffect(WeaponShot& shot) = 0;
 
-    // A weapon's fire from the shot's firing point to its target point with the component's look,
-    // its impact behind it (a mining base's attack: no damage, no defences). Null when it cannot be made.
-    virtual SmartPtr<CProcess> CreateWeaponFireEffect(WeaponShot& shot);
+    // A weapon-fire graphic (the model played from the start frame, held, and ended at the three
+    // frames) with a reference for the caller, or null.
+    virtual ISceneNode* CreateWeaponFireGraphic(IScene* scene, const std::string& model, bool fireFlag,
+                                                int32_t startFrame, int32_t holdFrame, int32_t endFrame);
 
     // --- the ship graphic as a whole
     virtual bool IsShipGraphic(ISceneNode* node);

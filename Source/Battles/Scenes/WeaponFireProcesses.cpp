@@ -2,17 +2,25 @@
 #include "Battles/Scenes/WeaponFireProcesses.h"
 
 #include "Battles/BattleGeometry.h"
+#include "Battles/Scenes/ShipVolley.h"
+#include "Core/ModelHooks.h"
 #include "Core/ModelServices.h"
 #include "Foundation/DebugLog.h"
+#include "Foundation/IniSettings.h"
 #include "Foundation/SoundManager.h"
 #include "Platform/Gfx/GfxMath.h"
+#include "Rendra/BillboardQuad.h"
+#include "Rendra/Scene.h"
 #include "Rendra/SceneNode.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 constexpr float kFireFramesPerSecond = 30.0f;
 constexpr float kLongestFireSeconds = 6.0f;
+constexpr float kImpactSize = 32.0f;
+constexpr float kImpactSeconds = 1.66f;
 
 // The node's weapon-fire interface with a reference, or null.
 IWeaponFire* FireOf(ISceneNode* node) {
@@ -230,4 +238,59 @@ void CFireWeaponProcess::OnUpdate(int32_t elapsedMs) {
 void CFireWeaponProcess::Kill() {
     CProcess::Kill();
     TakeNodeOffScene(m_node);
+}
+
+SmartPtr<CProcess> CreateWeaponFireEffect(IVolleyGraphics& graphics, IScene* scene, const WeaponFireLook& look,
+                                          const gfx::Vec3& from, const gfx::Vec3& to, ISceneNode* parent) {
+    if (scene == nullptr) {
+        return SmartPtr<CProcess>();
+    }
+    ISceneNode* effect = graphics.CreateWeaponFireGraphic(scene, look.model, look.fireFlag, look.startFrame,
+                                                          look.holdFrame, look.endFrame);
+    if (effect == nullptr) {
+        return SmartPtr<CProcess>();
+    }
+    if (IWeaponFire* fire = FireOf(effect)) {
+        if (look.option != -1) {
+            fire->SetOption(look.option, scene);
+        }
+        fire->SetWidth(static_cast<float>(static_cast<int32_t>(look.width)) * 0.01f);
+        fire->SetFireValue(look.fireValue);
+        fire->Release();
+    }
+    if (ISceneNode* root = scene->GetRoot()) {
+        root->AddChild(effect);
+    }
+    SmartPtr<CProcess> impact;
+    if (!look.impactImage.empty() && GameFolders().Preferences().GetInt("GameOptions", "ShowExplosions", 1) != 0) {
+        if (ISceneNode* billboard =
+                CreateBitstripBillboard(scene, to, gfx::Color(1.0f, 1.0f, 1.0f, 1.0f), kImpactSize, kImpactSize,
+                                        "./gfx/explosions/", look.impactImage.c_str(), kFireFramesPerSecond, false)) {
+            ISceneNode* holder = parent != nullptr ? parent : scene->GetRoot();
+            if (holder != nullptr) {
+                holder->AddChild(billboard);
+            }
+            billboard->SetHidden(true);
+            billboard->SetPaused(true);
+            impact.Reset(new (std::nothrow) CExplosionProcess(billboard, kImpactSeconds, look.impactSound));
+            if (!impact) {
+                TakeNodeOffScene(billboard);
+            } else {
+                billboard->Release();
+            }
+        }
+    }
+    SmartPtr<CProcess> fire(new (std::nothrow) CGenericFireWeaponProcess(effect, from, to, look.sound));
+    effect->Release();
+    if (!fire) {
+        // Nothing will take the graphic away: it leaves the scene now.
+        if (ISceneNode* root = scene->GetRoot()) {
+            root->RemoveChild(effect);
+        }
+        return fire;
+    }
+    if (impact) {
+        fire->SetNext(impact);
+    }
+    return fire;
 }

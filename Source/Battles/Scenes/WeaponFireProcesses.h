@@ -7,6 +7,8 @@
 #include "Platform/Gfx/MathTypes.h"
 #include "Rendra/InterfaceIds.h"
 
+class IScene;
+
 #include <cstdint>
 #include <string>
 
@@ -26,6 +28,10 @@ public:
     virtual void SetStartTime(float seconds) = 0;
     // The animation has played out.
     virtual bool IsFinished() = 0;
+    // The width in hundredths of the model's own (scaled along y and z).
+    virtual void SetWidth(float width) = 0;
+    // The graphic's option value; it builds itself again on the scene for it.
+    virtual void SetOption(int32_t option, IScene* scene) = 0;
 
 protected:
     ~IWeaponFire() = default;
@@ -97,3 +103,27 @@ private:
     bool m_muzzleTaken = false;
     bool m_targetIsStarbase;
 };
+
+class IVolleyGraphics;
+
+// What a weapon's fire from one point to another is drawn with.
+struct WeaponFireLook {
+    std::string model;
+    // Under "./gfx/explosions/"; empty for none.
+    std::string impactImage;
+    std::string sound;
+    std::string impactSound;
+    bool fireFlag = false;
+    float width = 100.0f;
+    int32_t option = -1;
+    float fireValue = 0.0f;
+    int32_t startFrame = 1;
+    int32_t holdFrame = 30;
+    int32_t endFrame = 30;
+};
+
+// The fire from one point to another: its generic fire process with the impact's explosion
+// chained behind it (the impact's billboard under the parent node, else the scene root). Null
+// without a scene or when the fire graphic cannot be made.
+SmartPtr<CProcess> CreateWeaponFireEffect(IVolleyGraphics& graphics, IScene* scene, const WeaponFireLook& look,
+                                          const gfx::Vec3& from, const gfx::Vec3& to, ISceneNode* parent);

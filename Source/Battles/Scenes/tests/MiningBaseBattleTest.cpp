@@ -19,16 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Fire effects that record the shot and last a fixed time.
-class MiningBaseGraphics : public FakeVolleyGraphics {
-public:
-    SmartPtr<CProcess> CreateWeaponFireEffect(WeaponShot& shot) override {
-        fires.push_back(shot);
-        return SmartPtr<CProcess>(new CDelayProcess(100));
-    }
-    std::vector<WeaponShot> fires;
-};
-
 class MiningBaseBattleTest : public MapTest {
 protected:
     void SetUp() override {
@@ -79,7 +69,7 @@ protected:
     CSceneNode attackerNode;
     CSceneNode baseNode;
     CAsteroidFieldMiningBase base;
-    MiningBaseGraphics graphics;
+    FakeVolleyGraphics graphics;
     CProcessManager manager;
 };
 } // namespace
@@ -95,12 +85,15 @@ TEST_F(MiningBaseBattleTest, ShotsPerClassAreHalfTheHardpointsAtLeastOne) {
         SCOPED_TRACE(c.hardpoints * 100 + c.baseFrames);
         graphics.nodes[&attackerNode].weapons[kWeaponBeam] = FakeVolleyGraphics::Frames(c.hardpoints);
         graphics.modelFrames = FakeVolleyGraphics::Frames(c.baseFrames, 20);
-        graphics.fires.clear();
+        graphics.fireModels.clear();
         float end = 0.0f;
         SmartPtr<CProcess> attack = DoShipAttackAsteroidFieldMiningBase(graphics, scene->scene, attacker, &attackerNode,
                                                                         true, &baseNode, &end, 1);
         ASSERT_TRUE(attack);
-        EXPECT_EQ(graphics.fires.size(), c.shots);
+        EXPECT_EQ(graphics.fireModels.size(), c.shots);
+        EXPECT_EQ(scene->scene->GetRoot()->GetChildCount(), static_cast<int>(c.shots) * 2)
+            << "each shot's fire and its impact wait on the scene";
+        scene->scene->GetRoot()->RemoveAllChildren();
         // Each shot waits its 50 ms offset plus up to 99 ms, then plays 30 frames and half a second.
         const float last = static_cast<float>(c.shots - 1) * 0.05f;
         EXPECT_GE(end, last + 1.5f);

@@ -2,9 +2,11 @@
 // length and pose toward a moving target, the end when the animation has played out (or after six
 // seconds), a shot of no length, and the graphic taken off the scene at the end.
 #include "Battles/Scenes/WeaponFireProcesses.h"
+#include "Battles/Scenes/tests/VolleyTestSupport.h"
 #include "Core/ModelServices.h"
 #include "Platform/Gfx/GfxMath.h"
 #include "Rendra/SceneNode.h"
+#include "Rendra/tests/SceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,35 +14,6 @@
 #include <string>
 
 namespace {
-class RecordingFire : public CSceneNode, public IWeaponFire {
-public:
-    bool QueryInterface(const CoreGuid& iid, void** out) override {
-        if (out != nullptr && iid == IID_IWeaponFire) {
-            *out = static_cast<IWeaponFire*>(this);
-            AddRef();
-            return true;
-        }
-        return CSceneNode::QueryInterface(iid, out);
-    }
-    int32_t AddRef() override { return CSceneNode::AddRef(); }
-    int32_t Release() override { return CSceneNode::Release(); }
-    void SetLength(float value) override { length = value; }
-    float GetLength() override { return length; }
-    void SetFireValue(float value) override { fireValue = value; }
-    void GetFrameRange(int32_t& first, int32_t& last, int32_t& loop) override {
-        first = 30;
-        last = 60;
-        loop = 90;
-    }
-    void SetStartTime(float seconds) override { startTime = seconds; }
-    bool IsFinished() override { return finished; }
-
-    float length = 0.0f;
-    float fireValue = 0.0f;
-    float startTime = -1.0f;
-    bool finished = false;
-};
-
 class WeaponFireProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -152,4 +125,35 @@ TEST_F(WeaponFireProcessTest, ATrackingBeamFollowsBothShipsAndEndsWithItsAnimati
     manager.UpdateProcesses(10);
     EXPECT_FALSE(manager.HasProcesses());
     EXPECT_EQ(fire->GetParent(), nullptr);
+}
+
+TEST_F(WeaponFireProcessTest, AFireEffectCarriesItsLookAndItsImpactFollowsIt) {
+    gfx::Ref<gfx::NullDevice> device = rendratest::MakeNullDevice();
+    rendratest::SceneHolder scene(device.Get());
+    FakeVolleyGraphics graphics;
+    graphics.firesFinishAtOnce = false;
+    WeaponFireLook look;
+    look.model = "Beam.x";
+    look.impactImage = "exp_01.png";
+    look.impactSound = "BATTLE_DEFAULT_EXPLOSION_2";
+    look.width = 150.0f;
+    look.option = 3;
+    look.fireValue = 0.5f;
+    SmartPtr<CProcess> effect =
+        CreateWeaponFireEffect(graphics, scene.scene, look, gfx::Vec3(), gfx::Vec3(0, 0, 40), nullptr);
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(effect->GetType(), kFireWeaponProcessType);
+    ASSERT_TRUE(effect->GetNext());
+    EXPECT_EQ(effect->GetNext()->GetType(), kExplosionProcessType);
+    EXPECT_EQ(static_cast<CExplosionProcess*>(effect->GetNext().Get())->GetSoundName(), "BATTLE_DEFAULT_EXPLOSION_2");
+    ASSERT_EQ(scene.scene->GetRoot()->GetChildCount(), 2);
+    auto* drawn = dynamic_cast<RecordingFire*>(scene.scene->GetRoot()->GetChild(0));
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_FLOAT_EQ(drawn->width, 1.5f);
+    EXPECT_EQ(drawn->option, 3);
+    EXPECT_FLOAT_EQ(drawn->fireValue, 0.5f);
+    EXPECT_EQ(graphics.fireModels, std::vector<std::string>{"Beam.x"});
+    effect.Reset();
+    EXPECT_EQ(scene.scene->GetRoot()->GetChildCount(), 0) << "an effect that never ran leaves nothing behind";
+    EXPECT_FALSE(CreateWeaponFireEffect(graphics, nullptr, look, gfx::Vec3(), gfx::Vec3(), nullptr));
 }
