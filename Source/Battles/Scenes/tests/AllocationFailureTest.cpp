@@ -59,6 +59,21 @@ protected:
         MapTest::TearDown();
     }
 
+    // Runs the presentation with the move block set and the given allocation failing; answers
+    // whether that allocation happened. The block is released and nothing is left running.
+    static bool RunArmed(CProcessManager& manager, int32_t failAt) {
+        g_bPreventMoveShip = 1;
+        g_allocations = 0;
+        g_failAt = failAt;
+        for (int32_t ms = 0; manager.HasProcesses() && ms < 20000; ms += 10) {
+            manager.UpdateProcesses(10);
+        }
+        g_failAt = -1;
+        EXPECT_FALSE(manager.HasProcesses());
+        EXPECT_EQ(g_bPreventMoveShip, 0);
+        return g_allocations > failAt;
+    }
+
     // One battle in which the given allocation fails; answers whether that allocation happened.
     bool RunWithFailureAt(int32_t failAt, int32_t battleType) {
         SCOPED_TRACE(failAt);
@@ -87,17 +102,7 @@ protected:
         manager.Attach(
             SmartPtr<CProcess>(new CSimpleShipBattleProcess(graphics, nullptr, attacker, &attackerNode, defender,
                                                             &defenderNode, SimpleBattleResult{0, 1, 10, 2}, nullptr)));
-        g_bPreventMoveShip = 1;
-        g_allocations = 0;
-        g_failAt = failAt;
-        for (int32_t ms = 0; manager.HasProcesses() && ms < 20000; ms += 10) {
-            manager.UpdateProcesses(10);
-        }
-        g_failAt = -1;
-        const bool reached = g_allocations > failAt;
-
-        EXPECT_FALSE(manager.HasProcesses());
-        EXPECT_EQ(g_bPreventMoveShip, 0);
+        const bool reached = RunArmed(manager, failAt);
         const int32_t ended = battleHooks.Count("RefreshShownShipScreen");
         const int32_t instant = battleHooks.Count("InstantResult");
         EXPECT_EQ(ended + instant, 1) << "the battle is applied once";
@@ -139,17 +144,7 @@ protected:
         CProcessManager manager;
         manager.Attach(SmartPtr<CProcess>(new CSimpleShipBattleProcessVsAsteroidFieldMiningBase(
             graphics, attacker, &base, scene, &attackerNode, &baseNode)));
-        g_bPreventMoveShip = 1;
-        g_allocations = 0;
-        g_failAt = failAt;
-        for (int32_t ms = 0; manager.HasProcesses() && ms < 20000; ms += 10) {
-            manager.UpdateProcesses(10);
-        }
-        g_failAt = -1;
-        const bool reached = g_allocations > failAt;
-
-        EXPECT_FALSE(manager.HasProcesses());
-        EXPECT_EQ(g_bPreventMoveShip, 0);
+        const bool reached = RunArmed(manager, failAt);
         const int32_t ended = battleHooks.Count("RefreshShownShipScreen");
         const int32_t instant = battleHooks.Count("InstantResult") + battleHooks.Count("InstantMiningBaseResult");
         EXPECT_EQ(ended + instant, 1) << "the attack is applied once";
