@@ -1,12 +1,14 @@
 // Building a battle's presentation: one 60-shot beam volley (60 weapon hardpoints at a target with
-// 60 frames, a shielded target), with ship graphics that need no device. The composite is built and
-// freed each iteration; nothing is run.
+// 60 frames, a shielded target) and a ship's death over ten frames, with ship graphics that need no
+// device. The processes are built and freed each iteration; nothing is run.
+#include "Battles/Scenes/ExplosionEffects.h"
 #include "Battles/Scenes/PresentationRandom.h"
 #include "Battles/Scenes/ShipVolley.h"
 #include "Battles/Scenes/tests/VolleyTestSupport.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipTypes.h"
 #include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,4 +64,43 @@ void BM_SixtyShotVolley(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SixtyShotVolley)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+namespace {
+// A ship's death over a ship graphic of ten frames: its blasts (one per frame up to the drawn
+// count), break-up, fade and destroy step; as a starbase also its shock waves.
+class DeathGraphics : public FakeVolleyGraphics {
+public:
+    DeathGraphics() {
+        shipGraphic = true;
+        modelFrames = Frames(10);
+    }
+};
+
+void BM_TenFrameDeath(benchmark::State& state) {
+    const bool starbase = state.range(0) != 0;
+    classShipTypes design;
+    classStarShip ship;
+    ship.pShipType = &design;
+    if (starbase) {
+        ship.nAbilities |= kShipAbilityStarbase;
+        ship.pStarbase = std::make_unique<classStarbase>(0);
+    }
+    CSceneNode node;
+    node.AddRef();
+    DeathGraphics graphics;
+    SeedPresentationRandom(1);
+    for (auto _ : state) {
+        SmartPtr<CProcess> death =
+            CreateShipDeathEffect(&graphics, true, nullptr, &ship, &node, 0.5f, true, 0.5f, true);
+        if (!death || !death->GetNext()) {
+            state.SkipWithError("no death effect");
+            break;
+        }
+        benchmark::DoNotOptimize(death.Get());
+        death.Reset();
+        node.RemoveAllChildren();
+    }
+}
+BENCHMARK(BM_TenFrameDeath)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -25,6 +25,8 @@ void IBattleHooks::ShowInstantMiningBaseBattleResult(classStarShip*, CAsteroidFi
 void IBattleHooks::AddFleetBattleText(const std::string&) {}
 void IBattleHooks::EndFleetBattleFirstRound() {}
 void IBattleHooks::ShowBattleReport(classStarShip*, classStarShip*, int32_t) {}
+void IBattleHooks::AddFleetBattleDamage(classStarShip*, int32_t) {}
+void IBattleHooks::RemoveShipFromFleetBattleScreen(int32_t, int32_t) {}
 void IBattleHooks::RefreshShownShipScreen() {}
 void IBattleHooks::RequestFleetPanelRefresh() {}
 void IBattleHooks::RefreshFleetContextControls() {}

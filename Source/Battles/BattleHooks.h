@@ -53,6 +53,10 @@ public:
     virtual void AddFleetBattleText(const std::string& text);
     virtual void EndFleetBattleFirstRound();
     virtual void ShowBattleReport(classStarShip* ship, classStarShip* other, int32_t value);
+    // The fleet battle screen's running totals take the damage done to the ship.
+    virtual void AddFleetBattleDamage(classStarShip* ship, int32_t damage);
+    // The fleet battle screen forgets a ship that broke apart.
+    virtual void RemoveShipFromFleetBattleScreen(int32_t shipId, int32_t option);
     // The first of the ship screen, the fleet side panel and the fleet screen that is shown.
     virtual void RefreshShownShipScreen();
     virtual void RequestFleetPanelRefresh();

@@ -7,6 +7,7 @@
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/XRObject.h"
+#include "Platform/Gfx/GfxMath.h"
 #include "Rendra/ColoredNode.h"
 #include "Rendra/SceneNode.h"
 #include "Battles/BattleProcesses.h"
@@ -48,6 +49,14 @@ CExplosionProcess::CExplosionProcess(ISceneNode* effect, float seconds, std::str
 
 CExplosionProcess::~CExplosionProcess() {
     TakeOffScene();
+}
+
+gfx::Vec3 NodeWorldPoint(ISceneNode* node, const gfx::Vec3& local) {
+    gfx::Matrix world;
+    node->GetWorldTransform(&world);
+    gfx::Vec3 out;
+    gfx::Vec3TransformCoord(&out, &local, &world);
+    return out;
 }
 
 void TakeNodeOffScene(ISceneNode*& node) {
@@ -187,34 +196,4 @@ SmartPtr<CProcess> NewMakePlanetOpaqueProcess(ISceneNode* planetNode) {
         return SmartPtr<CProcess>();
     }
     return SmartPtr<CProcess>(new (std::nothrow) CMakePlanetOpaqueProcess(planetNode));
-}
-
-SmartPtr<CProcess> CreateShipDeathEffect(bool attachedToNode, IScene* scene, classStarShip* ship, ISceneNode* node,
-                                         float startDelaySeconds, bool destroyShip, float fadeSeconds,
-                                         bool onScreenTest) {
-    (void)attachedToNode;
-    (void)scene;
-    (void)fadeSeconds;
-    (void)onScreenTest;
-    if (ship == nullptr || node == nullptr) {
-        return SmartPtr<CProcess>();
-    }
-    SmartPtr<CProcess> start(new (std::nothrow)
-                                 CDelayProcess(static_cast<uint32_t>(std::max(startDelaySeconds, 0.0f) * 1000.0f)));
-    if (!start) {
-        return start;
-    }
-    SmartPtr<CProcess> end;
-    if (destroyShip) {
-        end.Reset(new (std::nothrow) CDestroyShipProcess(ship));
-        if (!end) {
-            ship->Destroy(1);
-        }
-    } else {
-        end.Reset(new (std::nothrow) CFleetShipDieProcess(node, ship->GetId(), false));
-    }
-    if (end) {
-        start->SetNext(end);
-    }
-    return start;
 }

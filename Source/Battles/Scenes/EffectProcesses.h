@@ -24,6 +24,9 @@ constexpr int32_t kMakePlanetOpaqueProcessType = 52;
 // and clears the holder's pointer; nothing for a null node.
 void TakeNodeOffScene(ISceneNode*& node);
 
+// A point in the node's own space carried into world space.
+gfx::Vec3 NodeWorldPoint(ISceneNode* node, const gfx::Vec3& local);
+
 // Holds one reference to a node for the process's life.
 class CNodeProcess : public CProcess {
 public:
@@ -105,13 +108,3 @@ private:
 
 // Null for a null node, without allocating.
 SmartPtr<CProcess> NewMakePlanetOpaqueProcess(ISceneNode* planetNode);
-
-class classStarShip;
-
-// A ship's death in a battle: after the start delay the ship is destroyed (destroyShip) or, in a
-// fleet battle, hidden and reported dead. The blasts, break-up and fade of a ship graphic come
-// with the ship graphics; until a node answers as one, the death is this plain step. Null without
-// ship or node.
-SmartPtr<CProcess> CreateShipDeathEffect(bool attachedToNode, IScene* scene, classStarShip* ship, ISceneNode* node,
-                                         float startDelaySeconds, bool destroyShip, float fadeSeconds,
-                                         bool onScreenTest);

@@ -5,6 +5,7 @@
 #include "Battles/BattleProcesses.h"
 #include "Battles/Scenes/EffectProcesses.h"
 #include "Battles/Scenes/PresentationRandom.h"
+#include "Battles/Scenes/WeaponFireProcesses.h"
 #include "Foundation/DebugLog.h"
 #include "Platform/Gfx/GfxMath.h"
 #include "Rendra/SceneNode.h"
@@ -54,12 +55,65 @@ const CComponentDef* DesignWeapon(classStarShip* ship, int32_t weaponClass) {
     return nullptr;
 }
 
-gfx::Vec3 WorldPoint(ISceneNode* node, const gfx::Vec3& local) {
-    gfx::Matrix world;
-    node->GetWorldTransform(&world);
-    gfx::Vec3 out;
-    gfx::Vec3TransformCoord(&out, &local, &world);
-    return out;
+// The weapon a shot is fired with: the one mounted at the frame, else the design's weapon of the
+// class (for substitute frames or a starbase's attack assistance, else the class's default).
+// False when the shot is skipped.
+bool ShotComponent(IVolleyGraphics& graphics, classStarShip* shooter, ISceneNode* shooterNode, int32_t frameIndex,
+                   int32_t weaponClass, bool substitute, float attackAssist, const CComponentDef*& component) {
+    component = graphics.GetMountedWeapon(shooterNode, frameIndex);
+    if (component != nullptr) {
+        return true;
+    }
+    const CComponentDef* design = DesignWeapon(shooter, weaponClass);
+    if (substitute || attackAssist > 0.0f) {
+        component = design != nullptr ? design : FindComponentDef(DefaultWeaponName(weaponClass));
+        return true;
+    }
+    component = design;
+    return design != nullptr;
+}
+
+std::string AttackSound(const CComponentDef* component) {
+    return component != nullptr ? component->GetString("AttackSound", "BATTLE_DEFAULT_ATTACK")
+                                : std::string("BATTLE_DEFAULT_ATTACK");
+}
+
+// One of the component's three explosion sounds, drawn from the presentations' stream.
+std::string ImpactSound(const CComponentDef* component) {
+    const std::string key = "ExplosionSound" + std::to_string(PresentationRand() % 3);
+    return component != nullptr ? component->GetString(key.c_str(), "BATTLE_DEFAULT_EXPLOSION")
+                                : std::string("BATTLE_DEFAULT_EXPLOSION");
+}
+
+// The component's weapon-fire look: model, frames, width and impact image.
+void SetShotLook(WeaponShot& shot, const CComponentDef* component) {
+    if (component == nullptr) {
+        shot.model = "Miniballs.x";
+        shot.impactImage = "exp_01.png";
+        return;
+    }
+    shot.model = component->GetString("Animation", "Miniballs.x");
+    shot.launchFrame = component->GetInt("LaunchFrame", 1);
+    shot.impactFrame = component->GetInt("ImpactFrame", 30);
+    shot.frameCount = component->GetInt("FrameCount", 30);
+    const int32_t width = component->GetInt("ScaleWidthPercent", 0);
+    shot.widthPercent = width == 0 ? 100 : width;
+    shot.impactImage = component->GetString("Explosion", "exp_01.png");
+}
+
+// Each class's weapon frames; a class without any whose attack (with assistance) is not 0 fires
+// from the ship's hardpoint frames instead (substitute frames).
+void CollectWeaponFrames(IVolleyGraphics& graphics, classStarShip* shooter, ISceneNode* shooterNode,
+                         std::array<std::vector<ShipGraphicFrame>, 3>& weapons, std::array<bool, 3>& substitute) {
+    const std::array<float, 3> attackAssist = shooter->GetStarbaseAttackAssist();
+    for (int32_t c : kFiringOrder) {
+        auto& list = weapons[static_cast<size_t>(c)];
+        graphics.GetWeaponHardpoints(shooterNode, c, list);
+        if (list.empty() && static_cast<float>(shooter->GetAttack(c)) + attackAssist[static_cast<size_t>(c)] != 0.0f) {
+            graphics.GetHardpointFrames(shooterNode, list);
+            substitute[static_cast<size_t>(c)] = true;
+        }
+    }
 }
 
 SmartPtr<CProcess> DelayThen(float ms, const SmartPtr<CProcess>& next) {
@@ -85,20 +139,11 @@ SmartPtr<CProcess> DoShipVolley(IVolleyGraphics& graphics, int32_t presentationK
     }
     std::array<std::vector<ShipGraphicFrame>, 3> weapons;
     std::array<bool, 3> substitute{};
-    for (int32_t c : kFiringOrder) {
-        graphics.GetWeaponHardpoints(shooterNode, c, weapons[static_cast<size_t>(c)]);
-    }
+    CollectWeaponFrames(graphics, shooter, shooterNode, weapons, substitute);
     std::vector<ShipGraphicFrame> targets;
     graphics.GetHardpointFrames(targetNode, targets);
     const std::array<float, 3> attackAssist = shooter->GetStarbaseAttackAssist();
     const std::array<float, 3> defenseAssist = target->GetStarbaseDefenseAssist();
-    for (int32_t c : kFiringOrder) {
-        auto& list = weapons[static_cast<size_t>(c)];
-        if (list.empty() && static_cast<float>(shooter->GetAttack(c)) + attackAssist[static_cast<size_t>(c)] != 0.0f) {
-            graphics.GetHardpointFrames(shooterNode, list);
-            substitute[static_cast<size_t>(c)] = true;
-        }
-    }
     if (std::all_of(weapons.begin(), weapons.end(), [](const auto& list) { return list.empty(); }) || targets.empty()) {
         return SmartPtr<CProcess>();
     }
@@ -158,31 +203,13 @@ SmartPtr<CProcess> DoShipVolley(IVolleyGraphics& graphics, int32_t presentationK
                 DebugMessage("WARNING: DoShipVolley: Defender has no frame");
                 continue;
             }
-            const CComponentDef* component = graphics.GetMountedWeapon(shooterNode, weaponFrame.index);
-            if (component == nullptr) {
-                const CComponentDef* design = DesignWeapon(shooter, c);
-                if (substitute[index] || attackAssist[index] > 0.0f) {
-                    component = design != nullptr ? design : FindComponentDef(DefaultWeaponName(c));
-                } else if (design != nullptr) {
-                    component = design;
-                } else {
-                    continue;
-                }
+            const CComponentDef* component = nullptr;
+            if (!ShotComponent(graphics, shooter, shooterNode, weaponFrame.index, c, substitute[index],
+                               attackAssist[index], component)) {
+                continue;
             }
             WeaponShot shot;
-            if (component != nullptr) {
-                const CComponentDef* properties = component;
-                shot.model = properties->GetString("Animation", "Miniballs.x");
-                shot.launchFrame = properties->GetInt("LaunchFrame", 1);
-                shot.impactFrame = properties->GetInt("ImpactFrame", 30);
-                shot.frameCount = properties->GetInt("FrameCount", 30);
-                const int32_t width = properties->GetInt("ScaleWidthPercent", 0);
-                shot.widthPercent = width == 0 ? 100 : width;
-                shot.impactImage = properties->GetString("Explosion", "exp_01.png");
-            } else {
-                shot.model = "Miniballs.x";
-                shot.impactImage = "exp_01.png";
-            }
+            SetShotLook(shot, component);
             const float effectSeconds = static_cast<float>(shot.frameCount) / 30.0f + 0.5f;
             const int32_t weaponClass = component != nullptr ? component->GetWeaponClass() : c;
             shot.defenseKind = kDefenseNone;
@@ -216,8 +243,8 @@ SmartPtr<CProcess> DoShipVolley(IVolleyGraphics& graphics, int32_t presentationK
                 shot.shooterNode = shooterNode;
                 shot.target = target;
                 shot.targetNode = targetNode;
-                shot.firingPoint = WorldPoint(shooterNode, weaponFrame.local);
-                shot.targetPoint = WorldPoint(targetNode, targetFrame.local);
+                shot.firingPoint = NodeWorldPoint(shooterNode, weaponFrame.local);
+                shot.targetPoint = NodeWorldPoint(targetNode, targetFrame.local);
                 shot.muzzleOffset = weaponFrame.local;
                 shot.aimOffset = targetFrame.local;
                 shot.damagedShip = target;
@@ -259,6 +286,107 @@ SmartPtr<CProcess> DoShipVolley(IVolleyGraphics& graphics, int32_t presentationK
     return volley;
 }
 
+SmartPtr<CProcess> DoShipAttackAsteroidFieldMiningBase(IVolleyGraphics& graphics, IScene* scene,
+                                                       classStarShip* attacker, ISceneNode* attackerNode, bool attack,
+                                                       ISceneNode* baseNode, float* endTime, int32_t presentationKind) {
+    if (endTime != nullptr) {
+        *endTime = 0.0f;
+    }
+    if (attacker == nullptr || attackerNode == nullptr || baseNode == nullptr || !attack) {
+        return SmartPtr<CProcess>();
+    }
+    std::array<std::vector<ShipGraphicFrame>, 3> weapons;
+    std::array<bool, 3> substitute{};
+    CollectWeaponFrames(graphics, attacker, attackerNode, weapons, substitute);
+    if (std::all_of(weapons.begin(), weapons.end(), [](const auto& list) { return list.empty(); })) {
+        return SmartPtr<CProcess>();
+    }
+    std::vector<ShipGraphicFrame> targets;
+    graphics.GetModelFrames(baseNode, targets);
+    if (targets.empty()) {
+        targets.push_back({0, gfx::Vec3()});
+    }
+    std::array<std::vector<int32_t>, 3> orders;
+    for (int32_t c : kFiringOrder) {
+        orders[static_cast<size_t>(c)] = RandomOrder(weapons[static_cast<size_t>(c)].size());
+    }
+    const std::vector<int32_t> targetOrder = RandomOrder(targets.size());
+    const std::array<float, 3> attackAssist = attacker->GetStarbaseAttackAssist();
+    SmartPtr<CProcess> volley(new (std::nothrow) CCompositeProcess(kCompositeProcessType));
+    if (!volley) {
+        return volley;
+    }
+    auto* composite = static_cast<CCompositeProcess*>(volley.Get());
+    float end = 0.0f;
+    for (int32_t c : kFiringOrder) {
+        const auto index = static_cast<size_t>(c);
+        const auto& list = weapons[index];
+        const auto count = static_cast<int32_t>(list.size());
+        int32_t shots = std::min(std::min(count, static_cast<int32_t>(targets.size())), count / 2);
+        if (count > 0 && (shots == 0 || substitute[index])) {
+            shots = 1;
+        }
+        shots = std::min(shots, static_cast<int32_t>(targets.size()));
+        int32_t offsetMs = 0;
+        for (int32_t i = 0; i < shots; ++i, offsetMs += kShotSpacingMs) {
+            const ShipGraphicFrame& weaponFrame = list[static_cast<size_t>(orders[index][static_cast<size_t>(i)])];
+            const ShipGraphicFrame& targetFrame = targets[static_cast<size_t>(targetOrder[static_cast<size_t>(i)])];
+            if (weaponFrame.index < 0) {
+                DebugMessage("WARNING: DoShipAttackAsteroidFieldMiningBase: Attacker has no frame");
+                continue;
+            }
+            if (targetFrame.index < 0) {
+                DebugMessage("WARNING: DoShipAttackAsteroidFieldMiningBase: Defender has no frame");
+                continue;
+            }
+            const CComponentDef* component = nullptr;
+            if (!ShotComponent(graphics, attacker, attackerNode, weaponFrame.index, c, substitute[index],
+                               attackAssist[index], component)) {
+                continue;
+            }
+            WeaponShot shot;
+            SetShotLook(shot, component);
+            shot.presentationKind = presentationKind;
+            shot.scene = scene;
+            shot.shooter = attacker;
+            shot.shooterNode = attackerNode;
+            shot.targetNode = baseNode;
+            shot.firingPoint = NodeWorldPoint(attackerNode, weaponFrame.local);
+            shot.targetPoint = NodeWorldPoint(baseNode, targetFrame.local);
+            shot.muzzleOffset = weaponFrame.local;
+            shot.aimOffset = targetFrame.local;
+            shot.component = component;
+            shot.beam = (component != nullptr ? component->GetWeaponClass() : c) == kWeaponBeam;
+            const int32_t delayMs = PresentationRand() % 100 + offsetMs;
+            end = std::max(end,
+                           static_cast<float>(delayMs) / 1000.0f + static_cast<float>(shot.frameCount) / 30.0f + 0.5f);
+            SmartPtr<CProcess> delay(new (std::nothrow) CDelayProcess(static_cast<uint32_t>(delayMs)));
+            if (!delay) {
+                continue;
+            }
+            WeaponFireLook look;
+            look.model = shot.model;
+            look.impactImage = shot.impactImage;
+            look.sound = AttackSound(component);
+            look.impactSound = ImpactSound(component);
+            look.fireFlag = shot.beam;
+            look.width = static_cast<float>(shot.widthPercent);
+            look.startFrame = shot.launchFrame;
+            look.holdFrame = shot.impactFrame;
+            look.endFrame = shot.frameCount;
+            if (SmartPtr<CProcess> fire =
+                    CreateWeaponFireEffect(graphics, scene, look, shot.firingPoint, shot.targetPoint, nullptr)) {
+                delay->SetNext(fire);
+            }
+            composite->Attach(delay);
+        }
+    }
+    if (endTime != nullptr) {
+        *endTime = end;
+    }
+    return volley;
+}
+
 CShipDefensesProcess::CShipDefensesProcess(float seconds, ISceneNode* defense)
     : CExplosionProcess(defense, seconds, std::string()) {
     SetType(kShipDefensesProcessType);
@@ -266,4 +394,23 @@ CShipDefensesProcess::CShipDefensesProcess(float seconds, ISceneNode* defense)
         defense->SetPaused(true);
         defense->SetHidden(true);
     }
+}
+
+ISceneNode* IVolleyGraphics::CreateWeaponFireGraphic(IScene*, const std::string&, bool, int32_t, int32_t, int32_t) {
+    return nullptr;
+}
+bool IVolleyGraphics::IsShipGraphic(ISceneNode*) {
+    return false;
+}
+void IVolleyGraphics::GetModelFrames(ISceneNode*, std::vector<ShipGraphicFrame>& out) {
+    out.clear();
+}
+void IVolleyGraphics::GetMeshPieces(ISceneNode*, std::vector<ShipGraphicPiece>& out) {
+    out.clear();
+}
+void IVolleyGraphics::SetTransparency(ISceneNode*, float) {}
+void IVolleyGraphics::AddDamageEffect(ISceneNode*, int32_t, int32_t) {}
+void IVolleyGraphics::ClearDamageEffects(ISceneNode*) {}
+ISceneNode* IVolleyGraphics::CreateShockWave(IScene*) {
+    return nullptr;
 }

@@ -60,7 +60,15 @@ struct WeaponShot {
     float impactTime = 0.0f;
 };
 
-// What a volley asks of the ship graphics and of the weapon-fire effects they draw.
+// A piece of a ship graphic that breaks apart: the frame's own matrix, which the break-up moves,
+// and the frame's position in the graphic's space.
+struct ShipGraphicPiece {
+    gfx::Matrix* matrix = nullptr;
+    gfx::Vec3 position;
+};
+
+// What the battle effects ask of the ship graphics and of the weapon-fire effects they draw.
+// The ship-graphic queries answer as for a node that is not a ship graphic unless overridden.
 class IVolleyGraphics {
 public:
     virtual ~IVolleyGraphics() = default;
@@ -75,6 +83,26 @@ public:
                                             ISceneNode* targetNode) = 0;
     // The shot's fire, damage and impact; writes the shot's impact time. Null when it cannot be made.
     virtual SmartPtr<CProcess> CreateWeaponShotEffect(WeaponShot& shot) = 0;
+
+    // A weapon-fire graphic (the model played from the start frame, held, and ended at the three
+    // frames) with a reference for the caller, or null.
+    virtual ISceneNode* CreateWeaponFireGraphic(IScene* scene, const std::string& model, bool fireFlag,
+                                                int32_t startFrame, int32_t holdFrame, int32_t endFrame);
+
+    // --- the ship graphic as a whole
+    virtual bool IsShipGraphic(ISceneNode* node);
+    // Every frame of the graphic's model, depth first, at its position in the graphic's space.
+    virtual void GetModelFrames(ISceneNode* node, std::vector<ShipGraphicFrame>& out);
+    // The frames that carry a mesh, depth first; the first is the root.
+    virtual void GetMeshPieces(ISceneNode* node, std::vector<ShipGraphicPiece>& out);
+    // 0 opaque .. 1 gone; the graphic rebuilds its effects for it.
+    virtual void SetTransparency(ISceneNode* node, float transparency);
+    // One damage effect at a hardpoint (-1: a random one); all of them removed.
+    virtual void AddDamageEffect(ISceneNode* node, int32_t hardpoint, int32_t option);
+    virtual void ClearDamageEffects(ISceneNode* node);
+    // A shock wave ("shockwave01.X" with "shockwave.png") on the scene with a reference for the
+    // caller, or null.
+    virtual ISceneNode* CreateShockWave(IScene* scene);
 };
 
 // Per weapon class, the battle log's value of a volley.
@@ -94,6 +122,14 @@ SmartPtr<CProcess> DoShipVolley(IVolleyGraphics& graphics, int32_t presentationK
                                 classStarShip* shooter, ISceneNode* shooterNode, classStarShip* target,
                                 ISceneNode* targetNode, int32_t damage, float* endTime, int32_t value,
                                 int32_t secondKind, float targetScale, const VolleyValues& values);
+
+// A ship's attack on a mining base: shots from its weapon frames at the base graphic's frames (its
+// origin when it has none), min(m, n / 2) per class and at least one. Null when a ship or node is
+// missing, attack is false, or the ship has no usable weapon frames. endTime receives when the
+// last shot's effect ends, in seconds.
+SmartPtr<CProcess> DoShipAttackAsteroidFieldMiningBase(IVolleyGraphics& graphics, IScene* scene,
+                                                       classStarShip* attacker, ISceneNode* attackerNode, bool attack,
+                                                       ISceneNode* baseNode, float* endTime, int32_t presentationKind);
 
 // The defence sphere: hidden and paused until it starts, then shown for its time like an
 // explosion and taken off the scene.

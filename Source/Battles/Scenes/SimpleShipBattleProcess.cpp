@@ -4,6 +4,7 @@
 #include "Battles/BattleProcesses.h"
 #include "Battles/Scenes/EffectProcesses.h"
 #include "Battles/Scenes/EndBattleProcess.h"
+#include "Battles/Scenes/ExplosionEffects.h"
 #include "Battles/Scenes/ShipVolley.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/IniSettings.h"
@@ -134,8 +135,8 @@ void CSimpleShipBattleProcess::OnInitialize() {
             if (!death.dies || death.ship == nullptr) {
                 continue;
             }
-            SmartPtr<CProcess> effect = CreateShipDeathEffect(true, m_scene, death.ship, death.node, death.start, true,
-                                                              kDeathFadeSeconds, true);
+            SmartPtr<CProcess> effect = CreateShipDeathEffect(&m_graphics, true, m_scene, death.ship, death.node,
+                                                              death.start, true, kDeathFadeSeconds, true);
             if (effect) {
                 composite->Attach(effect);
             } else {
@@ -143,6 +144,14 @@ void CSimpleShipBattleProcess::OnInitialize() {
             }
         }
         AppendToChain(battle);
+    } else {
+        // Nothing of the battle can be shown: the ships it killed still die, before its end.
+        for (auto [dies, ship] :
+             {std::pair{m_result.attackerDies, m_attacker}, std::pair{m_result.defenderDies, m_defender}}) {
+            if (dies && ship != nullptr) {
+                ship->Destroy(1);
+            }
+        }
     }
     classStarShip* markedAttacker = m_attacker != nullptr && m_attacker->IsFleet() ? m_attacker : nullptr;
     classStarShip* markedDefender = m_defender != nullptr && m_defender->IsFleet() ? m_defender : nullptr;

@@ -31,8 +31,20 @@ public:
     void BeginSimpleShipBattleVsAsteroidFieldMiningBase(classStarShip*, CAsteroidFieldMiningBase*) override {
         calls.push_back("BeginMiningBaseBattle");
     }
+    void ShowInstantBattleResult(classStarShip*, classStarShip*, const SimpleBattleResult&, classPlanet*) override {
+        calls.push_back("InstantResult");
+    }
+    void ShowInstantMiningBaseBattleResult(classStarShip*, CAsteroidFieldMiningBase*) override {
+        calls.push_back("InstantMiningBaseResult");
+    }
     void AddFleetBattleText(const std::string& text) override { calls.push_back("Text " + text); }
     void EndFleetBattleFirstRound() override { calls.push_back("EndFirstRound"); }
+    void AddFleetBattleDamage(classStarShip*, int32_t damage) override {
+        calls.push_back("Damage " + std::to_string(damage));
+    }
+    void RemoveShipFromFleetBattleScreen(int32_t shipId, int32_t option) override {
+        calls.push_back("RemoveShip " + std::to_string(shipId) + " " + std::to_string(option));
+    }
     void RefreshShownShipScreen() override { calls.push_back("RefreshShownShipScreen"); }
     void RequestFleetPanelRefresh() override { calls.push_back("RequestFleetPanelRefresh"); }
     void RefreshFleetContextControls() override { calls.push_back("RefreshFleetContextControls"); }

@@ -125,6 +125,9 @@ TEST_F(SimpleShipBattleTest, ShowingTheBattleDrawsNothingFromTheGamesStream) {
     SeedRuntimeRandom(99);
     const int32_t expected = RuntimeRand();
     SeedRuntimeRandom(99);
+    // The death's blasts, break-up and shock waves draw too.
+    graphics.shipGraphic = true;
+    graphics.modelFrames = FakeVolleyGraphics::Frames(8);
     Start(SimpleBattleResult{0, 1, 4, 4});
     RunToEnd();
     EXPECT_EQ(RuntimeRand(), expected);

@@ -3,10 +3,45 @@
 #pragma once
 
 #include "Battles/Scenes/ShipVolley.h"
+#include "Battles/Scenes/WeaponFireProcesses.h"
 #include "Rendra/SceneNode.h"
 
 #include <map>
 #include <vector>
+
+// A weapon-fire graphic that records what it is told; finished when the test says so.
+class RecordingFire : public CSceneNode, public IWeaponFire {
+public:
+    bool QueryInterface(const CoreGuid& iid, void** out) override {
+        if (out != nullptr && iid == IID_IWeaponFire) {
+            *out = static_cast<IWeaponFire*>(this);
+            AddRef();
+            return true;
+        }
+        return CSceneNode::QueryInterface(iid, out);
+    }
+    int32_t AddRef() override { return CSceneNode::AddRef(); }
+    int32_t Release() override { return CSceneNode::Release(); }
+    void SetLength(float value) override { length = value; }
+    float GetLength() override { return length; }
+    void SetFireValue(float value) override { fireValue = value; }
+    void GetFrameRange(int32_t& first, int32_t& last, int32_t& loop) override {
+        first = 30;
+        last = 60;
+        loop = 90;
+    }
+    void SetStartTime(float seconds) override { startTime = seconds; }
+    bool IsFinished() override { return finished; }
+    void SetWidth(float value) override { width = value; }
+    void SetOption(int32_t value, IScene*) override { option = value; }
+
+    float length = 0.0f;
+    float fireValue = 0.0f;
+    float startTime = -1.0f;
+    bool finished = false;
+    float width = 0.0f;
+    int32_t option = -1;
+};
 
 class FakeVolleyGraphics : public IVolleyGraphics {
 public:
@@ -40,6 +75,28 @@ public:
         return SmartPtr<CProcess>(new CDelayProcess(static_cast<uint32_t>(impactSeconds * 1000.0f)));
     }
 
+    // The ship graphic as a whole: answers as one only when shipGraphic is set.
+    bool IsShipGraphic(ISceneNode*) override { return shipGraphic; }
+    void GetModelFrames(ISceneNode*, std::vector<ShipGraphicFrame>& out) override { out = modelFrames; }
+    void GetMeshPieces(ISceneNode*, std::vector<ShipGraphicPiece>& out) override { out = pieces; }
+    void SetTransparency(ISceneNode*, float value) override { transparency.push_back(value); }
+    void AddDamageEffect(ISceneNode*, int32_t hardpoint, int32_t) override { damageEffects.push_back(hardpoint); }
+    void ClearDamageEffects(ISceneNode*) override { ++damageCleared; }
+    ISceneNode* CreateShockWave(IScene*) override {
+        ++shockWaves;
+        auto* wave = new CSceneNode();
+        wave->AddRef();
+        return wave;
+    }
+
+    ISceneNode* CreateWeaponFireGraphic(IScene*, const std::string& model, bool, int32_t, int32_t, int32_t) override {
+        fireModels.push_back(model);
+        auto* fire = new RecordingFire();
+        fire->finished = firesFinishAtOnce;
+        fire->AddRef();
+        return fire;
+    }
+
     // Frames 0..count-1 along x.
     static std::vector<ShipGraphicFrame> Frames(int32_t count, int32_t first = 0) {
         std::vector<ShipGraphicFrame> frames;
@@ -53,4 +110,13 @@ public:
     std::vector<std::pair<int32_t, float>> defenses;
     std::vector<WeaponShot> fired;
     float impactSeconds = 0.6f;
+    bool shipGraphic = false;
+    std::vector<std::string> fireModels;
+    bool firesFinishAtOnce = true;
+    std::vector<ShipGraphicFrame> modelFrames;
+    std::vector<ShipGraphicPiece> pieces;
+    std::vector<float> transparency;
+    std::vector<int32_t> damageEffects;
+    int32_t damageCleared = 0;
+    int32_t shockWaves = 0;
 };
