@@ -50,7 +50,7 @@ struct FullGalaxy {
             civ->ResetState();
             civ->slotIndex = slot;
             civ->displayName = "Civ" + std::to_string(slot);
-            civ->civType = slot == 0 ? kCivTypeMajor : slot < kMaxMajorCivs ? kCivTypeComputer : kCivTypeMinor;
+            civ->civType = slot == 0 ? kCivTypeMajor : slot < kMaxMajorCivs ? kCivTypeComputer : kCivTypeMonsters;
             civ->intelligence = 60;
             civ->techTree = tree;
             civ->ResizeTechProgress(galaxy->techCount);

@@ -10,10 +10,10 @@
 
 namespace ai {
 
-// Race categories as the planning reads them.
-constexpr int32_t kCategoryMinorRace = 3;
-constexpr int32_t kCategoryMajor = 4;
-constexpr int32_t kCategoryMonsters = 5;
+// Race categories as the planning reads them: the civilization's own constants.
+constexpr int32_t kCategoryMinorRace = kCivTypeMinorRace;
+constexpr int32_t kCategoryMajor = kCivTypeMajor;
+constexpr int32_t kCategoryMonsters = kCivTypeMonsters;
 constexpr int32_t kRaceKeshVarin = 23;
 constexpr int32_t kFirstYear = 2227;
 

@@ -1,5 +1,5 @@
-// The computer players' help for their friends (main thread, after the computer moves), their
-// warnings about trespassers and their surrender when all is lost.
+// The computer players' help for their friends (main thread, after the computer moves) and their
+// surrender when all is lost.
 #include "AI/AIDiplomacySupport.h"
 #include "AI/AICivilizationGeneral.h"
 #include "AI/AIPlanningSupport.h"
@@ -218,9 +218,6 @@ void classCivilization::GiveShipsTo(classCivilization& ally, classCivilization& 
         ship = next;
     }
 }
-
-// Not built yet: the walk over the human player's ships and starbases inside the territory.
-void classCivilization::CheckTrespassers() {}
 
 void classCivilization::ConsiderSurrender() {
     classGalaxy* galaxy = GetGalaxy();

@@ -1,7 +1,6 @@
 // The base budget rule, the order of the ship planning passes, the planet improvement planners'
-// guard ratings, and the computer players' operations not built yet (constructor
-// orders, fleets, the improvements' choice): each such body does nothing, answers nothing and
-// says so.
+// guard ratings, and the computer players' operations not built yet (space miner orders, the
+// improvements' choice): each such body does nothing, answers nothing and says so.
 #include "AI/AICivilizationGeneral.h"
 #include "AI/AIPlanningSupport.h"
 #include "AI/AIShipSupport.h"
@@ -46,10 +45,7 @@ int32_t classCivilization::PlanPlanetImprovements() {
     RefreshGuardRatings(*this);
     return 0;
 }
-// Not built yet: the constructor and space miner orders.
-int32_t classCivilization::OrderConstructor(classStarShip*) {
-    return 0;
-}
+// Not built yet: the space miner orders.
 int32_t classCivilization::OrderImproveAsteroidField(classStarShip*) {
     return 0;
 }
@@ -59,40 +55,24 @@ int32_t classAICivilization_General::PlanPlanetImprovements() {
     RefreshGuardRatings(*this);
     return 0;
 }
-// Not built yet: the personalities' constructor orders (their improvement planners refresh the
-// guard ratings only).
+// Not built yet: the personalities' improvement planners (they refresh the guard ratings only).
 int32_t classAICivilization_Dividez::PlanPlanetImprovements() {
     RefreshGuardRatings(*this);
-    return 0;
-}
-int32_t classAICivilization_Dividez::OrderConstructor(classStarShip*) {
     return 0;
 }
 int32_t classAICivilization_KeshVarin::PlanPlanetImprovements() {
     RefreshGuardRatings(*this);
     return 0;
 }
-int32_t classAICivilization_KeshVarin::OrderConstructor(classStarShip*) {
-    return 0;
-}
 int32_t classAICivilization_MinorRace::PlanPlanetImprovements() {
     RefreshGuardRatings(*this);
-    return 0;
-}
-int32_t classAICivilization_MinorRace::OrderConstructor(classStarShip*) {
     return 0;
 }
 int32_t classAICivilization_Diplomat::PlanPlanetImprovements() {
     RefreshGuardRatings(*this);
     return 0;
 }
-int32_t classAICivilization_Diplomat::OrderConstructor(classStarShip*) {
-    return 0;
-}
 int32_t classAICivilization_Crazy::PlanPlanetImprovements() {
     RefreshGuardRatings(*this);
-    return 0;
-}
-int32_t classAICivilization_Crazy::OrderConstructor(classStarShip*) {
     return 0;
 }

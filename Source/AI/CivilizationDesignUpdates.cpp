@@ -13,6 +13,7 @@
 #include "Ships/Fleet.h"
 #include "Ships/ShipDesigner.h"
 #include "Ships/StarShip.h"
+#include "Turn/StoryGenerator.h"
 
 using namespace ai;
 
@@ -21,6 +22,35 @@ namespace {
 // The galaxy map's scene exists while the map view is shown; without it no thumbnail is dropped.
 void DropThumbnail(classCivilization& civ, const classShipTypes* design) {
     DeleteDesignThumbnail(design, civ.GetShipStylePrefix(), 0, civ.raceID, MapViewHooks().IsMapViewShown());
+}
+
+constexpr int32_t kStoryWarshipDesigned = 40;
+
+// The story's record of a new design: its names and sixteen figures, the attack per weapon line
+// (beam, missile, mass driver) at N5-N7 where the end-of-game epic reads a design's weapon score.
+void LogWarshipDesigned(const classShipTypes& design, int32_t owner, int32_t turn) {
+    CStoryGenerator* story = Story();
+    if (story == nullptr) {
+        return;
+    }
+    const ShipDesignStats& stats = design.currentStats;
+    auto* event = new CStoryEvent(kStoryWarshipDesigned, turn, -1, -1);
+    event->AddPlayer(owner, -1);
+    event->AddText(design.name, -1);
+    event->AddText(design.displayName, -1);
+    event->AddText(design.model, -1);
+    event->AddText(design.description, -1);
+    // Weapon classes as designs number them: 0 mass driver, 1 beam, 2 missile; defences 0 armor,
+    // 1 shield, 2 point defence.
+    const auto figure = [](float value) { return static_cast<int32_t>(value); };
+    for (int32_t value :
+         {design.designId, design.designRole, stats.cost, stats.hitPoints, stats.speed, figure(design.GetAttack(1)),
+          figure(design.GetAttack(2)), figure(design.GetAttack(0)), figure(design.GetDefense(1)),
+          figure(design.GetDefense(2)), figure(design.GetDefense(0)), design.GetTotalRange(), stats.sensorRange,
+          stats.usedSpace, stats.capacity, design.GetDominantWeaponClass()}) {
+        event->AddNumber(value, -1);
+    }
+    story->AddEvent(event);
 }
 
 int32_t TruncatedAttack(const classShipTypes* design) {
@@ -73,8 +103,7 @@ void classCivilization::UpdateShipDesigns() {
         made->designRole = static_cast<int32_t>(role);
         if (human && !announced) {
             announced = true;
-            // The main screen's icon for the new design ("ShipYardWnd", "NewDesignAvailable") waits for the
-            // main screen's info icons.
+            InterfaceHooks().AddNewDesignIcon(GameString("ShipYardWnd", "NewDesignAvailable"), made);
         }
         // Only the weapon lines 0-3 have an entry; a design without weapons (line 4) keeps none.
         if (human && line >= 0 && line < kDesignModels) {
@@ -84,7 +113,7 @@ void classCivilization::UpdateShipDesigns() {
             }
             entry = made;
         }
-        // The story's record of a new warship design waits for the story events of the turn engine.
+        LogWarshipDesigned(*made, slotIndex, galaxy->turn);
     }
 }
 
@@ -98,6 +127,9 @@ void classCivilization::ApplyQueuedDesignUpdates() {
         if (design == nullptr || designPendingFlags[role] == 0) {
             continue;
         }
+        // The process-wide component registry is written here, on the main thread, never from the
+        // planner thread that made the design.
+        RegisterDesignAsComponent(design);
         galaxy->AddShipType(design);
         designPendingFlags[role] = 0;
         DropThumbnail(*this, design);
@@ -171,6 +203,7 @@ int32_t classCivilization::SpawnEventWarships(EventWarshipRequest request) {
                 }
                 currentDesigns[role] = made;
                 made->designRole = static_cast<int32_t>(role);
+                RegisterDesignAsComponent(made);
                 galaxy->AddShipType(made);
                 designPendingFlags[role] = 0;
                 DropThumbnail(*this, made);

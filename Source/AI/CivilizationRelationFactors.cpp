@@ -1,5 +1,6 @@
 // How a computer civilization judges another: the relation target, the sum of nineteen factors
-// each of which a personality may override, and the weighing of the human player's forces.
+// each of which a personality may override (the weighing of the human player's forces is in
+// HumanForces.cpp).
 #include "AI/AICivilizationGeneral.h"
 #include "AI/AIPlanningSupport.h"
 #include "Civs/Treaty.h"
@@ -494,11 +495,4 @@ int32_t classCivilization::EvalAscensionFactor(classCivilization* other) {
     default:
         return 0;
     }
-}
-
-// Not built yet: the walk over the human player's ships and starbases; until then the threat
-// level is cleared and no threat is seen.
-int32_t classCivilization::AssessHumanThreat() {
-    threatLevel = 0;
-    return 0;
 }

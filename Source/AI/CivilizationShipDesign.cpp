@@ -242,7 +242,6 @@ classShipTypes* ai::DesignRoleShip(classCivilization& civ, uint32_t role, int32_
     design->SetAutoDesigned(1);
     design->model = model;
     design->ownerKey = static_cast<int32_t>(civ.GetNameHash());
-    RegisterDesignAsComponent(design.get());
     return design.release();
 }
 
@@ -298,6 +297,5 @@ classShipTypes* classCivilization::UpgradeShipDesign(uint32_t role, classShipTyp
     design->SetAutoDesigned(1);
     design->model = model;
     design->ownerKey = static_cast<int32_t>(GetNameHash());
-    RegisterDesignAsComponent(design.get());
     return design.release();
 }

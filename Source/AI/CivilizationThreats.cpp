@@ -136,17 +136,18 @@ void FocusOnOpponent(classCivilization& civ) {
 }
 
 // The lasting weapon preference: one line drawn at random, beams only where neither mass drivers
-// nor missiles are open to the civilization.
-void DrawFirstPreference(classCivilization& civ, int32_t dropsBefore, int32_t dropsAfter) {
+// nor missiles are open to the civilization. The draws come from the given source.
+template <class DrawFn>
+void DrawFirstPreference(classCivilization& civ, int32_t dropsBefore, int32_t dropsAfter, DrawFn draw) {
     for (int32_t i = 0; i < dropsBefore; ++i) {
-        Draw();
+        draw();
     }
     WeaponPreference(civ).fill(0);
     DefencePreference(civ).fill(0);
     for (int32_t i = 0; i < dropsAfter; ++i) {
-        Draw();
+        draw();
     }
-    WeaponPreference(civ)[Draw() % 3] += kFirstPreference;
+    WeaponPreference(civ)[static_cast<uint32_t>(draw()) % 3] += kFirstPreference;
     if (!civ.IsTechNamedAllowed("Mass Driver Theory") && !civ.IsTechNamedAllowed("Missile Weapon Theory")) {
         WeaponPreference(civ)[kLineBeam] = kBeamOnlyPreference;
     }
@@ -156,16 +157,17 @@ void DrawFirstPreference(classCivilization& civ, int32_t dropsBefore, int32_t dr
 
 void classCivilization::ChooseWeaponFocus() {
     if (WeaponPreference(*this)[kLineBeam] == kUnsetPreference) {
-        // The first choice reseeds the calling thread's stream, from the game and the slot.
-        SeedRandomStream(GetSelectedRandomStream(), FocusSeed(*this));
-        DrawFirstPreference(*this, 1, 0);
+        // The first choice draws from a stream of its own, seeded from the game and the slot, so
+        // the calling thread's stream (the main one for event warships) is left where it was.
+        RuntimeRandom own(FocusSeed(*this));
+        DrawFirstPreference(*this, 1, 0, [&own] { return own.Next(); });
     }
     FocusOnOpponent(*this);
 }
 
 void classAICivilization_Dividez::ChooseWeaponFocus() {
     if (WeaponPreference(*this)[kLineBeam] == kUnsetPreference) {
-        DrawFirstPreference(*this, 1, 2);
+        DrawFirstPreference(*this, 1, 2, [] { return Draw(); });
     }
     FocusOnOpponent(*this);
 }

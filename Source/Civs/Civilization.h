@@ -41,10 +41,14 @@ class classStarbaseModule;
 class classTech;
 class classTradeRoute;
 
-// Race categories ("CivType").
+// Race categories ("CivType"): 4 major civilizations; 3 the minor races of the race data (their
+// "CivType" is 3), the KeshVarins and the default of a computer civilization's race data; 5 the
+// monsters and pirates, which are never rated nor eliminated and range everywhere; 1 and 2 for
+// civilizations that events create.
 constexpr int32_t kCivTypeComputer = 3;
+constexpr int32_t kCivTypeMinorRace = 3;
 constexpr int32_t kCivTypeMajor = 4;
-constexpr int32_t kCivTypeMinor = 5;
+constexpr int32_t kCivTypeMonsters = 5;
 
 // Relation levels.
 constexpr int32_t kRelationNotMet = 0;
@@ -699,6 +703,22 @@ public:
     virtual int32_t OrderTroopShip(classStarShip* ship);
     virtual int32_t OrderAttackForce(classStarShip* ship);
     virtual classPlanet* FindNearestPlanetFor(classCivilization* other, uint32_t flags, uint32_t maxDistance);
+    // --- constructor sites (AI/ConstructorOrders.cpp, AI/ConstructorSites.cpp)
+    // The own starbase whose modules are most worth adding to; null when none has modules open.
+    classStarShip* ChooseStarbaseToUpgrade();
+    // The first foreign colony (flag bit 0: not of a civilization at war) whose planet lies at a
+    // territory distance below the limit; the Any form without the war exclusion.
+    classColony* FindNearbyForeignColony(uint32_t limit, int32_t flags);
+    classColony* FindNearbyForeignColonyAny(uint32_t limit);
+    // An own colony inside another civilization's zone (flag bit 0: not one at war), the one with
+    // the highest draw 0-999, when that draw is above 500.
+    classColony* FindColonyInForeignZone(int32_t flags);
+    classColony* FindColonyInForeignZoneAny();
+    // The first star whose territory distance d has 0.7 x limit < d < limit.
+    classStar* FindFrontierStar(uint32_t limit);
+    // The own living starbases filed in the sector with neither a resource nor a crystal
+    // (excludeMobile: mobile starbases left out) (Civs/CivilizationFromAI.cpp).
+    int32_t CountOwnShipsAt(int32_t sectorKey, int32_t excludeMobile) const;
     void ScrapUnneededShips();
     void FormNewFleets();
     // Ship maintenance x 100 / (gross income + 1).

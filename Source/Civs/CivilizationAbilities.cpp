@@ -9,6 +9,7 @@
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetImprovement.h"
 #include "Planets/PlanetSurface.h"
+#include "Ships/Starbase.h"
 #include "Ships/StarShip.h"
 
 #include <cmath>
@@ -27,7 +28,7 @@ bool ValidAbility(int32_t index) {
 
 // Whether a civilization counts in the ratings: it exists, lives and is not a minor race.
 bool IsRated(const classCivilization* civ) {
-    return IsLiving(civ) && civ->civType != kCivTypeMinor;
+    return IsLiving(civ) && civ->civType != kCivTypeMonsters;
 }
 
 int32_t CountRatedHumans() {
@@ -303,6 +304,14 @@ void classCivilization::CountShipsByRole() {
         const uint32_t abilities = ship->nAbilities;
         if (ship->IsStarbase()) {
             ++numStarbases;
+            // The starbases by type and the module sums the constructor orders weigh.
+            if (classStarbase* base = ship->GetStarbase()) {
+                if (base->nType >= 0 && base->nType < static_cast<int32_t>(numStarbasesByType.size())) {
+                    ++numStarbasesByType[static_cast<size_t>(base->nType)];
+                }
+                starbaseModuleCount += base->CountModules();
+                starbaseBuildableModules += base->CountBuildableModules(true);
+            }
         } else if (abilities & kShipAbilityTrade) {
             ++numFreighters;
         } else if (abilities & kShipAbilityTroops) {
@@ -465,7 +474,7 @@ template <class Value> int32_t GraphShare(const classCivilization& self, Value v
     int32_t rated = 0;
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
         const classCivilization* civ = CivilizationOfSlot(slot);
-        if (civ != nullptr && civ->dead != 1 && civ->civType != kCivTypeMinor) {
+        if (civ != nullptr && civ->dead != 1 && civ->civType != kCivTypeMonsters) {
             sum += valueOf(*civ);
             ++rated;
         }

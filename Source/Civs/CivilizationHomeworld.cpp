@@ -249,7 +249,7 @@ void classCivilization::DestroyOwnShips() {
 }
 
 void classCivilization::KillCivilization() {
-    if (civType == kCivTypeMinor) {
+    if (civType == kCivTypeMonsters) {
         return;
     }
     dead = 1;

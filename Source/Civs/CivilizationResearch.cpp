@@ -264,7 +264,7 @@ int32_t classCivilization::GetRelativeTechScore() const {
     int32_t rated = 0;
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
         const classCivilization* civ = CivilizationOfSlot(slot);
-        if (IsLiving(civ) && civ->civType != kCivTypeMinor) {
+        if (IsLiving(civ) && civ->civType != kCivTypeMonsters) {
             sum += static_cast<uint32_t>(civ->GetTechScore());
             ++rated;
         }

@@ -718,7 +718,7 @@ template <class Value> int32_t HistoryRating(int32_t own, Value valueOf) {
     int32_t sum = 0;
     int32_t humans = 0;
     ForEachLiving([&](const classCivilization& civ) {
-        if (civ.civType != kCivTypeMinor) {
+        if (civ.civType != kCivTypeMonsters) {
             sum += valueOf(civ);
         }
         humans += civ.civType == kCivTypeMajor ? 1 : 0;

@@ -94,6 +94,7 @@ void IInterfaceHooks::ChooseMusic() {}
 void IInterfaceHooks::ForgetObjectInPanels(XRObject*) {}
 void IInterfaceHooks::ReleaseDesignGraphics(const std::string&, const std::string&) {}
 void IInterfaceHooks::RefreshDesignListWindow(const classShipTypes*) {}
+void IInterfaceHooks::AddNewDesignIcon(const std::string&, classShipTypes*) {}
 uint32_t IInterfaceHooks::GetInterfaceColorRGB() {
     return 0;
 }

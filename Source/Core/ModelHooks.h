@@ -177,6 +177,9 @@ public:
     // its thumbnail), and the open design list is refreshed after it was removed.
     virtual void ReleaseDesignGraphics(const std::string& modelKey, const std::string& thumbnail);
     virtual void RefreshDesignListWindow(const classShipTypes* design);
+    // The main screen's information icon telling the human player of a new automatic design,
+    // with its text; the default shows nothing.
+    virtual void AddNewDesignIcon(const std::string& text, classShipTypes* design);
     // The interface colour of the running game as packed red, green and blue (0 by default).
     virtual uint32_t GetInterfaceColorRGB();
 };

@@ -612,6 +612,12 @@ public:
     PathTile FindFreeTileNear(int32_t column, int32_t row, int32_t civ) const;
     // How far the tile lies from the civilization's territory.
     int32_t GetDistanceFromCivilization(int32_t slot, int32_t column, int32_t row) const;
+    // The smallest Chebyshev tile distance from the tile to a planet the civilization owns; the
+    // largest unsigned value when it owns none (GalaxyFromAI.cpp).
+    uint32_t GetDistanceToNearestPlanetOf(int32_t slot, int32_t column, int32_t row) const;
+    // The resource slots the smaller civilizations' constructors look at: 2 per sector across, at
+    // most 30 (GalaxyFromAI.cpp).
+    int32_t GetResourceSlotCount() const;
     classShipTypes* FindShipTypeById(int32_t id, bool includeHidden) const;
     classShipTypes* FindShipTemplateById(int32_t id) const;
     classShipTypes* FindShipType(const char* name, uint8_t includeHidden, int32_t minRevision) const;

@@ -76,7 +76,7 @@ int32_t classGalaxy::GetDistanceFromCivilization(int32_t slot, int32_t column, i
         return 0;
     }
     if (const classCivilization* civ = GetCivilization(slot)) {
-        if (civ->civType == kCivTypeMinor || civ->raceID == kRangelessRace) {
+        if (civ->civType == kCivTypeMonsters || civ->raceID == kRangelessRace) {
             return 0;
         }
         if (civ->civType != kCivTypeMajor) {

@@ -104,6 +104,9 @@ bool CWorkerHookQueue::PlaySound(const std::string& name) {
 void CWorkerHookQueue::ChooseMusic() {
     Push([] { InterfaceHooks().ChooseMusic(); });
 }
+void CWorkerHookQueue::AddNewDesignIcon(const std::string& text, classShipTypes* design) {
+    Push([=] { InterfaceHooks().AddNewDesignIcon(text, design); });
+}
 void CWorkerHookQueue::ReportMissingTech(const std::string& baseName, const std::string& techName) {
     Push([=] { InterfaceHooks().ReportMissingTech(baseName, techName); });
 }

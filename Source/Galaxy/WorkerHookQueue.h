@@ -45,6 +45,7 @@ public:
     bool PlaySound(const std::string& name) override;
     void ChooseMusic() override;
     void ReportMissingTech(const std::string& baseName, const std::string& techName) override;
+    void AddNewDesignIcon(const std::string& text, classShipTypes* design) override;
 
     // --- IPopupHooks
     void QueueMiniEventMessage(const std::string& image, const std::string& text) override;

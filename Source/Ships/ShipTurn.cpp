@@ -217,7 +217,7 @@ bool classStarShip::IsTileInRange(int32_t column, int32_t row, bool tellPlayer) 
         return false;
     }
     const classCivilization* owner = OwnerCivilization();
-    if (owner != nullptr && (owner->raceID == kMonsterRaceId || owner->civType == kCivTypeMinor)) {
+    if (owner != nullptr && (owner->raceID == kMonsterRaceId || owner->civType == kCivTypeMonsters)) {
         return true;
     }
     if (static_cast<uint32_t>(allowed) >= DistanceFromTerritory(GetOwner(), column, row)) {

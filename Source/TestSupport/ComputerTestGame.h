@@ -79,6 +79,7 @@ public:
 
     classGalaxy& Galaxy() { return *m_galaxy; }
     RecordingTurnHooks& TurnHooksRecord() { return m_turnHooks; }
+    RecordingModelHooks& ModelHooksRecord() { return *m_hooks; }
     // One frame: the processes, then the turn driver.
     void Frame();
     // Frames until the galaxy's turn number reaches the target or the game ends; false when

@@ -39,6 +39,9 @@ void RecordingModelHooks::ForgetObjectInPanels(XRObject* object) {
 void RecordingModelHooks::ReleaseDesignGraphics(const std::string& modelKey, const std::string&) {
     Record("ReleaseDesignGraphics", 0, nullptr, modelKey);
 }
+void RecordingModelHooks::AddNewDesignIcon(const std::string& text, classShipTypes* design) {
+    Record("AddNewDesignIcon", 0, design, text);
+}
 void RecordingModelHooks::RefreshDesignListWindow(const classShipTypes* design) {
     Record("RefreshDesignListWindow", 0, design);
 }

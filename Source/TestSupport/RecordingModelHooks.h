@@ -69,6 +69,7 @@ public:
     void ForgetObjectInPanels(XRObject* object) override;
     void ReleaseDesignGraphics(const std::string& modelKey, const std::string& thumbnail) override;
     void RefreshDesignListWindow(const classShipTypes* design) override;
+    void AddNewDesignIcon(const std::string& text, classShipTypes* design) override;
     void PromptCantAutoAttack(classStarShip* ship) override { Record("PromptCantAutoAttack", 0, ship); }
 
     IniSettings& Preferences() override;

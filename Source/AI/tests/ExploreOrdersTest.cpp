@@ -53,7 +53,7 @@ protected:
 
 TEST_F(ExploreOrdersTest, TheCandidateListPicksWhatThePlainWalkPicks) {
     auto& civ = AICiv(1);
-    civ.civType = kCivTypeMinor; // every tile within reach
+    civ.civType = kCivTypeMonsters; // every tile within reach
     BuildGalaxy(400);
     std::vector<classStarShip*> explorers;
     for (int32_t i = 0; i < 12; ++i) {
@@ -106,7 +106,7 @@ TEST_F(ExploreOrdersTest, TheCandidateListPicksWhatThePlainWalkPicks) {
 
 TEST_F(ExploreOrdersTest, AnExplorerKeepsAnUnexploredTargetAndNeverTakesAClaimedPlanet) {
     auto& civ = AICiv(1);
-    civ.civType = kCivTypeMinor;
+    civ.civType = kCivTypeMonsters;
     BuildGalaxy(3);
     for (classPlanet* planet : galaxy->planets) {
         if (planet != nullptr) {

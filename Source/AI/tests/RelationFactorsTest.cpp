@@ -199,6 +199,8 @@ TEST_F(RelationFactorTest, TrustIsForTheHumanPlayerOnlyAndIntelligenceFactorForT
     g_currentPlayer = 0;
     civ.militaryMight = 100;
     human.militaryMight = 50;
+    // Planets enough that no human ship counts as a threat: the assessment adds nothing.
+    civ.planetCount = 3;
     EXPECT_EQ(civ.EvalTrustFactor(&other), 0);
     EXPECT_EQ(civ.EvalTrustFactor(nullptr), 0);
     // Stronger (-1), intelligence above 65 (-1), both (-1).

@@ -284,7 +284,9 @@ TEST(ShipDesignContent, EveryRoleDesignedFromTheDefaultContent) {
         EXPECT_EQ(civ->designPendingFlags[r.role], 1);
         EXPECT_EQ(civ->designRoleTurns[r.role], 1);
         EXPECT_EQ(design->autoDesigned, 1);
-        EXPECT_NE(FindComponentDef(design->name.c_str()), nullptr);
+        // Made on the planner's stream, entered in the shared component registry only on the main
+        // thread when the design is installed.
+        EXPECT_EQ(FindComponentDef(design->name.c_str()), nullptr);
         EXPECT_LE(design->currentStats.usedSpace, design->GetCapacity(0)) << r.role;
     }
     EXPECT_EQ(civ->GetRoleDesign(6), nullptr);
@@ -298,6 +300,8 @@ TEST(ShipDesignContent, EveryRoleDesignedFromTheDefaultContent) {
     EXPECT_EQ(civ->designsPending, 0);
     EXPECT_EQ(civ->designPendingFlags[2], 0);
     EXPECT_EQ(galaxy.FindShipTypeById(frigate->designId, false), frigate);
+    ASSERT_NE(frigate->designComponent, nullptr);
+    EXPECT_EQ(FindComponentDef(frigate->name.c_str()), frigate->designComponent);
 
     // Event warships: none asked, none made; otherwise fighters, heavy fighters and frigates with
     // the attack assignment where the event puts them.
@@ -351,7 +355,25 @@ TEST(ShipDesignContent, HumanDesignsWithoutWeaponsTouchNoLineEntry) {
     ASSERT_NE(civ, nullptr);
     g_currentPlayer = 0;
     civ->designRoleFlags.fill(1);
+    game.Galaxy().storyGenerator = new CStoryGenerator;
     civ->UpdateShipDesigns();
+    // One icon tells the human player of the new designs; the story records each of them.
+    const auto icons = game.ModelHooksRecord().CallsNamed("AddNewDesignIcon");
+    ASSERT_EQ(icons.size(), 1u);
+    int32_t made = 0;
+    for (int32_t flag : civ->designPendingFlags) {
+        made += flag;
+    }
+    ASSERT_GT(made, 0);
+    const CStoryGenerator& story = *game.Galaxy().storyGenerator;
+    ASSERT_EQ(story.GetEventCount(), made);
+    const CStoryEvent& first = *story.GetEvent(0);
+    EXPECT_EQ(first.GetStoryId(), 40);
+    EXPECT_EQ(first.GetPlayers(), std::vector<int32_t>{0});
+    EXPECT_EQ(first.GetNumberCount(), 16);
+    const auto* iconDesign = static_cast<const classShipTypes*>(icons[0].object);
+    ASSERT_NE(iconDesign, nullptr);
+    EXPECT_EQ(first.GetText(0), iconDesign->name);
     for (uint32_t role = 0; role < static_cast<uint32_t>(kDesignRoles); ++role) {
         classShipTypes* design = civ->GetRoleDesign(role);
         for (int32_t line = 0; line < kDesignModels; ++line) {

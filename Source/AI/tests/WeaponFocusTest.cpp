@@ -114,4 +114,18 @@ TEST_F(WeaponFocusTest, TheFirstPreferenceComesFromTheGameAndTheSlotNotTheClock)
     EXPECT_EQ(seen[0], seen[1]);
 }
 
+TEST_F(WeaponFocusTest, TheFirstPreferenceLeavesTheCallingThreadsStreamAlone) {
+    galaxy->gameId = 4242;
+    // On the main thread (event warships) as on the planner's: the stream goes on as before.
+    for (RandomStream stream : {RandomStream::Main, RandomStream::Planner}) {
+        ScopedRandomStream scoped(stream);
+        SeedRandomStream(stream, 99);
+        auto& civ = AICiv(3);
+        civ.ChooseWeaponFocus();
+        EXPECT_EQ(RuntimeRand(), ExpectedDraws(1, 99)[0]);
+        galaxy->civs[3] = nullptr;
+        delete &civ;
+    }
+}
+
 } // namespace

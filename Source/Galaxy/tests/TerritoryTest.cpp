@@ -116,7 +116,7 @@ TEST(Polyline, SimplifyingKeepsTheEndsOfCollinearPointsAndTheCorners) {
 TEST_F(TerritoryTest, ZonesFollowTheOwnersOfPlanetsAndStarbases) {
     AddCivilization(0);
     AddCivilization(1);
-    AddCivilization(14, kCivTypeMinor);
+    AddCivilization(14, kCivTypeMonsters);
     classPlanet* colony = AddOwnedPlanet(0, 20, 20, 0, 16);
     AddOwnedPlanet(1, 40, 40, 14, 16);
     mapper->SetZocDirty(1);
@@ -250,7 +250,7 @@ TEST_F(TerritoryTest, TheDistanceFromACivilizationByItsKind) {
     mapper->UpdateZoc(galaxy.get());
     mapper->SetDistanceDirty(1, -1);
     mapper->RebuildDistance(-1);
-    classCivilization* minor = AddCivilization(14, kCivTypeMinor);
+    classCivilization* minor = AddCivilization(14, kCivTypeMonsters);
     classCivilization* event = AddCivilization(15, 1);
     classCivilization* keshVarin = AddCivilization(16);
     keshVarin->raceID = 23;

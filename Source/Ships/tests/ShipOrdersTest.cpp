@@ -44,7 +44,7 @@ TEST_F(ShipTest, ClearOrdersUndoesTheMarksItsOrdersLeft) {
 
 TEST_F(ShipTest, AutomaticRetreatBelowHalfTheHitPoints) {
     // A minor race reaches every tile: the retreat is not held up by the supply range.
-    AddCiv(0)->civType = kCivTypeMinor;
+    AddCiv(0)->civType = kCivTypeMonsters;
     classPlanet* home = AddPlanet(0, 9, 9);
     home->SetOwner(0);
     home->SetActive(1);
@@ -73,7 +73,7 @@ TEST_F(ShipTest, AutomaticRetreatBelowHalfTheHitPoints) {
 }
 
 TEST_F(ShipTest, OneAutomaticModeRunsInItsOrder) {
-    AddCiv(0)->civType = kCivTypeMinor;
+    AddCiv(0)->civType = kCivTypeMonsters;
     classPlanet* home = AddPlanet(0, 9, 9);
     home->SetOwner(0);
     home->SetActive(1);

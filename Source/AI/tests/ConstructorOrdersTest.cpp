@@ -1,0 +1,112 @@
+// Where a computer civilization's constructors go: a near free resource, a site beside an own
+// colony, an own starbase to add modules to, and no order at all where no tile is free.
+#include "AITestSupport.h"
+
+#include "Galaxy/Resource.h"
+#include "Ships/Starbase.h"
+
+namespace {
+
+class ConstructorOrdersTest : public AITest {
+protected:
+    // The civilization's one colony (its capital) at (7, 7), the middle of sector (0, 0); a
+    // constructor beside it. The territory is measured from the capital.
+    classCivilization& Setup(int32_t personality) {
+        classCivilization& civ = AICiv(1, personality);
+        civ.civType = 0;
+        home = &Colony(1, 1);
+        home->SetSectorMapper(GetGlobalSectorMapper());
+        home->SetPositionXYZ(750.0f, 750.0f, 0.0f);
+        civ.capitalPlanet = home;
+        constructor = &Ship(1, 0, 0, kShipAbilityConstruct);
+        constructor->SetSectorMapper(GetGlobalSectorMapper());
+        constructor->SetPositionXYZ(850.0f, 850.0f, 0.0f);
+        constructor->SetActive(1);
+        return civ;
+    }
+    classResource& ResourceAt(int32_t column, int32_t row) {
+        auto* resource = new classResource;
+        resource->SetSectorMapper(GetGlobalSectorMapper());
+        resource->SetPositionXYZ(static_cast<float>(column * 100 + 50), static_cast<float>(row * 100 + 50), 0.0f);
+        galaxy->resources[0] = resource;
+        galaxy->resourceCount = 1;
+        return *resource;
+    }
+    classPlanet* home = nullptr;
+    classStarShip* constructor = nullptr;
+};
+
+TEST_F(ConstructorOrdersTest, ANearFreeResourceBecomesAMiningSite) {
+    classCivilization& civ = Setup(kPersonalityGeneral);
+    classResource& resource = ResourceAt(10, 9);
+    civ.freeResourceCount = 1;
+    EXPECT_EQ(civ.OrderConstructor(constructor), 1);
+    EXPECT_EQ(constructor->nStarbaseKindOrdered, kStarbaseMining);
+    EXPECT_EQ(constructor->nDestTileX, 10);
+    EXPECT_EQ(constructor->nDestTileY, 9);
+    EXPECT_EQ(constructor->pTargetResource, &resource);
+    // With orders the ship gets nothing more.
+    EXPECT_EQ(civ.OrderConstructor(constructor), 0);
+}
+
+TEST_F(ConstructorOrdersTest, WithoutSitesOrStarbasesTheUpgradeWinsAndFails) {
+    classCivilization& civ = Setup(kPersonalityGeneral);
+    delete galaxy->colonies[1];
+    galaxy->colonies[1] = nullptr; // no colony: no economic or military site
+    // No starbase and no open module: r = 1 / 1 is above the threshold, the upgrade is drawn and
+    // wins, but there is no starbase to upgrade.
+    EXPECT_EQ(civ.OrderConstructor(constructor), 0);
+    EXPECT_EQ(constructor->nStarbaseKindOrdered, -1);
+    EXPECT_EQ(constructor->nDestTileX, -1);
+    EXPECT_EQ(civ.ChooseStarbaseToUpgrade(), nullptr);
+}
+
+// Where no tile is free beside the colony the order fails and the ship keeps no random kind (a
+// terror star among them) or undefined destination; with free tiles the same draws give an order
+// of the personality's kinds: economic (1) beside the colony or its military site (0; a culture
+// starbase, 2, for the KeshVarins and the minor races).
+TEST_F(ConstructorOrdersTest, NoFreeTileNoOrderAndEachPersonalitysKinds) {
+    struct Case {
+        int32_t personality;
+        int32_t militaryKind;
+        int32_t starbases; // no upgrade score: r = 1 / 11, or 0 starbases per fitted module
+    };
+    for (const Case& c :
+         {Case{kPersonalityGeneral, 0, 10}, Case{kPersonalityCrazy, 0, 10}, Case{kPersonalityDiplomat, 0, 10},
+          Case{kPersonalityDividez, 0, 10}, Case{kPersonalityKeshVarin, 2, 0}, Case{kPersonalityMinorRace, 2, 0}}) {
+        SCOPED_TRACE(c.personality);
+        classCivilization& civ = Setup(c.personality);
+        galaxy->turn = 150;
+        civ.numStarbases = c.starbases;
+        GetGlobalSectorMapper()->MarkTilesOccupied(7, 7, 7);
+        SeedRandomStream(RandomStream::Planner, kSeed);
+        EXPECT_EQ(civ.OrderConstructor(constructor), 0);
+        EXPECT_EQ(constructor->nStarbaseKindOrdered, -1);
+        EXPECT_EQ(constructor->nDestTileX, -1);
+
+        GetGlobalSectorMapper()->ClearOccupiedTiles();
+        int32_t military = 0;
+        for (uint32_t seed = 0; seed < 30; ++seed) {
+            SeedRandomStream(RandomStream::Planner, kSeed + seed);
+            constructor->nDestTileX = -1;
+            constructor->nDestTileY = -1;
+            // The Diplomat forgets its economic site on a 1-in-10 frontier draw and then, without a
+            // frontier star, orders nothing.
+            if (civ.OrderConstructor(constructor) == 0) {
+                EXPECT_EQ(c.personality, kPersonalityDiplomat);
+                continue;
+            }
+            const int32_t kind = constructor->nStarbaseKindOrdered;
+            EXPECT_TRUE(kind == kStarbaseEconomic || kind == c.militaryKind) << kind;
+            military += kind == c.militaryKind ? 1 : 0;
+            EXPECT_LE(std::abs(constructor->nDestTileX - 7), 7);
+            EXPECT_LE(std::abs(constructor->nDestTileY - 7), 7);
+        }
+        // The Diplomat's economic score (a draw below 450, + 300) always beats its military one.
+        EXPECT_EQ(military > 0, c.personality != kPersonalityDiplomat) << military;
+        TearDown();
+        SetUp();
+    }
+}
+
+} // namespace
