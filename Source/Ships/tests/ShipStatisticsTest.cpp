@@ -37,6 +37,26 @@ TEST_F(ShipTest, MaximumHitPointsGrowWithTheLevelAndShrinkWhileUpgrading) {
     EXPECT_EQ(ship->CalcMaxHitPoints(), 1);
 }
 
+// Damage beyond the most a ship holds (a battle's overkill, or a damaged saved image) leaves a
+// wreck with 0 hit points at once, and every later recount answers the same: a fleet's member
+// saved after one recount reads back as it was written.
+TEST_F(ShipTest, AWreckSettlesAtZeroHitPointsOnTheFirstRecount) {
+    AddCiv(0);
+    classStarShip* ship = AddMovingShip(0, 3, 3, 2);
+    ship->nBaseHitPoints = 20;
+    for (int32_t damage : {20, 21, 2031624}) {
+        ship->nHitPoints = 5;
+        ship->nDamage = damage;
+        EXPECT_EQ(ship->UpdateHitPoints(), 0) << "damage " << damage;
+        EXPECT_EQ(ship->nDamage, 20) << "damage " << damage;
+        EXPECT_EQ(ship->UpdateHitPoints(), 0) << "damage " << damage;
+    }
+    ship->nHitPoints = 5;
+    ship->nDamage = 7;
+    EXPECT_EQ(ship->UpdateHitPoints(), 13) << "a ship still afloat keeps its damage";
+    EXPECT_EQ(ship->nDamage, 7);
+}
+
 TEST_F(ShipTest, TheAttackPercentageBelowMinusOneHundredCountsAsMinusNinetyNine) {
     classCivilization* civ = AddCiv(0);
     classStarShip* ship = AddMovingShip(0, 3, 3, 2, 10);
