@@ -85,6 +85,12 @@ classStarShip* classGalaxy::CreateShipForLoad(MemBuffer& block, int32_t version)
         DiscardUnreadShip(*this, ship);
         return nullptr;
     }
+    // Only a fleet object may carry the fleet ability: the rest of the game takes a ship with
+    // that bit for a fleet, so a ship record claiming it keeps its ship and loses the claim.
+    if ((ship->nAbilities & kShipAbilityFleet) != 0) {
+        DebugError("Loading: ship %d claims to be a fleet; it is read as a ship.", ship->GetId());
+        ship->nAbilities &= ~kShipAbilityFleet;
+    }
     if (ICivilizationRules* civ = CivilizationAt(ship->GetOwner())) {
         ship->SetUniqueKey(FormatText("Ship%lu", ship->GetId()));
         if (const classShipTypes* design = ship->GetDesign()) {

@@ -214,6 +214,19 @@ TEST_F(ShipImageTest, ImagesCutInsideTheFixedPartAreRefused) {
     EXPECT_TRUE(log.Contains("Loading: fleet"));
 }
 
+// A ship record that claims the fleet ability stays a ship: the game would otherwise take the
+// plain ship for a fleet object wherever it looks at that bit.
+TEST_F(ShipImageTest, AShipRecordClaimingToBeAFleetIsReadAsAShip) {
+    classStarShip* ship = BusyShip();
+    ship->nAbilities |= kShipAbilityFleet;
+    const Bytes image = Written(*ship);
+    classStarShip* loaded = Loaded(image);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->nAbilities & kShipAbilityFleet, 0u);
+    EXPECT_FALSE(loaded->IsFleet());
+    EXPECT_TRUE(log.Contains("claims to be a fleet"));
+}
+
 TEST_F(ShipImageTest, ATargetWrittenLaterIsFoundOnceTheSectionIsRead) {
     AddCiv(0);
     classStarShip* hunter = AddMovingShip(0, 2, 2, 3, 5);
