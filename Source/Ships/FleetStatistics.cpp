@@ -6,9 +6,16 @@
 #include "Core/ModelHooks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 namespace {
+// Sums over the members held to the 32-bit range: members read from a damaged file can carry
+// any values, and a fleet's totals must never wrap.
+void AddHeld(int32_t& total, int64_t value) {
+    total = static_cast<int32_t>(std::clamp<int64_t>(total + value, INT32_MIN, INT32_MAX));
+}
+
 int32_t SumOf(const std::array<float, 3>& values) {
     return static_cast<int32_t>(values[0] + values[1] + values[2]);
 }
@@ -79,16 +86,16 @@ void CFleet::RecalcStats() {
             vBaseAttack[k] += static_cast<float>(member->GetBaseAttack(c));
             vBaseDefense[k] += static_cast<float>(member->GetBaseDefense(c));
         }
-        nHitPoints += member->UpdateHitPoints();
-        nBaseHitPoints += member->CalcMaxHitPoints();
-        nDamage += member->nDamage;
-        nBattleStartDamage += member->nBattleStartDamage;
-        nBattleStartMaxHitPoints += member->nBattleStartMaxHitPoints;
-        nCargo += member->nCargo;
-        nCargoCapacity += member->GetCargoCapacity();
-        nLogistics += member->GetLogistics();
-        nAttackBonus += member->nAttackBonus;
-        nDefenseBonus += member->nDefenseBonus;
+        AddHeld(nHitPoints, member->UpdateHitPoints());
+        AddHeld(nBaseHitPoints, member->CalcMaxHitPoints());
+        AddHeld(nDamage, member->nDamage);
+        AddHeld(nBattleStartDamage, member->nBattleStartDamage);
+        AddHeld(nBattleStartMaxHitPoints, member->nBattleStartMaxHitPoints);
+        AddHeld(nCargo, member->nCargo);
+        AddHeld(nCargoCapacity, member->GetCargoCapacity());
+        AddHeld(nLogistics, member->GetLogistics());
+        AddHeld(nAttackBonus, member->nAttackBonus);
+        AddHeld(nDefenseBonus, member->nDefenseBonus);
         if (member->IsMobileStarbase(true)) {
             bHasMobileStarbase = 1;
         }

@@ -71,6 +71,26 @@ TEST_F(FleetTest, AMembersRefitComesIntoTheFleetsSums) {
     galaxy->shipTypes = nullptr;
 }
 
+// Members read from a damaged file can hold any values: the fleet's sums stay at the 32-bit
+// limit instead of wrapping.
+TEST_F(FleetTest, TheFleetsSumsStopAtTheLimitOfTheirNumbers) {
+    CFleet* fleet = Fleet(0, 4, 4, 1);
+    classStarShip* a = Warship(0, 4, 4, {Weapon(0, 5)});
+    classStarShip* b = Warship(0, 4, 4, {Weapon(1, 3)});
+    ASSERT_EQ(fleet->AddShip(a), 1);
+    ASSERT_EQ(fleet->AddShip(b), 1);
+    for (classStarShip* member : {a, b}) {
+        member->nBaseHitPoints = INT32_MAX;
+        member->nHitPoints = INT32_MAX;
+        member->nDamage = 0;
+        member->nCargo = INT32_MAX;
+    }
+    fleet->RecalcStats();
+    EXPECT_EQ(fleet->nHitPoints, INT32_MAX);
+    EXPECT_EQ(fleet->nBaseHitPoints, INT32_MAX);
+    EXPECT_EQ(fleet->nCargo, INT32_MAX);
+}
+
 TEST_F(FleetTest, TheBestDriverGivesEveryMemberItsMovesAndTakingOneOfTwoDisbands) {
     CFleet* fleet = Fleet(0, 4, 4, 1);
     classStarShip* slow = Warship(0, 4, 4, {});
