@@ -98,12 +98,12 @@ int32_t classStarShip::CalcMaxHitPoints() {
 }
 
 int32_t classStarShip::UpdateHitPoints() {
-    nHitPoints = CalcMaxHitPoints() - nDamage;
+    nHitPoints = ToInt32(static_cast<int64_t>(CalcMaxHitPoints()) - nDamage);
     // Damage beyond the most a ship can hold leaves a wreck: the recount that follows sets the
     // damage to that most and the hit points to 0, so settle there at once and answer the same
     // on every call (a saved wreck then reads back as it was written).
     if (nHitPoints < 1) {
-        nHitPoints = CalcMaxHitPoints() - nDamage;
+        nHitPoints = ToInt32(static_cast<int64_t>(CalcMaxHitPoints()) - nDamage);
     }
     return nHitPoints;
 }

@@ -55,6 +55,8 @@ TEST_F(ShipTest, AWreckSettlesAtZeroHitPointsOnTheFirstRecount) {
     ship->nDamage = 7;
     EXPECT_EQ(ship->UpdateHitPoints(), 13) << "a ship still afloat keeps its damage";
     EXPECT_EQ(ship->nDamage, 7);
+    ship->nDamage = INT32_MIN;
+    EXPECT_EQ(ship->UpdateHitPoints(), INT32_MAX) << "a damaged file's damage never wraps the hit points";
 }
 
 TEST_F(ShipTest, TheAttackPercentageBelowMinusOneHundredCountsAsMinusNinetyNine) {
