@@ -11,6 +11,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "Ships/StarShip.h"
 #include "Turn/TurnEventLog.h"
+#include "Turn/TurnPasses.h"
 
 #include <memory>
 #include <vector>
@@ -120,6 +121,9 @@ void CBeginPlayerTurnProcess::DoWork() {
     galaxy.RebuildMoveQueue();
     SelectAfterRebuild(galaxy);
     galaxy.AdvanceWeek();
+    // The turn's draws start from the game and the turn alone: a game saved here and loaded plays on
+    // as the one that was never saved.
+    ReseedTurnStreams(galaxy);
     TurnHooks().SetTurnControls(0);
     InterfaceHooks().RequestMainScreenStatusRefresh();
     InterfaceHooks().RefreshVisiblePlanetScreens();

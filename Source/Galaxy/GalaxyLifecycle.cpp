@@ -20,7 +20,6 @@
 #include "Galaxy/TurnWorkers.h"
 #include "Ships/StarShip.h"
 
-#include "Foundation/RuntimeRandom.h"
 #include "Foundation/SavedImage.h"
 
 #include <chrono>
@@ -273,7 +272,6 @@ void classGalaxy::StampNewGame(int32_t format) {
     InterfaceHooks().ResetGameInterface();
     delete storyGenerator;
     storyGenerator = nullptr;
-    gameId = RuntimeRand() % 999999999;
     std::memset(createdVersion, 0, sizeof createdVersion);
     std::memset(gameTimestamp, 0, 255);
     const auto now = std::chrono::system_clock::now();

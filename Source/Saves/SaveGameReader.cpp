@@ -248,12 +248,13 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
     }
     galaxy.UpdateAllDesignCosts();
     if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
-        mapper->UpdateZoc(&galaxy);
+        // The zones of control stay as the file holds them: rebuilt here they could differ from those
+        // the running game kept, and its culture shares were counted from those.
         mapper->SetDistanceDirty(1, -1);
         mapper->RebuildOccupiedTiles(-1, 0, -1);
     }
     // A civilization's culture share is its part of the zones of control, which the file does not
-    // carry in the civilization's image: counted again from the zones just rebuilt.
+    // carry in the civilization's image: counted again from the zones read back.
     for (classCivilization* civ : galaxy.civs) {
         if (civ != nullptr) {
             civ->UpdateCultureShare();
@@ -267,6 +268,9 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
     if (galaxy.storyGenerator == nullptr) {
         galaxy.storyGenerator = new CStoryGenerator;
     }
+    // The streams' state is not in the file: they start where the turn's reseeding started them, which
+    // is where the game was saved.
+    ReseedTurnStreams(galaxy);
     galaxy.StartWorkerThreads();
     if (g_currentPlayer == kNoHumanSlot) {
         g_currentPlayer = g_observedPlayer;

@@ -13,3 +13,9 @@ public:
 
 // The passes a game runs (installed by a new game).
 ITurnWorkerPasses& GameTurnWorkerPasses();
+
+class classGalaxy;
+// Reseeds the main, planner and culture streams from the game's id and its turn number. Done as
+// each player turn begins (where a game is autosaved) and when a saved game is loaded, so that a
+// loaded game draws the numbers the game that was never saved draws.
+void ReseedTurnStreams(const classGalaxy& galaxy);
