@@ -502,7 +502,9 @@ bool LoadCustomMapPlanets(classGalaxy& galaxy, const std::string& path) {
             galaxy.mapGivesKeshVarinPlanets = 1;
         }
         planet->SetOwner(owner);
-        if (entry.homeworld && owner >= 0) {
+        // An unowned homeworld is a start planet: a civilization the map gives no planets of its
+        // own starts there.
+        if (entry.homeworld) {
             planet->SetHomeworld(1, 0);
         }
         if (entry.satellite) {

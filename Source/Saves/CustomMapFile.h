@@ -136,3 +136,16 @@ bool LoadCustomMapPlanets(classGalaxy& galaxy, const std::string& path);
 bool LoadCustomMapResources(classGalaxy& galaxy, const std::string& path);
 bool LoadCustomMapAscensionCrystals(classGalaxy& galaxy, const std::string& path);
 bool LoadCustomMapAsteroidFields(classGalaxy& galaxy, const std::string& path);
+
+// The ships of the map owner index mapOwner (the map's player of that owner's race, else the
+// index itself) made for the civilization in slot: at their planet's orbit, else on their tile; a
+// computer player's ship takes a role from its design. Ships of unknown designs or off the map are
+// left out. The number made.
+int32_t LoadCustomMapShips(classGalaxy& galaxy, const std::string& path, int32_t slot, int32_t mapOwner);
+
+// Which translated names of a localized map to lay over the galaxy: the stars, planets and asteroid
+// fields the map made, or the ships it placed (which come later).
+enum class CustomMapNames { MapObjects, Ships };
+// Gives the objects named in the localized copy at path their display names there; objects the
+// galaxy does not hold are skipped. The number renamed.
+int32_t ApplyCustomMapDisplayNames(classGalaxy& galaxy, const std::string& path, CustomMapNames which);

@@ -212,6 +212,9 @@ int32_t classGalaxy::SaveCustomMap(const char* title, const char* description) {
         AddInt(element, "Y", ship->GetTileY());
         AddText(element, "Type", ship->GetDesign() != nullptr ? ship->GetDesign()->name : std::string());
         AddInt(element, "Owner", ship->GetOwner());
+        if (ship->pOrbitPlanet != nullptr) {
+            AddText(element, "Planet", ship->pOrbitPlanet->GetName());
+        }
     }
     os::CreateFolders(folder + "\\CustomMaps");
     return writer.Save((folder + "\\CustomMaps\\" + MapFileName(title) + ".XR2Map").c_str());
