@@ -130,6 +130,9 @@ std::string GetCustomMapTitle(const std::string& path);
 int32_t CountCustomMapPlayers(const std::string& path);
 int32_t ReadCustomMapShipPositions(const std::string& path, std::vector<std::pair<int32_t, int32_t>>& positions);
 
+// A tile read from a map stays on the galaxy's map.
+bool CustomMapTileOnMap(const classGalaxy& galaxy, int32_t x, int32_t y);
+
 // The galaxy's objects from the map. Each answers false when the file is no custom map.
 bool LoadCustomMapStars(classGalaxy& galaxy, const std::string& path);
 bool LoadCustomMapPlanets(classGalaxy& galaxy, const std::string& path);

@@ -61,9 +61,6 @@ int32_t PlayerOfOwner(const CustomMapDocument& map, int32_t owner) {
     return owner;
 }
 
-bool OnMap(const classGalaxy& galaxy, int32_t x, int32_t y) {
-    return x >= 0 && y >= 0 && x < galaxy.tilesAcross && y < galaxy.tilesAcross;
-}
 } // namespace
 
 int32_t LoadCustomMapShips(classGalaxy& galaxy, const std::string& path, int32_t slot, int32_t mapOwner) {
@@ -78,13 +75,19 @@ int32_t LoadCustomMapShips(classGalaxy& galaxy, const std::string& path, int32_t
             continue;
         }
         // A ship off the map would stand on no tile of any sector.
-        if (!OnMap(galaxy, entry.x, entry.y)) {
+        if (!CustomMapTileOnMap(galaxy, entry.x, entry.y)) {
             DebugError("Custom map: ship %s stands off the map at (%d, %d); it is left out.", entry.name.c_str(),
                        entry.x, entry.y);
             continue;
         }
         classPlanet* planet = entry.planet.empty() ? nullptr : galaxy.FindPlanetByName(entry.planet.c_str());
         classStarShip* ship = galaxy.NewShip(entry.design.c_str(), slot, planet);
+        // A design the game does not know makes no ship (the galaxy would make one without a design).
+        if (ship != nullptr && ship->GetDesign() == nullptr) {
+            ship->RemoveFromList(galaxy.shipList);
+            delete ship;
+            ship = nullptr;
+        }
         if (ship == nullptr) {
             DebugError("Custom map: ship %s has the unknown design %s; it is left out.", entry.name.c_str(),
                        entry.design.c_str());
@@ -99,7 +102,6 @@ int32_t LoadCustomMapShips(classGalaxy& galaxy, const std::string& path, int32_t
         // A ship at its planet waits in orbit; one whose planet the map does not hold is kept
         // inactive where the map put it.
         if (planet != nullptr) {
-            ship->SetActive(1);
             if (planet->AddOrbitingShip(ship, -1) != 0) {
                 ship->UpdateSector();
             }

@@ -280,14 +280,17 @@ TEST_F(CustomMapTest, ANewGameIsMadeFromAMapTheGameWrote) {
         const auto* ship = static_cast<const classStarShip*>(node);
         EXPECT_TRUE(ships.emplace(ship->GetName(), ship).second) << ship->GetName();
     }
-    ASSERT_EQ(ships.size(), 2u);
-    ASSERT_TRUE(ships.count("Ark") == 1 && ships.count("Lance") == 1);
+    std::string names;
+    for (const auto& [name, ship] : ships) {
+        names += name + " ";
+    }
+    ASSERT_EQ(ships.size(), 2u) << names;
+    ASSERT_TRUE(ships.count("Ark") == 1 && ships.count("Lance") == 1) << names;
     const classStarShip* ark = ships["Ark"];
     EXPECT_EQ(ark->GetOwner(), 0) << "slot 0 plays map owner 1";
     ASSERT_NE(ark->pOrbitPlanet, nullptr);
     EXPECT_EQ(ark->pOrbitPlanet->GetName(), orbitName);
     EXPECT_EQ(ark->pOrbitPlanet->GetOwner(), 0);
-    EXPECT_TRUE(ark->IsActive());
     EXPECT_EQ(ark->nAIAssignment, kNoAssignment) << "the human's ship gets no computer role";
     const classStarShip* lance = ships["Lance"];
     EXPECT_EQ(lance->GetOwner(), 1) << "slot 1 plays map owner 0";
@@ -316,7 +319,7 @@ TEST_F(CustomMapTest, ShipsOfOneOwnerAndTheirRolesAndWhatTheMapCannotPlace) {
         "<Planet>Home</Planet></Ship>"
         "<Ship Name=\"Unknown\"><X>1</X><Y>1</Y><Type>Truck</Type><Owner>2</Owner></Ship>"
         "<Ship Name=\"Lost\"><X>2</X><Y>2</Y><Type>Hulk</Type><Owner>2</Owner><Planet>Nowhere</Planet></Ship>"
-        "<Ship Name=\"Far\"><X>40</X><Y>2</Y><Type>Hulk</Type><Owner>2</Owner></Ship>"
+        "<Ship Name=\"Far\"><X>400</X><Y>2</Y><Type>Hulk</Type><Owner>2</Owner></Ship>"
         "<Ship Name=\"Ghost\"><X>2</X><Y>1</Y><Type>NoSuchDesign</Type><Owner>2</Owner></Ship>"
         "<Ship Name=\"Other\"><X>2</X><Y>1</Y><Type>Hulk</Type><Owner>3</Owner></Ship>");
     ASSERT_TRUE(LoadCustomMapStars(*galaxy, path));
