@@ -362,3 +362,19 @@ TEST_F(CustomMapTest, ShipsOfOneOwnerAndTheirRolesAndWhatTheMapCannotPlace) {
     EXPECT_EQ(ApplyCustomMapDisplayNames(*galaxy, localized, CustomMapNames::Ships), 1);
     EXPECT_NE(galaxy->FindShipByName("Troupe"), nullptr);
 }
+
+TEST_F(CustomMapTest, TheLocalizedCopyOfAMapIsInTheActiveLanguagesFolder) {
+    struct Case {
+        const char* language;
+        const char* path;
+        const char* localized;
+    };
+    for (const Case& c : {Case{"English", "./Data/CustomMaps/A.XR2Map", ""},
+                          Case{"French", "./Data/CustomMaps/A.XR2Map", "./Data/French/CustomMaps/A.XR2Map"},
+                          Case{"French", "/home/me/CustomMaps/A.XR2Map", ""}}) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.path);
+        hooks.language = c.language;
+        EXPECT_EQ(galaxy->LocalizedCustomMapPath(c.path), c.localized);
+    }
+    hooks.language = "English";
+}
