@@ -710,6 +710,12 @@ public:
     // Map planets left without a player: unowned start planets and owned planets without a
     // colony lose their owner and homeworld mark.
     void ReleaseUnplayedMapPlanets();
+    // The map's ships of each major slot's owner index (-1: none) made for that slot, then the
+    // localized copy's ship names; a map brings a civilization no other starting ships.
+    void CreateCustomMapShips(const std::string& path, const std::array<int32_t, kMaxMajorCivs>& ownerOfSlot);
+    // The map file of the active display language, empty when the default language is active or
+    // the map lies outside the data folder it replaces.
+    std::string LocalizedCustomMapPath(const std::string& path) const;
     // The map owner index of each planet as the map gave it (by planet id; -1 unowned), taken
     // before any planet changes hands so that owner indices and civilization slots never mix.
     std::vector<int32_t> mapPlanetOwners;

@@ -272,9 +272,11 @@ void classGalaxy::CreateCivilizationsOfSetup(const NewGameSetup& setup) {
     BuildSurfacesTogether(surfaces);
 
     DebugMessage("Creating ships...");
+    if (customMap) {
+        CreateCustomMapShips(setup.customMapPath, mapOwners);
+    }
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
         classCivilization* civ = civs[static_cast<size_t>(slot)];
-        // A custom map's ships are its own (its ship loader places them); it gives no others.
         if (!customMap && link.CivilizationRules(civ) != nullptr && civ->capitalPlanet != nullptr) {
             CreateStartingShips(civ, civ->capitalPlanet);
         }

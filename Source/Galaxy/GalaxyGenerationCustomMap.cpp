@@ -4,6 +4,7 @@
 #include "Galaxy/Galaxy.h"
 
 #include "Civs/Civilization.h"
+#include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
@@ -39,6 +40,10 @@ bool classGalaxy::CreateCustomMap(const std::string& path) {
     maps->LoadResources(*this, path);
     maps->LoadAscensionCrystals(*this, path);
     maps->LoadAsteroidFields(*this, path);
+    const std::string localized = LocalizedCustomMapPath(path);
+    if (!localized.empty()) {
+        maps->ApplyDisplayNames(*this, localized, false);
+    }
     anomalySetting = kCustomMapAnomalySetting;
     CreateAnomalies();
 
@@ -151,5 +156,40 @@ void classGalaxy::ReleaseUnplayedMapPlanets() {
             planet->SetHomeworld(0, 0);
             planet->SetOwner(-1);
         }
+    }
+}
+
+std::string classGalaxy::LocalizedCustomMapPath(const std::string& path) const {
+    IGameFolders& folders = GameFolders();
+    const std::string language = folders.GetLanguageDataFolder();
+    if (language == folders.GetDefaultLanguageDataFolder()) {
+        return {};
+    }
+    // A campaign's maps lie in the default language's folder; other maps below the data root.
+    const std::string from = campaign != nullptr ? folders.GetDefaultLanguageDataFolder() : folders.GetDataFolderRoot();
+    const size_t at = from.empty() ? std::string::npos : path.find(from);
+    if (at == std::string::npos) {
+        return {};
+    }
+    std::string localized = path;
+    localized.replace(at, from.size(), language);
+    return localized;
+}
+
+void classGalaxy::CreateCustomMapShips(const std::string& path, const std::array<int32_t, kMaxMajorCivs>& ownerOfSlot) {
+    ICustomMapRules* maps = RulesModelLink().CustomMaps();
+    if (maps == nullptr) {
+        return;
+    }
+    IRulesModelLink& link = RulesModelLink();
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        const int32_t owner = ownerOfSlot[static_cast<size_t>(slot)];
+        if (owner >= 0 && link.CivilizationRules(civs[static_cast<size_t>(slot)]) != nullptr) {
+            maps->LoadShips(*this, path, slot, owner);
+        }
+    }
+    const std::string localized = LocalizedCustomMapPath(path);
+    if (!localized.empty()) {
+        maps->ApplyDisplayNames(*this, localized, true);
     }
 }

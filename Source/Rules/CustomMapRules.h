@@ -22,4 +22,9 @@ public:
     virtual bool LoadResources(classGalaxy& galaxy, const std::string& path) = 0;
     virtual bool LoadAscensionCrystals(classGalaxy& galaxy, const std::string& path) = 0;
     virtual bool LoadAsteroidFields(classGalaxy& galaxy, const std::string& path) = 0;
+    // The ships of the map owner index made for the civilization in slot; the number made.
+    virtual int32_t LoadShips(classGalaxy& galaxy, const std::string& path, int32_t slot, int32_t mapOwner) = 0;
+    // The translated names of the map's localized copy at path laid over the map's stars, planets
+    // and asteroid fields (ships false) or over its ships (ships true); the number renamed.
+    virtual int32_t ApplyDisplayNames(classGalaxy& galaxy, const std::string& path, bool ships) = 0;
 };

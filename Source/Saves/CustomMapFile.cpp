@@ -276,15 +276,14 @@ bool Named(const pugi::xml_node& element) {
     return !element.attribute("Name").empty();
 }
 
-// A tile read from a map stays on the map.
-bool OnMap(const classGalaxy& galaxy, int32_t x, int32_t y) {
-    return x >= 0 && y >= 0 && x < galaxy.tilesAcross && y < galaxy.tilesAcross;
-}
-
 Vec3 TileCentre(int32_t x, int32_t y) {
     return Vec3{(static_cast<float>(x) + 0.5f) * kTileSize, (static_cast<float>(y) + 0.5f) * kTileSize, 0.0f};
 }
 } // namespace
+
+bool CustomMapTileOnMap(const classGalaxy& galaxy, int32_t x, int32_t y) {
+    return x >= 0 && y >= 0 && x < galaxy.tilesAcross && y < galaxy.tilesAcross;
+}
 
 bool ParseCustomMap(const std::string& text, CustomMapDocument& map) {
     map = CustomMapDocument{};
@@ -421,7 +420,7 @@ bool LoadCustomMapStars(classGalaxy& galaxy, const std::string& path) {
         classStar* star = galaxy.CreateStarObject(static_cast<int32_t>(i));
         star->SetStarType(entry.type);
         star->SetPosition(TileCentre(entry.x, entry.y));
-        star->SetActive(OnMap(galaxy, entry.x, entry.y) ? 1 : 0);
+        star->SetActive(CustomMapTileOnMap(galaxy, entry.x, entry.y) ? 1 : 0);
         const std::string& listName = galaxy.starNames[i % galaxy.starNames.size()].data();
         std::string name = entry.customName ? (entry.displayName.empty() ? entry.name : entry.displayName)
                                             : (listName.empty() ? entry.name : listName);
@@ -479,7 +478,7 @@ bool LoadCustomMapPlanets(classGalaxy& galaxy, const std::string& path) {
             DebugError("Custom map: planet %s has %s; it is left inactive.", entry.name.c_str(),
                        star == nullptr ? "no known star" : "no free place at its star");
         }
-        planet->SetActive(placed && OnMap(galaxy, entry.x, entry.y) ? 1 : 0);
+        planet->SetActive(placed && CustomMapTileOnMap(galaxy, entry.x, entry.y) ? 1 : 0);
         if (placed) {
             planet->SetStarId(star->GetId());
         }
@@ -502,7 +501,9 @@ bool LoadCustomMapPlanets(classGalaxy& galaxy, const std::string& path) {
             galaxy.mapGivesKeshVarinPlanets = 1;
         }
         planet->SetOwner(owner);
-        if (entry.homeworld && owner >= 0) {
+        // An unowned homeworld is a start planet: a civilization the map gives no planets of its
+        // own starts there.
+        if (entry.homeworld) {
             planet->SetHomeworld(1, 0);
         }
         if (entry.satellite) {
@@ -533,7 +534,7 @@ bool LoadCustomMapResources(classGalaxy& galaxy, const std::string& path) {
             break;
         }
         classResourceType* type = galaxy.FindResourceType(entry.type);
-        if (type == nullptr || !OnMap(galaxy, entry.x, entry.y)) {
+        if (type == nullptr || !CustomMapTileOnMap(galaxy, entry.x, entry.y)) {
             continue;
         }
         auto* resource = new classResource;
@@ -562,7 +563,7 @@ bool LoadCustomMapAscensionCrystals(classGalaxy& galaxy, const std::string& path
     CSectorMapper* mapper = GetGlobalSectorMapper();
     galaxy.crystalCount = std::clamp(map.info.crystals, 0, kMaxCrystals);
     for (const auto& [x, y] : map.crystals) {
-        if (galaxy.nextCrystalId >= galaxy.crystalCount || !OnMap(galaxy, x, y)) {
+        if (galaxy.nextCrystalId >= galaxy.crystalCount || !CustomMapTileOnMap(galaxy, x, y)) {
             continue;
         }
         CAscensionCrystal* crystal = galaxy.CreateAscensionCrystal();
@@ -618,7 +619,7 @@ bool LoadCustomMapAsteroidFields(classGalaxy& galaxy, const std::string& path) {
             name = own.empty() ? name : own;
         }
         field->SetName(name);
-        field->SetActive(OnMap(galaxy, entry.x, entry.y) ? 1 : 0);
+        field->SetActive(CustomMapTileOnMap(galaxy, entry.x, entry.y) ? 1 : 0);
         field->UpdateSector();
         delete galaxy.asteroidFields[i];
         galaxy.asteroidFields[i] = field;

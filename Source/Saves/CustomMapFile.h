@@ -130,9 +130,25 @@ std::string GetCustomMapTitle(const std::string& path);
 int32_t CountCustomMapPlayers(const std::string& path);
 int32_t ReadCustomMapShipPositions(const std::string& path, std::vector<std::pair<int32_t, int32_t>>& positions);
 
+// A tile read from a map stays on the galaxy's map.
+bool CustomMapTileOnMap(const classGalaxy& galaxy, int32_t x, int32_t y);
+
 // The galaxy's objects from the map. Each answers false when the file is no custom map.
 bool LoadCustomMapStars(classGalaxy& galaxy, const std::string& path);
 bool LoadCustomMapPlanets(classGalaxy& galaxy, const std::string& path);
 bool LoadCustomMapResources(classGalaxy& galaxy, const std::string& path);
 bool LoadCustomMapAscensionCrystals(classGalaxy& galaxy, const std::string& path);
 bool LoadCustomMapAsteroidFields(classGalaxy& galaxy, const std::string& path);
+
+// The ships of the map owner index mapOwner (the map's player of that owner's race, else the
+// index itself) made for the civilization in slot: at their planet's orbit, else on their tile; a
+// computer player's ship takes a role from its design. Ships of unknown designs or off the map are
+// left out. The number made.
+int32_t LoadCustomMapShips(classGalaxy& galaxy, const std::string& path, int32_t slot, int32_t mapOwner);
+
+// Which translated names of a localized map to lay over the galaxy: the stars, planets and asteroid
+// fields the map made, or the ships it placed (which come later).
+enum class CustomMapNames { MapObjects, Ships };
+// Gives the objects named in the localized copy at path their display names there; objects the
+// galaxy does not hold are skipped. The number renamed.
+int32_t ApplyCustomMapDisplayNames(classGalaxy& galaxy, const std::string& path, CustomMapNames which);

@@ -103,12 +103,26 @@ int32_t classGalaxy::SaveCustomMap(const char* title, const char* description) {
             activeFields.push_back(field);
         }
     }
-    std::vector<const classStarShip*> mapShips;
+    struct MapShip {
+        const classStarShip* ship;
+        int32_t x;
+        int32_t y;
+    };
+    std::vector<MapShip> mapShips;
     for (QVLinkedList* node = shipList; node != nullptr; node = node->GetNext()) {
-        const auto* ship = static_cast<const classStarShip*>(node);
-        if (!ship->IsDestroyed() && !ship->IsOnTradeRoute() && !ship->IsFleet() && !ship->IsStarbase() &&
-            ship->IsActive() && ownerIsPlayable(ship->GetOwner())) {
-            mapShips.push_back(ship);
+        auto* ship = static_cast<classStarShip*>(node);
+        if (ship->IsDestroyed() || ship->IsOnTradeRoute() || ship->IsFleet() || ship->IsStarbase() ||
+            !ownerIsPlayable(ship->GetOwner())) {
+            continue;
+        }
+        // A ship off the map (in a fleet, in orbit) stands where its fleet or the object it is at
+        // stands; one with neither has no place on the map.
+        const XRObject* at = ship;
+        if (!ship->IsActive()) {
+            at = ship->GetFleet() != nullptr ? static_cast<const XRObject*>(ship->GetFleet()) : ship->pOrbitPlanet;
+        }
+        if (at != nullptr) {
+            mapShips.push_back({ship, at->GetTileX(), at->GetTileY()});
         }
     }
 
@@ -203,15 +217,18 @@ int32_t classGalaxy::SaveCustomMap(const char* title, const char* description) {
         const classStar* star = GetStar(field->GetStarId());
         AddText(element, "Star", star != nullptr ? star->GetName() : std::string());
     }
-    for (const classStarShip* ship : mapShips) {
+    for (const auto& [ship, x, y] : mapShips) {
         pugi::xml_node element = writer.AppendElement(root, "Ship");
         element.append_attribute("Name") = ship->GetName().c_str();
         AddText(element, "DisplayName", ship->GetName());
         AddInt(element, "CustomName", 1);
-        AddInt(element, "X", ship->GetTileX());
-        AddInt(element, "Y", ship->GetTileY());
+        AddInt(element, "X", x);
+        AddInt(element, "Y", y);
         AddText(element, "Type", ship->GetDesign() != nullptr ? ship->GetDesign()->name : std::string());
         AddInt(element, "Owner", ship->GetOwner());
+        if (ship->pOrbitPlanet != nullptr) {
+            AddText(element, "Planet", ship->pOrbitPlanet->GetName());
+        }
     }
     os::CreateFolders(folder + "\\CustomMaps");
     return writer.Save((folder + "\\CustomMaps\\" + MapFileName(title) + ".XR2Map").c_str());

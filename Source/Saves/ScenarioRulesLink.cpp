@@ -47,6 +47,12 @@ public:
     bool LoadAsteroidFields(classGalaxy& galaxy, const std::string& path) override {
         return LoadCustomMapAsteroidFields(galaxy, path);
     }
+    int32_t LoadShips(classGalaxy& galaxy, const std::string& path, int32_t slot, int32_t mapOwner) override {
+        return LoadCustomMapShips(galaxy, path, slot, mapOwner);
+    }
+    int32_t ApplyDisplayNames(classGalaxy& galaxy, const std::string& path, bool ships) override {
+        return ApplyCustomMapDisplayNames(galaxy, path, ships ? CustomMapNames::Ships : CustomMapNames::MapObjects);
+    }
 };
 } // namespace
 

@@ -7,7 +7,10 @@
 #include "Platform/Os/Paths.h"
 #include "Core/ModelServices.h"
 #include "Rules/RaceConfig.h"
+#include "Rules/ShipDesignStats.h"
+#include "Rules/ShipTypes.h"
 #include "Saves/CustomMapFile.h"
+#include "Ships/StarShip.h"
 #include "Saves/ScenarioRulesLink.h"
 
 #include <filesystem>
@@ -165,14 +168,52 @@ TEST_F(CustomMapTest, ANewGameIsMadeFromAMapTheGameWrote) {
     for (int32_t id = 0; id < galaxy->starCount; ++id) {
         galaxy->stars[static_cast<size_t>(id)]->RenameAll("Star" + std::to_string(id));
     }
-    // A free planet good enough for a home: the race without map planets takes one.
-    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+    // A free planet good enough for a home, and a poor one the map marks as a start planet (an
+    // unowned homeworld): the race without map planets starts on the map's start planet.
+    classPlanet* good = nullptr;
+    classPlanet* start = nullptr;
+    for (int32_t id = 0; id < galaxy->planetCount && start == nullptr; ++id) {
         classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
-        if (planet->IsActive() && !planet->IsColonised()) {
-            planet->SetQuality(15);
-            break;
+        if (!planet->IsActive() || planet->IsColonised() || planet->GetOwner() != -1) {
+            continue;
+        }
+        if (good == nullptr) {
+            good = planet;
+            good->SetQuality(15);
+        } else {
+            start = planet;
+            start->SetQuality(2);
+            start->SetHomeworld(1, 0);
         }
     }
+    ASSERT_NE(start, nullptr);
+    const int32_t startId = start->GetId();
+    // Ships of both map owners: owner 1's colonizer in orbit of one of its planets, owner 0's
+    // warship on a tile of its own.
+    for (const auto& [name, flags] : {std::pair{"Colonizer", ShipAbility::Colonize}, std::pair{"Warship", 0u}}) {
+        auto* design = new classShipTypes;
+        design->name = name;
+        design->currentStats.abilityFlags = flags;
+        galaxy->AddShipType(design);
+    }
+    classPlanet* orbit = nullptr;
+    for (int32_t id = 0; id < galaxy->planetCount && orbit == nullptr; ++id) {
+        orbit = galaxy->planets[static_cast<size_t>(id)]->GetOwner() == 1 ? galaxy->planets[static_cast<size_t>(id)]
+                                                                          : nullptr;
+    }
+    ASSERT_NE(orbit, nullptr);
+    const std::string orbitName = orbit->GetName();
+    classStarShip* colonizer = galaxy->NewShip("Colonizer", 1, orbit);
+    ASSERT_NE(colonizer, nullptr);
+    colonizer->SetName("Ark");
+    colonizer->MoveToTile(orbit->GetTileX(), orbit->GetTileY());
+    colonizer->SetActive(1);
+    ASSERT_EQ(orbit->AddOrbitingShip(colonizer, -1), 0);
+    classStarShip* warship = galaxy->NewShip("Warship", 0, nullptr);
+    ASSERT_NE(warship, nullptr);
+    warship->SetName("Lance");
+    warship->MoveToTile(2, 3);
+    warship->SetActive(1);
     // Every playable race of the written map has planets: the map lets newcomers find homes.
     galaxy->civs[4]->civType = 3;
     ASSERT_EQ(galaxy->SaveCustomMap("Gen Map", ""), 0);
@@ -230,6 +271,110 @@ TEST_F(CustomMapTest, ANewGameIsMadeFromAMapTheGameWrote) {
     const auto home = static_cast<size_t>(galaxy->civs[2]->capitalPlanet->GetId());
     ASSERT_LT(home, map.planets.size());
     EXPECT_EQ(map.planets[home].owner, -1) << "a race without map planets takes a free one";
+    EXPECT_EQ(galaxy->civs[2]->capitalPlanet->GetId(), startId) << "the map's unowned homeworld is its start planet";
     EXPECT_GE(galaxy->civs[2]->capitalPlanet->GetQuality(), 10);
-    EXPECT_EQ(galaxy->shipList, nullptr) << "a map without ships gives no starting ships";
+
+    // The map's ships go to the civilizations playing their owners, and nobody gets others.
+    std::map<std::string, const classStarShip*> ships;
+    for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+        const auto* ship = static_cast<const classStarShip*>(node);
+        EXPECT_TRUE(ships.emplace(ship->GetName(), ship).second) << ship->GetName();
+    }
+    std::string names;
+    for (const auto& [name, ship] : ships) {
+        names += name + " ";
+    }
+    ASSERT_EQ(ships.size(), 2u) << names;
+    ASSERT_TRUE(ships.count("Ark") == 1 && ships.count("Lance") == 1) << names;
+    const classStarShip* ark = ships["Ark"];
+    EXPECT_EQ(ark->GetOwner(), 0) << "slot 0 plays map owner 1";
+    ASSERT_NE(ark->pOrbitPlanet, nullptr);
+    EXPECT_EQ(ark->pOrbitPlanet->GetName(), orbitName);
+    EXPECT_EQ(ark->pOrbitPlanet->GetOwner(), 0);
+    EXPECT_EQ(ark->nAIAssignment, kNoAssignment) << "the human's ship gets no computer role";
+    const classStarShip* lance = ships["Lance"];
+    EXPECT_EQ(lance->GetOwner(), 1) << "slot 1 plays map owner 0";
+    EXPECT_EQ(lance->GetTileX(), 2);
+    EXPECT_EQ(lance->GetTileY(), 3);
+    EXPECT_TRUE(lance->IsActive());
+    EXPECT_EQ(lance->pOrbitPlanet, nullptr);
+    EXPECT_EQ(lance->nAIAssignment, 17) << "a computer player's unarmed ship without abilities idles";
+}
+
+TEST_F(CustomMapTest, ShipsOfOneOwnerAndTheirRolesAndWhatTheMapCannotPlace) {
+    for (const auto& [name, flags] : {std::pair{"Trooper", ShipAbility::Troops | ShipAbility::Survey},
+                                      std::pair{"Truck", ShipAbility::SpaceTruck}, std::pair{"Hulk", 0u}}) {
+        auto* design = new classShipTypes;
+        design->name = name;
+        design->currentStats.abilityFlags = flags;
+        galaxy->AddShipType(design);
+    }
+    // Ships of map player 2 (tied to the Vodadoda, slot 2) and one of player 3; the loader makes
+    // player 2's for slot 5.
+    const std::string path = MapFile(
+        "<Info><Size>0</Size><Planets>1</Planets></Info><Race><Vodadoda>2</Vodadoda></Race>"
+        "<Star Name=\"Sol\"><X>4</X><Y>4</Y></Star>"
+        "<Planet Name=\"Home\"><CustomName>1</CustomName><X>5</X><Y>5</Y><Star>Sol</Star></Planet>"
+        "<Ship Name=\"T\"><DisplayName>Troop One</DisplayName><X>5</X><Y>5</Y><Type>Trooper</Type><Owner>2</Owner>"
+        "<Planet>Home</Planet></Ship>"
+        "<Ship Name=\"Unknown\"><X>1</X><Y>1</Y><Type>Truck</Type><Owner>2</Owner></Ship>"
+        "<Ship Name=\"Lost\"><X>2</X><Y>2</Y><Type>Hulk</Type><Owner>2</Owner><Planet>Nowhere</Planet></Ship>"
+        "<Ship Name=\"Far\"><X>400</X><Y>2</Y><Type>Hulk</Type><Owner>2</Owner></Ship>"
+        "<Ship Name=\"Ghost\"><X>2</X><Y>1</Y><Type>NoSuchDesign</Type><Owner>2</Owner></Ship>"
+        "<Ship Name=\"Other\"><X>2</X><Y>1</Y><Type>Hulk</Type><Owner>3</Owner></Ship>");
+    ASSERT_TRUE(LoadCustomMapStars(*galaxy, path));
+    ASSERT_TRUE(LoadCustomMapPlanets(*galaxy, path));
+    g_currentPlayer = 0;
+    EXPECT_EQ(LoadCustomMapShips(*galaxy, path, 5, 2), 3) << "off the map and unknown designs are left out";
+    std::map<std::string, const classStarShip*> ships;
+    for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+        const auto* ship = static_cast<const classStarShip*>(node);
+        ships[ship->GetName()] = ship;
+        EXPECT_EQ(ship->GetOwner(), 5);
+    }
+    ASSERT_EQ(ships.count("Troop One"), 1u);
+    EXPECT_EQ(ships["Troop One"]->pOrbitPlanet, galaxy->planets[0]);
+    EXPECT_EQ(ships["Troop One"]->nAIAssignment, 3) << "troops come before survey";
+    // "Unknown" names no ship: the truck keeps the name its design gives it.
+    const classStarShip* truck = nullptr;
+    for (const auto& [name, ship] : ships) {
+        truck = ship->GetDesign()->name == "Truck" ? ship : truck;
+    }
+    ASSERT_NE(truck, nullptr);
+    EXPECT_NE(truck->GetName(), "Unknown");
+    EXPECT_EQ(truck->nAIAssignment, 18);
+    EXPECT_TRUE(truck->IsActive());
+    ASSERT_EQ(ships.count("Lost"), 1u);
+    EXPECT_FALSE(ships["Lost"]->IsActive()) << "a ship at a planet the map does not hold stays inactive";
+    EXPECT_EQ(ships["Lost"]->GetTileX(), 2);
+
+    // The localized copy renames what it names and skips what the galaxy does not hold.
+    const std::string localized = folder.File("local.XR2Map");
+    folder.Write("local.XR2Map", "<?xml version=\"1.0\"?><XR2Map>"
+                                 "<Star Name=\"Sol\"><DisplayName>Soleil</DisplayName></Star>"
+                                 "<Planet Name=\"Home\"><DisplayName>Foyer</DisplayName></Planet>"
+                                 "<Planet Name=\"Absent\"><DisplayName>X</DisplayName></Planet>"
+                                 "<Ship Name=\"Troop One\"><DisplayName>Troupe</DisplayName></Ship>"
+                                 "<Ship Name=\"Unknown\"><DisplayName>Y</DisplayName></Ship></XR2Map>");
+    EXPECT_EQ(ApplyCustomMapDisplayNames(*galaxy, localized, CustomMapNames::MapObjects), 2);
+    EXPECT_EQ(galaxy->stars[0]->GetName(), "Soleil");
+    EXPECT_EQ(galaxy->planets[0]->GetName(), "Foyer") << "the planet keeps its own translation, not its star's";
+    EXPECT_EQ(ApplyCustomMapDisplayNames(*galaxy, localized, CustomMapNames::Ships), 1);
+    EXPECT_NE(galaxy->FindShipByName("Troupe"), nullptr);
+}
+
+TEST_F(CustomMapTest, TheLocalizedCopyOfAMapIsInTheActiveLanguagesFolder) {
+    struct Case {
+        const char* language;
+        const char* path;
+        const char* localized;
+    };
+    for (const Case& c : {Case{"English", "./Data/CustomMaps/A.XR2Map", ""},
+                          Case{"French", "./Data/CustomMaps/A.XR2Map", "./Data/French/CustomMaps/A.XR2Map"},
+                          Case{"French", "/home/me/CustomMaps/A.XR2Map", ""}}) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.path);
+        hooks.language = c.language;
+        EXPECT_EQ(galaxy->LocalizedCustomMapPath(c.path), c.localized);
+    }
+    hooks.language = "English";
 }
