@@ -328,8 +328,11 @@ void classAICivilization_General::ExecuteShipMissions() {
         switch (ship.nAIAssignment) {
         case kMissionInvade:
             if (OrderTroopShip(&ship) == 1 && ship.pTargetPlanet != nullptr) {
-                MoveToward(ship, ship.pTargetPlanet);
-                ++ship.pTargetPlanet->troopShipsHeading[static_cast<size_t>(slotIndex)];
+                // A move the ship cannot make clears its orders, target included: the count goes
+                // to the planet chosen.
+                classPlanet* target = ship.pTargetPlanet;
+                MoveToward(ship, target);
+                ++target->troopShipsHeading[static_cast<size_t>(slotIndex)];
             }
             return;
         case kMissionColonise:

@@ -143,8 +143,10 @@ public:
     int32_t HasNoShipAwaitingOrders() const;
     // Closes the computer players' moves: their queued designs, help for allies, surrender; phase 3.
     void FinishComputerMoves();
-    // The frame loop's rebuild of the zones of control when they changed, held while a worker
-    // pass runs (the workers read the zones; a rebuild half-way through a pass would race them).
+
+    // The frame loop's rebuild of the zones of control and of the distance layers when they
+    // changed, held while a worker pass runs (the workers read both; a rebuild half-way through a
+    // pass would race them).
     void UpdateTerritoryIfDue();
     // The driver's ship steps for phases 0 and 2 (Turn/ShipMovePlayback.cpp).
     int32_t DriveShipMoves(float frameTime);

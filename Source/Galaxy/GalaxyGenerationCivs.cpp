@@ -296,6 +296,7 @@ void classGalaxy::UpdateGeneratedTerritory() {
     if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
         mapper->UpdateZoc(this);
         mapper->SetDistanceDirty(1, -1);
+        mapper->RebuildDistance(-1);
     }
 }
 

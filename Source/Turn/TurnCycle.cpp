@@ -168,7 +168,14 @@ void classGalaxy::FinishComputerMoves() {
 
 void classGalaxy::UpdateTerritoryIfDue() {
     CSectorMapper* mapper = GetGlobalSectorMapper();
-    if (mapper != nullptr && mapper->NeedsZocRebuild() && turn::BothWorkersDone(*this)) {
+    if (mapper == nullptr || !turn::BothWorkersDone(*this)) {
+        return;
+    }
+    if (mapper->NeedsZocRebuild()) {
         mapper->UpdateZoc(this);
+    }
+    // The distance layers follow the territory: every range test of ships and planners reads them.
+    if (mapper->NeedsDistanceRebuild()) {
+        mapper->RebuildDistance(-1);
     }
 }

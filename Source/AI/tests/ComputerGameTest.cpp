@@ -202,9 +202,9 @@ void ExpectEnemyListMatchesPlainWalk(classGalaxy& galaxy) {
 } // namespace
 
 // A whole game of eight computer players on a medium galaxy placed by the galaxy generation, 300
-// turns: ships are built and wars fought; the warships' enemy list is checked against the plain
-// walk on the game's final state. It runs on its own (label long_game, its own time limit);
-// elsewhere it is skipped. The figures of the game are printed.
+// turns: planets are colonised, ships built and wars fought; the warships' enemy list is checked
+// against the plain walk on the game's final state. It runs on its own (label long_game, its own
+// time limit); elsewhere it is skipped. The figures of the game are printed.
 TEST(ComputerGameLong, AMediumGalaxyPlaysThreeHundredTurnsOfWar) {
     if (std::getenv("HALVANE_LONG_GAME") == nullptr) {
         GTEST_SKIP() << "run through the long_game label";
@@ -219,9 +219,45 @@ TEST(ComputerGameLong, AMediumGalaxyPlaysThreeHundredTurnsOfWar) {
                 story.otherOwnerChanges);
     EXPECT_GT(story.mostShips, start.ships);
     EXPECT_GT(story.warsSeen, 0);
-    // Colonisation and invasions are not reached yet: the census finds no colony targets, so no
-    // colony ship is built, and every enemy planet keeps guards in orbit, which troop ships cannot
-    // land past.
-    EXPECT_GE(story.mostColonies, start.colonies);
+    EXPECT_GT(story.mostColonies, start.colonies);
+    // Invasions are not reached yet: every enemy planet keeps guards in orbit, which troop ships
+    // cannot land past.
     ExpectEnemyListMatchesPlainWalk(galaxy);
+}
+
+// Ship ranges are measured from each civilization's territory: the distance layers are built with
+// the galaxy and follow the territory as it changes, so home tiles lie in reach at once and the
+// scouts find planets to explore within their range.
+TEST(ComputerGame, TerritoryDistancesReachTheScoutsTargets) {
+    auto game = StartGame(7, 3, 8, true);
+    classGalaxy& galaxy = game->Galaxy();
+    auto exploredBy = [&](int32_t slot) {
+        int32_t explored = 0;
+        for (int32_t id = 0; id < std::min(galaxy.planetCount, kMaxPlanets); ++id) {
+            const classPlanet* planet = galaxy.planets[static_cast<size_t>(id)];
+            explored += planet != nullptr && planet->GetExploredBy(slot) != 0 ? 1 : 0;
+        }
+        return explored;
+    };
+    std::vector<int32_t> before(kMaxCivs, 0);
+    int32_t majors = 0;
+    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
+        const classCivilization* civ = galaxy.GetCivilization(slot);
+        if (civ == nullptr || civ->civType != kCivTypeMajor || civ->capitalPlanet == nullptr) {
+            continue;
+        }
+        ++majors;
+        const classPlanet* home = civ->capitalPlanet;
+        EXPECT_EQ(galaxy.GetDistanceFromCivilization(slot, home->GetTileX(), home->GetTileY()), 0) << slot;
+        EXPECT_LE(galaxy.GetDistanceFromCivilization(slot, std::max(home->GetTileX() - 3, 0), home->GetTileY()), 3)
+            << slot;
+        before[static_cast<size_t>(slot)] = exploredBy(slot);
+    }
+    ASSERT_GT(majors, 0);
+    ASSERT_TRUE(game->PlayUntilTurn(30));
+    int32_t explorers = 0;
+    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
+        explorers += exploredBy(slot) > before[static_cast<size_t>(slot)] ? 1 : 0;
+    }
+    EXPECT_GT(explorers, 0);
 }

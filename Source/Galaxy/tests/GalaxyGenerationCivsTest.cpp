@@ -518,7 +518,7 @@ TEST_F(GalaxyGenerationCivsTest, TheGameStartsWithItsTerritoryDrawnAndCrystalsOf
     setup.victorySwitches[4] = 0;
     ASSERT_NE(Generate(setup, 6u), 0);
     EXPECT_FALSE(mapper->IsZocDirty()) << "the zones of control were rebuilt at the end";
-    EXPECT_TRUE(mapper->IsDistanceDirty());
+    EXPECT_FALSE(mapper->IsDistanceDirty()) << "the distance layers were built from the zones";
     // Every capital lies inside some civilization's zone (a stronger neighbour may hold the tile).
     int32_t ownHomes = 0;
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
