@@ -122,6 +122,14 @@ FILE* OpenFile(std::string_view path, const char* mode) {
     return std::fopen(resolved.c_str(), mode);
 }
 
+bool IsOpenFileRemoved(FILE* file) {
+    if (file == nullptr) {
+        return true;
+    }
+    struct stat status {};
+    return ::fstat(::fileno(file), &status) != 0 || status.st_nlink == 0;
+}
+
 bool FileExists(std::string_view path) {
     struct stat st;
     std::string resolved = ResolvePath(path);

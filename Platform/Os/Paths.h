@@ -17,6 +17,8 @@ std::string ResolvePath(std::string_view path);
 
 // fopen of the resolved path.
 FILE* OpenFile(std::string_view path, const char* mode);
+// True when an open file no longer has a name on disk (removed while open) or cannot be asked.
+bool IsOpenFileRemoved(FILE* file);
 
 bool FileExists(std::string_view path);
 bool FolderExists(std::string_view path);

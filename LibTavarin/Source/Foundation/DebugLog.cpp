@@ -30,8 +30,40 @@ public:
     ~LogLock() { LogMutex().Unlock(); }
 };
 
+// The open log file, kept between lines: opening and closing the file for every line cost more
+// than the line itself in a busy turn. Each line is flushed at once, so a line written is in the
+// file even when the program dies right after. A log file removed behind our back (its link count
+// dropped to 0) is opened anew, so the lines reach the name the log is set to.
+struct OpenLog {
+    FILE* file = nullptr;
+};
+
+OpenLog& CurrentLog() {
+    static OpenLog* log = new OpenLog();
+    return *log;
+}
+
+void CloseLog() {
+    OpenLog& log = CurrentLog();
+    if (log.file != nullptr) {
+        std::fclose(log.file);
+        log.file = nullptr;
+    }
+}
+
+FILE* LogFile() {
+    OpenLog& log = CurrentLog();
+    if (log.file != nullptr && os::IsOpenFileRemoved(log.file)) {
+        CloseLog();
+    }
+    if (log.file == nullptr) {
+        log.file = os::OpenFile(DebugFileName(), "ae"); // not inherited by programs started later
+    }
+    return log.file;
+}
+
 void AppendLine(const char* prefix, const char* text) {
-    FILE* file = os::OpenFile(DebugFileName(), "a");
+    FILE* file = LogFile();
     if (file == nullptr) {
         return;
     }
@@ -40,7 +72,9 @@ void AppendLine(const char* prefix, const char* text) {
     }
     std::fputs(text, file);
     std::fputc('\n', file);
-    std::fclose(file);
+    if (std::fflush(file) != 0) {
+        CloseLog();
+    }
 }
 
 std::vector<char> FormatArgs(const char* format, va_list args) {
@@ -79,7 +113,10 @@ void SetDebugFile(const char* name) {
         return;
     }
     LogLock lock;
-    DebugFileName() = name;
+    if (DebugFileName() != name) {
+        CloseLog();
+        DebugFileName() = name;
+    }
 }
 
 void DebugMessage(const char* format, ...) {
@@ -156,6 +193,9 @@ int SaveState(const char* path, void* /*unused*/) {
     std::fputs("Debug.err info follows\n", out);
     {
         LogLock lock;
+        if (CurrentLog().file != nullptr) {
+            std::fflush(CurrentLog().file);
+        }
         if (FILE* log = os::OpenFile(DebugFileName(), "rb")) {
             char block[4096];
             size_t n;

@@ -1,5 +1,5 @@
-// The debug log: one line per call appended to the debug file, opened and closed each time so
-// that nothing is lost when the program dies. Assertions log and execution continues.
+// The debug log: one line per call appended to the debug file, flushed at once so that nothing is
+// lost when the program dies. Assertions log and execution continues.
 #pragma once
 
 #include <cstdint>

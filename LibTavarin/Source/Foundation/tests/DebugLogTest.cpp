@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 TEST(DebugLog, WritesEachLineFormWithItsPrefix) {
@@ -114,4 +115,17 @@ TEST(DebugLog, SaveStateCopiesTheLogAfterItsHeading) {
     ASSERT_GE(output.size(), 4u);
     EXPECT_EQ(output[0], "SaveState:" + report + "\n");
     EXPECT_EQ(output[3], "SaveState: file opened \n");
+}
+
+// The log file stays open between lines; a file removed or emptied behind the log's back still
+// gets every later line under its name.
+TEST(DebugLog, LinesReachAFileRemovedOrEmptiedBetweenThem) {
+    LogCapture log;
+    DebugMessage("one");
+    std::filesystem::remove(log.Folder().File("debug.err"));
+    DebugMessage("two");
+    EXPECT_EQ(log.Text(), "Debug Message:  two\n");
+    log.Folder().Write("debug.err", "");
+    DebugMessage("three");
+    EXPECT_EQ(log.Text(), "Debug Message:  three\n");
 }
