@@ -181,14 +181,19 @@ int32_t classStarShip::GetAttack(int32_t weaponClass) const {
     if (IsLawInForce(kLawTroopAttackBonus) && (nAbilities & kShipAbilityTroops) && owner && owner->mayTrade) {
         attack += GetLawValue(kLawTroopAttackBonus);
     }
-    const int32_t percent =
-        ClampPercent(nAttackPercentBonus + 10 * CombatBonusLevel(owner) + OwnerAbility(owner, kAbilityWeapons) + 1);
     if ((nAbilities & kShipAbilityAttack) && attack > 0) {
-        int32_t value = nAttackBonus + attack;
+        // In 64 bits, each term held to the 32-bit range: bonuses read from a saved image can be
+        // any value.
+        const int64_t rawPercent = static_cast<int64_t>(nAttackPercentBonus) + 10 * CombatBonusLevel(owner) +
+                                   OwnerAbility(owner, kAbilityWeapons) + 1;
+        const int64_t percent = rawPercent < -100 ? -99 : std::min<int64_t>(rawPercent, INT32_MAX);
+        int64_t value = static_cast<int64_t>(nAttackBonus) + attack;
         if (pOrbitPlanet != nullptr) {
-            value = static_cast<int32_t>(static_cast<float>(value) * 1.25f + 1.0f);
+            value = static_cast<int64_t>(static_cast<double>(value) * 1.25 + 1.0);
         }
-        const int32_t result = value * (percent + 100) / 100;
+        value = std::clamp<int64_t>(value, INT32_MIN, INT32_MAX);
+        const int32_t result =
+            static_cast<int32_t>(std::clamp<int64_t>(value * (percent + 100) / 100, INT32_MIN, INT32_MAX));
         if (result < 0) {
             DebugMessage("AI Report: Negative Attack from Ability");
             return 1;

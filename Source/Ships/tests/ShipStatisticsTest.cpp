@@ -81,6 +81,21 @@ TEST_F(ShipTest, TheAttackPercentageBelowMinusOneHundredCountsAsMinusNinetyNine)
     EXPECT_EQ(ship->GetAttack(-1), 10 * 121 / 100) << "ten points per combat level";
 }
 
+// Bonuses from a damaged saved image never wrap the attack: the sum is held to the 32-bit range.
+TEST_F(ShipTest, HugeAttackBonusesAreHeldToTheIntegerRange) {
+    AddCiv(0);
+    classStarShip* ship = AddMovingShip(0, 3, 3, 2, 10);
+    struct Case {
+        int32_t bonus, percent, expected;
+    };
+    for (const Case& c : {Case{INT32_MAX, 0, INT32_MAX}, Case{INT32_MAX, INT32_MAX, INT32_MAX}, Case{INT32_MIN, 0, 1},
+                          Case{0, INT32_MAX, 214748374}, Case{5, INT32_MIN, 1}}) {
+        ship->nAttackBonus = c.bonus;
+        ship->nAttackPercentBonus = c.percent;
+        EXPECT_EQ(ship->GetAttack(-1), c.expected) << c.bonus << " " << c.percent;
+    }
+}
+
 TEST_F(ShipTest, SensorRangeNeverPassesFifteen) {
     classCivilization* civ = AddCiv(0);
     classStarShip* ship = AddMovingShip(0, 3, 3, 2);
