@@ -92,27 +92,37 @@ ISceneNode* ImpactBillboard(const WeaponShot& shot, const ShotPoints& points) {
     return billboard;
 }
 
-SmartPtr<CProcess> ImpactExplosion(ISceneNode*& billboard, std::string sound, const WeaponShot& shot) {
+// The impact's explosion holding its billboard; without the process the billboard leaves the
+// scene at once.
+SmartPtr<CProcess> ImpactExplosion(ISceneNode* billboard, std::string sound, const WeaponShot& shot) {
     if (billboard == nullptr) {
         return SmartPtr<CProcess>();
     }
     SmartPtr<CProcess> explosion(new (std::nothrow) CExplosionProcess(billboard, kImpactSeconds, std::move(sound),
                                                                       shot.value != 0, shot.target));
+    if (explosion) {
+        billboard->Release();
+    } else {
+        TakeNodeOffScene(billboard);
+    }
     return explosion;
 }
 
 // What follows the fire: the damage and the impact, the deflection, or the impact alone.
-SmartPtr<CProcess> AfterFire(IVolleyGraphics& graphics, const WeaponShot& shot, const ShotPoints& points,
-                             ISceneNode*& billboard) {
+SmartPtr<CProcess> AfterFire(IVolleyGraphics& graphics, const WeaponShot& shot, const ShotPoints& points) {
     const std::string explosionSound =
         ComponentSound(shot.component, ("ExplosionSound" + std::to_string(PresentationRand() % 3)).c_str(),
                        "BATTLE_DEFAULT_EXPLOSION");
-    if (shot.hitFraction > 0.0f && shot.damagedShip != nullptr) {
-        const int32_t damage =
+    const bool damage = shot.hitFraction > 0.0f && shot.damagedShip != nullptr;
+    // A deflection without damage is heard through its own sound, its impact silent.
+    const bool deflectedOnly = !damage && points.deflected;
+    SmartPtr<CProcess> impact =
+        ImpactExplosion(ImpactBillboard(shot, points), deflectedOnly ? std::string() : explosionSound, shot);
+    if (damage) {
+        const int32_t hitPoints =
             static_cast<int32_t>(static_cast<float>(shot.damagedShip->nBattleStartMaxHitPoints) * shot.hitFraction);
         SmartPtr<CProcess> apply(new (std::nothrow) CApplyDamageProcess(
-            &graphics, shot.damagedShip, damage, static_cast<int16_t>(shot.targetHardpoint), 0, shot.targetNode));
-        SmartPtr<CProcess> impact = ImpactExplosion(billboard, explosionSound, shot);
+            &graphics, shot.damagedShip, hitPoints, static_cast<int16_t>(shot.targetHardpoint), 0, shot.targetNode));
         if (!apply) {
             return impact;
         }
@@ -121,9 +131,8 @@ SmartPtr<CProcess> AfterFire(IVolleyGraphics& graphics, const WeaponShot& shot, 
         }
         return apply;
     }
-    if (points.deflected) {
+    if (deflectedOnly) {
         SmartPtr<CProcess> deflect = Sound(ComponentSound(shot.component, "DeflectSound", "BATTLE_DEFAULT_DEFLECT"));
-        SmartPtr<CProcess> impact = ImpactExplosion(billboard, "", shot);
         if (!impact) {
             return deflect;
         }
@@ -138,7 +147,7 @@ SmartPtr<CProcess> AfterFire(IVolleyGraphics& graphics, const WeaponShot& shot, 
         }
         return both;
     }
-    return ImpactExplosion(billboard, explosionSound, shot);
+    return impact;
 }
 } // namespace
 
@@ -155,16 +164,7 @@ SmartPtr<CProcess> CreateWeaponShotEffect(IVolleyGraphics& graphics, WeaponShot&
     }
 
     const ShotPoints points = MeetDefense(shot);
-    ISceneNode* billboard = ImpactBillboard(shot, points);
-    SmartPtr<CProcess> after = AfterFire(graphics, shot, points, billboard);
-    if (billboard != nullptr) {
-        // Held by its explosion when there is one; otherwise it leaves the scene now.
-        if (after) {
-            billboard->Release();
-        } else {
-            TakeNodeOffScene(billboard);
-        }
-    }
+    SmartPtr<CProcess> after = AfterFire(graphics, shot, points);
 
     SmartPtr<CProcess> fire;
     if (ISceneNode* graphic = shot.scene != nullptr ? graphics.CreateWeaponFireGraphic(

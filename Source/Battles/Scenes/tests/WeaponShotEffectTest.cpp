@@ -121,16 +121,7 @@ protected:
         return shot;
     }
     template <class P> std::vector<P*> Find(const SmartPtr<CProcess>& head, int32_t type) {
-        CProcessManager holder;
-        holder.Attach(head);
-        std::vector<SmartPtr<CProcess>> found;
-        holder.GetProcessesOfType(type, found, true, kCompositeProcessType);
-        holder.Detach(head);
-        std::vector<P*> out;
-        for (const SmartPtr<CProcess>& p : found) {
-            out.push_back(static_cast<P*>(p.Get()));
-        }
-        return out;
+        return FindProcesses<P>(head, type);
     }
     std::vector<std::string> Sounds(const SmartPtr<CProcess>& head) {
         std::vector<std::string> names;
