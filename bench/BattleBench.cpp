@@ -5,6 +5,9 @@
 #include "Battles/Scenes/PresentationRandom.h"
 #include "Battles/Scenes/ShipVolley.h"
 #include "Battles/Scenes/tests/VolleyTestSupport.h"
+#include "Platform/Gfx/NullDevice.h"
+#include "Rendra/Scene.h"
+#include "Rendra/SceneNode.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipTypes.h"
 #include "Ships/StarShip.h"
@@ -64,6 +67,50 @@ void BM_SixtyShotVolley(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SixtyShotVolley)->Unit(benchmark::kMicrosecond);
+
+// The same volley with every shot's effect built whole on a scene of a null device: its sounds,
+// the fire graphic and fire process, the damage and the impact.
+class WholeShots : public FakeVolleyGraphics {
+public:
+    SmartPtr<CProcess> CreateWeaponShotEffect(WeaponShot& shot) override {
+        fired.push_back(shot);
+        return IVolleyGraphics::CreateWeaponShotEffect(shot);
+    }
+};
+
+void BM_SixtyShotVolleyWithShotEffects(benchmark::State& state) {
+    VolleySetup setup;
+    WholeShots graphics;
+    graphics.nodes = setup.graphics.nodes;
+    gfx::PresentParams params;
+    params.backBufferWidth = 640;
+    params.backBufferHeight = 480;
+    gfx::Ref<gfx::NullDevice> device;
+    if (gfx::NullDevice::Create(params, device.Out()) != gfx::kOk) {
+        state.SkipWithError("no null device");
+        return;
+    }
+    IScene* scene = CreateScene(device.Get());
+    SeedPresentationRandom(1);
+    for (auto _ : state) {
+        graphics.fired.clear();
+        float end = 0.0f;
+        SmartPtr<CProcess> volley =
+            DoShipVolley(graphics, 1, scene, &setup.shooter, &setup.shooterNode, &setup.target, &setup.targetNode, 600,
+                         &end, 0, 0, 1.5f, VolleyValues{0, 2 * kShots, 0});
+        if (graphics.fired.size() != static_cast<size_t>(kShots)) {
+            state.SkipWithError("the volley did not fire 60 shots");
+            break;
+        }
+        benchmark::DoNotOptimize(volley.Get());
+        volley.Reset();
+        setup.targetNode.RemoveAllChildren();
+        scene->GetRoot()->RemoveAllChildren();
+    }
+    scene->ReleaseDeviceObjects();
+    scene->Destroy();
+}
+BENCHMARK(BM_SixtyShotVolleyWithShotEffects)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 namespace {

@@ -53,6 +53,10 @@ public:
     virtual void AddFleetBattleText(const std::string& text);
     virtual void EndFleetBattleFirstRound();
     virtual void ShowBattleReport(classStarShip* ship, classStarShip* other, int32_t value);
+    // The fleet battle screen's marquee gets a line on the two ships, with a value and four option
+    // bytes.
+    virtual void AddFleetBattleMarqueeMessage(classStarShip* attacker, classStarShip* defender, int32_t value,
+                                              const std::array<uint8_t, 4>& options);
     // The fleet battle screen's running totals take the damage done to the ship.
     virtual void AddFleetBattleDamage(classStarShip* ship, int32_t damage);
     // The fleet battle screen forgets a ship that broke apart.

@@ -248,8 +248,12 @@ std::string RandomExplosionSound() {
     return std::string(kDefaultExplosionSound) + "_" + std::to_string(variant);
 }
 
-SmartPtr<CProcess> CreateExplosionBillboardProcess(IScene* scene, ISceneNode* node, float seconds, float width,
-                                                   float height, ISceneNode** outBillboard) {
+namespace {
+// The explosion billboard beside a node: placed by `place` under the node's parent, else under the
+// node itself; hidden and paused until its process starts.
+template <typename Place>
+SmartPtr<CProcess> ExplosionBesideNode(IScene* scene, ISceneNode* node, float seconds, float width, float height,
+                                       ISceneNode** outBillboard, Place place) {
     if (outBillboard != nullptr) {
         *outBillboard = nullptr;
     }
@@ -264,9 +268,7 @@ SmartPtr<CProcess> CreateExplosionBillboardProcess(IScene* scene, ISceneNode* no
     }
     if (ISceneNode* parent = node->GetParent()) {
         parent->AddChild(billboard);
-        gfx::Matrix local;
-        node->GetLocalTransform(&local);
-        billboard->SetLocalTransform(&local);
+        place(billboard);
     } else {
         node->AddChild(billboard);
     }
@@ -283,6 +285,33 @@ SmartPtr<CProcess> CreateExplosionBillboardProcess(IScene* scene, ISceneNode* no
     }
     billboard->Release();
     return explosion;
+}
+} // namespace
+
+SmartPtr<CProcess> CreateExplosionBillboardProcess(IScene* scene, ISceneNode* node, float seconds, float width,
+                                                   float height, ISceneNode** outBillboard) {
+    return ExplosionBesideNode(scene, node, seconds, width, height, outBillboard, [node](ISceneNode* billboard) {
+        gfx::Matrix local;
+        node->GetLocalTransform(&local);
+        billboard->SetLocalTransform(&local);
+    });
+}
+
+SmartPtr<CProcess> CreateMoonExplosionProcess(IScene* scene, ISceneNode* moon, float seconds, float width, float height,
+                                              ISceneNode** outBillboard) {
+    return ExplosionBesideNode(scene, moon, seconds, width, height, outBillboard, [moon](ISceneNode* billboard) {
+        // The moon's place on its orbit now; the orbit stops there while the moon blows up.
+        IOrbitingGraphic* orbit = nullptr;
+        gfx::Matrix place;
+        if (moon->QueryInterface(IID_IOrbitingGraphic, reinterpret_cast<void**>(&orbit)) && orbit != nullptr) {
+            place = orbit->GetOrbitMatrix();
+            orbit->Release();
+        } else {
+            moon->GetLocalTransform(&place);
+        }
+        billboard->SetLocalTransform(&place);
+        moon->SetPaused(true);
+    });
 }
 
 SmartPtr<CProcess> CreateShipDeathEffect(IVolleyGraphics* graphics, bool attachedToNode, IScene* scene,

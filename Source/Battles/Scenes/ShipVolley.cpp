@@ -1,6 +1,7 @@
 // Building a ship volley: shot counts per weapon class, random hardpoint orders, timings, damage
 // shares and the target's defence spheres.
 #include "Battles/Scenes/ShipVolley.h"
+#include "Battles/Scenes/WeaponShotEffect.h"
 
 #include "Battles/BattleProcesses.h"
 #include "Battles/Scenes/EffectProcesses.h"
@@ -99,6 +100,13 @@ void SetShotLook(WeaponShot& shot, const CComponentDef* component) {
     const int32_t width = component->GetInt("ScaleWidthPercent", 0);
     shot.widthPercent = width == 0 ? 100 : width;
     shot.impactImage = component->GetString("Explosion", "exp_01.png");
+    // The rules data names a file of the explosions folder, never a path out of it.
+    if (shot.impactImage.empty() || shot.impactImage.find_first_of("/\\:") != std::string::npos ||
+        shot.impactImage.find("..") != std::string::npos) {
+        DebugMessage("WARNING: DoShipVolley: explosion image \"%s\" is not a plain file name",
+                     shot.impactImage.c_str());
+        shot.impactImage = "exp_01.png";
+    }
 }
 
 // Each class's weapon frames; a class without any whose attack (with assistance) is not 0 fires
@@ -399,6 +407,10 @@ CShipDefensesProcess::CShipDefensesProcess(float seconds, ISceneNode* defense)
 ISceneNode* IVolleyGraphics::CreateWeaponFireGraphic(IScene*, const std::string&, bool, int32_t, int32_t, int32_t) {
     return nullptr;
 }
+SmartPtr<CProcess> IVolleyGraphics::CreateWeaponShotEffect(WeaponShot& shot) {
+    return ::CreateWeaponShotEffect(*this, shot);
+}
+
 bool IVolleyGraphics::IsShipGraphic(ISceneNode*) {
     return false;
 }

@@ -82,7 +82,8 @@ public:
     virtual ISceneNode* CreateWeaponDefense(int32_t defenseClass, float size, classStarShip* target,
                                             ISceneNode* targetNode) = 0;
     // The shot's fire, damage and impact; writes the shot's impact time. Null when it cannot be made.
-    virtual SmartPtr<CProcess> CreateWeaponShotEffect(WeaponShot& shot) = 0;
+    // Built from the graphics below unless overridden.
+    virtual SmartPtr<CProcess> CreateWeaponShotEffect(WeaponShot& shot);
 
     // A weapon-fire graphic (the model played from the start frame, held, and ended at the three
     // frames) with a reference for the caller, or null.

@@ -19,8 +19,6 @@
 namespace {
 constexpr float kFireFramesPerSecond = 30.0f;
 constexpr float kLongestFireSeconds = 6.0f;
-constexpr float kImpactSize = 32.0f;
-constexpr float kImpactSeconds = 1.66f;
 
 // The node's weapon-fire interface with a reference, or null.
 IWeaponFire* FireOf(ISceneNode* node) {

@@ -13,6 +13,9 @@ class IScene;
 #include <string>
 
 constexpr int32_t kFireWeaponProcessType = 36;
+// A weapon's impact: a 32 x 32 explosion strip played for 1.66 s.
+constexpr float kImpactSize = 32.0f;
+constexpr float kImpactSeconds = 1.66f;
 
 // What the fire processes ask of a weapon-fire graphic; the graphic answers it through
 // QueryInterface.

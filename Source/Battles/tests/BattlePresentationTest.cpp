@@ -114,3 +114,31 @@ TEST_F(BattlePresentationTest, AFleetBattleOpensItsPopupOnlyForTheHumanPlayer) {
         << "computer players' battles are not shown";
     EXPECT_EQ(g_bPreventMoveShip, 0);
 }
+
+// A program without a map still presents through the battle hooks' defaults: the battle is settled
+// at once, as if it had not been shown, and the move block released.
+TEST_F(BattlePresentationTest, WithoutAMapAShownBattleIsSettledAtOnce) {
+    IBattleHooks screenless;
+    ModelServices services = Services();
+    services.battles = &screenless;
+    ScopedModelServices noMap(services);
+    SetOption("ViewAttacks", 0);
+    struct Case {
+        int32_t result;
+        bool attackerDies;
+        bool defenderDies;
+    };
+    for (const Case& c : {Case{kBattleAttackerSurvives, false, true}, Case{kBattleBothDestroyed, true, true},
+                          Case{kBattleBothSurvive, false, false}}) {
+        SCOPED_TRACE(c.result);
+        classStarShip* attacker = AddShip(1, 2, 2, 3);
+        classStarShip* defender = AddShip(2, 2, 3, 3);
+        attacker->PresentBattle(defender, nullptr, 1, c.result, 5, 0);
+        EXPECT_EQ(g_bPreventMoveShip, 0);
+        EXPECT_FALSE(manager.HasProcesses());
+        EXPECT_EQ(attacker->IsDestroyed() != 0, c.attackerDies);
+        EXPECT_EQ(defender->IsDestroyed() != 0, c.defenderDies);
+        EXPECT_EQ(attacker->GetBattle(), 0);
+        EXPECT_EQ(defender->GetBattle(), 0);
+    }
+}

@@ -3,6 +3,7 @@
 // end of a mining-base attack, the overlay fade, the creation functions, and the geometry helpers.
 #include "Battles/BattleGeometry.h"
 #include "Battles/BattleProcesses.h"
+#include "Battles/FleetBattleProcesses.h"
 #include "Battles/tests/BattleTestSupport.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
@@ -166,6 +167,37 @@ TEST_F(BattleProcessesTest, FleetBattleScreenStepsReachTheScreenOnce) {
     manager.Attach(SmartPtr<CProcess>(new CUpdateFleetContextControlsProcess()));
     Run(16, 3);
     EXPECT_EQ(battle.calls, (std::vector<std::string>{"Text Round 2", "EndFirstRound", "RefreshFleetContextControls"}));
+}
+
+namespace {
+// The screen's battle object: what its steps asked of it, in order.
+class RecordingFleetBattle : public IFleetBattle {
+public:
+    void RunRound() override { calls.push_back("RunRound"); }
+    void MarkEnded() override { calls.push_back("MarkEnded"); }
+    std::vector<std::string> calls;
+};
+} // namespace
+
+// The rounds run through the battle object, the marquee line and the report reach the screen,
+// and the report marks the battle ended after it is shown; without a battle only the screen hears.
+TEST_F(BattleProcessesTest, FleetBattleRoundsMarqueeAndReportRunOnce) {
+    classStarShip* ship = AddShip(1, 2, 2, 3);
+    RecordingFleetBattle fleetBattle;
+    manager.Attach(SmartPtr<CProcess>(new CCreateFleetBattleCombatProcess(&fleetBattle)));
+    manager.Attach(SmartPtr<CProcess>(new CAddFleetBattleMessageToMarqueeProcess(ship, nullptr, 7, {1, 0, 2, 3})));
+    manager.Attach(SmartPtr<CProcess>(new CBattleReportProcess(ship, 4, 9, &fleetBattle)));
+    Run(16, 3);
+    EXPECT_FALSE(manager.HasProcesses());
+    EXPECT_EQ(fleetBattle.calls, (std::vector<std::string>{"RunRound", "MarkEnded"}));
+    EXPECT_EQ(battle.calls, (std::vector<std::string>{"Marquee 7 1 0 2 3", "Report same 9"}));
+
+    battle.calls.clear();
+    manager.Attach(SmartPtr<CProcess>(new CCreateFleetBattleCombatProcess(nullptr)));
+    manager.Attach(SmartPtr<CProcess>(new CBattleReportProcess(ship, 4, 5, nullptr)));
+    Run(16, 2);
+    EXPECT_FALSE(manager.HasProcesses());
+    EXPECT_EQ(battle.calls, (std::vector<std::string>{"Report same 5"}));
 }
 
 TEST_F(BattleProcessesTest, TheDestroyStepDestroysItsShip) {

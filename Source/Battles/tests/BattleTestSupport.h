@@ -39,6 +39,17 @@ public:
     }
     void AddFleetBattleText(const std::string& text) override { calls.push_back("Text " + text); }
     void EndFleetBattleFirstRound() override { calls.push_back("EndFirstRound"); }
+    void ShowBattleReport(classStarShip* ship, classStarShip* other, int32_t value) override {
+        calls.push_back(std::string("Report ") + (ship == other ? "same " : "other ") + std::to_string(value));
+    }
+    void AddFleetBattleMarqueeMessage(classStarShip*, classStarShip*, int32_t value,
+                                      const std::array<uint8_t, 4>& options) override {
+        std::string line = "Marquee " + std::to_string(value);
+        for (uint8_t option : options) {
+            line += " " + std::to_string(option);
+        }
+        calls.push_back(line);
+    }
     void AddFleetBattleDamage(classStarShip*, int32_t damage) override {
         calls.push_back("Damage " + std::to_string(damage));
     }

@@ -78,6 +78,26 @@ TEST_F(TurnProcessesTest, TheComputersPhaseTakesTheLowestLivingComputerSlot) {
     EXPECT_TRUE(GetGlobalSectorMapper()->NeedsZocRebuild() == false);
 }
 
+// With every computer civilization dead no slot moves, and the phase's work still runs to its end.
+// A phase outside the four is stored and queues nothing.
+TEST_F(TurnProcessesTest, WithEveryComputerDeadNoSlotMovesAndAnUnknownPhaseQueuesNothing) {
+    for (int32_t slot : {3, 5}) {
+        auto* civ = new classCivilization(slot);
+        civ->slotIndex = slot;
+        civ->dead = 1;
+        galaxy->civs[static_cast<size_t>(slot)] = civ;
+    }
+    galaxy->movingCivilization = 4;
+    galaxy->SetTurnPhase(2);
+    Update();
+    EXPECT_EQ(galaxy->movingCivilization, -1);
+    EXPECT_EQ(Count(kTurnPhaseProcessType), 0) << "the phase ended";
+
+    galaxy->SetTurnPhase(7);
+    EXPECT_EQ(galaxy->turnPhase, 7);
+    EXPECT_EQ(Count(kTurnPhaseProcessType), 0);
+}
+
 TEST_F(TurnProcessesTest, ANextTurnRequestIsQueuedOnce) {
     QueueRequestNextTurn();
     QueueRequestNextTurn();

@@ -45,16 +45,7 @@ protected:
     }
     void SetOption(const char* key, int32_t value) { hooks.Preferences().SetInt("GameOptions", key, value); }
     template <class P> std::vector<P*> Find(const SmartPtr<CProcess>& head, int32_t type) {
-        CProcessManager holder;
-        holder.Attach(head);
-        std::vector<SmartPtr<CProcess>> found;
-        holder.GetProcessesOfType(type, found, true, kCompositeProcessType);
-        holder.Detach(head);
-        std::vector<P*> out;
-        for (const SmartPtr<CProcess>& p : found) {
-            out.push_back(static_cast<P*>(p.Get()));
-        }
-        return out;
+        return FindProcesses<P>(head, type);
     }
     void RunToEnd() {
         for (int32_t ms = 0; manager.HasProcesses() && ms < 10000; ms += 10) {

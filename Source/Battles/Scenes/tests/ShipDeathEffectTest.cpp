@@ -42,16 +42,7 @@ protected:
         return CreateShipDeathEffect(&graphics, true, nullptr, ship, &node, 0.5f, destroyShip, 0.5f, true);
     }
     template <class P> std::vector<P*> Find(const SmartPtr<CProcess>& head, int32_t type) {
-        CProcessManager holder;
-        holder.Attach(head);
-        std::vector<SmartPtr<CProcess>> found;
-        holder.GetProcessesOfType(type, found, true, kCompositeProcessType);
-        holder.Detach(head);
-        std::vector<P*> out;
-        for (const SmartPtr<CProcess>& p : found) {
-            out.push_back(static_cast<P*>(p.Get()));
-        }
-        return out;
+        return FindProcesses<P>(head, type);
     }
     int32_t RunToEnd(const SmartPtr<CProcess>& head) {
         manager.Attach(head);

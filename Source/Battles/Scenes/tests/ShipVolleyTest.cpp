@@ -166,3 +166,23 @@ TEST_F(ShipVolleyTest, AShieldedTargetGetsOneSphereShownAfterTheShieldDelay) {
     }
     EXPECT_EQ(targetNode.GetChildCount(), 0) << "the sphere leaves the scene after its 2 s";
 }
+
+// The impact image comes from the rules data: only a plain file name of the explosions folder is
+// taken; a path falls back to the default image.
+TEST_F(ShipVolleyTest, AnExplosionImageFromTheDataIsAPlainFileName) {
+    MountBeams(1);
+    struct Case {
+        const char* explosion;
+        const char* used;
+    };
+    for (const Case& c :
+         {Case{"Exp_07.png", "Exp_07.png"}, Case{"../../Data/secret.png", "exp_01.png"},
+          Case{"sub\\image.png", "exp_01.png"}, Case{"C:image.png", "exp_01.png"}, Case{"..", "exp_01.png"}}) {
+        SCOPED_TRACE(c.explosion);
+        beam.SetString("Explosion", c.explosion);
+        graphics.fired.clear();
+        SmartPtr<CProcess> volley = Volley(20, VolleyValues{0, 2, 0});
+        ASSERT_EQ(graphics.fired.size(), 1u);
+        EXPECT_EQ(graphics.fired[0].impactImage, c.used);
+    }
+}

@@ -2,12 +2,27 @@
 // defence spheres as plain nodes, and shot effects that record the shot and land after a fixed time.
 #pragma once
 
+#include "Battles/BattleProcesses.h"
 #include "Battles/Scenes/ShipVolley.h"
 #include "Battles/Scenes/WeaponFireProcesses.h"
 #include "Rendra/SceneNode.h"
 
 #include <map>
 #include <vector>
+
+// Every process of a type in a presentation's tree: its chains and the composites along them.
+template <class P> std::vector<P*> FindProcesses(const SmartPtr<CProcess>& head, int32_t type) {
+    CProcessManager holder;
+    holder.Attach(head);
+    std::vector<SmartPtr<CProcess>> found;
+    holder.GetProcessesOfType(type, found, true, kCompositeProcessType);
+    holder.Detach(head);
+    std::vector<P*> out;
+    for (const SmartPtr<CProcess>& p : found) {
+        out.push_back(static_cast<P*>(p.Get()));
+    }
+    return out;
+}
 
 // A weapon-fire graphic that records what it is told; finished when the test says so.
 class RecordingFire : public CSceneNode, public IWeaponFire {

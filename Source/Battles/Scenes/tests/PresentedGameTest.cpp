@@ -1,0 +1,155 @@
+// A seeded game of computer players with every battle presented: the battles go through the
+// presentation hooks and are played out headless on scene nodes (volleys, deaths, the end step),
+// and the game comes out exactly as the same game with "BattleType" 0, where the model settles
+// each battle at once: the same main-stream draws, the same civilizations, planets and ships.
+#include "Battles/BattleHooks.h"
+#include "Battles/BattlePresentation.h"
+#include "Battles/Scenes/PresentationRandom.h"
+#include "Battles/Scenes/SimpleShipBattleProcess.h"
+#include "Battles/Scenes/tests/VolleyTestSupport.h"
+#include "Foundation/IniSettings.h"
+#include "Core/GameTexts.h"
+#include "Foundation/StringTable.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Planets/Colony.h"
+#include "Ships/StarShip.h"
+#include "TestSupport/ComputerTestGame.h"
+#include "Battles/TurnProcesses.h"
+#include "Core/ModelServices.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <list>
+#include <vector>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+// Every battle handed to its presentation, the ones nobody watches as well.
+class PresentEveryBattle : public CBattlePresentationHooks {
+public:
+    explicit PresentEveryBattle(CProcessManager& manager) : CBattlePresentationHooks(manager) {}
+    bool StartInstantBattle(classStarShip* attacker, classStarShip* target, int32_t destroyed, int32_t targetChange,
+                            int32_t attackerChange, XRObject* object) override {
+        ++battles;
+        return StartSimpleBattle(attacker, target, destroyed, targetChange, attackerChange, object);
+    }
+    int32_t battles = 0;
+};
+
+// The map's simple battle played on two plain nodes with ship graphics of two beam mounts.
+class HeadlessBattleScenes : public IBattleHooks {
+public:
+    void BeginSimpleShipBattle(classStarShip* attacker, classStarShip* defender, const SimpleBattleResult& result,
+                               classPlanet*) override {
+        auto& pair = nodes.emplace_back();
+        for (CSceneNode& node : pair) {
+            node.AddRef();
+            graphics.nodes[&node].weapons[1] = FakeVolleyGraphics::Frames(2);
+            graphics.nodes[&node].hardpoints = FakeVolleyGraphics::Frames(3, 10);
+        }
+        ++shown;
+        GameProcessManager().Attach(SmartPtr<CProcess>(
+            new CSimpleShipBattleProcess(graphics, nullptr, attacker, &pair[0], defender, &pair[1], result, nullptr)));
+    }
+    FakeVolleyGraphics graphics;
+    std::list<std::array<CSceneNode, 2>> nodes;
+    int32_t shown = 0;
+};
+
+struct PlayedGame {
+    std::string fingerprint;
+    std::string ships;
+    int32_t battles = 0;
+    int32_t shown = 0;
+};
+
+std::string ShipDigest(classGalaxy& galaxy) {
+    std::ostringstream out;
+    for (classStarShip* ship = galaxy.GetFirstShip(); ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        out << ship->GetId() << ":" << ship->GetOwner() << "@" << ship->GetTileX() << "," << ship->GetTileY() << " d"
+            << ship->nDamage << (ship->IsDestroyed() != 0 ? "x" : "") << " b" << ship->pBattle << "\n";
+    }
+    return out.str();
+}
+
+// The computer players do not seek battle yet: their armed ships are sent against other
+// civilizations' ships through the ships' own attack, each ship in one battle at most.
+void Engage(classGalaxy& galaxy, int32_t battles) {
+    std::vector<classStarShip*> ships;
+    for (classStarShip* ship = galaxy.GetFirstShip(); ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        if (ship->IsDestroyed() == 0 && ship->GetOwner() >= 0) {
+            ships.push_back(ship);
+        }
+    }
+    std::vector<bool> used(ships.size(), false);
+    for (size_t a = 0; a < ships.size() && battles > 0; ++a) {
+        if (used[a] || ships[a]->GetAttack(-1) == 0) {
+            continue;
+        }
+        for (size_t t = 0; t < ships.size(); ++t) {
+            if (!used[t] && ships[t]->GetOwner() != ships[a]->GetOwner()) {
+                used[a] = used[t] = true;
+                ships[a]->Attack(ships[t], nullptr);
+                --battles;
+                break;
+            }
+        }
+    }
+}
+
+PlayedGame Play(int32_t battleType) {
+    ComputerTestGameSetup setup;
+    setup.seed = 7;
+    setup.galaxySize = 3;
+    setup.civilizations = 8;
+    ComputerTestGame game(setup);
+    // The game's process manager runs the presentations, as the program's map does.
+    CProcessManager& manager = GameProcessManager();
+    PresentEveryBattle popups(manager);
+    HeadlessBattleScenes scenes;
+    ModelServices services = Services();
+    services.popups = &popups;
+    services.battles = &scenes;
+    ScopedModelServices presented(services);
+    game.ModelHooksRecord().Preferences().SetInt("GameOptions", "BattleType", battleType);
+    game.ModelHooksRecord().Preferences().SetInt("GameOptions", "ViewAttacks", 1);
+    GameStrings().LoadFiles((std::string(HALVANE_CONTENT_DIR) + "/Data/English/*.str").c_str());
+    classGalaxy& galaxy = game.Galaxy();
+    for (classColony* colony : galaxy.colonies) {
+        if (colony != nullptr && colony->planet != nullptr && colony->planet->GetQuality() < 10) {
+            colony->planet->SetQuality(10);
+        }
+    }
+    SeedPresentationRandom(5);
+    for (int32_t turn = 40; turn <= 160; turn += 15) {
+        EXPECT_TRUE(game.PlayUntilTurn(turn));
+        Engage(galaxy, 4);
+    }
+    EXPECT_TRUE(game.PlayUntilTurn(175));
+    // A presentation still running at the last turn plays out.
+    for (int32_t frame = 0; frame < 2000 && g_bPreventMoveShip != 0; ++frame) {
+        game.Frame();
+    }
+    PlayedGame played{game.Fingerprint(), ShipDigest(galaxy), popups.battles, scenes.shown};
+    EXPECT_EQ(g_bPreventMoveShip, 0) << "every presentation released the move block";
+    manager.DeleteAllProcesses(true);
+    return played;
+}
+} // namespace
+
+TEST(PresentedGame, BattlesShownOnTheMapLeaveTheGameAsTheyFoundIt) {
+    const PlayedGame settled = Play(0);
+    const PlayedGame presented = Play(1);
+    ASSERT_GT(presented.battles, 0) << "the game must fight for this to mean anything";
+    EXPECT_EQ(presented.shown, presented.battles) << "every battle presented";
+    EXPECT_EQ(settled.shown, 0);
+    EXPECT_EQ(presented.battles, settled.battles);
+    EXPECT_EQ(presented.fingerprint, settled.fingerprint);
+    EXPECT_EQ(presented.ships, settled.ships);
+}
