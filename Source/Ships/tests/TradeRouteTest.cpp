@@ -7,7 +7,9 @@
 #include "Planets/Colony.h"
 #include "Rules/ShipTypes.h"
 #include "ShipTestSupport.h"
+#include "Ships/Starbase.h"
 #include "Ships/TradeRoute.h"
+#include "Rules/StarbaseModule.h"
 
 #include <cstring>
 #include <functional>
@@ -380,6 +382,31 @@ TEST_F(TradeRouteTest, SectorSearchLooksAtEveryRoute) {
     home->relations[2] = 5;
     home->mayTrade = 0;
     EXPECT_FALSE(home->RouteCrossesSector(1, 1));
+}
+
+TEST_F(TradeRouteTest, AnEconomicStarbaseTakesATradeModuleOnlyWhereARouteCrossesItsSector) {
+    classStarbaseModule* trade = galaxy->FindOrCreateStarbaseModule("TradeHub");
+    trade->nAbility = kStarbaseAbilityTrade;
+    trade->nModuleType = kModuleTypeGeneral;
+    home->techTree = galaxy->FindOrAddGameTechTree("Tree_1");
+    classStarShip* base = AddMovingShip(1, 22, 20, 0);
+    base->nAbilities |= kShipAbilityStarbase;
+    base->pStarbase = std::make_unique<classStarbase>(galaxy->starbaseModuleCount);
+    base->pStarbase->nType = kStarbaseEconomic;
+    classStarShip* constructor = AddMovingShip(1, 22, 20, 3);
+    for (int32_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(constructor->ChooseStarbaseModule(base), nullptr) << "no route yet";
+    }
+    // Straight down column 20, through the starbase's sector.
+    classPlanet* north = ColonyAt(5, 20, 2, 1, 5000);
+    classPlanet* south = ColonyAt(6, 20, 40, 2, 5000);
+    ASSERT_EQ(Freighter(1, north)->EstablishTradeRoute(south), 1);
+    ASSERT_TRUE(home->RouteCrossesSector(base->GetSectorX(), base->GetSectorY()));
+    int32_t chosen = 0;
+    for (int32_t i = 0; i < 8; ++i) {
+        chosen += constructor->ChooseStarbaseModule(base) == trade ? 1 : 0;
+    }
+    EXPECT_GE(chosen, 7) << "a draw of 0 in 101 ends with no module";
 }
 
 TEST_F(TradeRouteTest, ImageReadsBackWithItsFreighter) {
