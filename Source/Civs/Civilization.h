@@ -773,6 +773,9 @@ public:
     void CancelOwnTradeRoutes(int32_t count);
     // Every other living civilization cancels its routes to this one's planets.
     void EndTradeRoutesOfOthersHere();
+    // While the council's war-trade law is in force, the routes to civilizations at war with this
+    // one end (a war that began without a declaration leaves them standing until then).
+    void EndTradeRoutesUnderWarLaw();
     void CancelTradeRoutesToPlanet(classPlanet* planet);
     void CancelTradeRoutesFromPlanet(classPlanet* planet);
     // Turns the freighter at one end of its route toward the other; answers a plotting error.

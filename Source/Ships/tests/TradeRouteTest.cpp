@@ -290,6 +290,36 @@ TEST_F(TradeRouteTest, RoutesEndOnWarEmbargoLeavingTheCouncilAndElimination) {
     EXPECT_TRUE(route->IsEstablished());
 }
 
+TEST_F(TradeRouteTest, TheWarTradeLawEndsRoutesToEnemies) {
+    struct Case {
+        const char* name;
+        int32_t lawState;
+        int32_t relation;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"law in force, at war", 1, 1, true},
+        {"no law", 0, 1, false},
+        {"law in another state", 2, 1, false},
+        {"law in force, at peace", 1, 4, false},
+    };
+    for (const Case& c : cases) {
+        classTradeRoute* route = Founded();
+        ASSERT_NE(route, nullptr) << c.name;
+        // A war that began without a declaration leaves the route standing.
+        home->relations[2] = c.relation;
+        partner->relations[1] = c.relation;
+        SetLaw(3, c.lawState, 25);
+        home->EndTradeRoutesUnderWarLaw();
+        EXPECT_EQ(!route->IsEstablished(), c.ends) << c.name;
+        EXPECT_EQ(home->CountActiveTradeRoutes(), c.ends ? 0 : 1) << c.name;
+        route->Cancel();
+        home->relations[2] = 5;
+        partner->relations[1] = 5;
+        SetLaw(3, 0);
+    }
+}
+
 TEST_F(TradeRouteTest, BeatenFreighterRestartsFromTheSourceUntilItsThirdLossEndsTheRoute) {
     g_currentPlayer = 1;
     classTradeRoute* route = Founded();
