@@ -716,6 +716,8 @@ public:
     classColony* FindColonyInForeignZoneAny();
     // The first star whose territory distance d has 0.7 x limit < d < limit.
     classStar* FindFrontierStar(uint32_t limit);
+    // Fills the starbase entries of the needs table from the starbase counts of the last census.
+    void UpdateStarbaseNeeds();
     // The own living starbases filed in the sector with neither a resource nor a crystal
     // (excludeMobile: mobile starbases left out) (Civs/CivilizationFromAI.cpp).
     int32_t CountOwnShipsAt(int32_t sectorKey, int32_t excludeMobile) const;
