@@ -297,7 +297,8 @@ TEST_F(StarbaseFoundingTest, AnUpgradeNeedSendsTheConstructorToAnOwnStarbaseThat
     classStarShip* ship = Constructor(1, 5, 5);
     computer->starbaseUpgradeNeed = 1;
     int32_t atBase = 0;
-    for (int32_t i = 0; i < 16; ++i) {
+    // Enough tries that the one in eight falling through to a random site shows in any stream.
+    for (int32_t i = 0; i < 64; ++i) {
         ship->nStarbaseKindOrdered = -1;
         const Vec3 site = ship->FindStarbaseSite();
         if (site.x == 12.0f && site.y == 9.0f) {
@@ -305,8 +306,8 @@ TEST_F(StarbaseFoundingTest, AnUpgradeNeedSendsTheConstructorToAnOwnStarbaseThat
             EXPECT_EQ(ship->nStarbaseKindOrdered, kStarbaseMilitary);
         }
     }
-    EXPECT_GE(atBase, 10) << "seven times in eight";
-    EXPECT_LT(atBase, 16);
+    EXPECT_GE(atBase, 44) << "seven times in eight";
+    EXPECT_LT(atBase, 64);
     computer->starbaseUpgradeNeed = 0;
     for (int32_t i = 0; i < 8; ++i) {
         const Vec3 site = ship->FindStarbaseSite();
