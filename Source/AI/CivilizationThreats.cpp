@@ -295,6 +295,7 @@ int32_t RunCensus(classCivilization& civ, const CensusRules& rules) {
         civ.colonyTargetCount = 0;
     }
     civ.colonizationNeeds[0] = civ.colonyTargetCount;
+    civ.UpdateStarbaseNeeds();
     if (colonyDesign == nullptr) {
         civ.PickReferenceColony();
     }

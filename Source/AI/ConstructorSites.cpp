@@ -5,8 +5,11 @@
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
 #include "Planets/Colony.h"
+#include "Ships/Starbase.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 using namespace ai;
 
@@ -98,4 +101,28 @@ classStar* classCivilization::FindFrontierStar(uint32_t limit) {
         }
     }
     return nullptr;
+}
+
+void classCivilization::UpdateStarbaseNeeds() {
+    // An own starbase that can still take a module draws constructors to it.
+    starbaseUpgradeNeed = starbaseBuildableModules > 0 ? 1u : 0u;
+    // Each kind a new site may get is wanted by what it serves: an economic base per two trade
+    // routes, a culture base per four colonies, a military base per war with a major civilization,
+    // one of each to begin with. Kinds short of their want weigh most; every kind keeps a chance.
+    int32_t wars = 0;
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        const classCivilization* other = CivilizationOfSlot(slot);
+        wars += other != nullptr && other != this && !other->IsDead() && GetRelation(slot) == kRelationWar ? 1 : 0;
+    }
+    const std::array<std::pair<int32_t, int32_t>, 3> wantAndHave = {{
+        {1 + CountActiveTradeRoutes() / 2, GetNumStarbases(kStarbaseEconomic)},
+        {1 + colonyCount / 4, GetNumStarbases(kStarbaseCulture)},
+        {1 + wars, GetNumStarbases(kStarbaseMilitary)},
+    }};
+    constexpr uint32_t kKeptChance = 10;
+    constexpr uint32_t kPerMissingBase = 100;
+    for (size_t kind = 0; kind < wantAndHave.size(); ++kind) {
+        const auto [want, have] = wantAndHave[kind];
+        starbaseSiteWeights[kind] = kKeptChance + kPerMissingBase * static_cast<uint32_t>(std::max(want - have, 0));
+    }
 }

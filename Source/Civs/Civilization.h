@@ -716,6 +716,8 @@ public:
     classColony* FindColonyInForeignZoneAny();
     // The first star whose territory distance d has 0.7 x limit < d < limit.
     classStar* FindFrontierStar(uint32_t limit);
+    // Fills the starbase entries of the needs table from the starbase counts of the last census.
+    void UpdateStarbaseNeeds();
     // The own living starbases filed in the sector with neither a resource nor a crystal
     // (excludeMobile: mobile starbases left out) (Civs/CivilizationFromAI.cpp).
     int32_t CountOwnShipsAt(int32_t sectorKey, int32_t excludeMobile) const;
@@ -773,6 +775,9 @@ public:
     void CancelOwnTradeRoutes(int32_t count);
     // Every other living civilization cancels its routes to this one's planets.
     void EndTradeRoutesOfOthersHere();
+    // While the council's war-trade law is in force, the routes to civilizations at war with this
+    // one end (a war that began without a declaration leaves them standing until then).
+    void EndTradeRoutesUnderWarLaw();
     void CancelTradeRoutesToPlanet(classPlanet* planet);
     void CancelTradeRoutesFromPlanet(classPlanet* planet);
     // Turns the freighter at one end of its route toward the other; answers a plotting error.

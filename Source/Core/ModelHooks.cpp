@@ -52,6 +52,7 @@ void IInterfaceHooks::ReleaseCachedTexture(const std::string&) {}
 void IInterfaceHooks::RequestMainScreenRefresh() {}
 void IInterfaceHooks::RequestMainScreenStatusRefresh() {}
 void IInterfaceHooks::RefreshMainScreenContext() {}
+void IInterfaceHooks::RefreshAgentButton() {}
 void IInterfaceHooks::RefreshResearchDisplay() {}
 void IInterfaceHooks::ResetGameInterface() {}
 void IInterfaceHooks::UpdatePlanetInPlanetShipList(XRObject*, bool) {}

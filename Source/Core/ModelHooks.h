@@ -97,6 +97,8 @@ public:
     virtual void RequestMainScreenRefresh();
     virtual void RequestMainScreenStatusRefresh();
     virtual void RefreshMainScreenContext();
+    // The main screen's agent button shows again whether an agent can be sent.
+    virtual void RefreshAgentButton();
     virtual void RefreshResearchDisplay();
     virtual void ResetGameInterface();
     // Adds or refreshes an object's entry in the planet-and-ship list window when it is shown

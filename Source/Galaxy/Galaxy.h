@@ -1088,9 +1088,6 @@ public:
     int32_t definitionState = 0;
     // Passes each ship of deadShips has spent there (the purge deletes it on the fifth).
     std::map<const classStarShip*, int32_t> deadShipTurns;
-    // Set when a terror star's strike leaves no rival major alive (outside a scenario): the game
-    // ends in the wipe-out.
-    int32_t terrorStarWipeOut = 0;
 };
 
 // 1 when there is no sector map, the tile lies outside the map or something stands on it.

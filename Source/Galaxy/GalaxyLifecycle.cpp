@@ -169,7 +169,6 @@ void classGalaxy::ClearGalaxySettings() {
     endGameTriggerB = 0;
     definitionState = 0;
     deadShipTurns.clear();
-    terrorStarWipeOut = 0;
 }
 
 void classGalaxy::KillGame() {

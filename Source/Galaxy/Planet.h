@@ -239,6 +239,8 @@ public:
     void ChangeOwner(int32_t newOwner, int32_t keepOrbit, int32_t recount, int32_t eventType);
     void Conquer(int32_t newOwner, int32_t bySpores);
     void DestroyByTerrorStar(int32_t attacker);
+    // The old owner's colonies recounted after such a loss, and its elimination announced.
+    void ReportTerrorStarLoss(int32_t oldOwner, int32_t attacker);
 
     // --- other
     void SetType(int32_t type) { m_type = type > 6 ? 1 : type; }

@@ -239,7 +239,6 @@ void classPlanet::Conquer(int32_t newOwner, int32_t bySpores) {
 void classPlanet::DestroyByTerrorStar(int32_t attacker) {
     classGalaxy* galaxy = GetGalaxy();
     const int32_t oldOwner = m_owner;
-    (void)attacker;
     if (galaxy != nullptr) {
         galaxy->zocDirty = 1;
     }
@@ -269,6 +268,33 @@ void classPlanet::DestroyByTerrorStar(int32_t attacker) {
     SetActive(0);
     SetOwner(-1);
     m_quality = 1;
+    ReportTerrorStarLoss(oldOwner, attacker);
+}
+
+void classPlanet::ReportTerrorStarLoss(int32_t oldOwner, int32_t attacker) {
+    classCivilization* oldCiv = CivilizationInSlot(oldOwner);
+    if (oldCiv == nullptr || oldCiv->IsDead()) {
+        return;
+    }
+    oldCiv->CountColonies();
+    if (!oldCiv->CheckEliminated()) {
+        return;
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    // The human player struck its own last world: the game ends in that defeat.
+    if (galaxy != nullptr && oldOwner == g_currentPlayer && attacker == oldOwner) {
+        galaxy->terrorStarLossFlag = 1;
+    }
+    classCivilization* attackerCiv = CivilizationInSlot(attacker);
+    if (attackerCiv == nullptr || attacker == oldOwner) {
+        return;
+    }
+    const std::string oldName = oldCiv->displayName;
+    std::string text;
+    FormatString(text, GameString("EventScreen", "Event_PlayerDiesTerrorStar"), oldName,
+                 std::string(attackerCiv->displayName), m_name, oldName);
+    PopupHooks().QueueMiniEventMessage("mini_meanwhile_dogfight", text);
+    ++attackerCiv->civsEliminated;
 }
 
 // ---------------------------------------------------------------------------------------------

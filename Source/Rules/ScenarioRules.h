@@ -38,6 +38,10 @@ public:
     // The scenario file's base name ("Spies" gives a race three agents); empty when unknown.
     virtual const char* GetBaseName() const { return ""; }
 
+    // The planet names of the scenario's conditions that ask for a star's destruction, in the
+    // scenario's order (a terror star may strike such a star whoever holds it).
+    virtual std::vector<std::string> GetStarTargetPlanets() { return {}; }
+
     // The first of the scenario's victory conditions (in its order) that the galaxy meets: its
     // kind and its outcome for the human player. False when none is met.
     virtual bool FindMetCondition(classGalaxy& galaxy, int32_t& kind, int32_t& outcome) {

@@ -73,6 +73,8 @@ public:
     void PrepareKind5Events() override;
     // Saves/ScenarioFromTurn.cpp.
     bool FindMetCondition(classGalaxy& galaxy, int32_t& kind, int32_t& outcome) override;
+    // Saves/ScenarioFromShips.cpp.
+    std::vector<std::string> GetStarTargetPlanets() override;
     bool DisablesRange() override { return IsRangeDisabled(); }
     bool DisablesMinorRaces() override { return AreMinorRacesDisabled(); }
     bool DisablesEspionage() override { return IsEspionageDisabled(); }

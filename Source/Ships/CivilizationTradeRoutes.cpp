@@ -28,6 +28,7 @@ constexpr int32_t kTradeGameOption = 3;
 constexpr int32_t kFirstTimeTradeRoute = 10;
 constexpr int32_t kTilesPerSector = 15;
 constexpr int32_t kRichTreasury = 10000;
+constexpr int32_t kLawWarTrade = 3;
 
 classCivilization* CivilizationOf(int32_t slot) {
     const classGalaxy* galaxy = GetGalaxy();
@@ -267,6 +268,18 @@ void classCivilization::EndTradeRoutesOfOthersHere() {
         classCivilization* other = galaxy->GetCivilization(slot);
         if (other != nullptr && other != this && !other->IsDead()) {
             other->CancelTradeRoutesTo(this);
+        }
+    }
+}
+
+void classCivilization::EndTradeRoutesUnderWarLaw() {
+    if (CouncilLawInForce(kLawWarTrade) == nullptr) {
+        return;
+    }
+    for (const auto& route : tradeRoutes) {
+        const int32_t owner = PlanetOwner(route->destination);
+        if (route->IsEstablished() && owner != slotIndex && GetRelation(owner) == kRelationWar) {
+            CancelTradeRoutesTo(CivilizationOf(owner));
         }
     }
 }

@@ -118,9 +118,8 @@ public:
     void OnEnterPlanet(classPlanet* planet) override;
     void OnEnterResource(XRObject* resource) override;
     void OnEnterAscensionCrystal(XRObject* crystal) override;
-    // Anomalies, rally points and asteroid fields (FleetSiteEncounters.cpp).
+    // Anomalies and asteroid fields (FleetSiteEncounters.cpp); a rally point as for a ship.
     void OnEnterAnomaly(XRObject* anomaly) override;
-    void OnReachRallyPoint(XRObject* rallyPoint) override;
     void OnEnterAsteroidField(XRObject* field) override;
     // The constructors leave the fleet; the first founds a starbase on the resource and the
     // others fit it with modules; answers the starbase or null.

@@ -1,10 +1,9 @@
 // A fleet at an anomaly (surveyed when a member can survey and the council leaves it to the
-// fleet), at a rally point (it gathers there) and at an asteroid field (the field's arrival runs
-// only where the fleet ends a step or is headed). Unlike a lone ship, a fleet does not count an
-// asteroid field in its way as blocking its path.
+// fleet) and at an asteroid field (the field's arrival runs only where the fleet ends a step or is
+// headed). At a rally point a fleet gathers as a lone ship does (the ship's own reaction). Unlike a lone ship, a fleet
+// does not count an asteroid field in its way as blocking its path.
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AsteroidField.h"
-#include "Galaxy/RallyPoint.h"
 #include "Ships/CouncilLaws.h"
 #include "Ships/Fleet.h"
 #include "Ships/ShipWorld.h"
@@ -76,30 +75,6 @@ void CFleet::OnEnterAnomaly(XRObject* object) {
                 ClearOrders(1);
             }
         } else if (anomaly->GetTileDistanceToPoint(vLastVisitPos, kMetricChebyshev) == 0) {
-            Stop();
-        }
-        return;
-    default:
-        return;
-    }
-}
-
-void CFleet::OnReachRallyPoint(XRObject* object) {
-    auto* point = static_cast<classRallyPoint*>(object);
-    const bool dest = pDestinationCursor->GetDistanceTo(point, kMetricChebyshev) == 0;
-    switch (nMoveMode) {
-    case kMoveStepEnded:
-        point->OnShipArrived(this);
-        return;
-    case kMoveInstantEnter:
-        if (dest || !bAIMove) {
-            SetPosition(point->GetPosition());
-            UpdateSector();
-            point->OnShipArrived(this);
-        }
-        return;
-    case kMoveHiddenEnd:
-        if (point->GetTileDistanceToPoint(vLastVisitPos, kMetricChebyshev) == 0) {
             Stop();
         }
         return;

@@ -20,16 +20,25 @@
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
 
+#include <vector>
+
 namespace {
 
 // Calls the visit for each active object of the bucket standing on the position's tile, in
-// filing order, while it answers true.
+// filing order, while it answers true. The tile's objects are gathered first: a reaction may file
+// or unfile objects of the bucket (a constructor founding a mining base on a resource), which
+// would leave a walk over the bucket itself on a dead entry.
 template <class Visit>
 void VisitOnTile(const CSectorMapper& mapper, CSectorMapper::Bucket bucket, const Vec3& position, Visit visit) {
+    std::vector<XRObject*> onTile;
     for (auto [it, end] = mapper.GetBucketRange(bucket, mapper.GetSectorKeyAt(position)); it != end; ++it) {
         XRObject* object = it->second;
-        if (object->IsActive() && !object->IsDestroyed() &&
-            object->GetTileDistanceToPoint(position, kMetricChebyshev) == 0 && !visit(object)) {
+        if (object->GetTileDistanceToPoint(position, kMetricChebyshev) == 0) {
+            onTile.push_back(object);
+        }
+    }
+    for (XRObject* object : onTile) {
+        if (object->IsActive() && !object->IsDestroyed() && !visit(object)) {
             return;
         }
     }

@@ -297,6 +297,40 @@ void classStarShip::AddModuleToStarbase(const classStarbaseModule* module, class
     }
 }
 
+int32_t StarbaseModuleWeight(int32_t type, int32_t ability, const StarbaseModuleFacts& facts) {
+    int32_t weight = 0;
+    switch (type) {
+    case kStarbaseMilitary:
+        weight = ability == kStarbaseAbilityAttackAssist                                   ? 200
+                 : ability == kStarbaseAbilityDefenseAssist                                ? 50
+                 : ability == kStarbaseAbilitySpeedAssist                                  ? 30
+                 : ability == kStarbaseAbilityAttack || ability == kStarbaseAbilityDefense ? 20
+                                                                                           : 0;
+        break;
+    case kStarbaseEconomic:
+        weight = ability == kStarbaseAbilityAttack                                        ? 40
+                 : ability == kStarbaseAbilityDefense                                     ? 15
+                 : ability == kStarbaseAbilityProductionAssist && facts.ownPlanetInSector ? 300
+                 : ability == kStarbaseAbilityTrade && facts.tradeRouteCrossesSector      ? 100
+                                                                                          : 0;
+        break;
+    case kStarbaseCulture:
+        weight = ability == kStarbaseAbilityCulture ? 200 : ability == kStarbaseAbilityAttack ? 50 : 0;
+        break;
+    case kStarbaseMining:
+        weight = ability == kStarbaseAbilityAttack || ability == kStarbaseAbilityDefense ? 50
+                 : ability == kStarbaseAbilityMining                                     ? 250
+                                                                                         : 0;
+        break;
+    default:
+        break;
+    }
+    if (ability == kStarbaseAbilityAttack && facts.wantsGuns) {
+        weight += 250;
+    }
+    return weight;
+}
+
 const classStarbaseModule* classStarShip::ChooseStarbaseModule(classStarShip* starbase) {
     const classGalaxy* galaxy = GetGalaxy();
     classStarbase* record = starbase ? starbase->GetStarbase() : nullptr;
@@ -311,29 +345,12 @@ const classStarbaseModule* classStarShip::ChooseStarbaseModule(classStarShip* st
          it != end; ++it) {
         ownPlanetInSector = ownPlanetInSector || it->second->GetOwner() == GetOwner();
     }
-    auto weight = [&](int32_t ability) {
-        switch (type) {
-        case kStarbaseMilitary:
-            return ability == kStarbaseAbilityAttackAssist                                   ? 200
-                   : ability == kStarbaseAbilityDefenseAssist                                ? 50
-                   : ability == kStarbaseAbilitySpeedAssist                                  ? 30
-                   : ability == kStarbaseAbilityAttack || ability == kStarbaseAbilityDefense ? 20
-                                                                                             : 0;
-        case kStarbaseEconomic:
-            return ability == kStarbaseAbilityAttack                                  ? 40
-                   : ability == kStarbaseAbilityDefense                               ? 15
-                   : ability == kStarbaseAbilityProductionAssist && ownPlanetInSector ? 300
-                                                                                      : 0;
-        case kStarbaseCulture:
-            return ability == kStarbaseAbilityCulture ? 200 : ability == kStarbaseAbilityAttack ? 50 : 0;
-        case kStarbaseMining:
-            return ability == kStarbaseAbilityAttack || ability == kStarbaseAbilityDefense ? 50
-                   : ability == kStarbaseAbilityMining                                     ? 250
-                                                                                           : 0;
-        default:
-            return 0;
-        }
-    };
+    const classCivilization* ownerCiv = galaxy->GetCivilization(GetOwner());
+    const bool routeCrosses =
+        ownerCiv != nullptr && ownerCiv->RouteCrossesSector(starbase->GetSectorX(), starbase->GetSectorY());
+    // A starbase that cannot shoot back wants its first gun, unless its owner never fights.
+    const bool wantsGuns = starbase->GetAttack(-1) == 0 && owner != nullptr && owner->Race().aggression != 0;
+    const StarbaseModuleFacts facts{ownPlanetInSector, routeCrosses, wantsGuns};
     const classStarbaseModule* chosen = nullptr;
     int32_t best = 0;
     constexpr int32_t kModuleIds = 100;
@@ -343,7 +360,7 @@ const classStarbaseModule* classStarShip::ChooseStarbaseModule(classStarShip* st
             !record->IsModuleRequirementMet(module) || record->HasModule(id)) {
             continue;
         }
-        const int32_t w = weight(module->nAbility);
+        const int32_t w = StarbaseModuleWeight(type, module->nAbility, facts);
         const int32_t draw = RuntimeRand() % (w + 1);
         if (draw > best) {
             best = draw;

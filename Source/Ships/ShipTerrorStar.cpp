@@ -17,6 +17,8 @@
 #include "Galaxy/Resource.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
+#include "Rules/CivilizationRules.h"
+#include "Rules/ScenarioRules.h"
 #include "Ships/CouncilLaws.h"
 #include "Ships/Fleet.h"
 #include "Ships/ShipWorld.h"
@@ -59,6 +61,26 @@ int32_t LivingRivalMajors() {
         count += civ != nullptr && !civ->IsDead() && slot != g_currentPlayer ? 1 : 0;
     }
     return count;
+}
+
+// Whether the running scenario asks for this star's destruction (one of its star objectives names
+// a planet of the star): allies and team mates then do not shield it.
+bool IsScenarioTargetStar(const classStar& star) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || galaxy->scenario == nullptr) {
+        return false;
+    }
+    IScenarioRules* rules = RulesModelLink().ScenarioRules(galaxy->scenario);
+    if (rules == nullptr) {
+        return false;
+    }
+    for (const std::string& name : rules->GetStarTargetPlanets()) {
+        const classPlanet* planet = galaxy->FindPlanetByName(name.c_str());
+        if (planet != nullptr && planet->GetStarId() == star.GetId()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Both sides go to war (a civilization declaring on itself does nothing).
@@ -141,6 +163,7 @@ void classStarShip::ConfirmTerrorStarWar(classStar* star, std::string& text, int
             warList->push_back(civ);
         }
     };
+    const bool scenarioTarget = IsScenarioTargetStar(*star);
     text = GameText("Dialog", "StartWarTerrorStar") + "\n" +
            FormatText(GameText("Dialog", "StartWarTerrorStarStar").c_str(), star->GetName()) + "\n";
     bool affected = false;
@@ -162,7 +185,7 @@ void classStarShip::ConfirmTerrorStarWar(classStar* star, std::string& text, int
         if (o == -1 || relation == kRelationAtWar) {
             continue;
         }
-        if (relation == kRelationAlly || relation == kRelationTeam) {
+        if (!scenarioTarget && (relation == kRelationAlly || relation == kRelationTeam)) {
             refused = 1;
             text = FormatText(GameText("Dialog", relation == kRelationAlly ? "StartWarTerrorStarAllyPlanet"
                                                                            : "StartWarTerrorStarTeamPlanet")
@@ -233,7 +256,7 @@ void classStarShip::ConfirmTerrorStarWar(classStar* star, std::string& text, int
                         GameText("Dialog", keys.own) + "\n";
             } else if (relation == kRelationAtWar) {
                 continue;
-            } else if (relation == kRelationAlly || relation == kRelationTeam) {
+            } else if (!scenarioTarget && (relation == kRelationAlly || relation == kRelationTeam)) {
                 refused = 1;
                 if (civ != nullptr) {
                     text = FormatText(GameText("Dialog", relation == kRelationAlly ? keys.ally : keys.team).c_str(),
@@ -378,10 +401,6 @@ void classStarShip::UseTerrorStar(classStar* star) {
         const std::string planetName = planet->GetName();
         planet->DestroyByTerrorStar(GetOwner());
         leave(*planet);
-        if (classCivilization* victim = galaxy->GetCivilization(planetOwner)) {
-            victim->CountColonies();
-            victim->CheckEliminated();
-        }
         if (galaxy->asteroidFieldCount >= kMaxAsteroidFields || mapper == nullptr) {
             continue;
         }
@@ -437,8 +456,12 @@ void classStarShip::UseTerrorStar(classStar* star) {
             MapViewHooks().NotifyMapViewObject(kNoticeRebuild, field);
         }
     }
+    // Striking one's own last world for a scenario's star objective is no defeat.
+    if (galaxy->terrorStarLossFlag != 0 && galaxy->scenario != nullptr && IsScenarioTargetStar(*star)) {
+        galaxy->terrorStarLossFlag = 0;
+    }
     if (galaxy->scenario == nullptr && rivalsBefore > 1 && LivingRivalMajors() == 0) {
-        galaxy->terrorStarWipeOut = 1;
+        galaxy->terrorStarWinFlag = 1;
     }
     if (!IsLawInForce(kLawNeutralGround) || ZoneOwnerAt(column, row) == GetOwner()) {
         MoveToTile(column, row);
@@ -447,6 +470,7 @@ void classStarShip::UseTerrorStar(classStar* star) {
     }
     nMovesLeft = nTotalMoves < 0 ? nTotalMoves : 0;
     g_bPreventMoveShip = 0;
+    InterfaceHooks().RefreshAgentButton();
 }
 
 void classStarShip::UseTerrorStarOnStar(classStar* star) {

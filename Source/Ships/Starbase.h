@@ -48,6 +48,17 @@ constexpr int32_t kStarbaseAbilityCount = 16;
 // Module type that fits every starbase type but the terror star.
 constexpr int32_t kModuleTypeGeneral = 6;
 
+// What a computer player weighs when it picks a module for one of its starbases: an own planet in
+// the starbase's sector, one of its trade routes crossing that sector, and a starbase without guns
+// whose owner fights at all.
+struct StarbaseModuleFacts {
+    bool ownPlanetInSector = false;
+    bool tradeRouteCrossesSector = false;
+    bool wantsGuns = false;
+};
+// The weight of a module of that ability on a starbase of that type (0: never chosen).
+int32_t StarbaseModuleWeight(int32_t type, int32_t ability, const StarbaseModuleFacts& facts);
+
 class classStarbase {
 public:
     // A record with a zeroed module table of that many entries (the galaxy's module count).

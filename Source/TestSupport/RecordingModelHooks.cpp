@@ -109,6 +109,10 @@ void RecordingModelHooks::ShowCheaterMessage() {
 void RecordingModelHooks::RequestMainScreenRefresh() {
     Record("RequestMainScreenRefresh");
 }
+
+void RecordingModelHooks::RefreshAgentButton() {
+    Record("RefreshAgentButton");
+}
 void RecordingModelHooks::RequestMainScreenStatusRefresh() {
     Record("RequestMainScreenStatusRefresh");
 }

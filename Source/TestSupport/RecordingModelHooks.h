@@ -54,6 +54,7 @@ public:
                            bool hasPosition, float x, float y, float z) override;
     void ShowCheaterMessage() override;
     void RequestMainScreenRefresh() override;
+    void RefreshAgentButton() override;
     void RequestMainScreenStatusRefresh() override;
     void RefreshMainScreenContext() override;
     void RefreshResearchDisplay() override;

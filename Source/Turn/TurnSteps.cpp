@@ -159,6 +159,7 @@ void classGalaxy::BeginPlayerTurnChecks() {
         civ->CalcMilitaryMight();
         RankCivColonies(slot);
         civ->UpdateLeases();
+        civ->EndTradeRoutesUnderWarLaw();
         civ->UpdateTreasury();
         civ->UpdatePayments();
         civ->TryCreativeBreakthrough();

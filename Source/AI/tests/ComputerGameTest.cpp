@@ -9,6 +9,7 @@
 #include "Galaxy/Planet.h"
 #include "Rules/ShipTypes.h"
 #include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 #include "TestSupport/ComputerTestGame.h"
 
 #include <gtest/gtest.h>
@@ -260,4 +261,54 @@ TEST(ComputerGame, TerritoryDistancesReachTheScoutsTargets) {
         explorers += exploredBy(slot) > before[static_cast<size_t>(slot)] ? 1 : 0;
     }
     EXPECT_GT(explorers, 0);
+}
+
+// Constructors of the computer players found starbases and come back to fit them with modules.
+// Colonies do not order constructors in this game yet: each civilization is given four at the start.
+// (A constructor founding a mining base on a resource once left the tile walk on a dead entry.)
+TEST(ComputerGame, ConstructorsFoundStarbasesAndFitThemWithModules) {
+    auto game = StartGame(20261214, 1, 5);
+    classGalaxy& galaxy = game->Galaxy();
+    ASSERT_TRUE(game->PlayUntilTurn(2)); // the computer players design their ships
+    int32_t given = 0;
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        classCivilization* civ = galaxy.GetCivilization(slot);
+        classPlanet* capital = civ != nullptr ? civ->capitalPlanet : nullptr;
+        const classShipTypes* design = civ != nullptr ? civ->GetRoleDesign(kRoleConstructor) : nullptr;
+        for (int32_t i = 0; i < 4 && capital != nullptr && design != nullptr; ++i) {
+            classStarShip* ship = galaxy.CreateShip(design, slot, nullptr);
+            ASSERT_NE(ship, nullptr);
+            ship->SetSectorMapper(capital->GetSectorMapper());
+            galaxy.PlaceShipNearPlanet(ship, capital, i);
+            ship->SetActive(1);
+            ship->nRole = kRoleConstructor;
+            ship->SetAIAssignment(7);
+            ++given;
+        }
+    }
+    ASSERT_GT(given, 0);
+    int32_t mostStarbases = 0;
+    int32_t mostModules = 0;
+    for (int32_t turn = 10; turn <= 80 && (mostStarbases == 0 || mostModules == 0); turn += 10) {
+        ASSERT_TRUE(game->PlayUntilTurn(turn));
+        int32_t starbases = 0;
+        int32_t modules = 0;
+        for (classStarShip* ship = galaxy.GetFirstShip(); ship != nullptr;
+             ship = static_cast<classStarShip*>(ship->GetNext())) {
+            if (ship->IsDestroyed() == 0 && ship->GetStarbase() != nullptr) {
+                ++starbases;
+                modules += ship->GetStarbase()->CountModules();
+            }
+        }
+        mostStarbases = std::max(mostStarbases, starbases);
+        mostModules = std::max(mostModules, modules);
+    }
+    EXPECT_GT(mostStarbases, 0);
+    EXPECT_GT(mostModules, 0);
+    bool needsFilled = false;
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        const classCivilization* civ = galaxy.GetCivilization(slot);
+        needsFilled = needsFilled || (civ != nullptr && civ->starbaseSiteWeights[0] > 0);
+    }
+    EXPECT_TRUE(needsFilled) << "the census weighs the sites of new starbases";
 }

@@ -110,3 +110,41 @@ TEST_F(ConstructorOrdersTest, NoFreeTileNoOrderAndEachPersonalitysKinds) {
 }
 
 } // namespace
+
+namespace {
+
+// The census's starbase needs: an upgrade wanted while a module is open, and new sites of the
+// kinds short of their want weighing most.
+TEST_F(ConstructorOrdersTest, TheCensusWantsUpgradesWhileModulesAreOpenAndSitesOfMissingKinds) {
+    classCivilization& civ = Setup(kPersonalityGeneral);
+    AICiv(2, kPersonalityGeneral);
+    struct Case {
+        const char* name;
+        int32_t openModules;
+        int32_t colonies;
+        std::array<int32_t, 3> economicCultureMilitary;
+        bool atWar;
+        uint32_t upgrade;
+        std::array<uint32_t, 3> weights;
+    };
+    const Case cases[] = {
+        {"nothing yet", 0, 1, {0, 0, 0}, false, 0, {110, 110, 110}},
+        {"a module open", 3, 1, {0, 0, 0}, false, 1, {110, 110, 110}},
+        {"one of each", 0, 1, {1, 1, 1}, false, 0, {10, 10, 10}},
+        {"eight colonies, a war", 0, 8, {1, 1, 1}, true, 0, {10, 210, 110}},
+        {"more than wanted", 0, 1, {3, 0, 2}, false, 0, {10, 110, 10}},
+    };
+    for (const Case& c : cases) {
+        civ.starbaseBuildableModules = c.openModules;
+        civ.colonyCount = c.colonies;
+        civ.numStarbasesByType[kStarbaseEconomic] = c.economicCultureMilitary[0];
+        civ.numStarbasesByType[kStarbaseCulture] = c.economicCultureMilitary[1];
+        civ.numStarbasesByType[kStarbaseMilitary] = c.economicCultureMilitary[2];
+        civ.relations[2] = c.atWar ? 1 : 5;
+        civ.UpdateStarbaseNeeds();
+        EXPECT_EQ(civ.starbaseUpgradeNeed, c.upgrade) << c.name;
+        EXPECT_EQ(civ.starbaseSiteWeights, c.weights) << c.name;
+    }
+}
+
+} // namespace

@@ -214,3 +214,11 @@ TEST_F(ScenarioTest, ANewGameReadsItsScenarioThroughTheRulesLink) {
     EXPECT_EQ(galaxy->disableRangeRules, 1) << "the scenario's rules reached the game";
     EXPECT_EQ(galaxy->scenario->GetEventCount(), 2);
 }
+
+TEST_F(ScenarioTest, StarObjectivesNameTheirPlanetsInOrder) {
+    Read("[EVENT]\ncount=4\n[EVENT0]\ntype=6\nplanet=Vega Prime\n[EVENT1]\ntype=0\nstar=Terra\n"
+         "[EVENT2]\ntype=6\nplanet=Hope\n[EVENT3]\ntype=1\nrace=2\n");
+    EXPECT_EQ(scenario.GetStarTargetPlanets(), (std::vector<std::string>{"Vega Prime", "Hope"}));
+    CScenario empty;
+    EXPECT_TRUE(empty.GetStarTargetPlanets().empty());
+}

@@ -155,6 +155,65 @@ TEST_F(StarbaseFoundingTest, ARepairModuleOfThirtyClearsTwentyDamageAndUsesUpThe
     EXPECT_EQ(computer->treasury, 960);
 }
 
+TEST(StarbaseModuleWeights, ByStarbaseTypeAbilityAndWhatTheOwnerFindsThere) {
+    struct Case {
+        int32_t type;
+        int32_t ability;
+        StarbaseModuleFacts facts;
+        int32_t weight;
+    };
+    const StarbaseModuleFacts none{};
+    const StarbaseModuleFacts planet{true, false, false};
+    const StarbaseModuleFacts route{false, true, false};
+    const StarbaseModuleFacts guns{false, false, true};
+    const Case cases[] = {
+        {kStarbaseMilitary, kStarbaseAbilityAttackAssist, none, 200},
+        {kStarbaseMilitary, kStarbaseAbilityAttack, none, 20},
+        {kStarbaseMilitary, kStarbaseAbilityAttack, guns, 270},
+        {kStarbaseMilitary, kStarbaseAbilityDefense, guns, 20},
+        {kStarbaseMilitary, kStarbaseAbilityTrade, route, 0},
+        {kStarbaseEconomic, kStarbaseAbilityTrade, none, 0},
+        {kStarbaseEconomic, kStarbaseAbilityTrade, route, 100},
+        {kStarbaseEconomic, kStarbaseAbilityProductionAssist, none, 0},
+        {kStarbaseEconomic, kStarbaseAbilityProductionAssist, planet, 300},
+        {kStarbaseEconomic, kStarbaseAbilityAttack, guns, 290},
+        {kStarbaseCulture, kStarbaseAbilityCulture, guns, 200},
+        {kStarbaseCulture, kStarbaseAbilityAttack, guns, 300},
+        {kStarbaseMining, kStarbaseAbilityMining, route, 250},
+        {kStarbaseMining, kStarbaseAbilityAttack, guns, 300},
+        {kStarbaseTerrorStar, kStarbaseAbilityAttack, none, 0},
+        {kStarbaseTerrorStar, kStarbaseAbilityAttack, guns, 250},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StarbaseModuleWeight(c.type, c.ability, c.facts), c.weight)
+            << "type " << c.type << ", ability " << c.ability << ", planet " << c.facts.ownPlanetInSector << ", route "
+            << c.facts.tradeRouteCrossesSector << ", guns " << c.facts.wantsGuns;
+    }
+}
+
+TEST_F(StarbaseFoundingTest, AGunlessStarbaseOfAnOwnerWhoFightsWantsGuns) {
+    // Mining base: shields and guns weigh 50 each, guns 300 on a gunless base of a fighting owner.
+    const classStarbaseModule* shields = Module("Shields", kStarbaseAbilityDefense, 5, 10);
+    const classStarbaseModule* guns = Module("Batteries", kStarbaseAbilityAttack, 5, 10);
+    classStarShip* base = Starbase(1, 12, 9, kStarbaseMining);
+    ASSERT_EQ(base->GetAttack(-1), 0);
+    classStarShip* constructor = Constructor(1, 12, 9);
+    auto gunsChosen = [&] {
+        int32_t count = 0;
+        for (int32_t i = 0; i < 40; ++i) {
+            const classStarbaseModule* module = constructor->ChooseStarbaseModule(base);
+            EXPECT_TRUE(module == nullptr || module == guns || module == shields);
+            count += module == guns ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_GE(gunsChosen(), 32) << "guns win about eleven draws in twelve";
+    computer->aggression = 0;
+    const int32_t peaceful = gunsChosen();
+    EXPECT_GE(peaceful, 10);
+    EXPECT_LE(peaceful, 30) << "an even match";
+}
+
 // ------------------------------------------------------------------------------------------------
 // Sites
 
@@ -238,7 +297,8 @@ TEST_F(StarbaseFoundingTest, AnUpgradeNeedSendsTheConstructorToAnOwnStarbaseThat
     classStarShip* ship = Constructor(1, 5, 5);
     computer->starbaseUpgradeNeed = 1;
     int32_t atBase = 0;
-    for (int32_t i = 0; i < 16; ++i) {
+    // Enough tries that the one in eight falling through to a random site shows in any stream.
+    for (int32_t i = 0; i < 64; ++i) {
         ship->nStarbaseKindOrdered = -1;
         const Vec3 site = ship->FindStarbaseSite();
         if (site.x == 12.0f && site.y == 9.0f) {
@@ -246,8 +306,8 @@ TEST_F(StarbaseFoundingTest, AnUpgradeNeedSendsTheConstructorToAnOwnStarbaseThat
             EXPECT_EQ(ship->nStarbaseKindOrdered, kStarbaseMilitary);
         }
     }
-    EXPECT_GE(atBase, 10) << "seven times in eight";
-    EXPECT_LT(atBase, 16);
+    EXPECT_GE(atBase, 44) << "seven times in eight";
+    EXPECT_LT(atBase, 64);
     computer->starbaseUpgradeNeed = 0;
     for (int32_t i = 0; i < 8; ++i) {
         const Vec3 site = ship->FindStarbaseSite();

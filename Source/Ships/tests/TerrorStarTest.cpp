@@ -6,8 +6,10 @@
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AsteroidField.h"
+#include "Rules/CivilizationRules.h"
 #include "ShipTestSupport.h"
 #include "Ships/Starbase.h"
+#include "TestSupport/ShipRulesTestSupport.h"
 
 namespace {
 
@@ -20,6 +22,28 @@ public:
         return true;
     }
     int32_t presented = 0;
+};
+
+// A running scenario whose star objectives name planets.
+class StarTargetScenario : public FakeScenario {
+public:
+    std::vector<std::string> GetStarTargetPlanets() override { return targets; }
+    std::vector<std::string> targets;
+};
+
+class StarTargetLink : public IRulesModelLink {
+public:
+    explicit StarTargetLink(StarTargetScenario& scenario) : m_scenario(scenario) {}
+    ICivilizationRules* CivilizationRules(classCivilization* civ) override {
+        return DefaultRulesModelLink().CivilizationRules(civ);
+    }
+    classCivilization* NewCivilization(int32_t personality, int32_t raceId, int32_t slot) override {
+        return DefaultRulesModelLink().NewCivilization(personality, raceId, slot);
+    }
+    IScenarioRules* ScenarioRules(CScenario*) override { return &m_scenario; }
+
+private:
+    StarTargetScenario& m_scenario;
 };
 
 class TerrorStarTest : public ShipTest {
@@ -50,7 +74,25 @@ protected:
         terror->nTotalMoves = 2;
         terror->nMovesLeft = 2;
     }
+    void TearDown() override {
+        for (classColony*& colony : galaxy->colonies) {
+            delete colony;
+            colony = nullptr;
+        }
+        ShipTest::TearDown();
+    }
     classCivilization* Civ(int32_t slot) { return galaxy->civs[static_cast<size_t>(slot)]; }
+    void Colonise(classPlanet* planet, int32_t owner) {
+        planet->SetOwner(owner);
+        auto* colony = new classColony;
+        colony->Reset();
+        colony->owner = owner;
+        colony->planet = planet;
+        galaxy->colonies[static_cast<size_t>(planet->GetId())] = colony;
+        planet->SetColonised(1);
+    }
+    void StrikeOwnLastWorld(bool scenarioObjective);
+    void StrikeRivals(const std::vector<int32_t>& ownersOnTheStar, bool rivalLivesElsewhere);
 
     classStar* star = nullptr;
     classPlanet* inner = nullptr;
@@ -164,6 +206,124 @@ TEST_F(TerrorStarTest, TheCouncilForbidsTerrorStarsAndKeepsThemOutOfForeignZones
     EXPECT_TRUE(star->IsDestroyed());
     EXPECT_EQ(terror->GetTileX(), 19) << "it stays on its own tile";
     EXPECT_EQ(terror->nMovesLeft, 0);
+}
+
+TEST_F(TerrorStarTest, AScenarioStarObjectiveOverridesAlliesAndTeamMates) {
+    StarTargetScenario scenario;
+    StarTargetLink link(scenario);
+    ModelServices services = Services();
+    services.rulesLink = &link;
+    ScopedModelServices scoped(services);
+    // Only the link reads the pointer: any non-null value stands for the running scenario.
+    galaxy->scenario = reinterpret_cast<CScenario*>(&scenario);
+    AddMovingShip(3, 21, 21, 2);
+    Civ(1)->relations[3] = 10;
+    inner->SetName("Vega Prime");
+    AddPlanet(7, 40, 40)->SetName("Far Away");
+
+    struct Case {
+        std::vector<std::string> targets;
+        int32_t allyRelation;
+        int32_t refused;
+    };
+    const Case cases[] = {
+        {{}, 9, 1},                        // an ally's planet shields the star
+        {{"Far Away"}, 9, 1},              // an objective elsewhere changes nothing
+        {{"Nowhere", "Vega Prime"}, 9, 0}, // any objective naming one of its planets
+        {{"Vega Prime"}, 10, 0},           // team mates' planets and ships alike
+    };
+    for (const Case& c : cases) {
+        scenario.targets = c.targets;
+        Civ(1)->relations[2] = c.allyRelation;
+        std::string text;
+        int32_t war = 0;
+        int32_t refused = 0;
+        std::vector<classCivilization*> wars;
+        terror->ConfirmTerrorStarWar(star, text, war, refused, &wars);
+        EXPECT_EQ(refused, c.refused) << c.targets.size() << " objectives, relation " << c.allyRelation;
+        if (c.refused == 0) {
+            EXPECT_EQ(war, 1);
+            EXPECT_EQ(wars, (std::vector<classCivilization*>{Civ(2), Civ(3)})) << "treated as owners not at war";
+        }
+    }
+    galaxy->scenario = nullptr;
+}
+
+// The player (slot 1) strikes a star holding its own last world.
+void TerrorStarTest::StrikeOwnLastWorld(bool scenarioObjective) {
+    StarTargetScenario scenario;
+    StarTargetLink link(scenario);
+    ModelServices services = Services();
+    services.rulesLink = &link;
+    ScopedModelServices scoped(services);
+    g_currentPlayer = 1;
+    Colonise(inner, 1);
+    Civ(1)->CountColonies();
+    ASSERT_EQ(Civ(1)->colonyCount, 1);
+    if (scenarioObjective) {
+        scenario.targets = {inner->GetName()};
+        galaxy->scenario = reinterpret_cast<CScenario*>(&scenario);
+    }
+    terror->UseTerrorStar(star);
+    galaxy->scenario = nullptr;
+    EXPECT_TRUE(Civ(1)->IsDead());
+    EXPECT_EQ(Civ(1)->civsEliminated, 0) << "no one to credit";
+}
+
+TEST_F(TerrorStarTest, StrikingOnesOwnLastWorldIsADefeat) {
+    StrikeOwnLastWorld(false);
+    EXPECT_EQ(galaxy->terrorStarLossFlag, 1);
+    EXPECT_EQ(galaxy->CheckVictory(), 1);
+    EXPECT_EQ(galaxy->endMode, 27);
+}
+
+TEST_F(TerrorStarTest, StrikingOnesOwnLastWorldForAScenarioObjectiveIsNoDefeat) {
+    StrikeOwnLastWorld(true);
+    EXPECT_EQ(galaxy->terrorStarLossFlag, 0);
+}
+
+// The player (slot 1) strikes a star holding the colonies of the rivals given; slot 3 may keep a
+// colony elsewhere. Slot 0 is gone already.
+void TerrorStarTest::StrikeRivals(const std::vector<int32_t>& ownersOnTheStar, bool rivalLivesElsewhere) {
+    g_currentPlayer = 1;
+    Civ(0)->dead = 1;
+    const classPlanet* planets[] = {inner, outer};
+    for (size_t i = 0; i < ownersOnTheStar.size(); ++i) {
+        Colonise(const_cast<classPlanet*>(planets[i]), ownersOnTheStar[i]);
+    }
+    if (rivalLivesElsewhere) {
+        Colonise(AddPlanet(9, 40, 40), 3);
+    }
+    for (int32_t slot : {2, 3}) {
+        Civ(slot)->CountColonies();
+    }
+    terror->UseTerrorStar(star);
+    EXPECT_EQ(galaxy->terrorStarLossFlag, 0);
+    EXPECT_EQ(hooks.CallsNamed("RefreshAgentButton").size(), 1u);
+}
+
+TEST_F(TerrorStarTest, WipingOutTheLastTwoRivalsWinsTheGame) {
+    StrikeRivals({2, 3}, false);
+    EXPECT_EQ(galaxy->terrorStarWinFlag, 1);
+    EXPECT_EQ(Civ(1)->civsEliminated, 2);
+    EXPECT_EQ(hooks.CallsNamed("QueueMiniEventMessage").size(), 2u) << "each eliminated rival is announced";
+    EXPECT_EQ(galaxy->CheckVictory(), 1);
+    EXPECT_EQ(galaxy->endMode, 30);
+}
+
+TEST_F(TerrorStarTest, ARivalLeftAliveIsNoWipeOut) {
+    StrikeRivals({2, 3}, true);
+    EXPECT_EQ(galaxy->terrorStarWinFlag, 0);
+    EXPECT_EQ(Civ(1)->civsEliminated, 1);
+    EXPECT_TRUE(Civ(2)->IsDead());
+    EXPECT_FALSE(Civ(3)->IsDead());
+}
+
+TEST_F(TerrorStarTest, TheLastOfOneRivalIsNoWipeOut) {
+    Civ(3)->dead = 1;
+    StrikeRivals({2}, false);
+    EXPECT_TRUE(Civ(2)->IsDead());
+    EXPECT_EQ(galaxy->terrorStarWinFlag, 0) << "only one rival lived before the strike";
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "Planets/Colony.h"
 #include "Rules/ShipTypes.h"
 #include "ShipTestSupport.h"
+#include "Ships/Starbase.h"
 #include "Ships/TradeRoute.h"
+#include "Rules/StarbaseModule.h"
 
 #include <cstring>
 #include <functional>
@@ -288,6 +290,36 @@ TEST_F(TradeRouteTest, RoutesEndOnWarEmbargoLeavingTheCouncilAndElimination) {
     EXPECT_TRUE(route->IsEstablished());
 }
 
+TEST_F(TradeRouteTest, TheWarTradeLawEndsRoutesToEnemies) {
+    struct Case {
+        const char* name;
+        int32_t lawState;
+        int32_t relation;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"law in force, at war", 1, 1, true},
+        {"no law", 0, 1, false},
+        {"law in another state", 2, 1, false},
+        {"law in force, at peace", 1, 4, false},
+    };
+    for (const Case& c : cases) {
+        classTradeRoute* route = Founded();
+        ASSERT_NE(route, nullptr) << c.name;
+        // A war that began without a declaration leaves the route standing.
+        home->relations[2] = c.relation;
+        partner->relations[1] = c.relation;
+        SetLaw(3, c.lawState, 25);
+        home->EndTradeRoutesUnderWarLaw();
+        EXPECT_EQ(!route->IsEstablished(), c.ends) << c.name;
+        EXPECT_EQ(home->CountActiveTradeRoutes(), c.ends ? 0 : 1) << c.name;
+        route->Cancel();
+        home->relations[2] = 5;
+        partner->relations[1] = 5;
+        SetLaw(3, 0);
+    }
+}
+
 TEST_F(TradeRouteTest, BeatenFreighterRestartsFromTheSourceUntilItsThirdLossEndsTheRoute) {
     g_currentPlayer = 1;
     classTradeRoute* route = Founded();
@@ -380,6 +412,31 @@ TEST_F(TradeRouteTest, SectorSearchLooksAtEveryRoute) {
     home->relations[2] = 5;
     home->mayTrade = 0;
     EXPECT_FALSE(home->RouteCrossesSector(1, 1));
+}
+
+TEST_F(TradeRouteTest, AnEconomicStarbaseTakesATradeModuleOnlyWhereARouteCrossesItsSector) {
+    classStarbaseModule* trade = galaxy->FindOrCreateStarbaseModule("TradeHub");
+    trade->nAbility = kStarbaseAbilityTrade;
+    trade->nModuleType = kModuleTypeGeneral;
+    home->techTree = galaxy->FindOrAddGameTechTree("Tree_1");
+    classStarShip* base = AddMovingShip(1, 22, 20, 0);
+    base->nAbilities |= kShipAbilityStarbase;
+    base->pStarbase = std::make_unique<classStarbase>(galaxy->starbaseModuleCount);
+    base->pStarbase->nType = kStarbaseEconomic;
+    classStarShip* constructor = AddMovingShip(1, 22, 20, 3);
+    for (int32_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(constructor->ChooseStarbaseModule(base), nullptr) << "no route yet";
+    }
+    // Straight down column 20, through the starbase's sector.
+    classPlanet* north = ColonyAt(5, 20, 2, 1, 5000);
+    classPlanet* south = ColonyAt(6, 20, 40, 2, 5000);
+    ASSERT_EQ(Freighter(1, north)->EstablishTradeRoute(south), 1);
+    ASSERT_TRUE(home->RouteCrossesSector(base->GetSectorX(), base->GetSectorY()));
+    int32_t chosen = 0;
+    for (int32_t i = 0; i < 8; ++i) {
+        chosen += constructor->ChooseStarbaseModule(base) == trade ? 1 : 0;
+    }
+    EXPECT_GE(chosen, 7) << "a draw of 0 in 101 ends with no module";
 }
 
 TEST_F(TradeRouteTest, ImageReadsBackWithItsFreighter) {
