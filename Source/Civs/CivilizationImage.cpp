@@ -37,7 +37,6 @@ constexpr int32_t kVersionTechTreeDefName = 54;
 constexpr int32_t kVersionCouncilValue = 62;
 constexpr int32_t kVersionHistoryType11 = 63;
 constexpr int32_t kVersionSecondRoleTable = 66;
-constexpr int32_t kVersionOwnFocusTriples = 70;
 constexpr int32_t kVersionDesignNames = 71;
 constexpr int32_t kVersionCurrentDesigns = 72;
 
@@ -190,12 +189,14 @@ bool ReadDesignRef(ImageReader& in, int32_t version, classShipTypes*& design) {
     if (version >= kVersionDesignNames && !in.Text(name)) {
         return false;
     }
-    classGalaxy* galaxy = GetGalaxy();
-    if (!name.empty()) {
-        design = galaxy ? FindShipTypeInList(galaxy->shipTypes, name.c_str(), true, 0, false) : nullptr;
-    } else {
-        design = FindDesignById(id);
+    // Designs keep their ids in the file, and several may share a name: the design of that id and
+    // name first, the name alone when the id no longer fits it.
+    design = FindDesignById(id);
+    if (name.empty() || (design != nullptr && name == design->name)) {
+        return true;
     }
+    classGalaxy* galaxy = GetGalaxy();
+    design = galaxy ? FindShipTypeInList(galaxy->shipTypes, name.c_str(), true, 0, false) : nullptr;
     return true;
 }
 
@@ -903,6 +904,11 @@ struct CivilizationImage {
         if (civ.techTree != nullptr) {
             return;
         }
+        // A civilization without a tree (the pirates) is written with the default tree's name: it
+        // stays without one, as it played before it was saved.
+        if (treeName == kDefaultTechTree) {
+            return;
+        }
         std::string text = FormatText(
             "Cannot find tech tree '%s' while loading civiliztion '%s.'  Attempting to use default tech tree\n",
             treeName, civ.displayName);
@@ -982,16 +988,11 @@ struct CivilizationImage {
             DebugError("Civilization image: planning triples of %u bytes do not fit.", width);
             return false;
         }
-        // The focus triples of the design screens are the human player's own; a computer player
-        // sets its own again, except in images older than that rule.
-        std::array<uint32_t, 3> fourth = civ.planningTriples[3];
-        std::array<uint32_t, 3> third = civ.planningTriples[2];
-        ReadTriple(in, fourth, width);
-        ReadTriple(in, third, width);
-        if (version < kVersionOwnFocusTriples || civ.slotIndex == g_currentPlayer) {
-            civ.planningTriples[3] = fourth;
-            civ.planningTriples[2] = third;
-        }
+        // The focus triples: the design screens' for the human player, the planner's weapon and
+        // defence focus for a computer player. The planner chooses them again only now and then and
+        // reads them on every research choice between, so a loaded game takes them as they were.
+        ReadTriple(in, civ.planningTriples[3], width);
+        ReadTriple(in, civ.planningTriples[2], width);
         civ.currentDesigns.fill(nullptr);
         if (version >= kVersionCurrentDesigns) {
             int32_t count = 0;

@@ -3,6 +3,7 @@
 // compared, and what the file does not store rebuilt.
 #include "Galaxy/Galaxy.h"
 
+#include "Battles/TurnProcesses.h"
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -222,8 +223,9 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
             civ->ResolveLoadedPlanningReferences();
         }
     }
+    // A dead civilization's figures are left as the file holds them: play never counts them again.
     for (classCivilization* civ : galaxy.civs) {
-        if (civ != nullptr) {
+        if (IsLiving(civ)) {
             civ->RecalcAllAbilities();
             civ->CalcGrossIncome(0);
             civ->CalcTotalExpenses();
@@ -252,6 +254,9 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
         // the running game kept, and its culture shares were counted from those.
         mapper->SetDistanceDirty(1, -1);
         mapper->RebuildOccupiedTiles(-1, 0, -1);
+        // Placing the loaded planets and ships marked the zones for a rebuild; the file's zones are
+        // those the running game kept, which rebuilds them only when an owner or a source changes.
+        mapper->SetZocDirty(0);
     }
     // A civilization's culture share is its part of the zones of control, which the file does not
     // carry in the civilization's image: counted again from the zones read back.
@@ -272,7 +277,15 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
     // is where the game was saved.
     ReseedTurnStreams(galaxy);
     galaxy.StartWorkerThreads();
-    if (g_currentPlayer == kNoHumanSlot) {
+    // A game saved in the player's phase starts the turn's worker passes as the turn's beginning
+    // does: the planning they make is not in the file, and a game without a human player waits for
+    // the planner's next-turn request.
+    if (galaxy.turnPhase == 0) {
+        GameProcessManager().Attach(ProcessPtr(new CResetAIThreadsProcess));
+    }
+    // A game watched without a human player stays so in the computer test mode: every civilization
+    // keeps being played by the computer, as in the game that was saved.
+    if (g_currentPlayer == kNoHumanSlot && !g_computerTestGame) {
         g_currentPlayer = g_observedPlayer;
     }
     InterfaceHooks().StartPlanetSurfaceThread();

@@ -342,7 +342,10 @@ bool classStarShip::LoadImage(const uint8_t* bytes, uint32_t size, uint32_t& con
     if (pOrbitPlanet != nullptr) {
         classPlanet* planet = pOrbitPlanet;
         pOrbitPlanet = nullptr;
-        planet->AddOrbitingShip(this, nOrbitSlot);
+        // Its own saved slot takes the ship back without orders touched; the ship keeps its planet.
+        if (planet->AddOrbitingShip(this, nOrbitSlot) == 0 && pOrbitPlanet == nullptr) {
+            pOrbitPlanet = planet;
+        }
         SetActive(0);
         const Vec3 here = GetPosition();
         const Vec3 there = planet->GetPosition();

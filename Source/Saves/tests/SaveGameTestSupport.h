@@ -27,7 +27,9 @@
 #include <vector>
 
 inline std::vector<uint8_t> SaveImageOf(classGalaxy& galaxy) {
-    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    // Sized as the writer sizes its buffer: growing a few bytes at a time copies the image over and over.
+    constexpr uint32_t kImageCapacity = 4u << 20;
+    MemBuffer buffer(kImageCapacity, kImageCapacity, &GetMemPool(MemPool::UIGame));
     EXPECT_TRUE(galaxy.BuildSaveImage(buffer));
     return std::vector<uint8_t>(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
 }
