@@ -148,6 +148,47 @@ bool CHeightField::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed
 }
 
 namespace {
+// The lowest and the highest value as minmax_element finds them: eight running pairs over the
+// values, then the plain walk where only it can tell (a zero of either sign or a NaN, whose choice
+// depends on the order the values are met).
+void FindValueRange(const std::vector<float>& values, float& lowest, float& highest) {
+    constexpr size_t kLanes = 8;
+    if (values.size() >= kLanes) {
+        float low[kLanes];
+        float high[kLanes];
+        for (size_t lane = 0; lane < kLanes; ++lane) {
+            low[lane] = values[lane];
+            high[lane] = values[lane];
+        }
+        const size_t whole = values.size() - values.size() % kLanes;
+        for (size_t i = kLanes; i < whole; i += kLanes) {
+            for (size_t lane = 0; lane < kLanes; ++lane) {
+                const float value = values[i + lane];
+                low[lane] = value < low[lane] ? value : low[lane];
+                high[lane] = high[lane] < value ? value : high[lane];
+            }
+        }
+        for (size_t i = whole; i < values.size(); ++i) {
+            low[0] = values[i] < low[0] ? values[i] : low[0];
+            high[0] = high[0] < values[i] ? values[i] : high[0];
+        }
+        bool plain = false;
+        lowest = low[0];
+        highest = high[0];
+        for (size_t lane = 0; lane < kLanes; ++lane) {
+            plain = plain || std::isnan(low[lane]) || std::isnan(high[lane]);
+            lowest = low[lane] < lowest ? low[lane] : lowest;
+            highest = highest < high[lane] ? high[lane] : highest;
+        }
+        if (!plain && lowest != 0.0f && highest != 0.0f) {
+            return;
+        }
+    }
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    lowest = *low;
+    highest = *high;
+}
+
 // The generator's raw draws of one pass, taken in runs: exactly as many as the pass uses, so the
 // generator stands where one draw at a time would have left it.
 class PassDraws {
@@ -266,9 +307,9 @@ int32_t CMidpointDisplacementHF::Generate(int32_t width, int32_t height, float r
     }
 
     // Back to rows, stretched to span 0 to 1 as Normalize does.
-    const auto [low, high] = std::minmax_element(columns.begin(), columns.end());
-    const float lowest = *low;
-    const float highest = *high;
+    float lowest = 0.0f;
+    float highest = 0.0f;
+    FindValueRange(columns, lowest, highest);
     const bool stretch = highest > lowest;
     const float span = highest - lowest;
     constexpr int32_t kBlock = 16;
