@@ -2,18 +2,26 @@
 // resource types: stars, planets, anomalies, resources, crystals, bonuses and asteroid fields,
 // then the content's major races with their home planets and starting ships, the minor races the
 // galaxy's size allows and the pirates (the previous game is emptied first, as a new game does).
+#include "Core/GameTexts.h"
+#include "Foundation/StringTable.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/NewGameSetup.h"
 #include "LoadedContent.h"
 #include "Rules/RaceConfig.h"
 
 #include <algorithm>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 LoadedContent& Content() {
     static LoadedContent content;
+    // The game's texts, as the program loads them: without them every object name would log a
+    // missing-text line.
+    static const bool texts =
+        (GameStrings().LoadFiles((std::string(HALVANE_CONTENT_DIR) + "/Data/English/*.str").c_str()), true);
+    (void)texts;
     return content;
 }
 

@@ -331,7 +331,9 @@ void classGalaxy::CreateAsteroidFieldGroups(int32_t activeMajors) {
         for (int32_t attempt = 0; attempt < 100 && star == nullptr; ++attempt) {
             classStar* drawn =
                 stars[static_cast<size_t>(DrawIndex(static_cast<size_t>(std::min(starCount, kMaxStars))))];
-            if (drawn != nullptr && drawn->IsActive() && !drawn->IsDestroyed() && used.insert(drawn).second) {
+            // A predefined star system keeps to the fields its definition gives it.
+            if (drawn != nullptr && drawn->IsActive() && !drawn->IsDestroyed() &&
+                drawn->GetCustomSystemName().empty() && used.insert(drawn).second) {
                 star = drawn;
             }
         }

@@ -147,17 +147,91 @@ bool CHeightField::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed
     return true;
 }
 
-float CMidpointDisplacementHF::Displacement(float amplitude) {
-    // The generator's RangeReal(-amplitude, amplitude) written out, so the draw is a direct call:
-    // the same double arithmetic gives the same value.
-    const double low = -amplitude;
-    const double high = amplitude;
-    if (high <= low) {
-        return 0.0f;
+namespace {
+// The lowest and the highest value as minmax_element finds them: eight running pairs over the
+// values, then the plain walk where only it can tell (a zero of either sign or a NaN, whose choice
+// depends on the order the values are met).
+void FindValueRange(const std::vector<float>& values, float& lowest, float& highest) {
+    constexpr size_t kLanes = 8;
+    if (values.size() >= kLanes) {
+        float low[kLanes];
+        float high[kLanes];
+        for (size_t lane = 0; lane < kLanes; ++lane) {
+            low[lane] = values[lane];
+            high[lane] = values[lane];
+        }
+        const size_t whole = values.size() - values.size() % kLanes;
+        for (size_t i = kLanes; i < whole; i += kLanes) {
+            for (size_t lane = 0; lane < kLanes; ++lane) {
+                const float value = values[i + lane];
+                low[lane] = value < low[lane] ? value : low[lane];
+                high[lane] = high[lane] < value ? value : high[lane];
+            }
+        }
+        for (size_t i = whole; i < values.size(); ++i) {
+            low[0] = values[i] < low[0] ? values[i] : low[0];
+            high[0] = high[0] < values[i] ? values[i] : high[0];
+        }
+        bool plain = false;
+        lowest = low[0];
+        highest = high[0];
+        for (size_t lane = 0; lane < kLanes; ++lane) {
+            plain = plain || std::isnan(low[lane]) || std::isnan(high[lane]);
+            lowest = low[lane] < lowest ? low[lane] : lowest;
+            highest = highest < high[lane] ? high[lane] : highest;
+        }
+        if (!plain && lowest != 0.0f && highest != 0.0f) {
+            return;
+        }
     }
-    const double unit = (static_cast<double>(m_random.CCoreRandomMT::Next32()) + 1.0) / (4294967296.0 + 1.0);
-    return static_cast<float>(low + unit * (high - low));
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    lowest = *low;
+    highest = *high;
 }
+
+// The generator's raw draws of one pass, taken in runs: exactly as many as the pass uses, so the
+// generator stands where one draw at a time would have left it.
+class PassDraws {
+public:
+    PassDraws(CCoreRandomMT& random, size_t count) : m_random(random), m_remaining(count) {}
+
+    uint32_t Next() {
+        if (m_at == m_filled) {
+            m_filled = std::min(m_remaining, kRun);
+            m_random.Fill(m_run, m_filled);
+            m_remaining -= m_filled;
+            m_at = 0;
+        }
+        return m_run[m_at++];
+    }
+
+private:
+    static constexpr size_t kRun = 1024;
+    CCoreRandomMT& m_random;
+    size_t m_remaining;
+    size_t m_at = 0;
+    size_t m_filled = 0;
+    uint32_t m_run[kRun];
+};
+
+// One pass's displacement between -amplitude and amplitude: the generator's RangeReal written out
+// (the same double arithmetic gives the same value); no draw at all for an amplitude of 0 or less.
+struct Displacement {
+    explicit Displacement(float amplitude) : low(-amplitude), high(amplitude), draws(!(high <= low)) {}
+
+    float Of(PassDraws& pass) const {
+        if (!draws) {
+            return 0.0f;
+        }
+        const double unit = (static_cast<double>(pass.Next()) + 1.0) / (4294967296.0 + 1.0);
+        return static_cast<float>(low + unit * (high - low));
+    }
+
+    double low;
+    double high;
+    bool draws;
+};
+} // namespace
 
 int32_t CMidpointDisplacementHF::Generate(int32_t width, int32_t height, float roughness, uint32_t seed, bool zeroSeeds,
                                           bool reseed) {
@@ -169,12 +243,23 @@ int32_t CMidpointDisplacementHF::Generate(int32_t width, int32_t height, float r
     const float rangeFactor = std::pow(2.0f, -roughness);
     Resize(width, height);
     float* values = Values();
-    // Both sizes are powers of two: wrapping is a mask (also for the negative coordinates).
+    // The points are visited column by column: the work is done on a column-major copy, whose
+    // columns are contiguous (the field's rows are not), and the values are written back at the
+    // end. Both sizes are powers of two: wrapping is a mask (also for the negative coordinates).
+    thread_local std::vector<float> columns;
+    columns.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     const int32_t maskX = width - 1;
     const int32_t maskY = height - 1;
+    const auto column = static_cast<size_t>(height);
     auto at = [&](int32_t x, int32_t y) -> float& {
-        return values[static_cast<size_t>(x & maskX) + static_cast<size_t>(y & maskY) * static_cast<size_t>(width)];
+        return columns[static_cast<size_t>(y & maskY) + static_cast<size_t>(x & maskX) * column];
     };
+    // Every point but those of the first pass's grid is written before it is read.
+    for (int32_t x = 0; x < width; x += step) {
+        for (int32_t y = 0; y < height; y += step) {
+            at(x, y) = values[Index(x, y)];
+        }
+    }
 
     if (zeroSeeds) {
         at(0, 0) = 0.0f;
@@ -198,26 +283,46 @@ int32_t CMidpointDisplacementHF::Generate(int32_t width, int32_t height, float r
     // own pass, so the order decides the field.
     while (step >= 1) {
         const int32_t half = step / 2;
-        const float amplitude = range / 2.0f;
+        const Displacement displacement(range / 2.0f);
+        const size_t cells = static_cast<size_t>(width / step) * static_cast<size_t>(height / step);
+        PassDraws centres(m_random, displacement.draws ? cells : 0);
         for (int32_t x = 0; x < width; x += step) {
             for (int32_t y = 0; y < height; y += step) {
                 const float mean = (at(x, y) + at(x + step, y) + at(x, y + step) + at(x + step, y + step)) / 4.0f;
-                at(x + half, y + half) = mean + Displacement(amplitude);
+                at(x + half, y + half) = mean + displacement.Of(centres);
             }
         }
+        PassDraws edges(m_random, displacement.draws ? 2 * cells : 0);
         for (int32_t x = 0; x < width; x += step) {
             for (int32_t y = 0; y < height; y += step) {
                 const float top = (at(x, y) + at(x + step, y) + at(x + half, y + half) + at(x + half, y - half)) / 4.0f;
-                at(x + half, y) = top + Displacement(amplitude);
+                at(x + half, y) = top + displacement.Of(edges);
                 const float left =
                     (at(x, y) + at(x, y + step) + at(x + half, y + half) + at(x - half, y + half)) / 4.0f;
-                at(x, y + half) = left + Displacement(amplitude);
+                at(x, y + half) = left + displacement.Of(edges);
             }
         }
         range *= rangeFactor;
         step /= 2;
     }
-    Normalize();
+
+    // Back to rows, stretched to span 0 to 1 as Normalize does.
+    float lowest = 0.0f;
+    float highest = 0.0f;
+    FindValueRange(columns, lowest, highest);
+    const bool stretch = highest > lowest;
+    const float span = highest - lowest;
+    constexpr int32_t kBlock = 16;
+    for (int32_t x0 = 0; x0 < width; x0 += kBlock) {
+        for (int32_t y0 = 0; y0 < height; y0 += kBlock) {
+            for (int32_t y = y0; y < std::min(y0 + kBlock, height); ++y) {
+                for (int32_t x = x0; x < std::min(x0 + kBlock, width); ++x) {
+                    const float value = columns[static_cast<size_t>(y) + static_cast<size_t>(x) * column];
+                    values[Index(x, y)] = stretch ? (value - lowest) / span : value;
+                }
+            }
+        }
+    }
     return 1;
 }
 

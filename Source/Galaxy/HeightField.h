@@ -89,8 +89,6 @@ public:
     int32_t Generate(int32_t width, int32_t height, float roughness, uint32_t seed, bool zeroSeeds, bool reseed);
 
 private:
-    float Displacement(float amplitude);
-
     CCoreRandomMT m_random;
 };
 

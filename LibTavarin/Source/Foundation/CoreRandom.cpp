@@ -1,6 +1,7 @@
 // The generators and their shared derived draws.
 #include "Foundation/CoreRandom.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <ctime>
@@ -157,15 +158,36 @@ void CCoreRandomMT::Generate() {
     m_left = n;
 }
 
-uint32_t CCoreRandomMT::Next32() {
-    if (m_left <= 0) {
-        Generate();
-    }
-    uint32_t y = m_state[m_next++];
-    --m_left;
+namespace {
+uint32_t Temper(uint32_t y) {
     y ^= y >> 11;
     y ^= (y << 7) & 0x9D2C5680u;
     y ^= (y << 15) & 0xEFC60000u;
     y ^= y >> 18;
     return y;
+}
+} // namespace
+
+uint32_t CCoreRandomMT::Next32() {
+    if (m_left <= 0) {
+        Generate();
+    }
+    --m_left;
+    return Temper(m_state[m_next++]);
+}
+
+void CCoreRandomMT::Fill(uint32_t* out, size_t count) {
+    while (count > 0) {
+        if (m_left <= 0) {
+            Generate();
+        }
+        const size_t run = std::min(count, static_cast<size_t>(m_left));
+        for (size_t i = 0; i < run; ++i) {
+            out[i] = Temper(m_state[static_cast<size_t>(m_next) + i]);
+        }
+        m_next += static_cast<int32_t>(run);
+        m_left -= static_cast<int32_t>(run);
+        out += run;
+        count -= run;
+    }
 }

@@ -4,6 +4,7 @@
 // the same derived draws for the same raw sequence.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class CCoreRandomBase {
@@ -57,6 +58,8 @@ public:
 
     void Seed(uint32_t seed);
     uint32_t Next32() override;
+    // The next count raw draws in order, as count calls of Next32 would give them.
+    void Fill(uint32_t* out, size_t count);
 
 private:
     void Generate();

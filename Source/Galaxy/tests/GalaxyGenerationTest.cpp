@@ -334,6 +334,40 @@ TEST_F(GalaxyGenerationTest, AsteroidFieldGroupsStopAtTheTableAndNeedAFirstTile)
     EXPECT_EQ(galaxy->CreateAsteroidFieldGroup(star, 5, "Sol Field", 0, 0), 0);
 }
 
+TEST_F(GalaxyGenerationTest, AsteroidFieldGroupsUseEachPlainStarOnceAndNoPredefinedSystem) {
+    // Four stars in four sectors, two of them predefined systems; fields are wanted for many more
+    // groups than the two plain stars can take.
+    struct StarCase {
+        int32_t column;
+        int32_t row;
+        const char* system;
+    };
+    const StarCase cases[] = {{7, 7, ""}, {22, 7, "Corvanis"}, {7, 22, ""}, {22, 22, "CustomDefault"}};
+    for (int32_t id = 0; id < 4; ++id) {
+        classStar* star = AddStar(id, cases[id].column, cases[id].row);
+        star->SetActive(1);
+        star->SetName("Star" + std::to_string(id));
+        star->SetCustomSystemName(cases[id].system);
+    }
+    galaxy->asteroidFieldSetting = 3;
+    SeedRuntimeRandom(404);
+    galaxy->CreateAsteroidFieldGroups(0);
+    std::set<int32_t> groupStars;
+    int32_t previousStar = -1;
+    for (const CAsteroidField* field : galaxy->asteroidFields) {
+        if (field == nullptr) {
+            continue;
+        }
+        const int32_t star = field->GetStarId();
+        EXPECT_TRUE(star == 0 || star == 2) << "field on star " << star;
+        if (star != previousStar) {
+            EXPECT_TRUE(groupStars.insert(star).second) << "a second group on star " << star;
+            previousStar = star;
+        }
+    }
+    EXPECT_EQ(groupStars.size(), 2u);
+}
+
 TEST_F(GalaxyGenerationTest, PlanetQualityFollowsTheHabitableSetting) {
     SeedRuntimeRandom(41);
     galaxy->habitablePlanetSetting = 4;

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace {
 std::vector<float> AllValues(const CHeightField& field) {
@@ -41,6 +43,54 @@ TEST(HeightField, GenerationRepeatsForOneSeedAndSpansZeroToOne) {
     CMidpointDisplacementHF other;
     other.Generate(512, 256, 0.67f, 1235, true, true);
     EXPECT_NE(values, AllValues(other));
+}
+
+namespace {
+// The values row by row folded into one 64-bit FNV-1a value of their bits.
+uint64_t HeightHash(const CHeightField& field) {
+    uint64_t hash = 14695981039346656037ull;
+    for (float value : AllValues(field)) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ull;
+    }
+    return hash;
+}
+} // namespace
+
+TEST(HeightField, GeneratedFieldsKeepTheirValues) {
+    // Fixed fields from fixed seeds: wide, tall and square shapes, the smallest ones, rough and
+    // smooth, with and without zeroed seed points, and a second field made by the same generator
+    // (continuing its draws, over the values of the first).
+    struct Case {
+        int32_t width;
+        int32_t height;
+        float roughness;
+        uint32_t seed;
+        bool zeroSeeds;
+        int32_t secondWidth; // 0: one field only
+        int32_t secondHeight;
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        {512, 256, 0.67f, 1234u, true, 0, 0, 0x60605ee5d326c173ull},
+        {512, 256, 0.91f, 77u, false, 0, 0, 0x6ce83b2ad7063b0eull},
+        {256, 512, 0.55f, 5u, true, 0, 0, 0x815c1c69425370f1ull},
+        {64, 64, 0.8f, 31337u, true, 0, 0, 0xf2ddc2b132107c3dull},
+        {16, 8, 0.55f, 99u, true, 0, 0, 0x3afb1ec71570e29full},
+        {1, 1, 0.6f, 3u, true, 0, 0, 0xaf63bd4c8601b7dfull},
+        {2, 8, 0.6f, 4u, false, 0, 0, 0x9a61aa182f31a09bull},
+        {64, 32, 0.7f, 12u, false, 32, 16, 0xea34c84574aabb48ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " seed " + std::to_string(c.seed));
+        CMidpointDisplacementHF field;
+        ASSERT_EQ(field.Generate(c.width, c.height, c.roughness, c.seed, c.zeroSeeds, true), 1);
+        if (c.secondWidth > 0) {
+            ASSERT_EQ(field.Generate(c.secondWidth, c.secondHeight, c.roughness, 0u, false, false), 1);
+        }
+        EXPECT_EQ(HeightHash(field), c.hash) << std::hex << "0x" << HeightHash(field);
+    }
 }
 
 TEST(HeightField, GenerationNeedsPowersOfTwo) {

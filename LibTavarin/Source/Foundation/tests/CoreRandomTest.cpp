@@ -6,6 +6,7 @@
 #include <cmath>
 #include <deque>
 #include <random>
+#include <vector>
 #include <sstream>
 
 namespace {
@@ -60,6 +61,20 @@ TEST(CoreRandom, TwisterMatchesTheStandardTwisterFromItsSeededState) {
         std::mt19937 reference = ReferenceTwister(seed);
         for (int i = 0; i < 2000; ++i) { // past one full regeneration
             ASSERT_EQ(random.Next32(), reference()) << "seed " << seed << " draw " << i;
+        }
+    }
+}
+
+TEST(CoreRandom, TwisterFillsRunsOfDrawsInSequence) {
+    // Runs shorter than, equal to and longer than one regeneration, mixed with single draws.
+    CCoreRandomMT random(4357u);
+    std::mt19937 reference = ReferenceTwister(4357u);
+    for (size_t run : {size_t{0}, size_t{1}, size_t{623}, size_t{624}, size_t{1500}, size_t{7}}) {
+        std::vector<uint32_t> values(run + 1);
+        random.Fill(values.data(), run);
+        values[run] = random.Next32();
+        for (size_t i = 0; i <= run; ++i) {
+            ASSERT_EQ(values[i], reference()) << "run " << run << " draw " << i;
         }
     }
 }
