@@ -81,11 +81,13 @@ void MoveToward(classStarShip& ship, const XRObject* target) {
     }
 }
 
-// The ship's role: the one its colony order gave when the ship has none of its own yet.
+// The ship's role: the one its colony order gave when the ship has none of its own yet, else the
+// one its abilities give.
 int32_t RoleOf(classStarShip& ship) {
     if ((ship.nRole == 0 || ship.nRole == -1) && ship.nOrderMode > 0) {
         ship.nRole = ship.nOrderMode;
     }
+    ship.ClassifyRole();
     return ship.nRole;
 }
 
