@@ -2,6 +2,8 @@
 // planet nearest the own territory.
 #include "AITestSupport.h"
 
+#include "AI/AIPlanningSupport.h"
+
 namespace {
 
 class WarshipOrdersTest : public AITest {
@@ -19,7 +21,7 @@ TEST_F(WarshipOrdersTest, EarlyStepsDecideBeforeAnySearch) {
     auto& civ = AICiv(1);
     auto& enemy = AICiv(2);
     Meet(civ, enemy, 1);
-    civ.civType = kCategoryMajor;
+    civ.civType = ai::kCategoryMajor;
     ColonyAt(3, 1, 2, 2);
 
     classStarShip& carrier = ShipAt(1, 4, 5, 5, kShipAbilityAttack | kShipAbilityTroops);
@@ -53,7 +55,7 @@ TEST_F(WarshipOrdersTest, EarlyStepsDecideBeforeAnySearch) {
     // A target no longer at war is dropped and its chase count with it.
     Meet(civ, enemy, 5);
     target.anTargetedBy[1] = 1;
-    civ.civType = kCategoryMajor;
+    civ.civType = ai::kCategoryMajor;
     civ.OrderAttackForce(&ship);
     EXPECT_NE(ship.pTargetShip, &target);
     EXPECT_EQ(target.anTargetedBy[1], 0);

@@ -298,7 +298,7 @@ TEST_F(CustomMapTest, ANewGameIsMadeFromAMapTheGameWrote) {
     EXPECT_EQ(lance->GetTileY(), 3);
     EXPECT_TRUE(lance->IsActive());
     EXPECT_EQ(lance->pOrbitPlanet, nullptr);
-    EXPECT_EQ(lance->nAIAssignment, 17) << "a computer player's unarmed ship without abilities idles";
+    EXPECT_EQ(lance->nRole, 17) << "a computer player's unarmed ship without abilities is a scout";
 }
 
 TEST_F(CustomMapTest, ShipsOfOneOwnerAndTheirRolesAndWhatTheMapCannotPlace) {
