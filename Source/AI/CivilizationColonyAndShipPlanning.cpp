@@ -45,10 +45,6 @@ int32_t classCivilization::PlanPlanetImprovements() {
     RefreshGuardRatings(*this);
     return 0;
 }
-// Not built yet: the space miner orders.
-int32_t classCivilization::OrderImproveAsteroidField(classStarShip*) {
-    return 0;
-}
 
 // --- the General class and the personalities
 int32_t classAICivilization_General::PlanPlanetImprovements() {

@@ -49,6 +49,7 @@ void RunComputerPlayersAfterMoves() {
             continue;
         }
         civ->ApplyQueuedDesignUpdates();
+        civ->StartQueuedFieldWork();
         for (int32_t other = 0; other < kMaxCivs; ++other) {
             civ->OfferAllyHelp(galaxy->civs[static_cast<size_t>(other)]);
         }
@@ -260,5 +261,6 @@ void classCivilization::ResetPlanningRecord() {
     allysEnemy = nullptr;
     helpedAlly = nullptr;
     queuedDesigns.clear();
+    queuedFieldWork.clear();
     warshipPositions.clear();
 }

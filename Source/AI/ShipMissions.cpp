@@ -4,6 +4,10 @@
 #include "AI/AICivilizationGeneral.h"
 #include "AI/AIPlanningSupport.h"
 #include "AI/AIShipSupport.h"
+#include "Battles/BattleProcesses.h"
+#include "Battles/TurnProcesses.h"
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Rules/ShipTypes.h"
@@ -81,11 +85,13 @@ void MoveToward(classStarShip& ship, const XRObject* target) {
     }
 }
 
-// The ship's role: the one its colony order gave when the ship has none of its own yet.
+// The ship's role: the one its colony order gave when the ship has none of its own yet, else the
+// one its abilities give.
 int32_t RoleOf(classStarShip& ship) {
     if ((ship.nRole == 0 || ship.nRole == -1) && ship.nOrderMode > 0) {
         ship.nRole = ship.nOrderMode;
     }
+    ship.ClassifyRole();
     return ship.nRole;
 }
 
@@ -833,4 +839,69 @@ int32_t classCivilization::OrderEscort(classStarShip* ship) {
         }
     }
     return 0;
+}
+
+// A space miner works the asteroid field worth most, else upgrades an own mining base; a ship
+// standing on its work has the work started on the main thread after the pass.
+int32_t classCivilization::OrderImproveAsteroidField(classStarShip* ship) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (ship == nullptr || galaxy == nullptr || ship->IsConstructing()) {
+        return 0;
+    }
+    const int32_t owner = ship->GetOwner();
+    if (XRObject* target = ship->pTargetAsteroidField) {
+        if (target->GetOwner() == owner || target->GetOwner() == -1) {
+            return 0;
+        }
+        // Someone else's field now: this civilization's claim on it goes.
+        static_cast<CAsteroidField*>(target)->SetWorkMark(owner, 0);
+    }
+    const auto queueWork = [&](const CAsteroidField* field) {
+        if (field != nullptr) {
+            queuedFieldWork.push_back({ship->GetId(), field->GetId(), ship->GetDefaultTruckImprovement()});
+        }
+    };
+    if (CAsteroidField* field = ship->FindAsteroidFieldToImprove(1, 1)) {
+        ship->ClearPath(true);
+        if (ship->GetDistanceTo(field, kMetricChebyshev) != 0) {
+            ship->pTargetAsteroidField = field;
+            field->SetWorkMark(owner, 1);
+            ship->HeadForTile(field->GetTileX(), field->GetTileY());
+        } else {
+            queueWork(field);
+        }
+        return 0;
+    }
+    if (ship->pTargetMiningBase != nullptr) {
+        return 0;
+    }
+    CAsteroidFieldMiningBase* base = ship->FindMiningBaseToUpgrade(1, 1);
+    if (base == nullptr) {
+        ship->ClearOrders(1);
+        if (!IsHuman(this)) {
+            ReturnToNearestColony(ship);
+        }
+        return 0;
+    }
+    ship->ClearPath(true);
+    if (ship->GetDistanceTo(base, kMetricChebyshev) != 0) {
+        ship->pTargetMiningBase = base;
+        base->SetWorkMark(owner, 1);
+        ship->HeadForTile(base->GetTileX(), base->GetTileY());
+    } else {
+        queueWork(galaxy->GetAsteroidField(base->GetAsteroidFieldId()));
+    }
+    return 0;
+}
+
+void classCivilization::StartQueuedFieldWork() {
+    classGalaxy* galaxy = GetGalaxy();
+    for (const auto& [shipId, fieldId, kind] : queuedFieldWork) {
+        classStarShip* ship = galaxy != nullptr ? galaxy->FindShip(shipId) : nullptr;
+        CAsteroidField* field = galaxy != nullptr ? galaxy->GetAsteroidField(fieldId) : nullptr;
+        if (ship != nullptr && !ship->IsDestroyed() && field != nullptr && !field->IsDestroyed()) {
+            GameProcessManager().Attach(ProcessPtr(new CAIBeginImproveAsteroidFieldProcess(ship, field, kind)));
+        }
+    }
+    queuedFieldWork.clear();
 }

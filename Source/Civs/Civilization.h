@@ -677,6 +677,8 @@ public:
     virtual void FormatDesignName(std::string& out, const std::string& roleName, uint32_t role);
     virtual int32_t SpawnEventWarships(EventWarshipRequest request);
     virtual void ApplyQueuedDesignUpdates();
+    // Hands the space-truck work queued by the planning pass to the game's processes (main thread).
+    void StartQueuedFieldWork();
     classColony* PickReferenceColony();
 
     // --- colonies, budget, planets, ships and targets (AI/CivilizationPlanning.cpp)
@@ -1013,6 +1015,9 @@ public:
     classCivilization* helpedAlly = nullptr;
     // Designs made on the planner thread, installed on the main thread: (role, design).
     std::vector<std::pair<uint32_t, classShipTypes*>> queuedDesigns;
+    // Space-truck work a planning pass chose for a ship standing on its field, started on the main
+    // thread: (ship id, asteroid field id, improvement kind).
+    std::vector<std::array<int32_t, 3>> queuedFieldWork;
     // Own warships by tile, rebuilt every planning turn.
     std::multimap<std::pair<int32_t, int32_t>, classStarShip*> warshipPositions;
     // The census of the threat assessment, rebuilt every planning turn: own ships by kind.

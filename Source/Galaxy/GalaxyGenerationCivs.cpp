@@ -421,7 +421,8 @@ void classGalaxy::CreateStartingShips(classCivilization* civ, classPlanet* capit
         }
         ship->SetActive(1);
         ship->SetName(FormatText("%s %s", rules->Race().displayName.c_str(), GameString("GalaxySetup", row.nameKey)));
-        ship->SetAIAssignment(row.roleCode);
+        // The row gives the computer players' role; the mission pass derives the assignment.
+        ship->nRole = row.roleCode;
         PlaceShipNearPlanet(ship, capital, 8);
         ship->UpdateSector();
         if (row.cargo > 0) {

@@ -115,7 +115,7 @@ int32_t LoadCustomMapShips(classGalaxy& galaxy, const std::string& path, int32_t
             ship->UpdateSensorCoverage(0);
         }
         if (slot != g_currentPlayer && ship->GetDesign() != nullptr) {
-            ship->SetAIAssignment(RoleOfDesign(*ship->GetDesign()));
+            ship->nRole = RoleOfDesign(*ship->GetDesign());
         }
         ++created;
     }

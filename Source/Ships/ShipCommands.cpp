@@ -1,7 +1,7 @@
 // The commands the computer players and a ship's automatic modes give it (invasion, colonisation,
 // attack, survey, trade, construction, retreat, sector sweep, exploration, improvement), with the
-// searches for an anomaly to survey, an asteroid field to improve and a mining base to
-// upgrade, and the check of a computer player's command against the ship's assignment.
+// search for an anomaly to survey, and the check of a computer player's command against the
+// ship's assignment.
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -63,105 +63,6 @@ classAnomaly* FindAnomalyToSurvey(classStarShip& ship) {
         }
     }
     return nearest;
-}
-
-// The owner's planet nearest an object, by tiles.
-const classPlanet* NearestOwnPlanet(const XRObject& object, int32_t owner) {
-    const classGalaxy* galaxy = GetGalaxy();
-    const classPlanet* nearest = nullptr;
-    int32_t best = 0;
-    for (int32_t id = 0; galaxy != nullptr && id < std::min(galaxy->planetCount, kMaxPlanets); ++id) {
-        const classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
-        if (planet != nullptr && planet->GetOwner() == owner) {
-            const int32_t distance = object.GetDistanceTo(planet, kMetricChebyshev);
-            if (nearest == nullptr || distance < best) {
-                nearest = planet;
-                best = distance;
-            }
-        }
-    }
-    return nearest;
-}
-
-// The asteroid field best worth a truck's work, weighed by the industrial bonus near an own
-// planet over the distance.
-CAsteroidField* FindAsteroidFieldToImprove(classStarShip& ship) {
-    classGalaxy* galaxy = GetGalaxy();
-    const CSectorMapper* mapper = ship.GetSectorMapper();
-    if (galaxy == nullptr || mapper == nullptr) {
-        return nullptr;
-    }
-    const CAsteroidFieldMiningBaseModule* industrial = galaxy->GetMiningBaseModule(kIndustrialMining);
-    const int32_t bonus = industrial ? industrial->GetBonus() : 0;
-    const int32_t owner = ship.GetOwner();
-    CAsteroidField* chosen = nullptr;
-    float bestScore = 0.0f;
-    float bestDistance = 0.0f;
-    for (int32_t index = 0; index < std::min(galaxy->asteroidFieldCount, kMaxAsteroidFields); ++index) {
-        CAsteroidField* field = galaxy->GetAsteroidField(index);
-        if (field == nullptr || field->IsDestroyed() || !field->CanBeMinedBy(owner) ||
-            mapper->GetAsteroidFieldInTile(field->GetTileX(), field->GetTileY()) != field) {
-            continue;
-        }
-        int32_t n = 1;
-        if (ship.GetDistanceTo(field, kMetricChebyshev) <= 1 &&
-            mapper->FindForeignShipAt(&ship, field->GetPosition(), n, 0) != nullptr) {
-            continue;
-        }
-        if (!InRange(ship, *field) || (owner >= 0 && owner < kMaxCivs && field->GetWorkMark(owner) != 0)) {
-            continue;
-        }
-        const int32_t zone = ZoneOwnerAt(field->GetTileX(), field->GetTileY());
-        const classPlanet* planet = NearestOwnPlanet(*field, owner);
-        if ((zone != -1 && zone != owner) || planet == nullptr || galaxy->IsAsteroidFieldTargeted(field->GetId())) {
-            continue;
-        }
-        const int32_t away = std::max(field->GetDistanceTo(planet, kMetricChebyshev) - 1, 0);
-        const float distance = ship.GetDistanceTo(field);
-        const int32_t weighed = static_cast<int32_t>(std::max(static_cast<float>(bonus) * (1.0f - 0.1f * away), 1.0f));
-        const float score = distance > 0.0f ? static_cast<float>(weighed) / distance : static_cast<float>(weighed);
-        if (chosen == nullptr || score > bestScore + 0.0001f ||
-            (std::fabs(score - bestScore) <= 0.0001f && distance < bestDistance)) {
-            chosen = field;
-            bestScore = score;
-            bestDistance = distance;
-        }
-    }
-    return chosen;
-}
-
-// The own mining base whose next module is soonest built, counting the way there.
-CAsteroidFieldMiningBase* FindMiningBaseToUpgrade(classStarShip& ship) {
-    classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr) {
-        return nullptr;
-    }
-    const int32_t owner = ship.GetOwner();
-    CAsteroidFieldMiningBase* chosen = nullptr;
-    uint32_t bestScore = 0;
-    float bestDistance = 0.0f;
-    for (int32_t index = 0; index < std::min(galaxy->asteroidFieldCount, kMaxAsteroidFields); ++index) {
-        CAsteroidFieldMiningBase* base = galaxy->GetMiningBase(index);
-        if (base == nullptr || base->IsDestroyed() || !base->CanUpgrade(0) || !InRange(ship, *base) ||
-            (owner >= 0 && owner < kMaxCivs && base->GetWorkMark(owner) != 0) ||
-            galaxy->IsAsteroidFieldTargeted(base->GetAsteroidFieldId()) || base->GetOwner() != owner) {
-            continue;
-        }
-        const float distance = ship.GetDistanceTo(base);
-        uint32_t score = 0;
-        if (const CAsteroidFieldMiningBaseModule* next = base->GetNextModule()) {
-            score =
-                ship.nTotalMoves == 0
-                    ? UINT32_MAX
-                    : static_cast<uint32_t>(next->turnsToComplete + static_cast<int32_t>(distance) / ship.nTotalMoves);
-        }
-        if (chosen == nullptr || score < bestScore || (score == bestScore && distance < bestDistance)) {
-            chosen = base;
-            bestScore = score;
-            bestDistance = distance;
-        }
-    }
-    return chosen;
 }
 
 // Nothing left to survey or improve: the human player's ship is told once and waits; a computer
@@ -390,7 +291,7 @@ int32_t classStarShip::ExecuteAICommand(uint32_t command) {
         return 1;
     }
     case kCommandRetreat: {
-        const classPlanet* planet = NearestOwnPlanet(*this, GetOwner());
+        const classPlanet* planet = NearestPlanetOfOwner(*this, GetOwner());
         if (planet == nullptr) {
             return 1;
         }
@@ -413,7 +314,7 @@ int32_t classStarShip::ExecuteAICommand(uint32_t command) {
             return 1;
         }
         classGalaxy* galaxy = GetGalaxy();
-        if (CAsteroidField* field = FindAsteroidFieldToImprove(*this)) {
+        if (CAsteroidField* field = FindAsteroidFieldToImprove(1, 1)) {
             ClearPath(true);
             if (GetDistanceTo(field, kMetricChebyshev) == 0) {
                 ClearOrders(1);
@@ -427,7 +328,7 @@ int32_t classStarShip::ExecuteAICommand(uint32_t command) {
         if (pTargetMiningBase != nullptr) {
             return 1;
         }
-        if (CAsteroidFieldMiningBase* base = FindMiningBaseToUpgrade(*this)) {
+        if (CAsteroidFieldMiningBase* base = FindMiningBaseToUpgrade(1, 1)) {
             ClearPath(true);
             if (GetDistanceTo(base, kMetricChebyshev) == 0) {
                 ClearOrders(1);

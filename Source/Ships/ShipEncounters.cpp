@@ -20,24 +20,33 @@
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
 
+#include <array>
 #include <vector>
 
 namespace {
 
 // Calls the visit for each active object of the bucket standing on the position's tile, in
-// filing order, while it answers true. The tile's objects are gathered first: a reaction may file
-// or unfile objects of the bucket (a constructor founding a mining base on a resource), which
-// would leave a walk over the bucket itself on a dead entry.
+// filing order, while it answers true. The tile's objects are gathered first: a visit may take an
+// object out of its bucket (a field that gets a mining base), which would end the walk's iterator.
 template <class Visit>
 void VisitOnTile(const CSectorMapper& mapper, CSectorMapper::Bucket bucket, const Vec3& position, Visit visit) {
-    std::vector<XRObject*> onTile;
+    // Path costs ask this for every tile weighed: the few objects of one tile need no allocation.
+    std::array<XRObject*, 16> few{};
+    std::vector<XRObject*> many;
+    size_t count = 0;
     for (auto [it, end] = mapper.GetBucketRange(bucket, mapper.GetSectorKeyAt(position)); it != end; ++it) {
-        XRObject* object = it->second;
-        if (object->GetTileDistanceToPoint(position, kMetricChebyshev) == 0) {
-            onTile.push_back(object);
+        if (it->second->GetTileDistanceToPoint(position, kMetricChebyshev) != 0) {
+            continue;
         }
+        if (count < few.size()) {
+            few[count] = it->second;
+        } else {
+            many.push_back(it->second);
+        }
+        ++count;
     }
-    for (XRObject* object : onTile) {
+    for (size_t i = 0; i < count; ++i) {
+        XRObject* object = i < few.size() ? few[i] : many[i - few.size()];
         if (object->IsActive() && !object->IsDestroyed() && !visit(object)) {
             return;
         }

@@ -1,18 +1,24 @@
 // Searches the computer players' orders and the automatic modes pick their targets with: enemy
 // ships to attack (in the own sector, to engage, anywhere), planets to invade, enemy starbases,
-// the nearest ship of a civilization, troop transports to escort, and the way home to the nearest
-// own colony. Each search only reads, and answers null when nothing qualifies.
+// the nearest ship of a civilization, troop transports to escort, asteroid fields and mining bases
+// for a space truck's work, and the way home to the nearest own colony. Each search only reads,
+// and answers null when nothing qualifies.
 #include "Civs/Civilization.h"
 #include "Foundation/RuntimeRandom.h"
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Planets/Colony.h"
+#include "Rules/MiningBaseModule.h"
 #include "Ships/Fleet.h"
 #include "Ships/Starbase.h"
+#include "Ships/ShipWorld.h"
 #include "Ships/StarShip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <vector>
@@ -590,4 +596,135 @@ void classStarShip::MarkSectorExplored() {
     for (auto [it, end] = mapper->GetPlanetsInSector(GetSectorKey()); it != end; ++it) {
         it->second->SetExploredBy(owner, 1);
     }
+}
+
+const classPlanet* NearestPlanetOfOwner(const XRObject& object, int32_t owner) {
+    const classGalaxy* galaxy = GetGalaxy();
+    const classPlanet* nearest = nullptr;
+    int32_t best = 0;
+    for (int32_t id = 0; galaxy != nullptr && id < std::min(galaxy->planetCount, kMaxPlanets); ++id) {
+        const classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+        if (planet != nullptr && planet->GetOwner() == owner) {
+            const int32_t distance = object.GetDistanceTo(planet, kMetricChebyshev);
+            if (nearest == nullptr || distance < best) {
+                nearest = planet;
+                best = distance;
+            }
+        }
+    }
+    return nearest;
+}
+
+namespace {
+constexpr uint32_t kIndustrialMiningModule = 4;
+
+bool ObjectInRange(const classStarShip& ship, const XRObject& object) {
+    return ship.IsPositionInRange(static_cast<int32_t>(object.GetPosition().x),
+                                  static_cast<int32_t>(object.GetPosition().y), false);
+}
+
+bool MarkedBy(int32_t mark, int32_t owner) {
+    return owner >= 0 && owner < kMaxCivs && mark != 0;
+}
+} // namespace
+
+CAsteroidField* classStarShip::FindAsteroidFieldToImprove(int32_t tileCheck, int32_t weighting) {
+    classGalaxy* galaxy = GetGalaxy();
+    const CSectorMapper* mapper = GetSectorMapper();
+    if (galaxy == nullptr || (mapper == nullptr && tileCheck != 0)) {
+        return nullptr;
+    }
+    const CAsteroidFieldMiningBaseModule* industrial = galaxy->GetMiningBaseModule(kIndustrialMiningModule);
+    const int32_t bonus = industrial ? industrial->GetBonus() : 0;
+    const int32_t owner = GetOwner();
+    CAsteroidField* chosen = nullptr;
+    float bestScore = 0.0f;
+    float bestDistance = 0.0f;
+    for (int32_t index = 0; index < std::min(galaxy->asteroidFieldCount, kMaxAsteroidFields); ++index) {
+        CAsteroidField* field = galaxy->GetAsteroidField(index);
+        if (field == nullptr || field->IsDestroyed() || !field->CanBeMinedBy(owner)) {
+            continue;
+        }
+        if (tileCheck != 0 && mapper->GetAsteroidFieldInTile(field->GetTileX(), field->GetTileY()) != field) {
+            continue;
+        }
+        int32_t n = 1;
+        if (mapper != nullptr && GetDistanceTo(field, kMetricChebyshev) <= 1 &&
+            mapper->FindForeignShipAt(this, field->GetPosition(), n, 0) != nullptr) {
+            continue;
+        }
+        if (!ObjectInRange(*this, *field) || MarkedBy(field->GetWorkMark(owner), owner)) {
+            continue;
+        }
+        const classPlanet* planet = nullptr;
+        if (weighting != 0) {
+            const int32_t zone = ZoneOwnerAt(field->GetTileX(), field->GetTileY());
+            planet = NearestPlanetOfOwner(*field, owner);
+            if ((zone != -1 && zone != owner) || planet == nullptr) {
+                continue;
+            }
+        }
+        if (galaxy->IsAsteroidFieldTargeted(field->GetId()) != 0) {
+            continue;
+        }
+        const float distance = GetDistanceTo(field);
+        if (weighting == 0) {
+            if (chosen == nullptr || distance < bestDistance) {
+                chosen = field;
+                bestDistance = distance;
+            }
+            continue;
+        }
+        const int32_t away = std::max(field->GetDistanceTo(planet, kMetricChebyshev) - 1, 0);
+        const int32_t weighed = static_cast<int32_t>(std::max(static_cast<float>(bonus) * (1.0f - 0.1f * away), 1.0f));
+        const float score = distance > 0.0f ? static_cast<float>(weighed) / distance : static_cast<float>(weighed);
+        if (chosen == nullptr || score > bestScore + 0.0001f ||
+            (std::fabs(score - bestScore) <= 0.0001f && distance < bestDistance)) {
+            chosen = field;
+            bestScore = score;
+            bestDistance = distance;
+        }
+    }
+    return chosen;
+}
+
+CAsteroidFieldMiningBase* classStarShip::FindMiningBaseToUpgrade(int32_t upgradableOnly, int32_t job) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return nullptr;
+    }
+    const int32_t owner = GetOwner();
+    CAsteroidFieldMiningBase* chosen = nullptr;
+    uint32_t bestScore = 0;
+    float bestDistance = 0.0f;
+    for (int32_t index = 0; index < std::min(galaxy->asteroidFieldCount, kMaxAsteroidFields); ++index) {
+        CAsteroidFieldMiningBase* base = galaxy->GetMiningBase(index);
+        if (base == nullptr || base->IsDestroyed() || (upgradableOnly != 0 && !base->CanUpgrade(0))) {
+            continue;
+        }
+        const float distance = GetDistanceTo(base);
+        if (job == 0) {
+            if (chosen == nullptr || distance < bestDistance) {
+                chosen = base;
+                bestDistance = distance;
+            }
+            continue;
+        }
+        if (!ObjectInRange(*this, *base) || MarkedBy(base->GetWorkMark(owner), owner) ||
+            galaxy->IsAsteroidFieldTargeted(base->GetAsteroidFieldId()) != 0 || base->GetOwner() != owner) {
+            continue;
+        }
+        uint32_t score = 0;
+        if (const CAsteroidFieldMiningBaseModule* next = base->GetNextModule()) {
+            score = nTotalMoves == 0
+                        ? std::numeric_limits<uint32_t>::max()
+                        : static_cast<uint32_t>(next->turnsToComplete + static_cast<int32_t>(distance) / nTotalMoves);
+        }
+        if (chosen == nullptr || score < bestScore || (score == bestScore && distance < bestDistance)) {
+            chosen = base;
+            bestScore = score;
+            bestDistance = distance;
+        }
+    }
+    return chosen;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class XRObject;
 class classCivilization;
 class classPlanet;
 class classStarShip;
@@ -28,6 +29,8 @@ bool OwnsUndisturbedWonder(const char* name, int32_t owner, float& factor);
 
 // The civilization whose zone of control holds the tile; -1 for none or without a galaxy.
 int32_t ZoneOwnerAt(int32_t column, int32_t row);
+// The owner's planet nearest the object, by tiles; null when the owner has none.
+const classPlanet* NearestPlanetOfOwner(const XRObject& object, int32_t owner);
 // The council's picture beside the texts of its laws.
 inline constexpr const char* kCouncilPicture = "gfx\\DavudiVizuzid_small.png";
 // Tiles a ship may go beyond its supply range from its owner's territory.

@@ -536,6 +536,14 @@ public:
     classStarShip* FindEnemyShip(uint32_t flags);
     // The nearest undefended planet of an enemy at war in range worth a troop ship.
     classPlanet* FindPlanetToInvade();
+    // The asteroid field worth a truck's work: with the tile check the field must be filed on its
+    // own tile; with weighting the industrial bonus near an own planet per distance decides
+    // (fields in another's zone or without an own planet left out), else the nearest wins.
+    CAsteroidField* FindAsteroidFieldToImprove(int32_t tileCheck, int32_t weighting);
+    // A mining base to upgrade: with upgradable only, one that can be upgraded now; with the job
+    // flag, an own base in range nobody works on whose next module is soonest built counting the
+    // way there, else the nearest.
+    CAsteroidFieldMiningBase* FindMiningBaseToUpgrade(int32_t upgradableOnly, int32_t job);
     // Marks every ship and planet filed in the ship's sector explored by its owner.
     void MarkSectorExplored();
     // ------------------------------------------------------------------------------------------

@@ -5,7 +5,9 @@
 #include "AI/AICivilizationGeneral.h"
 #include "Civs/tests/CivTestSupport.h"
 #include "Foundation/RuntimeRandom.h"
+#include "Galaxy/SectorMapper.h"
 
+#include <algorithm>
 #include <vector>
 
 class AITest : public CivTest {
@@ -17,7 +19,51 @@ protected:
     }
     void TearDown() override {
         SelectRandomStream(RandomStream::Main);
+        // Ships the galaxy made during a test (fleets) are not among the fixture's ships.
+        std::vector<classStarShip*> made;
+        for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+            auto* ship = static_cast<classStarShip*>(node);
+            if (std::find(ships.begin(), ships.end(), ship) == ships.end()) {
+                made.push_back(ship);
+            }
+        }
+        for (classStarShip* ship : made) {
+            ship->RemoveFromList(galaxy->shipList);
+            GetGlobalSectorMapper()->RemoveShip(ship);
+            delete ship;
+        }
         CivTest::TearDown();
+    }
+
+    // The map object stands in the middle of the tile.
+    static void PlaceAt(XRObject& object, int32_t column, int32_t row) {
+        object.SetPositionXYZ(static_cast<float>(column * 100 + 50), static_cast<float>(row * 100 + 50), 0.0f);
+    }
+    // The ship moves to the tile and is filed there in the sector map.
+    static void MoveTo(classStarShip& ship, int32_t column, int32_t row) {
+        PlaceAt(ship, column, row);
+        GetGlobalSectorMapper()->UpdateShipSector(&ship);
+    }
+    // An active ship of the owner with 3 moves, filed in the sector map at the tile.
+    classStarShip& ShipAt(int32_t owner, int32_t attack, int32_t column, int32_t row,
+                          uint32_t abilities = kShipAbilityAttack) {
+        classStarShip& ship = Ship(owner, attack, 0, abilities);
+        ship.SetSectorMapper(GetGlobalSectorMapper());
+        ship.SetActive(1);
+        ship.nTotalMoves = 3;
+        MoveTo(ship, column, row);
+        return ship;
+    }
+    // An unarmed troop transport at the tile.
+    classStarShip& TransportAt(int32_t owner, int32_t column, int32_t row) {
+        return ShipAt(owner, 0, column, row, kShipAbilityTroops);
+    }
+    // A colonised planet of the owner at the tile.
+    classPlanet& ColonyAt(int32_t id, int32_t owner, int32_t column, int32_t row) {
+        classPlanet& planet = Colony(id, owner);
+        planet.SetSectorMapper(GetGlobalSectorMapper());
+        PlaceAt(planet, column, row);
+        return planet;
     }
 
     // A living civilization of the personality's class in the slot, as the factory makes it.

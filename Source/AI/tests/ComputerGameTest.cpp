@@ -203,14 +203,14 @@ void ExpectEnemyListMatchesPlainWalk(classGalaxy& galaxy) {
 } // namespace
 
 // A whole game of eight computer players on a medium galaxy placed by the galaxy generation, 300
-// turns: planets are colonised, ships built and wars fought; the warships' enemy list is checked
+// turns: planets are colonised, ships built, wars fought and planets invaded; the warships' enemy list is checked
 // against the plain walk on the game's final state. It runs on its own (label long_game, its own
 // time limit); elsewhere it is skipped. The figures of the game are printed.
 TEST(ComputerGameLong, AMediumGalaxyPlaysThreeHundredTurnsOfWar) {
     if (std::getenv("HALVANE_LONG_GAME") == nullptr) {
         GTEST_SKIP() << "run through the long_game label";
     }
-    auto game = StartGame(7, 3, 8, true);
+    auto game = StartGame(11, 3, 8, true);
     classGalaxy& galaxy = game->Galaxy();
     const Tally start = Count(galaxy);
     const GameStory story = PlayAndWatch(*game, 300, 5);
@@ -221,9 +221,72 @@ TEST(ComputerGameLong, AMediumGalaxyPlaysThreeHundredTurnsOfWar) {
     EXPECT_GT(story.mostShips, start.ships);
     EXPECT_GT(story.warsSeen, 0);
     EXPECT_GT(story.mostColonies, start.colonies);
-    // Invasions are not reached yet: every enemy planet keeps guards in orbit, which troop ships
-    // cannot land past.
+    EXPECT_GT(story.conquests, 0) << "troop ships take a planet of a civilization at war with their owner";
     ExpectEnemyListMatchesPlainWalk(galaxy);
+}
+
+// Whether the ship's abilities allow the assignment (the check a ship's commands make before they
+// run); assignments without a required ability always fit.
+bool AssignmentFits(const classStarShip& ship) {
+    switch (ship.nAIAssignment) {
+    case 1:
+        return ship.CanInvade();
+    case 2:
+        return ship.CanColonize();
+    case 3:
+    case 4:
+        return const_cast<classStarShip&>(ship).GetAttack(-1) > 0;
+    case 5:
+    case 8:
+        return ship.HasAbility(kShipAbilitySurvey) != 0;
+    case 6:
+        return ship.CanTrade();
+    case 7:
+        return ship.CanConstructStarbase();
+    case 15:
+    case 16:
+        return ship.IsSpaceTruck();
+    case -1:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The starting colony ship, survey ship and space miner carry their roles, not assignments: the
+// first planning pass gives each the mission of its role, and no computer player's ship is ever
+// left with an assignment its abilities refuse (which would be reset and given again every turn).
+TEST(ComputerGame, StartingShipsTakeTheMissionsOfTheirRoles) {
+    auto game = StartGame(7, 3, 8, true);
+    classGalaxy& galaxy = game->Galaxy();
+    std::array<int32_t, 20> startingRoles{};
+    for (classStarShip* ship = galaxy.GetFirstShip(); ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        EXPECT_EQ(ship->nAIAssignment, -1) << ship->GetName();
+        if (ship->nRole >= 0 && ship->nRole < 20) {
+            startingRoles[static_cast<size_t>(ship->nRole)] += 1;
+        }
+    }
+    for (int32_t role : {7, 6, 18}) {
+        EXPECT_GT(startingRoles[static_cast<size_t>(role)], 0) << role;
+    }
+    int32_t miners = 0;
+    for (int32_t turn = 2; turn <= 30; turn += 4) {
+        ASSERT_TRUE(game->PlayUntilTurn(turn));
+        for (classStarShip* ship = galaxy.GetFirstShip(); ship != nullptr;
+             ship = static_cast<classStarShip*>(ship->GetNext())) {
+            if (ship->IsDestroyed() == 0) {
+                EXPECT_TRUE(AssignmentFits(*ship))
+                    << ship->GetName() << " on turn " << turn << " holds assignment " << ship->nAIAssignment;
+                miners += turn == 2 && ship->nRole == 18 && ship->nAIAssignment == 16 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(miners, 0) << "space miners improve asteroid fields";
 }
 
 // Ship ranges are measured from each civilization's territory: the distance layers are built with

@@ -4,7 +4,7 @@
 
 #include "Ships/Fleet.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -14,54 +14,15 @@ protected:
         AITest::SetUp();
         galaxy->disableRangeRules = 1;
     }
-    void TearDown() override {
-        // Fleets the galaxy made for the test are not among the fixture's ships.
-        std::vector<classStarShip*> made;
-        for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
-            auto* ship = static_cast<classStarShip*>(node);
-            if (std::find(ships.begin(), ships.end(), ship) == ships.end()) {
-                made.push_back(ship);
-            }
-        }
-        for (classStarShip* ship : made) {
-            ship->RemoveFromList(galaxy->shipList);
-            GetGlobalSectorMapper()->RemoveShip(ship);
-            delete ship;
-        }
-        AITest::TearDown();
-    }
-    // A ship of the owner filed in the sector map at the tile.
-    classStarShip& ShipAt(int32_t owner, int32_t attack, int32_t column, int32_t row,
-                          uint32_t abilities = kShipAbilityAttack) {
-        classStarShip& ship = Ship(owner, attack, 0, abilities);
-        ship.SetSectorMapper(GetGlobalSectorMapper());
-        ship.SetActive(1);
-        ship.nTotalMoves = 3;
-        MoveTo(ship, column, row);
-        return ship;
-    }
-    static void MoveTo(classStarShip& ship, int32_t column, int32_t row) {
-        ship.SetPositionXYZ(static_cast<float>(column * 100 + 50), static_cast<float>(row * 100 + 50), 0.0f);
-        GetGlobalSectorMapper()->UpdateShipSector(&ship);
-    }
-    classStarShip& Transport(int32_t owner, int32_t column, int32_t row) {
-        return ShipAt(owner, 0, column, row, kShipAbilityTroops);
-    }
-    classPlanet& ColonyAt(int32_t id, int32_t owner, int32_t column, int32_t row) {
-        classPlanet& planet = Colony(id, owner);
-        planet.SetSectorMapper(GetGlobalSectorMapper());
-        planet.SetPositionXYZ(static_cast<float>(column * 100 + 50), static_cast<float>(row * 100 + 50), 0.0f);
-        return planet;
-    }
 };
 
 TEST_F(EscortsAndFleetsTest, AnEscortWithoutChargeTakesTheNearestFreeTransport) {
     auto& civ = AICiv(1);
     civ.aiAbilities = 60;
     classStarShip& escort = ShipAt(1, 5, 5, 5);
-    Transport(1, 30, 30);
-    classStarShip& nearest = Transport(1, 9, 5);
-    Transport(2, 6, 5); // foreign
+    TransportAt(1, 30, 30);
+    classStarShip& nearest = TransportAt(1, 9, 5);
+    TransportAt(2, 6, 5); // foreign
     EXPECT_EQ(civ.OrderEscort(&escort), 1);
     EXPECT_EQ(escort.pTargetShip, &nearest);
 
@@ -76,7 +37,7 @@ TEST_F(EscortsAndFleetsTest, AnEscortStaysNearItsChargeAndOnlySwapsForATransport
     auto& civ = AICiv(1);
     civ.aiAbilities = 60;
     classStarShip& escort = ShipAt(1, 5, 5, 5);
-    classStarShip& charge = Transport(1, 14, 5); // 9 tiles: close enough
+    classStarShip& charge = TransportAt(1, 14, 5); // 9 tiles: close enough
     escort.pTargetShip = &charge;
     EXPECT_EQ(civ.OrderEscort(&escort), 0);
     EXPECT_EQ(escort.pTargetShip, &charge);
@@ -86,7 +47,7 @@ TEST_F(EscortsAndFleetsTest, AnEscortStaysNearItsChargeAndOnlySwapsForATransport
     EXPECT_EQ(civ.OrderEscort(&escort), 0);
     EXPECT_EQ(escort.pTargetShip, &charge);
 
-    classStarShip& closer = Transport(1, 6, 5);
+    classStarShip& closer = TransportAt(1, 6, 5);
     ASSERT_EQ(closer.GetSectorKey(), escort.GetSectorKey());
     EXPECT_EQ(civ.OrderEscort(&escort), 1);
     EXPECT_EQ(escort.pTargetShip, &closer);
@@ -104,7 +65,7 @@ TEST_F(EscortsAndFleetsTest, AnUnarmedTransportUnderThreatHeadsForTheNearestOwnC
     ColonyAt(3, 1, 20, 5);
     classPlanet& nearer = ColonyAt(4, 1, 10, 5);
     ColonyAt(5, 2, 7, 5);
-    classStarShip& transport = Transport(1, 5, 5);
+    classStarShip& transport = TransportAt(1, 5, 5);
     // Three turns away: too far to flee from, near enough to send the transport home.
     classStarShip& warship = ShipAt(2, 50, 13, 6);
     ASSERT_EQ(warship.GetSectorKey(), transport.GetSectorKey());
@@ -129,7 +90,7 @@ TEST_F(EscortsAndFleetsTest, WarshipsSharingATileBecomeOneFleet) {
     classStarShip& b = ShipAt(1, 6, 5, 5);
     classStarShip& alone = ShipAt(1, 5, 9, 9);
     classStarShip& raider = ShipAt(1, 5, 12, 12);
-    classStarShip& transport = Transport(1, 12, 12);
+    classStarShip& transport = TransportAt(1, 12, 12);
     civ.IndexOwnWarshipPositions();
     civ.FormNewFleets();
 

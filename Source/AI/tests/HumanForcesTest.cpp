@@ -16,30 +16,15 @@ protected:
         Meet(civ, human, 5);
         human.civType = 0;
         civ.civType = 0;
-        civ.capitalPlanet = &PlanetAt(1, 1, 10, 10);
-        PlanetAt(2, 1, 12, 10);
-        human.capitalPlanet = &PlanetAt(3, 0, 40, 40);
+        civ.capitalPlanet = &ColonyAt(1, 1, 10, 10);
+        ColonyAt(2, 1, 12, 10);
+        human.capitalPlanet = &ColonyAt(3, 0, 40, 40);
         civ.planetCount = 2;
         human.planetCount = 1;
         civ.militaryMight = 100;
         human.militaryMight = 100;
         GetGlobalSectorMapper()->GetZocMap().AddSource(10, 10, 1, 16.0f, 8.0f);
         return civ;
-    }
-    classPlanet& PlanetAt(int32_t id, int32_t owner, int32_t column, int32_t row) {
-        classPlanet& planet = Colony(id, owner);
-        planet.SetSectorMapper(GetGlobalSectorMapper());
-        planet.SetPositionXYZ(static_cast<float>(column * 100 + 50), static_cast<float>(row * 100 + 50), 0.0f);
-        return planet;
-    }
-    classStarShip& ShipAt(int32_t owner, int32_t attack, int32_t column, int32_t row,
-                          uint32_t abilities = kShipAbilityAttack) {
-        classStarShip& ship = Ship(owner, attack, 0, abilities);
-        ship.SetSectorMapper(GetGlobalSectorMapper());
-        ship.SetPositionXYZ(static_cast<float>(column * 100 + 50), static_cast<float>(row * 100 + 50), 0.0f);
-        ship.SetActive(1);
-        GetGlobalSectorMapper()->UpdateShipSector(&ship);
-        return ship;
     }
     size_t Greetings() { return hooks.CallsNamed("QueueAlienGreeting").size(); }
 

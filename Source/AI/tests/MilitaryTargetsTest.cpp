@@ -7,19 +7,7 @@
 
 namespace {
 
-class MilitaryTargetsTest : public AITest {
-protected:
-    // A ship of the owner filed in the sector map at the tile.
-    classStarShip& ShipAt(int32_t owner, int32_t attack, int32_t column, int32_t row) {
-        classStarShip& ship = Ship(owner, attack);
-        ship.SetSectorMapper(GetGlobalSectorMapper());
-        ship.SetPositionXYZ(static_cast<float>(column * 100 + 50), static_cast<float>(row * 100 + 50), 0.0f);
-        ship.SetActive(1);
-        ship.nTotalMoves = 3;
-        GetGlobalSectorMapper()->UpdateShipSector(&ship);
-        return ship;
-    }
-};
+using MilitaryTargetsTest = AITest;
 
 TEST_F(MilitaryTargetsTest, OnlyAMovingArmedEnemyMajorOutsideOrbitCountsAsNear) {
     auto& civ = AICiv(1);

@@ -2,7 +2,7 @@
 // planet nearest the own territory.
 #include "AITestSupport.h"
 
-#include "Galaxy/SectorMapper.h"
+#include "AI/AIPlanningSupport.h"
 
 namespace {
 
@@ -11,22 +11,6 @@ protected:
     void SetUp() override {
         AITest::SetUp();
         galaxy->disableRangeRules = 1;
-    }
-    classStarShip& ShipAt(int32_t owner, int32_t attack, int32_t column, int32_t row,
-                          uint32_t abilities = kShipAbilityAttack) {
-        classStarShip& ship = Ship(owner, attack, 0, abilities);
-        ship.SetSectorMapper(GetGlobalSectorMapper());
-        ship.SetActive(1);
-        ship.nTotalMoves = 3;
-        ship.SetPositionXYZ(static_cast<float>(column * 100 + 50), static_cast<float>(row * 100 + 50), 0.0f);
-        ship.UpdateSector();
-        return ship;
-    }
-    classPlanet& PlanetAt(int32_t id, int32_t owner, int32_t column, int32_t row) {
-        classPlanet& planet = Colony(id, owner);
-        planet.SetSectorMapper(GetGlobalSectorMapper());
-        planet.SetPositionXYZ(static_cast<float>(column * 100 + 50), static_cast<float>(row * 100 + 50), 0.0f);
-        return planet;
     }
 };
 
@@ -37,8 +21,8 @@ TEST_F(WarshipOrdersTest, EarlyStepsDecideBeforeAnySearch) {
     auto& civ = AICiv(1);
     auto& enemy = AICiv(2);
     Meet(civ, enemy, 1);
-    civ.civType = kCategoryMajor;
-    PlanetAt(3, 1, 2, 2);
+    civ.civType = ai::kCategoryMajor;
+    ColonyAt(3, 1, 2, 2);
 
     classStarShip& carrier = ShipAt(1, 4, 5, 5, kShipAbilityAttack | kShipAbilityTroops);
     carrier.SetAIAssignment(3);
@@ -71,7 +55,7 @@ TEST_F(WarshipOrdersTest, EarlyStepsDecideBeforeAnySearch) {
     // A target no longer at war is dropped and its chase count with it.
     Meet(civ, enemy, 5);
     target.anTargetedBy[1] = 1;
-    civ.civType = kCategoryMajor;
+    civ.civType = ai::kCategoryMajor;
     civ.OrderAttackForce(&ship);
     EXPECT_NE(ship.pTargetShip, &target);
     EXPECT_EQ(target.anTargetedBy[1], 0);
@@ -103,10 +87,10 @@ TEST_F(WarshipOrdersTest, NearestPlanetForWeighsColonyGroups) {
     auto& civ = AICiv(1);
     auto& enemy = AICiv(2);
     civ.civType = 1; // measured from its capital
-    civ.capitalPlanet = &PlanetAt(3, 1, 2, 2);
-    classPlanet& near = PlanetAt(4, 2, 12, 2); // 10 tiles, group 6
-    classPlanet& far = PlanetAt(5, 2, 20, 2);  // 18 tiles, group 1
-    PlanetAt(6, 2, 40, 2);                     // 38 tiles
+    civ.capitalPlanet = &ColonyAt(3, 1, 2, 2);
+    classPlanet& near = ColonyAt(4, 2, 12, 2); // 10 tiles, group 6
+    classPlanet& far = ColonyAt(5, 2, 20, 2);  // 18 tiles, group 1
+    ColonyAt(6, 2, 40, 2);                     // 38 tiles
     enemy.colonyGroups[4] = 6;
     enemy.colonyGroups[5] = 1;
     enemy.colonyGroups[6] = 1;

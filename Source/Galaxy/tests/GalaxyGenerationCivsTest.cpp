@@ -150,7 +150,8 @@ TEST_F(GalaxyGenerationCivsTest, EveryRaceGetsAHomeAndEveryMajorRaceThreeStartin
         }
         std::map<int32_t, std::multiset<int32_t>> roles;
         for (const classStarShip* ship : Ships()) {
-            roles[ship->GetOwner()].insert(ship->nAIAssignment);
+            roles[ship->GetOwner()].insert(ship->nRole);
+            EXPECT_EQ(ship->nAIAssignment, -1) << "the first planning pass assigns a mission from the role";
             ASSERT_LT(ship->GetOwner(), kMaxMajorCivs) << "only major races start with ships";
             const classPlanet* home = galaxy->civs[static_cast<size_t>(ship->GetOwner())]->capitalPlanet;
             EXPECT_LE(std::abs(ship->GetTileX() - home->GetTileX()), 1);
@@ -265,7 +266,7 @@ TEST_F(GalaxyGenerationCivsTest, GenerationKeepsMakingTheSameBytes) {
         uint32_t seed;
         uint64_t hash;
     };
-    for (const Case& c : {Case{1, 20261214u, 0x85fc29b7ade3f3f6ull}, Case{2, 7u, 0x3cbc5c1283ca2066ull}}) {
+    for (const Case& c : {Case{1, 20261214u, 0xf1749c8ea45ee761ull}, Case{2, 7u, 0xcef12637babe3ef7ull}}) {
         NewGameSetup setup = Setup(c.size);
         setup.minorRaces = 9;
         ASSERT_NE(Generate(setup, c.seed), 0);

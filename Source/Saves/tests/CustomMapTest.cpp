@@ -298,7 +298,7 @@ TEST_F(CustomMapTest, ANewGameIsMadeFromAMapTheGameWrote) {
     EXPECT_EQ(lance->GetTileY(), 3);
     EXPECT_TRUE(lance->IsActive());
     EXPECT_EQ(lance->pOrbitPlanet, nullptr);
-    EXPECT_EQ(lance->nAIAssignment, 17) << "a computer player's unarmed ship without abilities idles";
+    EXPECT_EQ(lance->nRole, 17) << "a computer player's unarmed ship without abilities is a scout";
 }
 
 TEST_F(CustomMapTest, ShipsOfOneOwnerAndTheirRolesAndWhatTheMapCannotPlace) {
@@ -334,7 +334,7 @@ TEST_F(CustomMapTest, ShipsOfOneOwnerAndTheirRolesAndWhatTheMapCannotPlace) {
     }
     ASSERT_EQ(ships.count("Troop One"), 1u);
     EXPECT_EQ(ships["Troop One"]->pOrbitPlanet, galaxy->planets[0]);
-    EXPECT_EQ(ships["Troop One"]->nAIAssignment, 3) << "troops come before survey";
+    EXPECT_EQ(ships["Troop One"]->nRole, 3) << "troops come before survey";
     // "Unknown" names no ship: the truck keeps the name its design gives it.
     const classStarShip* truck = nullptr;
     for (const auto& [name, ship] : ships) {
@@ -342,7 +342,7 @@ TEST_F(CustomMapTest, ShipsOfOneOwnerAndTheirRolesAndWhatTheMapCannotPlace) {
     }
     ASSERT_NE(truck, nullptr);
     EXPECT_NE(truck->GetName(), "Unknown");
-    EXPECT_EQ(truck->nAIAssignment, 18);
+    EXPECT_EQ(truck->nRole, 18);
     EXPECT_TRUE(truck->IsActive());
     ASSERT_EQ(ships.count("Lost"), 1u);
     EXPECT_FALSE(ships["Lost"]->IsActive()) << "a ship at a planet the map does not hold stays inactive";
