@@ -11,6 +11,7 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
 #include "Rules/CivilizationRules.h"
+#include "Rules/CustomMapRules.h"
 #include "Rules/RaceConfig.h"
 #include "Ships/StarShip.h"
 
@@ -114,6 +115,12 @@ int32_t classGalaxy::CreateKeshVarins(int32_t midGame, int32_t) {
         }
     }
     civ->RecalcAllAbilities();
+    // A new game's map brings the ships it names for the KeshVarins' owner index along with them.
+    if (IsCustomMap() && turn == 0) {
+        if (ICustomMapRules* maps = RulesModelLink().CustomMaps()) {
+            maps->LoadShips(*this, customMapName, slot, kKeshVarinSlot);
+        }
+    }
     for (int32_t t = 0; t < 7; ++t) {
         civ->SetTendency(t, RuntimeRand() % 10);
     }

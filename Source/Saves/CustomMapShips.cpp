@@ -69,9 +69,12 @@ int32_t LoadCustomMapShips(classGalaxy& galaxy, const std::string& path, int32_t
         return 0;
     }
     const int32_t player = PlayerOfOwner(map, mapOwner);
+    // The game's map writer gives a KeshVarin ship their slot as its owner while their planets
+    // carry their map player index: either brings the ship to them.
+    const bool keshVarins = mapOwner == kKeshVarinCivSlot;
     int32_t created = 0;
     for (const CustomMapShip& entry : map.ships) {
-        if (entry.owner != player) {
+        if (entry.owner != player && !(keshVarins && entry.owner == kKeshVarinCivSlot)) {
             continue;
         }
         // A ship off the map would stand on no tile of any sector.

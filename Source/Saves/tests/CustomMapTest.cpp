@@ -363,6 +363,62 @@ TEST_F(CustomMapTest, ShipsOfOneOwnerAndTheirRolesAndWhatTheMapCannotPlace) {
     EXPECT_NE(galaxy->FindShipByName("Troupe"), nullptr);
 }
 
+TEST_F(CustomMapTest, TheKeshVarinsBringTheMapShipsOfTheirOwnerIndex) {
+    // The KeshVarins are map player 13 here: their planet and two ships, one under that index and
+    // one under their slot (as the game's own map writer gives ships); map player 0's is not theirs.
+    const std::string path = MapFile(
+        "<Info><Size>0</Size><Planets>2</Planets></Info><Race><Human>0</Human><KeshVarins>13</KeshVarins></Race>"
+        "<Star Name=\"Sol\"><X>4</X><Y>4</Y></Star>"
+        "<Planet Name=\"Kesh\"><CustomName>1</CustomName><Homeworld>1</Homeworld><X>5</X><Y>5</Y>"
+        "<Star>Sol</Star><Owner>13</Owner><Quality>12</Quality></Planet>"
+        "<Planet Name=\"Terra\"><CustomName>1</CustomName><X>5</X><Y>3</Y><Star>Sol</Star><Quality>12</Quality>"
+        "</Planet>"
+        "<Ship Name=\"Raider\"><X>5</X><Y>5</Y><Type>Hulk</Type><Owner>13</Owner><Planet>Kesh</Planet></Ship>"
+        "<Ship Name=\"Drifter\"><X>2</X><Y>2</Y><Type>Hulk</Type><Owner>23</Owner></Ship>"
+        "<Ship Name=\"Settler\"><X>3</X><Y>3</Y><Type>Hulk</Type><Owner>0</Owner></Ship>");
+    ModelServices services = Services();
+    services.rulesLink = &ScenarioRulesLink();
+    ScopedModelServices scope(services);
+    g_currentPlayer = 0;
+    // At the start of a game the map's ships come with them; arriving later they bring none.
+    for (const int32_t turn : {0, 5}) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        galaxy->KillGame();
+        auto* design = new classShipTypes;
+        design->name = "Hulk";
+        galaxy->AddShipType(design);
+        ASSERT_TRUE(galaxy->CreateCustomMap(path));
+        ASSERT_EQ(galaxy->mapGivesKeshVarinPlanets, 1);
+        std::snprintf(galaxy->customMapName, sizeof(galaxy->customMapName), "%s", path.c_str());
+        galaxy->turn = turn;
+        EXPECT_EQ(galaxy->CreateKeshVarins(0, 0), 1);
+        const classCivilization* kesh = galaxy->civs[kKeshVarinCivSlot];
+        ASSERT_NE(kesh, nullptr);
+        ASSERT_NE(kesh->capitalPlanet, nullptr);
+        std::map<std::string, const classStarShip*> ships;
+        for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+            const auto* ship = static_cast<const classStarShip*>(node);
+            ships[ship->GetName()] = ship;
+        }
+        if (turn > 0) {
+            EXPECT_TRUE(ships.empty());
+            continue;
+        }
+        EXPECT_EQ(kesh->capitalPlanet->GetName(), "Kesh");
+        ASSERT_EQ(ships.size(), 2u);
+        ASSERT_EQ(ships.count("Raider"), 1u);
+        ASSERT_EQ(ships.count("Drifter"), 1u);
+        for (const auto& [name, ship] : ships) {
+            EXPECT_EQ(ship->GetOwner(), kKeshVarinCivSlot) << name;
+            EXPECT_EQ(ship->nRole, 17) << name << ": a computer player's ship gets a role";
+        }
+        EXPECT_EQ(ships["Raider"]->pOrbitPlanet, kesh->capitalPlanet);
+        EXPECT_TRUE(ships["Drifter"]->IsActive());
+        EXPECT_EQ(ships["Drifter"]->GetTileX(), 2);
+        EXPECT_EQ(ships["Drifter"]->GetTileY(), 2);
+    }
+}
+
 TEST_F(CustomMapTest, TheLocalizedCopyOfAMapIsInTheActiveLanguagesFolder) {
     struct Case {
         const char* language;
