@@ -363,8 +363,14 @@ classColony* ColonyOfPlanet(int32_t planetId) {
 }
 
 void ForEachOwnColony(int32_t slot, const std::function<void(classColony&)>& each) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return;
+    }
+    // The galaxy is read once: the walk runs for every civilization several times a turn.
+    const auto& colonies = galaxy->colonies;
     for (int32_t id = 0, used = UsedPlanetIds(); id < used; ++id) {
-        classColony* colony = ColonyOfPlanet(id);
+        classColony* colony = colonies[static_cast<size_t>(id)];
         if (colony != nullptr && colony->owner == slot) {
             each(*colony);
         }

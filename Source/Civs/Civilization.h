@@ -1092,6 +1092,16 @@ int32_t UsedPlanetIds();
 classColony* ColonyOfPlanet(int32_t planetId);
 // Calls each for every colony of the current galaxy the slot owns, in planet id order.
 void ForEachOwnColony(int32_t slot, const std::function<void(classColony&)>& each);
+// Every civilization's average colony approval (classCivilization::GetAverageApproval) from one walk
+// of the colonies, for the ratings that compare each civilization with all the others.
+class CApprovalBySlot {
+public:
+    CApprovalBySlot();
+    int32_t Of(const classCivilization& civ) const;
+
+private:
+    std::array<int32_t, kMaxCivs> m_average{};
+};
 // Whether the civilization exists and is not dead.
 inline bool IsLiving(const classCivilization* civ) {
     return civ != nullptr && !civ->IsDead();

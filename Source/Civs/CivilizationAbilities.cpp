@@ -31,28 +31,20 @@ bool IsRated(const classCivilization* civ) {
     return IsLiving(civ) && civ->civType != kCivTypeMonsters;
 }
 
-int32_t CountRatedHumans() {
-    int32_t count = 0;
-    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
-        const classCivilization* civ = CivilizationOfSlot(slot);
-        if (IsRated(civ) && civ->civType == kCivTypeMajor) {
-            ++count;
-        }
-    }
-    return count;
-}
-
-// value x 100 / (sum + 1) x (humans + 1), the division unsigned.
+// value x 100 / (sum + 1) x (humans + 1), the division unsigned; humans are the rated majors,
+// counted in the same walk.
 template <class Value> int32_t Rating(int32_t own, Value valueOf) {
     int32_t sum = 0;
+    int32_t humans = 0;
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
         const classCivilization* civ = CivilizationOfSlot(slot);
         if (IsRated(civ)) {
             sum += valueOf(*civ);
+            humans += civ->civType == kCivTypeMajor ? 1 : 0;
         }
     }
     const uint32_t share = static_cast<uint32_t>(own * 100) / static_cast<uint32_t>(sum + 1);
-    return static_cast<int32_t>(share) * (CountRatedHumans() + 1);
+    return static_cast<int32_t>(share) * (humans + 1);
 }
 
 } // namespace
@@ -452,7 +444,8 @@ int32_t classCivilization::GetEconomicStrengthRating() const {
 }
 
 int32_t classCivilization::GetApprovalRating() const {
-    return Rating(GetAverageApproval(), [](const classCivilization& civ) { return civ.GetAverageApproval(); });
+    const CApprovalBySlot approvals;
+    return Rating(approvals.Of(*this), [&](const classCivilization& civ) { return approvals.Of(civ); });
 }
 
 int32_t classCivilization::GetTreasuryRating() const {

@@ -694,18 +694,45 @@ int32_t classCivilization::GetResearchShare() const {
         static_cast<uint32_t>((colonyResearchSum + GetShareTreatyBonus(kTreatyShareResearch)) * 100) / sum);
 }
 
-int32_t classCivilization::GetAverageApproval() const {
+namespace {
+// Colony approval weighted by a tenth of the population, at most 100.
+struct WeightedApproval {
     int64_t weighted = 0;
     int64_t weights = 0;
-    ForEachOwnColony(slotIndex, [&](classColony& colony) {
+
+    void Add(const classColony& colony) {
         const int32_t weight = static_cast<int32_t>(colony.population / 10);
         weighted += static_cast<int64_t>(colony.approval) * weight;
         weights += weight;
-    });
-    if (weights == 0) {
-        return 0;
     }
-    return static_cast<int32_t>(std::min<int64_t>(weighted / weights, 100));
+    int32_t Average() const {
+        return weights == 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(weighted / weights, 100));
+    }
+};
+} // namespace
+
+int32_t classCivilization::GetAverageApproval() const {
+    WeightedApproval sum;
+    ForEachOwnColony(slotIndex, [&](classColony& colony) { sum.Add(colony); });
+    return sum.Average();
+}
+
+CApprovalBySlot::CApprovalBySlot() {
+    std::array<WeightedApproval, kMaxCivs> sums{};
+    for (int32_t id = 0, used = UsedPlanetIds(); id < used; ++id) {
+        const classColony* colony = ColonyOfPlanet(id);
+        if (colony != nullptr && colony->owner >= 0 && colony->owner < kMaxCivs) {
+            sums[static_cast<size_t>(colony->owner)].Add(*colony);
+        }
+    }
+    for (size_t slot = 0; slot < sums.size(); ++slot) {
+        m_average[slot] = sums[slot].Average();
+    }
+}
+
+int32_t CApprovalBySlot::Of(const classCivilization& civ) const {
+    return civ.slotIndex >= 0 && civ.slotIndex < kMaxCivs ? m_average[static_cast<size_t>(civ.slotIndex)]
+                                                          : civ.GetAverageApproval();
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -744,8 +771,9 @@ void classCivilization::RecordTurnHistory(int32_t turn) {
     entry(4) = CalcTotalIndustry();
     entry(5) = colonySocialSum;
     entry(6) = influenceTotal;
+    const CApprovalBySlot approvals;
     const int32_t approval =
-        HistoryRating(GetAverageApproval(), [](const classCivilization& civ) { return civ.GetAverageApproval(); });
+        HistoryRating(approvals.Of(*this), [&](const classCivilization& civ) { return approvals.Of(civ); });
     entry(7) = approval;
     entry(9) = HistoryRating(SumRelationsTowardThis(),
                              [](const classCivilization& civ) { return civ.SumRelationsTowardThis(); });

@@ -73,8 +73,10 @@ uint32_t WorkerLoop(uintptr_t parameter) {
                 passes->RunCultureDefectionPass(*context->galaxy, *context->signal);
             }
         }
-        // The flag is set last: the main thread takes the pass as done once it reads 1.
+        // The flag is set last: the main thread takes the pass as done once it reads 1. A thread
+        // blocked on the flag (waiting for the pass) is woken.
         context->done->store(1);
+        context->done->notify_all();
     }
     SetThreadHooks(ThreadHooks{});
     return 0;

@@ -598,21 +598,36 @@ void classStarShip::MarkSectorExplored() {
     }
 }
 
-const classPlanet* NearestPlanetOfOwner(const XRObject& object, int32_t owner) {
-    const classGalaxy* galaxy = GetGalaxy();
-    const classPlanet* nearest = nullptr;
-    int32_t best = 0;
+namespace {
+// The owner's planets in planet number order.
+std::vector<const classPlanet*> PlanetsOfOwner(const classGalaxy* galaxy, int32_t owner) {
+    std::vector<const classPlanet*> owned;
     for (int32_t id = 0; galaxy != nullptr && id < std::min(galaxy->planetCount, kMaxPlanets); ++id) {
         const classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
         if (planet != nullptr && planet->GetOwner() == owner) {
-            const int32_t distance = object.GetDistanceTo(planet, kMetricChebyshev);
-            if (nearest == nullptr || distance < best) {
-                nearest = planet;
-                best = distance;
-            }
+            owned.push_back(planet);
+        }
+    }
+    return owned;
+}
+
+// The nearest of the planets (Chebyshev tiles); the first in the list on a tie.
+const classPlanet* NearestOf(const XRObject& object, const std::vector<const classPlanet*>& planets) {
+    const classPlanet* nearest = nullptr;
+    int32_t best = 0;
+    for (const classPlanet* planet : planets) {
+        const int32_t distance = object.GetDistanceTo(planet, kMetricChebyshev);
+        if (nearest == nullptr || distance < best) {
+            nearest = planet;
+            best = distance;
         }
     }
     return nearest;
+}
+} // namespace
+
+const classPlanet* NearestPlanetOfOwner(const XRObject& object, int32_t owner) {
+    return NearestOf(object, PlanetsOfOwner(GetGalaxy(), owner));
 }
 
 namespace {
@@ -625,6 +640,24 @@ bool ObjectInRange(const classStarShip& ship, const XRObject& object) {
 
 bool MarkedBy(int32_t mark, int32_t owner) {
     return owner >= 0 && owner < kMaxCivs && mark != 0;
+}
+
+// Which asteroid field indices some ship works on (classGalaxy::IsAsteroidFieldTargeted for every
+// field), from one walk of the ships instead of one walk per field.
+std::vector<bool> TargetedAsteroidFields(const classGalaxy& galaxy) {
+    std::vector<bool> targeted(static_cast<size_t>(std::max(galaxy.asteroidFieldCount, 0)), false);
+    for (const classStarShip* ship = galaxy.GetFirstShip(); ship != nullptr;
+         ship = static_cast<const classStarShip*>(ship->GetNext())) {
+        const int32_t target = ship->GetConstructionTargetID();
+        if (target >= 0 && target < galaxy.asteroidFieldCount) {
+            targeted[static_cast<size_t>(target)] = true;
+        }
+    }
+    return targeted;
+}
+
+bool IsTargeted(const std::vector<bool>& targeted, int32_t index) {
+    return index >= 0 && static_cast<size_t>(index) < targeted.size() && targeted[static_cast<size_t>(index)];
 }
 } // namespace
 
@@ -640,6 +673,10 @@ CAsteroidField* classStarShip::FindAsteroidFieldToImprove(int32_t tileCheck, int
     CAsteroidField* chosen = nullptr;
     float bestScore = 0.0f;
     float bestDistance = 0.0f;
+    // The owner's planets and the fields being worked are gathered once for every field.
+    const std::vector<const classPlanet*> ownPlanets =
+        weighting != 0 ? PlanetsOfOwner(galaxy, owner) : std::vector<const classPlanet*>{};
+    const std::vector<bool> targeted = TargetedAsteroidFields(*galaxy);
     for (int32_t index = 0; index < std::min(galaxy->asteroidFieldCount, kMaxAsteroidFields); ++index) {
         CAsteroidField* field = galaxy->GetAsteroidField(index);
         if (field == nullptr || field->IsDestroyed() || !field->CanBeMinedBy(owner)) {
@@ -659,12 +696,12 @@ CAsteroidField* classStarShip::FindAsteroidFieldToImprove(int32_t tileCheck, int
         const classPlanet* planet = nullptr;
         if (weighting != 0) {
             const int32_t zone = ZoneOwnerAt(field->GetTileX(), field->GetTileY());
-            planet = NearestPlanetOfOwner(*field, owner);
+            planet = NearestOf(*field, ownPlanets);
             if ((zone != -1 && zone != owner) || planet == nullptr) {
                 continue;
             }
         }
-        if (galaxy->IsAsteroidFieldTargeted(field->GetId()) != 0) {
+        if (IsTargeted(targeted, field->GetId())) {
             continue;
         }
         const float distance = GetDistanceTo(field);

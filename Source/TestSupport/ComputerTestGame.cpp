@@ -23,7 +23,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
-#include <thread>
 
 namespace {
 constexpr int32_t kGeneralPersonality = 11;
@@ -161,9 +160,15 @@ bool ComputerTestGame::PlayUntilTurn(int32_t turn, int64_t maxFrames) {
         }
         const int32_t before = m_galaxy->turnPhase;
         Frame();
-        // While a worker still runs, the main thread gives it the processor instead of spinning.
-        if (m_galaxy->turnPhase == before && (m_galaxy->aiDone.load() == 0 || m_galaxy->cultureDone.load() == 0)) {
-            std::this_thread::yield();
+        // While a worker still runs and the frame changed nothing, the main thread sleeps until that
+        // worker's pass is done instead of spinning through empty frames (a game plays the same
+        // whether the passes run on their threads or inline, so the skipped frames change nothing).
+        if (m_galaxy->turnPhase == before) {
+            if (m_galaxy->aiDone.load() == 0) {
+                m_galaxy->aiDone.wait(0);
+            } else if (m_galaxy->cultureDone.load() == 0) {
+                m_galaxy->cultureDone.wait(0);
+            }
         }
     }
     return false;
