@@ -257,6 +257,15 @@ public:
     LastBuilt lastBuiltKind = LastBuilt::None;
     std::string lastBuiltDesignName;
 
+    // The computer player's improvement planning: the colony's lasting specialisation (0 unset,
+    // 1 industry, 2 economy, 3 research, 4 homeworld, 5 poor planet) and the score each kind of
+    // improvement gets on top of its own. Not part of the saved image: a loaded colony chooses again.
+    int32_t specialisation = 0;
+    int32_t otherWeight = 0;
+    int32_t industryWeight = 0;
+    int32_t economyWeight = 0;
+    int32_t researchWeight = 0;
+
 private:
     int32_t ProductionOnTop(float spending, int32_t ability) const;
     void AddImprovementValues(IPlanetImprovement* improvement, int32_t sign);
