@@ -11,27 +11,37 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
+// Built improvements on the surfaces of the computer players' colonies of the planets given, and
+// how many of those colonies have a specialisation.
 struct Improvements {
     int32_t built = 0;
     int32_t specialised = 0;
-    int32_t colonies = 0;
 };
 
-// Built improvements on the computer players' colonies, and the colonies with a specialisation.
-Improvements CountImprovements(classGalaxy& galaxy) {
-    Improvements count;
+std::vector<int32_t> ComputerColonies(classGalaxy& galaxy) {
+    std::vector<int32_t> ids;
     for (classColony* colony : galaxy.colonies) {
+        if (colony != nullptr && colony->GetGeneratedSurface() != nullptr && colony->owner != g_currentPlayer) {
+            ids.push_back(colony->planetId);
+        }
+    }
+    return ids;
+}
+
+Improvements CountImprovements(classGalaxy& galaxy, const std::vector<int32_t>& planets) {
+    Improvements count;
+    for (int32_t id : planets) {
+        classColony* colony = galaxy.colonies[static_cast<size_t>(id)];
         CPlanetSurface* surface = colony != nullptr ? colony->GetGeneratedSurface() : nullptr;
-        if (surface == nullptr || colony->owner == g_currentPlayer) {
+        if (surface == nullptr) {
             continue;
         }
-        ++count.colonies;
         count.specialised += colony->specialisation != 0 ? 1 : 0;
         for (int32_t x = 0; x < kSurfaceColumns; ++x) {
             for (int32_t y = 0; y < kSurfaceRows; ++y) {
@@ -45,6 +55,7 @@ Improvements CountImprovements(classGalaxy& galaxy) {
 
 } // namespace
 
+// The colonies the computer players start with are given a specialisation and more buildings.
 TEST(ImprovementGame, ComputerColoniesGetImprovementsBuilt) {
     ComputerTestGameSetup setup;
     setup.seed = 20261214;
@@ -53,11 +64,13 @@ TEST(ImprovementGame, ComputerColoniesGetImprovementsBuilt) {
     auto game = std::make_unique<ComputerTestGame>(setup);
     classGalaxy& galaxy = game->Galaxy();
     GameStrings().LoadFiles((std::string(HALVANE_CONTENT_DIR) + "/Data/English/*.str").c_str());
-    const Improvements start = CountImprovements(galaxy);
-    ASSERT_GT(start.colonies, 0);
+    const std::vector<int32_t> homes = ComputerColonies(galaxy);
+    ASSERT_FALSE(homes.empty());
+    const Improvements start = CountImprovements(galaxy, homes);
     EXPECT_EQ(start.specialised, 0);
     ASSERT_TRUE(game->PlayUntilTurn(40));
-    const Improvements later = CountImprovements(galaxy);
-    EXPECT_GT(later.specialised, 0);
-    EXPECT_GT(later.built, start.built);
+    const Improvements later = CountImprovements(galaxy, homes);
+    EXPECT_EQ(later.specialised, static_cast<int32_t>(homes.size()));
+    EXPECT_GT(later.built, start.built + static_cast<int32_t>(homes.size()))
+        << "more than one new building per starting colony";
 }
