@@ -141,9 +141,14 @@ struct PlanetFacts {
     }
 };
 
-// The own planet with a colony and a generated surface, or false.
+// The own planet with a colony and its surface, or false. A colony's surface not yet made by the
+// surface worker is made here: whether the worker has reached it depends on timing, and the plan
+// must not (the same game plans the same, whatever the frames or a load).
 bool TakePlanet(classPlanet* planet, PlanetFacts& facts) {
     classColony* colony = planet->GetColony();
+    if (colony != nullptr) {
+        planet->BuildSurface();
+    }
     CPlanetSurface* surface = colony ? colony->GetGeneratedSurface() : nullptr;
     if (surface == nullptr) {
         return false;
@@ -225,9 +230,9 @@ void ReplaceWeaker(PlanetFacts& p, const RecordFacts& r, IPlanetImprovement& imp
         }
     } else if (best > 200 && p.used >= p.quality && r.food > 0) {
         if (!ReplaceAt(surface, improvement, "PrestigeBonus", false)) {
-            if (colony.specialisation == 1) {
+            if (colony.planKind == 1) {
                 ReplaceAt(surface, improvement, "Industry");
-            } else if (colony.specialisation == 3) {
+            } else if (colony.planKind == 3) {
                 ReplaceAt(surface, improvement, "Research");
             }
         }
@@ -313,20 +318,20 @@ int32_t ChooseSpecialisation(const FamilyRules& rules, const PlanetFacts& p) {
 }
 
 void SetWeights(classColony& colony, const FamilyRules& rules, int32_t k) {
-    const int32_t specialisation = colony.specialisation;
+    const int32_t specialisation = colony.planKind;
     if (specialisation < 1 || specialisation > 5) {
         return;
     }
     const std::array<int32_t, 4>& row = WeightsOf(rules.family)[static_cast<size_t>(specialisation - 1)];
     const int32_t base = specialisation <= 3 ? k : 0;
-    colony.otherWeight = base + row[0];
-    colony.industryWeight = base + row[1];
-    colony.economyWeight = base + row[2];
-    colony.researchWeight = base + row[3];
+    colony.planTargets[0] = base + row[0];
+    colony.planTargets[1] = base + row[1];
+    colony.planTargets[2] = base + row[2];
+    colony.planTargets[3] = base + row[3];
     if (specialisation == 1) {
-        colony.industryWeight += static_cast<int32_t>(Draw() % 20);
+        colony.planTargets[1] += static_cast<int32_t>(Draw() % 20);
     } else if (specialisation == 3) {
-        colony.researchWeight += static_cast<int32_t>(Draw() % 30);
+        colony.planTargets[3] += static_cast<int32_t>(Draw() % 30);
     }
 }
 
@@ -362,8 +367,8 @@ public:
         }
         classColony& colony = *p.colony;
         colony.focus = p.free >= 3 && 2 * p.free > p.quality && Year() >= 2229 ? kFocusSocial : kFocusNone;
-        if (colony.specialisation == 0) {
-            colony.specialisation = ChooseSpecialisation(m_rules, p);
+        if (colony.planKind == 0) {
+            colony.planKind = ChooseSpecialisation(m_rules, p);
         }
         SetWeights(colony, m_rules, m_k);
         for (int32_t pass = 0; pass < m_rules.passes; ++pass) {
@@ -427,7 +432,7 @@ private:
         }
         const bool roomForUnique = family == Family::Diplomat ? p.free > 4 : p.used > 5 && p.free > 4;
         if (r.Unique() && roomForUnique) {
-            b += static_cast<uint32_t>(colony.otherWeight);
+            b += static_cast<uint32_t>(colony.planTargets[0]);
         }
         if (r.fleetManager && p.used > m_rules.fleetManagerUsed && p.free > 3) {
             b += 100;
@@ -475,7 +480,7 @@ private:
         const bool effort = family == Family::Dividez && m_civ.GetCPUUsage() != 0;
         uint32_t s = 0;
         if (r.Industrial()) {
-            s = b + static_cast<uint32_t>(colony.industryWeight);
+            s = b + static_cast<uint32_t>(colony.planTargets[1]);
             if (family == Family::Crazy) {
                 s *= p.used < 4 ? 5 : 1;
             } else if (p.used < 4 && r.kind != kImprovementSuperProject) {
@@ -485,7 +490,7 @@ private:
                 s += CountBonusTiles(*p.surface, {3, 8, 10});
             }
         } else if (r.Scientific()) {
-            s = b + static_cast<uint32_t>(colony.researchWeight);
+            s = b + static_cast<uint32_t>(colony.planTargets[3]);
             s *= ResearchMultiplier(p, r);
             if (effort) {
                 s += CountBonusTiles(*p.surface, {1, 6, 9});
@@ -500,7 +505,7 @@ private:
                 }
             }
         } else if (r.Economic()) {
-            s = b + static_cast<uint32_t>(colony.economyWeight);
+            s = b + static_cast<uint32_t>(colony.planTargets[2]);
             if (colony.approval > m_rules.moraleCutAbove && r.morale > 0) {
                 s = family == Family::Dividez ? Scaled(s, 0.8) : s / 2;
             }
@@ -517,7 +522,7 @@ private:
                 s *= 2;
             }
         } else {
-            s = b + static_cast<uint32_t>(colony.otherWeight);
+            s = b + static_cast<uint32_t>(colony.planTargets[0]);
         }
         if (r.Never() || (family == Family::Crazy && r.kind == kImprovementSuperProject && p.used < 5)) {
             s = 0;
@@ -569,13 +574,13 @@ private:
         const SurfacePos refused;
         if (code == 3 && r.industry == 0) {
             if (m_rules.family == Family::Crazy) {
-                p.colony->specialisation = 1;
+                p.colony->planKind = 1;
             }
             return refused;
         }
         if (code == 1 && r.research == 0) {
             if (m_rules.family == Family::Crazy) {
-                p.colony->specialisation = 3;
+                p.colony->planKind = 3;
             }
             return refused;
         }
@@ -662,10 +667,10 @@ int32_t PlanFamily(classCivilization& civ, const FamilyRules& rules) {
 // The short planners
 
 void SetColonyWeights(classColony& colony, int32_t other, int32_t industry, int32_t economy, int32_t research) {
-    colony.otherWeight = other;
-    colony.industryWeight = industry;
-    colony.economyWeight = economy;
-    colony.researchWeight = research;
+    colony.planTargets[0] = other;
+    colony.planTargets[1] = industry;
+    colony.planTargets[2] = economy;
+    colony.planTargets[3] = research;
 }
 
 // Improvements on the surface's tiles (built or queued) that give "Industry", or that do not.
@@ -708,9 +713,9 @@ void Buy(classCivilization& civ, classColony& colony, IPlanetImprovement& improv
 
 bool PlanKeshVarinPlanet(classCivilization& civ, const std::vector<RecordFacts>& records, PlanetFacts& p) {
     classColony& colony = *p.colony;
-    if (colony.specialisation == 0) {
-        colony.specialisation = static_cast<int32_t>(Draw() % 3 + 1);
-        if (colony.specialisation == 2) {
+    if (colony.planKind == 0) {
+        colony.planKind = static_cast<int32_t>(Draw() % 3 + 1);
+        if (colony.planKind == 2) {
             SetColonyWeights(colony, 20, 140, 20, 30);
         } else {
             SetColonyWeights(colony, 20, 100, 10, 0);
@@ -737,7 +742,7 @@ bool PlanKeshVarinPlanet(classCivilization& civ, const std::vector<RecordFacts>&
         s += static_cast<uint32_t>(r.industry * r.industry);
         const bool c = r.industry > 0;
         const int32_t share = (c ? industrial : others) * 100 / (p.quality + 1);
-        if (share > (c ? colony.industryWeight : colony.otherWeight)) {
+        if (share > (c ? colony.planTargets[1] : colony.planTargets[0])) {
             s = 0;
         }
         const int32_t turns = colony.GetImprovementBuildTurns(r.record, 0);
@@ -766,9 +771,9 @@ bool PlanKeshVarinPlanet(classCivilization& civ, const std::vector<RecordFacts>&
 
 bool PlanMinorRacePlanet(classCivilization& civ, const std::vector<RecordFacts>& records, PlanetFacts& p) {
     classColony& colony = *p.colony;
-    if (colony.specialisation == 0) {
-        colony.specialisation = static_cast<int32_t>(Draw() % 3 + 1);
-        switch (colony.specialisation) {
+    if (colony.planKind == 0) {
+        colony.planKind = static_cast<int32_t>(Draw() % 3 + 1);
+        switch (colony.planKind) {
         case 1:
             SetColonyWeights(colony, 20, static_cast<int32_t>(50 + Draw() % 20), 10, 20);
             break;

@@ -42,7 +42,7 @@ Improvements CountImprovements(classGalaxy& galaxy, const std::vector<int32_t>& 
         if (surface == nullptr) {
             continue;
         }
-        count.specialised += colony->specialisation != 0 ? 1 : 0;
+        count.specialised += colony->planKind != 0 ? 1 : 0;
         for (int32_t x = 0; x < kSurfaceColumns; ++x) {
             for (int32_t y = 0; y < kSurfaceRows; ++y) {
                 IPlanetImprovement* improvement = surface->GetImprovement(x, y);

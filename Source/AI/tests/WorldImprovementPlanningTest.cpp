@@ -110,7 +110,7 @@ protected:
 
 using Weights = std::array<int32_t, 4>;
 Weights WeightsOf(const classColony& colony) {
-    return {colony.otherWeight, colony.industryWeight, colony.economyWeight, colony.researchWeight};
+    return {colony.planTargets[0], colony.planTargets[1], colony.planTargets[2], colony.planTargets[3]};
 }
 
 // A specialisation once chosen stays, and each family writes the weights of its table from it
@@ -119,7 +119,7 @@ Weights WeightsOf(const classColony& colony) {
 TEST_F(ImprovementPlanningTest, EachFamilyWeighsItsSpecialisationsByItsTable) {
     struct Case {
         int32_t personality;
-        int32_t specialisation;
+        int32_t planKind;
         Weights weights;
     };
     const Case cases[] = {
@@ -132,10 +132,10 @@ TEST_F(ImprovementPlanningTest, EachFamilyWeighsItsSpecialisationsByItsTable) {
     for (const Case& c : cases) {
         classCivilization& civ = Civ(c.personality);
         classColony& colony = Colony(8);
-        colony.specialisation = c.specialisation;
+        colony.planKind = c.planKind;
         civ.PlanPlanetImprovements();
-        EXPECT_EQ(colony.specialisation, c.specialisation) << c.personality;
-        EXPECT_EQ(WeightsOf(colony), c.weights) << c.personality << " specialisation " << c.specialisation;
+        EXPECT_EQ(colony.planKind, c.planKind) << c.personality;
+        EXPECT_EQ(WeightsOf(colony), c.weights) << c.personality << " specialisation " << c.planKind;
     }
 }
 
@@ -161,11 +161,11 @@ TEST_F(ImprovementPlanningTest, TheFirstPlanningTurnChoosesTheSpecialisation) {
             colony.planet->SetHomeworld(1, 0);
         }
         civ.PlanPlanetImprovements();
-        EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), colony.specialisation), c.allowed.end())
-            << "quality " << c.quality << " gave " << colony.specialisation;
-        if (colony.specialisation == 1) {
-            EXPECT_GE(colony.industryWeight, 20 + 50);
-            EXPECT_LT(colony.industryWeight, 20 + 50 + 20);
+        EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), colony.planKind), c.allowed.end())
+            << "quality " << c.quality << " gave " << colony.planKind;
+        if (colony.planKind == 1) {
+            EXPECT_GE(colony.planTargets[1], 20 + 50);
+            EXPECT_LT(colony.planTargets[1], 20 + 50 + 20);
         }
     }
 }
@@ -175,7 +175,7 @@ TEST_F(ImprovementPlanningTest, TheFirstPlanningTurnChoosesTheSpecialisation) {
 TEST_F(ImprovementPlanningTest, TheColonyQueuesWhatItsSpecialisationWeighsMost) {
     struct Case {
         const char* what;
-        int32_t specialisation;
+        int32_t planKind;
         std::vector<const char*> built;
         bool starport;
         const char* queued;
@@ -192,7 +192,7 @@ TEST_F(ImprovementPlanningTest, TheColonyQueuesWhatItsSpecialisationWeighsMost) 
         for (const char* name : c.built) {
             Build(colony, name);
         }
-        colony.specialisation = c.specialisation;
+        colony.planKind = c.planKind;
         civ.PlanPlanetImprovements();
         EXPECT_EQ(Queued(colony), c.queued) << c.what;
     }
@@ -231,7 +231,7 @@ TEST_F(ImprovementPlanningTest, LargePlanetsKeepTilesFreeEarlyInTheGame) {
         for (int32_t i = 1; i < c.built; ++i) {
             Build(colony, "Factory");
         }
-        colony.specialisation = 1;
+        colony.planKind = 1;
         civ.PlanPlanetImprovements();
         EXPECT_EQ(!Queued(colony).empty(), c.planned) << "turn " << c.turn << " quality " << c.quality;
     }
@@ -242,7 +242,7 @@ TEST_F(ImprovementPlanningTest, LargePlanetsKeepTilesFreeEarlyInTheGame) {
 TEST_F(ImprovementPlanningTest, TheChoiceIsPlacedOnTheSearchedTileUnlessItsBonusAsksForAnother) {
     classCivilization& civ = Civ(kPersonalityGeneral);
     classColony& colony = Colony(6, {"BasicStarport"});
-    colony.specialisation = 5; // industry weighs everything
+    colony.planKind = 5; // industry weighs everything
     CPlanetSurface* surface = colony.GetSurface();
     CoreRef<IPlanetImprovement> probe = Make("Factory");
     const SurfacePos expected = surface->FindBestTile(probe.Get());
@@ -254,7 +254,7 @@ TEST_F(ImprovementPlanningTest, TheChoiceIsPlacedOnTheSearchedTileUnlessItsBonus
 
     // Every free tile a research bonus: the factory is refused its tile and nothing is queued.
     classColony& other = Colony(6, {"BasicStarport"});
-    other.specialisation = 5;
+    other.planKind = 5;
     CPlanetSurface* otherSurface = other.GetSurface();
     for (int32_t x = 0; x < kSurfaceColumns; ++x) {
         for (int32_t y = 0; y < kSurfaceRows; ++y) {
@@ -285,7 +285,7 @@ TEST_F(ImprovementPlanningTest, TheTreasuryBuysTheNewImprovementOnlyWhenItCanAff
     for (const Case& c : cases) {
         classCivilization& civ = Civ(kPersonalityGeneral, c.intelligence, c.treasury);
         classColony& colony = Colony(6, {"BasicStarport"});
-        colony.specialisation = 5;
+        colony.planKind = 5;
         civ.PlanPlanetImprovements();
         IPlanetImprovement* factory = Find(colony, "Factory");
         ASSERT_NE(factory, nullptr);
@@ -311,7 +311,7 @@ TEST_F(ImprovementPlanningTest, WithoutADatabaseOnlyTheGuardRatingsAreRefreshed)
     galaxy->improvementDb = nullptr;
     civ.PlanPlanetImprovements();
     EXPECT_EQ(colony.planet->guardRating, 0u);
-    EXPECT_EQ(colony.specialisation, 0);
+    EXPECT_EQ(colony.planKind, 0);
     EXPECT_EQ(civ.treasury, 100000);
 }
 
@@ -364,7 +364,7 @@ TEST_F(ImprovementPlanningTest, TheShortPlannersBuildTheStarportFirstAndBuyWithT
         classCivilization& civ = Civ(c.personality, 50, c.treasury);
         classColony& colony = Colony(8, {}, false);
         civ.PlanPlanetImprovements();
-        EXPECT_NE(colony.specialisation, 0);
+        EXPECT_NE(colony.planKind, 0);
         IPlanetImprovement* port = Find(colony, "BasicStarport");
         ASSERT_NE(port, nullptr) << c.personality;
         const int32_t cost = port->GetCost();
