@@ -223,6 +223,9 @@ public:
     int32_t socialCarry = 0;
     int32_t researchExtra = 0;
     int32_t planNumber = 0;
+    // The computer player's plan for the colony: its lasting specialisation (0 unset, 1 industry,
+    // 2 economy, 3 research, 4 homeworld, 5 poor planet) and the score each kind of improvement gets
+    // on top of its own (other, industry, economy, research). Both are saved with the colony.
     int32_t planKind = 0;
     std::array<int32_t, 4> planTargets{};
     int32_t buildOrderMode = 0;
