@@ -212,6 +212,9 @@ classCivilization* classGalaxy::CreateCivilization(const char* raceName, int32_t
     const CPropertyBucket* config =
         personality == kMinorRacePersonality ? FindMinorRaceConfigByName(raceName) : FindRaceConfigByName(raceName);
     ApplyRaceDefinition(*civ, config, true);
+    // The personality stays the one the object's class was made for, whatever the race's
+    // definition names: a saved game makes the class again from it.
+    race.aiPersonality = personality;
     if (config == nullptr) {
         if (raceName != nullptr) {
             race.displayName = std::string(raceName).substr(0, CivilizationRace::kShortTextLimit);

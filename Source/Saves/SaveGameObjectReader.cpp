@@ -20,6 +20,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
 #include "Planets/Colony.h"
+#include "Rules/CivilizationRules.h"
 #include "Saves/SaveGameFormat.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
@@ -262,7 +263,12 @@ bool ReadCivilizations(classGalaxy& galaxy, ImageReader& in, LoadState& state) {
                        slot);
             continue;
         }
-        auto* civ = new classCivilization(slot);
+        // The image's personality picks the computer player's class, as a new game made it: the
+        // plain class would plan its colonies, research and fleets by other rules.
+        classCivilization* civ = RulesModelLink().NewCivilization(type, -1, slot);
+        if (civ == nullptr) {
+            civ = new classCivilization(slot);
+        }
         uint32_t consumed = 0;
         if (!civ->Load(image.bytes, image.length, &consumed, state.version)) {
             delete civ;

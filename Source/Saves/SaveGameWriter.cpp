@@ -12,16 +12,21 @@
 #include "Galaxy/SectorMapper.h"
 #include "Online/GameModeInfo.h"
 #include "Platform/Os/Paths.h"
+#include "Rules/ComponentDef.h"
+#include "Rules/ShipTypes.h"
 #include "Saves/Campaign.h"
 #include "Saves/SaveGameFormat.h"
 #include "Saves/SaveGameObjects.h"
 #include "Saves/Scenario.h"
+#include "Ships/ShipDesigner.h"
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <cstring>
+#include <optional>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 // The buffer a save starts with; it grows to the largest save of the run, so that the next save
@@ -61,6 +66,72 @@ bool WriteWholeFile(const char* path, const uint8_t* data, uint32_t length) {
     }
     return ok;
 }
+
+// The computer players' designs that wait for the main thread to file them go into the image as
+// filed: in the galaxy's list with the ids they are about to take and with their component
+// entries. While the image is built they stand there; afterwards the game is as it was, the designs
+// still waiting, so that saving never changes the game that goes on.
+class StagedWaitingDesigns {
+public:
+    explicit StagedWaitingDesigns(classGalaxy& galaxy) : m_galaxy(galaxy), m_counter(galaxy.shipTypeCounters[2]) {
+        for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
+            classCivilization* civ = galaxy.civs[static_cast<size_t>(slot)];
+            if (slot == g_currentPlayer || !IsLiving(civ) || civ->designsPending == 0) {
+                continue;
+            }
+            for (size_t role = 0; role < civ->currentDesigns.size(); ++role) {
+                classShipTypes* design = civ->currentDesigns[role];
+                if (design != nullptr && civ->designPendingFlags[role] != 0) {
+                    Stage(design);
+                }
+            }
+        }
+    }
+
+    ~StagedWaitingDesigns() {
+        for (auto staged = m_staged.rbegin(); staged != m_staged.rend(); ++staged) {
+            classShipTypes* design = staged->design;
+            design->RemoveFromList(m_galaxy.shipTypes);
+            design->designId = staged->id;
+            design->designComponent = staged->component;
+            if (CComponentDef* entry = FindComponentDef(design->name.c_str())) {
+                if (staged->replacedEntry.has_value()) {
+                    *entry = *staged->replacedEntry;
+                } else {
+                    RemoveComponentDef(entry);
+                }
+            }
+        }
+        m_galaxy.shipTypeCounters[2] = m_counter;
+    }
+
+    StagedWaitingDesigns(const StagedWaitingDesigns&) = delete;
+    StagedWaitingDesigns& operator=(const StagedWaitingDesigns&) = delete;
+
+private:
+    struct Staged {
+        classShipTypes* design;
+        int32_t id;
+        CComponentDef* component;
+        std::optional<CComponentDef> replacedEntry;
+    };
+
+    // As filing does it: the component entry of the design's name, the next id, the list's end.
+    void Stage(classShipTypes* design) {
+        Staged staged{design, design->designId, design->designComponent, std::nullopt};
+        if (const CComponentDef* entry = FindComponentDef(design->name.c_str())) {
+            staged.replacedEntry = *entry;
+        }
+        m_staged.push_back(std::move(staged));
+        RegisterDesignAsComponent(design);
+        design->designId = m_galaxy.shipTypeCounters[2]++;
+        design->AddToList(m_galaxy.shipTypes);
+    }
+
+    classGalaxy& m_galaxy;
+    int32_t m_counter;
+    std::vector<Staged> m_staged;
+};
 } // namespace
 
 namespace savegame {
@@ -89,6 +160,7 @@ void ResetSaveCapacity() {
 
 bool classGalaxy::BuildSaveImage(MemBuffer& buffer) {
     using namespace savegame;
+    const StagedWaitingDesigns waiting(*this);
     ImageWriter out(buffer);
     DebugMessage("Num Sectors Across: %d", sectorsAcross);
     out.Int(GetSaveVersion());
@@ -162,13 +234,6 @@ bool classGalaxy::SaveGame(const char* path) {
     if (!WaitForIdleWorkers(*this)) {
         DebugError("Save game aborted: the computer players' turn did not end.");
         return false;
-    }
-    // The computer players' designs waiting to be filed go into the file with the others.
-    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
-        classCivilization* civ = civs[static_cast<size_t>(slot)];
-        if (slot != g_currentPlayer && IsLiving(civ)) {
-            civ->ApplyQueuedDesignUpdates();
-        }
     }
     InterfaceHooks().StopPlanetSurfaceThread();
     const bool built = BuildSaveImage(buffer);

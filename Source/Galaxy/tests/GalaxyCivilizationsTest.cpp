@@ -76,13 +76,16 @@ TEST_F(GalaxyCivilizationsFixture, ACivilizationTakesItsRaceConfiguration) {
     race.AddProperty("RaceID", "3");
     race.AddProperty("CivType", "4");
     race.AddProperty("ShipStyle", "Zeriru Empire Style");
+    race.AddProperty("AIPersonality", "6");
     StoreRaceConfig(race, true, -1);
     galaxy->techCount = 12;
 
     classCivilization* made = galaxy->CreateCivilization("Zeriru Empire", 3, 8, "Given");
     ASSERT_NE(made, nullptr);
     FakeCivilization* civ = Civ(made);
-    EXPECT_EQ(civ->race.aiPersonality, 11) << "the race configuration's personality (default 11) wins";
+    // The personality stays the one the object's class was made for, not the race definition's:
+    // a loaded game makes each civilization's class again from the personality its image holds.
+    EXPECT_EQ(civ->race.aiPersonality, 8);
     EXPECT_EQ(civ->race.shipStyle, style);
     EXPECT_EQ(civ->race.civType, 4);
     EXPECT_EQ(civ->calls.front(), "ResetState");

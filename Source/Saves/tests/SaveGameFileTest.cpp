@@ -3,7 +3,9 @@
 #include "SaveGameTestSupport.h"
 
 #include "Galaxy/Anomaly.h"
+#include "Rules/ComponentDef.h"
 #include "Rules/RulesLoader.h"
+#include "Rules/ShipTypes.h"
 #include "Rules/Tech.h"
 #include "Turn/TurnPasses.h"
 #include "Turn/TurnEventLog.h"
@@ -418,4 +420,41 @@ TEST_F(SaveGameTest, TheTurnEventLogIsWrittenAndReadThroughButNotKept) {
     std::memcpy(image.data() + at + 4, &hugeCount, 4);
     ASSERT_EQ(Load(image), 1);
     EXPECT_EQ(galaxy->civs[0]->treaties.size(), 1u);
+}
+
+// A computer player's design waiting for the main thread goes into the file as it will be filed,
+// while the running game keeps it waiting: saving changes nothing of the game that goes on.
+TEST_F(SaveGameTest, AWaitingDesignIsSavedAsFiledWithoutFilingIt) {
+    MakeGame();
+    classCivilization* civ = galaxy->civs[1];
+    ASSERT_NE(civ, nullptr);
+    constexpr size_t kRole = 2;
+    auto* waiting = new classShipTypes;
+    waiting->name = "Waiting Frigate";
+    civ->currentDesigns[kRole] = waiting;
+    civ->designPendingFlags[kRole] = 1;
+    civ->designsPending = 1;
+    const int32_t nextId = galaxy->shipTypeCounters[2];
+
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    EXPECT_EQ(waiting->designId, -1);
+    EXPECT_EQ(civ->designPendingFlags[kRole], 1);
+    EXPECT_EQ(civ->designsPending, 1);
+    EXPECT_EQ(galaxy->shipTypeCounters[2], nextId);
+    EXPECT_EQ(FindShipTypeInList(galaxy->shipTypes, "Waiting Frigate", true, 0, false), nullptr);
+    EXPECT_EQ(FindComponentDef("Waiting Frigate"), nullptr);
+    EXPECT_TRUE(SaveImageOf(*galaxy) == image) << "a second save sees the same game";
+
+    // Filed by the main thread, the design gives the image the save wrote.
+    civ->ApplyQueuedDesignUpdates();
+    ASSERT_EQ(waiting->designId, nextId);
+    EXPECT_TRUE(SaveImageOf(*galaxy) == image) << "the file held the design as filed";
+
+    ASSERT_EQ(Load(image), 1);
+    const classShipTypes* loaded = galaxy->civs[1]->currentDesigns[kRole];
+    ASSERT_NE(loaded, nullptr) << "the role keeps its new design";
+    EXPECT_EQ(loaded->name, "Waiting Frigate");
+    EXPECT_EQ(loaded->designId, nextId);
+    EXPECT_EQ(galaxy->shipTypeCounters[2], nextId + 1);
+    EXPECT_NE(FindComponentDef("Waiting Frigate"), nullptr);
 }

@@ -9,10 +9,11 @@
 #include "TestSupport/ComputerTestGame.h"
 
 #include <sstream>
+#include <typeinfo>
 
 namespace {
 constexpr int32_t kSaveTurn = 50;
-constexpr int32_t kLastTurn = 51;
+constexpr int32_t kLastTurn = 100;
 
 ComputerTestGameSetup SeededSetup() {
     ComputerTestGameSetup setup;
@@ -26,6 +27,14 @@ ComputerTestGameSetup SeededSetup() {
 std::string ModelState(ComputerTestGame& game) {
     std::ostringstream out;
     out << game.Fingerprint() << "\n";
+    // Each civilization's computer-player class (which plans by its own rules) and its military
+    // and technology ranks (which the budgets read before the turn's end counts them again).
+    for (const classCivilization* civ : game.Galaxy().civs) {
+        if (civ != nullptr) {
+            out << civ->slotIndex << " " << typeid(*civ).name() << " ranks " << civ->GetStatisticRank(0) << " "
+                << civ->GetStatisticRank(8) << "\n";
+        }
+    }
     for (const classColony* colony : game.Galaxy().colonies) {
         if (colony != nullptr) {
             out << "C" << colony->planetId << "[";
@@ -121,8 +130,8 @@ TEST(SavedGamePlaysOn, AGameLoadedAtTurnFiftyPlaysOnAsTheSavedOne) {
     // random streams, which the load reseeds as the turn's start seeded them.
     EXPECT_EQ(ModelState(game), atSave.state) << FirstDifference(atSave.image, SaveImageOf(galaxy));
 
-    // The turn played after the load: the same digest. The saved images name the first object
-    // that differs when the games part.
+    // The turns played after the load: the same digest, turn by turn. The saved images name the
+    // first object that differs when the games part.
     const std::vector<TurnRecord> loaded = PlayOn(game);
     ASSERT_EQ(loaded.size(), neverSaved.size());
     for (size_t i = 0; i < loaded.size(); ++i) {
