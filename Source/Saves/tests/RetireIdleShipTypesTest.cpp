@@ -1,7 +1,7 @@
 // The start-of-turn purge: removed ships leave the ship list at once and are deleted four turns
 // later; removed rally points, anomalies and mining bases go; idle deleted designs are retired
-// after one unused pass, except the human player's and those a colony builds; the civilizations
-// let go of removed ships and retired designs.
+// after one unused pass, except the human player's and those a colony builds; idle event designs
+// go whoever owns them; the civilizations let go of removed ships and retired designs.
 #include "SaveGameTestSupport.h"
 
 #include "Galaxy/Anomaly.h"
@@ -138,4 +138,42 @@ TEST_F(RetireTest, IdleDeletedDesignsAreRetiredAfterOnePass) {
     EXPECT_TRUE(HasDesign(*galaxy, built));
     // The graphics let go of the retired design and of the human player's, which stays listed.
     EXPECT_EQ(hooks.CallsNamed("ReleaseDesignGraphics").size(), 2u);
+}
+
+TEST_F(RetireTest, IdleEventDesignsAreRetiredWhoeverOwnsThem) {
+    MakeGame();
+    classCivilization* computer = galaxy->civs[1];
+    classCivilization* human = galaxy->civs[0];
+    computer->displayName = "Computer";
+    human->displayName = "Human";
+    struct Case {
+        const char* what;
+        classCivilization* owner;
+        bool event;
+        bool flown;
+        bool listedAfterTwoPasses;
+    };
+    const Case cases[] = {
+        {"an idle event design of a computer player", computer, true, false, false},
+        {"an idle event design of the human player", human, true, false, false},
+        {"an event design that ships still fly", human, true, true, true},
+        {"an idle design neither deleted nor made by an event", computer, false, false, true},
+    };
+    std::vector<classShipTypes*> designs;
+    for (const Case& c : cases) {
+        classShipTypes* design = AddDesign(c.owner, false);
+        design->eventFlag = c.event ? 1 : 0;
+        if (c.flown) {
+            AddShip(c.owner->slotIndex, design->designId);
+        }
+        designs.push_back(design);
+    }
+    galaxy->RetireIdleShipTypes();
+    for (size_t i = 0; i < designs.size(); ++i) {
+        EXPECT_TRUE(HasDesign(*galaxy, designs[i])) << cases[i].what << ": kept on the first unused pass";
+    }
+    galaxy->RetireIdleShipTypes();
+    for (size_t i = 0; i < designs.size(); ++i) {
+        EXPECT_EQ(HasDesign(*galaxy, designs[i]), cases[i].listedAfterTwoPasses) << cases[i].what;
+    }
 }

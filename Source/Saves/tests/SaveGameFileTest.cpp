@@ -121,6 +121,38 @@ TEST_F(SaveGameTest, ASaveReadBackWritesTheSameBytes) {
                                  << std::mismatch(first.begin(), first.end(), second.begin()).first - first.begin();
 }
 
+TEST_F(SaveGameTest, AColonyReadBackEmptyStartsAgainWithTenPeople) {
+    MakeGame();
+    std::vector<int32_t> ids;
+    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+        if (galaxy->colonies[static_cast<size_t>(id)] != nullptr) {
+            ids.push_back(id);
+        }
+    }
+    ASSERT_GE(ids.size(), 2u);
+    galaxy->colonies[static_cast<size_t>(ids[0])]->population = 0;
+    const uint32_t kept = galaxy->colonies[static_cast<size_t>(ids[1])]->population;
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    hooks.calls.clear();
+
+    ASSERT_EQ(Load(image), 1);
+    const classColony* emptied = galaxy->colonies[static_cast<size_t>(ids[0])];
+    const classColony* other = galaxy->colonies[static_cast<size_t>(ids[1])];
+    ASSERT_NE(emptied, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(emptied->population, 10u);
+    EXPECT_EQ(other->population, kept);
+    EXPECT_EQ(emptied->launchedShip, nullptr);
+    int32_t populationNotices = 0;
+    for (const auto& call : hooks.CallsNamed("NotifyMapViewObject")) {
+        if (call.code == kNoticePopulationChanged) {
+            EXPECT_EQ(call.object, galaxy->planets[static_cast<size_t>(ids[0])]);
+            ++populationNotices;
+        }
+    }
+    EXPECT_EQ(populationNotices, 1) << "only the emptied colony's planet is told";
+}
+
 TEST_F(SaveGameTest, ALoadedGameCountsItsCultureSharesAgain) {
     MakeGame();
     // Colonies large enough that their zones cover whole percents of the map.
