@@ -22,7 +22,8 @@ struct PlayedGame {
         setup.galaxySize = kLargestGalaxy;
         setup.civilizations = kMostCivilizations;
         setup.seed = 424242;
-        setup.synchronous = false;
+        // The workers run inside the frame, so nothing changes the game while it is written.
+        setup.synchronous = true;
         game = std::make_unique<ComputerTestGame>(setup);
         game->PlayUntilTurn(200);
         path = (std::filesystem::temp_directory_path() / "halvane-bench-played.sav").string();

@@ -35,6 +35,13 @@ protected:
         ship->AddToList(galaxy->shipList);
         return ship;
     }
+    // The game with its human player (slot 0) and a computer player (slot 1) named apart, as designs
+    // find their owner by the name's key.
+    void MakeGameOfTwoNamedPlayers() {
+        MakeGame();
+        galaxy->civs[0]->displayName = "Human";
+        galaxy->civs[1]->displayName = "Computer";
+    }
     classShipTypes* AddDesign(const classCivilization* owner, bool deleted) {
         auto* design = new classShipTypes;
         design->name = "Design" + std::to_string(galaxy->shipTypeCounters[2]);
@@ -102,11 +109,9 @@ TEST_F(RetireTest, RemovedRallyPointsAndAnomaliesGo) {
 }
 
 TEST_F(RetireTest, IdleDeletedDesignsAreRetiredAfterOnePass) {
-    MakeGame();
+    MakeGameOfTwoNamedPlayers();
     classCivilization* computer = galaxy->civs[1];
     classCivilization* human = galaxy->civs[0];
-    computer->displayName = "Computer";
-    human->displayName = "Human";
     classShipTypes* idle = AddDesign(computer, true);
     classShipTypes* flown = AddDesign(computer, true);
     classShipTypes* built = AddDesign(computer, true);
@@ -141,11 +146,9 @@ TEST_F(RetireTest, IdleDeletedDesignsAreRetiredAfterOnePass) {
 }
 
 TEST_F(RetireTest, IdleEventDesignsAreRetiredWhoeverOwnsThem) {
-    MakeGame();
+    MakeGameOfTwoNamedPlayers();
     classCivilization* computer = galaxy->civs[1];
     classCivilization* human = galaxy->civs[0];
-    computer->displayName = "Computer";
-    human->displayName = "Human";
     struct Case {
         const char* what;
         classCivilization* owner;
