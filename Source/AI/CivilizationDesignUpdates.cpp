@@ -203,6 +203,7 @@ int32_t classCivilization::SpawnEventWarships(EventWarshipRequest request) {
                 }
                 currentDesigns[role] = made;
                 made->designRole = static_cast<int32_t>(role);
+                made->eventFlag = 1;
                 RegisterDesignAsComponent(made);
                 galaxy->AddShipType(made);
                 designPendingFlags[role] = 0;

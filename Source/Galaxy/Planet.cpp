@@ -409,8 +409,16 @@ int32_t classPlanet::AddOrbitingShip(classStarShip* ship, int32_t slot) {
     if (ship == nullptr) {
         return 1;
     }
-    if (slot >= 0 && slot < kOrbitSlots && m_orbitSlots[slot] == nullptr) {
+    // The asked slot takes a ship that orbits nothing or this planet; the ship records its place so
+    // that leaving the orbit later finds it.
+    if (slot >= 0 && slot < kOrbitSlots && m_orbitSlots[slot] == nullptr &&
+        (ship->pOrbitPlanet == nullptr || ship->pOrbitPlanet == this)) {
+        if (std::find(m_orbitSlots.begin(), m_orbitSlots.end(), ship) != m_orbitSlots.end()) {
+            return 0;
+        }
         m_orbitSlots[slot] = ship;
+        ship->nOrbitSlot = slot;
+        ship->pOrbitPlanet = this;
         return 0;
     }
     if (ship->pOrbitPlanet == nullptr) {

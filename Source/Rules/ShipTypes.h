@@ -129,6 +129,10 @@ public:
     int32_t designRole = -1;
     int32_t reserved = 0;
     int32_t idlePasses = 0;
+    // 1 on a design an event made for its ships (event warships, mega events): the start-of-turn
+    // clean-up retires it once no ship or build uses it, whoever owns it. Kept in memory only: the
+    // saved image has no place for it, so a loaded game treats such a design as any other.
+    int32_t eventFlag = 0;
     // The component the design was entered as (RegisterDesignAsComponent), or null.
     CComponentDef* designComponent = nullptr;
 

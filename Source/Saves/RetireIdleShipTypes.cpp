@@ -135,7 +135,7 @@ void RetireDesigns(classGalaxy& galaxy, const std::vector<int32_t>& uses) {
         node = node->GetNext();
         const bool used = design->designId >= 0 && static_cast<size_t>(design->designId) < uses.size() &&
                           uses[static_cast<size_t>(design->designId)] > 0;
-        if (used || !design->deleted) {
+        if (used || (design->deleted == 0 && design->eventFlag == 0)) {
             continue;
         }
         // A design survives one full pass unused before it goes.
@@ -155,8 +155,9 @@ void RetireDesigns(classGalaxy& galaxy, const std::vector<int32_t>& uses) {
                                                           static_cast<unsigned long>(design->designId)),
                                                thumbnail);
         owner->ForgetShipDesign(design);
-        // The human player's own designs stay listed, so the player can still look them up.
-        if (owner->slotIndex == g_currentPlayer) {
+        // The human player's own designs stay listed, so the player can still look them up; an
+        // event's design is never the player's own work and goes.
+        if (owner->slotIndex == g_currentPlayer && design->eventFlag == 0) {
             continue;
         }
         design->RemoveFromList(galaxy.shipTypes);

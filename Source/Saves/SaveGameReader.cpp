@@ -45,6 +45,8 @@ constexpr int32_t kVersionWithoutInfluence = 31;
 constexpr int32_t kVersionDesignCreationTurn = 49;
 // A game where no human plays keeps this slot as its player.
 constexpr int32_t kNoHumanSlot = kMaxCivs;
+// The population a colony read back empty starts again with.
+constexpr uint32_t kLoadedEmptyColonyPopulation = 10;
 
 void ReleaseHeldObjects(classGalaxy& galaxy) {
     if (galaxy.campaign != nullptr) {
@@ -211,6 +213,19 @@ bool ReadSection(classGalaxy& galaxy, const FileView& file, ImageReader& in, con
     return !in.Failed();
 }
 
+// A loaded colony: the ship its last completion launched is not in its image (the record keeps it
+// only until the ship is placed), so it has none; an empty colony gets ten people, as a colony
+// that lives on needs some.
+void RestoreColonyAfterLoad(classColony* colony) {
+    if (colony == nullptr) {
+        return;
+    }
+    colony->launchedShip = nullptr;
+    if (colony->population == 0) {
+        colony->SetPopulation(kLoadedEmptyColonyPopulation);
+    }
+}
+
 void Rebuild(classGalaxy& galaxy, const LoadState& state) {
     // Ships may target ships that come later in the file: found once every ship is read.
     ResolveLoadedShipTargets();
@@ -237,6 +252,7 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
         classPlanet* planet = galaxy.planets[static_cast<size_t>(id)];
         if (planet != nullptr && planet->IsActive() && planet->IsColonised()) {
             planet->NotifyInfoChanged();
+            RestoreColonyAfterLoad(planet->GetColony());
         }
     }
     for (int32_t id : state.homeworlds) {

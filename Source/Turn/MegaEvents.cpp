@@ -11,6 +11,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetSurface.h"
+#include "Rules/ShipTypes.h"
 #include "Rules/Tech.h"
 #include "Rules/TechTree.h"
 #include "Ships/Fleet.h"
@@ -427,6 +428,16 @@ int32_t BuildResponseFleet(classGalaxy& galaxy, classCivilization& keepers, cons
     return made;
 }
 
+// The designs a design update just made for an event (those still waiting to be listed) carry
+// the event flag, so the start-of-turn clean-up retires them once no ship uses them.
+void MarkEventDesigns(classCivilization& civ) {
+    for (size_t role = 0; role < civ.currentDesigns.size(); ++role) {
+        if (civ.designPendingFlags[role] != 0 && civ.currentDesigns[role] != nullptr) {
+            civ.currentDesigns[role]->eventFlag = 1;
+        }
+    }
+}
+
 int32_t RunPeacekeepers(classGalaxy& galaxy) {
     DebugMessage("Mega Event: Peacekeepers");
     CSectorMapper* mapper = GetGlobalSectorMapper();
@@ -459,6 +470,7 @@ int32_t RunPeacekeepers(classGalaxy& galaxy) {
     keepers->RecalcAllAbilities();
     keepers->ChooseWeaponFocus();
     keepers->UpdateShipDesigns();
+    MarkEventDesigns(*keepers);
     const classShipTypes* design = nullptr;
     for (uint32_t role : {15u, 5u, 16u, 4u}) {
         if ((design = keepers->GetRoleDesign(role)) != nullptr) {

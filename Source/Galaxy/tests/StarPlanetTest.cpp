@@ -424,11 +424,35 @@ TEST_F(MapTest, AFullOrbitAnswersOne) {
     EXPECT_EQ(planet->CountFreeOrbitSlots(), 1);
     EXPECT_EQ(planet->AddOrbitingShip(eleventh, 3), 0);
     EXPECT_EQ(planet->GetOrbitingShip(3), eleventh);
+    EXPECT_EQ(eleventh->pOrbitPlanet, planet) << "a ship put into the slot asked for orbits the planet";
+    EXPECT_EQ(eleventh->nOrbitSlot, 3);
+    planet->RemoveOrbitingShip(eleventh);
+    EXPECT_EQ(planet->GetOrbitingShip(3), nullptr);
+    EXPECT_EQ(eleventh->pOrbitPlanet, nullptr) << "and leaves it again";
+}
+
+TEST_F(MapTest, TheSlotAskedForTakesOnlyAShipOfNoOtherOrbit) {
+    classPlanet* here = AddPlanet(0, 14, 14);
+    classPlanet* there = AddPlanet(1, 20, 20);
+    classStarShip* visitor = AddShip(0, 20, 20);
+    ASSERT_EQ(there->AddOrbitingShip(visitor, -1), 0);
+    EXPECT_EQ(here->AddOrbitingShip(visitor, 2), 1) << "a ship of another orbit is refused";
+    EXPECT_EQ(here->GetOrbitingShip(2), nullptr);
+    EXPECT_EQ(visitor->pOrbitPlanet, there);
+
+    classStarShip* guest = AddShip(0, 14, 14);
+    ASSERT_EQ(here->AddOrbitingShip(guest, 4), 0);
+    EXPECT_EQ(here->AddOrbitingShip(guest, 6), 0) << "a ship already in this orbit keeps its slot";
+    EXPECT_EQ(here->GetOrbitingShip(4), guest);
+    EXPECT_EQ(here->GetOrbitingShip(6), nullptr);
+    EXPECT_EQ(guest->nOrbitSlot, 4);
+    EXPECT_EQ(here->CountFreeOrbitSlots(), kOrbitSlots - 1);
 }
 
 TEST_F(MapTest, OrbitalPowerSkipsShipsWithoutHitPoints) {
     classPlanet* planet = AddPlanet(0, 14, 14);
-    classStarShip* armed = AddShip(0, 14, 14, 12); // sqrt(2 x 12 + 0 + 10 / 2) = 5.39
+    // In orbit the attack of 12 counts 12 x 1.25 + 1 = 16: sqrt(2 x 16 + 0 + 10 / 2) = 6.08.
+    classStarShip* armed = AddShip(0, 14, 14, 12);
     classStarShip* wrecked = AddShip(0, 14, 14, 10);
     classStarShip* gone = AddShip(0, 14, 14, 10);
     planet->AddOrbitingShip(armed, 0);
@@ -437,7 +461,7 @@ TEST_F(MapTest, OrbitalPowerSkipsShipsWithoutHitPoints) {
     wrecked->nHitPoints = 0;
     gone->nHitPoints = -1;
     planet->UpdateOrbitalPower();
-    EXPECT_EQ(planet->GetOrbitalPower(), 5);
+    EXPECT_EQ(planet->GetOrbitalPower(), 6);
     EXPECT_EQ(planet->GetOrbitingShip(1), wrecked);
     EXPECT_EQ(planet->GetOrbitingShip(2), nullptr);
     EXPECT_EQ(planet->CountOrbitingShips(), 2);

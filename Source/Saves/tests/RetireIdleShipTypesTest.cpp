@@ -1,7 +1,7 @@
 // The start-of-turn purge: removed ships leave the ship list at once and are deleted four turns
 // later; removed rally points, anomalies and mining bases go; idle deleted designs are retired
-// after one unused pass, except the human player's and those a colony builds; the civilizations
-// let go of removed ships and retired designs.
+// after one unused pass, except the human player's and those a colony builds; idle event designs
+// go whoever owns them; the civilizations let go of removed ships and retired designs.
 #include "SaveGameTestSupport.h"
 
 #include "Galaxy/Anomaly.h"
@@ -34,6 +34,13 @@ protected:
         ship->nShipTypeID = design;
         ship->AddToList(galaxy->shipList);
         return ship;
+    }
+    // The game with its human player (slot 0) and a computer player (slot 1) named apart, as designs
+    // find their owner by the name's key.
+    void MakeGameOfTwoNamedPlayers() {
+        MakeGame();
+        galaxy->civs[0]->displayName = "Human";
+        galaxy->civs[1]->displayName = "Computer";
     }
     classShipTypes* AddDesign(const classCivilization* owner, bool deleted) {
         auto* design = new classShipTypes;
@@ -102,11 +109,9 @@ TEST_F(RetireTest, RemovedRallyPointsAndAnomaliesGo) {
 }
 
 TEST_F(RetireTest, IdleDeletedDesignsAreRetiredAfterOnePass) {
-    MakeGame();
+    MakeGameOfTwoNamedPlayers();
     classCivilization* computer = galaxy->civs[1];
     classCivilization* human = galaxy->civs[0];
-    computer->displayName = "Computer";
-    human->displayName = "Human";
     classShipTypes* idle = AddDesign(computer, true);
     classShipTypes* flown = AddDesign(computer, true);
     classShipTypes* built = AddDesign(computer, true);
@@ -138,4 +143,40 @@ TEST_F(RetireTest, IdleDeletedDesignsAreRetiredAfterOnePass) {
     EXPECT_TRUE(HasDesign(*galaxy, built));
     // The graphics let go of the retired design and of the human player's, which stays listed.
     EXPECT_EQ(hooks.CallsNamed("ReleaseDesignGraphics").size(), 2u);
+}
+
+TEST_F(RetireTest, IdleEventDesignsAreRetiredWhoeverOwnsThem) {
+    MakeGameOfTwoNamedPlayers();
+    classCivilization* computer = galaxy->civs[1];
+    classCivilization* human = galaxy->civs[0];
+    struct Case {
+        const char* what;
+        classCivilization* owner;
+        bool event;
+        bool flown;
+        bool listedAfterTwoPasses;
+    };
+    const Case cases[] = {
+        {"an idle event design of a computer player", computer, true, false, false},
+        {"an idle event design of the human player", human, true, false, false},
+        {"an event design that ships still fly", human, true, true, true},
+        {"an idle design neither deleted nor made by an event", computer, false, false, true},
+    };
+    std::vector<classShipTypes*> designs;
+    for (const Case& c : cases) {
+        classShipTypes* design = AddDesign(c.owner, false);
+        design->eventFlag = c.event ? 1 : 0;
+        if (c.flown) {
+            AddShip(c.owner->slotIndex, design->designId);
+        }
+        designs.push_back(design);
+    }
+    galaxy->RetireIdleShipTypes();
+    for (size_t i = 0; i < designs.size(); ++i) {
+        EXPECT_TRUE(HasDesign(*galaxy, designs[i])) << cases[i].what << ": kept on the first unused pass";
+    }
+    galaxy->RetireIdleShipTypes();
+    for (size_t i = 0; i < designs.size(); ++i) {
+        EXPECT_EQ(HasDesign(*galaxy, designs[i]), cases[i].listedAfterTwoPasses) << cases[i].what;
+    }
 }

@@ -123,6 +123,38 @@ TEST_F(SaveGameTest, ASaveReadBackWritesTheSameBytes) {
                                  << std::mismatch(first.begin(), first.end(), second.begin()).first - first.begin();
 }
 
+TEST_F(SaveGameTest, AColonyReadBackEmptyStartsAgainWithTenPeople) {
+    MakeGame();
+    std::vector<int32_t> ids;
+    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+        if (galaxy->colonies[static_cast<size_t>(id)] != nullptr) {
+            ids.push_back(id);
+        }
+    }
+    ASSERT_GE(ids.size(), 2u);
+    galaxy->colonies[static_cast<size_t>(ids[0])]->population = 0;
+    const uint32_t kept = galaxy->colonies[static_cast<size_t>(ids[1])]->population;
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    hooks.calls.clear();
+
+    ASSERT_EQ(Load(image), 1);
+    const classColony* emptied = galaxy->colonies[static_cast<size_t>(ids[0])];
+    const classColony* other = galaxy->colonies[static_cast<size_t>(ids[1])];
+    ASSERT_NE(emptied, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(emptied->population, 10u);
+    EXPECT_EQ(other->population, kept);
+    EXPECT_EQ(emptied->launchedShip, nullptr);
+    int32_t populationNotices = 0;
+    for (const auto& call : hooks.CallsNamed("NotifyMapViewObject")) {
+        if (call.code == kNoticePopulationChanged) {
+            EXPECT_EQ(call.object, galaxy->planets[static_cast<size_t>(ids[0])]);
+            ++populationNotices;
+        }
+    }
+    EXPECT_EQ(populationNotices, 1) << "only the emptied colony's planet is told";
+}
+
 TEST_F(SaveGameTest, ALoadedGameCountsItsCultureSharesAgain) {
     MakeGame();
     // Colonies large enough that their zones cover whole percents of the map.
@@ -338,6 +370,96 @@ TEST_F(SaveGameTest, ATreatyNamingAMissingCivilizationIsDropped) {
     ASSERT_EQ(Load(image), 1);
     EXPECT_TRUE(galaxy->civs[0]->treaties.empty());
     EXPECT_TRUE(log.Contains("names a civilization the game does not have"));
+}
+
+namespace {
+void PutWord(std::vector<uint8_t>& out, uint32_t value) {
+    for (int32_t shift = 0; shift < 32; shift += 8) {
+        out.push_back(static_cast<uint8_t>(value >> shift));
+    }
+}
+
+void PutText(std::vector<uint8_t>& out, const std::string& text) {
+    PutWord(out, static_cast<uint32_t>(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+void PutChunk(std::vector<uint8_t>& out, const std::vector<uint8_t>& chunk) {
+    PutWord(out, static_cast<uint32_t>(chunk.size()));
+    out.insert(out.end(), chunk.begin(), chunk.end());
+}
+
+// One ship configuration as a game that keeps its ship graphics' table writes it: path, hull and
+// key, then its placements.
+std::vector<uint8_t> ShipConfigurationChunk(const std::string& path, int32_t placements) {
+    std::vector<uint8_t> config;
+    PutText(config, path);
+    PutText(config, "Hull_A");
+    PutText(config, path);
+    PutWord(config, static_cast<uint32_t>(placements));
+    for (int32_t i = 0; i < placements; ++i) {
+        std::vector<uint8_t> entry;
+        PutText(entry, "S0_Gun_A.x");
+        PutText(entry, "Gun A");
+        PutText(entry, "HP0" + std::to_string(i));
+        for (float value : {1.0f, 0.5f, 0.0f, 0.25f, 2.0f}) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &value, 4);
+            PutWord(entry, bits);
+        }
+        PutWord(entry, 2);
+        PutChunk(config, entry);
+    }
+    std::vector<uint8_t> chunk;
+    PutChunk(chunk, config);
+    return chunk;
+}
+
+// The image with the hardpoint table replaced by the given bytes, its definition chunk's length
+// and the file's checksum made to match.
+std::vector<uint8_t> WithHardpointTable(const std::vector<uint8_t>& image, const std::vector<uint8_t>& table) {
+    std::vector<uint8_t> out = image;
+    const size_t at = FindName(out, "ParsedHardpoints") + savegame::kNameBytes;
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(at), out.begin() + static_cast<std::ptrdiff_t>(at + 4));
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), table.begin(), table.end());
+    // After the name: the mod folder (a length word and 260 bytes), the mod flag, the checksum,
+    // then the chunk's length.
+    const size_t length = FindName(out, savegame::kDataDefs) + savegame::kNameBytes + 4 + 260 + 4 + 4;
+    const uint32_t grown = ValueAt<uint32_t>(out, length) + static_cast<uint32_t>(table.size()) - 4;
+    std::memcpy(out.data() + length, &grown, 4);
+    const size_t end = FindName(out, savegame::kEnd) + savegame::kNameBytes;
+    const uint32_t checksum = savegame::ChecksumOf(out.data(), static_cast<uint32_t>(end));
+    std::memcpy(out.data() + end, &checksum, 4);
+    return out;
+}
+} // namespace
+
+TEST_F(SaveGameTest, AHardpointTableIsReadThroughAndWrittenEmpty) {
+    MakeGame();
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    ASSERT_EQ(ValueAt<uint32_t>(image, FindName(image, "ParsedHardpoints") + savegame::kNameBytes), 0u)
+        << "the game keeps no parsed hardpoint table: the section holds an empty one";
+
+    std::vector<uint8_t> table;
+    PutWord(table, 3);
+    for (const auto& chunk :
+         {ShipConfigurationChunk("Data\\ShipCfg\\S0_Frigate.shipcfg", 2), std::vector<uint8_t>{0, 0, 0, 0},
+          ShipConfigurationChunk("Data\\ShipCfg\\S0_Scout.shipcfg", 0)}) {
+        table.insert(table.end(), chunk.begin(), chunk.end());
+    }
+    ASSERT_EQ(Load(WithHardpointTable(image, table)), 1);
+    EXPECT_EQ(galaxy->invalidDataFlag, 0);
+    const std::vector<uint8_t> again = SaveImageOf(*galaxy);
+    EXPECT_TRUE(again == image) << "the definitions after the table read as before; the first difference is at byte "
+                                << std::mismatch(image.begin(), image.end(), again.begin()).first - image.begin();
+
+    // A table that claims more configurations than its bytes hold is refused without reading past
+    // them; the load itself carries on.
+    std::vector<uint8_t> claiming;
+    PutWord(claiming, 1000);
+    const std::vector<uint8_t> one = ShipConfigurationChunk("S0_Frigate.shipcfg", 1);
+    claiming.insert(claiming.end(), one.begin(), one.end());
+    EXPECT_EQ(Load(WithHardpointTable(image, claiming)), 1);
 }
 
 TEST_F(SaveGameTest, TheGamesOwnRulesReadBackToTheSameBytes) {

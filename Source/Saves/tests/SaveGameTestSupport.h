@@ -136,6 +136,7 @@ protected:
             colony->colonyId = id;
             colony->SetPlanet(id);
             colony->owner = owner;
+            colony->population = static_cast<uint32_t>(100 + id);
             galaxy->colonies[static_cast<size_t>(id)] = colony;
             ++colonies;
         }

@@ -188,6 +188,8 @@ TEST_F(GalaxyEventsInGameTest, PeacekeepersFollowTheIntruderWithAFleetStrongerTh
     for (const classStarShip* member : fleet->GetMembers()) {
         attack += member->GetAttack(-1);
         EXPECT_EQ(member->GetName(), name);
+        ASSERT_NE(member->GetDesign(), nullptr);
+        EXPECT_EQ(member->GetDesign()->eventFlag, 1) << "the event's design is retired once idle";
     }
     EXPECT_GE(attack, std::max(intruder->GetAttack(-1), intruder->GetDefense(-1)) + 2);
     EXPECT_EQ(fleet->GetDistanceToTile(intruder->GetTileX(), intruder->GetTileY(), kMetricChebyshev), 1);
