@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,29 +36,85 @@ FileCache& Cache() {
     return cache;
 }
 
+// Spare value arrays of fields that are gone, for the next field of the same size: a new game makes
+// the fields of the last one again, and an array taken from the system anew costs far more than
+// its values (every page is first touched). At most kMaxSpareArrays are kept.
+struct SpareArrays {
+    std::mutex lock;
+    std::vector<std::pair<size_t, std::unique_ptr<float[]>>> arrays;
+};
+constexpr size_t kMaxSpareArrays = 24;
+
+SpareArrays& Spares() {
+    // Never destroyed: fields of other static objects may still go at exit.
+    static SpareArrays* const spares = new SpareArrays;
+    return *spares;
+}
+
+std::unique_ptr<float[]> TakeSpareArray(size_t count) {
+    SpareArrays& spares = Spares();
+    std::lock_guard<std::mutex> lock(spares.lock);
+    for (auto it = spares.arrays.begin(); it != spares.arrays.end(); ++it) {
+        if (it->first == count) {
+            std::unique_ptr<float[]> values = std::move(it->second);
+            spares.arrays.erase(it);
+            return values;
+        }
+    }
+    return nullptr;
+}
+
+void KeepSpareArray(std::unique_ptr<float[]> values, size_t count) {
+    if (!values || count == 0) {
+        return;
+    }
+    SpareArrays& spares = Spares();
+    std::lock_guard<std::mutex> lock(spares.lock);
+    if (spares.arrays.size() < kMaxSpareArrays) {
+        spares.arrays.emplace_back(count, std::move(values));
+    }
+}
+
 bool IsPowerOfTwo(int32_t value) {
     return value > 0 && (value & (value - 1)) == 0;
 }
 
 } // namespace
 
+CHeightField::~CHeightField() {
+    KeepSpareArray(std::move(m_own), m_ownCount);
+}
+
 void CHeightField::Resize(int32_t width, int32_t height) {
+    if (ResizeForOverwrite(width, height)) {
+        std::fill_n(m_own.get(), m_ownCount, 0.0f);
+    }
+}
+
+bool CHeightField::ResizeForOverwrite(int32_t width, int32_t height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     const size_t needed = static_cast<size_t>(width) * static_cast<size_t>(height);
     // Shared values are never written: a resize gives the field an array of its own.
-    if (m_shared || m_own.size() < needed) {
+    const bool fresh = m_shared || m_ownCount < needed;
+    if (fresh) {
         m_shared.reset();
-        m_own.assign(needed, 0.0f);
+        KeepSpareArray(std::move(m_own), m_ownCount);
+        m_own = TakeSpareArray(needed);
+        if (!m_own) {
+            m_own.reset(new float[needed]);
+        }
+        m_ownCount = needed;
     }
-    m_values = m_own.data();
+    m_values = m_own.get();
     m_width = width;
     m_height = height;
+    return fresh;
 }
 
 void CHeightField::ShareValues(std::shared_ptr<std::vector<float>> values, int32_t width, int32_t height) {
-    m_own.clear();
-    m_own.shrink_to_fit();
+    KeepSpareArray(std::move(m_own), m_ownCount);
+    m_ownCount = 0;
     m_shared = std::move(values);
     m_values = m_shared->data();
     m_width = width;
@@ -241,8 +299,17 @@ int32_t CMidpointDisplacementHF::Generate(int32_t width, int32_t height, float r
     int32_t step = std::min(width, height);
     float range = static_cast<float>(step / 2);
     const float rangeFactor = std::pow(2.0f, -roughness);
-    Resize(width, height);
+    // Every value is written back at the end; new storage only needs the first pass's grid, which
+    // reads as 0 in a field resized anew.
+    const bool fresh = ResizeForOverwrite(width, height);
     float* values = Values();
+    if (fresh) {
+        for (int32_t x = 0; x < width; x += step) {
+            for (int32_t y = 0; y < height; y += step) {
+                values[Index(x, y)] = 0.0f;
+            }
+        }
+    }
     // The points are visited column by column: the work is done on a column-major copy, whose
     // columns are contiguous (the field's rows are not), and the values are written back at the
     // end. Both sizes are powers of two: wrapping is a mask (also for the negative coordinates).

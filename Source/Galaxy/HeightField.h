@@ -40,7 +40,8 @@ public:
 class CHeightField : public IHeightField {
 public:
     CHeightField() = default;
-    ~CHeightField() override = default;
+    // Hands its own values to the pool of spare arrays.
+    ~CHeightField() override;
     CHeightField(const CHeightField&) = delete;
     CHeightField& operator=(const CHeightField&) = delete;
 
@@ -66,13 +67,17 @@ protected:
         return static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(m_width);
     }
     float* Values() { return m_values; }
+    // Resize for a caller that then writes every value: storage the field must take anew is left
+    // unset (true), saving a fill of memory about to be overwritten; kept storage is as Resize leaves it.
+    bool ResizeForOverwrite(int32_t width, int32_t height);
     // Points the field at shared values it does not own.
     void ShareValues(std::shared_ptr<std::vector<float>> values, int32_t width, int32_t height);
 
     int32_t m_writable = 1;
 
 private:
-    std::vector<float> m_own;
+    std::unique_ptr<float[]> m_own;
+    size_t m_ownCount = 0;
     std::shared_ptr<std::vector<float>> m_shared;
     float* m_values = nullptr;
     int32_t m_width = 0;

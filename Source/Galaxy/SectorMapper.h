@@ -402,6 +402,9 @@ private:
     std::array<BucketMap, kBucketCount> m_buckets;
     // The ships standing on each tile, [column][row].
     std::vector<std::vector<classStarShip*>> m_tileShips;
+    // The emptied tile lists Clear set aside, taken back by an Init of the same size: a new game
+    // then needs no fresh memory for them (taking fresh memory is what costs).
+    std::vector<std::vector<classStarShip*>> m_spareTileShips;
     std::deque<PathTile> m_tileSortQueue;
     std::vector<uint8_t> m_tileQueued;
 };

@@ -147,6 +147,7 @@ int32_t classGalaxy::SaveCustomMap(const char* title, const char* description) {
     AddInt(info, "Resources", static_cast<int32_t>(activeResources.size()));
     AddInt(info, "Ships", static_cast<int32_t>(mapShips.size()));
     AddInt(info, "AsteroidFields", static_cast<int32_t>(activeFields.size()));
+    // Read as a flag (may start homeless): every playable civilization here owns its planets or is counted.
     AddInt(info, "HomelessPlayers", homeless);
     AddInt(info, "VornOrielMap", 1);
 

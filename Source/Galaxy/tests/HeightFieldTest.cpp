@@ -93,6 +93,38 @@ TEST(HeightField, GeneratedFieldsKeepTheirValues) {
     }
 }
 
+TEST(HeightField, AnArrayLeftByAFieldGoneServesTheNextAsIfNew) {
+    // Fields that go leave their arrays, values and all, to the next fields of their size: a field
+    // resized or generated (without zeroed seed points, so the seed points are read) into one
+    // must be the field new memory gives.
+    const auto leaveArray = [](float value) {
+        CHeightField gone;
+        gone.Resize(64, 32);
+        for (int32_t y = 0; y < 32; ++y) {
+            for (int32_t x = 0; x < 64; ++x) {
+                gone.SetValue(x, y, value + static_cast<float>(x));
+            }
+        }
+    };
+    std::vector<float> generated;
+    {
+        CMidpointDisplacementHF field;
+        ASSERT_EQ(field.Generate(64, 32, 0.7f, 12u, false, true), 1);
+        generated = AllValues(field);
+    }
+    for (float left : {5.0f, -3.0f}) {
+        SCOPED_TRACE(left);
+        leaveArray(left);
+        CMidpointDisplacementHF field;
+        ASSERT_EQ(field.Generate(64, 32, 0.7f, 12u, false, true), 1);
+        EXPECT_EQ(AllValues(field), generated);
+        leaveArray(left);
+        CHeightField plain;
+        plain.Resize(64, 32);
+        EXPECT_EQ(AllValues(plain), std::vector<float>(64 * 32, 0.0f));
+    }
+}
+
 TEST(HeightField, GenerationNeedsPowersOfTwo) {
     CMidpointDisplacementHF field;
     EXPECT_EQ(field.Generate(384, 256, 0.6f, 1, true, true), 0);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 TEST_F(MapTest, SectorKeysAndBoundsOfAThreeSectorMap) {
     EXPECT_EQ(mapper->GetTilesAcross(), 45);
     EXPECT_EQ(mapper->GetMapWidth(), 4500u);
@@ -181,6 +183,29 @@ TEST_F(MapTest, CollectionsTakeWhatStandsOnTheTile) {
     std::vector<XRObject*> objects;
     mapper->CollectObjectsAt(TileCentre(11, 11), objects, 2, 1);
     EXPECT_EQ(objects, (std::vector<XRObject*>{fleet, ship, star}));
+}
+
+TEST_F(MapTest, AClearedMapKeepsNoShipOnItsTilesForTheNextGame) {
+    AddShip(2, 11, 11);
+    AddShip(3, 12, 11);
+    std::vector<classStarShip*> found;
+    ASSERT_EQ(mapper->GetShipsInTile(11, 11, found, -1, 0), 1);
+    mapper->Clear();
+    EXPECT_EQ(mapper->GetShipsInTile(11, 11, found, -1, 0), 0) << "no tile lists until the next size";
+    // The next game of the same size takes the emptied lists back; one of another size new ones.
+    for (int32_t size : {3, 3, 2}) {
+        SCOPED_TRACE(size);
+        ASSERT_EQ(galaxy->SetGalaxySize(size, 1), 0);
+        for (const auto& [column, row] : {std::pair{11, 11}, std::pair{12, 11}, std::pair{0, 0}}) {
+            found.assign(1, nullptr);
+            EXPECT_EQ(mapper->GetShipsInTile(column, row, found, -1, 0), 0);
+            EXPECT_TRUE(found.empty());
+        }
+        classStarShip* ship = AddShip(2, 11, 11);
+        ASSERT_EQ(mapper->GetShipsInTile(11, 11, found, -1, 0), 1);
+        EXPECT_EQ(found.front(), ship);
+        mapper->Clear();
+    }
 }
 
 TEST_F(MapTest, TheStrongestOrSelectedShipOfATileIsShown) {

@@ -301,6 +301,91 @@ TEST_F(CustomMapTest, ANewGameIsMadeFromAMapTheGameWrote) {
     EXPECT_EQ(lance->nRole, 17) << "a computer player's unarmed ship without abilities is a scout";
 }
 
+TEST_F(CustomMapTest, AMapWrittenWithAHomelessCivilizationLetsPlayersStartWithoutAHomeworld) {
+    for (int32_t i : {0, 1, 4}) {
+        CPropertyBucket race;
+        race.AddProperty("Name", "Race" + std::to_string(i));
+        race.AddProperty("DisplayName", "Race" + std::to_string(i));
+        race.AddInt("RaceID", i);
+        race.AddInt("CivType", 4);
+        StoreRaceConfig(race, false, -1);
+    }
+    // Civilizations 0 and 1 own three colonies each, the first of them their homeworld;
+    // civilization 4 owns none.
+    MakeGame(1, 9);
+    for (int32_t id = 0; id < galaxy->starCount; ++id) {
+        galaxy->stars[static_cast<size_t>(id)]->RenameAll("Star" + std::to_string(id));
+    }
+    std::map<int32_t, int32_t> homeOfOwner;
+    classPlanet* start = nullptr;
+    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+        classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+        if (!planet->IsActive()) {
+            continue;
+        }
+        const int32_t owner = planet->GetOwner();
+        if ((owner == 0 || owner == 1) && homeOfOwner.emplace(owner, id).second) {
+            planet->SetHomeworld(1, 0);
+        } else if (owner == -1 && start == nullptr) {
+            // An unowned homeworld: a start planet the homeless civilization must leave alone.
+            start = planet;
+            start->SetQuality(12);
+            start->SetHomeworld(1, 0);
+        }
+    }
+    ASSERT_EQ(homeOfOwner.size(), 2u);
+    ASSERT_NE(start, nullptr);
+    const auto startId = static_cast<size_t>(start->GetId());
+    ASSERT_NE(galaxy->civs[4], nullptr);
+    ASSERT_EQ(galaxy->civs[4]->GetRandomColonyPlanet(), nullptr);
+    ASSERT_EQ(galaxy->SaveCustomMap("Homeless", ""), 0);
+    const std::string path = os::ResolvePath(folder.File("\\CustomMaps\\Homeless.XR2Map"));
+    CustomMapDocument map;
+    ASSERT_TRUE(ReadCustomMapFile(path, map));
+    EXPECT_TRUE(map.info.homelessPlayers);
+    EXPECT_EQ(map.info.players, 3);
+    ReleaseHeld();
+
+    NewGameSetup setup;
+    setup.galaxySize = 7;
+    setup.customMapPath = path;
+    setup.slotActive.fill(0);
+    for (const auto& [slot, race] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 4}}) {
+        setup.slotActive[static_cast<size_t>(slot)] = 1;
+        setup.slotRaceName[static_cast<size_t>(slot)] = "Race" + std::to_string(race);
+    }
+    ModelServices services = Services();
+    services.rulesLink = &ScenarioRulesLink();
+    ScopedModelServices scope(services);
+    SeedRuntimeRandom(5);
+    ASSERT_NE(galaxy->CreateGalaxy(&setup), 0);
+    mapper = GetGlobalSectorMapper();
+    EXPECT_EQ(galaxy->mapKeepsPlayerPlanets, 1);
+
+    // The map's owners keep their planets and homeworlds.
+    for (int32_t slot : {0, 1}) {
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        const classCivilization* civ = galaxy->civs[static_cast<size_t>(slot)];
+        ASSERT_NE(civ, nullptr);
+        ASSERT_NE(civ->capitalPlanet, nullptr);
+        EXPECT_EQ(civ->capitalPlanet->GetId(), homeOfOwner.at(slot));
+        EXPECT_TRUE(civ->capitalPlanet->IsHomeworld());
+        int32_t owned = 0;
+        for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+            owned += galaxy->planets[static_cast<size_t>(id)]->GetOwner() == slot ? 1 : 0;
+        }
+        EXPECT_EQ(owned, 3);
+    }
+    // The race the map has no planets for starts without a homeworld, even with a start planet free.
+    const classCivilization* homeless = galaxy->civs[2];
+    ASSERT_NE(homeless, nullptr);
+    EXPECT_EQ(homeless->capitalPlanet, nullptr);
+    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+        EXPECT_NE(galaxy->planets[static_cast<size_t>(id)]->GetOwner(), 2) << "planet " << id;
+    }
+    EXPECT_FALSE(galaxy->planets[startId]->IsColonised());
+}
+
 TEST_F(CustomMapTest, ShipsOfOneOwnerAndTheirRolesAndWhatTheMapCannotPlace) {
     for (const auto& [name, flags] : {std::pair{"Trooper", ShipAbility::Troops | ShipAbility::Survey},
                                       std::pair{"Truck", ShipAbility::SpaceTruck}, std::pair{"Hulk", 0u}}) {
