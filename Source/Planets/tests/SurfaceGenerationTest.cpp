@@ -224,6 +224,52 @@ TEST_F(PlanetTest, TheUsableBandIsTheDescriptions) {
     EXPECT_FLOAT_EQ(high, 1.0f);
 }
 
+TEST_F(PlanetTest, AGeneratedSurfaceLetsItsHeightsGoAndBuildsTheSameOnRequest) {
+    LoadSurfaceData();
+    auto heightsOf = [](IHeightField* field) {
+        std::vector<float> values;
+        for (int32_t y = 0; field != nullptr && y < field->GetHeight(); ++y) {
+            for (int32_t x = 0; x < field->GetWidth(); ++x) {
+                values.push_back(field->GetValue(x, y));
+            }
+        }
+        return values;
+    };
+    struct Case {
+        const char* terrainFile;
+        const char* textureFile;
+        int32_t quality;
+        int32_t type;
+    };
+    for (const Case& c : {Case{"", "", 3, kPlanetNormal}, Case{"", "", 11, kPlanetNormal},
+                          Case{"PlanetQualGood_01.raw", "", 12, kPlanetNormal},
+                          Case{"", "gfx\\planets\\Own.png", 6, kPlanetNormal}, Case{"", "", 8, kPlanetOceanic}}) {
+        classPlanet* planet = AddPlanet(40 + c.quality, 5, 5);
+        planet->SetQuality(c.quality);
+        planet->SetType(c.type);
+        planet->SetTerrainFile(c.terrainFile);
+        planet->SetTextureFile(c.textureFile);
+        planet->BuildSurface();
+        CPlanetSurface* surface = planet->GetGeneratedSurface();
+        ASSERT_NE(surface, nullptr) << c.quality;
+        EXPECT_FALSE(surface->HasHeightField()) << c.quality;
+
+        // Generation run again holds the field it classified the tiles by, smoothing included.
+        CoreRef<CPlanetSurface> kept(new CPlanetSurface());
+        kept->SetRandomSeed(surface->GetRandomSeed());
+        kept->Initialize(planet, kSurfaceColumns, kSurfaceRows, kSurfaceSamplesPerTile);
+        kept->Generate();
+        ASSERT_TRUE(kept->HasHeightField()) << c.quality;
+        const std::vector<float> generated = heightsOf(kept->GetHeightField());
+        ASSERT_FALSE(generated.empty()) << c.quality;
+
+        planet->SetQuality(c.quality + 5);
+        EXPECT_TRUE(heightsOf(surface->GetHeightField()) == generated) << c.quality;
+        EXPECT_TRUE(surface->HasHeightField()) << c.quality;
+        EXPECT_EQ(surface->GetHeightMapName(), kept->GetHeightMapName()) << c.quality;
+    }
+}
+
 TEST_F(PlanetTest, ASurfaceReadFromAnImageBuildsItsHeightsOnlyWhenAsked) {
     LoadSurfaceData();
     auto heightsOf = [](IHeightField* field) {
