@@ -318,6 +318,10 @@ public:
     int32_t GetMilitaryStrengthRating() const;
     int32_t GetInfluenceRating() const;
     int32_t GetEconomicStrengthRating() const;
+    // Twice the military strength rating plus the economic strength rating of each slot's
+    // civilization, each rating as its getter answers it, from one walk of the slots (0 for a
+    // slot that is not rated).
+    static std::array<int32_t, kMaxCivs> GetStrengthScores();
     int32_t GetApprovalRating() const;
     int32_t GetTreasuryRating() const;
     int32_t GetRelationsRating() const;

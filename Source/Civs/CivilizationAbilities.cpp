@@ -33,6 +33,11 @@ bool IsRated(const classCivilization* civ) {
 
 // value x 100 / (sum + 1) x (humans + 1), the division unsigned; humans are the rated majors,
 // counted in the same walk.
+int32_t RatingOf(int32_t own, int32_t sum, int32_t humans) {
+    const uint32_t share = static_cast<uint32_t>(own * 100) / static_cast<uint32_t>(sum + 1);
+    return static_cast<int32_t>(share) * (humans + 1);
+}
+
 template <class Value> int32_t Rating(int32_t own, Value valueOf) {
     int32_t sum = 0;
     int32_t humans = 0;
@@ -43,8 +48,12 @@ template <class Value> int32_t Rating(int32_t own, Value valueOf) {
             humans += civ->civType == kCivTypeMajor ? 1 : 0;
         }
     }
-    const uint32_t share = static_cast<uint32_t>(own * 100) / static_cast<uint32_t>(sum + 1);
-    return static_cast<int32_t>(share) * (humans + 1);
+    return RatingOf(own, sum, humans);
+}
+
+// A civilization's own military might as its rating counts it.
+int32_t RatedMight(const classCivilization& civ) {
+    return civ.militaryMight < 10 ? 0 : civ.militaryMight;
 }
 
 } // namespace
@@ -431,7 +440,7 @@ int32_t classCivilization::GetScoreRankPercent() const {
 }
 
 int32_t classCivilization::GetMilitaryStrengthRating() const {
-    const int32_t own = militaryMight < 10 ? 0 : militaryMight;
+    const int32_t own = RatedMight(*this);
     return Rating(own, [this, own](const classCivilization& civ) { return &civ == this ? own : civ.militaryMight; });
 }
 
@@ -441,6 +450,32 @@ int32_t classCivilization::GetInfluenceRating() const {
 
 int32_t classCivilization::GetEconomicStrengthRating() const {
     return Rating(grossIncome, [](const classCivilization& civ) { return civ.grossIncome; });
+}
+
+std::array<int32_t, kMaxCivs> classCivilization::GetStrengthScores() {
+    std::array<const classCivilization*, kMaxCivs> rated{};
+    int32_t might = 0;
+    int32_t income = 0;
+    int32_t humans = 0;
+    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
+        const classCivilization* civ = CivilizationOfSlot(slot);
+        if (IsRated(civ)) {
+            rated[static_cast<size_t>(slot)] = civ;
+            might += civ->militaryMight;
+            income += civ->grossIncome;
+            humans += civ->civType == kCivTypeMajor ? 1 : 0;
+        }
+    }
+    std::array<int32_t, kMaxCivs> scores{};
+    for (size_t slot = 0; slot < scores.size(); ++slot) {
+        if (const classCivilization* civ = rated[slot]) {
+            // Its own rating counts its own might as rated in place of the plain figure.
+            const int32_t own = RatedMight(*civ);
+            const int32_t military = RatingOf(own, might - civ->militaryMight + own, humans);
+            scores[slot] = 2 * military + RatingOf(civ->grossIncome, income, humans);
+        }
+    }
+    return scores;
 }
 
 int32_t classCivilization::GetApprovalRating() const {

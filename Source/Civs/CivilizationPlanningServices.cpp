@@ -83,12 +83,13 @@ float classCivilization::GetDiplomacyRatio(classCivilization* other) {
 classCivilization* classCivilization::FindStrongestOtherCivilization() {
     classCivilization* best = nullptr;
     int32_t bestValue = 0;
+    const std::array<int32_t, kMaxCivs> scores = GetStrengthScores();
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
         classCivilization* civ = CivilizationOfSlot(slot);
         if (!IsLiving(civ) || civ == this || civ->civType != kCivTypeMajor) {
             continue;
         }
-        int32_t value = 2 * civ->GetMilitaryStrengthRating() + civ->GetEconomicStrengthRating();
+        int32_t value = scores[static_cast<size_t>(slot)];
         if (slot == g_currentPlayer && civ->civsEliminated > 2) {
             value /= 2;
         }

@@ -130,6 +130,15 @@ void CPlanetSurface::Initialize(classPlanet* planet, int32_t width, int32_t heig
     }
     Generate();
     m_generated = true;
+    // Nothing in the game reads the heights after the tiles are classified: the field (half a
+    // megabyte) is let go and built again, with the same values, when a view first asks for it.
+    {
+        std::lock_guard<std::mutex> lock(m_heightFieldLock);
+        if (m_heightField) {
+            m_heightField.reset();
+            m_heightFieldDeferred = true;
+        }
+    }
 }
 
 void CPlanetSurface::InitializeForImage(classPlanet* planet, int32_t width, int32_t height, int32_t samplesPerTile) {

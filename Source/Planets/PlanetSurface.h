@@ -173,8 +173,8 @@ public:
     bool Load(const uint8_t* data, uint32_t size, uint32_t* consumed, int32_t version, classPlanet* planet) override;
     void GetSize(int32_t& width, int32_t& height) const override;
     classPlanet* GetPlanet() override { return m_planet; }
-    // Builds the height field first when the surface was read from an image and nothing has needed
-    // its heights since.
+    // Builds the height field first when nothing has needed its heights since the surface was
+    // generated or read from an image.
     IHeightField* GetHeightField() override;
     bool IsGenerated() const override { return m_generated; }
     int32_t GetSamplesPerTile() const override { return m_samplesPerTile; }
@@ -358,7 +358,7 @@ private:
     std::string m_descriptionName;
     std::unique_ptr<IHeightField> m_heightField;
     GenerationSource m_source;
-    // Set while the height field of a surface read from an image has not been built yet.
+    // Set while the height field of a generated surface or one read from an image is not held.
     bool m_heightFieldDeferred = false;
     mutable std::mutex m_heightFieldLock;
     int32_t m_samplesPerTile = 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 const char* const kGroupNames[] = {"Propulsion", "Culture", "Weapons",  "Defenses",
@@ -158,8 +159,10 @@ CTechTreeEntry* CTechTree::FindEntryByName(const char* name, bool includeExclude
     if (name == nullptr) {
         return nullptr;
     }
+    // The name's length once; entries of another length are passed over without a compare.
+    const std::string_view wanted(name);
     for (CTechTreeEntry* entry : entries) {
-        if (entry->internalName == name) {
+        if (entry->internalName.size() == wanted.size() && entry->internalName == wanted) {
             return (entry->excluded && !includeExcluded) ? nullptr : entry;
         }
     }

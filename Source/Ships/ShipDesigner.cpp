@@ -267,8 +267,12 @@ void CShipDesigner::Init(int32_t civSlot) {
             m_lists[static_cast<size_t>(componentClass)].push_back(&component);
         }
     }
+    // The registry's byte order of keys is nearly always the order of the "Name" values as well:
+    // a list already in that order is what the stable sort would leave, so it is only checked.
     for (auto& list : m_lists) {
-        std::stable_sort(list.begin(), list.end(), CompareComponentNames);
+        if (!std::is_sorted(list.begin(), list.end(), CompareComponentNames)) {
+            std::stable_sort(list.begin(), list.end(), CompareComponentNames);
+        }
     }
 }
 

@@ -78,6 +78,35 @@ TEST_F(CivTest, MilitaryRatingIgnoresASmallOwnMight) {
     EXPECT_EQ(human.GetMilitaryStrengthRating(), 198) << "all the might, doubled with one human player";
 }
 
+TEST_F(CivTest, StrengthScoresAreTheRatingsOfEachCivilization) {
+    struct Case {
+        int32_t slot;
+        int32_t type;
+        int32_t might;
+        int32_t income;
+        bool dead;
+    } cases[] = {{0, kCivTypeMajor, 400, 120, false},  {1, kCivTypeComputer, 9, 300, false},
+                 {2, kCivTypeMajor, 1500, 0, false},   {3, kCivTypeMonsters, 900, 900, false},
+                 {4, kCivTypeComputer, 250, 75, true}, {6, kCivTypeComputer, 10, 40, false}};
+    for (const Case& c : cases) {
+        classCivilization& civ = Civ(c.slot);
+        civ.civType = c.type;
+        civ.militaryMight = c.might;
+        civ.grossIncome = c.income;
+        civ.dead = c.dead ? 1 : 0;
+    }
+    const std::array<int32_t, kMaxCivs> scores = classCivilization::GetStrengthScores();
+    for (const Case& c : cases) {
+        const classCivilization& civ = *galaxy->civs[static_cast<size_t>(c.slot)];
+        const bool rated = !c.dead && c.type != kCivTypeMonsters;
+        EXPECT_EQ(scores[static_cast<size_t>(c.slot)],
+                  rated ? 2 * civ.GetMilitaryStrengthRating() + civ.GetEconomicStrengthRating() : 0)
+            << c.slot;
+    }
+    EXPECT_GT(scores[2], 0);
+    EXPECT_EQ(scores[5], 0) << "an empty slot";
+}
+
 TEST_F(CivTest, ShipCountersAndMight) {
     classCivilization& civ = Civ(2);
     Ship(2, 10, 5);                                        // attacker

@@ -224,35 +224,76 @@ TEST_F(PlanetTest, TheUsableBandIsTheDescriptions) {
     EXPECT_FLOAT_EQ(high, 1.0f);
 }
 
+namespace {
+// Every value of a height field, row by row (empty without a field).
+std::vector<float> HeightsOfField(IHeightField* field) {
+    std::vector<float> values;
+    for (int32_t y = 0; field != nullptr && y < field->GetHeight(); ++y) {
+        for (int32_t x = 0; x < field->GetWidth(); ++x) {
+            values.push_back(field->GetValue(x, y));
+        }
+    }
+    return values;
+}
+
+// What a planet gives its surface's generation.
+struct SurfaceSourceCase {
+    const char* terrainFile;
+    const char* textureFile;
+    int32_t quality;
+    int32_t type;
+};
+
+void BuildSurfaceOf(classPlanet& planet, const SurfaceSourceCase& c) {
+    planet.SetQuality(c.quality);
+    planet.SetType(c.type);
+    planet.SetTerrainFile(c.terrainFile);
+    planet.SetTextureFile(c.textureFile);
+    planet.BuildSurface();
+}
+} // namespace
+
+TEST_F(PlanetTest, AGeneratedSurfaceLetsItsHeightsGoAndBuildsTheSameOnRequest) {
+    LoadSurfaceData();
+    for (const SurfaceSourceCase& c :
+         {SurfaceSourceCase{"", "", 3, kPlanetNormal}, SurfaceSourceCase{"", "", 11, kPlanetNormal},
+          SurfaceSourceCase{"PlanetQualGood_01.raw", "", 12, kPlanetNormal},
+          SurfaceSourceCase{"", "gfx\\planets\\Own.png", 6, kPlanetNormal},
+          SurfaceSourceCase{"", "", 8, kPlanetOceanic}}) {
+        classPlanet* planet = AddPlanet(40 + c.quality, 5, 5);
+        BuildSurfaceOf(*planet, c);
+        CPlanetSurface* surface = planet->GetGeneratedSurface();
+        ASSERT_NE(surface, nullptr) << c.quality;
+        EXPECT_FALSE(surface->HasHeightField()) << c.quality;
+
+        // Generation run again holds the field it classified the tiles by, smoothing included.
+        CoreRef<CPlanetSurface> kept(new CPlanetSurface());
+        kept->SetRandomSeed(surface->GetRandomSeed());
+        kept->Initialize(planet, kSurfaceColumns, kSurfaceRows, kSurfaceSamplesPerTile);
+        kept->Generate();
+        ASSERT_TRUE(kept->HasHeightField()) << c.quality;
+        const std::vector<float> generated = HeightsOfField(kept->GetHeightField());
+        ASSERT_FALSE(generated.empty()) << c.quality;
+
+        planet->SetQuality(c.quality + 5);
+        EXPECT_TRUE(HeightsOfField(surface->GetHeightField()) == generated) << c.quality;
+        EXPECT_TRUE(surface->HasHeightField()) << c.quality;
+        EXPECT_EQ(surface->GetHeightMapName(), kept->GetHeightMapName()) << c.quality;
+    }
+}
+
 TEST_F(PlanetTest, ASurfaceReadFromAnImageBuildsItsHeightsOnlyWhenAsked) {
     LoadSurfaceData();
-    auto heightsOf = [](IHeightField* field) {
-        std::vector<float> values;
-        for (int32_t y = 0; field != nullptr && y < field->GetHeight(); ++y) {
-            for (int32_t x = 0; x < field->GetWidth(); ++x) {
-                values.push_back(field->GetValue(x, y));
-            }
-        }
-        return values;
-    };
-    struct Case {
-        const char* terrainFile;
-        const char* textureFile;
-        int32_t quality;
-        int32_t type;
-    };
     // A random field, a height-map file, a textured planet's wide band, and a named type.
-    for (const Case& c : {Case{"", "", 7, kPlanetNormal}, Case{"PlanetQualGood_01.raw", "", 12, kPlanetNormal},
-                          Case{"", "gfx\\planets\\Own.png", 4, kPlanetNormal}, Case{"", "", 9, kPlanetOceanic}}) {
+    for (const SurfaceSourceCase& c : {SurfaceSourceCase{"", "", 7, kPlanetNormal},
+                                       SurfaceSourceCase{"PlanetQualGood_01.raw", "", 12, kPlanetNormal},
+                                       SurfaceSourceCase{"", "gfx\\planets\\Own.png", 4, kPlanetNormal},
+                                       SurfaceSourceCase{"", "", 9, kPlanetOceanic}}) {
         classPlanet* planet = AddPlanet(20 + c.quality, 4, 4);
-        planet->SetQuality(c.quality);
-        planet->SetType(c.type);
-        planet->SetTerrainFile(c.terrainFile);
-        planet->SetTextureFile(c.textureFile);
-        planet->BuildSurface();
+        BuildSurfaceOf(*planet, c);
         CPlanetSurface* built = planet->GetSurface();
         ASSERT_NE(built, nullptr) << c.quality;
-        const std::vector<float> before = heightsOf(built->GetHeightField());
+        const std::vector<float> before = HeightsOfField(built->GetHeightField());
         ASSERT_FALSE(before.empty()) << c.quality;
 
         MemBuffer image = NewImageBuffer();
@@ -272,7 +313,7 @@ TEST_F(PlanetTest, ASurfaceReadFromAnImageBuildsItsHeightsOnlyWhenAsked) {
         // The planet changing later does not change the heights generation would have built.
         loaded.SetQuality(c.quality + 6);
         loaded.SetTerrainFile("");
-        EXPECT_TRUE(heightsOf(surface->GetHeightField()) == before) << c.quality;
+        EXPECT_TRUE(HeightsOfField(surface->GetHeightField()) == before) << c.quality;
         EXPECT_EQ(surface->GetHeightMapName(), built->GetHeightMapName()) << c.quality;
         EXPECT_EQ(surface->GetDescriptionName(), built->GetDescriptionName()) << c.quality;
     }
