@@ -210,7 +210,7 @@ TEST(ComputerGameLong, AMediumGalaxyPlaysThreeHundredTurnsOfWar) {
     if (std::getenv("HALVANE_LONG_GAME") == nullptr) {
         GTEST_SKIP() << "run through the long_game label";
     }
-    auto game = StartGame(11, 3, 8, true);
+    auto game = StartGame(3, 3, 8, true);
     classGalaxy& galaxy = game->Galaxy();
     const Tally start = Count(galaxy);
     const GameStory story = PlayAndWatch(*game, 300, 5);
