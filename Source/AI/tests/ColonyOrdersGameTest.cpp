@@ -6,6 +6,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Planets/Colony.h"
+#include "Ships/Starbase.h"
 #include "Ships/StarShip.h"
 #include "TestSupport/ComputerTestGame.h"
 
@@ -40,6 +41,7 @@ std::unique_ptr<ComputerTestGame> StartOrdersGame(uint32_t seed) {
 // began with are left out.
 struct LaunchedByRole {
     std::set<int32_t> starting;
+    std::set<int32_t> starbases;
     std::array<std::set<int32_t>, 20> ids;
     std::array<std::set<int32_t>, 20> owners;
 };
@@ -53,14 +55,17 @@ void CollectLaunched(classGalaxy& galaxy, LaunchedByRole& seen) {
             continue;
         }
         seen.ids[static_cast<size_t>(ship->nRole)].insert(ship->GetId());
+        if (ship->GetStarbase() != nullptr) {
+            seen.starbases.insert(ship->GetId());
+        }
         seen.owners[static_cast<size_t>(ship->nRole)].insert(ship->GetOwner());
     }
 }
 
 } // namespace
 
-// Over the first 150 turns the computer players' colonies order constructors for starbases and
-// troop ships for invasions themselves, not only colony ships, scouts and warships.
+// Over the first 150 turns the computer players' colonies order constructors, which found
+// starbases, and troop ships for invasions themselves, not only colony ships, scouts and warships.
 TEST(ColonyOrdersGame, ComputerColoniesBuildConstructorsAndTroopShips) {
     auto game = StartOrdersGame(11);
     classGalaxy& galaxy = game->Galaxy();
@@ -79,6 +84,8 @@ TEST(ColonyOrdersGame, ComputerColoniesBuildConstructorsAndTroopShips) {
                         seen.owners[role].size());
         }
     }
+    std::printf("starbases founded: %zu\n", seen.starbases.size());
     EXPECT_FALSE(seen.ids[kRoleConstructor].empty()) << "constructors";
+    EXPECT_FALSE(seen.starbases.empty()) << "the constructors found starbases";
     EXPECT_FALSE(seen.ids[3].empty()) << "troop ships";
 }
