@@ -63,6 +63,10 @@ inline CStoryGenerator* Story() {
     classGalaxy* galaxy = GetGalaxy();
     return galaxy ? galaxy->storyGenerator : nullptr;
 }
+// Whether the colony has a ship on order. A finished ship that went into orbit leaves its design's
+// name behind with no cost; that name is no order the planning keeps (left alone, the colony would
+// build the same design over and over until its orbit is full).
+bool HasShipOrder(const classColony& colony);
 // The value scaled by a fraction, converted to double and truncated toward zero.
 inline uint32_t Scaled(uint32_t value, double factor) {
     double v = static_cast<double>(value) * factor;

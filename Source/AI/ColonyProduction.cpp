@@ -77,7 +77,7 @@ ColonyView ViewColony(classAICivilization_General& civ, classColony* colony) {
     classGalaxy* galaxy = GetGalaxy();
     v.colony = colony;
     v.planet = colony->planet;
-    v.built = colony->shipDesignName[0] != '\0';
+    v.built = HasShipOrder(*colony);
     v.defended = v.planet != nullptr && v.planet->HasDefenses() != 0;
     v.guarded = civ.EvalColonyRisk(colony) != 0;
     v.freeSlots = v.planet ? static_cast<uint32_t>(v.planet->CountFreeOrbitSlots()) : 0;
@@ -598,6 +598,10 @@ uint32_t RivalShipStrength(const classCivilization& civ, uint32_t fallback) {
 
 } // namespace
 
+bool ai::HasShipOrder(const classColony& colony) {
+    return colony.shipDesignName[0] != '\0' && colony.shipCost > 0;
+}
+
 uint32_t classCivilization::GetShipMaintenancePercent() const {
     return static_cast<uint32_t>(CalcShipMaintenance()) * 100u / (static_cast<uint32_t>(grossIncome) + 1u);
 }
@@ -612,11 +616,12 @@ int32_t classAICivilization_General::ManageColonyProduction() {
             return;
         }
         int32_t t = 0;
-        if (GetCPUUsage() > 0 && intelligence > 50 && colony.shipDesignName[0] != '\0') {
+        const bool ordered = HasShipOrder(colony);
+        if (GetCPUUsage() > 0 && intelligence > 50 && ordered) {
             classShipTypes* design = galaxy->FindShipType(colony.shipDesignName, 0, 0);
             t = design ? colony.GetShipBuildTurns(design, 0) : 0;
         }
-        if (colony.shipDesignName[0] == '\0' || colony.planet->HasDefenses() == 0 || t >= 15) {
+        if (!ordered || colony.planet->HasDefenses() == 0 || t >= 15) {
             ChooseColonyBuild(&colony);
         }
     });

@@ -139,7 +139,7 @@ struct DesignFigures {
 
 int32_t classCivilization::ManageColonyProduction() {
     ForEachOwnColony(slotIndex, [&](classColony& colony) {
-        if (colony.planet != nullptr && (colony.shipDesignName[0] == '\0' || colony.planet->HasDefenses() == 0)) {
+        if (colony.planet != nullptr && (!HasShipOrder(colony) || colony.planet->HasDefenses() == 0)) {
             PlanColony(*this, colony);
         }
     });

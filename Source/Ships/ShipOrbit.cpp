@@ -451,8 +451,22 @@ bool classStarShip::AttackOrbitDefender(classPlanet* planet) {
         return false;
     }
     classStarShip* defender = nullptr;
-    planet->GetOrbitalDefender(defender, 1);
+    // A defender combined from several orbiting ships is made for this fight and belongs to us.
+    const bool combined = planet->GetOrbitalDefender(defender, 1);
+    auto releaseCombined = [&] {
+        if (!combined || defender == nullptr) {
+            return;
+        }
+        if (classGalaxy* galaxy = GetGalaxy()) {
+            galaxy->CancelOrdersToTarget(defender);
+        }
+        if (CSectorMapper* mapper = defender->GetSectorMapper()) {
+            mapper->RemoveShip(defender);
+        }
+        delete defender;
+    };
     if (defender == nullptr || defender->nHitPoints <= 0) {
+        releaseCombined();
         return false;
     }
     Attack(defender, nullptr);
@@ -461,6 +475,7 @@ bool classStarShip::AttackOrbitDefender(classPlanet* planet) {
         planet->UpdateOrbitalPower();
         planet->NotifyInfoChanged();
     }
+    releaseCombined();
     return nHitPoints <= 0;
 }
 

@@ -3,6 +3,7 @@
 #include "AITestSupport.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -198,6 +199,7 @@ TEST_F(ColonyProductionTest, APlainCivilizationDefendsFirstAndLeavesDefendedBuil
     guard.nHitPoints = 10;
     busy.planet->AddOrbitingShip(&guard, 0);
     std::strcpy(busy.shipDesignName, "Something");
+    busy.shipCost = 100;
     civ.ManageColonyProduction();
     EXPECT_STREQ(bare.shipDesignName, "Role1");
     EXPECT_EQ(bare.buildOrderMode, 1);
@@ -209,6 +211,41 @@ TEST_F(ColonyProductionTest, APlainCivilizationDefendsFirstAndLeavesDefendedBuil
     EXPECT_EQ(general.CountColonyDefenders(&busy), 1);
     busy.planet->RemoveOrbitingShip(&guard);
     busy.planet->RemoveOrbitingShip(&settler);
+}
+
+// A finished ship that went into orbit leaves its design's name at the colony with no cost: that is
+// no order to keep, so the defended colony chooses again instead of building the same ship until
+// its orbit is full. An order still being paid for stays.
+TEST_F(ColonyProductionTest, AShipFinishedIntoOrbitLeavesNoOrderToKeep) {
+    for (const auto& [slot, personality] : {std::pair{1, 0}, std::pair{2, kPersonalityGeneral}}) {
+        auto& civ = AICiv(slot, personality, 60);
+        UseTree(civ);
+        classShipTypes& scout = RoleDesign(civ, 17, 60);
+        RoleDesign(civ, 10, 100);
+        RoleDesign(civ, 5, 100);
+        classColony& colony = OwnColony(civ, slot + 2);
+        galaxy->year = 2240;
+        // The state the finished scout leaves: in orbit, its name kept, no cost.
+        ASSERT_EQ(colony.BuildShip(&scout, 17), 1);
+        classStarShip& finished = Ship(slot, 0, 0);
+        finished.nHitPoints = 10;
+        colony.planet->AddOrbitingShip(&finished, 0);
+        colony.shipCost = 0;
+        ASSERT_NE(colony.planet->HasDefenses(), 0);
+        bool choseAgain = false;
+        for (int32_t round = 0; round < 10 && !choseAgain; ++round) {
+            civ.ManageColonyProduction();
+            choseAgain = colony.shipCost != 0;
+        }
+        EXPECT_TRUE(choseAgain) << personality;
+        std::strcpy(colony.shipDesignName, "Role5");
+        colony.shipCost = 100;
+        colony.shipProgress = 10;
+        civ.ManageColonyProduction();
+        EXPECT_STREQ(colony.shipDesignName, "Role5") << personality;
+        colony.planet->RemoveOrbitingShip(&finished);
+        civ.currentDesigns.fill(nullptr);
+    }
 }
 
 TEST_F(ColonyProductionTest, UndefendedDividezColoniesOrderOnlyDefendersAndCivilShips) {

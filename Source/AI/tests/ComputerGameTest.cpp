@@ -210,7 +210,7 @@ TEST(ComputerGameLong, AMediumGalaxyPlaysThreeHundredTurnsOfWar) {
     if (std::getenv("HALVANE_LONG_GAME") == nullptr) {
         GTEST_SKIP() << "run through the long_game label";
     }
-    auto game = StartGame(11, 3, 8, true);
+    auto game = StartGame(3, 3, 8, true);
     classGalaxy& galaxy = game->Galaxy();
     const Tally start = Count(galaxy);
     const GameStory story = PlayAndWatch(*game, 300, 5);
@@ -327,7 +327,7 @@ TEST(ComputerGame, TerritoryDistancesReachTheScoutsTargets) {
 }
 
 // Constructors of the computer players found starbases and come back to fit them with modules.
-// Colonies do not order constructors in this game yet: each civilization is given four at the start.
+// Besides those its colonies order, each civilization is given four at the start.
 // (A constructor founding a mining base on a resource once left the tile walk on a dead entry.)
 TEST(ComputerGame, ConstructorsFoundStarbasesAndFitThemWithModules) {
     auto game = StartGame(20261214, 1, 5);
