@@ -719,8 +719,8 @@ int32_t classCivilization::OrderTroopShip(classStarShip* ship) {
     const int32_t I = intelligence;
     const int32_t attack = ship->GetAttack(-1);
     const bool enemyNear = IsEnemyWarshipNear(ship->GetSectorKey()) != 0;
-    const auto homeDistance =
-        static_cast<uint32_t>(galaxy->GetDistanceFromCivilization(slotIndex, ship->GetTileX(), ship->GetTileY()));
+    // Home is the nearest own planet, not the edge of the territory.
+    const uint32_t homeDistance = galaxy->GetDistanceToNearestPlanetOf(slotIndex, ship->GetTileX(), ship->GetTileY());
     if (!inOrbit && unarmed && !enemyNear && homeDistance < 15 && ship->nAIMissionTurns < 5) {
         if (ship->HasOrders()) {
             ship->ClearOrders(1);

@@ -309,7 +309,8 @@ int32_t classStarShip::ExecuteAICommand(uint32_t command) {
     case kCommandSectorSweep:
         SectorSweepStep();
         return 1;
-    case kCommandImprove: {
+    case kCommandImprove:
+    case kCommandImproveField: {
         if (nTruckJobTurns > 0 || pTargetAsteroidField != nullptr) {
             return 1;
         }
@@ -377,7 +378,7 @@ void classStarShip::CheckAIAssignment(uint32_t command) {
         able = CanConstructStarbase();
         break;
     case kCommandImprove:
-    case 16:
+    case kCommandImproveField:
         able = IsSpaceTruck();
         break;
     default:

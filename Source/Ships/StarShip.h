@@ -100,6 +100,8 @@ enum ShipCommand : uint32_t {
     kCommandSectorSweep = 10,
     kCommandExploreOrReturn = 14,
     kCommandImprove = 15,
+    // The space miner's assignment: given at its path end, it does the improve command's work.
+    kCommandImproveField = 16,
 };
 constexpr int32_t kNoAssignment = -1;
 // A path plan count at which a blocked move gives up for the turn.

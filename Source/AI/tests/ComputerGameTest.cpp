@@ -210,7 +210,9 @@ TEST(ComputerGameLong, AMediumGalaxyPlaysThreeHundredTurnsOfWar) {
     if (std::getenv("HALVANE_LONG_GAME") == nullptr) {
         GTEST_SKIP() << "run through the long_game label";
     }
-    auto game = StartGame(3, 3, 8, true);
+    // HALVANE_LONG_GAME_SEED plays another galaxy, for looking at how other games go.
+    const char* seedText = std::getenv("HALVANE_LONG_GAME_SEED");
+    auto game = StartGame(seedText != nullptr ? static_cast<uint32_t>(std::atoi(seedText)) : 3u, 3, 8, true);
     classGalaxy& galaxy = game->Galaxy();
     const Tally start = Count(galaxy);
     const GameStory story = PlayAndWatch(*game, 300, 5);

@@ -83,6 +83,33 @@ TEST_F(EscortsAndFleetsTest, AnUnarmedTransportUnderThreatHeadsForTheNearestOwnC
     EXPECT_LT(transport.nDestTileX, transport.GetTileX()) << "the warship stands east of it";
 }
 
+// An idle unarmed transport waits while it is within 14 tiles of its civilization's nearest planet
+// (a rival's planet nearer by does not count); from 15 tiles on it does not wait. A transport that
+// waits with orders is stopped where it stands.
+TEST_F(EscortsAndFleetsTest, ATransportNearTheNearestOwnPlanetWaitsBeforeItSearches) {
+    auto& civ = AICiv(1);
+    ColonyAt(3, 1, 10, 5);
+    ColonyAt(4, 1, 60, 40);
+    ColonyAt(5, 2, 26, 5);
+    const struct {
+        int32_t column;
+        int32_t waitTurns;
+    } cases[] = {{24, 1}, {25, 0}, {4, 1}};
+    for (const auto& c : cases) {
+        classStarShip& transport = TransportAt(1, c.column, 5);
+        EXPECT_EQ(civ.OrderTroopShip(&transport), 0) << c.column;
+        EXPECT_EQ(transport.nAIMissionTurns, c.waitTurns) << c.column;
+    }
+
+    classStarShip& moving = TransportAt(1, 12, 5);
+    moving.HeadForTile(40, 5);
+    moving.SetMovesLeft(3);
+    ASSERT_TRUE(moving.HasOrders());
+    EXPECT_EQ(civ.OrderTroopShip(&moving), 0);
+    EXPECT_FALSE(moving.HasOrders());
+    EXPECT_EQ(moving.nMovesLeft, 0);
+}
+
 TEST_F(EscortsAndFleetsTest, WarshipsSharingATileBecomeOneFleet) {
     auto& civ = AICiv(1);
     civ.abilityTotals[static_cast<size_t>(kAbilityLogistics)] = 100;

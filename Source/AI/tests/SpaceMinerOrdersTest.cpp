@@ -80,6 +80,29 @@ TEST_F(SpaceMinerOrdersTest, WorkOnTheFieldUnderTheMinerStartsAfterThePass) {
     EXPECT_EQ(StartedWork(), before + 1) << "no such ship";
 }
 
+// A computer player's miner at the end of its path (no orders left) takes up the improvement work
+// again: standing on a field it starts working it, away from one it heads for the best field.
+TEST_F(SpaceMinerOrdersTest, AMinerAtItsPathEndWorksTheFieldItReached) {
+    AICiv(1);
+    ColonyAt(3, 1, 10, 10);
+    CAsteroidField& field = FieldAt(12, 10);
+    classStarShip& miner = MinerAt(1, 12, 10);
+    miner.nAIAssignment = 16;
+    ASSERT_FALSE(miner.HasOrders());
+    const int32_t kindBefore = field.GetMiningKind();
+    EXPECT_EQ(miner.PrepareMove(), 1) << "nothing to move: the work is done where the miner stands";
+    EXPECT_NE(kindBefore, 4);
+    EXPECT_EQ(field.GetMiningKind(), 4) << "the industrial improvement is under way";
+    EXPECT_EQ(miner.nAIAssignment, 16);
+
+    CAsteroidField& next = FieldAt(16, 12);
+    classStarShip& away = MinerAt(1, 18, 12);
+    away.nAIAssignment = 16;
+    away.ExecuteAICommand(16);
+    EXPECT_EQ(away.pTargetAsteroidField, &next);
+    EXPECT_TRUE(away.HasOrders());
+}
+
 // The field the miner was heading for went to another civilization, whose ship stands on it:
 // the claim is dropped, no other work is left, and the miner goes home with no orders.
 TEST_F(SpaceMinerOrdersTest, AMinerWithNothingToWorkDropsItsClaimAndGoesHome) {
