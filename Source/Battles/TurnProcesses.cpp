@@ -117,6 +117,13 @@ void CBeginPlayerTurnProcess::DoWork() {
         human->designsPending = 0;
     }
     TurnHooks().BeginTurnPopupUpdate();
+    // Objects destroyed during the turn were only marked; the purge frees them and retires
+    // designs nothing uses any more.
+    if (galaxy.retirePassBusy == 0) {
+        galaxy.retirePassBusy = 1;
+        galaxy.RetireIdleShipTypes();
+        galaxy.retirePassBusy = 0;
+    }
     BeginCivilizationShipsTurn(g_currentPlayer);
     galaxy.RebuildMoveQueue();
     SelectAfterRebuild(galaxy);

@@ -781,7 +781,8 @@ public:
     int32_t ReadStarNames(const char* path);
 
     // --- saved games (Saves/SaveGameWriter.cpp, SaveGameReader.cpp, SaveGameObjects.cpp,
-    //     SaveGameDefinitions.cpp) and the start-of-turn purge (Saves/RetireIdleShipTypes.cpp)
+    //     SaveGameDefinitions.cpp) and the start-of-turn purge (Galaxy/RetireIdleShipTypes.cpp, in
+    //     the model because the turn's first phase runs it)
     // Writes the running game to the file (created or truncated); false when the image or the
     // file could not be had, or the file was not written whole.
     bool SaveGame(const char* path);
@@ -801,6 +802,9 @@ public:
     int32_t LoadGalaxySection(const uint8_t* block, uint32_t length, uint32_t* consumed, int32_t version);
     // The start of the human player's turn: removed objects are freed and idle designs retired.
     void RetireIdleShipTypes();
+    // Set while the start-of-turn purge runs, so that it never runs twice at once; cleared when
+    // the worker threads start. Not saved.
+    int32_t retirePassBusy = 0;
     // Writes the running galaxy as a custom map "<user folder>\CustomMaps\<title>.XR2Map"
     // (Saves/CustomMapWriter.cpp); 0 when written.
     int32_t SaveCustomMap(const char* title, const char* description);

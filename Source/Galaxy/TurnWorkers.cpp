@@ -109,6 +109,7 @@ void classGalaxy::StartWorkerThreads() {
         aiThread = std::make_unique<Thread>(WorkerLoop, reinterpret_cast<uintptr_t>(&workerThreads->computerPlayers), 0,
                                             kComputerPlayerStackBytes);
         threadsRestarted = 0;
+        retirePassBusy = 0;
     }
     g_workerThreadsStarted = 1;
 }

@@ -5,6 +5,7 @@
 #include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
+#include "Ships/StarShip.h"
 #include "TestSupport/TurnTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,34 @@ TEST_F(TurnProcessesTest, ThePlayersPhaseWaitsForBothWorkersAndRestartsThemAsItE
     EXPECT_EQ(Count(kResetWorkerThreadsProcessType), 0);
     EXPECT_EQ(galaxy->aiDone.load(), 1) << "without worker threads a pass ends at once";
     EXPECT_EQ(turnHooks.Count("Beep"), 0);
+}
+
+// The player's phase runs the start-of-turn purge: a ship destroyed during the turn leaves the
+// ship list, and a pass already under way is not entered again.
+TEST_F(TurnProcessesTest, ThePlayersPhaseFreesWhatTheTurnDestroyedUnlessAPurgeIsUnderWay) {
+    auto inShipList = [this](const classStarShip* ship) {
+        for (const QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+            if (node == ship) {
+                return true;
+            }
+        }
+        return false;
+    };
+    auto* first = new classStarShip;
+    first->AddToList(galaxy->shipList);
+    first->SetDestroyed(1);
+    galaxy->retirePassBusy = 1;
+    galaxy->SetTurnPhase(0);
+    Update();
+    EXPECT_TRUE(inShipList(first)) << "a purge under way is not entered again";
+
+    galaxy->retirePassBusy = 0;
+    galaxy->SetTurnPhase(0);
+    Update();
+    EXPECT_FALSE(inShipList(first));
+    ASSERT_EQ(galaxy->deadShips.size(), 1u);
+    EXPECT_EQ(galaxy->deadShips[0], first);
+    EXPECT_EQ(galaxy->retirePassBusy, 0);
 }
 
 TEST_F(TurnProcessesTest, RestartingABusyPlannerIsReportedButDone) {
