@@ -8,7 +8,9 @@
 #include "Foundation/FormatString.h"
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
+#include "Galaxy/Planet.h"
 #include "Galaxy/RallyPoint.h"
+#include "Galaxy/SectorMapper.h"
 #include "Planets/Colony.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
@@ -24,6 +26,35 @@ constexpr int32_t kDeadShipDeletePass = 5;
 void Forget(XRObject* object) {
     MapViewHooks().NotifyMapViewObject(kNoticeDestroyed, object);
     InterfaceHooks().ForgetObjectInPanels(object);
+}
+
+// The model's own references to a ship about to be freed: the colony that launched it, the
+// orbits and orbit fleets that still list it, the ship the move playback stands on and the map's
+// tile and sector lists. Each would otherwise point at freed memory.
+void ForgetDeletedShip(classGalaxy& galaxy, classStarShip* ship) {
+    if (galaxy.movingShip == ship) {
+        galaxy.movingShip = nullptr;
+    }
+    for (classPlanet* planet : galaxy.planets) {
+        if (planet == nullptr) {
+            continue;
+        }
+        if (classColony* colony = galaxy.GetColonyByPlanetID(planet->GetId());
+            colony != nullptr && colony->launchedShip == ship) {
+            colony->launchedShip = nullptr;
+        }
+        if (planet->GetOrbitFleet() == ship) {
+            planet->SetOrbitFleet(nullptr);
+        }
+        for (int32_t slot = 0; slot < kOrbitSlots; ++slot) {
+            if (planet->GetOrbitingShip(slot) == ship) {
+                planet->ClearOrbitSlot(slot);
+            }
+        }
+    }
+    if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
+        mapper->RemoveShip(ship);
+    }
 }
 
 // Counts the ships and build queues that use each design id.
@@ -80,6 +111,7 @@ void PurgeDeadShips(classGalaxy& galaxy) {
         if (galaxy.selectedShip == ship) {
             galaxy.selectedShip = nullptr;
         }
+        ForgetDeletedShip(galaxy, ship);
         Forget(ship);
         galaxy.deadShipTurns.erase(ship);
         delete ship;

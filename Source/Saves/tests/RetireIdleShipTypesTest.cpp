@@ -85,6 +85,34 @@ TEST_F(RetireTest, ARemovedShipLeavesTheListAtOnceAndIsDeletedOnTheFifthPass) {
     EXPECT_TRUE(InShipList(*galaxy, hunter));
 }
 
+// The colony that launched a ship and the orbit that still lists it let go of it before it is
+// freed (a conquered colony read its launched ship after the purge had freed it).
+TEST_F(RetireTest, TheColonyAndOrbitOfADeletedShipLetGoOfIt) {
+    MakeGame();
+    classColony* colony = nullptr;
+    classPlanet* planet = nullptr;
+    for (int32_t id = 0; id < galaxy->planetCount && colony == nullptr; ++id) {
+        colony = galaxy->GetColonyByPlanetID(id);
+        planet = galaxy->planets[static_cast<size_t>(id)];
+    }
+    ASSERT_NE(colony, nullptr);
+    classStarShip* dead = AddShip(colony->owner, -1);
+    colony->launchedShip = dead;
+    planet->ClearOrbitSlot(3);
+    ASSERT_EQ(planet->AddOrbitingShip(dead, 3), 0);
+    dead->SetDestroyed(1);
+    for (int32_t pass = 1; pass <= 4; ++pass) {
+        galaxy->RetireIdleShipTypes();
+    }
+    EXPECT_EQ(colony->launchedShip, dead) << "still reachable before its last pass";
+    galaxy->RetireIdleShipTypes();
+    EXPECT_TRUE(galaxy->deadShips.empty());
+    EXPECT_EQ(colony->launchedShip, nullptr);
+    for (int32_t slot = 0; slot < kOrbitSlots; ++slot) {
+        EXPECT_NE(planet->GetOrbitingShip(slot), dead) << slot;
+    }
+}
+
 TEST_F(RetireTest, RemovedRallyPointsAndAnomaliesGo) {
     MakeGame();
     classRallyPoint* point = galaxy->CreateRallyPoint(0);
