@@ -285,16 +285,23 @@ int32_t WarshipDecision::OnRallyPoint() {
             return TakeCounted(base);
         }
         if (share_ > threshold_ && strongestEnemy_ != nullptr && mapper != nullptr) {
+            // A free tile on the ring around the object, when the ship can reach it. A tile beyond
+            // supply range would be refused and the orders dropped, so the next choice is tried.
+            const auto reachable = [&](const XRObject& object, int32_t ring) {
+                const PathTile tile = mapper->FindFreeTileAtRange(object.GetTileX(), object.GetTileY(), ring);
+                const bool ok = tile.column != -1 && ship_.IsTileInRange(tile.column, tile.row, false);
+                return ok ? tile : PathTile{-1, -1};
+            };
             if (const classStarShip* near = ship_.FindNearestShipOfCivilization(strongestEnemy_, 6)) {
-                const PathTile tile = mapper->FindFreeTileAtRange(near->GetTileX(), near->GetTileY(), 4);
+                const PathTile tile = reachable(*near, 4);
                 if (tile.column != -1) {
                     MoveTo(ship_, tile);
                     return 0;
                 }
             }
             if (const classPlanet* planet = civ_.FindNearestPlanetFor(strongestEnemy_, 1, 20)) {
-                const PathTile tile = mapper->FindFreeTileAtRange(planet->GetTileX(), planet->GetTileY(), 3);
-                if (tile.column != -1 && ship_.IsTileInRange(tile.column, tile.row, false)) {
+                const PathTile tile = reachable(*planet, 3);
+                if (tile.column != -1) {
                     MoveTo(ship_, tile);
                     return 0;
                 }
@@ -302,15 +309,17 @@ int32_t WarshipDecision::OnRallyPoint() {
         }
         return -1;
     }
+    // A move the ship cannot make (no free tile, or beyond supply range) decides nothing: the
+    // call goes on as if the search had found nothing.
     if (share_ > 0.8f) {
-        if (classStarShip* engage = ship_.FindEnemyShipToEngage(0)) {
-            ship_.OrderMoveNear(engage, 1);
+        classStarShip* engage = ship_.FindEnemyShipToEngage(0);
+        if (engage != nullptr && ship_.OrderMoveNear(engage, 1)) {
             return 0;
         }
     }
     if (DrawBelow(5) == 1) {
-        if (classPlanet* planet = civ_.GetRandomColonyPlanet()) {
-            ship_.OrderMoveNear(planet, 1);
+        classPlanet* planet = civ_.GetRandomColonyPlanet();
+        if (planet != nullptr && ship_.OrderMoveNear(planet, 1)) {
             return 0;
         }
     }

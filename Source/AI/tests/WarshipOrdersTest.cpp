@@ -3,6 +3,7 @@
 #include "AITestSupport.h"
 
 #include "AI/AIPlanningSupport.h"
+#include "Galaxy/RallyPoint.h"
 
 namespace {
 
@@ -100,6 +101,88 @@ TEST_F(WarshipOrdersTest, NearestPlanetForWeighsColonyGroups) {
     EXPECT_EQ(civ.FindNearestPlanetFor(&enemy, 0x10, 20), &far) << "group 6 lies above 3 / 3";
     EXPECT_EQ(civ.FindNearestPlanetFor(&enemy, 1, 9), nullptr);
     EXPECT_EQ(civ.FindNearestPlanetFor(nullptr, 1, 20), nullptr);
+}
+
+// A rally point of the civilization on the tile.
+classRallyPoint& RallyPointAt(classGalaxy& galaxy, int32_t owner, int32_t column, int32_t row) {
+    classRallyPoint* point = galaxy.CreateRallyPoint(owner);
+    point->MoveToTile(column, row);
+    point->UpdateSector();
+    return *point;
+}
+
+// A ship tired of waiting on its rally point advances on the strongest enemy. When the free tile
+// beside that enemy's nearest ship lies beyond supply range, the move would be refused; the ship
+// heads for the enemy planet nearest the own territory instead of standing idle.
+TEST_F(WarshipOrdersTest, AdvanceSkipsAnUnreachableTileNearTheEnemyShip) {
+    galaxy->disableRangeRules = 0;
+    auto& civ = AICiv(1);
+    auto& enemy = AICiv(2);
+    Meet(civ, enemy, 1);
+    civ.civType = 1; // ranges measured from the capital
+    civ.capitalPlanet = &ColonyAt(3, 1, 2, 10);
+    civ.enemiesMight = 10;
+    classPlanet& outpost = ColonyAt(5, 2, 9, 10); // its ring of 3 lies within 10 of the capital
+    classStarShip& ship = ShipAt(1, 4, 2, 10);
+    ship.GetDesign()->logistics = 1; // a share of 1: above the threshold
+    ship.GetDesign()->currentStats.range = 0;
+    classStarShip& guard = ShipAt(2, 4, 2, 12);
+    guard.GetDesign()->currentStats.range = 5;
+
+    // The ship waits at the edge of its reach; the guard stands 5 tiles beyond it, near its capital.
+    const int32_t reach = ship.ComputeRange() + 10;
+    ASSERT_GE(reach, 10);
+    MoveTo(ship, 2 + reach, 10);
+    RallyPointAt(*galaxy, 1, 2 + reach, 10);
+    MoveTo(guard, 2 + reach + 5, 10);
+    enemy.civType = 1;
+    enemy.capitalPlanet = &ColonyAt(4, 2, 2 + reach + 7, 10);
+    ASSERT_EQ(ship.FindNearestShipOfCivilization(&enemy, 6), &guard);
+    ASSERT_FALSE(ship.IsTileInRange(2 + reach + 1, 10, false)) << "the nearest ring tile beside the guard";
+
+    EXPECT_EQ(civ.OrderAttackForce(&ship), 0);
+    EXPECT_TRUE(ship.HasOrders()) << "heads for the planet instead";
+    EXPECT_EQ(ship.pTargetShip, nullptr);
+    const XRObject* cursor = ship.GetDestinationCursor();
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(outpost.GetDistanceToTile(cursor->GetTileX(), cursor->GetTileY(), 0), 3)
+        << "bound for the ring around the planet";
+}
+
+// Under the plain rules a ship on its rally point with a large share of the logistics moves next
+// to an enemy it may engage. When that move is refused (the free tile beside the enemy lies beyond
+// supply range), the decision goes on: here the ship, outside its home and target sectors, turns
+// back toward its own colonies instead of standing idle with no orders.
+TEST_F(WarshipOrdersTest, PlainRulesGoOnAfterARefusedMove) {
+    galaxy->disableRangeRules = 0;
+    auto& civ = AICiv(1);
+    auto& enemy = AICiv(2);
+    Meet(civ, enemy, 1);
+    ASSERT_EQ(civ.GetCPUUsage(), 0u);
+    civ.civType = 1; // ranges measured from the capital
+    civ.capitalPlanet = &ColonyAt(3, 1, 40, 10);
+    civ.enemiesMight = 10;
+    civ.planningValues[0] = 999; // one invasion target elsewhere: the ship's sector is no target
+    classStarShip& ship = ShipAt(1, 4, 40, 12);
+    ship.GetDesign()->logistics = 1; // a share of 1: above 0.8
+    ship.GetDesign()->currentStats.range = 0;
+    // Far too strong to be taken as prey.
+    classStarShip& giant = ShipAt(2, 400, 40, 14);
+
+    // The ship waits at the edge of its reach with the giant beside it; the first free tile beside
+    // the giant lies one step beyond that reach.
+    const int32_t reach = ship.ComputeRange() + 10;
+    ASSERT_GE(reach, 10);
+    const int32_t column = 40 - reach;
+    MoveTo(ship, column, 10);
+    RallyPointAt(*galaxy, 1, column, 10);
+    MoveTo(giant, column, 11);
+    ASSERT_EQ(ship.FindEnemyShipToEngage(0), &giant);
+    ASSERT_FALSE(ship.IsTileInRange(column - 1, 10, false));
+
+    EXPECT_EQ(civ.OrderWarship(&ship), 0);
+    EXPECT_TRUE(ship.HasOrders()) << "the refused move must not end the decision";
+    EXPECT_EQ(ship.pTargetShip, nullptr);
 }
 
 } // namespace
