@@ -14,6 +14,7 @@
 #include "Saves/ScenarioRulesLink.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <utility>
 
@@ -23,6 +24,25 @@ protected:
     std::string MapFile(const std::string& body) {
         folder.Write("test.XR2Map", "<?xml version=\"1.0\"?><XR2Map>" + body + "</XR2Map>");
         return folder.File("test.XR2Map");
+    }
+    // Major races of the given ids, named "Race<id>".
+    static void StoreRaces(std::initializer_list<int32_t> ids) {
+        for (int32_t i : ids) {
+            CPropertyBucket race;
+            race.AddProperty("Name", "Race" + std::to_string(i));
+            race.AddProperty("DisplayName", "Race" + std::to_string(i));
+            race.AddInt("RaceID", i);
+            race.AddInt("CivType", 4);
+            StoreRaceConfig(race, false, -1);
+        }
+    }
+    // A game of the test's galaxy whose stars have names: a map finds planets' stars by name,
+    // and the test's galaxy has no star name list.
+    void MakeNamedGame(int32_t size, uint32_t seed) {
+        MakeGame(size, seed);
+        for (int32_t id = 0; id < galaxy->starCount; ++id) {
+            galaxy->stars[static_cast<size_t>(id)]->RenameAll("Star" + std::to_string(id));
+        }
     }
 };
 } // namespace
@@ -155,19 +175,8 @@ TEST_F(CustomMapTest, TheGalaxyWrittenAsAMapReadsBack) {
 
 TEST_F(CustomMapTest, ANewGameIsMadeFromAMapTheGameWrote) {
     // Races 0-3; the written map's planets belong to map owners 0 and 1.
-    for (int32_t i = 0; i < 4; ++i) {
-        CPropertyBucket race;
-        race.AddProperty("Name", "Race" + std::to_string(i));
-        race.AddProperty("DisplayName", "Race" + std::to_string(i));
-        race.AddInt("RaceID", i);
-        race.AddInt("CivType", 4);
-        StoreRaceConfig(race, false, -1);
-    }
-    MakeGame(1, 9);
-    // The map finds planets' stars by name: the test's galaxy has no star name list.
-    for (int32_t id = 0; id < galaxy->starCount; ++id) {
-        galaxy->stars[static_cast<size_t>(id)]->RenameAll("Star" + std::to_string(id));
-    }
+    StoreRaces({0, 1, 2, 3});
+    MakeNamedGame(1, 9);
     // A free planet good enough for a home, and a poor one the map marks as a start planet (an
     // unowned homeworld): the race without map planets starts on the map's start planet.
     classPlanet* good = nullptr;
@@ -302,20 +311,10 @@ TEST_F(CustomMapTest, ANewGameIsMadeFromAMapTheGameWrote) {
 }
 
 TEST_F(CustomMapTest, AMapWrittenWithAHomelessCivilizationLetsPlayersStartWithoutAHomeworld) {
-    for (int32_t i : {0, 1, 4}) {
-        CPropertyBucket race;
-        race.AddProperty("Name", "Race" + std::to_string(i));
-        race.AddProperty("DisplayName", "Race" + std::to_string(i));
-        race.AddInt("RaceID", i);
-        race.AddInt("CivType", 4);
-        StoreRaceConfig(race, false, -1);
-    }
+    StoreRaces({0, 1, 4});
     // Civilizations 0 and 1 own three colonies each, the first of them their homeworld;
     // civilization 4 owns none.
-    MakeGame(1, 9);
-    for (int32_t id = 0; id < galaxy->starCount; ++id) {
-        galaxy->stars[static_cast<size_t>(id)]->RenameAll("Star" + std::to_string(id));
-    }
+    MakeNamedGame(1, 9);
     std::map<int32_t, int32_t> homeOfOwner;
     classPlanet* start = nullptr;
     for (int32_t id = 0; id < galaxy->planetCount; ++id) {
