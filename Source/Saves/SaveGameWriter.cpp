@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -93,7 +94,11 @@ public:
             classShipTypes* design = staged->design;
             design->RemoveFromList(m_galaxy.shipTypes);
             design->designId = staged->id;
+            design->revision = staged->revision;
             design->designComponent = staged->component;
+            if (staged->replaced != nullptr) {
+                staged->replaced->name = staged->replacedName;
+            }
             if (CComponentDef* entry = FindComponentDef(design->name.c_str())) {
                 if (staged->replacedEntry.has_value()) {
                     *entry = *staged->replacedEntry;
@@ -112,20 +117,30 @@ private:
     struct Staged {
         classShipTypes* design;
         int32_t id;
+        int32_t revision;
         CComponentDef* component;
         std::optional<CComponentDef> replacedEntry;
+        // The filed design of the same id, which filing renames to its revision.
+        classShipTypes* replaced;
+        std::string replacedName;
     };
 
-    // As filing does it: the component entry of the design's name, the next id, the list's end.
+    // Filed as the main thread files it (the component entry of the design's name, then the
+    // galaxy's list), with what that changes remembered.
     void Stage(classShipTypes* design) {
-        Staged staged{design, design->designId, design->designComponent, std::nullopt};
+        Staged staged{design, design->designId, design->revision, design->designComponent, std::nullopt, nullptr, {}};
         if (const CComponentDef* entry = FindComponentDef(design->name.c_str())) {
             staged.replacedEntry = *entry;
         }
+        if (design->designId != -1) {
+            staged.replaced = m_galaxy.FindShipTypeById(design->designId, true);
+            if (staged.replaced != nullptr) {
+                staged.replacedName = staged.replaced->name;
+            }
+        }
         m_staged.push_back(std::move(staged));
         RegisterDesignAsComponent(design);
-        design->designId = m_galaxy.shipTypeCounters[2]++;
-        design->AddToList(m_galaxy.shipTypes);
+        m_galaxy.AddShipType(design);
     }
 
     classGalaxy& m_galaxy;

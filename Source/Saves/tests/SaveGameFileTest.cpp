@@ -545,38 +545,66 @@ TEST_F(SaveGameTest, TheTurnEventLogIsWrittenAndReadThroughButNotKept) {
 }
 
 // A computer player's design waiting for the main thread goes into the file as it will be filed,
-// while the running game keeps it waiting: saving changes nothing of the game that goes on.
-TEST_F(SaveGameTest, AWaitingDesignIsSavedAsFiledWithoutFilingIt) {
-    MakeGame();
-    classCivilization* civ = galaxy->civs[1];
-    ASSERT_NE(civ, nullptr);
-    constexpr size_t kRole = 2;
-    auto* waiting = new classShipTypes;
-    waiting->name = "Waiting Frigate";
-    civ->currentDesigns[kRole] = waiting;
-    civ->designPendingFlags[kRole] = 1;
-    civ->designsPending = 1;
-    const int32_t nextId = galaxy->shipTypeCounters[2];
+// while the running game keeps it waiting: saving changes nothing of the game that goes on. A
+// redesign of a filed design is saved as filing makes it too: the filed one renamed to its
+// revision, the new one a revision later.
+namespace {
+class WaitingDesignTest : public SaveGameTest {
+protected:
+    void SavesAsFiled(bool redesign) {
+        MakeGame();
+        classCivilization* civ = galaxy->civs[1];
+        ASSERT_NE(civ, nullptr);
+        classShipTypes* filed = nullptr;
+        if (redesign) {
+            filed = new classShipTypes;
+            filed->name = "Waiting Frigate";
+            galaxy->AddShipType(filed);
+        }
+        constexpr size_t kRole = 2;
+        auto* waiting = new classShipTypes;
+        waiting->name = "Waiting Frigate";
+        waiting->designId = filed != nullptr ? filed->designId : -1;
+        civ->currentDesigns[kRole] = waiting;
+        civ->designPendingFlags[kRole] = 1;
+        civ->designsPending = 1;
+        const int32_t waitingId = waiting->designId;
+        const int32_t nextId = galaxy->shipTypeCounters[2];
 
-    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
-    EXPECT_EQ(waiting->designId, -1);
-    EXPECT_EQ(civ->designPendingFlags[kRole], 1);
-    EXPECT_EQ(civ->designsPending, 1);
-    EXPECT_EQ(galaxy->shipTypeCounters[2], nextId);
-    EXPECT_EQ(FindShipTypeInList(galaxy->shipTypes, "Waiting Frigate", true, 0, false), nullptr);
-    EXPECT_EQ(FindComponentDef("Waiting Frigate"), nullptr);
-    EXPECT_TRUE(SaveImageOf(*galaxy) == image) << "a second save sees the same game";
+        const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+        EXPECT_EQ(waiting->designId, waitingId);
+        EXPECT_EQ(waiting->revision, 0);
+        EXPECT_EQ(civ->designPendingFlags[kRole], 1);
+        EXPECT_EQ(civ->designsPending, 1);
+        EXPECT_EQ(galaxy->shipTypeCounters[2], nextId);
+        EXPECT_EQ(FindShipTypeInList(galaxy->shipTypes, "Waiting Frigate", true, 0, false), filed);
+        if (filed != nullptr) {
+            EXPECT_EQ(filed->name, "Waiting Frigate") << "the filed design keeps its name";
+        }
+        EXPECT_EQ(FindComponentDef("Waiting Frigate"), nullptr);
+        EXPECT_TRUE(SaveImageOf(*galaxy) == image) << "a second save sees the same game";
 
-    // Filed by the main thread, the design gives the image the save wrote.
-    civ->ApplyQueuedDesignUpdates();
-    ASSERT_EQ(waiting->designId, nextId);
-    EXPECT_TRUE(SaveImageOf(*galaxy) == image) << "the file held the design as filed";
+        // Filed by the main thread, the design gives the image the save wrote.
+        civ->ApplyQueuedDesignUpdates();
+        ASSERT_EQ(waiting->designId, nextId);
+        EXPECT_TRUE(SaveImageOf(*galaxy) == image) << "the file held the design as filed";
 
-    ASSERT_EQ(Load(image), 1);
-    const classShipTypes* loaded = galaxy->civs[1]->currentDesigns[kRole];
-    ASSERT_NE(loaded, nullptr) << "the role keeps its new design";
-    EXPECT_EQ(loaded->name, "Waiting Frigate");
-    EXPECT_EQ(loaded->designId, nextId);
-    EXPECT_EQ(galaxy->shipTypeCounters[2], nextId + 1);
-    EXPECT_NE(FindComponentDef("Waiting Frigate"), nullptr);
+        ASSERT_EQ(Load(image), 1);
+        const classShipTypes* loaded = galaxy->civs[1]->currentDesigns[kRole];
+        ASSERT_NE(loaded, nullptr) << "the role keeps its new design";
+        EXPECT_EQ(loaded->name, "Waiting Frigate");
+        EXPECT_EQ(loaded->designId, nextId);
+        EXPECT_EQ(loaded->revision, redesign ? 1 : 0);
+        EXPECT_EQ(galaxy->shipTypeCounters[2], nextId + 1);
+        EXPECT_NE(FindComponentDef("Waiting Frigate"), nullptr);
+    }
+};
+} // namespace
+
+TEST_F(WaitingDesignTest, AWaitingDesignIsSavedAsFiledWithoutFilingIt) {
+    SavesAsFiled(false);
+}
+
+TEST_F(WaitingDesignTest, AWaitingRedesignIsSavedAsFiledWithoutRenamingTheFiledOne) {
+    SavesAsFiled(true);
 }
