@@ -159,10 +159,10 @@ CTechTreeEntry* CTechTree::FindEntryByName(const char* name, bool includeExclude
     if (name == nullptr) {
         return nullptr;
     }
-    // The name's length once; entries of another length are passed over without a compare.
+    // The name's length is measured once; the comparison passes over entries of another length.
     const std::string_view wanted(name);
     for (CTechTreeEntry* entry : entries) {
-        if (entry->internalName.size() == wanted.size() && entry->internalName == wanted) {
+        if (entry->internalName == wanted) {
             return (entry->excluded && !includeExcluded) ? nullptr : entry;
         }
     }
