@@ -228,6 +228,8 @@ public:
     // The orbit's defender: null without living designed ships; the strongest ship, a combined
     // temporary ship (combine set; answered true, the caller deletes it) or a fleet.
     bool GetOrbitalDefender(classStarShip*& defender, int32_t combine);
+    // Frees a combined defender that GetOrbitalDefender made: off the map's lists, then deleted.
+    static void ReleaseCombinedDefender(classStarShip* defender);
 
     // --- ownership, influence and quality (PlanetOwnership.cpp)
     float CalcInfluence() const;

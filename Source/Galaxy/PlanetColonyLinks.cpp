@@ -5,6 +5,7 @@
 
 #include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/SectorMapper.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetDescriptions.h"
 #include "Planets/PlanetSurface.h"
@@ -173,6 +174,16 @@ bool classPlanet::GetOrbitalDefender(classStarShip*& defender, int32_t combine) 
     }
     defender = combined;
     return true;
+}
+
+void classPlanet::ReleaseCombinedDefender(classStarShip* defender) {
+    if (defender == nullptr) {
+        return;
+    }
+    if (CSectorMapper* mapper = defender->GetSectorMapper()) {
+        mapper->RemoveShip(defender);
+    }
+    delete defender;
 }
 
 CFleet* classPlanet::GetOrbitFleet() const {

@@ -460,10 +460,7 @@ bool classStarShip::AttackOrbitDefender(classPlanet* planet) {
         if (classGalaxy* galaxy = GetGalaxy()) {
             galaxy->CancelOrdersToTarget(defender);
         }
-        if (CSectorMapper* mapper = defender->GetSectorMapper()) {
-            mapper->RemoveShip(defender);
-        }
-        delete defender;
+        classPlanet::ReleaseCombinedDefender(defender);
     };
     if (defender == nullptr || defender->nHitPoints <= 0) {
         releaseCombined();

@@ -114,10 +114,7 @@ template <class Weigh> uint32_t OrbitDefence(const classStarShip& candidate, dou
     classStarShip* defender = nullptr;
     if (planet->GetOrbitalDefender(defender, 1)) {
         const int64_t hitPoints = static_cast<int64_t>(defender->CalcMaxHitPoints()) + defender->nDamage;
-        if (CSectorMapper* mapper = defender->GetSectorMapper()) {
-            mapper->RemoveShip(defender);
-        }
-        delete defender;
+        classPlanet::ReleaseCombinedDefender(defender);
         return NonNegative(static_cast<int64_t>(factor * static_cast<double>(hitPoints)));
     }
     return defender != nullptr ? weigh(*defender) : 0u;
