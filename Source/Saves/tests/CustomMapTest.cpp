@@ -36,6 +36,19 @@ protected:
             StoreRaceConfig(race, false, -1);
         }
     }
+    // A new game on the custom map: each (slot, race) pair plays race "Race<race>" in that slot.
+    static NewGameSetup MapGameSetup(const std::string& path,
+                                     std::initializer_list<std::pair<int32_t, int32_t>> slots) {
+        NewGameSetup setup;
+        setup.galaxySize = 7;
+        setup.customMapPath = path;
+        setup.slotActive.fill(0);
+        for (const auto& [slot, race] : slots) {
+            setup.slotActive[static_cast<size_t>(slot)] = 1;
+            setup.slotRaceName[static_cast<size_t>(slot)] = "Race" + std::to_string(race);
+        }
+        return setup;
+    }
     // A game of the test's galaxy whose stars have names: a map finds planets' stars by name,
     // and the test's galaxy has no star name list.
     void MakeNamedGame(int32_t size, uint32_t seed) {
@@ -232,16 +245,9 @@ TEST_F(CustomMapTest, ANewGameIsMadeFromAMapTheGameWrote) {
     const int32_t sectors = galaxy->sectorsAcross;
     ReleaseHeld();
 
-    NewGameSetup setup;
-    setup.galaxySize = 7;
-    setup.customMapPath = path;
-    setup.slotActive.fill(0);
     // Slot 0 plays race 1, a map owner; slot 1 race 3 takes the owner left (0); slot 2 race 2
     // finds no owner left and chooses a planet of its own.
-    for (const auto& [slot, race] : {std::pair{0, 1}, std::pair{1, 3}, std::pair{2, 2}}) {
-        setup.slotActive[static_cast<size_t>(slot)] = 1;
-        setup.slotRaceName[static_cast<size_t>(slot)] = "Race" + std::to_string(race);
-    }
+    NewGameSetup setup = MapGameSetup(path, {{0, 1}, {1, 3}, {2, 2}});
     EXPECT_EQ(galaxy->CreateGalaxy(&setup), 0) << "without the map readers a custom map is refused";
 
     ModelServices services = Services();
@@ -345,14 +351,7 @@ TEST_F(CustomMapTest, AMapWrittenWithAHomelessCivilizationLetsPlayersStartWithou
     EXPECT_EQ(map.info.players, 3);
     ReleaseHeld();
 
-    NewGameSetup setup;
-    setup.galaxySize = 7;
-    setup.customMapPath = path;
-    setup.slotActive.fill(0);
-    for (const auto& [slot, race] : {std::pair{0, 0}, std::pair{1, 1}, std::pair{2, 4}}) {
-        setup.slotActive[static_cast<size_t>(slot)] = 1;
-        setup.slotRaceName[static_cast<size_t>(slot)] = "Race" + std::to_string(race);
-    }
+    NewGameSetup setup = MapGameSetup(path, {{0, 0}, {1, 1}, {2, 4}});
     ModelServices services = Services();
     services.rulesLink = &ScenarioRulesLink();
     ScopedModelServices scope(services);
