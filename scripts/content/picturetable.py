@@ -161,6 +161,9 @@ def rule_data_pictures(data):
         for name in _texts(schemes, tag):
             out.append(("TerrainColorSchemes.xml", Picture(f"Gfx/Invasion/{name}", size, "texture",
                                                            colours=[0x4A4438, 0x8A7A60], opaque=True)))
+    for name in _texts(os.path.join(data, "InvTactics.xml"), "Image"):
+        out.append(("InvTactics.xml", Picture(f"Gfx/TacticImages/{name}.png", (128, 96), "scene",
+                                              colours=[0x5A4A3A, 0xE5534B])))
     for name in _texts(os.path.join(data, "PoliticalParties.xml"), "Model"):
         out.append(("PoliticalParties.xml", Picture(f"Gfx/Government/{name}", (64, 64), "logo", colours=[0x3C5A80])))
     races = ElementTree.parse(os.path.join(data, "RaceConfig.xml"))
