@@ -225,6 +225,8 @@ class Package:
                 self._fail(row, f"sets tiling in {name!r}; only the normal look is read")
         if row["no_image"] and NORMAL_LOOK not in row["states"] and "Default" not in row["states"]:
             row["states"][NORMAL_LOOK] = look()
+        if row["TAG"] in ("PictureFrame", "SlideShow") and any(st["image"] for st in row["states"].values()):
+            self._fail(row, f"is a {row['TAG']}, whose pictures the screen sets; a layout picture is never painted")
         if numbered and any(s not in STATES and s not in pictures for s in row["states"]):
             self._fail(row, "is a PictureBox; its own pictures are Image01, Image02, ...")
 

@@ -45,7 +45,7 @@ OBJECTS = [
         states={"Mouse away": look(Picture("TitleWnd_Logo.png", (128, 128), "emblem"))}),
     obj("TitleWnd_Menu_Panel", "TitleWnd_Back", "Frame", x=(1024 - MENU_W) // 2, y=200, w=MENU_W, h=MENU_H,
         scripts=centred(MENU_W, "System.ScreenHeight/2-184"),
-        states={"Mouse away": panel_look("TitleWnd_Menu_Panel", MENU_W, MENU_H)}),
+        states={"Mouse away": panel_look(MENU_W, MENU_H)}),
 ]
 for index, (name, tip) in enumerate(BUTTONS):
     OBJECTS += [

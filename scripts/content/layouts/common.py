@@ -16,9 +16,20 @@ BUTTON_SIZE = (64, 28)
 BUTTON_CAP = 8
 
 
-def panel_look(name, w, h, inner=False):
-    """A panel picture drawn at the object's own size (crisp, no stretching)."""
-    return look(Picture(f"{name}.png", (w, h), "inner_panel" if inner else "panel"))
+# Panels are one small picture nine-sliced over any size: the caps keep the border, the corner cuts
+# and the top highlight crisp, the middle stretches (LOOK.md).
+PANEL_PICTURE = 32
+PANEL_CAP = 8
+
+
+def panel_look(w, h, inner=False):
+    """A panel of any size from the shared nine-slice picture."""
+    if min(w, h) <= PANEL_CAP:
+        raise ValueError(f"a panel of {w} x {h} is smaller than its caps")
+    picture = Picture("InnerPanel.png" if inner else "Panel.png", (PANEL_PICTURE, PANEL_PICTURE),
+                      "inner_panel" if inner else "panel")
+    caps = {"TILESTARTX": PANEL_CAP, "TILEENDX": PANEL_CAP, "TILESTARTY": PANEL_CAP, "TILEENDY": PANEL_CAP}
+    return look(picture, tiling=caps)
 
 
 def button_states(height=BUTTON_SIZE[1]):

@@ -124,6 +124,8 @@ class RefusedTables(unittest.TestCase):
         ("a script with an unknown name", [dict(ROOT), obj("A", "Back", w=5, h=5,
                                                            scripts={"Object.Width": "Screen.Width"})], "unknown name"),
         ("a line break in a value", [dict(ROOT), obj("A\nB", "Back", w=5, h=5)], "control character"),
+        ("a picture on a picture frame", [dict(ROOT), obj("A", "Back", "PictureFrame", w=5, h=5,
+                                                           states={"Mouse away": look("A.png")})], "never painted"),
         ("a gap in picture numbers", [dict(ROOT), obj("A", "Back", "PictureBox", w=5, h=5,
                                                       states={"Image02": look("A.png")})], "gap"),
     ]
