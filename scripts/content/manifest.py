@@ -45,7 +45,7 @@ def fixed_entries():
         for size in (16, 32, 48):
             out.append(Entry(f"Gfx/Overlays/{kind}_{size}.png", "file", "galaxy map view (object icons)",
                              "picturetable.SHIP_KINDS", None))
-    for name, _, _ in picturetable.MAP_ICONS:
+    for name, _, _, _ in picturetable.MAP_ICONS:
         out.append(Entry(f"Gfx/Overlays/{name}.png", "file", "galaxy map view (markers)", "picturetable.MAP_ICONS",
                          None))
     for name in picturetable.TINY_OVERLAYS:

@@ -27,12 +27,17 @@ SHIP_KINDS = [
     ("Fighter", "triangle"), ("Defender", "shield"), ("Construct", "gear"), ("Colony", "drop"),
     ("Cargo", "bars"), ("Capital", "diamond"), ("Ascention_Base", "ring"),
 ]
+# Map markers and icons: (name, size, symbol, colour).
 MAP_ICONS = [
-    ("Planet_L1_16", "circle", BAD), ("Planet_L2_16", "circle", WARNING), ("Planet_L3_16", "circle", 0xC8D060),
-    ("Planet_L4_16", "circle", GOOD), ("Planet_L5_16", "circle", ACCENT), ("Resource_16", "drop", WARNING),
-    ("AsteroidField_16", "spike", 0xA08C70), ("Ascention_Overlay_16", "ring", 0xE0A0FF),
-    ("Anomaly_16", "star", 0xC080FF), ("SmallGreen", "circle", GOOD), ("SmallRed", "circle", BAD),
-    ("SmallYellow", "circle", WARNING),
+    ("Planet_L1_16", 16, "circle", BAD), ("Planet_L2_16", 16, "circle", WARNING),
+    ("Planet_L3_16", 16, "circle", 0xC8D060), ("Planet_L4_16", 16, "circle", GOOD),
+    ("Planet_L5_16", 16, "circle", ACCENT), ("Resource_16", 16, "drop", WARNING),
+    ("AsteroidField_16", 16, "spike", 0xA08C70), ("Ascention_Overlay_16", 16, "ring", 0xE0A0FF),
+    ("Anomaly_16", 16, "star", 0xC080FF), ("SmallGreen", 8, "circle", GOOD), ("SmallRed", 8, "circle", BAD),
+    ("SmallYellow", 8, "circle", WARNING),
+    # A planet's icon while the map is zoomed out, drawn white and tinted by the map.
+    ("ZoomIcon_Planet_Defended", 32, "shield", 0xFFFFFF), ("ZoomIcon_Planet_Occupied", 32, "circle", 0xFFFFFF),
+    ("ZoomIcon_Planet_Empty", 32, "ring", 0xFFFFFF),
 ]
 TINY_OVERLAYS = ["Tiny_Agent_Overlay", "Tiny_Capital_Overlay", "Tiny_Defended_Overlay", "Tiny_Revolt_Overlay",
                  "Tiny_Soc_Overlay", "Tiny_Staport_Not_Building_Overlay", "Tiny_Staport_Overlay"]
@@ -71,8 +76,7 @@ def fixed_pictures():
         for size in (16, 32, 48):
             out.append(Picture(f"Gfx/Overlays/{kind}_{size}.png", (size, size), "icon", colours=[TEXT_ICON],
                                symbol=symbol))
-    for name, symbol, colour in MAP_ICONS:
-        size = 16 if name.endswith("_16") else 8
+    for name, size, symbol, colour in MAP_ICONS:
         out.append(Picture(f"Gfx/Overlays/{name}.png", (size, size), "icon", colours=[colour], symbol=symbol))
     for name in TINY_OVERLAYS:
         out.append(Picture(f"Gfx/Overlays/{name}.png", (16, 16), "icon", colours=[WARNING]))

@@ -41,6 +41,7 @@ protected:
         scope.hooks.device = device.Get();
         scope.hooks.fonts = &fonts;
         scope.hooks.packages = packages;
+        scope.hooks.debugMode = 1; // the parser then also reports tiling caps out of bounds
         scope.hooks.screenWidth = static_cast<int32_t>(width);
         scope.hooks.screenHeight = static_cast<int32_t>(height);
         GetDesktopWindow()->SetPosition(0, 0);

@@ -30,6 +30,14 @@ class PictureGenerator(unittest.TestCase):
                 self.assertEqual(image.size, p.size)
                 self.assertEqual(pictures.png_bytes(p), pictures.png_bytes(p))
 
+    def test_every_picture_of_the_content_folder_has_its_listed_size(self):
+        from PIL import Image
+        for _, p in picturetable.all_pictures(DATA):
+            path = manifest.resolve(CONTENT, p.name)
+            self.assertIsNotNone(path, p.name)
+            with Image.open(path) as image:
+                self.assertEqual(image.size, p.size, p.name)
+
     def test_the_seed_comes_from_the_name(self):
         a = Picture("Gfx/A.png", (32, 32), "icon")
         b = Picture("Gfx/B.png", (32, 32), "icon")
