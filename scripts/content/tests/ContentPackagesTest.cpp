@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -140,7 +142,6 @@ TEST_P(ContentPackages, LoadCleanWithEveryControlOnScreenAndTextsThatFit) {
                               "Failed to create texture painter", "Could not parse", "wrong size", "out of bounds"}) {
         EXPECT_EQ(text.find(fault), std::string::npos) << fault << " in the log:\n" << text;
     }
-    SetToolTipTable(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(AtBothScreenSizes, ContentPackages,
@@ -162,7 +163,6 @@ TEST_F(ContentScreenFixture, TooltipsOfAPackageReachItsControls) {
     ASSERT_NE(ok, nullptr);
     ASSERT_NE(ok->GetToolTip(), nullptr);
     EXPECT_STREQ(ok->GetToolTip(), "Closes the message.");
-    SetToolTipTable(nullptr);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "Window/RenderStateStack.h"
 #include "Window/TextureCache.h"
+#include "Window/ToolTipWin.h"
 
 #include "Platform/Gfx/GlDevice.h"
 #include "Platform/Gfx/Surface.h"
@@ -55,6 +56,7 @@ protected:
         }
     }
     void TearDown() override {
+        SetToolTipTable(nullptr);
         ClearTextureCache();
         if (!previousFolder.empty()) {
             std::filesystem::current_path(previousFolder);
