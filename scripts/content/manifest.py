@@ -26,6 +26,8 @@ LATER = [
      "Content II: models, effects and ship configurations"),
     ("Gfx/Thumbnails/RallyPoint.png", "galaxy map view (thumbnails)",
      "Content II: models, effects and ship configurations"),
+    ("Velmora/gfx/TitleBack.png", "CTitleWnd (background picture, in the expansion's folder)",
+     "Application shell I: program, window, device, input, preferences, folders, start-up, shutdown"),
     ("Gfx/Conquered.png", "CTitleWnd, message producers (message pictures)",
      "Application shell II: popups, message box, prompts and the interface's commands"),
 ]

@@ -68,6 +68,18 @@ class PictureGenerator(unittest.TestCase):
         self.assertEqual(owners.get("Anomalies.xml", 0) + owners.get("ResourceTypes.xml", 0), 30)
 
 
+class Fonts(unittest.TestCase):
+    def test_the_shipped_fonts_are_byte_copies_with_their_licences(self):
+        import fonts
+        for ours, source, licence in fonts.FONTS:
+            with self.subTest(ours):
+                with open(os.path.join(CONTENT, ours), "rb") as shipped, open(source, "rb") as original:
+                    self.assertEqual(shipped.read(), original.read())
+                with open(os.path.join(CONTENT, fonts.licence_name(ours)), "rb") as copied, \
+                        open(licence, "rb") as original:
+                    self.assertEqual(copied.read(), original.read())
+
+
 class Manifest(unittest.TestCase):
     def test_the_content_folder_holds_every_name_the_game_looks_up(self):
         problems = manifest.missing(CONTENT)
