@@ -168,6 +168,8 @@ class Package:
             return
         self._check_text(row, tag)
         if tag in TABLE_KEYWORDS:
+            if 2 <= TABLE_KEYWORDS[tag] <= 11:
+                self._fail(row, f"uses the binding kind {tag!r}, which makes a plain window and logs an error")
             return
         if tag in self.custom:
             return

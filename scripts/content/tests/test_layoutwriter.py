@@ -109,6 +109,7 @@ class RefusedTables(unittest.TestCase):
         ("a custom keyword the screen does not register", [dict(ROOT), obj("A", "Back", "MapWindow", w=5, h=5)],
          "does not register"),
         ("a custom keyword in another case", [dict(ROOT), obj("A", "Back", "bink", w=5, h=5)], "unknown TAG"),
+        ("a binding kind without a window", [dict(ROOT), obj("A", "Back", "Long", w=5, h=5)], "binding kind"),
         ("a second root", [dict(ROOT), obj("A", w=5, h=5)], "has no PARENTID"),
         ("a repeated name", [dict(ROOT), obj("A", "Back", w=5, h=5), obj("a", "Back", w=5, h=5)], "repeats"),
         ("alpha 50 by accident", [dict(ROOT), obj("A", "Back", w=5, h=5,
