@@ -6,7 +6,7 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/RuntimeRandom.h"
-#include "Galaxy/Agent.h"
+#include "Planets/Agent.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Rules/TechTree.h"

@@ -7,7 +7,6 @@
 #include "Foundation/Thread.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/TurnWorkers.h"
-#include "Turn/StoryGenerator.h"
 
 #include <cstring>
 

@@ -4,10 +4,7 @@
 
 #include "Foundation/DebugLog.h"
 #include "Foundation/IniSettings.h"
-#include "Civs/Civilization.h"
-#include "Planets/Colony.h"
 #include "Core/ModelHooks.h"
-#include "Turn/StoryGenerator.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AscensionCrystal.h"
@@ -18,7 +15,6 @@
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
 #include "Galaxy/TurnWorkers.h"
-#include "Ships/StarShip.h"
 
 #include "Foundation/SavedImage.h"
 
@@ -126,6 +122,7 @@ void classGalaxy::ClearGalaxySettings() {
     abilityBonus.fill(0);
     scenario = nullptr;
     campaign = nullptr;
+    campaignTitle.clear();
     std::memset(clearedText, 0, sizeof clearedText);
     reservedM = 0;
     tradeRouteBase = 1;
@@ -256,6 +253,7 @@ void classGalaxy::KillGame() {
     DebugMessage("killing scenario.");
     scenario = nullptr;
     campaign = nullptr;
+    campaignTitle.clear();
     mapGivesKeshVarinPlanets = 0;
     mapKeepsPlayerPlanets = 0;
 

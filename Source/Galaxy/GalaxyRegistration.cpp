@@ -7,7 +7,6 @@
 #include "Galaxy/Galaxy.h"
 #include "Rules/MiningBaseModule.h"
 #include "Rules/ResourceType.h"
-#include "Planets/PlanetImpDatabase.h"
 #include "Rules/DVIssue.h"
 #include "Foundation/SavedImage.h"
 #include "Rules/InvasionTactic.h"
@@ -429,12 +428,3 @@ classStarType* classGalaxy::FindStarType(int32_t id) const {
     return starTypes[static_cast<size_t>(id)];
 }
 
-void classGalaxy::ResolveImprovementTech(CPlanetImpDBRecord* record) const {
-    std::string name;
-    if (record == nullptr || !record->TryGetString("S_TechRequirement", name)) {
-        return;
-    }
-    CCorePropertyValue id;
-    id.SetInt(GetTechId(name.c_str(), false));
-    record->SetProperty("TechRequirementID", id);
-}

@@ -2,7 +2,7 @@
 // nullifying a foreign one.
 #include "AI/AICivilizationGeneral.h"
 #include "Civs/CivMessage.h"
-#include "Galaxy/Agent.h"
+#include "Planets/Agent.h"
 #include "Planets/tests/PlanetTestSupport.h"
 
 #include <gtest/gtest.h>

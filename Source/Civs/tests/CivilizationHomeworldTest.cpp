@@ -2,7 +2,7 @@
 // (invasion tactics, squadron size).
 #include "CivTestSupport.h"
 
-#include "Galaxy/Agent.h"
+#include "Planets/Agent.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
 #include "Planets/PlanetImpDatabase.h"

@@ -6,7 +6,7 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
 #include "Foundation/SavedImage.h"
-#include "Galaxy/Agent.h"
+#include "Planets/Agent.h"
 #include "Rules/PoliticalParty.h"
 
 #include <algorithm>

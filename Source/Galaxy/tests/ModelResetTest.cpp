@@ -1,4 +1,4 @@
-#include "Galaxy/ModelReset.h"
+#include "Model/ModelReset.h"
 
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"

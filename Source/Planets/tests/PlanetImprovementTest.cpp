@@ -2,7 +2,7 @@
 // kind, the owner's cost, the record's values read through the improvement, the factory's
 // building rights, the iterator, and the planet type records.
 #include "PlanetTestSupport.h"
-#include "Planets/PlanetTypeRecord.h"
+#include "Rules/PlanetTypeRecord.h"
 
 #include <gtest/gtest.h>
 

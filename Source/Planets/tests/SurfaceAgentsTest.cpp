@@ -1,7 +1,7 @@
 // Espionage agents on surface tiles and the tile pictures: placing, recalling and expelling with
 // the bookkeeping of both civilizations, the planet and the colony; refusals; overlays; the
 // agent tile searches.
-#include "Galaxy/Agent.h"
+#include "Planets/Agent.h"
 #include "PlanetTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "Galaxy/NewGameSetup.h"
 #include "Galaxy/RallyPoint.h"
 #include "Galaxy/tests/MapTestSupport.h"
-#include "Online/GameModeInfo.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetSurface.h"

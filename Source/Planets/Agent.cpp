@@ -1,5 +1,5 @@
 // The espionage agent record.
-#include "Galaxy/Agent.h"
+#include "Planets/Agent.h"
 
 #include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"

@@ -3,6 +3,25 @@
 
 #include "Galaxy/Planet.h"
 #include "Planets/PlanetSurface.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/PropertyBucket.h"
+#include "Foundation/RuntimeRandom.h"
+#include "Rules/AnomalyType.h"
+#include "Rules/MiningBaseModule.h"
+#include "Rules/ResourceType.h"
+#include "Planets/PlanetImpDatabase.h"
+#include "Rules/DVIssue.h"
+#include "Foundation/SavedImage.h"
+#include "Rules/InvasionTactic.h"
+#include "Rules/PoliticalParty.h"
+#include "Rules/RandomEvent.h"
+#include "Rules/RuleFiles.h"
+#include "Rules/StarType.h"
+#include "Rules/Tech.h"
+#include "Rules/StarbaseModule.h"
+#include <cstring>
+#include <functional>
+#include <string>
 
 IPlanetImprovement*
 classGalaxy::FindImprovementAtLocation(const std::string& name,
@@ -32,4 +51,14 @@ IPlanetImprovement* classGalaxy::FindGalacticWonder(const std::string& name) con
 
 IPlanetImprovement* classGalaxy::FindTradeGood(const std::string& name) const {
     return FindImprovementAtLocation(name, tradeGoodsByName);
+}
+
+void classGalaxy::ResolveImprovementTech(CPlanetImpDBRecord* record) const {
+    std::string name;
+    if (record == nullptr || !record->TryGetString("S_TechRequirement", name)) {
+        return;
+    }
+    CCorePropertyValue id;
+    id.SetInt(GetTechId(name.c_str(), false));
+    record->SetProperty("TechRequirementID", id);
 }

@@ -1,9 +1,9 @@
 // Planet type records and their "Planet Types" sub-section.
-#include "Planets/PlanetTypeRecord.h"
+#include "Rules/PlanetTypeRecord.h"
 
 #include "Foundation/DebugLog.h"
 #include "Foundation/SavedImage.h"
-#include "Planets/PlanetsShared.h"
+#include "Core/FileVersions.h"
 
 #include <cstring>
 

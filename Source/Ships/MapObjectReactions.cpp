@@ -4,7 +4,7 @@
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/IniSettings.h"
-#include "Galaxy/Agent.h"
+#include "Planets/Agent.h"
 #include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"

@@ -1,7 +1,7 @@
 // The game-mode record's "Game" section image.
 #include "Foundation/MemPools.h"
 #include "Foundation/SavedImage.h"
-#include "Online/GameModeInfo.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Online/LarkmoorClient.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@ TEST(GameModeInfo, TheImageAndItsOlderForm) {
     const uint8_t* image = buffer.GetDataPointer() + 4;
 
     CGameModeInfo copy;
+    LarkmoorClient& client = AttachOnlineClient(copy);
     uint32_t used = 0;
     ASSERT_TRUE(copy.Load(image, length, &used, 72));
     EXPECT_EQ(used, length);
@@ -25,9 +26,10 @@ TEST(GameModeInfo, TheImageAndItsOlderForm) {
     EXPECT_EQ(copy.GetUserName(), "pilot");
     EXPECT_EQ(copy.GetCharacterId(), 42);
     EXPECT_EQ(copy.GetCharacterName(), "Ace");
-    EXPECT_EQ(copy.GetClient().GetUserName(), "pilot");
+    EXPECT_EQ(client.GetUserName(), "pilot");
+    EXPECT_EQ(GetGameModeOnlineClient(&copy), &client);
 
-    // Version 17 images end after the character id.
+    // Version 17 images end after the character id; a record without a client loads all the same.
     CGameModeInfo older;
     ASSERT_TRUE(older.Load(image, length - 7, &used, 17));
     EXPECT_EQ(older.GetCharacterId(), 42);

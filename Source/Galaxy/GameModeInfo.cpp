@@ -1,10 +1,9 @@
 // The game-mode record and its "Game" section image.
-#include "Online/GameModeInfo.h"
+#include "Galaxy/GameModeInfo.h"
 
 #include "Foundation/DebugLog.h"
 #include "Foundation/SavedImage.h"
 #include "Galaxy/Galaxy.h"
-#include "Online/LarkmoorClient.h"
 
 namespace {
 CGameModeInfo* g_gameModeInfo = nullptr;
@@ -28,7 +27,7 @@ const char* ModeText(int32_t mode) {
 }
 } // namespace
 
-CGameModeInfo::CGameModeInfo() : m_client(std::make_unique<LarkmoorClient>()) {}
+CGameModeInfo::CGameModeInfo() = default;
 
 CGameModeInfo::~CGameModeInfo() = default;
 
@@ -90,7 +89,9 @@ bool CGameModeInfo::Load(const uint8_t* data, uint32_t size, uint32_t* consumed,
     if (const char* text = ModeText(m_mode)) {
         DebugMessage("Loading: %s", text);
     }
-    m_client->SetUserName(m_userName);
+    if (m_client != nullptr) {
+        m_client->SetUserName(m_userName);
+    }
     return true;
 }
 
@@ -112,8 +113,4 @@ bool IsLarkmoorGame() {
 
 bool IsTournamentGame() {
     return g_gameModeInfo != nullptr && g_gameModeInfo->GetMode() == kGameModeTournament;
-}
-
-LarkmoorClient* GetGameModeOnlineClient(CGameModeInfo* info) {
-    return info != nullptr ? &info->GetClient() : nullptr;
 }

@@ -1,5 +1,5 @@
 // The model reset: one call for every registry of the model.
-#include "Galaxy/ModelReset.h"
+#include "Model/ModelReset.h"
 
 #include "Battles/BattleProcesses.h"
 #include "Battles/TurnProcesses.h"

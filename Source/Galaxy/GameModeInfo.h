@@ -1,14 +1,22 @@
 // The game-mode record: what kind of game is set up or played (normal, campaign, ranked online,
 // tournament), whether one is in progress, and the online account and character the player uses.
-// It owns the online ranking client. The saved game keeps it as its "Game" section.
+// It owns the online ranking client, which the online library attaches (the model knows of it only
+// the account name it hands on after a load). The saved game keeps it as its "Game" section.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-class LarkmoorClient;
 class MemBuffer;
+
+// What the record asks of the online client it owns.
+class IOnlineAccount {
+public:
+    virtual ~IOnlineAccount() = default;
+    // The account name a loaded game brings.
+    virtual void SetUserName(const std::string& userName) = 0;
+};
 
 enum GameMode : int32_t {
     kGameModeNormal = 0,
@@ -38,7 +46,9 @@ public:
     std::string GetCharacterName() const { return m_characterName; }
     void SetCharacterId(int32_t id) { m_characterId = id; }
     int32_t GetCharacterId() const { return m_characterId; }
-    LarkmoorClient& GetClient() { return *m_client; }
+    // The online client the record owns; null until one is attached.
+    IOnlineAccount* GetClient() { return m_client.get(); }
+    void SetClient(std::unique_ptr<IOnlineAccount> client) { m_client = std::move(client); }
 
     // Appends the "Game" section image as a length-prefixed chunk; answers its length.
     uint32_t Save(MemBuffer& buffer) const;
@@ -49,7 +59,7 @@ public:
 private:
     bool m_inGame = false;
     int32_t m_mode = kGameModeNormal;
-    std::unique_ptr<LarkmoorClient> m_client;
+    std::unique_ptr<IOnlineAccount> m_client;
     std::string m_userName;
     std::string m_characterName;
     int32_t m_characterId = 0;
@@ -62,4 +72,3 @@ void SetGameModeInfo(CGameModeInfo* info);
 bool IsGameInProgress();
 bool IsLarkmoorGame();
 bool IsTournamentGame();
-LarkmoorClient* GetGameModeOnlineClient(CGameModeInfo* info);
