@@ -32,7 +32,6 @@ constexpr size_t kEventSomber = 28;
 constexpr int32_t kAbilityPopulationGrowth = 5;
 constexpr int32_t kAbilitySocialProduction = 6;
 constexpr int32_t kAbilityMilitaryProduction = 7;
-// The super ability that multiplies growth at full approval.
 // Below this treasury nothing is produced.
 constexpr int32_t kBankruptTreasury = -500;
 // Mining base bonus kinds.

@@ -28,7 +28,6 @@ constexpr int32_t kSpeedBonusLevel = 1;
 constexpr int32_t kEventUltraDrive = 6;
 constexpr int32_t kEventSubspaceTear = 29;
 constexpr int32_t kSubspaceTearMoves = 5;
-// A civilization whose zone holds the tile and whose super ability is this caps foreign moves.
 constexpr int32_t kIsolationistMoves = 3;
 // Tiles a ship may go beyond its supply range.
 constexpr int32_t kMonsterRaceId = 29;
