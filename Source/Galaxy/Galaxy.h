@@ -11,6 +11,7 @@
 #include "Foundation/TileDistanceTable.h"
 #include "Rules/PlanetTypeRecord.h"
 #include "Galaxy/AStarCalculator.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Galaxy/XRObject.h"
 
 #include <array>
@@ -91,7 +92,7 @@ constexpr int32_t kEventNativeCultureCiv = 11;
 // The civilization the comeback event singled out (-1 none).
 constexpr int32_t kEventComebackCiv = 10;
 
-// One Davudi Vizuzid law: word 0 its state, word 14 the year until which it holds.
+// One Davudi Vizuzid law; its words and the laws are named in Galaxy/CouncilLaws.h.
 using UpLawRecord = std::array<int32_t, 16>;
 
 class classGalaxy {

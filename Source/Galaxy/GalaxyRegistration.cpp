@@ -4,6 +4,7 @@
 #include "Foundation/PropertyBucket.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Rules/AnomalyType.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Galaxy/Galaxy.h"
 #include "Rules/MiningBaseModule.h"
 #include "Rules/ResourceType.h"
@@ -359,7 +360,7 @@ classDVIssue* classGalaxy::PickDVIssue() const {
     }
     classDVIssue* chosen = upIssues[static_cast<size_t>(RuntimeRand() % upIssueCount)];
     classDVIssue* neutralZones = FindDVIssueByName("NeutralZones");
-    if (neutralZones != nullptr && upLaws[33][0] == 0 && RuntimeRand() % 20 == 1) {
+    if (neutralZones != nullptr && !IsLawInForce(this, kLawNeutralGround) && RuntimeRand() % 20 == 1) {
         chosen = neutralZones;
     }
     return chosen;

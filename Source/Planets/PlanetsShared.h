@@ -10,8 +10,6 @@
 
 // What a tile without an improvement is called where a name is asked for.
 inline constexpr const char* kNoImprovementName = "No Improvement";
-// The super ability that quarters the cost of industry improvements.
-inline constexpr int32_t kSuperAbilityHive = 8;
 
 // The galaxy's improvement database, null without a galaxy.
 inline CPlanetImpDatabase* ImprovementDatabase() {

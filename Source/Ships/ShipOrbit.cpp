@@ -13,7 +13,7 @@
 #include "Planets/Colony.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/Tech.h"
-#include "Ships/CouncilLaws.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Ships/ShipWorld.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"

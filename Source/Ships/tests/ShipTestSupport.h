@@ -4,7 +4,7 @@
 
 #include "Civs/Civilization.h"
 #include "Galaxy/tests/MapTestSupport.h"
-#include "Ships/CouncilLaws.h"
+#include "Galaxy/CouncilLaws.h"
 
 class ShipTest : public MapTest {
 protected:
@@ -37,7 +37,7 @@ protected:
     }
 
     void SetLaw(int32_t law, int32_t inForce, int32_t value = 0) {
-        galaxy->upLaws[static_cast<size_t>(law)][0] = inForce;
-        galaxy->upLaws[static_cast<size_t>(law)][15] = value;
+        galaxy->upLaws[static_cast<size_t>(law)][kLawStateWord] = inForce;
+        galaxy->upLaws[static_cast<size_t>(law)][kLawValueWord] = value;
     }
 };
