@@ -33,6 +33,13 @@
 #include <limits>
 #include <strings.h>
 
+namespace {
+
+// The race whose civilization never has range limits.
+constexpr int32_t kRangelessRace = 23;
+
+} // namespace
+
 int32_t classGalaxy::SumTradeIncome() const {
     int32_t total = 0;
     for (classCivilization* civ : civs) {

@@ -36,6 +36,11 @@
 #include "Rules/CustomMapRules.h"
 
 namespace {
+
+constexpr int32_t kMapPlanetPopulation = 1000;
+
+// Race texts (names of the home planet and star) keep at most this many characters.
+constexpr size_t kRaceTextLength = 31;
 constexpr int32_t kHomePlanetQualityAbility = 30;
 constexpr int32_t kMajorCivType = 4;
 // The human's starting split of spending between military, social and research production.

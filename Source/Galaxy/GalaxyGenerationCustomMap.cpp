@@ -14,9 +14,6 @@
 
 namespace {
 constexpr int32_t kCustomMapAnomalySetting = 4;
-constexpr int32_t kMapPlanetPopulation = 1000;
-// Race texts (names of the home planet and star) keep at most this many characters.
-constexpr size_t kRaceTextLength = 31;
 } // namespace
 
 bool classGalaxy::CreateCustomMap(const std::string& path) {

@@ -1,6 +1,7 @@
 // The text cards the screens show for a design, a ship, a fleet, a starbase, an improvement and
 // a political party.
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/InfoTextLines.h"
 
 #include "Foundation/FormatString.h"
 
@@ -16,64 +17,7 @@
 
 namespace {
 
-struct AbilityLine {
-    uint32_t flag;
-    const char* key;
-};
-// The order of the ability list (survey comes after monster).
-constexpr AbilityLine kAbilityLines[] = {
-    {ShipAbility::Colonize, "ShipAbilityColonize"},
-    {ShipAbility::Trade, "ShipAbilityTrade"},
-    {ShipAbility::Troops, "ShipAbilityTroops"},
-    {ShipAbility::Stealth, "ShipAbilityStealth"},
-    {ShipAbility::DetectStealth, "ShipAbilityDetStealth"},
-    {ShipAbility::ConstructStarbase, "ShipAbilityConstructStarbase"},
-    {ShipAbility::Docking, "ShipAbilityDockShips"},
-    {ShipAbility::Attack, "ShipAbilityAttack"},
-    {ShipAbility::Detonate, "ShipAbilityDetonate"},
-    {ShipAbility::Bombard, "ShipAbilityBombard"},
-    {ShipAbility::Missile, "ShipAbilityMissile"},
-    {ShipAbility::Vampire, "ShipAbilityVampire"},
-    {ShipAbility::Heal, "ShipAbilityHeal"},
-    {ShipAbility::Wraith, "ShipAbilityWraith"},
-    {ShipAbility::AntiWraith, "ShipAbilityAntiWraith"},
-    {ShipAbility::Starbase, "ShipAbilityStarbase"},
-    {ShipAbility::Fleet, "ShipAbilityFleet"},
-    {ShipAbility::Monster, "ShipAbilityMonster"},
-    {ShipAbility::Survey, "ShipAbilitySurvey"},
-    {ShipAbility::SpaceTruck, "ShipAbilitySpaceTruck"},
-    {ShipAbility::Spore, "ShipAbilitySpore"},
-};
-
-constexpr const char* kStatLine = "%-12s %ld\n";
-constexpr const char* kRangeLine = "%-12s %2.1f%s\n";
 constexpr const char* kImprovementLine = "%s %d %s\n";
-
-template <class... Args> void Append(std::string& text, const char* format, const Args&... args) {
-    text += FormatText(format, args...);
-}
-
-void AppendStat(std::string& text, const char* label, int32_t value) {
-    Append(text, kStatLine, GameString("GameScrStrings", label), value);
-}
-
-void AppendRange(std::string& text, int32_t tiles) {
-    Append(text, kRangeLine, GameString("GameScrStrings", "Range"), tiles / 15.0,
-           GameString("ShipStr", "ParsecAbbreviation"));
-}
-
-void AppendAbilities(std::string& text, uint32_t flags, int32_t driverStrength) {
-    for (const AbilityLine& line : kAbilityLines) {
-        if (flags & line.flag) {
-            text += GameString("Abilities", line.key);
-            text += "\n";
-        }
-    }
-    if (driverStrength > 0) {
-        Append(text, "%s +%ld %s\n", GameString("Abilities", "ShipAbilityDriver"), driverStrength,
-               GameString("StarportWnd", "ParsecsAbbreviation"));
-    }
-}
 
 struct ImprovementRow {
     const char* key;
@@ -136,19 +80,19 @@ void classGalaxy::ImprovementInfoText(std::string& text, const IImprovementRules
     }
     // The currency unit the module keeps from start-up (read from the texts before that).
     const std::string unit = CreditsUnitText().empty() ? GameString("GalaxySetup", "bc") : CreditsUnitText();
-    Append(text, kImprovementLine, GameString("Improvements", "MaintenanceLabel"), improvement->GetMaintenance(), unit);
-    Append(text, kImprovementLine, GameString("Improvements", "CostLabel"), improvement->GetCost(), unit);
+    AppendInfoLine(text, kImprovementLine, GameString("Improvements", "MaintenanceLabel"), improvement->GetMaintenance(), unit);
+    AppendInfoLine(text, kImprovementLine, GameString("Improvements", "CostLabel"), improvement->GetCost(), unit);
     for (const ImprovementRow& row : kImprovementRows) {
         int32_t value = improvement->GetIntValue(row.key, 0);
         if (value != 0) {
-            Append(text, kImprovementLine, GameString("Improvements", row.label), value,
+            AppendInfoLine(text, kImprovementLine, GameString("Improvements", row.label), value,
                    GameString("PlanetWnd", row.unit));
         }
     }
     int32_t amount = improvement->GetAbilityAmount();
     if (amount != 0) {
         std::string abilityKey = FormatText("Ability%lu", improvement->GetIntValue("AbilityType", 0));
-        Append(text, "%s: %d %s\n", GameString("Abilities", abilityKey.c_str()), amount,
+        AppendInfoLine(text, "%s: %d %s\n", GameString("Abilities", abilityKey.c_str()), amount,
                GameString("PlanetWnd", "Percent"));
     }
 }
@@ -171,22 +115,5 @@ void classGalaxy::BuildPartyAbilityText(std::string& text, const classPoliticalP
 
 namespace {
 
-// The text naming what a mining starbase's resource feeds, by the resource type's kind.
-std::string ResourceKindText(int32_t kind) {
-    switch (kind) {
-    case 1:
-        return GameString("Abilities", "Ability9");
-    case 2:
-        return GameString("StarbaseAbilities", "Military");
-    case 3:
-        return GameString("Abilities", "Ability0");
-    case 4:
-        return GameString("Abilities", "Ability4");
-    case 5:
-        return GameString("Abilities", "Ability8");
-    default:
-        return GameString("StarbaseAbilities", "Mining");
-    }
-}
 } // namespace
 

@@ -1,8 +1,10 @@
 // Helpers the galaxy's lookups share across the folders that hold them: the search of map objects by
-// name, and the selection swap that marks the new object and unmarks the old.
+// name, the selection swap that marks the new object and unmarks the old, and the selected planet.
 #pragma once
 
 #include "Core/ModelHooks.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
 #include "Galaxy/XRObject.h"
 
 #include <algorithm>
@@ -16,6 +18,12 @@ inline std::string LowerCaseCopy(const std::string& text) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return lower;
+}
+
+// Whether the planet is the galaxy's selected planet.
+inline bool IsSelectedPlanet(const classPlanet* planet) {
+    const classGalaxy* galaxy = GetGalaxy();
+    return galaxy && galaxy->selectedPlanet == planet;
 }
 
 // Asks the map view to centre on the object.

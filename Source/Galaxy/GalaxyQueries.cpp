@@ -26,8 +26,6 @@
 #include <limits>
 
 namespace {
-// The race whose civilization never has range limits.
-constexpr int32_t kRangelessRace = 23;
 constexpr uint32_t kTutorialParseOptions = 976;
 // The build-list tabs 0-2.
 constexpr int32_t kBuildListTabs = 3;

@@ -2,6 +2,7 @@
 // next object of a tile clicked again, what a ship would act on at its destination, what blocks a
 // tile, which ship a moving ship meets, and the ships near a ship.
 #include "Galaxy/SectorMapper.h"
+#include "Galaxy/SectorScanTests.h"
 
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
@@ -13,20 +14,8 @@
 #include <algorithm>
 
 namespace {
-bool PickedAtPosition(const XRObject* object, const Vec3& position) {
-    return object->GetTileDistanceToPoint(position, kMetricChebyshev) == 0;
-}
-
 bool PickableLiving(const XRObject* object) {
     return !object->IsDestroyed();
-}
-
-bool Active(const XRObject* object) {
-    return object->IsActive();
-}
-
-bool LivingAndActive(const XRObject* object) {
-    return !object->IsDestroyed() && object->IsActive();
 }
 
 } // namespace
@@ -35,20 +24,20 @@ XRObject* CSectorMapper::GetObjectAt(const Vec3& position) {
     const int32_t key = GetSectorKeyAt(position);
     auto first = [&](Bucket bucket, bool (*test)(const XRObject*)) -> XRObject* {
         for (auto [it, end] = GetBucketRange(bucket, key); it != end; ++it) {
-            if (test(it->second) && PickedAtPosition(it->second, position)) {
+            if (test(it->second) && IsAtPosition(it->second, position)) {
                 return it->second;
             }
         }
         return nullptr;
     };
-    if (XRObject* star = first(kBucketStars, LivingAndActive)) {
+    if (XRObject* star = first(kBucketStars, IsLivingAndActive)) {
         return star;
     }
-    if (XRObject* planet = first(kBucketPlanets, LivingAndActive)) {
+    if (XRObject* planet = first(kBucketPlanets, IsLivingAndActive)) {
         return planet;
     }
     for (Bucket bucket : {kBucketAnomalies, kBucketResources}) {
-        if (XRObject* object = first(bucket, Active)) {
+        if (XRObject* object = first(bucket, IsActiveObject)) {
             return object;
         }
     }
@@ -56,11 +45,11 @@ XRObject* CSectorMapper::GetObjectAt(const Vec3& position) {
         return crystal;
     }
     for (Bucket bucket : {kBucketMiningBases, kBucketAsteroidFields}) {
-        if (XRObject* object = first(bucket, Active)) {
+        if (XRObject* object = first(bucket, IsActiveObject)) {
             return object;
         }
     }
-    if (XRObject* ship = first(kBucketShips, LivingAndActive)) {
+    if (XRObject* ship = first(kBucketShips, IsLivingAndActive)) {
         return ship;
     }
     return GetRallyPointAt(position, -1);
@@ -70,28 +59,28 @@ XRObject* CSectorMapper::FindBlockerAt(const Vec3& position, int32_t owner, int3
     const int32_t key = GetSectorKeyAt(position);
     for (auto [it, end] = GetBucketRange(kBucketShips, key); it != end; ++it) {
         XRObject* ship = it->second;
-        if (PickableLiving(ship) && PickedAtPosition(ship, position) && (activeOnly == 0 || ship->IsActive()) &&
+        if (PickableLiving(ship) && IsAtPosition(ship, position) && (activeOnly == 0 || ship->IsActive()) &&
             ship->GetOwner() != owner) {
             return ship;
         }
     }
     classPlanet* planet = GetPlanetAt(position);
-    if (planet != nullptr && LivingAndActive(planet) && PickedAtPosition(planet, position)) {
+    if (planet != nullptr && IsLivingAndActive(planet) && IsAtPosition(planet, position)) {
         return planet;
     }
     for (auto [it, end] = GetBucketRange(kBucketStars, key); it != end; ++it) {
         XRObject* star = it->second;
-        if (PickableLiving(star) && PickedAtPosition(star, position) && (activeOnly == 0 || star->IsActive())) {
+        if (PickableLiving(star) && IsAtPosition(star, position) && (activeOnly == 0 || star->IsActive())) {
             return star;
         }
     }
     for (auto [it, end] = GetBucketRange(kBucketAnomalies, key); it != end; ++it) {
-        if (it->second->IsActive() && PickedAtPosition(it->second, position)) {
+        if (it->second->IsActive() && IsAtPosition(it->second, position)) {
             return it->second;
         }
     }
     auto* resource = static_cast<classResource*>(GetResourceAt(position));
-    if (resource != nullptr && resource->IsActive() && PickedAtPosition(resource, position) &&
+    if (resource != nullptr && resource->IsActive() && IsAtPosition(resource, position) &&
         resource->GetClaimingStarbaseId() == -1) {
         return resource;
     }
@@ -103,7 +92,7 @@ XRObject* CSectorMapper::FindBlockerAt(const Vec3& position, int32_t owner, int3
         return base;
     }
     XRObject* field = GetAsteroidFieldAt(position);
-    if (field != nullptr && field->IsActive() && PickedAtPosition(field, position) && field->GetOwner() != owner) {
+    if (field != nullptr && field->IsActive() && IsAtPosition(field, position) && field->GetOwner() != owner) {
         return field;
     }
     return nullptr;

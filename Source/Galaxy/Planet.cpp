@@ -6,6 +6,7 @@
 #include "Foundation/ImageFields.h"
 #include "Foundation/MemBuffer.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/GalaxyLookupHelpers.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
@@ -15,11 +16,6 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t kCivUsableTileBonus = 18;
-// First file versions that carry these fields.
-constexpr int32_t kVersionTerrainMix = 15;
-constexpr int32_t kVersionGeneratedFlag = 33;
-constexpr int32_t kVersionEleventhBonus = 60;
 
 void CopyText(char* target, size_t capacity, const char* text) {
     std::memset(target, 0, capacity);
@@ -28,10 +24,6 @@ void CopyText(char* target, size_t capacity, const char* text) {
     }
 }
 
-bool IsSelectedPlanet(const classPlanet* planet) {
-    const classGalaxy* galaxy = GetGalaxy();
-    return galaxy && galaxy->selectedPlanet == planet;
-}
 } // namespace
 
 void classPlanet::UpdateSector() {
@@ -209,46 +201,4 @@ void classPlanet::SetRingValue(int32_t index, float value) {
         m_ringValues[index] = value;
     }
 }
-
-// The planet's flat runs of fields, in their saved order; the steps between them are irregular.
-struct PlanetImageLayout {
-    static constexpr ImageField<classPlanet> kIdentity[] = {
-        FieldOf<classPlanet, &classPlanet::m_name>(), Field<&classPlanet::m_baseName>(),
-        FieldOf<classPlanet, &classPlanet::m_id>(),   Field<&classPlanet::m_starId>(),
-        Field<&classPlanet::m_colonised>(),           Field<&classPlanet::m_quality>(),
-        Field<&classPlanet::m_baseInfluence>(),       TableField<&classPlanet::m_planningCounts>(),
-        TableField<&classPlanet::m_planningStates>(),
-    };
-    static constexpr ImageField<classPlanet> kLooks[] = {
-        Field<&classPlanet::m_promptMark>(),
-        Field<&classPlanet::m_hasMoon>(),
-        Field<&classPlanet::m_hasRing>(),
-        Field<&classPlanet::m_moonNumber>(),
-        Field<&classPlanet::m_ringNumber>(),
-        Field<&classPlanet::m_textA>(),
-        Field<&classPlanet::m_textB>(),
-        Field<&classPlanet::m_textureFile>(),
-        Field<&classPlanet::m_rotationSpeed>(),
-        Field<&classPlanet::m_ringValues>(),
-        Field<&classPlanet::m_terrainFile>(),
-        Field<&classPlanet::m_secondTerrainFile>(),
-        FieldOf<classPlanet, &classPlanet::m_hiddenCache>(),
-        Field<&classPlanet::m_type>(),
-    };
-    static constexpr ImageField<classPlanet> kHomeworld[] = {
-        Field<&classPlanet::m_moonTextureFile>(),
-        Field<&classPlanet::m_ringTextureFile>(),
-        Field<&classPlanet::m_homeworldCiv>(),
-        Field<&classPlanet::m_homeworldFlag>(),
-        // Images before it have no terrain mix; it starts empty.
-        TableField<&classPlanet::m_terrainMix>(kVersionTerrainMix),
-    };
-    // Short images end before any of these; what they leave out starts as zero.
-    static constexpr ImageField<classPlanet> kTrailing[] = {
-        TrailingField<&classPlanet::m_cloudNumber>(),
-        TrailingField<&classPlanet::m_agentsOnPlanet>(),
-        TrailingField<&classPlanet::m_agentsPerCiv>(),
-        TrailingField<&classPlanet::m_orbitExitValue>(),
-    };
-};
 

@@ -2,6 +2,7 @@
 // tile entry reactions and collections. Each lookup walks the entries of one sector key in filing
 // order and tests each object's own tile distance (0: the same tile).
 #include "Galaxy/SectorMapper.h"
+#include "Galaxy/SectorScanTests.h"
 
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -12,9 +13,6 @@ bool OnTile(const XRObject* object, int32_t column, int32_t row) {
     return object->GetDistanceToTile(column, row, kMetricChebyshev) == 0;
 }
 
-bool AtPosition(const XRObject* object, const Vec3& position) {
-    return object->GetTileDistanceToPoint(position, kMetricChebyshev) == 0;
-}
 } // namespace
 
 template <class Test>
@@ -93,58 +91,32 @@ classPlanet* CSectorMapper::GetPlanetAt(const Vec3& position) const {
     return GetPlanetInTile(tile.column, tile.row);
 }
 
-template <class Test>
-XRObject* CSectorMapper::FindNth(Bucket bucket, const Vec3& position, int32_t& n, int32_t mark, Test test) const {
-    int32_t found = 0;
-    for (auto [it, end] = GetBucketRange(bucket, GetSectorKeyAt(position)); it != end; ++it) {
-        XRObject* object = it->second;
-        if (!object->IsActive() || !test(object) || !AtPosition(object, position)) {
-            continue;
-        }
-        ++found;
-        if (mark) {
-            object->SetSearchMark(1);
-        }
-        if (found == n) {
-            return object;
-        }
-    }
-    n = found;
-    return nullptr;
-}
-
-namespace {
-bool Anything(const XRObject*) {
-    return true;
-}
-} // namespace
-
 classStar* CSectorMapper::FindStarAt(const Vec3& position, int32_t& n, int32_t mark) const {
-    return static_cast<classStar*>(FindNth(kBucketStars, position, n, mark, Anything));
+    return static_cast<classStar*>(FindNth(kBucketStars, position, n, mark, AcceptsAnyObject));
 }
 
 classPlanet* CSectorMapper::FindPlanetAt(const Vec3& position, int32_t& n, int32_t mark) const {
-    return static_cast<classPlanet*>(FindNth(kBucketPlanets, position, n, mark, Anything));
+    return static_cast<classPlanet*>(FindNth(kBucketPlanets, position, n, mark, AcceptsAnyObject));
 }
 
 XRObject* CSectorMapper::FindAnomalyAt(const Vec3& position, int32_t& n, int32_t mark) const {
-    return FindNth(kBucketAnomalies, position, n, mark, Anything);
+    return FindNth(kBucketAnomalies, position, n, mark, AcceptsAnyObject);
 }
 
 XRObject* CSectorMapper::FindResourceAt(const Vec3& position, int32_t& n, int32_t mark) const {
-    return FindNth(kBucketResources, position, n, mark, Anything);
+    return FindNth(kBucketResources, position, n, mark, AcceptsAnyObject);
 }
 
 XRObject* CSectorMapper::FindRallyPointAt(const Vec3& position, int32_t& n, int32_t mark) const {
-    return FindNth(kBucketRallyPoints, position, n, mark, Anything);
+    return FindNth(kBucketRallyPoints, position, n, mark, AcceptsAnyObject);
 }
 
 XRObject* CSectorMapper::FindAsteroidFieldAt(const Vec3& position, int32_t& n, int32_t mark) const {
-    return FindNth(kBucketAsteroidFields, position, n, mark, Anything);
+    return FindNth(kBucketAsteroidFields, position, n, mark, AcceptsAnyObject);
 }
 
 XRObject* CSectorMapper::FindMiningBaseAt(const Vec3& position, int32_t& n, int32_t mark) const {
-    return FindNth(kBucketMiningBases, position, n, mark, Anything);
+    return FindNth(kBucketMiningBases, position, n, mark, AcceptsAnyObject);
 }
 
 XRObject* CSectorMapper::FindObjectInTile(int32_t column, int32_t row, int32_t& n, int32_t mark) const {
@@ -159,7 +131,7 @@ void CSectorMapper::CollectObjectsAt(const Vec3& position, std::vector<XRObject*
     auto ownerMatches = [owner](const XRObject* o) { return owner == -1 || o->GetOwner() == owner; };
     auto collect = [&](Bucket bucket, auto accept) {
         for (auto [it, end] = GetBucketRange(bucket, key); it != end; ++it) {
-            if (accept(it->second) && AtPosition(it->second, position)) {
+            if (accept(it->second) && IsAtPosition(it->second, position)) {
                 out.push_back(it->second);
             }
         }

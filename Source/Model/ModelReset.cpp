@@ -8,7 +8,7 @@
 #include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GalaxyModule.h"
-#include "Galaxy/GalaxyMusic.h"
+#include "Civs/GalaxyMusic.h"
 #include "Galaxy/HeightField.h"
 #include "Planets/PlanetDescriptions.h"
 #include "Rules/AbilityOptions.h"

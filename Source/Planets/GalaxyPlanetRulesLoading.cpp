@@ -35,17 +35,17 @@ void classGalaxy::LoadPlanetImprovements(RulesLoadContext& load) {
     uint32_t tag = 0;
     std::string path = load.FindBaseFile("PlanetImprovements", &tag);
     ParseDataFile(
-        path, load.parser, kRuleOptions,
+        path, load.parser, XmlParseOption::RuleFiles,
         [database](pugi::xml_document& document, int32_t) { return database->LoadFromNode(document, false); },
         load.collect, &dataChecksumA, 0);
     if (load.translate && tag == 0) {
-        ParseXmlFile(load.languageFolder + "PlanetImprovements.xml", load.parser, kRuleOptions,
+        ParseXmlFile(load.languageFolder + "PlanetImprovements.xml", load.parser, XmlParseOption::RuleFiles,
                      [database](pugi::xml_node root) { return database->ApplyTextOverrides(root); });
     }
     if (load.modsActive) {
         ForEachRuleFile(load.modFolder + "\\Data\\PlanetImprovements\\*.xml", [&](const std::string& file) {
             ParseDataFile(
-                file, load.parser, kRuleOptions,
+                file, load.parser, XmlParseOption::RuleFiles,
                 [database](pugi::xml_document& document, int32_t) { return database->LoadFromNode(document, true); },
                 false, nullptr, 1);
         });
@@ -65,7 +65,7 @@ void classGalaxy::LoadPlanetDescriptions(RulesLoadContext& load) {
     };
     uint32_t tag = 0;
     std::string path = load.FindBaseFile("PlanetDescriptions", &tag);
-    ParseDataFile(path, load.parser, kRuleOptions, read, false, nullptr, tag == 1);
+    ParseDataFile(path, load.parser, XmlParseOption::RuleFiles, read, false, nullptr, tag == 1);
     if (readers.heightMapFolder) {
         readers.heightMapFolder("./Data/HeightMaps");
     } else {
@@ -73,7 +73,7 @@ void classGalaxy::LoadPlanetDescriptions(RulesLoadContext& load) {
     }
     if (load.modsActive) {
         ForEachRuleFile(load.modFolder + "\\Data\\PlanetDescriptions\\*.xml", [&](const std::string& file) {
-            ParseDataFile(file, load.parser, kRuleOptions, read, load.collect, &dataChecksumA, 1);
+            ParseDataFile(file, load.parser, XmlParseOption::RuleFiles, read, load.collect, &dataChecksumA, 1);
         });
         if (readers.heightMapFolder) {
             readers.heightMapFolder(load.modFolder + "/Data/HeightMaps/");

@@ -14,6 +14,20 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// The race whose civilization the anomaly monsters belong to.
+constexpr int32_t kAnomalyMonsterRace = 29;
+
+// How often the current player's jump draws a tile before it keeps the last one.
+constexpr int32_t kJumpDraws = 1000;
+
+int32_t TilesPerSector(const classGalaxy& galaxy) {
+    return galaxy.sectorsAcross > 0 ? galaxy.tilesAcross / galaxy.sectorsAcross : 15;
+}
+
+} // namespace
+
 bool classAnomaly::IsDefinitionAllowed(const AnomalyType* definition, const classStarShip* ship) const {
     if (definition == nullptr) {
         return false;

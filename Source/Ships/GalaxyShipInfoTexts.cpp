@@ -1,5 +1,6 @@
 // The galaxy's information texts about ships, fleets and starbases.
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/InfoTextLines.h"
 #include "Foundation/FormatString.h"
 #include <map>
 #include <strings.h>
@@ -64,6 +65,24 @@ void classGalaxy::ObjectInfoText(std::string& text, classStarShip* object) {
 }
 
 namespace {
+
+// The text naming what a mining starbase's resource feeds, by the resource type's kind.
+std::string ResourceKindText(int32_t kind) {
+    switch (kind) {
+    case 1:
+        return GameString("Abilities", "Ability9");
+    case 2:
+        return GameString("StarbaseAbilities", "Military");
+    case 3:
+        return GameString("Abilities", "Ability0");
+    case 4:
+        return GameString("Abilities", "Ability4");
+    case 5:
+        return GameString("Abilities", "Ability8");
+    default:
+        return GameString("StarbaseAbilities", "Mining");
+    }
+}
 
 // The names of the starbase abilities as the starbase texts list them, by ability code.
 constexpr const char* kStarbaseAbilityNames[kStarbaseAbilityCount] = {

@@ -6,6 +6,7 @@
 #include "Civs/Civilization.h"
 #include "Planets/Colony.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/GalaxyLookupHelpers.h"
 #include "Core/ModelHooks.h"
 #include "Planets/PlanetSurface.h"
 #include "Planets/PlanetImprovement.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+
 
 int32_t classPlanet::AddOrbitingShip(classStarShip* ship, int32_t slot) {
     if (ship == nullptr) {

@@ -14,6 +14,7 @@
 #include "Planets/Colony.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
+#include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 
 #include <algorithm>

@@ -1,16 +1,17 @@
 // The sector map's lookups of ships at a place, and a ship entering what lies there.
 #include "Galaxy/SectorMapper.h"
+#include "Galaxy/SectorScanTests.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
 #include "Ships/StarShip.h"
 
 classStarShip* CSectorMapper::FindShipAt(const Vec3& position, int32_t& n, int32_t mark) const {
-    return static_cast<classStarShip*>(FindNth(kBucketShips, position, n, mark, Anything));
+    return static_cast<classStarShip*>(FindNth(kBucketShips, position, n, mark, AcceptsAnyObject));
 }
 
 classStarShip* CSectorMapper::FindStarbaseAt(const Vec3& position, int32_t& n, int32_t mark) const {
-    return static_cast<classStarShip*>(FindNth(kBucketStarbases, position, n, mark, Anything));
+    return static_cast<classStarShip*>(FindNth(kBucketStarbases, position, n, mark, AcceptsAnyObject));
 }
 
 classStarShip* CSectorMapper::FindForeignShipAt(const classStarShip* ship, const Vec3& position, int32_t& n,
@@ -71,7 +72,7 @@ bool CSectorMapper::CountForeignShipsAt(const classStarShip* ship, int32_t mark)
     for (auto [it, end] = GetBucketRange(kBucketShips, GetSectorKeyAt(position)); it != end; ++it) {
         XRObject* other = it->second;
         if (other->IsDestroyed() || !other->IsActive() || other->GetOwner() == ship->GetOwner() ||
-            !AtPosition(other, position)) {
+            !IsAtPosition(other, position)) {
             continue;
         }
         ++found;
@@ -88,7 +89,7 @@ void CSectorMapper::EnterFirst(Bucket bucket, classStarShip* ship, const Vec3& p
         return;
     }
     for (auto [it, end] = GetBucketRange(bucket, GetSectorKeyAt(position)); it != end; ++it) {
-        if (it->second->IsActive() && AtPosition(it->second, position)) {
+        if (it->second->IsActive() && IsAtPosition(it->second, position)) {
             react(ship, it->second);
             return;
         }
@@ -139,7 +140,7 @@ int32_t CSectorMapper::CollectFleetsAt(const Vec3& position, std::vector<classSt
     int32_t added = 0;
     for (auto [it, end] = GetBucketRange(kBucketShips, GetSectorKeyAt(position)); it != end; ++it) {
         auto* ship = static_cast<classStarShip*>(it->second);
-        if (ship->IsDestroyed() || !AtPosition(ship, position) || (ship->nAbilities & kShipAbilityFleet) == 0 ||
+        if (ship->IsDestroyed() || !IsAtPosition(ship, position) || (ship->nAbilities & kShipAbilityFleet) == 0 ||
             (owner != -1 && ship->GetOwner() != owner)) {
             continue;
         }

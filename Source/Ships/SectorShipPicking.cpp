@@ -1,6 +1,7 @@
 // The sector map's picks among ships: the next object at a place, the target tile a ship scans,
 // encounters between ships, and ships near another.
 #include "Galaxy/SectorMapper.h"
+#include "Galaxy/SectorScanTests.h"
 #include "Civs/Civilization.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
@@ -43,7 +44,7 @@ XRObject* CSectorMapper::PickNextObjectAt(const Vec3& position) {
     classStarShip* freighter = nullptr;
     for (auto [it, end] = GetBucketRange(kBucketShips, key); it != end; ++it) {
         auto* ship = static_cast<classStarShip*>(it->second);
-        if (!LivingAndActive(ship) || !PickedAtPosition(ship, position)) {
+        if (!IsLivingAndActive(ship) || !IsAtPosition(ship, position)) {
             continue;
         }
         if (candidate != nullptr && ship->GetPickMark() != 0) {
@@ -79,7 +80,7 @@ XRObject* CSectorMapper::PickNextObjectAt(const Vec3& position) {
     };
     auto firstOnTile = [&](Bucket bucket, bool (*test)(const XRObject*)) -> XRObject* {
         for (auto [it, end] = GetBucketRange(bucket, key); it != end; ++it) {
-            if (test(it->second) && PickedAtPosition(it->second, position)) {
+            if (test(it->second) && IsAtPosition(it->second, position)) {
                 return it->second;
             }
         }
@@ -90,8 +91,8 @@ XRObject* CSectorMapper::PickNextObjectAt(const Vec3& position) {
         Bucket bucket;
         bool (*test)(const XRObject*);
     };
-    for (const Step& step : {Step{kBucketStars, LivingAndActive}, Step{kBucketPlanets, LivingAndActive},
-                             Step{kBucketAnomalies, Active}, Step{kBucketResources, Active}}) {
+    for (const Step& step : {Step{kBucketStars, IsLivingAndActive}, Step{kBucketPlanets, IsLivingAndActive},
+                             Step{kBucketAnomalies, IsActiveObject}, Step{kBucketResources, IsActiveObject}}) {
         if (XRObject* picked = offer(firstOnTile(step.bucket, step.test), true)) {
             return picked;
         }
@@ -100,7 +101,7 @@ XRObject* CSectorMapper::PickNextObjectAt(const Vec3& position) {
         return picked;
     }
     for (Bucket bucket : {kBucketMiningBases, kBucketAsteroidFields}) {
-        if (XRObject* picked = offer(firstOnTile(bucket, Active), true)) {
+        if (XRObject* picked = offer(firstOnTile(bucket, IsActiveObject), true)) {
             return picked;
         }
     }
@@ -120,7 +121,7 @@ void CSectorMapper::ScanTargetTile(classStarShip* ship, const Vec3& position) {
     const int32_t key = GetSectorKeyAt(position);
     auto firstOnTile = [&](Bucket bucket, auto test) -> XRObject* {
         for (auto [it, end] = GetBucketRange(bucket, key); it != end; ++it) {
-            if (test(it->second) && PickedAtPosition(it->second, position)) {
+            if (test(it->second) && IsAtPosition(it->second, position)) {
                 return it->second;
             }
         }
@@ -137,7 +138,7 @@ void CSectorMapper::ScanTargetTile(classStarShip* ship, const Vec3& position) {
     const bool armed = ship->GetAttack(-1) > 0;
     for (auto [it, end] = GetBucketRange(kBucketShips, key); it != end && chosen == nullptr; ++it) {
         auto* other = static_cast<classStarShip*>(it->second);
-        if (!LivingAndActive(other) || !PickedAtPosition(other, position)) {
+        if (!IsLivingAndActive(other) || !IsAtPosition(other, position)) {
             continue;
         }
         if (firstShip == nullptr) {
@@ -154,11 +155,11 @@ void CSectorMapper::ScanTargetTile(classStarShip* ship, const Vec3& position) {
         ship->pTargetShip = firstShip;
     }
 
-    if (XRObject* planet = firstOnTile(kBucketPlanets, LivingAndActive)) {
+    if (XRObject* planet = firstOnTile(kBucketPlanets, IsLivingAndActive)) {
         ship->pTargetPlanet = static_cast<classPlanet*>(planet);
     }
     if ((ship->nAbilities & kShipAbilitySurvey) != 0) {
-        if (XRObject* anomaly = firstOnTile(kBucketAnomalies, Active)) {
+        if (XRObject* anomaly = firstOnTile(kBucketAnomalies, IsActiveObject)) {
             ship->pTargetAnomaly = anomaly;
         }
     }
@@ -168,14 +169,14 @@ void CSectorMapper::ScanTargetTile(classStarShip* ship, const Vec3& position) {
             ship->pTargetResource = resource;
         }
     }
-    if (auto* base = static_cast<CAsteroidFieldMiningBase*>(firstOnTile(kBucketMiningBases, Active))) {
+    if (auto* base = static_cast<CAsteroidFieldMiningBase*>(firstOnTile(kBucketMiningBases, IsActiveObject))) {
         if (auto* previous = static_cast<CAsteroidFieldMiningBase*>(ship->pTargetMiningBase)) {
             previous->SetWorkMark(owner, 0);
         }
         base->SetWorkMark(owner, 1);
         ship->pTargetMiningBase = base;
     }
-    if (auto* field = static_cast<CAsteroidField*>(firstOnTile(kBucketAsteroidFields, Active))) {
+    if (auto* field = static_cast<CAsteroidField*>(firstOnTile(kBucketAsteroidFields, IsActiveObject))) {
         if (auto* previous = static_cast<CAsteroidField*>(ship->pTargetAsteroidField)) {
             previous->SetWorkMark(owner, 0);
         }
@@ -197,7 +198,7 @@ void CSectorMapper::ResolveShipEncounter(classStarShip* ship, const Vec3& positi
     const int32_t key = GetSectorKeyAt(position);
     for (auto [it, end] = GetBucketRange(kBucketShips, key); it != end; ++it) {
         auto* other = static_cast<classStarShip*>(it->second);
-        if (other == ship || !LivingAndActive(other) || !PickedAtPosition(other, position)) {
+        if (other == ship || !IsLivingAndActive(other) || !IsAtPosition(other, position)) {
             continue;
         }
         if (ship->nMoveMode == kMovePathCost) {

@@ -4,7 +4,7 @@
 #include "Civs/Civilization.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Foundation/SoundManager.h"
-#include "Galaxy/GalaxyMusic.h"
+#include "Civs/GalaxyMusic.h"
 #include "Galaxy/WorkerHookQueue.h"
 #include "MapTestSupport.h"
 #include "Platform/Audio/tests/TestSounds.h"
