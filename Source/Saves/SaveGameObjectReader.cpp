@@ -344,8 +344,12 @@ bool ReadTurnEventLog(classGalaxy& galaxy, ImageReader& in) {
     if (image.length != 0) {
         CXR2TurnEventLog log;
         int32_t read = 0;
-        log.Load(image.bytes, image.length, &read);
+        const bool loaded = log.Load(image.bytes, image.length, &read);
         log.Clear(1);
+        if (!loaded) {
+            DebugError("Saved game: the turn event log's image is damaged; the game is not loaded.");
+            return false;
+        }
     }
     return true;
 }
