@@ -346,8 +346,8 @@ bool ReadTurnEventLog(classGalaxy& galaxy, ImageReader& in) {
         int32_t read = 0;
         const bool loaded = log.Load(image.bytes, image.length, &read);
         log.Clear(1);
+        // A log whose bytes run out is refused (logged by the log); the section says so too.
         if (!loaded) {
-            DebugError("Saved game: the turn event log's image is damaged; the game is not loaded.");
             return false;
         }
     }
