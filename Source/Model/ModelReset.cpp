@@ -27,6 +27,7 @@
 void ResetModelState() {
     // Shared basics.
     ResetDefaultHooks();
+    SetThreadHooks({});
     GameStrings().Clear();
 
     // Rule registries.

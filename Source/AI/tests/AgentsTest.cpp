@@ -3,7 +3,7 @@
 #include "AI/AICivilizationGeneral.h"
 #include "Civs/CivMessage.h"
 #include "Planets/Agent.h"
-#include "Planets/tests/PlanetTestSupport.h"
+#include "TestSupport/PlanetTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Espionage: the spending cap, agents, intelligence levels and the theft of technologies.
-#include "CivTestSupport.h"
+#include "TestSupport/CivTestSupport.h"
 
 #include "Foundation/RuntimeRandom.h"
 #include "Rules/SuperAbilities.h"

@@ -1,5 +1,5 @@
 // Government, parties and elections, and the alignment with its cost and names.
-#include "CivTestSupport.h"
+#include "TestSupport/CivTestSupport.h"
 
 #include "Civs/Lease.h"
 #include "Foundation/RuntimeRandom.h"

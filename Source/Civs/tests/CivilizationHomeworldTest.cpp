@@ -1,6 +1,6 @@
 // The capital, colonisation by class, elimination with its ships and agents, and the searches
 // (invasion tactics, squadron size).
-#include "CivTestSupport.h"
+#include "TestSupport/CivTestSupport.h"
 
 #include "Planets/Agent.h"
 #include "Galaxy/SectorMapper.h"

@@ -1,6 +1,6 @@
 // Relations: the scale with its story events, first contact, war with allies drawn in, peace,
 // talks and the message list.
-#include "CivTestSupport.h"
+#include "TestSupport/CivTestSupport.h"
 
 #include "Civs/Treaty.h"
 #include "Core/GameTexts.h"

@@ -6,7 +6,7 @@
 #include "Foundation/SoundManager.h"
 #include "Civs/GalaxyMusic.h"
 #include "Galaxy/WorkerHookQueue.h"
-#include "MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 #include "Platform/Audio/tests/TestSounds.h"
 
 #include <gtest/gtest.h>

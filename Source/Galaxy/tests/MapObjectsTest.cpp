@@ -15,7 +15,7 @@
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/RallyPoint.h"
 #include "Galaxy/Resource.h"
-#include "MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 #include "Rules/AnomalyType.h"
 #include "Rules/MiningBaseModule.h"
 #include "Rules/ResourceType.h"

@@ -1,6 +1,6 @@
 // The colony's figures: the approval terms, growth by approval band, the population floor and the
 // food limit, the social carry of a colony with nothing to build, and the turn update.
-#include "PlanetTestSupport.h"
+#include "TestSupport/PlanetTestSupport.h"
 
 #include "Galaxy/CouncilLaws.h"
 #include "Rules/SuperAbilities.h"

@@ -1,7 +1,7 @@
 // Placed improvements and their factory: the six-int image with its version gates, completion by
 // kind, the owner's cost, the record's values read through the improvement, the factory's
 // building rights, the iterator, and the planet type records.
-#include "PlanetTestSupport.h"
+#include "TestSupport/PlanetTestSupport.h"
 #include "Rules/PlanetTypeRecord.h"
 #include "Rules/SuperAbilities.h"
 

@@ -2,7 +2,7 @@
 // the bookkeeping of both civilizations, the planet and the colony; refusals; overlays; the
 // agent tile searches.
 #include "Planets/Agent.h"
-#include "PlanetTestSupport.h"
+#include "TestSupport/PlanetTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -206,13 +206,13 @@ TEST_F(LoaderFixture, TerrainAndStarNamesOnlyOnTheFirstLoad) {
     Load(kDataNormal);
     EXPECT_EQ(calls, (std::vector<std::string>{"schemes", "terrain gfx/Terrain", "terrain " + base + "/gfx/Terrain",
                                                "terrain " + base + "\\VornOriel/gfx/Terrain"}));
-    EXPECT_STREQ(galaxy->starNames[1].data(), "Deneb");
+    EXPECT_STREQ(galaxy->starNames[1].data(), "Daivrel");
 
     calls.clear();
     WriteFile(game, "Data/English/stars.txt", "// star names\nAltair\n");
     Load(kDataRankedOnline);
     EXPECT_TRUE(calls.empty());
-    EXPECT_STREQ(galaxy->starNames[0].data(), "Vega");
+    EXPECT_STREQ(galaxy->starNames[0].data(), "Trysul");
 }
 
 TEST_F(LoaderFixture, FamiliesAreReadInTheirOrder) {

@@ -9,7 +9,7 @@
 #include "Galaxy/HeightField.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Galaxy/RallyPoint.h"
-#include "Galaxy/tests/MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetImpDatabase.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Civs/Civilization.h"
-#include "Galaxy/tests/MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 #include "Galaxy/CouncilLaws.h"
 
 class ShipTest : public MapTest {
@@ -18,10 +18,9 @@ protected:
     }
 
     classCivilization* AddCiv(int32_t slot, int32_t race = -1) {
-        auto* civ = new classCivilization(slot);
+        classCivilization* civ = &PlaceCivilization(*galaxy, slot);
         civ->raceID = race < 0 ? slot : race;
         civ->relations[static_cast<size_t>(slot)] = 5;
-        galaxy->civs[static_cast<size_t>(slot)] = civ;
         return civ;
     }
 

@@ -8,6 +8,7 @@
 #include "Galaxy/Planet.h"
 #include "TestSupport/ModelTestSupport.h"
 #include "TestSupport/RecordingModelHooks.h"
+#include "TestSupport/SmallGalaxy.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
 #include "Rules/ShipTypes.h"
@@ -43,11 +44,8 @@ protected:
         InitGalaxyModule();
         delete GetGalaxy();
         SetGalaxy(nullptr);
-        galaxy = std::make_unique<classGalaxy>();
-        SetGalaxy(galaxy.get());
-        ASSERT_EQ(galaxy->SetGalaxySize(3, 1), 0);
+        ASSERT_NO_FATAL_FAILURE(MakeSmallGalaxy(galaxy));
         mapper = GetGlobalSectorMapper();
-        g_currentPlayer = 0;
     }
     void TearDown() override {
         for (classStarShip* ship : ships) {
@@ -55,10 +53,7 @@ protected:
             delete ship;
         }
         ships.clear();
-        galaxy->KillGalaxy();
-        SetGalaxy(nullptr);
-        galaxy.reset();
-        DestroyGlobalSectorMapper();
+        DestroySmallGalaxy(galaxy);
         ShutdownGalaxyModule();
         EndModelTest();
     }

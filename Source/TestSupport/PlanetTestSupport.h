@@ -6,7 +6,7 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
 #include "Foundation/SavedImage.h"
-#include "Galaxy/tests/MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetDescriptions.h"
 #include "Planets/PlanetImpDatabase.h"
@@ -90,11 +90,9 @@ protected:
 
     // A civilization in the slot (owned by the galaxy).
     classCivilization* AddCiv(int32_t slot) {
-        auto* civ = new classCivilization();
-        civ->slotIndex = slot;
+        classCivilization* civ = &PlaceCivilization(*galaxy, slot);
         civ->taxRate = 50;
         civ->spendingRate = 100;
-        galaxy->civs[static_cast<size_t>(slot)] = civ;
         return civ;
     }
 

@@ -12,6 +12,7 @@
 #include "Ships/StarShip.h"
 #include "TestSupport/ModelTestSupport.h"
 #include "TestSupport/RecordingModelHooks.h"
+#include "TestSupport/SmallGalaxy.h"
 #include "Turn/StoryGenerator.h"
 #include "LogCapture.h"
 
@@ -25,10 +26,7 @@ class CivTest : public ::testing::Test {
 protected:
     void SetUp() override {
         BeginModelTest(hooks.AsServices());
-        galaxy = std::make_unique<classGalaxy>();
-        SetGalaxy(galaxy.get());
-        ASSERT_EQ(galaxy->SetGalaxySize(3, 1), 0);
-        g_currentPlayer = 0;
+        ASSERT_NO_FATAL_FAILURE(MakeSmallGalaxy(galaxy));
     }
     void TearDown() override {
         for (classStarShip* ship : ships) {
@@ -41,24 +39,13 @@ protected:
         galaxy->shipList = nullptr;
         delete galaxy->storyGenerator;
         galaxy->storyGenerator = nullptr;
-        galaxy->KillGalaxy();
-        SetGalaxy(nullptr);
-        galaxy.reset();
-        DestroyGlobalSectorMapper();
+        DestroySmallGalaxy(galaxy);
         EndModelTest();
     }
 
     // A living civilization of the slot, reset, with a display name.
     classCivilization& Civ(int32_t slot, const std::string& displayName = "") {
-        auto* civ = new classCivilization(slot);
-        civ->ResetState();
-        civ->slotIndex = slot;
-        civ->displayName = displayName.empty() ? "Civ" + std::to_string(slot) : displayName;
-        civ->name = civ->displayName;
-        civ->dialogueTag = "Generic";
-        civ->intelligence = 50;
-        galaxy->civs[static_cast<size_t>(slot)] = civ;
-        return *civ;
+        return PlaceCivilization(*galaxy, slot, displayName);
     }
 
     // A technology of the galaxy (id = its place) and its entry in the shared game tree.
