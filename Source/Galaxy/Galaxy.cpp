@@ -48,10 +48,3 @@ classGalaxy::classGalaxy() {
 
     ClearGalaxySettings();
 }
-
-// Whatever the kill left (a galaxy destroyed without KillGalaxy) is freed here.
-classGalaxy::~classGalaxy() {
-    StopWorkerThreads();
-    FreeDefinitionLists();
-    delete storyGenerator;
-}

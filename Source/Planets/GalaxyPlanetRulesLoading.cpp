@@ -82,3 +82,51 @@ void classGalaxy::LoadPlanetDescriptions(RulesLoadContext& load) {
         }
     }
 }
+
+void classGalaxy::FreeDefinitionLists() {
+    delete improvementDb;
+    improvementDb = nullptr;
+    for (classStarType* type : starTypes) {
+        delete type;
+    }
+    starTypes.clear();
+    starTypeCount = 0;
+    planetTypeCount = 0;
+    planetTypes.clear();
+    for (AnomalyType*& type : anomalyTypes) {
+        delete type;
+        type = nullptr;
+    }
+    anomalyTypeCount = 0;
+    DeleteTechs();
+    DeleteTechTreeDefs();
+    DeleteGameTechTrees();
+    DeleteGameTreeTechs();
+    randomEventDefCount = 0;
+    for (classRandomEvent*& event : randomEventDefs) {
+        delete event;
+        event = nullptr;
+    }
+    upIssueCount = 0;
+    for (classDVIssue*& issue : upIssues) {
+        delete issue;
+        issue = nullptr;
+    }
+    invasionTacticCount = 0;
+    for (classInvasionTactic*& tactic : invasionTactics) {
+        delete tactic;
+        tactic = nullptr;
+    }
+    FreeShipDefinitions();
+    for (QVLinkedList** head : {&starbaseModules, &miningModules, &resourceTypes, &politicalParties}) {
+        if (*head != nullptr) {
+            (*head)->DeleteAll();
+            *head = nullptr;
+        }
+    }
+    starbaseModuleCount = 0;
+    miningModuleCount = 0;
+    politicalPartyCount = 0;
+    PendingStarbaseTechs().clear();
+    PendingStarbaseModules().clear();
+}

@@ -1,6 +1,6 @@
 // The council laws: the reading of each law's state word and the words of a law record.
 #include "Galaxy/CouncilLaws.h"
-#include "MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,13 @@
 // Moving the galaxy from one game to the next: clearing the per-game settings and killing the
-// objects of the old game (its worker threads stopped and waited for first).
+// objects of the old game (its worker threads stopped and waited for first), and the galaxy's end.
 #include "Galaxy/Galaxy.h"
 
 #include "Foundation/DebugLog.h"
+#include "Foundation/Thread.h"
+#include "Turn/StoryGenerator.h"
+#include "Ships/StarShip.h"
+#include "Planets/Colony.h"
+#include "Civs/Civilization.h"
 #include "Foundation/IniSettings.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -288,4 +293,11 @@ void classGalaxy::KillGalaxy() {
     ClearDataDefinitions();
     MapViewHooks().ReleaseGameGraphics();
     DebugMessage("Killing Galaxy: Completed");
+}
+
+// Whatever the kill left (a galaxy destroyed without KillGalaxy) is freed here.
+classGalaxy::~classGalaxy() {
+    StopWorkerThreads();
+    FreeDefinitionLists();
+    delete storyGenerator;
 }
