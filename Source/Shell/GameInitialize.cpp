@@ -189,7 +189,7 @@ void ReadGameOptions() {
     s.gfxForceNoBump = p.GetInt("Video", "GfxForceNoBump", 0);
     // The options screens and the created file keep this switch under "GfxThrottleFrameRate";
     // "ThrottleFrameRate", written by hand, still counts when the other is absent.
-    s.throttleFrameRate = p.GetInt("Video", "GfxThrottleFrameRate", p.GetInt("Video", "ThrottleFrameRate", 1));
+    s.throttleFrameRate = ReadFrameThrottle(p);
     s.gfxForceNoPointSprites = p.GetInt("Video", "GfxForceNoPointSprites", 0);
     s.gfxForceNoCityLights = p.GetInt("Video", "GfxForceNoCityLights", 0);
     s.gfxForceNoTexAsteroidFields = p.GetInt("Video", "GfxForceNoTexAsteroidFields", 0);

@@ -140,6 +140,15 @@ void WriteDefaultPreferences(IniSettings& p) {
                {"ScreenShotFormat", 0}});
 }
 
+int32_t ReadFrameThrottle(IniSettings& p) {
+    // Read as text first: an absent key must not fix its integer default in the cache.
+    std::string value = p.GetString("Video", "GfxThrottleFrameRate", "");
+    if (!value.empty()) {
+        return p.GetInt("Video", "GfxThrottleFrameRate", 1);
+    }
+    return p.GetInt("Video", "ThrottleFrameRate", 1);
+}
+
 bool LoadPreferences() {
     IniSettings& p = ShellPreferences();
     const std::string path = p.GetPath();
@@ -185,7 +194,7 @@ bool LoadPreferences() {
     s.gfxForceNoTexRallyPoints = p.GetInt("Video", "GfxForceNoTexRallyPoints", 0);
     s.gfxForceNoBump = p.GetInt("Video", "GfxForceNoBump", 0);
     s.gfxForceNoPointSprites = p.GetInt("Video", "GfxForceNoPointSprites", 0);
-    s.throttleFrameRate = p.GetInt("Video", "GfxThrottleFrameRate", 1);
+    s.throttleFrameRate = ReadFrameThrottle(p);
     s.transformCoordArrayFix = p.GetInt("Video", "TransformCoordArrayFix", 0);
     s.backgroundStars = p.GetInt("Display", "BackgroundStars", 1500);
     s.backgroundNebulas = p.GetInt("Display", "BackgroundNebulas", 40);

@@ -2,6 +2,7 @@
 // and read for the switches the window and device need before any screen exists.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class IniSettings;
@@ -16,3 +17,6 @@ void WriteDefaultPreferences(IniSettings& preferences);
 // An existing file that cannot be opened is kept as it is (its reads fall back to defaults).
 // Answers whether the file was made.
 bool LoadPreferences();
+// The frame-throttle switch: "GfxThrottleFrameRate" (the options' and the created file's key),
+// else a hand-written "ThrottleFrameRate", else on.
+int32_t ReadFrameThrottle(IniSettings& preferences);

@@ -16,7 +16,7 @@ TEST_F(ShellTest, AMissingPreferencesFileIsMadeWithTheDefaultsInOrder) {
     // Sections in the file's order, keys in table order, the Display floats written with "%f".
     const char* const expectedInOrder[] = {
         "[Initialization]",
-        "ForceTextureUpdate=1",
+        "ForceTextureUpdate=0",
         "HyperthreadEnhancement=0",
         "ThreadedInitialLoading=0",
         "SkipIntro=0",
@@ -85,7 +85,7 @@ TEST_F(ShellTest, AMissingPreferencesFileIsMadeWithTheDefaultsInOrder) {
             EXPECT_EQ(text.find(absent), std::string::npos) << absent;
         }
     }
-    // The one-shot texture rebuild of the new file was honoured and written back as 0; the float
+    // The new file's one-shot texture rebuild (created as 1) was honoured and written back as 0; the float
     // written for BackgroundStars reads as its integer part.
     EXPECT_EQ(Shell().switches.forceTextureUpdate, 1);
     EXPECT_EQ(ShellPreferences().GetInt("Initialization", "ForceTextureUpdate", 7), 0);
