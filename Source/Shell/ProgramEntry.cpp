@@ -60,13 +60,7 @@ int32_t ShellMain(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
     DebugMessage("Entering WinMain");
-    ShellState& shell = Shell();
-    shell.commandLine = JoinCommandLine(argc, argv);
-    DebugMessage("******* Starting Game Shell *******");
-    LoadPreferences();
-    ParseShellCommandLine(shell.commandLine.c_str());
-    if (InitializeShell() == 1) {
-        DebugMessage("Shell Initialization failed");
+    if (StartShell(JoinCommandLine(argc, argv)) != 0) {
         return 0;
     }
     LogSystemReport();
@@ -83,5 +77,27 @@ int32_t ShellMain(int argc, char** argv) {
     }
     RemoveShellServices();
     SetAppHooks(nullptr);
-    return shell.quitCode;
+    return Shell().quitCode;
+}
+
+int32_t StartShell(const std::string& commandLine) {
+    ShellState& shell = Shell();
+    shell.commandLine = commandLine.substr(0, kCommandLineBufferSize - 1);
+    DebugMessage("******* Starting Game Shell *******");
+    LoadPreferences();
+    ParseShellCommandLine(shell.commandLine.c_str());
+    if (InitializeShell() == 1) {
+        DebugMessage("Shell Initialization failed");
+        return 1;
+    }
+    return 0;
+}
+
+int32_t CloseShell() {
+    if (Shell().closing == 0) {
+        RequestQuit();
+    }
+    while (RunLoopPass()) {
+    }
+    return Shell().quitCode;
 }
