@@ -18,6 +18,7 @@
 
 namespace {
 constexpr uint32_t kFirstAppMessage = 0x0400, kLastAppMessage = 0x7FFF;
+constexpr uint32_t kPrintScreenCode = 44;
 
 std::mutex g_messageLock;
 std::deque<ShellMessage> g_messages;
@@ -30,6 +31,19 @@ bool TakeShellMessage(ShellMessage& out) {
     out = g_messages.front();
     g_messages.pop_front();
     return true;
+}
+
+// The translator gives Print Screen no key code; the desktop takes it as code 44 (screenshots).
+int32_t SendPrintScreen(bool down) {
+    MWin* root = GetDesktopWindow();
+    WindowEventCallback callback = root->GetEventCallback();
+    if (callback == nullptr) {
+        return 0;
+    }
+    SDL_Keymod state = SDL_GetModState();
+    uint32_t mods = ((state & KMOD_CTRL) != 0 ? wkey::CtrlBit : 0u) | ((state & KMOD_SHIFT) != 0 ? wkey::ShiftBit : 0u);
+    EventParam p1 = mods << 16 | (mods & wkey::CtrlBit) | kPrintScreenCode;
+    return callback(root, EventCode(down ? wevent::KeyDown : wevent::KeyUp), p1, down ? mods : 0);
 }
 
 void SetActive(int32_t active) {
@@ -104,9 +118,13 @@ int32_t HandleShellEvent(const SDL_Event& event) {
             SetActive(0);
         }
         break;
+    case SDL_KEYDOWN:
     case SDL_KEYUP:
-        if (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0) {
+        if (event.type == SDL_KEYUP && event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0) {
             DebugMessage("Alt-Enter received.");
+        }
+        if (event.key.keysym.sym == SDLK_PRINTSCREEN) {
+            return SendPrintScreen(event.type == SDL_KEYDOWN);
         }
         break;
     case SDL_MOUSEMOTION: {

@@ -5,6 +5,7 @@
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
 #include "Rules/RegistryGameFolders.h"
+#include "Shell/GalaxySetupOptions.h"
 #include "Shell/FrameDriver.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
@@ -52,6 +53,10 @@ void ShellGameFlowHooks::RestartGalaxyCreationThread() {
 }
 void ShellGameFlowHooks::StopGalaxyCreationThread() {
     KillGalaxyThread();
+}
+
+void ShellGameFlowHooks::SaveGameSetupPreferences() {
+    SaveGalaxySetupOptions(SetupRecord(), GameFolders().Preferences());
 }
 
 void ShellInterfaceHooks::GetScreenSize(int32_t& width, int32_t& height) {

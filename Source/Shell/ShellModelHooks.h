@@ -19,6 +19,8 @@ public:
     bool StartGalaxyCreationThread(int32_t elapsedMs, uint32_t& waitCounter) override;
     void RestartGalaxyCreationThread() override;
     void StopGalaxyCreationThread() override;
+    // The new game's choices are kept in the preferences for the next one.
+    void SaveGameSetupPreferences() override;
 };
 
 class ShellInterfaceHooks : public IInterfaceHooks {

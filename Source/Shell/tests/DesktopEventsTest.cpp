@@ -76,14 +76,20 @@ TEST_F(DesktopEventsTest, CtrlPrintScreenTakesAScreenshotWithAFreshName) {
     EXPECT_EQ(DesktopEventHandler(GetDesktopWindow(), 0x80320000u, p1, 0), 1);
     EXPECT_EQ(DesktopEventHandler(GetDesktopWindow(), 0x80320000u, p1, 0), 1);
     std::vector<std::string> shots = Shots();
-    ASSERT_EQ(shots.size(), 2u);
+    ASSERT_EQ(shots.size(), 2u); // two in one second: the second has a name of its own
     for (const std::string& name : shots) {
         EXPECT_EQ(name.rfind("XR2VO_", 0), 0u) << name;
         EXPECT_EQ(name.substr(name.size() - 4), ".png") << name;
     }
+    // The key itself, as SDL reports it.
+    SDL_SetModState(KMOD_LCTRL);
+    HandleShellEvent(KeyEventOf(SDL_KEYUP, SDLK_PRINTSCREEN));
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(Shots().size(), 3u);
     // Without Ctrl the key goes to the key maps and no shot is taken.
     DesktopEventHandler(GetDesktopWindow(), 0x80320000u, kPrintScreenKey, 0);
-    EXPECT_EQ(Shots().size(), 2u);
+    HandleShellEvent(KeyEventOf(SDL_KEYUP, SDLK_PRINTSCREEN));
+    EXPECT_EQ(Shots().size(), 3u);
 }
 
 TEST_F(DesktopEventsTest, AnUnknownScreenshotFormatWritesNothing) {

@@ -4,6 +4,7 @@
 #include "Foundation/IniSettings.h"
 #include "Rules/RegistryGameFolders.h"
 #include "Shell/Preferences.h"
+#include "Platform/Os/RegistryStore.h"
 #include "Shell/TavarinAppHooks.h"
 
 #include <filesystem>
@@ -73,6 +74,39 @@ TEST_F(ShellTest, ShellAccessorsAnswerFromTheShellsState) {
     EXPECT_EQ(GameAppHooks().GetScreenSize().width, kWidth);
     EXPECT_EQ(GameAppHooks().GetSampleRate(), 44100u);
     EXPECT_EQ(GetWindowTitle(), "Vekran2 v1.91 Velmora of the Ossen ");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShellTest, TheRegistryLanguageMustBeAPlainFolderNameWithBothDataFolders) {
+    std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(UserFolder());
+    for (const char* folder : {"Data/French", "LarkmoorData/French", "Data/German"}) {
+        std::filesystem::create_directories(folder);
+    }
+    struct Case {
+        const char* registry;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"French", "French"},
+        // A name that climbs through folders names the same folders but is no plain name.
+        {"French/../French", "English"},
+        // Its data folder exists but not its online data folder.
+        {"German", "English"},
+        {"", "English"},
+    };
+    ASSERT_TRUE(os::RegistryCreateKey(os::RegistryRoot::LocalMachine, RegistryGameFolders::GetRegistryKey()));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(os::RegistryWriteString(os::RegistryRoot::LocalMachine, RegistryGameFolders::GetRegistryKey(),
+                                            "Language", c.registry));
+        RegistryGameFolders folders;
+        EXPECT_EQ(folders.GetLanguage(), c.language) << c.registry;
+        EXPECT_EQ(folders.IsNonEnglish(), std::string(c.language) != "English") << c.registry;
+    }
+    std::filesystem::current_path(here);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "Galaxy/Galaxy.h"
 #include "Online/GameModeInfo.h"
+#include "Shell/DesktopEvents.h"
 #include "Shell/ProgramEntry.h"
 #include "Shell/ShellCommandLine.h"
 #include "Window/BinkMovieWin.h"
