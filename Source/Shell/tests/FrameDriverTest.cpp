@@ -3,6 +3,7 @@
 #include "ShellTestSupport.h"
 
 #include "Foundation/TickCounter.h"
+#include "Online/GameModeInfo.h"
 #include "Shell/Shutdown.h"
 #include "Window/EventRouting.h"
 
@@ -144,6 +145,30 @@ TEST_F(FrameDriverTest, AtMost39MessagesAreTakenBeforeAFrame) {
     EXPECT_TRUE(RunLoopPass());
     EXPECT_EQ(g_rootEvents.size(), 39u);
     EXPECT_EQ(GetFrameCounters().frames, frames + 1);
+}
+
+TEST_F(FrameDriverTest, NoFrameRunsWhileInactiveAndTheMapSeesAtMostATenthOfASecond) {
+    Shell().appActive = 0;
+    uint64_t frames = GetFrameCounters().frames;
+    m_now += 3000000000;
+    EXPECT_TRUE(RunLoopPass());
+    EXPECT_EQ(GetFrameCounters().frames, frames);
+    // Back in a game: the pause is one long frame, which the map view sees capped.
+    auto* mode = new CGameModeInfo;
+    SetGameModeInfo(mode);
+    mode->SetInGame(true);
+    Shell().gameWindowsCreated = 1;
+    Shell().appActive = 1;
+    EXPECT_TRUE(RunLoopPass());
+    EXPECT_EQ(GetFrameCounters().frames, frames + 1);
+    EXPECT_NEAR(Shell().frameSeconds, 3.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(GetFrameCounters().lastMapFrameTime, 0.1f);
+    Frame(100);
+    EXPECT_NEAR(GetFrameCounters().lastMapFrameTime, 0.1f, 1e-6f);
+    Frame(40);
+    EXPECT_NEAR(GetFrameCounters().lastMapFrameTime, 0.04f, 1e-4f);
+    SetGameModeInfo(nullptr);
+    delete mode;
 }
 
 TEST_F(FrameDriverTest, TheFrameRateTextIsComputedEveryTwoSeconds) {
