@@ -4,7 +4,8 @@
 #include "Core/ModelServices.h"
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
-#include "Rules/RegistryGameFolders.h"
+#include "Online/GameModeInfo.h"
+#include "Rendra/ResourceManager.h"
 #include "Shell/GalaxySetupOptions.h"
 #include "Shell/FrameDriver.h"
 #include "Shell/ScreenCreation.h"
@@ -18,7 +19,7 @@ namespace {
 struct InstalledServices {
     ShellGameFlowHooks gameFlow;
     ShellInterfaceHooks interfaceHooks;
-    RegistryGameFolders folders;
+    ShellGameFolders folders;
     ModelServices previous;
 };
 std::unique_ptr<InstalledServices> g_installed;
@@ -57,6 +58,23 @@ void ShellGameFlowHooks::StopGalaxyCreationThread() {
 
 void ShellGameFlowHooks::SaveGameSetupPreferences() {
     SaveGalaxySetupOptions(SetupRecord(), GameFolders().Preferences());
+}
+
+int32_t ShellGameFolders::GetGameMode() {
+    CGameModeInfo* mode = GetGameModeInfo();
+    return mode != nullptr ? mode->GetMode() : -1;
+}
+bool ShellGameFolders::IsGameInProgress() {
+    return ::IsGameInProgress();
+}
+std::string ShellGameFolders::ProgramVersionText() {
+    return GetVersionString();
+}
+bool ShellGameFolders::IsResourceFileKnown(const std::string& name) {
+    return ResourceManagerFileExists(name.c_str()) != 0;
+}
+bool ShellGameFolders::AutoBuildShips() {
+    return Preferences().GetInt("GameOptions", "AutoBuild", 1) != 0;
 }
 
 void ShellInterfaceHooks::GetScreenSize(int32_t& width, int32_t& height) {

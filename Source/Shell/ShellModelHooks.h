@@ -6,6 +6,7 @@
 
 #include "Battles/GameFlowHooks.h"
 #include "Core/ModelHooks.h"
+#include "Rules/RegistryGameFolders.h"
 
 class ShellGameFlowHooks : public IGameFlowHooks {
 public:
@@ -21,6 +22,17 @@ public:
     void StopGalaxyCreationThread() override;
     // The new game's choices are kept in the preferences for the next one.
     void SaveGameSetupPreferences() override;
+};
+
+// The folders with what only the program knows: the game-mode record, the resource manager's
+// files, the version and the options' switches.
+class ShellGameFolders : public RegistryGameFolders {
+public:
+    int32_t GetGameMode() override;
+    bool IsGameInProgress() override;
+    std::string ProgramVersionText() override;
+    bool IsResourceFileKnown(const std::string& name) override;
+    bool AutoBuildShips() override;
 };
 
 class ShellInterfaceHooks : public IInterfaceHooks {
