@@ -3,7 +3,10 @@
 // teardown in order.
 #include "ShellTestSupport.h"
 
+#include "Battles/GameFlowHooks.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/NewGameSetup.h"
+#include "Galaxy/Star.h"
 #include "Online/GameModeInfo.h"
 #include "Shell/DesktopEvents.h"
 #include "Shell/ProgramEntry.h"
@@ -80,6 +83,47 @@ TEST_F(StartupTest, StartsDrawsTheDesktopAndShutsDownInOrder) {
                                  "Initializing sound card.", "Create setup screens.", "Set mouse.", "Set update timer.",
                                  "WM_CLOSE message received.", "GameUninitialize start", "GameUninitialize end",
                                  "Destroying Window.", "Main Shell terminating normally"});
+}
+
+// Where the new galaxy's stars stand.
+std::vector<float> StarFingerprint() {
+    std::vector<float> coordinates;
+    classGalaxy* galaxy = GetGalaxy();
+    for (int32_t id = 0; id < 4096 && coordinates.size() < 60; ++id) {
+        if (classStar* star = galaxy->GetStar(id)) {
+            coordinates.push_back(star->GetPosition().x);
+            coordinates.push_back(star->GetPosition().z);
+        }
+    }
+    return coordinates;
+}
+
+// Builds a new galaxy on the creation thread, as the new-game processes do.
+std::vector<float> BuildNewGalaxy() {
+    NamedEventTable& events = ShellEvents();
+    events.Reset(kBeginCreateCivEvent);
+    events.Reset(kGalaxyCreatedEvent);
+    GameFlowHooks().SetupRecord().galaxySize = 0;
+    StartGalaxyThread();
+    events.Signal(kBeginCreateCivEvent);
+    EXPECT_TRUE(events.Wait(kGalaxyCreatedEvent, 120000));
+    KillGalaxyThread();
+    return StarFingerprint();
+}
+
+TEST_F(StartupTest, TwoNewGamesDifferAndAFixedSeedRepeats) {
+    ASSERT_EQ(StartShell("W"), 0);
+    GameLoop();
+    std::vector<float> first = BuildNewGalaxy();
+    std::vector<float> second = BuildNewGalaxy();
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, second);
+    Shell().switches.fixedSeed = true;
+    Shell().switches.seed = 2024;
+    std::vector<float> fixedA = BuildNewGalaxy();
+    std::vector<float> fixedB = BuildNewGalaxy();
+    EXPECT_EQ(fixedA, fixedB);
+    EXPECT_EQ(CloseShell(), 0);
 }
 
 TEST_F(StartupTest, ClosingBeforeTheFirstFrameTouchesNothingThatWasNeverMade) {
