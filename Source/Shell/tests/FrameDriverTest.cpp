@@ -171,6 +171,44 @@ TEST_F(FrameDriverTest, NoFrameRunsWhileInactiveAndTheMapSeesAtMostATenthOfASeco
     delete mode;
 }
 
+TEST_F(FrameDriverTest, ResourcesAreFlushedEveryThirtyTicksInAGame) {
+    auto* mode = new CGameModeInfo;
+    SetGameModeInfo(mode);
+    mode->SetInGame(true);
+    Shell().gameWindowsCreated = 1;
+    Shell().shellTick = std::make_unique<TickCounter>(false);
+    Shell().shellTick->Start();
+    Shell().shellTick->SetEventMode(false);
+    Shell().shellTick->SetTickRate(50);
+    auto pass = [this](int64_t milliseconds) {
+        m_now += milliseconds * 1000000;
+        RunLoopPass();
+    };
+    // Several ticks pending at one frame count once.
+    pass(100);
+    EXPECT_EQ(Shell().shellTickCount, 1);
+    for (int i = 0; i < 28; ++i) {
+        pass(20);
+    }
+    EXPECT_EQ(Shell().shellTickCount, 29);
+    EXPECT_EQ(GetFrameCounters().resourceFlushes, 0u);
+    pass(20);
+    EXPECT_EQ(GetFrameCounters().resourceFlushes, 1u);
+    EXPECT_EQ(Shell().shellTickCount, 0);
+    // The count starts again: the 31st tick does not flush a second time.
+    pass(20);
+    EXPECT_EQ(GetFrameCounters().resourceFlushes, 1u);
+    // Outside a game the count still wraps, without a flush.
+    mode->SetInGame(false);
+    for (int i = 0; i < 29; ++i) {
+        pass(20);
+    }
+    EXPECT_EQ(Shell().shellTickCount, 0);
+    EXPECT_EQ(GetFrameCounters().resourceFlushes, 1u);
+    SetGameModeInfo(nullptr);
+    delete mode;
+}
+
 TEST_F(FrameDriverTest, TheFrameRateTextIsComputedEveryTwoSeconds) {
     Shell().switches.frameRateDisplay = 1;
     Shell().frameRateInterval = 2 * os::PerformanceFrequency();
