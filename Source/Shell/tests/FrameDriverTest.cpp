@@ -4,6 +4,7 @@
 
 #include "Foundation/TickCounter.h"
 #include "Online/GameModeInfo.h"
+#include "Shell/TavarinAppHooks.h"
 #include "Shell/Shutdown.h"
 #include "Window/EventRouting.h"
 
@@ -169,6 +170,19 @@ TEST_F(FrameDriverTest, NoFrameRunsWhileInactiveAndTheMapSeesAtMostATenthOfASeco
     EXPECT_NEAR(GetFrameCounters().lastMapFrameTime, 0.04f, 1e-4f);
     SetGameModeInfo(nullptr);
     delete mode;
+}
+
+TEST_F(FrameDriverTest, ADisplayModeChangeResetsTheDeviceOnlyWhenSomethingDiffers) {
+    device->ClearCalls();
+    EXPECT_EQ(SetDisplayMode(0, kWidth, kHeight), 0);
+    EXPECT_EQ(device->CountCalls(gfx::CallKind::Reset), 0u);
+    EXPECT_EQ(GameAppHooks().ChangeDisplayMode(0, 32, 24), 1);
+    EXPECT_EQ(device->CountCalls(gfx::CallKind::Reset), 1u);
+    EXPECT_EQ(device->GetPresentParams().backBufferWidth, 32u);
+    EXPECT_EQ(GetScreenWidth(), 32);
+    EXPECT_EQ(GetDesktopWindow()->GetWidth(), kWidth); // the desktop keeps its size until the screens resize
+    Frame(16);
+    EXPECT_EQ(device->CountCalls(gfx::CallKind::Present), 1u);
 }
 
 TEST_F(FrameDriverTest, ResourcesAreFlushedEveryThirtyTicksInAGame) {

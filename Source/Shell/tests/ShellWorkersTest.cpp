@@ -86,7 +86,12 @@ TEST_F(ShellWorkersTest, ARestartStopsTheOldCreationAndStartsAfterASecond) {
 TEST_F(ShellWorkersTest, StoppingTheSurfaceThreadWithoutOneLogsNothing) {
     EXPECT_EQ(StopHiddenSurfaceThread(), 0);
     EXPECT_FALSE(m_log.Contains("Killing hidden planet surface"));
+    ShellEvents().Create(kHiddenSurfaceEvent);
+    ShellEvents().Create(kHiddenSurfaceAbortEvent);
     StartHiddenSurfaceThread(nullptr);
+    // A thread that finishes its list on its own signals the done event, not the abort event.
+    EXPECT_TRUE(ShellEvents().Wait(kHiddenSurfaceEvent, 5000));
+    EXPECT_FALSE(ShellEvents().IsSignalled(kHiddenSurfaceAbortEvent));
     EXPECT_EQ(StopHiddenSurfaceThread(), 0);
     EXPECT_FALSE(IsHiddenSurfaceThreadRunning());
 }
