@@ -3,6 +3,7 @@
 
 #include "Battles/TurnProcesses.h"
 #include "Core/GameTexts.h"
+#include "Core/ModelServices.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/SoundManager.h"
 #include "Foundation/StringTable.h"
@@ -15,7 +16,6 @@
 #include "Shell/FrameDriver.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellInput.h"
-#include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
 #include "Window/BinkMovieWin.h"
@@ -71,7 +71,10 @@ void GameUninitialize() {
     ShutdownMovieFiles();
     if (shell.sound) {
         shell.sound->Shutdown();
-        RemoveShellServices();
+        // The model's record forgets the manager before it goes.
+        ModelServices services = Services();
+        services.sound = nullptr;
+        SetModelServices(services);
         shell.sound.reset();
     }
     if (ToolTipWin* tip = GetToolTipWindow()) {

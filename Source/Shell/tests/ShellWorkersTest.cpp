@@ -4,6 +4,8 @@
 
 #include "Core/ModelHooks.h"
 #include "Foundation/RuntimeRandom.h"
+#include "Battles/GameFlowProcesses.h"
+#include "Battles/TurnProcesses.h"
 #include "Shell/Shutdown.h"
 
 #include <atomic>
@@ -81,6 +83,21 @@ TEST_F(ShellWorkersTest, ARestartStopsTheOldCreationAndStartsAfterASecond) {
     EXPECT_TRUE(finished.load());
     WaitUntilWaiting();
     EXPECT_TRUE(IsGalaxyThreadRunning());
+}
+
+TEST_F(ShellWorkersTest, EachQuickSaveAttachesASaveProcess) {
+    ResetGameProcessManager();
+    StartQuickSave();
+    StartQuickSave();
+    StartAutoSave();
+    std::vector<ProcessPtr> saves;
+    GameProcessManager().GetProcessesOfType(kSaveGameProcessType, saves, false, 0);
+    ASSERT_EQ(saves.size(), 3u);
+    auto* quick = static_cast<CSaveGameProcess*>(saves[0].Get());
+    auto* autoSave = static_cast<CSaveGameProcess*>(saves[2].Get());
+    EXPECT_EQ(quick->IsAutosave(), 0);
+    EXPECT_EQ(autoSave->IsAutosave(), 1);
+    ResetGameProcessManager();
 }
 
 TEST_F(ShellWorkersTest, StoppingTheSurfaceThreadWithoutOneLogsNothing) {
