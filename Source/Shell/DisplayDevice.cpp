@@ -17,6 +17,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -83,6 +84,32 @@ const char* MultisampleTypeName(int32_t type) {
         "D3DMULTISAMPLE_15_SAMPLES", "D3DMULTISAMPLE_16_SAMPLES",
     };
     return type >= 0 && type <= 16 ? kNames[type] : "Unknown Multisample Type";
+}
+
+namespace {
+std::vector<DisplayModeSize> g_displayModes = {DisplayModeSize{}};
+} // namespace
+
+void BuildDisplayModeList() {
+    g_displayModes.clear();
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        int32_t display = Shell().window != nullptr ? SDL_GetWindowDisplayIndex(Shell().window) : 0;
+        int32_t count = SDL_GetNumDisplayModes(display < 0 ? 0 : display);
+        for (int32_t i = 0; i < count; ++i) {
+            SDL_DisplayMode mode{};
+            if (SDL_GetDisplayMode(display < 0 ? 0 : display, i, &mode) == 0) {
+                g_displayModes.push_back({mode.w, mode.h});
+            }
+        }
+    }
+    std::sort(g_displayModes.begin(), g_displayModes.end(), [](const DisplayModeSize& a, const DisplayModeSize& b) {
+        return a.width != b.width ? a.width < b.width : a.height < b.height;
+    });
+    g_displayModes.push_back({0, 0});
+}
+
+const std::vector<DisplayModeSize>& GetDisplayModeList() {
+    return g_displayModes;
 }
 
 int32_t GetMaxMultisampleType() {
@@ -183,6 +210,7 @@ gfx::Result CreateD3DDevice() {
     shell.presentParams = params.present;
     shell.deviceWidth = shell.gameWidth;
     shell.deviceHeight = shell.gameHeight;
+    BuildDisplayModeList();
     DebugMessage("Game Resolution: %ld x %ld", static_cast<long>(shell.gameWidth), static_cast<long>(shell.gameHeight));
     DebugMessage(shell.fullScreen == 0 ? "Running in windowed mode." : "Running fullscreen.");
     DebugMessage("HAL (hw vp): %.200s", device->Renderer().c_str());

@@ -5,6 +5,7 @@
 #include "Platform/Gfx/Device.h"
 
 #include <cstdint>
+#include <vector>
 
 // 0 when the window and device stand, 1 when the display could not be started (the user has been
 // told "Failed to initialize display").
@@ -26,6 +27,15 @@ void CreateAnimatedCursor();
 // The name of a multisample type as the log writes it.
 const char* MultisampleTypeName(int32_t type);
 int32_t GetMaxMultisampleType();
+
+// The display's modes as (width, height) pairs, sorted by width then height (one pair for each mode
+// the display lists, so a size can repeat) and ended by (0, 0): what the options screens offer.
+struct DisplayModeSize {
+    int32_t width = 0, height = 0;
+    bool operator==(const DisplayModeSize&) const = default;
+};
+void BuildDisplayModeList();
+const std::vector<DisplayModeSize>& GetDisplayModeList();
 
 // Device loss: what lives in device memory is released, the device reset with the parameters it
 // was made with, and the released objects restored.

@@ -52,6 +52,14 @@ TEST_F(StartupTest, StartsDrawsTheDesktopAndShutsDownInOrder) {
     EXPECT_EQ(shell.gameWidth, 1024);
     EXPECT_EQ(shell.fullScreen, 0);
     EXPECT_TRUE(std::filesystem::exists(UserFile("Prefs.ini")));
+    // The options' mode list: sorted, ended by (0, 0).
+    const std::vector<DisplayModeSize>& modes = GetDisplayModeList();
+    ASSERT_GE(modes.size(), 2u);
+    EXPECT_EQ(modes.back(), (DisplayModeSize{0, 0}));
+    for (size_t i = 1; i + 1 < modes.size(); ++i) {
+        EXPECT_TRUE(modes[i - 1].width < modes[i].width ||
+                    (modes[i - 1].width == modes[i].width && modes[i - 1].height <= modes[i].height));
+    }
 
     GameLoop(); // the first frame initialises the game
     EXPECT_EQ(shell.gameLoopInitialised, 1);
