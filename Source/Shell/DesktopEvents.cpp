@@ -80,12 +80,12 @@ int32_t HandleMovieEnd(bool skipped) {
     if (movie == nullptr) {
         return 1;
     }
-    bool idle = skipped ? movie->IsHiddenInTree() : false;
+    // An end without a movie open, or a skip of a movie already put away, only hides the window.
+    bool idle = skipped ? movie->IsHiddenInTree() != 0 : movie->GetFrameCount() == 0;
     movie->Hide(1);
-    if (idle) {
-        return 1;
+    if (!idle) {
+        AttachGameInitialize();
     }
-    AttachGameInitialize();
     return 1;
 }
 

@@ -2,7 +2,10 @@
 // Screen screenshots with names no earlier shot has, and the key maps.
 #include "ShellTestSupport.h"
 
+#include "Battles/GameFlowProcesses.h"
+#include "Battles/TurnProcesses.h"
 #include "Shell/DesktopEvents.h"
+#include "Window/BinkMovieWin.h"
 #include "Window/InputTranslator.h"
 
 #include <SDL.h>
@@ -97,6 +100,39 @@ TEST_F(DesktopEventsTest, AnUnknownScreenshotFormatWritesNothing) {
     EXPECT_EQ(TakeScreenshot(), "");
     EXPECT_TRUE(std::filesystem::is_directory(UserFolder() + "/ScreenShots"));
     EXPECT_TRUE(Shots().empty());
+}
+
+TEST_F(DesktopEventsTest, TheEndOfTheIntroStartsTheGameInitialisationOnce) {
+    ResetGameProcessManager();
+    auto* movie = new BinkMovieWin(GetDesktopWindow(), 0, TakeWindowId());
+    Shell().fullscreenMovie = movie;
+    auto initialisations = [] {
+        std::vector<ProcessPtr> found;
+        GameProcessManager().GetProcessesOfType(kGameInitializeProcessType, found, false, 0);
+        return found.size();
+    };
+    // An end reported with no movie open only hides the window.
+    movie->Show();
+    EXPECT_EQ(DesktopEventHandler(GetDesktopWindow(), 0x04000000u, 0, 0), 1);
+    EXPECT_TRUE(movie->IsHiddenInTree());
+    EXPECT_EQ(initialisations(), 0u);
+    // The player skips the shown movie: the game initialisation is attached, once.
+    movie->Show();
+    EXPECT_EQ(DesktopEventHandler(GetDesktopWindow(), 0x04010000u, 0, 0), 1);
+    EXPECT_TRUE(movie->IsHiddenInTree());
+    EXPECT_EQ(initialisations(), 1u);
+    movie->Show();
+    DesktopEventHandler(GetDesktopWindow(), 0x04010000u, 0, 0);
+    EXPECT_EQ(initialisations(), 1u);
+    // A skip of a movie already put away does nothing more.
+    DesktopEventHandler(GetDesktopWindow(), 0x04010000u, 0, 0);
+    EXPECT_EQ(initialisations(), 1u);
+    // Kinds 0x0402 and 0x0403 are swallowed.
+    EXPECT_EQ(DesktopEventHandler(GetDesktopWindow(), 0x04020000u, 0, 0), 1);
+    EXPECT_EQ(DesktopEventHandler(GetDesktopWindow(), 0x04030000u, 0, 0), 1);
+    Shell().fullscreenMovie = nullptr;
+    delete movie;
+    ResetGameProcessManager();
 }
 
 TEST(ScreenshotNames, AreUniqueAndCarryOnlyValidCivilizationNames) {
