@@ -6,7 +6,7 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelReset.h"
+#include "Model/ModelReset.h"
 #include "Galaxy/Planet.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetDescriptions.h"

@@ -6,7 +6,7 @@
 #include "Civs/Civilization.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
-#include "Galaxy/ModelReset.h"
+#include "Model/ModelReset.h"
 
 #include <vector>
 

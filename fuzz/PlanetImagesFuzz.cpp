@@ -11,7 +11,7 @@
 #include "Foundation/MemPools.h"
 #include "Planets/PlanetImprovement.h"
 #include "Planets/PlanetSurface.h"
-#include "Planets/PlanetTypeRecord.h"
+#include "Rules/PlanetTypeRecord.h"
 
 #include <vector>
 

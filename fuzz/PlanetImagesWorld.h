@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelReset.h"
+#include "Model/ModelReset.h"
 #include "Galaxy/Planet.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetImpDatabase.h"

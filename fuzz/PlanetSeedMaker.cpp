@@ -9,7 +9,7 @@
 #include "Foundation/SavedImage.h"
 #include "Planets/PlanetImprovement.h"
 #include "Planets/PlanetSurface.h"
-#include "Planets/PlanetTypeRecord.h"
+#include "Rules/PlanetTypeRecord.h"
 
 #include <cstdio>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelReset.h"
+#include "Model/ModelReset.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Rules/AnomalyType.h"
 #include "Rules/ComponentDef.h"

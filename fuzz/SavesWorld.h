@@ -5,7 +5,7 @@
 #include "Civs/Civilization.h"
 #include "Civs/Treaty.h"
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelReset.h"
+#include "Model/ModelReset.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/RallyPoint.h"
 #include "Galaxy/SectorMapper.h"

@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "Galaxy/Galaxy.h"
-#include "Galaxy/ModelReset.h"
+#include "Model/ModelReset.h"
 #include "Turn/StoryGenerator.h"
 
 namespace {

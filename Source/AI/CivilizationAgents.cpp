@@ -6,7 +6,7 @@
 #include "Civs/CivMessage.h"
 #include "Core/GameTexts.h"
 #include "Foundation/FormatString.h"
-#include "Galaxy/Agent.h"
+#include "Planets/Agent.h"
 #include "Galaxy/Planet.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetSurface.h"

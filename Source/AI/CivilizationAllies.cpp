@@ -8,6 +8,7 @@
 #include "Galaxy/Planet.h"
 #include "Planets/PlanetSurface.h"
 #include "Foundation/FormatString.h"
+#include "Rules/SuperAbilities.h"
 #include "Ships/StarShip.h"
 
 #include <cstdlib>
@@ -16,7 +17,6 @@ using namespace ai;
 
 namespace {
 
-constexpr int32_t kSuperAbilityPatron = 7;
 constexpr int32_t kWarCodeDefendAlly = 3;
 constexpr int32_t kWarCodeJoinAlly = 4;
 constexpr int32_t kWarCodePaid = 5;
@@ -71,7 +71,7 @@ void classCivilization::OfferAllyHelp(classCivilization* ally) {
         (threatLevel > 30 && X != nullptr && !IsHuman(X))) {
         return;
     }
-    const bool f = A->GetSuperAbility() == kSuperAbilityPatron || A->GetSuperAbility() == 0;
+    const bool f = A->GetSuperAbility() == kSuperAbilityPatron || A->GetSuperAbility() == kSuperAbilityDiplomat;
     const bool allyIsHuman = IsHuman(A);
     auto announce = [&](classCivilization& C, bool helpNeedsNoWar) {
         if (allyIsHuman && (!helpNeedsNoWar || !AtWar(*A, C))) {
@@ -190,7 +190,7 @@ void classCivilization::OfferAllyHelp(classCivilization* ally) {
             join(*C);
             return;
         }
-        if (A->GetSuperAbility() == 0 && Cm < 2 * Sm && toC < 6 && toA > 5) {
+        if (A->GetSuperAbility() == kSuperAbilityDiplomat && Cm < 2 * Sm && toC < 6 && toA > 5) {
             join(*C);
             return;
         }

@@ -1,5 +1,5 @@
-// The base budget rule, the order of the ship planning passes, and the computer players'
-// operations not built yet (space miner orders): each such body does nothing and says so.
+// The base budget rule of every civilization and the order of the computer players' ship
+// planning passes.
 #include "AI/AICivilizationGeneral.h"
 #include "AI/AIPlanningSupport.h"
 #include "AI/AIShipSupport.h"
@@ -23,4 +23,3 @@ int32_t classCivilization::RunShipPlanning() {
     ExecuteShipMissions();
     return 0;
 }
-

@@ -7,6 +7,7 @@
 #include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/Planet.h"
 #include "Planets/Colony.h"
+#include "Rules/SuperAbilities.h"
 #include "Ships/StarShip.h"
 
 #include <algorithm>
@@ -414,7 +415,7 @@ int32_t classCivilization::EvalDiplomacyFactor(classCivilization* other) {
     if (intelligence >= 80 && r > 3) {
         r = 3;
     }
-    if (other->GetSuperAbility() == 0) {
+    if (other->GetSuperAbility() == kSuperAbilityDiplomat) {
         r += 3;
     }
     return r;

@@ -8,6 +8,7 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
+#include "Rules/SuperAbilities.h"
 #include "Rules/TechTree.h"
 #include "Rules/Topics.h"
 #include "Ships/StarShip.h"
@@ -52,7 +53,7 @@ void classCivilization::TradeTechnologies(classCivilization* other) {
         return;
     }
     const int32_t o = other->slotIndex;
-    const int32_t wait = GetSuperAbility() == 0 ? 2 : 8;
+    const int32_t wait = GetSuperAbility() == kSuperAbilityDiplomat ? 2 : 8;
     if (Turn() - lastTalkTurn[static_cast<size_t>(o)] < wait || GetRelation(o) < 4) {
         return;
     }
@@ -79,14 +80,15 @@ void classCivilization::TradeTechnologies(classCivilization* other) {
         if (tech == nullptr || !Tradeable(*tech, *other, *this, theirRelation)) {
             continue;
         }
-        if ((Draw() % 3 == 1 && tech->aiValue < 30) || (GetSuperAbility() == 0 && Draw() % 4 == 1)) {
+        if ((Draw() % 3 == 1 && tech->aiValue < 30) ||
+            (GetSuperAbility() == kSuperAbilityDiplomat && Draw() % 4 == 1)) {
             y = tech;
         }
     }
     if (y == nullptr || x->aiValue > 25) {
         return;
     }
-    if (x->recordKind == "Weapons" || (y->recordKind == "Weapons" && GetSuperAbility() != 0)) {
+    if (x->recordKind == "Weapons" || (y->recordKind == "Weapons" && GetSuperAbility() != kSuperAbilityDiplomat)) {
         if (!(Draw() % 10 <= 2 || GetRelation(o) == kRelationAllied)) {
             return;
         }
@@ -100,7 +102,7 @@ void classCivilization::TradeTechnologies(classCivilization* other) {
     }
     const double aX = static_cast<double>(costX) * x->aiValue;
     const double aY = static_cast<double>(costY) * y->aiValue;
-    const double k = GetSuperAbility() == 0 ? 1.0 : 2.0;
+    const double k = GetSuperAbility() == kSuperAbilityDiplomat ? 1.0 : 2.0;
     if (aX > 2 * aY || static_cast<double>(costY) * y->aiValue > k * costX * y->aiValue) {
         return;
     }

@@ -5,6 +5,7 @@
 #include "AI/ResearchRules.h"
 #include "Civs/Treaty.h"
 #include "Foundation/DebugLog.h"
+#include "Rules/SuperAbilities.h"
 #include "Rules/TechTree.h"
 
 #include <cmath>
@@ -549,7 +550,8 @@ void classAICivilization_Dividez::ChooseResearch() {
         auto base = [&](int32_t row, float& w) { ApplyBaseResearchRow(row, *this, s, c, w); };
         auto baseWith = [&](int32_t row, double k, float& w) { ApplyBaseResearchRowWith(row, k, *this, s, c, w); };
         const bool weaponsLine = c.Cat("Missile") || c.Cat("MD") || c.Cat("Beam");
-        const bool bioWeapons = super == 10 && c.Cat("Biological Warfare") && !HasTechNamed("SporeWeapons");
+        const bool bioWeapons =
+            super == kSuperAbilityBioWeapons && c.Cat("Biological Warfare") && !HasTechNamed("SporeWeapons");
         float w = BaseResearchDraw(c.aiValue, 1.2, 5);
         if (aiAbilities < 20) {
             w = static_cast<float>(Draw() % 1000);
@@ -601,7 +603,7 @@ void classAICivilization_Dividez::ChooseResearch() {
         if (bioWeapons && might > 100) {
             Times(w, 1000);
         }
-        if (super == 10 && c.Cat("Invasion")) {
+        if (super == kSuperAbilityBioWeapons && c.Cat("Invasion")) {
             w = 0;
         }
         if (rating > 50) {

@@ -3,6 +3,7 @@
 
 #include "AI/AIPlanningSupport.h"
 #include "Civs/Treaty.h"
+#include "Rules/SuperAbilities.h"
 #include "Rules/TechTree.h"
 
 #include <cmath>
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int32_t kLogisticsAbility = 28;
 constexpr int32_t kMiniaturizationAbility = 29;
-constexpr int32_t kSuperAbilityBioWeapons = 10;
 
 bool OneOf(const ResearchCandidate& c, std::initializer_list<const char*> names) {
     for (const char* name : names) {

@@ -4,8 +4,7 @@
 #include "AI/AICivilizationGeneral.h"
 #include "AI/AIPlanningSupport.h"
 #include "AI/AIShipSupport.h"
-#include "Battles/BattleProcesses.h"
-#include "Battles/TurnProcesses.h"
+#include "Core/GameProcesses.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Planet.h"
@@ -900,7 +899,7 @@ void classCivilization::StartQueuedFieldWork() {
         classStarShip* ship = galaxy != nullptr ? galaxy->FindShip(shipId) : nullptr;
         CAsteroidField* field = galaxy != nullptr ? galaxy->GetAsteroidField(fieldId) : nullptr;
         if (ship != nullptr && !ship->IsDestroyed() && field != nullptr && !field->IsDestroyed()) {
-            GameProcessManager().Attach(ProcessPtr(new CAIBeginImproveAsteroidFieldProcess(ship, field, kind)));
+            GameProcesses().BeginImproveAsteroidField(ship, field, kind);
         }
     }
     queuedFieldWork.clear();

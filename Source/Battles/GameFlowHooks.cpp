@@ -32,9 +32,8 @@ bool IGameFlowHooks::StartGalaxyCreationThread(int32_t, uint32_t&) {
 }
 void IGameFlowHooks::RestartGalaxyCreationThread() {}
 void IGameFlowHooks::StopGalaxyCreationThread() {}
-NewGameSetup& IGameFlowHooks::SetupRecord() {
-    static NewGameSetup record;
-    return record;
+NewGameSetup* IGameFlowHooks::SetupRecord() {
+    return nullptr;
 }
 void IGameFlowHooks::SaveGameSetupPreferences() {}
 void IGameFlowHooks::BeginGame() {}

@@ -37,8 +37,9 @@ public:
     virtual bool StartGalaxyCreationThread(int32_t elapsedMs, uint32_t& waitCounter);
     virtual void RestartGalaxyCreationThread();
     virtual void StopGalaxyCreationThread();
-    // The new-game setup record the setup screens fill.
-    virtual NewGameSetup& SetupRecord();
+    // The new-game setup record the setup screens fill and the galaxy creation reads; the shell
+    // keeps it. Null without one (the default keeps no record).
+    virtual NewGameSetup* SetupRecord();
     virtual void SaveGameSetupPreferences();
     virtual void BeginGame();
 

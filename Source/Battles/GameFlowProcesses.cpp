@@ -230,7 +230,10 @@ void CQuickCreateNewGameProcess::OnUpdate(int32_t elapsedMs) {
     if (!flow.AreGameWindowsCreated()) {
         return;
     }
-    ReadQuickStartSetup(flow.SetupRecord());
+    // Without a shell there is no setup record to fill; the quick start's choices go nowhere.
+    if (NewGameSetup* setup = flow.SetupRecord()) {
+        ReadQuickStartSetup(*setup);
+    }
     flow.ResetNamedEvent(kBeginCreateCiv);
     flow.ResetNamedEvent(kGalaxyCreated);
     flow.RestartGalaxyCreationThread();

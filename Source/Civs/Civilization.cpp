@@ -9,7 +9,7 @@
 #include "Foundation/Helpers.h"
 #include "Foundation/PropertyBucket.h"
 #include "Foundation/RuntimeRandom.h"
-#include "Galaxy/Agent.h"
+#include "Planets/Agent.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Planets/Colony.h"
@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include "Ships/StarShip.h"
 
 namespace {
 
@@ -384,4 +385,23 @@ std::string GetPlayerMessagePortrait() {
 
 void ShowUnplacedMessage(const std::string& picture, const std::string& message, const std::string& extra) {
     PopupHooks().QueueMessageBoxAt(picture, message, extra, false, -1.0f, -1.0f, 0.0f);
+}
+
+void classCivilization::DropDeadReferences() {
+    ClearDestroyedWarships();
+    // Removed ships are deleted a few turns later: a planning record that still named one then
+    // would point at freed memory.
+    for (classStarShip** noticed : {&noticedOutpost, &noticedBase}) {
+        if (*noticed != nullptr && (*noticed)->IsDestroyed()) {
+            *noticed = nullptr;
+        }
+    }
+}
+
+void classCivilization::ForgetShipDesign(classShipTypes* design) {
+    if (design == nullptr) {
+        return;
+    }
+    ForgetDesign(design);
+    std::erase_if(queuedDesigns, [design](const auto& queued) { return queued.second == design; });
 }

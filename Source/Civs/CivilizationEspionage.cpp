@@ -6,9 +6,10 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/RuntimeRandom.h"
-#include "Galaxy/Agent.h"
+#include "Planets/Agent.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Rules/SuperAbilities.h"
 #include "Rules/TechTree.h"
 
 #include <cmath>
@@ -17,7 +18,6 @@ namespace {
 
 constexpr uint32_t kSpendingCap = 25;
 constexpr uint32_t kSpySpendingCap = 35;
-constexpr int32_t kSpySuperAbility = 11;
 constexpr int32_t kHighestLevel = 4;
 // The slot whose level is read besides the major civilizations' (the KeshVarins' reserved slot).
 constexpr int32_t kWatchedMinorSlot = 23;
@@ -54,7 +54,7 @@ std::unique_ptr<classAgent> TakeMatching(std::vector<std::unique_ptr<classAgent>
 } // namespace
 
 void classCivilization::SetEspionageSpending(uint32_t percent) {
-    const uint32_t cap = superAbility == kSpySuperAbility ? kSpySpendingCap : kSpendingCap;
+    const uint32_t cap = superAbility == kSuperAbilitySpy ? kSpySpendingCap : kSpendingCap;
     espionageSpending = static_cast<int32_t>(std::min(percent, cap));
 }
 

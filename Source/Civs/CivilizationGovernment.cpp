@@ -2,7 +2,7 @@
 // ethical alignment with the cost and bonuses of choosing one and the names that go with it.
 #include "Civs/Civilization.h"
 
-#include "Civs/CouncilLaws.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Civs/Lease.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t kGovernmentLaw = 18;
 constexpr int32_t kStoryGovernmentChanged = 14;
 constexpr int32_t kStoryAlignmentChosen = 4;
 constexpr int32_t kElectionInterval = 25;
@@ -56,8 +55,8 @@ const classPoliticalPartyType* FindParty(int32_t id) {
 } // namespace
 
 void classCivilization::SetGovernment(int32_t type) {
-    if (const UpLawRecord* law = CouncilLawInForce(kGovernmentLaw)) {
-        type = LawValue(*law);
+    if (IsLawInForce(kLawUniformGovernment)) {
+        type = GetLawValue(kLawUniformGovernment);
     }
     if (type == government) {
         return;

@@ -6,7 +6,7 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
-#include "Galaxy/Agent.h"
+#include "Planets/Agent.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Planets/Colony.h"
@@ -17,6 +17,8 @@
 
 namespace {
 
+// The population an event's new civilization settles its home with.
+constexpr int32_t kEventHomePopulation = 1000;
 constexpr int32_t kPirateRace = 26;
 constexpr int32_t kSurvivingShipsOption = 5;
 constexpr int32_t kRefugeRelation = 6;
@@ -366,4 +368,43 @@ bool classCivilization::CheckEliminated() {
         return true;
     }
     return false;
+}
+
+classPlanet* classCivilization::ChooseStartPlanet(int32_t minQuality, int32_t rebuild) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return nullptr;
+    }
+    if (rebuild) {
+        galaxy->BuildAvailablePlanetLists(1, static_cast<uint32_t>(std::max(minQuality, 0)), 1);
+    }
+    auto& queue = galaxy->startPlanetQueue;
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+        auto* planet = static_cast<classPlanet*>(*it);
+        if (planet != nullptr && planet->IsActive() && !planet->IsColonised() && planet->GetOwner() == -1 &&
+            planet->GetQuality() >= minQuality) {
+            queue.erase(it);
+            return planet;
+        }
+    }
+    return nullptr;
+}
+
+// A home for a civilization that an event brings into the game: the next planet of the galaxy's
+// free-planet list (rebuilt first when asked), raised to the quality figure and settled by this
+// civilization; null when no planet is free.
+classPlanet* classCivilization::ChooseHomePlanet(int32_t quality, int32_t rebuild) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return nullptr;
+    }
+    classPlanet* planet = galaxy->TakeAvailablePlanet(rebuild, 0, 0);
+    if (planet == nullptr) {
+        return nullptr;
+    }
+    if (planet->GetQuality() < quality) {
+        planet->SetQuality(quality);
+    }
+    galaxy->ColonizePlanet(planet, slotIndex, kEventHomePopulation);
+    return planet;
 }

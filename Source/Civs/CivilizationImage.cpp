@@ -6,7 +6,7 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/SavedImage.h"
-#include "Galaxy/Agent.h"
+#include "Planets/Agent.h"
 #include "Galaxy/Galaxy.h"
 #include "Platform/Os/DebugOutput.h"
 #include "Rules/PoliticalParty.h"

@@ -12,6 +12,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/ZocMap.h"
 #include "Planets/Colony.h"
+#include "Rules/SuperAbilities.h"
 #include "Rules/Topics.h"
 #include "Ships/StarShip.h"
 #include "Turn/StoryGenerator.h"
@@ -34,8 +35,6 @@ constexpr int32_t kRelationsMonsterRace = 30;
 // Races whose slots are the galaxy's special minor slots.
 constexpr int32_t kSpecialRaces[4] = {23, 26, 29, 30};
 constexpr int32_t kSpecialTranslator = 5;
-constexpr int32_t kOrganizerAbility = 2;
-constexpr int32_t kDiplomatAbility = 0;
 
 bool IsAloofRace(int32_t raceId) {
     return raceId == kKeshVarinRace || raceId == kRelationsPirateRace || raceId == kRelationsMonsterRace;
@@ -381,7 +380,7 @@ void classCivilization::DeclareWarOn(int32_t targetSlot) {
             RecordStory(kStoryAllyJoinsWar, {slot, targetSlot, slotIndex}, {});
         }
     }
-    if (target->GetSuperAbility() == kOrganizerAbility) {
+    if (target->GetSuperAbility() == kSuperAbilityOrganizer) {
         target->DrawInOrganizerAllies(slotIndex);
     }
 
@@ -471,7 +470,7 @@ void classCivilization::RequestTalks(int32_t otherSlot) {
         return;
     }
     const bool atWar = GetRelation(otherSlot) == kRelationWar;
-    const bool diplomat = GetSuperAbility() == kDiplomatAbility;
+    const bool diplomat = GetSuperAbility() == kSuperAbilityDiplomat;
     int32_t limit = atWar ? 16 : 8;
     if (diplomat) {
         limit /= 2;

@@ -2,7 +2,7 @@
 // completing technologies with their effects, creative breakthroughs and its own tech tree.
 #include "Civs/Civilization.h"
 
-#include "Civs/CouncilLaws.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Civs/Treaty.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
@@ -32,7 +32,6 @@ constexpr int32_t kTechUnaligned = 3;
 // Indexes of the galaxy's special technologies.
 constexpr int32_t kSpecialAlignmentTech = 0;
 constexpr int32_t kSpecialFirstGovernmentTech = 2;
-constexpr int32_t kResearchGovernmentLaw = 18;
 constexpr int32_t kStatTechResearched = 10;
 
 int32_t SpecialTech(int32_t index) {
@@ -455,7 +454,7 @@ int32_t classCivilization::CompleteResearchOnTech(int32_t id, bool tellPlayer, b
             }
         }
         if (interface.NoticesOn()) {
-            for (int32_t n = 0; n < 3 && CouncilLawInForce(kResearchGovernmentLaw) == nullptr; ++n) {
+            for (int32_t n = 0; n < 3 && !IsLawInForce(kLawUniformGovernment); ++n) {
                 if (id == SpecialTech(kSpecialFirstGovernmentTech + n)) {
                     PopupHooks().QueueCivilizationPopup(CivilizationPopup::GovernmentHint, n + 1, -1);
                 }

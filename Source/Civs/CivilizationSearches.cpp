@@ -17,6 +17,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include "Core/ModelHooks.h"
+#include "Ships/Starbase.h"
+#include "Core/GameTexts.h"
+#include "Foundation/FormatString.h"
+#include <string>
 
 namespace {
 
@@ -474,4 +479,68 @@ classStar* classCivilization::FindStarInDistanceBand(int32_t distance) const {
         }
     }
     return nullptr;
+}
+
+void classCivilization::ReplaceShipTypeInBuildQueues(classShipTypes* oldDesign, classShipTypes* newDesign,
+                                                     int32_t mode) {
+    const bool human = slotIndex == g_currentPlayer;
+    ForEachOwnColony(slotIndex, [&](classColony& colony) {
+        if (colony.hasStarport == 0 || !colony.IsBuildingDesign(oldDesign)) {
+            return;
+        }
+        colony.BuildShip(newDesign, mode);
+        if (human && colony.planet != nullptr) {
+            MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, colony.planet);
+        }
+    });
+}
+
+int32_t classCivilization::CountOwnShipsAt(int32_t sectorKey, int32_t excludeMobile) const {
+    const CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (mapper == nullptr) {
+        return 0;
+    }
+    int32_t count = 0;
+    for (auto [it, end] = mapper->GetStarbasesInSector(sectorKey); it != end; ++it) {
+        const auto* base = static_cast<const classStarShip*>(it->second);
+        const classStarbase* record = base->GetStarbase();
+        if (base->GetOwner() != slotIndex || base->IsDestroyed() || record == nullptr || record->pResource != nullptr ||
+            record->pCrystal != nullptr) {
+            continue;
+        }
+        if (excludeMobile != 0 && base->IsMobileStarbase(true)) {
+            continue;
+        }
+        ++count;
+    }
+    return count;
+}
+
+void classCivilization::ReassignRallyPoint(XRObject* oldPoint, XRObject* newPoint) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || oldPoint == nullptr) {
+        return;
+    }
+    int32_t outOfRange = 0;
+    for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+        auto* ship = static_cast<classStarShip*>(node);
+        if (ship->IsDestroyed() || ship->GetOwner() != slotIndex || !ship->IsActive() || ship->IsStarbase() ||
+            ship->pTargetRallyPoint != oldPoint) {
+            continue;
+        }
+        ship->ClearOrders(1);
+        if (newPoint != nullptr && ship->IsPositionInRange(static_cast<int32_t>(newPoint->GetPosition().x),
+                                                           static_cast<int32_t>(newPoint->GetPosition().y), false)) {
+            ship->SetDestination(newPoint->GetPosition(), false);
+            ship->pTargetRallyPoint = newPoint;
+            ship->bAIMove = 1;
+        } else {
+            ++outOfRange;
+        }
+    }
+    if (outOfRange > 0) {
+        std::string text;
+        FormatString(text, GameString("ErrorMessages", "RallyPointOutOfRange"), outOfRange);
+        PopupHooks().QueueMessageBoxAt(GetPlayerMessagePortrait(), text, std::string(), false, -1.0f, -1.0f, 0.0f);
+    }
 }

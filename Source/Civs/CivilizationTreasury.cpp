@@ -2,7 +2,7 @@
 // and agreements, agent costs and the per-turn history series.
 #include "Civs/Civilization.h"
 
-#include "Civs/CouncilLaws.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Civs/Lease.h"
 #include "Civs/Treaty.h"
 #include "Core/GameTexts.h"
@@ -226,11 +226,12 @@ int32_t classCivilization::CalcTradeIncome() {
             }
         }
     }
-    if (const UpLawRecord* law = CouncilLawInForce(7); law != nullptr && sum != 0) {
-        const uint32_t cut = static_cast<uint32_t>(sum) * static_cast<uint32_t>(LawValue(*law)) / 100u;
+    if (IsLawInForce(kLawTradeFederation) && sum != 0) {
+        const uint32_t cut =
+            static_cast<uint32_t>(sum) * static_cast<uint32_t>(GetLawValue(kLawTradeFederation)) / 100u;
         sum -= std::max<int32_t>(1, static_cast<int32_t>(cut));
     }
-    if (CouncilLawInForce(35) != nullptr) {
+    if (IsLawInForce(kLawFreeTrade)) {
         sum *= 2;
     }
     if (TreasuryEventActive(kTreasuryEventCorruption)) {
@@ -265,7 +266,7 @@ int32_t classCivilization::CalcTourismIncome() {
     } else if (TreasuryEventActive(kEventTourism)) {
         tourism *= 5;
     }
-    if (CouncilLawInForce(36) != nullptr) {
+    if (IsLawInForce(kLawTourismAccord)) {
         tourism *= 2;
     }
     return tourism;
@@ -354,16 +355,17 @@ int32_t classCivilization::CalcCouncilIncome() {
     }
     classGalaxy* galaxy = GetGalaxy();
     int32_t income = 0;
-    if (const UpLawRecord* law = CouncilLawInForce(6);
-        law != nullptr && LawFlag(*law, slotIndex) == 1 && galaxy && LawExpiryYear(*law) >= galaxy->year) {
+    if (IsLawInForce(kLawCouncilStipend) && GetLawFlag(kLawCouncilStipend, slotIndex) == 1 && galaxy &&
+        GetLawExpiryYear(kLawCouncilStipend) >= galaxy->year) {
         income += 20;
     }
-    if (const UpLawRecord* law = CouncilLawInForce(31); law != nullptr && LawFlag(*law, slotIndex) == 0) {
+    if (IsLawInForce(kLawReparations) && GetLawFlag(kLawReparations, slotIndex) == 0) {
         for (int32_t slot = kMaxMajorCivs - 1; slot >= 0; --slot) {
-            if (LawFlag(*law, slot) == 1) {
+            if (GetLawFlag(kLawReparations, slot) == 1) {
                 const classCivilization* payer = CivilizationOfSlot(slot);
                 if (IsLiving(payer)) {
-                    income += static_cast<int32_t>(static_cast<uint32_t>(LawValue(*law) * payer->grossIncome) / 1100u);
+                    income += static_cast<int32_t>(
+                        static_cast<uint32_t>(GetLawValue(kLawReparations) * payer->grossIncome) / 1100u);
                 }
                 break;
             }
@@ -459,15 +461,15 @@ int32_t classCivilization::CalcOtherExpenses() {
         const int32_t amount = static_cast<classPayment*>(node)->amount;
         s += amount < 0 ? amount : 0;
     }
-    if (const UpLawRecord* law = CouncilLawInForce(31); law != nullptr && LawFlag(*law, slotIndex) == 1) {
+    if (IsLawInForce(kLawReparations) && GetLawFlag(kLawReparations, slotIndex) == 1) {
         const int32_t gross = CalcGrossIncome(0);
-        s += static_cast<int32_t>(static_cast<uint32_t>(gross * LawValue(*law)) / 100u);
+        s += static_cast<int32_t>(static_cast<uint32_t>(gross * GetLawValue(kLawReparations)) / 100u);
     }
-    if (const UpLawRecord* law = CouncilLawInForce(3); law != nullptr && mayTrade != 0) {
+    if (IsLawInForce(kLawWarTariff) && mayTrade != 0) {
         for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
             const classCivilization* civ = CivilizationOfSlot(slot);
             if (IsLiving(civ) && civ != this && GetRelation(slot) == kRelationWar) {
-                s += LawValue(*law);
+                s += GetLawValue(kLawWarTariff);
             }
         }
     }

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// The width of a saved game's section and sub-section names.
+inline constexpr uint32_t kSectionNameBytes = 20;
+
 // Saved games and campaign progress files.
 constexpr int32_t GetSaveVersion() {
     return 72;

@@ -2,12 +2,13 @@
 // place. The program fills it once at start-up; a test installs a whole record of its own for
 // its lifetime (ScopedModelServices) and gets the previous one back after. A member left null
 // means its default: hooks that do nothing, the rule lookups that read the galaxy, a rules link
-// that knows no civilization, and no sound.
+// that knows no civilization, the game's own processes, and no sound.
 #pragma once
 
 class IBattleHooks;
 class IGameFlowHooks;
 class IGameFolders;
+class IGameProcesses;
 class IInterfaceHooks;
 class IMapViewHooks;
 class IOnlineHooks;
@@ -31,6 +32,8 @@ struct ModelServices {
     IGameFlowHooks* gameFlow = nullptr;
     // What the battle presentations ask of the shell, the map view and the battle screens.
     IBattleHooks* battles = nullptr;
+    // The game's processes; null means the game's own (the process manager, the turn's processes).
+    IGameProcesses* processes = nullptr;
 };
 
 // The record in force; the caller keeps ownership of what it points at.

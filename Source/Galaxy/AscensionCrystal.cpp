@@ -6,7 +6,6 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/SavedImage.h"
 #include "Galaxy/SectorMapper.h"
-#include "Ships/StarShip.h"
 
 CAscensionCrystal::CAscensionCrystal() {
     SetKind(kKindCrystal);
@@ -22,18 +21,6 @@ void CAscensionCrystal::UpdateSector() {
     if (m_sectorMapper) {
         m_sectorMapper->UpdateCrystalSector(this, m_claimant == nullptr && IsActive());
     }
-}
-
-void CAscensionCrystal::SetClaimant(classStarShip* starbase) {
-    m_claimant = starbase;
-    if (starbase != nullptr) {
-        SetOwner(starbase->GetOwner());
-        SetActive(0);
-    } else {
-        SetOwner(-1);
-        SetActive(1);
-    }
-    Notify(kNoticeRebuild);
 }
 
 uint32_t CAscensionCrystal::Save(MemBuffer& buffer) const {

@@ -7,7 +7,6 @@
 #include "Foundation/Thread.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/TurnWorkers.h"
-#include "Turn/StoryGenerator.h"
 
 #include <cstring>
 
@@ -48,11 +47,4 @@ classGalaxy::classGalaxy() {
     invalidDataLatch = 0;
 
     ClearGalaxySettings();
-}
-
-// Whatever the kill left (a galaxy destroyed without KillGalaxy) is freed here.
-classGalaxy::~classGalaxy() {
-    StopWorkerThreads();
-    FreeDefinitionLists();
-    delete storyGenerator;
 }

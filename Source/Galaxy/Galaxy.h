@@ -9,8 +9,9 @@
 
 #include "Core/Limits.h"
 #include "Foundation/TileDistanceTable.h"
-#include "Planets/PlanetTypeRecord.h"
+#include "Rules/PlanetTypeRecord.h"
 #include "Galaxy/AStarCalculator.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Galaxy/XRObject.h"
 
 #include <array>
@@ -91,7 +92,7 @@ constexpr int32_t kEventNativeCultureCiv = 11;
 // The civilization the comeback event singled out (-1 none).
 constexpr int32_t kEventComebackCiv = 10;
 
-// One Davudi Vizuzid law: word 0 its state, word 14 the year until which it holds.
+// One Davudi Vizuzid law; its words and the laws are named in Galaxy/CouncilLaws.h.
 using UpLawRecord = std::array<int32_t, 16>;
 
 class classGalaxy {
@@ -615,10 +616,10 @@ public:
     // How far the tile lies from the civilization's territory.
     int32_t GetDistanceFromCivilization(int32_t slot, int32_t column, int32_t row) const;
     // The smallest Chebyshev tile distance from the tile to a planet the civilization owns; the
-    // largest unsigned value when it owns none (GalaxyFromAI.cpp).
+    // largest unsigned value when it owns none (GalaxyQueries.cpp).
     uint32_t GetDistanceToNearestPlanetOf(int32_t slot, int32_t column, int32_t row) const;
     // The resource slots the smaller civilizations' constructors look at: 2 per sector across, at
-    // most 30 (GalaxyFromAI.cpp).
+    // most 30 (GalaxyQueries.cpp).
     int32_t GetResourceSlotCount() const;
     classShipTypes* FindShipTypeById(int32_t id, bool includeHidden) const;
     classShipTypes* FindShipTemplateById(int32_t id) const;
@@ -781,7 +782,7 @@ public:
     int32_t ReadStarNames(const char* path);
 
     // --- saved games (Saves/SaveGameWriter.cpp, SaveGameReader.cpp, SaveGameObjects.cpp,
-    //     SaveGameDefinitions.cpp) and the start-of-turn purge (Galaxy/RetireIdleShipTypes.cpp, in
+    //     SaveGameDefinitions.cpp) and the start-of-turn purge (Ships/RetireIdleShipTypes.cpp, in
     //     the model because the turn's first phase runs it)
     // Writes the running game to the file (created or truncated); false when the image or the
     // file could not be had, or the file was not written whole.
@@ -1005,6 +1006,8 @@ public:
     std::array<int32_t, kAbilityCount> abilityBonus{};
     CScenario* scenario = nullptr;
     CCampaign* campaign = nullptr;
+    // The running campaign's name, set with the campaign by whoever sets it.
+    std::string campaignTitle;
     std::array<classCivilization*, kMaxCivs> civs{};
     char clearedText[260]{};
     char customMapName[260]{};
@@ -1110,8 +1113,6 @@ void ForgetTutorialList();
 bool SetTextBuffer(const char* text, char** buffer, int32_t* notOwned);
 // Forgets which reports were shown (the model reset).
 void ResetStatusReportFlags();
-// The campaign's name (the campaigns' own rule).
-const char* GetCampaignNameOf(const CCampaign& campaign);
 // "%04d%02d%02d%02d%02d%02d%02d" of the local date and time with milliseconds.
 std::string FormatGameTimestamp(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
                                 int32_t milliseconds);

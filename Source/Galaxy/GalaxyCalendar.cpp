@@ -10,8 +10,6 @@
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Core/TurnHooks.h"
-#include "Civs/Civilization.h"
-#include "Planets/Colony.h"
 #include "Galaxy/SectorMapper.h"
 #include "Platform/Os/Paths.h"
 
@@ -51,60 +49,7 @@ void classGalaxy::FormatWeekDate(int32_t weekIndex, std::string& out) const {
 }
 
 namespace {
-// The human player's civilization sits in the Davudi Vizuzid, has met a major race, and no
-// campaign runs: the council's notices reach it.
-bool PlayerSitsInCouncil(const classGalaxy& galaxy) {
-    const classCivilization* human = galaxy.GetCivilization(g_currentPlayer);
-    return human != nullptr && human->mayTrade != 0 && galaxy.HasPlayerMetMajorRace() == 1 &&
-           galaxy.campaign == nullptr;
-}
 } // namespace
-
-void classGalaxy::AdvanceWeek() {
-    UpdateCivRanks();
-    const CSectorMapper* mapper = GetGlobalSectorMapper();
-    if (zocDirty || (mapper && mapper->NeedsZocRebuild())) {
-        zocDirty = 0;
-    }
-    if (!g_firstTurnPending) {
-        for (classColony* colony : colonies) {
-            if (colony != nullptr && colony->shipProgress > 0 && colony->shipProgress >= colony->shipCost) {
-                colony->AdvanceShipConstruction();
-            }
-        }
-    }
-    for (classCivilization* civ : civs) {
-        if (IsLiving(civ)) {
-            civ->RecalcAllAbilities();
-        }
-    }
-    if (g_firstTurnPending) {
-        // The date does not move in the first turn.
-        g_firstTurnPending = 0;
-    } else {
-        ++week;
-        ++turn;
-        if (week > 4) {
-            ++month;
-            week = 1;
-        } else if (week == 4 && month == 12 && PlayerSitsInCouncil(*this)) {
-            PopupHooks().QueueMessageBoxAt("Gfx\\DavudiVizuzid_small.png",
-                                           GameString("DavudiVizuzidWin", "AssemblesNextWeek"), "", false, 0, 0, 0);
-        }
-        if (month > 12) {
-            ++year;
-            month = 1;
-            InterfaceHooks().ChooseMusic();
-            if (PlayerSitsInCouncil(*this)) {
-                TurnHooks().OpenDavudiVizuzidAssembly();
-            }
-        } else {
-            InterfaceHooks().ChooseMusic();
-        }
-    }
-    InterfaceHooks().RefreshEmpireGraphs();
-    InterfaceHooks().BuildTurnReports();
-}
 
 int32_t classGalaxy::SetGalaxySize(int32_t size, int32_t sizeIsSectors) {
     if (size >= 7) {

@@ -3,7 +3,6 @@
 // map's planets that nobody plays released.
 #include "Galaxy/Galaxy.h"
 
-#include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Planet.h"
@@ -15,9 +14,6 @@
 
 namespace {
 constexpr int32_t kCustomMapAnomalySetting = 4;
-constexpr int32_t kMapPlanetPopulation = 1000;
-// Race texts (names of the home planet and star) keep at most this many characters.
-constexpr size_t kRaceTextLength = 31;
 } // namespace
 
 bool classGalaxy::CreateCustomMap(const std::string& path) {
@@ -93,45 +89,6 @@ std::array<int32_t, kMaxMajorCivs> classGalaxy::MatchMapOwners() const {
         ownerOfSlot[static_cast<size_t>(slot)] = static_cast<int32_t>(free - unmatched.begin());
     }
     return ownerOfSlot;
-}
-
-int32_t classGalaxy::GiveMapPlanetsToCivilization(int32_t ownerIndex, classCivilization* civ) {
-    ICivilizationRules* rules = RulesModelLink().CivilizationRules(civ);
-    if (rules == nullptr || ownerIndex < 0) {
-        return 0;
-    }
-    const int32_t slot = rules->GetSlot();
-    int32_t given = 0;
-    for (size_t id = 0; id < mapPlanetOwners.size(); ++id) {
-        classPlanet* planet = planets[id];
-        if (mapPlanetOwners[id] != ownerIndex || planet == nullptr || planet->IsColonised()) {
-            continue;
-        }
-        // The map's homeworld mark belongs to the owner index; it passes to the civilization.
-        const bool homeworld = planet->GetHomeworldFlag() != 0;
-        ColonizePlanet(planet, slot, kMapPlanetPopulation);
-        planet->SetOwner(slot);
-        ++given;
-        if (homeworld) {
-            planet->SetHomeworld(1, 0);
-            if (civ->capitalPlanet == nullptr) {
-                civ->capitalPlanet = planet;
-                rules->Race().homeworld = planet->GetName().substr(0, kRaceTextLength);
-            }
-        }
-    }
-    // A civilization whose map planets have no homeworld takes its first as the capital.
-    if (civ->capitalPlanet == nullptr && given > 0) {
-        for (size_t id = 0; id < mapPlanetOwners.size(); ++id) {
-            if (mapPlanetOwners[id] == ownerIndex && planets[id] != nullptr && planets[id]->GetOwner() == slot) {
-                civ->capitalPlanet = planets[id];
-                planets[id]->SetHomeworld(1, 0);
-                rules->Race().homeworld = planets[id]->GetName().substr(0, kRaceTextLength);
-                break;
-            }
-        }
-    }
-    return given;
 }
 
 classPlanet* classGalaxy::TakeMapStartPlanet() {

@@ -1,6 +1,7 @@
 // The text cards the screens show for a design, a ship, a fleet, a starbase, an improvement and
 // a political party.
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/InfoTextLines.h"
 
 #include "Foundation/FormatString.h"
 
@@ -13,69 +14,10 @@
 #include "Galaxy/Resource.h"
 #include "Rules/ResourceType.h"
 #include "Rules/ShipTypes.h"
-#include "Ships/StarShip.h"
-#include "Ships/Starbase.h"
 
 namespace {
 
-struct AbilityLine {
-    uint32_t flag;
-    const char* key;
-};
-// The order of the ability list (survey comes after monster).
-constexpr AbilityLine kAbilityLines[] = {
-    {ShipAbility::Colonize, "ShipAbilityColonize"},
-    {ShipAbility::Trade, "ShipAbilityTrade"},
-    {ShipAbility::Troops, "ShipAbilityTroops"},
-    {ShipAbility::Stealth, "ShipAbilityStealth"},
-    {ShipAbility::DetectStealth, "ShipAbilityDetStealth"},
-    {ShipAbility::ConstructStarbase, "ShipAbilityConstructStarbase"},
-    {ShipAbility::Docking, "ShipAbilityDockShips"},
-    {ShipAbility::Attack, "ShipAbilityAttack"},
-    {ShipAbility::Detonate, "ShipAbilityDetonate"},
-    {ShipAbility::Bombard, "ShipAbilityBombard"},
-    {ShipAbility::Missile, "ShipAbilityMissile"},
-    {ShipAbility::Vampire, "ShipAbilityVampire"},
-    {ShipAbility::Heal, "ShipAbilityHeal"},
-    {ShipAbility::Wraith, "ShipAbilityWraith"},
-    {ShipAbility::AntiWraith, "ShipAbilityAntiWraith"},
-    {ShipAbility::Starbase, "ShipAbilityStarbase"},
-    {ShipAbility::Fleet, "ShipAbilityFleet"},
-    {ShipAbility::Monster, "ShipAbilityMonster"},
-    {ShipAbility::Survey, "ShipAbilitySurvey"},
-    {ShipAbility::SpaceTruck, "ShipAbilitySpaceTruck"},
-    {ShipAbility::Spore, "ShipAbilitySpore"},
-};
-
-constexpr const char* kStatLine = "%-12s %ld\n";
-constexpr const char* kRangeLine = "%-12s %2.1f%s\n";
 constexpr const char* kImprovementLine = "%s %d %s\n";
-
-template <class... Args> void Append(std::string& text, const char* format, const Args&... args) {
-    text += FormatText(format, args...);
-}
-
-void AppendStat(std::string& text, const char* label, int32_t value) {
-    Append(text, kStatLine, GameString("GameScrStrings", label), value);
-}
-
-void AppendRange(std::string& text, int32_t tiles) {
-    Append(text, kRangeLine, GameString("GameScrStrings", "Range"), tiles / 15.0,
-           GameString("ShipStr", "ParsecAbbreviation"));
-}
-
-void AppendAbilities(std::string& text, uint32_t flags, int32_t driverStrength) {
-    for (const AbilityLine& line : kAbilityLines) {
-        if (flags & line.flag) {
-            text += GameString("Abilities", line.key);
-            text += "\n";
-        }
-    }
-    if (driverStrength > 0) {
-        Append(text, "%s +%ld %s\n", GameString("Abilities", "ShipAbilityDriver"), driverStrength,
-               GameString("StarportWnd", "ParsecsAbbreviation"));
-    }
-}
 
 struct ImprovementRow {
     const char* key;
@@ -107,15 +49,6 @@ void classGalaxy::DesignAbilityText(std::string& text, const classShipTypes* des
     AppendAbilities(text, design->currentStats.abilityFlags, design->currentStats.driverStrength);
 }
 
-void classGalaxy::ShipAbilityText(std::string& text, classStarShip* ship) {
-    text.clear();
-    if (ship == nullptr) {
-        return;
-    }
-    const classShipTypes* design = ship->pShipType;
-    AppendAbilities(text, ship->nAbilities, design ? design->currentStats.driverStrength : 0);
-}
-
 void classGalaxy::DesignInfoText(std::string& text, const classShipTypes* design) {
     text.clear();
     if (design == nullptr) {
@@ -137,47 +70,6 @@ void classGalaxy::DesignInfoText(std::string& text, const classShipTypes* design
     text += abilities;
 }
 
-void classGalaxy::FleetInfoText(std::string& text, classStarShip* fleet) {
-    if (fleet == nullptr) {
-        text.clear();
-        return;
-    }
-    AppendStat(text, "string_cost", fleet->GetCost());
-    AppendStat(text, "Maintenance", fleet->GetMaintenance());
-    AppendStat(text, "string_Attack", fleet->GetAttack(-1));
-    AppendStat(text, "string_Defense", fleet->GetDefense(-1));
-    AppendStat(text, "string_Hitpoints", fleet->CalcMaxHitPoints());
-    AppendStat(text, "string_Speed", fleet->GetTotalMoves());
-    AppendRange(text, fleet->GetRange());
-    AppendStat(text, "Sensor", fleet->GetSensorRange());
-    std::string abilities;
-    ShipAbilityText(abilities, fleet);
-    text += abilities;
-}
-
-void classGalaxy::ObjectInfoText(std::string& text, classStarShip* object) {
-    if (object == nullptr) {
-        return;
-    }
-    if (object->IsFleet()) {
-        FleetInfoText(text, object);
-        return;
-    }
-    if (object->IsStarbase()) {
-        text = object->GetName() + "\n\n";
-        AppendStat(text, "string_cost", object->GetCost());
-        AppendStat(text, "Maintenance", object->GetMaintenance());
-        AppendStat(text, "string_TotalAttack", object->GetAttack(-1));
-        AppendStat(text, "string_TotalDefense", object->GetDefense(-1));
-        AppendStat(text, "string_Hitpoints", object->CalcMaxHitPoints());
-        AppendStat(text, "Sensor", object->GetSensorRange());
-        return;
-    }
-    if (const classShipTypes* design = object->pShipType) {
-        DesignInfoText(text, design);
-    }
-}
-
 void classGalaxy::ImprovementInfoText(std::string& text, const IImprovementRules* improvement) {
     if (improvement == nullptr) {
         return;
@@ -188,19 +80,19 @@ void classGalaxy::ImprovementInfoText(std::string& text, const IImprovementRules
     }
     // The currency unit the module keeps from start-up (read from the texts before that).
     const std::string unit = CreditsUnitText().empty() ? GameString("GalaxySetup", "bc") : CreditsUnitText();
-    Append(text, kImprovementLine, GameString("Improvements", "MaintenanceLabel"), improvement->GetMaintenance(), unit);
-    Append(text, kImprovementLine, GameString("Improvements", "CostLabel"), improvement->GetCost(), unit);
+    AppendInfoLine(text, kImprovementLine, GameString("Improvements", "MaintenanceLabel"), improvement->GetMaintenance(), unit);
+    AppendInfoLine(text, kImprovementLine, GameString("Improvements", "CostLabel"), improvement->GetCost(), unit);
     for (const ImprovementRow& row : kImprovementRows) {
         int32_t value = improvement->GetIntValue(row.key, 0);
         if (value != 0) {
-            Append(text, kImprovementLine, GameString("Improvements", row.label), value,
+            AppendInfoLine(text, kImprovementLine, GameString("Improvements", row.label), value,
                    GameString("PlanetWnd", row.unit));
         }
     }
     int32_t amount = improvement->GetAbilityAmount();
     if (amount != 0) {
         std::string abilityKey = FormatText("Ability%lu", improvement->GetIntValue("AbilityType", 0));
-        Append(text, "%s: %d %s\n", GameString("Abilities", abilityKey.c_str()), amount,
+        AppendInfoLine(text, "%s: %d %s\n", GameString("Abilities", abilityKey.c_str()), amount,
                GameString("PlanetWnd", "Percent"));
     }
 }
@@ -222,54 +114,6 @@ void classGalaxy::BuildPartyAbilityText(std::string& text, const classPoliticalP
 }
 
 namespace {
-// The names of the starbase abilities as the starbase texts list them, by ability code.
-constexpr const char* kStarbaseAbilityNames[kStarbaseAbilityCount] = {
-    "RepairAssist", "AttackAssist", "DefenseAssist",   "SpeedAssist",     "SlowEnemies",     "ProductionAssist",
-    "Trade",        "Culture",      "Mining",          "Range",           "TerrorStar",      "DockShips",
-    "StarbaseAttack", "StarbaseDefense", "StarbaseSensors", "RepairSB"};
 
-// The text naming what a mining starbase's resource feeds, by the resource type's kind.
-std::string ResourceKindText(int32_t kind) {
-    switch (kind) {
-    case 1:
-        return GameString("Abilities", "Ability9");
-    case 2:
-        return GameString("StarbaseAbilities", "Military");
-    case 3:
-        return GameString("Abilities", "Ability0");
-    case 4:
-        return GameString("Abilities", "Ability4");
-    case 5:
-        return GameString("Abilities", "Ability8");
-    default:
-        return GameString("StarbaseAbilities", "Mining");
-    }
-}
 } // namespace
 
-void classGalaxy::BuildStarbaseAbilityText(std::string& text, const classStarShip* starbase) const {
-    const classStarbase* record = starbase ? starbase->GetStarbase() : nullptr;
-    if (record == nullptr) {
-        return;
-    }
-    constexpr int32_t kMiningAbility = 8;
-    std::map<std::string, int32_t> values;
-    for (int32_t code = 0; code < kStarbaseAbilityCount; ++code) {
-        const int32_t value = record->GetModuleAbilityValue(code);
-        if (value != 0 || (code == kMiningAbility && record->nType == kStarbaseMining)) {
-            values[kStarbaseAbilityNames[code]] = value;
-        }
-    }
-    const auto* resource = static_cast<const classResource*>(record->pResource);
-    for (const auto& [name, value] : values) {
-        std::string line;
-        if (strcasecmp(name.c_str(), "Mining") == 0 && resource != nullptr) {
-            const classResourceType* type = resource->GetResourceType();
-            FormatString(line, "%s (%s): %+ld\n", GameString("StarbaseAbilities", "Mining"),
-                         ResourceKindText(type ? type->type : 0), value + 5);
-        } else {
-            FormatString(line, "%s: %+ld\n", GameString("StarbaseAbilities", name.c_str()), value);
-        }
-        text += line;
-    }
-}

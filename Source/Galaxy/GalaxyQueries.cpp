@@ -4,7 +4,6 @@
 // a custom map, the tutorial list and the text buffer of the game report.
 #include "Galaxy/Galaxy.h"
 
-#include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FileRegistry.h"
@@ -23,10 +22,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <algorithm>
+#include <limits>
 
 namespace {
-// The race whose civilization never has range limits.
-constexpr int32_t kRangelessRace = 23;
 constexpr uint32_t kTutorialParseOptions = 976;
 // The build-list tabs 0-2.
 constexpr int32_t kBuildListTabs = 3;
@@ -69,28 +68,6 @@ int32_t IsTileBlocked(int32_t column, int32_t row) {
     }
     int32_t n = 1;
     return mapper->FindObjectInTile(column, row, n, 0) != nullptr ? 1 : 0;
-}
-
-int32_t classGalaxy::GetDistanceFromCivilization(int32_t slot, int32_t column, int32_t row) const {
-    if (disableRangeRules) {
-        return 0;
-    }
-    if (const classCivilization* civ = GetCivilization(slot)) {
-        if (civ->civType == kCivTypeMonsters || civ->raceID == kRangelessRace) {
-            return 0;
-        }
-        if (civ->civType != kCivTypeMajor) {
-            const classPlanet* capital = civ->capitalPlanet;
-            if (capital == nullptr) {
-                return -1;
-            }
-            return static_cast<int32_t>(GetTileDistance(capital->GetTileX(), capital->GetTileY(), column, row));
-        }
-    }
-    // Slots without a layer (14 and above) lie out of reach of every tile.
-    const CSectorMapper* mapper = GetGlobalSectorMapper();
-    const float distance = mapper ? mapper->GetDistanceGrid().GetDistance(column, row, slot) : kNoDistance;
-    return static_cast<int32_t>(distance);
 }
 
 int32_t GetDirectionIndex(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -232,18 +209,6 @@ int32_t classGalaxy::UpdateTotalPopulation() {
     return total;
 }
 
-bool classGalaxy::PlayAlignmentClick(int32_t click) const {
-    const char* format = "Neutral_Click%lu";
-    if (const classCivilization* civ = GetCivilization(g_currentPlayer)) {
-        if (civ->alignmentScore < 40) {
-            format = "Evil_Click%lu";
-        } else if (civ->alignmentScore > 60) {
-            format = "Good_Click%lu";
-        }
-    }
-    return InterfaceHooks().PlaySound(FormatText(format, click));
-}
-
 void classGalaxy::ShowMapMessage(const std::string& picture, const std::string& message, const std::string& extra,
                                  const Vec3& position) const {
     PopupHooks().QueueMessageBoxAt(picture, message, extra, true, position.x, position.y, position.z);
@@ -322,4 +287,39 @@ bool SetTextBuffer(const char* text, char** buffer, int32_t* notOwned) {
     *buffer = copy;
     *notOwned = 0;
     return true;
+}
+
+uint32_t classGalaxy::GetDistanceToNearestPlanetOf(int32_t slot, int32_t column, int32_t row) const {
+    uint32_t nearest = std::numeric_limits<uint32_t>::max();
+    const int32_t count = std::min(planetCount, kMaxPlanets);
+    for (int32_t i = 0; i < count; ++i) {
+        const classPlanet* planet = planets[static_cast<size_t>(i)];
+        if (planet != nullptr && planet->GetOwner() == slot) {
+            const int32_t dx = std::abs(planet->GetTileX() - column);
+            const int32_t dy = std::abs(planet->GetTileY() - row);
+            nearest = std::min(nearest, static_cast<uint32_t>(std::max(dx, dy)));
+        }
+    }
+    return nearest;
+}
+
+int32_t classGalaxy::GetResourceSlotCount() const {
+    constexpr int32_t kMostSlots = 30;
+    return std::min(2 * sectorsAcross, kMostSlots);
+}
+
+namespace {
+constexpr int32_t kPhasePlayer = 0;
+constexpr int32_t kPhaseComputers = 2;
+} // namespace
+
+bool classGalaxy::IsCivsTurnPhase(int32_t slot) const {
+    if (turnPhase == kPhasePlayer) {
+        return slot == g_currentPlayer;
+    }
+    return turnPhase == kPhaseComputers && slot != g_currentPlayer;
+}
+
+const char* classGalaxy::GetCampaignName() const {
+    return campaign ? campaignTitle.c_str() : nullptr;
 }

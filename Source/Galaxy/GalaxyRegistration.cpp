@@ -4,10 +4,10 @@
 #include "Foundation/PropertyBucket.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Rules/AnomalyType.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Galaxy/Galaxy.h"
 #include "Rules/MiningBaseModule.h"
 #include "Rules/ResourceType.h"
-#include "Planets/PlanetImpDatabase.h"
 #include "Rules/DVIssue.h"
 #include "Foundation/SavedImage.h"
 #include "Rules/InvasionTactic.h"
@@ -360,7 +360,7 @@ classDVIssue* classGalaxy::PickDVIssue() const {
     }
     classDVIssue* chosen = upIssues[static_cast<size_t>(RuntimeRand() % upIssueCount)];
     classDVIssue* neutralZones = FindDVIssueByName("NeutralZones");
-    if (neutralZones != nullptr && upLaws[33][0] == 0 && RuntimeRand() % 20 == 1) {
+    if (neutralZones != nullptr && !IsLawInForce(this, kLawNeutralGround) && RuntimeRand() % 20 == 1) {
         chosen = neutralZones;
     }
     return chosen;
@@ -429,12 +429,3 @@ classStarType* classGalaxy::FindStarType(int32_t id) const {
     return starTypes[static_cast<size_t>(id)];
 }
 
-void classGalaxy::ResolveImprovementTech(CPlanetImpDBRecord* record) const {
-    std::string name;
-    if (record == nullptr || !record->TryGetString("S_TechRequirement", name)) {
-        return;
-    }
-    CCorePropertyValue id;
-    id.SetInt(GetTechId(name.c_str(), false));
-    record->SetProperty("TechRequirementID", id);
-}

@@ -5,7 +5,6 @@
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
-#include "Ships/StarShip.h"
 
 #include <algorithm>
 

@@ -3,7 +3,6 @@
 #include "Galaxy/SectorMapper.h"
 
 #include "Foundation/DebugLog.h"
-#include "Ships/StarShip.h"
 
 #include <new>
 
@@ -53,32 +52,6 @@ CAStarCalculator* CSectorMapper::GetPathFinder() {
 size_t CSectorMapper::GetPathFinderCount() const {
     std::lock_guard<std::mutex> lock(m_pathFinderLock);
     return m_pathFinders.size();
-}
-
-int32_t CSectorMapper::RequestShipPath(classStarShip* ship, int32_t startColumn, int32_t startRow,
-                                       AStarCostCallback callback, int32_t goalColumn, int32_t goalRow, int32_t flags,
-                                       AStarNodeRecord* record, uint32_t limit, int32_t nodeBudget, int32_t& nodeCount,
-                                       int32_t keepGoalFirst, int32_t apply) {
-    nodeCount = 0;
-    CAStarCalculator* finder = GetPathFinder();
-    if (finder == nullptr) {
-        DebugMessage("Couldn't find or create a new pathfinder.");
-        return 1;
-    }
-    ship->vecWaypoints.clear();
-    ship->pPathFinder = finder;
-    const int32_t result = finder->CalcAStarPath(ship, startColumn, startRow, callback, goalColumn, goalRow, flags,
-                                                 record, limit, nodeBudget, ship->vecWaypoints, keepGoalFirst);
-    if (result != 0) {
-        finder->Return();
-        return 1;
-    }
-    nodeCount = static_cast<int32_t>(ship->vecWaypoints.size());
-    if (apply) {
-        ship->BuildPathSteps(ship->vecWaypoints);
-    }
-    finder->Return();
-    return 0;
 }
 
 int32_t CSectorMapper::FindTilePath(int32_t startColumn, int32_t startRow, int32_t goalColumn, int32_t goalRow,

@@ -2,9 +2,11 @@
 // its homeworld state and bonus values, ten orbit slots for ships, espionage agents, the marks
 // the computer players keep per civilization, its tile surface and its saved image.
 //
-// Planet.cpp holds the record, the surface and the image; PlanetColonyLinks.cpp the operations
-// that reach through to the colony, the agents and the orbit's defenders; PlanetOwnership.cpp the
-// change of owner, influence and quality.
+// Galaxy/Planet.cpp holds the record and its map-side values; Planets/PlanetSurfaceLinks.cpp the
+// surface, the colony figures passed on and the saved image; Planets/PlanetColonyLinks.cpp the
+// operations that reach through to the colony, the agents and the orbit's defenders;
+// Planets/PlanetOwnership.cpp the change of owner, influence and quality; Ships/PlanetOrbits.cpp
+// the ships in orbit.
 #pragma once
 
 #include "Foundation/CoreRefCount.h"

@@ -2,7 +2,6 @@
 // bounds, the view rectangle and the rebuild flags.
 #include "Galaxy/SectorMapper.h"
 
-#include "Ships/StarShip.h"
 
 namespace {
 CSectorMapper* g_sectorMapper = nullptr;

@@ -414,3 +414,25 @@ CSectorMapper* GetGlobalSectorMapper();
 void SetGlobalSectorMapper(CSectorMapper* mapper);
 // Destroys the global sector map and nulls the pointer (program shutdown).
 void DestroyGlobalSectorMapper();
+
+// The n-th active object of the bucket on the position's tile that passes the test (defined here
+// for the galaxy's and the ships' lookups alike).
+template <class Test>
+XRObject* CSectorMapper::FindNth(Bucket bucket, const Vec3& position, int32_t& n, int32_t mark, Test test) const {
+    int32_t found = 0;
+    for (auto [it, end] = GetBucketRange(bucket, GetSectorKeyAt(position)); it != end; ++it) {
+        XRObject* object = it->second;
+        if (!object->IsActive() || !test(object) || object->GetTileDistanceToPoint(position, kMetricChebyshev) != 0) {
+            continue;
+        }
+        ++found;
+        if (mark) {
+            object->SetSearchMark(1);
+        }
+        if (found == n) {
+            return object;
+        }
+    }
+    n = found;
+    return nullptr;
+}

@@ -5,7 +5,6 @@
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
 #include "Foundation/RuntimeRandom.h"
-#include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Foundation/ImageFields.h"
@@ -131,19 +130,6 @@ classPlanet* classStar::GetBestPlanet() const {
         }
     }
     return best;
-}
-
-void classStar::GetColonyOwnersText(std::string& text) const {
-    const classGalaxy* galaxy = GetGalaxy();
-    for (int32_t slot = 0; slot < kStarOrbitSlots && galaxy; ++slot) {
-        const int32_t id = m_colonisedIds[slot];
-        const classPlanet* planet = id >= 0 && id < kMaxPlanets ? galaxy->planets[id] : nullptr;
-        const classCivilization* owner = planet ? galaxy->GetCivilization(planet->GetOwner()) : nullptr;
-        if (owner == nullptr) {
-            continue;
-        }
-        text = text.empty() ? owner->name : text + ", " + owner->name;
-    }
 }
 
 void classStar::NamePlanets(bool replaceBaseNames) {

@@ -7,9 +7,9 @@
 #include "Core/ModelHooks.h"
 #include "Online/GameReport.h"
 #include "Online/HttpPostClient.h"
+#include "Online/OnlineHooks.h"
 #include "Online/RsaTextEncryptor.h"
 #include "Platform/Net/HttpSession.h"
-#include "Window/AppHooks.h"
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/Paths.h"
 
@@ -179,7 +179,7 @@ std::unique_ptr<HttpPostClient> LarkmoorClient::MakeHttpClient(const char* urlKe
     if (url == nullptr || *url == '\0') {
         DebugError("LarkmoorClient: the string table \"LarkmoorURLs\" has no address \"%s\".", urlKey);
     }
-    auto http = std::make_unique<HttpPostClient>(GetAppHooks()->GetAppName(), url ? url : "");
+    auto http = std::make_unique<HttpPostClient>(OnlineHooks().GetAppName(), url ? url : "");
     if (url != nullptr && *url != '\0' && http->GetHostName().empty()) {
         DebugError("LarkmoorClient: the address \"%s\" of \"%s\" is not an http or https address.", url, urlKey);
     }
@@ -512,4 +512,15 @@ int32_t LarkmoorClient::PostGameCodes(const LarkmoorCredentials& credentials) {
                      m_refreshAfterPostResult);
     }
     return kReplyOk;
+}
+
+LarkmoorClient* GetGameModeOnlineClient(CGameModeInfo* info) {
+    return info != nullptr ? dynamic_cast<LarkmoorClient*>(info->GetClient()) : nullptr;
+}
+
+LarkmoorClient& AttachOnlineClient(CGameModeInfo& info) {
+    auto client = std::make_unique<LarkmoorClient>();
+    LarkmoorClient& attached = *client;
+    info.SetClient(std::move(client));
+    return attached;
 }

@@ -6,6 +6,7 @@
 // read the results on the main thread once the exchange has ended.
 #pragma once
 
+#include "Galaxy/GameModeInfo.h"
 #include "Online/LarkmoorReplies.h"
 
 #include <atomic>
@@ -48,7 +49,7 @@ struct LarkmoorCredentials {
 // Fills the facts of the game to post; false when there is no game to report.
 using GameReportSource = std::function<bool(GameReportFacts&)>;
 
-class LarkmoorClient {
+class LarkmoorClient : public IOnlineAccount {
 public:
     // The largest reply taken from the service: character replies carry images.
     static constexpr size_t kDefaultReplyLimit = 8u << 20;
@@ -67,7 +68,7 @@ public:
     bool GetCredentials(LarkmoorCredentials& credentials) const;
     // A name other than the stored one is taken, the password forgotten and the client counts as
     // holding credentials (so the login screen offers the name).
-    void SetUserName(const std::string& userName);
+    void SetUserName(const std::string& userName) override;
     const std::string& GetUserName() const { return m_userName; }
     // The downloaded characters' ids in download order; answers whether the player data are ok.
     bool GetCharacterIds(std::vector<int32_t>& ids) const;
@@ -148,3 +149,8 @@ private:
     size_t m_replyLimit = kDefaultReplyLimit;
     std::atomic<bool> m_stopRequested{false};
 };
+
+// The game-mode record's online client; null without a record or a client.
+LarkmoorClient* GetGameModeOnlineClient(CGameModeInfo* info);
+// Gives the record a new online client, which the record owns; answers it.
+LarkmoorClient& AttachOnlineClient(CGameModeInfo& info);

@@ -14,3 +14,7 @@ void IOnlineHooks::HideProgressBox() {}
 void IOnlineHooks::ShowPostOutcomeError(int32_t) {}
 void IOnlineHooks::QueueLogInForPostPopup() {}
 void IOnlineHooks::ShowRankingAfterPost() {}
+
+std::string IOnlineHooks::GetAppName() {
+    return "Halvane";
+}

@@ -21,6 +21,8 @@ public:
     // After a successful post: the end-of-game screen that offered it closes and the online
     // ranking screen opens on the game-mode record's character.
     virtual void ShowRankingAfterPost();
+    // The program's name, which the client's requests carry as their agent name.
+    virtual std::string GetAppName();
 };
 
 // The hooks in force: those of the services record, or the base hooks.

@@ -9,7 +9,7 @@
 #include "Foundation/SavedImage.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
-#include "Planets/CouncilLaws.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Planets/PlanetSurface.h"
 #include "Rules/ShipTypes.h"
 #include "Planets/PlanetsShared.h"
@@ -174,13 +174,11 @@ int32_t classColony::GetStarshipHPBonus() const {
 }
 
 bool classColony::IsDavudiVizuzidPrison() const {
-    int32_t value = 0;
-    return IsLawInForce(GetGalaxy(), kLawPrisonPlanet, &value) && value == planetId;
+    return IsLawInForce(kLawPrisonPlanet) && GetLawValue(kLawPrisonPlanet) == planetId;
 }
 
 bool classColony::IsDavudiVizuzidHeadquarters() const {
-    int32_t value = 0;
-    return IsLawInForce(GetGalaxy(), kLawHeadquarters, &value) && value == planetId;
+    return IsLawInForce(kLawCouncilHeadquarters) && GetLawValue(kLawCouncilHeadquarters) == planetId;
 }
 
 // ---------------------------------------------------------------------------------------------

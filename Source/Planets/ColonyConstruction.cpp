@@ -18,6 +18,7 @@
 #include "Ships/StarShip.h"
 #include "Turn/StoryGenerator.h"
 #include "Planets/PlanetsShared.h"
+#include "Rules/SuperAbilities.h"
 
 #include <climits>
 #include <cmath>
@@ -260,7 +261,7 @@ int32_t classColony::GetImprovementBuildTurns(CPlanetImpDBRecord* record, int32_
     }
     int32_t cost = record->GetInt("Cost");
     const classCivilization* civ = GetOwnerCivilization();
-    if (civ != nullptr && civ->GetSuperAbility() == 8 && record->GetInt("Industry") > 0) {
+    if (civ != nullptr && civ->GetSuperAbility() == kSuperAbilityHive && record->GetInt("Industry") > 0) {
         cost /= 4;
     }
     return GetImprovementTurns(cost, progress);

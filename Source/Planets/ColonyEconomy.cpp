@@ -9,10 +9,11 @@
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
-#include "Planets/CouncilLaws.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Planets/PlanetSurface.h"
 #include "Rules/Tech.h"
 #include "Planets/PlanetsShared.h"
+#include "Rules/SuperAbilities.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,8 +32,6 @@ constexpr size_t kEventSomber = 28;
 constexpr int32_t kAbilityPopulationGrowth = 5;
 constexpr int32_t kAbilitySocialProduction = 6;
 constexpr int32_t kAbilityMilitaryProduction = 7;
-// The super ability that multiplies growth at full approval.
-constexpr int32_t kSuperAbilityBreeders = 4;
 // Below this treasury nothing is produced.
 constexpr int32_t kBankruptTreasury = -500;
 // Mining base bonus kinds.
@@ -170,8 +169,8 @@ int32_t classColony::CalcApproval(ApprovalBreakdown* breakdown) {
             result += boost;
         }
     }
-    int32_t festival = 0;
-    if (IsLawInForce(galaxy, kLawFestival, &festival)) {
+    if (IsLawInForce(galaxy, kLawFestival)) {
+        const int32_t festival = GetLawValue(galaxy, kLawFestival);
         result += festival;
         parts.misc = static_cast<float>(festival);
     }
@@ -283,8 +282,7 @@ int32_t classColony::CalcTaxRevenue() {
         x *= kGovernment[civ->government];
     }
     x = (10.0f * static_cast<float>(civ->bonusLevels[2]) + 100.0f) * x / 100.0f;
-    int32_t capital = 0;
-    if (IsLawInForce(galaxy, kLawCommerceCapital, &capital) && capital == colonyId) {
+    if (IsLawInForce(galaxy, kLawCommerceCapital) && GetLawValue(galaxy, kLawCommerceCapital) == colonyId) {
         x *= 3.0f;
     }
     if (EventOn(galaxy, kEventBoom)) {

@@ -9,7 +9,7 @@
 #include "Foundation/CoreRandom.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/RuntimeRandom.h"
-#include "Galaxy/Agent.h"
+#include "Planets/Agent.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Planets/PlanetImpDatabase.h"

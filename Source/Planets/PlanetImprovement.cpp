@@ -9,6 +9,7 @@
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetSurface.h"
 #include "Planets/PlanetsShared.h"
+#include "Rules/SuperAbilities.h"
 
 #include <algorithm>
 #include <limits>

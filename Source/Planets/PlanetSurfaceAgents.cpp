@@ -3,7 +3,7 @@
 // agents.
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
-#include "Galaxy/Agent.h"
+#include "Planets/Agent.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Planets/Colony.h"

@@ -10,6 +10,7 @@
 #include "Planets/PlanetSurface.h"
 #include "Rules/TechTree.h"
 #include "Planets/PlanetsShared.h"
+#include "Rules/SuperAbilities.h"
 
 #include <algorithm>
 #include <strings.h>

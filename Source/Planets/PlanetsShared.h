@@ -2,17 +2,14 @@
 // civilizations, whether a slot is the human player's, the story log, and a few fixed values.
 #pragma once
 
+#include "Core/FileVersions.h"
 #include "Galaxy/Galaxy.h"
 #include "Turn/StoryGenerator.h"
 
 #include <cstdint>
 
-// The width of a saved game's section and sub-section names.
-inline constexpr uint32_t kSectionNameBytes = 20;
 // What a tile without an improvement is called where a name is asked for.
 inline constexpr const char* kNoImprovementName = "No Improvement";
-// The super ability that quarters the cost of industry improvements.
-inline constexpr int32_t kSuperAbilityHive = 8;
 
 // The galaxy's improvement database, null without a galaxy.
 inline CPlanetImpDatabase* ImprovementDatabase() {

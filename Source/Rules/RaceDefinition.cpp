@@ -15,6 +15,7 @@
 #include "Rules/RuleLookups.h"
 #include "Rules/ScenarioRules.h"
 #include "Rules/ShipStyle.h"
+#include "Rules/SuperAbilities.h"
 
 #include <algorithm>
 #include <cstring>
@@ -137,10 +138,10 @@ void GiveNamedTech(ICivilizationRules& civ, const char* name, bool research) {
 void GrantSuperAbility(ICivilizationRules& civ) {
     CivilizationRace& values = civ.Race();
     switch (values.superAbility) {
-    case 5:
+    case kSuperAbilityIsolationist:
         GiveSpecialTech(civ, kSpecialBarrenWorld);
         break;
-    case 6: {
+    case kSuperAbilityTrader: {
         IRuleLookups& lookups = RuleLookups();
         int32_t count = lookups.GetTechnologyCount();
         for (int32_t i = 0; i < count; ++i) {
@@ -152,19 +153,19 @@ void GrantSuperAbility(ICivilizationRules& civ) {
         }
         break;
     }
-    case 8:
+    case kSuperAbilityHive:
         values.assignedAbilities[kRangeAbility] = 20;
         break;
-    case 9:
+    case kSuperAbilityAquatic:
         GiveSpecialTech(civ, kSpecialToxicAtmosphere);
         GiveSpecialTech(civ, kSpecialAquaticWorld);
         break;
-    case 10:
+    case kSuperAbilityBioWeapons:
         GiveNamedTech(civ, "GermWarfare", true);
         GiveNamedTech(civ, "SporeWeapons", false);
         GiveSpecialTech(civ, kSpecialToxicAtmosphere);
         break;
-    case 11:
+    case kSuperAbilitySpy:
         civ.AddEspionageAgents(1);
         GiveNamedTech(civ, "Counter Espionage", true);
         break;

@@ -82,3 +82,6 @@ private:
 std::string ReadCampaignTitle(const std::string& path);
 // The campaign file whose title matches (ignoring case) in the campaign folders; empty when none.
 std::string FindCampaignFileByTitle(const std::string& title);
+
+// The campaign's name (the campaigns' own rule), which the galaxy keeps while the campaign runs.
+const char* GetCampaignNameOf(const CCampaign& campaign);

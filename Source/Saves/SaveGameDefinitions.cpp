@@ -6,7 +6,7 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/SavedImage.h"
 #include "Planets/PlanetImpDatabase.h"
-#include "Planets/PlanetTypeRecord.h"
+#include "Rules/PlanetTypeRecord.h"
 #include "Rules/AnomalyType.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/DVIssue.h"

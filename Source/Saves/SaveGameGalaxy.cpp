@@ -5,7 +5,7 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/MemPools.h"
 #include "Foundation/SavedImage.h"
-#include "Online/GameModeInfo.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Saves/SaveGameFormat.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
-#include "Online/GameModeInfo.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Platform/Os/Paths.h"
 #include "Saves/DefinitionFile.h"
 #include "Turn/StoryGenerator.h"

@@ -344,8 +344,12 @@ bool ReadTurnEventLog(classGalaxy& galaxy, ImageReader& in) {
     if (image.length != 0) {
         CXR2TurnEventLog log;
         int32_t read = 0;
-        log.Load(image.bytes, image.length, &read);
+        const bool loaded = log.Load(image.bytes, image.length, &read);
         log.Clear(1);
+        // A log whose bytes run out is refused (logged by the log); the section says so too.
+        if (!loaded) {
+            return false;
+        }
     }
     return true;
 }

@@ -3,15 +3,15 @@
 // compared, and what the file does not store rebuilt.
 #include "Galaxy/Galaxy.h"
 
-#include "Battles/TurnProcesses.h"
 #include "Civs/Civilization.h"
+#include "Core/GameProcesses.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/SavedImage.h"
 #include "Foundation/ScrambledFile.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
-#include "Online/GameModeInfo.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Planets/Colony.h"
 #include "Platform/Os/FileIo.h"
 #include "Platform/Os/Paths.h"
@@ -134,6 +134,7 @@ bool ReadSection(classGalaxy& galaxy, const FileView& file, ImageReader& in, con
                 galaxy.campaign->Release();
             }
             galaxy.campaign = campaign;
+            galaxy.campaignTitle = GetCampaignNameOf(*campaign);
         }
     } else if (name == "Scenario") {
         std::string path;
@@ -317,7 +318,7 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
     // does: the planning they make is not in the file, and a game without a human player waits for
     // the planner's next-turn request.
     if (galaxy.turnPhase == 0) {
-        GameProcessManager().Attach(ProcessPtr(new CResetAIThreadsProcess));
+        GameProcesses().QueueWorkerPass();
     }
     // A game watched without a human player stays so in the computer test mode: every civilization
     // keeps being played by the computer, as in the game that was saved.

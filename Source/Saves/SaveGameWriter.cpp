@@ -10,7 +10,7 @@
 #include "Foundation/MemPools.h"
 #include "Foundation/SavedImage.h"
 #include "Galaxy/SectorMapper.h"
-#include "Online/GameModeInfo.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipTypes.h"

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include "Saves/ScenarioEvents.h"
 
 namespace {
 constexpr const char* kSlotKeys[kScenarioSlots] = {"Veduza", "Dividez", "Vodadoda", "Zeriru",    "Zuzeza",
@@ -492,4 +493,25 @@ std::string ReadScenarioDetails(const std::string& path) {
     DefinitionFile file;
     file.Load(path);
     return ReplacePipesWithNewlines(file.GetText("INFO", "Details"));
+}
+
+std::vector<std::string> CScenario::GetStarTargetPlanets() {
+    std::vector<std::string> names;
+    for (const std::unique_ptr<CXREvent>& event : m_events) {
+        if (event != nullptr && event->GetKind() == kEventStarDestroyed) {
+            names.push_back(static_cast<const CStarElimEvent&>(*event).planetName);
+        }
+    }
+    return names;
+}
+
+bool CScenario::FindMetCondition(classGalaxy& galaxy, int32_t& kind, int32_t& outcome) {
+    for (const std::unique_ptr<CXREvent>& event : m_events) {
+        if (event != nullptr && event->Check(galaxy)) {
+            kind = event->GetKind();
+            outcome = event->GetOutcome();
+            return true;
+        }
+    }
+    return false;
 }

@@ -2,14 +2,14 @@
 // the routes' income, cancelling them, the freighter's turn at an end, the route values the
 // computer players and the status report read, and the routes inside the civilization's image.
 #include "Civs/Civilization.h"
-#include "Civs/CouncilLaws.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/SavedImage.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
-#include "Ships/CouncilLaws.h"
+#include "Galaxy/CouncilLaws.h"
+#include "Rules/SuperAbilities.h"
 #include "Ships/ShipWorld.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
@@ -21,14 +21,11 @@
 namespace {
 
 constexpr int32_t kMostTradeRoutes = 12;
-constexpr int32_t kLawEvilRouteLimit = 14;
 constexpr int32_t kEvilLeaningScore = 40;
-constexpr int32_t kTradeSuperAbility = 6;
 constexpr int32_t kTradeGameOption = 3;
 constexpr int32_t kFirstTimeTradeRoute = 10;
 constexpr int32_t kTilesPerSector = 15;
 constexpr int32_t kRichTreasury = 10000;
-constexpr int32_t kLawWarTrade = 3;
 
 classCivilization* CivilizationOf(int32_t slot) {
     const classGalaxy* galaxy = GetGalaxy();
@@ -78,10 +75,8 @@ int32_t classCivilization::GetMaxTradeRoutes() const {
     }
     int32_t count =
         std::min(galaxy->GetTradeRouteBase() + std::max(0, GetAbilityBonus(kAbilityTradeRoutes)), kMostTradeRoutes);
-    if (const UpLawRecord* law = CouncilLawInForce(kLawEvilRouteLimit); law != nullptr) {
-        if (alignmentScore <= kEvilLeaningScore) {
-            count = std::min(count, LawValue(*law));
-        }
+    if (IsLawInForce(kLawTradeRouteLimit) && alignmentScore <= kEvilLeaningScore) {
+        count = std::min(count, GetLawValue(kLawTradeRouteLimit));
     }
     return std::clamp(count, 0, kMostTradeRoutes);
 }
@@ -166,7 +161,7 @@ int32_t classCivilization::CalcTradeRouteIncome(classTradeRoute* route) {
     }
     const int32_t age = galaxy->year - year;
     v += 3 * age;
-    if (GetSuperAbility() == kTradeSuperAbility &&
+    if (GetSuperAbility() == kSuperAbilityTrader &&
         (!GameFolders().IsGameInProgress() || galaxy->GetGameOption(kTradeGameOption) != 0)) {
         v += 8 * age;
     }
@@ -210,8 +205,9 @@ int32_t classCivilization::CalcOwnTradeIncome() {
             sum += CalcTradeRouteIncome(route);
         }
     }
-    if (const UpLawRecord* law = CouncilLawInForce(7); law != nullptr && sum != 0) {
-        const uint32_t cut = static_cast<uint32_t>(sum) * static_cast<uint32_t>(LawValue(*law)) / 100u;
+    if (IsLawInForce(kLawTradeFederation) && sum != 0) {
+        const uint32_t cut =
+            static_cast<uint32_t>(sum) * static_cast<uint32_t>(GetLawValue(kLawTradeFederation)) / 100u;
         sum -= std::max<int32_t>(1, static_cast<int32_t>(cut));
     }
     tradeIncome = sum;
@@ -273,7 +269,7 @@ void classCivilization::EndTradeRoutesOfOthersHere() {
 }
 
 void classCivilization::EndTradeRoutesUnderWarLaw() {
-    if (CouncilLawInForce(kLawWarTrade) == nullptr) {
+    if (!IsLawInForce(kLawWarTariff)) {
         return;
     }
     for (const auto& route : tradeRoutes) {

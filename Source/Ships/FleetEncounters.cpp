@@ -12,7 +12,7 @@
 #include "Galaxy/Resource.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
-#include "Ships/CouncilLaws.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Ships/Fleet.h"
 #include "Ships/Starbase.h"
 #include "Ships/ShipWorld.h"

@@ -4,7 +4,7 @@
 // does not count an asteroid field in its way as blocking its path.
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AsteroidField.h"
-#include "Ships/CouncilLaws.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Ships/Fleet.h"
 #include "Ships/ShipWorld.h"
 

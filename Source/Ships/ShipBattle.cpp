@@ -11,6 +11,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipTypes.h"
+#include "Rules/SuperAbilities.h"
 #include "Ships/Fleet.h"
 #include "Ships/ShipBattleRules.h"
 #include "Ships/ShipWorld.h"
@@ -158,7 +159,7 @@ uint32_t BattleLuck(const classCivilization* civ) {
 }
 
 bool HasWarriorFirstStrike(const classCivilization* civ) {
-    return civ != nullptr && civ->GetSuperAbility() == kSuperWarrior;
+    return civ != nullptr && civ->GetSuperAbility() == kSuperAbilityWarrior;
 }
 
 std::vector<CComponentDef*> ShipWeapons(const classStarShip& ship) {

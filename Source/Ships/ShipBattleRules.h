@@ -19,7 +19,6 @@ constexpr int32_t kBattleAttackerSurvives = 2;
 constexpr int32_t kBattleBothSurvive = 3;
 
 constexpr int32_t kBattleLuckAbility = 23;
-constexpr int32_t kSuperWarrior = 3;
 
 // The civilization's luck as the rolls read it (negative luck counts as none).
 uint32_t BattleLuck(const classCivilization* civ);

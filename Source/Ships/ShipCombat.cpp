@@ -12,7 +12,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "Rules/ShipTypes.h"
 #include "Foundation/IniSettings.h"
-#include "Ships/CouncilLaws.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Ships/Fleet.h"
 #include "Ships/ShipBattleRules.h"
 #include "Ships/ShipWorld.h"

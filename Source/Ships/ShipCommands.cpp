@@ -13,7 +13,7 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Rules/MiningBaseModule.h"
-#include "Ships/CouncilLaws.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Ships/ShipWorld.h"
 #include "Ships/StarShip.h"
 

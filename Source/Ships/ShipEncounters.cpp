@@ -15,7 +15,7 @@
 #include "Galaxy/Resource.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
-#include "Ships/CouncilLaws.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Ships/ShipWorld.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"

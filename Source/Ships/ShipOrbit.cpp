@@ -1,8 +1,8 @@
 // A ship at a planet: the planet reaction, orbit (entering and leaving, cargo), colonisation,
 // invasion, germ warfare, the attack on orbit defenders, trade at foreign planets, and the
 // terror star at a star.
-#include "Battles/InvasionProcess.h"
 #include "Civs/Civilization.h"
+#include "Core/GameProcesses.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
@@ -13,7 +13,7 @@
 #include "Planets/Colony.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/Tech.h"
-#include "Ships/CouncilLaws.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Ships/ShipWorld.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
@@ -402,12 +402,12 @@ void classStarShip::InvadePlanet(classPlanet* planet) {
                 ShowPlayerMessage(PlayerMessagePortrait(), GameText("ErrorMessages", "Ally"));
             } else if (!PopupHooks().ShowInvasionScreen(planet, this)) {
                 // No screen to fight it on: the invasion is resolved at once with the plain tactic.
-                ResolveInvasionAtOnce(planet, this, galaxy->FindInvasionTactic("TraditionalWarfare"));
+                GameProcesses().ResolveInvasionAtOnce(planet, this, galaxy->FindInvasionTactic("TraditionalWarfare"));
             }
         }
     } else if (playerPlanet) {
         if (!forbidden && !PopupHooks().RequestInvasion(planet, this)) {
-            ResolveInvasionAtOnce(planet, this, nullptr);
+            GameProcesses().ResolveInvasionAtOnce(planet, this, nullptr);
         }
     } else {
         if (owner != nullptr && OwnerRelationTo(owner, planet->GetOwner()) != kRelationWar) {
@@ -416,10 +416,10 @@ void classStarShip::InvadePlanet(classPlanet* planet) {
         // Unpresented (no popup or process shown), the invasion is resolved at once.
         if (g_currentPlayer >= kMaxCivs) {
             if (!PopupHooks().RequestInvasion(planet, this) && !forbidden) {
-                ResolveInvasionAtOnce(planet, this, nullptr);
+                GameProcesses().ResolveInvasionAtOnce(planet, this, nullptr);
             }
         } else if (!forbidden && !PopupHooks().StartInvasionProcess(planet, this)) {
-            ResolveInvasionAtOnce(planet, this, nullptr);
+            GameProcesses().ResolveInvasionAtOnce(planet, this, nullptr);
         }
     }
     planet->UpdateSensorStamp(0);

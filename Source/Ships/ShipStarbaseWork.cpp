@@ -17,7 +17,7 @@
 #include "Rules/ResourceType.h"
 #include "Rules/ShipTypes.h"
 #include "Rules/StarbaseModule.h"
-#include "Ships/CouncilLaws.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Ships/ShipWorld.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"

@@ -8,7 +8,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "Planets/Colony.h"
 #include "Rules/ShipTypes.h"
-#include "Ships/CouncilLaws.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Ships/ShipWorld.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"

@@ -19,7 +19,7 @@
 #include "Galaxy/Star.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/ScenarioRules.h"
-#include "Ships/CouncilLaws.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Ships/Fleet.h"
 #include "Ships/ShipWorld.h"
 #include "Ships/StarShip.h"

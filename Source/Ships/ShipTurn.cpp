@@ -9,7 +9,8 @@
 #include "Galaxy/SectorMapper.h"
 #include "Planets/Colony.h"
 #include "Rules/ShipTypes.h"
-#include "Ships/CouncilLaws.h"
+#include "Galaxy/CouncilLaws.h"
+#include "Rules/SuperAbilities.h"
 #include "Ships/ShipWorld.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
@@ -27,8 +28,6 @@ constexpr int32_t kSpeedBonusLevel = 1;
 constexpr int32_t kEventUltraDrive = 6;
 constexpr int32_t kEventSubspaceTear = 29;
 constexpr int32_t kSubspaceTearMoves = 5;
-// A civilization whose zone holds the tile and whose super ability is this caps foreign moves.
-constexpr int32_t kSuperIsolationist = 5;
 constexpr int32_t kIsolationistMoves = 3;
 // Tiles a ship may go beyond its supply range.
 constexpr int32_t kMonsterRaceId = 29;
@@ -176,7 +175,7 @@ int32_t classStarShip::CalcTotalMoves() {
     }
     if (galaxy != nullptr && owner != nullptr) {
         const classCivilization* zone = galaxy->GetCivilization(ZoneOwnerAt(GetTileX(), GetTileY()));
-        if (zone != nullptr && zone->raceID != owner->raceID && zone->GetSuperAbility() == kSuperIsolationist) {
+        if (zone != nullptr && zone->raceID != owner->raceID && zone->GetSuperAbility() == kSuperAbilityIsolationist) {
             moves = std::min(moves, kIsolationistMoves);
         }
     }

@@ -12,7 +12,7 @@
 #include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/Resource.h"
 #include "Rules/ResourceType.h"
-#include "Ships/CouncilLaws.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Ships/ShipWorld.h"
 
 #include <algorithm>

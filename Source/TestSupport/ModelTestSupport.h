@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Core/ModelServices.h"
-#include "Galaxy/ModelReset.h"
+#include "Model/ModelReset.h"
 
 inline void BeginModelTest(const ModelServices& services) {
     ResetModelState();

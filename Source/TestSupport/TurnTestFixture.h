@@ -13,6 +13,7 @@
 #include "Rules/TechTree.h"
 #include "TestSupport/ComputerTestGame.h"
 #include "TestSupport/ModelTestSupport.h"
+#include "TestSupport/SmallGalaxy.h"
 
 #include <gtest/gtest.h>
 
@@ -30,31 +31,21 @@ protected:
         BeginModelTest(services);
         techTree = nullptr;
         nextPlanetId = 0;
-        galaxy = std::make_unique<classGalaxy>();
-        SetGalaxy(galaxy.get());
-        ASSERT_EQ(galaxy->SetGalaxySize(3, 1), 0);
-        g_currentPlayer = 0;
+        ASSERT_NO_FATAL_FAILURE(MakeSmallGalaxy(galaxy));
     }
     void TearDown() override {
         ResetGameProcessManager();
-        galaxy->KillGalaxy();
-        SetGalaxy(nullptr);
-        galaxy.reset();
-        DestroyGlobalSectorMapper();
+        DestroySmallGalaxy(galaxy);
         EndModelTest();
     }
 
     // A living civilization in the slot holding the given number of colonies (planet ids from
     // the next free one).
     classCivilization* AddCiv(int32_t slot, int32_t colonies = 1) {
-        auto* civ = new classCivilization(slot);
-        civ->ResetState();
-        civ->slotIndex = slot;
-        civ->displayName = "Civ" + std::to_string(slot);
+        classCivilization* civ = &PlaceCivilization(*galaxy, slot);
         civ->ResizeTechProgress(kTestTechs);
         civ->techTree = TestTechTree();
         civ->relations.fill(5);
-        galaxy->civs[static_cast<size_t>(slot)] = civ;
         for (int32_t i = 0; i < colonies; ++i) {
             const int32_t id = nextPlanetId++;
             auto* planet = new classPlanet;

@@ -12,7 +12,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
-#include "Planets/CouncilLaws.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Turn/StoryGenerator.h"
 
 #include <algorithm>
@@ -311,8 +311,7 @@ void classGalaxy::RunRandomEvents() {
         RunCometEvent();
     }
     // Pirates are never switched off: the law and the draw decide.
-    int32_t prisonPlanet = 0;
-    if (IsLawInForce(this, kLawPrisonPlanet, &prisonPlanet) && Chance(1, 250)) {
+    if (IsLawInForce(this, kLawPrisonPlanet) && Chance(1, 250)) {
         RunPrisonBreakoutEvent();
         return;
     }

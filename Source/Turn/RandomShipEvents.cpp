@@ -11,7 +11,7 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
-#include "Planets/CouncilLaws.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Rules/ShipTypes.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
@@ -209,8 +209,8 @@ int32_t classGalaxy::RunCometEvent() {
 }
 
 int32_t classGalaxy::RunPrisonBreakoutEvent() {
-    int32_t prisonId = -1;
-    if (!IsLawInForce(this, kLawPrisonPlanet, &prisonId) || prisonId < 0 || prisonId >= kMaxPlanets) {
+    const int32_t prisonId = GetLawValue(this, kLawPrisonPlanet);
+    if (!IsLawInForce(this, kLawPrisonPlanet) || prisonId < 0 || prisonId >= kMaxPlanets) {
         return 0;
     }
     classPlanet* prison = planets[static_cast<size_t>(prisonId)];
@@ -232,10 +232,7 @@ int32_t classGalaxy::RunPrisonBreakoutEvent() {
     request.y = prison->GetPosition().y + 100.0f;
     request.redesign = 1;
     if (pirates->SpawnEventWarships(request) > 0) {
-        UpLawRecord& law = upLaws[static_cast<size_t>(kLawPrisonPlanet)];
-        law[0] = 0;
-        law[kLawValueWord] = 0;
-        law[kLawValueWord + 1] = 0;
+        RepealLaw(this, kLawPrisonPlanet);
     }
     std::string text;
     FormatString(text, GameString("DVLaws", "PrisonBreakout"), prison->GetName().c_str());

@@ -1,8 +1,8 @@
 // The turn cycle: entering a phase, the end-turn request, the per-frame driver's gates, the move
 // queue's small operations and the close of the computer players' moves. Main thread only.
 #include "Turn/TurnShared.h"
-#include "Battles/TurnProcesses.h"
 #include "Civs/Civilization.h"
+#include "Core/GameProcesses.h"
 #include "Core/ModelHooks.h"
 #include "Core/TurnHooks.h"
 #include "Foundation/DebugLog.h"
@@ -20,26 +20,14 @@ constexpr uint32_t kStuckMoveFrameLimit = 10000;
 
 int32_t classGalaxy::SetTurnPhase(int32_t phase) {
     turnPhase = phase;
-    ProcessPtr process;
-    switch (phase) {
-    case 0:
-        handMovedThisTurn = 0;
-        autoTurnActive = 0;
-        process = ProcessPtr(new CBeginPlayerTurnProcess);
-        break;
-    case 1:
-        process = ProcessPtr(new CEndPlayerTurnProcess);
-        break;
-    case 2:
-        process = ProcessPtr(new CBeginAIPlayerTurnProcess);
-        break;
-    case 3:
-        process = ProcessPtr(new CEndAIPlayerTurnProcess);
-        break;
-    default:
+    if (phase < 0 || phase > 3) {
         return phase;
     }
-    GameProcessManager().Attach(process);
+    if (phase == 0) {
+        handMovedThisTurn = 0;
+        autoTurnActive = 0;
+    }
+    GameProcesses().AttachTurnPhase(phase);
     return 0;
 }
 
@@ -85,7 +73,7 @@ void classGalaxy::ServiceWorkerRequests() {
     // The planner asks for the next turn after every pass of a game without a human player; the
     // request counts only while the human player's phase still runs.
     if (nextTurnRequested.exchange(0) != 0 && g_computerTestGame && turnPhase == 0 && !IsGameOver()) {
-        QueueRequestNextTurn();
+        GameProcesses().QueueRequestNextTurn();
     }
 }
 

@@ -2,7 +2,9 @@
 #include "Turn/TurnEventLog.h"
 
 #include "Foundation/DebugLog.h"
+#include "Foundation/ImageFields.h"
 #include "Foundation/MemBuffer.h"
+#include "Foundation/SavedImage.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Rules/StarbaseModule.h"
@@ -10,39 +12,8 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 
 namespace {
-// Reads 32-bit values over bytes it does not own; past the end it yields 0 and notes the overrun.
-class EventReader {
-public:
-    EventReader(const uint8_t* data, uint32_t length) : m_data(data), m_length(length) {}
-    int32_t Next() {
-        int32_t value = 0;
-        if (m_data != nullptr && m_length - m_position >= 4 && m_position <= m_length) {
-            std::memcpy(&value, m_data + m_position, 4);
-            m_position += 4;
-        } else {
-            if (!m_overran) {
-                DebugMessage("Overran end of MemBuffer.");
-            }
-            m_overran = true;
-            m_position = m_length;
-        }
-        return value;
-    }
-    uint32_t Remaining() const { return m_length - m_position; }
-    uint32_t Position() const { return m_position; }
-    const uint8_t* Here() const { return m_data + m_position; }
-    void Skip(uint32_t count) { m_position += count < Remaining() ? count : Remaining(); }
-
-private:
-    const uint8_t* m_data;
-    uint32_t m_length;
-    uint32_t m_position = 0;
-    bool m_overran = false;
-};
-
 // One line to the debug log, and to the debugger's output (standard error) when asked.
 void DumpLine(int32_t toDebugger, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void DumpLine(int32_t toDebugger, const char* format, ...) {
@@ -75,13 +46,33 @@ unsigned long AsUnsigned(int32_t value) {
 }
 } // namespace
 
-std::vector<const int32_t*> CTurnEvent::ConstFields() const {
-    std::vector<const int32_t*> fields;
-    for (int32_t* field : const_cast<CTurnEvent*>(this)->Fields()) {
-        fields.push_back(field);
-    }
-    return fields;
-}
+// The records' field tables. A record shorter than its table (cut by an older writer) leaves its
+// last fields 0, so each field is a trailing one.
+constexpr ImageField<CTurnEventMoveShip> kMoveShipEventFields[] = {
+    TrailingField<&CTurnEventMoveShip::shipId>(), TrailingField<&CTurnEventMoveShip::fromX>(),
+    TrailingField<&CTurnEventMoveShip::fromY>(),  TrailingField<&CTurnEventMoveShip::toX>(),
+    TrailingField<&CTurnEventMoveShip::toY>(),
+};
+constexpr ImageField<CTurnEventShipCombat> kShipCombatEventFields[] = {
+    TrailingField<&CTurnEventShipCombat::attackerId>(),
+    TrailingField<&CTurnEventShipCombat::attackedId>(),
+    TrailingField<&CTurnEventShipCombat::winner>(),
+};
+constexpr ImageField<CTurnEventPlanetaryInvasion> kInvasionEventFields[] = {
+    TrailingField<&CTurnEventPlanetaryInvasion::shipId>(),
+    TrailingField<&CTurnEventPlanetaryInvasion::planetId>(),
+    TrailingField<&CTurnEventPlanetaryInvasion::success>(),
+};
+constexpr ImageField<CTurnEventConstructStarbase> kConstructStarbaseEventFields[] = {
+    TrailingField<&CTurnEventConstructStarbase::starbaseId>(),
+};
+constexpr ImageField<CTurnEventUpgradeStarbase> kUpgradeStarbaseEventFields[] = {
+    TrailingField<&CTurnEventUpgradeStarbase::starbaseId>(),
+    TrailingField<&CTurnEventUpgradeStarbase::moduleId>(),
+};
+
+// The version the tables are read at: the records have had one layout.
+constexpr int32_t kTurnEventRecordVersion = 0;
 
 void CTurnEvent::Dump(int32_t toDebugger) const {
     DumpLine(toDebugger, "CTurnEvent: Event Type = %lu", AsUnsigned(m_type));
@@ -90,21 +81,49 @@ void CTurnEvent::Dump(int32_t toDebugger) const {
 int32_t CTurnEvent::Save(MemBuffer* buffer) const {
     MemBufferChunk chunk;
     chunk.Begin(buffer, MemBufferChunk::Writing, 0);
-    for (const int32_t* field : ConstFields()) {
-        chunk.WriteValue<int32_t>(*field);
-    }
+    ImageWriter out(*buffer);
+    WriteRecord(out);
     return static_cast<int32_t>(chunk.End());
 }
 
 int32_t CTurnEvent::Load(const uint8_t* data, uint32_t length, int32_t* bytesRead) {
-    EventReader reader(data, length);
-    for (int32_t* field : Fields()) {
-        *field = reader.Next();
-    }
+    ImageReader in(data, length);
+    ReadRecord(in);
     if (bytesRead != nullptr) {
-        *bytesRead = static_cast<int32_t>(reader.Position());
+        *bytesRead = static_cast<int32_t>(in.Position());
     }
     return 0;
+}
+
+void CTurnEventMoveShip::WriteRecord(ImageWriter& out) const {
+    WriteFields(out, *this, kMoveShipEventFields);
+}
+void CTurnEventMoveShip::ReadRecord(ImageReader& in) {
+    ReadFields(in, *this, kMoveShipEventFields, kTurnEventRecordVersion);
+}
+void CTurnEventShipCombat::WriteRecord(ImageWriter& out) const {
+    WriteFields(out, *this, kShipCombatEventFields);
+}
+void CTurnEventShipCombat::ReadRecord(ImageReader& in) {
+    ReadFields(in, *this, kShipCombatEventFields, kTurnEventRecordVersion);
+}
+void CTurnEventPlanetaryInvasion::WriteRecord(ImageWriter& out) const {
+    WriteFields(out, *this, kInvasionEventFields);
+}
+void CTurnEventPlanetaryInvasion::ReadRecord(ImageReader& in) {
+    ReadFields(in, *this, kInvasionEventFields, kTurnEventRecordVersion);
+}
+void CTurnEventConstructStarbase::WriteRecord(ImageWriter& out) const {
+    WriteFields(out, *this, kConstructStarbaseEventFields);
+}
+void CTurnEventConstructStarbase::ReadRecord(ImageReader& in) {
+    ReadFields(in, *this, kConstructStarbaseEventFields, kTurnEventRecordVersion);
+}
+void CTurnEventUpgradeStarbase::WriteRecord(ImageWriter& out) const {
+    WriteFields(out, *this, kUpgradeStarbaseEventFields);
+}
+void CTurnEventUpgradeStarbase::ReadRecord(ImageReader& in) {
+    ReadFields(in, *this, kUpgradeStarbaseEventFields, kTurnEventRecordVersion);
 }
 
 void CTurnEventMoveShip::Dump(int32_t toDebugger) const {
@@ -224,46 +243,51 @@ int32_t CTurnEventLog::Save(MemBuffer* buffer) const {
     return static_cast<int32_t>(chunk.End());
 }
 
-int32_t CTurnEventLog::Load(const uint8_t* data, uint32_t length, int32_t* bytesRead) {
+bool CTurnEventLog::Load(const uint8_t* data, uint32_t length, int32_t* bytesRead) {
     m_events.clear();
-    EventReader reader(data, length);
-    const uint32_t count = static_cast<uint32_t>(reader.Next());
+    ImageReader in(data, length);
     // Every entry takes at least its 4-byte type: a count the bytes cannot hold is damage, and
     // reading it would spin through millions of phantom entries.
-    if (count > reader.Remaining() / 4) {
-        DebugError("Turn event log: %lu entries cannot fit in %lu bytes; the log is left empty.",
-                   static_cast<unsigned long>(count), static_cast<unsigned long>(reader.Remaining()));
-        if (bytesRead != nullptr) {
-            *bytesRead = static_cast<int32_t>(length);
+    uint32_t count = 0;
+    bool ok = in.ReadCount(count, 4);
+    for (uint32_t i = 0; ok && i < count; ++i) {
+        int32_t type = 0;
+        if (!in.Int(type)) {
+            ok = false;
+            break;
         }
-        return 0;
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-        const int32_t type = reader.Next();
         if (type == -1) {
             continue;
         }
+        // A typed entry's record framed by its length: one that runs past the end is damage.
+        const uint8_t* record = nullptr;
+        uint32_t recordLength = 0;
+        if (!in.ReadBlock(record, recordLength)) {
+            ok = false;
+            break;
+        }
         CTurnEvent* event = CreateNewEvent(type);
-        const uint32_t recordLength = static_cast<uint32_t>(reader.Next());
         // An entry of a type this log does not know is left out with its record, as an empty
         // record is: kept as a plain event it would be written back without its record and then
         // dropped by the next read, so a saved log would not read back the same. Type 0 is the
         // plain event itself, which has no fields: its record is left out the same way.
         if (recordLength == 0 || event == nullptr || event->GetType() != type || type == 0) {
             delete event;
-            reader.Skip(recordLength);
             continue;
         }
-        const uint32_t available = recordLength < reader.Remaining() ? recordLength : reader.Remaining();
         int32_t read = 0;
-        event->Load(reader.Here(), available, &read);
-        reader.Skip(recordLength);
+        event->Load(record, recordLength, &read);
         m_events.push_back(event);
     }
-    if (bytesRead != nullptr) {
-        *bytesRead = static_cast<int32_t>(reader.Position());
+    if (!ok) {
+        DebugError("Turn event log: the image ends inside its entries (%lu bytes); the log is left empty.",
+                   static_cast<unsigned long>(length));
+        Clear(1);
     }
-    return 0;
+    if (bytesRead != nullptr) {
+        *bytesRead = static_cast<int32_t>(in.Position());
+    }
+    return ok;
 }
 
 void CTurnEventLog::Clear(int32_t deleteEvents) {

@@ -7,9 +7,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+class ImageReader;
+class ImageWriter;
 class MemBuffer;
 
 class CTurnEvent {
@@ -21,13 +22,14 @@ public:
     virtual void Dump(int32_t toDebugger) const;
     // Appends the event's record as a length-prefixed chunk; answers its length.
     virtual int32_t Save(MemBuffer* buffer) const;
-    // Reads the fields from the record's bytes (missing bytes read as 0); reports the bytes read.
+    // Reads the fields from the record's bytes (a short record leaves its last fields 0); reports
+    // the bytes read.
     virtual int32_t Load(const uint8_t* data, uint32_t length, int32_t* bytesRead);
 
 protected:
-    // The event's fields, in record order.
-    virtual std::vector<int32_t*> Fields() { return {}; }
-    std::vector<const int32_t*> ConstFields() const;
+    // The event's fields in record order, through its field table (the plain event has none).
+    virtual void WriteRecord(ImageWriter&) const {}
+    virtual void ReadRecord(ImageReader&) {}
 
 private:
     int32_t m_type;
@@ -44,7 +46,8 @@ public:
     int32_t toY = -1;
 
 protected:
-    std::vector<int32_t*> Fields() override { return {&shipId, &fromX, &fromY, &toX, &toY}; }
+    void WriteRecord(ImageWriter& out) const override;
+    void ReadRecord(ImageReader& in) override;
 };
 
 class CTurnEventShipCombat : public CTurnEvent {
@@ -56,7 +59,8 @@ public:
     int32_t winner = -1;
 
 protected:
-    std::vector<int32_t*> Fields() override { return {&attackerId, &attackedId, &winner}; }
+    void WriteRecord(ImageWriter& out) const override;
+    void ReadRecord(ImageReader& in) override;
 };
 
 class CTurnEventPlanetaryInvasion : public CTurnEvent {
@@ -68,7 +72,8 @@ public:
     int32_t success = 0;
 
 protected:
-    std::vector<int32_t*> Fields() override { return {&shipId, &planetId, &success}; }
+    void WriteRecord(ImageWriter& out) const override;
+    void ReadRecord(ImageReader& in) override;
 };
 
 class CTurnEventConstructStarbase : public CTurnEvent {
@@ -78,7 +83,8 @@ public:
     int32_t starbaseId = -1;
 
 protected:
-    std::vector<int32_t*> Fields() override { return {&starbaseId}; }
+    void WriteRecord(ImageWriter& out) const override;
+    void ReadRecord(ImageReader& in) override;
 };
 
 class CTurnEventUpgradeStarbase : public CTurnEvent {
@@ -89,7 +95,8 @@ public:
     int32_t moduleId = -1;
 
 protected:
-    std::vector<int32_t*> Fields() override { return {&starbaseId, &moduleId}; }
+    void WriteRecord(ImageWriter& out) const override;
+    void ReadRecord(ImageReader& in) override;
 };
 
 class CTurnEventLog {
@@ -104,9 +111,10 @@ public:
     virtual CTurnEvent* CreateNewEvent(int32_t type);
     // Appends the image; answers its length without the length field.
     int32_t Save(MemBuffer* buffer) const;
-    // Replaces the contents with the events of the bytes after L; always 0. An entry count that
-    // the bytes cannot hold is refused (logged) and leaves the log empty.
-    int32_t Load(const uint8_t* data, uint32_t length, int32_t* bytesRead);
+    // Replaces the contents with the events of the bytes after L. An image whose bytes run out (an
+    // entry count, type, record length or record past the end) is refused: false, logged, the log
+    // left empty.
+    bool Load(const uint8_t* data, uint32_t length, int32_t* bytesRead);
     // With deleteEvents the events are deleted; the array is always emptied.
     void Clear(int32_t deleteEvents);
     void Dump(int32_t toDebugger) const;

@@ -9,6 +9,7 @@
 #include "Foundation/IniSettings.h"
 #include "Foundation/QVLinkedList.h"
 #include "Foundation/RuntimeRandom.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Planets/Colony.h"
@@ -18,8 +19,6 @@
 
 namespace {
 constexpr int32_t kIntegrityAbilityLimit = 40;
-// The law whose term ends only once its year is past.
-constexpr int32_t kLawEndingAfterYear = 6;
 constexpr int32_t kLawExpiredStoryId = 7;
 
 // Ranks 1 + the number of strictly higher scores (equal scores share a rank).
@@ -75,15 +74,14 @@ void classGalaxy::BeginPlayerTurnChecks() {
             autosaveCountdown = autosaveInterval;
         }
         for (int32_t law = 0; law < kMaxUpLaws; ++law) {
-            UpLawRecord& record = upLaws[static_cast<size_t>(law)];
-            const bool ends = law == kLawEndingAfterYear ? record[14] < year : record[14] == year;
-            if (record[0] != 1 || !ends) {
+            // The council's stipend ends only once its year is past; every other law in its year.
+            const int32_t expiry = GetLawExpiryYear(this, law);
+            const bool ends = law == kLawCouncilStipend ? expiry < year : expiry == year;
+            if (!IsLawInForce(this, law) || !ends) {
                 continue;
             }
-            const int32_t value = record[15];
-            record[0] = 0;
-            record[14] = 0;
-            record[15] = 0;
+            const int32_t value = GetLawValue(this, law);
+            RepealLaw(this, law);
             const classDVIssue* issue = GetDVIssue(law);
             if (issue != nullptr && storyGenerator != nullptr) {
                 auto* event = new CStoryEvent(kLawExpiredStoryId, turn, -1, -1);

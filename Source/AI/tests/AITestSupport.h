@@ -3,7 +3,7 @@
 #pragma once
 
 #include "AI/AICivilizationGeneral.h"
-#include "Civs/tests/CivTestSupport.h"
+#include "TestSupport/CivTestSupport.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/SectorMapper.h"
 
@@ -68,15 +68,9 @@ protected:
 
     // A living civilization of the personality's class in the slot, as the factory makes it.
     classCivilization& AICiv(int32_t slot, int32_t personality = kPersonalityGeneral, int32_t intelligence = 50) {
-        classCivilization* civ = NewCivilizationForPersonality(personality, slot);
-        civ->ResetState();
-        civ->slotIndex = slot;
-        civ->displayName = "Civ" + std::to_string(slot);
-        civ->name = civ->displayName;
-        civ->dialogueTag = "Generic";
-        civ->intelligence = intelligence;
-        galaxy->civs[static_cast<size_t>(slot)] = civ;
-        return *civ;
+        classCivilization& civ = PlaceCivilization(*galaxy, slot, "", NewCivilizationForPersonality(personality, slot));
+        civ.intelligence = intelligence;
+        return civ;
     }
     // Puts a civilization object made by the test in the slot.
     template <class T> T& Put(int32_t slot, T* civ) {

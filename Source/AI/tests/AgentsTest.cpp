@@ -2,8 +2,8 @@
 // nullifying a foreign one.
 #include "AI/AICivilizationGeneral.h"
 #include "Civs/CivMessage.h"
-#include "Galaxy/Agent.h"
-#include "Planets/tests/PlanetTestSupport.h"
+#include "Planets/Agent.h"
+#include "TestSupport/PlanetTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include "Civs/Treaty.h"
 #include "Galaxy/AscensionCrystal.h"
+#include "Rules/SuperAbilities.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ TEST_F(DiplomacyTest, AFriendJoinsTheWarOfAnAllyWithTheSuperAbilityOfPatronage) 
     auto& human = AICiv(0);
     auto& civ = AICiv(1);
     auto& ally = AICiv(2);
-    ally.superAbility = 0;
+    ally.superAbility = kSuperAbilityDiplomat;
     Meet(civ, ally, 7);
     Meet(civ, human, 4);
     Meet(ally, human, kRelationWar);

@@ -4,7 +4,7 @@
 #include "AI/AICivilizationGeneral.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/Planet.h"
-#include "Planets/tests/PlanetTestSupport.h"
+#include "TestSupport/PlanetTestSupport.h"
 #include "Rules/TechTree.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 // popup only for the human player, carrying an outcome where both sides survive.
 #include "Battles/BattlePresentation.h"
 #include "Battles/BattleProcesses.h"
-#include "Battles/tests/BattleTestSupport.h"
+#include "TestSupport/BattleTestSupport.h"
 #include "Foundation/IniSettings.h"
-#include "Galaxy/tests/MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 #include "Ships/Fleet.h"
 #include "Ships/ShipBattleRules.h"
 

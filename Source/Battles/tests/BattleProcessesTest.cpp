@@ -4,10 +4,10 @@
 #include "Battles/BattleGeometry.h"
 #include "Battles/BattleProcesses.h"
 #include "Battles/FleetBattleProcesses.h"
-#include "Battles/tests/BattleTestSupport.h"
+#include "TestSupport/BattleTestSupport.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
-#include "Galaxy/tests/MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 
 #include <gtest/gtest.h>
 

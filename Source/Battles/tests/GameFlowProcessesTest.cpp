@@ -40,7 +40,7 @@ public:
     void SignalNamedEvent(const std::string& name) override { signalled.insert(name); }
     bool IsNamedEventSignalled(const std::string& name) override { return signalled.count(name) != 0; }
     bool WaitForNamedEvent(const std::string& name, uint32_t) override { return IsNamedEventSignalled(name); }
-    NewGameSetup& SetupRecord() override { return setup; }
+    NewGameSetup* SetupRecord() override { return &setup; }
     void BeginGame() override { calls.push_back("BeginGame"); }
     void LoadGame(const std::string& name) override { calls.push_back("LoadGame " + name); }
     void LoadStoryEvents(const std::string& name) override { calls.push_back("LoadStoryEvents " + name); }

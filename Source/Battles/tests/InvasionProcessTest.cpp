@@ -4,7 +4,7 @@
 // ship's own order without any screen.
 #include "Battles/InvasionProcess.h"
 #include "Foundation/RuntimeRandom.h"
-#include "Planets/tests/PlanetTestSupport.h"
+#include "TestSupport/PlanetTestSupport.h"
 #include "Rules/InvasionTactic.h"
 #include "Ships/Fleet.h"
 #include "Turn/StoryGenerator.h"

@@ -1,5 +1,5 @@
 // Abilities, ship counters, military might, statistics ranks, ratings and popularity.
-#include "CivTestSupport.h"
+#include "TestSupport/CivTestSupport.h"
 
 #include "Rules/PoliticalParty.h"
 

@@ -1,7 +1,8 @@
 // Espionage: the spending cap, agents, intelligence levels and the theft of technologies.
-#include "CivTestSupport.h"
+#include "TestSupport/CivTestSupport.h"
 
 #include "Foundation/RuntimeRandom.h"
+#include "Rules/SuperAbilities.h"
 
 TEST_F(CivTest, IntelligenceLevelsRiseWithPlacedAgents) {
     classCivilization& spy = Civ(0);
@@ -28,7 +29,7 @@ TEST_F(CivTest, SpendingCapAndAgents) {
     classCivilization& civ = Civ(1);
     civ.SetEspionageSpending(40);
     EXPECT_EQ(civ.GetEspionageSpending(), 25);
-    civ.superAbility = 11;
+    civ.superAbility = kSuperAbilitySpy;
     civ.SetEspionageSpending(40);
     EXPECT_EQ(civ.GetEspionageSpending(), 35);
 

@@ -1,8 +1,9 @@
 // Government, parties and elections, and the alignment with its cost and names.
-#include "CivTestSupport.h"
+#include "TestSupport/CivTestSupport.h"
 
 #include "Civs/Lease.h"
 #include "Foundation/RuntimeRandom.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Rules/PoliticalParty.h"
 
 TEST_F(CivTest, GovernmentSchedulesElections) {
@@ -14,8 +15,8 @@ TEST_F(CivTest, GovernmentSchedulesElections) {
     EXPECT_EQ(StoryKinds(), std::vector<int32_t>{14});
     civ.SetGovernment(2);
     EXPECT_EQ(StoryKinds().size(), 1u) << "the same government changes nothing";
-    galaxy->upLaws[18][0] = 1;
-    galaxy->upLaws[18][15] = 0;
+    galaxy->upLaws[kLawUniformGovernment][kLawStateWord] = 1;
+    galaxy->upLaws[kLawUniformGovernment][kLawValueWord] = 0;
     civ.SetGovernment(3);
     EXPECT_EQ(civ.government, 0) << "the council's law sets the government";
     EXPECT_EQ(civ.nextElectionTurn, -1);

@@ -1,8 +1,8 @@
 // The capital, colonisation by class, elimination with its ships and agents, and the searches
 // (invasion tactics, squadron size).
-#include "CivTestSupport.h"
+#include "TestSupport/CivTestSupport.h"
 
-#include "Galaxy/Agent.h"
+#include "Planets/Agent.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
 #include "Planets/PlanetImpDatabase.h"

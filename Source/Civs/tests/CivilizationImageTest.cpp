@@ -1,12 +1,12 @@
 // The civilization's saved image: save, load and save again give the same bytes; the layout is
 // checked item by item as the section defines it; older and damaged images.
-#include "CivTestSupport.h"
+#include "TestSupport/CivTestSupport.h"
 
 #include "Civs/Lease.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
 #include "Foundation/SavedImage.h"
-#include "Galaxy/Agent.h"
+#include "Planets/Agent.h"
 #include "Rules/PoliticalParty.h"
 
 #include <algorithm>

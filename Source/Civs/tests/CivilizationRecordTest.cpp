@@ -1,6 +1,6 @@
 // The civilization record: construction by slot, reset, the cached name hash and pictures, the
 // rules link that makes real civilizations, and the difficulty set-up run on a real record.
-#include "CivTestSupport.h"
+#include "TestSupport/CivTestSupport.h"
 
 #include "Foundation/RuntimeRandom.h"
 #include "Rules/CivilizationRules.h"

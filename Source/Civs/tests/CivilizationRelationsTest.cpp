@@ -1,10 +1,11 @@
 // Relations: the scale with its story events, first contact, war with allies drawn in, peace,
 // talks and the message list.
-#include "CivTestSupport.h"
+#include "TestSupport/CivTestSupport.h"
 
 #include "Civs/Treaty.h"
 #include "Core/GameTexts.h"
 #include "Foundation/StringTable.h"
+#include "Rules/SuperAbilities.h"
 
 TEST_F(CivTest, RelationChangesTellTheStory) {
     Story();
@@ -104,7 +105,10 @@ TEST_F(CivTest, TalkLimits) {
         int32_t superAbility;
         bool atWar;
         int32_t wait;
-    } cases[] = {{0, false, 4}, {0, true, 8}, {3, false, 8}, {3, true, 16}};
+    } cases[] = {{kSuperAbilityDiplomat, false, 4},
+                 {kSuperAbilityDiplomat, true, 8},
+                 {kSuperAbilityWarrior, false, 8},
+                 {kSuperAbilityWarrior, true, 16}};
     galaxy->gameOptions[3] = 1;
     for (const Case& c : cases) {
         classCivilization& human = Civ(0);

@@ -1,6 +1,6 @@
 // Research: what a civilization knows and may use, paying points in with their carry, completing
 // technologies with prerequisites and effects, and trading and stealing them.
-#include "CivTestSupport.h"
+#include "TestSupport/CivTestSupport.h"
 
 #include "Core/GameTexts.h"
 #include "Foundation/StringTable.h"

@@ -1,6 +1,6 @@
 // The treasury: story events of debt, the debt floor, agent costs, purchase plans, payment plans
 // and agreements, foreign aid and the history series.
-#include "CivTestSupport.h"
+#include "TestSupport/CivTestSupport.h"
 
 #include "Civs/Lease.h"
 

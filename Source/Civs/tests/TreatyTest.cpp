@@ -1,5 +1,5 @@
 // Treaties: sharing, breaking, availability, price, the turn pass and the saved image.
-#include "CivTestSupport.h"
+#include "TestSupport/CivTestSupport.h"
 
 #include "Civs/Lease.h"
 #include "Civs/Treaty.h"

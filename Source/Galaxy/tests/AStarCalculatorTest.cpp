@@ -5,7 +5,7 @@
 
 #include "Foundation/RuntimeRandom.h"
 #include "LogCapture.h"
-#include "MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The calendar, the galaxy size with its star and planet counts, and the star names file.
 #include "Foundation/StringTable.h"
 #include "Core/GameTexts.h"
-#include "MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -96,15 +96,15 @@ TEST_F(MapTest, GalaxySizesAndTheirRefusals) {
 
 TEST_F(MapTest, StarNamesFileFillsAtMostATableOfTerminatedNames) {
     std::string text = "Star names of the default galaxy\n";
-    text += "  Achernar   \n\n// a comment line\nBetelgeuse // the shoulder\nhttp://not-a-comment\n";
+    text += "  Vrokrass   \n\n// a comment line\nBuvoss // a note after the name\nhttp://not-a-comment\n";
     text += std::string(300, 'Q') + "\n";
     for (int i = 0; i < 1200; ++i) {
         text += "Star" + std::to_string(i) + "\n";
     }
     folder.Write("stars.txt", text);
     ASSERT_EQ(galaxy->ReadStarNames(folder.File("stars.txt").c_str()), 0);
-    EXPECT_STREQ(galaxy->starNames[0].data(), "Achernar");
-    EXPECT_STREQ(galaxy->starNames[1].data(), "Betelgeuse");
+    EXPECT_STREQ(galaxy->starNames[0].data(), "Vrokrass");
+    EXPECT_STREQ(galaxy->starNames[1].data(), "Buvoss");
     EXPECT_STREQ(galaxy->starNames[2].data(), "http://not-a-comment");
     // 255 bytes hold 254 characters and the terminator.
     EXPECT_EQ(std::string(galaxy->starNames[3].data()), std::string(254, 'Q'));
@@ -112,5 +112,5 @@ TEST_F(MapTest, StarNamesFileFillsAtMostATableOfTerminatedNames) {
     EXPECT_TRUE(log.Contains("Reading Star Names... Done"));
 
     EXPECT_EQ(galaxy->ReadStarNames(folder.File("missing.txt").c_str()), 1);
-    EXPECT_STREQ(galaxy->starNames[0].data(), "Achernar");
+    EXPECT_STREQ(galaxy->starNames[0].data(), "Vrokrass");
 }

@@ -3,7 +3,7 @@
 // a free ship is never one the rules refuse (nor an endless search when none qualifies).
 #include "Civs/Civilization.h"
 #include "Foundation/RuntimeRandom.h"
-#include "MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 #include "Foundation/PropertyBucket.h"
 #include "Rules/ShipStyle.h"
 #include "Ships/Fleet.h"

@@ -14,7 +14,7 @@
 #include "Galaxy/HeightField.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetSurface.h"
-#include "MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 #include "Rules/CustomStarSystems.h"
 #include "Rules/RaceConfig.h"
 #include "Rules/StarType.h"

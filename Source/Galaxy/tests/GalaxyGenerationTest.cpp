@@ -8,7 +8,7 @@
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Galaxy/Resource.h"
-#include "MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 #include "Rules/AnomalyType.h"
 #include "Rules/ResourceType.h"
 #include "Rules/StarType.h"
@@ -311,12 +311,12 @@ TEST_F(GalaxyGenerationTest, AsteroidFieldGroupsStopAtTheTableAndNeedAFirstTile)
     SeedRuntimeRandom(31);
     classStar* star = AddStar(0, 7, 7);
     star->SetActive(1);
-    star->SetName("Sol");
+    star->SetName("Raistimor");
     galaxy->asteroidFieldCount = 498;
-    EXPECT_EQ(galaxy->CreateAsteroidFieldGroup(star, 0, "Sol Field", 4, 0), 2);
+    EXPECT_EQ(galaxy->CreateAsteroidFieldGroup(star, 0, "Raistimor Field", 4, 0), 2);
     EXPECT_EQ(galaxy->asteroidFieldCount, 500);
-    EXPECT_EQ(galaxy->asteroidFields[0]->GetName(), "Sol Field 1");
-    EXPECT_EQ(galaxy->asteroidFields[1]->GetName(), "Sol Field 2");
+    EXPECT_EQ(galaxy->asteroidFields[0]->GetName(), "Raistimor Field 1");
+    EXPECT_EQ(galaxy->asteroidFields[1]->GetName(), "Raistimor Field 2");
     const int32_t distance =
         std::abs(galaxy->asteroidFields[0]->GetTileX() - 7) + std::abs(galaxy->asteroidFields[0]->GetTileY() - 7);
     EXPECT_TRUE(distance == 4 || distance == 5) << distance;
@@ -328,10 +328,10 @@ TEST_F(GalaxyGenerationTest, AsteroidFieldGroupsStopAtTheTableAndNeedAFirstTile)
             mapper->MarkTilesOccupied(c, r, 0);
         }
     }
-    EXPECT_EQ(galaxy->CreateAsteroidFieldGroup(star, 5, "Sol Field", 3, 0), 0);
+    EXPECT_EQ(galaxy->CreateAsteroidFieldGroup(star, 5, "Raistimor Field", 3, 0), 0);
     EXPECT_EQ(galaxy->asteroidFields[5], nullptr);
-    EXPECT_EQ(galaxy->CreateAsteroidFieldGroup(nullptr, 5, "Sol Field", 3, 0), 0);
-    EXPECT_EQ(galaxy->CreateAsteroidFieldGroup(star, 5, "Sol Field", 0, 0), 0);
+    EXPECT_EQ(galaxy->CreateAsteroidFieldGroup(nullptr, 5, "Raistimor Field", 3, 0), 0);
+    EXPECT_EQ(galaxy->CreateAsteroidFieldGroup(star, 5, "Raistimor Field", 0, 0), 0);
 }
 
 TEST_F(GalaxyGenerationTest, AsteroidFieldGroupsUseEachPlainStarOnceAndNoPredefinedSystem) {
@@ -442,8 +442,8 @@ TEST_F(GalaxyGenerationTest, AStartSystemIsCompletedToThreeAsteroidFields) {
     SeedRuntimeRandom(61);
     classStar* star = AddStar(0, 7, 7);
     star->SetActive(1);
-    star->SetName("Vega");
-    ASSERT_EQ(galaxy->CreateAsteroidFieldGroup(star, 0, "Vega Belt", 1, 0), 1);
+    star->SetName("Trysul");
+    ASSERT_EQ(galaxy->CreateAsteroidFieldGroup(star, 0, "Trysul Belt", 1, 0), 1);
     galaxy->CompleteStartSystemFields(star);
     int32_t around = 0;
     for (const CAsteroidField* field : galaxy->asteroidFields) {
@@ -451,7 +451,7 @@ TEST_F(GalaxyGenerationTest, AStartSystemIsCompletedToThreeAsteroidFields) {
     }
     EXPECT_EQ(around, 3);
     ASSERT_NE(galaxy->asteroidFields[1], nullptr);
-    EXPECT_EQ(galaxy->asteroidFields[1]->GetName().substr(0, 5), "Vega ");
+    EXPECT_EQ(galaxy->asteroidFields[1]->GetName().substr(0, 7), "Trysul ");
     EXPECT_EQ(galaxy->asteroidFields[1]->GetName().back(), '2');
     galaxy->CompleteStartSystemFields(star);
     EXPECT_EQ(galaxy->asteroidFields[3], nullptr) << "a complete system gets no more";

@@ -2,7 +2,7 @@
 // civilization with their wrap-around, name searches, the ship list and the selection.
 #include "Civs/Civilization.h"
 #include "Planets/Colony.h"
-#include "MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 
 #include <gtest/gtest.h>
 

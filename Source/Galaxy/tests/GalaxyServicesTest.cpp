@@ -5,7 +5,7 @@
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/Resource.h"
-#include "MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 #include "Planets/Colony.h"
 #include "Rules/ShipTypes.h"
 

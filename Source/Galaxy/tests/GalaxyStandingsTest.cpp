@@ -1,7 +1,7 @@
 // How civilizations stand against each other: scores, ranks and ratings, the galaxy's ability
 // bonuses and statistic counters, and the per-sector exploration and influence.
 #include "Civs/Civilization.h"
-#include "MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "Galaxy/RallyPoint.h"
 #include "Galaxy/Resource.h"
 #include "Foundation/RuntimeRandom.h"
-#include "MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 #include "Rules/AnomalyType.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // agents by improvement name, the logistics limit and the orbit's defender, quality with its
 // usable tiles, invasion damage, influence, the defection warning, changes of owner, and the
 // galaxy's indexes of wonders and trade goods run on real improvements.
-#include "Planets/tests/PlanetTestSupport.h"
+#include "TestSupport/PlanetTestSupport.h"
 #include "Rules/ShipTypes.h"
 #include "Turn/StoryGenerator.h"
 

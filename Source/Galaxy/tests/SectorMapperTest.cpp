@@ -4,7 +4,7 @@
 #include "Galaxy/SectorMapper.h"
 
 #include "Foundation/RuntimeRandom.h"
-#include "MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // images whose sizes or counts do not fit refused with a logged error and nothing changed.
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
-#include "MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 
 #include <gtest/gtest.h>
 

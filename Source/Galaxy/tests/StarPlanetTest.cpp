@@ -5,7 +5,7 @@
 #include "Civs/Civilization.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetSurface.h"
-#include "MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "Civs/Civilization.h"
 #include "Galaxy/DistanceGrid.h"
 #include "Galaxy/ZocMap.h"
-#include "MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 #include "Ships/Starbase.h"
 
 #include <gtest/gtest.h>

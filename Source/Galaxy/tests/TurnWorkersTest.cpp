@@ -2,7 +2,7 @@
 // handed over on the main thread, and stopped cooperatively (and waited for) by the kill.
 #include "Galaxy/TurnWorkers.h"
 
-#include "MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
-#include "MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What a colony builds: the first structures of a new colony, the starport and the ship order,
 // launching a finished ship, purchases and turn estimates, and the completion of improvements.
-#include "PlanetTestSupport.h"
+#include "TestSupport/PlanetTestSupport.h"
 #include "Rules/ShipDesignStats.h"
 #include "Rules/ShipTypes.h"
 

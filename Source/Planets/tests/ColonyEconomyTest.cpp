@@ -1,6 +1,9 @@
 // The colony's figures: the approval terms, growth by approval band, the population floor and the
 // food limit, the social carry of a colony with nothing to build, and the turn update.
-#include "PlanetTestSupport.h"
+#include "TestSupport/PlanetTestSupport.h"
+
+#include "Galaxy/CouncilLaws.h"
+#include "Rules/SuperAbilities.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +70,7 @@ TEST_F(ColonyEconomy, GrowthByApprovalBand) {
         EXPECT_GE(change, c.low) << c.approval;
         EXPECT_LE(change, c.high) << c.approval;
     }
-    civ->superAbility = 4;
+    civ->superAbility = kSuperAbilityBreeders;
     colony->approval = 100;
     const int32_t breeders = colony->CalcGrowth();
     EXPECT_GE(breeders, 296);
@@ -161,4 +164,29 @@ TEST_F(ColonyEconomy, EconomyReadsNeverGenerateASurface) {
     colony->RecalcAll();
     civ->CalcTotalExpenses();
     EXPECT_EQ(planet->GetSurfaceBuildCount(), 1) << "a generated surface is read, not made again";
+}
+
+TEST_F(ColonyEconomy, ColonyLawsReadTheLawsValueNotItsExpiryYear) {
+    galaxy->year = 2230;
+    civ->taxRate = 50;
+    colony->population = 5000;
+    const int32_t plainTax = colony->CalcTaxRevenue();
+    // The prison, headquarters and commerce-capital laws name planet 3 until 2240; the festival
+    // adds 5 approval.
+    for (const int32_t law : {kLawPrisonPlanet, kLawCouncilHeadquarters, kLawCommerceCapital, kLawFestival}) {
+        galaxy->upLaws[static_cast<size_t>(law)][kLawStateWord] = 1;
+        galaxy->upLaws[static_cast<size_t>(law)][kLawExpiryWord] = 2240;
+        galaxy->upLaws[static_cast<size_t>(law)][kLawValueWord] = law == kLawFestival ? 5 : 3;
+    }
+    EXPECT_TRUE(colony->IsDavudiVizuzidPrison());
+    EXPECT_TRUE(colony->IsDavudiVizuzidHeadquarters());
+    ApprovalBreakdown parts;
+    colony->CalcApproval(&parts);
+    EXPECT_FLOAT_EQ(parts.misc, 5.0f);
+    EXPECT_GT(colony->CalcTaxRevenue(), plainTax) << "the capital of commerce triples its tax";
+
+    galaxy->upLaws[kLawPrisonPlanet][kLawValueWord] = 4;
+    galaxy->upLaws[kLawCouncilHeadquarters][kLawStateWord] = 2;
+    EXPECT_FALSE(colony->IsDavudiVizuzidPrison()) << "the law names another planet";
+    EXPECT_FALSE(colony->IsDavudiVizuzidHeadquarters()) << "a state word of 2 is not in force";
 }

@@ -3,7 +3,7 @@
 #include "Core/GameTexts.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Foundation/StringTable.h"
-#include "PlanetTestSupport.h"
+#include "TestSupport/PlanetTestSupport.h"
 #include "Rules/Topics.h"
 
 #include <gtest/gtest.h>

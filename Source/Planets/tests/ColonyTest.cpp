@@ -1,6 +1,6 @@
 // The colony record: its saved image item by item and its version gates, the last built design's
 // name, the rating, small accessors and the "Colonies" section when flags and records disagree.
-#include "PlanetTestSupport.h"
+#include "TestSupport/PlanetTestSupport.h"
 #include "Rules/ShipTypes.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 // Placed improvements and their factory: the six-int image with its version gates, completion by
 // kind, the owner's cost, the record's values read through the improvement, the factory's
 // building rights, the iterator, and the planet type records.
-#include "PlanetTestSupport.h"
-#include "Planets/PlanetTypeRecord.h"
+#include "TestSupport/PlanetTestSupport.h"
+#include "Rules/PlanetTypeRecord.h"
+#include "Rules/SuperAbilities.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ TEST_F(Improvements, CompletionByKindAndTheOwnersCost) {
     EXPECT_EQ(queued->UpdateCostForOwner(20, nullptr, true), 20 - 15);
     EXPECT_EQ(queued->UpdateCostForOwner(10, nullptr, true), 50) << "50 when nothing would be left";
     classCivilization* hive = AddCiv(4);
-    hive->superAbility = 8;
+    hive->superAbility = kSuperAbilityHive;
     EXPECT_EQ(queued->UpdateCostForOwner(100, hive, true), 100 - 15);
     EXPECT_EQ(queued->GetCost(), 10) << "a quarter of 40 for an industry improvement";
 

@@ -1,7 +1,7 @@
 // The planet surface's record: defaults off the grid, terrain changes, the district bonus weight,
 // and the surface image with its version gate, its shared queue entries and its damage checks.
 #include "Foundation/SavedImage.h"
-#include "PlanetTestSupport.h"
+#include "TestSupport/PlanetTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Espionage agents on surface tiles and the tile pictures: placing, recalling and expelling with
 // the bookkeeping of both civilizations, the planet and the colony; refusals; overlays; the
 // agent tile searches.
-#include "Galaxy/Agent.h"
-#include "PlanetTestSupport.h"
+#include "Planets/Agent.h"
+#include "TestSupport/PlanetTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "Foundation/FileRegistry.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/HeightField.h"
-#include "PlanetTestSupport.h"
+#include "TestSupport/PlanetTestSupport.h"
 
 #include <gtest/gtest.h>
 

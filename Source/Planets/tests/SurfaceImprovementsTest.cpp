@@ -1,6 +1,6 @@
 // Improvements on the surface: placement rules, placement limits and their counts, the choice of a
 // tile, the build queue, completion of buildings, upgrades, demolition and terrain enhancement.
-#include "PlanetTestSupport.h"
+#include "TestSupport/PlanetTestSupport.h"
 
 #include <gtest/gtest.h>
 

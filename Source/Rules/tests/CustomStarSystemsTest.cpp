@@ -36,7 +36,7 @@ protected:
 TEST_F(CustomStarSystemsTest, SystemsPlanetsFieldsAndProperties) {
     Add("<StarSystem Name=\"Corvanis\" Extra=\"1\"><DisplayName Lang=\"en\">Corvanis Shown</DisplayName>" +
         Planet("Planet", "Tessaly",
-               "<Class>22</Class><Texture>t.png</Texture><RAWTerrain>h.raw</RAWTerrain><Moon>Luna</Moon>"
+               "<Class>22</Class><Texture>t.png</Texture><RAWTerrain>h.raw</RAWTerrain><Moon>Lumeth</Moon>"
                "<Rings>ring</Rings><FlipTerrainHorz>1</FlipTerrainHorz><TerrainTileOffset>7</TerrainTileOffset>"
                "<PercentOfStarSize>0.4</PercentOfStarSize><Orbit>2.5</Orbit><InnerRadius>0.1</InnerRadius>"
                "<OuterRadius>0.3</OuterRadius><TerrainPalette>Warm</TerrainPalette>") +
@@ -57,7 +57,7 @@ TEST_F(CustomStarSystemsTest, SystemsPlanetsFieldsAndProperties) {
     EXPECT_EQ(planet->category, CCustomPlanet::kHabitableByAll);
     EXPECT_EQ(planet->texture, "t.png");
     EXPECT_EQ(planet->rawTerrain, "h.raw");
-    EXPECT_EQ(planet->moon, "Luna");
+    EXPECT_EQ(planet->moon, "Lumeth");
     EXPECT_EQ(planet->rings, "ring");
     EXPECT_EQ(planet->terrainPalette, "Warm");
     EXPECT_TRUE(planet->flipHorizontal);

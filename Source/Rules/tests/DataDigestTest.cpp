@@ -138,7 +138,7 @@ protected:
     void SetUp() override {
         RulesFixture::SetUp();
         std::string tournaments = folder.Path() + "/LarkmoorData/English/Tournaments/";
-        WriteFile(tournaments, "one.xr2map", Xml("<XR2Map><Star><Name>Sol</Name><Size>3</Size></Star></XR2Map>"));
+        WriteFile(tournaments, "one.xr2map", Xml("<XR2Map><Star><Name>Raistimor</Name><Size>3</Size></Star></XR2Map>"));
         WriteFile(tournaments, "cup.xr2scenario", "[INFO]\nTitle=Cup\n[RULES]\nTurns=40\n");
         WriteFile(tournaments, "league.xr2campaign", "[INFO]\nTitle=League\n[MISSIONS]\nCount=2\n");
     }
@@ -189,7 +189,7 @@ TEST_F(TournamentFixture, MapCosmeticsDoNotCount) {
     CheckTournamentData(galaxy.get(), false);
     std::string before = galaxy->dataChecksumB;
     WriteFile(folder.Path() + "/LarkmoorData/English/Tournaments/", "one.xr2map",
-              Xml("<XR2Map><Star><Name>Sol</Name><Size>7</Size></Star></XR2Map>"));
+              Xml("<XR2Map><Star><Name>Raistimor</Name><Size>7</Size></Star></XR2Map>"));
     CheckTournamentData(galaxy.get(), false);
     EXPECT_EQ(galaxy->dataChecksumB, before);
 }

@@ -182,7 +182,7 @@ TEST_F(FamiliesFixture, NeutralZonesComesUpMoreOftenWhileItsLawIsNotInForce) {
         return picked;
     };
     int withoutLaw = share();
-    galaxy->upLaws[33][0] = 1;
+    galaxy->upLaws[kLawNeutralGround][kLawStateWord] = 1;
     int withLaw = share();
     EXPECT_NEAR(withLaw, 1000, 120);     // only the first draw: one in four
     EXPECT_GT(withoutLaw, withLaw + 80); // plus about one in twenty of the rest

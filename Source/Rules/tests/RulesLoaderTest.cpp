@@ -202,17 +202,17 @@ TEST_F(LoaderFixture, TerrainAndStarNamesOnlyOnTheFirstLoad) {
     RulesFamilyReaders& readers = RuleFamilyReaders();
     readers.terrainPictureFolder = [&calls](const std::string& folder) { calls.push_back("terrain " + folder); };
     readers.terrainColorSchemes = [&calls](pugi::xml_document&, int32_t) { calls.push_back("schemes"); };
-    WriteFile(game, "Data/English/stars.txt", "// star names\nVega\nDeneb\n");
+    WriteFile(game, "Data/English/stars.txt", "// star names\nTrysul\nDaivrel\n");
     Load(kDataNormal);
     EXPECT_EQ(calls, (std::vector<std::string>{"schemes", "terrain gfx/Terrain", "terrain " + base + "/gfx/Terrain",
                                                "terrain " + base + "\\VornOriel/gfx/Terrain"}));
-    EXPECT_STREQ(galaxy->starNames[1].data(), "Deneb");
+    EXPECT_STREQ(galaxy->starNames[1].data(), "Daivrel");
 
     calls.clear();
-    WriteFile(game, "Data/English/stars.txt", "// star names\nAltair\n");
+    WriteFile(game, "Data/English/stars.txt", "// star names\nSkozox\n");
     Load(kDataRankedOnline);
     EXPECT_TRUE(calls.empty());
-    EXPECT_STREQ(galaxy->starNames[0].data(), "Vega");
+    EXPECT_STREQ(galaxy->starNames[0].data(), "Trysul");
 }
 
 TEST_F(LoaderFixture, FamiliesAreReadInTheirOrder) {

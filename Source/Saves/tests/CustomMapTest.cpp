@@ -82,7 +82,7 @@ TEST_F(CustomMapTest, SizesFromInfo) {
 TEST_F(CustomMapTest, ElementsAndTheRaceTable) {
     const std::string path = MapFile(
         "<Info><Planets>3</Planets></Info><Race><Veduza>0</Veduza><KeshVarins>4</KeshVarins><Ruv>20</Ruv></Race>"
-        "<Star><X>1</X></Star><Star Name=\"Sol\"><RotationSpeed>-0.5</RotationSpeed><Size>75</Size></Star>"
+        "<Star><X>1</X></Star><Star Name=\"Raistimor\"><RotationSpeed>-0.5</RotationSpeed><Size>75</Size></Star>"
         "<AsteroidField><randomseed>9</randomseed><numasteroids>7</numasteroids></AsteroidField>"
         "<Planet Name=\"A\"><Owner>4</Owner><Homeworld>1</Homeworld></Planet><Planet><Owner>1</Owner></Planet>"
         "<Ship Name=\"S\"><X>3</X><Y>4</Y></Ship>");
@@ -109,20 +109,20 @@ TEST_F(CustomMapTest, StarsAndPlanetsAreMadeAndWhatCannotBePlacedStaysInactive) 
     std::string planets;
     for (int32_t i = 0; i < 7; ++i) {
         planets += "<Planet Name=\"P" + std::to_string(i) + "\"><X>" + std::to_string(5 + i) + "</X><Y>5</Y><Star>" +
-                   (i == 6 ? "Nowhere" : "Sol") + "</Star><Owner>" + std::to_string(i == 0 ? 11 : -1) +
+                   (i == 6 ? "Nowhere" : "Raistimor") + "</Star><Owner>" + std::to_string(i == 0 ? 11 : -1) +
                    "</Owner></Planet>";
     }
-    const std::string path =
-        MapFile("<Info><Size>0</Size><Planets>7</Planets></Info><Race><KeshVarins>11</KeshVarins></Race>"
-                "<Star Name=\"Sol\"><X>4</X><Y>4</Y><CustomName>1</CustomName><RotationSpeed>0.001</RotationSpeed>"
-                "<Size>75</Size></Star>" +
-                planets);
+    const std::string path = MapFile(
+        "<Info><Size>0</Size><Planets>7</Planets></Info><Race><KeshVarins>11</KeshVarins></Race>"
+        "<Star Name=\"Raistimor\"><X>4</X><Y>4</Y><CustomName>1</CustomName><RotationSpeed>0.001</RotationSpeed>"
+        "<Size>75</Size></Star>" +
+        planets);
     ASSERT_TRUE(LoadCustomMapStars(*galaxy, path));
     ASSERT_TRUE(LoadCustomMapPlanets(*galaxy, path));
     EXPECT_EQ(galaxy->sectorsAcross, 3);
     ASSERT_EQ(galaxy->starCount, 1);
     const classStar* star = galaxy->stars[0];
-    EXPECT_EQ(star->GetName(), "Sol");
+    EXPECT_EQ(star->GetName(), "Raistimor");
     EXPECT_FLOAT_EQ(star->GetRotationSpeed(), 0.02f);
     EXPECT_FLOAT_EQ(star->GetSize(), 60.0f);
     ASSERT_EQ(galaxy->planetCount, 7);
@@ -141,10 +141,10 @@ TEST_F(CustomMapTest, StarsAndPlanetsAreMadeAndWhatCannotBePlacedStaysInactive) 
 TEST_F(CustomMapTest, CrystalsAndAsteroidFields) {
     const std::string path = MapFile(
         "<Info><Size>0</Size><AscensionCrystals>2</AscensionCrystals></Info>"
-        "<Star Name=\"Sol\"><X>4</X><Y>4</Y><CustomName>1</CustomName></Star>"
+        "<Star Name=\"Raistimor\"><X>4</X><Y>4</Y><CustomName>1</CustomName></Star>"
         "<AscensionCrystal><X>1</X><Y>1</Y></AscensionCrystal><AscensionCrystal><X>2</X><Y>9</Y></AscensionCrystal>"
         "<AscensionCrystal><X>3</X><Y>3</Y></AscensionCrystal>"
-        "<AsteroidField><X>5</X><Y>6</Y><Star>Sol</Star><NumAsteroids>8</NumAsteroids></AsteroidField>"
+        "<AsteroidField><X>5</X><Y>6</Y><Star>Raistimor</Star><NumAsteroids>8</NumAsteroids></AsteroidField>"
         "<AsteroidField><X>7</X><Y>6</Y><CustomName>1</CustomName><DisplayName>Belt</DisplayName></AsteroidField>");
     ASSERT_TRUE(LoadCustomMapStars(*galaxy, path));
     ASSERT_TRUE(LoadCustomMapAscensionCrystals(*galaxy, path));
@@ -396,8 +396,8 @@ TEST_F(CustomMapTest, ShipsOfOneOwnerAndTheirRolesAndWhatTheMapCannotPlace) {
     // player 2's for slot 5.
     const std::string path = MapFile(
         "<Info><Size>0</Size><Planets>1</Planets></Info><Race><Vodadoda>2</Vodadoda></Race>"
-        "<Star Name=\"Sol\"><X>4</X><Y>4</Y></Star>"
-        "<Planet Name=\"Home\"><CustomName>1</CustomName><X>5</X><Y>5</Y><Star>Sol</Star></Planet>"
+        "<Star Name=\"Raistimor\"><X>4</X><Y>4</Y></Star>"
+        "<Planet Name=\"Home\"><CustomName>1</CustomName><X>5</X><Y>5</Y><Star>Raistimor</Star></Planet>"
         "<Ship Name=\"T\"><DisplayName>Troop One</DisplayName><X>5</X><Y>5</Y><Type>Trooper</Type><Owner>2</Owner>"
         "<Planet>Home</Planet></Ship>"
         "<Ship Name=\"Unknown\"><X>1</X><Y>1</Y><Type>Truck</Type><Owner>2</Owner></Ship>"
@@ -434,13 +434,13 @@ TEST_F(CustomMapTest, ShipsOfOneOwnerAndTheirRolesAndWhatTheMapCannotPlace) {
     // The localized copy renames what it names and skips what the galaxy does not hold.
     const std::string localized = folder.File("local.XR2Map");
     folder.Write("local.XR2Map", "<?xml version=\"1.0\"?><XR2Map>"
-                                 "<Star Name=\"Sol\"><DisplayName>Soleil</DisplayName></Star>"
+                                 "<Star Name=\"Raistimor\"><DisplayName>Old Raistimor</DisplayName></Star>"
                                  "<Planet Name=\"Home\"><DisplayName>Foyer</DisplayName></Planet>"
                                  "<Planet Name=\"Absent\"><DisplayName>X</DisplayName></Planet>"
                                  "<Ship Name=\"Troop One\"><DisplayName>Troupe</DisplayName></Ship>"
                                  "<Ship Name=\"Unknown\"><DisplayName>Y</DisplayName></Ship></XR2Map>");
     EXPECT_EQ(ApplyCustomMapDisplayNames(*galaxy, localized, CustomMapNames::MapObjects), 2);
-    EXPECT_EQ(galaxy->stars[0]->GetName(), "Soleil");
+    EXPECT_EQ(galaxy->stars[0]->GetName(), "Old Raistimor");
     EXPECT_EQ(galaxy->planets[0]->GetName(), "Foyer") << "the planet keeps its own translation, not its star's";
     EXPECT_EQ(ApplyCustomMapDisplayNames(*galaxy, localized, CustomMapNames::Ships), 1);
     EXPECT_NE(galaxy->FindShipByName("Troupe"), nullptr);
@@ -451,10 +451,10 @@ TEST_F(CustomMapTest, TheKeshVarinsBringTheMapShipsOfTheirOwnerIndex) {
     // one under their slot (as the game's own map writer gives ships); map player 0's is not theirs.
     const std::string path = MapFile(
         "<Info><Size>0</Size><Planets>2</Planets></Info><Race><Human>0</Human><KeshVarins>13</KeshVarins></Race>"
-        "<Star Name=\"Sol\"><X>4</X><Y>4</Y></Star>"
+        "<Star Name=\"Raistimor\"><X>4</X><Y>4</Y></Star>"
         "<Planet Name=\"Kesh\"><CustomName>1</CustomName><Homeworld>1</Homeworld><X>5</X><Y>5</Y>"
-        "<Star>Sol</Star><Owner>13</Owner><Quality>12</Quality></Planet>"
-        "<Planet Name=\"Terra\"><CustomName>1</CustomName><X>5</X><Y>3</Y><Star>Sol</Star><Quality>12</Quality>"
+        "<Star>Raistimor</Star><Owner>13</Owner><Quality>12</Quality></Planet>"
+        "<Planet Name=\"Oruvel\"><CustomName>1</CustomName><X>5</X><Y>3</Y><Star>Raistimor</Star><Quality>12</Quality>"
         "</Planet>"
         "<Ship Name=\"Raider\"><X>5</X><Y>5</Y><Type>Hulk</Type><Owner>13</Owner><Planet>Kesh</Planet></Ship>"
         "<Ship Name=\"Drifter\"><X>2</X><Y>2</Y><Type>Hulk</Type><Owner>23</Owner></Ship>"

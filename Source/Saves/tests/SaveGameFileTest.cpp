@@ -537,10 +537,14 @@ TEST_F(SaveGameTest, TheTurnEventLogIsWrittenAndReadThroughButNotKept) {
     EXPECT_EQ(galaxy->invalidDataFlag, 0);
     EXPECT_EQ(ValueAt<int32_t>(SaveImageOf(*galaxy), at), 0);
 
-    // A log image whose count its bytes cannot hold is read as empty; the sections after it load.
+    // A log image whose count its bytes cannot hold is refused and logged; the sections after it
+    // load.
     const int32_t hugeCount = 0x7FFFFFFF;
     std::memcpy(image.data() + at + 4, &hugeCount, 4);
     ASSERT_EQ(Load(image), 1);
+    EXPECT_EQ(galaxy->turnEventLog, nullptr);
+    EXPECT_TRUE(MapTest::log.Contains("Turn event log: the image ends inside its entries"));
+    EXPECT_TRUE(MapTest::log.Contains("the section is damaged"));
     EXPECT_EQ(galaxy->civs[0]->treaties.size(), 1u);
 }
 

@@ -30,8 +30,8 @@ constexpr const char* kVersion1 = "[INFO]\nPlayerRace=2\n[RULES]\nDisableRange=1
                                   "[UNIVERSE]\nVelocity=60\nTechRate=40\n"
                                   "[TECHNOLOGY]\nStarting=2\nStarting0=Lasers\nStarting1=\nRestricted=1\n"
                                   "Restricted0=Warp\n"
-                                  "[EVENT]\ncount=3\n[EVENT0]\ntype=0\nrace=2\noutcome=1\nstar=Terra\n"
-                                  "description=Take Terra\n[EVENT1]\ntype=9\n[EVENT2]\ntype=1\nrace=13\n";
+                                  "[EVENT]\ncount=3\n[EVENT0]\ntype=0\nrace=2\noutcome=1\nstar=Oruvel\n"
+                                  "description=Take Oruvel\n[EVENT1]\ntype=9\n[EVENT2]\ntype=1\nrace=13\n";
 } // namespace
 
 TEST_F(ScenarioTest, AVersion1File) {
@@ -64,9 +64,9 @@ TEST_F(ScenarioTest, AVersion1File) {
     ASSERT_EQ(scenario.GetEventCount(), 2);
     auto* owner = dynamic_cast<CPlanetOwnerEvent*>(scenario.GetEvent(0));
     ASSERT_NE(owner, nullptr);
-    EXPECT_EQ(owner->planetName, "Terra");
-    EXPECT_EQ(owner->description, "Take Terra");
-    EXPECT_EQ(owner->Describe(), "If Vodadoda owns Terra then Victory");
+    EXPECT_EQ(owner->planetName, "Oruvel");
+    EXPECT_EQ(owner->description, "Take Oruvel");
+    EXPECT_EQ(owner->Describe(), "If Vodadoda owns Oruvel then Victory");
     EXPECT_EQ(scenario.GetEvent(1)->race, kKeshVarinRaceId);
     EXPECT_EQ(scenario.GetEvent(1)->Describe(), "If KeshVarins is eliminated then Defeat");
     EXPECT_EQ(scenario.GetEvent(2), nullptr);
@@ -135,11 +135,11 @@ TEST_F(ScenarioTest, EventsCheckTheGalaxy) {
         }
     }
     ASSERT_NE(planet, nullptr);
-    planet->SetName("Terra");
+    planet->SetName("Oruvel");
 
     CPlanetOwnerEvent owner;
     owner.race = 0;
-    owner.planetName = "Terra";
+    owner.planetName = "Oruvel";
     owner.outcome = kEventVictory;
     // Race 0 does not own it; an ally of race 0 does.
     galaxy->civs[1]->SetRelation(0, 5);
@@ -216,9 +216,9 @@ TEST_F(ScenarioTest, ANewGameReadsItsScenarioThroughTheRulesLink) {
 }
 
 TEST_F(ScenarioTest, StarObjectivesNameTheirPlanetsInOrder) {
-    Read("[EVENT]\ncount=4\n[EVENT0]\ntype=6\nplanet=Vega Prime\n[EVENT1]\ntype=0\nstar=Terra\n"
+    Read("[EVENT]\ncount=4\n[EVENT0]\ntype=6\nplanet=Corvanis\n[EVENT1]\ntype=0\nstar=Oruvel\n"
          "[EVENT2]\ntype=6\nplanet=Hope\n[EVENT3]\ntype=1\nrace=2\n");
-    EXPECT_EQ(scenario.GetStarTargetPlanets(), (std::vector<std::string>{"Vega Prime", "Hope"}));
+    EXPECT_EQ(scenario.GetStarTargetPlanets(), (std::vector<std::string>{"Corvanis", "Hope"}));
     CScenario empty;
     EXPECT_TRUE(empty.GetStarTargetPlanets().empty());
 }

@@ -1,7 +1,7 @@
 // The automatic ship designer on small hand-made component sets (each rule in isolation) and on
 // the default content (every hull category, the same design from the same seed, the lists the
 // civilization may use).
-#include "Civs/tests/CivTestSupport.h"
+#include "TestSupport/CivTestSupport.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipTypes.h"

@@ -2,6 +2,7 @@
 // out from its design, its owner, the map under it, the council's laws and the galaxy's events.
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/AsteroidField.h"
+#include "Rules/SuperAbilities.h"
 #include "Ships/Starbase.h"
 #include "ShipTestSupport.h"
 
@@ -127,7 +128,7 @@ TEST_F(ShipTest, MovementAllowanceUnderTheMapEventsAndZones) {
 
     // Inside the zone of an isolationist civilization of another race: at most 3.
     classCivilization* isolationist = AddCiv(1, 7);
-    isolationist->superAbility = 5;
+    isolationist->superAbility = kSuperAbilityIsolationist;
     galaxy->SetGameOption(3, 1);
     ASSERT_TRUE(mapper->GetZocMap().AddSource(3, 3, 1, 16.0f, 4.0f));
     mapper->GetZocMap().AddInfluence(3, 3, 1, 16.0f, 4.0f, true);

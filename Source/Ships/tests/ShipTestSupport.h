@@ -3,8 +3,8 @@
 #pragma once
 
 #include "Civs/Civilization.h"
-#include "Galaxy/tests/MapTestSupport.h"
-#include "Ships/CouncilLaws.h"
+#include "TestSupport/MapTestSupport.h"
+#include "Galaxy/CouncilLaws.h"
 
 class ShipTest : public MapTest {
 protected:
@@ -18,10 +18,9 @@ protected:
     }
 
     classCivilization* AddCiv(int32_t slot, int32_t race = -1) {
-        auto* civ = new classCivilization(slot);
+        classCivilization* civ = &PlaceCivilization(*galaxy, slot);
         civ->raceID = race < 0 ? slot : race;
         civ->relations[static_cast<size_t>(slot)] = 5;
-        galaxy->civs[static_cast<size_t>(slot)] = civ;
         return civ;
     }
 
@@ -37,7 +36,7 @@ protected:
     }
 
     void SetLaw(int32_t law, int32_t inForce, int32_t value = 0) {
-        galaxy->upLaws[static_cast<size_t>(law)][0] = inForce;
-        galaxy->upLaws[static_cast<size_t>(law)][15] = value;
+        galaxy->upLaws[static_cast<size_t>(law)][kLawStateWord] = inForce;
+        galaxy->upLaws[static_cast<size_t>(law)][kLawValueWord] = value;
     }
 };

@@ -218,7 +218,7 @@ TEST_F(TerrorStarTest, AScenarioStarObjectiveOverridesAlliesAndTeamMates) {
     galaxy->scenario = reinterpret_cast<CScenario*>(&scenario);
     AddMovingShip(3, 21, 21, 2);
     Civ(1)->relations[3] = 10;
-    inner->SetName("Vega Prime");
+    inner->SetName("Corvanis");
     AddPlanet(7, 40, 40)->SetName("Far Away");
 
     struct Case {
@@ -227,10 +227,10 @@ TEST_F(TerrorStarTest, AScenarioStarObjectiveOverridesAlliesAndTeamMates) {
         int32_t refused;
     };
     const Case cases[] = {
-        {{}, 9, 1},                        // an ally's planet shields the star
-        {{"Far Away"}, 9, 1},              // an objective elsewhere changes nothing
-        {{"Nowhere", "Vega Prime"}, 9, 0}, // any objective naming one of its planets
-        {{"Vega Prime"}, 10, 0},           // team mates' planets and ships alike
+        {{}, 9, 1},                      // an ally's planet shields the star
+        {{"Far Away"}, 9, 1},            // an objective elsewhere changes nothing
+        {{"Nowhere", "Corvanis"}, 9, 0}, // any objective naming one of its planets
+        {{"Corvanis"}, 10, 0},           // team mates' planets and ships alike
     };
     for (const Case& c : cases) {
         scenario.targets = c.targets;

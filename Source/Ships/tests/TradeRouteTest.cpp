@@ -112,7 +112,7 @@ TEST_F(TradeRouteTest, UsableSlotsFollowTradeAbilityAndTheCouncil) {
     for (const Case& c : cases) {
         home->mayTrade = c.mayTrade;
         home->abilityTotals[kAbilityTradeRoutes] = c.ability;
-        SetLaw(14, c.law14 != 0 ? 1 : 0, c.law14);
+        SetLaw(kLawTradeRouteLimit, c.law14 != 0 ? 1 : 0, c.law14);
         home->alignmentScore = c.alignment;
         EXPECT_EQ(home->GetMaxTradeRoutes(), c.expected)
             << "mayTrade " << c.mayTrade << " ability " << c.ability << " law " << c.law14;
@@ -216,6 +216,22 @@ TEST_F(TradeRouteTest, RouteValuesAndTradeIncomeComeFromTheRealRoutes) {
     EXPECT_EQ(home->CalcTradeIncome(), 0);
 }
 
+TEST_F(TradeRouteTest, TheFreighterProtectionLawTakesItsCutWhileItsStateIsNonZero) {
+    classTradeRoute* route = Founded();
+    ASSERT_NE(route, nullptr);
+    galaxy->year = 2237;
+    struct Case {
+        int32_t state;
+        int32_t income;
+    };
+    // 4 x 50 / 100 = 2 taken while the law is in force.
+    for (const Case& c : {Case{0, 4}, Case{1, 2}, Case{2, 2}}) {
+        SetLaw(kLawTradeFederation, c.state, 50);
+        EXPECT_EQ(home->CalcTradeIncome(), c.income) << c.state;
+        EXPECT_EQ(home->CalcOwnTradeIncome(), c.income) << c.state;
+    }
+}
+
 TEST_F(TradeRouteTest, CancelRetiresTheFreighterForGood) {
     g_currentPlayer = 1;
     classTradeRoute* route = Founded();
@@ -309,14 +325,14 @@ TEST_F(TradeRouteTest, TheWarTradeLawEndsRoutesToEnemies) {
         // A war that began without a declaration leaves the route standing.
         home->relations[2] = c.relation;
         partner->relations[1] = c.relation;
-        SetLaw(3, c.lawState, 25);
+        SetLaw(kLawWarTariff, c.lawState, 25);
         home->EndTradeRoutesUnderWarLaw();
         EXPECT_EQ(!route->IsEstablished(), c.ends) << c.name;
         EXPECT_EQ(home->CountActiveTradeRoutes(), c.ends ? 0 : 1) << c.name;
         route->Cancel();
         home->relations[2] = 5;
         partner->relations[1] = 5;
-        SetLaw(3, 0);
+        SetLaw(kLawWarTariff, 0);
     }
 }
 

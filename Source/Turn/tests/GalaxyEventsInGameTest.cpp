@@ -3,6 +3,7 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Galaxy/AsteroidField.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
@@ -285,5 +286,24 @@ TEST_F(GalaxyEventsInGameTest, ACometTurnsAFreeBarrenPlanetIntoAnAsteroidField) 
     // The struck planet stays free and of quality 0 but is no longer active: no second comet.
     EXPECT_EQ(galaxy->RunCometEvent(), 0);
     EXPECT_EQ(galaxy->asteroidFieldCount, fieldsBefore + 1);
+}
+
+TEST_F(GalaxyEventsInGameTest, PrisonersBreakOutOfThePlanetTheLawNames) {
+    constexpr int32_t kPirateRace = 26;
+    classCivilization* pirates = galaxy->GetCivilizationByRace(kPirateRace);
+    ASSERT_NE(pirates, nullptr);
+    const classCivilization* host = galaxy->civs[0];
+    ASSERT_TRUE(host != nullptr && host->capitalPlanet != nullptr);
+    // The law names the prison by its value; its expiry year is no planet.
+    UpLawRecord& law = galaxy->upLaws[kLawPrisonPlanet];
+    law[kLawStateWord] = 1;
+    law[kLawExpiryWord] = galaxy->year + 10;
+    law[kLawValueWord] = host->capitalPlanet->GetId();
+    const size_t before = ShipsOf(pirates->slotIndex).size();
+    ASSERT_EQ(galaxy->RunPrisonBreakoutEvent(), 1) << "the breakout finds the planet the law names";
+    EXPECT_EQ(pirates->dead, 0);
+    const bool spawned = ShipsOf(pirates->slotIndex).size() > before;
+    EXPECT_EQ(IsLawInForce(galaxy, kLawPrisonPlanet), !spawned) << "a breakout that made ships repeals the law";
+    EXPECT_EQ(GetLawValue(galaxy, kLawPrisonPlanet), spawned ? 0 : host->capitalPlanet->GetId());
 }
 } // namespace

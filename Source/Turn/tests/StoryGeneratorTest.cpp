@@ -167,8 +167,8 @@ TEST_F(TurnTest, TheEpicDatesAParagraphForEachNotableEvent) {
         }
         story.AddEvent(event);
     };
-    status(0, "Terran Union", 50, 0);
-    status(3, "Evil Host", 32, 0);
+    status(0, "Dividez Empire", 50, 0);
+    status(3, "Vorev Legion", 32, 0);
     design(5, "Lance", 4);
     design(6, "Barge", 0);
     design(7, "Sabre", 9);
@@ -184,8 +184,8 @@ TEST_F(TurnTest, TheEpicDatesAParagraphForEachNotableEvent) {
     story.AddEvent(new CStoryEvent(111, 48, -1, -1));
 
     story.BuildEpic("FinalEpic_1");
-    EXPECT_EQ(story.GetEpicText(), "December 2227 - Evil Host fell.\n\n\n"
-                                   "January 2228 - Terran Union won with Sabre and Lance.\n\n\n");
+    EXPECT_EQ(story.GetEpicText(), "December 2227 - Vorev Legion fell.\n\n\n"
+                                   "January 2228 - Dividez Empire won with Sabre and Lance.\n\n\n");
     ClearGameTopics();
     ResetTopicRaces();
 }

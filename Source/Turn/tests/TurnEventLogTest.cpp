@@ -42,7 +42,7 @@ TEST(TurnEventLog, AMoveEventSavesItsTypeLengthAndFiveFields) {
     const std::vector<int32_t> words = Words(buffer);
     const std::vector<uint8_t> bytes = Bytes({words.begin() + 1, words.end()});
     int32_t read = 0;
-    EXPECT_EQ(loaded.Load(bytes.data(), static_cast<uint32_t>(bytes.size()), &read), 0);
+    EXPECT_TRUE(loaded.Load(bytes.data(), static_cast<uint32_t>(bytes.size()), &read));
     EXPECT_EQ(read, 32);
     ASSERT_EQ(loaded.GetEventCount(), 1);
     auto* back = dynamic_cast<CTurnEventMoveShip*>(loaded.GetEvent(0));
@@ -85,7 +85,7 @@ TEST(TurnEventLog, EmptyEntriesAndUnknownTypesLeaveNothingBehind) {
     const std::vector<uint8_t> bytes = Bytes({3, -1, 7, 0, 5, 4, 9});
     CXR2TurnEventLog loaded;
     int32_t read = 0;
-    loaded.Load(bytes.data(), static_cast<uint32_t>(bytes.size()), &read);
+    EXPECT_TRUE(loaded.Load(bytes.data(), static_cast<uint32_t>(bytes.size()), &read));
     EXPECT_EQ(read, 28);
     ASSERT_EQ(loaded.GetEventCount(), 1) << "the empty entry and the unknown type are not kept";
     EXPECT_EQ(loaded.GetEvent(0)->GetType(), 5);
@@ -121,22 +121,74 @@ TEST(TurnEventLog, EmptyEntriesAndUnknownTypesLeaveNothingBehind) {
     log.Clear(1);
 }
 
-TEST(TurnEventLog, ACountTheBytesCannotHoldIsRefusedAndACutRecordReadsZeros) {
-    LogCapture capture;
-    CXR2TurnEventLog log;
-    const std::vector<uint8_t> damaged = Bytes({0x7FFFFFFF, 2, 20});
-    int32_t read = 0;
-    EXPECT_EQ(log.Load(damaged.data(), static_cast<uint32_t>(damaged.size()), &read), 0);
-    EXPECT_EQ(log.GetEventCount(), 0);
+// An image whose bytes run out anywhere inside its entries is refused whole: the log is left empty,
+// the events read before the cut are not kept, and nothing is read past the end.
+TEST(TurnEventLog, AnImageWhoseBytesRunOutIsRefused) {
+    const struct {
+        const char* what;
+        std::vector<int32_t> words;
+    } cases[] = {
+        {"a count the bytes cannot hold", {0x7FFFFFFF, 2, 20}},
+        {"a record cut short", {1, 6, 8, 11}},
+        {"a record length past the end", {2, 5, 4, 9, 6, 0x7FFFFFFF}},
+        {"an entry without its record length", {2, 5, 4, 9, 6}},
+        {"a count with fewer entries than it names", {3, 5, 4, 9, -1}},
+    };
+    for (const auto& test : cases) {
+        LogCapture capture;
+        CXR2TurnEventLog log;
+        const std::vector<uint8_t> bytes = Bytes(test.words);
+        int32_t read = -1;
+        EXPECT_FALSE(log.Load(bytes.data(), static_cast<uint32_t>(bytes.size()), &read)) << test.what;
+        EXPECT_EQ(log.GetEventCount(), 0) << test.what;
+        EXPECT_LE(read, static_cast<int32_t>(bytes.size())) << test.what;
+        EXPECT_TRUE(capture.Contains("Turn event log:")) << test.what;
+    }
 
-    const std::vector<uint8_t> cut = Bytes({1, 6, 8, 11});
-    log.Load(cut.data(), static_cast<uint32_t>(cut.size()), &read);
-    ASSERT_EQ(log.GetEventCount(), 1);
+    // The whole image of a saved log, cut at every length short of its end, is refused each time.
+    CXR2TurnEventLog full;
+    auto* upgrade = new CTurnEventUpgradeStarbase;
+    upgrade->starbaseId = 11;
+    upgrade->moduleId = 3;
+    full.AddEvent(new CTurnEventConstructStarbase);
+    full.AddEvent(nullptr);
+    full.AddEvent(upgrade);
+    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    full.Save(&buffer);
+    const std::vector<int32_t> words = Words(buffer);
+    const std::vector<uint8_t> image = Bytes({words.begin() + 1, words.end()});
+    for (uint32_t length = 0; length < image.size(); ++length) {
+        LogCapture capture;
+        CXR2TurnEventLog cut;
+        int32_t read = 0;
+        EXPECT_FALSE(cut.Load(image.data(), length, &read)) << length;
+        EXPECT_EQ(cut.GetEventCount(), 0) << length;
+    }
+    CXR2TurnEventLog whole;
+    int32_t read = 0;
+    EXPECT_TRUE(whole.Load(image.data(), static_cast<uint32_t>(image.size()), &read));
+    EXPECT_EQ(read, static_cast<int32_t>(image.size()));
+    EXPECT_EQ(whole.GetEventCount(), 2);
+    whole.Clear(1);
+    full.Clear(1);
+}
+
+// A record shorter than its event's fields, framed whole, leaves the missing fields 0; a longer one
+// is read up to the fields and the rest passed over.
+TEST(TurnEventLog, AShortRecordLeavesItsLastFieldsZero) {
+    CXR2TurnEventLog log;
+    const std::vector<uint8_t> bytes = Bytes({2, 6, 4, 11, 5, 8, 21, 99});
+    int32_t read = 0;
+    ASSERT_TRUE(log.Load(bytes.data(), static_cast<uint32_t>(bytes.size()), &read));
+    EXPECT_EQ(read, 32);
+    ASSERT_EQ(log.GetEventCount(), 2);
     auto* upgrade = dynamic_cast<CTurnEventUpgradeStarbase*>(log.GetEvent(0));
     ASSERT_NE(upgrade, nullptr);
     EXPECT_EQ(upgrade->starbaseId, 11);
     EXPECT_EQ(upgrade->moduleId, 0) << "the missing field reads as 0";
-    EXPECT_TRUE(capture.Contains("Overran end of MemBuffer."));
+    auto* construct = dynamic_cast<CTurnEventConstructStarbase*>(log.GetEvent(1));
+    ASSERT_NE(construct, nullptr);
+    EXPECT_EQ(construct->starbaseId, 21);
     log.Clear(1);
 }
 

@@ -2,6 +2,7 @@
 // autosave count-down and the clean-up of dead ships.
 #include "Ships/StarShip.h"
 #include "Foundation/RuntimeRandom.h"
+#include "Galaxy/CouncilLaws.h"
 #include "TestSupport/TurnTestFixture.h"
 
 TEST_F(TurnTest, EqualScoresShareARankAndOtherSlotsRankLast) {
@@ -29,13 +30,13 @@ TEST_F(TurnTest, EqualScoresShareARankAndOtherSlotsRankLast) {
 
 TEST_F(TurnTest, TheFirstTurnTakesTheShortPath) {
     classCivilization* civ = AddCiv(0);
-    galaxy->upLaws[3][0] = 1;
-    galaxy->upLaws[3][14] = galaxy->year;
+    galaxy->upLaws[kLawWarTariff][kLawStateWord] = 1;
+    galaxy->upLaws[kLawWarTariff][kLawExpiryWord] = galaxy->year;
     galaxy->autosaveCountdown = 1;
     g_firstTurnPending = 1;
     galaxy->BeginPlayerTurnChecks();
     EXPECT_EQ(galaxy->statisticsReady, 1);
-    EXPECT_EQ(galaxy->upLaws[3][0], 1) << "no law expires on the first turn";
+    EXPECT_EQ(galaxy->upLaws[kLawWarTariff][kLawStateWord], 1) << "no law expires on the first turn";
     EXPECT_EQ(galaxy->autosaveCountdown, 1);
     EXPECT_EQ(civ->debtTurns, 0);
 }
@@ -44,16 +45,16 @@ TEST_F(TurnTest, LawsExpireInTheirYearAndTheAutosaveComesDue) {
     AddCiv(0);
     g_firstTurnPending = 0;
     galaxy->year = 2230;
-    galaxy->upLaws[3] = {};
-    galaxy->upLaws[3][0] = 1;
-    galaxy->upLaws[3][14] = 2230;
-    galaxy->upLaws[6][0] = 1;
-    galaxy->upLaws[6][14] = 2230;
+    galaxy->upLaws[kLawWarTariff] = {};
+    galaxy->upLaws[kLawWarTariff][kLawStateWord] = 1;
+    galaxy->upLaws[kLawWarTariff][kLawExpiryWord] = 2230;
+    galaxy->upLaws[kLawCouncilStipend][kLawStateWord] = 1;
+    galaxy->upLaws[kLawCouncilStipend][kLawExpiryWord] = 2230;
     galaxy->autosaveInterval = 1;
     galaxy->autosaveCountdown = 1;
     galaxy->BeginPlayerTurnChecks();
-    EXPECT_EQ(galaxy->upLaws[3][0], 0);
-    EXPECT_EQ(galaxy->upLaws[6][0], 1) << "law 6 ends only once its year is past";
+    EXPECT_EQ(galaxy->upLaws[kLawWarTariff][kLawStateWord], 0);
+    EXPECT_EQ(galaxy->upLaws[kLawCouncilStipend][kLawStateWord], 1) << "the stipend ends only once its year is past";
     EXPECT_EQ(galaxy->autosaveDue, 1);
     EXPECT_EQ(galaxy->autosaveCountdown, 1);
 
@@ -61,8 +62,22 @@ TEST_F(TurnTest, LawsExpireInTheirYearAndTheAutosaveComesDue) {
     galaxy->autosaveDue = 0;
     g_computerTestGame = true;
     galaxy->BeginPlayerTurnChecks();
-    EXPECT_EQ(galaxy->upLaws[6][0], 0);
+    EXPECT_EQ(galaxy->upLaws[kLawCouncilStipend][kLawStateWord], 0);
     EXPECT_EQ(galaxy->autosaveDue, 0) << "a game without a human player does not autosave";
+}
+
+TEST_F(TurnTest, ALawInForceByANonZeroStateExpiresInItsYear) {
+    AddCiv(0);
+    g_firstTurnPending = 0;
+    galaxy->year = 2230;
+    // The terror-star ban is in force while its state word is non-zero.
+    galaxy->upLaws[kLawNoTerrorStars][kLawStateWord] = 2;
+    galaxy->upLaws[kLawNoTerrorStars][kLawExpiryWord] = 2230;
+    galaxy->upLaws[kLawNoTerrorStars][kLawValueWord] = 7;
+    galaxy->BeginPlayerTurnChecks();
+    EXPECT_EQ(galaxy->upLaws[kLawNoTerrorStars][kLawStateWord], 0);
+    EXPECT_EQ(galaxy->upLaws[kLawNoTerrorStars][kLawExpiryWord], 0);
+    EXPECT_EQ(galaxy->upLaws[kLawNoTerrorStars][kLawValueWord], 0);
 }
 
 TEST_F(TurnTest, ADebtCounterBackInTheBlackDropsToTenThenByOne) {

@@ -6,10 +6,10 @@
 #include "Battles/Scenes/PresentationRandom.h"
 #include "Battles/Scenes/SimpleShipBattleProcess.h"
 #include "Battles/Scenes/tests/VolleyTestSupport.h"
-#include "Battles/tests/BattleTestSupport.h"
+#include "TestSupport/BattleTestSupport.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
-#include "Galaxy/tests/MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 #include "Rendra/tests/SceneTestSupport.h"
 #include "Rules/ComponentDef.h"
 

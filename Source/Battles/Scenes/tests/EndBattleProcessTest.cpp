@@ -2,7 +2,7 @@
 // block released, battles cleared, a fleet's moves kept while its members are refreshed and the
 // members the battle killed removed.
 #include "Battles/Scenes/EndBattleProcess.h"
-#include "Galaxy/tests/MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 #include "Rendra/SceneNode.h"
 #include "Ships/Fleet.h"
 

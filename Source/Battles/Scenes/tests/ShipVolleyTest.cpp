@@ -3,7 +3,7 @@
 #include "Battles/Scenes/ShipVolley.h"
 #include "Battles/Scenes/PresentationRandom.h"
 #include "Battles/Scenes/tests/VolleyTestSupport.h"
-#include "Galaxy/tests/MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 #include "Rules/ComponentDef.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "Battles/Scenes/tests/VolleyTestSupport.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/RuntimeRandom.h"
-#include "Galaxy/tests/MapTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
 #include "Rules/ComponentDef.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,40 @@
+// The civilization's culture share: its part of the galaxy's tiles by the zones of control.
+#include "Civs/Civilization.h"
+
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/SectorMapper.h"
+#include "Galaxy/ZocMap.h"
+
+ZocTileCounts CountZocTiles() {
+    ZocTileCounts counts;
+    const CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (mapper == nullptr) {
+        return counts;
+    }
+    const CZocMap& zoc = mapper->GetZocMap();
+    const int32_t across = zoc.GetTilesAcross();
+    const int32_t down = zoc.GetTilesDown();
+    if (across <= 0 || down <= 0) {
+        return counts;
+    }
+    counts.all = static_cast<int64_t>(across) * down;
+    // Column by column: the order the map keeps its cells in.
+    for (int32_t column = 0; column < across; ++column) {
+        for (int32_t row = 0; row < down; ++row) {
+            const int32_t owner = zoc.GetOwner(column, row);
+            if (owner >= 0 && owner < kMaxCivs) {
+                ++counts.owned[static_cast<size_t>(owner)];
+            }
+        }
+    }
+    return counts;
+}
+
+void classCivilization::UpdateCultureShare() {
+    UpdateCultureShare(CountZocTiles());
+}
+
+void classCivilization::UpdateCultureShare(const ZocTileCounts& counts) {
+    const bool counted = counts.all > 0 && slotIndex >= 0 && slotIndex < kMaxCivs;
+    cultureShare = counted ? static_cast<int32_t>(counts.owned[static_cast<size_t>(slotIndex)] * 100 / counts.all) : 0;
+}
