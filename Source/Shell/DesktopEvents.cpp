@@ -9,7 +9,7 @@
 #include "Foundation/Helpers.h"
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
-#include "Online/GameModeInfo.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Platform/Gfx/Surface.h"
 #include "Platform/Gfx/TextureIO.h"
 #include "Platform/Os/Paths.h"

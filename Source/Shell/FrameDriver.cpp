@@ -6,7 +6,7 @@
 #include "Foundation/SoundManager.h"
 #include "Foundation/TickCounter.h"
 #include "Galaxy/Galaxy.h"
-#include "Online/GameModeInfo.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Platform/Gfx/Sprite.h"
 #include "Platform/Os/Clock.h"
 #include "Rendra/ResourceManager.h"

@@ -13,7 +13,7 @@
 #include "Foundation/TickCounter.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GalaxyModule.h"
-#include "Online/GameModeInfo.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/Paths.h"
 #include "Rendra/ResourceManager.h"

@@ -4,7 +4,7 @@
 #include "Core/ModelServices.h"
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
-#include "Online/GameModeInfo.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Rendra/ResourceManager.h"
 #include "Shell/GalaxySetupOptions.h"
 #include "Shell/FrameDriver.h"
@@ -57,7 +57,7 @@ void ShellGameFlowHooks::StopGalaxyCreationThread() {
 }
 
 void ShellGameFlowHooks::SaveGameSetupPreferences() {
-    SaveGalaxySetupOptions(SetupRecord(), GameFolders().Preferences());
+    SaveGalaxySetupOptions(m_setup, GameFolders().Preferences());
 }
 
 int32_t ShellGameFolders::GetGameMode() {

@@ -6,6 +6,7 @@
 
 #include "Battles/GameFlowHooks.h"
 #include "Core/ModelHooks.h"
+#include "Galaxy/NewGameSetup.h"
 #include "Rules/RegistryGameFolders.h"
 
 class ShellGameFlowHooks : public IGameFlowHooks {
@@ -20,8 +21,13 @@ public:
     bool StartGalaxyCreationThread(int32_t elapsedMs, uint32_t& waitCounter) override;
     void RestartGalaxyCreationThread() override;
     void StopGalaxyCreationThread() override;
+    // The new-game record the set-up screens fill and the creation thread reads.
+    NewGameSetup* SetupRecord() override { return &m_setup; }
     // The new game's choices are kept in the preferences for the next one.
     void SaveGameSetupPreferences() override;
+
+private:
+    NewGameSetup m_setup;
 };
 
 // The folders with what only the program knows: the game-mode record, the resource manager's

@@ -48,13 +48,13 @@ void JoinWorker(WorkerThread& worker) {
 
 void BuildGalaxyOfSetup() {
     classGalaxy* galaxy = GetGalaxy();
-    if (galaxy == nullptr) {
+    NewGameSetup* setup = GameFlowHooks().SetupRecord();
+    if (galaxy == nullptr || setup == nullptr) {
         return;
     }
-    NewGameSetup& setup = GameFlowHooks().SetupRecord();
-    galaxy->StampNewGame(setup.galaxyFormat);
+    galaxy->StampNewGame(setup->galaxyFormat);
     DebugMessage("Creating Galaxy");
-    galaxy->CreateGalaxy(&setup);
+    galaxy->CreateGalaxy(setup);
 }
 
 void GalaxyThreadProc() {

@@ -9,7 +9,7 @@
 #include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GalaxyModule.h"
-#include "Online/GameModeInfo.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Rendra/ResourceManager.h"
 #include "Saves/SaveGameManager.h"
 #include "Shell/DisplayDevice.h"

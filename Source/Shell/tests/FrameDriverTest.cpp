@@ -3,7 +3,7 @@
 #include "ShellTestSupport.h"
 
 #include "Foundation/TickCounter.h"
-#include "Online/GameModeInfo.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Shell/TavarinAppHooks.h"
 #include "Shell/Shutdown.h"
 #include "Window/EventRouting.h"

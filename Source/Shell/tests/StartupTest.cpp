@@ -7,7 +7,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Galaxy/Star.h"
-#include "Online/GameModeInfo.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Shell/DesktopEvents.h"
 #include "Shell/ProgramEntry.h"
 #include "Shell/ShellCommandLine.h"
@@ -111,7 +111,7 @@ std::vector<float> BuildNewGalaxy() {
     NamedEventTable& events = ShellEvents();
     events.Reset(kBeginCreateCivEvent);
     events.Reset(kGalaxyCreatedEvent);
-    GameFlowHooks().SetupRecord().galaxySize = 0;
+    GameFlowHooks().SetupRecord()->galaxySize = 0;
     StartGalaxyThread();
     events.Signal(kBeginCreateCivEvent);
     EXPECT_TRUE(events.Wait(kGalaxyCreatedEvent, 120000));
