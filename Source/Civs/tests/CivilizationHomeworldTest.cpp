@@ -285,8 +285,8 @@ TEST_F(CivTest, HomeworldFromThePoolWithAndWithoutASuitablePlanet) {
         {"a major without a free planet", kCivTypeMajor, false, false},
         {"a minor race with a free planet", 5, true, true},
     };
+    classCivilization& civ = Civ(2);
     for (const Case& c : cases) {
-        classCivilization& civ = Civ(2);
         civ.civType = c.civType;
         planet->SetActive(c.suitable ? 1 : 0);
         classPlanet* home = civ.PlaceHomeworld(15, 1);

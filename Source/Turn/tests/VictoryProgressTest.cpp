@@ -21,6 +21,9 @@ protected:
         Entry(3).prerequisites = {1, 2, -1, -1, -1, -1, -1, -1, -1, -1};
         Entry(2).prerequisites = {1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
         Entry(1).prerequisites.fill(-1);
+        for (int32_t id = 1; id <= 3; ++id) {
+            Entry(id).cost = 5000;
+        }
     }
     CTechTreeEntry& Entry(int32_t id) { return *TestTechTree()->FindEntryByID(id, true); }
     uint32_t Progress(int32_t kind, std::string& text, int32_t civ = -1) {
@@ -35,7 +38,7 @@ protected:
 
 TEST_F(VictoryProgressTest, ResearchAtTheStartMidwayAndAtTheWin) {
     const int32_t c = human->GetResearchCost(&Entry(1));
-    ASSERT_GT(c, 0);
+    ASSERT_GE(c, 200) << "every step of the path costs something";
     std::string text;
     // Start: the whole path is missing: the victory technology, 1 and 2 (and 1 again through 2).
     EXPECT_EQ(galaxy->CountMissingPrerequisites(&Entry(3), human), 3);
