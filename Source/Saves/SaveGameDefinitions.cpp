@@ -327,11 +327,11 @@ int32_t classGalaxy::LoadDataDefs(const uint8_t* block, uint32_t length, uint32_
         }
     }
     if (!ok) {
-        DebugError("Loading Data Defs: the definitions are damaged; those read so far are kept.");
+        DebugError("Loading Data Defs: the definitions are damaged.");
     }
     if (consumed != nullptr) {
         *consumed = in.Position();
     }
     definitionState = 2;
-    return 0;
+    return ok ? 1 : 0;
 }
