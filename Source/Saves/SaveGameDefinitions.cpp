@@ -109,7 +109,11 @@ bool ReadTable(ImageReader& in, const char* name, int32_t version, std::array<En
             uint32_t consumed = 0;
             if (!entry->Load(bytes, length, &consumed, version)) {
                 DebugError("Loading %s: definition %u could not be read.", name, i);
+                delete entry;
+                return false;
             }
+            // A table that comes twice replaces the entries of the first.
+            delete table[i];
             table[i] = entry;
         }
         return true;
