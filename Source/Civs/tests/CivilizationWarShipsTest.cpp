@@ -10,22 +10,6 @@ namespace {
 
 class CivWarShipsTest : public CivTest {
 protected:
-    void TearDown() override {
-        // Ships the galaxy made (the squadron) are not among the fixture's ships.
-        std::vector<classStarShip*> made;
-        for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
-            auto* ship = static_cast<classStarShip*>(node);
-            if (std::find(ships.begin(), ships.end(), ship) == ships.end()) {
-                made.push_back(ship);
-            }
-        }
-        for (classStarShip* ship : made) {
-            ship->RemoveFromList(galaxy->shipList);
-            GetGlobalSectorMapper()->RemoveShip(ship);
-            delete ship;
-        }
-        CivTest::TearDown();
-    }
     static void PlaceOnTile(XRObject& object, int32_t column, int32_t row) {
         object.SetSectorMapper(GetGlobalSectorMapper());
         object.SetPositionXYZ(static_cast<float>(column * 100 + 50), static_cast<float>(row * 100 + 50), 0.0f);
