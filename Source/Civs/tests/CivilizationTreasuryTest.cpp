@@ -205,10 +205,10 @@ TEST_F(CivTest, HistoryRatingsOfLargeOrNegativeValuesStayInRange) {
         // The two values sum to -1: nothing to divide by.
         {"values summing to -1", 0, 0, 2, -3, 10, 0},
     };
+    classCivilization& one = Civ(1);
+    classCivilization& two = Civ(2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        classCivilization& one = Civ(1);
-        classCivilization& two = Civ(2);
         one.treasury = c.treasury1;
         two.treasury = c.treasury2;
         one.abilityTotals[static_cast<size_t>(kAbilityDiplomacy)] = c.diplomacy1;
