@@ -78,6 +78,13 @@ TEST_F(ColonyConstruction, TheFirstColonyOfAnEmpireGetsItsCapitalAndStarport) {
     EXPECT_EQ(laterSurface->FindImprovement("BasicStarport", kImprovementBuilt), nullptr);
     EXPECT_EQ(later->hasStarport, 0);
     EXPECT_EQ(laterSurface->CountImprovements(), 1);
+    // The planet's free tiles are counted from its surface as the colony starts; the first
+    // structure takes its own.
+    classPlanet* laterPlanet = later->planet;
+    const int32_t kept = laterPlanet->GetFreeTileCount();
+    EXPECT_GT(kept, 0);
+    laterPlanet->RecountFreeTiles();
+    EXPECT_EQ(laterPlanet->GetFreeTileCount(), kept);
 
     // A loaded colony keeps what it has.
     later->loaded = 1;
