@@ -11,10 +11,9 @@
 #include <cstdint>
 #include <utility>
 
-// One value 0 to k: always one draw, also for k = 0 (which gives 0), so the stream moves the same
-// for every size. A negative k has no range: 0 without a draw.
+// One value 0 to k (0 for k below 1, without a draw).
 inline int32_t DrawUpTo(int32_t k) {
-    return k >= 0 ? RuntimeRand() % (k + 1) : 0;
+    return k >= 1 ? RuntimeRand() % (k + 1) : 0;
 }
 
 // A random index of a list of n entries (0 for an empty list).
