@@ -16,13 +16,14 @@ const char* Text(const char* s) {
     return s != nullptr ? s : "";
 }
 
-// The file name with its extension replaced: cut at the last "." of the name's own last component
-// (not of its folders, so "./Gfx/x.png" keeps its "./"); the whole name when it has none.
+// The file name with its extension replaced: cut before the first "." of the name's own last
+// component, so "Fleet.16.png" becomes "Fleet" and the other extension (a size suffix is not kept);
+// a dot in a folder ("./Gfx/x.png", "gfx.v2/x.png") is never a cut. The whole name when it has none.
 std::string WithExtension(const char* file, const char* extension) {
     std::string name = Text(file);
     size_t separator = name.find_last_of("/\\");
-    size_t dot = name.rfind('.');
-    if (dot != std::string::npos && (separator == std::string::npos || dot > separator)) {
+    size_t dot = name.find('.', separator == std::string::npos ? 0 : separator + 1);
+    if (dot != std::string::npos) {
         name.resize(dot);
     }
     return name + Text(extension);

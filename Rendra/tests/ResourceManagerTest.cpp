@@ -124,14 +124,15 @@ TEST_F(ResourceManagerTest, MissingImageIsRetriedWithTheAlternateExtension) {
     EXPECT_EQ(again.Get(), star.Get());
     // With the load flag 0 nothing is loaded, even under the other name.
     EXPECT_EQ(manager->GetTexture(device.Get(), gfx.c_str(), "Fleet.16.png", ".dds", 0), nullptr);
-    // The name is cut at the last dot of the file name, not at the first dot of the path.
+    // The name is cut at the first dot of the file name (Fleet.16.png tries Fleet.dds), never at a
+    // dot of its folder.
     std::string root = temp.Path() + "/";
     gfx::Ref<gfx::Texture> fleet = gfx::Ref<gfx::Texture>::Adopt(
         manager->GetTexture(device.Get(), root.c_str(), "gfx.v2/Fleet.16.png", ".dds", 1));
     ASSERT_TRUE(fleet);
     gfx::LockedRect locked;
     fleet->LockRect(0, &locked, nullptr, gfx::lock::ReadOnly);
-    EXPECT_EQ(*static_cast<uint32_t*>(locked.bits), 0xFF00FF00u);
+    EXPECT_EQ(*static_cast<uint32_t*>(locked.bits), 0xFFFF0000u);
     fleet->UnlockRect(0);
     EXPECT_EQ(manager->GetTexture(device.Get(), gfx.c_str(), "Nothing.png", ".dds", 1), nullptr);
 }

@@ -192,7 +192,8 @@ void CInvasionProcess::OnUpdate(int32_t elapsedMs) {
 void CInvasionProcess::FightRounds() {
     int32_t& attackers = m_attacker.troopsNow;
     int32_t& defenders = m_defender.troopsNow;
-    while (attackers > 0 && defenders > 0) {
+    // The first round always runs, so an empty planet or an empty troop hold still exchange one volley.
+    do {
         const int32_t attackersBefore = attackers;
         const int32_t defendersBefore = defenders;
         attackers -= 10 * m_defender.strength;
@@ -202,7 +203,7 @@ void CInvasionProcess::FightRounds() {
             attackers = 0;
             break;
         }
-    }
+    } while (attackers > 0 && defenders > 0);
 }
 
 void CInvasionProcess::Kill() {

@@ -236,6 +236,12 @@ void classCivilization::ApplyImprovementEffects(IPlanetImprovement* improvement)
         RegisterSuperProject(ability, amount, name, planet ? planet->GetId() : kMaxPlanets, pos.x, pos.y);
         break;
     }
+    case kImprovementTradeGood: {
+        const float noFactor = 0.0f;
+        RegisterTradeGood(improvement->GetSpecialID(), ability, amount,
+                          improvement->GetFloat("F_AbilityFactor", &noFactor), name);
+        break;
+    }
     case kImprovementGalacticAchievement:
         ApplyAbilityImprovement(ability, amount, name);
         if (name == "OrbitalTerraformer") {
@@ -276,6 +282,8 @@ void classCivilization::UpdateImprovementsOfPlanet(classPlanet* planet, int32_t)
             const int32_t amount = improvement->GetAbilityAmount(0);
             if (kind == kImprovementSuperProject) {
                 LoseNamedImprovement(name, planet->GetId(), x, y, ability, amount, working);
+            } else if (kind == kImprovementTradeGood && working) {
+                LoseTradeGood(improvement->GetSpecialID(), planet->GetOwner());
             } else if (kind == kImprovementGalacticAchievement && working) {
                 ApplyAbilityImprovement(ability, -amount, name);
             }

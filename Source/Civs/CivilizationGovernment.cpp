@@ -299,6 +299,7 @@ bool classCivilization::SetAlignment(int32_t kind, bool pay) {
         RecalcAbility(kAbilityMorale);
         RecalcAbility(kAbilityInterestRates);
         DebugMessage("NUETRAL ETHICAL BONUSES - MORALE and INTERESTRATES applied\n");
+        ApplyTerraformingToColonies();
         DebugMessage("NEUTRAL ETHICAL BONUS -- all upgradeable tiles that you have techs for are available\n");
         DebugMessage("NEUTRAL ETHICAL BONUS -- all terraforming technologies available\n");
         break;

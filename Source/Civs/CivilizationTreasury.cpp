@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -744,17 +745,24 @@ int32_t CApprovalBySlot::Of(const classCivilization& civ) const {
 
 namespace {
 
-// value x 100 / (sum over the civilizations rated for history + 1) x (their human players + 1).
+// value x 100 / (sum over the civilizations rated for history + 1) x (their human players + 1),
+// worked in 64 bits (a treasury of tens of millions times 100 passes 32) and held to the series'
+// 32-bit range. Values that sum to -1 leave nothing to divide by: the rating is 0.
 template <class Value> int32_t HistoryRating(int32_t own, Value valueOf) {
-    int32_t sum = 0;
-    int32_t humans = 0;
+    int64_t sum = 0;
+    int64_t humans = 0;
     ForEachLiving([&](const classCivilization& civ) {
         if (civ.civType != kCivTypeMonsters) {
             sum += valueOf(civ);
         }
         humans += civ.civType == kCivTypeMajor ? 1 : 0;
     });
-    return own * 100 / (sum + 1) * (humans + 1);
+    if (sum + 1 == 0) {
+        return 0;
+    }
+    const int64_t rating = static_cast<int64_t>(own) * 100 / (sum + 1) * (humans + 1);
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(rating, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 } // namespace

@@ -43,10 +43,11 @@ constexpr int32_t kMapPlanetPopulation = 1000;
 constexpr size_t kRaceTextLength = 31;
 constexpr int32_t kHomePlanetQualityAbility = 30;
 constexpr int32_t kMajorCivType = 4;
-// The human's starting split of spending between military, social and research production.
-constexpr uint32_t kStartMilitaryShare = 33;
-constexpr uint32_t kStartSocialShare = 33;
-constexpr uint32_t kStartResearchShare = 34;
+// The human's starting split of spending between military, social and research production: all
+// military until the player moves it.
+constexpr uint32_t kStartMilitaryShare = 100;
+constexpr uint32_t kStartSocialShare = 0;
+constexpr uint32_t kStartResearchShare = 0;
 // The scenario's race slot that brings the KeshVarins into a new game.
 constexpr int32_t kScenarioKeshVarinSlot = 13;
 
@@ -220,9 +221,6 @@ void classGalaxy::CreateCivilizationsOfSetup(const NewGameSetup& setup) {
     if (human == nullptr) {
         DebugError("Could not get the local player in CreateGalaxy");
     } else {
-        // The human starts with a balanced budget: a first colony needs improvements and research
-        // as much as ships, and the computer players rebalance theirs every turn while the
-        // human's stays where it starts until the player moves it.
         humanCiv->SetSpendingShares(kStartMilitaryShare, kStartSocialShare, kStartResearchShare);
     }
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {

@@ -206,9 +206,10 @@ void classGalaxy::RespawnAnomalies(int32_t chanceDivisor) {
         }
         int32_t column = 0;
         int32_t row = 0;
-        AnomalyType* type = PickRandomAnomalyType();
-        if (type != nullptr && mapper->GetRandomFreeTile(-1, column, row)) {
-            classAnomaly* anomaly = NewAnomaly(nullptr, 0);
+        // The free tile is searched first, then the type drawn.
+        if (mapper->GetRandomFreeTile(-1, column, row)) {
+            AnomalyType* type = PickRandomAnomalyType();
+            classAnomaly* anomaly = type != nullptr ? NewAnomaly(nullptr, 0) : nullptr;
             if (anomaly != nullptr) {
                 anomaly->SetId(j);
                 anomaly->AssignDefinition(type);

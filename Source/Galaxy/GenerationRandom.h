@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <utility>
 
-// One value 0 to k (0 for k below 1).
+// One value 0 to k (0 for k below 1, without a draw).
 inline int32_t DrawUpTo(int32_t k) {
     return k >= 1 ? RuntimeRand() % (k + 1) : 0;
 }

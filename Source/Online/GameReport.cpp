@@ -14,6 +14,9 @@
 #include "Rules/DataDigest.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr int32_t kModeRanked = 2;
@@ -194,10 +197,61 @@ void BuildGameReport(const GameReportFacts& facts, pugi::xml_document& document)
     AddText(game, "FileCheckSum", seal);
 }
 
+namespace {
+// The elements whose content is only CDATA sections, in document order, with their nesting depth.
+void CollectCdataElements(pugi::xml_node node, int32_t depth, std::vector<std::pair<std::string, int32_t>>& found) {
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element) {
+            continue;
+        }
+        bool onlyCdata = static_cast<bool>(child.first_child());
+        for (pugi::xml_node part : child.children()) {
+            onlyCdata = onlyCdata && part.type() == pugi::node_cdata;
+        }
+        if (onlyCdata) {
+            found.emplace_back(child.name(), depth);
+        } else {
+            CollectCdataElements(child, depth + 1, found);
+        }
+    }
+}
+
+// The printer writes an element's CDATA inline; the report puts it on a line of its own, one level
+// deeper, with the closing tag on the next line. A CDATA section never holds "]]>" (the printer
+// splits it), so the first "]]></name>" after the opening tag closes the element.
+void PutCdataOnItsOwnLine(const pugi::xml_document& document, std::string& text) {
+    std::vector<std::pair<std::string, int32_t>> elements;
+    CollectCdataElements(document, 0, elements);
+    size_t from = 0;
+    for (const auto& [name, depth] : elements) {
+        const std::string indent(static_cast<size_t>(depth), '\t');
+        const std::string open = indent + "<" + name + "><![CDATA[";
+        size_t at = text.find(open, from);
+        while (at != std::string::npos && at != 0 && text[at - 1] != '\n') {
+            at = text.find(open, at + 1);
+        }
+        if (at == std::string::npos) {
+            continue;
+        }
+        const size_t cdata = at + open.size() - 9; // the "<![CDATA[" itself
+        const std::string close = "]]></" + name + ">";
+        const size_t end = text.find(close, cdata);
+        if (end == std::string::npos) {
+            continue;
+        }
+        const size_t closeTag = end + 3;
+        text.insert(closeTag, "\n" + indent);
+        text.insert(cdata, "\n" + indent + "\t");
+        from = closeTag + 2 * (indent.size() + 1) + 1;
+    }
+}
+} // namespace
+
 std::string GameReportText(const pugi::xml_document& document) {
     std::string text;
     TextWriter writer(text);
     document.save(writer, "\t", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    PutCdataOnItsOwnLine(document, text);
     return text;
 }
 

@@ -268,6 +268,7 @@ private:
     void SetSpecialBuilding(IPlanetImprovement* improvement, bool on);
     bool TakesAgentTile(IPlanetImprovement* improvement, const char* targetText);
     void ClearShipOrder();
+    void SendToRallyTarget(classStarShip* ship);
 };
 
 // The "Colonies" section of a saved game: a 20-byte name, the galaxy's planet count, and an image

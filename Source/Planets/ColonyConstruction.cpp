@@ -2,6 +2,7 @@
 // surface's queue with its completion, messages and events, and the turn estimates.
 #include "Planets/Colony.h"
 
+#include "Civs/CivMessage.h"
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
@@ -181,8 +182,17 @@ int32_t classColony::AdvanceImprovementConstruction(int32_t amount) {
         std::string text;
         FormatString(text, GameString("Dialog", kind == kImprovementTradeGood ? "TradeGoodBuilt" : "WonderBuilt"),
                      current->GetDisplayName(), planet->GetName());
-        // The owner's message history keeps it once civilizations keep messages.
-        (void)kMessageSpecialImprovement;
+        classCivMessage message;
+        message.type = kMessageSpecialImprovement;
+        message.objectId = planet->GetId();
+        message.SetText(text.c_str());
+        civ->AddToMessageHistory(message, true);
+    }
+    if (civ != nullptr) {
+        std::string key;
+        current->GetInternalName(key);
+        civ->PostBuildComplete(planet, nullptr, current->GetDisplayName().c_str(), current->GetIconName().c_str(),
+                               key.c_str());
     }
     if (replaced) {
         RemoveImprovementEffects(replaced.Get());

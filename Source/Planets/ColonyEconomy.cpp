@@ -7,13 +7,17 @@
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/RuntimeRandom.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/CouncilLaws.h"
+#include "Galaxy/SectorMapper.h"
 #include "Planets/PlanetSurface.h"
 #include "Rules/Tech.h"
 #include "Planets/PlanetsShared.h"
 #include "Rules/SuperAbilities.h"
+#include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -621,13 +625,41 @@ void classColony::ProcessTurn() {
 // ---------------------------------------------------------------------------------------------
 // What neighbouring objects add
 
-int32_t classColony::GetMiningBaseBonus(int32_t, bool) const {
-    // The model keeps no mining-base objects yet, so no base feeds the planet.
-    return 0;
+int32_t classColony::GetMiningBaseBonus(int32_t kind, bool scaled) const {
+    const classGalaxy* galaxy = GetGalaxy();
+    if (planet == nullptr || galaxy == nullptr) {
+        return 0;
+    }
+    int32_t sum = 0;
+    for (const CAsteroidFieldMiningBase* base : galaxy->miningBases) {
+        if (base != nullptr) {
+            sum += base->GetBonusForPlanet(planet, kind, scaled ? 1 : 0);
+        }
+    }
+    return sum;
 }
 
-int32_t classColony::CalcStarbaseAssist(int32_t) const {
-    // Starbases carry no starbase record (type, reach, assistance) in the model yet, so no
-    // economic starbase assists the colony.
-    return 0;
+int32_t classColony::CalcStarbaseAssist(int32_t amount) const {
+    const classCivilization* civ = GetOwnerCivilization();
+    const CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (civ == nullptr || mapper == nullptr || planet == nullptr) {
+        return 0;
+    }
+    // The economic starbases reaching the planet: the owner's own, and its allies' while the
+    // council lets allied starbases assist.
+    const bool allies = IsLawInForce(kLawAlliedStarbases);
+    uint32_t sum = 0;
+    for (const classStarShip* base : mapper->GetStarbases()) {
+        const classStarbase* record = base->GetStarbase();
+        if (record == nullptr || base->IsDestroyed() || record->nType != kStarbaseEconomic ||
+            static_cast<float>(base->GetDistanceTo(planet, kMetricChebyshev)) > record->GetRange()) {
+            continue;
+        }
+        const int32_t other = base->GetOwner();
+        if (other == owner || (allies && civ->GetRelation(other) >= kRelationAllied)) {
+            sum += static_cast<uint32_t>(std::max(record->GetProductionAssist(), 0));
+        }
+    }
+    // Worked in unsigned integers; a negative amount has nothing to assist.
+    return static_cast<int32_t>(static_cast<uint32_t>(std::max(amount, 0)) * sum / 100u);
 }

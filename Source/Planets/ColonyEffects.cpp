@@ -257,6 +257,8 @@ void classColony::PlaceInitialColony() {
     }
     CPlanetSurface* surface = GetSurface();
     if (planet != nullptr) {
+        // The count starts from the surface as it stands; the steps below keep it by their changes.
+        planet->RecountFreeTiles();
         planet->AdjustUsableTiles(planet->GetEffectiveQuality() - planet->GetUsableTileCount());
     }
     CPlanetImpDBRecord* initialRecord = database->FindRecord("InitialColony");

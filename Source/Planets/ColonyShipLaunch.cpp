@@ -36,6 +36,19 @@ bool FreeTileBeside(const classPlanet* planet, int32_t direction, int32_t& x, in
 }
 } // namespace
 
+// A ship launched beside the planet heads for the colony's rally target on its own; a target out
+// of the ship's range leaves it waiting beside the planet.
+void classColony::SendToRallyTarget(classStarShip* ship) {
+    if (!ship->SetDestination(rallyTarget->GetPosition(), true)) {
+        return;
+    }
+    ship->pTargetRallyPoint = rallyTarget;
+    ship->bAutoPilot = 1;
+    ship->PlotPathToDestination();
+    ship->IsHidden(g_currentPlayer);
+    MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, ship);
+}
+
 classStarShip* classColony::AdvanceShipConstruction() {
     classGalaxy* galaxy = GetGalaxy();
     if (galaxy == nullptr || planet == nullptr || (shipDesignName[0] == '\0' && purchasedDesignName[0] == '\0')) {
@@ -72,12 +85,18 @@ classStarShip* classColony::AdvanceShipConstruction() {
     ship->UpdateSector();
     ship->SetActive(0);
     ship->bCommissioned = 1;
+    ship->SetMovesLeft(ship->CalcTotalMoves());
     if (IsHumanPlayer(owner)) {
         InterfaceHooks().UpdateShipInPlanetShipList(ship, true);
     }
     shipProgress = 0;
     shipCost = 0;
     ship->pHomeColony = this;
+    // The colony's starship quality raises the new ship's weapons.
+    ship->nAttackPercentBonus = GetStarshipQualityBonus();
+    if (classCivilization* civ = GetOwnerCivilization()) {
+        civ->PostBuildComplete(planet, ship, nullptr, nullptr, nullptr);
+    }
 
     if (galaxy->campaign == nullptr && !galaxy->firstBattleshipShown && IsHumanPlayer(owner) &&
         (ship->nAbilities & ShipAbility::Attack) != 0 && design->GetHullSizeClass() == kMediumHull) {
@@ -122,6 +141,9 @@ classStarShip* classColony::AdvanceShipConstruction() {
     if (ship->IsActive()) {
         ship->bLeavingPlanet = 0;
         ship->nTargetId = -1;
+        if (galaxy->IsCivsTurnPhase(owner)) {
+            galaxy->QueueShipMove(ship);
+        }
     }
     ship->nOrderMode = buildOrderMode;
     if (ship->bLeavingPlanet || ship->IsActive()) {
@@ -129,6 +151,9 @@ classStarShip* classColony::AdvanceShipConstruction() {
             BuildShipByName(std::string(shipDesignName).c_str(), 0);
         } else {
             std::memset(shipDesignName, 0, sizeof shipDesignName);
+        }
+        if (ship->IsActive() && rallyTarget != nullptr) {
+            SendToRallyTarget(ship);
         }
         if (galaxy->storyGenerator != nullptr) {
             auto* event = new CStoryEvent(kStoryNewShip, galaxy->turn, ship->GetTileX(), ship->GetTileY());

@@ -286,7 +286,8 @@ uint32_t CPlanetImprovement::Save(MemBuffer& buffer) {
 bool CPlanetImprovement::Load(const uint8_t* block, uint32_t size, uint32_t* status, int32_t version) {
     ImageReader in(block, size);
     bool ok = in.Int(m_progress);
-    if (version >= kVersionImprovementCost) {
+    const bool carriesCost = version >= kVersionImprovementCost;
+    if (carriesCost) {
         ok = in.Int(m_cost) && ok;
     }
     ok = in.Int(m_state) && ok;
@@ -306,7 +307,12 @@ bool CPlanetImprovement::Load(const uint8_t* block, uint32_t size, uint32_t* sta
     } else {
         m_bonusCacheValid = 0;
     }
-    if (m_progress > m_cost) {
+    // An image that carries its cost holds progress and cost as the game had them: a queued
+    // improvement's progress may stand above its cost (production added during the turn, completed
+    // at the surface's next step), and lowering it would lose that production and make a loaded
+    // game play on unlike the saved one. Only an old image without a cost (held below the record's
+    // cost) and a damaged one whose cost no game gives are held below it.
+    if ((!carriesCost || m_cost <= 0) && m_progress > m_cost) {
         // A damaged image may hold the lowest cost there is: the progress then stays at it.
         m_progress = m_cost > std::numeric_limits<int32_t>::min() ? m_cost - 1 : m_cost;
     }

@@ -338,21 +338,20 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
     galaxy.UpdateAllDesignCosts();
     // The civilizations' statistics and ranks are not in the file; the turn's end counted them,
     // and the computer players' budgets read the ranks before the next turn's end. The count
-    // sets the gross income, influence total and colony count as well, which the file holds:
-    // those stay as read.
-    std::array<std::array<int32_t, 3>, kMaxCivs> held{};
+    // sets the gross income and colony count as well, which the file holds: those stay as read.
+    // The influence total is not in the file: the count gives it again, as the turn's end had it.
+    std::array<std::array<int32_t, 2>, kMaxCivs> held{};
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
         if (const classCivilization* civ = galaxy.civs[static_cast<size_t>(slot)]) {
-            held[static_cast<size_t>(slot)] = {civ->grossIncome, civ->influenceTotal, civ->colonyCount};
+            held[static_cast<size_t>(slot)] = {civ->grossIncome, civ->colonyCount};
         }
     }
     galaxy.UpdateAllStatistics();
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
         if (classCivilization* civ = galaxy.civs[static_cast<size_t>(slot)]) {
-            const std::array<int32_t, 3>& kept = held[static_cast<size_t>(slot)];
+            const std::array<int32_t, 2>& kept = held[static_cast<size_t>(slot)];
             civ->grossIncome = kept[0];
-            civ->influenceTotal = kept[1];
-            civ->colonyCount = kept[2];
+            civ->colonyCount = kept[1];
         }
     }
     if (CSectorMapper* mapper = GetGlobalSectorMapper()) {

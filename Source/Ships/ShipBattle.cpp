@@ -387,14 +387,14 @@ int32_t classStarShip::ResolveBattle(classStarShip* attacker, classStarShip* def
                 const int32_t change = (hpDBefore - 1) - roundA;
                 roundA = hpDBefore - 1;
                 d.hp = 1;
-                d.damage -= change;
+                d.damage += change;
                 defender->nHitPoints = 1;
                 defender->nDamage = d.maxHp - 1;
             } else {
                 const int32_t change = (hpABefore - 1) - roundD;
                 roundD = hpABefore - 1;
                 a.hp = 1;
-                a.damage -= change;
+                a.damage += change;
                 if (!detonates) {
                     attacker->nHitPoints = 1;
                     attacker->nDamage = a.maxHp - 1;

@@ -40,7 +40,10 @@ classPlanet* TakeHomePlanet(classGalaxy& galaxy) {
             return planet;
         }
     }
-    return galaxy.PickRandomFreePlanet(0, 100);
+    // A home the civilization can live on: a planet of quality 0 holds no colony (the computer
+    // player's census gives it up at once), so a civilization placed there would be gone before
+    // its first turn.
+    return galaxy.PickRandomFreePlanet(1, 100);
 }
 
 void PlaceCivilization(classGalaxy& galaxy, const char* raceName, int32_t raceId, int32_t personality) {
@@ -183,8 +186,8 @@ std::string ComputerTestGame::Fingerprint() const {
             continue;
         }
         out << civ->slotIndex << ":" << civ->dead << " t" << civ->treasury << " r" << civ->currentResearch << " k"
-            << civ->techCount << " c" << civ->cultureShare << " i" << civ->accumulatedInfluence << " a"
-            << civ->ascensionPoints << " d" << civ->debtTurns << "\n";
+            << civ->techCount << " c" << civ->cultureShare << " i" << civ->accumulatedInfluence << " n"
+            << civ->influenceTotal << " a" << civ->ascensionPoints << " d" << civ->debtTurns << "\n";
     }
     for (int32_t id = 0; id < galaxy.planetCount; ++id) {
         if (const classPlanet* planet = galaxy.planets[static_cast<size_t>(id)]) {

@@ -438,6 +438,11 @@ void ParseBuffer::RemoveSpaces() {
 int32_t ParseBuffer::EvaluateExpression() {
     RemoveSpaces();
     int64_t p = 0;
+    // A text set but never scanned has no known line end yet, and the '=' must be found all the same:
+    // the expression is what follows the first one.
+    if (m_lineEnd < 0) {
+        FindLineEnd();
+    }
     if (ScanTo('=') == 0) {
         p = static_cast<int64_t>(m_position) + 1;
     } else {

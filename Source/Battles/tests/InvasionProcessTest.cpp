@@ -252,6 +252,42 @@ TEST_F(InvasionTest, AnEmptyPlanetIsResolvedAtOnceEvenWithAHumanSide) {
     CInvasionProcess process(planet, TroopShip(5), nullptr);
     process.OnUpdate(0);
     EXPECT_TRUE(process.IsDead());
-    EXPECT_EQ(planet->GetOwner(), 1);
-    EXPECT_EQ(planet->GetPopulation(), 5);
+    // One round is fought even against nobody: 5 - 10 x defence against 0 - 10 x attack.
+    const int32_t attackersLeft = 5 - 10 * process.GetDefender().strength;
+    const int32_t defendersLeft = -10 * process.GetAttacker().strength;
+    if (attackersLeft > defendersLeft) {
+        EXPECT_EQ(planet->GetOwner(), 1);
+        EXPECT_EQ(planet->GetPopulation(), std::min(attackersLeft - defendersLeft, 5));
+    } else {
+        EXPECT_EQ(planet->GetOwner(), 2);
+        EXPECT_EQ(planet->GetPopulation(), 10);
+    }
+}
+
+TEST_F(InvasionTest, TheFirstRoundIsFoughtEvenWhenOneSideHasNobody) {
+    struct Case {
+        const char* what;
+        int32_t attack, defense, attackers, defenders;
+        int32_t storyCode, owner, population;
+    };
+    const Case cases[] = {
+        // 10 - 30 = -20 against 0 - 10 = -10: the defenders win the volley and keep an emptied planet.
+        {"an empty planet repels a weak landing", 1, 3, 10, 0, kStoryInvasionFailed, 2, 10},
+        // 15 - 20 = -5 against 0 - 30 = -30: taken, the winner's 25 capped at the 15 that came.
+        {"an empty planet falls to a strong one", 3, 2, 15, 0, kStoryInvasionSucceeded, 1, 15},
+        // 0 - 20 = -20 against 40 - 30 = 10: the empty hold still costs the defenders 30 - 40 = 10.
+        {"an empty troop hold still fires once", 3, 2, 0, 40, kStoryInvasionFailed, 2, 30},
+    };
+    int32_t planetId = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        planet = AddSurfacePlanet(planetId++, 9, 2);
+        planet->GetColony()->population = 40;
+        auto process = Prepared(TroopShip(c.attackers), c.attack, c.defense, c.attackers, c.defenders);
+        planet->GetColony()->population = c.defenders;
+        process->Kill();
+        EXPECT_EQ(process->GetStoryCode(), c.storyCode);
+        EXPECT_EQ(planet->GetOwner(), c.owner);
+        EXPECT_EQ(planet->GetPopulation(), c.population);
+    }
 }

@@ -1,5 +1,6 @@
 // Abilities, ship counters, military might, statistics ranks, ratings and popularity.
 #include "TestSupport/CivTestSupport.h"
+#include "TestSupport/PlanetTestSupport.h"
 
 #include "Rules/PoliticalParty.h"
 
@@ -29,6 +30,31 @@ TEST_F(CivTest, AbilityTotalSumsEveryPart) {
     EXPECT_EQ(civ.AddAbilityBonus(38, 5), 38);
     EXPECT_EQ(civ.AddAbilityBonus(-1, 5), -1);
     EXPECT_EQ(civ.assignedAbilities[37], 0);
+}
+
+TEST_F(PlanetTest, ACompletedTradeGoodGivesItsAbilityBonus) {
+    LoadImprovements(ImprovementXml("Orchids", "<S_Type>TradeGood</S_Type><AbilityType>8</AbilityType>"
+                                               "<AbilityAmount>4</AbilityAmount><F_AbilityFactor>0.5</F_AbilityFactor>"
+                                               "<SpecialID>3</SpecialID>") +
+                     ImprovementXml("Spire", "<S_Type>SuperProject</S_Type><AbilityType>8</AbilityType>"
+                                             "<AbilityAmount>2</AbilityAmount>"));
+    classCivilization* civ = AddCiv(1);
+    const int32_t before = civ->RecalcAbility(8);
+    CoreRef<IPlanetImprovement> orchids = Make("Orchids");
+    civ->ApplyImprovementEffects(orchids.Get());
+    const AbilityBonusRecord& record = civ->bonusRecords[3];
+    EXPECT_EQ(record.civilization, 1);
+    EXPECT_EQ(record.kind, 10);
+    EXPECT_EQ(record.abilityIndex, 8);
+    EXPECT_EQ(record.amount, 4);
+    EXPECT_FLOAT_EQ(record.abilityFactor, 0.5f);
+    EXPECT_EQ(record.name, "Orchids");
+    EXPECT_EQ(civ->abilityTotals[8], before + 4);
+    // A super project still goes to the assigned abilities.
+    CoreRef<IPlanetImprovement> spire = Make("Spire");
+    civ->ApplyImprovementEffects(spire.Get());
+    EXPECT_EQ(civ->assignedAbilities[8], 2);
+    EXPECT_EQ(civ->abilityTotals[8], before + 6);
 }
 
 TEST_F(CivTest, EqualStatisticsShareTheWorseRank) {

@@ -1,5 +1,6 @@
 // Government, parties and elections, and the alignment with its cost and names.
 #include "TestSupport/CivTestSupport.h"
+#include "TestSupport/PlanetTestSupport.h"
 
 #include "Civs/Lease.h"
 #include "Foundation/RuntimeRandom.h"
@@ -103,4 +104,24 @@ TEST_F(CivTest, ResolvedAlignmentAndItsWords) {
     civ.alignmentKind = kAlignmentEvil;
     civ.GetEthicsIcon(icon, true);
     EXPECT_EQ(icon, ".\\gfx\\ethics\\ethic_evil_large.png");
+}
+
+TEST_F(PlanetTest, ChoosingNeutralReappliesTerraformingToEveryOwnColony) {
+    classCivilization* civ = AddCiv(1);
+    classPlanet* own = AddSurfacePlanet(0, 9, 1);
+    classPlanet* foreign = AddSurfacePlanet(1, 9, 2);
+    auto notified = [&](const classPlanet* planet) {
+        int32_t count = 0;
+        for (const auto& call : hooks.CallsNamed("NotifyMapViewObject")) {
+            count += call.object == planet ? 1 : 0;
+        }
+        return count;
+    };
+    const int32_t ownBefore = notified(own);
+    const int32_t foreignBefore = notified(foreign);
+    civ->SetAlignment(kAlignmentGood, false);
+    EXPECT_EQ(notified(own), ownBefore) << "only the neutral choice re-terraforms";
+    civ->SetAlignment(kAlignmentNeutral, false);
+    EXPECT_EQ(notified(own), ownBefore + 1) << "the own colony's surface took the terraforming level again";
+    EXPECT_EQ(notified(foreign), foreignBefore);
 }

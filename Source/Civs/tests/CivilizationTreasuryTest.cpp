@@ -189,6 +189,39 @@ TEST_F(CivTest, HistoryStopsAtTheEndOfItsSeries) {
     EXPECT_EQ(civ.history, before) << "a game past 10,000 turns writes nothing past the series";
 }
 
+TEST_F(CivTest, HistoryRatingsOfLargeOrNegativeValuesStayInRange) {
+    struct Case {
+        const char* what;
+        int32_t treasury1, treasury2;
+        int32_t diplomacy1, diplomacy2;
+        int32_t series, expected; // for civilization 1
+    };
+    // One rated civilization type counts as a human player: the factor is that count + 1.
+    const Case cases[] = {
+        // 30,000,000 x 100 / 40,000,001 = 74: the product passes 32 bits.
+        {"a rich treasury", 30'000'000, 10'000'000, 0, 0, 11, 74},
+        {"the richest treasury of all", 2'000'000'000, 0, 0, 0, 11, 99},
+        {"a large diplomacy", 0, 0, 25'000'000, 25'000'000, 10, 49},
+        // The two values sum to -1: nothing to divide by.
+        {"values summing to -1", 0, 0, 2, -3, 10, 0},
+    };
+    classCivilization& one = Civ(1);
+    classCivilization& two = Civ(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        one.treasury = c.treasury1;
+        two.treasury = c.treasury2;
+        one.abilityTotals[static_cast<size_t>(kAbilityDiplomacy)] = c.diplomacy1;
+        two.abilityTotals[static_cast<size_t>(kAbilityDiplomacy)] = c.diplomacy2;
+        int32_t majors = 0;
+        for (const classCivilization* civ : {&one, &two}) {
+            majors += civ->civType == kCivTypeMajor ? 1 : 0;
+        }
+        one.RecordTurnHistory(5);
+        EXPECT_EQ(one.history[static_cast<size_t>(c.series)][5], c.expected * (majors + 1));
+    }
+}
+
 TEST_F(CivTest, DebtTurnsRiseAndFall) {
     classCivilization& civ = Civ(1);
     civ.treasury = -5;

@@ -6,6 +6,7 @@
 #include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AsteroidField.h"
+#include "Galaxy/GenerationRandom.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Galaxy/Resource.h"
 #include "TestSupport/MapTestSupport.h"
@@ -455,6 +456,65 @@ TEST_F(GalaxyGenerationTest, AStartSystemIsCompletedToThreeAsteroidFields) {
     EXPECT_EQ(galaxy->asteroidFields[1]->GetName().back(), '2');
     galaxy->CompleteStartSystemFields(star);
     EXPECT_EQ(galaxy->asteroidFields[3], nullptr) << "a complete system gets no more";
+}
+
+TEST(GenerationRandom, ADrawUpToARangeTakesOneValueFromTheStreamAndNoRangeNone) {
+    struct Case {
+        int32_t k;
+        bool draws;
+    };
+    const Case cases[] = {{0, false}, {1, true}, {5, true}, {-1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.k);
+        SeedRuntimeRandom(17);
+        const int32_t first = RuntimeRand();
+        const int32_t second = RuntimeRand();
+        SeedRuntimeRandom(17);
+        const int32_t value = DrawUpTo(c.k);
+        EXPECT_EQ(value, c.k >= 1 ? first % (c.k + 1) : 0);
+        EXPECT_EQ(RuntimeRand(), c.draws ? second : first);
+    }
+}
+
+TEST_F(GalaxyGenerationTest, ARespawnedAnomalyFindsItsTileBeforeItsTypeIsDrawn) {
+    ASSERT_NE(Generate(2, 73), 0);
+    ASSERT_GT(galaxy->anomalyTypeCount, 1);
+    const int32_t count = galaxy->anomalyCount;
+    auto clearSlots = [&] {
+        for (int32_t i = 0; i < count; ++i) {
+            if (galaxy->anomalies[i] != nullptr) {
+                mapper->RemoveAnomaly(galaxy->anomalies[i]);
+                delete galaxy->anomalies[i];
+                galaxy->anomalies[i] = nullptr;
+            }
+        }
+    };
+    int32_t compared = 0;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        clearSlots();
+        // The same stream walked by hand: how many, the first free tile, then that one's type.
+        SeedRuntimeRandom(seed);
+        const int32_t wanted = DrawUpTo((galaxy->sectorsAcross + 2) / 2 - 1);
+        if (wanted == 0) {
+            continue;
+        }
+        mapper->RebuildOccupiedTiles(-1, 0, -1);
+        mapper->MarkRallyPointTiles(-1, 0);
+        int32_t column = -1;
+        int32_t row = -1;
+        ASSERT_TRUE(mapper->GetRandomFreeTile(-1, column, row));
+        const AnomalyType* type = galaxy->PickRandomAnomalyType();
+
+        SeedRuntimeRandom(seed);
+        galaxy->RespawnAnomalies(0);
+        ASSERT_NE(galaxy->anomalies[0], nullptr);
+        EXPECT_EQ(galaxy->anomalies[0]->GetTileX(), column);
+        EXPECT_EQ(galaxy->anomalies[0]->GetTileY(), row);
+        EXPECT_EQ(galaxy->anomalies[0]->GetDefinition(), type);
+        ++compared;
+    }
+    EXPECT_GT(compared, 3);
 }
 
 TEST_F(GalaxyGenerationTest, AnomaliesRespawnInEmptySlotsAFewAtATime) {

@@ -232,6 +232,18 @@ TEST_F(ReportFiling, RankedGamesUnderLarkmoorOthersUnderSandboxGames) {
     EXPECT_EQ(TempFolder::ReadFile(folder.Path() + "/Larkmoor/20261213120000002.xml"), text);
     // The printed form: no declaration, tabs for nesting, one element a line.
     EXPECT_EQ(text.rfind("<Larkmoor>\n\t<Game Name=\"Vekran2\">\n\t\t<Version>Halvane 1.0</Version>\n", 0), 0u);
+    // The player's name: its CDATA section on a line of its own inside its element.
+    EXPECT_NE(text.find("\t\t<Years>3</Years>\n\t\t<PlayerName>\n\t\t\t<![CDATA[Captain Ana]]>\n\t\t</PlayerName>\n"
+                        "\t\t<CharacterID>"),
+              std::string::npos)
+        << text;
+    // The seal read back from the printed text is the one computed over it.
+    pugi::xml_document read;
+    ASSERT_TRUE(read.load_string(text.c_str()));
+    std::string seal;
+    ComputeReportChecksum(read, seal);
+    EXPECT_EQ(seal, read.child("Larkmoor").child("Game").child("FileCheckSum").text().get());
+    EXPECT_STREQ(read.child("Larkmoor").child("Game").child("PlayerName").first_child().value(), "Captain Ana");
 }
 
 TEST_F(ReportFiling, TextsAreEscapedAndReadBackUnchanged) {

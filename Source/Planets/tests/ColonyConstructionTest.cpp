@@ -3,6 +3,15 @@
 #include "TestSupport/PlanetTestSupport.h"
 #include "Rules/ShipDesignStats.h"
 #include "Rules/ShipTypes.h"
+#include "Civs/CivMessage.h"
+#include "Core/GameTexts.h"
+#include "Foundation/FormatString.h"
+#include "Galaxy/RallyPoint.h"
+#include "Ships/StarShip.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +46,15 @@ protected:
         return colony;
     }
 
+    // The civilization's posted messages in use of the type.
+    int32_t PostedOfType(int32_t type) const {
+        int32_t count = 0;
+        for (const auto& record : civ->messageLog) {
+            count += record->inUse != 0 && record->type == type ? 1 : 0;
+        }
+        return count;
+    }
+
     classCivilization* civ = nullptr;
 };
 } // namespace
@@ -60,6 +78,13 @@ TEST_F(ColonyConstruction, TheFirstColonyOfAnEmpireGetsItsCapitalAndStarport) {
     EXPECT_EQ(laterSurface->FindImprovement("BasicStarport", kImprovementBuilt), nullptr);
     EXPECT_EQ(later->hasStarport, 0);
     EXPECT_EQ(laterSurface->CountImprovements(), 1);
+    // The planet's free tiles are counted from its surface as the colony starts; the first
+    // structure takes its own.
+    classPlanet* laterPlanet = later->planet;
+    const int32_t kept = laterPlanet->GetFreeTileCount();
+    EXPECT_GT(kept, 0);
+    laterPlanet->RecountFreeTiles();
+    EXPECT_EQ(laterPlanet->GetFreeTileCount(), kept);
 
     // A loaded colony keeps what it has.
     later->loaded = 1;
@@ -169,6 +194,57 @@ TEST_F(ColonyConstruction, ShipOrdersLaunchesAndPurchases) {
     EXPECT_EQ(colony->BuildShip(frigate, 0), 0) << "no free orbit slot";
 }
 
+TEST_F(ColonyConstruction, ANewShipHasItsMovesItsQualityAndItsMessage) {
+    civ->planetCount = 1;
+    classColony* colony = Colonise(9, 9);
+    classShipTypes* frigate = AddDesign("Frigate", 100, 5.0f, ShipAbility::Attack);
+    frigate->currentStats.speed = 4;
+    colony->abilityBonuses[kBonusStarshipQuality] = 7;
+    ASSERT_EQ(colony->BuildShip(frigate, 0), 1);
+    colony->shipProgress = 100;
+    classStarShip* ship = colony->AdvanceShipConstruction();
+    ASSERT_NE(ship, nullptr);
+    EXPECT_GT(ship->nMovesLeft, 0);
+    EXPECT_EQ(ship->nMovesLeft, ship->nTotalMoves) << "the moves of its first turn";
+    EXPECT_EQ(ship->nAttackPercentBonus, colony->GetStarshipQualityBonus());
+    EXPECT_EQ(ship->nAttackPercentBonus, 7);
+    EXPECT_EQ(PostedOfType(kMessageShipBuilt), 1) << "the owner is told of the new ship";
+}
+
+TEST_F(ColonyConstruction, AShipLaunchedBesideThePlanetMakesForTheRallyPoint) {
+    civ->planetCount = 1;
+    classColony* colony = Colonise(10, 9);
+    classPlanet* planet = colony->planet;
+    classShipTypes* frigate = AddDesign("Frigate", 100, 5.0f, ShipAbility::Attack);
+    frigate->currentStats.speed = 4;
+    classRallyPoint* point = galaxy->CreateRallyPoint(1);
+    point->MoveToTile(planet->GetTileX() + 6, planet->GetTileY());
+    point->UpdateSector();
+    colony->SetRallyTarget(point);
+    galaxy->rallyPointsUseAutoLaunch = 0;
+    galaxy->disableRangeRules = 1;
+    galaxy->SetTurnPhase(0); // the human player's phase
+    ASSERT_EQ(colony->BuildShip(frigate, 0), 1);
+    colony->shipProgress = 100;
+    colony->AdvanceShipConstruction();
+    classStarShip* ship = nullptr;
+    for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+        auto* candidate = static_cast<classStarShip*>(node);
+        if (candidate->pShipType == frigate) {
+            ship = candidate;
+        }
+    }
+    ASSERT_NE(ship, nullptr);
+    ASSERT_TRUE(ship->IsActive()) << "launched beside the planet";
+    EXPECT_NE(ship->GetTileX(), planet->GetTileX() + 6) << "not yet there";
+    EXPECT_EQ(ship->pTargetRallyPoint, point);
+    EXPECT_EQ(ship->bAutoPilot, 1);
+    EXPECT_EQ(ship->nPathGoalX, point->GetTileX());
+    EXPECT_EQ(ship->nPathGoalY, point->GetTileY());
+    EXPECT_NE(std::find(galaxy->moveQueue.begin(), galaxy->moveQueue.end(), ship), galaxy->moveQueue.end())
+        << "it moves in this phase";
+}
+
 TEST_F(ColonyConstruction, LaunchingBesideAFullOrbitNeedsEnoughDefenders) {
     civ->planetCount = 1;
     classColony* colony = Colonise(6, 9);
@@ -219,4 +295,27 @@ TEST_F(ColonyConstruction, ImprovementsAreBuiltFromSocialProduction) {
     EXPECT_EQ(colony->HasStarport(queued), 1);
     EXPECT_EQ(colony->CountImprovementsByClass(1), 2) << "the capital and the starport carry industry";
     EXPECT_EQ(colony->CountImprovementsByClass(0), 1) << "the farm carries none of the three";
+}
+
+TEST_F(ColonyConstruction, ACompletedTradeGoodIsToldToItsOwner) {
+    civ->planetCount = 1;
+    classColony* colony = Colonise(11, 9);
+    colony->planet->SetName("Veyra");
+    CPlanetSurface* surface = colony->GetSurface();
+    CoreRef<IPlanetImprovement> good = Make("GravityAccelerators");
+    surface->QueueImprovement(surface->FindBestTile(Record("GravityAccelerators")), good.Get());
+    const size_t before = civ->messageHistory.size();
+    colony->PurchaseImprovement(1000);
+    ASSERT_EQ(good->GetState(), kImprovementBuilt);
+    std::vector<int32_t> types;
+    for (size_t i = before; i < civ->messageHistory.size(); ++i) {
+        types.push_back(civ->messageHistory[i]->type);
+    }
+    // The special message goes to the history; the build-complete message to the posted ones.
+    ASSERT_EQ(types, std::vector<int32_t>{35});
+    EXPECT_EQ(PostedOfType(kMessageImprovementBuilt), 1);
+    std::string expected;
+    FormatString(expected, GameString("Dialog", "TradeGoodBuilt"), good->GetDisplayName(), "Veyra");
+    EXPECT_STREQ(civ->messageHistory[before]->text, expected.c_str());
+    EXPECT_EQ(civ->messageHistory[before]->objectId, colony->planet->GetId());
 }

@@ -71,6 +71,13 @@ TEST_F(Improvements, ImageSixIntsWithVersionGates) {
     CoreRef<IPlanetImprovement> damaged = Make("Mill");
     ASSERT_TRUE(damaged->Load(reinterpret_cast<const uint8_t*>(lowest.data()), 24, &consumed, 72));
     EXPECT_EQ(damaged->GetProgress(), std::numeric_limits<int32_t>::min());
+
+    // A queued improvement whose production passed its cost during the turn keeps it: it completes
+    // at the surface's next step, in a loaded game as in the saved one.
+    const std::vector<int32_t> overdue = {52, 40, kImprovementQueued, 1, 1, 0};
+    CoreRef<IPlanetImprovement> waiting = Make("Mill");
+    ASSERT_TRUE(waiting->Load(reinterpret_cast<const uint8_t*>(overdue.data()), 24, &consumed, 72));
+    EXPECT_EQ(waiting->GetProgress(), 52);
 }
 
 TEST_F(Improvements, CompletionByKindAndTheOwnersCost) {

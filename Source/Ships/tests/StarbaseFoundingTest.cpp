@@ -3,6 +3,7 @@
 #include "Galaxy/Resource.h"
 #include "Rules/StarbaseModule.h"
 #include "ShipTestSupport.h"
+#include "Planets/Colony.h"
 #include "Ships/Starbase.h"
 
 #include <set>
@@ -316,3 +317,33 @@ TEST_F(StarbaseFoundingTest, AnUpgradeNeedSendsTheConstructorToAnOwnStarbaseThat
 }
 
 } // namespace
+
+TEST_F(StarbaseFoundingTest, OwnEconomicStarbasesInReachAssistAColonysProduction) {
+    classPlanet* planet = AddPlanet(0, 5, 5);
+    planet->SetOwner(0);
+    planet->SetColonised(1);
+    auto* colony = new classColony();
+    colony->colonyId = 0;
+    colony->SetPlanet(0);
+    colony->owner = 0;
+    galaxy->colonies[0] = colony;
+    struct Base {
+        int32_t owner, column, row, type, assistance;
+    };
+    // Only the first counts: the others are too far (9 tiles, reach 8), foreign, or not economic.
+    const Base bases[] = {{0, 7, 5, kStarbaseEconomic, 30},
+                          {0, 5, 14, kStarbaseEconomic, 100},
+                          {1, 6, 6, kStarbaseEconomic, 50},
+                          {0, 4, 4, kStarbaseCulture, 70}};
+    for (const Base& b : bases) {
+        classStarShip* base = Starbase(b.owner, b.column, b.row, b.type);
+        ASSERT_NE(base->GetStarbase(), nullptr);
+        base->GetStarbase()->anAbilityValues[kStarbaseAbilityProductionAssist] = b.assistance;
+    }
+    EXPECT_EQ(colony->CalcStarbaseAssist(200), 60);
+    EXPECT_EQ(colony->CalcStarbaseAssist(0), 0);
+    colony->owner = 3;
+    EXPECT_EQ(colony->CalcStarbaseAssist(200), 0) << "a colony of no living civilization gets no help";
+    galaxy->colonies[0] = nullptr;
+    delete colony;
+}

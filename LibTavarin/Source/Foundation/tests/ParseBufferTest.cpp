@@ -114,6 +114,27 @@ TEST(ParseBuffer, WriteFieldPadsAndCuts) {
     EXPECT_EQ(buffer.GetBuffer()[buffer.GetCapacity() - 1], ' ');
 }
 
+TEST(ParseBuffer, EvaluateExpressionStartsAfterTheFirstEqualsSignOfAFreshText) {
+    // The text is set and evaluated at once, as the layouts do: no line end has been looked for.
+    struct Case {
+        const char* text;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"-10=-10+5", -5},
+        {"=", -48}, // nothing after the sign: its terminating zero is read as a digit
+        {"1-2=5", 5},
+        {"Object.Left = -10 + 5", -5},
+        {"  Width =  640 - 2 * 10 ", 6380},
+        {"100-20", 80},
+    };
+    for (const Case& c : cases) {
+        ParseBuffer buffer;
+        buffer.SetText(c.text);
+        EXPECT_EQ(buffer.EvaluateExpression(), c.value) << c.text;
+    }
+}
+
 TEST(ParseBuffer, EvaluateExpression) {
     struct Case {
         const char* text;

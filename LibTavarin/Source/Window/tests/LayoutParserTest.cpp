@@ -286,4 +286,24 @@ TEST(LayoutPackage, ApplySizeScriptsFollowsTheLiveParent) {
     EXPECT_EQ(child.GetY(), 190);
 }
 
+TEST(LayoutPackage, SizeScriptsAreEvaluatedAfterTheirFirstEqualsSign) {
+    EXPECT_EQ(EvaluateSizeExpression("-10=-10+5"), -5);
+    EXPECT_EQ(EvaluateSizeExpression("="), -48);
+    EXPECT_EQ(EvaluateSizeExpression("Object.Height = 20 - 30"), -10);
+
+    HooksScope scope;
+    MWin parent(nullptr);
+    parent.SetPosition(0, 0);
+    parent.SetSize(300, 200);
+    MWin child(&parent);
+    child.SetName("bar");
+    child.SetPosition(-10, 5);
+    child.SetSize(10, 10);
+    EditFieldDef r;
+    r.objectId = "bar";
+    r.sizeScripts["Object.Left"] = "Object.Left = Object.Left + 5";
+    ApplySizeScripts(r, &child);
+    EXPECT_EQ(child.GetX(), -5);
+}
+
 } // namespace
