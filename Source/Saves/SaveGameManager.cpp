@@ -8,7 +8,9 @@
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
+#include "Platform/Os/FileIo.h"
 #include "Platform/Os/Paths.h"
+#include "Saves/Campaign.h"
 #include "Saves/DefinitionFile.h"
 #include "Turn/StoryGenerator.h"
 
@@ -42,6 +44,25 @@ bool Replace(const std::string& from, const std::string& to) {
     }
     SyncFolder(to);
     return true;
+}
+// The save under `path` becomes the previous one too, while `path` keeps it: a second name for the
+// same file (a copy where the disk has no links), put in place by one rename.
+void KeepAsPrevious(const std::string& path, const std::string& previous) {
+    const std::string staged = previous.substr(0, previous.size() - std::string(kSaveExtension).size()) + kTempExtension;
+    os::DeleteFile(staged);
+    bool stagedWhole = ::link(os::ResolvePath(path).c_str(), os::ResolvePath(staged).c_str()) == 0;
+    if (!stagedWhole) {
+        std::string bytes;
+        stagedWhole = os::ReadWholeFile(path, bytes) && os::WriteFileAtomically(staged, bytes);
+    }
+    if (!stagedWhole) {
+        DebugError("Save Game: %s could not be kept as %s.", path.c_str(), previous.c_str());
+        os::DeleteFile(staged);
+        return;
+    }
+    Replace(staged, previous);
+    // A rename between two names of one file leaves both (a save killed just after this step).
+    os::DeleteFile(staged);
 }
 } // namespace
 
@@ -79,8 +100,10 @@ int32_t CSaveGameManager::SaveAt(const std::string& subfolder, const std::string
         return 0;
     }
     if (!secondName.empty() && os::FileExists(path)) {
-        Replace(path, BuildSavePath(subfolder, secondName));
+        KeepAsPrevious(path, BuildSavePath(subfolder, secondName));
     }
+    // The one step that changes the save of this name: it is the old game or the new one, never
+    // missing, whenever the program stops.
     return Replace(temporary, path) ? 1 : 0;
 }
 
@@ -139,6 +162,10 @@ int32_t CSaveGameManager::LoadGameFromFolder(const std::string& subfolder, const
     const int32_t result = galaxy->LoadGame(BuildSavePath(subfolder, name).c_str());
     if (mode != nullptr) {
         mode->SetInGame(result != 0 || wasInGame);
+    }
+    // A campaign's progress follows the game loaded: its progress file is written from the game.
+    if (result != 0 && galaxy->campaign != nullptr) {
+        galaxy->campaign->SaveProgress();
     }
     return result;
 }

@@ -6,6 +6,8 @@
 #include "Core/GameTexts.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/StringTable.h"
+#include "Platform/Os/Paths.h"
+#include "Saves/Campaign.h"
 #include "Saves/SaveGameManager.h"
 #include "Turn/StoryGenerator.h"
 
@@ -152,6 +154,58 @@ TEST_F(SaveGameManagerTest, ASaveKilledPartWayLeavesThePreviousSaveWhole) {
     }
     ASSERT_EQ(manager.LoadGame("Kill"), 1);
     EXPECT_EQ(galaxy->invalidDataFlag, 0);
+}
+
+// An autosave that keeps the previous one, killed at any moment: a whole game stays under the
+// autosave's name (the old or the new one) and under the previous one.
+TEST_F(SaveGameManagerTest, AnAutosaveKilledPartWayKeepsBothSavesWhole) {
+    CSaveGameManager manager(folder.Path());
+    IniSettings& prefs = hooks.Preferences();
+    prefs.SetInt("GameOptions", "AutoSave", 1);
+    prefs.SetInt("GameOptions", "KeepPreviousAutoSave", 1);
+    ASSERT_EQ(manager.AutoSave(), 1);
+    galaxy->turn = 2;
+    ASSERT_EQ(manager.AutoSave(), 1);
+    for (int32_t round = 0; round < 24; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int32_t turn = 100;; ++turn) {
+                galaxy->turn = turn;
+                manager.AutoSave();
+            }
+        }
+        ::usleep(static_cast<useconds_t>(round * 3000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(IsWholeSave(FileBytes(SavePath("AutoSave")))) << "round " << round;
+        EXPECT_TRUE(IsWholeSave(FileBytes(SavePath("PreviousAutoSave")))) << "round " << round;
+    }
+    ASSERT_EQ(manager.LoadGame("AutoSave"), 1);
+    const int32_t newest = galaxy->turn;
+    galaxy->turn = newest + 1;
+    ASSERT_EQ(manager.AutoSave(), 1);
+    ASSERT_EQ(manager.LoadGame("PreviousAutoSave"), 1);
+    EXPECT_EQ(galaxy->turn, newest) << "the next autosave keeps the newest complete game";
+    EXPECT_FALSE(std::filesystem::exists(folder.File("PreviousAutoSave.tmp")));
+}
+
+// A campaign's saved game, once loaded, writes the campaign's progress file from the game.
+TEST_F(SaveGameManagerTest, LoadingACampaignGameWritesTheCampaignsProgress) {
+    CSaveGameManager manager(folder.Path());
+    galaxy->campaign = new CCampaign;
+    galaxy->campaign->AddRef();
+    galaxy->campaign->LoadDefinition("Saga");
+    ASSERT_EQ(galaxy->campaign->GetTitle(), "Saga");
+    ASSERT_EQ(manager.SaveGameInFolder("Saga", "Mission"), 1);
+    const std::string progress = CCampaign::ProgressFilePath("Saga");
+    ASSERT_FALSE(progress.empty());
+    os::DeleteFile(progress);
+    ASSERT_FALSE(os::FileExists(progress));
+    ASSERT_EQ(manager.LoadGameFromFolder("Saga", "Mission"), 1);
+    ASSERT_NE(galaxy->campaign, nullptr);
+    EXPECT_TRUE(os::FileExists(progress));
 }
 
 TEST_F(SaveGameManagerTest, TheListingSkipsWhatIsNoSaveAndDeletesNothing) {
