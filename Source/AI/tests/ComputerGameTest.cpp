@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 #include <string>
@@ -111,7 +112,8 @@ int32_t CountWars(classGalaxy& galaxy) {
     return wars;
 }
 
-GameStory PlayAndWatch(ComputerTestGame& game, int32_t lastTurn, int32_t step) {
+GameStory PlayAndWatch(ComputerTestGame& game, int32_t lastTurn, int32_t step,
+                       const std::function<void(int32_t, const GameStory&)>& atHundreds = {}) {
     classGalaxy& galaxy = game.Galaxy();
     GameStory story;
     std::vector<int32_t> owners(kMaxPlanets, -1);
@@ -147,11 +149,45 @@ GameStory PlayAndWatch(ComputerTestGame& game, int32_t lastTurn, int32_t step) {
             break;
         }
         sample();
+        if (atHundreds && turn % 100 == 0) {
+            atHundreds(turn, story);
+        }
     }
     return story;
 }
 
 } // namespace
+
+// The field work the planner queues for the computer players' space miners starts within the turn
+// that queued it: at every turn's start no civilization has work left waiting, and the game has
+// had miners at work on asteroid fields.
+TEST(ComputerGame, SpaceMinersFieldWorkStartsWithinTheTurn) {
+    // The long game's galaxy: the galaxy's own placement gives every major a space miner to start
+    // with, and the map has fields to work.
+    auto game = StartGame(3, 3, 8, true);
+    classGalaxy& galaxy = game->Galaxy();
+    size_t mostAtWork = 0;
+    for (int32_t turn = 2; turn <= 100; ++turn) {
+        ASSERT_TRUE(game->PlayUntilTurn(turn));
+        for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
+            const classCivilization* civ = galaxy.GetCivilization(slot);
+            if (civ != nullptr) {
+                EXPECT_TRUE(civ->queuedFieldWork.empty())
+                    << "slot " << slot << " at turn " << turn << ": " << civ->queuedFieldWork.size() << " waiting";
+            }
+        }
+        size_t atWork = 0;
+        for (const classStarShip* ship = galaxy.GetFirstShip(); ship != nullptr;
+             ship = static_cast<const classStarShip*>(ship->GetNext())) {
+            atWork += ship->IsDestroyed() == 0 && ship->nTruckJobTurns > 0 ? 1 : 0;
+        }
+        mostAtWork = std::max(mostAtWork, atWork);
+        if (HasFailure()) {
+            break;
+        }
+    }
+    EXPECT_GT(mostAtWork, 0u) << "no miner started work on a field";
+}
 
 // A whole game on a medium galaxy runs its 300 turns and its colonies build.
 TEST(ComputerGame, AMediumGalaxyPlaysThreeHundredTurns) {
@@ -215,7 +251,32 @@ TEST(ComputerGameLong, AMediumGalaxyPlaysThreeHundredTurnsOfWar) {
     auto game = StartGame(seedText != nullptr ? static_cast<uint32_t>(std::atoi(seedText)) : 3u, 3, 8, true);
     classGalaxy& galaxy = game->Galaxy();
     const Tally start = Count(galaxy);
-    const GameStory story = PlayAndWatch(*game, 300, 5);
+    // At turns 100, 200 and 300: technologies researched by each major (its own research), the
+    // colonies, ships and wars now, the conquests so far, the majors eliminated and the end mode.
+    const GameStory story = PlayAndWatch(*game, 300, 5, [&](int32_t turn, const GameStory& sofar) {
+        std::string techs;
+        int32_t eliminated = 0;
+        for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+            const classCivilization* civ = galaxy.GetCivilization(slot);
+            if (civ == nullptr || civ->civType != kCivTypeMajor) {
+                continue;
+            }
+            if (civ->IsDead()) {
+                ++eliminated;
+                techs += " -";
+                continue;
+            }
+            techs += " " + std::to_string(civ->summaryRecords.techsResearched);
+            if (turn == 100) {
+                EXPECT_GT(civ->summaryRecords.techsResearched, 0) << "major " << slot << " has researched nothing";
+            }
+        }
+        const Tally now = Count(galaxy);
+        std::printf("turn %d: techs per major%s; colonies %d, ships %d, wars %d, conquests %d, eliminated %d, "
+                    "end mode %d\n",
+                    turn, techs.c_str(), now.colonies, now.ships, CountWars(galaxy), sofar.conquests, eliminated,
+                    galaxy.endMode);
+    });
     EXPECT_EQ(galaxy.turn, 300);
     std::printf("colonies %d -> most %d, ships %d -> most %d, wars at once %d, conquests %d, other changes %d\n",
                 start.colonies, story.mostColonies, start.ships, story.mostShips, story.warsSeen, story.conquests,
