@@ -42,6 +42,9 @@ classCivilization::classCivilization(int32_t slot) {
     aiPersonality = 11;
     leaderGender = 1;
     dialogueIndex = 12;
+    // The tag every race without one of its own speaks by (the race files and saved games give it
+    // too); a civilization no race file fills, the monsters', keeps it through a save.
+    dialogueTag = "Generic";
     raceMusic.clear();
     civType = kCivTypeMajor;
     if (slot >= kMaxMajorCivs) {
