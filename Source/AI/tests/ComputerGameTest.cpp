@@ -390,32 +390,40 @@ TEST(ComputerGame, TerritoryDistancesReachTheScoutsTargets) {
 }
 
 // Constructors of the computer players found starbases and come back to fit them with modules.
-// Besides those its colonies order, each civilization is given four at the start.
+// Besides those its colonies order, each civilization is given four at the start and four more
+// at turn 40: every module needs a technology, so a constructor can only choose to fit one once a
+// starbase with an open module stands, and the first four have usually all gone to new sites by then.
 // (A constructor founding a mining base on a resource once left the tile walk on a dead entry.)
 TEST(ComputerGame, ConstructorsFoundStarbasesAndFitThemWithModules) {
     auto game = StartGame(20261214, 1, 5);
     classGalaxy& galaxy = game->Galaxy();
     ASSERT_TRUE(game->PlayUntilTurn(2)); // the computer players design their ships
     int32_t given = 0;
-    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        classCivilization* civ = galaxy.GetCivilization(slot);
-        classPlanet* capital = civ != nullptr ? civ->capitalPlanet : nullptr;
-        const classShipTypes* design = civ != nullptr ? civ->GetRoleDesign(kRoleConstructor) : nullptr;
-        for (int32_t i = 0; i < 4 && capital != nullptr && design != nullptr; ++i) {
-            classStarShip* ship = galaxy.CreateShip(design, slot, nullptr);
-            ASSERT_NE(ship, nullptr);
-            ship->SetSectorMapper(capital->GetSectorMapper());
-            galaxy.PlaceShipNearPlanet(ship, capital, i);
-            ship->SetActive(1);
-            ship->nRole = kRoleConstructor;
-            ship->SetAIAssignment(7);
-            ++given;
+    auto giveConstructors = [&](int32_t each) {
+        for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+            classCivilization* civ = galaxy.GetCivilization(slot);
+            classPlanet* capital = civ != nullptr ? civ->capitalPlanet : nullptr;
+            const classShipTypes* design = civ != nullptr ? civ->GetRoleDesign(kRoleConstructor) : nullptr;
+            for (int32_t i = 0; i < each && capital != nullptr && design != nullptr; ++i) {
+                classStarShip* ship = galaxy.CreateShip(design, slot, nullptr);
+                ASSERT_NE(ship, nullptr);
+                ship->SetSectorMapper(capital->GetSectorMapper());
+                galaxy.PlaceShipNearPlanet(ship, capital, i);
+                ship->SetActive(1);
+                ship->nRole = kRoleConstructor;
+                ship->SetAIAssignment(7);
+                ++given;
+            }
         }
-    }
+    };
+    giveConstructors(4);
     ASSERT_GT(given, 0);
     int32_t mostStarbases = 0;
     int32_t mostModules = 0;
     for (int32_t turn = 10; turn <= 80 && (mostStarbases == 0 || mostModules == 0); turn += 10) {
+        if (turn == 40) {
+            giveConstructors(4); // a second batch, once starbases stand and research has opened modules
+        }
         ASSERT_TRUE(game->PlayUntilTurn(turn));
         int32_t starbases = 0;
         int32_t modules = 0;
