@@ -4,10 +4,12 @@
 // seconds in an optimised build); it runs alone with
 //     HALVANE_BENCH_TARGET=bench_PlayedGameSaveBench scripts/bench
 #include "Galaxy/Galaxy.h"
+#include "Saves/SaveGameFormat.h"
 #include "TestSupport/ComputerTestGame.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,12 +29,18 @@ struct PlayedGame {
         game = std::make_unique<ComputerTestGame>(setup);
         game->PlayUntilTurn(200);
         path = (std::filesystem::temp_directory_path() / "halvane-bench-played.sav").string();
+        // The process's first save: its buffer sized from the galaxy, its memory new.
+        const auto start = std::chrono::steady_clock::now();
         game->Galaxy().SaveGame(path.c_str());
+        firstSaveMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     ~PlayedGame() { std::filesystem::remove(path); }
 
     std::unique_ptr<ComputerTestGame> game;
     std::string path;
+    double firstSaveMs = 0.0;
+    // The process's first load, kept by the first pass of BM_ReadPlayedSave.
+    double firstLoadMs = -1.0;
 };
 
 PlayedGame& Played() {
@@ -51,21 +59,51 @@ void CountPlayedGame(benchmark::State& state, PlayedGame& played) {
     state.counters["ships"] = ships;
 }
 
+// The test hooks record every notice; a game's hooks keep nothing, so neither does a pass.
+void ForgetNotices(benchmark::State& state, PlayedGame& played) {
+    state.PauseTiming();
+    played.game->ModelHooksRecord().calls.clear();
+    state.ResumeTiming();
+}
+
 void BM_WritePlayedSave(benchmark::State& state) {
     PlayedGame& played = Played();
     for (auto _ : state) {
+        ForgetNotices(state, played);
+        benchmark::DoNotOptimize(played.game->Galaxy().SaveGame(played.path.c_str()));
+    }
+    CountPlayedGame(state, played);
+    state.counters["firstSaveMs"] = played.firstSaveMs;
+}
+BENCHMARK(BM_WritePlayedSave)->Unit(benchmark::kMillisecond);
+
+// Every pass a first save of the run: the buffer starts from the galaxy's size, not the last save's.
+void BM_WriteFirstPlayedSave(benchmark::State& state) {
+    PlayedGame& played = Played();
+    for (auto _ : state) {
+        ForgetNotices(state, played);
+        state.PauseTiming();
+        savegame::ResetSaveCapacity();
+        state.ResumeTiming();
         benchmark::DoNotOptimize(played.game->Galaxy().SaveGame(played.path.c_str()));
     }
     CountPlayedGame(state, played);
 }
-BENCHMARK(BM_WritePlayedSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteFirstPlayedSave)->Unit(benchmark::kMillisecond);
 
 void BM_ReadPlayedSave(benchmark::State& state) {
     PlayedGame& played = Played();
     for (auto _ : state) {
+        ForgetNotices(state, played);
+        const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(played.game->Galaxy().LoadGame(played.path.c_str()));
+        if (played.firstLoadMs < 0.0) {
+            played.firstLoadMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
     }
     CountPlayedGame(state, played);
+    state.counters["firstLoadMs"] = played.firstLoadMs;
 }
 BENCHMARK(BM_ReadPlayedSave)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -6,9 +6,11 @@
 #include "Galaxy/Planet.h"
 #include "LoadedContent.h"
 #include "Planets/Colony.h"
+#include "Saves/SaveGameFormat.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -51,12 +53,18 @@ struct LateGame {
             ++colonies;
         }
         path = (std::filesystem::temp_directory_path() / "halvane-bench-save.sav").string();
+        // The process's first save: its buffer sized from the galaxy, its memory new.
+        const auto start = std::chrono::steady_clock::now();
         galaxy.SaveGame(path.c_str());
+        firstSaveMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     ~LateGame() { std::filesystem::remove(path); }
 
     LoadedContent content;
     std::string path;
+    double firstSaveMs = 0.0;
+    // The process's first load, kept by the first pass of BM_ReadSave.
+    double firstLoadMs = -1.0;
 };
 
 LateGame& Game() {
@@ -64,22 +72,51 @@ LateGame& Game() {
     return game;
 }
 
+// The test hooks record every notice; a game's hooks keep nothing, so neither does a pass.
+void ForgetNotices(benchmark::State& state, LateGame& game) {
+    state.PauseTiming();
+    game.content.Hooks().calls.clear();
+    state.ResumeTiming();
+}
+
 void BM_WriteSave(benchmark::State& state) {
     LateGame& game = Game();
     for (auto _ : state) {
+        ForgetNotices(state, game);
         benchmark::DoNotOptimize(game.content.Galaxy().SaveGame(game.path.c_str()));
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(game.path));
     state.counters["planets"] = game.content.Galaxy().planetCount;
+    state.counters["firstSaveMs"] = game.firstSaveMs;
 }
 BENCHMARK(BM_WriteSave)->Unit(benchmark::kMillisecond);
+
+// Every pass a first save of the run: the buffer starts from the galaxy's size, not the last save's.
+void BM_WriteFirstSave(benchmark::State& state) {
+    LateGame& game = Game();
+    for (auto _ : state) {
+        ForgetNotices(state, game);
+        state.PauseTiming();
+        savegame::ResetSaveCapacity();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(game.content.Galaxy().SaveGame(game.path.c_str()));
+    }
+}
+BENCHMARK(BM_WriteFirstSave)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSave(benchmark::State& state) {
     LateGame& game = Game();
     for (auto _ : state) {
+        ForgetNotices(state, game);
+        const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(game.content.Galaxy().LoadGame(game.path.c_str()));
+        if (game.firstLoadMs < 0.0) {
+            game.firstLoadMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(game.path));
+    state.counters["firstLoadMs"] = game.firstLoadMs;
 }
 BENCHMARK(BM_ReadSave)->Unit(benchmark::kMillisecond);
 } // namespace

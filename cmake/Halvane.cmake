@@ -26,5 +26,9 @@ function(halvane_tests name)
     target_compile_options(${name} PRIVATE ${HALVANE_TEST_CODE_OPTIONS})
     # Shared test helpers (temporary folders, debug log capture).
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/LibTavarin/Source/Foundation/tests)
+    # Tests read the generated content (pictures, layout packages, fonts, sounds).
+    if(TARGET content)
+        add_dependencies(${name} content)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

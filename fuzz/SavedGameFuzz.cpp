@@ -10,7 +10,10 @@
 
 namespace {
 std::vector<uint8_t> Image(classGalaxy& galaxy) {
-    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    // Sized as the game sizes its save buffer: grown a few bytes at a time, a saved game of some
+    // megabytes would be copied over and over.
+    constexpr uint32_t kImageCapacity = 4u << 20;
+    MemBuffer buffer(kImageCapacity, kImageCapacity, &GetMemPool(MemPool::UIGame));
     if (!galaxy.BuildSaveImage(buffer)) {
         return {};
     }

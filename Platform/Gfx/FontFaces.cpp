@@ -1,6 +1,7 @@
 // Font files by family, weight and slant, with stand-ins for families that are not installed.
 #include "Platform/Gfx/FontFaces.h"
 
+#include "Platform/Gfx/FontAliases.h"
 #include "Platform/Gfx/FreeTypeShared.h"
 #include "Platform/Os/DebugOutput.h"
 #include "Platform/Os/Paths.h"
@@ -23,7 +24,7 @@ struct FaceEntry {
     bool installedByProgram = false;
 };
 
-// The families the game relies on come from these Debian packages.
+// The families the stand-ins come from, from these Debian packages.
 constexpr std::array<const char*, 2> kSystemFontFolders = {"/usr/share/fonts/truetype/dejavu",
                                                            "/usr/share/fonts/truetype/liberation"};
 
@@ -180,6 +181,18 @@ std::vector<std::string_view> StandIns(std::string_view family) {
     return {"DejaVu Sans", "Liberation Sans"};
 }
 
+// The face of a shipped file the program installed, by the file's name (any case).
+const FaceEntry* ShippedFace(const std::vector<FaceEntry>& faces, std::string_view file) {
+    std::string wanted = Lower(file);
+    for (const FaceEntry& e : faces) {
+        size_t slash = e.path.find_last_of('/');
+        if (e.installedByProgram && Lower(std::string_view(e.path).substr(slash + 1)) == wanted) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
 void Fill(const FaceEntry& e, bool bold, bool italic, bool substitute, FaceMatch* out) {
     out->path = e.path;
     out->index = e.index;
@@ -231,6 +244,15 @@ bool MatchFontFace(std::string_view family, uint32_t weight, bool italic, FaceMa
     if (const FaceEntry* e = BestOfFamily(faces, family, bold, italic)) {
         Fill(*e, bold, italic, false, out);
         return true;
+    }
+    // A face the game names but does not ship is drawn by the shipped file its alias names, once
+    // the program installed that file.
+    std::string_view aliasFile = FontAliasFile(family);
+    if (!aliasFile.empty()) {
+        if (const FaceEntry* e = ShippedFace(faces, aliasFile)) {
+            Fill(*e, bold, italic, false, out);
+            return true;
+        }
     }
     for (std::string_view standIn : StandIns(family)) {
         if (const FaceEntry* e = BestOfFamily(faces, standIn, bold, italic)) {

@@ -25,8 +25,9 @@ struct FaceMatch {
 int32_t AddFontFile(std::string_view path);
 // Forgets the faces a file added; false when it was not installed.
 bool RemoveFontFile(std::string_view path);
-// The face of a family (any case) for a weight (600 and above is bold) and slant; false only when
-// no font at all is installed.
+// The face of a family (any case) for a weight (600 and above is bold) and slant: an installed face
+// of that family, else the shipped file of the family's alias (FontAliases.h) when installed, else
+// a stand-in; false only when no font at all is installed.
 bool MatchFontFace(std::string_view family, uint32_t weight, bool italic, FaceMatch* out);
 // The family names installed, each once, in the order found.
 std::vector<std::string> InstalledFontFamilies();

@@ -15,9 +15,16 @@ bool ReadWholeFile(std::string_view path, std::string& out) {
     if (file == nullptr) {
         return false;
     }
+    // A regular file is read in one piece into a string of its size; whatever the size does not
+    // cover (a file that grew, or one whose size is unknown) follows in chunks.
+    struct stat st;
+    if (::fstat(::fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        out.resize(static_cast<size_t>(st.st_size));
+        out.resize(std::fread(out.data(), 1, out.size(), file));
+    }
     char chunk[16384];
     size_t got;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
+    while (std::ferror(file) == 0 && (got = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
         out.append(chunk, got);
     }
     bool ok = std::ferror(file) == 0;

@@ -104,6 +104,7 @@ void CBeginPlayerTurnProcess::DoWork() {
         mapper->RebuildOccupiedTiles(-1, 0, -1);
     }
     galaxy.BeginPlayerTurnChecks();
+    galaxy.FlushGraphicUpdates();
     // The wars the computer players' planning decided on are declared on the main thread.
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
         if (classCivilization* civ = slot == g_currentPlayer ? nullptr : turn::LivingCivAt(galaxy, slot)) {
@@ -124,7 +125,7 @@ void CBeginPlayerTurnProcess::DoWork() {
         galaxy.RetireIdleShipTypes();
         galaxy.retirePassBusy = 0;
     }
-    BeginCivilizationShipsTurn(g_currentPlayer);
+    galaxy.BeginPlayerShipTurns(g_currentPlayer);
     galaxy.RebuildMoveQueue();
     SelectAfterRebuild(galaxy);
     galaxy.AdvanceWeek();
@@ -187,7 +188,7 @@ void CBeginAIPlayerTurnProcess::DoWork() {
         civ->ScrapUnneededShips();
     }
     galaxy.CleanUpDeadShips();
-    BeginComputerShipsTurn();
+    galaxy.BeginComputerShipTurns();
     galaxy.RebuildMoveQueue();
 }
 

@@ -344,9 +344,10 @@ public:
     float GetHabitabilityBonus(int32_t planetClass);
     void GetPlanetClassOverlay(int32_t planetClass, std::string& image, std::string& text);
     void KillCivilization();
-    // A free planet settled as the home of a civilization an event creates, or null
-    // (Civs/CivilizationFromTurn.cpp).
-    classPlanet* ChooseHomePlanet(int32_t quality, int32_t rebuild);
+    // The home of a civilization entering the game: a planet of the galaxy's candidate pool
+    // (rebuilt first when asked) of at least the quality, settled by this civilization; the human
+    // player's is kept away from the other majors. Null when the pool has none.
+    classPlanet* PlaceHomeworld(int32_t minQuality, int32_t rebuild);
     bool CheckEliminated();
     // A new game's start planet of at least the quality, taken from the galaxy's available
     // planets (rebuilt first when asked); null when none qualifies (CivilizationFromGalaxy.cpp).
@@ -399,7 +400,15 @@ public:
     // The might the war-time squadron is sized by, and its size for the squadron's design:
     // might / 5 / the design's strength, 2 to 100.
     uint32_t CalcDominatorMight() const;
+    // 0 for a design of no strength: no squadron is made of it.
     static int32_t DominatorSquadronSize(uint32_t might, const classShipTypes& design);
+    // The war-time squadron of "SolarWing" ships at the capital, in fleets by logistics; once a
+    // turn (CivilizationWarShips.cpp).
+    void CreateDominatorSquadron(int32_t other);
+    // While the council's neutral ground holds: own ships on the other's zone move to the nearest
+    // free tile outside it (with warshipsOnly, armed, troop, spore ships and mobile starbases);
+    // the number moved.
+    int32_t MoveShipsOffNeutralGround(int32_t other, bool warshipsOnly);
 
     // ------------------------------------------------------------------------------------------
     // Turn and treasury (CivilizationTreasury.cpp)
@@ -411,6 +420,17 @@ public:
     int32_t CalcWarProfitIncome();
     int32_t CalcOtherIncome();
     int32_t CalcCouncilIncome();
+    // Council fees and protection money (CivilizationFees.cpp).
+    int32_t CalcTerritoryFeeIncome();
+    int32_t CalcStarbaseFeeIncome() const;
+    int32_t CalcProtectionMoneyIncome() const;
+    // The territory fees this civilization's planets owe to the civilization of the slot whose
+    // zone they lie in; -1: to every zone owner.
+    int32_t CalcForeignTerritoryFees(int32_t civ) const;
+    int32_t CalcStarbaseFeeExpense() const;
+    // Whether the galaxy's rule that abilities need a technology holds this civilization's
+    // abilities back (the rule is on and the civilization lacks that technology).
+    bool AbilitiesLocked() const;
     int32_t GetWonderTourismBonus(const char* name, int32_t value);
     int32_t CalcTotalExpenses();
     int32_t CalcColonyMaintenance();
@@ -747,6 +767,8 @@ public:
 
     // --- civilization services the planning uses (Civs/CivilizationPlanningServices.cpp)
     int32_t CountAscensionCrystals() const;
+    // The same count, kept in ownedCrystals.
+    int32_t CountOwnedCrystals();
     // One level up (at most 8) or down; toward the human player both sides move. Lowering from
     // level 2 records a pending war declaration (code 1) instead.
     void RaiseRelation(int32_t slot);
@@ -1058,6 +1080,18 @@ public:
     // Every own colony with a starport building the old design (with null: building nothing)
     // switches to the new one in the mode (Civs/CivilizationFromAI.cpp).
     void ReplaceShipTypeInBuildQueues(classShipTypes* oldDesign, classShipTypes* newDesign, int32_t mode);
+    // Build-queue and rally orders by design name (CivilizationShipOrders.cpp): the old name finds
+    // hidden designs too, the new one only visible ones (none: the matching orders are emptied).
+    void ReplaceShipTypeInBuildQueuesByName(const char* oldName, const char* newName, int32_t mode);
+    // Every own colony rallying at the old object rallies at the new one.
+    void RetargetColonyRallies(XRObject* oldTarget, XRObject* newTarget);
+    // Colonies building the design rally at the point, and the design's ships head there (with
+    // no point they drop their orders). 0 when no visible design has the name, else 1.
+    int32_t SendShipTypeToRallyPoint(const char* designName, XRObject* rallyPoint);
+    // Every own colony rallying at the target builds the design.
+    void BuildShipTypeForRallyPoint(XRObject* target, const char* designName);
+    // Every own ship not on a trade route takes up its automatic mode again.
+    void RunShipAutomation();
     // The planning record's block of the saved image (Civs/CivilizationPlanningImage.cpp): the
     // outpost and base noticed (ship ids) and the ally's enemy and helped ally (slots) as read,
     // until ResolveLoadedPlanningReferences finds them once the whole game is read; -1 none.

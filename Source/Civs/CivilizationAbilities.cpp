@@ -117,6 +117,9 @@ int32_t classCivilization::GetAbilityBonus(int32_t index) const {
     if (!ValidAbility(index)) {
         return 0;
     }
+    if (index != kAbilityTradeRoutes && AbilitiesLocked()) {
+        return 0;
+    }
     classGalaxy* galaxy = GetGalaxy();
     const int32_t galaxyBonus = galaxy ? galaxy->abilityBonus[static_cast<size_t>(index)] : 0;
     return galaxyBonus + abilityTotals[static_cast<size_t>(index)];

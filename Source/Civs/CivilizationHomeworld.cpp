@@ -9,10 +9,12 @@
 #include "Planets/Agent.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/Star.h"
 #include "Planets/Colony.h"
 #include "Ships/StarShip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <strings.h>
 
 namespace {
@@ -390,21 +392,105 @@ classPlanet* classCivilization::ChooseStartPlanet(int32_t minQuality, int32_t re
     return nullptr;
 }
 
-// A home for a civilization that an event brings into the game: the next planet of the galaxy's
-// free-planet list (rebuilt first when asked), raised to the quality figure and settled by this
-// civilization; null when no planet is free.
-classPlanet* classCivilization::ChooseHomePlanet(int32_t quality, int32_t rebuild) {
+namespace {
+
+// Whether the pool planet stands closer than the distance (in units of 1500) to a random colony
+// planet of some other living major civilization.
+bool HomeworldTooClose(const classCivilization& civ, const classPlanet& candidate, int32_t distance) {
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        const classCivilization* other = CivilizationOfSlot(slot);
+        if (!IsLiving(other) || other == &civ) {
+            continue;
+        }
+        const classPlanet* colony = other->GetRandomColonyPlanet();
+        if (colony != nullptr && candidate.GetDistanceTo(colony, kMetricEuclidean) / 1500 < distance) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the star system already holds a planet of a major civilization.
+bool SystemHeldByMajor(const classPlanet& planet) {
+    const classStar* star = planet.GetStar();
+    for (int32_t slot = 0; star != nullptr && slot < kStarOrbitSlots; ++slot) {
+        const classPlanet* other = star->GetPlanet(slot);
+        if (other != nullptr && other->GetOwner() >= 0 && other->GetOwner() < kMaxMajorCivs) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The home of a civilization entering the game: a planet of the galaxy's pool, kept away from the
+// other majors for the human player, raised to the quality and settled by this civilization.
+classPlanet* classCivilization::PlaceHomeworld(int32_t minQuality, int32_t rebuild) {
     classGalaxy* galaxy = GetGalaxy();
     if (galaxy == nullptr) {
         return nullptr;
     }
-    classPlanet* planet = galaxy->TakeAvailablePlanet(rebuild, 0, 0);
-    if (planet == nullptr) {
-        return nullptr;
+    const bool human = civType == kCivTypeMajor;
+    const int32_t distance =
+        human ? static_cast<int32_t>(std::pow(static_cast<double>(galaxy->sectorsAcross), 0.4)) : 0;
+    auto& pool = galaxy->startPlanetQueue;
+    if (rebuild != 0) {
+        galaxy->BuildAvailablePlanetLists(1, 0, 1);
     }
-    if (planet->GetQuality() < quality) {
-        planet->SetQuality(quality);
+    if (pool.empty()) {
+        if (human) {
+            return nullptr;
+        }
+        galaxy->BuildAvailablePlanetLists(0, 0, 1);
+        if (pool.empty()) {
+            return nullptr;
+        }
     }
-    galaxy->ColonizePlanet(planet, slotIndex, kEventHomePopulation);
-    return planet;
+    if (galaxy->turn == 0) {
+        std::erase_if(pool,
+                      [](const auto* entry) { return SystemHeldByMajor(*static_cast<const classPlanet*>(entry)); });
+    }
+    classPlanet* chosen = nullptr;
+    if (human) {
+        int32_t tried = 0;
+        for (auto it = pool.begin(); it != pool.end() && tried < 1000; ++it, ++tried) {
+            auto* planet = static_cast<classPlanet*>(*it);
+            if (!HomeworldTooClose(*this, *planet, distance)) {
+                chosen = planet;
+                pool.erase(it);
+                break;
+            }
+        }
+        for (auto it = pool.begin(); chosen == nullptr && it != pool.end(); ++it) {
+            auto* planet = static_cast<classPlanet*>(*it);
+            if (!HomeworldTooClose(*this, *planet, 1)) {
+                chosen = planet;
+                pool.erase(it);
+                break;
+            }
+        }
+    }
+    if (chosen == nullptr) {
+        galaxy->BuildAvailablePlanetLists(0, 0, 1);
+        chosen = galaxy->TakeAvailablePlanet(0, 0, 0);
+        if (chosen == nullptr) {
+            return nullptr;
+        }
+    }
+    if (chosen->GetQuality() < minQuality) {
+        chosen->SetQuality(minQuality);
+    }
+    if (classStar* star = chosen->GetStar()) {
+        bool taken = false;
+        for (int32_t slot = 0; slot < kStarOrbitSlots; ++slot) {
+            taken = taken || star->GetColonisedId(slot) != -1;
+        }
+        if (!taken) {
+            star->SetStarType(2);
+        }
+    }
+    galaxy->ColonizePlanet(chosen, slotIndex, kEventHomePopulation);
+    chosen->SetOwner(slotIndex);
+    return chosen;
 }

@@ -92,8 +92,9 @@ bool classCivilization::LoadPlanningRecord(ImageReader& outer) {
               in.UInt(escortCount) && in.Int(militaryFocus) && ReadPlanningTable(in, colonizationNeeds) &&
               in.UInt(idleColonyPercent) && in.UInt(colonyTargetCount) && in.UInt(freeResourceCount) &&
               in.Text(lastResearchElement) && in.Text(lastResearchCategory) && in.Int(announcedTech);
-    ok = ok && ReadPlanningTable(in, pendingWar) && ReadPlanningTable(in, relationTarget) && ReadPlanningTable(in, helpRequestYear) &&
-         ReadPlanningTable(in, proposalYear) && ReadPlanningTable(in, trespassCount) && ReadPlanningTable(in, dealingsBalance) &&
+    ok = ok && ReadPlanningTable(in, pendingWar) && ReadPlanningTable(in, relationTarget) &&
+         ReadPlanningTable(in, helpRequestYear) && ReadPlanningTable(in, proposalYear) &&
+         ReadPlanningTable(in, trespassCount) && ReadPlanningTable(in, dealingsBalance) &&
          ReadPlanningTable(in, helpReceived);
     ok = ok && in.Int(trespassWarningYear) && in.Int(starbaseWarningYear) && in.Int(loadedPlanningRefs[0]) &&
          in.Int(loadedPlanningRefs[1]) && in.Int(loadedPlanningRefs[2]) && in.Int(loadedPlanningRefs[3]);

@@ -32,6 +32,11 @@ int32_t classCivilization::CountAscensionCrystals() const {
     return count;
 }
 
+int32_t classCivilization::CountOwnedCrystals() {
+    ownedCrystals = CountAscensionCrystals();
+    return ownedCrystals;
+}
+
 void classCivilization::RaiseRelation(int32_t slot) {
     classCivilization* other = CivilizationOfSlot(slot);
     if (other == nullptr || other == this) {

@@ -7,6 +7,7 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
@@ -351,6 +352,18 @@ void classCivilization::DeclareWarOn(int32_t targetSlot) {
     if (!IsAloofRace(raceID) && !IsAloofRace(target->raceID) && !wasAtWar && !targetWasAtWar) {
         PopupHooks().QueueCivilizationPopup(CivilizationPopup::WarDeclared, slotIndex, targetSlot);
     }
+    if (IsLawInForce(kLawNeutralGround)) {
+        const int32_t movedHere = MoveShipsOffNeutralGround(targetSlot, true);
+        const int32_t movedThere = target->MoveShipsOffNeutralGround(slotIndex, true);
+        const bool humanHere = slotIndex == g_currentPlayer;
+        if (movedHere + movedThere > 0 && (humanHere || targetSlot == g_currentPlayer)) {
+            const classCivilization* otherSide = humanHere ? target : this;
+            std::string text;
+            FormatString(text, GameString("DVLaws", "NeutralGround_Enforced"), humanHere ? movedHere : movedThere,
+                         humanHere ? movedThere : movedHere, otherSide->displayName.c_str());
+            PopupHooks().QueueMessageBoxAt("gfx\\TestFreeShip.png", text, std::string(), false, -1.0f, -1.0f, 0.0f);
+        }
+    }
     SetRelation(targetSlot, kRelationWar);
     target->SetRelation(slotIndex, kRelationWar);
     CancelTradeRoutesTo(target);
@@ -380,8 +393,13 @@ void classCivilization::DeclareWarOn(int32_t targetSlot) {
             RecordStory(kStoryAllyJoinsWar, {slot, targetSlot, slotIndex}, {});
         }
     }
+    if (GetSuperAbility() == kSuperAbilityDominator) {
+        CreateDominatorSquadron(targetSlot);
+    }
     if (target->GetSuperAbility() == kSuperAbilityOrganizer) {
         target->DrawInOrganizerAllies(slotIndex);
+    } else if (target->GetSuperAbility() == kSuperAbilityDominator) {
+        target->CreateDominatorSquadron(slotIndex);
     }
 
     bool grantedByThis = false;

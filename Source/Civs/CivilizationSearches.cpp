@@ -345,9 +345,9 @@ int32_t classCivilization::DominatorSquadronSize(uint32_t might, const classShip
     const float strength =
         design.GetAttack(-1) + design.GetDefense(-1) + static_cast<float>(design.currentStats.hitPoints / 4);
     const uint32_t s = static_cast<uint32_t>(strength);
-    // A design without strength would divide by nothing: such a squadron is as large as allowed.
+    // A design without strength would divide by nothing: no squadron is made of it.
     if (s == 0) {
-        return kLargest;
+        return 0;
     }
     const uint32_t n = might / 5u / s;
     return static_cast<int32_t>(std::clamp<uint32_t>(n, kSmallest, kLargest));

@@ -312,9 +312,12 @@ int32_t classCivilization::GetWonderTourismBonus(const char* name, int32_t value
 
 int32_t classCivilization::CalcWarProfitIncome() {
     classGalaxy* galaxy = GetGalaxy();
+    warProfitIncome = 0;
+    if (AbilitiesLocked()) {
+        return 0;
+    }
     const int32_t a = (galaxy ? galaxy->abilityBonus[kAbilityWarProfiteering] : 0) +
                       abilityTotals[static_cast<size_t>(kAbilityWarProfiteering)];
-    warProfitIncome = 0;
     if (a <= 0) {
         return 0;
     }
@@ -345,7 +348,7 @@ int32_t classCivilization::CalcOtherIncome() {
         const int32_t amount = static_cast<classPayment*>(node)->amount;
         sum += amount > 0 ? amount : 0;
     }
-    otherIncome = sum + CalcCouncilIncome();
+    otherIncome = sum + CalcCouncilIncome() + CalcProtectionMoneyIncome();
     return otherIncome;
 }
 
@@ -371,7 +374,7 @@ int32_t classCivilization::CalcCouncilIncome() {
             }
         }
     }
-    return income;
+    return income + CalcStarbaseFeeIncome() + CalcTerritoryFeeIncome();
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -465,6 +468,7 @@ int32_t classCivilization::CalcOtherExpenses() {
         const int32_t gross = CalcGrossIncome(0);
         s += static_cast<int32_t>(static_cast<uint32_t>(gross * GetLawValue(kLawReparations)) / 100u);
     }
+    s += CalcStarbaseFeeExpense();
     if (IsLawInForce(kLawWarTariff) && mayTrade != 0) {
         for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
             const classCivilization* civ = CivilizationOfSlot(slot);
@@ -473,6 +477,7 @@ int32_t classCivilization::CalcOtherExpenses() {
             }
         }
     }
+    s += CalcForeignTerritoryFees(-1);
     otherExpensesNegated = -s;
     return s;
 }
@@ -520,9 +525,10 @@ void classCivilization::CalcPurchasePlan(int32_t cost, int32_t kind, classLease*
         return;
     }
     classGalaxy* galaxy = GetGalaxy();
-    const int32_t b = std::clamp((galaxy ? galaxy->abilityBonus[kAbilityInterestRates] : 0) +
-                                     abilityTotals[static_cast<size_t>(kAbilityInterestRates)],
-                                 -99, 100);
+    const int32_t b = AbilitiesLocked() ? 0
+                                        : std::clamp((galaxy ? galaxy->abilityBonus[kAbilityInterestRates] : 0) +
+                                                         abilityTotals[static_cast<size_t>(kAbilityInterestRates)],
+                                                     -99, 100);
     const float m = static_cast<float>(100 - b) / 100.0f;
     const int32_t a = static_cast<int32_t>(std::pow(static_cast<float>(cost), 1.1f));
     const float af = static_cast<float>(a);
@@ -673,12 +679,8 @@ void classCivilization::SetSpendingShares(uint32_t military, uint32_t social, ui
 }
 
 int32_t classCivilization::GetTradeShare() {
-    int32_t total = 0;
-    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
-        if (classCivilization* civ = CivilizationOfSlot(slot)) {
-            total += civ->CalcTradeIncome();
-        }
-    }
+    classGalaxy* galaxy = GetGalaxy();
+    const int32_t total = galaxy ? galaxy->SumTradeIncome() : 0;
     return CalcTradeIncome() * 100 / (total + 1);
 }
 

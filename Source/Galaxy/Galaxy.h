@@ -228,6 +228,29 @@ public:
     void WarnCulturalDefeat(int32_t slot);
     // In a computer-test game: the end by one major left, research, ascension or the turn limit.
     int32_t CheckComputerTestEnd();
+    // --- held map notices and the ships' turn start (Turn/GalaxyMapFlush.cpp)
+    // Sends the notices asteroid fields and mining bases hold; the number sent.
+    int32_t FlushGraphicUpdates();
+    // Sends the information-changed notices the planets hold.
+    void FlushPlanetInfoUpdates();
+    void BeginPlayerShipTurns(int32_t slot);
+    void BeginComputerShipTurns();
+    // --- victory progress (Turn/VictoryProgress.cpp): percent per victory kind with its text
+    // ("N%", "0%" or the switched-off text); civ -1 is the human player. Kinds: 0 culture,
+    // 1 research, 2 alliance, 3 conquest, 4 ascension, 5 planet share.
+    uint32_t GetVictoryProgress(int32_t kind, std::string& text, int32_t civ);
+    uint32_t GetCultureProgress(std::string& text, int32_t civ);
+    uint32_t GetResearchProgress(std::string& text, int32_t civ);
+    uint32_t CheckStatusOfAllianceVictory(std::string& text, int32_t civ);
+    uint32_t GetAscensionProgress(std::string& text, int32_t civ);
+    uint32_t GetPlanetShare(std::string& text, int32_t civ);
+    // The living major civilization nearest an ascension victory; turnsLeft: -1 without a leader
+    // or crystals, 0 once it has won, else the turns its crystals need.
+    classCivilization* GetAscensionLeader(int32_t* turnsLeft);
+    // Research-path measures over a technology's prerequisites in the civilization's tree.
+    int32_t CountMissingPrerequisites(classTech* tech, classCivilization* civ);
+    int32_t CountMissingResearch(classTech* tech, classCivilization* civ);
+    int32_t CountKnownResearch(classTech* tech, classCivilization* civ);
 
     // --- ship designs, civilizations and info cards (GalaxyShipDesigns.cpp, GalaxyCivilizations.cpp,
     //     GalaxyInfoTexts.cpp)
@@ -484,6 +507,7 @@ public:
     void ClearShipMarks();
 
     // --- lookups that read civilizations, ships and campaigns (GalaxyStandings.cpp)
+    // The sum of every slot's trade income.
     int32_t SumTradeIncome() const;
     void UpdateAllStatistics();
     // The smallest and largest range measure toward the target over the owner's ships of the
@@ -1004,6 +1028,8 @@ public:
     std::string modName;
     std::string modDescription;
     std::array<int32_t, kAbilityCount> abilityBonus{};
+    // The rule that abilities need a technology: that technology's id, -1 while the rule is off.
+    int32_t abilityTechId = -1;
     CScenario* scenario = nullptr;
     CCampaign* campaign = nullptr;
     // The running campaign's name, set with the campaign by whoever sets it.

@@ -9,6 +9,8 @@
 #include "Galaxy/Planet.h"
 #include "Foundation/ImageFields.h"
 #include "Galaxy/SectorMapper.h"
+#include "Galaxy/AsteroidField.h"
+#include "Rules/StarType.h"
 
 #include <algorithm>
 #include <cmath>
@@ -237,4 +239,45 @@ bool classStar::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed, i
         m_sectorMapper->RemoveStar(this);
     }
     return ok;
+}
+
+// ------------------------------------------------------------------------------------------------
+// The system's asteroid fields and the star type's look
+
+int32_t classStar::CountAsteroidFields() const {
+    const classGalaxy* galaxy = GetGalaxy();
+    int32_t count = 0;
+    if (galaxy != nullptr) {
+        for (const CAsteroidField* field : galaxy->asteroidFields) {
+            count += field != nullptr && field->GetStarId() == GetId() ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+namespace {
+const classStarType* StarTypeOfStar(int32_t id) {
+    const classGalaxy* galaxy = GetGalaxy();
+    return galaxy ? galaxy->FindStarType(id) : nullptr;
+}
+} // namespace
+
+const char* classStar::GetTextureName() const {
+    const classStarType* type = StarTypeOfStar(m_starType);
+    return type ? type->texture : nullptr;
+}
+
+const char* classStar::GetHaloName() const {
+    const classStarType* type = StarTypeOfStar(m_starType);
+    return type ? type->halo : nullptr;
+}
+
+std::array<float, 4> classStar::GetStarColour() const {
+    const classStarType* type = StarTypeOfStar(m_starType);
+    return type ? type->starColor : std::array<float, 4>{1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+std::array<float, 4> classStar::GetLightColour() const {
+    const classStarType* type = StarTypeOfStar(m_starType);
+    return type ? type->lightColor : std::array<float, 4>{1.0f, 1.0f, 1.0f, 1.0f};
 }

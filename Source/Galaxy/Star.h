@@ -38,6 +38,17 @@ public:
     classPlanet* GetBestPlanet() const;
 
     const std::string& GetBaseName() const { return m_baseName; }
+    // How many of the galaxy's asteroid fields belong to this star's system.
+    int32_t CountAsteroidFields() const;
+    // The star type's texture and halo file names; null when no star type has the star's id.
+    const char* GetTextureName() const;
+    const char* GetHaloName() const;
+    // The star type's star and light colours (r, g, b, a); white when no star type has the id.
+    std::array<float, 4> GetStarColour() const;
+    std::array<float, 4> GetLightColour() const;
+    // The names of the civilizations owning mining bases on the system's asteroid fields, in the
+    // fields' order, joined like GetColonyOwnersText.
+    void GetMiningBaseOwnersText(std::string& text) const;
     // The names of the civilizations owning the colonised planets, joined with ", " (an empty
     // text takes the first name).
     void GetColonyOwnersText(std::string& text) const;

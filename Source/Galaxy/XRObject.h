@@ -47,6 +47,11 @@ enum MapObjectKind : int32_t {
 constexpr uint32_t kObjectActive = 1u << 0;
 constexpr uint32_t kObjectSelected = 1u << 1;
 constexpr uint32_t kObjectCycleMark = 1u << 2;
+// Notices held for the galaxy's flush at the start of the player's turn (not saved): information
+// changed, bonus lines to rebuild, graphics to rebuild.
+constexpr uint32_t kObjectInfoPending = 1u << 3;
+constexpr uint32_t kObjectBonusLinesPending = 1u << 4;
+constexpr uint32_t kObjectGraphicsPending = 1u << 5;
 
 // Distance metrics of the distance operations: dx + dy, the Euclidean length truncated, and
 // (any other value) max(dx, dy).
@@ -127,6 +132,14 @@ public:
     void SetSelected(int32_t on);
     void SetDestroyed(int32_t value);
     void NotifyInfoChanged();
+    // Holds a notice (kObject...Pending) for the next flush; TakePending clears it and answers
+    // whether it was held.
+    void MarkPending(uint32_t notice) { m_flags |= notice; }
+    bool TakePending(uint32_t notice) {
+        const bool held = (m_flags & notice) != 0;
+        m_flags &= ~notice;
+        return held;
+    }
 
     // --- position, tiles and sectors
     const Vec3& GetPosition() const { return m_position; }

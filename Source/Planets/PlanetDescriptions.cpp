@@ -186,7 +186,7 @@ std::string TextureNameOfHeightMap(const std::string& heightMap) {
     return texture;
 }
 
-void PickPlanetTextures(HeightMapSet set, std::string& texture, std::string& heightMap) {
+void PickDefaultTerrain(HeightMapSet set, std::string& texture, std::string& heightMap) {
     const std::vector<std::string>& list = PlanetRules().heightMaps[static_cast<size_t>(set)];
     if (list.empty()) {
         texture.clear();
@@ -199,29 +199,29 @@ void PickPlanetTextures(HeightMapSet set, std::string& texture, std::string& hei
 }
 
 void PickBarrenPlanetTextures(std::string& texture, std::string& heightMap) {
-    PickPlanetTextures(HeightMapSet::Barren, texture, heightMap);
+    PickDefaultTerrain(HeightMapSet::Barren, texture, heightMap);
 }
 void PickRadioactivePlanetTextures(std::string& texture, std::string& heightMap) {
-    PickPlanetTextures(HeightMapSet::Radioactive, texture, heightMap);
+    PickDefaultTerrain(HeightMapSet::Radioactive, texture, heightMap);
 }
 void PickOceanicPlanetTextures(std::string& texture, std::string& heightMap) {
-    PickPlanetTextures(HeightMapSet::Oceanic, texture, heightMap);
+    PickDefaultTerrain(HeightMapSet::Oceanic, texture, heightMap);
 }
 void PickToxicPlanetTextures(std::string& texture, std::string& heightMap) {
-    PickPlanetTextures(HeightMapSet::Toxic, texture, heightMap);
+    PickDefaultTerrain(HeightMapSet::Toxic, texture, heightMap);
 }
 void PickHeavyGravityPlanetTextures(std::string& texture, std::string& heightMap) {
-    PickPlanetTextures(HeightMapSet::HeavyGravity, texture, heightMap);
+    PickDefaultTerrain(HeightMapSet::HeavyGravity, texture, heightMap);
 }
 void PickPoorPlanetTextures(std::string& texture, std::string& heightMap) {
-    PickPlanetTextures(HeightMapSet::Poor, texture, heightMap);
+    PickDefaultTerrain(HeightMapSet::Poor, texture, heightMap);
 }
 void PickMediumPlanetTextures(std::string& texture, std::string& heightMap) {
-    PickPlanetTextures(HeightMapSet::Medium, texture, heightMap);
+    PickDefaultTerrain(HeightMapSet::Medium, texture, heightMap);
 }
 void PickGoodPlanetTextures(std::string& texture, std::string& heightMap) {
-    PickPlanetTextures(HeightMapSet::Good, texture, heightMap);
+    PickDefaultTerrain(HeightMapSet::Good, texture, heightMap);
 }
 void PickGreatPlanetTextures(std::string& texture, std::string& heightMap) {
-    PickPlanetTextures(HeightMapSet::Great, texture, heightMap);
+    PickDefaultTerrain(HeightMapSet::Great, texture, heightMap);
 }

@@ -71,7 +71,7 @@ const PlanetDescription* FindPlanetDescription(const std::string& name);
 // The texture pickers: a random height map of the set (rand() of the game's stream) and the
 // texture "gfx\planets\<name up to its second underscore>.png". An empty set empties both names
 // and logs a warning.
-void PickPlanetTextures(HeightMapSet set, std::string& texture, std::string& heightMap);
+void PickDefaultTerrain(HeightMapSet set, std::string& texture, std::string& heightMap);
 void PickBarrenPlanetTextures(std::string& texture, std::string& heightMap);
 void PickRadioactivePlanetTextures(std::string& texture, std::string& heightMap);
 void PickOceanicPlanetTextures(std::string& texture, std::string& heightMap);

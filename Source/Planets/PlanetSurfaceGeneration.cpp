@@ -220,7 +220,7 @@ void CPlanetSurface::SmoothTile(int32_t x, int32_t y, float sx, float sy, float 
     const int32_t fw = field->GetWidth();
     const int32_t fh = field->GetHeight();
     const float s = static_cast<float>(m_samplesPerTile);
-    auto wrap = [](int32_t v, int32_t n) { return ((v % n) + n) % n; };
+    auto wrap = [](int32_t v, int32_t n) { return v < 0 ? ((v % n) + n) % n : v < n ? v : v % n; };
     const auto i0 = static_cast<int32_t>(static_cast<float>(x) * s * sx);
     const auto i1 = static_cast<int32_t>(static_cast<float>(x + 1) * s * sx);
     const auto j0 = static_cast<int32_t>(static_cast<float>(y) * s * sy);
@@ -233,8 +233,26 @@ void CPlanetSurface::SmoothTile(int32_t x, int32_t y, float sx, float sy, float 
                        ? values[static_cast<size_t>(i) + static_cast<size_t>(j) * static_cast<size_t>(fw)]
                        : 0.0f;
         };
-        for (int32_t i = i0; i <= i1; ++i) {
+        const auto row = static_cast<size_t>(fw);
+        if (i0 >= 1 && j0 >= 1 && i1 <= fw - 2 && j1 <= fh - 2) {
+            // Inside the field with a margin: no neighbour wraps or falls outside, so the sums
+            // below read the values directly.
+            const float divisor = weight + 4.0f;
             for (int32_t j = j0; j <= j1; ++j) {
+                float* line = values + static_cast<size_t>(j) * row;
+                const float* above = line - row;
+                const float* below = line + row;
+                for (int32_t i = i0; i <= i1; ++i) {
+                    line[i] = (weight * line[i] + line[i - 1] + line[i + 1] + above[i] + below[i]) / divisor;
+                }
+            }
+            return;
+        }
+        // Row by row, along the values' rows. Each point reads its left and upper neighbours as
+        // already smoothed and its right and lower ones as not yet, as the column-by-column walk
+        // below does (also across a wrapped edge): the same values, in the same sums.
+        for (int32_t j = j0; j <= j1; ++j) {
+            for (int32_t i = i0; i <= i1; ++i) {
                 const float h = (weight * value(i, j) + value(wrap(i - 1, fw), j) + value(wrap(i + 1, fw), j) +
                                  value(i, wrap(j - 1, fh)) + value(i, wrap(j + 1, fh))) /
                                 (weight + 4.0f);

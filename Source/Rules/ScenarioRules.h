@@ -32,6 +32,8 @@ public:
     virtual int32_t GetUniverseValue(int32_t index) = 0;
     // Victory rules 0-5.
     virtual int32_t GetVictoryRule(int32_t index) = 0;
+    // The ascension points the scenario's ascension victory needs.
+    virtual int32_t GetAscensionTarget() { return 1000; }
     virtual bool IsRaceActive(int32_t raceSlot) = 0;
     virtual std::vector<std::string> GetStartingTechs() = 0;
     virtual std::vector<std::string> GetRestrictedTechs() = 0;

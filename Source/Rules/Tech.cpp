@@ -9,6 +9,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Foundation/ImageFields.h"
 #include "Rules/RuleFiles.h"
+#include "Rules/ComponentDef.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -542,4 +543,9 @@ bool classTech::Load(const uint8_t* data, uint32_t length, uint32_t* consumed, i
         *consumed = in.Position();
     }
     return ok;
+}
+
+bool classTech::UnlocksItems() const {
+    const auto [first, last] = GetComponentsForTech(internalName.c_str());
+    return first != last;
 }

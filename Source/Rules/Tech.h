@@ -66,6 +66,9 @@ public:
     int32_t GetResearchCostForCount(int32_t ownResearchCount) const;
     // "- <display name>" lines of every technology that lists this one as a prerequisite.
     void BuildRequiredByText(std::string& text) const;
+    // Whether some ship component definition names this technology (by internal name) among its
+    // requirements.
+    bool UnlocksItems() const;
     // The "Category" value of the definition ("Beam", "Logistics"...) and the name of the element
     // that defined the technology ("Weapons", "Biology"...); empty until set, never null.
     const char* GetCategoryValue() const { return category.c_str(); }

@@ -109,7 +109,11 @@ bool ReadTable(ImageReader& in, const char* name, int32_t version, std::array<En
             uint32_t consumed = 0;
             if (!entry->Load(bytes, length, &consumed, version)) {
                 DebugError("Loading %s: definition %u could not be read.", name, i);
+                delete entry;
+                return false;
             }
+            // A table that comes twice replaces the entries of the first.
+            delete table[i];
             table[i] = entry;
         }
         return true;
@@ -327,11 +331,11 @@ int32_t classGalaxy::LoadDataDefs(const uint8_t* block, uint32_t length, uint32_
         }
     }
     if (!ok) {
-        DebugError("Loading Data Defs: the definitions are damaged; those read so far are kept.");
+        DebugError("Loading Data Defs: the definitions are damaged.");
     }
     if (consumed != nullptr) {
         *consumed = in.Position();
     }
     definitionState = 2;
-    return 0;
+    return ok ? 1 : 0;
 }

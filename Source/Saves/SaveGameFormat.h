@@ -47,5 +47,9 @@ constexpr const char* kEnd = "ENDGALAXYDATA";
 void WriteName(ImageWriter& out, const char* name);
 // The checksum of the first n bytes (the buffer checksum the writer seals the file with).
 uint32_t ChecksumOf(const uint8_t* bytes, uint32_t n);
+// The buffer the next save starts with (the largest save of the run so far), and its reset to a
+// first save's (for measuring one).
+uint32_t SaveCapacity();
+void ResetSaveCapacity();
 
 } // namespace savegame

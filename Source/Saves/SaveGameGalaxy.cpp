@@ -157,11 +157,11 @@ int32_t classGalaxy::SaveGalaxySection(MemBuffer& buffer) {
 
 int32_t classGalaxy::LoadGalaxySection(const uint8_t* block, uint32_t length, uint32_t* consumed, int32_t version) {
     ImageReader in(block, length);
-    auto finish = [&]() {
+    auto finish = [&](bool read) {
         if (consumed != nullptr) {
             *consumed = in.Position();
         }
-        return 0;
+        return read ? 1 : 0;
     };
     g_currentPlayer = in.ReadInt();
     techCountCopy = in.ReadInt();
@@ -171,7 +171,7 @@ int32_t classGalaxy::LoadGalaxySection(const uint8_t* block, uint32_t length, ui
     const int32_t sectors = in.ReadInt();
     if (sectors < 1 || sectors > kMaxSectors) {
         DebugError("Galaxy: %d sectors across is not a galaxy size; the section is not read.", sectors);
-        return finish();
+        return finish(false);
     }
     sectorsAcross = sectors;
     UpdateGalaxySizeBonus();
@@ -200,8 +200,17 @@ int32_t classGalaxy::LoadGalaxySection(const uint8_t* block, uint32_t length, ui
     in.Bytes(SectorWords(sectorExplored), kSectorTableBytes);
     in.ReadInt();
     shipTypeCounters[2] = in.ReadInt();
-    in.ReadInt();
-    techCount = in.ReadInt();
+    // The technology counts size every civilization's research table: they must be the number of
+    // technologies the file's definitions hold.
+    const int32_t definedTechs = in.ReadInt();
+    const int32_t storedTechCount = in.ReadInt();
+    const int32_t known = static_cast<int32_t>(techs.size());
+    if (in.Failed() || definedTechs != known || storedTechCount != known || techCountCopy != known) {
+        DebugError("Galaxy: technology counts %d, %d and %d disagree with the %d technologies defined.", definedTechs,
+                   storedTechCount, techCountCopy, known);
+        return finish(false);
+    }
+    techCount = storedTechCount;
     nextShipId = in.ReadInt();
     nextObjectId = in.ReadInt();
     fleetCounters[0] = in.ReadInt();
@@ -300,9 +309,11 @@ int32_t classGalaxy::LoadGalaxySection(const uint8_t* block, uint32_t length, ui
     if (version >= kVersionSecondEndTrigger && in.TryInt(value)) {
         endGameTriggerB = value;
     }
-    finish();
     if (version <= kLastVersionWithoutSpecialNames) {
         CacheSpecialTechIds();
     }
-    return 0;
+    if (in.Failed()) {
+        DebugError("Galaxy: the section ends before its fields.");
+    }
+    return finish(!in.Failed());
 }

@@ -48,8 +48,7 @@ bool Replace(const std::string& from, const std::string& to) {
 // The save under `path` becomes the previous one too, while `path` keeps it: a second name for the
 // same file (a copy where the disk has no links), put in place by one rename.
 void KeepAsPrevious(const std::string& path, const std::string& previous) {
-    const std::string staged =
-        previous.substr(0, previous.size() - std::string(kSaveExtension).size()) + kTempExtension;
+    const std::string staged = previous.substr(0, previous.size() - std::string(kSaveExtension).size()) + kTempExtension;
     os::DeleteFile(staged);
     bool stagedWhole = ::link(os::ResolvePath(path).c_str(), os::ResolvePath(staged).c_str()) == 0;
     if (!stagedWhole) {

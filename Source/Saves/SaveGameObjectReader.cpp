@@ -28,6 +28,7 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace savegame {
@@ -87,9 +88,9 @@ bool ReadById(ImageReader& in, uint32_t count, int32_t version, const char* sect
         }
         uint32_t consumed = 0;
         if (!object->Load(image.bytes, image.length, consumed, version)) {
-            DebugError("Loading %s: an image could not be read; the object is dropped.", section);
+            DebugError("Loading %s: image %u could not be read.", section, i);
             delete object;
-            continue;
+            return false;
         }
         if (StoreAtId(table, object, section) && placed) {
             placed(*object);
@@ -108,19 +109,28 @@ bool ReadPlanets(classGalaxy& galaxy, ImageReader& in, LoadState& state) {
         return false;
     }
     galaxy.ClearCreatedPlanets();
+    CSectorMapper* mapper = GetGlobalSectorMapper();
     for (uint32_t index = 0; index < count; ++index) {
         Image image;
         if (!NextImage(in, kPlanets, image)) {
             return false;
         }
         auto* planet = new classPlanet;
-        planet->SetSectorMapper(GetGlobalSectorMapper());
+        planet->SetSectorMapper(mapper);
+        // Stored before it is read: whatever the planet filed in the sector map while it read its
+        // image is taken out again by the game's kill when the load fails.
+        if (classPlanet* old = galaxy.planets[index]) {
+            if (mapper != nullptr) {
+                mapper->RemovePlanet(old);
+            }
+            delete old;
+        }
+        galaxy.planets[index] = planet;
         uint32_t consumed = 0;
         if (!planet->Load(image.bytes, image.length, consumed, state.version)) {
             DebugError("Loading Planets: planet %u could not be read.", index);
+            return false;
         }
-        delete galaxy.planets[index];
-        galaxy.planets[index] = planet;
         planet->SetUniqueKey(FormatText("Planet%lu", static_cast<unsigned long>(index)));
         if (planet->IsHomeworld()) {
             state.homeworlds.push_back(static_cast<int32_t>(index));
@@ -144,12 +154,18 @@ bool ReadStars(classGalaxy& galaxy, ImageReader& in, LoadState& state) {
             return false;
         }
         classStar* star = galaxy.CreateStarObject(static_cast<int32_t>(index));
+        if (classStar* old = galaxy.stars[index]) {
+            if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
+                mapper->RemoveStar(old);
+            }
+            delete old;
+        }
+        galaxy.stars[index] = star;
         uint32_t consumed = 0;
         if (!star->Load(image.bytes, image.length, consumed, state.version)) {
             DebugError("Loading Stars: star %u could not be read.", index);
+            return false;
         }
-        delete galaxy.stars[index];
-        galaxy.stars[index] = star;
     }
     return true;
 }
@@ -216,7 +232,7 @@ bool ReadCrystals(classGalaxy& galaxy, ImageReader& in, LoadState& state) {
         if (!crystal->Load(image.bytes, image.length, consumed, state.version)) {
             DebugError("Loading AscensionCrystals: crystal %d could not be read.", i);
             delete crystal;
-            continue;
+            return false;
         }
         StoreAtId(galaxy.crystals, crystal, kCrystals);
     }
@@ -271,8 +287,16 @@ bool ReadCivilizations(classGalaxy& galaxy, ImageReader& in, LoadState& state) {
         }
         uint32_t consumed = 0;
         if (!civ->Load(image.bytes, image.length, &consumed, state.version)) {
+            DebugError("Loading Civs: the civilization of slot %d could not be read.", slot);
             delete civ;
-            continue;
+            return false;
+        }
+        // Its research table is indexed by the galaxy's technology ids.
+        if (civ->techCount != galaxy.techCount) {
+            DebugError("Loading Civs: the civilization of slot %d knows %d technologies; the game has %d.", slot,
+                       civ->techCount, galaxy.techCount);
+            delete civ;
+            return false;
         }
         galaxy.civs[static_cast<size_t>(slot)] = civ;
         const int32_t race = civ->raceID;
@@ -304,6 +328,7 @@ bool ReadRallyPoints(classGalaxy& galaxy, ImageReader& in, LoadState& state) {
         uint32_t consumed = 0;
         if (!point->Load(image.bytes, image.length, consumed, state.version)) {
             DebugError("Loading RallyPoints: rally point %u could not be read.", i);
+            return false;
         }
     }
     galaxy.nextRallyPointId = nextId;
@@ -413,6 +438,25 @@ bool ReadTreaties(ImageReader& in, LoadState& state) {
 
 } // namespace
 
+namespace {
+constexpr const char* kObjectSectionOrder[] = {kPlanets,        kStars,       kAnomalies,    kResources, kCrystals,
+                                               kAsteroidFields, kMiningBases, kCivs,         kColonies,  kRallyPoints,
+                                               kShips,          kFleets,      kTurnEventLog, kTreaties};
+} // namespace
+
+int32_t ObjectSectionRank(const std::string& name) {
+    for (size_t rank = 0; rank < std::size(kObjectSectionOrder); ++rank) {
+        if (name == kObjectSectionOrder[rank]) {
+            return static_cast<int32_t>(rank);
+        }
+    }
+    return -1;
+}
+
+bool IsObjectSection(const std::string& name) {
+    return ObjectSectionRank(name) >= 0 && name != kColonies;
+}
+
 bool ReadObjectSection(classGalaxy& galaxy, const char* name, ImageReader& in, LoadState& state) {
     const std::string section(name);
     bool ok = true;
@@ -450,9 +494,9 @@ bool ReadObjectSection(classGalaxy& galaxy, const char* name, ImageReader& in, L
         return false;
     }
     if (!ok) {
-        DebugError("Loading %s: the section is damaged; the rest of it is not read.", name);
+        DebugError("Loading %s: the section is damaged.", name);
     }
-    return true;
+    return ok;
 }
 
 } // namespace savegame

@@ -131,6 +131,17 @@ bool WriteObjectSections(classGalaxy& galaxy, MemBuffer& buffer) {
     ImageWriter out(buffer);
     const size_t planetCount = Below(galaxy.planetCount, galaxy.planets.size());
 
+    // The reader reads a colony image for every planet marked colonised, and the "Colonies" section
+    // holds one for every colony: a planet marked colonised without a colony record would make the
+    // reader take the next planet's image, so its mark is cleared (it has no colony to show).
+    for (size_t id = 0; id < planetCount; ++id) {
+        classPlanet* planet = galaxy.planets[id];
+        if (planet != nullptr && planet->IsColonised() && galaxy.colonies[id] == nullptr) {
+            DebugError("Saving: planet %zu is marked colonised but has no colony; the mark is cleared.", id);
+            planet->SetColonised(0);
+        }
+    }
+
     WriteName(out, kPlanets);
     out.Int(CountPresent(galaxy.planets, planetCount));
     for (size_t id = 0; id < planetCount; ++id) {

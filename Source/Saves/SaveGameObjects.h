@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 class CSectorMapper;
@@ -24,10 +26,19 @@ struct LoadState {
     int32_t version = 0;
     // Homeworlds met in the "Planets" section (planet ids), made their owners' capitals at the end.
     std::vector<int32_t> homeworlds;
+    // The sections read so far: a section the file must hold once comes once.
+    std::set<std::string> sectionsRead;
+    // The writer's rank of the last object section read: they come in the writer's order.
+    int32_t lastObjectRank = -1;
 };
 
-// Reads one section whose name was just read; false when the name is none of these.
-// A section that is damaged is logged and read as far as it goes.
+// Whether the name is one of the object sections "Planets" through "Treaties".
+bool IsObjectSection(const std::string& name);
+// The object sections in the order the writer writes them: a section's rank, -1 for another name.
+int32_t ObjectSectionRank(const std::string& name);
+// Reads one object section whose name was just read; false (logged, naming the section) when it
+// is damaged: a count the file or the tables cannot hold, an image that runs past the end or an
+// image its object refuses.
 bool ReadObjectSection(classGalaxy& galaxy, const char* name, ImageReader& in, LoadState& state);
 
 } // namespace savegame

@@ -1,6 +1,7 @@
 // The saved-game reader: the file read whole, the previous game destroyed only once it is in,
 // the sections dispatched by name (the older names of earlier versions included), the checksum
-// compared, and what the file does not store rebuilt.
+// compared, and what the file does not store rebuilt. A section that is damaged, repeated, out of
+// its place or missing fails the whole load, which leaves a clean empty galaxy: never half a game.
 #include "Galaxy/Galaxy.h"
 
 #include "Civs/Civilization.h"
@@ -80,6 +81,42 @@ struct FileView {
     uint32_t size;
 };
 
+// Sections the file holds at most once: reading one again would free objects the map still files.
+bool IsSingleSection(const std::string& name) {
+    return name == kDataDefs || name == kGalaxy || name == kGame || name == kFogOfWar || name == kZoc ||
+           name == kCustomMap || ObjectSectionRank(name) >= 0;
+}
+
+// Sections that need the map's size, which the "Galaxy" section gives.
+bool NeedsGalaxy(const std::string& name) {
+    return name == kFogOfWar || name == kZoc || ObjectSectionRank(name) >= 0;
+}
+
+// Whether a section may come where it stands; logged, naming it, when it may not.
+bool SectionInPlace(const std::string& name, LoadState& state) {
+    if (IsSingleSection(name) && !state.sectionsRead.insert(name).second) {
+        DebugError("Load game: the section \"%s\" comes twice.", name.c_str());
+        return false;
+    }
+    if (NeedsGalaxy(name) && state.sectionsRead.count(kGalaxy) == 0) {
+        DebugError("Load game: the section \"%s\" comes before the \"%s\" section.", name.c_str(), kGalaxy);
+        return false;
+    }
+    if (name == kGalaxy && state.sectionsRead.count(kDataDefs) == 0) {
+        DebugError("Load game: the section \"%s\" comes before the \"%s\" section.", name.c_str(), kDataDefs);
+        return false;
+    }
+    const int32_t rank = ObjectSectionRank(name);
+    if (rank >= 0) {
+        if (rank < state.lastObjectRank) {
+            DebugError("Load game: the section \"%s\" is out of its order.", name.c_str());
+            return false;
+        }
+        state.lastObjectRank = rank;
+    }
+    return true;
+}
+
 // Sections whose reader takes the bytes from its own name on.
 template <class Read> bool HandOver(const FileView& file, ImageReader& in, Read read) {
     const uint32_t at = in.Position() - kNameBytes;
@@ -125,17 +162,21 @@ bool ReadSection(classGalaxy& galaxy, const FileView& file, ImageReader& in, con
         in.ReadInt();
         in.ReadInt();
     } else if (name == kCampaignData) {
-        if (in.ReadBlock(block, length)) {
-            auto* campaign = new CCampaign;
-            campaign->AddRef();
-            uint32_t used = 0;
-            campaign->Load(block, length, &used, version);
-            if (galaxy.campaign != nullptr) {
-                galaxy.campaign->Release();
-            }
-            galaxy.campaign = campaign;
-            galaxy.campaignTitle = GetCampaignNameOf(*campaign);
+        if (!in.ReadBlock(block, length)) {
+            return false;
         }
+        auto* campaign = new CCampaign;
+        campaign->AddRef();
+        uint32_t used = 0;
+        if (!campaign->Load(block, length, &used, version)) {
+            campaign->Release();
+            return false;
+        }
+        if (galaxy.campaign != nullptr) {
+            galaxy.campaign->Release();
+        }
+        galaxy.campaign = campaign;
+        galaxy.campaignTitle = GetCampaignNameOf(*campaign);
     } else if (name == "Scenario") {
         std::string path;
         const uint32_t width = in.Width();
@@ -143,16 +184,20 @@ bool ReadSection(classGalaxy& galaxy, const FileView& file, ImageReader& in, con
             ApplyOldScenario(galaxy, path);
         }
     } else if (name == kScenarioData) {
-        if (in.ReadBlock(block, length)) {
-            auto* scenario = new CScenario;
-            scenario->AddRef();
-            uint32_t used = 0;
-            scenario->Load(block, length, &used, version);
-            if (galaxy.scenario != nullptr) {
-                galaxy.scenario->Release();
-            }
-            galaxy.scenario = scenario;
+        if (!in.ReadBlock(block, length)) {
+            return false;
         }
+        auto* scenario = new CScenario;
+        scenario->AddRef();
+        uint32_t used = 0;
+        if (!scenario->Load(block, length, &used, version)) {
+            scenario->Release();
+            return false;
+        }
+        if (galaxy.scenario != nullptr) {
+            galaxy.scenario->Release();
+        }
+        galaxy.scenario = scenario;
     } else if (name == kCustomMap) {
         ReadPath(in, galaxy.customMapName, sizeof(galaxy.customMapName));
     } else if (name == kDataDefs) {
@@ -161,39 +206,50 @@ bool ReadSection(classGalaxy& galaxy, const FileView& file, ImageReader& in, con
             galaxy.modsActive = in.ReadInt();
         }
         galaxy.dataDefsChecksum = in.ReadUInt();
-        if (in.ReadBlock(block, length)) {
-            uint32_t used = 0;
-            galaxy.LoadDataDefs(block, length, &used, version);
+        uint32_t used = 0;
+        if (!in.ReadBlock(block, length) || galaxy.LoadDataDefs(block, length, &used, version) == 0) {
+            return false;
         }
         LinkComponentTechRequirements();
     } else if (name == kGalaxy) {
-        if (in.ReadBlock(block, length)) {
-            uint32_t used = 0;
-            galaxy.LoadGalaxySection(block, length, &used, version);
-            if (galaxy.sectorsAcross > 0) {
-                PrepareMap(galaxy);
-            }
+        uint32_t used = 0;
+        if (!in.ReadBlock(block, length) || galaxy.LoadGalaxySection(block, length, &used, version) == 0) {
+            return false;
         }
+        PrepareMap(galaxy);
     } else if (name == kGame) {
-        if (in.ReadBlock(block, length) && length > 0) {
-            uint32_t used = 0;
-            if (CGameModeInfo* mode = GetGameModeInfo()) {
-                mode->Load(block, length, &used, version);
-            }
+        if (!in.ReadBlock(block, length)) {
+            return false;
+        }
+        uint32_t used = 0;
+        CGameModeInfo* mode = GetGameModeInfo();
+        if (length > 0 && mode != nullptr && !mode->Load(block, length, &used, version)) {
+            return false;
         }
     } else if (name == kFogOfWar || name == kZoc) {
         CSectorMapper* mapper = GetGlobalSectorMapper();
-        if (in.ReadBlock(block, length) && mapper != nullptr && length > 0) {
+        if (!in.ReadBlock(block, length)) {
+            return false;
+        }
+        if (mapper != nullptr && length > 0) {
             uint32_t used = 0;
-            if (name == kFogOfWar) {
-                mapper->LoadFogOfWar(block, length, used, version);
-            } else {
-                mapper->LoadZoc(block, length, used);
+            const bool read = name == kFogOfWar ? mapper->LoadFogOfWar(block, length, used, version)
+                                                : mapper->LoadZoc(block, length, used);
+            if (!read) {
+                return false;
             }
         }
     } else if (name == kColonies) {
-        HandOver(file, in,
-                 [&](const uint8_t* d, uint32_t s, uint32_t* u) { return LoadColoniesSection(d, s, u, version); });
+        // The colonies are read for the planets marked colonised: the planets come first.
+        if (state.sectionsRead.count(kPlanets) == 0) {
+            DebugError("Load game: the section \"%s\" comes before the \"%s\" section.", kColonies, kPlanets);
+            return false;
+        }
+        if (!HandOver(file, in, [&](const uint8_t* d, uint32_t s, uint32_t* u) {
+                return LoadColoniesSection(d, s, u, version);
+            })) {
+            return false;
+        }
     } else if (name == "Influence") {
         if (version < kVersionWithoutInfluence) {
             const uint32_t sectors = static_cast<uint32_t>(std::max(galaxy.sectorsAcross, 0));
@@ -207,11 +263,24 @@ bool ReadSection(classGalaxy& galaxy, const FileView& file, ImageReader& in, con
         } else if (count != 0 && width != 0) {
             return false;
         }
-    } else if (!ReadObjectSection(galaxy, name.c_str(), in, state)) {
+    } else if (IsObjectSection(name)) {
+        return ReadObjectSection(galaxy, name.c_str(), in, state) && !in.Failed();
+    } else {
         // A name no reader knows is passed over: the next 20 bytes are the next name.
         DebugMessage("Loading: the section \"%s\" is not known; skipped.", name.c_str());
     }
     return !in.Failed();
+}
+
+// The sections every saved game holds; logged, naming the first missing one, when one is not there.
+bool HasEverySection(const LoadState& state) {
+    for (const char* name : {kDataDefs, kGalaxy, kPlanets, kStars}) {
+        if (state.sectionsRead.count(name) == 0) {
+            DebugError("Load game: the section \"%s\" is missing.", name);
+            return false;
+        }
+    }
+    return true;
 }
 
 // A loaded colony: the ship its last completion launched is not in its image (the record keeps it
@@ -384,7 +453,8 @@ int32_t classGalaxy::LoadGameImage(const uint8_t* bytes, uint32_t size, bool lat
 
     const FileView file{bytes, size};
     bool ended = false;
-    while (in.Remaining() >= kNameBytes) {
+    bool read = true;
+    while (read && in.Remaining() >= kNameBytes) {
         std::string name;
         in.FixedText(name, kNameBytes);
         DebugMessage("Loading %s", name.c_str());
@@ -392,19 +462,29 @@ int32_t classGalaxy::LoadGameImage(const uint8_t* bytes, uint32_t size, bool lat
             ended = true;
             break;
         }
-        if (!ReadSection(*this, file, in, name, state)) {
-            break;
+        read = SectionInPlace(name, state) && ReadSection(*this, file, in, name, state);
+        if (!read) {
+            DebugError("Load game: the section \"%s\" could not be read.", name.c_str());
         }
+    }
+    if (read && !ended) {
+        DebugError("Load game: the file ends before its last section.");
+    }
+    if (!read || !ended || !HasEverySection(state)) {
+        // What was read is dropped whole: a clean empty galaxy, not half of the file's game.
+        DebugError("Load game: the saved game is damaged and was not loaded.");
+        ReleaseHeldObjects(*this);
+        KillGame();
+        return 0;
     }
     for (int32_t row = 0; row < sectorsAcross; ++row) {
         for (int32_t column = 0; column < sectorsAcross; ++column) {
             UpdateSectorInfluence(column, row);
         }
     }
-    // The checksum covers every byte up to and including the end name; a file that lacks the
-    // end compares against zero.
-    const uint32_t computed = ChecksumOf(bytes, ended ? in.Position() : size);
-    const uint32_t stored = ended ? in.ReadUInt() : 0;
+    // The checksum covers every byte up to and including the end name.
+    const uint32_t computed = ChecksumOf(bytes, in.Position());
+    const uint32_t stored = in.ReadUInt();
     if (computed != stored) {
         DebugError("Load game: the checksum does not match; the game is marked as changed.");
         invalidDataFlag = 1;

@@ -58,6 +58,7 @@ public:
     bool AreMinorRacesDisabled() const { return m_minorRacesDisabled != 0; }
     bool IsEspionageDisabled() const { return m_espionageDisabled != 0; }
     int32_t GetAscensionPointsToWin() const { return m_ascensionPointsToWin; }
+    int32_t GetAscensionTarget() override { return m_ascensionPointsToWin; }
     const std::string& GetTitle() const { return m_title; }
     const std::string& GetDescription() const { return m_description; }
     const std::string& GetFilePath() const { return m_filePath; }

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(MakeSmallGalaxy(galaxy));
     }
     void TearDown() override {
+        FreeShipsTheGalaxyMade();
         for (classStarShip* ship : ships) {
             if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
                 mapper->RemoveShip(ship);
@@ -41,6 +43,25 @@ protected:
         galaxy->storyGenerator = nullptr;
         DestroySmallGalaxy(galaxy);
         EndModelTest();
+    }
+
+    // Ships the galaxy made during a test (fleets, squadrons) are not among the fixture's ships:
+    // they leave the list and the map and are freed.
+    void FreeShipsTheGalaxyMade() {
+        std::vector<classStarShip*> made;
+        for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+            auto* ship = static_cast<classStarShip*>(node);
+            if (std::find(ships.begin(), ships.end(), ship) == ships.end()) {
+                made.push_back(ship);
+            }
+        }
+        for (classStarShip* ship : made) {
+            ship->RemoveFromList(galaxy->shipList);
+            if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
+                mapper->RemoveShip(ship);
+            }
+            delete ship;
+        }
     }
 
     // A living civilization of the slot, reset, with a display name.

@@ -314,7 +314,7 @@ int32_t classGalaxy::RunIndependentLeagueEvent() {
     setup.alignment = static_cast<uint32_t>(RuntimeRand() % 100 + 1);
     setup.treasury = 5000;
     SetUpMinor(*this, *civ, setup, true);
-    classPlanet* home = civ->ChooseHomePlanet(15, 0);
+    classPlanet* home = civ->PlaceHomeworld(15, 0);
     const std::string logo = FormatText("Gfx\\Race\\RaceLogo%02lu.png", static_cast<unsigned long>(kLeagueRace));
     civ->logo = InterfaceHooks().FindResourceFile(logo).empty() ? "Gfx\\Race\\RaceLogo_default.png" : logo;
     if (home == nullptr) {
@@ -372,7 +372,7 @@ classCivilization* classGalaxy::RunNewCivilizationEvent() {
     setup.alignment = static_cast<uint32_t>(RuntimeRand() % 100 + 1);
     setup.treasury = 500;
     SetUpMinor(*this, *civ, setup, false);
-    classPlanet* home = civ->ChooseHomePlanet(15, 0);
+    classPlanet* home = civ->PlaceHomeworld(15, 0);
     if (home == nullptr) {
         DiscardHomeless(*this, civ, race);
         return nullptr;

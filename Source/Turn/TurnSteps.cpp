@@ -151,8 +151,7 @@ void classGalaxy::BeginPlayerTurnChecks() {
         }
         civ->UpdateCultureShare(zocTiles);
         civ->accumulatedInfluence += civ->CalcInfluence();
-        civ->ownedCrystals = civ->CountAscensionCrystals();
-        civ->ascensionPoints += civ->ownedCrystals;
+        civ->ascensionPoints += civ->CountOwnedCrystals();
         civ->CountShipsByRole();
         civ->CalcMilitaryMight();
         RankCivColonies(slot);
@@ -169,6 +168,9 @@ void classGalaxy::BeginPlayerTurnChecks() {
             } else {
                 civ->RunElection();
             }
+        }
+        if (slot == g_currentPlayer) {
+            civ->RunShipAutomation();
         }
         civ->UpdateDebtTurns();
         civ->UpdateTreaties();

@@ -12,6 +12,8 @@
 namespace {
 constexpr const char* kMemBufferSource = "Source/memman";
 constexpr uint32_t kBorrowed = 1;
+// What a fresh block of the memory pools reads as.
+constexpr uint8_t kGuardFill = 0xCC;
 } // namespace
 
 MemBuffer::MemBuffer(MemManager* manager) : m_manager(manager) {}
@@ -35,18 +37,23 @@ ERRORSTATUS MemBuffer::Grow(uint32_t extra) {
     uint64_t wanted = static_cast<uint64_t>(m_size) + extra;
     uint8_t* block = nullptr;
     if (wanted > std::numeric_limits<uint32_t>::max() ||
-        m_manager->Allocate(&block, static_cast<uint32_t>(wanted), kMemBufferSource, __LINE__) != kStatusOk) {
+        m_manager->AllocateForOverwrite(&block, static_cast<uint32_t>(wanted), kMemBufferSource, __LINE__) !=
+            kStatusOk) {
         m_status = kStatusOutOfMemory;
         _AssertMsg(kMemBufferSource, __LINE__);
         return kStatusFailed;
     }
+    uint32_t kept = 0;
     if (m_data != nullptr) {
         // An owned block keeps what was written; borrowed bytes are kept whole, since the bytes
         // past the position are data still to be read.
         uint32_t keep = (m_flags & kBorrowed) ? m_size : (m_position < m_size ? m_position : m_size);
-        std::memcpy(block, m_data, keep < wanted ? keep : static_cast<uint32_t>(wanted));
+        kept = keep < wanted ? keep : static_cast<uint32_t>(wanted);
+        std::memcpy(block, m_data, kept);
         ReleaseData();
     }
+    // The bytes not copied read as a fresh block's: the guard byte.
+    std::memset(block + kept, kGuardFill, static_cast<size_t>(wanted - kept));
     m_data = block;
     m_flags &= ~kBorrowed;
     m_size = static_cast<uint32_t>(wanted);

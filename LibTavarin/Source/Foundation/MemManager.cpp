@@ -1,5 +1,6 @@
 // Guarded block pool. Each block is one heap allocation of size + 16 bytes: eight guard bytes,
-// the caller's bytes, eight guard bytes, all 0xCC when made.
+// the caller's bytes, eight guard bytes, all 0xCC when made (the caller's bytes are left unfilled
+// for a caller that overwrites them all). The checks read only the guards.
 #include "Foundation/MemManager.h"
 
 #include "Foundation/DebugLog.h"
@@ -63,6 +64,14 @@ void MemManager::ReportOutOfMemory() {
 }
 
 ERRORSTATUS MemManager::Allocate(void** out, uint32_t size, const char* file, uint32_t line) {
+    return AllocateBlock(out, size, file, line, true);
+}
+
+ERRORSTATUS MemManager::AllocateForOverwrite(void** out, uint32_t size, const char* file, uint32_t line) {
+    return AllocateBlock(out, size, file, line, false);
+}
+
+ERRORSTATUS MemManager::AllocateBlock(void** out, uint32_t size, const char* file, uint32_t line, bool fill) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (out == nullptr) {
         _AssertMsg(kMemManagerSource, __LINE__);
@@ -80,7 +89,12 @@ ERRORSTATUS MemManager::Allocate(void** out, uint32_t size, const char* file, ui
         m_status = kStatusOutOfMemory;
         return kStatusFailed;
     }
-    std::memset(raw, kGuardByte, total);
+    if (fill) {
+        std::memset(raw, kGuardByte, total);
+    } else {
+        std::memset(raw, kGuardByte, kGuardSize);
+        std::memset(raw + kGuardSize + size, kGuardByte, kGuardSize);
+    }
     if (size == 0) {
         _AssertMsg(kMemManagerSource, __LINE__);
     }
@@ -146,7 +160,10 @@ void MemManager::RemoveRecord(BlockRecord* record) {
 
 void MemManager::ReleaseBlock(BlockRecord* record) {
     uint8_t* raw = record->start - kGuardSize;
-    std::memset(raw, kGuardByte, static_cast<size_t>(record->size) + 2 * kGuardSize);
+    // The guards are cleared to the guard byte again; the caller's bytes go back to the heap as
+    // they are: no check reads a freed block, and filling a large one costs as much as writing it.
+    std::memset(raw, kGuardByte, kGuardSize);
+    std::memset(record->start + record->size, kGuardByte, kGuardSize);
     RemoveRecord(record);
     std::memset(static_cast<void*>(record), kGuardByte, sizeof(BlockRecord));
     std::free(record);
@@ -199,7 +216,7 @@ ERRORSTATUS MemManager::Resize(void** ref, uint32_t size) {
     }
     if (*ref == nullptr) {
         void* block = nullptr;
-        if (Allocate(&block, size, kMemManagerSource, __LINE__) != kStatusOk) {
+        if (AllocateForOverwrite(&block, size, kMemManagerSource, __LINE__) != kStatusOk) {
             _AssertMsg(kMemManagerSource, __LINE__);
             return kStatusFailed;
         }
@@ -218,7 +235,8 @@ ERRORSTATUS MemManager::Resize(void** ref, uint32_t size) {
         return kStatusFailed;
     }
     void* block = nullptr;
-    if (Allocate(&block, size, kMemManagerSource, __LINE__) != kStatusOk) {
+    // Every byte is written below: the kept ones copied, the rest zero.
+    if (AllocateForOverwrite(&block, size, kMemManagerSource, __LINE__) != kStatusOk) {
         _AssertMsg(kMemManagerSource, __LINE__);
         return kStatusFailed;
     }
@@ -249,7 +267,7 @@ ERRORSTATUS MemManager::Duplicate(void** source, void** target) {
         size = record->size - static_cast<uint32_t>(static_cast<uint8_t*>(*source) - record->start);
     }
     void* copy = nullptr;
-    if (Allocate(&copy, size, nullptr, 0) != kStatusOk) {
+    if (AllocateForOverwrite(&copy, size, nullptr, 0) != kStatusOk) {
         *target = nullptr;
         m_status = kStatusOutOfMemory;
         ReportOutOfMemory();

@@ -19,6 +19,10 @@ public:
 
     // On success the caller's pointer holds a block of size bytes, each 0xCC.
     ERRORSTATUS Allocate(void** out, uint32_t size, const char* file, uint32_t line);
+    // The same block with its guards set and its own bytes as the heap gives them, for a caller
+    // that writes every byte itself (a copy, a grown buffer): filling a large block first costs as
+    // much as writing it.
+    ERRORSTATUS AllocateForOverwrite(void** out, uint32_t size, const char* file, uint32_t line);
     // Frees the block after checking its guards and nulls the caller's pointer. A block whose
     // guards were damaged is reported and kept.
     void Free(void** ref);
@@ -34,6 +38,14 @@ public:
     template <class T> ERRORSTATUS Allocate(T** out, uint32_t size, const char* file, uint32_t line) {
         void* p = out ? static_cast<void*>(*out) : nullptr;
         ERRORSTATUS result = Allocate(out ? &p : nullptr, size, file, line);
+        if (out && result == kStatusOk) {
+            *out = static_cast<T*>(p);
+        }
+        return result;
+    }
+    template <class T> ERRORSTATUS AllocateForOverwrite(T** out, uint32_t size, const char* file, uint32_t line) {
+        void* p = out ? static_cast<void*>(*out) : nullptr;
+        ERRORSTATUS result = AllocateForOverwrite(out ? &p : nullptr, size, file, line);
         if (out && result == kStatusOk) {
             *out = static_cast<T*>(p);
         }
@@ -79,6 +91,7 @@ private:
         const char* file;
     };
 
+    ERRORSTATUS AllocateBlock(void** out, uint32_t size, const char* file, uint32_t line, bool fill);
     BlockRecord* GetBlockInfo(const void* p);
     BlockRecord* FindBlock(const void* p) const;
     void RemoveRecord(BlockRecord* record);

@@ -5,6 +5,7 @@
 
 #include "Foundation/Helpers.h"
 
+#include "Platform/Gfx/FontAliases.h"
 #include "Platform/Gfx/FontFaces.h"
 #include "Platform/Os/Paths.h"
 
@@ -131,14 +132,19 @@ bool FontManager::ReadFontFamilyName(const char* path, std::string* name) {
 }
 
 bool FontManager::AddFont(const char* path, std::string* familyName) {
+    if (path == nullptr) {
+        return false;
+    }
+    // A font file the game names but does not ship is the shipped file of its slot.
+    std::string file = gfx::ResolveFontSlot(path);
     std::string family;
-    if (!ReadFontFamilyName(path, &family)) {
+    if (!ReadFontFamilyName(file.c_str(), &family)) {
         return false;
     }
-    if (gfx::AddFontFile(path) == 0) {
+    if (gfx::AddFontFile(file) == 0) {
         return false;
     }
-    m_fontFiles[family] = path;
+    m_fontFiles[family] = file;
     if (familyName != nullptr) {
         *familyName = family;
     }

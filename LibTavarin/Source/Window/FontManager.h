@@ -22,7 +22,8 @@ public:
     FontManager& operator=(const FontManager&) = delete;
 
     // Reads the family name of a font file and installs the file for the program; false when the
-    // name cannot be read or the file cannot be installed.
+    // name cannot be read or the file cannot be installed. A file the slot table names
+    // ("fonts/ARLRDBD.TTF") installs the shipped file of its slot (Platform/Gfx/FontAliases.h).
     bool AddFont(const char* path, std::string* familyName);
     // Uninstalls the file of a family added before; false when the family was never added.
     bool RemoveFont(const char* familyName);

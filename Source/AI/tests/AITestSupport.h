@@ -19,19 +19,6 @@ protected:
     }
     void TearDown() override {
         SelectRandomStream(RandomStream::Main);
-        // Ships the galaxy made during a test (fleets) are not among the fixture's ships.
-        std::vector<classStarShip*> made;
-        for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
-            auto* ship = static_cast<classStarShip*>(node);
-            if (std::find(ships.begin(), ships.end(), ship) == ships.end()) {
-                made.push_back(ship);
-            }
-        }
-        for (classStarShip* ship : made) {
-            ship->RemoveFromList(galaxy->shipList);
-            GetGlobalSectorMapper()->RemoveShip(ship);
-            delete ship;
-        }
         CivTest::TearDown();
     }
 

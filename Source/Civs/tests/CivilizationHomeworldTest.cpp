@@ -215,7 +215,7 @@ TEST_F(CivTest, SquadronSizeIsBoundedAndNeverDividesByNothing) {
         EXPECT_EQ(classCivilization::DominatorSquadronSize(c.might, design), c.size) << c.might;
     }
     design.currentStats.hitPoints = 0;
-    EXPECT_EQ(classCivilization::DominatorSquadronSize(1000, design), 100) << "a design of no strength";
+    EXPECT_EQ(classCivilization::DominatorSquadronSize(1000, design), 0) << "a design of no strength makes none";
 }
 
 TEST_F(CivTest, SearchesByDistanceFromTheCapital) {
@@ -253,4 +253,52 @@ TEST_F(CivTest, SearchesByDistanceFromTheCapital) {
     EXPECT_EQ(civ.FindForeignColonyWithin(4, 1), nullptr) << "an enemy's colony is left out";
     EXPECT_EQ(civ.FindForeignColonyWithin(3), nullptr) << "the distance itself is too far";
     EXPECT_EQ(Civ(6).PickColonyOutsideZone(), nullptr) << "no colonies, no choice";
+}
+
+TEST_F(CivTest, HomeworldFromThePoolWithAndWithoutASuitablePlanet) {
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    // A star at (20, 20) with one free planet of quality 4.
+    auto* star = new classStar;
+    star->SetId(0);
+    star->SetSectorMapper(mapper);
+    star->SetPosition(Vec3{2050.0f, 2050.0f, 0.0f});
+    galaxy->stars[0] = star;
+    galaxy->starCount = 1;
+    auto* planet = new classPlanet;
+    planet->SetId(7);
+    planet->SetSectorMapper(mapper);
+    planet->SetPosition(Vec3{2150.0f, 2050.0f, 0.0f});
+    planet->SetActive(1);
+    planet->SetQuality(4);
+    planet->SetStarId(0);
+    star->AddPlanetId(7);
+    galaxy->planets[7] = planet;
+    galaxy->planetCount = 8;
+    galaxy->turn = 5;
+    struct Case {
+        const char* what;
+        int32_t civType;
+        bool suitable;
+        bool placed;
+    } cases[] = {
+        {"a minor race without a free planet", 5, false, false},
+        {"a major without a free planet", kCivTypeMajor, false, false},
+        {"a minor race with a free planet", 5, true, true},
+    };
+    classCivilization& civ = Civ(2);
+    for (const Case& c : cases) {
+        civ.civType = c.civType;
+        planet->SetActive(c.suitable ? 1 : 0);
+        classPlanet* home = civ.PlaceHomeworld(15, 1);
+        EXPECT_EQ(home, c.placed ? planet : nullptr) << c.what;
+        if (home == nullptr) {
+            continue;
+        }
+        EXPECT_EQ(home->GetQuality(), 15) << "raised to the minimum";
+        EXPECT_EQ(home->GetOwner(), 2);
+        ASSERT_NE(galaxy->colonies[7], nullptr);
+        EXPECT_EQ(galaxy->colonies[7]->owner, 2);
+        EXPECT_EQ(star->GetStarType(), 2) << "a star with no taken orbit entry becomes type 2";
+        EXPECT_EQ(civ.PlaceHomeworld(15, 1), nullptr) << "a settled planet leaves the pool";
+    }
 }

@@ -1,4 +1,5 @@
 #include "Rules/ComponentDef.h"
+#include "Rules/Tech.h"
 
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
@@ -263,4 +264,16 @@ TEST_F(ComponentDefFixture, TechnologyIndexListsTheDefinitionsEachTechnologyUnlo
     EXPECT_EQ(names, (std::vector<std::string>{"Laser", "Maser"}));
     auto none = GetComponentsForTech("Nothing");
     EXPECT_EQ(none.first, none.second);
+    // A technology unlocks items when the index holds its internal name (not its display name).
+    struct Case {
+        const char* internalName;
+        const char* displayName;
+        bool unlocks;
+    } cases[] = {{"Optics", "Lenses", true}, {"Masers", "Optics", true}, {"Nothing", "Optics", false}, {"", "", false}};
+    for (const Case& c : cases) {
+        classTech tech;
+        tech.internalName = c.internalName;
+        tech.displayName = c.displayName;
+        EXPECT_EQ(tech.UnlocksItems(), c.unlocks) << c.internalName;
+    }
 }

@@ -241,8 +241,14 @@ TEST_F(SaveGameTest, GalaxyFieldsFollowTheirVersions) {
         if (!c.crystals) {
             old = WithoutGalaxyBytes(old, crystalFields, 8);
         }
-        SetVersion(old, c.version);
-        ASSERT_EQ(Load(old), 1);
+        // The section is read alone: the other sections of the file keep the current layout, which
+        // an older version's reader refuses.
+        const size_t chunk = GalaxyChunk(old);
+        uint32_t used = 0;
+        galaxy->nextCrystalId = 0;
+        ASSERT_EQ(galaxy->LoadGalaxySection(old.data() + chunk + 4, ValueAt<uint32_t>(old, chunk), &used, c.version),
+                  1);
+        EXPECT_EQ(used, ValueAt<uint32_t>(old, chunk));
         EXPECT_EQ(galaxy->nextCrystalId, c.crystals ? 4 : 0);
         EXPECT_EQ(galaxy->dataChecksumB, c.tournament ? sum : "");
         EXPECT_EQ(galaxy->endGameTriggerA, 1);
@@ -308,13 +314,14 @@ TEST_F(SaveGameTest, Version66IsDecidedByTheFilesTime) {
     for (const Case& c : {Case{49, "Saved game version 67"}, Case{48, "Saved game version 66"}}) {
         SetModified(path, 2008, 3, 6, 18, 23, c.second);
         LogCapture capture;
-        ASSERT_EQ(galaxy->LoadGame(path.c_str()), 1);
+        // The version is decided before any section is read; the sections of the current layout
+        // need not load under an older version.
+        galaxy->LoadGame(path.c_str());
         EXPECT_TRUE(capture.Contains(c.read)) << c.second;
     }
     SetVersion(image, 51);
-    ASSERT_EQ(Load(image), 1);
+    Load(image);
     EXPECT_TRUE(log.Contains("ERROR: The saved game is version 51."));
-    EXPECT_EQ(galaxy->turn, 50);
 }
 
 TEST_F(SaveGameTest, ARankedGameRecordThatSaysOtherwiseIsRepaired) {
@@ -335,21 +342,8 @@ TEST_F(SaveGameTest, ARankedGameRecordThatSaysOtherwiseIsRepaired) {
 TEST_F(SaveGameTest, DamagedCountsAndIdsStayInsideTheTables) {
     MakeGame();
     const std::vector<uint8_t> image = SaveImageOf(*galaxy);
-    struct Case {
-        const char* section;
-        int32_t value;
-    };
-    for (const Case& c :
-         {Case{savegame::kPlanets, 6000}, Case{savegame::kStars, 0x7FFFFFFF}, Case{savegame::kAnomalies, -1},
-          Case{savegame::kCrystals, 9}, Case{savegame::kCivs, 100000}, Case{savegame::kTreaties, 1 << 30}}) {
-        SCOPED_TRACE(c.section);
-        std::vector<uint8_t> damaged = image;
-        const size_t at = FindName(damaged, c.section) + savegame::kNameBytes;
-        std::memcpy(damaged.data() + at, &c.value, 4);
-        EXPECT_EQ(Load(damaged), 1);
-        EXPECT_LE(galaxy->crystalCount, kMaxCrystals);
-    }
-    // A civilization image that names a slot outside the table is dropped.
+    // Counts the file cannot hold fail the load (SaveGameRefusalTest). A civilization image that
+    // names a slot outside the table is dropped.
     std::vector<uint8_t> damaged = image;
     const size_t civ = FindName(damaged, savegame::kCivs) + savegame::kNameBytes + 8;
     const int32_t slot = 99;
@@ -454,12 +448,13 @@ TEST_F(SaveGameTest, AHardpointTableIsReadThroughAndWrittenEmpty) {
                                 << std::mismatch(image.begin(), image.end(), again.begin()).first - image.begin();
 
     // A table that claims more configurations than its bytes hold is refused without reading past
-    // them; the load itself carries on.
+    // them, and with it the load: the definitions are not half read.
     std::vector<uint8_t> claiming;
     PutWord(claiming, 1000);
     const std::vector<uint8_t> one = ShipConfigurationChunk("S0_Frigate.shipcfg", 1);
     claiming.insert(claiming.end(), one.begin(), one.end());
-    EXPECT_EQ(Load(WithHardpointTable(image, claiming)), 1);
+    EXPECT_EQ(Load(WithHardpointTable(image, claiming)), 0);
+    EXPECT_TRUE(log.Contains("the section \"Data Defs\" could not be read"));
 }
 
 TEST_F(SaveGameTest, TheGamesOwnRulesReadBackToTheSameBytes) {
@@ -537,15 +532,15 @@ TEST_F(SaveGameTest, TheTurnEventLogIsWrittenAndReadThroughButNotKept) {
     EXPECT_EQ(galaxy->invalidDataFlag, 0);
     EXPECT_EQ(ValueAt<int32_t>(SaveImageOf(*galaxy), at), 0);
 
-    // A log image whose count its bytes cannot hold is refused and logged; the sections after it
-    // load.
+    // A log image whose count its bytes cannot hold is refused and logged, and with it the load.
     const int32_t hugeCount = 0x7FFFFFFF;
     std::memcpy(image.data() + at + 4, &hugeCount, 4);
-    ASSERT_EQ(Load(image), 1);
+    ASSERT_EQ(Load(image), 0);
+    EXPECT_TRUE(MapTest::log.Contains("the section \"Turn Event Log\" could not be read"));
     EXPECT_EQ(galaxy->turnEventLog, nullptr);
     EXPECT_TRUE(MapTest::log.Contains("Turn event log: the image ends inside its entries"));
     EXPECT_TRUE(MapTest::log.Contains("the section is damaged"));
-    EXPECT_EQ(galaxy->civs[0]->treaties.size(), 1u);
+    EXPECT_EQ(galaxy->civs[0], nullptr) << "the refused load leaves a clean empty galaxy";
 }
 
 // A computer player's design waiting for the main thread goes into the file as it will be filed,

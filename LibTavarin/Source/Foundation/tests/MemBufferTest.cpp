@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -37,6 +38,21 @@ TEST(MemBuffer, GrowsByItsInitialSizeAndStep) {
     preset.Write(more.data(), 4097);
     EXPECT_EQ(preset.GetSize(), 4608u);
     EXPECT_EQ(Written(preset), more) << "growing keeps the written bytes";
+}
+
+TEST(MemBuffer, BytesNotWrittenReadAsFreshMemoryAfterEveryGrowth) {
+    MemManager pool("Buffers");
+    MemBuffer buffer(8, 8, &pool);
+    const uint8_t head[6] = {1, 2, 3, 4, 5, 6};
+    buffer.Write(head, sizeof head);
+    buffer.Write(nullptr, 4); // reserved across the first growth
+    ASSERT_EQ(buffer.GetSize(), 16u);
+    const uint8_t* data = buffer.GetDataPointer();
+    EXPECT_EQ(std::memcmp(data, head, sizeof head), 0);
+    for (uint32_t i = sizeof head; i < buffer.GetSize(); ++i) {
+        EXPECT_EQ(data[i], 0xCC) << "byte " << i;
+    }
+    EXPECT_EQ(pool.CheckMemoryIntegrity(), 1);
 }
 
 TEST(MemBuffer, EncodesTextsAndChunks) {

@@ -79,6 +79,41 @@ TEST(MemManager, OverrunIsReportedAndTheBlockKept) {
     EXPECT_EQ(log.Lines(), expected);
 }
 
+TEST(MemManager, BlocksForOverwriteAreGuardedAsAnyOther) {
+    LogCapture log;
+    MemManager pool("Unfilled");
+    uint8_t* block = nullptr;
+    ASSERT_EQ(pool.AllocateForOverwrite(&block, 24, "Source/test", 7), kStatusOk);
+    EXPECT_EQ(pool.GetBlockSize(block), 24u);
+    std::memset(block, 0x5A, 24);
+    EXPECT_EQ(pool.CheckMemoryIntegrity(), 1) << "all 24 bytes are the caller's";
+    block[24] = 0; // one byte past the end
+    uint8_t* kept = block;
+    pool.Free(&block);
+    EXPECT_EQ(block, kept) << "a damaged block is never released";
+    EXPECT_TRUE(log.Contains("Memory overflow detected in memory system Unfilled"));
+    block[24] = static_cast<uint8_t>(0xCC);
+    block[-8] = 0x22;
+    EXPECT_EQ(pool.CheckMemoryIntegrity(), 0);
+    EXPECT_TRUE(log.Contains("Memory underflow: 22 cc cc cc cc cc cc cc "));
+    block[-8] = static_cast<uint8_t>(0xCC);
+
+    // A resize and a copy fill every byte of their new blocks themselves; the guards hold.
+    ASSERT_EQ(pool.Resize(&block, 40), kStatusOk);
+    EXPECT_TRUE(AllBytes(block, 24, 0x5A));
+    EXPECT_TRUE(AllBytes(block + 24, 16, 0));
+    void* copy = nullptr;
+    void* source = block;
+    ASSERT_EQ(pool.Duplicate(&source, &copy), kStatusOk);
+    EXPECT_EQ(std::memcmp(copy, block, 40), 0);
+    EXPECT_EQ(pool.CheckMemoryIntegrity(), 1);
+    pool.Free(&block);
+    pool.Free(&copy);
+    EXPECT_EQ(block, nullptr);
+    EXPECT_EQ(copy, nullptr);
+    EXPECT_EQ(pool.GetLiveBlockCount(), 0u);
+}
+
 TEST(MemManager, UnderrunIsReportedWithAnAssertion) {
     LogCapture log;
     MemManager pool("Under");

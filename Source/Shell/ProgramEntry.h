@@ -1,0 +1,21 @@
+// The program's entry: the single-instance lock, the debug log, the preferences and command line,
+// the window and device, then the message loop until the quit message.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The exit code: 0 when start-up failed or another instance runs, else the quit message's code.
+int32_t ShellMain(int argc, char** argv);
+
+// The start-up after the lock and the log: the preferences, the command line, the window and
+// device. 0 when the display stands, 1 when it could not be started.
+int32_t StartShell(const std::string& commandLine);
+// Closes the window and takes messages until the quit: the whole teardown. Answers the exit code.
+int32_t CloseShell();
+
+// Environment settings the program reads besides its command line: HALVANE_SCREENSHOT_AFTER=N
+// writes a screenshot after N frames to HALVANE_SCREENSHOT_PATH (default "screenshot.png" in the
+// user folder) and quits, so that a run without a display can be looked at.
+constexpr const char* kScreenshotAfterVariable = "HALVANE_SCREENSHOT_AFTER";
+constexpr const char* kScreenshotPathVariable = "HALVANE_SCREENSHOT_PATH";

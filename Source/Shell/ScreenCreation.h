@@ -1,0 +1,37 @@
+// The creation of the game's screens: every screen once, as a child of the desktop root, in a fixed
+// order, with the default key map for those that take it and the screens' own key maps; then the
+// rule data is loaded and "XRGameWindowsCreated" signalled.
+#pragma once
+
+#include "Window/KeyMapManager.h"
+
+#include <cstdint>
+
+class classEditFieldWin;
+class MWin;
+
+// One row of the creation table. A screen whose class is not built yet has no factory and is left
+// out (its pointer stays null) until it lands.
+struct ScreenCreationRow {
+    const char* className;
+    bool hide;          // hidden right after construction
+    bool defaultKeyMap; // given the default key map once every screen exists
+    bool englishOnly;   // made only while the language is English
+    classEditFieldWin* (*create)(MWin* parent);
+};
+
+// The 70 rows in creation order.
+const ScreenCreationRow* ScreenCreationTable(int32_t* count);
+// The screen made for a row, or null.
+classEditFieldWin* GetCreatedScreen(int32_t row);
+
+// The screens' own binding tables (ended by an entry with flags -1).
+const KeyBindingEntry* ShipDesignKeyBindings();
+const KeyBindingEntry* PlanetManagerKeyBindings();
+const KeyBindingEntry* CivManagerKeyBindings();
+const KeyBindingEntry* ResearchKeyBindings();
+
+// 0; a second call does nothing.
+int32_t CreateMainWindows();
+// Forgets the screens and the run-once flag (shutdown, tests).
+void ResetScreenCreation();

@@ -1,0 +1,57 @@
+// The hooks through which the game model reaches the shell: the game-flow hooks (named events, the
+// galaxy-creation thread, the screens' creation) and the interface hooks the shell answers itself
+// (the surface thread, the wait for the civilizations' creation, the screen size). The shell fills
+// the services record with them at start-up.
+#pragma once
+
+#include "Battles/GameFlowHooks.h"
+#include "Core/ModelHooks.h"
+#include "Galaxy/NewGameSetup.h"
+#include "Rules/RegistryGameFolders.h"
+
+class ShellGameFlowHooks : public IGameFlowHooks {
+public:
+    bool AreInitialWindowsCreated() override;
+    void CreateMainWindows() override;
+    bool AreGameWindowsCreated() override;
+    void ResetNamedEvent(const std::string& name) override;
+    void SignalNamedEvent(const std::string& name) override;
+    bool IsNamedEventSignalled(const std::string& name) override;
+    bool WaitForNamedEvent(const std::string& name, uint32_t milliseconds) override;
+    bool StartGalaxyCreationThread(int32_t elapsedMs, uint32_t& waitCounter) override;
+    void RestartGalaxyCreationThread() override;
+    void StopGalaxyCreationThread() override;
+    // The new-game record the set-up screens fill and the creation thread reads.
+    NewGameSetup* SetupRecord() override { return &m_setup; }
+    // The new game's choices are kept in the preferences for the next one.
+    void SaveGameSetupPreferences() override;
+
+private:
+    NewGameSetup m_setup;
+};
+
+// The folders with what only the program knows: the game-mode record, the resource manager's
+// files, the version and the options' switches.
+class ShellGameFolders : public RegistryGameFolders {
+public:
+    int32_t GetGameMode() override;
+    bool IsGameInProgress() override;
+    std::string ProgramVersionText() override;
+    bool IsResourceFileKnown(const std::string& name) override;
+    bool AutoBuildShips() override;
+};
+
+class ShellInterfaceHooks : public IInterfaceHooks {
+public:
+    void GetScreenSize(int32_t& width, int32_t& height) override;
+    void StopPlanetSurfaceThread() override;
+    void StartPlanetSurfaceThread() override;
+    // Waits for "XRBeginCreateCiv"; a stop of the creation wakes it.
+    void WaitForCivilizationCreation() override;
+    bool PlaySound(const std::string& name) override;
+};
+
+// Installs the shell's hooks, folders and sound in the services record.
+void InstallShellServices();
+// Puts back the record that was in force before (shutdown and tests).
+void RemoveShellServices();

@@ -1,0 +1,148 @@
+// The shell's process-wide state: the switches read from the preferences and the command line, the
+// window and device, the frame driver's flags and counters, and the objects start-up creates. One
+// record, reached through Shell(), so that a test can start from a clean one (ResetShellState).
+#pragma once
+
+#include "Platform/Gfx/Device.h"
+#include "Platform/Gfx/GfxTypes.h"
+#include "Platform/Gfx/Sprite.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class AnimatedCursor;
+class BinkMovieWin;
+class CSaveGameManager;
+class FontManager;
+class InputTranslator;
+class KeyMapManager;
+class SoundManager;
+class TickCounter;
+class classGalaxy;
+struct SDL_Window;
+
+// The program's switches: what the preferences and the command line decide for this run.
+struct ShellSwitches {
+    // Preferences read before the window exists.
+    int32_t forceTextureUpdate = 0;
+    int32_t introAllowed = 1;
+    int32_t preloadModels = 1;
+    int32_t fullScreen = 0;
+    int32_t displayWidth = 1024, displayHeight = 768;
+    int32_t multisample = 4;
+    int32_t allowMixedVP = 0;
+    int32_t gfxForceTnL = 0;
+    int32_t gfxForceNoTexShips = 0, gfxForceNoTexPlanets = 0, gfxForceNoTexAnomalies = 0, gfxForceNoTexResources = 0;
+    int32_t gfxForceNoTexStars = 0, gfxForceNoTexDamage = 0, gfxForceNoTexWeaponsDefenses = 0;
+    int32_t gfxForceNoTexRallyPoints = 0, gfxForceNoBump = 0, gfxForceNoPointSprites = 0;
+    int32_t throttleFrameRate = 1;
+    int32_t transformCoordArrayFix = 0;
+    int32_t backgroundStars = 1500, backgroundNebulas = 40;
+    int32_t enableToolTips = 1;
+    int32_t forceUsingEnglishFiles = 0;
+    // The command line (and the keys it falls back to).
+    int32_t softwareCursor = 1;
+    int32_t debug = 0;
+    int32_t cheat = 0;
+    int32_t quickStart = 0;
+    int32_t aiTest = 0;
+    int32_t noPointSprites = 0, noVertexShaderCheck = 0, noPixelShaderCheck = 0;
+    int32_t enableMods = 0;
+    int32_t vertexProcessing = 0; // 0 any, 1 hardware, 2 mixed, 3 software
+    int32_t frameRateDisplay = 0;
+    // A fixed seed for the game's random streams (tests); otherwise every game seeds afresh.
+    bool fixedSeed = false;
+    uint32_t seed = 0;
+    // Read by game initialisation.
+    int32_t screenShotFormat = 0;
+    int32_t musicOn = 1, eventMusicOn = 1, sfxOn = 1;
+    float musicVolume = 1.0f, eventMusicVolume = 1.0f, sfxVolume = 1.0f;
+    int32_t gfxUseEnhancedRendering = 1, gfxForceNoCityLights = 0, gfxForceNoTexAsteroidFields = 0;
+    int32_t enableAnimatedComponents = 1, gfxDisableDOF = 1;
+    float specularIntensity = 1.0f;
+    int32_t showTradeRouteLines = 1, showShipsInOrbit = 1, showAsteroidFieldBonusLines = 1, showPlanetLaunchDir = 0;
+    float levelOfDetailZoom = 4 * 248.0f + 200.0f;
+    int32_t planetSurfaceVariety = 50;
+    int32_t rotateParts = 1, stripComponentsWhenUpgrading = 1, hideNebulasAndStars = 0;
+    int32_t scrollToSelectedPlanets = 1, showOrbitingShipInPlanetWhenFighting = 1;
+    int32_t autoMoveFleetAwayFromTerrorStar = 1;
+    int32_t snapBack = 1;
+};
+
+struct ShellState {
+    ShellState();
+    ~ShellState();
+    ShellState(const ShellState&) = delete;
+    ShellState& operator=(const ShellState&) = delete;
+
+    ShellSwitches switches;
+
+    // --- frame driver
+    std::atomic<int32_t> appActive{1};
+    std::atomic<int32_t> closing{0};
+    int32_t gameLoopInitialised = 0;
+    float frameSeconds = 0;
+    int32_t shellTickCount = 0;
+    uint8_t initialWindows = 0;
+    uint8_t gameWindowsCreated = 0;
+    uint32_t frameRateFrames = 0;
+    std::string frameRateText;
+    int64_t lastCounter = 0;
+    int64_t lastFrameRateCounter = 0;
+    int64_t frameRateInterval = 0;
+    int32_t flushResourceManager = 1;
+    int32_t quitCode = 0;
+    bool quitPosted = false;
+    std::recursive_mutex renderLock;
+    std::unique_ptr<TickCounter> shellTick;
+    // The command line as given, cut to the buffer the entry keeps.
+    std::string commandLine;
+
+    // --- window and device
+    SDL_Window* window = nullptr;
+    gfx::Ref<gfx::Device> device;
+    gfx::Ref<gfx::Surface> backBuffer;
+    gfx::PresentParams presentParams;
+    int32_t fullScreen = 1;
+    int32_t gameWidth = -1, gameHeight = -1;
+    int32_t deviceWidth = 0, deviceHeight = 0;
+    int32_t multisampleType = 0;
+    int32_t multisampleEnabled = 0;
+    int32_t multisampleQuality = 0;
+    gfx::Format backBufferFormat = gfx::Format::X8R8G8B8;
+    // The device's own largest multisample type (the GL device resolves none yet).
+    int32_t maxMultisampleType = 0;
+    // Tests make the device themselves (the null device) and hand it in.
+    bool externalDevice = false;
+
+    // --- input and cursor
+    std::unique_ptr<InputTranslator> input;
+    std::unique_ptr<AnimatedCursor> animatedCursor;
+
+    // --- objects of game initialisation
+    std::unique_ptr<FontManager> fonts;
+    std::unique_ptr<KeyMapManager> keyMaps;
+    std::unique_ptr<CSaveGameManager> saveGames;
+    std::unique_ptr<SoundManager> sound;
+    BinkMovieWin* fullscreenMovie = nullptr;
+    classGalaxy* galaxy = nullptr;
+    gfx::Ref<gfx::Sprite> sprite;
+    bool gameInitialised = false;
+    bool processStarted = false;
+    bool modsActive = false;
+    bool mainWindowsCreated = false;
+    // Set once the close has torn everything down.
+    bool tornDown = false;
+    std::string fontFamilies[2];
+
+    // --- gamma
+    bool initialRampRead = false;
+    bool byteRamp = false;
+};
+
+ShellState& Shell();
+// Drops the shell's state and starts a fresh record (tests).
+void ResetShellState();

@@ -1,0 +1,106 @@
+// The teardown order of the game.
+#include "Shell/Shutdown.h"
+
+#include "Battles/TurnProcesses.h"
+#include "Core/GameTexts.h"
+#include "Core/ModelServices.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/SoundManager.h"
+#include "Foundation/StringTable.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/GalaxyModule.h"
+#include "Galaxy/GameModeInfo.h"
+#include "Rendra/ResourceManager.h"
+#include "Saves/SaveGameManager.h"
+#include "Shell/DisplayDevice.h"
+#include "Shell/FrameDriver.h"
+#include "Shell/ScreenCreation.h"
+#include "Shell/ShellInput.h"
+#include "Shell/ShellState.h"
+#include "Shell/ShellWorkers.h"
+#include "Window/BinkMovieWin.h"
+#include "Window/FontManager.h"
+#include "Window/KeyMapManager.h"
+#include "Window/MWin.h"
+#include "Window/TextureCache.h"
+#include "Window/ToolTipWin.h"
+
+void OnCloseWindow() {
+    ShellState& shell = Shell();
+    DebugMessage("WM_CLOSE message received.");
+    shell.closing = 1;
+    if (!shell.tornDown) {
+        shell.tornDown = true;
+        GameUninitialize();
+        ReleaseShellResources();
+    }
+    DebugMessage("Destroying Window.");
+    PostQuit(0);
+}
+
+void DestroyShellObjects() {
+    ShellState& shell = Shell();
+    GameProcessManager().DeleteAllProcesses(false);
+    shell.saveGames.reset();
+}
+
+void DestroyStringTables() {
+    ShellState& shell = Shell();
+    SetKeyMapManager(nullptr);
+    shell.keyMaps.reset();
+}
+
+void ReleaseShellResources() {
+    ReleaseDevice();
+}
+
+void GameUninitialize() {
+    ShellState& shell = Shell();
+    DebugMessage("GameUninitialize start");
+    if (CGameModeInfo* mode = GetGameModeInfo()) {
+        mode->SetInGame(false);
+    }
+    // The creation thread is asked to stop and awaited before the galaxy it builds goes away.
+    KillGalaxyThread();
+    StopHiddenSurfaceThread();
+    if (GetGalaxy() != nullptr && shell.galaxy != nullptr) {
+        ShutdownGalaxyModule();
+        shell.galaxy = nullptr;
+    }
+    DestroyShellObjects();
+    ShutdownMovieFiles();
+    if (shell.sound) {
+        shell.sound->Shutdown();
+        // The model's record forgets the manager before it goes.
+        ModelServices services = Services();
+        services.sound = nullptr;
+        SetModelServices(services);
+        shell.sound.reset();
+    }
+    if (ToolTipWin* tip = GetToolTipWindow()) {
+        GetDesktopWindow()->RemoveChild(tip);
+        delete tip;
+    }
+    DestroyStringTables();
+    if (CGameModeInfo* mode = GetGameModeInfo()) {
+        SetGameModeInfo(nullptr);
+        delete mode;
+    }
+    GetDesktopWindow()->DeleteChildren();
+    shell.fullscreenMovie = nullptr;
+    ResetScreenCreation();
+    ClearTextureCache();
+    ShellEvents().CloseAll();
+    if (shell.fonts) {
+        for (const std::string& family : shell.fontFamilies) {
+            if (!family.empty()) {
+                shell.fonts->RemoveFont(family.c_str());
+            }
+        }
+        SetFontManager(nullptr);
+        shell.fonts.reset();
+    }
+    shell.sprite = nullptr;
+    DestroyGlobalResourceManager();
+    DebugMessage("GameUninitialize end");
+}

@@ -1,0 +1,163 @@
+// The desktop's keys through the input translator: key codes with their modifiers, Ctrl+Print
+// Screen screenshots with names no earlier shot has, and the key maps.
+#include "ShellTestSupport.h"
+
+#include "Battles/GameFlowProcesses.h"
+#include "Battles/TurnProcesses.h"
+#include "Shell/DesktopEvents.h"
+#include "Window/BinkMovieWin.h"
+#include "Window/InputTranslator.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+struct KeyEvent {
+    uint32_t code;
+    EventParam p1, p2;
+};
+std::vector<KeyEvent> g_keys;
+
+int32_t RecordKeys(MWin* window, uint32_t code, EventParam p1, EventParam p2) {
+    g_keys.push_back({code, p1, p2});
+    return DesktopEventHandler(window, code, p1, p2);
+}
+
+SDL_Event KeyEventOf(uint32_t type, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+class DesktopEventsTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        MakeDevice();
+        GetDesktopWindow()->SetEventCallback(RecordKeys);
+        g_keys.clear();
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+    }
+    void TearDown() override {
+        SDL_SetModState(KMOD_NONE);
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        ShellTest::TearDown();
+    }
+    std::vector<std::string> Shots() const {
+        std::vector<std::string> names;
+        std::string folder = UserFolder() + "/ScreenShots";
+        if (std::filesystem::is_directory(folder)) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        return names;
+    }
+};
+
+TEST_F(DesktopEventsTest, KeysReachTheDesktopWithCtrlInBothWords) {
+    SDL_SetModState(KMOD_LCTRL);
+    HandleShellEvent(KeyEventOf(SDL_KEYDOWN, SDLK_a));
+    HandleShellEvent(KeyEventOf(SDL_KEYDOWN, SDLK_LCTRL));
+    ASSERT_GE(g_keys.size(), 2u);
+    EXPECT_EQ(g_keys[0].code, 0x80330000u);
+    EXPECT_EQ(g_keys[0].p1, 0x40004041u);
+    EXPECT_EQ(g_keys[0].p2, 0x4000u);
+    // The Ctrl key itself arrives without the Ctrl bit.
+    EXPECT_EQ(g_keys[1].p1, 284u);
+}
+
+TEST_F(DesktopEventsTest, CtrlPrintScreenTakesAScreenshotWithAFreshName) {
+    Shell().switches.screenShotFormat = 3;
+    RenderFrame();
+    // A key release of Print Screen with Ctrl held, as the window procedure sends it.
+    const EventParam p1 = 0x4000u << 16 | 0x4000u | kPrintScreenKey;
+    EXPECT_EQ(DesktopEventHandler(GetDesktopWindow(), 0x80320000u, p1, 0), 1);
+    EXPECT_EQ(DesktopEventHandler(GetDesktopWindow(), 0x80320000u, p1, 0), 1);
+    std::vector<std::string> shots = Shots();
+    ASSERT_EQ(shots.size(), 2u); // two in one second: the second has a name of its own
+    for (const std::string& name : shots) {
+        EXPECT_EQ(name.rfind("XR2VO_", 0), 0u) << name;
+        EXPECT_EQ(name.substr(name.size() - 4), ".png") << name;
+    }
+    // The key itself, as SDL reports it.
+    SDL_SetModState(KMOD_LCTRL);
+    HandleShellEvent(KeyEventOf(SDL_KEYUP, SDLK_PRINTSCREEN));
+    SDL_SetModState(KMOD_NONE);
+    EXPECT_EQ(Shots().size(), 3u);
+    // Without Ctrl the key goes to the key maps and no shot is taken.
+    DesktopEventHandler(GetDesktopWindow(), 0x80320000u, kPrintScreenKey, 0);
+    HandleShellEvent(KeyEventOf(SDL_KEYUP, SDLK_PRINTSCREEN));
+    EXPECT_EQ(Shots().size(), 3u);
+}
+
+TEST_F(DesktopEventsTest, AnUnknownScreenshotFormatWritesNothing) {
+    Shell().switches.screenShotFormat = 5;
+    EXPECT_EQ(TakeScreenshot(), "");
+    EXPECT_TRUE(std::filesystem::is_directory(UserFolder() + "/ScreenShots"));
+    EXPECT_TRUE(Shots().empty());
+}
+
+TEST_F(DesktopEventsTest, TheEndOfTheIntroStartsTheGameInitialisationOnce) {
+    ResetGameProcessManager();
+    auto* movie = new BinkMovieWin(GetDesktopWindow(), 0, TakeWindowId());
+    Shell().fullscreenMovie = movie;
+    auto initialisations = [] {
+        std::vector<ProcessPtr> found;
+        GameProcessManager().GetProcessesOfType(kGameInitializeProcessType, found, false, 0);
+        return found.size();
+    };
+    // An end reported with no movie open only hides the window.
+    movie->Show();
+    EXPECT_EQ(DesktopEventHandler(GetDesktopWindow(), 0x04000000u, 0, 0), 1);
+    EXPECT_TRUE(movie->IsHiddenInTree());
+    EXPECT_EQ(initialisations(), 0u);
+    // The player skips the shown movie: the game initialisation is attached, once.
+    movie->Show();
+    EXPECT_EQ(DesktopEventHandler(GetDesktopWindow(), 0x04010000u, 0, 0), 1);
+    EXPECT_TRUE(movie->IsHiddenInTree());
+    EXPECT_EQ(initialisations(), 1u);
+    movie->Show();
+    DesktopEventHandler(GetDesktopWindow(), 0x04010000u, 0, 0);
+    EXPECT_EQ(initialisations(), 1u);
+    // A skip of a movie already put away does nothing more.
+    DesktopEventHandler(GetDesktopWindow(), 0x04010000u, 0, 0);
+    EXPECT_EQ(initialisations(), 1u);
+    // Kinds 0x0402 and 0x0403 are swallowed.
+    EXPECT_EQ(DesktopEventHandler(GetDesktopWindow(), 0x04020000u, 0, 0), 1);
+    EXPECT_EQ(DesktopEventHandler(GetDesktopWindow(), 0x04030000u, 0, 0), 1);
+    Shell().fullscreenMovie = nullptr;
+    delete movie;
+    ResetGameProcessManager();
+}
+
+TEST(ScreenshotNames, AreUniqueAndCarryOnlyValidCivilizationNames) {
+    TempFolder folder;
+    std::string base = folder.Path() + "/";
+    struct Case {
+        const char* civilization;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "XR2VO_1700000000.png"},
+        {"Terran", "XR2VO_Terran_1700000000.png"},
+        {"../../evil", "XR2VO_1700000000.png"},
+        {"A/B", "XR2VO_1700000000.png"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScreenshotFileName(base, c.civilization, 1700000000, "png"), base + c.expected) << c.civilization;
+    }
+    folder.Write("XR2VO_Terran_1700000000.png", "x");
+    EXPECT_EQ(ScreenshotFileName(base, "Terran", 1700000000, "png"), base + "XR2VO_Terran_1700000000_2.png");
+    folder.Write("XR2VO_Terran_1700000000_2.png", "x");
+    EXPECT_EQ(ScreenshotFileName(base, "Terran", 1700000000, "png"), base + "XR2VO_Terran_1700000000_3.png");
+    EXPECT_STREQ(ScreenshotExtension(0), "jpg");
+    EXPECT_STREQ(ScreenshotExtension(4), "dib");
+    EXPECT_STREQ(ScreenshotExtension(5), "");
+}
+
+} // namespace

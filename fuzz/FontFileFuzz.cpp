@@ -1,0 +1,26 @@
+// Font files as the text layer installs them (a mod may ship its own): a file that is no font adds
+// no face, and the faces a font adds are matched and forgotten again.
+#include "FuzzSupport.h"
+
+#include "Platform/Gfx/FontFaces.h"
+
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string path = fuzz::ScratchPath("fuzzed.ttf");
+    if (!fuzz::WriteScratchFile(path, data, size)) {
+        return 0;
+    }
+    const std::vector<std::string> before = gfx::InstalledFontFamilies();
+    const int32_t faces = gfx::AddFontFile(path);
+    FUZZ_CHECK(faces >= 0);
+    if (faces > 0) {
+        for (const std::string& family : gfx::InstalledFontFamilies()) {
+            gfx::FaceMatch match;
+            (void)gfx::MatchFontFace(family, 700, true, &match);
+        }
+        FUZZ_CHECK(gfx::RemoveFontFile(path));
+    }
+    FUZZ_CHECK(gfx::InstalledFontFamilies().size() == before.size());
+    return 0;
+}

@@ -1,0 +1,221 @@
+"""The name table of the content's own pictures: every picture below Gfx/ that the game loads by
+name, with its size, family, colours and frames. Fixed names are listed here; names that our rule
+data gives (improvement icons, race portraits, star textures, ...) are read from Data/English, so
+a record added there gets its picture on the next build. Pictures inside layout packages are
+listed by their layout tables instead."""
+import os
+import xml.etree.ElementTree as ElementTree
+
+from pictures import ACCENT, BAD, GOOD, WARNING, Picture
+
+# Cursor strips of the drawn cursor: (file, shape, frames, hot spot x, hot spot y).
+CURSORS = [
+    ("Arrow.png", "arrow", 1, 1, 1),
+    ("Place_Agent.png", "place", 4, 16, 30),
+    ("Remove_Agent.png", "remove", 4, 16, 30),
+    ("LaunchPt.png", "launch", 4, 16, 16),
+    ("Cross.png", "cross", 4, 16, 16),
+    ("Move_Asteroid.png", "move", 4, 16, 16),
+]
+CURSOR_FOLDER = "Gfx/Cursors/Default"
+
+# Map icons of ship and base kinds, each at 16, 32 and 48 pixels: (kind, symbol).
+SHIP_KINDS = [
+    ("Transport", "square"), ("Survey", "eye"), ("Starbase", "hexagon"), ("Starbase_Terror", "spike"),
+    ("Starbase_So", "crown"), ("Starbase_Res", "gear"), ("Starbase_Mine", "bars"), ("Starbase_Mill", "shield"),
+    ("SporeShip", "leaf"), ("SpaceTruck", "square"), ("Scout", "chevron"), ("Monster", "star"),
+    ("Fighter", "triangle"), ("Defender", "shield"), ("Construct", "gear"), ("Colony", "drop"),
+    ("Cargo", "bars"), ("Capital", "diamond"), ("Ascention_Base", "ring"),
+]
+# Map markers and icons: (name, size, symbol, colour).
+MAP_ICONS = [
+    ("Planet_L1_16", 16, "circle", BAD), ("Planet_L2_16", 16, "circle", WARNING),
+    ("Planet_L3_16", 16, "circle", 0xC8D060), ("Planet_L4_16", 16, "circle", GOOD),
+    ("Planet_L5_16", 16, "circle", ACCENT), ("Resource_16", 16, "drop", WARNING),
+    ("AsteroidField_16", 16, "spike", 0xA08C70), ("Ascention_Overlay_16", 16, "ring", 0xE0A0FF),
+    ("Anomaly_16", 16, "star", 0xC080FF), ("SmallGreen", 8, "circle", GOOD), ("SmallRed", 8, "circle", BAD),
+    ("SmallYellow", 8, "circle", WARNING),
+    # A planet's icon while the map is zoomed out, drawn white and tinted by the map.
+    ("ZoomIcon_Planet_Defended", 32, "shield", 0xFFFFFF), ("ZoomIcon_Planet_Occupied", 32, "circle", 0xFFFFFF),
+    ("ZoomIcon_Planet_Empty", 32, "ring", 0xFFFFFF),
+]
+TINY_OVERLAYS = ["Tiny_Agent_Overlay", "Tiny_Capital_Overlay", "Tiny_Defended_Overlay", "Tiny_Revolt_Overlay",
+                 "Tiny_Soc_Overlay", "Tiny_Staport_Not_Building_Overlay", "Tiny_Staport_Overlay"]
+INFO_ICONS = ["Trade_Money", "Trade_Planets", "Trade_Ships", "Trade_Tech", "Trade_Trade", "Trade_Treaties"]
+IMPROVEMENT_STATS = ["Defense", "Diplomacy", "Economics", "Espionage", "FoodProduction", "Generic", "HitPoints",
+                     "Influence", "Logistics", "Loyalty", "Maintenance", "Manufacturing", "MilitaryProd",
+                     "Miniaturization", "Morale", "PopulationGrowth", "Range", "Repair", "Research", "Resistance",
+                     "Sensors", "ShipSpeedBonus", "SocialProd", "Soldiering", "StarshipQuality", "Time"]
+
+DISTRICT_BONUSES = [("Artifacts", "star", 0xD8B060), ("FertileSoil", "leaf", GOOD), ("ForerunnerArtifacts",
+                    "crown", 0xE0A0FF), ("ForerunnerLibrary", "bars", 0xA0C0FF), ("ForerunnerMine", "gear", 0xC0A080),
+                    ("MineralDeposits", "diamond", 0xB0B8C8), ("MysticSpring", "drop", ACCENT), ("RareElements",
+                    "hexagon", 0xF080C0), ("Ruins", "square", 0xA09080), ("SplendidSoil", "leaf", 0x9FE070)]
+PLANET_KINDS = {"Barren": (0x6A6058, 0xA89A88), "HighGravity": (0x504A60, 0x8C80A0), "Oceanic": (0x1C4A8C, 0x5AA05A),
+                "QualGood": (0x2A5A9A, 0x6AAA5A), "QualGreat": (0x2A6AAA, 0x7ACA6A), "QualMed": (0x3A5A7A, 0x8A9A5A),
+                "QualPoor": (0x4A4A5A, 0x9A8A6A), "Radioactive": (0x3A4A2A, 0xB8D040), "Toxic": (0x4A5A2A, 0xA0A040)}
+BAND_COLOURS = [(0x8A6A4A, 0xD8B888), (0x4A5A8A, 0xA8B8E8), (0x6A4A6A, 0xD0A8C8), (0x5A6A4A, 0xC8D0A0),
+                (0x8A4A3A, 0xE8B090), (0x3A6A6A, 0x98D8D0), (0x6A6A6A, 0xD8D8D8), (0x7A5A2A, 0xF0C868)]
+TERRAINS = {"Desert": (0xC8A060, 0xE8D0A0), "Foothills": (0x6A7A4A, 0xA89878), "Jungle": (0x2A6A2A, 0x70B040),
+            "Mountain": (0x6A6A70, 0xC8C8D0), "Prairie": (0x8AA04A, 0xD8D070), "Swamp": (0x3A5A3A, 0x708850),
+            "Tundra": (0xA8B8C0, 0xE8F0F8), "Wasteland": (0x6A5A4A, 0x9A7A5A), "Water": (0x1A4A8A, 0x60A0D0)}
+STAR_COLOURS = {"Red": 0xFF7050, "Orange": 0xFFA850, "Yellow": 0xFFE890, "White": 0xF0F4FF, "Blue": 0x90B8FF,
+                "Golden": 0xFFD060, "Crimson": 0xE04040}
+
+
+def fixed_pictures():
+    """Pictures with fixed names: front end, cursors, map overlays, planet pictures and bonuses."""
+    out = [
+        Picture("Gfx/TitleBack.png", (1024, 768), "backdrop"),
+        Picture("Gfx/Logo.png", (256, 256), "emblem"),
+        Picture("Gfx/BusyPleaseWait.png", (256, 32), "busy_strip", frames=8),
+    ]
+    for name, shape, frames, _, _ in CURSORS:
+        out.append(Picture(f"{CURSOR_FOLDER}/{name}", (32 * frames, 32), "cursor", frames=frames, shape=shape))
+    for kind, symbol in SHIP_KINDS:
+        for size in (16, 32, 48):
+            out.append(Picture(f"Gfx/Overlays/{kind}_{size}.png", (size, size), "icon", colours=[TEXT_ICON],
+                               symbol=symbol))
+    for name, size, symbol, colour in MAP_ICONS:
+        out.append(Picture(f"Gfx/Overlays/{name}.png", (size, size), "icon", colours=[colour], symbol=symbol))
+    for name in TINY_OVERLAYS:
+        out.append(Picture(f"Gfx/Overlays/{name}.png", (16, 16), "icon", colours=[WARNING]))
+    for name in INFO_ICONS:
+        out.append(Picture(f"Gfx/InfoIcons/{name}.png", (32, 32), "icon", colours=[ACCENT]))
+    for name in IMPROVEMENT_STATS:
+        out.append(Picture(f"Gfx/Improvements/ImpStat_{name}.png", (16, 16), "icon", colours=[ACCENT]))
+    out.append(Picture("Gfx/Improvements/Planet_Spy_Overlay_Large.png", (64, 64), "overlay", colours=[BAD],
+                       hatch=True))
+    out.append(Picture("Gfx/PlanetBonuses/Building_Overlay.png", (64, 64), "overlay", colours=[WARNING], hatch=True))
+    out.append(Picture("Gfx/PlanetBonuses/Upgrading_Overlay.png", (64, 64), "overlay", colours=[ACCENT], hatch=True))
+    for name, symbol, colour in DISTRICT_BONUSES:
+        out.append(Picture(f"Gfx/PlanetBonuses/DistrictBonus_{name}.png", (32, 32), "icon", colours=[colour],
+                           symbol=symbol))
+    for index, (a, b) in enumerate(BAND_COLOURS):
+        out.append(Picture(f"Gfx/Planets/C{index:02d}.png", (256, 128), "planet", colours=[a, b], bands=5 + index))
+    for kind, (a, b) in PLANET_KINDS.items():
+        for number in (1, 2):
+            out.append(Picture(f"Gfx/Planets/Planet{kind}_{number:02d}.png", (256, 128), "planet", colours=[a, b],
+                               sea=0.45 + 0.05 * number))
+    sides = "NESW"
+    for count in range(1, 5):
+        for first in sides:
+            start = sides.index(first)
+            covered = "".join(sides[(start + i) % 4] for i in range(count))
+            out.append(Picture(f"Gfx/Terrain/{count}Side{first}01.png", (64, 64), "blend_mask", sides=covered))
+    for name, (a, b) in TERRAINS.items():
+        out.append(Picture(f"Gfx/Terrain/{name}_Query.png", (128, 96), "scene", colours=[a, b]))
+    out.append(Picture("Gfx/Terrain/GreenHighlight.png", (64, 64), "overlay", colours=[GOOD]))
+    out += battle_pictures()
+    return out
+
+
+TEXT_ICON = 0xE6EDF5
+
+
+def battle_pictures():
+    """Explosion strips (eight 32 px frames in a row), the shock wave and three model textures."""
+    out = []
+    for number in range(1, 14):
+        out.append(Picture(f"Gfx/explosions/Exp_{number:02d}.png", (256, 32), "explosion", frames=8, hue=number % 7))
+    out.append(Picture("Gfx/explosions/explosion01.png", (256, 32), "explosion", frames=8, hue=2))
+    out.append(Picture("Gfx/explosions/exp_01.png", (256, 32), "explosion", frames=8, hue=5))
+    out.append(Picture("Gfx/explosions/shockwave.png", (64, 64), "shock_ring"))
+    out.append(Picture("Gfx/models/armor_texture.png", (32, 32), "pattern", colours=[(170, 170, 160)], kind="checks"))
+    out.append(Picture("Gfx/models/shield_texture.png", (32, 32), "pattern", colours=[(90, 170, 255)],
+                       kind="stripes"))
+    out.append(Picture("Gfx/models/point_texture.png", (32, 32), "pattern", colours=[(255, 220, 90)], kind="grid"))
+    return out
+
+
+def _texts(path, tag):
+    tree = ElementTree.parse(path)
+    return [e.text.strip() for e in tree.iter(tag) if e.text and e.text.strip()]
+
+
+def content_path(name):
+    """A name as the data writes it (".\\gfx\\X.png") to its path below the content folder."""
+    name = name.replace("\\", "/")
+    while name.startswith("./"):
+        name = name[2:]
+    parts = name.split("/")
+    if parts and parts[0].lower() == "gfx":
+        parts[0] = "Gfx"
+    return "/".join(parts)
+
+
+def _colour(text):
+    r, g, b = (int(v) for v in text.split(",")[:3])
+    return (r, g, b)
+
+
+def rule_data_pictures(data):
+    """Pictures named by our rule data (data = the Data/English folder): (owner, picture) pairs,
+    owner being the data file that names the picture."""
+    out = []
+    improvements = os.path.join(data, "PlanetImprovements.xml")
+    for name in _texts(improvements, "S_IconName"):
+        out.append(("PlanetImprovements.xml", Picture(f"Gfx/Improvements/icons/{name}", (48, 48), "icon",
+                                                      colours=[ACCENT])))
+    for name in _texts(improvements, "S_QueryGraphicName"):
+        out.append(("PlanetImprovements.xml", Picture(f"Gfx/Improvements/query/{name}", (128, 96), "scene",
+                                                      colours=[0x3C5A80, 0xC8B890])))
+    schemes = os.path.join(data, "TerrainColorSchemes.xml")
+    for tag, size in (("InvasionGroundTexture", (256, 256)), ("InvasionHorizonTexture", (512, 128))):
+        for name in _texts(schemes, tag):
+            out.append(("TerrainColorSchemes.xml", Picture(f"Gfx/Invasion/{name}", size, "texture",
+                                                           colours=[0x4A4438, 0x8A7A60], opaque=True)))
+    for name in _texts(os.path.join(data, "InvTactics.xml"), "Image"):
+        out.append(("InvTactics.xml", Picture(f"Gfx/TacticImages/{name}.png", (128, 96), "scene",
+                                              colours=[0x5A4A3A, 0xE5534B])))
+    for name in _texts(os.path.join(data, "PoliticalParties.xml"), "Model"):
+        out.append(("PoliticalParties.xml", Picture(f"Gfx/Government/{name}", (64, 64), "logo", colours=[0x3C5A80])))
+    races = ElementTree.parse(os.path.join(data, "RaceConfig.xml"))
+    for race in races.iter():
+        portrait, logo_name, colour = race.findtext("Portrait"), race.findtext("Logo"), race.findtext("RaceColor")
+        if portrait is None and logo_name is None:
+            continue
+        c = _colour(colour) if colour else (0x60, 0x80, 0xC0)
+        if portrait:
+            out.append(("RaceConfig.xml", Picture(content_path(portrait), (128, 128), "portrait", colours=[c])))
+        if logo_name:
+            out.append(("RaceConfig.xml", Picture(content_path(logo_name), (64, 64), "logo", colours=[c])))
+    stars = os.path.join(data, "StarTypes.xml")
+    for tag, family, size in (("Texture", "star", 128), ("Halo", "halo", 128)):
+        for name in _texts(stars, tag):
+            base = os.path.basename(content_path(name))
+            colour = next((v for k, v in STAR_COLOURS.items() if base.startswith(k)), 0xFFE890)
+            out.append(("StarTypes.xml", Picture(content_path(name), (size, size), family, colours=[colour])))
+    for file in ("Anomalies.xml", "ResourceTypes.xml"):
+        for name in _texts(os.path.join(data, file), "Image"):
+            out.append((file, Picture(content_path(name), (128, 96), "scene", colours=[0x2A3A5A, 0xC080FF])))
+    for name in _texts(os.path.join(data, "Tutorials", "Tutorials.xml"), "Image"):
+        out.append(("Tutorials/Tutorials.xml", Picture(content_path(name), (256, 192), "scene",
+                                                       colours=[0x2A3A5A, 0x48C6FF])))
+    return out
+
+
+def cursor_ini():
+    """Default.ini of the cursor folder: frames and hot spot of each strip."""
+    lines = []
+    for name, _, frames, hx, hy in CURSORS:
+        lines += [f"[{name}]", f"Frames={frames}", f"Hot spot x={hx}", f"Hot spot y={hy}", ""]
+    return "\r\n".join(lines).encode("cp1252")
+
+
+def all_pictures(data):
+    """Every picture of the table, each name once (a later row of the same name is an error). Names
+    are compared exactly: the battle scenes read "exp_01.png" beside "Exp_01.png" by their exact
+    paths."""
+    rows = [("picturetable.py", p) for p in fixed_pictures()] + rule_data_pictures(data)
+    seen = {}
+    unique = []
+    for owner, picture in rows:
+        key = picture.name
+        if key in seen:
+            if seen[key] != picture:
+                raise ValueError(f"{picture.name} is listed twice with different rows")
+            continue
+        seen[key] = picture
+        unique.append((owner, picture))
+    return unique

@@ -1,0 +1,168 @@
+// The generated layout packages as the screens load them: through the layout registry, the parser
+// and the control set, on the off-screen OpenGL device at 1024 x 768 and 1280 x 1024, with the
+// shipped fonts and tooltips. Every control a screen looks up is there, on screen, logged about by
+// nothing; its texts fit; a screenshot of each is written into the build folder.
+#include "ContentTestSupport.h"
+
+#include "Window/BinkMovieWin.h"
+#include "Window/EditFieldWin.h"
+#include "Window/MWinEditFields.h"
+#include "Window/ToolTipWin.h"
+
+#include "Foundation/StringTable.h"
+
+#include "Platform/Gfx/TextureIO.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A stand-in window for the screens' own control kinds, made so the layout's objects become
+// windows while their screens are not part of this test.
+MWin* MakeOwnKindWindow(MWin* parent, MemManager*, uint32_t id, EditFieldDesc*, uint32_t*, gfx::Device*) {
+    auto* w = new MWin(parent);
+    w->SetId(id);
+    return w;
+}
+
+struct PackageCase {
+    const char* path; // as the screen passes it
+    std::vector<const char*> controls;
+    std::vector<const char*> ownKinds;
+    // (control, the longest text the screen puts there)
+    std::vector<std::pair<const char*, const char*>> texts;
+};
+
+const std::vector<PackageCase>& Packages() {
+    static const std::vector<PackageCase> cases = {
+        {"screens\\MessageBoxWnd.dxpack",
+         {"MessageBox_Back", "MessageBox_Title", "MessageBox_FText_Container", "MessageBox_PictureFrame",
+          "MessageBox_Entry_Value", "MessageBox_Button_OK", "MessageBox_Button_Cancel"},
+         {},
+         {{"MessageBox_Button_OK", "Done"},
+          {"MessageBox_Button_Cancel", "Cancel"},
+          {"MessageBox_Title", "The council has reached a decision"}}},
+        {"screens\\TitleWnd.dxpack",
+         {"TitleWnd_Bink_Window", "TitleWnd_Back", "TitleWnd_Logo", "Title_Version_Title", "Title_Loading_Title",
+          "Title_Startup_Mask", "TitleWnd_Progress_Anim_Window", "NewGame_Btn", "ContinueGame_Btn", "SaveGame_Btn",
+          "Campaign_Btn", "Larkmor_Btn", "Tournament_Btn", "Options_Btn", "Totorial_Btn", "Credits_Btn", "Scores_Btn",
+          "Quit_Btn"},
+         {"BitstripAnimWindow"},
+         {{"NewGame_Btn", "New Game"},
+          {"ContinueGame_Btn", "Continue Game"},
+          {"SaveGame_Btn", "Save / Load Game"},
+          {"Tournament_Btn", "Tournaments"},
+          {"Scores_Btn", "High Scores"},
+          {"Title_Loading_Title", "Loading"},
+          {"Title_Version_Title", "Version 1.00.0000"}}},
+        {"screens\\LoadingWnd.dxpack",
+         {"MessageBox_Back", "Loading_Background_Picture", "Loading_Bottom_Title", "Loading_Picture_Container",
+          "Loading_Campaing_Picture", "Loading_Hint_Container", "Loading_Hint_Title", "Loading_Hint_Text"},
+         {},
+         {{"Loading_Bottom_Title", "Loading Game: The Long Way Home"}, {"Loading_Hint_Title", "Hint"}}},
+    };
+    return cases;
+}
+
+// "screens\\TitleWnd.dxpack" -> "TitleWnd".
+std::string PackageName(const std::string& path) {
+    std::string name = path.substr(path.find_last_of("\\/") + 1);
+    return name.substr(0, name.find('.'));
+}
+
+struct ScreenSizeCase {
+    uint32_t width, height;
+};
+
+class ContentPackages : public ContentScreenFixture,
+                        public ::testing::WithParamInterface<std::tuple<size_t, ScreenSizeCase>> {};
+
+TEST_P(ContentPackages, LoadCleanWithEveryControlOnScreenAndTextsThatFit) {
+    const PackageCase& c = Packages()[std::get<0>(GetParam())];
+    const ScreenSizeCase size = std::get<1>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(Open(size.width, size.height));
+    auto tips = std::make_unique<StringTable>();
+    tips->LoadFiles((ContentDir() + "/Data/English/ToolTips.tips").c_str());
+    ASSERT_GT(tips->GetCount(), 0u);
+    SetToolTipTable(std::move(tips));
+
+    LogCapture log;
+    classEditFieldWin screen(GetDesktopWindow());
+    screen.SetName("ContentScreen");
+    ASSERT_EQ(screen.CreateSprite(device.Get()), gfx::kOk); // texts draw through the screen's sprite
+    RegisterMovieWindowType(*screen.GetControlSet());
+    uint32_t number = 20000;
+    for (const char* kind : c.ownKinds) {
+        ASSERT_EQ(screen.GetControlSet()->RegisterCustomType(number++, &MakeOwnKindWindow, nullptr, nullptr, kind), 0);
+    }
+    ASSERT_EQ(screen.LoadLayout(c.path, 1), 0) << c.path;
+    for (const char* name : c.controls) {
+        MWin* control = screen.GetField(screen.GetObjId(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_STREQ(control->GetName(), name);
+    }
+    // Every window the layout made lies on the screen and has a size.
+    const WindowRect screenRect{0, 0, static_cast<int32_t>(size.width), static_cast<int32_t>(size.height)};
+    for (const auto& [name, layoutId] : screen.GetObjIdMap()) {
+        MWin* control = screen.GetField(layoutId);
+        if (control == nullptr) {
+            continue; // fonts and list entries make no window
+        }
+        const WindowRect& r = control->GetScreenRect();
+        EXPECT_GT(r.right - r.left, 0) << name;
+        EXPECT_GT(r.bottom - r.top, 0) << name;
+        EXPECT_TRUE(r.left >= screenRect.left && r.top >= screenRect.top && r.right <= screenRect.right &&
+                    r.bottom <= screenRect.bottom)
+            << name << " at " << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
+    }
+    for (const auto& [name, text] : c.texts) {
+        MWin* control = screen.GetField(screen.GetObjId(name));
+        ASSERT_NE(control, nullptr) << name;
+        ASSERT_FALSE(control->GetFontName().empty()) << name << " has no font";
+        control->SetText(text);
+        WindowRect measured{0, 0, 10000, 10000};
+        const int32_t height =
+            fonts.CalcTextRect(control->GetFontName().c_str(), text, &measured, 0x20 /* single line */);
+        const WindowRect& box = control->GetRect();
+        EXPECT_GT(height, 0) << name;
+        EXPECT_LE(measured.right - measured.left, box.right - box.left) << name << ": \"" << text << "\"";
+        EXPECT_LE(height, box.bottom - box.top) << name << ": \"" << text << "\"";
+    }
+    screen.Show();
+    WriteShot(screen,
+              PackageName(c.path) + "_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
+
+    const std::string text = log.Text();
+    for (const char* fault : {"Cannot find OBJID", "Error parsing", "Unknown edit field", "Texture Painter is NULL",
+                              "Failed to create texture painter", "Could not parse", "wrong size", "out of bounds"}) {
+        EXPECT_EQ(text.find(fault), std::string::npos) << fault << " in the log:\n" << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AtBothScreenSizes, ContentPackages,
+                         ::testing::Combine(::testing::Range<size_t>(0, 3),
+                                            ::testing::Values(ScreenSizeCase{1024, 768}, ScreenSizeCase{1280, 1024})),
+                         [](const auto& info) {
+                             return PackageName(Packages()[std::get<0>(info.param)].path) + "_" +
+                                    std::to_string(std::get<1>(info.param).width);
+                         });
+
+TEST_F(ContentScreenFixture, TooltipsOfAPackageReachItsControls) {
+    ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
+    auto tips = std::make_unique<StringTable>();
+    tips->LoadFiles((ContentDir() + "/Data/English/ToolTips.tips").c_str());
+    SetToolTipTable(std::move(tips));
+    classEditFieldWin screen(GetDesktopWindow());
+    ASSERT_EQ(screen.LoadLayout("screens\\MessageBoxWnd.dxpack", 1), 0);
+    MWin* ok = screen.GetField(screen.GetObjId("MessageBox_Button_OK"));
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(ok->GetToolTip(), nullptr);
+    EXPECT_STREQ(ok->GetToolTip(), "Closes the message.");
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+// The fixture of the content tests: the off-screen OpenGL device at a screen size, the window
+// library's hooks on it, the shipped fonts installed through their slots, the content folder as
+// the working folder (screens name their packages relative to it), and screenshots into the
+// build folder.
+#pragma once
+
+#include "WindowTestSupport.h"
+
+#include "Window/RenderStateStack.h"
+#include "Window/TextureCache.h"
+#include "Window/ToolTipWin.h"
+
+#include "Platform/Gfx/GlDevice.h"
+#include "Platform/Gfx/Surface.h"
+#include "Platform/Gfx/TextureIO.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+inline std::string ContentDir() {
+    return HALVANE_CONTENT_DIR;
+}
+
+class ContentScreenFixture : public ::testing::Test {
+protected:
+    void Open(uint32_t width, uint32_t height) {
+        // Cached pictures belong to the device that loaded them; each test makes its own device.
+        ClearTextureCache();
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        gfx::GlDeviceParams params;
+        params.present.backBufferWidth = width;
+        params.present.backBufferHeight = height;
+        params.present.backBufferFormat = gfx::Format::A8R8G8B8;
+        params.hidden = true;
+        params.debug = true;
+        std::string error;
+        ASSERT_EQ(gfx::GlDevice::Create(params, device.Out(), &error), gfx::kOk) << error;
+        ASSERT_TRUE(CreateZipPackageManager(&packages));
+        scope.hooks.device = device.Get();
+        scope.hooks.fonts = &fonts;
+        scope.hooks.packages = packages;
+        scope.hooks.debugMode = 1; // the parser then also reports tiling caps out of bounds
+        scope.hooks.screenWidth = static_cast<int32_t>(width);
+        scope.hooks.screenHeight = static_cast<int32_t>(height);
+        GetDesktopWindow()->SetPosition(0, 0);
+        GetDesktopWindow()->SetSize(static_cast<int16_t>(width), static_cast<int16_t>(height));
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(ContentDir());
+        // The files the game installs at start; their slots give the shipped fonts.
+        for (const char* file : {"fonts/ARLRDBD.TTF", "fonts/BankGthd.ttf"}) {
+            std::string family;
+            ASSERT_TRUE(fonts.AddFont(file, &family)) << file;
+        }
+    }
+    void TearDown() override {
+        SetToolTipTable(nullptr);
+        ClearTextureCache();
+        if (!previousFolder.empty()) {
+            std::filesystem::current_path(previousFolder);
+        }
+        scope.hooks.packages = nullptr;
+        if (packages != nullptr) {
+            packages->Release();
+        }
+    }
+    // Draws a window on a dark ground and writes the back buffer as a PNG into the build folder.
+    void WriteShot(MWin& window, const std::string& name) {
+        device->Clear(0, nullptr, gfx::clear::Target, 0xFF000000u, 1.0f, 0);
+        ASSERT_EQ(device->BeginScene(), gfx::kOk);
+        SetInterfaceDrawingStates(device.Get());
+        window.Render(device.Get(), &fonts);
+        ASSERT_EQ(device->EndScene(), gfx::kOk);
+        EXPECT_EQ(device->GlErrorCount(), 0u);
+        gfx::Ref<gfx::Surface> back, copy;
+        ASSERT_EQ(device->GetBackBuffer(0, back.Out()), gfx::kOk);
+        ASSERT_EQ(device->CreateOffscreenPlainSurface(back->Width(), back->Height(), gfx::Format::A8R8G8B8,
+                                                      gfx::Pool::SystemMem, copy.Out()),
+                  gfx::kOk);
+        ASSERT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
+        const std::string folder = std::string(HALVANE_SHOTS_DIR);
+        std::filesystem::create_directories(folder);
+        std::vector<uint8_t> png;
+        ASSERT_EQ(gfx::SaveSurfaceToFileInMemory(&png, gfx::ImageFileFormat::Png, copy.Get(), nullptr), gfx::kOk);
+        EXPECT_EQ(gfx::SaveSurfaceToFile(folder + "/" + name, gfx::ImageFileFormat::Png, copy.Get(), nullptr), gfx::kOk)
+            << folder << "/" << name;
+    }
+
+    HooksScope scope;
+    gfx::Ref<gfx::GlDevice> device;
+    FontManager fonts;
+    IZipPackageManager* packages = nullptr;
+    std::filesystem::path previousFolder;
+};
