@@ -77,6 +77,17 @@ std::string ShipDigest(classGalaxy& galaxy) {
     return out.str();
 }
 
+// Whether a battle still shows: its ships keep their battle mark until its end step.
+bool AnyShipInABattle(classGalaxy& galaxy) {
+    for (classStarShip* ship = galaxy.GetFirstShip(); ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        if (ship->pBattle != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The computer players do not seek battle yet: their armed ships are sent against other
 // civilizations' ships through the ships' own attack, each ship in one battle at most.
 void Engage(classGalaxy& galaxy, int32_t battles) {
@@ -129,7 +140,22 @@ PlayedGame Play(int32_t battleType) {
     SeedPresentationRandom(5);
     for (int32_t turn = 40; turn <= 160; turn += 15) {
         EXPECT_TRUE(game.PlayUntilTurn(turn));
+        // The battles come where the game's moves come: after the turn's start steps and the
+        // computer players' planning, which would otherwise run while a battle shows and see its
+        // dying ships alive.
+        for (int32_t frame = 0; frame < 5000 && manager.HasProcesses(); ++frame) {
+            manager.UpdateProcesses(16);
+        }
         Engage(galaxy, 4);
+        // The game shows one battle at a time and holds the turn behind the move block meanwhile;
+        // the test shows several at once, and the first to end lets the block go. The turn must not
+        // go on while the others still show (it did: their dying ships lived on through the turns,
+        // and the start-of-turn purge freed one that a later end step still held), so the shown
+        // battles play out before the game goes on.
+        for (int32_t frame = 0; frame < 5000 && AnyShipInABattle(galaxy); ++frame) {
+            manager.UpdateProcesses(16);
+        }
+        EXPECT_FALSE(AnyShipInABattle(galaxy)) << "turn " << turn << ": every shown battle ended";
     }
     EXPECT_TRUE(game.PlayUntilTurn(175));
     // A presentation still running at the last turn plays out.
