@@ -306,8 +306,12 @@ bool CPlanetImprovement::Load(const uint8_t* block, uint32_t size, uint32_t* sta
     } else {
         m_bonusCacheValid = 0;
     }
-    if (m_progress > m_cost) {
-        // A damaged image may hold the lowest cost there is: the progress then stays at it.
+    // An image without a cost of its own takes the record's, which its progress may have passed: the
+    // progress stops one short of it. An image with its cost is read as written: the running game
+    // keeps a progress past the cost while the improvement waits for its completing step, and a
+    // load followed by a save gives the same bytes.
+    if (version < kVersionImprovementCost && m_progress > m_cost) {
+        // The record's cost is never the lowest there is; the guard keeps the subtraction sound.
         m_progress = m_cost > std::numeric_limits<int32_t>::min() ? m_cost - 1 : m_cost;
     }
     if (status != nullptr) {

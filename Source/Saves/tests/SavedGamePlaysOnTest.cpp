@@ -102,9 +102,9 @@ std::string FirstDifference(const std::vector<uint8_t>& expected, const std::vec
     return out.str();
 }
 
-// As FirstDifference, with the planets' section left out: a queued improvement whose progress
-// passed its cost is read back one short of its cost (the image reader's rule), so a loaded game's
-// planets may differ there until the improvement completes.
+// As FirstDifference, with the planets' section left out: a planet's free tile count, kept by steps
+// in the running game, is counted afresh when a loaded game rebuilds its colonies' bonuses, and the
+// two can differ (seen at turn 50: a homeworld saved with 0 free tiles is saved again with 6).
 std::string FirstDifferenceBesidePlanets(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& actual) {
     const size_t planetsA = FindName(expected, savegame::kPlanets);
     const size_t starsA = FindName(expected, savegame::kStars);
