@@ -88,8 +88,22 @@ bool AnyShipInABattle(classGalaxy& galaxy) {
     return false;
 }
 
+// A shown battle played out before anything else happens. The game shows one battle at a time: its
+// move loop waits behind the move block until the battle's end step lets it go, and the turn waits
+// with it. Only the battle's own processes run meanwhile.
+void PlayOutShownBattle(classGalaxy& galaxy) {
+    for (int32_t frame = 0; frame < 5000 && AnyShipInABattle(galaxy); ++frame) {
+        GameProcessManager().UpdateProcesses(16);
+    }
+    EXPECT_FALSE(AnyShipInABattle(galaxy)) << "turn " << galaxy.turn << ": the shown battle ended";
+}
+
 // The computer players do not seek battle yet: their armed ships are sent against other
-// civilizations' ships through the ships' own attack, each ship in one battle at most.
+// civilizations' ships through the ships' own attack, each ship in one battle at most, one battle
+// at a time. (Shown all at once, the first battle's end step let the block go while the others
+// still showed: the turns went on with their dying ships alive, and the start-of-turn purge freed
+// one a later end step still held; and a fleet whose member was dying in one battle fought the next
+// with it.)
 void Engage(classGalaxy& galaxy, int32_t battles) {
     std::vector<classStarShip*> ships;
     for (classStarShip* ship = galaxy.GetFirstShip(); ship != nullptr;
@@ -107,6 +121,7 @@ void Engage(classGalaxy& galaxy, int32_t battles) {
             if (!used[t] && ships[t]->GetOwner() != ships[a]->GetOwner()) {
                 used[a] = used[t] = true;
                 ships[a]->Attack(ships[t], nullptr);
+                PlayOutShownBattle(galaxy);
                 --battles;
                 break;
             }
@@ -147,15 +162,6 @@ PlayedGame Play(int32_t battleType) {
             manager.UpdateProcesses(16);
         }
         Engage(galaxy, 4);
-        // The game shows one battle at a time and holds the turn behind the move block meanwhile;
-        // the test shows several at once, and the first to end lets the block go. The turn must not
-        // go on while the others still show (it did: their dying ships lived on through the turns,
-        // and the start-of-turn purge freed one that a later end step still held), so the shown
-        // battles play out before the game goes on.
-        for (int32_t frame = 0; frame < 5000 && AnyShipInABattle(galaxy); ++frame) {
-            manager.UpdateProcesses(16);
-        }
-        EXPECT_FALSE(AnyShipInABattle(galaxy)) << "turn " << turn << ": every shown battle ended";
     }
     EXPECT_TRUE(game.PlayUntilTurn(175));
     // A presentation still running at the last turn plays out.
