@@ -105,9 +105,14 @@ void classCivilization::ResetTechProgress() {
 // What the civilization knows and may use
 
 int32_t classCivilization::GetResearchCost(const classTech* tech) const {
-    const classCivilization* human = HumanCivilization();
-    if (tech == nullptr || human == nullptr) {
+    if (tech == nullptr) {
         return -1;
+    }
+    // Costs follow the human player's research count. In a game of computer players only (the
+    // human slot is empty) each civilization is priced by its own count, so research completes.
+    const classCivilization* human = HumanCivilization();
+    if (human == nullptr) {
+        return tech->GetResearchCostForCount(summaryRecords.techsResearched);
     }
     return tech->GetResearchCost(human->summaryRecords.techsResearched);
 }
@@ -127,7 +132,9 @@ bool classCivilization::HasTech(int32_t id) {
     if (paid == -1) {
         return true;
     }
-    if (static_cast<uint32_t>(paid) >= static_cast<uint32_t>(GetResearchCost(entry))) {
+    // A cost that cannot be priced (-1) never completes the technology.
+    const int32_t cost = GetResearchCost(entry);
+    if (cost >= 0 && static_cast<uint32_t>(paid) >= static_cast<uint32_t>(cost)) {
         paid = -1;
         return true;
     }
@@ -336,7 +343,7 @@ bool classCivilization::ApplyResearchPoints(int32_t points) {
     ++researchApplications;
     researchCarry = 0;
     const int32_t cost = GetResearchCost(entry);
-    if (static_cast<uint32_t>(paid) < static_cast<uint32_t>(cost)) {
+    if (cost < 0 || static_cast<uint32_t>(paid) < static_cast<uint32_t>(cost)) {
         return false;
     }
     researchCarry = paid - cost;

@@ -38,6 +38,10 @@ void ITurnHooks::QueueCredits() {}
 void ITurnHooks::OpenDavudiVizuzidAssembly() {}
 void ITurnHooks::QueueAutoSave() {}
 void ITurnHooks::SaveEndOfGame(const std::string&, const std::string&) {}
+void ITurnHooks::WriteGameReport() {}
+bool ITurnHooks::HandOffCampaignMission(bool, int32_t) {
+    return false;
+}
 void ITurnHooks::FadeOutMusic() {}
 void ITurnHooks::Beep(uint32_t, uint32_t) {}
 void ITurnHooks::LeaveGame() {}

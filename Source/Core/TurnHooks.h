@@ -60,7 +60,13 @@ public:
     virtual void QueueAutoSave();
     // The end-of-game save under a name (in a folder when one is given).
     virtual void SaveEndOfGame(const std::string& folder, const std::string& name);
+    // Hands an ended mission of the running campaign over (CCampaign::HandOffMission): a won
+    // mission advances the campaign by its score and writes its progress. Whether the campaign is
+    // finished.
+    virtual bool HandOffCampaignMission(bool won, int32_t score);
     virtual void FadeOutMusic();
+    // The report of the ended game (the online subsystem writes it from the galaxy's figures).
+    virtual void WriteGameReport();
     // A short tone that tells a developer something went wrong.
     virtual void Beep(uint32_t frequency, uint32_t milliseconds);
     // The game-mode record's game-in-progress flag is cleared.

@@ -286,8 +286,7 @@ uint32_t CPlanetImprovement::Save(MemBuffer& buffer) {
 bool CPlanetImprovement::Load(const uint8_t* block, uint32_t size, uint32_t* status, int32_t version) {
     ImageReader in(block, size);
     bool ok = in.Int(m_progress);
-    const bool carriesCost = version >= kVersionImprovementCost;
-    if (carriesCost) {
+    if (version >= kVersionImprovementCost) {
         ok = in.Int(m_cost) && ok;
     }
     ok = in.Int(m_state) && ok;
@@ -307,13 +306,12 @@ bool CPlanetImprovement::Load(const uint8_t* block, uint32_t size, uint32_t* sta
     } else {
         m_bonusCacheValid = 0;
     }
-    // An image that carries its cost holds progress and cost as the game had them: a queued
-    // improvement's progress may stand above its cost (production added during the turn, completed
-    // at the surface's next step), and lowering it would lose that production and make a loaded
-    // game play on unlike the saved one. Only an old image without a cost (held below the record's
-    // cost) and a damaged one whose cost no game gives are held below it.
-    if ((!carriesCost || m_cost <= 0) && m_progress > m_cost) {
-        // A damaged image may hold the lowest cost there is: the progress then stays at it.
+    // An image without a cost of its own takes the record's, which its progress may have passed: the
+    // progress stops one short of it. An image with its cost is read as written: the running game
+    // keeps a progress past the cost while the improvement waits for its completing step, and a
+    // load followed by a save gives the same bytes.
+    if (version < kVersionImprovementCost && m_progress > m_cost) {
+        // The record's cost is never the lowest there is; the guard keeps the subtraction sound.
         m_progress = m_cost > std::numeric_limits<int32_t>::min() ? m_cost - 1 : m_cost;
     }
     if (status != nullptr) {

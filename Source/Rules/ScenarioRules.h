@@ -39,6 +39,8 @@ public:
     virtual std::vector<std::string> GetRestrictedTechs() = 0;
     // The scenario file's base name ("Spies" gives a race three agents); empty when unknown.
     virtual const char* GetBaseName() const { return ""; }
+    // The movie the scenario plays when the human player wins it; empty when it names none.
+    virtual std::string GetEndingMovie() { return {}; }
 
     // The planet names of the scenario's conditions that ask for a star's destruction, in the
     // scenario's order (a terror star may strike such a star whoever holds it).

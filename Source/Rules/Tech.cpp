@@ -395,6 +395,14 @@ int32_t classTech::GetResearchCost(int32_t ownResearchCount) const {
         galaxy->civs[static_cast<size_t>(g_currentPlayer)] == nullptr) {
         return -1;
     }
+    return GetResearchCostForCount(ownResearchCount);
+}
+
+int32_t classTech::GetResearchCostForCount(int32_t ownResearchCount) const {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return -1;
+    }
     int32_t civCount = 0;
     for (classCivilization* civ : galaxy->civs) {
         civCount += civ != nullptr ? 1 : 0;

@@ -61,6 +61,9 @@ public:
     // The research cost for the current player, given the number of technologies its own
     // research completed; -1 when the current player's civilization does not exist.
     int32_t GetResearchCost(int32_t ownResearchCount) const;
+    // The same cost for any payer, without the current player's check: what a game with no human
+    // civilization prices each civilization's research by.
+    int32_t GetResearchCostForCount(int32_t ownResearchCount) const;
     // "- <display name>" lines of every technology that lists this one as a prerequisite.
     void BuildRequiredByText(std::string& text) const;
     // Whether some ship component definition names this technology (by internal name) among its

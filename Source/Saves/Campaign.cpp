@@ -275,6 +275,14 @@ std::string CCampaign::ProgressFilePath(const std::string& name) {
     return folder + "\\" + SafeFileName(name) + kProgressExtension;
 }
 
+bool CCampaign::HandOffMission(bool won, int32_t score) {
+    if (won) {
+        AdvanceMission(true, score);
+        SaveProgress();
+    }
+    return IsFinished();
+}
+
 bool CCampaign::SaveProgress() const {
     const std::string path = ProgressFilePath(m_title);
     if (path.empty()) {

@@ -27,6 +27,9 @@ public:
     // Moves on by the mission's win or loss link (a win adds the score). Refused (false, logged)
     // without a current mission.
     bool AdvanceMission(bool won, int32_t score);
+    // The end of a mission game: a won mission advances the campaign by its score and writes the
+    // progress file (a lost one waits for the campaign screen's continue). Whether it is finished.
+    bool HandOffMission(bool won, int32_t score);
     bool IsFinished() const { return m_currentMission == -1; }
     bool IsLastMission(bool won) const;
     // Takes the title, prologue and epilogue from another copy of the file, where it has them.

@@ -33,9 +33,9 @@ uint32_t CFleet::Save(MemBuffer& buffer) const {
         }
     }
     out.UInt(static_cast<uint32_t>(members.size()));
-    for (classStarShip* member : members) {
-        // A member leaves a fleet with what the fleet has left.
-        member->nMovesLeft = nMovesLeft;
+    // Each member as it stands: saving changes nothing, and the loaded fleet merges the same moves
+    // from its members as the saved one would.
+    for (const classStarShip* member : members) {
         member->Save(buffer);
     }
     return out.EndBlock(start);

@@ -21,7 +21,7 @@
 #include <vector>
 
 namespace {
-// A dead ship leaves the ship list on its first pass and is deleted on this one.
+// A dead ship leaves the ship list on its first pass and is deleted on this one at the earliest.
 constexpr int32_t kDeadShipDeletePass = 5;
 
 void Forget(XRObject* object) {
@@ -102,7 +102,10 @@ void PurgeDeadShips(classGalaxy& galaxy) {
                 }
             }
         }
-        if (pass < kDeadShipDeletePass) {
+        // A ship whose battle is still being shown is held by the battle's end step, which clears its
+        // battle mark: it is freed on a pass after that. (The move block holds the turn for one
+        // shown battle; where it is let go early, the turn may begin while a battle still shows.)
+        if (pass < kDeadShipDeletePass || ship->pBattle != 0) {
             keep.push_back(ship);
             continue;
         }

@@ -336,7 +336,10 @@ bool classStarShip::LoadImage(const uint8_t* bytes, uint32_t size, uint32_t& con
     // 12. Back on the map: sector, home colony, orbit.
     MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, this);
     UpdateSector();
-    if (pHomeColony == nullptr && galaxy != nullptr) {
+    // A ship of the game always has its home colony when one exists: an image without one comes
+    // from an older file. A fleet has none in play (its members have theirs) and gets none here,
+    // so that the loaded game plays on as the saved one did.
+    if (pHomeColony == nullptr && galaxy != nullptr && !IsFleet()) {
         galaxy->AssignHomeColony(this);
     }
     if (pOrbitPlanet != nullptr) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class classGalaxy;
@@ -37,6 +38,16 @@ public:
     void SaveEndOfGame(const std::string& folder, const std::string& name) override {
         calls.push_back("SaveEndOfGame " + folder + "|" + name);
     }
+    void WriteGameReport() override { calls.push_back("WriteGameReport"); }
+    bool HandOffCampaignMission(bool won, int32_t score) override {
+        campaignHandOffs.push_back({won, score});
+        return campaignFinished;
+    }
+    std::vector<std::pair<bool, int32_t>> campaignHandOffs;
+    bool campaignFinished = false;
+    void QueueMissionScreens() override { calls.push_back("QueueMissionScreens"); }
+    void QueueCampaignScreen() override { calls.push_back("QueueCampaignScreen"); }
+    void QueueCredits() override { calls.push_back("QueueCredits"); }
     void ClearPopupQueue() override { calls.push_back("ClearPopupQueue"); }
     void Beep(uint32_t, uint32_t) override { calls.push_back("Beep"); }
     void LeaveGame() override {

@@ -109,7 +109,8 @@ void classAnomaly::ApplyOutcome(classStarShip* ship, classCivilization* civ) {
     case kAnomalyResearch:
         if (civ) {
             const classTech* tech = galaxy->GetTech(civ->currentResearch, false);
-            const int32_t cost = tech ? tech->GetResearchCost(civ->summaryRecords.techsResearched) : 0;
+            const int32_t cost =
+                tech ? std::max(tech->GetResearchCostForCount(civ->summaryRecords.techsResearched), 0) : 0;
             civ->ApplyResearchPoints(cost * definition.quantity / 100);
         }
         InterfaceHooks().RefreshResearchDisplay();

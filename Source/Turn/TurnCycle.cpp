@@ -146,6 +146,8 @@ void classGalaxy::FinishComputerMoves() {
             continue;
         }
         civ->ApplyQueuedDesignUpdates();
+        // The field work the planner queued for space miners starts here, on the main thread.
+        civ->StartQueuedFieldWork();
         for (int32_t other = 0; other < kMaxCivs; ++other) {
             civ->OfferAllyHelp(civs[static_cast<size_t>(other)]);
         }

@@ -311,28 +311,58 @@ int32_t classGalaxy::EndGame(uint32_t mode) {
     const bool online = gameMode == 2 || gameMode == 3;
     TurnHooks().LeaveGame();
 
-    const char* movie = "movies\\You_Lose.bik";
-    int32_t storyId = 110;
-    for (const EndModePresentation& entry : kEndModes) {
-        if (entry.mode == endMode) {
-            movie = entry.movie;
-            storyId = entry.storyId;
+    if (scenario != nullptr) {
+        // A scenario ends with its own movie, and only when the human player won it; the end-mode
+        // table and its story belong to the game's own victories.
+        IScenarioRules* rules = RulesModelLink().ScenarioRules(scenario);
+        const std::string movie = rules != nullptr && IsHumanVictory() ? rules->GetEndingMovie() : std::string();
+        if (!movie.empty()) {
+            TurnHooks().HideMainScreen();
+            TurnHooks().QueueMoviePopup(movie);
         }
-    }
-    TurnHooks().HideMainScreen();
-    TurnHooks().QueueMoviePopup(movie);
-    if (storyGenerator != nullptr) {
-        auto* event = new CStoryEvent(storyId, turn, -1, -1);
-        event->AddPlayer(g_currentPlayer, -1);
-        storyGenerator->AddEvent(event);
-        WriteStoryLog(FormatText("Final_Log_For_Game_%d", gameId));
-        storyGenerator->BuildEpic(FormatText("FinalEpic_%d", gameId));
+    } else {
+        const char* movie = "movies\\You_Lose.bik";
+        int32_t storyId = 110;
+        for (const EndModePresentation& entry : kEndModes) {
+            if (entry.mode == endMode) {
+                movie = entry.movie;
+                storyId = entry.storyId;
+            }
+        }
+        TurnHooks().HideMainScreen();
+        TurnHooks().QueueMoviePopup(movie);
+        if (storyGenerator != nullptr) {
+            auto* event = new CStoryEvent(storyId, turn, -1, -1);
+            event->AddPlayer(g_currentPlayer, -1);
+            storyGenerator->AddEvent(event);
+            WriteStoryLog(FormatText("Final_Log_For_Game_%d", gameId));
+            storyGenerator->BuildEpic(FormatText("FinalEpic_%d", gameId));
+        }
     }
 
     TurnHooks().QueueSummaryPopup();
-    if (online) {
+    if (scenario != nullptr && campaign != nullptr && endMode != 9) {
+        // A mission of a campaign: a won one advances the campaign by its score; then the next
+        // mission, the campaign screen, or the credits once the campaign is over.
+        const bool won = IsHumanVictory() != 0;
+        const int32_t score = CalcScore(g_currentPlayer, endMode, nullptr);
+        if (!TurnHooks().HandOffCampaignMission(won, score)) {
+            if (won) {
+                TurnHooks().QueueMissionScreens();
+            } else if (gameMode == 3) {
+                TurnHooks().QueueTitleScreen();
+            } else {
+                TurnHooks().QueueCampaignScreen();
+            }
+        } else if (online) {
+            TurnHooks().QueuePostOutcomePrompt();
+        } else {
+            TurnHooks().QueueCredits();
+        }
+    } else if (online) {
         TurnHooks().QueuePostOutcomePrompt();
     } else {
+        TurnHooks().WriteGameReport();
         TurnHooks().QueueTitleScreen();
     }
     return 1;

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 #include <string>
@@ -111,7 +112,8 @@ int32_t CountWars(classGalaxy& galaxy) {
     return wars;
 }
 
-GameStory PlayAndWatch(ComputerTestGame& game, int32_t lastTurn, int32_t step) {
+GameStory PlayAndWatch(ComputerTestGame& game, int32_t lastTurn, int32_t step,
+                       const std::function<void(int32_t, const GameStory&)>& atHundreds = {}) {
     classGalaxy& galaxy = game.Galaxy();
     GameStory story;
     std::vector<int32_t> owners(kMaxPlanets, -1);
@@ -147,11 +149,45 @@ GameStory PlayAndWatch(ComputerTestGame& game, int32_t lastTurn, int32_t step) {
             break;
         }
         sample();
+        if (atHundreds && turn % 100 == 0) {
+            atHundreds(turn, story);
+        }
     }
     return story;
 }
 
 } // namespace
+
+// The field work the planner queues for the computer players' space miners starts within the turn
+// that queued it: at every turn's start no civilization has work left waiting, and the game has
+// had miners at work on asteroid fields.
+TEST(ComputerGame, SpaceMinersFieldWorkStartsWithinTheTurn) {
+    // The long game's galaxy: the galaxy's own placement gives every major a space miner to start
+    // with, and the map has fields to work.
+    auto game = StartGame(3, 3, 8, true);
+    classGalaxy& galaxy = game->Galaxy();
+    size_t mostAtWork = 0;
+    for (int32_t turn = 2; turn <= 100; ++turn) {
+        ASSERT_TRUE(game->PlayUntilTurn(turn));
+        for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
+            const classCivilization* civ = galaxy.GetCivilization(slot);
+            if (civ != nullptr) {
+                EXPECT_TRUE(civ->queuedFieldWork.empty())
+                    << "slot " << slot << " at turn " << turn << ": " << civ->queuedFieldWork.size() << " waiting";
+            }
+        }
+        size_t atWork = 0;
+        for (const classStarShip* ship = galaxy.GetFirstShip(); ship != nullptr;
+             ship = static_cast<const classStarShip*>(ship->GetNext())) {
+            atWork += ship->IsDestroyed() == 0 && ship->nTruckJobTurns > 0 ? 1 : 0;
+        }
+        mostAtWork = std::max(mostAtWork, atWork);
+        if (HasFailure()) {
+            break;
+        }
+    }
+    EXPECT_GT(mostAtWork, 0u) << "no miner started work on a field";
+}
 
 // A whole game on a medium galaxy runs its 300 turns and its colonies build.
 TEST(ComputerGame, AMediumGalaxyPlaysThreeHundredTurns) {
@@ -215,7 +251,32 @@ TEST(ComputerGameLong, AMediumGalaxyPlaysThreeHundredTurnsOfWar) {
     auto game = StartGame(seedText != nullptr ? static_cast<uint32_t>(std::atoi(seedText)) : 3u, 3, 8, true);
     classGalaxy& galaxy = game->Galaxy();
     const Tally start = Count(galaxy);
-    const GameStory story = PlayAndWatch(*game, 300, 5);
+    // At turns 100, 200 and 300: technologies researched by each major (its own research), the
+    // colonies, ships and wars now, the conquests so far, the majors eliminated and the end mode.
+    const GameStory story = PlayAndWatch(*game, 300, 5, [&](int32_t turn, const GameStory& sofar) {
+        std::string techs;
+        int32_t eliminated = 0;
+        for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+            const classCivilization* civ = galaxy.GetCivilization(slot);
+            if (civ == nullptr || civ->civType != kCivTypeMajor) {
+                continue;
+            }
+            if (civ->IsDead()) {
+                ++eliminated;
+                techs += " -";
+                continue;
+            }
+            techs += " " + std::to_string(civ->summaryRecords.techsResearched);
+            if (turn == 100) {
+                EXPECT_GT(civ->summaryRecords.techsResearched, 0) << "major " << slot << " has researched nothing";
+            }
+        }
+        const Tally now = Count(galaxy);
+        std::printf("turn %d: techs per major%s; colonies %d, ships %d, wars %d, conquests %d, eliminated %d, "
+                    "end mode %d\n",
+                    turn, techs.c_str(), now.colonies, now.ships, CountWars(galaxy), sofar.conquests, eliminated,
+                    galaxy.endMode);
+    });
     EXPECT_EQ(galaxy.turn, 300);
     std::printf("colonies %d -> most %d, ships %d -> most %d, wars at once %d, conquests %d, other changes %d\n",
                 start.colonies, story.mostColonies, start.ships, story.mostShips, story.warsSeen, story.conquests,
@@ -329,32 +390,40 @@ TEST(ComputerGame, TerritoryDistancesReachTheScoutsTargets) {
 }
 
 // Constructors of the computer players found starbases and come back to fit them with modules.
-// Besides those its colonies order, each civilization is given four at the start.
+// Besides those its colonies order, each civilization is given four at the start and four more
+// at turn 40: every module needs a technology, so a constructor can only choose to fit one once a
+// starbase with an open module stands, and the first four have usually all gone to new sites by then.
 // (A constructor founding a mining base on a resource once left the tile walk on a dead entry.)
 TEST(ComputerGame, ConstructorsFoundStarbasesAndFitThemWithModules) {
     auto game = StartGame(20261214, 1, 5);
     classGalaxy& galaxy = game->Galaxy();
     ASSERT_TRUE(game->PlayUntilTurn(2)); // the computer players design their ships
     int32_t given = 0;
-    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        classCivilization* civ = galaxy.GetCivilization(slot);
-        classPlanet* capital = civ != nullptr ? civ->capitalPlanet : nullptr;
-        const classShipTypes* design = civ != nullptr ? civ->GetRoleDesign(kRoleConstructor) : nullptr;
-        for (int32_t i = 0; i < 4 && capital != nullptr && design != nullptr; ++i) {
-            classStarShip* ship = galaxy.CreateShip(design, slot, nullptr);
-            ASSERT_NE(ship, nullptr);
-            ship->SetSectorMapper(capital->GetSectorMapper());
-            galaxy.PlaceShipNearPlanet(ship, capital, i);
-            ship->SetActive(1);
-            ship->nRole = kRoleConstructor;
-            ship->SetAIAssignment(7);
-            ++given;
+    auto giveConstructors = [&](int32_t each) {
+        for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+            classCivilization* civ = galaxy.GetCivilization(slot);
+            classPlanet* capital = civ != nullptr ? civ->capitalPlanet : nullptr;
+            const classShipTypes* design = civ != nullptr ? civ->GetRoleDesign(kRoleConstructor) : nullptr;
+            for (int32_t i = 0; i < each && capital != nullptr && design != nullptr; ++i) {
+                classStarShip* ship = galaxy.CreateShip(design, slot, nullptr);
+                ASSERT_NE(ship, nullptr);
+                ship->SetSectorMapper(capital->GetSectorMapper());
+                galaxy.PlaceShipNearPlanet(ship, capital, i);
+                ship->SetActive(1);
+                ship->nRole = kRoleConstructor;
+                ship->SetAIAssignment(7);
+                ++given;
+            }
         }
-    }
+    };
+    giveConstructors(4);
     ASSERT_GT(given, 0);
     int32_t mostStarbases = 0;
     int32_t mostModules = 0;
     for (int32_t turn = 10; turn <= 80 && (mostStarbases == 0 || mostModules == 0); turn += 10) {
+        if (turn == 40) {
+            giveConstructors(4); // a second batch, once starbases stand and research has opened modules
+        }
         ASSERT_TRUE(game->PlayUntilTurn(turn));
         int32_t starbases = 0;
         int32_t modules = 0;

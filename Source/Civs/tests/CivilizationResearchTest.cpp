@@ -74,6 +74,33 @@ TEST_F(ResearchTest, PaymentsCompleteAndCarryTheRest) {
     EXPECT_EQ(human->researchCarry, 15);
 }
 
+TEST_F(ResearchTest, WithoutAHumanPlayerEachCivilizationPaysByItsOwnCount) {
+    classTech& lances = TechCosting("Lances", 100);
+    classCivilization& other = Civ(1);
+    UseTreeKeepingProgress(other);
+    const int32_t savedPlayer = g_currentPlayer;
+    g_currentPlayer = kMaxCivs; // the human slot of a game of computer players: nobody holds it
+
+    human->summaryRecords.techsResearched = 0;
+    other.summaryRecords.techsResearched = 60;
+    const int32_t cheap = human->GetResearchCost(&lances);
+    const int32_t dear = other.GetResearchCost(&lances);
+    EXPECT_EQ(cheap, lances.GetResearchCostForCount(0));
+    EXPECT_EQ(dear, lances.GetResearchCostForCount(60));
+    EXPECT_GT(cheap, 0);
+    EXPECT_GT(dear, cheap) << "a civilization that researched more pays more";
+
+    human->SetCurrentResearch(lances.id);
+    EXPECT_FALSE(human->ApplyResearchPoints(cheap - 1));
+    EXPECT_FALSE(human->HasTech(lances.id));
+    EXPECT_TRUE(human->ApplyResearchPoints(1)) << "research completes with no human player";
+    EXPECT_TRUE(human->HasTech(lances.id));
+    EXPECT_EQ(human->summaryRecords.techsResearched, 1);
+    EXPECT_EQ(human->GetResearchPercent(lances.id), 100);
+    EXPECT_EQ(human->GetResearchCost(nullptr), -1) << "only a missing technology has no price";
+    g_currentPlayer = savedPlayer;
+}
+
 TEST_F(ResearchTest, PrerequisitesAreCompletedLastFirst) {
     Story();
     classTech& a = TechCosting("Optics", 100);

@@ -50,6 +50,17 @@ TEST_F(Improvements, ImageSixIntsWithVersionGates) {
     EXPECT_EQ(old->GetProgress(), 39) << "progress above the cost becomes cost - 1";
     EXPECT_EQ(old->GetPosition(), (SurfacePos{2, 2}));
 
+    // An image with its own cost keeps a progress past it, as the running game holds it until the
+    // improvement's completing step.
+    const std::vector<int32_t> past = {55, 40, kImprovementQueued, 2, 2, -1};
+    CoreRef<IPlanetImprovement> waiting = Make("Mill");
+    ASSERT_TRUE(waiting->Load(reinterpret_cast<const uint8_t*>(past.data()), static_cast<uint32_t>(past.size() * 4),
+                              &consumed, 40));
+    EXPECT_EQ(waiting->GetProgress(), 55);
+    MemBuffer again = NewImageBuffer();
+    waiting->Save(again);
+    EXPECT_EQ(ImageAt<int32_t>(BytesOf(again), 4), 55) << "saved again as it was read";
+
     std::vector<int32_t> v31 = {5, 40, 1, 0, 0, 0, 0, -1};
     for (int32_t i = 0; i < kImprovementBonusCount; ++i) {
         v31.push_back(100 + i);
@@ -66,18 +77,13 @@ TEST_F(Improvements, ImageSixIntsWithVersionGates) {
     EXPECT_EQ(fresh->GetBonus(11), 0);
     EXPECT_FALSE(fresh->Load(image.data() + 4, 10, &consumed, 72)) << "cut short";
 
-    // A damaged image with the lowest cost there is below its progress keeps the progress at it.
+    // A damaged image with the lowest cost there is below its progress: both are read as they stand,
+    // with no arithmetic on the cost.
     const std::vector<int32_t> lowest = {5, std::numeric_limits<int32_t>::min(), 1, 0, 0, 0};
     CoreRef<IPlanetImprovement> damaged = Make("Mill");
     ASSERT_TRUE(damaged->Load(reinterpret_cast<const uint8_t*>(lowest.data()), 24, &consumed, 72));
-    EXPECT_EQ(damaged->GetProgress(), std::numeric_limits<int32_t>::min());
-
-    // A queued improvement whose production passed its cost during the turn keeps it: it completes
-    // at the surface's next step, in a loaded game as in the saved one.
-    const std::vector<int32_t> overdue = {52, 40, kImprovementQueued, 1, 1, 0};
-    CoreRef<IPlanetImprovement> waiting = Make("Mill");
-    ASSERT_TRUE(waiting->Load(reinterpret_cast<const uint8_t*>(overdue.data()), 24, &consumed, 72));
-    EXPECT_EQ(waiting->GetProgress(), 52);
+    EXPECT_EQ(damaged->GetProgress(), 5);
+    EXPECT_EQ(damaged->GetCost(), std::numeric_limits<int32_t>::min());
 }
 
 TEST_F(Improvements, CompletionByKindAndTheOwnersCost) {

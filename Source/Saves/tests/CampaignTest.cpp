@@ -88,6 +88,31 @@ TEST_F(CampaignTest, WinsAndLossesChainTheMissions) {
     EXPECT_TRUE(campaign.IsFinished());
 }
 
+// The end of a mission game: a win advances the campaign and writes its progress file, a loss
+// leaves both for the campaign screen; the answer is whether the campaign is over.
+TEST_F(CampaignTest, TheEndOfAMissionGameHandsTheMissionOver) {
+    Read(kThreeMissions);
+    const std::string progress = CCampaign::ProgressFilePath("Long Road");
+    ASSERT_FALSE(progress.empty());
+    EXPECT_FALSE(campaign.HandOffMission(false, 70));
+    EXPECT_EQ(campaign.GetCurrentMission(), 0);
+    EXPECT_EQ(campaign.GetScore(), 0);
+    EXPECT_FALSE(os::FileExists(progress)) << "a lost mission writes nothing";
+
+    EXPECT_FALSE(campaign.HandOffMission(true, 70));
+    EXPECT_EQ(campaign.GetCurrentMission(), 2);
+    EXPECT_EQ(campaign.GetScore(), 70);
+    ASSERT_TRUE(os::FileExists(progress));
+    CCampaign saved;
+    saved.LoadDefinition(folder.File("Test.xr2campaign"));
+    ASSERT_TRUE(saved.LoadProgress("Long Road"));
+    EXPECT_EQ(saved.GetCurrentMission(), 2);
+    EXPECT_EQ(saved.GetScore(), 70);
+
+    EXPECT_TRUE(campaign.HandOffMission(true, 30)) << "the last mission won finishes the campaign";
+    EXPECT_EQ(campaign.GetScore(), 100);
+}
+
 TEST_F(CampaignTest, DefaultsOfAMissingOrSparseFile) {
     campaign.LoadDefinition(folder.File("Nowhere.xr2campaign"));
     EXPECT_FALSE(campaign.WasDefinitionFound());

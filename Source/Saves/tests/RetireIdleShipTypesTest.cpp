@@ -85,6 +85,24 @@ TEST_F(RetireTest, ARemovedShipLeavesTheListAtOnceAndIsDeletedOnTheFifthPass) {
     EXPECT_TRUE(InShipList(*galaxy, hunter));
 }
 
+// A dead ship whose battle is still being shown (its battle mark set until the battle's end step)
+// stays reachable past its fifth pass, and goes on the first pass after the end step.
+TEST_F(RetireTest, ADeadShipInAShownBattleIsKeptUntilTheBattleEnds) {
+    MakeGame();
+    classStarShip* dead = AddShip(1, -1);
+    dead->SetBattle(1);
+    dead->SetDestroyed(1);
+    for (int32_t pass = 1; pass <= 8; ++pass) {
+        galaxy->RetireIdleShipTypes();
+        ASSERT_EQ(galaxy->deadShips.size(), 1u) << pass;
+        EXPECT_EQ(dead->GetOwner(), 1) << "still reachable on pass " << pass;
+    }
+    EXPECT_FALSE(InShipList(*galaxy, dead));
+    dead->SetBattle(0);
+    galaxy->RetireIdleShipTypes();
+    EXPECT_TRUE(galaxy->deadShips.empty());
+}
+
 // The colony that launched a ship and the orbit that still lists it let go of it before it is
 // freed (a conquered colony read its launched ship after the purge had freed it).
 TEST_F(RetireTest, TheColonyAndOrbitOfADeletedShipLetGoOfIt) {

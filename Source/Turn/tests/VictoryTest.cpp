@@ -190,6 +190,7 @@ public:
     bool met = false;
     int32_t kind = 0;
     int32_t outcome = 0;
+    std::string endingMovie;
 
     void PrepareForNewGame() override {}
     void LoadTexts(const char*) override {}
@@ -205,6 +206,7 @@ public:
     bool IsRaceActive(int32_t) override { return true; }
     std::vector<std::string> GetStartingTechs() override { return {}; }
     std::vector<std::string> GetRestrictedTechs() override { return {}; }
+    std::string GetEndingMovie() override { return endingMovie; }
     bool FindMetCondition(classGalaxy&, int32_t& metKind, int32_t& metOutcome) override {
         metKind = kind;
         metOutcome = outcome;
@@ -270,4 +272,86 @@ TEST_F(VictoryTest, AScenarioConditionEndsTheGameByItsKindAndOutcome) {
         EXPECT_EQ(galaxy->winnerSlot, c.winner) << c.kind << "/" << c.outcome << "/" << c.retired;
     }
     galaxy->scenario = nullptr;
+}
+
+// A scenario's end plays the scenario's own movie, and only for the player who won it; no story of
+// the game's own victories is told, and the report of the game is written before the title screen.
+TEST_F(VictoryTest, AScenarioEndsWithItsOwnMovieForTheWinnerOnly) {
+    ConditionScenario scenario;
+    scenario.endingMovie = "movies\\Scenario_Won.bik";
+    ScenarioLink link(scenario);
+    ModelServices services = Services();
+    services.rulesLink = &link;
+    ScopedModelServices scoped(services);
+    galaxy->scenario = reinterpret_cast<CScenario*>(&scenario);
+    const struct {
+        uint32_t mode;
+        int32_t movies;
+    } cases[] = {{12, 1}, {26, 1}, {11, 0}, {25, 0}, {13, 0}};
+    for (const auto& c : cases) {
+        turnHooks.calls.clear();
+        ASSERT_EQ(galaxy->EndGame(c.mode), 1);
+        EXPECT_EQ(turnHooks.Count("QueueMoviePopup movies\\Scenario_Won.bik"), c.movies) << c.mode;
+        EXPECT_EQ(turnHooks.Count("QueueMoviePopup movies\\You_Lose.bik"), 0)
+            << "a won scenario is no defeat: " << c.mode;
+        EXPECT_EQ(turnHooks.Count("QueueSummaryPopup"), 1) << c.mode;
+        EXPECT_EQ(turnHooks.Count("WriteGameReport"), 1) << c.mode;
+    }
+    scenario.endingMovie.clear();
+    turnHooks.calls.clear();
+    galaxy->EndGame(12);
+    for (const std::string& call : turnHooks.calls) {
+        EXPECT_NE(call.rfind("QueueMoviePopup", 0), 0u) << "a scenario without a movie of its own plays none";
+    }
+    galaxy->scenario = nullptr;
+
+    // A game's own end writes its report too.
+    turnHooks.calls.clear();
+    galaxy->EndGame(1);
+    EXPECT_EQ(turnHooks.Count("WriteGameReport"), 1);
+    EXPECT_EQ(turnHooks.Count("QueueTitleScreen"), 1);
+}
+
+// The end of a campaign's mission hands the mission over with its result and score; the next
+// screens follow from the result and whether the campaign is over.
+TEST_F(VictoryTest, ACampaignMissionsEndHandsTheMissionOver) {
+    ConditionScenario scenario;
+    ScenarioLink link(scenario);
+    ModelServices services = Services();
+    services.rulesLink = &link;
+    ScopedModelServices scoped(services);
+    galaxy->scenario = reinterpret_cast<CScenario*>(&scenario);
+    // Only the hooks read the campaign: any non-null value stands for the running one.
+    galaxy->campaign = reinterpret_cast<CCampaign*>(&link);
+    struct StandInsGo {
+        classGalaxy* galaxy;
+        ~StandInsGo() {
+            galaxy->campaign = nullptr;
+            galaxy->scenario = nullptr;
+        }
+    } standInsGo{galaxy.get()};
+
+    const struct {
+        uint32_t mode;
+        bool finished;
+        bool won;
+        const char* next;
+    } cases[] = {
+        {12, false, true, "QueueMissionScreens"},
+        {11, false, false, "QueueCampaignScreen"},
+        {14, true, true, "QueueCredits"},
+    };
+    for (const auto& c : cases) {
+        turnHooks.calls.clear();
+        turnHooks.campaignHandOffs.clear();
+        turnHooks.campaignFinished = c.finished;
+        ASSERT_EQ(galaxy->EndGame(c.mode), 1);
+        ASSERT_EQ(turnHooks.campaignHandOffs.size(), 1u) << c.mode;
+        EXPECT_EQ(turnHooks.campaignHandOffs[0].first, c.won) << c.mode;
+        EXPECT_EQ(turnHooks.campaignHandOffs[0].second, galaxy->CalcScore(0, static_cast<int32_t>(c.mode), nullptr))
+            << c.mode;
+        EXPECT_EQ(turnHooks.Count("QueueSummaryPopup"), 1) << c.mode;
+        EXPECT_EQ(turnHooks.Count(c.next), 1) << c.mode;
+        EXPECT_EQ(turnHooks.Count("QueueTitleScreen"), 0) << c.mode;
+    }
 }

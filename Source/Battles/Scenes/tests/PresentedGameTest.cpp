@@ -77,8 +77,33 @@ std::string ShipDigest(classGalaxy& galaxy) {
     return out.str();
 }
 
+// Whether a battle still shows: its ships keep their battle mark until its end step.
+bool AnyShipInABattle(classGalaxy& galaxy) {
+    for (classStarShip* ship = galaxy.GetFirstShip(); ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        if (ship->pBattle != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A shown battle played out before anything else happens. The game shows one battle at a time: its
+// move loop waits behind the move block until the battle's end step lets it go, and the turn waits
+// with it. Only the battle's own processes run meanwhile.
+void PlayOutShownBattle(classGalaxy& galaxy) {
+    for (int32_t frame = 0; frame < 5000 && AnyShipInABattle(galaxy); ++frame) {
+        GameProcessManager().UpdateProcesses(16);
+    }
+    EXPECT_FALSE(AnyShipInABattle(galaxy)) << "turn " << galaxy.turn << ": the shown battle ended";
+}
+
 // The computer players do not seek battle yet: their armed ships are sent against other
-// civilizations' ships through the ships' own attack, each ship in one battle at most.
+// civilizations' ships through the ships' own attack, each ship in one battle at most, one battle
+// at a time. (Shown all at once, the first battle's end step let the block go while the others
+// still showed: the turns went on with their dying ships alive, and the start-of-turn purge freed
+// one a later end step still held; and a fleet whose member was dying in one battle fought the next
+// with it.)
 void Engage(classGalaxy& galaxy, int32_t battles) {
     std::vector<classStarShip*> ships;
     for (classStarShip* ship = galaxy.GetFirstShip(); ship != nullptr;
@@ -96,6 +121,7 @@ void Engage(classGalaxy& galaxy, int32_t battles) {
             if (!used[t] && ships[t]->GetOwner() != ships[a]->GetOwner()) {
                 used[a] = used[t] = true;
                 ships[a]->Attack(ships[t], nullptr);
+                PlayOutShownBattle(galaxy);
                 --battles;
                 break;
             }
@@ -129,6 +155,12 @@ PlayedGame Play(int32_t battleType) {
     SeedPresentationRandom(5);
     for (int32_t turn = 40; turn <= 160; turn += 15) {
         EXPECT_TRUE(game.PlayUntilTurn(turn));
+        // The battles come where the game's moves come: after the turn's start steps and the
+        // computer players' planning, which would otherwise run while a battle shows and see its
+        // dying ships alive.
+        for (int32_t frame = 0; frame < 5000 && manager.HasProcesses(); ++frame) {
+            manager.UpdateProcesses(16);
+        }
         Engage(galaxy, 4);
     }
     EXPECT_TRUE(game.PlayUntilTurn(175));
