@@ -223,6 +223,27 @@ TEST_F(ServicesTest, HomeColoniesAndOrdersFollowTheirTargets) {
     galaxy->CancelOrdersToStarbaseSite(&anomaly);
     EXPECT_EQ(homeless->cleared, 2);
 
+    // A target object is matched in the target of its own kind; a starbase site (a resource or a
+    // crystal) only in the site targets, so the founding leaves a ship's other targets standing.
+    homeless->pTargetAnomaly = &anomaly;
+    galaxy->CancelOrdersToStarbaseSite(&anomaly);
+    EXPECT_EQ(homeless->cleared, 2) << "an anomaly is no starbase site";
+    galaxy->CancelOrdersToTarget(&anomaly);
+    EXPECT_EQ(homeless->cleared, 3);
+    homeless->pTargetShip = ship;
+    galaxy->CancelOrdersToStarbaseSite(ship);
+    EXPECT_EQ(homeless->cleared, 3) << "a ship is no starbase site";
+    galaxy->CancelOrdersToTarget(ship);
+    EXPECT_EQ(homeless->cleared, 4);
+    CAscensionCrystal crystal;
+    homeless->pTargetCrystal = &crystal;
+    galaxy->CancelOrdersToStarbaseSite(&crystal);
+    EXPECT_EQ(homeless->cleared, 5);
+    classResource site;
+    homeless->pTargetResource = &site;
+    galaxy->CancelOrdersToStarbaseSite(&site);
+    EXPECT_EQ(homeless->cleared, 6);
+
     // A claimed resource: its owner's ships turn to the starbase, the others drop their orders.
     classResource resource;
     resource.SetOwner(1);
@@ -233,7 +254,7 @@ TEST_F(ServicesTest, HomeColoniesAndOrdersFollowTheirTargets) {
     galaxy->RetargetResourceOrders(&resource);
     EXPECT_EQ(ship->pTargetResource, nullptr);
     EXPECT_EQ(ship->pTargetShip, galaxy->FindShip(ship->GetId()));
-    EXPECT_EQ(homeless->cleared, 3);
+    EXPECT_EQ(homeless->cleared, 7);
 }
 
 TEST_F(ServicesTest, CountsListsAndTextBuffers) {
