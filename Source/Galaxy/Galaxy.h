@@ -626,8 +626,9 @@ public:
     // The report's case: 0 until the first standing report of the first year, else a draw 0-9;
     // a case drawn twice running becomes the standard report (100).
     int32_t DrawReportCase() const;
-    // The report on a civilization's rivals and wars (no message: the empire report instead).
-    void ShowRivalReport(classCivilization* rival, std::string& title, std::string& message);
+    // The report on a civilization's rivals and wars; false (and its log line written) when no
+    // living civilization was found to report on, for the empire report instead.
+    bool ShowRivalReport(classCivilization* rival, std::string& title, std::string& message);
 
     // --- technology unlock text (GalaxyTechUnlockText.cpp)
     void BuildTechUnlockText(std::string& text, const classTech* tech) const;
