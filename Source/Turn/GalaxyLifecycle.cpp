@@ -5,6 +5,8 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/Thread.h"
 #include "Turn/StoryGenerator.h"
+#include "Turn/TurnEventLog.h"
+#include "Rules/CivilizationRules.h"
 #include "Ships/StarShip.h"
 #include "Planets/Colony.h"
 #include "Civs/Civilization.h"
@@ -195,7 +197,7 @@ void classGalaxy::KillGame() {
     shipIdsInUse.shrink_to_fit();
     moveQueue.clear();
     moveQueueB.clear();
-    orbitFleetPlanets.clear();
+    DisbandOrbitFleets();
     if (shipList) {
         shipList->DeleteAll();
         shipList = nullptr;
@@ -256,13 +258,21 @@ void classGalaxy::KillGame() {
     reservedStartStars.fill(nullptr);
 
     DebugMessage("killing scenario.");
+    // The galaxy cannot see the scenario's and the campaign's classes: the rules link, which made
+    // them, takes back the galaxy's hold.
+    IRulesModelLink& link = RulesModelLink();
+    link.ReleaseScenario(scenario);
     scenario = nullptr;
+    link.ReleaseCampaign(campaign);
     campaign = nullptr;
     campaignTitle.clear();
     mapGivesKeshVarinPlanets = 0;
     mapKeepsPlayerPlanets = 0;
 
     DebugMessage("Clearing Turn Event Log");
+    if (turnEventLog != nullptr) {
+        turnEventLog->Clear(1);
+    }
     g_currentPlayer = -1;
     DeleteGameTechTrees();
 
@@ -300,4 +310,8 @@ classGalaxy::~classGalaxy() {
     StopWorkerThreads();
     FreeDefinitionLists();
     delete storyGenerator;
+    if (turnEventLog != nullptr) {
+        turnEventLog->Clear(1);
+        delete turnEventLog;
+    }
 }
