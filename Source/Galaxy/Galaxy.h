@@ -112,8 +112,9 @@ public:
     // Starts a new game from the setup: game id and creation stamp, the galaxy built from the
     // setup, the worker threads started and the first player turn entered (GalaxyNewGame.cpp).
     void NewGame(const NewGameSetup& setup);
-    // The first steps of a new game: the setup's format, the interface reset, a random game id,
-    // the creation stamp of the local time and the program's version.
+    // The first steps of a new game: the setup's format, the interface reset, the game id (one draw
+    // of the calling thread's stream, before any draw of generation), the creation stamp of the
+    // local time and the program's version.
     void StampNewGame(int32_t format);
     // Builds the galaxy of a new game (galaxy generation); 0 when it cannot.
     int32_t CreateGalaxy(const NewGameSetup* setup);

@@ -11,6 +11,7 @@
 #include "Planets/Colony.h"
 #include "Civs/Civilization.h"
 #include "Foundation/IniSettings.h"
+#include "Foundation/RuntimeRandom.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Anomaly.h"
@@ -284,6 +285,9 @@ void classGalaxy::StampNewGame(int32_t format) {
     InterfaceHooks().ResetGameInterface();
     delete storyGenerator;
     storyGenerator = nullptr;
+    // The id is the first draw of the new game, before any draw of generation: the turns reseed
+    // their streams from it and the saved game carries it, so a loaded game plays on as saved.
+    gameId = RuntimeRand() % 999999999;
     std::memset(createdVersion, 0, sizeof createdVersion);
     std::memset(gameTimestamp, 0, 255);
     const auto now = std::chrono::system_clock::now();
