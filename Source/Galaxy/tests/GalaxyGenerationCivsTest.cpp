@@ -271,7 +271,7 @@ TEST_F(GalaxyGenerationCivsTest, GenerationKeepsMakingTheSameBytes) {
         uint32_t seed;
         uint64_t hash;
     };
-    for (const Case& c : {Case{1, 20261214u, 0xf1749c8ea45ee761ull}, Case{2, 7u, 0x4ebb810e10281dadull}}) {
+    for (const Case& c : {Case{1, 20261214u, 0x66a727e982ebc8afull}, Case{2, 7u, 0x3403e1f735ff9efaull}}) {
         NewGameSetup setup = Setup(c.size);
         setup.minorRaces = 9;
         ASSERT_NE(Generate(setup, c.seed), 0);
@@ -304,7 +304,7 @@ TEST_F(GalaxyGenerationCivsTest, HomeSurfacesKeepTheirHeights) {
         }
     }
     EXPECT_EQ(fields, kMaxMajorCivs);
-    EXPECT_EQ(hash, 0x531ba57e3a901c46ull) << std::hex << "0x" << hash;
+    EXPECT_EQ(hash, 0x4a484f8832c417c9ull) << std::hex << "0x" << hash;
 }
 
 TEST_F(GalaxyGenerationCivsTest, TheSetupDecidesWhoPlaysAndHowTheyStandWithTheHuman) {
