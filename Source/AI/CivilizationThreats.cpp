@@ -53,6 +53,8 @@ struct LineSums {
     uint32_t count = 0;
 };
 
+// The ship's attack and defence per class are whole numbers already (the ship answers int32), so
+// the sums lose nothing; only the averages divide.
 void AddShip(LineSums& sums, const classStarShip& ship) {
     sums.attack[kLineBeam] += static_cast<uint32_t>(ship.GetAttack(kShipBeam));
     sums.attack[kLineMissile] += static_cast<uint32_t>(ship.GetAttack(kShipMissile));
@@ -295,6 +297,9 @@ int32_t RunCensus(classCivilization& civ, const CensusRules& rules) {
         civ.colonyTargetCount = 0;
     }
     civ.colonizationNeeds[0] = civ.colonyTargetCount;
+    // The starbase entries of the needs table belong to this assessment too. They read only the
+    // starbase counts, routes, colonies and wars, which none of the steps after them change, so
+    // they are filled here with the other needs.
     civ.UpdateStarbaseNeeds();
     if (colonyDesign == nullptr) {
         civ.PickReferenceColony();

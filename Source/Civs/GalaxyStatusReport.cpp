@@ -77,8 +77,11 @@ void classGalaxy::ShowYearlyStatus() {
         report.title = Text("9_Title");
         report.message = Format("9_Message", name, name, player.military, player.economic, player.resourceShare);
     };
+    // The log line, unless the rival report already wrote why it gave way to this report.
     auto empire = [&](const char* log) {
-        DebugMessage(log);
+        if (log != nullptr) {
+            DebugMessage(log);
+        }
         std::string alignment;
         if (civ) {
             civ->GetAlignmentWord(alignment);
@@ -88,7 +91,10 @@ void classGalaxy::ShowYearlyStatus() {
                                 leader, civ ? civ->GetAverageApproval() : 0, civ ? civ->GetForeignRouteValue() : 0);
     };
 
-    if (civ == nullptr && reportCase <= 8) {
+    if (civ == nullptr && reportCase != 3) {
+        // Case 4 reports on the player, which is missing; the other reports (the standard one too)
+        // read the player's own figures, so without its civilization they give the empire report as
+        // well. Case 3 reports on a random rival and needs no player.
         empire("Yearly Status Dialog 3a");
     } else if (reportCase == 0) {
         if (year > kStatusFirstYear - 1 || flags.standing) {
@@ -166,10 +172,9 @@ void classGalaxy::ShowYearlyStatus() {
         }
         flags.influenceA = 1;
     } else if (reportCase == 3 || reportCase == 4) {
-        ShowRivalReport(reportCase == 3 ? civs[static_cast<size_t>(RuntimeRand() % kMaxMajorCivs)] : civ, report.title,
-                        report.message);
-        if (report.message.empty()) {
-            empire("Yearly Status Dialog 3o");
+        if (!ShowRivalReport(reportCase == 3 ? civs[static_cast<size_t>(RuntimeRand() % kMaxMajorCivs)] : civ,
+                             report.title, report.message)) {
+            empire(nullptr);
         }
     } else if (reportCase == 5) {
         report.advisor = 3;
@@ -268,7 +273,7 @@ void classGalaxy::ShowYearlyStatus() {
     PopupHooks().QueueAdvisorPopup(report.advisor, report.title, report.message, kPicture);
 }
 
-void classGalaxy::ShowRivalReport(classCivilization* rival, std::string& title, std::string& message) {
+bool classGalaxy::ShowRivalReport(classCivilization* rival, std::string& title, std::string& message) {
     DebugMessage("Yearly Status Dialog 3");
     classCivilization* player = GetCivilization(g_currentPlayer);
     classCivilization* k = rival;
@@ -277,7 +282,7 @@ void classGalaxy::ShowRivalReport(classCivilization* rival, std::string& title, 
     }
     if (k == nullptr || k->IsDead()) {
         DebugMessage(k == nullptr ? "Yearly Status Dialog 3a" : "Yearly Status Dialog 3o");
-        return;
+        return false;
     }
     const int32_t kRatings = k->GetMilitaryStrengthRating() + k->GetEconomicStrengthRating();
     if (k->enemiesMight < 6) {
@@ -296,7 +301,7 @@ void classGalaxy::ShowRivalReport(classCivilization* rival, std::string& title, 
             message = Format("36_Message", k->name, k->GetTechScore(), player ? player->GetTechScore() : 0,
                              k->GetAverageApproval(), k->GetMilitaryStrengthRating());
         }
-        return;
+        return true;
     }
     const int32_t enemySlot = k->FindStrongestEnemy();
     classCivilization* e = enemySlot >= 0 ? civs[static_cast<size_t>(enemySlot)] : nullptr;
@@ -304,7 +309,7 @@ void classGalaxy::ShowRivalReport(classCivilization* rival, std::string& title, 
         DebugMessage("Yearly Status Dialog 3b");
         title = Text("22_Title");
         message = Format("22_Message", k->name);
-        return;
+        return true;
     }
     const int32_t eRatings = e->GetMilitaryStrengthRating() + e->GetEconomicStrengthRating();
     const int32_t kMight = k->CalcMilitaryMight();
@@ -332,7 +337,7 @@ void classGalaxy::ShowRivalReport(classCivilization* rival, std::string& title, 
             message = Format("24_Message", k->name, k->name);
             title = Format("24_Title", k->name);
         }
-        return;
+        return true;
     }
     if (k == player) {
         DebugMessage("Yearly Status Dialog 3i");
@@ -347,4 +352,5 @@ void classGalaxy::ShowRivalReport(classCivilization* rival, std::string& title, 
         message = Format("26_Message", k->name, e->name, e->name);
         title = Format("26_Title", k->name);
     }
+    return true;
 }

@@ -112,8 +112,9 @@ public:
     // Starts a new game from the setup: game id and creation stamp, the galaxy built from the
     // setup, the worker threads started and the first player turn entered (GalaxyNewGame.cpp).
     void NewGame(const NewGameSetup& setup);
-    // The first steps of a new game: the setup's format, the interface reset, a random game id,
-    // the creation stamp of the local time and the program's version.
+    // The first steps of a new game: the setup's format, the interface reset, the game id (one draw
+    // of the calling thread's stream, before any draw of generation), the creation stamp of the
+    // local time and the program's version.
     void StampNewGame(int32_t format);
     // Builds the galaxy of a new game (galaxy generation); 0 when it cannot.
     int32_t CreateGalaxy(const NewGameSetup* setup);
@@ -626,8 +627,9 @@ public:
     // The report's case: 0 until the first standing report of the first year, else a draw 0-9;
     // a case drawn twice running becomes the standard report (100).
     int32_t DrawReportCase() const;
-    // The report on a civilization's rivals and wars (no message: the empire report instead).
-    void ShowRivalReport(classCivilization* rival, std::string& title, std::string& message);
+    // The report on a civilization's rivals and wars; false (and its log line written) when no
+    // living civilization was found to report on, for the empire report instead.
+    bool ShowRivalReport(classCivilization* rival, std::string& title, std::string& message);
 
     // --- technology unlock text (GalaxyTechUnlockText.cpp)
     void BuildTechUnlockText(std::string& text, const classTech* tech) const;

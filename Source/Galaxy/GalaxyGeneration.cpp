@@ -59,10 +59,8 @@ int32_t classGalaxy::CreateGalaxy(const NewGameSetup* setup) {
         return 0;
     }
 
+    // The game's id was drawn by the new game's stamp before this; the kill leaves it.
     KillGame();
-    // The game's id is the main stream's state as the galaxy is made, taken without a draw: the turns
-    // reseed their streams from it, and the saved game carries it.
-    gameId = static_cast<int32_t>(GetRandomStreamState(RandomStream::Main) % 999999999u);
     mapGivesKeshVarinPlanets = 0;
     mapKeepsPlayerPlanets = 0;
     mapPlanetOwners.clear();

@@ -45,6 +45,8 @@ struct NewGameSetup {
     std::string campaignName;
     int32_t galaxyFormat = 1;
     std::array<int32_t, 2> reservedD{};
+    // A scenario object handed to the new game: the galaxy takes over one hold on it and gives it
+    // back when the game is killed (through the rules link).
     CScenario* scenario = nullptr;
     CCampaign* campaign = nullptr;
     std::array<int32_t, 2> reservedE{};

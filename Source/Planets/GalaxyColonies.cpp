@@ -111,6 +111,9 @@ void classGalaxy::RemoveColony(int32_t planetId) {
     if (classCivilization* civ = GetCivilization(owner)) {
         --civ->planetCount;
     }
+    // The surface has nothing to be told: it holds no pointer or figure of the colony (it reads the
+    // colony through its planet each time, and finds none from here on), and a new colony releases
+    // and rebuilds it.
     delete colony;
     colony = nullptr;
     InterfaceHooks().UpdatePlanetInPlanetShipList(planet, false);

@@ -18,6 +18,8 @@ IScenarioRules* IRulesModelLink::ScenarioRules(CScenario*) {
 CScenario* IRulesModelLink::LoadScenario(const char*) {
     return nullptr;
 }
+void IRulesModelLink::ReleaseScenario(CScenario*) {}
+void IRulesModelLink::ReleaseCampaign(CCampaign*) {}
 ICustomMapRules* IRulesModelLink::CustomMaps() {
     return nullptr;
 }

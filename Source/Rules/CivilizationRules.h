@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+class CCampaign;
 class CScenario;
 class CShipStyle;
 class ICustomMapRules;
@@ -155,6 +156,10 @@ public:
     // The rules' view of a scenario, and a scenario read from its file (null when none).
     virtual IScenarioRules* ScenarioRules(CScenario* scenario);
     virtual CScenario* LoadScenario(const char* path);
+    // Gives up the galaxy's hold on its scenario or its campaign as its game is killed; the last
+    // hold frees the object. Null does nothing; the base link makes neither and frees nothing.
+    virtual void ReleaseScenario(CScenario* scenario);
+    virtual void ReleaseCampaign(CCampaign* campaign);
     // The custom map readers; null when no saved-game library is installed (custom maps refused).
     virtual ICustomMapRules* CustomMaps();
 };

@@ -16,7 +16,9 @@ class ICivilizationRules;
 bool ApplyRaceDefinition(ICivilizationRules& civ, const CPropertyBucket* race, bool newGame);
 
 // Applies the scenario (the given object, or one read from the file) to the new game: rules,
-// relations, galaxy-wide modifiers, starting funds, starting and restricted technologies.
+// relations, galaxy-wide modifiers, starting funds, starting and restricted technologies. The
+// galaxy keeps the scenario and takes over the caller's hold on a given one; the kill of the game
+// gives the hold back through the rules link.
 int32_t ApplyScenarioToGalaxy(const char* path, CScenario* scenario);
 
 // Race ids by race name: the races of the base rules, filled at the galaxy module's start-up.

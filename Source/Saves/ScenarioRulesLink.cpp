@@ -2,6 +2,7 @@
 #include "Saves/ScenarioRulesLink.h"
 
 #include "Rules/CustomMapRules.h"
+#include "Saves/Campaign.h"
 #include "Saves/CustomMapFile.h"
 #include "Saves/Scenario.h"
 
@@ -25,6 +26,18 @@ CScenario* CScenarioRulesLink::LoadScenario(const char* path) {
     scenario->AddRef();
     scenario->LoadDefinition(path);
     return scenario;
+}
+
+void CScenarioRulesLink::ReleaseScenario(CScenario* scenario) {
+    if (scenario != nullptr) {
+        scenario->Release();
+    }
+}
+
+void CScenarioRulesLink::ReleaseCampaign(CCampaign* campaign) {
+    if (campaign != nullptr) {
+        campaign->Release();
+    }
 }
 
 namespace {

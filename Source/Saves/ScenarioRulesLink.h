@@ -14,6 +14,9 @@ public:
     // A scenario holding one reference for the caller, read from the file (a missing file gives
     // every default); null without a path.
     CScenario* LoadScenario(const char* path) override;
+    // Releases one reference of the object (the galaxy's).
+    void ReleaseScenario(CScenario* scenario) override;
+    void ReleaseCampaign(CCampaign* campaign) override;
     // The custom map readers of the saved games' library.
     ICustomMapRules* CustomMaps() override;
 };

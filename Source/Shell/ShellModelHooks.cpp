@@ -6,6 +6,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Rendra/ResourceManager.h"
+#include "Saves/ScenarioRulesLink.h"
 #include "Shell/GalaxySetupOptions.h"
 #include "Shell/FrameDriver.h"
 #include "Shell/ScreenCreation.h"
@@ -105,6 +106,8 @@ void InstallShellServices() {
     services.gameFlow = &g_installed->gameFlow;
     services.interfaceHooks = &g_installed->interfaceHooks;
     services.folders = &g_installed->folders;
+    // Scenarios and custom maps are read, and given back at a game's kill, by the saved games' library.
+    services.rulesLink = &ScenarioRulesLink();
     services.sound = Shell().sound.get();
     SetModelServices(services);
 }

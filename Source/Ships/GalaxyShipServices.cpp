@@ -102,11 +102,16 @@ void classGalaxy::CancelOrdersToAnomaly(const XRObject* anomaly) {
 }
 
 void classGalaxy::CancelOrdersToTarget(const XRObject* object) {
-    ClearOrdersWhere(shipList, [object](const classStarShip& ship) { return ship.IsTargeting(object); });
+    ClearOrdersWhere(shipList, [object](const classStarShip& ship) { return ship.HasTargetObject(object); });
 }
 
+// A starbase site is a resource or an ascension crystal: only a constructor's site target of that
+// kind names it; the ship's other targets stand.
 void classGalaxy::CancelOrdersToStarbaseSite(const XRObject* object) {
-    ClearOrdersWhere(shipList, [object](const classStarShip& ship) { return ship.IsTargeting(object); });
+    if (object == nullptr || (object->GetKind() != kKindResource && object->GetKind() != kKindCrystal)) {
+        return;
+    }
+    ClearOrdersWhere(shipList, [object](const classStarShip& ship) { return ship.HasTargetObject(object); });
 }
 
 void classGalaxy::RetargetResourceOrders(const classResource* resource) {

@@ -133,16 +133,31 @@ XRObject* classStarShip::GetOrderTarget() const {
     return nullptr;
 }
 
-bool classStarShip::IsTargeting(const XRObject* object) const {
-    if (object == nullptr) {
-        return false;
+XRObject* classStarShip::GetTargetObjectOfKind(int32_t kind) const {
+    switch (kind) {
+    case kKindShip:
+        return pTargetShip;
+    case kKindPlanet:
+        return pTargetPlanet;
+    case kKindAnomaly:
+        return pTargetAnomaly;
+    case kKindResource:
+        return pTargetResource;
+    case kKindRallyPoint:
+        return pTargetRallyPoint;
+    case kKindAsteroidField:
+        return pTargetAsteroidField;
+    case kKindMiningBase:
+        return pTargetMiningBase;
+    case kKindCrystal:
+        return pTargetCrystal;
+    default:
+        return nullptr;
     }
-    for (const XRObject* target : TargetsInOrder(*this)) {
-        if (target == object) {
-            return true;
-        }
-    }
-    return false;
+}
+
+bool classStarShip::HasTargetObject(const XRObject* object) const {
+    return object != nullptr && GetTargetObjectOfKind(object->GetKind()) == object;
 }
 
 int32_t classStarShip::HeadForTile(int32_t column, int32_t row) {

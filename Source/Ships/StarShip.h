@@ -397,8 +397,11 @@ public:
     virtual void ClearOrders(int32_t snap);
     void SetTargetObject(XRObject* object);
     XRObject* GetOrderTarget() const;
-    // Whether any of the eight order targets is the object.
-    bool IsTargeting(const XRObject* object) const;
+    // The order target of an object kind: the slot SetTargetObject fills for that kind (null for a
+    // kind no order aims at).
+    XRObject* GetTargetObjectOfKind(int32_t kind) const;
+    // Whether the object is the ship's target object: the target of the object's kind is it.
+    bool HasTargetObject(const XRObject* object) const;
     int32_t HeadForTile(int32_t column, int32_t row);
     void OrderMoveToTile(int32_t column, int32_t row);
     int32_t OrderAttackShip(classStarShip* target);

@@ -32,17 +32,16 @@ constexpr int32_t kStartPopulation = 5000;
 constexpr int32_t kMinorRaceIds[] = {13, 14, 15, 16, 17, 18, 19, 20, 31, 32, 33, 34, 35};
 constexpr int32_t kFrameMs = 16;
 
+// A free planet that can hold a colony: the computer players give up a colony of quality 0 at
+// once, and the start queue's planets are only made homes by the generation's own placement.
 classPlanet* TakeHomePlanet(classGalaxy& galaxy) {
     while (!galaxy.startPlanetQueue.empty()) {
         auto* planet = static_cast<classPlanet*>(galaxy.startPlanetQueue.front());
         galaxy.startPlanetQueue.pop_front();
-        if (planet != nullptr && planet->GetOwner() < 0) {
+        if (planet != nullptr && planet->GetOwner() < 0 && planet->GetQuality() > 0) {
             return planet;
         }
     }
-    // A home the civilization can live on: a planet of quality 0 holds no colony (the computer
-    // player's census gives it up at once), so a civilization placed there would be gone before
-    // its first turn.
     return galaxy.PickRandomFreePlanet(1, 100);
 }
 
@@ -109,6 +108,8 @@ ComputerTestGame::ComputerTestGame(const ComputerTestGameSetup& setup) {
             }
         }
     }
+    // As the program's new game: the game id is drawn first, then the galaxy is made.
+    m_galaxy->StampNewGame(newGame.galaxyFormat);
     m_galaxy->CreateGalaxy(&newGame);
     g_currentPlayer = kMaxCivs;
     g_observedPlayer = 0;

@@ -5,10 +5,13 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/Thread.h"
 #include "Turn/StoryGenerator.h"
+#include "Turn/TurnEventLog.h"
+#include "Rules/CivilizationRules.h"
 #include "Ships/StarShip.h"
 #include "Planets/Colony.h"
 #include "Civs/Civilization.h"
 #include "Foundation/IniSettings.h"
+#include "Foundation/RuntimeRandom.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Anomaly.h"
@@ -195,7 +198,7 @@ void classGalaxy::KillGame() {
     shipIdsInUse.shrink_to_fit();
     moveQueue.clear();
     moveQueueB.clear();
-    orbitFleetPlanets.clear();
+    DisbandOrbitFleets();
     if (shipList) {
         shipList->DeleteAll();
         shipList = nullptr;
@@ -256,13 +259,21 @@ void classGalaxy::KillGame() {
     reservedStartStars.fill(nullptr);
 
     DebugMessage("killing scenario.");
+    // The galaxy cannot see the scenario's and the campaign's classes: the rules link, which made
+    // them, takes back the galaxy's hold.
+    IRulesModelLink& link = RulesModelLink();
+    link.ReleaseScenario(scenario);
     scenario = nullptr;
+    link.ReleaseCampaign(campaign);
     campaign = nullptr;
     campaignTitle.clear();
     mapGivesKeshVarinPlanets = 0;
     mapKeepsPlayerPlanets = 0;
 
     DebugMessage("Clearing Turn Event Log");
+    if (turnEventLog != nullptr) {
+        turnEventLog->Clear(1);
+    }
     g_currentPlayer = -1;
     DeleteGameTechTrees();
 
@@ -274,6 +285,9 @@ void classGalaxy::StampNewGame(int32_t format) {
     InterfaceHooks().ResetGameInterface();
     delete storyGenerator;
     storyGenerator = nullptr;
+    // The id is the first draw of the new game, before any draw of generation: the turns reseed
+    // their streams from it and the saved game carries it, so a loaded game plays on as saved.
+    gameId = RuntimeRand() % 999999999;
     std::memset(createdVersion, 0, sizeof createdVersion);
     std::memset(gameTimestamp, 0, 255);
     const auto now = std::chrono::system_clock::now();
@@ -300,4 +314,8 @@ classGalaxy::~classGalaxy() {
     StopWorkerThreads();
     FreeDefinitionLists();
     delete storyGenerator;
+    if (turnEventLog != nullptr) {
+        turnEventLog->Clear(1);
+        delete turnEventLog;
+    }
 }

@@ -77,7 +77,9 @@ protected:
     }
 
     int32_t Generate(const NewGameSetup& setup, uint32_t seed) {
+        // As a new game: the game id is drawn first, then the galaxy is made.
         SeedRuntimeRandom(seed);
+        galaxy->StampNewGame(setup.galaxyFormat);
         const int32_t result = galaxy->CreateGalaxy(&setup);
         mapper = GetGlobalSectorMapper();
         return result;
@@ -206,6 +208,7 @@ TEST_F(GalaxyGenerationCivsTest, OneSeedGivesOneGalaxyWithItsCivilizations) {
     for (int32_t size : {0, 3, 6}) {
         SCOPED_TRACE("size " + std::to_string(size));
         ASSERT_NE(Generate(Setup(size), 4242u), 0);
+        EXPECT_EQ(galaxy->gameId, RuntimeRandom(4242u).Next()) << "the generation keeps the id drawn first";
         const std::vector<uint8_t> first = Fingerprint();
         ASSERT_NE(Generate(Setup(size), 4242u), 0);
         EXPECT_EQ(Fingerprint(), first);
@@ -303,7 +306,7 @@ TEST_F(GalaxyGenerationCivsTest, HomeSurfacesKeepTheirHeights) {
         }
     }
     EXPECT_EQ(fields, kMaxMajorCivs);
-    EXPECT_EQ(hash, 0x531ba57e3a901c46ull) << std::hex << "0x" << hash;
+    EXPECT_EQ(hash, 0x4a484f8832c417c9ull) << std::hex << "0x" << hash;
 }
 
 TEST_F(GalaxyGenerationCivsTest, TheSetupDecidesWhoPlaysAndHowTheyStandWithTheHuman) {

@@ -2,6 +2,7 @@
 // folders, the current player's sounds and messages, the ascension crystals of a new map, home
 // colonies and ship orders kept consistent, and the stamp of a new game.
 #include "Civs/Civilization.h"
+#include "Foundation/RuntimeRandom.h"
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/Resource.h"
@@ -223,6 +224,27 @@ TEST_F(ServicesTest, HomeColoniesAndOrdersFollowTheirTargets) {
     galaxy->CancelOrdersToStarbaseSite(&anomaly);
     EXPECT_EQ(homeless->cleared, 2);
 
+    // A target object is matched in the target of its own kind; a starbase site (a resource or a
+    // crystal) only in the site targets, so the founding leaves a ship's other targets standing.
+    homeless->pTargetAnomaly = &anomaly;
+    galaxy->CancelOrdersToStarbaseSite(&anomaly);
+    EXPECT_EQ(homeless->cleared, 2) << "an anomaly is no starbase site";
+    galaxy->CancelOrdersToTarget(&anomaly);
+    EXPECT_EQ(homeless->cleared, 3);
+    homeless->pTargetShip = ship;
+    galaxy->CancelOrdersToStarbaseSite(ship);
+    EXPECT_EQ(homeless->cleared, 3) << "a ship is no starbase site";
+    galaxy->CancelOrdersToTarget(ship);
+    EXPECT_EQ(homeless->cleared, 4);
+    CAscensionCrystal crystal;
+    homeless->pTargetCrystal = &crystal;
+    galaxy->CancelOrdersToStarbaseSite(&crystal);
+    EXPECT_EQ(homeless->cleared, 5);
+    classResource site;
+    homeless->pTargetResource = &site;
+    galaxy->CancelOrdersToStarbaseSite(&site);
+    EXPECT_EQ(homeless->cleared, 6);
+
     // A claimed resource: its owner's ships turn to the starbase, the others drop their orders.
     classResource resource;
     resource.SetOwner(1);
@@ -233,7 +255,7 @@ TEST_F(ServicesTest, HomeColoniesAndOrdersFollowTheirTargets) {
     galaxy->RetargetResourceOrders(&resource);
     EXPECT_EQ(ship->pTargetResource, nullptr);
     EXPECT_EQ(ship->pTargetShip, galaxy->FindShip(ship->GetId()));
-    EXPECT_EQ(homeless->cleared, 3);
+    EXPECT_EQ(homeless->cleared, 7);
 }
 
 TEST_F(ServicesTest, CountsListsAndTextBuffers) {
@@ -279,10 +301,13 @@ TEST_F(ServicesTest, CountsListsAndTextBuffers) {
 TEST_F(ServicesTest, ANewGameIsStampedWithItsIdTimeAndVersion) {
     EXPECT_EQ(FormatGameTimestamp(2006, 3, 4, 5, 6, 7, 89), "2006030405060789");
     EXPECT_EQ(FormatGameTimestamp(2006, 3, 4, 5, 6, 7, 890), "20060304050607890");
+    SeedRuntimeRandom(20261214u);
     galaxy->StampNewGame(3);
     EXPECT_EQ(galaxy->galaxyFormat, 3);
-    EXPECT_GE(galaxy->gameId, 0);
-    EXPECT_LT(galaxy->gameId, 999999999);
+    // The id is the stream's next draw, and the only one the stamp takes.
+    RuntimeRandom expected(20261214u);
+    EXPECT_EQ(galaxy->gameId, expected.Next());
+    EXPECT_EQ(GetRandomStreamState(RandomStream::Main), expected.GetState());
     const std::string stamp = galaxy->gameTimestamp;
     EXPECT_GE(stamp.size(), 16u);
     EXPECT_EQ(stamp.find_first_not_of("0123456789"), std::string::npos);

@@ -1,6 +1,10 @@
 // How civilizations stand against each other: scores, ranks and ratings, the galaxy's ability
 // bonuses and statistic counters, and the per-sector exploration and influence.
 #include "Civs/Civilization.h"
+#include "Core/GameTexts.h"
+#include "Foundation/RuntimeRandom.h"
+#include "Foundation/StringTable.h"
+#include "Galaxy/StatusReportFlags.h"
 #include "TestSupport/MapTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -152,4 +156,76 @@ TEST_F(StandingsTest, TheFirstReportIsTheStandingAndNoCaseComesTwiceRunning) {
         }
         previous = drawn;
     }
+}
+
+namespace {
+// A seed whose draws, after the advisor's, give the report case.
+uint32_t SeedForReportCase(int32_t reportCase) {
+    for (uint32_t seed = 1;; ++seed) {
+        RuntimeRandom draws(seed);
+        draws.Next();
+        if (draws.Next() % 10 == reportCase) {
+            return seed;
+        }
+    }
+}
+
+// How many log lines end with the text.
+int32_t LinesEndingWith(const LogCapture& log, const std::string& text) {
+    int32_t count = 0;
+    for (const std::string& line : log.Lines()) {
+        count += line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0;
+    }
+    return count;
+}
+} // namespace
+
+TEST_F(StandingsTest, WithoutThePlayersCivilizationOnlyTheRivalReportLooksForARival) {
+    GameStrings().SetString("YearlyStatsWin", "29_Title", "Empire");
+    galaxy->year = 2230;
+    g_currentPlayer = 20;
+    struct Case {
+        int32_t reportCase;
+        int32_t rivalReports;
+    };
+    // Case 3 reports on a random rival and finds none; case 4 and the others report on the missing
+    // player: the empire report without a search. Each writes why once.
+    for (const Case& c : {Case{3, 1}, Case{4, 0}, Case{0, 0}, Case{7, 0}}) {
+        SCOPED_TRACE(c.reportCase);
+        ResetStatusReportFlags();
+        ReportFlags().standing = 1;
+        SeedRuntimeRandom(SeedForReportCase(c.reportCase));
+        const size_t before = hooks.CallsNamed("QueueAdvisorPopup").size();
+        const size_t linesBefore = log.Lines().size();
+        galaxy->ShowYearlyStatus();
+        ASSERT_EQ(ReportFlags().lastCase, c.reportCase);
+        std::vector<std::string> lines = log.Lines();
+        lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(linesBefore));
+        int32_t rivalSearches = 0;
+        int32_t noRival = 0;
+        for (const std::string& line : lines) {
+            rivalSearches += line.ends_with("Yearly Status Dialog 3");
+            noRival += line.ends_with("Yearly Status Dialog 3a");
+        }
+        EXPECT_EQ(rivalSearches, c.rivalReports);
+        EXPECT_EQ(noRival, 1);
+        const auto popups = hooks.CallsNamed("QueueAdvisorPopup");
+        ASSERT_EQ(popups.size(), before + 1);
+        EXPECT_EQ(popups.back().text.substr(0, 7), "Empire|");
+    }
+}
+
+TEST_F(StandingsTest, ADeadRivalIsLoggedOnceBeforeTheEmpireReport) {
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        AddCivilization(slot)->dead = 1;
+    }
+    g_currentPlayer = 0;
+    galaxy->year = 2230;
+    ResetStatusReportFlags();
+    ReportFlags().standing = 1;
+    SeedRuntimeRandom(SeedForReportCase(4));
+    galaxy->ShowYearlyStatus();
+    EXPECT_EQ(LinesEndingWith(log, "Yearly Status Dialog 3o"), 1);
+    EXPECT_EQ(LinesEndingWith(log, "Yearly Status Dialog 3a"), 0);
+    EXPECT_EQ(hooks.CallsNamed("QueueAdvisorPopup").size(), 1u);
 }

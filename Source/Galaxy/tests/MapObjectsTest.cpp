@@ -19,6 +19,7 @@
 #include "Rules/AnomalyType.h"
 #include "Rules/MiningBaseModule.h"
 #include "Rules/ResourceType.h"
+#include "Turn/TurnEventLog.h"
 
 #include <gtest/gtest.h>
 
@@ -442,9 +443,18 @@ TEST_F(MapObjectsTest, FindObjectKnowsEveryKindAndTheKillEmptiesEveryTable) {
     EXPECT_EQ(galaxy->FindAsteroidFieldByName("belt OF oru"), field);
     EXPECT_EQ(galaxy->FindAsteroidFieldByName("Belt"), nullptr);
 
+    // The turn event log of the game is emptied (its events freed); the galaxy keeps the log.
+    auto* turnLog = new CTurnEventLog;
+    turnLog->AddEvent(new CTurnEventMoveShip);
+    turnLog->AddEvent(nullptr);
+    galaxy->turnEventLog = turnLog;
+
     galaxy->shipList = nullptr;
     ship->SetNext(nullptr);
     galaxy->KillGame();
+    EXPECT_EQ(galaxy->turnEventLog, turnLog);
+    EXPECT_EQ(turnLog->GetEventCount(), 0);
+    EXPECT_TRUE(log.Contains("Clearing Turn Event Log"));
     EXPECT_EQ(galaxy->anomalies[299], nullptr);
     EXPECT_EQ(galaxy->resources[0], nullptr);
     EXPECT_EQ(galaxy->asteroidFields[0], nullptr);

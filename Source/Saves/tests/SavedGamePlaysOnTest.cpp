@@ -6,6 +6,7 @@
 #include "Battles/TurnProcesses.h"
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
+#include "Foundation/RuntimeRandom.h"
 #include "Foundation/StringTable.h"
 #include "Ships/StarShip.h"
 #include "TestSupport/ComputerTestGame.h"
@@ -145,9 +146,9 @@ TEST(SavedGamePlaysOn, AGameLoadedAtTurnFiftyPlaysOnAsTheSavedOne) {
     int32_t gameId = 0;
     {
         ComputerTestGame game(SeededSetup());
-        // The game's id comes from the seed without a draw, so the seeded game keeps its draws.
+        // The game's id is the seeded stream's first draw, taken before generation.
         gameId = game.Galaxy().gameId;
-        EXPECT_EQ(gameId, static_cast<int32_t>(SeededSetup().seed));
+        EXPECT_EQ(gameId, RuntimeRandom(SeededSetup().seed).Next());
         ASSERT_TRUE(game.PlayUntilTurn(kSaveTurn));
         ASSERT_EQ(game.Galaxy().turn, kSaveTurn);
         atSave = RecordTurn(game);

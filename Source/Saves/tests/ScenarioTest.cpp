@@ -5,6 +5,7 @@
 #include "Core/ModelServices.h"
 #include "Galaxy/Planet.h"
 #include "Rules/RaceDefinition.h"
+#include "Saves/Campaign.h"
 #include "Saves/ScenarioRulesLink.h"
 
 namespace {
@@ -213,6 +214,39 @@ TEST_F(ScenarioTest, ANewGameReadsItsScenarioThroughTheRulesLink) {
     EXPECT_EQ(galaxy->scenario->GetPlayerRace(), 2);
     EXPECT_EQ(galaxy->disableRangeRules, 1) << "the scenario's rules reached the game";
     EXPECT_EQ(galaxy->scenario->GetEventCount(), 2);
+}
+
+TEST_F(ScenarioTest, ANewGameGivesBackTheScenarioAndTheCampaignOfTheGameBefore) {
+    folder.Write("held.xr2scenario", kVersion1);
+    ModelServices services = Services();
+    services.rulesLink = &ScenarioRulesLink();
+    ScopedModelServices scope(services);
+
+    // The galaxy's holds are the only ones: the next game's kill frees both objects (the leak
+    // checker sees nothing left).
+    ApplyScenarioToGalaxy(folder.File("held.xr2scenario").c_str(), nullptr);
+    ASSERT_NE(galaxy->scenario, nullptr);
+    galaxy->campaign = new CCampaign;
+    galaxy->campaign->AddRef();
+    MakeGame();
+    EXPECT_EQ(galaxy->scenario, nullptr);
+    EXPECT_EQ(galaxy->campaign, nullptr);
+
+    // With a hold of its own the caller keeps the objects: the kill gave back one hold each.
+    ApplyScenarioToGalaxy(folder.File("held.xr2scenario").c_str(), nullptr);
+    CScenario* keptScenario = galaxy->scenario;
+    keptScenario->AddRef();
+    auto* keptCampaign = new CCampaign;
+    keptCampaign->AddRef();
+    keptCampaign->AddRef();
+    galaxy->campaign = keptCampaign;
+    galaxy->KillGame();
+    EXPECT_EQ(galaxy->scenario, nullptr);
+    EXPECT_EQ(galaxy->campaign, nullptr);
+    EXPECT_EQ(keptScenario->GetRefCount(), 1);
+    EXPECT_EQ(keptCampaign->GetRefCount(), 1);
+    keptScenario->Release();
+    keptCampaign->Release();
 }
 
 TEST_F(ScenarioTest, StarObjectivesNameTheirPlanetsInOrder) {

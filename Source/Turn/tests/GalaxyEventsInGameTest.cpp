@@ -30,7 +30,7 @@ class GalaxyEventsInGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ComputerTestGameSetup setup;
-        setup.seed = 515;
+        setup.seed = 517;
         setup.civilizations = 4;
         setup.generatedMajors = true;
         game = std::make_unique<ComputerTestGame>(setup);
