@@ -59,7 +59,7 @@ glsl ShipFragment {
         float spec = specularIntensity * pow(max(dot(n, h), 0.0), 24.0);
         vec4 base = texture(texBase, vUv) * colMaterial;
         vec3 colour = base.rgb * (lightAmbient.rgb + lit) + spec + texture(texLight, vUv).rgb;
-        if (bApplyCivLogo != 0.0) {
+        if (bApplyCivLogo) {
             vec4 logo = texture(texCivLogo, vUv);
             colour = mix(colour, logo.rgb * (lightAmbient.rgb + lit), logo.a);
         }
