@@ -94,7 +94,7 @@ def hull_model(model, prefix):
     if shape == "capital":
         body.add(shapes.box(r * 0.7, r * 1.2, length * 0.18, (0.0, r * 1.2, -length * 0.15)))
     if shape == "station":
-        body.add(shapes.ring(length * 0.32, length * 0.42, 24).moved((0.0, 0.0, 0.0)))
+        body.add(shapes.ring(length * 0.32, length * 0.42, 24))
         for k in range(4):
             angle = k * math.pi / 2
             spoke = shapes.box(length * 0.28, r * 0.3, r * 0.3)
@@ -175,8 +175,7 @@ def component_model(model, cls, tag, weapon_class=""):
         mesh = shapes.lathe([(-size * 1.2, size * 0.5), (-size * 0.6, size * 0.35), (0.0, size * 0.3),
                              (size * 0.3, size * 0.2)], 8)
     elif cls == 4:
-        mesh = shapes.cylinder(size * 0.08, size * 0.8, 5).moved((0, 0, 0), (1, 1, 1))
-        mesh = Mesh().add(mesh.moved((0.0, 0.0, -size * 0.4)))
+        mesh = Mesh().add(shapes.cylinder(size * 0.08, size * 0.8, 5).moved((0.0, 0.0, -size * 0.4)))
         mesh.add(shapes.lathe([(0.0, 0.02), (size * 0.15, size * 0.35), (size * 0.25, size * 0.6)], 10, caps=False)
                  .moved((0.0, 0.0, size * 0.4)))
     elif cls == 5:
@@ -224,7 +223,6 @@ def _asteroid(index):
 
 def _crystal(name, texture, sides=6):
     mesh = shapes.lathe([(-1.0, 0.01), (-0.3, 0.45), (0.5, 0.45), (1.2, 0.01)], sides)
-    mesh = mesh.moved((0, 0, 0))
     # stand the crystal upright: swap z into y
     mesh.verts = [(x, z, -y) for x, y, z in mesh.verts]
     mesh.normals = [(x, z, -y) for x, y, z in mesh.normals]
@@ -341,7 +339,7 @@ def ship_configs(content):
     data = os.path.join(content, "Data", "English")
     templates = os.path.join(content, "Data", "ShipTemplates", "DefaultTemplates.xml")
     comps = table.components(data)
-    model_names = {m for m, _, _ in table.component_models(data)}
+    model_names = {row[0] for row in table.component_models(data)}
     prefixes = table.style_prefixes(data)
     hulls_by_prefix = {}
     out = []
@@ -383,15 +381,7 @@ def model_files(content):
 
 
 def component_rows(data):
-    import xml.etree.ElementTree as ElementTree
-    root = ElementTree.parse(os.path.join(data, "XR2Types.xml")).getroot()
-    out = []
-    for element in root:
-        model = (element.findtext("Model") or "").strip()
-        cls = table.COMPONENT_CLASSES.get(element.tag, 0)
-        if element.get("Name") and model and cls not in (6, 7, 8):
-            out.append((model, cls, element.tag, (element.findtext("Class") or "").strip()))
-    return out
+    return table.component_models(data)
 
 
 def effect_files():

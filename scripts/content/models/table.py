@@ -91,23 +91,22 @@ def components(data):
 
 
 def component_models(data):
-    """The component models we make: (Model, class) for every definition that is neither a hull,
-    a design nor a template, in file order."""
+    """The component models we make: (Model, class, element, weapon or defence class) for every
+    definition of XR2Types.xml that is neither a hull, a design nor a template, in file order."""
     out = []
     root = ElementTree.parse(os.path.join(data, "XR2Types.xml")).getroot()
     for element in root:
         model = (element.findtext("Model") or "").strip()
         cls = COMPONENT_CLASSES.get(element.tag, 0)
         if element.get("Name") and model and cls not in (6, 7, 8):
-            out.append((model, cls, element.tag))
+            out.append((model, cls, element.tag, (element.findtext("Class") or "").strip()))
     return out
 
 
 def designs(data, templates_file):
-    """(Model, [component names]) of the designs of XR2Ships.xml and of the templates; several
-    templates of one Model keep the first."""
+    """(element, name, Model, [component names]) of the designs of XR2Ships.xml, then of the
+    templates, in file order."""
     out = []
-    seen = set()
     for path, tag in ((os.path.join(data, "XR2Ships.xml"), "Ship"), (templates_file, "ShipTemplate")):
         root = ElementTree.parse(path).getroot()
         for element in root.iter(tag):
