@@ -198,10 +198,25 @@ def rule_data_pictures(data):
 
 
 def model_pictures(data):
-    """The textures the models name, the billboards and bit strips drawn beside them, and the
-    fallbacks of missing bump and light maps."""
+    """The textures the models name, the billboards and bit strips drawn beside them, the
+    fallbacks of missing bump and light maps, and the pictures the map bodies and the ships'
+    damage load beside their models: cloud layers, city lights and halo of the planets, the
+    fixed-function twins ("_" + name) of the star textures, smoke and sparks."""
     m = models_table.MODEL_FOLDER
     out = []
+    for index in range(1, 11):
+        out.append(Picture(f"Gfx/Planets/Clouds{index}.png", (256, 128), "clouds", scale=4 + index % 4,
+                           cover=0.3 + 0.04 * index))
+    out.append(Picture("Gfx/Planets/Light_Noise.png", (128, 64), "texture", colours=[(0, 0, 0), (255, 255, 255)],
+                       scale=16, opaque=True))
+    out.append(Picture("Gfx/Planets/PlanetHalo.png", (128, 128), "halo", colours=[(140, 190, 255)]))
+    for name in _texts(os.path.join(data, "StarTypes.xml"), "Texture"):
+        path = content_path(name)
+        folder, base = os.path.split(path)
+        colour = next((v for k, v in STAR_COLOURS.items() if base.startswith(k)), 0xFFE890)
+        out.append(Picture(f"{folder}/_{base}", (128, 128), "star", colours=[colour], seed=1))
+    out.append(Picture("Gfx/particles/smoke.png", (32, 32), "halo", colours=[(150, 150, 150)]))
+    out.append(Picture("Gfx/particles/particle.png", (16, 16), "halo", colours=[(255, 255, 255)]))
     for prefix in models_table.style_prefixes(data):
         base, trim, *_ = models_table.STYLE_LOOKS[prefix]
         out.append(Picture(f"{m}/{models.hull_texture(prefix)}", (128, 128), "texture", colours=[base, trim],
