@@ -540,4 +540,76 @@ TEST_F(ContentEffects, AConfiguredShipDrawsThroughTheShipEffect) {
     }
 }
 
+// The map bodies' models in a row through resource.fx ("LitAndTextured"), into the shots folder:
+// each one covers lit pixels round its place.
+TEST_F(ContentEffects, MapModelsDrawLitThroughTheResourceEffect) {
+    const char* const kModels[] = {"Anomaly00.X", "Anomaly01.X", "Anomaly02.X", "Anomaly03.X",
+                                   "Asteroid_0.x", "Resource_Military.X", "AscensionAura.X", "rallypticon.x"};
+    gfx::Ref<gfx::Effect> effect = Effect("resource.fx");
+    ASSERT_TRUE(effect);
+    ASSERT_EQ(effect->SetTechnique(effect->GetTechniqueByName("LitAndTextured")), gfx::kOk);
+    gfx::Matrix view, projection, viewProjection, identity;
+    gfx::MatrixIdentity(&identity);
+    gfx::Vec3 eye(0.0f, 3.0f, -16.0f), at(0.0f, 0.0f, 0.0f), up(0.0f, 1.0f, 0.0f);
+    gfx::MatrixLookAtLH(&view, &eye, &at, &up);
+    gfx::MatrixOrthoLH(&projection, 17.0f, 17.0f, 1.0f, 50.0f);
+    gfx::MatrixMultiply(&viewProjection, &view, &projection);
+    gfx::Vec4 light(0.4f, -0.5f, 0.7f, 0.0f);
+    effect->SetVector(effect->GetParameterByName(nullptr, "lightDir"), &light);
+    gfx::EffectHandle wvp = effect->GetParameterBySemantic(nullptr, "WorldViewProjection");
+    gfx::EffectHandle world = effect->GetParameterBySemantic(nullptr, "World");
+    gfx::EffectHandle texture = effect->GetParameterByName(nullptr, "diffuseTexture");
+
+    device->Clear(0, nullptr, gfx::clear::Target | gfx::clear::ZBuffer, 0xFF000000u, 1.0f, 0);
+    ASSERT_EQ(device->BeginScene(), gfx::kOk);
+    uint32_t passes = 0;
+    ASSERT_EQ(effect->Begin(&passes, 0), gfx::kOk);
+    ASSERT_EQ(effect->BeginPass(0), gfx::kOk);
+    for (int i = 0; i < 8; ++i) {
+        D3DXFRAME_EX* root =
+            manager->GetFrameHierarchy(device.Get(), "./gfx/models/", kModels[i], "./gfx/models/", ".dds", 1);
+        ASSERT_NE(root, nullptr) << kModels[i];
+        gfx::Matrix place, m, all;
+        gfx::MatrixTranslation(&place, -6.0f + 4.0f * (i % 4), i < 4 ? 3.0f : -3.5f, 0.0f);
+        root->UpdateHierarchy(&place);
+        Walk(root, [&](D3DXFRAME_EX* f) {
+            for (D3DXMESHCONTAINER_EX* c = f->Container(); c != nullptr; c = c->Next()) {
+                m = f->matCombined;
+                gfx::MatrixMultiply(&all, &m, &viewProjection);
+                effect->SetMatrix(world, &m);
+                effect->SetMatrix(wvp, &all);
+                effect->SetTexture(texture, c->NumMaterials > 0 ? c->pTextures[0] : nullptr);
+                effect->CommitChanges();
+                c->MeshData.pMesh->DrawSubset(0);
+            }
+        });
+    }
+    effect->SetTexture(texture, nullptr);
+    effect->EndPass();
+    effect->End();
+    ASSERT_EQ(device->EndScene(), gfx::kOk);
+    EXPECT_EQ(device->GlErrorCount(), 0u);
+
+    gfx::Ref<gfx::Surface> back, copy;
+    ASSERT_EQ(device->GetBackBuffer(0, back.Out()), gfx::kOk);
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(128, 128, gfx::Format::A8R8G8B8, gfx::Pool::SystemMem, copy.Out()),
+              gfx::kOk);
+    ASSERT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
+    EXPECT_EQ(gfx::SaveSurfaceToFile(std::string(HALVANE_SHOTS_DIR) + "/MapModels.png", gfx::ImageFileFormat::Png,
+                                     copy.Get(), nullptr),
+              gfx::kOk);
+    for (int i = 0; i < 8; ++i) {
+        // The model's cell: 32 pixels wide, the upper or the lower half of the picture.
+        int x0 = 32 * (i % 4), y0 = i < 4 ? 16 : 70;
+        uint32_t lit = 0;
+        for (int y = y0; y < y0 + 40; ++y) {
+            for (int x = x0; x < x0 + 32; ++x) {
+                uint32_t c = Pixel(copy.Get(), x, y);
+                lit += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 60 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(lit, 20u) << kModels[i];
+    }
+}
+
 } // namespace
