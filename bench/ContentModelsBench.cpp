@@ -72,8 +72,8 @@ void BM_LoadEveryModel(benchmark::State& state) {
         auto m = std::make_unique<Manager>();
         state.ResumeTiming();
         for (const auto& [folder, file] : models) {
-            D3DXFRAME_EX* root = m->manager->GetFrameHierarchy(device.Get(), folder.c_str(), file.c_str(),
-                                                              folder.c_str(), ".dds", 1);
+            D3DXFRAME_EX* root =
+                m->manager->GetFrameHierarchy(device.Get(), folder.c_str(), file.c_str(), folder.c_str(), ".dds", 1);
             if (root == nullptr) {
                 state.SkipWithError(("cannot load " + file).c_str());
                 return;
@@ -96,7 +96,7 @@ void BM_LoadLargestHull(benchmark::State& state) {
         auto m = std::make_unique<Manager>();
         state.ResumeTiming();
         D3DXFRAME_EX* root = m->manager->GetFrameHierarchy(device.Get(), "./gfx/models/", "S0_Hull_Gigantic.x",
-                                                          "./gfx/models/", ".dds", 1);
+                                                           "./gfx/models/", ".dds", 1);
         if (root == nullptr) {
             state.SkipWithError("cannot load S0_Hull_Gigantic.x");
             return;

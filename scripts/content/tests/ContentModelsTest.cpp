@@ -78,7 +78,8 @@ constexpr HullRow kHulls[] = {
     {"Forerunner_Medium", 18, 3, 2}, {"Forerunner_Large", 28, 4, 3},    {"Forerunner_Huge", 40, 5, 4},
     {"Monster_Medium", 10, 2, 1},
 };
-constexpr const char* kPrefixes[] = {"S0", "DE", "DV", "KV", "RE", "RR", "VA", "VL", "VR", "ZC", "ZE", "ZK", "ZR", "ZZ"};
+constexpr const char* kPrefixes[] = {"S0", "DE", "DV", "KV", "RE", "RR", "VA",
+                                     "VL", "VR", "ZC", "ZE", "ZK", "ZR", "ZZ"};
 
 class ContentModels : public ::testing::Test {
 protected:
@@ -178,8 +179,7 @@ TEST_F(ContentModels, AnimatedModelsCarryTheirAnimationSets) {
     for (const std::string& name : animated) {
         ASSERT_NE(Hierarchy("./gfx/models/", name), nullptr) << name;
         gfx::Ref<gfx::AnimationController> controller;
-        ASSERT_EQ(manager->CloneAnimationController(controller.Out(), "./gfx/models/", name.c_str()), gfx::kOk)
-            << name;
+        ASSERT_EQ(manager->CloneAnimationController(controller.Out(), "./gfx/models/", name.c_str()), gfx::kOk) << name;
         EXPECT_GE(controller->GetNumAnimationSets(), 1u) << name;
         if (name.rfind("Asteroid_", 0) == 0) {
             EXPECT_NE(Hierarchy("./gfx/models/", name)->Find("L0", 0), nullptr) << name;
@@ -217,8 +217,8 @@ TEST_F(ContentModels, EveryHullHasTheHardpointsItsTableRowPromises) {
 }
 
 TEST_F(ContentModels, EveryConfigurationPlacesRealModelsOnFreeLeafFramesOfItsHull) {
-    static const char* const kSuffixes[] = {"_Scale", "_Yaw", "_Pitch", "_Roll", "_Component", "_AnimationType",
-                                            "_AnimationSpeed"};
+    static const char* const kSuffixes[] = {"_Scale",     "_Yaw",           "_Pitch",         "_Roll",
+                                            "_Component", "_AnimationType", "_AnimationSpeed"};
     int files = 0;
     for (const char* folder : {"Data/ShipCfg", "Data/ShipTemplates"}) {
         for (const auto& entry : fs::directory_iterator(ContentDir() + "/" + folder)) {
@@ -311,34 +311,58 @@ protected:
 
 struct EffectRow {
     const char* file;
-    std::vector<const char*> techniques;       // named techniques the graphics ask for
-    std::vector<const char*> names;            // parameters looked up by name
-    std::vector<const char*> semantics;        // parameters looked up by semantic
-    uint32_t passes;                           // passes of the first technique
+    std::vector<const char*> techniques; // named techniques the graphics ask for
+    std::vector<const char*> names;      // parameters looked up by name
+    std::vector<const char*> semantics;  // parameters looked up by semantic
+    uint32_t passes;                     // passes of the first technique
 };
 
 TEST_F(ContentEffects, EveryEffectCompilesAndOffersItsTechniquesAndParameters) {
     const std::vector<EffectRow> rows = {
-        {"star.fx", {}, {"t", "Flame_Tex", "Noise_Tex", "sunSize", "noiseSeed0", "noiseSeed1", "quality", "turbulence",
-                         "tint", "ColorShift"}, {"WorldViewProjection", "World", "View", "Projection"}, 1},
-        {"planet.fx", {}, {"WorldPos", "diffuseTexture", "size", "lightDir", "lightColor", "population", "CloudTexture",
-                           "CloudTexture2", "CityLightNoiseTexture", "fCloudTime", "fDentPercent", "fTransparency"},
-         {"ViewProjection", "World", "ViewInverse", "WorldInverseTranspose", "Time", "Ambient"}, 3},
-        {"ring.fx", {}, {"diffuseTexture", "lightDir", "lightColor", "vOrbitCenter", "fOrbit", "fPlanetSize",
-                         "fTransparency"}, {"WorldViewProjection", "World", "WorldInverseTranspose", "Time", "Ambient"}, 1},
-        {"satellite.fx", {}, {"diffuseTexture", "size", "lightDir", "lightColor", "vOrbitCenter", "fOrbit", "fPlanetSize",
-                              "fTransparency"}, {"WorldViewProjection", "World", "WorldInverseTranspose", "Time", "Ambient"},
+        {"star.fx",
+         {},
+         {"t", "Flame_Tex", "Noise_Tex", "sunSize", "noiseSeed0", "noiseSeed1", "quality", "turbulence", "tint",
+          "ColorShift"},
+         {"WorldViewProjection", "World", "View", "Projection"},
          1},
-        {"resource.fx", {"LitAndTextured", "textured"}, {"time", "materialDiffuse", "diffuseTexture", "lightDir",
-                                                         "lightColor", "materialEmissive"},
-         {"WorldViewProjection", "World"}, 1},
-        {"asteroid.fx", {"BaseAndBump"}, {"colMaterial", "texBase", "lightDir", "lightAmbient", "texBump", "Ks"},
-         {"World", "View", "ViewInverse", "WorldInverse", "Projection"}, 1},
+        {"planet.fx",
+         {},
+         {"WorldPos", "diffuseTexture", "size", "lightDir", "lightColor", "population", "CloudTexture", "CloudTexture2",
+          "CityLightNoiseTexture", "fCloudTime", "fDentPercent", "fTransparency"},
+         {"ViewProjection", "World", "ViewInverse", "WorldInverseTranspose", "Time", "Ambient"},
+         3},
+        {"ring.fx",
+         {},
+         {"diffuseTexture", "lightDir", "lightColor", "vOrbitCenter", "fOrbit", "fPlanetSize", "fTransparency"},
+         {"WorldViewProjection", "World", "WorldInverseTranspose", "Time", "Ambient"},
+         1},
+        {"satellite.fx",
+         {},
+         {"diffuseTexture", "size", "lightDir", "lightColor", "vOrbitCenter", "fOrbit", "fPlanetSize", "fTransparency"},
+         {"WorldViewProjection", "World", "WorldInverseTranspose", "Time", "Ambient"},
+         1},
+        {"resource.fx",
+         {"LitAndTextured", "textured"},
+         {"time", "materialDiffuse", "diffuseTexture", "lightDir", "lightColor", "materialEmissive"},
+         {"WorldViewProjection", "World"},
+         1},
+        {"asteroid.fx",
+         {"BaseAndBump"},
+         {"colMaterial", "texBase", "lightDir", "lightAmbient", "texBump", "Ks"},
+         {"World", "View", "ViewInverse", "WorldInverse", "Projection"},
+         1},
         {"shockwave.fx", {}, {"texDiffuse", "WorldViewProj", "fTransparency"}, {}, 1},
-        {"ship.fx", {}, {"colMaterial", "colEngine", "texBase", "lightDir", "lightAmbient", "texLight", "texBump",
-                         "texCivLogo", "bApplyCivLogo", "fTransparency", "specularIntensity"},
-         {"World", "View", "ViewInverse", "WorldInverse", "Projection"}, 3},
-        {"shipTnL.fx", {"noTex", "techTexturedLogo"}, {"tex0", "tex1", "tex2", "lightDir", "colAmbient", "colMat"}, {}, 1},
+        {"ship.fx",
+         {},
+         {"colMaterial", "colEngine", "texBase", "lightDir", "lightAmbient", "texLight", "texBump", "texCivLogo",
+          "bApplyCivLogo", "fTransparency", "specularIntensity"},
+         {"World", "View", "ViewInverse", "WorldInverse", "Projection"},
+         3},
+        {"shipTnL.fx",
+         {"noTex", "techTexturedLogo"},
+         {"tex0", "tex1", "tex2", "lightDir", "colAmbient", "colMat"},
+         {},
+         1},
     };
     for (const EffectRow& row : rows) {
         gfx::Ref<gfx::Effect> effect = Effect(row.file);
@@ -430,9 +454,9 @@ TEST_F(ContentEffects, ASphereDrawnWithThePlanetAndStarEffectsShowsLitPixels) {
 
         gfx::Ref<gfx::Surface> back, copy;
         ASSERT_EQ(device->GetBackBuffer(0, back.Out()), gfx::kOk);
-        ASSERT_EQ(device->CreateOffscreenPlainSurface(128, 128, gfx::Format::A8R8G8B8, gfx::Pool::SystemMem,
-                                                      copy.Out()),
-                  gfx::kOk);
+        ASSERT_EQ(
+            device->CreateOffscreenPlainSurface(128, 128, gfx::Format::A8R8G8B8, gfx::Pool::SystemMem, copy.Out()),
+            gfx::kOk);
         ASSERT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
         EXPECT_EQ(gfx::SaveSurfaceToFile(std::string(HALVANE_SHOTS_DIR) + "/Sphere_" + file + ".png",
                                          gfx::ImageFileFormat::Png, copy.Get(), nullptr),
@@ -458,9 +482,8 @@ TEST_F(ContentEffects, AConfiguredShipDrawsThroughTheShipEffect) {
         IniSettings ini(ContentDir() + "/Data/ShipCfg/" + config);
         ini.ReadAllSections();
         const std::string section = ini.GetSectionName(0);
-        D3DXFRAME_EX* hull = manager->GetFrameHierarchy(device.Get(), "./gfx/models/",
-                                                        ini.GetString(section, "BASE_HULL", "").c_str(),
-                                                        "./gfx/models/", ".dds", 1);
+        D3DXFRAME_EX* hull = manager->GetFrameHierarchy(
+            device.Get(), "./gfx/models/", ini.GetString(section, "BASE_HULL", "").c_str(), "./gfx/models/", ".dds", 1);
         ASSERT_NE(hull, nullptr) << config;
         gfx::Matrix identity;
         gfx::MatrixIdentity(&identity);
@@ -505,9 +528,9 @@ TEST_F(ContentEffects, AConfiguredShipDrawsThroughTheShipEffect) {
             if (point == nullptr || it->second == "BASE_HULL") {
                 continue;
             }
-            D3DXFRAME_EX* part = manager->GetFrameHierarchy(device.Get(), "./gfx/models/",
-                                                            ini.GetString(section, it->second, "").c_str(),
-                                                            "./gfx/models/", ".dds", 1);
+            D3DXFRAME_EX* part =
+                manager->GetFrameHierarchy(device.Get(), "./gfx/models/",
+                                           ini.GetString(section, it->second, "").c_str(), "./gfx/models/", ".dds", 1);
             ASSERT_NE(part, nullptr) << config << ": " << it->second;
             part->UpdateHierarchy(&identity);
             draw(part, point->matCombined);
@@ -522,9 +545,9 @@ TEST_F(ContentEffects, AConfiguredShipDrawsThroughTheShipEffect) {
 
         gfx::Ref<gfx::Surface> back, copy;
         ASSERT_EQ(device->GetBackBuffer(0, back.Out()), gfx::kOk);
-        ASSERT_EQ(device->CreateOffscreenPlainSurface(128, 128, gfx::Format::A8R8G8B8, gfx::Pool::SystemMem,
-                                                      copy.Out()),
-                  gfx::kOk);
+        ASSERT_EQ(
+            device->CreateOffscreenPlainSurface(128, 128, gfx::Format::A8R8G8B8, gfx::Pool::SystemMem, copy.Out()),
+            gfx::kOk);
         ASSERT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
         EXPECT_EQ(gfx::SaveSurfaceToFile(std::string(HALVANE_SHOTS_DIR) + "/Ship_" + config + ".png",
                                          gfx::ImageFileFormat::Png, copy.Get(), nullptr),
@@ -543,7 +566,7 @@ TEST_F(ContentEffects, AConfiguredShipDrawsThroughTheShipEffect) {
 // The map bodies' models in a row through resource.fx ("LitAndTextured"), into the shots folder:
 // each one covers lit pixels round its place.
 TEST_F(ContentEffects, MapModelsDrawLitThroughTheResourceEffect) {
-    const char* const kModels[] = {"Anomaly00.X", "Anomaly01.X", "Anomaly02.X", "Anomaly03.X",
+    const char* const kModels[] = {"Anomaly00.X",  "Anomaly01.X",         "Anomaly02.X",     "Anomaly03.X",
                                    "Asteroid_0.x", "Resource_Military.X", "AscensionAura.X", "rallypticon.x"};
     gfx::Ref<gfx::Effect> effect = Effect("resource.fx");
     ASSERT_TRUE(effect);
