@@ -535,12 +535,17 @@ def halo(p, rng):
 
 
 def clouds(p, rng):
-    """A cloud layer: white wisps over a transparent ground, seamless across the wrap."""
+    """A cloud layer: wisps in the colour given (white) over a transparent ground, seamless across
+    the wrap; with the option "fade" they thin out towards the edge (a nebula on a quad)."""
     w, h = p.size
     n = _noise(rng, w, h, p.options.get("scale", 6), 4)
     cover = p.options.get("cover", 0.5)
+    if p.options.get("fade"):
+        x, y = _grid(w, h)
+        r = np.hypot(x - (w - 1) / 2, y - (h - 1) / 2) / (min(w, h) / 2)
+        n = n * np.clip(1.2 - r, 0, 1)
     out = np.zeros((h, w, 4))
-    out[..., :3] = 1.0
+    out[..., :3] = np.array(p.colour(0, (255, 255, 255))) / 255.0
     out[..., 3] = np.clip((n - (1.0 - cover)) / max(cover, 1e-3), 0, 1) ** 1.5
     return _from_float(out)
 

@@ -215,6 +215,22 @@ def model_pictures(data):
         folder, base = os.path.split(path)
         colour = next((v for k, v in STAR_COLOURS.items() if base.startswith(k)), 0xFFE890)
         out.append(Picture(f"{folder}/_{base}", (128, 128), "star", colours=[colour], seed=1))
+    # Moons and rings by number ("M%02d.png", "R%02d.png"), as many as the galaxy generator draws.
+    for index in range(17):
+        grey = 90 + (index * 37) % 80
+        out.append(Picture(f"Gfx/Planets/M{index:02d}.png", (128, 64), "planet",
+                           colours=[(grey, grey - 8, grey - 14), (grey + 50, grey + 44, grey + 36)]))
+    for index in range(6):
+        out.append(Picture(f"Gfx/Planets/R{index:02d}.png", (64, 64), "pattern",
+                           colours=[(200 - 15 * index, 180 - 5 * index, 140 + 12 * index)], kind="stripes"))
+    # The sky box: star sprites and nebula quads.
+    for index, colour in enumerate([(255, 255, 255), (170, 200, 255), (255, 230, 160), (255, 170, 140)]):
+        out.append(Picture(f"Gfx/Space/Star{index}.png", (32, 32), "halo", colours=[colour]))
+    for index in range(8):
+        colour = [(120, 80, 200), (60, 120, 220), (200, 70, 120), (70, 170, 160), (210, 140, 60), (150, 60, 180),
+                  (80, 90, 200), (190, 90, 90)][index]
+        out.append(Picture(f"Gfx/Space/nebula{index}.png", (256, 256), "clouds", colours=[colour], scale=4,
+                           cover=0.95, fade=True))
     out.append(Picture("Gfx/particles/smoke.png", (32, 32), "halo", colours=[(150, 150, 150)]))
     out.append(Picture("Gfx/particles/particle.png", (16, 16), "halo", colours=[(255, 255, 255)]))
     for prefix in models_table.style_prefixes(data):
