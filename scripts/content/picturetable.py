@@ -226,6 +226,8 @@ def model_pictures(data):
     # The sky box: star sprites and nebula quads.
     for index, colour in enumerate([(255, 255, 255), (170, 200, 255), (255, 230, 160), (255, 170, 140)]):
         out.append(Picture(f"Gfx/Space/Star{index}.png", (32, 32), "halo", colours=[colour]))
+    # The battles' star background sprite.
+    out.append(Picture("Gfx/Space/white_star2.png", (32, 32), "halo", colours=[(255, 255, 255)]))
     for index in range(8):
         colour = [(120, 80, 200), (60, 120, 220), (200, 70, 120), (70, 170, 160), (210, 140, 60), (150, 60, 180),
                   (80, 90, 200), (190, 90, 90)][index]
