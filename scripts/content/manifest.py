@@ -8,6 +8,8 @@ import zipfile
 from collections import namedtuple
 
 import fonts
+from models import generate as models
+from models import table as models_table
 import layouts
 import layoutwriter
 import picturetable
@@ -22,10 +24,6 @@ LATER = [
     ("Gfx/Movies/TitleAnim.bik", "CTitleWnd (title movie)", "Content III: sounds, music and movies"),
     ("Screens/QJ_TitleWnd_Foreign.dxpack", "CTitleWnd (any language but English)",
      "Front end I: title screen, new-game setup, save and load, loading screen"),
-    ("Gfx/Thumbnails/AsteroidField.png", "galaxy map view (thumbnails)",
-     "Content II: models, effects and ship configurations"),
-    ("Gfx/Thumbnails/RallyPoint.png", "galaxy map view (thumbnails)",
-     "Content II: models, effects and ship configurations"),
     ("Velmora/gfx/TitleBack.png", "CTitleWnd (background picture, in the expansion's folder)",
      "Application shell I: program, window, device, input, preferences, folders, start-up, shutdown"),
     ("Gfx/Conquered.png", "CTitleWnd, message producers (message pictures)",
@@ -67,6 +65,25 @@ def fixed_entries():
     return out
 
 
+def model_entries(content):
+    """Every model, effect and ship configuration of the model table, and the textures and
+    billboards the map and ship graphics load beside them."""
+    out = []
+    data = os.path.join(content, "Data", "English")
+    for name, _ in models.model_files(content):
+        owner = "ship graphics (hulls and components)" if "/S0_" in name or name.split("/")[-1][:3] in [
+            p + "_" for p in models_table.style_prefixes(data)] else "map, battle and damage graphics"
+        out.append(Entry(name, "file", owner, "models/generate.py", None))
+    for name, _ in models.effect_files():
+        out.append(Entry(name, "file", "map and ship graphics (IResManager::GetEffect)", "models/effects", None))
+    for name, _ in models.ship_configs(content):
+        out.append(Entry(name, "file", "ship factories and LoadShipConfig", "models/generate.ship_configs", None))
+    for picture in picturetable.model_pictures(data):
+        out.append(Entry(picture.name, "file", "map and ship graphics (textures, billboards)",
+                         "picturetable.model_pictures", None))
+    return out
+
+
 def font_entries():
     """The font files the game installs, through the slot table, and their licences."""
     out = []
@@ -101,7 +118,8 @@ def package_entries():
 
 def entries(content):
     seen, out = set(), []
-    for e in fixed_entries() + rule_entries(os.path.join(content, "Data", "English")) + package_entries():
+    for e in (fixed_entries() + rule_entries(os.path.join(content, "Data", "English")) + package_entries() +
+              model_entries(content)):
         if (e.name, e.kind) not in seen:
             seen.add((e.name, e.kind))
             out.append(e)

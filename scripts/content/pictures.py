@@ -534,6 +534,22 @@ def halo(p, rng):
     return _from_float(out)
 
 
+def clouds(p, rng):
+    """A cloud layer: wisps in the colour given (white) over a transparent ground, seamless across
+    the wrap; with the option "fade" they thin out towards the edge (a nebula on a quad)."""
+    w, h = p.size
+    n = _noise(rng, w, h, p.options.get("scale", 6), 4)
+    cover = p.options.get("cover", 0.5)
+    if p.options.get("fade"):
+        x, y = _grid(w, h)
+        r = np.hypot(x - (w - 1) / 2, y - (h - 1) / 2) / (min(w, h) / 2)
+        n = n * np.clip(1.2 - r, 0, 1)
+    out = np.zeros((h, w, 4))
+    out[..., :3] = np.array(p.colour(0, (255, 255, 255))) / 255.0
+    out[..., 3] = np.clip((n - (1.0 - cover)) / max(cover, 1e-3), 0, 1) ** 1.5
+    return _from_float(out)
+
+
 def scene(p, rng):
     """A small opaque picture for a query or an information pane: a horizon, a body and a few
     features in the colours given, over a dark sky."""
@@ -676,5 +692,5 @@ FAMILIES = {
     "emblem": emblem, "busy_strip": busy_strip, "solid": solid, "cursor": cursor, "icon": icon,
     "portrait": portrait, "logo": logo, "texture": texture, "star": star, "halo": halo, "scene": scene,
     "planet": planet, "blend_mask": blend_mask, "overlay": overlay, "explosion": explosion,
-    "shock_ring": shock_ring, "pattern": pattern,
+    "shock_ring": shock_ring, "pattern": pattern, "clouds": clouds,
 }

@@ -6,6 +6,8 @@ listed by their layout tables instead."""
 import os
 import xml.etree.ElementTree as ElementTree
 
+from models import generate as models
+from models import table as models_table
 from pictures import ACCENT, BAD, GOOD, WARNING, Picture
 
 # Cursor strips of the drawn cursor: (file, shape, frames, hot spot x, hot spot y).
@@ -195,6 +197,76 @@ def rule_data_pictures(data):
     return out
 
 
+def model_pictures(data):
+    """The textures the models name, the billboards and bit strips drawn beside them, the
+    fallbacks of missing bump and light maps, and the pictures the map bodies and the ships'
+    damage load beside their models: cloud layers, city lights and halo of the planets, the
+    fixed-function twins ("_" + name) of the star textures, smoke and sparks."""
+    m = models_table.MODEL_FOLDER
+    out = []
+    for index in range(1, 11):
+        out.append(Picture(f"Gfx/Planets/Clouds{index}.png", (256, 128), "clouds", scale=4 + index % 4,
+                           cover=0.3 + 0.04 * index))
+    out.append(Picture("Gfx/Planets/Light_Noise.png", (128, 64), "texture", colours=[(0, 0, 0), (255, 255, 255)],
+                       scale=16, opaque=True))
+    out.append(Picture("Gfx/Planets/PlanetHalo.png", (128, 128), "halo", colours=[(140, 190, 255)]))
+    for name in _texts(os.path.join(data, "StarTypes.xml"), "Texture"):
+        path = content_path(name)
+        folder, base = os.path.split(path)
+        colour = next((v for k, v in STAR_COLOURS.items() if base.startswith(k)), 0xFFE890)
+        out.append(Picture(f"{folder}/_{base}", (128, 128), "star", colours=[colour], seed=1))
+    # Moons and rings by number ("M%02d.png", "R%02d.png"), as many as the galaxy generator draws.
+    for index in range(17):
+        grey = 90 + (index * 37) % 80
+        out.append(Picture(f"Gfx/Planets/M{index:02d}.png", (128, 64), "planet",
+                           colours=[(grey, grey - 8, grey - 14), (grey + 50, grey + 44, grey + 36)]))
+    for index in range(6):
+        out.append(Picture(f"Gfx/Planets/R{index:02d}.png", (64, 64), "pattern",
+                           colours=[(200 - 15 * index, 180 - 5 * index, 140 + 12 * index)], kind="stripes"))
+    # The sky box: star sprites and nebula quads.
+    for index, colour in enumerate([(255, 255, 255), (170, 200, 255), (255, 230, 160), (255, 170, 140)]):
+        out.append(Picture(f"Gfx/Space/Star{index}.png", (32, 32), "halo", colours=[colour]))
+    # The battles' star background sprite.
+    out.append(Picture("Gfx/Space/white_star2.png", (32, 32), "halo", colours=[(255, 255, 255)]))
+    for index in range(8):
+        colour = [(120, 80, 200), (60, 120, 220), (200, 70, 120), (70, 170, 160), (210, 140, 60), (150, 60, 180),
+                  (80, 90, 200), (190, 90, 90)][index]
+        out.append(Picture(f"Gfx/Space/nebula{index}.png", (256, 256), "clouds", colours=[colour], scale=4,
+                           cover=0.95, fade=True))
+    out.append(Picture("Gfx/particles/smoke.png", (32, 32), "halo", colours=[(150, 150, 150)]))
+    out.append(Picture("Gfx/particles/particle.png", (16, 16), "halo", colours=[(255, 255, 255)]))
+    for prefix in models_table.style_prefixes(data):
+        base, trim, *_ = models_table.STYLE_LOOKS[prefix]
+        out.append(Picture(f"{m}/{models.hull_texture(prefix)}", (128, 128), "texture", colours=[base, trim],
+                           scale=8, opaque=True))
+    for tag, name in sorted(models.COMPONENT_TEXTURES.items()):
+        out.append(Picture(f"{m}/{name}", (64, 64), "texture", colours=[(90, 92, 100), (180, 175, 160)], opaque=True))
+    out.append(Picture(f"{m}/AscensionAura.png", (64, 64), "texture", colours=[(20, 160, 150), (190, 255, 245)]))
+    out.append(Picture(f"{m}/Starburst_AscensionAura.png", (128, 128), "halo", colours=[(120, 255, 240)]))
+    for kind in models_table.RESOURCE_KINDS:
+        tint = models_table.RESOURCE_TINTS[kind]
+        out.append(Picture(f"{m}/Resource_{kind}.png", (64, 64), "texture",
+                           colours=[tuple(c // 3 for c in tint), tint]))
+        out.append(Picture(f"{m}/Starburst_Resource_{kind}.png", (128, 128), "halo", colours=[tint]))
+    for index in range(models_table.DUST_CLOUD_COUNT):
+        out.append(Picture(f"{m}/AsteroidDustCloud_{index}.png", (64, 64), "halo",
+                           colours=[(150 + 10 * index, 140 + 5 * index, 130)]))
+    out.append(Picture(f"{m}/Asteroid.png", (64, 64), "texture", colours=[(70, 64, 58), (150, 140, 128)],
+                       opaque=True))
+    out.append(Picture(f"{m}/AnomalySurface.png", (64, 64), "texture", colours=[(60, 30, 90), (200, 140, 255)]))
+    out.append(Picture(f"{m}/rallypticon.png", (32, 32), "pattern", colours=[(90, 200, 255)], kind="stripes"))
+    out.append(Picture(f"{m}/TS_Beam.png", (64, 16), "texture", colours=[(255, 120, 40), (255, 240, 200)]))
+    out.append(Picture(f"{m}/BumpMap.png", (8, 8), "solid", colours=[(128, 128, 255)]))
+    out.append(Picture(f"{m}/LightMap.png", (8, 8), "solid", colours=[(0, 0, 0)]))
+    out.append(Picture(f"{models_table.WEAPON_FOLDER}/elec_dmg.png", (64, 16), "texture",
+                       colours=[(60, 120, 255), (230, 240, 255)]))
+    out.append(Picture("Gfx/explosions/StarShockwave.png", (128, 128), "shock_ring"))
+    out.append(Picture("Gfx/explosions/StarShockwave2.png", (128, 128), "shock_ring", seed=2))
+    out.append(Picture("Gfx/Thumbnails/AsteroidField.png", (128, 96), "scene", colours=[(40, 36, 32), (150, 140, 128)]))
+    out.append(Picture("Gfx/Thumbnails/RallyPoint.png", (128, 96), "scene", colours=[(20, 40, 70), (90, 200, 255)]))
+    return out
+
+
 def cursor_ini():
     """Default.ini of the cursor folder: frames and hot spot of each strip."""
     lines = []
@@ -208,6 +280,7 @@ def all_pictures(data):
     are compared exactly: the battle scenes read "exp_01.png" beside "Exp_01.png" by their exact
     paths."""
     rows = [("picturetable.py", p) for p in fixed_pictures()] + rule_data_pictures(data)
+    rows += [("models/table.py", p) for p in model_pictures(data)]
     seen = {}
     unique = []
     for owner, picture in rows:
