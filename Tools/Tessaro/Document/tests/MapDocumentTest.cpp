@@ -398,3 +398,27 @@ TEST(MapRandomizer, OddMapsEndAndNarrowMapsAreRefused) {
     EXPECT_EQ(full.map.GetResourceCount(), 0);
 }
 } // namespace
+
+namespace {
+// The draw order pinned: one seeded stream gives these counts and this first star. A change in
+// the order or number of draws moves them.
+TEST(MapRandomizer, CountsOverASeededStream) {
+    EditorMap editor(0);
+    CXRMap& map = editor.map;
+    map.GetRandom().Seed(1);
+    map.RandomizeStars(1);
+    map.RandomizePlanets(30);
+    map.RandomizeResources();
+    ASSERT_GT(map.GetStarCount(), 0);
+    const CXRStar& first = *map.GetStars()[0];
+    EXPECT_EQ(map.GetStarCount(), 9);
+    EXPECT_EQ(map.GetPlanetCount(), 15);
+    EXPECT_EQ(map.GetResourceCount(), 11);
+    EXPECT_EQ(first.GetName(), "Star [1,2].[9,9]");
+    EXPECT_EQ(first.GetType(), 6);
+    EXPECT_FLOAT_EQ(first.GetPattern(), 96.0f);
+    EXPECT_FLOAT_EQ(first.GetDensity(), 26.0f);
+    EXPECT_FLOAT_EQ(first.GetRotationSpeed(), 2.0f);
+    EXPECT_FLOAT_EQ(first.GetSize(), 52.0f);
+}
+} // namespace
