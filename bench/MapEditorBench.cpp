@@ -102,4 +102,3 @@ void BM_LoadFullMap(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFullMap)->Unit(benchmark::kMillisecond);
 } // namespace
-

@@ -184,8 +184,7 @@ CXRStar* CXRMap::FindNearestStar(int32_t x, int32_t y, int32_t r) const {
         // The tile scan meets lower columns first, then lower rows, and on one tile the first star
         // of the list.
         if (best == nullptr || distance < bestDistance ||
-            (distance == bestDistance &&
-             (sx < best->GetX() || (sx == best->GetX() && sy < best->GetY())))) {
+            (distance == bestDistance && (sx < best->GetX() || (sx == best->GetX() && sy < best->GetY())))) {
             best = star.get();
             bestDistance = distance;
         }

@@ -8,9 +8,9 @@
 #include <cstring>
 
 const std::array<const char*, 14> MapRaceDisplayNames = {
-    "Zoduru Zazazidu", "Dividez Empire", "Vodadoda Republic", "Zeriru Empire", "Zuzeza Confederation",
-    "Vuz Adadevovur",  "Dominion of Vodo", "Vorev Legion",    "Redivo Empire", "Ravavuz Refuge",
-    "Zirude Clan",     "Zerar consulate",  "Custom Race",     "Kesh Varins"};
+    "Zoduru Zazazidu", "Dividez Empire",   "Vodadoda Republic", "Zeriru Empire", "Zuzeza Confederation",
+    "Vuz Adadevovur",  "Dominion of Vodo", "Vorev Legion",      "Redivo Empire", "Ravavuz Refuge",
+    "Zirude Clan",     "Zerar consulate",  "Custom Race",       "Kesh Varins"};
 
 const char* GetMapRaceDisplayName(int32_t slot) {
     if (slot < 0 || slot >= static_cast<int32_t>(MapRaceDisplayNames.size())) {

@@ -65,7 +65,9 @@ int32_t CXRMap::RandomizeStars(int32_t density) {
 
     std::vector<uint8_t> flags(static_cast<size_t>(w) * static_cast<size_t>(w), 0);
     std::vector<int32_t> counts(flags.size(), 0);
-    auto cell = [w](int32_t c, int32_t r) { return static_cast<size_t>(c) * static_cast<size_t>(w) + static_cast<size_t>(r); };
+    auto cell = [w](int32_t c, int32_t r) {
+        return static_cast<size_t>(c) * static_cast<size_t>(w) + static_cast<size_t>(r);
+    };
 
     int32_t clusters = 0;
     if (density == 1) {
@@ -161,8 +163,9 @@ int32_t CXRMap::RandomizePlanets(int32_t richness) {
         return 0;
     }
     for (int32_t pass = 0; pass < 4 * starCount; ++pass) {
-        const bool anyRoom = std::any_of(m_stars.begin(), m_stars.end(),
-                                         [](const auto& star) { return star->GetPlanetCount() < CXRStar::kMaxPlanets; });
+        const bool anyRoom = std::any_of(m_stars.begin(), m_stars.end(), [](const auto& star) {
+            return star->GetPlanetCount() < CXRStar::kMaxPlanets;
+        });
         if (!anyRoom) {
             break;
         }

@@ -16,8 +16,8 @@
 #include <limits>
 #include <vector>
 
-const std::array<const char*, 14> MapRaceNames = {"Veduza", "Dividez", "Vodadoda", "Zeriru",  "Zuzeza",
-                                                  "Ruv",    "Vodo",    "Vorev",    "Redivo",  "Ravavuz",
+const std::array<const char*, 14> MapRaceNames = {"Veduza", "Dividez", "Vodadoda", "Zeriru",    "Zuzeza",
+                                                  "Ruv",    "Vodo",    "Vorev",    "Redivo",    "Ravavuz",
                                                   "Zirude", "Zerar",   "Custom",   "KeshVarins"};
 
 namespace {
@@ -191,7 +191,8 @@ void ForEachMapNode(const pugi::xml_node& element, const std::function<void(cons
 }
 
 // Calls the handler with (key, value) for every value element below the element.
-void ForEachMapValue(const pugi::xml_node& element, const std::function<void(const char*, const std::string&)>& handle) {
+void ForEachMapValue(const pugi::xml_node& element,
+                     const std::function<void(const char*, const std::string&)>& handle) {
     ForEachMapNode(element, [&](const pugi::xml_node& node) {
         std::string value;
         if (MapValueText(node, value)) {
@@ -546,8 +547,8 @@ std::string CXRMapSerializer::WriteText(const CXRMap& map) {
         AddMapInt(element, "FlipTerrainVert", planet->GetFlipTerrainVert() ? 1 : 0);
         AddMapInt(element, "TerrainTileOffset", planet->GetTerrainTileOffset());
         if (const CXRSatellite* satellite = planet->GetSatellite()) {
-            pugi::xml_node holder = writer.AppendElement(
-                element, satellite->GetSatelliteKind() == CXRSatellite::kMoon ? "Moon" : "Ring");
+            pugi::xml_node holder =
+                writer.AppendElement(element, satellite->GetSatelliteKind() == CXRSatellite::kMoon ? "Moon" : "Ring");
             AddMapReal(holder, "SatelliteSize", satellite->GetSatelliteSize());
             AddMapReal(holder, "Orbit", satellite->GetOrbit());
             AddMapReal(holder, "OrbitSpeed", satellite->GetOrbitSpeed());

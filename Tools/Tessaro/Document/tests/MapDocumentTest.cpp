@@ -99,8 +99,8 @@ TEST(MapObjects, ShipConfigurationPaths) {
     ship.SetShipStyle(3);
     EXPECT_EQ(ship.GetShipCfgPath(), "./Data/ShipCfg/S3_Cruiser.shipcfg");
     // A model that names another folder, or one too long for the path, gives no path.
-    for (const std::string& model : {std::string("../../etc/passwd"), std::string("a/b"), std::string("a\\b"),
-                                     std::string(400, 'm')}) {
+    for (const std::string& model :
+         {std::string("../../etc/passwd"), std::string("a/b"), std::string("a\\b"), std::string(400, 'm')}) {
         ship.SetModel(model);
         ship.SetShipStyle(1);
         EXPECT_EQ(ship.GetShipCfgPath(), "") << model.substr(0, 20);
@@ -151,16 +151,15 @@ TEST(MapDocument, StarSpacingPlanetsNearTheirStarAndTakenTiles) {
     EXPECT_EQ(map.GetPlanetCount(), 1);
 
     map.ReserveTiles(30, 30, 0);
-    const struct {
-        int32_t x, y;
-    } taken[] = {{10, 10}, {10, 13}, {30, 30}};
+    const struct { int32_t x, y; } taken[] = {{10, 10}, {10, 13}, {30, 30}};
     for (const auto& tile : taken) {
         EXPECT_EQ(map.AddShip(tile.x, tile.y), E_MAP_TILE_TAKEN);
         EXPECT_EQ(map.AddResource(tile.x, tile.y), E_MAP_TILE_TAKEN);
         EXPECT_EQ(map.AddAscensionCrystal(tile.x, tile.y), E_MAP_TILE_TAKEN);
         EXPECT_EQ(map.AddAsteroidField(tile.x, tile.y), E_MAP_TILE_TAKEN);
     }
-    EXPECT_EQ(map.GetShipCount() + map.GetResourceCount() + map.GetAscensionCrystalCount() + map.GetAsteroidFieldCount(), 0);
+    EXPECT_EQ(
+        map.GetShipCount() + map.GetResourceCount() + map.GetAscensionCrystalCount() + map.GetAsteroidFieldCount(), 0);
 }
 
 TEST(MapDocument, PerKindLimits) {

@@ -28,12 +28,11 @@ std::string FileLines(std::initializer_list<const char*> lines) {
     return text;
 }
 
-const std::string kRaceLines = FileLines({"\t<Race>", "\t\t<Veduza>0</Veduza>", "\t\t<Dividez>1</Dividez>",
-                                          "\t\t<Vodadoda>2</Vodadoda>", "\t\t<Zeriru>3</Zeriru>", "\t\t<Zuzeza>4</Zuzeza>",
-                                          "\t\t<Ruv>5</Ruv>", "\t\t<Vodo>6</Vodo>", "\t\t<Vorev>7</Vorev>",
-                                          "\t\t<Redivo>8</Redivo>", "\t\t<Ravavuz>9</Ravavuz>", "\t\t<Zirude>10</Zirude>",
-                                          "\t\t<Zerar>11</Zerar>", "\t\t<Custom>12</Custom>",
-                                          "\t\t<KeshVarins>13</KeshVarins>", "\t</Race>"});
+const std::string kRaceLines =
+    FileLines({"\t<Race>", "\t\t<Veduza>0</Veduza>", "\t\t<Dividez>1</Dividez>", "\t\t<Vodadoda>2</Vodadoda>",
+               "\t\t<Zeriru>3</Zeriru>", "\t\t<Zuzeza>4</Zuzeza>", "\t\t<Ruv>5</Ruv>", "\t\t<Vodo>6</Vodo>",
+               "\t\t<Vorev>7</Vorev>", "\t\t<Redivo>8</Redivo>", "\t\t<Ravavuz>9</Ravavuz>", "\t\t<Zirude>10</Zirude>",
+               "\t\t<Zerar>11</Zerar>", "\t\t<Custom>12</Custom>", "\t\t<KeshVarins>13</KeshVarins>", "\t</Race>"});
 
 std::string LoadedFrom(CXRMap& map, const std::string& body) {
     CXRMapSerializer serializer;
@@ -87,8 +86,8 @@ TEST(MapFile, ObjectsAsWritten) {
                                    "\t\t<Density>0.1000</Density>", "\t</Star>"})),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find(FileLines({"\t<Planet Name=\"Unknown\">", "\t\t<CustomName>0</CustomName>", "\t\t<Owner>3</Owner>",
-                                   "\t\t<X>7</X>"})),
+    EXPECT_NE(text.find(FileLines({"\t<Planet Name=\"Unknown\">", "\t\t<CustomName>0</CustomName>",
+                                   "\t\t<Owner>3</Owner>", "\t\t<X>7</X>"})),
               std::string::npos);
     EXPECT_NE(text.find(FileLines({"\t\t<Owner>4</Owner>", "\t\t<Homeworld>1</Homeworld>", "\t\t<X>10</X>"})),
               std::string::npos);
@@ -96,12 +95,13 @@ TEST(MapFile, ObjectsAsWritten) {
         << "no Owner, no Homeworld";
     EXPECT_EQ(text.find("<Star></Star>"), std::string::npos) << "an empty star name writes no Star element";
     EXPECT_NE(text.find("\t\t<Ships>2</Ships>"), std::string::npos);
-    EXPECT_NE(text.find(FileLines({"\t<Ship Name=\"Scout 7\">", "\t\t<X>22</X>", "\t\t<Y>20</Y>", "\t\t<Type>Scout</Type>",
-                                   "\t\t<Owner>2</Owner>", "\t</Ship>"})),
+    EXPECT_NE(text.find(FileLines({"\t<Ship Name=\"Scout 7\">", "\t\t<X>22</X>", "\t\t<Y>20</Y>",
+                                   "\t\t<Type>Scout</Type>", "\t\t<Owner>2</Owner>", "\t</Ship>"})),
               std::string::npos);
     EXPECT_EQ(text.find("<X>20</X>\r\n\t\t<Y>20</Y>"), std::string::npos) << "the typeless ship is not written";
     size_t crystals = 0;
-    for (size_t at = text.find("<AscensionCrystal>"); at != std::string::npos; at = text.find("<AscensionCrystal>", at + 1)) {
+    for (size_t at = text.find("<AscensionCrystal>"); at != std::string::npos;
+         at = text.find("<AscensionCrystal>", at + 1)) {
         ++crystals;
     }
     EXPECT_EQ(crystals, 5u);
@@ -159,13 +159,15 @@ TEST(MapFile, KeysAreReadByteForByteExceptACrystalsPosition) {
 
 TEST(MapFile, ValuesThroughTheSetters) {
     CXRMap map;
-    LoadedFrom(map, "<Info><Size>0</Size></Info>"
-                    "<Star Name=\"Sol\"><X>10</X><Y>10</Y><Type>9</Type></Star>"
-                    "<Star name=\"Vega\"><X>30</X><Y>30</Y><Type>3</Type><Type>5</Type></Star>"
-                    "<Planet Name=\"A\"><X>10</X><Y>12</Y><Type>1.9</Type><Moon><SatelliteSize>8</SatelliteSize></Moon></Planet>"
-                    "<Planet Name=\"B\"><X>12</X><Y>10</Y><Type>9</Type><Quality>-4</Quality><Moon></Moon>"
-                    "<Owner>99999999999</Owner><Homeworld>1</Homeworld><TerrainTileOffset>12</TerrainTileOffset></Planet>"
-                    "<Planet Name=\"C\"><X>8</X><Y>10</Y><Ring>x</Ring><Orbit>3.5e300</Orbit></Planet>");
+    LoadedFrom(
+        map,
+        "<Info><Size>0</Size></Info>"
+        "<Star Name=\"Sol\"><X>10</X><Y>10</Y><Type>9</Type></Star>"
+        "<Star name=\"Vega\"><X>30</X><Y>30</Y><Type>3</Type><Type>5</Type></Star>"
+        "<Planet Name=\"A\"><X>10</X><Y>12</Y><Type>1.9</Type><Moon><SatelliteSize>8</SatelliteSize></Moon></Planet>"
+        "<Planet Name=\"B\"><X>12</X><Y>10</Y><Type>9</Type><Quality>-4</Quality><Moon></Moon>"
+        "<Owner>99999999999</Owner><Homeworld>1</Homeworld><TerrainTileOffset>12</TerrainTileOffset></Planet>"
+        "<Planet Name=\"C\"><X>8</X><Y>10</Y><Ring>x</Ring><Orbit>3.5e300</Orbit></Planet>");
     ASSERT_EQ(map.GetStarCount(), 2);
     EXPECT_EQ(map.GetStars()[0]->GetType(), 1);
     EXPECT_EQ(map.GetStars()[0]->GetName(), "Sol");

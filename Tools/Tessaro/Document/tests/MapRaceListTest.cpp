@@ -1,5 +1,6 @@
 // The editor's race list: colours packed, races merged by name, skipped races, lookups, and the
 // content's race list file with every slot's colours.
+#include "MapEditorPaths.h"
 #include "MapRaceList.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ TEST(MapRaceList, MissingAndMalformedFilesReadNothing) {
 
 TEST(MapRaceList, TheContentsRaceListHoldsEverySlot) {
     CMapRaceList list;
-    ASSERT_EQ(list.Load(std::string(HALVANE_SOURCE_DIR) + "/Content/Data/English/MapRaceInfo.xml", -1), 0);
+    ASSERT_EQ(list.Load(MapEditorDataPath(HALVANE_SOURCE_DIR, kMapRaceInfoPath), -1), 0);
     ASSERT_EQ(list.GetCount(), 14u);
     for (int32_t slot = 0; slot < 14; ++slot) {
         const CPropertyBucket* race = list.FindBySlot(slot);
@@ -80,6 +81,24 @@ TEST(MapRaceList, TheContentsRaceListHoldsEverySlot) {
             EXPECT_TRUE(race->HasProperty(key)) << slot << " " << key;
             EXPECT_EQ(race->GetColor(key, 0) >> 24, 0xFFu);
         }
+    }
+}
+} // namespace
+
+namespace {
+TEST(MapEditorPaths, ExpansionFoldersAreTheContentFolder) {
+    const struct {
+        const char* path;
+        const char* file;
+    } cases[] = {
+        {"./Velmora/Data/English/MapRaceInfo.xml", "/i/Content/Data/English/MapRaceInfo.xml"},
+        {"./VornOriel/Data/ShipCfg/S1_A.shipcfg", "/i/Content/Data/ShipCfg/S1_A.shipcfg"},
+        {"./Data/ShipCfg/S1_A.shipcfg", "/i/Content/Data/ShipCfg/S1_A.shipcfg"},
+        {".\\Velmora\\Data\\English\\XR2Ships.xml", "/i/Content/Data/English/XR2Ships.xml"},
+        {"./Velmora/../../etc/passwd", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MapEditorDataPath("/i", c.path), c.file) << c.path;
     }
 }
 } // namespace
