@@ -4,6 +4,7 @@
 #include "MapSerializer.h"
 
 #include "LogCapture.h"
+#include "Rules/ComponentDef.h"
 
 #include <gtest/gtest.h>
 
@@ -382,5 +383,25 @@ TEST(MapFile, AFailedSaveReportsFailureAndKeepsTheOldFile) {
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     }
+}
+} // namespace
+
+namespace {
+TEST(MapFile, AShipTakesTheModelOfItsTemplate) {
+    CPropertyBucket shipTemplate;
+    shipTemplate.AddProperty("Name", "MapFileTestScout");
+    shipTemplate.AddProperty("Model", "ScoutHull");
+    shipTemplate.AddInt("ComponentClass", kComponentShip);
+    RegisterComponentDef(shipTemplate);
+    CXRMap map;
+    LoadedFrom(map, "<Info><Size>0</Size></Info>"
+                    "<Ship Name=\"One\"><X>10</X><Y>10</Y><Type>MapFileTestScout</Type><Owner>4</Owner></Ship>"
+                    "<Ship Name=\"Two\"><X>12</X><Y>10</Y><Type>NoSuchTemplate</Type></Ship>");
+    RemoveComponentDef(GetComponentDef("MapFileTestScout"));
+    ASSERT_EQ(map.GetShipCount(), 2);
+    EXPECT_EQ(map.GetShips()[0]->GetModel(), "ScoutHull");
+    EXPECT_EQ(map.GetShips()[0]->GetOwner(), 4);
+    EXPECT_EQ(map.GetShips()[0]->GetShipCfgPath(), "./Data/ShipCfg/S0_ScoutHull.shipcfg");
+    EXPECT_EQ(map.GetShips()[1]->GetModel(), "");
 }
 } // namespace
