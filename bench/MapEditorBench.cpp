@@ -86,6 +86,15 @@ void BM_SaveFullMap(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFullMap)->Unit(benchmark::kMillisecond);
 
+void BM_WriteFullMapText(benchmark::State& state) {
+    FullMap& full = TheMap();
+    CXRMapSerializer serializer;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(serializer.WriteText(full.map));
+    }
+}
+BENCHMARK(BM_WriteFullMapText)->Unit(benchmark::kMillisecond);
+
 void BM_LoadFullMap(benchmark::State& state) {
     FullMap& full = TheMap();
     const std::string path = (std::filesystem::temp_directory_path() / "MapEditorBenchLoad.XR2Map").string();
