@@ -60,6 +60,8 @@ def fixed_entries():
         out.append(slot)
     out.append(Entry("Data/English/ToolTips.tips", "file", "game initialisation (LoadToolTips)",
                      "layoutwriter.tooltip_file", None))
+    out.append(Entry("Data/English/MapRaceInfo.xml", "file", "map editor start-up (CMapRaceList)",
+                     "mapraces.MAP_RACES", None))
     for name, owner, title in LATER:
         out.append(Entry(name, "file", owner, "", title))
     return out
