@@ -260,6 +260,30 @@ TEST_F(SaveGameTest, GalaxyFieldsFollowTheirVersions) {
     }
 }
 
+// Older files numbered ships and fleets alike with the fleet counter and kept the ship id at 0:
+// their ships and fleets go on from past every id they hold; a newer file keeps both counters.
+TEST_F(SaveGameTest, ShipIdsAndFleetNumbersReadBackFromOlderAndNewerFiles) {
+    MakeGame();
+    struct Case {
+        int32_t savedShipId;
+        int32_t savedFleetNumber;
+        int32_t shipIdAfter;
+    };
+    for (const Case& c : {Case{0, 517, 517}, Case{900, 12, 900}}) {
+        SCOPED_TRACE(c.savedShipId);
+        galaxy->nextShipId = c.savedShipId;
+        galaxy->fleetCounters[0] = c.savedFleetNumber;
+        const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+        galaxy->nextShipId = -1;
+        galaxy->fleetCounters[0] = -1;
+        const size_t chunk = GalaxyChunk(image);
+        uint32_t used = 0;
+        ASSERT_EQ(galaxy->LoadGalaxySection(image.data() + chunk + 4, ValueAt<uint32_t>(image, chunk), &used, 72), 1);
+        EXPECT_EQ(galaxy->nextShipId, c.shipIdAfter);
+        EXPECT_EQ(galaxy->fleetCounters[0], c.savedFleetNumber);
+    }
+}
+
 TEST_F(SaveGameTest, NineGameOptionsKeepTheFirstSevenWithAWarning) {
     MakeGame();
     galaxy->gameOptions = {1001, 1002, 1003, 1004, 1005, 1006, 1007};
