@@ -33,7 +33,8 @@ void WarnAutosaveBeforeWorkers(const classGalaxy& galaxy, const char* text) {
     }
 }
 // The active ship after the queue was rebuilt: an autopilot ship hands over to the nearest ship
-// that can move (or is let go when that is itself); without one the nearest idle ship is chosen.
+// that can move, or is let go when there is none other; without one the nearest idle ship is
+// chosen.
 void SelectAfterRebuild(classGalaxy& galaxy) {
     classStarShip* active = galaxy.activeShip;
     if (active == nullptr) {
@@ -44,7 +45,7 @@ void SelectAfterRebuild(classGalaxy& galaxy) {
         return;
     }
     classStarShip* nearest = galaxy.FindNearestMovableShip(active, 0);
-    if (nearest == active) {
+    if (nearest == nullptr || nearest == active) {
         MapViewHooks().DeselectShip(active);
     } else {
         galaxy.SelectShip(nearest);

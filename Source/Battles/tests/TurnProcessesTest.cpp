@@ -85,6 +85,23 @@ TEST_F(TurnProcessesTest, ThePlayersPhaseFreesWhatTheTurnDestroyedUnlessAPurgeIs
     EXPECT_EQ(galaxy->retirePassBusy, 0);
 }
 
+// An autopilot ship selected at the start of the player's turn with no other ship to move is let
+// go, so that no selection of it can end the turn on its own.
+TEST_F(TurnProcessesTest, ALoneAutopilotShipIsDeselectedAsThePlayersTurnBegins) {
+    AddCiv(0);
+    classStarShip autopilot;
+    autopilot.SetOwner(0);
+    autopilot.bAutoPilot = 1;
+    galaxy->activeShip = &autopilot;
+    galaxy->SetTurnPhase(0);
+    Update();
+    EXPECT_EQ(Count(kTurnPhaseProcessType), 0);
+    const auto deselected = hooks->CallsNamed("DeselectShip");
+    galaxy->activeShip = nullptr;
+    galaxy->movingShip = nullptr;
+    ASSERT_EQ(deselected.size(), 1u);
+}
+
 TEST_F(TurnProcessesTest, RestartingABusyPlannerIsReportedButDone) {
     galaxy->aiDone = 0;
     GameProcessManager().Attach(ProcessPtr(new CResetAIThreadsProcess));
