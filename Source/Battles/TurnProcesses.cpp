@@ -160,6 +160,8 @@ bool CEndPlayerTurnProcess::CanStart() const {
 
 void CEndPlayerTurnProcess::DoWork() {
     classGalaxy& galaxy = *GetGalaxy();
+    // The orbit fleets the phase formed are given up (the pending fleets).
+    galaxy.DisbandOrbitFleets();
     galaxy.EndPlayerTurnUpdate();
     galaxy.EndGame(0);
     galaxy.CheckComputerTestEnd();
@@ -202,6 +204,7 @@ void CEndAIPlayerTurnProcess::DoWork() {
     galaxy.RunRandomEvents();
     DebugMessage("Random Event: End");
     galaxy.autosaveDue = 0;
+    galaxy.DisbandOrbitFleets();
     if (CTurnEventLog* log = galaxy.GetTurnEventLog()) {
         log->Clear(1);
     }

@@ -5,6 +5,8 @@
 #include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
+#include "Galaxy/Planet.h"
+#include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "TestSupport/TurnTestFixture.h"
 
@@ -100,6 +102,31 @@ TEST_F(TurnProcessesTest, ALoneAutopilotShipIsDeselectedAsThePlayersTurnBegins) 
     galaxy->activeShip = nullptr;
     galaxy->movingShip = nullptr;
     ASSERT_EQ(deselected.size(), 1u);
+}
+
+// The orbit fleets a phase formed wait in the galaxy's pending set and are given up as the
+// player's turn and the computers' turn end.
+TEST_F(TurnProcessesTest, TheEndOfEachTurnGivesUpThePendingOrbitFleets) {
+    AddCiv(0);
+    for (int32_t phase : {1, 3}) {
+        SCOPED_TRACE(phase);
+        classPlanet planet;
+        auto* fleet = new CFleet;
+        fleet->AddToList(galaxy->shipList);
+        planet.SetOrbitFleet(fleet);
+        galaxy->NoteOrbitFleetPlanet(&planet);
+        galaxy->aiDone = 1;
+        galaxy->cultureDone = 1;
+        turnHooks.gameInProgress = true; // the victory check of the first pass may end the game
+        galaxy->SetTurnPhase(phase);
+        Update();
+        Update();
+        EXPECT_EQ(Count(kTurnPhaseProcessType), 0);
+        EXPECT_EQ(planet.GetOrbitFleet(), nullptr);
+        EXPECT_TRUE(fleet->IsDestroyed());
+        EXPECT_TRUE(galaxy->orbitFleetPlanets.empty());
+        planet.SetOrbitFleet(nullptr);
+    }
 }
 
 TEST_F(TurnProcessesTest, RestartingABusyPlannerIsReportedButDone) {
