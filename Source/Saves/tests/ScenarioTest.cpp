@@ -255,6 +255,7 @@ TEST_F(ScenarioTest, ACampaignsNewGameShowsItsMissionsTitleAndPictureWhileLoadin
     ASSERT_NE(galaxy->scenario, nullptr);
     std::strncpy(galaxy->scenarioName, "mission", sizeof galaxy->scenarioName - 1);
     galaxy->campaign = new CCampaign;
+    galaxy->campaign->AddRef();
     ProcessPtr process(new CCreateNewGameProcess);
     GameProcessManager().Attach(process);
     GameProcessManager().UpdateProcesses(16);
