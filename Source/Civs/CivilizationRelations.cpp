@@ -471,9 +471,9 @@ void DropOrdersAgainst(int32_t owner, int32_t other) {
         if (ship->GetOwner() != owner || ship->IsDestroyed() || ship->IsOnTradeRoute()) {
             continue;
         }
-        const XRObject* targets[] = {ship->pTargetShip,          ship->pTargetPlanet,     ship->pTargetResource,
-                                     ship->pTargetAnomaly,       ship->pTargetAsteroidField, ship->pTargetMiningBase,
-                                     ship->pTargetRallyPoint,    ship->pTargetCrystal};
+        const XRObject* targets[] = {ship->pTargetShip,       ship->pTargetPlanet,        ship->pTargetResource,
+                                     ship->pTargetAnomaly,    ship->pTargetAsteroidField, ship->pTargetMiningBase,
+                                     ship->pTargetRallyPoint, ship->pTargetCrystal};
         if (std::any_of(std::begin(targets), std::end(targets),
                         [other](const XRObject* target) { return BelongsTo(target, other); })) {
             ship->ClearOrders(1);

@@ -94,7 +94,8 @@ float classPlanet::GetLocalInfluence() const {
         return 0.0f;
     }
     const classColony* colony = GetColony();
-    return civ->GetInfluencePressure(GetTileY(), GetTileX(), colony != nullptr ? colony->GetAbilityBonus(kBonusResist) : 0);
+    return civ->GetInfluencePressure(GetTileY(), GetTileX(),
+                                     colony != nullptr ? colony->GetAbilityBonus(kBonusResist) : 0);
 }
 
 int32_t classPlanet::GetStrongestForeignInfluence() const {

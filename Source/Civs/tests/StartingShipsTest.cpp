@@ -33,7 +33,8 @@ TEST(StartingShips, AComputerPlayersStartingShipsWearItsOwnStyle) {
         }
         const std::string suffix = "_" + civ->displayName;
         std::string shared = design->name;
-        if (shared.size() > suffix.size() && shared.compare(shared.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        if (shared.size() > suffix.size() &&
+            shared.compare(shared.size() - suffix.size(), suffix.size(), suffix) == 0) {
             shared.resize(shared.size() - suffix.size());
         }
         const auto role = styleRoles.find(shared);

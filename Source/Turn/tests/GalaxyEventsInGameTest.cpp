@@ -368,8 +368,7 @@ TEST_F(GalaxyEventsInGameTest, ForerunnerCorvettesFormTheirOwnFleetsAndLeaveOthe
     }
     ASSERT_EQ(corvettes.size(), 2u) << "no stronger enemy: two corvettes";
     const int32_t logistics = owner->GetAbilityBonus(28);
-    const size_t expected =
-        static_cast<size_t>((2 * corvettes.back()->GetLogistics() + logistics - 1) / logistics);
+    const size_t expected = static_cast<size_t>((2 * corvettes.back()->GetLogistics() + logistics - 1) / logistics);
     ASSERT_EQ(fleets.size(), expected);
     CSectorMapper* mapper = GetGlobalSectorMapper();
     for (const CFleet* fleet : fleets) {
