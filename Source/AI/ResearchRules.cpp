@@ -569,7 +569,8 @@ void ApplyBaseResearchRowWith(int32_t n, double factor, classCivilization& civ, 
         break;
     case 84:
         if (Weapons(c) && civ.threatLevel != 0) {
-            Times(w, std::pow(civ.threatLevel / 100.0 + 1.0, 1.2));
+            // t / 100 is an integer division: the weight grows by whole hundreds of threat.
+            Times(w, std::pow(static_cast<double>(civ.threatLevel / 100 + 1), 1.2));
         }
         break;
     case 85:

@@ -12,6 +12,8 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Rules/RaceConfig.h"
+#include "Rules/CivilizationRules.h"
+#include "Rules/ScenarioRules.h"
 
 #include <cstdio>
 
@@ -193,9 +195,14 @@ void CCreateNewGameProcess::OnInitialize() {
     std::string title = LoadingTitle();
     std::string hintPicture;
     const classGalaxy* galaxy = GetGalaxy();
-    if (galaxy != nullptr && galaxy->campaign != nullptr && galaxy->scenarioName[0] != '\0') {
+    // In a campaign the running mission's title joins the loading title and its picture is the hint.
+    IScenarioRules* mission = galaxy != nullptr && galaxy->campaign != nullptr && galaxy->scenario != nullptr
+                                  ? RulesModelLink().ScenarioRules(galaxy->scenario)
+                                  : nullptr;
+    if (mission != nullptr) {
         title += ": ";
-        title += galaxy->scenarioName;
+        title += mission->GetScenarioTitle();
+        hintPicture = mission->GetScenarioImage();
     }
     flow.SetupLoadingScreen(title, kTitleBackground, true, hintPicture, true);
     if (flow.IsLoadingScreenIdle()) {
@@ -275,6 +282,11 @@ void CLoadGameProcess::OnUpdate(int32_t elapsedMs) {
         return;
     }
     if (!m_folder.empty()) {
+        // The running mission's name is forgotten before the campaign's save is read (the reader
+        // lets go of the galaxy's campaign and scenario objects as it starts).
+        if (classGalaxy* galaxy = GetGalaxy()) {
+            galaxy->scenarioName[0] = '\0';
+        }
         flow.LoadGameFromFolder(m_folder, m_name);
         flow.AdoptLoadedCampaign();
     } else {

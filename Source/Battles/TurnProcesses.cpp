@@ -33,7 +33,8 @@ void WarnAutosaveBeforeWorkers(const classGalaxy& galaxy, const char* text) {
     }
 }
 // The active ship after the queue was rebuilt: an autopilot ship hands over to the nearest ship
-// that can move (or is let go when that is itself); without one the nearest idle ship is chosen.
+// that can move, or is let go when there is none other; without one the nearest idle ship is
+// chosen.
 void SelectAfterRebuild(classGalaxy& galaxy) {
     classStarShip* active = galaxy.activeShip;
     if (active == nullptr) {
@@ -44,7 +45,7 @@ void SelectAfterRebuild(classGalaxy& galaxy) {
         return;
     }
     classStarShip* nearest = galaxy.FindNearestMovableShip(active, 0);
-    if (nearest == active) {
+    if (nearest == nullptr || nearest == active) {
         MapViewHooks().DeselectShip(active);
     } else {
         galaxy.SelectShip(nearest);
@@ -159,6 +160,8 @@ bool CEndPlayerTurnProcess::CanStart() const {
 
 void CEndPlayerTurnProcess::DoWork() {
     classGalaxy& galaxy = *GetGalaxy();
+    // The orbit fleets the phase formed are given up (the pending fleets).
+    galaxy.DisbandOrbitFleets();
     galaxy.EndPlayerTurnUpdate();
     galaxy.EndGame(0);
     galaxy.CheckComputerTestEnd();
@@ -201,6 +204,7 @@ void CEndAIPlayerTurnProcess::DoWork() {
     galaxy.RunRandomEvents();
     DebugMessage("Random Event: End");
     galaxy.autosaveDue = 0;
+    galaxy.DisbandOrbitFleets();
     if (CTurnEventLog* log = galaxy.GetTurnEventLog()) {
         log->Clear(1);
     }

@@ -515,8 +515,13 @@ public:
     void RequestTalks(int32_t other);
     void PostMessage(const classCivMessage& message);
     void AddToMessageHistory(const classCivMessage& message, bool stamp);
+    // A ship or an improvement finished on the planet. The improvement's sender is its record key
+    // (a message outlives the improvement object and is saved); the form by name and icon has no
+    // improvement to name and leaves the sender at -1.
+    void PostBuildComplete(classPlanet* planet, classStarShip* ship, IPlanetImprovement* improvement,
+                           const char* improvementKey);
     void PostBuildComplete(classPlanet* planet, classStarShip* ship, const char* improvementName,
-                           const char* improvementIcon, const char* improvementKey);
+                           const char* improvementIcon, const char* improvementKey, int32_t sender = -1);
     int32_t CalcInfluence();
     void ImproveRelation(int32_t slot);
     void WorsenRelation(int32_t slot);

@@ -13,6 +13,8 @@
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/ZocMap.h"
 #include "Planets/Colony.h"
+#include "Planets/PlanetImpDatabase.h"
+#include "Planets/PlanetImprovement.h"
 #include "Rules/SuperAbilities.h"
 #include "Rules/Topics.h"
 #include "Ships/StarShip.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -451,6 +454,34 @@ void classCivilization::DrawInOrganizerAllies(int32_t targetSlot) {
     }
 }
 
+namespace {
+bool BelongsTo(const XRObject* object, int32_t slot) {
+    return object != nullptr && object->GetOwner() == slot;
+}
+
+// Every ship of the owner that is not on a trade route and whose target belongs to the other side
+// drops its orders.
+void DropOrdersAgainst(int32_t owner, int32_t other) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return;
+    }
+    for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        if (ship->GetOwner() != owner || ship->IsDestroyed() || ship->IsOnTradeRoute()) {
+            continue;
+        }
+        const XRObject* targets[] = {ship->pTargetShip,       ship->pTargetPlanet,        ship->pTargetResource,
+                                     ship->pTargetAnomaly,    ship->pTargetAsteroidField, ship->pTargetMiningBase,
+                                     ship->pTargetRallyPoint, ship->pTargetCrystal};
+        if (std::any_of(std::begin(targets), std::end(targets),
+                        [other](const XRObject* target) { return BelongsTo(target, other); })) {
+            ship->ClearOrders(1);
+        }
+    }
+}
+} // namespace
+
 void classCivilization::MakePeace(int32_t otherSlot) {
     classCivilization* other = CivilizationOfSlot(otherSlot);
     if (other == nullptr || other == this || other->IsDead()) {
@@ -468,6 +499,8 @@ void classCivilization::MakePeace(int32_t otherSlot) {
     if ((slotIndex == g_currentPlayer || otherSlot == g_currentPlayer) && InterfaceHooks().NoticesOn()) {
         InterfaceHooks().ChooseMusic();
     }
+    DropOrdersAgainst(slotIndex, otherSlot);
+    DropOrdersAgainst(otherSlot, slotIndex);
 }
 
 void classCivilization::RequestTalks(int32_t otherSlot) {
@@ -538,8 +571,21 @@ void classCivilization::AddToMessageHistory(const classCivMessage& message, bool
     messageHistory.push_back(std::move(copy));
 }
 
+void classCivilization::PostBuildComplete(classPlanet* planet, classStarShip* ship, IPlanetImprovement* improvement,
+                                          const char* improvementKey) {
+    if (ship != nullptr || improvement == nullptr) {
+        PostBuildComplete(planet, ship, nullptr, nullptr, improvementKey);
+        return;
+    }
+    const std::string name = improvement->GetStringByName("S_Name", "");
+    const std::string icon = improvement->GetStringByName("S_IconName", "");
+    const CPlanetImpDBRecord* record = improvement->GetRecord();
+    PostBuildComplete(planet, nullptr, name.c_str(), icon.c_str(), improvementKey,
+                      record != nullptr ? record->GetKey() : -1);
+}
+
 void classCivilization::PostBuildComplete(classPlanet* planet, classStarShip* ship, const char* improvementName,
-                                          const char* improvementIcon, const char* improvementKey) {
+                                          const char* improvementIcon, const char* improvementKey, int32_t sender) {
     classCivMessage message;
     message.objectId = planet ? planet->GetId() : -1;
     message.objectKind = 0;
@@ -552,9 +598,15 @@ void classCivilization::PostBuildComplete(classPlanet* planet, classStarShip* sh
         message.SetPicture(ship->GetThumbnailPath().c_str());
     } else {
         message.type = kMessageImprovementBuilt;
+        message.sender = sender;
         message.SetSubject(improvementKey);
+        // What the colony builds next, or that it builds nothing.
+        const classColony* colony = planet != nullptr ? planet->GetColony() : nullptr;
+        const std::string next = colony != nullptr ? colony->GetConstructionName() : std::string();
         text = std::string(improvementName ? improvementName : "") + " " + GameString("Dialog", "CompletedOn") + " " +
-               planetName + ".\n" + GameString("SocialProjects", "NowIdle");
+               planetName + ".\n" +
+               (next.empty() ? std::string(GameString("SocialProjects", "NowIdle"))
+                             : std::string(GameString("SocialProjects", "NowBuilding")) + " " + next);
         message.SetPicture(improvementIcon);
     }
     message.SetText(text.c_str());

@@ -4,10 +4,13 @@
 #include "Galaxy/Galaxy.h"
 
 #include "Civs/Civilization.h"
+#include "Core/FileVersions.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
+#include "Foundation/MemBuffer.h"
+#include "Foundation/MemPools.h"
 #include "Foundation/PropertyBucket.h"
 #include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/AsteroidField.h"
@@ -21,6 +24,7 @@
 #include "Rules/CustomStarSystems.h"
 #include "Rules/RaceConfig.h"
 #include "Rules/ScenarioRules.h"
+#include "Rules/ShipTypes.h"
 #include "Rules/RaceDefinition.h"
 #include "Rules/Tech.h"
 #include "Ships/StarShip.h"
@@ -401,6 +405,49 @@ void classGalaxy::SettleQueuedHomePlanet(classCivilization* civ, classPlanet* ho
     }
 }
 
+namespace {
+// The first shown design of the galaxy's list named exactly so; null when none.
+classShipTypes* FirstShownDesignNamed(QVLinkedList* designs, const char* name) {
+    for (QVLinkedList* node = designs; node != nullptr; node = node->GetNext()) {
+        auto* design = static_cast<classShipTypes*>(node);
+        if (design->hidden == 0 && design->name == name) {
+            return design;
+        }
+    }
+    return nullptr;
+}
+
+// A computer player's starting design in its own ship style: the shared design when the style
+// gives its model, else a copy with the style's model, auto-designed, owned by the civilization
+// and named "<design>_<civilization>", added to the galaxy's designs. Null when the copy cannot be
+// made (the shared design is used then).
+classShipTypes* StyledStartingDesign(classGalaxy& galaxy, classCivilization& civ, classShipTypes& shared,
+                                     int32_t styleRole, const std::string& civName) {
+    std::string model;
+    civ.ApplyShipStyleName(model, styleRole, 0);
+    if (model == shared.model) {
+        return &shared;
+    }
+    // The copy is read back from the design's saved image (past its 4-byte length).
+    MemBuffer image(&GetMemPool(MemPool::UIGame));
+    const int32_t length = shared.Save(image);
+    auto* copy = new classShipTypes;
+    uint32_t used = 0;
+    if (length <= 0 || image.GetSize() < 4 ||
+        !copy->Load(image.GetDataPointer() + 4, image.GetSize() - 4, &used, GetSaveVersion())) {
+        delete copy;
+        return nullptr;
+    }
+    copy->model = model;
+    copy->SetAutoDesigned(1);
+    copy->ownerKey = static_cast<int32_t>(civ.GetNameHash());
+    copy->name = shared.name + "_" + civName;
+    copy->designId = -1;
+    galaxy.AddShipType(copy);
+    return copy;
+}
+} // namespace
+
 void classGalaxy::CreateStartingShips(classCivilization* civ, classPlanet* capital) {
     ICivilizationRules* rules = RulesModelLink().CivilizationRules(civ);
     if (rules == nullptr || capital == nullptr) {
@@ -408,23 +455,33 @@ void classGalaxy::CreateStartingShips(classCivilization* civ, classPlanet* capit
     }
     struct StartingShipRow {
         const char* design;
+        int32_t styleRole;
         const char* nameKey;
         int32_t roleCode;
         int32_t cargo;
     };
     static constexpr StartingShipRow kRows[] = {
-        {"ColonyShip", "ColonyShip", 7, 100},
-        {"SurveyShip", "Flagship", 6, 100},
-        {"SpaceMiner", "SpaceMiner", 18, 0},
+        {"ColonyShip", 0, "ColonyShip", 7, 100},
+        {"SurveyShip", 24, "Flagship", 6, 100},
+        {"SpaceMiner", 23, "SpaceMiner", 18, 0},
     };
     const int32_t slot = rules->GetSlot();
+    const std::string& civName = rules->Race().displayName;
     for (const StartingShipRow& row : kRows) {
-        classStarShip* ship = NewShip(row.design, slot, capital);
+        classStarShip* ship = nullptr;
+        classShipTypes* shared = slot != g_currentPlayer ? FirstShownDesignNamed(shipTypes, row.design) : nullptr;
+        classShipTypes* styled =
+            shared != nullptr ? StyledStartingDesign(*this, *civ, *shared, row.styleRole, civName) : nullptr;
+        if (styled != nullptr && styled != shared) {
+            ship = CreateShip(styled, slot, capital);
+        } else {
+            ship = NewShip(row.design, slot, capital);
+        }
         if (ship == nullptr) {
             continue;
         }
         ship->SetActive(1);
-        ship->SetName(FormatText("%s %s", rules->Race().displayName.c_str(), GameString("GalaxySetup", row.nameKey)));
+        ship->SetName(FormatText("%s %s", civName.c_str(), GameString("GalaxySetup", row.nameKey)));
         // The row gives the computer players' role; the mission pass derives the assignment.
         ship->nRole = row.roleCode;
         PlaceShipNearPlanet(ship, capital, 8);

@@ -69,6 +69,9 @@ public:
     CAsteroidFieldMiningBase* BuildMiningBase(int32_t owner);
     // The field carries no base any more and is filed again.
     void ReleaseMiningBase();
+    // Every ship of another owner on the field's tile that is not destroyed stops its work on the
+    // field (defined with the ships).
+    void ReleaseForeignWorkers();
     void SetMiningBaseId(int32_t id) { m_miningBaseId = id; }
     // A space truck ordered to the field starts work; every ship's moves end here.
     void OnShipArrived(classStarShip* ship);

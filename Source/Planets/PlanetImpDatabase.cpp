@@ -572,6 +572,7 @@ bool CPlanetImpDatabase::Load(const uint8_t* data, uint32_t length, uint32_t* co
         uint32_t recordLength = 0;
         if (!reader.ReadBlock(recordData, recordLength)) {
             DebugError("Improvement database image: record %u of %u runs past the end of the image", i, count);
+            ClearIndexes(true);
             return finish(false);
         }
         CoreRef<CPlanetImpDBRecord> record(new CPlanetImpDBRecord(this));
@@ -621,8 +622,11 @@ bool LoadImprovementDatabaseSection(const uint8_t* data, uint32_t size, uint32_t
     galaxy->improvementDb = new CPlanetImpDatabase();
     uint32_t read = 0;
     if (!galaxy->improvementDb->Load(block, length, &read, version)) {
+        // The sub-section's length is known: the definitions after it are read all the same, and
+        // the game goes on with an empty database.
         DebugError("ImprovementDB: the improvement database of the saved game could not be read");
-        return finish(false);
+        delete galaxy->improvementDb;
+        galaxy->improvementDb = new CPlanetImpDatabase();
     }
     return finish(true);
 }

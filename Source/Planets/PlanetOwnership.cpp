@@ -86,9 +86,16 @@ float classPlanet::CalcInfluence() const {
 }
 
 float classPlanet::GetLocalInfluence() const {
-    // The competing influence at the tile comes from the zone-of-control map, which the model does
-    // not keep yet: without one there is no pressure.
-    return 0.0f;
+    // The owner's influence ratio at the tile from the zone-of-control map, the colony's
+    // resistance bonus helping the owner. A tile no culture holds presses on nobody.
+    classCivilization* civ = CivilizationInSlot(m_owner);
+    const classGalaxy* galaxy = GetGalaxy();
+    if (civ == nullptr || galaxy == nullptr || galaxy->GetZocOwner(GetTileX(), GetTileY()) < 0) {
+        return 0.0f;
+    }
+    const classColony* colony = GetColony();
+    return civ->GetInfluencePressure(GetTileY(), GetTileX(),
+                                     colony != nullptr ? colony->GetAbilityBonus(kBonusResist) : 0);
 }
 
 int32_t classPlanet::GetStrongestForeignInfluence() const {

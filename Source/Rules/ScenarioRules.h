@@ -37,6 +37,9 @@ public:
     virtual bool IsRaceActive(int32_t raceSlot) = 0;
     virtual std::vector<std::string> GetStartingTechs() = 0;
     virtual std::vector<std::string> GetRestrictedTechs() = 0;
+    // The scenario's title and its picture (the loading screen's hint while its mission loads).
+    virtual std::string GetScenarioTitle() const { return ""; }
+    virtual std::string GetScenarioImage() const { return ""; }
     // The scenario file's base name ("Spies" gives a race three agents); empty when unknown.
     virtual const char* GetBaseName() const { return ""; }
     // The movie the scenario plays when the human player wins it; empty when it names none.

@@ -214,6 +214,9 @@ int32_t classGalaxy::LoadGalaxySection(const uint8_t* block, uint32_t length, ui
     nextShipId = in.ReadInt();
     nextObjectId = in.ReadInt();
     fleetCounters[0] = in.ReadInt();
+    // Older files numbered ships and fleets with the fleet counter and left the ship id at 0:
+    // the next ship id starts past every id such a file can hold.
+    nextShipId = std::max(nextShipId, fleetCounters[0]);
     nextCivilizationId = in.ReadInt();
     gameId = in.ReadInt();
     turnProcessState = in.ReadInt();

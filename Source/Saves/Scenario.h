@@ -60,6 +60,10 @@ public:
     int32_t GetAscensionPointsToWin() const { return m_ascensionPointsToWin; }
     int32_t GetAscensionTarget() override { return m_ascensionPointsToWin; }
     const std::string& GetTitle() const { return m_title; }
+    // The INFO "Image": the picture the loading screen shows as its hint while the mission loads.
+    const std::string& GetImage() const { return m_image; }
+    std::string GetScenarioTitle() const override { return m_title; }
+    std::string GetScenarioImage() const override { return m_image; }
     const std::string& GetDescription() const { return m_description; }
     const std::string& GetFilePath() const { return m_filePath; }
     const char* GetBaseName() const { return m_baseName; }

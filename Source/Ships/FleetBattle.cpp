@@ -166,13 +166,15 @@ public:
         }
         FleetSide& winner = ratingA > ratingD ? m_a : m_d;
         FleetSide& loser = ratingA > ratingD ? m_d : m_a;
-        const std::vector<classStarShip*>& shooters = !winner.armed.empty() ? winner.armed : winner.order;
+        // The armed ships take turns; a side without one deals every blow with its first ship.
+        const bool armed = !winner.armed.empty();
+        const std::vector<classStarShip*>& shooters = armed ? winner.armed : winner.order;
         if (shooters.empty()) {
             return;
         }
         size_t next = 0;
         for (classStarShip* ship : loser.order) {
-            classStarShip* shooter = shooters[next++ % shooters.size()];
+            classStarShip* shooter = armed ? shooters[next++ % shooters.size()] : shooters.front();
             m_log.LogDecisiveBlow(shooter, ship, ship->nHitPoints, AttackCounts(*shooter));
             // Measured against the ship's maximum, so that the clean-up after the battle finds it
             // beaten even when its maximum lies above its design's hit points.

@@ -16,7 +16,7 @@
 
 namespace {
 constexpr int32_t kStoryFleetFormed = 114;
-// One counter numbers ships and fleets alike (the saved game keeps it): a fleet's number is its id.
+// The counter of fleetCounters that numbers fleets galaxy-wide; a fleet's id is a ship id.
 constexpr size_t kFleetNumberCounter = 0;
 // A free ship is a plain warship: nothing dearer than this, and none of these abilities.
 constexpr int32_t kGrantedShipMaxCost = 120;
@@ -73,7 +73,7 @@ CFleet* classGalaxy::CreateFleet(const Vec3& position, int32_t owner, int32_t nu
             return nullptr;
         }
         fleet->SetSectorMapper(mapper);
-        fleet->SetId(number);
+        fleet->SetId(nextShipId++);
         fleet->AddToList(shipList);
         fleet->nAbilities = kShipAbilityFleet;
         fleet->nFleetID = number;

@@ -24,8 +24,6 @@
 #include <new>
 
 namespace {
-// The counter of fleetCounters that numbers ships and fleets alike.
-constexpr size_t kNextShipIdCounter = 0;
 // The colony's speed bonus index that a ship built there may take.
 constexpr int32_t kBuiltColonySpeedBonus = 15;
 constexpr int32_t kStoryColonized = 86;
@@ -56,7 +54,7 @@ classStarShip* classGalaxy::CreateShip(const classShipTypes* design, int32_t own
     if (ship == nullptr) {
         return nullptr;
     }
-    const int32_t id = fleetCounters[kNextShipIdCounter]++;
+    const int32_t id = nextShipId++;
     ShipCreationPlan plan;
     PlanShipCreation(design, owner, id, plan);
     ship->SetOwner(owner);

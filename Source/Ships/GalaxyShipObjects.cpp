@@ -78,9 +78,9 @@ CFleet* classGalaxy::CreateFleetForLoad(MemBuffer& block, int32_t version) {
 classStarShip* classGalaxy::CreateShipForLoad(MemBuffer& block, int32_t version) {
     // A loaded ship takes the id of its image: the id counters stay as the file set them, so the
     // ships built after the load are numbered as in the game that was saved.
-    const auto counters = fleetCounters;
+    const int32_t shipIds = nextShipId;
     classStarShip* ship = CreateShip(nullptr, -1, nullptr);
-    fleetCounters = counters;
+    nextShipId = shipIds;
     if (ship == nullptr) {
         return nullptr;
     }

@@ -412,6 +412,20 @@ int32_t classStarShip::CancelConstruction() {
     return MapViewHooks().NotifyMapViewObject(kNoticeRebuild, this);
 }
 
+void CAsteroidField::ReleaseForeignWorkers() {
+    CSectorMapper* mapper = GetSectorMapper();
+    if (mapper == nullptr) {
+        return;
+    }
+    std::vector<classStarShip*> ships;
+    mapper->GetShipsInTile(GetTileX(), GetTileY(), ships, -1, 0);
+    for (classStarShip* ship : ships) {
+        if (ship->GetOwner() != GetOwner() && !ship->IsDestroyed() && ship->pTruckJobTarget == this) {
+            ship->CancelConstruction();
+        }
+    }
+}
+
 void classStarShip::TickConstruction() {
     if (nTruckJobTurns < 1) {
         return;

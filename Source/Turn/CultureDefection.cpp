@@ -12,7 +12,9 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Planets/PlanetImprovement.h"
+#include "Planets/Colony.h"
 #include "Planets/PlanetSurface.h"
+#include "Turn/StoryGenerator.h"
 
 #include <algorithm>
 
@@ -24,6 +26,9 @@ constexpr int32_t kDefectionOdds = 15;
 constexpr int32_t kMiningBaseDefectionOdds = 17;
 // The culture form of a planet's change of owner.
 constexpr int32_t kCultureOwnerChange = 7;
+constexpr int32_t kStoryPlanetRevolts = 91;
+// A map object's graphic update marks, sent by the start-of-turn flush.
+constexpr uint32_t kMiningBaseMarks = kObjectBonusLinesPending | kObjectGraphicsPending;
 
 bool IsMajor(const classCivilization* civ) {
     return civ != nullptr && civ->civType == kCivTypeMajor;
@@ -59,6 +64,24 @@ void ShowOnMap(const std::string& text, const char* tag, const XRObject& object)
                                    static_cast<float>(static_cast<int32_t>(at.y)), -1.0f);
 }
 
+// Story event 91: the planet (its name, place and a few figures), its new and its old owner.
+void LogPlanetRevolts(classGalaxy& galaxy, classPlanet& planet, int32_t oldOwner, int32_t newOwner, float ratio,
+                      int32_t pressure) {
+    if (galaxy.storyGenerator == nullptr) {
+        return;
+    }
+    auto* event = new CStoryEvent(kStoryPlanetRevolts, galaxy.turn, planet.GetTileX(), planet.GetTileY());
+    event->AddText(planet.GetName(), -1);
+    event->AddPlayer(newOwner, -1);
+    event->AddPlayer(oldOwner, -1);
+    const classColony* colony = planet.GetColony();
+    event->AddNumber(colony != nullptr ? planet.GetPopulation() : 0, -1);
+    event->AddNumber(planet.IsHomeworld() ? 1 : 0, -1);
+    event->AddNumber(static_cast<int32_t>(ratio * 100.0f), -1);
+    event->AddNumber(pressure, -1);
+    galaxy.storyGenerator->AddEvent(event);
+}
+
 int32_t ControllerOf(const XRObject& object) {
     const classGalaxy* galaxy = GetGalaxy();
     return galaxy != nullptr ? galaxy->GetZocOwner(object.GetTileX(), object.GetTileY()) : -1;
@@ -73,6 +96,9 @@ void RunPlanetDefection(classGalaxy& galaxy, classPlanet& planet) {
         return;
     }
     if (ratio <= kPressureRatio || IsProtected(planet)) {
+        if (planet.GetDefectionWarning() != 0) {
+            planet.MarkPending(kObjectInfoPending);
+        }
         planet.SetDefectionWarning(0);
         return;
     }
@@ -99,6 +125,7 @@ void RunPlanetDefection(classGalaxy& galaxy, classPlanet& planet) {
         } else {
             ShowOnMap(text, "invasion", planet);
         }
+        LogPlanetRevolts(galaxy, planet, ownerSlot, presserSlot, ratio, pressure);
         planet.ChangeOwner(presserSlot, 0, 1, kCultureOwnerChange);
         return;
     }
@@ -117,6 +144,13 @@ void RunPlanetDefection(classGalaxy& galaxy, classPlanet& planet) {
     } else {
         planet.SetDefectionWarning(1);
     }
+    planet.MarkPending(kObjectInfoPending);
+}
+
+void MarkFieldOf(classGalaxy& galaxy, const CAsteroidFieldMiningBase& base) {
+    if (CAsteroidField* field = galaxy.GetAsteroidField(base.GetAsteroidFieldId())) {
+        field->MarkPending(kObjectInfoPending);
+    }
 }
 
 void RunMiningBaseDefection(classGalaxy& galaxy, CAsteroidFieldMiningBase& base, int32_t index) {
@@ -128,6 +162,9 @@ void RunMiningBaseDefection(classGalaxy& galaxy, CAsteroidFieldMiningBase& base,
         return;
     }
     if (ratio <= kPressureRatio) {
+        if (base.HasDefectionWarning()) {
+            MarkFieldOf(galaxy, base);
+        }
         base.SetDefectionWarning(false);
         return;
     }
@@ -158,8 +195,11 @@ void RunMiningBaseDefection(classGalaxy& galaxy, CAsteroidFieldMiningBase& base,
         base.SetOwner(presserSlot);
         base.SetTargetPlanet(base.ChooseTargetPlanet(presserSlot));
         base.SetDefectionWarning(false);
+        base.MarkPending(kMiningBaseMarks);
         if (CAsteroidField* field = galaxy.GetAsteroidField(base.GetAsteroidFieldId())) {
             field->SetOwner(presserSlot);
+            field->ReleaseForeignWorkers();
+            field->MarkPending(kObjectInfoPending);
         }
         return;
     }
@@ -177,6 +217,7 @@ void RunMiningBaseDefection(classGalaxy& galaxy, CAsteroidFieldMiningBase& base,
     } else {
         base.SetDefectionWarning(true);
     }
+    MarkFieldOf(galaxy, base);
 }
 } // namespace
 

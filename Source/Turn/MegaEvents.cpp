@@ -193,7 +193,11 @@ template <class Visit> void WalkSectorsFromRandomStart(const classGalaxy& galaxy
     }
 }
 
-int32_t RunMenace(classGalaxy& galaxy) {
+// What an event that can fail part-way tells the dispatcher: it happened (the call answers 1),
+// the whole call ends with 0, or the next event is tried.
+enum class MegaOutcome { Happened, EndCall, TryNext };
+
+MegaOutcome RunMenace(classGalaxy& galaxy) {
     DebugMessage("Mega event: menace");
     std::array<int32_t, kMaxMajorCivs> quota{};
     int32_t total = 0;
@@ -203,19 +207,19 @@ int32_t RunMenace(classGalaxy& galaxy) {
             total += quota[static_cast<size_t>(slot)];
         }
     }
-    // Too few planets to share: nothing happens and the next event is tried (answering that an
-    // event happened would hold every later event back for a menace that never came).
+    // Too few planets to share: the call answers 1 and nothing else happens this time; the
+    // switch stays 0, so the menace can still come later.
     if (total < 2) {
-        return 0;
+        return MegaOutcome::Happened;
     }
     CSectorMapper* mapper = GetGlobalSectorMapper();
     if (mapper == nullptr) {
-        return 0;
+        return MegaOutcome::EndCall;
     }
     classCivilization* menace =
         CreateEventMinor(galaxy, kMenaceRace, 3, "NewMenanceLeader", "NewMenanceCiv", "NewMenanceDescription", 0);
     if (menace == nullptr) {
-        return 0;
+        return MegaOutcome::EndCall;
     }
     std::array<int32_t, kMaxMajorCivs> taken{};
     int32_t takenTotal = 0;
@@ -257,7 +261,7 @@ int32_t RunMenace(classGalaxy& galaxy) {
     // again instead of staying in the game without a world.
     if (takenTotal == 0) {
         DiscardCivilization(galaxy, menace);
-        return 0;
+        return MegaOutcome::TryNext;
     }
     std::array<int32_t, kAbilityCount> best{};
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
@@ -287,7 +291,7 @@ int32_t RunMenace(classGalaxy& galaxy) {
     }
     PopupHooks().QueueEventMessage("", "gfx\\Juggernaut01.png", text);
     galaxy.eventState[kMenace] = 1;
-    return 1;
+    return MegaOutcome::Happened;
 }
 
 int32_t RunPirateWar(classGalaxy& galaxy) {
@@ -438,16 +442,16 @@ void MarkEventDesigns(classCivilization& civ) {
     }
 }
 
-int32_t RunPeacekeepers(classGalaxy& galaxy) {
+MegaOutcome RunPeacekeepers(classGalaxy& galaxy) {
     DebugMessage("Mega Event: Peacekeepers");
     CSectorMapper* mapper = GetGlobalSectorMapper();
     if (mapper == nullptr) {
-        return 0;
+        return MegaOutcome::EndCall;
     }
     classCivilization* keepers = CreateEventMinor(galaxy, kPeacekeeperRace, 5, "PeacekeepersLeader", "PeacekeepersCiv",
                                                   "PeacekeepersDescription", 50);
     if (keepers == nullptr) {
-        return 0;
+        return MegaOutcome::EndCall;
     }
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
         if (classCivilization* civ = turn::LivingCivAt(galaxy, slot)) {
@@ -480,10 +484,10 @@ int32_t RunPeacekeepers(classGalaxy& galaxy) {
     const auto eliminate = [&]() {
         keepers->KillCivilization();
         DiscardCivilization(galaxy, keepers);
-        return 0;
     };
     if (design == nullptr) {
-        return eliminate();
+        eliminate();
+        return MegaOutcome::EndCall;
     }
     const int32_t own = keepers->slotIndex;
     int32_t madeInAll = 0;
@@ -530,17 +534,21 @@ int32_t RunPeacekeepers(classGalaxy& galaxy) {
         return true;
     });
     if (failed) {
-        return eliminate();
+        eliminate();
+        return MegaOutcome::EndCall;
     }
     if (madeInAll == 0) {
-        // Nobody to answer: the peacekeepers do not stay in a galaxy they have no task in.
-        return eliminate();
+        // Nobody to answer: the next event is tried. The peacekeepers leave again instead of
+        // staying without a ship or a planet: each later try would otherwise add another such
+        // civilization to a free slot.
+        eliminate();
+        return MegaOutcome::TryNext;
     }
     galaxy.eventState[kPeacekeepers] = 1;
     classCivilization* human = HumanCivilization();
     const classPlanet* planet = human != nullptr ? human->GetRandomColonyPlanet() : nullptr;
     Announce("mini_meanwhile", "PeaceKeepers", planet != nullptr ? planet->GetName().c_str() : "");
-    return 1;
+    return MegaOutcome::Happened;
 }
 } // namespace
 
@@ -637,8 +645,9 @@ int32_t classGalaxy::RunMegaEvent(int32_t force) {
     }
     // 6. Menace.
     if (eventState[kMenace] == 0 && newCivilizationsAllowed != 0 && Gate(*this, force, 2228, 1, 1500)) {
-        if (RunMenace(*this)) {
-            return 1;
+        const MegaOutcome menace = RunMenace(*this);
+        if (menace != MegaOutcome::TryNext) {
+            return menace == MegaOutcome::Happened ? 1 : 0;
         }
     }
     // 7. Pirate war.
@@ -691,9 +700,11 @@ int32_t classGalaxy::RunMegaEvent(int32_t force) {
         return 1;
     }
     // 14. Peacekeepers.
-    if (eventState[kPeacekeepers] == 0 && newCivilizationsAllowed != 0 && Gate(*this, force, 2233, 4, 4500) &&
-        RunPeacekeepers(*this)) {
-        return 1;
+    if (eventState[kPeacekeepers] == 0 && newCivilizationsAllowed != 0 && Gate(*this, force, 2233, 4, 4500)) {
+        const MegaOutcome keepers = RunPeacekeepers(*this);
+        if (keepers != MegaOutcome::TryNext) {
+            return keepers == MegaOutcome::Happened ? 1 : 0;
+        }
     }
     // 15. Somber.
     if (eventState[kSomber] == 0 && Gate(*this, force, 2229, 4, 2500)) {

@@ -70,22 +70,19 @@ int32_t DrawOtherMajorSlot() {
 }
 
 // The two civilizations of an assassination or an alien insult: over the slots other than the
-// human player's, living, not monsters, military rating above 100; A then B, each by 1 in 3.
+// human player's, living, not monsters, military rating above 100, each tries for the first free
+// role, A then B, by 1 in 3; one whose draw for A failed still tries for B.
 bool PickWarParties(const classGalaxy& galaxy, classCivilization*& a, classCivilization*& b) {
     a = nullptr;
     b = nullptr;
-    for (int32_t slot = 0; slot < kMaxCivs && b == nullptr; ++slot) {
+    for (int32_t slot = 0; slot < kMaxCivs && (a == nullptr || b == nullptr); ++slot) {
         classCivilization* civ = slot == g_currentPlayer ? nullptr : turn::LivingCivAt(galaxy, slot);
         if (civ == nullptr || civ->civType == kCategoryMonster || civ->GetMilitaryStrengthRating() <= 100) {
             continue;
         }
-        if (a == nullptr) {
-            if (Chance(0, 3)) {
-                a = civ;
-                continue;
-            }
-        }
-        if (a != nullptr && Chance(0, 3)) {
+        if (a == nullptr && Chance(0, 3)) {
+            a = civ;
+        } else if (b == nullptr && Chance(0, 3)) {
             b = civ;
         }
     }

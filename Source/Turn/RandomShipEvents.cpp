@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr int32_t kLuckAbility = 23;
@@ -125,6 +126,41 @@ int32_t ForerunnerRanger(classGalaxy& galaxy) {
     return 1;
 }
 
+// The corvettes gather into as many new fleets as their logistics over the owner's needs, each at
+// the tile's corner + (50, 50), filled in order until a fleet refuses a ship; each fleet is queued
+// to move in its owner's phase. A ship left out of every fleet stays where it is, unannounced.
+void GatherCorvettes(classGalaxy& galaxy, classCivilization& owner, const classPlanet& planet, int32_t column,
+                     int32_t row, const std::vector<classStarShip*>& ships, int32_t ownerLogistics) {
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (mapper == nullptr || ships.empty()) {
+        return;
+    }
+    const int32_t shipLogistics = ships.back()->GetLogistics();
+    const int32_t total = static_cast<int32_t>(ships.size()) * shipLogistics;
+    const int32_t fleetCount = total <= 0 ? 0 : (total + ownerLogistics - 1) / ownerLogistics;
+    const Vec3 position{static_cast<float>(mapper->TileToWorldX(column) + 50),
+                        static_cast<float>(mapper->TileToWorldY(row) + 50), planet.GetPosition().z};
+    size_t next = 0;
+    for (int32_t made = 0; made < fleetCount; ++made) {
+        CFleet* fleet = galaxy.CreateFleet(position, owner.slotIndex, -1);
+        if (fleet == nullptr) {
+            return;
+        }
+        while (next < ships.size() && fleet->AddShip(ships[next]) != 0) {
+            ++next;
+        }
+        if (fleet->GetMemberCount() == 0) {
+            // A fleet that took no ship is not kept on the map.
+            fleet->Destroy(0);
+            continue;
+        }
+        fleet->RecalcStats();
+        if (fleet->CanMove() && galaxy.IsCivsTurnPhase(owner.slotIndex)) {
+            galaxy.QueueShipMove(fleet);
+        }
+    }
+}
+
 int32_t ForerunnerCorvettes(classGalaxy& galaxy) {
     const int32_t slot = turn::EventDraw() % kMaxMajorCivs;
     classCivilization* civ = turn::LivingCivAt(galaxy, slot);
@@ -160,12 +196,7 @@ int32_t ForerunnerCorvettes(classGalaxy& galaxy) {
     }
     const int32_t logistics = civ->GetAbilityBonus(turn::kLogisticsAbilityIndex);
     if (count > 1 && logistics > 0) {
-        // The ships gather into fleets on their tile, as many as the owner's logistics needs.
-        galaxy.FormFleetAtTile(column, row, slot, -1);
-    } else {
-        for (classStarShip* ship : ships) {
-            AnnounceShip(galaxy, ship);
-        }
+        GatherCorvettes(galaxy, *civ, *planet, column, row, ships, logistics);
     }
     if (slot == g_currentPlayer) {
         PopupHooks().QueueEventMessage("", "gfx\\Ship_found.png",

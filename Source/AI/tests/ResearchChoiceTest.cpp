@@ -207,4 +207,28 @@ TEST_F(ResearchChoiceTest, TheDividezRemembersTheCategoryAndOthersTheElement) {
     EXPECT_EQ(general.lastResearchCategory, "");
 }
 
+// The threat row divides the threat level by 100 as integers: below 100 a weapon weighs as it
+// did, from 100 on by whole steps.
+TEST_F(ResearchChoiceTest, TheThreatRowRaisesWeaponsByWholeHundredsOfThreat) {
+    classCivilization& civ = Researcher(0);
+    const std::string beam = "Beam";
+    const std::string element = "Tech";
+    const std::string name = "Laser";
+    ai::ResearchCandidate candidate;
+    candidate.cat = &beam;
+    candidate.elem = &element;
+    candidate.name = &name;
+    const ai::ResearchSnapshot snapshot;
+    const struct {
+        int32_t threat;
+        float factor;
+    } cases[] = {{0, 1.0f}, {50, 1.0f}, {99, 1.0f}, {100, 2.2973967f}, {199, 2.2973967f}, {200, 3.7371928f}};
+    for (const auto& c : cases) {
+        civ.threatLevel = c.threat;
+        float w = 10.0f;
+        ai::ApplyBaseResearchRow(84, civ, snapshot, candidate, w);
+        EXPECT_NEAR(w, 10.0f * c.factor, 1e-3f) << c.threat;
+    }
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 #include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
+#include "Galaxy/Planet.h"
+#include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "TestSupport/TurnTestFixture.h"
 
@@ -83,6 +85,48 @@ TEST_F(TurnProcessesTest, ThePlayersPhaseFreesWhatTheTurnDestroyedUnlessAPurgeIs
     ASSERT_EQ(galaxy->deadShips.size(), 1u);
     EXPECT_EQ(galaxy->deadShips[0], first);
     EXPECT_EQ(galaxy->retirePassBusy, 0);
+}
+
+// An autopilot ship selected at the start of the player's turn with no other ship to move is let
+// go, so that no selection of it can end the turn on its own.
+TEST_F(TurnProcessesTest, ALoneAutopilotShipIsDeselectedAsThePlayersTurnBegins) {
+    AddCiv(0);
+    classStarShip autopilot;
+    autopilot.SetOwner(0);
+    autopilot.bAutoPilot = 1;
+    galaxy->activeShip = &autopilot;
+    galaxy->SetTurnPhase(0);
+    Update();
+    EXPECT_EQ(Count(kTurnPhaseProcessType), 0);
+    const auto deselected = hooks->CallsNamed("DeselectShip");
+    galaxy->activeShip = nullptr;
+    galaxy->movingShip = nullptr;
+    ASSERT_EQ(deselected.size(), 1u);
+}
+
+// The orbit fleets a phase formed wait in the galaxy's pending set and are given up as the
+// player's turn and the computers' turn end.
+TEST_F(TurnProcessesTest, TheEndOfEachTurnGivesUpThePendingOrbitFleets) {
+    AddCiv(0);
+    for (int32_t phase : {1, 3}) {
+        SCOPED_TRACE(phase);
+        classPlanet planet;
+        auto* fleet = new CFleet;
+        fleet->AddToList(galaxy->shipList);
+        planet.SetOrbitFleet(fleet);
+        galaxy->NoteOrbitFleetPlanet(&planet);
+        galaxy->aiDone = 1;
+        galaxy->cultureDone = 1;
+        turnHooks.gameInProgress = true; // the victory check of the first pass may end the game
+        galaxy->SetTurnPhase(phase);
+        Update();
+        Update();
+        EXPECT_EQ(Count(kTurnPhaseProcessType), 0);
+        EXPECT_EQ(planet.GetOrbitFleet(), nullptr);
+        EXPECT_TRUE(fleet->IsDestroyed());
+        EXPECT_TRUE(galaxy->orbitFleetPlanets.empty());
+        planet.SetOrbitFleet(nullptr);
+    }
 }
 
 TEST_F(TurnProcessesTest, RestartingABusyPlannerIsReportedButDone) {

@@ -167,3 +167,51 @@ TEST_F(CivTest, MessagesAgeOutOfTheList) {
     civ.PostMessage(news);
     EXPECT_EQ(civ.messageLog.size(), 3u) << "a released record is used again";
 }
+
+TEST_F(CivTest, PeaceCallsOffTheShipsSentAgainstTheOtherSide) {
+    classCivilization& first = Civ(1);
+    classCivilization& second = Civ(2);
+    Civ(3);
+    first.relations[2] = kRelationWar;
+    second.relations[1] = kRelationWar;
+    classPlanet& theirs = Colony(4, 2);
+    classPlanet& ours = Colony(5, 1);
+    classPlanet& thirds = Colony(6, 3);
+    classStarShip& prey = Ship(2, 5);
+    classStarShip& hunter = Ship(1, 5);
+    hunter.pTargetShip = &prey;
+    classStarShip& raider = Ship(1, 5);
+    raider.pTargetPlanet = &theirs;
+    classStarShip& freighter = Ship(1, 0, 0, 0);
+    freighter.pTargetPlanet = &theirs;
+    freighter.bOnTradeRoute = 1;
+    classStarShip& homebound = Ship(1, 5);
+    homebound.pTargetPlanet = &ours;
+    classStarShip& elsewhere = Ship(1, 5);
+    elsewhere.pTargetPlanet = &thirds;
+    classStarShip& avenger = Ship(2, 5);
+    avenger.pTargetPlanet = &ours;
+
+    first.MakePeace(2);
+    EXPECT_EQ(hunter.pTargetShip, nullptr);
+    EXPECT_EQ(raider.pTargetPlanet, nullptr);
+    EXPECT_EQ(avenger.pTargetPlanet, nullptr) << "the other side calls off its ships too";
+    EXPECT_EQ(freighter.pTargetPlanet, &theirs) << "a trade route goes on";
+    EXPECT_EQ(homebound.pTargetPlanet, &ours);
+    EXPECT_EQ(elsewhere.pTargetPlanet, &thirds);
+}
+
+TEST_F(CivTest, AFinishedImprovementNamesItsSenderAndWhatTheColonyBuildsNext) {
+    classCivilization& civ = Civ(1);
+    classPlanet& planet = Colony(7, 1);
+    civ.PostBuildComplete(&planet, nullptr, "Mill", "mill.png", "12", 34);
+    ASSERT_EQ(civ.messageLogInUse, 1);
+    const classCivMessage& message = *civ.messageLog[0];
+    EXPECT_EQ(message.type, kMessageImprovementBuilt);
+    EXPECT_EQ(message.sender, 34);
+    EXPECT_EQ(message.objectId, 7);
+    const std::string text = message.text;
+    EXPECT_EQ(text.rfind("Mill ", 0), 0u) << text;
+    // Nothing under construction: the colony is idle.
+    EXPECT_NE(text.find(GameString("SocialProjects", "NowIdle")), std::string::npos) << text;
+}

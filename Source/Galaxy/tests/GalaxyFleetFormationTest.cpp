@@ -94,6 +94,27 @@ TEST_F(GalaxyFleetFormationTest, ACivilizationWithoutLogisticsNeverFormsAFleet) 
     EXPECT_EQ(galaxy->CreateFleet(TileCentre(20, 20), 40, -1), nullptr);
 }
 
+// Fleets are numbered apart from ships: building ships moves no fleet number, and a fleet's id
+// is the next ship id.
+TEST_F(GalaxyFleetFormationTest, FleetNumbersCountFleetsWhileTheirIdsAreShipIds) {
+    galaxy->fleetCounters[0] = 0;
+    galaxy->nextShipId = 40;
+    for (int32_t i = 0; i < 3; ++i) {
+        classStarShip* built = galaxy->CreateShip(nullptr, kOwner, nullptr);
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(built->GetId(), 40 + i);
+    }
+    EXPECT_EQ(galaxy->fleetCounters[0], 0) << "ships take no fleet number";
+    CFleet* fleet = galaxy->CreateFleet(TileCentre(30, 30), kOwner, -1);
+    ASSERT_NE(fleet, nullptr);
+    EXPECT_EQ(fleet->nFleetID, 0);
+    EXPECT_EQ(fleet->GetId(), 43);
+    EXPECT_EQ(fleet->GetUniqueKey(), "Fleet0");
+    EXPECT_EQ(fleet->GetName().substr(fleet->GetName().size() - 2), " 0");
+    EXPECT_EQ(galaxy->fleetCounters[0], 1);
+    EXPECT_EQ(galaxy->nextShipId, 44);
+}
+
 TEST_F(GalaxyFleetFormationTest, FormingAtATileGathersTheOwnersShipsUnderTheNextNumber) {
     galaxy->fleetCounters[0] = 7;
     classStarShip* first = AddShip(kOwner, 20, 20, 3);

@@ -256,7 +256,8 @@ TEST_F(Improvements, TheSavedGamesDatabaseSubSection) {
     EXPECT_NE(galaxy->improvementDb, before);
     EXPECT_NE(Record("Mill"), nullptr);
 
-    // A length of 0 keeps the database; a refused image is reported, not taken as read.
+    // A length of 0 keeps the database; a refused image is reported and the game goes on with an
+    // empty database, the sub-section read whole.
     MemBuffer none = NewImageBuffer();
     SaveImprovementDatabaseSection(none, nullptr);
     const CPlanetImpDatabase* kept = galaxy->improvementDb;
@@ -264,8 +265,16 @@ TEST_F(Improvements, TheSavedGamesDatabaseSubSection) {
     EXPECT_EQ(galaxy->improvementDb, kept);
     std::vector<uint8_t> wrongVersion = section;
     wrongVersion[24] ^= 0xFF;
-    EXPECT_FALSE(
+    EXPECT_TRUE(
         LoadImprovementDatabaseSection(wrongVersion.data(), static_cast<uint32_t>(wrongVersion.size()), &consumed, 72));
+    EXPECT_EQ(consumed, section.size());
     EXPECT_EQ(galaxy->improvementDb->GetCount(), 0);
     EXPECT_TRUE(log.Contains("ImprovementDB: the improvement database of the saved game could not be read"));
+    // A record count beyond the records: the records read so far are not kept either.
+    std::vector<uint8_t> tooMany = section;
+    tooMany[32] = 0xFF;
+    EXPECT_TRUE(LoadImprovementDatabaseSection(tooMany.data(), static_cast<uint32_t>(tooMany.size()), &consumed, 72));
+    EXPECT_EQ(consumed, section.size());
+    EXPECT_EQ(galaxy->improvementDb->GetCount(), 0);
+    EXPECT_EQ(Record("Mill"), nullptr);
 }

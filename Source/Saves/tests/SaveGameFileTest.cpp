@@ -3,6 +3,7 @@
 #include "SaveGameTestSupport.h"
 
 #include "Galaxy/Anomaly.h"
+#include "Planets/PlanetImpDatabase.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/RulesLoader.h"
 #include "Rules/ShipTypes.h"
@@ -258,6 +259,63 @@ TEST_F(SaveGameTest, GalaxyFieldsFollowTheirVersions) {
         EXPECT_EQ(galaxy->turn, 50);
         EXPECT_EQ(galaxy->gameOptions, (std::array<int32_t, kGameOptionCount>{0, 1, 1, 0, 1, 1, 0}));
     }
+}
+
+// Older files numbered ships and fleets alike with the fleet counter and kept the ship id at 0:
+// their ships and fleets go on from past every id they hold; a newer file keeps both counters.
+TEST_F(SaveGameTest, ShipIdsAndFleetNumbersReadBackFromOlderAndNewerFiles) {
+    MakeGame();
+    struct Case {
+        int32_t savedShipId;
+        int32_t savedFleetNumber;
+        int32_t shipIdAfter;
+    };
+    for (const Case& c : {Case{0, 517, 517}, Case{900, 12, 900}}) {
+        SCOPED_TRACE(c.savedShipId);
+        galaxy->nextShipId = c.savedShipId;
+        galaxy->fleetCounters[0] = c.savedFleetNumber;
+        const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+        galaxy->nextShipId = -1;
+        galaxy->fleetCounters[0] = -1;
+        const size_t chunk = GalaxyChunk(image);
+        uint32_t used = 0;
+        ASSERT_EQ(galaxy->LoadGalaxySection(image.data() + chunk + 4, ValueAt<uint32_t>(image, chunk), &used, 72), 1);
+        EXPECT_EQ(galaxy->nextShipId, c.shipIdAfter);
+        EXPECT_EQ(galaxy->fleetCounters[0], c.savedFleetNumber);
+    }
+}
+
+// A saved improvement database that cannot be read leaves an empty database; the definitions
+// after it in the file are read all the same.
+TEST_F(SaveGameTest, AnUnreadableImprovementDatabaseLeavesTheLaterDefinitionsLoaded) {
+    MakeGame(2, 1234);
+    auto* design = new classShipTypes;
+    design->name = "Probe";
+    galaxy->AddShipType(design);
+    galaxy->FindOrAddTechTreeDef("KeptTree");
+    const auto count = [](QVLinkedList* list) {
+        size_t n = 0;
+        for (QVLinkedList* node = list; node != nullptr; node = node->GetNext()) {
+            ++n;
+        }
+        return n;
+    };
+    const size_t designs = count(galaxy->shipTypes);
+    const size_t styles = galaxy->shipStyles.size();
+    const size_t trees = galaxy->techTrees.size();
+    ASSERT_GT(designs, 0u);
+    ASSERT_GT(trees, 0u);
+    std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    const size_t database = FindName(image, "ImprovementDB");
+    ASSERT_LT(database, image.size());
+    image[database + savegame::kNameBytes + 4] ^= 0xFF; // the database's version word
+    ASSERT_EQ(Load(image), 1);
+    ASSERT_NE(galaxy->improvementDb, nullptr);
+    EXPECT_EQ(galaxy->improvementDb->GetCount(), 0);
+    EXPECT_EQ(count(galaxy->shipTypes), designs);
+    EXPECT_EQ(galaxy->shipStyles.size(), styles);
+    EXPECT_EQ(galaxy->techTrees.size(), trees);
+    EXPECT_NE(galaxy->FindShipType("Probe", 1, 0), nullptr);
 }
 
 TEST_F(SaveGameTest, NineGameOptionsKeepTheFirstSevenWithAWarning) {

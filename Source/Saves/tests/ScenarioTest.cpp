@@ -2,11 +2,17 @@
 // games, and the events' conditions and sentences.
 #include "SaveGameTestSupport.h"
 
+#include "Battles/GameFlowHooks.h"
+#include "Battles/GameFlowProcesses.h"
+#include "Battles/TurnProcesses.h"
+#include "Core/GameTexts.h"
 #include "Core/ModelServices.h"
 #include "Galaxy/Planet.h"
 #include "Rules/RaceDefinition.h"
 #include "Saves/Campaign.h"
 #include "Saves/ScenarioRulesLink.h"
+
+#include <cstring>
 
 namespace {
 class ScenarioTest : public SaveGameTest {
@@ -255,4 +261,40 @@ TEST_F(ScenarioTest, StarObjectivesNameTheirPlanetsInOrder) {
     EXPECT_EQ(scenario.GetStarTargetPlanets(), (std::vector<std::string>{"Corvanis", "Hope"}));
     CScenario empty;
     EXPECT_TRUE(empty.GetStarTargetPlanets().empty());
+}
+
+namespace {
+// The loading screen of a campaign's new game shows the mission's title and its picture.
+class LoadingScreenFlow : public IGameFlowHooks {
+public:
+    void SetupLoadingScreen(const std::string& shownTitle, const std::string&, bool, const std::string& picture,
+                            bool) override {
+        title = shownTitle;
+        hintPicture = picture;
+    }
+    std::string title;
+    std::string hintPicture;
+};
+} // namespace
+
+TEST_F(ScenarioTest, ACampaignsNewGameShowsItsMissionsTitleAndPictureWhileLoading) {
+    folder.Write("mission.xr2scenario", "[INFO]\nTitle=The First Mission\nImage=gfx\\mission1.png\nPlayerRace=2\n");
+    LoadingScreenFlow flow;
+    ModelServices services = Services();
+    services.rulesLink = &ScenarioRulesLink();
+    services.gameFlow = &flow;
+    ScopedModelServices scope(services);
+    ApplyScenarioToGalaxy(folder.File("mission.xr2scenario").c_str(), nullptr);
+    ASSERT_NE(galaxy->scenario, nullptr);
+    std::strncpy(galaxy->scenarioName, "mission", sizeof galaxy->scenarioName - 1);
+    galaxy->campaign = new CCampaign;
+    galaxy->campaign->AddRef();
+    ProcessPtr process(new CCreateNewGameProcess);
+    GameProcessManager().Attach(process);
+    GameProcessManager().UpdateProcesses(16);
+    ResetGameProcessManager();
+    galaxy->campaign->Release();
+    galaxy->campaign = nullptr;
+    EXPECT_EQ(flow.title, GameString("Dialog", "LoadingTitle") + std::string(": The First Mission"));
+    EXPECT_EQ(flow.hintPicture, "gfx\\mission1.png");
 }

@@ -2,6 +2,7 @@
 // the peacekeepers' answer to an armed ship in another civilization's territory, and the comet.
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
+#include "Foundation/RuntimeRandom.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/CouncilLaws.h"
 #include "Galaxy/Galaxy.h"
@@ -305,5 +306,82 @@ TEST_F(GalaxyEventsInGameTest, PrisonersBreakOutOfThePlanetTheLawNames) {
     const bool spawned = ShipsOf(pirates->slotIndex).size() > before;
     EXPECT_EQ(IsLawInForce(galaxy, kLawPrisonPlanet), !spawned) << "a breakout that made ships repeals the law";
     EXPECT_EQ(GetLawValue(galaxy, kLawPrisonPlanet), spawned ? 0 : host->capitalPlanet->GetId());
+}
+} // namespace
+
+namespace {
+// Forerunner corvettes gather into fleets of their own, as many as their logistics needs, at the
+// corner + (50, 50) of the tile beyond the planet; the owner's other ships there stay out.
+TEST_F(GalaxyEventsInGameTest, ForerunnerCorvettesFormTheirOwnFleetsAndLeaveOtherShipsOut) {
+    constexpr int32_t kOwner = 1;
+    uint32_t seed = 0;
+    for (uint32_t candidate = 1; candidate < 200000 && seed == 0; ++candidate) {
+        RuntimeRandom draws(candidate);
+        const int32_t lucky = draws.Next();
+        const int32_t ranger = draws.Next();
+        const int32_t corvettes = draws.Next();
+        const int32_t slot = draws.Next();
+        if (lucky % 25 != 11 && ranger % 200 != 11 && corvettes % 200 == 1 && slot % 13 == kOwner) {
+            seed = candidate;
+        }
+    }
+    ASSERT_NE(seed, 0u);
+    classCivilization* owner = galaxy->civs[kOwner];
+    ASSERT_NE(owner, nullptr);
+    ASSERT_GT(owner->GetAbilityBonus(28), 0);
+    // A ship of the owner waits beyond each of its planets, where the corvettes appear.
+    const classShipTypes* design = galaxy->FindShipType("SolarWing", 1, 0);
+    ASSERT_NE(design, nullptr);
+    std::vector<classStarShip*> waiting;
+    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+        const classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+        if (planet != nullptr && planet->GetOwner() == kOwner && planet->GetColony() != nullptr) {
+            classStarShip* ship = galaxy->CreateShip(design, kOwner, nullptr);
+            ASSERT_NE(ship, nullptr);
+            ship->SetActive(1);
+            ship->MoveToTile(planet->GetTileX() + 1, planet->GetTileY() + 1);
+            ship->UpdateSector();
+            waiting.push_back(ship);
+        }
+    }
+    ASSERT_FALSE(waiting.empty());
+    const std::vector<classStarShip*> before = ShipsOf(kOwner);
+    const int32_t savedPlayer = g_currentPlayer;
+    g_currentPlayer = 0; // the event needs a human player
+    galaxy->year = 2240;
+    SeedRuntimeRandom(seed);
+    const int32_t happened = galaxy->RunShipFoundEvent();
+    g_currentPlayer = savedPlayer;
+    ASSERT_EQ(happened, 1);
+
+    std::vector<classStarShip*> corvettes;
+    std::vector<CFleet*> fleets;
+    for (classStarShip* ship : ShipsOf(kOwner)) {
+        if (std::find(before.begin(), before.end(), ship) != before.end()) {
+            continue;
+        }
+        if (ship->IsFleet()) {
+            fleets.push_back(static_cast<CFleet*>(ship));
+        } else {
+            corvettes.push_back(ship);
+        }
+    }
+    ASSERT_EQ(corvettes.size(), 2u) << "no stronger enemy: two corvettes";
+    const int32_t logistics = owner->GetAbilityBonus(28);
+    const size_t expected = static_cast<size_t>((2 * corvettes.back()->GetLogistics() + logistics - 1) / logistics);
+    ASSERT_EQ(fleets.size(), expected);
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    for (const CFleet* fleet : fleets) {
+        EXPECT_GE(fleet->GetMemberCount(), 1u);
+        EXPECT_EQ(fleet->GetPosition().x, static_cast<float>(mapper->TileToWorldX(corvettes[0]->GetTileX()) + 50));
+        EXPECT_EQ(fleet->GetPosition().y, static_cast<float>(mapper->TileToWorldY(corvettes[0]->GetTileY()) + 50));
+        for (const classStarShip* member : fleet->GetMembers()) {
+            EXPECT_NE(std::find(corvettes.begin(), corvettes.end(), member), corvettes.end())
+                << "only the corvettes join";
+        }
+    }
+    for (const classStarShip* ship : waiting) {
+        EXPECT_FALSE(ship->IsInFleet()) << "the owner's waiting ship is not gathered";
+    }
 }
 } // namespace

@@ -95,7 +95,7 @@ TEST_F(MegaEventsTest, TheMenaceTakesAThirdOfEachEmpireButNeverAHomeworld) {
     EXPECT_NE(menace->GetRelation(0), 2) << "the human player lost nothing";
 }
 
-TEST_F(MegaEventsTest, AMenaceWithTooFewPlanetsLetsTheNextEventHappen) {
+TEST_F(MegaEventsTest, AMenaceWithTooFewPlanetsAnswersThatAnEventHappenedAndNothingElseDoes) {
     CivWithPlanets(0, 2);
     CivWithPlanets(1, 5); // quota 1: a total below 2
     DoneBefore(19);
@@ -103,18 +103,34 @@ TEST_F(MegaEventsTest, AMenaceWithTooFewPlanetsLetsTheNextEventHappen) {
     ASSERT_EQ(galaxy->RunMegaEvent(1), 1);
     EXPECT_EQ(galaxy->eventState[19], 0) << "the menace can still come later";
     EXPECT_EQ(galaxy->GetCivilizationByRace(31), nullptr);
-    EXPECT_EQ(galaxy->eventState[20], 1) << "the disease came in the same call";
+    EXPECT_EQ(galaxy->eventState[20], 0) << "no later event in the same call";
+    EXPECT_TRUE(hooks->CallsNamed("QueueMiniEventMessage").empty());
 }
 
-TEST_F(MegaEventsTest, PeacekeepersWithoutADesignLeaveAndTheNextEventIsTried) {
+TEST_F(MegaEventsTest, PeacekeepersWithoutADesignLeaveAndEndTheCall) {
     CivWithPlanets(0, 2);
     CivWithPlanets(1, 3);
     DoneBefore(27);
-    ASSERT_EQ(galaxy->RunMegaEvent(1), 1);
+    EXPECT_EQ(galaxy->RunMegaEvent(1), 0);
     EXPECT_EQ(galaxy->eventState[27], 0);
     EXPECT_EQ(galaxy->GetCivilizationByRace(30), nullptr);
     EXPECT_EQ(galaxy->raceSlot[30], -1);
-    EXPECT_EQ(galaxy->eventState[28], 1) << "somber followed";
+    EXPECT_EQ(galaxy->eventState[28], 0) << "no somber in the same call";
+}
+
+TEST_F(MegaEventsTest, AMenaceThatCannotBeCreatedEndsTheCall) {
+    CivWithPlanets(0, 2);
+    CivWithPlanets(1, 7); // quota 2
+    // Every other slot is taken: the menace finds no room.
+    for (int32_t slot = 2; slot < kMaxCivs; ++slot) {
+        if (galaxy->civs[static_cast<size_t>(slot)] == nullptr) {
+            AddCiv(slot, 0);
+        }
+    }
+    DoneBefore(19);
+    EXPECT_EQ(galaxy->RunMegaEvent(1), 0);
+    EXPECT_EQ(galaxy->eventState[19], 0);
+    EXPECT_EQ(galaxy->eventState[20], 0) << "the disease is not tried in the same call";
 }
 
 TEST_F(MegaEventsTest, TheDoomStrengthensItsCivilizationEveryCallAndRulesOutTheCultureShock) {
@@ -146,6 +162,8 @@ TEST_F(MegaEventsTest, TheDoomStrengthensItsCivilizationEveryCallAndRulesOutTheC
 
 TEST_F(MegaEventsTest, EveryEventHappensOnceWhenForcedInTurn) {
     CivWithPlanets(0, 1);
+    // Without new civilizations: a forced menace with too few planets would answer every call.
+    galaxy->newCivilizationsAllowed = 0;
     // A galaxy with only the human player: the plague first; then the KeshVarin invasion finds no
     // free planet and is spent without an event; then every event that needs nothing more than
     // the galaxy, one a call, each once.

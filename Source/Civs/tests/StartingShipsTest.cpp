@@ -1,0 +1,64 @@
+// The ships every major civilization starts with: a computer player's are built from a copy of
+// the shared design in its own ship style, the shared design serving when the style gives the
+// same model.
+#include "Civs/Civilization.h"
+#include "Galaxy/Galaxy.h"
+#include "Rules/ShipTypes.h"
+#include "Ships/StarShip.h"
+#include "TestSupport/ComputerTestGame.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+TEST(StartingShips, AComputerPlayersStartingShipsWearItsOwnStyle) {
+    ComputerTestGameSetup setup;
+    setup.seed = 77;
+    setup.civilizations = 4;
+    setup.generatedMajors = true;
+    ComputerTestGame game(setup);
+    classGalaxy& galaxy = game.Galaxy();
+    const std::map<std::string, int32_t> styleRoles = {{"ColonyShip", 0}, {"SurveyShip", 24}, {"SpaceMiner", 23}};
+    int32_t styled = 0;
+    int32_t checked = 0;
+    for (classStarShip* ship = galaxy.GetFirstShip(); ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        const classShipTypes* design = ship->GetDesign();
+        classCivilization* civ = galaxy.GetCivilization(ship->GetOwner());
+        if (design == nullptr || civ == nullptr) {
+            continue;
+        }
+        const std::string suffix = "_" + civ->displayName;
+        std::string shared = design->name;
+        if (shared.size() > suffix.size() &&
+            shared.compare(shared.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            shared.resize(shared.size() - suffix.size());
+        }
+        const auto role = styleRoles.find(shared);
+        if (role == styleRoles.end()) {
+            continue;
+        }
+        ++checked;
+        SCOPED_TRACE(design->name + " of slot " + std::to_string(ship->GetOwner()));
+        std::string model;
+        civ->ApplyShipStyleName(model, role->second, 0);
+        EXPECT_EQ(design->model, model) << "the ship looks like its owner's style";
+        if (design->name != shared) {
+            ++styled;
+            EXPECT_EQ(design->IsAutoDesigned(), 1);
+            EXPECT_EQ(design->ownerKey, static_cast<int32_t>(civ->GetNameHash()));
+            EXPECT_EQ(galaxy.FindShipType(design->name.c_str(), 1, 0), design) << "listed with the designs";
+            const classShipTypes* original = galaxy.FindShipType(shared.c_str(), 1, 0);
+            ASSERT_NE(original, nullptr);
+            EXPECT_EQ(design->GetComponents(), original->GetComponents()) << "a copy of the shared design";
+            EXPECT_EQ(design->currentStats.cost, original->currentStats.cost);
+            EXPECT_NE(design->designId, original->designId);
+        }
+    }
+    EXPECT_EQ(checked, 3 * 4);
+    EXPECT_GT(styled, 0) << "some style differs from the shared designs' models";
+}
+} // namespace
