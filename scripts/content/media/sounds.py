@@ -212,7 +212,7 @@ MUSIC_NAMES = [
     "Losing00", "Losing01", "Losing02", "Losing03", "Losing04",
     "Alliance00", "Alliance01", "Alliance02", "Alliance03",
     "Dividez00", "Dividez01", "Dividez02", "Dividez03",
-    "Race00",
+    "Race00", "Race09",
 ] + [f"Race{i}" for i in range(21)]
 EVENT_MUSIC_NAMES = ["battle00", "battle01", "battle02"]
 
