@@ -257,9 +257,11 @@ def _write_wav(path, samples, rate):
 
 
 def _video_options(movie):
-    # Real-time VP8, one thread (the generator runs movies in parallel processes), a key frame
-    # every second, and no version or time stamps in the container, so a run makes the same bytes.
-    return ["-c:v", "libvpx", "-b:v", f"{_bitrate(movie)}k", "-deadline", "realtime", "-cpu-used", "8",
+    # VP8 at its fastest "good" setting (the real-time mode adapts its speed to the clock, so its
+    # bytes change from run to run), one thread (the generator runs movies in parallel processes),
+    # a key frame every second, and no version or time stamps in the container: a run makes the
+    # same bytes.
+    return ["-c:v", "libvpx", "-b:v", f"{_bitrate(movie)}k", "-deadline", "good", "-cpu-used", "16",
             "-force_key_frames", f"expr:eq(mod(n,{movie.fps}),0)", "-auto-alt-ref", "0", "-threads", "1",
             "-pix_fmt", "yuv420p", "-fflags", "+bitexact", "-flags", "+bitexact", "-map_metadata", "-1"]
 
