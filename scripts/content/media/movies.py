@@ -290,7 +290,8 @@ def make_group(content, movies):
         first = movies[0]
         if first.sound:
             track = os.path.join(work, "track.wav")
-            _write_wav(track, sounds.music(os.path.basename(first.path), first.seconds), sounds.MUSIC_RATE)
+            name = os.path.basename(first.path)
+            _write_wav(track, sounds.music(name, first.seconds), sounds.music_rate(name))
             command = _input(first) + ["-i", track, "-c:a", "libvorbis", "-q:a", "0", "-ac", "1"]
             command += _video_options(first) + ["-f", "webm", os.path.join(work, "seg0000.webm")]
         else:

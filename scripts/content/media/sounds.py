@@ -19,6 +19,9 @@ SF_BITRATE_MODE_CONSTANT = 0
 
 EFFECT_RATE = 22050
 MUSIC_RATE = 22050
+# The title themes at the output's full rate; the other tracks at half, to stay small.
+THEME_RATE = 44100
+THEMES = ("Velmora_MainTheme", "QJ_MainTheme")
 PEAK = 0.7  # every sound peaks below full scale
 
 
@@ -77,13 +80,13 @@ def hz(semitones_from_a4):
     return 440.0 * 2.0 ** (np.asarray(semitones_from_a4, dtype=np.float64) / 12.0)
 
 
-def _fade(n, rate, attack=0.005):
+def _fade(n, rate, attack=0.005, release=None):
     """A short rise and fall at the ends so nothing clicks."""
-    k = max(1, int(rate * attack))
     env = np.ones(n)
-    ramp = np.linspace(0.0, 1.0, min(k, n))
-    env[:len(ramp)] *= ramp
-    env[n - len(ramp):] *= ramp[::-1]
+    rise = np.linspace(0.0, 1.0, min(max(1, int(rate * attack)), n))
+    fall = np.linspace(0.0, 1.0, min(max(1, int(rate * (attack if release is None else release))), n))
+    env[:len(rise)] *= rise
+    env[n - len(fall):] *= fall[::-1]
     return env
 
 
@@ -242,10 +245,14 @@ def _add(total, at, s):
     total[at:end] += s[:end - at]
 
 
+def music_rate(name):
+    return THEME_RATE if name in THEMES else MUSIC_RATE
+
+
 def music(name, seconds=MUSIC_SECONDS):
     """A step sequence: bass on the beat, a lead picked from the mood's scale, chord pads and a drum
     pattern, in four-bar phrases that repeat with a changing lead."""
-    rate = MUSIC_RATE
+    rate = music_rate(name)
     rng = np.random.RandomState(seed_of(name))
     scale, bpm, pattern, root, bass_octave, density = MOODS[mood_of(name)]
     root += int(rng.randint(-2, 3))
@@ -278,7 +285,7 @@ def music(name, seconds=MUSIC_SECONDS):
         if k in drums:
             _add(total, at, drums[k])
     n = int(rate * seconds)
-    return normalise(total[:n] * _fade(n, rate, 1.0), PEAK)
+    return normalise(total[:n] * _fade(n, rate, 0.02, 1.0), PEAK)
 
 
 def sound_files():
@@ -294,5 +301,5 @@ def make_one(content, folder, name, ext):
     if ext == ".wav":
         write(path, effect(name, EFFECTS[name]), EFFECT_RATE, False)
     else:
-        write(path, music(name), MUSIC_RATE, True)
+        write(path, music(name), music_rate(name), True)
     return f"{folder}/{name}{ext}"
