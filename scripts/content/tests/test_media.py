@@ -50,6 +50,14 @@ class Names(unittest.TestCase):
         self.assertGreater(len(asked), 5)
         self.assertEqual(sorted(n for n in asked if n.lower() not in made), [])
 
+    def test_every_movie_the_race_configurations_name_is_made(self):
+        with open(os.path.join(DATA, "RaceConfig.xml"), encoding="latin-1") as f:
+            named = re.findall(r"<(?:DefaultTradeMovie|FriendlyTradeMovie|UnfriendlyTradeMovie|DavudiVizuzidMovie)>"
+                               r"([^<]+)<", f.read())
+        self.assertEqual(len(named), 4 * 21)
+        made = {os.path.basename(m.path).lower() for m in movies.movie_table(DATA)}
+        self.assertEqual(sorted(n for n in named if n.lower().removesuffix(".bik") not in made), [])
+
     def test_every_name_is_made_once_in_any_case(self):
         names = [n.lower() for n in generate.names(CONTENT)]
         self.assertEqual(len(names), len(set(names)))
