@@ -256,13 +256,14 @@ def _write_wav(path, samples, rate):
         out.writeframes((np.clip(samples, -1, 1) * 32767).astype("<i2").tobytes())
 
 
-def _video_options(movie):
+def _video_options(movie, cuts=()):
     # VP8 at its fastest "good" setting (the real-time mode adapts its speed to the clock, so its
     # bytes change from run to run), one thread (the generator runs movies in parallel processes),
     # a key frame every second, and no version or time stamps in the container: a run makes the
     # same bytes.
     return ["-c:v", "libvpx", "-b:v", f"{_bitrate(movie)}k", "-deadline", "good", "-cpu-used", "16",
-            "-force_key_frames", f"expr:eq(mod(n,{movie.fps}),0)", "-auto-alt-ref", "0", "-threads", "1",
+            "-force_key_frames", "expr:" + "+".join([f"eq(mod(n,{movie.fps}),0)"] + [f"eq(n,{c})" for c in cuts]),
+            "-auto-alt-ref", "0", "-threads", "1",
             "-pix_fmt", "yuv420p", "-fflags", "+bitexact", "-flags", "+bitexact", "-map_metadata", "-1"]
 
 
@@ -299,7 +300,8 @@ def make_group(content, movies):
             for movie in movies[:-1]:
                 at += _frames(movie)
                 cuts.append(str(at))
-            command = _input(first) + _video_options(first) + [
+            # Every movie starts on a key frame, where the segment muxer cuts.
+            command = _input(first) + _video_options(first, cuts) + [
                 "-f", "segment", "-segment_format", "webm", "-reset_timestamps", "1"]
             if cuts:
                 command += ["-segment_frames", ",".join(cuts)]
