@@ -1,5 +1,6 @@
-// The movie layer: one frame of a 640 x 480 MPEG-4 movie decoded, and decoded then uploaded into
-// the six 256 x 256 tile textures a movie window of that size uses, drawn on the OpenGL device.
+// The movie layer: one frame of a 640 x 480 MPEG-4 movie decoded, a frame of the generated title
+// movie decoded, and decoded then uploaded into the six 256 x 256 tile textures a movie window of
+// that size uses, drawn on the OpenGL device.
 #include "Platform/Gfx/GlDevice.h"
 #include "Platform/Gfx/Texture.h"
 #include "Platform/Movie/Movie.h"
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -66,6 +68,26 @@ void BM_MovieFrameDecoded(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MovieFrameDecoded)->Unit(benchmark::kMillisecond);
+
+// The generated title movie (640 x 480 VP8 with its sound track, which is not played here), frame
+// after frame as the title screen decodes it: 100 frames a second or more keeps it far ahead of its
+// 20 frames a second.
+void BM_TitleMovieFrameDecoded(benchmark::State& state) {
+    const std::string path = std::string(HALVANE_SOURCE_DIR) + "/Content/Movies/TitleAnim.bik";
+    movie::MovieOptions options;
+    options.sound = false;
+    std::string error;
+    auto m = movie::Movie::Open(path, options, &error);
+    if (!m) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Advance(*m));
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TitleMovieFrameDecoded)->Unit(benchmark::kMillisecond);
 
 struct TileVertex {
     float x, y, z, rhw;

@@ -8,6 +8,8 @@ import zipfile
 from collections import namedtuple
 
 import fonts
+from media import movies as media_movies
+from media import sounds as media_sounds
 from models import generate as models
 from models import table as models_table
 import layouts
@@ -21,7 +23,6 @@ Entry = namedtuple("Entry", "name kind owner maker later")
 
 LATER = [
     # (name, owner, issue title)
-    ("Gfx/Movies/TitleAnim.bik", "CTitleWnd (title movie)", "Content III: sounds, music and movies"),
     ("Screens/QJ_TitleWnd_Foreign.dxpack", "CTitleWnd (any language but English)",
      "Front end I: title screen, new-game setup, save and load, loading screen"),
     ("Velmora/gfx/TitleBack.png", "CTitleWnd (background picture, in the expansion's folder)",
@@ -118,10 +119,25 @@ def package_entries():
     return out
 
 
+def media_entries(content):
+    """Every sound effect, music track and movie of the media tables."""
+    owners = {"Sfx": "SoundManager (effects)", "Music": "SoundManager (music)",
+              "Event Music": "SoundManager (event music)"}
+    out = [Entry(f"{folder}/{name}{ext}", "file", owners[folder], "media/sounds.py", None)
+           for folder, name, ext in media_sounds.sound_files()]
+    movie_owners = {"title": "CTitleWnd and the introduction", "galaxy": "new-game setup (galaxy size)",
+                    "ending": "game end", "event": "event and mini-event messages", "robot": "news robot",
+                    "portrait": "diplomacy and trade screens (leaders)", "tech": "research screens",
+                    "capitol": "invasion screen", "tutorial": "tutorial window"}
+    for m in media_movies.movie_table(os.path.join(content, "Data", "English")):
+        out.append(Entry(m.path + ".bik", "file", f"BinkMovieWin ({movie_owners[m.kind]})", "media/movies.py", None))
+    return out
+
+
 def entries(content):
     seen, out = set(), []
     for e in (fixed_entries() + rule_entries(os.path.join(content, "Data", "English")) + package_entries() +
-              model_entries(content)):
+              model_entries(content) + media_entries(content)):
         if (e.name, e.kind) not in seen:
             seen.add((e.name, e.kind))
             out.append(e)

@@ -17,6 +17,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace {
 
@@ -32,12 +34,27 @@ MovieModule& MovieModuleState() {
 
 constexpr uint32_t kMovieType = 0x80000001u;
 
-// The name without folder and extension.
+// The name without folder and extension. A name that already carried ".bik" before the caller added
+// its own ("stardemoc0.bik.bik") loses both, so the lookup asks for the movie's base name.
 std::string BaseName(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const size_t dot = name.find_last_of('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
+    if (dot != std::string::npos) {
+        name.resize(dot);
+    }
+    constexpr std::string_view kMovieExtension = ".bik";
+    if (name.size() > kMovieExtension.size()) {
+        const std::string_view tail = std::string_view(name).substr(name.size() - kMovieExtension.size());
+        bool same = true;
+        for (size_t i = 0; i < tail.size(); ++i) {
+            same = same && std::tolower(static_cast<unsigned char>(tail[i])) == kMovieExtension[i];
+        }
+        if (same) {
+            name.resize(name.size() - kMovieExtension.size());
+        }
+    }
+    return name;
 }
 
 MWin* MovieFactory(MWin* parent, MemManager*, uint32_t id, EditFieldDesc*, uint32_t*, gfx::Device*) {

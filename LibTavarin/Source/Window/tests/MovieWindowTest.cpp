@@ -205,6 +205,24 @@ TEST_F(MovieWindowTest, NamesWithoutAMovieAndDamagedMoviesShowTheirPicture) {
     EXPECT_EQ(EventLog::Current().KindsOf("owner"), (std::vector<uint32_t>{LeftClick}));
 }
 
+// Tables that give a movie's name with its extension ("stardemoc0.bik") reach the window with a
+// second one added; the lookup still asks for the base name, in any case.
+TEST_F(MovieWindowTest, ANameThatCarriesItsExtensionTwiceFindsTheMovie) {
+    movie::testing::TestMovieSpec movieShape;
+    movieShape.frames = 4;
+    MakeMovie("stardemoc0", movieShape);
+    Register();
+    for (const char* name :
+         {"Movies\\techs\\stardemoc0.bik.bik", "stardemoc0.bik", "STARDEMOC0.BIK.bik", "stardemoc0"}) {
+        ASSERT_EQ(window.Open(name, 30, 0, 0), 0) << name;
+        EXPECT_TRUE(window.IsOpen()) << name;
+        EXPECT_FALSE(window.IsShowingPicture()) << name;
+        EXPECT_EQ(window.GetFrameCount(), 4u) << name;
+    }
+    // Only a trailing ".bik" goes: another name ending in "bik" is not cut.
+    EXPECT_EQ(window.Open("stardemoc0bik", 30, 0, 0), 1);
+}
+
 TEST_F(MovieWindowTest, KeysAndLateClicksSkipTheMovie) {
     movie::testing::TestMovieSpec movieShape;
     movieShape.frames = 20;
