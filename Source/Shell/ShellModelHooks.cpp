@@ -2,6 +2,7 @@
 #include "Shell/ShellModelHooks.h"
 
 #include "Core/ModelServices.h"
+#include "Foundation/IniSettings.h"
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
