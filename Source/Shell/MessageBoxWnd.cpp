@@ -2,8 +2,8 @@
 #include "Shell/MessageBoxWnd.h"
 
 #include "Core/GameTexts.h"
-#include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
+#include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageData.h"
 #include "Window/EntryFieldWin.h"
 #include "Window/WindowEvents.h"
@@ -125,7 +125,7 @@ void CMessageBoxWnd::ApplyTint() {
     if (IsCreated() == 0) {
         Create();
     }
-    const uint32_t color = InterfaceHooks().GetInterfaceColorRGB() | 0xFF000000u;
+    const uint32_t color = GetInterfaceColor();
     SetTint(color);
     if (m_entry != nullptr) {
         m_entry->SetHighlightColor(color);

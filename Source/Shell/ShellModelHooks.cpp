@@ -9,6 +9,7 @@
 #include "Rendra/ResourceManager.h"
 #include "Shell/GalaxySetupOptions.h"
 #include "Shell/FrameDriver.h"
+#include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
@@ -91,6 +92,10 @@ void ShellInterfaceHooks::StartPlanetSurfaceThread() {
 void ShellInterfaceHooks::WaitForCivilizationCreation() {
     ShellEvents().WaitOrCancel(kBeginCreateCivEvent, GalaxyCreationCancelled());
 }
+uint32_t ShellInterfaceHooks::GetInterfaceColorRGB() {
+    return GetInterfaceColor();
+}
+
 bool ShellInterfaceHooks::PlaySound(const std::string& name) {
     SoundManager* sound = Shell().sound.get();
     return sound != nullptr && sound->PlaySound(name.c_str());

@@ -49,6 +49,7 @@ public:
     // Waits for "XRBeginCreateCiv"; a stop of the creation wakes it.
     void WaitForCivilizationCreation() override;
     bool PlaySound(const std::string& name) override;
+    uint32_t GetInterfaceColorRGB() override;
 };
 
 // Installs the shell's hooks, folders and sound in the services record.

@@ -139,6 +139,8 @@ struct ShellState {
     bool targetCursor = false;
     bool asteroidMoveCursor = false;
     bool launchPointCursor = false;
+    // The human player's interface tint (ARGB).
+    uint32_t interfaceColor = 0xFF97B3EAu;
     classGalaxy* galaxy = nullptr;
     gfx::Ref<gfx::Sprite> sprite;
     bool gameInitialised = false;
