@@ -9,6 +9,10 @@
 #include "Rendra/ResourceManager.h"
 #include "Shell/GalaxySetupOptions.h"
 #include "Shell/FrameDriver.h"
+#include "Shell/MessageCatalogue.h"
+#include "Shell/MessageData.h"
+#include "Shell/PopupManager.h"
+#include "Shell/ScreenRequests.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
@@ -22,6 +26,7 @@ struct InstalledServices {
     ShellGameFlowHooks gameFlow;
     ShellInterfaceHooks interfaceHooks;
     ShellGameFolders folders;
+    ShellPopupHooks popups;
     ModelServices previous;
 };
 std::unique_ptr<InstalledServices> g_installed;
@@ -96,6 +101,90 @@ uint32_t ShellInterfaceHooks::GetInterfaceColorRGB() {
     return GetInterfaceColor();
 }
 
+void ShellInterfaceHooks::ShowPlanetScreen(classPlanet* planet, int32_t /*tab*/) {
+    // The tab is the planet window's business once it lands.
+    ::ShowPlanetScreen(planet, false);
+}
+
+void ShellPopupHooks::QueueMiniEventMessage(const std::string& image, const std::string& text) {
+    ::QueueMiniEventMessage(image.c_str(), text.c_str());
+}
+
+void ShellPopupHooks::QueueMessageBoxAt(const std::string& picture, const std::string& message,
+                                        const std::string& extra, bool hasPosition, float x, float y, float /*z*/) {
+    // The extra text rides along as the record's second text.
+    CMessageData* record = new CMessageData;
+    record->SetPicture(picture.c_str());
+    record->SetText(message.c_str());
+    record->SetSecondText(extra.c_str());
+    if (hasPosition) {
+        record->mapX = static_cast<int32_t>(x);
+        record->mapY = static_cast<int32_t>(y);
+    }
+    DeliverMessage(record, MessageDelivery::Queue);
+}
+
+void ShellPopupHooks::ShowCheaterMessage() {
+    ShowCheater();
+}
+
+void ShellPopupHooks::QueueEventMessage(const std::string& title, const std::string& picture, const std::string& text) {
+    PopupManager* popups = GetPopupManager();
+    if (popups == nullptr) {
+        return;
+    }
+    PopupRequest request;
+    request.Message = new CMessageData;
+    request.Message->SetCaption(title.c_str());
+    request.Message->SetPicture(picture.c_str());
+    request.Message->SetText(text.c_str());
+    popups->Add(kPopupRandomEvent, request);
+}
+
+void ShellPopupHooks::QueueTitledMessageBox(const std::string& picture, const std::string& message,
+                                            const std::string& caption) {
+    ::QueueTitledMessageBox(picture.c_str(), message.c_str(), caption.empty() ? nullptr : caption.c_str(), nullptr);
+}
+
+void ShellPopupHooks::QueueTradeProposal(int32_t fromSlot, int32_t code) {
+    QueueTrade(fromSlot, code);
+}
+
+bool ShellPopupHooks::IsPopupOpen() {
+    const PopupManager* popups = GetPopupManager();
+    return popups != nullptr && popups->IsShowing();
+}
+
+void ShellPopupHooks::PromptCantAutoAttack(classStarShip* ship) {
+    ShowCantAutoAttack(ship);
+}
+void ShellPopupHooks::PromptCantAutoExplore(classStarShip* ship) {
+    ShowCantAutoExplore(ship);
+}
+void ShellPopupHooks::PromptCannotFindAnomalies(classStarShip* ship) {
+    ShowCannotFindAnomalies(ship);
+}
+void ShellPopupHooks::PromptCannotFindAsteroidFields(classStarShip* ship) {
+    ShowCannotFindAsteroidFields(ship);
+}
+
+bool ShellPopupHooks::PromptCannotAttackAlly(classStarShip* ship, XRObject* target) {
+    auto* targetShip = dynamic_cast<classStarShip*>(target);
+    if (ship == nullptr || targetShip == nullptr) {
+        return false;
+    }
+    ShowCannotAttackAlly(ship, targetShip);
+    return true;
+}
+
+bool ShellPopupHooks::PromptCannotAttackAllyPlanet(classStarShip* ship, classPlanet* planet) {
+    if (ship == nullptr || planet == nullptr) {
+        return false;
+    }
+    ShowCannotAttackAllyPlanet(ship, planet);
+    return true;
+}
+
 bool ShellInterfaceHooks::PlaySound(const std::string& name) {
     SoundManager* sound = Shell().sound.get();
     return sound != nullptr && sound->PlaySound(name.c_str());
@@ -111,6 +200,7 @@ void InstallShellServices() {
     services.gameFlow = &g_installed->gameFlow;
     services.interfaceHooks = &g_installed->interfaceHooks;
     services.folders = &g_installed->folders;
+    services.popups = &g_installed->popups;
     services.sound = Shell().sound.get();
     SetModelServices(services);
 }

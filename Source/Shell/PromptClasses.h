@@ -1,0 +1,41 @@
+// The prompts: message records whose answer does something. Each keeps what its action needs and
+// runs it in OnResult with the message box's answer.
+#pragma once
+
+#include "Shell/MessageData.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class XRObject;
+class classStarShip;
+
+// Decommissions one ship or a list of the human player's ships for a quarter of their cost.
+class CDecommissionShip : public CMessageData {
+public:
+    explicit CDecommissionShip(classStarShip* ship);
+    explicit CDecommissionShip(const std::vector<classStarShip*>& ships);
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+    // What decommissioning the ship pays: a quarter of its cost.
+    static int32_t Refund(const classStarShip* ship);
+
+private:
+    // Skips ships in a battle while movement is blocked, dead ships and other players' ships.
+    static bool MayDecommission(const classStarShip* ship);
+    static void Decommission(classStarShip* ship);
+
+    classStarShip* m_ship = nullptr;
+    std::vector<classStarShip*> m_ships;
+};
+
+// Gives a map object the name typed into the entry field.
+class CNameXRObjectMessageData : public CMessageData {
+public:
+    explicit CNameXRObjectMessageData(XRObject* object) : m_object(object) {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    XRObject* m_object;
+};
