@@ -5,6 +5,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
+#include "Rules/ShipTypes.h"
 #include "Shell/MessageBoxWnd.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
@@ -164,6 +165,25 @@ void AskDecommissionShips(const std::vector<classStarShip*>& ships) {
     PortraitMessage(prompt, CatalogueText("Dialog", "DeleteMultipleShips", names, refund));
     prompt->yesNo = 1;
     DeliverMessage(prompt, MessageDelivery::Queue);
+}
+
+void AskDecommissionDeletedDesign(classShipTypes* design) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (design == nullptr || galaxy == nullptr) {
+        return;
+    }
+    int32_t count = 0;
+    for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+        const auto* ship = static_cast<classStarShip*>(node);
+        if (ship->GetDesign() == design && ship->GetOwner() == g_currentPlayer && ship->IsDestroyed() == 0) {
+            ++count;
+        }
+    }
+    auto* prompt = new CDecommisionDeletedDesignPrompt(design, count, 0);
+    PortraitMessage(prompt, CatalogueText("Dialog", "DecommissionDeletedDesigns", count, design->GetDisplayName(),
+                                          count * (design->currentStats.cost / 4)));
+    prompt->yesNo = 1;
+    DeliverMessage(prompt, MessageDelivery::AtOnce);
 }
 
 void AskNamePlanet(classPlanet* planet, bool firstNaming, bool allowAtOnce) {

@@ -10,6 +10,7 @@ class CMessageData;
 class XRObject;
 class classPlanet;
 class classStar;
+class classShipTypes;
 class classStarShip;
 
 enum class MessageDelivery {
@@ -38,6 +39,8 @@ void ShowCheater();
 void AskDecommissionShip(classStarShip* ship);
 // One ship asks about that ship; several ask once for the total refund.
 void AskDecommissionShips(const std::vector<classStarShip*>& ships);
+// Asks whether the human player's ships of a deleted design are decommissioned.
+void AskDecommissionDeletedDesign(classShipTypes* design);
 void AskNamePlanet(classPlanet* planet, bool firstNaming, bool allowAtOnce);
 void AskRenameStar(classStar* star);
 void AskNameShip(classStarShip* ship);

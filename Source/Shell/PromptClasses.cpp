@@ -5,6 +5,7 @@
 #include "Core/ModelHooks.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/XRObject.h"
+#include "Rules/ShipTypes.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 
@@ -69,4 +70,36 @@ void CNameXRObjectMessageData::OnResult(const std::string& entryText, int32_t an
     if (m_object->GetKind() != kKindMiningBase && Shell().closing == 0) {
         MapViewHooks().NotifyMapViewObject(kNoticeInfoChangedCode, m_object);
     }
+}
+
+void CDecommisionDeletedDesignPrompt::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    if (m_design == nullptr) {
+        return;
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    if (answer == kAnswerCancel && galaxy != nullptr) {
+        // Only the human player's ships go, and the refund is for the ships that went: other
+        // players' ships of a shared design are theirs to keep.
+        std::vector<classStarShip*> going;
+        for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+            auto* ship = static_cast<classStarShip*>(node);
+            if (ship->GetDesign() == m_design && ship->GetOwner() == g_currentPlayer && ship->IsDestroyed() == 0) {
+                going.push_back(ship);
+            }
+        }
+        if (classCivilization* human = HumanCivilization()) {
+            human->AddMoney(static_cast<int32_t>(going.size()) * (m_design->currentStats.cost / kRefundDivisor));
+        }
+        for (classStarShip* ship : going) {
+            ship->SetMovesLeft(0);
+            if (ship->IsSelected()) {
+                MapViewHooks().DeselectShip(ship);
+                MapViewHooks().SelectNextShip(ship);
+            }
+            ship->Destroy(0);
+        }
+        InterfaceHooks().RefreshMainScreenContext();
+    }
+    // The shipyard's own deletion joins here once the shipyard lands; the mark retires the design.
+    m_design->deleted = 1;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class XRObject;
+class classShipTypes;
 class classStarShip;
 
 // Decommissions one ship or a list of the human player's ships for a quarter of their cost.
@@ -38,4 +39,19 @@ public:
 
 private:
     XRObject* m_object;
+};
+
+// Decommissions the human player's ships of a design that is being deleted, then marks the design
+// deleted.
+class CDecommisionDeletedDesignPrompt : public CMessageData {
+public:
+    CDecommisionDeletedDesignPrompt(classShipTypes* design, int32_t count, int32_t fromDelete)
+        : m_design(design), m_count(count), m_fromDelete(fromDelete) {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+    int32_t GetCount() const { return m_count; }
+
+private:
+    classShipTypes* m_design;
+    int32_t m_count;
+    int32_t m_fromDelete;
 };

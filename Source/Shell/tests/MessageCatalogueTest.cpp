@@ -104,6 +104,34 @@ TEST_F(CatalogueTest, TwoShipsOneInBattleAskAboutTheOtherAlone) {
     fighting.pBattle = 0;
 }
 
+TEST_F(CatalogueTest, DeletedDesignTakesOnlyTheHumanPlayersShips) {
+    GameStrings().SetString("Dialog", "DecommissionDeletedDesigns", "%d ships of %s for %d credits?");
+    classStarShip& first = CostedShip(0, 100);
+    classShipTypes* design = designs.back().get();
+    design->displayName = "Lancer";
+    classStarShip& second = Ship(0, 1);
+    classStarShip& foreign = Ship(1, 1);
+    second.pShipType = design;
+    foreign.pShipType = design;
+    AskDecommissionDeletedDesign(design);
+    ASSERT_EQ(Popups().Count(), 1u); // no message box window: next
+    auto* prompt = dynamic_cast<CDecommisionDeletedDesignPrompt*>(QueuedMessage(0));
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->text, "2 ships of Lancer for 50 credits?");
+    prompt->OnResult("", kAnswerCancel);
+    EXPECT_NE(first.IsDestroyed(), 0);
+    EXPECT_NE(second.IsDestroyed(), 0);
+    EXPECT_EQ(foreign.IsDestroyed(), 0);
+    EXPECT_EQ(human->GetTreasury(), 1050);
+    EXPECT_EQ(design->deleted, 1);
+    // "No" keeps the ships and still marks the design.
+    classStarShip& kept = CostedShip(0, 80);
+    CDecommisionDeletedDesignPrompt no(designs.back().get(), 1, 1);
+    no.OnResult("", kAnswerOk);
+    EXPECT_EQ(kept.IsDestroyed(), 0);
+    EXPECT_EQ(designs.back()->deleted, 1);
+}
+
 TEST_F(CatalogueTest, ANewColonyIsNamedWithDoneOnly) {
     classPlanet& planet = Colony(7, 0, 1000, "Unnamed");
     AskNamePlanet(&planet, true, false);
