@@ -4,6 +4,7 @@
 // a few kinds only switch screens and are consumed at once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 
