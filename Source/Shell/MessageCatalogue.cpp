@@ -124,6 +124,34 @@ void ShowCheater() {
     DeliverMessage(PortraitMessage(new CMessageData, CatalogueText("Dialog", "Cheater")), MessageDelivery::Next);
 }
 
+namespace {
+void QueueWarQuestion(CAreYouYouSureYouWantWar* prompt, classStarShip* ship, const std::string& text) {
+    PortraitMessage(prompt, text);
+    prompt->yesNo = 1;
+    DeliverMessage(prompt, MessageDelivery::Queue);
+    // A sweeping ship stops sweeping while the player decides.
+    ship->SetSectorSweep(false);
+}
+} // namespace
+
+void AskStartWar(classStarShip* ship, classStarShip* target) {
+    if (ship == nullptr || target == nullptr) {
+        return;
+    }
+    QueueWarQuestion(
+        new CAreYouYouSureYouWantWar(nullptr, ship, target, nullptr, nullptr), ship,
+        CatalogueText("Dialog", "StartWar", ship->GetName(), target->GetName(), OwnerName(target), OwnerName(ship)));
+}
+
+void AskStartWarPlanet(classStarShip* ship, classPlanet* planet) {
+    if (ship == nullptr || planet == nullptr) {
+        return;
+    }
+    QueueWarQuestion(new CAreYouYouSureYouWantWar(planet, ship, nullptr, nullptr, nullptr), ship,
+                     CatalogueText("Dialog", "StartWarPlanet", ship->GetName(), planet->GetName(), OwnerName(planet),
+                                   OwnerName(ship)));
+}
+
 void AskDecommissionShip(classStarShip* ship) {
     if (ship == nullptr || (g_bPreventMoveShip != 0 && ship->GetBattle() != 0)) {
         return;

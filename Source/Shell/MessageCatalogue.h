@@ -36,6 +36,10 @@ void ShowCannotFindAsteroidFields(classStarShip* ship);
 void ShowInsufficientFunds();
 void ShowCheater();
 
+// The war confirmations before a ship attacks a civilization at peace.
+void AskStartWar(classStarShip* ship, classStarShip* target);
+void AskStartWarPlanet(classStarShip* ship, classPlanet* planet);
+
 void AskDecommissionShip(classStarShip* ship);
 // One ship asks about that ship; several ask once for the total refund.
 void AskDecommissionShips(const std::vector<classStarShip*>& ships);

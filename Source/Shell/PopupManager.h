@@ -71,6 +71,9 @@ enum PopupKind : int32_t {
     kPopupShipReport = 47,
 };
 
+// The election window's page of a war vote.
+constexpr int32_t kElectionPageWarVote = 2;
+
 // The fixed record of a request, copied by value into the queue.
 struct PopupRequest {
     int32_t Param = 0;

@@ -5,7 +5,10 @@
 #include "Core/ModelHooks.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/XRObject.h"
+#include "Galaxy/Planet.h"
 #include "Rules/ShipTypes.h"
+#include "Shell/InterfaceHelpers.h"
+#include "Shell/PopupManager.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 
@@ -102,4 +105,78 @@ void CDecommisionDeletedDesignPrompt::OnResult(const std::string& /*entryText*/,
     }
     // The shipyard's own deletion joins here once the shipyard lands; the mark retires the design.
     m_design->deleted = 1;
+}
+
+CAreYouYouSureYouWantWar::CAreYouYouSureYouWantWar(classPlanet* planet, classStarShip* ship, classStarShip* target,
+                                                   void* tactic, XRObject* miningBase)
+    : m_planet(planet), m_ship(ship), m_target(target), m_tactic(tactic), m_miningBase(miningBase) {}
+
+CAreYouYouSureYouWantWar::CAreYouYouSureYouWantWar(XRObject* object, classStarShip* ship, classStarShip* target,
+                                                   void* tactic, XRObject* miningBase, int32_t voteFlag)
+    : m_object(object), m_ship(ship), m_target(target), m_tactic(tactic), m_miningBase(miningBase),
+      m_voteFlag(voteFlag) {}
+
+void CAreYouYouSureYouWantWar::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    if (m_ship == nullptr) {
+        return;
+    }
+    if (answer != kAnswerCancel) {
+        m_ship->ClearOrders(1);
+        return;
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(m_ship->GetOwner()) : nullptr;
+    if (civ == nullptr) {
+        return;
+    }
+    auto* objectShip = dynamic_cast<classStarShip*>(m_object);
+    if (civ->government != 0) {
+        // A government's senate votes on the war first.
+        if (!m_ship->IsMobileStarbase(false) || m_voteFlag != 0) {
+            PopupManager* popups = GetPopupManager();
+            if (popups != nullptr) {
+                PopupRequest request;
+                request.Param = kElectionPageWarVote;
+                request.Ship = m_ship;
+                request.SecondShip = m_target;
+                request.Planet = m_planet;
+                request.Object = m_object;
+                request.Tactic = m_tactic;
+                request.OtherObject = m_miningBase;
+                popups->Add(kPopupElection, request);
+            }
+        } else if (objectShip != nullptr) {
+            m_ship->EngageShip(objectShip);
+        }
+        return;
+    }
+    if (objectShip != nullptr && m_ship->IsMobileStarbase(false)) {
+        m_ship->EngageShip(objectShip);
+        return;
+    }
+    const XRObject* enemy = m_planet != nullptr   ? static_cast<XRObject*>(m_planet)
+                            : m_target != nullptr ? static_cast<XRObject*>(m_target)
+                                                  : m_miningBase;
+    if (enemy != nullptr) {
+        civ->DeclareWarOn(enemy->GetOwner());
+    }
+    if (m_ship->nMovesLeft <= 0) {
+        m_ship->AddMovesLeft(1);
+    }
+    Attack();
+}
+
+void CAreYouYouSureYouWantWar::Attack() {
+    if (m_miningBase != nullptr) {
+        m_ship->EngageMiningBase(m_miningBase);
+    } else if (m_planet != nullptr) {
+        if (m_planet->HasDefenses() != 0) {
+            m_ship->EngagePlanetDefenders(m_planet);
+        } else if (m_ship->CanInvade() && !m_ship->IsSporeShip()) {
+            RequestInvasion(m_planet, m_ship, m_tactic);
+        }
+        // Spore ships seed an undefended planet through the ship model's spore order once it lands.
+    } else if (m_target != nullptr) {
+        m_ship->EngageShip(m_target);
+    }
 }

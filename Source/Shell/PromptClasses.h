@@ -9,6 +9,7 @@
 #include <vector>
 
 class XRObject;
+class classPlanet;
 class classShipTypes;
 class classStarShip;
 
@@ -54,4 +55,28 @@ private:
     classShipTypes* m_design;
     int32_t m_count;
     int32_t m_fromDelete;
+};
+
+// Confirms an attack on a civilization at peace: with a government the senate votes first (the
+// war vote), without one war is declared and the attack carried out.
+class CAreYouYouSureYouWantWar : public CMessageData {
+public:
+    // A war over a planet, a ship or a mining base; always put to the vote.
+    CAreYouYouSureYouWantWar(classPlanet* planet, classStarShip* ship, classStarShip* target, void* tactic,
+                             XRObject* miningBase);
+    // A war over an object the ship engages directly.
+    CAreYouYouSureYouWantWar(XRObject* object, classStarShip* ship, classStarShip* target, void* tactic,
+                             XRObject* miningBase, int32_t voteFlag);
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    void Attack();
+
+    XRObject* m_object = nullptr;
+    classPlanet* m_planet = nullptr;
+    classStarShip* m_ship = nullptr;
+    classStarShip* m_target = nullptr;
+    void* m_tactic = nullptr;
+    XRObject* m_miningBase = nullptr;
+    int32_t m_voteFlag = 1;
 };

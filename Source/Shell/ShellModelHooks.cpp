@@ -177,6 +177,22 @@ bool ShellPopupHooks::PromptCannotAttackAlly(classStarShip* ship, XRObject* targ
     return true;
 }
 
+bool ShellPopupHooks::PromptStartWar(classStarShip* ship, classStarShip* other) {
+    if (ship == nullptr || other == nullptr || GetPopupManager() == nullptr) {
+        return false;
+    }
+    AskStartWar(ship, other);
+    return true;
+}
+
+bool ShellPopupHooks::PromptStartWarPlanet(classStarShip* ship, classPlanet* planet) {
+    if (ship == nullptr || planet == nullptr || GetPopupManager() == nullptr) {
+        return false;
+    }
+    AskStartWarPlanet(ship, planet);
+    return true;
+}
+
 bool ShellPopupHooks::PromptCannotAttackAllyPlanet(classStarShip* ship, classPlanet* planet) {
     if (ship == nullptr || planet == nullptr) {
         return false;

@@ -70,6 +70,8 @@ public:
     void PromptCannotFindAnomalies(classStarShip* ship) override;
     void PromptCannotFindAsteroidFields(classStarShip* ship) override;
     bool PromptCannotAttackAlly(classStarShip* ship, XRObject* target) override;
+    bool PromptStartWar(classStarShip* ship, classStarShip* other) override;
+    bool PromptStartWarPlanet(classStarShip* ship, classPlanet* planet) override;
     bool PromptCannotAttackAllyPlanet(classStarShip* ship, classPlanet* planet) override;
 };
 

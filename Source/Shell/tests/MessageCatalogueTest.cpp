@@ -132,6 +132,40 @@ TEST_F(CatalogueTest, DeletedDesignTakesOnlyTheHumanPlayersShips) {
     EXPECT_EQ(designs.back()->deleted, 1);
 }
 
+TEST_F(CatalogueTest, WarQuestionGoesToTheVoteOrDeclaresWar) {
+    GameStrings().SetString("Dialog", "StartWar", "%s attacks %s of the %s? The %s will be at war.");
+    classCivilization& orrin = Civ(1, "Orrin");
+    classStarShip& attacker = CostedShip(0, 10);
+    classStarShip& target = CostedShip(1, 10);
+    AskStartWar(&attacker, &target);
+    ASSERT_EQ(Popups().Count(), 1u);
+    auto* prompt = dynamic_cast<CAreYouYouSureYouWantWar*>(QueuedMessage(0));
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->text, "Ship0 attacks Ship1 of the Orrin? The Terrans will be at war.");
+    EXPECT_EQ(prompt->yesNo, 1);
+
+    // "No" declares nothing.
+    prompt->OnResult("", kAnswerOk);
+    EXPECT_NE(human->GetRelation(1), kRelationWar);
+
+    // With a government the senate votes: the election window in its war-vote page.
+    human->government = 2;
+    prompt->OnResult("", kAnswerCancel);
+    ASSERT_EQ(Popups().Count(), 2u);
+    EXPECT_EQ(Popups().KindAt(1), kPopupElection);
+    EXPECT_EQ(Popups().RequestAt(1).Param, kElectionPageWarVote);
+    EXPECT_EQ(Popups().RequestAt(1).Ship, &attacker);
+    EXPECT_EQ(Popups().RequestAt(1).SecondShip, &target);
+    EXPECT_NE(human->GetRelation(1), kRelationWar);
+
+    // Without one, war is declared at once.
+    human->government = 0;
+    prompt->OnResult("", kAnswerCancel);
+    EXPECT_EQ(human->GetRelation(1), kRelationWar);
+    EXPECT_EQ(orrin.GetRelation(0), kRelationWar);
+    EXPECT_EQ(Popups().Count(), 2u);
+}
+
 TEST_F(CatalogueTest, ANewColonyIsNamedWithDoneOnly) {
     classPlanet& planet = Colony(7, 0, 1000, "Unnamed");
     AskNamePlanet(&planet, true, false);
