@@ -18,6 +18,7 @@
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
 #include "Shell/TavarinAppHooks.h"
+#include "Ships/StarShip.h"
 
 #include <memory>
 
