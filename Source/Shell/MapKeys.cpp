@@ -11,6 +11,8 @@
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
+#include "Shell/ShellState.h"
+#include "Foundation/IniSettings.h"
 #include "Ships/StarShip.h"
 #include "Window/EditFieldWin.h"
 #include "Window/WindowEvents.h"
@@ -197,6 +199,16 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
     case kMapKeySaveScreen:
         QueueSaveGame();
         break;
+    case kMapKeyQuickProject:
+        QueueQuickProject(planet, 0, true);
+        break;
+    case kMapKeyGrid: {
+        // The map view's grid follows the flag once it lands; the preference keeps it.
+        ShellState& shell = Shell();
+        shell.drawGrid = shell.drawGrid != 0 ? 0 : 1;
+        GameFolders().Preferences().SetInt("Display", "DrawGrid", shell.drawGrid);
+        break;
+    }
     case kMapKeyStrongestFleet:
     case kMapKeyStrongestShip:
         MapViewHooks().SelectShip(StrongestOwn(*galaxy, command == kMapKeyStrongestFleet));

@@ -142,6 +142,22 @@ void ShowPlanetScreenNext(classPlanet* planet) {
     InsertRequestNext(kPopupPlanet, request);
 }
 
+void QueueQuickProject(classPlanet* planet, int32_t mode, bool reuse) {
+    PopupManager* popups = GetPopupManager();
+    if (popups == nullptr || planet == nullptr || planet->GetOwner() != g_currentPlayer ||
+        planet->GetColony() == nullptr) {
+        return;
+    }
+    if (reuse && popups->IsKindActive(kPopupQuickProject)) {
+        // The open window takes the planet and mode once the quick project window lands.
+        return;
+    }
+    PopupRequest request;
+    request.Param = mode;
+    request.Planet = planet;
+    popups->InsertNext(kPopupQuickProject, request);
+}
+
 void ShowStarbaseWindow(classStarShip* constructor) {
     PopupRequest request;
     request.Ship = constructor;

@@ -22,6 +22,9 @@ void QueueHeadline(classTech* tech);
 // The planet window; with onlyIfNotActive nothing while one is up.
 void ShowPlanetScreen(classPlanet* planet, bool onlyIfNotActive);
 void ShowPlanetScreenNext(classPlanet* planet);
+// The quick project window for a colony of the human player; with reuse and the window up, the
+// open window takes the planet and mode instead.
+void QueueQuickProject(classPlanet* planet, int32_t mode, bool reuse);
 void ShowStarbaseWindow(classStarShip* constructor);
 void ShowStarbaseWindowFor(classStarShip* constructor, classStarShip* starbase);
 void QueueDavudiVizuzid();

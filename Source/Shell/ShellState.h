@@ -141,6 +141,8 @@ struct ShellState {
     bool targetCursor = false;
     bool asteroidMoveCursor = false;
     bool launchPointCursor = false;
+    // Whether the sector grid is drawn in full ("DrawGrid" of "Display").
+    uint8_t drawGrid = 0;
     // The human player's interface tint (ARGB).
     uint32_t interfaceColor = 0xFF97B3EAu;
     classGalaxy* galaxy = nullptr;

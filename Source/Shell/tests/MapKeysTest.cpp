@@ -5,6 +5,7 @@
 
 #include "Core/GameTexts.h"
 #include "Core/ModelServices.h"
+#include "Foundation/IniSettings.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Shell/MapKeys.h"
@@ -153,6 +154,29 @@ TEST_F(MapKeysTest, NewGameInACampaignQueuesTheCampaignScreen) {
     ASSERT_EQ(Shell().popups->Count(), 1u);
     EXPECT_EQ(Shell().popups->KindAt(0), kPopupCampaign);
     SetGameModeInfo(nullptr);
+}
+
+TEST_F(MapKeysTest, GridKeyFlipsAndKeepsThePreference) {
+    Press(kMapKeyGrid);
+    EXPECT_EQ(Shell().drawGrid, 1);
+    EXPECT_EQ(GameFolders().Preferences().GetInt("Display", "DrawGrid", -1), 1);
+    Press(kMapKeyGrid);
+    EXPECT_EQ(GameFolders().Preferences().GetInt("Display", "DrawGrid", -1), 0);
+}
+
+TEST_F(MapKeysTest, QuickProjectOnlyForOwnColonies) {
+    classPlanet& own = Colony(2, 0);
+    classPlanet& foreign = Colony(3, 1);
+    galaxy->selectedPlanet = &foreign;
+    Press(kMapKeyQuickProject);
+    EXPECT_EQ(Shell().popups->Count(), 0u);
+    galaxy->selectedPlanet = &own;
+    Press(kMapKeyQuickProject);
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    EXPECT_EQ(Shell().popups->KindAt(0), kPopupQuickProject);
+    EXPECT_EQ(Shell().popups->RequestAt(0).Planet, &own);
+    Press(kMapKeyQuickProject); // the head is a quick project: reused, not queued again
+    EXPECT_EQ(Shell().popups->Count(), 1u);
 }
 
 TEST_F(MapKeysTest, DeleteAsksAboutTheOwnShip) {
