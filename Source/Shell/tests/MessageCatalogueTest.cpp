@@ -134,7 +134,7 @@ TEST_F(CatalogueTest, DeletedDesignTakesOnlyTheHumanPlayersShips) {
 
 TEST_F(CatalogueTest, WarQuestionGoesToTheVoteOrDeclaresWar) {
     GameStrings().SetString("Dialog", "StartWar", "%s attacks %s of the %s? The %s will be at war.");
-    classCivilization& orrin = Civ(1, "Orrin");
+    classCivilization& orrin = *galaxy->GetCivilization(1);
     classStarShip& attacker = CostedShip(0, 10);
     classStarShip& target = CostedShip(1, 10);
     AskStartWar(&attacker, &target);
