@@ -4,6 +4,7 @@
 #include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/Resource.h"
 #include "Galaxy/Star.h"
 #include "Rules/ShipTypes.h"
 #include "Shell/MessageBoxWnd.h"
@@ -150,6 +151,22 @@ void AskStartWarPlanet(classStarShip* ship, classPlanet* planet) {
     QueueWarQuestion(new CAreYouYouSureYouWantWar(planet, ship, nullptr, nullptr, nullptr), ship,
                      CatalogueText("Dialog", "StartWarPlanet", ship->GetName(), planet->GetName(), OwnerName(planet),
                                    OwnerName(ship)));
+}
+
+void AskHarvestResource(classStarShip* ship, classResource* resource) {
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* owner =
+        galaxy != nullptr && ship != nullptr ? galaxy->GetCivilization(ship->GetOwner()) : nullptr;
+    if (resource == nullptr || owner == nullptr) {
+        return;
+    }
+    auto* prompt = new CStarbasePrompt(ship, nullptr, resource, nullptr);
+    prompt->SetPicture("Gfx\\Thumbnails\\S0_ResourceStarbase1.png");
+    prompt->SetText(CatalogueText("Dialog", "HarvestResource", owner->GetAbilityBonus(kAbilityLogistics),
+                                  ship->CountOwnStarbases(), ship->GetStarbaseExtraCost(resource, nullptr))
+                        .c_str());
+    prompt->yesNo = 1;
+    DeliverMessage(prompt, MessageDelivery::Queue);
 }
 
 void AskDecommissionShip(classStarShip* ship) {

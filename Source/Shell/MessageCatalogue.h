@@ -8,6 +8,7 @@
 
 class CMessageData;
 class XRObject;
+class classResource;
 class classPlanet;
 class classStar;
 class classShipTypes;
@@ -39,6 +40,9 @@ void ShowCheater();
 // The war confirmations before a ship attacks a civilization at peace.
 void AskStartWar(classStarShip* ship, classStarShip* target);
 void AskStartWarPlanet(classStarShip* ship, classPlanet* planet);
+
+// Asks whether the constructor founds a resource starbase on the resource.
+void AskHarvestResource(classStarShip* ship, classResource* resource);
 
 void AskDecommissionShip(classStarShip* ship);
 // One ship asks about that ship; several ask once for the total refund.

@@ -6,6 +6,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/XRObject.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/Resource.h"
 #include "Rules/ShipTypes.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/PopupManager.h"
@@ -179,4 +180,40 @@ void CAreYouYouSureYouWantWar::Attack() {
     } else if (m_target != nullptr) {
         m_ship->EngageShip(m_target);
     }
+}
+
+namespace {
+// The starbase window with the constructor and the starbase, next after the popup on screen.
+void ShowStarbaseWindowAgain(classStarShip* ship, classStarShip* starbase) {
+    if (PopupManager* popups = GetPopupManager()) {
+        PopupRequest request;
+        request.Ship = ship;
+        request.SecondShip = starbase;
+        popups->InsertNext(kPopupStarbasePair, request);
+    }
+}
+// The starbase kind a constructor founds on a resource.
+constexpr int32_t kStarbaseKindResource = 3;
+} // namespace
+
+void CStarbasePrompt::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    if (m_ship == nullptr) {
+        return;
+    }
+    if (answer != kAnswerCancel) {
+        m_ship->ClearOrders(1);
+        if (m_module != nullptr && m_starbase != nullptr) {
+            ShowStarbaseWindowAgain(m_ship, m_starbase);
+        }
+        return;
+    }
+    if (m_resource != nullptr) {
+        m_ship->BuildStarbase(kStarbaseKindResource, m_resource, nullptr);
+    } else if (m_starbase != nullptr && m_module == nullptr) {
+        m_ship->UpgradeStarbase(m_starbase);
+    } else {
+        // Installing a module is the starbase window's, once it lands.
+        m_ship->ClearOrders(1);
+    }
+    InterfaceHooks().RefreshMainScreenContext();
 }

@@ -10,6 +10,7 @@
 
 class XRObject;
 class classPlanet;
+class classResource;
 class classShipTypes;
 class classStarShip;
 
@@ -79,4 +80,19 @@ private:
     void* m_tactic = nullptr;
     XRObject* m_miningBase = nullptr;
     int32_t m_voteFlag = 1;
+};
+
+// The constructor's starbase questions: a resource starbase on a resource, or an upgrade of a
+// starbase. Module installation joins with the starbase window.
+class CStarbasePrompt : public CMessageData {
+public:
+    CStarbasePrompt(classStarShip* ship, classStarShip* starbase, classResource* resource, const void* module)
+        : m_ship(ship), m_starbase(starbase), m_resource(resource), m_module(module) {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    classStarShip* m_ship;
+    classStarShip* m_starbase;
+    classResource* m_resource;
+    const void* m_module;
 };

@@ -18,6 +18,7 @@
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
 #include "Shell/TavarinAppHooks.h"
+#include "Galaxy/Resource.h"
 #include "Ships/StarShip.h"
 
 #include <memory>
@@ -176,6 +177,10 @@ bool ShellPopupHooks::PromptCannotAttackAlly(classStarShip* ship, XRObject* targ
     }
     ShowCannotAttackAlly(ship, targetShip);
     return true;
+}
+
+void ShellPopupHooks::AskBuildStarbaseOnResource(classStarShip* ship, XRObject* resource) {
+    AskHarvestResource(ship, dynamic_cast<classResource*>(resource));
 }
 
 bool ShellPopupHooks::PromptStartWar(classStarShip* ship, classStarShip* other) {

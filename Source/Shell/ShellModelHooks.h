@@ -71,6 +71,7 @@ public:
     void PromptCannotFindAsteroidFields(classStarShip* ship) override;
     bool PromptCannotAttackAlly(classStarShip* ship, XRObject* target) override;
     bool PromptStartWar(classStarShip* ship, classStarShip* other) override;
+    void AskBuildStarbaseOnResource(classStarShip* ship, XRObject* resource) override;
     bool PromptStartWarPlanet(classStarShip* ship, classPlanet* planet) override;
     bool PromptCannotAttackAllyPlanet(classStarShip* ship, classPlanet* planet) override;
 };

@@ -5,6 +5,7 @@
 
 #include "Core/GameTexts.h"
 #include "Foundation/StringTable.h"
+#include "Galaxy/Resource.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
@@ -164,6 +165,30 @@ TEST_F(CatalogueTest, WarQuestionGoesToTheVoteOrDeclaresWar) {
     EXPECT_EQ(human->GetRelation(1), kRelationWar);
     EXPECT_EQ(orrin.GetRelation(0), kRelationWar);
     EXPECT_EQ(Popups().Count(), 2u);
+}
+
+TEST_F(CatalogueTest, HarvestQuestionAnswersNoByClearingOrders) {
+    GameStrings().SetString("Dialog", "HarvestResource", "Logistics %d, starbases %d, extra cost %d: build?");
+    classStarShip& constructor = CostedShip(0, 10);
+    classResource resource;
+    ShellPopupHooks hooks;
+    hooks.AskBuildStarbaseOnResource(&constructor, &resource);
+    ASSERT_EQ(Popups().Count(), 1u);
+    auto* prompt = dynamic_cast<CStarbasePrompt*>(QueuedMessage(0));
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->yesNo, 1);
+    EXPECT_STREQ(prompt->pictureFile, "Gfx\\Thumbnails\\S0_ResourceStarbase1.png");
+    EXPECT_EQ(prompt->text.rfind("Logistics ", 0), 0u);
+    hooks.AskBuildStarbaseOnResource(&constructor, nullptr); // no resource: nothing
+    EXPECT_EQ(Popups().Count(), 1u);
+    // "No" on a module question brings the starbase window back next.
+    classStarShip& starbase = CostedShip(0, 10);
+    int module = 0;
+    CStarbasePrompt moduleQuestion(&constructor, &starbase, nullptr, &module);
+    moduleQuestion.OnResult("", kAnswerOk);
+    ASSERT_EQ(Popups().Count(), 2u);
+    EXPECT_EQ(Popups().KindAt(1), kPopupStarbasePair);
+    EXPECT_EQ(Popups().RequestAt(1).SecondShip, &starbase);
 }
 
 TEST_F(CatalogueTest, ANewColonyIsNamedWithDoneOnly) {
