@@ -13,6 +13,7 @@
 #include "Shell/DisplayDevice.h"
 #include "Shell/GameInitialize.h"
 #include "Shell/ShellInput.h"
+#include "Shell/PopupManager.h"
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
 #include "Window/AnimatedCursor.h"
@@ -217,6 +218,9 @@ void GameLoop() {
     }
     if (shell.switches.softwareCursor != 0 && shell.animatedCursor) {
         shell.animatedCursor->Animate(seconds);
+    }
+    if (shell.popups) {
+        shell.popups->Update();
     }
     if (GameBranchActive()) {
         RunGameBranch(seconds, milliseconds);

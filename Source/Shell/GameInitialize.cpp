@@ -19,6 +19,7 @@
 #include "Rendra/ResourceManager.h"
 #include "Saves/SaveGameManager.h"
 #include "Shell/DesktopEvents.h"
+#include "Shell/PopupManager.h"
 #include "Shell/Preferences.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
@@ -302,6 +303,7 @@ int32_t CreateInitialScreens() {
     movie->SetPosition(0, 0);
     movie->Hide(1);
     shell.fullscreenMovie = movie;
+    shell.popups = std::make_unique<PopupManager>();
     if (GetGalaxy() == nullptr) {
         InitGalaxyModule();
     }

@@ -4,12 +4,14 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
+#include "Shell/MessageBoxWnd.h"
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
 #include "Window/EditFieldWin.h"
 #include "Window/MWin.h"
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -39,7 +41,7 @@ const ScreenCreationRow kScreenRowsTable[kScreenRows] = {
     {"CSaveRaceWnd", false, false, false, nullptr},
     {"COpponentWnd", false, false, false, nullptr},
     {"CSaveCustomShipStyleWnd", false, false, false, nullptr},
-    {"CMessageBoxWnd", true, false, false, nullptr},
+    {"CMessageBoxWnd", true, false, false, &CreateMessageBoxWnd},
     {"CGameScreen", true, true, false, nullptr},
     {"CShipDesignScreen", true, true, false, nullptr},
     {"CShipDetailsWnd", true, true, false, nullptr},
@@ -128,6 +130,33 @@ const ScreenCreationRow* ScreenCreationTable(int32_t* count) {
 
 classEditFieldWin* GetCreatedScreen(int32_t row) {
     return row >= 0 && row < kScreenRows ? g_screens[static_cast<size_t>(row)] : nullptr;
+}
+
+namespace {
+int32_t ScreenRowOfClass(const char* className) {
+    if (className == nullptr) {
+        return -1;
+    }
+    for (int32_t row = 0; row < kScreenRows; ++row) {
+        if (std::strcmp(kScreenRowsTable[row].className, className) == 0) {
+            return row;
+        }
+    }
+    return -1;
+}
+} // namespace
+
+classEditFieldWin* FindCreatedScreen(const char* className) {
+    return GetCreatedScreen(ScreenRowOfClass(className));
+}
+
+bool SetCreatedScreen(const char* className, classEditFieldWin* screen) {
+    const int32_t row = ScreenRowOfClass(className);
+    if (row < 0) {
+        return false;
+    }
+    g_screens[static_cast<size_t>(row)] = screen;
+    return true;
 }
 
 const KeyBindingEntry* ShipDesignKeyBindings() {

@@ -25,6 +25,12 @@ const ScreenCreationRow* ScreenCreationTable(int32_t* count);
 // The screen made for a row, or null.
 classEditFieldWin* GetCreatedScreen(int32_t row);
 
+// The screen made for a row by its class name; null when none is (yet) or the name is unknown.
+classEditFieldWin* FindCreatedScreen(const char* className);
+// Puts a screen in the row of its class name (tests put recording screens there); false for an
+// unknown name.
+bool SetCreatedScreen(const char* className, classEditFieldWin* screen);
+
 // The screens' own binding tables (ended by an entry with flags -1).
 const KeyBindingEntry* ShipDesignKeyBindings();
 const KeyBindingEntry* PlanetManagerKeyBindings();

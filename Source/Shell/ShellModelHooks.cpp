@@ -2,6 +2,7 @@
 #include "Shell/ShellModelHooks.h"
 
 #include "Core/ModelServices.h"
+#include "Foundation/IniSettings.h"
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
@@ -9,10 +10,17 @@
 #include "Saves/ScenarioRulesLink.h"
 #include "Shell/GalaxySetupOptions.h"
 #include "Shell/FrameDriver.h"
+#include "Shell/MessageCatalogue.h"
+#include "Shell/MessageData.h"
+#include "Shell/PopupManager.h"
+#include "Shell/ScreenRequests.h"
+#include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
 #include "Shell/TavarinAppHooks.h"
+#include "Galaxy/Resource.h"
+#include "Ships/StarShip.h"
 
 #include <memory>
 
@@ -21,6 +29,7 @@ struct InstalledServices {
     ShellGameFlowHooks gameFlow;
     ShellInterfaceHooks interfaceHooks;
     ShellGameFolders folders;
+    ShellPopupHooks popups;
     ModelServices previous;
 };
 std::unique_ptr<InstalledServices> g_installed;
@@ -91,6 +100,114 @@ void ShellInterfaceHooks::StartPlanetSurfaceThread() {
 void ShellInterfaceHooks::WaitForCivilizationCreation() {
     ShellEvents().WaitOrCancel(kBeginCreateCivEvent, GalaxyCreationCancelled());
 }
+uint32_t ShellInterfaceHooks::GetInterfaceColorRGB() {
+    return GetInterfaceColor();
+}
+
+void ShellInterfaceHooks::ShowPlanetScreen(classPlanet* planet, int32_t /*tab*/) {
+    // The tab is the planet window's business once it lands.
+    ::ShowPlanetScreen(planet, false);
+}
+
+void ShellPopupHooks::QueueMiniEventMessage(const std::string& image, const std::string& text) {
+    ::QueueMiniEventMessage(image.c_str(), text.c_str());
+}
+
+void ShellPopupHooks::QueueMessageBoxAt(const std::string& picture, const std::string& message,
+                                        const std::string& extra, bool hasPosition, float x, float y, float /*z*/) {
+    // The extra text rides along as the record's second text.
+    CMessageData* record = new CMessageData;
+    record->SetPicture(picture.c_str());
+    record->SetText(message.c_str());
+    record->SetSecondText(extra.c_str());
+    if (hasPosition) {
+        record->mapX = static_cast<int32_t>(x);
+        record->mapY = static_cast<int32_t>(y);
+    }
+    DeliverMessage(record, MessageDelivery::Queue);
+}
+
+void ShellPopupHooks::ShowCheaterMessage() {
+    ShowCheater();
+}
+
+void ShellPopupHooks::QueueEventMessage(const std::string& title, const std::string& picture, const std::string& text) {
+    PopupManager* popups = GetPopupManager();
+    if (popups == nullptr) {
+        return;
+    }
+    PopupRequest request;
+    request.Message = new CMessageData;
+    request.Message->SetCaption(title.c_str());
+    request.Message->SetPicture(picture.c_str());
+    request.Message->SetText(text.c_str());
+    popups->Add(kPopupRandomEvent, request);
+}
+
+void ShellPopupHooks::QueueTitledMessageBox(const std::string& picture, const std::string& message,
+                                            const std::string& caption) {
+    ::QueueTitledMessageBox(picture.c_str(), message.c_str(), caption.empty() ? nullptr : caption.c_str(), nullptr);
+}
+
+void ShellPopupHooks::QueueTradeProposal(int32_t fromSlot, int32_t code) {
+    QueueTrade(fromSlot, code);
+}
+
+bool ShellPopupHooks::IsPopupOpen() {
+    const PopupManager* popups = GetPopupManager();
+    return popups != nullptr && popups->IsShowing();
+}
+
+void ShellPopupHooks::PromptCantAutoAttack(classStarShip* ship) {
+    ShowCantAutoAttack(ship);
+}
+void ShellPopupHooks::PromptCantAutoExplore(classStarShip* ship) {
+    ShowCantAutoExplore(ship);
+}
+void ShellPopupHooks::PromptCannotFindAnomalies(classStarShip* ship) {
+    ShowCannotFindAnomalies(ship);
+}
+void ShellPopupHooks::PromptCannotFindAsteroidFields(classStarShip* ship) {
+    ShowCannotFindAsteroidFields(ship);
+}
+
+bool ShellPopupHooks::PromptCannotAttackAlly(classStarShip* ship, XRObject* target) {
+    auto* targetShip = dynamic_cast<classStarShip*>(target);
+    if (ship == nullptr || targetShip == nullptr) {
+        return false;
+    }
+    ShowCannotAttackAlly(ship, targetShip);
+    return true;
+}
+
+void ShellPopupHooks::AskBuildStarbaseOnResource(classStarShip* ship, XRObject* resource) {
+    AskHarvestResource(ship, dynamic_cast<classResource*>(resource));
+}
+
+bool ShellPopupHooks::PromptStartWar(classStarShip* ship, classStarShip* other) {
+    if (ship == nullptr || other == nullptr || GetPopupManager() == nullptr) {
+        return false;
+    }
+    AskStartWar(ship, other);
+    return true;
+}
+
+bool ShellPopupHooks::PromptStartWarPlanet(classStarShip* ship, classPlanet* planet) {
+    if (ship == nullptr || planet == nullptr || GetPopupManager() == nullptr) {
+        return false;
+    }
+    AskStartWarPlanet(ship, planet);
+    return true;
+}
+
+bool ShellPopupHooks::PromptCannotAttackAllyPlanet(classStarShip* ship, classPlanet* planet) {
+    if (ship == nullptr || planet == nullptr) {
+        return false;
+    }
+    ShowCannotAttackAllyPlanet(ship, planet);
+    return true;
+}
+
 bool ShellInterfaceHooks::PlaySound(const std::string& name) {
     SoundManager* sound = Shell().sound.get();
     return sound != nullptr && sound->PlaySound(name.c_str());
@@ -108,6 +225,7 @@ void InstallShellServices() {
     services.folders = &g_installed->folders;
     // Scenarios and custom maps are read, and given back at a game's kill, by the saved games' library.
     services.rulesLink = &ScenarioRulesLink();
+    services.popups = &g_installed->popups;
     services.sound = Shell().sound.get();
     SetModelServices(services);
 }

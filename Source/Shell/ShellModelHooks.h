@@ -49,6 +49,31 @@ public:
     // Waits for "XRBeginCreateCiv"; a stop of the creation wakes it.
     void WaitForCivilizationCreation() override;
     bool PlaySound(const std::string& name) override;
+    uint32_t GetInterfaceColorRGB() override;
+    void ShowPlanetScreen(classPlanet* planet, int32_t tab) override;
+};
+
+// The popups the model asks for, through the message catalogue and the screen requests.
+class ShellPopupHooks : public IPopupHooks {
+public:
+    void QueueMiniEventMessage(const std::string& image, const std::string& text) override;
+    void QueueMessageBoxAt(const std::string& picture, const std::string& message, const std::string& extra,
+                           bool hasPosition, float x, float y, float z) override;
+    void ShowCheaterMessage() override;
+    void QueueEventMessage(const std::string& title, const std::string& picture, const std::string& text) override;
+    void QueueTitledMessageBox(const std::string& picture, const std::string& message,
+                               const std::string& caption) override;
+    void QueueTradeProposal(int32_t fromSlot, int32_t code) override;
+    bool IsPopupOpen() override;
+    void PromptCantAutoAttack(classStarShip* ship) override;
+    void PromptCantAutoExplore(classStarShip* ship) override;
+    void PromptCannotFindAnomalies(classStarShip* ship) override;
+    void PromptCannotFindAsteroidFields(classStarShip* ship) override;
+    bool PromptCannotAttackAlly(classStarShip* ship, XRObject* target) override;
+    bool PromptStartWar(classStarShip* ship, classStarShip* other) override;
+    void AskBuildStarbaseOnResource(classStarShip* ship, XRObject* resource) override;
+    bool PromptStartWarPlanet(classStarShip* ship, classPlanet* planet) override;
+    bool PromptCannotAttackAllyPlanet(classStarShip* ship, classPlanet* planet) override;
 };
 
 // Installs the shell's hooks, folders and sound in the services record.

@@ -3,6 +3,7 @@
 
 #include "Foundation/SoundManager.h"
 #include "Foundation/TickCounter.h"
+#include "Shell/PopupManager.h"
 #include "Saves/SaveGameManager.h"
 #include "Window/AnimatedCursor.h"
 #include "Window/FontManager.h"

@@ -19,6 +19,8 @@ class CSaveGameManager;
 class FontManager;
 class InputTranslator;
 class KeyMapManager;
+class MWin;
+class PopupManager;
 class SoundManager;
 class TickCounter;
 class classGalaxy;
@@ -128,6 +130,21 @@ struct ShellState {
     std::unique_ptr<CSaveGameManager> saveGames;
     std::unique_ptr<SoundManager> sound;
     BinkMovieWin* fullscreenMovie = nullptr;
+    // The popup queue, made with the full-screen movie window.
+    std::unique_ptr<PopupManager> popups;
+    // The title screen, once built; the full-screen window standing in for the main game screen.
+    MWin* titleScreen = nullptr;
+    MWin* coveringScreen = nullptr;
+    // The galaxy map view, once it lands (the cheat keys act only while it shows).
+    MWin* mapView = nullptr;
+    // The map's placement modes: the target, asteroid-move and launch-point cursors.
+    bool targetCursor = false;
+    bool asteroidMoveCursor = false;
+    bool launchPointCursor = false;
+    // Whether the sector grid is drawn in full ("DrawGrid" of "Display").
+    uint8_t drawGrid = 0;
+    // The human player's interface tint (ARGB).
+    uint32_t interfaceColor = 0xFF97B3EAu;
     classGalaxy* galaxy = nullptr;
     gfx::Ref<gfx::Sprite> sprite;
     bool gameInitialised = false;

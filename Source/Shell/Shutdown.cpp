@@ -14,6 +14,7 @@
 #include "Saves/SaveGameManager.h"
 #include "Shell/DisplayDevice.h"
 #include "Shell/FrameDriver.h"
+#include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellInput.h"
 #include "Shell/ShellState.h"
@@ -86,8 +87,12 @@ void GameUninitialize() {
         SetGameModeInfo(nullptr);
         delete mode;
     }
+    // The queue's records go before the screens that could show them.
+    shell.popups.reset();
     GetDesktopWindow()->DeleteChildren();
     shell.fullscreenMovie = nullptr;
+    shell.titleScreen = nullptr;
+    shell.coveringScreen = nullptr;
     ResetScreenCreation();
     ClearTextureCache();
     ShellEvents().CloseAll();

@@ -27,8 +27,6 @@ LATER = [
      "Front end I: title screen, new-game setup, save and load, loading screen"),
     ("Velmora/gfx/TitleBack.png", "CTitleWnd (background picture, in the expansion's folder)",
      "Application shell I: program, window, device, input, preferences, folders, start-up, shutdown"),
-    ("Gfx/Conquered.png", "CTitleWnd, message producers (message pictures)",
-     "Application shell II: popups, message box, prompts and the interface's commands"),
 ]
 
 
@@ -42,6 +40,13 @@ def fixed_entries():
     for name, owner in (("Gfx/TitleBack.png", "LoadingScreen callers, online processes"),
                         ("Gfx/Logo.png", "CTitleWnd"), ("Gfx/BusyPleaseWait.png", "CTitleWnd (progress animation)")):
         out.append(Entry(name, "file", owner, "picturetable.fixed_pictures", None))
+    for name, _, _, _ in picturetable.MESSAGE_PICTURES:
+        out.append(Entry(name, "file", "the message catalogue and prompts (message pictures)",
+                         "picturetable.MESSAGE_PICTURES", None))
+    for kind, _, _ in picturetable.STARBASE_THUMBNAILS:
+        for stage in range(1, picturetable.STARBASE_STAGES + 1):
+            out.append(Entry(f"Gfx/Thumbnails/S0_{kind}{stage}.png", "file", "starbase prompts (stage pictures)",
+                             "picturetable.STARBASE_THUMBNAILS", None))
     for kind, _ in picturetable.SHIP_KINDS:
         for size in (16, 32, 48):
             out.append(Entry(f"Gfx/Overlays/{kind}_{size}.png", "file", "galaxy map view (object icons)",

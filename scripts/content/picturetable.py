@@ -61,6 +61,24 @@ BAND_COLOURS = [(0x8A6A4A, 0xD8B888), (0x4A5A8A, 0xA8B8E8), (0x6A4A6A, 0xD0A8C8)
 TERRAINS = {"Desert": (0xC8A060, 0xE8D0A0), "Foothills": (0x6A7A4A, 0xA89878), "Jungle": (0x2A6A2A, 0x70B040),
             "Mountain": (0x6A6A70, 0xC8C8D0), "Prairie": (0x8AA04A, 0xD8D070), "Swamp": (0x3A5A3A, 0x708850),
             "Tundra": (0xA8B8C0, 0xE8F0F8), "Wasteland": (0x6A5A4A, 0x9A7A5A), "Water": (0x1A4A8A, 0x60A0D0)}
+# Pictures of the messages and prompts: (name, family, colour, symbol).
+MESSAGE_PICTURES = [
+    ("Gfx/Message_RobotNeutral.png", "portrait", 0x7A8CA0, None),
+    ("Gfx/Message_AlienNeutral.png", "portrait", 0x5FA070, None),
+    ("Gfx/DavudiVizuzid_small.png", "portrait", 0xC08A48, None),
+    ("Gfx/UnitedPlayets_small.png", "emblem", 0x48C6FF, None),
+    ("Gfx/Star05.png", "star", 0xFFE890, None),
+    ("Gfx/Event_spy.png", "icon", 0xF2C14E, "eye"),
+    ("Gfx/Conquered.png", "icon", 0xE5534B, "crown"),
+]
+MESSAGE_PICTURE_SIZE = 96
+# Starbase thumbnails of the prompts, "Gfx/Thumbnails/S0_<kind><stage>.png" for stages 1-4:
+# (kind, symbol, colour).
+STARBASE_THUMBNAILS = [("MilitaryStarbase", "shield", 0xE5534B), ("EconomyStarbase", "bars", 0xF2C14E),
+                       ("CultureStarbase", "star", 0x48C6FF), ("ResourceStarbase", "gear", 0x5FD068),
+                       ("TerrorStar", "spike", 0xE5534B), ("AscensionStarbase", "crown", 0xE6EDF5)]
+STARBASE_STAGES = 4
+
 STAR_COLOURS = {"Red": 0xFF7050, "Orange": 0xFFA850, "Yellow": 0xFFE890, "White": 0xF0F4FF, "Blue": 0x90B8FF,
                 "Golden": 0xFFD060, "Crimson": 0xE04040}
 
@@ -109,6 +127,21 @@ def fixed_pictures():
         out.append(Picture(f"Gfx/Terrain/{name}_Query.png", (128, 96), "scene", colours=[a, b]))
     out.append(Picture("Gfx/Terrain/GreenHighlight.png", (64, 64), "overlay", colours=[GOOD]))
     out += battle_pictures()
+    out += message_pictures()
+    return out
+
+
+def message_pictures():
+    """The pictures of messages and prompts: portraits, the renaming star, the starbase stages."""
+    out = []
+    size = (MESSAGE_PICTURE_SIZE, MESSAGE_PICTURE_SIZE)
+    for name, family, colour, symbol in MESSAGE_PICTURES:
+        options = {"symbol": symbol} if symbol else {}
+        out.append(Picture(name, size, family, colours=[colour], **options))
+    for kind, symbol, colour in STARBASE_THUMBNAILS:
+        for stage in range(1, STARBASE_STAGES + 1):
+            out.append(Picture(f"Gfx/Thumbnails/S0_{kind}{stage}.png", size, "icon", colours=[colour],
+                               symbol=symbol))
     return out
 
 

@@ -47,6 +47,8 @@ public:
     int32_t GetInsertMode() const { return m_insertMode; }
     void SetHighlightColor(uint32_t color) { m_highlightColor = color; }
     int32_t IsReplaceAll() const { return m_replaceAll; }
+    // The whole text shows highlighted and the first typed character replaces it.
+    void SetReplaceAll(int32_t on) { m_replaceAll = on; }
     // The string drawn: the text or its stars, with the caret bar while focused and editable.
     std::string ShownText() const;
 

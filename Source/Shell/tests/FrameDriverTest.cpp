@@ -12,11 +12,11 @@
 
 namespace {
 
-struct RecordedEvent {
+struct RootEventRecord {
     uint32_t code;
     EventParam p1, p2;
 };
-std::vector<RecordedEvent> g_rootEvents;
+std::vector<RootEventRecord> g_rootEvents;
 
 int32_t RecordRootEvent(MWin*, uint32_t code, EventParam p1, EventParam p2) {
     g_rootEvents.push_back({code, p1, p2});

@@ -1,0 +1,33 @@
+// The cheat keys of the galaxy map: commands of the key map "CheatKeys" that change the game
+// directly. They act only with the cheat keys on, outside ranked and tournament games and while
+// the galaxy map view shows.
+#pragma once
+
+#include <cstdint>
+
+class MWin;
+
+// The commands by their key map numbers.
+enum CheatCommand : uint32_t {
+    kCheatMoney = 0x300,
+    kCheatResearch = 0x600,
+    kCheatFlagOnly = 0x2000,
+    kCheatPlanetQuality = 0x10000,
+    kCheatQualityEverywhere = 0x20000,
+    kCheatSurrender = 0x30000,
+    kCheatTakeOver = 0x40000,
+    kCheatToggleAiTest = 0x50000,
+    kCheatRefreshShip = 0x90000,
+    kCheatComputerOnly = 0x200000,
+    kCheatTrade = 0x300000,
+    kCheatWin = 0x600000,
+    kCheatLose = 0x700000,
+    kCheatElection = 0x900000,
+    kCheatNothing = 0x4060000,
+};
+
+constexpr int32_t kCheatMoneyAmount = 10000;
+constexpr int32_t kMaxPlanetQuality = 36;
+
+// The key callback; the key map manager ignores its result.
+int32_t CheatKeyHandler(MWin* window, int32_t command, intptr_t pressed);

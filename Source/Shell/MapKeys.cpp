@@ -1,0 +1,231 @@
+// The map's keyboard commands: selection and orders of the selected ship, the camera keys, the
+// screens around the map and the new game of a campaign.
+#include "Shell/MapKeys.h"
+
+#include "Civs/Civilization.h"
+#include "Core/ModelHooks.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/GameModeInfo.h"
+#include "Galaxy/Planet.h"
+#include "Shell/MessageCatalogue.h"
+#include "Shell/PopupManager.h"
+#include "Shell/ScreenCreation.h"
+#include "Shell/ScreenRequests.h"
+#include "Shell/ShellState.h"
+#include "Foundation/IniSettings.h"
+#include "Ships/StarShip.h"
+#include "Window/EditFieldWin.h"
+#include "Window/WindowEvents.h"
+
+#include <vector>
+
+namespace {
+constexpr int32_t kMapShift = 0x8000, kMapCtrl = 0x4000;
+constexpr int32_t kMapVkEquals = 187, kMapVkMinus = 189, kMapVkAdd = 107, kMapVkSubtract = 109;
+
+constexpr KeyBindingEntry MapBinding(int32_t key, int32_t modifiers, int32_t command) {
+    return {key, modifiers, command, 1, command};
+}
+
+const KeyBindingEntry kStarMapBindings[] = {
+    MapBinding('Z', 0, 73),
+    MapBinding('X', 0, 74),
+    MapBinding('F', kMapShift, 35),
+    MapBinding('P', kMapShift, 51),
+    MapBinding('S', kMapShift, 38),
+    MapBinding('G', kMapCtrl, 36),
+    MapBinding('M', kMapShift, 75),
+    MapBinding('A', 0, 12),
+    MapBinding('B', 0, 9),
+    MapBinding('C', 0, 21),
+    MapBinding('D', 0, 7),
+    MapBinding('F', 0, 10),
+    MapBinding('G', 0, 8),
+    MapBinding('H', 0, 49),
+    MapBinding('I', 0, 50),
+    MapBinding('J', 0, 19),
+    MapBinding('K', 0, 13),
+    MapBinding('L', 0, 20),
+    MapBinding('M', 0, 77),
+    MapBinding('P', 0, 16),
+    MapBinding('R', 0, 15),
+    MapBinding('S', 0, 6),
+    MapBinding('T', 0, 22),
+    MapBinding('U', 0, 11),
+    MapBinding('W', 0, 14),
+    MapBinding(static_cast<int32_t>(wkey::Tab), 0, 1),
+    MapBinding(' ', 0, 4),
+    MapBinding(static_cast<int32_t>(wkey::Delete), 0, 5),
+    MapBinding(static_cast<int32_t>(wkey::Backspace), 0, 52),
+    MapBinding(kMapVkEquals, 0, 23),
+    MapBinding(kMapVkMinus, 0, 24),
+    MapBinding(kMapVkAdd, 0, 53),
+    MapBinding(kMapVkSubtract, 0, 54),
+    MapBinding('1', 0, 25),
+    MapBinding('2', 0, 26),
+    MapBinding('3', 0, 27),
+    MapBinding('4', 0, 28),
+    MapBinding('5', 0, 29),
+    {0, 0, 0, -1, 0},
+};
+
+bool IsOwn(const XRObject* object) {
+    return object != nullptr && object->GetOwner() == g_currentPlayer;
+}
+
+// The own ship or fleet with the highest power rating; the first found wins ties.
+classStarShip* StrongestOwn(classGalaxy& galaxy, bool fleets) {
+    classStarShip* best = nullptr;
+    float bestRating = 0.0f;
+    for (QVLinkedList* node = galaxy.shipList; node != nullptr; node = node->GetNext()) {
+        auto* ship = static_cast<classStarShip*>(node);
+        if (!IsOwn(ship) || ship->IsFleet() != fleets || ship->IsDestroyed() != 0) {
+            continue;
+        }
+        const float rating = ship->GetPowerRating();
+        if (best == nullptr || rating > bestRating) {
+            best = ship;
+            bestRating = rating;
+        }
+    }
+    return best;
+}
+
+void SelectPlanetAndScroll(classPlanet* planet) {
+    if (planet == nullptr) {
+        return;
+    }
+    MapViewHooks().SelectMapObject(planet);
+    const Vec3& at = planet->GetPosition();
+    MapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, true);
+}
+
+void ToggleShipOrder(classStarShip* ship, bool guard) {
+    if (!IsOwn(ship)) {
+        return;
+    }
+    if (guard) {
+        ship->SetGuard(ship->bGuard == 0);
+    } else {
+        ship->SetSentry(ship->bSentry == 0);
+    }
+    MapViewHooks().NotifyMapViewObject(kNoticeRebuild, ship);
+    InterfaceHooks().RefreshMainScreenContext();
+}
+
+void DecommissionSelection(classStarShip* ship, XRObject* /*planet*/) {
+    // Fleets, mining bases and colonies join with the fleet, mining base and planet details screens.
+    if (IsOwn(ship) && !ship->IsFleet()) {
+        AskDecommissionShip(ship);
+    }
+}
+
+void StartNewGameFromMap() {
+    if (PopupManager* popups = GetPopupManager()) {
+        popups->Clear(1);
+    }
+    CGameModeInfo* mode = GetGameModeInfo();
+    if (mode != nullptr && mode->GetMode() == kGameModeCampaign) {
+        // A campaign never builds a galaxy here: its screen starts the next mission.
+        if (classEditFieldWin* main = FindCreatedScreen("CGameScreen")) {
+            main->Hide(1);
+        }
+        mode->SetInGame(false);
+        mode->SetMode(kGameModeCampaign);
+        QueueCampaignScreen();
+    }
+    // Other modes start their galaxy through the setup screens once those land.
+}
+} // namespace
+
+const KeyBindingEntry* StarMapKeyBindings() {
+    return kStarMapBindings;
+}
+
+void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (pressed != 1 || command < 1 || command > kMapKeyLast || galaxy == nullptr) {
+        return;
+    }
+    classStarShip* ship = galaxy->selectedShip;
+    XRObject* selected = galaxy->selectedPlanet;
+    auto* planet = dynamic_cast<classPlanet*>(selected);
+    if (command >= kMapKeyPresetFirst && command <= kMapKeyPresetLast) {
+        MapViewHooks().SendMapViewEvent(kMapEventCameraPreset, command - kMapKeyPresetFirst, 0);
+        return;
+    }
+    if (command >= kMapKeyTalksFirst && command <= kMapKeyTalksLast) {
+        const int32_t slot = command - kMapKeyTalksFirst;
+        classCivilization* human = galaxy->GetCivilization(g_currentPlayer);
+        classCivilization* other = galaxy->GetCivilization(slot);
+        if (slot != g_currentPlayer && human != nullptr && other != nullptr &&
+            other->GetRelation(g_currentPlayer) != 0) {
+            human->RequestTalks(slot);
+        }
+        return;
+    }
+    switch (command) {
+    case kMapKeyNextShip:
+        MapViewHooks().SelectNextShip(ship);
+        break;
+    case kMapKeyEndShipTurn:
+        if (ship != nullptr) {
+            MapViewHooks().SelectNextShip(ship);
+            ship->SetMovesLeft(0);
+            InterfaceHooks().RefreshMainScreenContext();
+        }
+        break;
+    case kMapKeyDecommission:
+        DecommissionSelection(ship, selected);
+        break;
+    case kMapKeySentry:
+        ToggleShipOrder(ship, false);
+        break;
+    case kMapKeyGuard:
+        ToggleShipOrder(ship, true);
+        break;
+    case kMapKeyZoomIn:
+        MapViewHooks().SendMapViewEvent(kMapEventCameraZoomIn, 0, 0);
+        break;
+    case kMapKeyZoomOut:
+        MapViewHooks().SendMapViewEvent(kMapEventCameraZoomOut, 0, 0);
+        break;
+    case kMapKeyOptions:
+        QueueOptions();
+        break;
+    case kMapKeyNewGame:
+        StartNewGameFromMap();
+        break;
+    case kMapKeySaveScreen:
+        QueueSaveGame();
+        break;
+    case kMapKeyQuickProject:
+        QueueQuickProject(planet, 0, true);
+        break;
+    case kMapKeyGrid: {
+        // The map view's grid follows the flag once it lands; the preference keeps it.
+        ShellState& shell = Shell();
+        shell.drawGrid = shell.drawGrid != 0 ? 0 : 1;
+        GameFolders().Preferences().SetInt("Display", "DrawGrid", shell.drawGrid);
+        break;
+    }
+    case kMapKeyStrongestFleet:
+    case kMapKeyStrongestShip:
+        MapViewHooks().SelectShip(StrongestOwn(*galaxy, command == kMapKeyStrongestFleet));
+        break;
+    case kMapKeyPreviousPlanet:
+        if (planet != nullptr) {
+            SelectPlanetAndScroll(galaxy->GetPreviousPlanetOfCivilization(planet->GetId(), g_currentPlayer, 0));
+        }
+        break;
+    case kMapKeyNextPlanet:
+        if (planet != nullptr) {
+            SelectPlanetAndScroll(galaxy->GetNextPlanetOfCivilization(planet->GetId(), g_currentPlayer, 0));
+        }
+        break;
+    default:
+        // The commands of the screens not built yet (details, fleets, constructors, panels) join as
+        // those screens land.
+        break;
+    }
+}

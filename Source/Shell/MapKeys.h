@@ -1,0 +1,43 @@
+// The keyboard commands of the galaxy map: the "StarMapKeys" binding table of the map display and
+// the callback that carries out the commands of it and of the main screen's "GameScr".
+#pragma once
+
+#include "Window/KeyMapManager.h"
+
+#include <cstdint>
+
+class MWin;
+
+// The commands the handler carries out so far, by their key map numbers.
+enum MapKeyCommand : int32_t {
+    kMapKeyNextShip = 1,
+    kMapKeyEndShipTurn = 4,
+    kMapKeyDecommission = 5,
+    kMapKeySentry = 6,
+    kMapKeyGuard = 8,
+    kMapKeyQuickProject = 19,
+    kMapKeyZoomIn = 23,
+    kMapKeyZoomOut = 24,
+    kMapKeyPresetFirst = 25,
+    kMapKeyPresetLast = 29,
+    kMapKeyOptions = 30,
+    kMapKeyNewGame = 31,
+    kMapKeySaveScreen = 34,
+    kMapKeyStrongestFleet = 35,
+    kMapKeyGrid = 36,
+    kMapKeyStrongestShip = 38,
+    kMapKeyTalksFirst = 55,
+    kMapKeyTalksLast = 64,
+    kMapKeyPreviousPlanet = 73,
+    kMapKeyNextPlanet = 74,
+    kMapKeyLast = 77,
+};
+
+// The map view's events of the camera keys.
+constexpr int32_t kMapEventCameraZoomOut = 1056, kMapEventCameraZoomIn = 1057, kMapEventCameraPreset = 1059;
+
+// The binding table of "StarMapKeys", ended by an entry with flags -1.
+const KeyBindingEntry* StarMapKeyBindings();
+
+// The key callback of "GameScr" and "StarMapKeys": acts on presses of commands 1-77.
+void MapKeyHandler(MWin* window, int32_t command, intptr_t pressed);

@@ -1,0 +1,272 @@
+// The message catalogue: the ship, starbase and naming messages and their delivery.
+#include "Shell/MessageCatalogue.h"
+
+#include "Civs/Civilization.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/Resource.h"
+#include "Galaxy/Star.h"
+#include "Rules/ShipTypes.h"
+#include "Shell/MessageBoxWnd.h"
+#include "Shell/MessageData.h"
+#include "Shell/PopupManager.h"
+#include "Shell/PromptClasses.h"
+#include "Shell/ScreenCreation.h"
+#include "Ships/StarShip.h"
+
+namespace {
+const char* const kStarPicture = "Gfx\\Star05.png";
+
+std::string OwnerName(const XRObject* object) {
+    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ =
+        galaxy != nullptr && object != nullptr ? galaxy->GetCivilization(object->GetOwner()) : nullptr;
+    return civ != nullptr ? civ->displayName : std::string();
+}
+
+CMessageData* PortraitMessage(CMessageData* message, const std::string& text) {
+    message->SetPicture(GetPlayerMessagePortrait().c_str());
+    message->SetText(text.c_str());
+    return message;
+}
+
+void DeliverShipText(const char* key, classStarShip* ship, MessageDelivery delivery) {
+    if (ship == nullptr) {
+        return;
+    }
+    DeliverMessage(PortraitMessage(new CMessageData, CatalogueText("Dialog", key, ship->GetName())), delivery);
+}
+} // namespace
+
+void DeliverMessage(CMessageData* message, MessageDelivery delivery) {
+    if (message == nullptr) {
+        return;
+    }
+    if (delivery == MessageDelivery::AtOnce) {
+        auto* box = dynamic_cast<CMessageBoxWnd*>(FindCreatedScreen("CMessageBoxWnd"));
+        if (box != nullptr && box->IsHiddenInTree() != 0) {
+            box->SetMessage(message);
+            box->SetPopup(1);
+            box->Show();
+            return;
+        }
+        delivery = MessageDelivery::Next;
+    }
+    PopupManager* popups = GetPopupManager();
+    if (popups == nullptr) {
+        delete message;
+        return;
+    }
+    PopupRequest request;
+    request.Message = message;
+    if (delivery == MessageDelivery::Next) {
+        popups->InsertNext(kPopupMessageBox, request);
+    } else {
+        popups->Add(kPopupMessageBox, request);
+    }
+}
+
+void ShowMessageBox(const char* picture, int32_t pictureMode, const char* text, const char* secondText,
+                    const char* sound) {
+    auto* message = new CMessageData;
+    message->SetPicture(picture);
+    message->pictureMode = pictureMode;
+    message->SetText(text);
+    message->SetSecondText(secondText);
+    message->SetSound(sound);
+    DeliverMessage(message, MessageDelivery::AtOnce);
+}
+
+void ShowCannotAttackAlly(classStarShip* ship, classStarShip* target) {
+    if (ship == nullptr || target == nullptr) {
+        return;
+    }
+    const std::string owner = OwnerName(target);
+    DeliverMessage(PortraitMessage(new CMessageData, CatalogueText("Dialog", "CannotAttackAlly", owner, ship->GetName(),
+                                                                   target->GetName(), owner)),
+                   MessageDelivery::Queue);
+}
+
+void ShowCannotAttackAllyPlanet(classStarShip* ship, classPlanet* planet) {
+    if (ship == nullptr || planet == nullptr) {
+        return;
+    }
+    const std::string owner = OwnerName(planet);
+    DeliverMessage(PortraitMessage(new CMessageData, CatalogueText("Dialog", "CannotAttackAllyPlanet", owner,
+                                                                   ship->GetName(), planet->GetName(), owner)),
+                   MessageDelivery::Queue);
+}
+
+void ShowCantAutoExplore(classStarShip* ship) {
+    DeliverShipText("CantAutoExplore", ship, MessageDelivery::Queue);
+}
+void ShowCantAutoAttack(classStarShip* ship) {
+    DeliverShipText("CantAutoAttack", ship, MessageDelivery::Queue);
+}
+void ShowCannotFindAnomalies(classStarShip* ship) {
+    DeliverShipText("CannotFindAnomalies", ship, MessageDelivery::Next);
+}
+void ShowCannotFindAsteroidFields(classStarShip* ship) {
+    DeliverShipText("CannotFindAsteroidFields", ship, MessageDelivery::Next);
+}
+
+void ShowInsufficientFunds() {
+    PopupManager* popups = GetPopupManager();
+    if (popups == nullptr) {
+        return;
+    }
+    // The starbase window comes back once the message is read.
+    popups->InsertNext(kPopupStarbase, PopupRequest{});
+    DeliverMessage(PortraitMessage(new CMessageData, CatalogueText("ErrorMessages", "InsufficientFunds")),
+                   MessageDelivery::Next);
+}
+
+void ShowCheater() {
+    DeliverMessage(PortraitMessage(new CMessageData, CatalogueText("Dialog", "Cheater")), MessageDelivery::Next);
+}
+
+namespace {
+void QueueWarQuestion(CAreYouYouSureYouWantWar* prompt, classStarShip* ship, const std::string& text) {
+    PortraitMessage(prompt, text);
+    prompt->yesNo = 1;
+    DeliverMessage(prompt, MessageDelivery::Queue);
+    // A sweeping ship stops sweeping while the player decides.
+    ship->SetSectorSweep(false);
+}
+} // namespace
+
+void AskStartWar(classStarShip* ship, classStarShip* target) {
+    if (ship == nullptr || target == nullptr) {
+        return;
+    }
+    QueueWarQuestion(
+        new CAreYouYouSureYouWantWar(nullptr, ship, target, nullptr, nullptr), ship,
+        CatalogueText("Dialog", "StartWar", ship->GetName(), target->GetName(), OwnerName(target), OwnerName(ship)));
+}
+
+void AskStartWarPlanet(classStarShip* ship, classPlanet* planet) {
+    if (ship == nullptr || planet == nullptr) {
+        return;
+    }
+    QueueWarQuestion(new CAreYouYouSureYouWantWar(planet, ship, nullptr, nullptr, nullptr), ship,
+                     CatalogueText("Dialog", "StartWarPlanet", ship->GetName(), planet->GetName(), OwnerName(planet),
+                                   OwnerName(ship)));
+}
+
+void AskHarvestResource(classStarShip* ship, classResource* resource) {
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* owner =
+        galaxy != nullptr && ship != nullptr ? galaxy->GetCivilization(ship->GetOwner()) : nullptr;
+    if (resource == nullptr || owner == nullptr) {
+        return;
+    }
+    auto* prompt = new CStarbasePrompt(ship, nullptr, resource, nullptr);
+    prompt->SetPicture("Gfx\\Thumbnails\\S0_ResourceStarbase1.png");
+    prompt->SetText(CatalogueText("Dialog", "HarvestResource", owner->GetAbilityBonus(kAbilityLogistics),
+                                  ship->CountOwnStarbases(), ship->GetStarbaseExtraCost(resource, nullptr))
+                        .c_str());
+    prompt->yesNo = 1;
+    DeliverMessage(prompt, MessageDelivery::Queue);
+}
+
+void AskDecommissionShip(classStarShip* ship) {
+    if (ship == nullptr || (g_bPreventMoveShip != 0 && ship->GetBattle() != 0)) {
+        return;
+    }
+    auto* prompt = new CDecommissionShip(ship);
+    PortraitMessage(prompt, CatalogueText("Dialog", "DeleteShip", ship->GetName(), CDecommissionShip::Refund(ship)));
+    prompt->yesNo = 1;
+    DeliverMessage(prompt, MessageDelivery::Queue);
+}
+
+void AskDecommissionShips(const std::vector<classStarShip*>& ships) {
+    std::vector<classStarShip*> left;
+    for (classStarShip* ship : ships) {
+        if (ship != nullptr && !(g_bPreventMoveShip != 0 && ship->GetBattle() != 0)) {
+            left.push_back(ship);
+        }
+    }
+    if (left.size() == 1) {
+        AskDecommissionShip(left.front());
+        return;
+    }
+    if (left.empty()) {
+        return;
+    }
+    std::string names;
+    int32_t refund = 0;
+    for (size_t i = 0; i < left.size(); ++i) {
+        names += left[i]->GetName();
+        if (i + 2 < left.size()) {
+            names += ", ";
+        } else if (i + 2 == left.size()) {
+            names += ", ";
+            names += GameString("Common", "and");
+            names += " ";
+        }
+        refund += CDecommissionShip::Refund(left[i]);
+    }
+    auto* prompt = new CDecommissionShip(left);
+    PortraitMessage(prompt, CatalogueText("Dialog", "DeleteMultipleShips", names, refund));
+    prompt->yesNo = 1;
+    DeliverMessage(prompt, MessageDelivery::Queue);
+}
+
+void AskDecommissionDeletedDesign(classShipTypes* design) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (design == nullptr || galaxy == nullptr) {
+        return;
+    }
+    int32_t count = 0;
+    for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+        const auto* ship = static_cast<classStarShip*>(node);
+        if (ship->GetDesign() == design && ship->GetOwner() == g_currentPlayer && ship->IsDestroyed() == 0) {
+            ++count;
+        }
+    }
+    auto* prompt = new CDecommisionDeletedDesignPrompt(design, count, 0);
+    PortraitMessage(prompt, CatalogueText("Dialog", "DecommissionDeletedDesigns", count, design->GetDisplayName(),
+                                          count * (design->currentStats.cost / 4)));
+    prompt->yesNo = 1;
+    DeliverMessage(prompt, MessageDelivery::AtOnce);
+}
+
+void AskNamePlanet(classPlanet* planet, bool firstNaming, bool allowAtOnce) {
+    if (planet == nullptr) {
+        return;
+    }
+    auto* prompt = new CNameXRObjectMessageData(planet);
+    prompt->SetPicture(kStarPicture);
+    prompt->SetText(GameString("Dialog", firstNaming ? "NamePlanet" : "RenamePlanet"));
+    // A first naming offers only "Done": the new colony cannot be left unnamed.
+    prompt->cancelDone = firstNaming ? 0 : 1;
+    prompt->SetEntryText(planet->GetName().c_str());
+    const auto* box = FindCreatedScreen("CMessageBoxWnd");
+    const bool atOnce = allowAtOnce && box != nullptr && box->IsHiddenInTree() != 0;
+    DeliverMessage(prompt, atOnce ? MessageDelivery::AtOnce : MessageDelivery::Queue);
+}
+
+void AskRenameStar(classStar* star) {
+    if (star == nullptr) {
+        return;
+    }
+    auto* prompt = new CNameXRObjectMessageData(star);
+    prompt->SetPicture(kStarPicture);
+    prompt->SetText(GameString("Dialog", "RenameStar"));
+    prompt->cancelDone = 1;
+    prompt->SetEntryText(star->GetName().c_str());
+    DeliverMessage(prompt, MessageDelivery::Queue);
+}
+
+void AskNameShip(classStarShip* ship) {
+    if (ship == nullptr) {
+        return;
+    }
+    auto* prompt = new CNameXRObjectMessageData(ship);
+    prompt->SetPicture(ship->GetThumbnailPath().c_str());
+    prompt->pictureMode = 1;
+    prompt->SetText(GameString("Dialog", "NameShip"));
+    prompt->cancelDone = 1;
+    prompt->SetEntryText(ship->GetName().c_str());
+    DeliverMessage(prompt, MessageDelivery::Queue);
+}

@@ -1,0 +1,56 @@
+// The messages and questions the model, the commands and the screens put up: each builds its
+// record (or prompt) with the picture, text and buttons, and delivers it in its mode.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CMessageData;
+class XRObject;
+class classResource;
+class classPlanet;
+class classStar;
+class classShipTypes;
+class classStarShip;
+
+enum class MessageDelivery {
+    Queue, // behind every waiting popup
+    Next,  // right after the popup on screen
+    AtOnce // straight into a hidden message box, else next
+};
+
+// Hands the record to the popup queue or the message box; the record is owned from here on.
+void DeliverMessage(CMessageData* message, MessageDelivery delivery);
+// A string-table text formatted with the checked formatter.
+template <class... Args> std::string CatalogueText(const char* section, const char* key, const Args&... args);
+
+void ShowMessageBox(const char* picture, int32_t pictureMode, const char* text, const char* secondText,
+                    const char* sound);
+void ShowCannotAttackAlly(classStarShip* ship, classStarShip* target);
+void ShowCannotAttackAllyPlanet(classStarShip* ship, classPlanet* planet);
+void ShowCantAutoExplore(classStarShip* ship);
+void ShowCantAutoAttack(classStarShip* ship);
+void ShowCannotFindAnomalies(classStarShip* ship);
+void ShowCannotFindAsteroidFields(classStarShip* ship);
+// The message, with the starbase window coming back after it.
+void ShowInsufficientFunds();
+void ShowCheater();
+
+// The war confirmations before a ship attacks a civilization at peace.
+void AskStartWar(classStarShip* ship, classStarShip* target);
+void AskStartWarPlanet(classStarShip* ship, classPlanet* planet);
+
+// Asks whether the constructor founds a resource starbase on the resource.
+void AskHarvestResource(classStarShip* ship, classResource* resource);
+
+void AskDecommissionShip(classStarShip* ship);
+// One ship asks about that ship; several ask once for the total refund.
+void AskDecommissionShips(const std::vector<classStarShip*>& ships);
+// Asks whether the human player's ships of a deleted design are decommissioned.
+void AskDecommissionDeletedDesign(classShipTypes* design);
+void AskNamePlanet(classPlanet* planet, bool firstNaming, bool allowAtOnce);
+void AskRenameStar(classStar* star);
+void AskNameShip(classStarShip* ship);
+
+#include "Shell/MessageCatalogue.inl"

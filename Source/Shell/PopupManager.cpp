@@ -1,0 +1,484 @@
+// The popup queue and its per-frame step: the kind table says which screen a request puts up and
+// how; the special kinds (movie, trade, message box, rally point, quarterly, details, news) have
+// their own starts.
+#include "Shell/PopupManager.h"
+
+#include "Core/ModelHooks.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/SoundManager.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/GameModeInfo.h"
+#include "Galaxy/XRObject.h"
+#include "Shell/MessageBoxWnd.h"
+#include "Shell/MessageData.h"
+#include "Shell/ScreenCreation.h"
+#include "Shell/ShellInput.h"
+#include "Shell/ShellState.h"
+#include "Ships/StarShip.h"
+#include "Window/BinkMovieWin.h"
+#include "Window/EditFieldWin.h"
+#include "Window/MWin.h"
+
+namespace {
+// What the kind table asks of a start.
+enum PopupFlag : uint32_t {
+    kAtOnce = 0x1,          // removed in the update that starts it
+    kHideMain = 0x2,        // the main game screen is hidden
+    kCover = 0x4,           // the screen stands in for the main game screen
+    kHideAll = 0x8,         // every screen is hidden first
+    kNoShow = 0x10,         // becomes current; the screen shows itself once set up
+    kNoKeyMap = 0x20,       // its default key map is switched off (no key closes it)
+    kCloseTitle = 0x40,     // the title screen is closed first
+    kSameOwnerDrop = 0x80,  // removed when the ship's owner holds the planet
+    kTakesMessage = 0x100,  // the screen owns the record from now on
+    kNotInGame = 0x200,     // the game-in-progress flag is cleared
+    kKeyMapOffIdle = 0x400, // key map off while no game is in progress
+    kDropped = 0x800,       // nothing is shown (no producer queues it)
+    kNeverShown = 0x1000,   // would wait at the head for good: dropped with a log
+    kSpecial = 0x2000,      // has its own start
+};
+
+struct PopupKindRow {
+    const char* screen; // the screen's class, or null
+    uint32_t flags;
+};
+
+const PopupKindRow kPopupKindTable[kPopupKinds] = {
+    /* 0 movie */ {nullptr, kSpecial},
+    /* 1 title */ {nullptr, kSpecial | kAtOnce},
+    /* 2 */ {nullptr, kNeverShown},
+    /* 3 */ {nullptr, kNeverShown},
+    /* 4 */ {nullptr, kDropped},
+    /* 5 */ {"CInvasionWnd", kSameOwnerDrop | kSpecial},
+    /* 6 */ {"CInvasionOptionsWnd", kSameOwnerDrop},
+    /* 7 */ {"CTradeWnd", kHideMain | kCover | kNoShow | kSpecial},
+    /* 8 */ {"CStarbaseWnd", 0},
+    /* 9 */ {"CStarbaseWnd", 0},
+    /* 10 */ {"CMessageBoxWnd", kTakesMessage | kSpecial},
+    /* 11 */ {"CAlertWnd", 0},
+    /* 12 */ {"CRandomEventWnd", kHideMain | kCover},
+    /* 13 */ {"CPlanetWnd", kCover | kNoShow},
+    /* 14 */ {nullptr, kDropped},
+    /* 15 */ {nullptr, kDropped},
+    /* 16 */ {"CResearchWnd", kCover | kNoShow},
+    /* 17 */ {"CRallyPointWnd", 0},
+    /* 18 */ {"CDavudiVizuzidWnd", 0},
+    /* 19 */ {"COptionsWnd", kHideMain | kCover},
+    /* 20 */ {"CQuarterlyWnd", kSpecial},
+    /* 21 */ {"CQuickProjectWnd", 0},
+    /* 22 */ {"CHeadlineWnd", kHideMain | kCover},
+    /* 23 */ {"CShipDesignScreen", kAtOnce | kHideMain | kCover},
+    /* 24 */ {"CShipYardWnd", kAtOnce | kHideMain | kCover},
+    /* 25 */ {"CSaveItemWnd", 0},
+    /* 26 */ {"CTroopLoadingWnd", 0},
+    /* 27 */ {"CStarportWnd", kHideMain | kCover},
+    /* 28 */ {"CSaveGameWnd", 0},
+    /* 29 */ {"CElectionWnd", kNoKeyMap},
+    /* 30 */ {"CFleetCombatWnd", 0},
+    /* 31 */ {"CFleetReportWnd", 0},
+    /* 32 */ {"CShipDetailsWnd", kSpecial},
+    /* 33 */ {"CAlienMsgWnd", 0},
+    /* 34 */ {"CGNNWnd", kSpecial},
+    /* 35 */ {"CCampaignWnd", kHideMain | kCover | kNotInGame},
+    /* 36 */ {"CSummaryWnd", kHideAll | kCover},
+    /* 37 */ {"CLarkmoorWnd", 0},
+    /* 38 */ {"CAchievementWnd", 0},
+    /* 39 */ {"CRaceLegendWnd", 0},
+    /* 40 */ {nullptr, kDropped},
+    /* 41 */ {"CEthicsWnd", kNoKeyMap},
+    /* 42 */ {"CMissionWnd", kHideMain | kCover},
+    /* 43 */ {"CTutorialWnd", kAtOnce | kHideMain | kCover | kCloseTitle | kKeyMapOffIdle},
+    /* 44 */ {"CCreditsWnd", kAtOnce | kHideMain | kCover | kCloseTitle},
+    /* 45 */ {"CFleetManagerWnd", kSpecial},
+    /* 46 */ {"CMiningBaseWnd", 0},
+    /* 47 */ {"CShipReportWnd", kHideMain | kCover},
+};
+
+constexpr int32_t kMovieOpenFailed = 1;
+constexpr uint32_t kMovieEndedMessage = 0x401;
+constexpr double kMovieFrameRate = 30.0;
+// The line the quarterly report's missing record is logged under.
+constexpr uint32_t kQuarterlyAssertLine = 756;
+
+const char* const kNewsWaitScreens[] = {"CStarportWnd", "CPlanetWnd", "CPlanetDetailsWnd", "CShipYardWnd",
+                                        "CShipDesignScreen"};
+
+bool IsPopupWindowHidden(MWin* window) {
+    return window == nullptr || window->IsHiddenInTree() != 0;
+}
+
+bool NamesDestroyedObject(const PopupRequest& r) {
+    if (r.Watched != nullptr && r.Watched->IsGone()) {
+        return true;
+    }
+    const XRObject* objects[] = {r.Ship,   r.SecondShip, r.Subject,     r.Object,     r.Planet,
+                                 r.Spare1, r.Spare2,     r.RallyTarget, r.OtherObject};
+    for (const XRObject* object : objects) {
+        if (object != nullptr && object->IsDestroyed() != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+classEditFieldWin* MainGameScreen() {
+    return FindCreatedScreen("CGameScreen");
+}
+
+void HideMainGameScreen() {
+    if (classEditFieldWin* main = MainGameScreen()) {
+        main->Hide(1);
+    }
+}
+
+void CancelPlacementCursors() {
+    ShellState& shell = Shell();
+    shell.targetCursor = false;
+    shell.asteroidMoveCursor = false;
+    shell.launchPointCursor = false;
+}
+
+void PopupAndShow(MWin* window) {
+    window->SetPopup(1);
+    window->Show();
+}
+
+bool IsGameRunning() {
+    const CGameModeInfo* mode = GetGameModeInfo();
+    return mode != nullptr && mode->IsInGame();
+}
+} // namespace
+
+PopupManager::PopupManager() = default;
+
+PopupManager::~PopupManager() {
+    for (PopupRequest& request : m_requests) {
+        delete request.Message;
+    }
+}
+
+void PopupManager::Add(int32_t kind, const PopupRequest& request) {
+    if (kind < 0 || kind >= kPopupKinds) {
+        return;
+    }
+    m_kinds.push_back(kind);
+    m_requests.push_back(request);
+}
+
+void PopupManager::InsertNext(int32_t kind, const PopupRequest& request) {
+    if (kind < 0 || kind >= kPopupKinds) {
+        return;
+    }
+    if (m_kinds.empty()) {
+        Add(kind, request);
+        return;
+    }
+    m_kinds.insert(m_kinds.begin() + 1, kind);
+    m_requests.insert(m_requests.begin() + 1, request);
+}
+
+int32_t PopupManager::AddAfterSameKind(int32_t kind, const PopupRequest& request) {
+    if (kind < 0 || kind >= kPopupKinds) {
+        return 0;
+    }
+    int32_t count = 0;
+    for (size_t i = 0; i < m_kinds.size(); ++i) {
+        if (m_kinds[i] == kind) {
+            ++count;
+        } else if (count > 0) {
+            m_kinds.insert(m_kinds.begin() + static_cast<ptrdiff_t>(i), kind);
+            m_requests.insert(m_requests.begin() + static_cast<ptrdiff_t>(i), request);
+            return count;
+        }
+    }
+    m_kinds.push_back(kind);
+    m_requests.push_back(request);
+    return count;
+}
+
+bool PopupManager::IsShowing() const {
+    return m_current != nullptr && m_current->IsHiddenInTree() == 0;
+}
+
+bool PopupManager::IsKindActive(int32_t kind) const {
+    if (m_current != nullptr) {
+        return m_currentKind == kind;
+    }
+    return !m_kinds.empty() && m_kinds.front() == kind;
+}
+
+bool PopupManager::IsKindLast(int32_t kind) const {
+    return !m_kinds.empty() && m_kinds.back() == kind;
+}
+
+void PopupManager::Clear(int32_t hideCurrent) {
+    if (hideCurrent == 1 && m_current != nullptr) {
+        m_current->Hide(1);
+    }
+    for (PopupRequest& request : m_requests) {
+        delete request.Message;
+    }
+    m_kinds.clear();
+    m_requests.clear();
+    m_current = nullptr;
+    m_currentKind = -1;
+}
+
+void PopupManager::PurgeDestroyed() {
+    // The head whose window shows stays until the window hides; removing it here would make that
+    // hide remove the next request in its place.
+    size_t i = m_current != nullptr ? 1 : 0;
+    while (i < m_kinds.size() && i < m_requests.size()) {
+        if (NamesDestroyedObject(m_requests[i])) {
+            delete m_requests[i].Message;
+            m_kinds.erase(m_kinds.begin() + static_cast<ptrdiff_t>(i));
+            m_requests.erase(m_requests.begin() + static_cast<ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void PopupManager::RemoveHead() {
+    if (m_kinds.empty()) {
+        return;
+    }
+    delete m_requests.front().Message;
+    m_kinds.pop_front();
+    m_requests.pop_front();
+}
+
+void PopupManager::MakeCurrent(MWin* window) {
+    m_current = window;
+}
+
+void PopupManager::Update() {
+    ShellState& shell = Shell();
+    if (shell.switches.aiTest != 0 && IsShowing()) {
+        m_current->Hide(1);
+    }
+    if (m_current != nullptr) {
+        if (m_current->IsHiddenInTree() == 0) {
+            return;
+        }
+        RemoveHead();
+        m_current = nullptr;
+        m_currentKind = -1;
+        classEditFieldWin* main = MainGameScreen();
+        if (m_kinds.empty() && main != nullptr && main->IsHiddenInTree() == 0) {
+            // The main screen's panel comes back with the main screen itself, once it is built.
+            main->ActivateKeyMap();
+        }
+        return;
+    }
+    classEditFieldWin* main = MainGameScreen();
+    MWin* covering = shell.coveringScreen;
+    // No title screen counts as a hidden one: nothing then stands in the main screen's way.
+    if (main != nullptr && main->IsHiddenInTree() != 0 && IsGameRunning() && IsPopupWindowHidden(shell.titleScreen) &&
+        covering != nullptr && covering->IsHiddenInTree() != 0) {
+        main->Show();
+        shell.coveringScreen = nullptr;
+    }
+    if (m_kinds.empty()) {
+        return;
+    }
+    const int32_t kind = m_kinds.front();
+    PopupRequest request = m_requests.front();
+    CancelPlacementCursors();
+    const Start start = StartHead(kind, request);
+    if (start == Start::AtOnce) {
+        RemoveHead();
+        m_current = nullptr;
+    }
+    if (m_current != nullptr) {
+        m_currentKind = kind;
+    }
+}
+
+PopupManager::Start PopupManager::StartHead(int32_t kind, PopupRequest& request) {
+    const PopupKindRow& row = kPopupKindTable[kind];
+    if (row.flags & kDropped) {
+        return Start::AtOnce;
+    }
+    if (row.flags & kNeverShown) {
+        DebugMessage("PopupManager: request of kind %d has no screen; dropped", kind);
+        return Start::AtOnce;
+    }
+    if (kind == kPopupMovie) {
+        return StartMovie(request);
+    }
+    if (kind == kPopupTitle) {
+        HideAllScreens();
+        if (MWin* title = Shell().titleScreen) {
+            PopupAndShow(title);
+            Shell().coveringScreen = title;
+        }
+        return Start::AtOnce;
+    }
+    if (kind == kPopupInvasion && request.Planet == nullptr) {
+        DebugMessage("PopupManager: invasion request without a planet; dropped");
+        return Start::AtOnce;
+    }
+    if ((row.flags & kSameOwnerDrop) && request.Ship != nullptr && request.Planet != nullptr &&
+        request.Ship->GetOwner() == request.Planet->GetOwner()) {
+        return Start::AtOnce;
+    }
+    if (kind == kPopupNews) {
+        for (const char* name : kNewsWaitScreens) {
+            if (!IsPopupWindowHidden(FindCreatedScreen(name))) {
+                return Start::Wait;
+            }
+        }
+    }
+    classEditFieldWin* screen = FindCreatedScreen(row.screen);
+    if (kind == kPopupShipDetails && request.Ship != nullptr && request.Ship->IsStarbase()) {
+        screen = FindCreatedScreen("CStarbaseDetailsWnd");
+    }
+    if (screen == nullptr) {
+        // A screen that is not made would leave the request at the head for good.
+        DebugMessage("PopupManager: no %s for a request of kind %d; dropped", row.screen, kind);
+        return Start::AtOnce;
+    }
+    // The record is handed on now: the screen owns it or it is freed below, never twice.
+    CMessageData* message = request.Message;
+    m_requests.front().Message = nullptr;
+    Start start = row.flags & kAtOnce ? Start::AtOnce : Start::Blocking;
+    bool handled = false;
+    if (row.flags & kSpecial) {
+        start = StartSpecial(kind, request, screen, &handled);
+        if (kind == kPopupMessageBox) {
+            message = nullptr; // given to the box
+        }
+    }
+    if (!handled) {
+        if (row.flags & kHideAll) {
+            HideAllScreens();
+        }
+        if (row.flags & kHideMain) {
+            HideMainGameScreen();
+        }
+        if ((row.flags & kCloseTitle) && Shell().titleScreen != nullptr) {
+            Shell().titleScreen->Hide(1);
+        }
+        if (row.flags & kNotInGame) {
+            if (CGameModeInfo* mode = GetGameModeInfo()) {
+                mode->SetInGame(false);
+            }
+        }
+        if ((row.flags & kNoKeyMap) || ((row.flags & kKeyMapOffIdle) && !IsGameRunning())) {
+            screen->UseDefaultKeyMap(0);
+        }
+        if ((row.flags & kNoShow) == 0) {
+            PopupAndShow(screen);
+        }
+        if (row.flags & kCover) {
+            Shell().coveringScreen = screen;
+        }
+        if (start == Start::Blocking) {
+            MakeCurrent(screen);
+        }
+    }
+    // The screens that take the other kinds' records are not built yet: their records end here.
+    delete message;
+    return start;
+}
+
+PopupManager::Start PopupManager::StartSpecial(int32_t kind, PopupRequest& request, classEditFieldWin* screen,
+                                               bool* handled) {
+    switch (kind) {
+    case kPopupTrade:
+        // The trade window is set up only for a civilization that exists; otherwise it stays hidden
+        // and the request goes in the next update.
+        HideMainGameScreen();
+        if (GetGalaxy() != nullptr && request.Civ >= 0 && GetGalaxy()->GetCivilization(request.Civ) != nullptr &&
+            screen->IsCreated() == 0) {
+            screen->Create();
+        }
+        Shell().coveringScreen = screen;
+        MakeCurrent(screen);
+        *handled = true;
+        return Start::Blocking;
+    case kPopupMessageBox: {
+        CMessageData* message = request.Message;
+        classGalaxy* galaxy = GetGalaxy();
+        if (message != nullptr && galaxy != nullptr && galaxy->autoFocus != 0 && message->mapX > -1 &&
+            message->mapY > -1) {
+            MapViewHooks().ScrollMapToPoint(static_cast<float>(message->mapX), static_cast<float>(message->mapY), 0.0f,
+                                            true);
+        }
+        if (auto* box = dynamic_cast<CMessageBoxWnd*>(screen)) {
+            box->SetMessage(message);
+        } else {
+            delete message;
+        }
+        return Start::Blocking;
+    }
+    case kPopupQuarterly:
+        if (request.Message == nullptr) {
+            _AssertMsg("PopupManager", kQuarterlyAssertLine);
+            MakeCurrent(screen);
+            *handled = true;
+        }
+        return Start::Blocking;
+    case kPopupShipDetails:
+    case kPopupFleetManager:
+        // Without its ship the window is left hidden and the request goes in the next update.
+        if (request.Ship == nullptr && (kind == kPopupFleetManager || request.SecondShip == nullptr)) {
+            screen->Hide(1);
+            MakeCurrent(screen);
+            *handled = true;
+        }
+        return Start::Blocking;
+    default:
+        return Start::Blocking;
+    }
+}
+
+PopupManager::Start PopupManager::StartMovie(PopupRequest& request) {
+    CMessageData* message = request.Message;
+    if (message == nullptr) {
+        DebugMessage("PopupManager: movie request without a record; dropped");
+        return Start::AtOnce;
+    }
+    m_requests.front().Message = nullptr;
+    ShellState& shell = Shell();
+    BinkMovieWin* movie = shell.fullscreenMovie;
+    Start start = Start::AtOnce;
+    if (movie != nullptr) {
+        GetDesktopWindow()->HideChildren(0);
+        MakeCurrent(movie);
+        movie->Show();
+        movie->SetPopup(1);
+        if (shell.sound) {
+            shell.sound->SetMusicMuted(true);
+        }
+        if (movie->Open(message->pictureFile, kMovieFrameRate, 0, 1) == kMovieOpenFailed) {
+            movie->Close();
+            DispatchAppMessage(kMovieEndedMessage, 0, 0);
+        }
+        start = Start::Blocking;
+    }
+    delete message;
+    return start;
+}
+
+PopupManager* GetPopupManager() {
+    return Shell().popups.get();
+}
+
+void HideAllScreens() {
+    MWin* root = GetDesktopWindow();
+    for (int i = 0; i < root->ChildCount(); ++i) {
+        if (MWin* child = root->GetChildLocked(i)) {
+            child->Hide(1);
+        }
+    }
+}
+
+MWin* GetCoveringScreen() {
+    return Shell().coveringScreen;
+}
+
+void SetCoveringScreen(MWin* screen) {
+    Shell().coveringScreen = screen;
+}

@@ -1,0 +1,219 @@
+// The prompts' answers.
+#include "Shell/PromptClasses.h"
+
+#include "Civs/Civilization.h"
+#include "Core/ModelHooks.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/XRObject.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/Resource.h"
+#include "Rules/ShipTypes.h"
+#include "Shell/InterfaceHelpers.h"
+#include "Shell/PopupManager.h"
+#include "Shell/ShellState.h"
+#include "Ships/StarShip.h"
+
+namespace {
+constexpr int32_t kRefundDivisor = 4;
+constexpr int32_t kNoticeInfoChangedCode = kNoticeInfoChanged;
+} // namespace
+
+CDecommissionShip::CDecommissionShip(classStarShip* ship) : m_ship(ship) {}
+
+CDecommissionShip::CDecommissionShip(const std::vector<classStarShip*>& ships) : m_ships(ships) {}
+
+int32_t CDecommissionShip::Refund(const classStarShip* ship) {
+    return ship->GetCost() / kRefundDivisor;
+}
+
+bool CDecommissionShip::MayDecommission(const classStarShip* ship) {
+    if (ship == nullptr || ship->IsDestroyed() != 0 || ship->GetOwner() != g_currentPlayer) {
+        return false;
+    }
+    return !(g_bPreventMoveShip != 0 && ship->GetBattle() != 0);
+}
+
+void CDecommissionShip::Decommission(classStarShip* ship) {
+    if (classCivilization* human = HumanCivilization()) {
+        human->AddMoney(Refund(ship));
+    }
+    if (ship->IsSelected()) {
+        // The selection moves on to the next ship and the panel forgets this one.
+        MapViewHooks().DeselectShip(ship);
+        MapViewHooks().SelectNextShip(ship);
+    }
+    ship->Destroy(0);
+}
+
+void CDecommissionShip::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    if (answer != kAnswerCancel) {
+        return;
+    }
+    if (m_ship != nullptr) {
+        if (MayDecommission(m_ship)) {
+            Decommission(m_ship);
+            InterfaceHooks().RequestMainScreenStatusRefresh();
+        }
+    } else {
+        for (classStarShip* ship : m_ships) {
+            if (MayDecommission(ship)) {
+                Decommission(ship);
+            }
+        }
+    }
+    InterfaceHooks().RefreshMainScreenContext();
+}
+
+void CNameXRObjectMessageData::OnResult(const std::string& entryText, int32_t answer) {
+    if (answer != kAnswerOk || m_object == nullptr || entryText.empty()) {
+        return;
+    }
+    m_object->SetName(entryText);
+    InterfaceHooks().RefreshVisiblePlanetScreens();
+    InterfaceHooks().RefreshMainScreenContext();
+    if (m_object->GetKind() != kKindMiningBase && Shell().closing == 0) {
+        MapViewHooks().NotifyMapViewObject(kNoticeInfoChangedCode, m_object);
+    }
+}
+
+void CDecommisionDeletedDesignPrompt::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    if (m_design == nullptr) {
+        return;
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    if (answer == kAnswerCancel && galaxy != nullptr) {
+        // Only the human player's ships go, and the refund is for the ships that went: other
+        // players' ships of a shared design are theirs to keep.
+        std::vector<classStarShip*> going;
+        for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+            auto* ship = static_cast<classStarShip*>(node);
+            if (ship->GetDesign() == m_design && ship->GetOwner() == g_currentPlayer && ship->IsDestroyed() == 0) {
+                going.push_back(ship);
+            }
+        }
+        if (classCivilization* human = HumanCivilization()) {
+            human->AddMoney(static_cast<int32_t>(going.size()) * (m_design->currentStats.cost / kRefundDivisor));
+        }
+        for (classStarShip* ship : going) {
+            ship->SetMovesLeft(0);
+            if (ship->IsSelected()) {
+                MapViewHooks().DeselectShip(ship);
+                MapViewHooks().SelectNextShip(ship);
+            }
+            ship->Destroy(0);
+        }
+        InterfaceHooks().RefreshMainScreenContext();
+    }
+    // The shipyard's own deletion joins here once the shipyard lands; the mark retires the design.
+    m_design->deleted = 1;
+}
+
+CAreYouYouSureYouWantWar::CAreYouYouSureYouWantWar(classPlanet* planet, classStarShip* ship, classStarShip* target,
+                                                   void* tactic, XRObject* miningBase)
+    : m_planet(planet), m_ship(ship), m_target(target), m_tactic(tactic), m_miningBase(miningBase) {}
+
+CAreYouYouSureYouWantWar::CAreYouYouSureYouWantWar(XRObject* object, classStarShip* ship, classStarShip* target,
+                                                   void* tactic, XRObject* miningBase, int32_t voteFlag)
+    : m_object(object), m_ship(ship), m_target(target), m_tactic(tactic), m_miningBase(miningBase),
+      m_voteFlag(voteFlag) {}
+
+void CAreYouYouSureYouWantWar::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    if (m_ship == nullptr) {
+        return;
+    }
+    if (answer != kAnswerCancel) {
+        m_ship->ClearOrders(1);
+        return;
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(m_ship->GetOwner()) : nullptr;
+    if (civ == nullptr) {
+        return;
+    }
+    auto* objectShip = dynamic_cast<classStarShip*>(m_object);
+    if (civ->government != 0) {
+        // A government's senate votes on the war first.
+        if (!m_ship->IsMobileStarbase(false) || m_voteFlag != 0) {
+            PopupManager* popups = GetPopupManager();
+            if (popups != nullptr) {
+                PopupRequest request;
+                request.Param = kElectionPageWarVote;
+                request.Ship = m_ship;
+                request.SecondShip = m_target;
+                request.Planet = m_planet;
+                request.Object = m_object;
+                request.Tactic = m_tactic;
+                request.OtherObject = m_miningBase;
+                popups->Add(kPopupElection, request);
+            }
+        } else if (objectShip != nullptr) {
+            m_ship->EngageShip(objectShip);
+        }
+        return;
+    }
+    if (objectShip != nullptr && m_ship->IsMobileStarbase(false)) {
+        m_ship->EngageShip(objectShip);
+        return;
+    }
+    const XRObject* enemy = m_planet != nullptr   ? static_cast<XRObject*>(m_planet)
+                            : m_target != nullptr ? static_cast<XRObject*>(m_target)
+                                                  : m_miningBase;
+    if (enemy != nullptr) {
+        civ->DeclareWarOn(enemy->GetOwner());
+    }
+    if (m_ship->nMovesLeft <= 0) {
+        m_ship->AddMovesLeft(1);
+    }
+    Attack();
+}
+
+void CAreYouYouSureYouWantWar::Attack() {
+    if (m_miningBase != nullptr) {
+        m_ship->EngageMiningBase(m_miningBase);
+    } else if (m_planet != nullptr) {
+        if (m_planet->HasDefenses() != 0) {
+            m_ship->EngagePlanetDefenders(m_planet);
+        } else if (m_ship->CanInvade() && !m_ship->IsSporeShip()) {
+            RequestInvasion(m_planet, m_ship, m_tactic);
+        }
+        // Spore ships seed an undefended planet through the ship model's spore order once it lands.
+    } else if (m_target != nullptr) {
+        m_ship->EngageShip(m_target);
+    }
+}
+
+namespace {
+// The starbase window with the constructor and the starbase, next after the popup on screen.
+void ShowStarbaseWindowAgain(classStarShip* ship, classStarShip* starbase) {
+    if (PopupManager* popups = GetPopupManager()) {
+        PopupRequest request;
+        request.Ship = ship;
+        request.SecondShip = starbase;
+        popups->InsertNext(kPopupStarbasePair, request);
+    }
+}
+// The starbase kind a constructor founds on a resource.
+constexpr int32_t kStarbaseKindResource = 3;
+} // namespace
+
+void CStarbasePrompt::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    if (m_ship == nullptr) {
+        return;
+    }
+    if (answer != kAnswerCancel) {
+        m_ship->ClearOrders(1);
+        if (m_module != nullptr && m_starbase != nullptr) {
+            ShowStarbaseWindowAgain(m_ship, m_starbase);
+        }
+        return;
+    }
+    if (m_resource != nullptr) {
+        m_ship->BuildStarbase(kStarbaseKindResource, m_resource, nullptr);
+    } else if (m_starbase != nullptr && m_module == nullptr) {
+        m_ship->UpgradeStarbase(m_starbase);
+    } else {
+        // Installing a module is the starbase window's, once it lands.
+        m_ship->ClearOrders(1);
+    }
+    InterfaceHooks().RefreshMainScreenContext();
+}

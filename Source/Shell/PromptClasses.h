@@ -1,0 +1,98 @@
+// The prompts: message records whose answer does something. Each keeps what its action needs and
+// runs it in OnResult with the message box's answer.
+#pragma once
+
+#include "Shell/MessageData.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class XRObject;
+class classPlanet;
+class classResource;
+class classShipTypes;
+class classStarShip;
+
+// Decommissions one ship or a list of the human player's ships for a quarter of their cost.
+class CDecommissionShip : public CMessageData {
+public:
+    explicit CDecommissionShip(classStarShip* ship);
+    explicit CDecommissionShip(const std::vector<classStarShip*>& ships);
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+    // What decommissioning the ship pays: a quarter of its cost.
+    static int32_t Refund(const classStarShip* ship);
+
+private:
+    // Skips ships in a battle while movement is blocked, dead ships and other players' ships.
+    static bool MayDecommission(const classStarShip* ship);
+    static void Decommission(classStarShip* ship);
+
+    classStarShip* m_ship = nullptr;
+    std::vector<classStarShip*> m_ships;
+};
+
+// Gives a map object the name typed into the entry field.
+class CNameXRObjectMessageData : public CMessageData {
+public:
+    explicit CNameXRObjectMessageData(XRObject* object) : m_object(object) {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    XRObject* m_object;
+};
+
+// Decommissions the human player's ships of a design that is being deleted, then marks the design
+// deleted.
+class CDecommisionDeletedDesignPrompt : public CMessageData {
+public:
+    CDecommisionDeletedDesignPrompt(classShipTypes* design, int32_t count, int32_t fromDelete)
+        : m_design(design), m_count(count), m_fromDelete(fromDelete) {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+    int32_t GetCount() const { return m_count; }
+
+private:
+    classShipTypes* m_design;
+    int32_t m_count;
+    int32_t m_fromDelete;
+};
+
+// Confirms an attack on a civilization at peace: with a government the senate votes first (the
+// war vote), without one war is declared and the attack carried out.
+class CAreYouYouSureYouWantWar : public CMessageData {
+public:
+    // A war over a planet, a ship or a mining base; always put to the vote.
+    CAreYouYouSureYouWantWar(classPlanet* planet, classStarShip* ship, classStarShip* target, void* tactic,
+                             XRObject* miningBase);
+    // A war over an object the ship engages directly.
+    CAreYouYouSureYouWantWar(XRObject* object, classStarShip* ship, classStarShip* target, void* tactic,
+                             XRObject* miningBase, int32_t voteFlag);
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    void Attack();
+
+    XRObject* m_object = nullptr;
+    classPlanet* m_planet = nullptr;
+    classStarShip* m_ship = nullptr;
+    classStarShip* m_target = nullptr;
+    void* m_tactic = nullptr;
+    XRObject* m_miningBase = nullptr;
+    int32_t m_voteFlag = 1;
+};
+
+// The constructor's starbase questions: a resource starbase on a resource, or an upgrade of a
+// starbase. Module installation joins with the starbase window.
+class CStarbasePrompt : public CMessageData {
+public:
+    CStarbasePrompt(classStarShip* ship, classStarShip* starbase, classResource* resource, const void* module)
+        : m_ship(ship), m_starbase(starbase), m_resource(resource), m_module(module) {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    classStarShip* m_ship;
+    classStarShip* m_starbase;
+    classResource* m_resource;
+    const void* m_module;
+};

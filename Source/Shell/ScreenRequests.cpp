@@ -1,0 +1,257 @@
+// The popup requests of the screens: which kind, which fields, queued or next, and when skipped.
+#include "Shell/ScreenRequests.h"
+
+#include "Foundation/SoundManager.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Shell/MessageData.h"
+#include "Shell/PopupManager.h"
+#include "Shell/ShellState.h"
+#include "Ships/StarShip.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+// The second trade mode: a technology swap.
+constexpr int32_t kTradeModeTech = 11;
+
+void AddRequest(int32_t kind, const PopupRequest& request) {
+    if (PopupManager* popups = GetPopupManager()) {
+        popups->Add(kind, request);
+    } else {
+        delete request.Message;
+    }
+}
+
+void InsertRequestNext(int32_t kind, const PopupRequest& request) {
+    if (PopupManager* popups = GetPopupManager()) {
+        popups->InsertNext(kind, request);
+    } else {
+        delete request.Message;
+    }
+}
+
+void AddKind(int32_t kind) {
+    AddRequest(kind, PopupRequest{});
+}
+
+void InsertKindNext(int32_t kind) {
+    InsertRequestNext(kind, PopupRequest{});
+}
+
+CMessageData* MakeMessageRecord(const char* picture, const char* text, const char* caption, const char* sound) {
+    auto* message = new CMessageData;
+    if (picture != nullptr) {
+        message->SetPicture(picture);
+    }
+    if (text != nullptr) {
+        message->SetText(text);
+    }
+    if (caption != nullptr) {
+        message->SetCaption(caption);
+    }
+    if (sound != nullptr) {
+        message->SetSound(sound);
+    }
+    return message;
+}
+
+void QueueMessageOfKind(int32_t kind, CMessageData* message) {
+    PopupRequest request;
+    request.Message = message;
+    AddRequest(kind, request);
+}
+} // namespace
+
+void QueueMovie(const char* movieName) {
+    if (GetPopupManager() == nullptr) {
+        return;
+    }
+    auto* message = new CMessageData;
+    message->SetPicture(movieName);
+    QueueMessageOfKind(kPopupMovie, message);
+}
+
+void QueueTitleScreen() {
+    PopupManager* popups = GetPopupManager();
+    if (popups == nullptr || GetGalaxy() == nullptr || popups->IsKindActive(kPopupTitle)) {
+        return;
+    }
+    AddKind(kPopupTitle);
+}
+
+void QueueOptions() {
+    PopupManager* popups = GetPopupManager();
+    if (popups == nullptr || GetGalaxy() == nullptr || popups->IsKindLast(kPopupOptions) ||
+        popups->IsKindActive(kPopupOptions)) {
+        return;
+    }
+    AddKind(kPopupOptions);
+}
+
+void QueueTrade(int32_t civSlot, int32_t mode) {
+    PopupRequest request;
+    request.Param = mode;
+    request.Civ = civSlot;
+    AddRequest(kPopupTrade, request);
+}
+
+void QueueTechTrade(int32_t civSlot, classTech* tech, int32_t secondTechId) {
+    PopupRequest request;
+    request.Param = kTradeModeTech;
+    request.Civ = civSlot;
+    request.Tech = tech;
+    request.Flag = secondTechId;
+    AddRequest(kPopupTrade, request);
+}
+
+void QueueResearch(bool flag) {
+    PopupRequest request;
+    request.Civ = g_currentPlayer;
+    request.Flag = flag ? 1 : 0;
+    AddRequest(kPopupResearch, request);
+}
+
+void QueueHeadline(classTech* tech) {
+    PopupManager* popups = GetPopupManager();
+    if (popups == nullptr) {
+        return;
+    }
+    PopupRequest request;
+    request.Tech = tech;
+    if (popups->AddAfterSameKind(kPopupHeadline, request) == 0) {
+        QueueResearch(false);
+    }
+}
+
+void ShowPlanetScreen(classPlanet* planet, bool onlyIfNotActive) {
+    PopupManager* popups = GetPopupManager();
+    if (popups == nullptr || (onlyIfNotActive && popups->IsKindActive(kPopupPlanet))) {
+        return;
+    }
+    PopupRequest request;
+    request.Planet = planet;
+    popups->Add(kPopupPlanet, request);
+    // The planet window's and planet details' return panel modes are kept once those screens land.
+}
+
+void ShowPlanetScreenNext(classPlanet* planet) {
+    PopupRequest request;
+    request.Planet = planet;
+    InsertRequestNext(kPopupPlanet, request);
+}
+
+void QueueQuickProject(classPlanet* planet, int32_t mode, bool reuse) {
+    PopupManager* popups = GetPopupManager();
+    if (popups == nullptr || planet == nullptr || planet->GetOwner() != g_currentPlayer ||
+        planet->GetColony() == nullptr) {
+        return;
+    }
+    if (reuse && popups->IsKindActive(kPopupQuickProject)) {
+        // The open window takes the planet and mode once the quick project window lands.
+        return;
+    }
+    PopupRequest request;
+    request.Param = mode;
+    request.Planet = planet;
+    popups->InsertNext(kPopupQuickProject, request);
+}
+
+void ShowStarbaseWindow(classStarShip* constructor) {
+    PopupRequest request;
+    request.Ship = constructor;
+    AddRequest(kPopupStarbase, request);
+}
+
+void ShowStarbaseWindowFor(classStarShip* constructor, classStarShip* starbase) {
+    PopupRequest request;
+    request.Ship = constructor;
+    request.SecondShip = starbase;
+    AddRequest(kPopupStarbasePair, request);
+}
+
+void QueueDavudiVizuzid() {
+    const classGalaxy* galaxy = GetGalaxy();
+    if (galaxy != nullptr && galaxy->campaign != nullptr) {
+        return;
+    }
+    AddKind(kPopupDavudiVizuzid);
+}
+
+void QueueCampaignScreen() {
+    AddKind(kPopupCampaign);
+}
+void QueueCredits() {
+    AddKind(kPopupCredits);
+}
+void QueueSaveGame() {
+    InsertKindNext(kPopupSaveGame);
+}
+void QueueSummary() {
+    InsertKindNext(kPopupSummary);
+}
+void QueueRaceLegend() {
+    InsertKindNext(kPopupRaceLegend);
+}
+void QueueEthics() {
+    InsertKindNext(kPopupEthics);
+}
+void QueueMissionScreen() {
+    if (GetPopupManager() != nullptr) {
+        AddKind(kPopupMission);
+    }
+}
+void QueueOnlineWindow() {
+    AddKind(kPopupLogin);
+}
+
+void QueueMessageBoxAt(const char* picture, const char* text, const char* sound, int32_t mapX, int32_t mapY) {
+    CMessageData* message = MakeMessageRecord(picture, text, nullptr, sound);
+    message->mapX = mapX;
+    message->mapY = mapY;
+    QueueMessageOfKind(kPopupMessageBox, message);
+}
+
+void QueueTitledMessageBox(const char* picture, const char* text, const char* caption, const char* sound) {
+    QueueMessageOfKind(kPopupMessageBox, MakeMessageRecord(picture, text, caption, sound));
+}
+
+void QueueAlertAt(const char* picture, const char* text, const char* sound, int32_t mapX, int32_t mapY) {
+    CMessageData* message = MakeMessageRecord(picture, text, nullptr, sound);
+    message->mapX = mapX;
+    message->mapY = mapY;
+    QueueMessageOfKind(kPopupAlert, message);
+}
+
+void QueueTitledAlert(const char* picture, const char* text, const char* caption, const char* sound) {
+    QueueMessageOfKind(kPopupAlert, MakeMessageRecord(picture, text, caption, sound));
+}
+
+void QueueEventMessage(const char* text, const char* picture, const char* sound) {
+    QueueMessageOfKind(kPopupRandomEvent, MakeMessageRecord(picture, text, nullptr, sound));
+}
+
+void QueueMiniEventMessage(const char* picture, const char* text) {
+    QueueMessageOfKind(kPopupRandomEvent, MakeMessageRecord(picture, text, nullptr, nullptr));
+}
+
+void QueueAlienMessage(const char* picture, const char* text, const char* sound, int32_t civSlot, int32_t mapX,
+                       int32_t mapY) {
+    CMessageData* message = MakeMessageRecord(picture, text, nullptr, nullptr);
+    const SoundManager* sounds = Shell().sound.get();
+    if (sounds != nullptr && sound != nullptr && sounds->HasSound(sound)) {
+        message->SetSound(sound);
+    } else if (sounds != nullptr) {
+        char raceSound[32];
+        std::snprintf(raceSound, sizeof raceSound, "Race%lu",
+                      static_cast<unsigned long>(static_cast<uint32_t>(civSlot)));
+        if (sounds->HasSound(raceSound)) {
+            message->SetSound(raceSound);
+        }
+    }
+    message->mapX = mapX;
+    message->mapY = mapY;
+    message->raceNumber = civSlot;
+    QueueMessageOfKind(kPopupAlienMessage, message);
+}

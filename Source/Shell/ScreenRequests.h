@@ -1,0 +1,50 @@
+// How the model, the processes and the screens ask for a screen: each builds its popup request,
+// queues it or puts it next, and skips a request that would be a duplicate.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class classPlanet;
+class classStarShip;
+class classTech;
+
+void QueueMovie(const char* movieName);
+// Not while a title screen is the current popup (or, with none, the head of the queue).
+void QueueTitleScreen();
+// Not while the options are last in the queue or showing.
+void QueueOptions();
+void QueueTrade(int32_t civSlot, int32_t mode);
+void QueueTechTrade(int32_t civSlot, classTech* tech, int32_t secondTechId);
+void QueueResearch(bool flag);
+// Queued behind the headlines already waiting; the first headline queues the research window too.
+void QueueHeadline(classTech* tech);
+// The planet window; with onlyIfNotActive nothing while one is up.
+void ShowPlanetScreen(classPlanet* planet, bool onlyIfNotActive);
+void ShowPlanetScreenNext(classPlanet* planet);
+// The quick project window for a colony of the human player; with reuse and the window up, the
+// open window takes the planet and mode instead.
+void QueueQuickProject(classPlanet* planet, int32_t mode, bool reuse);
+void ShowStarbaseWindow(classStarShip* constructor);
+void ShowStarbaseWindowFor(classStarShip* constructor, classStarShip* starbase);
+void QueueDavudiVizuzid();
+void QueueCampaignScreen();
+void QueueCredits();
+void QueueSaveGame();
+void QueueSummary();
+void QueueRaceLegend();
+void QueueEthics();
+void QueueMissionScreen();
+void QueueOnlineWindow();
+
+// Message records queued as message boxes (kind 10), alerts (11) and event screens (12); a text
+// is stored only when given, the picture cut to the record's field.
+void QueueMessageBoxAt(const char* picture, const char* text, const char* sound, int32_t mapX, int32_t mapY);
+void QueueTitledMessageBox(const char* picture, const char* text, const char* caption, const char* sound);
+void QueueAlertAt(const char* picture, const char* text, const char* sound, int32_t mapX, int32_t mapY);
+void QueueTitledAlert(const char* picture, const char* text, const char* caption, const char* sound);
+void QueueEventMessage(const char* text, const char* picture, const char* sound);
+void QueueMiniEventMessage(const char* picture, const char* text);
+// A civilization's message (kind 33): its sound when known, else the race's "Race<slot>".
+void QueueAlienMessage(const char* picture, const char* text, const char* sound, int32_t civSlot, int32_t mapX,
+                       int32_t mapY);

@@ -1,0 +1,128 @@
+// The cheat keys: their refusals in order with their log lines, and the commands on a small
+// galaxy (money, planet quality, the AITEST switch and its popup clear, the modified flag).
+#include "TestSupport/CivTestSupport.h"
+
+#include "Galaxy/GameModeInfo.h"
+#include "Shell/CheatKeys.h"
+#include "Shell/PopupManager.h"
+#include "Shell/ShellModelHooks.h"
+#include "Shell/ShellState.h"
+#include "Window/MWin.h"
+
+#include <memory>
+
+namespace {
+
+class CheatKeysTest : public CivTest {
+protected:
+    void SetUp() override {
+        CivTest::SetUp();
+        ResetShellState();
+        Shell().switches.cheat = 1;
+        Shell().popups = std::make_unique<PopupManager>();
+        map = std::make_unique<MWin>(nullptr);
+        Shell().mapView = map.get();
+        map->Show();
+        previousPlayer = g_currentPlayer;
+        previousObserved = g_observedPlayer;
+        g_currentPlayer = 0;
+        human = &Civ(0, "Terrans");
+        human->SetTreasury(100);
+        galaxy->invalidDataLatch = 0;
+    }
+    void TearDown() override {
+        g_currentPlayer = previousPlayer;
+        g_observedPlayer = previousObserved;
+        g_computerTestGame = false;
+        ResetShellState();
+        map.reset();
+        CivTest::TearDown();
+    }
+    void Press(uint32_t command) { CheatKeyHandler(nullptr, static_cast<int32_t>(command), 1); }
+
+public:
+    std::unique_ptr<MWin> map;
+    classCivilization* human = nullptr;
+    int32_t previousPlayer = 0, previousObserved = 0;
+};
+
+TEST_F(CheatKeysTest, RefusalsComeInOrderAndChangeNothing) {
+    struct Case {
+        const char* name;
+        void (*arrange)(CheatKeysTest&);
+        const char* line;
+    };
+    const Case cases[] = {
+        {"off", [](CheatKeysTest&) { Shell().switches.cheat = 0; }, "CHEAT WARNING: Cheat Keys Disabled."},
+        {"map hidden", [](CheatKeysTest& t) { t.map->Hide(1); },
+         "CHEAT WARNING: Can't cheat if not looking at the main map."},
+        {"no map", [](CheatKeysTest&) { Shell().mapView = nullptr; },
+         "CHEAT WARNING: Can't cheat if not looking at the main map."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shell().switches.cheat = 1;
+        map->Show();
+        Shell().mapView = map.get();
+        c.arrange(*this);
+        Press(kCheatMoney);
+        CheatKeyHandler(nullptr, static_cast<int32_t>(kCheatMoney), 0); // the release is refused as well
+        EXPECT_EQ(human->GetTreasury(), 100);
+        EXPECT_EQ(galaxy->invalidDataLatch, 0);
+        EXPECT_NE(log.Text().find(c.line), std::string::npos);
+    }
+}
+
+TEST_F(CheatKeysTest, RankedAndTournamentGamesRefuseCheats) {
+    for (int32_t mode : {kGameModeRanked, kGameModeTournament}) {
+        hooks.gameMode = mode;
+        Press(kCheatMoney);
+        EXPECT_EQ(human->GetTreasury(), 100);
+    }
+    EXPECT_NE(log.Text().find("CHEAT WARNING: Can't Cheat in a Larkmoor or Tournament game."), std::string::npos);
+    hooks.gameMode = 0;
+    Press(kCheatMoney);
+    EXPECT_EQ(human->GetTreasury(), 100 + kCheatMoneyAmount);
+    EXPECT_EQ(galaxy->invalidDataLatch, 1);
+}
+
+TEST_F(CheatKeysTest, PlanetQualityStopsAtItsMaximum) {
+    classPlanet& planet = Colony(3, 0);
+    planet.SetQuality(35);
+    galaxy->selectedPlanet = &planet;
+    Press(kCheatPlanetQuality);
+    Press(kCheatPlanetQuality);
+    EXPECT_EQ(planet.GetQuality(), kMaxPlanetQuality);
+    galaxy->selectedPlanet = nullptr;
+    galaxy->invalidDataLatch = 0;
+    Press(kCheatPlanetQuality); // without a planet: nothing, not even the flag
+    EXPECT_EQ(galaxy->invalidDataLatch, 0);
+    classPlanet& barren = Colony(4, -1);
+    barren.SetQuality(0);
+    Press(kCheatQualityEverywhere);
+    EXPECT_GE(barren.GetQuality(), 1);
+    EXPECT_LE(barren.GetQuality(), 20);
+    EXPECT_EQ(planet.GetQuality(), kMaxPlanetQuality);
+}
+
+TEST_F(CheatKeysTest, AiTestTwiceGivesTheSlotBackAndClearsTheComputerFlag) {
+    Shell().popups->Add(kPopupAlert, PopupRequest{});
+    Press(kCheatComputerOnly);
+    EXPECT_TRUE(g_computerTestGame);
+    EXPECT_EQ(g_currentPlayer, kMaxCivs);
+    EXPECT_EQ(g_observedPlayer, 0);
+    EXPECT_EQ(Shell().popups->Count(), 0u);
+    Press(kCheatToggleAiTest);
+    EXPECT_EQ(g_currentPlayer, 0);
+    EXPECT_FALSE(g_computerTestGame);
+    EXPECT_EQ(Shell().switches.aiTest, 0);
+}
+
+TEST_F(CheatKeysTest, DoNothingCommandLeavesTheFlag) {
+    Press(kCheatNothing);
+    EXPECT_EQ(galaxy->invalidDataLatch, 0);
+    Press(kCheatFlagOnly);
+    EXPECT_EQ(galaxy->invalidDataLatch, 1);
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+// The map's keyboard commands on a small galaxy: the "StarMapKeys" table, releases ignored, the
+// end of a ship's turn, sentry, the strongest own ship with ties, Z and X wrapping over the human
+// player's planets, the camera events, Ctrl+N in a campaign and the decommission key.
+#include "TestSupport/CivTestSupport.h"
+
+#include "Core/GameTexts.h"
+#include "Core/ModelServices.h"
+#include "Foundation/IniSettings.h"
+#include "Foundation/StringTable.h"
+#include "Galaxy/GameModeInfo.h"
+#include "Shell/MapKeys.h"
+#include "Shell/MessageData.h"
+#include "Shell/PopupManager.h"
+#include "Shell/PromptClasses.h"
+#include "Shell/ShellState.h"
+
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The map view's side of the keys: the last selections and the events sent.
+class MapKeyRecorder : public IMapViewHooks {
+public:
+    void SelectShip(classStarShip* ship) override {
+        ++shipSelections;
+        lastShip = ship;
+    }
+    void SelectMapObject(XRObject* object) override { lastObject = object; }
+    int32_t SendMapViewEvent(int32_t code, intptr_t first, intptr_t) override {
+        events.push_back({code, static_cast<int32_t>(first)});
+        return 0;
+    }
+    int32_t shipSelections = 0;
+    classStarShip* lastShip = nullptr;
+    XRObject* lastObject = nullptr;
+    std::vector<std::pair<int32_t, int32_t>> events;
+};
+
+class MapKeysTest : public CivTest {
+protected:
+    void SetUp() override {
+        CivTest::SetUp();
+        ResetShellState();
+        Shell().popups = std::make_unique<PopupManager>();
+        previousPlayer = g_currentPlayer;
+        g_currentPlayer = 0;
+        Civ(0, "Terrans");
+        Civ(1, "Orrin");
+        ModelServices services = Services();
+        services.mapView = &map;
+        SetModelServices(services);
+    }
+    void TearDown() override {
+        galaxy->selectedShip = nullptr;
+        galaxy->selectedPlanet = nullptr;
+        g_currentPlayer = previousPlayer;
+        ResetShellState();
+        CivTest::TearDown();
+    }
+    void Press(int32_t command) { MapKeyHandler(nullptr, command, 1); }
+    int32_t previousPlayer = 0;
+    MapKeyRecorder map;
+};
+
+TEST_F(MapKeysTest, StarMapTableBindsEachKeyOnceWithItsCommandAsMask) {
+    std::set<std::pair<int32_t, int32_t>> keys;
+    int32_t count = 0;
+    for (const KeyBindingEntry* e = StarMapKeyBindings(); e->flags != -1; ++e, ++count) {
+        EXPECT_EQ(e->flags, 1);
+        EXPECT_EQ(e->stateMask, e->command);
+        EXPECT_TRUE(keys.insert({e->key, e->modifiers}).second) << e->key;
+        EXPECT_GE(e->command, 1);
+        EXPECT_LE(e->command, kMapKeyLast);
+    }
+    EXPECT_EQ(count, 38);
+    EXPECT_EQ(StarMapKeyBindings()[0].key, 'Z');
+    EXPECT_EQ(StarMapKeyBindings()[0].command, 73);
+}
+
+TEST_F(MapKeysTest, ReleasesAndUnknownCommandsDoNothing) {
+    classStarShip& ship = Ship(0, 1);
+    ship.nMovesLeft = 3;
+    galaxy->selectedShip = &ship;
+    MapKeyHandler(nullptr, kMapKeyEndShipTurn, 0);
+    MapKeyHandler(nullptr, -1, 1);
+    MapKeyHandler(nullptr, 78, 1);
+    EXPECT_EQ(ship.nMovesLeft, 3);
+    Press(kMapKeyEndShipTurn);
+    EXPECT_EQ(ship.nMovesLeft, 0);
+}
+
+TEST_F(MapKeysTest, SentryFlipsOnlyForOwnShips) {
+    classStarShip& own = Ship(0, 1);
+    classStarShip& foreign = Ship(1, 1);
+    galaxy->selectedShip = &own;
+    Press(kMapKeySentry);
+    EXPECT_EQ(own.bSentry, 1);
+    Press(kMapKeySentry);
+    EXPECT_EQ(own.bSentry, 0);
+    galaxy->selectedShip = &foreign;
+    Press(kMapKeySentry);
+    EXPECT_EQ(foreign.bSentry, 0);
+}
+
+TEST_F(MapKeysTest, StrongestShipKeepsTheFirstOfEqualRatings) {
+    Ship(1, 90); // another player's, stronger
+    classStarShip& first = Ship(0, 20);
+    Ship(0, 20);
+    Ship(0, 5);
+    Press(kMapKeyStrongestShip);
+    EXPECT_EQ(map.shipSelections, 1);
+    EXPECT_EQ(map.lastShip, &first);
+    Press(kMapKeyStrongestFleet); // no own fleet: selects nothing
+    EXPECT_EQ(map.shipSelections, 2);
+    EXPECT_EQ(map.lastShip, nullptr);
+}
+
+TEST_F(MapKeysTest, ZAndXWalkTheHumanPlayersPlanetsAndWrap) {
+    classPlanet& a = Colony(2, 0);
+    Colony(3, 1);
+    classPlanet& b = Colony(5, 0);
+    galaxy->selectedPlanet = &b;
+    Press(kMapKeyNextPlanet);
+    EXPECT_EQ(map.lastObject, &a); // wraps past the end
+    galaxy->selectedPlanet = &a;
+    Press(kMapKeyPreviousPlanet);
+    EXPECT_EQ(map.lastObject, &b); // wraps past the start
+    galaxy->selectedPlanet = nullptr;
+    map.lastObject = nullptr;
+    Press(kMapKeyNextPlanet);
+    EXPECT_EQ(map.lastObject, nullptr);
+}
+
+TEST_F(MapKeysTest, CameraKeysSendTheirEvents) {
+    Press(kMapKeyZoomIn);
+    Press(kMapKeyZoomOut);
+    Press(kMapKeyPresetFirst + 2);
+    const std::vector<std::pair<int32_t, int32_t>> expected = {
+        {kMapEventCameraZoomIn, 0}, {kMapEventCameraZoomOut, 0}, {kMapEventCameraPreset, 2}};
+    EXPECT_EQ(map.events, expected);
+}
+
+TEST_F(MapKeysTest, NewGameInACampaignQueuesTheCampaignScreen) {
+    auto mode = std::make_unique<CGameModeInfo>();
+    mode->SetModeWithoutData(kGameModeCampaign);
+    mode->SetInGame(true);
+    SetGameModeInfo(mode.get());
+    Shell().popups->Add(kPopupAlert, PopupRequest{});
+    Press(kMapKeyNewGame);
+    EXPECT_FALSE(mode->IsInGame());
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    EXPECT_EQ(Shell().popups->KindAt(0), kPopupCampaign);
+    SetGameModeInfo(nullptr);
+}
+
+TEST_F(MapKeysTest, GridKeyFlipsAndKeepsThePreference) {
+    Press(kMapKeyGrid);
+    EXPECT_EQ(Shell().drawGrid, 1);
+    EXPECT_EQ(GameFolders().Preferences().GetInt("Display", "DrawGrid", -1), 1);
+    Press(kMapKeyGrid);
+    EXPECT_EQ(GameFolders().Preferences().GetInt("Display", "DrawGrid", -1), 0);
+}
+
+TEST_F(MapKeysTest, QuickProjectOnlyForOwnColonies) {
+    classPlanet& own = Colony(2, 0);
+    classPlanet& foreign = Colony(3, 1);
+    galaxy->selectedPlanet = &foreign;
+    Press(kMapKeyQuickProject);
+    EXPECT_EQ(Shell().popups->Count(), 0u);
+    galaxy->selectedPlanet = &own;
+    Press(kMapKeyQuickProject);
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    EXPECT_EQ(Shell().popups->KindAt(0), kPopupQuickProject);
+    EXPECT_EQ(Shell().popups->RequestAt(0).Planet, &own);
+    Press(kMapKeyQuickProject); // the head is a quick project: reused, not queued again
+    EXPECT_EQ(Shell().popups->Count(), 1u);
+}
+
+TEST_F(MapKeysTest, DeleteAsksAboutTheOwnShip) {
+    GameStrings().SetString("Dialog", "DeleteShip", "Decommission %s for %d credits?");
+    classStarShip& ship = Ship(0, 1);
+    galaxy->selectedShip = &ship;
+    Press(kMapKeyDecommission);
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    EXPECT_NE(dynamic_cast<CDecommissionShip*>(Shell().popups->RequestAt(0).Message), nullptr);
+    galaxy->selectedShip = &Ship(1, 1);
+    Press(kMapKeyDecommission);
+    EXPECT_EQ(Shell().popups->Count(), 1u);
+}
+
+} // namespace
