@@ -272,9 +272,10 @@ ComputerTestGameSetup GeneratedSetup(uint32_t seed, int32_t galaxySize, int32_t 
 } // namespace
 
 // A game placed by the galaxy generation, with fleets and the monsters' civilization: saving it
-// changes nothing in it and two saves give the same bytes.
+// changes nothing in it and two saves give the same bytes. (Seed 8: a game that has formed fleets by
+// turn 60; fleets are formed less often since the starting ships no longer gather on their own.)
 TEST(SavedGamePlaysOn, SavingAGameWithFleetsAndMonstersChangesNothing) {
-    ExpectSavedGamesPlayOn(GeneratedSetup(3, 1, 5), {60}, 10);
+    ExpectSavedGamesPlayOn(GeneratedSetup(8, 1, 5), {60}, 10);
 }
 
 // The long game's kind (seed 3, medium galaxy, eight generated majors and the monsters) saved at
