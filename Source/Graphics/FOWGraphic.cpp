@@ -289,6 +289,12 @@ gfx::Result CFOWGraphic::Render(IScene* scene) {
     states->PushRenderState(gfx::RenderState::AlphaBlendEnable, 1);
     states->PushRenderState(gfx::RenderState::SrcBlend, gfx::blend::SrcAlpha);
     states->PushRenderState(gfx::RenderState::DestBlend, gfx::blend::InvSrcAlpha);
+    // No texture: the alpha comes from the vertices.
+    uint32_t alphaOp = 0, alphaArg1 = 0;
+    device->GetTextureStageState(0, gfx::TextureStageState::AlphaOp, &alphaOp);
+    device->GetTextureStageState(0, gfx::TextureStageState::AlphaArg1, &alphaArg1);
+    device->SetTextureStageState(0, gfx::TextureStageState::AlphaOp, gfx::texop::SelectArg1);
+    device->SetTextureStageState(0, gfx::TextureStageState::AlphaArg1, gfx::texarg::Diffuse);
     const uint32_t vertexCount = static_cast<uint32_t>(m_vertexColumns * m_vertexRows);
     if (IsExplored()) {
         device->SetIndices(m_tileIndices);
@@ -305,6 +311,8 @@ gfx::Result CFOWGraphic::Render(IScene* scene) {
         device->DrawPrimitiveUP(gfx::PrimitiveType::LineList, static_cast<uint32_t>(m_border.size() / 2),
                                 m_border.data(), 16);
     }
+    device->SetTextureStageState(0, gfx::TextureStageState::AlphaOp, alphaOp);
+    device->SetTextureStageState(0, gfx::TextureStageState::AlphaArg1, alphaArg1);
     states->PopRenderState(gfx::RenderState::DestBlend);
     states->PopRenderState(gfx::RenderState::SrcBlend);
     states->PopRenderState(gfx::RenderState::AlphaBlendEnable);
