@@ -4,6 +4,8 @@
 
 #include "Rendra/InterfaceIds.h"
 
+#include "Platform/Gfx/MathTypes.h"
+
 #include <cstdint>
 
 class IScene;
@@ -12,6 +14,12 @@ class ISceneNode;
 // a + (b - a) * r * 0.0001 with r = a draw of the graphics stream mod 10001: a to b inclusive in
 // 10,001 steps (a > b runs from b to a).
 float RandomRange(float a, float b);
+
+// A point on the sphere of the radius: z, y and x drawn in that order from RandomRange(-1, 1), the
+// vector normalised and scaled (a zero draw gives the pole, not a division by zero).
+gfx::Vec3 RandomPointOnSphere(float radius);
+// The same with y from RandomRange(-1, 0): the lower half.
+gfx::Vec3 RandomPointOnLowerHalfSphere(float radius);
 
 // Orders C strings byte by byte; equal strings answer false either way.
 struct CNameOrder {

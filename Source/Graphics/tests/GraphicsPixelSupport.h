@@ -105,6 +105,8 @@ protected:
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
 
+    // Installed before the scene is made, so the scene looks textures up in it.
+    rendratest::ResManagerInstall resources;
     gfx::Ref<gfx::GlDevice> device;
     IScene* scene = nullptr;
 };

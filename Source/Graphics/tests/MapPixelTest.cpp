@@ -1,8 +1,11 @@
-// The map graphics drawn off-screen on the OpenGL device: a sector's grid and its fog of war.
+// The map graphics drawn off-screen on the OpenGL device: the sky, a sector's grid and its fog of war.
 #include "GraphicsPixelSupport.h"
 
 #include "Graphics/FOWGraphic.h"
 #include "Graphics/Grid.h"
+#include "Graphics/Starbox.h"
+
+#include "Rendra/ParticleEmitter.h"
 
 #include "Galaxy/SensorGrid.h"
 
@@ -90,6 +93,34 @@ TEST_F(MapPixelTest, FogCoversTheUnseenHalfAndAnUnexploredSectorWhole) {
     for (gfx::Vec3 probe : {gfx::Vec3(50, 0, 50), gfx::Vec3(300, 0, 750), gfx::Vec3(1450, 0, 1450)}) {
         EXPECT_TRUE(NearColor(At(px, Project(probe)), kOpaqueFog, 2));
     }
+}
+
+TEST_F(MapPixelTest, TheSkyShowsStarsAndNebulaeAroundTheEyeAndSurvivesAReset) {
+    for (int i = 0; i < 4; ++i) {
+        resources.AddSolidTexture(device.Get(), ("Star" + std::to_string(i) + ".png").c_str(), 0xFFFFFFFFu);
+    }
+    for (int i = 0; i < 8; ++i) {
+        resources.AddSolidTexture(device.Get(), ("nebula" + std::to_string(i) + ".png").c_str(),
+                                  i % 2 ? 0x403050A0u : 0x40A03060u);
+    }
+    GraphicsRandom().Seed(5);
+    LookAt({0, 0, 0}, {0, 0, 1});
+    CStarbox* box = CreateStarbox(scene, 1500, 40, false);
+    scene->AddNode(box);
+    box->Release();
+    std::vector<uint32_t> px = RenderPixels();
+    WriteShot(px, "starbox");
+    int dark = graphicstest::CountNear(px, kClear, 0);
+    EXPECT_LT(dark, static_cast<int>(px.size()) * 9 / 10) << "stars or nebulae cover part of the view";
+    // White star pixels (point sprites of 5 to 15 pixels, white or tinted).
+    int bright = 0;
+    for (uint32_t p : px) {
+        bright += ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0 ? 1 : 0;
+    }
+    EXPECT_GT(bright, 50);
+    ASSERT_EQ(scene->InvalidateDeviceObjects(), gfx::kOk);
+    ASSERT_EQ(scene->RestoreDeviceObjects(), gfx::kOk);
+    EXPECT_EQ(RenderPixels(), px);
 }
 
 } // namespace
