@@ -2,6 +2,8 @@
 // camera looking down at the map, and a PNG of each picture written for people to look at.
 #pragma once
 
+#include "GraphicsTestSupport.h"
+
 #include "Rendra/Scene.h"
 #include "Rendra/tests/SceneTestSupport.h"
 
@@ -38,7 +40,8 @@ protected:
         scene->SetRenderFlags(sceneflags::Clear | sceneflags::BeginEnd);
         scene->SetClearColor(0xFF000000u);
         ICamera* camera = scene->GetCamera();
-        camera->SetViewport({0, 0, kSize, kSize, 0.0f, 1.0f});
+        // The camera takes its near and far planes from the viewport's depth range.
+        camera->SetViewport({0, 0, kSize, kSize, 1.0f, 5000.0f});
     }
 
     void TearDown() override {
@@ -106,7 +109,7 @@ protected:
     }
 
     // Installed before the scene is made, so the scene looks textures up in it.
-    rendratest::ResManagerInstall resources;
+    graphicstest::ModelResInstall resources;
     gfx::Ref<gfx::GlDevice> device;
     IScene* scene = nullptr;
 };

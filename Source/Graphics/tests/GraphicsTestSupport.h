@@ -1,8 +1,13 @@
 // Helpers of the graphics tests.
 #pragma once
 
+#include "Rendra/tests/SceneTestSupport.h"
+
+#include "Platform/Gfx/Mesh.h"
 #include "Platform/Gfx/NullDevice.h"
 
+#include <cmath>
+#include <map>
 #include <string>
 
 namespace graphicstest {
@@ -17,5 +22,110 @@ inline std::string LastCall(const gfx::NullDevice& device, gfx::CallKind kind) {
     }
     return line;
 }
+
+// A latitude-longitude sphere of the radii (x, y, z), position, normal and one texture pair,
+// attribute 0.
+inline gfx::Ref<gfx::Mesh> MakeSphereMesh(gfx::Device* device, gfx::Vec3 radii, int slices = 16, int stacks = 8) {
+    struct SphereVertex {
+        float x, y, z, nx, ny, nz, u, v;
+    };
+    const uint32_t vertexCount = static_cast<uint32_t>((slices + 1) * (stacks + 1));
+    const uint32_t faceCount = static_cast<uint32_t>(slices * stacks * 2);
+    gfx::Ref<gfx::Mesh> mesh;
+    EXPECT_EQ(gfx::Mesh::CreateFVF(faceCount, vertexCount, gfx::meshflag::Managed,
+                                   gfx::fvf::Xyz | gfx::fvf::Normal | gfx::fvf::Tex1, device, mesh.Out()),
+              gfx::kOk);
+    void* bits = nullptr;
+    EXPECT_EQ(mesh->LockVertexBuffer(0, &bits), gfx::kOk);
+    auto* v = static_cast<SphereVertex*>(bits);
+    for (int j = 0; j <= stacks; ++j) {
+        float theta = 3.1415927f * static_cast<float>(j) / static_cast<float>(stacks);
+        for (int i = 0; i <= slices; ++i) {
+            float phi = 6.2831855f * static_cast<float>(i) / static_cast<float>(slices);
+            float nx = std::sin(theta) * std::cos(phi), ny = std::cos(theta), nz = std::sin(theta) * std::sin(phi);
+            *v++ = {nx * radii.x,
+                    ny * radii.y,
+                    nz * radii.z,
+                    nx,
+                    ny,
+                    nz,
+                    static_cast<float>(i) / static_cast<float>(slices),
+                    static_cast<float>(j) / static_cast<float>(stacks)};
+        }
+    }
+    mesh->UnlockVertexBuffer();
+    EXPECT_EQ(mesh->LockIndexBuffer(0, &bits), gfx::kOk);
+    auto* index = static_cast<uint16_t*>(bits);
+    for (int j = 0; j < stacks; ++j) {
+        for (int i = 0; i < slices; ++i) {
+            auto a = static_cast<uint16_t>(j * (slices + 1) + i), b = static_cast<uint16_t>(a + slices + 1);
+            *index++ = a;
+            *index++ = static_cast<uint16_t>(a + 1);
+            *index++ = b;
+            *index++ = b;
+            *index++ = static_cast<uint16_t>(a + 1);
+            *index++ = static_cast<uint16_t>(b + 1);
+        }
+    }
+    mesh->UnlockIndexBuffer();
+    return mesh;
+}
+
+// A resource manager that also hands out meshes and effects entered by file name.
+class ModelResManager : public rendratest::FakeResManager {
+public:
+    gfx::Mesh* GetMesh(gfx::Device*, const char*, const char* file, int, uint32_t*) override {
+        auto it = meshes.find(file != nullptr ? file : "");
+        if (it == meshes.end()) {
+            return nullptr;
+        }
+        it->second->AddRef();
+        return it->second.Get();
+    }
+    gfx::Effect* GetEffect(gfx::Device*, const char*, const char* file, int) override {
+        auto it = effects.find(file != nullptr ? file : "");
+        if (it == effects.end()) {
+            return nullptr;
+        }
+        it->second->AddRef();
+        return it->second.Get();
+    }
+
+    std::map<std::string, gfx::Ref<gfx::Mesh>> meshes;
+    std::map<std::string, gfx::Ref<gfx::Effect>> effects;
+};
+
+// Installs a model resource manager as the process-wide one for the life of the object.
+class ModelResInstall {
+public:
+    ModelResInstall() : manager(new ModelResManager()) {
+        manager->AddRef();
+        rendra::SetGlobalResourceManager(manager);
+    }
+    ~ModelResInstall() {
+        rendra::SetGlobalResourceManager(nullptr);
+        manager->Release();
+    }
+    ModelResInstall(const ModelResInstall&) = delete;
+    ModelResInstall& operator=(const ModelResInstall&) = delete;
+
+    void AddSolidTexture(gfx::Device* device, const char* file, uint32_t argb, uint32_t size = 4) {
+        gfx::Ref<gfx::Texture> texture;
+        ASSERT_EQ(device->CreateTexture(size, size, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, texture.Out()),
+                  gfx::kOk);
+        gfx::LockedRect locked;
+        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), gfx::kOk);
+        for (uint32_t y = 0; y < size; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch);
+            for (uint32_t x = 0; x < size; ++x) {
+                row[x] = argb;
+            }
+        }
+        texture->UnlockRect(0);
+        manager->AddTexture(device, "", file, "", texture.Get());
+    }
+
+    ModelResManager* manager;
+};
 
 } // namespace graphicstest
