@@ -4,10 +4,19 @@
 
 #include "Rendra/InterfaceIds.h"
 
+#include "Platform/Gfx/GfxTypes.h"
 #include "Platform/Gfx/MathTypes.h"
 
-#include <cstdint>
+namespace gfx {
+class Device;
+class Texture;
+} // namespace gfx
 
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class ILitNode;
 class IScene;
 class ISceneNode;
 
@@ -39,6 +48,19 @@ struct GraphicsSwitches {
         }
     }
 };
+
+// Splits a picture path of the data into folder and file: a bare name lies in defaultFolder, a
+// relative path in its own folder (separators '/' or '\\'). A drive, a rooted path, an empty
+// component, "." or ".." or a character no file name holds is refused: false, and nothing loads.
+bool SplitContentPath(const char* path, const char* defaultFolder, std::string& folder, std::string& file);
+
+// The fixed-function draw of the lit planet bodies: stage 0 texture x diffuse with alpha off, light 0
+// the node's directional light (a tenth of its colour as ambient), lighting on, the texture and a
+// white material (or, with noTexture, none and the plain material); then draw, and the stage and
+// lighting put back. Returns the draw's result.
+gfx::Result DrawLitFixedFunction(IScene* scene, ILitNode* light, gfx::Texture* texture,
+                                 const gfx::Material& plainMaterial, bool noTexture,
+                                 const std::function<gfx::Result(gfx::Device*)>& draw);
 
 // The end of every graphics QueryInterface: out set to the sub-object with a reference through the
 // node, or false when the sub-object is null.
