@@ -156,6 +156,7 @@ gfx::Result CRingGraphic::PreRender(IScene* scene) {
     gfx::Vec4Transform(&m_centre, &origin, states->GetWorldMatrix());
     states->PushMatrix(&m_tilt);
     states->PushRenderState(gfx::RenderState::CullMode, gfx::cull::None);
+    m_insideBracket = true;
     return gfx::kOk;
 }
 
@@ -164,6 +165,7 @@ gfx::Result CRingGraphic::PostRender(IScene* scene) {
     if (states == nullptr) {
         return gfx::kPointer;
     }
+    m_insideBracket = false;
     states->PopMatrix();
     states->PopRenderState(gfx::RenderState::CullMode);
     states->PopMatrix();
@@ -172,9 +174,26 @@ gfx::Result CRingGraphic::PostRender(IScene* scene) {
 
 gfx::Result CRingGraphic::Render(IScene* scene) {
     gfx::Device* device = scene != nullptr ? scene->GetDevice() : nullptr;
-    if (device == nullptr) {
+    IRenderStateManager* states = scene != nullptr ? scene->GetRenderStateManager() : nullptr;
+    if (device == nullptr || states == nullptr) {
         return gfx::kFail;
     }
+    // The scene's transparent pass draws the ring at its world place, outside its own PreRender:
+    // the tilt and the culling are pushed here then.
+    const bool outsideBracket = !m_insideBracket;
+    if (outsideBracket) {
+        states->PushMatrix(&m_tilt);
+        states->PushRenderState(gfx::RenderState::CullMode, gfx::cull::None);
+    }
+    gfx::Result r = DrawRing(scene, device);
+    if (outsideBracket) {
+        states->PopRenderState(gfx::RenderState::CullMode);
+        states->PopMatrix();
+    }
+    return r;
+}
+
+gfx::Result CRingGraphic::DrawRing(IScene* scene, gfx::Device* device) {
     if (m_technique != nullptr && !Switches().forceTnL) {
         if (m_effect == nullptr) {
             return gfx::kOk;

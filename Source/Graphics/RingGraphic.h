@@ -68,6 +68,7 @@ public:
 
 private:
     void ReleaseDeviceObjects();
+    gfx::Result DrawRing(IScene* scene, gfx::Device* device);
 
     gfx::Effect* m_effect = nullptr;
     CRingStrip m_annulus;
@@ -90,4 +91,6 @@ private:
     IScene* m_scene = nullptr;
     std::string m_textureName, m_textureFolder;
     gfx::Vec4 m_centre;
+    // Between PreRender and PostRender: the tilt is pushed.
+    bool m_insideBracket = false;
 };
