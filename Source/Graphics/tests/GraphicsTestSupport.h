@@ -1,12 +1,17 @@
 // Helpers of the graphics tests.
 #pragma once
 
+#include "Rendra/FrameRecords.h"
 #include "Rendra/tests/SceneTestSupport.h"
+
+#include "Platform/Gfx/AnimationController.h"
+#include "Platform/Gfx/GfxMath.h"
 
 #include "Platform/Gfx/Mesh.h"
 #include "Platform/Gfx/NullDevice.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -71,9 +76,56 @@ inline gfx::Ref<gfx::Mesh> MakeSphereMesh(gfx::Device* device, gfx::Vec3 radii, 
     return mesh;
 }
 
-// A resource manager that also hands out meshes and effects entered by file name.
+// A model of one frame holding the mesh, one material per texture given (a null texture leaves
+// that material without one), offset from its root frame by the translation.
+inline D3DXFRAME_EX* MakeModelFrames(gfx::Mesh* mesh, std::initializer_list<gfx::Texture*> textures,
+                                     gfx::Vec3 offset = {0, 0, 0}) {
+    auto* root = new D3DXFRAME_EX();
+    auto* frame = new D3DXFRAME_EX();
+    gfx::MatrixTranslation(&frame->TransformationMatrix, offset.x, offset.y, offset.z);
+    root->pFrameFirstChild = frame;
+    auto* container = new D3DXMESHCONTAINER_EX();
+    container->MeshData.pMesh = mesh;
+    mesh->AddRef();
+    container->NumMaterials = static_cast<uint32_t>(textures.size());
+    container->pMaterials = new gfx::ExtendedMaterial[textures.size()];
+    container->pTextures = new gfx::Texture*[textures.size()];
+    uint32_t i = 0;
+    for (gfx::Texture* texture : textures) {
+        container->pMaterials[i].MatD3D.diffuse = gfx::Color(1, 1, 1, 1);
+        container->pTextures[i] = texture;
+        if (texture != nullptr) {
+            texture->AddRef();
+        }
+        ++i;
+    }
+    frame->pMeshContainer = container;
+    return root;
+}
+
+// A resource manager that also hands out meshes, effects, model hierarchies (which it owns) and
+// their animation controllers (a clone for each caller), entered by file name.
 class ModelResManager : public rendratest::FakeResManager {
 public:
+    ~ModelResManager() {
+        for (auto& [name, root] : frames) {
+            root->Destroy();
+        }
+    }
+    D3DXFRAME_EX* GetFrameHierarchy(gfx::Device*, const char*, const char* file, const char*, const char*,
+                                    int) override {
+        auto it = frames.find(file != nullptr ? file : "");
+        return it == frames.end() ? nullptr : it->second;
+    }
+    gfx::Result CloneAnimationController(gfx::AnimationController** out, const char*, const char* file) override {
+        auto it = controllers.find(file != nullptr ? file : "");
+        if (out == nullptr || it == controllers.end()) {
+            return gfx::kFail;
+        }
+        gfx::AnimationController* c = it->second.Get();
+        return c->CloneAnimationController(c->GetMaxNumAnimationOutputs(), c->GetMaxNumAnimationSets(),
+                                           c->GetMaxNumTracks(), c->GetMaxNumEvents(), out);
+    }
     gfx::Mesh* GetMesh(gfx::Device*, const char*, const char* file, int, uint32_t*) override {
         auto it = meshes.find(file != nullptr ? file : "");
         if (it == meshes.end()) {
@@ -93,6 +145,8 @@ public:
 
     std::map<std::string, gfx::Ref<gfx::Mesh>> meshes;
     std::map<std::string, gfx::Ref<gfx::Effect>> effects;
+    std::map<std::string, D3DXFRAME_EX*> frames;
+    std::map<std::string, gfx::Ref<gfx::AnimationController>> controllers;
 };
 
 // Installs a model resource manager as the process-wide one for the life of the object.
