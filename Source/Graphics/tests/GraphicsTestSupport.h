@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace graphicstest {
 
@@ -112,8 +113,9 @@ public:
             root->Destroy();
         }
     }
-    D3DXFRAME_EX* GetFrameHierarchy(gfx::Device*, const char*, const char* file, const char*, const char*,
+    D3DXFRAME_EX* GetFrameHierarchy(gfx::Device*, const char* folder, const char* file, const char*, const char*,
                                     int) override {
+        frameLookups.push_back(std::string(folder != nullptr ? folder : "") + (file != nullptr ? file : ""));
         auto it = frames.find(file != nullptr ? file : "");
         return it == frames.end() ? nullptr : it->second;
     }
@@ -146,6 +148,8 @@ public:
     std::map<std::string, gfx::Ref<gfx::Mesh>> meshes;
     std::map<std::string, gfx::Ref<gfx::Effect>> effects;
     std::map<std::string, D3DXFRAME_EX*> frames;
+    // Folder and file of every hierarchy asked for.
+    std::vector<std::string> frameLookups;
     std::map<std::string, gfx::Ref<gfx::AnimationController>> controllers;
 };
 
