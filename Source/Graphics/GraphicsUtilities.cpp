@@ -11,8 +11,17 @@
 #include <cstring>
 
 float RandomRange(float a, float b) {
-    int32_t r = GraphicsRandom().Next() % 10001;
+    return RandomRange(GraphicsRandom(), a, b);
+}
+
+float RandomRange(RuntimeRandom& random, float a, float b) {
+    int32_t r = random.Next() % 10001;
     return a + (b - a) * static_cast<float>(r) * 0.0001f;
+}
+
+float& LevelOfDetailDistance() {
+    static float distance = 800.0f;
+    return distance;
 }
 
 namespace {

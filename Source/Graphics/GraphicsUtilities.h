@@ -19,10 +19,17 @@ class Texture;
 class ILitNode;
 class IScene;
 class ISceneNode;
+class RuntimeRandom;
 
 // a + (b - a) * r * 0.0001 with r = a draw of the graphics stream mod 10001: a to b inclusive in
 // 10,001 steps (a > b runs from b to a).
 float RandomRange(float a, float b);
+// The same formula over a local generator (layouts made from a seed).
+float RandomRange(RuntimeRandom& random, float a, float b);
+
+// The camera distance up to which map graphics animate their detail (asteroid bobbing); the shell
+// sets it from the "LevelOfDetailZoomLevel" preference, 800 until then.
+float& LevelOfDetailDistance();
 
 // A point on the sphere of the radius: z, y and x drawn in that order from RandomRange(-1, 1), the
 // vector normalised and scaled (a zero draw gives the pole, not a division by zero).

@@ -66,7 +66,8 @@ void AnimatedModel::Animate(float& animationTime) {
     }
 }
 
-gfx::Result LoadAnimatedModel(IScene* scene, const char* file, AnimatedModel& model, float& animationTime) {
+gfx::Result LoadAnimatedModel(IScene* scene, const char* file, AnimatedModel& model, float& animationTime,
+                              RuntimeRandom* random) {
     constexpr const char* kModelFolder = "./gfx/models/";
     IResManager* resources = scene != nullptr ? scene->GetResourceManager() : nullptr;
     gfx::Device* device = scene != nullptr ? scene->GetDevice() : nullptr;
@@ -85,7 +86,7 @@ gfx::Result LoadAnimatedModel(IScene* scene, const char* file, AnimatedModel& mo
     if (gfx::Succeeded(resources->CloneAnimationController(&model.controller, kModelFolder, file)) &&
         model.controller != nullptr) {
         model.controller->ResetTime();
-        animationTime = static_cast<float>(GraphicsRandom().Next() % 10000) * 0.01f;
+        animationTime = static_cast<float>((random != nullptr ? *random : GraphicsRandom()).Next() % 10000) * 0.01f;
     } else {
         model.controller = nullptr;
     }

@@ -11,6 +11,7 @@
 using FrameList = std::vector<D3DXFRAME_EX*>;
 
 class IScene;
+class RuntimeRandom;
 namespace gfx {
 class AnimationController;
 }
@@ -41,5 +42,7 @@ struct AnimatedModel {
 
 // Loads a model of "./gfx/models/" (textures from there, ".dds" as alternative). kInvalidArg
 // without the hierarchy. With a controller its time is reset and animationTime becomes a draw of
-// 0-99.99 s from the graphics stream, so graphics of one model do not move in step.
-gfx::Result LoadAnimatedModel(IScene* scene, const char* file, AnimatedModel& model, float& animationTime);
+// 0-99.99 s from the graphics stream (or the generator given), so graphics of one model do not move
+// in step.
+gfx::Result LoadAnimatedModel(IScene* scene, const char* file, AnimatedModel& model, float& animationTime,
+                              RuntimeRandom* random = nullptr);
