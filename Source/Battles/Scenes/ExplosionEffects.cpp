@@ -304,7 +304,7 @@ SmartPtr<CProcess> CreateMoonExplosionProcess(IScene* scene, ISceneNode* moon, f
         IOrbitingGraphic* orbit = nullptr;
         gfx::Matrix place;
         if (moon->QueryInterface(IID_IOrbitingGraphic, reinterpret_cast<void**>(&orbit)) && orbit != nullptr) {
-            place = orbit->GetOrbitMatrix();
+            orbit->GetOrbitMatrix(&place);
             orbit->Release();
         } else {
             moon->GetLocalTransform(&place);

@@ -3,6 +3,8 @@
 // Each returns one process, often the head of a small chain, for the caller to attach or chain.
 #pragma once
 
+#include "Graphics/OrbitingGraphic.h"
+
 #include "Foundation/Process.h"
 #include "Platform/Gfx/MathTypes.h"
 #include "Rendra/InterfaceIds.h"
@@ -30,20 +32,6 @@ std::string RandomExplosionSound();
 // starts. The billboard is handed out with a reference when asked. Null when it cannot be made.
 SmartPtr<CProcess> CreateExplosionBillboardProcess(IScene* scene, ISceneNode* node, float seconds, float width,
                                                    float height, ISceneNode** outBillboard = nullptr);
-
-// What the explosions ask of a moon's graphic; the graphic answers it through QueryInterface.
-class IOrbitingGraphic : public ICoreUnknown {
-public:
-    // Where the moon stands on its orbit now: moved along x by the orbit radius, turned about y by
-    // minus the angle times the speed, times the orbit's base matrix.
-    virtual gfx::Matrix GetOrbitMatrix() = 0;
-    // 0 shown whole .. 1 faded out.
-    virtual void SetFade(float fraction) = 0;
-
-protected:
-    ~IOrbitingGraphic() = default;
-};
-inline constexpr CoreGuid IID_IOrbitingGraphic = CoreGuid::FromString("3B9E51C4-7A20-4F6D-8E1B-C5D04A2F9E63");
 
 // The same for a moon: the billboard stands where the moon is on its orbit, and the moon's orbit
 // stops. Without a parent the billboard goes under the moon itself.

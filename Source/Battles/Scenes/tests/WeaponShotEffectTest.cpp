@@ -9,6 +9,7 @@
 #include "Battles/Scenes/ShipDamageProcesses.h"
 #include "Battles/Scenes/WeaponShotEffect.h"
 #include "Battles/Scenes/tests/VolleyTestSupport.h"
+#include "Graphics/OrbitingGraphic.h"
 #include "TestSupport/BattleTestSupport.h"
 #include "Foundation/IniSettings.h"
 #include "TestSupport/MapTestSupport.h"
@@ -44,26 +45,6 @@ public:
     }
     void AddHit(const gfx::Vec3& local) override { hits.push_back(local); }
     std::vector<gfx::Vec3> hits;
-};
-
-class RecordingMoon : public CSceneNode, public IOrbitingGraphic {
-public:
-    bool QueryInterface(const CoreGuid& iid, void** out) override {
-        if (out != nullptr && iid == IID_IOrbitingGraphic) {
-            *out = static_cast<IOrbitingGraphic*>(this);
-            AddRef();
-            return true;
-        }
-        return CSceneNode::QueryInterface(iid, out);
-    }
-    int32_t AddRef() override { return CSceneNode::AddRef(); }
-    int32_t Release() override { return CSceneNode::Release(); }
-    gfx::Matrix GetOrbitMatrix() override {
-        gfx::Matrix at;
-        gfx::MatrixTranslation(&at, 40, 0, 7);
-        return at;
-    }
-    void SetFade(float) override {}
 };
 
 class WeaponShotEffectTest : public MapTest {
@@ -284,8 +265,11 @@ TEST_F(WeaponShotEffectTest, TheVolleyBuildsItsShotsForRealUnlessTheGraphicsDoTh
 TEST_F(WeaponShotEffectTest, AMoonBlowsUpWhereItStandsOnItsOrbit) {
     CSceneNode planet;
     planet.AddRef();
-    RecordingMoon moon;
+    // A real moon, a quarter of the way round its orbit of 40.
+    COrbitingGraphic moon;
     moon.AddRef();
+    moon.SetOrbit(1.5707964f, 10, 40, 80, 0, 0);
+    moon.FrameMove(1.0f);
     planet.AddChild(&moon);
     ISceneNode* billboard = nullptr;
     SmartPtr<CProcess> explosion = CreateMoonExplosionProcess(nullptr, &moon, 1.0f, 30, 30, &billboard);
@@ -294,15 +278,20 @@ TEST_F(WeaponShotEffectTest, AMoonBlowsUpWhereItStandsOnItsOrbit) {
     EXPECT_EQ(billboard->GetParent(), &planet);
     gfx::Matrix at;
     billboard->GetLocalTransform(&at);
-    EXPECT_FLOAT_EQ(at(3, 0), 40.0f);
-    EXPECT_FLOAT_EQ(at(3, 2), 7.0f);
+    EXPECT_NEAR(at(3, 0), 0.0f, 1e-4f);
+    EXPECT_NEAR(at(3, 2), 40.0f, 1e-4f);
     EXPECT_TRUE(moon.IsPaused()) << "its orbit stops";
+    gfx::Matrix stopped, still;
+    moon.GetOrbitMatrix(&stopped);
+    moon.FrameMove(1.0f);
+    moon.GetOrbitMatrix(&still);
+    EXPECT_EQ(stopped, still);
     billboard->Release();
     planet.RemoveAllChildren();
     explosion.Reset();
 
     // A moon standing alone gets the billboard under itself, and keeps orbiting.
-    RecordingMoon alone;
+    COrbitingGraphic alone;
     alone.AddRef();
     SmartPtr<CProcess> under = CreateMoonExplosionProcess(nullptr, &alone, 1.0f, 30, 30);
     ASSERT_TRUE(under);

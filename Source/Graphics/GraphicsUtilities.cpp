@@ -1,0 +1,146 @@
+// Shared helpers of the graphics classes.
+#include "Graphics/GraphicsUtilities.h"
+
+#include "Graphics/LitNode.h"
+
+#include "Rendra/ParticleEmitter.h"
+#include "Rendra/Scene.h"
+#include "Rendra/SceneNode.h"
+
+#include <cmath>
+#include <cstring>
+
+float RandomRange(float a, float b) {
+    return RandomRange(GraphicsRandom(), a, b);
+}
+
+float RandomRange(RuntimeRandom& random, float a, float b) {
+    int32_t r = random.Next() % 10001;
+    return a + (b - a) * static_cast<float>(r) * 0.0001f;
+}
+
+float& LevelOfDetailDistance() {
+    static float distance = 800.0f;
+    return distance;
+}
+
+namespace {
+
+// A zero draw falls back to the pole given.
+gfx::Vec3 ScaledUnit(float x, float y, float z, float radius, float poleY) {
+    float length = std::sqrt(x * x + y * y + z * z);
+    if (length <= 0.0f) {
+        return gfx::Vec3(0.0f, poleY * radius, 0.0f);
+    }
+    return gfx::Vec3(x / length * radius, y / length * radius, z / length * radius);
+}
+
+} // namespace
+
+gfx::Vec3 RandomPointOnSphere(float radius) {
+    float z = RandomRange(-1, 1);
+    float y = RandomRange(-1, 1);
+    float x = RandomRange(-1, 1);
+    return ScaledUnit(x, y, z, radius, 1.0f);
+}
+
+gfx::Vec3 RandomPointOnLowerHalfSphere(float radius) {
+    float z = RandomRange(-1, 1);
+    float y = RandomRange(-1, 0);
+    float x = RandomRange(-1, 1);
+    return ScaledUnit(x, y, z, radius, -1.0f);
+}
+
+bool CNameOrder::operator()(const char* first, const char* second) const {
+    int order = std::strcmp(first != nullptr ? first : "", second != nullptr ? second : "");
+    return ascending ? order < 0 : order > 0;
+}
+
+bool AnswerGraphicsInterface(ISceneNode* node, void* subObject, void** out) {
+    if (out == nullptr || subObject == nullptr) {
+        return false;
+    }
+    *out = subObject;
+    node->AddRef();
+    return true;
+}
+
+namespace {
+
+bool IsContentPathComponent(const std::string& part) {
+    if (part.empty() || part == "." || part == "..") {
+        return false;
+    }
+    for (unsigned char c : part) {
+        if (c < 32 || std::strchr(":<>?\"|*%", c) != nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool SplitContentPath(const char* path, const char* defaultFolder, std::string& folder, std::string& file) {
+    folder.clear();
+    file.clear();
+    if (path == nullptr || *path == '\0' || path[0] == '/' || path[0] == '\\') {
+        return false;
+    }
+    std::string text(path);
+    size_t start = 0;
+    std::string directory;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '/' || text[i] == '\\') {
+            std::string part = text.substr(start, i - start);
+            if (!IsContentPathComponent(part)) {
+                return false;
+            }
+            if (i == text.size()) {
+                file = part;
+            } else {
+                directory += part + "/";
+            }
+            start = i + 1;
+        }
+    }
+    folder = directory.empty() ? std::string(defaultFolder != nullptr ? defaultFolder : "") : directory;
+    return true;
+}
+
+gfx::Result DrawLitFixedFunction(IScene* scene, ILitNode* light, gfx::Texture* texture,
+                                 const gfx::Material& plainMaterial, bool noTexture,
+                                 const std::function<gfx::Result(gfx::Device*)>& draw) {
+    gfx::Device* device = scene != nullptr ? scene->GetDevice() : nullptr;
+    IRenderStateManager* states = scene != nullptr ? scene->GetRenderStateManager() : nullptr;
+    if (device == nullptr || states == nullptr) {
+        return gfx::kFail;
+    }
+    states->SetColorOperation(0, gfx::texop::Modulate, gfx::texarg::Texture, gfx::texarg::Diffuse);
+    states->SetAlphaOperation(0, gfx::texop::Disable, gfx::texarg::Texture, gfx::texarg::Diffuse);
+    gfx::Light sun;
+    sun.type = gfx::LightType::Directional;
+    const float* colour = light->GetLightColorRef();
+    const float* direction = light->GetLightDirectionRef();
+    sun.diffuse = gfx::Color(colour[0], colour[1], colour[2], colour[3]);
+    sun.ambient = gfx::Color(colour[0] * 0.1f, colour[1] * 0.1f, colour[2] * 0.1f, colour[3] * 0.1f);
+    sun.direction = gfx::Vec3(direction[0], direction[1], direction[2]);
+    device->SetLight(0, &sun);
+    device->LightEnable(0, true);
+    states->PushRenderState(gfx::RenderState::Lighting, 1);
+    device->SetShaderProgram(nullptr);
+    if (noTexture) {
+        device->SetTexture(0, nullptr);
+        device->SetMaterial(&plainMaterial);
+    } else {
+        device->SetTexture(0, texture);
+        gfx::Material white;
+        white.diffuse = white.ambient = gfx::Color(1, 1, 1, 1);
+        device->SetMaterial(&white);
+    }
+    gfx::Result r = draw(device);
+    states->PopRenderState(gfx::RenderState::Lighting);
+    states->SetColorOperation(0, gfx::texop::Modulate, gfx::texarg::Texture, gfx::texarg::Diffuse);
+    states->SetAlphaOperation(0, gfx::texop::Modulate, gfx::texarg::Texture, gfx::texarg::Diffuse);
+    return r;
+}

@@ -1,0 +1,74 @@
+// Small helpers every graphics class shares: the random range over the graphics stream, the name
+// order predicate, and the shared bodies of the query and matrix steps of a graphics node.
+#pragma once
+
+#include "Rendra/InterfaceIds.h"
+
+#include "Platform/Gfx/GfxTypes.h"
+#include "Platform/Gfx/MathTypes.h"
+
+namespace gfx {
+class Device;
+class Texture;
+} // namespace gfx
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class ILitNode;
+class IScene;
+class ISceneNode;
+class RuntimeRandom;
+
+// a + (b - a) * r * 0.0001 with r = a draw of the graphics stream mod 10001: a to b inclusive in
+// 10,001 steps (a > b runs from b to a).
+float RandomRange(float a, float b);
+// The same formula over a local generator (layouts made from a seed).
+float RandomRange(RuntimeRandom& random, float a, float b);
+
+// The camera distance up to which map graphics animate their detail (asteroid bobbing); the shell
+// sets it from the "LevelOfDetailZoomLevel" preference, 800 until then.
+float& LevelOfDetailDistance();
+
+// A point on the sphere of the radius: z, y and x drawn in that order from RandomRange(-1, 1), the
+// vector normalised and scaled (a zero draw gives the pole, not a division by zero).
+gfx::Vec3 RandomPointOnSphere(float radius);
+// The same with y from RandomRange(-1, 0): the lower half.
+gfx::Vec3 RandomPointOnLowerHalfSphere(float radius);
+
+// Orders C strings byte by byte; equal strings answer false either way.
+struct CNameOrder {
+    bool ascending = true;
+    bool operator()(const char* first, const char* second) const;
+};
+
+// The quality switches of one graphics class. Setting ForceNoTex on also sets ForceTnL.
+struct GraphicsSwitches {
+    bool forceTnL = false;
+    bool forceNoTex = false;
+    void SetForceTnL(bool on) { forceTnL = on; }
+    void SetForceNoTex(bool on) {
+        forceNoTex = on;
+        if (on) {
+            forceTnL = true;
+        }
+    }
+};
+
+// Splits a picture path of the data into folder and file: a bare name lies in defaultFolder, a
+// relative path in its own folder (separators '/' or '\\'). A drive, a rooted path, an empty
+// component, "." or ".." or a character no file name holds is refused: false, and nothing loads.
+bool SplitContentPath(const char* path, const char* defaultFolder, std::string& folder, std::string& file);
+
+// The fixed-function draw of the lit planet bodies: stage 0 texture x diffuse with alpha off, light 0
+// the node's directional light (a tenth of its colour as ambient), lighting on, the texture and a
+// white material (or, with noTexture, none and the plain material); then draw, and the stage and
+// lighting put back. Returns the draw's result.
+gfx::Result DrawLitFixedFunction(IScene* scene, ILitNode* light, gfx::Texture* texture,
+                                 const gfx::Material& plainMaterial, bool noTexture,
+                                 const std::function<gfx::Result(gfx::Device*)>& draw);
+
+// The end of every graphics QueryInterface: out set to the sub-object with a reference through the
+// node, or false when the sub-object is null.
+bool AnswerGraphicsInterface(ISceneNode* node, void* subObject, void** out);

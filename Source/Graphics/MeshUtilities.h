@@ -1,0 +1,48 @@
+// Walkers over model frame hierarchies and the face counter the model graphics report as their
+// primitive count.
+#pragma once
+
+#include "Rendra/FrameRecords.h"
+
+#include "Platform/Gfx/GfxResult.h"
+
+#include <vector>
+
+using FrameList = std::vector<D3DXFRAME_EX*>;
+
+class IScene;
+class RuntimeRandom;
+namespace gfx {
+class AnimationController;
+}
+
+// Each walks the frame's sibling chain and descends into first children, depth first, pre-order.
+void CollectMeshFrames(D3DXFRAME_EX* frame, FrameList& list);
+// Frames without a first child; with stopAtSpecial a sibling chain is abandoned at its first
+// special frame.
+void CollectLeafFrames(D3DXFRAME_EX* frame, FrameList& list, bool stopAtSpecial);
+void CollectAllFrames(D3DXFRAME_EX* frame, FrameList& list);
+// The faces of each frame's first mesh container, over the frame, its subtree and its siblings.
+int CountMeshFaces(const D3DXFRAME_EX* frame);
+
+// The animated model of a map graphic (rally point, resource): the hierarchy of the resource
+// manager's cache, its frames that carry meshes, their faces and the model's own animation
+// controller (one reference).
+struct AnimatedModel {
+    D3DXFRAME_EX* root = nullptr;
+    FrameList meshFrames;
+    int polyCount = 0;
+    gfx::AnimationController* controller = nullptr;
+
+    void ReleaseController();
+    // Advances the controller by the seconds not yet applied (then 0) and updates the combined
+    // matrices of the hierarchy.
+    void Animate(float& animationTime);
+};
+
+// Loads a model of "./gfx/models/" (textures from there, ".dds" as alternative). kInvalidArg
+// without the hierarchy. With a controller its time is reset and animationTime becomes a draw of
+// 0-99.99 s from the graphics stream (or the generator given), so graphics of one model do not move
+// in step.
+gfx::Result LoadAnimatedModel(IScene* scene, const char* file, AnimatedModel& model, float& animationTime,
+                              RuntimeRandom* random = nullptr);

@@ -1,0 +1,317 @@
+// The largest galaxy map's graphics, off-screen at 1024 x 768 on the OpenGL device: 22 x 22 sectors
+// with their grids (border lines, as a new map shows them), fog and quad tree, 320 stars with their
+// glows, 1,600 planets with their halos and the star box; drawn from far (the whole map) and near
+// (one sector). The draw calls of one frame are reported. And the fog colours of the whole galaxy.
+#include "Graphics/FOWGraphic.h"
+#include "Graphics/Grid.h"
+#include "Graphics/PlanetoidGraphic.h"
+#include "Graphics/QuadTreeNode.h"
+#include "Graphics/StarGraphic.h"
+#include "Graphics/Starbox.h"
+
+#include "Galaxy/SensorGrid.h"
+
+#include "Rendra/ParticleEmitter.h"
+#include "Rendra/Scene.h"
+
+#include "Platform/Gfx/GfxMath.h"
+#include "Platform/Gfx/GlDevice.h"
+#include "Platform/Gfx/Mesh.h"
+#include "Platform/Gfx/NullDevice.h"
+#include "Platform/Gfx/Texture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace gfx;
+
+const bool kOffscreen = (setenv("SDL_VIDEODRIVER", "offscreen", 0), true);
+
+constexpr int kSectors = 22;
+constexpr int kTilesPerSector = 15;
+constexpr int kTileSize = 100;
+constexpr int kStars = 320;
+constexpr int kPlanets = 1600;
+
+// The models and pictures the map graphics ask for, made in memory: a sphere and plain pictures.
+class BenchResources : public CoreRefCounted<IResManager> {
+public:
+    explicit BenchResources(Device* device) {
+        m_sphere = MakeSphere(device, 24, 12);
+        for (const char* file : {"Yellow.png", "_Yellow.png", "Yellow_Glow.png", "C01.png", "PlanetHalo.png",
+                                 "Light_Noise.png", "Star0.png", "Star1.png", "Star2.png", "Star3.png", "nebula0.png",
+                                 "nebula1.png", "Clouds1.png", "Clouds2.png"}) {
+            Ref<Texture> texture;
+            device->CreateTexture(4, 4, 1, 0, Format::A8R8G8B8, Pool::Managed, texture.Out());
+            LockedRect locked;
+            texture->LockRect(0, &locked, nullptr, 0);
+            for (int y = 0; y < 4; ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch);
+                for (int x = 0; x < 4; ++x) {
+                    row[x] = 0x80C0A060u;
+                }
+            }
+            texture->UnlockRect(0);
+            m_textures[file] = texture;
+        }
+    }
+    bool QueryInterface(const CoreGuid& iid, void** out) override { return AnswerInterface(iid, IID_IResManager, out); }
+    Result RestoreDeviceObjects(Device*) override { return kOk; }
+    Result InvalidateDeviceObjects(Device*) override { return kOk; }
+    Result GetImageInfo(ImageInfo*, const char*, const char*, const char*) override { return kFail; }
+    Result AddTexture(Device*, const char*, const char*, const char*, Texture*) override { return kOk; }
+    Texture* GetTexture(Device*, const char*, const char* file, const char*, int) override {
+        auto it = m_textures.find(file != nullptr ? file : "");
+        if (it == m_textures.end()) {
+            return nullptr;
+        }
+        it->second->AddRef();
+        return it->second.Get();
+    }
+    Surface* GetSurface(Device*, const char*, uint32_t, uint32_t, Format, int) override { return nullptr; }
+    VolumeTexture* GetVolumeTexture(Device*, const char*, const char*, const char*, int) override { return nullptr; }
+    Texture* GetTextureFromResource(Device*, const ModuleResources*, const char*, int) override { return nullptr; }
+    Effect* GetEffect(Device*, const char*, const char*, int) override { return nullptr; }
+    Effect* GetEffectInstance(Device*, const char*, const char*) override { return nullptr; }
+    Mesh* GetMesh(Device*, const char*, const char*, int, uint32_t*) override {
+        m_sphere->AddRef();
+        return m_sphere.Get();
+    }
+    D3DXFRAME_EX* GetFrameHierarchy(Device*, const char*, const char*, const char*, const char*, int) override {
+        return nullptr;
+    }
+    Result CloneAnimationController(AnimationController**, const char*, const char*) override { return kFail; }
+    Result GetAnimationCollection(IAnimationCollection**, const char*, const char*) override { return kFail; }
+
+private:
+    static Ref<Mesh> MakeSphere(Device* device, int slices, int stacks) {
+        struct V {
+            float x, y, z, nx, ny, nz, u, v;
+        };
+        Ref<Mesh> mesh;
+        Mesh::CreateFVF(static_cast<uint32_t>(slices * stacks * 2), static_cast<uint32_t>((slices + 1) * (stacks + 1)),
+                        meshflag::Managed, fvf::Xyz | fvf::Normal | fvf::Tex1, device, mesh.Out());
+        void* bits = nullptr;
+        mesh->LockVertexBuffer(0, &bits);
+        auto* v = static_cast<V*>(bits);
+        for (int j = 0; j <= stacks; ++j) {
+            float theta = 3.1415927f * static_cast<float>(j) / static_cast<float>(stacks);
+            for (int i = 0; i <= slices; ++i) {
+                float phi = 6.2831855f * static_cast<float>(i) / static_cast<float>(slices);
+                float nx = std::sin(theta) * std::cos(phi), ny = std::cos(theta), nz = std::sin(theta) * std::sin(phi);
+                *v++ = {nx, ny, nz, nx, ny, nz, static_cast<float>(i) / slices, static_cast<float>(j) / stacks};
+            }
+        }
+        mesh->UnlockVertexBuffer();
+        mesh->LockIndexBuffer(0, &bits);
+        auto* index = static_cast<uint16_t*>(bits);
+        for (int j = 0; j < stacks; ++j) {
+            for (int i = 0; i < slices; ++i) {
+                auto a = static_cast<uint16_t>(j * (slices + 1) + i), b = static_cast<uint16_t>(a + slices + 1);
+                for (uint16_t k : {a, static_cast<uint16_t>(a + 1), b, b, static_cast<uint16_t>(a + 1),
+                                   static_cast<uint16_t>(b + 1)}) {
+                    *index++ = k;
+                }
+            }
+        }
+        mesh->UnlockIndexBuffer();
+        return mesh;
+    }
+
+    Ref<Mesh> m_sphere;
+    std::map<std::string, Ref<Texture>> m_textures;
+};
+
+// The sensor grid of the whole galaxy: the western half explored, a band of it seen now.
+void FillSensors(CSensorGrid& sensors) {
+    const int tiles = kSectors * kTilesPerSector;
+    sensors.Init(tiles, tiles, kTilesPerSector);
+    for (int x = 0; x < tiles / 2; ++x) {
+        for (int y = 0; y < tiles; ++y) {
+            sensors.SetCell(x, y, x % 20 < 8 ? 1 : 0, 1);
+        }
+    }
+    for (int sx = 0; sx < kSectors / 2; ++sx) {
+        for (int sy = 0; sy < kSectors; ++sy) {
+            sensors.SetSectorExplored(sx, sy, true);
+        }
+    }
+}
+
+struct GalaxyMap {
+    GalaxyMap() {
+        GlDeviceParams params;
+        params.present.backBufferWidth = 1024;
+        params.present.backBufferHeight = 768;
+        params.hidden = true;
+        if (Failed(GlDevice::Create(params, device.Out()))) {
+            return;
+        }
+        resources = new BenchResources(device.Get());
+        resources->AddRef();
+        rendra::SetGlobalResourceManager(resources);
+        scene = CreateScene(device.Get());
+        scene->SetRenderFlags(sceneflags::Clear | sceneflags::BeginEnd);
+        scene->GetCamera()->SetViewport({0, 0, 1024, 768, 10.0f, 100000.0f});
+        device->SetRenderState(RenderState::Ambient, 0xFF404040u);
+        GraphicsRandom().Seed(1);
+        FillSensors(sensors);
+
+        CStarbox* sky = CreateStarbox(scene, 1500, 40, false);
+        scene->AddNode(sky);
+        sky->Release();
+        auto* root = new CQuadTreeNode(0, 0, kSectors - 1, kSectors - 1);
+        scene->AddNode(root);
+        CreateSectorGrids(scene, kSectors, kSectors, kTilesPerSector, kTileSize, grids);
+        CGrid::SetLineMode(false, true);
+        const float span = static_cast<float>(kTilesPerSector * kTileSize);
+        int stars = 0, planets = 0;
+        for (int sx = 0; sx < kSectors; ++sx) {
+            for (int sy = 0; sy < kSectors; ++sy) {
+                auto* sector = new CSceneNode();
+                Matrix at;
+                MatrixTranslation(&at, sx * span, 0, sy * span);
+                sector->SetLocalTransform(&at);
+                root->FindLeaf(sx, sy)->AddChild(sector);
+                auto* fog = new CFOWGraphic();
+                fog->SetGrid(kTilesPerSector, kTilesPerSector, kTileSize, kTilesPerSector);
+                fog->SetTileRange(sx * kTilesPerSector, sy * kTilesPerSector, (sx + 1) * kTilesPerSector - 1,
+                                  (sy + 1) * kTilesPerSector - 1);
+                fog->SetSensorGrid(&sensors);
+                fog->Init(scene);
+                fog->UpdateColors(-1, -1, -1, -1);
+                sector->AddChild(fog);
+                fogs.push_back(fog);
+                const int sectorIndex = sx * kSectors + sy;
+                // Stars in 320 of the 484 sectors, planets spread over all.
+                const bool hasStar =
+                    sectorIndex * kStars / (kSectors * kSectors) != (sectorIndex + 1) * kStars / (kSectors * kSectors);
+                if (hasStar && stars < kStars) {
+                    auto* star = new CStarGraphic();
+                    star->SetParameters(0.2f, 60, "Yellow.png", "Yellow_Glow.png", 0.5f, 0.5f, 0.5f, 0.05f,
+                                        Color(1, 1, 1, 1));
+                    star->Init(scene);
+                    Matrix middle;
+                    MatrixTranslation(&middle, span / 2, 0, span / 2);
+                    star->SetLocalTransform(&middle);
+                    sector->AddChild(star);
+                    ++stars;
+                }
+                const int planetsHere = (sectorIndex + 1) * kPlanets / (kSectors * kSectors) -
+                                        sectorIndex * kPlanets / (kSectors * kSectors);
+                for (int p = 0; p < planetsHere && planets < kPlanets; ++p, ++planets) {
+                    auto* planet = new CPlanetoidGraphic();
+                    planet->SetUpWithFile(0.1f, 40, "C01.png", {1, 0, 0}, {1, 1, 1, 1});
+                    planet->SetPopulation(0.3f);
+                    planet->SetQuality(3);
+                    planet->Init(scene);
+                    Matrix place;
+                    MatrixTranslation(&place, 200.0f + 350.0f * p, 0, 300.0f + 250.0f * (p % 3));
+                    planet->SetLocalTransform(&place);
+                    sector->AddChild(planet);
+                }
+            }
+        }
+        scene->FrameMove(0);
+    }
+    ~GalaxyMap() {
+        ClearSectorGrids(grids);
+        if (scene != nullptr) {
+            scene->ReleaseDeviceObjects();
+            scene->Destroy();
+        }
+        rendra::SetGlobalResourceManager(nullptr);
+        if (resources != nullptr) {
+            resources->Release();
+        }
+    }
+    void Look(bool far) {
+        const float centre = kSectors * kTilesPerSector * kTileSize / 2.0f;
+        ICamera* camera = scene->GetCamera();
+        camera->SetFreeView(true);
+        Vec3 eye = far ? Vec3(centre, 42000, centre - 100) : Vec3(750, 2500, -600);
+        Vec3 at = far ? Vec3(centre, 0, centre) : Vec3(750, 0, 750);
+        camera->SetEyeAndDirection(eye, at - eye);
+        camera->Update(0);
+        scene->FrameMove(0);
+    }
+
+    Ref<GlDevice> device;
+    BenchResources* resources = nullptr;
+    IScene* scene = nullptr;
+    CSensorGrid sensors;
+    SectorGridTable grids;
+    std::vector<CFOWGraphic*> fogs;
+};
+
+void RenderMap(benchmark::State& state, bool far) {
+    GalaxyMap map;
+    if (map.scene == nullptr) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    map.Look(far);
+    map.scene->Render(); // warm: programs compiled, buffers uploaded
+    uint64_t drawsBefore = map.device->GlDrawCount();
+    map.scene->Render();
+    state.counters["draws"] = static_cast<double>(map.device->GlDrawCount() - drawsBefore);
+    state.counters["polys"] = map.scene->GetPolyCount();
+    for (auto _ : state) {
+        map.scene->Render();
+        map.device->Present();
+    }
+}
+
+void BM_GalaxyMapFarView(benchmark::State& state) {
+    RenderMap(state, true);
+}
+BENCHMARK(BM_GalaxyMapFarView)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GalaxyMapNearView(benchmark::State& state) {
+    RenderMap(state, false);
+}
+BENCHMARK(BM_GalaxyMapNearView)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every sector's fog colours refreshed, as after a turn's visibility change.
+void BM_WholeGalaxyFogColours(benchmark::State& state) {
+    PresentParams params;
+    Ref<NullDevice> device;
+    NullDevice::Create(params, device.Out());
+    device->SetRecording(false);
+    IScene* scene = CreateScene(device.Get());
+    CSensorGrid sensors;
+    FillSensors(sensors);
+    std::vector<CFOWGraphic*> fogs;
+    for (int sx = 0; sx < kSectors; ++sx) {
+        for (int sy = 0; sy < kSectors; ++sy) {
+            auto* fog = new CFOWGraphic();
+            fog->AddRef();
+            fog->SetGrid(kTilesPerSector, kTilesPerSector, kTileSize, kTilesPerSector);
+            fog->SetTileRange(sx * kTilesPerSector, sy * kTilesPerSector, (sx + 1) * kTilesPerSector - 1,
+                              (sy + 1) * kTilesPerSector - 1);
+            fog->SetSensorGrid(&sensors);
+            fog->Init(scene);
+            fogs.push_back(fog);
+        }
+    }
+    for (auto _ : state) {
+        for (CFOWGraphic* fog : fogs) {
+            fog->UpdateColors(-1, -1, -1, -1);
+        }
+    }
+    for (CFOWGraphic* fog : fogs) {
+        fog->Release();
+    }
+    scene->ReleaseDeviceObjects();
+    scene->Destroy();
+}
+BENCHMARK(BM_WholeGalaxyFogColours)->Unit(benchmark::kMillisecond);
+
+} // namespace
