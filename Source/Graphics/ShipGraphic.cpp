@@ -1,0 +1,576 @@
+// The ship model: hull, hardpoints, placements and their configuration files.
+#include "Graphics/ShipGraphic.h"
+
+#include "Graphics/GraphicsUtilities.h"
+#include "Graphics/ShipConfig.h"
+
+#include "Rules/ComponentDef.h"
+
+#include "Rendra/ParticleEmitter.h"
+#include "Rendra/RenderStateManager.h"
+#include "Rendra/ResManager.h"
+#include "Rendra/Scene.h"
+
+#include "Foundation/RuntimeRandom.h"
+
+#include "Platform/Gfx/Device.h"
+#include "Platform/Gfx/GfxMath.h"
+#include "Platform/Gfx/Mesh.h"
+#include "Platform/Os/DebugOutput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <strings.h>
+
+namespace {
+
+constexpr const char* kShipModelFolder = "./gfx/models/";
+
+bool SameTextNoCase(const std::string& a, const char* b) {
+    return b != nullptr && strcasecmp(a.c_str(), b) == 0;
+}
+
+// The last "|" part of a frame name.
+const char* LastPathPart(const char* name) {
+    const char* bar = std::strrchr(name, '|');
+    return bar != nullptr ? bar + 1 : name;
+}
+
+bool IsPlacementUnder(const std::string& key, const std::string& hardpoint) {
+    return key == hardpoint || (key.size() > hardpoint.size() && key.compare(0, hardpoint.size(), hardpoint) == 0 &&
+                                key[hardpoint.size()] == '|');
+}
+
+void PoseMatrix(gfx::Matrix* out, float scale, float yaw, float pitch, float roll) {
+    gfx::Matrix s, r;
+    gfx::MatrixScaling(&s, scale, scale, scale);
+    gfx::MatrixRotationYawPitchRoll(&r, yaw, pitch, roll);
+    gfx::MatrixMultiply(out, &s, &r);
+}
+
+} // namespace
+
+CShipGraphic::CShipGraphic() {
+    gfx::Vec3 light(1, -1, 1);
+    SetLightDirection(&light);
+}
+
+CShipGraphic::~CShipGraphic() {
+    DestroyHull();
+}
+
+bool CShipGraphic::QueryInterface(const CoreGuid& iid, void** out) {
+    if (iid == IID_ILitNode) {
+        return AnswerGraphicsInterface(this, static_cast<ILitNode*>(this), out);
+    }
+    return CSceneNode::QueryInterface(iid, out);
+}
+
+void CShipGraphic::Init(IScene* scene) {
+    if (scene != nullptr) {
+        SetResources(scene->GetResourceManager(), scene->GetDevice());
+    }
+}
+
+void CShipGraphic::SetResources(IResManager* manager, gfx::Device* device) {
+    m_manager = manager;
+    m_device = device;
+}
+
+D3DXFRAME_EX* CShipGraphic::LoadHierarchy(const std::string& file, const char* folder) const {
+    if (m_manager == nullptr || file.empty()) {
+        return nullptr;
+    }
+    const char* from = folder != nullptr ? folder : kShipModelFolder;
+    return m_manager->GetFrameHierarchy(m_device, from, file.c_str(), from, ".dds", 1);
+}
+
+void CShipGraphic::DestroyHull() {
+    m_placements.clear();
+    m_meshFrames.clear();
+    if (m_hull != nullptr) {
+        m_hull->Destroy();
+        m_hull = nullptr;
+    }
+}
+
+gfx::Result CShipGraphic::LoadModel(const char* file, const char* folder) {
+    DestroyHull();
+    m_hullModel = file != nullptr ? file : "";
+    D3DXFRAME_EX* cached = LoadHierarchy(m_hullModel, folder);
+    if (cached == nullptr) {
+        return gfx::kFail;
+    }
+    // The ship's own copy: attaching edits it, and the cache's frames are shared by every ship.
+    m_hull = cached->DeepClone();
+    RecomputeFrames();
+    return m_hull != nullptr ? gfx::kOk : gfx::kFail;
+}
+
+void CShipGraphic::RecomputeFrames() {
+    m_meshFrames.clear();
+    if (m_hull == nullptr) {
+        return;
+    }
+    gfx::Matrix identity = gfx::Matrix::Identity();
+    m_hull->UpdateHierarchy(&identity);
+    CollectMeshFrames(m_hull, m_meshFrames);
+}
+
+D3DXFRAME_EX* CShipGraphic::FindHardpointFrame(const std::string& hardpoint) const {
+    if (m_hull == nullptr || hardpoint.empty()) {
+        return nullptr;
+    }
+    D3DXFRAME_EX* frame = m_hull;
+    size_t end = 0;
+    while (frame != nullptr) {
+        end = hardpoint.find('|', end);
+        std::string prefix = hardpoint.substr(0, end);
+        frame = frame->Find(prefix.c_str(), 0);
+        if (end == std::string::npos) {
+            break;
+        }
+        ++end;
+    }
+    return frame;
+}
+
+void CShipGraphic::DropPlacementsUnder(const std::string& hardpoint) {
+    // The placement at the hardpoint owns the frames of those nested inside it: destroying its
+    // copy destroys theirs, so the nested ones are only forgotten.
+    for (auto it = m_placements.begin(); it != m_placements.end();) {
+        it = IsPlacementUnder(it->first, hardpoint) ? m_placements.erase(it) : std::next(it);
+    }
+}
+
+gfx::Result CShipGraphic::AttachComponent(const std::string& hardpoint, const std::string& model, float scale,
+                                          float yaw, float pitch, float roll, const std::string& component,
+                                          int32_t animationType, float animationSpeed) {
+    if (m_hull == nullptr) {
+        return gfx::kPointer;
+    }
+    D3DXFRAME_EX* point = FindHardpointFrame(hardpoint);
+    if (point == nullptr) {
+        return gfx::kInvalidArg;
+    }
+    D3DXFRAME_EX* cached = LoadHierarchy(model, nullptr);
+    if (cached == nullptr) {
+        return gfx::kInvalidArg;
+    }
+    D3DXFRAME_EX* copy = cached->DeepClone();
+    if (copy == nullptr) {
+        return gfx::kInvalidArg;
+    }
+    copy->AddNamePrefix(hardpoint.c_str());
+    copy->SetParentFrame(point);
+    copy->matSaved = copy->TransformationMatrix;
+    copy->SetSpecial(true);
+    gfx::Matrix pose, posed;
+    PoseMatrix(&pose, scale, yaw, pitch, roll);
+    gfx::MatrixMultiply(&posed, &copy->TransformationMatrix, &pose);
+    copy->TransformationMatrix = posed;
+    // Hardpoints and gun origins inside the component keep their size whatever its scale.
+    gfx::Matrix unscale;
+    const float inverse = scale != 0.0f ? 1.0f / scale : 1.0f;
+    gfx::MatrixScaling(&unscale, inverse, inverse, inverse);
+    FrameList leaves;
+    CollectLeafFrames(copy, leaves, false);
+    for (D3DXFRAME_EX* leaf : leaves) {
+        if (leaf->Container() != nullptr) {
+            continue;
+        }
+        leaf->matSaved = leaf->TransformationMatrix;
+        gfx::Matrix m;
+        gfx::MatrixMultiply(&m, &unscale, &leaf->TransformationMatrix);
+        leaf->TransformationMatrix = m;
+    }
+    if (point->Child() != nullptr) {
+        os::DebugOutput("WARNING: pHardpoint->pFrameFirstChild != NULL\n  The frame at this Hardpoint will be "
+                        "destroyed, and the new component will be added there.\n");
+        D3DXFRAME_EX* old = point->Child();
+        point->pFrameFirstChild = nullptr;
+        DropPlacementsUnder(hardpoint);
+        old->Destroy();
+    }
+    point->pFrameFirstChild = copy;
+    RecomputeFrames();
+
+    HardpointState state;
+    state.model = model;
+    state.hardpoint = hardpoint;
+    state.component = component;
+    state.attached = copy;
+    state.scale = scale;
+    state.yaw = yaw;
+    state.pitch = pitch;
+    state.roll = roll;
+    state.animationType = animationType;
+    state.animationSpeed = animationSpeed;
+    m_placements[hardpoint] = state;
+    return gfx::kOk;
+}
+
+bool CShipGraphic::DetachComponent(const std::string& hardpoint) {
+    D3DXFRAME_EX* point = FindHardpointFrame(hardpoint);
+    if (point == nullptr) {
+        return false;
+    }
+    auto it = m_placements.find(hardpoint);
+    if (it == m_placements.end()) {
+        return false;
+    }
+    D3DXFRAME_EX* attached = it->second.attached;
+    // The copy is always the hardpoint's only child; a component with several top frames hangs
+    // them all there, so the whole child list goes with it.
+    if (point->Child() == attached) {
+        point->pFrameFirstChild = nullptr;
+    } else if (m_hull != nullptr) {
+        m_hull->DetachFrame(attached);
+    }
+    DropPlacementsUnder(hardpoint);
+    if (attached != nullptr) {
+        attached->Destroy();
+    }
+    RecomputeFrames();
+    return true;
+}
+
+gfx::Result CShipGraphic::LoadShipConfig(const std::string& path, const char* folder, bool onlyKnownComponents) {
+    DestroyHull();
+    ShipConfig* config = FindCachedShipConfig(path);
+    if (config == nullptr) {
+        config = CacheShipConfig(path);
+        // A file that cannot be read is cached empty all the same, so it is not read again.
+        LoadHardpointsFromPrefsFile(*config, path, kBaseHullKey);
+    }
+    if (gfx::Failed(LoadModel(config->GetHullModel().c_str(), folder)) || m_hull == nullptr) {
+        return gfx::kFail;
+    }
+    std::vector<CComponentDef*> candidates;
+    if (onlyKnownComponents) {
+        GetComponentsOfClass(kComponentHull, candidates);
+        std::vector<CComponentDef*> structures;
+        GetComponentsOfClass(kComponentStructure, structures);
+        candidates.insert(candidates.end(), structures.begin(), structures.end());
+    }
+    for (int32_t i = 0; i < config->GetEntryCount(); ++i) {
+        const ShipConfigEntry& entry = *config->GetEntry(i);
+        if (onlyKnownComponents) {
+            auto matches = [&entry](const CComponentDef* def) {
+                if (!entry.component.empty()) {
+                    return entry.component == def->GetName();
+                }
+                std::string model = def->GetModel();
+                return (!model.empty() && entry.model.find(model) != std::string::npos) ||
+                       entry.model == def->GetName();
+            };
+            if (std::none_of(candidates.begin(), candidates.end(), matches)) {
+                continue;
+            }
+        }
+        // Keys that name no frame ("Version", "BASE_HULL", the suffixed keys) fail here harmlessly.
+        AttachComponent(entry.hardpoint, entry.model, entry.scale, entry.yaw, entry.pitch, entry.roll, entry.component,
+                        entry.animationType, entry.animationSpeed);
+    }
+    return gfx::kOk;
+}
+
+gfx::Result CShipGraphic::SaveShipConfig(const std::string& path, int32_t version) {
+    std::vector<ShipConfigEntry> entries;
+    for (const auto& [key, placement] : m_placements) {
+        const CComponentDef* def = FindComponentDef(placement.component.c_str());
+        if (def == nullptr) {
+            // The Model between the model file's first "_" and first ".".
+            size_t underscore = placement.model.find('_');
+            size_t point = placement.model.find('.');
+            if (underscore != std::string::npos && point != std::string::npos && point > underscore) {
+                def = FindComponentDefByModel(placement.model.substr(underscore + 1, point - underscore - 1).c_str());
+            }
+        }
+        if (def == nullptr) {
+            continue;
+        }
+        ShipConfigEntry entry;
+        entry.model = placement.model;
+        entry.component = def->GetName();
+        entry.hardpoint = key;
+        entry.scale = placement.scale;
+        entry.yaw = placement.yaw;
+        entry.pitch = placement.pitch;
+        entry.roll = placement.roll;
+        entry.animationType = placement.animationType;
+        entry.animationSpeed = placement.animationSpeed;
+        entries.push_back(entry);
+    }
+    if (!WriteShipConfigFile(path, version, GetName(), m_hullModel, entries)) {
+        return gfx::kFail;
+    }
+    ShipConfig* config = FindCachedShipConfig(path);
+    if (config == nullptr) {
+        config = CacheShipConfig(path);
+    } else {
+        config->Clear();
+    }
+    config->SetEntryCount(static_cast<int32_t>(entries.size()));
+    config->SetPath(path);
+    config->SetHullModel(m_hullModel);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        config->SetEntry(entries[i], static_cast<int32_t>(i));
+    }
+    return gfx::kOk;
+}
+
+void CShipGraphic::CollectFreeHardpoints(char letter, FrameList& list) const {
+    list.clear();
+    FrameList leaves;
+    CollectLeafFrames(m_hull, leaves, false);
+    for (D3DXFRAME_EX* leaf : leaves) {
+        if (leaf->Container() != nullptr || leaf->Name == nullptr || leaf->Name[0] == '\0') {
+            continue;
+        }
+        if (letter == 0 || LastPathPart(leaf->Name)[0] == letter) {
+            list.push_back(leaf);
+        }
+    }
+}
+
+std::string CShipGraphic::AttachAtFree(char letter, bool descending, const std::string& model,
+                                       const CComponentDef* def) {
+    FrameList free;
+    CollectFreeHardpoints(letter, free);
+    CNameOrder order;
+    order.ascending = !descending;
+    std::sort(free.begin(), free.end(),
+              [&order](const D3DXFRAME_EX* a, const D3DXFRAME_EX* b) { return order(a->Name, b->Name); });
+    if (free.empty()) {
+        CollectFreeHardpoints(0, free);
+    }
+    if (free.empty()) {
+        return {};
+    }
+    std::string name = free.front()->Name;
+    if (gfx::Failed(
+            AttachComponent(name, model, 1.0f, 0.0f, 0.0f, 0.0f, def != nullptr ? def->GetName() : "", 0, 0.0f))) {
+        return {};
+    }
+    return name;
+}
+
+std::string CShipGraphic::AttachAtWeaponHardpoint(const std::string& model, const CComponentDef* def) {
+    return AttachAtFree('W', false, model, def);
+}
+
+std::string CShipGraphic::AttachAtPHardpoint(const std::string& model, const CComponentDef* def) {
+    return AttachAtFree('P', false, model, def);
+}
+
+std::string CShipGraphic::AttachAtLastWeaponHardpoint(const std::string& model, const CComponentDef* def) {
+    return AttachAtFree('W', true, model, def);
+}
+
+void CShipGraphic::AssembleFromComponents(const std::vector<CComponentDef*>& components, const std::string& stylePrefix,
+                                          bool hullFromConfiguration, RuntimeRandom* random) {
+    RuntimeRandom& draws = random != nullptr ? *random : GraphicsRandom();
+    // Placements that may stay or move: known components other than hulls and structures that
+    // hold no other placement inside them.
+    std::vector<HardpointState> reuse;
+    for (const auto& [key, placement] : m_placements) {
+        const CComponentDef* def = FindComponentDef(placement.component.c_str());
+        if (def == nullptr || def->GetClass() == kComponentHull || def->GetClass() == kComponentStructure) {
+            continue;
+        }
+        bool holdsOthers = false;
+        for (const auto& [otherKey, other] : m_placements) {
+            if (otherKey != key && otherKey.find('|') != std::string::npos && placement.attached != nullptr &&
+                placement.attached->Find(otherKey.c_str(), 0) != nullptr) {
+                holdsOthers = true;
+                break;
+            }
+        }
+        if (!holdsOthers) {
+            reuse.push_back(placement);
+        }
+    }
+    auto dropReuse = [&reuse](const std::string& hardpoint) {
+        reuse.erase(std::remove_if(reuse.begin(), reuse.end(),
+                                   [&hardpoint](const HardpointState& s) { return s.hardpoint == hardpoint; }),
+                    reuse.end());
+    };
+
+    std::string prefix = stylePrefix;
+    for (CComponentDef* def : components) {
+        if (def == nullptr) {
+            continue;
+        }
+        const int32_t c = def->GetClass();
+        if (c == kComponentShip) {
+            continue;
+        }
+        std::vector<HardpointState> candidates;
+        if (c != kComponentHull && c != kComponentStructure) {
+            auto kept = std::find_if(reuse.begin(), reuse.end(), [def](const HardpointState& s) {
+                return SameTextNoCase(s.component, def->GetName());
+            });
+            if (kept != reuse.end()) {
+                reuse.erase(kept);
+                continue;
+            }
+            for (const HardpointState& s : reuse) {
+                const CComponentDef* other = FindComponentDef(s.component.c_str());
+                if (other != nullptr && other->GetClass() == c) {
+                    candidates.push_back(s);
+                }
+            }
+            // The classic random shuffle: each element from the second on swaps with one at or before it.
+            for (size_t i = 1; i < candidates.size(); ++i) {
+                std::swap(candidates[i], candidates[static_cast<size_t>(draws.Next()) % (i + 1)]);
+            }
+            prefix = "S0";
+        }
+        const char* extension = c == kComponentShip || c == kComponentShipTemplate ? ".shipcfg" : ".x";
+        const std::string file = prefix + "_" + def->GetModel() + extension;
+        if (LoadHierarchy(file, nullptr) == nullptr) {
+            continue;
+        }
+        if (c == kComponentHull && !hullFromConfiguration) {
+            LoadModel(file.c_str());
+        } else if (!candidates.empty()) {
+            const HardpointState k = candidates.front();
+            DetachComponent(k.hardpoint);
+            AttachComponent(k.hardpoint, file, k.scale, k.yaw, k.pitch, k.roll, def->GetName(), k.animationType,
+                            k.animationSpeed);
+            dropReuse(k.hardpoint);
+        } else if (c == kComponentWeapon) {
+            AttachAtWeaponHardpoint(file, def);
+        } else if (c == kComponentDrive) {
+            AttachAtPHardpoint(file, def);
+        } else if (c != kComponentHull) {
+            AttachAtLastWeaponHardpoint(file, def);
+        }
+    }
+    for (const HardpointState& left : reuse) {
+        DetachComponent(left.hardpoint);
+    }
+}
+
+void CShipGraphic::GetHardpointFrames(FrameList& list) const {
+    list.clear();
+    FrameList leaves;
+    CollectLeafFrames(m_hull, leaves, false);
+    for (D3DXFRAME_EX* leaf : leaves) {
+        const char* name = leaf->Name != nullptr ? leaf->Name : "";
+        if (leaf->Container() == nullptr && std::strstr(name, "E0") == nullptr && std::strstr(name, "L0") == nullptr) {
+            list.push_back(leaf);
+        }
+    }
+}
+
+float CShipGraphic::GetAnimationCycleEnd(float bobPhase) const {
+    // The smallest common multiple of the spin steps, in hundredths; spins too slow to make a
+    // whole step are left out (their step would be 0), and the multiple stops growing once the
+    // period it gives is below a millionth.
+    constexpr uint64_t kLargestMultiple = 100000000;
+    uint64_t multiple = 1;
+    bool animated = false;
+    for (const auto& [key, placement] : m_placements) {
+        if (placement.animationType == 0) {
+            continue;
+        }
+        // In single precision, as the speeds are stored: 0.02 makes a step of 2, not 1.
+        const float hundredths = std::fabs(placement.animationSpeed * 100.0f);
+        if (!(hundredths >= 1.0f) || hundredths > static_cast<float>(kLargestMultiple)) {
+            continue;
+        }
+        animated = true;
+        const auto step = static_cast<uint64_t>(hundredths);
+        const uint64_t next = std::lcm(multiple, step);
+        if (next <= kLargestMultiple) {
+            multiple = next;
+        }
+    }
+    if (!animated) {
+        return bobPhase;
+    }
+    const double period = 100.0 / static_cast<double>(multiple);
+    double into = static_cast<double>(bobPhase);
+    if (into > period) {
+        into = std::fmod(into, period);
+        // A phase on a whole period counts as a full one, as reducing "while it exceeds" gives.
+        if (into == 0.0) {
+            into = period;
+        }
+    }
+    return static_cast<float>(static_cast<double>(bobPhase) + period - into);
+}
+
+bool CShipGraphic::GetModelBounds(gfx::Vec3* low, gfx::Vec3* high) const {
+    bool any = false;
+    for (D3DXFRAME_EX* frame : m_meshFrames) {
+        gfx::Mesh* mesh = frame->Container()->MeshData.pMesh;
+        void* bits = nullptr;
+        if (mesh == nullptr || mesh->GetNumVertices() == 0 ||
+            gfx::Failed(mesh->LockVertexBuffer(gfx::lock::ReadOnly, &bits))) {
+            continue;
+        }
+        const auto* bytes = static_cast<const uint8_t*>(bits);
+        for (uint32_t i = 0; i < mesh->GetNumVertices(); ++i) {
+            gfx::Vec3 v, placed;
+            std::memcpy(&v, bytes + static_cast<size_t>(i) * mesh->GetNumBytesPerVertex(), sizeof(v));
+            gfx::Vec3TransformCoord(&placed, &v, &frame->matCombined);
+            if (!any) {
+                *low = *high = placed;
+                any = true;
+            }
+            low->x = std::min(low->x, placed.x);
+            low->y = std::min(low->y, placed.y);
+            low->z = std::min(low->z, placed.z);
+            high->x = std::max(high->x, placed.x);
+            high->y = std::max(high->y, placed.y);
+            high->z = std::max(high->z, placed.z);
+        }
+        mesh->UnlockVertexBuffer();
+    }
+    return any;
+}
+
+int CShipGraphic::GetPolyCount() {
+    return CountMeshFaces(m_hull);
+}
+
+gfx::Result CShipGraphic::Render(IScene* scene) {
+    if (m_hull == nullptr || m_meshFrames.empty()) {
+        return gfx::kOk;
+    }
+    IRenderStateManager* states = scene != nullptr ? scene->GetRenderStateManager() : nullptr;
+    gfx::Material plain;
+    plain.diffuse = plain.ambient = gfx::Color(0.7f, 0.7f, 0.7f, 1);
+    return DrawLitFixedFunction(scene, this, nullptr, plain, false, [this, states](gfx::Device* device) {
+        for (D3DXFRAME_EX* frame : m_meshFrames) {
+            D3DXMESHCONTAINER_EX* container = frame->Container();
+            gfx::Mesh* mesh = container != nullptr ? container->MeshData.pMesh : nullptr;
+            if (mesh == nullptr) {
+                continue;
+            }
+            states->PushMatrix(&frame->matCombined);
+            const uint32_t subsets = std::max(container->NumMaterials, 1u);
+            for (uint32_t i = 0; i < subsets; ++i) {
+                gfx::Material material;
+                material.diffuse = material.ambient = gfx::Color(1, 1, 1, 1);
+                if (i < container->NumMaterials) {
+                    material = container->pMaterials[i].MatD3D;
+                    material.ambient = material.diffuse;
+                }
+                device->SetMaterial(&material);
+                device->SetTexture(0, container->pTextures != nullptr && i < container->NumMaterials
+                                          ? container->pTextures[i]
+                                          : nullptr);
+                mesh->DrawSubset(i);
+            }
+            states->PopMatrix();
+        }
+        device->SetTexture(0, nullptr);
+        return gfx::kOk;
+    });
+}

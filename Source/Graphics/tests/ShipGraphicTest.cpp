@@ -1,0 +1,289 @@
+// The ship model put together on the hardpoints of the generated hulls, from the shipped
+// configuration files and from designs' component lists, through the real resource manager.
+#include "Graphics/ShipConfig.h"
+#include "Graphics/ShipGraphic.h"
+
+#include "TestSupport/ShipRulesTestSupport.h"
+
+#include "Rendra/ResourceManager.h"
+
+#include "Foundation/RuntimeRandom.h"
+
+#include "Platform/Gfx/NullDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShipGraphicTest : public ShipRulesFixture {
+protected:
+    void SetUp() override {
+        ShipRulesFixture::SetUp();
+        ClearShipConfigCache();
+        DestroyGlobalResourceManager();
+        ASSERT_EQ(InitializeGlobalResourceManager(), gfx::kOk);
+        manager = GetGlobalResourceManager();
+        ASSERT_EQ(gfx::NullDevice::Create(gfx::PresentParams(), device.Out()), gfx::kOk);
+        previous = fs::current_path();
+        fs::current_path(HALVANE_CONTENT_DIR);
+        for (const char* pattern : {"*.png", "*.dds", "*.x", "*.fx"}) {
+            ASSERT_EQ(ResourceManagerRegisterFiles("Gfx", pattern), gfx::kOk);
+        }
+    }
+    void TearDown() override {
+        ships.clear();
+        ClearShipConfigCache();
+        if (manager != nullptr) {
+            manager->Release();
+        }
+        DestroyGlobalResourceManager();
+        if (!previous.empty()) {
+            fs::current_path(previous);
+        }
+        ShipRulesFixture::TearDown();
+    }
+
+    CShipGraphic& NewShip() {
+        ships.emplace_back(new CShipGraphic());
+        ships.back()->AddRef();
+        ships.back()->SetResources(manager, device.Get());
+        return *ships.back();
+    }
+    static void LoadShippedComponents() {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file("Data/English/XR2Types.xml"));
+        ReadComponentFile(document, false);
+    }
+    static std::vector<std::string> Keys(const CShipGraphic& ship) {
+        std::vector<std::string> keys;
+        for (const auto& [key, placement] : ship.GetPlacements()) {
+            keys.push_back(key);
+        }
+        return keys;
+    }
+
+    CResourceManager* manager = nullptr;
+    gfx::Ref<gfx::NullDevice> device;
+    fs::path previous;
+    struct NodeRelease {
+        void operator()(CShipGraphic* ship) const { ship->Release(); }
+    };
+    std::vector<std::unique_ptr<CShipGraphic, NodeRelease>> ships;
+};
+
+} // namespace
+
+// Every configuration the content ships puts its hull together: each hardpoint key with a
+// component becomes one placement whose copy hangs, renamed under the hardpoint, from that frame;
+// the other keys ("Version", "BASE_HULL", the suffixed ones) attach nothing.
+TEST_F(ShipGraphicTest, EveryShippedConfigurationAssemblesOnItsHullsHardpoints) {
+    int files = 0;
+    for (const char* folder : {"Data/ShipCfg", "Data/ShipTemplates"}) {
+        std::vector<fs::path> paths;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() == ".shipcfg") {
+                paths.push_back(entry.path());
+            }
+        }
+        std::sort(paths.begin(), paths.end());
+        for (const fs::path& file : paths) {
+            SCOPED_TRACE(file.string());
+            const std::string path = file.generic_string();
+            CShipGraphic ship;
+            ship.SetResources(manager, device.Get());
+            ASSERT_EQ(ship.LoadShipConfig(path), gfx::kOk);
+            const ShipConfig* config = FindCachedShipConfig(path);
+            ASSERT_NE(config, nullptr);
+            EXPECT_EQ(ship.GetHullModel(), config->GetHullModel());
+            std::set<std::string> keys;
+            for (int32_t i = 0; i < config->GetEntryCount(); ++i) {
+                keys.insert(config->GetEntry(i)->hardpoint);
+            }
+            std::vector<std::string> expected;
+            for (const std::string& key : keys) {
+                if (keys.count(key + "_Component") != 0) {
+                    expected.push_back(key);
+                }
+            }
+            ASSERT_FALSE(expected.empty());
+            ASSERT_EQ(Keys(ship), expected);
+            for (const auto& [key, placement] : ship.GetPlacements()) {
+                D3DXFRAME_EX* point = ship.FindHardpointFrame(key);
+                ASSERT_NE(point, nullptr) << key;
+                EXPECT_EQ(point->Child(), placement.attached) << key;
+                EXPECT_TRUE(placement.attached->IsSpecial());
+                EXPECT_EQ(std::string(placement.attached->Name).rfind(key + "|", 0), 0u) << placement.attached->Name;
+                EXPECT_GT(CountMeshFaces(placement.attached), 0) << key;
+            }
+            // Free hardpoints never include the engine points or the light frame.
+            FrameList free;
+            ship.GetHardpointFrames(free);
+            for (D3DXFRAME_EX* frame : free) {
+                EXPECT_EQ(std::strstr(frame->Name, "E0"), nullptr);
+                EXPECT_EQ(std::strstr(frame->Name, "L0"), nullptr);
+            }
+            EXPECT_GT(ship.GetMeshFrames().size(), expected.size());
+            ++files;
+        }
+    }
+    EXPECT_EQ(files, 518);
+}
+
+TEST_F(ShipGraphicTest, AttachingRenamesReplacesNestsAndDetachesFreeingTheHardpoint) {
+    CShipGraphic& ship = NewShip();
+    EXPECT_EQ(ship.AttachComponent("W01", "S0_LumenBeam.x", 1, 0, 0, 0, "LumenBeam", 0, 0), gfx::kPointer);
+    ASSERT_EQ(ship.LoadModel("DE_Hull_Medium.x"), gfx::kOk);
+    EXPECT_EQ(ship.AttachComponent("W99", "S0_LumenBeam.x", 1, 0, 0, 0, "LumenBeam", 0, 0), gfx::kInvalidArg);
+    EXPECT_EQ(ship.AttachComponent("W01", "S0_NoSuchPart.x", 1, 0, 0, 0, "", 0, 0), gfx::kInvalidArg);
+    EXPECT_TRUE(ship.GetPlacements().empty());
+
+    ASSERT_EQ(ship.AttachComponent("W01", "S0_LumenBeam.x", 1, 0, 0, 0, "LumenBeam", 0, 0), gfx::kOk);
+    D3DXFRAME_EX* w01 = ship.FindHardpointFrame("W01");
+    ASSERT_NE(w01, nullptr);
+    ASSERT_NE(w01->Child(), nullptr);
+    EXPECT_STREQ(w01->Child()->Name, "W01|LumenBeam");
+    D3DXFRAME_EX* gun = ship.FindHardpointFrame("W01|G0");
+    ASSERT_NE(gun, nullptr);
+    EXPECT_STREQ(gun->Name, "W01|G0");
+
+    // A component on the gun point inside the first one, then the outer one replaced: the nested
+    // placement went with the frames it hung from.
+    ASSERT_EQ(ship.AttachComponent("W01|G0", "S0_ParticleBeam.x", 0.5f, 0, 0, 0, "ParticleBeam", 0, 0), gfx::kOk);
+    EXPECT_EQ(Keys(ship), (std::vector<std::string>{"W01", "W01|G0"}));
+    ASSERT_EQ(ship.AttachComponent("W01", "S0_ParticleBeam.x", 1, 0, 0, 0, "ParticleBeam", 0, 0), gfx::kOk);
+    EXPECT_EQ(Keys(ship), (std::vector<std::string>{"W01"}));
+    EXPECT_EQ(ship.GetPlacements().at("W01").model, "S0_ParticleBeam.x");
+    EXPECT_STREQ(ship.FindHardpointFrame("W01")->Child()->Name, "W01|ParticleBeam");
+
+    // Detaching the nested one leaves the outer one; detaching the outer one frees W01.
+    ASSERT_EQ(ship.AttachComponent("W01|G0", "S0_LumenBeam.x", 1, 0, 0, 0, "LumenBeam", 0, 0), gfx::kOk);
+    EXPECT_TRUE(ship.DetachComponent("W01|G0"));
+    EXPECT_EQ(Keys(ship), (std::vector<std::string>{"W01"}));
+    EXPECT_EQ(ship.FindHardpointFrame("W01|G0")->Child(), nullptr);
+    EXPECT_TRUE(ship.DetachComponent("W01"));
+    EXPECT_FALSE(ship.DetachComponent("W01"));
+    EXPECT_FALSE(ship.DetachComponent("Nowhere"));
+    EXPECT_TRUE(ship.GetPlacements().empty());
+    FrameList free;
+    ship.CollectFreeHardpoints('W', free);
+    EXPECT_EQ(free.size(), 16u);
+    EXPECT_EQ(ship.FindHardpointFrame("W01")->Child(), nullptr);
+}
+
+TEST_F(ShipGraphicTest, ShipsOfOneHullNeverShareOrEditTheCachedFrames) {
+    CShipGraphic& first = NewShip();
+    CShipGraphic& second = NewShip();
+    ASSERT_EQ(first.LoadModel("DE_Hull_Medium.x"), gfx::kOk);
+    ASSERT_EQ(second.LoadModel("DE_Hull_Medium.x"), gfx::kOk);
+    ASSERT_EQ(first.AttachComponent("W01", "S0_LumenBeam.x", 2, 0.5f, 0, 0, "LumenBeam", 0, 0), gfx::kOk);
+    EXPECT_EQ(second.FindHardpointFrame("W01")->Child(), nullptr);
+    D3DXFRAME_EX* cached =
+        manager->GetFrameHierarchy(device.Get(), "./gfx/models/", "DE_Hull_Medium.x", "./gfx/models/", ".dds", 1);
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(cached->Find("W01", 0)->Child(), nullptr);
+    D3DXFRAME_EX* cachedGun =
+        manager->GetFrameHierarchy(device.Get(), "./gfx/models/", "S0_LumenBeam.x", "./gfx/models/", ".dds", 1);
+    ASSERT_NE(cachedGun, nullptr);
+    EXPECT_STREQ(cachedGun->Name, "LumenBeam");
+
+    // The gun point inside a component scaled by 2 keeps its own size.
+    D3DXFRAME_EX* gun = first.FindHardpointFrame("W01|G0");
+    ASSERT_NE(gun, nullptr);
+    EXPECT_NEAR(gun->matCombined.m[0][0] * gun->matCombined.m[0][0] +
+                    gun->matCombined.m[0][1] * gun->matCombined.m[0][1] +
+                    gun->matCombined.m[0][2] * gun->matCombined.m[0][2],
+                1.0f, 1e-4f);
+    D3DXFRAME_EX* body = first.FindHardpointFrame("W01")->Child();
+    EXPECT_NEAR(body->matCombined.m[0][0] * body->matCombined.m[0][0] +
+                    body->matCombined.m[0][1] * body->matCombined.m[0][1] +
+                    body->matCombined.m[0][2] * body->matCombined.m[0][2],
+                4.0f, 1e-3f);
+}
+
+// Weapons go to the free W hardpoints in name order, drives to the first P, other classes to the
+// last free W; assembling again keeps the components that stay and detaches the one dropped.
+TEST_F(ShipGraphicTest, DesignsTakeFreeHardpointsByClassAndKeepThemWhenReassembled) {
+    LoadShippedComponents();
+    auto def = [](const char* name) {
+        CComponentDef* d = FindComponentDef(name);
+        EXPECT_NE(d, nullptr) << name;
+        return d;
+    };
+    CShipGraphic& ship = NewShip();
+    ASSERT_EQ(ship.LoadModel("DE_Hull_Medium.x"), gfx::kOk);
+    RuntimeRandom random(7);
+    ship.AssembleFromComponents({def("LumenBeam"), def("ParticleBeam"), def("FusionThruster"), def("FerritePlating")},
+                                "DE", true, &random);
+    EXPECT_EQ(Keys(ship), (std::vector<std::string>{"P01", "W01", "W02", "W16"}));
+    EXPECT_EQ(ship.GetPlacements().at("W01").component, "LumenBeam");
+    EXPECT_EQ(ship.GetPlacements().at("W02").component, "ParticleBeam");
+    EXPECT_EQ(ship.GetPlacements().at("P01").model, "S0_FusionThruster.x");
+    EXPECT_EQ(ship.GetPlacements().at("W16").component, "FerritePlating");
+
+    D3DXFRAME_EX* kept = ship.GetPlacements().at("W01").attached;
+    ship.AssembleFromComponents({def("LumenBeam"), def("FusionThruster"), def("FerritePlating")}, "DE", true, &random);
+    EXPECT_EQ(Keys(ship), (std::vector<std::string>{"P01", "W01", "W16"}));
+    EXPECT_EQ(ship.GetPlacements().at("W01").attached, kept);
+    EXPECT_EQ(ship.FindHardpointFrame("W02")->Child(), nullptr);
+
+    // A changed weapon takes the place of the one it replaces.
+    ship.AssembleFromComponents({def("PlasmaCaster"), def("FusionThruster"), def("FerritePlating")}, "DE", true,
+                                &random);
+    EXPECT_EQ(Keys(ship), (std::vector<std::string>{"P01", "W01", "W16"}));
+    EXPECT_EQ(ship.GetPlacements().at("W01").component, "PlasmaCaster");
+}
+
+TEST_F(ShipGraphicTest, ASavedDesignReadsBackAsTheSamePlacementsWithoutUnknownComponents) {
+    LoadShippedComponents();
+    CShipGraphic& ship = NewShip();
+    ship.SetName("Hull");
+    ASSERT_EQ(ship.LoadModel("DE_Hull_Medium.x"), gfx::kOk);
+    ASSERT_EQ(ship.AttachComponent("W03", "S0_LumenBeam.x", 1.25f, 0.5f, 0, 0, "LumenBeam", 1, 0.05f), gfx::kOk);
+    // Found by the Model inside its file name.
+    ASSERT_EQ(ship.AttachComponent("P02", "S0_FusionThruster.x", 1, 0, 0, 0, "Renamed", 0, 0), gfx::kOk);
+    // Neither the name nor the Model is known: left out.
+    ASSERT_EQ(ship.AttachComponent("W04", "hardpoint.x", 1, 0, 0, 0, "Nothing", 0, 0), gfx::kOk);
+    const std::string path = folder.Path() + "/DE_Test.shipcfg";
+    ASSERT_EQ(ship.SaveShipConfig(path, 26), gfx::kOk);
+    ASSERT_TRUE(IsShipConfigCached(path));
+
+    ForgetShipConfig(path);
+    CShipGraphic& again = NewShip();
+    ASSERT_EQ(again.LoadShipConfig(path), gfx::kOk);
+    EXPECT_EQ(again.GetHullModel(), "DE_Hull_Medium.x");
+    EXPECT_EQ(Keys(again), (std::vector<std::string>{"P02", "W03"}));
+    const HardpointState& gun = again.GetPlacements().at("W03");
+    EXPECT_FLOAT_EQ(gun.scale, 1.25f);
+    EXPECT_FLOAT_EQ(gun.yaw, 0.5f);
+    EXPECT_EQ(gun.animationType, 1);
+    EXPECT_FLOAT_EQ(gun.animationSpeed, 0.05f);
+    EXPECT_EQ(again.GetPlacements().at("P02").component, "FusionThruster");
+}
+
+TEST_F(ShipGraphicTest, TheAnimationCycleEndsWhenEverySpinIsBackAtItsStart) {
+    CShipGraphic& ship = NewShip();
+    ASSERT_EQ(ship.LoadModel("DE_Hull_Medium.x"), gfx::kOk);
+    EXPECT_EQ(ship.GetAnimationCycleEnd(23.0f), 23.0f);
+    ASSERT_EQ(ship.AttachComponent("W01", "S0_LumenBeam.x", 1, 0, 0, 0, "LumenBeam", 1, 0.05f), gfx::kOk);
+    ASSERT_EQ(ship.AttachComponent("W02", "S0_LumenBeam.x", 1, 0, 0, 0, "LumenBeam", 2, -0.02f), gfx::kOk);
+    EXPECT_FLOAT_EQ(ship.GetAnimationCycleEnd(23.0f), 30.0f);
+    EXPECT_FLOAT_EQ(ship.GetAnimationCycleEnd(5.0f), 10.0f);
+    EXPECT_FLOAT_EQ(ship.GetAnimationCycleEnd(20.0f), 20.0f);
+    // A spin too slow for a whole step is left out rather than dividing by zero.
+    ASSERT_EQ(ship.AttachComponent("W03", "S0_LumenBeam.x", 1, 0, 0, 0, "LumenBeam", 3, 0.001f), gfx::kOk);
+    EXPECT_FLOAT_EQ(ship.GetAnimationCycleEnd(23.0f), 30.0f);
+    // Large co-prime steps: the multiple stops growing, the answer stays finite and ahead.
+    const char* points[] = {"W04", "W05", "W06", "W07", "W08", "W09"};
+    const float speeds[] = {99.99f, 99.97f, 99.89f, 99.83f, 99.79f, 99.71f};
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_EQ(ship.AttachComponent(points[i], "S0_LumenBeam.x", 1, 0, 0, 0, "LumenBeam", 1, speeds[i]), gfx::kOk);
+    }
+    float end = ship.GetAnimationCycleEnd(1e6f);
+    EXPECT_TRUE(std::isfinite(end));
+    EXPECT_GE(end, 1e6f);
+}
