@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -286,4 +287,44 @@ TEST_F(ShipGraphicTest, TheAnimationCycleEndsWhenEverySpinIsBackAtItsStart) {
     float end = ship.GetAnimationCycleEnd(1e6f);
     EXPECT_TRUE(std::isfinite(end));
     EXPECT_GE(end, 1e6f);
+}
+
+// With every W hardpoint taken a weapon still finds a place: the first free leaf frame.
+TEST_F(ShipGraphicTest, AWeaponWithoutAFreeWHardpointTakesTheFirstFreeLeafFrame) {
+    LoadShippedComponents();
+    CShipGraphic& ship = NewShip();
+    ASSERT_EQ(ship.LoadModel("DE_Hull_Medium.x"), gfx::kOk);
+    const CComponentDef* laser = FindComponentDef("LumenBeam");
+    ASSERT_NE(laser, nullptr);
+    for (int i = 1; i <= 16; ++i) {
+        char expected[8];
+        std::snprintf(expected, sizeof(expected), "W%02d", i);
+        EXPECT_EQ(ship.AttachAtWeaponHardpoint("S0_LumenBeam.x", laser), expected);
+    }
+    FrameList free;
+    ship.CollectFreeHardpoints(0, free);
+    ASSERT_FALSE(free.empty());
+    const std::string first = free.front()->Name;
+    EXPECT_EQ(ship.AttachAtWeaponHardpoint("S0_LumenBeam.x", laser), first);
+    EXPECT_EQ(ship.AttachAtPHardpoint("S0_FusionThruster.x", FindComponentDef("FusionThruster")), "P01");
+    EXPECT_EQ(ship.AttachAtWeaponHardpoint("S0_NoSuchPart.x", laser), "");
+}
+
+// With the known-components switch only entries that name a hull or structure component attach.
+TEST_F(ShipGraphicTest, OnlyKnownHullAndStructureComponentsAttachWhenAsked) {
+    LoadShippedComponents();
+    const std::string path = folder.Path() + "/Mixed.shipcfg";
+    ASSERT_TRUE(WriteShipConfigFile(path, 26, "HULL", "DE_Hull_Medium.x",
+                                    {{"S0_LumenBeam.x", "LumenBeam", "W01", 1, 0, 0, 0, 0, 0},
+                                     {"S0_FusionThruster.x", "", "P01", 1, 0, 0, 0, 0, 0}}));
+    CShipGraphic& all = NewShip();
+    ASSERT_EQ(all.LoadShipConfig(path), gfx::kOk);
+    EXPECT_EQ(Keys(all), (std::vector<std::string>{"P01", "W01"}));
+    CShipGraphic& known = NewShip();
+    ASSERT_EQ(known.LoadShipConfig(path, nullptr, true), gfx::kOk);
+    EXPECT_TRUE(known.GetPlacements().empty());
+    // A missing file is cached empty and gives no hull.
+    CShipGraphic& none = NewShip();
+    EXPECT_EQ(none.LoadShipConfig(folder.Path() + "/Missing.shipcfg"), gfx::kFail);
+    EXPECT_TRUE(IsShipConfigCached(folder.Path() + "/Missing.shipcfg"));
 }
