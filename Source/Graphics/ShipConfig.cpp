@@ -354,6 +354,13 @@ bool IsValidShipConfigName(const std::string& name) {
     return name.back() != ' ' && name.back() != '.';
 }
 
+std::string MakeShipConfigFileName(const std::string& prefix, const std::string& name) {
+    if (!IsValidShipConfigName(prefix) || !IsValidShipConfigName(name)) {
+        return {};
+    }
+    return prefix + "_" + name + ".shipcfg";
+}
+
 // ---- The cache ----
 
 bool IsShipConfigCached(const std::string& path) {

@@ -89,6 +89,8 @@ bool WriteShipConfigFile(const std::string& path, int32_t version, const std::st
 // characters, no folder separators, drive colons, wildcards, quotes, control characters, and not
 // "." or "..".
 bool IsValidShipConfigName(const std::string& name);
+// "<prefix>_<name>.shipcfg", or empty when the prefix or the name would not make a plain file name.
+std::string MakeShipConfigFileName(const std::string& prefix, const std::string& name);
 
 // Decimal text as the configuration files hold it, read in the C locale whatever the process's
 // locale: leading blanks and a sign, then digits, a point and an exponent; 0 when no number.

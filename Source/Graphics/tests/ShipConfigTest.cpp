@@ -161,6 +161,9 @@ TEST_F(ShipConfigTest, OnlyPlainDesignNamesBecomeFileNames) {
                             "a|b", "line\nbreak"}) {
         EXPECT_FALSE(IsValidShipConfigName(bad)) << bad;
     }
+    EXPECT_EQ(MakeShipConfigFileName("DE", "Battleship"), "DE_Battleship.shipcfg");
+    EXPECT_EQ(MakeShipConfigFileName("DE", "..\\..\\Prefs"), "");
+    EXPECT_EQ(MakeShipConfigFileName("../DE", "Battleship"), "");
     EXPECT_TRUE(IsValidShipConfigName(std::string(100, 'a')));
     EXPECT_FALSE(IsValidShipConfigName(std::string(101, 'a')));
 }
