@@ -54,9 +54,11 @@ void BM_ComputerTestGameTurns(benchmark::State& state) {
     ComputerTestGameSetup setup;
     setup.galaxySize = static_cast<int32_t>(state.range(0));
     setup.civilizations = static_cast<int32_t>(state.range(1));
-    setup.seed = 424242;
     setup.synchronous = false;
     setup.generatedMajors = state.range(2) != 0;
+    // The smallest galaxy of seed 424242 has homes for only two of the fixture's five civilizations;
+    // seed 20261227 has one for each, so the turns timed are those of a whole game.
+    setup.seed = setup.galaxySize == 0 && !setup.generatedMajors ? 20261227 : 424242;
     for (auto _ : state) {
         ComputerTestGame game(setup);
         state.counters["turns_1_10_s"] = TimeTurns(game, 1, 10);

@@ -11,9 +11,10 @@
 #include <cstdint>
 #include <utility>
 
-// One value 0 to k (0 for k below 1, without a draw).
+// One value 0 to k, one draw also for k = 0 (value 0) so the stream stays in step; 0 without a draw for
+// a negative k.
 inline int32_t DrawUpTo(int32_t k) {
-    return k >= 1 ? RuntimeRand() % (k + 1) : 0;
+    return k >= 0 ? RuntimeRand() % (k + 1) : 0;
 }
 
 // A random index of a list of n entries (0 for an empty list).

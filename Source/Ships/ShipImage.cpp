@@ -125,6 +125,9 @@ uint32_t classStarShip::Save(MemBuffer& buffer) const {
     out.Text(pShipStyle != nullptr ? pShipStyle->GetName() : std::string("Dummy"));
     out.Int(nColonySpeedBonusCap);
     out.Int(nHoldTurns);
+    // The order mode its colony's build order gave: a ship launched as a turn ends takes its role from
+    // it on the computer player's next pass, so a game saved in between must keep it.
+    out.Int(nOrderMode);
     return out.EndBlock(start);
 }
 
@@ -384,6 +387,8 @@ bool classStarShip::LoadImage(const uint8_t* bytes, uint32_t size, uint32_t& con
     } else {
         nHoldTurns = 0;
     }
+    // An image written before the order mode was kept ends here: the ship has none.
+    trailing(nOrderMode, 0);
     consumed = in.Position();
 
     // 17. A ship outside a smaller map is put back half a tile inside its edge.

@@ -307,7 +307,7 @@ TEST_F(GalaxyGenerationCivsTest, HomeSurfacesKeepTheirHeights) {
         }
     }
     EXPECT_EQ(fields, kMaxMajorCivs);
-    EXPECT_EQ(hash, 0x4a484f8832c417c9ull) << std::hex << "0x" << hash;
+    EXPECT_EQ(hash, 0xfa8516dbc8a908c9ull) << std::hex << "0x" << hash;
 }
 
 TEST_F(GalaxyGenerationCivsTest, TheSetupDecidesWhoPlaysAndHowTheyStandWithTheHuman) {

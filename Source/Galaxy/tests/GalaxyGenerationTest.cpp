@@ -458,12 +458,12 @@ TEST_F(GalaxyGenerationTest, AStartSystemIsCompletedToThreeAsteroidFields) {
     EXPECT_EQ(galaxy->asteroidFields[3], nullptr) << "a complete system gets no more";
 }
 
-TEST(GenerationRandom, ADrawUpToARangeTakesOneValueFromTheStreamAndNoRangeNone) {
+TEST(GenerationRandom, ADrawUpToARangeTakesOneValueFromTheStreamAlsoForZeroAndANegativeRangeNone) {
     struct Case {
         int32_t k;
         bool draws;
     };
-    const Case cases[] = {{0, false}, {1, true}, {5, true}, {-1, false}};
+    const Case cases[] = {{0, true}, {1, true}, {5, true}, {-1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.k);
         SeedRuntimeRandom(17);
@@ -471,7 +471,7 @@ TEST(GenerationRandom, ADrawUpToARangeTakesOneValueFromTheStreamAndNoRangeNone) 
         const int32_t second = RuntimeRand();
         SeedRuntimeRandom(17);
         const int32_t value = DrawUpTo(c.k);
-        EXPECT_EQ(value, c.k >= 1 ? first % (c.k + 1) : 0);
+        EXPECT_EQ(value, c.k >= 0 ? first % (c.k + 1) : 0);
         EXPECT_EQ(RuntimeRand(), c.draws ? second : first);
     }
 }

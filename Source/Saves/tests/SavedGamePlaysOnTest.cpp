@@ -23,7 +23,11 @@ constexpr int32_t kLastTurn = 100;
 
 ComputerTestGameSetup SeededSetup() {
     ComputerTestGameSetup setup;
-    setup.seed = 20261214;
+    // Seed 20261227: its smallest galaxy has 9 planets a colony can live on, a home for each of the
+    // five civilizations (with fewer, those without a home end the game before it starts). Its
+    // save at turn 50 holds a ship launched as turn 49 ended, whose role the computer player takes
+    // from the build order's mode after the load.
+    setup.seed = 20261227;
     setup.civilizations = 5;
     return setup;
 }
@@ -149,6 +153,10 @@ TEST(SavedGamePlaysOn, AGameLoadedAtTurnFiftyPlaysOnAsTheSavedOne) {
         // The game's id is the seeded stream's first draw, taken before generation.
         gameId = game.Galaxy().gameId;
         EXPECT_EQ(gameId, RuntimeRandom(SeededSetup().seed).Next());
+        for (int32_t slot = 0; slot < SeededSetup().civilizations; ++slot) {
+            const classCivilization* civ = game.Galaxy().civs[static_cast<size_t>(slot)];
+            ASSERT_TRUE(civ != nullptr && civ->capitalPlanet != nullptr) << "civilization " << slot << " has a home";
+        }
         ASSERT_TRUE(game.PlayUntilTurn(kSaveTurn));
         ASSERT_EQ(game.Galaxy().turn, kSaveTurn);
         atSave = RecordTurn(game);

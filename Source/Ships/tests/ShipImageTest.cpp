@@ -95,6 +95,7 @@ protected:
         ship->bAutoImprove = 1;
         ship->nColonySpeedBonusCap = 2;
         ship->nHoldTurns = 3;
+        ship->nOrderMode = 16;
         return ship;
     }
 
@@ -117,6 +118,7 @@ TEST_F(ShipImageTest, WrittenReadAndWrittenAgainGivesTheSameBytes) {
     EXPECT_EQ(copy->anTargetedBy, ship->anTargetedBy);
     EXPECT_EQ(copy->nUpgradeTypeID, 12) << "the upgrade design found again by its name";
     EXPECT_EQ(copy->nHoldTurns, 3);
+    EXPECT_EQ(copy->nOrderMode, 16) << "the build order's mode, from which the computer player takes its role";
     EXPECT_EQ(copy->nAttackPercentBonus, -20);
     EXPECT_EQ(copy->GetTileX(), 4);
     EXPECT_EQ(copy->GetTileY(), 5);
@@ -133,13 +135,15 @@ TEST_F(ShipImageTest, TheFieldsStandWhereTheImageGivesThem) {
     EXPECT_EQ(WordAt(image, base + 4 * 17), 144) << "the width of the 36 targeted-by counters";
     EXPECT_EQ(WordAt(image, base + 4 * 18), 2);
     EXPECT_EQ(WordAt(image, base + 4 * 18 + 35 * 4), 1);
-    // The image ends with the style ("Dummy" without one), the speed cap and the hold turns.
+    // The image ends with the style ("Dummy" without one), the speed cap, the hold turns and the
+    // order mode.
     const size_t end = image.size();
-    EXPECT_EQ(WordAt(image, end - 4), 3);
-    EXPECT_EQ(WordAt(image, end - 8), 2);
-    EXPECT_EQ(std::string(image.end() - 13, image.end() - 8), "Dummy");
-    EXPECT_EQ(WordAt(image, end - 17), 5);
-    EXPECT_EQ(WordAt(image, end - 21), -1) << "no style index";
+    EXPECT_EQ(WordAt(image, end - 4), 16);
+    EXPECT_EQ(WordAt(image, end - 8), 3);
+    EXPECT_EQ(WordAt(image, end - 12), 2);
+    EXPECT_EQ(std::string(image.end() - 17, image.end() - 12), "Dummy");
+    EXPECT_EQ(WordAt(image, end - 21), 5);
+    EXPECT_EQ(WordAt(image, end - 25), -1) << "no style index";
 }
 
 TEST_F(ShipImageTest, OlderAndShorterImagesLeaveTheirDefaults) {
@@ -150,13 +154,19 @@ TEST_F(ShipImageTest, OlderAndShorterImagesLeaveTheirDefaults) {
     galaxy->shipList = nullptr;
     galaxy->year = 2301;
 
-    classStarShip* old = Loaded(image, 59, image.size() - 4);
+    classStarShip* old = Loaded(image, 59, image.size() - 8);
     EXPECT_EQ(old->nHoldTurns, 0) << "images before version 60 carry no hold turns";
     EXPECT_EQ(old->nColonySpeedBonusCap, 2);
+    EXPECT_EQ(old->nOrderMode, 0);
+
+    classStarShip* noMode = Loaded(image, 72, image.size() - 4);
+    EXPECT_TRUE(lastLoadOk);
+    EXPECT_EQ(noMode->nHoldTurns, 3);
+    EXPECT_EQ(noMode->nOrderMode, 0) << "an image that ends before the order mode gives none";
 
     // Items after the attack percentage: creation year, upgrade (3), truck job (5), improve,
-    // style (index and "Dummy"), speed cap and hold turns.
-    const size_t trailing = 4 * 3 + 4 * 5 + 4 + 4 + 9 + 4 + 4;
+    // style (index and "Dummy"), speed cap, hold turns and order mode.
+    const size_t trailing = 4 * 3 + 4 * 5 + 4 + 4 + 9 + 4 + 4 + 4;
     classStarShip* cut = Loaded(image, 72, image.size() - trailing);
     EXPECT_TRUE(lastLoadOk);
     EXPECT_EQ(cut->nAttackPercentBonus, -20);
@@ -165,6 +175,7 @@ TEST_F(ShipImageTest, OlderAndShorterImagesLeaveTheirDefaults) {
     EXPECT_EQ(cut->nTruckJobTurns, 0);
     EXPECT_EQ(cut->bAutoImprove, 0);
     EXPECT_EQ(cut->nHoldTurns, 0);
+    EXPECT_EQ(cut->nOrderMode, 0);
 }
 
 TEST_F(ShipImageTest, ImagesCutInsideTheFixedPartAreRefused) {

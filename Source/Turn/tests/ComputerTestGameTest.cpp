@@ -14,14 +14,17 @@ constexpr int32_t kTurns = 100;
 
 std::string PlayHundredTurns(bool synchronous, int32_t* turnReached, bool generatedMajors = false) {
     ComputerTestGameSetup setup;
-    setup.seed = 20261214;
+    // Seed 20261227: the smallest galaxy it makes has 9 planets a colony can live on, so each of the
+    // five civilizations gets a home and some are left to settle (many seeds of this size make
+    // fewer than five, and a civilization without a home ends the game before it starts).
+    setup.seed = 20261227;
     setup.civilizations = 5;
     setup.synchronous = synchronous;
     setup.generatedMajors = generatedMajors;
     ComputerTestGame game(setup);
-    for (int32_t slot = 0; slot < setup.civilizations && generatedMajors; ++slot) {
+    for (int32_t slot = 0; slot < setup.civilizations; ++slot) {
         const classCivilization* civ = game.Galaxy().civs[static_cast<size_t>(slot)];
-        EXPECT_TRUE(civ != nullptr && civ->capitalPlanet != nullptr) << "the generation placed major " << slot;
+        EXPECT_TRUE(civ != nullptr && civ->capitalPlanet != nullptr) << "civilization " << slot << " has a home";
     }
     EXPECT_TRUE(game.PlayUntilTurn(kTurns));
     *turnReached = game.Galaxy().turn;
