@@ -8,6 +8,10 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/Resource.h"
 #include "Rules/ShipTypes.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/Helpers.h"
+#include "Shell/FrameDriver.h"
+#include "Shell/MessageCatalogue.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ShellState.h"
@@ -216,4 +220,59 @@ void CStarbasePrompt::OnResult(const std::string& /*entryText*/, int32_t answer)
         m_ship->ClearOrders(1);
     }
     InterfaceHooks().RefreshMainScreenContext();
+}
+
+void CSaveCustomMapPrompt::OnResult(const std::string& entryText, int32_t answer) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (answer != kAnswerOk || galaxy == nullptr) {
+        return;
+    }
+    const std::string& title = m_title.empty() ? entryText : m_title;
+    // The title names the map's file: a name with path or reserved characters is refused before
+    // anything is written.
+    const bool saved =
+        IsValidFileName(title.c_str()) && galaxy->SaveCustomMap(title.c_str(), m_description.c_str()) >= 0;
+    galaxy->ShowMapMessage(GetPlayerMessagePortrait(),
+                           CatalogueText("Dialog", saved ? "SaveMapSuccess" : "SaveMapFailed"), "",
+                           Vec3{-1.0F, -1.0F, -1.0F});
+}
+
+void CHelpSuperOrganizer::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    classCivilization* human = HumanCivilization();
+    if (answer == kAnswerCancel && human != nullptr) {
+        human->DeclareWarOn(m_second);
+    }
+}
+
+void CChangeGovernment::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    classCivilization* human = HumanCivilization();
+    if (answer == kAnswerCancel && human != nullptr) {
+        human->SetGovernment(m_government);
+    }
+}
+
+void CLeaveDavudiVizuzid::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    classCivilization* human = HumanCivilization();
+    if (answer == kAnswerCancel && human != nullptr) {
+        // The foreign affairs page refreshes itself from the civilization when it next shows.
+        human->LeaveDavudiVizuzid();
+    }
+}
+
+void CAreYouSureYouWantToQuitPrompt::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    if (answer == kAnswerCancel) {
+        RequestQuit();
+    }
+}
+
+void CAreYouSureYouWantToRetirePrompt::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    if (answer != kAnswerCancel) {
+        return;
+    }
+    classCivilization* human = HumanCivilization();
+    if (human == nullptr) {
+        DebugMessage("Could not retire: player civ not found");
+        return;
+    }
+    human->Retire();
 }

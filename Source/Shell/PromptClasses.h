@@ -96,3 +96,57 @@ private:
     classResource* m_resource;
     const void* m_module;
 };
+
+// Saves the galaxy as a custom map under the name and description the player gave. A name that
+// is not a valid file name is refused with "SaveMapFailed" before anything is written.
+class CSaveCustomMapPrompt : public CMessageData {
+public:
+    // The save-item window hands over its name and description; with no name given the message
+    // box's entry text is the name.
+    CSaveCustomMapPrompt(const char* title = nullptr, const char* description = nullptr)
+        : m_title(title != nullptr ? title : ""), m_description(description != nullptr ? description : "") {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    std::string m_title;
+    std::string m_description;
+};
+
+// Joins a super-organizer's war: the human player declares war on the second civilization.
+class CHelpSuperOrganizer : public CMessageData {
+public:
+    CHelpSuperOrganizer(int32_t first, int32_t second) : m_first(first), m_second(second) {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    int32_t m_first;
+    int32_t m_second;
+};
+
+// Changes the human player's government to the stored one.
+class CChangeGovernment : public CMessageData {
+public:
+    explicit CChangeGovernment(int32_t government) : m_government(government) {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    int32_t m_government;
+};
+
+// Takes the human player out of the Davudi Vizuzid.
+class CLeaveDavudiVizuzid : public CMessageData {
+public:
+    void OnResult(const std::string& entryText, int32_t answer) override;
+};
+
+// Quits the program on "Yes".
+class CAreYouSureYouWantToQuitPrompt : public CMessageData {
+public:
+    void OnResult(const std::string& entryText, int32_t answer) override;
+};
+
+// Retires the human player on "Yes", which ends the game.
+class CAreYouSureYouWantToRetirePrompt : public CMessageData {
+public:
+    void OnResult(const std::string& entryText, int32_t answer) override;
+};

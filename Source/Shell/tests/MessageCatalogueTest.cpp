@@ -4,6 +4,7 @@
 #include "TestSupport/CivTestSupport.h"
 
 #include "Core/GameTexts.h"
+#include "Core/ModelServices.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/Resource.h"
 #include "Shell/MessageCatalogue.h"
@@ -11,6 +12,7 @@
 #include "Shell/PopupManager.h"
 #include "Shell/PromptClasses.h"
 #include "Shell/ScreenRequests.h"
+#include "Shell/ShellInput.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
 
@@ -267,6 +269,60 @@ TEST_F(CatalogueTest, ScreenRequestsSkipDuplicates) {
         kinds.push_back(Popups().KindAt(i));
     }
     EXPECT_EQ(kinds, (std::vector<int32_t>{kPopupHeadline, kPopupHeadline, kPopupResearch}));
+}
+
+TEST_F(CatalogueTest, CustomMapNamesThatAreNoFileNamesAreRefused) {
+    GameStrings().SetString("Dialog", "SaveMapFailed", "The map could not be saved.");
+    // The galaxy's map messages reach the popup queue through the shell's hooks.
+    ShellPopupHooks hooks;
+    const ModelServices saved = Services();
+    ModelServices services = saved;
+    services.popups = &hooks;
+    SetModelServices(services);
+    // Path, reserved and control characters, and an empty name: nothing is written.
+    for (const char* name : {"", "../up", "maps/mine", "my.map", "C:map", "a\"b", "tab\tname"}) {
+        CSaveCustomMapPrompt prompt(name, "desc");
+        prompt.OnResult("", kAnswerCancel); // "Cancel" does nothing
+        EXPECT_EQ(Popups().Count(), 0u) << name;
+        prompt.OnResult("", kAnswerOk);
+        ASSERT_EQ(Popups().Count(), 1u) << name;
+        EXPECT_EQ(QueuedMessage(0)->text, "The map could not be saved.") << name;
+        Popups().Clear(0);
+    }
+    // Without a name from the save-item window the entry text names the map.
+    CSaveCustomMapPrompt typed;
+    typed.OnResult("../../etc/passwd", kAnswerOk);
+    ASSERT_EQ(Popups().Count(), 1u);
+    EXPECT_EQ(QueuedMessage(0)->text, "The map could not be saved.");
+    SetModelServices(saved);
+}
+
+TEST_F(CatalogueTest, GovernmentWarRetireAndQuitPrompts) {
+    CChangeGovernment government(3);
+    government.OnResult("", kAnswerOk);
+    EXPECT_EQ(human->government, 0);
+    government.OnResult("", kAnswerCancel);
+    EXPECT_EQ(human->government, 3);
+
+    const int32_t before = human->GetRelation(1);
+    CHelpSuperOrganizer help(2, 1);
+    help.OnResult("", kAnswerOk);
+    EXPECT_EQ(human->GetRelation(1), before);
+    help.OnResult("", kAnswerCancel);
+    EXPECT_NE(human->GetRelation(1), before);
+
+    CAreYouSureYouWantToRetirePrompt retire;
+    retire.OnResult("", kAnswerOk);
+    EXPECT_EQ(human->retired, 0);
+    retire.OnResult("", kAnswerCancel);
+    EXPECT_EQ(human->retired, 1);
+
+    CAreYouSureYouWantToQuitPrompt quit;
+    quit.OnResult("", kAnswerOk);
+    EXPECT_EQ(Shell().closing, 0);
+    quit.OnResult("", kAnswerCancel);
+    EXPECT_EQ(Shell().closing, 1);
+    ClearShellMessages();
 }
 
 } // namespace
