@@ -4,14 +4,19 @@
 
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/SectorMapper.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
+#include "Shell/FrameDriver.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellState.h"
+#include "Shell/ShellWorkers.h"
 #include "Foundation/IniSettings.h"
 #include "Ships/StarShip.h"
 #include "Window/EditFieldWin.h"
@@ -111,6 +116,102 @@ void ToggleShipOrder(classStarShip* ship, bool guard) {
     }
     MapViewHooks().NotifyMapViewObject(kNoticeRebuild, ship);
     InterfaceHooks().RefreshMainScreenContext();
+}
+
+// The automation keys: on an own ship the key switches its automation on and runs it at once, or,
+// when it is already on, switches every automation of the ship off.
+void ToggleAutomation(classStarShip* ship, int32_t command) {
+    if (!IsOwn(ship)) {
+        return;
+    }
+    int32_t on = 0;
+    switch (command) {
+    case kMapKeyAutoSurvey:
+        if (ship->HasAbility(kShipAbilitySurvey) == 0) {
+            return;
+        }
+        on = ship->bAutoSurvey;
+        break;
+    case kMapKeyAutoAttack:
+        on = ship->bAutoAttack;
+        break;
+    case kMapKeySectorSweep:
+        on = ship->bSectorSweep;
+        break;
+    case kMapKeyAutoRetreat:
+        on = ship->bAutoRetreat;
+        break;
+    default:
+        if (!ship->IsSpaceTruck()) {
+            return;
+        }
+        on = ship->bAutoImprove;
+        break;
+    }
+    if (on != 0) {
+        ship->ClearAutomation();
+        ship->ClearOrders(1);
+    } else {
+        switch (command) {
+        case kMapKeyAutoSurvey:
+            ship->SetAutoSurvey(true);
+            break;
+        case kMapKeyAutoAttack:
+            ship->SetAutoAttack(true);
+            break;
+        case kMapKeySectorSweep:
+            ship->SetSectorSweep(true);
+            break;
+        case kMapKeyAutoRetreat:
+            ship->SetAutoRetreat(true);
+            break;
+        default:
+            ship->SetAutoImprove(true);
+            break;
+        }
+        ship->ResumeAutomation();
+    }
+    MapViewHooks().NotifyMapViewObject(kNoticeRebuild, ship);
+}
+
+// The own ship's home planet, else the human player's; its planet window opens.
+void OpenHomePlanet(classGalaxy& galaxy, classStarShip* ship) {
+    classPlanet* home = nullptr;
+    if (IsOwn(ship)) {
+        home = ship->GetHomePlanet();
+    } else if (classCivilization* human = galaxy.GetCivilization(g_currentPlayer)) {
+        home = human->GetCapitalPlanet(0);
+    }
+    if (home != nullptr) {
+        InterfaceHooks().ShowPlanetScreen(home, 0);
+    }
+}
+
+// The space truck: cancels the job under way, else improves the field on its tile, or the field of
+// an own mining base there that can still be upgraded.
+void UseSpaceTruck(classGalaxy& galaxy, classStarShip* ship) {
+    if (!IsOwn(ship) || !ship->IsSpaceTruck()) {
+        return;
+    }
+    if (ship->IsConstructing()) {
+        ship->CancelConstruction();
+        return;
+    }
+    CSectorMapper* mapper = ship->GetSectorMapper() != nullptr ? ship->GetSectorMapper() : GetGlobalSectorMapper();
+    if (mapper == nullptr) {
+        return;
+    }
+    CAsteroidField* target = dynamic_cast<CAsteroidField*>(mapper->GetAsteroidFieldAt(ship->GetPosition()));
+    if (target == nullptr || target->CanBeMinedBy(ship->GetOwner()) == 0) {
+        target = nullptr;
+        auto* base = dynamic_cast<CAsteroidFieldMiningBase*>(mapper->GetMiningBaseAt(ship->GetPosition()));
+        if (IsOwn(base) && base->CanUpgrade(1) != 0) {
+            target = galaxy.GetAsteroidField(base->GetAsteroidFieldId());
+        }
+    }
+    if (target != nullptr) {
+        ship->UseSpaceTruck(target, ship->GetDefaultTruckImprovement());
+    }
 }
 
 void DecommissionSelection(classStarShip* ship, XRObject* /*planet*/) {
@@ -222,6 +323,33 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
         if (planet != nullptr) {
             SelectPlanetAndScroll(galaxy->GetNextPlanetOfCivilization(planet->GetId(), g_currentPlayer, 0));
         }
+        break;
+    case kMapKeyAutoSurvey:
+    case kMapKeyAutoAttack:
+    case kMapKeySectorSweep:
+    case kMapKeyAutoRetreat:
+    case kMapKeyAutoImprove:
+        ToggleAutomation(ship, command);
+        InterfaceHooks().RefreshMainScreenContext();
+        break;
+    case kMapKeyFrameRate:
+        ToggleFrameRateDisplay();
+        break;
+    case kMapKeyQuickSave:
+        StartQuickSave();
+        break;
+    case kMapKeyHomePlanet:
+        OpenHomePlanet(*galaxy, ship);
+        break;
+    case kMapKeyColonyGroup:
+        if (classCivilization* human = galaxy->GetCivilization(g_currentPlayer)) {
+            if (classPlanet* grouped = human->FindPlanetInColonyGroup(1)) {
+                MapViewHooks().SelectMapObject(grouped);
+            }
+        }
+        break;
+    case kMapKeySpaceTruck:
+        UseSpaceTruck(*galaxy, ship);
         break;
     default:
         // The commands of the screens not built yet (details, fleets, constructors, panels) join as

@@ -191,4 +191,40 @@ TEST_F(MapKeysTest, DeleteAsksAboutTheOwnShip) {
     EXPECT_EQ(Shell().popups->Count(), 1u);
 }
 
+TEST_F(MapKeysTest, AutomationKeysSwitchOnThenEverythingOff) {
+    classStarShip& own = Ship(0, 1);
+    classStarShip& foreign = Ship(1, 1);
+    galaxy->selectedShip = &own;
+    Press(kMapKeyAutoRetreat);
+    EXPECT_EQ(own.bAutoRetreat, 1);
+    Press(kMapKeySectorSweep);
+    EXPECT_EQ(own.bSectorSweep, 1);
+    // A key whose automation is on switches every automation of the ship off.
+    Press(kMapKeyAutoRetreat);
+    EXPECT_EQ(own.bAutoRetreat, 0);
+    EXPECT_EQ(own.bSectorSweep, 0);
+    // Survey needs the survey ability, the asteroid improvement a space truck.
+    own.nAbilities &= ~kShipAbilitySurvey;
+    Press(kMapKeyAutoSurvey);
+    EXPECT_EQ(own.bAutoSurvey, 0);
+    own.nAbilities &= ~kShipAbilitySpaceTruck;
+    Press(kMapKeyAutoImprove);
+    EXPECT_EQ(own.bAutoImprove, 0);
+    galaxy->selectedShip = &foreign;
+    Press(kMapKeyAutoRetreat);
+    EXPECT_EQ(foreign.bAutoRetreat, 0);
+}
+
+TEST_F(MapKeysTest, SpaceTruckKeyCancelsTheJobUnderWay) {
+    classStarShip& truck = Ship(0, 1);
+    truck.nAbilities |= kShipAbilitySpaceTruck;
+    truck.nTruckJobTurns = 3;
+    galaxy->selectedShip = &truck;
+    Press(kMapKeySpaceTruck);
+    EXPECT_FALSE(truck.IsConstructing());
+    // With nothing to improve on its tile the key does nothing.
+    Press(kMapKeySpaceTruck);
+    EXPECT_FALSE(truck.IsConstructing());
+}
+
 } // namespace
