@@ -1,6 +1,8 @@
 // The prompts' answers.
 #include "Shell/PromptClasses.h"
 
+#include "Battles/GameFlowProcesses.h"
+#include "Battles/TurnProcesses.h"
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/Galaxy.h"
@@ -13,9 +15,12 @@
 #include "Shell/FrameDriver.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Saves/SaveGameManager.h"
 #include "Shell/PopupManager.h"
+#include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
+#include "Window/EditFieldWin.h"
 
 namespace {
 constexpr int32_t kRefundDivisor = 4;
@@ -275,4 +280,28 @@ void CAreYouSureYouWantToRetirePrompt::OnResult(const std::string& /*entryText*/
         return;
     }
     human->Retire();
+}
+
+void CDeleteSaveGamePrompt::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    CSaveGameManager* saves = Shell().saveGames.get();
+    if (answer == kAnswerCancel && saves != nullptr) {
+        // The manager deletes exactly the named file: a name never expands to several.
+        if (m_campaign.empty()) {
+            saves->DeleteSave(m_fileName);
+        } else {
+            saves->DeleteSaveInFolder(m_campaign, m_fileName);
+        }
+    }
+    if (classEditFieldWin* window = FindCreatedScreen("CSaveGameWnd")) {
+        window->Show();
+    }
+}
+
+void COverwriteSaveGamePrompt::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    if (answer != kAnswerCancel) {
+        return;
+    }
+    auto* process = new CSaveGameProcess;
+    process->SetArguments(m_campaign.empty() ? nullptr : m_campaign.c_str(), m_fileName.c_str(), 0);
+    GameProcessManager().Attach(ProcessPtr(process));
 }

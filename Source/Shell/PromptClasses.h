@@ -150,3 +150,28 @@ class CAreYouSureYouWantToRetirePrompt : public CMessageData {
 public:
     void OnResult(const std::string& entryText, int32_t answer) override;
 };
+
+// Deletes a saved game (in its campaign's folder when it has one); the save game window shows
+// again for either answer.
+class CDeleteSaveGamePrompt : public CMessageData {
+public:
+    CDeleteSaveGamePrompt(const char* fileName, const char* campaign)
+        : m_fileName(fileName != nullptr ? fileName : ""), m_campaign(campaign != nullptr ? campaign : "") {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    std::string m_fileName;
+    std::string m_campaign;
+};
+
+// Saves over an existing saved game through the save process.
+class COverwriteSaveGamePrompt : public CMessageData {
+public:
+    COverwriteSaveGamePrompt(const char* fileName, const char* campaign)
+        : m_fileName(fileName != nullptr ? fileName : ""), m_campaign(campaign != nullptr ? campaign : "") {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    std::string m_fileName;
+    std::string m_campaign;
+};

@@ -3,6 +3,7 @@
 // naming of a new colony and the shell's popup hooks in the services record.
 #include "TestSupport/CivTestSupport.h"
 
+#include "Battles/TurnProcesses.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelServices.h"
 #include "Foundation/StringTable.h"
@@ -12,9 +13,13 @@
 #include "Shell/PopupManager.h"
 #include "Shell/PromptClasses.h"
 #include "Shell/ScreenRequests.h"
+#include "Shell/ScreenCreation.h"
 #include "Shell/ShellInput.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
+
+#include "Foundation/Process.h"
+#include "Window/EditFieldWin.h"
 
 #include <memory>
 #include <string>
@@ -323,6 +328,27 @@ TEST_F(CatalogueTest, GovernmentWarRetireAndQuitPrompts) {
     quit.OnResult("", kAnswerCancel);
     EXPECT_EQ(Shell().closing, 1);
     ClearShellMessages();
+}
+
+TEST_F(CatalogueTest, SaveGamePromptsShowTheWindowAgainOrSaveOver) {
+    auto* window = new classEditFieldWin(GetDesktopWindow());
+    window->Hide(1);
+    ASSERT_TRUE(SetCreatedScreen("CSaveGameWnd", window));
+    CDeleteSaveGamePrompt keep("Game1", nullptr);
+    keep.OnResult("", kAnswerOk); // "No": the file stays, the window comes back
+    EXPECT_EQ(window->IsHiddenInTree(), 0);
+    SetCreatedScreen("CSaveGameWnd", nullptr);
+    GetDesktopWindow()->RemoveChild(window);
+    delete window;
+
+    const uint32_t before = GameProcessManager().GetProcessCount();
+    COverwriteSaveGamePrompt no("Game1", "Campaign");
+    no.OnResult("", kAnswerOk);
+    EXPECT_EQ(GameProcessManager().GetProcessCount(), before);
+    COverwriteSaveGamePrompt yes("Game1", "Campaign");
+    yes.OnResult("", kAnswerCancel);
+    EXPECT_EQ(GameProcessManager().GetProcessCount(), before + 1);
+    GameProcessManager().DeleteAllProcesses(true);
 }
 
 } // namespace
