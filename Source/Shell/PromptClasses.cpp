@@ -18,9 +18,14 @@
 #include "Saves/SaveGameManager.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
+#include "Shell/ScreenRequests.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 #include "Window/EditFieldWin.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 constexpr int32_t kRefundDivisor = 4;
@@ -304,4 +309,55 @@ void COverwriteSaveGamePrompt::OnResult(const std::string& /*entryText*/, int32_
     auto* process = new CSaveGameProcess;
     process->SetArguments(m_campaign.empty() ? nullptr : m_campaign.c_str(), m_fileName.c_str(), 0);
     GameProcessManager().Attach(ProcessPtr(process));
+}
+
+void CSearchByNameMessageData::OnResult(const std::string& entryText, int32_t answer) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (answer != kAnswerOk || galaxy == nullptr || entryText.empty()) {
+        return;
+    }
+    switch (m_mode) {
+    case 0:
+        if (classStarShip* ship = galaxy->SearchShip(entryText.c_str(), 1, 1)) {
+            MapViewHooks().SelectShip(ship);
+        }
+        break;
+    case 1:
+        galaxy->SearchStar(entryText.c_str(), 1, 1);
+        break;
+    case 2:
+        galaxy->SearchPlanet(entryText.c_str(), 1, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+bool OpenWebPage(const std::string& address) {
+    // Only web addresses: anything else (a file, a program, an option to xdg-open) is refused.
+    const bool web = address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0;
+    if (!web || address.find_first_of(" \t\r\n\"'") != std::string::npos) {
+        DebugMessage("OpenWebPage: refused \"%s\"", address.c_str());
+        return false;
+    }
+    std::string program = "xdg-open";
+    std::string argument = address;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        DebugMessage("OpenWebPage: xdg-open could not be started");
+        return false;
+    }
+    // The browser outlives the opener; xdg-open itself returns at once and is reaped here.
+    int status = 0;
+    waitpid(child, &status, 0);
+    return true;
+}
+
+void CCreateLarkmoorCharacter::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    if (answer == kAnswerCancel) {
+        OpenWebPage(GameString("LarkmoorURLs", "LarkmoorAddCharacter"));
+    } else if (answer == kAnswerOk) {
+        QueueTitleScreen();
+    }
 }

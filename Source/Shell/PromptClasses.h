@@ -175,3 +175,24 @@ private:
     std::string m_fileName;
     std::string m_campaign;
 };
+
+// Finds a ship (mode 0), star (mode 1) or planet (mode 2) by the name typed in, selects it and
+// centres the map on it.
+class CSearchByNameMessageData : public CMessageData {
+public:
+    explicit CSearchByNameMessageData(int32_t mode) : m_mode(mode) {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    int32_t m_mode;
+};
+
+// Opens the online service's page for making a character; "No" goes back to the title screen.
+class CCreateLarkmoorCharacter : public CMessageData {
+public:
+    void OnResult(const std::string& entryText, int32_t answer) override;
+};
+
+// Opens an http or https address in the desktop's browser (xdg-open, started without a shell);
+// false for any other address or when the browser cannot be started.
+bool OpenWebPage(const std::string& address);

@@ -351,4 +351,16 @@ TEST_F(CatalogueTest, SaveGamePromptsShowTheWindowAgainOrSaveOver) {
     GameProcessManager().DeleteAllProcesses(true);
 }
 
+TEST_F(CatalogueTest, OnlyWebAddressesAreOpened) {
+    for (const char* address : {"", "file:///etc/passwd", "--version", "javascript:alert(1)", "ftp://example.org",
+                                "http://example.org/a b", "https://example.org/\"x", "/usr/bin/xterm"}) {
+        EXPECT_FALSE(OpenWebPage(address)) << address;
+    }
+    // "No" on the character page's question goes back to the title screen.
+    CCreateLarkmoorCharacter character;
+    character.OnResult("", kAnswerOk);
+    ASSERT_EQ(Popups().Count(), 1u);
+    EXPECT_EQ(Popups().KindAt(0), kPopupTitle);
+}
+
 } // namespace
