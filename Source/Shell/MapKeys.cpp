@@ -18,7 +18,10 @@
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
 #include "Foundation/IniSettings.h"
+#include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
+#include "Foundation/TileDistanceTable.h"
+#include "Core/GameTexts.h"
 #include "Window/EditFieldWin.h"
 #include "Window/WindowEvents.h"
 
@@ -215,10 +218,34 @@ void UseSpaceTruck(classGalaxy& galaxy, classStarShip* ship) {
 }
 
 void DecommissionSelection(classStarShip* ship, XRObject* /*planet*/) {
-    // Fleets, mining bases and colonies join with the fleet, mining base and planet details screens.
-    if (IsOwn(ship) && !ship->IsFleet()) {
-        AskDecommissionShip(ship);
+    // Checked ships of the stacked-ships window, mining bases and colonies join with their screens.
+    if (!IsOwn(ship)) {
+        return;
     }
+    if (!ship->IsFleet()) {
+        AskDecommissionShip(ship);
+    } else if (ship->GetBattle() == 0) {
+        // The members stand on the map again and the question is about each of them; a fleet in a
+        // battle is left alone.
+        std::vector<classStarShip*> members;
+        static_cast<CFleet*>(ship)->DisbandInto(members);
+        AskDecommissionShips(members);
+    }
+}
+
+// The map point the centring event carries, kept while the map view reads it.
+PointLatch g_centrePoint;
+
+void CentreOnSelection(classStarShip* ship, XRObject* planet) {
+    const XRObject* object = ship != nullptr ? static_cast<XRObject*>(ship) : planet;
+    if (object == nullptr) {
+        return;
+    }
+    const Vec3& at = object->GetPosition();
+    g_centrePoint.current = {static_cast<int32_t>(at.x), static_cast<int32_t>(at.y), static_cast<int32_t>(at.z)};
+    g_centrePoint.Latch();
+    MapViewHooks().SendMapViewEvent(kMapEventCentre, kMapEventCentreMode,
+                                    reinterpret_cast<intptr_t>(&g_centrePoint.saved));
 }
 
 void StartNewGameFromMap() {
@@ -331,6 +358,23 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
     case kMapKeyAutoImprove:
         ToggleAutomation(ship, command);
         InterfaceHooks().RefreshMainScreenContext();
+        break;
+    case kMapKeyFormFleet:
+        // An own selection forms its fleet in the stacked-ships window once that lands.
+        if (ship != nullptr && !IsOwn(ship)) {
+            galaxy->ShowMapMessage(GetPlayerMessagePortrait(), GameString("Dialog", "NoAIFleets"), "",
+                                   Vec3{-1.0f, -1.0f, -1.0f});
+        }
+        InterfaceHooks().RefreshMainScreenContext();
+        break;
+    case kMapKeyBreakUpFleet:
+        if (IsOwn(ship) && ship->IsFleet()) {
+            static_cast<CFleet*>(ship)->Disband();
+        }
+        InterfaceHooks().RefreshMainScreenContext();
+        break;
+    case kMapKeyCentre:
+        CentreOnSelection(ship, selected);
         break;
     case kMapKeyFrameRate:
         ToggleFrameRateDisplay();

@@ -12,6 +12,7 @@
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/PromptClasses.h"
+#include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
 
 #include <memory>
@@ -225,6 +226,28 @@ TEST_F(MapKeysTest, SpaceTruckKeyCancelsTheJobUnderWay) {
     // With nothing to improve on its tile the key does nothing.
     Press(kMapKeySpaceTruck);
     EXPECT_FALSE(truck.IsConstructing());
+}
+
+TEST_F(MapKeysTest, CentreKeyAndForeignFleets) {
+    Press(kMapKeyCentre); // nothing selected: no event
+    EXPECT_TRUE(map.events.empty());
+    classStarShip& foreign = Ship(1, 1);
+    galaxy->selectedShip = &foreign;
+    Press(kMapKeyCentre);
+    ASSERT_EQ(map.events.size(), 1u);
+    EXPECT_EQ(map.events[0], std::make_pair(kMapEventCentre, kMapEventCentreMode));
+
+    // Forming a fleet of another civilization's ships is refused with a map message.
+    GameStrings().SetString("Dialog", "NoAIFleets", "Only your own ships form fleets.");
+    ShellPopupHooks hooks;
+    const ModelServices saved = Services();
+    ModelServices services = saved;
+    services.popups = &hooks;
+    SetModelServices(services);
+    Press(kMapKeyFormFleet);
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    EXPECT_EQ(Shell().popups->RequestAt(0).Message->text, "Only your own ships form fleets.");
+    SetModelServices(saved);
 }
 
 } // namespace
