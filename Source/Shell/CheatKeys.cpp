@@ -12,6 +12,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "Rules/TechTree.h"
 #include "Shell/ScreenCreation.h"
+#include "Turn/TurnEventLog.h"
 #include "Window/EditFieldWin.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenRequests.h"
@@ -142,6 +143,11 @@ bool RunCheatCommand(classGalaxy& galaxy, uint32_t command) {
             if (classCivilization* owner = galaxy.GetCivilization(selected->GetOwner())) {
                 owner->AddEspionageAgents(1, true);
             }
+        }
+        return true;
+    case kCheatDumpTurnLog:
+        if (CTurnEventLog* log = galaxy.GetTurnEventLog()) {
+            log->Dump(1);
         }
         return true;
     case kCheatMegaEvent:

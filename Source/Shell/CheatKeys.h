@@ -26,6 +26,7 @@ enum CheatCommand : uint32_t {
     kCheatTrade = 0x300000,
     kCheatWin = 0x600000,
     kCheatLose = 0x700000,
+    kCheatDumpTurnLog = 0x800000,
     kCheatElection = 0x900000,
     kCheatNothing = 0x4060000,
     kCheatAddAgent = 0x5000000,

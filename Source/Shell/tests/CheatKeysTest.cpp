@@ -153,6 +153,10 @@ TEST_F(CheatKeysTest, HealEspionageAndPlayAsAnother) {
     EXPECT_EQ(g_currentPlayer, 1);
     EXPECT_EQ(galaxy->invalidDataLatch, 0);
     galaxy->selectedShip = nullptr;
+
+    // The turn log dump marks the galaxy modified even without a log.
+    Press(kCheatDumpTurnLog);
+    EXPECT_EQ(galaxy->invalidDataLatch, 1);
 }
 
 } // namespace
