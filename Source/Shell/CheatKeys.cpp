@@ -9,6 +9,11 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
+#include "Rules/TechTree.h"
+#include "Shell/ScreenCreation.h"
+#include "Turn/TurnEventLog.h"
+#include "Window/EditFieldWin.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellState.h"
@@ -20,6 +25,7 @@
 namespace {
 constexpr int32_t kMinRandomQuality = 1, kRandomQualitySpan = 20;
 constexpr int32_t kTradeModeTribute = 9;
+constexpr int32_t kCheatEspionageLevel = 4;
 constexpr uint32_t kEndGameWon = 1, kEndGameLost = 3;
 
 bool CheatsRefused() {
@@ -64,6 +70,23 @@ int32_t SelectedForeignOwner(const classStarShip* ship, const XRObject* planet) 
     return planet != nullptr ? planet->GetOwner() : -1;
 }
 
+// Completes every technology of the human player's tree it does not have, but the victory
+// technology, then brings abilities and the zones of control up to date.
+void CompleteAllTechs(classGalaxy& galaxy, classCivilization& human) {
+    CTechTree* tree = human.GetTechTree();
+    for (int32_t id = 0; tree != nullptr && id < galaxy.techCount; ++id) {
+        const CTechTreeEntry* entry = tree->FindEntryByID(id, true);
+        if (entry != nullptr && entry->internalName != "Technology Victory" && !human.HasTech(id)) {
+            human.CompleteResearchOnTech(id, false, false, false);
+        }
+    }
+    human.RecalcAllAbilities();
+    if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
+        mapper->SetZocDirty(1);
+        mapper->SetDistanceDirty(1, human.GetSlot());
+    }
+}
+
 // Carries out one command; answers whether the galaxy's modified flag is set.
 bool RunCheatCommand(classGalaxy& galaxy, uint32_t command) {
     classStarShip* ship = galaxy.selectedShip;
@@ -84,6 +107,52 @@ bool RunCheatCommand(classGalaxy& galaxy, uint32_t command) {
         return true;
     case kCheatFlagOnly:
         return true;
+    case kCheatHealShip:
+        if (ship != nullptr) {
+            ship->SetMovesLeft(ship->CalcTotalMoves());
+            ship->nDamage = 0;
+            ship->nHitPoints = ship->CalcMaxHitPoints();
+        }
+        return true;
+    case kCheatAllTechs:
+        if (human != nullptr) {
+            CompleteAllTechs(galaxy, *human);
+        }
+        return true;
+    case kCheatPlayAsOther: {
+        const int32_t slot = SelectedForeignOwner(ship, selected);
+        if (slot >= 0 && slot < kMaxCivs) {
+            g_currentPlayer = slot;
+        }
+        if (classEditFieldWin* research = FindCreatedScreen("CResearchWnd")) {
+            research->SetTintPending(1);
+            research->ApplyTint();
+        }
+        return false;
+    }
+    case kCheatEspionage:
+        for (int32_t slot = 0; human != nullptr && slot < kMaxCivs; ++slot) {
+            const classCivilization* other = galaxy.GetCivilization(slot);
+            if (slot != human->GetSlot() && (other == nullptr || other->name != "Pirates!")) {
+                human->SetEspionageLevel(slot, kCheatEspionageLevel);
+            }
+        }
+        return true;
+    case kCheatAddAgent:
+        if (selected != nullptr && selected->GetOwner() >= 0) {
+            if (classCivilization* owner = galaxy.GetCivilization(selected->GetOwner())) {
+                owner->AddEspionageAgents(1, true);
+            }
+        }
+        return true;
+    case kCheatDumpTurnLog:
+        if (CTurnEventLog* log = galaxy.GetTurnEventLog()) {
+            log->Dump(1);
+        }
+        return true;
+    case kCheatMegaEvent:
+        galaxy.RunMegaEvent(1);
+        return false;
     case kCheatPlanetQuality:
         if (planet == nullptr) {
             return false;

@@ -10,20 +10,27 @@ class MWin;
 // The commands by their key map numbers.
 enum CheatCommand : uint32_t {
     kCheatMoney = 0x300,
+    kCheatHealShip = 0x500,
     kCheatResearch = 0x600,
+    kCheatAllTechs = 0x700,
     kCheatFlagOnly = 0x2000,
     kCheatPlanetQuality = 0x10000,
     kCheatQualityEverywhere = 0x20000,
     kCheatSurrender = 0x30000,
     kCheatTakeOver = 0x40000,
     kCheatToggleAiTest = 0x50000,
+    kCheatPlayAsOther = 0x60000,
+    kCheatEspionage = 0x80000,
     kCheatRefreshShip = 0x90000,
     kCheatComputerOnly = 0x200000,
     kCheatTrade = 0x300000,
     kCheatWin = 0x600000,
     kCheatLose = 0x700000,
+    kCheatDumpTurnLog = 0x800000,
     kCheatElection = 0x900000,
     kCheatNothing = 0x4060000,
+    kCheatAddAgent = 0x5000000,
+    kCheatMegaEvent = 0x6000000,
 };
 
 constexpr int32_t kCheatMoneyAmount = 10000;

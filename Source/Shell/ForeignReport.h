@@ -20,3 +20,10 @@ RelationFactors ReadRelationFactors(classCivilization& target, classCivilization
 std::string BuildFactorLines(const RelationFactors& factors);
 // The status line, the relation level's text, and the factor lines under their heading.
 std::string BuildRelationsBlock(classCivilization& target, classCivilization& observer);
+
+// The text that describes a foreign civilization to the observer: the intelligence phrase with the
+// target's names, a ship line, two planet lines, two abilities, the technologies the observer
+// knows of and the relations block. Cleared for a missing or dead target or no observer.
+void BuildForeignReport(classCivilization* target, classCivilization* observer, std::string& output);
+// The technologies the target knows under the observer's view limit, joined "a, b And c".
+std::string BuildForeignTechList(classCivilization& target, classCivilization& observer, int32_t limit);

@@ -4,16 +4,24 @@
 
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/SectorMapper.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
+#include "Shell/FrameDriver.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellState.h"
+#include "Shell/ShellWorkers.h"
 #include "Foundation/IniSettings.h"
+#include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
+#include "Foundation/TileDistanceTable.h"
+#include "Core/GameTexts.h"
 #include "Window/EditFieldWin.h"
 #include "Window/WindowEvents.h"
 
@@ -113,11 +121,131 @@ void ToggleShipOrder(classStarShip* ship, bool guard) {
     InterfaceHooks().RefreshMainScreenContext();
 }
 
-void DecommissionSelection(classStarShip* ship, XRObject* /*planet*/) {
-    // Fleets, mining bases and colonies join with the fleet, mining base and planet details screens.
-    if (IsOwn(ship) && !ship->IsFleet()) {
-        AskDecommissionShip(ship);
+// The automation keys: on an own ship the key switches its automation on and runs it at once, or,
+// when it is already on, switches every automation of the ship off.
+void ToggleAutomation(classStarShip* ship, int32_t command) {
+    if (!IsOwn(ship)) {
+        return;
     }
+    int32_t on = 0;
+    switch (command) {
+    case kMapKeyAutoSurvey:
+        if (ship->HasAbility(kShipAbilitySurvey) == 0) {
+            return;
+        }
+        on = ship->bAutoSurvey;
+        break;
+    case kMapKeyAutoAttack:
+        on = ship->bAutoAttack;
+        break;
+    case kMapKeySectorSweep:
+        on = ship->bSectorSweep;
+        break;
+    case kMapKeyAutoRetreat:
+        on = ship->bAutoRetreat;
+        break;
+    default:
+        if (!ship->IsSpaceTruck()) {
+            return;
+        }
+        on = ship->bAutoImprove;
+        break;
+    }
+    if (on != 0) {
+        ship->ClearAutomation();
+        ship->ClearOrders(1);
+    } else {
+        switch (command) {
+        case kMapKeyAutoSurvey:
+            ship->SetAutoSurvey(true);
+            break;
+        case kMapKeyAutoAttack:
+            ship->SetAutoAttack(true);
+            break;
+        case kMapKeySectorSweep:
+            ship->SetSectorSweep(true);
+            break;
+        case kMapKeyAutoRetreat:
+            ship->SetAutoRetreat(true);
+            break;
+        default:
+            ship->SetAutoImprove(true);
+            break;
+        }
+        ship->ResumeAutomation();
+    }
+    MapViewHooks().NotifyMapViewObject(kNoticeRebuild, ship);
+}
+
+// The own ship's home planet, else the human player's; its planet window opens.
+void OpenHomePlanet(classGalaxy& galaxy, classStarShip* ship) {
+    classPlanet* home = nullptr;
+    if (IsOwn(ship)) {
+        home = ship->GetHomePlanet();
+    } else if (classCivilization* human = galaxy.GetCivilization(g_currentPlayer)) {
+        home = human->GetCapitalPlanet(0);
+    }
+    if (home != nullptr) {
+        InterfaceHooks().ShowPlanetScreen(home, 0);
+    }
+}
+
+// The space truck: cancels the job under way, else improves the field on its tile, or the field of
+// an own mining base there that can still be upgraded.
+void UseSpaceTruck(classGalaxy& galaxy, classStarShip* ship) {
+    if (!IsOwn(ship) || !ship->IsSpaceTruck()) {
+        return;
+    }
+    if (ship->IsConstructing()) {
+        ship->CancelConstruction();
+        return;
+    }
+    CSectorMapper* mapper = ship->GetSectorMapper() != nullptr ? ship->GetSectorMapper() : GetGlobalSectorMapper();
+    if (mapper == nullptr) {
+        return;
+    }
+    CAsteroidField* target = dynamic_cast<CAsteroidField*>(mapper->GetAsteroidFieldAt(ship->GetPosition()));
+    if (target == nullptr || target->CanBeMinedBy(ship->GetOwner()) == 0) {
+        target = nullptr;
+        auto* base = dynamic_cast<CAsteroidFieldMiningBase*>(mapper->GetMiningBaseAt(ship->GetPosition()));
+        if (IsOwn(base) && base->CanUpgrade(1) != 0) {
+            target = galaxy.GetAsteroidField(base->GetAsteroidFieldId());
+        }
+    }
+    if (target != nullptr) {
+        ship->UseSpaceTruck(target, ship->GetDefaultTruckImprovement());
+    }
+}
+
+void DecommissionSelection(classStarShip* ship, XRObject* /*planet*/) {
+    // Checked ships of the stacked-ships window, mining bases and colonies join with their screens.
+    if (!IsOwn(ship)) {
+        return;
+    }
+    if (!ship->IsFleet()) {
+        AskDecommissionShip(ship);
+    } else if (ship->GetBattle() == 0) {
+        // The members stand on the map again and the question is about each of them; a fleet in a
+        // battle is left alone.
+        std::vector<classStarShip*> members;
+        static_cast<CFleet*>(ship)->DisbandInto(members);
+        AskDecommissionShips(members);
+    }
+}
+
+// The map point the centring event carries, kept while the map view reads it.
+PointLatch g_centrePoint;
+
+void CentreOnSelection(classStarShip* ship, XRObject* planet) {
+    const XRObject* object = ship != nullptr ? static_cast<XRObject*>(ship) : planet;
+    if (object == nullptr) {
+        return;
+    }
+    const Vec3& at = object->GetPosition();
+    g_centrePoint.current = {static_cast<int32_t>(at.x), static_cast<int32_t>(at.y), static_cast<int32_t>(at.z)};
+    g_centrePoint.Latch();
+    MapViewHooks().SendMapViewEvent(kMapEventCentre, kMapEventCentreMode,
+                                    reinterpret_cast<intptr_t>(&g_centrePoint.saved));
 }
 
 void StartNewGameFromMap() {
@@ -222,6 +350,50 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
         if (planet != nullptr) {
             SelectPlanetAndScroll(galaxy->GetNextPlanetOfCivilization(planet->GetId(), g_currentPlayer, 0));
         }
+        break;
+    case kMapKeyAutoSurvey:
+    case kMapKeyAutoAttack:
+    case kMapKeySectorSweep:
+    case kMapKeyAutoRetreat:
+    case kMapKeyAutoImprove:
+        ToggleAutomation(ship, command);
+        InterfaceHooks().RefreshMainScreenContext();
+        break;
+    case kMapKeyFormFleet:
+        // An own selection forms its fleet in the stacked-ships window once that lands.
+        if (ship != nullptr && !IsOwn(ship)) {
+            galaxy->ShowMapMessage(GetPlayerMessagePortrait(), GameString("Dialog", "NoAIFleets"), "",
+                                   Vec3{-1.0f, -1.0f, -1.0f});
+        }
+        InterfaceHooks().RefreshMainScreenContext();
+        break;
+    case kMapKeyBreakUpFleet:
+        if (IsOwn(ship) && ship->IsFleet()) {
+            static_cast<CFleet*>(ship)->Disband();
+        }
+        InterfaceHooks().RefreshMainScreenContext();
+        break;
+    case kMapKeyCentre:
+        CentreOnSelection(ship, selected);
+        break;
+    case kMapKeyFrameRate:
+        ToggleFrameRateDisplay();
+        break;
+    case kMapKeyQuickSave:
+        StartQuickSave();
+        break;
+    case kMapKeyHomePlanet:
+        OpenHomePlanet(*galaxy, ship);
+        break;
+    case kMapKeyColonyGroup:
+        if (classCivilization* human = galaxy->GetCivilization(g_currentPlayer)) {
+            if (classPlanet* grouped = human->FindPlanetInColonyGroup(1)) {
+                MapViewHooks().SelectMapObject(grouped);
+            }
+        }
+        break;
+    case kMapKeySpaceTruck:
+        UseSpaceTruck(*galaxy, ship);
         break;
     default:
         // The commands of the screens not built yet (details, fleets, constructors, panels) join as

@@ -15,25 +15,39 @@ enum MapKeyCommand : int32_t {
     kMapKeyDecommission = 5,
     kMapKeySentry = 6,
     kMapKeyGuard = 8,
+    kMapKeyFormFleet = 10,
+    kMapKeyBreakUpFleet = 11,
+    kMapKeyAutoSurvey = 12,
+    kMapKeyAutoAttack = 13,
+    kMapKeySectorSweep = 14,
+    kMapKeyAutoRetreat = 15,
     kMapKeyQuickProject = 19,
+    kMapKeyCentre = 21,
     kMapKeyZoomIn = 23,
     kMapKeyZoomOut = 24,
     kMapKeyPresetFirst = 25,
     kMapKeyPresetLast = 29,
     kMapKeyOptions = 30,
     kMapKeyNewGame = 31,
+    kMapKeyFrameRate = 32,
+    kMapKeyQuickSave = 33,
     kMapKeySaveScreen = 34,
     kMapKeyStrongestFleet = 35,
     kMapKeyGrid = 36,
     kMapKeyStrongestShip = 38,
+    kMapKeyHomePlanet = 49,
+    kMapKeyColonyGroup = 51,
     kMapKeyTalksFirst = 55,
     kMapKeyTalksLast = 64,
     kMapKeyPreviousPlanet = 73,
     kMapKeyNextPlanet = 74,
+    kMapKeyAutoImprove = 75,
+    kMapKeySpaceTruck = 77,
     kMapKeyLast = 77,
 };
 
 // The map view's events of the camera keys.
+constexpr int32_t kMapEventCentre = 1055, kMapEventCentreMode = 3;
 constexpr int32_t kMapEventCameraZoomOut = 1056, kMapEventCameraZoomIn = 1057, kMapEventCameraPreset = 1059;
 
 // The binding table of "StarMapKeys", ended by an entry with flags -1.

@@ -1,6 +1,8 @@
 // The prompts' answers.
 #include "Shell/PromptClasses.h"
 
+#include "Battles/GameFlowProcesses.h"
+#include "Battles/TurnProcesses.h"
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/Galaxy.h"
@@ -8,10 +10,22 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/Resource.h"
 #include "Rules/ShipTypes.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/Helpers.h"
+#include "Shell/FrameDriver.h"
+#include "Shell/MessageCatalogue.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Saves/SaveGameManager.h"
 #include "Shell/PopupManager.h"
+#include "Shell/ScreenCreation.h"
+#include "Shell/ScreenRequests.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
+#include "Window/EditFieldWin.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 constexpr int32_t kRefundDivisor = 4;
@@ -216,4 +230,134 @@ void CStarbasePrompt::OnResult(const std::string& /*entryText*/, int32_t answer)
         m_ship->ClearOrders(1);
     }
     InterfaceHooks().RefreshMainScreenContext();
+}
+
+void CSaveCustomMapPrompt::OnResult(const std::string& entryText, int32_t answer) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (answer != kAnswerOk || galaxy == nullptr) {
+        return;
+    }
+    const std::string& title = m_title.empty() ? entryText : m_title;
+    // The title names the map's file: a name with path or reserved characters is refused before
+    // anything is written.
+    const bool saved =
+        IsValidFileName(title.c_str()) && galaxy->SaveCustomMap(title.c_str(), m_description.c_str()) >= 0;
+    galaxy->ShowMapMessage(GetPlayerMessagePortrait(),
+                           CatalogueText("Dialog", saved ? "SaveMapSuccess" : "SaveMapFailed"), "",
+                           Vec3{-1.0F, -1.0F, -1.0F});
+}
+
+void CHelpSuperOrganizer::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    classCivilization* human = HumanCivilization();
+    if (answer == kAnswerCancel && human != nullptr) {
+        human->DeclareWarOn(m_second);
+    }
+}
+
+void CChangeGovernment::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    classCivilization* human = HumanCivilization();
+    if (answer == kAnswerCancel && human != nullptr) {
+        human->SetGovernment(m_government);
+    }
+}
+
+void CLeaveDavudiVizuzid::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    classCivilization* human = HumanCivilization();
+    if (answer == kAnswerCancel && human != nullptr) {
+        // The foreign affairs page refreshes itself from the civilization when it next shows.
+        human->LeaveDavudiVizuzid();
+    }
+}
+
+void CAreYouSureYouWantToQuitPrompt::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    if (answer == kAnswerCancel) {
+        RequestQuit();
+    }
+}
+
+void CAreYouSureYouWantToRetirePrompt::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    if (answer != kAnswerCancel) {
+        return;
+    }
+    classCivilization* human = HumanCivilization();
+    if (human == nullptr) {
+        DebugMessage("Could not retire: player civ not found");
+        return;
+    }
+    human->Retire();
+}
+
+void CDeleteSaveGamePrompt::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    CSaveGameManager* saves = Shell().saveGames.get();
+    if (answer == kAnswerCancel && saves != nullptr) {
+        // The manager deletes exactly the named file: a name never expands to several.
+        if (m_campaign.empty()) {
+            saves->DeleteSave(m_fileName);
+        } else {
+            saves->DeleteSaveInFolder(m_campaign, m_fileName);
+        }
+    }
+    if (classEditFieldWin* window = FindCreatedScreen("CSaveGameWnd")) {
+        window->Show();
+    }
+}
+
+void COverwriteSaveGamePrompt::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    if (answer != kAnswerCancel) {
+        return;
+    }
+    auto* process = new CSaveGameProcess;
+    process->SetArguments(m_campaign.empty() ? nullptr : m_campaign.c_str(), m_fileName.c_str(), 0);
+    GameProcessManager().Attach(ProcessPtr(process));
+}
+
+void CSearchByNameMessageData::OnResult(const std::string& entryText, int32_t answer) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (answer != kAnswerOk || galaxy == nullptr || entryText.empty()) {
+        return;
+    }
+    switch (m_mode) {
+    case 0:
+        if (classStarShip* ship = galaxy->SearchShip(entryText.c_str(), 1, 1)) {
+            MapViewHooks().SelectShip(ship);
+        }
+        break;
+    case 1:
+        galaxy->SearchStar(entryText.c_str(), 1, 1);
+        break;
+    case 2:
+        galaxy->SearchPlanet(entryText.c_str(), 1, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+bool OpenWebPage(const std::string& address) {
+    // Only web addresses: anything else (a file, a program, an option to xdg-open) is refused.
+    const bool web = address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0;
+    if (!web || address.find_first_of(" \t\r\n\"'") != std::string::npos) {
+        DebugMessage("OpenWebPage: refused \"%s\"", address.c_str());
+        return false;
+    }
+    std::string program = "xdg-open";
+    std::string argument = address;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        DebugMessage("OpenWebPage: xdg-open could not be started");
+        return false;
+    }
+    // The browser outlives the opener; xdg-open itself returns at once and is reaped here.
+    int status = 0;
+    waitpid(child, &status, 0);
+    return true;
+}
+
+void CCreateLarkmoorCharacter::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    if (answer == kAnswerCancel) {
+        OpenWebPage(GameString("LarkmoorURLs", "LarkmoorAddCharacter"));
+    } else if (answer == kAnswerOk) {
+        QueueTitleScreen();
+    }
 }

@@ -96,3 +96,103 @@ private:
     classResource* m_resource;
     const void* m_module;
 };
+
+// Saves the galaxy as a custom map under the name and description the player gave. A name that
+// is not a valid file name is refused with "SaveMapFailed" before anything is written.
+class CSaveCustomMapPrompt : public CMessageData {
+public:
+    // The save-item window hands over its name and description; with no name given the message
+    // box's entry text is the name.
+    CSaveCustomMapPrompt(const char* title = nullptr, const char* description = nullptr)
+        : m_title(title != nullptr ? title : ""), m_description(description != nullptr ? description : "") {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    std::string m_title;
+    std::string m_description;
+};
+
+// Joins a super-organizer's war: the human player declares war on the second civilization.
+class CHelpSuperOrganizer : public CMessageData {
+public:
+    CHelpSuperOrganizer(int32_t first, int32_t second) : m_first(first), m_second(second) {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    int32_t m_first;
+    int32_t m_second;
+};
+
+// Changes the human player's government to the stored one.
+class CChangeGovernment : public CMessageData {
+public:
+    explicit CChangeGovernment(int32_t government) : m_government(government) {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    int32_t m_government;
+};
+
+// Takes the human player out of the Davudi Vizuzid.
+class CLeaveDavudiVizuzid : public CMessageData {
+public:
+    void OnResult(const std::string& entryText, int32_t answer) override;
+};
+
+// Quits the program on "Yes".
+class CAreYouSureYouWantToQuitPrompt : public CMessageData {
+public:
+    void OnResult(const std::string& entryText, int32_t answer) override;
+};
+
+// Retires the human player on "Yes", which ends the game.
+class CAreYouSureYouWantToRetirePrompt : public CMessageData {
+public:
+    void OnResult(const std::string& entryText, int32_t answer) override;
+};
+
+// Deletes a saved game (in its campaign's folder when it has one); the save game window shows
+// again for either answer.
+class CDeleteSaveGamePrompt : public CMessageData {
+public:
+    CDeleteSaveGamePrompt(const char* fileName, const char* campaign)
+        : m_fileName(fileName != nullptr ? fileName : ""), m_campaign(campaign != nullptr ? campaign : "") {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    std::string m_fileName;
+    std::string m_campaign;
+};
+
+// Saves over an existing saved game through the save process.
+class COverwriteSaveGamePrompt : public CMessageData {
+public:
+    COverwriteSaveGamePrompt(const char* fileName, const char* campaign)
+        : m_fileName(fileName != nullptr ? fileName : ""), m_campaign(campaign != nullptr ? campaign : "") {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    std::string m_fileName;
+    std::string m_campaign;
+};
+
+// Finds a ship (mode 0), star (mode 1) or planet (mode 2) by the name typed in, selects it and
+// centres the map on it.
+class CSearchByNameMessageData : public CMessageData {
+public:
+    explicit CSearchByNameMessageData(int32_t mode) : m_mode(mode) {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    int32_t m_mode;
+};
+
+// Opens the online service's page for making a character; "No" goes back to the title screen.
+class CCreateLarkmoorCharacter : public CMessageData {
+public:
+    void OnResult(const std::string& entryText, int32_t answer) override;
+};
+
+// Opens an http or https address in the desktop's browser (xdg-open, started without a shell);
+// false for any other address or when the browser cannot be started.
+bool OpenWebPage(const std::string& address);

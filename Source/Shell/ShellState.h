@@ -86,6 +86,8 @@ struct ShellState {
     std::atomic<int32_t> appActive{1};
     std::atomic<int32_t> closing{0};
     int32_t gameLoopInitialised = 0;
+    // The first game after start-up begins without the interface reset of a new game.
+    int32_t skipFirstGameReset = 1;
     float frameSeconds = 0;
     int32_t shellTickCount = 0;
     uint8_t initialWindows = 0;

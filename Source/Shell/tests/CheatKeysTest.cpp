@@ -125,4 +125,38 @@ TEST_F(CheatKeysTest, DoNothingCommandLeavesTheFlag) {
     EXPECT_EQ(galaxy->invalidDataLatch, 1);
 }
 
+TEST_F(CheatKeysTest, HealEspionageAndPlayAsAnother) {
+    classStarShip& ship = Ship(0, 1);
+    ship.nDamage = 7;
+    ship.nHitPoints = 1;
+    ship.SetMovesLeft(0);
+    galaxy->selectedShip = &ship;
+    Press(kCheatHealShip);
+    EXPECT_EQ(ship.nDamage, 0);
+    EXPECT_EQ(ship.nHitPoints, ship.CalcMaxHitPoints());
+    EXPECT_EQ(ship.nMovesLeft, ship.CalcTotalMoves());
+    EXPECT_EQ(galaxy->invalidDataLatch, 1);
+
+    // Full intelligence on every slot but the human player's own and the pirates'.
+    classCivilization& other = Civ(1, "Orrin");
+    classCivilization& pirates = Civ(2, "Pirates!");
+    pirates.name = "Pirates!";
+    Press(kCheatEspionage);
+    EXPECT_EQ(human->GetEspionageLevel(1), 4);
+    EXPECT_NE(human->GetEspionageLevel(2), 4);
+    EXPECT_EQ(human->GetEspionageLevel(5), 4); // an empty slot is not skipped
+
+    // Playing as the owner of a selected foreign ship.
+    galaxy->selectedShip = &Ship(other.GetSlot(), 1);
+    galaxy->invalidDataLatch = 0;
+    Press(kCheatPlayAsOther);
+    EXPECT_EQ(g_currentPlayer, 1);
+    EXPECT_EQ(galaxy->invalidDataLatch, 0);
+    galaxy->selectedShip = nullptr;
+
+    // The turn log dump marks the galaxy modified even without a log.
+    Press(kCheatDumpTurnLog);
+    EXPECT_EQ(galaxy->invalidDataLatch, 1);
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/PromptClasses.h"
+#include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
 
 #include <memory>
@@ -189,6 +190,64 @@ TEST_F(MapKeysTest, DeleteAsksAboutTheOwnShip) {
     galaxy->selectedShip = &Ship(1, 1);
     Press(kMapKeyDecommission);
     EXPECT_EQ(Shell().popups->Count(), 1u);
+}
+
+TEST_F(MapKeysTest, AutomationKeysSwitchOnThenEverythingOff) {
+    classStarShip& own = Ship(0, 1);
+    classStarShip& foreign = Ship(1, 1);
+    galaxy->selectedShip = &own;
+    Press(kMapKeyAutoRetreat);
+    EXPECT_EQ(own.bAutoRetreat, 1);
+    Press(kMapKeySectorSweep);
+    EXPECT_EQ(own.bSectorSweep, 1);
+    // A key whose automation is on switches every automation of the ship off.
+    Press(kMapKeyAutoRetreat);
+    EXPECT_EQ(own.bAutoRetreat, 0);
+    EXPECT_EQ(own.bSectorSweep, 0);
+    // Survey needs the survey ability, the asteroid improvement a space truck.
+    own.nAbilities &= ~kShipAbilitySurvey;
+    Press(kMapKeyAutoSurvey);
+    EXPECT_EQ(own.bAutoSurvey, 0);
+    own.nAbilities &= ~kShipAbilitySpaceTruck;
+    Press(kMapKeyAutoImprove);
+    EXPECT_EQ(own.bAutoImprove, 0);
+    galaxy->selectedShip = &foreign;
+    Press(kMapKeyAutoRetreat);
+    EXPECT_EQ(foreign.bAutoRetreat, 0);
+}
+
+TEST_F(MapKeysTest, SpaceTruckKeyCancelsTheJobUnderWay) {
+    classStarShip& truck = Ship(0, 1);
+    truck.nAbilities |= kShipAbilitySpaceTruck;
+    truck.nTruckJobTurns = 3;
+    galaxy->selectedShip = &truck;
+    Press(kMapKeySpaceTruck);
+    EXPECT_FALSE(truck.IsConstructing());
+    // With nothing to improve on its tile the key does nothing.
+    Press(kMapKeySpaceTruck);
+    EXPECT_FALSE(truck.IsConstructing());
+}
+
+TEST_F(MapKeysTest, CentreKeyAndForeignFleets) {
+    Press(kMapKeyCentre); // nothing selected: no event
+    EXPECT_TRUE(map.events.empty());
+    classStarShip& foreign = Ship(1, 1);
+    galaxy->selectedShip = &foreign;
+    Press(kMapKeyCentre);
+    ASSERT_EQ(map.events.size(), 1u);
+    EXPECT_EQ(map.events[0], std::make_pair(kMapEventCentre, kMapEventCentreMode));
+
+    // Forming a fleet of another civilization's ships is refused with a map message.
+    GameStrings().SetString("Dialog", "NoAIFleets", "Only your own ships form fleets.");
+    ShellPopupHooks hooks;
+    const ModelServices saved = Services();
+    ModelServices services = saved;
+    services.popups = &hooks;
+    SetModelServices(services);
+    Press(kMapKeyFormFleet);
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    EXPECT_EQ(Shell().popups->RequestAt(0).Message->text, "Only your own ships form fleets.");
+    SetModelServices(saved);
 }
 
 } // namespace

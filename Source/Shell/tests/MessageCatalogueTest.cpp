@@ -3,7 +3,9 @@
 // naming of a new colony and the shell's popup hooks in the services record.
 #include "TestSupport/CivTestSupport.h"
 
+#include "Battles/TurnProcesses.h"
 #include "Core/GameTexts.h"
+#include "Core/ModelServices.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/Resource.h"
 #include "Shell/MessageCatalogue.h"
@@ -11,8 +13,13 @@
 #include "Shell/PopupManager.h"
 #include "Shell/PromptClasses.h"
 #include "Shell/ScreenRequests.h"
+#include "Shell/ScreenCreation.h"
+#include "Shell/ShellInput.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
+
+#include "Foundation/Process.h"
+#include "Window/EditFieldWin.h"
 
 #include <memory>
 #include <string>
@@ -267,6 +274,93 @@ TEST_F(CatalogueTest, ScreenRequestsSkipDuplicates) {
         kinds.push_back(Popups().KindAt(i));
     }
     EXPECT_EQ(kinds, (std::vector<int32_t>{kPopupHeadline, kPopupHeadline, kPopupResearch}));
+}
+
+TEST_F(CatalogueTest, CustomMapNamesThatAreNoFileNamesAreRefused) {
+    GameStrings().SetString("Dialog", "SaveMapFailed", "The map could not be saved.");
+    // The galaxy's map messages reach the popup queue through the shell's hooks.
+    ShellPopupHooks hooks;
+    const ModelServices saved = Services();
+    ModelServices services = saved;
+    services.popups = &hooks;
+    SetModelServices(services);
+    // Path, reserved and control characters, and an empty name: nothing is written.
+    for (const char* name : {"", "../up", "maps/mine", "my.map", "C:map", "a\"b", "tab\tname"}) {
+        CSaveCustomMapPrompt prompt(name, "desc");
+        prompt.OnResult("", kAnswerCancel); // "Cancel" does nothing
+        EXPECT_EQ(Popups().Count(), 0u) << name;
+        prompt.OnResult("", kAnswerOk);
+        ASSERT_EQ(Popups().Count(), 1u) << name;
+        EXPECT_EQ(QueuedMessage(0)->text, "The map could not be saved.") << name;
+        Popups().Clear(0);
+    }
+    // Without a name from the save-item window the entry text names the map.
+    CSaveCustomMapPrompt typed;
+    typed.OnResult("../../etc/passwd", kAnswerOk);
+    ASSERT_EQ(Popups().Count(), 1u);
+    EXPECT_EQ(QueuedMessage(0)->text, "The map could not be saved.");
+    SetModelServices(saved);
+}
+
+TEST_F(CatalogueTest, GovernmentWarRetireAndQuitPrompts) {
+    CChangeGovernment government(3);
+    government.OnResult("", kAnswerOk);
+    EXPECT_EQ(human->government, 0);
+    government.OnResult("", kAnswerCancel);
+    EXPECT_EQ(human->government, 3);
+
+    const int32_t before = human->GetRelation(1);
+    CHelpSuperOrganizer help(2, 1);
+    help.OnResult("", kAnswerOk);
+    EXPECT_EQ(human->GetRelation(1), before);
+    help.OnResult("", kAnswerCancel);
+    EXPECT_NE(human->GetRelation(1), before);
+
+    CAreYouSureYouWantToRetirePrompt retire;
+    retire.OnResult("", kAnswerOk);
+    EXPECT_EQ(human->retired, 0);
+    retire.OnResult("", kAnswerCancel);
+    EXPECT_EQ(human->retired, 1);
+
+    CAreYouSureYouWantToQuitPrompt quit;
+    quit.OnResult("", kAnswerOk);
+    EXPECT_EQ(Shell().closing, 0);
+    quit.OnResult("", kAnswerCancel);
+    EXPECT_EQ(Shell().closing, 1);
+    ClearShellMessages();
+}
+
+TEST_F(CatalogueTest, SaveGamePromptsShowTheWindowAgainOrSaveOver) {
+    auto* window = new classEditFieldWin(GetDesktopWindow());
+    window->Hide(1);
+    ASSERT_TRUE(SetCreatedScreen("CSaveGameWnd", window));
+    CDeleteSaveGamePrompt keep("Game1", nullptr);
+    keep.OnResult("", kAnswerOk); // "No": the file stays, the window comes back
+    EXPECT_EQ(window->IsHiddenInTree(), 0);
+    SetCreatedScreen("CSaveGameWnd", nullptr);
+    GetDesktopWindow()->RemoveChild(window);
+    delete window;
+
+    const uint32_t before = GameProcessManager().GetProcessCount();
+    COverwriteSaveGamePrompt no("Game1", "Campaign");
+    no.OnResult("", kAnswerOk);
+    EXPECT_EQ(GameProcessManager().GetProcessCount(), before);
+    COverwriteSaveGamePrompt yes("Game1", "Campaign");
+    yes.OnResult("", kAnswerCancel);
+    EXPECT_EQ(GameProcessManager().GetProcessCount(), before + 1);
+    GameProcessManager().DeleteAllProcesses(true);
+}
+
+TEST_F(CatalogueTest, OnlyWebAddressesAreOpened) {
+    for (const char* address : {"", "file:///etc/passwd", "--version", "javascript:alert(1)", "ftp://example.org",
+                                "http://example.org/a b", "https://example.org/\"x", "/usr/bin/xterm"}) {
+        EXPECT_FALSE(OpenWebPage(address)) << address;
+    }
+    // "No" on the character page's question goes back to the title screen.
+    CCreateLarkmoorCharacter character;
+    character.OnResult("", kAnswerOk);
+    ASSERT_EQ(Popups().Count(), 1u);
+    EXPECT_EQ(Popups().KindAt(0), kPopupTitle);
 }
 
 } // namespace
