@@ -200,19 +200,20 @@ private:
     std::map<std::string, gfx::Ref<gfx::Texture>> m_textures;
 };
 
-// Installs a fake resource manager as the process-wide one for the life of the object.
-class ResManagerInstall {
+// Installs a fake resource manager (FakeResManager or a test's own kind of it) as the process-wide
+// one for the life of the object.
+template <class Manager> class BasicResManagerInstall {
 public:
-    ResManagerInstall() : manager(new FakeResManager()) {
+    BasicResManagerInstall() : manager(new Manager()) {
         manager->AddRef();
         rendra::SetGlobalResourceManager(manager);
     }
-    ~ResManagerInstall() {
+    ~BasicResManagerInstall() {
         rendra::SetGlobalResourceManager(nullptr);
         manager->Release();
     }
-    ResManagerInstall(const ResManagerInstall&) = delete;
-    ResManagerInstall& operator=(const ResManagerInstall&) = delete;
+    BasicResManagerInstall(const BasicResManagerInstall&) = delete;
+    BasicResManagerInstall& operator=(const BasicResManagerInstall&) = delete;
 
     // A texture of one colour entered under the file name.
     void AddSolidTexture(gfx::Device* device, const char* file, uint32_t argb, uint32_t size = 4) {
@@ -231,8 +232,9 @@ public:
         manager->AddTexture(device, "", file, "", texture.Get());
     }
 
-    FakeResManager* manager;
+    Manager* manager;
 };
+using ResManagerInstall = BasicResManagerInstall<FakeResManager>;
 
 // A scene on a device, ended the two-step way when the test ends.
 class SceneHolder {

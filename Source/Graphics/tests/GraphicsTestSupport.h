@@ -154,36 +154,6 @@ public:
 };
 
 // Installs a model resource manager as the process-wide one for the life of the object.
-class ModelResInstall {
-public:
-    ModelResInstall() : manager(new ModelResManager()) {
-        manager->AddRef();
-        rendra::SetGlobalResourceManager(manager);
-    }
-    ~ModelResInstall() {
-        rendra::SetGlobalResourceManager(nullptr);
-        manager->Release();
-    }
-    ModelResInstall(const ModelResInstall&) = delete;
-    ModelResInstall& operator=(const ModelResInstall&) = delete;
-
-    void AddSolidTexture(gfx::Device* device, const char* file, uint32_t argb, uint32_t size = 4) {
-        gfx::Ref<gfx::Texture> texture;
-        ASSERT_EQ(device->CreateTexture(size, size, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, texture.Out()),
-                  gfx::kOk);
-        gfx::LockedRect locked;
-        ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), gfx::kOk);
-        for (uint32_t y = 0; y < size; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch);
-            for (uint32_t x = 0; x < size; ++x) {
-                row[x] = argb;
-            }
-        }
-        texture->UnlockRect(0);
-        manager->AddTexture(device, "", file, "", texture.Get());
-    }
-
-    ModelResManager* manager;
-};
+using ModelResInstall = rendratest::BasicResManagerInstall<ModelResManager>;
 
 } // namespace graphicstest
