@@ -426,6 +426,24 @@ TEST_F(ShipImageTest, AFleetThatHasMovedKeepsItsOwnMovesLeft) {
     }
 }
 
+// A loaded game's ship list as the file gives it (a freighter with its civilization, lone ships,
+// then each fleet and its members) goes back to the order the game made the ships in.
+TEST_F(ShipImageTest, ALoadedShipListTakesTheOrderTheShipsWereMadeIn) {
+    AddCiv(0);
+    galaxy->shipList = nullptr;
+    std::vector<int32_t> order;
+    for (int32_t id : {9, 2, 5, 7, 3, 4, 8}) {
+        classStarShip* ship = AddShip(0, 5, 5);
+        ship->SetId(id);
+        ship->AddToList(galaxy->shipList);
+    }
+    RestoreLoadedShipOrder();
+    for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+        order.push_back(static_cast<classStarShip*>(node)->GetId());
+    }
+    EXPECT_EQ(order, (std::vector<int32_t>{2, 3, 4, 5, 7, 8, 9}));
+}
+
 // The module definitions every starbase record is sized by ("QVmodules" in the saved game).
 TEST_F(ShipImageTest, AStarbaseModuleImageHoldsTenTechnologiesReservedWordsAndTwoVectors) {
     classStarbaseModule module("DeepDock");
