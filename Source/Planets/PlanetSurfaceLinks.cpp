@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 classPlanet::classPlanet() {
     SetKind(kKindPlanet);
@@ -330,6 +331,18 @@ uint32_t classPlanet::Save(MemBuffer& buffer) {
     WriteFields(out, *this, PlanetImageLayout::kHomeworld);
     out.Int(m_freeTileCount);
     WriteFields(out, *this, PlanetImageLayout::kTrailing);
+    // The slots whose computer players have claimed the planet for an explorer: a claim is kept
+    // for the whole game, so a loaded game must have it to send its explorers as the saved one.
+    std::vector<int32_t> claims;
+    for (size_t slot = 0; slot < exploreClaim.size(); ++slot) {
+        if (exploreClaim[slot] != 0) {
+            claims.push_back(static_cast<int32_t>(slot));
+        }
+    }
+    out.Int(static_cast<int32_t>(claims.size()));
+    for (int32_t slot : claims) {
+        out.Int(slot);
+    }
     return out.EndBlock(start);
 }
 
@@ -405,6 +418,20 @@ bool classPlanet::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed,
         RecountFreeTiles();
     }
     ok = ReadFields(in, *this, PlanetImageLayout::kTrailing, version) && ok;
+    // Images written before the explorers' claims were kept end here: no claims.
+    exploreClaim.fill(0);
+    int32_t claimCount = 0;
+    if (in.TryInt(claimCount) && claimCount > 0 && claimCount <= kMaxCivs) {
+        for (int32_t i = 0; i < claimCount; ++i) {
+            int32_t slot = -1;
+            if (!in.TryInt(slot)) {
+                break;
+            }
+            if (slot >= 0 && slot < kMaxCivs) {
+                exploreClaim[static_cast<size_t>(slot)] = 1;
+            }
+        }
+    }
     consumed = in.Position();
     return ok;
 }

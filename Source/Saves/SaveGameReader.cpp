@@ -297,6 +297,8 @@ void RestoreColonyAfterLoad(classColony* colony) {
 }
 
 void Rebuild(classGalaxy& galaxy, const LoadState& state) {
+    // The ship list in the order the game made its ships, which the turn walks.
+    RestoreLoadedShipOrder();
     // Ships may target ships that come later in the file: found once every ship is read.
     ResolveLoadedShipTargets();
     if (state.version < kVersionDesignCreationTurn) {

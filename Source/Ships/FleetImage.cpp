@@ -104,9 +104,9 @@ bool CFleet::LoadFromBlock(MemBuffer& block, int32_t version) {
     }
     bMembersChanged = 1;
     RecalcStats();
-    // A fleet whose best driver speeds it up keeps the moves it saved; others take the members'.
-    if (nDriverStrength > 0) {
-        nMovesLeft = savedMovesLeft;
-    }
+    // The fleet keeps the moves it saved. Its members, off the map, keep the moves they had when
+    // they joined while the fleet spends its own, so the moves merged from them would hand a fleet
+    // that has moved this turn its moves back.
+    nMovesLeft = savedMovesLeft;
     return finish(ok);
 }

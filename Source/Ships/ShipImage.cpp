@@ -17,7 +17,9 @@
 #include "Ships/Starbase.h"
 #include "Ships/StarShip.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <cstring>
 
 namespace {
@@ -428,4 +430,24 @@ void ResolveLoadedShipTargets() {
         }
         ship->nPendingTargetShipId = -1;
     }
+}
+
+void RestoreLoadedShipOrder() {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return;
+    }
+    std::vector<QVLinkedList*> nodes;
+    for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+        nodes.push_back(node);
+    }
+    std::stable_sort(nodes.begin(), nodes.end(), [](const QVLinkedList* a, const QVLinkedList* b) {
+        return static_cast<const classStarShip*>(a)->GetId() < static_cast<const classStarShip*>(b)->GetId();
+    });
+    QVLinkedList* head = nullptr;
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        (*it)->SetNext(head);
+        head = *it;
+    }
+    galaxy->shipList = head;
 }

@@ -733,5 +733,9 @@ void BeginComputerShipsTurn();
 // After every ship and fleet of a saved game is read: the target ships the images named that
 // were not read yet are looked up again (a target still missing is dropped, logged).
 void ResolveLoadedShipTargets();
+// After a saved game is read: the ship list back in the order the game made its ships (by id, as
+// ids are handed out in that order). The file holds lone ships, then each fleet with its members,
+// and route freighters come with their civilizations; the turn walks the list in its order.
+void RestoreLoadedShipOrder();
 // Sends the ship to the nearest own colony with a free orbit slot (nothing for a ship in orbit).
 void ReturnToNearestColony(classStarShip* ship);

@@ -268,13 +268,14 @@ TEST_F(GalaxyGenerationCivsTest, GenerationKeepsMakingTheSameBytes) {
     // same class again: that changed its bytes once. The human's spending starting all military, the
     // "Generic" dialogue tag of every civilization, the home colony's free tiles counted from its
     // surface, the game id drawn before generation, the computer players' starting designs in their
-    // own style and fleets numbered apart from ships changed them again.)
+    // own style, fleets numbered apart from ships and the planets' image carrying the explorers' claims
+    // (a count word per planet) changed them again.)
     struct Case {
         int32_t size;
         uint32_t seed;
         uint64_t hash;
     };
-    for (const Case& c : {Case{1, 20261214u, 0x52694678e17e6882ull}, Case{2, 7u, 0x52e00f71a4c8d161ull}}) {
+    for (const Case& c : {Case{1, 20261214u, 0x222a0c15b0250db6ull}, Case{2, 7u, 0x1c3c6e9f36958329ull}}) {
         NewGameSetup setup = Setup(c.size);
         setup.minorRaces = 9;
         ASSERT_NE(Generate(setup, c.seed), 0);

@@ -318,3 +318,33 @@ TEST_F(PlanetTest, ASurfaceReadFromAnImageBuildsItsHeightsOnlyWhenAsked) {
         EXPECT_EQ(surface->GetDescriptionName(), built->GetDescriptionName()) << c.quality;
     }
 }
+
+// The explorers' claims are kept for the whole game: the planet's image carries them, so a loaded
+// game sends its explorers as the saved one would; an image written without them reads as none.
+TEST_F(PlanetTest, ThePlanetImageCarriesTheExplorersClaims) {
+    classPlanet* planet = AddPlanet(31, 4, 4);
+    planet->exploreClaim[1] = 1;
+    planet->exploreClaim[35] = 1;
+    MemBuffer image = NewImageBuffer();
+    const uint32_t length = planet->Save(image);
+    const std::vector<uint8_t> written = BytesOf(image);
+
+    classPlanet loaded;
+    loaded.exploreClaim[2] = 1;
+    uint32_t consumed = 0;
+    ASSERT_TRUE(loaded.Load(image.GetDataPointer() + 4, length, consumed, 72));
+    EXPECT_EQ(consumed, length);
+    std::array<int32_t, kMaxCivs> expected{};
+    expected[1] = expected[35] = 1;
+    EXPECT_EQ(loaded.exploreClaim, expected);
+    MemBuffer again = NewImageBuffer();
+    loaded.Save(again);
+    EXPECT_EQ(BytesOf(again), written);
+
+    // The image without the claims (its last word, the count, and the two slots cut off).
+    classPlanet older;
+    older.exploreClaim[2] = 1;
+    consumed = 0;
+    ASSERT_TRUE(older.Load(image.GetDataPointer() + 4, length - 12, consumed, 72));
+    EXPECT_EQ(older.exploreClaim, (std::array<int32_t, kMaxCivs>{}));
+}

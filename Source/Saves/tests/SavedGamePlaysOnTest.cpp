@@ -70,6 +70,26 @@ TurnRecord RecordTurn(ComputerTestGame& game) {
     return {ModelState(game), SaveImageOf(game.Galaxy())};
 }
 
+// The first line of the model's digest that differs, both ways; empty when the digests are the
+// same.
+std::string FirstStateDifference(const std::string& expected, const std::string& actual) {
+    std::istringstream a(expected);
+    std::istringstream b(actual);
+    std::string lineA;
+    std::string lineB;
+    while (true) {
+        const bool moreA = static_cast<bool>(std::getline(a, lineA));
+        const bool moreB = static_cast<bool>(std::getline(b, lineB));
+        if (!moreA && !moreB) {
+            return {};
+        }
+        if (!moreA || !moreB || lineA != lineB) {
+            return "expected \"" + (moreA ? lineA : std::string("(end)")) + "\", found \"" +
+                   (moreB ? lineB : std::string("(end)")) + "\"";
+        }
+    }
+}
+
 // Where two saved images first differ, named by the section that holds the byte; empty when the
 // images are the same.
 std::string FirstDifference(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& actual) {
@@ -205,12 +225,13 @@ bool HasFleetsAndMonsters(classGalaxy& galaxy) {
 
 // One game played on: at each save turn it is saved (saving must change nothing, and a second save
 // gives the same bytes) and the turns after it recorded. Each image is then loaded into a fresh
-// galaxy, saved again and played on as many turns; where the loaded game's image and play part
-// from the never-saved game's is printed.
+// galaxy: it holds the same game, a save of it gives the same bytes, and it plays on as many turns
+// exactly as the never-saved game did.
 void ExpectSavedGamesPlayOn(const ComputerTestGameSetup& setup, const std::vector<int32_t>& saveTurns,
                             int32_t turnsAfter) {
     struct Saved {
         int32_t turn = 0;
+        std::string state;
         std::vector<uint8_t> image;
         std::vector<TurnRecord> after;
     };
@@ -234,6 +255,7 @@ void ExpectSavedGamesPlayOn(const ComputerTestGameSetup& setup, const std::vecto
                 return moves;
             };
             const std::string before = ModelState(game) + movesOf();
+            saved.state = ModelState(game);
             saved.image = SaveImageOf(game.Galaxy());
             EXPECT_EQ(ModelState(game) + movesOf(), before) << "saving changed the game at turn " << saveTurn;
             EXPECT_EQ(FirstDifference(saved.image, SaveImageOf(game.Galaxy())), "") << "a second save differs";
@@ -248,21 +270,20 @@ void ExpectSavedGamesPlayOn(const ComputerTestGameSetup& setup, const std::vecto
         classGalaxy& galaxy = game.Galaxy();
         ASSERT_EQ(galaxy.LoadGameImage(saved.image.data(), static_cast<uint32_t>(saved.image.size()), false), 1);
         EXPECT_EQ(galaxy.invalidDataFlag, 0);
-        // Known still: a load followed by a save changes a civilization's field besides the planets'
-        // improvement progress; where, is printed for the record.
-        std::printf("saved at turn %d, load then save: %s\n", saved.turn,
-                    FirstDifferenceBesidePlanets(saved.image, SaveImageOf(galaxy)).c_str());
-        // Known still: with fleets the loaded game parts from the saved one within a turn or two (the
-        // ship list's order after the load differs). The first turn that differs is printed.
+        // The loaded game is the saved one: its digest, and a load followed by a save gives the same
+        // bytes in every section.
+        EXPECT_EQ(FirstStateDifference(saved.state, ModelState(game)), "") << "loaded at turn " << saved.turn;
+        EXPECT_EQ(FirstDifference(saved.image, SaveImageOf(galaxy)), "")
+            << "saved at turn " << saved.turn << ", a load followed by a save differs";
+        // And it plays on as the saved one: the digest turn by turn, the saved images naming the first
+        // section that differs when the games part.
         const std::vector<TurnRecord> loaded = PlayOn(game, saved.turn, saved.turn + turnsAfter);
         ASSERT_EQ(loaded.size(), saved.after.size());
         for (size_t i = 0; i < loaded.size(); ++i) {
             const int32_t turn = saved.turn + 1 + static_cast<int32_t>(i);
-            if (loaded[i].state != saved.after[i].state) {
-                std::printf("saved at turn %d, first turn played differently %d: %s\n", saved.turn, turn,
-                            FirstDifferenceBesidePlanets(saved.after[i].image, loaded[i].image).c_str());
-                break;
-            }
+            ASSERT_EQ(FirstStateDifference(saved.after[i].state, loaded[i].state), "")
+                << "saved at turn " << saved.turn << ", turn " << turn
+                << " played differently: " << FirstDifference(saved.after[i].image, loaded[i].image);
         }
     }
 }
@@ -280,14 +301,16 @@ ComputerTestGameSetup GeneratedSetup(uint32_t seed, int32_t galaxySize, int32_t 
 } // namespace
 
 // A game placed by the galaxy generation, with fleets and the monsters' civilization: saving it
-// changes nothing in it and two saves give the same bytes. (Seed 8: a game that has formed fleets by
+// changes nothing in it, two saves give the same bytes, and the loaded game saves to the same bytes
+// and plays on as the saved one (a fleet that has moved, the ship list's order and the explorers'
+// claims each parted them once). (Seed 8: a game that has formed fleets by
 // turn 60; fleets are formed less often since the starting ships no longer gather on their own.)
 TEST(SavedGamePlaysOn, SavingAGameWithFleetsAndMonstersChangesNothing) {
     ExpectSavedGamesPlayOn(GeneratedSetup(8, 1, 5), {60}, 10);
 }
 
 // The long game's kind (seed 3, medium galaxy, eight generated majors and the monsters) saved at
-// turns 150 and 299: saving changes nothing. It runs through the long_game label only.
+// turns 150 and 299: saving changes nothing and the loaded game plays on. It runs through the long_game label only.
 TEST(SavedGamePlaysOnLong, TheLongGameSavedAtTurns150And299PlaysOn) {
     if (std::getenv("HALVANE_LONG_GAME") == nullptr) {
         GTEST_SKIP() << "run through the long_game label";

@@ -380,6 +380,81 @@ TEST_F(ShipImageTest, AFleetTakesItsMembersBackAndWritesTheSameBytes) {
     }
 }
 
+// A fleet that has moved this turn: its own moves are spent while its members, off the map, keep
+// the moves they had when they joined. The loaded fleet keeps the moves it saved, as the running
+// game does, and writes the same bytes again.
+TEST_F(ShipImageTest, AFleetThatHasMovedKeepsItsOwnMovesLeft) {
+    AddCiv(0);
+    auto* fleet = AddShip<CFleet>(0, 5, 5);
+    fleet->nAbilities = kShipAbilityFleet;
+    fleet->SetId(90);
+    fleet->nFleetID = 3;
+    fleet->AddToList(galaxy->shipList);
+    // A design the loaded members find again by name, so that they keep their speed.
+    classShipTypes* design = ListedDesign("Cutter", 11, 1);
+    design->currentStats.speed = 3;
+    for (int32_t id : {20, 21}) {
+        classStarShip* ship = AddShip(0, 5, 5);
+        GiveDesign(ship, design);
+        ship->nShipTypeID = design->designId;
+        ship->SetActive(1);
+        ship->AddToList(galaxy->shipList);
+        ship->SetId(id);
+        ASSERT_TRUE(fleet->AddShip(ship));
+    }
+    for (classStarShip* member : fleet->GetMembers()) {
+        member->nMovesLeft = 3;
+    }
+    fleet->RecalcStats();
+    ASSERT_EQ(fleet->nDriverStrength, 0) << "no member speeds the fleet up";
+    for (const int32_t movesLeft : {0, 1}) {
+        fleet->nMovesLeft = movesLeft;
+        for (classStarShip* member : fleet->GetMembers()) {
+            ASSERT_GT(member->nMovesLeft, movesLeft) << "the members keep their moves";
+        }
+        MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+        fleet->Save(buffer);
+        const Bytes first(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
+
+        QVLinkedList* saved = galaxy->shipList;
+        galaxy->shipList = nullptr;
+        MemBuffer block(&GetMemPool(MemPool::UIGame));
+        block.Attach(first.data() + 4, static_cast<uint32_t>(first.size() - 4), false);
+        CFleet* copy = galaxy->CreateFleetForLoad(block, 72);
+        block.Detach();
+        ASSERT_NE(copy, nullptr);
+        for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+            ships.push_back(static_cast<classStarShip*>(node));
+        }
+        galaxy->shipList = saved;
+        EXPECT_EQ(copy->nMovesLeft, movesLeft) << "the fleet's own moves, not its members'";
+        for (const classStarShip* member : copy->GetMembers()) {
+            EXPECT_EQ(member->nMovesLeft, 3);
+        }
+        MemBuffer second(&GetMemPool(MemPool::UIGame));
+        copy->Save(second);
+        EXPECT_EQ(Bytes(second.GetDataPointer(), second.GetDataPointer() + second.GetPosition()), first);
+    }
+}
+
+// A loaded game's ship list as the file gives it (a freighter with its civilization, lone ships,
+// then each fleet and its members) goes back to the order the game made the ships in.
+TEST_F(ShipImageTest, ALoadedShipListTakesTheOrderTheShipsWereMadeIn) {
+    AddCiv(0);
+    galaxy->shipList = nullptr;
+    std::vector<int32_t> order;
+    for (int32_t id : {9, 2, 5, 7, 3, 4, 8}) {
+        classStarShip* ship = AddShip(0, 5, 5);
+        ship->SetId(id);
+        ship->AddToList(galaxy->shipList);
+    }
+    RestoreLoadedShipOrder();
+    for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+        order.push_back(static_cast<classStarShip*>(node)->GetId());
+    }
+    EXPECT_EQ(order, (std::vector<int32_t>{2, 3, 4, 5, 7, 8, 9}));
+}
+
 // The module definitions every starbase record is sized by ("QVmodules" in the saved game).
 TEST_F(ShipImageTest, AStarbaseModuleImageHoldsTenTechnologiesReservedWordsAndTwoVectors) {
     classStarbaseModule module("DeepDock");
