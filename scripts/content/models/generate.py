@@ -74,9 +74,9 @@ def _radius_at(profile, z):
 
 def hull_model(model, prefix):
     """One hull: the body from its shape and the prefix's look, and the hardpoint frames."""
-    spec = table.hull_table()[model]
+    row = table.hull_table()[model]
     base, trim, sides, sweep, flat = table.STYLE_LOOKS[prefix]
-    length, shape = spec["length"], spec["shape"]
+    length, shape = row["length"], row["shape"]
     profile = _profile(shape, length)
     squash = (1.0, flat) if shape != "blade" else (1.7, flat * 0.45)
     body = shapes.lathe(profile, sides, squash, twist=math.pi / sides if sides % 2 == 0 else math.pi / 2)
@@ -110,7 +110,7 @@ def hull_model(model, prefix):
     children = []
     half = length / 2
     # Weapon hardpoints along the top and the flanks, front to back, alternating sides.
-    count = spec["W"]
+    count = row["W"]
     for k in range(count):
         z = half * 0.55 - (length * 0.85) * (k // 2) / max((count + 1) // 2, 1)
         angle = math.pi / 2 + (0.55 if k % 2 == 0 else -0.55) * (1 + (k // 2) % 3 * 0.35)
@@ -118,14 +118,14 @@ def hull_model(model, prefix):
         pos = (math.cos(angle) * rad * squash[0], math.sin(angle) * rad * squash[1] + r * 0.05, z)
         children.append(Frame(f"W{k + 1:02d}", pos))
     # Drive hardpoints round the stern.
-    for k in range(spec["P"]):
-        angle = 2 * math.pi * k / spec["P"] + math.pi / 4
+    for k in range(row["P"]):
+        angle = 2 * math.pi * k / row["P"] + math.pi / 4
         rad = _radius_at(profile, profile[0][0]) * 0.6
         children.append(Frame(f"P{k + 1:02d}", (math.cos(angle) * rad * squash[0], math.sin(angle) * rad * squash[1],
                                                 profile[0][0] - 0.05)))
     # Engine glow points behind the stern; every name holds "E0", so no hardpoint list takes them.
-    for k in range(spec["E"]):
-        x = 0.0 if spec["E"] == 1 else (k - (spec["E"] - 1) / 2) * r * 0.8
+    for k in range(row["E"]):
+        x = 0.0 if row["E"] == 1 else (k - (row["E"] - 1) / 2) * r * 0.8
         name = "E0" if k == 0 else f"E0{k}"
         children.append(Frame(name, (x, 0.0, profile[0][0] - r * 0.3)))
     # The light and logo point on the spine.

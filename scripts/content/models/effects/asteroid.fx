@@ -49,9 +49,9 @@ glsl AsteroidFragment {
         vec3 l = -normalize(lightDir.xyz);
         float lit = max(dot(n, l), 0.0);
         vec3 h = normalize(l + normalize(vToEye));
-        float spec = Ks * pow(max(dot(n, h), 0.0), 16.0);
+        float highlight = Ks * pow(max(dot(n, h), 0.0), 16.0);
         vec4 base = texture(texBase, vUv) * 0.5 + 0.5;
-        oColor = vec4(base.rgb * colMaterial.rgb * (lightAmbient.rgb + lit) + spec, colMaterial.a);
+        oColor = vec4(base.rgb * colMaterial.rgb * (lightAmbient.rgb + lit) + highlight, colMaterial.a);
     }
 }
 

@@ -56,9 +56,9 @@ glsl ShipFragment {
         vec3 l = -normalize(lightDir.xyz);
         float lit = max(dot(n, l), 0.0);
         vec3 h = normalize(l + normalize(vToEye));
-        float spec = specularIntensity * pow(max(dot(n, h), 0.0), 24.0);
+        float highlight = specularIntensity * pow(max(dot(n, h), 0.0), 24.0);
         vec4 base = texture(texBase, vUv) * colMaterial;
-        vec3 colour = base.rgb * (lightAmbient.rgb + lit) + spec + texture(texLight, vUv).rgb;
+        vec3 colour = base.rgb * (lightAmbient.rgb + lit) + highlight + texture(texLight, vUv).rgb;
         if (bApplyCivLogo) {
             vec4 logo = texture(texCivLogo, vUv);
             colour = mix(colour, logo.rgb * (lightAmbient.rgb + lit), logo.a);
