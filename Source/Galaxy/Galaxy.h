@@ -473,6 +473,8 @@ public:
     int32_t IsAsteroidFieldTargeted(int32_t index) const;
     // By map-object kind and id; null for kinds and ids that name no object.
     XRObject* FindObject(int32_t kind, int32_t id) const;
+    // The planet of the table slot; null for an id outside the table (negative or 5000 and more).
+    classPlanet* GetPlanet(int32_t id) const;
     // Names.
     classPlanet* FindPlanetByName(const char* name) const;
     classStar* FindStarByBaseName(const char* name) const;

@@ -101,6 +101,13 @@ int32_t classGalaxy::IsAsteroidFieldTargeted(int32_t index) const {
     return FindShipWorkingOnAsteroidField(index) != nullptr ? 1 : 0;
 }
 
+classPlanet* classGalaxy::GetPlanet(int32_t id) const {
+    if (id < 0 || id >= kMaxPlanets) {
+        return nullptr;
+    }
+    return planets[static_cast<size_t>(id)];
+}
+
 classPlanet* classGalaxy::FindPlanetByName(const char* name) const {
     if (name == nullptr) {
         return nullptr;
@@ -208,4 +215,3 @@ void classGalaxy::SetSelectedObjectA(XRObject* object) {
 void classGalaxy::SetSelectedObjectB(XRObject* object) {
     ReplaceSelection(selectedObjectB, object);
 }
-

@@ -40,6 +40,10 @@ public:
     int32_t GetMode() const { return m_mode; }
     void SetInGame(bool inGame) { m_inGame = inGame; }
     bool IsInGame() const { return m_inGame; }
+    // Whether play is paused (the pause key, and between the reset for a new game and the opening
+    // of its game screen). Not part of the saved image.
+    void SetPaused(bool paused) { m_paused = paused; }
+    bool IsPaused() const { return m_paused; }
     void SetUserName(const std::string& name) { m_userName = name; }
     const std::string& GetUserName() const { return m_userName; }
     void SetCharacterName(const std::string& name) { m_characterName = name; }
@@ -58,6 +62,7 @@ public:
 
 private:
     bool m_inGame = false;
+    bool m_paused = false;
     int32_t m_mode = kGameModeNormal;
     std::unique_ptr<IOnlineAccount> m_client;
     std::string m_userName;

@@ -42,6 +42,8 @@ public:
     virtual std::string GetScenarioImage() const { return ""; }
     // The scenario file's base name ("Spies" gives a race three agents); empty when unknown.
     virtual const char* GetBaseName() const { return ""; }
+    // The movie the scenario plays as its game begins; empty when it names none.
+    virtual std::string GetOpeningMovie() { return {}; }
     // The movie the scenario plays when the human player wins it; empty when it names none.
     virtual std::string GetEndingMovie() { return {}; }
 

@@ -1,17 +1,36 @@
-// The reset before a new game and the journal's first entry.
+// The reset before a new game, the beginning of play, the new game at once and the journal's first
+// entry.
 #include "Shell/GameFlowCommands.h"
 
+#include "Battles/GameFlowHooks.h"
 #include "Battles/TurnProcesses.h"
 #include "Civs/Civilization.h"
+#include "Core/ModelHooks.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/IniSettings.h"
 #include "Foundation/Process.h"
+#include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
+#include "Galaxy/NewGameSetup.h"
 #include "Galaxy/Planet.h"
+#include "Foundation/Helpers.h"
+#include "Rules/CivilizationRules.h"
+#include "Rules/RuleLookups.h"
+#include "Rules/FlavorTexts.h"
+#include "Rules/RaceConfig.h"
+#include "Rules/RulesLoader.h"
+#include "Rules/ScenarioRules.h"
+#include "Rules/ShipTypes.h"
+#include "Rules/TechTree.h"
 #include "Rules/Topics.h"
+#include "Ships/StarShip.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
+#include "Shell/ScreenRequests.h"
 #include "Shell/ShellState.h"
+#include "Shell/ShellWorkers.h"
 #include "Window/EditFieldWin.h"
 
 #include <string>
@@ -20,6 +39,8 @@
 namespace {
 // The quarterly report's page for a journal entry.
 constexpr int32_t kQuarterlyJournalPage = 5;
+// The setup's slot of the player's own custom race.
+constexpr int32_t kNewGameCustomRaceSlot = 12;
 
 // Fills the placeholders in one forward pass, so a name holding a placeholder is kept as it is.
 std::string FillJourneyText(const std::string& text, const std::pair<const char*, std::string> (&fills)[3]) {
@@ -41,10 +62,124 @@ std::string FillJourneyText(const std::string& text, const std::pair<const char*
     }
     return out;
 }
+
+// The screens that take the human player's tint as a game begins.
+constexpr const char* kTintedAtBeginning[] = {"CResearchWnd", "CPlanetShipListWnd", "CPlanetWnd", "CPlanetDetailsWnd",
+                                              "CShipUpgradeWnd"};
+
+template <typename Visit> void ForEachDesignIn(QVLinkedList* list, Visit visit) {
+    for (QVLinkedList* node = list; node != nullptr; node = node->GetNext()) {
+        visit(*static_cast<classShipTypes*>(node));
+    }
+}
+
+// The designs the game brings (neither the player's own nor made by the computer players) and every
+// template belong to the human player and are fitted to its civilization; every cost is counted
+// again for its owner.
+void HandDesignsToHumanPlayer(classGalaxy& galaxy) {
+    classCivilization* human = HumanCivilization();
+    const int32_t key = human != nullptr ? static_cast<int32_t>(human->GetNameHash()) : -1;
+    ForEachDesignIn(galaxy.shipTypes, [&](classShipTypes& design) {
+        if (human != nullptr && design.userDefined == 0 && design.IsAutoDesigned() == 0) {
+            design.ownerKey = key;
+            design.RestrictToCivilization(human);
+        }
+        design.UpdateCost();
+    });
+    ForEachDesignIn(galaxy.shipTemplates, [&](classShipTypes& design) {
+        if (human != nullptr) {
+            design.ownerKey = key;
+        }
+        design.UpdateCost();
+    });
+}
+
+// A technology of the default tree that exactly one major civilization's tree holds is that
+// civilization's own: its slot is recorded in both trees; one held by several records -1. Minor
+// civilizations then leave out the technologies a major civilization owns.
+void MarkRaceUniqueTechnologies(classGalaxy& galaxy) {
+    CTechTree* defaults = galaxy.FindTechTreeDef("DefaultTechTree");
+    if (defaults == nullptr) {
+        return;
+    }
+    for (int32_t tech = 0; tech < galaxy.techCount; ++tech) {
+        int32_t holders = 0;
+        int32_t holder = -1;
+        CTechTreeEntry* holderEntry = nullptr;
+        for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+            classCivilization* civ = galaxy.GetCivilization(slot);
+            CTechTreeEntry* entry =
+                civ != nullptr && civ->techTree != nullptr ? civ->techTree->FindEntryByID(tech, true) : nullptr;
+            if (entry != nullptr) {
+                ++holders;
+                holder = slot;
+                holderEntry = entry;
+            }
+        }
+        CTechTreeEntry* defaultEntry = defaults->FindEntryByID(tech, true);
+        if (holders == 1) {
+            holderEntry->SetUniqueOwnerSlot(holder);
+            if (defaultEntry != nullptr) {
+                defaultEntry->SetUniqueOwnerSlot(holder);
+            }
+        } else if (holders > 1 && defaultEntry != nullptr) {
+            defaultEntry->SetUniqueOwnerSlot(-1);
+        }
+    }
+    for (int32_t slot = kMaxMajorCivs; slot < kMaxCivs; ++slot) {
+        if (classCivilization* civ = galaxy.GetCivilization(slot)) {
+            civ->MarkTechsOutsideDefaultTree();
+        }
+    }
+}
+
+// The planet becomes the map's selection (star, asteroid field and mining base cleared).
+void SelectPlanetAtBeginning(classGalaxy& galaxy, classPlanet* planet) {
+    galaxy.SetSelectedStar(nullptr);
+    galaxy.SetSelectedObjectA(nullptr);
+    galaxy.SetSelectedObjectB(nullptr);
+    galaxy.SetSelectedPlanet(planet);
+    InterfaceHooks().PlaySound(planet->GetOwner() == g_currentPlayer ? "XR2_ClickPlayerStar" : "EmptyStar_Clicked");
+    MapViewHooks().SelectMapObject(planet);
+}
+
+// Without a capital the human player's first ship is selected, and the map goes to it.
+void SelectFirstShipAtBeginning(classGalaxy& galaxy) {
+    classStarShip* first = nullptr;
+    for (classStarShip* ship = galaxy.GetFirstShip(); ship != nullptr && first == nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        if (ship->GetOwner() == g_currentPlayer && !ship->IsDestroyed()) {
+            first = ship;
+        }
+    }
+    if (first == nullptr) {
+        return;
+    }
+    const Vec3& at = first->GetPosition();
+    MapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, false);
+    galaxy.SetSelectedPlanet(nullptr);
+    galaxy.SetSelectedStar(nullptr);
+    galaxy.SetSelectedObjectA(nullptr);
+    galaxy.SetSelectedObjectB(nullptr);
+    galaxy.SetSelectedShip(first);
+    MapViewHooks().SelectShip(first);
+    MapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, true);
+    if (GameFolders().Preferences().GetInt("GameOptions", "CancelDestinationOnClick", 0) != 0) {
+        first->ClearOrders(1);
+        first->ClearAutomation();
+    }
+}
+
+std::string OpeningMovie(const classGalaxy& galaxy) {
+    IScenarioRules* scenario = galaxy.scenario != nullptr ? RulesModelLink().ScenarioRules(galaxy.scenario) : nullptr;
+    return scenario != nullptr ? scenario->GetOpeningMovie() : std::string();
+}
 } // namespace
 
 void UIResetForNewGame() {
     if (CGameModeInfo* mode = GetGameModeInfo()) {
+        // Play stays paused until the new game's screen opens.
+        mode->SetPaused(true);
         mode->SetInGame(false);
     }
     ShellState& shell = Shell();
@@ -89,4 +224,159 @@ void QueueJourneyBeginsMessage() {
     request.Message = message;
     request.Param = kQuarterlyJournalPage;
     popups->Add(kPopupQuarterly, request);
+}
+
+void UIBeginGameHelper() {
+    classGalaxy* galaxy = GetGalaxy();
+    CGameModeInfo* mode = GetGameModeInfo();
+    const int32_t kind = mode != nullptr ? mode->GetMode() : kGameModeNormal;
+    if (kind == kGameModeCampaign) {
+        const char* campaign = galaxy != nullptr ? galaxy->GetCampaignName() : nullptr;
+        DebugMessage("UIBeginGameHelper: New Campaign Game Started: %s", campaign != nullptr ? campaign : "");
+    } else if (kind == kGameModeRanked) {
+        DebugMessage("UIBeginGameHelper: New Larkmoor Game Started");
+    } else if (kind == kGameModeTournament) {
+        DebugMessage("UIBeginGameHelper: New Tournament Game Started");
+    } else {
+        DebugMessage("UIBeginGameHelper: New Game Started");
+    }
+    DebugMessage(GameFolders().ModsEnabled() ? "UIBeginGameHelper: Mods are Enabled"
+                                             : "UIBeginGameHelper: Mods are Disabled");
+    if (galaxy != nullptr) {
+        HandDesignsToHumanPlayer(*galaxy);
+    }
+    for (const char* name : kTintedAtBeginning) {
+        if (classEditFieldWin* screen = FindCreatedScreen(name)) {
+            screen->ApplyTint();
+        }
+    }
+}
+
+void UIBeginGame() {
+    ShellState& shell = Shell();
+    DebugMessage("UIBeginGame called with g_ulLocalPlayerID = %lu", static_cast<unsigned long>(g_currentPlayer));
+    if (shell.switches.cheat != 0) {
+        DebugMessage("Cheat Keys are enabled.");
+    }
+    UIBeginGameHelper();
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return;
+    }
+    // A load that left a game with mods for an online one reads the texts again without the mod.
+    LoadFlavorTexts(g_reloadTexts);
+    LoadConversations(g_reloadTexts);
+    g_reloadTexts = false;
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        classCivilization* civ = galaxy->GetCivilization(slot);
+        // A race name the conversations never mention keeps the number it has.
+        const int32_t number = civ != nullptr ? RuleLookups().GetDialogueTagNumber(civ->dialogueTag.c_str()) : -1;
+        if (number >= 0) {
+            civ->dialogueIndex = number;
+        }
+    }
+
+    classCivilization* human = HumanCivilization();
+    classPlanet* capital = human != nullptr ? human->GetCapitalPlanet(0) : nullptr;
+    if (capital != nullptr) {
+        const Vec3& at = capital->GetPosition();
+        MapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, false);
+    } else if (human != nullptr) {
+        SelectFirstShipAtBeginning(*galaxy);
+    }
+    QueueJourneyBeginsMessage();
+    if (capital != nullptr) {
+        SelectPlanetAtBeginning(*galaxy, capital);
+    }
+    if (shell.sound) {
+        shell.sound->Pause(SoundManager::kAllMusic);
+    }
+
+    CGameModeInfo* mode = GetGameModeInfo();
+    if (shell.switches.aiTest != 0) {
+        // Nobody plays: the former human player's view is watched while the computers play on.
+        g_observedPlayer = g_currentPlayer;
+        g_currentPlayer = kMaxCivs;
+        g_computerTestGame = true;
+        if (classEditFieldWin* main = FindCreatedScreen("CGameScreen")) {
+            main->SetTintPending(1);
+            main->Show();
+        }
+        if (mode != nullptr) {
+            mode->SetPaused(false);
+            mode->SetInGame(true);
+        }
+        galaxy->ChooseMusic(true, false);
+        QueueRequestNextTurnProcess();
+    } else {
+        const std::string movie = OpeningMovie(*galaxy);
+        if (!movie.empty()) {
+            QueueMovie(movie.c_str());
+            shell.moviePending = true;
+        } else {
+            OpenGameScreen();
+        }
+    }
+    MarkRaceUniqueTechnologies(*galaxy);
+    InterfaceHooks().RequestMainScreenRefresh();
+}
+
+void StartNewGameAtOnce() {
+    if (PopupManager* popups = GetPopupManager()) {
+        popups->Clear(1);
+    }
+    StopHiddenSurfaceThread();
+    // A creation thread still waiting to hand over its galaxy is let go.
+    ShellEvents().SignalUntilSeen(kGalaxyCreatedEvent);
+    CGameModeInfo* mode = GetGameModeInfo();
+    if (mode != nullptr && mode->GetMode() == kGameModeCampaign) {
+        // A campaign never builds a galaxy here: its screen starts the next mission.
+        if (classEditFieldWin* main = FindCreatedScreen("CGameScreen")) {
+            main->Hide(1);
+        }
+        mode->SetInGame(false);
+        mode->SetMode(kGameModeCampaign);
+        QueueCampaignScreen();
+        return;
+    }
+    NewGameSetup* setup = GameFlowHooks().SetupRecord();
+    classGalaxy* galaxy = GetGalaxy();
+    if (setup == nullptr || galaxy == nullptr) {
+        return;
+    }
+    if (setup->humanSlot != kNewGameCustomRaceSlot) {
+        setup->slotActive[static_cast<size_t>(kNewGameCustomRaceSlot)] = 0;
+    }
+    if (setup->humanSlot < 0 || setup->humanSlot >= kMaxMajorCivs) {
+        setup->humanSlot = 0;
+    }
+    setup->slotActive[static_cast<size_t>(setup->humanSlot)] = 1;
+    if (mode != nullptr && (mode->GetMode() == kGameModeRanked || mode->GetMode() == kGameModeTournament)) {
+        // An online game starts only through the online window, logged in; the key leaves it there.
+        DebugMessage("StartNewGameAtOnce: online games begin through the online window");
+        return;
+    }
+    if (mode != nullptr) {
+        mode->SetInGame(false);
+        mode->SetMode(kGameModeNormal);
+    }
+    // The player's custom race is read again from its file; the name comes from the preferences, so
+    // only a plain file name inside the user's folder is read.
+    const std::string& empire = setup->slotRaceName[static_cast<size_t>(setup->humanSlot)];
+    if (!empire.empty()) {
+        if (IsValidFileName(empire.c_str())) {
+            LoadRaceConfigFile(GameFolders().BuildRaceConfigPath(empire).c_str(), -1, 0);
+        } else {
+            DebugMessage("StartNewGameAtOnce: race file name '%s' refused", empire.c_str());
+        }
+    }
+    // The creation's wait for the civilizations' turn is let through: the galaxy is built here.
+    ShellEvents().Signal(kBeginCreateCivEvent);
+    galaxy->StampNewGame(setup->galaxyFormat);
+    DebugMessage("Creating Galaxy");
+    if (galaxy->CreateGalaxy(setup) == 0) {
+        // Nothing new to begin: the failure is in the log and the map keeps what it had.
+        return;
+    }
+    UIBeginGame();
 }

@@ -1,5 +1,5 @@
 // The map's keyboard commands: selection and orders of the selected ship, the camera keys, the
-// screens around the map and the new game of a campaign.
+// screens around the map, the new game, pause and the music switch.
 #include "Shell/MapKeys.h"
 
 #include "Civs/Civilization.h"
@@ -10,7 +10,9 @@
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
+#include "Shell/DiplomacyMessages.h"
 #include "Shell/FrameDriver.h"
+#include "Shell/GameFlowCommands.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
@@ -18,6 +20,7 @@
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
 #include "Foundation/IniSettings.h"
+#include "Foundation/SoundManager.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Foundation/TileDistanceTable.h"
@@ -217,9 +220,24 @@ void UseSpaceTruck(classGalaxy& galaxy, classStarShip* ship) {
     }
 }
 
+// The selected mining base, whichever selection slot holds it.
+CAsteroidFieldMiningBase* SelectedMiningBase(const classGalaxy& galaxy) {
+    for (XRObject* object : {galaxy.selectedObjectA, galaxy.selectedObjectB}) {
+        if (auto* base = dynamic_cast<CAsteroidFieldMiningBase*>(object)) {
+            return base;
+        }
+    }
+    return nullptr;
+}
+
 void DecommissionSelection(classStarShip* ship, XRObject* /*planet*/) {
-    // Checked ships of the stacked-ships window, mining bases and colonies join with their screens.
+    // Checked ships of the stacked-ships window and colonies join with their screens.
     if (!IsOwn(ship)) {
+        classGalaxy* galaxy = GetGalaxy();
+        CAsteroidFieldMiningBase* base = galaxy != nullptr ? SelectedMiningBase(*galaxy) : nullptr;
+        if (base != nullptr && base->GetOwner() == g_currentPlayer) {
+            AskDecommissionMiningBase(base);
+        }
         return;
     }
     if (!ship->IsFleet()) {
@@ -248,21 +266,20 @@ void CentreOnSelection(classStarShip* ship, XRObject* planet) {
                                     reinterpret_cast<intptr_t>(&g_centrePoint.saved));
 }
 
-void StartNewGameFromMap() {
-    if (PopupManager* popups = GetPopupManager()) {
-        popups->Clear(1);
+// The music switch: stored at once as the options' "Music" of "Sound"; music switched off stops.
+void ToggleMusic() {
+    ShellState& shell = Shell();
+    SoundManager* sound = shell.sound.get();
+    if (sound == nullptr) {
+        return;
     }
-    CGameModeInfo* mode = GetGameModeInfo();
-    if (mode != nullptr && mode->GetMode() == kGameModeCampaign) {
-        // A campaign never builds a galaxy here: its screen starts the next mission.
-        if (classEditFieldWin* main = FindCreatedScreen("CGameScreen")) {
-            main->Hide(1);
-        }
-        mode->SetInGame(false);
-        mode->SetMode(kGameModeCampaign);
-        QueueCampaignScreen();
+    const bool on = sound->IsMusicDisabled();
+    sound->SetMusicDisabled(!on);
+    shell.switches.musicOn = on ? 1 : 0;
+    GameFolders().Preferences().SetInt("Sound", "Music", shell.switches.musicOn);
+    if (!on) {
+        sound->Pause(SoundManager::kMusic);
     }
-    // Other modes start their galaxy through the setup screens once those land.
 }
 } // namespace
 
@@ -322,7 +339,15 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
         QueueOptions();
         break;
     case kMapKeyNewGame:
-        StartNewGameFromMap();
+        StartNewGameAtOnce();
+        break;
+    case kMapKeyPause:
+        if (CGameModeInfo* mode = GetGameModeInfo()) {
+            mode->SetPaused(!mode->IsPaused());
+        }
+        break;
+    case kMapKeyMusic:
+        ToggleMusic();
         break;
     case kMapKeySaveScreen:
         QueueSaveGame();

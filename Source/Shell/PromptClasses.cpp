@@ -4,6 +4,9 @@
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
 #include "Civs/Civilization.h"
+#include "Civs/Treaty.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
+#include "Turn/StoryGenerator.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/XRObject.h"
@@ -252,6 +255,66 @@ void CHelpSuperOrganizer::OnResult(const std::string& /*entryText*/, int32_t ans
     if (answer == kAnswerCancel && human != nullptr) {
         human->DeclareWarOn(m_second);
     }
+}
+
+namespace {
+// The story's entries of an ally's call for help: answered (war declared) or refused.
+constexpr int32_t kStoryAllyJoinsWarPrompt = 31;
+constexpr int32_t kStoryAllyLeftAlone = 32;
+
+void RecordAllianceAnswer(int32_t kind, int32_t human, int32_t ally, int32_t enemy) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || galaxy->storyGenerator == nullptr) {
+        return;
+    }
+    auto* event = new CStoryEvent(kind, galaxy->turn, -1, -1);
+    for (int32_t player : {human, ally, enemy}) {
+        event->AddPlayer(player, -1);
+    }
+    galaxy->storyGenerator->AddEvent(event);
+}
+} // namespace
+
+void CHonorAlliance::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* human = HumanCivilization();
+    classCivilization* ally = galaxy != nullptr ? galaxy->GetCivilization(m_ally) : nullptr;
+    if (human == nullptr || ally == nullptr) {
+        return;
+    }
+    if (answer == kAnswerCancel) {
+        human->DeclareWarOn(m_enemy);
+        RecordAllianceAnswer(kStoryAllyJoinsWarPrompt, human->slotIndex, m_ally, m_enemy);
+        return;
+    }
+    // The ally ends the alliance with the human player (both relations fall from allied to 7), as
+    // the one-shot treaty of that name does.
+    CBreakAllianceTreaty* breakUp = CBreakAllianceTreaty::Create(ally, human);
+    breakUp->SetActive(true);
+    breakUp->Release();
+    RecordAllianceAnswer(kStoryAllyLeftAlone, human->slotIndex, m_ally, m_enemy);
+}
+
+void CDecommissionAsteroidFieldMiningBase::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* human = HumanCivilization();
+    if (answer != kAnswerCancel || m_base == nullptr || galaxy == nullptr || human == nullptr ||
+        (g_bPreventMoveShip != 0 && m_base->IsUnderAttack() != 0) || m_base->IsDestroyed() ||
+        m_base->GetOwner() != human->slotIndex) {
+        return;
+    }
+    human->AddMoney(m_base->GetRefundValue());
+    // A selected base leaves the selection (and the context panel) before it goes.
+    if (galaxy->selectedObjectA == m_base || galaxy->selectedObjectB == m_base) {
+        if (galaxy->selectedObjectA == m_base) {
+            galaxy->SetSelectedObjectA(nullptr);
+        } else {
+            galaxy->SetSelectedObjectB(nullptr);
+        }
+        InterfaceHooks().RefreshMainScreenContext();
+    }
+    m_base->Demolish();
+    InterfaceHooks().RequestMainScreenStatusRefresh();
 }
 
 void CChangeGovernment::OnResult(const std::string& /*entryText*/, int32_t answer) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class CAsteroidFieldMiningBase;
 class XRObject;
 class classPlanet;
 class classResource;
@@ -121,6 +122,29 @@ public:
 private:
     int32_t m_first;
     int32_t m_second;
+};
+
+// An ally at war asks the human player for help: "Yes" declares war on its enemy, "No" costs the
+// alliance. The story keeps either answer.
+class CHonorAlliance : public CMessageData {
+public:
+    CHonorAlliance(int32_t ally, int32_t enemy) : m_ally(ally), m_enemy(enemy) {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    int32_t m_ally;
+    int32_t m_enemy;
+};
+
+// Decommissions the human player's mining base for its refund (not while it is under attack in a
+// battle being shown).
+class CDecommissionAsteroidFieldMiningBase : public CMessageData {
+public:
+    explicit CDecommissionAsteroidFieldMiningBase(CAsteroidFieldMiningBase* base) : m_base(base) {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    CAsteroidFieldMiningBase* m_base;
 };
 
 // Changes the human player's government to the stored one.

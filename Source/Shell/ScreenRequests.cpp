@@ -2,12 +2,16 @@
 #include "Shell/ScreenRequests.h"
 
 #include "Foundation/SoundManager.h"
+#include "Core/GameProcesses.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
+#include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
+#include "Window/EditFieldWin.h"
 
 #include <cstdio>
 #include <memory>
@@ -111,6 +115,25 @@ void QueueResearch(bool flag) {
     request.Civ = g_currentPlayer;
     request.Flag = flag ? 1 : 0;
     AddRequest(kPopupResearch, request);
+}
+
+void OpenGameScreen() {
+    if (classEditFieldWin* main = FindCreatedScreen("CGameScreen")) {
+        main->SetTintPending(1);
+        main->Show();
+    }
+    if (CGameModeInfo* mode = GetGameModeInfo()) {
+        mode->SetPaused(false);
+        mode->SetInGame(true);
+    }
+    QueueResearch(true);
+    if (classGalaxy* galaxy = GetGalaxy()) {
+        galaxy->ChooseMusic(true, false);
+    }
+}
+
+void QueueRequestNextTurnProcess() {
+    GameProcesses().QueueRequestNextTurn();
 }
 
 void QueueHeadline(classTech* tech) {

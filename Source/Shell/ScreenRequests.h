@@ -17,6 +17,11 @@ void QueueOptions();
 void QueueTrade(int32_t civSlot, int32_t mode);
 void QueueTechTrade(int32_t civSlot, classTech* tech, int32_t secondTechId);
 void QueueResearch(bool flag);
+// Opens the game screen for play: the main screen recolours itself and shows, play is no longer
+// paused and a game is in progress, the research window is queued and the music chosen.
+void OpenGameScreen();
+// Attaches a next-turn request unless one is waiting.
+void QueueRequestNextTurnProcess();
 // Queued behind the headlines already waiting; the first headline queues the research window too.
 void QueueHeadline(classTech* tech);
 // The planet window; with onlyIfNotActive nothing while one is up.

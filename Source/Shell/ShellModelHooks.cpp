@@ -2,6 +2,11 @@
 #include "Shell/ShellModelHooks.h"
 
 #include "Core/ModelServices.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
+#include "Galaxy/Planet.h"
+#include "Shell/BattleStarters.h"
+#include "Shell/DiplomacyMessages.h"
+#include "Shell/GameFlowCommands.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
@@ -30,6 +35,7 @@ struct InstalledServices {
     ShellInterfaceHooks interfaceHooks;
     ShellGameFolders folders;
     ShellPopupHooks popups;
+    ShellBattleHooks battles;
     ModelServices previous;
 };
 std::unique_ptr<InstalledServices> g_installed;
@@ -153,6 +159,10 @@ void ShellPopupHooks::QueueTradeProposal(int32_t fromSlot, int32_t code) {
     QueueTrade(fromSlot, code);
 }
 
+void ShellPopupHooks::QueueCivilizationPopup(CivilizationPopup kind, int32_t first, int32_t second) {
+    QueueCivilizationPopupFor(kind, first, second);
+}
+
 bool ShellPopupHooks::IsPopupOpen() {
     const PopupManager* popups = GetPopupManager();
     return popups != nullptr && popups->IsShowing();
@@ -208,6 +218,68 @@ bool ShellPopupHooks::PromptCannotAttackAllyPlanet(classStarShip* ship, classPla
     return true;
 }
 
+void ShellGameFlowHooks::BeginGame() {
+    UIBeginGame();
+}
+
+bool ShellPopupHooks::StartInstantBattle(classStarShip* attacker, classStarShip* target, int32_t destroyed,
+                                         int32_t targetDamageChange, int32_t attackerDamageChange, XRObject* object) {
+    if (attacker == nullptr || target == nullptr) {
+        return false;
+    }
+    UIInstantBattle(attacker, target, destroyed & 1, (destroyed & 2) != 0 ? 1 : 0, targetDamageChange,
+                    attackerDamageChange, dynamic_cast<classPlanet*>(object));
+    return true;
+}
+
+bool ShellPopupHooks::StartSimpleBattle(classStarShip* attacker, classStarShip* target, int32_t destroyed,
+                                        int32_t targetDamageChange, int32_t attackerDamageChange, XRObject* object) {
+    if (attacker == nullptr || target == nullptr) {
+        return false;
+    }
+    UISimpleShipBattle(attacker, target, destroyed & 1, (destroyed & 2) != 0 ? 1 : 0, targetDamageChange,
+                       attackerDamageChange, dynamic_cast<classPlanet*>(object));
+    return true;
+}
+
+bool ShellPopupHooks::StartMiningBaseBattle(classStarShip* ship, XRObject* base) {
+    auto* miningBase = dynamic_cast<CAsteroidFieldMiningBase*>(base);
+    if (ship == nullptr || miningBase == nullptr) {
+        return false;
+    }
+    UISimpleShipBattleVsAsteroidFieldMiningBase(ship, miningBase);
+    return true;
+}
+
+bool ShellPopupHooks::StartTerrorStarAttack(classStarShip* ship, classStar* star) {
+    if (ship == nullptr || star == nullptr) {
+        return false;
+    }
+    UITerrorStarAttack(ship, star);
+    return true;
+}
+
+void ShellBattleHooks::BeginSimpleShipBattle(classStarShip* attacker, classStarShip* defender,
+                                             const SimpleBattleResult& result, classPlanet* planet) {
+    UIBeginSimpleShipBattle(attacker, defender, result.attackerDies, result.defenderDies, result.damageToDefender,
+                            result.damageToAttacker, planet);
+}
+
+void ShellBattleHooks::ShowInstantBattleResult(classStarShip* attacker, classStarShip* defender,
+                                               const SimpleBattleResult& result, classPlanet* planet) {
+    UIInstantBattle(attacker, defender, result.attackerDies, result.defenderDies, result.damageToDefender,
+                    result.damageToAttacker, planet);
+}
+
+void ShellBattleHooks::BeginSimpleShipBattleVsAsteroidFieldMiningBase(classStarShip* attacker,
+                                                                      CAsteroidFieldMiningBase* base) {
+    UIBeginSimpleShipBattleVsAsteroidFieldMiningBase(attacker, base);
+}
+
+void ShellBattleHooks::ShowInstantMiningBaseBattleResult(classStarShip* attacker, CAsteroidFieldMiningBase* base) {
+    UIInstantBattleVsAsteroidFieldMiningBase(attacker, base);
+}
+
 bool ShellInterfaceHooks::PlaySound(const std::string& name) {
     SoundManager* sound = Shell().sound.get();
     return sound != nullptr && sound->PlaySound(name.c_str());
@@ -226,6 +298,7 @@ void InstallShellServices() {
     // Scenarios and custom maps are read, and given back at a game's kill, by the saved games' library.
     services.rulesLink = &ScenarioRulesLink();
     services.popups = &g_installed->popups;
+    services.battles = &g_installed->battles;
     services.sound = Shell().sound.get();
     SetModelServices(services);
 }

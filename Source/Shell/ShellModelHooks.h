@@ -4,6 +4,7 @@
 // the services record with them at start-up.
 #pragma once
 
+#include "Battles/BattleHooks.h"
 #include "Battles/GameFlowHooks.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/NewGameSetup.h"
@@ -25,6 +26,8 @@ public:
     NewGameSetup* SetupRecord() override { return &m_setup; }
     // The new game's choices are kept in the preferences for the next one.
     void SaveGameSetupPreferences() override;
+    // The created galaxy's play begins (UIBeginGame).
+    void BeginGame() override;
 
 private:
     NewGameSetup m_setup;
@@ -64,6 +67,9 @@ public:
     void QueueTitledMessageBox(const std::string& picture, const std::string& message,
                                const std::string& caption) override;
     void QueueTradeProposal(int32_t fromSlot, int32_t code) override;
+    // The diplomacy questions and notices, the senate, headlines and the news of wars, peace and
+    // surrenders.
+    void QueueCivilizationPopup(CivilizationPopup kind, int32_t first, int32_t second) override;
     bool IsPopupOpen() override;
     void PromptCantAutoAttack(classStarShip* ship) override;
     void PromptCantAutoExplore(classStarShip* ship) override;
@@ -74,6 +80,26 @@ public:
     void AskBuildStarbaseOnResource(classStarShip* ship, XRObject* resource) override;
     bool PromptStartWarPlanet(classStarShip* ship, classPlanet* planet) override;
     bool PromptCannotAttackAllyPlanet(classStarShip* ship, classPlanet* planet) override;
+    // The battle starters: each settles the battle at once or shows it, and so always answers that
+    // the shell took the battle over.
+    bool StartInstantBattle(classStarShip* attacker, classStarShip* target, int32_t destroyed,
+                            int32_t targetDamageChange, int32_t attackerDamageChange, XRObject* object) override;
+    bool StartSimpleBattle(classStarShip* attacker, classStarShip* target, int32_t destroyed,
+                           int32_t targetDamageChange, int32_t attackerDamageChange, XRObject* object) override;
+    bool StartMiningBaseBattle(classStarShip* ship, XRObject* base) override;
+    bool StartTerrorStarAttack(classStarShip* ship, classStar* star) override;
+};
+
+// The battle processes' second halves: the shell's begin and instant battle commands.
+class ShellBattleHooks : public IBattleHooks {
+public:
+    void BeginSimpleShipBattle(classStarShip* attacker, classStarShip* defender, const SimpleBattleResult& result,
+                               classPlanet* planet) override;
+    void ShowInstantBattleResult(classStarShip* attacker, classStarShip* defender, const SimpleBattleResult& result,
+                                 classPlanet* planet) override;
+    void BeginSimpleShipBattleVsAsteroidFieldMiningBase(classStarShip* attacker,
+                                                        CAsteroidFieldMiningBase* base) override;
+    void ShowInstantMiningBaseBattleResult(classStarShip* attacker, CAsteroidFieldMiningBase* base) override;
 };
 
 // Installs the shell's hooks, folders and sound in the services record.

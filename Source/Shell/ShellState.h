@@ -143,6 +143,11 @@ struct ShellState {
     bool targetCursor = false;
     bool asteroidMoveCursor = false;
     bool launchPointCursor = false;
+    // Set once the turn driver scrolled the map to a computer player's move that involves the
+    // human player; every battle starter that reads "BattleType" clears it.
+    int32_t followedComputerMove = 0;
+    // A new game's opening movie is queued; its end opens the game screen.
+    bool moviePending = false;
     // Whether the sector grid is drawn in full ("DrawGrid" of "Display").
     uint8_t drawGrid = 0;
     // The human player's interface tint (ARGB).

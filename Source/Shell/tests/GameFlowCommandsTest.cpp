@@ -1,6 +1,15 @@
 // The game-flow commands on a small galaxy: the reset before a new game (skipped once after
-// start-up) and the journal's first entry with its names filled in.
+// start-up), the beginning of play (designs handed over, the capital or first ship selected, the
+// game screen opened or the computer-only game run, race-unique technologies) and the journal's
+// first entry with its names filled in.
 #include "TestSupport/CivTestSupport.h"
+
+#include "Battles/TurnProcesses.h"
+#include "Foundation/Process.h"
+#include "LogCapture.h"
+#include "Rules/ShipTypes.h"
+#include "Rules/TechTree.h"
+#include "Ships/StarShip.h"
 
 #include "Galaxy/GameModeInfo.h"
 #include "Rules/Topics.h"
@@ -34,6 +43,13 @@ protected:
         SetGameModeInfo(&mode);
     }
     void TearDown() override {
+        for (auto& design : ownDesigns) {
+            design->RemoveFromList(design->isTemplate != 0 ? galaxy->shipTemplates : galaxy->shipTypes);
+        }
+        ownDesigns.clear();
+        GameProcessManager().DeleteAllProcesses(true);
+        g_observedPlayer = 0;
+        g_computerTestGame = false;
         SetGameModeInfo(nullptr);
         ClearGameTopics();
         g_currentPlayer = previousPlayer;
@@ -51,6 +67,24 @@ protected:
         LoadTopics(GameTopics(), document);
     }
 
+    classShipTypes& Design(int32_t userDefined, int32_t autoDesigned, bool asTemplate = false) {
+        ownDesigns.push_back(std::make_unique<classShipTypes>());
+        classShipTypes& design = *ownDesigns.back();
+        design.userDefined = userDefined;
+        design.autoDesigned = autoDesigned;
+        design.isTemplate = asTemplate ? 1 : 0;
+        design.ownerKey = 77;
+        design.AddToList(asTemplate ? galaxy->shipTemplates : galaxy->shipTypes);
+        return design;
+    }
+    // A technology entry of the tree (its id the technology's place).
+    void TreeEntry(CTechTree& techTree, const std::string& name) {
+        classTech* tech = galaxy->FindOrAddTech(name.c_str());
+        techTree.AddEntry(galaxy->CreateTechTreeEntry(name.c_str(), tech->id, true));
+    }
+
+    LogCapture log;
+    std::vector<std::unique_ptr<classShipTypes>> ownDesigns;
     classCivilization* human = nullptr;
     CGameModeInfo mode;
     int32_t previousPlayer = 0;
@@ -93,6 +127,110 @@ TEST_F(GameFlowCommandsTest, TheJourneyBeginsWithTheNamesFilledIn) {
     mode.SetModeWithoutData(kGameModeCampaign);
     QueueJourneyBeginsMessage();
     EXPECT_EQ(Shell().popups->Count(), 0u);
+}
+
+TEST_F(GameFlowCommandsTest, PlayBeginsOnTheCapitalWithTheGameScreenOpen) {
+    classPlanet& capital = Colony(3, 0, 1000, "Terra");
+    classShipTypes& builtIn = Design(0, 0);
+    classShipTypes& own = Design(1, 0);
+    classShipTypes& computers = Design(0, 1);
+    classShipTypes& shape = Design(0, 0, true);
+    mode.SetInGame(false);
+    mode.SetPaused(true);
+    UIBeginGame();
+    EXPECT_TRUE(log.Contains("UIBeginGame called with g_ulLocalPlayerID = 0"));
+    EXPECT_TRUE(log.Contains("UIBeginGameHelper: New Game Started"));
+    EXPECT_TRUE(log.Contains("UIBeginGameHelper: Mods are Disabled"));
+    EXPECT_FALSE(log.Contains("Cheat Keys are enabled."));
+    // The game's own designs and every template become the human player's; the player's own and
+    // the computer players' designs keep their owners.
+    const auto key = static_cast<int32_t>(human->GetNameHash());
+    EXPECT_EQ(builtIn.ownerKey, key);
+    EXPECT_EQ(shape.ownerKey, key);
+    EXPECT_EQ(own.ownerKey, 77);
+    EXPECT_EQ(computers.ownerKey, 77);
+    // The capital is the selection, and the game screen opened: play runs, research is asked for.
+    EXPECT_EQ(galaxy->selectedPlanet, &capital);
+    ASSERT_EQ(hooks.CallsNamed("SelectMapObject").size(), 1u);
+    EXPECT_EQ(hooks.CallsNamed("SelectMapObject")[0].object, &capital);
+    EXPECT_EQ(hooks.CallsNamed("PlaySound").at(0).text, "XR2_ClickPlayerStar");
+    EXPECT_FALSE(mode.IsPaused());
+    EXPECT_TRUE(mode.IsInGame());
+    ASSERT_GE(Shell().popups->Count(), 1u);
+    EXPECT_EQ(Shell().popups->KindAt(Shell().popups->Count() - 1), kPopupResearch);
+    EXPECT_EQ(hooks.CallsNamed("RequestMainScreenRefresh").size(), 1u);
+    EXPECT_EQ(g_currentPlayer, 0);
+}
+
+TEST_F(GameFlowCommandsTest, WithoutACapitalTheFirstOwnShipIsSelected) {
+    Ship(1, 2);
+    classStarShip& first = Ship(0, 2);
+    Ship(0, 3);
+    UIBeginGame();
+    EXPECT_EQ(galaxy->selectedShip, &first);
+    EXPECT_EQ(galaxy->selectedPlanet, nullptr);
+}
+
+TEST_F(GameFlowCommandsTest, TheComputerOnlyGameRunsAtOnceAndWatchesTheFormerPlayer) {
+    Shell().switches.aiTest = 1;
+    mode.SetPaused(true);
+    UIBeginGame();
+    EXPECT_EQ(g_currentPlayer, kMaxCivs);
+    EXPECT_EQ(g_observedPlayer, 0);
+    EXPECT_TRUE(g_computerTestGame);
+    EXPECT_FALSE(mode.IsPaused());
+    EXPECT_TRUE(mode.IsInGame());
+    std::vector<ProcessPtr> requests;
+    GameProcessManager().GetProcessesOfType(kRequestNextTurnProcessType, requests, false, 0);
+    EXPECT_EQ(requests.size(), 1u);
+    // No research window for a game nobody plays.
+    for (size_t i = 0; i < Shell().popups->Count(); ++i) {
+        EXPECT_NE(Shell().popups->KindAt(i), kPopupResearch);
+    }
+}
+
+TEST_F(GameFlowCommandsTest, ATechnologyOnlyOneMajorRaceHoldsIsThatRacesOwn) {
+    CTechTree* defaults = galaxy->FindOrAddTechTreeDef("DefaultTechTree");
+    CTechTree* first = galaxy->FindOrAddGameTechTree("FirstTree");
+    CTechTree* second = galaxy->FindOrAddGameTechTree("SecondTree");
+    CTechTree* minor = galaxy->FindOrAddGameTechTree("MinorTree");
+    for (const char* name : {"Shared", "FirstOnly", "Nobody"}) {
+        TreeEntry(*defaults, name);
+    }
+    TreeEntry(*first, "Shared");
+    TreeEntry(*first, "FirstOnly");
+    TreeEntry(*second, "Shared");
+    TreeEntry(*minor, "Shared");
+    TreeEntry(*minor, "FirstOnly");
+    human->techTree = first;
+    Civ(1, "Second").techTree = second;
+    Civ(20, "Minor").techTree = minor;
+    const int32_t shared = galaxy->FindOrAddTech("Shared")->id;
+    const int32_t firstOnly = galaxy->FindOrAddTech("FirstOnly")->id;
+    const int32_t nobody = galaxy->FindOrAddTech("Nobody")->id;
+    UIBeginGame();
+    EXPECT_EQ(defaults->FindEntryByID(shared, true)->uniqueOwnerSlot, -1);
+    EXPECT_EQ(defaults->FindEntryByID(firstOnly, true)->uniqueOwnerSlot, 0);
+    EXPECT_EQ(first->FindEntryByID(firstOnly, true)->uniqueOwnerSlot, 0);
+    EXPECT_EQ(defaults->FindEntryByID(nobody, true)->uniqueOwnerSlot, -1);
+    // The minor race leaves out the first race's own technology and keeps the shared one.
+    EXPECT_NE(minor->FindEntryByID(firstOnly, true)->excluded, 0);
+    EXPECT_EQ(minor->FindEntryByID(shared, true)->excluded, 0);
+}
+
+TEST_F(GameFlowCommandsTest, ThePlanetLookupRefusesIdsOutsideTheTable) {
+    classPlanet& planet = Colony(7, 0);
+    EXPECT_EQ(galaxy->GetPlanet(7), &planet);
+    EXPECT_EQ(galaxy->GetPlanet(8), nullptr);
+    for (int32_t id : {-1, -5000, kMaxPlanets, kMaxPlanets + 1}) {
+        EXPECT_EQ(galaxy->GetPlanet(id), nullptr) << id;
+    }
+}
+
+TEST_F(GameFlowCommandsTest, TheResetPausesPlay) {
+    mode.SetPaused(false);
+    UIResetForNewGame();
+    EXPECT_TRUE(mode.IsPaused());
 }
 
 } // namespace

@@ -1,7 +1,13 @@
 // The map's keyboard commands on a small galaxy: the "StarMapKeys" table, releases ignored, the
 // end of a ship's turn, sentry, the strongest own ship with ties, Z and X wrapping over the human
-// player's planets, the camera events, Ctrl+N in a campaign and the decommission key.
+// player's planets, the camera events, Ctrl+N in a campaign and outside one, pause, the music
+// switch and the decommission key.
 #include "TestSupport/CivTestSupport.h"
+
+#include "Foundation/SoundManager.h"
+#include "Galaxy/NewGameSetup.h"
+#include "LogCapture.h"
+#include "Rules/RulesLoader.h"
 
 #include "Core/GameTexts.h"
 #include "Core/ModelServices.h"
@@ -155,6 +161,64 @@ TEST_F(MapKeysTest, NewGameInACampaignQueuesTheCampaignScreen) {
     ASSERT_EQ(Shell().popups->Count(), 1u);
     EXPECT_EQ(Shell().popups->KindAt(0), kPopupCampaign);
     SetGameModeInfo(nullptr);
+}
+
+TEST_F(MapKeysTest, NewGameOutsideACampaignBuildsFromTheSetupRecord) {
+    LogCapture log;
+    CGameModeInfo mode;
+    mode.SetModeWithoutData(kGameModeNormal);
+    mode.SetInGame(true);
+    SetGameModeInfo(&mode);
+    galaxy->loadedDataType = kDataNormal;
+    ShellGameFlowHooks flow;
+    ModelServices services = Services();
+    services.gameFlow = &flow;
+    SetModelServices(services);
+    NewGameSetup& setup = *flow.SetupRecord();
+    // A custom map without the saved games' map readers: the creation fails before anything changes.
+    setup.galaxySize = kFirstCustomMapSize;
+    setup.humanSlot = 20;
+    setup.slotActive.fill(0);
+    setup.slotActive[12] = 1;
+    setup.slotRaceName[0] = "../../etc/passwd";
+    Shell().popups->Add(kPopupAlert, PopupRequest{});
+    Press(kMapKeyNewGame);
+    EXPECT_EQ(Shell().popups->Count(), 0u);
+    // A human slot outside the major races becomes slot 0; the custom race's slot is switched off.
+    EXPECT_EQ(setup.humanSlot, 0);
+    EXPECT_EQ(setup.slotActive[0], 1);
+    EXPECT_EQ(setup.slotActive[12], 0);
+    EXPECT_FALSE(mode.IsInGame());
+    EXPECT_EQ(mode.GetMode(), kGameModeNormal);
+    // The race file's name came from the preferences: a path is refused, nothing read.
+    EXPECT_TRUE(log.Contains("race file name '../../etc/passwd' refused"));
+    EXPECT_TRUE(log.Contains("Creating Galaxy"));
+    EXPECT_FALSE(log.Contains("UIBeginGame called"));
+    // An online game is not started from the key.
+    mode.SetModeWithoutData(kGameModeRanked);
+    Press(kMapKeyNewGame);
+    EXPECT_TRUE(log.Contains("online games begin through the online window"));
+    EXPECT_EQ(mode.GetMode(), kGameModeRanked);
+    SetGameModeInfo(nullptr);
+}
+
+TEST_F(MapKeysTest, PauseAndMusicKeysFlipTheirFlags) {
+    CGameModeInfo mode;
+    SetGameModeInfo(&mode);
+    Press(kMapKeyPause);
+    EXPECT_TRUE(mode.IsPaused());
+    Press(kMapKeyPause);
+    EXPECT_FALSE(mode.IsPaused());
+    SetGameModeInfo(nullptr);
+    Press(kMapKeyPause); // no record: nothing happens
+
+    Shell().sound = std::make_unique<SoundManager>();
+    Press(kMapKeyMusic);
+    EXPECT_TRUE(Shell().sound->IsMusicDisabled());
+    EXPECT_EQ(GameFolders().Preferences().GetInt("Sound", "Music", -1), 0);
+    Press(kMapKeyMusic);
+    EXPECT_FALSE(Shell().sound->IsMusicDisabled());
+    EXPECT_EQ(GameFolders().Preferences().GetInt("Sound", "Music", -1), 1);
 }
 
 TEST_F(MapKeysTest, GridKeyFlipsAndKeepsThePreference) {

@@ -1,0 +1,30 @@
+// The messages about relations between civilizations that the model asks the shell for: the
+// alliance and super-organizer questions and notices, the government hint, the technology victory
+// warning, the mining base's decommission question, and the dispatch of the model's civilization
+// popups (news of wars, peace and surrenders included) to them.
+#pragma once
+
+#include "Core/ModelHooks.h"
+
+#include <cstdint>
+
+class CAsteroidFieldMiningBase;
+
+// Questions (portrait, Yes/No, queued). Each asks nothing when a civilization is missing or dead.
+void AskHonorAlliance(int32_t ally, int32_t enemy);
+void AskHelpSuperOrganizer(int32_t first, int32_t second);
+// The hint text of the government ("Government%lu" of "Dialog"); "Yes" changes to it.
+void AskChangeGovernment(int32_t government);
+// Nothing for a missing base or one under attack while a battle holds the ships.
+void AskDecommissionMiningBase(CAsteroidFieldMiningBase* base);
+
+// Notices (queued message boxes with a portrait); nothing when either civilization is missing.
+void ShowSuperOrganizerTriggeredWar(int32_t first, int32_t second);
+void ShowHelpForSuperOrganizer(int32_t first, int32_t second);
+void ShowAllianceTriggeredWar(int32_t first, int32_t second);
+void ShowAllianceAidPlayer(int32_t first, int32_t second);
+// The civilization is about to win by technology; the technology is looked up in its own tree.
+void ShowTechVictoryWarning(int32_t civSlot, int32_t techId);
+
+// Carries out one of the model's civilization popups (the arguments as CivilizationPopup names them).
+void QueueCivilizationPopupFor(CivilizationPopup kind, int32_t first, int32_t second);

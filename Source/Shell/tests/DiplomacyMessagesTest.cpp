@@ -1,0 +1,173 @@
+// The model's civilization popups through the shell on a small galaxy: the ally's call for help
+// (war, or the alliance lost), dead civilizations asking nothing, the notices' portraits and name
+// order, the senate pages, the war news, and the mining base's decommission question.
+#include "TestSupport/CivTestSupport.h"
+
+#include "Civs/CivMessage.h"
+#include "Core/GameTexts.h"
+#include "Foundation/StringTable.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
+#include "Shell/DiplomacyMessages.h"
+#include "Shell/MessageData.h"
+#include "Shell/PopupManager.h"
+#include "Shell/PromptClasses.h"
+#include "Shell/ShellModelHooks.h"
+#include "Shell/ShellState.h"
+#include "Turn/StoryGenerator.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DiplomacyMessagesTest : public CivTest {
+protected:
+    void SetUp() override {
+        CivTest::SetUp();
+        ResetShellState();
+        Shell().popups = std::make_unique<PopupManager>();
+        previousPlayer = g_currentPlayer;
+        g_currentPlayer = 0;
+        human = &Civ(0, "Terrans");
+        ally = &Civ(1, "Orrin");
+        enemy = &Civ(2, "Vael");
+        StringTable& s = GameStrings();
+        s.SetString("Diplomacy", "HumanHonorAlliance", "The %s attack our allies the %s. Help them?");
+        s.SetString("Diplomacy", "AllianceTriggeredWar", "The %s join the war against the %s.");
+        s.SetString("Diplomacy", "AllianceAidPlayer", "The %s come to our aid against the %s.");
+        s.SetString("GNNWnd", "WeDeclareWar", "We declared war on the %s.");
+        s.SetString("GNNWnd", "TheyDeclareWar", "The %s declared war on us.");
+        s.SetString("GNNWnd", "OtherDeclareWar", "The %s declared war on the %s.");
+        s.SetString("Dialog", "DeleteShip", "Decommission %s for %d?");
+    }
+    void TearDown() override {
+        g_currentPlayer = previousPlayer;
+        g_bPreventMoveShip = 0;
+        ResetShellState();
+        CivTest::TearDown();
+    }
+    CMessageData* Head() { return Shell().popups->Count() > 0 ? Shell().popups->RequestAt(0).Message : nullptr; }
+    void Answer(int32_t answer) {
+        CMessageData* message = Head();
+        ASSERT_NE(message, nullptr);
+        message->OnResult("", answer);
+    }
+
+    ShellPopupHooks popups;
+    classCivilization* human = nullptr;
+    classCivilization* ally = nullptr;
+    classCivilization* enemy = nullptr;
+    int32_t previousPlayer = 0;
+};
+
+TEST_F(DiplomacyMessagesTest, AnAllyCallingForHelpGetsWarOrLosesTheAlliance) {
+    Story();
+    for (int32_t answer : {kAnswerCancel, kAnswerOk}) {
+        SCOPED_TRACE(answer);
+        human->SetRelation(1, kRelationAllied);
+        ally->SetRelation(0, kRelationAllied);
+        human->SetRelation(2, 5);
+        enemy->SetRelation(0, 5);
+        Shell().popups->Clear(1);
+        popups.QueueCivilizationPopup(CivilizationPopup::HonorAlliance, 1, 2);
+        ASSERT_EQ(Shell().popups->Count(), 1u);
+        EXPECT_EQ(Shell().popups->KindAt(0), kPopupMessageBox);
+        ASSERT_NE(dynamic_cast<CHonorAlliance*>(Head()), nullptr);
+        EXPECT_EQ(Head()->text, "The Vael attack our allies the Orrin. Help them?");
+        EXPECT_EQ(Head()->yesNo, 1);
+        Answer(answer);
+        if (answer == kAnswerCancel) {
+            // "Yes": the human player joins the war; the alliance stands.
+            EXPECT_EQ(human->GetRelation(2), kRelationWar);
+            EXPECT_EQ(human->GetRelation(1), kRelationAllied);
+        } else {
+            // "No": the ally leaves the alliance on both sides; no war.
+            EXPECT_EQ(human->GetRelation(1), 7);
+            EXPECT_EQ(ally->GetRelation(0), 7);
+            EXPECT_NE(human->GetRelation(2), kRelationWar);
+        }
+    }
+    std::vector<int32_t> kinds = StoryKinds();
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), 31), kinds.end());
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), 32), kinds.end());
+}
+
+TEST_F(DiplomacyMessagesTest, DeadOrMissingCivilizationsAskNothing) {
+    enemy->dead = 1;
+    popups.QueueCivilizationPopup(CivilizationPopup::HonorAlliance, 1, 2);
+    popups.QueueCivilizationPopup(CivilizationPopup::HelpSuperOrganizer, 1, 2);
+    popups.QueueCivilizationPopup(CivilizationPopup::HonorAlliance, 1, 30);
+    popups.QueueCivilizationPopup(CivilizationPopup::AllianceAidPlayer, 1, 30);
+    EXPECT_EQ(Shell().popups->Count(), 0u);
+}
+
+TEST_F(DiplomacyMessagesTest, NoticesNameTheirPicturedCivilizationFirst) {
+    // The declarer is the human player; the ally joining the war is pictured second.
+    popups.QueueCivilizationPopup(CivilizationPopup::AllianceTriggeredWar, 1, 0);
+    popups.QueueCivilizationPopup(CivilizationPopup::AllianceAidPlayer, 1, 2);
+    ASSERT_EQ(Shell().popups->Count(), 2u);
+    EXPECT_EQ(Shell().popups->RequestAt(0).Message->text, "The Terrans join the war against the Orrin.");
+    EXPECT_EQ(Shell().popups->RequestAt(1).Message->text, "The Orrin come to our aid against the Vael.");
+}
+
+TEST_F(DiplomacyMessagesTest, SenatePagesAndWarNews) {
+    popups.QueueCivilizationPopup(CivilizationPopup::Election, 0, -1);
+    popups.QueueCivilizationPopup(CivilizationPopup::WarVote, 2, -1);
+    ASSERT_EQ(Shell().popups->Count(), 2u);
+    EXPECT_EQ(Shell().popups->KindAt(0), kPopupElection);
+    EXPECT_EQ(Shell().popups->RequestAt(0).Param, 0);
+    EXPECT_EQ(Shell().popups->RequestAt(1).Civ, 2);
+    EXPECT_EQ(Shell().popups->RequestAt(1).Param, kElectionPageWarVote);
+    const auto lastNews = [](const classCivilization& civ) {
+        const classCivMessage* last = nullptr;
+        for (const auto& record : civ.messageLog) {
+            if (record && record->inUse != 0) {
+                last = record.get();
+            }
+        }
+        return last;
+    };
+    popups.QueueCivilizationPopup(CivilizationPopup::WarDeclared, 2, 0);
+    ASSERT_NE(lastNews(*human), nullptr);
+    EXPECT_STREQ(lastNews(*human)->text, "The Vael declared war on us.");
+    ASSERT_NE(lastNews(*ally), nullptr);
+    EXPECT_STREQ(lastNews(*ally)->text, "The Vael declared war on the Terrans.");
+}
+
+TEST_F(DiplomacyMessagesTest, OnlyTheHumanPlayersFreeMiningBaseIsDecommissioned) {
+    CAsteroidFieldMiningBase own;
+    own.SetOwner(0);
+    own.SetName("Quarry");
+    AskDecommissionMiningBase(&own);
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    EXPECT_EQ(Head()->text, "Decommission Quarry for 0?");
+    galaxy->SetSelectedObjectB(&own);
+    Answer(kAnswerOk); // "No"
+    EXPECT_FALSE(own.IsDestroyed());
+    Answer(kAnswerCancel);
+    EXPECT_TRUE(own.IsDestroyed());
+    EXPECT_EQ(galaxy->selectedObjectB, nullptr);
+
+    // Under attack while a shown battle holds the ships: not asked, and an old question does nothing.
+    CAsteroidFieldMiningBase fought;
+    fought.SetOwner(0);
+    fought.SetUnderAttack(1);
+    g_bPreventMoveShip = 1;
+    Shell().popups->Clear(1);
+    AskDecommissionMiningBase(&fought);
+    EXPECT_EQ(Shell().popups->Count(), 0u);
+    CDecommissionAsteroidFieldMiningBase late(&fought);
+    late.OnResult("", kAnswerCancel);
+    EXPECT_FALSE(fought.IsDestroyed());
+    g_bPreventMoveShip = 0;
+
+    CAsteroidFieldMiningBase foreign;
+    foreign.SetOwner(1);
+    CDecommissionAsteroidFieldMiningBase other(&foreign);
+    other.OnResult("", kAnswerCancel);
+    EXPECT_FALSE(foreign.IsDestroyed());
+}
+
+} // namespace
