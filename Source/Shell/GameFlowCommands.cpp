@@ -25,6 +25,7 @@
 #include "Rules/TechTree.h"
 #include "Rules/Topics.h"
 #include "Ships/StarShip.h"
+#include "Shell/MapSelection.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
@@ -133,17 +134,7 @@ void MarkRaceUniqueTechnologies(classGalaxy& galaxy) {
     }
 }
 
-// The planet becomes the map's selection (star, asteroid field and mining base cleared).
-void SelectPlanetAtBeginning(classGalaxy& galaxy, classPlanet* planet) {
-    galaxy.SetSelectedStar(nullptr);
-    galaxy.SetSelectedObjectA(nullptr);
-    galaxy.SetSelectedObjectB(nullptr);
-    galaxy.SetSelectedPlanet(planet);
-    InterfaceHooks().PlaySound(planet->GetOwner() == g_currentPlayer ? "XR2_ClickPlayerStar" : "EmptyStar_Clicked");
-    MapViewHooks().SelectMapObject(planet);
-}
-
-// Without a capital the human player's first ship is selected, and the map goes to it.
+// Without a capital the human player's first ship is selected as by a command, the map on it.
 void SelectFirstShipAtBeginning(classGalaxy& galaxy) {
     classStarShip* first = nullptr;
     for (classStarShip* ship = galaxy.GetFirstShip(); ship != nullptr && first == nullptr;
@@ -157,17 +148,7 @@ void SelectFirstShipAtBeginning(classGalaxy& galaxy) {
     }
     const Vec3& at = first->GetPosition();
     MapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, false);
-    galaxy.SetSelectedPlanet(nullptr);
-    galaxy.SetSelectedStar(nullptr);
-    galaxy.SetSelectedObjectA(nullptr);
-    galaxy.SetSelectedObjectB(nullptr);
-    galaxy.SetSelectedShip(first);
-    MapViewHooks().SelectShip(first);
-    MapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, true);
-    if (GameFolders().Preferences().GetInt("GameOptions", "CancelDestinationOnClick", 0) != 0) {
-        first->ClearOrders(1);
-        first->ClearAutomation();
-    }
+    SelectShip(first, false, true);
 }
 
 std::string OpeningMovie(const classGalaxy& galaxy) {
@@ -286,7 +267,7 @@ void UIBeginGame() {
     }
     QueueJourneyBeginsMessage();
     if (capital != nullptr) {
-        SelectPlanetAtBeginning(*galaxy, capital);
+        SelectPlanet(capital);
     }
     if (shell.sound) {
         shell.sound->Pause(SoundManager::kAllMusic);

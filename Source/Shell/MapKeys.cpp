@@ -13,6 +13,7 @@
 #include "Shell/DiplomacyMessages.h"
 #include "Shell/FrameDriver.h"
 #include "Shell/GameFlowCommands.h"
+#include "Shell/MapSelection.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
@@ -309,7 +310,19 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
         }
         return;
     }
+    if (command >= kMapKeyScrollFirst && command <= kMapKeyScrollLast) {
+        ScrollMapByKey(command);
+        return;
+    }
     switch (command) {
+    case kMapKeyTargetCross:
+        SetTargetCrossMode(true, -1);
+        break;
+    case kMapKeyLaunchPoint:
+        if (IsOwn(planet)) {
+            SetLaunchPointMode(true, planet);
+        }
+        break;
     case kMapKeyNextShip:
         MapViewHooks().SelectNextShip(ship);
         break;

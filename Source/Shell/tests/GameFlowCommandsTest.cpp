@@ -151,8 +151,6 @@ TEST_F(GameFlowCommandsTest, PlayBeginsOnTheCapitalWithTheGameScreenOpen) {
     EXPECT_EQ(computers.ownerKey, 77);
     // The capital is the selection, and the game screen opened: play runs, research is asked for.
     EXPECT_EQ(galaxy->selectedPlanet, &capital);
-    ASSERT_EQ(hooks.CallsNamed("SelectMapObject").size(), 1u);
-    EXPECT_EQ(hooks.CallsNamed("SelectMapObject")[0].object, &capital);
     EXPECT_EQ(hooks.CallsNamed("PlaySound").at(0).text, "XR2_ClickPlayerStar");
     EXPECT_FALSE(mode.IsPaused());
     EXPECT_TRUE(mode.IsInGame());

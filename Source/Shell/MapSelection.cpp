@@ -1,0 +1,168 @@
+// The map's selection slots and placement modes.
+#include "Shell/MapSelection.h"
+
+#include "Core/ModelHooks.h"
+#include "Foundation/IniSettings.h"
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Shell/ShellState.h"
+#include "Ships/StarShip.h"
+#include "Window/AnimatedCursor.h"
+
+namespace {
+int32_t SelectionGameOption(const char* key, int32_t fallback) {
+    return GameFolders().Preferences().GetInt("GameOptions", key, fallback);
+}
+
+// The drawn cursor of a placement mode; the system cursor stays as it is.
+void SetPlacementCursor(const char* image) {
+    ShellState& shell = Shell();
+    if (shell.switches.softwareCursor != 0 && shell.animatedCursor) {
+        shell.animatedCursor->SetCursor(image);
+    }
+}
+
+void PlayStarClick(const XRObject& object) {
+    InterfaceHooks().PlaySound(object.GetOwner() == g_currentPlayer ? "XR2_ClickPlayerStar" : "EmptyStar_Clicked");
+}
+
+// The slots of the objects that are not ships: star, planet, asteroid field (A), mining base (B).
+void ClearPlaceSlots(classGalaxy& galaxy, bool planetToo) {
+    galaxy.SetSelectedStar(nullptr);
+    if (planetToo) {
+        galaxy.SetSelectedPlanet(nullptr);
+    }
+    galaxy.SetSelectedObjectA(nullptr);
+    galaxy.SetSelectedObjectB(nullptr);
+}
+
+// An asteroid field or mining base becomes the selection in its own slot.
+void SelectPlaceObject(XRObject* object, bool field) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return;
+    }
+    galaxy->SetSelectedShip(nullptr);
+    ClearPlaceSlots(*galaxy, true);
+    if (object == nullptr) {
+        return;
+    }
+    PlayStarClick(*object);
+    if (field) {
+        galaxy->SetSelectedObjectA(object);
+    } else {
+        galaxy->SetSelectedObjectB(object);
+    }
+    InterfaceHooks().RefreshMainScreenContext();
+}
+
+void EndOtherPlacementModes(bool keepLaunch, bool keepTarget, bool keepAsteroid) {
+    ShellState& shell = Shell();
+    if (!keepLaunch) {
+        shell.launchPointCursor = false;
+    }
+    if (!keepTarget) {
+        shell.targetCursor = false;
+        shell.targetRallyPointId = -1;
+    }
+    if (!keepAsteroid) {
+        shell.asteroidMoveCursor = false;
+    }
+    shell.agentPlacementCursor = false;
+}
+} // namespace
+
+void SelectShip(classStarShip* ship, bool playSound, bool byCommand) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || (!byCommand && SelectionGameOption("AutoSelectShip", 1) == 0)) {
+        return;
+    }
+    Shell().selectionByClick = !byCommand;
+    ClearPlaceSlots(*galaxy, true);
+    if (ship != nullptr && playSound) {
+        InterfaceHooks().PlaySound(ship->GetOwner() == g_currentPlayer ? "XR2_ClickPlayerShip" : "XR2_ClickAlienShip");
+    }
+    galaxy->SetSelectedShip(ship);
+    InterfaceHooks().RefreshMainScreenContext();
+    if (ship == nullptr) {
+        return;
+    }
+    if (byCommand || SelectionGameOption("AutoFocus", 1) != 0) {
+        const Vec3& at = ship->GetPosition();
+        MapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, true);
+    }
+    if (byCommand && SelectionGameOption("CancelDestinationOnClick", 0) != 0) {
+        ship->ClearOrders(1);
+        ship->ClearAutomation();
+    }
+}
+
+void SelectPlanet(classPlanet* planet) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return;
+    }
+    ClearPlaceSlots(*galaxy, false);
+    if (planet != nullptr) {
+        PlayStarClick(*planet);
+    }
+    galaxy->SetSelectedPlanet(planet);
+    InterfaceHooks().RefreshMainScreenContext();
+}
+
+void SelectAsteroidField(CAsteroidField* field) {
+    SelectPlaceObject(field, true);
+}
+
+void SelectMiningBase(CAsteroidFieldMiningBase* base) {
+    SelectPlaceObject(base, false);
+}
+
+void SetAgentPlacementCursor(bool on) {
+    ShellState& shell = Shell();
+    if (on) {
+        EndOtherPlacementModes(false, false, false);
+    }
+    shell.agentPlacementCursor = on;
+    SetPlacementCursor(!on ? "Arrow.png" : shell.agentRemovalMode ? "Remove_Agent.png" : "Place_Agent.png");
+}
+
+void SetLaunchPointMode(bool on, XRObject* /*object*/) {
+    // The map view puts its launch marker around the object once it lands.
+    if (on) {
+        EndOtherPlacementModes(true, false, false);
+    }
+    Shell().launchPointCursor = on;
+    SetPlacementCursor(on ? "LaunchPt.png" : "Arrow.png");
+}
+
+void SetTargetCrossMode(bool on, int32_t rallyPointId) {
+    ShellState& shell = Shell();
+    if (on) {
+        EndOtherPlacementModes(false, true, false);
+    }
+    shell.targetCursor = on;
+    shell.targetRallyPointId = rallyPointId;
+    SetPlacementCursor(on ? "Cross.png" : "Arrow.png");
+}
+
+void SetMoveAsteroidMode(bool on, int32_t asteroidFieldId) {
+    ShellState& shell = Shell();
+    if (on) {
+        EndOtherPlacementModes(false, false, true);
+    }
+    shell.asteroidMoveCursor = on;
+    shell.movingAsteroidFieldId = asteroidFieldId;
+    SetPlacementCursor(on ? "Move_Asteroid.png" : "Arrow.png");
+}
+
+int32_t ScrollMapByKey(int32_t command) {
+    static constexpr int32_t kOffsets[4][2] = {{0, 150}, {0, -150}, {-150, 0}, {150, 0}};
+    const int32_t index = command - 69;
+    if (index >= 0 && index < 4 && Shell().closing.load() == 0) {
+        MapViewHooks().SendMapViewEvent(kMapScrollEvent, kOffsets[index][0], kOffsets[index][1]);
+    }
+    return index;
+}
