@@ -5,6 +5,7 @@
 #include "Civs/Civilization.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
 #include "Rules/Tech.h"
 #include "Rules/TechTree.h"
 #include "Shell/MessageCatalogue.h"
@@ -137,6 +138,56 @@ void ShowTechVictoryWarning(int32_t civSlot, int32_t techId) {
     message->SetPicture(GetPlayerMessagePortrait().c_str());
     message->SetText(text.c_str());
     DeliverMessage(message, MessageDelivery::Queue);
+}
+
+void ShowEspionageTip(int32_t level) {
+    const std::string caption = "Level" + std::to_string(level);
+    const std::string text = caption + "Para";
+    auto* message = new CMessageData;
+    message->SetPicture("Gfx\\Event_spy.png");
+    message->SetCaption(CatalogueText("EspionageTips", caption.c_str()).c_str());
+    message->SetText(CatalogueText("EspionageTips", text.c_str()).c_str());
+    DeliverMessage(message, MessageDelivery::Queue);
+}
+
+namespace {
+void QueueDefectionAlert(const char* key, const std::string& name, classCivilization& owner,
+                         classCivilization& gainer) {
+    PopupManager* popups = GetPopupManager();
+    if (popups == nullptr) {
+        return;
+    }
+    auto* message = new CMessageData;
+    message->SetPicture(GetPlayerMessagePortrait().c_str());
+    message->SetText(CatalogueText("SocialNews", key, name, owner.displayName, gainer.displayName).c_str());
+    PopupRequest request;
+    request.Message = message;
+    popups->Add(kPopupAlert, request);
+}
+} // namespace
+
+void ShowPlanetDefection(classPlanet* planet, int32_t civSlot) {
+    classCivilization* owner = planet != nullptr ? DiplomacyCiv(planet->GetOwner()) : nullptr;
+    classCivilization* gainer = DiplomacyCiv(civSlot);
+    if (owner == nullptr || gainer == nullptr) {
+        return;
+    }
+    QueueDefectionAlert("Defection_Alien", planet->GetName(), *owner, *gainer);
+    // The planet's window follows; it returns the main screen to its map when it closes.
+    if (PopupManager* popups = GetPopupManager()) {
+        PopupRequest request;
+        request.Planet = planet;
+        popups->Add(kPopupPlanet, request);
+    }
+}
+
+void ShowMiningBaseDefection(CAsteroidFieldMiningBase* base, int32_t civSlot) {
+    classCivilization* owner = base != nullptr ? DiplomacyCiv(base->GetOwner()) : nullptr;
+    classCivilization* gainer = DiplomacyCiv(civSlot);
+    if (owner == nullptr || gainer == nullptr) {
+        return;
+    }
+    QueueDefectionAlert("Defection_MiningBase_Alien", base->GetName(), *owner, *gainer);
 }
 
 void QueueCivilizationPopupFor(CivilizationPopup kind, int32_t first, int32_t second) {

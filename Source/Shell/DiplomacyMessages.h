@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class CAsteroidFieldMiningBase;
+class classPlanet;
 
 // Questions (portrait, Yes/No, queued). Each asks nothing when a civilization is missing or dead.
 void AskHonorAlliance(int32_t ally, int32_t enemy);
@@ -25,6 +26,13 @@ void ShowAllianceTriggeredWar(int32_t first, int32_t second);
 void ShowAllianceAidPlayer(int32_t first, int32_t second);
 // The civilization is about to win by technology; the technology is looked up in its own tree.
 void ShowTechVictoryWarning(int32_t civSlot, int32_t techId);
+
+// The hint of what an intelligence level (1-4) lets the player see, queued.
+void ShowEspionageTip(int32_t level);
+// A planet or mining base went over to another civilization: an alert with the portrait; the
+// planet's window follows the planet's alert.
+void ShowPlanetDefection(classPlanet* planet, int32_t civSlot);
+void ShowMiningBaseDefection(CAsteroidFieldMiningBase* base, int32_t civSlot);
 
 // Carries out one of the model's civilization popups (the arguments as CivilizationPopup names them).
 void QueueCivilizationPopupFor(CivilizationPopup kind, int32_t first, int32_t second);

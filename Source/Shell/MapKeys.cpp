@@ -3,6 +3,7 @@
 #include "Shell/MapKeys.h"
 
 #include "Civs/Civilization.h"
+#include "Core/Limits.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
@@ -221,6 +222,34 @@ void UseSpaceTruck(classGalaxy& galaxy, classStarShip* ship) {
     }
 }
 
+// The details key: a foreign object the player knows too little about gets the espionage tip of
+// the level it would need. The details windows themselves open once they are built.
+void ShowDetailsOrEspionageTip(classGalaxy& galaxy, classStarShip* ship, classPlanet* planet) {
+    constexpr int32_t kStarbaseDetailsLevel = 4, kShipDetailsLevel = 1, kPlanetDetailsLevel = 3;
+    if (ship != nullptr) {
+        if (IsOwn(ship)) {
+            return;
+        }
+        const int32_t relation = galaxy.GetRelationWithPlayer(ship->GetOwner());
+        if (ship->IsStarbase() && relation < kStarbaseDetailsLevel) {
+            ShowEspionageTip(kStarbaseDetailsLevel);
+        } else if (!ship->IsStarbase() && relation < kShipDetailsLevel) {
+            ShowEspionageTip(kShipDetailsLevel);
+        }
+        return;
+    }
+    if (planet == nullptr || IsOwn(planet)) {
+        return;
+    }
+    // Minor races and unowned planets (compared unsigned) show nothing.
+    if (static_cast<uint32_t>(planet->GetOwner()) >= static_cast<uint32_t>(kMaxMajorCivs)) {
+        return;
+    }
+    if (galaxy.GetRelationWithPlayer(planet->GetOwner()) < kPlanetDetailsLevel) {
+        ShowEspionageTip(kPlanetDetailsLevel);
+    }
+}
+
 // The selected mining base, whichever selection slot holds it.
 CAsteroidFieldMiningBase* SelectedMiningBase(const classGalaxy& galaxy) {
     for (XRObject* object : {galaxy.selectedObjectA, galaxy.selectedObjectB}) {
@@ -315,6 +344,9 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
         return;
     }
     switch (command) {
+    case kMapKeyDetails:
+        ShowDetailsOrEspionageTip(*galaxy, ship, planet);
+        break;
     case kMapKeyTargetCross:
         SetTargetCrossMode(true, -1);
         break;

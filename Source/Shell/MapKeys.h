@@ -14,6 +14,7 @@ enum MapKeyCommand : int32_t {
     kMapKeyEndShipTurn = 4,
     kMapKeyDecommission = 5,
     kMapKeySentry = 6,
+    kMapKeyDetails = 7,
     kMapKeyGuard = 8,
     kMapKeyFormFleet = 10,
     kMapKeyBreakUpFleet = 11,

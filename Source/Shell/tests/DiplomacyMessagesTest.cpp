@@ -8,6 +8,7 @@
 #include "Foundation/StringTable.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Shell/DiplomacyMessages.h"
+#include "Shell/MapKeys.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/PromptClasses.h"
@@ -41,6 +42,9 @@ protected:
         s.SetString("GNNWnd", "TheyDeclareWar", "The %s declared war on us.");
         s.SetString("GNNWnd", "OtherDeclareWar", "The %s declared war on the %s.");
         s.SetString("Dialog", "DeleteShip", "Decommission %s for %d?");
+        s.SetString("SocialNews", "Defection_Alien", "%s left the %s for the %s.");
+        s.SetString("EspionageTips", "Level3", "Level three");
+        s.SetString("EspionageTips", "Level3Para", "Spies see planets.");
     }
     void TearDown() override {
         g_currentPlayer = previousPlayer;
@@ -168,6 +172,39 @@ TEST_F(DiplomacyMessagesTest, OnlyTheHumanPlayersFreeMiningBaseIsDecommissioned)
     CDecommissionAsteroidFieldMiningBase other(&foreign);
     other.OnResult("", kAnswerCancel);
     EXPECT_FALSE(foreign.IsDestroyed());
+}
+
+TEST_F(DiplomacyMessagesTest, APlanetsDefectionAlertIsFollowedByItsWindow) {
+    classPlanet& planet = Colony(5, 1, 1000, "Haven");
+    ShowPlanetDefection(&planet, 2);
+    ASSERT_EQ(Shell().popups->Count(), 2u);
+    EXPECT_EQ(Shell().popups->KindAt(0), kPopupAlert);
+    EXPECT_EQ(Head()->text, "Haven left the Orrin for the Vael.");
+    EXPECT_EQ(Shell().popups->KindAt(1), kPopupPlanet);
+    EXPECT_EQ(Shell().popups->RequestAt(1).Planet, &planet);
+    ShowPlanetDefection(&planet, 30); // no such civilization
+    EXPECT_EQ(Shell().popups->Count(), 2u);
+}
+
+TEST_F(DiplomacyMessagesTest, TheDetailsKeyTellsWhatIntelligenceAForeignObjectNeeds) {
+    classGalaxy& g = *galaxy;
+    classPlanet& foreign = Colony(5, 1);
+    classPlanet& minor = Colony(6, 20);
+    Civ(20, "Minor");
+    g.selectedPlanet = &minor;
+    MapKeyHandler(nullptr, kMapKeyDetails, 1);
+    EXPECT_EQ(Shell().popups->Count(), 0u);
+    g.selectedPlanet = &foreign;
+    human->SetEspionageLevel(1, 2);
+    MapKeyHandler(nullptr, kMapKeyDetails, 1);
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    EXPECT_EQ(Head()->caption, "Level three");
+    EXPECT_EQ(Head()->text, "Spies see planets.");
+    Shell().popups->Clear(1);
+    human->SetEspionageLevel(1, 3);
+    MapKeyHandler(nullptr, kMapKeyDetails, 1);
+    EXPECT_EQ(Shell().popups->Count(), 0u);
+    g.selectedPlanet = nullptr;
 }
 
 } // namespace
