@@ -5,6 +5,7 @@
 #include "Civs/Civilization.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
+#include "Core/Limits.h"
 #include "Galaxy/Planet.h"
 #include "Rules/Tech.h"
 #include "Rules/TechTree.h"
@@ -188,6 +189,51 @@ void ShowMiningBaseDefection(CAsteroidFieldMiningBase* base, int32_t civSlot) {
         return;
     }
     QueueDefectionAlert("Defection_MiningBase_Alien", base->GetName(), *owner, *gainer);
+}
+
+namespace {
+void ShowAgentRefusal(const std::string& text) {
+    auto* message = new CMessageData;
+    message->SetPicture(GetPlayerMessagePortrait().c_str());
+    message->SetText(text.c_str());
+    DeliverMessage(message, MessageDelivery::AtOnce);
+}
+} // namespace
+
+bool OpenAgentPlacement(classPlanet* planet) {
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* human = HumanCivilization();
+    if (galaxy == nullptr || human == nullptr) {
+        return false;
+    }
+    constexpr int32_t kPirateSlot = 23;
+    if (galaxy->IsEspionageDisabled() != 0) {
+        ShowAgentRefusal(CatalogueText("PlaceAgentWnd", "EspionageDisabled"));
+        return false;
+    }
+    if (planet == nullptr) {
+        ShowAgentRefusal(CatalogueText("PlaceAgentWnd", "NoPlanet"));
+        return false;
+    }
+    const int32_t owner = planet->GetOwner();
+    if (owner >= kMaxMajorCivs && owner != kPirateSlot) {
+        ShowAgentRefusal(CatalogueText("PlaceAgentWnd", "NoMinorRaces"));
+        return false;
+    }
+    if (galaxy->GetColonyByPlanetID(planet->GetId()) == nullptr) {
+        ShowAgentRefusal(CatalogueText("PlaceAgentWnd", "NoColony"));
+        return false;
+    }
+    const bool own = owner == human->slotIndex;
+    if (!own && planet->HasCounterEspionage() != 0) {
+        ShowAgentRefusal(CatalogueText("PlaceAgentWnd", "CounterSpy", planet->GetName()));
+        return false;
+    }
+    if (!own && human->agentsAvailable <= 0) {
+        ShowAgentRefusal(CatalogueText("PlaceAgentWnd", "NoAgents"));
+        return false;
+    }
+    return true;
 }
 
 void QueueCivilizationPopupFor(CivilizationPopup kind, int32_t first, int32_t second) {

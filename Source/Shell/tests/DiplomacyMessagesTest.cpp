@@ -44,6 +44,10 @@ protected:
         s.SetString("Dialog", "DeleteShip", "Decommission %s for %d?");
         s.SetString("SocialNews", "Defection_Alien", "%s left the %s for the %s.");
         s.SetString("EspionageTips", "Level3", "Level three");
+        for (const char* key : {"EspionageDisabled", "NoMinorRaces", "NoAgents", "NoPlanet", "NoColony"}) {
+            s.SetString("PlaceAgentWnd", key, key);
+        }
+        s.SetString("PlaceAgentWnd", "CounterSpy", "CounterSpy on %s");
         s.SetString("EspionageTips", "Level3Para", "Spies see planets.");
     }
     void TearDown() override {
@@ -205,6 +209,35 @@ TEST_F(DiplomacyMessagesTest, TheDetailsKeyTellsWhatIntelligenceAForeignObjectNe
     MapKeyHandler(nullptr, kMapKeyDetails, 1);
     EXPECT_EQ(Shell().popups->Count(), 0u);
     g.selectedPlanet = nullptr;
+}
+
+TEST_F(DiplomacyMessagesTest, AgentPlacementSaysWhyItIsRefused) {
+    classPlanet& foreign = Colony(5, 1, 1000, "Haven");
+    classPlanet& own = Colony(6, 0);
+    classPlanet& minor = Colony(7, 20);
+    auto* bare = new classPlanet;
+    bare->SetId(8);
+    bare->SetOwner(1);
+    galaxy->planets[8] = bare;
+    galaxy->planetCount = 9;
+    human->agentsAvailable = 0;
+    const auto refusal = [&](classPlanet* planet) {
+        Shell().popups->Clear(1);
+        const bool placed = OpenAgentPlacement(planet);
+        const std::string text = Head() != nullptr ? Head()->text : std::string();
+        return placed ? std::string("placed") : text;
+    };
+    EXPECT_EQ(refusal(nullptr), "NoPlanet");
+    EXPECT_EQ(refusal(&minor), "NoMinorRaces");
+    EXPECT_EQ(refusal(bare), "NoColony");
+    EXPECT_EQ(refusal(&foreign), "NoAgents");
+    EXPECT_EQ(refusal(&own), "placed"); // an own colony needs no agent to spare
+    human->agentsAvailable = 2;
+    EXPECT_EQ(refusal(&foreign), "placed");
+    foreign.SetCounterEspionage(1);
+    EXPECT_EQ(refusal(&foreign), "CounterSpy on Haven");
+    galaxy->disableEspionage = 1;
+    EXPECT_EQ(refusal(&own), "EspionageDisabled");
 }
 
 } // namespace
