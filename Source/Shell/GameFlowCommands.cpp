@@ -83,7 +83,11 @@ void HandDesignsToHumanPlayer(classGalaxy& galaxy) {
     ForEachDesignIn(galaxy.shipTypes, [&](classShipTypes& design) {
         if (human != nullptr && design.userDefined == 0 && design.IsAutoDesigned() == 0) {
             design.ownerKey = key;
-            design.RestrictToCivilization(human);
+            // Without a tree every component would look unusable: the list is rebuilt only
+            // against the civilization's own tree.
+            if (human->techTree != nullptr) {
+                design.RestrictToCivilization(human);
+            }
         }
         design.UpdateCost();
     });
