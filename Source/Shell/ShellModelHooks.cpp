@@ -10,6 +10,7 @@
 #include "Saves/ScenarioRulesLink.h"
 #include "Shell/GalaxySetupOptions.h"
 #include "Shell/FrameDriver.h"
+#include "Shell/FrontEndLink.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
@@ -68,6 +69,23 @@ void ShellGameFlowHooks::StopGalaxyCreationThread() {
 
 void ShellGameFlowHooks::SaveGameSetupPreferences() {
     SaveGalaxySetupOptions(m_setup, GameFolders().Preferences());
+}
+
+void ShellGameFlowHooks::SetupLoadingScreen(const std::string& title, const std::string& background, bool hint,
+                                            const std::string& hintPicture, bool raceHint) {
+    FrontEndScreens().SetupLoadingScreen(title, background, hint, hintPicture, raceHint);
+}
+bool ShellGameFlowHooks::IsLoadingScreenIdle() {
+    return FrontEndScreens().IsLoadingScreenIdle();
+}
+void ShellGameFlowHooks::ShowLoadingScreen() {
+    FrontEndScreens().ShowLoadingScreen();
+}
+void ShellGameFlowHooks::CloseLoadingScreen() {
+    FrontEndScreens().CloseLoadingScreen();
+}
+void ShellGameFlowHooks::CloseTitleScreen() {
+    FrontEndScreens().CloseTitleScreen();
 }
 
 int32_t ShellGameFolders::GetGameMode() {

@@ -25,6 +25,13 @@ public:
     NewGameSetup* SetupRecord() override { return &m_setup; }
     // The new game's choices are kept in the preferences for the next one.
     void SaveGameSetupPreferences() override;
+    // The title and loading screens are the front end's.
+    void SetupLoadingScreen(const std::string& title, const std::string& background, bool hint,
+                            const std::string& hintPicture, bool raceHint) override;
+    bool IsLoadingScreenIdle() override;
+    void ShowLoadingScreen() override;
+    void CloseLoadingScreen() override;
+    void CloseTitleScreen() override;
 
 private:
     NewGameSetup m_setup;

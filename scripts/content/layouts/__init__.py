@@ -1,4 +1,6 @@
 """One table per layout package; ALL lists them in the order they are written."""
-from . import LoadingWnd, MessageBoxWnd, TitleWnd
+from . import (GalaxyWnd, LoadingWnd, MessageBoxWnd, OpponentEntryWnd, OpponentWnd, RaceWnd, SaveGameEntryWnd,
+               SaveGameWnd, SaveItemWnd, TitleWnd)
 
-ALL = (MessageBoxWnd, TitleWnd, LoadingWnd)
+ALL = (MessageBoxWnd, TitleWnd, LoadingWnd, GalaxyWnd, RaceWnd, OpponentWnd, OpponentEntryWnd, SaveGameWnd,
+       SaveGameEntryWnd, SaveItemWnd)
