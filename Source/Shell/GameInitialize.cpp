@@ -283,6 +283,8 @@ void GameInitialize() {
     root->SetName("mwinAnchor");
     if (shell.device) {
         gfx::CreateSprite(shell.device.Get(), shell.sprite.Out());
+        // The windows' texts draw through the sprite of the nearest window that has one.
+        root->CreateSprite(shell.device.Get());
     }
     DebugMessage("Create setup screens.");
     NamedEventTable& events = ShellEvents();

@@ -272,9 +272,6 @@ CGalaxyWnd::CGalaxyWnd(MWin* parent) : classEditFieldWin(parent) {
         RegisterMovieWindowType(*controls);
     }
     SetName("GalaxyWnd");
-    if (parent != nullptr) {
-        parent->AddChild(this);
-    }
 }
 
 CGalaxyWnd::~CGalaxyWnd() {

@@ -17,9 +17,6 @@ LoadingScreen::LoadingScreen(MWin* parent) {
     m_window = new CLoadSaveWnd(parent);
     m_window->SetName("Loading dialog.");
     m_window->Hide(1);
-    if (parent != nullptr) {
-        parent->AddChild(m_window);
-    }
     m_window->SetPopup(1);
     m_window->Hide(1);
 }

@@ -137,9 +137,6 @@ COpponentWnd::COpponentWnd(MWin* parent) : classEditFieldWin(parent) {
     g_opponentPage = this;
     Hide(1);
     SetName("OpponentWnd");
-    if (parent != nullptr) {
-        parent->AddChild(this);
-    }
 }
 
 COpponentWnd::~COpponentWnd() {

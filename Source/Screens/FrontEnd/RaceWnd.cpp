@@ -55,9 +55,6 @@ CRaceWnd::CRaceWnd(MWin* parent) : classEditFieldWin(parent) {
             setup->humanSlot = slot;
         }
     }
-    if (parent != nullptr) {
-        parent->AddChild(this);
-    }
 }
 
 CRaceWnd::~CRaceWnd() = default;

@@ -125,9 +125,6 @@ CSaveGameWnd::CSaveGameWnd(MWin* parent) : classEditFieldWin(parent) {
     g_saveScreen = this;
     Hide(1);
     SetName("SaveGameWnd");
-    if (parent != nullptr) {
-        parent->AddChild(this);
-    }
 }
 
 CSaveGameWnd::~CSaveGameWnd() {

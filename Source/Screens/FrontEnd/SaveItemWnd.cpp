@@ -19,9 +19,6 @@ constexpr int32_t kDetailsChars = 1000;
 CSaveItemWnd::CSaveItemWnd(MWin* parent) : classEditFieldWin(parent) {
     Hide(1);
     SetName("SaveItemWnd");
-    if (parent != nullptr) {
-        parent->AddChild(this);
-    }
 }
 
 CSaveItemWnd::~CSaveItemWnd() {

@@ -116,9 +116,6 @@ CTitleWnd::CTitleWnd(MWin* parent) : classEditFieldWin(parent) {
         m_progress->Hide(1);
     }
     EnableTickEvents();
-    if (parent != nullptr) {
-        parent->AddChild(this);
-    }
     SetFieldText(m_versionId, GameFolders().ProgramVersionText().c_str());
     SetFieldText(m_loadingId, GameString(kTitleTexts, "Loading"));
 }

@@ -85,7 +85,9 @@ def checkbox(name, parent, x, y, size=18, tip=None):
         return Picture(f"Check_{state}_{size}.png", (size, size), "button", state=state)
 
     states = {"Mouse away": look(picture("normal"), hueshift=True), "Mouse over": look(picture("over")),
-              "Mouse down": look(picture("down")), "Hide": look(picture("disabled"))}
+              "Mouse down": look(Picture(f"Check_on_{size}.png", (size, size), "icon", colours=[ACCENT],
+                                         symbol="diamond")),
+              "Hide": look(picture("disabled"))}
     return obj(name, parent, "Checkbox", x=x, y=y, w=size, h=size, states=states, tooltip=tip)
 
 

@@ -32,7 +32,6 @@ public:
     explicit StandInScreen(const char* className) : classEditFieldWin(GetDesktopWindow()) {
         SetName(className);
         classEditFieldWin::Hide(1);
-        GetDesktopWindow()->AddChild(this);
         SetCreatedScreen(className, this);
     }
     ~StandInScreen() override { GetDesktopWindow()->RemoveChild(this); }
