@@ -10,6 +10,7 @@
 #include "Screens/FrontEnd/RaceWnd.h"
 #include "Screens/FrontEnd/SaveGameWnd.h"
 #include "Screens/FrontEnd/SaveItemWnd.h"
+#include "Screens/FrontEnd/ScenarioWnd.h"
 #include "Screens/FrontEnd/TitleWnd.h"
 #include "Shell/ScreenCreation.h"
 #include "Window/MWin.h"
@@ -31,6 +32,9 @@ classEditFieldWin* MakeSaveGameScreen(MWin* parent) {
 }
 classEditFieldWin* MakeSaveItemDialog(MWin* parent) {
     return new CSaveItemWnd(parent);
+}
+classEditFieldWin* MakeScenarioChooser(MWin* parent) {
+    return new CScenarioWnd(parent);
 }
 } // namespace
 
@@ -87,6 +91,7 @@ void RegisterFrontEndScreens() {
     RegisterScreenFactory("COpponentWnd", &MakeOpponentPage);
     RegisterScreenFactory("CSaveGameWnd", &MakeSaveGameScreen);
     RegisterScreenFactory("CSaveItemWnd", &MakeSaveItemDialog);
+    RegisterScreenFactory("CScenarioWnd", &MakeScenarioChooser);
     SeedFrontEndRandom(os::TickCount());
 }
 

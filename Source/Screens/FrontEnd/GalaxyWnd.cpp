@@ -19,6 +19,7 @@
 #include "Screens/FrontEnd/FrontEndRandom.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
+#include "Screens/FrontEnd/ScenarioWnd.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
@@ -777,7 +778,9 @@ int32_t CGalaxyWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Even
         } else if (control == GetObjId("Back")) {
             GoBack();
         } else if (control == GetObjId("Scenario_Details_Button")) {
-            if (classEditFieldWin* chooser = FindCreatedScreen("CScenarioWnd")) {
+            if (auto* chooser = dynamic_cast<CScenarioWnd*>(FindCreatedScreen("CScenarioWnd"))) {
+                chooser->SetScenarioName(m_scenarioName);
+                chooser->SetPopup(1);
                 chooser->Show();
             }
         } else {
