@@ -7,6 +7,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Rendra/ResourceManager.h"
+#include "Saves/SaveGameManager.h"
 #include "Saves/ScenarioRulesLink.h"
 #include "Shell/GalaxySetupOptions.h"
 #include "Shell/FrameDriver.h"
@@ -86,6 +87,35 @@ void ShellGameFlowHooks::CloseLoadingScreen() {
 }
 void ShellGameFlowHooks::CloseTitleScreen() {
     FrontEndScreens().CloseTitleScreen();
+}
+
+namespace {
+CSaveGameManager& ShellSaves() {
+    ShellState& shell = Shell();
+    if (!shell.saveGames) {
+        shell.saveGames = std::make_unique<CSaveGameManager>();
+    }
+    return *shell.saveGames;
+}
+} // namespace
+
+void ShellGameFlowHooks::LoadGame(const std::string& name) {
+    ShellSaves().LoadGame(name);
+}
+void ShellGameFlowHooks::LoadGameFromFolder(const std::string& folder, const std::string& name) {
+    ShellSaves().LoadGameFromFolder(folder, name);
+}
+void ShellGameFlowHooks::SaveGame(const std::string& name) {
+    ShellSaves().SaveGame(name);
+}
+void ShellGameFlowHooks::SaveGameInFolder(const std::string& folder, const std::string& name) {
+    ShellSaves().SaveGameInFolder(folder, name);
+}
+void ShellGameFlowHooks::AutoSave() {
+    ShellSaves().AutoSave();
+}
+void ShellGameFlowHooks::AutoSaveInFolder(const std::string& folder) {
+    ShellSaves().AutoSaveInFolder(folder);
 }
 
 int32_t ShellGameFolders::GetGameMode() {

@@ -32,6 +32,13 @@ public:
     void ShowLoadingScreen() override;
     void CloseLoadingScreen() override;
     void CloseTitleScreen() override;
+    // The saves go through the shell's saved-game manager.
+    void LoadGame(const std::string& name) override;
+    void LoadGameFromFolder(const std::string& folder, const std::string& name) override;
+    void SaveGame(const std::string& name) override;
+    void SaveGameInFolder(const std::string& folder, const std::string& name) override;
+    void AutoSave() override;
+    void AutoSaveInFolder(const std::string& folder) override;
 
 private:
     NewGameSetup m_setup;
