@@ -172,6 +172,9 @@ int32_t CSaveGameWnd::Create() {
     SetFieldText(GetObjId("SaveGames_Done_Button"), GameString(kSaveTexts, "DoneBtn"));
     SetFieldText(GetObjId("SaveGames_SaveGames_Tab_Title"), "");
     m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("SaveGames_ListBox_Back")));
+    if (m_list != nullptr) {
+        m_list->SetOwnsEntries(0);
+    }
     SetTint(GetInterfaceColor());
     return classEditFieldWin::Create();
 }
@@ -223,7 +226,11 @@ int32_t CSaveGameWnd::AddSaveRow(const std::string& folder, const std::string& n
     if (HasSaveRow(folder, name)) {
         return 1;
     }
-    auto* row = new CSaveGameWndEntry(m_list, &m_rowLayout);
+    if (m_rowsInUse == m_rows.size()) {
+        m_rows.push_back(std::make_unique<CSaveGameWndEntry>(m_list, &m_rowLayout));
+    }
+    CSaveGameWndEntry* row = m_rows[m_rowsInUse++].get();
+    row->SetKey({});
     std::string text = timeText != nullptr ? timeText : "";
     SaveTime when{};
     if (timeText == nullptr || time == nullptr) {
@@ -246,6 +253,7 @@ void CSaveGameWnd::Refresh() {
         return;
     }
     m_list->RemoveAllEntries();
+    m_rowsInUse = 0;
     Saves().ScanSaveGameFolder(
         [this](const SaveListing& save) { AddSaveRow(save.subfolder, save.name, &save.time, save.timeText.c_str()); });
     // Newest first.

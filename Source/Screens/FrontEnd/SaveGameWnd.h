@@ -8,6 +8,7 @@
 #include "Window/EditFieldWin.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,10 @@ private:
 
     CCustomListBox* m_list = nullptr;
     std::vector<EditFieldDef> m_rowLayout;
+    // The rows made so far, reused by every refill (the list does not own them); the first
+    // m_rowsInUse are listed.
+    std::vector<std::unique_ptr<CSaveGameWndEntry>> m_rows;
+    size_t m_rowsInUse = 0;
     bool m_created = false;
 };
 
