@@ -14,6 +14,7 @@
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Platform/Os/Paths.h"
+#include "Saves/Campaign.h"
 #include "Saves/CustomMapFile.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
@@ -681,7 +682,10 @@ void CGalaxyWnd::CommitSettings() {
     if (setup == nullptr) {
         return;
     }
-    setup->campaign = nullptr;
+    if (setup->campaign != nullptr) {
+        setup->campaign->Release();
+        setup->campaign = nullptr;
+    }
     setup->campaignName.clear();
     for (int32_t kind = 0; kind < kGalaxySpinnerCount; ++kind) {
         setup->*kSpinnerRows[kind].field = SpinnerIndex(kind);
