@@ -49,6 +49,9 @@ struct NewGameSetup {
     // back when the game is killed (through the rules link).
     CScenario* scenario = nullptr;
     CCampaign* campaign = nullptr;
+    // The players the chosen custom map defines (0 without a map): the opponents page keeps the
+    // computer players within them.
+    int32_t customMapPlayers = 0;
     std::array<int32_t, 2> reservedE{};
     std::array<int32_t, kGameOptionCount> gameOptions = {0, 0, 1, 0, 0, 0, 0};
 

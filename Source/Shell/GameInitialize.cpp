@@ -19,8 +19,10 @@
 #include "Rendra/ResourceManager.h"
 #include "Saves/SaveGameManager.h"
 #include "Shell/DesktopEvents.h"
+#include "Shell/FrontEndLink.h"
 #include "Shell/PopupManager.h"
 #include "Shell/Preferences.h"
+#include "Shell/ScreenRequests.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
@@ -281,6 +283,8 @@ void GameInitialize() {
     root->SetName("mwinAnchor");
     if (shell.device) {
         gfx::CreateSprite(shell.device.Get(), shell.sprite.Out());
+        // The windows' texts draw through the sprite of the nearest window that has one.
+        root->CreateSprite(shell.device.Get());
     }
     DebugMessage("Create setup screens.");
     NamedEventTable& events = ShellEvents();
@@ -289,6 +293,8 @@ void GameInitialize() {
           kBeginCreateCivEvent, kGalaxyCreatedEvent, kHiddenSurfaceEvent, kHiddenSurfaceAbortEvent}) {
         events.Create(name);
     }
+    // The loading screen's holder and the hints it shows.
+    FrontEndScreens().CreateLoadingScreen();
     CreateScreens();
     ReadGameOptions();
     shell.gameInitialised = true;
@@ -308,6 +314,7 @@ int32_t CreateInitialScreens() {
         InitGalaxyModule();
     }
     shell.galaxy = GetGalaxy();
+    shell.titleScreen = FrontEndScreens().CreateTitleScreen(GetDesktopWindow());
     ShellEvents().Signal(kInitialWindowsCreatedEvent);
     shell.initialWindows = 1;
     return 0;
@@ -322,8 +329,9 @@ void CreateScreens() {
         shell.processStarted = true;
         return;
     }
-    // The intro movie and the title screen are queued through the popup manager, which is not
-    // built yet: the game's screens are made at once.
+    // The game's screens are made at once and the title screen shows over them (the intro movie
+    // is not queued: nothing starts the game's screens when it ends).
     shell.processStarted = true;
     GameProcessManager().Attach(ProcessPtr(new CGameInitializeProcess));
+    QueueTitleScreen();
 }

@@ -119,6 +119,8 @@ const KeyBindingEntry kResearchBindings[] = {
 };
 
 std::array<classEditFieldWin*, kScreenRows> g_screens{};
+// Factories registered by the program for rows whose table entry has none.
+std::array<classEditFieldWin* (*)(MWin*), kScreenRows> g_registeredFactories{};
 bool g_mainWindowsCreated = false;
 bool g_confirmedOnce = false;
 } // namespace
@@ -148,6 +150,15 @@ int32_t ScreenRowOfClass(const char* className) {
 
 classEditFieldWin* FindCreatedScreen(const char* className) {
     return GetCreatedScreen(ScreenRowOfClass(className));
+}
+
+bool RegisterScreenFactory(const char* className, classEditFieldWin* (*create)(MWin* parent)) {
+    const int32_t row = ScreenRowOfClass(className);
+    if (row < 0) {
+        return false;
+    }
+    g_registeredFactories[static_cast<size_t>(row)] = create;
+    return true;
 }
 
 bool SetCreatedScreen(const char* className, classEditFieldWin* screen) {
@@ -185,10 +196,11 @@ int32_t CreateMainWindows() {
     MWin* root = GetDesktopWindow();
     for (int32_t row = 0; row < kScreenRows; ++row) {
         const ScreenCreationRow& r = kScreenRowsTable[row];
-        if (r.create == nullptr || (r.englishOnly && !english)) {
+        auto* create = r.create != nullptr ? r.create : g_registeredFactories[static_cast<size_t>(row)];
+        if (create == nullptr || (r.englishOnly && !english)) {
             continue;
         }
-        classEditFieldWin* screen = r.create(root);
+        classEditFieldWin* screen = create(root);
         g_screens[static_cast<size_t>(row)] = screen;
         if (screen == nullptr) {
             continue;

@@ -20,6 +20,10 @@ struct ScreenCreationRow {
     classEditFieldWin* (*create)(MWin* parent);
 };
 
+// Gives a row its screen's factory (the program registers the screens of its libraries before it
+// starts); false for an unknown class name.
+bool RegisterScreenFactory(const char* className, classEditFieldWin* (*create)(MWin* parent));
+
 // The 70 rows in creation order.
 const ScreenCreationRow* ScreenCreationTable(int32_t* count);
 // The screen made for a row, or null.

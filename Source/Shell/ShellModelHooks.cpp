@@ -12,9 +12,11 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Rendra/ResourceManager.h"
+#include "Saves/SaveGameManager.h"
 #include "Saves/ScenarioRulesLink.h"
 #include "Shell/GalaxySetupOptions.h"
 #include "Shell/FrameDriver.h"
+#include "Shell/FrontEndLink.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
@@ -74,6 +76,52 @@ void ShellGameFlowHooks::StopGalaxyCreationThread() {
 
 void ShellGameFlowHooks::SaveGameSetupPreferences() {
     SaveGalaxySetupOptions(m_setup, GameFolders().Preferences());
+}
+
+void ShellGameFlowHooks::SetupLoadingScreen(const std::string& title, const std::string& background, bool hint,
+                                            const std::string& hintPicture, bool raceHint) {
+    FrontEndScreens().SetupLoadingScreen(title, background, hint, hintPicture, raceHint);
+}
+bool ShellGameFlowHooks::IsLoadingScreenIdle() {
+    return FrontEndScreens().IsLoadingScreenIdle();
+}
+void ShellGameFlowHooks::ShowLoadingScreen() {
+    FrontEndScreens().ShowLoadingScreen();
+}
+void ShellGameFlowHooks::CloseLoadingScreen() {
+    FrontEndScreens().CloseLoadingScreen();
+}
+void ShellGameFlowHooks::CloseTitleScreen() {
+    FrontEndScreens().CloseTitleScreen();
+}
+
+namespace {
+CSaveGameManager& ShellSaves() {
+    ShellState& shell = Shell();
+    if (!shell.saveGames) {
+        shell.saveGames = std::make_unique<CSaveGameManager>();
+    }
+    return *shell.saveGames;
+}
+} // namespace
+
+void ShellGameFlowHooks::LoadGame(const std::string& name) {
+    ShellSaves().LoadGame(name);
+}
+void ShellGameFlowHooks::LoadGameFromFolder(const std::string& folder, const std::string& name) {
+    ShellSaves().LoadGameFromFolder(folder, name);
+}
+void ShellGameFlowHooks::SaveGame(const std::string& name) {
+    ShellSaves().SaveGame(name);
+}
+void ShellGameFlowHooks::SaveGameInFolder(const std::string& folder, const std::string& name) {
+    ShellSaves().SaveGameInFolder(folder, name);
+}
+void ShellGameFlowHooks::AutoSave() {
+    ShellSaves().AutoSave();
+}
+void ShellGameFlowHooks::AutoSaveInFolder(const std::string& folder) {
+    ShellSaves().AutoSaveInFolder(folder);
 }
 
 int32_t ShellGameFolders::GetGameMode() {

@@ -28,6 +28,20 @@ public:
     void SaveGameSetupPreferences() override;
     // The created galaxy's play begins (UIBeginGame).
     void BeginGame() override;
+    // The title and loading screens are the front end's.
+    void SetupLoadingScreen(const std::string& title, const std::string& background, bool hint,
+                            const std::string& hintPicture, bool raceHint) override;
+    bool IsLoadingScreenIdle() override;
+    void ShowLoadingScreen() override;
+    void CloseLoadingScreen() override;
+    void CloseTitleScreen() override;
+    // The saves go through the shell's saved-game manager.
+    void LoadGame(const std::string& name) override;
+    void LoadGameFromFolder(const std::string& folder, const std::string& name) override;
+    void SaveGame(const std::string& name) override;
+    void SaveGameInFolder(const std::string& folder, const std::string& name) override;
+    void AutoSave() override;
+    void AutoSaveInFolder(const std::string& folder) override;
 
 private:
     NewGameSetup m_setup;

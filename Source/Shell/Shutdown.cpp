@@ -14,6 +14,7 @@
 #include "Saves/SaveGameManager.h"
 #include "Shell/DisplayDevice.h"
 #include "Shell/FrameDriver.h"
+#include "Shell/FrontEndLink.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellInput.h"
@@ -88,6 +89,7 @@ void GameUninitialize() {
         delete mode;
     }
     // The queue's records go before the screens that could show them.
+    FrontEndScreens().DestroyLoadingScreen();
     shell.popups.reset();
     GetDesktopWindow()->DeleteChildren();
     shell.fullscreenMovie = nullptr;

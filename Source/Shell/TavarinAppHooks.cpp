@@ -1,6 +1,8 @@
 // The game's application hooks and the shell accessors.
 #include "Shell/TavarinAppHooks.h"
 
+#include "Foundation/ZipPackage.h"
+
 #include "Platform/Os/Paths.h"
 #include "Shell/DisplayDevice.h"
 #include "Shell/FrameDriver.h"
@@ -44,9 +46,13 @@ uint32_t CTavarinAppHooks::GetSampleRate() {
     return 44100;
 }
 IZipPackageManager* CTavarinAppHooks::GetPackageFileSystem() {
-    // Layout packages are read as loose files of the install folder until a package file
-    // system is opened for them.
-    return nullptr;
+    // The layout packages are zip files: their pictures are read through one package manager,
+    // opened on first use and kept for the run.
+    static IZipPackageManager* packages = nullptr;
+    if (packages == nullptr && !CreateZipPackageManager(&packages)) {
+        packages = nullptr;
+    }
+    return packages;
 }
 int32_t CTavarinAppHooks::ChangeDisplayMode(uint8_t fullScreen, int32_t width, int32_t height) {
     return SetDisplayMode(fullScreen, width, height) == 0 ? 1 : 0;

@@ -23,8 +23,6 @@ Entry = namedtuple("Entry", "name kind owner maker later")
 
 LATER = [
     # (name, owner, issue title)
-    ("Screens/QJ_TitleWnd_Foreign.dxpack", "CTitleWnd (any language but English)",
-     "Front end I: title screen, new-game setup, save and load, loading screen"),
     ("Velmora/gfx/TitleBack.png", "CTitleWnd (background picture, in the expansion's folder)",
      "Application shell I: program, window, device, input, preferences, folders, start-up, shutdown"),
 ]
@@ -59,6 +57,13 @@ def fixed_entries():
                          "picturetable.TINY_OVERLAYS", None))
     for name in picturetable.INFO_ICONS:
         out.append(Entry(f"Gfx/InfoIcons/{name}.png", "file", "trade screens", "picturetable.INFO_ICONS", None))
+    for picture in picturetable.setup_icons():
+        out.append(Entry(picture.name, "file", "the front end (setup icons, save list, race and ability pictures)",
+                         "picturetable.setup_icons", None))
+    out.append(Entry("Data/English/XR2_Hints.xml", "file", "the loading screen's hints (ReadHintsFile)", "", None))
+    for stem in ("TwinSuns", "OpenFrontier"):
+        out.append(Entry(f"Data/English/Scenarios/{stem}.XR2Scenario", "file", "CGalaxyWnd and CScenarioWnd",
+                         "", None))
     for name in picturetable.IMPROVEMENT_STATS:
         out.append(Entry(f"Gfx/Improvements/ImpStat_{name}.png", "file", "planet screens (statistic pictures)",
                          "picturetable.IMPROVEMENT_STATS", None))

@@ -3,6 +3,7 @@ table (name, size, family, colours, seed, frames), at its final pixel size, dete
 same row gives the same bytes. The look follows LOOK.md (palette, 1 px borders, 4 px corner cuts,
 neutral greys for pictures the window library tints).
 """
+import copy
 import io
 import math
 import zlib
@@ -164,8 +165,11 @@ def panel(p, rng):
 
 
 def inner_panel(p, rng):
-    p.colours = (p.colour(0, PANEL_INNER), p.colour(1, PANEL_BORDER))
-    return panel(p, rng)
+    # A copy takes the inner colours: the table's picture stays as written, so that every use of
+    # it in one package is still the same picture after it was drawn.
+    inner = copy.copy(p)
+    inner.colours = (p.colour(0, PANEL_INNER), p.colour(1, PANEL_BORDER))
+    return panel(inner, rng)
 
 
 BUTTON_STATES = {"normal": (0.55, 0.70), "over": (0.70, 0.95), "down": (0.40, 0.80), "disabled": (0.32, 0.42)}

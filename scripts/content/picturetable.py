@@ -83,6 +83,28 @@ STAR_COLOURS = {"Red": 0xFF7050, "Orange": 0xFFA850, "Yellow": 0xFFE890, "White"
                 "Golden": 0xFFD060, "Crimson": 0xE04040}
 
 
+# The galaxy setup page's icons: (file stem, symbol, first number, last number); one picture per
+# choice of its spinner, and "Random_1" for a random choice.
+SETUP_ICONS = [("Density", "star", 1, 3), ("Anomaly", "spike", 1, 5), ("Habitable", "leaf", 1, 5),
+               ("Tech", "gear", 1, 5), ("Stars", "star", 1, 5), ("Planets", "drop", 1, 5),
+               ("AsteroidFields", "diamond", 1, 5), ("MinorRaces", "shield", 0, 8)]
+
+
+def setup_icons():
+    out = [Picture("Gfx/InfoIcons/Random_1.png", (32, 32), "icon", colours=[ACCENT], symbol="eye"),
+           Picture("Gfx/SaveGameIcon.png", (32, 32), "icon", colours=[ACCENT], symbol="square"),
+           Picture("Gfx/Race/race_custom.png", (128, 128), "portrait", colours=[(0x9F, 0xB2, 0xC8)]),
+           Picture("Gfx/Anomaly_Data8.png", (96, 96), "icon", colours=[0xC080FF], symbol="star")]
+    for stem, symbol, first, last in SETUP_ICONS:
+        for number in range(first, last + 1):
+            # Brighter for more: the level of the choice reads at a glance.
+            level = (number - first + 1) / (last - first + 1)
+            colour = (int(0x48 * level) << 16) | (int(0xC6 * (0.5 + level / 2)) << 8) | 0xFF
+            out.append(Picture(f"Gfx/InfoIcons/{stem}_{number}.png", (32, 32), "icon", colours=[colour],
+                               symbol=symbol))
+    return out
+
+
 def fixed_pictures():
     """Pictures with fixed names: front end, cursors, map overlays, planet pictures and bonuses."""
     out = [
@@ -102,6 +124,7 @@ def fixed_pictures():
         out.append(Picture(f"Gfx/Overlays/{name}.png", (16, 16), "icon", colours=[WARNING]))
     for name in INFO_ICONS:
         out.append(Picture(f"Gfx/InfoIcons/{name}.png", (32, 32), "icon", colours=[ACCENT]))
+    out += setup_icons()
     for name in IMPROVEMENT_STATS:
         out.append(Picture(f"Gfx/Improvements/ImpStat_{name}.png", (16, 16), "icon", colours=[ACCENT]))
     out.append(Picture("Gfx/Improvements/Planet_Spy_Overlay_Large.png", (64, 64), "overlay", colours=[BAD],

@@ -60,9 +60,9 @@ OBJECTS += [
     obj("Title_Startup_Mask", "TitleWnd_Back", "Frame", w=1024, h=768, scripts=FULL,
         states={"Mouse away": look(Picture("Title_Startup_Mask.png", (8, 8), "solid", colours=[0x05080E],
                                            alpha=160))}),
-    obj("Title_Loading_Title", "TitleWnd_Back", "StaticString", x=(1024 - 240) // 2, y=600, w=240, h=28,
+    obj("Title_Loading_Title", "Title_Startup_Mask", "StaticString", x=(1024 - 240) // 2, y=600, w=240, h=28,
         scripts=centred(240, "System.ScreenHeight-168")),
     font("Title_Loading_Font", "Title_Loading_Title", face=TITLE_FACE, size=-20, color=TEXT),
-    obj("TitleWnd_Progress_Anim_Window", "TitleWnd_Back", "BitstripAnimWindow", x=(1024 - 32) // 2, y=640, w=32,
+    obj("TitleWnd_Progress_Anim_Window", "Title_Startup_Mask", "BitstripAnimWindow", x=(1024 - 32) // 2, y=640, w=32,
         h=32, scripts=centred(32, "System.ScreenHeight-128")),
 ]

@@ -1,6 +1,6 @@
 """Looks every package shares: panels, buttons in their four states, entry wells, and the fonts of
 LOOK.md (a sans face for running text, the title face for headings)."""
-from layoutwriter import look
+from layoutwriter import font, look, obj
 from pictures import Picture
 
 TEXT = 0xE6EDF5
@@ -37,7 +37,8 @@ def button_states(height=BUTTON_SIZE[1]):
     caps = {"TILESTARTX": BUTTON_CAP, "TILEENDX": BUTTON_CAP}
 
     def picture(state):
-        return Picture(f"Button_{state}.png", (BUTTON_SIZE[0], height), "button", state=state)
+        size = "" if height == BUTTON_SIZE[1] else f"_{height}"
+        return Picture(f"Button_{state}{size}.png", (BUTTON_SIZE[0], height), "button", state=state)
 
     return {
         "Mouse away": look(picture("normal"), hueshift=True, tiling=caps),
@@ -48,4 +49,52 @@ def button_states(height=BUTTON_SIZE[1]):
 
 
 def entry_look(w, h):
+    return look(Picture(f"Entry_{w}x{h}.png", (w, h), "entry"))
+
+
+def spinner(name, parent, x, y, w, h=24, tip=None):
+    """A spinner: its value display between a down and an up button (the names tell the window
+    library which button steps which way)."""
+    return [
+        obj(name, parent, "Spinner", x=x, y=y, w=w, h=h, states={"Mouse away": entry_look_any(w, h)},
+            tooltip=tip),
+        obj(f"{name}_Down", name, "Button", x=0, y=0, w=h, h=h, states=button_states(h)),
+        obj(f"{name}_Value", name, "StaticString", x=h, y=0, w=w - 2 * h, h=h),
+        font(f"{name}_Font", f"{name}_Value", face=BODY_FACE, size=-12, color=TEXT),
+        obj(f"{name}_Up", name, "Button", x=w - h, y=0, w=h, h=h, states=button_states(h)),
+    ]
+
+
+def combo(name, parent, x, y, w, h=24, rows=8, tip=None):
+    """A combo box: its shown choice, the button that opens it and the list below."""
+    return [
+        obj(name, parent, "ComboBox", x=x, y=y, w=w, h=h, states={"Mouse away": entry_look_any(w, h)},
+            tooltip=tip),
+        obj(f"{name}_Display", name, "StaticString", x=4, y=0, w=w - h - 8, h=h),
+        font(f"{name}_Font", f"{name}_Display", face=BODY_FACE, size=-12, color=TEXT, align=0),
+        obj(f"{name}_Button", name, "Button", x=w - h, y=0, w=h, h=h, states=button_states(h)),
+        obj(f"{name}_List", name, "ListBox", x=0, y=h, w=w, h=rows * 16,
+            states={"Mouse away": panel_look(w, rows * 16, inner=True)}),
+        font(f"{name}_List_Font", f"{name}_List", face=BODY_FACE, size=-11, color=TEXT, align=0),
+    ]
+
+
+def checkbox(name, parent, x, y, size=18, tip=None):
+    """A square box: its ticked look is the pressed one."""
+    def picture(state):
+        return Picture(f"Check_{state}_{size}.png", (size, size), "button", state=state)
+
+    states = {"Mouse away": look(picture("normal"), hueshift=True), "Mouse over": look(picture("over")),
+              "Mouse down": look(Picture(f"Check_on_{size}.png", (size, size), "icon", colours=[ACCENT],
+                                         symbol="diamond")),
+              "Hide": look(picture("disabled"))}
+    return obj(name, parent, "Checkbox", x=x, y=y, w=size, h=size, states=states, tooltip=tip)
+
+
+def label(name, parent, x, y, w, h=20, size=BODY_SIZE - 1, colour=TEXT, align=0, face=BODY_FACE):
+    return [obj(name, parent, "StaticString", x=x, y=y, w=w, h=h),
+            font(f"{name}_Font", name, face=face, size=size, color=colour, align=align)]
+
+
+def entry_look_any(w, h):
     return look(Picture(f"Entry_{w}x{h}.png", (w, h), "entry"))

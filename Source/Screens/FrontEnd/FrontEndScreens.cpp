@@ -1,0 +1,100 @@
+// The front end lent to the shell.
+#include "Screens/FrontEnd/FrontEndScreens.h"
+
+#include "Platform/Os/Clock.h"
+#include "Screens/FrontEnd/FrontEndRandom.h"
+#include "Screens/FrontEnd/GalaxyWnd.h"
+#include "Screens/FrontEnd/LoadSaveWnd.h"
+#include "Screens/FrontEnd/LoadingScreen.h"
+#include "Screens/FrontEnd/OpponentWnd.h"
+#include "Screens/FrontEnd/RaceWnd.h"
+#include "Screens/FrontEnd/SaveGameWnd.h"
+#include "Screens/FrontEnd/SaveItemWnd.h"
+#include "Screens/FrontEnd/ScenarioWnd.h"
+#include "Screens/FrontEnd/TitleWnd.h"
+#include "Shell/ScreenCreation.h"
+#include "Window/MWin.h"
+
+namespace {
+FrontEndScreensLink* g_frontEndLink = nullptr;
+
+classEditFieldWin* MakeGalaxyPage(MWin* parent) {
+    return new CGalaxyWnd(parent);
+}
+classEditFieldWin* MakeRacePage(MWin* parent) {
+    return new CRaceWnd(parent);
+}
+classEditFieldWin* MakeOpponentPage(MWin* parent) {
+    return new COpponentWnd(parent);
+}
+classEditFieldWin* MakeSaveGameScreen(MWin* parent) {
+    return new CSaveGameWnd(parent);
+}
+classEditFieldWin* MakeSaveItemDialog(MWin* parent) {
+    return new CSaveItemWnd(parent);
+}
+classEditFieldWin* MakeScenarioChooser(MWin* parent) {
+    return new CScenarioWnd(parent);
+}
+} // namespace
+
+MWin* FrontEndScreensLink::CreateTitleScreen(MWin* parent) {
+    return new CTitleWnd(parent);
+}
+
+void FrontEndScreensLink::CloseTitleScreen() {
+    if (CTitleWnd* title = GetTitleScreen()) {
+        title->Dismiss();
+    }
+}
+
+void FrontEndScreensLink::CreateLoadingScreen() {
+    if (!m_loading) {
+        m_loading = std::make_unique<LoadingScreen>(GetDesktopWindow());
+        BuildHintTables(m_loading->Hints());
+    }
+}
+
+void FrontEndScreensLink::DestroyLoadingScreen() {
+    m_loading.reset();
+}
+
+void FrontEndScreensLink::SetupLoadingScreen(const std::string& title, const std::string& background, bool hint,
+                                             const std::string& hintPicture, bool raceHint) {
+    if (m_loading) {
+        m_loading->SetMessage(title, background, hint, hintPicture, raceHint);
+    }
+}
+
+bool FrontEndScreensLink::IsLoadingScreenIdle() {
+    return !m_loading || m_loading->IsHidden();
+}
+
+void FrontEndScreensLink::ShowLoadingScreen() {
+    if (m_loading) {
+        m_loading->Show();
+    }
+}
+
+void FrontEndScreensLink::CloseLoadingScreen() {
+    if (m_loading) {
+        m_loading->Hide();
+    }
+}
+
+void RegisterFrontEndScreens() {
+    static FrontEndScreensLink link;
+    g_frontEndLink = &link;
+    InstallFrontEndScreens(&link);
+    RegisterScreenFactory("CGalaxyWnd", &MakeGalaxyPage);
+    RegisterScreenFactory("CRaceWnd", &MakeRacePage);
+    RegisterScreenFactory("COpponentWnd", &MakeOpponentPage);
+    RegisterScreenFactory("CSaveGameWnd", &MakeSaveGameScreen);
+    RegisterScreenFactory("CSaveItemWnd", &MakeSaveItemDialog);
+    RegisterScreenFactory("CScenarioWnd", &MakeScenarioChooser);
+    SeedFrontEndRandom(os::TickCount());
+}
+
+FrontEndScreensLink* GetFrontEndScreensLink() {
+    return g_frontEndLink;
+}

@@ -1,0 +1,33 @@
+// The front end's part of the program: the title and loading screens it lends the shell, and the
+// setup and save screens it registers in the shell's creation table.
+#pragma once
+
+#include "Shell/FrontEndLink.h"
+
+#include <memory>
+
+class LoadingScreen;
+
+class FrontEndScreensLink : public IFrontEndScreens {
+public:
+    MWin* CreateTitleScreen(MWin* parent) override;
+    void CloseTitleScreen() override;
+    void CreateLoadingScreen() override;
+    void DestroyLoadingScreen() override;
+    void SetupLoadingScreen(const std::string& title, const std::string& background, bool hint,
+                            const std::string& hintPicture, bool raceHint) override;
+    bool IsLoadingScreenIdle() override;
+    void ShowLoadingScreen() override;
+    void CloseLoadingScreen() override;
+
+    LoadingScreen* GetLoadingScreen() const { return m_loading.get(); }
+
+private:
+    std::unique_ptr<LoadingScreen> m_loading;
+};
+
+// Installs the front end in the shell and registers its screens' factories; the program calls it
+// once before it starts.
+void RegisterFrontEndScreens();
+// The installed front end (null before RegisterFrontEndScreens).
+FrontEndScreensLink* GetFrontEndScreensLink();

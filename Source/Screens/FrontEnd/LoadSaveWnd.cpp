@@ -1,0 +1,99 @@
+// The loading screen's window: its layout, filling from the record and swallowing clicks.
+#include "Screens/FrontEnd/LoadSaveWnd.h"
+
+#include "Foundation/DebugLog.h"
+#include "Shell/InterfaceHelpers.h"
+#include "Shell/MessageData.h"
+#include "Window/WindowEvents.h"
+
+namespace {
+const char* const kLoadingLayout = "screens\\LoadingWnd.dxpack";
+
+void ShowPicture(classEditFieldWin& window, uint32_t id, const char* file, bool fromCache) {
+    if (fromCache) {
+        window.SetPictureFrameTexture(id, file, nullptr, 1, 0);
+    } else {
+        window.SetPictureFrame(id, file[0] != '\0' ? file : nullptr);
+    }
+}
+} // namespace
+
+CLoadSaveWnd::CLoadSaveWnd(MWin* parent) : classEditFieldWin(parent) {}
+
+CLoadSaveWnd::~CLoadSaveWnd() {
+    delete m_message;
+}
+
+void CLoadSaveWnd::SetMessage(CMessageData* message) {
+    if (message != m_message) {
+        delete m_message;
+    }
+    m_message = message;
+}
+
+void CLoadSaveWnd::ClearMessage() {
+    delete m_message;
+    m_message = nullptr;
+}
+
+int32_t CLoadSaveWnd::Create() {
+    if (!m_layoutLoaded) {
+        m_layoutLoaded = true;
+        if (LoadLayout(kLoadingLayout, 1) != 0) {
+            DebugMessage("LoadSaveWnd: cannot load %s", kLoadingLayout);
+        }
+        if (MWin* back = FindByName("MessageBox_Back")) {
+            const WindowRect r = back->GetRect();
+            SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+            SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
+            back->SetPosition(0, 0);
+        }
+    }
+    return classEditFieldWin::Create();
+}
+
+void CLoadSaveWnd::Refresh() {
+    SetTint(GetInterfaceColor());
+    if (m_message == nullptr) {
+        return;
+    }
+    const CMessageData& m = *m_message;
+    SetFieldText(GetObjId("Loading_Bottom_Title"), m.caption.c_str());
+    const bool hintText = !m.secondText.empty() && !m.text.empty();
+    SetFieldHidden(GetObjId("Loading_Hint_Container"), hintText ? 0 : 1, 0);
+    ShowPicture(*this, GetObjId("Loading_Background_Picture"), m.secondFile, m.spare1 != 0);
+    const uint32_t pictures = GetObjId("Loading_Picture_Container");
+    if (m.entry != 0) {
+        SetFieldText(GetObjId("Loading_Hint_Title"), m.secondText.c_str());
+        SetFieldFormattedText(GetObjId("Loading_Hint_Text"), m.text.c_str());
+        ShowPicture(*this, GetObjId("Loading_Campaing_Picture"), m.pictureFile, m.pictureMode != 0);
+        SetFieldHidden(pictures, 0, 0);
+    } else {
+        SetFieldHidden(pictures, 1, 0);
+    }
+}
+
+int32_t CLoadSaveWnd::Hide(int32_t alsoParent) {
+    if (IsHiddenInTree() == 0) {
+        ClearMessage();
+    }
+    return classEditFieldWin::Hide(alsoParent);
+}
+
+void CLoadSaveWnd::ApplyTint() {
+    if (IsCreated() == 0) {
+        Create();
+    }
+    SetTintPending(0);
+}
+
+int32_t CLoadSaveWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    switch (EventKind(code)) {
+    case wevent::MouseMove:
+    case wevent::LeftClick:
+    case wevent::RightClick:
+        return 1;
+    default:
+        return 0;
+    }
+}

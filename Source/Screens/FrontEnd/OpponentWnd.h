@@ -1,0 +1,133 @@
+// The opponents page, the last page of the new-game setup: up to nine computer opponents chosen
+// from the available races, each with its intelligence and starting relations, the difficulty, and
+// the random choices of races, their number and their intelligence. Next resolves the random
+// choices, checks the opponents against a custom map's players, commits them to the new-game
+// record and starts the game.
+#pragma once
+
+#include "Window/CustomListBox.h"
+#include "Window/EditFieldWin.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CPropertyBucket;
+class SpinnerWin;
+struct NewGameSetup;
+
+constexpr int32_t kOpponentSlots = 9;
+// RaceIDs 0-12 name the major races; 12 marks a custom race.
+constexpr int32_t kRaceIdCount = 13;
+constexpr int32_t kCustomRaceId = 12;
+
+// One entry of the available races.
+class COpponentEntryWnd : public CCustomListBoxEntry {
+public:
+    COpponentEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache);
+    void SetRace(const std::string& name, const std::string& path, int32_t raceId, const char* portrait,
+                 const char* logo);
+    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
+    const std::string& GetName() const { return m_name; }
+    const std::string& GetRaceFilePath() const { return m_path; }
+    int32_t GetRaceId() const { return m_raceId; }
+    bool IsCustomRace() const { return m_raceId == kCustomRaceId; }
+
+private:
+    std::string m_name;
+    std::string m_path;
+    int32_t m_raceId = kCustomRaceId;
+};
+
+struct OpponentSlot {
+    bool enabled = false;
+    std::string name; // the race's display name
+    int32_t intelligence = 0;
+    int32_t relations = 0;
+};
+
+class COpponentWnd : public classEditFieldWin {
+public:
+    explicit COpponentWnd(MWin* parent);
+    ~COpponentWnd() override;
+
+    int32_t Create() override;
+    void Show() override;
+    void Refresh() override;
+    void ApplyTint() override;
+    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
+
+    void LoadSetup();
+    void FillAvailableList();
+    bool IsRaceTaken(const CPropertyBucket& race) const;
+    void SelectSlot(int32_t slot);
+    void AddSelectedRace();
+    void RemoveOpponent(int32_t slot);
+    void SetOpponentCount(bool fromSpinner);
+    void SetAllIntelligence(int32_t value, bool force);
+    void UpdateDifficulty();
+    void ToggleRandomizeRaces();
+    void ToggleRandomizeIntel();
+    // The random choices into the record (the shell's when null); nothing with a scenario.
+    void ResolveRandomOpponents(NewGameSetup* record, bool withIntelligence);
+    // True when opponents past a custom map's players were dropped.
+    bool EnforceCustomMapPlayers();
+    void CommitOpponents();
+    // Next: resolves, checks, commits and starts the new game.
+    void StartGame();
+    // Selects the entry of the available list with that name (the player's single click).
+    bool SelectAvailable(const std::string& name);
+
+    const OpponentSlot& GetSlot(int32_t k) const { return m_slots[static_cast<size_t>(k)]; }
+    int32_t GetCount() const { return m_count; }
+    int32_t GetAverageIntelligence() const { return m_average; }
+    int32_t GetCurrentSlot() const { return m_current; }
+    bool IsRandomRaces() const { return m_randomRaces; }
+    bool IsRandomNumber() const { return m_randomNumber; }
+    bool IsRandomIntel() const { return m_randomIntel; }
+    SpinnerWin* GetPlayersSpinner() const { return m_players; }
+    SpinnerWin* GetDifficultySpinner() const { return m_difficulty; }
+    SpinnerWin* GetIntelSpinner() const { return m_intel; }
+    SpinnerWin* GetRelationsSpinner() const { return m_relations; }
+    CCustomListBox* GetAvailableList() const { return m_list; }
+    uint32_t Id(const char* name) const { return GetObjId(name); }
+
+private:
+    void BuildLayout();
+    void RefreshSlot(int32_t slot);
+    void UpdateSlotPictures();
+    void UpdateAvailableGroups();
+    void AddAvailableRace(const CPropertyBucket& race, const std::string& path);
+    int32_t CountEnabled() const;
+    int32_t PlayersItemCount() const;
+    int32_t FirstFreeSlot() const;
+    void ShowError(const char* key);
+    void ClearTaken();
+
+    std::array<OpponentSlot, kOpponentSlots> m_slots{};
+    int32_t m_current = -1;
+    int32_t m_designerSlot = -1;
+    int32_t m_count = 0;
+    int32_t m_average = 1;
+    bool m_randomRaces = false;
+    bool m_randomNumber = false;
+    bool m_randomIntel = false;
+    bool m_listFilled = false;
+    bool m_firstRefresh = true;
+    bool m_reloadSetup = false;
+    bool m_created = false;
+    int32_t m_availableIntel = 4;
+    int32_t m_nextEntryData = 1;
+    std::array<bool, kRaceIdCount> m_taken{};
+    std::vector<EditFieldDef> m_entryLayout;
+    SpinnerWin* m_players = nullptr;
+    SpinnerWin* m_difficulty = nullptr;
+    SpinnerWin* m_intel = nullptr;
+    SpinnerWin* m_relations = nullptr;
+    CCustomListBox* m_list = nullptr;
+};
+
+COpponentWnd* GetOpponentPage();
+// Whether random intelligence is on; false without the page.
+bool IsRandomIntelligence();

@@ -1,0 +1,129 @@
+// What the front end's tests share: the content fixture's off-screen device and working folder,
+// the shell's services over a fresh shell state with a temporary user folder, the game's texts,
+// and recording screens that stand in the creation table's rows.
+#pragma once
+
+#include "ContentTestSupport.h"
+#include "LogCapture.h"
+
+#include "Core/GameTexts.h"
+#include "Foundation/StringTable.h"
+#include "Foundation/XmlParse.h"
+#include "Rules/RaceConfig.h"
+#include "Shell/MessageData.h"
+#include "Shell/PopupManager.h"
+#include "Shell/FrameDriver.h"
+#include "Shell/ScreenCreation.h"
+#include "Shell/ShellInput.h"
+#include "Shell/ShellModelHooks.h"
+#include "Shell/ShellState.h"
+#include "Shell/ShellWorkers.h"
+#include "Window/EditFieldWin.h"
+#include "Window/WindowEvents.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A layout window standing in a creation-table row under a class name; counts its showings.
+class StandInScreen : public classEditFieldWin {
+public:
+    explicit StandInScreen(const char* className) : classEditFieldWin(GetDesktopWindow()) {
+        SetName(className);
+        classEditFieldWin::Hide(1);
+        SetCreatedScreen(className, this);
+    }
+    ~StandInScreen() override { GetDesktopWindow()->RemoveChild(this); }
+    void Show() override {
+        ++shows;
+        classEditFieldWin::Show();
+    }
+    int32_t shows = 0;
+};
+
+class FrontEndTest : public ContentScreenFixture {
+protected:
+    void SetUp() override {
+        const char* previous = std::getenv("HALVANE_USER_DIR");
+        m_previousUserDir = previous != nullptr ? previous : "";
+        m_hadUserDir = previous != nullptr;
+        setenv("HALVANE_USER_DIR", m_user.Path().c_str(), 1);
+        ResetShellState();
+        ClearShellMessages();
+        InstallShellServices();
+        Shell().popups = std::make_unique<PopupManager>();
+        ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
+        GameStrings().LoadFiles((ContentDir() + "/Data/English/*.str").c_str());
+    }
+    void TearDown() override {
+        standIns.clear();
+        ResetScreenCreation();
+        StopShellWorkers();
+        ShellEvents().CloseAll();
+        ClearShellMessages();
+        ResetShellState();
+        RemoveShellServices();
+        GameStrings().Clear();
+        ResetRaceConfigs();
+        ContentScreenFixture::TearDown();
+        if (m_hadUserDir) {
+            setenv("HALVANE_USER_DIR", m_previousUserDir.c_str(), 1);
+        } else {
+            unsetenv("HALVANE_USER_DIR");
+        }
+    }
+    // The shipped races, as the rule data loads them, kept as the races first loaded.
+    static void LoadShippedRaces() {
+        pugi::xml_document document;
+        LoadXmlFile(document, (ContentDir() + "/Data/English/RaceConfig.xml").c_str(), XmlParseOption::RuleFiles);
+        ReadRaceConfigFile(document, false);
+        SaveDefaultRaceConfigs();
+    }
+    // The texts of the popups queued so far, in order.
+    static std::vector<std::string> QueuedTexts() {
+        std::vector<std::string> texts;
+        if (PopupManager* popups = Shell().popups.get()) {
+            for (size_t i = 0; i < popups->Count(); ++i) {
+                const CMessageData* m = popups->RequestAt(i).Message;
+                texts.push_back(m != nullptr ? m->text : std::string());
+            }
+        }
+        return texts;
+    }
+    static bool Queued(const char* table, const char* key) {
+        const std::string text = GameString(table, key);
+        for (const std::string& t : QueuedTexts()) {
+            if (t == text) {
+                return true;
+            }
+        }
+        return false;
+    }
+    StandInScreen* StandIn(const char* className) {
+        standIns.push_back(std::make_unique<StandInScreen>(className));
+        return standIns.back().get();
+    }
+    // The screens are made: the game-windows event is signalled.
+    void MarkScreensCreated() {
+        ShellEvents().Create(kGameWindowsCreatedEvent);
+        ShellEvents().Signal(kGameWindowsCreatedEvent);
+    }
+    // A click on a control as the window library delivers it to its screen.
+    static int32_t Click(classEditFieldWin& screen, uint32_t control) {
+        return screen.OnEvent(nullptr, EventCode(wevent::ButtonClicked, control), 0, 0);
+    }
+    static bool Visible(MWin* w) { return w != nullptr && w->IsHiddenInTree() == 0; }
+    static bool Disabled(classEditFieldWin& screen, uint32_t control) {
+        MWin* w = screen.GetField(control);
+        return w == nullptr || w->IsDisabled() != 0;
+    }
+
+    TempFolder m_user;
+    LogCapture capture;
+    std::vector<std::unique_ptr<StandInScreen>> standIns;
+
+private:
+    std::string m_previousUserDir;
+    bool m_hadUserDir = false;
+};

@@ -1,0 +1,214 @@
+// The galaxy setup page on its package: the spinners' lists and the preference defaults, the
+// icons, the custom map and the size moving together, scenarios with and without rules, Next that
+// keeps or restarts the galaxy's creation, and the random choices' guards.
+#include "FrontEndTestSupport.h"
+
+#include "Battles/GameFlowProcesses.h"
+#include "Battles/TurnProcesses.h"
+#include "Galaxy/NewGameSetup.h"
+#include "Saves/Scenario.h"
+#include "Screens/FrontEnd/FrontEndRandom.h"
+#include "Screens/FrontEnd/GalaxyWnd.h"
+#include "Window/ComboBoxWin.h"
+#include "Window/ListBoxWin.h"
+#include "Window/PictureFrameWin.h"
+#include "Window/SpinnerWin.h"
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+class GalaxyWndTest : public FrontEndTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(FrontEndTest::SetUp());
+        ResetGameProcessManager();
+        SeedFrontEndRandom(99);
+        page = std::make_unique<CGalaxyWnd>(GetDesktopWindow());
+        ASSERT_EQ(page->CreateSprite(device.Get()), gfx::kOk);
+        page->Show();
+        setup = GameFlowHooks().SetupRecord();
+        ASSERT_NE(setup, nullptr);
+    }
+    void TearDown() override {
+        if (setup != nullptr && setup->scenario != nullptr) {
+            setup->scenario->Release();
+            setup->scenario = nullptr;
+        }
+        if (page) {
+            GetDesktopWindow()->RemoveChild(page.get());
+            page.reset();
+        }
+        ResetGalaxyPageTables();
+        ResetGameProcessManager();
+        FrontEndTest::TearDown();
+    }
+    // Lists a file under a display name, as the page's scan does, and puts it in the combo box.
+    void ListFile(SetupFileTable& table, ComboBoxWin* combo, const std::string& name, const std::string& path) {
+        table[name] = path;
+        combo->AddItem(name.c_str(), combo->GetCount(), listplace::Last);
+    }
+    void Choose(ComboBoxWin* combo, const char* text, const char* control) {
+        combo->SelectText(text, 0);
+        page->OnEvent(nullptr, EventCode(wevent::ComboChosen, page->Id(control)), 0, 0);
+    }
+    std::string WriteScenario(const std::string& name, const std::string& text) {
+        const std::string path = m_user.Path() + "/" + name + ".XR2Scenario";
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::string IconOf(const char* control) {
+        auto* frame = dynamic_cast<PictureFrameWin*>(page->GetField(page->Id(control)));
+        return frame != nullptr ? frame->GetImageName() : std::string();
+    }
+    int32_t NewGameProcesses() {
+        std::vector<ProcessPtr> list;
+        GameProcessManager().GetProcessesOfType(kNewGameProcessType, list, false, 0);
+        return static_cast<int32_t>(list.size());
+    }
+
+    std::unique_ptr<CGalaxyWnd> page;
+    NewGameSetup* setup = nullptr;
+};
+
+TEST_F(GalaxyWndTest, FillsItsSpinnersAndTakesThePagesDefaults) {
+    EXPECT_FALSE(capture.Contains("Cannot find OBJID"));
+    EXPECT_FALSE(capture.Contains("String Not Found"));
+    const struct {
+        int32_t kind;
+        int32_t items;
+        int32_t index;
+    } cases[] = {{kSpinnerSize, 9, 1},      {kSpinnerDensity, 4, 0},   {kSpinnerAnomalies, 6, 4},
+                 {kSpinnerHabitable, 6, 2}, {kSpinnerTechRate, 6, 2},  {kSpinnerStars, 6, 3},
+                 {kSpinnerPlanets, 6, 2},   {kSpinnerAsteroids, 6, 4}, {kSpinnerMinorRaces, 10, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_NE(page->GetSpinner(c.kind), nullptr);
+        EXPECT_EQ(page->GetSpinner(c.kind)->GetItemCount(), c.items);
+        EXPECT_EQ(page->GetSpinner(c.kind)->GetIndex(), c.index);
+    }
+    EXPECT_STREQ(page->GetSpinner(kSpinnerSize)->GetText(), "Small");
+    EXPECT_STREQ(page->GetSpinner(kSpinnerMinorRaces)->GetText(), "Random");
+    int32_t index = -1;
+    EXPECT_TRUE(page->GetSpinnerChoice(kSpinnerAsteroids, &index) == false && index == 4);
+    EXPECT_FALSE(page->GetSpinnerChoice(kSpinnerMinorRaces, &index)); // not a kind the shell asks for
+    // Index 3: the minor races' icon takes the index, the others one more; random shows Random_1.
+    page->GetSpinner(kSpinnerMinorRaces)->SetIndex(3);
+    page->GetSpinner(kSpinnerAnomalies)->SetIndex(3);
+    EXPECT_NE(IconOf("Minor_Icon").find("MinorRaces_3.png"), std::string::npos) << IconOf("Minor_Icon");
+    EXPECT_NE(IconOf("Anomalies_Icon").find("Anomaly_4.png"), std::string::npos) << IconOf("Anomalies_Icon");
+    page->GetSpinner(kSpinnerStars)->SetIndex(5);
+    EXPECT_NE(IconOf("Stars_Icon").find("Random_1.png"), std::string::npos);
+    WriteShot(*page, "GalaxyWnd.png");
+}
+
+TEST_F(GalaxyWndTest, TheCustomMapAndTheSizeMoveTogether) {
+    ListFile(CustomMapTable(), page->GetCustomMapCombo(), "Ring Of Fire", m_user.Path() + "/RingOfFire.xr2map");
+    Choose(page->GetCustomMapCombo(), "Ring Of Fire", "Galaxy_Custom_Combo_Back");
+    EXPECT_EQ(page->GetCustomMapName(), "Ring Of Fire");
+    EXPECT_STREQ(page->GetSpinner(kSpinnerSize)->GetText(), "Custom");
+    // "None" while the size is Custom: size index 1.
+    Choose(page->GetCustomMapCombo(), "None", "Galaxy_Custom_Combo_Back");
+    EXPECT_EQ(page->GetSpinner(kSpinnerSize)->GetIndex(), 1);
+    // Any other size resets the map to "None".
+    Choose(page->GetCustomMapCombo(), "Ring Of Fire", "Galaxy_Custom_Combo_Back");
+    page->GetSpinner(kSpinnerSize)->SetIndex(3);
+    EXPECT_EQ(page->GetCustomMapName(), "None");
+    // The preferences store base names: both they and display names resolve.
+    EXPECT_EQ(ResolveSetupFile(CustomMapTable(), "RingOfFire"), m_user.Path() + "/RingOfFire.xr2map");
+    EXPECT_EQ(ResolveSetupFile(CustomMapTable(), "ring of fire"), m_user.Path() + "/RingOfFire.xr2map");
+    EXPECT_EQ(ResolveSetupFile(CustomMapTable(), "Elsewhere"), "");
+}
+
+TEST_F(GalaxyWndTest, AScenarioWithoutRulesAllowsEveryVictoryAndItsRateIsClamped) {
+    const std::string bare = WriteScenario("Bare", "[INFO]\nTitle=Bare\n[UNIVERSE]\nTechRate=400\n");
+    const std::string strict =
+        WriteScenario("Strict", "[INFO]\nTitle=Strict\nDescription=One|two\n[RULES]\nCulturalVictory="
+                                "0\nResearchVictory=1\n[UNIVERSE]\nTechRate=40\n");
+    ListFile(ScenarioTable(), page->GetScenarioCombo(), "Bare", bare);
+    ListFile(ScenarioTable(), page->GetScenarioCombo(), "Strict", strict);
+    Choose(page->GetScenarioCombo(), "Strict", "Scenario_Combo_Container");
+    EXPECT_EQ(page->GetScenarioName(), "Strict");
+    EXPECT_EQ(setup->victorySwitches[0], 0); // cultural
+    EXPECT_EQ(setup->victorySwitches[1], 1); // research
+    EXPECT_EQ(page->GetSpinner(kSpinnerTechRate)->GetIndex(), 2);
+    EXPECT_NE(page->GetVictoryDescription().find("research"), std::string::npos);
+    Choose(page->GetScenarioCombo(), "Bare", "Scenario_Combo_Container");
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(setup->victorySwitches[static_cast<size_t>(i)], 1) << i;
+    }
+    // 400 / 20 is past the list: the last real rate, not the random item.
+    EXPECT_EQ(page->GetSpinner(kSpinnerTechRate)->GetIndex(), 4);
+    // The commit loads the scenario and sets the rate to 2.
+    page->CommitSettings();
+    ASSERT_NE(setup->scenario, nullptr);
+    EXPECT_EQ(setup->scenarioPath, bare);
+    EXPECT_EQ(setup->techRate, 2);
+    Choose(page->GetScenarioCombo(), "Normal", "Scenario_Combo_Container");
+    EXPECT_EQ(page->GetScenarioName(), "Normal");
+    EXPECT_EQ(page->GetSpinner(kSpinnerTechRate)->GetIndex(), 2);
+}
+
+TEST_F(GalaxyWndTest, NextUnchangedKeepsTheCreationAndARandomChoiceRestartsIt) {
+    // Nothing random: every spinner on a real item.
+    page->GetSpinner(kSpinnerMinorRaces)->SetIndex(2);
+    page->CommitSettings();
+    EXPECT_FALSE(page->HasChanged());
+    std::atomic<bool> release{false};
+    SetGalaxyCreationBody([&release] {
+        while (!release) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    StartGalaxyThread();
+    page->GoNext();
+    EXPECT_EQ(NewGameProcesses(), 0);
+    EXPECT_FALSE(Visible(page.get()));
+    page->Show();
+    page->GetSpinner(kSpinnerStars)->SetIndex(page->GetSpinner(kSpinnerStars)->GetItemCount() - 1);
+    EXPECT_TRUE(page->HasChanged());
+    page->GoNext();
+    EXPECT_EQ(NewGameProcesses(), 1);
+    // The random item became a real one in the record.
+    EXPECT_LT(setup->starSetting, page->GetSpinner(kSpinnerStars)->GetItemCount() - 1);
+    release = true;
+    KillGalaxyThread();
+    SetGalaxyCreationBody(nullptr);
+}
+
+TEST_F(GalaxyWndTest, RandomItemsAloneOrAShortSizeListNeverDivideByZero) {
+    SpinnerWin* density = page->GetSpinner(kSpinnerDensity);
+    density->Clear();
+    density->AddTextItem("Random", 0);
+    SpinnerWin* size = page->GetSpinner(kSpinnerSize);
+    size->Clear();
+    size->AddTextItem("Custom", 0);
+    size->AddTextItem("Random", 0);
+    size->SetIndex(1);
+    page->CommitSettings();
+    EXPECT_EQ(setup->starDensity, 0);
+    EXPECT_EQ(setup->galaxySize, 0);
+}
+
+TEST_F(GalaxyWndTest, VictoryBoxesReachTheRecordAtOnceAndOptionsOnlyOnCommit) {
+    const uint32_t research = page->Id("Scenaro_Research_Checkbox");
+    ASSERT_EQ(page->IsFieldChecked(research), 1);
+    Click(*page, research);
+    EXPECT_EQ(page->IsFieldChecked(research), 0);
+    EXPECT_EQ(setup->victorySwitches[1], 0);
+    const uint32_t trading = page->Id("Scenario_Game_Options_1_Checkbox");
+    const int32_t before = setup->gameOptions[0];
+    Click(*page, trading);
+    EXPECT_EQ(setup->gameOptions[0], before);
+    page->CommitSettings();
+    EXPECT_EQ(setup->gameOptions[0], before == 0 ? 1 : 0);
+    // Without any of the four the description is the military one.
+    for (const char* box : {"Scenaro_Colture_Checkbox", "Scenaro_Population_Checkbox", "Scenaro_Ascention_Checkbox"}) {
+        Click(*page, page->Id(box));
+    }
+    EXPECT_EQ(page->GetVictoryDescription(), GameString("GalaxyWnd", "MilitaryVictoryDescription"));
+}
+
+} // namespace

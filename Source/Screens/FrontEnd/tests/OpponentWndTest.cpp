@@ -1,0 +1,197 @@
+// The opponents page on its package over the shipped races: a first game's five opponents, the
+// last opponent kept and a tenth refused, a custom map's players, ranked relations, the random
+// choices from the front end's generator, and the commit into the new-game record.
+#include "FrontEndTestSupport.h"
+
+#include "Battles/GameFlowProcesses.h"
+#include "Battles/TurnProcesses.h"
+#include "Foundation/IniSettings.h"
+#include "Foundation/PropertyBucket.h"
+#include "Galaxy/GameModeInfo.h"
+#include "Galaxy/NewGameSetup.h"
+#include "Saves/Scenario.h"
+#include "Screens/FrontEnd/FrontEndRandom.h"
+#include "Screens/FrontEnd/OpponentWnd.h"
+#include "Window/SpinnerWin.h"
+
+#include <fstream>
+
+namespace {
+
+class OpponentWndTest : public FrontEndTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(FrontEndTest::SetUp());
+        LoadShippedRaces();
+        ResetGameProcessManager();
+        SeedFrontEndRandom(2024);
+        setup = GameFlowHooks().SetupRecord();
+        setup->humanSlot = 0;
+        setup->slotRaceName[0] = GetRaceConfig(0)->GetString("DisplayName", "");
+        page = std::make_unique<COpponentWnd>(GetDesktopWindow());
+        ASSERT_EQ(page->CreateSprite(device.Get()), gfx::kOk);
+        page->Show();
+    }
+    void TearDown() override {
+        if (page) {
+            GetDesktopWindow()->RemoveChild(page.get());
+            page.reset();
+        }
+        ResetGameProcessManager();
+        FrontEndTest::TearDown();
+    }
+    int32_t NewGameProcesses() {
+        std::vector<ProcessPtr> list;
+        GameProcessManager().GetProcessesOfType(kNewGameProcessType, list, false, 0);
+        return static_cast<int32_t>(list.size());
+    }
+    std::vector<std::string> EnabledNames() const {
+        std::vector<std::string> names;
+        for (int32_t k = 0; k < kOpponentSlots; ++k) {
+            if (page->GetSlot(k).enabled) {
+                names.push_back(page->GetSlot(k).name);
+            }
+        }
+        return names;
+    }
+    std::unique_ptr<COpponentWnd> page;
+    NewGameSetup* setup = nullptr;
+};
+
+TEST_F(OpponentWndTest, AFirstGameFillsFiveOpponentsSkippingThePlayersRace) {
+    EXPECT_FALSE(capture.Contains("Cannot find OBJID"));
+    EXPECT_FALSE(capture.Contains("String Not Found"));
+    const std::vector<std::string> names = EnabledNames();
+    ASSERT_EQ(names.size(), 5u);
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(names[i], GetRaceConfig(static_cast<int32_t>(i) + 1)->GetString("DisplayName", "")) << i;
+    }
+    EXPECT_EQ(page->GetCount(), 5);
+    EXPECT_EQ(page->GetPlayersSpinner()->GetIndex(), 4);
+    // The available list holds the free races only.
+    ASSERT_NE(page->GetAvailableList(), nullptr);
+    EXPECT_TRUE(page->SelectAvailable(GetRaceConfig(8)->GetString("DisplayName", "")));
+    WriteShot(*page, "OpponentWnd.png");
+}
+
+TEST_F(OpponentWndTest, TheLastOpponentStaysAndATenthIsRefused) {
+    for (int32_t k = 4; k >= 1; --k) {
+        page->RemoveOpponent(k);
+    }
+    ASSERT_EQ(page->GetCount(), 1);
+    page->RemoveOpponent(0);
+    EXPECT_TRUE(page->GetSlot(0).enabled);
+    EXPECT_TRUE(Queued("OpponentWnd", "NoOpponentsSelected"));
+    // Fill up to nine, then one more.
+    for (int32_t id = 1; id < 12 && page->GetCount() < kOpponentSlots; ++id) {
+        if (page->SelectAvailable(GetRaceConfig(id)->GetString("DisplayName", ""))) {
+            page->AddSelectedRace();
+        }
+    }
+    ASSERT_EQ(page->GetCount(), kOpponentSlots);
+    page->SelectAvailable(GetRaceConfig(11)->GetString("DisplayName", ""));
+    page->AddSelectedRace();
+    EXPECT_EQ(page->GetCount(), kOpponentSlots);
+    EXPECT_TRUE(Queued("OpponentWnd", "TooManyOpponents"));
+}
+
+TEST_F(OpponentWndTest, ATwoPlayerMapDropsTwoOfThreeAndTheSecondNextStarts) {
+    page->RemoveOpponent(4);
+    page->RemoveOpponent(3);
+    ASSERT_EQ(page->GetCount(), 3);
+    setup->customMapPlayers = 2;
+    page->StartGame();
+    EXPECT_EQ(NewGameProcesses(), 0);
+    EXPECT_EQ(page->GetCount(), 1);
+    EXPECT_EQ(EnabledNames().size(), 1u);
+    EXPECT_TRUE(Queued("OpponentWnd", "CustomMapTooManyOpponents"));
+    page->Show();
+    page->StartGame();
+    EXPECT_EQ(NewGameProcesses(), 1);
+    int32_t active = 0;
+    for (int32_t s = 0; s < 13; ++s) {
+        active += setup->slotActive[static_cast<size_t>(s)];
+    }
+    EXPECT_EQ(active, 2); // the player and one opponent
+}
+
+TEST_F(OpponentWndTest, TheCommitFillsTheRecordAndCapsRankedRelations) {
+    CGameModeInfo mode;
+    SetGameModeInfo(&mode);
+    mode.SetModeWithoutData(2); // ranked online
+    page->SelectSlot(1);
+    page->OnEvent(nullptr, EventCode(wevent::SpinnerStepped, page->Id("Relations_Spinner_Back")), 9, 0);
+    ASSERT_EQ(page->GetSlot(1).relations, 9);
+    page->CommitOpponents();
+    // Record slot 0 is the player's; opponent slot k is record slot k + 1.
+    EXPECT_EQ(setup->slotActive[0], 1);
+    EXPECT_EQ(setup->slotDifficulty[0], page->GetDifficultySpinner()->GetIndex());
+    EXPECT_EQ(setup->slotRelation[2], 7);
+    EXPECT_EQ(setup->slotRaceName[1], GetRaceConfig(1)->GetString("Name", ""));
+    EXPECT_EQ(setup->slotActive[12], 0);
+    EXPECT_EQ(setup->aiLevel, page->GetAverageIntelligence() * 10);
+    EXPECT_TRUE(Queued("OpponentWnd", "TooHighRelations"));
+    SetGameModeInfo(nullptr);
+    // Outside ranked games relations up to 10 stand.
+    page->CommitOpponents();
+    EXPECT_EQ(setup->slotRelation[2], 9);
+}
+
+TEST_F(OpponentWndTest, RandomRacesAndNumberStayWithinTheEligibleRacesAndNeverThePlayers) {
+    page->ToggleRandomizeRaces();
+    ASSERT_TRUE(page->IsRandomRaces());
+    SpinnerWin* players = page->GetPlayersSpinner();
+    const std::string player = setup->slotRaceName[0];
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SeedFrontEndRandom(seed);
+        players->SetIndex(players->GetItemCount() - 1);
+        page->ResolveRandomOpponents(setup, false);
+        const std::vector<std::string> names = EnabledNames();
+        ASSERT_GE(names.size(), 1u);
+        ASSERT_LE(names.size(), 9u);
+        for (const std::string& name : names) {
+            EXPECT_NE(name, player);
+        }
+    }
+    // The choice comes from the front end's generator: the same seed, the same opponents.
+    SeedFrontEndRandom(77);
+    players->SetIndex(players->GetItemCount() - 1);
+    page->ResolveRandomOpponents(setup, false);
+    const std::vector<std::string> first = EnabledNames();
+    SeedFrontEndRandom(77);
+    players->SetIndex(players->GetItemCount() - 1);
+    page->ResolveRandomOpponents(setup, false);
+    EXPECT_EQ(EnabledNames(), first);
+}
+
+TEST_F(OpponentWndTest, RandomIntelligenceNeverCommitsBelowTheDifficulty) {
+    page->ToggleRandomizeIntel();
+    page->SelectSlot(0);
+    page->OnEvent(nullptr, EventCode(wevent::SpinnerStepped, page->Id("Intel_Spinner_Back")), 0, 1);
+    page->GetDifficultySpinner()->SetIndex(6);
+    page->CommitOpponents();
+    for (int32_t s = 1; s < 12; ++s) {
+        if (setup->slotActive[static_cast<size_t>(s)] != 0) {
+            EXPECT_GE(setup->slotDifficulty[static_cast<size_t>(s)], 6) << s;
+        }
+    }
+    EXPECT_TRUE(IsRandomIntelligence());
+}
+
+TEST_F(OpponentWndTest, AScenarioFillsTheSlotsFromItsRacesAndLeavesTheListEmpty) {
+    const std::string path = m_user.Path() + "/Duel.XR2Scenario";
+    std::ofstream(path) << "[INFO]\nTitle=Duel\n[ACTIVE]\nVeduza=1\nDividez=1\nVodadoda=1\n";
+    auto* scenario = new CScenario;
+    scenario->AddRef();
+    scenario->LoadDefinition(path);
+    setup->scenario = scenario;
+    page->Show();
+    page->Refresh();
+    EXPECT_EQ(page->GetAvailableList()->GetEntry(0), nullptr);
+    EXPECT_FALSE(page->IsRandomRaces());
+    EXPECT_EQ(EnabledNames().size(), 2u); // the scenario's races but the player's
+    setup->scenario = nullptr;
+    scenario->Release();
+}
+
+} // namespace

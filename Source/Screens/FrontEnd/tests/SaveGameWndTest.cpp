@@ -1,0 +1,187 @@
+// The save and load screen over a temporary user folder: the list newest first across the user
+// folder and a campaign folder, the load-only mode, names refused and accepted ('*' saves and
+// deletes one file, nothing expands it), the overwrite question, the 260-character limit, load and
+// delete; the save item dialog's fields, template box and answers.
+#include "FrontEndTestSupport.h"
+
+#include "Battles/GameFlowProcesses.h"
+#include "Battles/TurnProcesses.h"
+#include "Saves/SaveGameManager.h"
+#include "Screens/FrontEnd/SaveGameWnd.h"
+#include "Screens/FrontEnd/SaveItemWnd.h"
+#include "Shell/PromptClasses.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveGameWndTest : public FrontEndTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(FrontEndTest::SetUp());
+        ResetGameProcessManager();
+        Shell().saveGames = std::make_unique<CSaveGameManager>(m_user.Path());
+        fs::create_directories(m_user.Path() + "/Campaign One");
+        // Oldest to newest.
+        WriteSave("Early", "", 0);
+        WriteSave("Middle", "Campaign One", 60);
+        WriteSave("Middle", "", 120);
+        WriteSave("Latest", "", 180);
+        screen = std::make_unique<CSaveGameWnd>(GetDesktopWindow());
+        SetCreatedScreen("CSaveGameWnd", screen.get());
+        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
+    }
+    void TearDown() override {
+        if (screen) {
+            GetDesktopWindow()->RemoveChild(screen.get());
+            screen.reset();
+        }
+        ResetGameProcessManager();
+        FrontEndTest::TearDown();
+    }
+    void WriteSave(const std::string& name, const std::string& folder, int seconds) {
+        const std::string path = m_user.Path() + "/" + (folder.empty() ? "" : folder + "/") + name + ".sav";
+        std::ofstream(path) << std::string(2000, 'x');
+        fs::last_write_time(path,
+                            fs::file_time_type::clock::now() - std::chrono::hours(1) + std::chrono::seconds(seconds));
+    }
+    template <class T> std::vector<T*> Processes(int32_t type) {
+        std::vector<ProcessPtr> list;
+        GameProcessManager().GetProcessesOfType(type, list, false, 0);
+        std::vector<T*> out;
+        for (const ProcessPtr& p : list) {
+            if (auto* t = dynamic_cast<T*>(p.Get())) {
+                out.push_back(t);
+            }
+        }
+        return out;
+    }
+    std::unique_ptr<CSaveGameWnd> screen;
+};
+
+TEST_F(SaveGameWndTest, ListsEverySaveNewestFirstInLoadOnlyMode) {
+    screen->Show();
+    EXPECT_FALSE(capture.Contains("Cannot find OBJID"));
+    EXPECT_FALSE(capture.Contains("String Not Found"));
+    ASSERT_EQ(screen->RowCount(), 4);
+    const char* expected[][2] = {{"Latest", ""}, {"Middle", ""}, {"Middle", "Campaign One"}, {"Early", ""}};
+    for (int32_t i = 0; i < 4; ++i) {
+        CSaveGameWndEntry* row = screen->GetRow(i);
+        EXPECT_STREQ(row->GetName(), expected[i][0]) << i;
+        EXPECT_EQ(std::string(row->GetFolder() != nullptr ? row->GetFolder() : ""), expected[i][1]) << i;
+    }
+    // The newest save's name lands in the name field; no game runs: Save is off.
+    EXPECT_EQ(screen->GetNameField(), "Latest");
+    EXPECT_TRUE(Disabled(*screen, screen->Id("SaveGames_Button_Save")));
+    EXPECT_EQ(screen->GetFieldText(screen->Id("SaveGames_SaveGames_Tab_Title2")),
+              GameString("SaveGameWnd", "PleaseSelect"));
+    EXPECT_TRUE(screen->HasSaveRow("Campaign One", "Middle"));
+    EXPECT_FALSE(screen->HasSaveRow("", "latest")); // names compare with their case
+    EXPECT_EQ(screen->AddSaveRow("", "Gone", nullptr, nullptr), 0);
+    WriteShot(*screen, "SaveGameWnd.png");
+}
+
+TEST_F(SaveGameWndTest, NamesWithStopsSlashesOrPercentsAreRefusedAndAStarIsAPlainName) {
+    screen->Show();
+    for (const char* name : {"my.save", "a/b", "100%"}) {
+        SCOPED_TRACE(name);
+        screen->Show();
+        screen->SetNameField(name);
+        screen->SaveUnderName();
+        EXPECT_FALSE(Visible(screen.get()));
+        EXPECT_TRUE(Queued("ErrorMsgs", "InvalidFileName"));
+        EXPECT_TRUE(Processes<CSaveGameProcess>(kSaveGameProcessType).empty());
+    }
+    screen->Show();
+    screen->SetNameField("*");
+    screen->SaveUnderName();
+    auto saves = Processes<CSaveGameProcess>(kSaveGameProcessType);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0]->GetFileName(), "*");
+    EXPECT_EQ(saves[0]->GetFolder(), "");
+    // A path past 260 characters is refused, not cut to another name.
+    screen->Show();
+    screen->SetNameField(std::string(60, 'n'));
+    const size_t before = QueuedTexts().size();
+    Shell().saveGames = std::make_unique<CSaveGameManager>(m_user.Path() + "/" + std::string(220, 'f'));
+    screen->SaveUnderName();
+    EXPECT_EQ(QueuedTexts().size(), before + 1);
+    EXPECT_EQ(Processes<CSaveGameProcess>(kSaveGameProcessType).size(), 1u);
+}
+
+TEST_F(SaveGameWndTest, AListedNameAsksBeforeReplacingAndLoadTakesTheSelectedRow) {
+    screen->Show();
+    screen->SaveUnderName(); // the newest save's name, from the field
+    EXPECT_TRUE(Processes<CSaveGameProcess>(kSaveGameProcessType).empty());
+    const std::vector<std::string> texts = QueuedTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_NE(texts.back().find("Latest"), std::string::npos);
+    screen->Show();
+    screen->GetList()->SelectEntry(screen->GetRow(2), 0);
+    screen->LoadSelected();
+    auto loads = Processes<CLoadGameProcess>(kLoadGameProcessType);
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0]->GetFileName(), "Middle");
+    EXPECT_EQ(loads[0]->GetFolder(), "Campaign One");
+    // Nothing selected: the message, and the screen stays.
+    screen->Show();
+    screen->GetList()->ClearAllSelection();
+    screen->LoadSelected();
+    EXPECT_TRUE(Queued("SaveGameWnd", "NothingSelected"));
+    EXPECT_TRUE(Visible(screen.get()));
+}
+
+TEST_F(SaveGameWndTest, DeletingAStarNamedSaveDeletesThatFileAlone) {
+    WriteSave("*", "", 240);
+    screen->Show();
+    ASSERT_STREQ(screen->GetRow(0)->GetName(), "*");
+    screen->DeleteSelected();
+    PopupManager& popups = *Shell().popups;
+    ASSERT_GT(popups.Count(), 0u);
+    CMessageData* prompt = popups.RequestAt(popups.Count() - 1).Message;
+    ASSERT_NE(dynamic_cast<CDeleteSaveGamePrompt*>(prompt), nullptr);
+    prompt->OnResult("", kAnswerCancel); // "Yes"
+    EXPECT_FALSE(fs::exists(m_user.Path() + "/*.sav"));
+    for (const char* left : {"Early.sav", "Middle.sav", "Latest.sav", "Campaign One/Middle.sav"}) {
+        EXPECT_TRUE(fs::exists(m_user.Path() + "/" + left)) << left;
+    }
+    // Whatever the answer, the save screen shows again with a fresh list (when it is the
+    // creation table's screen).
+    EXPECT_EQ(screen->RowCount(), 4);
+}
+
+TEST_F(FrontEndTest, SaveItemDialogKeepsItsTextsAndAnswersItsPrompt) {
+    struct Answer : CMessageData {
+        explicit Answer(std::vector<int32_t>* log) : answers(log) {}
+        void OnResult(const std::string&, int32_t answer) override { answers->push_back(answer); }
+        std::vector<int32_t>* answers;
+    };
+    std::vector<int32_t> answers;
+    CSaveItemWnd dialog(GetDesktopWindow());
+    // Set before the dialog was ever shown: the layout is loaded first and the text kept.
+    dialog.SetName("Ring Of Fire");
+    const std::string details(1200, 'd');
+    dialog.SetDetails(details.c_str());
+    dialog.SetTemplateOptionHidden(false);
+    dialog.SetFieldChecked(dialog.Id("SaveItem_Template_Checkbox"), 1);
+    dialog.SetPrompt(new Answer(&answers));
+    dialog.SetPopup(1);
+    dialog.Show();
+    EXPECT_STREQ(dialog.GetName(), "Ring Of Fire");
+    EXPECT_EQ(std::string(dialog.GetDetails()), details);
+    EXPECT_FALSE(dialog.IsTemplateChecked()); // every showing starts unticked
+    dialog.OnEvent(nullptr, EventCode(wevent::ButtonClicked, dialog.Id("SaveItem_Template_Checkbox")), 0, 0);
+    EXPECT_TRUE(dialog.IsTemplateChecked());
+    EXPECT_EQ(dialog.OnEvent(nullptr, EventCode(wevent::ButtonClicked, dialog.Id("SaveItem_Button_2")), 0, 0), 1);
+    dialog.Show();
+    dialog.OnEvent(nullptr, EventCode(wevent::ButtonClicked, dialog.Id("SaveItem_Button_1")), 0, 0);
+    EXPECT_EQ(answers, (std::vector<int32_t>{1, 2}));
+    EXPECT_NE(dialog.GetPrompt(), nullptr); // neither answer deletes the record
+    EXPECT_FALSE(capture.Contains("Cannot find OBJID"));
+    GetDesktopWindow()->RemoveChild(&dialog);
+}
+
+} // namespace

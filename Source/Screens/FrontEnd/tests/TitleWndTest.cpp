@@ -1,0 +1,138 @@
+// The title screen built from its package on the off-screen device: the loading state before the
+// screens exist, the ready state, the buttons that lead on or stay no-ops, Quit, and screenshots of
+// both states.
+#include "FrontEndTestSupport.h"
+
+#include "Galaxy/GameModeInfo.h"
+#include "Screens/FrontEnd/BitstripAnimWin.h"
+#include "Screens/FrontEnd/TitleWnd.h"
+#include "Window/BinkMovieWin.h"
+
+namespace {
+
+class TitleWndTest : public FrontEndTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(FrontEndTest::SetUp());
+        title = std::make_unique<CTitleWnd>(GetDesktopWindow());
+        ASSERT_EQ(title->CreateSprite(device.Get()), gfx::kOk);
+    }
+    void TearDown() override {
+        if (title) {
+            GetDesktopWindow()->RemoveChild(title.get());
+            title.reset();
+        }
+        FrontEndTest::TearDown();
+    }
+    std::unique_ptr<CTitleWnd> title;
+};
+
+TEST_F(TitleWndTest, FindsEveryControlAndTextOfItsPackage) {
+    EXPECT_EQ(GetTitleScreen(), title.get());
+    EXPECT_EQ(std::string(title->GetName()), "TitleWnd");
+    EXPECT_NE(title->GetMovieWindow(), nullptr);
+    EXPECT_NE(title->GetProgressWindow(), nullptr);
+    const struct {
+        uint32_t id;
+        const char* text;
+    } buttons[] = {{title->NewGameId(), "New Game"},
+                   {title->QuitId(), "Quit"},
+                   {title->SaveId(), "Save / Load"},
+                   {title->TutorialsId(), "Tutorials"},
+                   {title->ScoresId(), "High Scores"}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.text);
+        ASSERT_NE(b.id, 0xFFFFu);
+        EXPECT_EQ(title->GetFieldText(b.id), b.text);
+        EXPECT_TRUE(Disabled(*title, b.id)); // every button starts disabled
+    }
+    EXPECT_FALSE(capture.Contains("Cannot find OBJID"));
+    EXPECT_FALSE(capture.Contains("String Not Found"));
+}
+
+TEST_F(TitleWndTest, LoadingStateShowsTheMaskAndTheBusyStripUntilTheScreensExist) {
+    title->Show();
+    EXPECT_TRUE(Visible(title->GetField(title->MaskId())));
+    ASSERT_TRUE(Visible(title->GetProgressWindow()));
+    EXPECT_GT(title->GetProgressWindow()->GetFrameCount(), 1);
+    EXPECT_FALSE(title->GetMovieWindow()->IsOpen());
+    title->Tick();
+    // Without a galaxy creation New Game, online and Tournament are enabled; the rest wait.
+    EXPECT_FALSE(Disabled(*title, title->NewGameId()));
+    EXPECT_FALSE(Disabled(*title, title->OnlineId()));
+    EXPECT_TRUE(Disabled(*title, title->SaveId()));
+    EXPECT_TRUE(Disabled(*title, title->QuitId()));
+    WriteShot(*title, "TitleWnd_loading.png");
+    // New Game before the galaxy page exists does nothing but the click sound.
+    EXPECT_EQ(Click(*title, title->NewGameId()), 0);
+    EXPECT_TRUE(Visible(title.get()));
+}
+
+TEST_F(TitleWndTest, ReadyStateEnablesTheMenuAndPlaysTheMovie) {
+    MarkScreensCreated();
+    title->Show();
+    title->Tick();
+    EXPECT_FALSE(Visible(title->GetField(title->MaskId())));
+    EXPECT_FALSE(Visible(title->GetProgressWindow()));
+    for (uint32_t id : {title->NewGameId(), title->SaveId(), title->QuitId(), title->OptionsId(), title->CreditsId(),
+                        title->ScoresId()}) {
+        EXPECT_FALSE(Disabled(*title, id)) << id;
+    }
+    // No game in progress: Continue stays off; no tutorial chooser: Tutorials stays off.
+    EXPECT_TRUE(Disabled(*title, title->ContinueId()));
+    EXPECT_TRUE(Disabled(*title, title->TutorialsId()));
+    ASSERT_NE(title->GetMovieWindow(), nullptr);
+    WriteShot(*title, "TitleWnd_ready.png");
+}
+
+TEST_F(TitleWndTest, NewGameHandsOverToTheGalaxyPageAndSaveOpensAbove) {
+    MarkScreensCreated();
+    CGameModeInfo mode;
+    SetGameModeInfo(&mode);
+    mode.SetModeWithoutData(1);
+    mode.SetInGame(true);
+    StandInScreen* galaxy = StandIn("CGalaxyWnd");
+    StandInScreen* saves = StandIn("CSaveGameWnd");
+    title->Show();
+    // Save leaves the title screen visible beneath.
+    Click(*title, title->SaveId());
+    EXPECT_EQ(saves->shows, 1);
+    EXPECT_EQ(saves->IsPopupWindow(), 1);
+    EXPECT_TRUE(Visible(title.get()));
+    // New Game dismisses it, clears the in-game flag and sets the normal game mode.
+    Click(*title, title->NewGameId());
+    EXPECT_EQ(galaxy->shows, 1);
+    EXPECT_FALSE(Visible(title.get()));
+    EXPECT_FALSE(mode.IsInGame());
+    EXPECT_EQ(mode.GetMode(), 0);
+    SetGameModeInfo(nullptr);
+}
+
+TEST_F(TitleWndTest, QuitPostsTheQuitMessage) {
+    MarkScreensCreated();
+    title->Show();
+    Click(*title, title->QuitId());
+    EXPECT_TRUE(capture.Contains("TitleWnd: Quit Button."));
+    EXPECT_EQ(HandleNextMessage(), -1);
+}
+
+TEST_F(TitleWndTest, AGalaxyCreationDisablesTheOnlineButtonsInANormalGame) {
+    MarkScreensCreated();
+    title->Show();
+    std::atomic<bool> release{false};
+    SetGalaxyCreationBody([&release] {
+        while (!release) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    StartGalaxyThread();
+    title->Tick();
+    EXPECT_FALSE(Disabled(*title, title->NewGameId()));
+    EXPECT_TRUE(Disabled(*title, title->OnlineId()));
+    EXPECT_TRUE(Disabled(*title, title->TournamentId()));
+    release = true;
+    KillGalaxyThread();
+    SetGalaxyCreationBody(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+// What the front-end screens lend the shell: the title screen and the loading screen, which the
+// shell makes at start-up and the game-flow processes drive, and the opponents page's answers to
+// the galaxy creation. The program installs the front end's implementation before it starts; the
+// default (a shell without screens) makes nothing and reports the loading screen idle.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class MWin;
+struct NewGameSetup;
+
+class IFrontEndScreens {
+public:
+    virtual ~IFrontEndScreens() = default;
+
+    // The title screen under the desktop root (start-up), or null.
+    virtual MWin* CreateTitleScreen(MWin* /*parent*/) { return nullptr; }
+    // Stops the title movie and hides the title screen.
+    virtual void CloseTitleScreen() {}
+    // The loading screen's holder (game initialisation) and its use by the game-flow processes.
+    virtual void CreateLoadingScreen() {}
+    virtual void DestroyLoadingScreen() {}
+    virtual void SetupLoadingScreen(const std::string& /*title*/, const std::string& /*background*/, bool /*hint*/,
+                                    const std::string& /*hintPicture*/, bool /*raceHint*/) {}
+    virtual bool IsLoadingScreenIdle() { return true; }
+    virtual void ShowLoadingScreen() {}
+    virtual void CloseLoadingScreen() {}
+};
+
+// The installed front end, else the default.
+IFrontEndScreens& FrontEndScreens();
+// Installs the program's front end (not owned; null puts the default back).
+void InstallFrontEndScreens(IFrontEndScreens* screens);

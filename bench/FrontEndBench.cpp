@@ -1,0 +1,124 @@
+// The front end's costs a player waits for: the save screen listing and sorting 500 saves (its
+// every showing), and New Game on the title screen up to the galaxy setup page shown, its layout
+// built on that first showing. On the off-screen OpenGL device with the generated packages.
+#include "WindowBenchSupport.h"
+
+#include "Foundation/ZipPackage.h"
+#include "Saves/SaveGameManager.h"
+#include "Screens/FrontEnd/GalaxyWnd.h"
+#include "Screens/FrontEnd/SaveGameWnd.h"
+#include "Screens/FrontEnd/TitleWnd.h"
+#include "Shell/ScreenCreation.h"
+#include "Shell/ShellState.h"
+#include "Shell/ShellWorkers.h"
+#include "Window/FontManager.h"
+#include "Window/TextureCache.h"
+#include "Window/WindowEvents.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FrontEndBenchHooks : public windowbench::BenchHooks {
+public:
+    IZipPackageManager* GetPackageFileSystem() override { return packages; }
+    IZipPackageManager* packages = nullptr;
+};
+
+// The content folder as the working folder, the device, the fonts and the packages.
+struct FrontEndBenchScope {
+    FrontEndBenchScope() {
+        previous = fs::current_path();
+        fs::current_path(std::string(HALVANE_SOURCE_DIR) + "/Content");
+        device = windowbench::MakeDevice();
+        fonts.AddFont("fonts/ARLRDBD.TTF", nullptr);
+        fonts.AddFont("fonts/BankGthd.ttf", nullptr);
+        hooks.device = device.Get();
+        hooks.fonts = &fonts;
+        CreateZipPackageManager(&hooks.packages);
+        SetAppHooks(&hooks);
+        ResetShellState();
+    }
+    ~FrontEndBenchScope() {
+        ResetScreenCreation();
+        ResetShellState();
+        ClearTextureCache();
+        SetAppHooks(nullptr);
+        hooks.packages->Release();
+        fs::current_path(previous);
+    }
+    fs::path previous;
+    gfx::Ref<gfx::GlDevice> device;
+    FontManager fonts;
+    FrontEndBenchHooks hooks;
+};
+
+void BM_FiveHundredSavesListedAndSorted(benchmark::State& state) {
+    FrontEndBenchScope scope;
+    const fs::path folder = fs::temp_directory_path() / "halvane-bench-saves";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "A Campaign");
+    const auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < 500; ++i) {
+        const fs::path file = (i % 5 == 0 ? folder / "A Campaign" : folder) / ("Save " + std::to_string(i) + ".sav");
+        std::ofstream(file) << std::string(1200, 's');
+        // A scattered order of times, so the sort has work to do.
+        fs::last_write_time(file, now - std::chrono::seconds((i * 7919) % 100000));
+    }
+    Shell().saveGames = std::make_unique<CSaveGameManager>(folder.string());
+    auto screen = std::make_unique<CSaveGameWnd>(GetDesktopWindow());
+    screen->Create();
+    for (auto _ : state) {
+        screen->Refresh();
+        benchmark::DoNotOptimize(screen->RowCount());
+    }
+    if (screen->RowCount() != 500) {
+        state.SkipWithError("not every save was listed");
+    }
+    GetDesktopWindow()->RemoveChild(screen.get());
+    screen.reset();
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_FiveHundredSavesListedAndSorted)->Unit(benchmark::kMillisecond);
+
+void BM_TitleNewGameToGalaxyPage(benchmark::State& state) {
+    FrontEndBenchScope scope;
+    ShellEvents().Create(kGameWindowsCreatedEvent);
+    ShellEvents().Signal(kGameWindowsCreatedEvent);
+    auto title = std::make_unique<CTitleWnd>(GetDesktopWindow());
+    title->Show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto galaxy = std::make_unique<CGalaxyWnd>(GetDesktopWindow());
+        SetCreatedScreen("CGalaxyWnd", galaxy.get());
+        title->Show();
+        ClearTextureCache();
+        state.ResumeTiming();
+        title->OnEvent(nullptr, EventCode(wevent::ButtonClicked, title->NewGameId()), 0, 0);
+        if (galaxy->IsHiddenInTree() != 0) {
+            state.SkipWithError("the galaxy page did not show");
+            break;
+        }
+        state.PauseTiming();
+        SetCreatedScreen("CGalaxyWnd", nullptr);
+        GetDesktopWindow()->RemoveChild(galaxy.get());
+        galaxy.reset();
+        ResetGalaxyPageTables();
+        state.ResumeTiming();
+    }
+    GetDesktopWindow()->RemoveChild(title.get());
+    title.reset();
+    ShellEvents().CloseAll();
+}
+BENCHMARK(BM_TitleNewGameToGalaxyPage)->Unit(benchmark::kMillisecond);
+
+} // namespace
