@@ -105,11 +105,15 @@ CSaveGameManager& ShellSaves() {
 }
 } // namespace
 
+// A loaded game's interface begins as a new game's does. The reset of the interface is not run here:
+// the load process calls this from its own update, and the reset deletes every process.
 void ShellGameFlowHooks::LoadGame(const std::string& name) {
-    ShellSaves().LoadGame(name);
+    LoadGameFromFolder({}, name);
 }
 void ShellGameFlowHooks::LoadGameFromFolder(const std::string& folder, const std::string& name) {
-    ShellSaves().LoadGameFromFolder(folder, name);
+    if (ShellSaves().LoadGameFromFolder(folder, name) != 0) {
+        UIBeginGame();
+    }
 }
 void ShellGameFlowHooks::SaveGame(const std::string& name) {
     ShellSaves().SaveGame(name);
