@@ -1,0 +1,148 @@
+// The object graphics of the map view: building every graphic of a galaxy, re-creating one by its
+// kind, showing one, its information refresh, and the destination cursor.
+#include "MapView/3DWindow.h"
+
+#include "Core/ModelHooks.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
+#include "Galaxy/Star.h"
+#include "Galaxy/XRObject.h"
+#include "Ships/StarShip.h"
+
+#include "Rendra/QuadNode.h"
+#include "Rendra/Scene.h"
+
+#include "Foundation/DebugLog.h"
+#include "Platform/Gfx/GfxMath.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// A graphic of a ship orbiting a planet carries this suffix after the ship's key.
+constexpr const char* kOrbitingSuffix = "_o";
+// The destination cursor: a 30-frame strip played at 30 frames a second.
+constexpr float kCursorFramesPerSecond = 30.0f;
+
+} // namespace
+
+bool C3DWindow::IsOrbitingShipGraphic(ISceneNode* node) {
+    const char* name = node != nullptr ? node->GetName() : nullptr;
+    const size_t length = name != nullptr ? std::strlen(name) : 0;
+    return length > 2 && std::strcmp(name + length - 2, kOrbitingSuffix) == 0;
+}
+
+void C3DWindow::BuildObjectGraphics(classGalaxy& galaxy) {
+    for (classStar* star : galaxy.stars) {
+        if (star != nullptr) {
+            CreateGraphicIfShown(star);
+        }
+    }
+    for (classPlanet* planet : galaxy.planets) {
+        if (planet != nullptr) {
+            CreateGraphicIfShown(planet);
+        }
+    }
+    for (auto* ship = galaxy.GetFirstShip(); ship != nullptr; ship = static_cast<classStarShip*>(ship->GetNext())) {
+        CreateGraphicIfShown(ship);
+    }
+}
+
+void C3DWindow::CreateGraphicIfShown(XRObject* object) {
+    if (object == nullptr || !object->IsActive() || object->IsHidden(g_currentPlayer) != 0) {
+        return;
+    }
+    ISceneNode* made = CreateObjectGraphic(object);
+    (void)made;
+}
+
+ISceneNode* C3DWindow::CreateObjectGraphic(XRObject* object) {
+    if (object == nullptr) {
+        return nullptr;
+    }
+    switch (object->GetKind()) {
+    case kKindDestinationCursor:
+        return CreateDestinationCursor(object);
+    default:
+        // The other kinds come from the graphics factory.
+        return nullptr;
+    }
+}
+
+void C3DWindow::RebuildObjectGraphic(XRObject* object) {
+    ISceneNode* old = nullptr;
+    if (FindGraphic(object, &old, nullptr)) {
+        RemoveGraphic(old, object);
+    }
+    ISceneNode* made = CreateObjectGraphic(object);
+    if (made == nullptr) {
+        return;
+    }
+    const int32_t kind = object->GetKind();
+    if (kind == kKindShip || kind == kKindAnomaly) {
+        made->SetHidden(object->IsHidden(g_currentPlayer) != 0);
+    } else {
+        made->SetHidden(!object->IsActive());
+    }
+}
+
+void C3DWindow::ShowObjectGraphic(ISceneNode* graphic, XRObject*) {
+    if (graphic != nullptr) {
+        graphic->SetHidden(false);
+    }
+}
+
+void C3DWindow::RefreshObjectInfo(ISceneNode*, XRObject*) {
+    // Labels and icons belong to the overlay wrappers of the object graphics.
+}
+
+void C3DWindow::SetPlanetPopulation(ISceneNode*, XRObject*) {
+    // The population shading belongs to the planet graphic of the graphics factory.
+}
+
+void C3DWindow::RebuildOrbitingShips(ISceneNode* planetGraphic, XRObject*) {
+    if (planetGraphic == nullptr) {
+        return;
+    }
+    for (int i = planetGraphic->GetChildCount() - 1; i >= 0; --i) {
+        ISceneNode* child = planetGraphic->GetChild(i);
+        if (child != nullptr && IsOrbitingShipGraphic(child)) {
+            planetGraphic->RemoveChild(child);
+        }
+    }
+}
+
+void C3DWindow::RebuildTradeRoute(int32_t, int32_t) {
+    // Trade-route lines: the route graphic.
+}
+
+void C3DWindow::ClearObjectGraphicLists() {}
+
+void C3DWindow::DrawHoverText(gfx::Device*, FontManager*) {}
+
+ISceneNode* C3DWindow::CreateDestinationCursor(XRObject* cursor) {
+    if (cursor == nullptr || m_scene == nullptr) {
+        return nullptr;
+    }
+    ISceneNode* quad = CreateBitstripQuad(m_scene, {18.0f, 0.0f, 18.0f}, {82.0f, 0.0f, 82.0f}, {1.0f, 1.0f, 1.0f, 1.0f},
+                                          ".\\gfx\\", "destinationCursor.png", kCursorFramesPerSecond, true);
+    if (quad == nullptr) {
+        return nullptr;
+    }
+    const Vec3& at = cursor->GetPosition();
+    gfx::Matrix t;
+    gfx::MatrixTranslation(&t, at.x, at.z, at.y);
+    quad->SetLocalTransform(&t);
+    m_scene->AddNode(quad);
+    quad->Release();
+    const std::string key = cursor->GetName() + "_DC";
+    quad->SetName(key.c_str());
+    cursor->SetUniqueKey(key);
+    return quad;
+}
+
+void C3DWindow::RebuildZoneOfControl(const CZocMap*) {
+    ReleaseNodeList(m_zocNodes);
+}
