@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ class classPlanet;
 class classStarShip;
 class CFleet;
 class CZocMap;
+class classTradeRoute;
 
 // The display settings the view reads; the shell copies them from its preferences.
 struct MapViewSettings {
@@ -41,6 +43,7 @@ struct MapViewSettings {
     bool forceNoPointSprites = false;
     bool showShipsInOrbit = true;
     bool showPlanetLaunchDir = false;
+    bool showTradeRouteLines = true;
     bool snapBack = true;
     // The star field is hidden from this zoom fraction up: (100 - TacticalMapZoom) / 100.
     float starFieldZoomThreshold = 0.72f;
@@ -153,6 +156,8 @@ public:
     void UpdateFogColors(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void UpdateRangeBorder();
     void MarkGridColorsDirty() { m_gridColorsDirty = true; }
+    void SetTradeRouteLinesHidden(bool hide);
+    size_t TradeRouteLineCount() const { return m_tradeRouteLines.size(); }
 
     // --- input and camera
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
@@ -220,6 +225,9 @@ private:
     void SetPlanetPopulation(ISceneNode* graphic, XRObject* object);
     void RebuildOrbitingShips(ISceneNode* planetGraphic, XRObject* planet);
     void RebuildTradeRoute(int32_t civSlot, int32_t routeIndex);
+    bool CreateTradeRouteGraphic(classTradeRoute* route, int32_t civSlot, int32_t routeIndex, uint32_t argb);
+    void RemoveTradeRouteLine(int32_t civSlot, int32_t routeIndex);
+    void BuildTradeRoutes();
     static bool IsOrbitingShipGraphic(ISceneNode* node);
     void RebuildZoneOfControl(const CZocMap* zones);
     void CreateStarField(int32_t sectorsAcross);
@@ -279,6 +287,8 @@ private:
     // Selection markers, reused: hidden ones are taken first. Slots by object.
     std::vector<ISceneNode*> m_markers;
     std::map<std::pair<int32_t, int32_t>, int32_t> m_markerSlots;
+    // The (civilization slot, route index) pairs whose line exists.
+    std::set<std::pair<int32_t, int32_t>> m_tradeRouteLines;
 
     // Input state.
     bool m_haveLastMouse = false;

@@ -48,6 +48,7 @@ void C3DWindow::BuildObjectGraphics(classGalaxy& galaxy) {
     for (auto* ship = galaxy.GetFirstShip(); ship != nullptr; ship = static_cast<classStarShip*>(ship->GetNext())) {
         CreateGraphicIfShown(ship);
     }
+    BuildTradeRoutes();
 }
 
 void C3DWindow::CreateGraphicIfShown(XRObject* object) {
@@ -114,11 +115,9 @@ void C3DWindow::RebuildOrbitingShips(ISceneNode* planetGraphic, XRObject*) {
     }
 }
 
-void C3DWindow::RebuildTradeRoute(int32_t, int32_t) {
-    // Trade-route lines: the route graphic.
+void C3DWindow::ClearObjectGraphicLists() {
+    m_tradeRouteLines.clear();
 }
-
-void C3DWindow::ClearObjectGraphicLists() {}
 
 void C3DWindow::DrawHoverText(gfx::Device*, FontManager*) {}
 

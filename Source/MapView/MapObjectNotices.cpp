@@ -43,6 +43,8 @@ int32_t C3DWindow::OnViewEvent(MWin*, uint32_t code, EventParam first, EventPara
         return 1;
     case mapevent::TradeRoutesOff:
     case mapevent::TradeRoutesOn:
+        SetTradeRouteLinesHidden(kind == mapevent::TradeRoutesOff);
+        return 1;
     case mapevent::RouteLinesOff:
     case mapevent::RouteLinesOn:
     case mapevent::BonusLinesOff:

@@ -313,8 +313,8 @@ void C3DWindow::UpdateFogColors(int32_t x0, int32_t y0, int32_t x1, int32_t y1) 
 void C3DWindow::UpdateRangeBorder() {
     classGalaxy* galaxy = GetGalaxy();
     classStarShip* ship = galaxy != nullptr ? galaxy->selectedShip : nullptr;
-    // The model keeps no unlimited-range switch, so the border follows the selection alone.
-    const bool show = ship != nullptr;
+    const bool unlimited = galaxy != nullptr && galaxy->IsRangeDisabled() != 0;
+    const bool show = !unlimited && ship != nullptr;
     const float threshold = show ? static_cast<float>(ship->nTotalMoves + 10) : 0.0f;
     for (auto& row : m_fogNodes) {
         for (CFOWGraphic* fog : row) {

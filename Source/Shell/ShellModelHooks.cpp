@@ -6,6 +6,8 @@
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
+#include "MapView/3DWindow.h"
+#include "MapView/MapViewHooks.h"
 #include "Rendra/ResourceManager.h"
 #include "Saves/ScenarioRulesLink.h"
 #include "Shell/GalaxySetupOptions.h"
@@ -213,6 +215,18 @@ bool ShellInterfaceHooks::PlaySound(const std::string& name) {
     return sound != nullptr && sound->PlaySound(name.c_str());
 }
 
+void ApplyMapViewSettings() {
+    const ShellSwitches& shell = Shell().switches;
+    MapViewSettings& view = MapViewDisplaySettings();
+    view.backgroundStars = shell.backgroundStars;
+    view.backgroundNebulas = shell.backgroundNebulas;
+    view.forceNoPointSprites = shell.gfxForceNoPointSprites != 0;
+    view.showShipsInOrbit = shell.showShipsInOrbit != 0;
+    view.showPlanetLaunchDir = shell.showPlanetLaunchDir != 0;
+    view.showTradeRouteLines = shell.showTradeRouteLines != 0;
+    view.snapBack = shell.snapBack != 0;
+}
+
 void InstallShellServices() {
     if (g_installed) {
         return;
@@ -227,6 +241,9 @@ void InstallShellServices() {
     services.rulesLink = &ScenarioRulesLink();
     services.popups = &g_installed->popups;
     services.sound = Shell().sound.get();
+    // The galaxy map view answers the model's map notices (it drops them while no view exists).
+    services.mapView = &TheGalaxyMapViewHooks();
+    ApplyMapViewSettings();
     SetModelServices(services);
 }
 

@@ -76,6 +76,9 @@ public:
     bool PromptCannotAttackAllyPlanet(classStarShip* ship, classPlanet* planet) override;
 };
 
+// Copies the display preferences the galaxy map view reads into its settings.
+void ApplyMapViewSettings();
+
 // Installs the shell's hooks, folders and sound in the services record.
 void InstallShellServices();
 // Puts back the record that was in force before (shutdown and tests).

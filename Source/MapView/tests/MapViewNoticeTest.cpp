@@ -7,6 +7,8 @@
 #include "Graphics/FOWGraphic.h"
 #include "Graphics/Starbox.h"
 #include "Ships/StarShip.h"
+#include "Ships/TradeRoute.h"
+#include "TestSupport/SmallGalaxy.h"
 
 #include <cmath>
 #include <cstdio>
@@ -289,6 +291,53 @@ TEST_F(MapViewTest, ABrokenSenderIdFindsNothingThroughTheViewEvent) {
     ASSERT_NO_FATAL_FAILURE(BuildMap());
     EXPECT_EQ(MapViewHooks().SendMapViewEvent(kNoticeRebuild, 999999, 0), 1);
     EXPECT_EQ(MapViewHooks().SendMapViewEvent(kNoticeRebuild, -5, 77), 1);
+}
+
+} // namespace
+
+namespace {
+
+using mapviewtest::MapViewTest;
+
+TEST_F(MapViewTest, TradeRoutesAreDrawnRebuiltHiddenAndRefusedOutsideTheirTables) {
+    classCivilization& civ = PlaceCivilization(*galaxy, 2);
+    civ.raceColor = 0xFF336699u;
+    classPlanet* from = AddPlanet(0, 3, 3);
+    classPlanet* to = AddPlanet(1, 9, 3);
+    classStarShip* freighter = AddShip(2, 3, 3);
+    civ.tradeRoutes[4] = std::make_unique<classTradeRoute>();
+    classTradeRoute& route = *civ.tradeRoutes[4];
+    route.source = from;
+    route.destination = to;
+    route.freighter = freighter;
+    ASSERT_TRUE(route.IsEstablished());
+
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    EXPECT_EQ(view->TradeRouteLineCount(), 1u);
+    ISceneNode* line = view->GetScene()->GetRoot()->FindChild("Trade Route 2 4");
+    ASSERT_NE(line, nullptr);
+    EXPECT_GT(line->GetPolyCount(), 0);
+
+    // The options hide and show the line without rebuilding it.
+    view->OnEvent(view, EventCode(mapevent::TradeRoutesOff), 0, 0);
+    EXPECT_TRUE(line->IsHidden());
+    view->OnEvent(view, EventCode(mapevent::TradeRoutesOn), 0, 0);
+    EXPECT_FALSE(line->IsHidden());
+
+    // Slots and indexes from outside the view: out of range they find nothing.
+    for (auto [slot, index] : {std::pair{99, 4}, std::pair{-1, 4}, std::pair{2, 12}, std::pair{2, -3}}) {
+        MapViewHooks().NotifyTradeRouteRemoved(slot, index);
+    }
+    Send(wevent::TimerTick, 0, 0, 16);
+    EXPECT_NE(view->GetScene()->GetRoot()->FindChild("Trade Route 2 4"), nullptr);
+
+    // The route ends: its line goes at the next timer tick.
+    route.freighter = nullptr;
+    MapViewHooks().NotifyTradeRouteRemoved(2, 4);
+    Send(wevent::TimerTick, 0, 0, 16);
+    EXPECT_EQ(view->GetScene()->GetRoot()->FindChild("Trade Route 2 4"), nullptr);
+    EXPECT_EQ(view->TradeRouteLineCount(), 0u);
+    civ.tradeRoutes[4].reset();
 }
 
 } // namespace
