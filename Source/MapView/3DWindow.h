@@ -158,6 +158,7 @@ public:
     void MarkGridColorsDirty() { m_gridColorsDirty = true; }
     void SetTradeRouteLinesHidden(bool hide);
     size_t TradeRouteLineCount() const { return m_tradeRouteLines.size(); }
+    const std::vector<ISceneNode*>& ZoneOfControlNodes() const { return m_zocNodes; }
 
     // --- input and camera
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
@@ -230,6 +231,7 @@ private:
     void BuildTradeRoutes();
     static bool IsOrbitingShipGraphic(ISceneNode* node);
     void RebuildZoneOfControl(const CZocMap* zones);
+    void MaskZonesOfControl();
     void CreateStarField(int32_t sectorsAcross);
     void ReleaseNode(ISceneNode*& node);
     static void ReleaseNodeList(std::vector<ISceneNode*>& list);

@@ -141,7 +141,3 @@ ISceneNode* C3DWindow::CreateDestinationCursor(XRObject* cursor) {
     cursor->SetUniqueKey(key);
     return quad;
 }
-
-void C3DWindow::RebuildZoneOfControl(const CZocMap*) {
-    ReleaseNodeList(m_zocNodes);
-}

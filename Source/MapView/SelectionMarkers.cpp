@@ -308,6 +308,7 @@ void C3DWindow::UpdateFogColors(int32_t x0, int32_t y0, int32_t x1, int32_t y1) 
             fog->UpdateColors(x0, y0, x1, y1);
         }
     }
+    MaskZonesOfControl();
 }
 
 void C3DWindow::UpdateRangeBorder() {

@@ -4,6 +4,7 @@
 #include "MapViewTestSupport.h"
 
 #include "Galaxy/Planet.h"
+#include "Galaxy/ZocMap.h"
 #include "Graphics/FOWGraphic.h"
 #include "Graphics/Starbox.h"
 #include "Ships/StarShip.h"
@@ -338,6 +339,33 @@ TEST_F(MapViewTest, TradeRoutesAreDrawnRebuiltHiddenAndRefusedOutsideTheirTables
     EXPECT_EQ(view->GetScene()->GetRoot()->FindChild("Trade Route 2 4"), nullptr);
     EXPECT_EQ(view->TradeRouteLineCount(), 0u);
     civ.tradeRoutes[4].reset();
+}
+
+} // namespace
+
+namespace {
+
+using mapviewtest::MapViewTest;
+
+TEST_F(MapViewTest, TheZoneOfControlEventRebuildsOneBandPerOutlineOfEachCivilization) {
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF20C040u;
+    PlaceCivilization(*galaxy, 3).raceColor = 0xFFC02040u;
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    CZocMap& zones = mapper->GetZocMap();
+    zones.AddSource(5, 5, 0, 10.0f, 4.0f);
+    zones.AddSource(30, 30, 3, 10.0f, 4.0f);
+    zones.ComputeBorders();
+    zones.BuildAllOutlines();
+    const size_t outlines = zones.GetOutlines(0).size() + zones.GetOutlines(3).size();
+    ASSERT_GT(outlines, 0u);
+    EXPECT_EQ(MapViewHooks().SendMapViewEvent(mapevent::ZocRebuilt, 0, reinterpret_cast<intptr_t>(&zones)), 0);
+    EXPECT_EQ(view->ZoneOfControlNodes().size(), outlines);
+    for (ISceneNode* band : view->ZoneOfControlNodes()) {
+        EXPECT_EQ(band->GetParent(), view->GetScene()->GetRoot());
+    }
+    // Again: the old bands go, the new ones replace them.
+    MapViewHooks().SendMapViewEvent(mapevent::ZocRebuilt, 0, reinterpret_cast<intptr_t>(&zones));
+    EXPECT_EQ(view->ZoneOfControlNodes().size(), outlines);
 }
 
 } // namespace
