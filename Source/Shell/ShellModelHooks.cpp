@@ -6,6 +6,7 @@
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
+#include "Graphics/TerrainColorScheme.h"
 #include "MapView/3DWindow.h"
 #include "MapView/MapViewHooks.h"
 #include "Rendra/ResourceManager.h"
@@ -227,10 +228,24 @@ void ApplyMapViewSettings() {
     view.snapBack = shell.snapBack != 0;
 }
 
+bool ShellInterfaceHooks::GetTerrainQueryPicture(const std::string& scheme, int32_t terrain, std::string& picture) {
+    return FindTerrainQueryPicture(scheme, terrain, picture);
+}
+
+bool ShellInterfaceHooks::GetSurfaceLightColor(const std::string& scheme, uint8_t& r, uint8_t& g, uint8_t& b) {
+    return FindSurfaceLightColor(scheme, r, g, b);
+}
+
+bool ShellInterfaceHooks::GetInvasionTextures(const std::string& scheme,
+                                              std::vector<std::pair<std::string, std::string>>& pairs) {
+    return FindInvasionTextures(scheme, pairs);
+}
+
 void InstallShellServices() {
     if (g_installed) {
         return;
     }
+    InstallTerrainColorSchemeReader();
     g_installed = std::make_unique<InstalledServices>();
     g_installed->previous = Services();
     ModelServices services = Services();

@@ -51,6 +51,11 @@ public:
     bool PlaySound(const std::string& name) override;
     uint32_t GetInterfaceColorRGB() override;
     void ShowPlanetScreen(classPlanet* planet, int32_t tab) override;
+    // From the terrain colour schemes the rules data loaded.
+    bool GetTerrainQueryPicture(const std::string& scheme, int32_t terrain, std::string& picture) override;
+    bool GetSurfaceLightColor(const std::string& scheme, uint8_t& r, uint8_t& g, uint8_t& b) override;
+    bool GetInvasionTextures(const std::string& scheme,
+                             std::vector<std::pair<std::string, std::string>>& pairs) override;
 };
 
 // The popups the model asks for, through the message catalogue and the screen requests.
