@@ -31,6 +31,7 @@ class StaticStringWin;
 class XRObject;
 class classGalaxy;
 class classPlanet;
+class classStar;
 class classStarShip;
 class CFleet;
 class CZocMap;
@@ -148,6 +149,14 @@ public:
     // at its position; the node keeps the reference the caller hands over.
     bool AttachObjectGraphic(ISceneNode* graphic, XRObject* object);
 
+    // --- stars and planets through the graphics factory
+    // Attached under the sector node unless told not to (the caller then owns the reference).
+    ISceneNode* CreateStarGraphic(classStar* star, bool dontAttach);
+    // Standalone: the bare sphere with its moon or ring, attached nowhere, owned by the caller.
+    ISceneNode* CreatePlanetGraphic(classPlanet* planet, bool withMoonAndRing, bool standalone, float speed);
+    // The surface texture's file name: the planet's own (a plain file name only), else by quality.
+    static std::string GetPlanetTextureName(const classPlanet& planet);
+
     // --- selection marks, launch points, fog and range borders
     void UpdateSelectionMarker(XRObject* object, bool selected);
     void ShowLaunchPoints(classPlanet* planet);
@@ -230,6 +239,9 @@ private:
     void RemoveTradeRouteLine(int32_t civSlot, int32_t routeIndex);
     void BuildTradeRoutes();
     static bool IsOrbitingShipGraphic(ISceneNode* node);
+    // The sector placement checks: sector in the table, tile inside the sector, a sector node.
+    bool CheckPlacement(int32_t sectorX, int32_t sectorY, int32_t tileX, int32_t tileY) const;
+    void AddMoonOrRing(classPlanet& planet, ISceneNode* sphere, classStar* star, float speed);
     void RebuildZoneOfControl(const CZocMap* zones);
     void MaskZonesOfControl();
     void CreateStarField(int32_t sectorsAcross);

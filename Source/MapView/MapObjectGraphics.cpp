@@ -66,6 +66,10 @@ ISceneNode* C3DWindow::CreateObjectGraphic(XRObject* object) {
     switch (object->GetKind()) {
     case kKindDestinationCursor:
         return CreateDestinationCursor(object);
+    case kKindStar:
+        return CreateStarGraphic(static_cast<classStar*>(object), false);
+    case kKindPlanet:
+        return CreatePlanetGraphic(static_cast<classPlanet*>(object), true, false, -1.0f);
     default:
         // The other kinds come from the graphics factory.
         return nullptr;
@@ -97,10 +101,6 @@ void C3DWindow::ShowObjectGraphic(ISceneNode* graphic, XRObject*) {
 
 void C3DWindow::RefreshObjectInfo(ISceneNode*, XRObject*) {
     // Labels and icons belong to the overlay wrappers of the object graphics.
-}
-
-void C3DWindow::SetPlanetPopulation(ISceneNode*, XRObject*) {
-    // The population shading belongs to the planet graphic of the graphics factory.
 }
 
 void C3DWindow::RebuildOrbitingShips(ISceneNode* planetGraphic, XRObject*) {
