@@ -242,6 +242,9 @@ private:
     // The sector placement checks: sector in the table, tile inside the sector, a sector node.
     bool CheckPlacement(int32_t sectorX, int32_t sectorY, int32_t tileX, int32_t tileY) const;
     void AddMoonOrRing(classPlanet& planet, ISceneNode* sphere, classStar* star, float speed);
+    // Anomalies, resources, crystals, rally points and asteroid fields, named by key in their sector.
+    ISceneNode* CreateMapBodyGraphic(XRObject* object);
+    ISceneNode* HangPlacedGraphic(ISceneNode* graphic, XRObject* object);
     void RebuildZoneOfControl(const CZocMap* zones);
     void MaskZonesOfControl();
     void CreateStarField(int32_t sectorsAcross);

@@ -3,17 +3,27 @@
 #include "MapView/3DWindow.h"
 
 #include "Civs/Civilization.h"
+#include "Galaxy/Anomaly.h"
+#include "Galaxy/AscensionCrystal.h"
+#include "Galaxy/AsteroidField.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/Resource.h"
 #include "Galaxy/Star.h"
 #include "Galaxy/XRObject.h"
+#include "Graphics/AnomalyGraphic.h"
+#include "Graphics/AscensionCrystalGraphic.h"
+#include "Graphics/AsteroidFieldGraphic.h"
 #include "Graphics/GraphicsFactory.h"
 #include "Graphics/OrbitingGraphic.h"
 #include "Graphics/PlanetoidGraphic.h"
+#include "Graphics/RallyPointGraphic.h"
+#include "Graphics/ResourceGraphic.h"
 #include "Graphics/RingGraphic.h"
 #include "Graphics/StarGraphic.h"
 
 #include "Foundation/DebugLog.h"
+#include "Rules/ResourceType.h"
 #include "Platform/Gfx/GfxMath.h"
 #include "Rendra/Scene.h"
 
@@ -181,4 +191,53 @@ void C3DWindow::AddMoonOrRing(classPlanet& planet, ISceneNode* sphere, classStar
     made->SetLocalTransform(&identity);
     sphere->AddChild(made);
     made->Release();
+}
+
+ISceneNode* C3DWindow::HangPlacedGraphic(ISceneNode* graphic, XRObject* object) {
+    if (graphic == nullptr) {
+        return nullptr;
+    }
+    graphic->SetName(object->GetUniqueKey().c_str());
+    GetSectorNode(object->GetSectorX(), object->GetSectorY())->AddChild(graphic);
+    graphic->Release();
+    return graphic;
+}
+
+ISceneNode* C3DWindow::CreateMapBodyGraphic(XRObject* object) {
+    if (object == nullptr || m_scene == nullptr) {
+        return nullptr;
+    }
+    const int32_t sx = object->GetSectorX(), sy = object->GetSectorY();
+    const int32_t tx = object->GetLocalTileX(), ty = object->GetLocalTileY();
+    if (!CheckPlacement(sx, sy, tx, ty)) {
+        return nullptr;
+    }
+    switch (object->GetKind()) {
+    case kKindAnomaly:
+        return HangPlacedGraphic(CreateAnomalyGraphic(m_scene, sx, sy, tx, ty, object->GetName().c_str()), object);
+    case kKindResource: {
+        const classResourceType* type = static_cast<classResource*>(object)->GetResourceType();
+        return HangPlacedGraphic(::CreateResourceGraphic(m_scene, sx, sy, tx, ty, type != nullptr ? type->type : 0),
+                                 object);
+    }
+    case kKindCrystal:
+        return HangPlacedGraphic(CreateAscensionCrystalGraphic(m_scene, sx, sy, tx, ty, object->GetId()), object);
+    case kKindRallyPoint:
+        // A rally point is shown to its owner only.
+        if (object->GetOwner() != g_currentPlayer) {
+            return nullptr;
+        }
+        return HangPlacedGraphic(CreateRallyPointGraphic(m_scene, sx, sy, tx, ty, object->GetOwner()), object);
+    case kKindAsteroidField: {
+        auto* field = static_cast<CAsteroidField*>(object);
+        classStar* star = field->GetStar();
+        const bool lit = star != nullptr && star->IsDestroyed() == 0;
+        return HangPlacedGraphic(::CreateAsteroidFieldGraphic(m_scene, sx, sy, tx, ty, lit ? star->GetLocalTileX() : tx,
+                                                              lit ? star->GetLocalTileY() : ty,
+                                                              field->GetAsteroidCount(), field->GetSeed()),
+                                 object);
+    }
+    default:
+        return nullptr;
+    }
 }

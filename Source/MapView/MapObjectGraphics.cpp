@@ -3,8 +3,12 @@
 #include "MapView/3DWindow.h"
 
 #include "Core/ModelHooks.h"
+#include "Galaxy/Anomaly.h"
+#include "Galaxy/AscensionCrystal.h"
+#include "Galaxy/AsteroidField.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/Resource.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
 #include "Galaxy/XRObject.h"
@@ -45,8 +49,23 @@ void C3DWindow::BuildObjectGraphics(classGalaxy& galaxy) {
             CreateGraphicIfShown(planet);
         }
     }
+    for (classAnomaly* anomaly : galaxy.anomalies) {
+        CreateGraphicIfShown(anomaly);
+    }
+    for (classResource* resource : galaxy.resources) {
+        CreateGraphicIfShown(resource);
+    }
+    for (CAscensionCrystal* crystal : galaxy.crystals) {
+        CreateGraphicIfShown(crystal);
+    }
+    for (CAsteroidField* field : galaxy.asteroidFields) {
+        CreateGraphicIfShown(field);
+    }
     for (auto* ship = galaxy.GetFirstShip(); ship != nullptr; ship = static_cast<classStarShip*>(ship->GetNext())) {
         CreateGraphicIfShown(ship);
+    }
+    for (QVLinkedList* node = galaxy.rallyPointList; node != nullptr; node = node->GetNext()) {
+        CreateGraphicIfShown(static_cast<XRObject*>(node));
     }
     BuildTradeRoutes();
 }
@@ -70,8 +89,14 @@ ISceneNode* C3DWindow::CreateObjectGraphic(XRObject* object) {
         return CreateStarGraphic(static_cast<classStar*>(object), false);
     case kKindPlanet:
         return CreatePlanetGraphic(static_cast<classPlanet*>(object), true, false, -1.0f);
+    case kKindAnomaly:
+    case kKindResource:
+    case kKindCrystal:
+    case kKindRallyPoint:
+    case kKindAsteroidField:
+        return CreateMapBodyGraphic(object);
     default:
-        // The other kinds come from the graphics factory.
+        // Ships, fleets and mining bases: their factories (ship configurations) are not built yet.
         return nullptr;
     }
 }

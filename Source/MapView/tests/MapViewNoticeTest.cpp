@@ -369,3 +369,34 @@ TEST_F(MapViewTest, TheZoneOfControlEventRebuildsOneBandPerOutlineOfEachCiviliza
 }
 
 } // namespace
+
+namespace {
+
+using mapviewtest::MapViewTest;
+
+TEST_F(MapViewTest, ARebuildNoticeMakesAPlanetsGraphicThroughTheFactoryAndShowFindsItAfterwards) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    classPlanet* planet = AddPlanet(0, 20, 8);
+    planet->SetUniqueKey("Planet0");
+    planet->SetQuality(3);
+    planet->SetActive(0);
+    // 1030 without a graphic builds one (the 1031 path).
+    MapViewHooks().NotifyMapViewObject(kNoticeShow, planet);
+    ISceneNode* graphic = Find(planet);
+    ASSERT_NE(graphic, nullptr);
+    EXPECT_EQ(graphic->GetParent(), view->GetSectorNode(1, 0));
+    EXPECT_TRUE(graphic->IsHidden()) << "an inactive planet's new graphic is hidden";
+    planet->SetActive(1);
+    MapViewHooks().NotifyMapViewObject(kNoticeRebuild, planet);
+    ISceneNode* rebuilt = Find(planet);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt, graphic);
+    EXPECT_FALSE(rebuilt->IsHidden());
+    EXPECT_EQ(view->PendingReleaseCount(), 1u) << "the old graphic waits for the next frame";
+    // A texture named by the data with a path is refused: no graphic rather than a file outside.
+    planet->SetTextureFile("..\\..\\secret.png");
+    MapViewHooks().NotifyMapViewObject(kNoticeRebuild, planet);
+    EXPECT_EQ(Find(planet), nullptr);
+}
+
+} // namespace
