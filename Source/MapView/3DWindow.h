@@ -208,6 +208,8 @@ public:
     ISceneNode* GetLaunchPreview(bool diagonal) const { return diagonal ? m_launchPreviewSW : m_launchPreviewS; }
     MapObjectRef GetLaunchObject() const { return m_launchObject; }
     bool IsHoverShown() const { return m_hoverShown; }
+    // The text the hover shows for the object under the hover point (cached by id and kind).
+    std::string HoverText();
     int32_t GetHoverAccumulatedMs() const { return m_hoverAccumulated; }
     bool IsPanDrag() const { return m_panDrag; }
     bool IsRotateDrag() const { return m_rotateDrag; }
@@ -285,6 +287,7 @@ private:
     std::array<float, 10> m_rectangle{};
     std::pair<int32_t, int32_t> m_rallyPlacement{0, 1};
     MapObjectRef m_launchObject;
+    MapObjectRef m_hoverObject;
     int32_t m_pendingTarget = -1;
     bool m_tradeRoutesDirty = false;
     std::vector<std::pair<int32_t, int32_t>> m_routesToRebuild;

@@ -46,6 +46,7 @@ bool C3DWindow::ScreenToMap(int32_t x, int32_t y, float& mapX, float& mapY) {
 void C3DWindow::ResetHover() {
     m_hoverAccumulated = 0;
     m_hoverShown = false;
+    m_hoverObject = {};
 }
 
 int32_t C3DWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {

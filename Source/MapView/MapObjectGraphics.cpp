@@ -14,12 +14,18 @@
 #include "Galaxy/XRObject.h"
 #include "Ships/StarShip.h"
 
+#include "Core/GameTexts.h"
+#include "Rules/ResourceType.h"
+#include "Window/FontManager.h"
+
 #include "Rendra/QuadNode.h"
 #include "Rendra/Scene.h"
 
 #include "Foundation/DebugLog.h"
 #include "Platform/Gfx/GfxMath.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -144,7 +150,58 @@ void C3DWindow::ClearObjectGraphicLists() {
     m_tradeRouteLines.clear();
 }
 
-void C3DWindow::DrawHoverText(gfx::Device*, FontManager*) {}
+std::string C3DWindow::HoverText() {
+    classGalaxy* galaxy = GetGalaxy();
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (galaxy == nullptr || mapper == nullptr) {
+        return {};
+    }
+    if (m_hoverObject.id < 0) {
+        float mapX = 0.0f, mapY = 0.0f;
+        if (!ScreenToMap(m_hoverX, m_hoverY, mapX, mapY)) {
+            return {};
+        }
+        int32_t n = 0;
+        if (XRObject* found = mapper->FindObjectAt({mapX, mapY, 0.0f}, n, 0)) {
+            m_hoverObject = {found->GetId(), found->GetKind()};
+        }
+    }
+    // The cache keeps the id and kind: an object gone since is not found again.
+    XRObject* object = m_hoverObject.id >= 0 ? galaxy->FindObject(m_hoverObject.kind, m_hoverObject.id) : nullptr;
+    if (object == nullptr || object->IsHiddenByFog() != 0 ||
+        (object->GetKind() == kKindRallyPoint && object->GetOwner() != g_currentPlayer)) {
+        m_hoverObject = {};
+        return {};
+    }
+    char text[256];
+    switch (object->GetKind()) {
+    case kKindPlanet:
+        std::snprintf(text, sizeof(text), "%s (%s %d)", object->GetName().c_str(), GameString("Common", "Class"),
+                      static_cast<classPlanet*>(object)->GetQuality());
+        return text;
+    case kKindResource: {
+        const classResourceType* type = static_cast<classResource*>(object)->GetResourceType();
+        std::snprintf(text, sizeof(text), "ResourceType%d", type != nullptr ? type->type : 0);
+        return GameString("Common", text);
+    }
+    case kKindCrystal:
+        return GameString("Common", "AscensionCrystal");
+    case kKindAnomaly:
+        std::snprintf(text, sizeof(text), "AnomalyType%d", std::atoi(object->GetName().c_str()));
+        return GameString("Common", text);
+    default:
+        return object->GetName();
+    }
+}
+
+void C3DWindow::DrawHoverText(gfx::Device*, FontManager* fonts) {
+    const std::string text = HoverText();
+    if (fonts == nullptr || text.empty()) {
+        return;
+    }
+    const WindowRect box{m_hoverX + 32, m_hoverY, m_hoverX + 500, m_hoverY + 200};
+    fonts->DrawText(GetFontName().c_str(), text.c_str(), box, 0, 0xFF000000u, nullptr, 0, false, 0, 0);
+}
 
 ISceneNode* C3DWindow::CreateDestinationCursor(XRObject* cursor) {
     if (cursor == nullptr || m_scene == nullptr) {

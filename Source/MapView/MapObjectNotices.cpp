@@ -322,6 +322,9 @@ void C3DWindow::DropQueuedObject(const XRObject* object) {
     if (m_launchObject == ref) {
         m_launchObject = {};
     }
+    if (m_hoverObject == ref) {
+        m_hoverObject = {};
+    }
     m_markerSlots.erase({ref.kind, ref.id});
 }
 

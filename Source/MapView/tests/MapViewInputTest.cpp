@@ -4,6 +4,7 @@
 #include "MapViewTestSupport.h"
 
 #include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
 #include "Ships/StarShip.h"
 #include "Window/InputTranslator.h"
 
@@ -285,6 +286,41 @@ TEST_F(MapViewTest, AMoveOrderWithOneMovableShipSelectsItAndEmptiesTheQueue) {
     EXPECT_EQ(theirs->nDestTileX, -1) << "another civilization's ship takes no order";
     galaxy->shipList = nullptr;
     mine->SetNext(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using mapviewtest::MapViewTest;
+
+TEST_F(MapViewTest, TheHoverNamesThePlanetUnderTheMouseAndForgetsAFreedOne) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    classPlanet* planet = AddPlanet(0, 10, 10);
+    planet->SetName("Veyra II");
+    planet->SetQuality(7);
+    planet->SetOwner(0);
+    planet->CheckOnScreen(0); // the current player's own planet is never hidden by the fog
+    ASSERT_EQ(planet->IsHiddenByFog(), 0);
+    view->GetCamera()->SetTarget({1050.0f, 1050.0f});
+    view->GetCamera()->Update(0.0f);
+    gfx::Vec3 world{1050.0f, 0.0f, 1050.0f};
+    gfx::Vec2 screen;
+    view->GetCamera()->Project(&screen, &world);
+    const auto x = static_cast<int32_t>(screen.x), y = static_cast<int32_t>(screen.y);
+    Send(wevent::MouseEnter, x, y);
+    Send(wevent::MouseMove, x, y);
+    Send(wevent::TimerTick, x, y, 150);
+    ASSERT_TRUE(view->IsHoverShown());
+    const std::string text = view->HoverText();
+    EXPECT_EQ(text.rfind("Veyra II (", 0), 0u) << text;
+    EXPECT_NE(text.find(" 7)"), std::string::npos) << text;
+
+    // The planet is freed: the cached id finds nothing and no freed object is read.
+    mapper->RemovePlanet(planet);
+    galaxy->planets[0] = nullptr;
+    delete planet;
+    EXPECT_EQ(view->HoverText(), "");
 }
 
 } // namespace
