@@ -213,3 +213,27 @@ void GalaxyMapViewHooks::NotifyTradeRouteRemoved(int32_t civSlot, int32_t routeS
         view->QueueTradeRouteRebuild(civSlot, routeSlot);
     }
 }
+
+bool MapViewBattleHooks::GetMapCameraTarget(float& x, float& y) {
+    C3DWindow* view = LiveMapView();
+    if (view == nullptr || view->GetCamera() == nullptr) {
+        return false;
+    }
+    x = view->GetCamera()->GetTargetX();
+    y = view->GetCamera()->GetTargetY();
+    return true;
+}
+
+void MapViewBattleHooks::ScrollMapToPoint(float x, float y) {
+    TheGalaxyMapViewHooks().ScrollMapToPoint(x, y, 0.0f, true);
+}
+
+void MapViewBattleHooks::RestorePlanetOpacity(classPlanet* planet) {
+    C3DWindow* view = LiveMapView();
+    if (view == nullptr || planet == nullptr) {
+        return;
+    }
+    // Solid again, with its orbiting ships shown.
+    view->OnObjectNotice(1047, planet);
+    view->OnObjectNotice(1051, planet);
+}

@@ -2,6 +2,7 @@
 // view when it exists and is dropped otherwise. The shell installs it in the services record.
 #pragma once
 
+#include "Battles/BattleHooks.h"
 #include "Core/ModelHooks.h"
 
 class GalaxyMapViewHooks : public IMapViewHooks {
@@ -32,3 +33,12 @@ public:
 
 // The one instance the shell installs.
 GalaxyMapViewHooks& TheGalaxyMapViewHooks();
+
+// The galaxy map's part of the battles' hooks: the camera target, scrolling and a planet's opacity
+// after a battle. The shell's battle hooks build on it for the battle screens' parts.
+class MapViewBattleHooks : public IBattleHooks {
+public:
+    bool GetMapCameraTarget(float& x, float& y) override;
+    void ScrollMapToPoint(float x, float y) override;
+    void RestorePlanetOpacity(classPlanet* planet) override;
+};

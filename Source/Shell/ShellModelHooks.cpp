@@ -33,6 +33,8 @@ struct InstalledServices {
     ShellInterfaceHooks interfaceHooks;
     ShellGameFolders folders;
     ShellPopupHooks popups;
+    // The battles reach the galaxy map through it (the battle screens' parts keep their defaults).
+    MapViewBattleHooks battles;
     ModelServices previous;
 };
 std::unique_ptr<InstalledServices> g_installed;
@@ -258,6 +260,9 @@ void InstallShellServices() {
     services.sound = Shell().sound.get();
     // The galaxy map view answers the model's map notices (it drops them while no view exists).
     services.mapView = &TheGalaxyMapViewHooks();
+    if (services.battles == nullptr) {
+        services.battles = &g_installed->battles;
+    }
     ApplyMapViewSettings();
     SetModelServices(services);
 }

@@ -400,3 +400,29 @@ TEST_F(MapViewTest, ARebuildNoticeMakesAPlanetsGraphicThroughTheFactoryAndShowFi
 }
 
 } // namespace
+
+namespace {
+
+using mapviewtest::MapViewTest;
+
+TEST_F(MapViewTest, TheBattlesReadTheCameraTargetAndGetAPlanetsOpacityBack) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    MapViewBattleHooks battles;
+    view->GetCamera()->SetTarget({1234.0f, 2345.0f});
+    float x = 0.0f, y = 0.0f;
+    ASSERT_TRUE(battles.GetMapCameraTarget(x, y));
+    EXPECT_FLOAT_EQ(x, 1234.0f);
+    EXPECT_FLOAT_EQ(y, 2345.0f);
+    classPlanet* planet = AddPlanet(0, 4, 4);
+    ISceneNode* graphic = Attach(planet, "Planet0");
+    MapViewHooks().NotifyMapViewObject(1046, planet);
+    ASSERT_TRUE(graphic->IsTransparent());
+    battles.RestorePlanetOpacity(planet);
+    EXPECT_FALSE(graphic->IsTransparent());
+    // Without a view nothing is answered.
+    SetGalaxyMapView(nullptr);
+    EXPECT_FALSE(battles.GetMapCameraTarget(x, y));
+    SetGalaxyMapView(view);
+}
+
+} // namespace
