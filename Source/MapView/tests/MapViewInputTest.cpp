@@ -324,3 +324,32 @@ TEST_F(MapViewTest, TheHoverNamesThePlanetUnderTheMouseAndForgetsAFreedOne) {
 }
 
 } // namespace
+
+namespace {
+
+using mapviewtest::MapViewTest;
+
+TEST_F(MapViewTest, AClickOnATileWithAPlanetAndAShipSelectsTheShip) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    classPlanet* planet = AddPlanet(0, 10, 10);
+    planet->SetOwner(0);
+    planet->SetActive(1);
+    planet->CheckOnScreen(0);
+    classStarShip* ship = AddShip(0, 10, 10);
+    ship->SetActive(1);
+    ship->CheckOnScreen(0);
+    mapper->AddShipToTile(ship);
+    view->GetCamera()->SetTarget({1050.0f, 1050.0f});
+    view->GetCamera()->Update(0.0f);
+    gfx::Vec3 world{1050.0f, 0.0f, 1050.0f};
+    gfx::Vec2 screen;
+    view->GetCamera()->Project(&screen, &world);
+    Send(wevent::LeftClick, static_cast<int32_t>(screen.x), static_cast<int32_t>(screen.y));
+    EXPECT_EQ(galaxy->selectedShip, ship);
+    EXPECT_TRUE(ship->IsSelected());
+    EXPECT_FALSE(planet->IsSelected());
+    galaxy->SetSelectedShip(nullptr);
+    mapper->RemoveShipFromTile(ship);
+}
+
+} // namespace
