@@ -3,9 +3,17 @@
 
 #include "Graphics/PolylineTools.h"
 
+#include "Graphics/GraphicsUtilities.h"
+
+#include "Civs/Civilization.h"
+#include "Galaxy/Galaxy.h"
 #include "Galaxy/SensorGrid.h"
+#include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 #include "Rendra/BoundBox.h"
 #include "Rendra/RenderStateManager.h"
+
+#include "Platform/Gfx/GfxMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,6 +127,123 @@ gfx::Result CZOCGraphic::Render(IScene* scene) {
 }
 
 gfx::Result CZOCGraphic::PostRender(IScene* scene) {
+    IRenderStateManager* states = scene != nullptr ? scene->GetRenderStateManager() : nullptr;
+    if (states == nullptr) {
+        return gfx::kPointer;
+    }
+    const gfx::Result result = CSceneNode::PostRender(scene);
+    states->PopRenderState(gfx::RenderState::DestBlend);
+    states->PopRenderState(gfx::RenderState::SrcBlend);
+    states->PopRenderState(gfx::RenderState::AlphaBlendEnable);
+    states->PopRenderState(gfx::RenderState::ZWriteEnable);
+    states->PopRenderState(gfx::RenderState::Lighting);
+    return result;
+}
+
+namespace {
+
+// The reach of a ship without a starbase record, and the disc's angle step (6 degrees).
+constexpr float kHighlightDefaultRadius = 850.0f;
+constexpr float kHighlightStep = 0.10471976f;
+constexpr float kHighlightTurnsPerSecond = 0.01f;
+
+} // namespace
+
+CZOCHighlightGraphic::CZOCHighlightGraphic() {
+    SetTransparent(true);
+}
+
+gfx::Result CZOCHighlightGraphic::Build(const classStarShip* ship, bool constructor) {
+    if (ship == nullptr) {
+        return gfx::kInvalidCall;
+    }
+    m_radius = kHighlightDefaultRadius;
+    if (ship->IsStarbase() && ship->GetStarbase() != nullptr) {
+        m_radius = (ship->GetStarbase()->GetRange() + 0.5f) * 100.0f;
+    }
+    // The owner's colour tints the white disc (the colour the material would give it).
+    gfx::Color owner{1.0f, 1.0f, 1.0f, 1.0f};
+    classGalaxy* galaxy = GetGalaxy();
+    const int32_t slot = ship->GetOwner();
+    if (galaxy != nullptr && slot >= 0 && slot < kMaxCivs && galaxy->civs[static_cast<size_t>(slot)] != nullptr) {
+        const uint32_t argb = galaxy->civs[static_cast<size_t>(slot)]->raceColor;
+        owner = {static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+                 static_cast<float>(argb & 0xFF) / 255.0f, 1.0f};
+    }
+    auto tinted = [&](float alpha) { return gfx::Color{owner.r, owner.g, owner.b, alpha}; };
+    const gfx::Color centre = tinted(constructor ? 0.05f : 0.25f);
+    const gfx::Color edge = tinted(constructor ? 0.05f : 0.18f);
+    const gfx::Color rim = tinted(1.0f);
+    CBoundBox bounds;
+    bounds.Set({-m_radius, -m_radius, -m_radius}, {m_radius, m_radius, m_radius});
+    SetLocalBounds(&bounds);
+    m_disc.assign(kFanVertices, LITCOLOREDVERTEX{});
+    m_disc[0].Set({0.0f, 0.0f, 0.0f}, centre);
+    for (int32_t i = 1; i < kFanVertices - 1; ++i) {
+        const float a = static_cast<float>(i - 1) * kHighlightStep;
+        m_disc[static_cast<size_t>(i)].Set({std::cos(a) * m_radius, 0.1f, std::sin(a) * m_radius}, edge);
+    }
+    m_disc[kFanVertices - 1].Set({m_radius, 0.1f, 0.0f}, edge);
+    m_rim.assign(kRimVertices, LITCOLOREDVERTEX{});
+    for (int32_t i = 0; i < kRimVertices; ++i) {
+        const float a = static_cast<float>(i) * kHighlightStep;
+        m_rim[static_cast<size_t>(i)].Set({std::cos(a) * m_radius, 0.2f, std::sin(a) * m_radius}, rim);
+    }
+    char name[96];
+    std::snprintf(name, sizeof(name), "ZOC %0.2f,%0.2f -> %0.2f,%0.2f", static_cast<double>(-m_radius),
+                  static_cast<double>(-m_radius), static_cast<double>(m_radius), static_cast<double>(m_radius));
+    SetName(name);
+    return gfx::kOk;
+}
+
+gfx::Result CZOCHighlightGraphic::Init(IScene* scene) {
+    m_scene = scene;
+    m_clock = RandomRange(0.0f, 10.0f);
+    return gfx::kOk;
+}
+
+gfx::Result CZOCHighlightGraphic::FrameMove(float elapsedSeconds) {
+    m_clock += elapsedSeconds;
+    return gfx::kOk;
+}
+
+gfx::Result CZOCHighlightGraphic::PreRender(IScene* scene) {
+    IRenderStateManager* states = scene != nullptr ? scene->GetRenderStateManager() : nullptr;
+    if (states == nullptr) {
+        return gfx::kPointer;
+    }
+    if (m_disc.empty()) {
+        return gfx::kFail;
+    }
+    states->PushRenderState(gfx::RenderState::Lighting, 0);
+    states->PushRenderState(gfx::RenderState::ZWriteEnable, 0);
+    states->PushRenderState(gfx::RenderState::AlphaBlendEnable, 1);
+    states->PushRenderState(gfx::RenderState::SrcBlend, gfx::blend::SrcAlpha);
+    states->PushRenderState(gfx::RenderState::DestBlend, gfx::blend::InvSrcAlpha);
+    return CSceneNode::PreRender(scene);
+}
+
+gfx::Result CZOCHighlightGraphic::Render(IScene* scene) {
+    gfx::Device* device = scene != nullptr ? scene->GetDevice() : nullptr;
+    if (device == nullptr || m_disc.empty()) {
+        return gfx::kOk;
+    }
+    IRenderStateManager* states = scene->GetRenderStateManager();
+    gfx::Matrix spin;
+    gfx::MatrixRotationY(&spin, m_clock * kHighlightTurnsPerSecond * 6.2831853f);
+    states->PushMatrix(&spin);
+    device->SetShaderProgram(nullptr);
+    device->SetTexture(0, nullptr);
+    device->SetFVF(LITCOLOREDVERTEX::FVF);
+    states->PushRenderState(gfx::RenderState::CullMode, gfx::cull::None);
+    device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleFan, 59, m_disc.data(), sizeof(LITCOLOREDVERTEX));
+    device->DrawPrimitiveUP(gfx::PrimitiveType::LineList, 30, m_rim.data(), sizeof(LITCOLOREDVERTEX));
+    states->PopRenderState(gfx::RenderState::CullMode);
+    states->PopMatrix();
+    return gfx::kOk;
+}
+
+gfx::Result CZOCHighlightGraphic::PostRender(IScene* scene) {
     IRenderStateManager* states = scene != nullptr ? scene->GetRenderStateManager() : nullptr;
     if (states == nullptr) {
         return gfx::kPointer;

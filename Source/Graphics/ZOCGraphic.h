@@ -13,6 +13,7 @@
 #include <vector>
 
 class CSensorGrid;
+class classStarShip;
 
 class CZOCGraphic : public CSceneNode {
 public:
@@ -41,4 +42,37 @@ private:
     int32_t m_primitives = 0;
     bool m_fogMasked = true;
     uint32_t m_bandColour = 0xFFFFFFFFu;
+};
+
+// The reach of a starbase, or of a ship that can build one: a slowly turning translucent disc with a
+// dashed rim in the owner's colour, centred on the ship, drawn in the transparent pass.
+class CZOCHighlightGraphic : public CSceneNode {
+public:
+    static constexpr int32_t kFanVertices = 61;
+    static constexpr int32_t kRimVertices = 62;
+
+    CZOCHighlightGraphic();
+    ~CZOCHighlightGraphic() override = default;
+
+    // Radius 850, or (range + 0.5) x 100 for a starbase with its record; fainter for a constructor.
+    gfx::Result Build(const classStarShip* ship, bool constructor);
+    gfx::Result Init(IScene* scene);
+    float GetRadius() const { return m_radius; }
+
+    gfx::Result FrameMove(float elapsedSeconds) override;
+    gfx::Result PreRender(IScene* scene) override;
+    gfx::Result Render(IScene* scene) override;
+    gfx::Result PostRender(IScene* scene) override;
+    gfx::Result RestoreDeviceObjects(IScene* scene) override { return Init(scene); }
+    int GetPolyCount() override { return m_disc.empty() ? 0 : 59 + 30; }
+
+    const std::vector<LITCOLOREDVERTEX>& Disc() const { return m_disc; }
+    const std::vector<LITCOLOREDVERTEX>& Rim() const { return m_rim; }
+
+private:
+    IScene* m_scene = nullptr;
+    std::vector<LITCOLOREDVERTEX> m_disc;
+    std::vector<LITCOLOREDVERTEX> m_rim;
+    float m_radius = 0.0f;
+    float m_clock = 0.0f;
 };

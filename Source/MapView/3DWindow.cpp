@@ -284,6 +284,8 @@ void C3DWindow::ClearMapView() {
     }
     ReleaseNodeList(m_markers);
     m_markerSlots.clear();
+    ReleaseNodeList(m_zoneHighlights);
+    m_highlightSlots.clear();
     ClearObjectGraphicLists();
     ReleaseNodeList(m_zocNodes);
     ClearSectorGrids(m_sectorNodes);

@@ -202,6 +202,10 @@ public:
     CStarbox* GetSkyBox() const { return m_skyBox; }
     size_t PendingReleaseCount() const;
     size_t MarkerCount() const { return m_markers.size(); }
+    size_t ZoneHighlightCount() const { return m_zoneHighlights.size(); }
+    ISceneNode* GetZoneHighlight(size_t index) const {
+        return index < m_zoneHighlights.size() ? m_zoneHighlights[index] : nullptr;
+    }
     ISceneNode* GetMarker(size_t index) const { return index < m_markers.size() ? m_markers[index] : nullptr; }
     ISceneNode* GetLaunchHighlight() const { return m_launchHighlight; }
     ISceneNode* GetLaunchSubHighlight() const { return m_launchSubHighlight; }
@@ -261,6 +265,7 @@ private:
     void ClampTargetToGalaxy();
     int32_t& MarkerSlot(const XRObject* object);
     void ShowLaunchPreview(classPlanet* planet);
+    void ShowZoneHighlight(classStarShip* ship, bool show, float localX, float localY);
     void MakeFirstChild(ISceneNode* group, ISceneNode* node);
     void DrawSelectionRectangle(gfx::Device* device);
 
@@ -307,6 +312,10 @@ private:
     // Selection markers, reused: hidden ones are taken first. Slots by object.
     std::vector<ISceneNode*> m_markers;
     std::map<std::pair<int32_t, int32_t>, int32_t> m_markerSlots;
+    // Zone highlights of selected starbases and starbase builders, reused the same way; slots by
+    // ship id.
+    std::vector<ISceneNode*> m_zoneHighlights;
+    std::map<int32_t, int32_t> m_highlightSlots;
     // The (civilization slot, route index) pairs whose line exists.
     std::set<std::pair<int32_t, int32_t>> m_tradeRouteLines;
 

@@ -326,6 +326,9 @@ void C3DWindow::DropQueuedObject(const XRObject* object) {
         m_hoverObject = {};
     }
     m_markerSlots.erase({ref.kind, ref.id});
+    if (ref.kind == kKindShip) {
+        m_highlightSlots.erase(ref.id);
+    }
 }
 
 void C3DWindow::WorkOffDeferredQueues() {

@@ -9,6 +9,8 @@
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/XRObject.h"
 #include "Graphics/FOWGraphic.h"
+#include "Graphics/ZOCGraphic.h"
+#include "Ships/Starbase.h"
 #include "Ships/StarShip.h"
 
 #include "Rendra/BoundBox.h"
@@ -81,14 +83,20 @@ void C3DWindow::UpdateSelectionMarker(XRObject* object, bool selected) {
                 m_launchPreviewSW->SetHidden(true);
             }
         }
-        if (kind == kKindShip && mapper != nullptr) {
-            mapper->QueueTileSort(object->GetTileX(), object->GetTileY());
+        if (kind == kKindShip) {
+            ShowZoneHighlight(static_cast<classStarShip*>(object), false, 0.0f, 0.0f);
+            if (mapper != nullptr) {
+                mapper->QueueTileSort(object->GetTileX(), object->GetTileY());
+            }
         }
         UpdateRangeBorder();
         return;
     }
-    if (kind == kKindShip && mapper != nullptr) {
-        mapper->QueueTileSort(object->GetTileX(), object->GetTileY());
+    if (kind == kKindShip) {
+        ShowZoneHighlight(static_cast<classStarShip*>(object), true, localX, localY);
+        if (mapper != nullptr) {
+            mapper->QueueTileSort(object->GetTileX(), object->GetTileY());
+        }
     }
     if (kind == kKindPlanet && MapViewDisplaySettings().showPlanetLaunchDir && !m_modes->IsLaunchPointMode() &&
         object->GetOwner() == g_currentPlayer) {
@@ -131,6 +139,61 @@ void C3DWindow::UpdateSelectionMarker(XRObject* object, bool selected) {
     marker->SetHidden(false);
     SetTranslation(marker, localX, 0.0f, localY);
     UpdateRangeBorder();
+}
+
+void C3DWindow::ShowZoneHighlight(classStarShip* ship, bool show, float localX, float localY) {
+    const classStarbase* starbase = ship->IsStarbase() ? ship->GetStarbase() : nullptr;
+    const bool reachShown =
+        (starbase != nullptr && starbase->nType != kStarbaseMining && starbase->nType != kStarbaseTerrorStar) ||
+        ship->CanConstructStarbase();
+    auto found = m_highlightSlots.find(ship->GetId());
+    if (!show) {
+        if (found != m_highlightSlots.end()) {
+            if (ISceneNode* highlight = GetZoneHighlight(static_cast<size_t>(found->second))) {
+                highlight->SetHidden(true);
+            }
+            m_highlightSlots.erase(found);
+        }
+        return;
+    }
+    if (!reachShown || m_scene == nullptr) {
+        return;
+    }
+    ISceneNode* sector = GetSectorNode(ship->GetSectorX(), ship->GetSectorY());
+    if (sector == nullptr) {
+        return;
+    }
+    CZOCHighlightGraphic* highlight = nullptr;
+    int32_t slot = found != m_highlightSlots.end() ? found->second : -1;
+    if (slot >= 0) {
+        highlight = static_cast<CZOCHighlightGraphic*>(GetZoneHighlight(static_cast<size_t>(slot)));
+    }
+    if (highlight == nullptr) {
+        for (size_t i = 0; i < m_zoneHighlights.size(); ++i) {
+            if (m_zoneHighlights[i]->IsHidden()) {
+                highlight = static_cast<CZOCHighlightGraphic*>(m_zoneHighlights[i]);
+                slot = static_cast<int32_t>(i);
+                break;
+            }
+        }
+    }
+    if (highlight == nullptr) {
+        highlight = new CZOCHighlightGraphic();
+        highlight->AddRef();
+        highlight->Init(m_scene);
+        slot = static_cast<int32_t>(m_zoneHighlights.size());
+        m_zoneHighlights.push_back(highlight);
+    }
+    if (ISceneNode* parent = highlight->GetParent()) {
+        highlight->AddRef();
+        parent->RemoveChild(highlight);
+        highlight->Release();
+    }
+    sector->AddChild(highlight);
+    highlight->SetHidden(false);
+    m_highlightSlots[ship->GetId()] = slot;
+    highlight->Build(ship, ship->CanConstructStarbase());
+    SetTranslation(highlight, localX, 0.0f, localY);
 }
 
 void C3DWindow::MakeFirstChild(ISceneNode* group, ISceneNode* node) {

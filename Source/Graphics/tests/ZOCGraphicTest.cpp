@@ -2,9 +2,13 @@
 #include "Graphics/ZOCGraphic.h"
 
 #include "Galaxy/SensorGrid.h"
+#include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 #include "Rendra/VertexRecords.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -91,6 +95,41 @@ TEST(ZOCGraphic, AnOutlineAtNegativeCoordinatesCountsAsUnexplored) {
     band.band->UpdateVisibility(nullptr);
     for (const LITCOLOREDVERTEX& v : band.band->Vertices()) {
         EXPECT_EQ(v.color, 0u);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ZOCHighlightGraphic, TheReachIsTheStarbasesRangeOr850WithoutARecord) {
+    struct Case {
+        bool record;
+        int32_t type;
+        int32_t range;
+        float radius;
+    };
+    for (const Case& c : {Case{true, kStarbaseMilitary, 2, 1050.0f}, Case{true, kStarbaseTerrorStar, 2, 50.0f},
+                          Case{false, 0, 0, 850.0f}}) {
+        classStarShip ship;
+        if (c.record) {
+            ship.nAbilities |= kShipAbilityStarbase;
+            ship.pStarbase = std::make_unique<classStarbase>(4);
+            ship.pStarbase->nType = c.type;
+            ship.pStarbase->anAbilityValues[kStarbaseAbilityRange] = c.range;
+        }
+        auto* highlight = new CZOCHighlightGraphic();
+        highlight->AddRef();
+        ASSERT_EQ(highlight->Build(&ship, false), gfx::kOk);
+        EXPECT_FLOAT_EQ(highlight->GetRadius(), c.radius);
+        ASSERT_EQ(highlight->Disc().size(), 61u);
+        ASSERT_EQ(highlight->Rim().size(), 62u);
+        // The fan closes on its first edge point; the rim runs to 366 degrees.
+        EXPECT_FLOAT_EQ(highlight->Disc()[60].x, c.radius);
+        EXPECT_NEAR(highlight->Disc()[1].x, c.radius, 1e-3f);
+        EXPECT_EQ(highlight->GetPolyCount(), 89);
+        EXPECT_TRUE(highlight->IsTransparent());
+        highlight->Release();
     }
 }
 

@@ -5,7 +5,9 @@
 
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
+#include "Graphics/ZOCGraphic.h"
 #include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 #include "Window/InputTranslator.h"
 
 #include <cmath>
@@ -350,6 +352,50 @@ TEST_F(MapViewTest, AClickOnATileWithAPlanetAndAShipSelectsTheShip) {
     EXPECT_FALSE(planet->IsSelected());
     galaxy->SetSelectedShip(nullptr);
     mapper->RemoveShipFromTile(ship);
+}
+
+} // namespace
+
+namespace {
+
+using mapviewtest::MapViewTest;
+
+TEST_F(MapViewTest, AStarbaseGetsAZoneHighlightAndAMarkerAMiningStarbaseOnlyAMarker) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    classStarShip* starbase = AddShip(0, 5, 5);
+    starbase->SetId(1);
+    starbase->nAbilities |= kShipAbilityStarbase;
+    starbase->pStarbase = std::make_unique<classStarbase>(4);
+    starbase->pStarbase->anAbilityValues[kStarbaseAbilityRange] = 2;
+    starbase->SetSelected(1);
+    EXPECT_EQ(view->MarkerCount(), 1u);
+    ASSERT_EQ(view->ZoneHighlightCount(), 1u);
+    auto* highlight = static_cast<CZOCHighlightGraphic*>(view->GetZoneHighlight(0));
+    EXPECT_FALSE(highlight->IsHidden());
+    EXPECT_FLOAT_EQ(highlight->GetRadius(), 1050.0f);
+    EXPECT_EQ(highlight->GetParent(), view->GetSectorNode(0, 0));
+    starbase->SetSelected(0);
+    EXPECT_TRUE(highlight->IsHidden());
+
+    classStarShip* mining = AddShip(0, 8, 8);
+    mining->SetId(2);
+    mining->nAbilities |= kShipAbilityStarbase;
+    mining->pStarbase = std::make_unique<classStarbase>(4);
+    mining->pStarbase->nType = kStarbaseMining;
+    mining->SetSelected(1);
+    EXPECT_TRUE(highlight->IsHidden()) << "a mining starbase shows no reach";
+    mining->SetSelected(0);
+
+    // A starbase builder reuses the hidden highlight, built in constructor mode (radius 850).
+    classStarShip* builder = AddShip(0, 20, 20);
+    builder->SetId(3);
+    builder->nAbilities |= kShipAbilityConstruct;
+    builder->SetSelected(1);
+    EXPECT_EQ(view->ZoneHighlightCount(), 1u);
+    EXPECT_FALSE(highlight->IsHidden());
+    EXPECT_FLOAT_EQ(highlight->GetRadius(), 850.0f);
+    EXPECT_EQ(highlight->GetParent(), view->GetSectorNode(1, 1));
+    builder->SetSelected(0);
 }
 
 } // namespace
