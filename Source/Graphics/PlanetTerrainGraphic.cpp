@@ -1,12 +1,21 @@
 #include "Graphics/PlanetTerrainGraphic.h"
 
+#include "Graphics/GraphicsUtilities.h"
+
 #include "Galaxy/HeightField.h"
+#include "Galaxy/Planet.h"
 #include "Planets/PlanetSurface.h"
 
 #include "Foundation/CoreRandom.h"
 #include "Foundation/FileRegistry.h"
 #include "Foundation/StaticDefaults.h"
 
+#include "Rendra/RenderStateManager.h"
+#include "Rendra/ResManager.h"
+#include "Rendra/Scene.h"
+#include "Rendra/VertexRecords.h"
+
+#include "Platform/Gfx/Buffers.h"
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/ImageCodec.h"
 #include "Platform/Gfx/RefCounted.h"
@@ -308,7 +317,306 @@ size_t CountTerrainPatternFiles() {
     return Patterns().registry.CountOfType(FileRegistry::kAllTypes);
 }
 
-CPlanetTerrainGraphic::~CPlanetTerrainGraphic() = default;
+CPlanetTerrainGraphic::~CPlanetTerrainGraphic() {
+    ReleaseResources();
+}
+
+namespace {
+
+template <typename T> void ReleaseTerrainResource(T*& resource) {
+    if (resource != nullptr) {
+        resource->Release();
+        resource = nullptr;
+    }
+}
+
+constexpr uint32_t kTerrainBorderColour = 0xFF808000u;
+constexpr float kTerrainBorderHeight = 7.0f;
+constexpr uint32_t kTerrainQuadIndices[6] = {0, 2, 1, 0, 1, 3};
+constexpr uint32_t kThinBorderIndices[8] = {0, 2, 2, 1, 1, 3, 3, 0};
+constexpr uint32_t kThickBorderIndices[24] = {0, 2,  1,  0, 3,  2, 4, 6, 5, 4, 7, 6,
+                                              1, 10, 11, 1, 11, 6, 8, 0, 7, 8, 7, 9};
+
+} // namespace
+
+void CPlanetTerrainGraphic::ReleaseResources() {
+    ReleaseTerrainResource(m_quadVertices);
+    ReleaseTerrainResource(m_quadIndices);
+    ReleaseTerrainResource(m_borderVertices);
+    ReleaseTerrainResource(m_borderIndices);
+    ReleaseTerrainResource(m_texture);
+    m_borderReady = false;
+    m_edgeMask.clear();
+}
+
+gfx::Result CPlanetTerrainGraphic::Init(gfx::Device* device, IPlanetSurface* surface, int32_t tilesAcross,
+                                        int32_t tilesDown, int32_t tileX, int32_t tileY, const std::string& scheme,
+                                        uint32_t carried0, uint32_t carried1) {
+    if (m_textureWidth < 1 || m_textureHeight < 1 || surface == nullptr || device == nullptr || tilesAcross < 1 ||
+        tilesDown < 1) {
+        return gfx::kFail;
+    }
+    m_device = device;
+    m_surface = surface;
+    m_tilesAcross = tilesAcross;
+    m_tilesDown = tilesDown;
+    m_tileX = tileX;
+    m_tileY = tileY;
+    m_scheme = scheme;
+    m_carried[0] = carried0;
+    m_carried[1] = carried1;
+    m_flipX = surface->GetFlipHorizontal();
+    m_flipY = surface->GetFlipVertical();
+    const int32_t offset = surface->GetTerrainTileOffset();
+    // Wrapped into the row whatever the offset's sign: a negative remainder would index before it.
+    m_column = m_flipX ? TerrainWrapIndex(tilesAcross + offset - tileX - 1, tilesAcross)
+                       : TerrainWrapIndex(tileX + offset, tilesAcross);
+    m_row = m_flipY ? tilesDown - tileY - 1 : tileY;
+    // The planet's own picture: only a plain name or a relative path inside the data.
+    m_ownPicture = false;
+    m_ownPictureName.clear();
+    if (classPlanet* planet = surface->GetPlanet()) {
+        const char* file = planet->GetTextureFile();
+        std::string folder, name;
+        if (file != nullptr && file[0] != 0) {
+            if (SplitContentPath(file, "./gfx/planets/", folder, name)) {
+                m_ownPicture = true;
+                m_ownPictureName = folder + name;
+            } else {
+                os::DebugOutput(std::string("CPlanetTerrainGraphic: refused planet picture \"") + file + "\"\n");
+            }
+        }
+    }
+
+    if (m_quadVertices != nullptr && m_quadIndices != nullptr && m_borderVertices != nullptr &&
+        m_borderIndices != nullptr) {
+        WriteQuad();
+        WriteBorder();
+        if (gfx::Succeeded(MakeTexture(device))) {
+            return gfx::kOk;
+        }
+    }
+    ReleaseResources();
+    gfx::Result r = device->CreateVertexBuffer(4 * sizeof(LITVERTEX), gfx::usage::WriteOnly, LITVERTEX::FVF,
+                                               gfx::Pool::Managed, &m_quadVertices);
+    if (gfx::Failed(r)) {
+        m_quadVertices = nullptr;
+        return r;
+    }
+    r = device->CreateIndexBuffer(sizeof(kTerrainQuadIndices), gfx::usage::WriteOnly, gfx::Format::Index32,
+                                  gfx::Pool::Managed, &m_quadIndices);
+    if (gfx::Failed(r)) {
+        m_quadIndices = nullptr;
+        return r;
+    }
+    void* bits = nullptr;
+    if (gfx::Succeeded(m_quadIndices->Lock(0, 0, &bits, 0))) {
+        std::memcpy(bits, kTerrainQuadIndices, sizeof(kTerrainQuadIndices));
+        m_quadIndices->Unlock();
+    }
+    WriteQuad();
+    const uint32_t borderVertices = m_thickBorder ? 12 : 4;
+    const uint32_t borderIndexBytes = m_thickBorder ? sizeof(kThickBorderIndices) : sizeof(kThinBorderIndices);
+    if (gfx::Succeeded(device->CreateVertexBuffer(borderVertices * sizeof(LITCOLOREDVERTEX), gfx::usage::WriteOnly,
+                                                  LITCOLOREDVERTEX::FVF, gfx::Pool::Managed, &m_borderVertices)) &&
+        gfx::Succeeded(device->CreateIndexBuffer(borderIndexBytes, gfx::usage::WriteOnly, gfx::Format::Index32,
+                                                 gfx::Pool::Managed, &m_borderIndices))) {
+        if (gfx::Succeeded(m_borderIndices->Lock(0, 0, &bits, 0))) {
+            std::memcpy(bits, m_thickBorder ? kThickBorderIndices : kThinBorderIndices, borderIndexBytes);
+            m_borderIndices->Unlock();
+        }
+        WriteBorder();
+        m_borderReady = true;
+        m_borderShown = true;
+    } else {
+        ReleaseTerrainResource(m_borderVertices);
+        ReleaseTerrainResource(m_borderIndices);
+        m_borderVertices = nullptr;
+        m_borderIndices = nullptr;
+        m_borderReady = false;
+    }
+    MakeTexture(device);
+    return gfx::kOk;
+}
+
+gfx::Result CPlanetTerrainGraphic::WriteQuad() {
+    void* bits = nullptr;
+    gfx::Result r = m_quadVertices->Lock(0, 0, &bits, 0);
+    if (gfx::Failed(r)) {
+        return r;
+    }
+    const auto tileW = static_cast<float>(m_scale * m_textureWidth),
+               tileH = static_cast<float>(m_scale * m_textureHeight);
+    const auto c = static_cast<float>(m_column), row = static_cast<float>(m_row);
+    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+    if (m_ownPicture) {
+        u0 = static_cast<float>(m_tileX) / static_cast<float>(m_tilesAcross);
+        u1 = static_cast<float>(m_tileX + 1) / static_cast<float>(m_tilesAcross);
+        v0 = 1 - static_cast<float>(m_tileY) / static_cast<float>(m_tilesDown);
+        v1 = 1 - static_cast<float>(m_tileY + 1) / static_cast<float>(m_tilesDown);
+    }
+    if (m_flipX) {
+        std::swap(u0, u1);
+    }
+    if (m_flipY) {
+        std::swap(v0, v1);
+    }
+    // Corners (c, r + 1), (c + 1, r), (c, r), (c + 1, r + 1): u0 at column c, v0 at row r.
+    const float corners[4][4] = {
+        {c, row + 1, u0, v1}, {c + 1, row, u1, v0}, {c, row, u0, v0}, {c + 1, row + 1, u1, v1}};
+    auto* v = static_cast<LITVERTEX*>(bits);
+    for (int i = 0; i < 4; ++i) {
+        v[i].x = corners[i][0] * tileW;
+        v[i].y = 0;
+        v[i].z = corners[i][1] * tileH;
+        v[i].color = 0xFFFFFFFFu;
+        v[i].u = corners[i][2];
+        v[i].v = corners[i][3];
+    }
+    m_quadVertices->Unlock();
+    return gfx::kOk;
+}
+
+gfx::Result CPlanetTerrainGraphic::WriteBorder() {
+    void* bits = nullptr;
+    if (m_borderVertices == nullptr || gfx::Failed(m_borderVertices->Lock(0, 0, &bits, 0))) {
+        return gfx::kFail;
+    }
+    const auto tileW = static_cast<float>(m_scale * m_textureWidth),
+               tileH = static_cast<float>(m_scale * m_textureHeight);
+    const auto c = static_cast<float>(m_column), row = static_cast<float>(m_row);
+    auto* v = static_cast<LITCOLOREDVERTEX*>(bits);
+    auto put = [&v](int i, float x, float z) {
+        v[i].x = x;
+        v[i].y = kTerrainBorderHeight;
+        v[i].z = z;
+        v[i].color = kTerrainBorderColour;
+    };
+    if (!m_thickBorder) {
+        // Each tile outlines the rectangle from the surface's corner to its own far corner.
+        put(0, 0, (row + 1) * tileH);
+        put(1, (c + 1) * tileW, 0);
+        put(2, 0, 0);
+        put(3, (c + 1) * tileW, (row + 1) * tileH);
+    } else {
+        const float x0 = c * tileW, x1 = (c + 1) * tileW, z0 = row * tileH, z1 = (row + 1) * tileH;
+        const float half = m_borderWidth / 2;
+        const float points[12][2] = {
+            {x0, z0}, {x0, z1}, {x0 + half, z1}, {x0 + half, z0}, {x1 - half, z0 + half}, {x1 - half, z1},
+            {x1, z1}, {x1, z0}, {x0, z0 + half}, {x1, z0 + half}, {x0, z1 - half},        {x1, z1 - half}};
+        for (int i = 0; i < 12; ++i) {
+            put(i, points[i][0], points[i][1]);
+        }
+    }
+    m_borderVertices->Unlock();
+    return gfx::kOk;
+}
+
+gfx::Result CPlanetTerrainGraphic::MakeTexture(gfx::Device* device) {
+    ReleaseTerrainResource(m_texture);
+    if (m_ownPicture) {
+        if (IResManager* resources = rendra::GlobalResourceManager()) {
+            std::string folder = m_ownPictureName.substr(0, m_ownPictureName.find_last_of('/') + 1);
+            std::string file = m_ownPictureName.substr(folder.size());
+            m_texture = resources->GetTexture(device, folder.c_str(), file.c_str(), ".dds", 1);
+        }
+        if (m_texture != nullptr) {
+            return gfx::kOk;
+        }
+    }
+    std::vector<uint16_t> texels;
+    if (!GenerateTileTexels(m_surface, m_tilesAcross, m_tilesDown, m_tileX, m_tileY, m_scheme, texels)) {
+        return gfx::kFail;
+    }
+    gfx::Ref<gfx::Texture> texture;
+    const auto w = static_cast<uint32_t>(m_textureWidth), h = static_cast<uint32_t>(m_textureHeight);
+    gfx::SurfaceDesc desc;
+    gfx::LockedRect locked;
+    if (gfx::Failed(device->CreateTexture(w, h, 0, 0, gfx::Format::R5G6B5, gfx::Pool::Managed, texture.Out())) ||
+        gfx::Failed(texture->GetLevelDesc(0, &desc)) || desc.format != gfx::Format::R5G6B5 ||
+        gfx::Failed(texture->LockRect(0, &locked, nullptr, 0))) {
+        return gfx::kFail;
+    }
+    for (uint32_t y = 0; y < h; ++y) {
+        std::memcpy(static_cast<uint8_t*>(locked.bits) + static_cast<size_t>(y) * static_cast<size_t>(locked.pitch),
+                    texels.data() + static_cast<size_t>(y) * w, w * sizeof(uint16_t));
+    }
+    texture->UnlockRect(0);
+    gfx::FilterTexture(texture.Get(), 0, gfx::kDefault);
+    m_texture = texture.Detach();
+    return gfx::kOk;
+}
+
+gfx::Result CPlanetTerrainGraphic::PreRender(IScene* scene) {
+    IRenderStateManager* states = scene != nullptr ? scene->GetRenderStateManager() : nullptr;
+    if (states == nullptr) {
+        return gfx::kPointer;
+    }
+    states->PushRenderState(gfx::RenderState::Lighting, 0);
+    return CSceneNode::PreRender(scene);
+}
+
+gfx::Result CPlanetTerrainGraphic::PostRender(IScene* scene) {
+    IRenderStateManager* states = scene != nullptr ? scene->GetRenderStateManager() : nullptr;
+    if (states == nullptr) {
+        return gfx::kPointer;
+    }
+    states->PopRenderState(gfx::RenderState::Lighting);
+    return CSceneNode::PostRender(scene);
+}
+
+gfx::Result CPlanetTerrainGraphic::Render(IScene* scene) {
+    gfx::Device* device = scene != nullptr ? scene->GetDevice() : nullptr;
+    IRenderStateManager* states = scene != nullptr ? scene->GetRenderStateManager() : nullptr;
+    if (device == nullptr || states == nullptr || m_quadVertices == nullptr || m_quadIndices == nullptr) {
+        return gfx::kOk;
+    }
+    states->PushRenderState(gfx::RenderState::ZEnable, 0);
+    states->PushRenderState(gfx::RenderState::CullMode, gfx::cull::None);
+    uint32_t addressU = gfx::texaddress::Wrap, addressV = gfx::texaddress::Wrap;
+    device->GetSamplerState(0, gfx::SamplerState::AddressU, &addressU);
+    device->GetSamplerState(0, gfx::SamplerState::AddressV, &addressV);
+    device->SetSamplerState(0, gfx::SamplerState::AddressU, gfx::texaddress::Clamp);
+    device->SetSamplerState(0, gfx::SamplerState::AddressV, gfx::texaddress::Clamp);
+    device->SetShaderProgram(nullptr);
+    states->SetColorOperation(0, gfx::texop::Modulate, gfx::texarg::Texture, gfx::texarg::Diffuse);
+    device->SetTexture(0, m_texture);
+    device->SetFVF(LITVERTEX::FVF);
+    device->SetStreamSource(0, m_quadVertices, 0, sizeof(LITVERTEX));
+    device->SetIndices(m_quadIndices);
+    device->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, 0, 4, 0, 2);
+    device->SetSamplerState(0, gfx::SamplerState::AddressU, addressU);
+    device->SetSamplerState(0, gfx::SamplerState::AddressV, addressV);
+    if (m_borderReady && m_borderShown) {
+        device->SetTexture(0, nullptr);
+        device->SetFVF(LITCOLOREDVERTEX::FVF);
+        device->SetStreamSource(0, m_borderVertices, 0, sizeof(LITCOLOREDVERTEX));
+        device->SetIndices(m_borderIndices);
+        if (m_thickBorder) {
+            device->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, 0, 12, 0, 8);
+        } else {
+            device->DrawIndexedPrimitive(gfx::PrimitiveType::LineList, 0, 0, 4, 0, 4);
+        }
+    }
+    device->SetTexture(0, nullptr);
+    states->PopRenderState(gfx::RenderState::CullMode);
+    states->PopRenderState(gfx::RenderState::ZEnable);
+    return gfx::kOk;
+}
+
+gfx::Result CPlanetTerrainGraphic::InvalidateDeviceObjects(IScene*) {
+    ReleaseResources();
+    return gfx::kOk;
+}
+
+gfx::Result CPlanetTerrainGraphic::RestoreDeviceObjects(IScene*) {
+    ReleaseResources();
+    if (m_device == nullptr || m_surface == nullptr) {
+        return gfx::kOk;
+    }
+    return Init(m_device, m_surface, m_tilesAcross, m_tilesDown, m_tileX, m_tileY, m_scheme, m_carried[0],
+                m_carried[1]);
+}
 
 void CPlanetTerrainGraphic::SetLayout(int32_t textureWidth, int32_t textureHeight, int32_t scale) {
     m_textureWidth = textureWidth;

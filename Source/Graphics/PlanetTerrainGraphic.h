@@ -20,7 +20,9 @@ class IPlanetSurface;
 
 namespace gfx {
 class Device;
+class IndexBuffer;
 class Texture;
+class VertexBuffer;
 } // namespace gfx
 
 // An 8-bit colour as the generator works with it: channels may be computed beyond 0-255 and are
@@ -72,6 +74,27 @@ public:
     // Below 0.00001 a thin border of lines, else a band of that width.
     void SetBorderWidth(float width);
 
+    // Builds the tile's quad at its displayed place (the surface's flips and column offset), the border
+    // and the texture (the planet's own picture when it names a valid one, else generated). kFail
+    // without a layout or a surface; a second Init rewrites the buffers in place.
+    gfx::Result Init(gfx::Device* device, IPlanetSurface* surface, int32_t tilesAcross, int32_t tilesDown,
+                     int32_t tileX, int32_t tileY, const std::string& scheme, uint32_t carried0 = 0,
+                     uint32_t carried1 = 0);
+    void ReleaseResources();
+    void SetBorderShown(bool shown) { m_borderShown = shown; }
+
+    gfx::Result PreRender(IScene* scene) override;
+    gfx::Result Render(IScene* scene) override;
+    gfx::Result PostRender(IScene* scene) override;
+    gfx::Result InvalidateDeviceObjects(IScene* scene) override;
+    gfx::Result RestoreDeviceObjects(IScene* scene) override;
+
+    // The displayed column and row of the tile (after flips and the column offset).
+    int32_t GetDisplayedColumn() const { return m_column; }
+    int32_t GetDisplayedRow() const { return m_row; }
+    gfx::Texture* GetTexture() const { return m_texture; }
+    bool HasOwnPicture() const { return m_ownPicture; }
+
     // A one-level R5G6B5 texture of the tile in the scratch pool; kFail without a layout, a surface or
     // its height field, or outside the surface.
     gfx::Result GenerateTileTexture(gfx::Device* device, IPlanetSurface* surface, int32_t tilesAcross,
@@ -93,6 +116,9 @@ public:
     int GetPolyCount() override { return 0; }
 
 private:
+    gfx::Result WriteQuad();
+    gfx::Result WriteBorder();
+    gfx::Result MakeTexture(gfx::Device* device);
     void BuildEdgeMask(IPlanetSurface* surface, int32_t tilesAcross, int32_t tilesDown, int32_t tileX, int32_t tileY,
                        float xs, float ys);
 
@@ -105,6 +131,18 @@ private:
     int32_t m_tileX = 0, m_tileY = 0;
     std::string m_scheme;
     std::string m_queryPicture, m_terrainName;
+    gfx::Device* m_device = nullptr;
+    int32_t m_tilesAcross = 0, m_tilesDown = 0;
+    int32_t m_column = 0, m_row = 0;
+    bool m_flipX = false, m_flipY = false, m_ownPicture = false;
+    std::string m_ownPictureName;
+    uint32_t m_carried[2] = {};
+    gfx::VertexBuffer* m_quadVertices = nullptr;
+    gfx::IndexBuffer* m_quadIndices = nullptr;
+    gfx::VertexBuffer* m_borderVertices = nullptr;
+    gfx::IndexBuffer* m_borderIndices = nullptr;
+    gfx::Texture* m_texture = nullptr;
+    bool m_borderReady = false, m_borderShown = false;
 };
 
 // The query picture of the tile's terrain type in the scheme (type 7 without a surface); empty when no

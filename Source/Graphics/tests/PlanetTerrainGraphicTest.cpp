@@ -6,6 +6,7 @@
 #include "Graphics/PlanetTerrainGraphic.h"
 
 #include "Galaxy/HeightField.h"
+#include "Galaxy/Planet.h"
 #include "Planets/PlanetSurface.h"
 
 #include "Foundation/CoreRefCount.h"
@@ -220,6 +221,39 @@ TEST_F(PlanetTerrainTest, TheSphereTextureIsTheSurfaceUpsideDown) {
     EXPECT_GT((top >> 8) & 0xFF, 0x80u) << std::hex << top;
     EXPECT_GT(bottom & 0xFF, (bottom >> 8) & 0xFF) << std::hex << bottom;
     EXPECT_LT((bottom >> 16) & 0xFF, 0x40u) << std::hex << bottom;
+}
+
+TEST_F(PlanetTerrainTest, APlanetsOwnPictureIsTakenOnlyByAValidNameAndANegativeOffsetWraps) {
+    gfx::Ref<gfx::NullDevice> device = rendratest::MakeNullDevice();
+    classPlanet planet;
+    CoreRef<CPlanetSurface> owned(new CPlanetSurface());
+    owned->SetRandomSeed(4);
+    owned->Initialize(&planet, 8, 4, 32);
+    owned->SetTerrainTileOffset(-3);
+    auto* tile = new CPlanetTerrainGraphic();
+    tile->AddRef();
+    tile->SetLayout(32, 32, 32);
+    struct Case {
+        const char* file;
+        bool taken;
+    };
+    const Case cases[] = {{"", false},
+                          {"Home.png", true},
+                          {"../../outside.png", false},
+                          {"/etc/passwd", false},
+                          {"C:\\Windows\\x.png", false},
+                          {"Custom/Home.png", true}};
+    for (const Case& c : cases) {
+        planet.SetTextureFile(c.file);
+        ASSERT_EQ(tile->Init(device.Get(), owned.Get(), 8, 4, 1, 2, ""), gfx::kOk) << c.file;
+        EXPECT_EQ(tile->HasOwnPicture(), c.taken) << c.file;
+        // Without a loadable picture the tile generates its own.
+        EXPECT_NE(tile->GetTexture(), nullptr) << c.file;
+    }
+    // (1 - 3) wrapped into 0 to 7, not -2.
+    EXPECT_EQ(tile->GetDisplayedColumn(), 6);
+    EXPECT_EQ(tile->GetDisplayedRow(), 2);
+    tile->Release();
 }
 
 TEST_F(PlanetTerrainTest, AGeneratedSurfaceInTheShippedSchemeShowsItsRampAndBlends) {
