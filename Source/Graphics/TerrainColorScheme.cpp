@@ -1,5 +1,7 @@
 #include "Graphics/TerrainColorScheme.h"
 
+#include "Graphics/PlanetTerrainGraphic.h"
+
 #include "Rules/RulesLoader.h"
 
 #include <algorithm>
@@ -325,4 +327,5 @@ void InstallTerrainColorSchemeReader() {
     RuleFamilyReaders().terrainColorSchemes = [](pugi::xml_document& document, int32_t) {
         LoadTerrainColorSchemes(document);
     };
+    RuleFamilyReaders().terrainPictureFolder = [](const std::string& folder) { RegisterTerrainPatterns(folder); };
 }

@@ -89,5 +89,6 @@ bool FindTerrainQueryPicture(const std::string& scheme, int32_t terrain, std::st
 bool FindSurfaceLightColor(const std::string& scheme, uint8_t& r, uint8_t& g, uint8_t& b);
 bool FindInvasionTextures(const std::string& scheme, std::vector<std::pair<std::string, std::string>>& pairs);
 
-// Installs the scheme reader as the rules loader's reader of the "TerrainColorSchemes" family.
+// Installs the scheme reader as the rules loader's reader of the "TerrainColorSchemes" family, and the
+// blending-mask registration as its reader of terrain picture folders.
 void InstallTerrainColorSchemeReader();

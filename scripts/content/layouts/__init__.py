@@ -1,4 +1,4 @@
 """One table per layout package; ALL lists them in the order they are written."""
-from . import LoadingWnd, MessageBoxWnd, TitleWnd
+from . import CameraControlWnd, LoadingWnd, MessageBoxWnd, TitleWnd
 
-ALL = (MessageBoxWnd, TitleWnd, LoadingWnd)
+ALL = (MessageBoxWnd, TitleWnd, LoadingWnd, CameraControlWnd)
