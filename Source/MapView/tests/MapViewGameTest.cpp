@@ -45,6 +45,15 @@ protected:
         params.hidden = true;
         std::string error;
         ASSERT_EQ(gfx::GlDevice::Create(params, device.Out(), &error), gfx::kOk) << error;
+        // The sky's pictures: faint stars (the fixture's pictures are solid squares, not soft glows) and
+        // faint dark nebulae, so the sky stays dark as the content draws it.
+        for (const char* star : {"Star0.png", "Star1.png", "Star2.png", "Star3.png", "white_Star2.png"}) {
+            resources.AddSolidTexture(device.Get(), star, 0xFF202630u);
+        }
+        for (const char* nebula : {"nebula0.png", "nebula1.png", "nebula2.png", "nebula3.png", "nebula4.png",
+                                   "nebula6.png", "nebula7.png", "nebula5.png"}) {
+            resources.AddSolidTexture(device.Get(), nebula, 0x10182338u);
+        }
         ResetEventRouting();
         appHooks.device = device.Get();
         appHooks.screenWidth = kWidth;
