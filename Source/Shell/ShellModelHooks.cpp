@@ -11,6 +11,9 @@
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
+#include "Graphics/TerrainColorScheme.h"
+#include "MapView/3DWindow.h"
+#include "MapView/MapViewHooks.h"
 #include "Rendra/ResourceManager.h"
 #include "Saves/SaveGameManager.h"
 #include "Saves/ScenarioRulesLink.h"
@@ -337,10 +340,36 @@ bool ShellInterfaceHooks::PlaySound(const std::string& name) {
     return sound != nullptr && sound->PlaySound(name.c_str());
 }
 
+void ApplyMapViewSettings() {
+    const ShellSwitches& shell = Shell().switches;
+    MapViewSettings& view = MapViewDisplaySettings();
+    view.backgroundStars = shell.backgroundStars;
+    view.backgroundNebulas = shell.backgroundNebulas;
+    view.forceNoPointSprites = shell.gfxForceNoPointSprites != 0;
+    view.showShipsInOrbit = shell.showShipsInOrbit != 0;
+    view.showPlanetLaunchDir = shell.showPlanetLaunchDir != 0;
+    view.showTradeRouteLines = shell.showTradeRouteLines != 0;
+    view.snapBack = shell.snapBack != 0;
+}
+
+bool ShellInterfaceHooks::GetTerrainQueryPicture(const std::string& scheme, int32_t terrain, std::string& picture) {
+    return FindTerrainQueryPicture(scheme, terrain, picture);
+}
+
+bool ShellInterfaceHooks::GetSurfaceLightColor(const std::string& scheme, uint8_t& r, uint8_t& g, uint8_t& b) {
+    return FindSurfaceLightColor(scheme, r, g, b);
+}
+
+bool ShellInterfaceHooks::GetInvasionTextures(const std::string& scheme,
+                                              std::vector<std::pair<std::string, std::string>>& pairs) {
+    return FindInvasionTextures(scheme, pairs);
+}
+
 void InstallShellServices() {
     if (g_installed) {
         return;
     }
+    InstallTerrainColorSchemeReader();
     g_installed = std::make_unique<InstalledServices>();
     g_installed->previous = Services();
     ModelServices services = Services();
@@ -352,6 +381,9 @@ void InstallShellServices() {
     services.popups = &g_installed->popups;
     services.battles = &g_installed->battles;
     services.sound = Shell().sound.get();
+    // The galaxy map view answers the model's map notices (it drops them while no view exists).
+    services.mapView = &TheGalaxyMapViewHooks();
+    ApplyMapViewSettings();
     SetModelServices(services);
 }
 

@@ -8,6 +8,7 @@
 #include "Battles/GameFlowHooks.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/NewGameSetup.h"
+#include "MapView/MapViewHooks.h"
 #include "Rules/RegistryGameFolders.h"
 
 class ShellGameFlowHooks : public IGameFlowHooks {
@@ -68,6 +69,11 @@ public:
     bool PlaySound(const std::string& name) override;
     uint32_t GetInterfaceColorRGB() override;
     void ShowPlanetScreen(classPlanet* planet, int32_t tab) override;
+    // From the terrain colour schemes the rules data loaded.
+    bool GetTerrainQueryPicture(const std::string& scheme, int32_t terrain, std::string& picture) override;
+    bool GetSurfaceLightColor(const std::string& scheme, uint8_t& r, uint8_t& g, uint8_t& b) override;
+    bool GetInvasionTextures(const std::string& scheme,
+                             std::vector<std::pair<std::string, std::string>>& pairs) override;
 };
 
 // The popups the model asks for, through the message catalogue and the screen requests.
@@ -104,8 +110,9 @@ public:
     bool StartTerrorStarAttack(classStarShip* ship, classStar* star) override;
 };
 
-// The battle processes' second halves: the shell's begin and instant battle commands.
-class ShellBattleHooks : public IBattleHooks {
+// The battle processes' second halves (the shell's begin and instant battle commands) over the galaxy
+// map's part of the battles' hooks.
+class ShellBattleHooks : public MapViewBattleHooks {
 public:
     void BeginSimpleShipBattle(classStarShip* attacker, classStarShip* defender, const SimpleBattleResult& result,
                                classPlanet* planet) override;
@@ -115,6 +122,9 @@ public:
                                                         CAsteroidFieldMiningBase* base) override;
     void ShowInstantMiningBaseBattleResult(classStarShip* attacker, CAsteroidFieldMiningBase* base) override;
 };
+
+// Copies the display preferences the galaxy map view reads into its settings.
+void ApplyMapViewSettings();
 
 // Installs the shell's hooks, folders and sound in the services record.
 void InstallShellServices();

@@ -52,6 +52,9 @@ def fixed_entries():
     for name, _, _, _ in picturetable.MAP_ICONS:
         out.append(Entry(f"Gfx/Overlays/{name}.png", "file", "galaxy map view (markers)", "picturetable.MAP_ICONS",
                          None))
+    for name, _, _, _, _ in picturetable.MAP_VIEW_PICTURES:
+        out.append(Entry(name, "file", "galaxy map view (selection, launch points, destination, trade routes)",
+                         "picturetable.MAP_VIEW_PICTURES", None))
     for name in picturetable.TINY_OVERLAYS:
         out.append(Entry(f"Gfx/Overlays/{name}.png", "file", "planet lists (tiny overlays)",
                          "picturetable.TINY_OVERLAYS", None))

@@ -41,6 +41,17 @@ MAP_ICONS = [
     ("ZoomIcon_Planet_Defended", 32, "shield", 0xFFFFFF), ("ZoomIcon_Planet_Occupied", 32, "circle", 0xFFFFFF),
     ("ZoomIcon_Planet_Empty", 32, "ring", 0xFFFFFF),
 ]
+# The galaxy map view's own pictures: the selection marker, the launch points and their direction
+# preview, the destination cursor (a strip of 30 frames of 64 x 64) and the trade route ribbon:
+# (name, size, family, colour, options).
+MAP_VIEW_PICTURES = [
+    ("Gfx/selected.dds", (128, 128), "overlay", ACCENT, {"alpha": 0.12}),
+    ("Gfx/LaunchPoints.png", (192, 192), "overlay", GOOD, {"alpha": 0.18, "hatch": True}),
+    ("Gfx/LaunchPointPreviewS.png", (64, 64), "icon", 0xFFFFFF, {"symbol": "chevron"}),
+    ("Gfx/LaunchPointPreviewSW.png", (64, 64), "icon", 0xFFFFFF, {"symbol": "triangle"}),
+    ("Gfx/destinationCursor.png", (64 * 30, 64), "icon", ACCENT, {"symbol": "ring", "frames": 30}),
+    ("Gfx/models/traderoute.png", (32, 32), "pattern", (255, 255, 255), {"kind": "stripes"}),
+]
 TINY_OVERLAYS = ["Tiny_Agent_Overlay", "Tiny_Capital_Overlay", "Tiny_Defended_Overlay", "Tiny_Revolt_Overlay",
                  "Tiny_Soc_Overlay", "Tiny_Staport_Not_Building_Overlay", "Tiny_Staport_Overlay"]
 INFO_ICONS = ["Trade_Money", "Trade_Planets", "Trade_Ships", "Trade_Tech", "Trade_Trade", "Trade_Treaties"]
@@ -120,6 +131,8 @@ def fixed_pictures():
                                symbol=symbol))
     for name, size, symbol, colour in MAP_ICONS:
         out.append(Picture(f"Gfx/Overlays/{name}.png", (size, size), "icon", colours=[colour], symbol=symbol))
+    for name, size, family, colour, options in MAP_VIEW_PICTURES:
+        out.append(Picture(name, size, family, colours=[colour], **options))
     for name in TINY_OVERLAYS:
         out.append(Picture(f"Gfx/Overlays/{name}.png", (16, 16), "icon", colours=[WARNING]))
     for name in INFO_ICONS:

@@ -1,0 +1,249 @@
+#include "Graphics/OffscreenScene.h"
+
+#include "Graphics/LitNode.h"
+
+#include "Rendra/BoundBox.h"
+#include "Rendra/Camera.h"
+#include "Rendra/Scene.h"
+#include "Rendra/SceneNode.h"
+
+#include "Platform/Gfx/Device.h"
+#include "Platform/Gfx/GfxMath.h"
+#include "Platform/Gfx/RefCounted.h"
+#include "Platform/Gfx/Surface.h"
+#include "Platform/Gfx/Texture.h"
+#include "Platform/Gfx/TextureIO.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+// The thumbnail camera's planes: the default near plane, and a far plane that holds the object seen
+// from any of the thumbnail distances.
+constexpr float kOffscreenNear = 1.0f;
+constexpr float kOffscreenLeastFar = 1000.0f;
+
+// The bounds' centre and the length of their diagonal; false for empty bounds.
+bool ThumbnailFrame(ISceneNode* node, gfx::Vec3& centre, float& diagonal) {
+    CBoundBox bounds;
+    if (node->GetBounds(&bounds) == nullptr || bounds.IsEmpty()) {
+        return false;
+    }
+    centre = bounds.Mid();
+    gfx::Vec3 extent = bounds.Hi() - bounds.Lo();
+    diagonal = gfx::Vec3Length(&extent);
+    return diagonal > 0;
+}
+
+} // namespace
+
+gfx::Result COffscreenScene::Init(gfx::Device* device, uint32_t clearColor) {
+    Release();
+    if (device == nullptr) {
+        return gfx::kInvalidArg;
+    }
+    m_device = device;
+    m_device->AddRef();
+    m_clearColor = clearColor;
+    m_scene = CreateScene(device);
+    if (m_scene == nullptr) {
+        return gfx::kFail;
+    }
+    m_scene->SetClearColor(clearColor);
+    m_scene->SetRenderFlags(sceneflags::Clear);
+    return gfx::kOk;
+}
+
+void COffscreenScene::Release() {
+    if (m_scene != nullptr) {
+        m_scene->InvalidateDeviceObjects();
+        m_scene->ReleaseDeviceObjects();
+        m_scene->Destroy();
+        m_scene = nullptr;
+    }
+    if (m_device != nullptr) {
+        m_device->Release();
+        m_device = nullptr;
+    }
+}
+
+gfx::Result COffscreenScene::DrawInto(gfx::Texture* texture, uint32_t size) {
+    gfx::Ref<gfx::Surface> target, depth, savedTarget, savedDepth;
+    gfx::Result r = texture->GetSurfaceLevel(0, target.Out());
+    if (gfx::Failed(r)) {
+        return r;
+    }
+    gfx::SurfaceDesc desc;
+    target->GetDesc(&desc);
+    r = m_device->CreateDepthStencilSurface(desc.width, desc.height, gfx::Format::D16, depth.Out());
+    if (gfx::Failed(r)) {
+        return r;
+    }
+    m_device->GetRenderTarget(0, savedTarget.Out());
+    m_device->GetDepthStencilSurface(savedDepth.Out());
+    gfx::Viewport savedViewport;
+    m_device->GetViewport(&savedViewport);
+    r = m_device->SetRenderTarget(0, target.Get());
+    if (gfx::Succeeded(r)) {
+        m_device->SetDepthStencilSurface(depth.Get());
+        gfx::Viewport viewport{0, 0, size, size, 0.0f, 1.0f};
+        m_device->SetViewport(&viewport);
+        m_device->BeginScene();
+        r = m_scene->Render();
+        m_device->EndScene();
+    }
+    if (savedTarget) {
+        m_device->SetRenderTarget(0, savedTarget.Get());
+    }
+    m_device->SetDepthStencilSurface(savedDepth.Get());
+    m_device->SetViewport(&savedViewport);
+    return r;
+}
+
+gfx::Result COffscreenScene::CopyToPool(gfx::Device* device, gfx::Texture** texture, uint32_t size, gfx::Pool pool) {
+    gfx::Ref<gfx::Surface> level, system;
+    gfx::Ref<gfx::Texture> copy;
+    if (gfx::Failed((*texture)->GetSurfaceLevel(0, level.Out())) ||
+        gfx::Failed(device->CreateOffscreenPlainSurface(size, size, gfx::Format::A8R8G8B8, gfx::Pool::SystemMem,
+                                                        system.Out())) ||
+        gfx::Failed(device->GetRenderTargetData(level.Get(), system.Get())) ||
+        gfx::Failed(device->CreateTexture(size, size, 1, 0, gfx::Format::A8R8G8B8, pool, copy.Out()))) {
+        return gfx::kFail;
+    }
+    gfx::LockedRect from, to;
+    if (gfx::Failed(system->LockRect(&from, nullptr, gfx::lock::ReadOnly))) {
+        return gfx::kFail;
+    }
+    if (gfx::Failed(copy->LockRect(0, &to, nullptr, 0))) {
+        system->UnlockRect();
+        return gfx::kFail;
+    }
+    // Row by row by pitch: the two surfaces need not pad their rows alike.
+    for (uint32_t y = 0; y < size; ++y) {
+        std::memcpy(static_cast<uint8_t*>(to.bits) + static_cast<size_t>(y) * static_cast<size_t>(to.pitch),
+                    static_cast<const uint8_t*>(from.bits) + static_cast<size_t>(y) * static_cast<size_t>(from.pitch),
+                    static_cast<size_t>(size) * 4);
+    }
+    copy->UnlockRect(0);
+    system->UnlockRect();
+    (*texture)->Release();
+    *texture = copy.Detach();
+    return gfx::kOk;
+}
+
+gfx::Result COffscreenScene::RenderNode(ISceneNode* node, uint32_t size, gfx::Texture** texture, gfx::Pool copyPool,
+                                        float distance, const gfx::Vec3& direction, const gfx::Vec3& target) {
+    if (texture == nullptr || node == nullptr || m_scene == nullptr || size == 0) {
+        return gfx::kInvalidArg;
+    }
+    gfx::Vec3 unit, eye, look;
+    gfx::Vec3Normalize(&unit, &direction);
+    eye = unit * distance;
+    gfx::Vec3 toTarget = target - eye;
+    // The eye on the target gives no view direction (a view of NaNs): nothing to draw.
+    if (gfx::Vec3LengthSq(&toTarget) <= 0.0f) {
+        return gfx::kInvalidArg;
+    }
+    gfx::Vec3Normalize(&look, &toTarget);
+
+    ISceneNode* parent = node->GetParent();
+    gfx::Matrix savedLocal;
+    node->GetLocalTransform(&savedLocal);
+    // The node is held through the move: its parent may have held the only reference.
+    node->AddRef();
+    gfx::Matrix identity = gfx::Matrix::Identity();
+    node->SetLocalTransform(&identity);
+    m_scene->GetRoot()->AddChild(node);
+
+    ICamera* camera = m_scene->GetCamera();
+    if (camera != nullptr) {
+        camera->SetYUp(true);
+        camera->SetPitchLimits(-std::numbers::pi_v<float> / 2, std::numbers::pi_v<float> / 2);
+        camera->SetViewport({0, 0, size, size, kOffscreenNear, std::max(kOffscreenLeastFar, 4.0f * distance)});
+        camera->SetFreeView(true);
+        camera->SetEyeAndDirection(eye, look);
+        camera->Update(0);
+    }
+
+    gfx::Result r = gfx::kOk;
+    if (*texture == nullptr) {
+        r = m_device->CreateTexture(size, size, 1, gfx::usage::RenderTarget, gfx::Format::A8R8G8B8, gfx::Pool::Default,
+                                    texture);
+    }
+    if (gfx::Succeeded(r) && *texture != nullptr) {
+        r = DrawInto(*texture, size);
+    }
+
+    // Back where it hung, with its own matrix.
+    node->SetLocalTransform(&savedLocal);
+    if (ISceneNode* holder = node->GetParent()) {
+        holder->RemoveChild(node);
+    }
+    if (parent != nullptr) {
+        parent->AddChild(node);
+    }
+    node->Release();
+
+    if (gfx::Failed(r) || *texture == nullptr) {
+        return gfx::Failed(r) ? r : gfx::kFail;
+    }
+    if (copyPool != gfx::Pool::Default) {
+        // A failed copy leaves the render target in place.
+        CopyToPool(m_device, texture, size, copyPool);
+    }
+    return gfx::FilterTexture(*texture, 0, gfx::imagefilter::Linear);
+}
+
+bool RenderNodeThumbnail(COffscreenScene& offscreen, ISceneNode* node, gfx::Texture** texture) {
+    gfx::Vec3 centre;
+    float diagonal = 0;
+    if (node == nullptr || !ThumbnailFrame(node, centre, diagonal)) {
+        return false;
+    }
+    return gfx::Succeeded(
+        offscreen.RenderNode(node, kThumbnailSize, texture, gfx::Pool::Managed, diagonal, {-1, 1, 1}, centre));
+}
+
+bool RenderThumbnail(gfx::Device* device, ISceneNode* node, gfx::Texture** texture) {
+    COffscreenScene offscreen;
+    if (gfx::Failed(offscreen.Init(device, 0))) {
+        return false;
+    }
+    return RenderNodeThumbnail(offscreen, node, texture);
+}
+
+bool RenderMapObjectThumbnail(gfx::Device* device, ISceneNode* node, gfx::Texture** texture) {
+    gfx::Vec3 centre;
+    float diagonal = 0;
+    if (node == nullptr || !ThumbnailFrame(node, centre, diagonal)) {
+        return false;
+    }
+    COffscreenScene offscreen;
+    if (gfx::Failed(offscreen.Init(device, 0))) {
+        return false;
+    }
+    ILitNode* lit = nullptr;
+    gfx::Vec3 savedDirection;
+    gfx::Color savedColour, savedAmbient;
+    if (node->QueryInterface(IID_ILitNode, reinterpret_cast<void**>(&lit)) && lit != nullptr) {
+        lit->GetAmbientColor(&savedAmbient);
+        lit->GetLightDirection(&savedDirection);
+        lit->GetLightColor(&savedColour);
+        const gfx::Vec3 direction(1, -1, 0);
+        const gfx::Color colour(1, 1, 1, 0.8f), ambient(1, 1, 1, 0.6f);
+        lit->SetLightDirection(&direction);
+        lit->SetLightColor(&colour);
+        lit->SetAmbientColor(&ambient);
+    }
+    gfx::Result r = offscreen.RenderNode(node, kThumbnailSize, texture, gfx::Pool::Managed, 1.25f * diagonal,
+                                         {100, 100, 100}, centre);
+    if (lit != nullptr) {
+        lit->SetLightDirection(&savedDirection);
+        lit->SetLightColor(&savedColour);
+        lit->SetAmbientColor(&savedAmbient);
+        lit->Release();
+    }
+    return gfx::Succeeded(r);
+}

@@ -1,0 +1,63 @@
+// Pictures of 3D objects drawn away from the screen: a scene of its own on the game's device into
+// which a node is lent for one rendering (and put back where it hung), and the square thumbnails the
+// map view and the lists show.
+#pragma once
+
+#include "Platform/Gfx/GfxResult.h"
+#include "Platform/Gfx/GfxTypes.h"
+#include "Platform/Gfx/MathTypes.h"
+
+#include <cstdint>
+
+class IScene;
+class ISceneNode;
+
+namespace gfx {
+class Device;
+class Texture;
+} // namespace gfx
+
+// The side of a thumbnail in pixels.
+inline constexpr uint32_t kThumbnailSize = 64;
+
+class COffscreenScene {
+public:
+    COffscreenScene() = default;
+    ~COffscreenScene() { Release(); }
+    COffscreenScene(const COffscreenScene&) = delete;
+    COffscreenScene& operator=(const COffscreenScene&) = delete;
+
+    // Holds the device, makes the scene on it with the clear colour; the scene only clears (the
+    // rendering brackets itself).
+    gfx::Result Init(gfx::Device* device, uint32_t clearColor);
+    // Releases the scene's device objects, the scene and the device.
+    void Release();
+    IScene* GetScene() const { return m_scene; }
+
+    // Lends the node to the scene (its local matrix the identity), looks at the target from
+    // direction x distance, and draws a size x size picture into *texture (a new render-target texture
+    // when *texture is null); then puts the node back under its parent with its matrix. With a copy
+    // pool other than Default the picture is copied into a texture of that pool. kInvalidArg for a
+    // null texture address or node, or when the eye falls on the target (no view direction): then
+    // nothing is drawn.
+    gfx::Result RenderNode(ISceneNode* node, uint32_t size, gfx::Texture** texture, gfx::Pool copyPool, float distance,
+                           const gfx::Vec3& direction, const gfx::Vec3& target);
+
+private:
+    gfx::Result DrawInto(gfx::Texture* texture, uint32_t size);
+    static gfx::Result CopyToPool(gfx::Device* device, gfx::Texture** texture, uint32_t size, gfx::Pool pool);
+
+    gfx::Device* m_device = nullptr;
+    uint32_t m_clearColor = 0;
+    IScene* m_scene = nullptr;
+};
+
+// The node seen along (-1, 1, 1) from the length of its bounds' diagonal, aimed at their centre, into
+// a 64-pixel managed texture. False for a null node, empty or zero-size bounds (no picture) or a
+// failed rendering.
+bool RenderNodeThumbnail(COffscreenScene& offscreen, ISceneNode* node, gfx::Texture** texture);
+// The same on an off-screen scene of its own cleared to transparent black.
+bool RenderThumbnail(gfx::Device* device, ISceneNode* node, gfx::Texture** texture);
+// Seen along (100, 100, 100) from 1.25 diagonals; a lit node is lit from (1, -1, 0) in white for the
+// picture and gets its light and ambient back afterwards.
+bool RenderMapObjectThumbnail(gfx::Device* device, ISceneNode* node, gfx::Texture** texture);

@@ -1,0 +1,523 @@
+// The galaxy map view's window: its scene and camera, the sector tables, building and clearing the
+// map, the frame step with the deferred release of graphics, drawing and the viewport.
+#include "MapView/3DWindow.h"
+
+#include "Graphics/FOWGraphic.h"
+#include "Graphics/QuadTreeNode.h"
+#include "Graphics/Starbox.h"
+#include "Window/AppHooks.h"
+#include "Window/MWinEditFields.h"
+#include "Window/StaticStringWin.h"
+#include "Window/TextureCache.h"
+
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/SectorMapper.h"
+#include "Rendra/Camera.h"
+#include "Rendra/Scene.h"
+
+#include "Foundation/DebugLog.h"
+#include "Platform/Gfx/GfxMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr float kViewPi = 3.14159265358979f;
+C3DWindow* g_galaxyMapView = nullptr;
+
+MWin* Make3DWindowControl(MWin* parent, MemManager*, uint32_t id, EditFieldDesc*, uint32_t*, gfx::Device*) {
+    return Create3DWindow(parent, static_cast<uint16_t>(id));
+}
+
+} // namespace
+
+MapViewSettings& MapViewDisplaySettings() {
+    static MapViewSettings settings;
+    return settings;
+}
+
+C3DWindow* GetGalaxyMapView() {
+    return g_galaxyMapView;
+}
+
+void SetGalaxyMapView(C3DWindow* view) {
+    g_galaxyMapView = view;
+}
+
+MWin* Create3DWindow(MWin* parent, uint16_t windowId) {
+    auto* view = new C3DWindow(parent);
+    view->SetId(windowId);
+    return view;
+}
+
+int32_t Register3DWindowType(MWinEditFields& controls, uint32_t number) {
+    return controls.RegisterCustomType(number, &Make3DWindowControl, nullptr, nullptr, "3DWindow");
+}
+
+C3DWindow::C3DWindow(MWin* parent) : classEditFieldWin(parent) {
+    SetName("3DWindow");
+    m_polyCounter = new StaticStringWin(this, nullptr, 0, 0);
+    m_polyCounter->SetPosition(40, 100);
+    m_polyCounter->SetSize(200, 40);
+    m_polyCounter->SetFontName("FrameRate");
+    m_polyCounter->SetName("PolyCounter");
+    m_polyCounter->SetTextColor(0xFFFFFFFFu);
+    m_polyCounter->Hide(0);
+
+    gfx::Device* device = GetAppHooks()->GetDevice();
+    m_scene = device != nullptr ? CreateScene(device) : nullptr;
+    if (m_scene == nullptr) {
+        // Without a scene the view stays inert: every later step checks for it.
+        DebugError("The galaxy map view could not create its scene");
+    } else {
+        m_camera = m_scene->GetCamera();
+        m_camera->SetTopView();
+        m_camera->SetYUp(true);
+        m_camera->SetFieldOfView(kViewPi / 10.0f);
+        m_camera->SetSmoothing(true, 0.01f);
+        m_camera->SetTarget({0.0f, 0.0f});
+        SetCameraPreset(1);
+        m_camera->SetDistanceLimits(180.0f, 25000.0f);
+        CreateSkyBox();
+        m_scene->GetDevice()->SetRenderState(gfx::RenderState::Ambient, 0xFFFFFFFFu);
+        m_scene->GetDevice()->SetRenderState(gfx::RenderState::Lighting, 1);
+    }
+    EnableTickEvents();
+}
+
+C3DWindow::~C3DWindow() {
+    if (g_galaxyMapView == this) {
+        g_galaxyMapView = nullptr;
+    }
+    if (m_scene != nullptr) {
+        m_scene->InvalidateDeviceObjects();
+    }
+    ClearMapView();
+    // The graphics still waiting for their release go now, with the scene they hang in.
+    for (auto& list : m_releaseGraphics) {
+        for (ISceneNode* node : list) {
+            if (ISceneNode* parent = node->GetParent()) {
+                parent->RemoveChild(node);
+            }
+            node->Release();
+        }
+        list.clear();
+    }
+    ReleaseNodeList(m_markers);
+    ReleaseNode(m_launchHighlight);
+    ReleaseNode(m_launchSubHighlight);
+    ReleaseNode(m_launchPreviewS);
+    ReleaseNode(m_launchPreviewSW);
+    if (m_skyBox != nullptr) {
+        m_skyBox->Release();
+        m_skyBox = nullptr;
+    }
+    if (m_scene != nullptr) {
+        m_scene->ReleaseDeviceObjects();
+        m_scene->Destroy();
+        m_scene = nullptr;
+    }
+}
+
+void C3DWindow::ReleaseNode(ISceneNode*& node) {
+    if (node == nullptr) {
+        return;
+    }
+    if (ISceneNode* parent = node->GetParent()) {
+        parent->RemoveChild(node);
+    }
+    node->Release();
+    node = nullptr;
+}
+
+void C3DWindow::ReleaseNodeList(std::vector<ISceneNode*>& list) {
+    for (ISceneNode* node : list) {
+        if (node == nullptr) {
+            continue;
+        }
+        if (ISceneNode* parent = node->GetParent()) {
+            parent->RemoveChild(node);
+        }
+        node->Release();
+    }
+    list.clear();
+}
+
+void C3DWindow::CreateSkyBox() {
+    if (m_scene == nullptr) {
+        return;
+    }
+    if (m_skyBox != nullptr) {
+        if (ISceneNode* parent = m_skyBox->GetParent()) {
+            parent->RemoveChild(m_skyBox);
+        }
+        m_skyBox->Release();
+        m_skyBox = nullptr;
+    }
+    const MapViewSettings& s = MapViewDisplaySettings();
+    const int32_t stars = s.forceNoPointSprites ? 0 : s.backgroundStars;
+    m_skyBox = CreateStarbox(m_scene, stars, s.backgroundNebulas, true);
+    if (m_skyBox != nullptr) {
+        m_scene->AddNode(m_skyBox);
+    }
+}
+
+void C3DWindow::CreateStarField(int32_t sectorsAcross) {
+    if (m_starField != nullptr) {
+        ISceneNode* node = m_starField;
+        ReleaseNode(node);
+        m_starField = nullptr;
+    }
+    const MapViewSettings& s = MapViewDisplaySettings();
+    if (m_scene == nullptr || s.forceNoPointSprites) {
+        return;
+    }
+    const auto n = static_cast<float>(sectorsAcross);
+    auto* field = new CStarbox();
+    field->AddRef();
+    field->SetStarCount(sectorsAcross * s.backgroundStars);
+    field->SetNebulaCount(0);
+    field->SetRadiusRange(750.0f * n, 1500.0f * n + 12000.0f);
+    field->SetTextureFolder("./gfx/Space/");
+    field->AddNebulaTexture("white_Star2.png");
+    field->SetPointSprites(1, 16.0f, 2.0f, 0.0f, 10.0f, 0.0f);
+    if (gfx::Failed(field->Init(m_scene, false, false))) {
+        DebugError("The galaxy map's star field could not be made");
+        field->Release();
+        return;
+    }
+    gfx::Matrix at;
+    gfx::MatrixTranslation(&at, 750.0f * n, -1500.0f, 750.0f * n);
+    field->SetLocalTransform(&at);
+    m_scene->AddNode(field);
+    m_starField = field;
+}
+
+void C3DWindow::BuildMapView(classGalaxy* galaxy) {
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (galaxy == nullptr || mapper == nullptr || m_scene == nullptr) {
+        return;
+    }
+    const auto n = static_cast<int32_t>(mapper->GetSectorsAcross());
+    if (n <= 0) {
+        return;
+    }
+    m_scene->GetRoot()->InvalidateBounds();
+    UpdateViewport();
+    if (m_skyBox == nullptr) {
+        CreateSkyBox();
+    }
+    CreateStarField(n);
+    BuildSectorGrid(n, n);
+    BuildObjectGraphics(*galaxy);
+    m_mapBuilt = true;
+}
+
+void C3DWindow::BuildSectorGrid(int32_t rows, int32_t columns) {
+    if (m_scene == nullptr || rows <= 0 || columns <= 0) {
+        return;
+    }
+    m_partitionRoot = new CQuadTreeNode(0, 0, rows - 1, columns - 1);
+    m_partitionRoot->AddRef();
+    m_scene->AddNode(m_partitionRoot);
+    if (gfx::Failed(CreateSectorGrids(m_scene, rows, columns, kTilesPerSector, kTileSize, m_sectorNodes))) {
+        DebugError("The galaxy map's sector grids could not be made");
+    }
+    CGrid::SetLineMode(false, true);
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    m_fogNodes.assign(static_cast<size_t>(rows), std::vector<CFOWGraphic*>(static_cast<size_t>(columns), nullptr));
+    char name[64];
+    for (int32_t r = 0; r < rows && r < static_cast<int32_t>(m_sectorNodes.size()); ++r) {
+        for (int32_t c = 0; c < columns && c < static_cast<int32_t>(m_sectorNodes[r].size()); ++c) {
+            CGrid* grid = m_sectorNodes[r][c];
+            if (grid == nullptr) {
+                continue;
+            }
+            std::snprintf(name, sizeof(name), "SectorGrid %d-%d", r, c);
+            grid->SetName(name);
+            // Each sector gets a partition node of its own under the quad-tree leaf that covers it
+            // (a leaf covers up to two sectors each way), so the tree culls whole sectors.
+            if (CQuadTreeNode* leaf = m_partitionRoot->FindLeaf(r, c)) {
+                auto* partition = new CSceneNode();
+                std::snprintf(name, sizeof(name), "PartitionNode %d-%d", r, c);
+                partition->SetName(name);
+                leaf->AddChild(partition);
+                partition->AddChild(grid);
+            }
+            auto* fog = new CFOWGraphic();
+            fog->AddRef();
+            fog->SetGrid(kTilesPerSector, kTilesPerSector, kTileSize, kTilesPerSector);
+            fog->SetTileRange(kTilesPerSector * r, kTilesPerSector * c, kTilesPerSector * r + kTilesPerSector - 1,
+                              kTilesPerSector * c + kTilesPerSector - 1);
+            if (mapper != nullptr) {
+                fog->SetSensorGrid(&mapper->GetSensorGrid());
+                fog->SetDistanceGrid(&mapper->GetDistanceGrid());
+            }
+            fog->Init(m_scene);
+            std::snprintf(name, sizeof(name), "FOW_%d_%d", r, c);
+            fog->SetName(name);
+            m_fogNodes[r][c] = fog;
+            grid->AddChild(fog);
+        }
+    }
+    UpdateFogColors(0, 0, kTilesPerSector * rows, kTilesPerSector * columns);
+}
+
+void C3DWindow::ClearMapView() {
+    if (m_starField != nullptr) {
+        ISceneNode* node = m_starField;
+        ReleaseNode(node);
+        m_starField = nullptr;
+    }
+    ReleaseNode(m_launchHighlight);
+    ReleaseNode(m_launchSubHighlight);
+    ReleaseNode(m_launchPreviewS);
+    ReleaseNode(m_launchPreviewSW);
+    if (m_skyBox != nullptr) {
+        if (ISceneNode* parent = m_skyBox->GetParent()) {
+            m_skyBox->AddRef();
+            parent->RemoveChild(m_skyBox);
+            m_skyBox->Release();
+        }
+    }
+    ReleaseNodeList(m_markers);
+    m_markerSlots.clear();
+    ReleaseNodeList(m_zoneHighlights);
+    m_highlightSlots.clear();
+    ClearObjectGraphicLists();
+    ReleaseNodeList(m_zocNodes);
+    ClearSectorGrids(m_sectorNodes);
+    if (m_scene != nullptr) {
+        m_scene->GetRoot()->RemoveAllChildren();
+    }
+    for (auto& row : m_fogNodes) {
+        for (CFOWGraphic*& fog : row) {
+            if (fog != nullptr) {
+                fog->Release();
+                fog = nullptr;
+            }
+        }
+    }
+    m_fogNodes.clear();
+    if (m_partitionRoot != nullptr) {
+        m_partitionRoot->Release();
+        m_partitionRoot = nullptr;
+    }
+    if (m_skyBox != nullptr) {
+        m_skyBox->Release();
+        m_skyBox = nullptr;
+    }
+    m_launchObject = {};
+    m_hoverTime = 0.0f;
+    m_mapBuilt = false;
+}
+
+void C3DWindow::Update(float elapsedSeconds) {
+    m_releaseParity = 1 - m_releaseParity;
+    const int32_t due = 1 - m_releaseParity;
+    for (ISceneNode* node : m_releaseGraphics[due]) {
+        node->AddRef();
+        if (ISceneNode* parent = node->GetParent()) {
+            parent->RemoveChild(node);
+        }
+        node->Release();
+        node->Release();
+    }
+    m_releaseGraphics[due].clear();
+    for (const std::string& name : m_releaseTextures[due]) {
+        ReleaseCachedTexture(name.c_str());
+    }
+    m_releaseTextures[due].clear();
+    if (m_scene == nullptr || m_camera == nullptr) {
+        return;
+    }
+    gfx::Vec3 eye;
+    m_camera->GetEyePoint(&eye);
+    const float before[3] = {eye.x, eye.y, eye.z};
+    m_scene->FrameMove(elapsedSeconds);
+    m_camera->GetEyePoint(&eye);
+    if (eye.x != before[0] || eye.y != before[1] || eye.z != before[2] || eye.x != m_lastEye[0] ||
+        eye.y != m_lastEye[1] || eye.z != m_lastEye[2]) {
+        UpdateViewCorners();
+    }
+    m_lastEye[0] = eye.x;
+    m_lastEye[1] = eye.y;
+    m_lastEye[2] = eye.z;
+}
+
+size_t C3DWindow::PendingReleaseCount() const {
+    return m_releaseGraphics[0].size() + m_releaseGraphics[1].size();
+}
+
+void C3DWindow::SetPosition(int16_t x, int16_t y) {
+    classEditFieldWin::SetPosition(x, y);
+    UpdateViewport();
+}
+
+void C3DWindow::SetSize(int16_t width, int16_t height) {
+    classEditFieldWin::SetSize(width, height);
+    UpdateViewport();
+}
+
+void C3DWindow::UpdateViewport() {
+    if (m_camera == nullptr) {
+        return;
+    }
+    const WindowRect& r = GetScreenRect();
+    const auto x = static_cast<uint32_t>(std::max(0, r.left));
+    const auto y = static_cast<uint32_t>(std::max(0, r.top));
+    const auto w = static_cast<uint32_t>(std::max(1, r.right - r.left));
+    const auto h = static_cast<uint32_t>(std::max(1, r.bottom - r.top));
+    m_camera->SetViewport({x, y, w, h, 100.0f, 50000.0f});
+    m_viewport = {x, y, w, h, 0.0f, 1.0f};
+    if (m_skyBox != nullptr && m_scene != nullptr) {
+        const float fov = m_camera->GetFieldOfView();
+        m_camera->SetFieldOfView(kViewPi / 4.0f);
+        m_camera->Apply(m_scene->GetDevice());
+        if (const gfx::Matrix* projection = m_camera->GetMatrix(3)) {
+            m_skyBox->SetProjection(projection);
+        }
+        m_camera->SetFieldOfView(fov);
+        m_camera->Apply(m_scene->GetDevice());
+    }
+    m_camera->SetPitchLimits(kViewPi / 6.0f, kViewPi / 2.0f);
+    m_pitchLimitsOpen = false;
+}
+
+void C3DWindow::UpdateViewCorners() {
+    if (m_camera == nullptr) {
+        return;
+    }
+    gfx::Vec3 eye;
+    m_camera->GetEyePoint(&eye);
+    if (m_skyBox != nullptr) {
+        gfx::Matrix at;
+        gfx::MatrixTranslation(&at, eye.x, eye.y, eye.z);
+        m_skyBox->SetLocalTransform(&at);
+    }
+    const WindowRect& r = GetScreenRect();
+    const int32_t xs[4] = {r.left, r.right, r.left, r.right};
+    const int32_t ys[4] = {r.top, r.top, r.bottom, r.bottom};
+    for (int i = 0; i < 4; ++i) {
+        gfx::Vec2 ground{0.0f, 0.0f};
+        if (gfx::Succeeded(m_camera->PickGround(xs[i], ys[i], &ground))) {
+            m_viewCorners[2 * i] = ground.x;
+            m_viewCorners[2 * i + 1] = ground.y;
+        }
+    }
+    FireEvent(EventCode(mapevent::ViewCorners, GetId()), GetId(), reinterpret_cast<EventParam>(m_viewCorners.data()));
+    float lowX = m_viewCorners[0], highX = m_viewCorners[0], lowY = m_viewCorners[1], highY = m_viewCorners[1];
+    for (int i = 1; i < 4; ++i) {
+        lowX = std::min(lowX, m_viewCorners[2 * i]);
+        highX = std::max(highX, m_viewCorners[2 * i]);
+        lowY = std::min(lowY, m_viewCorners[2 * i + 1]);
+        highY = std::max(highY, m_viewCorners[2 * i + 1]);
+    }
+    if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
+        mapper->SetViewRect(static_cast<int32_t>(lowX), static_cast<int32_t>(highY), static_cast<int32_t>(highX),
+                            static_cast<int32_t>(lowY));
+    }
+}
+
+gfx::Result C3DWindow::Render(gfx::Device* device, FontManager* fonts) {
+    if (IsHiddenInTree() != 0) {
+        return gfx::kFail;
+    }
+    if (m_scene == nullptr || device == nullptr) {
+        return gfx::kFail;
+    }
+    if (m_gridColorsDirty) {
+        UpdateFogColors(-1, -1, -1, -1);
+        m_gridColorsDirty = false;
+    }
+    const float zoom = m_camera != nullptr ? m_camera->GetZoomFraction() : 0.0f;
+    if (m_starField != nullptr) {
+        m_starField->SetHidden(zoom >= MapViewDisplaySettings().starFieldZoomThreshold);
+    }
+    gfx::Viewport saved;
+    device->GetViewport(&saved);
+    device->SetViewport(&m_viewport);
+    m_scene->SetRenderFlags(sceneflags::Clear);
+    const gfx::Result result = m_scene->Render();
+    if (m_hoverShown) {
+        DrawHoverText(device, fonts);
+    }
+    if (m_rectangleDrag) {
+        DrawSelectionRectangle(device);
+    }
+    if (gfx::Succeeded(result)) {
+        RenderChildren(device, fonts);
+    }
+    device->SetViewport(&saved);
+    if (m_polyCounter != nullptr) {
+        char text[48];
+        std::snprintf(text, sizeof(text), "%d polys", m_scene->GetPolyCount());
+        m_polyCounter->SetText(text);
+    }
+    return result;
+}
+
+void C3DWindow::DrawSelectionRectangle(gfx::Device* device) {
+    m_rectangleLines.Clear();
+    for (int i = 0; i < 5; ++i) {
+        m_rectangleLines.AddStripPoint(m_rectangle[2 * i], m_rectangle[2 * i + 1], 0.0f, 0xFF00FF00u,
+                                       i == 0 ? LineStripBatch::Start
+                                              : (i == 4 ? LineStripBatch::Finish : LineStripBatch::Continue));
+    }
+    m_rectangleLines.Render(device);
+}
+
+void C3DWindow::OnLostDevice() {
+    if (m_scene != nullptr) {
+        m_scene->InvalidateDeviceObjects();
+    }
+    classEditFieldWin::OnLostDevice();
+}
+
+void C3DWindow::OnResetDevice() {
+    if (m_scene != nullptr) {
+        m_scene->RestoreDeviceObjects();
+    }
+    classEditFieldWin::OnResetDevice();
+}
+
+void C3DWindow::TogglePolyCounter() {
+    if (m_polyCounter == nullptr) {
+        return;
+    }
+    if (m_polyCounter->IsHiddenInTree() != 0) {
+        m_polyCounter->Show();
+    } else {
+        m_polyCounter->Hide(0);
+    }
+}
+
+ISceneNode* C3DWindow::GetSectorNode(int32_t x, int32_t y) const {
+    return SectorInTable(x, y) ? m_sectorNodes[static_cast<size_t>(x)][static_cast<size_t>(y)] : nullptr;
+}
+
+CFOWGraphic* C3DWindow::GetFogNode(int32_t x, int32_t y) const {
+    if (x < 0 || y < 0 || static_cast<size_t>(x) >= m_fogNodes.size() ||
+        static_cast<size_t>(y) >= m_fogNodes[static_cast<size_t>(x)].size()) {
+        return nullptr;
+    }
+    return m_fogNodes[static_cast<size_t>(x)][static_cast<size_t>(y)];
+}
+
+ISceneNode* C3DWindow::GetPartitionRoot() const {
+    return m_partitionRoot;
+}
+
+bool C3DWindow::SectorInTable(int32_t x, int32_t y) const {
+    // Unsigned compares: a negative sector (a key half of 0xFFFF read as -1) is out of range.
+    if (m_sectorNodes.empty() || m_sectorNodes[0].empty()) {
+        return false;
+    }
+    return static_cast<uint32_t>(x) < m_sectorNodes.size() && static_cast<uint32_t>(y) < m_sectorNodes[0].size();
+}
+
+float C3DWindow::GalaxyWorldSize() const {
+    return static_cast<float>(m_sectorNodes.size()) * static_cast<float>(kSectorSize);
+}

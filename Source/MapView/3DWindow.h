@@ -1,0 +1,341 @@
+// The galaxy map view: the window of the main game screen that shows the galaxy in 3D. One scene
+// on the game's device with a sky, a star field, a grid, a fog node and a quad-tree partition per
+// sector, and one graphic per visible map object, hung under its sector's grid node and named by
+// the object's unique key. The model reaches it only through its notices (MapViewHooks.h); the
+// view keeps the graphics in step, draws them, and turns mouse input into selections, orders and
+// camera moves.
+#pragma once
+
+#include "Graphics/Grid.h"
+#include "Window/EditFieldWin.h"
+#include "Window/PrimitiveBatch.h"
+
+#include "Platform/Gfx/Device.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CFOWGraphic;
+class CQuadTreeNode;
+class CStarbox;
+class ICamera;
+class IScene;
+class ISceneNode;
+class MWinEditFields;
+class StaticStringWin;
+class XRObject;
+class classGalaxy;
+class classPlanet;
+class classStar;
+class classStarShip;
+class CFleet;
+class CZocMap;
+class classTradeRoute;
+
+// The display settings the view reads; the shell copies them from its preferences.
+struct MapViewSettings {
+    int32_t backgroundStars = 1500;
+    int32_t backgroundNebulas = 40;
+    bool forceNoPointSprites = false;
+    bool showShipsInOrbit = true;
+    bool showPlanetLaunchDir = false;
+    bool showTradeRouteLines = true;
+    bool snapBack = true;
+    // The star field is hidden from this zoom fraction up: (100 - TacticalMapZoom) / 100.
+    float starFieldZoomThreshold = 0.72f;
+    // Milliseconds the mouse rests before the hover text shows.
+    int32_t hoverDelayMs = 100;
+};
+MapViewSettings& MapViewDisplaySettings();
+
+// The interface modes of the main screen that the map's clicks read and leave; the main screen
+// installs its own, the default has every mode off.
+class IMapViewModes {
+public:
+    virtual ~IMapViewModes() = default;
+    virtual bool IsAsteroidMoveMode() { return false; }
+    virtual bool IsRallyPointMode() { return false; }
+    virtual bool IsAgentPlacementMode() { return false; }
+    virtual bool IsLaunchPointMode() { return false; }
+    virtual void LeaveAsteroidMoveMode() {}
+    virtual void LeaveRallyPointMode() {}
+    virtual void LeaveAgentPlacementMode() {}
+    virtual void LeaveLaunchPointMode() {}
+    // The launch-point mode's choice of the tile at a map point.
+    virtual void ChooseLaunchPoint(float, float) {}
+    // The context panel shows the object (null clears it).
+    virtual void ShowContextFor(XRObject*) {}
+    virtual void OpenAgentPlacement(classPlanet*, float, float) {}
+    virtual void UpdateLocationTitle() {}
+};
+
+// A map object as the view's deferred lists keep it: by id and kind, looked up again when used,
+// so that an object freed in between is simply not found.
+struct MapObjectRef {
+    int32_t id = -1;
+    int32_t kind = -1;
+    bool operator==(const MapObjectRef&) const = default;
+};
+
+// The view-event kinds the view handles itself.
+namespace mapevent {
+enum : uint32_t {
+    RebuildTradeRoute = 1036,
+    ZoneChanged = 1037,
+    TradeRoutesOff = 1040,
+    TradeRoutesOn = 1041,
+    RouteLinesOff = 1042,
+    RouteLinesOn = 1043,
+    BonusLinesOff = 1044,
+    BonusLinesOn = 1045,
+    LaunchPreviewOff = 1052,
+    LaunchPreviewOn = 1053,
+    ZocRebuilt = 1054,
+    CentreOn = 1055,
+    ZoomOut = 1056,
+    ZoomIn = 1057,
+    CameraPreset = 1059,
+    PanByScreenVector = 1060,
+    MoveSelectedShips = 1087,
+    // Fired to the owner with the four view corners.
+    ViewCorners = 0x422,
+};
+}
+
+class C3DWindow : public classEditFieldWin {
+public:
+    // Tiles per sector side and world units per tile.
+    static constexpr int32_t kTilesPerSector = 15;
+    static constexpr int32_t kTileSize = 100;
+    static constexpr int32_t kSectorSize = kTilesPerSector * kTileSize;
+
+    explicit C3DWindow(MWin* parent);
+    ~C3DWindow() override;
+
+    // --- the scene, the map and the frame
+    void BuildMapView(classGalaxy* galaxy);
+    void BuildSectorGrid(int32_t rows, int32_t columns);
+    void ClearMapView();
+    using classEditFieldWin::Update;
+    // The per-frame step: deferred releases, the camera's eye, the scene's frame move.
+    void Update(float elapsedSeconds);
+    gfx::Result Render(gfx::Device* device, FontManager* fonts) override;
+    gfx::Result RenderText(gfx::Device*, FontManager*) override { return 0; }
+    void SetPosition(int16_t x, int16_t y) override;
+    void SetSize(int16_t width, int16_t height) override;
+    void OnLostDevice() override;
+    void OnResetDevice() override;
+    void UpdateViewport();
+    void UpdateViewCorners();
+    void TogglePolyCounter();
+
+    // --- notices and graphic bookkeeping
+    // View events 1028-1053 from any sender (SendMapViewEvent); 1.
+    virtual int32_t OnViewEvent(MWin* sender, uint32_t code, EventParam first, EventParam second);
+    void OnObjectNotice(int32_t code, XRObject* object);
+    bool FindGraphic(XRObject* object, ISceneNode** graphic, ISceneNode** parent);
+    void RemoveGraphic(ISceneNode* graphic, XRObject* object);
+    void RepositionGraphic(ISceneNode* graphic, XRObject* object);
+    void QueueTextureRelease(const std::string& name);
+    void QueueGraphicRebuild(classStarShip* ship);
+    void QueueFleetRecount(CFleet* fleet);
+    void QueueTradeRouteRebuild(int32_t civSlot, int32_t routeIndex);
+    // A graphic made elsewhere is hung under the object's sector node, named by its key and placed
+    // at its position; the node keeps the reference the caller hands over.
+    bool AttachObjectGraphic(ISceneNode* graphic, XRObject* object);
+
+    // --- stars and planets through the graphics factory
+    // Attached under the sector node unless told not to (the caller then owns the reference).
+    ISceneNode* CreateStarGraphic(classStar* star, bool dontAttach);
+    // Standalone: the bare sphere with its moon or ring, attached nowhere, owned by the caller.
+    ISceneNode* CreatePlanetGraphic(classPlanet* planet, bool withMoonAndRing, bool standalone, float speed);
+    // The surface texture's file name: the planet's own (a plain file name only), else by quality.
+    static std::string GetPlanetTextureName(const classPlanet& planet);
+
+    // --- selection marks, launch points, fog and range borders
+    void UpdateSelectionMarker(XRObject* object, bool selected);
+    void ShowLaunchPoints(classPlanet* planet);
+    void TrackLaunchPoint(int32_t x, int32_t y);
+    void SetLaunchPreviewHidden(bool hide);
+    void UpdateFogColors(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+    void UpdateRangeBorder();
+    void MarkGridColorsDirty() { m_gridColorsDirty = true; }
+    void SetTradeRouteLinesHidden(bool hide);
+    size_t TradeRouteLineCount() const { return m_tradeRouteLines.size(); }
+    const std::vector<ISceneNode*>& ZoneOfControlNodes() const { return m_zocNodes; }
+
+    // --- input and camera
+    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
+    // The map point (x, y) under a screen point; false when the pick misses the plane.
+    bool ScreenToMap(int32_t x, int32_t y, float& mapX, float& mapY);
+    void SetRallyPlacement(int32_t value, int32_t flag) { m_rallyPlacement = {value, flag}; }
+    void OnLeftClick(int32_t x, int32_t y);
+    void OnDoubleClick(int32_t x, int32_t y);
+    bool OnRightClick(int32_t x, int32_t y);
+    bool MoveSelectedShipsTo(float mapX, float mapY);
+    void SelectShipsInRectangle();
+    void UpdateRectangle(int32_t x, int32_t y);
+    void PanByDrag(int32_t lastX, int32_t lastY, int32_t x, int32_t y);
+    void PanByScreenVector(float x, float y);
+    void RotateByDrag(int32_t dx, int32_t dy);
+    void RotateCamera(float pitchChange, float yawChange);
+    void SetCameraPreset(int32_t preset);
+    void SnapBack();
+    void TogglePitchLimits();
+    void SetModes(IMapViewModes* modes) { m_modes = modes != nullptr ? modes : &m_noModes; }
+    void SetPendingTarget(int32_t miningBaseIndex) { m_pendingTarget = miningBaseIndex; }
+
+    // --- what tests and the shell read
+    IScene* GetScene() const { return m_scene; }
+    ICamera* GetCamera() const { return m_camera; }
+    bool IsMapBuilt() const { return m_mapBuilt; }
+    int32_t SectorRows() const { return static_cast<int32_t>(m_sectorNodes.size()); }
+    ISceneNode* GetSectorNode(int32_t x, int32_t y) const;
+    CFOWGraphic* GetFogNode(int32_t x, int32_t y) const;
+    ISceneNode* GetPartitionRoot() const;
+    CStarbox* GetStarField() const { return m_starField; }
+    CStarbox* GetSkyBox() const { return m_skyBox; }
+    size_t PendingReleaseCount() const;
+    size_t MarkerCount() const { return m_markers.size(); }
+    size_t ZoneHighlightCount() const { return m_zoneHighlights.size(); }
+    ISceneNode* GetZoneHighlight(size_t index) const {
+        return index < m_zoneHighlights.size() ? m_zoneHighlights[index] : nullptr;
+    }
+    ISceneNode* GetMarker(size_t index) const { return index < m_markers.size() ? m_markers[index] : nullptr; }
+    ISceneNode* GetLaunchHighlight() const { return m_launchHighlight; }
+    ISceneNode* GetLaunchSubHighlight() const { return m_launchSubHighlight; }
+    ISceneNode* GetLaunchPreview(bool diagonal) const { return diagonal ? m_launchPreviewSW : m_launchPreviewS; }
+    MapObjectRef GetLaunchObject() const { return m_launchObject; }
+    bool IsHoverShown() const { return m_hoverShown; }
+    // The text the hover shows for the object under the hover point (cached by id and kind).
+    std::string HoverText();
+    int32_t GetHoverAccumulatedMs() const { return m_hoverAccumulated; }
+    bool IsPanDrag() const { return m_panDrag; }
+    bool IsRotateDrag() const { return m_rotateDrag; }
+    bool IsRectangleDrag() const { return m_rectangleDrag; }
+    const std::array<float, 8>& GetViewCorners() const { return m_viewCorners; }
+    size_t QueuedRebuildCount() const { return m_rebuild[0].size() + m_rebuild[1].size(); }
+    size_t QueuedRecountCount() const { return m_fleetsToRecount.size(); }
+    StaticStringWin* GetPolyCounter() const { return m_polyCounter; }
+    // The galaxy size W in world units (rows x 15 tiles x 100).
+    float GalaxyWorldSize() const;
+
+private:
+    void CreateSkyBox();
+    // Every object graphic of a galaxy, by kind in a fixed order (MapObjectGraphics.cpp).
+    void BuildObjectGraphics(classGalaxy& galaxy);
+    // The lists of special graphics (route lines, bonus lines) taken out and released.
+    void ClearObjectGraphicLists();
+    void DrawHoverText(gfx::Device* device, FontManager* fonts);
+    void CreateGraphicIfShown(XRObject* object);
+    // The graphic of the object's kind, attached where it belongs; null when none can be made.
+    ISceneNode* CreateObjectGraphic(XRObject* object);
+    ISceneNode* CreateDestinationCursor(XRObject* cursor);
+    void ShowObjectGraphic(ISceneNode* graphic, XRObject* object);
+    void RefreshObjectInfo(ISceneNode* graphic, XRObject* object);
+    void SetPlanetPopulation(ISceneNode* graphic, XRObject* object);
+    void RebuildOrbitingShips(ISceneNode* planetGraphic, XRObject* planet);
+    void RebuildTradeRoute(int32_t civSlot, int32_t routeIndex);
+    bool CreateTradeRouteGraphic(classTradeRoute* route, int32_t civSlot, int32_t routeIndex, uint32_t argb);
+    void RemoveTradeRouteLine(int32_t civSlot, int32_t routeIndex);
+    void BuildTradeRoutes();
+    static bool IsOrbitingShipGraphic(ISceneNode* node);
+    // The sector placement checks: sector in the table, tile inside the sector, a sector node.
+    bool CheckPlacement(int32_t sectorX, int32_t sectorY, int32_t tileX, int32_t tileY) const;
+    void AddMoonOrRing(classPlanet& planet, ISceneNode* sphere, classStar* star, float speed);
+    // Anomalies, resources, crystals, rally points and asteroid fields, named by key in their sector.
+    ISceneNode* CreateMapBodyGraphic(XRObject* object);
+    ISceneNode* HangPlacedGraphic(ISceneNode* graphic, XRObject* object);
+    void RebuildZoneOfControl(const CZocMap* zones);
+    void MaskZonesOfControl();
+    void CreateStarField(int32_t sectorsAcross);
+    void ReleaseNode(ISceneNode*& node);
+    static void ReleaseNodeList(std::vector<ISceneNode*>& list);
+    void WorkOffDeferredQueues();
+    void DropQueuedObject(const XRObject* object);
+    void RebuildObjectGraphic(XRObject* object);
+    void ShowOrbitingShips(ISceneNode* planetGraphic, bool show);
+    bool SectorInTable(int32_t x, int32_t y) const;
+    void ResetHover();
+    void ClampTargetToGalaxy();
+    int32_t& MarkerSlot(const XRObject* object);
+    void ShowLaunchPreview(classPlanet* planet);
+    void ShowZoneHighlight(classStarShip* ship, bool show, float localX, float localY);
+    void MakeFirstChild(ISceneNode* group, ISceneNode* node);
+    void DrawSelectionRectangle(gfx::Device* device);
+
+    IScene* m_scene = nullptr;
+    ICamera* m_camera = nullptr;
+    CStarbox* m_skyBox = nullptr;
+    CStarbox* m_starField = nullptr;
+    ISceneNode* m_launchHighlight = nullptr;
+    ISceneNode* m_launchSubHighlight = nullptr;
+    ISceneNode* m_launchPreviewS = nullptr;
+    ISceneNode* m_launchPreviewSW = nullptr;
+    gfx::Viewport m_viewport{};
+    SectorGridTable m_sectorNodes;
+    std::vector<std::vector<CFOWGraphic*>> m_fogNodes;
+    std::array<float, 8> m_viewCorners{};
+    std::vector<ISceneNode*> m_zocNodes;
+    CQuadTreeNode* m_partitionRoot = nullptr;
+    bool m_hoverShown = false;
+    int32_t m_hoverX = 0, m_hoverY = 0;
+    float m_hoverTime = 0.0f;
+    bool m_gridColorsDirty = false;
+    bool m_mapBuilt = false;
+    bool m_panDrag = false, m_rotateDrag = false, m_rectangleDrag = false;
+    std::array<float, 10> m_rectangle{};
+    std::pair<int32_t, int32_t> m_rallyPlacement{0, 1};
+    MapObjectRef m_launchObject;
+    MapObjectRef m_hoverObject;
+    int32_t m_pendingTarget = -1;
+    bool m_tradeRoutesDirty = false;
+    std::vector<std::pair<int32_t, int32_t>> m_routesToRebuild;
+    std::vector<int32_t> m_fleetsToRecount;
+    std::array<std::vector<MapObjectRef>, 2> m_rebuild;
+    int32_t m_rebuildWrite = 0;
+    int32_t m_rebuildRead = 1;
+    StaticStringWin* m_polyCounter = nullptr;
+    bool m_pitchLimitsOpen = false;
+
+    // Graphics and texture names removed during a frame, released at the start of the next.
+    std::array<std::vector<ISceneNode*>, 2> m_releaseGraphics;
+    std::array<std::vector<std::string>, 2> m_releaseTextures;
+    int32_t m_releaseParity = 1;
+    float m_lastEye[3] = {0, 0, 0};
+
+    // Selection markers, reused: hidden ones are taken first. Slots by object.
+    std::vector<ISceneNode*> m_markers;
+    std::map<std::pair<int32_t, int32_t>, int32_t> m_markerSlots;
+    // Zone highlights of selected starbases and starbase builders, reused the same way; slots by
+    // ship id.
+    std::vector<ISceneNode*> m_zoneHighlights;
+    std::map<int32_t, int32_t> m_highlightSlots;
+    // The (civilization slot, route index) pairs whose line exists.
+    std::set<std::pair<int32_t, int32_t>> m_tradeRouteLines;
+
+    // Input state.
+    bool m_haveLastMouse = false;
+    int32_t m_lastMouseX = 0, m_lastMouseY = 0;
+    bool m_cameraWasMoving = false;
+    int32_t m_hoverAccumulated = 0;
+    bool m_rotationSense = false;
+    bool m_mouseInside = false;
+
+    IMapViewModes m_noModes;
+    IMapViewModes* m_modes = &m_noModes;
+    LineStripBatch m_rectangleLines;
+};
+
+// The one galaxy map view, or null.
+C3DWindow* GetGalaxyMapView();
+void SetGalaxyMapView(C3DWindow* view);
+
+// The layout factory of the "3DWindow" kind, and its registration in a screen's control set.
+MWin* Create3DWindow(MWin* parent, uint16_t windowId);
+int32_t Register3DWindowType(MWinEditFields& controls, uint32_t number);

@@ -1,0 +1,108 @@
+#include "MapView/CameraControlWnd.h"
+
+#include "MapView/ModelViewWindow.h"
+
+#include "Window/MWinEditFields.h"
+#include "Window/WindowEvents.h"
+
+#include "Foundation/DebugLog.h"
+
+namespace {
+
+constexpr const char* kCameraControlLayout = "screens\\CameraControlWnd.dxpack";
+
+struct CameraButtonEvent {
+    const char* name;
+    uint32_t event;
+};
+
+constexpr CameraButtonEvent kCameraButtons[] = {
+    {"Camera_Rotate_Left", modelviewevent::YawLeft},
+    {"Camera_Rotate_Right", modelviewevent::YawRight},
+    {"Camera_Rotate_Up", modelviewevent::PitchUp},
+    {"Camera_Rotate_Top", modelviewevent::Reset},
+    {"Camera_Rotate_Side", modelviewevent::ViewFromAbove},
+    {"Camera_Rotate_Front", modelviewevent::ViewFromSide},
+    {"Camera_Rotate_Down", modelviewevent::PitchDown},
+    {"Camera_Rotate_Default", modelviewevent::ThreeQuarterView},
+    {"Camera_Zoom_Default2", modelviewevent::QuarterDistance},
+    {"Camera_Zoom_In", modelviewevent::ZoomIn},
+    {"Camera_Zoom_Out", modelviewevent::ZoomOut},
+    {"Camera_Rotate_Play", modelviewevent::ToggleRotation},
+    {"Camera_Points_Toggle", 0x043E},
+};
+
+} // namespace
+
+CCameraControlWnd::CCameraControlWnd(MWin* parent) : classEditFieldWin(parent) {
+    SetName("CameraControlWnd");
+    Create();
+}
+
+CCameraControlWnd::~CCameraControlWnd() = default;
+
+int32_t CCameraControlWnd::Create() {
+    if (!m_laidOut) {
+        m_laidOut = true;
+        if (LoadLayout(kCameraControlLayout, 1) != 0) {
+            DebugMessage("CameraControlWnd: cannot load %s", kCameraControlLayout);
+        }
+        if (MWin* back = FindByName("Camera_Control_Back")) {
+            const WindowRect r = back->GetRect();
+            SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+            back->SetPosition(0, 0);
+        }
+        m_play = GetField(GetObjId("Camera_Rotate_Play"));
+        m_pointsToggle = GetField(GetObjId("Camera_Points_Toggle"));
+        ShowPlayButton();
+    }
+    return classEditFieldWin::Create();
+}
+
+void CCameraControlWnd::ShowPointsToggle() {
+    if (m_pointsToggle != nullptr) {
+        m_pointsToggle->Show();
+    }
+    if (m_play != nullptr) {
+        m_play->Hide(0);
+    }
+}
+
+void CCameraControlWnd::ShowPlayButton() {
+    if (m_play != nullptr) {
+        m_play->Show();
+    }
+    if (m_pointsToggle != nullptr) {
+        m_pointsToggle->Hide(0);
+    }
+}
+
+uint32_t CCameraControlWnd::EventOfButton(uint32_t layoutId) const {
+    for (const CameraButtonEvent& button : kCameraButtons) {
+        const auto& ids = GetObjIdMap();
+        auto it = ids.find(button.name);
+        if (it != ids.end() && static_cast<uint32_t>(it->second) == layoutId) {
+            return button.event;
+        }
+    }
+    return 0;
+}
+
+int32_t CCameraControlWnd::OnEvent(MWin*, uint32_t code, EventParam, EventParam) {
+    const uint32_t kind = EventKind(code);
+    if (kind < 0x8004 || kind > 0x8020) {
+        return 0;
+    }
+    if (kind == 0x8006) {
+        if (const uint32_t event = EventOfButton(code & 0xFFFF)) {
+            NotifyParent(EventCode(event, GetId()), 0, 0);
+        }
+    }
+    return kind == 0x8004 || kind == 0x8006 || kind == 0x800A || kind == 0x8020 ? 1 : 0;
+}
+
+MWin* CreateCameraControl(MWin* parent, MemManager*, uint32_t id, EditFieldDesc*, uint32_t*, gfx::Device*) {
+    auto* window = new CCameraControlWnd(parent);
+    window->SetId(id);
+    return window;
+}

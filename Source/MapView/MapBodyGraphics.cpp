@@ -1,0 +1,243 @@
+// Stars and planets on the galaxy map through the graphics factory: the sector placement checks,
+// the star, and the planet sphere with its moon or ring, coloured by its owner.
+#include "MapView/3DWindow.h"
+
+#include "Civs/Civilization.h"
+#include "Galaxy/Anomaly.h"
+#include "Galaxy/AscensionCrystal.h"
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/Resource.h"
+#include "Galaxy/Star.h"
+#include "Galaxy/XRObject.h"
+#include "Graphics/AnomalyGraphic.h"
+#include "Graphics/AscensionCrystalGraphic.h"
+#include "Graphics/AsteroidFieldGraphic.h"
+#include "Graphics/GraphicsFactory.h"
+#include "Graphics/OrbitingGraphic.h"
+#include "Graphics/PlanetoidGraphic.h"
+#include "Graphics/RallyPointGraphic.h"
+#include "Graphics/ResourceGraphic.h"
+#include "Graphics/RingGraphic.h"
+#include "Graphics/StarGraphic.h"
+
+#include "Foundation/DebugLog.h"
+#include "Rules/ResourceType.h"
+#include "Platform/Gfx/GfxMath.h"
+#include "Rendra/Scene.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The model keeps no size for a planet's sphere: every planet is drawn with this radius.
+constexpr float kMapPlanetRadius = 30.0f;
+// A star's sphere: its size value scales this radius.
+constexpr float kMapStarRadius = 60.0f;
+// An unowned planet of this quality or more is tinted.
+constexpr int32_t kRichPlanetQuality = 18;
+
+gfx::Color ArgbColour(uint32_t argb) {
+    return {static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>((argb >> 24) & 0xFF) / 255.0f};
+}
+
+gfx::Color PlanetColour(const classPlanet& planet) {
+    classGalaxy* galaxy = GetGalaxy();
+    const int32_t owner = planet.GetOwner();
+    if (galaxy != nullptr && owner >= 0 && owner < kMaxCivs && galaxy->civs[static_cast<size_t>(owner)] != nullptr) {
+        return ArgbColour(galaxy->civs[static_cast<size_t>(owner)]->raceColor);
+    }
+    return planet.GetQuality() >= kRichPlanetQuality ? gfx::Color{1.0f, 0.75f, 0.75f, 1.0f}
+                                                     : gfx::Color{1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+// A file name of the data used only as a name in its folder: no separators, no parent steps.
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos;
+}
+
+} // namespace
+
+bool C3DWindow::CheckPlacement(int32_t sectorX, int32_t sectorY, int32_t tileX, int32_t tileY) const {
+    if (sectorX < 0 || sectorY < 0 || tileX < 0 || tileY < 0 || !SectorInTable(sectorX, sectorY)) {
+        return false;
+    }
+    return tileX < kTilesPerSector && tileY < kTilesPerSector && GetSectorNode(sectorX, sectorY) != nullptr;
+}
+
+ISceneNode* C3DWindow::CreateStarGraphic(classStar* star, bool dontAttach) {
+    if (star == nullptr || m_scene == nullptr) {
+        return nullptr;
+    }
+    const int32_t sx = star->GetSectorX(), sy = star->GetSectorY();
+    const int32_t tx = star->GetLocalTileX(), ty = star->GetLocalTileY();
+    const char* texture = star->GetTextureName();
+    const char* halo = star->GetHaloName();
+    const float size = star->GetSize();
+    if (!CheckPlacement(sx, sy, tx, ty) || size < 0.0f || texture == nullptr || halo == nullptr) {
+        return nullptr;
+    }
+    const std::array<float, 4> c = star->GetStarColour();
+    CStarGraphic* graphic = ::CreateStarGraphic(
+        m_scene, sx, sy, tx, ty, star->GetRotationSpeed(), kMapStarRadius * std::max(size, 0.1f), texture, halo,
+        star->GetPattern(), star->GetDensity(), star->GetAppearance3(), 0.0f, {c[0], c[1], c[2], c[3]});
+    if (graphic == nullptr) {
+        return nullptr;
+    }
+    graphic->SetName(star->GetUniqueKey().c_str());
+    if (!dontAttach) {
+        GetSectorNode(sx, sy)->AddChild(graphic);
+        graphic->Release();
+    }
+    return graphic;
+}
+
+std::string C3DWindow::GetPlanetTextureName(const classPlanet& planet) {
+    const std::string custom = planet.GetTextureFile();
+    if (!custom.empty()) {
+        // A texture named by the data is taken from the planets' folder by its plain name only.
+        return IsPlainFileName(custom) ? custom : std::string();
+    }
+    char name[64];
+    std::snprintf(name, sizeof(name), "Class_%d.png", planet.GetQuality());
+    return name;
+}
+
+ISceneNode* C3DWindow::CreatePlanetGraphic(classPlanet* planet, bool withMoonAndRing, bool standalone, float speed) {
+    if (planet == nullptr || m_scene == nullptr) {
+        return nullptr;
+    }
+    classStar* star = planet->GetStar();
+    if (speed < 0.0f) {
+        speed = standalone || star == nullptr ? 0.0f : star->GetRotationSpeed();
+    }
+    const int32_t sx = planet->GetSectorX(), sy = planet->GetSectorY();
+    const int32_t tx = planet->GetLocalTileX(), ty = planet->GetLocalTileY();
+    const int32_t starX = star != nullptr ? star->GetLocalTileX() : tx;
+    const int32_t starY = star != nullptr ? star->GetLocalTileY() : ty;
+    const std::string texture = GetPlanetTextureName(*planet);
+    if (texture.empty() || (!standalone && !CheckPlacement(sx, sy, tx, ty)) ||
+        static_cast<uint32_t>(starX) >= static_cast<uint32_t>(kTilesPerSector) ||
+        static_cast<uint32_t>(starY) >= static_cast<uint32_t>(kTilesPerSector)) {
+        return nullptr;
+    }
+    const float population = std::min(static_cast<float>(planet->GetPopulation()) * 0.0001f, 1.0f);
+    CPlanetoidGraphic* sphere =
+        CreatePlanetoidGraphicFromFile(m_scene, sx, sy, tx, ty, speed, kMapPlanetRadius, texture.c_str(), starX, starY,
+                                       population, std::min(planet->GetQuality(), 10), 0, 0);
+    if (sphere == nullptr) {
+        return nullptr;
+    }
+    const gfx::Color colour = PlanetColour(*planet);
+    sphere->SetColor(0, &colour);
+    if (!standalone) {
+        sphere->SetName(planet->GetUniqueKey().c_str());
+    }
+    if (withMoonAndRing) {
+        AddMoonOrRing(*planet, sphere, star, speed);
+    }
+    if (star != nullptr) {
+        const std::array<float, 4> light = star->GetLightColour();
+        const gfx::Color lightColour{light[0], light[1], light[2], light[3]};
+        sphere->SetLightColor(&lightColour);
+    }
+    if (!standalone) {
+        GetSectorNode(sx, sy)->AddChild(sphere);
+        sphere->Release();
+    }
+    return sphere;
+}
+
+void C3DWindow::SetPlanetPopulation(ISceneNode* graphic, XRObject* object) {
+    auto* sphere = dynamic_cast<CPlanetoidGraphic*>(graphic);
+    if (sphere != nullptr && object != nullptr && object->GetKind() == kKindPlanet) {
+        sphere->SetPopulation(static_cast<float>(static_cast<classPlanet*>(object)->GetPopulation()) * 0.0001f);
+    }
+}
+
+void C3DWindow::AddMoonOrRing(classPlanet& planet, ISceneNode* sphere, classStar* star, float speed) {
+    const gfx::Vec3 light = LightDirectionFromStar(star != nullptr ? star->GetTileX() : planet.GetTileX(),
+                                                   star != nullptr ? star->GetTileY() : planet.GetTileY(),
+                                                   planet.GetTileX(), planet.GetTileY());
+    const gfx::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    const float r = kMapPlanetRadius;
+    ISceneNode* made = nullptr;
+    if (planet.HasMoon() != 0) {
+        const std::string texture = planet.GetMoonTextureName();
+        if (IsPlainFileName(texture)) {
+            made = CreateOrbiterGraphic(m_scene, std::fabs(speed * 4.0f), r * 0.25f, r * 2.0f, r, texture.c_str(),
+                                        light, white, 0.0f, 0.0f);
+        }
+    } else if (planet.HasRing() != 0) {
+        const std::string texture = planet.GetRingTextureName();
+        if (IsPlainFileName(texture)) {
+            made = CreateRingGraphic(m_scene, planet.GetRingValue(0), planet.GetRingValue(1), 0.0f,
+                                     planet.GetRingValue(2), texture.c_str(), light, white, r, 0.0f, 0.0f);
+        }
+    }
+    if (made == nullptr) {
+        return;
+    }
+    char name[128];
+    std::snprintf(name, sizeof(name), "Satellite_%d.%d.%d.%d_HS[%d.%d]", planet.GetSectorX(), planet.GetSectorY(),
+                  planet.GetLocalTileX(), planet.GetLocalTileY(), star != nullptr ? star->GetLocalTileX() : -1,
+                  star != nullptr ? star->GetLocalTileY() : -1);
+    made->SetName(name);
+    gfx::Matrix identity = gfx::Matrix::Identity();
+    made->SetLocalTransform(&identity);
+    sphere->AddChild(made);
+    made->Release();
+}
+
+ISceneNode* C3DWindow::HangPlacedGraphic(ISceneNode* graphic, XRObject* object) {
+    if (graphic == nullptr) {
+        return nullptr;
+    }
+    graphic->SetName(object->GetUniqueKey().c_str());
+    GetSectorNode(object->GetSectorX(), object->GetSectorY())->AddChild(graphic);
+    graphic->Release();
+    return graphic;
+}
+
+ISceneNode* C3DWindow::CreateMapBodyGraphic(XRObject* object) {
+    if (object == nullptr || m_scene == nullptr) {
+        return nullptr;
+    }
+    const int32_t sx = object->GetSectorX(), sy = object->GetSectorY();
+    const int32_t tx = object->GetLocalTileX(), ty = object->GetLocalTileY();
+    if (!CheckPlacement(sx, sy, tx, ty)) {
+        return nullptr;
+    }
+    switch (object->GetKind()) {
+    case kKindAnomaly:
+        return HangPlacedGraphic(CreateAnomalyGraphic(m_scene, sx, sy, tx, ty, object->GetName().c_str()), object);
+    case kKindResource: {
+        const classResourceType* type = static_cast<classResource*>(object)->GetResourceType();
+        return HangPlacedGraphic(::CreateResourceGraphic(m_scene, sx, sy, tx, ty, type != nullptr ? type->type : 0),
+                                 object);
+    }
+    case kKindCrystal:
+        return HangPlacedGraphic(CreateAscensionCrystalGraphic(m_scene, sx, sy, tx, ty, object->GetId()), object);
+    case kKindRallyPoint:
+        // A rally point is shown to its owner only.
+        if (object->GetOwner() != g_currentPlayer) {
+            return nullptr;
+        }
+        return HangPlacedGraphic(CreateRallyPointGraphic(m_scene, sx, sy, tx, ty, object->GetOwner()), object);
+    case kKindAsteroidField: {
+        auto* field = static_cast<CAsteroidField*>(object);
+        classStar* star = field->GetStar();
+        const bool lit = star != nullptr && star->IsDestroyed() == 0;
+        return HangPlacedGraphic(::CreateAsteroidFieldGraphic(m_scene, sx, sy, tx, ty, lit ? star->GetLocalTileX() : tx,
+                                                              lit ? star->GetLocalTileY() : ty,
+                                                              field->GetAsteroidCount(), field->GetSeed()),
+                                 object);
+    }
+    default:
+        return nullptr;
+    }
+}

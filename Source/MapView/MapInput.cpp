@@ -1,0 +1,506 @@
+// The map view's input: clicks select and order, dragging pans, turns or draws a selection
+// rectangle, the wheel zooms, resting the mouse shows the hover text; the camera commands and
+// presets; the view events other parts of the game send; the deferred queues on every timer tick.
+#include "MapView/3DWindow.h"
+
+#include "Core/ModelHooks.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
+#include "Galaxy/XRObject.h"
+#include "Ships/StarShip.h"
+#include "Window/AppHooks.h"
+#include "Window/EventRouting.h"
+#include "Window/InputTranslator.h"
+
+#include "Rendra/Camera.h"
+
+#include "Platform/Gfx/GfxMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kInputPi = 3.14159265358979f;
+// The distance the camera presets glide to.
+constexpr float kPresetDistance = 1830.1011f;
+// Key codes the view leaves to others.
+constexpr uint32_t kKeyHome = 0x100, kKeyEnd = 0x10F, kKeyLeftArrow = 0x109, kKeyRightArrow = 0x10B;
+
+} // namespace
+
+bool C3DWindow::ScreenToMap(int32_t x, int32_t y, float& mapX, float& mapY) {
+    if (m_camera == nullptr) {
+        return false;
+    }
+    gfx::Vec2 ground{0.0f, 0.0f};
+    if (gfx::Failed(m_camera->PickGround(x, y, &ground))) {
+        return false;
+    }
+    mapX = ground.x;
+    mapY = ground.y;
+    return true;
+}
+
+void C3DWindow::ResetHover() {
+    m_hoverAccumulated = 0;
+    m_hoverShown = false;
+    m_hoverObject = {};
+}
+
+int32_t C3DWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
+    const uint32_t kind = EventKind(code);
+    const int32_t x = PointX(p2);
+    const int32_t y = PointY(p2);
+    if (!m_haveLastMouse) {
+        m_haveLastMouse = true;
+        m_lastMouseX = x;
+        m_lastMouseY = y;
+    }
+    if (m_camera != nullptr) {
+        m_cameraWasMoving = m_camera->IsPanning(1.0f);
+    }
+    if (kind >= 1028 && kind <= 1053) {
+        return OnViewEvent(sender, code, p1, p2);
+    }
+    switch (kind) {
+    case mapevent::ZocRebuilt:
+        RebuildZoneOfControl(reinterpret_cast<const CZocMap*>(p2));
+        return 0;
+    case mapevent::CentreOn:
+    case mapevent::ZoomOut:
+    case mapevent::ZoomIn:
+    case mapevent::CameraPreset:
+    case mapevent::PanByScreenVector: {
+        if (m_camera == nullptr) {
+            return 1;
+        }
+        if (kind == mapevent::CentreOn) {
+            // The point is a map point (x, y, height) in whole units.
+            const auto* point = reinterpret_cast<const int32_t*>(p2);
+            if (point != nullptr) {
+                m_camera->MoveTargetTo({static_cast<float>(point[0]), static_cast<float>(point[1])});
+            }
+        } else if (kind == mapevent::ZoomOut) {
+            m_camera->AddZoom(0.1f * m_camera->GetDistance(), false);
+        } else if (kind == mapevent::ZoomIn) {
+            m_camera->AddZoom(-0.1f * m_camera->GetDistance(), false);
+        } else if (kind == mapevent::CameraPreset) {
+            SetCameraPreset(static_cast<int32_t>(p1));
+        } else {
+            const auto* vector = reinterpret_cast<const float*>(p2);
+            if (vector != nullptr) {
+                PanByScreenVector(vector[0], vector[1]);
+            }
+        }
+        ResetHover();
+        UpdateViewCorners();
+        return 1;
+    }
+    case mapevent::MoveSelectedShips: {
+        const auto* point = reinterpret_cast<const float*>(p2);
+        return point != nullptr && MoveSelectedShipsTo(point[0], point[1]) ? 1 : 0;
+    }
+    case wevent::MouseEnter:
+        m_mouseInside = true;
+        return 1;
+    case wevent::MouseLeave:
+        m_mouseInside = false;
+        ResetHover();
+        m_hoverTime = 0.0f;
+        return 1;
+    case wevent::MouseMove:
+        if (x != m_lastMouseX && y != m_lastMouseY) {
+            ResetHover();
+        }
+        if (GetCaptureWindow() == this) {
+            if (m_panDrag) {
+                PanByDrag(m_lastMouseX, m_lastMouseY, x, y);
+            } else if (m_rotateDrag) {
+                const int32_t dx = m_lastMouseX - x;
+                RotateByDrag(m_rotationSense ? -dx : dx, m_lastMouseY - y);
+            } else if (m_rectangleDrag) {
+                UpdateRectangle(x, y);
+            }
+        }
+        m_lastMouseX = x;
+        m_lastMouseY = y;
+        if (m_modes->IsLaunchPointMode()) {
+            TrackLaunchPoint(x, y);
+        }
+        return 1;
+    case wevent::LeftClick:
+        OnLeftClick(x, y);
+        return 1;
+    case wevent::LeftDoubleClick:
+        OnDoubleClick(x, y);
+        m_panDrag = m_rotateDrag = m_rectangleDrag = false;
+        m_lastMouseX = x;
+        m_lastMouseY = y;
+        ReleaseCaptureWindow();
+        return 1;
+    case wevent::RightClick:
+        if (m_modes->IsAsteroidMoveMode()) {
+            m_modes->LeaveAsteroidMoveMode();
+            return 1;
+        }
+        if (m_modes->IsRallyPointMode()) {
+            m_modes->LeaveRallyPointMode();
+            return 1;
+        }
+        if (m_modes->IsAgentPlacementMode()) {
+            m_modes->LeaveAgentPlacementMode();
+            return 1;
+        }
+        if (m_modes->IsLaunchPointMode()) {
+            m_modes->LeaveLaunchPointMode();
+            return 1;
+        }
+        return OnRightClick(x, y) ? 1 : 0;
+    case wevent::LeftDown: {
+        SetCaptureWindow(this);
+        const uint16_t keys = GetAppHooks()->GetMouseKeyState();
+        if ((keys & (mousekey::Shift | mousekey::Control)) != 0) {
+            m_rectangleDrag = true;
+            m_panDrag = m_rotateDrag = false;
+            m_rectangle[0] = m_rectangle[8] = static_cast<float>(x);
+            m_rectangle[1] = m_rectangle[9] = static_cast<float>(y);
+            UpdateRectangle(x, y);
+        } else {
+            m_panDrag = true;
+            m_rotateDrag = m_rectangleDrag = false;
+        }
+        m_lastMouseX = x;
+        m_lastMouseY = y;
+        return 1;
+    }
+    case wevent::MiddleDown: {
+        SetCaptureWindow(this);
+        m_rotateDrag = true;
+        m_panDrag = m_rectangleDrag = false;
+        const WindowRect& r = GetScreenRect();
+        m_rotationSense = y < r.top + (r.bottom - r.top) / 2;
+        m_lastMouseX = x;
+        m_lastMouseY = y;
+        return 1;
+    }
+    case wevent::MiddleUp:
+    case wevent::LeftUp:
+        if (kind == wevent::MiddleUp && MapViewDisplaySettings().snapBack) {
+            SnapBack();
+        }
+        if (m_rectangleDrag) {
+            SelectShipsInRectangle();
+        }
+        ReleaseCaptureWindow();
+        m_panDrag = m_rotateDrag = m_rectangleDrag = false;
+        m_modes->UpdateLocationTitle();
+        return 1;
+    case wevent::Wheel: {
+        if (m_camera == nullptr) {
+            return 1;
+        }
+        const int32_t steps = GetAppHooks()->GetWheelDelta() / kWheelNotch;
+        float change = static_cast<float>(steps) * m_camera->GetDistance() * -0.1f;
+        if ((GetAppHooks()->GetMouseKeyState() & mousekey::Shift) != 0) {
+            change /= 100.0f;
+        }
+        m_camera->AddZoom(change, false);
+        UpdateViewCorners();
+        return 1;
+    }
+    case wevent::Character:
+    case wevent::KeyDown: {
+        const uint32_t key = static_cast<uint32_t>(p1) & 0xFFFF;
+        if (key == kKeyHome || key == kKeyEnd) {
+            return 0;
+        }
+        if (kind == wevent::KeyDown && (key == kKeyLeftArrow || key == kKeyRightArrow)) {
+            return 0;
+        }
+        MWin* target = GetKeyTarget();
+        if (target == nullptr || target->GetEventCallback() == nullptr) {
+            return 0;
+        }
+        return target->GetEventCallback()(target, code, p1, p2);
+    }
+    case wevent::TimerTick:
+        if (GetCaptureWindow() != this && m_mouseInside) {
+            m_hoverAccumulated += static_cast<int32_t>(p1);
+            if (m_hoverAccumulated >= MapViewDisplaySettings().hoverDelayMs) {
+                m_hoverShown = true;
+                m_hoverX = m_lastMouseX;
+                m_hoverY = m_lastMouseY;
+            }
+        }
+        WorkOffDeferredQueues();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void C3DWindow::OnLeftClick(int32_t x, int32_t y) {
+    if (g_bPreventMoveShip != 0) {
+        return;
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    float mapX = 0.0f, mapY = 0.0f;
+    if (galaxy == nullptr || mapper == nullptr || !ScreenToMap(x, y, mapX, mapY)) {
+        return;
+    }
+    const Vec3 p{mapX, mapY, 0.0f};
+    if (!mapper->IsPositionInMap(p)) {
+        return;
+    }
+    int32_t n = 0;
+    XRObject* object = mapper->FindObjectAt(p, n, 0);
+    int32_t rallyN = 0;
+    XRObject* rally = mapper->FindRallyPointAt(p, rallyN, 0);
+    if (m_modes->IsAsteroidMoveMode() && object != nullptr) {
+        m_pendingTarget = -1;
+        m_modes->LeaveAsteroidMoveMode();
+        return;
+    }
+    if (m_modes->IsLaunchPointMode() && m_launchObject.id >= 0) {
+        m_modes->ChooseLaunchPoint(mapX, mapY);
+        return;
+    }
+    if (object == nullptr || object->IsHiddenByFog() != 0) {
+        galaxy->SetSelectedShip(nullptr);
+        m_modes->ShowContextFor(rally);
+        return;
+    }
+    if (object->GetKind() != kKindShip) {
+        std::vector<XRObject*> here;
+        mapper->CollectObjectsAt(p, here, -1, 1);
+        if (here.size() >= 2) {
+            for (XRObject* other : here) {
+                if (other != nullptr && other->GetKind() == kKindShip) {
+                    object = other;
+                    break;
+                }
+            }
+        }
+    }
+    switch (object->GetKind()) {
+    case kKindShip:
+        galaxy->SetSelectedShip(static_cast<classStarShip*>(object));
+        m_modes->ShowContextFor(object);
+        break;
+    case kKindStar:
+        galaxy->SetSelectedStar(object);
+        m_modes->ShowContextFor(object);
+        break;
+    case kKindPlanet:
+        galaxy->SetSelectedPlanet(object);
+        m_modes->ShowContextFor(object);
+        if (m_modes->IsAgentPlacementMode()) {
+            m_modes->OpenAgentPlacement(static_cast<classPlanet*>(object), mapX, mapY);
+            m_modes->LeaveAgentPlacementMode();
+        }
+        break;
+    case kKindAnomaly:
+    case kKindResource:
+    case kKindCrystal:
+        galaxy->SetSelectedShip(nullptr);
+        m_modes->ShowContextFor(object);
+        break;
+    case kKindAsteroidField:
+    case kKindMiningBase:
+        galaxy->SetSelectedObjectA(object);
+        m_modes->ShowContextFor(object);
+        break;
+    default:
+        break;
+    }
+}
+
+void C3DWindow::OnDoubleClick(int32_t x, int32_t y) {
+    float mapX = 0.0f, mapY = 0.0f;
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (mapper == nullptr || !ScreenToMap(x, y, mapX, mapY)) {
+        return;
+    }
+    int32_t n = 0;
+    XRObject* object = mapper->FindObjectAt({mapX, mapY, 0.0f}, n, 0);
+    if (object == nullptr) {
+        return;
+    }
+    // The object's window: the main screen opens it for what the context panel shows.
+    m_modes->ShowContextFor(object);
+}
+
+bool C3DWindow::OnRightClick(int32_t x, int32_t y) {
+    float mapX = 0.0f, mapY = 0.0f;
+    if (!ScreenToMap(x, y, mapX, mapY)) {
+        return false;
+    }
+    return MoveSelectedShipsTo(mapX, mapY);
+}
+
+bool C3DWindow::MoveSelectedShipsTo(float mapX, float mapY) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return false;
+    }
+    galaxy->moveQueue.clear();
+    bool accepted = false;
+    const Vec3 p{mapX, mapY, 0.0f};
+    for (auto* ship = galaxy->GetFirstShip(); ship != nullptr; ship = static_cast<classStarShip*>(ship->GetNext())) {
+        if (ship->GetOwner() != g_currentPlayer || !ship->IsSelected() || ship->IsOnTradeRoute()) {
+            continue;
+        }
+        if (ship->IsStarbase() && (!ship->IsMobileStarbase(false) || ship->nMovesLeft <= 0)) {
+            continue;
+        }
+        ship->ClearOrders(1);
+        if (ship->HasAutomaticMode()) {
+            ship->ClearAutomation();
+        }
+        if (ship->SetDestination(p, true)) {
+            ship->PlotPathToDestination();
+            MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, ship);
+            if (ship->CanMove()) {
+                galaxy->moveQueue.push_back(ship);
+            }
+            accepted = true;
+        }
+    }
+    if (galaxy->moveQueue.size() >= 3) {
+        galaxy->SelectShip(galaxy->moveQueue.front());
+    } else if (galaxy->moveQueue.size() == 1) {
+        galaxy->SelectShip(galaxy->moveQueue.front());
+        galaxy->moveQueue.clear();
+    }
+    return accepted;
+}
+
+void C3DWindow::SelectShipsInRectangle() {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || m_camera == nullptr) {
+        return;
+    }
+    const float left = std::min(m_rectangle[0], m_rectangle[4]);
+    const float right = std::max(m_rectangle[0], m_rectangle[4]);
+    const float top = std::min(m_rectangle[1], m_rectangle[5]);
+    const float bottom = std::max(m_rectangle[1], m_rectangle[5]);
+    for (auto* ship = galaxy->GetFirstShip(); ship != nullptr; ship = static_cast<classStarShip*>(ship->GetNext())) {
+        if (ship->IsHiddenByFog() != 0 || (!ship->IsActive() && ship->IsDestroyed() != 0)) {
+            continue;
+        }
+        const Vec3& at = ship->GetPosition();
+        const gfx::Vec3 world{at.x, at.z, at.y};
+        gfx::Vec2 screen{0.0f, 0.0f};
+        m_camera->Project(&screen, &world);
+        const bool inside = screen.x >= left && screen.x <= right && screen.y >= top && screen.y <= bottom;
+        ship->SetSelected(inside ? 1 : 0);
+    }
+}
+
+void C3DWindow::UpdateRectangle(int32_t x, int32_t y) {
+    m_rectangle[2] = static_cast<float>(x);
+    m_rectangle[3] = m_rectangle[1];
+    m_rectangle[4] = static_cast<float>(x);
+    m_rectangle[5] = static_cast<float>(y);
+    m_rectangle[6] = m_rectangle[0];
+    m_rectangle[7] = static_cast<float>(y);
+}
+
+void C3DWindow::ClampTargetToGalaxy() {
+    gfx::Vec3 at;
+    m_camera->GetLookAtPoint(&at);
+    const float w = GalaxyWorldSize();
+    m_camera->SetTarget({std::clamp(at.x, 0.0f, w), std::clamp(at.z, 0.0f, w)});
+}
+
+void C3DWindow::PanByDrag(int32_t lastX, int32_t lastY, int32_t x, int32_t y) {
+    if (m_camera == nullptr) {
+        return;
+    }
+    gfx::Vec2 now{0.0f, 0.0f}, before{0.0f, 0.0f};
+    if (gfx::Failed(m_camera->PickGround(x, y, &now)) || gfx::Failed(m_camera->PickGround(lastX, lastY, &before))) {
+        return;
+    }
+    m_camera->AddPan({before.x - now.x, before.y - now.y}, true);
+    ClampTargetToGalaxy();
+    UpdateViewCorners();
+}
+
+void C3DWindow::PanByScreenVector(float x, float y) {
+    const gfx::Matrix* view = m_camera->GetMatrix(2);
+    if (view == nullptr) {
+        return;
+    }
+    gfx::Matrix inverse;
+    if (gfx::MatrixInverse(&inverse, nullptr, view) == nullptr) {
+        return;
+    }
+    const float dx = inverse.m[0][0] * x + inverse.m[1][0] * y;
+    const float dz = inverse.m[0][2] * x + inverse.m[1][2] * y;
+    m_camera->AddPan({dx, dz}, true);
+    ClampTargetToGalaxy();
+}
+
+void C3DWindow::RotateByDrag(int32_t dx, int32_t dy) {
+    if (m_camera == nullptr) {
+        return;
+    }
+    m_camera->AddOrbit(-0.005f * static_cast<float>(dy), 0.005f * static_cast<float>(dx), false);
+    UpdateViewCorners();
+}
+
+void C3DWindow::RotateCamera(float pitchChange, float yawChange) {
+    if (m_camera != nullptr) {
+        m_camera->AddOrbit(pitchChange, yawChange, true);
+    }
+}
+
+void C3DWindow::SetCameraPreset(int32_t preset) {
+    if (m_camera == nullptr) {
+        return;
+    }
+    m_camera->SetTopView();
+    // Turns still pending from an earlier preset would add to this one's.
+    m_camera->ClearPending();
+    m_camera->SetSmoothing(false, 0.1f);
+    m_camera->AddZoom(-m_camera->GetMaxDistance(), true);
+    m_camera->SetSmoothing(true, 0.15f);
+    m_camera->AddZoom(kPresetDistance - m_camera->GetMinDistance(), false);
+    if (preset == 4) {
+        m_camera->AddOrbit(0.0f, -kInputPi / 4.0f, true);
+        m_camera->AddZoom(m_camera->GetMaxDistance(), false);
+        return;
+    }
+    float pitch = -kInputPi / 12.0f;
+    if (preset == 1) {
+        pitch = -kInputPi / 4.0f;
+    } else if (preset == 2) {
+        pitch = -kInputPi / 3.0f;
+    } else if (preset == 3) {
+        pitch = 0.0f;
+    }
+    m_camera->AddOrbit(pitch, -kInputPi / 4.0f, true);
+}
+
+void C3DWindow::SnapBack() {
+    if (m_camera == nullptr) {
+        return;
+    }
+    m_camera->ClearPending();
+    m_camera->AddOrbit(0.0f, 4.0f - m_camera->GetYaw(), false);
+}
+
+void C3DWindow::TogglePitchLimits() {
+    if (m_camera == nullptr) {
+        return;
+    }
+    m_pitchLimitsOpen = !m_pitchLimitsOpen;
+    if (m_pitchLimitsOpen) {
+        m_camera->SetPitchLimits(-kInputPi / 2.0f, kInputPi / 2.0f);
+    } else {
+        m_camera->SetPitchLimits(kInputPi / 6.0f, kInputPi / 2.0f);
+    }
+}

@@ -1,0 +1,376 @@
+// The receiving end of the model's map notices: finding an object's graphic by its key, hiding,
+// showing, removing, re-creating and moving it, and the deferred queues worked off on the timer.
+// The queues keep objects by id and kind, never by address, so an object freed in between is not
+// found again instead of being used.
+#include "MapView/3DWindow.h"
+
+#include "Core/ModelHooks.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/SectorMapper.h"
+#include "Galaxy/XRObject.h"
+#include "Ships/Fleet.h"
+#include "Ships/StarShip.h"
+
+#include "Foundation/DebugLog.h"
+#include "Platform/Gfx/GfxMath.h"
+#include "Rendra/Scene.h"
+
+#include <algorithm>
+
+namespace {
+
+// The suffix a graphic being removed gets, so that no later search finds it.
+constexpr const char* kRemovedSuffix = "*r";
+
+// Notices that only mean something with a graphic present.
+bool IsNoticeCode(uint32_t kind) {
+    return kind >= static_cast<uint32_t>(kNoticeDestroyed) && kind <= 1053u;
+}
+
+} // namespace
+
+int32_t C3DWindow::OnViewEvent(MWin*, uint32_t code, EventParam first, EventParam second) {
+    if (m_sectorNodes.empty()) {
+        return 1;
+    }
+    const uint32_t kind = EventKind(code);
+    switch (kind) {
+    case mapevent::RebuildTradeRoute:
+        QueueTradeRouteRebuild(static_cast<int32_t>(first), static_cast<int32_t>(second));
+        return 1;
+    case mapevent::ZoneChanged:
+        m_gridColorsDirty = true;
+        return 1;
+    case mapevent::TradeRoutesOff:
+    case mapevent::TradeRoutesOn:
+        SetTradeRouteLinesHidden(kind == mapevent::TradeRoutesOff);
+        return 1;
+    case mapevent::RouteLinesOff:
+    case mapevent::RouteLinesOn:
+    case mapevent::BonusLinesOff:
+    case mapevent::BonusLinesOn:
+        // The lines these switch are drawn by the route and bonus-line graphics, not built here.
+        return 1;
+    case mapevent::LaunchPreviewOff:
+        SetLaunchPreviewHidden(true);
+        return 1;
+    case mapevent::LaunchPreviewOn:
+        SetLaunchPreviewHidden(false);
+        return 1;
+    default:
+        break;
+    }
+    if (!IsNoticeCode(kind)) {
+        return 1;
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return 1;
+    }
+    // The object is looked up by kind and id, so a stale id finds nothing.
+    XRObject* object = galaxy->FindObject(static_cast<int32_t>(second), static_cast<int32_t>(first));
+    if (object != nullptr) {
+        OnObjectNotice(static_cast<int32_t>(kind), object);
+    }
+    return 1;
+}
+
+void C3DWindow::OnObjectNotice(int32_t code, XRObject* object) {
+    if (object == nullptr || object->GetKind() == kKindPlain || m_sectorNodes.empty() || m_sectorNodes[0].empty()) {
+        return;
+    }
+    if (code == kNoticeDeselected) {
+        UpdateSelectionMarker(object, false);
+        return;
+    }
+    if (code == kNoticeSelected) {
+        UpdateSelectionMarker(object, true);
+        return;
+    }
+    if (code == kNoticeDestroyed) {
+        // Nothing the view keeps for later may name the object any more.
+        DropQueuedObject(object);
+    }
+    ISceneNode* graphic = nullptr;
+    ISceneNode* parent = nullptr;
+    FindGraphic(object, &graphic, &parent);
+    if (graphic == nullptr) {
+        if (code == kNoticeShow) {
+            code = kNoticeRebuild;
+        } else if (code != kNoticeRebuild) {
+            return;
+        }
+    }
+    switch (code) {
+    case kNoticeDestroyed:
+        RemoveGraphic(graphic, object);
+        break;
+    case kNoticeHide:
+        graphic->SetHidden(true);
+        break;
+    case kNoticeShow:
+        if (object->IsDestroyed() == 0) {
+            ShowObjectGraphic(graphic, object);
+        }
+        break;
+    case kNoticeRebuild:
+        RebuildObjectGraphic(object);
+        break;
+    case kNoticeMoved:
+        RepositionGraphic(graphic, object);
+        break;
+    case kNoticeInfoChanged:
+        RefreshObjectInfo(graphic, object);
+        break;
+    case 1046:
+    case 1047:
+        if (object->GetKind() == kKindPlanet) {
+            graphic->SetTransparent(code == 1046);
+        }
+        break;
+    case kNoticePopulationChanged:
+        if (object->GetKind() == kKindPlanet) {
+            SetPlanetPopulation(graphic, object);
+        }
+        break;
+    case kNoticeOrbitChanged:
+        if (MapViewDisplaySettings().showShipsInOrbit && object->GetKind() == kKindPlanet) {
+            RebuildOrbitingShips(graphic, object);
+        }
+        break;
+    case 1050:
+        ShowOrbitingShips(graphic, false);
+        break;
+    case 1051:
+        if (MapViewDisplaySettings().showShipsInOrbit) {
+            ShowOrbitingShips(graphic, true);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool C3DWindow::FindGraphic(XRObject* object, ISceneNode** graphic, ISceneNode** parent) {
+    if (graphic != nullptr) {
+        *graphic = nullptr;
+    }
+    if (parent != nullptr) {
+        *parent = nullptr;
+    }
+    if (object == nullptr || object->GetUniqueKey().empty() || m_scene == nullptr) {
+        return false;
+    }
+    int32_t x = -1, y = -1;
+    if (object->GetSectorKey() != -1) {
+        CSectorMapper::SplitSectorKey(object->GetSectorKey(), x, y);
+    } else {
+        x = object->GetSectorX();
+        y = object->GetSectorY();
+    }
+    const char* key = object->GetUniqueKey().c_str();
+    ISceneNode* found = nullptr;
+    ISceneNode* holder = nullptr;
+    classGalaxy* galaxy = GetGalaxy();
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    const uint32_t across = mapper != nullptr ? mapper->GetSectorsAcross()
+                                              : (galaxy != nullptr ? static_cast<uint32_t>(galaxy->sectorsAcross) : 0);
+    // Unsigned compares: a key half of 0xFFFF splits to -1 and is out of range.
+    if (static_cast<uint32_t>(x) < across && static_cast<uint32_t>(y) < across && SectorInTable(x, y)) {
+        holder = GetSectorNode(x, y);
+        if (holder != nullptr) {
+            found = holder->FindChild(key);
+        }
+    }
+    if (found == nullptr) {
+        holder = m_scene->GetRoot();
+        found = holder->FindDescendant(key);
+    }
+    if (graphic != nullptr) {
+        *graphic = found;
+    }
+    if (parent != nullptr) {
+        *parent = found != nullptr ? holder : nullptr;
+    }
+    return found != nullptr;
+}
+
+void C3DWindow::RemoveGraphic(ISceneNode* graphic, XRObject* object) {
+    if (graphic == nullptr) {
+        return;
+    }
+    graphic->SetHidden(true);
+    graphic->AddRef();
+    m_releaseGraphics[static_cast<size_t>(m_releaseParity)].push_back(graphic);
+    std::string name = graphic->GetName();
+    name += kRemovedSuffix;
+    graphic->SetName(name.c_str());
+    if (object == nullptr) {
+        return;
+    }
+    if (object->GetKind() == kKindPlanet) {
+        QueueTextureRelease("Thumbnails\\" + object->GetName());
+    } else if (object->GetKind() == kKindShip) {
+        auto* ship = static_cast<classStarShip*>(object);
+        XRObject* cursor = ship->GetDestinationCursor();
+        if (cursor != nullptr && !cursor->GetUniqueKey().empty() && m_scene != nullptr) {
+            if (ISceneNode* node = m_scene->GetRoot()->FindDescendant(cursor->GetUniqueKey().c_str())) {
+                RemoveGraphic(node, cursor);
+            }
+        }
+    }
+}
+
+void C3DWindow::RepositionGraphic(ISceneNode* graphic, XRObject* object) {
+    if (graphic == nullptr || object == nullptr) {
+        return;
+    }
+    graphic->AddRef();
+    const int32_t x = object->GetSectorX();
+    const int32_t y = object->GetSectorY();
+    if (!SectorInTable(x, y)) {
+        DebugMessage("Object with bad sector coordinates: %s at %d, %d", object->GetName().c_str(), object->GetTileX(),
+                     object->GetTileY());
+        graphic->Release();
+        return;
+    }
+    ISceneNode* sector = GetSectorNode(x, y);
+    if (sector != nullptr && (graphic->GetParent() == nullptr || !graphic->GetParent()->HasSameName(sector))) {
+        if (ISceneNode* old = graphic->GetParent()) {
+            old->RemoveChild(graphic);
+        }
+        sector->AddChild(graphic);
+    }
+    const Vec3& at = object->GetPosition();
+    gfx::Vec3 local{at.x - static_cast<float>(x * kSectorSize), 0.0f, at.y - static_cast<float>(y * kSectorSize)};
+    const int32_t kind = object->GetKind();
+    if (kind != kKindShip && kind != kKindDestinationCursor) {
+        graphic->Release();
+        return;
+    }
+    if (kind == kKindShip) {
+        RefreshObjectInfo(graphic, object);
+    }
+    const Vec3 rotation = object->GetRotation();
+    gfx::Matrix rx, ry, rz, t, m;
+    gfx::MatrixRotationX(&rx, rotation.x);
+    gfx::MatrixRotationY(&ry, rotation.y);
+    gfx::MatrixRotationZ(&rz, rotation.z);
+    gfx::MatrixTranslation(&t, local.x, local.y, local.z);
+    gfx::MatrixMultiply(&m, &rx, &ry);
+    gfx::MatrixMultiply(&m, &m, &rz);
+    gfx::MatrixMultiply(&m, &m, &t);
+    graphic->SetLocalTransform(&m);
+    if (object->IsSelected()) {
+        UpdateSelectionMarker(object, true);
+    }
+    graphic->Release();
+}
+
+bool C3DWindow::AttachObjectGraphic(ISceneNode* graphic, XRObject* object) {
+    if (graphic == nullptr || object == nullptr) {
+        return false;
+    }
+    const int32_t x = object->GetSectorX();
+    const int32_t y = object->GetSectorY();
+    ISceneNode* sector = GetSectorNode(x, y);
+    if (sector == nullptr) {
+        return false;
+    }
+    graphic->SetName(object->GetUniqueKey().c_str());
+    const Vec3& at = object->GetPosition();
+    gfx::Matrix t;
+    gfx::MatrixTranslation(&t, at.x - static_cast<float>(x * kSectorSize), 0.0f,
+                           at.y - static_cast<float>(y * kSectorSize));
+    graphic->SetLocalTransform(&t);
+    sector->AddChild(graphic);
+    graphic->Release();
+    return true;
+}
+
+void C3DWindow::QueueTextureRelease(const std::string& name) {
+    m_releaseTextures[static_cast<size_t>(m_releaseParity)].push_back(name);
+}
+
+void C3DWindow::QueueGraphicRebuild(classStarShip* ship) {
+    if (ship == nullptr) {
+        return;
+    }
+    m_rebuild[static_cast<size_t>(m_rebuildWrite)].push_back({ship->GetId(), ship->GetKind()});
+}
+
+void C3DWindow::QueueFleetRecount(CFleet* fleet) {
+    if (fleet != nullptr) {
+        m_fleetsToRecount.push_back(fleet->GetId());
+    }
+}
+
+void C3DWindow::QueueTradeRouteRebuild(int32_t civSlot, int32_t routeIndex) {
+    m_tradeRoutesDirty = true;
+    m_routesToRebuild.emplace_back(civSlot, routeIndex);
+}
+
+void C3DWindow::DropQueuedObject(const XRObject* object) {
+    const MapObjectRef ref{object->GetId(), object->GetKind()};
+    for (auto& list : m_rebuild) {
+        list.erase(std::remove(list.begin(), list.end(), ref), list.end());
+    }
+    if (object->GetKind() == kKindShip) {
+        m_fleetsToRecount.erase(std::remove(m_fleetsToRecount.begin(), m_fleetsToRecount.end(), object->GetId()),
+                                m_fleetsToRecount.end());
+    }
+    if (m_launchObject == ref) {
+        m_launchObject = {};
+    }
+    if (m_hoverObject == ref) {
+        m_hoverObject = {};
+    }
+    m_markerSlots.erase({ref.kind, ref.id});
+    if (ref.kind == kKindShip) {
+        m_highlightSlots.erase(ref.id);
+    }
+}
+
+void C3DWindow::WorkOffDeferredQueues() {
+    classGalaxy* galaxy = GetGalaxy();
+    if (m_tradeRoutesDirty) {
+        m_tradeRoutesDirty = false;
+        std::vector<std::pair<int32_t, int32_t>> routes;
+        routes.swap(m_routesToRebuild);
+        for (const auto& [slot, index] : routes) {
+            RebuildTradeRoute(slot, index);
+        }
+    }
+    if (!m_fleetsToRecount.empty()) {
+        std::vector<int32_t> fleets;
+        fleets.swap(m_fleetsToRecount);
+        for (int32_t id : fleets) {
+            classStarShip* ship = galaxy != nullptr ? galaxy->FindShip(id) : nullptr;
+            if (ship != nullptr && ship->IsFleet()) {
+                static_cast<CFleet*>(ship)->RecalcStats();
+            }
+        }
+    }
+    if (!m_rebuild[static_cast<size_t>(m_rebuildWrite)].empty()) {
+        m_rebuildWrite = 1 - m_rebuildWrite;
+        m_rebuildRead = 1 - m_rebuildRead;
+        std::vector<MapObjectRef> due;
+        due.swap(m_rebuild[static_cast<size_t>(m_rebuildRead)]);
+        for (const MapObjectRef& ref : due) {
+            OnViewEvent(this, EventCode(static_cast<uint32_t>(kNoticeRebuild)), static_cast<EventParam>(ref.id),
+                        static_cast<EventParam>(ref.kind));
+        }
+    }
+}
+
+void C3DWindow::ShowOrbitingShips(ISceneNode* planetGraphic, bool show) {
+    if (planetGraphic == nullptr) {
+        return;
+    }
+    for (int i = planetGraphic->GetChildCount() - 1; i >= 0; --i) {
+        ISceneNode* child = planetGraphic->GetChild(i);
+        if (child != nullptr && IsOrbitingShipGraphic(child)) {
+            child->SetHidden(!show);
+        }
+    }
+}

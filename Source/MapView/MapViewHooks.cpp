@@ -1,0 +1,239 @@
+// The model's map-view hooks answered by the galaxy map view.
+#include "MapView/MapViewHooks.h"
+
+#include "MapView/3DWindow.h"
+
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/Star.h"
+#include "Galaxy/XRObject.h"
+#include "Ships/StarShip.h"
+
+#include "Rendra/Camera.h"
+
+#include "Platform/Gfx/GfxMath.h"
+
+#include <algorithm>
+
+namespace {
+
+// The view while it exists and has its scene; null otherwise.
+C3DWindow* LiveMapView() {
+    C3DWindow* view = GetGalaxyMapView();
+    return view != nullptr && view->GetScene() != nullptr ? view : nullptr;
+}
+
+} // namespace
+
+GalaxyMapViewHooks& TheGalaxyMapViewHooks() {
+    static GalaxyMapViewHooks hooks;
+    return hooks;
+}
+
+int32_t GalaxyMapViewHooks::NotifyMapViewObject(int32_t code, XRObject* object) {
+    if (C3DWindow* view = LiveMapView()) {
+        view->OnObjectNotice(code, object);
+        return 1;
+    }
+    return 0;
+}
+
+int32_t GalaxyMapViewHooks::SendMapViewEvent(int32_t code, intptr_t first, intptr_t second) {
+    C3DWindow* view = LiveMapView();
+    if (view == nullptr || code < 0) {
+        return 0;
+    }
+    return view->OnEvent(view, EventCode(static_cast<uint32_t>(code), view->GetId()), static_cast<EventParam>(first),
+                         static_cast<EventParam>(second));
+}
+
+void GalaxyMapViewHooks::UpdateMapBonusLines(XRObject*) {
+    // Bonus lines of mining bases are drawn by the mining-base graphics, not kept by the view.
+}
+
+void GalaxyMapViewHooks::ReleaseGameGraphics() {
+    if (C3DWindow* view = LiveMapView()) {
+        view->ClearMapView();
+    }
+}
+
+void GalaxyMapViewHooks::ReleasePlanetTextureCache() {
+    C3DWindow* view = LiveMapView();
+    classGalaxy* galaxy = GetGalaxy();
+    if (view == nullptr || galaxy == nullptr) {
+        return;
+    }
+    for (classPlanet* planet : galaxy->planets) {
+        if (planet != nullptr) {
+            view->QueueTextureRelease("Thumbnails\\" + planet->GetName());
+        }
+    }
+}
+
+void GalaxyMapViewHooks::RefreshMapTiles(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow) {
+    if (C3DWindow* view = LiveMapView()) {
+        view->UpdateFogColors(firstColumn, firstRow, lastColumn, lastRow);
+    }
+}
+
+void GalaxyMapViewHooks::DeselectMapObject(XRObject* object) {
+    if (object != nullptr) {
+        object->SetSelected(0);
+    }
+}
+
+void GalaxyMapViewHooks::DeselectMapObjectQuietly() {
+    if (classGalaxy* galaxy = GetGalaxy()) {
+        galaxy->SetSelectedObjectA(nullptr);
+    }
+}
+
+void GalaxyMapViewHooks::SelectMapObject(XRObject* object) {
+    if (object != nullptr) {
+        object->SetSelected(1);
+    }
+}
+
+void GalaxyMapViewHooks::DeselectShip(classStarShip* ship) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy != nullptr && ship != nullptr && galaxy->selectedShip == ship) {
+        galaxy->SetSelectedShip(nullptr);
+    } else if (ship != nullptr) {
+        ship->SetSelected(0);
+    }
+}
+
+void GalaxyMapViewHooks::DeselectPlanet(classPlanet* planet) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy != nullptr && planet != nullptr && galaxy->selectedPlanet == planet) {
+        galaxy->SetSelectedPlanet(nullptr);
+    } else if (planet != nullptr) {
+        planet->SetSelected(0);
+    }
+}
+
+void GalaxyMapViewHooks::SelectStarSystem(classStar* star) {
+    if (classGalaxy* galaxy = GetGalaxy()) {
+        galaxy->SetSelectedStar(star);
+    }
+}
+
+void GalaxyMapViewHooks::SelectNextShip(classStarShip* ship) {
+    if (classGalaxy* galaxy = GetGalaxy()) {
+        galaxy->SetSelectedShip(ship);
+    }
+}
+
+void GalaxyMapViewHooks::UpdateShipPathLine(classStarShip* ship) {
+    // The path line is part of the ship's graphic: its information refresh redraws it.
+    if (C3DWindow* view = LiveMapView(); view != nullptr && ship != nullptr) {
+        view->OnObjectNotice(kNoticeInfoChanged, ship);
+    }
+}
+
+void GalaxyMapViewHooks::RedrawShipGraphic(classStarShip* ship) {
+    if (C3DWindow* view = LiveMapView()) {
+        view->QueueGraphicRebuild(ship);
+    }
+}
+
+void GalaxyMapViewHooks::RefreshShipDamage(classStarShip* ship) {
+    if (C3DWindow* view = LiveMapView(); view != nullptr && ship != nullptr) {
+        view->OnObjectNotice(kNoticeInfoChanged, ship);
+    }
+}
+
+void GalaxyMapViewHooks::SelectShip(classStarShip* ship) {
+    if (classGalaxy* galaxy = GetGalaxy()) {
+        galaxy->SetSelectedShip(ship);
+    }
+}
+
+void GalaxyMapViewHooks::ScrollMapToPoint(float x, float y, float z, bool onlyWhenOutside) {
+    C3DWindow* view = LiveMapView();
+    if (view == nullptr || view->GetCamera() == nullptr) {
+        return;
+    }
+    if (onlyWhenOutside) {
+        // Inside the ground rectangle under the window: the map stays.
+        const auto& c = view->GetViewCorners();
+        float lowX = c[0], highX = c[0], lowY = c[1], highY = c[1];
+        for (int i = 1; i < 4; ++i) {
+            lowX = std::min(lowX, c[2 * i]);
+            highX = std::max(highX, c[2 * i]);
+            lowY = std::min(lowY, c[2 * i + 1]);
+            highY = std::max(highY, c[2 * i + 1]);
+        }
+        if (x >= lowX && x <= highX && y >= lowY && y <= highY) {
+            return;
+        }
+    }
+    // Callers pass a map point (x, y, height); the ground target is (x, y).
+    (void)z;
+    view->GetCamera()->MoveTargetTo({x, y});
+}
+
+void GalaxyMapViewHooks::ScreenStepToMapVector(int32_t columnStep, int32_t rowStep, float& x, float& y) {
+    x = static_cast<float>(columnStep);
+    y = static_cast<float>(rowStep);
+    C3DWindow* view = LiveMapView();
+    if (view == nullptr || view->GetCamera() == nullptr) {
+        return;
+    }
+    const gfx::Matrix* matrix = view->GetCamera()->GetMatrix(2);
+    gfx::Matrix inverse;
+    if (matrix == nullptr || gfx::MatrixInverse(&inverse, nullptr, matrix) == nullptr) {
+        return;
+    }
+    // The screen's right and down turned into ground directions (x and z of the world).
+    x = inverse.m[0][0] * static_cast<float>(columnStep) - inverse.m[1][0] * static_cast<float>(rowStep);
+    y = inverse.m[0][2] * static_cast<float>(columnStep) - inverse.m[1][2] * static_cast<float>(rowStep);
+}
+
+bool GalaxyMapViewHooks::IsMapViewShown() {
+    C3DWindow* view = LiveMapView();
+    return view != nullptr && view->IsHiddenInTree() == 0;
+}
+
+void GalaxyMapViewHooks::GetMapViewCenter(float& x, float& y, float& z) {
+    x = y = z = 0.0f;
+    C3DWindow* view = LiveMapView();
+    if (view == nullptr || view->GetCamera() == nullptr) {
+        return;
+    }
+    gfx::Vec3 at;
+    view->GetCamera()->GetLookAtPoint(&at);
+    // As a map point: the ground's x and z are the map's x and y.
+    x = at.x;
+    y = at.z;
+}
+
+void GalaxyMapViewHooks::NotifyTradeRouteRemoved(int32_t civSlot, int32_t routeSlot) {
+    if (C3DWindow* view = LiveMapView()) {
+        view->QueueTradeRouteRebuild(civSlot, routeSlot);
+    }
+}
+
+bool MapViewBattleHooks::GetMapCameraTarget(float& x, float& y) {
+    C3DWindow* view = LiveMapView();
+    if (view == nullptr || view->GetCamera() == nullptr) {
+        return false;
+    }
+    x = view->GetCamera()->GetTargetX();
+    y = view->GetCamera()->GetTargetY();
+    return true;
+}
+
+void MapViewBattleHooks::ScrollMapToPoint(float x, float y) {
+    TheGalaxyMapViewHooks().ScrollMapToPoint(x, y, 0.0f, true);
+}
+
+void MapViewBattleHooks::RestorePlanetOpacity(classPlanet* planet) {
+    C3DWindow* view = LiveMapView();
+    if (view == nullptr || planet == nullptr) {
+        return;
+    }
+    // Solid again, with its orbiting ships shown.
+    view->OnObjectNotice(1047, planet);
+    view->OnObjectNotice(1051, planet);
+}

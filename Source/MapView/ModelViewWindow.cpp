@@ -1,0 +1,565 @@
+#include "MapView/ModelViewWindow.h"
+
+#include "Graphics/LitNode.h"
+
+#include "Rendra/BoundBox.h"
+#include "Rendra/Camera.h"
+#include "Rendra/ColoredNode.h"
+#include "Rendra/Scene.h"
+#include "Rendra/SceneNode.h"
+
+#include "Window/AppHooks.h"
+#include "Window/EventRouting.h"
+#include "Window/MWinEditFields.h"
+#include "Window/WindowEvents.h"
+
+#include "Platform/Gfx/Device.h"
+#include "Platform/Gfx/GfxMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr float kModelViewPi = std::numbers::pi_v<float>;
+constexpr float kModelViewNear = 10.0f, kModelViewFar = 2000.0f;
+constexpr float kMouseTurnPerPixel = 0.005f;
+constexpr float kWheelStep = -10.0f, kShiftWheelFactor = 100.0f;
+constexpr float kButtonZoom = 30.0f;
+constexpr float kLongestPan = 10.0f;
+constexpr float kNoModelExtent = 20.0f;
+constexpr uint16_t kShiftHeld = 0x8000;
+
+// The drag state and the last mouse point, shared by every model view (the capture makes one active).
+struct ModelViewDrag {
+    bool seenFirst = false, left = false, middle = false;
+    int16_t lastX = 0, lastY = 0;
+};
+ModelViewDrag& SharedDrag() {
+    static ModelViewDrag drag;
+    return drag;
+}
+
+void ReleaseModelViewNode(ISceneNode*& node) {
+    if (node == nullptr) {
+        return;
+    }
+    if (ISceneNode* parent = node->GetParent()) {
+        parent->RemoveChild(node);
+    }
+    node->Release();
+    node = nullptr;
+}
+
+} // namespace
+
+CModelViewWindow::CModelViewWindow(MWin* parent, gfx::Device* device) : classEditFieldWin(parent) {
+    SetName("ModelView");
+    m_device = device != nullptr ? device : (GetAppHooks() != nullptr ? GetAppHooks()->GetDevice() : nullptr);
+    if (m_device != nullptr) {
+        m_scene = CreateScene(m_device);
+    }
+    if (m_scene != nullptr) {
+        m_scene->SetClearColor(0xFF000000u);
+        m_camera = m_scene->GetCamera();
+    }
+    if (m_camera != nullptr) {
+        m_camera->SetYUp(true);
+        m_camera->SetTarget({0, 0});
+        m_camera->SetDistanceLimits(m_leastDistance, m_greatestDistance);
+        m_camera->AddOrbit(-kModelViewPi / 4, 5 * kModelViewPi / 4, true);
+    }
+    EnableTickEvents();
+}
+
+CModelViewWindow::~CModelViewWindow() {
+    DisableTickEvents();
+    if (GetCaptureWindow() == this) {
+        ReleaseCaptureWindow();
+    }
+    ReleaseModelViewNode(m_background);
+    ReleaseModelViewNode(m_model);
+    if (m_scene != nullptr) {
+        m_scene->InvalidateDeviceObjects();
+        if (ISceneNode* root = m_scene->GetRoot()) {
+            root->RemoveAllChildren();
+        }
+        m_scene->ReleaseDeviceObjects();
+        m_scene->Destroy();
+        m_scene = nullptr;
+    }
+}
+
+void CModelViewWindow::UpdateRects() {
+    classEditFieldWin::UpdateRects();
+    SetupCamera();
+}
+
+void CModelViewWindow::SetupCamera() {
+    int16_t x = 0, y = 0;
+    ClientToScreen(0, 0, &x, &y);
+    const auto width = static_cast<uint32_t>(std::max<int16_t>(GetWidth(), 0));
+    const auto height = static_cast<uint32_t>(std::max<int16_t>(GetHeight(), 0));
+    m_viewport = {static_cast<uint32_t>(std::max<int16_t>(x, 0)),
+                  static_cast<uint32_t>(std::max<int16_t>(y, 0)),
+                  width,
+                  height,
+                  0.0f,
+                  1.0f};
+    if (m_camera == nullptr || width == 0 || height == 0) {
+        return;
+    }
+    gfx::Viewport cameraViewport = m_viewport;
+    cameraViewport.minZ = kModelViewNear;
+    cameraViewport.maxZ = kModelViewFar;
+    m_camera->SetViewport(cameraViewport);
+    if (m_device != nullptr) {
+        m_camera->Apply(m_device);
+    }
+    m_camera->SetPitchLimits(-kModelViewPi / 2, kModelViewPi / 2);
+}
+
+void CModelViewWindow::FollowEye() {
+    if (m_background == nullptr || m_camera == nullptr) {
+        return;
+    }
+    gfx::Vec3 eye;
+    m_camera->GetEyePoint(&eye);
+    gfx::Matrix at;
+    gfx::MatrixTranslation(&at, eye.x, eye.y, eye.z);
+    m_background->SetLocalTransform(&at);
+}
+
+void CModelViewWindow::SetLight(const gfx::Vec3& direction, const gfx::Color& colour) {
+    m_lightDirection = direction;
+    m_lightColor = colour;
+}
+
+int32_t CModelViewWindow::SetModelColor(int32_t index, const gfx::Color& colour) {
+    if (index < 0) {
+        return 0;
+    }
+    if (m_colors.size() < static_cast<size_t>(index) + 1) {
+        m_colors.resize(static_cast<size_t>(index) + 1, gfx::Color(1, 1, 1, 1));
+    }
+    m_colors[static_cast<size_t>(index)] = colour;
+    IColoredNode* coloured = nullptr;
+    if (m_model != nullptr && m_model->QueryInterface(IID_IColoredNode, reinterpret_cast<void**>(&coloured)) &&
+        coloured != nullptr) {
+        for (size_t i = 0; i < m_colors.size(); ++i) {
+            coloured->SetColor(static_cast<int>(i), &m_colors[i]);
+        }
+        coloured->Release();
+    }
+    return 0;
+}
+
+void CModelViewWindow::SetBackgroundNode(ISceneNode* node) {
+    ReleaseModelViewNode(m_background);
+    if (node == nullptr || m_scene == nullptr) {
+        return;
+    }
+    node->AddRef();
+    m_background = node;
+    // The background first under the root, then the model again: the background is drawn first.
+    ISceneNode* model = m_model;
+    if (model != nullptr) {
+        model->AddRef();
+        if (ISceneNode* parent = model->GetParent()) {
+            parent->RemoveChild(model);
+        }
+    }
+    m_scene->GetRoot()->AddChild(node);
+    if (model != nullptr) {
+        m_scene->GetRoot()->AddChild(model);
+        model->Release();
+    }
+    FollowEye();
+}
+
+void CModelViewWindow::SetZoomLimits(float least, float greatest) {
+    m_leastDistance = least;
+    m_greatestDistance = greatest;
+    if (m_camera != nullptr) {
+        m_camera->SetDistanceLimits(least, greatest);
+    }
+}
+
+ISceneNode* CModelViewWindow::GetModelNode() {
+    if (m_model != nullptr) {
+        m_model->AddRef();
+    }
+    return m_model;
+}
+
+void CModelViewWindow::RemoveModel() {
+    ReleaseModelViewNode(m_model);
+}
+
+float CModelViewWindow::ModelExtent() {
+    if (m_model == nullptr) {
+        return kNoModelExtent;
+    }
+    CBoundBox bounds;
+    m_model->GetBounds(&bounds);
+    if (bounds.IsEmpty()) {
+        return kNoModelExtent;
+    }
+    return std::max({bounds.Range(0), bounds.Range(1), bounds.Range(2)});
+}
+
+void CModelViewWindow::FitCameraTo(float distance) {
+    if (m_camera == nullptr) {
+        return;
+    }
+    if (m_camera->IsSmoothing()) {
+        m_camera->SetDistance(distance, true);
+    } else {
+        m_camera->AddZoom(-m_camera->GetMaxDistance(), true);
+        m_camera->AddZoom(distance, true);
+    }
+}
+
+int32_t CModelViewWindow::SetModel(ISceneNode* node) {
+    RemoveModel();
+    if (node == nullptr || m_scene == nullptr) {
+        return 0;
+    }
+    node->AddRef();
+    m_model = node;
+    node->SetName("Model");
+    m_scene->GetRoot()->AddChild(node);
+    ILitNode* lit = nullptr;
+    if (node->QueryInterface(IID_ILitNode, reinterpret_cast<void**>(&lit)) && lit != nullptr) {
+        lit->SetLightDirection(&m_lightDirection);
+        lit->SetLightColor(&m_lightColor);
+        lit->Release();
+    }
+    if (!m_colors.empty()) {
+        SetModelColor(0, m_colors[0]);
+    }
+    if (m_camera != nullptr && m_camera->IsSmoothing()) {
+        m_camera->SetDistance(m_camera->GetMaxDistance() / 4, true);
+    } else {
+        FitCameraTo(1.5f * ModelExtent());
+    }
+    FollowEye();
+    return 0;
+}
+
+void CModelViewWindow::ResetCamera() {
+    if (m_camera == nullptr) {
+        return;
+    }
+    m_camera->ClearPending();
+    // Back to the camera's start orientation (pitch and yaw 0), aimed at the origin.
+    m_camera->AddOrbit(-m_camera->GetPitch(), -m_camera->GetYaw(), true);
+    m_camera->SetYUp(true);
+    m_camera->SetTarget({0, 0});
+    m_camera->SetDistanceLimits(m_leastDistance, m_greatestDistance);
+    m_camera->SetDistance(1.5f * ModelExtent(), true);
+}
+
+void CModelViewWindow::PanByMouse(int16_t lastX, int16_t lastY, int16_t x, int16_t y) {
+    if (m_camera == nullptr) {
+        return;
+    }
+    gfx::Vec2 last, now;
+    m_camera->PickGround(lastX, lastY, &last);
+    m_camera->PickGround(x, y, &now);
+    gfx::Vec2 d = last - now;
+    if (std::hypot(d.x, d.y) < 0.0001f) {
+        m_camera->PickGroundDirect(lastX, lastY, &last);
+        m_camera->PickGroundDirect(x, y, &now);
+        d = last - now;
+    }
+    const float length = std::hypot(d.x, d.y);
+    if (length > kLongestPan) {
+        d = d * (kLongestPan / length);
+    }
+    m_camera->AddPan(d, true);
+    gfx::Vec3 lookAt;
+    m_camera->GetLookAtPoint(&lookAt);
+    m_camera->SetTarget({lookAt.x, lookAt.z});
+    FollowEye();
+}
+
+void CModelViewWindow::RotateByMouse(int32_t dx, int32_t dy) {
+    if (m_camera == nullptr) {
+        return;
+    }
+    m_camera->AddOrbit(-static_cast<float>(dy) * kMouseTurnPerPixel, static_cast<float>(dx) * kMouseTurnPerPixel,
+                       false);
+    FollowEye();
+}
+
+gfx::Result CModelViewWindow::Render(gfx::Device* device, FontManager* fonts) {
+    if (IsHiddenInTree() || m_scene == nullptr || device == nullptr) {
+        return gfx::kFail;
+    }
+    gfx::Viewport saved;
+    device->GetViewport(&saved);
+    device->SetViewport(&m_viewport);
+    m_scene->SetRenderFlags(sceneflags::Clear);
+    gfx::Result r = m_scene->Render();
+    if (gfx::Succeeded(r)) {
+        for (int i = 0;; ++i) {
+            MWin* child = GetChildLocked(i);
+            if (child == nullptr) {
+                break;
+            }
+            child->Render(device, fonts);
+        }
+    }
+    device->SetViewport(&saved);
+    return r;
+}
+
+void CModelViewWindow::OnLostDevice() {
+    if (m_scene != nullptr) {
+        m_scene->InvalidateDeviceObjects();
+    }
+    classEditFieldWin::OnLostDevice();
+}
+
+void CModelViewWindow::OnResetDevice() {
+    if (m_scene != nullptr) {
+        m_scene->RestoreDeviceObjects();
+    }
+    classEditFieldWin::OnResetDevice();
+}
+
+int32_t CModelViewWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
+    const uint32_t kind = EventKind(code);
+    ModelViewDrag& drag = SharedDrag();
+    if (!drag.seenFirst) {
+        drag.seenFirst = true;
+        drag.lastX = PointX(p2);
+        drag.lastY = PointY(p2);
+    }
+    if (kind >= modelviewevent::YawLeft && kind <= modelviewevent::ToggleRotation) {
+        if (!m_cameraButtons || m_camera == nullptr) {
+            return 0;
+        }
+        switch (kind) {
+        case modelviewevent::YawLeft:
+            m_camera->AddOrbit(0, -kModelViewPi / 5, false);
+            break;
+        case modelviewevent::YawRight:
+            m_camera->AddOrbit(0, kModelViewPi / 5, false);
+            break;
+        case modelviewevent::PitchUp:
+            m_camera->AddOrbit(kModelViewPi / 5, 0, false);
+            break;
+        case modelviewevent::Reset:
+            ResetCamera();
+            break;
+        case modelviewevent::ViewFromAbove:
+            ResetCamera();
+            m_camera->AddOrbit(-kModelViewPi / 2, -kModelViewPi / 2, false);
+            break;
+        case modelviewevent::ViewFromSide:
+            ResetCamera();
+            m_camera->AddOrbit(-kModelViewPi / 2, kModelViewPi, false);
+            break;
+        case modelviewevent::PitchDown:
+            m_camera->AddOrbit(-kModelViewPi / 5, 0, false);
+            break;
+        case modelviewevent::ThreeQuarterView:
+            if (m_model != nullptr) {
+                ResetCamera();
+                m_camera->AddOrbit(-kModelViewPi / 4, 5 * kModelViewPi / 4, false);
+            }
+            break;
+        case modelviewevent::QuarterDistance:
+            m_camera->ClearPending();
+            m_camera->SetDistance(m_camera->GetMaxDistance() / 4, true);
+            return 1;
+        case modelviewevent::ZoomIn:
+            m_camera->AddZoom(-kButtonZoom, false);
+            break;
+        case modelviewevent::ZoomOut:
+            m_camera->AddZoom(kButtonZoom, false);
+            break;
+        case modelviewevent::ToggleRotation:
+            m_rotationSpeed = m_rotationSpeed != 0 ? 0.0f : kToggledRotationSpeed;
+            return 1;
+        default:
+            break;
+        }
+        FollowEye();
+        return 1;
+    }
+
+    const int16_t x = PointX(p2), y = PointY(p2);
+    switch (kind) {
+    case 0x8004: {
+        int32_t result = 0;
+        if (GetCaptureWindow() == this) {
+            if (drag.left && m_leftDragPan) {
+                PanByMouse(drag.lastX, drag.lastY, x, y);
+            } else if (drag.middle && m_middleDragRotate) {
+                int32_t dx = drag.lastX - x;
+                // In the upper half of the window the drag turns the other way; the half is of the
+                // window's height (its y extent), not of its width.
+                int16_t top = 0, unused = 0;
+                ClientToScreen(0, 0, &unused, &top);
+                if (m_mirroredDrag && y < top + GetHeight() / 2) {
+                    dx = -dx;
+                }
+                RotateByMouse(dx, drag.lastY - y);
+            }
+            result = 1;
+        }
+        drag.lastX = x;
+        drag.lastY = y;
+        return result;
+    }
+    case 0x800A:
+        return 1;
+    case 0x800E:
+    case 0x801B:
+        if (GetCaptureWindow() == this) {
+            ReleaseCaptureWindow();
+        }
+        drag.left = drag.middle = false;
+        return 1;
+    case 0x8012:
+        SetCaptureWindow(this);
+        drag.left = true;
+        drag.middle = false;
+        drag.lastX = x;
+        drag.lastY = y;
+        return 1;
+    case 0x801D:
+        SetCaptureWindow(this);
+        drag.middle = true;
+        drag.left = false;
+        drag.lastX = x;
+        drag.lastY = y;
+        return 1;
+    case 0x8016: {
+        if (m_camera == nullptr) {
+            return 1;
+        }
+        ITavarinAppHooks* hooks = GetAppHooks();
+        const int32_t steps = (hooks != nullptr ? hooks->GetWheelDelta() : 0) / 120;
+        float change = static_cast<float>(steps) * kWheelStep;
+        if (hooks != nullptr && (hooks->GetMouseKeyState() & kShiftHeld) != 0) {
+            change *= kShiftWheelFactor;
+        }
+        m_camera->AddZoom(change, false);
+        FollowEye();
+        return 1;
+    }
+    case 0x8022:
+        if (p1 == 256 || p1 == 271) {
+            return 0;
+        }
+        return classEditFieldWin::OnEvent(sender, code, p1, p2);
+    case 0x8033:
+        if (p1 == 256 || p1 == 265 || p1 == 267 || p1 == 271) {
+            return 0;
+        }
+        return classEditFieldWin::OnEvent(sender, code, p1, p2);
+    case 0x8042: {
+        const auto milliseconds = static_cast<float>(p1);
+        if (m_rotationSpeed != 0 && m_camera != nullptr) {
+            m_camera->AddOrbit(0, m_rotationSpeed * milliseconds, false);
+        }
+        if (!m_animationPaused && m_scene != nullptr) {
+            m_scene->FrameMove(milliseconds / 1000.0f);
+        }
+        FollowEye();
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+CSceneViewWnd::CSceneViewWnd(MWin* parent, gfx::Device* device)
+    : CModelViewWindow(parent, device), m_processes(std::make_unique<CProcessManager>()) {
+    SetName("SceneViewWnd");
+    SetCameraButtons(0);
+}
+
+CSceneViewWnd::~CSceneViewWnd() {
+    m_processes->DeleteAllProcesses(true);
+    m_processes.reset();
+    for (ISceneNode* node : m_held) {
+        node->Release();
+    }
+    m_held.clear();
+}
+
+gfx::Result CSceneViewWnd::AddSceneNode(ISceneNode* node, ISceneNode* background) {
+    ISceneNode* root = m_scene != nullptr ? m_scene->GetRoot() : nullptr;
+    if (node == nullptr || root == nullptr) {
+        return gfx::kFail;
+    }
+    gfx::Result r;
+    if (background != nullptr) {
+        if (root->FindDescendant(background->GetName()) == nullptr) {
+            root->AddChild(background);
+        }
+        r = background->AddChild(node);
+    } else {
+        r = root->AddChild(node);
+    }
+    node->AddRef();
+    m_held.push_back(node);
+    return r;
+}
+
+int32_t CSceneViewWnd::ClearScene() {
+    ISceneNode* root = m_scene != nullptr ? m_scene->GetRoot() : nullptr;
+    if (root != nullptr) {
+        ISceneNode* background = GetBackgroundNode();
+        if (background != nullptr) {
+            background->AddRef();
+        }
+        root->RemoveAllChildren();
+        for (ISceneNode* node : m_held) {
+            if (ISceneNode* parent = node->GetParent()) {
+                parent->RemoveChild(node);
+            }
+            node->Release();
+        }
+        m_held.clear();
+        if (background != nullptr) {
+            root->AddChild(background);
+            background->Release();
+        }
+    }
+    m_processes->DeleteAllProcesses(true);
+    return 0;
+}
+
+int32_t CSceneViewWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
+    const uint32_t kind = EventKind(code);
+    if (kind == 0x8006 || kind == 0x800A) {
+        return 0;
+    }
+    if (kind == 0x8020) {
+        return 1;
+    }
+    if (kind == 0x8042 && !m_processesPaused) {
+        m_processes->UpdateProcesses(static_cast<int32_t>(p1));
+    }
+    CModelViewWindow::OnEvent(sender, code, p1, p2);
+    return 0;
+}
+
+MWin* CreateModelViewControl(MWin* parent, MemManager*, uint32_t id, EditFieldDesc*, uint32_t*, gfx::Device* device) {
+    auto* window = new CModelViewWindow(parent, device);
+    window->SetId(id);
+    return window;
+}
+
+MWin* CreateSceneViewControl(MWin* parent, MemManager*, uint32_t id, EditFieldDesc*, uint32_t*, gfx::Device* device) {
+    auto* window = new CSceneViewWnd(parent, device);
+    window->SetId(id);
+    return window;
+}

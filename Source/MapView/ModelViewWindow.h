@@ -1,0 +1,134 @@
+// The model view: one 3D model in a scene of its own (a ship, a planet, an improvement) with an
+// optional background, one light, the model's colours, an orbit camera driven by the camera buttons,
+// the mouse and the wheel, and a slow automatic turn. The scene view adds a process manager, so that
+// a screen can play animated scenes of several nodes in it.
+#pragma once
+
+#include "Window/EditFieldWin.h"
+
+#include "Foundation/Process.h"
+
+#include "Platform/Gfx/GfxTypes.h"
+#include "Platform/Gfx/MathTypes.h"
+
+#include <memory>
+#include <vector>
+
+class ICamera;
+class IScene;
+class ISceneNode;
+
+namespace gfx {
+class Device;
+} // namespace gfx
+
+// The camera buttons' events.
+namespace modelviewevent {
+enum : uint32_t {
+    YawLeft = 0x0432,
+    YawRight = 0x0433,
+    PitchUp = 0x0434,
+    Reset = 0x0435,
+    ViewFromAbove = 0x0436,
+    ViewFromSide = 0x0437,
+    PitchDown = 0x0438,
+    ThreeQuarterView = 0x0439,
+    QuarterDistance = 0x043A,
+    ZoomIn = 0x043B,
+    ZoomOut = 0x043C,
+    ToggleRotation = 0x043D,
+};
+} // namespace modelviewevent
+
+class CModelViewWindow : public classEditFieldWin {
+public:
+    static constexpr float kStartRotationSpeed = 0.000628f;
+    static constexpr float kToggledRotationSpeed = 0.0002f;
+
+    // On the device given, else the program's device.
+    explicit CModelViewWindow(MWin* parent, gfx::Device* device = nullptr);
+    ~CModelViewWindow() override;
+
+    void UpdateRects() override;
+    gfx::Result Render(gfx::Device* device, FontManager* fonts) override;
+    gfx::Result RenderText(gfx::Device*, FontManager*) override { return gfx::kOk; }
+    void OnLostDevice() override;
+    void OnResetDevice() override;
+    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
+
+    virtual void SetRotationSpeed(float speed) { m_rotationSpeed = speed; }
+    virtual void SetMouseRotate(uint8_t on) { m_middleDragRotate = on; }
+    virtual void PanByMouse(int16_t lastX, int16_t lastY, int16_t x, int16_t y);
+    virtual void RotateByMouse(int32_t dx, int32_t dy);
+
+    void SetupCamera();
+    void SetLight(const gfx::Vec3& direction, const gfx::Color& colour);
+    int32_t SetModelColor(int32_t index, const gfx::Color& colour);
+    void SetBackgroundNode(ISceneNode* node);
+    ISceneNode* GetBackgroundNode() const { return m_background; }
+    void SetZoomLimits(float least, float greatest);
+    void SetAnimationPaused(int32_t paused) { m_animationPaused = paused; }
+    void SetMousePan(uint8_t on) { m_leftDragPan = on; }
+    void SetCameraButtons(uint8_t on) { m_cameraButtons = on; }
+    // The model with a reference added, null when none.
+    ISceneNode* GetModelNode();
+    void RemoveModel();
+    // Keeps the node (one reference) as the model "Model", lights and colours it and fits the camera.
+    int32_t SetModel(ISceneNode* node);
+
+    IScene* GetScene() const { return m_scene; }
+    ICamera* GetCamera() const { return m_camera; }
+    float GetRotationSpeed() const { return m_rotationSpeed; }
+    const std::vector<gfx::Color>& GetColors() const { return m_colors; }
+
+protected:
+    void FollowEye();
+    // Stops the camera, turns it back to its start, aims it at the origin within the limits at 1.5
+    // model extents.
+    void ResetCamera();
+    float ModelExtent();
+    void FitCameraTo(float distance);
+
+    IScene* m_scene = nullptr;
+    ICamera* m_camera = nullptr;
+    gfx::Device* m_device = nullptr;
+
+private:
+    ISceneNode* m_background = nullptr;
+    ISceneNode* m_model = nullptr;
+    float m_leastDistance = 10.0f, m_greatestDistance = 500.0f;
+    gfx::Viewport m_viewport{};
+    float m_rotationSpeed = kStartRotationSpeed;
+    uint8_t m_mirroredDrag = 1;
+    std::vector<gfx::Color> m_colors;
+    uint8_t m_cameraButtons = 1, m_leftDragPan = 0, m_middleDragRotate = 1;
+    gfx::Vec3 m_lightDirection{1, -1, -1};
+    gfx::Color m_lightColor{1, 1, 1, 1};
+    int32_t m_animationPaused = 0;
+};
+
+class CSceneViewWnd : public CModelViewWindow {
+public:
+    explicit CSceneViewWnd(MWin* parent, gfx::Device* device = nullptr);
+    ~CSceneViewWnd() override;
+
+    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
+    // Adds the node under the background (added first when the root lacks it), else under the root;
+    // the view holds a reference of its own.
+    gfx::Result AddSceneNode(ISceneNode* node, ISceneNode* background);
+    // Takes every node off the root but the background and ends every process.
+    int32_t ClearScene();
+    CProcessManager* GetProcessManager() { return m_processes.get(); }
+    void SetProcessesPaused(int32_t paused) { m_processesPaused = paused; }
+
+private:
+    std::unique_ptr<CProcessManager> m_processes;
+    int32_t m_processesPaused = 0;
+    std::vector<ISceneNode*> m_held;
+};
+
+// The layout factories of the "ModelViewWindow" and "SceneViewWindow" controls.
+MWin* CreateModelViewControl(MWin* parent, MemManager* memory, uint32_t id, EditFieldDesc* desc, uint32_t* flags,
+                             gfx::Device* device);
+MWin* CreateSceneViewControl(MWin* parent, MemManager* memory, uint32_t id, EditFieldDesc* desc, uint32_t* flags,
+                             gfx::Device* device);

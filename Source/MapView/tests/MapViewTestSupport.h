@@ -1,0 +1,118 @@
+// The map view over the small test galaxy: a device (the recording null device, or the off-screen
+// OpenGL device for pixel tests), a desktop root with the view under it, the view installed as the
+// galaxy map view and its hooks as the model's map-view hooks.
+#pragma once
+
+#include "MapView/3DWindow.h"
+#include "MapView/MapViewHooks.h"
+
+#include "GraphicsTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
+#include "WindowTestSupport.h"
+
+#include "Window/EventRouting.h"
+
+#include "Core/ModelServices.h"
+#include "Galaxy/Star.h"
+#include "Rendra/Camera.h"
+#include "Rendra/Scene.h"
+
+#include "Platform/Gfx/GlDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace mapviewtest {
+
+// Test hooks whose mouse key state the test sets.
+class MapViewAppHooks : public TestAppHooks {
+public:
+    uint16_t GetMouseKeyState() override { return keyState; }
+    uint16_t keyState = 0;
+};
+
+// A plain scene node standing for an object's graphic in the bookkeeping tests.
+inline ISceneNode* NewGraphic(const std::string& name) {
+    auto* node = new CSceneNode();
+    node->AddRef();
+    node->SetName(name.c_str());
+    return node;
+}
+
+class MapViewTest : public MapTest {
+protected:
+    static constexpr int16_t kWidth = 800, kHeight = 600;
+
+    void SetUp() override {
+        MapTest::SetUp();
+        ResetEventRouting();
+        MakeDevice();
+        appHooks.device = device;
+        appHooks.screenWidth = kWidth;
+        appHooks.screenHeight = kHeight;
+        SetAppHooks(&appHooks);
+        ModelServices services = Services();
+        services.mapView = &TheGalaxyMapViewHooks();
+        scopedServices = std::make_unique<ScopedModelServices>(services);
+        root = new MWin(nullptr);
+        root->SetSize(kWidth, kHeight);
+        view = new C3DWindow(root);
+        view->SetPosition(0, 0);
+        view->SetSize(kWidth, kHeight);
+        view->Show();
+        SetGalaxyMapView(view);
+    }
+
+    void TearDown() override {
+        SetGalaxyMapView(nullptr);
+        delete view;
+        view = nullptr;
+        delete root;
+        root = nullptr;
+        scopedServices.reset();
+        SetAppHooks(nullptr);
+        ResetEventRouting();
+        MapTest::TearDown();
+    }
+
+    virtual void MakeDevice() {
+        nullDevice = ::MakeNullDevice(kWidth, kHeight);
+        device = nullDevice.Get();
+    }
+
+    // Builds the map of the test galaxy (3 sectors across).
+    void BuildMap() {
+        view->BuildMapView(galaxy.get());
+        ASSERT_TRUE(view->IsMapBuilt());
+    }
+
+    // Hangs a plain graphic named by the object's key under its sector node.
+    ISceneNode* Attach(XRObject* object, const std::string& key) {
+        object->SetUniqueKey(key);
+        ISceneNode* node = NewGraphic(key);
+        EXPECT_TRUE(view->AttachObjectGraphic(node, object));
+        return node;
+    }
+
+    ISceneNode* Find(XRObject* object) {
+        ISceneNode* graphic = nullptr;
+        view->FindGraphic(object, &graphic, nullptr);
+        return graphic;
+    }
+
+    int32_t Send(uint32_t kind, int32_t x, int32_t y, EventParam p1 = 0) {
+        return view->OnEvent(view, EventCode(kind, view->GetId()), p1, MakePointParam(x, y));
+    }
+
+    graphicstest::ModelResInstall resources;
+    MapViewAppHooks appHooks;
+    gfx::Ref<gfx::NullDevice> nullDevice;
+    gfx::Device* device = nullptr;
+    std::unique_ptr<ScopedModelServices> scopedServices;
+    MWin* root = nullptr;
+    C3DWindow* view = nullptr;
+};
+
+} // namespace mapviewtest

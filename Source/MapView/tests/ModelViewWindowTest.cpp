@@ -1,0 +1,188 @@
+// The model view and the scene view headless on the OpenGL device: a lit planet model drawn and
+// coloured, the camera buttons (the rotation toggle, the three-quarter view without a model), the
+// middle-button drag turning the other way only in the upper half of the window's height, and a scene
+// view cleared down to its background.
+#include "MapView/ModelViewWindow.h"
+
+#include "Graphics/PlanetoidGraphic.h"
+#include "Graphics/tests/GraphicsPixelSupport.h"
+
+#include "Rendra/Camera.h"
+
+#include "Window/EventRouting.h"
+#include "Window/WindowEvents.h"
+
+#include <vector>
+
+namespace {
+
+// Records the drags' turns.
+class RecordingModelView : public CModelViewWindow {
+public:
+    using CModelViewWindow::CModelViewWindow;
+    void RotateByMouse(int32_t dx, int32_t dy) override {
+        turns.push_back({dx, dy});
+        CModelViewWindow::RotateByMouse(dx, dy);
+    }
+    std::vector<std::pair<int32_t, int32_t>> turns;
+};
+
+class ModelViewWindowTest : public graphicstest::MapPixelFixture {
+protected:
+    void SetUp() override {
+        MapPixelFixture::SetUp();
+        resources.manager->meshes["sphere.x"] = graphicstest::MakeSphereMesh(device.Get(), {1, 1, 1}, 32, 16);
+        resources.AddSolidTexture(device.Get(), "C03.png", 0xFF3070D0u);
+        resources.AddSolidTexture(device.Get(), "PlanetHalo.png", 0x00000000u);
+        root = new classEditFieldWin(nullptr);
+        root->SetSize(256, 256);
+        root->Show();
+    }
+    void TearDown() override {
+        delete root;
+        MapPixelFixture::TearDown();
+    }
+    CPlanetoidGraphic* MakePlanet() {
+        auto* planet = new CPlanetoidGraphic();
+        planet->AddRef();
+        planet->SetUpWithFile(0, 40, "C03.png", {1, 0, 0}, {1, 1, 1, 1});
+        planet->SetPopulation(0);
+        planet->SetQuality(0);
+        return planet;
+    }
+    classEditFieldWin* root = nullptr;
+};
+
+TEST_F(ModelViewWindowTest, APlanetModelIsLitColouredAndDrawnFillingTheView) {
+    auto* view = new CModelViewWindow(root, device.Get());
+    view->SetPosition(0, 0);
+    view->SetSize(256, 256);
+    view->UpdateRects();
+    view->Show();
+    view->SetLight({1, -1, 0}, {1, 1, 1, 1});
+    EXPECT_EQ(view->SetModelColor(3, gfx::Color(1, 0, 0, 1)), 0);
+    ASSERT_EQ(view->GetColors().size(), 4u);
+    EXPECT_EQ(view->GetColors()[0], gfx::Color(1, 1, 1, 1));
+    EXPECT_EQ(view->GetColors()[3], gfx::Color(1, 0, 0, 1));
+    CPlanetoidGraphic* planet = MakePlanet();
+    ASSERT_EQ(planet->Init(view->GetScene()), gfx::kOk);
+    view->SetModel(planet);
+    planet->Release();
+    EXPECT_STREQ(planet->GetName(), "Model");
+    gfx::Vec3 light;
+    planet->GetLightDirection(&light);
+    EXPECT_NEAR(light.x, 0.7071f, 1e-3f);
+
+    device->Clear(0, nullptr, gfx::clear::Target | gfx::clear::ZBuffer, 0xFF000000u, 1.0f, 0);
+    device->BeginScene();
+    ASSERT_EQ(view->Render(device.Get(), nullptr), gfx::kOk);
+    device->EndScene();
+    gfx::Ref<gfx::Surface> back, copy;
+    ASSERT_EQ(device->GetBackBuffer(0, back.Out()), gfx::kOk);
+    ASSERT_EQ(
+        device->CreateOffscreenPlainSurface(kSize, kSize, gfx::Format::A8R8G8B8, gfx::Pool::SystemMem, copy.Out()),
+        gfx::kOk);
+    ASSERT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
+    std::vector<uint32_t> px(kSize * kSize);
+    gfx::LockedRect locked;
+    ASSERT_EQ(copy->LockRect(&locked, nullptr, gfx::lock::ReadOnly), gfx::kOk);
+    for (uint32_t y = 0; y < kSize; ++y) {
+        gfx::DecodeRow(gfx::Format::A8R8G8B8, static_cast<const uint8_t*>(locked.bits) + y * locked.pitch,
+                       px.data() + y * kSize, kSize);
+    }
+    copy->UnlockRect();
+    WriteShot(px, "model-view-planet");
+    int lit = 0;
+    for (uint32_t p : px) {
+        lit += (p & 0xFF) > 0x40 ? 1 : 0;
+    }
+    // At 1.5 extents the planet fills a good part of the window.
+    EXPECT_GT(lit, 2000);
+    delete view;
+}
+
+TEST_F(ModelViewWindowTest, CameraButtonsToggleTheTurnAndWaitForAModel) {
+    auto* view = new CModelViewWindow(root, device.Get());
+    view->SetSize(200, 100);
+    view->UpdateRects();
+    ICamera* camera = view->GetCamera();
+    EXPECT_FLOAT_EQ(view->GetRotationSpeed(), CModelViewWindow::kStartRotationSpeed);
+    EXPECT_EQ(view->OnEvent(nullptr, EventCode(modelviewevent::ToggleRotation), 0, 0), 1);
+    EXPECT_EQ(view->GetRotationSpeed(), 0.0f);
+    EXPECT_EQ(view->OnEvent(nullptr, EventCode(modelviewevent::ToggleRotation), 0, 0), 1);
+    EXPECT_FLOAT_EQ(view->GetRotationSpeed(), CModelViewWindow::kToggledRotationSpeed);
+
+    camera->Update(0);
+    const float pitch = camera->GetPitch(), yaw = camera->GetYaw(), distance = camera->GetDistance();
+    EXPECT_EQ(view->OnEvent(nullptr, EventCode(modelviewevent::ThreeQuarterView), 0, 0), 1);
+    camera->Update(0);
+    EXPECT_EQ(camera->GetPitch(), pitch);
+    EXPECT_EQ(camera->GetYaw(), yaw);
+    EXPECT_EQ(camera->GetDistance(), distance);
+    // Buttons off: not taken.
+    view->SetCameraButtons(0);
+    EXPECT_EQ(view->OnEvent(nullptr, EventCode(modelviewevent::ZoomIn), 0, 0), 0);
+    delete view;
+}
+
+TEST_F(ModelViewWindowTest, TheMirroredDragTurnsBackOnlyInTheUpperHalfOfTheHeight) {
+    auto* view = new RecordingModelView(root, device.Get());
+    // Wide and low: half the width (100) lies below the window, half the height (25) inside it.
+    view->SetPosition(0, 0);
+    view->SetSize(200, 50);
+    view->UpdateRects();
+    struct Case {
+        int16_t y;
+        int32_t expectedDx;
+    };
+    // A drag 10 pixels to the right: dx = last x - x = -10, turned the other way in the upper half.
+    for (const Case& c : {Case{10, 10}, Case{40, -10}}) {
+        view->turns.clear();
+        view->OnEvent(nullptr, EventCode(0x801D), 0, MakePointParam(100, c.y));
+        EXPECT_EQ(view->OnEvent(nullptr, EventCode(0x8004), 0, MakePointParam(110, c.y)), 1);
+        view->OnEvent(nullptr, EventCode(0x801B), 0, MakePointParam(110, c.y));
+        ASSERT_EQ(view->turns.size(), 1u) << c.y;
+        EXPECT_EQ(view->turns[0].first, c.expectedDx) << c.y;
+    }
+    // Without the capture a move turns nothing.
+    view->turns.clear();
+    EXPECT_EQ(view->OnEvent(nullptr, EventCode(0x8004), 0, MakePointParam(120, 40)), 0);
+    EXPECT_TRUE(view->turns.empty());
+    delete view;
+}
+
+TEST_F(ModelViewWindowTest, ASceneViewClearsDownToItsBackgroundAndEndsItsProcesses) {
+    auto* view = new CSceneViewWnd(root, device.Get());
+    auto* background = new CSceneNode();
+    background->AddRef();
+    background->SetName("Sky");
+    view->SetBackgroundNode(background);
+    auto* first = new CSceneNode();
+    first->AddRef();
+    auto* second = new CSceneNode();
+    second->AddRef();
+    EXPECT_EQ(view->AddSceneNode(first, background), gfx::kOk);
+    EXPECT_EQ(view->AddSceneNode(second, nullptr), gfx::kOk);
+    EXPECT_EQ(view->AddSceneNode(nullptr, nullptr), gfx::kFail);
+    EXPECT_EQ(first->GetParent(), background);
+    struct Waiting : CProcess {
+        Waiting() : CProcess(0) {}
+    };
+    view->GetProcessManager()->Attach(ProcessPtr(new Waiting()));
+    EXPECT_EQ(view->GetProcessManager()->GetProcessCount(), 1u);
+    EXPECT_EQ(view->ClearScene(), 0);
+    ISceneNode* root = view->GetScene()->GetRoot();
+    EXPECT_EQ(root->GetChildCount(), 1);
+    EXPECT_EQ(root->GetChild(0), background);
+    EXPECT_EQ(first->GetParent(), nullptr);
+    EXPECT_EQ(second->GetParent(), nullptr);
+    EXPECT_EQ(view->GetProcessManager()->GetProcessCount(), 0u);
+    EXPECT_EQ(view->OnEvent(nullptr, EventCode(0x8020), 0, 0), 1);
+    EXPECT_EQ(view->OnEvent(nullptr, EventCode(0x8006), 0, 0), 0);
+    first->Release();
+    second->Release();
+    background->Release();
+    delete view;
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+// The planet surface window headless on the OpenGL device: a synthetic 8 x 4 surface laid out and
+// fitted to the window, its tiles drawn with their generated colours, clicks at projected tile
+// centres reported as tiles (column offset, mirror, boundaries), overlays and the cursor, and a
+// later surface of another size.
+#include "MapView/Planet3DWindow.h"
+
+#include "Graphics/OverlayGraphic.h"
+#include "Graphics/PlanetTerrainGraphic.h"
+#include "Graphics/tests/GraphicsPixelSupport.h"
+
+#include "Galaxy/HeightField.h"
+#include "Planets/PlanetSurface.h"
+
+#include "Foundation/CoreRefCount.h"
+
+#include "Rendra/Camera.h"
+
+#include "Window/WindowEvents.h"
+
+#include <vector>
+
+namespace {
+
+using gfx::testing::NearColor;
+
+// The parent: records the tile events the window sends.
+class TileEventParent : public classEditFieldWin {
+public:
+    TileEventParent() : classEditFieldWin(nullptr) { SetName("PlanetScreen"); }
+    struct Seen {
+        uint32_t code;
+        int32_t column, row;
+    };
+    int32_t OnEvent(MWin*, uint32_t code, EventParam p1, EventParam p2) override {
+        seen.push_back({code, static_cast<int16_t>(p1), static_cast<int16_t>(p2)});
+        return 1;
+    }
+    std::vector<Seen> seen;
+};
+
+class PlanetWindowTest : public graphicstest::MapPixelFixture {
+protected:
+    void SetUp() override {
+        MapPixelFixture::SetUp();
+        ClearTerrainColorSchemes();
+        surface = MakeSurface(8, 4, 3);
+        parent = new TileEventParent();
+        parent->SetSize(256, 256);
+        window = new CPlanet3DWindow(parent, device.Get());
+        window->SetPosition(0, 64);
+        window->SetSize(256, 128);
+        parent->Show();
+        window->Show();
+    }
+    void TearDown() override {
+        delete window;
+        delete parent;
+        MapPixelFixture::TearDown();
+    }
+    static CoreRef<CPlanetSurface> MakeSurface(int32_t columns, int32_t rows, uint32_t seed) {
+        CoreRef<CPlanetSurface> made(new CPlanetSurface());
+        made->SetRandomSeed(seed);
+        made->Initialize(nullptr, columns, rows, kSurfaceSamplesPerTile);
+        IHeightField* field = made->GetHeightField();
+        // Each tile column one band of the default ramp, so neighbouring tiles differ.
+        const float heights[8] = {0.1f, 0.3f, 0.47f, 0.52f, 0.57f, 0.62f, 0.75f, 0.85f};
+        for (int32_t y = 0; y < field->GetHeight(); ++y) {
+            for (int32_t x = 0; x < field->GetWidth(); ++x) {
+                const int32_t tx = std::min(x * columns / field->GetWidth(), columns - 1);
+                field->SetValue(x, y, heights[tx % 8]);
+            }
+        }
+        for (int32_t x = 0; x < columns; ++x) {
+            for (int32_t y = 0; y < rows; ++y) {
+                made->SetTerrain(x, y, kTerrainUsable);
+            }
+        }
+        return made;
+    }
+    std::vector<uint32_t> RenderWindow() {
+        device->Clear(0, nullptr, gfx::clear::Target | gfx::clear::ZBuffer, 0xFF000000u, 1.0f, 0);
+        device->BeginScene();
+        EXPECT_EQ(window->Render(device.Get(), nullptr), gfx::kOk);
+        device->EndScene();
+        gfx::Ref<gfx::Surface> back, copy;
+        EXPECT_EQ(device->GetBackBuffer(0, back.Out()), gfx::kOk);
+        EXPECT_EQ(
+            device->CreateOffscreenPlainSurface(kSize, kSize, gfx::Format::A8R8G8B8, gfx::Pool::SystemMem, copy.Out()),
+            gfx::kOk);
+        EXPECT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
+        std::vector<uint32_t> pixels(kSize * kSize);
+        gfx::LockedRect locked;
+        EXPECT_EQ(copy->LockRect(&locked, nullptr, gfx::lock::ReadOnly), gfx::kOk);
+        for (uint32_t y = 0; y < kSize; ++y) {
+            gfx::DecodeRow(gfx::Format::A8R8G8B8, static_cast<const uint8_t*>(locked.bits) + y * locked.pitch,
+                           pixels.data() + y * kSize, kSize);
+        }
+        copy->UnlockRect();
+        return pixels;
+    }
+    // The screen point of a displayed tile's centre.
+    gfx::Vec2 TileCentreOnScreen(PlanetTileRef shown) {
+        const auto unit = static_cast<float>(window->GetTileSize() * 32);
+        gfx::Vec3 world((static_cast<float>(shown.column) + 0.5f) * unit, 0,
+                        (static_cast<float>(shown.row) + 0.5f) * unit);
+        gfx::Vec2 screen;
+        window->GetCamera()->Project(&screen, &world);
+        return screen;
+    }
+    int32_t Click(gfx::Vec2 screen, uint32_t kind = 0x8006) {
+        // Window coordinates: the window stands at (0, 64).
+        return window->OnEvent(nullptr, EventCode(kind),
+                               MakePointParam(static_cast<int32_t>(screen.x), static_cast<int32_t>(screen.y) - 64), 0);
+    }
+
+    CoreRef<CPlanetSurface> surface;
+    TileEventParent* parent = nullptr;
+    CPlanet3DWindow* window = nullptr;
+};
+
+TEST_F(PlanetWindowTest, TheSurfaceFillsTheWindowAndClicksReportTheirTiles) {
+    window->SetSurface(surface.Get());
+    const int32_t* rect = window->GetMapRect();
+    EXPECT_LE(std::abs(256 - std::abs(rect[2] - rect[0])), 2) << rect[0] << " " << rect[2];
+    ASSERT_NE(window->GetTileGraphic({7, 3}), nullptr);
+    EXPECT_EQ(window->GetTileGraphic({8, 0}), nullptr);
+
+    std::vector<uint32_t> px = RenderWindow();
+    WriteShot(px, "planet-window");
+    // Each tile shows its own colours: the middle texel of tiles in the inner rows.
+    for (int32_t x = 0; x < 8; ++x) {
+        auto* tile = new CPlanetTerrainGraphic();
+        tile->AddRef();
+        tile->SetLayout(kSurfaceSamplesPerTile, kSurfaceSamplesPerTile, 32);
+        std::vector<uint16_t> texels;
+        ASSERT_TRUE(tile->GenerateTileTexels(surface.Get(), 8, 4, x, 1, "", texels));
+        tile->Release();
+        uint32_t expected = 0;
+        gfx::DecodeRow(gfx::Format::R5G6B5, reinterpret_cast<const uint8_t*>(&texels[16 * 32 + 16]), &expected, 1);
+        gfx::Vec2 at = TileCentreOnScreen({x, 1});
+        EXPECT_TRUE(NearColor(At(px, at), expected, 12)) << x << ": " << std::hex << At(px, at) << " vs " << expected;
+    }
+
+    struct Case {
+        int32_t offset;
+        bool mirrored;
+    };
+    for (const Case& c : {Case{0, false}, Case{-3, false}, Case{2, true}}) {
+        surface->SetTerrainTileOffset(c.offset);
+        surface->SetFlipHorizontal(c.mirrored);
+        window->SetSurface(surface.Get());
+        for (int32_t x = 0; x < 8; ++x) {
+            for (int32_t y = 0; y < 4; ++y) {
+                parent->seen.clear();
+                const PlanetTileRef shown = window->DisplayedPosition({x, y});
+                EXPECT_EQ(Click(TileCentreOnScreen(shown), x % 2 == 0 ? 0x8006 : 0x8008), 1);
+                ASSERT_EQ(parent->seen.size(), 1u) << x << "," << y;
+                EXPECT_EQ(parent->seen[0].code, EventCode(x % 2 == 0 ? kPlanetTileClicked : kPlanetTileDoubleClicked));
+                EXPECT_EQ(parent->seen[0].column, x) << c.offset << " " << c.mirrored;
+                EXPECT_EQ(parent->seen[0].row, y);
+            }
+        }
+    }
+    // On the map's boundary line, or outside it: nothing, still taken.
+    parent->seen.clear();
+    EXPECT_EQ(Click({static_cast<float>(rect[0]), static_cast<float>((rect[1] + rect[3]) / 2)}), 1);
+    EXPECT_EQ(Click({static_cast<float>((rect[0] + rect[2]) / 2), static_cast<float>(std::max(rect[1], rect[3]) + 10)}),
+              1);
+    EXPECT_TRUE(parent->seen.empty());
+}
+
+TEST_F(PlanetWindowTest, OverlaysCursorTicksAndALargerSurface) {
+    resources.AddSolidTexture(device.Get(), "MapOverlay_Cursor.png", 0xFFFFFFFFu);
+    resources.AddSolidTexture(device.Get(), "Farm.png", 0xFFFF8000u);
+    window->SetSurface(surface.Get());
+    ASSERT_NE(window->GetCursor(), nullptr);
+    EXPECT_TRUE(window->MoveCursorToTile({2, 1}));
+    EXPECT_FALSE(window->MoveCursorToTile({8, 1}));
+    window->SetCursorVisible(true);
+    EXPECT_FALSE(window->GetCursor()->IsHidden());
+    // A tick pulses the cursor.
+    const int32_t alpha = window->GetCursor()->GetAlpha();
+    window->OnEvent(nullptr, EventCode(0x8042), 100, 0);
+    EXPECT_NE(window->GetCursor()->GetAlpha(), alpha);
+
+    // With overlays off a newly visible overlay waits for them to be shown.
+    COverlayGraphic* overlay = window->GetOverlay({1, 1});
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->IsHidden());
+    window->ShowTileOverlays(false);
+    window->SetTileOverlayVisible({1, 1}, true);
+    EXPECT_TRUE(overlay->IsHidden());
+    window->ShowTileOverlays(true);
+    EXPECT_FALSE(overlay->IsHidden());
+    window->SetTileOverlay({1, 1}, 140, 255, 255, 255, "Farm.png");
+    EXPECT_EQ(overlay->GetColor() >> 24, 140u);
+    std::vector<uint32_t> px = RenderWindow();
+    WriteShot(px, "planet-window-overlay-cursor");
+    // The orange picture at 140/255 over the tile, and the white cursor over its own tile.
+    const uint32_t overlaid = At(px, TileCentreOnScreen(window->DisplayedPosition({1, 1})));
+    EXPECT_GT((overlaid >> 16) & 0xFF, 0x80u) << std::hex << overlaid;
+    const uint32_t cursorPixel = At(px, TileCentreOnScreen(window->DisplayedPosition({2, 1})));
+    EXPECT_GT(cursorPixel & 0xFF, 0x80u) << std::hex << cursorPixel;
+
+    // A surface with more columns and rows builds a grid of its size.
+    CoreRef<CPlanetSurface> larger = MakeSurface(12, 6, 9);
+    window->SetSurface(larger.Get());
+    EXPECT_NE(window->GetTileGraphic({11, 5}), nullptr);
+    EXPECT_NE(window->GetOverlay({11, 5}), nullptr);
+    px = RenderWindow();
+    WriteShot(px, "planet-window-larger-surface");
+    parent->seen.clear();
+    Click(TileCentreOnScreen(window->DisplayedPosition({11, 5})));
+    ASSERT_EQ(parent->seen.size(), 1u);
+    EXPECT_EQ(parent->seen[0].column, 11);
+    EXPECT_EQ(parent->seen[0].row, 5);
+}
+
+} // namespace
