@@ -10,11 +10,20 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
+// The calling thread's CPU time in milliseconds: on a busy machine the wall time of a single
+// save or load also counts the other programs' turns.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
+
 constexpr int32_t kLargestGalaxy = 6;
 constexpr int32_t kMostCivilizations = 26;
 
@@ -31,7 +40,9 @@ struct PlayedGame {
         path = (std::filesystem::temp_directory_path() / "halvane-bench-played.sav").string();
         // The process's first save: its buffer sized from the galaxy, its memory new.
         const auto start = std::chrono::steady_clock::now();
+        const double startCpu = ThreadCpuMs();
         game->Galaxy().SaveGame(path.c_str());
+        firstSaveCpuMs = ThreadCpuMs() - startCpu;
         firstSaveMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     ~PlayedGame() { std::filesystem::remove(path); }
@@ -39,8 +50,10 @@ struct PlayedGame {
     std::unique_ptr<ComputerTestGame> game;
     std::string path;
     double firstSaveMs = 0.0;
+    double firstSaveCpuMs = 0.0;
     // The process's first load, kept by the first pass of BM_ReadPlayedSave.
     double firstLoadMs = -1.0;
+    double firstLoadCpuMs = -1.0;
 };
 
 PlayedGame& Played() {
@@ -74,6 +87,7 @@ void BM_WritePlayedSave(benchmark::State& state) {
     }
     CountPlayedGame(state, played);
     state.counters["firstSaveMs"] = played.firstSaveMs;
+    state.counters["firstSaveCpuMs"] = played.firstSaveCpuMs;
 }
 BENCHMARK(BM_WritePlayedSave)->Unit(benchmark::kMillisecond);
 
@@ -96,14 +110,17 @@ void BM_ReadPlayedSave(benchmark::State& state) {
     for (auto _ : state) {
         ForgetNotices(state, played);
         const auto start = std::chrono::steady_clock::now();
+        const double startCpu = ThreadCpuMs();
         benchmark::DoNotOptimize(played.game->Galaxy().LoadGame(played.path.c_str()));
         if (played.firstLoadMs < 0.0) {
+            played.firstLoadCpuMs = ThreadCpuMs() - startCpu;
             played.firstLoadMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         }
     }
     CountPlayedGame(state, played);
     state.counters["firstLoadMs"] = played.firstLoadMs;
+    state.counters["firstLoadCpuMs"] = played.firstLoadCpuMs;
 }
 BENCHMARK(BM_ReadPlayedSave)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -247,50 +248,118 @@ void FindValueRange(const std::vector<float>& values, float& lowest, float& high
     highest = *high;
 }
 
-// The generator's raw draws of one pass, taken in runs: exactly as many as the pass uses, so the
-// generator stands where one draw at a time would have left it.
-class PassDraws {
-public:
-    PassDraws(CCoreRandomMT& random, size_t count) : m_random(random), m_remaining(count) {}
+// Four lanes of words, floats and doubles. The lanes do what the plain arithmetic does, value by
+// value (no fused operation, the same rounding), so the field is the same as one value at a time.
+using FloatLanes = float __attribute__((vector_size(16)));
+using DoubleLanes = double __attribute__((vector_size(32)));
+using WordLanes = uint32_t __attribute__((vector_size(16)));
+using IntLanes = int32_t __attribute__((vector_size(16)));
 
-    uint32_t Next() {
-        if (m_at == m_filled) {
-            m_filled = std::min(m_remaining, kRun);
-            m_random.Fill(m_run, m_filled);
-            m_remaining -= m_filled;
-            m_at = 0;
+FloatLanes LoadLanes(const float* from) {
+    FloatLanes lanes;
+    std::memcpy(&lanes, from, sizeof lanes);
+    return lanes;
+}
+
+void StoreLanes(float* to, FloatLanes lanes) {
+    std::memcpy(to, &lanes, sizeof lanes);
+}
+
+// One pass's displacements between -amplitude and amplitude, in the order the points take them:
+// the generator's RangeReal written out (the same double arithmetic gives the same value), one raw
+// draw each; none drawn, and all 0, for an amplitude of 0 or less.
+class Displacements {
+public:
+    explicit Displacements(float amplitude) : m_low(-amplitude), m_high(amplitude), m_draws(!(m_high <= m_low)) {}
+
+    // The next count displacements into out.
+    void Next(CCoreRandomMT& random, float* out, size_t count) {
+        if (!m_draws) {
+            std::fill_n(out, count, 0.0f);
+            return;
         }
-        return m_run[m_at++];
+        while (count > kRun) {
+            NextRun(random, out, kRun);
+            out += kRun;
+            count -= kRun;
+        }
+        NextRun(random, out, count);
     }
+
+    static constexpr size_t kRun = 1024;
 
 private:
-    static constexpr size_t kRun = 1024;
-    CCoreRandomMT& m_random;
-    size_t m_remaining;
-    size_t m_at = 0;
-    size_t m_filled = 0;
-    uint32_t m_run[kRun];
-};
-
-// One pass's displacement between -amplitude and amplitude: the generator's RangeReal written out
-// (the same double arithmetic gives the same value); no draw at all for an amplitude of 0 or less.
-struct Displacement {
-    explicit Displacement(float amplitude) : low(-amplitude), high(amplitude), draws(!(high <= low)) {}
-
-    float Of(PassDraws& pass) const {
-        if (!draws) {
-            return 0.0f;
+    void NextRun(CCoreRandomMT& random, float* out, size_t count) {
+        count = std::min(count, kRun);
+        random.Fill(m_words, count);
+        const double span = m_high - m_low;
+        const size_t whole = count - count % 4;
+        size_t i = 0;
+        for (; i < whole; i += 4) {
+            WordLanes words;
+            std::memcpy(&words, m_words + i, sizeof words);
+            // A word as a double through the signed conversion: the top bit flipped and 2^31
+            // added back, both exact for every 32-bit value (as is the + 1 after).
+            const IntLanes signedWords = __builtin_convertvector(words ^ 0x80000000u, IntLanes);
+            const DoubleLanes draw = __builtin_convertvector(signedWords, DoubleLanes) + 2147483648.0;
+            const DoubleLanes unit = (draw + 1.0) / (4294967296.0 + 1.0);
+            const FloatLanes value = __builtin_convertvector(m_low + unit * span, FloatLanes);
+            StoreLanes(out + i, value);
         }
-        const double unit = (static_cast<double>(pass.Next()) + 1.0) / (4294967296.0 + 1.0);
-        return static_cast<float>(low + unit * (high - low));
+        for (; i < count; ++i) {
+            const double unit = (static_cast<double>(m_words[i]) + 1.0) / (4294967296.0 + 1.0);
+            out[i] = static_cast<float>(m_low + unit * span);
+        }
     }
 
-    double low;
-    double high;
-    bool draws;
+    double m_low;
+    double m_high;
+    bool m_draws;
+    uint32_t m_words[kRun];
 };
-} // namespace
 
+// The last pass (step 1) over one column, in the generator's order. Each point becomes the mean of
+// itself, its lower neighbour and the two of the next column, then (in the edge half) the mean of
+// itself thrice and its right neighbour, then of itself thrice and its lower neighbour. A point
+// reads its lower neighbour before that one is written, except the last of the column, whose
+// lower neighbour (wrapped) is the column's first, already written; the next column is read as
+// it stands (the first column, already written, for the last). So four points at a time read
+// exactly what one point at a time reads.
+void LastPassCentres(float* column, const float* next, const float* shifts, int32_t height) {
+    const auto count = static_cast<size_t>(height);
+    size_t y = 0;
+    for (; y + 4 < count; y += 4) {
+        const FloatLanes mean =
+            (LoadLanes(column + y) + LoadLanes(next + y) + LoadLanes(column + y + 1) + LoadLanes(next + y + 1)) / 4.0f;
+        StoreLanes(column + y, mean + LoadLanes(shifts + y));
+    }
+    for (; y < count; ++y) {
+        const size_t below = y + 1 < count ? y + 1 : 0;
+        column[y] = (column[y] + next[y] + column[below] + next[below]) / 4.0f + shifts[y];
+    }
+}
+
+// shifts holds the pairs of displacements (across, then down) point by point.
+void LastPassEdges(float* column, const float* next, const float* shifts, int32_t height) {
+    const auto count = static_cast<size_t>(height);
+    size_t y = 0;
+    for (; y + 4 < count; y += 4) {
+        const FloatLanes first = LoadLanes(shifts + 2 * y);
+        const FloatLanes second = LoadLanes(shifts + 2 * y + 4);
+        const FloatLanes across = __builtin_shufflevector(first, second, 0, 2, 4, 6);
+        const FloatLanes down = __builtin_shufflevector(first, second, 1, 3, 5, 7);
+        const FloatLanes own = LoadLanes(column + y);
+        const FloatLanes top = (own + LoadLanes(next + y) + own + own) / 4.0f + across;
+        StoreLanes(column + y, (top + LoadLanes(column + y + 1) + top + top) / 4.0f + down);
+    }
+    for (; y < count; ++y) {
+        const size_t below = y + 1 < count ? y + 1 : 0;
+        const float own = column[y];
+        const float top = (own + next[y] + own + own) / 4.0f + shifts[2 * y];
+        column[y] = (top + column[below] + top + top) / 4.0f + shifts[2 * y + 1];
+    }
+}
+} // namespace
 int32_t CMidpointDisplacementHF::Generate(int32_t width, int32_t height, float roughness, uint32_t seed, bool zeroSeeds,
                                           bool reseed) {
     if (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)) {
@@ -347,45 +416,72 @@ int32_t CMidpointDisplacementHF::Generate(int32_t width, int32_t height, float r
     }
 
     // The points are visited in the generator's order: the last pass (step 1) reads points of its
-    // own pass, so the order decides the field.
-    while (step >= 1) {
+    // own pass, so the order decides the field. Before it, a pass reads only points of earlier
+    // passes, and its order only decides which draw each point takes.
+    thread_local std::vector<float> shifts;
+    shifts.resize(2 * column);
+    for (; step >= 2; step /= 2) {
         const int32_t half = step / 2;
-        const Displacement displacement(range / 2.0f);
-        const size_t cells = static_cast<size_t>(width / step) * static_cast<size_t>(height / step);
-        PassDraws centres(m_random, displacement.draws ? cells : 0);
+        Displacements displacements(range / 2.0f);
+        // A column of cells takes its run of draws: the centres' columns first, then the edges'.
+        const auto cellsDown = static_cast<size_t>(height / step);
         for (int32_t x = 0; x < width; x += step) {
+            displacements.Next(m_random, shifts.data(), cellsDown);
+            const float* shift = shifts.data();
             for (int32_t y = 0; y < height; y += step) {
                 const float mean = (at(x, y) + at(x + step, y) + at(x, y + step) + at(x + step, y + step)) / 4.0f;
-                at(x + half, y + half) = mean + displacement.Of(centres);
+                at(x + half, y + half) = mean + *shift++;
             }
         }
-        PassDraws edges(m_random, displacement.draws ? 2 * cells : 0);
         for (int32_t x = 0; x < width; x += step) {
+            displacements.Next(m_random, shifts.data(), 2 * cellsDown);
+            const float* shift = shifts.data();
             for (int32_t y = 0; y < height; y += step) {
                 const float top = (at(x, y) + at(x + step, y) + at(x + half, y + half) + at(x + half, y - half)) / 4.0f;
-                at(x + half, y) = top + displacement.Of(edges);
+                at(x + half, y) = top + *shift++;
                 const float left =
                     (at(x, y) + at(x, y + step) + at(x + half, y + half) + at(x - half, y + half)) / 4.0f;
-                at(x, y + half) = left + displacement.Of(edges);
+                at(x, y + half) = left + *shift++;
             }
         }
         range *= rangeFactor;
-        step /= 2;
+    }
+    {
+        // The last pass, column by column: every centre first, then every edge.
+        Displacements displacements(range / 2.0f);
+        float* const first = columns.data();
+        for (int32_t x = 0; x < width; ++x) {
+            displacements.Next(m_random, shifts.data(), column);
+            LastPassCentres(first + static_cast<size_t>(x) * column,
+                            first + static_cast<size_t>((x + 1) & maskX) * column, shifts.data(), height);
+        }
+        for (int32_t x = 0; x < width; ++x) {
+            displacements.Next(m_random, shifts.data(), 2 * column);
+            LastPassEdges(first + static_cast<size_t>(x) * column,
+                          first + static_cast<size_t>((x + 1) & maskX) * column, shifts.data(), height);
+        }
     }
 
     // Back to rows, stretched to span 0 to 1 as Normalize does.
     float lowest = 0.0f;
     float highest = 0.0f;
     FindValueRange(columns, lowest, highest);
-    const bool stretch = highest > lowest;
-    const float span = highest - lowest;
+    if (highest > lowest) {
+        const float span = highest - lowest;
+        size_t i = 0;
+        for (; i + 4 <= columns.size(); i += 4) {
+            StoreLanes(columns.data() + i, (LoadLanes(columns.data() + i) - lowest) / span);
+        }
+        for (; i < columns.size(); ++i) {
+            columns[i] = (columns[i] - lowest) / span;
+        }
+    }
     constexpr int32_t kBlock = 16;
     for (int32_t x0 = 0; x0 < width; x0 += kBlock) {
         for (int32_t y0 = 0; y0 < height; y0 += kBlock) {
             for (int32_t y = y0; y < std::min(y0 + kBlock, height); ++y) {
                 for (int32_t x = x0; x < std::min(x0 + kBlock, width); ++x) {
-                    const float value = columns[static_cast<size_t>(y) + static_cast<size_t>(x) * column];
-                    values[Index(x, y)] = stretch ? (value - lowest) / span : value;
+                    values[Index(x, y)] = columns[static_cast<size_t>(y) + static_cast<size_t>(x) * column];
                 }
             }
         }

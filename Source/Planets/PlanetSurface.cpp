@@ -128,7 +128,7 @@ void CPlanetSurface::Initialize(classPlanet* planet, int32_t width, int32_t heig
         std::lock_guard<std::mutex> lock(m_heightFieldLock);
         m_heightFieldDeferred = false;
     }
-    Generate();
+    Generate(false);
     m_generated = true;
     // Nothing in the game reads the heights after the tiles are classified: the field (half a
     // megabyte) is let go and built again, with the same values, when a view first asks for it.

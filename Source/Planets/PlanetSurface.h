@@ -248,7 +248,10 @@ public:
         int32_t height = 0;
         int32_t samplesPerTile = 0;
     };
-    void Generate();
+    // Chooses the description, builds the height field and classifies the tiles by it. Smoothing
+    // the chosen tiles changes only the heights: generation whose heights are let go right after
+    // (smoothHeights false) skips it, and the tiles come out the same.
+    void Generate(bool smoothHeights = true);
     void MakeHeightField(float low, float high);
     void SmoothTile(int32_t x, int32_t y, float sx, float sy, float weight);
     void GetUsableElevationRange(float& low, float& high) const override;

@@ -274,7 +274,7 @@ void CPlanetSurface::SmoothTile(int32_t x, int32_t y, float sx, float sy, float 
     }
 }
 
-void CPlanetSurface::Generate() {
+void CPlanetSurface::Generate(bool smoothHeights) {
     float low = 0.3f;
     float high = 0.8f;
     float potential = 0.0f;
@@ -362,7 +362,9 @@ void CPlanetSurface::Generate() {
             tile.level = 0;
             tile.terrain = kTerrainUsable;
             usableTiles.push_back({sample.x, sample.y});
-            SmoothTile(sample.x, sample.y, sx, sy, kUsableSmoothing);
+            if (smoothHeights) {
+                SmoothTile(sample.x, sample.y, sx, sy, kUsableSmoothing);
+            }
             --usable;
             continue;
         }
@@ -388,7 +390,9 @@ void CPlanetSurface::Generate() {
             tile.terrain = kTerrainPolarUnusable;
         } else {
             tile.terrain = kTerrainEquatorialUnusable;
-            SmoothTile(sample.x, sample.y, sx, sy, kUnusableSmoothing);
+            if (smoothHeights) {
+                SmoothTile(sample.x, sample.y, sx, sy, kUnusableSmoothing);
+            }
         }
     }
 

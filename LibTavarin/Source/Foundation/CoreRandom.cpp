@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -144,21 +145,29 @@ void CCoreRandomMT::Seed(uint32_t seed) {
     Generate();
 }
 
-void CCoreRandomMT::Generate() {
-    constexpr int32_t n = kStateWords;
-    int32_t k = 0;
-    for (; k < n - kShift; ++k) {
-        m_state[k] = Twist(m_state[k], m_state[k + 1], m_state[k + kShift]);
-    }
-    for (; k < n - 1; ++k) {
-        m_state[k] = Twist(m_state[k], m_state[k + 1], m_state[k + kShift - n]);
-    }
-    m_state[n - 1] = Twist(m_state[n - 1], m_state[0], m_state[kShift - 1]);
-    m_next = 0;
-    m_left = n;
+namespace {
+// Four words at a time: the twister's and the tempering's steps on each lane are the plain ones.
+using TwisterLanes = uint32_t __attribute__((vector_size(16)));
+
+TwisterLanes LoadTwisterLanes(const uint32_t* from) {
+    TwisterLanes lanes;
+    std::memcpy(&lanes, from, sizeof lanes);
+    return lanes;
 }
 
-namespace {
+TwisterLanes TwistLanes(TwisterLanes upper, TwisterLanes lower, TwisterLanes shifted) {
+    const TwisterLanes y = (upper & kUpperMask) | (lower & kLowerMask);
+    return shifted ^ (y >> 1) ^ ((0u - (y & 1u)) & kMatrixA);
+}
+
+TwisterLanes TemperLanes(TwisterLanes y) {
+    y ^= y >> 11;
+    y ^= (y << 7) & 0x9D2C5680u;
+    y ^= (y << 15) & 0xEFC60000u;
+    y ^= y >> 18;
+    return y;
+}
+
 uint32_t Temper(uint32_t y) {
     y ^= y >> 11;
     y ^= (y << 7) & 0x9D2C5680u;
@@ -167,6 +176,31 @@ uint32_t Temper(uint32_t y) {
     return y;
 }
 } // namespace
+
+void CCoreRandomMT::Generate() {
+    constexpr int32_t n = kStateWords;
+    // Each word reads the next word and one kShift ahead (not yet renewed) or n - kShift behind
+    // (already renewed): four neighbouring words never read one another, so they go together.
+    int32_t k = 0;
+    for (; k + 4 <= n - kShift; k += 4) {
+        const TwisterLanes renewed = TwistLanes(LoadTwisterLanes(m_state + k), LoadTwisterLanes(m_state + k + 1),
+                                                LoadTwisterLanes(m_state + k + kShift));
+        std::memcpy(m_state + k, &renewed, sizeof renewed);
+    }
+    for (; k < n - kShift; ++k) {
+        m_state[k] = Twist(m_state[k], m_state[k + 1], m_state[k + kShift]);
+    }
+    // The words from n - kShift to the last but one come in whole fours.
+    static_assert((kShift - 1) % 4 == 0);
+    for (; k < n - 1; k += 4) {
+        const TwisterLanes renewed = TwistLanes(LoadTwisterLanes(m_state + k), LoadTwisterLanes(m_state + k + 1),
+                                                LoadTwisterLanes(m_state + k + kShift - n));
+        std::memcpy(m_state + k, &renewed, sizeof renewed);
+    }
+    m_state[n - 1] = Twist(m_state[n - 1], m_state[0], m_state[kShift - 1]);
+    m_next = 0;
+    m_left = n;
+}
 
 uint32_t CCoreRandomMT::Next32() {
     if (m_left <= 0) {
@@ -182,8 +216,14 @@ void CCoreRandomMT::Fill(uint32_t* out, size_t count) {
             Generate();
         }
         const size_t run = std::min(count, static_cast<size_t>(m_left));
-        for (size_t i = 0; i < run; ++i) {
-            out[i] = Temper(m_state[static_cast<size_t>(m_next) + i]);
+        const uint32_t* words = m_state + m_next;
+        size_t i = 0;
+        for (; i + 4 <= run; i += 4) {
+            const TwisterLanes tempered = TemperLanes(LoadTwisterLanes(words + i));
+            std::memcpy(out + i, &tempered, sizeof tempered);
+        }
+        for (; i < run; ++i) {
+            out[i] = Temper(words[i]);
         }
         m_next += static_cast<int32_t>(run);
         m_left -= static_cast<int32_t>(run);
