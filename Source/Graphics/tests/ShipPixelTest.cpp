@@ -6,6 +6,7 @@
 #include "Graphics/ShipConfig.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipModelCache.h"
+#include "Graphics/ShockwaveGraphic.h"
 
 #include "Rendra/ResourceManager.h"
 
@@ -241,4 +242,49 @@ TEST_F(ShipPixelTest, SpinningComponentsTurnWithTheBobPhaseUnlessPaused) {
     ship->FrameMove(0.25f);
     ship->Render(scene);
     EXPECT_EQ(spinning->TransformationMatrix, turned);
+}
+
+TEST_F(ShipPixelTest, AShockWaveGrowsWithItsSpeedAndPlaysItsStripOnceInTheFirstSecond) {
+    // A strip of 8 frames ("Exp_01.png") at speeds 1 and 2.
+    gfx::Ref<CShockwaveGraphic> slow =
+        gfx::Ref<CShockwaveGraphic>::Adopt(CreateShockwaveGraphic(scene, "shockwave01.X", "Exp_01.png", 1.0f));
+    gfx::Ref<CShockwaveGraphic> fast =
+        gfx::Ref<CShockwaveGraphic>::Adopt(CreateShockwaveGraphic(scene, "shockwave01.X", "Exp_01.png", 2.0f));
+    ASSERT_GT(slow->GetPolyCount(), 0);
+    ASSERT_NE(slow->GetBitstrip(), nullptr);
+    ASSERT_EQ(slow->GetBitstrip()->GetFrameCount(), 8);
+    fast->SetTextureName(nullptr); // keeps the picture
+    for (CShockwaveGraphic* w : {slow.Get(), fast.Get()}) {
+        w->FrameMove(0.5f);
+        EXPECT_EQ(w->GetBitstrip()->GetFrame(), 4);
+    }
+    EXPECT_FLOAT_EQ(fast->GetScale(), 2.0f * slow->GetScale());
+    for (CShockwaveGraphic* w : {slow.Get(), fast.Get()}) {
+        w->FrameMove(0.5f);
+        EXPECT_EQ(w->GetBitstrip()->GetFrame(), 7);
+        w->FrameMove(1.0f);
+        EXPECT_EQ(w->GetBitstrip()->GetFrame(), 7);
+    }
+    // Paused: no growth, no frame change.
+    slow->SetPaused(true);
+    slow->FrameMove(1.0f);
+    EXPECT_FLOAT_EQ(slow->GetScale(), 70.0f);
+
+    CShockwaveGraphic* wave = CreateShockwaveGraphic(scene, "shockwave01.X", "shockwave.png", 1.0f);
+    LookAt(gfx::Vec3(0, 60, -40), gfx::Vec3(0, 0, 0));
+    scene->AddNode(wave);
+    wave->Release();
+    for (bool tnl : {false, true}) {
+        CShockwaveGraphic::Switches().forceTnL = tnl;
+        wave->Init(scene);
+        wave->FrameMove(0.3f);
+        EXPECT_EQ(wave->UsesEffect(), !tnl);
+        const std::vector<uint32_t> pixels = RenderPixels();
+        Shot(pixels, tnl ? "shockwave-tnl" : "shockwave-effect");
+        EXPECT_GT(Lit(pixels), 1000) << tnl;
+        wave->SetPaused(true);
+        EXPECT_EQ(Lit(RenderPixels()), 0) << tnl;
+        wave->SetPaused(false);
+    }
+    CShockwaveGraphic::Switches() = GraphicsSwitches();
 }
