@@ -1,7 +1,9 @@
 // The ship model caches and the factories over them, and the ship's size, centring, fade and
 // colours, on the generated content through the real resource manager and a scene on the null
 // device.
+#include "Graphics/ParticleNode.h"
 #include "Graphics/ShipConfig.h"
+#include "Graphics/ShipDamageIndicator.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipGraphicFactories.h"
 #include "Graphics/ShipModelCache.h"
@@ -313,4 +315,152 @@ TEST_F(ShipModelCacheTest, ALoadedGameKeepsTheHardpointAssignmentsAndANewGameEmp
     ship->GetHardpointStates(states);
     ASSERT_EQ(states.size(), 1u);
     EXPECT_EQ(states.begin()->second.model, "S0_LumenBeam.x");
+}
+
+namespace {
+
+// An indicator over a damage and hit points the test sets.
+class TestDamageIndicator : public CShipDamageIndicator {
+public:
+    explicit TestDamageIndicator(IScene* scene) : CShipDamageIndicator(nullptr, scene) {}
+    DamageState state;
+
+protected:
+    DamageState ReadShip() const override { return state; }
+};
+
+} // namespace
+
+TEST_F(ShipModelCacheTest, DamageEffectsAppearFromATenthOfTheHitPointsAndStrengthenWithTheDamage) {
+    CShipGraphic* ship = Hull("DE_Hull_Medium.x");
+    FrameList points;
+    GetShipHardpointFrames(ship, points);
+    ASSERT_GT(points.size(), 4u);
+    TestDamageIndicator indicator(scene);
+    indicator.state = {9, 100};
+    indicator.Update(ship, 0, false);
+    EXPECT_TRUE(indicator.GetEffects().empty());
+    // Exactly a tenth: made, but hidden.
+    indicator.state = {10, 100};
+    indicator.Update(ship, 0, false);
+    ASSERT_EQ(indicator.GetEffects().size(), 1u);
+    std::vector<ISceneNode*> nodes;
+    indicator.CollectNodes(nodes);
+    for (ISceneNode* node : nodes) {
+        EXPECT_TRUE(node->IsHidden());
+        EXPECT_EQ(node->GetParent(), ship);
+    }
+    // The same hardpoint again: no new effect.
+    indicator.state = {30, 100};
+    indicator.Update(ship, 0, false);
+    EXPECT_EQ(indicator.GetEffects().size(), 1u);
+    EXPECT_EQ(indicator.GetShownDamage(), 30);
+
+    // Intensity s = min(1, 2 x ratio) on smoke and fire: 0.3 -> 0.6, 0.5 and 0.8 -> 1.
+    ShipDamageEffect smoke;
+    smoke.kind = ShipDamageEffect::kSmoke;
+    smoke.node0 = CoreRef<ISceneNode>::Adopt(CreateParticleNode(nullptr));
+    smoke.node1 = CoreRef<ISceneNode>::Adopt(CreateParticleNode(nullptr));
+    struct RatioCase {
+        int32_t damage;
+        float s;
+    };
+    for (const RatioCase& c : {RatioCase{30, 0.6f}, RatioCase{50, 1.0f}, RatioCase{80, 1.0f}}) {
+        indicator.state = {c.damage, 100};
+        indicator.UpdateEffectIntensity(smoke);
+        auto* fire = static_cast<CParticleNode*>(smoke.node1.Get());
+        auto* cloud = static_cast<CParticleNode*>(smoke.node0.Get());
+        EXPECT_FALSE(cloud->IsHidden());
+        EXPECT_NEAR(cloud->GetEmissionRate(1), c.s * 20.0f, 1e-4f) << c.damage;
+        EXPECT_NEAR(fire->GetEmissionRate(0), c.s * 40.0f, 1e-4f) << c.damage;
+        EXPECT_NEAR(fire->GetLife(1), c.s * 1.5f, 1e-4f) << c.damage;
+    }
+
+    // Without hit points nothing shows (no division by zero).
+    TestDamageIndicator none(scene);
+    none.state = {50, 0};
+    none.Update(ship, 1, false);
+    EXPECT_TRUE(none.GetEffects().empty());
+}
+
+TEST_F(ShipModelCacheTest, ForcedBoltsRecordsWithoutNodesRepairsAndSavedEffectsStaySound) {
+    CShipGraphic* ship = Hull("DE_Hull_Medium.x");
+    // Without point sprites every effect is a bolt.
+    CShipDamageIndicator::ForceNoPointSprites() = true;
+    {
+        TestDamageIndicator bolts(scene);
+        bolts.state = {50, 100};
+        for (int i = 0; i < 3; ++i) {
+            bolts.Update(ship, i, false);
+        }
+        ASSERT_EQ(bolts.GetEffects().size(), 3u);
+        for (const ShipDamageEffect& effect : bolts.GetEffects()) {
+            EXPECT_EQ(effect.kind, ShipDamageEffect::kBolt);
+            EXPECT_TRUE(effect.node0);
+        }
+    }
+    CShipDamageIndicator::ForceNoPointSprites() = false;
+    EXPECT_EQ(ship->GetChildCount(), 0); // the indicator's end took its nodes off the ship
+
+    // "ShowShipDamage" off: recorded without nodes; AttachTo gives them nodes.
+    CShipDamageIndicator::ShowShipDamage() = false;
+    TestDamageIndicator indicator(scene);
+    indicator.state = {80, 100};
+    for (int i = 0; i < 4; ++i) {
+        indicator.Update(ship, i, false);
+    }
+    CShipDamageIndicator::ShowShipDamage() = true;
+    ASSERT_EQ(indicator.GetEffects().size(), 4u);
+    std::vector<ISceneNode*> nodes;
+    indicator.CollectNodes(nodes);
+    EXPECT_TRUE(nodes.empty());
+    indicator.AttachTo(ship);
+    indicator.CollectNodes(nodes);
+    EXPECT_GE(nodes.size(), 4u);
+
+    // The battle keeps the effects; a repair from 80 to 50 of 100 removes (1 - 40/70) x 4 = 1 of
+    // the four, and the saved list still holds living nodes.
+    indicator.SaveEffects();
+    indicator.state = {50, 100};
+    indicator.Refresh();
+    EXPECT_EQ(indicator.GetEffects().size(), 3u);
+    EXPECT_EQ(indicator.GetShownDamage(), 50);
+    indicator.RestoreEffects(true);
+    EXPECT_FALSE(indicator.HasSaved());
+    ASSERT_EQ(indicator.GetEffects().size(), 4u);
+    // The nodes put back are alive (the sanitizer would see a freed one here).
+    for (const ShipDamageEffect& effect : indicator.GetEffects()) {
+        if (effect.node0) {
+            EXPECT_NE(effect.node0->GetName(), nullptr);
+        }
+    }
+    // Repaired below a tenth: every effect goes.
+    indicator.state = {10, 100};
+    indicator.Refresh();
+    EXPECT_TRUE(indicator.GetEffects().empty());
+    EXPECT_EQ(indicator.GetShownDamage(), 0);
+}
+
+TEST_F(ShipModelCacheTest, ABoltPointsAlongTheLineToItsTarget) {
+    gfx::Ref<CShipDamageElectricalBolt> bolt =
+        gfx::Ref<CShipDamageElectricalBolt>::Adopt(CreateElectricalBolt(scene, "no_such_bolt.x", nullptr));
+    EXPECT_EQ(bolt->GetPolyCount(), 0);
+    for (const gfx::Vec3& target : {gfx::Vec3(-10, 0, 0), gfx::Vec3(0, 0, 20), gfx::Vec3(3, 4, 0)}) {
+        bolt->SetPosition(gfx::Vec3(1, 1, 1));
+        bolt->PointAt(target + gfx::Vec3(1, 1, 1));
+        gfx::Matrix local;
+        bolt->GetLocalTransform(&local);
+        const float length = std::sqrt(target.x * target.x + target.y * target.y + target.z * target.z);
+        EXPECT_NEAR(bolt->GetScale(), length * 0.01f, 1e-5f);
+        // The bolt's +X axis points at the target, from its old position.
+        const gfx::Vec3 axis(1, 0, 0), start(0, 0, 0);
+        gfx::Vec3 tip, from;
+        gfx::Vec3TransformCoord(&tip, &axis, &local);
+        gfx::Vec3TransformCoord(&from, &start, &local);
+        EXPECT_NEAR(from.x, 1.0f, 1e-4f);
+        EXPECT_NEAR((tip.x - from.x) * length, target.x, 1e-3f);
+        EXPECT_NEAR((tip.y - from.y) * length, target.y, 1e-3f);
+        EXPECT_NEAR((tip.z - from.z) * length, target.z, 1e-3f);
+        EXPECT_EQ(bolt->GetPosition(), target + gfx::Vec3(1, 1, 1));
+    }
 }

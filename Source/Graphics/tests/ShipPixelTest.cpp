@@ -5,6 +5,7 @@
 
 #include "Graphics/ShipConfig.h"
 #include "Graphics/ShipGraphic.h"
+#include "Graphics/ShipDamageIndicator.h"
 #include "Graphics/ShipModelCache.h"
 #include "Graphics/ShockwaveGraphic.h"
 
@@ -287,4 +288,26 @@ TEST_F(ShipPixelTest, AShockWaveGrowsWithItsSpeedAndPlaysItsStripOnceInTheFirstS
         wave->SetPaused(false);
     }
     CShockwaveGraphic::Switches() = GraphicsSwitches();
+}
+
+TEST_F(ShipPixelTest, ADamagedShipSmokesAtItsHardpoints) {
+    CShipGraphic* ship = Battleship();
+    const std::vector<uint32_t> whole = RenderPixels();
+    struct Damaged : CShipDamageIndicator {
+        explicit Damaged(IScene* scene) : CShipDamageIndicator(nullptr, scene) {}
+        DamageState ReadShip() const override { return {80, 100}; }
+    } indicator(scene);
+    indicator.SetOwnerColor(0x3060FF);
+    for (int i = 0; i < 6; ++i) {
+        indicator.Update(ship, i * 3, false);
+    }
+    ASSERT_EQ(indicator.GetEffects().size(), 6u);
+    for (int i = 0; i < 30; ++i) {
+        scene->FrameMove(0.05f);
+    }
+    const std::vector<uint32_t> damaged = RenderPixels();
+    Shot(damaged, "ship-damaged");
+    EXPECT_GT(Differing(whole, damaged, 20), 100);
+    indicator.Clear(true);
+    EXPECT_LT(Differing(whole, RenderPixels(), 12), Lit(whole) / 50);
 }
