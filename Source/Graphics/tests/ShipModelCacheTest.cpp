@@ -464,3 +464,37 @@ TEST_F(ShipModelCacheTest, ABoltPointsAlongTheLineToItsTarget) {
         EXPECT_EQ(bolt->GetPosition(), target + gfx::Vec3(1, 1, 1));
     }
 }
+
+TEST_F(ShipModelCacheTest, EveryShippedConfigurationDrawsOnAllFourPaths) {
+    int files = 0;
+    for (const char* folder : {"Data/ShipCfg", "Data/ShipTemplates"}) {
+        std::vector<fs::path> paths;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() == ".shipcfg") {
+                paths.push_back(entry.path());
+            }
+        }
+        std::sort(paths.begin(), paths.end());
+        for (const fs::path& file : paths) {
+            SCOPED_TRACE(file.string());
+            auto* ship = new CShipGraphic();
+            ship->AddRef();
+            ship->Init(scene);
+            ASSERT_EQ(ship->LoadShipConfig(file.generic_string()), gfx::kOk);
+            scene->AddNode(ship);
+            for (int path = 0; path < 4; ++path) {
+                CShipGraphic::Switches().forceTnL = (path & 1) != 0;
+                CShipGraphic::Switches().useEnhancedRendering = (path & 2) != 0;
+                device->ClearCalls();
+                EXPECT_EQ(scene->Render(), gfx::kOk);
+                EXPECT_GT(device->CountCalls(gfx::CallKind::DrawIndexedPrimitive), 0u) << path;
+            }
+            EXPECT_FALSE(ship->GetMerged().parts.empty());
+            CShipGraphic::Switches() = ShipGraphicSwitches();
+            scene->GetRoot()->RemoveChild(ship);
+            ship->Release();
+            ++files;
+        }
+    }
+    EXPECT_EQ(files, 518);
+}
