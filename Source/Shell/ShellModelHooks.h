@@ -51,6 +51,10 @@ public:
     bool PlaySound(const std::string& name) override;
     uint32_t GetInterfaceColorRGB() override;
     void ShowPlanetScreen(classPlanet* planet, int32_t tab) override;
+    // The ship graphics' cache of parsed ship configurations.
+    bool IsShipConfigCached(const std::string& fileName) override;
+    void SaveParsedHardpoints(std::vector<std::vector<uint8_t>>& images) override;
+    void LoadParsedHardpoints(const std::vector<std::pair<const uint8_t*, uint32_t>>& images, int32_t version) override;
 };
 
 // The popups the model asks for, through the message catalogue and the screen requests.
