@@ -23,6 +23,7 @@
 #include "Graphics/ShipConfig.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/MemBuffer.h"
+#include "Foundation/MemPools.h"
 #include "Ships/StarShip.h"
 
 #include <memory>
@@ -109,7 +110,7 @@ bool ShellInterfaceHooks::IsShipConfigCached(const std::string& fileName) {
 
 void ShellInterfaceHooks::SaveParsedHardpoints(std::vector<std::vector<uint8_t>>& images) {
     images.clear();
-    MemBuffer reader(nullptr);
+    MemBuffer reader(&GetMemPool(MemPool::UIGame));
     SaveShipConfigCache(reader);
     // The cache's image is the count and then one framed chunk per configuration: the saved game
     // frames them itself, so each goes out as its contents.
