@@ -1,6 +1,7 @@
 // The ship model caches and the factories over them, and the ship's size, centring, fade and
 // colours, on the generated content through the real resource manager and a scene on the null
 // device.
+#include "Graphics/ConstructionBeamGraphic.h"
 #include "Graphics/ParticleNode.h"
 #include "Graphics/ShipConfig.h"
 #include "Graphics/ShipDamageIndicator.h"
@@ -497,4 +498,32 @@ TEST_F(ShipModelCacheTest, EveryShippedConfigurationDrawsOnAllFourPaths) {
         }
     }
     EXPECT_EQ(files, 518);
+}
+
+TEST_F(ShipModelCacheTest, ConstructionBeamRingsSlideDownWideningAndStartAgainAtTheTop) {
+    gfx::Ref<CConstructionBeamGraphic> beam = gfx::Ref<CConstructionBeamGraphic>::Adopt(
+        CreateConstructionBeamGraphic(scene, 25, 0.3f, 1.0f, 10.0f, 50.0f, gfx::Color(0.2f, 0.8f, 1.0f, 1.0f)));
+    ASSERT_EQ(beam->GetChildCount(), 26);
+    EXPECT_STREQ(beam->GetChild(25)->GetName(), "Particles");
+    EXPECT_FLOAT_EQ(beam->GetScaleRate(), 9.0f / 50.0f);
+    gfx::Matrix first, last;
+    beam->GetChild(0)->GetLocalTransform(&first);
+    beam->GetChild(24)->GetLocalTransform(&last);
+    EXPECT_STREQ(beam->GetChild(0)->GetName(), "RingQuad");
+    EXPECT_FLOAT_EQ(first(3, 1), 0.0f);
+    EXPECT_FLOAT_EQ(first(0, 0), 1.0f); // the bottom scale at the top
+    EXPECT_FLOAT_EQ(last(3, 1), -50.0f);
+    EXPECT_FLOAT_EQ(last(0, 0), 10.0f);
+    // A tenth of a second at speed 0.3 moves every ring down 1.5; the lowest starts again.
+    beam->FrameMove(0.1f);
+    beam->GetChild(0)->GetLocalTransform(&first);
+    beam->GetChild(24)->GetLocalTransform(&last);
+    EXPECT_FLOAT_EQ(first(3, 1), -1.5f);
+    EXPECT_NEAR(first(0, 0), 1.5f * 9.0f / 50.0f, 1e-5f);
+    EXPECT_NEAR(last(3, 1), -1.5f, 1e-4f);
+    // One ring has no spacing: it sits at the top (no division by zero).
+    beam->SetConstructionBeamParameters(1, 0.3f, 1.0f, 10.0f, 50.0f, gfx::Color(1, 1, 1, 1));
+    ASSERT_EQ(beam->GetChildCount(), 2);
+    beam->GetChild(0)->GetLocalTransform(&first);
+    EXPECT_FLOAT_EQ(first(3, 1), 0.0f);
 }
