@@ -192,6 +192,10 @@ void CShipGraphic::RecomputeFrames() {
     gfx::Matrix identity = gfx::Matrix::Identity();
     m_hull->UpdateHierarchy(&identity);
     CollectMeshFrames(m_hull, m_meshFrames);
+    UpdateCentre();
+}
+
+void CShipGraphic::UpdateCentre() {
     m_centre = gfx::Vec3(0, 0, 0);
     gfx::Vec3 low, high;
     if (m_centred && GetFrameBounds(&low, &high)) {

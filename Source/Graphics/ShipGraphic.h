@@ -216,8 +216,10 @@ public:
     bool GetFrameBounds(gfx::Vec3* low, gfx::Vec3* high) const;
     // Model scale, then the centre moved to the origin: what the drawing puts before the frames.
     gfx::Matrix GetShapeMatrix() const;
-    // Poses the frames again (model scale, centring) and marks the draw groups stale.
+    // Poses the frames again, drops the merged buffers and marks the draw groups stale.
     void RecomputeFrames();
+    // The centre of the scaled model when centred (else the origin).
+    void UpdateCentre();
 
 private:
     struct ShipEffectHandles {

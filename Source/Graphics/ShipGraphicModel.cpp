@@ -121,14 +121,18 @@ void CShipGraphic::ShrinkToSize(float size) {
 void CShipGraphic::SetCentered(bool centred) {
     if (centred != m_centred) {
         m_centred = centred;
-        RecomputeFrames();
+        // Only the shape matrix in front of the frames changes: the frames and the merged
+        // buffers (which may be shared with other ships of the model) stay as they are.
+        UpdateCentre();
     }
 }
 
 void CShipGraphic::SetModelScale(float scale) {
     if (scale != m_modelScale) {
         m_modelScale = scale;
-        RecomputeFrames();
+        // Only the shape matrix in front of the frames changes: the frames and the merged
+        // buffers (which may be shared with other ships of the model) stay as they are.
+        UpdateCentre();
     }
 }
 

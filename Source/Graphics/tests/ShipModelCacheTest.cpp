@@ -527,3 +527,21 @@ TEST_F(ShipModelCacheTest, ConstructionBeamRingsSlideDownWideningAndStartAgainAt
     beam->GetChild(0)->GetLocalTransform(&first);
     EXPECT_FLOAT_EQ(first(3, 1), 0.0f);
 }
+
+TEST_F(ShipModelCacheTest, ResizingACachedShipKeepsTheMergedBuffersItShares) {
+    CShipGraphic::Switches().useEnhancedRendering = true;
+    ShipGraphicFlags cached;
+    cached.cache = true;
+    CShipGraphic* first = Keep(CreateShipGraphicFromConfig(scene, 0, 0, "Frigate", "DE", cached));
+    CShipGraphic* second = Keep(CreateShipGraphicFromConfig(scene, 1, 0, "Frigate", "DE", cached));
+    CShipGraphic::Switches() = ShipGraphicSwitches();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(first->GetMerged().vertices);
+    EXPECT_EQ(second->GetMerged().vertices.Get(), first->GetMerged().vertices.Get());
+    second->FitToSize(40.0f, false);
+    second->SetCentered(true);
+    EXPECT_NE(second->GetModelScale(), 1.0f);
+    EXPECT_EQ(second->GetMerged().vertices.Get(), first->GetMerged().vertices.Get());
+    EXPECT_EQ(first->GetModelScale(), 1.0f);
+}
