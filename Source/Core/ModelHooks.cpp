@@ -76,6 +76,10 @@ bool IInterfaceHooks::GetInvasionTextures(const std::string&, std::vector<std::p
 std::string IInterfaceHooks::FindResourceFile(const std::string& name) {
     return name;
 }
+void IInterfaceHooks::SaveParsedHardpoints(std::vector<std::vector<uint8_t>>& images) {
+    images.clear();
+}
+void IInterfaceHooks::LoadParsedHardpoints(const std::vector<std::pair<const uint8_t*, uint32_t>>&, int32_t) {}
 bool IInterfaceHooks::IsShipConfigCached(const std::string&) {
     return false;
 }

@@ -116,6 +116,10 @@ public:
     virtual void DropComponentDefCaches();
     // Whether the ship graphics' cache of loaded ship configurations holds the file name.
     virtual bool IsShipConfigCached(const std::string& fileName);
+    // The saved game's "ParsedHardpoints" table: the ship graphics' cache of parsed ship
+    // configurations, one image each (none by default), and the images read back from a game.
+    virtual void SaveParsedHardpoints(std::vector<std::vector<uint8_t>>& images);
+    virtual void LoadParsedHardpoints(const std::vector<std::pair<const uint8_t*, uint32_t>>& images, int32_t version);
     // The opponents screen's switch that randomises computer intelligence.
     virtual bool RandomizeComputerIntelligence();
     // The size of the screen the game shows on (800 x 600 without one).

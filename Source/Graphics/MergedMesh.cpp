@@ -192,6 +192,9 @@ gfx::Result FillMergedMesh(gfx::Device* device, const FrameList& frames, uint8_t
                     close(slot, static_cast<int>(i), frame);
                 }
                 slot.textures[0] = texture;
+                // The container's two extra objects, where a model keeps them: bump and light map.
+                slot.textures[1] = dynamic_cast<gfx::Texture*>(c->pUserObjects[0]);
+                slot.textures[2] = dynamic_cast<gfx::Texture*>(c->pUserObjects[1]);
                 const gfx::AttributeRange& range = table[i];
                 for (uint32_t k = range.faceStart * 3; k < (range.faceStart + range.faceCount) * 3; ++k) {
                     const uint32_t index =

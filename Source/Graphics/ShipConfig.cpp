@@ -406,12 +406,23 @@ bool LoadShipConfigCache(MemBuffer& buffer, int32_t version) {
     if (!ReadChunkCount(buffer, count)) {
         return false;
     }
+    std::vector<std::pair<const uint8_t*, uint32_t>> images;
     for (int32_t i = 0; i < count; ++i) {
         uint32_t length = 0;
         const uint8_t* bytes = ReadChunk(buffer, length);
         if (bytes == nullptr) {
+            // What was read before the damage is kept.
+            LoadShipConfigCacheImages(images, version);
             return false;
         }
+        images.emplace_back(bytes, length);
+    }
+    return LoadShipConfigCacheImages(images, version);
+}
+
+bool LoadShipConfigCacheImages(const std::vector<std::pair<const uint8_t*, uint32_t>>& images, int32_t version) {
+    ClearShipConfigCache();
+    for (const auto& [bytes, length] : images) {
         if (length == 0) {
             continue;
         }
@@ -423,4 +434,22 @@ bool LoadShipConfigCache(MemBuffer& buffer, int32_t version) {
         ConfigCache()[key] = std::move(config);
     }
     return true;
+}
+
+bool IsShipConfigFileCached(const std::string& fileName) {
+    if (fileName.empty()) {
+        return false;
+    }
+    if (ConfigCache().count(fileName) > 0) {
+        return true;
+    }
+    for (const auto& [key, config] : ConfigCache()) {
+        if (key.size() > fileName.size() && key.compare(key.size() - fileName.size(), fileName.size(), fileName) == 0) {
+            const char before = key[key.size() - fileName.size() - 1];
+            if (before == '/' || before == '\\') {
+                return true;
+            }
+        }
+    }
+    return false;
 }

@@ -112,3 +112,9 @@ void SaveShipConfigCache(MemBuffer& buffer);
 // Replaces the cache by the image read from the buffer; false (with what was read kept) when the
 // image is damaged.
 bool LoadShipConfigCache(MemBuffer& buffer, int32_t version);
+// The same from the configurations' chunks already framed apart (their contents, as the saved
+// game hands them); empty ones are skipped.
+bool LoadShipConfigCacheImages(const std::vector<std::pair<const uint8_t*, uint32_t>>& images, int32_t version);
+// Whether a configuration of that file name is cached: a key equal to it or ending in it after
+// a folder separator.
+bool IsShipConfigFileCached(const std::string& fileName);

@@ -3,6 +3,7 @@
 
 #include "Graphics/GraphicsUtilities.h"
 #include "Graphics/ShipConfig.h"
+#include "Graphics/ShipModelCache.h"
 
 #include "Rules/ComponentDef.h"
 
@@ -53,25 +54,75 @@ void PoseMatrix(gfx::Matrix* out, float scale, float yaw, float pitch, float rol
 } // namespace
 
 CShipGraphic::CShipGraphic() {
-    gfx::Vec3 light(1, -1, 1);
+    gfx::Vec3 light(1, -1, -1);
     SetLightDirection(&light);
+    gfx::Color ambient(0.25f, 0.25f, 0.25f, 1.0f);
+    SetAmbientColor(&ambient);
+    // Spreads the bobbing and spinning of ships apart.
+    m_bobPhase = RandomRange(0.0f, 2.0f * static_cast<float>(M_PI));
 }
 
 CShipGraphic::~CShipGraphic() {
     DestroyHull();
 }
 
+ShipGraphicSwitches& CShipGraphic::Switches() {
+    static ShipGraphicSwitches switches;
+    return switches;
+}
+
 bool CShipGraphic::QueryInterface(const CoreGuid& iid, void** out) {
     if (iid == IID_ILitNode) {
         return AnswerGraphicsInterface(this, static_cast<ILitNode*>(this), out);
     }
+    if (iid == IID_IColoredNode) {
+        return AnswerGraphicsInterface(this, static_cast<IColoredNode*>(this), out);
+    }
     return CSceneNode::QueryInterface(iid, out);
 }
 
-void CShipGraphic::Init(IScene* scene) {
-    if (scene != nullptr) {
-        SetResources(scene->GetResourceManager(), scene->GetDevice());
+gfx::Result CShipGraphic::SetColor(int index, const gfx::Color* colour) {
+    if (colour == nullptr) {
+        return gfx::kPointer;
     }
+    if (index < 0 || index > 2) {
+        return gfx::kInvalidArg;
+    }
+    m_colors[index] = *colour;
+    return gfx::kOk;
+}
+
+gfx::Color* CShipGraphic::GetColor(int index, gfx::Color* out) {
+    gfx::Color* stored = &m_colors[index >= 0 && index <= 2 ? index : 0];
+    if (out != nullptr && index >= 0 && index <= 2) {
+        *out = *stored;
+        return out;
+    }
+    return stored;
+}
+
+const gfx::Color& CShipGraphic::ColorOf(int index) const {
+    // A fourth material takes the engine colour: the ship has three colours only.
+    return m_colors[std::clamp(index, 0, 2)];
+}
+
+gfx::Result CShipGraphic::Init(IScene* scene) {
+    m_scene = scene;
+    if (scene == nullptr) {
+        return gfx::kPointer;
+    }
+    SetResources(scene->GetResourceManager(), scene->GetDevice());
+    if (m_ownsFrames && m_hull == nullptr && !m_hullModel.empty()) {
+        D3DXFRAME_EX* cached = LoadHierarchy(m_hullModel, nullptr);
+        if (cached != nullptr) {
+            m_hull = cached->DeepClone();
+            RecomputeFrames();
+        }
+    }
+    const gfx::Result effects = LoadEffects(true);
+    LoadSurfaceMaps(m_hull);
+    LoadLogo();
+    return gfx::Failed(effects) ? gfx::kInvalidArg : gfx::kOk;
 }
 
 void CShipGraphic::SetResources(IResManager* manager, gfx::Device* device) {
@@ -87,13 +138,27 @@ D3DXFRAME_EX* CShipGraphic::LoadHierarchy(const std::string& file, const char* f
     return m_manager->GetFrameHierarchy(m_device, from, file.c_str(), from, ".dds", 1);
 }
 
+void CShipGraphic::DropHullFrames() {
+    if (m_hull != nullptr) {
+        if (m_ownsFrames) {
+            m_hull->Destroy();
+        } else {
+            ReleaseSharedShipFrame(m_hull);
+        }
+        m_hull = nullptr;
+    }
+    m_ownsFrames = true;
+}
+
 void CShipGraphic::DestroyHull() {
     m_placements.clear();
     m_meshFrames.clear();
-    if (m_hull != nullptr) {
-        m_hull->Destroy();
-        m_hull = nullptr;
-    }
+    m_logoFrames.clear();
+    m_highlightHardpoint = m_highlightFrame = nullptr;
+    m_merged.Clear();
+    m_groupsStale = true;
+    m_animated = false;
+    DropHullFrames();
 }
 
 gfx::Result CShipGraphic::LoadModel(const char* file, const char* folder) {
@@ -106,17 +171,36 @@ gfx::Result CShipGraphic::LoadModel(const char* file, const char* folder) {
     // The ship's own copy: attaching edits it, and the cache's frames are shared by every ship.
     m_hull = cached->DeepClone();
     RecomputeFrames();
+    LoadSurfaceMaps(m_hull);
     return m_hull != nullptr ? gfx::kOk : gfx::kFail;
+}
+
+gfx::Result CShipGraphic::LoadHull(const char* file) {
+    return LoadModel(file);
 }
 
 void CShipGraphic::RecomputeFrames() {
     m_meshFrames.clear();
+    // The merged buffers hold the vertices where the frames put them.
+    m_merged.Clear();
+    m_groupsStale = true;
     if (m_hull == nullptr) {
         return;
     }
+    // The hierarchy is posed without the model scale and centring, which the drawing puts in
+    // front of it: ships that share one hierarchy may differ in size.
     gfx::Matrix identity = gfx::Matrix::Identity();
     m_hull->UpdateHierarchy(&identity);
     CollectMeshFrames(m_hull, m_meshFrames);
+    UpdateCentre();
+}
+
+void CShipGraphic::UpdateCentre() {
+    m_centre = gfx::Vec3(0, 0, 0);
+    gfx::Vec3 low, high;
+    if (m_centred && GetFrameBounds(&low, &high)) {
+        m_centre = (low + high) * (0.5f * m_modelScale);
+    }
 }
 
 D3DXFRAME_EX* CShipGraphic::FindHardpointFrame(const std::string& hardpoint) const {
@@ -150,6 +234,13 @@ gfx::Result CShipGraphic::AttachComponent(const std::string& hardpoint, const st
                                           int32_t animationType, float animationSpeed) {
     if (m_hull == nullptr) {
         return gfx::kPointer;
+    }
+    // A borrowed hierarchy is every ship's of that model: this ship takes its own copy first.
+    if (!m_ownsFrames) {
+        CloneFrames();
+        if (m_hull == nullptr) {
+            return gfx::kPointer;
+        }
     }
     D3DXFRAME_EX* point = FindHardpointFrame(hardpoint);
     if (point == nullptr) {
@@ -195,6 +286,7 @@ gfx::Result CShipGraphic::AttachComponent(const std::string& hardpoint, const st
         old->Destroy();
     }
     point->pFrameFirstChild = copy;
+    LoadSurfaceMaps(copy);
     RecomputeFrames();
 
     HardpointState state;
@@ -209,16 +301,20 @@ gfx::Result CShipGraphic::AttachComponent(const std::string& hardpoint, const st
     state.animationType = animationType;
     state.animationSpeed = animationSpeed;
     m_placements[hardpoint] = state;
+    UpdateAnimatedFlag();
     return gfx::kOk;
 }
 
 bool CShipGraphic::DetachComponent(const std::string& hardpoint) {
-    D3DXFRAME_EX* point = FindHardpointFrame(hardpoint);
-    if (point == nullptr) {
+    if (FindHardpointFrame(hardpoint) == nullptr || m_placements.find(hardpoint) == m_placements.end()) {
         return false;
     }
+    if (!m_ownsFrames) {
+        CloneFrames();
+    }
+    D3DXFRAME_EX* point = FindHardpointFrame(hardpoint);
     auto it = m_placements.find(hardpoint);
-    if (it == m_placements.end()) {
+    if (point == nullptr || it == m_placements.end()) {
         return false;
     }
     D3DXFRAME_EX* attached = it->second.attached;
@@ -233,7 +329,12 @@ bool CShipGraphic::DetachComponent(const std::string& hardpoint) {
     if (attached != nullptr) {
         attached->Destroy();
     }
+    if (m_highlightHardpoint == point) {
+        m_highlightHardpoint = nullptr;
+    }
+    m_highlightFrame = nullptr;
     RecomputeFrames();
+    UpdateAnimatedFlag();
     return true;
 }
 
@@ -506,6 +607,17 @@ float CShipGraphic::GetAnimationCycleEnd(float bobPhase) const {
 }
 
 bool CShipGraphic::GetModelBounds(gfx::Vec3* low, gfx::Vec3* high) const {
+    if (!GetFrameBounds(low, high)) {
+        return false;
+    }
+    // Scaled, then moved by the centre (which was taken from the scaled box).
+    for (gfx::Vec3* v : {low, high}) {
+        *v = *v * m_modelScale - m_centre;
+    }
+    return true;
+}
+
+bool CShipGraphic::GetFrameBounds(gfx::Vec3* low, gfx::Vec3* high) const {
     bool any = false;
     for (D3DXFRAME_EX* frame : m_meshFrames) {
         gfx::Mesh* mesh = frame->Container()->MeshData.pMesh;
@@ -537,40 +649,4 @@ bool CShipGraphic::GetModelBounds(gfx::Vec3* low, gfx::Vec3* high) const {
 
 int CShipGraphic::GetPolyCount() {
     return CountMeshFaces(m_hull);
-}
-
-gfx::Result CShipGraphic::Render(IScene* scene) {
-    if (m_hull == nullptr || m_meshFrames.empty()) {
-        return gfx::kOk;
-    }
-    IRenderStateManager* states = scene != nullptr ? scene->GetRenderStateManager() : nullptr;
-    gfx::Material plain;
-    plain.diffuse = plain.ambient = gfx::Color(0.7f, 0.7f, 0.7f, 1);
-    return DrawLitFixedFunction(scene, this, nullptr, plain, false, [this, states](gfx::Device* device) {
-        for (D3DXFRAME_EX* frame : m_meshFrames) {
-            D3DXMESHCONTAINER_EX* container = frame->Container();
-            gfx::Mesh* mesh = container != nullptr ? container->MeshData.pMesh : nullptr;
-            if (mesh == nullptr) {
-                continue;
-            }
-            states->PushMatrix(&frame->matCombined);
-            const uint32_t subsets = std::max(container->NumMaterials, 1u);
-            for (uint32_t i = 0; i < subsets; ++i) {
-                gfx::Material material;
-                material.diffuse = material.ambient = gfx::Color(1, 1, 1, 1);
-                if (i < container->NumMaterials) {
-                    material = container->pMaterials[i].MatD3D;
-                    material.ambient = material.diffuse;
-                }
-                device->SetMaterial(&material);
-                device->SetTexture(0, container->pTextures != nullptr && i < container->NumMaterials
-                                          ? container->pTextures[i]
-                                          : nullptr);
-                mesh->DrawSubset(i);
-            }
-            states->PopMatrix();
-        }
-        device->SetTexture(0, nullptr);
-        return gfx::kOk;
-    });
 }

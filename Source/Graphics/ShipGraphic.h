@@ -1,13 +1,21 @@
 // A ship model: a hull hierarchy with component models attached at its hardpoint frames, put
-// together from a ship configuration file or from a design's list of components, and drawn on the
-// fixed-function path. The ship owns its frames: the hull and every component are copies of the
-// resource manager's cached hierarchies, so editing one ship never changes another.
+// together from a ship configuration file or from a design's list of components, and drawn on one
+// of four paths (the ship effect or the simple effect, per mesh or from merged buffers). A ship
+// owns its frames (copies of the resource manager's cached hierarchies) or borrows a hierarchy of
+// the ship model caches; a borrowing ship copies it before its hardpoints change, so editing one
+// ship never changes another.
 #pragma once
 
 #include "Graphics/LitNode.h"
+#include "Graphics/MergedMesh.h"
 #include "Graphics/MeshUtilities.h"
 
+#include "Rendra/ColoredNode.h"
 #include "Rendra/SceneNode.h"
+
+#include "Platform/Gfx/Effect.h"
+#include "Platform/Gfx/RefCounted.h"
+#include "Platform/Gfx/Texture.h"
 
 #include <map>
 #include <string>
@@ -36,7 +44,35 @@ struct HardpointState {
     float animationSpeed = 0.0f;
 };
 
-class CShipGraphic : public CSceneNode, public CLitNode {
+using HardpointStateMap = std::map<std::string, HardpointState>;
+
+// The merged buffers of a ship with their counts: what the model caches share between ships of
+// one model.
+struct ShipMaterials {
+    gfx::Ref<gfx::VertexBuffer> vertices;
+    gfx::Ref<gfx::IndexBuffer> indices;
+    gfx::Ref<gfx::VertexDeclaration> declaration;
+    int32_t vertexCount = 0;
+    int32_t faceCount = 0;
+    int32_t vertexSize = 0;
+};
+
+// The class-wide quality switches, set at start-up from the preferences.
+struct ShipGraphicSwitches {
+    bool forceTnL = false;
+    bool forceNoTex = false;
+    bool forceNoBump = false;
+    bool useEnhancedRendering = false;
+    bool animatedComponents = true;
+    float specularIntensity = 1.0f;
+    // Setting ForceNoTex also sets ForceTnL.
+    void SetForceNoTex(bool on) {
+        forceNoTex = on;
+        forceTnL = forceTnL || on;
+    }
+};
+
+class CShipGraphic : public CSceneNode, public CLitNode, public IColoredNode {
 public:
     CShipGraphic();
     ~CShipGraphic() override;
@@ -45,16 +81,88 @@ public:
     int32_t AddRef() override { return CSceneNode::AddRef(); }
     int32_t Release() override { return CSceneNode::Release(); }
 
+    gfx::Result FrameMove(float elapsedSeconds) override;
     gfx::Result Render(IScene* scene) override;
+    gfx::Result InvalidateDeviceObjects(IScene* scene) override;
+    gfx::Result RestoreDeviceObjects(IScene* scene) override;
     int GetPolyCount() override;
 
-    // Where models come from: the scene's resource manager and device.
-    void Init(IScene* scene);
+    // IColoredNode: colours 0-2 (colour 2 also lights the engines).
+    gfx::Result SetColor(int index, const gfx::Color* colour) override;
+    gfx::Color* GetColor(int index, gfx::Color* out) override;
+    int GetColorCount() override { return 3; }
+
+    static ShipGraphicSwitches& Switches();
+
+    // Where models come from: the scene's resource manager and device. Loads the effects, the
+    // surface maps and the logo; kInvalidArg when no effect could be loaded.
+    gfx::Result Init(IScene* scene);
     void SetResources(IResManager* manager, gfx::Device* device);
 
     // Replaces the hull by a copy of the model of "./gfx/models/" (or the folder given); kFail
     // without the model. Every placement goes with the old hull.
     gfx::Result LoadModel(const char* file, const char* folder = nullptr);
+    // Drops the hull and loads another; kFail without it.
+    gfx::Result LoadHull(const char* file);
+
+    // The model caches' side (see ShipModelCache.h).
+    void SetCacheKey(const std::string& key) { m_cacheKey = key; }
+    void SetCacheKeyAndModel(const std::string& key, const std::string& model);
+    const std::string& GetCacheKey() const { return m_cacheKey; }
+    const std::string& GetModelName() const { return m_hullModel; }
+    D3DXFRAME_EX* GetRootFrame() const { return m_hull; }
+    // Borrows a hierarchy (counted, so a flush of the caches cannot destroy it under this ship).
+    void SetSharedRootFrame(D3DXFRAME_EX* root);
+    bool OwnsFrames() const { return m_ownsFrames; }
+    // Replaces a borrowed hierarchy by the ship's own copy of the hull with every placement
+    // attached again.
+    void CloneFrames();
+    void GetHardpointStates(HardpointStateMap& out) const;
+    void SetHardpointStates(const HardpointStateMap& states);
+    void GetLogoFrames(FrameList& out) const { out = m_logoFrames; }
+    void SetLogoFrames(const FrameList& frames);
+    // Every frame of the hierarchy shows the logo.
+    void ResetLogoFrames();
+    void GetMaterials(ShipMaterials& out) const;
+    void SetMaterials(const ShipMaterials& materials);
+    // Rebuilds the draw groups of the merged buffers from the hierarchy (enhanced rendering).
+    void RebuildGroups();
+    // Builds the merged buffers when there are none and the groups when they are stale; false
+    // without hull or device, or when the build fails.
+    bool EnsureMerged();
+
+    // Size, placement and look.
+    int GetHullSizeClass() const;
+    float GetHullSizeFactor() const;
+    void FitToSize(float size, bool onlyShrink);
+    void ShrinkToSize(float size);
+    void SetCentered(bool centred);
+    bool IsCentered() const { return m_centred; }
+    void SetModelScale(float scale);
+    float GetModelScale() const { return m_modelScale; }
+    const gfx::Vec3& GetCentre() const { return m_centre; }
+    void SetFade(float fade);
+    float GetFade() const { return m_fade; }
+    void SetBobbing(bool on) { m_bobbing = on; }
+    void SetSingleMesh(bool on);
+    void SetDamagedFlicker(bool on) { m_damagedFlicker = on; }
+    bool GetDamagedFlicker() const { return m_damagedFlicker; }
+    void SetAnimationSpeed(float speed) { m_animationSpeed = speed; }
+    float GetAnimationSpeed() const { return m_animationSpeed; }
+    float GetBobPhase() const { return m_bobPhase; }
+    void SetBobPhase(float phase) { m_bobPhase = phase; }
+    // The logo file is folder/name+suffix.
+    void SetCivLogo(const char* folder, const char* name, const char* suffix);
+    gfx::Texture* GetLogoTexture() const { return m_logoTexture.Get(); }
+    // The hardpoint whose component the per-mesh paths draw undimmed and the frame the merged paths
+    // draw undimmed; null clears.
+    void SetHighlight(D3DXFRAME_EX* hardpoint, D3DXFRAME_EX* frame);
+    gfx::Effect* GetShipEffect() const { return m_shipEffect.Get(); }
+    gfx::Effect* GetTnLEffect() const { return m_tnlEffect.Get(); }
+    const MergedMesh& GetMerged() const { return m_merged; }
+    // The model file of the placement whose copy is the frame, empty when none.
+    std::string GetComponentModelAtFrame(const D3DXFRAME_EX* frame) const;
+    void GetAttachedFramesOfModel(const std::string& model, FrameList& out) const;
     // Puts the ship together from a configuration file, read once per run into the configuration
     // cache under the path. With onlyKnownComponents an entry is attached only when a hull or
     // structure component definition matches it. kFail when the hull model is missing.
@@ -101,21 +209,91 @@ public:
     const std::string& GetHullModel() const { return m_hullModel; }
     const std::map<std::string, HardpointState>& GetPlacements() const { return m_placements; }
     const FrameList& GetMeshFrames() const { return m_meshFrames; }
-    // Bounds of the meshes under their combined matrices; false without meshes.
+    // Bounds of the meshes as drawn (combined matrices, model scale, centring); false without
+    // meshes.
     bool GetModelBounds(gfx::Vec3* low, gfx::Vec3* high) const;
+    // The same under the combined matrices alone.
+    bool GetFrameBounds(gfx::Vec3* low, gfx::Vec3* high) const;
+    // Model scale, then the centre moved to the origin: what the drawing puts before the frames.
+    gfx::Matrix GetShapeMatrix() const;
+    // Poses the frames again, drops the merged buffers and marks the draw groups stale.
+    void RecomputeFrames();
+    // The centre of the scaled model when centred (else the origin).
+    void UpdateCentre();
 
 private:
+    struct ShipEffectHandles {
+        gfx::EffectHandle colMaterial = nullptr, colEngine = nullptr, texBase = nullptr, world = nullptr,
+                          view = nullptr, viewInverse = nullptr, worldInverse = nullptr, projection = nullptr,
+                          lightDir = nullptr, lightAmbient = nullptr, texLight = nullptr, texBump = nullptr,
+                          texCivLogo = nullptr, applyCivLogo = nullptr, transparency = nullptr, specular = nullptr,
+                          technique = nullptr;
+    };
+    struct TnLEffectHandles {
+        gfx::EffectHandle tex0 = nullptr, tex1 = nullptr, tex2 = nullptr, lightDir = nullptr, colAmbient = nullptr,
+                          colMat = nullptr, world = nullptr, worldViewProjection = nullptr, technique = nullptr,
+                          logoTechnique = nullptr;
+    };
+
     D3DXFRAME_EX* LoadHierarchy(const std::string& file, const char* folder) const;
     std::string AttachAtFree(char letter, bool descending, const std::string& model, const CComponentDef* def);
     void DestroyHull();
+    // Lets go of the hull: destroyed when owned, handed back to the model caches when borrowed.
+    void DropHullFrames();
     // Drops the placement of a hardpoint and those inside it, destroying their frames.
     void DropPlacementsUnder(const std::string& hardpoint);
-    void RecomputeFrames();
+    void UpdateAnimatedFlag();
+    gfx::Result LoadEffects(bool throughCache);
+    void LoadSurfaceMaps(D3DXFRAME_EX* frame);
+    void LoadLogo();
+    gfx::Texture* BuildCenteredLogo(const std::string& path);
+    bool IsLogoFrame(const D3DXFRAME_EX* frame) const;
+    bool PoseSpinningComponents();
+    const gfx::Color& ColorOf(int index) const;
+
+    gfx::Result DrawEffectMeshes(IScene* scene);
+    void DrawEffectSubset(D3DXMESHCONTAINER_EX* container, uint32_t subset, bool dim);
+    gfx::Result DrawEffectMerged(IScene* scene);
+    gfx::Result RenderTandL(IScene* scene);
+    gfx::Result RenderTandLMerged(IScene* scene);
+    void SetTnLFrameMatrices(IScene* scene);
 
     IResManager* m_manager = nullptr;
     gfx::Device* m_device = nullptr;
+    IScene* m_scene = nullptr;
     D3DXFRAME_EX* m_hull = nullptr;
+    bool m_ownsFrames = true;
     std::string m_hullModel;
-    std::map<std::string, HardpointState> m_placements;
+    std::string m_cacheKey;
+    std::string m_modelFolder = "./gfx/models/";
+    std::string m_effectFolder = "./gfx/fx/";
+    HardpointStateMap m_placements;
     FrameList m_meshFrames;
+    FrameList m_logoFrames;
+    bool m_animated = false;
+
+    gfx::Ref<gfx::Effect> m_shipEffect;
+    gfx::Ref<gfx::Effect> m_tnlEffect;
+    ShipEffectHandles m_ship;
+    TnLEffectHandles m_tnl;
+    gfx::Ref<gfx::Texture> m_logoTexture;
+    std::string m_logoName;
+    std::string m_logoFolder;
+
+    MergedMesh m_merged;
+    bool m_groupsStale = true;
+    D3DXFRAME_EX* m_highlightHardpoint = nullptr;
+    D3DXFRAME_EX* m_highlightFrame = nullptr;
+
+    gfx::Color m_colors[3] = {gfx::Color(1, 1, 1, 1), gfx::Color(1, 1, 1, 1), gfx::Color(1, 1, 1, 1)};
+    float m_modelScale = 1.0f;
+    gfx::Vec3 m_centre{0, 0, 0};
+    bool m_centred = false;
+    float m_fade = 0.0f;
+    bool m_bobbing = false;
+    bool m_singleMesh = false;
+    bool m_damagedFlicker = false;
+    float m_bobPhase = 0.0f;
+    float m_pendingSeconds = 0.0f;
+    float m_animationSpeed = 1.0f;
 };

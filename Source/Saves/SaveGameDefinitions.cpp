@@ -3,6 +3,8 @@
 // the data files say now.
 #include "Galaxy/Galaxy.h"
 
+#include "Core/ModelHooks.h"
+
 #include "Foundation/DebugLog.h"
 #include "Foundation/SavedImage.h"
 #include "Planets/PlanetImpDatabase.h"
@@ -188,10 +190,17 @@ int32_t classGalaxy::SaveDataDefs(MemBuffer& buffer, uint32_t& checksumOut) {
     SaveComponentDefs(buffer);
     WriteList<classShipTypes>(out, "ShipTypes", shipTypes);
     WriteList<classShipTypes>(out, "ShipTemplates", shipTemplates);
-    // The parsed hardpoints are the ship graphics' cache of their models' mount points; they are
-    // parsed again from the models on first use, so the table goes out empty.
+    // The ship graphics' cache of parsed ship configurations, one image each, through the
+    // interface (a game without graphics writes none).
     WriteName(out, "ParsedHardpoints");
-    out.Int(0);
+    std::vector<std::vector<uint8_t>> parsed;
+    InterfaceHooks().SaveParsedHardpoints(parsed);
+    out.Int(static_cast<int32_t>(parsed.size()));
+    for (const std::vector<uint8_t>& image : parsed) {
+        const uint32_t start = out.BeginBlock();
+        out.Bytes(image.data(), static_cast<uint32_t>(image.size()));
+        out.EndBlock(start);
+    }
     WriteTable(out, "AnomalyTypes", anomalyTypeCount,
                [this](int32_t i) { return i < kMaxAnomalyTypes ? anomalyTypes[static_cast<size_t>(i)] : nullptr; });
     WriteTable(out, "RandomEvents", randomEventDefCount, [this](int32_t i) {
@@ -280,8 +289,15 @@ int32_t classGalaxy::LoadDataDefs(const uint8_t* block, uint32_t length, uint32_
             // Older files: nothing follows.
         } else if (name == "ParsedHardpoints") {
             uint32_t stored = 0;
+            std::vector<std::pair<const uint8_t*, uint32_t>> parsed;
             ok = in.ReadCount(stored, kMinImageBytes) &&
-                 WalkImages(in, "ParsedHardpoints", stored, [](uint32_t, const uint8_t*, uint32_t) { return true; });
+                 WalkImages(in, "ParsedHardpoints", stored, [&parsed](uint32_t, const uint8_t* bytes, uint32_t length) {
+                     parsed.emplace_back(bytes, length);
+                     return true;
+                 });
+            if (ok) {
+                InterfaceHooks().LoadParsedHardpoints(parsed, version);
+            }
         } else if (name == "AnomalyTypes") {
             ok = ReadTable(in, "AnomalyTypes", version, anomalyTypes, anomalyTypeCount);
         } else if (name == "RandomEvents") {

@@ -3,6 +3,7 @@
 #include "Shell/DisplayDevice.h"
 
 #include "Foundation/DebugLog.h"
+#include "Graphics/ShipModelCache.h"
 #include "Platform/Gfx/GfxMath.h"
 #include "Platform/Gfx/GlDevice.h"
 #include "Shell/DeviceReport.h"
@@ -291,6 +292,9 @@ void CreateAnimatedCursor() {
 
 void OnDeviceLost() {
     ShellState& shell = Shell();
+    // The ship model caches hold device objects of the ships' models; ship graphics that still
+    // borrow a hierarchy keep it until they let go.
+    FlushShipModelCaches(false);
     if (shell.animatedCursor) {
         shell.animatedCursor->OnLostDevice();
     }

@@ -30,6 +30,10 @@
 #include "Shell/ShellWorkers.h"
 #include "Shell/TavarinAppHooks.h"
 #include "Galaxy/Resource.h"
+#include "Graphics/ShipConfig.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/MemBuffer.h"
+#include "Foundation/MemPools.h"
 #include "Ships/StarShip.h"
 
 #include <memory>
@@ -161,6 +165,41 @@ void ShellInterfaceHooks::StartPlanetSurfaceThread() {
 void ShellInterfaceHooks::WaitForCivilizationCreation() {
     ShellEvents().WaitOrCancel(kBeginCreateCivEvent, GalaxyCreationCancelled());
 }
+bool ShellInterfaceHooks::IsShipConfigCached(const std::string& fileName) {
+    return IsShipConfigFileCached(fileName);
+}
+
+void ShellInterfaceHooks::SaveParsedHardpoints(std::vector<std::vector<uint8_t>>& images) {
+    images.clear();
+    MemBuffer reader(&GetMemPool(MemPool::UIGame));
+    SaveShipConfigCache(reader);
+    // The cache's image is the count and then one framed chunk per configuration: the saved game
+    // frames them itself, so each goes out as its contents.
+    reader.SetPosition(0);
+    int32_t count = 0;
+    if (!reader.ReadValue(count)) {
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t length = 0;
+        if (!reader.ReadValue(length)) {
+            return;
+        }
+        const uint8_t* bytes = reader.ReadBlock(length);
+        if (bytes == nullptr) {
+            return;
+        }
+        images.emplace_back(bytes, bytes + length);
+    }
+}
+
+void ShellInterfaceHooks::LoadParsedHardpoints(const std::vector<std::pair<const uint8_t*, uint32_t>>& images,
+                                               int32_t version) {
+    if (!LoadShipConfigCacheImages(images, version)) {
+        DebugError("Loading ParsedHardpoints: a ship configuration could not be read; the rest is parsed again.");
+    }
+}
+
 uint32_t ShellInterfaceHooks::GetInterfaceColorRGB() {
     return GetInterfaceColor();
 }

@@ -74,6 +74,10 @@ public:
     bool GetSurfaceLightColor(const std::string& scheme, uint8_t& r, uint8_t& g, uint8_t& b) override;
     bool GetInvasionTextures(const std::string& scheme,
                              std::vector<std::pair<std::string, std::string>>& pairs) override;
+    // The ship graphics' cache of parsed ship configurations.
+    bool IsShipConfigCached(const std::string& fileName) override;
+    void SaveParsedHardpoints(std::vector<std::vector<uint8_t>>& images) override;
+    void LoadParsedHardpoints(const std::vector<std::pair<const uint8_t*, uint32_t>>& images, int32_t version) override;
 };
 
 // The popups the model asks for, through the message catalogue and the screen requests.

@@ -90,6 +90,19 @@ public:
     bool randomizeIntelligence = false;
     void DropComponentDefCaches() override;
     bool IsShipConfigCached(const std::string& fileName) override;
+    // The images the saved game's hardpoint table is given, and those it read back.
+    std::vector<std::vector<uint8_t>> parsedHardpoints;
+    std::vector<std::vector<uint8_t>> loadedParsedHardpoints;
+    int32_t loadedParsedHardpointsVersion = -1;
+    void SaveParsedHardpoints(std::vector<std::vector<uint8_t>>& images) override { images = parsedHardpoints; }
+    void LoadParsedHardpoints(const std::vector<std::pair<const uint8_t*, uint32_t>>& images,
+                              int32_t version) override {
+        loadedParsedHardpoints.clear();
+        for (const auto& [bytes, length] : images) {
+            loadedParsedHardpoints.emplace_back(bytes, bytes + length);
+        }
+        loadedParsedHardpointsVersion = version;
+    }
     bool RandomizeComputerIntelligence() override { return randomizeIntelligence; }
 
     // --- civilizations

@@ -5,6 +5,9 @@
 
 #include "Graphics/ShipConfig.h"
 #include "Graphics/ShipGraphic.h"
+#include "Graphics/ShipDamageIndicator.h"
+#include "Graphics/ShipModelCache.h"
+#include "Graphics/ShockwaveGraphic.h"
 
 #include "Rendra/ResourceManager.h"
 
@@ -26,6 +29,8 @@ protected:
         ClearShipConfigCache();
     }
     void TearDown() override {
+        CShipGraphic::Switches() = ShipGraphicSwitches();
+        FlushShipModelCaches(false);
         MapPixelFixture::TearDown();
         scene = nullptr;
         ClearShipConfigCache();
@@ -48,8 +53,43 @@ protected:
         std::filesystem::current_path(here);
     }
 
+    // DE_Battleship from its configuration, the camera on it, lit from the viewer's side.
+    CShipGraphic* Battleship() {
+        auto* ship = new CShipGraphic();
+        ship->AddRef();
+        ship->Init(scene);
+        EXPECT_EQ(ship->LoadShipConfig("Data/ShipCfg/DE_Battleship.shipcfg"), gfx::kOk);
+        gfx::Vec3 low, high;
+        EXPECT_TRUE(ship->GetModelBounds(&low, &high));
+        centre = gfx::Vec3((low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2);
+        const float size = std::max({high.x - low.x, high.y - low.y, high.z - low.z});
+        LookAt(centre + gfx::Vec3(-0.9f, 0.7f, -1.0f) * size, centre);
+        gfx::Vec3 light(-0.5f, 1.0f, -1.0f);
+        ship->SetLightDirection(&light);
+        scene->AddNode(ship);
+        // The scene holds the ship; the test's own reference goes with the fixture.
+        ship->Release();
+        return ship;
+    }
+    static int Brightness(const std::vector<uint32_t>& pixels) {
+        int sum = 0;
+        for (uint32_t p : pixels) {
+            sum += static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
+        }
+        return sum;
+    }
+    // Pixels whose channels differ by more than the tolerance.
+    static int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tolerance) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            n += gfx::testing::NearColor(a[i], b[i], tolerance) ? 0 : 1;
+        }
+        return n;
+    }
+
     std::filesystem::path previous;
     std::filesystem::path shots;
+    gfx::Vec3 centre;
 };
 
 } // namespace
@@ -94,4 +134,180 @@ TEST_F(ShipPixelTest, AConfiguredBattleshipDrawsItsHullAndComponents) {
     EXPECT_LT(Lit(bare), withComponents);
     EXPECT_GT(Lit(bare), 500);
     ship->Release();
+}
+
+TEST_F(ShipPixelTest, EveryDrawingPathDrawsTheShipAndMergedBuffersMatchTheMeshes) {
+    CShipGraphic* ship = Battleship();
+    ASSERT_NE(ship->GetShipEffect(), nullptr);
+    ASSERT_NE(ship->GetTnLEffect(), nullptr);
+    struct PathCase {
+        const char* name;
+        bool tnl;
+        bool merged;
+    };
+    std::vector<std::vector<uint32_t>> pictures;
+    for (const PathCase& c : {PathCase{"effect-meshes", false, false}, PathCase{"effect-merged", false, true},
+                              PathCase{"tnl-meshes", true, false}, PathCase{"tnl-merged", true, true}}) {
+        CShipGraphic::Switches().forceTnL = c.tnl;
+        CShipGraphic::Switches().useEnhancedRendering = c.merged;
+        pictures.push_back(RenderPixels());
+        Shot(pictures.back(), std::string("ship-path-") + c.name);
+        EXPECT_GT(Lit(pictures.back()), 2000) << c.name;
+        EXPECT_EQ(pictures.back()[0] & 0x00FFFFFFu, 0u) << c.name;
+        const gfx::Vec2 middle = Project(centre);
+        const uint32_t m = At(pictures.back(), middle);
+        EXPECT_GT(((m >> 16) & 0xFF) + ((m >> 8) & 0xFF) + (m & 0xFF), 30u) << c.name;
+    }
+    // The merged buffers draw the same ship as the meshes one by one, within rounding.
+    const int lit = Lit(pictures[0]);
+    EXPECT_LT(Differing(pictures[0], pictures[1], 12), lit / 50);
+    EXPECT_LT(Differing(pictures[2], pictures[3], 12), lit / 50);
+    EXPECT_FALSE(ship->GetMerged().parts.empty());
+}
+
+TEST_F(ShipPixelTest, ColoursLogoHighlightFadeAndNoTexturesChangeWhatIsDrawn) {
+    CShipGraphic* ship = Battleship();
+    const std::vector<uint32_t> plain = RenderPixels();
+
+    // The logo laid over every frame (simple path: the centred copy).
+    ship->SetCivLogo("./Gfx/Race/", "RaceLogo03", ".png");
+    ship->ResetLogoFrames();
+    ASSERT_NE(ship->GetLogoTexture(), nullptr);
+    const std::vector<uint32_t> logo = RenderPixels();
+    Shot(logo, "ship-logo-effect");
+    EXPECT_GT(Differing(plain, logo, 20), 200);
+    CShipGraphic::Switches().forceTnL = true;
+    ship->SetCivLogo("./Gfx/Race/", "RaceLogo03", ".png");
+    const std::vector<uint32_t> tnlLogo = RenderPixels();
+    Shot(tnlLogo, "ship-logo-tnl");
+    EXPECT_GT(Lit(tnlLogo), 2000);
+    ship->SetCivLogo("", "", "");
+    ship->SetLogoFrames({});
+    CShipGraphic::Switches().forceTnL = false;
+
+    // A highlighted weapon: everything else at a quarter of its colours.
+    ASSERT_TRUE(ship->GetPlacements().count("W01"));
+    D3DXFRAME_EX* point = ship->FindHardpointFrame("W01");
+    ship->SetHighlight(point, ship->GetPlacements().at("W01").attached);
+    for (bool merged : {false, true}) {
+        CShipGraphic::Switches().useEnhancedRendering = merged;
+        const std::vector<uint32_t> lit = RenderPixels();
+        Shot(lit, merged ? "ship-highlight-merged" : "ship-highlight-meshes");
+        EXPECT_LT(Brightness(lit), Brightness(plain) * 2 / 3) << merged;
+        EXPECT_GT(Lit(lit), 500) << merged;
+    }
+    ship->SetHighlight(nullptr, nullptr);
+    EXPECT_LT(Differing(plain, RenderPixels(), 12), Lit(plain) / 50);
+
+    // Without textures the ship shows its three colours: colour 0 red makes the hull red.
+    CShipGraphic::Switches().useEnhancedRendering = false;
+    const gfx::Color red(1, 0, 0, 1);
+    ship->SetColor(0, &red);
+    for (bool tnl : {false, true}) {
+        CShipGraphic::Switches() = ShipGraphicSwitches();
+        CShipGraphic::Switches().SetForceNoTex(true);
+        CShipGraphic::Switches().forceTnL = tnl;
+        ASSERT_EQ(ship->Init(scene), gfx::kOk);
+        const std::vector<uint32_t> untextured = RenderPixels();
+        Shot(untextured, tnl ? "ship-notex-tnl" : "ship-notex-effect");
+        const uint32_t m = At(untextured, Project(centre));
+        EXPECT_GT((m >> 16) & 0xFF, 40u) << tnl;
+        EXPECT_LT((m >> 8) & 0xFF, ((m >> 16) & 0xFF) / 3 + 1) << tnl;
+    }
+}
+
+TEST_F(ShipPixelTest, SpinningComponentsTurnWithTheBobPhaseUnlessPaused) {
+    CShipGraphic* ship = Battleship();
+    ASSERT_TRUE(ship->GetPlacements().count("W01"));
+    const HardpointState w01 = ship->GetPlacements().at("W01");
+    ASSERT_EQ(ship->AttachComponent("W01", w01.model, w01.scale, w01.yaw, w01.pitch, w01.roll, w01.component, 2, 1.0f),
+              gfx::kOk);
+    D3DXFRAME_EX* spinning = ship->GetPlacements().at("W01").attached;
+    const gfx::Matrix rest = spinning->TransformationMatrix;
+    ship->SetBobPhase(0.5f);
+    ship->FrameMove(0.0f);
+    RenderPixels(); // the scene's own FrameMove(0) leaves nothing pending: no spin yet
+    EXPECT_EQ(spinning->TransformationMatrix, rest);
+    ship->FrameMove(0.25f); // bob phase 0.75: a quarter turn and a half, about y
+    ship->Render(scene);
+    gfx::Matrix expected, turn;
+    gfx::MatrixRotationY(&turn, 0.75f * static_cast<float>(M_PI));
+    gfx::MatrixMultiply(&expected, &turn, &spinning->matSaved);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_NEAR(spinning->TransformationMatrix(r, c), expected(r, c), 1e-4f) << r << c;
+        }
+    }
+    const gfx::Matrix turned = spinning->TransformationMatrix;
+    ship->SetPaused(true);
+    ship->FrameMove(0.25f);
+    ship->Render(scene);
+    EXPECT_EQ(spinning->TransformationMatrix, turned);
+}
+
+TEST_F(ShipPixelTest, AShockWaveGrowsWithItsSpeedAndPlaysItsStripOnceInTheFirstSecond) {
+    // A strip of 8 frames ("Exp_01.png") at speeds 1 and 2.
+    gfx::Ref<CShockwaveGraphic> slow =
+        gfx::Ref<CShockwaveGraphic>::Adopt(CreateShockwaveGraphic(scene, "shockwave01.X", "Exp_01.png", 1.0f));
+    gfx::Ref<CShockwaveGraphic> fast =
+        gfx::Ref<CShockwaveGraphic>::Adopt(CreateShockwaveGraphic(scene, "shockwave01.X", "Exp_01.png", 2.0f));
+    ASSERT_GT(slow->GetPolyCount(), 0);
+    ASSERT_NE(slow->GetBitstrip(), nullptr);
+    ASSERT_EQ(slow->GetBitstrip()->GetFrameCount(), 8);
+    fast->SetTextureName(nullptr); // keeps the picture
+    for (CShockwaveGraphic* w : {slow.Get(), fast.Get()}) {
+        w->FrameMove(0.5f);
+        EXPECT_EQ(w->GetBitstrip()->GetFrame(), 4);
+    }
+    EXPECT_FLOAT_EQ(fast->GetScale(), 2.0f * slow->GetScale());
+    for (CShockwaveGraphic* w : {slow.Get(), fast.Get()}) {
+        w->FrameMove(0.5f);
+        EXPECT_EQ(w->GetBitstrip()->GetFrame(), 7);
+        w->FrameMove(1.0f);
+        EXPECT_EQ(w->GetBitstrip()->GetFrame(), 7);
+    }
+    // Paused: no growth, no frame change.
+    slow->SetPaused(true);
+    slow->FrameMove(1.0f);
+    EXPECT_FLOAT_EQ(slow->GetScale(), 70.0f);
+
+    CShockwaveGraphic* wave = CreateShockwaveGraphic(scene, "shockwave01.X", "shockwave.png", 1.0f);
+    LookAt(gfx::Vec3(0, 60, -40), gfx::Vec3(0, 0, 0));
+    scene->AddNode(wave);
+    wave->Release();
+    for (bool tnl : {false, true}) {
+        CShockwaveGraphic::Switches().forceTnL = tnl;
+        wave->Init(scene);
+        wave->FrameMove(0.3f);
+        EXPECT_EQ(wave->UsesEffect(), !tnl);
+        const std::vector<uint32_t> pixels = RenderPixels();
+        Shot(pixels, tnl ? "shockwave-tnl" : "shockwave-effect");
+        EXPECT_GT(Lit(pixels), 1000) << tnl;
+        wave->SetPaused(true);
+        EXPECT_EQ(Lit(RenderPixels()), 0) << tnl;
+        wave->SetPaused(false);
+    }
+    CShockwaveGraphic::Switches() = GraphicsSwitches();
+}
+
+TEST_F(ShipPixelTest, ADamagedShipSmokesAtItsHardpoints) {
+    CShipGraphic* ship = Battleship();
+    const std::vector<uint32_t> whole = RenderPixels();
+    struct Damaged : CShipDamageIndicator {
+        explicit Damaged(IScene* scene) : CShipDamageIndicator(nullptr, scene) {}
+        DamageState ReadShip() const override { return {80, 100}; }
+    } indicator(scene);
+    indicator.SetOwnerColor(0x3060FF);
+    for (int i = 0; i < 6; ++i) {
+        indicator.Update(ship, i * 3, false);
+    }
+    ASSERT_EQ(indicator.GetEffects().size(), 6u);
+    for (int i = 0; i < 30; ++i) {
+        scene->FrameMove(0.05f);
+    }
+    const std::vector<uint32_t> damaged = RenderPixels();
+    Shot(damaged, "ship-damaged");
+    EXPECT_GT(Differing(whole, damaged, 20), 100);
+    indicator.Clear(true);
+    EXPECT_LT(Differing(whole, RenderPixels(), 12), Lit(whole) / 50);
 }

@@ -515,6 +515,29 @@ TEST_F(SaveGameTest, AHardpointTableIsReadThroughAndWrittenEmpty) {
     EXPECT_TRUE(log.Contains("the section \"Data Defs\" could not be read"));
 }
 
+TEST_F(SaveGameTest, AGameWithShipGraphicsKeepsItsHardpointTable) {
+    MakeGame();
+    // Two parsed configurations (the contents of their chunks, as the graphics hand them over) and
+    // an empty one.
+    auto contents = [](const std::vector<uint8_t>& chunk) {
+        return std::vector<uint8_t>(chunk.begin() + 4, chunk.end());
+    };
+    const std::vector<std::vector<uint8_t>> parsed = {
+        contents(ShipConfigurationChunk("Data\\ShipCfg\\S0_Frigate.shipcfg", 2)), std::vector<uint8_t>{},
+        contents(ShipConfigurationChunk("Data\\ShipCfg\\S0_Scout.shipcfg", 0))};
+    hooks.parsedHardpoints = parsed;
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    ASSERT_EQ(ValueAt<uint32_t>(image, FindName(image, "ParsedHardpoints") + savegame::kNameBytes), 3u);
+    hooks.parsedHardpoints.clear();
+    ASSERT_EQ(Load(image), 1);
+    EXPECT_EQ(galaxy->invalidDataFlag, 0);
+    EXPECT_EQ(hooks.loadedParsedHardpoints, parsed);
+    EXPECT_GT(hooks.loadedParsedHardpointsVersion, 0);
+    // Saved again, the table is what was read.
+    hooks.parsedHardpoints = hooks.loadedParsedHardpoints;
+    EXPECT_TRUE(SaveImageOf(*galaxy) == image);
+}
+
 TEST_F(SaveGameTest, TheGamesOwnRulesReadBackToTheSameBytes) {
     // The definitions of the default content, as a new game loads them.
     RegisterDefaultAbilityTags();

@@ -5,6 +5,7 @@
 #include "Battles/BattleHooks.h"
 #include "Battles/BattlePresentation.h"
 #include "Battles/Scenes/PresentationRandom.h"
+#include "Battles/Scenes/ShipVolleyGraphics.h"
 #include "Battles/Scenes/SimpleShipBattleProcess.h"
 #include "Battles/Scenes/tests/VolleyTestSupport.h"
 #include "Foundation/IniSettings.h"
@@ -17,10 +18,16 @@
 #include "TestSupport/ComputerTestGame.h"
 #include "Battles/TurnProcesses.h"
 #include "Core/ModelServices.h"
+#include "Graphics/ShipConfig.h"
+#include "Graphics/ShipGraphic.h"
+#include "Graphics/ShipModelCache.h"
+#include "Rendra/ResourceManager.h"
+#include "Platform/Gfx/NullDevice.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <list>
 #include <vector>
 #include <memory>
@@ -40,11 +47,54 @@ public:
     int32_t battles = 0;
 };
 
-// The map's simple battle played on two plain nodes with ship graphics of two beam mounts.
+// The map's simple battle played on two plain nodes with ship graphics of two beam mounts, or on
+// two real ship graphics (a shipped battleship each, on the null device) through the battles' view
+// of them.
 class HeadlessBattleScenes : public IBattleHooks {
 public:
+    explicit HeadlessBattleScenes(bool realGraphics = false) : m_real(realGraphics) {
+        if (!m_real) {
+            return;
+        }
+        gfx::NullDevice::Create(gfx::PresentParams(), m_device.Out());
+        DestroyGlobalResourceManager();
+        InitializeGlobalResourceManager();
+        m_manager = GetGlobalResourceManager();
+        InContent([] {
+            for (const char* pattern : {"*.png", "*.dds", "*.x", "*.X", "*.fx"}) {
+                ResourceManagerRegisterFiles("Gfx", pattern);
+            }
+        });
+    }
+    ~HeadlessBattleScenes() override {
+        for (CShipGraphic* ship : m_ships) {
+            ship->Release();
+        }
+        if (m_real) {
+            FlushShipModelCaches(false);
+            ClearShipConfigCache();
+            if (m_manager != nullptr) {
+                m_manager->Release();
+            }
+            DestroyGlobalResourceManager();
+        }
+    }
     void BeginSimpleShipBattle(classStarShip* attacker, classStarShip* defender, const SimpleBattleResult& result,
                                classPlanet*) override {
+        if (m_real) {
+            ISceneNode* pair[2] = {RealShip(), RealShip()};
+            for (ISceneNode* node : pair) {
+                for (int32_t weaponClass : {kWeaponMassDriver, kWeaponBeam, kWeaponMissile}) {
+                    std::vector<ShipGraphicFrame> frames;
+                    shipGraphics.GetWeaponHardpoints(node, weaponClass, frames);
+                    weaponFrames += static_cast<int32_t>(frames.size());
+                }
+            }
+            ++shown;
+            GameProcessManager().Attach(SmartPtr<CProcess>(new CSimpleShipBattleProcess(
+                shipGraphics, nullptr, attacker, pair[0], defender, pair[1], result, nullptr)));
+            return;
+        }
         auto& pair = nodes.emplace_back();
         for (CSceneNode& node : pair) {
             node.AddRef();
@@ -56,8 +106,31 @@ public:
             new CSimpleShipBattleProcess(graphics, nullptr, attacker, &pair[0], defender, &pair[1], result, nullptr)));
     }
     FakeVolleyGraphics graphics;
+    CShipVolleyGraphics shipGraphics;
     std::list<std::array<CSceneNode, 2>> nodes;
     int32_t shown = 0;
+    int32_t weaponFrames = 0;
+
+private:
+    template <class F> static void InContent(F&& f) {
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(HALVANE_CONTENT_DIR);
+        f();
+        std::filesystem::current_path(here);
+    }
+    CShipGraphic* RealShip() {
+        auto* ship = new CShipGraphic();
+        ship->AddRef();
+        ship->SetResources(m_manager, m_device.Get());
+        InContent([ship] { ship->LoadShipConfig("Data/ShipCfg/DE_Battleship.shipcfg"); });
+        m_ships.push_back(ship);
+        return ship;
+    }
+
+    bool m_real = false;
+    CResourceManager* m_manager = nullptr; // one reference
+    gfx::Ref<gfx::NullDevice> m_device;
+    std::vector<CShipGraphic*> m_ships;
 };
 
 struct PlayedGame {
@@ -65,6 +138,7 @@ struct PlayedGame {
     std::string ships;
     int32_t battles = 0;
     int32_t shown = 0;
+    int32_t weaponFrames = 0;
 };
 
 std::string ShipDigest(classGalaxy& galaxy) {
@@ -129,7 +203,7 @@ void Engage(classGalaxy& galaxy, int32_t battles) {
     }
 }
 
-PlayedGame Play(int32_t battleType) {
+PlayedGame Play(int32_t battleType, bool realGraphics = false) {
     ComputerTestGameSetup setup;
     setup.seed = 7;
     setup.galaxySize = 3;
@@ -138,7 +212,7 @@ PlayedGame Play(int32_t battleType) {
     // The game's process manager runs the presentations, as the program's map does.
     CProcessManager& manager = GameProcessManager();
     PresentEveryBattle popups(manager);
-    HeadlessBattleScenes scenes;
+    HeadlessBattleScenes scenes(realGraphics);
     ModelServices services = Services();
     services.popups = &popups;
     services.battles = &scenes;
@@ -168,7 +242,7 @@ PlayedGame Play(int32_t battleType) {
     for (int32_t frame = 0; frame < 2000 && g_bPreventMoveShip != 0; ++frame) {
         game.Frame();
     }
-    PlayedGame played{game.Fingerprint(), ShipDigest(galaxy), popups.battles, scenes.shown};
+    PlayedGame played{game.Fingerprint(), ShipDigest(galaxy), popups.battles, scenes.shown, scenes.weaponFrames};
     EXPECT_EQ(g_bPreventMoveShip, 0) << "every presentation released the move block";
     manager.DeleteAllProcesses(true);
     return played;
@@ -182,6 +256,16 @@ TEST(PresentedGame, BattlesShownOnTheMapLeaveTheGameAsTheyFoundIt) {
     EXPECT_EQ(presented.shown, presented.battles) << "every battle presented";
     EXPECT_EQ(settled.shown, 0);
     EXPECT_EQ(presented.battles, settled.battles);
+    EXPECT_EQ(presented.fingerprint, settled.fingerprint);
+    EXPECT_EQ(presented.ships, settled.ships);
+}
+
+TEST(PresentedGame, BattlesOnRealShipGraphicsLeaveTheGameAsTheyFoundIt) {
+    const PlayedGame settled = Play(0);
+    const PlayedGame presented = Play(1, true);
+    ASSERT_GT(presented.battles, 0);
+    EXPECT_EQ(presented.shown, presented.battles);
+    EXPECT_GT(presented.weaponFrames, 0) << "the battleships' weapons were found on their models";
     EXPECT_EQ(presented.fingerprint, settled.fingerprint);
     EXPECT_EQ(presented.ships, settled.ships);
 }

@@ -1,0 +1,185 @@
+// The battles' view of the real ship graphics.
+#include "Battles/Scenes/ShipVolleyGraphics.h"
+
+#include "Graphics/MeshUtilities.h"
+#include "Graphics/ShipDamageIndicator.h"
+#include "Graphics/ShipGraphic.h"
+#include "Graphics/ShockwaveGraphic.h"
+
+#include "Rules/ComponentDef.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool IsInsideFrame(const D3DXFRAME_EX* frame, const D3DXFRAME_EX* ancestor) {
+    for (const D3DXFRAME_EX* f = frame; f != nullptr; f = f->pFrameParent) {
+        if (f == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t IndexOf(const FrameList& frames, const D3DXFRAME_EX* frame) {
+    auto it = std::find(frames.begin(), frames.end(), frame);
+    return it != frames.end() ? static_cast<int32_t>(it - frames.begin()) : -1;
+}
+
+FrameList AllFrames(CShipGraphic* ship) {
+    FrameList frames;
+    CollectAllFrames(ship->GetHullRoot(), frames);
+    return frames;
+}
+
+const char* LastPart(const char* name) {
+    const char* bar = name != nullptr ? std::strrchr(name, '|') : nullptr;
+    return bar != nullptr ? bar + 1 : (name != nullptr ? name : "");
+}
+
+} // namespace
+
+CShipVolleyGraphics::CShipVolleyGraphics() = default;
+CShipVolleyGraphics::~CShipVolleyGraphics() = default;
+
+CShipGraphic* CShipVolleyGraphics::AsShipGraphic(ISceneNode* node) {
+    return dynamic_cast<CShipGraphic*>(node);
+}
+
+void CShipVolleyGraphics::GetWeaponHardpoints(ISceneNode* node, int32_t weaponClass,
+                                              std::vector<ShipGraphicFrame>& out) {
+    out.clear();
+    CShipGraphic* ship = AsShipGraphic(node);
+    if (ship == nullptr) {
+        return;
+    }
+    const FrameList frames = AllFrames(ship);
+    for (const auto& [key, placement] : ship->GetPlacements()) {
+        const CComponentDef* def = FindComponentDef(placement.component.c_str());
+        if (def == nullptr || def->GetClass() != kComponentWeapon || def->GetWeaponClass() != weaponClass ||
+            placement.attached == nullptr) {
+            continue;
+        }
+        // The gun points inside the weapon's model ("G.." frames), else the weapon itself.
+        FrameList leaves, guns;
+        CollectLeafFrames(placement.attached, leaves, false);
+        for (D3DXFRAME_EX* leaf : leaves) {
+            if (leaf->Container() == nullptr && LastPart(leaf->Name)[0] == 'G' &&
+                IsInsideFrame(leaf, placement.attached)) {
+                guns.push_back(leaf);
+            }
+        }
+        if (guns.empty()) {
+            guns.push_back(placement.attached);
+        }
+        for (D3DXFRAME_EX* gun : guns) {
+            out.push_back({IndexOf(frames, gun), ShipHardpointPosition(ship, gun)});
+        }
+    }
+}
+
+void CShipVolleyGraphics::GetHardpointFrames(ISceneNode* node, std::vector<ShipGraphicFrame>& out) {
+    out.clear();
+    CShipGraphic* ship = AsShipGraphic(node);
+    if (ship == nullptr) {
+        return;
+    }
+    const FrameList frames = AllFrames(ship);
+    FrameList points;
+    GetShipHardpointFrames(ship, points);
+    for (D3DXFRAME_EX* point : points) {
+        out.push_back({IndexOf(frames, point), ShipHardpointPosition(ship, point)});
+    }
+}
+
+const CComponentDef* CShipVolleyGraphics::GetMountedWeapon(ISceneNode* node, int32_t frameIndex) {
+    CShipGraphic* ship = AsShipGraphic(node);
+    if (ship == nullptr || frameIndex < 0) {
+        return nullptr;
+    }
+    const FrameList frames = AllFrames(ship);
+    if (static_cast<size_t>(frameIndex) >= frames.size()) {
+        return nullptr;
+    }
+    const D3DXFRAME_EX* frame = frames[static_cast<size_t>(frameIndex)];
+    for (const auto& [key, placement] : ship->GetPlacements()) {
+        if (placement.attached != nullptr && IsInsideFrame(frame, placement.attached)) {
+            const CComponentDef* def = FindComponentDef(placement.component.c_str());
+            if (def != nullptr && def->GetClass() == kComponentWeapon) {
+                return def;
+            }
+        }
+    }
+    return nullptr;
+}
+
+ISceneNode* CShipVolleyGraphics::CreateWeaponDefense(int32_t, float, classStarShip*, ISceneNode*) {
+    return nullptr;
+}
+
+bool CShipVolleyGraphics::IsShipGraphic(ISceneNode* node) {
+    return AsShipGraphic(node) != nullptr;
+}
+
+void CShipVolleyGraphics::GetModelFrames(ISceneNode* node, std::vector<ShipGraphicFrame>& out) {
+    out.clear();
+    CShipGraphic* ship = AsShipGraphic(node);
+    if (ship == nullptr) {
+        return;
+    }
+    const FrameList frames = AllFrames(ship);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        out.push_back({static_cast<int32_t>(i), ShipHardpointPosition(ship, frames[i])});
+    }
+}
+
+void CShipVolleyGraphics::GetMeshPieces(ISceneNode* node, std::vector<ShipGraphicPiece>& out) {
+    out.clear();
+    CShipGraphic* ship = AsShipGraphic(node);
+    if (ship == nullptr) {
+        return;
+    }
+    // The break-up moves the pieces: a ship that borrows its model's frames takes its own first.
+    if (!ship->OwnsFrames()) {
+        ship->CloneFrames();
+    }
+    for (D3DXFRAME_EX* frame : ship->GetMeshFrames()) {
+        out.push_back({&frame->TransformationMatrix, ShipHardpointPosition(ship, frame)});
+    }
+}
+
+void CShipVolleyGraphics::SetTransparency(ISceneNode* node, float transparency) {
+    if (CShipGraphic* ship = AsShipGraphic(node)) {
+        ship->SetFade(transparency);
+    }
+}
+
+void CShipVolleyGraphics::SetShipOfNode(ISceneNode* node, classStarShip* ship, IScene* scene) {
+    if (node != nullptr) {
+        m_indicators[node] = std::make_unique<CShipDamageIndicator>(ship, scene);
+    }
+}
+
+CShipDamageIndicator* CShipVolleyGraphics::GetDamageIndicator(ISceneNode* node) {
+    auto it = m_indicators.find(node);
+    return it != m_indicators.end() ? it->second.get() : nullptr;
+}
+
+void CShipVolleyGraphics::AddDamageEffect(ISceneNode* node, int32_t hardpoint, int32_t) {
+    CShipGraphic* ship = AsShipGraphic(node);
+    CShipDamageIndicator* indicator = GetDamageIndicator(node);
+    if (ship != nullptr && indicator != nullptr) {
+        indicator->Update(ship, hardpoint, false);
+    }
+}
+
+void CShipVolleyGraphics::ClearDamageEffects(ISceneNode* node) {
+    if (CShipDamageIndicator* indicator = GetDamageIndicator(node)) {
+        indicator->Clear(true);
+    }
+}
+
+ISceneNode* CShipVolleyGraphics::CreateShockWave(IScene* scene) {
+    return scene != nullptr ? CreateShockwaveGraphic(scene, "shockwave01.X", "shockwave.png", 1.0f) : nullptr;
+}

@@ -1,0 +1,43 @@
+// The battles' view of the real ship graphics: weapon and hardpoint frames of a CShipGraphic by
+// their index in the model's frames (depth first), the weapon mounted at a frame, the model's
+// frames and mesh pieces, transparency, damage effects (one damage indicator per ship graphic)
+// and shock waves. Weapon fire graphics and defence spheres are not made here yet: a shot without
+// its fire lands at once, and a volley goes without its spheres.
+#pragma once
+
+#include "Battles/Scenes/ShipVolley.h"
+
+#include <map>
+#include <memory>
+
+class CShipDamageIndicator;
+class CShipGraphic;
+
+class CShipVolleyGraphics : public IVolleyGraphics {
+public:
+    CShipVolleyGraphics();
+    ~CShipVolleyGraphics() override;
+
+    void GetWeaponHardpoints(ISceneNode* node, int32_t weaponClass, std::vector<ShipGraphicFrame>& out) override;
+    void GetHardpointFrames(ISceneNode* node, std::vector<ShipGraphicFrame>& out) override;
+    const CComponentDef* GetMountedWeapon(ISceneNode* node, int32_t frameIndex) override;
+    ISceneNode* CreateWeaponDefense(int32_t defenseClass, float size, classStarShip* target,
+                                    ISceneNode* targetNode) override;
+
+    bool IsShipGraphic(ISceneNode* node) override;
+    void GetModelFrames(ISceneNode* node, std::vector<ShipGraphicFrame>& out) override;
+    void GetMeshPieces(ISceneNode* node, std::vector<ShipGraphicPiece>& out) override;
+    void SetTransparency(ISceneNode* node, float transparency) override;
+    void AddDamageEffect(ISceneNode* node, int32_t hardpoint, int32_t option) override;
+    void ClearDamageEffects(ISceneNode* node) override;
+    ISceneNode* CreateShockWave(IScene* scene) override;
+
+    // The ship a graphic shows, whose damage its effects follow (none: no effects).
+    void SetShipOfNode(ISceneNode* node, classStarShip* ship, IScene* scene);
+    CShipDamageIndicator* GetDamageIndicator(ISceneNode* node);
+
+    static CShipGraphic* AsShipGraphic(ISceneNode* node);
+
+private:
+    std::map<ISceneNode*, std::unique_ptr<CShipDamageIndicator>> m_indicators;
+};

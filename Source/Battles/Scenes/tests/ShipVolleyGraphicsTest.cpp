@@ -1,0 +1,137 @@
+// The battles' view of a real ship graphic: a shipped battleship's weapon frames by class with the
+// weapon mounted at each, its hardpoints and frames in the node's space, its mesh pieces, fade and
+// shock waves, on the generated content and the null device.
+#include "Battles/Scenes/ShipVolleyGraphics.h"
+
+#include "Graphics/ShipConfig.h"
+#include "Graphics/ShipGraphic.h"
+#include "Graphics/ShipModelCache.h"
+
+#include "TestSupport/ShipRulesTestSupport.h"
+
+#include "Rules/ComponentDef.h"
+
+#include "Rendra/ResourceManager.h"
+#include "Rendra/Scene.h"
+
+#include "Platform/Gfx/NullDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShipVolleyGraphicsTest : public ShipRulesFixture {
+protected:
+    void SetUp() override {
+        ShipRulesFixture::SetUp();
+        ClearShipConfigCache();
+        DestroyGlobalResourceManager();
+        ASSERT_EQ(InitializeGlobalResourceManager(), gfx::kOk);
+        ASSERT_EQ(gfx::NullDevice::Create(gfx::PresentParams(), device.Out()), gfx::kOk);
+        previous = fs::current_path();
+        fs::current_path(HALVANE_CONTENT_DIR);
+        for (const char* pattern : {"*.png", "*.dds", "*.x", "*.X", "*.fx"}) {
+            ResourceManagerRegisterFiles("Gfx", pattern);
+        }
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file("Data/English/XR2Types.xml"));
+        ReadComponentFile(document, false);
+        scene = CreateScene(device.Get());
+        ship = new CShipGraphic();
+        ship->AddRef();
+        ship->Init(scene);
+        ASSERT_EQ(ship->LoadShipConfig("Data/ShipCfg/DE_Battleship.shipcfg"), gfx::kOk);
+    }
+    void TearDown() override {
+        if (ship != nullptr) {
+            ship->Release();
+        }
+        FlushShipModelCaches(false);
+        if (scene != nullptr) {
+            scene->Destroy();
+        }
+        ClearShipConfigCache();
+        DestroyGlobalResourceManager();
+        if (!previous.empty()) {
+            fs::current_path(previous);
+        }
+        ShipRulesFixture::TearDown();
+    }
+
+    gfx::Ref<gfx::NullDevice> device;
+    IScene* scene = nullptr;
+    CShipGraphic* ship = nullptr;
+    fs::path previous;
+    CShipVolleyGraphics graphics;
+};
+
+} // namespace
+
+TEST_F(ShipVolleyGraphicsTest, AShipsWeaponFramesCarryTheirWeaponsAndItsHardpointsLieOnTheModel) {
+    CSceneNode plain;
+    plain.AddRef();
+    EXPECT_TRUE(graphics.IsShipGraphic(ship));
+    EXPECT_FALSE(graphics.IsShipGraphic(&plain));
+    std::vector<ShipGraphicFrame> frames;
+    graphics.GetHardpointFrames(&plain, frames);
+    EXPECT_TRUE(frames.empty());
+
+    size_t weapons = 0;
+    for (int32_t weaponClass : {kWeaponMassDriver, kWeaponBeam, kWeaponMissile}) {
+        graphics.GetWeaponHardpoints(ship, weaponClass, frames);
+        for (const ShipGraphicFrame& frame : frames) {
+            ASSERT_GE(frame.index, 0);
+            const CComponentDef* weapon = graphics.GetMountedWeapon(ship, frame.index);
+            ASSERT_NE(weapon, nullptr);
+            EXPECT_EQ(weapon->GetWeaponClass(), weaponClass);
+        }
+        weapons += frames.size();
+    }
+    EXPECT_GT(weapons, 0u);
+
+    gfx::Vec3 low, high;
+    ASSERT_TRUE(ship->GetModelBounds(&low, &high));
+    graphics.GetHardpointFrames(ship, frames);
+    ASSERT_FALSE(frames.empty());
+    for (const ShipGraphicFrame& frame : frames) {
+        EXPECT_GE(frame.local.x, low.x - 1.0f);
+        EXPECT_LE(frame.local.x, high.x + 1.0f);
+        EXPECT_GE(frame.local.z, low.z - 1.0f);
+        EXPECT_LE(frame.local.z, high.z + 1.0f);
+    }
+    // A frame outside the model has no weapon.
+    EXPECT_EQ(graphics.GetMountedWeapon(ship, 100000), nullptr);
+    EXPECT_EQ(graphics.GetMountedWeapon(ship, -1), nullptr);
+
+    std::vector<ShipGraphicFrame> model;
+    graphics.GetModelFrames(ship, model);
+    EXPECT_GT(model.size(), frames.size());
+    std::vector<ShipGraphicPiece> pieces;
+    graphics.GetMeshPieces(ship, pieces);
+    EXPECT_EQ(pieces.size(), ship->GetMeshFrames().size());
+    EXPECT_TRUE(ship->OwnsFrames());
+
+    graphics.SetTransparency(ship, 0.4f);
+    EXPECT_FLOAT_EQ(ship->GetFade(), 0.4f);
+    EXPECT_TRUE(ship->IsTransparent());
+
+    ISceneNode* wave = graphics.CreateShockWave(scene);
+    ASSERT_NE(wave, nullptr);
+    EXPECT_GT(wave->GetPolyCount(), 0);
+    wave->Release();
+    EXPECT_EQ(graphics.CreateShockWave(nullptr), nullptr);
+
+    // Without a ship behind the graphic no damage shows; with one the indicator is the ship's.
+    graphics.AddDamageEffect(ship, 0, 0);
+    EXPECT_EQ(ship->GetChildCount(), 0);
+    graphics.SetShipOfNode(ship, nullptr, scene);
+    ASSERT_NE(graphics.GetDamageIndicator(ship), nullptr);
+    graphics.AddDamageEffect(ship, 0, 0);
+    graphics.ClearDamageEffects(ship);
+    EXPECT_EQ(ship->GetChildCount(), 0);
+}
