@@ -721,7 +721,8 @@ void CPlanetTerrainGraphic::BuildEdgeMask(IPlanetSurface* surface, int32_t tiles
 
 bool CPlanetTerrainGraphic::GenerateTileTexels(IPlanetSurface* surface, int32_t tilesAcross, int32_t tilesDown,
                                                int32_t tileX, int32_t tileY, const std::string& scheme,
-                                               std::vector<uint16_t>& texels) {
+                                               std::vector<uint16_t>& texels, const std::vector<uint8_t>* neededColumns,
+                                               const std::vector<uint8_t>* neededRows) {
     const int32_t w = m_textureWidth, h = m_textureHeight;
     IHeightField* field = surface != nullptr ? surface->GetHeightField() : nullptr;
     if (w < 1 || h < 1 || field == nullptr || tilesAcross < 1 || tilesDown < 1 || tileX < 0 || tileY < 0 ||
@@ -755,10 +756,16 @@ bool CPlanetTerrainGraphic::GenerateTileTexels(IPlanetSurface* surface, int32_t 
 
     texels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     for (int32_t y = 0; y < h; ++y) {
+        if (neededRows != nullptr && (*neededRows)[static_cast<size_t>(y)] == 0) {
+            continue;
+        }
         const int32_t py = tileY * h + y;
         const auto sampleY = static_cast<int32_t>(static_cast<float>(py) * ys);
         const float polar = TerrainPolarFactor(tileY, y, h, tilesDown, polarExtent);
         for (int32_t x = 0; x < w; ++x) {
+            if (neededColumns != nullptr && (*neededColumns)[static_cast<size_t>(x)] == 0) {
+                continue;
+            }
             const int32_t px = tileX * w + x;
             const auto sampleX = static_cast<int32_t>(static_cast<float>(px) * xs);
             const float height = field->GetValue(sampleX, sampleY);
@@ -878,13 +885,34 @@ gfx::Result RenderPlanetSurfaceTexture(gfx::Device* device, IPlanetSurface* surf
     tile->SetLayout(s, s, 32);
     const std::string scheme = surface->GetColorSchemeName();
     std::vector<uint16_t> texels;
+    // Several texels fall on one pixel and the last written stays: the one of the largest x and the
+    // largest y of the pixel. Only those are worked out.
+    auto destColumnOf = [&](int32_t x) {
+        return std::min(static_cast<int32_t>(static_cast<float>(x) * sx), kSphereTextureWidth - 1);
+    };
+    auto destRowOf = [&](int32_t y) {
+        return std::min(static_cast<int32_t>(static_cast<float>(rows * s - y - 1) * sy), kSphereTextureHeight - 1);
+    };
+    std::vector<uint8_t> neededColumns(static_cast<size_t>(s)), neededRows(static_cast<size_t>(s));
     for (int32_t c = 0; c < columns; ++c) {
+        for (int32_t u = 0; u < s; ++u) {
+            const int32_t x = c * s + u;
+            neededColumns[static_cast<size_t>(u)] = x + 1 == columns * s || destColumnOf(x + 1) != destColumnOf(x);
+        }
         for (int32_t row = 0; row < rows; ++row) {
+            for (int32_t v = 0; v < s; ++v) {
+                const int32_t y = row * s + v;
+                neededRows[static_cast<size_t>(v)] = y + 1 == rows * s || destRowOf(y + 1) != destRowOf(y);
+            }
             tile->SetTexelRect(c * s, row * s, c * s + s - 1, row * s + s - 1);
-            if (!tile->GenerateTileTexels(surface, columns, rows, c, row, scheme, texels)) {
+            if (!tile->GenerateTileTexels(surface, columns, rows, c, row, scheme, texels, &neededColumns,
+                                          &neededRows)) {
                 continue;
             }
             for (int32_t v = 0; v < s; ++v) {
+                if (neededRows[static_cast<size_t>(v)] == 0) {
+                    continue;
+                }
                 const int32_t y = row * s + v;
                 const int32_t destRow =
                     std::min(static_cast<int32_t>(static_cast<float>(rows * s - y - 1) * sy), kSphereTextureHeight - 1);
@@ -892,6 +920,9 @@ gfx::Result RenderPlanetSurfaceTexture(gfx::Device* device, IPlanetSurface* surf
                     reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(locked.bits) +
                                                 static_cast<size_t>(destRow) * static_cast<size_t>(locked.pitch));
                 for (int32_t u = 0; u < s; ++u) {
+                    if (neededColumns[static_cast<size_t>(u)] == 0) {
+                        continue;
+                    }
                     const int32_t x = c * s + u;
                     const int32_t destColumn =
                         std::min(static_cast<int32_t>(static_cast<float>(x) * sx), kSphereTextureWidth - 1);
