@@ -134,6 +134,47 @@ float TerrainTexelHeight(const IHeightField& field, int32_t px, int32_t py, floa
                           static_cast<int32_t>(static_cast<float>(py) * ys));
 }
 
+// Fills the lower levels of an R5G6B5 texture, each texel the mean of the four below it (the box
+// filter of the mip chain, without the general resampler's float images).
+void BoxFilterTerrainMips(gfx::Texture* texture) {
+    const uint32_t levels = texture->GetLevelCount();
+    for (uint32_t level = 1; level < levels; ++level) {
+        gfx::SurfaceDesc above, below;
+        gfx::LockedRect from, to;
+        if (gfx::Failed(texture->GetLevelDesc(level - 1, &above)) ||
+            gfx::Failed(texture->GetLevelDesc(level, &below)) ||
+            gfx::Failed(texture->LockRect(level - 1, &from, nullptr, gfx::lock::ReadOnly))) {
+            return;
+        }
+        if (gfx::Failed(texture->LockRect(level, &to, nullptr, 0))) {
+            texture->UnlockRect(level - 1);
+            return;
+        }
+        for (uint32_t y = 0; y < below.height; ++y) {
+            const uint32_t y0 = std::min(2 * y, above.height - 1), y1 = std::min(2 * y + 1, above.height - 1);
+            const auto* row0 = reinterpret_cast<const uint16_t*>(
+                static_cast<const uint8_t*>(from.bits) + static_cast<size_t>(y0) * static_cast<size_t>(from.pitch));
+            const auto* row1 = reinterpret_cast<const uint16_t*>(
+                static_cast<const uint8_t*>(from.bits) + static_cast<size_t>(y1) * static_cast<size_t>(from.pitch));
+            auto* out = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(to.bits) +
+                                                    static_cast<size_t>(y) * static_cast<size_t>(to.pitch));
+            for (uint32_t x = 0; x < below.width; ++x) {
+                const uint32_t x0 = std::min(2 * x, above.width - 1), x1 = std::min(2 * x + 1, above.width - 1);
+                const uint16_t texels[4] = {row0[x0], row0[x1], row1[x0], row1[x1]};
+                uint32_t r = 0, g = 0, b = 0;
+                for (uint16_t t : texels) {
+                    r += t >> 11;
+                    g += (t >> 5) & 0x3F;
+                    b += t & 0x1F;
+                }
+                out[x] = static_cast<uint16_t>(((r + 2) / 4) << 11 | ((g + 2) / 4) << 5 | (b + 2) / 4);
+            }
+        }
+        texture->UnlockRect(level);
+        texture->UnlockRect(level - 1);
+    }
+}
+
 } // namespace
 
 TerrainRgb InterpolateTerrainColor(const TerrainRgb& lower, float a, const TerrainRgb& upper, float u, float h,
@@ -542,7 +583,7 @@ gfx::Result CPlanetTerrainGraphic::MakeTexture(gfx::Device* device) {
                     texels.data() + static_cast<size_t>(y) * w, w * sizeof(uint16_t));
     }
     texture->UnlockRect(0);
-    gfx::FilterTexture(texture.Get(), 0, gfx::kDefault);
+    BoxFilterTerrainMips(texture.Get());
     m_texture = texture.Detach();
     return gfx::kOk;
 }
@@ -933,7 +974,7 @@ gfx::Result RenderPlanetSurfaceTexture(gfx::Device* device, IPlanetSurface* surf
     }
     texture->UnlockRect(0);
     tile->Release();
-    gfx::FilterTexture(texture.Get(), 0, gfx::kDefault);
+    BoxFilterTerrainMips(texture.Get());
     *out = texture.Detach();
     return gfx::kOk;
 }
