@@ -216,6 +216,15 @@ TEST_F(PlanetWindowTest, OverlaysCursorTicksAndALargerSurface) {
     EXPECT_EQ(parent->seen[0].row, 5);
 }
 
+TEST_F(PlanetWindowTest, AFitThatCannotBeReachedStopsAfter101Rounds) {
+    window->SetSurface(surface.Get());
+    // Distances held where the surface is far too small for the window.
+    window->GetCamera()->SetDistanceLimits(40000, 40001);
+    EXPECT_EQ(window->FitCameraToSurface(), 101);
+    window->GetCamera()->SetDistanceLimits(1000, 50000);
+    EXPECT_LT(window->FitCameraToSurface(), 101);
+}
+
 TEST_F(PlanetWindowTest, TheTiltedWindowDrawsTheSurfaceIntoItsPicture) {
     auto* tilted = new CTiltedPlanet3DWindow(parent, device.Get());
     tilted->SetPosition(0, 0);
