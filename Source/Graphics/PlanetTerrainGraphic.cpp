@@ -134,6 +134,47 @@ float TerrainTexelHeight(const IHeightField& field, int32_t px, int32_t py, floa
                           static_cast<int32_t>(static_cast<float>(py) * ys));
 }
 
+// Fills the lower levels of an R5G6B5 texture, each texel the mean of the four below it (the box
+// filter of the mip chain, without the general resampler's float images).
+void BoxFilterTerrainMips(gfx::Texture* texture) {
+    const uint32_t levels = texture->GetLevelCount();
+    for (uint32_t level = 1; level < levels; ++level) {
+        gfx::SurfaceDesc above, below;
+        gfx::LockedRect from, to;
+        if (gfx::Failed(texture->GetLevelDesc(level - 1, &above)) ||
+            gfx::Failed(texture->GetLevelDesc(level, &below)) ||
+            gfx::Failed(texture->LockRect(level - 1, &from, nullptr, gfx::lock::ReadOnly))) {
+            return;
+        }
+        if (gfx::Failed(texture->LockRect(level, &to, nullptr, 0))) {
+            texture->UnlockRect(level - 1);
+            return;
+        }
+        for (uint32_t y = 0; y < below.height; ++y) {
+            const uint32_t y0 = std::min(2 * y, above.height - 1), y1 = std::min(2 * y + 1, above.height - 1);
+            const auto* row0 = reinterpret_cast<const uint16_t*>(
+                static_cast<const uint8_t*>(from.bits) + static_cast<size_t>(y0) * static_cast<size_t>(from.pitch));
+            const auto* row1 = reinterpret_cast<const uint16_t*>(
+                static_cast<const uint8_t*>(from.bits) + static_cast<size_t>(y1) * static_cast<size_t>(from.pitch));
+            auto* out = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(to.bits) +
+                                                    static_cast<size_t>(y) * static_cast<size_t>(to.pitch));
+            for (uint32_t x = 0; x < below.width; ++x) {
+                const uint32_t x0 = std::min(2 * x, above.width - 1), x1 = std::min(2 * x + 1, above.width - 1);
+                const uint16_t texels[4] = {row0[x0], row0[x1], row1[x0], row1[x1]};
+                uint32_t r = 0, g = 0, b = 0;
+                for (uint16_t t : texels) {
+                    r += t >> 11;
+                    g += (t >> 5) & 0x3F;
+                    b += t & 0x1F;
+                }
+                out[x] = static_cast<uint16_t>(((r + 2) / 4) << 11 | ((g + 2) / 4) << 5 | (b + 2) / 4);
+            }
+        }
+        texture->UnlockRect(level);
+        texture->UnlockRect(level - 1);
+    }
+}
+
 } // namespace
 
 TerrainRgb InterpolateTerrainColor(const TerrainRgb& lower, float a, const TerrainRgb& upper, float u, float h,
@@ -542,7 +583,7 @@ gfx::Result CPlanetTerrainGraphic::MakeTexture(gfx::Device* device) {
                     texels.data() + static_cast<size_t>(y) * w, w * sizeof(uint16_t));
     }
     texture->UnlockRect(0);
-    gfx::FilterTexture(texture.Get(), 0, gfx::kDefault);
+    BoxFilterTerrainMips(texture.Get());
     m_texture = texture.Detach();
     return gfx::kOk;
 }
@@ -721,7 +762,8 @@ void CPlanetTerrainGraphic::BuildEdgeMask(IPlanetSurface* surface, int32_t tiles
 
 bool CPlanetTerrainGraphic::GenerateTileTexels(IPlanetSurface* surface, int32_t tilesAcross, int32_t tilesDown,
                                                int32_t tileX, int32_t tileY, const std::string& scheme,
-                                               std::vector<uint16_t>& texels) {
+                                               std::vector<uint16_t>& texels, const std::vector<uint8_t>* neededColumns,
+                                               const std::vector<uint8_t>* neededRows) {
     const int32_t w = m_textureWidth, h = m_textureHeight;
     IHeightField* field = surface != nullptr ? surface->GetHeightField() : nullptr;
     if (w < 1 || h < 1 || field == nullptr || tilesAcross < 1 || tilesDown < 1 || tileX < 0 || tileY < 0 ||
@@ -755,10 +797,16 @@ bool CPlanetTerrainGraphic::GenerateTileTexels(IPlanetSurface* surface, int32_t 
 
     texels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     for (int32_t y = 0; y < h; ++y) {
+        if (neededRows != nullptr && (*neededRows)[static_cast<size_t>(y)] == 0) {
+            continue;
+        }
         const int32_t py = tileY * h + y;
         const auto sampleY = static_cast<int32_t>(static_cast<float>(py) * ys);
         const float polar = TerrainPolarFactor(tileY, y, h, tilesDown, polarExtent);
         for (int32_t x = 0; x < w; ++x) {
+            if (neededColumns != nullptr && (*neededColumns)[static_cast<size_t>(x)] == 0) {
+                continue;
+            }
             const int32_t px = tileX * w + x;
             const auto sampleX = static_cast<int32_t>(static_cast<float>(px) * xs);
             const float height = field->GetValue(sampleX, sampleY);
@@ -878,13 +926,34 @@ gfx::Result RenderPlanetSurfaceTexture(gfx::Device* device, IPlanetSurface* surf
     tile->SetLayout(s, s, 32);
     const std::string scheme = surface->GetColorSchemeName();
     std::vector<uint16_t> texels;
+    // Several texels fall on one pixel and the last written stays: the one of the largest x and the
+    // largest y of the pixel. Only those are worked out.
+    auto destColumnOf = [&](int32_t x) {
+        return std::min(static_cast<int32_t>(static_cast<float>(x) * sx), kSphereTextureWidth - 1);
+    };
+    auto destRowOf = [&](int32_t y) {
+        return std::min(static_cast<int32_t>(static_cast<float>(rows * s - y - 1) * sy), kSphereTextureHeight - 1);
+    };
+    std::vector<uint8_t> neededColumns(static_cast<size_t>(s)), neededRows(static_cast<size_t>(s));
     for (int32_t c = 0; c < columns; ++c) {
+        for (int32_t u = 0; u < s; ++u) {
+            const int32_t x = c * s + u;
+            neededColumns[static_cast<size_t>(u)] = x + 1 == columns * s || destColumnOf(x + 1) != destColumnOf(x);
+        }
         for (int32_t row = 0; row < rows; ++row) {
+            for (int32_t v = 0; v < s; ++v) {
+                const int32_t y = row * s + v;
+                neededRows[static_cast<size_t>(v)] = y + 1 == rows * s || destRowOf(y + 1) != destRowOf(y);
+            }
             tile->SetTexelRect(c * s, row * s, c * s + s - 1, row * s + s - 1);
-            if (!tile->GenerateTileTexels(surface, columns, rows, c, row, scheme, texels)) {
+            if (!tile->GenerateTileTexels(surface, columns, rows, c, row, scheme, texels, &neededColumns,
+                                          &neededRows)) {
                 continue;
             }
             for (int32_t v = 0; v < s; ++v) {
+                if (neededRows[static_cast<size_t>(v)] == 0) {
+                    continue;
+                }
                 const int32_t y = row * s + v;
                 const int32_t destRow =
                     std::min(static_cast<int32_t>(static_cast<float>(rows * s - y - 1) * sy), kSphereTextureHeight - 1);
@@ -892,6 +961,9 @@ gfx::Result RenderPlanetSurfaceTexture(gfx::Device* device, IPlanetSurface* surf
                     reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(locked.bits) +
                                                 static_cast<size_t>(destRow) * static_cast<size_t>(locked.pitch));
                 for (int32_t u = 0; u < s; ++u) {
+                    if (neededColumns[static_cast<size_t>(u)] == 0) {
+                        continue;
+                    }
                     const int32_t x = c * s + u;
                     const int32_t destColumn =
                         std::min(static_cast<int32_t>(static_cast<float>(x) * sx), kSphereTextureWidth - 1);
@@ -902,7 +974,7 @@ gfx::Result RenderPlanetSurfaceTexture(gfx::Device* device, IPlanetSurface* surf
     }
     texture->UnlockRect(0);
     tile->Release();
-    gfx::FilterTexture(texture.Get(), 0, gfx::kDefault);
+    BoxFilterTerrainMips(texture.Get());
     *out = texture.Detach();
     return gfx::kOk;
 }

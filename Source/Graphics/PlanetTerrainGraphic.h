@@ -101,8 +101,11 @@ public:
                                     int32_t tilesDown, int32_t tileX, int32_t tileY, const std::string& scheme,
                                     gfx::Texture** out);
     // The tile's colours as R5G6B5 texels, row by row (the texture's contents); false as above.
+    // With the masks, only the texels of the marked columns and rows are worked out (the others are 0).
     bool GenerateTileTexels(IPlanetSurface* surface, int32_t tilesAcross, int32_t tilesDown, int32_t tileX,
-                            int32_t tileY, const std::string& scheme, std::vector<uint16_t>& texels);
+                            int32_t tileY, const std::string& scheme, std::vector<uint16_t>& texels,
+                            const std::vector<uint8_t>* neededColumns = nullptr,
+                            const std::vector<uint8_t>* neededRows = nullptr);
 
     const std::vector<uint8_t>& GetEdgeMask() const { return m_edgeMask; }
     int32_t GetTextureWidth() const { return m_textureWidth; }

@@ -7,6 +7,7 @@
 #include "Planets/PlanetSurface.h"
 
 #include "Rendra/Camera.h"
+#include "Rendra/RenderStateManager.h"
 #include "Rendra/Scene.h"
 
 #include "Window/AppHooks.h"
@@ -15,6 +16,8 @@
 
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/GfxMath.h"
+#include "Platform/Gfx/Surface.h"
+#include "Platform/Gfx/Texture.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -531,4 +534,193 @@ MWin* CreatePlanet3DControl(MWin* parent, MemManager*, uint32_t id, EditFieldDes
     auto* window = new CPlanet3DWindow(parent, device);
     window->SetId(id);
     return window;
+}
+
+namespace {
+constexpr float kTiltedBorderWidth = 16.0f;
+constexpr float kTiltAngle = 0.10995574f; // 0.035 pi
+constexpr float kTiltedTargetZ = 2900.0f, kTiltedDistance = 4240.0f;
+} // namespace
+
+CTiltedPlanet3DWindow::CTiltedPlanet3DWindow(MWin* parent, gfx::Device* device) : CPlanet3DWindow(parent, device) {
+    m_borderWidth = kTiltedBorderWidth;
+    if (ICamera* camera = GetCamera()) {
+        camera->SetDirectPicking(false);
+        camera->SetDistanceLimits(100, 50000);
+        camera->AddZoom(6000, true);
+    }
+}
+
+CTiltedPlanet3DWindow::~CTiltedPlanet3DWindow() {
+    if (m_picture != nullptr) {
+        m_picture->Release();
+    }
+    if (m_depth != nullptr) {
+        m_depth->Release();
+    }
+}
+
+void CTiltedPlanet3DWindow::SetSurface(IPlanetSurface* surface) {
+    CPlanet3DWindow::SetSurface(surface);
+    if (ICamera* camera = GetCamera()) {
+        camera->SetTarget({camera->GetTargetX(), kTiltedTargetZ});
+        camera->SetDistance(kTiltedDistance, true);
+    }
+}
+
+void CTiltedPlanet3DWindow::BuildQuad() {
+    int32_t rows = 0, columns = 0;
+    if (GetSurface() != nullptr) {
+        GetSurface()->GetSize(columns, rows);
+    }
+    const auto t = static_cast<float>(GetTileSize() * 32);
+    const float w = static_cast<float>(columns) * t;
+    const float far = (static_cast<float>(rows) - 0.5f) * t;
+    const QuadVertex corners[4] = {{0, 0, t / 2, 0xFFFFFFFFu, 0, 1},
+                                   {0, 0, far, 0xFFFFFFFFu, 0, 0},
+                                   {w, 0, t / 2, 0xFFFFFFFFu, 1, 1},
+                                   {w, 0, far, 0xFFFFFFFFu, 1, 0}};
+    for (int i = 0; i < 4; ++i) {
+        m_quad[i] = corners[i];
+    }
+}
+
+gfx::Result CTiltedPlanet3DWindow::MakePicture(gfx::Device* device) {
+    if (m_picture == nullptr) {
+        gfx::Result r = device->CreateTexture(kPictureWidth, kPictureHeight, 1, gfx::usage::RenderTarget,
+                                              gfx::Format::A8R8G8B8, gfx::Pool::Default, &m_picture);
+        if (gfx::Failed(r)) {
+            m_picture = nullptr;
+            return r;
+        }
+    }
+    if (m_depth == nullptr) {
+        gfx::Result r = device->CreateDepthStencilSurface(kPictureWidth, kPictureHeight, gfx::Format::D16, &m_depth);
+        if (gfx::Failed(r)) {
+            m_depth = nullptr;
+            return r;
+        }
+    }
+    return m_picture != nullptr ? gfx::kOk : gfx::kFail;
+}
+
+gfx::Result CTiltedPlanet3DWindow::DrawIntoTarget(gfx::Device* device, bool fullFrame) {
+    BuildQuad();
+    if (device == nullptr) {
+        return gfx::kFail;
+    }
+    gfx::Result r = MakePicture(device);
+    if (gfx::Failed(r)) {
+        return r;
+    }
+    IScene* scene = GetScene();
+    if (scene == nullptr || GetCamera() == nullptr) {
+        return gfx::kOk;
+    }
+    gfx::Surface* savedTarget = nullptr;
+    gfx::Surface* savedDepth = nullptr;
+    gfx::Surface* level = nullptr;
+    device->GetRenderTarget(0, &savedTarget);
+    device->GetDepthStencilSurface(&savedDepth);
+    if (gfx::Succeeded(m_picture->GetSurfaceLevel(0, &level))) {
+        // Drawn straight into the picture (our device has no multisampled targets to resolve from).
+        scene->SetRenderFlags(fullFrame ? (sceneflags::Clear | sceneflags::BeginEnd) : sceneflags::Clear);
+        scene->SetClearColor(0xFF000000u);
+        device->SetRenderTarget(0, level);
+        device->SetDepthStencilSurface(m_depth);
+        gfx::Matrix tilt;
+        gfx::MatrixRotationX(&tilt, kTiltAngle);
+        scene->GetRenderStateManager()->PushMatrix(&tilt);
+        scene->Render();
+        scene->GetRenderStateManager()->PopMatrix();
+        level->Release();
+    }
+    if (savedTarget != nullptr) {
+        device->SetRenderTarget(0, savedTarget);
+        savedTarget->Release();
+    }
+    device->SetDepthStencilSurface(savedDepth);
+    if (savedDepth != nullptr) {
+        savedDepth->Release();
+    }
+    return gfx::kOk;
+}
+
+gfx::Result CTiltedPlanet3DWindow::RenderToTexture(gfx::Device* device) {
+    if (device == nullptr) {
+        return gfx::kFail;
+    }
+    gfx::Viewport saved;
+    device->GetViewport(&saved);
+    const gfx::Viewport picture{0, 0, kPictureWidth, kPictureHeight, 0.0f, 1.0f};
+    if (ICamera* camera = GetCamera()) {
+        // The camera's planes: the window's (its near and far are kept, the picture's size taken).
+        gfx::Viewport cameraViewport = picture;
+        cameraViewport.minZ = 100.0f;
+        cameraViewport.maxZ = 50000.0f;
+        camera->SetViewport(cameraViewport);
+        camera->Update(0);
+    }
+    device->SetViewport(&picture);
+    gfx::Result r = DrawIntoTarget(device, true);
+    device->SetViewport(&saved);
+    return r;
+}
+
+gfx::Texture* CTiltedPlanet3DWindow::GetTexture() {
+    if (m_picture != nullptr) {
+        m_picture->AddRef();
+    }
+    return m_picture;
+}
+
+gfx::Result CTiltedPlanet3DWindow::Render(gfx::Device* device, FontManager* fonts) {
+    if (IsHiddenInTree() || device == nullptr) {
+        return gfx::kFail;
+    }
+    gfx::Viewport saved;
+    device->GetViewport(&saved);
+    const gfx::Viewport window = GetViewport();
+    device->SetViewport(&window);
+    gfx::Result r = DrawIntoTarget(device, false);
+    if (gfx::Succeeded(r) && m_picture != nullptr && GetCamera() != nullptr && GetScene() != nullptr) {
+        device->SetViewport(&window);
+        ICamera* camera = GetCamera();
+        camera->Apply(device);
+        IRenderStateManager* states = GetScene()->GetRenderStateManager();
+        states->SetViewProjection(camera->GetMatrix(static_cast<int>(gfx::TransformState::View)),
+                                  camera->GetMatrix(static_cast<int>(gfx::TransformState::Projection)));
+        states->PushRenderState(gfx::RenderState::ZEnable, 0);
+        states->PushRenderState(gfx::RenderState::ZWriteEnable, 0);
+        states->PushRenderState(gfx::RenderState::Lighting, 0);
+        states->PushRenderState(gfx::RenderState::CullMode, gfx::cull::None);
+        device->SetShaderProgram(nullptr);
+        device->SetTexture(0, m_picture);
+        device->SetFVF(gfx::fvf::Xyz | gfx::fvf::Diffuse | gfx::fvf::Tex1);
+        r = device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, m_quad, sizeof(QuadVertex));
+        device->SetTexture(0, nullptr);
+        states->PopRenderState(gfx::RenderState::CullMode);
+        states->PopRenderState(gfx::RenderState::Lighting);
+        states->PopRenderState(gfx::RenderState::ZWriteEnable);
+        states->PopRenderState(gfx::RenderState::ZEnable);
+    }
+    device->SetViewport(&saved);
+    return r;
+}
+
+void CTiltedPlanet3DWindow::OnLostDevice() {
+    if (m_picture != nullptr) {
+        m_picture->Release();
+        m_picture = nullptr;
+    }
+    if (m_depth != nullptr) {
+        m_depth->Release();
+        m_depth = nullptr;
+    }
+}
+
+void CTiltedPlanet3DWindow::OnResetDevice() {
+    if (GetScene() != nullptr) {
+        MakePicture(GetScene()->GetDevice());
+    }
 }

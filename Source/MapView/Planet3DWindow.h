@@ -21,6 +21,8 @@ class IScene;
 
 namespace gfx {
 class Device;
+class Surface;
+class Texture;
 } // namespace gfx
 
 // The events the window sends its parent, with the tile's column and row.
@@ -64,6 +66,8 @@ public:
 
     IScene* GetScene() const { return m_scene; }
     ICamera* GetCamera() const { return m_camera; }
+    IPlanetSurface* GetSurface() const { return m_surface; }
+    const gfx::Viewport& GetViewport() const { return m_viewport; }
     // Screen pixels of the surface's corners as last fitted: left, top, right, bottom.
     const int32_t* GetMapRect() const { return m_mapRect; }
     int32_t GetTileSize() const { return m_tileSize; }
@@ -72,6 +76,9 @@ public:
     CPlanetTerrainGraphic* GetTileGraphic(PlanetTileRef tile) const;
     // The displayed column and row of a surface tile (the surface's column offset and mirrors).
     PlanetTileRef DisplayedPosition(PlanetTileRef tile) const;
+
+protected:
+    float m_borderWidth = 0;
 
 private:
     struct Cell {
@@ -97,7 +104,40 @@ private:
     int32_t m_mapRect[4] = {};
     int32_t m_tileSize = 0;
     bool m_cursorShown = false;
-    float m_borderWidth = 0;
+};
+
+// The same surface seen lower and tilted slightly forward, drawn into a 512 x 256 picture which the
+// invasion screen shows on its map control; the tiles have a thick border.
+class CTiltedPlanet3DWindow : public CPlanet3DWindow {
+public:
+    static constexpr uint32_t kPictureWidth = 512, kPictureHeight = 256;
+
+    explicit CTiltedPlanet3DWindow(MWin* parent, gfx::Device* device = nullptr);
+    ~CTiltedPlanet3DWindow() override;
+
+    gfx::Result Render(gfx::Device* device, FontManager* fonts) override;
+    void OnLostDevice() override;
+    void OnResetDevice() override;
+    void SetSurface(IPlanetSurface* surface) override;
+
+    // Draws the surface into the picture (a frame of its own).
+    gfx::Result RenderToTexture(gfx::Device* device);
+    // The picture with a reference added, null before the first drawing.
+    gfx::Texture* GetTexture();
+
+private:
+    gfx::Result DrawIntoTarget(gfx::Device* device, bool fullFrame);
+    gfx::Result MakePicture(gfx::Device* device);
+    void BuildQuad();
+
+    gfx::Texture* m_picture = nullptr;
+    gfx::Surface* m_depth = nullptr;
+    struct QuadVertex {
+        float x, y, z;
+        uint32_t colour;
+        float u, v;
+    };
+    QuadVertex m_quad[4] = {};
 };
 
 // The layout factory of the "MapWindow" control.

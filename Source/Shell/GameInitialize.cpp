@@ -1,5 +1,6 @@
 // The first frame's initialisation.
 #include "Shell/GameInitialize.h"
+#include "Graphics/GraphicsPreferences.h"
 
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
@@ -212,6 +213,22 @@ void ReadGameOptions() {
     s.showAsteroidFieldBonusLines = p.GetInt("Display", "ShowAsteroidFieldBonusLines", 1);
     s.showPlanetLaunchDir = p.GetInt("Display", "ShowPlanetLaunchDir", 0);
     s.autoMoveFleetAwayFromTerrorStar = p.GetInt("GameOptions", "AutoMoveFleetAwayFromTerrorStar", 1);
+
+    // The map graphics classes take their switches before the first graphic is made.
+    MapGraphicsPreferences graphics;
+    graphics.forceTnL = s.gfxForceTnL != 0;
+    graphics.noTexStars = s.gfxForceNoTexStars != 0;
+    graphics.noTexPlanets = s.gfxForceNoTexPlanets != 0;
+    graphics.noTexAnomalies = s.gfxForceNoTexAnomalies != 0;
+    graphics.noTexRallyPoints = s.gfxForceNoTexRallyPoints != 0;
+    graphics.noTexResources = s.gfxForceNoTexResources != 0;
+    graphics.noTexAsteroidFields = s.gfxForceNoTexAsteroidFields != 0;
+    graphics.noBump = s.gfxForceNoBump != 0;
+    graphics.noCityLights = s.gfxForceNoCityLights != 0;
+    graphics.noPointSprites = s.gfxForceNoPointSprites == 1;
+    graphics.specularIntensity = s.specularIntensity;
+    graphics.levelOfDetailDistance = s.levelOfDetailZoom;
+    ApplyMapGraphicsPreferences(graphics);
 }
 
 void GameLoopInitialize() {

@@ -3,6 +3,7 @@
 
 #include "GraphicsTestSupport.h"
 
+#include "Rendra/VertexRecords.h"
 #include "Rendra/tests/SceneTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -213,6 +213,25 @@ TEST_F(PlanetTerrainTest, TheSphereTextureIsTheSurfaceUpsideDown) {
     EXPECT_EQ(desc.format, gfx::Format::R5G6B5);
     EXPECT_GT(texture->GetLevelCount(), 1u);
     gfx::ArgbImage image = ReadSphereTexture(texture, "planet-sphere-texture");
+    // The mip chain: each texel the mean of the four above it.
+    gfx::LockedRect level0, level1;
+    ASSERT_EQ(texture->LockRect(0, &level0, nullptr, gfx::lock::ReadOnly), gfx::kOk);
+    ASSERT_EQ(texture->LockRect(1, &level1, nullptr, gfx::lock::ReadOnly), gfx::kOk);
+    for (uint32_t y : {0u, 30u, 63u}) {
+        auto texel0 = [&level0](uint32_t x, uint32_t row) {
+            return reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(level0.bits) + row * level0.pitch)[x];
+        };
+        const uint16_t quad[4] = {texel0(20, 2 * y), texel0(21, 2 * y), texel0(20, 2 * y + 1), texel0(21, 2 * y + 1)};
+        uint32_t g = 0;
+        for (uint16_t t : quad) {
+            g += (t >> 5) & 0x3F;
+        }
+        const uint16_t mean =
+            reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(level1.bits) + y * level1.pitch)[10];
+        EXPECT_EQ((mean >> 5) & 0x3Fu, (g + 2) / 4) << y;
+    }
+    texture->UnlockRect(1);
+    texture->UnlockRect(0);
     texture->Release();
     // The default ramp (no scheme; polar extent 0.5): the surface's last row (high, grey-white) is the
     // picture's top, its first row (deep water, blue) the bottom.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -44,7 +45,11 @@ protected:
         }
         std::vector<uint8_t> png;
         ASSERT_EQ(gfx::EncodeImage(gfx::ImageFileFormat::Png, image, false, &png), gfx::kOk);
-        stripPath = (std::filesystem::temp_directory_path() / "halvane-strip-test.png").string();
+        // One file per test and process: tests of this program may run side by side.
+        stripPath = (std::filesystem::temp_directory_path() /
+                     ("halvane-strip-" + std::to_string(getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png"))
+                        .string();
         std::ofstream(stripPath, std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         root = new classEditFieldWin(nullptr);

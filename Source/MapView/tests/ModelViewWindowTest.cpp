@@ -10,6 +10,7 @@
 #include "Rendra/Camera.h"
 
 #include "Window/EventRouting.h"
+#include "WindowTestSupport.h"
 #include "Window/WindowEvents.h"
 
 #include <vector>
@@ -122,6 +123,32 @@ TEST_F(ModelViewWindowTest, CameraButtonsToggleTheTurnAndWaitForAModel) {
     // Buttons off: not taken.
     view->SetCameraButtons(0);
     EXPECT_EQ(view->OnEvent(nullptr, EventCode(modelviewevent::ZoomIn), 0, 0), 0);
+    delete view;
+}
+
+// The program's hooks with a wheel notch and the Shift key as the test sets them.
+class WheelHooks : public TestAppHooks {
+public:
+    uint16_t GetMouseKeyState() override { return keyState; }
+    uint16_t keyState = 0;
+};
+
+TEST_F(ModelViewWindowTest, AWheelNotchZoomsTenAndAHundredTimesThatWithShift) {
+    auto* view = new CModelViewWindow(root, device.Get());
+    view->SetZoomLimits(10, 5000);
+    ICamera* camera = view->GetCamera();
+    camera->SetSmoothing(false, 0);
+    WheelHooks hooks;
+    hooks.wheelDelta = 120;
+    SetAppHooks(&hooks);
+    for (auto [keys, change] : {std::pair<uint16_t, float>{0, -10.0f}, {0x8000, -1000.0f}}) {
+        hooks.keyState = keys;
+        camera->SetDistance(3000, true);
+        EXPECT_EQ(view->OnEvent(nullptr, EventCode(0x8016), 0, 0), 1);
+        camera->Update(0);
+        EXPECT_FLOAT_EQ(camera->GetDistance(), 3000 + change) << keys;
+    }
+    SetAppHooks(nullptr);
     delete view;
 }
 

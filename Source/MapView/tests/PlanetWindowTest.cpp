@@ -216,4 +216,58 @@ TEST_F(PlanetWindowTest, OverlaysCursorTicksAndALargerSurface) {
     EXPECT_EQ(parent->seen[0].row, 5);
 }
 
+TEST_F(PlanetWindowTest, AFitThatCannotBeReachedStopsAfter101Rounds) {
+    window->SetSurface(surface.Get());
+    // Distances held where the surface is far too small for the window.
+    window->GetCamera()->SetDistanceLimits(40000, 40001);
+    EXPECT_EQ(window->FitCameraToSurface(), 101);
+    window->GetCamera()->SetDistanceLimits(1000, 50000);
+    EXPECT_LT(window->FitCameraToSurface(), 101);
+}
+
+TEST_F(PlanetWindowTest, TheTiltedWindowDrawsTheSurfaceIntoItsPicture) {
+    auto* tilted = new CTiltedPlanet3DWindow(parent, device.Get());
+    tilted->SetPosition(0, 0);
+    tilted->SetSize(256, 256);
+    tilted->Show();
+    EXPECT_EQ(tilted->GetTexture(), nullptr);
+    tilted->SetSurface(surface.Get());
+    ASSERT_NE(tilted->GetTileGraphic({0, 0}), nullptr);
+    EXPECT_TRUE(tilted->GetTileGraphic({0, 0})->IsThickBorder());
+    ASSERT_EQ(tilted->RenderToTexture(device.Get()), gfx::kOk);
+    gfx::Texture* picture = tilted->GetTexture();
+    ASSERT_NE(picture, nullptr);
+    gfx::Ref<gfx::Surface> level, copy;
+    ASSERT_EQ(picture->GetSurfaceLevel(0, level.Out()), gfx::kOk);
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(CTiltedPlanet3DWindow::kPictureWidth,
+                                                  CTiltedPlanet3DWindow::kPictureHeight, gfx::Format::A8R8G8B8,
+                                                  gfx::Pool::SystemMem, copy.Out()),
+              gfx::kOk);
+    ASSERT_EQ(device->GetRenderTargetData(level.Get(), copy.Get()), gfx::kOk);
+    gfx::ArgbImage image;
+    image.width = CTiltedPlanet3DWindow::kPictureWidth;
+    image.height = CTiltedPlanet3DWindow::kPictureHeight;
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+    gfx::LockedRect locked;
+    ASSERT_EQ(copy->LockRect(&locked, nullptr, gfx::lock::ReadOnly), gfx::kOk);
+    for (uint32_t y = 0; y < image.height; ++y) {
+        gfx::DecodeRow(gfx::Format::A8R8G8B8, static_cast<const uint8_t*>(locked.bits) + y * locked.pitch,
+                       image.pixels.data() + static_cast<size_t>(y) * image.width, image.width);
+    }
+    copy->UnlockRect();
+    picture->Release();
+    std::vector<uint8_t> png;
+    if (gfx::EncodeImage(gfx::ImageFileFormat::Png, image, false, &png) == gfx::kOk) {
+        std::filesystem::create_directories("graphics-shots");
+        std::ofstream("graphics-shots/planet-window-tilted-picture.png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    int drawn = 0;
+    for (uint32_t p : image.pixels) {
+        drawn += (p & 0x00FFFFFFu) != 0 ? 1 : 0;
+    }
+    EXPECT_GT(drawn, static_cast<int>(image.pixels.size() / 4));
+    delete tilted;
+}
+
 } // namespace

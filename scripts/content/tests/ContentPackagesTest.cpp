@@ -65,6 +65,12 @@ const std::vector<PackageCase>& Packages() {
           "Loading_Campaing_Picture", "Loading_Hint_Container", "Loading_Hint_Title", "Loading_Hint_Text"},
          {},
          {{"Loading_Bottom_Title", "Loading Game: The Long Way Home"}, {"Loading_Hint_Title", "Hint"}}},
+        {"screens\\CameraControlWnd.dxpack",
+         {"Camera_Control_Back", "Camera_Rotate_Left", "Camera_Rotate_Right", "Camera_Rotate_Up", "Camera_Rotate_Down",
+          "Camera_Rotate_Top", "Camera_Rotate_Side", "Camera_Rotate_Front", "Camera_Rotate_Default",
+          "Camera_Zoom_Default2", "Camera_Zoom_In", "Camera_Zoom_Out", "Camera_Rotate_Play", "Camera_Points_Toggle"},
+         {},
+         {}},
     };
     return cases;
 }
@@ -145,7 +151,7 @@ TEST_P(ContentPackages, LoadCleanWithEveryControlOnScreenAndTextsThatFit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AtBothScreenSizes, ContentPackages,
-                         ::testing::Combine(::testing::Range<size_t>(0, 3),
+                         ::testing::Combine(::testing::Range<size_t>(0, 4),
                                             ::testing::Values(ScreenSizeCase{1024, 768}, ScreenSizeCase{1280, 1024})),
                          [](const auto& info) {
                              return PackageName(Packages()[std::get<0>(info.param)].path) + "_" +

@@ -1,0 +1,38 @@
+#include "Graphics/GraphicsPreferences.h"
+
+#include "Graphics/AnomalyGraphic.h"
+#include "Graphics/AsteroidGraphic.h"
+#include "Graphics/GraphicsUtilities.h"
+#include "Graphics/OrbitingGraphic.h"
+#include "Graphics/PlanetoidGraphic.h"
+#include "Graphics/RallyPointGraphic.h"
+#include "Graphics/ResourceGraphic.h"
+#include "Graphics/RingGraphic.h"
+#include "Graphics/StarGraphic.h"
+#include "Graphics/Starbox.h"
+
+namespace {
+
+// The class's fixed-function switch, then its untextured one (which also forces the fixed path).
+void SetClassSwitches(GraphicsSwitches& switches, bool forceTnL, bool noTex) {
+    switches.SetForceTnL(forceTnL);
+    switches.SetForceNoTex(noTex);
+}
+
+} // namespace
+
+void ApplyMapGraphicsPreferences(const MapGraphicsPreferences& p) {
+    SetClassSwitches(CStarGraphic::Switches(), p.forceTnL, p.noTexStars);
+    SetClassSwitches(CPlanetoidGraphic::Switches(), p.forceTnL, p.noTexPlanets);
+    CPlanetoidGraphic::Switches().forceNoCityLights = p.noCityLights;
+    SetClassSwitches(COrbitingGraphic::Switches(), p.forceTnL, p.noTexPlanets);
+    SetClassSwitches(CRingGraphic::Switches(), p.forceTnL, p.noTexPlanets);
+    SetClassSwitches(CAnomalyGraphic::Switches(), p.forceTnL, p.noTexAnomalies);
+    SetClassSwitches(CRallyPointGraphic::Switches(), p.forceTnL, p.noTexRallyPoints);
+    SetClassSwitches(CResourceGraphic::Switches(), p.forceTnL, p.noTexResources);
+    SetClassSwitches(CAsteroidGraphic::Switches(), p.forceTnL, p.noTexAsteroidFields);
+    CAsteroidGraphic::SetForceNoBump(p.noBump);
+    CAsteroidGraphic::SetSpecularIntensity(p.specularIntensity);
+    CStarbox::SetForceNoPointSprites(p.noPointSprites);
+    LevelOfDetailDistance() = p.levelOfDetailDistance;
+}

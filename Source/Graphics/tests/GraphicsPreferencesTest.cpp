@@ -1,0 +1,59 @@
+// The preferences reach every map graphics class's switches, and the defaults put them back.
+#include "Graphics/AnomalyGraphic.h"
+#include "Graphics/AsteroidGraphic.h"
+#include "Graphics/GraphicsPreferences.h"
+#include "Graphics/GraphicsUtilities.h"
+#include "Graphics/OrbitingGraphic.h"
+#include "Graphics/PlanetoidGraphic.h"
+#include "Graphics/RallyPointGraphic.h"
+#include "Graphics/ResourceGraphic.h"
+#include "Graphics/RingGraphic.h"
+#include "Graphics/StarGraphic.h"
+#include "Graphics/Starbox.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GraphicsPreferences, EachClassTakesItsOwnSwitchAndTheFixedPathFromAll) {
+    MapGraphicsPreferences p;
+    p.noTexPlanets = true;
+    p.noTexResources = true;
+    p.noCityLights = true;
+    p.noBump = true;
+    p.noPointSprites = true;
+    p.specularIntensity = 0.5f;
+    p.levelOfDetailDistance = 1192.0f;
+    ApplyMapGraphicsPreferences(p);
+    // Untextured planets, moons and rings (and so their fixed path); stars keep their effect.
+    EXPECT_TRUE(CPlanetoidGraphic::Switches().forceNoTex && CPlanetoidGraphic::Switches().forceTnL);
+    EXPECT_TRUE(COrbitingGraphic::Switches().forceNoTex);
+    EXPECT_TRUE(CRingGraphic::Switches().forceNoTex);
+    EXPECT_TRUE(CPlanetoidGraphic::Switches().forceNoCityLights);
+    EXPECT_TRUE(CResourceGraphic::Switches().forceNoTex);
+    EXPECT_FALSE(CStarGraphic::Switches().forceTnL);
+    EXPECT_FALSE(CAnomalyGraphic::Switches().forceNoTex);
+    EXPECT_FALSE(CRallyPointGraphic::Switches().forceNoTex);
+    EXPECT_TRUE(CAsteroidGraphic::ForceNoBump());
+    EXPECT_EQ(CAsteroidGraphic::SpecularIntensity(), 0.5f);
+    EXPECT_TRUE(CStarbox::IsForceNoPointSprites());
+    EXPECT_EQ(LevelOfDetailDistance(), 1192.0f);
+
+    p = MapGraphicsPreferences();
+    p.forceTnL = true;
+    ApplyMapGraphicsPreferences(p);
+    for (GraphicsSwitches* s :
+         {&CStarGraphic::Switches(), static_cast<GraphicsSwitches*>(&CPlanetoidGraphic::Switches()),
+          &COrbitingGraphic::Switches(), &CRingGraphic::Switches(), &CAnomalyGraphic::Switches(),
+          &CRallyPointGraphic::Switches(), &CResourceGraphic::Switches(), &CAsteroidGraphic::Switches()}) {
+        EXPECT_TRUE(s->forceTnL);
+        EXPECT_FALSE(s->forceNoTex);
+    }
+
+    ApplyMapGraphicsPreferences(MapGraphicsPreferences());
+    CStarbox::ResetSwitches();
+    EXPECT_FALSE(CPlanetoidGraphic::Switches().forceTnL);
+    EXPECT_EQ(LevelOfDetailDistance(), 800.0f);
+}
+
+} // namespace
