@@ -1104,6 +1104,8 @@ public:
     bool LoadPlanningRecord(ImageReader& in);
     void ResolveLoadedPlanningReferences();
     std::array<int32_t, 4> loadedPlanningRefs{-1, -1, -1, -1};
+    // Whether the image carried the statistics and their ranks (the load keeps them as read).
+    bool loadedStatistics = false;
     // The start-of-turn purge (Civs/CivilizationFromSaves.cpp): the planning record lets go of
     // removed ships before they are deleted, and a retired design leaves the role, weapon-line
     // and queued-design slots.

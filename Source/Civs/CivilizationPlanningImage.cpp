@@ -12,8 +12,10 @@
 #include "Ships/StarShip.h"
 
 namespace {
-// The version word of the planning block; images without the block read as before it.
-constexpr int32_t kPlanningRecordVersion = 1;
+// The version word of the planning block; images without the block read as before it. Version 2
+// adds the statistics and their ranks as the turn's end counted them.
+constexpr int32_t kPlanningRecordVersion = 2;
+constexpr int32_t kPlanningRecordFirstVersion = 1;
 
 template <class T, size_t N> void WritePlanningTable(ImageWriter& out, const std::array<T, N>& table) {
     for (const T& value : table) {
@@ -71,6 +73,11 @@ void classCivilization::SavePlanningRecord(ImageWriter& out) const {
     out.Int(noticedBase != nullptr ? noticedBase->GetId() : -1);
     out.Int(allysEnemy != nullptr ? allysEnemy->slotIndex : -1);
     out.Int(helpedAlly != nullptr ? helpedAlly->slotIndex : -1);
+    // The computer players' budgets and research read the ranks before the next turn's end
+    // counts them again; counted afresh on load they could differ (ships lost or built since).
+    out.Int(kStatisticCount);
+    WritePlanningTable(out, statistics);
+    WritePlanningTable(out, statisticRanks);
     out.EndBlock(start);
 }
 
@@ -81,7 +88,8 @@ bool classCivilization::LoadPlanningRecord(ImageReader& outer) {
     if (!outer.Int(recordVersion) || !outer.ReadBlock(block, length)) {
         return false;
     }
-    if (recordVersion != kPlanningRecordVersion) {
+    loadedStatistics = false;
+    if (recordVersion < kPlanningRecordFirstVersion || recordVersion > kPlanningRecordVersion) {
         // A record this game does not know is passed over whole; planning starts afresh.
         DebugMessage("Civilization %s: planning record version %d is not known; it is skipped.", displayName.c_str(),
                      recordVersion);
@@ -98,6 +106,12 @@ bool classCivilization::LoadPlanningRecord(ImageReader& outer) {
          ReadPlanningTable(in, helpReceived);
     ok = ok && in.Int(trespassWarningYear) && in.Int(starbaseWarningYear) && in.Int(loadedPlanningRefs[0]) &&
          in.Int(loadedPlanningRefs[1]) && in.Int(loadedPlanningRefs[2]) && in.Int(loadedPlanningRefs[3]);
+    if (ok && recordVersion >= 2) {
+        int32_t count = 0;
+        ok = in.Int(count) && count == kStatisticCount && ReadPlanningTable(in, statistics) &&
+             ReadPlanningTable(in, statisticRanks);
+        loadedStatistics = ok;
+    }
     if (warTargetSlot < -1 || warTargetSlot >= kMaxCivs) {
         warTargetSlot = -1;
     }

@@ -501,6 +501,11 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     civ.trespassWarningYear = 41;
     civ.allysEnemy = &enemy;
     civ.helpedAlly = &ally;
+    // The statistics and their ranks as the turn's end counted them.
+    civ.statistics[0] = 640;
+    civ.statistics[8] = 33;
+    civ.statisticRanks[0] = 2;
+    civ.statisticRanks[8] = 5;
     const std::vector<uint8_t> image = SaveImage(civ);
 
     classCivilization loaded(0);
@@ -517,6 +522,9 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     EXPECT_EQ(loaded.lastResearchCategory, "Weapons");
     EXPECT_EQ(loaded.pendingWar[5], 4);
     EXPECT_FLOAT_EQ(loaded.helpReceived[3], 2.5f);
+    EXPECT_EQ(loaded.statistics, civ.statistics);
+    EXPECT_EQ(loaded.statisticRanks, civ.statisticRanks);
+    EXPECT_TRUE(loaded.loadedStatistics) << "the load keeps them rather than counting them again";
     EXPECT_EQ(SaveImage(loaded), image);
 
     // The record is the image's last part: without it the image is one written before it, and a
@@ -526,7 +534,7 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     civ.SavePlanningRecord(out);
     const size_t recordAt = image.size() - record.GetPosition();
     std::vector<uint8_t> later = image;
-    const int32_t laterVersion = 2;
+    const int32_t laterVersion = 3;
     std::memcpy(later.data() + recordAt, &laterVersion, 4);
     const std::vector<uint8_t> older(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(recordAt));
     for (const std::vector<uint8_t>* variant : {&older, static_cast<const std::vector<uint8_t>*>(&later)}) {
@@ -537,6 +545,24 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
         EXPECT_EQ(other.warTargetSlot, -1);
         EXPECT_EQ(other.displayName, "Velari Concord");
     }
+    // A first-version record ends before the statistics: it reads, and the load counts them again.
+    constexpr size_t kStatisticsBytes = 4 + 2 * kStatisticCount * 4;
+    std::vector<uint8_t> first(image.begin(), image.end() - static_cast<std::ptrdiff_t>(kStatisticsBytes));
+    const int32_t firstVersion = 1;
+    std::memcpy(first.data() + recordAt, &firstVersion, 4);
+    for (size_t lengthAt : {size_t{0}, recordAt + 4}) {
+        uint32_t length = 0;
+        std::memcpy(&length, first.data() + lengthAt, 4);
+        length -= static_cast<uint32_t>(kStatisticsBytes);
+        std::memcpy(first.data() + lengthAt, &length, 4);
+    }
+    classCivilization fromFirst(0);
+    fromFirst.slotIndex = 0;
+    ASSERT_TRUE(LoadImage(fromFirst, first, kVersion, &consumed));
+    EXPECT_EQ(consumed, first.size() - 4);
+    EXPECT_EQ(fromFirst.warTargetSlot, 5) << "the first version's fields still read";
+    EXPECT_EQ(fromFirst.pendingWar[5], 4);
+    EXPECT_FALSE(fromFirst.loadedStatistics);
     // A record cut short is damage.
     const std::vector<uint8_t> cut(image.begin(), image.end() - 8);
     classCivilization damaged(0);

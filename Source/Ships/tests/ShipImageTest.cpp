@@ -94,6 +94,9 @@ protected:
         ship->nUpgradeSavedDamage = 1;
         ship->bAutoImprove = 1;
         ship->nColonySpeedBonusCap = 2;
+        ship->nAIWaitTurns = 6;
+        ship->nAIMissionTurns = 4;
+        ship->nStarbaseKindOrdered = 0;
         ship->nHoldTurns = 3;
         ship->nOrderMode = 16;
         return ship;
@@ -119,6 +122,9 @@ TEST_F(ShipImageTest, WrittenReadAndWrittenAgainGivesTheSameBytes) {
     EXPECT_EQ(copy->nUpgradeTypeID, 12) << "the upgrade design found again by its name";
     EXPECT_EQ(copy->nHoldTurns, 3);
     EXPECT_EQ(copy->nOrderMode, 16) << "the build order's mode, from which the computer player takes its role";
+    EXPECT_EQ(copy->nAIWaitTurns, 6) << "the warship's wait at its rally point";
+    EXPECT_EQ(copy->nAIMissionTurns, 4);
+    EXPECT_EQ(copy->nStarbaseKindOrdered, 0) << "the kind ordered, which play clears to 0";
     EXPECT_EQ(copy->nAttackPercentBonus, -20);
     EXPECT_EQ(copy->GetTileX(), 4);
     EXPECT_EQ(copy->GetTileY(), 5);
@@ -135,13 +141,18 @@ TEST_F(ShipImageTest, TheFieldsStandWhereTheImageGivesThem) {
     EXPECT_EQ(WordAt(image, base + 4 * 17), 144) << "the width of the 36 targeted-by counters";
     EXPECT_EQ(WordAt(image, base + 4 * 18), 2);
     EXPECT_EQ(WordAt(image, base + 4 * 18 + 35 * 4), 1);
-    // The image ends with the style ("Dummy" without one), the speed cap, the hold turns and the
-    // order mode.
-    const size_t end = image.size();
+    // The image ends with the style ("Dummy" without one), the speed cap, the hold turns, the
+    // order mode and the planning counters (wait turns, mission turns, starbase kind ordered).
+    EXPECT_EQ(WordAt(image, image.size() - 4), 0);
+    EXPECT_EQ(WordAt(image, image.size() - 8), 4);
+    EXPECT_EQ(WordAt(image, image.size() - 12), 6);
+    const size_t end = image.size() - 12;
     EXPECT_EQ(WordAt(image, end - 4), 16);
     EXPECT_EQ(WordAt(image, end - 8), 3);
     EXPECT_EQ(WordAt(image, end - 12), 2);
-    EXPECT_EQ(std::string(image.end() - 17, image.end() - 12), "Dummy");
+    EXPECT_EQ(std::string(image.begin() + static_cast<std::ptrdiff_t>(end - 17),
+                          image.begin() + static_cast<std::ptrdiff_t>(end - 12)),
+              "Dummy");
     EXPECT_EQ(WordAt(image, end - 21), 5);
     EXPECT_EQ(WordAt(image, end - 25), -1) << "no style index";
 }
@@ -154,19 +165,26 @@ TEST_F(ShipImageTest, OlderAndShorterImagesLeaveTheirDefaults) {
     galaxy->shipList = nullptr;
     galaxy->year = 2301;
 
-    classStarShip* old = Loaded(image, 59, image.size() - 8);
+    classStarShip* old = Loaded(image, 59, image.size() - 20);
     EXPECT_EQ(old->nHoldTurns, 0) << "images before version 60 carry no hold turns";
     EXPECT_EQ(old->nColonySpeedBonusCap, 2);
     EXPECT_EQ(old->nOrderMode, 0);
 
-    classStarShip* noMode = Loaded(image, 72, image.size() - 4);
+    classStarShip* noMode = Loaded(image, 72, image.size() - 16);
     EXPECT_TRUE(lastLoadOk);
     EXPECT_EQ(noMode->nHoldTurns, 3);
     EXPECT_EQ(noMode->nOrderMode, 0) << "an image that ends before the order mode gives none";
 
+    classStarShip* noCounters = Loaded(image, 72, image.size() - 12);
+    EXPECT_TRUE(lastLoadOk);
+    EXPECT_EQ(noCounters->nOrderMode, 16);
+    EXPECT_EQ(noCounters->nAIWaitTurns, 0) << "an image that ends before the planning counters gives none";
+    EXPECT_EQ(noCounters->nAIMissionTurns, 0);
+    EXPECT_EQ(noCounters->nStarbaseKindOrdered, -1);
+
     // Items after the attack percentage: creation year, upgrade (3), truck job (5), improve,
-    // style (index and "Dummy"), speed cap, hold turns and order mode.
-    const size_t trailing = 4 * 3 + 4 * 5 + 4 + 4 + 9 + 4 + 4 + 4;
+    // style (index and "Dummy"), speed cap, hold turns, order mode and the planning counters (3).
+    const size_t trailing = 4 * 3 + 4 * 5 + 4 + 4 + 9 + 4 + 4 + 4 + 4 * 3;
     classStarShip* cut = Loaded(image, 72, image.size() - trailing);
     EXPECT_TRUE(lastLoadOk);
     EXPECT_EQ(cut->nAttackPercentBonus, -20);
@@ -182,7 +200,7 @@ TEST_F(ShipImageTest, ImagesCutInsideTheFixedPartAreRefused) {
     classStarShip* ship = BusyShip();
     const Bytes image = Written(*ship);
     const size_t base = 4 + 4 + static_cast<size_t>(WordAt(image, 4));
-    for (size_t keep : {size_t{6}, base - 3, base + 20, base + 4 * 18 + 100, base + 4 * 18 + 170, image.size() - 80}) {
+    for (size_t keep : {size_t{6}, base - 3, base + 20, base + 4 * 18 + 100, base + 4 * 18 + 170, image.size() - 92}) {
         SCOPED_TRACE(keep);
         MemBuffer block(&GetMemPool(MemPool::UIGame));
         block.Attach(image.data() + 4, static_cast<uint32_t>(keep - 4), false);
