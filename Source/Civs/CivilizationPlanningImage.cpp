@@ -13,7 +13,9 @@
 
 namespace {
 // The version word of the planning block; images without the block read as before it. Version 2
-// adds the statistics and their ranks as the turn's end counted them.
+// adds the statistics and their ranks as the turn's end counted them, the enemies' might the last
+// planning pass left, the whole invasion target list (the civilization's image holds only its
+// first entry), the colony groups' sectors and the designer's weapon and defence focus.
 constexpr int32_t kPlanningRecordVersion = 2;
 constexpr int32_t kPlanningRecordFirstVersion = 1;
 
@@ -78,6 +80,12 @@ void classCivilization::SavePlanningRecord(ImageWriter& out) const {
     out.Int(kStatisticCount);
     WritePlanningTable(out, statistics);
     WritePlanningTable(out, statisticRanks);
+    // Read by the warships' orders before this turn's planning counts them again.
+    out.Int(enemiesMight);
+    WritePlanningTable(out, planningValues);
+    WritePlanningTable(out, colonyGroupSectors);
+    WritePlanningTable(out, planningTriples[2]);
+    WritePlanningTable(out, planningTriples[3]);
     out.EndBlock(start);
 }
 
@@ -109,7 +117,9 @@ bool classCivilization::LoadPlanningRecord(ImageReader& outer) {
     if (ok && recordVersion >= 2) {
         int32_t count = 0;
         ok = in.Int(count) && count == kStatisticCount && ReadPlanningTable(in, statistics) &&
-             ReadPlanningTable(in, statisticRanks);
+             ReadPlanningTable(in, statisticRanks) && in.Int(enemiesMight) &&
+             ReadPlanningTable(in, planningValues) && ReadPlanningTable(in, colonyGroupSectors) &&
+             ReadPlanningTable(in, planningTriples[2]) && ReadPlanningTable(in, planningTriples[3]);
         loadedStatistics = ok;
     }
     if (warTargetSlot < -1 || warTargetSlot >= kMaxCivs) {

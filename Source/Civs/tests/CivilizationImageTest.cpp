@@ -506,6 +506,11 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     civ.statistics[8] = 33;
     civ.statisticRanks[0] = 2;
     civ.statisticRanks[8] = 5;
+    civ.enemiesMight = 597;
+    civ.planningValues[0] = 12;
+    civ.planningValues[3] = 40;
+    civ.colonyGroupSectors[1] = 7;
+    civ.planningTriples[2] = {3, 1, 2};
     const std::vector<uint8_t> image = SaveImage(civ);
 
     classCivilization loaded(0);
@@ -525,6 +530,10 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     EXPECT_EQ(loaded.statistics, civ.statistics);
     EXPECT_EQ(loaded.statisticRanks, civ.statisticRanks);
     EXPECT_TRUE(loaded.loadedStatistics) << "the load keeps them rather than counting them again";
+    EXPECT_EQ(loaded.enemiesMight, 597) << "the warships read it before the planning counts it again";
+    EXPECT_EQ(loaded.planningValues, civ.planningValues) << "the whole invasion target list";
+    EXPECT_EQ(loaded.colonyGroupSectors, civ.colonyGroupSectors);
+    EXPECT_EQ(loaded.planningTriples[2], civ.planningTriples[2]);
     EXPECT_EQ(SaveImage(loaded), image);
 
     // The record is the image's last part: without it the image is one written before it, and a
@@ -546,7 +555,7 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
         EXPECT_EQ(other.displayName, "Velari Concord");
     }
     // A first-version record ends before the statistics: it reads, and the load counts them again.
-    constexpr size_t kStatisticsBytes = 4 + 2 * kStatisticCount * 4;
+    constexpr size_t kStatisticsBytes = 4 + 2 * kStatisticCount * 4 + 4 + (22 + 7 + 3 + 3) * 4;
     std::vector<uint8_t> first(image.begin(), image.end() - static_cast<std::ptrdiff_t>(kStatisticsBytes));
     const int32_t firstVersion = 1;
     std::memcpy(first.data() + recordAt, &firstVersion, 4);
@@ -563,6 +572,9 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     EXPECT_EQ(fromFirst.warTargetSlot, 5) << "the first version's fields still read";
     EXPECT_EQ(fromFirst.pendingWar[5], 4);
     EXPECT_FALSE(fromFirst.loadedStatistics);
+    EXPECT_EQ(fromFirst.enemiesMight, 0);
+    EXPECT_EQ(fromFirst.planningValues[0], 12) << "the civilization's image holds the first entry";
+    EXPECT_EQ(fromFirst.planningValues[3], -1);
     // A record cut short is damage.
     const std::vector<uint8_t> cut(image.begin(), image.end() - 8);
     classCivilization damaged(0);
