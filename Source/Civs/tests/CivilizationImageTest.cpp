@@ -511,6 +511,7 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     civ.planningValues[3] = 40;
     civ.colonyGroupSectors[1] = 7;
     civ.planningTriples[2] = {3, 1, 2};
+    civ.undefendedEnemyPlanetFlag = 1;
     const std::vector<uint8_t> image = SaveImage(civ);
 
     classCivilization loaded(0);
@@ -534,6 +535,7 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     EXPECT_EQ(loaded.planningValues, civ.planningValues) << "the whole invasion target list";
     EXPECT_EQ(loaded.colonyGroupSectors, civ.colonyGroupSectors);
     EXPECT_EQ(loaded.planningTriples[2], civ.planningTriples[2]);
+    EXPECT_EQ(loaded.undefendedEnemyPlanetFlag, 1);
     EXPECT_EQ(SaveImage(loaded), image);
 
     // The record is the image's last part: without it the image is one written before it, and a
@@ -555,7 +557,8 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
         EXPECT_EQ(other.displayName, "Velari Concord");
     }
     // A first-version record ends before the statistics: it reads, and the load counts them again.
-    constexpr size_t kStatisticsBytes = 4 + 2 * kStatisticCount * 4 + 4 + (22 + 7 + 3 + 3) * 4;
+    // (No troop ships heading anywhere: the list is its count alone.)
+    constexpr size_t kStatisticsBytes = 4 + 2 * kStatisticCount * 4 + 4 + (22 + 7 + 3 + 3) * 4 + 4 + 4;
     std::vector<uint8_t> first(image.begin(), image.end() - static_cast<std::ptrdiff_t>(kStatisticsBytes));
     const int32_t firstVersion = 1;
     std::memcpy(first.data() + recordAt, &firstVersion, 4);
