@@ -8,19 +8,6 @@
 #include "Ships/StarShip.h"
 #include <algorithm>
 
-namespace {
-// Files a ship in a sector bucket among the ships of its key by id: the searches walk a sector's
-// ships in bucket order (ties and their draws go by it), and that order must not depend on when
-// each ship last entered the sector, which a loaded game cannot know.
-void FileShipById(CSectorMapper::BucketMap& bucket, int32_t key, classStarShip* ship) {
-    auto [it, end] = bucket.equal_range(key);
-    while (it != end && it->second->GetId() < ship->GetId()) {
-        ++it;
-    }
-    bucket.emplace_hint(it, key, ship);
-}
-} // namespace
-
 void CSectorMapper::UpdateShipSector(classStarShip* ship) {
     if (ship == nullptr) {
         return;
@@ -45,13 +32,13 @@ void CSectorMapper::UpdateShipSector(classStarShip* ship) {
     if (key != stored) {
         EraseEntry(kBucketShips, ship, stored);
         if (!ship->IsDestroyed()) {
-            FileShipById(m_buckets[kBucketShips], key, ship);
+            m_buckets[kBucketShips].emplace(key, ship);
         }
     }
     if (ship->IsStarbase()) {
         EraseEntry(kBucketStarbases, ship, stored);
         if (!ship->IsDestroyed()) {
-            FileShipById(m_buckets[kBucketStarbases], key, ship);
+            m_buckets[kBucketStarbases].emplace(key, ship);
         }
         auto listed = std::find(m_starbases.begin(), m_starbases.end(), ship);
         if (ship->IsDestroyed()) {
