@@ -520,3 +520,31 @@ TEST_F(ShipImageTest, AStarbaseModuleImageHoldsTenTechnologiesReservedWordsAndTw
 }
 
 } // namespace
+
+// Designs keep their ids in the file and several may share a name (the computer players name
+// theirs from texts that may be missing): a ship finds the design of its id and name, not the
+// first of that name.
+TEST_F(ShipImageTest, AShipFindsItsOwnDesignAmongDesignsSharingItsName) {
+    AddCiv(1);
+    ListedDesign("Patrol", 11, 2);
+    classShipTypes* own = ListedDesign("Patrol", 14, 2);
+    classStarShip* ship = AddMovingShip(1, 4, 5, 3, 6);
+    GiveDesign(ship, own);
+    ship->SetId(41);
+    ship->nShipTypeID = own->designId;
+    const Bytes image = Written(*ship);
+    galaxy->shipList = nullptr;
+    classStarShip* copy = Loaded(image);
+    EXPECT_EQ(copy->GetDesign(), own);
+    EXPECT_EQ(copy->nShipTypeID, 14);
+    EXPECT_EQ(Written(*copy), image);
+
+    // An id that no longer fits the name falls back to the name.
+    ship->nShipTypeID = 99;
+    own->designId = 99;
+    const Bytes renumbered = Written(*ship);
+    own->designId = 14;
+    classStarShip* byName = Loaded(renumbered);
+    ASSERT_NE(byName->GetDesign(), nullptr);
+    EXPECT_EQ(byName->GetDesign()->name, "Patrol");
+}
