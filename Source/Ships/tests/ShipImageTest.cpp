@@ -2,6 +2,7 @@
 // the fields' places in the image; images of older versions and images cut short; targets
 // written after the ship that names them; members that cannot join their fleet.
 #include "Foundation/MemBuffer.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Foundation/MemPools.h"
 #include "Rules/ShipTypes.h"
 #include "Ships/Fleet.h"
@@ -10,6 +11,7 @@
 #include "ShipTestSupport.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -547,4 +549,58 @@ TEST_F(ShipImageTest, AShipFindsItsOwnDesignAmongDesignsSharingItsName) {
     classStarShip* byName = Loaded(renumbered);
     ASSERT_NE(byName->GetDesign(), nullptr);
     EXPECT_EQ(byName->GetDesign()->name, "Patrol");
+}
+
+// A fleet member that holds a work mark for its owner on a mining base keeps its target and the
+// mark when the fleet is loaded: joining the loaded fleet must not clear the orders the saved game
+// had, and with them the mark the owner's other ships read.
+TEST_F(ShipImageTest, ALoadedFleetMemberKeepsItsOrdersAndItsWorkMark) {
+    AddCiv(0);
+    auto base = std::make_unique<CAsteroidFieldMiningBase>();
+    base->SetId(0);
+    galaxy->miningBases[0] = base.get();
+    const int32_t fieldCount = galaxy->asteroidFieldCount;
+    galaxy->asteroidFieldCount = 1;
+    auto* fleet = AddShip<CFleet>(0, 5, 5);
+    fleet->nAbilities = kShipAbilityFleet;
+    fleet->SetId(90);
+    fleet->nFleetID = 3;
+    fleet->AddToList(galaxy->shipList);
+    classShipTypes* design = ListedDesign("Miner", 11, 1);
+    classStarShip* member = AddShip(0, 5, 5);
+    GiveDesign(member, design);
+    member->nShipTypeID = design->designId;
+    member->SetActive(1);
+    member->AddToList(galaxy->shipList);
+    member->SetId(20);
+    ASSERT_TRUE(fleet->AddShip(member));
+    // The computer player gave the member its work after it joined.
+    member->pTargetMiningBase = base.get();
+    base->SetWorkMark(0, 1);
+
+    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    fleet->Save(buffer);
+    const Bytes first(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
+    QVLinkedList* saved = galaxy->shipList;
+    galaxy->shipList = nullptr;
+    MemBuffer block(&GetMemPool(MemPool::UIGame));
+    block.Attach(first.data() + 4, static_cast<uint32_t>(first.size() - 4), false);
+    CFleet* copy = galaxy->CreateFleetForLoad(block, 72);
+    block.Detach();
+    for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+        ships.push_back(static_cast<classStarShip*>(node));
+    }
+    galaxy->shipList = saved;
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetMembers().size(), 1u);
+    EXPECT_EQ(copy->GetMembers()[0]->pTargetMiningBase, base.get());
+    EXPECT_EQ(base->GetWorkMark(0), 1) << "the owner's mark on the base stays";
+    MemBuffer second(&GetMemPool(MemPool::UIGame));
+    copy->Save(second);
+    EXPECT_EQ(Bytes(second.GetDataPointer(), second.GetDataPointer() + second.GetPosition()), first);
+
+    member->pTargetMiningBase = nullptr;
+    copy->GetMembers()[0]->pTargetMiningBase = nullptr;
+    galaxy->miningBases[0] = nullptr;
+    galaxy->asteroidFieldCount = fieldCount;
 }
