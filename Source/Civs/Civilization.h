@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -1104,6 +1105,12 @@ public:
     bool LoadPlanningRecord(ImageReader& in);
     void ResolveLoadedPlanningReferences();
     std::array<int32_t, 4> loadedPlanningRefs{-1, -1, -1, -1};
+    // Whether the image carried the statistics and their ranks (the load keeps them as read).
+    bool loadedStatistics = false;
+    // The troop ships heading for each planet (planet id, count) as read, put on the planets when
+    // the references are resolved.
+    bool ReadTroopsHeading(ImageReader& in);
+    std::vector<std::pair<int32_t, int32_t>> loadedTroopsHeading;
     // The start-of-turn purge (Civs/CivilizationFromSaves.cpp): the planning record lets go of
     // removed ships before they are deleted, and a retired design leaves the role, weapon-line
     // and queued-design slots.

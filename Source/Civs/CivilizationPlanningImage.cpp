@@ -9,11 +9,20 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/SavedImage.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
 #include "Ships/StarShip.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
-// The version word of the planning block; images without the block read as before it.
-constexpr int32_t kPlanningRecordVersion = 1;
+// The version word of the planning block; images without the block read as before it. Version 2
+// adds the statistics and their ranks as the turn's end counted them, the enemies' might the last
+// planning pass left, the whole invasion target list (the civilization's image holds only its
+// first entry), the colony groups' sectors, the designer's weapon and defence focus, and the troop
+// ships the last pass sent to each planet with the undefended-planet mark it read from them.
+constexpr int32_t kPlanningRecordVersion = 2;
+constexpr int32_t kPlanningRecordFirstVersion = 1;
 
 template <class T, size_t N> void WritePlanningTable(ImageWriter& out, const std::array<T, N>& table) {
     for (const T& value : table) {
@@ -71,6 +80,33 @@ void classCivilization::SavePlanningRecord(ImageWriter& out) const {
     out.Int(noticedBase != nullptr ? noticedBase->GetId() : -1);
     out.Int(allysEnemy != nullptr ? allysEnemy->slotIndex : -1);
     out.Int(helpedAlly != nullptr ? helpedAlly->slotIndex : -1);
+    // The computer players' budgets and research read the ranks before the next turn's end
+    // counts them again; counted afresh on load they could differ (ships lost or built since).
+    out.Int(kStatisticCount);
+    WritePlanningTable(out, statistics);
+    WritePlanningTable(out, statisticRanks);
+    // Read by the warships' orders before this turn's planning counts them again.
+    out.Int(enemiesMight);
+    WritePlanningTable(out, planningValues);
+    WritePlanningTable(out, colonyGroupSectors);
+    WritePlanningTable(out, planningTriples[2]);
+    WritePlanningTable(out, planningTriples[3]);
+    // The next pass reads them before it counts them again.
+    out.Int(undefendedEnemyPlanetFlag);
+    const classGalaxy* galaxy = GetGalaxy();
+    const auto slot = static_cast<size_t>(slotIndex);
+    std::vector<std::pair<int32_t, int32_t>> heading;
+    for (int32_t id = 0; galaxy != nullptr && slot < kMaxCivs && id < kMaxPlanets; ++id) {
+        const classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+        if (planet != nullptr && planet->troopShipsHeading[slot] != 0) {
+            heading.emplace_back(id, planet->troopShipsHeading[slot]);
+        }
+    }
+    out.Int(static_cast<int32_t>(heading.size()));
+    for (const auto& [id, count] : heading) {
+        out.Int(id);
+        out.Int(count);
+    }
     out.EndBlock(start);
 }
 
@@ -81,7 +117,8 @@ bool classCivilization::LoadPlanningRecord(ImageReader& outer) {
     if (!outer.Int(recordVersion) || !outer.ReadBlock(block, length)) {
         return false;
     }
-    if (recordVersion != kPlanningRecordVersion) {
+    loadedStatistics = false;
+    if (recordVersion < kPlanningRecordFirstVersion || recordVersion > kPlanningRecordVersion) {
         // A record this game does not know is passed over whole; planning starts afresh.
         DebugMessage("Civilization %s: planning record version %d is not known; it is skipped.", displayName.c_str(),
                      recordVersion);
@@ -98,10 +135,38 @@ bool classCivilization::LoadPlanningRecord(ImageReader& outer) {
          ReadPlanningTable(in, helpReceived);
     ok = ok && in.Int(trespassWarningYear) && in.Int(starbaseWarningYear) && in.Int(loadedPlanningRefs[0]) &&
          in.Int(loadedPlanningRefs[1]) && in.Int(loadedPlanningRefs[2]) && in.Int(loadedPlanningRefs[3]);
+    if (ok && recordVersion >= 2) {
+        int32_t count = 0;
+        ok = in.Int(count) && count == kStatisticCount && ReadPlanningTable(in, statistics) &&
+             ReadPlanningTable(in, statisticRanks) && in.Int(enemiesMight) &&
+             ReadPlanningTable(in, planningValues) && ReadPlanningTable(in, colonyGroupSectors) &&
+             ReadPlanningTable(in, planningTriples[2]) && ReadPlanningTable(in, planningTriples[3]) &&
+             in.Int(undefendedEnemyPlanetFlag) && ReadTroopsHeading(in);
+        loadedStatistics = ok;
+    }
     if (warTargetSlot < -1 || warTargetSlot >= kMaxCivs) {
         warTargetSlot = -1;
     }
     return ok;
+}
+
+bool classCivilization::ReadTroopsHeading(ImageReader& in) {
+    uint32_t count = 0;
+    if (!in.ReadCount(count, 8)) {
+        return false;
+    }
+    loadedTroopsHeading.clear();
+    for (uint32_t i = 0; i < count; ++i) {
+        int32_t id = -1;
+        int32_t ships = 0;
+        if (!in.Int(id) || !in.Int(ships)) {
+            return false;
+        }
+        if (id >= 0 && id < kMaxPlanets) {
+            loadedTroopsHeading.emplace_back(id, ships);
+        }
+    }
+    return true;
 }
 
 void classCivilization::ResolveLoadedPlanningReferences() {
@@ -113,4 +178,12 @@ void classCivilization::ResolveLoadedPlanningReferences() {
     allysEnemy = civ(loadedPlanningRefs[2]);
     helpedAlly = civ(loadedPlanningRefs[3]);
     loadedPlanningRefs.fill(-1);
+    // The planets are read before the civilizations' records are resolved.
+    const auto slot = static_cast<size_t>(slotIndex);
+    for (const auto& [id, ships] : loadedTroopsHeading) {
+        if (classPlanet* planet = galaxy != nullptr && slot < kMaxCivs ? galaxy->planets[static_cast<size_t>(id)] : nullptr) {
+            planet->troopShipsHeading[slot] = ships;
+        }
+    }
+    loadedTroopsHeading.clear();
 }

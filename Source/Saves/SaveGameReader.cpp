@@ -296,6 +296,41 @@ void RestoreColonyAfterLoad(classColony* colony) {
     }
 }
 
+// A civilization's figures that its image holds and the load's recounts set again: the expenses,
+// the colonies' spending sums, gross and trade income, colony count and military might, and from
+// the planning record's second version the statistics and their ranks.
+struct CivFiguresAsSaved {
+    std::array<int32_t, 8> figures{};
+    std::array<int32_t, kStatisticCount> statistics{};
+    std::array<int32_t, kStatisticCount> ranks{};
+    bool withStatistics = false;
+
+    static std::array<int32_t*, 8> Fields(classCivilization& civ) {
+        return {&civ.totalExpenses,    &civ.colonyMilitarySum, &civ.colonySocialSum, &civ.colonyResearchSum,
+                &civ.grossIncome,      &civ.tradeIncome,       &civ.colonyCount,     &civ.militaryMight};
+    }
+    void Take(classCivilization& civ) {
+        const std::array<int32_t*, 8> fields = Fields(civ);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            figures[i] = *fields[i];
+        }
+        statistics = civ.statistics;
+        ranks = civ.statisticRanks;
+        withStatistics = civ.loadedStatistics;
+    }
+    void PutBack(classCivilization& civ) const {
+        const std::array<int32_t*, 8> fields = Fields(civ);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            *fields[i] = figures[i];
+        }
+        if (withStatistics) {
+            civ.statistics = statistics;
+            civ.statisticRanks = ranks;
+        }
+        civ.loadedStatistics = false;
+    }
+};
+
 void Rebuild(classGalaxy& galaxy, const LoadState& state) {
     // The ship list in the order the game made its ships, which the turn walks.
     RestoreLoadedShipOrder();
@@ -309,6 +344,14 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
     for (classCivilization* civ : galaxy.civs) {
         if (civ != nullptr) {
             civ->ResolveLoadedPlanningReferences();
+        }
+    }
+    // The figures the file holds as the running game last counted them: the recounts below would
+    // give others where ships were built or lost, or colonies changed, since that count.
+    std::array<CivFiguresAsSaved, kMaxCivs> asSaved{};
+    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
+        if (classCivilization* civ = galaxy.civs[static_cast<size_t>(slot)]) {
+            asSaved[static_cast<size_t>(slot)].Take(*civ);
         }
     }
     // A dead civilization's figures are left as the file holds them: play never counts them again.
@@ -338,22 +381,14 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
         }
     }
     galaxy.UpdateAllDesignCosts();
-    // The civilizations' statistics and ranks are not in the file; the turn's end counted them,
-    // and the computer players' budgets read the ranks before the next turn's end. The count
-    // sets the gross income and colony count as well, which the file holds: those stay as read.
+    // Files before the planning record's second version do not hold the civilizations' statistics
+    // and ranks: the turn's end counted them, and the computer players' budgets read the ranks
+    // before the next turn's end, so they are counted again here; newer files keep them as read.
     // The influence total is not in the file: the count gives it again, as the turn's end had it.
-    std::array<std::array<int32_t, 2>, kMaxCivs> held{};
-    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
-        if (const classCivilization* civ = galaxy.civs[static_cast<size_t>(slot)]) {
-            held[static_cast<size_t>(slot)] = {civ->grossIncome, civ->colonyCount};
-        }
-    }
     galaxy.UpdateAllStatistics();
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
         if (classCivilization* civ = galaxy.civs[static_cast<size_t>(slot)]) {
-            const std::array<int32_t, 2>& kept = held[static_cast<size_t>(slot)];
-            civ->grossIncome = kept[0];
-            civ->colonyCount = kept[1];
+            asSaved[static_cast<size_t>(slot)].PutBack(*civ);
         }
     }
     if (CSectorMapper* mapper = GetGlobalSectorMapper()) {

@@ -37,9 +37,13 @@ bool CFleet::IsMemberOrSelf(const XRObject* object) const {
     return object == this || std::find(vecMembers.begin(), vecMembers.end(), object) != vecMembers.end();
 }
 
-void CFleet::TakeIn(classStarShip* ship) {
+void CFleet::TakeIn(classStarShip* ship, bool keepOrders) {
     ship->SetFleetID(nFleetID);
-    ship->ClearOrders(1);
+    // Clearing a loaded member's orders would also drop the work marks it holds for its owner on
+    // a field or mining base, which other ships of the owner read.
+    if (!keepOrders) {
+        ship->ClearOrders(1);
+    }
     vecMembers.push_back(ship);
     ++nMemberCount;
     if (nMemberCount == 1) {
@@ -67,14 +71,16 @@ void CFleet::TakeIn(classStarShip* ship) {
     if (CSectorMapper* mapper = ship->GetSectorMapper()) {
         mapper->RemoveShip(ship);
     }
-    ship->SetSentry(false);
-    ship->SetGuard(false);
-    ship->bAIMove = 0;
+    if (!keepOrders) {
+        ship->SetSentry(false);
+        ship->SetGuard(false);
+        ship->bAIMove = 0;
+    }
     MapViewHooks().DeselectShip(ship);
     bMembersChanged = 1;
 }
 
-int32_t CFleet::AddShip(classStarShip* ship, int32_t recalc, int32_t force) {
+int32_t CFleet::AddShip(classStarShip* ship, int32_t recalc, int32_t force, bool keepOrders) {
     if (ship == nullptr) {
         return 0;
     }
@@ -92,7 +98,7 @@ int32_t CFleet::AddShip(classStarShip* ship, int32_t recalc, int32_t force) {
     if (!force && (ship->GetLogistics() + nLogistics > limit || ship->pBattle != 0 || ship->nTruckJobTurns > 0)) {
         return 0;
     }
-    TakeIn(ship);
+    TakeIn(ship, keepOrders);
     if (recalc) {
         for (classStarShip* member : vecMembers) {
             if (member != ship) {

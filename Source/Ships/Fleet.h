@@ -33,7 +33,8 @@ public:
     // 1 when the ship joined. Without force, the fleet itself, a member, a member of another
     // fleet, a ship over the owner's logistics limit, in a battle or with a running job is
     // refused and nothing changes. A fleet hands over its members.
-    int32_t AddShip(classStarShip* ship, int32_t recalc = 1, int32_t force = 0);
+    // A member read from a saved fleet keeps its orders (keepOrders): the saved game had them.
+    int32_t AddShip(classStarShip* ship, int32_t recalc = 1, int32_t force = 0, bool keepOrders = false);
     void AddShips(const std::vector<classStarShip*>& ships, int32_t checkFleetLogistics, int32_t onlySelected);
     void AddShipsOnTile(const Vec3& position, int32_t checkFleetLogistics, int32_t onlySelected);
     // The owner's ships standing on the position's tile (the fleet's gathering order).
@@ -166,8 +167,9 @@ private:
     // The member leaves: fleet id, cost, upkeep and logistics, moves, back on the map. The member
     // stays in the list; the caller erases it.
     void DetachMember(classStarShip* ship);
-    // Joining steps for a ship already checked (ids, orders, sums, off the map).
-    void TakeIn(classStarShip* ship);
+    // Joining steps for a ship already checked (ids, orders, sums, off the map). A loaded member
+    // keeps its orders, targets and modes as its image holds them.
+    void TakeIn(classStarShip* ship, bool keepOrders = false);
     void Erase(classStarShip* ship);
     int32_t LogisticsLimit() const;
     void OnEnterForeignPlanet(classPlanet* planet);

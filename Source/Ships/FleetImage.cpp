@@ -91,7 +91,7 @@ bool CFleet::LoadFromBlock(MemBuffer& block, int32_t version) {
         // with the fleet's id and no fleet.
         const int32_t heldId = member->nFleetID;
         member->nFleetID = -1;
-        if (!AddShip(member, 0, 0)) {
+        if (!AddShip(member, 0, 0, true)) {
             DebugMessage("Fleet %s: member %s cannot join and stands on its own.", GetName().c_str(),
                          member->GetName().c_str());
             member->SetPosition(GetPosition());

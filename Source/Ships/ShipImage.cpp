@@ -48,6 +48,20 @@ bool ReadBaseChunk(ImageReader& in, XRObject& object, int32_t version) {
     return object.Load(bytes, length, consumed, version);
 }
 
+// The design a ship image names: designs keep their ids in the file and several may share a name,
+// so the design of that id and name first, the name alone when the id no longer fits it.
+classShipTypes* FindSavedShipDesign(const classGalaxy* galaxy, int32_t id, const std::string& name,
+                                    int32_t revision) {
+    if (galaxy == nullptr) {
+        return nullptr;
+    }
+    if (classShipTypes* design = id != -1 ? galaxy->FindShipTypeById(id, true) : nullptr;
+        design != nullptr && design->name == name && design->revision >= revision) {
+        return design;
+    }
+    return galaxy->FindShipType(name.c_str(), 1, revision);
+}
+
 } // namespace
 
 int32_t classStarShip::TargetShipIdForImage() const {
@@ -130,6 +144,11 @@ uint32_t classStarShip::Save(MemBuffer& buffer) const {
     // The order mode its colony's build order gave: a ship launched as a turn ends takes its role from
     // it on the computer player's next pass, so a game saved in between must keep it.
     out.Int(nOrderMode);
+    // The computer player's counters it keeps across turns (a warship's wait at its rally point, a
+    // ship's turns on its mission) and the starbase kind a constructor was sent to build.
+    out.Int(nAIWaitTurns);
+    out.Int(nAIMissionTurns);
+    out.Int(nStarbaseKindOrdered);
     return out.EndBlock(start);
 }
 
@@ -250,7 +269,7 @@ bool classStarShip::LoadImage(const uint8_t* bytes, uint32_t size, uint32_t& con
         return refuse("the design name does not fit the image");
     }
     in.Int(nShipTypeID);
-    pShipType = galaxy ? galaxy->FindShipType(designName.c_str(), 1, revision) : nullptr;
+    pShipType = FindSavedShipDesign(galaxy, nShipTypeID, designName, revision);
     if (pShipType != nullptr) {
         nShipTypeID = pShipType->designId;
     } else {
@@ -320,7 +339,7 @@ bool classStarShip::LoadImage(const uint8_t* bytes, uint32_t size, uint32_t& con
         int32_t upgradeRevision = 0;
         const bool named = in.Text(upgradeName) && in.TryInt(upgradeRevision);
         const classShipTypes* upgrade =
-            named && galaxy ? galaxy->FindShipType(upgradeName.c_str(), 1, upgradeRevision) : nullptr;
+            named ? FindSavedShipDesign(galaxy, nUpgradeTypeID, upgradeName, upgradeRevision) : nullptr;
         nUpgradeTypeID = upgrade != nullptr ? upgrade->designId : -1;
     }
     trailing(nUpgradeSavedDamage, 0);
@@ -391,6 +410,10 @@ bool classStarShip::LoadImage(const uint8_t* bytes, uint32_t size, uint32_t& con
     }
     // An image written before the order mode was kept ends here: the ship has none.
     trailing(nOrderMode, 0);
+    // Images written before the planning counters were kept end here: counters 0, no kind ordered.
+    trailing(nAIWaitTurns, 0);
+    trailing(nAIMissionTurns, 0);
+    trailing(nStarbaseKindOrdered, -1);
     consumed = in.Position();
 
     // 17. A ship outside a smaller map is put back half a tile inside its edge.

@@ -501,6 +501,17 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     civ.trespassWarningYear = 41;
     civ.allysEnemy = &enemy;
     civ.helpedAlly = &ally;
+    // The statistics and their ranks as the turn's end counted them.
+    civ.statistics[0] = 640;
+    civ.statistics[8] = 33;
+    civ.statisticRanks[0] = 2;
+    civ.statisticRanks[8] = 5;
+    civ.enemiesMight = 597;
+    civ.planningValues[0] = 12;
+    civ.planningValues[3] = 40;
+    civ.colonyGroupSectors[1] = 7;
+    civ.planningTriples[2] = {3, 1, 2};
+    civ.undefendedEnemyPlanetFlag = 1;
     const std::vector<uint8_t> image = SaveImage(civ);
 
     classCivilization loaded(0);
@@ -517,6 +528,14 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     EXPECT_EQ(loaded.lastResearchCategory, "Weapons");
     EXPECT_EQ(loaded.pendingWar[5], 4);
     EXPECT_FLOAT_EQ(loaded.helpReceived[3], 2.5f);
+    EXPECT_EQ(loaded.statistics, civ.statistics);
+    EXPECT_EQ(loaded.statisticRanks, civ.statisticRanks);
+    EXPECT_TRUE(loaded.loadedStatistics) << "the load keeps them rather than counting them again";
+    EXPECT_EQ(loaded.enemiesMight, 597) << "the warships read it before the planning counts it again";
+    EXPECT_EQ(loaded.planningValues, civ.planningValues) << "the whole invasion target list";
+    EXPECT_EQ(loaded.colonyGroupSectors, civ.colonyGroupSectors);
+    EXPECT_EQ(loaded.planningTriples[2], civ.planningTriples[2]);
+    EXPECT_EQ(loaded.undefendedEnemyPlanetFlag, 1);
     EXPECT_EQ(SaveImage(loaded), image);
 
     // The record is the image's last part: without it the image is one written before it, and a
@@ -526,7 +545,7 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     civ.SavePlanningRecord(out);
     const size_t recordAt = image.size() - record.GetPosition();
     std::vector<uint8_t> later = image;
-    const int32_t laterVersion = 2;
+    const int32_t laterVersion = 3;
     std::memcpy(later.data() + recordAt, &laterVersion, 4);
     const std::vector<uint8_t> older(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(recordAt));
     for (const std::vector<uint8_t>* variant : {&older, static_cast<const std::vector<uint8_t>*>(&later)}) {
@@ -537,6 +556,28 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
         EXPECT_EQ(other.warTargetSlot, -1);
         EXPECT_EQ(other.displayName, "Velari Concord");
     }
+    // A first-version record ends before the statistics: it reads, and the load counts them again.
+    // (No troop ships heading anywhere: the list is its count alone.)
+    constexpr size_t kStatisticsBytes = 4 + 2 * kStatisticCount * 4 + 4 + (22 + 7 + 3 + 3) * 4 + 4 + 4;
+    std::vector<uint8_t> first(image.begin(), image.end() - static_cast<std::ptrdiff_t>(kStatisticsBytes));
+    const int32_t firstVersion = 1;
+    std::memcpy(first.data() + recordAt, &firstVersion, 4);
+    for (size_t lengthAt : {size_t{0}, recordAt + 4}) {
+        uint32_t length = 0;
+        std::memcpy(&length, first.data() + lengthAt, 4);
+        length -= static_cast<uint32_t>(kStatisticsBytes);
+        std::memcpy(first.data() + lengthAt, &length, 4);
+    }
+    classCivilization fromFirst(0);
+    fromFirst.slotIndex = 0;
+    ASSERT_TRUE(LoadImage(fromFirst, first, kVersion, &consumed));
+    EXPECT_EQ(consumed, first.size() - 4);
+    EXPECT_EQ(fromFirst.warTargetSlot, 5) << "the first version's fields still read";
+    EXPECT_EQ(fromFirst.pendingWar[5], 4);
+    EXPECT_FALSE(fromFirst.loadedStatistics);
+    EXPECT_EQ(fromFirst.enemiesMight, 0);
+    EXPECT_EQ(fromFirst.planningValues[0], 12) << "the civilization's image holds the first entry";
+    EXPECT_EQ(fromFirst.planningValues[3], -1);
     // A record cut short is damage.
     const std::vector<uint8_t> cut(image.begin(), image.end() - 8);
     classCivilization damaged(0);

@@ -11,9 +11,9 @@
 #include "Ships/StarShip.h"
 #include "TestSupport/ComputerTestGame.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <array>
 #include <sstream>
 #include <typeinfo>
 
@@ -124,6 +124,41 @@ std::string FirstDifference(const std::vector<uint8_t>& expected, const std::vec
     }
     out << "byte " << at << ", " << (at - sectionStart) << " into " << section << " (sizes " << expected.size()
         << " and " << actual.size() << ")";
+    // Each section compared on its own, as a later section's size moves the bytes after it: every
+    // section that differs, with the first differing byte inside it.
+    std::vector<std::pair<const char*, std::array<size_t, 2>>> starts;
+    for (const char* name : {kDataDefs,    kGame,      kGalaxy,   kFogOfWar,       kZoc,         kPlanets, kStars,
+                             kAnomalies,   kResources, kCrystals, kAsteroidFields, kMiningBases, kCivs,    kColonies,
+                             kRallyPoints, kShips,     kFleets,   kTurnEventLog,   kTreaties,    kEnd}) {
+        const size_t a = FindName(expected, name);
+        const size_t b = FindName(actual, name);
+        if (a != std::string::npos && b != std::string::npos) {
+            starts.push_back({name, {a, b}});
+        }
+    }
+    for (size_t i = 0; i + 1 < starts.size(); ++i) {
+        const auto [a, b] = starts[i].second;
+        const size_t lengthA = starts[i + 1].second[0] - std::min(a, starts[i + 1].second[0]);
+        const size_t lengthB = starts[i + 1].second[1] - std::min(b, starts[i + 1].second[1]);
+        size_t k = 0;
+        while (k < lengthA && k < lengthB && expected[a + k] == actual[b + k]) {
+            ++k;
+        }
+        if (k < lengthA || k < lengthB) {
+            out << "; " << starts[i].first << " differs at " << k << " (sizes " << lengthA << " and " << lengthB
+                << ")";
+            if (std::getenv("HALVANE_DUMP_DIFF") != nullptr) {
+                for (const auto& [bytes, from] : {std::pair{&expected, a}, std::pair{&actual, b}}) {
+                    out << "\n ";
+                    for (size_t j = from + (k >= 48 ? k - 48 : 0); j < std::min(from + k + 24, bytes->size()); ++j) {
+                        out << std::hex << static_cast<int>((*bytes)[j]) << (j + 1 == from + k ? "|" : " ");
+                    }
+                    out << std::dec;
+                }
+                out << "\n";
+            }
+        }
+    }
     return out.str();
 }
 
@@ -228,8 +263,7 @@ bool HasFleetsAndMonsters(classGalaxy& galaxy) {
 // galaxy: it holds the same game, a save of it gives the same bytes, and it plays on as many turns
 // exactly as the never-saved game did.
 void ExpectSavedGamesPlayOn(const ComputerTestGameSetup& setup, const std::vector<int32_t>& saveTurns,
-                            int32_t turnsAfter,
-                            bool loadedMustMatch = true) {
+                            int32_t turnsAfter) {
     struct Saved {
         int32_t turn = 0;
         std::string state;
@@ -271,23 +305,6 @@ void ExpectSavedGamesPlayOn(const ComputerTestGameSetup& setup, const std::vecto
         classGalaxy& galaxy = game.Galaxy();
         ASSERT_EQ(galaxy.LoadGameImage(saved.image.data(), static_cast<uint32_t>(saved.image.size()), false), 1);
         EXPECT_EQ(galaxy.invalidDataFlag, 0);
-        if (!loadedMustMatch) {
-            // Known still for this game: where the loaded game parts from the saved one is printed for
-            // the record.
-            std::printf("saved at turn %d, loaded: %s; load then save: %s\n", saved.turn,
-                        FirstStateDifference(saved.state, ModelState(game)).c_str(),
-                        FirstDifference(saved.image, SaveImageOf(galaxy)).c_str());
-            const std::vector<TurnRecord> loaded = PlayOn(game, saved.turn, saved.turn + turnsAfter);
-            for (size_t i = 0; i < loaded.size() && i < saved.after.size(); ++i) {
-                if (loaded[i].state != saved.after[i].state) {
-                    std::printf("saved at turn %d, first turn played differently %d: %s\n", saved.turn,
-                                saved.turn + 1 + static_cast<int32_t>(i),
-                                FirstStateDifference(saved.after[i].state, loaded[i].state).c_str());
-                    break;
-                }
-            }
-            continue;
-        }
         // The loaded game is the saved one: its digest, and a load followed by a save gives the same
         // bytes in every section.
         EXPECT_EQ(FirstStateDifference(saved.state, ModelState(game)), "") << "loaded at turn " << saved.turn;
@@ -328,12 +345,13 @@ TEST(SavedGamePlaysOn, SavingAGameWithFleetsAndMonstersChangesNothing) {
 }
 
 // The long game's kind (seed 3, medium galaxy, eight generated majors and the monsters) saved at
-// turns 150 and 299: saving changes nothing. The loaded game still parts from the saved one here (the
-// civilizations' statistic ranks are counted again on load, not kept from the turn's end): where, is
-// printed. It runs through the long_game label only.
+// turns 150 and 299: saving changes nothing, each loaded game is the saved one and saves to the same
+// bytes, and plays on as the saved one (statistic ranks, expenses and might, fleet members' work
+// marks, designs sharing a name and the planning record each parted them once). It runs through the
+// long_game label only.
 TEST(SavedGamePlaysOnLong, TheLongGameSavedAtTurns150And299PlaysOn) {
     if (std::getenv("HALVANE_LONG_GAME") == nullptr) {
         GTEST_SKIP() << "run through the long_game label";
     }
-    ExpectSavedGamesPlayOn(GeneratedSetup(3, 3, 8), {150, 299}, 3, false);
+    ExpectSavedGamesPlayOn(GeneratedSetup(3, 3, 8), {150, 299}, 3);
 }

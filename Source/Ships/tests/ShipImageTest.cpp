@@ -2,6 +2,7 @@
 // the fields' places in the image; images of older versions and images cut short; targets
 // written after the ship that names them; members that cannot join their fleet.
 #include "Foundation/MemBuffer.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Foundation/MemPools.h"
 #include "Rules/ShipTypes.h"
 #include "Ships/Fleet.h"
@@ -10,6 +11,7 @@
 #include "ShipTestSupport.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -94,6 +96,9 @@ protected:
         ship->nUpgradeSavedDamage = 1;
         ship->bAutoImprove = 1;
         ship->nColonySpeedBonusCap = 2;
+        ship->nAIWaitTurns = 6;
+        ship->nAIMissionTurns = 4;
+        ship->nStarbaseKindOrdered = 0;
         ship->nHoldTurns = 3;
         ship->nOrderMode = 16;
         return ship;
@@ -119,6 +124,9 @@ TEST_F(ShipImageTest, WrittenReadAndWrittenAgainGivesTheSameBytes) {
     EXPECT_EQ(copy->nUpgradeTypeID, 12) << "the upgrade design found again by its name";
     EXPECT_EQ(copy->nHoldTurns, 3);
     EXPECT_EQ(copy->nOrderMode, 16) << "the build order's mode, from which the computer player takes its role";
+    EXPECT_EQ(copy->nAIWaitTurns, 6) << "the warship's wait at its rally point";
+    EXPECT_EQ(copy->nAIMissionTurns, 4);
+    EXPECT_EQ(copy->nStarbaseKindOrdered, 0) << "the kind ordered, which play clears to 0";
     EXPECT_EQ(copy->nAttackPercentBonus, -20);
     EXPECT_EQ(copy->GetTileX(), 4);
     EXPECT_EQ(copy->GetTileY(), 5);
@@ -135,13 +143,18 @@ TEST_F(ShipImageTest, TheFieldsStandWhereTheImageGivesThem) {
     EXPECT_EQ(WordAt(image, base + 4 * 17), 144) << "the width of the 36 targeted-by counters";
     EXPECT_EQ(WordAt(image, base + 4 * 18), 2);
     EXPECT_EQ(WordAt(image, base + 4 * 18 + 35 * 4), 1);
-    // The image ends with the style ("Dummy" without one), the speed cap, the hold turns and the
-    // order mode.
-    const size_t end = image.size();
+    // The image ends with the style ("Dummy" without one), the speed cap, the hold turns, the
+    // order mode and the planning counters (wait turns, mission turns, starbase kind ordered).
+    EXPECT_EQ(WordAt(image, image.size() - 4), 0);
+    EXPECT_EQ(WordAt(image, image.size() - 8), 4);
+    EXPECT_EQ(WordAt(image, image.size() - 12), 6);
+    const size_t end = image.size() - 12;
     EXPECT_EQ(WordAt(image, end - 4), 16);
     EXPECT_EQ(WordAt(image, end - 8), 3);
     EXPECT_EQ(WordAt(image, end - 12), 2);
-    EXPECT_EQ(std::string(image.end() - 17, image.end() - 12), "Dummy");
+    EXPECT_EQ(std::string(image.begin() + static_cast<std::ptrdiff_t>(end - 17),
+                          image.begin() + static_cast<std::ptrdiff_t>(end - 12)),
+              "Dummy");
     EXPECT_EQ(WordAt(image, end - 21), 5);
     EXPECT_EQ(WordAt(image, end - 25), -1) << "no style index";
 }
@@ -154,19 +167,26 @@ TEST_F(ShipImageTest, OlderAndShorterImagesLeaveTheirDefaults) {
     galaxy->shipList = nullptr;
     galaxy->year = 2301;
 
-    classStarShip* old = Loaded(image, 59, image.size() - 8);
+    classStarShip* old = Loaded(image, 59, image.size() - 20);
     EXPECT_EQ(old->nHoldTurns, 0) << "images before version 60 carry no hold turns";
     EXPECT_EQ(old->nColonySpeedBonusCap, 2);
     EXPECT_EQ(old->nOrderMode, 0);
 
-    classStarShip* noMode = Loaded(image, 72, image.size() - 4);
+    classStarShip* noMode = Loaded(image, 72, image.size() - 16);
     EXPECT_TRUE(lastLoadOk);
     EXPECT_EQ(noMode->nHoldTurns, 3);
     EXPECT_EQ(noMode->nOrderMode, 0) << "an image that ends before the order mode gives none";
 
+    classStarShip* noCounters = Loaded(image, 72, image.size() - 12);
+    EXPECT_TRUE(lastLoadOk);
+    EXPECT_EQ(noCounters->nOrderMode, 16);
+    EXPECT_EQ(noCounters->nAIWaitTurns, 0) << "an image that ends before the planning counters gives none";
+    EXPECT_EQ(noCounters->nAIMissionTurns, 0);
+    EXPECT_EQ(noCounters->nStarbaseKindOrdered, -1);
+
     // Items after the attack percentage: creation year, upgrade (3), truck job (5), improve,
-    // style (index and "Dummy"), speed cap, hold turns and order mode.
-    const size_t trailing = 4 * 3 + 4 * 5 + 4 + 4 + 9 + 4 + 4 + 4;
+    // style (index and "Dummy"), speed cap, hold turns, order mode and the planning counters (3).
+    const size_t trailing = 4 * 3 + 4 * 5 + 4 + 4 + 9 + 4 + 4 + 4 + 4 * 3;
     classStarShip* cut = Loaded(image, 72, image.size() - trailing);
     EXPECT_TRUE(lastLoadOk);
     EXPECT_EQ(cut->nAttackPercentBonus, -20);
@@ -182,7 +202,7 @@ TEST_F(ShipImageTest, ImagesCutInsideTheFixedPartAreRefused) {
     classStarShip* ship = BusyShip();
     const Bytes image = Written(*ship);
     const size_t base = 4 + 4 + static_cast<size_t>(WordAt(image, 4));
-    for (size_t keep : {size_t{6}, base - 3, base + 20, base + 4 * 18 + 100, base + 4 * 18 + 170, image.size() - 80}) {
+    for (size_t keep : {size_t{6}, base - 3, base + 20, base + 4 * 18 + 100, base + 4 * 18 + 170, image.size() - 92}) {
         SCOPED_TRACE(keep);
         MemBuffer block(&GetMemPool(MemPool::UIGame));
         block.Attach(image.data() + 4, static_cast<uint32_t>(keep - 4), false);
@@ -502,3 +522,85 @@ TEST_F(ShipImageTest, AStarbaseModuleImageHoldsTenTechnologiesReservedWordsAndTw
 }
 
 } // namespace
+
+// Designs keep their ids in the file and several may share a name (the computer players name
+// theirs from texts that may be missing): a ship finds the design of its id and name, not the
+// first of that name.
+TEST_F(ShipImageTest, AShipFindsItsOwnDesignAmongDesignsSharingItsName) {
+    AddCiv(1);
+    ListedDesign("Patrol", 11, 2);
+    classShipTypes* own = ListedDesign("Patrol", 14, 2);
+    classStarShip* ship = AddMovingShip(1, 4, 5, 3, 6);
+    GiveDesign(ship, own);
+    ship->SetId(41);
+    ship->nShipTypeID = own->designId;
+    const Bytes image = Written(*ship);
+    galaxy->shipList = nullptr;
+    classStarShip* copy = Loaded(image);
+    EXPECT_EQ(copy->GetDesign(), own);
+    EXPECT_EQ(copy->nShipTypeID, 14);
+    EXPECT_EQ(Written(*copy), image);
+
+    // An id that no longer fits the name falls back to the name.
+    ship->nShipTypeID = 99;
+    own->designId = 99;
+    const Bytes renumbered = Written(*ship);
+    own->designId = 14;
+    classStarShip* byName = Loaded(renumbered);
+    ASSERT_NE(byName->GetDesign(), nullptr);
+    EXPECT_EQ(byName->GetDesign()->name, "Patrol");
+}
+
+// A fleet member that holds a work mark for its owner on a mining base keeps its target and the
+// mark when the fleet is loaded: joining the loaded fleet must not clear the orders the saved game
+// had, and with them the mark the owner's other ships read.
+TEST_F(ShipImageTest, ALoadedFleetMemberKeepsItsOrdersAndItsWorkMark) {
+    AddCiv(0);
+    auto base = std::make_unique<CAsteroidFieldMiningBase>();
+    base->SetId(0);
+    galaxy->miningBases[0] = base.get();
+    const int32_t fieldCount = galaxy->asteroidFieldCount;
+    galaxy->asteroidFieldCount = 1;
+    auto* fleet = AddShip<CFleet>(0, 5, 5);
+    fleet->nAbilities = kShipAbilityFleet;
+    fleet->SetId(90);
+    fleet->nFleetID = 3;
+    fleet->AddToList(galaxy->shipList);
+    classShipTypes* design = ListedDesign("Miner", 11, 1);
+    classStarShip* member = AddShip(0, 5, 5);
+    GiveDesign(member, design);
+    member->nShipTypeID = design->designId;
+    member->SetActive(1);
+    member->AddToList(galaxy->shipList);
+    member->SetId(20);
+    ASSERT_TRUE(fleet->AddShip(member));
+    // The computer player gave the member its work after it joined.
+    member->pTargetMiningBase = base.get();
+    base->SetWorkMark(0, 1);
+
+    MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+    fleet->Save(buffer);
+    const Bytes first(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
+    QVLinkedList* saved = galaxy->shipList;
+    galaxy->shipList = nullptr;
+    MemBuffer block(&GetMemPool(MemPool::UIGame));
+    block.Attach(first.data() + 4, static_cast<uint32_t>(first.size() - 4), false);
+    CFleet* copy = galaxy->CreateFleetForLoad(block, 72);
+    block.Detach();
+    for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+        ships.push_back(static_cast<classStarShip*>(node));
+    }
+    galaxy->shipList = saved;
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetMembers().size(), 1u);
+    EXPECT_EQ(copy->GetMembers()[0]->pTargetMiningBase, base.get());
+    EXPECT_EQ(base->GetWorkMark(0), 1) << "the owner's mark on the base stays";
+    MemBuffer second(&GetMemPool(MemPool::UIGame));
+    copy->Save(second);
+    EXPECT_EQ(Bytes(second.GetDataPointer(), second.GetDataPointer() + second.GetPosition()), first);
+
+    member->pTargetMiningBase = nullptr;
+    copy->GetMembers()[0]->pTargetMiningBase = nullptr;
+    galaxy->miningBases[0] = nullptr;
+    galaxy->asteroidFieldCount = fieldCount;
+}
