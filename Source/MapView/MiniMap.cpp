@@ -14,6 +14,7 @@
 #include "Window/PrimitiveBatch.h"
 
 #include "Foundation/IniSettings.h"
+#include "Foundation/QVLinkedList.h"
 
 #include <algorithm>
 
@@ -389,5 +390,32 @@ void CMiniMap::PaintAsteroidFields() {
         const CAsteroidFieldMiningBase* base = galaxy->FindMiningBaseOfAsteroidField(field->GetId());
         const uint32_t color = base != nullptr ? MiningBonusColor(base->GetBonusKind()) : kMiniMapAsteroidFieldColor;
         DrawRing(PositionX(*field), PositionY(*field), color, r1, r2, &squares, &circles);
+    }
+}
+
+void CMiniMap::PaintRallyPoints() {
+    const classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || !m_canvas) {
+        return;
+    }
+    const float ppt = GetPixelsPerTile();
+    const auto r = static_cast<float>(RoundMiniMapLength(ppt / 2.0f));
+    TriangleStripBatch* squares = nullptr;
+    LineListBatch* lines = nullptr;
+    for (QVLinkedList* node = galaxy->rallyPointList; node != nullptr; node = node->GetNext()) {
+        const auto* point = dynamic_cast<const XRObject*>(node);
+        if (point == nullptr || point->GetOwner() != g_currentPlayer ||
+            !IsSectorVisible(point->GetSectorX(), point->GetSectorY())) {
+            continue;
+        }
+        const auto px = static_cast<float>(PositionX(*point));
+        const auto py = static_cast<float>(PositionY(*point));
+        if (ppt <= 1.0f) {
+            m_canvas->AddStripQuad(kMiniMapMarkLayer, px, py, 0.0f, px + 1.0f, py + 1.0f, 0.0f, kMiniMapMarkColor,
+                                   &squares);
+            continue;
+        }
+        m_canvas->AddLine(kMiniMapMarkLayer, px - r, py - r, 0.0f, px + r, py + r, 0.0f, kMiniMapMarkColor, &lines);
+        m_canvas->AddLine(kMiniMapMarkLayer, px + r, py - r, 0.0f, px - r, py + r, 0.0f, kMiniMapMarkColor, &lines);
     }
 }

@@ -66,6 +66,8 @@ public:
     // A field with a living mining base takes the colour of the base's bonus kind.
     virtual void PaintAsteroidFields();
     static uint32_t MiningBonusColor(int32_t bonusKind);
+    // The current player's rally points as white crosses (dots when a tile is a pixel or less).
+    virtual void PaintRallyPoints();
     virtual void SetDirty(int32_t flag, int32_t unused);
 
     // Clears the initialised flag (the next draw rebuilds the canvas) and sets the zoom limit

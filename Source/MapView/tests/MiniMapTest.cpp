@@ -6,6 +6,7 @@
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
+#include "Galaxy/RallyPoint.h"
 #include "Galaxy/Resource.h"
 #include "Window/LayeredCanvas.h"
 #include "Window/PrimitiveBatch.h"
@@ -344,6 +345,28 @@ TEST_F(MiniMapLayersTest, ResourcesAnomaliesAndFieldsInTheFogAreNotDrawn) {
     for (const auto& [kind, color] : colors) {
         EXPECT_EQ(CMiniMap::MiningBonusColor(kind), color) << "bonus kind " << kind;
     }
+}
+
+TEST_F(MiniMapLayersTest, OnlyTheCurrentPlayersRallyPointsAreCrossed) {
+    classRallyPoint* own = galaxy->CreateRallyPoint(0);
+    own->SetPosition(TileCentre(10, 10));
+    own->UpdateSector();
+    classRallyPoint* other = galaxy->CreateRallyPoint(1);
+    other->SetPosition(TileCentre(12, 10));
+    other->UpdateSector();
+    minimap.PaintRallyPoints();
+    ASSERT_EQ(minimap.GetCanvas()->BatchCount(kMiniMapMarkLayer), 1u);
+    const PrimitiveBatch* lines = minimap.GetCanvas()->GetBatch(kMiniMapMarkLayer, 0);
+    ASSERT_EQ(lines->GetKind(), PrimitiveBatch::LineList);
+    // Position point (105, 345), arms of round(10 / 2).
+    const std::vector<BatchVertex>& v = lines->Vertices();
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_FLOAT_EQ(v[0].x, 100.0f);
+    EXPECT_FLOAT_EQ(v[0].y, 340.0f);
+    EXPECT_FLOAT_EQ(v[1].x, 110.0f);
+    EXPECT_FLOAT_EQ(v[1].y, 350.0f);
+    EXPECT_FLOAT_EQ(v[2].x, 110.0f);
+    EXPECT_FLOAT_EQ(v[3].y, 350.0f);
 }
 
 } // namespace
