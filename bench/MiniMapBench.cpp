@@ -75,6 +75,7 @@ struct MiniMapGalaxy {
         minimap.PaintAnomalies();
         minimap.PaintAsteroidFields();
         minimap.PaintRallyPoints();
+        minimap.PaintAutoPilot();
     }
 
     classGalaxy* galaxy = nullptr;

@@ -10,6 +10,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
 #include "Galaxy/XRObject.h"
+#include "Ships/StarShip.h"
 #include "Window/LayeredCanvas.h"
 #include "Window/PrimitiveBatch.h"
 
@@ -417,5 +418,28 @@ void CMiniMap::PaintRallyPoints() {
         }
         m_canvas->AddLine(kMiniMapMarkLayer, px - r, py - r, 0.0f, px + r, py + r, 0.0f, kMiniMapMarkColor, &lines);
         m_canvas->AddLine(kMiniMapMarkLayer, px + r, py - r, 0.0f, px - r, py + r, 0.0f, kMiniMapMarkColor, &lines);
+    }
+}
+
+void CMiniMap::PaintAutoPilot() {
+    const classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || !m_canvas) {
+        return;
+    }
+    LineListBatch* lines = nullptr;
+    for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+        const auto* ship = dynamic_cast<const classStarShip*>(node);
+        if (ship == nullptr || ship->GetOwner() != g_currentPlayer || ship->IsDestroyed() != 0 ||
+            ship->bAutoPilot == 0 || ship->IsOnTradeRoute() || !ship->HasOrders() ||
+            !IsSectorVisible(ship->GetSectorX(), ship->GetSectorY())) {
+            continue;
+        }
+        const XRObject* cursor = ship->GetDestinationCursor();
+        if (cursor == nullptr) {
+            continue; // orders through a target only: no cursor to draw to
+        }
+        m_canvas->AddLine(kMiniMapRouteLayer, static_cast<float>(PositionX(*ship)),
+                          static_cast<float>(PositionY(*ship)), 0.0f, static_cast<float>(PositionX(*cursor)),
+                          static_cast<float>(PositionY(*cursor)), 0.0f, kMiniMapAutoPilotColor, &lines);
     }
 }

@@ -14,12 +14,14 @@ class XRObject;
 // Layers of the painters that are not the core's primitives.
 constexpr int32_t kMiniMapBackgroundLayer = 1;
 constexpr int32_t kMiniMapRangeLayer = 2;
+constexpr int32_t kMiniMapRouteLayer = 8;
 constexpr int32_t kMiniMapMarkLayer = 12;
 
 constexpr uint32_t kMiniMapStarColor = 0xFFFFFFFFu;
 constexpr uint32_t kMiniMapStarCoreColor = 0xFF7D7D7Du;
 constexpr uint32_t kMiniMapMarkColor = 0xFFFFFFFFu;
 constexpr uint32_t kMiniMapUnexploredColor = 0xFF404055u;
+constexpr uint32_t kMiniMapAutoPilotColor = 0xFFFFFFFFu;
 constexpr uint32_t kMiniMapResourceColor = 0xFFFFFFFFu;
 constexpr uint32_t kMiniMapAnomalyColor = 0xFF6D6D6Du;
 constexpr uint32_t kMiniMapAsteroidFieldColor = 0xFF929292u;
@@ -68,6 +70,9 @@ public:
     static uint32_t MiningBonusColor(int32_t bonusKind);
     // The current player's rally points as white crosses (dots when a tile is a pixel or less).
     virtual void PaintRallyPoints();
+    // A line from each of the current player's autopiloted ships with orders to its destination
+    // (not freighters on a trade route).
+    virtual void PaintAutoPilot();
     virtual void SetDirty(int32_t flag, int32_t unused);
 
     // Clears the initialised flag (the next draw rebuilds the canvas) and sets the zoom limit

@@ -369,4 +369,41 @@ TEST_F(MiniMapLayersTest, OnlyTheCurrentPlayersRallyPointsAreCrossed) {
     EXPECT_FLOAT_EQ(v[3].y, 350.0f);
 }
 
+TEST_F(MiniMapLayersTest, AutopilotLinesRunFromTheShipToItsDestination) {
+    struct Case {
+        const char* name;
+        int32_t owner;
+        int32_t autoPilot;
+        bool tradeRoute;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"own ship on autopilot", 0, 1, false, true},
+        {"without autopilot", 0, 0, false, false},
+        {"another player's ship", 1, 1, false, false},
+        {"a freighter on its trade route", 0, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        classStarShip* ship = AddShip(c.owner, 4, 4);
+        ship->bAutoPilot = c.autoPilot;
+        ship->bOnTradeRoute = c.tradeRoute ? 1 : 0;
+        ship->pDestinationCursor = std::make_unique<XRObject>();
+        ship->pDestinationCursor->SetPosition(TileCentre(9, 4));
+        ship->AddToList(galaxy->shipList);
+        minimap.GetCanvas()->ClearLayer(-1);
+        minimap.PaintAutoPilot();
+        ship->RemoveFromList(galaxy->shipList);
+        const PrimitiveBatch* lines = minimap.GetCanvas()->GetBatch(kMiniMapRouteLayer, 0);
+        ASSERT_EQ(lines != nullptr, c.drawn);
+        if (c.drawn) {
+            ASSERT_EQ(lines->Vertices().size(), 2u);
+            EXPECT_FLOAT_EQ(lines->Vertices()[0].x, 45.0f);
+            EXPECT_FLOAT_EQ(lines->Vertices()[0].y, 405.0f);
+            EXPECT_FLOAT_EQ(lines->Vertices()[1].x, 95.0f);
+            EXPECT_FLOAT_EQ(lines->Vertices()[1].y, 405.0f);
+        }
+    }
+}
+
 } // namespace
