@@ -91,6 +91,14 @@ size_t LayeredCanvas::BatchCount(int32_t layer) const {
     return layer >= 0 && static_cast<size_t>(layer) < m_layers.size() ? m_layers[static_cast<size_t>(layer)].size() : 0;
 }
 
+const PrimitiveBatch* LayeredCanvas::GetBatch(int32_t layer, size_t index) const {
+    if (layer < 0 || static_cast<size_t>(layer) >= m_layers.size()) {
+        return nullptr;
+    }
+    const auto& batches = m_layers[static_cast<size_t>(layer)];
+    return index < batches.size() ? batches[index].get() : nullptr;
+}
+
 template <class T> T* LayeredCanvas::Target(int32_t layer, T** handle) {
     if (layer < 0 || static_cast<size_t>(layer) >= m_layers.size()) {
         return nullptr;

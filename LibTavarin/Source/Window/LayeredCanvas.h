@@ -34,6 +34,8 @@ public:
     // Deletes the batches of a layer (-1: of every layer); the layers stay.
     void ClearLayer(int32_t index);
     size_t BatchCount(int32_t layer) const;
+    // A layer's batch in the order added, for reading back what was drawn; null past the end.
+    const PrimitiveBatch* GetBatch(int32_t layer, size_t index) const;
     bool IsDirty() const { return m_dirty; }
     void SetClearColor(uint32_t color) { m_clearColor = color; }
     void SetClearEnabled(bool on) { m_clear = on; }

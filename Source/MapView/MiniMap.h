@@ -1,0 +1,135 @@
+// The minimap control's content: the switchable layers, their painters over the model, the
+// horizontal runs that territory and fog tiles are filled as, the layer switches and their
+// preferences, and the object it marks (kept by kind and id, looked up at each paint).
+#pragma once
+
+#include "MapView/MiniMapCore.h"
+
+#include <cstdint>
+#include <vector>
+
+class IniSettings;
+class XRObject;
+
+// Layers of the painters that are not the core's primitives.
+constexpr int32_t kMiniMapBackgroundLayer = 1;
+constexpr int32_t kMiniMapRangeLayer = 2;
+constexpr int32_t kMiniMapRouteLayer = 8;
+constexpr int32_t kMiniMapMarkLayer = 12;
+
+constexpr uint32_t kMiniMapStarColor = 0xFFFFFFFFu;
+constexpr uint32_t kMiniMapStarCoreColor = 0xFF7D7D7Du;
+constexpr uint32_t kMiniMapMarkColor = 0xFFFFFFFFu;
+constexpr uint32_t kMiniMapUnexploredColor = 0xFF404055u;
+constexpr uint32_t kMiniMapAutoPilotColor = 0xFFFFFFFFu;
+constexpr uint32_t kMiniMapResourceColor = 0xFFFFFFFFu;
+constexpr uint32_t kMiniMapAnomalyColor = 0xFF6D6D6Du;
+constexpr uint32_t kMiniMapAsteroidFieldColor = 0xFF929292u;
+// Segments of the tracked object's circle.
+constexpr uint32_t kMiniMapTrackedSegments = 60;
+
+// The preferences section the main screen's minimap keeps its switches in.
+constexpr const char* kMiniMapSettingsSection = "MiniMapSettings";
+
+// Which layers the minimap draws; ownership, manufacturing and population choose one background
+// (the toggles keep at most one on; with none the unexplored area is the background).
+struct MiniMapSwitches {
+    int32_t grid = 1;
+    int32_t stars = 1;
+    int32_t planets = 1;
+    int32_t ownership = 1;
+    int32_t manufacturing = 0;
+    int32_t population = 0;
+    int32_t ships = 1;
+    int32_t autoPilot = 1;
+    int32_t ranges = 1;
+    int32_t viewFrame = 1;
+    int32_t resources = 1;
+    int32_t rallyPoints = 0;
+    int32_t trackedObject = 0;
+    int32_t tradeRoutes = 0;
+    int32_t anomalies = 0;
+    int32_t asteroidFields = 0;
+};
+
+class CMiniMap : public CMiniMapCore {
+public:
+    CMiniMap() = default;
+    ~CMiniMap() override = default;
+
+    virtual void PaintStars();
+    virtual void PaintTrackedObject();
+    // The background when no other is chosen: unexplored sectors whole, and the unexplored tiles
+    // of explored ones as runs.
+    virtual void PaintUnexplored();
+    // Alive, unfogged objects of their tables, as squares, square markers and rings.
+    virtual void PaintResources();
+    virtual void PaintAnomalies();
+    // A field with a living mining base takes the colour of the base's bonus kind.
+    virtual void PaintAsteroidFields();
+    static uint32_t MiningBonusColor(int32_t bonusKind);
+    // The current player's rally points as white crosses (dots when a tile is a pixel or less).
+    virtual void PaintRallyPoints();
+    // A line from each of the current player's autopiloted ships with orders to its destination
+    // (not freighters on a trade route).
+    virtual void PaintAutoPilot();
+    virtual void SetDirty(int32_t flag, int32_t unused);
+
+    // Clears the initialised flag (the next draw rebuilds the canvas) and sets the zoom limit
+    // from the galaxy's size.
+    void Reset();
+    // The zoom limit of a galaxy of a size in sectors: 5 up to 7, 7 up to 17, 9 from 18.
+    static int32_t MaxZoomForGalaxy(int32_t sectorsAcross);
+    // Reads the switches from "MiniMapSettings" and clears the trade routes switch.
+    void LoadSettings(IniSettings& settings);
+
+    // Each flips one switch, applies its side rules and asks for a redraw.
+    void TogglePaintStars();
+    void TogglePaintPlanets();
+    void TogglePaintOwnership();
+    void TogglePaintManufacturing();
+    void TogglePaintPopulation();
+    void TogglePaintShips();
+    void TogglePaintAutoPilot();
+    void TogglePaintRanges();
+    void TogglePaintResources();
+    void TogglePaintRallyPoints();
+    void TogglePaintTrackedObject();
+    void TogglePaintTradeRoutes();
+    void TogglePaintAnomalies();
+    void TogglePaintAsteroidFields();
+
+    const MiniMapSwitches& GetSwitches() const { return m_switches; }
+    MiniMapSwitches& Switches() { return m_switches; }
+
+    // Marks an object; null leaves the mark as it is. The object is kept by kind and id, so one
+    // removed from the galaxy is simply no longer found.
+    void SetTrackedObject(const XRObject* object);
+    // The marked object while the galaxy still holds it, else null.
+    XRObject* GetTrackedObject() const;
+
+    // Fills tiles (packed column low and row high 16 bits, in row order) as horizontal runs: a
+    // tile that continues the open run's row at its right edge extends it; any other closes it.
+    // All runs share the batch; each is clipped to the canvas.
+    void FillTileRuns(int32_t layer, const std::vector<uint32_t>& tiles, uint32_t color, TriangleStripBatch** batch);
+
+    bool IsInitialised() const { return m_initialised != 0; }
+    bool IsRedrawPending() const { return m_redrawPending != 0; }
+
+protected:
+    void AfterToggle();
+    // Alive, not fogged and in a sector on the canvas.
+    bool IsPaintable(const XRObject* object) const;
+    // A rectangle in either corner order, clipped to the canvas; nothing when nothing is left.
+    void FillClippedRect(int32_t layer, int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t color,
+                         TriangleStripBatch** batch);
+    // The canvas point of an object's position.
+    int32_t PositionX(const XRObject& object) const;
+    int32_t PositionY(const XRObject& object) const;
+
+    MiniMapSwitches m_switches;
+    int32_t m_trackedKind = -1;
+    int32_t m_trackedId = -1;
+    uint8_t m_initialised = 0;
+    uint8_t m_redrawPending = 0;
+};
