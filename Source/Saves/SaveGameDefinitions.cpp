@@ -133,16 +133,20 @@ bool ReadList(ImageReader& in, const char* name, int32_t version, int32_t* count
         return false;
     }
     int32_t read = 0;
+    bool damaged = false;
     const bool ok = WalkImages(in, name, stored, [&](uint32_t i, const uint8_t* bytes, uint32_t length) {
         if (length == 0) {
             return false;
         }
         auto* entry = new Entry;
         uint32_t consumed = 0;
+        // Left out, it would move every later definition to the place of the one before it, and
+        // what the game's objects say by those places would name other definitions.
         if (!entry->Load(bytes, length, &consumed, version)) {
-            DebugError("Loading %s: definition %u could not be read; it is dropped.", name, i);
+            DebugError("Loading %s: definition %u could not be read.", name, i);
             delete entry;
-            return true;
+            damaged = true;
+            return false;
         }
         add(entry);
         ++read;
@@ -151,7 +155,7 @@ bool ReadList(ImageReader& in, const char* name, int32_t version, int32_t* count
     if (count != nullptr) {
         *count = read;
     }
-    return ok;
+    return ok && !damaged;
 }
 
 template <class Node> void Append(QVLinkedList*& head, Node* node) {

@@ -187,6 +187,27 @@ TEST_F(SaveGameRefusalTest, DefinitionsThatRepeatOrCannotBeReadFailTheLoad) {
     EXPECT_EQ(galaxy->techCount, 2);
 }
 
+TEST_F(SaveGameRefusalTest, ADefinitionOfAListThatCannotBeReadFailsTheLoad) {
+    MakeGame();
+    galaxy->AddStarType("Yellow");
+    galaxy->AddStarType("Red");
+    const int32_t types = galaxy->starTypeCount;
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    ASSERT_EQ(Load(image), 1);
+    ASSERT_EQ(galaxy->starTypeCount, types);
+    // The first star type's name claims more bytes than its image holds. Left out, it would have
+    // moved every later star type to the place of the one before it, which the stars name by place.
+    const size_t list = FindName(image, "Star Types") + savegame::kNameBytes;
+    ASSERT_EQ(ValueAt<int32_t>(image, list), types);
+    std::vector<uint8_t> damaged = image;
+    const int32_t claimed = 0x7FFFFFF0;
+    std::memcpy(damaged.data() + list + 4 + 4, &claimed, 4);
+    EXPECT_EQ(Load(damaged), 0);
+    EXPECT_TRUE(log.Contains("Loading Star Types: definition 0 could not be read"));
+    EXPECT_TRUE(log.Contains("the section \"Data Defs\" could not be read"));
+    ExpectCleanEmptyGalaxy();
+}
+
 TEST_F(SaveGameRefusalTest, APlanetMarkedColonisedWithoutAColonySavesAGameThatLoadsWhole) {
     MakeGame();
     int32_t bare = -1;
