@@ -195,8 +195,14 @@ gfx::Result CParticleEmitter::Update(float elapsedSeconds) {
         }
         ++i;
     }
-    float amount = std::min(elapsedSeconds * Random(m_rate[0], m_rate[1]) + m_carry, static_cast<float>(kParticles));
-    int count = std::min(static_cast<int>(amount), kParticles);
+    // The rate may come from a settings file as any number: an amount that is negative or not a
+    // number spawns none, and one step spawns at most the pool.
+    float amount = elapsedSeconds * Random(m_rate[0], m_rate[1]) + m_carry;
+    if (!(amount > 0.0f)) {
+        amount = 0.0f;
+    }
+    amount = std::min(amount, static_cast<float>(kParticles));
+    int count = static_cast<int>(amount);
     if (m_preset == 5) {
         if (m_active.size() >= static_cast<size_t>(kParticles)) {
             return gfx::kOk;

@@ -129,6 +129,29 @@ TEST_F(ParticleEmitterTest, SettingsFileGivesEveryValueOrItsDefault) {
     EXPECT_EQ(emitter->GetEmissionRate(0), 9.0f);
 }
 
+TEST_F(ParticleEmitterTest, SettingsFileRatesThatAreNoUsableNumberSpawnNothing) {
+    // Each file's rate is read as written; the step spawns none for it and carries nothing on.
+    TempFolder folder;
+    const char* const rates[] = {"nan", "-nan", "-1e20", "-inf", "-3"};
+    for (const char* rate : rates) {
+        const std::string text = std::string("[EMISSION]\nMIN=") + rate + "\nMAX=" + rate + "\n";
+        folder.Write("rate.ini", text);
+        CParticleEmitter* fresh = static_cast<CParticleEmitter*>(CreateParticleEmitter());
+        ASSERT_EQ(fresh->LoadSettings(folder.File("rate.ini").c_str()), gfx::kOk) << rate;
+        for (int step = 0; step < 3; ++step) {
+            fresh->Update(0.5f);
+        }
+        EXPECT_EQ(fresh->Active().size(), 0u) << rate;
+        EXPECT_EQ(fresh->EmissionCarry(), 0.0f) << rate;
+        fresh->Release();
+    }
+    // A rate far beyond the pool fills it in one step, and no more.
+    folder.Write("rate.ini", "[EMISSION]\nMIN=1e30\nMAX=1e30\n[PARTICLE]\nLIFE0=5\nLIFE1=5\n");
+    ASSERT_EQ(emitter->LoadSettings(folder.File("rate.ini").c_str()), gfx::kOk);
+    emitter->Update(0.5f);
+    EXPECT_EQ(Active(), static_cast<size_t>(CParticleEmitter::kParticles));
+}
+
 class ParticleDrawTest : public ParticleEmitterTest {
 protected:
     void SetUp() override {

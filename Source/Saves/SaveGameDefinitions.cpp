@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace {
@@ -105,21 +106,23 @@ bool ReadTable(ImageReader& in, const char* name, int32_t version, std::array<En
         return false;
     }
     count = static_cast<int32_t>(stored);
-    return WalkImages(in, name, stored, [&](uint32_t i, const uint8_t* bytes, uint32_t length) {
+    bool damaged = false;
+    const bool walked = WalkImages(in, name, stored, [&](uint32_t i, const uint8_t* bytes, uint32_t length) {
         if (length > 0) {
             auto* entry = new Entry;
             uint32_t consumed = 0;
             if (!entry->Load(bytes, length, &consumed, version)) {
                 DebugError("Loading %s: definition %u could not be read.", name, i);
                 delete entry;
+                damaged = true;
                 return false;
             }
-            // A table that comes twice replaces the entries of the first.
             delete table[i];
             table[i] = entry;
         }
         return true;
     });
+    return walked && !damaged;
 }
 
 // count images each appended by add; a 0 length ends the list.
@@ -132,16 +135,20 @@ bool ReadList(ImageReader& in, const char* name, int32_t version, int32_t* count
         return false;
     }
     int32_t read = 0;
+    bool damaged = false;
     const bool ok = WalkImages(in, name, stored, [&](uint32_t i, const uint8_t* bytes, uint32_t length) {
         if (length == 0) {
             return false;
         }
         auto* entry = new Entry;
         uint32_t consumed = 0;
+        // Left out, it would move every later definition to the place of the one before it, and
+        // what the game's objects say by those places would name other definitions.
         if (!entry->Load(bytes, length, &consumed, version)) {
-            DebugError("Loading %s: definition %u could not be read; it is dropped.", name, i);
+            DebugError("Loading %s: definition %u could not be read.", name, i);
             delete entry;
-            return true;
+            damaged = true;
+            return false;
         }
         add(entry);
         ++read;
@@ -150,11 +157,21 @@ bool ReadList(ImageReader& in, const char* name, int32_t version, int32_t* count
     if (count != nullptr) {
         *count = read;
     }
-    return ok;
+    return ok && !damaged;
 }
 
 template <class Node> void Append(QVLinkedList*& head, Node* node) {
     node->AddToList(head);
+}
+
+// The sub-sections of the "Data Defs" section that hold definitions; other names are passed over.
+bool IsDefinitionSubsection(const std::string& name) {
+    static const std::set<std::string> kNames = {
+        "TechDefs",         "ImprovementDB",   "Component Defs", "ShipTypes",       "ShipTemplates",
+        "ParsedHardpoints", "AnomalyTypes",    "RandomEvents",   "DVIssues",        "ResourceTypes",
+        "InvasionTactics",  "SBmodules",       "PoliticalParties", "Planet Types",  "Star Types",
+        "AFMBModules",      "ShipStyles",      "TechTrees",      "TechTreeDefs"};
+    return kNames.count(name) != 0;
 }
 
 // Design images carry a version word in front of the design's id from this saved-game version on.
@@ -229,10 +246,18 @@ int32_t classGalaxy::LoadDataDefs(const uint8_t* block, uint32_t length, uint32_
     FreeDefinitionLists();
     ImageReader in(block, length);
     bool ok = true;
+    // Each sub-section comes once: read again, a table would be filled over the one read (its
+    // entries lost) and a list would hold every definition twice.
+    std::set<std::string> read;
     while (ok && in.Remaining() >= savegame::kNameBytes) {
         std::string name;
         in.FixedText(name, savegame::kNameBytes);
         DebugMessage("Loading %s", name.c_str());
+        if (IsDefinitionSubsection(name) && !read.insert(name).second) {
+            DebugError("Loading Data Defs: the sub-section \"%s\" comes twice.", name.c_str());
+            ok = false;
+            break;
+        }
         // The sub-sections that read their own name are handed the bytes from that name on.
         const uint32_t at = in.Position() - savegame::kNameBytes;
         auto handOver = [&](const std::function<bool(const uint8_t*, uint32_t, uint32_t*)>& read) {
@@ -247,15 +272,22 @@ int32_t classGalaxy::LoadDataDefs(const uint8_t* block, uint32_t length, uint32_
             DebugMessage("Max num techs: %u", stored);
             techs.assign(stored, nullptr);
             techCount = techCountCopy = static_cast<int32_t>(stored);
+            bool damaged = false;
             ok = ok && WalkImages(in, "TechDefs", stored, [&](uint32_t i, const uint8_t* bytes, uint32_t size) {
                      if (size > 0) {
                          auto* tech = new classTech;
                          uint32_t used = 0;
-                         tech->Load(bytes, size, &used, version);
+                         if (!tech->Load(bytes, size, &used, version)) {
+                             DebugError("Loading TechDefs: technology %u could not be read.", i);
+                             delete tech;
+                             damaged = true;
+                             return false;
+                         }
                          techs[i] = tech;
                      }
                      return true;
                  });
+            ok = ok && !damaged;
             // Those files name six special technologies by id; the names decide now.
             if (ok && version >= kFirstVersionWithSpecialIds && version <= kLastVersionWithSpecialIds) {
                 ok = in.Skip(kSpecialIdCount * 4);

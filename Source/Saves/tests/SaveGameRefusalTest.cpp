@@ -143,6 +143,71 @@ TEST_F(SaveGameRefusalTest, TechnologyCountsMustBeTheDefinedTechnologies) {
     }
 }
 
+TEST_F(SaveGameRefusalTest, DefinitionsThatRepeatOrCannotBeReadFailTheLoad) {
+    MakeGame();
+    galaxy->FindOrAddTech("Lasers");
+    galaxy->FindOrAddTech("Shields");
+    for (classCivilization* civ : galaxy->civs) {
+        if (civ != nullptr) {
+            civ->ResizeTechProgress(galaxy->techCount);
+        }
+    }
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    ASSERT_EQ(Load(image), 1);
+    // The "Data Defs" section: its name, the mod folder (a width word and its text), the mods flag,
+    // the checksum, then the length word of the block that holds the sub-sections.
+    const size_t defs = FindName(image, savegame::kDataDefs) + savegame::kNameBytes;
+    const size_t blockLengthAt = defs + 4 + ValueAt<uint32_t>(image, defs) + 8;
+    const size_t techDefs = FindName(image, "TechDefs", defs);
+    const size_t improvements = FindName(image, "ImprovementDB", techDefs);
+    ASSERT_EQ(ValueAt<int32_t>(image, techDefs + savegame::kNameBytes), 2);
+    // The technology sub-section once more after itself, the block's length grown to hold it: read
+    // again, the first technologies were lost unfreed.
+    const std::vector<uint8_t> techs(image.begin() + static_cast<std::ptrdiff_t>(techDefs),
+                                     image.begin() + static_cast<std::ptrdiff_t>(improvements));
+    std::vector<uint8_t> twice = With(image, techs, improvements);
+    const uint32_t grown = ValueAt<uint32_t>(image, blockLengthAt) + static_cast<uint32_t>(techs.size());
+    std::memcpy(twice.data() + blockLengthAt, &grown, 4);
+    EXPECT_EQ(Load(twice), 0);
+    EXPECT_TRUE(log.Contains("the sub-section \"TechDefs\" comes twice"));
+    EXPECT_TRUE(log.Contains("the section \"Data Defs\" could not be read"));
+    ExpectCleanEmptyGalaxy();
+
+    // The first technology's name claims more bytes than its image holds: the technology is not
+    // kept half-read, the load fails.
+    std::vector<uint8_t> damaged = image;
+    const uint32_t claimed = 0x7FFFFFF0;
+    std::memcpy(damaged.data() + techDefs + savegame::kNameBytes + 4 + 4, &claimed, 4);
+    EXPECT_EQ(Load(damaged), 0);
+    EXPECT_TRUE(log.Contains("technology 0 could not be read"));
+    EXPECT_TRUE(log.Contains("the section \"Data Defs\" could not be read"));
+    ExpectCleanEmptyGalaxy();
+
+    ASSERT_EQ(Load(image), 1);
+    EXPECT_EQ(galaxy->techCount, 2);
+}
+
+TEST_F(SaveGameRefusalTest, ADefinitionOfAListThatCannotBeReadFailsTheLoad) {
+    MakeGame();
+    galaxy->AddStarType("Yellow");
+    galaxy->AddStarType("Red");
+    const int32_t types = galaxy->starTypeCount;
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    ASSERT_EQ(Load(image), 1);
+    ASSERT_EQ(galaxy->starTypeCount, types);
+    // The first star type's name claims more bytes than its image holds. Left out, it would have
+    // moved every later star type to the place of the one before it, which the stars name by place.
+    const size_t list = FindName(image, "Star Types") + savegame::kNameBytes;
+    ASSERT_EQ(ValueAt<int32_t>(image, list), types);
+    std::vector<uint8_t> damaged = image;
+    const int32_t claimed = 0x7FFFFFF0;
+    std::memcpy(damaged.data() + list + 4 + 4, &claimed, 4);
+    EXPECT_EQ(Load(damaged), 0);
+    EXPECT_TRUE(log.Contains("Loading Star Types: definition 0 could not be read"));
+    EXPECT_TRUE(log.Contains("the section \"Data Defs\" could not be read"));
+    ExpectCleanEmptyGalaxy();
+}
+
 TEST_F(SaveGameRefusalTest, APlanetMarkedColonisedWithoutAColonySavesAGameThatLoadsWhole) {
     MakeGame();
     int32_t bare = -1;
