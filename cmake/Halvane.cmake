@@ -6,21 +6,17 @@ function(halvane_sources var dir)
     set(${var} ${_src} PARENT_SCOPE)
 endfunction()
 
-# halvane_tests(<name> LIBS <libs...> [DIR <dir>] [PATTERN <glob>]): one GoogleTest program from
-# <dir>/tests/*.cpp (or the files of <dir>/tests matching <glob>, for a library that shares its
-# folder with another), registered with CTest test by test.
+# halvane_tests(<name> LIBS <libs...> [DIR <dir>]): one GoogleTest program from <dir>/tests/*.cpp,
+# registered with CTest test by test.
 function(halvane_tests name)
-    cmake_parse_arguments(ARG "" "DIR;PATTERN" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
     if(NOT HALVANE_BUILD_TESTS)
         return()
     endif()
     if(NOT ARG_DIR)
         set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
-    if(NOT ARG_PATTERN)
-        set(ARG_PATTERN "*.cpp")
-    endif()
-    file(GLOB _tests CONFIGURE_DEPENDS "${ARG_DIR}/tests/${ARG_PATTERN}")
+    file(GLOB _tests CONFIGURE_DEPENDS "${ARG_DIR}/tests/*.cpp")
     if(NOT _tests)
         return()
     endif()

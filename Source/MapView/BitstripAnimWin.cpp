@@ -54,6 +54,10 @@ int CBitstripAnimWin::GetFrame() const {
     return m_strip != nullptr ? m_strip->GetFrame() : 0;
 }
 
+int CBitstripAnimWin::GetFrameCount() const {
+    return m_strip != nullptr ? m_strip->GetFrameCount() : 0;
+}
+
 gfx::Result CBitstripAnimWin::Render(gfx::Device* device, FontManager* fonts) {
     if (IsHiddenInTree()) {
         return gfx::kOk;
@@ -127,4 +131,10 @@ MWin* CreateBitstripAnimControl(MWin* parent, MemManager*, uint32_t id, EditFiel
     auto* window = new CBitstripAnimWin(parent);
     window->SetId(id);
     return window;
+}
+
+int32_t RegisterBitstripAnimType(MWinEditFields& controls) {
+    constexpr uint32_t kBitstripAnimType = 10001;
+    return controls.RegisterCustomType(kBitstripAnimType, &CreateBitstripAnimControl, nullptr, nullptr,
+                                       "BitstripAnimWindow");
 }

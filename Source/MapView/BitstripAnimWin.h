@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class IBitstripTexture;
+class MWinEditFields;
 
 namespace gfx {
 class Device;
@@ -26,6 +27,7 @@ public:
     // rate; kFail when the strip cannot be read.
     gfx::Result SetStrip(gfx::Device* device, const char* file, float framesPerSecond);
     int GetFrame() const;
+    int GetFrameCount() const;
     float GetAccumulated() const { return m_accumulated; }
 
 private:
@@ -44,3 +46,5 @@ private:
 // The layout factory of the "BitstripAnimWindow" control.
 MWin* CreateBitstripAnimControl(MWin* parent, MemManager* memory, uint32_t id, EditFieldDesc* desc, uint32_t* flags,
                                 gfx::Device* device);
+// The layout keyword "BitstripAnimWindow" (type number 10001) on a control set; 0 on success.
+int32_t RegisterBitstripAnimType(MWinEditFields& controls);

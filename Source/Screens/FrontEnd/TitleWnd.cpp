@@ -8,7 +8,7 @@
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
-#include "Screens/FrontEnd/BitstripAnimWin.h"
+#include "MapView/BitstripAnimWin.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Shell/FrameDriver.h"
@@ -17,6 +17,7 @@
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
+#include "Window/AppHooks.h"
 #include "Window/BinkMovieWin.h"
 #include "Window/WindowEvents.h"
 
@@ -132,7 +133,8 @@ void CTitleWnd::ShowProgress() {
     }
     if (!m_busyLoaded) {
         m_busyLoaded = true;
-        m_progress->LoadStrip(kBusyPicture, 10.0f);
+        gfx::Device* device = GetAppHooks() != nullptr ? GetAppHooks()->GetDevice() : nullptr;
+        m_progress->SetStrip(device, kBusyPicture, 10.0f);
     }
     m_progress->Show();
 }

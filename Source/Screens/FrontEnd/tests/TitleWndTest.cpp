@@ -4,7 +4,7 @@
 #include "FrontEndTestSupport.h"
 
 #include "Galaxy/GameModeInfo.h"
-#include "Screens/FrontEnd/BitstripAnimWin.h"
+#include "MapView/BitstripAnimWin.h"
 #include "Screens/FrontEnd/TitleWnd.h"
 #include "Window/BinkMovieWin.h"
 
