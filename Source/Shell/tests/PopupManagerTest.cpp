@@ -100,13 +100,13 @@ TEST_F(PopupTest, KindsStartTheirScreensAsTheTableSays) {
         {44, "CCreditsWnd", true, true, true, true},        {46, "CMiningBaseWnd", false, false, false, true},
         {47, "CShipReportWnd", false, true, true, true},
     };
-    RecordingScreen* main = MakeScreen("CGameScreen");
+    ShowCountingScreen* main = MakeScreen("CGameScreen");
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.kind);
         Popups().Clear(0);
         Shell().coveringScreen = nullptr;
         main->Show();
-        RecordingScreen* screen = MakeScreen(c.screen);
+        ShowCountingScreen* screen = MakeScreen(c.screen);
         Popups().Add(c.kind, PlainRequest());
         Popups().Add(kPopupAlert, PlainRequest());
         Popups().Update();
@@ -132,8 +132,8 @@ TEST_F(PopupTest, KindsStartTheirScreensAsTheTableSays) {
 }
 
 TEST_F(PopupTest, OneRequestStartsPerUpdateAndAHiddenPopupEndsIt) {
-    RecordingScreen* alert = MakeScreen("CAlertWnd");
-    RecordingScreen* options = MakeScreen("COptionsWnd");
+    ShowCountingScreen* alert = MakeScreen("CAlertWnd");
+    ShowCountingScreen* options = MakeScreen("COptionsWnd");
     Popups().Add(kPopupAlert, PlainRequest());
     Popups().Add(kPopupOptions, PlainRequest());
     Popups().Update();
@@ -153,9 +153,9 @@ TEST_F(PopupTest, OneRequestStartsPerUpdateAndAHiddenPopupEndsIt) {
 }
 
 TEST_F(PopupTest, TitleHidesEveryScreenAndIsGoneAtOnce) {
-    RecordingScreen* main = MakeScreen("CGameScreen");
+    ShowCountingScreen* main = MakeScreen("CGameScreen");
     main->Show();
-    RecordingScreen* title = MakeLooseScreen("TitleWnd");
+    ShowCountingScreen* title = MakeLooseScreen("TitleWnd");
     Shell().titleScreen = title;
     Popups().Add(kPopupTitle, PlainRequest());
     Popups().Update();
@@ -168,9 +168,9 @@ TEST_F(PopupTest, TitleHidesEveryScreenAndIsGoneAtOnce) {
 }
 
 TEST_F(PopupTest, NewsWaitsWhileAScreenItWouldCoverShows) {
-    RecordingScreen* news = MakeScreen("CGNNWnd");
-    RecordingScreen* starport = MakeScreen("CStarportWnd");
-    RecordingScreen* design = MakeScreen("CShipDesignScreen");
+    ShowCountingScreen* news = MakeScreen("CGNNWnd");
+    ShowCountingScreen* starport = MakeScreen("CStarportWnd");
+    ShowCountingScreen* design = MakeScreen("CShipDesignScreen");
     starport->Show();
     design->Show();
     Popups().Add(kPopupNews, PlainRequest());
@@ -187,8 +187,8 @@ TEST_F(PopupTest, NewsWaitsWhileAScreenItWouldCoverShows) {
 }
 
 TEST_F(PopupTest, InvasionOfAnOwnPlanetShowsNothing) {
-    RecordingScreen* invasion = MakeScreen("CInvasionWnd");
-    RecordingScreen* options = MakeScreen("CInvasionOptionsWnd");
+    ShowCountingScreen* invasion = MakeScreen("CInvasionWnd");
+    ShowCountingScreen* options = MakeScreen("CInvasionOptionsWnd");
     classStarShip ship;
     XRObject planet;
     ship.SetOwner(3);
@@ -252,7 +252,7 @@ TEST_F(PopupTest, KindsWithoutAScreenLeaveQuietly) {
 }
 
 TEST_F(PopupTest, PurgeRemovesRequestsOfDestroyedObjectsButNotTheShowingHead) {
-    RecordingScreen* combat = MakeScreen("CFleetCombatWnd");
+    ShowCountingScreen* combat = MakeScreen("CFleetCombatWnd");
     classStarShip gone, alive;
     RecordingMessage::Log log;
     PopupRequest head;
@@ -289,7 +289,7 @@ TEST_F(PopupTest, PurgeRemovesRequestsOfDestroyedObjectsButNotTheShowingHead) {
 }
 
 TEST_F(PopupTest, ClearHidesTheCurrentWindowAndFreesWaitingRecords) {
-    RecordingScreen* alert = MakeScreen("CAlertWnd");
+    ShowCountingScreen* alert = MakeScreen("CAlertWnd");
     RecordingMessage::Log log;
     Popups().Add(kPopupAlert, PlainRequest());
     PopupRequest r;
@@ -307,7 +307,7 @@ TEST_F(PopupTest, ClearHidesTheCurrentWindowAndFreesWaitingRecords) {
 
 TEST_F(PopupTest, AiTestHidesEveryPopupInTheNextFrame) {
     Shell().switches.aiTest = 1;
-    RecordingScreen* alert = MakeScreen("CAlertWnd");
+    ShowCountingScreen* alert = MakeScreen("CAlertWnd");
     for (int i = 0; i < 3; ++i) {
         Popups().Add(kPopupAlert, PlainRequest());
     }
@@ -322,8 +322,8 @@ TEST_F(PopupTest, AiTestHidesEveryPopupInTheNextFrame) {
 }
 
 TEST_F(PopupTest, MainScreenComesBackWhenTheCoveringScreenHides) {
-    RecordingScreen* main = MakeScreen("CGameScreen");
-    RecordingScreen* headline = MakeScreen("CHeadlineWnd");
+    ShowCountingScreen* main = MakeScreen("CGameScreen");
+    ShowCountingScreen* headline = MakeScreen("CHeadlineWnd");
     main->Show();
     auto mode = std::make_unique<CGameModeInfo>();
     mode->SetInGame(true);
@@ -341,9 +341,9 @@ TEST_F(PopupTest, MainScreenComesBackWhenTheCoveringScreenHides) {
 }
 
 TEST_F(PopupTest, DetailsAndFleetManagerWithoutShipsShowNothing) {
-    RecordingScreen* details = MakeScreen("CShipDetailsWnd");
-    RecordingScreen* starbaseDetails = MakeScreen("CStarbaseDetailsWnd");
-    RecordingScreen* manager = MakeScreen("CFleetManagerWnd");
+    ShowCountingScreen* details = MakeScreen("CShipDetailsWnd");
+    ShowCountingScreen* starbaseDetails = MakeScreen("CStarbaseDetailsWnd");
+    ShowCountingScreen* manager = MakeScreen("CFleetManagerWnd");
     Popups().Add(kPopupShipDetails, PlainRequest());
     Popups().Add(kPopupFleetManager, PlainRequest());
     Popups().Update();
@@ -365,7 +365,7 @@ TEST_F(PopupTest, DetailsAndFleetManagerWithoutShipsShowNothing) {
 }
 
 TEST_F(PopupTest, QuarterlyWithoutARecordLogsAndGoes) {
-    RecordingScreen* quarterly = MakeScreen("CQuarterlyWnd");
+    ShowCountingScreen* quarterly = MakeScreen("CQuarterlyWnd");
     Popups().Add(kPopupQuarterly, PlainRequest());
     Popups().Update();
     EXPECT_EQ(quarterly->shows, 0);

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-class RecordingScreen : public classEditFieldWin {
+class ShowCountingScreen : public classEditFieldWin {
 public:
-    explicit RecordingScreen(const char* className) : classEditFieldWin(GetDesktopWindow()), m_class(className) {
+    explicit ShowCountingScreen(const char* className) : classEditFieldWin(GetDesktopWindow()), m_class(className) {
         SetName(className);
         classEditFieldWin::Hide(1);
         SetCreatedScreen(className, this);
@@ -69,14 +69,14 @@ protected:
         ShellTest::TearDown();
     }
     PopupManager& Popups() { return *Shell().popups; }
-    RecordingScreen* MakeScreen(const char* className) {
-        auto* screen = new RecordingScreen(className);
+    ShowCountingScreen* MakeScreen(const char* className) {
+        auto* screen = new ShowCountingScreen(className);
         m_screens.push_back(screen);
         return screen;
     }
     // A screen outside the creation table (the title screen).
-    RecordingScreen* MakeLooseScreen(const char* name) {
-        auto* screen = new RecordingScreen(name);
+    ShowCountingScreen* MakeLooseScreen(const char* name) {
+        auto* screen = new ShowCountingScreen(name);
         m_screens.push_back(screen);
         return screen;
     }
