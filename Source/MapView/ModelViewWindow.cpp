@@ -3,6 +3,8 @@
 #include "Graphics/LitNode.h"
 
 #include "Rendra/BoundBox.h"
+#include "MapView/SceneWindowDrawing.h"
+
 #include "Rendra/Camera.h"
 #include "Rendra/ColoredNode.h"
 #include "Rendra/Scene.h"
@@ -298,22 +300,7 @@ gfx::Result CModelViewWindow::Render(gfx::Device* device, FontManager* fonts) {
     if (IsHiddenInTree() || m_scene == nullptr || device == nullptr) {
         return gfx::kFail;
     }
-    gfx::Viewport saved;
-    device->GetViewport(&saved);
-    device->SetViewport(&m_viewport);
-    m_scene->SetRenderFlags(sceneflags::Clear);
-    gfx::Result r = m_scene->Render();
-    if (gfx::Succeeded(r)) {
-        for (int i = 0;; ++i) {
-            MWin* child = GetChildLocked(i);
-            if (child == nullptr) {
-                break;
-            }
-            child->Render(device, fonts);
-        }
-    }
-    device->SetViewport(&saved);
-    return r;
+    return RenderSceneWithChildren(*this, *m_scene, m_viewport, device, fonts);
 }
 
 void CModelViewWindow::OnLostDevice() {

@@ -6,6 +6,8 @@
 #include "Planets/PlanetImprovement.h"
 #include "Planets/PlanetSurface.h"
 
+#include "MapView/SceneWindowDrawing.h"
+
 #include "Rendra/Camera.h"
 #include "Rendra/RenderStateManager.h"
 #include "Rendra/Scene.h"
@@ -418,23 +420,8 @@ gfx::Result CPlanet3DWindow::Render(gfx::Device* device, FontManager* fonts) {
     if (IsHiddenInTree() || m_scene == nullptr || device == nullptr) {
         return gfx::kFail;
     }
-    gfx::Viewport saved;
-    device->GetViewport(&saved);
-    device->SetViewport(&m_viewport);
-    m_scene->SetRenderFlags(sceneflags::Clear);
     m_scene->SetClearColor(0);
-    gfx::Result r = m_scene->Render();
-    if (gfx::Succeeded(r)) {
-        for (int i = 0;; ++i) {
-            MWin* child = GetChildLocked(i);
-            if (child == nullptr) {
-                break;
-            }
-            child->Render(device, fonts);
-        }
-    }
-    device->SetViewport(&saved);
-    return r;
+    return RenderSceneWithChildren(*this, *m_scene, m_viewport, device, fonts);
 }
 
 void CPlanet3DWindow::OnLostDevice() {
