@@ -26,6 +26,9 @@ public:
     virtual bool IsLoadingScreenIdle() { return true; }
     virtual void ShowLoadingScreen() {}
     virtual void CloseLoadingScreen() {}
+    // Whether the opponents page had random intelligence on when the game was started; the galaxy
+    // creation's thread asks, so the answer is a copy taken on the main thread.
+    virtual bool IsRandomIntelligence() { return false; }
 };
 
 // The installed front end, else the default.

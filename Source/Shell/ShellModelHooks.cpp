@@ -156,6 +156,9 @@ void ShellInterfaceHooks::GetScreenSize(int32_t& width, int32_t& height) {
     width = Shell().gameWidth;
     height = Shell().gameHeight;
 }
+bool ShellInterfaceHooks::RandomizeComputerIntelligence() {
+    return FrontEndScreens().IsRandomIntelligence();
+}
 void ShellInterfaceHooks::StopPlanetSurfaceThread() {
     StopHiddenSurfaceThread();
 }

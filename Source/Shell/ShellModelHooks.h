@@ -62,6 +62,8 @@ public:
 class ShellInterfaceHooks : public IInterfaceHooks {
 public:
     void GetScreenSize(int32_t& width, int32_t& height) override;
+    // The opponents page's random intelligence, as the game start committed it.
+    bool RandomizeComputerIntelligence() override;
     void StopPlanetSurfaceThread() override;
     void StartPlanetSurfaceThread() override;
     // Waits for "XRBeginCreateCiv"; a stop of the creation wakes it.

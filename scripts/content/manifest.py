@@ -67,6 +67,8 @@ def fixed_entries():
     for stem in ("TwinSuns", "OpenFrontier"):
         out.append(Entry(f"Data/English/Scenarios/{stem}.XR2Scenario", "file", "CGalaxyWnd and CScenarioWnd",
                          "", None))
+    out.append(Entry("Data/CustomMaps/Crossroads.XR2Map", "file", "CGalaxyWnd (custom map list) and the galaxy creation",
+                     "tessaro-makemap (Tools/Tessaro/Document/ContentMaps.cpp)", None))
     for name in picturetable.IMPROVEMENT_STATS:
         out.append(Entry(f"Gfx/Improvements/ImpStat_{name}.png", "file", "planet screens (statistic pictures)",
                          "picturetable.IMPROVEMENT_STATS", None))

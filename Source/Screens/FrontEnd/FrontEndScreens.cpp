@@ -76,6 +76,10 @@ void FrontEndScreensLink::ShowLoadingScreen() {
     }
 }
 
+bool FrontEndScreensLink::IsRandomIntelligence() {
+    return IsCommittedRandomIntelligence();
+}
+
 void FrontEndScreensLink::CloseLoadingScreen() {
     if (m_loading) {
         m_loading->Hide();

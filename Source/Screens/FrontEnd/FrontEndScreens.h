@@ -19,6 +19,7 @@ public:
     bool IsLoadingScreenIdle() override;
     void ShowLoadingScreen() override;
     void CloseLoadingScreen() override;
+    bool IsRandomIntelligence() override;
 
     LoadingScreen* GetLoadingScreen() const { return m_loading.get(); }
 

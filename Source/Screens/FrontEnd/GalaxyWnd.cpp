@@ -149,7 +149,10 @@ std::vector<std::string> FindSetupFiles(const std::vector<std::string>& masks) {
         if (found.empty()) {
             DebugMessage("No files found matching mask %s", mask.c_str());
         }
-        for (const std::string& path : found) {
+        // The search lists names: each file is kept with the folder it was found in.
+        const std::string folder = os::FolderOfPath(mask);
+        for (const std::string& name : found) {
+            const std::string path = folder + "/" + name;
             bool replaced = false;
             for (std::string& earlier : files) {
                 if (os::EqualNoCase(FileBaseName(earlier), FileBaseName(path))) {

@@ -9,9 +9,11 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
+#include "Foundation/Helpers.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/PropertyBucket.h"
 #include "Foundation/StringTable.h"
+#include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Platform/Os/Paths.h"
@@ -28,6 +30,7 @@
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 const char* const kOpponentTexts = "OpponentWnd";
@@ -47,6 +50,7 @@ constexpr uint32_t kEntryDoubleClicked = 0x0441;
 constexpr int32_t kGroupFree = 1, kGroupTaken = 2, kGroupOther = 3;
 
 COpponentWnd* g_opponentPage = nullptr;
+std::atomic<bool> g_committedRandomIntel{false};
 
 NewGameSetup* OpponentRecord() {
     return GameFlowHooks().SetupRecord();
@@ -99,6 +103,10 @@ bool IsRandomIntelligence() {
     return g_opponentPage != nullptr && g_opponentPage->IsRandomIntel();
 }
 
+bool IsCommittedRandomIntelligence() {
+    return g_committedRandomIntel.load();
+}
+
 // ----------------------------------------------------------------------------------------------
 COpponentEntryWnd::COpponentEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
@@ -145,6 +153,7 @@ COpponentWnd::~COpponentWnd() {
     }
     if (g_opponentPage == this) {
         g_opponentPage = nullptr;
+        g_committedRandomIntel = false;
     }
 }
 
@@ -555,12 +564,68 @@ void COpponentWnd::AddAvailableRace(const CPropertyBucket& race, const std::stri
     m_list->AppendEntry(entry, IsRaceTaken(race) ? kGroupTaken : kGroupFree, 0);
 }
 
+void COpponentWnd::AddAvailableRaceByName(const std::string& name, const std::string& path) {
+    CPropertyBucket* race = FindRaceConfigByDisplayName(name.c_str());
+    if (race == nullptr) {
+        const std::string file = path.empty() ? CustomRaceFilePathFor(name.c_str()) : path;
+        if (!file.empty() && os::FileExists(file)) {
+            LoadRaceConfigFile(file.c_str(), -1, 0);
+        }
+        race = FindRaceConfigByDisplayName(name.c_str());
+    }
+    if (race != nullptr && race->GetInt("CivType", 0) == kMajorCivType) {
+        AddAvailableRace(*race, path);
+    }
+}
+
+void COpponentWnd::AddCustomRaceFiles() {
+    if (GetGalaxy() == nullptr) {
+        return;
+    }
+    IGameFolders& folders = GameFolders();
+    std::vector<std::string> patterns;
+    if (const std::string mod = folders.GetModFolder(); folders.ModsEnabled() && !mod.empty()) {
+        patterns.push_back(mod + "\\Data\\CustomRaces\\*.xml");
+    }
+    patterns.push_back(folders.BuildRaceConfigPath("*"));
+    const std::string player = PlayerRaceName();
+    const CPropertyBucket* customEntry = GetDefaultRaceConfig(kCustomRaceId);
+    const std::string customName =
+        customEntry != nullptr ? customEntry->GetString("DisplayName", kCustomRaceName) : kCustomRaceName;
+    const int32_t playerSlot = PlayerSlotIndex();
+    for (const std::string& pattern : patterns) {
+        const std::string folder = os::FolderOfPath(pattern);
+        for (const std::string& fileName : os::FindFiles(pattern)) {
+            // Only plain names are read: a listed name never turns the path into another folder.
+            const size_t dot = fileName.rfind('.');
+            const std::string stem = fileName.substr(0, dot);
+            if (!IsValidFileName(stem.c_str())) {
+                DebugMessage("OpponentWnd: race file '%s' skipped: not a valid file name", fileName.c_str());
+                continue;
+            }
+            const std::string path = folder + "/" + fileName;
+            std::vector<CPropertyBucket> races;
+            ReadRaceListFile(path.c_str(), races);
+            // Within one file, the first race left out leaves out the rest of the file.
+            for (const CPropertyBucket& race : races) {
+                const std::string name = race.GetString("DisplayName", "");
+                if (race.GetInt("Ignore", 0) == 1 || name.empty() || name == player || name == customName ||
+                    (playerSlot != kCustomRaceId && race.GetInt("RaceID", kCustomRaceId) == playerSlot)) {
+                    break;
+                }
+                AddAvailableRaceByName(name, path);
+            }
+        }
+    }
+}
+
 void COpponentWnd::FillAvailableList() {
     if (m_list == nullptr) {
         return;
     }
     m_list->RemoveAllEntries();
     m_nextEntryData = 1;
+    AddCustomRaceFiles();
     const int32_t playerSlot = PlayerSlotIndex();
     for (int32_t i = 0; i < kRaceIdCount - 1; ++i) {
         CPropertyBucket* race = GetRaceConfig(i);
@@ -965,6 +1030,10 @@ void COpponentWnd::StartGame() {
     // let on to the civilizations: its thread then reads a record nothing changes any more.
     ResolveRandomOpponents(setup, true);
     CommitOpponents();
+    g_committedRandomIntel = IsRandomIntel();
+    if (classGalaxy* galaxy = GetGalaxy(); galaxy != nullptr && setup != nullptr) {
+        galaxy->setupLevel = setup->aiLevel;
+    }
     GameProcessManager().Attach(ProcessPtr(new CCreateNewGameProcess));
 }
 

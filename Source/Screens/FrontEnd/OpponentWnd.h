@@ -99,6 +99,11 @@ private:
     void UpdateSlotPictures();
     void UpdateAvailableGroups();
     void AddAvailableRace(const CPropertyBucket& race, const std::string& path);
+    // Finds the race by display name, else reads it from the file, and lists it when it is a
+    // major race.
+    void AddAvailableRaceByName(const std::string& name, const std::string& path);
+    // The saved custom races: the mod's "Data\CustomRaces" files and the user's race files.
+    void AddCustomRaceFiles();
     int32_t CountEnabled() const;
     int32_t PlayersItemCount() const;
     int32_t FirstFreeSlot() const;
@@ -131,3 +136,6 @@ private:
 COpponentWnd* GetOpponentPage();
 // Whether random intelligence is on; false without the page.
 bool IsRandomIntelligence();
+// The random-intelligence switch as the last game start committed it (false without the page):
+// the galaxy creation's thread reads this copy, never the page.
+bool IsCommittedRandomIntelligence();

@@ -6,6 +6,7 @@
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
 #include "Galaxy/NewGameSetup.h"
+#include "Saves/CustomMapFile.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
 #include "Screens/FrontEnd/GalaxyWnd.h"
@@ -102,6 +103,19 @@ TEST_F(GalaxyWndTest, FillsItsSpinnersAndTakesThePagesDefaults) {
     page->GetSpinner(kSpinnerStars)->SetIndex(5);
     EXPECT_NE(IconOf("Stars_Icon").find("Random_1.png"), std::string::npos);
     WriteShot(*page, "GalaxyWnd.png");
+}
+
+// The shipped custom map is found in the content's CustomMaps folder and gives its players.
+TEST_F(GalaxyWndTest, TheShippedCustomMapIsListedWithItsPlayers) {
+    ASSERT_EQ(CustomMapTable().count("Crossroads"), 1u);
+    Choose(page->GetCustomMapCombo(), "Crossroads", "Galaxy_Custom_Combo_Back");
+    EXPECT_EQ(page->GetCustomMapName(), "Crossroads");
+    EXPECT_EQ(CountCustomMapPlayers(CustomMapTable()["Crossroads"]), 4) << CustomMapTable()["Crossroads"];
+    EXPECT_NE(page->IsCreated(), 0);
+    ApplyCustomMapAndScenario("Crossroads", "None");
+    EXPECT_EQ(setup->customMapPlayers, 4);
+    // The scan keeps the folder the file was found in.
+    EXPECT_NE(setup->customMapPath.find("CustomMaps/Crossroads.XR2Map"), std::string::npos) << setup->customMapPath;
 }
 
 TEST_F(GalaxyWndTest, TheCustomMapAndTheSizeMoveTogether) {

@@ -5,15 +5,20 @@
 
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
+#include "Core/ModelServices.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/PropertyBucket.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/NewGameSetup.h"
+#include "Platform/Os/Paths.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
+#include "Screens/FrontEnd/FrontEndScreens.h"
 #include "Screens/FrontEnd/OpponentWnd.h"
+#include "TestSupport/SmallGalaxy.h"
 #include "Window/SpinnerWin.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -176,6 +181,119 @@ TEST_F(OpponentWndTest, RandomIntelligenceNeverCommitsBelowTheDifficulty) {
         }
     }
     EXPECT_TRUE(IsRandomIntelligence());
+}
+
+// The galaxy creation's thread asks the model hooks whether to move each computer player's
+// intelligence; the answer is the switch as the start committed it, and the start hands the
+// record's difficulty to the galaxy.
+TEST_F(OpponentWndTest, TheStartHandsTheGalaxyItsDifficultyAndTheRandomIntelligenceSwitch) {
+    std::unique_ptr<classGalaxy> galaxy;
+    ASSERT_NO_FATAL_FAILURE(MakeSmallGalaxy(galaxy));
+    FrontEndScreensLink link;
+    InstallFrontEndScreens(&link);
+    EXPECT_FALSE(InterfaceHooks().RandomizeComputerIntelligence());
+    page->ToggleRandomizeIntel();
+    // Switched on the page but not yet started: the creation still sees the committed copy.
+    EXPECT_FALSE(InterfaceHooks().RandomizeComputerIntelligence());
+    page->GetDifficultySpinner()->SetIndex(7);
+    page->OnEvent(nullptr, EventCode(wevent::SpinnerStepped, page->Id("Difficulty_Spinner_Back")), 7, 0);
+    page->StartGame();
+    ASSERT_EQ(NewGameProcesses(), 1);
+    EXPECT_TRUE(InterfaceHooks().RandomizeComputerIntelligence());
+    EXPECT_EQ(galaxy->setupLevel, setup->aiLevel);
+    EXPECT_EQ(setup->aiLevel, 70);
+    // A later start with the switch off hands that on too; without the page the answer is false.
+    page->ToggleRandomizeIntel();
+    page->Show();
+    page->StartGame();
+    EXPECT_FALSE(InterfaceHooks().RandomizeComputerIntelligence());
+    page->ToggleRandomizeIntel();
+    page->Show();
+    page->StartGame();
+    GetDesktopWindow()->RemoveChild(page.get());
+    page.reset();
+    EXPECT_FALSE(InterfaceHooks().RandomizeComputerIntelligence());
+    InstallFrontEndScreens(nullptr);
+    DestroySmallGalaxy(galaxy);
+}
+
+// A race file of major (CivType 4) or other races; a name starting with '-' is written ignored.
+std::string CustomRaceXml(const std::vector<std::pair<std::string, int32_t>>& races) {
+    std::string xml = "<?xml version=\"1.0\" ?>\n<Races>\n";
+    for (const auto& [entry, civType] : races) {
+        const bool ignored = entry[0] == '-';
+        const std::string name = ignored ? entry.substr(1) : entry;
+        xml += "<Race Name=\"" + name + "\"><RaceID>12</RaceID><CivType>" + std::to_string(civType) +
+               "</CivType><Ignore>" + (ignored ? "1" : "0") + "</Ignore><DisplayName>" + name +
+               "</DisplayName></Race>\n";
+    }
+    return xml + "</Races>\n";
+}
+
+std::vector<std::string> ListedNames(CCustomListBox* list) {
+    std::vector<std::string> names;
+    for (int32_t i = 0; CCustomListBoxEntry* e = list->GetEntry(i); ++i) {
+        names.push_back(static_cast<COpponentEntryWnd*>(e)->GetName());
+    }
+    return names;
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Saved custom races are listed beside the shipped ones: the user's race files and, with mods on,
+// the mod's CustomRaces folder. A file stops at its first race left out; a file whose name is not
+// a plain file name is not read; a race that is no major race is not listed.
+TEST_F(OpponentWndTest, SavedCustomRacesFromTheUserAndModFoldersAreListed) {
+    std::unique_ptr<classGalaxy> galaxy;
+    ASSERT_NO_FATAL_FAILURE(MakeSmallGalaxy(galaxy));
+    const std::string userFolder = os::FolderOfPath(GameFolders().BuildRaceConfigPath("Any"));
+    ASSERT_TRUE(os::CreateFolders(userFolder));
+    const std::string player = setup->slotRaceName[0];
+    std::ofstream(userFolder + "/Velkari Pact.raceconfigxml") << CustomRaceXml({{"Velkari Pact", 4}});
+    // The third race follows an ignored one and is left out with it.
+    std::ofstream(userFolder + "/Pair.raceconfigxml")
+        << CustomRaceXml({{"Ossuan Drift", 4}, {"-Hidden Ones", 4}, {"Never Listed", 4}});
+    std::ofstream(userFolder + "/Tail.raceconfigxml") << CustomRaceXml({{player, 4}, {"After The Player", 4}});
+    std::ofstream(userFolder + "/Minor.raceconfigxml") << CustomRaceXml({{"Small Folk", 2}});
+    std::ofstream(userFolder + "/Bad%Name.raceconfigxml") << CustomRaceXml({{"Percent Race", 4}});
+    const std::string modFolder = m_user.Path() + "/Mods/Test";
+    ASSERT_TRUE(os::CreateFolders(modFolder + "/Data/CustomRaces"));
+    std::ofstream(modFolder + "/Data/CustomRaces/Modded.xml") << CustomRaceXml({{"Mod Wanderers", 4}});
+
+    page->Show();
+    page->Refresh();
+    std::vector<std::string> names = ListedNames(page->GetAvailableList());
+    EXPECT_TRUE(Has(names, "Velkari Pact"));
+    EXPECT_TRUE(Has(names, "Ossuan Drift"));
+    EXPECT_FALSE(Has(names, "Hidden Ones"));
+    EXPECT_FALSE(Has(names, "Never Listed"));
+    EXPECT_FALSE(Has(names, "After The Player"));
+    EXPECT_FALSE(Has(names, "Small Folk"));
+    EXPECT_FALSE(Has(names, "Percent Race"));
+    EXPECT_FALSE(Has(names, player));
+    EXPECT_TRUE(Has(names, GetRaceConfig(1)->GetString("DisplayName", ""))); // the shipped races stay
+    // Mods are off: the mod's folder is not read.
+    EXPECT_FALSE(Has(names, "Mod Wanderers"));
+
+    struct ModFolders : ShellGameFolders {
+        std::string mod;
+        std::string GetModFolder() override { return mod; }
+        bool ModsEnabled() override { return true; }
+    } modFolders;
+    modFolders.mod = modFolder;
+    ModelServices services = Services();
+    services.folders = &modFolders;
+    {
+        ScopedModelServices scoped(services);
+        page->Show();
+        page->Refresh();
+        names = ListedNames(page->GetAvailableList());
+    }
+    EXPECT_TRUE(Has(names, "Mod Wanderers"));
+    EXPECT_TRUE(Has(names, "Velkari Pact"));
+    DestroySmallGalaxy(galaxy);
 }
 
 TEST_F(OpponentWndTest, AScenarioFillsTheSlotsFromItsRacesAndLeavesTheListEmpty) {
