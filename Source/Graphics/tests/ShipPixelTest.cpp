@@ -12,9 +12,13 @@
 
 #include "Rendra/ResourceManager.h"
 
+#include "Rules/ComponentDef.h"
 #include "Rules/ShipDesignFile.h"
+#include "Rules/ShipTypes.h"
 
 #include "Platform/Gfx/Texture.h"
+
+#include <pugixml.hpp>
 
 #include <functional>
 
@@ -39,6 +43,7 @@ protected:
         CShipGraphic::Switches() = ShipGraphicSwitches();
         FlushShipModelCaches(false);
         ResetShipConfigRegistry();
+        ClearComponentDefs();
         MapPixelFixture::TearDown();
         scene = nullptr;
         ClearShipConfigCache();
@@ -360,7 +365,21 @@ TEST_F(ShipPixelTest, ShipThumbnailsShowTheShipOnATransparentSquare) {
         const char* shot;
         std::function<bool(gfx::Texture**)> render;
     };
+    for (const char* file : {"Data/English/XR2Types.xml", "Data/English/XR2Ships.xml"}) {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file(file)) << file;
+        ReadComponentFile(document, false);
+    }
+    classShipTypes design;
+    for (const char* name : {"MediumHull", "LumenBeam", "ParticleBeam", "FusionThruster"}) {
+        ASSERT_EQ(design.AddComponent(FindComponentDef(name)), 1) << name;
+    }
     const Case cases[] = {
+        {"ship-thumbnail-design",
+         [this, &design](gfx::Texture** t) {
+             return RenderShipDesignThumbnail(device.Get(), &design, "DE", 3, 0xFFD08020u, 0xFF2040A0u, false,
+                                              "./Gfx/Race/", "RaceLogo03", ".png", t);
+         }},
         {"ship-thumbnail-model",
          [this](gfx::Texture** t) {
              return RenderShipModelThumbnail(device.Get(), "Hull_Medium", "DE", 0xFFC03030u, 0xFF3050C0u, false, t,
