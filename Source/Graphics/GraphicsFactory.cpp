@@ -9,6 +9,7 @@
 #include "Graphics/ResourceGraphic.h"
 #include "Graphics/RingGraphic.h"
 #include "Graphics/ShipGraphic.h"
+#include "Graphics/ShockwaveGraphic.h"
 #include "Graphics/StarGraphic.h"
 
 #include "Rendra/ParticleEmitter.h"
@@ -302,4 +303,12 @@ CShipGraphic* CreateShipGraphicFromModelFiles(IScene* scene, const char* modelNa
     ship->CloneFrames();
     ship->SetName(FormatShipModelNodeName(modelName, stylePrefix, os::TickCount()).c_str());
     return ship;
+}
+
+CShockwaveGraphic* CreateNamedShockwaveGraphic(IScene* scene, const char* model, const char* texture, float speed) {
+    CShockwaveGraphic* wave = CreateShockwaveGraphic(scene, model, texture, speed);
+    if (wave != nullptr) {
+        wave->SetName(FormatNodeName("%s", TextOrNullMark(model)).c_str());
+    }
+    return wave;
 }

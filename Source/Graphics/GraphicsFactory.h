@@ -19,6 +19,7 @@ class CRallyPointGraphic;
 class CResourceGraphic;
 class CRingGraphic;
 class CShipGraphic;
+class CShockwaveGraphic;
 class CStarGraphic;
 class IScene;
 class ISceneNode;
@@ -114,3 +115,6 @@ CShipGraphic* CreateShipGraphicFromDesign(IScene* scene, int32_t tileX, int32_t 
 // the hull cannot be loaded.
 CShipGraphic* CreateShipGraphicFromModelFiles(IScene* scene, const char* modelName, const char* stylePrefix,
                                               const char* logoFolder, const char* logoName, const char* logoSuffix);
+// A shock wave made and initialised by CreateShockwaveGraphic, named with its model file name
+// (cut to the name buffer; "(null)" without one). Null when none could be made.
+CShockwaveGraphic* CreateNamedShockwaveGraphic(IScene* scene, const char* model, const char* texture, float speed);

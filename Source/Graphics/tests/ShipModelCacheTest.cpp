@@ -9,6 +9,7 @@
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipGraphicFactories.h"
 #include "Graphics/ShipModelCache.h"
+#include "Graphics/ShockwaveGraphic.h"
 
 #include "TestSupport/ShipRulesTestSupport.h"
 
@@ -599,4 +600,16 @@ TEST_F(ShipModelCacheTest, MapFactoryShipsAreAssembledPlacedAndNamed) {
     // A hull that cannot be loaded gives nothing back (and leaks nothing).
     EXPECT_EQ(CreateShipGraphicFromModelFiles(scene, "NoSuchHull", "DE", "", "", ""), nullptr);
     EXPECT_EQ(CreateShipGraphicFromModelFiles(scene, nullptr, "DE", "", "", ""), nullptr);
+}
+
+// The battle's shock wave is named with its model file name, cut to the node-name buffer.
+TEST_F(ShipModelCacheTest, ANamedShockwaveCarriesItsModelFileName) {
+    auto wave =
+        gfx::Ref<CShockwaveGraphic>::Adopt(CreateNamedShockwaveGraphic(scene, "shockwave01.X", "shockwave.png", 1.0f));
+    ASSERT_NE(wave.Get(), nullptr);
+    EXPECT_STREQ(wave->GetName(), "shockwave01.X");
+    const std::string longName(1000, 'w');
+    auto cut = gfx::Ref<CShockwaveGraphic>::Adopt(CreateNamedShockwaveGraphic(scene, longName.c_str(), "", 1.0f));
+    ASSERT_NE(cut.Get(), nullptr);
+    EXPECT_EQ(std::string(cut->GetName()), longName.substr(0, kNodeNameCapacity - 1));
 }
