@@ -1,16 +1,20 @@
 // Ship graphics on the map: 500 ships of 10 shipped configurations built through the ship model
 // caches (the first build of each model, then ships of cached models), and the 500 drawn from
 // their merged buffers at 1024 x 768 on the OpenGL device. The draw calls of one frame are reported.
+#include "Graphics/OffscreenScene.h"
 #include "Graphics/ShipConfig.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipGraphicFactories.h"
 #include "Graphics/ShipModelCache.h"
+
+#include "Rules/ShipDesignFile.h"
 
 #include "Rendra/Camera.h"
 #include "Rendra/ResourceManager.h"
 #include "Rendra/Scene.h"
 
 #include "Platform/Gfx/GlDevice.h"
+#include "Platform/Gfx/Texture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -161,5 +165,37 @@ void BM_500ShipsDrawnPerMesh(benchmark::State& state) {
     DrawShips(state, false);
 }
 BENCHMARK(BM_500ShipsDrawnPerMesh)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 100 ship thumbnails of the 10 configurations, each on its off-screen scene of its own as the
+// ship lists ask for them (the models' files already loaded by the resource manager).
+void BM_100ShipThumbnails(benchmark::State& state) {
+    ShipMap map;
+    if (map.scene == nullptr) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    RegisterShipConfigFolders(false, "");
+    auto hundred = [&map]() {
+        int made = 0;
+        for (int i = 0; i < 100; ++i) {
+            const char* design = kModels[i % 10] + 3; // the design name after "DE_"
+            Texture* thumbnail = nullptr;
+            if (RenderShipConfigThumbnail(map.device.Get(), design, "DE", 0xFFC03030u, 0xFF3050C0u, false, &thumbnail,
+                                          false, "./Gfx/Race/", "RaceLogo03", ".png")) {
+                ++made;
+            }
+            if (thumbnail != nullptr) {
+                thumbnail->Release();
+            }
+        }
+        return made;
+    };
+    state.counters["made"] = hundred();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hundred());
+    }
+    ResetShipConfigRegistry();
+}
+BENCHMARK(BM_100ShipThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

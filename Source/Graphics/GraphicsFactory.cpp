@@ -8,9 +8,13 @@
 #include "Graphics/RallyPointGraphic.h"
 #include "Graphics/ResourceGraphic.h"
 #include "Graphics/RingGraphic.h"
+#include "Graphics/ShipGraphic.h"
+#include "Graphics/ShockwaveGraphic.h"
 #include "Graphics/StarGraphic.h"
 
 #include "Rendra/ParticleEmitter.h"
+
+#include "Rules/ShipTypes.h"
 
 #include "Platform/Gfx/GfxMath.h"
 #include "Platform/Os/Clock.h"
@@ -106,6 +110,10 @@ std::string FormatTilePlace(int32_t sectorX, int32_t sectorY, int32_t tileX, int
 
 std::string FormatShipNodeName(const char* stylePrefix, int32_t number, uint32_t tick) {
     return FormatNodeName("Ship_%s_%d_%u", TextOrNullMark(stylePrefix), number, tick);
+}
+
+std::string FormatShipModelNodeName(const char* modelName, const char* stylePrefix, uint32_t tick) {
+    return FormatNodeName("Ship_%s_%s_%u", TextOrNullMark(modelName), TextOrNullMark(stylePrefix), tick);
 }
 
 std::string FormatFleetNodeName(ISceneNode* const members[3], const char* fleetText, uint32_t tick) {
@@ -260,4 +268,47 @@ CAsteroidFieldGraphic* CreateAsteroidFieldGraphic(IScene* scene, int32_t sectorX
     PlaceAtTileCentre(field, tileX, tileY);
     NameAtTile(field, "AsteroidField_", sectorX, sectorY, tileX, tileY);
     return field;
+}
+
+CShipGraphic* CreateShipGraphicFromDesign(IScene* scene, int32_t tileX, int32_t tileY, const classShipTypes* design,
+                                          const char* stylePrefix, int32_t number, bool damagedFlicker) {
+    auto* ship = new CShipGraphic();
+    ship->AddRef();
+    ship->Init(scene);
+    static const std::vector<CComponentDef*> kNoComponents;
+    ship->AssembleFromComponents(design != nullptr ? design->GetComponents() : kNoComponents,
+                                 stylePrefix != nullptr ? stylePrefix : "", false);
+    const gfx::Vec3 at = TileCentre(tileX, tileY);
+    SetNodeTransform(ship, at.x, at.y, at.z);
+    ship->SetDamagedFlicker(damagedFlicker);
+    ship->SetName(FormatShipNodeName(stylePrefix, number, os::TickCount()).c_str());
+    return ship;
+}
+
+CShipGraphic* CreateShipGraphicFromModelFiles(IScene* scene, const char* modelName, const char* stylePrefix,
+                                              const char* logoFolder, const char* logoName, const char* logoSuffix) {
+    auto* ship = new CShipGraphic();
+    // The hull model file names the node while it loads.
+    const std::string hull = FormatNodeName("%s_%s.x", TextOrNullMark(stylePrefix), TextOrNullMark(modelName));
+    ship->SetName(hull.c_str());
+    ship->AddRef();
+    ship->Init(scene);
+    if (gfx::Failed(ship->LoadHull(hull.c_str()))) {
+        ship->Release();
+        return nullptr;
+    }
+    SetNodeTransform(ship, 0, 0, 0);
+    ship->SetCivLogo(logoFolder != nullptr ? logoFolder : "", logoName != nullptr ? logoName : "",
+                     logoSuffix != nullptr ? logoSuffix : "");
+    ship->CloneFrames();
+    ship->SetName(FormatShipModelNodeName(modelName, stylePrefix, os::TickCount()).c_str());
+    return ship;
+}
+
+CShockwaveGraphic* CreateNamedShockwaveGraphic(IScene* scene, const char* model, const char* texture, float speed) {
+    CShockwaveGraphic* wave = CreateShockwaveGraphic(scene, model, texture, speed);
+    if (wave != nullptr) {
+        wave->SetName(FormatNodeName("%s", TextOrNullMark(model)).c_str());
+    }
+    return wave;
 }

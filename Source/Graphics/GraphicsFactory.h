@@ -18,9 +18,12 @@ class CPlanetoidGraphic;
 class CRallyPointGraphic;
 class CResourceGraphic;
 class CRingGraphic;
+class CShipGraphic;
+class CShockwaveGraphic;
 class CStarGraphic;
 class IScene;
 class ISceneNode;
+class classShipTypes;
 
 namespace gfx {
 class Texture;
@@ -52,6 +55,8 @@ std::string FormatTilePlace(int32_t sectorX, int32_t sectorY, int32_t tileX, int
 // The names of the ship and fleet nodes, cut to kNodeNameCapacity - 1 bytes. A missing member or
 // text is printed as "(null)".
 std::string FormatShipNodeName(const char* stylePrefix, int32_t number, uint32_t tick);
+// "Ship_<model>_<prefix>_<tick>", the name of a ship made from its model files.
+std::string FormatShipModelNodeName(const char* modelName, const char* stylePrefix, uint32_t tick);
 std::string FormatFleetNodeName(ISceneNode* const members[3], const char* fleetText, uint32_t tick);
 
 // "Star_sx.sy.tx.ty". The turbulence is one draw of the graphics stream, (r mod 25) x 0.01; a 0
@@ -99,3 +104,17 @@ CRallyPointGraphic* CreateRallyPointGraphic(IScene* scene, int32_t sectorX, int3
 CAsteroidFieldGraphic* CreateAsteroidFieldGraphic(IScene* scene, int32_t sectorX, int32_t sectorY, int32_t tileX,
                                                   int32_t tileY, int32_t starTileX, int32_t starTileY, int32_t count,
                                                   int32_t seed);
+
+// A ship assembled from a design's components in the style (the hull from the design's hull
+// component, not from a configuration), at the tile's centre with no rotation, flickering when
+// damaged: "Ship_<prefix>_<number>_<tick>". A null design gives a ship with no model.
+CShipGraphic* CreateShipGraphicFromDesign(IScene* scene, int32_t tileX, int32_t tileY, const classShipTypes* design,
+                                          const char* stylePrefix, int32_t number, bool damagedFlicker);
+// A ship of the hull model "<prefix>_<model>.x" at the origin with the civilisation's logo
+// folder/name+suffix, on its own copy of the frames: "Ship_<model>_<prefix>_<tick>". Null when
+// the hull cannot be loaded.
+CShipGraphic* CreateShipGraphicFromModelFiles(IScene* scene, const char* modelName, const char* stylePrefix,
+                                              const char* logoFolder, const char* logoName, const char* logoSuffix);
+// A shock wave made and initialised by CreateShockwaveGraphic, named with its model file name
+// (cut to the name buffer; "(null)" without one). Null when none could be made.
+CShockwaveGraphic* CreateNamedShockwaveGraphic(IScene* scene, const char* model, const char* texture, float speed);

@@ -1,6 +1,9 @@
 #include "Graphics/OffscreenScene.h"
 
+#include "Graphics/GraphicsFactory.h"
 #include "Graphics/LitNode.h"
+#include "Graphics/ShipGraphic.h"
+#include "Graphics/ShipGraphicFactories.h"
 
 #include "Rendra/BoundBox.h"
 #include "Rendra/Camera.h"
@@ -13,9 +16,11 @@
 #include "Platform/Gfx/Surface.h"
 #include "Platform/Gfx/Texture.h"
 #include "Platform/Gfx/TextureIO.h"
+#include "Platform/Os/DebugOutput.h"
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -246,4 +251,107 @@ bool RenderMapObjectThumbnail(gfx::Device* device, ISceneNode* node, gfx::Textur
         lit->Release();
     }
     return gfx::Succeeded(r);
+}
+
+namespace {
+
+gfx::Color ArgbToColour(uint32_t argb) {
+    auto channel = [argb](int shift) { return static_cast<float>((argb >> shift) & 0xFFu) / 255.0f; };
+    return gfx::Color(channel(16), channel(8), channel(0), channel(24));
+}
+
+// The common steps of the ship pictures: the scene first, then the ship made on it, coloured,
+// set up by the caller's steps, drawn and released.
+bool RenderShipThumbnail(gfx::Device* device, gfx::Texture** texture, uint32_t colour0, uint32_t colour1,
+                         const std::function<CShipGraphic*(IScene*)>& make,
+                         const std::function<void(CShipGraphic*)>& setUp, const char* successNote) {
+    COffscreenScene offscreen;
+    if (gfx::Failed(offscreen.Init(device, 0))) {
+        return false;
+    }
+    CShipGraphic* ship = make(offscreen.GetScene());
+    if (ship == nullptr) {
+        return false;
+    }
+    const gfx::Color first = ArgbToColour(colour0), second = ArgbToColour(colour1);
+    ship->SetColor(0, &first);
+    ship->SetColor(1, &second);
+    setUp(ship);
+    // The ship keeps no scene bounds of its own: the picture is framed on its meshes as drawn.
+    gfx::Vec3 low, high;
+    if (ship->GetModelBounds(&low, &high)) {
+        CBoundBox bounds;
+        bounds.Set(low, high);
+        ship->SetLocalBounds(&bounds);
+    }
+    const bool drawn = RenderNodeThumbnail(offscreen, ship, texture);
+    if (drawn && successNote != nullptr) {
+        os::DebugOutput(successNote);
+    }
+    ship->Release();
+    return drawn;
+}
+
+const char* OrEmpty(const char* text) {
+    return text != nullptr ? text : "";
+}
+
+} // namespace
+
+bool RenderShipDesignThumbnail(gfx::Device* device, const classShipTypes* design, const char* stylePrefix,
+                               int32_t number, uint32_t colour0, uint32_t colour1, bool singleMesh,
+                               const char* logoFolder, const char* logoName, const char* logoSuffix,
+                               gfx::Texture** texture) {
+    return RenderShipThumbnail(
+        device, texture, colour0, colour1,
+        [&](IScene* scene) { return CreateShipGraphicFromDesign(scene, 0, 0, design, stylePrefix, number, false); },
+        [&](CShipGraphic* ship) {
+            ship->SetCivLogo(OrEmpty(logoFolder), OrEmpty(logoName), OrEmpty(logoSuffix));
+            if (singleMesh) {
+                ship->SetSingleMesh(true);
+            }
+        },
+        "Thumbnail Created from ship components\n");
+}
+
+bool RenderShipModelThumbnail(gfx::Device* device, const char* modelName, const char* stylePrefix, uint32_t colour0,
+                              uint32_t colour1, bool singleMesh, gfx::Texture** texture, const char* logoFolder,
+                              const char* logoName, const char* logoSuffix, bool applySettings) {
+    return RenderShipThumbnail(
+        device, texture, colour0, colour1,
+        [&](IScene* scene) {
+            return CreateShipGraphicFromModelFiles(scene, modelName, stylePrefix, logoFolder, logoName, logoSuffix);
+        },
+        [&](CShipGraphic* ship) {
+            if (!applySettings) {
+                return;
+            }
+            if (logoFolder != nullptr && logoName != nullptr && logoSuffix != nullptr) {
+                ship->ResetLogoFrames();
+            }
+            if (singleMesh) {
+                ship->SetSingleMesh(true);
+            }
+        },
+        nullptr);
+}
+
+bool RenderShipConfigThumbnail(gfx::Device* device, const char* designName, const char* stylePrefix, uint32_t colour0,
+                               uint32_t colour1, bool singleMesh, gfx::Texture** texture, bool shipTemplate,
+                               const char* logoFolder, const char* logoName, const char* logoSuffix) {
+    return RenderShipThumbnail(
+        device, texture, colour0, colour1,
+        [&](IScene* scene) {
+            ShipGraphicFlags flags;
+            flags.shipTemplate = shipTemplate;
+            return CreateShipGraphicFromConfig(scene, 0, 0, designName, stylePrefix, flags);
+        },
+        [&](CShipGraphic* ship) {
+            ship->SetCentered(true);
+            ship->SetCivLogo(OrEmpty(logoFolder), OrEmpty(logoName), OrEmpty(logoSuffix));
+            if (singleMesh) {
+                ship->SetSingleMesh(true);
+            }
+        },
+        nullptr);
 }

@@ -11,6 +11,7 @@
 
 class IScene;
 class ISceneNode;
+class classShipTypes;
 
 namespace gfx {
 class Device;
@@ -61,3 +62,21 @@ bool RenderThumbnail(gfx::Device* device, ISceneNode* node, gfx::Texture** textu
 // Seen along (100, 100, 100) from 1.25 diagonals; a lit node is lit from (1, -1, 0) in white for the
 // picture and gets its light and ambient back afterwards.
 bool RenderMapObjectThumbnail(gfx::Device* device, ISceneNode* node, gfx::Texture** texture);
+
+// Ship pictures on an off-screen scene of their own: the ship made for the picture with colours 0
+// and 1 (packed ARGB) and released afterwards. False when the ship cannot be made or drawn.
+// A design's components on its hull in the style, with the civilisation's logo (folder/name+suffix);
+// singleMesh draws it as one mesh.
+bool RenderShipDesignThumbnail(gfx::Device* device, const classShipTypes* design, const char* stylePrefix,
+                               int32_t number, uint32_t colour0, uint32_t colour1, bool singleMesh,
+                               const char* logoFolder, const char* logoName, const char* logoSuffix,
+                               gfx::Texture** texture);
+// The style's hull model file with the logo. With applySettings every frame shows the logo (when
+// all three logo parts are given) and singleMesh applies; without it neither.
+bool RenderShipModelThumbnail(gfx::Device* device, const char* modelName, const char* stylePrefix, uint32_t colour0,
+                              uint32_t colour1, bool singleMesh, gfx::Texture** texture, const char* logoFolder,
+                              const char* logoName, const char* logoSuffix, bool applySettings);
+// A ship configuration (a template's with shipTemplate), centred, with the logo.
+bool RenderShipConfigThumbnail(gfx::Device* device, const char* designName, const char* stylePrefix, uint32_t colour0,
+                               uint32_t colour1, bool singleMesh, gfx::Texture** texture, bool shipTemplate,
+                               const char* logoFolder, const char* logoName, const char* logoSuffix);

@@ -2,12 +2,14 @@
 // colours, on the generated content through the real resource manager and a scene on the null
 // device.
 #include "Graphics/ConstructionBeamGraphic.h"
+#include "Graphics/GraphicsFactory.h"
 #include "Graphics/ParticleNode.h"
 #include "Graphics/ShipConfig.h"
 #include "Graphics/ShipDamageIndicator.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipGraphicFactories.h"
 #include "Graphics/ShipModelCache.h"
+#include "Graphics/ShockwaveGraphic.h"
 
 #include "TestSupport/ShipRulesTestSupport.h"
 
@@ -15,11 +17,13 @@
 #include "Rendra/Scene.h"
 
 #include "Rules/ShipDesignFile.h"
+#include "Rules/ShipTypes.h"
 
 #include "Platform/Gfx/NullDevice.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -544,4 +548,68 @@ TEST_F(ShipModelCacheTest, ResizingACachedShipKeepsTheMergedBuffersItShares) {
     EXPECT_NE(second->GetModelScale(), 1.0f);
     EXPECT_EQ(second->GetMerged().vertices.Get(), first->GetMerged().vertices.Get());
     EXPECT_EQ(first->GetModelScale(), 1.0f);
+}
+
+// The map factory's two ships: one assembled from a design (hull from its hull component) at its
+// tile, one from a style's hull model file at the origin with the logo on its own frames.
+TEST_F(ShipModelCacheTest, MapFactoryShipsAreAssembledPlacedAndNamed) {
+    for (const char* file : {"Data/English/XR2Types.xml", "Data/English/XR2Ships.xml"}) {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file(file)) << file;
+        ReadComponentFile(document, false);
+    }
+    classShipTypes design;
+    for (const char* name : {"MediumHull", "LumenBeam", "FusionThruster"}) {
+        ASSERT_EQ(design.AddComponent(FindComponentDef(name)), 1) << name;
+    }
+    CShipGraphic* fromDesign = Keep(CreateShipGraphicFromDesign(scene, 2, 3, &design, "DE", 7, true));
+    ASSERT_NE(fromDesign, nullptr);
+    EXPECT_EQ(fromDesign->GetHullModel(), "DE_Hull_Medium.x");
+    EXPECT_TRUE(fromDesign->OwnsFrames());
+    std::vector<std::string> components;
+    for (const auto& [key, placement] : fromDesign->GetPlacements()) {
+        components.push_back(placement.component);
+    }
+    std::sort(components.begin(), components.end());
+    EXPECT_EQ(components, (std::vector<std::string>{"FusionThruster", "LumenBeam"}));
+    EXPECT_TRUE(fromDesign->GetDamagedFlicker());
+    gfx::Matrix at;
+    fromDesign->GetLocalTransform(&at);
+    EXPECT_FLOAT_EQ(at(3, 0), 250.0f);
+    EXPECT_FLOAT_EQ(at(3, 1), 0.0f);
+    EXPECT_FLOAT_EQ(at(3, 2), 350.0f);
+    EXPECT_EQ(std::string(fromDesign->GetName()).rfind("Ship_DE_7_", 0), 0u) << fromDesign->GetName();
+
+    // No design: a node all the same, with no model, named with "(null)" for a missing prefix.
+    CShipGraphic* empty = Keep(CreateShipGraphicFromDesign(scene, 0, 0, nullptr, nullptr, 1, false));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->GetRootFrame(), nullptr);
+    EXPECT_EQ(std::string(empty->GetName()).rfind("Ship_(null)_1_", 0), 0u) << empty->GetName();
+
+    CShipGraphic* fromFiles =
+        Keep(CreateShipGraphicFromModelFiles(scene, "Hull_Medium", "DE", "./Gfx/Race/", "RaceLogo03", ".png"));
+    ASSERT_NE(fromFiles, nullptr);
+    EXPECT_EQ(fromFiles->GetHullModel(), "DE_Hull_Medium.x");
+    EXPECT_TRUE(fromFiles->OwnsFrames());
+    EXPECT_NE(fromFiles->GetRootFrame(), nullptr);
+    EXPECT_NE(fromFiles->GetLogoTexture(), nullptr);
+    fromFiles->GetLocalTransform(&at);
+    EXPECT_EQ(at, gfx::Matrix::Identity());
+    EXPECT_EQ(std::string(fromFiles->GetName()).rfind("Ship_Hull_Medium_DE_", 0), 0u) << fromFiles->GetName();
+
+    // A hull that cannot be loaded gives nothing back (and leaks nothing).
+    EXPECT_EQ(CreateShipGraphicFromModelFiles(scene, "NoSuchHull", "DE", "", "", ""), nullptr);
+    EXPECT_EQ(CreateShipGraphicFromModelFiles(scene, nullptr, "DE", "", "", ""), nullptr);
+}
+
+// The battle's shock wave is named with its model file name, cut to the node-name buffer.
+TEST_F(ShipModelCacheTest, ANamedShockwaveCarriesItsModelFileName) {
+    auto wave =
+        gfx::Ref<CShockwaveGraphic>::Adopt(CreateNamedShockwaveGraphic(scene, "shockwave01.X", "shockwave.png", 1.0f));
+    ASSERT_NE(wave.Get(), nullptr);
+    EXPECT_STREQ(wave->GetName(), "shockwave01.X");
+    const std::string longName(1000, 'w');
+    auto cut = gfx::Ref<CShockwaveGraphic>::Adopt(CreateNamedShockwaveGraphic(scene, longName.c_str(), "", 1.0f));
+    ASSERT_NE(cut.Get(), nullptr);
+    EXPECT_EQ(std::string(cut->GetName()), longName.substr(0, kNodeNameCapacity - 1));
 }

@@ -3,6 +3,7 @@
 // it, and the picture is written for people to look at.
 #include "GraphicsPixelSupport.h"
 
+#include "Graphics/OffscreenScene.h"
 #include "Graphics/ShipConfig.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipDamageIndicator.h"
@@ -10,6 +11,16 @@
 #include "Graphics/ShockwaveGraphic.h"
 
 #include "Rendra/ResourceManager.h"
+
+#include "Rules/ComponentDef.h"
+#include "Rules/ShipDesignFile.h"
+#include "Rules/ShipTypes.h"
+
+#include "Platform/Gfx/Texture.h"
+
+#include <pugixml.hpp>
+
+#include <functional>
 
 namespace {
 
@@ -31,6 +42,8 @@ protected:
     void TearDown() override {
         CShipGraphic::Switches() = ShipGraphicSwitches();
         FlushShipModelCaches(false);
+        ResetShipConfigRegistry();
+        ClearComponentDefs();
         MapPixelFixture::TearDown();
         scene = nullptr;
         ClearShipConfigCache();
@@ -310,4 +323,97 @@ TEST_F(ShipPixelTest, ADamagedShipSmokesAtItsHardpoints) {
     EXPECT_GT(Differing(whole, damaged, 20), 100);
     indicator.Clear(true);
     EXPECT_LT(Differing(whole, RenderPixels(), 12), Lit(whole) / 50);
+}
+
+namespace {
+
+// A thumbnail's 64 x 64 pixels, written as a shot beside the others.
+std::vector<uint32_t> ReadShipThumbnail(gfx::Texture* texture, const std::filesystem::path& shots,
+                                        const std::string& name) {
+    gfx::SurfaceDesc desc;
+    texture->GetLevelDesc(0, &desc);
+    EXPECT_EQ(desc.width, kThumbnailSize);
+    EXPECT_EQ(desc.height, kThumbnailSize);
+    std::vector<uint32_t> pixels(static_cast<size_t>(desc.width) * desc.height);
+    gfx::LockedRect locked;
+    EXPECT_EQ(texture->LockRect(0, &locked, nullptr, gfx::lock::ReadOnly), gfx::kOk);
+    for (uint32_t y = 0; y < desc.height; ++y) {
+        gfx::DecodeRow(desc.format, static_cast<const uint8_t*>(locked.bits) + y * locked.pitch,
+                       pixels.data() + static_cast<size_t>(y) * desc.width, desc.width);
+    }
+    texture->UnlockRect(0);
+    gfx::ArgbImage image;
+    image.width = desc.width;
+    image.height = desc.height;
+    image.pixels = pixels;
+    std::vector<uint8_t> png;
+    if (gfx::EncodeImage(gfx::ImageFileFormat::Png, image, false, &png) == gfx::kOk) {
+        std::filesystem::create_directories(shots);
+        std::ofstream(shots / (name + ".png"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    return pixels;
+}
+
+} // namespace
+
+// Ship thumbnails from a hull model file and from a configuration: a picture of the ship in the
+// middle of a transparent square, the ship released afterwards; a ship that cannot be made gives
+// no picture.
+TEST_F(ShipPixelTest, ShipThumbnailsShowTheShipOnATransparentSquare) {
+    struct Case {
+        const char* shot;
+        std::function<bool(gfx::Texture**)> render;
+    };
+    for (const char* file : {"Data/English/XR2Types.xml", "Data/English/XR2Ships.xml"}) {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file(file)) << file;
+        ReadComponentFile(document, false);
+    }
+    classShipTypes design;
+    for (const char* name : {"MediumHull", "LumenBeam", "ParticleBeam", "FusionThruster"}) {
+        ASSERT_EQ(design.AddComponent(FindComponentDef(name)), 1) << name;
+    }
+    const Case cases[] = {
+        {"ship-thumbnail-design",
+         [this, &design](gfx::Texture** t) {
+             return RenderShipDesignThumbnail(device.Get(), &design, "DE", 3, 0xFFD08020u, 0xFF2040A0u, false,
+                                              "./Gfx/Race/", "RaceLogo03", ".png", t);
+         }},
+        {"ship-thumbnail-model",
+         [this](gfx::Texture** t) {
+             return RenderShipModelThumbnail(device.Get(), "Hull_Medium", "DE", 0xFFC03030u, 0xFF3050C0u, false, t,
+                                             "./Gfx/Race/", "RaceLogo03", ".png", true);
+         }},
+        {"ship-thumbnail-config",
+         [this](gfx::Texture** t) {
+             return RenderShipConfigThumbnail(device.Get(), "Battleship", "DE", 0xFF30A040u, 0xFFD0D0D0u, true, t,
+                                              false, "./Gfx/Race/", "RaceLogo03", ".png");
+         }},
+    };
+    RegisterShipConfigFolders(false, "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        gfx::Texture* thumbnail = nullptr;
+        ASSERT_TRUE(c.render(&thumbnail));
+        ASSERT_NE(thumbnail, nullptr);
+        const std::vector<uint32_t> pixels = ReadShipThumbnail(thumbnail, shots, c.shot);
+        thumbnail->Release();
+        int drawn = 0;
+        for (uint32_t p : pixels) {
+            drawn += (p >> 24) != 0 ? 1 : 0;
+        }
+        // The ship covers a good part of the square and leaves its corners clear.
+        EXPECT_GT(drawn, static_cast<int>(pixels.size() / 10));
+        EXPECT_LT(drawn, static_cast<int>(pixels.size()));
+        EXPECT_EQ(pixels.front() >> 24, 0u);
+        EXPECT_GT(Lit(pixels), 0);
+    }
+
+    gfx::Texture* none = nullptr;
+    EXPECT_FALSE(RenderShipModelThumbnail(device.Get(), "NoSuchHull", "DE", 0, 0, false, &none, nullptr, nullptr,
+                                          nullptr, false));
+    EXPECT_FALSE(RenderShipConfigThumbnail(device.Get(), "NoSuchDesign", "QQ", 0, 0, false, &none, false, nullptr,
+                                           nullptr, nullptr));
+    EXPECT_EQ(none, nullptr);
 }
