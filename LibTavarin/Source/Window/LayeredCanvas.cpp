@@ -76,13 +76,24 @@ void LayeredCanvas::SetLayerCount(int32_t count) {
     m_dirty = true;
 }
 
+void LayeredCanvas::RecycleBatches(std::vector<std::unique_ptr<PrimitiveBatch>>& layer) {
+    for (auto& batch : layer) {
+        const int32_t kind = batch->GetKind();
+        if (kind >= 0 && static_cast<size_t>(kind) < m_spareBatches.size()) {
+            batch->Empty();
+            m_spareBatches[static_cast<size_t>(kind)].push_back(std::move(batch));
+        }
+    }
+    layer.clear();
+}
+
 void LayeredCanvas::ClearLayer(int32_t index) {
     if (index == -1) {
         for (auto& layer : m_layers) {
-            layer.clear();
+            RecycleBatches(layer);
         }
     } else if (index >= 0 && static_cast<size_t>(index) < m_layers.size()) {
-        m_layers[static_cast<size_t>(index)].clear();
+        RecycleBatches(m_layers[static_cast<size_t>(index)]);
     }
     m_dirty = true;
 }
@@ -107,8 +118,15 @@ template <class T> T* LayeredCanvas::Target(int32_t layer, T** handle) {
     if (handle != nullptr && *handle != nullptr) {
         return *handle;
     }
-    auto batch = std::make_unique<T>();
-    T* made = batch.get();
+    auto& spares = m_spareBatches[static_cast<size_t>(T::kKind)];
+    std::unique_ptr<PrimitiveBatch> batch;
+    if (!spares.empty()) {
+        batch = std::move(spares.back());
+        spares.pop_back();
+    } else {
+        batch = std::make_unique<T>();
+    }
+    T* made = static_cast<T*>(batch.get());
     m_layers[static_cast<size_t>(layer)].push_back(std::move(batch));
     if (handle != nullptr) {
         *handle = made;

@@ -8,6 +8,7 @@
 #include "Platform/Gfx/Surface.h"
 #include "Platform/Gfx/Texture.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +32,9 @@ public:
 
     void SetLayerCount(int32_t count);
     int32_t GetLayerCount() const { return static_cast<int32_t>(m_layers.size()); }
-    // Deletes the batches of a layer (-1: of every layer); the layers stay.
+    // Empties the batches of a layer (-1: of every layer); the layers stay. The emptied batches
+    // are kept, with their memory, for the next ones added, so a canvas painted again every frame
+    // does not grow its vertices anew each time.
     void ClearLayer(int32_t index);
     size_t BatchCount(int32_t layer) const;
     // A layer's batch in the order added, for reading back what was drawn; null past the end.
@@ -69,10 +72,13 @@ private:
         float u, v;
     };
     template <class T> T* Target(int32_t layer, T** handle);
+    void RecycleBatches(std::vector<std::unique_ptr<PrimitiveBatch>>& layer);
     gfx::Result DrawInto(gfx::Device* device, gfx::Texture* background, bool over);
 
     std::string m_name;
     std::vector<std::vector<std::unique_ptr<PrimitiveBatch>>> m_layers;
+    // Emptied batches by kind, taken before a new one is made.
+    std::array<std::vector<std::unique_ptr<PrimitiveBatch>>, PrimitiveBatch::Quad + 1> m_spareBatches;
     bool m_dirty = false;
     gfx::Ref<gfx::Surface> m_surface;
     gfx::Ref<gfx::Texture> m_texture;

@@ -21,8 +21,12 @@ int32_t g_stripCount = 0;
 } // namespace
 
 void PrimitiveBatch::Clear() {
-    m_vertices.clear();
+    Empty();
     m_vertices.shrink_to_fit();
+}
+
+void PrimitiveBatch::Empty() {
+    m_vertices.clear();
     m_elementCount = 0;
     m_elementSizes.clear();
 }
@@ -181,8 +185,8 @@ void TriangleFanBatch::AddFilledCircle(float cx, float cy, float z, float radius
     ++m_elementCount;
 }
 
-void TriangleFanBatch::Clear() {
-    PrimitiveBatch::Clear();
+void TriangleFanBatch::Empty() {
+    PrimitiveBatch::Empty();
     m_fanVertexCounts.clear();
 }
 

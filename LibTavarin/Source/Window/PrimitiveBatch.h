@@ -24,7 +24,11 @@ public:
     enum Kind : int32_t { LineList = 1, LineStrip = 2, TriangleList = 3, TriangleStrip = 4, TriangleFan = 5, Quad = 6 };
 
     virtual ~PrimitiveBatch() = default;
+    // Forgets the primitives and gives back their memory.
     virtual void Clear();
+    // Forgets the primitives and keeps their memory for the next ones, for a batch that is
+    // filled again every repaint.
+    virtual void Empty();
     // Issues the batch's primitives; kFail without vertices.
     virtual gfx::Result Draw(gfx::Device* device) = 0;
     // Puts the device into the state the batch needs (no depth writes, no lighting, the batch's
@@ -52,7 +56,8 @@ protected:
 
 class LineListBatch : public PrimitiveBatch {
 public:
-    LineListBatch() : PrimitiveBatch(LineList) {}
+    static constexpr int32_t kKind = LineList;
+    LineListBatch() : PrimitiveBatch(kKind) {}
     void AddLine(float x0, float y0, float z0, float x1, float y1, float z1, uint32_t color);
     gfx::Result Draw(gfx::Device* device) override;
 };
@@ -60,7 +65,8 @@ public:
 class LineStripBatch : public PrimitiveBatch {
 public:
     enum StripMode : int32_t { Start = 0, Continue = 1, Finish = 2 };
-    LineStripBatch() : PrimitiveBatch(LineStrip) {}
+    static constexpr int32_t kKind = LineStrip;
+    LineStripBatch() : PrimitiveBatch(kKind) {}
     // Strips are built one at a time: the count of the strip being built is shared by all batches.
     void AddStripPoint(float x, float y, float z, uint32_t color, int32_t mode);
     // The outline as one strip of segments + 2 vertices (the first point repeated).
@@ -70,7 +76,8 @@ public:
 
 class TriangleListBatch : public PrimitiveBatch {
 public:
-    TriangleListBatch() : PrimitiveBatch(TriangleList) {}
+    static constexpr int32_t kKind = TriangleList;
+    TriangleListBatch() : PrimitiveBatch(kKind) {}
     void AddTriangle(float x0, float y0, float z0, float x1, float y1, float z1, float x2, float y2, float z2,
                      uint32_t color);
     gfx::Result Draw(gfx::Device* device) override;
@@ -78,7 +85,8 @@ public:
 
 class TriangleStripBatch : public PrimitiveBatch {
 public:
-    TriangleStripBatch() : PrimitiveBatch(TriangleStrip) {}
+    static constexpr int32_t kKind = TriangleStrip;
+    TriangleStripBatch() : PrimitiveBatch(kKind) {}
     // An axis-aligned rectangle from (x0, y0) to (x1, y1).
     void AddStripQuad(float x0, float y0, float z0, float x1, float y1, float z1, uint32_t color);
     gfx::Result Draw(gfx::Device* device) override;
@@ -86,9 +94,10 @@ public:
 
 class TriangleFanBatch : public PrimitiveBatch {
 public:
-    TriangleFanBatch() : PrimitiveBatch(TriangleFan) {}
+    static constexpr int32_t kKind = TriangleFan;
+    TriangleFanBatch() : PrimitiveBatch(kKind) {}
     void AddFilledCircle(float cx, float cy, float z, float radius, uint32_t color, uint32_t segments);
-    void Clear() override;
+    void Empty() override;
     gfx::Result Draw(gfx::Device* device) override;
 
 private:
@@ -97,7 +106,8 @@ private:
 
 class QuadBatch : public PrimitiveBatch {
 public:
-    QuadBatch() : PrimitiveBatch(Quad) {}
+    static constexpr int32_t kKind = Quad;
+    QuadBatch() : PrimitiveBatch(kKind) {}
     // A line of a width as a rectangle (z is not used).
     void AddThickLine(float x0, float y0, float z0, float x1, float y1, float z1, uint32_t width, uint32_t color);
     gfx::Result Draw(gfx::Device* device) override;

@@ -254,4 +254,39 @@ TEST_F(DrawingTest, CanvasDrawsLayersIntoItsTargetAndPutsTheOldOneBack) {
     EXPECT_EQ(canvas.BatchCount(1), 0u);
 }
 
+TEST_F(DrawingTest, BatchesOfAClearedLayerComeBackEmptyForTheNextPaint) {
+    LayeredCanvas canvas;
+    canvas.SetLayerCount(2);
+    TriangleFanBatch* fan = nullptr;
+    canvas.AddFilledCircle(0, 5, 5, 0, 4, 0xFF00FF00u, 8, &fan);
+    canvas.AddFilledCircle(0, 9, 9, 0, 2, 0xFF00FF00u, 6, &fan);
+    canvas.AddLine(1, 0, 0, 0, 3, 3, 0, 0xFFFFFFFFu);
+    const PrimitiveBatch* line = canvas.GetBatch(1, 0);
+    canvas.ClearLayer(0);
+    EXPECT_EQ(canvas.BatchCount(0), 0u);
+    EXPECT_EQ(canvas.GetBatch(1, 0), line) << "the other layer keeps its batch";
+
+    // The next paint of the layer: the same kind of batch again, holding only the new circle.
+    TriangleFanBatch* again = nullptr;
+    canvas.AddFilledCircle(0, 1, 1, 0, 1, 0xFF0000FFu, 4, &again);
+    ASSERT_EQ(canvas.BatchCount(0), 1u);
+    const PrimitiveBatch* batch = canvas.GetBatch(0, 0);
+    EXPECT_EQ(batch, static_cast<const PrimitiveBatch*>(fan)) << "the emptied batch is taken again";
+    EXPECT_EQ(batch->GetKind(), PrimitiveBatch::TriangleFan);
+    EXPECT_EQ(batch->ElementCount(), 1);
+    EXPECT_EQ(batch->ElementSizes(), std::vector<int32_t>{4});
+    ASSERT_EQ(batch->Vertices().size(), 6u);
+    EXPECT_EQ(batch->Vertices()[0].color, 0xFF0000FFu);
+
+    // A kind with no emptied batch is made new; a cleared line batch serves only lines.
+    canvas.ClearLayer(-1);
+    canvas.AddTriangle(1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0xFFFFFFFFu);
+    ASSERT_EQ(canvas.BatchCount(1), 1u);
+    EXPECT_EQ(canvas.GetBatch(1, 0)->GetKind(), PrimitiveBatch::TriangleList);
+    EXPECT_EQ(canvas.GetBatch(1, 0)->Vertices().size(), 3u);
+    canvas.AddLine(0, 0, 0, 0, 2, 2, 0, 0xFFFFFFFFu);
+    EXPECT_EQ(canvas.GetBatch(0, 0), line);
+    EXPECT_EQ(canvas.GetBatch(0, 0)->Vertices().size(), 2u);
+}
+
 } // namespace
