@@ -160,15 +160,8 @@ TwisterLanes TwistLanes(TwisterLanes upper, TwisterLanes lower, TwisterLanes shi
     return shifted ^ (y >> 1) ^ ((0u - (y & 1u)) & kMatrixA);
 }
 
-TwisterLanes TemperLanes(TwisterLanes y) {
-    y ^= y >> 11;
-    y ^= (y << 7) & 0x9D2C5680u;
-    y ^= (y << 15) & 0xEFC60000u;
-    y ^= y >> 18;
-    return y;
-}
-
-uint32_t Temper(uint32_t y) {
+// The twister's tempering, for one word or four lanes alike.
+template <class Word> Word Temper(Word y) {
     y ^= y >> 11;
     y ^= (y << 7) & 0x9D2C5680u;
     y ^= (y << 15) & 0xEFC60000u;
@@ -219,7 +212,7 @@ void CCoreRandomMT::Fill(uint32_t* out, size_t count) {
         const uint32_t* words = m_state + m_next;
         size_t i = 0;
         for (; i + 4 <= run; i += 4) {
-            const TwisterLanes tempered = TemperLanes(LoadTwisterLanes(words + i));
+            const TwisterLanes tempered = Temper(LoadTwisterLanes(words + i));
             std::memcpy(out + i, &tempered, sizeof tempered);
         }
         for (; i < run; ++i) {
