@@ -174,6 +174,17 @@ void COpponentWnd::ApplyTint() {
     classEditFieldWin::ApplyTint();
 }
 
+// The cover that asks for a race stands where the chosen race's details are: while it shows, the
+// details of the race chosen before are hidden, so they do not show through it.
+void COpponentWnd::ShowChooseCover(bool shown) {
+    SetFieldHidden(GetObjId("Selected_Choose_back"), shown ? 0 : 1, 0);
+    for (const char* name :
+         {"Opponent_Selected_Civ_Picture", "Selected_Civ_Name_Title", "Civ_Discription_Text", "Civ_Bonus_Text",
+          "Selected_Civ_Special_Title", "Selected_Civ_Special_Disctiption_Value"}) {
+        SetFieldHidden(GetObjId(name), shown ? 1 : 0, 0);
+    }
+}
+
 int32_t COpponentWnd::Create() {
     if (m_created) {
         return 0;
@@ -181,7 +192,7 @@ int32_t COpponentWnd::Create() {
     m_created = true;
     BuildLayout();
     LoadSetup();
-    SetFieldHidden(GetObjId("Selected_Choose_back"), 0, 0);
+    ShowChooseCover(true);
     SetTint(GetInterfaceColor());
     IniSettings& prefs = OpponentPrefs();
     m_randomRaces = prefs.GetInt(kOpponentSection, "RandomizeRaces", 0) != 0;
@@ -465,7 +476,7 @@ void COpponentWnd::UpdateSlotPictures() {
     if (m_players != nullptr) {
         m_players->SetIndex(m_randomNumber ? m_players->GetItemCount() - 1 : std::max(m_count - 1, 0));
     }
-    SetFieldHidden(GetObjId("Selected_Choose_back"), m_randomRaces ? 1 : 0, 0);
+    ShowChooseCover(!m_randomRaces);
     const bool unknown = m_randomRaces || m_randomNumber;
     for (int32_t k = 0; k < kOpponentSlots; ++k) {
         const OpponentSlot& s = m_slots[static_cast<size_t>(k)];
@@ -749,7 +760,7 @@ void COpponentWnd::RemoveOpponent(int32_t k) {
         }
     }
     m_current = -1;
-    SetFieldHidden(GetObjId("Selected_Choose_back"), 0, 0);
+    ShowChooseCover(true);
     if (m_list != nullptr) {
         m_list->ClearSelection();
     }
@@ -1113,7 +1124,7 @@ int32_t COpponentWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
                 if (control == GetObjId(FormatText("Avalible_Race_Back_%lu", k + 1).c_str()) &&
                     m_slots[static_cast<size_t>(k)].enabled) {
                     InterfaceHooks().PlaySound(kPortraitClickSound);
-                    SetFieldHidden(GetObjId("Selected_Choose_back"), 1, 0);
+                    ShowChooseCover(false);
                     SelectSlot(k);
                 }
             }

@@ -95,6 +95,7 @@ public:
 
 private:
     void BuildLayout();
+    void ShowChooseCover(bool shown);
     void RefreshSlot(int32_t slot);
     void UpdateSlotPictures();
     void UpdateAvailableGroups();
