@@ -25,10 +25,8 @@
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 #include "Window/EditFieldWin.h"
+#include "Platform/Os/WebBrowser.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 constexpr int32_t kRefundDivisor = 4;
@@ -396,26 +394,7 @@ void CSearchByNameMessageData::OnResult(const std::string& entryText, int32_t an
     }
 }
 
-bool OpenWebPage(const std::string& address) {
-    // Only web addresses: anything else (a file, a program, an option to xdg-open) is refused.
-    const bool web = address.rfind("https://", 0) == 0 || address.rfind("http://", 0) == 0;
-    if (!web || address.find_first_of(" \t\r\n\"'") != std::string::npos) {
-        DebugMessage("OpenWebPage: refused \"%s\"", address.c_str());
-        return false;
-    }
-    std::string program = "xdg-open";
-    std::string argument = address;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        DebugMessage("OpenWebPage: xdg-open could not be started");
-        return false;
-    }
-    // The browser outlives the opener; xdg-open itself returns at once and is reaped here.
-    int status = 0;
-    waitpid(child, &status, 0);
-    return true;
-}
+bool OpenWebPage(const std::string& address) { return os::OpenWebAddress(address); }
 
 void CCreateLarkmoorCharacter::OnResult(const std::string& /*entryText*/, int32_t answer) {
     if (answer == kAnswerCancel) {
