@@ -27,7 +27,6 @@
 #include "Window/EditFieldWin.h"
 #include "Platform/Os/WebBrowser.h"
 
-
 namespace {
 constexpr int32_t kRefundDivisor = 4;
 constexpr int32_t kNoticeInfoChangedCode = kNoticeInfoChanged;
@@ -394,7 +393,9 @@ void CSearchByNameMessageData::OnResult(const std::string& entryText, int32_t an
     }
 }
 
-bool OpenWebPage(const std::string& address) { return os::OpenWebAddress(address); }
+bool OpenWebPage(const std::string& address) {
+    return os::OpenWebAddress(address);
+}
 
 void CCreateLarkmoorCharacter::OnResult(const std::string& /*entryText*/, int32_t answer) {
     if (answer == kAnswerCancel) {
