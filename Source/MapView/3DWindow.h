@@ -11,6 +11,7 @@
 #include "Window/PrimitiveBatch.h"
 
 #include "Platform/Gfx/Device.h"
+#include "Platform/Gfx/Sprite.h"
 
 #include <array>
 #include <cstdint>
@@ -156,6 +157,13 @@ public:
     ISceneNode* CreatePlanetGraphic(classPlanet* planet, bool withMoonAndRing, bool standalone, float speed);
     // The surface texture's file name: the planet's own (a plain file name only), else by quality.
     static std::string GetPlanetTextureName(const classPlanet& planet);
+    // The planet overlay's main icon (the quality icon of an unowned planet, the zoom icon of a
+    // colonised one) and its label.
+    void UpdatePlanetIcons(ISceneNode* graphic, classPlanet* planet);
+    // The object's own graphic inside its overlay wrapper, or the graphic itself when unwrapped.
+    static ISceneNode* UnwrapGraphic(ISceneNode* graphic);
+    // Icons and labels drawn by the last frame (the overlay batch).
+    size_t LastOverlayQuadCount() const { return m_lastOverlayQuads; }
 
     // --- selection marks, launch points, fog and range borders
     void UpdateSelectionMarker(XRObject* object, bool selected);
@@ -251,6 +259,10 @@ private:
     // Anomalies, resources, crystals, rally points and asteroid fields, named by key in their sector.
     ISceneNode* CreateMapBodyGraphic(XRObject* object);
     ISceneNode* HangPlacedGraphic(ISceneNode* graphic, XRObject* object);
+    // Wraps a graphic hanging in its sector in an overlay with an icon (folder "./gfx/") and a
+    // label; answers the wrapper, which takes the graphic's place (or the graphic when it cannot).
+    ISceneNode* WrapInOverlay(ISceneNode* graphic, const char* icon, float size, const gfx::Color& colour,
+                              const std::string& label);
     void RebuildZoneOfControl(const CZocMap* zones);
     void MaskZonesOfControl();
     void CreateStarField(int32_t sectorsAcross);
@@ -326,6 +338,12 @@ private:
     int32_t m_hoverAccumulated = 0;
     bool m_rotationSense = false;
     bool m_mouseInside = false;
+
+    // The sprite that draws the overlay icons and labels of a frame in one batch.
+    gfx::Ref<gfx::Sprite> m_overlaySprite;
+    size_t m_lastOverlayQuads = 0;
+    // The overlay look is set at once by the first frame after a build, and faded afterwards.
+    bool m_overlayLookSet = false;
 
     IMapViewModes m_noModes;
     IMapViewModes* m_modes = &m_noModes;

@@ -1,6 +1,7 @@
 // The object graphics of the map view: building every graphic of a galaxy, re-creating one by its
 // kind, showing one, its information refresh, and the destination cursor.
 #include "MapView/3DWindow.h"
+#include "MapView/OverlayWrapper.h"
 
 #include "Core/ModelHooks.h"
 #include "Galaxy/Anomaly.h"
@@ -130,8 +131,18 @@ void C3DWindow::ShowObjectGraphic(ISceneNode* graphic, XRObject*) {
     }
 }
 
-void C3DWindow::RefreshObjectInfo(ISceneNode*, XRObject*) {
-    // Labels and icons belong to the overlay wrappers of the object graphics.
+void C3DWindow::RefreshObjectInfo(ISceneNode* graphic, XRObject* object) {
+    if (object == nullptr) {
+        return;
+    }
+    if (object->GetKind() == kKindPlanet) {
+        UpdatePlanetIcons(graphic, static_cast<classPlanet*>(object));
+        return;
+    }
+    // Other wrapped objects show their name as their label when they carry one.
+    if (auto* wrapper = dynamic_cast<COverlayWrapper*>(graphic); wrapper != nullptr && !wrapper->GetLabel().empty()) {
+        wrapper->SetLabel(object->GetName().c_str());
+    }
 }
 
 void C3DWindow::RebuildOrbitingShips(ISceneNode* planetGraphic, XRObject*) {

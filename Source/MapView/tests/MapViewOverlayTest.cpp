@@ -1,0 +1,284 @@
+// The overlay wrapper of the map objects: taking the graphic's place, the markers and label, the
+// switch between the 3D look and the icons by the overlay alpha, the fade started by the zoom, and
+// the icons gathered for the frame's one batch; and the map view wrapping its planets and bodies.
+#include "MapViewTestSupport.h"
+
+#include "MapView/OverlayWrapper.h"
+
+#include "Galaxy/Planet.h"
+#include "Platform/Gfx/GfxMath.h"
+
+namespace {
+
+// A plain graphic with one colour, as the planet and body graphics carry.
+class ColouredTestGraphic : public CSceneNode, public IColoredNode {
+public:
+    bool QueryInterface(const CoreGuid& iid, void** out) override {
+        if (iid == IID_IColoredNode && out != nullptr) {
+            *out = static_cast<IColoredNode*>(this);
+            AddRef();
+            return true;
+        }
+        return CSceneNode::QueryInterface(iid, out);
+    }
+    int32_t AddRef() override { return CSceneNode::AddRef(); }
+    int32_t Release() override { return CSceneNode::Release(); }
+    gfx::Result SetColor(int index, const gfx::Color* c) override {
+        if (index != 0 || c == nullptr) {
+            return gfx::kInvalidArg;
+        }
+        colour = *c;
+        return gfx::kOk;
+    }
+    gfx::Color* GetColor(int index, gfx::Color* out) override {
+        if (index == 0 && out != nullptr) {
+            *out = colour;
+            return out;
+        }
+        return &colour;
+    }
+    int GetColorCount() override { return 1; }
+    gfx::Color colour{0.8f, 0.4f, 0.2f, 1.0f};
+};
+
+class MapViewOverlayTest : public mapviewtest::MapViewTest {
+protected:
+    void SetUp() override {
+        MapViewTest::SetUp();
+        COverlayWrapper::ResetSharedState();
+        resources.AddSolidTexture(device, "Overlays/Anomaly_16.png", 0xFFFFFFFFu, 8);
+        resources.AddSolidTexture(device, "Tiny_Capital_Overlay.png", 0xFFFFFFFFu, 16);
+        resources.AddSolidTexture(device, "HomeworldCapital.PNG", 0xFFFFFFFFu, 64);
+    }
+    void TearDown() override {
+        COverlayWrapper::ResetSharedState();
+        MapViewTest::TearDown();
+    }
+
+    // A coloured graphic at (x, 0, z) under sector (0, 0), wrapped: the wrapper (the sector holds it).
+    COverlayWrapper* Wrapped(ColouredTestGraphic*& graphic, const char* icon, const char* name = "Thing0") {
+        graphic = new ColouredTestGraphic();
+        graphic->AddRef();
+        graphic->SetName(name);
+        gfx::Matrix at;
+        gfx::MatrixTranslation(&at, 350.0f, 0.0f, 450.0f);
+        graphic->SetLocalTransform(&at);
+        view->GetSectorNode(0, 0)->AddChild(graphic);
+        graphic->Release();
+        auto* wrapper = new COverlayWrapper();
+        wrapper->AddRef();
+        if (icon != nullptr) {
+            wrapper->SetIcon(icon, 16.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+        }
+        wrapper->Init(view->GetScene());
+        wrapper->Wrap(graphic);
+        wrapper->Release();
+        return wrapper;
+    }
+};
+
+TEST_F(MapViewOverlayTest, TheWrapperTakesTheGraphicsNamePlaceAndMatrix) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    ColouredTestGraphic* graphic = nullptr;
+    COverlayWrapper* wrapper = Wrapped(graphic, nullptr);
+    ISceneNode* sector = view->GetSectorNode(0, 0);
+    EXPECT_EQ(sector->FindChild("Thing0"), wrapper) << "a search by the key finds the wrapper";
+    EXPECT_EQ(wrapper->GetParent(), sector);
+    EXPECT_EQ(graphic->GetParent(), wrapper);
+    EXPECT_STREQ(graphic->GetName(), "_Thing0");
+    EXPECT_EQ(wrapper->GetWrapped(), graphic);
+    gfx::Matrix local;
+    wrapper->GetLocalTransform(&local);
+    EXPECT_FLOAT_EQ(local.m[3][0], 350.0f);
+    EXPECT_FLOAT_EQ(local.m[3][2], 450.0f);
+    graphic->GetLocalTransform(&local);
+    EXPECT_FLOAT_EQ(local.m[3][0], 0.0f);
+    // The graphic's interfaces answer through the wrapper.
+    void* coloured = nullptr;
+    ASSERT_TRUE(wrapper->QueryInterface(IID_IColoredNode, &coloured));
+    EXPECT_EQ(coloured, static_cast<IColoredNode*>(graphic));
+    graphic->Release();
+    void* own = nullptr;
+    ASSERT_TRUE(wrapper->QueryInterface(IID_IOverlayWrapper, &own));
+    EXPECT_EQ(own, static_cast<IOverlayWrapper*>(wrapper));
+    wrapper->Release();
+    EXPECT_EQ(wrapper->Wrap(nullptr), gfx::kOk);
+    EXPECT_EQ(wrapper->GetWrapped(), graphic) << "a null graphic changes nothing";
+}
+
+TEST_F(MapViewOverlayTest, MarkersAndLabelsRefuseBadArgumentsAndNeedAScene) {
+    auto* loosePtr = new COverlayWrapper();
+    loosePtr->AddRef();
+    COverlayWrapper& loose = *loosePtr;
+    EXPECT_EQ(loose.SetCornerIcon(1, "HomeworldCapital.PNG", "Tiny_Capital_Overlay.png"), gfx::kOk);
+    EXPECT_EQ(loose.GetNearIconFile(1), "") << "before Init the names are dropped";
+    EXPECT_EQ(loose.GetFarIconFile(1), "");
+    EXPECT_EQ(loose.GetIconSize(), 0.0f) << "the icon size starts at 0";
+    loose.Init(view->GetScene());
+    EXPECT_EQ(loose.SetCornerIcon(9, "HomeworldCapital.PNG", nullptr), gfx::kInvalidArg);
+    EXPECT_EQ(loose.SetCornerIcon(-1, "HomeworldCapital.PNG", nullptr), gfx::kInvalidArg);
+    EXPECT_EQ(loose.SetCornerIcon(1, "HomeworldCapital.PNG", "Tiny_Capital_Overlay.png"), gfx::kOk);
+    EXPECT_EQ(loose.GetNearIconFile(1), "HomeworldCapital.PNG");
+    EXPECT_EQ(loose.GetFarIconFile(1), "Tiny_Capital_Overlay.png");
+    EXPECT_EQ(loose.SetCornerIcon(1, nullptr, nullptr), gfx::kOk);
+    EXPECT_EQ(loose.GetNearIconFile(1), "");
+    EXPECT_EQ(loose.GetFarIconFile(1), "");
+    EXPECT_EQ(loose.SetLabel("Terra"), gfx::kOk);
+    EXPECT_EQ(loose.SetLabel(nullptr), gfx::kInvalidArg);
+    EXPECT_EQ(loose.GetLabel(), "");
+    loosePtr->Release();
+}
+
+TEST_F(MapViewOverlayTest, AnIconSetBeforeInitKeepsItsTextureSizeOneSetAfterIsScaled) {
+    auto* beforePtr = new COverlayWrapper();
+    beforePtr->AddRef();
+    COverlayWrapper& before = *beforePtr;
+    before.SetIcon("Overlays/Anomaly_16.png", 16.0f, 1, 1, 1, 1);
+    before.Init(view->GetScene());
+    ASSERT_NE(before.GetIconTexture(), nullptr);
+    EXPECT_FLOAT_EQ(before.GetIconScale(), 1.0f);
+    auto* afterPtr = new COverlayWrapper();
+    afterPtr->AddRef();
+    COverlayWrapper& after = *afterPtr;
+    after.Init(view->GetScene());
+    after.SetIcon("Overlays/Anomaly_16.png", 16.0f, 1, 1, 1, 1);
+    EXPECT_FLOAT_EQ(after.GetIconScale(), 2.0f) << "16 pixels from an 8-pixel texture";
+    beforePtr->Release();
+    afterPtr->Release();
+}
+
+TEST_F(MapViewOverlayTest, TheAlphaHidesTheGraphicAboveSevenTenthsAndFadesItsColour) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    ColouredTestGraphic* withIcon = nullptr;
+    COverlayWrapper* iconWrapper = Wrapped(withIcon, "Overlays/Anomaly_16.png", "WithIcon");
+    ColouredTestGraphic* bare = nullptr;
+    COverlayWrapper* bareWrapper = Wrapped(bare, nullptr, "Bare");
+    ColouredTestGraphic* flagged = nullptr;
+    COverlayWrapper* flaggedWrapper = Wrapped(flagged, nullptr, "Flagged");
+    flaggedWrapper->SetHideWithoutIcon(true);
+    struct Case {
+        float alpha;
+        bool hidden;
+    };
+    for (const Case& c : {Case{0.0f, false}, Case{0.7f, false}, Case{0.71f, true}, Case{1.0f, true}}) {
+        SetOverlayAlpha(c.alpha);
+        for (COverlayWrapper* w : {iconWrapper, bareWrapper, flaggedWrapper}) {
+            w->PreRender(view->GetScene());
+            w->PostRender(view->GetScene());
+        }
+        EXPECT_EQ(withIcon->IsHidden(), c.hidden) << c.alpha;
+        EXPECT_FALSE(bare->IsHidden()) << "without an icon nor the flag the graphic always shows";
+        EXPECT_EQ(flagged->IsHidden(), c.hidden) << c.alpha;
+        EXPECT_NEAR(withIcon->colour.r, 0.8f * (1.0f - c.alpha), 1e-5f) << c.alpha;
+        EXPECT_NEAR(withIcon->colour.a, 1.0f * (1.0f - c.alpha), 1e-5f) << c.alpha;
+    }
+    // A changed colour of the graphic is read again.
+    SetOverlayAlpha(0.0f);
+    withIcon->colour = {0.1f, 0.2f, 0.3f, 1.0f};
+    iconWrapper->RefreshColor();
+    iconWrapper->PreRender(view->GetScene());
+    iconWrapper->PostRender(view->GetScene());
+    EXPECT_FLOAT_EQ(withIcon->colour.b, 0.3f);
+}
+
+TEST_F(MapViewOverlayTest, CrossingTheNearZoomStartsAFadeStayingOnOneSideDoesNot) {
+    COverlayWrapper::SetLook(0.71f);
+    EXPECT_FLOAT_EQ(GetOverlayAlpha(), 1.0f);
+    COverlayWrapper::SetZoom(0.5f);
+    EXPECT_FALSE(COverlayWrapper::IsFading());
+    COverlayWrapper::SetZoom(0.71f);
+    COverlayWrapper::SetZoom(0.72f);
+    EXPECT_TRUE(COverlayWrapper::IsFading());
+    COverlayWrapper::AdvanceFade(0.125f);
+    EXPECT_NEAR(GetOverlayAlpha(), 0.5f, 1e-4f);
+    COverlayWrapper::AdvanceFade(0.2f);
+    EXPECT_FLOAT_EQ(GetOverlayAlpha(), 0.0f);
+    EXPECT_FALSE(COverlayWrapper::IsFading());
+    COverlayWrapper::SetZoom(0.9f);
+    EXPECT_FALSE(COverlayWrapper::IsFading());
+    COverlayWrapper::SetZoom(0.71f);
+    EXPECT_TRUE(COverlayWrapper::IsFading()) << "going far fades the icons in";
+    COverlayWrapper::AdvanceFade(1.0f);
+    EXPECT_FLOAT_EQ(GetOverlayAlpha(), 1.0f);
+}
+
+TEST_F(MapViewOverlayTest, FarTheIconIsGatheredAtTheProjectedPointNearTheLabelAndMarkers) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    ColouredTestGraphic* graphic = nullptr;
+    COverlayWrapper* wrapper = Wrapped(graphic, "Overlays/Anomaly_16.png");
+    wrapper->SetLabel("Thing");
+    wrapper->SetCornerIcon(1, "HomeworldCapital.PNG", "Tiny_Capital_Overlay.png");
+    ICamera* camera = view->GetCamera();
+    camera->SetSmoothing(false, 0.1f);
+    camera->ClearPending();
+    camera->SetTarget({350.0f, 450.0f});
+    camera->Apply(device);
+
+    SetOverlayAlpha(1.0f);
+    EXPECT_EQ(wrapper->Render(view->GetScene()), gfx::kOk);
+    EXPECT_EQ(COverlayWrapper::GatheredIconCount(), 2u) << "the icon and the far marker";
+    EXPECT_EQ(COverlayWrapper::GatheredLabelCount(), 0u) << "no label while zoomed out";
+    EXPECT_EQ(wrapper->GetPolyCount(), 6);
+    EXPECT_EQ(COverlayWrapper::DrawGathered(nullptr, nullptr), 0u);
+    EXPECT_EQ(COverlayWrapper::GatheredIconCount(), 0u) << "the batch is emptied by each draw";
+
+    COverlayWrapper::SetLook(0.9f);
+    EXPECT_EQ(wrapper->Render(view->GetScene()), gfx::kOk);
+    EXPECT_EQ(COverlayWrapper::GatheredIconCount(), 1u) << "the near marker only";
+    EXPECT_EQ(COverlayWrapper::GatheredLabelCount(), 1u);
+    EXPECT_EQ(wrapper->GetPolyCount(), 2);
+    COverlayWrapper::ResetSharedState();
+}
+
+TEST_F(MapViewOverlayTest, TheMapWrapsPlanetsWithTheirZoomOrQualityIcon) {
+    resources.manager->meshes["sphere.x"] = graphicstest::MakeSphereMesh(device, {1, 1, 1}, 8, 4);
+    resources.AddSolidTexture(device, "Class_5.png", 0xFFD03020u);
+    resources.AddSolidTexture(device, "Class_12.png", 0xFFD03020u);
+    resources.AddSolidTexture(device, "Overlays/ZoomIcon_Planet_Occupied.png", 0xFFFFFFFFu, 32);
+    resources.AddSolidTexture(device, "Overlays/Planet_L5_16.png", 0xFFFFFFFFu, 16);
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
+    classPlanet* owned = AddPlanet(0, 7, 7);
+    owned->SetUniqueKey("Planet0");
+    owned->SetOwner(0);
+    owned->SetQuality(5);
+    owned->SetActive(1);
+    owned->SetNameAndBase("Terra");
+    classPlanet* empty = AddPlanet(1, 20, 7);
+    empty->SetUniqueKey("Planet1");
+    empty->SetQuality(12);
+    empty->SetActive(1);
+    mapper->GetSensorGrid().SetCell(20, 7, 0, 1);
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    auto* ownedWrapper = dynamic_cast<COverlayWrapper*>(Find(owned));
+    ASSERT_NE(ownedWrapper, nullptr);
+    EXPECT_EQ(ownedWrapper->GetIconFile(), "Overlays/ZoomIcon_Planet_Occupied.png");
+    EXPECT_EQ(ownedWrapper->GetLabel(), "Terra");
+    EXPECT_EQ(ownedWrapper->GetParent(), view->GetSectorNode(0, 0));
+    auto* emptyWrapper = dynamic_cast<COverlayWrapper*>(Find(empty));
+    ASSERT_NE(emptyWrapper, nullptr);
+    EXPECT_EQ(emptyWrapper->GetIconFile(), "Overlays/Planet_L5_16.png") << "quality 12 shows the fifth level";
+    EXPECT_EQ(emptyWrapper->GetLabel(), "");
+    EXPECT_NE(emptyWrapper->GetIconTexture(), nullptr);
+
+    // Far: the look of the icons (the frame's drawing is probed on the OpenGL device in the
+    // screen tests); near: a fade back to the spheres, driven by the view's frame steps.
+    view->SetCameraPreset(3);
+    view->GetCamera()->SetSmoothing(false, 0.1f);
+    view->GetCamera()->ClearPending();
+    view->GetCamera()->SetDistance(12000.0f, true);
+    view->Update(0.0f);
+    EXPECT_FLOAT_EQ(GetOverlayAlpha(), 1.0f);
+    ownedWrapper->PreRender(view->GetScene());
+    ownedWrapper->PostRender(view->GetScene());
+    EXPECT_TRUE(ownedWrapper->GetWrapped()->IsHidden());
+    view->GetCamera()->SetDistance(400.0f, true);
+    view->Update(0.016f);
+    EXPECT_TRUE(COverlayWrapper::IsFading());
+    view->Update(0.3f);
+    EXPECT_FLOAT_EQ(GetOverlayAlpha(), 0.0f);
+    ownedWrapper->PreRender(view->GetScene());
+    ownedWrapper->PostRender(view->GetScene());
+    EXPECT_FALSE(ownedWrapper->GetWrapped()->IsHidden());
+}
+
+} // namespace
