@@ -155,6 +155,10 @@ public:
     ISceneNode* CreateStarGraphic(classStar* star, bool dontAttach);
     // Standalone: the bare sphere with its moon or ring, attached nowhere, owned by the caller.
     ISceneNode* CreatePlanetGraphic(classPlanet* planet, bool withMoonAndRing, bool standalone, float speed);
+    // --- ships and fleets through the graphics factory (MapShipGraphics.cpp)
+    // Bare: the model alone, attached nowhere, owned by the caller. Otherwise the model wrapped in
+    // an overlay in the ship's sector, placed and named by the ship's key; null when none is made.
+    ISceneNode* CreateShipGraphic(classStarShip* ship, bool bare);
     // The surface texture's file name: the planet's own (a plain file name only), else by quality.
     static std::string GetPlanetTextureName(const classPlanet& planet);
     // The planet overlay's main icon (the quality icon of an unowned planet, the zoom icon of a

@@ -102,8 +102,10 @@ ISceneNode* C3DWindow::CreateObjectGraphic(XRObject* object) {
     case kKindRallyPoint:
     case kKindAsteroidField:
         return CreateMapBodyGraphic(object);
+    case kKindShip:
+        return CreateShipGraphic(static_cast<classStarShip*>(object), false);
     default:
-        // Ships, fleets and mining bases: their factories (ship configurations) are not built yet.
+        // Mining bases: their graphics are not built yet.
         return nullptr;
     }
 }

@@ -6,6 +6,8 @@
 #include "MapView/OverlayWrapper.h"
 
 #include "Galaxy/Planet.h"
+#include "Graphics/ShipGraphic.h"
+#include "Ships/StarShip.h"
 #include "Platform/Gfx/GfxMath.h"
 
 namespace {
@@ -279,6 +281,45 @@ TEST_F(MapViewOverlayTest, TheMapWrapsPlanetsWithTheirZoomOrQualityIcon) {
     ownedWrapper->PreRender(view->GetScene());
     ownedWrapper->PostRender(view->GetScene());
     EXPECT_FALSE(ownedWrapper->GetWrapped()->IsHidden());
+}
+
+TEST_F(MapViewOverlayTest, AShipIsBuiltFromItsDesignWrappedAndPlacedByTheRebuildNotice) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
+    classStarShip* ship = AddShip(0, 20, 8, 3);
+    view->OnObjectNotice(1031, ship);
+    auto* wrapper = dynamic_cast<COverlayWrapper*>(Find(ship));
+    ASSERT_NE(wrapper, nullptr) << "the rebuild notice made the ship's graphic";
+    auto* model = dynamic_cast<CShipGraphic*>(wrapper->GetWrapped());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(wrapper->GetParent(), view->GetSectorNode(1, 0));
+    EXPECT_FALSE(ship->GetUniqueKey().empty());
+    EXPECT_STREQ(wrapper->GetName(), ship->GetUniqueKey().c_str()) << "the model's name is the ship's key";
+    gfx::Matrix local;
+    wrapper->GetLocalTransform(&local);
+    EXPECT_FLOAT_EQ(local.m[3][0], 2050.0f - 1500.0f) << "placed in its sector at the tile's centre";
+    EXPECT_FLOAT_EQ(local.m[3][2], 850.0f);
+    gfx::Color colour;
+    model->GetColor(0, &colour);
+    EXPECT_FLOAT_EQ(colour.g, 1.0f) << "in the owner's colour";
+    EXPECT_FLOAT_EQ(colour.r, 0.0f);
+
+    // A move notice carries the wrapper, with the model inside it.
+    ship->SetPosition(TileCentre(22, 9));
+    ship->UpdateSector();
+    view->OnObjectNotice(1032, ship);
+    wrapper->GetLocalTransform(&local);
+    EXPECT_FLOAT_EQ(local.m[3][0], 2250.0f - 1500.0f);
+
+    // A ship without a design gets no graphic; a bare model belongs to the caller.
+    classStarShip* plain = AddShip(0, 3, 3);
+    plain->SetUniqueKey("Ship99");
+    view->OnObjectNotice(1031, plain);
+    EXPECT_EQ(Find(plain), nullptr);
+    ISceneNode* bare = view->CreateShipGraphic(ship, true);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->GetParent(), nullptr);
+    bare->Release();
 }
 
 } // namespace
