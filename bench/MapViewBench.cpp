@@ -1,7 +1,8 @@
 // The galaxy map view of the largest galaxy off-screen at 1024 x 768 on the OpenGL device: 22 x 22
 // sectors, 1,600 planets of the current player made through the graphics factory, the sky and star
-// field, the fog, grids and quad tree. Building the map, and one frame drawn far (the whole map) and
-// near (one sector) through the view, with the frame's draw calls reported.
+// field, the fog, grids and quad tree, every planet in its overlay. Building the map, and one frame
+// drawn far (the whole map: icons in place of the spheres) and near (one sector) through the view,
+// with the frame's draw calls and overlay quads reported.
 #include "MapView/3DWindow.h"
 
 #include "Galaxy/Galaxy.h"
@@ -60,7 +61,8 @@ struct MapViewWorld {
         }
         resources = new benchsupport::BenchMapResources(
             device.Get(), {"Class_5.png", "PlanetHalo.png", "Light_Noise.png", "Star0.png", "Star1.png", "Star2.png",
-                           "Star3.png", "nebula0.png", "nebula1.png", "white_Star2.png", "selected.dds"});
+                           "Star3.png", "nebula0.png", "nebula1.png", "white_Star2.png", "selected.dds",
+                           "Overlays/ZoomIcon_Planet_Occupied.png"});
         resources->AddRef();
         rendra::SetGlobalResourceManager(resources);
         hooks.device = device.Get();
@@ -171,6 +173,7 @@ void RenderMapView(benchmark::State& state, bool far) {
     world.Frame();
     state.counters["draws"] = static_cast<double>(world.device->GlDrawCount() - drawsBefore);
     state.counters["polys"] = world.view->GetScene()->GetPolyCount();
+    state.counters["overlayQuads"] = static_cast<double>(world.view->LastOverlayQuadCount());
     for (auto _ : state) {
         world.Frame();
     }
