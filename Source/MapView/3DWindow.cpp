@@ -6,6 +6,8 @@
 #include "Graphics/QuadTreeNode.h"
 #include "Graphics/Starbox.h"
 #include "MapView/OverlayWrapper.h"
+
+#include "Battles/Scenes/ShipVolleyGraphics.h"
 #include "Window/AppHooks.h"
 #include "Window/MWinEditFields.h"
 #include "Window/StaticStringWin.h"
@@ -119,6 +121,8 @@ C3DWindow::~C3DWindow() {
     if (g_galaxyMapView == this) {
         g_galaxyMapView = nullptr;
     }
+    // The damage effects of the ship models go before the models and their scene.
+    m_volleyGraphics.reset();
     if (m_scene != nullptr) {
         m_scene->InvalidateDeviceObjects();
     }
@@ -295,6 +299,7 @@ void C3DWindow::BuildSectorGrid(int32_t rows, int32_t columns) {
 }
 
 void C3DWindow::ClearMapView() {
+    m_volleyGraphics.reset();
     if (m_starField != nullptr) {
         ISceneNode* node = m_starField;
         ReleaseNode(node);

@@ -22,6 +22,7 @@
 #include <vector>
 
 class CFOWGraphic;
+class CShipVolleyGraphics;
 class CQuadTreeNode;
 class CStarbox;
 class ICamera;
@@ -159,6 +160,11 @@ public:
     // Bare: the model alone, attached nowhere, owned by the caller. Otherwise the model wrapped in
     // an overlay in the ship's sector, placed and named by the ship's key; null when none is made.
     ISceneNode* CreateShipGraphic(classStarShip* ship, bool bare);
+    // The ship's model in the scene (inside its overlay), made first when the ship has none; null
+    // when none can be made.
+    ISceneNode* FindShipModel(classStarShip* ship);
+    // The battles' view of the ship models of this scene (their damage effects).
+    CShipVolleyGraphics& VolleyGraphics();
     // The surface texture's file name: the planet's own (a plain file name only), else by quality.
     static std::string GetPlanetTextureName(const classPlanet& planet);
     // The planet overlay's main icon (the quality icon of an unowned planet, the zoom icon of a
@@ -348,6 +354,8 @@ private:
     size_t m_lastOverlayQuads = 0;
     // The overlay look is set at once by the first frame after a build, and faded afterwards.
     bool m_overlayLookSet = false;
+
+    std::unique_ptr<CShipVolleyGraphics> m_volleyGraphics;
 
     IMapViewModes m_noModes;
     IMapViewModes* m_modes = &m_noModes;

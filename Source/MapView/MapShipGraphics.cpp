@@ -4,6 +4,8 @@
 #include "MapView/3DWindow.h"
 #include "MapView/OverlayWrapper.h"
 
+#include "Battles/Scenes/ShipVolleyGraphics.h"
+
 #include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
 #include "Ships/Fleet.h"
@@ -104,4 +106,26 @@ ISceneNode* C3DWindow::CreateShipGraphic(classStarShip* ship, bool bare) {
                                       colour, std::string());
     RepositionGraphic(group, ship);
     return group;
+}
+
+ISceneNode* C3DWindow::FindShipModel(classStarShip* ship) {
+    if (ship == nullptr || m_scene == nullptr) {
+        return nullptr;
+    }
+    ISceneNode* group = nullptr;
+    if (!ship->GetUniqueKey().empty()) {
+        FindGraphic(ship, &group, nullptr);
+    }
+    if (group == nullptr) {
+        group = CreateShipGraphic(ship, false);
+    }
+    ISceneNode* model = group != nullptr ? UnwrapGraphic(group) : nullptr;
+    return dynamic_cast<CShipGraphic*>(model) != nullptr ? model : nullptr;
+}
+
+CShipVolleyGraphics& C3DWindow::VolleyGraphics() {
+    if (!m_volleyGraphics) {
+        m_volleyGraphics = std::make_unique<CShipVolleyGraphics>();
+    }
+    return *m_volleyGraphics;
 }

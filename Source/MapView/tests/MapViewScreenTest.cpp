@@ -4,6 +4,7 @@
 // laid over it. Drawn off-screen on the OpenGL device, probed and written as a screenshot.
 #include "MapViewTestSupport.h"
 
+#include "Graphics/Starbox.h"
 #include "MapView/OverlayWrapper.h"
 
 #include "Galaxy/Planet.h"
