@@ -278,4 +278,60 @@ TEST_F(MapViewScreenTest, ZoomedOutThePlanetsIconStandsInPlaceOfItsSphere) {
     EXPECT_EQ(device->GlErrorCount(), 0u);
 }
 
+TEST_F(MapViewScreenTest, ZoomedInThePlanetShowsItsLabelAndNearMarkerAroundItsSphere) {
+    std::string family;
+    ASSERT_TRUE(fonts.AddFont((std::string(HALVANE_CONTENT_DIR) + "/fonts/BankGthd.ttf").c_str(), &family));
+    resources.AddSolidTexture(device.Get(), "Overlays/ZoomIcon_Planet_Occupied.png", 0xFFF0D020u, 32);
+    resources.AddSolidTexture(device.Get(), "HomeworldCapital.PNG", 0xFF20E040u, 32);
+    MapViewDisplaySettings().forceNoPointSprites = true;
+    classPlanet* planet = BuildMapWithPlanet();
+    MapViewDisplaySettings().forceNoPointSprites = false;
+    ASSERT_NE(planet, nullptr);
+    planet->SetNameAndBase("Terra");
+    view->OnObjectNotice(1039, planet);
+    auto* wrapper = dynamic_cast<COverlayWrapper*>(view->GetSectorNode(0, 0)->FindChild("Planet0"));
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(wrapper->GetLabel(), "Terra") << "the info notice refreshes the label";
+    ASSERT_EQ(wrapper->SetCornerIcon(3, "HomeworldCapital.PNG", nullptr), gfx::kOk);
+    screen->Show();
+    ICamera* camera = view->GetCamera();
+    view->SetCameraPreset(3);
+    camera->SetSmoothing(false, 0.1f);
+    camera->ClearPending();
+    camera->SetTarget({750.0f, 750.0f});
+    camera->SetDistance(1200.0f, true);
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_NO_FATAL_FAILURE(RunFrame(1.0f / 60.0f));
+    }
+    const std::vector<uint32_t> pixels = ReadBack("mapview-near-label");
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_FLOAT_EQ(GetOverlayAlpha(), 0.0f);
+    EXPECT_FALSE(wrapper->GetWrapped()->IsHidden());
+    // The sphere is drawn; the zoom icon is not.
+    const uint32_t centre = MapPointPixel(pixels, 750.0f, 750.0f);
+    EXPECT_NE(centre, 0xFFF0D020u);
+    EXPECT_GT((centre >> 16) & 0xFF, 0x60u) << std::hex << centre;
+    // The label: light text in the band under the sphere's screen rectangle.
+    gfx::Vec3 world{750.0f, 0.0f, 750.0f};
+    gfx::Vec2 at;
+    camera->Project(&at, &world);
+    int32_t light = 0;
+    for (int32_t y = static_cast<int32_t>(at.y) + 30; y < static_cast<int32_t>(at.y) + 80; ++y) {
+        for (int32_t x = static_cast<int32_t>(at.x) - 50; x < static_cast<int32_t>(at.x) + 50; ++x) {
+            const uint32_t p = PixelAt(pixels, x, y);
+            light += ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) > 0xC0 && (p & 0xFF) > 0xC0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(light, 20) << "the label's letters";
+    // Marker 3 at the rectangle's lower right corner, in its own colour.
+    int32_t green = 0;
+    for (int32_t y = static_cast<int32_t>(at.y); y < static_cast<int32_t>(at.y) + 80; ++y) {
+        for (int32_t x = static_cast<int32_t>(at.x); x < static_cast<int32_t>(at.x) + 80; ++x) {
+            green += PixelAt(pixels, x, y) == 0xFF20E040u ? 1 : 0;
+        }
+    }
+    EXPECT_GT(green, 100) << "the near marker";
+    EXPECT_EQ(device->GlErrorCount(), 0u);
+}
+
 } // namespace
