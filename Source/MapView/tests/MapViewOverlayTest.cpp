@@ -131,6 +131,27 @@ TEST_F(MapViewOverlayTest, MarkersAndLabelsRefuseBadArgumentsAndNeedAScene) {
     loosePtr->Release();
 }
 
+TEST_F(MapViewOverlayTest, ADeviceResetLoadsTheIconAndMarkersAgainButNotMarkersSetBeforeInit) {
+    auto* wrapper = new COverlayWrapper();
+    wrapper->AddRef();
+    wrapper->SetCornerIcon(2, "HomeworldCapital.PNG", nullptr);
+    wrapper->Init(view->GetScene());
+    wrapper->SetIcon("Overlays/Anomaly_16.png", 16.0f, 1, 1, 1, 1);
+    wrapper->SetCornerIcon(1, "HomeworldCapital.PNG", "Tiny_Capital_Overlay.png");
+    wrapper->InvalidateDeviceObjects(view->GetScene());
+    EXPECT_EQ(wrapper->GetIconTexture(), nullptr) << "a lost device takes the textures";
+    EXPECT_EQ(wrapper->GetPolyCount(), 0);
+    wrapper->RestoreDeviceObjects(view->GetScene());
+    EXPECT_NE(wrapper->GetIconTexture(), nullptr);
+    EXPECT_FLOAT_EQ(wrapper->GetIconScale(), 2.0f);
+    SetOverlayAlpha(1.0f);
+    EXPECT_EQ(wrapper->GetPolyCount(), 4 + 2) << "the icon and far marker 1";
+    SetOverlayAlpha(0.0f);
+    EXPECT_EQ(wrapper->GetPolyCount(), 2) << "near marker 1 only: marker 2 was set before Init";
+    EXPECT_EQ(wrapper->GetNearIconFile(2), "");
+    wrapper->Release();
+}
+
 TEST_F(MapViewOverlayTest, AnIconSetBeforeInitKeepsItsTextureSizeOneSetAfterIsScaled) {
     auto* beforePtr = new COverlayWrapper();
     beforePtr->AddRef();
