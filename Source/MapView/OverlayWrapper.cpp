@@ -151,7 +151,11 @@ gfx::Texture* COverlayWrapper::LoadIconTexture(const std::string& folder, const 
     if (resources == nullptr) {
         return nullptr;
     }
-    return resources->GetTexture(m_scene->GetDevice(), folder.c_str(), file.c_str(), ".dds", 1);
+    // Picture names from the game's tables may be written with backslashes ("Overlays\\X.png").
+    std::string path = file, base = folder;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    std::replace(base.begin(), base.end(), '\\', '/');
+    return resources->GetTexture(m_scene->GetDevice(), base.c_str(), path.c_str(), ".dds", 1);
 }
 
 void COverlayWrapper::ReleaseRecord(IconRecord& record) {

@@ -10,6 +10,8 @@
 #include "Ships/StarShip.h"
 #include "Platform/Gfx/GfxMath.h"
 
+#include <algorithm>
+
 namespace {
 
 // A plain graphic with one colour, as the planet and body graphics carry.
@@ -308,9 +310,16 @@ TEST_F(MapViewOverlayTest, AShipIsBuiltFromItsDesignWrappedAndPlacedByTheRebuild
     ASSERT_NO_FATAL_FAILURE(BuildMap());
     PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
     classStarShip* ship = AddShip(0, 20, 8, 3);
+    int32_t roleIconSize = 0;
+    std::string roleIcon = GetShipRoleOverlayImage(ship, 0, &roleIconSize);
+    ASSERT_FALSE(roleIcon.empty());
+    std::replace(roleIcon.begin(), roleIcon.end(), '\\', '/');
+    resources.AddSolidTexture(device, roleIcon.c_str(), 0xFFFFFFFFu, 16);
     view->OnObjectNotice(1031, ship);
     auto* wrapper = dynamic_cast<COverlayWrapper*>(Find(ship));
     ASSERT_NE(wrapper, nullptr) << "the rebuild notice made the ship's graphic";
+    EXPECT_NE(wrapper->GetIconTexture(), nullptr) << "the role picture, named with backslashes, is found";
+    EXPECT_FLOAT_EQ(wrapper->GetIconSize(), static_cast<float>(roleIconSize));
     auto* model = dynamic_cast<CShipGraphic*>(wrapper->GetWrapped());
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(wrapper->GetParent(), view->GetSectorNode(1, 0));
