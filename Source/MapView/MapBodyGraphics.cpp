@@ -198,6 +198,14 @@ void C3DWindow::UpdatePlanetIcons(ISceneNode* graphic, classPlanet* planet) {
     }
     if (planet->GetOwner() >= 0) {
         wrapper->RefreshColor();
+        wrapper->SetFolder("./gfx/");
+        // The capital and agent markers: near picture by the sphere, far picture by the icon.
+        const bool capital = planet->IsHomeworld() != 0;
+        wrapper->SetCornerIcon(1, capital ? "HomeworldCapital.PNG" : nullptr,
+                               capital ? "Overlays/Tiny_Capital_Overlay.png" : nullptr);
+        const bool agents = planet->HasAgents() != 0;
+        wrapper->SetCornerIcon(6, agents ? "AgentIcon.PNG" : nullptr,
+                               agents ? "Overlays/Tiny_Agent_Overlay.png" : nullptr);
         wrapper->SetLabel(planet->GetName().c_str());
         return;
     }

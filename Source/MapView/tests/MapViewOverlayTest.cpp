@@ -279,6 +279,17 @@ TEST_F(MapViewOverlayTest, TheMapWrapsPlanetsWithTheirZoomOrQualityIcon) {
     EXPECT_EQ(ownedWrapper->GetIconFile(), "Overlays/ZoomIcon_Planet_Occupied.png");
     EXPECT_EQ(ownedWrapper->GetLabel(), "Terra");
     EXPECT_EQ(ownedWrapper->GetParent(), view->GetSectorNode(0, 0));
+    EXPECT_EQ(ownedWrapper->GetFarIconFile(1), "") << "not a capital";
+    owned->SetHomeworld(1, 0);
+    owned->AddAgent();
+    view->OnObjectNotice(1039, owned);
+    EXPECT_EQ(ownedWrapper->GetNearIconFile(1), "HomeworldCapital.PNG");
+    EXPECT_EQ(ownedWrapper->GetFarIconFile(1), "Overlays/Tiny_Capital_Overlay.png");
+    EXPECT_EQ(ownedWrapper->GetFarIconFile(6), "Overlays/Tiny_Agent_Overlay.png");
+    owned->SetHomeworld(0, 0);
+    view->OnObjectNotice(1039, owned);
+    EXPECT_EQ(ownedWrapper->GetNearIconFile(1), "") << "the marker goes with the capital";
+    EXPECT_EQ(ownedWrapper->GetFarIconFile(1), "");
     auto* emptyWrapper = dynamic_cast<COverlayWrapper*>(Find(empty));
     ASSERT_NE(emptyWrapper, nullptr);
     EXPECT_EQ(emptyWrapper->GetIconFile(), "Overlays/Planet_L5_16.png") << "quality 12 shows the fifth level";
