@@ -3,6 +3,7 @@
 #include "MapView/3DWindow.h"
 #include "MapView/OverlayWrapper.h"
 
+#include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AscensionCrystal.h"
@@ -234,5 +235,17 @@ ISceneNode* C3DWindow::CreateDestinationCursor(XRObject* cursor) {
     const std::string key = cursor->GetName() + "_DC";
     quad->SetName(key.c_str());
     cursor->SetUniqueKey(key);
-    return quad;
+    if (cursor->GetOwner() != g_currentPlayer) {
+        return quad;
+    }
+    // The current player's cursor stands in an overlay: zoomed out, its icon in the owner's colour.
+    gfx::Color colour{1.0f, 1.0f, 1.0f, 1.0f};
+    classGalaxy* galaxy = GetGalaxy();
+    const int32_t owner = cursor->GetOwner();
+    if (galaxy != nullptr && owner >= 0 && owner < kMaxCivs && galaxy->civs[static_cast<size_t>(owner)] != nullptr) {
+        const uint32_t argb = galaxy->civs[static_cast<size_t>(owner)]->raceColor;
+        colour = {static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+                  static_cast<float>(argb & 0xFF) / 255.0f, 1.0f};
+    }
+    return WrapInOverlay(quad, "Overlays/Destination_16.png", 16.0f, colour, std::string());
 }

@@ -363,4 +363,39 @@ TEST_F(MapViewOverlayTest, AShipIsBuiltFromItsDesignWrappedAndPlacedByTheRebuild
     bare->Release();
 }
 
+TEST_F(MapViewOverlayTest, TheCurrentPlayersDestinationCursorStandsInAnOverlayOthersDoNot) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    resources.AddSolidTexture(device, "Overlays/Destination_16.png", 0xFFFFFFFFu, 16);
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF0000FFu;
+    struct OverlayTestCursor : XRObject {
+        OverlayTestCursor() { SetKind(kKindDestinationCursor); }
+    };
+    OverlayTestCursor own, other;
+    for (XRObject* cursor : {static_cast<XRObject*>(&own), static_cast<XRObject*>(&other)}) {
+        cursor->SetSectorMapper(mapper);
+        cursor->SetPosition(TileCentre(5, 5));
+    }
+    own.SetOwner(0);
+    own.SetName("Scout");
+    other.SetOwner(3);
+    other.SetName("Raider");
+    view->OnObjectNotice(1031, &own);
+    view->OnObjectNotice(1031, &other);
+    ISceneNode* root = view->GetScene()->GetRoot();
+    auto* wrapper = dynamic_cast<COverlayWrapper*>(root->FindDescendant("Scout_DC"));
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(wrapper->GetIconFile(), "Overlays/Destination_16.png");
+    EXPECT_NE(wrapper->GetIconTexture(), nullptr);
+    EXPECT_STREQ(wrapper->GetWrapped()->GetName(), "_Scout_DC");
+    ISceneNode* plain = root->FindDescendant("Raider_DC");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(dynamic_cast<COverlayWrapper*>(plain), nullptr) << "another player's cursor is not wrapped";
+    // Both go with their removal notices' bookkeeping.
+    view->RemoveGraphic(wrapper, &own);
+    view->RemoveGraphic(plain, &other);
+    view->Update(0.0f);
+    view->Update(0.0f);
+    EXPECT_EQ(view->PendingReleaseCount(), 0u);
+}
+
 } // namespace
