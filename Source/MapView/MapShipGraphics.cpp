@@ -101,7 +101,8 @@ ISceneNode* C3DWindow::CreateShipGraphic(classStarShip* ship, bool bare) {
     model->Release();
     model->SetBobbing(!ship->IsStarbase());
     int32_t iconSize = 16;
-    const std::string icon = GetShipRoleOverlayImage(ship, 0, &iconSize);
+    // The map icon is the role picture of 16 pixels ("Overlays\\Scout_16.png").
+    const std::string icon = GetShipRoleOverlayImage(ship, 16, &iconSize);
     ISceneNode* group = WrapInOverlay(model, icon.empty() ? nullptr : icon.c_str(), static_cast<float>(iconSize),
                                       colour, std::string());
     RepositionGraphic(group, ship);

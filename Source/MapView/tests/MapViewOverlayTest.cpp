@@ -322,7 +322,7 @@ TEST_F(MapViewOverlayTest, AShipIsBuiltFromItsDesignWrappedAndPlacedByTheRebuild
     PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
     classStarShip* ship = AddShip(0, 20, 8, 3);
     int32_t roleIconSize = 0;
-    std::string roleIcon = GetShipRoleOverlayImage(ship, 0, &roleIconSize);
+    std::string roleIcon = GetShipRoleOverlayImage(ship, 16, &roleIconSize);
     ASSERT_FALSE(roleIcon.empty());
     std::replace(roleIcon.begin(), roleIcon.end(), '\\', '/');
     resources.AddSolidTexture(device, roleIcon.c_str(), 0xFFFFFFFFu, 16);
@@ -331,6 +331,7 @@ TEST_F(MapViewOverlayTest, AShipIsBuiltFromItsDesignWrappedAndPlacedByTheRebuild
     ASSERT_NE(wrapper, nullptr) << "the rebuild notice made the ship's graphic";
     EXPECT_NE(wrapper->GetIconTexture(), nullptr) << "the role picture, named with backslashes, is found";
     EXPECT_FLOAT_EQ(wrapper->GetIconSize(), static_cast<float>(roleIconSize));
+    EXPECT_NE(wrapper->GetIconFile().find("_16.png"), std::string::npos) << wrapper->GetIconFile();
     auto* model = dynamic_cast<CShipGraphic*>(wrapper->GetWrapped());
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(wrapper->GetParent(), view->GetSectorNode(1, 0));
