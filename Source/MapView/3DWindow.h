@@ -163,6 +163,8 @@ public:
     // The ship's model in the scene (inside its overlay), made first when the ship has none; null
     // when none can be made.
     ISceneNode* FindShipModel(classStarShip* ship);
+    // A ship's overlay: a fleet's label is its ship count; a ship's upgrade marker is cleared.
+    void UpdateShipIcons(ISceneNode* graphic, classStarShip* ship);
     // The battles' view of the ship models of this scene (their damage effects).
     CShipVolleyGraphics& VolleyGraphics();
     // The surface texture's file name: the planet's own (a plain file name only), else by quality.

@@ -142,6 +142,10 @@ void C3DWindow::RefreshObjectInfo(ISceneNode* graphic, XRObject* object) {
         UpdatePlanetIcons(graphic, static_cast<classPlanet*>(object));
         return;
     }
+    if (object->GetKind() == kKindShip) {
+        UpdateShipIcons(graphic, static_cast<classStarShip*>(object));
+        return;
+    }
     // Other wrapped objects show their name as their label when they carry one.
     if (auto* wrapper = dynamic_cast<COverlayWrapper*>(graphic); wrapper != nullptr && !wrapper->GetLabel().empty()) {
         wrapper->SetLabel(object->GetName().c_str());

@@ -105,8 +105,24 @@ ISceneNode* C3DWindow::CreateShipGraphic(classStarShip* ship, bool bare) {
     const std::string icon = GetShipRoleOverlayImage(ship, 16, &iconSize);
     ISceneNode* group = WrapInOverlay(model, icon.empty() ? nullptr : icon.c_str(), static_cast<float>(iconSize),
                                       colour, std::string());
+    UpdateShipIcons(group, ship);
     RepositionGraphic(group, ship);
     return group;
+}
+
+void C3DWindow::UpdateShipIcons(ISceneNode* graphic, classStarShip* ship) {
+    auto* wrapper = dynamic_cast<COverlayWrapper*>(graphic);
+    if (wrapper == nullptr || ship == nullptr) {
+        return;
+    }
+    wrapper->SetFolder("./gfx/");
+    if (ship->IsFleet()) {
+        // The fleet's ship count (no label on a trade route).
+        const size_t count = static_cast<CFleet*>(ship)->GetMembers().size();
+        wrapper->SetLabel(ship->IsOnTradeRoute() ? "" : std::to_string(count).c_str());
+        return;
+    }
+    wrapper->SetCornerIcon(5, nullptr, nullptr);
 }
 
 ISceneNode* C3DWindow::FindShipModel(classStarShip* ship) {

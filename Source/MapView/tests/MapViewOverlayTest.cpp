@@ -7,6 +7,7 @@
 
 #include "Galaxy/Planet.h"
 #include "Graphics/ShipGraphic.h"
+#include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Platform/Gfx/GfxMath.h"
 
@@ -362,6 +363,26 @@ TEST_F(MapViewOverlayTest, AShipIsBuiltFromItsDesignWrappedAndPlacedByTheRebuild
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->GetParent(), nullptr);
     bare->Release();
+}
+
+TEST_F(MapViewOverlayTest, AFleetIsDrawnFromItsFirstShownMemberAndLabelledWithItsShipCount) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
+    classStarShip* first = AddShip(0, 10, 10, 3);
+    classStarShip* second = AddShip(0, 10, 10, 2);
+    CFleet* fleet = AddShip<CFleet>(0, 10, 10);
+    fleet->SetUniqueKey("Fleet1");
+    fleet->vecMembers = {first, second};
+    fleet->apDisplayShips[0] = first;
+    view->OnObjectNotice(1031, fleet);
+    auto* wrapper = dynamic_cast<COverlayWrapper*>(Find(fleet));
+    ASSERT_NE(wrapper, nullptr) << "a fleet without a design of its own takes its member's";
+    EXPECT_EQ(wrapper->GetLabel(), "2");
+    fleet->vecMembers.push_back(AddShip(0, 10, 10, 1));
+    view->OnObjectNotice(1039, fleet);
+    EXPECT_EQ(wrapper->GetLabel(), "3") << "the info notice counts again";
+    fleet->vecMembers.clear();
+    fleet->apDisplayShips[0] = nullptr;
 }
 
 TEST_F(MapViewOverlayTest, TheCurrentPlayersDestinationCursorStandsInAnOverlayOthersDoNot) {
