@@ -1,13 +1,16 @@
 // The galaxy map view of the largest galaxy off-screen at 1024 x 768 on the OpenGL device: 22 x 22
-// sectors, 1,600 planets of the current player made through the graphics factory, the sky and star
-// field, the fog, grids and quad tree. Building the map, and one frame drawn far (the whole map) and
-// near (one sector) through the view, with the frame's draw calls reported.
+// sectors, 1,600 planets and 1,000 ships of the current player made through the graphics factory,
+// the sky and star field, the fog, grids and quad tree, every planet and ship in its overlay.
+// Building the map, and one frame drawn far (icons in place of the models) and near (one sector)
+// through the view, with the frame's draw calls and overlay quads reported.
 #include "MapView/3DWindow.h"
 
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GalaxyModule.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
+#include "Rules/ShipTypes.h"
+#include "Ships/StarShip.h"
 #include "Window/AppHooks.h"
 #include "Window/EventRouting.h"
 
@@ -38,6 +41,7 @@ const bool kMapViewOffscreen = (setenv("SDL_VIDEODRIVER", "offscreen", 0), true)
 
 constexpr int kBenchSectors = 22;
 constexpr int kBenchPlanets = 1600;
+constexpr int kBenchShips = 1000;
 
 class MapViewBenchHooks : public LibraryAppHooks {
 public:
@@ -60,7 +64,8 @@ struct MapViewWorld {
         }
         resources = new benchsupport::BenchMapResources(
             device.Get(), {"Class_5.png", "PlanetHalo.png", "Light_Noise.png", "Star0.png", "Star1.png", "Star2.png",
-                           "Star3.png", "nebula0.png", "nebula1.png", "white_Star2.png", "selected.dds"});
+                           "Star3.png", "nebula0.png", "nebula1.png", "white_Star2.png", "selected.dds",
+                           "Overlays/ZoomIcon_Planet_Occupied.png", "Overlays/Scout_16.png"});
         resources->AddRef();
         rendra::SetGlobalResourceManager(resources);
         hooks.device = device.Get();
@@ -89,6 +94,23 @@ struct MapViewWorld {
             galaxy->planets[static_cast<size_t>(id)] = planet;
         }
         galaxy->planetCount = kBenchPlanets;
+        // The current player's ships of one design spread over the map, each in its overlay.
+        shipDesign = std::make_unique<classShipTypes>();
+        shipDesign->currentStats.hitPoints = 10;
+        for (int id = 0; id < kBenchShips; ++id) {
+            auto* ship = new classStarShip;
+            ship->SetId(id);
+            ship->SetSectorMapper(mapper);
+            const int tile = (id * 7919 + 3) % (tiles * tiles);
+            ship->SetPosition(
+                {static_cast<float>((tile % tiles) * 100 + 50), static_cast<float>((tile / tiles) * 100 + 50), 0.0f});
+            ship->UpdateSector();
+            ship->SetOwner(0);
+            ship->SetActive(1);
+            ship->pShipType = shipDesign.get();
+            ship->nHitPoints = 10;
+            ship->AddToList(galaxy->shipList);
+        }
         root = std::make_unique<MWin>(nullptr);
         root->SetSize(1024, 768);
         view = new C3DWindow(root.get());
@@ -100,6 +122,13 @@ struct MapViewWorld {
         delete view;
         root.reset();
         if (galaxy != nullptr) {
+            for (QVLinkedList* node = galaxy->shipList; node != nullptr;) {
+                auto* ship = static_cast<classStarShip*>(node);
+                node = node->GetNext();
+                GetGlobalSectorMapper()->RemoveShip(ship);
+                delete ship;
+            }
+            galaxy->shipList = nullptr;
             galaxy->KillGalaxy();
         }
         SetGalaxy(nullptr);
@@ -136,6 +165,7 @@ struct MapViewWorld {
     benchsupport::BenchMapResources* resources = nullptr;
     MapViewBenchHooks hooks;
     std::unique_ptr<classGalaxy> galaxy;
+    std::unique_ptr<classShipTypes> shipDesign;
     std::unique_ptr<MWin> root;
     C3DWindow* view = nullptr;
 };
@@ -171,6 +201,7 @@ void RenderMapView(benchmark::State& state, bool far) {
     world.Frame();
     state.counters["draws"] = static_cast<double>(world.device->GlDrawCount() - drawsBefore);
     state.counters["polys"] = world.view->GetScene()->GetPolyCount();
+    state.counters["overlayQuads"] = static_cast<double>(world.view->LastOverlayQuadCount());
     for (auto _ : state) {
         world.Frame();
     }

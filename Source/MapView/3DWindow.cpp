@@ -5,6 +5,9 @@
 #include "Graphics/FOWGraphic.h"
 #include "Graphics/QuadTreeNode.h"
 #include "Graphics/Starbox.h"
+#include "MapView/OverlayWrapper.h"
+
+#include "Battles/Scenes/ShipVolleyGraphics.h"
 #include "Window/AppHooks.h"
 #include "Window/MWinEditFields.h"
 #include "Window/StaticStringWin.h"
@@ -31,6 +34,25 @@ MWin* Make3DWindowControl(MWin* parent, MemManager*, uint32_t id, EditFieldDesc*
     return Create3DWindow(parent, static_cast<uint16_t>(id));
 }
 
+// The states the map's scene draws with: depth, lighting, straight alpha blending and stage 0
+// modulating texture and vertex colour. Set before each draw, so the map looks the same whatever
+// the windows drawn before it in the frame left on the device.
+void SetMapSceneStates(gfx::Device* device) {
+    using gfx::RenderState;
+    device->SetRenderState(RenderState::ZEnable, gfx::zbuffer::True);
+    device->SetRenderState(RenderState::ZWriteEnable, 1);
+    device->SetRenderState(RenderState::Lighting, 1);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::SrcBlend, gfx::blend::SrcAlpha);
+    device->SetRenderState(RenderState::DestBlend, gfx::blend::InvSrcAlpha);
+    device->SetTextureStageState(0, gfx::TextureStageState::ColorOp, gfx::texop::Modulate);
+    device->SetTextureStageState(0, gfx::TextureStageState::ColorArg1, gfx::texarg::Texture);
+    device->SetTextureStageState(0, gfx::TextureStageState::ColorArg2, gfx::texarg::Diffuse);
+    device->SetTextureStageState(0, gfx::TextureStageState::AlphaOp, gfx::texop::Modulate);
+    device->SetTextureStageState(0, gfx::TextureStageState::AlphaArg1, gfx::texarg::Texture);
+    device->SetTextureStageState(0, gfx::TextureStageState::AlphaArg2, gfx::texarg::Diffuse);
+}
+
 } // namespace
 
 MapViewSettings& MapViewDisplaySettings() {
@@ -49,6 +71,8 @@ void SetGalaxyMapView(C3DWindow* view) {
 MWin* Create3DWindow(MWin* parent, uint16_t windowId) {
     auto* view = new C3DWindow(parent);
     view->SetId(windowId);
+    // A layout window is born hidden; as a control of a screen the view shows with its screen.
+    view->Show();
     return view;
 }
 
@@ -67,11 +91,17 @@ C3DWindow::C3DWindow(MWin* parent) : classEditFieldWin(parent) {
     m_polyCounter->Hide(0);
 
     gfx::Device* device = GetAppHooks()->GetDevice();
+    COverlayWrapper::ResetSharedState();
     m_scene = device != nullptr ? CreateScene(device) : nullptr;
+    if (device != nullptr && gfx::Failed(gfx::Sprite::Create(device, m_overlaySprite.Out()))) {
+        DebugError("The galaxy map view could not create its overlay sprite");
+    }
     if (m_scene == nullptr) {
         // Without a scene the view stays inert: every later step checks for it.
         DebugError("The galaxy map view could not create its scene");
     } else {
+        // Space behind the map is opaque black (a screenshot of the back buffer keeps no holes).
+        m_scene->SetClearColor(0xFF000000u);
         m_camera = m_scene->GetCamera();
         m_camera->SetTopView();
         m_camera->SetYUp(true);
@@ -91,6 +121,8 @@ C3DWindow::~C3DWindow() {
     if (g_galaxyMapView == this) {
         g_galaxyMapView = nullptr;
     }
+    // The damage effects of the ship models go before the models and their scene.
+    m_volleyGraphics.reset();
     if (m_scene != nullptr) {
         m_scene->InvalidateDeviceObjects();
     }
@@ -213,6 +245,7 @@ void C3DWindow::BuildMapView(classGalaxy* galaxy) {
     BuildSectorGrid(n, n);
     BuildObjectGraphics(*galaxy);
     m_mapBuilt = true;
+    m_overlayLookSet = false;
 }
 
 void C3DWindow::BuildSectorGrid(int32_t rows, int32_t columns) {
@@ -266,6 +299,7 @@ void C3DWindow::BuildSectorGrid(int32_t rows, int32_t columns) {
 }
 
 void C3DWindow::ClearMapView() {
+    m_volleyGraphics.reset();
     if (m_starField != nullptr) {
         ISceneNode* node = m_starField;
         ReleaseNode(node);
@@ -312,6 +346,7 @@ void C3DWindow::ClearMapView() {
     m_launchObject = {};
     m_hoverTime = 0.0f;
     m_mapBuilt = false;
+    m_overlayLookSet = false;
 }
 
 void C3DWindow::Update(float elapsedSeconds) {
@@ -337,6 +372,16 @@ void C3DWindow::Update(float elapsedSeconds) {
     m_camera->GetEyePoint(&eye);
     const float before[3] = {eye.x, eye.y, eye.z};
     m_scene->FrameMove(elapsedSeconds);
+    // The overlays follow the zoom: the first frame after a build takes its look at once, later
+    // crossings of the near zoom fade between the icons and the 3D graphics.
+    const float zoom = m_camera->GetZoomFraction();
+    if (!m_overlayLookSet) {
+        COverlayWrapper::SetLook(zoom);
+        m_overlayLookSet = true;
+    } else {
+        COverlayWrapper::SetZoom(zoom);
+        COverlayWrapper::AdvanceFade(elapsedSeconds);
+    }
     m_camera->GetEyePoint(&eye);
     if (eye.x != before[0] || eye.y != before[1] || eye.z != before[2] || eye.x != m_lastEye[0] ||
         eye.y != m_lastEye[1] || eye.z != m_lastEye[2]) {
@@ -428,6 +473,14 @@ gfx::Result C3DWindow::Render(gfx::Device* device, FontManager* fonts) {
     if (m_scene == nullptr || device == nullptr) {
         return gfx::kFail;
     }
+    // The screen that hosts the view may have moved or resized it since the viewport was set.
+    const WindowRect& rect = GetScreenRect();
+    if (static_cast<int32_t>(m_viewport.x) != std::max(0, rect.left) ||
+        static_cast<int32_t>(m_viewport.y) != std::max(0, rect.top) ||
+        static_cast<int32_t>(m_viewport.width) != std::max(1, rect.right - rect.left) ||
+        static_cast<int32_t>(m_viewport.height) != std::max(1, rect.bottom - rect.top)) {
+        UpdateViewport();
+    }
     if (m_gridColorsDirty) {
         UpdateFogColors(-1, -1, -1, -1);
         m_gridColorsDirty = false;
@@ -440,7 +493,10 @@ gfx::Result C3DWindow::Render(gfx::Device* device, FontManager* fonts) {
     device->GetViewport(&saved);
     device->SetViewport(&m_viewport);
     m_scene->SetRenderFlags(sceneflags::Clear);
+    SetMapSceneStates(device);
     const gfx::Result result = m_scene->Render();
+    // The icons and labels the overlay wrappers gathered while the scene drew, in one batch.
+    m_lastOverlayQuads = COverlayWrapper::DrawGathered(m_overlaySprite.Get(), fonts);
     if (m_hoverShown) {
         DrawHoverText(device, fonts);
     }

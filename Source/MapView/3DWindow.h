@@ -11,6 +11,7 @@
 #include "Window/PrimitiveBatch.h"
 
 #include "Platform/Gfx/Device.h"
+#include "Platform/Gfx/Sprite.h"
 
 #include <array>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <vector>
 
 class CFOWGraphic;
+class CShipVolleyGraphics;
 class CQuadTreeNode;
 class CStarbox;
 class ICamera;
@@ -154,8 +156,26 @@ public:
     ISceneNode* CreateStarGraphic(classStar* star, bool dontAttach);
     // Standalone: the bare sphere with its moon or ring, attached nowhere, owned by the caller.
     ISceneNode* CreatePlanetGraphic(classPlanet* planet, bool withMoonAndRing, bool standalone, float speed);
+    // --- ships and fleets through the graphics factory (MapShipGraphics.cpp)
+    // Bare: the model alone, attached nowhere, owned by the caller. Otherwise the model wrapped in
+    // an overlay in the ship's sector, placed and named by the ship's key; null when none is made.
+    ISceneNode* CreateShipGraphic(classStarShip* ship, bool bare);
+    // The ship's model in the scene (inside its overlay), made first when the ship has none; null
+    // when none can be made.
+    ISceneNode* FindShipModel(classStarShip* ship);
+    // A ship's overlay: a fleet's label is its ship count; a ship's upgrade marker is cleared.
+    void UpdateShipIcons(ISceneNode* graphic, classStarShip* ship);
+    // The battles' view of the ship models of this scene (their damage effects).
+    CShipVolleyGraphics& VolleyGraphics();
     // The surface texture's file name: the planet's own (a plain file name only), else by quality.
     static std::string GetPlanetTextureName(const classPlanet& planet);
+    // The planet overlay's main icon (the quality icon of an unowned planet, the zoom icon of a
+    // colonised one) and its label.
+    void UpdatePlanetIcons(ISceneNode* graphic, classPlanet* planet);
+    // The object's own graphic inside its overlay wrapper, or the graphic itself when unwrapped.
+    static ISceneNode* UnwrapGraphic(ISceneNode* graphic);
+    // Icons and labels drawn by the last frame (the overlay batch).
+    size_t LastOverlayQuadCount() const { return m_lastOverlayQuads; }
 
     // --- selection marks, launch points, fog and range borders
     void UpdateSelectionMarker(XRObject* object, bool selected);
@@ -251,6 +271,10 @@ private:
     // Anomalies, resources, crystals, rally points and asteroid fields, named by key in their sector.
     ISceneNode* CreateMapBodyGraphic(XRObject* object);
     ISceneNode* HangPlacedGraphic(ISceneNode* graphic, XRObject* object);
+    // Wraps a graphic hanging in its sector in an overlay with an icon (folder "./gfx/") and a
+    // label; answers the wrapper, which takes the graphic's place (or the graphic when it cannot).
+    ISceneNode* WrapInOverlay(ISceneNode* graphic, const char* icon, float size, const gfx::Color& colour,
+                              const std::string& label);
     void RebuildZoneOfControl(const CZocMap* zones);
     void MaskZonesOfControl();
     void CreateStarField(int32_t sectorsAcross);
@@ -326,6 +350,14 @@ private:
     int32_t m_hoverAccumulated = 0;
     bool m_rotationSense = false;
     bool m_mouseInside = false;
+
+    // The sprite that draws the overlay icons and labels of a frame in one batch.
+    gfx::Ref<gfx::Sprite> m_overlaySprite;
+    size_t m_lastOverlayQuads = 0;
+    // The overlay look is set at once by the first frame after a build, and faded afterwards.
+    bool m_overlayLookSet = false;
+
+    std::unique_ptr<CShipVolleyGraphics> m_volleyGraphics;
 
     IMapViewModes m_noModes;
     IMapViewModes* m_modes = &m_noModes;

@@ -21,6 +21,7 @@
 #include "Graphics/ResourceGraphic.h"
 #include "Graphics/RingGraphic.h"
 #include "Graphics/StarGraphic.h"
+#include "MapView/OverlayWrapper.h"
 
 #include "Foundation/DebugLog.h"
 #include "Rules/ResourceType.h"
@@ -145,15 +146,85 @@ ISceneNode* C3DWindow::CreatePlanetGraphic(classPlanet* planet, bool withMoonAnd
         const gfx::Color lightColour{light[0], light[1], light[2], light[3]};
         sphere->SetLightColor(&lightColour);
     }
-    if (!standalone) {
-        GetSectorNode(sx, sy)->AddChild(sphere);
-        sphere->Release();
+    if (standalone) {
+        return sphere;
     }
-    return sphere;
+    GetSectorNode(sx, sy)->AddChild(sphere);
+    sphere->Release();
+    // The zoom icon says whether the planet is colonised or empty; the colony's name is its label.
+    const char* zoomIcon =
+        planet->GetOwner() >= 0 ? "Overlays/ZoomIcon_Planet_Occupied.png" : "Overlays/ZoomIcon_Planet_Empty.png";
+    ISceneNode* group = WrapInOverlay(sphere, zoomIcon, 32.0f, {1.0f, 1.0f, 1.0f, 1.0f},
+                                      planet->GetOwner() >= 0 ? planet->GetName() : std::string());
+    UpdatePlanetIcons(group, planet);
+    return group;
+}
+
+ISceneNode* C3DWindow::WrapInOverlay(ISceneNode* graphic, const char* icon, float size, const gfx::Color& colour,
+                                     const std::string& label) {
+    if (graphic == nullptr || m_scene == nullptr) {
+        return graphic;
+    }
+    auto* wrapper = new COverlayWrapper();
+    wrapper->AddRef();
+    if (icon != nullptr) {
+        wrapper->SetIcon(icon, size, colour.r, colour.g, colour.b, colour.a);
+    }
+    wrapper->Init(m_scene);
+    wrapper->Wrap(graphic);
+    if (!label.empty()) {
+        wrapper->SetLabel(label.c_str());
+    }
+    if (icon != nullptr) {
+        // The wrapped graphic's colour became the icon's; the icon keeps the colour asked for.
+        wrapper->SetIcon(icon, size, colour.r, colour.g, colour.b, colour.a);
+    }
+    // The sector node holds the wrapper now.
+    wrapper->Release();
+    return wrapper;
+}
+
+ISceneNode* C3DWindow::UnwrapGraphic(ISceneNode* graphic) {
+    if (auto* wrapper = dynamic_cast<COverlayWrapper*>(graphic)) {
+        return wrapper->GetWrapped() != nullptr ? wrapper->GetWrapped() : graphic;
+    }
+    return graphic;
+}
+
+void C3DWindow::UpdatePlanetIcons(ISceneNode* graphic, classPlanet* planet) {
+    auto* wrapper = dynamic_cast<COverlayWrapper*>(graphic);
+    if (wrapper == nullptr || planet == nullptr) {
+        return;
+    }
+    if (planet->GetOwner() >= 0) {
+        wrapper->RefreshColor();
+        wrapper->SetFolder("./gfx/");
+        // The capital and agent markers: near picture by the sphere, far picture by the icon.
+        const bool capital = planet->IsHomeworld() != 0;
+        wrapper->SetCornerIcon(1, capital ? "HomeworldCapital.PNG" : nullptr,
+                               capital ? "Overlays/Tiny_Capital_Overlay.png" : nullptr);
+        const bool agents = planet->HasAgents() != 0;
+        wrapper->SetCornerIcon(6, agents ? "AgentIcon.PNG" : nullptr,
+                               agents ? "Overlays/Tiny_Agent_Overlay.png" : nullptr);
+        wrapper->SetLabel(planet->GetName().c_str());
+        return;
+    }
+    // An unowned planet: white (a rich one tinted), no markers, its quality as the icon.
+    wrapper->RefreshColor();
+    for (int32_t marker : {4, 5, 0, 2, 7, 1, 3, 6}) {
+        wrapper->SetCornerIcon(marker, nullptr, nullptr);
+    }
+    wrapper->SetLabel("");
+    const int32_t quality = planet->GetQuality();
+    const int32_t level = quality <= 2 ? 1 : quality <= 5 ? 2 : quality <= 8 ? 3 : quality <= 11 ? 4 : 5;
+    char icon[48];
+    std::snprintf(icon, sizeof(icon), "Overlays/Planet_L%d_16.png", level);
+    wrapper->SetFolder("./gfx/");
+    wrapper->SetIcon(icon, 16.0f, 1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void C3DWindow::SetPlanetPopulation(ISceneNode* graphic, XRObject* object) {
-    auto* sphere = dynamic_cast<CPlanetoidGraphic*>(graphic);
+    auto* sphere = dynamic_cast<CPlanetoidGraphic*>(UnwrapGraphic(graphic));
     if (sphere != nullptr && object != nullptr && object->GetKind() == kKindPlanet) {
         sphere->SetPopulation(static_cast<float>(static_cast<classPlanet*>(object)->GetPopulation()) * 0.0001f);
     }
@@ -212,30 +283,42 @@ ISceneNode* C3DWindow::CreateMapBodyGraphic(XRObject* object) {
     if (!CheckPlacement(sx, sy, tx, ty)) {
         return nullptr;
     }
+    const gfx::Color white{1.0f, 1.0f, 1.0f, 1.0f};
     switch (object->GetKind()) {
     case kKindAnomaly:
-        return HangPlacedGraphic(CreateAnomalyGraphic(m_scene, sx, sy, tx, ty, object->GetName().c_str()), object);
+        return WrapInOverlay(
+            HangPlacedGraphic(CreateAnomalyGraphic(m_scene, sx, sy, tx, ty, object->GetName().c_str()), object),
+            "Overlays/Anomaly_16.png", 16.0f, white, std::string());
     case kKindResource: {
         const classResourceType* type = static_cast<classResource*>(object)->GetResourceType();
-        return HangPlacedGraphic(::CreateResourceGraphic(m_scene, sx, sy, tx, ty, type != nullptr ? type->type : 0),
-                                 object);
+        const int32_t kind = type != nullptr ? type->type : 0;
+        gfx::Color colour = white;
+        GetResourceTypeColor(&colour, kind);
+        return WrapInOverlay(HangPlacedGraphic(::CreateResourceGraphic(m_scene, sx, sy, tx, ty, kind), object),
+                             "Overlays/Resource_16.png", 16.0f, colour, std::string());
     }
     case kKindCrystal:
-        return HangPlacedGraphic(CreateAscensionCrystalGraphic(m_scene, sx, sy, tx, ty, object->GetId()), object);
+        return WrapInOverlay(
+            HangPlacedGraphic(CreateAscensionCrystalGraphic(m_scene, sx, sy, tx, ty, object->GetId()), object),
+            "Overlays/Ascention_Overlay_16.png", 16.0f, white, std::string());
     case kKindRallyPoint:
         // A rally point is shown to its owner only.
         if (object->GetOwner() != g_currentPlayer) {
             return nullptr;
         }
-        return HangPlacedGraphic(CreateRallyPointGraphic(m_scene, sx, sy, tx, ty, object->GetOwner()), object);
+        return WrapInOverlay(
+            HangPlacedGraphic(CreateRallyPointGraphic(m_scene, sx, sy, tx, ty, object->GetOwner()), object),
+            "Overlays/RallyPoint_16.png", 16.0f, white, object->GetName());
     case kKindAsteroidField: {
         auto* field = static_cast<CAsteroidField*>(object);
         classStar* star = field->GetStar();
         const bool lit = star != nullptr && star->IsDestroyed() == 0;
-        return HangPlacedGraphic(::CreateAsteroidFieldGraphic(m_scene, sx, sy, tx, ty, lit ? star->GetLocalTileX() : tx,
-                                                              lit ? star->GetLocalTileY() : ty,
-                                                              field->GetAsteroidCount(), field->GetSeed()),
-                                 object);
+        return WrapInOverlay(
+            HangPlacedGraphic(::CreateAsteroidFieldGraphic(m_scene, sx, sy, tx, ty, lit ? star->GetLocalTileX() : tx,
+                                                           lit ? star->GetLocalTileY() : ty, field->GetAsteroidCount(),
+                                                           field->GetSeed()),
+                              object),
+            "Overlays/AsteroidField_16.png", 16.0f, white, std::string());
     }
     default:
         return nullptr;

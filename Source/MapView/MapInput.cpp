@@ -235,6 +235,9 @@ int32_t C3DWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventPara
             }
         }
         WorkOffDeferredQueues();
+        // The window library ticks its windows once a frame before it draws them: the view's
+        // frame step (releases, camera motion, the scene's frame move) runs here.
+        Update(static_cast<float>(static_cast<int32_t>(p1)) / 1000.0f);
         return 1;
     default:
         return 0;

@@ -1,7 +1,9 @@
 // The object graphics of the map view: building every graphic of a galaxy, re-creating one by its
 // kind, showing one, its information refresh, and the destination cursor.
 #include "MapView/3DWindow.h"
+#include "MapView/OverlayWrapper.h"
 
+#include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AscensionCrystal.h"
@@ -101,8 +103,10 @@ ISceneNode* C3DWindow::CreateObjectGraphic(XRObject* object) {
     case kKindRallyPoint:
     case kKindAsteroidField:
         return CreateMapBodyGraphic(object);
+    case kKindShip:
+        return CreateShipGraphic(static_cast<classStarShip*>(object), false);
     default:
-        // Ships, fleets and mining bases: their factories (ship configurations) are not built yet.
+        // Mining bases: their graphics are not built yet.
         return nullptr;
     }
 }
@@ -130,8 +134,22 @@ void C3DWindow::ShowObjectGraphic(ISceneNode* graphic, XRObject*) {
     }
 }
 
-void C3DWindow::RefreshObjectInfo(ISceneNode*, XRObject*) {
-    // Labels and icons belong to the overlay wrappers of the object graphics.
+void C3DWindow::RefreshObjectInfo(ISceneNode* graphic, XRObject* object) {
+    if (object == nullptr) {
+        return;
+    }
+    if (object->GetKind() == kKindPlanet) {
+        UpdatePlanetIcons(graphic, static_cast<classPlanet*>(object));
+        return;
+    }
+    if (object->GetKind() == kKindShip) {
+        UpdateShipIcons(graphic, static_cast<classStarShip*>(object));
+        return;
+    }
+    // Other wrapped objects show their name as their label when they carry one.
+    if (auto* wrapper = dynamic_cast<COverlayWrapper*>(graphic); wrapper != nullptr && !wrapper->GetLabel().empty()) {
+        wrapper->SetLabel(object->GetName().c_str());
+    }
 }
 
 void C3DWindow::RebuildOrbitingShips(ISceneNode* planetGraphic, XRObject*) {
@@ -221,5 +239,17 @@ ISceneNode* C3DWindow::CreateDestinationCursor(XRObject* cursor) {
     const std::string key = cursor->GetName() + "_DC";
     quad->SetName(key.c_str());
     cursor->SetUniqueKey(key);
-    return quad;
+    if (cursor->GetOwner() != g_currentPlayer) {
+        return quad;
+    }
+    // The current player's cursor stands in an overlay: zoomed out, its icon in the owner's colour.
+    gfx::Color colour{1.0f, 1.0f, 1.0f, 1.0f};
+    classGalaxy* galaxy = GetGalaxy();
+    const int32_t owner = cursor->GetOwner();
+    if (galaxy != nullptr && owner >= 0 && owner < kMaxCivs && galaxy->civs[static_cast<size_t>(owner)] != nullptr) {
+        const uint32_t argb = galaxy->civs[static_cast<size_t>(owner)]->raceColor;
+        colour = {static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+                  static_cast<float>(argb & 0xFF) / 255.0f, 1.0f};
+    }
+    return WrapInOverlay(quad, "Overlays/Destination_16.png", 16.0f, colour, std::string());
 }

@@ -125,7 +125,7 @@ void C3DWindow::OnObjectNotice(int32_t code, XRObject* object) {
     case 1046:
     case 1047:
         if (object->GetKind() == kKindPlanet) {
-            graphic->SetTransparent(code == 1046);
+            UnwrapGraphic(graphic)->SetTransparent(code == 1046);
         }
         break;
     case kNoticePopulationChanged:

@@ -3,6 +3,11 @@
 
 #include "MapView/3DWindow.h"
 
+#include "Battles/Scenes/ShipVolleyGraphics.h"
+#include "Battles/Scenes/SimpleShipBattleProcess.h"
+#include "Core/GameProcesses.h"
+#include "Foundation/Process.h"
+
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
@@ -14,6 +19,7 @@
 #include "Platform/Gfx/GfxMath.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -236,4 +242,44 @@ void MapViewBattleHooks::RestorePlanetOpacity(classPlanet* planet) {
     // Solid again, with its orbiting ships shown.
     view->OnObjectNotice(1047, planet);
     view->OnObjectNotice(1051, planet);
+}
+
+void MapViewBattleHooks::BeginSimpleShipBattle(classStarShip* attacker, classStarShip* defender,
+                                               const SimpleBattleResult& result, classPlanet* planet) {
+    if (!ShowSimpleBattleOnMap(attacker, defender, result, planet)) {
+        IBattleHooks::BeginSimpleShipBattle(attacker, defender, result, planet);
+    }
+}
+
+bool MapViewBattleHooks::ShowSimpleBattleOnMap(classStarShip* attacker, classStarShip* defender,
+                                               const SimpleBattleResult& result, classPlanet* planet) {
+    C3DWindow* view = LiveMapView();
+    if (view == nullptr || view->GetScene() == nullptr || attacker == nullptr || defender == nullptr) {
+        return false;
+    }
+    ISceneNode* attackerModel = view->FindShipModel(attacker);
+    ISceneNode* defenderModel = view->FindShipModel(defender);
+    if (attackerModel == nullptr || defenderModel == nullptr) {
+        return false;
+    }
+    ISceneNode* planetNode = nullptr;
+    if (planet != nullptr) {
+        ISceneNode* group = nullptr;
+        view->FindGraphic(planet, &group, nullptr);
+        planetNode = group != nullptr ? C3DWindow::UnwrapGraphic(group) : nullptr;
+    }
+    CShipVolleyGraphics& graphics = view->VolleyGraphics();
+    // A model keeps its damage effects from one battle to the next.
+    for (auto [model, ship] : {std::pair{attackerModel, attacker}, std::pair{defenderModel, defender}}) {
+        if (graphics.GetDamageIndicator(model) == nullptr) {
+            graphics.SetShipOfNode(model, ship, view->GetScene());
+        }
+    }
+    SmartPtr<CProcess> battle(new (std::nothrow) CSimpleShipBattleProcess(
+        graphics, view->GetScene(), attacker, attackerModel, defender, defenderModel, result, planetNode));
+    if (!battle) {
+        return false;
+    }
+    GameProcesses().Manager().Attach(battle);
+    return true;
 }

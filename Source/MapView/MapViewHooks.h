@@ -41,4 +41,12 @@ public:
     bool GetMapCameraTarget(float& x, float& y) override;
     void ScrollMapToPoint(float x, float y) override;
     void RestorePlanetOpacity(classPlanet* planet) override;
+    // The battle on the map when it can be shown there, else settled at once.
+    void BeginSimpleShipBattle(classStarShip* attacker, classStarShip* defender, const SimpleBattleResult& result,
+                               classPlanet* planet) override;
+    // The two ships' models found or made in the map view's scene and the battle between them
+    // handed to the game's processes, which end it as a battle settled at once would end. False,
+    // with nothing started, without a map view, its scene or a model of either ship.
+    bool ShowSimpleBattleOnMap(classStarShip* attacker, classStarShip* defender, const SimpleBattleResult& result,
+                               classPlanet* planet);
 };

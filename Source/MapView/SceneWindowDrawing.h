@@ -1,6 +1,7 @@
 // Drawing shared by the windows that show a scene of their own.
 #pragma once
 
+#include "Platform/Gfx/GfxResult.h"
 #include "Platform/Gfx/GfxTypes.h"
 
 class FontManager;

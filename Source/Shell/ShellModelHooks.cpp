@@ -358,6 +358,10 @@ bool ShellPopupHooks::StartTerrorStarAttack(classStarShip* ship, classStar* star
 
 void ShellBattleHooks::BeginSimpleShipBattle(classStarShip* attacker, classStarShip* defender,
                                              const SimpleBattleResult& result, classPlanet* planet) {
+    // Shown on the map when the map view can draw both ships; otherwise settled at once.
+    if (ShowSimpleBattleOnMap(attacker, defender, result, planet)) {
+        return;
+    }
     UIBeginSimpleShipBattle(attacker, defender, result.attackerDies, result.defenderDies, result.damageToDefender,
                             result.damageToAttacker, planet);
 }

@@ -40,6 +40,8 @@ MAP_ICONS = [
     # A planet's icon while the map is zoomed out, drawn white and tinted by the map.
     ("ZoomIcon_Planet_Defended", 32, "shield", 0xFFFFFF), ("ZoomIcon_Planet_Occupied", 32, "circle", 0xFFFFFF),
     ("ZoomIcon_Planet_Empty", 32, "ring", 0xFFFFFF),
+    # A rally point's and a ship destination's icons on the zoomed-out map, tinted by the map.
+    ("RallyPoint_16", 16, "triangle", 0xFFFFFF), ("Destination_16", 16, "cross", 0xFFFFFF),
 ]
 # The galaxy map view's own pictures: the selection marker, the launch points and their direction
 # preview, the destination cursor (a strip of 30 frames of 64 x 64) and the trade route ribbon:

@@ -1,0 +1,90 @@
+// A battle between two ships shown on the galaxy map: the ships' models are found or made in the
+// view's scene, the battle runs through the game's processes, and it ends as the same battle
+// settled at once (battles not shown) ends.
+#include "MapViewTestSupport.h"
+
+#include "Battles/BattleProcesses.h"
+#include "Core/GameProcesses.h"
+#include "Foundation/Process.h"
+#include "Graphics/ShipGraphic.h"
+#include "MapView/OverlayWrapper.h"
+#include "Ships/StarShip.h"
+
+namespace {
+
+class MapViewBattleTest : public mapviewtest::MapViewTest {
+protected:
+    void TearDown() override {
+        GameProcesses().Manager().DeleteAllProcesses(true);
+        g_bPreventMoveShip = 0;
+        MapViewTest::TearDown();
+    }
+
+    struct BattleOutcome {
+        bool attackerDestroyed;
+        bool defenderDestroyed;
+        int32_t moveBlock;
+        bool operator==(const BattleOutcome&) const = default;
+    };
+
+    // A battle of two fresh ships with the result, shown on the map or settled at once.
+    BattleOutcome Fight(const SimpleBattleResult& result, bool onMap, int32_t row) {
+        classStarShip* attacker = AddShip(0, 4, row, 3);
+        classStarShip* defender = AddShip(1, 5, row, 2);
+        for (classStarShip* ship : {attacker, defender}) {
+            ship->nBattleStartMaxHitPoints = 10;
+        }
+        g_bPreventMoveShip = 1;
+        MapViewBattleHooks hooks;
+        if (onMap) {
+            EXPECT_TRUE(hooks.ShowSimpleBattleOnMap(attacker, defender, result, nullptr));
+            for (classStarShip* ship : {attacker, defender}) {
+                auto* wrapper = dynamic_cast<COverlayWrapper*>(Find(ship));
+                EXPECT_NE(wrapper, nullptr) << "the battle made the ship's map graphic";
+                EXPECT_NE(wrapper != nullptr ? dynamic_cast<CShipGraphic*>(wrapper->GetWrapped()) : nullptr, nullptr);
+            }
+            CProcessManager& manager = GameProcesses().Manager();
+            for (int32_t ms = 0; manager.HasProcesses() && ms < 20000; ms += 20) {
+                manager.UpdateProcesses(20);
+                view->Update(0.02f);
+            }
+            EXPECT_FALSE(manager.HasProcesses()) << "the battle ended";
+        } else {
+            IBattleHooks settledAtOnce;
+            settledAtOnce.BeginSimpleShipBattle(attacker, defender, result, nullptr);
+        }
+        return {attacker->IsDestroyed() != 0, defender->IsDestroyed() != 0, g_bPreventMoveShip};
+    }
+};
+
+TEST_F(MapViewBattleTest, ABattleShownOnTheMapEndsAsTheSameBattleSettledAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
+    PlaceCivilization(*galaxy, 1).raceColor = 0xFFFF0000u;
+    int32_t row = 2;
+    for (const SimpleBattleResult& result :
+         {SimpleBattleResult{0, 1, 10, 2}, SimpleBattleResult{1, 0, 2, 10}, SimpleBattleResult{0, 0, 3, 3}}) {
+        const BattleOutcome shown = Fight(result, true, row);
+        const BattleOutcome settled = Fight(result, false, row + 1);
+        EXPECT_EQ(shown, settled) << "attacker dies " << int(result.attackerDies) << ", defender dies "
+                                  << int(result.defenderDies);
+        EXPECT_EQ(shown.moveBlock, 0) << "ships may move again";
+        row += 3;
+    }
+}
+
+TEST_F(MapViewBattleTest, WithoutAMapViewOrAModelTheBattleIsNotShown) {
+    MapViewBattleHooks hooks;
+    classStarShip* attacker = AddShip(0, 4, 4, 3);
+    classStarShip* plain = AddShip(1, 5, 4);
+    plain->SetUniqueKey("Ship77");
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    EXPECT_FALSE(hooks.ShowSimpleBattleOnMap(attacker, plain, SimpleBattleResult{0, 1, 5, 0}, nullptr))
+        << "a ship without a design has no model";
+    EXPECT_FALSE(GameProcesses().Manager().HasProcesses());
+    SetGalaxyMapView(nullptr);
+    EXPECT_FALSE(hooks.ShowSimpleBattleOnMap(attacker, attacker, SimpleBattleResult{}, nullptr));
+    SetGalaxyMapView(view);
+}
+
+} // namespace

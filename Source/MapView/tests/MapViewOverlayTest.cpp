@@ -1,0 +1,423 @@
+// The overlay wrapper of the map objects: taking the graphic's place, the markers and label, the
+// switch between the 3D look and the icons by the overlay alpha, the fade started by the zoom, and
+// the icons gathered for the frame's one batch; and the map view wrapping its planets and bodies.
+#include "MapViewTestSupport.h"
+
+#include "MapView/OverlayWrapper.h"
+
+#include "Galaxy/Planet.h"
+#include "Graphics/ShipGraphic.h"
+#include "Ships/Fleet.h"
+#include "Ships/StarShip.h"
+#include "Platform/Gfx/GfxMath.h"
+
+#include <algorithm>
+
+namespace {
+
+// A plain graphic with one colour, as the planet and body graphics carry.
+class ColouredTestGraphic : public CSceneNode, public IColoredNode {
+public:
+    bool QueryInterface(const CoreGuid& iid, void** out) override {
+        if (iid == IID_IColoredNode && out != nullptr) {
+            *out = static_cast<IColoredNode*>(this);
+            AddRef();
+            return true;
+        }
+        return CSceneNode::QueryInterface(iid, out);
+    }
+    int32_t AddRef() override { return CSceneNode::AddRef(); }
+    int32_t Release() override { return CSceneNode::Release(); }
+    gfx::Result SetColor(int index, const gfx::Color* c) override {
+        if (index != 0 || c == nullptr) {
+            return gfx::kInvalidArg;
+        }
+        colour = *c;
+        return gfx::kOk;
+    }
+    gfx::Color* GetColor(int index, gfx::Color* out) override {
+        if (index == 0 && out != nullptr) {
+            *out = colour;
+            return out;
+        }
+        return &colour;
+    }
+    int GetColorCount() override { return 1; }
+    gfx::Color colour{0.8f, 0.4f, 0.2f, 1.0f};
+};
+
+class MapViewOverlayTest : public mapviewtest::MapViewTest {
+protected:
+    void SetUp() override {
+        MapViewTest::SetUp();
+        COverlayWrapper::ResetSharedState();
+        resources.AddSolidTexture(device, "Overlays/Anomaly_16.png", 0xFFFFFFFFu, 8);
+        resources.AddSolidTexture(device, "Tiny_Capital_Overlay.png", 0xFFFFFFFFu, 16);
+        resources.AddSolidTexture(device, "HomeworldCapital.PNG", 0xFFFFFFFFu, 64);
+    }
+    void TearDown() override {
+        COverlayWrapper::ResetSharedState();
+        MapViewTest::TearDown();
+    }
+
+    // A coloured graphic at (x, 0, z) under sector (0, 0), wrapped: the wrapper (the sector holds it).
+    COverlayWrapper* Wrapped(ColouredTestGraphic*& graphic, const char* icon, const char* name = "Thing0") {
+        graphic = new ColouredTestGraphic();
+        graphic->AddRef();
+        graphic->SetName(name);
+        gfx::Matrix at;
+        gfx::MatrixTranslation(&at, 350.0f, 0.0f, 450.0f);
+        graphic->SetLocalTransform(&at);
+        view->GetSectorNode(0, 0)->AddChild(graphic);
+        graphic->Release();
+        auto* wrapper = new COverlayWrapper();
+        wrapper->AddRef();
+        if (icon != nullptr) {
+            wrapper->SetIcon(icon, 16.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+        }
+        wrapper->Init(view->GetScene());
+        wrapper->Wrap(graphic);
+        wrapper->Release();
+        return wrapper;
+    }
+};
+
+TEST_F(MapViewOverlayTest, TheWrapperTakesTheGraphicsNamePlaceAndMatrix) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    ColouredTestGraphic* graphic = nullptr;
+    COverlayWrapper* wrapper = Wrapped(graphic, nullptr);
+    ISceneNode* sector = view->GetSectorNode(0, 0);
+    EXPECT_EQ(sector->FindChild("Thing0"), wrapper) << "a search by the key finds the wrapper";
+    EXPECT_EQ(wrapper->GetParent(), sector);
+    EXPECT_EQ(graphic->GetParent(), wrapper);
+    EXPECT_STREQ(graphic->GetName(), "_Thing0");
+    EXPECT_EQ(wrapper->GetWrapped(), graphic);
+    gfx::Matrix local;
+    wrapper->GetLocalTransform(&local);
+    EXPECT_FLOAT_EQ(local.m[3][0], 350.0f);
+    EXPECT_FLOAT_EQ(local.m[3][2], 450.0f);
+    graphic->GetLocalTransform(&local);
+    EXPECT_FLOAT_EQ(local.m[3][0], 0.0f);
+    // The graphic's interfaces answer through the wrapper.
+    void* coloured = nullptr;
+    ASSERT_TRUE(wrapper->QueryInterface(IID_IColoredNode, &coloured));
+    EXPECT_EQ(coloured, static_cast<IColoredNode*>(graphic));
+    graphic->Release();
+    void* own = nullptr;
+    ASSERT_TRUE(wrapper->QueryInterface(IID_IOverlayWrapper, &own));
+    EXPECT_EQ(own, static_cast<IOverlayWrapper*>(wrapper));
+    wrapper->Release();
+    EXPECT_EQ(wrapper->Wrap(nullptr), gfx::kOk);
+    EXPECT_EQ(wrapper->GetWrapped(), graphic) << "a null graphic changes nothing";
+}
+
+TEST_F(MapViewOverlayTest, MarkersAndLabelsRefuseBadArgumentsAndNeedAScene) {
+    auto* loosePtr = new COverlayWrapper();
+    loosePtr->AddRef();
+    COverlayWrapper& loose = *loosePtr;
+    EXPECT_EQ(loose.SetCornerIcon(1, "HomeworldCapital.PNG", "Tiny_Capital_Overlay.png"), gfx::kOk);
+    EXPECT_EQ(loose.GetNearIconFile(1), "") << "before Init the names are dropped";
+    EXPECT_EQ(loose.GetFarIconFile(1), "");
+    EXPECT_EQ(loose.GetIconSize(), 0.0f) << "the icon size starts at 0";
+    loose.Init(view->GetScene());
+    EXPECT_EQ(loose.SetCornerIcon(9, "HomeworldCapital.PNG", nullptr), gfx::kInvalidArg);
+    EXPECT_EQ(loose.SetCornerIcon(-1, "HomeworldCapital.PNG", nullptr), gfx::kInvalidArg);
+    EXPECT_EQ(loose.SetCornerIcon(1, "HomeworldCapital.PNG", "Tiny_Capital_Overlay.png"), gfx::kOk);
+    EXPECT_EQ(loose.GetNearIconFile(1), "HomeworldCapital.PNG");
+    EXPECT_EQ(loose.GetFarIconFile(1), "Tiny_Capital_Overlay.png");
+    EXPECT_EQ(loose.SetCornerIcon(1, nullptr, nullptr), gfx::kOk);
+    EXPECT_EQ(loose.GetNearIconFile(1), "");
+    EXPECT_EQ(loose.GetFarIconFile(1), "");
+    EXPECT_EQ(loose.SetLabel("Terra"), gfx::kOk);
+    EXPECT_EQ(loose.SetLabel(nullptr), gfx::kInvalidArg);
+    EXPECT_EQ(loose.GetLabel(), "");
+    loosePtr->Release();
+}
+
+TEST_F(MapViewOverlayTest, ADeviceResetLoadsTheIconAndMarkersAgainButNotMarkersSetBeforeInit) {
+    auto* wrapper = new COverlayWrapper();
+    wrapper->AddRef();
+    wrapper->SetCornerIcon(2, "HomeworldCapital.PNG", nullptr);
+    wrapper->Init(view->GetScene());
+    wrapper->SetIcon("Overlays/Anomaly_16.png", 16.0f, 1, 1, 1, 1);
+    wrapper->SetCornerIcon(1, "HomeworldCapital.PNG", "Tiny_Capital_Overlay.png");
+    wrapper->InvalidateDeviceObjects(view->GetScene());
+    EXPECT_EQ(wrapper->GetIconTexture(), nullptr) << "a lost device takes the textures";
+    EXPECT_EQ(wrapper->GetPolyCount(), 0);
+    wrapper->RestoreDeviceObjects(view->GetScene());
+    EXPECT_NE(wrapper->GetIconTexture(), nullptr);
+    EXPECT_FLOAT_EQ(wrapper->GetIconScale(), 2.0f);
+    SetOverlayAlpha(1.0f);
+    EXPECT_EQ(wrapper->GetPolyCount(), 4 + 2) << "the icon and far marker 1";
+    SetOverlayAlpha(0.0f);
+    EXPECT_EQ(wrapper->GetPolyCount(), 2) << "near marker 1 only: marker 2 was set before Init";
+    EXPECT_EQ(wrapper->GetNearIconFile(2), "");
+    wrapper->Release();
+}
+
+TEST_F(MapViewOverlayTest, AnIconSetBeforeInitKeepsItsTextureSizeOneSetAfterIsScaled) {
+    auto* beforePtr = new COverlayWrapper();
+    beforePtr->AddRef();
+    COverlayWrapper& before = *beforePtr;
+    before.SetIcon("Overlays/Anomaly_16.png", 16.0f, 1, 1, 1, 1);
+    before.Init(view->GetScene());
+    ASSERT_NE(before.GetIconTexture(), nullptr);
+    EXPECT_FLOAT_EQ(before.GetIconScale(), 1.0f);
+    auto* afterPtr = new COverlayWrapper();
+    afterPtr->AddRef();
+    COverlayWrapper& after = *afterPtr;
+    after.Init(view->GetScene());
+    after.SetIcon("Overlays/Anomaly_16.png", 16.0f, 1, 1, 1, 1);
+    EXPECT_FLOAT_EQ(after.GetIconScale(), 2.0f) << "16 pixels from an 8-pixel texture";
+    beforePtr->Release();
+    afterPtr->Release();
+}
+
+TEST_F(MapViewOverlayTest, TheAlphaHidesTheGraphicAboveSevenTenthsAndFadesItsColour) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    ColouredTestGraphic* withIcon = nullptr;
+    COverlayWrapper* iconWrapper = Wrapped(withIcon, "Overlays/Anomaly_16.png", "WithIcon");
+    ColouredTestGraphic* bare = nullptr;
+    COverlayWrapper* bareWrapper = Wrapped(bare, nullptr, "Bare");
+    ColouredTestGraphic* flagged = nullptr;
+    COverlayWrapper* flaggedWrapper = Wrapped(flagged, nullptr, "Flagged");
+    flaggedWrapper->SetHideWithoutIcon(true);
+    struct Case {
+        float alpha;
+        bool hidden;
+    };
+    for (const Case& c : {Case{0.0f, false}, Case{0.7f, false}, Case{0.71f, true}, Case{1.0f, true}}) {
+        SetOverlayAlpha(c.alpha);
+        for (COverlayWrapper* w : {iconWrapper, bareWrapper, flaggedWrapper}) {
+            w->PreRender(view->GetScene());
+            w->PostRender(view->GetScene());
+        }
+        EXPECT_EQ(withIcon->IsHidden(), c.hidden) << c.alpha;
+        EXPECT_FALSE(bare->IsHidden()) << "without an icon nor the flag the graphic always shows";
+        EXPECT_EQ(flagged->IsHidden(), c.hidden) << c.alpha;
+        EXPECT_NEAR(withIcon->colour.r, 0.8f * (1.0f - c.alpha), 1e-5f) << c.alpha;
+        EXPECT_NEAR(withIcon->colour.a, 1.0f * (1.0f - c.alpha), 1e-5f) << c.alpha;
+    }
+    // A changed colour of the graphic is read again.
+    SetOverlayAlpha(0.0f);
+    withIcon->colour = {0.1f, 0.2f, 0.3f, 1.0f};
+    iconWrapper->RefreshColor();
+    iconWrapper->PreRender(view->GetScene());
+    iconWrapper->PostRender(view->GetScene());
+    EXPECT_FLOAT_EQ(withIcon->colour.b, 0.3f);
+}
+
+TEST_F(MapViewOverlayTest, CrossingTheNearZoomStartsAFadeStayingOnOneSideDoesNot) {
+    COverlayWrapper::SetLook(0.71f);
+    EXPECT_FLOAT_EQ(GetOverlayAlpha(), 1.0f);
+    COverlayWrapper::SetZoom(0.5f);
+    EXPECT_FALSE(COverlayWrapper::IsFading());
+    COverlayWrapper::SetZoom(0.71f);
+    COverlayWrapper::SetZoom(0.72f);
+    EXPECT_TRUE(COverlayWrapper::IsFading());
+    COverlayWrapper::AdvanceFade(0.125f);
+    EXPECT_NEAR(GetOverlayAlpha(), 0.5f, 1e-4f);
+    COverlayWrapper::AdvanceFade(0.2f);
+    EXPECT_FLOAT_EQ(GetOverlayAlpha(), 0.0f);
+    EXPECT_FALSE(COverlayWrapper::IsFading());
+    COverlayWrapper::SetZoom(0.9f);
+    EXPECT_FALSE(COverlayWrapper::IsFading());
+    COverlayWrapper::SetZoom(0.71f);
+    EXPECT_TRUE(COverlayWrapper::IsFading()) << "going far fades the icons in";
+    COverlayWrapper::AdvanceFade(1.0f);
+    EXPECT_FLOAT_EQ(GetOverlayAlpha(), 1.0f);
+}
+
+TEST_F(MapViewOverlayTest, FarTheIconIsGatheredAtTheProjectedPointNearTheLabelAndMarkers) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    ColouredTestGraphic* graphic = nullptr;
+    COverlayWrapper* wrapper = Wrapped(graphic, "Overlays/Anomaly_16.png");
+    wrapper->SetLabel("Thing");
+    wrapper->SetCornerIcon(1, "HomeworldCapital.PNG", "Tiny_Capital_Overlay.png");
+    ICamera* camera = view->GetCamera();
+    camera->SetSmoothing(false, 0.1f);
+    camera->ClearPending();
+    camera->SetTarget({350.0f, 450.0f});
+    camera->Apply(device);
+
+    SetOverlayAlpha(1.0f);
+    EXPECT_EQ(wrapper->Render(view->GetScene()), gfx::kOk);
+    EXPECT_EQ(COverlayWrapper::GatheredIconCount(), 2u) << "the icon and the far marker";
+    EXPECT_EQ(COverlayWrapper::GatheredLabelCount(), 0u) << "no label while zoomed out";
+    EXPECT_EQ(wrapper->GetPolyCount(), 6);
+    EXPECT_EQ(COverlayWrapper::DrawGathered(nullptr, nullptr), 0u);
+    EXPECT_EQ(COverlayWrapper::GatheredIconCount(), 0u) << "the batch is emptied by each draw";
+
+    COverlayWrapper::SetLook(0.9f);
+    EXPECT_EQ(wrapper->Render(view->GetScene()), gfx::kOk);
+    EXPECT_EQ(COverlayWrapper::GatheredIconCount(), 1u) << "the near marker only";
+    EXPECT_EQ(COverlayWrapper::GatheredLabelCount(), 1u);
+    EXPECT_EQ(wrapper->GetPolyCount(), 2);
+    COverlayWrapper::ResetSharedState();
+}
+
+TEST_F(MapViewOverlayTest, TheMapWrapsPlanetsWithTheirZoomOrQualityIcon) {
+    resources.manager->meshes["sphere.x"] = graphicstest::MakeSphereMesh(device, {1, 1, 1}, 8, 4);
+    resources.AddSolidTexture(device, "Class_5.png", 0xFFD03020u);
+    resources.AddSolidTexture(device, "Class_12.png", 0xFFD03020u);
+    resources.AddSolidTexture(device, "Overlays/ZoomIcon_Planet_Occupied.png", 0xFFFFFFFFu, 32);
+    resources.AddSolidTexture(device, "Overlays/Planet_L5_16.png", 0xFFFFFFFFu, 16);
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
+    classPlanet* owned = AddPlanet(0, 7, 7);
+    owned->SetUniqueKey("Planet0");
+    owned->SetOwner(0);
+    owned->SetQuality(5);
+    owned->SetActive(1);
+    owned->SetNameAndBase("Terra");
+    classPlanet* empty = AddPlanet(1, 20, 7);
+    empty->SetUniqueKey("Planet1");
+    empty->SetQuality(12);
+    empty->SetActive(1);
+    mapper->GetSensorGrid().SetCell(20, 7, 0, 1);
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    auto* ownedWrapper = dynamic_cast<COverlayWrapper*>(Find(owned));
+    ASSERT_NE(ownedWrapper, nullptr);
+    EXPECT_EQ(ownedWrapper->GetIconFile(), "Overlays/ZoomIcon_Planet_Occupied.png");
+    EXPECT_EQ(ownedWrapper->GetLabel(), "Terra");
+    EXPECT_EQ(ownedWrapper->GetParent(), view->GetSectorNode(0, 0));
+    EXPECT_EQ(ownedWrapper->GetFarIconFile(1), "") << "not a capital";
+    owned->SetHomeworld(1, 0);
+    owned->AddAgent();
+    view->OnObjectNotice(1039, owned);
+    EXPECT_EQ(ownedWrapper->GetNearIconFile(1), "HomeworldCapital.PNG");
+    EXPECT_EQ(ownedWrapper->GetFarIconFile(1), "Overlays/Tiny_Capital_Overlay.png");
+    EXPECT_EQ(ownedWrapper->GetFarIconFile(6), "Overlays/Tiny_Agent_Overlay.png");
+    owned->SetHomeworld(0, 0);
+    view->OnObjectNotice(1039, owned);
+    EXPECT_EQ(ownedWrapper->GetNearIconFile(1), "") << "the marker goes with the capital";
+    EXPECT_EQ(ownedWrapper->GetFarIconFile(1), "");
+    auto* emptyWrapper = dynamic_cast<COverlayWrapper*>(Find(empty));
+    ASSERT_NE(emptyWrapper, nullptr);
+    EXPECT_EQ(emptyWrapper->GetIconFile(), "Overlays/Planet_L5_16.png") << "quality 12 shows the fifth level";
+    EXPECT_EQ(emptyWrapper->GetLabel(), "");
+    EXPECT_NE(emptyWrapper->GetIconTexture(), nullptr);
+
+    // Far: the look of the icons (the frame's drawing is probed on the OpenGL device in the
+    // screen tests); near: a fade back to the spheres, driven by the view's frame steps.
+    view->SetCameraPreset(3);
+    view->GetCamera()->SetSmoothing(false, 0.1f);
+    view->GetCamera()->ClearPending();
+    view->GetCamera()->SetDistance(12000.0f, true);
+    view->Update(0.0f);
+    EXPECT_FLOAT_EQ(GetOverlayAlpha(), 1.0f);
+    ownedWrapper->PreRender(view->GetScene());
+    ownedWrapper->PostRender(view->GetScene());
+    EXPECT_TRUE(ownedWrapper->GetWrapped()->IsHidden());
+    view->GetCamera()->SetDistance(400.0f, true);
+    view->Update(0.016f);
+    EXPECT_TRUE(COverlayWrapper::IsFading());
+    view->Update(0.3f);
+    EXPECT_FLOAT_EQ(GetOverlayAlpha(), 0.0f);
+    ownedWrapper->PreRender(view->GetScene());
+    ownedWrapper->PostRender(view->GetScene());
+    EXPECT_FALSE(ownedWrapper->GetWrapped()->IsHidden());
+}
+
+TEST_F(MapViewOverlayTest, AShipIsBuiltFromItsDesignWrappedAndPlacedByTheRebuildNotice) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
+    classStarShip* ship = AddShip(0, 20, 8, 3);
+    int32_t roleIconSize = 0;
+    std::string roleIcon = GetShipRoleOverlayImage(ship, 16, &roleIconSize);
+    ASSERT_FALSE(roleIcon.empty());
+    std::replace(roleIcon.begin(), roleIcon.end(), '\\', '/');
+    resources.AddSolidTexture(device, roleIcon.c_str(), 0xFFFFFFFFu, 16);
+    view->OnObjectNotice(1031, ship);
+    auto* wrapper = dynamic_cast<COverlayWrapper*>(Find(ship));
+    ASSERT_NE(wrapper, nullptr) << "the rebuild notice made the ship's graphic";
+    EXPECT_NE(wrapper->GetIconTexture(), nullptr) << "the role picture, named with backslashes, is found";
+    EXPECT_FLOAT_EQ(wrapper->GetIconSize(), static_cast<float>(roleIconSize));
+    EXPECT_NE(wrapper->GetIconFile().find("_16.png"), std::string::npos) << wrapper->GetIconFile();
+    auto* model = dynamic_cast<CShipGraphic*>(wrapper->GetWrapped());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(wrapper->GetParent(), view->GetSectorNode(1, 0));
+    EXPECT_FALSE(ship->GetUniqueKey().empty());
+    EXPECT_STREQ(wrapper->GetName(), ship->GetUniqueKey().c_str()) << "the model's name is the ship's key";
+    gfx::Matrix local;
+    wrapper->GetLocalTransform(&local);
+    EXPECT_FLOAT_EQ(local.m[3][0], 2050.0f - 1500.0f) << "placed in its sector at the tile's centre";
+    EXPECT_FLOAT_EQ(local.m[3][2], 850.0f);
+    gfx::Color colour;
+    model->GetColor(0, &colour);
+    EXPECT_FLOAT_EQ(colour.g, 1.0f) << "in the owner's colour";
+    EXPECT_FLOAT_EQ(colour.r, 0.0f);
+
+    // A move notice carries the wrapper, with the model inside it.
+    ship->SetPosition(TileCentre(22, 9));
+    ship->UpdateSector();
+    view->OnObjectNotice(1032, ship);
+    wrapper->GetLocalTransform(&local);
+    EXPECT_FLOAT_EQ(local.m[3][0], 2250.0f - 1500.0f);
+
+    // A ship without a design gets no graphic; a bare model belongs to the caller.
+    classStarShip* plain = AddShip(0, 3, 3);
+    plain->SetUniqueKey("Ship99");
+    view->OnObjectNotice(1031, plain);
+    EXPECT_EQ(Find(plain), nullptr);
+    ISceneNode* bare = view->CreateShipGraphic(ship, true);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->GetParent(), nullptr);
+    bare->Release();
+}
+
+TEST_F(MapViewOverlayTest, AFleetIsDrawnFromItsFirstShownMemberAndLabelledWithItsShipCount) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
+    classStarShip* first = AddShip(0, 10, 10, 3);
+    classStarShip* second = AddShip(0, 10, 10, 2);
+    CFleet* fleet = AddShip<CFleet>(0, 10, 10);
+    fleet->SetUniqueKey("Fleet1");
+    fleet->vecMembers = {first, second};
+    fleet->apDisplayShips[0] = first;
+    view->OnObjectNotice(1031, fleet);
+    auto* wrapper = dynamic_cast<COverlayWrapper*>(Find(fleet));
+    ASSERT_NE(wrapper, nullptr) << "a fleet without a design of its own takes its member's";
+    EXPECT_EQ(wrapper->GetLabel(), "2");
+    fleet->vecMembers.push_back(AddShip(0, 10, 10, 1));
+    view->OnObjectNotice(1039, fleet);
+    EXPECT_EQ(wrapper->GetLabel(), "3") << "the info notice counts again";
+    fleet->vecMembers.clear();
+    fleet->apDisplayShips[0] = nullptr;
+}
+
+TEST_F(MapViewOverlayTest, TheCurrentPlayersDestinationCursorStandsInAnOverlayOthersDoNot) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    resources.AddSolidTexture(device, "Overlays/Destination_16.png", 0xFFFFFFFFu, 16);
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF0000FFu;
+    struct OverlayTestCursor : XRObject {
+        OverlayTestCursor() { SetKind(kKindDestinationCursor); }
+    };
+    OverlayTestCursor own, other;
+    for (XRObject* cursor : {static_cast<XRObject*>(&own), static_cast<XRObject*>(&other)}) {
+        cursor->SetSectorMapper(mapper);
+        cursor->SetPosition(TileCentre(5, 5));
+    }
+    own.SetOwner(0);
+    own.SetName("Scout");
+    other.SetOwner(3);
+    other.SetName("Raider");
+    view->OnObjectNotice(1031, &own);
+    view->OnObjectNotice(1031, &other);
+    ISceneNode* root = view->GetScene()->GetRoot();
+    auto* wrapper = dynamic_cast<COverlayWrapper*>(root->FindDescendant("Scout_DC"));
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(wrapper->GetIconFile(), "Overlays/Destination_16.png");
+    EXPECT_NE(wrapper->GetIconTexture(), nullptr);
+    EXPECT_STREQ(wrapper->GetWrapped()->GetName(), "_Scout_DC");
+    ISceneNode* plain = root->FindDescendant("Raider_DC");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(dynamic_cast<COverlayWrapper*>(plain), nullptr) << "another player's cursor is not wrapped";
+    // Both go with their removal notices' bookkeeping.
+    view->RemoveGraphic(wrapper, &own);
+    view->RemoveGraphic(plain, &other);
+    view->Update(0.0f);
+    view->Update(0.0f);
+    EXPECT_EQ(view->PendingReleaseCount(), 0u);
+}
+
+} // namespace
