@@ -1,0 +1,53 @@
+// The ship screens lent to the shell.
+#include "Screens/Ships/ShipScreens.h"
+
+#include "Screens/Ships/ShipDetailsWnd.h"
+#include "Shell/PopupManager.h"
+#include "Shell/ScreenCreation.h"
+#include "Ships/StarShip.h"
+#include "Window/MWin.h"
+
+namespace {
+classEditFieldWin* MakeShipDetailsScreen(MWin* parent) {
+    return new CShipDetailsWnd(parent);
+}
+
+bool IsScreenShown(const classEditFieldWin* screen) {
+    return screen != nullptr && screen->IsHiddenInTree() == 0;
+}
+} // namespace
+
+void ShipScreensLink::PreparePopup(int32_t kind, classEditFieldWin* screen, const PopupRequest& request) {
+    if (kind == kPopupShipDetails) {
+        if (auto* details = dynamic_cast<CShipDetailsWnd*>(screen)) {
+            if (request.Ship != nullptr) {
+                details->SetShip(request.Ship);
+            } else {
+                details->SetDesign(request.Design);
+            }
+        }
+    }
+}
+
+void ShipScreensLink::RefreshShownShipScreen() {
+    for (const char* name : {"CShipDetailsWnd"}) {
+        classEditFieldWin* screen = FindCreatedScreen(name);
+        if (IsScreenShown(screen)) {
+            screen->Refresh();
+            return;
+        }
+    }
+}
+
+void ShipScreensLink::RefreshShipInfoPanel(classStarShip* ship) {
+    auto* details = dynamic_cast<CShipDetailsWnd*>(FindCreatedScreen("CShipDetailsWnd"));
+    if (IsScreenShown(details) && ship != nullptr && details->GetShip() == ship) {
+        details->Refresh();
+    }
+}
+
+void RegisterShipScreens() {
+    static ShipScreensLink link;
+    InstallShipScreens(&link);
+    RegisterScreenFactory("CShipDetailsWnd", &MakeShipDetailsScreen);
+}
