@@ -49,6 +49,8 @@ const char* const kFleetCaptions[][3] = {
     {"FleetMan_Details_Button", kFleetTexts, "Details"},
     {"FleetMan_Fleet_Context_Details_Button", kFleetTexts, "Details"},
     {"FleetMan_Cancel_Button", kFleetTexts, "Done"},
+    {"FleetMan_Add_Button", kFleetTexts, "AddBtn"},
+    {"FleetMan_Remove_Button", kFleetTexts, "RemoveBtn"},
     {"FleetMan_Destination_Title", kFleetTexts, "Destination"},
     {"FleetMan_All_Sweep_Button", "ShipDetailsWnd", "SweepBtn"},
     {"FleetMan_All_Retreat_Button", "ShipDetailsWnd", "RetreatBtn"},

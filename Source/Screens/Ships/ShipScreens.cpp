@@ -1,6 +1,7 @@
 // The ship screens lent to the shell.
 #include "Screens/Ships/ShipScreens.h"
 
+#include "Screens/Ships/FleetManagerWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
@@ -10,6 +11,10 @@
 namespace {
 classEditFieldWin* MakeShipDetailsScreen(MWin* parent) {
     return new CShipDetailsWnd(parent);
+}
+
+classEditFieldWin* MakeFleetManagerScreen(MWin* parent) {
+    return new CFleetManagerWnd(parent);
 }
 
 bool IsScreenShown(const classEditFieldWin* screen) {
@@ -26,11 +31,15 @@ void ShipScreensLink::PreparePopup(int32_t kind, classEditFieldWin* screen, cons
                 details->SetDesign(request.Design);
             }
         }
+    } else if (kind == kPopupFleetManager) {
+        if (auto* manager = dynamic_cast<CFleetManagerWnd*>(screen)) {
+            manager->SetFleet(request.Ship);
+        }
     }
 }
 
 void ShipScreensLink::RefreshShownShipScreen() {
-    for (const char* name : {"CShipDetailsWnd"}) {
+    for (const char* name : {"CShipDetailsWnd", "CFleetManagerWnd"}) {
         classEditFieldWin* screen = FindCreatedScreen(name);
         if (IsScreenShown(screen)) {
             screen->Refresh();
@@ -50,4 +59,5 @@ void RegisterShipScreens() {
     static ShipScreensLink link;
     InstallShipScreens(&link);
     RegisterScreenFactory("CShipDetailsWnd", &MakeShipDetailsScreen);
+    RegisterScreenFactory("CFleetManagerWnd", &MakeFleetManagerScreen);
 }

@@ -131,6 +131,7 @@ protected:
             ship->pShipType = design;
             ship->nBaseHitPoints = design->currentStats.hitPoints;
             ship->nAbilities |= design->currentStats.abilityFlags;
+            ship->nDamage = 0;
             ship->nHitPoints = ship->CalcMaxHitPoints();
         }
         ship->SetSectorMapper(mapper);
