@@ -345,6 +345,9 @@ PopupManager::Start PopupManager::StartHead(int32_t kind, PopupRequest& request)
     m_requests.front().Message = nullptr;
     Start start = row.flags & kAtOnce ? Start::AtOnce : Start::Blocking;
     bool handled = false;
+    if (kind == kPopupStarbase || kind == kPopupStarbasePair) {
+        ShipScreens().PreparePopup(kind, screen, request);
+    }
     if (row.flags & kSpecial) {
         start = StartSpecial(kind, request, screen, &handled);
         if (kind == kPopupMessageBox) {

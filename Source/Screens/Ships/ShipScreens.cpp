@@ -3,6 +3,7 @@
 
 #include "Screens/Ships/FleetManagerWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
+#include "Screens/Ships/StarbaseWnd.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Ships/StarShip.h"
@@ -15,6 +16,10 @@ classEditFieldWin* MakeShipDetailsScreen(MWin* parent) {
 
 classEditFieldWin* MakeFleetManagerScreen(MWin* parent) {
     return new CFleetManagerWnd(parent);
+}
+
+classEditFieldWin* MakeStarbaseScreen(MWin* parent) {
+    return new CStarbaseWnd(parent);
 }
 
 bool IsScreenShown(const classEditFieldWin* screen) {
@@ -30,6 +35,12 @@ void ShipScreensLink::PreparePopup(int32_t kind, classEditFieldWin* screen, cons
             } else {
                 details->SetDesign(request.Design);
             }
+        }
+    } else if (kind == kPopupStarbase || kind == kPopupStarbasePair) {
+        // A request without ships brings the screen back as it was (after a message it showed).
+        auto* starbase = dynamic_cast<CStarbaseWnd*>(screen);
+        if (starbase != nullptr && (request.Ship != nullptr || request.SecondShip != nullptr)) {
+            starbase->SetConstructorAndStarbase(request.Ship, request.SecondShip);
         }
     } else if (kind == kPopupFleetManager) {
         if (auto* manager = dynamic_cast<CFleetManagerWnd*>(screen)) {
@@ -60,4 +71,5 @@ void RegisterShipScreens() {
     InstallShipScreens(&link);
     RegisterScreenFactory("CShipDetailsWnd", &MakeShipDetailsScreen);
     RegisterScreenFactory("CFleetManagerWnd", &MakeFleetManagerScreen);
+    RegisterScreenFactory("CStarbaseWnd", &MakeStarbaseScreen);
 }
