@@ -345,7 +345,7 @@ PopupManager::Start PopupManager::StartHead(int32_t kind, PopupRequest& request)
     m_requests.front().Message = nullptr;
     Start start = row.flags & kAtOnce ? Start::AtOnce : Start::Blocking;
     bool handled = false;
-    if (kind == kPopupStarbase || kind == kPopupStarbasePair) {
+    if (kind == kPopupStarbase || kind == kPopupStarbasePair || kind == kPopupMiningBase) {
         ShipScreens().PreparePopup(kind, screen, request);
     }
     if (row.flags & kSpecial) {

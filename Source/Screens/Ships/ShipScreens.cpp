@@ -2,8 +2,10 @@
 #include "Screens/Ships/ShipScreens.h"
 
 #include "Screens/Ships/FleetManagerWnd.h"
+#include "Screens/Ships/MiningBaseWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
 #include "Screens/Ships/StarbaseWnd.h"
+#include "Galaxy/AsteroidField.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Ships/StarShip.h"
@@ -20,6 +22,10 @@ classEditFieldWin* MakeFleetManagerScreen(MWin* parent) {
 
 classEditFieldWin* MakeStarbaseScreen(MWin* parent) {
     return new CStarbaseWnd(parent);
+}
+
+classEditFieldWin* MakeMiningBaseDialog(MWin* parent) {
+    return new CMiningBaseWnd(parent);
 }
 
 bool IsScreenShown(const classEditFieldWin* screen) {
@@ -41,6 +47,10 @@ void ShipScreensLink::PreparePopup(int32_t kind, classEditFieldWin* screen, cons
         auto* starbase = dynamic_cast<CStarbaseWnd*>(screen);
         if (starbase != nullptr && (request.Ship != nullptr || request.SecondShip != nullptr)) {
             starbase->SetConstructorAndStarbase(request.Ship, request.SecondShip);
+        }
+    } else if (kind == kPopupMiningBase) {
+        if (auto* dialog = dynamic_cast<CMiningBaseWnd*>(screen)) {
+            dialog->SetTarget(request.Ship, static_cast<CAsteroidField*>(request.Object));
         }
     } else if (kind == kPopupFleetManager) {
         if (auto* manager = dynamic_cast<CFleetManagerWnd*>(screen)) {
@@ -72,4 +82,5 @@ void RegisterShipScreens() {
     RegisterScreenFactory("CShipDetailsWnd", &MakeShipDetailsScreen);
     RegisterScreenFactory("CFleetManagerWnd", &MakeFleetManagerScreen);
     RegisterScreenFactory("CStarbaseWnd", &MakeStarbaseScreen);
+    RegisterScreenFactory("CMiningBaseWnd", &MakeMiningBaseDialog);
 }
