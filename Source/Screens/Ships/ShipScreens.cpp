@@ -4,6 +4,7 @@
 #include "Screens/Ships/FleetManagerWnd.h"
 #include "Screens/Ships/MiningBaseWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
+#include "Screens/Ships/StarbaseDetailsWnd.h"
 #include "Screens/Ships/StarbaseWnd.h"
 #include "Galaxy/AsteroidField.h"
 #include "Shell/PopupManager.h"
@@ -28,6 +29,10 @@ classEditFieldWin* MakeMiningBaseDialog(MWin* parent) {
     return new CMiningBaseWnd(parent);
 }
 
+classEditFieldWin* MakeStarbaseDetailsScreen(MWin* parent) {
+    return new CStarbaseDetailsWnd(parent);
+}
+
 bool IsScreenShown(const classEditFieldWin* screen) {
     return screen != nullptr && screen->IsHiddenInTree() == 0;
 }
@@ -35,7 +40,10 @@ bool IsScreenShown(const classEditFieldWin* screen) {
 
 void ShipScreensLink::PreparePopup(int32_t kind, classEditFieldWin* screen, const PopupRequest& request) {
     if (kind == kPopupShipDetails) {
-        if (auto* details = dynamic_cast<CShipDetailsWnd*>(screen)) {
+        // The popup manager hands a starbase to the starbase details screen.
+        if (auto* starbaseDetails = dynamic_cast<CStarbaseDetailsWnd*>(screen)) {
+            starbaseDetails->SetStarbase(request.Ship);
+        } else if (auto* details = dynamic_cast<CShipDetailsWnd*>(screen)) {
             if (request.Ship != nullptr) {
                 details->SetShip(request.Ship);
             } else {
@@ -60,7 +68,7 @@ void ShipScreensLink::PreparePopup(int32_t kind, classEditFieldWin* screen, cons
 }
 
 void ShipScreensLink::RefreshShownShipScreen() {
-    for (const char* name : {"CShipDetailsWnd", "CFleetManagerWnd"}) {
+    for (const char* name : {"CShipDetailsWnd", "CStarbaseDetailsWnd", "CFleetManagerWnd"}) {
         classEditFieldWin* screen = FindCreatedScreen(name);
         if (IsScreenShown(screen)) {
             screen->Refresh();
@@ -83,4 +91,5 @@ void RegisterShipScreens() {
     RegisterScreenFactory("CFleetManagerWnd", &MakeFleetManagerScreen);
     RegisterScreenFactory("CStarbaseWnd", &MakeStarbaseScreen);
     RegisterScreenFactory("CMiningBaseWnd", &MakeMiningBaseDialog);
+    RegisterScreenFactory("CStarbaseDetailsWnd", &MakeStarbaseDetailsScreen);
 }

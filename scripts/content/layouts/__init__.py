@@ -2,9 +2,11 @@
 from . import (SCENARIOWND, CameraControlWnd, FleetManagerEntryWnd, FleetManagerWnd, GalaxyWnd, LoadingWnd,
                MessageBoxWnd, MiningBaseEntryWnd, MiningBaseWnd, OpponentEntryWnd, OpponentWnd, QJ_TitleWnd_Foreign,
                RaceWnd, SaveGameEntryWnd, SaveGameWnd, SaveItemWnd, ShipDetailsEntryWnd, ShipDetailsWnd,
-               StarbaseEntryWnd, StarbaseWnd, TitleWnd)
+               StarbaseAutoEntryWnd, StarbaseDetailsEntryWnd, StarbaseDetailsWnd, StarbaseEntryWnd, StarbaseWnd,
+               TitleWnd)
 
 ALL = (MessageBoxWnd, TitleWnd, QJ_TitleWnd_Foreign, LoadingWnd, GalaxyWnd, RaceWnd, OpponentWnd, OpponentEntryWnd,
        SaveGameWnd, SaveGameEntryWnd, SaveItemWnd, SCENARIOWND, CameraControlWnd,
        ShipDetailsWnd, ShipDetailsEntryWnd, FleetManagerWnd, FleetManagerEntryWnd, StarbaseWnd,
-       StarbaseEntryWnd, MiningBaseWnd, MiningBaseEntryWnd)
+       StarbaseEntryWnd, MiningBaseWnd, MiningBaseEntryWnd, StarbaseDetailsWnd, StarbaseDetailsEntryWnd,
+       StarbaseAutoEntryWnd)
