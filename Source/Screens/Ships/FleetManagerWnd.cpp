@@ -571,12 +571,15 @@ int32_t CFleetManagerWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1
         QueueRallyPointWindow(rallied);
         Hide(1);
     } else if (is("FleetMan_All_Upgrade_Button")) {
-        // The ship upgrade screen is not built yet: the button only closes this screen.
+        // The ship upgrade screen is not built yet: the button only closes this screen. Like every
+        // way out, it leaves no fleet of one ship behind.
         if (m_selectedMember != nullptr) {
+            DisbandIfSingle();
             Hide(1);
         }
     } else if (is("FleetMan_All_Build_Button")) {
         RunFleetBuild();
+        DisbandIfSingle();
     } else if (is("FleetMan_All_Disband_Button")) {
         if (m_fleet->pBattle == 0) {
             m_fleet->Disband();
@@ -585,7 +588,12 @@ int32_t CFleetManagerWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1
             Hide(1);
         }
     } else if (is("FleetMan_Intel_Button")) {
-        ShowShipReport(m_fleet, 1);
+        // A fleet of one is dissolved on the way out: the report shows its ship instead.
+        classStarShip* reported = m_fleet->GetMemberCount() <= 1 && m_fleet->GetFirstMember() != nullptr
+                                      ? m_fleet->GetFirstMember()
+                                      : static_cast<classStarShip*>(m_fleet);
+        DisbandIfSingle();
+        ShowShipReport(reported, reported == m_fleet ? 1 : 0);
         Hide(1);
     }
     return 0;

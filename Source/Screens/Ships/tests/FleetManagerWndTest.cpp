@@ -191,6 +191,32 @@ TEST_F(FleetManagerWndTest, RemovingEveryMemberThenDoneDisbandsTheFleet) {
     EXPECT_NE(screen->IsHiddenInTree(), 0);
 }
 
+TEST_F(FleetManagerWndTest, EveryWayOutDissolvesAFleetOfOneShip) {
+    int32_t id = 100;
+    for (classStarShip* ship : ships) {
+        ship->SetId(id++);
+    }
+    for (const char* button : {"FleetMan_All_Upgrade_Button", "FleetMan_Intel_Button"}) {
+        CFleet* single = AddFleet(0, 6, 6, 9, "Single");
+        classStarShip* only = AddShip(0, 6, 6, warship, "Only");
+        only->SetId(id++);
+        single->SetId(id++);
+        ASSERT_EQ(single->AddShip(only), 1);
+        screen->SetFleet(single);
+        screen->Show();
+        Click(*screen, button);
+        EXPECT_NE(single->IsDestroyed(), 0) << button;
+        EXPECT_FALSE(only->IsInFleet()) << button;
+        EXPECT_NE(screen->IsHiddenInTree(), 0) << button;
+    }
+    // The report was asked for the remaining ship, not the dissolved fleet.
+    ASSERT_GT(Shell().popups->Count(), 0u);
+    const PopupRequest& report = Shell().popups->RequestAt(Shell().popups->Count() - 1);
+    EXPECT_EQ(Shell().popups->KindAt(Shell().popups->Count() - 1), kPopupShipReport);
+    ASSERT_NE(report.Ship, nullptr);
+    EXPECT_EQ(report.Ship->GetName(), "Only");
+}
+
 TEST_F(FleetManagerWndTest, TheTogglesSetTheFleetsOrders) {
     Open();
     Click(*screen, "FleetMan_All_Guard_Button");
