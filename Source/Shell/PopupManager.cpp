@@ -345,7 +345,7 @@ PopupManager::Start PopupManager::StartHead(int32_t kind, PopupRequest& request)
     m_requests.front().Message = nullptr;
     Start start = row.flags & kAtOnce ? Start::AtOnce : Start::Blocking;
     bool handled = false;
-    if (kind == kPopupStarbase || kind == kPopupStarbasePair || kind == kPopupMiningBase) {
+    if (kind == kPopupStarbase || kind == kPopupStarbasePair || kind == kPopupMiningBase || kind == kPopupShipReport) {
         ShipScreens().PreparePopup(kind, screen, request);
     }
     if (row.flags & kSpecial) {
@@ -427,8 +427,8 @@ PopupManager::Start PopupManager::StartSpecial(int32_t kind, PopupRequest& reque
     case kPopupShipDetails:
     case kPopupFleetManager:
         // Without its ship the window is left hidden and the request goes in the next update.
-        if (request.Ship == nullptr && (kind == kPopupFleetManager ||
-                                        (request.SecondShip == nullptr && request.Design == nullptr))) {
+        if (request.Ship == nullptr &&
+            (kind == kPopupFleetManager || (request.SecondShip == nullptr && request.Design == nullptr))) {
             screen->Hide(1);
             MakeCurrent(screen);
             *handled = true;

@@ -36,8 +36,8 @@ struct FleetFigure {
     bool attack;
     int32_t combatClass;
 };
-const FleetFigure kFleetFigures[] = {{"Beam", "BeamTitle", true, 1},    {"Shield", "ShieldTitle", false, 1},
-                                     {"Mass", "MassTitle", true, 0},    {"Armor", "ArmorTitle", false, 0},
+const FleetFigure kFleetFigures[] = {{"Beam", "BeamTitle", true, 1},       {"Shield", "ShieldTitle", false, 1},
+                                     {"Mass", "MassTitle", true, 0},       {"Armor", "ArmorTitle", false, 0},
                                      {"Missile", "MissileTitle", true, 2}, {"Point", "PointTitle", false, 2}};
 
 const char* const kFleetCaptions[][3] = {
@@ -275,8 +275,7 @@ void CFleetManagerWnd::ShowShipPanel(const char* prefix, const char* title, cons
     for (const FleetFigure& figure : kFleetFigures) {
         const int32_t value =
             figure.attack ? ship->GetAttack(figure.combatClass) : ship->GetDefense(figure.combatClass);
-        SetFieldText(GetObjId(FormatText("%s_%s_Value", prefix, figure.name).c_str()),
-                     FormatText("%d", value).c_str());
+        SetFieldText(GetObjId(FormatText("%s_%s_Value", prefix, figure.name).c_str()), FormatText("%d", value).c_str());
     }
 }
 
@@ -315,8 +314,8 @@ void CFleetManagerWnd::UpdateFleetButtons() {
     SetFieldChecked(GetObjId("FleetMan_All_Survey_Button"), fleet.bAutoSurvey != 0 ? 1 : 0);
     SetFieldChecked(GetObjId("FleetMan_All_Rally_Button"), fleet.pTargetRallyPoint != nullptr ? 1 : 0);
     for (const char* name : {"FleetMan_All_Sweep_Button", "FleetMan_All_Retreat_Button", "FleetMan_All_Guard_Button",
-                             "FleetMan_All_Sentry_Button", "FleetMan_All_Rally_Button",
-                             "FleetMan_All_Disband_Button", "FleetMan_Intel_Button"}) {
+                             "FleetMan_All_Sentry_Button", "FleetMan_All_Rally_Button", "FleetMan_All_Disband_Button",
+                             "FleetMan_Intel_Button"}) {
         SetFieldDisabled(GetObjId(name), 0, 1);
     }
     SetFieldDisabled(GetObjId("FleetMan_All_Attack_Button"), fleet.GetAttack(-1) == 0 ? 1 : 0, 1);
@@ -332,12 +331,13 @@ void CFleetManagerWnd::UpdateBuildButton() {
     CFleet& fleet = *m_fleet;
     const uint32_t build = GetObjId("FleetMan_All_Build_Button");
     CSectorMapper* mapper = fleet.GetSectorMapper();
-    auto* field = mapper != nullptr ? static_cast<CAsteroidField*>(
-                                          mapper->GetAsteroidFieldInTile(fleet.GetTileX(), fleet.GetTileY()))
-                                    : nullptr;
-    auto* base = mapper != nullptr ? static_cast<CAsteroidFieldMiningBase*>(
-                                         mapper->GetMiningBaseInTile(fleet.GetTileX(), fleet.GetTileY()))
-                                   : nullptr;
+    auto* field = mapper != nullptr
+                      ? static_cast<CAsteroidField*>(mapper->GetAsteroidFieldInTile(fleet.GetTileX(), fleet.GetTileY()))
+                      : nullptr;
+    auto* base =
+        mapper != nullptr
+            ? static_cast<CAsteroidFieldMiningBase*>(mapper->GetMiningBaseInTile(fleet.GetTileX(), fleet.GetTileY()))
+            : nullptr;
     classGalaxy* galaxy = GetGalaxy();
     if (fleet.IsSpaceTruck()) {
         if (field != nullptr) {
@@ -345,14 +345,14 @@ void CFleetManagerWnd::UpdateBuildButton() {
             SetFieldDisabled(build, targeted ? 1 : 0, 1);
             SetFieldText(build, GameString("ShipDetailsWnd", "BuildMiningBaseBtn"));
         } else if (base != nullptr) {
-            const bool targeted =
-                galaxy != nullptr && galaxy->IsAsteroidFieldTargeted(base->GetAsteroidFieldId()) != 0;
+            const bool targeted = galaxy != nullptr && galaxy->IsAsteroidFieldTargeted(base->GetAsteroidFieldId()) != 0;
             const bool usable = base->GetOwner() == fleet.GetOwner() && base->GetNextModule() != nullptr && !targeted;
             SetFieldDisabled(build, usable ? 0 : 1, 1);
             SetFieldText(build, GameString("ShipDetailsWnd", "ImproveMiningBaseBtn"));
         } else {
             SetFieldDisabled(build, 0, 1);
-            SetFieldText(build, GameString("ShipDetailsWnd", fleet.bAutoImprove != 0 ? "StopAutoImprove" : "AutoImprove"));
+            SetFieldText(build,
+                         GameString("ShipDetailsWnd", fleet.bAutoImprove != 0 ? "StopAutoImprove" : "AutoImprove"));
         }
         return;
     }
@@ -365,8 +365,8 @@ void CFleetManagerWnd::AddShip(classStarShip* ship) {
         return;
     }
     // The old fleet is found again by its id: taking the ship out may disband and destroy it.
-    const int32_t oldFleetId = ship->IsInFleet() && ship->GetFleetID() != m_fleet->GetFleetID() ? ship->GetFleetID()
-                                                                                                 : -1;
+    const int32_t oldFleetId =
+        ship->IsInFleet() && ship->GetFleetID() != m_fleet->GetFleetID() ? ship->GetFleetID() : -1;
     if (CFleet* old = FindLivingFleetById(oldFleetId)) {
         old->RemoveShip(ship, 1, 1);
     }
@@ -439,9 +439,10 @@ void CFleetManagerWnd::PreviewLogistics(classStarShip* ship) {
         if (sum > limit) {
             bar->SetTint(kOverLimitColor);
         } else {
-            classCivilization* owner = GetGalaxy() != nullptr ? GetGalaxy()->GetCivilization(m_fleet->GetOwner()) : nullptr;
+            classCivilization* owner =
+                GetGalaxy() != nullptr ? GetGalaxy()->GetCivilization(m_fleet->GetOwner()) : nullptr;
             bar->SetTint(owner != nullptr && owner->Race().interfaceColor != 0 ? owner->Race().interfaceColor
-                                                                              : GetInterfaceColor());
+                                                                               : GetInterfaceColor());
         }
     }
     SetFieldValue(needed, sum > limit ? limit : sum, limit);
@@ -552,9 +553,9 @@ int32_t CFleetManagerWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1
     if (m_fleet == nullptr) {
         return 0;
     }
-    for (const char* toggle : {"FleetMan_All_Sweep_Button", "FleetMan_All_Retreat_Button", "FleetMan_All_Attack_Button",
-                               "FleetMan_All_Guard_Button", "FleetMan_All_Sentry_Button",
-                               "FleetMan_All_Survey_Button"}) {
+    for (const char* toggle :
+         {"FleetMan_All_Sweep_Button", "FleetMan_All_Retreat_Button", "FleetMan_All_Attack_Button",
+          "FleetMan_All_Guard_Button", "FleetMan_All_Sentry_Button", "FleetMan_All_Survey_Button"}) {
         if (is(toggle)) {
             ToggleFleetOrder(control);
             return 0;

@@ -13,8 +13,7 @@ public:
     CMiningBaseEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache);
     ~CMiningBaseEntryWnd() override;
 
-    void SetInfo(const char* name, const char* description, const char* bonus, const char* cost,
-                 const char* thumbnail);
+    void SetInfo(const char* name, const char* description, const char* bonus, const char* cost, const char* thumbnail);
     void SetKind(int32_t kind) { m_kind = kind; }
     void SetValue(int32_t buildTime) { m_buildTime = buildTime; }
     int32_t GetKind() const { return m_kind; }

@@ -136,9 +136,9 @@ void CMiningBaseWnd::ApplyTint() {
 int32_t CMiningBaseWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam /*p2*/) {
     const uint32_t kind = EventKind(code);
     if (kind == wevent::EntryActivated) {
-        auto* row = m_list != nullptr ? dynamic_cast<CMiningBaseEntryWnd*>(m_list->FindEntryByData(
-                                            static_cast<int32_t>(p1)))
-                                      : nullptr;
+        auto* row = m_list != nullptr
+                        ? dynamic_cast<CMiningBaseEntryWnd*>(m_list->FindEntryByData(static_cast<int32_t>(p1)))
+                        : nullptr;
         if (row != nullptr) {
             m_chosenKind = row->GetKind();
             Refresh();

@@ -36,12 +36,18 @@ const char* const kToggleButtons[] = {"Ship_Details_Sweep_Button",  "Ship_Detail
 
 // The captions the screen sets at load: button and key of the details texts.
 const char* const kButtonCaptions[][2] = {
-    {"Ship_Details_Sweep_Button", "SweepBtn"},     {"Ship_Details_Retreat_Button", "RetreatBtn"},
-    {"Ship_Details_Attack_Button", "AttackBtn"},   {"Ship_Details_Guard_Button", "GuardBtn"},
-    {"Ship_Details_Sentry_Button", "SentryBtn"},   {"Ship_Details_Survey_Button", "SurveyBtn"},
-    {"Ship_Details_Rally_Button", "RallyBtn"},     {"Ship_Details_Build_Button", "ConstructBtn"},
-    {"Ship_Details_Upgrade_Button", "UpgradeBtn"}, {"Ship_Details_Disband_Button", "DisbandBtn"},
-    {"Ship_Details_Report_Button", "IntelBtn"},    {"Ship_Details_Done_Button", "DoneBtn"},
+    {"Ship_Details_Sweep_Button", "SweepBtn"},
+    {"Ship_Details_Retreat_Button", "RetreatBtn"},
+    {"Ship_Details_Attack_Button", "AttackBtn"},
+    {"Ship_Details_Guard_Button", "GuardBtn"},
+    {"Ship_Details_Sentry_Button", "SentryBtn"},
+    {"Ship_Details_Survey_Button", "SurveyBtn"},
+    {"Ship_Details_Rally_Button", "RallyBtn"},
+    {"Ship_Details_Build_Button", "ConstructBtn"},
+    {"Ship_Details_Upgrade_Button", "UpgradeBtn"},
+    {"Ship_Details_Disband_Button", "DisbandBtn"},
+    {"Ship_Details_Report_Button", "IntelBtn"},
+    {"Ship_Details_Done_Button", "DoneBtn"},
     {"Ship_Details_Description_Title", "DescriptionTitle"},
     {"Ship_Details_Diologue_Title", "DialogTitle"},
     {"Ship_Details_Destination_Title", "DestinationTitle"},
@@ -272,9 +278,9 @@ void CShipDetailsWnd::RefreshShipView() {
             description = GameString(kDetailsTexts, "ShipsInFleet");
             description += "\n";
             for (classStarShip* member : static_cast<CFleet&>(ship).GetMembers()) {
-                description += FormatText("+ %s (%s %ld/%ld)\n", member->GetName().c_str(),
-                                          GameString("Units", "HPUnit"), member->nHitPoints,
-                                          member->CalcMaxHitPoints());
+                description +=
+                    FormatText("+ %s (%s %ld/%ld)\n", member->GetName().c_str(), GameString("Units", "HPUnit"),
+                               member->nHitPoints, member->CalcMaxHitPoints());
             }
             SetFieldDisabled(GetObjId("Ship_Details_Report_Button"), 1, 1);
         } else {
@@ -394,12 +400,13 @@ void CShipDetailsWnd::UpdateBuildButton() {
     classStarShip& ship = *m_ship;
     const uint32_t build = GetObjId("Ship_Details_Build_Button");
     CSectorMapper* mapper = ship.GetSectorMapper();
-    auto* field = mapper != nullptr ? static_cast<CAsteroidField*>(mapper->GetAsteroidFieldInTile(ship.GetTileX(),
-                                                                                                  ship.GetTileY()))
-                                    : nullptr;
-    auto* base = mapper != nullptr ? static_cast<CAsteroidFieldMiningBase*>(
-                                         mapper->GetMiningBaseInTile(ship.GetTileX(), ship.GetTileY()))
-                                   : nullptr;
+    auto* field = mapper != nullptr
+                      ? static_cast<CAsteroidField*>(mapper->GetAsteroidFieldInTile(ship.GetTileX(), ship.GetTileY()))
+                      : nullptr;
+    auto* base =
+        mapper != nullptr
+            ? static_cast<CAsteroidFieldMiningBase*>(mapper->GetMiningBaseInTile(ship.GetTileX(), ship.GetTileY()))
+            : nullptr;
     classGalaxy* galaxy = GetGalaxy();
     if (ship.IsSpaceTruck()) {
         if (ship.IsConstructing()) {
@@ -410,8 +417,7 @@ void CShipDetailsWnd::UpdateBuildButton() {
             SetFieldDisabled(build, targeted ? 1 : 0, 1);
             SetFieldText(build, GameString(kDetailsTexts, "BuildMiningBaseBtn"));
         } else if (base != nullptr && base->CanUpgrade(0) != 0) {
-            const bool targeted =
-                galaxy != nullptr && galaxy->IsAsteroidFieldTargeted(base->GetAsteroidFieldId()) != 0;
+            const bool targeted = galaxy != nullptr && galaxy->IsAsteroidFieldTargeted(base->GetAsteroidFieldId()) != 0;
             const bool usable = base->GetOwner() == ship.GetOwner() && base->GetNextModule() != nullptr && !targeted;
             SetFieldDisabled(build, usable ? 0 : 1, 1);
             SetFieldText(build, GameString(kDetailsTexts, "ImproveMiningBaseBtn"));

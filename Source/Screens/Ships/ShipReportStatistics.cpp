@@ -20,7 +20,7 @@ struct HullRow {
     int32_t crewLimit;
     float massFactor;
 };
-constexpr HullRow kHullRows[] = {{1, 2, 0.1f},     {3, 5, 0.1f},       {20, 30, 0.5f},    {220, 400, 10.0f},
+constexpr HullRow kHullRows[] = {{1, 2, 0.1f},         {3, 5, 0.1f},         {20, 30, 0.5f},       {220, 400, 10.0f},
                                  {1200, 2000, 100.0f}, {3000, 5000, 200.0f}, {1400, 2000, 100.0f}, {1, 2, 0.1f}};
 
 const HullRow& HullRowOf(int32_t hullSizeClass) {
@@ -145,9 +145,9 @@ bool BuildStarbaseStatValues(classStarShip& starbase, float mass, ShipReportValu
     values[4] = FormatText("%ld / %ld %s", fitted, total, GameString(kReportTexts, "QVModules"));
     values[5] = ThreeClasses(starbase.GetAttack(1), starbase.GetAttack(2), starbase.GetAttack(0));
     values[6] = ThreeClasses(starbase.GetDefense(1), starbase.GetDefense(2), starbase.GetDefense(0));
-    values[7] = ThreeClasses(static_cast<int32_t>(record->GetAttackAssist(1)),
-                             static_cast<int32_t>(record->GetAttackAssist(2)),
-                             static_cast<int32_t>(record->GetAttackAssist(0)));
+    values[7] =
+        ThreeClasses(static_cast<int32_t>(record->GetAttackAssist(1)), static_cast<int32_t>(record->GetAttackAssist(2)),
+                     static_cast<int32_t>(record->GetAttackAssist(0)));
     values[8] = ThreeClasses(static_cast<int32_t>(record->GetDefenseAssist(1)),
                              static_cast<int32_t>(record->GetDefenseAssist(2)),
                              static_cast<int32_t>(record->GetDefenseAssist(0)));

@@ -4,6 +4,7 @@
 #include "Screens/Ships/FleetManagerWnd.h"
 #include "Screens/Ships/MiningBaseWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
+#include "Screens/Ships/ShipReportWnd.h"
 #include "Screens/Ships/StarbaseDetailsWnd.h"
 #include "Screens/Ships/StarbaseWnd.h"
 #include "Galaxy/AsteroidField.h"
@@ -33,6 +34,10 @@ classEditFieldWin* MakeStarbaseDetailsScreen(MWin* parent) {
     return new CStarbaseDetailsWnd(parent);
 }
 
+classEditFieldWin* MakeShipReportScreen(MWin* parent) {
+    return new CShipReportWnd(parent);
+}
+
 bool IsScreenShown(const classEditFieldWin* screen) {
     return screen != nullptr && screen->IsHiddenInTree() == 0;
 }
@@ -55,6 +60,10 @@ void ShipScreensLink::PreparePopup(int32_t kind, classEditFieldWin* screen, cons
         auto* starbase = dynamic_cast<CStarbaseWnd*>(screen);
         if (starbase != nullptr && (request.Ship != nullptr || request.SecondShip != nullptr)) {
             starbase->SetConstructorAndStarbase(request.Ship, request.SecondShip);
+        }
+    } else if (kind == kPopupShipReport) {
+        if (auto* report = dynamic_cast<CShipReportWnd*>(screen)) {
+            report->SetShip(request.Ship);
         }
     } else if (kind == kPopupMiningBase) {
         if (auto* dialog = dynamic_cast<CMiningBaseWnd*>(screen)) {
@@ -92,4 +101,5 @@ void RegisterShipScreens() {
     RegisterScreenFactory("CStarbaseWnd", &MakeStarbaseScreen);
     RegisterScreenFactory("CMiningBaseWnd", &MakeMiningBaseDialog);
     RegisterScreenFactory("CStarbaseDetailsWnd", &MakeStarbaseDetailsScreen);
+    RegisterScreenFactory("CShipReportWnd", &MakeShipReportScreen);
 }

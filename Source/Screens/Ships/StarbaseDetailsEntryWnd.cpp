@@ -48,10 +48,10 @@ void CStarbaseDetailsEntryWnd::SetModule(const classStarbaseModule* module) {
         return;
     }
     SetFieldText(GetObjId("Starbase_Modules_Entry_Name_Title"), module->szName.c_str());
-    SetFieldText(GetObjId("Starbase_Modules_Entry_Details_Title"),
-                 FormatText("%s: %+ld", GameString("StarbaseAbilities", module->szAbility.c_str()),
-                            module->nAbilityValue)
-                     .c_str());
+    SetFieldText(
+        GetObjId("Starbase_Modules_Entry_Details_Title"),
+        FormatText("%s: %+ld", GameString("StarbaseAbilities", module->szAbility.c_str()), module->nAbilityValue)
+            .c_str());
     SetPictureFrame(GetObjId("Starbase_Modules_Entry_Picture"), FittedModulePicture(module->nModuleType));
 }
 

@@ -27,12 +27,12 @@ const char* const kStarbaseDetailsTexts = "StarbaseDetailsWnd";
 constexpr uint32_t kStarbaseDetailsModelViewType = 12348;
 
 const char* const kStarbaseDetailsCaptions[][2] = {
-    {"Starbase_Details_Disband_Button", "DisbandBtn"},   {"Starbase_Details_Done_Button", "DoneBtn"},
-    {"Starbase_Details_Report_Button", "IntelBtn"},      {"Starbase_Auto_List_Title", "ModulesListbox"},
-    {"Starbase_Details_Manager_Title", "BuildMgr"},      {"Starbase_Details_Auto_Title", "BuildPriority"},
-    {"Starbase_Details_Diologue_Title", "DialogTitle"},  {"Starbase_Details_Attack_Title", "AttackTitle"},
-    {"Starbase_Details_Defense_Title", "DefenseTitle"},  {"Starbase_Details_Last_Ship", "LastBtn"},
-    {"Starbase_Details_Next_Ship", "NextBtn"},           {"Starbase_Auto_List_Up_Button", "UpBtn"},
+    {"Starbase_Details_Disband_Button", "DisbandBtn"},  {"Starbase_Details_Done_Button", "DoneBtn"},
+    {"Starbase_Details_Report_Button", "IntelBtn"},     {"Starbase_Auto_List_Title", "ModulesListbox"},
+    {"Starbase_Details_Manager_Title", "BuildMgr"},     {"Starbase_Details_Auto_Title", "BuildPriority"},
+    {"Starbase_Details_Diologue_Title", "DialogTitle"}, {"Starbase_Details_Attack_Title", "AttackTitle"},
+    {"Starbase_Details_Defense_Title", "DefenseTitle"}, {"Starbase_Details_Last_Ship", "LastBtn"},
+    {"Starbase_Details_Next_Ship", "NextBtn"},          {"Starbase_Auto_List_Up_Button", "UpBtn"},
     {"Starbase_Auto_List_Down_Button", "DownBtn"},
 };
 
@@ -256,8 +256,8 @@ void CStarbaseDetailsWnd::Refresh() {
         FormatText("%ld", base.nLevel),
         FormatText("%ld %s", base.GetMaintenance(), GameString("ShipDetailsWnd", "CurrencyAbbreviation")),
     };
-    const char* titles[7] = {"HPTitle",   "SpeedTitle", "SensorRangeTitle", "RangeTitle",
-                             "XPTitle",   "LevelTitle", "MaintenanceTitle"};
+    const char* titles[7] = {"HPTitle", "SpeedTitle", "SensorRangeTitle", "RangeTitle",
+                             "XPTitle", "LevelTitle", "MaintenanceTitle"};
     for (size_t i = 0; i < 7; ++i) {
         if (m_rows[i] != nullptr) {
             m_rows[i]->SetEntry(GameString(kStarbaseDetailsTexts, titles[i]), values[i].c_str());
@@ -289,9 +289,8 @@ void CStarbaseDetailsWnd::Refresh() {
     SetPictureFrame(GetObjId("Starbase_Details_Race_Logo"), owner != nullptr ? owner->Race().logo.c_str() : "");
     SetFieldText(GetObjId("Starbase_Details_Name_Title"), base.GetName().c_str());
     const char* typeKey = StarbaseTypeKey(record);
-    SetFieldText(GetObjId("Starbase_Details_Type_Title"), typeKey != nullptr
-                                                              ? GameString(kStarbaseDetailsTexts, typeKey)
-                                                              : base.GetDesignDisplayName().c_str());
+    SetFieldText(GetObjId("Starbase_Details_Type_Title"),
+                 typeKey != nullptr ? GameString(kStarbaseDetailsTexts, typeKey) : base.GetDesignDisplayName().c_str());
     SetFieldDisabled(GetObjId("Starbase_Details_Disband_Button"), m_foreign, 1);
     SetFieldText(GetObjId("Starbase_Details_Description_Title"),
                  FormatText("%s (%lu / %lu)", GameString(kStarbaseDetailsTexts, "InstalledModulesTitle"), fitted,
@@ -343,8 +342,8 @@ int32_t CStarbaseDetailsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam
         return 1;
     }
     if (kind == wevent::EntryActivated) {
-        auto* row = m_priorityList != nullptr ? dynamic_cast<CStarbaseAutoEntry*>(m_priorityList->GetSelectedEntry())
-                                              : nullptr;
+        auto* row =
+            m_priorityList != nullptr ? dynamic_cast<CStarbaseAutoEntry*>(m_priorityList->GetSelectedEntry()) : nullptr;
         if (row == nullptr) {
             return 0;
         }

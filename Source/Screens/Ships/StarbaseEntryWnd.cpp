@@ -107,7 +107,8 @@ void CStarbaseEntryWnd::SetModule(const classStarbaseModule* module, classCivili
         SetFieldHidden(GetObjId("Starbase_Entry_Ship_Assist_Icon"), 0, 0);
         weapons = true;
     } else if (ability == "DefenseAssist") {
-        text = DescribeThreeValues(defence, "OverallDefenseAssist", {"ShieldAssist", "PointDefenseAssist", "ArmorAssist"});
+        text =
+            DescribeThreeValues(defence, "OverallDefenseAssist", {"ShieldAssist", "PointDefenseAssist", "ArmorAssist"});
         SetFieldHidden(GetObjId("Starbase_Entry_Ship_Assist_Icon"), 0, 0);
         weapons = true;
     } else if (ability == "StarbaseDefense") {

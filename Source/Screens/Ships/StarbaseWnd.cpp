@@ -47,9 +47,9 @@ const StarbaseKindRow kStarbaseKinds[] = {
 };
 
 const char* const kStarbaseCaptions[][2] = {
-    {"StarBase_Accept_Button", "AcceptBtn"},         {"StarBase_Cancel_Button", "CancelBtn"},
-    {"StarBase_Diologue_Title", "ScreenTitle"},      {"StarBase_Stat_Title_1", "MaxModules"},
-    {"StarBase_Stat_Title_2", "InstalledModules"},   {"StarBase_Stat_Title_3", "AvailableConstructors"},
+    {"StarBase_Accept_Button", "AcceptBtn"},       {"StarBase_Cancel_Button", "CancelBtn"},
+    {"StarBase_Diologue_Title", "ScreenTitle"},    {"StarBase_Stat_Title_1", "MaxModules"},
+    {"StarBase_Stat_Title_2", "InstalledModules"}, {"StarBase_Stat_Title_3", "AvailableConstructors"},
 };
 
 classCivilization* CivilizationInSlot(int32_t slot) {
@@ -224,7 +224,8 @@ void CStarbaseWnd::RebuildChoiceList() {
         } else {
             kinds = {kStarbaseMilitary, kStarbaseEconomic, kStarbaseCulture};
             classCivilization* acting = CivilizationInSlot(g_currentPlayer);
-            if (acting != nullptr && acting->HasTechNamed("TerrorStar0") && GetLawValue(galaxy, kLawNoTerrorStars) == 0) {
+            if (acting != nullptr && acting->HasTechNamed("TerrorStar0") &&
+                GetLawValue(galaxy, kLawNoTerrorStars) == 0) {
                 kinds.push_back(kStarbaseTerrorStar);
             }
         }
@@ -259,10 +260,9 @@ void CStarbaseWnd::Refresh() {
         SetPictureFrame(GetObjId("Starbase_Type_Picture"), picture.c_str());
     } else if (!m_constructors.empty()) {
         classStarShip* constructor = m_constructors.back();
-        const std::string text = FormatText(GameString("Dialog", "BuildStarbase"),
-                                            civ != nullptr ? civ->GetAbilityBonus(kAbilityLogistics) : 0,
-                                            constructor->CountOwnStarbases(),
-                                            constructor->GetStarbaseExtraCost(m_resource, nullptr));
+        const std::string text = FormatText(
+            GameString("Dialog", "BuildStarbase"), civ != nullptr ? civ->GetAbilityBonus(kAbilityLogistics) : 0,
+            constructor->CountOwnStarbases(), constructor->GetStarbaseExtraCost(m_resource, nullptr));
         SetFieldFormattedText(GetObjId("Starbase_Details_Text"), text.c_str());
         SetFieldText(GetObjId("Starbase_Name_Title"), "");
         SetFieldText(GetObjId("StarBase_Stat_Value_1"), GameString("Common", "NotApplicable"));
@@ -300,7 +300,8 @@ void CStarbaseWnd::InstallSelectedModule() {
         PopConstructor();
         auto* prompt = new CStarbasePrompt(constructor, m_starbase, nullptr, module);
         prompt->SetPicture(GetPlayerMessagePortrait().c_str());
-        prompt->SetText(FormatText(GameString("Dialog", "InstallStarbaseModule"), module->szName.c_str(), cost).c_str());
+        prompt->SetText(
+            FormatText(GameString("Dialog", "InstallStarbaseModule"), module->szName.c_str(), cost).c_str());
         prompt->yesNo = 1;
         DeliverMessage(prompt, MessageDelivery::Queue);
         m_rebuild = true;
@@ -319,8 +320,9 @@ void CStarbaseWnd::AddNewlyAvailableModules(const classStarbaseModule& fitted) {
     for (QVLinkedList* node = galaxy != nullptr ? galaxy->starbaseModules : nullptr; node != nullptr;
          node = node->GetNext()) {
         auto* module = static_cast<classStarbaseModule*>(node);
-        if (module->nModuleRequirement != fitted.nID || !ModuleFitsStarbase(*module) || record->HasModule(module->nID) ||
-            owner == nullptr || !owner->MeetsTechList(module) || !record->IsModuleRequirementMet(module)) {
+        if (module->nModuleRequirement != fitted.nID || !ModuleFitsStarbase(*module) ||
+            record->HasModule(module->nID) || owner == nullptr || !owner->MeetsTechList(module) ||
+            !record->IsModuleRequirementMet(module)) {
             continue;
         }
         auto* row = new CStarbaseEntryWnd(m_list, &m_rowLayout);
@@ -363,8 +365,8 @@ void CStarbaseWnd::Accept() {
         if (!m_starbase->IsMobileStarbase(true) && IsLawInForce(galaxy, kLawModuleLimit) && !m_constructors.empty() &&
             m_starbase->GetStarbase()->CountModules() >= GetLawValue(galaxy, kLawModuleLimit)) {
             // The law's text is formatted whole, whatever its length.
-            const std::string text = FormatText(GameString("DVLaws", "RestrictModules"),
-                                                GetLawValue(galaxy, kLawModuleLimit));
+            const std::string text =
+                FormatText(GameString("DVLaws", "RestrictModules"), GetLawValue(galaxy, kLawModuleLimit));
             const Vec3& p = m_starbase->GetPosition();
             galaxy->ShowMapMessage("Gfx\\DavudiVizuzid_small.png", text, "",
                                    Vec3{std::round(p.x), std::round(p.y), std::round(p.z)});

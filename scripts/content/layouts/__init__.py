@@ -2,11 +2,11 @@
 from . import (SCENARIOWND, CameraControlWnd, FleetManagerEntryWnd, FleetManagerWnd, GalaxyWnd, LoadingWnd,
                MessageBoxWnd, MiningBaseEntryWnd, MiningBaseWnd, OpponentEntryWnd, OpponentWnd, QJ_TitleWnd_Foreign,
                RaceWnd, SaveGameEntryWnd, SaveGameWnd, SaveItemWnd, ShipDetailsEntryWnd, ShipDetailsWnd,
-               StarbaseAutoEntryWnd, StarbaseDetailsEntryWnd, StarbaseDetailsWnd, StarbaseEntryWnd, StarbaseWnd,
-               TitleWnd)
+               ShipReportWnd, StarbaseAutoEntryWnd, StarbaseDetailsEntryWnd, StarbaseDetailsWnd, StarbaseEntryWnd,
+               StarbaseWnd, TitleWnd)
 
 ALL = (MessageBoxWnd, TitleWnd, QJ_TitleWnd_Foreign, LoadingWnd, GalaxyWnd, RaceWnd, OpponentWnd, OpponentEntryWnd,
        SaveGameWnd, SaveGameEntryWnd, SaveItemWnd, SCENARIOWND, CameraControlWnd,
        ShipDetailsWnd, ShipDetailsEntryWnd, FleetManagerWnd, FleetManagerEntryWnd, StarbaseWnd,
        StarbaseEntryWnd, MiningBaseWnd, MiningBaseEntryWnd, StarbaseDetailsWnd, StarbaseDetailsEntryWnd,
-       StarbaseAutoEntryWnd)
+       StarbaseAutoEntryWnd, ShipReportWnd)

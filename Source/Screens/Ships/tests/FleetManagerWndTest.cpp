@@ -99,8 +99,8 @@ TEST_F(FleetManagerWndTest, TheListsShowTheTilesShipsAndTheMembers) {
     EXPECT_EQ(Text(*screen, "FleetMan_All_Name_Title"), "Home Fleet");
     EXPECT_EQ(Text(*screen, "FleetMan_Logistics_Title"),
               std::string(GameString("FleetManagerWnd", "Logistics")) + " 4/20");
-    EXPECT_EQ(Text(*screen, "FleetMan_All_Beam_Value"), std::to_string(fleet->GetBaseAttack(1) +
-                                                                        fleet->GetAttackBonus(1, 0, 1)));
+    EXPECT_EQ(Text(*screen, "FleetMan_All_Beam_Value"),
+              std::to_string(fleet->GetBaseAttack(1) + fleet->GetAttackBonus(1, 0, 1)));
     WriteShot(*screen, "FleetManagerWnd.png");
 }
 

@@ -108,8 +108,8 @@ TEST_F(MiningBaseWndTest, CancelSendsNobodyAndASecondGameShowsItsOwnModules) {
     }
     screen->SetTarget(truck, field.get());
     screen->Show();
-    EXPECT_EQ(RowNames(), std::vector<std::string>({"Second Core Drill Lab", "Second Core Drill Resort",
-                                                    "Second Core Drill Smelter"}));
+    EXPECT_EQ(RowNames(), std::vector<std::string>(
+                              {"Second Core Drill Lab", "Second Core Drill Resort", "Second Core Drill Smelter"}));
     EXPECT_EQ(screen->GetChosenKind(), 0);
     EXPECT_TRUE(Disabled(*screen, "MiningBase_Accept_Button"));
 }

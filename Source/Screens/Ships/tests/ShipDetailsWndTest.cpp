@@ -54,8 +54,9 @@ TEST_F(ShipDetailsWndTest, TheReadoutGroupsOneComponentOfEachClass) {
     CComponentDef* armor = Component(kComponentDefense, "Plating", {{"Absorption", 3}, {"Class", 0}});
     CComponentDef* sensor = Component(kComponentSensor, "Scanner", {{"SensorRange", 4}});
     CComponentDef* life = Component(kComponentLifeSupport, "Life Pod", {{"Range", 9}});
-    CComponentDef* atlas = Component(kComponentAtlas, "Command Deck",
-                                     {{"AtlasAttackStrength", 2}, {"AtlasDefenseStrength", 0}, {"AtlasFleetDefenseStrength", 5}});
+    CComponentDef* atlas =
+        Component(kComponentAtlas, "Command Deck",
+                  {{"AtlasAttackStrength", 2}, {"AtlasDefenseStrength", 0}, {"AtlasFleetDefenseStrength", 5}});
     CComponentDef* driver = Component(kComponentDriver, "Booster", {{"DriverStrength", 7}});
     CComponentDef* fortitude = Component(kComponentFortitude, "Bulwark", {{"FortitudeStrength", 8}});
     CComponentDef* trade = Component(kComponentOther, "Cargo Hold", {}, "trade");
@@ -127,10 +128,10 @@ TEST_F(ShipDetailsWndTest, AShipShowsItsRowsFiguresReadoutAndOwnButtons) {
     BuildShipDataReadout(warshipDesign, readout);
     EXPECT_EQ(Text(*screen, "Ship_Details_Description_Text"), readout);
     // Own armed warship: orders and commands usable; it cannot survey or build.
-    for (const char* name : {"Ship_Details_Sweep_Button", "Ship_Details_Retreat_Button", "Ship_Details_Attack_Button",
-                             "Ship_Details_Guard_Button", "Ship_Details_Sentry_Button", "Ship_Details_Rally_Button",
-                             "Ship_Details_Disband_Button", "Ship_Details_Report_Button",
-                             "Ship_Details_Upgrade_Button"}) {
+    for (const char* name :
+         {"Ship_Details_Sweep_Button", "Ship_Details_Retreat_Button", "Ship_Details_Attack_Button",
+          "Ship_Details_Guard_Button", "Ship_Details_Sentry_Button", "Ship_Details_Rally_Button",
+          "Ship_Details_Disband_Button", "Ship_Details_Report_Button", "Ship_Details_Upgrade_Button"}) {
         EXPECT_FALSE(Disabled(*screen, name)) << name;
     }
     EXPECT_TRUE(Disabled(*screen, "Ship_Details_Survey_Button"));

@@ -20,7 +20,7 @@ protected:
 
 TEST_F(ShipReportStatisticsTest, TheMassTextHasThreeRanges) {
     const std::pair<float, std::string> cases[] = {
-        {2500000.0f, Million("2.5")}, {5000.0f, Million("0.005")}, {500.0f, "500.0"},
+        {2500000.0f, Million("2.5")}, {5000.0f, Million("0.005")},  {500.0f, "500.0"},
         {1000.0f, "1000.0"},          {1050000.0f, Million("1.1")}, {6000.006f, Million("0.006")},
     };
     for (const auto& [mass, expected] : cases) {
@@ -52,8 +52,9 @@ TEST_F(ShipReportStatisticsTest, HullTablesTakeTheLastRowOutsideTheirRange) {
 TEST_F(ShipReportStatisticsTest, CrewIsHeldToTheHullLimitAndTroopShipsShowTheirTroops) {
     CComponentDef* small = Component(kComponentHull, "Small Hull", {});
     small->SetInt("SizeClass", 1);
-    classShipTypes* design = Design("Skiff", {small, Component(kComponentWeapon, "Gun", {{"Damage", 10}, {"Class", 0}}),
-                                             Component(kComponentDefense, "Plate", {{"Absorption", 5}, {"Class", 0}})});
+    classShipTypes* design =
+        Design("Skiff", {small, Component(kComponentWeapon, "Gun", {{"Damage", 10}, {"Class", 0}}),
+                         Component(kComponentDefense, "Plate", {{"Absorption", 5}, {"Class", 0}})});
     classStarShip* ship = AddShip(0, 2, 2, design, "Skiff");
     const int32_t hull = ship->GetHullSizeClass();
     const int32_t raw = GetCrewBase(hull) + 2 * ship->GetAttack(-1) + 2 * ship->GetDefense(-1);
@@ -73,9 +74,9 @@ TEST_F(ShipReportStatisticsTest, CrewIsHeldToTheHullLimitAndTroopShipsShowTheirT
     ship->nAbilities |= kShipAbilityTroops;
     ship->nCargo = 2500;
     ASSERT_TRUE(BuildShipStatValues(*ship, measures, values));
-    EXPECT_EQ(values[9], FormatText("%ld %s/2.500 %s %s", GetCrewLimit(hull), GameString("ShipReportWnd", "Crew"),
-                                    GameString("Common", "BillionAbbreviation"),
-                                    GameString("ShipContextWnd", "Troops")));
+    EXPECT_EQ(values[9],
+              FormatText("%ld %s/2.500 %s %s", GetCrewLimit(hull), GameString("ShipReportWnd", "Crew"),
+                         GameString("Common", "BillionAbbreviation"), GameString("ShipContextWnd", "Troops")));
     // A ship without a design gets no values.
     classStarShip* bare = AddShip(0, 3, 3, nullptr, "Bare");
     ShipReportValues untouched;

@@ -71,8 +71,8 @@ TEST_F(StarbaseDetailsWndTest, ACultureStarbaseShowsItsRowsModulesAndPriorities)
     EXPECT_EQ(screen->GetModulesList()->GetEntryCount(), 2);
     EXPECT_EQ(Text(*screen, "Starbase_Details_Type_Title"), GameString("StarbaseDetailsWnd", "CultureStarbase"));
     EXPECT_EQ(Text(*screen, "Starbase_Details_Name_Title"), "Beacon");
-    EXPECT_EQ(Priorities(), std::vector<std::string>({"FirstAvailable", "RepairQV", "StarbaseDefense",
-                                                      "StarbaseAttack", "Culture"}));
+    EXPECT_EQ(Priorities(),
+              std::vector<std::string>({"FirstAvailable", "RepairQV", "StarbaseDefense", "StarbaseAttack", "Culture"}));
     EXPECT_EQ(Text(*screen, "Starbase_Details_Type_Discription_Title"),
               GameString("StarbaseAbilities", "Desc_FirstAvailable"));
     const std::string line = Text(*screen, "Starbase_Details_Description_Title");
@@ -96,8 +96,8 @@ TEST_F(StarbaseDetailsWndTest, SteppingSkipsOtherOwnersAndWrapsAndAForeignBaseCa
     screen->SetStarbase(a);
     Click(*screen, "Starbase_Details_Next_Ship");
     EXPECT_EQ(screen->GetStarbase(), b);
-    EXPECT_EQ(Priorities(), std::vector<std::string>({"FirstAvailable", "RepairQV", "StarbaseDefense",
-                                                      "StarbaseAttack"}))
+    EXPECT_EQ(Priorities(),
+              std::vector<std::string>({"FirstAvailable", "RepairQV", "StarbaseDefense", "StarbaseAttack"}))
         << "a terror star's list ends after the starbase's own attack";
     Click(*screen, "Starbase_Details_Next_Ship");
     EXPECT_EQ(screen->GetStarbase(), a) << "wraps to the first";

@@ -118,8 +118,8 @@ TEST_F(StarbaseWndTest, AFleetGivesUpItsConstructorsWhichFoundAndFitAStarbase) {
     screen->Show();
     ExpectCleanLog();
     EXPECT_EQ(RowNames(), std::vector<std::string>({GameString("StarbaseWnd", "MilitaryStarbase"),
-                                                     GameString("StarbaseWnd", "EconomyStarbase"),
-                                                     GameString("StarbaseWnd", "CultureStarbase")}))
+                                                    GameString("StarbaseWnd", "EconomyStarbase"),
+                                                    GameString("StarbaseWnd", "CultureStarbase")}))
         << "no terror star without its technology";
     EXPECT_EQ(Text(*screen, "StarBase_Stat_Value_3"), "2");
     WriteShot(*screen, "StarbaseWnd_Found.png");
