@@ -148,7 +148,7 @@ void CStarbaseWnd::SetConstructorAndStarbase(classStarShip* constructor, classSt
             m_resource = target;
         } else if (constructor->pTargetCrystal != nullptr &&
                    constructor->GetTileDistanceToPoint(constructor->pTargetCrystal->GetPosition(), 0) < 2) {
-            m_crystal = reinterpret_cast<CAscensionCrystal*>(constructor->pTargetCrystal);
+            m_crystal = static_cast<CAscensionCrystal*>(constructor->pTargetCrystal);
         } else if (CSectorMapper* mapper = constructor->GetSectorMapper()) {
             int32_t n = 0;
             m_resource = static_cast<classResource*>(mapper->FindResourceAt(constructor->GetPosition(), n, 0));

@@ -4,6 +4,7 @@
 // payment prompt; general modules skip a terror star; a repair module only for a damaged base.
 #include "ShipScreensTestSupport.h"
 
+#include "Galaxy/AscensionCrystal.h"
 #include "Rules/StarbaseModule.h"
 #include "Screens/Ships/ShipScreens.h"
 #include "Screens/Ships/StarbaseEntryWnd.h"
@@ -204,6 +205,18 @@ TEST_F(StarbaseWndTest, GeneralModulesSkipATerrorStarAndRepairWaitsForDamage) {
     EXPECT_EQ(RowNames(), std::vector<std::string>({"Gun Battery", "Docking Ring", "Repair Bay"}));
     EXPECT_EQ(screen->GetModuleCount(), 4);
     EXPECT_EQ(Text(*screen, "StarBase_List_Title"), GameString("StarbaseWnd", "AvailableModules"));
+}
+
+TEST_F(StarbaseWndTest, AConstructorNextToItsTargetCrystalOffersOnlyTheAscensionBase) {
+    classStarShip* constructor = Constructor(5, 5, "Seeker");
+    auto crystal = std::make_unique<CAscensionCrystal>();
+    crystal->SetPosition(TileCentre(6, 5));
+    constructor->pTargetCrystal = crystal.get();
+    screen->SetConstructorAndStarbase(constructor, nullptr);
+    screen->Show();
+    EXPECT_EQ(RowNames(), std::vector<std::string>({GameString("StarbaseWnd", "AscensionStarbase")}));
+    EXPECT_EQ(screen->GetChoiceList()->GetEntry(0)->GetEntryData(), kStarbaseAscension);
+    constructor->pTargetCrystal = nullptr;
 }
 
 TEST_F(StarbaseWndTest, AModuleRowShowsTheOverallOrTheLastPositiveValue) {
