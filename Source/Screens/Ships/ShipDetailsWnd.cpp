@@ -18,6 +18,7 @@
 #include "Screens/Ships/ShipDataReadout.h"
 #include "Screens/Ships/ShipDetailsEntryWnd.h"
 #include "Screens/Ships/ShipScreenRequests.h"
+#include "Screens/Ships/StarbaseAbilityText.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/ScreenRequests.h"
@@ -263,10 +264,10 @@ void CShipDetailsWnd::RefreshShipView() {
     FillShipFigures(ship);
     std::string description;
     if (classStarbase* base = ship.GetStarbase()) {
-        // The starbase's abilities text is not built yet; the description shows its module count.
         base->CountModules();
         base->GetCompletionPercent();
-        description = FormatText("%s %lu / %lu", GameString("StarbaseWnd", "InstalledModules"), base->nModuleCount,
+        description = DescribeStarbaseAbilities(&ship) + "\n\n" +
+                      FormatText("%s %lu / %lu", GameString("StarbaseWnd", "InstalledModules"), base->nModuleCount,
                                  base->nAvailableKinds);
         SetFieldText(GetObjId("Ship_Details_Destination_Value"), "N/A");
         SetFieldDisabled(GetObjId("Ship_Details_Report_Button"), 0, 1);

@@ -7,6 +7,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Rules/ShipTypes.h"
 #include "Rules/StarbaseModule.h"
+#include "Screens/Ships/StarbaseAbilityText.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
 
@@ -171,6 +172,9 @@ std::string DescribeStarbaseForReport(classStarShip& starbase) {
             text += "+ " + module->szName + "\n";
         }
     }
-    // The galaxy's ability lines of a starbase are not built yet: the description ends with the modules.
+    const std::string abilities = DescribeStarbaseAbilities(&starbase);
+    if (!abilities.empty()) {
+        text += std::string(GameString(kReportTexts, "QVBonuses")) + "\n" + abilities + "\n";
+    }
     return text;
 }

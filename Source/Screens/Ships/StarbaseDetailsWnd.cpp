@@ -11,6 +11,7 @@
 #include "Screens/Ships/ShipDetailsEntryWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
 #include "Screens/Ships/ShipScreenRequests.h"
+#include "Screens/Ships/StarbaseAbilityText.h"
 #include "Screens/Ships/StarbaseDetailsEntryWnd.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
@@ -243,8 +244,7 @@ void CStarbaseDetailsWnd::Refresh() {
     classGalaxy* galaxy = GetGalaxy();
     classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(base.GetOwner()) : nullptr;
     SetFieldChecked(GetObjId("Starbase_Details_Auto_Checkbox"), record.bAutoUpgrade != 0 ? 1 : 0);
-    // The galaxy's ability summary of a starbase is not built yet: the text stays empty.
-    SetFieldFormattedText(GetObjId("Starbase_Bonus_Text_Back"), "");
+    SetFieldFormattedText(GetObjId("Starbase_Bonus_Text_Back"), DescribeStarbaseAbilities(&base).c_str());
     const char* unit = GameString(kStarbaseDetailsTexts, "SpeedUnit");
     const std::string values[7] = {
         FormatText("%ld/%ld", base.UpdateHitPoints(), base.CalcMaxHitPoints()),

@@ -16,6 +16,7 @@
 #include "MapView/ModelViewWindow.h"
 #include "Rules/StarbaseModule.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
+#include "Screens/Ships/StarbaseAbilityText.h"
 #include "Screens/Ships/StarbaseEntryWnd.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
@@ -57,14 +58,6 @@ classCivilization* CivilizationInSlot(int32_t slot) {
     return galaxy != nullptr && slot >= 0 ? galaxy->GetCivilization(slot) : nullptr;
 }
 
-// The text the details show for a starbase: the modules fitted of those its kind may take.
-std::string DescribeFittedModules(classStarShip& starbase) {
-    classStarbase* record = starbase.GetStarbase();
-    record->CountModules();
-    record->GetCompletionPercent();
-    return FormatText("%s %lu / %lu", GameString(kStarbaseTexts, "InstalledModules"), record->nModuleCount,
-                      record->nAvailableKinds);
-}
 } // namespace
 
 CStarbaseWnd::CStarbaseWnd(MWin* parent) : classEditFieldWin(parent) {
@@ -252,8 +245,7 @@ void CStarbaseWnd::Refresh() {
     }
     if (m_starbase != nullptr && m_starbase->GetStarbase() != nullptr) {
         SetFieldText(GetObjId("Starbase_Name_Title"), m_starbase->GetName().c_str());
-        // The galaxy's ability summary of a starbase is not built yet: the details show its modules.
-        SetFieldFormattedText(GetObjId("Starbase_Details_Text"), DescribeFittedModules(*m_starbase).c_str());
+        SetFieldFormattedText(GetObjId("Starbase_Details_Text"), DescribeStarbaseAbilities(m_starbase).c_str());
         SetFieldNumber(GetObjId("StarBase_Stat_Value_1"), m_moduleCount, 0, nullptr);
         SetFieldNumber(GetObjId("StarBase_Stat_Value_2"), m_starbase->GetStarbase()->nModuleCount, 0, nullptr);
         const std::string picture = ShipOverlay48Picture(GetShipRoleOverlayImage(m_starbase, 0, nullptr));

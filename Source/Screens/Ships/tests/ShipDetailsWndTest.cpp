@@ -226,8 +226,9 @@ TEST_F(ShipDetailsWndTest, AStarbaseHasNoDestinationOrdersOrBuild) {
         EXPECT_TRUE(Disabled(*screen, name)) << name;
     }
     EXPECT_FALSE(Disabled(*screen, "Ship_Details_Disband_Button"));
+    // No ability yet: an empty summary, then the module count.
     EXPECT_EQ(Text(*screen, "Ship_Details_Description_Text"),
-              FormatText("%s %lu / %lu", GameString("StarbaseWnd", "InstalledModules"), 0, 0));
+              "\n\n" + FormatText("%s %lu / %lu", GameString("StarbaseWnd", "InstalledModules"), 0, 0));
 }
 
 TEST_F(ShipDetailsWndTest, ADesignShowsNotApplicableAndDisablesEveryCommand) {
