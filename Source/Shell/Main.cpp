@@ -1,8 +1,10 @@
 // The game program.
 #include "Screens/FrontEnd/FrontEndScreens.h"
+#include "Screens/Ships/ShipScreens.h"
 #include "Shell/ProgramEntry.h"
 
 int main(int argc, char** argv) {
     RegisterFrontEndScreens();
+    RegisterShipScreens();
     return ShellMain(argc, argv);
 }

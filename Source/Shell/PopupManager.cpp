@@ -14,6 +14,7 @@
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellInput.h"
 #include "Shell/ShellState.h"
+#include "Shell/ShipScreensLink.h"
 #include "Ships/StarShip.h"
 #include "Window/BinkMovieWin.h"
 #include "Window/EditFieldWin.h"
@@ -344,6 +345,9 @@ PopupManager::Start PopupManager::StartHead(int32_t kind, PopupRequest& request)
     m_requests.front().Message = nullptr;
     Start start = row.flags & kAtOnce ? Start::AtOnce : Start::Blocking;
     bool handled = false;
+    if (kind == kPopupStarbase || kind == kPopupStarbasePair || kind == kPopupMiningBase || kind == kPopupShipReport) {
+        ShipScreens().PreparePopup(kind, screen, request);
+    }
     if (row.flags & kSpecial) {
         start = StartSpecial(kind, request, screen, &handled);
         if (kind == kPopupMessageBox) {
@@ -423,10 +427,13 @@ PopupManager::Start PopupManager::StartSpecial(int32_t kind, PopupRequest& reque
     case kPopupShipDetails:
     case kPopupFleetManager:
         // Without its ship the window is left hidden and the request goes in the next update.
-        if (request.Ship == nullptr && (kind == kPopupFleetManager || request.SecondShip == nullptr)) {
+        if (request.Ship == nullptr &&
+            (kind == kPopupFleetManager || (request.SecondShip == nullptr && request.Design == nullptr))) {
             screen->Hide(1);
             MakeCurrent(screen);
             *handled = true;
+        } else {
+            ShipScreens().PreparePopup(kind, screen, request);
         }
         return Start::Blocking;
     default:

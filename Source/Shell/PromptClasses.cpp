@@ -225,8 +225,10 @@ void CStarbasePrompt::OnResult(const std::string& /*entryText*/, int32_t answer)
         m_ship->BuildStarbase(kStarbaseKindResource, m_resource, nullptr);
     } else if (m_starbase != nullptr && m_module == nullptr) {
         m_ship->UpgradeStarbase(m_starbase);
+    } else if (m_starbase != nullptr && m_module != nullptr) {
+        // The module the starbase window asked about is paid and fitted; the constructor is used up.
+        m_starbase->AddModuleToStarbase(static_cast<const classStarbaseModule*>(m_module), m_ship);
     } else {
-        // Installing a module is the starbase window's, once it lands.
         m_ship->ClearOrders(1);
     }
     InterfaceHooks().RefreshMainScreenContext();

@@ -28,6 +28,7 @@
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
+#include "Shell/ShipScreensLink.h"
 #include "Shell/TavarinAppHooks.h"
 #include "Galaxy/Resource.h"
 #include "Graphics/ShipConfig.h"
@@ -379,6 +380,14 @@ void ShellBattleHooks::BeginSimpleShipBattleVsAsteroidFieldMiningBase(classStarS
 
 void ShellBattleHooks::ShowInstantMiningBaseBattleResult(classStarShip* attacker, CAsteroidFieldMiningBase* base) {
     UIInstantBattleVsAsteroidFieldMiningBase(attacker, base);
+}
+
+void ShellBattleHooks::RefreshShownShipScreen() {
+    ShipScreens().RefreshShownShipScreen();
+}
+
+void ShellInterfaceHooks::RefreshShipInfoPanel(classStarShip* ship) {
+    ShipScreens().RefreshShipInfoPanel(ship);
 }
 
 bool ShellInterfaceHooks::PlaySound(const std::string& name) {

@@ -80,6 +80,8 @@ public:
     bool IsShipConfigCached(const std::string& fileName) override;
     void SaveParsedHardpoints(std::vector<std::vector<uint8_t>>& images) override;
     void LoadParsedHardpoints(const std::vector<std::pair<const uint8_t*, uint32_t>>& images, int32_t version) override;
+    // The ship screens' refresh of the ship they show.
+    void RefreshShipInfoPanel(classStarShip* ship) override;
 };
 
 // The popups the model asks for, through the message catalogue and the screen requests.
@@ -127,6 +129,7 @@ public:
     void BeginSimpleShipBattleVsAsteroidFieldMiningBase(classStarShip* attacker,
                                                         CAsteroidFieldMiningBase* base) override;
     void ShowInstantMiningBaseBattleResult(classStarShip* attacker, CAsteroidFieldMiningBase* base) override;
+    void RefreshShownShipScreen() override;
 };
 
 // Copies the display preferences the galaxy map view reads into its settings.

@@ -1,0 +1,95 @@
+// The Build command shared by the ship details screen and the fleet manager.
+#include "Screens/Ships/ShipBuildCommand.h"
+
+#include "Core/GameTexts.h"
+#include "Core/ModelHooks.h"
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Resource.h"
+#include "Galaxy/SectorMapper.h"
+#include "Shell/ScreenRequests.h"
+#include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
+
+namespace {
+// A sector holds at most this many ordinary starbases of one owner.
+constexpr int32_t kStarbasesPerSector = 4;
+} // namespace
+
+int32_t CountOrdinaryStarbasesInSector(int32_t owner, int32_t sectorKey) {
+    int32_t count = 0;
+    classGalaxy* galaxy = GetGalaxy();
+    for (classStarShip* s = galaxy != nullptr ? galaxy->GetFirstShip() : nullptr; s != nullptr;
+         s = static_cast<classStarShip*>(s->GetNext())) {
+        const classStarbase* base = s->GetStarbase();
+        if (base != nullptr && s->IsDestroyed() == 0 && s->GetOwner() == owner && s->GetSectorKey() == sectorKey &&
+            base->nType != kStarbaseMining && base->nType != kStarbaseAscension) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+ShipBuildOutcome RunShipBuildCommand(classStarShip& ship, bool canCancel) {
+    CSectorMapper* mapper = ship.GetSectorMapper();
+    if (mapper == nullptr) {
+        return ShipBuildOutcome::Done;
+    }
+    int32_t n = 0;
+    auto* field = static_cast<CAsteroidField*>(mapper->FindAsteroidFieldAt(ship.GetPosition(), n, 0));
+    n = 0;
+    auto* base = static_cast<CAsteroidFieldMiningBase*>(mapper->FindMiningBaseAt(ship.GetPosition(), n, 0));
+    classGalaxy* galaxy = GetGalaxy();
+    if (ship.IsSpaceTruck()) {
+        if (canCancel && ship.IsConstructing()) {
+            ship.CancelConstruction();
+            return ShipBuildOutcome::ConstructionCancelled;
+        }
+        if (field != nullptr && field->CanBeMinedBy(ship.GetOwner()) != 0) {
+            ship.UseSpaceTruck(field, ship.GetDefaultTruckImprovement());
+            return ShipBuildOutcome::Done;
+        }
+        if (base != nullptr && base->CanUpgrade(0) != 0 && galaxy != nullptr &&
+            galaxy->GetAsteroidField(base->GetAsteroidFieldId()) != nullptr) {
+            ship.UseSpaceTruck(galaxy->GetAsteroidField(base->GetAsteroidFieldId()), ship.GetDefaultTruckImprovement());
+            return ShipBuildOutcome::Done;
+        }
+        ship.SetAutoImprove(ship.bAutoImprove == 0);
+        InterfaceHooks().RefreshMainScreenContext();
+        return ShipBuildOutcome::AutoImproveFlipped;
+    }
+    if (field != nullptr || base != nullptr) {
+        if (ship.GetOwner() == g_currentPlayer) {
+            QueueTitledMessageBox(" ", GameString("Dialog", "StarbaseError_1.12"), nullptr, nullptr);
+        }
+        ship.ClearOrders(0);
+        return ShipBuildOutcome::Done;
+    }
+    n = 0;
+    classStarShip* starbase = mapper->FindStarbaseAt(ship.GetPosition(), n, 0);
+    n = 0;
+    auto* resource = static_cast<classResource*>(mapper->FindResourceAt(ship.GetPosition(), n, 0));
+    if (starbase != nullptr) {
+        // The upgrade prompt belongs to the starbase screens, which are not built yet: the ship
+        // upgrades the starbase at once.
+        if (ship.CanUpgradeStarbase(starbase)) {
+            ship.UpgradeStarbase(starbase);
+        }
+        return ShipBuildOutcome::Done;
+    }
+    if (ship.CanAffordStarbase(resource, nullptr) == 0) {
+        PopupHooks().ReportCannotAffordStarbase(&ship);
+        return ShipBuildOutcome::Done;
+    }
+    if (resource != nullptr) {
+        PopupHooks().AskBuildStarbaseOnResource(&ship, resource);
+        return ShipBuildOutcome::Done;
+    }
+    if (CountOrdinaryStarbasesInSector(ship.GetOwner(), ship.GetSectorKey()) >= kStarbasesPerSector) {
+        QueueTitledMessageBox(" ", GameString("Dialog", "StarbaseError_1.11"), nullptr, nullptr);
+        return ShipBuildOutcome::Done;
+    }
+    ShowStarbaseWindow(&ship);
+    return ShipBuildOutcome::Done;
+}

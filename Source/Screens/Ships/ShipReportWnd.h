@@ -1,0 +1,48 @@
+// The ship report: one ship, starbase or fleet with its model over a grid in the owner's colour,
+// the owner's logo, its name, twelve titled statistics, a description and up to four callouts.
+// Popup kind 47 shows it; the main game screen is hidden while it is up.
+#pragma once
+
+#include "Window/EditFieldWin.h"
+
+#include <cstdint>
+
+class CModelViewWindow;
+class classStarShip;
+class classStarbaseModule;
+
+constexpr int32_t kShipReportCallouts = 4;
+
+class CShipReportWnd : public classEditFieldWin {
+public:
+    explicit CShipReportWnd(MWin* parent);
+    ~CShipReportWnd() override;
+
+    int32_t Create() override;
+    void Show() override;
+    void Refresh() override;
+    void ApplyTint() override;
+    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
+
+    // The object shown at the next refresh (not owned; null shows nothing).
+    void SetShip(classStarShip* ship) { m_ship = ship; }
+    classStarShip* GetShip() const { return m_ship; }
+    int32_t GetCalloutCount() const { return m_calloutCount; }
+    uint32_t Id(const char* name) const { return GetObjId(name); }
+
+private:
+    void CreateLayout();
+    void SetLabels(const char* keyFormat);
+    void ShowShipStats();
+    void ShowStarbaseStats();
+    void ShowFleetStats();
+    void ShowOwnerLogo();
+    void CreateDataBubbles();
+    void AddModuleCallout(const classStarbaseModule& module);
+
+    classStarShip* m_ship = nullptr;
+    CModelViewWindow* m_modelView = nullptr;
+    MWin* m_cameraWindow = nullptr;
+    int32_t m_calloutCount = 0;
+    bool m_layoutLoaded = false;
+};

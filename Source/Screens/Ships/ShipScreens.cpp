@@ -1,0 +1,105 @@
+// The ship screens lent to the shell.
+#include "Screens/Ships/ShipScreens.h"
+
+#include "Screens/Ships/FleetManagerWnd.h"
+#include "Screens/Ships/MiningBaseWnd.h"
+#include "Screens/Ships/ShipDetailsWnd.h"
+#include "Screens/Ships/ShipReportWnd.h"
+#include "Screens/Ships/StarbaseDetailsWnd.h"
+#include "Screens/Ships/StarbaseWnd.h"
+#include "Galaxy/AsteroidField.h"
+#include "Shell/PopupManager.h"
+#include "Shell/ScreenCreation.h"
+#include "Ships/StarShip.h"
+#include "Window/MWin.h"
+
+namespace {
+classEditFieldWin* MakeShipDetailsScreen(MWin* parent) {
+    return new CShipDetailsWnd(parent);
+}
+
+classEditFieldWin* MakeFleetManagerScreen(MWin* parent) {
+    return new CFleetManagerWnd(parent);
+}
+
+classEditFieldWin* MakeStarbaseScreen(MWin* parent) {
+    return new CStarbaseWnd(parent);
+}
+
+classEditFieldWin* MakeMiningBaseDialog(MWin* parent) {
+    return new CMiningBaseWnd(parent);
+}
+
+classEditFieldWin* MakeStarbaseDetailsScreen(MWin* parent) {
+    return new CStarbaseDetailsWnd(parent);
+}
+
+classEditFieldWin* MakeShipReportScreen(MWin* parent) {
+    return new CShipReportWnd(parent);
+}
+
+bool IsScreenShown(const classEditFieldWin* screen) {
+    return screen != nullptr && screen->IsHiddenInTree() == 0;
+}
+} // namespace
+
+void ShipScreensLink::PreparePopup(int32_t kind, classEditFieldWin* screen, const PopupRequest& request) {
+    if (kind == kPopupShipDetails) {
+        // The popup manager hands a starbase to the starbase details screen.
+        if (auto* starbaseDetails = dynamic_cast<CStarbaseDetailsWnd*>(screen)) {
+            starbaseDetails->SetStarbase(request.Ship);
+        } else if (auto* details = dynamic_cast<CShipDetailsWnd*>(screen)) {
+            if (request.Ship != nullptr) {
+                details->SetShip(request.Ship);
+            } else {
+                details->SetDesign(request.Design);
+            }
+        }
+    } else if (kind == kPopupStarbase || kind == kPopupStarbasePair) {
+        // A request without ships brings the screen back as it was (after a message it showed).
+        auto* starbase = dynamic_cast<CStarbaseWnd*>(screen);
+        if (starbase != nullptr && (request.Ship != nullptr || request.SecondShip != nullptr)) {
+            starbase->SetConstructorAndStarbase(request.Ship, request.SecondShip);
+        }
+    } else if (kind == kPopupShipReport) {
+        if (auto* report = dynamic_cast<CShipReportWnd*>(screen)) {
+            report->SetShip(request.Ship);
+        }
+    } else if (kind == kPopupMiningBase) {
+        if (auto* dialog = dynamic_cast<CMiningBaseWnd*>(screen)) {
+            dialog->SetTarget(request.Ship, static_cast<CAsteroidField*>(request.Object));
+        }
+    } else if (kind == kPopupFleetManager) {
+        if (auto* manager = dynamic_cast<CFleetManagerWnd*>(screen)) {
+            manager->SetFleet(request.Ship);
+        }
+    }
+}
+
+void ShipScreensLink::RefreshShownShipScreen() {
+    for (const char* name : {"CShipDetailsWnd", "CStarbaseDetailsWnd", "CFleetManagerWnd"}) {
+        classEditFieldWin* screen = FindCreatedScreen(name);
+        if (IsScreenShown(screen)) {
+            screen->Refresh();
+            return;
+        }
+    }
+}
+
+void ShipScreensLink::RefreshShipInfoPanel(classStarShip* ship) {
+    auto* details = dynamic_cast<CShipDetailsWnd*>(FindCreatedScreen("CShipDetailsWnd"));
+    if (IsScreenShown(details) && ship != nullptr && details->GetShip() == ship) {
+        details->Refresh();
+    }
+}
+
+void RegisterShipScreens() {
+    static ShipScreensLink link;
+    InstallShipScreens(&link);
+    RegisterScreenFactory("CShipDetailsWnd", &MakeShipDetailsScreen);
+    RegisterScreenFactory("CFleetManagerWnd", &MakeFleetManagerScreen);
+    RegisterScreenFactory("CStarbaseWnd", &MakeStarbaseScreen);
+    RegisterScreenFactory("CMiningBaseWnd", &MakeMiningBaseDialog);
+    RegisterScreenFactory("CStarbaseDetailsWnd", &MakeStarbaseDetailsScreen);
+    RegisterScreenFactory("CShipReportWnd", &MakeShipReportScreen);
+}

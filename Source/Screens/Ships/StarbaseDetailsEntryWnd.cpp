@@ -1,0 +1,77 @@
+// The module and priority rows of the starbase details screen.
+#include "Screens/Ships/StarbaseDetailsEntryWnd.h"
+
+#include "Core/GameTexts.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Rules/StarbaseModule.h"
+#include "Shell/InterfaceHelpers.h"
+
+namespace {
+const char* FittedModulePicture(int32_t type) {
+    switch (type) {
+    case 0:
+        return "Gfx\\Overlays\\Starbase_Mill_48.png";
+    case 2:
+        return "Gfx\\Overlays\\Starbase_So_48.png";
+    case 3:
+        return "Gfx\\Overlays\\Starbase_Mine_48.png";
+    case 4:
+        return "Gfx\\Overlays\\Starbase_Terror_48.png";
+    default:
+        return "Gfx\\Overlays\\Starbase_Res_48.png";
+    }
+}
+
+void SizeRowTo(CCustomListBoxEntry& row, const char* backName) {
+    if (MWin* back = row.FindByName(backName)) {
+        const WindowRect r = back->GetRect();
+        row.SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+    }
+}
+} // namespace
+
+CStarbaseDetailsEntryWnd::CStarbaseDetailsEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
+    : CCustomListBoxEntry(list) {
+    if (LoadLayout("screens\\StarbaseDetailsEntryWnd.dxpack", 0, layoutCache) != 0) {
+        DebugMessage("StarbaseDetailsEntryWnd: cannot load screens\\StarbaseDetailsEntryWnd.dxpack");
+    }
+    SetName("StarbaseDetailsEntryWnd");
+    SizeRowTo(*this, "Starbase_Modules_Entry_Back");
+}
+
+CStarbaseDetailsEntryWnd::~CStarbaseDetailsEntryWnd() = default;
+
+void CStarbaseDetailsEntryWnd::SetModule(const classStarbaseModule* module) {
+    m_module = module;
+    if (module == nullptr) {
+        return;
+    }
+    SetFieldText(GetObjId("Starbase_Modules_Entry_Name_Title"), module->szName.c_str());
+    SetFieldText(
+        GetObjId("Starbase_Modules_Entry_Details_Title"),
+        FormatText("%s: %+ld", GameString("StarbaseAbilities", module->szAbility.c_str()), module->nAbilityValue)
+            .c_str());
+    SetPictureFrame(GetObjId("Starbase_Modules_Entry_Picture"), FittedModulePicture(module->nModuleType));
+}
+
+CStarbaseAutoEntry::CStarbaseAutoEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
+    : CCustomListBoxEntry(list) {
+    if (LoadLayout("screens\\StarbaseAutoEntryWnd.dxpack", 0, layoutCache) != 0) {
+        DebugMessage("StarbaseAutoEntry: cannot load screens\\StarbaseAutoEntryWnd.dxpack");
+    }
+    SetName("StarbaseAutoEntry");
+    SizeRowTo(*this, "Starbase_Que_Entry");
+    SetTint(GetInterfaceColor());
+}
+
+CStarbaseAutoEntry::~CStarbaseAutoEntry() = default;
+
+void CStarbaseAutoEntry::SetAbility(const std::string& key) {
+    m_key = key;
+    SetFieldText(GetObjId("Starbase_Que_Entry_Title"), GameString("StarbaseAbilities", key.c_str()));
+}
+
+std::string CStarbaseAutoEntry::GetDescription() const {
+    return GameString("StarbaseAbilities", ("Desc_" + m_key).c_str());
+}

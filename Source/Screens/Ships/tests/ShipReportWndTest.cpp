@@ -1,0 +1,118 @@
+// The ship report on its package over a small seeded galaxy: a ship's twelve values and readout, a
+// starbase with six modules showing four callouts (the last four fitted), a fleet's labels, Done
+// bringing the main game screen back, and the hand-over from popup kind 47.
+#include "ShipScreensTestSupport.h"
+
+#include "Rules/StarbaseModule.h"
+#include "Screens/Ships/ShipDataReadout.h"
+#include "Screens/Ships/ShipReportStatistics.h"
+#include "Screens/Ships/ShipReportWnd.h"
+#include "Screens/Ships/ShipScreenRequests.h"
+#include "Screens/Ships/ShipScreens.h"
+
+namespace {
+
+class ShipReportWndTest : public ShipScreenTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ShipScreenTest::SetUp());
+        hull = Component(kComponentHull, "Medium Hull", {});
+        screen = std::make_unique<CShipReportWnd>(GetDesktopWindow());
+        SetCreatedScreen("CShipReportWnd", screen.get());
+        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
+    }
+    void TearDown() override {
+        if (screen) {
+            GetDesktopWindow()->RemoveChild(screen.get());
+            screen.reset();
+        }
+        ShipScreenTest::TearDown();
+    }
+    bool CalloutShown(int32_t k) const {
+        MWin* back = screen->GetField(screen->Id(("ShipCallout_Back_" + std::to_string(k)).c_str()));
+        return back != nullptr && back->IsHiddenInTree() == 0;
+    }
+    CComponentDef* hull = nullptr;
+    std::unique_ptr<CShipReportWnd> screen;
+};
+
+TEST_F(ShipReportWndTest, AShipShowsItsTwelveValuesAndReadout) {
+    classShipTypes* design =
+        Design("Lancer", {hull, Component(kComponentWeapon, "Beam", {{"Damage", 6}, {"Class", 1}})});
+    classStarShip* ship = AddShip(0, 2, 2, design, "Vigilant");
+    screen->SetShip(ship);
+    screen->Show();
+    ExpectCleanLog();
+    EXPECT_EQ(Text(*screen, "ShipReport_Name_Title"), "Vigilant");
+    EXPECT_EQ(Text(*screen, "ShipReport_Title_1"), GameString("ShipReportWnd", "ShipStat1"));
+    ShipReportValues values;
+    ASSERT_TRUE(BuildShipStatValues(*ship, ShipReportMeasures{}, values));
+    for (int32_t i = 0; i < 12; ++i) {
+        EXPECT_EQ(Text(*screen, ("ShipReport_Value_" + std::to_string(i + 1)).c_str()), values[static_cast<size_t>(i)])
+            << i;
+    }
+    std::string readout;
+    BuildShipDataReadout(design, readout);
+    EXPECT_EQ(Text(*screen, "Ship_Details_Description_Text"), readout);
+    EXPECT_EQ(screen->GetCalloutCount(), 0);
+    WriteShot(*screen, "ShipReportWnd.png");
+}
+
+TEST_F(ShipReportWndTest, SixModulesShowFourCalloutsForTheLastFourFitted) {
+    const char* names[] = {"Placeholder", "One", "Two", "Three", "Four", "Five", "Six"};
+    for (const char* name : names) {
+        classStarbaseModule* module = galaxy->FindOrCreateStarbaseModule(name);
+        module->szName = name;
+        module->szAbility = "Trade";
+        module->nAbilityValue = 2;
+        module->nModuleType = kModuleTypeGeneral;
+        module->anTechRequirements.fill(-1);
+    }
+    classStarShip* base = AddShip(0, 4, 4, Design("Base", {hull}), "Hub");
+    base->nAbilities |= kShipAbilityStarbase;
+    base->pStarbase = std::make_unique<classStarbase>(galaxy->starbaseModuleCount);
+    base->pStarbase->SetOwner(0);
+    for (size_t i = 1; i < 7; ++i) {
+        base->pStarbase->AddModule(galaxy->FindStarbaseModuleByName(names[i]));
+    }
+    screen->SetShip(base);
+    screen->Show();
+    ExpectCleanLog();
+    EXPECT_EQ(screen->GetCalloutCount(), 4);
+    for (int32_t k = 1; k <= 4; ++k) {
+        EXPECT_TRUE(CalloutShown(k)) << k;
+    }
+    EXPECT_EQ(Text(*screen, "ShipCallout_Title_1"), "Three");
+    EXPECT_EQ(Text(*screen, "ShipCallout_Title_4"), "Six");
+    EXPECT_EQ(Text(*screen, "ShipReport_Title_1"), GameString("ShipReportWnd", "QVStat1"));
+    EXPECT_EQ(Text(*screen, "Ship_Details_Description_Text"), DescribeStarbaseForReport(*base));
+    WriteShot(*screen, "ShipReportWnd_Starbase.png");
+    // A plain ship next: every callout is hidden again.
+    screen->SetShip(AddShip(0, 5, 5, Design("Plain", {hull}), "Plain"));
+    screen->Refresh();
+    EXPECT_EQ(screen->GetCalloutCount(), 0);
+    EXPECT_FALSE(CalloutShown(1));
+}
+
+TEST_F(ShipReportWndTest, DoneBringsTheMainScreenBackAndKind47HandsTheObjectOver) {
+    RegisterShipScreens();
+    auto game = std::make_unique<classEditFieldWin>(GetDesktopWindow());
+    game->Show();
+    SetCreatedScreen("CGameScreen", game.get());
+    CFleet* fleet = AddFleet(0, 3, 3, 4, "Armada");
+    ShowShipReport(fleet, 1);
+    Shell().popups->Update();
+    EXPECT_EQ(screen->GetShip(), fleet);
+    EXPECT_EQ(screen->IsHiddenInTree(), 0);
+    EXPECT_NE(game->IsHiddenInTree(), 0) << "the main game screen is hidden while the report is up";
+    EXPECT_EQ(Text(*screen, "ShipReport_Title_2"), GameString("ShipReportWnd", "FleetStat2"));
+    Click(*screen, "ShipReport_Done_Button");
+    EXPECT_NE(screen->IsHiddenInTree(), 0);
+    EXPECT_EQ(game->IsHiddenInTree(), 0);
+    SetCreatedScreen("CGameScreen", nullptr);
+    GetDesktopWindow()->RemoveChild(game.get());
+    game.reset();
+    InstallShipScreens(nullptr);
+}
+
+} // namespace

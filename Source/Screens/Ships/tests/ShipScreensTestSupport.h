@@ -1,0 +1,201 @@
+// What the ship screens' tests share: the content fixture's off-screen device and working folder,
+// the shell's services over a fresh shell state, the game's texts, and a small seeded galaxy with
+// two civilizations, designs built from real component definitions, ships and fleets.
+#pragma once
+
+#include "ContentTestSupport.h"
+#include "LogCapture.h"
+
+#include "Civs/Civilization.h"
+#include "Core/GameTexts.h"
+#include "Foundation/StringTable.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/GalaxyModule.h"
+#include "Galaxy/SectorMapper.h"
+#include "Rules/ComponentDef.h"
+#include "Rules/ShipTypes.h"
+#include "Shell/MessageData.h"
+#include "Shell/ShellInput.h"
+#include "Shell/PopupManager.h"
+#include "Shell/ScreenCreation.h"
+#include "Shell/ShellModelHooks.h"
+#include "Shell/ShellState.h"
+#include "Shell/ShellWorkers.h"
+#include "Ships/Fleet.h"
+#include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
+#include "TestSupport/SmallGalaxy.h"
+#include "Window/EditFieldWin.h"
+#include "Window/WindowEvents.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ShipScreenTest : public ContentScreenFixture {
+protected:
+    void SetUp() override {
+        ResetShellState();
+        ClearShellMessages();
+        InstallShellServices();
+        Shell().popups = std::make_unique<PopupManager>();
+        ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
+        GameStrings().LoadFiles((ContentDir() + "/Data/English/*.str").c_str());
+        InitGalaxyModule();
+        delete GetGalaxy();
+        SetGalaxy(nullptr);
+        ASSERT_NO_FATAL_FAILURE(MakeSmallGalaxy(galaxy));
+        mapper = GetGlobalSectorMapper();
+        for (int32_t slot : {0, 1}) {
+            classCivilization& civ = PlaceCivilization(*galaxy, slot);
+            civ.raceID = slot;
+            civ.abilityTotals[static_cast<size_t>(kAbilityLogistics)] = 20;
+        }
+    }
+    void TearDown() override {
+        galaxy->shipList = nullptr;
+        for (CFleet* fleet : fleets) {
+            fleet->vecMembers.clear();
+        }
+        for (classStarShip* ship : ships) {
+            ship->SetNext(nullptr);
+            ship->ClearPath(true);
+            mapper->RemoveShip(ship);
+            delete ship;
+        }
+        ships.clear();
+        DestroySmallGalaxy(galaxy);
+        ShutdownGalaxyModule();
+        ResetScreenCreation();
+        StopShellWorkers();
+        ClearShellMessages();
+        ResetShellState();
+        RemoveShellServices();
+        GameStrings().Clear();
+        ContentScreenFixture::TearDown();
+    }
+
+    static Vec3 TileCentre(int32_t column, int32_t row) {
+        return Vec3{static_cast<float>(column * 100 + 50), static_cast<float>(row * 100 + 50), 0.0f};
+    }
+
+    // A component definition of the class with its display name and values.
+    CComponentDef* Component(int32_t componentClass, const char* name,
+                             std::initializer_list<std::pair<const char*, int32_t>> values,
+                             const char* ability = nullptr) {
+        auto component = std::make_unique<CComponentDef>();
+        component->SetString("Name", name);
+        component->SetString("DisplayName", name);
+        component->SetInt("ComponentClass", componentClass);
+        for (const auto& [key, value] : values) {
+            component->SetInt(key, value);
+        }
+        if (ability != nullptr) {
+            component->SetString("Ability", ability);
+        }
+        component->CacheValues();
+        components.push_back(std::move(component));
+        return components.back().get();
+    }
+
+    // A design with the components, its attack and defence counted per class.
+    classShipTypes* Design(const char* name, std::initializer_list<CComponentDef*> parts, int32_t hitPoints = 20) {
+        designs.push_back(std::make_unique<classShipTypes>());
+        classShipTypes* design = designs.back().get();
+        design->name = name;
+        design->displayName = std::string(name) + " Class";
+        design->description = std::string("The ") + name + " design.";
+        design->currentStats.hitPoints = hitPoints;
+        design->currentStats.speed = 3;
+        design->currentStats.sensorRange = 2;
+        for (CComponentDef* part : parts) {
+            design->components.push_back(part);
+            if (part->GetClass() == kComponentWeapon && part->GetWeaponClass() < 3) {
+                design->currentStats.attack[part->GetWeaponClass()] += static_cast<float>(part->GetStrength());
+                design->currentStats.abilityFlags |= kShipAbilityAttack;
+            } else if (part->GetClass() == kComponentDefense && part->GetDefenseClass() < 3) {
+                design->currentStats.defense[part->GetDefenseClass()] += static_cast<float>(part->GetStrength());
+            }
+        }
+        return design;
+    }
+
+    // A ship of the design on the tile, in the galaxy's ship list.
+    template <class Ship = classStarShip>
+    Ship* AddShip(int32_t owner, int32_t column, int32_t row, classShipTypes* design, const char* name) {
+        auto* ship = new Ship;
+        ship->SetOwner(owner);
+        ship->SetName(name);
+        if (design != nullptr) {
+            ship->pShipType = design;
+            ship->nBaseHitPoints = design->currentStats.hitPoints;
+            ship->nAbilities |= design->currentStats.abilityFlags;
+            ship->nDamage = 0;
+            ship->nHitPoints = ship->CalcMaxHitPoints();
+        }
+        ship->SetSectorMapper(mapper);
+        ship->SetPosition(TileCentre(column, row));
+        ship->UpdateSector();
+        ship->SetActive(1);
+        ship->AddToList(galaxy->shipList);
+        ships.push_back(ship);
+        return ship;
+    }
+
+    // A fleet of the owner with its own id, at the tile, in the galaxy's ship list.
+    CFleet* AddFleet(int32_t owner, int32_t column, int32_t row, int32_t id, const char* name) {
+        auto* fleet = AddShip<CFleet>(owner, column, row, nullptr, name);
+        fleet->nAbilities = kShipAbilityFleet;
+        fleet->nFleetID = id;
+        fleets.push_back(fleet);
+        return fleet;
+    }
+
+    // A click on a control as the window library delivers it to its screen.
+    static int32_t Click(classEditFieldWin& screen, const char* control) {
+        return screen.OnEvent(nullptr, EventCode(wevent::ButtonClicked, screen.GetObjId(control) & 0xFFFF), 0, 0);
+    }
+    static bool Disabled(classEditFieldWin& screen, const char* control) {
+        MWin* w = screen.GetField(screen.GetObjId(control));
+        return w == nullptr || w->IsDisabled() != 0;
+    }
+    static bool Checked(classEditFieldWin& screen, const char* control) {
+        return screen.IsFieldChecked(screen.GetObjId(control)) != 0;
+    }
+    static std::string Text(classEditFieldWin& screen, const char* control) {
+        return screen.GetFieldText(screen.GetObjId(control));
+    }
+    // The texts of the popups queued so far, in order.
+    static std::vector<std::string> QueuedTexts() {
+        std::vector<std::string> texts;
+        if (PopupManager* popups = Shell().popups.get()) {
+            for (size_t i = 0; i < popups->Count(); ++i) {
+                const CMessageData* m = popups->RequestAt(i).Message;
+                texts.push_back(m != nullptr ? m->text : std::string());
+            }
+        }
+        return texts;
+    }
+    static bool Queued(const char* table, const char* key) {
+        const std::string text = GameString(table, key);
+        for (const std::string& t : QueuedTexts()) {
+            if (t == text) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void ExpectCleanLog() {
+        EXPECT_FALSE(capture.Contains("Cannot find OBJID"));
+        EXPECT_FALSE(capture.Contains("String Not Found"));
+    }
+
+    LogCapture capture;
+    std::unique_ptr<classGalaxy> galaxy;
+    CSectorMapper* mapper = nullptr;
+    std::vector<classStarShip*> ships;
+    std::vector<CFleet*> fleets;
+    std::vector<std::unique_ptr<classShipTypes>> designs;
+    std::vector<std::unique_ptr<CComponentDef>> components;
+};

@@ -1,0 +1,244 @@
+// The starbase screen on its package over a small seeded galaxy: a fleet with two constructors and
+// a warship gives up its constructors and is disbanded; a starbase is founded and then fitted with
+// a module, the constructors used up; a paid module costing the whole treasury goes through the
+// payment prompt; general modules skip a terror star; a repair module only for a damaged base.
+#include "ShipScreensTestSupport.h"
+
+#include "Galaxy/AscensionCrystal.h"
+#include "Rules/StarbaseModule.h"
+#include "Screens/Ships/ShipScreens.h"
+#include "Screens/Ships/StarbaseEntryWnd.h"
+#include "Screens/Ships/StarbaseWnd.h"
+#include "Window/CustomListBox.h"
+
+#include <algorithm>
+
+namespace {
+
+class StarbaseWndTest : public ShipScreenTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ShipScreenTest::SetUp());
+        classCivilization* civ = galaxy->GetCivilization(0);
+        civ->SetTechTreeObject(galaxy->FindOrAddGameTechTree("ShipScreensTree"));
+        civ->treasury = 500;
+        hull = Component(kComponentHull, "Medium Hull", {});
+        constructorDesign = Design("Builder", {hull});
+        constructorDesign->currentStats.abilityFlags |= kShipAbilityConstruct;
+        warshipDesign = Design("Lancer", {hull, Component(kComponentWeapon, "Beam", {{"Damage", 4}, {"Class", 1}})});
+        // Module 0 is a placeholder: a required module id of 0 means none.
+        Module("Placeholder", 7, "Trade", 0, 0);
+        guns = Module("Gun Battery", kStarbaseMilitary, "StarbaseAttack", 0, 0);
+        guns->vecAttack = {2.0f, 3.0f, 0.0f};
+        Module("Docking Ring", kModuleTypeGeneral, "ShipDocking", 10, 0);
+        repair = Module("Repair Bay", kModuleTypeGeneral, "RepairQV", 5, 0);
+        repair->nAbility = kStarbaseAbilityRepairQV;
+        Module("Heavy Guns", kStarbaseMilitary, "StarbaseAttack", 0, guns->nID);
+        screen = std::make_unique<CStarbaseWnd>(GetDesktopWindow());
+        SetCreatedScreen("CStarbaseWnd", screen.get());
+        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
+    }
+    void TearDown() override {
+        if (screen) {
+            GetDesktopWindow()->RemoveChild(screen.get());
+            screen.reset();
+        }
+        ShipScreenTest::TearDown();
+    }
+    classStarbaseModule* Module(const char* name, int32_t type, const char* ability, int32_t cost, int32_t required) {
+        classStarbaseModule* module = galaxy->FindOrCreateStarbaseModule(name);
+        module->szName = name;
+        module->nModuleType = type;
+        module->szAbility = ability;
+        module->nAbility = FindStarbaseAbility(ability);
+        module->nAbilityValue = 5;
+        module->nCost = cost;
+        module->nModuleRequirement = required;
+        // No technology needed: every slot empty (-1; the starbase's requirement check reads a 0
+        // slot as a technology the tree cannot give and waives the required module).
+        module->anTechRequirements.fill(-1);
+        return module;
+    }
+    classStarShip* Constructor(int32_t column, int32_t row, const char* name) {
+        classStarShip* ship = AddShip(0, column, row, constructorDesign, name);
+        ship->nAbilities |= kShipAbilityConstruct;
+        return ship;
+    }
+    classStarShip* Starbase(int32_t column, int32_t row, int32_t type) {
+        classStarShip* base = AddShip(0, column, row, Design("Base", {hull}, 40), "Base");
+        base->nAbilities |= kShipAbilityStarbase;
+        base->pStarbase = std::make_unique<classStarbase>(galaxy->starbaseModuleCount);
+        base->pStarbase->nType = type;
+        base->pStarbase->SetOwner(0);
+        return base;
+    }
+    std::vector<std::string> RowNames() const {
+        std::vector<std::string> names;
+        CCustomListBox* list = screen->GetChoiceList();
+        for (int32_t i = 0; list != nullptr && i < list->GetEntryCount(); ++i) {
+            names.push_back(list->GetEntry(i)->GetFieldText(list->GetEntry(i)->GetObjId("Starbase_Entry_Name_Title")));
+        }
+        return names;
+    }
+    void SelectRow(const char* name) {
+        CCustomListBox* list = screen->GetChoiceList();
+        for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
+            CCustomListBoxEntry* entry = list->GetEntry(i);
+            if (entry->GetFieldText(entry->GetObjId("Starbase_Entry_Name_Title")) == name) {
+                list->SelectEntry(entry, 0);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << name;
+    }
+
+    CComponentDef* hull = nullptr;
+    classShipTypes* constructorDesign = nullptr;
+    classShipTypes* warshipDesign = nullptr;
+    classStarbaseModule* guns = nullptr;
+    classStarbaseModule* repair = nullptr;
+    std::unique_ptr<CStarbaseWnd> screen;
+};
+
+TEST_F(StarbaseWndTest, AFleetGivesUpItsConstructorsWhichFoundAndFitAStarbase) {
+    int32_t id = 50;
+    CFleet* fleet = AddFleet(0, 4, 4, 1, "Work Fleet");
+    classStarShip* first = Constructor(4, 4, "First");
+    classStarShip* second = Constructor(4, 4, "Second");
+    classStarShip* warship = AddShip(0, 4, 4, warshipDesign, "Escort");
+    for (classStarShip* ship : ships) {
+        ship->SetId(id++);
+    }
+    ASSERT_EQ(fleet->AddShip(first), 1);
+    ASSERT_EQ(fleet->AddShip(second), 1);
+    ASSERT_EQ(fleet->AddShip(warship), 1);
+    screen->SetConstructorAndStarbase(fleet, nullptr);
+    EXPECT_EQ(screen->GetConstructorCount(), 2);
+    EXPECT_NE(fleet->IsDestroyed(), 0) << "the fleet left with one warship is disbanded";
+    EXPECT_FALSE(warship->IsInFleet());
+    screen->Show();
+    ExpectCleanLog();
+    EXPECT_EQ(RowNames(), std::vector<std::string>({GameString("StarbaseWnd", "MilitaryStarbase"),
+                                                    GameString("StarbaseWnd", "EconomyStarbase"),
+                                                    GameString("StarbaseWnd", "CultureStarbase")}))
+        << "no terror star without its technology";
+    EXPECT_EQ(Text(*screen, "StarBase_Stat_Value_3"), "2");
+    WriteShot(*screen, "StarbaseWnd_Found.png");
+
+    // Founding: the acting (last) constructor becomes a military starbase; the screen turns to its modules.
+    classStarShip* acting = screen->GetConstructors().back();
+    Click(*screen, "StarBase_Accept_Button");
+    ASSERT_EQ(screen->GetStarbase(), acting);
+    ASSERT_NE(acting->GetStarbase(), nullptr);
+    EXPECT_EQ(acting->GetStarbase()->nType, kStarbaseMilitary);
+    EXPECT_EQ(screen->GetConstructorCount(), 1);
+    EXPECT_EQ(screen->IsHiddenInTree(), 0);
+    // Military modules and the general ones; Heavy Guns waits for the gun battery; the repair bay
+    // is there only while the new base is damaged.
+    const bool damaged = acting->UpdateHitPoints() < acting->CalcMaxHitPoints();
+    std::vector<std::string> expected = {"Gun Battery", "Docking Ring"};
+    if (damaged) {
+        expected.push_back("Repair Bay");
+    }
+    EXPECT_EQ(RowNames(), expected);
+    EXPECT_EQ(screen->GetModuleCount(), damaged ? 4 : 3);
+    WriteShot(*screen, "StarbaseWnd_Modules.png");
+
+    // Fitting the free gun battery uses up the last constructor and closes the screen.
+    SelectRow("Gun Battery");
+    classStarShip* last = screen->GetConstructors().back();
+    Click(*screen, "StarBase_Accept_Button");
+    EXPECT_TRUE(acting->GetStarbase()->HasModule(guns->nID));
+    EXPECT_NE(last->IsDestroyed(), 0);
+    EXPECT_EQ(screen->GetConstructorCount(), 0);
+    EXPECT_NE(screen->IsHiddenInTree(), 0);
+    // The gun battery makes Heavy Guns available.
+    screen->SetConstructorAndStarbase(nullptr, acting);
+    screen->Show();
+    const std::vector<std::string> now = RowNames();
+    EXPECT_NE(std::find(now.begin(), now.end(), "Heavy Guns"), now.end());
+    EXPECT_EQ(std::find(now.begin(), now.end(), "Gun Battery"), now.end()) << "a fitted module is not offered again";
+}
+
+TEST_F(StarbaseWndTest, AModuleCostingTheWholeTreasuryGoesThroughThePrompt) {
+    classStarShip* base = Starbase(3, 3, kStarbaseMilitary);
+    classStarShip* constructor = Constructor(3, 3, "Builder");
+    base->SetId(70);
+    constructor->SetId(71);
+    galaxy->GetCivilization(0)->treasury = 10;
+    screen->SetConstructorAndStarbase(constructor, base);
+    screen->Show();
+    SelectRow("Docking Ring");
+    Click(*screen, "StarBase_Accept_Button");
+    EXPECT_FALSE(base->GetStarbase()->HasModule(galaxy->FindStarbaseModuleByName("Docking Ring")->nID));
+    EXPECT_EQ(galaxy->GetCivilization(0)->treasury, 10);
+    bool prompted = false;
+    for (const std::string& text : QueuedTexts()) {
+        prompted = prompted || text.find("Docking Ring") != std::string::npos;
+    }
+    EXPECT_TRUE(prompted);
+    EXPECT_NE(screen->IsHiddenInTree(), 0);
+    EXPECT_EQ(constructor->IsDestroyed(), 0) << "the constructor waits for the answer";
+    // Below the treasury it is paid at once.
+    galaxy->GetCivilization(0)->treasury = 11;
+    screen->SetConstructorAndStarbase(constructor, base);
+    screen->Show();
+    SelectRow("Docking Ring");
+    Click(*screen, "StarBase_Accept_Button");
+    EXPECT_TRUE(base->GetStarbase()->HasModule(galaxy->FindStarbaseModuleByName("Docking Ring")->nID));
+    EXPECT_EQ(galaxy->GetCivilization(0)->treasury, 1);
+}
+
+TEST_F(StarbaseWndTest, GeneralModulesSkipATerrorStarAndRepairWaitsForDamage) {
+    classStarShip* terror = Starbase(2, 2, kStarbaseTerrorStar);
+    screen->SetConstructorAndStarbase(nullptr, terror);
+    screen->Show();
+    EXPECT_TRUE(RowNames().empty());
+    EXPECT_EQ(screen->GetModuleCount(), 0);
+    screen->Hide(1);
+
+    classStarShip* base = Starbase(5, 5, kStarbaseMilitary);
+    base->nDamage = 10;
+    base->UpdateHitPoints();
+    screen->SetConstructorAndStarbase(nullptr, base);
+    screen->Show();
+    EXPECT_EQ(RowNames(), std::vector<std::string>({"Gun Battery", "Docking Ring", "Repair Bay"}));
+    EXPECT_EQ(screen->GetModuleCount(), 4);
+    EXPECT_EQ(Text(*screen, "StarBase_List_Title"), GameString("StarbaseWnd", "AvailableModules"));
+}
+
+TEST_F(StarbaseWndTest, AConstructorNextToItsTargetCrystalOffersOnlyTheAscensionBase) {
+    classStarShip* constructor = Constructor(5, 5, "Seeker");
+    auto crystal = std::make_unique<CAscensionCrystal>();
+    crystal->SetPosition(TileCentre(6, 5));
+    constructor->pTargetCrystal = crystal.get();
+    screen->SetConstructorAndStarbase(constructor, nullptr);
+    screen->Show();
+    EXPECT_EQ(RowNames(), std::vector<std::string>({GameString("StarbaseWnd", "AscensionStarbase")}));
+    EXPECT_EQ(screen->GetChoiceList()->GetEntry(0)->GetEntryData(), kStarbaseAscension);
+    constructor->pTargetCrystal = nullptr;
+}
+
+TEST_F(StarbaseWndTest, AModuleRowShowsTheOverallOrTheLastPositiveValue) {
+    classStarShip* base = Starbase(6, 6, kStarbaseMilitary);
+    screen->SetConstructorAndStarbase(nullptr, base);
+    screen->Show();
+    // Beam 3 and missile 0 and mass driver 2: the last positive (mass drivers) is shown.
+    auto* row = dynamic_cast<CStarbaseEntryWnd*>(screen->GetChoiceList()->GetEntry(0));
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->GetModule(), guns);
+    EXPECT_EQ(row->GetDetails(), std::string(GameString("StarbaseAbilities", "MassDrivers")) + " +2");
+    const std::array<const char*, 3> keys = {"Beam", "Missiles", "MassDrivers"};
+    EXPECT_EQ(DescribeThreeValues({3.0f, 4.0f, 0.0f}, "OverallAttack", keys),
+              std::string(GameString("StarbaseAbilities", "Missiles")) + " +4");
+    EXPECT_EQ(DescribeThreeValues({3.0f, 4.0f, 1.0f}, "OverallAttack", keys),
+              std::string(GameString("StarbaseAbilities", "OverallAttack")) + " +3");
+    EXPECT_EQ(DescribeThreeValues({0.0f, 0.4f, 0.0f}, "OverallAttack", keys), "");
+    // A paid general module shows its cost.
+    auto* docking = dynamic_cast<CStarbaseEntryWnd*>(screen->GetChoiceList()->GetEntry(1));
+    ASSERT_NE(docking, nullptr);
+    EXPECT_NE(docking->GetDetails().find(std::string(GameString("StarbaseAbilities", "ExtraCost")) + " 10"),
+              std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+// What the ship screens lend the shell: handing a ship-screen popup its ship, fleet or design before
+// it shows, and the refreshes the model asks for. The program installs the ship screens'
+// implementation before it starts; the default (a shell without them) does nothing.
+#pragma once
+
+#include <cstdint>
+
+class classEditFieldWin;
+class classStarShip;
+struct PopupRequest;
+
+class IShipScreens {
+public:
+    virtual ~IShipScreens() = default;
+
+    // The popup manager is about to show a ship screen for a request of the kind.
+    virtual void PreparePopup(int32_t /*kind*/, classEditFieldWin* /*screen*/, const PopupRequest& /*request*/) {}
+    // The first shown of the ship details screen and the fleet manager refreshes itself.
+    virtual void RefreshShownShipScreen() {}
+    // The ship details screen refreshes when it shows the ship.
+    virtual void RefreshShipInfoPanel(classStarShip* /*ship*/) {}
+};
+
+// The installed ship screens, else the default.
+IShipScreens& ShipScreens();
+// Installs the program's ship screens (not owned; null puts the default back).
+void InstallShipScreens(IShipScreens* screens);
