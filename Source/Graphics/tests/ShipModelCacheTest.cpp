@@ -19,6 +19,7 @@
 #include "Rules/ShipDesignFile.h"
 #include "Rules/ShipTypes.h"
 
+#include "Platform/Gfx/GfxMath.h"
 #include "Platform/Gfx/NullDevice.h"
 
 #include <gtest/gtest.h>

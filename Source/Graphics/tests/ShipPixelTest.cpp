@@ -3,6 +3,9 @@
 // it, and the picture is written for people to look at.
 #include "GraphicsPixelSupport.h"
 
+#include "Graphics/EngineTrailGraphic.h"
+#include "Graphics/FleetGraphic.h"
+#include "Graphics/GraphicsFactory.h"
 #include "Graphics/OffscreenScene.h"
 #include "Graphics/ShipConfig.h"
 #include "Graphics/ShipGraphic.h"
@@ -13,9 +16,11 @@
 #include "Rendra/ResourceManager.h"
 
 #include "Rules/ComponentDef.h"
+#include "Rules/RulesLoader.h"
 #include "Rules/ShipDesignFile.h"
 #include "Rules/ShipTypes.h"
 
+#include "Foundation/FileRegistry.h"
 #include "Platform/Gfx/Texture.h"
 
 #include <pugixml.hpp>
@@ -416,4 +421,75 @@ TEST_F(ShipPixelTest, ShipThumbnailsShowTheShipOnATransparentSquare) {
     EXPECT_FALSE(RenderShipConfigThumbnail(device.Get(), "NoSuchDesign", "QQ", 0, 0, false, &none, false, nullptr,
                                            nullptr, nullptr));
     EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(ShipPixelTest, AFleetOfThreeStandsInItsVeeAndAnEngineTrailGlowsBehindAShip) {
+    FileRegistry formations;
+    ASSERT_GT(formations.AddFiles("Data/FleetFormations/*.fleet", true, 0), 0u);
+    LoadFleetFormations(formations);
+    CShipGraphic* members[3] = {};
+    const char* configs[3] = {"Data/ShipCfg/DE_Battleship.shipcfg", "Data/ShipCfg/DE_Battleship.shipcfg",
+                              "Data/ShipCfg/DE_Battleship.shipcfg"};
+    const gfx::Color colours[3] = {{0.2f, 0.8f, 0.3f, 1}, {0.9f, 0.3f, 0.2f, 1}, {0.3f, 0.4f, 0.9f, 1}};
+    for (int i = 0; i < 3; ++i) {
+        members[i] = new CShipGraphic();
+        members[i]->AddRef();
+        members[i]->Init(scene);
+        ASSERT_EQ(members[i]->LoadShipConfig(configs[i]), gfx::kOk);
+        members[i]->FitToSize(12.0f, false);
+        members[i]->SetCentered(true);
+        members[i]->SetColor(0, &colours[i]);
+        gfx::Vec3 light(-0.5f, 1.0f, -1.0f);
+        members[i]->SetLightDirection(&light);
+    }
+    CFleetGraphic* fleet = CreateFleetGraphic(scene, 0, 0, 0, 0, members[0], members[1], members[2], "Shot");
+    ASSERT_NE(fleet, nullptr);
+    scene->AddNode(fleet);
+    LookAt(gfx::Vec3(50, 45, 5), gfx::Vec3(50, 0, 45));
+    const std::vector<uint32_t> pixels = RenderPixels();
+    Shot(pixels, "fleet-three");
+    // Each member shows where its place projects, the leader ahead of the other two.
+    gfx::Matrix world;
+    for (CShipGraphic* member : members) {
+        member->GetWorldTransform(&world);
+        const gfx::Vec2 at = Project(gfx::Vec3(world(3, 0), world(3, 1), world(3, 2)));
+        int lit = 0;
+        for (int dy = -3; dy <= 3; ++dy) {
+            for (int dx = -3; dx <= 3; ++dx) {
+                const uint32_t p = At(pixels, gfx::Vec2(at.x + static_cast<float>(dx), at.y + static_cast<float>(dy)));
+                lit += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 30 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(lit, 10) << member->GetName();
+    }
+    EXPECT_EQ(pixels[0] & 0x00FFFFFFu, 0u);
+    scene->GetRoot()->RemoveChild(fleet);
+    fleet->Release();
+    for (CShipGraphic* member : members) {
+        member->Release();
+    }
+
+    // A trail along a curve on the map plane, seen from above: orange, brightest at its head.
+    CEngineTrailGraphic* trail = CreateEngineTrailGraphic(scene, 20, 12.0f, gfx::Color(1.0f, 0.6f, 0.1f, 1.0f));
+    trail->Reset();
+    for (int i = 0; i < 20; ++i) {
+        const float t = static_cast<float>(i) / 19.0f;
+        trail->AddPoint(gfx::Vec3(-60.0f + 120.0f * t, 0.0f, 25.0f * std::sin(t * 3.0f)), gfx::Vec3(0, 0, 1),
+                        gfx::Vec3(0, 1, 0));
+    }
+    scene->AddNode(trail);
+    LookAt(gfx::Vec3(0, 150, -1), gfx::Vec3(0, 0, 0));
+    const std::vector<uint32_t> glow = RenderPixels();
+    Shot(glow, "engine-trail");
+    auto brightness = [&](float t) {
+        const gfx::Vec2 at = Project(gfx::Vec3(-60.0f + 120.0f * t, 0.0f, 25.0f * std::sin(t * 3.0f)));
+        const uint32_t p = At(glow, at);
+        return static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
+    };
+    EXPECT_GT(brightness(0.95f), brightness(0.2f));
+    EXPECT_GT(brightness(0.95f), 30);
+    EXPECT_EQ(glow[0] & 0x00FFFFFFu, 0u);
+    scene->GetRoot()->RemoveChild(trail);
+    trail->Release();
+    ResetRulesLoader();
 }
