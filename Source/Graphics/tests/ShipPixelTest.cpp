@@ -12,6 +12,7 @@
 #include "Graphics/ShipDamageIndicator.h"
 #include "Graphics/ShipModelCache.h"
 #include "Graphics/ShockwaveGraphic.h"
+#include "Graphics/WeaponFireGraphic.h"
 
 #include "Rendra/ResourceManager.h"
 
@@ -492,4 +493,45 @@ TEST_F(ShipPixelTest, AFleetOfThreeStandsInItsVeeAndAnEngineTrailGlowsBehindAShi
     scene->GetRoot()->RemoveChild(trail);
     trail->Release();
     ResetRulesLoader();
+}
+
+TEST_F(ShipPixelTest, TheDefaultShotFliesItsBallsFromTheWeaponToTheTarget) {
+    CWeaponFire* fire = CreateWeaponFire(scene, "Miniballs.x", false, 1, 30, 30);
+    ASSERT_NE(fire, nullptr);
+    ASSERT_NE(fire->GetController(), nullptr) << "the shot is animated";
+    fire->SetLength(100.0f);
+    fire->SetEndTime(1.0f);
+    fire->SetPaused(false);
+    fire->SetHidden(false);
+    scene->AddNode(fire);
+    LookAt(gfx::Vec3(50, 120, -50), gfx::Vec3(50, 0, 0));
+    // The three balls leave a tenth of a second apart and fly for 0.8 s: at 0.3 s they lie at
+    // 37.5, 25 and 12.5, at 0.7 s at 87.5, 75 and 62.5.
+    fire->FrameMove(0.3f);
+    const std::vector<uint32_t> early = RenderPixels();
+    Shot(early, "weapon-fire-early");
+    fire->FrameMove(0.4f);
+    const std::vector<uint32_t> late = RenderPixels();
+    Shot(late, "weapon-fire-late");
+    auto litNear = [&](const std::vector<uint32_t>& pixels, float x) {
+        const gfx::Vec2 at = Project(gfx::Vec3(x, 0, 0));
+        int lit = 0;
+        for (int dy = -8; dy <= 8; ++dy) {
+            for (int dx = -8; dx <= 8; ++dx) {
+                const uint32_t p = At(pixels, gfx::Vec2(at.x + static_cast<float>(dx), at.y + static_cast<float>(dy)));
+                lit += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 60 ? 1 : 0;
+            }
+        }
+        return lit;
+    };
+    EXPECT_GT(Lit(early), 20);
+    EXPECT_GT(litNear(early, 25.0f), 0);
+    EXPECT_EQ(litNear(early, 87.5f), 0);
+    EXPECT_GT(litNear(late, 87.5f), 0);
+    EXPECT_EQ(litNear(late, 25.0f), 0);
+    fire->FrameMove(1.0f);
+    EXPECT_TRUE(fire->IsFinished());
+    EXPECT_EQ(Lit(RenderPixels()), 0);
+    scene->GetRoot()->RemoveChild(fire);
+    fire->Release();
 }
