@@ -266,6 +266,13 @@ def rule_data_pictures(data):
     return out
 
 
+def _surface_maps(texture, size, light):
+    """The bump and light maps a ship model finds beside its texture: "<name>_n" and "<name>_l"."""
+    stem, extension = os.path.splitext(texture)
+    return [Picture(f"{stem}_n{extension}", (size, size), "normal_map", cells=max(2, size // 32)),
+            Picture(f"{stem}_l{extension}", (size, size), "light_map", colours=[light])]
+
+
 def model_pictures(data):
     """The textures the models name, the billboards and bit strips drawn beside them, the
     fallbacks of missing bump and light maps, and the pictures the map bodies and the ships'
@@ -304,12 +311,19 @@ def model_pictures(data):
                            cover=0.95, fade=True))
     out.append(Picture("Gfx/particles/smoke.png", (32, 32), "halo", colours=[(150, 150, 150)]))
     out.append(Picture("Gfx/particles/particle.png", (16, 16), "halo", colours=[(255, 255, 255)]))
+    # The flames of a burning ship's damage.
+    out.append(Picture("Gfx/particles/Fire.png", (32, 32), "halo", colours=[(255, 140, 40)]))
+    # The rings of the construction beam.
+    out.append(Picture("Gfx/details/ring3.png", (64, 64), "shock_ring"))
     for prefix in models_table.style_prefixes(data):
         base, trim, *_ = models_table.STYLE_LOOKS[prefix]
         out.append(Picture(f"{m}/{models.hull_texture(prefix)}", (128, 128), "texture", colours=[base, trim],
                            scale=8, opaque=True))
+        # The hull's bump ("_n") and light ("_l") maps beside its texture.
+        out += _surface_maps(f"{m}/{models.hull_texture(prefix)}", 128, trim)
     for tag, name in sorted(models.COMPONENT_TEXTURES.items()):
         out.append(Picture(f"{m}/{name}", (64, 64), "texture", colours=[(90, 92, 100), (180, 175, 160)], opaque=True))
+        out += _surface_maps(f"{m}/{name}", 64, (255, 220, 150))
     out.append(Picture(f"{m}/AscensionAura.png", (64, 64), "texture", colours=[(20, 160, 150), (190, 255, 245)]))
     out.append(Picture(f"{m}/Starburst_AscensionAura.png", (128, 128), "halo", colours=[(120, 255, 240)]))
     for kind in models_table.RESOURCE_KINDS:
@@ -327,6 +341,7 @@ def model_pictures(data):
     out.append(Picture(f"{m}/TS_Beam.png", (64, 16), "texture", colours=[(255, 120, 40), (255, 240, 200)]))
     out.append(Picture(f"{m}/BumpMap.png", (8, 8), "solid", colours=[(128, 128, 255)]))
     out.append(Picture(f"{m}/LightMap.png", (8, 8), "solid", colours=[(0, 0, 0)]))
+    out.append(Picture(f"{models_table.WEAPON_FOLDER}/Miniball.png", (32, 32), "halo", colours=[(255, 200, 120)]))
     out.append(Picture(f"{models_table.WEAPON_FOLDER}/elec_dmg.png", (64, 16), "texture",
                        colours=[(60, 120, 255), (230, 240, 255)]))
     out.append(Picture("Gfx/explosions/StarShockwave.png", (128, 128), "shock_ring"))
