@@ -254,6 +254,30 @@ TEST_F(ShipModelCacheTest, ShipsOfOneKeyShareOneHierarchyThatOutlivesAFlushWhile
     EXPECT_FALSE(ReleaseSharedShipFrame(nullptr));
 }
 
+TEST_F(ShipModelCacheTest, ALoadedGameKeepsTheHardpointAssignmentsABeginOrAClearedGalaxyDoesNot) {
+    ShipGraphicFlags cached;
+    cached.cache = true;
+    const std::string key = "DE_Battleship.shipcfg";
+    struct Moment {
+        const char* name;
+        void (*flush)();
+        bool keepsAssignments;
+    };
+    for (const Moment& moment : {Moment{"load", FlushShipModelCachesAtGameLoad, true},
+                                 Moment{"begin", FlushShipModelCachesAtGameBegin, false},
+                                 Moment{"clear", FlushShipModelCachesAtGalaxyClear, false}}) {
+        CShipGraphic* ship = Keep(CreateShipGraphicFromConfig(scene, 0, 0, "Battleship", "DE", cached));
+        ASSERT_NE(ship, nullptr) << moment.name;
+        ASSERT_EQ(CachedShipFrameCount(), 1u) << moment.name;
+        moment.flush();
+        EXPECT_EQ(CachedShipFrameCount(), 0u) << moment.name;
+        EXPECT_FALSE(EraseFrameList(key)) << moment.name;
+        EXPECT_EQ(EraseHardpointAssignments(key), moment.keepsAssignments) << moment.name;
+        // The ship still draws from the hierarchy it borrowed.
+        EXPECT_GT(ship->GetPolyCount(), 0) << moment.name;
+    }
+}
+
 TEST_F(ShipModelCacheTest, FactoriesFallBackToTheStylelessConfigurationAndPlaceTheirShips) {
     ShipGraphicFlags cached;
     cached.cache = true;
