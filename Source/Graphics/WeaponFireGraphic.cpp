@@ -269,12 +269,17 @@ CWeaponFire* CreateWeaponFire(IScene* scene, const char* modelFile, bool beam, i
         return nullptr;
     }
     fire->AddRef();
-    fire->SetModelFile(modelFile != nullptr ? modelFile : "");
-    fire->Init(scene);
-    fire->SetBeam(beam);
-    fire->SetPaused(true);
-    fire->SetHidden(true);
-    fire->SetFrames(launchFrame, impactFrame, frameCount);
-    fire->SetTransparent(true);
+    fire->Prepare(scene, modelFile, beam, launchFrame, impactFrame, frameCount);
     return fire;
+}
+
+void CWeaponFire::Prepare(IScene* scene, const char* modelFile, bool beam, int32_t launchFrame, int32_t impactFrame,
+                          int32_t frameCount) {
+    SetModelFile(modelFile != nullptr ? modelFile : "");
+    Init(scene);
+    SetBeam(beam);
+    SetPaused(true);
+    SetHidden(true);
+    SetFrames(launchFrame, impactFrame, frameCount);
+    SetTransparent(true);
 }

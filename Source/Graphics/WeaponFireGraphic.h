@@ -48,6 +48,10 @@ public:
     void SetRecolor(bool recolor, uint32_t argb);
     void GetFireInfo(int32_t* launchFrame, int32_t* impactFrame, int32_t* frameCount) const;
 
+    // What CreateWeaponFire does after the reference: the model, Init (its result ignored), the
+    // beam flag, paused, hidden, the three frames, transparent.
+    void Prepare(IScene* scene, const char* modelFile, bool beam, int32_t launchFrame, int32_t impactFrame,
+                 int32_t frameCount);
     void SetModelFile(const std::string& file) { m_modelFile = file; }
     void SetBeam(bool beam);
     void SetFrames(int32_t launchFrame, int32_t impactFrame, int32_t frameCount);

@@ -1,5 +1,6 @@
 // The battles' view of the real ship graphics.
 #include "Battles/Scenes/ShipVolleyGraphics.h"
+#include "Battles/Scenes/BattleWeaponFire.h"
 
 #include "Graphics/MeshUtilities.h"
 #include "Graphics/ShipDamageIndicator.h"
@@ -178,6 +179,21 @@ void CShipVolleyGraphics::ClearDamageEffects(ISceneNode* node) {
     if (CShipDamageIndicator* indicator = GetDamageIndicator(node)) {
         indicator->Clear(true);
     }
+}
+
+ISceneNode* CShipVolleyGraphics::CreateWeaponFireGraphic(IScene* scene, const std::string& model, bool fireFlag,
+                                                         int32_t startFrame, int32_t holdFrame, int32_t endFrame) {
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    CBattleWeaponFire* fire = CreateBattleWeaponFire(scene, model.c_str(), fireFlag, startFrame, holdFrame, endFrame);
+    // A model that cannot be loaded would draw nothing and hold the shot until the fire's time
+    // limit: without it the shot lands at once.
+    if (fire != nullptr && fire->GetMeshFrames().empty()) {
+        fire->Release();
+        return nullptr;
+    }
+    return fire;
 }
 
 ISceneNode* CShipVolleyGraphics::CreateShockWave(IScene* scene) {

@@ -1,8 +1,8 @@
 // The battles' view of the real ship graphics: weapon and hardpoint frames of a CShipGraphic by
 // their index in the model's frames (depth first), the weapon mounted at a frame, the model's
 // frames and mesh pieces, transparency, damage effects (one damage indicator per ship graphic)
-// and shock waves. Weapon fire graphics and defence spheres are not made here yet: a shot without
-// its fire lands at once, and a volley goes without its spheres.
+// shock waves and weapon fire graphics. Defence spheres are not made here yet: a volley goes
+// without its spheres.
 #pragma once
 
 #include "Battles/Scenes/ShipVolley.h"
@@ -31,6 +31,9 @@ public:
     void AddDamageEffect(ISceneNode* node, int32_t hardpoint, int32_t option) override;
     void ClearDamageEffects(ISceneNode* node) override;
     ISceneNode* CreateShockWave(IScene* scene) override;
+    // The weapon's animated model ("./gfx/weapons/"); null when it cannot be loaded.
+    ISceneNode* CreateWeaponFireGraphic(IScene* scene, const std::string& model, bool fireFlag, int32_t startFrame,
+                                        int32_t holdFrame, int32_t endFrame) override;
 
     // The ship a graphic shows, whose damage its effects follow (none: no effects).
     void SetShipOfNode(ISceneNode* node, classStarShip* ship, IScene* scene);
