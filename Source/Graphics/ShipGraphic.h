@@ -97,6 +97,8 @@ public:
     // Where models come from: the scene's resource manager and device. Loads the effects, the
     // surface maps and the logo; kInvalidArg when no effect could be loaded.
     gfx::Result Init(IScene* scene);
+    // The scene of the last Init (not counted).
+    IScene* GetScene() const { return m_scene; }
     void SetResources(IResManager* manager, gfx::Device* device);
 
     // Replaces the hull by a copy of the model of "./gfx/models/" (or the folder given); kFail

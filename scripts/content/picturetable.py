@@ -196,6 +196,12 @@ def battle_pictures():
     out.append(Picture("Gfx/models/shield_texture.png", (32, 32), "pattern", colours=[(90, 170, 255)],
                        kind="stripes"))
     out.append(Picture("Gfx/models/point_texture.png", (32, 32), "pattern", colours=[(255, 220, 90)], kind="grid"))
+    # The same three beside the battles' defence sphere.
+    out.append(Picture("Gfx/weapons/armor_texture.png", (32, 32), "pattern", colours=[(170, 170, 160)],
+                       kind="checks"))
+    out.append(Picture("Gfx/weapons/shield_texture.png", (32, 32), "pattern", colours=[(90, 170, 255)],
+                       kind="stripes"))
+    out.append(Picture("Gfx/weapons/point_texture.png", (32, 32), "pattern", colours=[(255, 220, 90)], kind="grid"))
     return out
 
 

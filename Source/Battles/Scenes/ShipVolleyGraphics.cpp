@@ -1,5 +1,6 @@
 // The battles' view of the real ship graphics.
 #include "Battles/Scenes/ShipVolleyGraphics.h"
+#include "Battles/Scenes/BattleWeaponDefense.h"
 #include "Battles/Scenes/BattleWeaponFire.h"
 
 #include "Graphics/MeshUtilities.h"
@@ -115,8 +116,25 @@ const CComponentDef* CShipVolleyGraphics::GetMountedWeapon(ISceneNode* node, int
     return nullptr;
 }
 
-ISceneNode* CShipVolleyGraphics::CreateWeaponDefense(int32_t, float, classStarShip*, ISceneNode*) {
-    return nullptr;
+ISceneNode* CShipVolleyGraphics::CreateWeaponDefense(int32_t defenseClass, float size, classStarShip* target,
+                                                     ISceneNode* targetNode) {
+    CShipGraphic* ship = AsShipGraphic(targetNode);
+    IScene* scene = ship != nullptr ? ship->GetScene() : nullptr;
+    const char* texture = DefenseTextureOfClass(defenseClass);
+    if (scene == nullptr || *texture == '\0') {
+        return nullptr;
+    }
+    CBattleWeaponDefense* defense =
+        CreateBattleWeaponDefense(scene, "Defense_Sphere.x", texture, 1.0f, size, target, targetNode);
+    // Without its mesh the sphere would show nothing: the volley goes without it.
+    if (defense != nullptr && defense->GetMesh() == nullptr) {
+        defense->Release();
+        return nullptr;
+    }
+    if (defense != nullptr) {
+        targetNode->AddChild(defense);
+    }
+    return defense;
 }
 
 bool CShipVolleyGraphics::IsShipGraphic(ISceneNode* node) {

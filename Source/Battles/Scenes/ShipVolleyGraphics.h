@@ -1,8 +1,7 @@
 // The battles' view of the real ship graphics: weapon and hardpoint frames of a CShipGraphic by
 // their index in the model's frames (depth first), the weapon mounted at a frame, the model's
 // frames and mesh pieces, transparency, damage effects (one damage indicator per ship graphic)
-// shock waves and weapon fire graphics. Defence spheres are not made here yet: a volley goes
-// without its spheres.
+// shock waves, weapon fire graphics and defence spheres.
 #pragma once
 
 #include "Battles/Scenes/ShipVolley.h"
@@ -21,6 +20,8 @@ public:
     void GetWeaponHardpoints(ISceneNode* node, int32_t weaponClass, std::vector<ShipGraphicFrame>& out) override;
     void GetHardpointFrames(ISceneNode* node, std::vector<ShipGraphicFrame>& out) override;
     const CComponentDef* GetMountedWeapon(ISceneNode* node, int32_t frameIndex) override;
+    // "Defense_Sphere.x" of the weapons folder with the class's texture, at the size, under the
+    // target's ship graphic; null when the target is not one or the sphere cannot be loaded.
     ISceneNode* CreateWeaponDefense(int32_t defenseClass, float size, classStarShip* target,
                                     ISceneNode* targetNode) override;
 

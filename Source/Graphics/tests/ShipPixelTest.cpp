@@ -12,6 +12,7 @@
 #include "Graphics/ShipDamageIndicator.h"
 #include "Graphics/ShipModelCache.h"
 #include "Graphics/ShockwaveGraphic.h"
+#include "Graphics/WeaponDefenseGraphic.h"
 #include "Graphics/WeaponFireGraphic.h"
 
 #include "Rendra/ResourceManager.h"
@@ -534,4 +535,45 @@ TEST_F(ShipPixelTest, TheDefaultShotFliesItsBallsFromTheWeaponToTheTarget) {
     EXPECT_EQ(Lit(RenderPixels()), 0);
     scene->GetRoot()->RemoveChild(fire);
     fire->Release();
+}
+
+TEST_F(ShipPixelTest, AShieldLightsUpAroundTheHitOnTheShip) {
+    CShipGraphic* ship = Battleship();
+    gfx::Vec3 low, high;
+    ASSERT_TRUE(ship->GetModelBounds(&low, &high));
+    const float extent = std::max({high.x - low.x, high.y - low.y, high.z - low.z});
+    const float size = extent * 0.55f;
+    LookAt(centre + gfx::Vec3(-0.9f, 0.7f, -1.0f) * extent * 1.6f, centre);
+    CWeaponDefense* shield =
+        CreateWeaponDefense(scene, "Defense_Sphere.x", "shield_texture.png", 1.0f, size, nullptr, ship);
+    ASSERT_NE(shield->GetMesh(), nullptr);
+    ship->AddChild(shield);
+    const std::vector<uint32_t> before = RenderPixels();
+    // A shot from the camera's side at the ship's middle.
+    gfx::Vec3 world, local;
+    shield->FindImpact(centre + gfx::Vec3(-0.9f, 0.7f, -1.0f) * size * 4.0f, centre, &world, &local);
+    shield->FrameMove(0.25f);
+    shield->AddHit(local);
+    const std::vector<uint32_t> lit = RenderPixels();
+    Shot(lit, "defense-shield-hit");
+    EXPECT_GT(Differing(before, lit, 20), 100);
+    // Away from the hit the ship shows through unchanged.
+    EXPECT_EQ(lit[0], before[0]);
+    // The brightest change lies near the impact.
+    const gfx::Vec2 at = Project(world);
+    int near = 0;
+    for (int dy = -12; dy <= 12; ++dy) {
+        for (int dx = -12; dx <= 12; ++dx) {
+            const gfx::Vec2 p(at.x + static_cast<float>(dx), at.y + static_cast<float>(dy));
+            if (p.x >= 0 && p.y >= 0 && p.x < kSize && p.y < kSize) {
+                near += gfx::testing::NearColor(At(before, p), At(lit, p), 20) ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GT(near, 20);
+    shield->FrameMove(0.5f);
+    shield->AddHit(local);
+    Shot(RenderPixels(), "defense-shield-faded");
+    ship->RemoveChild(shield);
+    shield->Release();
 }

@@ -270,6 +270,9 @@ def fixed_models():
     put(f"{m}/TS_Beam.X", [Frame("Beam", mesh=beam, texture="TS_Beam.png", emissive=(1.0, 0.4, 0.2))])
     put(f"{m}/Defense_Sphere.x", [Frame("Sphere", mesh=shapes.sphere(1.0, 12, 16), texture="shield_texture.png")])
     put(f"{m}/Miniballs.x", [Frame("Sphere", mesh=shapes.sphere(0.5, 6, 8), texture="exp_01.png")])
+    # The battles' defence sphere, lit by its hits, in the weapons folder where the battles look.
+    put(f"{table.WEAPON_FOLDER}/Defense_Sphere.x",
+        [Frame("Sphere", mesh=shapes.sphere(1.0, 12, 16), texture="shield_texture.png")])
     # The default shot of the battles: three balls that fly along the fire's path, x = 0 (the
     # weapon) to x = 100 (the target), in the 30 frames (one second) of a shot.
     balls = []

@@ -2,6 +2,7 @@
 // weapon mounted at each, its hardpoints and frames in the node's space, its mesh pieces, fade and
 // shock waves, on the generated content and the null device.
 #include "Battles/Scenes/ShipVolleyGraphics.h"
+#include "Battles/Scenes/BattleWeaponDefense.h"
 #include "Battles/Scenes/BattleWeaponFire.h"
 
 #include "Graphics/ShipConfig.h"
@@ -170,4 +171,27 @@ TEST_F(ShipVolleyGraphicsTest, AShotsFireIsTheWeaponsAnimatedModelDrivenThroughT
     // A model that cannot be loaded makes no fire: the shot lands at once.
     EXPECT_EQ(graphics.CreateWeaponFireGraphic(scene, "NoSuchShot.x", false, 1, 30, 30), nullptr);
     EXPECT_EQ(graphics.CreateWeaponFireGraphic(nullptr, "Miniballs.x", false, 1, 30, 30), nullptr);
+}
+
+TEST_F(ShipVolleyGraphicsTest, ADefenceSphereOfTheClassStandsUnderTheTargetAndTakesTheShotsHits) {
+    ISceneNode* node = graphics.CreateWeaponDefense(1, 30.0f, nullptr, ship);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GetParent(), ship);
+    auto* sphere = static_cast<CBattleWeaponDefense*>(static_cast<CWeaponDefense*>(static_cast<CSceneNode*>(node)));
+    EXPECT_EQ(sphere->GetMaterial().diffuse, gfx::Color(0.0f, 0.85f, 0.85f, 0.55f)) << "beams meet shields";
+    IWeaponDefense* defense = nullptr;
+    ASSERT_TRUE(node->QueryInterface(IID_IWeaponDefense, reinterpret_cast<void**>(&defense)));
+    gfx::Vec3 world, local;
+    defense->HitTest({0, 0, -1000}, {0, 0, 0}, world, local);
+    EXPECT_NEAR(local.z, -30.0f, 1.0f);
+    defense->AddHit(local);
+    EXPECT_EQ(sphere->GetHits().size(), 1u);
+    defense->Release();
+    ship->RemoveChild(node);
+    node->Release();
+    // No texture for another class, and no scene behind a node that is not a ship graphic.
+    EXPECT_EQ(graphics.CreateWeaponDefense(5, 30.0f, nullptr, ship), nullptr);
+    CSceneNode plain;
+    plain.AddRef();
+    EXPECT_EQ(graphics.CreateWeaponDefense(1, 30.0f, nullptr, &plain), nullptr);
 }
