@@ -568,6 +568,70 @@ void CShipGraphic::GetHardpointFrames(FrameList& list) const {
     }
 }
 
+void CShipGraphic::GetWeaponOriginsOfClass(FrameList& list, int32_t weaponClass) const {
+    for (const auto& [key, placement] : m_placements) {
+        if (placement.attached == nullptr) {
+            continue;
+        }
+        const CComponentDef* def = GetComponentDef(placement.component.c_str());
+        if (def == nullptr || def->GetClass() != 1 || (weaponClass != 3 && def->GetWeaponClass() != weaponClass)) {
+            continue;
+        }
+        D3DXFRAME_EX* origin = placement.attached->Find((key + "|G0").c_str(), 0);
+        list.push_back(origin != nullptr ? origin : placement.attached);
+    }
+}
+
+void CShipGraphic::CollectEngineFrames(FrameList& list, D3DXFRAME_EX* frame) const {
+    for (D3DXFRAME_EX* f = frame != nullptr ? frame : m_hull; f != nullptr; f = f->Sibling()) {
+        if (f->Name != nullptr && LastPathPart(f->Name)[0] == 'E') {
+            list.push_back(f);
+        }
+        if (f->Child() != nullptr) {
+            CollectEngineFrames(list, f->Child());
+        }
+    }
+}
+
+void CShipGraphic::CollectWeaponFrames(FrameList& list) const {
+    FrameList all;
+    CollectAllFrames(m_hull, all);
+    for (D3DXFRAME_EX* f : all) {
+        if (f->Name != nullptr && std::strchr(f->Name, 'W') != nullptr) {
+            list.push_back(f);
+        }
+    }
+}
+
+const CComponentDef* CShipGraphic::GetComponentAtFrame(const D3DXFRAME_EX* frame) const {
+    if (frame == nullptr) {
+        return nullptr;
+    }
+    for (const auto& [key, placement] : m_placements) {
+        if (placement.attached == frame) {
+            return GetComponentDef(placement.component.c_str());
+        }
+    }
+    return nullptr;
+}
+
+const CComponentDef* CShipGraphic::GetWeaponAtFrame(const D3DXFRAME_EX* frame) const {
+    const CComponentDef* def = GetComponentAtFrame(frame);
+    return def != nullptr && def->GetClass() == 1 ? def : nullptr;
+}
+
+D3DXFRAME_EX* CShipGraphic::FindComponentHardpoint(const CComponentDef* component) const {
+    if (component == nullptr) {
+        return nullptr;
+    }
+    for (const auto& [key, placement] : m_placements) {
+        if (placement.attached != nullptr && SameTextNoCase(placement.component, component->GetName())) {
+            return placement.attached->pFrameParent != nullptr ? placement.attached->pFrameParent : placement.attached;
+        }
+    }
+    return nullptr;
+}
+
 float CShipGraphic::GetAnimationCycleEnd(float bobPhase) const {
     // The smallest common multiple of the spin steps, in hundredths; spins too slow to make a
     // whole step are left out (their step would be 0), and the multiple stops growing once the

@@ -199,6 +199,23 @@ public:
     D3DXFRAME_EX* FindHardpointFrame(const std::string& hardpoint) const;
     // Leaf frames without mesh whose names contain neither "E0" nor "L0".
     void GetHardpointFrames(FrameList& list) const;
+    // Where the weapons' fire starts: per placement of a weapon (a class-1 component, names
+    // without regard to case) of the class (3: any), its "<hardpoint>|G0" frame inside the
+    // attached model, or the attached root when there is none.
+    void GetWeaponOriginsOfClass(FrameList& list, int32_t weaponClass) const;
+    void GetWeaponOrigins(FrameList& list) const { GetWeaponOriginsOfClass(list, 3); }
+    // Appends the frame, its first child's and its siblings' (recursively) whose last "|" part
+    // begins with "E"; null starts at the hull.
+    void CollectEngineFrames(FrameList& list, D3DXFRAME_EX* frame) const;
+    // Appends every frame of the hull hierarchy whose name contains "W".
+    void CollectWeaponFrames(FrameList& list) const;
+    // The definition of the component attached at the frame (a class-1 one only for the weapon
+    // query); null when none is attached there.
+    const CComponentDef* GetComponentAtFrame(const D3DXFRAME_EX* frame) const;
+    const CComponentDef* GetWeaponAtFrame(const D3DXFRAME_EX* frame) const;
+    // The frame the component hangs on: the parent of the attached root of the first placement
+    // of that component, or the root itself when it has no parent; null when none.
+    D3DXFRAME_EX* FindComponentHardpoint(const CComponentDef* component) const;
     // The named leaf frames without mesh whose last "|" part begins with the letter (every free
     // leaf frame for letter 0).
     void CollectFreeHardpoints(char letter, FrameList& list) const;

@@ -317,6 +317,8 @@ def model_pictures(data):
                            cover=0.95, fade=True))
     out.append(Picture("Gfx/particles/smoke.png", (32, 32), "halo", colours=[(150, 150, 150)]))
     out.append(Picture("Gfx/particles/particle.png", (16, 16), "halo", colours=[(255, 255, 255)]))
+    # The end markers of the ship report window's data bubbles.
+    out.append(Picture("Gfx/ShipIntelWnd_Endpoint.png", (16, 16), "halo", colours=[(255, 255, 255)]))
     # The flames of a burning ship's damage.
     out.append(Picture("Gfx/particles/Fire.png", (32, 32), "halo", colours=[(255, 140, 40)]))
     # The rings of the construction beam.

@@ -2,6 +2,7 @@
 // colours, on the generated content through the real resource manager and a scene on the null
 // device.
 #include "Graphics/ConstructionBeamGraphic.h"
+#include "Graphics/DataBubbleGraphic.h"
 #include "Graphics/GraphicsFactory.h"
 #include "Graphics/ParticleNode.h"
 #include "Graphics/ShipConfig.h"
@@ -637,4 +638,90 @@ TEST_F(ShipModelCacheTest, ANamedShockwaveCarriesItsModelFileName) {
     auto cut = gfx::Ref<CShockwaveGraphic>::Adopt(CreateNamedShockwaveGraphic(scene, longName.c_str(), "", 1.0f));
     ASSERT_NE(cut.Get(), nullptr);
     EXPECT_EQ(std::string(cut->GetName()), longName.substr(0, kNodeNameCapacity - 1));
+}
+
+TEST_F(ShipModelCacheTest, WeaponOriginsEngineFramesAndTheDataBubbleFindTheirFramesOnTheModel) {
+    for (const char* file : {"Data/English/XR2Types.xml", "Data/English/XR2Ships.xml"}) {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file(file)) << file;
+        ReadComponentFile(document, false);
+    }
+    classShipTypes design;
+    for (const char* name : {"MediumHull", "LumenBeam", "FusionThruster"}) {
+        ASSERT_EQ(design.AddComponent(FindComponentDef(name)), 1) << name;
+    }
+    CShipGraphic* ship = Keep(CreateShipGraphicFromDesign(scene, 0, 0, &design, "DE", 1, false));
+    ASSERT_NE(ship, nullptr);
+    const CComponentDef* beam = FindComponentDef("LumenBeam");
+    const CComponentDef* thruster = FindComponentDef("FusionThruster");
+    ASSERT_NE(beam, nullptr);
+    const HardpointState* beamPlacement = nullptr;
+    for (const auto& [key, placement] : ship->GetPlacements()) {
+        if (placement.component == "LumenBeam") {
+            beamPlacement = &placement;
+        }
+    }
+    ASSERT_NE(beamPlacement, nullptr);
+
+    // One weapon: its origin lies inside its attached model; of another weapon class, none.
+    FrameList origins;
+    ship->GetWeaponOrigins(origins);
+    ASSERT_EQ(origins.size(), 1u);
+    EXPECT_TRUE(beamPlacement->attached->ContainsFrame(origins[0]));
+    origins.clear();
+    ship->GetWeaponOriginsOfClass(origins, (beam->GetWeaponClass() + 1) % 3);
+    EXPECT_TRUE(origins.empty());
+    EXPECT_EQ(ship->GetWeaponAtFrame(beamPlacement->attached), beam);
+    EXPECT_EQ(ship->GetComponentAtFrame(beamPlacement->attached), beam);
+    EXPECT_EQ(ship->GetWeaponAtFrame(nullptr), nullptr);
+
+    // The component hangs on its hardpoint frame, whose last part names the hardpoint.
+    D3DXFRAME_EX* hardpoint = ship->FindComponentHardpoint(beam);
+    ASSERT_NE(hardpoint, nullptr);
+    EXPECT_EQ(beamPlacement->attached->pFrameParent, hardpoint);
+    EXPECT_NE(ship->FindComponentHardpoint(thruster), nullptr);
+    EXPECT_EQ(ship->FindComponentHardpoint(FindComponentDef("MediumHull")), nullptr) << "the hull hangs nowhere";
+    FrameList engines, weapons;
+    ship->CollectEngineFrames(engines, nullptr);
+    for (D3DXFRAME_EX* f : engines) {
+        const std::string name = f->Name;
+        EXPECT_EQ(name[name.rfind('|') == std::string::npos ? 0 : name.rfind('|') + 1], 'E') << name;
+    }
+    ship->CollectWeaponFrames(weapons);
+    EXPECT_FALSE(weapons.empty());
+
+    // The data bubble points at the hardpoint (the hull at the origin); a component with no
+    // frame on the model makes none.
+    gfx::Matrix identity = gfx::Matrix::Identity();
+    ship->GetRootFrame()->UpdateHierarchy(&identity);
+    CDataBubbleGraphic* bubble = CreateComponentDataBubbleGraphic(scene, {10, 20}, beam, ship);
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->GetTarget(),
+              gfx::Vec3(hardpoint->matCombined(3, 0), hardpoint->matCombined(3, 1), hardpoint->matCombined(3, 2)));
+    EXPECT_EQ(bubble->GetChildCount(), 2) << "a marker at each end";
+    EXPECT_TRUE(bubble->IsTransparent());
+    bubble->FrameMove(0.0f);
+    const LITCOLOREDVERTEX* v = bubble->GetVertices();
+    EXPECT_FLOAT_EQ(v[2].x, bubble->GetTarget().x);
+    EXPECT_EQ(v[2].color, 0xFFFFFFFFu);
+    EXPECT_EQ(v[0].color >> 24, 0x80u);
+    gfx::Vec3 p;
+    scene->GetCamera()->Unproject(&p, &bubble->GetScreenPoint(), 0.85f);
+    EXPECT_NEAR(v[3].x, p.x, 1e-3f);
+    const gfx::Vec3 marker(bubble->GetScreenMarker()->GetLocalTransform(nullptr)->m[3][0],
+                           bubble->GetScreenMarker()->GetLocalTransform(nullptr)->m[3][1],
+                           bubble->GetScreenMarker()->GetLocalTransform(nullptr)->m[3][2]);
+    EXPECT_NEAR(marker.z, p.z, 1e-3f);
+    bubble->Release();
+    CDataBubbleGraphic* hull = CreateComponentDataBubbleGraphic(scene, {0, 0}, FindComponentDef("MediumHull"), ship);
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(hull->GetTarget(), gfx::Vec3(0, 0, 0));
+    hull->Release();
+    CComponentDef stranger;
+    stranger.AddProperty("Name", "Stranger");
+    stranger.AddProperty("ComponentClass", "1");
+    stranger.CacheValues();
+    EXPECT_EQ(CreateComponentDataBubbleGraphic(scene, {0, 0}, &stranger, ship), nullptr);
+    EXPECT_EQ(CreateComponentDataBubbleGraphic(scene, {0, 0}, nullptr, ship), nullptr);
+    EXPECT_EQ(CreateDataBubbleGraphic(nullptr, {0, 0}, {1, 2, 3}), nullptr) << "no scene";
 }
