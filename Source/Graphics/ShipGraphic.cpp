@@ -620,6 +620,115 @@ const CComponentDef* CShipGraphic::GetWeaponAtFrame(const D3DXFRAME_EX* frame) c
     return def != nullptr && def->GetClass() == 1 ? def : nullptr;
 }
 
+void CShipGraphic::PosePlacement(HardpointState& placement) {
+    D3DXFRAME_EX* component = placement.attached;
+    if (component == nullptr) {
+        return;
+    }
+    gfx::Matrix pose;
+    PoseMatrix(&pose, placement.scale, placement.yaw, placement.pitch, placement.roll);
+    gfx::MatrixMultiply(&component->TransformationMatrix, &component->matSaved, &pose);
+    gfx::Matrix unscale;
+    const float inverse = placement.scale != 0.0f ? 1.0f / placement.scale : 1.0f;
+    gfx::MatrixScaling(&unscale, inverse, inverse, inverse);
+    FrameList leaves;
+    CollectLeafFrames(component, leaves, false);
+    for (D3DXFRAME_EX* leaf : leaves) {
+        if (leaf->Container() == nullptr && leaf != component) {
+            gfx::MatrixMultiply(&leaf->TransformationMatrix, &unscale, &leaf->matSaved);
+        }
+    }
+}
+
+bool CShipGraphic::SetHardpointAnimationType(const std::string& hardpoint, int32_t type) {
+    if (m_placements.find(hardpoint) == m_placements.end()) {
+        return false;
+    }
+    if (!OwnsFrames()) {
+        CloneFrames();
+    }
+    auto it = m_placements.find(hardpoint);
+    if (it == m_placements.end()) {
+        return false;
+    }
+    it->second.animationType = type;
+    PosePlacement(it->second);
+    RecomputeFrames();
+    UpdateAnimatedFlag();
+    return true;
+}
+
+bool CShipGraphic::SetHardpointRotation(const std::string& hardpoint, float yaw, float pitch, float roll) {
+    auto found = m_placements.find(hardpoint);
+    if (found == m_placements.end() || found->second.attached == nullptr) {
+        return false;
+    }
+    if (!OwnsFrames()) {
+        CloneFrames();
+    }
+    auto it = m_placements.find(hardpoint);
+    if (it == m_placements.end() || it->second.attached == nullptr) {
+        return false;
+    }
+    it->second.yaw = yaw;
+    it->second.pitch = pitch;
+    it->second.roll = roll;
+    PosePlacement(it->second);
+    RecomputeFrames();
+    return true;
+}
+
+bool CShipGraphic::SetHardpointScale(const std::string& hardpoint, float scale) {
+    auto found = m_placements.find(hardpoint);
+    if (found == m_placements.end() || found->second.attached == nullptr) {
+        return false;
+    }
+    if (!OwnsFrames()) {
+        CloneFrames();
+    }
+    auto it = m_placements.find(hardpoint);
+    if (it == m_placements.end() || it->second.attached == nullptr) {
+        return false;
+    }
+    // Components hung inside this one stay where they hang: only the matrices change.
+    it->second.scale = scale;
+    PosePlacement(it->second);
+    RecomputeFrames();
+    return true;
+}
+
+bool CShipGraphic::SetHardpointAnimationSpeed(const std::string& hardpoint, float speed) {
+    auto it = m_placements.find(hardpoint);
+    if (it == m_placements.end()) {
+        return false;
+    }
+    it->second.animationSpeed = speed;
+    return true;
+}
+
+bool CShipGraphic::HasNestedPlacement(const std::string& hardpoint) const {
+    for (const auto& [key, placement] : m_placements) {
+        const size_t bar = key.rfind('|');
+        const std::string before = bar == std::string::npos ? key : key.substr(0, bar);
+        if (key != hardpoint && before == hardpoint) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* CShipGraphic::GetHardpointPathOfFrame(D3DXFRAME_EX* frame) const {
+    if (frame == nullptr) {
+        return nullptr;
+    }
+    for (const auto& [key, placement] : m_placements) {
+        if (placement.attached != nullptr && (placement.attached == frame || placement.attached->ContainsFrame(frame))) {
+            return key.c_str();
+        }
+    }
+    return nullptr;
+}
+
 D3DXFRAME_EX* CShipGraphic::FindComponentHardpoint(const CComponentDef* component) const {
     if (component == nullptr) {
         return nullptr;

@@ -213,6 +213,17 @@ public:
     // query); null when none is attached there.
     const CComponentDef* GetComponentAtFrame(const D3DXFRAME_EX* frame) const;
     const CComponentDef* GetWeaponAtFrame(const D3DXFRAME_EX* frame) const;
+    // Placement editing (the ship design screen), each for an existing placement H only; a ship
+    // on a borrowed hierarchy takes its own copy first. The component is posed at its rest matrix
+    // times the scale and the yaw-pitch-roll, and its hardpoints keep their size.
+    bool SetHardpointAnimationType(const std::string& hardpoint, int32_t type);
+    bool SetHardpointRotation(const std::string& hardpoint, float yaw, float pitch, float roll);
+    bool SetHardpointScale(const std::string& hardpoint, float scale);
+    bool SetHardpointAnimationSpeed(const std::string& hardpoint, float speed);
+    // Whether another placement hangs inside H's component ("H|...").
+    bool HasNestedPlacement(const std::string& hardpoint) const;
+    // The key of the first placement whose attached model is the frame or holds it; null when none.
+    const char* GetHardpointPathOfFrame(D3DXFRAME_EX* frame) const;
     // The frame the component hangs on: the parent of the attached root of the first placement
     // of that component, or the root itself when it has no parent; null when none.
     D3DXFRAME_EX* FindComponentHardpoint(const CComponentDef* component) const;
@@ -262,6 +273,8 @@ private:
     // Drops the placement of a hardpoint and those inside it, destroying their frames.
     void DropPlacementsUnder(const std::string& hardpoint);
     void UpdateAnimatedFlag();
+    // Poses an attached component from its rest matrix with the placement's scale and angles.
+    void PosePlacement(HardpointState& placement);
     gfx::Result LoadEffects(bool throughCache);
     void LoadSurfaceMaps(D3DXFRAME_EX* frame);
     void LoadLogo();

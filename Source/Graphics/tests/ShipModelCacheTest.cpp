@@ -725,3 +725,47 @@ TEST_F(ShipModelCacheTest, WeaponOriginsEngineFramesAndTheDataBubbleFindTheirFra
     EXPECT_EQ(CreateComponentDataBubbleGraphic(scene, {0, 0}, nullptr, ship), nullptr);
     EXPECT_EQ(CreateDataBubbleGraphic(nullptr, {0, 0}, {1, 2, 3}), nullptr) << "no scene";
 }
+
+TEST_F(ShipModelCacheTest, EditingAPlacementPosesItsComponentKeepsItsHardpointsSizeAndSparesTheOtherShips) {
+    ShipGraphicFlags cached;
+    cached.cache = true;
+    CShipGraphic* first = Keep(CreateShipGraphicFromConfig(scene, 0, 0, "Battleship", "DE", cached));
+    CShipGraphic* second = Keep(CreateShipGraphicFromConfig(scene, 0, 0, "Battleship", "DE", cached));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(first->GetRootFrame(), second->GetRootFrame());
+    std::string key;
+    for (const auto& [path, placement] : second->GetPlacements()) {
+        if (placement.attached != nullptr) {
+            key = path;
+            break;
+        }
+    }
+    ASSERT_FALSE(key.empty());
+    EXPECT_FALSE(second->SetHardpointScale("NoSuchHardpoint", 2.0f));
+    EXPECT_FALSE(second->SetHardpointAnimationSpeed("NoSuchHardpoint", 2.0f));
+
+    ASSERT_TRUE(second->SetHardpointScale(key, 2.0f));
+    EXPECT_TRUE(second->OwnsFrames()) << "a borrowed hierarchy is copied before it is edited";
+    EXPECT_NE(second->GetRootFrame(), first->GetRootFrame());
+    const HardpointState& edited = second->GetPlacements().at(key);
+    EXPECT_FLOAT_EQ(edited.scale, 2.0f);
+    const gfx::Matrix& pose = edited.attached->TransformationMatrix;
+    const float length = std::sqrt(pose(0, 0) * pose(0, 0) + pose(0, 1) * pose(0, 1) + pose(0, 2) * pose(0, 2));
+    const gfx::Matrix& rest = edited.attached->matSaved;
+    const float restLength = std::sqrt(rest(0, 0) * rest(0, 0) + rest(0, 1) * rest(0, 1) + rest(0, 2) * rest(0, 2));
+    EXPECT_NEAR(length, 2.0f * restLength, 1e-4f);
+    EXPECT_FLOAT_EQ(first->GetPlacements().at(key).scale, 1.0f) << "the other ship is not changed";
+
+    ASSERT_TRUE(second->SetHardpointRotation(key, gfx::kPi / 2, 0, 0));
+    EXPECT_FLOAT_EQ(second->GetPlacements().at(key).yaw, gfx::kPi / 2);
+    ASSERT_TRUE(second->SetHardpointAnimationType(key, 2));
+    EXPECT_EQ(second->GetPlacements().at(key).animationType, 2);
+    ASSERT_TRUE(second->SetHardpointAnimationSpeed(key, 0.5f));
+    EXPECT_FLOAT_EQ(second->GetPlacements().at(key).animationSpeed, 0.5f);
+
+    EXPECT_STREQ(second->GetHardpointPathOfFrame(second->GetPlacements().at(key).attached), key.c_str());
+    EXPECT_EQ(second->GetHardpointPathOfFrame(second->GetRootFrame()), nullptr);
+    EXPECT_FALSE(second->HasNestedPlacement(key));
+    EXPECT_GT(second->GetPolyCount(), 0);
+}
