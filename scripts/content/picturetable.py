@@ -51,6 +51,8 @@ MAP_VIEW_PICTURES = [
     ("Gfx/LaunchPointPreviewSW.png", (64, 64), "icon", 0xFFFFFF, {"symbol": "triangle"}),
     ("Gfx/destinationCursor.png", (64 * 30, 64), "icon", ACCENT, {"symbol": "ring", "frames": 30}),
     ("Gfx/models/traderoute.png", (32, 32), "pattern", (255, 255, 255), {"kind": "stripes"}),
+    # The planet surface window's tile cursor.
+    ("Gfx/Terrain/MapOverlay_Cursor.png", (64, 64), "overlay", ACCENT, {"alpha": 0.12}),
 ]
 TINY_OVERLAYS = ["Tiny_Agent_Overlay", "Tiny_Capital_Overlay", "Tiny_Defended_Overlay", "Tiny_Revolt_Overlay",
                  "Tiny_Soc_Overlay", "Tiny_Staport_Not_Building_Overlay", "Tiny_Staport_Overlay"]
