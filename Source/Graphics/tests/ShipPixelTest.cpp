@@ -3,6 +3,7 @@
 // it, and the picture is written for people to look at.
 #include "GraphicsPixelSupport.h"
 
+#include "Graphics/DataBubbleGraphic.h"
 #include "Graphics/EngineTrailGraphic.h"
 #include "Graphics/FleetGraphic.h"
 #include "Graphics/GraphicsFactory.h"
@@ -576,4 +577,35 @@ TEST_F(ShipPixelTest, AShieldLightsUpAroundTheHitOnTheShip) {
     Shot(RenderPixels(), "defense-shield-faded");
     ship->RemoveChild(shield);
     shield->Release();
+}
+
+TEST_F(ShipPixelTest, ADataBubbleLinksAScreenCornerToTheComponentOverTheShip) {
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file("Data/English/XR2Types.xml"));
+    ReadComponentFile(document, false);
+    CShipGraphic* ship = Battleship();
+    const CComponentDef* component = nullptr;
+    for (const auto& [key, placement] : ship->GetPlacements()) {
+        if (placement.attached != nullptr && GetComponentDef(placement.component.c_str()) != nullptr) {
+            component = GetComponentDef(placement.component.c_str());
+            break;
+        }
+    }
+    ASSERT_NE(component, nullptr);
+    CDataBubbleGraphic* bubble = CreateComponentDataBubbleGraphic(scene, {24, 24}, component, ship);
+    ASSERT_NE(bubble, nullptr);
+    scene->AddNode(bubble);
+    const std::vector<uint32_t> pixels = RenderPixels();
+    Shot(pixels, "data-bubble");
+    // The ribbon runs from the corner towards the component: lit near the corner's point.
+    int nearCorner = 0;
+    for (int y = 16; y < 40; ++y) {
+        for (int x = 16; x < 40; ++x) {
+            const uint32_t p = pixels[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)];
+            nearCorner += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 300 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(nearCorner, 3);
+    scene->GetRoot()->RemoveChild(bubble);
+    bubble->Release();
 }
