@@ -3,6 +3,7 @@
 // it, and the picture is written for people to look at.
 #include "GraphicsPixelSupport.h"
 
+#include "Graphics/ConstructionBeamGraphic.h"
 #include "Graphics/DataBubbleGraphic.h"
 #include "Graphics/EngineTrailGraphic.h"
 #include "Graphics/FleetGraphic.h"
@@ -608,4 +609,32 @@ TEST_F(ShipPixelTest, ADataBubbleLinksAScreenCornerToTheComponentOverTheShip) {
     EXPECT_GT(nearCorner, 3);
     scene->GetRoot()->RemoveChild(bubble);
     bubble->Release();
+}
+
+TEST_F(ShipPixelTest, AConstructionBeamIsAConeOfRingsWideningDownwards) {
+    CConstructionBeamGraphic* beam =
+        CreateConstructionBeamGraphic(scene, 25, 0.3f, 1.0f, 10.0f, 60.0f, gfx::Color(0.3f, 1.0f, 0.4f, 1.0f));
+    ASSERT_NE(beam, nullptr);
+    gfx::Matrix top;
+    gfx::MatrixTranslation(&top, 0, 30, 0);
+    beam->SetLocalTransform(&top);
+    scene->AddNode(beam);
+    LookAt(gfx::Vec3(0, 40, -90), gfx::Vec3(0, 0, 0));
+    beam->FrameMove(0.5f);
+    const std::vector<uint32_t> pixels = RenderPixels();
+    Shot(pixels, "construction-beam");
+    // Rings near the bottom are wider than near the top.
+    auto litRow = [&](const gfx::Vec3& at) {
+        const gfx::Vec2 p = Project(at);
+        int lit = 0;
+        for (uint32_t x = 0; x < kSize; ++x) {
+            const uint32_t c = pixels[static_cast<size_t>(std::clamp(p.y, 0.0f, 255.0f)) * kSize + x];
+            lit += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 40 ? 1 : 0;
+        }
+        return lit;
+    };
+    EXPECT_GT(Lit(pixels), 200);
+    EXPECT_GE(litRow(gfx::Vec3(0, -25, 0)), litRow(gfx::Vec3(0, 25, 0)));
+    scene->GetRoot()->RemoveChild(beam);
+    beam->Release();
 }
