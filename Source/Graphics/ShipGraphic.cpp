@@ -1,6 +1,9 @@
 // The ship model: hull, hardpoints, placements and their configuration files.
 #include "Graphics/ShipGraphic.h"
 
+#include "Battles/BattleGeometry.h"
+#include "Graphics/ConstructionBeamGraphic.h"
+
 #include "Graphics/GraphicsUtilities.h"
 #include "Graphics/ShipConfig.h"
 #include "Graphics/ShipModelCache.h"
@@ -727,6 +730,57 @@ const char* CShipGraphic::GetHardpointPathOfFrame(D3DXFRAME_EX* frame) const {
         }
     }
     return nullptr;
+}
+
+D3DXFRAME_EX* CShipGraphic::FindSpaceTruckFrame() const {
+    for (const auto& [key, placement] : m_placements) {
+        const CComponentDef* def = GetComponentDef(placement.component.c_str());
+        if (placement.attached != nullptr && def != nullptr &&
+            std::strcmp(def->GetString("Ability", ""), "SpaceTruck") == 0) {
+            return placement.attached;
+        }
+    }
+    return nullptr;
+}
+
+gfx::Result CShipGraphic::AddConstructionBeam(const gfx::Vec3& target) {
+    if (m_hull == nullptr || m_scene == nullptr) {
+        return gfx::kPointer;
+    }
+    D3DXFRAME_EX* truck = FindSpaceTruckFrame();
+    const gfx::Vec3 origin = truck != nullptr
+                                 ? gfx::Vec3(truck->matCombined(3, 0), truck->matCombined(3, 1), truck->matCombined(3, 2))
+                                 : gfx::Vec3(0, 0, 0);
+    const gfx::Vec3 way = target - origin;
+    const float length = std::sqrt(gfx::Vec3Dot(&way, &way));
+    const float from[3] = {origin.x, origin.y, origin.z};
+    const float to[3] = {target.x, target.y, target.z};
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+    DirectionToAngles(from, to, yaw, pitch);
+    if (m_constructionBeam != nullptr) {
+        RemoveChild(m_constructionBeam);
+        m_constructionBeam = nullptr;
+    }
+    CConstructionBeamGraphic* beam = CreateConstructionBeamGraphic(m_scene, 25, 0.3f, 1.0f, 10.0f, length, m_colors[1]);
+    if (beam == nullptr) {
+        return gfx::kOutOfMemory;
+    }
+    if (truck != nullptr) {
+        gfx::Matrix turnZ, turnY, turned, local;
+        gfx::MatrixRotationZ(&turnZ, pitch + gfx::kPi / 2.0f);
+        gfx::MatrixRotationY(&turnY, -yaw);
+        gfx::MatrixMultiply(&turned, &turnZ, &turnY);
+        local = turned;
+        local(3, 0) = origin.x;
+        local(3, 1) = origin.y;
+        local(3, 2) = origin.z;
+        beam->SetLocalTransform(&local);
+    }
+    AddChild(beam);
+    m_constructionBeam = beam;
+    beam->Release();
+    return gfx::kOk;
 }
 
 D3DXFRAME_EX* CShipGraphic::FindComponentHardpoint(const CComponentDef* component) const {

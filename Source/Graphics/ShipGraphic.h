@@ -224,6 +224,14 @@ public:
     bool HasNestedPlacement(const std::string& hardpoint) const;
     // The key of the first placement whose attached model is the frame or holds it; null when none.
     const char* GetHardpointPathOfFrame(D3DXFRAME_EX* frame) const;
+    // A constructor's beam towards the world point: from the attached model of a SpaceTruck
+    // component (the origin without one), 25 rings, speed 0.3, scales 1 to 10, as long as the way
+    // to the target, in the ship's colour 1; a child of the ship, replacing an earlier beam.
+    // kPointer without a hull or scene.
+    gfx::Result AddConstructionBeam(const gfx::Vec3& target);
+    ISceneNode* GetConstructionBeam() const { return m_constructionBeam; }
+    // The attached model of the first SpaceTruck component (by placement order); null when none.
+    D3DXFRAME_EX* FindSpaceTruckFrame() const;
     // The frame the component hangs on: the parent of the attached root of the first placement
     // of that component, or the root itself when it has no parent; null when none.
     D3DXFRAME_EX* FindComponentHardpoint(const CComponentDef* component) const;
@@ -318,6 +326,8 @@ private:
     D3DXFRAME_EX* m_highlightFrame = nullptr;
 
     gfx::Color m_colors[3] = {gfx::Color(1, 1, 1, 1), gfx::Color(1, 1, 1, 1), gfx::Color(1, 1, 1, 1)};
+    // The constructor's beam, held by the child list (not counted here).
+    ISceneNode* m_constructionBeam = nullptr;
     float m_modelScale = 1.0f;
     gfx::Vec3 m_centre{0, 0, 0};
     bool m_centred = false;

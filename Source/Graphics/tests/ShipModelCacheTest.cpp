@@ -769,3 +769,42 @@ TEST_F(ShipModelCacheTest, EditingAPlacementPosesItsComponentKeepsItsHardpointsS
     EXPECT_FALSE(second->HasNestedPlacement(key));
     EXPECT_GT(second->GetPolyCount(), 0);
 }
+
+TEST_F(ShipModelCacheTest, AConstructorsBeamStartsAtItsSpaceTruckModuleAndReplacesTheLastOne) {
+    for (const char* file : {"Data/English/XR2Types.xml", "Data/English/XR2Ships.xml"}) {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file(file)) << file;
+        ReadComponentFile(document, false);
+    }
+    classShipTypes design;
+    for (const char* name : {"MediumHull", "SpaceTruckModule"}) {
+        ASSERT_EQ(design.AddComponent(FindComponentDef(name)), 1) << name;
+    }
+    CShipGraphic* ship = Keep(CreateShipGraphicFromDesign(scene, 0, 0, &design, "DE", 1, false));
+    ASSERT_NE(ship, nullptr);
+    D3DXFRAME_EX* truck = ship->FindSpaceTruckFrame();
+    ASSERT_NE(truck, nullptr);
+    const int children = ship->GetChildCount();
+    ASSERT_EQ(ship->AddConstructionBeam({0, -200, 0}), gfx::kOk);
+    ISceneNode* beam = ship->GetConstructionBeam();
+    ASSERT_NE(beam, nullptr);
+    EXPECT_EQ(ship->GetChildCount(), children + 1);
+    EXPECT_EQ(beam->GetParent(), ship);
+    const gfx::Matrix* at = beam->GetLocalTransform(nullptr);
+    EXPECT_FLOAT_EQ((*at)(3, 0), truck->matCombined(3, 0));
+    EXPECT_FLOAT_EQ((*at)(3, 2), truck->matCombined(3, 2));
+    EXPECT_EQ(beam->GetChildCount(), 26) << "25 rings and the particle stream";
+    // A second beam replaces the first.
+    ASSERT_EQ(ship->AddConstructionBeam({100, 0, 0}), gfx::kOk);
+    EXPECT_EQ(ship->GetChildCount(), children + 1);
+    EXPECT_NE(ship->GetConstructionBeam(), nullptr);
+
+    // Without a SpaceTruck module the beam starts at the ship's origin, unturned.
+    CShipGraphic* plain = Hull("DE_Hull_Medium.x");
+    EXPECT_EQ(plain->FindSpaceTruckFrame(), nullptr);
+    ASSERT_EQ(plain->AddConstructionBeam({0, -50, 0}), gfx::kOk);
+    EXPECT_EQ(*plain->GetConstructionBeam()->GetLocalTransform(nullptr), gfx::Matrix::Identity());
+    CShipGraphic bare;
+    bare.AddRef();
+    EXPECT_EQ(bare.AddConstructionBeam({0, 0, 0}), gfx::kPointer);
+}
