@@ -3,6 +3,7 @@
 #include "Graphics/AnomalyGraphic.h"
 #include "Graphics/AscensionCrystalGraphic.h"
 #include "Graphics/AsteroidFieldGraphic.h"
+#include "Graphics/FleetGraphic.h"
 #include "Graphics/OrbitingGraphic.h"
 #include "Graphics/PlanetoidGraphic.h"
 #include "Graphics/RallyPointGraphic.h"
@@ -25,6 +26,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -311,4 +313,20 @@ CShockwaveGraphic* CreateNamedShockwaveGraphic(IScene* scene, const char* model,
         wave->SetName(FormatNodeName("%s", TextOrNullMark(model)).c_str());
     }
     return wave;
+}
+
+CFleetGraphic* CreateFleetGraphic(IScene* scene, int32_t /*sectorX*/, int32_t /*sectorY*/, int32_t tileX, int32_t tileY,
+                                  ISceneNode* first, ISceneNode* second, ISceneNode* third, const char* fleetText) {
+    auto* fleet = new (std::nothrow) CFleetGraphic();
+    if (fleet == nullptr) {
+        return nullptr;
+    }
+    fleet->AddRef();
+    fleet->Init(scene);
+    fleet->SetMembers(first, second, third);
+    const gfx::Vec3 at = TileCentre(tileX, tileY);
+    SetNodeTransform(fleet, at.x, at.y, at.z);
+    ISceneNode* const members[3] = {first, second, third};
+    fleet->SetName(FormatFleetNodeName(members, fleetText, os::TickCount()).c_str());
+    return fleet;
 }

@@ -13,6 +13,7 @@
 class CAnomalyGraphic;
 class CAscensionCrystalGraphic;
 class CAsteroidFieldGraphic;
+class CFleetGraphic;
 class COrbitingGraphic;
 class CPlanetoidGraphic;
 class CRallyPointGraphic;
@@ -118,3 +119,7 @@ CShipGraphic* CreateShipGraphicFromModelFiles(IScene* scene, const char* modelNa
 // A shock wave made and initialised by CreateShockwaveGraphic, named with its model file name
 // (cut to the name buffer; "(null)" without one). Null when none could be made.
 CShockwaveGraphic* CreateNamedShockwaveGraphic(IScene* scene, const char* model, const char* texture, float speed);
+// A fleet of up to three member ship graphics (each may be null) in its formation at the tile's
+// centre with no rotation: "Fleet_<member 1>_<member 2>_<member 3>_<text>_<tick>".
+CFleetGraphic* CreateFleetGraphic(IScene* scene, int32_t sectorX, int32_t sectorY, int32_t tileX, int32_t tileY,
+                                  ISceneNode* first, ISceneNode* second, ISceneNode* third, const char* fleetText);

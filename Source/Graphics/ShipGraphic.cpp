@@ -1,6 +1,9 @@
 // The ship model: hull, hardpoints, placements and their configuration files.
 #include "Graphics/ShipGraphic.h"
 
+#include "Battles/BattleGeometry.h"
+#include "Graphics/ConstructionBeamGraphic.h"
+
 #include "Graphics/GraphicsUtilities.h"
 #include "Graphics/ShipConfig.h"
 #include "Graphics/ShipModelCache.h"
@@ -566,6 +569,230 @@ void CShipGraphic::GetHardpointFrames(FrameList& list) const {
             list.push_back(leaf);
         }
     }
+}
+
+void CShipGraphic::GetWeaponOriginsOfClass(FrameList& list, int32_t weaponClass) const {
+    for (const auto& [key, placement] : m_placements) {
+        if (placement.attached == nullptr) {
+            continue;
+        }
+        const CComponentDef* def = GetComponentDef(placement.component.c_str());
+        if (def == nullptr || def->GetClass() != 1 || (weaponClass != 3 && def->GetWeaponClass() != weaponClass)) {
+            continue;
+        }
+        D3DXFRAME_EX* origin = placement.attached->Find((key + "|G0").c_str(), 0);
+        list.push_back(origin != nullptr ? origin : placement.attached);
+    }
+}
+
+void CShipGraphic::CollectEngineFrames(FrameList& list, D3DXFRAME_EX* frame) const {
+    for (D3DXFRAME_EX* f = frame != nullptr ? frame : m_hull; f != nullptr; f = f->Sibling()) {
+        if (f->Name != nullptr && LastPathPart(f->Name)[0] == 'E') {
+            list.push_back(f);
+        }
+        if (f->Child() != nullptr) {
+            CollectEngineFrames(list, f->Child());
+        }
+    }
+}
+
+void CShipGraphic::CollectWeaponFrames(FrameList& list) const {
+    FrameList all;
+    CollectAllFrames(m_hull, all);
+    for (D3DXFRAME_EX* f : all) {
+        if (f->Name != nullptr && std::strchr(f->Name, 'W') != nullptr) {
+            list.push_back(f);
+        }
+    }
+}
+
+const CComponentDef* CShipGraphic::GetComponentAtFrame(const D3DXFRAME_EX* frame) const {
+    if (frame == nullptr) {
+        return nullptr;
+    }
+    for (const auto& [key, placement] : m_placements) {
+        if (placement.attached == frame) {
+            return GetComponentDef(placement.component.c_str());
+        }
+    }
+    return nullptr;
+}
+
+const CComponentDef* CShipGraphic::GetWeaponAtFrame(const D3DXFRAME_EX* frame) const {
+    const CComponentDef* def = GetComponentAtFrame(frame);
+    return def != nullptr && def->GetClass() == 1 ? def : nullptr;
+}
+
+void CShipGraphic::PosePlacement(HardpointState& placement) {
+    D3DXFRAME_EX* component = placement.attached;
+    if (component == nullptr) {
+        return;
+    }
+    gfx::Matrix pose;
+    PoseMatrix(&pose, placement.scale, placement.yaw, placement.pitch, placement.roll);
+    gfx::MatrixMultiply(&component->TransformationMatrix, &component->matSaved, &pose);
+    gfx::Matrix unscale;
+    const float inverse = placement.scale != 0.0f ? 1.0f / placement.scale : 1.0f;
+    gfx::MatrixScaling(&unscale, inverse, inverse, inverse);
+    FrameList leaves;
+    CollectLeafFrames(component, leaves, false);
+    for (D3DXFRAME_EX* leaf : leaves) {
+        if (leaf->Container() == nullptr && leaf != component) {
+            gfx::MatrixMultiply(&leaf->TransformationMatrix, &unscale, &leaf->matSaved);
+        }
+    }
+}
+
+bool CShipGraphic::SetHardpointAnimationType(const std::string& hardpoint, int32_t type) {
+    if (m_placements.find(hardpoint) == m_placements.end()) {
+        return false;
+    }
+    if (!OwnsFrames()) {
+        CloneFrames();
+    }
+    auto it = m_placements.find(hardpoint);
+    if (it == m_placements.end()) {
+        return false;
+    }
+    it->second.animationType = type;
+    PosePlacement(it->second);
+    RecomputeFrames();
+    UpdateAnimatedFlag();
+    return true;
+}
+
+bool CShipGraphic::SetHardpointRotation(const std::string& hardpoint, float yaw, float pitch, float roll) {
+    auto found = m_placements.find(hardpoint);
+    if (found == m_placements.end() || found->second.attached == nullptr) {
+        return false;
+    }
+    if (!OwnsFrames()) {
+        CloneFrames();
+    }
+    auto it = m_placements.find(hardpoint);
+    if (it == m_placements.end() || it->second.attached == nullptr) {
+        return false;
+    }
+    it->second.yaw = yaw;
+    it->second.pitch = pitch;
+    it->second.roll = roll;
+    PosePlacement(it->second);
+    RecomputeFrames();
+    return true;
+}
+
+bool CShipGraphic::SetHardpointScale(const std::string& hardpoint, float scale) {
+    auto found = m_placements.find(hardpoint);
+    if (found == m_placements.end() || found->second.attached == nullptr) {
+        return false;
+    }
+    if (!OwnsFrames()) {
+        CloneFrames();
+    }
+    auto it = m_placements.find(hardpoint);
+    if (it == m_placements.end() || it->second.attached == nullptr) {
+        return false;
+    }
+    // Components hung inside this one stay where they hang: only the matrices change.
+    it->second.scale = scale;
+    PosePlacement(it->second);
+    RecomputeFrames();
+    return true;
+}
+
+bool CShipGraphic::SetHardpointAnimationSpeed(const std::string& hardpoint, float speed) {
+    auto it = m_placements.find(hardpoint);
+    if (it == m_placements.end()) {
+        return false;
+    }
+    it->second.animationSpeed = speed;
+    return true;
+}
+
+bool CShipGraphic::HasNestedPlacement(const std::string& hardpoint) const {
+    for (const auto& [key, placement] : m_placements) {
+        const size_t bar = key.rfind('|');
+        const std::string before = bar == std::string::npos ? key : key.substr(0, bar);
+        if (key != hardpoint && before == hardpoint) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* CShipGraphic::GetHardpointPathOfFrame(D3DXFRAME_EX* frame) const {
+    if (frame == nullptr) {
+        return nullptr;
+    }
+    for (const auto& [key, placement] : m_placements) {
+        if (placement.attached != nullptr && (placement.attached == frame || placement.attached->ContainsFrame(frame))) {
+            return key.c_str();
+        }
+    }
+    return nullptr;
+}
+
+D3DXFRAME_EX* CShipGraphic::FindSpaceTruckFrame() const {
+    for (const auto& [key, placement] : m_placements) {
+        const CComponentDef* def = GetComponentDef(placement.component.c_str());
+        if (placement.attached != nullptr && def != nullptr &&
+            std::strcmp(def->GetString("Ability", ""), "SpaceTruck") == 0) {
+            return placement.attached;
+        }
+    }
+    return nullptr;
+}
+
+gfx::Result CShipGraphic::AddConstructionBeam(const gfx::Vec3& target) {
+    if (m_hull == nullptr || m_scene == nullptr) {
+        return gfx::kPointer;
+    }
+    D3DXFRAME_EX* truck = FindSpaceTruckFrame();
+    const gfx::Vec3 origin = truck != nullptr
+                                 ? gfx::Vec3(truck->matCombined(3, 0), truck->matCombined(3, 1), truck->matCombined(3, 2))
+                                 : gfx::Vec3(0, 0, 0);
+    const gfx::Vec3 way = target - origin;
+    const float length = std::sqrt(gfx::Vec3Dot(&way, &way));
+    const float from[3] = {origin.x, origin.y, origin.z};
+    const float to[3] = {target.x, target.y, target.z};
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+    DirectionToAngles(from, to, yaw, pitch);
+    if (m_constructionBeam != nullptr) {
+        RemoveChild(m_constructionBeam);
+        m_constructionBeam = nullptr;
+    }
+    CConstructionBeamGraphic* beam = CreateConstructionBeamGraphic(m_scene, 25, 0.3f, 1.0f, 10.0f, length, m_colors[1]);
+    if (beam == nullptr) {
+        return gfx::kOutOfMemory;
+    }
+    if (truck != nullptr) {
+        gfx::Matrix turnZ, turnY, turned, local;
+        gfx::MatrixRotationZ(&turnZ, pitch + gfx::kPi / 2.0f);
+        gfx::MatrixRotationY(&turnY, -yaw);
+        gfx::MatrixMultiply(&turned, &turnZ, &turnY);
+        local = turned;
+        local(3, 0) = origin.x;
+        local(3, 1) = origin.y;
+        local(3, 2) = origin.z;
+        beam->SetLocalTransform(&local);
+    }
+    AddChild(beam);
+    m_constructionBeam = beam;
+    beam->Release();
+    return gfx::kOk;
+}
+
+D3DXFRAME_EX* CShipGraphic::FindComponentHardpoint(const CComponentDef* component) const {
+    if (component == nullptr) {
+        return nullptr;
+    }
+    for (const auto& [key, placement] : m_placements) {
+        if (placement.attached != nullptr && SameTextNoCase(placement.component, component->GetName())) {
+            return placement.attached->pFrameParent != nullptr ? placement.attached->pFrameParent : placement.attached;
+        }
+    }
+    return nullptr;
 }
 
 float CShipGraphic::GetAnimationCycleEnd(float bobPhase) const {

@@ -97,6 +97,8 @@ public:
     // Where models come from: the scene's resource manager and device. Loads the effects, the
     // surface maps and the logo; kInvalidArg when no effect could be loaded.
     gfx::Result Init(IScene* scene);
+    // The scene of the last Init (not counted).
+    IScene* GetScene() const { return m_scene; }
     void SetResources(IResManager* manager, gfx::Device* device);
 
     // Replaces the hull by a copy of the model of "./gfx/models/" (or the folder given); kFail
@@ -197,6 +199,42 @@ public:
     D3DXFRAME_EX* FindHardpointFrame(const std::string& hardpoint) const;
     // Leaf frames without mesh whose names contain neither "E0" nor "L0".
     void GetHardpointFrames(FrameList& list) const;
+    // Where the weapons' fire starts: per placement of a weapon (a class-1 component, names
+    // without regard to case) of the class (3: any), its "<hardpoint>|G0" frame inside the
+    // attached model, or the attached root when there is none.
+    void GetWeaponOriginsOfClass(FrameList& list, int32_t weaponClass) const;
+    void GetWeaponOrigins(FrameList& list) const { GetWeaponOriginsOfClass(list, 3); }
+    // Appends the frame, its first child's and its siblings' (recursively) whose last "|" part
+    // begins with "E"; null starts at the hull.
+    void CollectEngineFrames(FrameList& list, D3DXFRAME_EX* frame) const;
+    // Appends every frame of the hull hierarchy whose name contains "W".
+    void CollectWeaponFrames(FrameList& list) const;
+    // The definition of the component attached at the frame (a class-1 one only for the weapon
+    // query); null when none is attached there.
+    const CComponentDef* GetComponentAtFrame(const D3DXFRAME_EX* frame) const;
+    const CComponentDef* GetWeaponAtFrame(const D3DXFRAME_EX* frame) const;
+    // Placement editing (the ship design screen), each for an existing placement H only; a ship
+    // on a borrowed hierarchy takes its own copy first. The component is posed at its rest matrix
+    // times the scale and the yaw-pitch-roll, and its hardpoints keep their size.
+    bool SetHardpointAnimationType(const std::string& hardpoint, int32_t type);
+    bool SetHardpointRotation(const std::string& hardpoint, float yaw, float pitch, float roll);
+    bool SetHardpointScale(const std::string& hardpoint, float scale);
+    bool SetHardpointAnimationSpeed(const std::string& hardpoint, float speed);
+    // Whether another placement hangs inside H's component ("H|...").
+    bool HasNestedPlacement(const std::string& hardpoint) const;
+    // The key of the first placement whose attached model is the frame or holds it; null when none.
+    const char* GetHardpointPathOfFrame(D3DXFRAME_EX* frame) const;
+    // A constructor's beam towards the world point: from the attached model of a SpaceTruck
+    // component (the origin without one), 25 rings, speed 0.3, scales 1 to 10, as long as the way
+    // to the target, in the ship's colour 1; a child of the ship, replacing an earlier beam.
+    // kPointer without a hull or scene.
+    gfx::Result AddConstructionBeam(const gfx::Vec3& target);
+    ISceneNode* GetConstructionBeam() const { return m_constructionBeam; }
+    // The attached model of the first SpaceTruck component (by placement order); null when none.
+    D3DXFRAME_EX* FindSpaceTruckFrame() const;
+    // The frame the component hangs on: the parent of the attached root of the first placement
+    // of that component, or the root itself when it has no parent; null when none.
+    D3DXFRAME_EX* FindComponentHardpoint(const CComponentDef* component) const;
     // The named leaf frames without mesh whose last "|" part begins with the letter (every free
     // leaf frame for letter 0).
     void CollectFreeHardpoints(char letter, FrameList& list) const;
@@ -243,6 +281,8 @@ private:
     // Drops the placement of a hardpoint and those inside it, destroying their frames.
     void DropPlacementsUnder(const std::string& hardpoint);
     void UpdateAnimatedFlag();
+    // Poses an attached component from its rest matrix with the placement's scale and angles.
+    void PosePlacement(HardpointState& placement);
     gfx::Result LoadEffects(bool throughCache);
     void LoadSurfaceMaps(D3DXFRAME_EX* frame);
     void LoadLogo();
@@ -286,6 +326,8 @@ private:
     D3DXFRAME_EX* m_highlightFrame = nullptr;
 
     gfx::Color m_colors[3] = {gfx::Color(1, 1, 1, 1), gfx::Color(1, 1, 1, 1), gfx::Color(1, 1, 1, 1)};
+    // The constructor's beam, held by the child list (not counted here).
+    ISceneNode* m_constructionBeam = nullptr;
     float m_modelScale = 1.0f;
     gfx::Vec3 m_centre{0, 0, 0};
     bool m_centred = false;

@@ -211,6 +211,18 @@ void EraseShipModelKey(const std::string& key) {
     EraseHardpointAssignments(key);
 }
 
+void FlushShipModelCachesAtGalaxyClear() {
+    FlushShipModelCaches(false);
+}
+
+void FlushShipModelCachesAtGameBegin() {
+    FlushShipModelCaches(false);
+}
+
+void FlushShipModelCachesAtGameLoad() {
+    FlushShipModelCaches(true);
+}
+
 size_t CachedShipFrameCount() {
     return FrameCache().size();
 }

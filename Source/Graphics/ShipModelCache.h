@@ -45,6 +45,14 @@ bool FlushFrameList();
 void FlushShipModelCaches(bool keepHardpointAssignments);
 // A design retired: its key leaves all four caches (the damaged variant stays).
 void EraseShipModelKey(const std::string& key);
+// The moments the map view and the shell flush at, by name (main thread, between frames; ships
+// still alive keep the hierarchies they borrowed):
+// the galaxy cleared for another game: all four caches.
+void FlushShipModelCachesAtGalaxyClear();
+// the begin-game command: all four caches.
+void FlushShipModelCachesAtGameBegin();
+// a saved game loaded, or a new galaxy created: the hardpoint assignments stay.
+void FlushShipModelCachesAtGameLoad();
 
 size_t CachedShipFrameCount();
 

@@ -1,6 +1,12 @@
 #include "MapView/ModelViewWindow.h"
 
 #include "Graphics/LitNode.h"
+#include "Graphics/ShipGraphic.h"
+#include "Graphics/ShipGraphicFactories.h"
+
+#include "Civs/Civilization.h"
+#include "Galaxy/Galaxy.h"
+#include "Rules/ShipTypes.h"
 
 #include "Rendra/BoundBox.h"
 #include "MapView/SceneWindowDrawing.h"
@@ -20,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
 
 namespace {
@@ -247,6 +254,80 @@ int32_t CModelViewWindow::SetModel(ISceneNode* node) {
         FitCameraTo(1.5f * ModelExtent());
     }
     FollowEye();
+    return 0;
+}
+
+void CModelViewWindow::TakeShipModel(CShipGraphic* ship) {
+    // The ship keeps no scene bounds of its own: the camera is fitted to the model as drawn.
+    gfx::Vec3 low, high;
+    if (ship->GetModelBounds(&low, &high)) {
+        CBoundBox bounds;
+        bounds.Set(low, high);
+        ship->SetLocalBounds(&bounds);
+    }
+    m_model = ship;
+    ship->SetName("Model");
+    m_scene->GetRoot()->AddChild(ship);
+    ILitNode* lit = nullptr;
+    if (ship->QueryInterface(IID_ILitNode, reinterpret_cast<void**>(&lit)) && lit != nullptr) {
+        lit->SetLightDirection(&m_lightDirection);
+        lit->SetLightColor(&m_lightColor);
+        lit->Release();
+    }
+    for (size_t i = 0; i < m_colors.size(); ++i) {
+        SetModelColor(static_cast<int32_t>(i), m_colors[i]);
+    }
+    FitCameraTo(1.5f * ModelExtent());
+    FollowEye();
+}
+
+gfx::Result CModelViewWindow::LoadShipModel(const char* modelName, bool fromFactory, int32_t /*value*/) {
+    RemoveModel();
+    if (modelName == nullptr || *modelName == '\0') {
+        return gfx::kInvalidArg;
+    }
+    if (m_scene == nullptr) {
+        return gfx::kFail;
+    }
+    CShipGraphic* ship = nullptr;
+    if (fromFactory) {
+        ship = CreateModelViewShipGraphic(m_scene, modelName, ShipGraphicFlags());
+        if (ship == nullptr) {
+            return gfx::kFail;
+        }
+    } else {
+        ship = new (std::nothrow) CShipGraphic();
+        if (ship == nullptr) {
+            return gfx::kFail;
+        }
+        ship->AddRef();
+        ship->Init(m_scene);
+        ship->LoadModel(modelName, "./gfx/");
+        ship->CloneFrames();
+        ship->SetCentered(true);
+    }
+    TakeShipModel(ship);
+    return gfx::kOk;
+}
+
+int32_t CModelViewWindow::ShowShipDesign(const classShipTypes* design, int32_t civilizationSlot) {
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(civilizationSlot) : nullptr;
+    if (civ == nullptr || design == nullptr || m_scene == nullptr) {
+        return 1;
+    }
+    ShipGraphicFlags flags;
+    flags.cache = true;
+    const char* prefix = civ->GetShipStylePrefix();
+    CShipGraphic* ship = CreateStyledShipGraphic(m_scene, 0, 0, design->name.c_str(), prefix != nullptr ? prefix : "",
+                                                 design, static_cast<uint32_t>(design->designId), flags);
+    if (ship == nullptr) {
+        return 1;
+    }
+    RemoveModel();
+    const gfx::Matrix identity = gfx::Matrix::Identity();
+    ship->SetLocalTransform(&identity);
+    TakeShipModel(ship);
     return 0;
 }
 

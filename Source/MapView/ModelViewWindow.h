@@ -40,6 +40,9 @@ enum : uint32_t {
 };
 } // namespace modelviewevent
 
+class CShipGraphic;
+class classShipTypes;
+
 class CModelViewWindow : public classEditFieldWin {
 public:
     static constexpr float kStartRotationSpeed = 0.000628f;
@@ -75,6 +78,15 @@ public:
     void RemoveModel();
     // Keeps the node (one reference) as the model "Model", lights and colours it and fits the camera.
     int32_t SetModel(ISceneNode* node);
+    // A ship model by name as the model: through the model-view ship factory (the model caches)
+    // when asked, else a ship graphic of its own loaded from "./gfx/", its frames its own and
+    // centred; named "Model", lit, coloured, the camera at 1.5 x its extent. kInvalidArg for no
+    // name, kFail when no ship could be made.
+    gfx::Result LoadShipModel(const char* modelName, bool fromFactory, int32_t value);
+    // The design as the civilization of the slot styles it (its ship style, through the model
+    // caches) at the origin, the camera at 1.5 x its extent; 1 and nothing changed when there is no
+    // galaxy, civilization, design or graphic, else 0.
+    int32_t ShowShipDesign(const classShipTypes* design, int32_t civilizationSlot);
 
     IScene* GetScene() const { return m_scene; }
     ICamera* GetCamera() const { return m_camera; }
@@ -88,6 +100,9 @@ protected:
     void ResetCamera();
     float ModelExtent();
     void FitCameraTo(float distance);
+    // Takes a new ship (its one reference) as the model: named, added, lit, coloured, the camera
+    // at 1.5 x its drawn extent.
+    void TakeShipModel(CShipGraphic* ship);
 
     IScene* m_scene = nullptr;
     ICamera* m_camera = nullptr;

@@ -32,6 +32,7 @@
 #include "Shell/TavarinAppHooks.h"
 #include "Galaxy/Resource.h"
 #include "Graphics/ShipConfig.h"
+#include "Graphics/ShipModelCache.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
@@ -119,6 +120,8 @@ void ShellGameFlowHooks::LoadGame(const std::string& name) {
     LoadGameFromFolder({}, name);
 }
 void ShellGameFlowHooks::LoadGameFromFolder(const std::string& folder, const std::string& name) {
+    // The loaded game's ships are made again; the hardpoint assignments stay cached.
+    FlushShipModelCachesAtGameLoad();
     if (ShellSaves().LoadGameFromFolder(folder, name) != 0) {
         UIBeginGame();
     }
@@ -171,6 +174,11 @@ void ShellInterfaceHooks::WaitForCivilizationCreation() {
 }
 bool ShellInterfaceHooks::IsShipConfigCached(const std::string& fileName) {
     return IsShipConfigFileCached(fileName);
+}
+
+void ShellInterfaceHooks::ReleaseDesignGraphics(const std::string& modelKey, const std::string& /*thumbnail*/) {
+    // The retired design's model leaves the ship model caches (its damaged variant stays).
+    EraseShipModelKey(modelKey);
 }
 
 void ShellInterfaceHooks::SaveParsedHardpoints(std::vector<std::vector<uint8_t>>& images) {
@@ -317,6 +325,7 @@ bool ShellPopupHooks::PromptCannotAttackAllyPlanet(classStarShip* ship, classPla
 }
 
 void ShellGameFlowHooks::BeginGame() {
+    FlushShipModelCachesAtGameBegin();
     UIBeginGame();
 }
 

@@ -78,6 +78,8 @@ public:
                              std::vector<std::pair<std::string, std::string>>& pairs) override;
     // The ship graphics' cache of parsed ship configurations.
     bool IsShipConfigCached(const std::string& fileName) override;
+    // A retired design's model leaves the ship model caches.
+    void ReleaseDesignGraphics(const std::string& modelKey, const std::string& thumbnail) override;
     void SaveParsedHardpoints(std::vector<std::vector<uint8_t>>& images) override;
     void LoadParsedHardpoints(const std::vector<std::pair<const uint8_t*, uint32_t>>& images, int32_t version) override;
     // The ship screens' refresh of the ship they show.

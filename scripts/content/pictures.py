@@ -691,10 +691,48 @@ def pattern(p, rng):
     return _from_float(np.clip(out, 0, 1))
 
 
+def normal_map(p, rng):
+    """A tangent-space normal map of hull plating: a grid of slightly raised plates with
+    bevelled seams and a little noise, encoded as (x, y, z) * 0.5 + 0.5; opaque."""
+    w, h = p.size
+    cells = p.options.get("cells", 4)
+    x, y = _grid(w, h)
+    fx = (x * cells / w) % 1.0
+    fy = (y * cells / h) % 1.0
+    # Height: 1 inside a plate, falling to 0 over the bevel at its edges.
+    bevel = 0.12
+    height = np.minimum(np.clip(np.minimum(fx, 1 - fx) / bevel, 0, 1), np.clip(np.minimum(fy, 1 - fy) / bevel, 0, 1))
+    height = height * 0.8 + 0.2 * _noise(rng, w, h, 8, 3)
+    gx = (np.roll(height, -1, axis=1) - np.roll(height, 1, axis=1)) * 0.5
+    gy = (np.roll(height, -1, axis=0) - np.roll(height, 1, axis=0)) * 0.5
+    strength = p.options.get("strength", 2.0)
+    n = np.stack([-gx * strength, -gy * strength, np.ones_like(gx)], axis=-1)
+    n /= np.linalg.norm(n, axis=-1, keepdims=True)
+    out = np.ones((h, w, 4))
+    out[..., :3] = n * 0.5 + 0.5
+    return _from_float(out).convert("RGB")
+
+
+def light_map(p, rng):
+    """A self-illumination map: black with rows of small lit windows in the colour; opaque."""
+    w, h = p.size
+    colour = np.array(p.colour(0, (255, 220, 150))) / 255.0
+    out = np.zeros((h, w, 4))
+    out[..., 3] = 1.0
+    rows = max(1, h // 16)
+    for row in range(rows):
+        cy = int((row + 0.5) * h / rows)
+        for cx in range(2, w - 2, 6):
+            if rng.random() < p.options.get("lit", 0.35):
+                out[max(0, cy - 1):cy + 1, cx:cx + 3, :3] = colour * (0.6 + 0.4 * rng.random())
+    return _from_float(out).convert("RGB")
+
+
 FAMILIES = {
     "panel": panel, "inner_panel": inner_panel, "button": button, "entry": entry, "backdrop": backdrop,
     "emblem": emblem, "busy_strip": busy_strip, "solid": solid, "cursor": cursor, "icon": icon,
     "portrait": portrait, "logo": logo, "texture": texture, "star": star, "halo": halo, "scene": scene,
     "planet": planet, "blend_mask": blend_mask, "overlay": overlay, "explosion": explosion,
     "shock_ring": shock_ring, "pattern": pattern, "clouds": clouds,
+    "normal_map": normal_map, "light_map": light_map,
 }

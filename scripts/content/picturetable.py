@@ -53,6 +53,8 @@ MAP_VIEW_PICTURES = [
     ("Gfx/LaunchPointPreviewSW.png", (64, 64), "icon", 0xFFFFFF, {"symbol": "triangle"}),
     ("Gfx/destinationCursor.png", (64 * 30, 64), "icon", ACCENT, {"symbol": "ring", "frames": 30}),
     ("Gfx/models/traderoute.png", (32, 32), "pattern", (255, 255, 255), {"kind": "stripes"}),
+    # The planet surface window's tile cursor.
+    ("Gfx/Terrain/MapOverlay_Cursor.png", (64, 64), "overlay", ACCENT, {"alpha": 0.12}),
 ]
 TINY_OVERLAYS = ["Tiny_Agent_Overlay", "Tiny_Capital_Overlay", "Tiny_Defended_Overlay", "Tiny_Revolt_Overlay",
                  "Tiny_Soc_Overlay", "Tiny_Staport_Not_Building_Overlay", "Tiny_Staport_Overlay"]
@@ -198,6 +200,12 @@ def battle_pictures():
     out.append(Picture("Gfx/models/shield_texture.png", (32, 32), "pattern", colours=[(90, 170, 255)],
                        kind="stripes"))
     out.append(Picture("Gfx/models/point_texture.png", (32, 32), "pattern", colours=[(255, 220, 90)], kind="grid"))
+    # The same three beside the battles' defence sphere.
+    out.append(Picture("Gfx/weapons/armor_texture.png", (32, 32), "pattern", colours=[(170, 170, 160)],
+                       kind="checks"))
+    out.append(Picture("Gfx/weapons/shield_texture.png", (32, 32), "pattern", colours=[(90, 170, 255)],
+                       kind="stripes"))
+    out.append(Picture("Gfx/weapons/point_texture.png", (32, 32), "pattern", colours=[(255, 220, 90)], kind="grid"))
     return out
 
 
@@ -268,6 +276,13 @@ def rule_data_pictures(data):
     return out
 
 
+def _surface_maps(texture, size, light):
+    """The bump and light maps a ship model finds beside its texture: "<name>_n" and "<name>_l"."""
+    stem, extension = os.path.splitext(texture)
+    return [Picture(f"{stem}_n{extension}", (size, size), "normal_map", cells=max(2, size // 32)),
+            Picture(f"{stem}_l{extension}", (size, size), "light_map", colours=[light])]
+
+
 def model_pictures(data):
     """The textures the models name, the billboards and bit strips drawn beside them, the
     fallbacks of missing bump and light maps, and the pictures the map bodies and the ships'
@@ -306,12 +321,21 @@ def model_pictures(data):
                            cover=0.95, fade=True))
     out.append(Picture("Gfx/particles/smoke.png", (32, 32), "halo", colours=[(150, 150, 150)]))
     out.append(Picture("Gfx/particles/particle.png", (16, 16), "halo", colours=[(255, 255, 255)]))
+    # The end markers of the ship report window's data bubbles.
+    out.append(Picture("Gfx/ShipIntelWnd_Endpoint.png", (16, 16), "halo", colours=[(255, 255, 255)]))
+    # The flames of a burning ship's damage.
+    out.append(Picture("Gfx/particles/Fire.png", (32, 32), "halo", colours=[(255, 140, 40)]))
+    # The rings of the construction beam.
+    out.append(Picture("Gfx/details/ring3.png", (64, 64), "shock_ring"))
     for prefix in models_table.style_prefixes(data):
         base, trim, *_ = models_table.STYLE_LOOKS[prefix]
         out.append(Picture(f"{m}/{models.hull_texture(prefix)}", (128, 128), "texture", colours=[base, trim],
                            scale=8, opaque=True))
+        # The hull's bump ("_n") and light ("_l") maps beside its texture.
+        out += _surface_maps(f"{m}/{models.hull_texture(prefix)}", 128, trim)
     for tag, name in sorted(models.COMPONENT_TEXTURES.items()):
         out.append(Picture(f"{m}/{name}", (64, 64), "texture", colours=[(90, 92, 100), (180, 175, 160)], opaque=True))
+        out += _surface_maps(f"{m}/{name}", 64, (255, 220, 150))
     out.append(Picture(f"{m}/AscensionAura.png", (64, 64), "texture", colours=[(20, 160, 150), (190, 255, 245)]))
     out.append(Picture(f"{m}/Starburst_AscensionAura.png", (128, 128), "halo", colours=[(120, 255, 240)]))
     for kind in models_table.RESOURCE_KINDS:
@@ -329,6 +353,7 @@ def model_pictures(data):
     out.append(Picture(f"{m}/TS_Beam.png", (64, 16), "texture", colours=[(255, 120, 40), (255, 240, 200)]))
     out.append(Picture(f"{m}/BumpMap.png", (8, 8), "solid", colours=[(128, 128, 255)]))
     out.append(Picture(f"{m}/LightMap.png", (8, 8), "solid", colours=[(0, 0, 0)]))
+    out.append(Picture(f"{models_table.WEAPON_FOLDER}/Miniball.png", (32, 32), "halo", colours=[(255, 200, 120)]))
     out.append(Picture(f"{models_table.WEAPON_FOLDER}/elec_dmg.png", (64, 16), "texture",
                        colours=[(60, 120, 255), (230, 240, 255)]))
     out.append(Picture("Gfx/explosions/StarShockwave.png", (128, 128), "shock_ring"))

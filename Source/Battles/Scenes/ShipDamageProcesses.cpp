@@ -4,6 +4,7 @@
 #include "Battles/BattleHooks.h"
 #include "Battles/Scenes/PresentationRandom.h"
 #include "Platform/Gfx/GfxMath.h"
+#include "Rendra/SceneNode.h"
 #include "Ships/StarShip.h"
 
 #include <numbers>

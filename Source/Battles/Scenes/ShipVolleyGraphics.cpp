@@ -1,5 +1,7 @@
 // The battles' view of the real ship graphics.
 #include "Battles/Scenes/ShipVolleyGraphics.h"
+#include "Battles/Scenes/BattleWeaponDefense.h"
+#include "Battles/Scenes/BattleWeaponFire.h"
 
 #include "Graphics/MeshUtilities.h"
 #include "Graphics/ShipDamageIndicator.h"
@@ -114,8 +116,25 @@ const CComponentDef* CShipVolleyGraphics::GetMountedWeapon(ISceneNode* node, int
     return nullptr;
 }
 
-ISceneNode* CShipVolleyGraphics::CreateWeaponDefense(int32_t, float, classStarShip*, ISceneNode*) {
-    return nullptr;
+ISceneNode* CShipVolleyGraphics::CreateWeaponDefense(int32_t defenseClass, float size, classStarShip* target,
+                                                     ISceneNode* targetNode) {
+    CShipGraphic* ship = AsShipGraphic(targetNode);
+    IScene* scene = ship != nullptr ? ship->GetScene() : nullptr;
+    const char* texture = DefenseTextureOfClass(defenseClass);
+    if (scene == nullptr || *texture == '\0') {
+        return nullptr;
+    }
+    CBattleWeaponDefense* defense =
+        CreateBattleWeaponDefense(scene, "Defense_Sphere.x", texture, 1.0f, size, target, targetNode);
+    // Without its mesh the sphere would show nothing: the volley goes without it.
+    if (defense != nullptr && defense->GetMesh() == nullptr) {
+        defense->Release();
+        return nullptr;
+    }
+    if (defense != nullptr) {
+        targetNode->AddChild(defense);
+    }
+    return defense;
 }
 
 bool CShipVolleyGraphics::IsShipGraphic(ISceneNode* node) {
@@ -178,6 +197,21 @@ void CShipVolleyGraphics::ClearDamageEffects(ISceneNode* node) {
     if (CShipDamageIndicator* indicator = GetDamageIndicator(node)) {
         indicator->Clear(true);
     }
+}
+
+ISceneNode* CShipVolleyGraphics::CreateWeaponFireGraphic(IScene* scene, const std::string& model, bool fireFlag,
+                                                         int32_t startFrame, int32_t holdFrame, int32_t endFrame) {
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    CBattleWeaponFire* fire = CreateBattleWeaponFire(scene, model.c_str(), fireFlag, startFrame, holdFrame, endFrame);
+    // A model that cannot be loaded would draw nothing and hold the shot until the fire's time
+    // limit: without it the shot lands at once.
+    if (fire != nullptr && fire->GetMeshFrames().empty()) {
+        fire->Release();
+        return nullptr;
+    }
+    return fire;
 }
 
 ISceneNode* CShipVolleyGraphics::CreateShockWave(IScene* scene) {

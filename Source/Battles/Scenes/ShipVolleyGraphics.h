@@ -1,8 +1,7 @@
 // The battles' view of the real ship graphics: weapon and hardpoint frames of a CShipGraphic by
 // their index in the model's frames (depth first), the weapon mounted at a frame, the model's
 // frames and mesh pieces, transparency, damage effects (one damage indicator per ship graphic)
-// and shock waves. Weapon fire graphics and defence spheres are not made here yet: a shot without
-// its fire lands at once, and a volley goes without its spheres.
+// shock waves, weapon fire graphics and defence spheres.
 #pragma once
 
 #include "Battles/Scenes/ShipVolley.h"
@@ -21,6 +20,8 @@ public:
     void GetWeaponHardpoints(ISceneNode* node, int32_t weaponClass, std::vector<ShipGraphicFrame>& out) override;
     void GetHardpointFrames(ISceneNode* node, std::vector<ShipGraphicFrame>& out) override;
     const CComponentDef* GetMountedWeapon(ISceneNode* node, int32_t frameIndex) override;
+    // "Defense_Sphere.x" of the weapons folder with the class's texture, at the size, under the
+    // target's ship graphic; null when the target is not one or the sphere cannot be loaded.
     ISceneNode* CreateWeaponDefense(int32_t defenseClass, float size, classStarShip* target,
                                     ISceneNode* targetNode) override;
 
@@ -31,6 +32,9 @@ public:
     void AddDamageEffect(ISceneNode* node, int32_t hardpoint, int32_t option) override;
     void ClearDamageEffects(ISceneNode* node) override;
     ISceneNode* CreateShockWave(IScene* scene) override;
+    // The weapon's animated model ("./gfx/weapons/"); null when it cannot be loaded.
+    ISceneNode* CreateWeaponFireGraphic(IScene* scene, const std::string& model, bool fireFlag, int32_t startFrame,
+                                        int32_t holdFrame, int32_t endFrame) override;
 
     // The ship a graphic shows, whose damage its effects follow (none: no effects).
     void SetShipOfNode(ISceneNode* node, classStarShip* ship, IScene* scene);

@@ -21,7 +21,11 @@ protected:
         BeginModelTest(hooks.AsServices());
         ClearShipConfigCache();
     }
-    void TearDown() override { ClearShipConfigCache(); }
+    void TearDown() override {
+        ClearShipConfigCache();
+        // The recording hooks go with the fixture: no later test may reach them.
+        EndModelTest();
+    }
 
     std::string Write(const std::string& name, const std::string& text) {
         std::string path = folder.Path() + "/" + name;

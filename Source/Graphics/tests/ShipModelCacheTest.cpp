@@ -2,6 +2,7 @@
 // colours, on the generated content through the real resource manager and a scene on the null
 // device.
 #include "Graphics/ConstructionBeamGraphic.h"
+#include "Graphics/DataBubbleGraphic.h"
 #include "Graphics/GraphicsFactory.h"
 #include "Graphics/ParticleNode.h"
 #include "Graphics/ShipConfig.h"
@@ -19,6 +20,7 @@
 #include "Rules/ShipDesignFile.h"
 #include "Rules/ShipTypes.h"
 
+#include "Platform/Gfx/GfxMath.h"
 #include "Platform/Gfx/NullDevice.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +253,30 @@ TEST_F(ShipModelCacheTest, ShipsOfOneKeyShareOneHierarchyThatOutlivesAFlushWhile
     EXPECT_FALSE(EraseHardpointAssignments("nothing"));
     EXPECT_FALSE(EraseFrameList("nothing"));
     EXPECT_FALSE(ReleaseSharedShipFrame(nullptr));
+}
+
+TEST_F(ShipModelCacheTest, ALoadedGameKeepsTheHardpointAssignmentsABeginOrAClearedGalaxyDoesNot) {
+    ShipGraphicFlags cached;
+    cached.cache = true;
+    const std::string key = "DE_Battleship.shipcfg";
+    struct Moment {
+        const char* name;
+        void (*flush)();
+        bool keepsAssignments;
+    };
+    for (const Moment& moment : {Moment{"load", FlushShipModelCachesAtGameLoad, true},
+                                 Moment{"begin", FlushShipModelCachesAtGameBegin, false},
+                                 Moment{"clear", FlushShipModelCachesAtGalaxyClear, false}}) {
+        CShipGraphic* ship = Keep(CreateShipGraphicFromConfig(scene, 0, 0, "Battleship", "DE", cached));
+        ASSERT_NE(ship, nullptr) << moment.name;
+        ASSERT_EQ(CachedShipFrameCount(), 1u) << moment.name;
+        moment.flush();
+        EXPECT_EQ(CachedShipFrameCount(), 0u) << moment.name;
+        EXPECT_FALSE(EraseFrameList(key)) << moment.name;
+        EXPECT_EQ(EraseHardpointAssignments(key), moment.keepsAssignments) << moment.name;
+        // The ship still draws from the hierarchy it borrowed.
+        EXPECT_GT(ship->GetPolyCount(), 0) << moment.name;
+    }
 }
 
 TEST_F(ShipModelCacheTest, FactoriesFallBackToTheStylelessConfigurationAndPlaceTheirShips) {
@@ -612,4 +638,173 @@ TEST_F(ShipModelCacheTest, ANamedShockwaveCarriesItsModelFileName) {
     auto cut = gfx::Ref<CShockwaveGraphic>::Adopt(CreateNamedShockwaveGraphic(scene, longName.c_str(), "", 1.0f));
     ASSERT_NE(cut.Get(), nullptr);
     EXPECT_EQ(std::string(cut->GetName()), longName.substr(0, kNodeNameCapacity - 1));
+}
+
+TEST_F(ShipModelCacheTest, WeaponOriginsEngineFramesAndTheDataBubbleFindTheirFramesOnTheModel) {
+    for (const char* file : {"Data/English/XR2Types.xml", "Data/English/XR2Ships.xml"}) {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file(file)) << file;
+        ReadComponentFile(document, false);
+    }
+    classShipTypes design;
+    for (const char* name : {"MediumHull", "LumenBeam", "FusionThruster"}) {
+        ASSERT_EQ(design.AddComponent(FindComponentDef(name)), 1) << name;
+    }
+    CShipGraphic* ship = Keep(CreateShipGraphicFromDesign(scene, 0, 0, &design, "DE", 1, false));
+    ASSERT_NE(ship, nullptr);
+    const CComponentDef* beam = FindComponentDef("LumenBeam");
+    const CComponentDef* thruster = FindComponentDef("FusionThruster");
+    ASSERT_NE(beam, nullptr);
+    const HardpointState* beamPlacement = nullptr;
+    for (const auto& [key, placement] : ship->GetPlacements()) {
+        if (placement.component == "LumenBeam") {
+            beamPlacement = &placement;
+        }
+    }
+    ASSERT_NE(beamPlacement, nullptr);
+
+    // One weapon: its origin lies inside its attached model; of another weapon class, none.
+    FrameList origins;
+    ship->GetWeaponOrigins(origins);
+    ASSERT_EQ(origins.size(), 1u);
+    EXPECT_TRUE(beamPlacement->attached->ContainsFrame(origins[0]));
+    origins.clear();
+    ship->GetWeaponOriginsOfClass(origins, (beam->GetWeaponClass() + 1) % 3);
+    EXPECT_TRUE(origins.empty());
+    EXPECT_EQ(ship->GetWeaponAtFrame(beamPlacement->attached), beam);
+    EXPECT_EQ(ship->GetComponentAtFrame(beamPlacement->attached), beam);
+    EXPECT_EQ(ship->GetWeaponAtFrame(nullptr), nullptr);
+
+    // The component hangs on its hardpoint frame, whose last part names the hardpoint.
+    D3DXFRAME_EX* hardpoint = ship->FindComponentHardpoint(beam);
+    ASSERT_NE(hardpoint, nullptr);
+    EXPECT_EQ(beamPlacement->attached->pFrameParent, hardpoint);
+    EXPECT_NE(ship->FindComponentHardpoint(thruster), nullptr);
+    EXPECT_EQ(ship->FindComponentHardpoint(FindComponentDef("MediumHull")), nullptr) << "the hull hangs nowhere";
+    FrameList engines, weapons;
+    ship->CollectEngineFrames(engines, nullptr);
+    for (D3DXFRAME_EX* f : engines) {
+        const std::string name = f->Name;
+        EXPECT_EQ(name[name.rfind('|') == std::string::npos ? 0 : name.rfind('|') + 1], 'E') << name;
+    }
+    ship->CollectWeaponFrames(weapons);
+    EXPECT_FALSE(weapons.empty());
+
+    // The data bubble points at the hardpoint (the hull at the origin); a component with no
+    // frame on the model makes none.
+    gfx::Matrix identity = gfx::Matrix::Identity();
+    ship->GetRootFrame()->UpdateHierarchy(&identity);
+    CDataBubbleGraphic* bubble = CreateComponentDataBubbleGraphic(scene, {10, 20}, beam, ship);
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->GetTarget(),
+              gfx::Vec3(hardpoint->matCombined(3, 0), hardpoint->matCombined(3, 1), hardpoint->matCombined(3, 2)));
+    EXPECT_EQ(bubble->GetChildCount(), 2) << "a marker at each end";
+    EXPECT_TRUE(bubble->IsTransparent());
+    bubble->FrameMove(0.0f);
+    const LITCOLOREDVERTEX* v = bubble->GetVertices();
+    EXPECT_FLOAT_EQ(v[2].x, bubble->GetTarget().x);
+    EXPECT_EQ(v[2].color, 0xFFFFFFFFu);
+    EXPECT_EQ(v[0].color >> 24, 0x80u);
+    gfx::Vec3 p;
+    scene->GetCamera()->Unproject(&p, &bubble->GetScreenPoint(), 0.85f);
+    EXPECT_NEAR(v[3].x, p.x, 1e-3f);
+    const gfx::Vec3 marker(bubble->GetScreenMarker()->GetLocalTransform(nullptr)->m[3][0],
+                           bubble->GetScreenMarker()->GetLocalTransform(nullptr)->m[3][1],
+                           bubble->GetScreenMarker()->GetLocalTransform(nullptr)->m[3][2]);
+    EXPECT_NEAR(marker.z, p.z, 1e-3f);
+    bubble->Release();
+    CDataBubbleGraphic* hull = CreateComponentDataBubbleGraphic(scene, {0, 0}, FindComponentDef("MediumHull"), ship);
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(hull->GetTarget(), gfx::Vec3(0, 0, 0));
+    hull->Release();
+    CComponentDef stranger;
+    stranger.AddProperty("Name", "Stranger");
+    stranger.AddProperty("ComponentClass", "1");
+    stranger.CacheValues();
+    EXPECT_EQ(CreateComponentDataBubbleGraphic(scene, {0, 0}, &stranger, ship), nullptr);
+    EXPECT_EQ(CreateComponentDataBubbleGraphic(scene, {0, 0}, nullptr, ship), nullptr);
+    EXPECT_EQ(CreateDataBubbleGraphic(nullptr, {0, 0}, {1, 2, 3}), nullptr) << "no scene";
+}
+
+TEST_F(ShipModelCacheTest, EditingAPlacementPosesItsComponentKeepsItsHardpointsSizeAndSparesTheOtherShips) {
+    ShipGraphicFlags cached;
+    cached.cache = true;
+    CShipGraphic* first = Keep(CreateShipGraphicFromConfig(scene, 0, 0, "Battleship", "DE", cached));
+    CShipGraphic* second = Keep(CreateShipGraphicFromConfig(scene, 0, 0, "Battleship", "DE", cached));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(first->GetRootFrame(), second->GetRootFrame());
+    std::string key;
+    for (const auto& [path, placement] : second->GetPlacements()) {
+        if (placement.attached != nullptr) {
+            key = path;
+            break;
+        }
+    }
+    ASSERT_FALSE(key.empty());
+    EXPECT_FALSE(second->SetHardpointScale("NoSuchHardpoint", 2.0f));
+    EXPECT_FALSE(second->SetHardpointAnimationSpeed("NoSuchHardpoint", 2.0f));
+
+    ASSERT_TRUE(second->SetHardpointScale(key, 2.0f));
+    EXPECT_TRUE(second->OwnsFrames()) << "a borrowed hierarchy is copied before it is edited";
+    EXPECT_NE(second->GetRootFrame(), first->GetRootFrame());
+    const HardpointState& edited = second->GetPlacements().at(key);
+    EXPECT_FLOAT_EQ(edited.scale, 2.0f);
+    const gfx::Matrix& pose = edited.attached->TransformationMatrix;
+    const float length = std::sqrt(pose(0, 0) * pose(0, 0) + pose(0, 1) * pose(0, 1) + pose(0, 2) * pose(0, 2));
+    const gfx::Matrix& rest = edited.attached->matSaved;
+    const float restLength = std::sqrt(rest(0, 0) * rest(0, 0) + rest(0, 1) * rest(0, 1) + rest(0, 2) * rest(0, 2));
+    EXPECT_NEAR(length, 2.0f * restLength, 1e-4f);
+    EXPECT_FLOAT_EQ(first->GetPlacements().at(key).scale, 1.0f) << "the other ship is not changed";
+
+    ASSERT_TRUE(second->SetHardpointRotation(key, gfx::kPi / 2, 0, 0));
+    EXPECT_FLOAT_EQ(second->GetPlacements().at(key).yaw, gfx::kPi / 2);
+    ASSERT_TRUE(second->SetHardpointAnimationType(key, 2));
+    EXPECT_EQ(second->GetPlacements().at(key).animationType, 2);
+    ASSERT_TRUE(second->SetHardpointAnimationSpeed(key, 0.5f));
+    EXPECT_FLOAT_EQ(second->GetPlacements().at(key).animationSpeed, 0.5f);
+
+    EXPECT_STREQ(second->GetHardpointPathOfFrame(second->GetPlacements().at(key).attached), key.c_str());
+    EXPECT_EQ(second->GetHardpointPathOfFrame(second->GetRootFrame()), nullptr);
+    EXPECT_FALSE(second->HasNestedPlacement(key));
+    EXPECT_GT(second->GetPolyCount(), 0);
+}
+
+TEST_F(ShipModelCacheTest, AConstructorsBeamStartsAtItsSpaceTruckModuleAndReplacesTheLastOne) {
+    for (const char* file : {"Data/English/XR2Types.xml", "Data/English/XR2Ships.xml"}) {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file(file)) << file;
+        ReadComponentFile(document, false);
+    }
+    classShipTypes design;
+    for (const char* name : {"MediumHull", "SpaceTruckModule"}) {
+        ASSERT_EQ(design.AddComponent(FindComponentDef(name)), 1) << name;
+    }
+    CShipGraphic* ship = Keep(CreateShipGraphicFromDesign(scene, 0, 0, &design, "DE", 1, false));
+    ASSERT_NE(ship, nullptr);
+    D3DXFRAME_EX* truck = ship->FindSpaceTruckFrame();
+    ASSERT_NE(truck, nullptr);
+    const int children = ship->GetChildCount();
+    ASSERT_EQ(ship->AddConstructionBeam({0, -200, 0}), gfx::kOk);
+    ISceneNode* beam = ship->GetConstructionBeam();
+    ASSERT_NE(beam, nullptr);
+    EXPECT_EQ(ship->GetChildCount(), children + 1);
+    EXPECT_EQ(beam->GetParent(), ship);
+    const gfx::Matrix* at = beam->GetLocalTransform(nullptr);
+    EXPECT_FLOAT_EQ((*at)(3, 0), truck->matCombined(3, 0));
+    EXPECT_FLOAT_EQ((*at)(3, 2), truck->matCombined(3, 2));
+    EXPECT_EQ(beam->GetChildCount(), 26) << "25 rings and the particle stream";
+    // A second beam replaces the first.
+    ASSERT_EQ(ship->AddConstructionBeam({100, 0, 0}), gfx::kOk);
+    EXPECT_EQ(ship->GetChildCount(), children + 1);
+    EXPECT_NE(ship->GetConstructionBeam(), nullptr);
+
+    // Without a SpaceTruck module the beam starts at the ship's origin, unturned.
+    CShipGraphic* plain = Hull("DE_Hull_Medium.x");
+    EXPECT_EQ(plain->FindSpaceTruckFrame(), nullptr);
+    ASSERT_EQ(plain->AddConstructionBeam({0, -50, 0}), gfx::kOk);
+    EXPECT_EQ(*plain->GetConstructionBeam()->GetLocalTransform(nullptr), gfx::Matrix::Identity());
+    CShipGraphic bare;
+    bare.AddRef();
+    EXPECT_EQ(bare.AddConstructionBeam({0, 0, 0}), gfx::kPointer);
 }

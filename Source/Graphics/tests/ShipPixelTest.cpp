@@ -3,19 +3,28 @@
 // it, and the picture is written for people to look at.
 #include "GraphicsPixelSupport.h"
 
+#include "Graphics/ConstructionBeamGraphic.h"
+#include "Graphics/DataBubbleGraphic.h"
+#include "Graphics/EngineTrailGraphic.h"
+#include "Graphics/FleetGraphic.h"
+#include "Graphics/GraphicsFactory.h"
 #include "Graphics/OffscreenScene.h"
 #include "Graphics/ShipConfig.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipDamageIndicator.h"
 #include "Graphics/ShipModelCache.h"
 #include "Graphics/ShockwaveGraphic.h"
+#include "Graphics/WeaponDefenseGraphic.h"
+#include "Graphics/WeaponFireGraphic.h"
 
 #include "Rendra/ResourceManager.h"
 
 #include "Rules/ComponentDef.h"
+#include "Rules/RulesLoader.h"
 #include "Rules/ShipDesignFile.h"
 #include "Rules/ShipTypes.h"
 
+#include "Foundation/FileRegistry.h"
 #include "Platform/Gfx/Texture.h"
 
 #include <pugixml.hpp>
@@ -416,4 +425,216 @@ TEST_F(ShipPixelTest, ShipThumbnailsShowTheShipOnATransparentSquare) {
     EXPECT_FALSE(RenderShipConfigThumbnail(device.Get(), "NoSuchDesign", "QQ", 0, 0, false, &none, false, nullptr,
                                            nullptr, nullptr));
     EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(ShipPixelTest, AFleetOfThreeStandsInItsVeeAndAnEngineTrailGlowsBehindAShip) {
+    FileRegistry formations;
+    ASSERT_GT(formations.AddFiles("Data/FleetFormations/*.fleet", true, 0), 0u);
+    LoadFleetFormations(formations);
+    CShipGraphic* members[3] = {};
+    const char* configs[3] = {"Data/ShipCfg/DE_Battleship.shipcfg", "Data/ShipCfg/DE_Battleship.shipcfg",
+                              "Data/ShipCfg/DE_Battleship.shipcfg"};
+    const gfx::Color colours[3] = {{0.2f, 0.8f, 0.3f, 1}, {0.9f, 0.3f, 0.2f, 1}, {0.3f, 0.4f, 0.9f, 1}};
+    for (int i = 0; i < 3; ++i) {
+        members[i] = new CShipGraphic();
+        members[i]->AddRef();
+        members[i]->Init(scene);
+        ASSERT_EQ(members[i]->LoadShipConfig(configs[i]), gfx::kOk);
+        members[i]->FitToSize(12.0f, false);
+        members[i]->SetCentered(true);
+        members[i]->SetColor(0, &colours[i]);
+        gfx::Vec3 light(-0.5f, 1.0f, -1.0f);
+        members[i]->SetLightDirection(&light);
+    }
+    CFleetGraphic* fleet = CreateFleetGraphic(scene, 0, 0, 0, 0, members[0], members[1], members[2], "Shot");
+    ASSERT_NE(fleet, nullptr);
+    scene->AddNode(fleet);
+    LookAt(gfx::Vec3(50, 45, 5), gfx::Vec3(50, 0, 45));
+    const std::vector<uint32_t> pixels = RenderPixels();
+    Shot(pixels, "fleet-three");
+    // Each member shows where its place projects, the leader ahead of the other two.
+    gfx::Matrix world;
+    for (CShipGraphic* member : members) {
+        member->GetWorldTransform(&world);
+        const gfx::Vec2 at = Project(gfx::Vec3(world(3, 0), world(3, 1), world(3, 2)));
+        int lit = 0;
+        for (int dy = -3; dy <= 3; ++dy) {
+            for (int dx = -3; dx <= 3; ++dx) {
+                const uint32_t p = At(pixels, gfx::Vec2(at.x + static_cast<float>(dx), at.y + static_cast<float>(dy)));
+                lit += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 30 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(lit, 10) << member->GetName();
+    }
+    EXPECT_EQ(pixels[0] & 0x00FFFFFFu, 0u);
+    scene->GetRoot()->RemoveChild(fleet);
+    fleet->Release();
+    for (CShipGraphic* member : members) {
+        member->Release();
+    }
+
+    // A trail along a curve on the map plane, seen from above: orange, brightest at its head.
+    CEngineTrailGraphic* trail = CreateEngineTrailGraphic(scene, 20, 12.0f, gfx::Color(1.0f, 0.6f, 0.1f, 1.0f));
+    trail->Reset();
+    for (int i = 0; i < 20; ++i) {
+        const float t = static_cast<float>(i) / 19.0f;
+        trail->AddPoint(gfx::Vec3(-60.0f + 120.0f * t, 0.0f, 25.0f * std::sin(t * 3.0f)), gfx::Vec3(0, 0, 1),
+                        gfx::Vec3(0, 1, 0));
+    }
+    scene->AddNode(trail);
+    LookAt(gfx::Vec3(0, 150, -1), gfx::Vec3(0, 0, 0));
+    const std::vector<uint32_t> glow = RenderPixels();
+    Shot(glow, "engine-trail");
+    auto brightness = [&](float t) {
+        const gfx::Vec2 at = Project(gfx::Vec3(-60.0f + 120.0f * t, 0.0f, 25.0f * std::sin(t * 3.0f)));
+        const uint32_t p = At(glow, at);
+        return static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
+    };
+    EXPECT_GT(brightness(0.95f), brightness(0.2f));
+    EXPECT_GT(brightness(0.95f), 30);
+    EXPECT_EQ(glow[0] & 0x00FFFFFFu, 0u);
+    scene->GetRoot()->RemoveChild(trail);
+    trail->Release();
+    ResetRulesLoader();
+}
+
+TEST_F(ShipPixelTest, TheDefaultShotFliesItsBallsFromTheWeaponToTheTarget) {
+    CWeaponFire* fire = CreateWeaponFire(scene, "Miniballs.x", false, 1, 30, 30);
+    ASSERT_NE(fire, nullptr);
+    ASSERT_NE(fire->GetController(), nullptr) << "the shot is animated";
+    fire->SetLength(100.0f);
+    fire->SetEndTime(1.0f);
+    fire->SetPaused(false);
+    fire->SetHidden(false);
+    scene->AddNode(fire);
+    LookAt(gfx::Vec3(50, 120, -50), gfx::Vec3(50, 0, 0));
+    // The three balls leave a tenth of a second apart and fly for 0.8 s: at 0.3 s they lie at
+    // 37.5, 25 and 12.5, at 0.7 s at 87.5, 75 and 62.5.
+    fire->FrameMove(0.3f);
+    const std::vector<uint32_t> early = RenderPixels();
+    Shot(early, "weapon-fire-early");
+    fire->FrameMove(0.4f);
+    const std::vector<uint32_t> late = RenderPixels();
+    Shot(late, "weapon-fire-late");
+    auto litNear = [&](const std::vector<uint32_t>& pixels, float x) {
+        const gfx::Vec2 at = Project(gfx::Vec3(x, 0, 0));
+        int lit = 0;
+        for (int dy = -8; dy <= 8; ++dy) {
+            for (int dx = -8; dx <= 8; ++dx) {
+                const uint32_t p = At(pixels, gfx::Vec2(at.x + static_cast<float>(dx), at.y + static_cast<float>(dy)));
+                lit += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 60 ? 1 : 0;
+            }
+        }
+        return lit;
+    };
+    EXPECT_GT(Lit(early), 20);
+    EXPECT_GT(litNear(early, 25.0f), 0);
+    EXPECT_EQ(litNear(early, 87.5f), 0);
+    EXPECT_GT(litNear(late, 87.5f), 0);
+    EXPECT_EQ(litNear(late, 25.0f), 0);
+    fire->FrameMove(1.0f);
+    EXPECT_TRUE(fire->IsFinished());
+    EXPECT_EQ(Lit(RenderPixels()), 0);
+    scene->GetRoot()->RemoveChild(fire);
+    fire->Release();
+}
+
+TEST_F(ShipPixelTest, AShieldLightsUpAroundTheHitOnTheShip) {
+    CShipGraphic* ship = Battleship();
+    gfx::Vec3 low, high;
+    ASSERT_TRUE(ship->GetModelBounds(&low, &high));
+    const float extent = std::max({high.x - low.x, high.y - low.y, high.z - low.z});
+    const float size = extent * 0.55f;
+    LookAt(centre + gfx::Vec3(-0.9f, 0.7f, -1.0f) * extent * 1.6f, centre);
+    CWeaponDefense* shield =
+        CreateWeaponDefense(scene, "Defense_Sphere.x", "shield_texture.png", 1.0f, size, nullptr, ship);
+    ASSERT_NE(shield->GetMesh(), nullptr);
+    ship->AddChild(shield);
+    const std::vector<uint32_t> before = RenderPixels();
+    // A shot from the camera's side at the ship's middle.
+    gfx::Vec3 world, local;
+    shield->FindImpact(centre + gfx::Vec3(-0.9f, 0.7f, -1.0f) * size * 4.0f, centre, &world, &local);
+    shield->FrameMove(0.25f);
+    shield->AddHit(local);
+    const std::vector<uint32_t> lit = RenderPixels();
+    Shot(lit, "defense-shield-hit");
+    EXPECT_GT(Differing(before, lit, 20), 100);
+    // Away from the hit the ship shows through unchanged.
+    EXPECT_EQ(lit[0], before[0]);
+    // The brightest change lies near the impact.
+    const gfx::Vec2 at = Project(world);
+    int near = 0;
+    for (int dy = -12; dy <= 12; ++dy) {
+        for (int dx = -12; dx <= 12; ++dx) {
+            const gfx::Vec2 p(at.x + static_cast<float>(dx), at.y + static_cast<float>(dy));
+            if (p.x >= 0 && p.y >= 0 && p.x < kSize && p.y < kSize) {
+                near += gfx::testing::NearColor(At(before, p), At(lit, p), 20) ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GT(near, 20);
+    shield->FrameMove(0.5f);
+    shield->AddHit(local);
+    Shot(RenderPixels(), "defense-shield-faded");
+    ship->RemoveChild(shield);
+    shield->Release();
+}
+
+TEST_F(ShipPixelTest, ADataBubbleLinksAScreenCornerToTheComponentOverTheShip) {
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file("Data/English/XR2Types.xml"));
+    ReadComponentFile(document, false);
+    CShipGraphic* ship = Battleship();
+    const CComponentDef* component = nullptr;
+    for (const auto& [key, placement] : ship->GetPlacements()) {
+        if (placement.attached != nullptr && GetComponentDef(placement.component.c_str()) != nullptr) {
+            component = GetComponentDef(placement.component.c_str());
+            break;
+        }
+    }
+    ASSERT_NE(component, nullptr);
+    CDataBubbleGraphic* bubble = CreateComponentDataBubbleGraphic(scene, {24, 24}, component, ship);
+    ASSERT_NE(bubble, nullptr);
+    scene->AddNode(bubble);
+    const std::vector<uint32_t> pixels = RenderPixels();
+    Shot(pixels, "data-bubble");
+    // The ribbon runs from the corner towards the component: lit near the corner's point.
+    int nearCorner = 0;
+    for (int y = 16; y < 40; ++y) {
+        for (int x = 16; x < 40; ++x) {
+            const uint32_t p = pixels[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)];
+            nearCorner += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 300 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(nearCorner, 3);
+    scene->GetRoot()->RemoveChild(bubble);
+    bubble->Release();
+}
+
+TEST_F(ShipPixelTest, AConstructionBeamIsAConeOfRingsWideningDownwards) {
+    CConstructionBeamGraphic* beam =
+        CreateConstructionBeamGraphic(scene, 25, 0.3f, 1.0f, 10.0f, 60.0f, gfx::Color(0.3f, 1.0f, 0.4f, 1.0f));
+    ASSERT_NE(beam, nullptr);
+    gfx::Matrix top;
+    gfx::MatrixTranslation(&top, 0, 30, 0);
+    beam->SetLocalTransform(&top);
+    scene->AddNode(beam);
+    LookAt(gfx::Vec3(0, 40, -90), gfx::Vec3(0, 0, 0));
+    beam->FrameMove(0.5f);
+    const std::vector<uint32_t> pixels = RenderPixels();
+    Shot(pixels, "construction-beam");
+    // Rings near the bottom are wider than near the top.
+    auto litRow = [&](const gfx::Vec3& at) {
+        const gfx::Vec2 p = Project(at);
+        int lit = 0;
+        for (uint32_t x = 0; x < kSize; ++x) {
+            const uint32_t c = pixels[static_cast<size_t>(std::clamp(p.y, 0.0f, 255.0f)) * kSize + x];
+            lit += ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 40 ? 1 : 0;
+        }
+        return lit;
+    };
+    EXPECT_GT(Lit(pixels), 200);
+    EXPECT_GE(litRow(gfx::Vec3(0, -25, 0)), litRow(gfx::Vec3(0, 25, 0)));
+    scene->GetRoot()->RemoveChild(beam);
+    beam->Release();
 }

@@ -5,14 +5,18 @@
 #include "MapView/ModelViewWindow.h"
 
 #include "Graphics/PlanetoidGraphic.h"
+#include "Graphics/ShipGraphic.h"
 #include "Graphics/tests/GraphicsPixelSupport.h"
 
 #include "Rendra/Camera.h"
+#include "Rendra/ResourceManager.h"
 
 #include "Window/EventRouting.h"
 #include "WindowTestSupport.h"
 #include "Window/WindowEvents.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -50,6 +54,25 @@ protected:
         planet->SetPopulation(0);
         planet->SetQuality(0);
         return planet;
+    }
+    // The back buffer read back as ARGB pixels.
+    std::vector<uint32_t> ReadBackBuffer() {
+        gfx::Ref<gfx::Surface> back;
+        EXPECT_EQ(device->GetBackBuffer(0, back.Out()), gfx::kOk);
+        gfx::Ref<gfx::Surface> copy;
+        EXPECT_EQ(
+            device->CreateOffscreenPlainSurface(kSize, kSize, gfx::Format::A8R8G8B8, gfx::Pool::SystemMem, copy.Out()),
+            gfx::kOk);
+        EXPECT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
+        std::vector<uint32_t> px(kSize * kSize);
+        gfx::LockedRect locked;
+        EXPECT_EQ(copy->LockRect(&locked, nullptr, gfx::lock::ReadOnly), gfx::kOk);
+        for (uint32_t y = 0; y < kSize; ++y) {
+            gfx::DecodeRow(gfx::Format::A8R8G8B8, static_cast<const uint8_t*>(locked.bits) + y * locked.pitch,
+                           px.data() + y * kSize, kSize);
+        }
+        copy->UnlockRect();
+        return px;
     }
     classEditFieldWin* root = nullptr;
 };
@@ -213,3 +236,65 @@ TEST_F(ModelViewWindowTest, ASceneViewClearsDownToItsBackgroundAndEndsItsProcess
 }
 
 } // namespace
+
+TEST_F(ModelViewWindowTest, AShipModelByNameIsCentredLitAndFramedAtOneAndAHalfItsExtent) {
+    // The content's own hulls and effects in place of the fixture's in-memory resources.
+    rendra::SetGlobalResourceManager(nullptr);
+    ASSERT_EQ(InitializeGlobalResourceManager(), gfx::kOk);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(HALVANE_CONTENT_DIR);
+    for (const char* pattern : {"*.png", "*.dds", "*.x", "*.fx"}) {
+        ASSERT_EQ(ResourceManagerRegisterFiles("Gfx", pattern), gfx::kOk);
+    }
+    auto* view = new CModelViewWindow(root, device.Get());
+    view->SetPosition(0, 0);
+    view->SetSize(256, 256);
+    view->UpdateRects();
+    view->Show();
+    view->SetLight({-0.5f, -1.0f, 1.0f}, {1, 1, 1, 1});
+
+    EXPECT_EQ(view->LoadShipModel(nullptr, false, 0), gfx::kInvalidArg);
+    EXPECT_EQ(view->LoadShipModel("", true, 0), gfx::kInvalidArg);
+    EXPECT_EQ(view->GetModelNode(), nullptr);
+    ASSERT_EQ(view->LoadShipModel("DE_Hull_Medium.x", false, 0), gfx::kOk);
+    ISceneNode* model = view->GetModelNode();
+    ASSERT_NE(model, nullptr);
+    EXPECT_STREQ(model->GetName(), "Model");
+    auto* ship = static_cast<CShipGraphic*>(static_cast<CSceneNode*>(model));
+    EXPECT_TRUE(ship->IsCentered());
+    EXPECT_TRUE(ship->OwnsFrames());
+    EXPECT_GT(ship->GetPolyCount(), 0);
+    gfx::Vec3 light;
+    ship->GetLightDirection(&light);
+    EXPECT_LT(light.x, 0.0f);
+    // The camera zooms all the way in (to its least distance), then out by 1.5 of the hull's drawn
+    // extent.
+    CBoundBox bounds;
+    ship->GetBounds(&bounds);
+    const float extent = std::max({bounds.Range(0), bounds.Range(1), bounds.Range(2)});
+    EXPECT_GT(extent, 1.0f);
+    EXPECT_NEAR(view->GetCamera()->GetDistance(), 10.0f + 1.5f * extent, 0.5f);
+
+    device->Clear(0, nullptr, gfx::clear::Target | gfx::clear::ZBuffer, 0xFF000000u, 1.0f, 0);
+    device->BeginScene();
+    ASSERT_EQ(view->Render(device.Get(), nullptr), gfx::kOk);
+    device->EndScene();
+    const std::vector<uint32_t> pixels = ReadBackBuffer();
+    std::filesystem::current_path(previous);
+    WriteShot(pixels, "modelview-ship");
+    int lit = 0;
+    for (uint32_t p : pixels) {
+        lit += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 30 ? 1 : 0;
+    }
+    EXPECT_GT(lit, 1000) << "the hull fills a good part of the view";
+    EXPECT_EQ(pixels[0] & 0x00FFFFFFu, 0u);
+
+    // Without a galaxy there is no civilization to style a design: nothing changes.
+    EXPECT_EQ(view->ShowShipDesign(nullptr, 0), 1);
+    ISceneNode* still = view->GetModelNode();
+    EXPECT_EQ(still, model);
+    still->Release();
+    model->Release();
+    delete view;
+    DestroyGlobalResourceManager();
+}

@@ -270,6 +270,22 @@ def fixed_models():
     put(f"{m}/TS_Beam.X", [Frame("Beam", mesh=beam, texture="TS_Beam.png", emissive=(1.0, 0.4, 0.2))])
     put(f"{m}/Defense_Sphere.x", [Frame("Sphere", mesh=shapes.sphere(1.0, 12, 16), texture="shield_texture.png")])
     put(f"{m}/Miniballs.x", [Frame("Sphere", mesh=shapes.sphere(0.5, 6, 8), texture="exp_01.png")])
+    # The battles' defence sphere, lit by its hits, in the weapons folder where the battles look.
+    put(f"{table.WEAPON_FOLDER}/Defense_Sphere.x",
+        [Frame("Sphere", mesh=shapes.sphere(1.0, 12, 16), texture="shield_texture.png")])
+    # The default shot of the battles: three balls that fly along the fire's path, x = 0 (the
+    # weapon) to x = 100 (the target), in the 30 frames (one second) of a shot.
+    balls = []
+    flights = {}
+    for k in range(3):
+        name = f"Ball{k}"
+        side = (k - 1) * 3.0
+        balls.append(Frame(name, offset=(0.0, 0.0, side), mesh=shapes.sphere(1.5, 6, 8), texture="Miniball.png",
+                           emissive=(1.0, 0.8, 0.4)))
+        start = 480 * k
+        flights[name] = [(0, (0.0, 0.0, side)), (start, (0.0, 0.0, side)), (start + 3840, (100.0, 0.0, side)),
+                         (4800, (100.0, 0.0, side))]
+    put(f"{table.WEAPON_FOLDER}/Miniballs.x", [Frame("Shot", children=balls)], [Animation("Fly", positions=flights)])
     for index in range(2):
         points = []
         for k in range(9):

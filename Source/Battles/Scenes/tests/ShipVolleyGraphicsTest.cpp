@@ -2,6 +2,8 @@
 // weapon mounted at each, its hardpoints and frames in the node's space, its mesh pieces, fade and
 // shock waves, on the generated content and the null device.
 #include "Battles/Scenes/ShipVolleyGraphics.h"
+#include "Battles/Scenes/BattleWeaponDefense.h"
+#include "Battles/Scenes/BattleWeaponFire.h"
 
 #include "Graphics/ShipConfig.h"
 #include "Graphics/ShipGraphic.h"
@@ -134,4 +136,62 @@ TEST_F(ShipVolleyGraphicsTest, AShipsWeaponFramesCarryTheirWeaponsAndItsHardpoin
     graphics.AddDamageEffect(ship, 0, 0);
     graphics.ClearDamageEffects(ship);
     EXPECT_EQ(ship->GetChildCount(), 0);
+}
+
+TEST_F(ShipVolleyGraphicsTest, AShotsFireIsTheWeaponsAnimatedModelDrivenThroughTheFireInterface) {
+    ISceneNode* node = graphics.CreateWeaponFireGraphic(scene, "Miniballs.x", false, 1, 30, 30);
+    ASSERT_NE(node, nullptr);
+    EXPECT_TRUE(node->IsPaused());
+    EXPECT_TRUE(node->IsHidden());
+    IWeaponFire* fire = nullptr;
+    ASSERT_TRUE(node->QueryInterface(IID_IWeaponFire, reinterpret_cast<void**>(&fire)));
+    int32_t first = 0, last = 0, loop = 0;
+    fire->GetFrameRange(first, last, loop);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 30);
+    EXPECT_EQ(loop, 30);
+    fire->SetLength(-300.0f);
+    EXPECT_FLOAT_EQ(fire->GetLength(), 300.0f);
+    fire->SetWidth(1.5f);
+    auto* graphic = static_cast<CBattleWeaponFire*>(fire);
+    EXPECT_FLOAT_EQ(graphic->GetWidthScale(), 1.5f);
+    fire->SetFireValue(0.0f);
+    EXPECT_FLOAT_EQ(graphic->GetSpeed(), 1.0f) << "no value keeps the speed";
+    // The fire ends at the time the process gives: a 100-unit shot plays at its authored rate.
+    fire->SetLength(100.0f);
+    fire->SetStartTime(0.5f);
+    node->SetPaused(false);
+    node->FrameMove(0.4f);
+    EXPECT_FALSE(fire->IsFinished());
+    node->FrameMove(0.2f);
+    EXPECT_TRUE(fire->IsFinished());
+    fire->Release();
+    node->Release();
+
+    // A model that cannot be loaded makes no fire: the shot lands at once.
+    EXPECT_EQ(graphics.CreateWeaponFireGraphic(scene, "NoSuchShot.x", false, 1, 30, 30), nullptr);
+    EXPECT_EQ(graphics.CreateWeaponFireGraphic(nullptr, "Miniballs.x", false, 1, 30, 30), nullptr);
+}
+
+TEST_F(ShipVolleyGraphicsTest, ADefenceSphereOfTheClassStandsUnderTheTargetAndTakesTheShotsHits) {
+    ISceneNode* node = graphics.CreateWeaponDefense(1, 30.0f, nullptr, ship);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GetParent(), ship);
+    auto* sphere = static_cast<CBattleWeaponDefense*>(static_cast<CWeaponDefense*>(static_cast<CSceneNode*>(node)));
+    EXPECT_EQ(sphere->GetMaterial().diffuse, gfx::Color(0.0f, 0.85f, 0.85f, 0.55f)) << "beams meet shields";
+    IWeaponDefense* defense = nullptr;
+    ASSERT_TRUE(node->QueryInterface(IID_IWeaponDefense, reinterpret_cast<void**>(&defense)));
+    gfx::Vec3 world, local;
+    defense->HitTest({0, 0, -1000}, {0, 0, 0}, world, local);
+    EXPECT_NEAR(local.z, -30.0f, 1.0f);
+    defense->AddHit(local);
+    EXPECT_EQ(sphere->GetHits().size(), 1u);
+    defense->Release();
+    ship->RemoveChild(node);
+    node->Release();
+    // No texture for another class, and no scene behind a node that is not a ship graphic.
+    EXPECT_EQ(graphics.CreateWeaponDefense(5, 30.0f, nullptr, ship), nullptr);
+    CSceneNode plain;
+    plain.AddRef();
+    EXPECT_EQ(graphics.CreateWeaponDefense(1, 30.0f, nullptr, &plain), nullptr);
 }
