@@ -1,6 +1,6 @@
 """One table per layout package; ALL lists them in the order they are written."""
-from . import (SCENARIOWND, CameraControlWnd, GalaxyWnd, LoadingWnd, MessageBoxWnd, OpponentEntryWnd, OpponentWnd,
+from . import (SCENARIOWND, CameraControlWnd, GalaxyWnd, LoadingWnd, MainWnd, MessageBoxWnd, OpponentEntryWnd, OpponentWnd,
                QJ_TitleWnd_Foreign, RaceWnd, SaveGameEntryWnd, SaveGameWnd, SaveItemWnd, TitleWnd)
 
 ALL = (MessageBoxWnd, TitleWnd, QJ_TitleWnd_Foreign, LoadingWnd, GalaxyWnd, RaceWnd, OpponentWnd, OpponentEntryWnd,
-       SaveGameWnd, SaveGameEntryWnd, SaveItemWnd, SCENARIOWND, CameraControlWnd)
+       SaveGameWnd, SaveGameEntryWnd, SaveItemWnd, SCENARIOWND, CameraControlWnd, MainWnd)

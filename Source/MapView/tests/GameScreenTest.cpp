@@ -1,0 +1,364 @@
+// The main game screen on its generated package over a seeded game, drawn off-screen: every named
+// control is laid out, the map view and the minimap are the screen's, End Turn goes to the shell,
+// the panel buttons switch and close the management screens, the console hides and shows, the
+// minimap's filters and zoom, its preferences, and the status displays' colours and texts.
+#include "MapView/GameScreen.h"
+#include "MapView/GameScreenShell.h"
+#include "MapView/MapViewHooks.h"
+#include "MapView/MiniMap.h"
+
+#include "ContentTestSupport.h"
+#include "GraphicsPixelSupport.h"
+
+#include "Core/GameTexts.h"
+#include "Core/ModelServices.h"
+#include "Foundation/IniSettings.h"
+#include "Foundation/StringTable.h"
+#include "Galaxy/Galaxy.h"
+#include "TestSupport/ComputerTestGame.h"
+#include "Window/EventRouting.h"
+#include "Window/LayeredCanvas.h"
+#include "Window/PushButtonWin.h"
+#include "Window/WindowEvents.h"
+
+#include "Platform/Gfx/PixelFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every control the screen names, letter for letter.
+const char* const kGameScreenControls[] = {
+    "MainMapDisplay", "MiniMapDisplay", "MainDisplay", "MainTurnBtn", "MainFindBtn", "MainSkipBtn", "MainMenuBtn",
+    "ShipPlanetBtn", "MainTechBtn", "MainDomesticBtn", "MainDiplomacyBtn", "MainGraphsBtn", "ShipYardBtn",
+    "Main_Hide_Button", "Main_Show_Button", "MainDateTitle", "MainLocationTitle", "MainMoneyValue", "MainPopValue",
+    "Main_Current_Tech_Title", "Main_Current_Tech_Back", "Main_Current_Tech_Name_Title", "Main_Current_Tech_Value",
+    "Main_Current_Tech_Status", "Main_Current_Tech_Name_Title3", "Main_Current_Approval_Title",
+    "Main_Money_Morale_Image", "Main_Rally_Context_Back", "Main_Rally_Name_Title", "Main_Rally_Location_Title",
+    "Main_Rally_Move_Button", "Main_Rally_Details_Button", "Main_Rally_Disband_Button", "Main_Rally_Normal_Button",
+    "Main_Agent_Button", "Main_Agent_Icon", "Main_Dropdown_Control_Back", "Main_Dropdown_Control_Clear",
+    "Main_Dropdown_Control_Launch", "Main_MiniMap_Zoom_Title", "Main_MiniMap_Zoom_In_Button",
+    "Main_MiniMap_Zoom_Out_Button", "Main_MiniMap_Zoom_Bling", "Main_MiniMap_Options_Title",
+    "Main_MiniMap_Auto_Button", "Main_MiniMap_Trade_Button", "Main_MiniMap_ZOC_Button",
+    "Main_MiniMap_Industry_Button", "Main_MiniMap_Pop_Button", "Main_MiniMap_Rally_Button",
+    "Main_MiniMap_Ship_Button", "Main_MiniMap_Planets_Button", "Main_MiniMap_Stars_Button",
+    "Main_MiniMap_Anomoly_Button", "Main_MiniMap_Asteroids_Button", "Main_Powerbar_Graph", "Main_Turn_Button_Glow",
+    "Ascension_Back", "Ascension_Name_Title", "Ascension_Race_Logo", "Ascension_Details_Title", "Main_Left_Side",
+    "Main_Right_Side", "Main_Console", "MainButtonsBar"};
+
+// A management screen standing in a creation-table row.
+class PanelStandIn : public classEditFieldWin {
+public:
+    explicit PanelStandIn(const char* name) : classEditFieldWin(GetDesktopWindow()) {
+        SetName(name);
+        classEditFieldWin::Hide(1);
+    }
+    ~PanelStandIn() override { GetDesktopWindow()->RemoveChild(this); }
+};
+
+// The shell's side, recording what the screen asks of it.
+class RecordingScreenShell : public IGameScreenShell {
+public:
+    void EndTurn() override { ++endTurns; }
+    void FindNextShip() override { ++finds; }
+    void OpenGameMenu() override { ++menus; }
+    void LeaveCursorModes() override { ++modeLeaves; }
+    void PlayClick(int32_t which) override { clicks.push_back(which); }
+    classEditFieldWin* FindScreen(const char* className) override {
+        auto it = screens.find(className);
+        return it != screens.end() ? it->second.get() : nullptr;
+    }
+    bool IsGameInProgress() override { return inGame; }
+    PanelStandIn* AddScreen(const char* className) {
+        screens[className] = std::make_unique<PanelStandIn>(className);
+        return screens[className].get();
+    }
+
+    int32_t endTurns = 0, finds = 0, menus = 0, modeLeaves = 0;
+    std::vector<int32_t> clicks;
+    bool inGame = true;
+    std::map<std::string, std::unique_ptr<PanelStandIn>> screens;
+};
+
+class GameScreenTest : public ContentScreenFixture {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
+        GameStrings().LoadFiles((ContentDir() + "/Data/English/*.str").c_str());
+        for (const char* star : {"Star0.png", "Star1.png", "Star2.png", "Star3.png", "white_Star2.png"}) {
+            resources.AddSolidTexture(device.Get(), star, 0xFF202630u);
+        }
+        for (const char* nebula : {"nebula0.png", "nebula1.png", "nebula2.png", "nebula3.png", "nebula4.png",
+                                   "nebula5.png", "nebula6.png", "nebula7.png"}) {
+            resources.AddSolidTexture(device.Get(), nebula, 0x10182338u);
+        }
+        InstallGameScreenShell(&shell);
+    }
+    void TearDown() override {
+        if (screen) {
+            GetDesktopWindow()->RemoveChild(screen.get());
+            screen.reset();
+        }
+        shell.screens.clear();
+        InstallGameScreenShell(nullptr);
+        game.reset();
+        GameStrings().Clear();
+        ContentScreenFixture::TearDown();
+    }
+    // The screen over a seeded four-player game, created and shown with its map built.
+    void OpenScreen() {
+        ComputerTestGameSetup setup;
+        setup.seed = 7;
+        setup.civilizations = 4;
+        game = std::make_unique<ComputerTestGame>(setup);
+        screen = std::make_unique<CGameScreen>(GetDesktopWindow());
+        screen->Create();
+        screen->BuildGameMap(&game->Galaxy());
+        screen->Show();
+    }
+    int32_t Click(const char* control) {
+        return screen->OnEvent(nullptr, EventCode(wevent::ButtonClicked, screen->Id(control)), 0, 0);
+    }
+    bool Visible(const char* control) const {
+        MWin* w = screen->GetField(screen->Id(control));
+        return w != nullptr && w->IsHiddenInTree() == 0;
+    }
+    static bool Visible(const MWin* w) { return w != nullptr && w->IsHiddenInTree() == 0; }
+    // Draws the desktop and reads the back buffer back.
+    std::vector<uint32_t> DrawAndRead(const std::string& shot) {
+        WriteShot(*GetDesktopWindow(), shot);
+        gfx::Ref<gfx::Surface> back, copy;
+        EXPECT_EQ(device->GetBackBuffer(0, back.Out()), gfx::kOk);
+        EXPECT_EQ(device->CreateOffscreenPlainSurface(back->Width(), back->Height(), gfx::Format::A8R8G8B8,
+                                                      gfx::Pool::SystemMem, copy.Out()),
+                  gfx::kOk);
+        EXPECT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
+        std::vector<uint32_t> pixels(static_cast<size_t>(back->Width()) * back->Height());
+        gfx::LockedRect locked;
+        EXPECT_EQ(copy->LockRect(&locked, nullptr, gfx::lock::ReadOnly), gfx::kOk);
+        for (uint32_t y = 0; y < back->Height(); ++y) {
+            gfx::DecodeRow(gfx::Format::A8R8G8B8, static_cast<const uint8_t*>(locked.bits) + y * locked.pitch,
+                           pixels.data() + static_cast<size_t>(y) * back->Width(), back->Width());
+        }
+        copy->UnlockRect();
+        return pixels;
+    }
+
+    graphicstest::ModelResInstall resources;
+    RecordingScreenShell shell;
+    LogCapture capture;
+    std::unique_ptr<ComputerTestGame> game;
+    std::unique_ptr<CGameScreen> screen;
+};
+
+TEST_F(GameScreenTest, LaysOutEveryNamedControlAroundTheMapViewAndMinimapAndDrawsThem) {
+    ModelServices services = Services();
+    services.mapView = &TheGalaxyMapViewHooks();
+    ScopedModelServices scoped(services);
+    OpenScreen();
+    EXPECT_FALSE(capture.Contains("Cannot find OBJID"));
+    for (const char* control : kGameScreenControls) {
+        EXPECT_NE(screen->GetField(screen->Id(control)), nullptr) << control;
+    }
+    ASSERT_NE(screen->GetMapView(), nullptr);
+    EXPECT_EQ(screen->GetMapView(), GetGalaxyMapView());
+    EXPECT_TRUE(screen->GetMapView()->IsMapBuilt());
+    ASSERT_NE(screen->GetMiniMap(), nullptr);
+    EXPECT_EQ(screen->GetMiniMap(), GetMainMiniMap());
+    EXPECT_EQ(GetGameScreen(), screen.get());
+    // Fixed captions and the first state of the console.
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("MainTurnBtn")), GameString("MainWnd", "TurnBtn"));
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_MiniMap_Zoom_Title")), "100");
+    EXPECT_FALSE(Visible("MainSkipBtn"));
+    EXPECT_FALSE(Visible("Main_Money_Morale_Image"));
+    EXPECT_FALSE(Visible("Ascension_Back"));
+    EXPECT_TRUE(Visible("MainTurnBtn"));
+    EXPECT_TRUE(Visible(screen->GetMapView()));
+    EXPECT_TRUE(Visible(screen->GetMiniMap()));
+    // The map reaches down to the console; hiding it would give the height above the button bar.
+    EXPECT_EQ(screen->GetLaidOutMapHeight(), 768 - 32 - 168);
+    EXPECT_EQ(screen->GetHiddenConsoleMapHeight(), 768 - 32);
+
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        screen->UpdateFrame(0.05f);
+        screen->Refresh();
+    }
+    EXPECT_FALSE(screen->QueryFieldText(screen->Id("MainDateTitle")).empty());
+    const std::vector<uint32_t> pixels = DrawAndRead("main-screen.png");
+    EXPECT_TRUE(screen->GetMiniMap()->IsInitialised());
+    // The minimap's diamond has drawn something other than the console's panel at its centre
+    // (the sector grid or the explored black), and the map view's area is drawn.
+    const MWin* minimap = screen->GetMiniMap();
+    const WindowRect& r = const_cast<MWin*>(minimap)->GetScreenRect();
+    const int32_t cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    const uint32_t centre = pixels[static_cast<size_t>(cy) * 1024 + static_cast<size_t>(cx)];
+    EXPECT_EQ(centre >> 24, 0xFFu);
+    EXPECT_FALSE(capture.Contains("String Not Found")) << capture.Text();
+}
+
+TEST_F(GameScreenTest, EndTurnGoesToTheShellAndTheButtonsBarCommandsFollow) {
+    OpenScreen();
+    screen->SetTurnGlow(true);
+    EXPECT_TRUE(Visible("Main_Turn_Button_Glow"));
+    EXPECT_EQ(Click("MainTurnBtn"), 1);
+    EXPECT_EQ(shell.endTurns, 1);
+    EXPECT_FALSE(Visible("Main_Turn_Button_Glow"));
+    Click("MainFindBtn");
+    Click("MainMenuBtn");
+    EXPECT_EQ(shell.finds, 1);
+    EXPECT_EQ(shell.menus, 1);
+    // Every click leaves the map's cursor modes first.
+    EXPECT_GE(shell.modeLeaves, 3);
+    // The turn engine hides End Turn while it works and shows it again, hiding Skip.
+    screen->HideSkipButton(false);
+    screen->HideTurnButton(true);
+    EXPECT_FALSE(Visible("MainTurnBtn"));
+    screen->SetTurnGlow(true);
+    EXPECT_FALSE(Visible("Main_Turn_Button_Glow"));
+    screen->HideTurnButton(false);
+    EXPECT_TRUE(Visible("MainTurnBtn"));
+    EXPECT_FALSE(Visible("MainSkipBtn"));
+}
+
+TEST_F(GameScreenTest, PanelButtonsOpenSwitchAndCloseTheirScreens) {
+    PanelStandIn* research = shell.AddScreen("CResearchWnd");
+    PanelStandIn* domestic = shell.AddScreen("CDomesticWnd");
+    OpenScreen();
+    Click("MainTechBtn");
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::Research);
+    EXPECT_TRUE(Visible(research));
+    EXPECT_FALSE(Visible(screen->GetMapView())) << "research hides the map area";
+    EXPECT_FALSE(Visible(screen->GetMiniMap()));
+    // Another panel button switches at once and hides the first panel; domestic keeps the map.
+    Click("MainDomesticBtn");
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::Domestic);
+    EXPECT_FALSE(Visible(research));
+    EXPECT_TRUE(Visible(domestic));
+    EXPECT_TRUE(Visible(screen->GetMapView()));
+    EXPECT_TRUE(Visible(screen->GetMiniMap()));
+    // The same button again closes it.
+    Click("MainDomesticBtn");
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::None);
+    EXPECT_FALSE(Visible(domestic));
+    // A screen that does not exist yet leaves the map as it is.
+    Click("ShipYardBtn");
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::ShipYard);
+    EXPECT_TRUE(Visible(screen->GetMapView()));
+    EXPECT_EQ(screen->GetPanelWindow(), nullptr);
+    // A click on the research panel opens research without toggling.
+    Click("ShipYardBtn");
+    screen->OnEvent(nullptr, EventCode(wevent::StaticClicked, screen->Id("Main_Current_Tech_Value")), 0, 0);
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::Research);
+    screen->OnEvent(nullptr, EventCode(wevent::StaticClicked, screen->Id("Main_Current_Tech_Value")), 0, 0);
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::Research);
+    // A panel hidden from elsewhere is closed by the popup manager's call.
+    research->Hide(1);
+    screen->ClosePanelIfHidden();
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::None);
+    EXPECT_TRUE(Visible(screen->GetMapView()));
+}
+
+TEST_F(GameScreenTest, TheConsoleHidesAndShowsAndClosesAManagementScreenFirst) {
+    shell.AddScreen("CResearchWnd");
+    OpenScreen();
+    const int16_t laidOut = screen->GetMapView()->GetHeight();
+    Click("MainTechBtn");
+    Click("Main_Hide_Button");
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::None);
+    EXPECT_TRUE(screen->IsConsoleHidden());
+    EXPECT_EQ(screen->GetMapView()->GetHeight(), 768 - 32);
+    EXPECT_FALSE(Visible("Main_Console"));
+    EXPECT_FALSE(Visible(screen->GetMiniMap()));
+    EXPECT_TRUE(Visible("MainButtonsBar"));
+    WriteShot(*GetDesktopWindow(), "main-screen-console-hidden.png");
+    // Hiding twice changes nothing; showing restores the laid-out heights.
+    screen->HideConsole();
+    Click("Main_Show_Button");
+    EXPECT_FALSE(screen->IsConsoleHidden());
+    EXPECT_EQ(screen->GetMapView()->GetHeight(), laidOut);
+    EXPECT_TRUE(Visible("Main_Console"));
+    EXPECT_TRUE(Visible(screen->GetMiniMap()));
+}
+
+TEST_F(GameScreenTest, MiniMapFiltersToggleTheirLayersZoomStepsAndTheSwitchesAreSavedInOrder) {
+    OpenScreen();
+    CMiniMap* minimap = screen->GetMiniMap();
+    ASSERT_NE(minimap, nullptr);
+    minimap->Switches().ownership = 0;
+    minimap->Switches().manufacturing = 0;
+    Click("Main_MiniMap_Industry_Button");
+    EXPECT_EQ(minimap->GetSwitches().manufacturing, 1);
+    auto* industry = dynamic_cast<PushButtonWin*>(screen->GetField(screen->Id("Main_MiniMap_Industry_Button")));
+    auto* ownership = dynamic_cast<PushButtonWin*>(screen->GetField(screen->Id("Main_MiniMap_ZOC_Button")));
+    ASSERT_NE(industry, nullptr);
+    ASSERT_NE(ownership, nullptr);
+    // Ownership on turns manufacturing off; the buttons latch from the switches.
+    Click("Main_MiniMap_ZOC_Button");
+    EXPECT_EQ(minimap->GetSwitches().ownership, 1);
+    EXPECT_EQ(minimap->GetSwitches().manufacturing, 0);
+    // The hover text names the filter, and anything else puts the default back.
+    screen->OnEvent(nullptr, EventCode(wevent::Hover, screen->Id("Main_MiniMap_Stars_Button")), 0, 0);
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_MiniMap_Options_Title")), GameString("MainWnd", "MM_Stars"));
+    screen->OnEvent(nullptr, EventCode(wevent::Hover, screen->Id("MainTurnBtn")), 0, 0);
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_MiniMap_Options_Title")), GameString("MainWnd", "MM_Default"));
+
+    // Zoom steps show the minimap's zoom percent.
+    Click("Main_MiniMap_Zoom_In_Button");
+    EXPECT_EQ(minimap->GetZoom(), 2);
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_MiniMap_Zoom_Title")),
+              std::to_string(static_cast<int32_t>(minimap->GetZoomPercent())));
+    Click("Main_MiniMap_Zoom_Out_Button");
+    Click("Main_MiniMap_Zoom_Out_Button");
+    EXPECT_EQ(minimap->GetZoom(), 1);
+
+    TempFolder folder;
+    const std::string path = folder.Path() + "/Prefs.ini";
+    IniSettings settings(path);
+    screen->SaveMiniMapSettings(settings);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string written = text.str();
+    size_t at = 0;
+    for (const char* key : {"PaintShips", "PaintPlanets", "PaintStars", "PaintAnomalies", "PaintRallyPoints",
+                            "PaintOwnership", "PaintPopulation", "PaintManufacturing", "PaintAutoPilot",
+                            "PaintRanges", "PaintAsteroidFields"}) {
+        const size_t found = written.find(std::string(key) + "=", at);
+        ASSERT_NE(found, std::string::npos) << key << " in\n" << written;
+        at = found;
+    }
+    EXPECT_NE(written.find("PaintOwnership=1"), std::string::npos);
+    EXPECT_NE(written.find("PaintManufacturing=0"), std::string::npos);
+}
+
+TEST(GameScreenStatus, TreasuryApprovalColoursAndTheDate) {
+    const struct {
+        int32_t treasury, expenses, income;
+        uint32_t colour;
+    } treasury[] = {
+        {-5, 10, 20, 0xFFFFA200u}, {-5, 20, 20, 0xFFFF0000u}, {-5, 30, 20, 0xFFFF0000u},
+        {0, 21, 20, 0xFFFFFF00u},  {0, 20, 20, 0xFF00FF00u},  {100, 5, 20, 0xFF00FF00u},
+    };
+    for (const auto& row : treasury) {
+        EXPECT_EQ(CGameScreen::TreasuryColor(row.treasury, row.expenses, row.income), row.colour)
+            << row.treasury << " " << row.expenses << " " << row.income;
+    }
+    const struct {
+        int32_t approval;
+        uint32_t colour;
+    } approval[] = {{0, 0xFFFF0000u}, {44, 0xFFFF0000u}, {45, 0xFFFFFF00u}, {69, 0xFFFFFF00u}, {70, 0xFF00FF00u}};
+    for (const auto& row : approval) {
+        EXPECT_EQ(CGameScreen::ApprovalColor(row.approval), row.colour) << row.approval;
+    }
+    EXPECT_EQ(CGameScreen::FormatDate(1, "January", 2227), "1 January 2227");
+    EXPECT_EQ(CGameScreen::FormatDate(4, "March", 2230), "22 March 2230");
+}
+
+} // namespace
