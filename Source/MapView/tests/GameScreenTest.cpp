@@ -119,6 +119,7 @@ protected:
         setup.civilizations = 4;
         game = std::make_unique<ComputerTestGame>(setup);
         screen = std::make_unique<CGameScreen>(GetDesktopWindow());
+        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
         screen->Create();
         screen->BuildGameMap(&game->Galaxy());
         screen->Show();
@@ -162,7 +163,7 @@ TEST_F(GameScreenTest, LaysOutEveryNamedControlAroundTheMapViewAndMinimapAndDraw
     ModelServices services = Services();
     services.mapView = &TheGalaxyMapViewHooks();
     ScopedModelServices scoped(services);
-    OpenScreen();
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
     EXPECT_FALSE(capture.Contains("Cannot find OBJID"));
     for (const char* control : kGameScreenControls) {
         EXPECT_NE(screen->GetField(screen->Id(control)), nullptr) << control;
@@ -204,7 +205,7 @@ TEST_F(GameScreenTest, LaysOutEveryNamedControlAroundTheMapViewAndMinimapAndDraw
 }
 
 TEST_F(GameScreenTest, EndTurnGoesToTheShellAndTheButtonsBarCommandsFollow) {
-    OpenScreen();
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
     screen->SetTurnGlow(true);
     EXPECT_TRUE(Visible("Main_Turn_Button_Glow"));
     EXPECT_EQ(Click("MainTurnBtn"), 1);
@@ -230,7 +231,7 @@ TEST_F(GameScreenTest, EndTurnGoesToTheShellAndTheButtonsBarCommandsFollow) {
 TEST_F(GameScreenTest, PanelButtonsOpenSwitchAndCloseTheirScreens) {
     PanelStandIn* research = shell.AddScreen("CResearchWnd");
     PanelStandIn* domestic = shell.AddScreen("CDomesticWnd");
-    OpenScreen();
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
     Click("MainTechBtn");
     EXPECT_EQ(screen->GetPanelMode(), panelmode::Research);
     EXPECT_TRUE(Visible(research));
@@ -267,7 +268,7 @@ TEST_F(GameScreenTest, PanelButtonsOpenSwitchAndCloseTheirScreens) {
 
 TEST_F(GameScreenTest, TheConsoleHidesAndShowsAndClosesAManagementScreenFirst) {
     shell.AddScreen("CResearchWnd");
-    OpenScreen();
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
     const int16_t laidOut = screen->GetMapView()->GetHeight();
     Click("MainTechBtn");
     Click("Main_Hide_Button");
@@ -288,7 +289,7 @@ TEST_F(GameScreenTest, TheConsoleHidesAndShowsAndClosesAManagementScreenFirst) {
 }
 
 TEST_F(GameScreenTest, MiniMapFiltersToggleTheirLayersZoomStepsAndTheSwitchesAreSavedInOrder) {
-    OpenScreen();
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
     CMiniMap* minimap = screen->GetMiniMap();
     ASSERT_NE(minimap, nullptr);
     minimap->Switches().ownership = 0;

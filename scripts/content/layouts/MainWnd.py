@@ -3,7 +3,7 @@ the status strip along the top (date, sector, treasury, population, approval, st
 buttons), the console with the minimap and its filters, the context host and the rally panel, the
 research panel, and the button bar with the panel buttons and End Turn. The console and the button
 bar are laid out at the bottom of the screen at any size."""
-from layoutwriter import look, obj
+from layoutwriter import font, look, obj
 from pictures import Picture
 
 from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look
@@ -67,7 +67,8 @@ def icon_button(name, parent, x, y, size, symbol, tip=None):
 
 
 def text_button(name, parent, x, y, w, h=26, tip=None):
-    return obj(name, parent, "Button", x=x, y=y, w=w, h=h, states=button_states(h), tooltip=tip)
+    return [obj(name, parent, "Button", x=x, y=y, w=w, h=h, states=button_states(h), tooltip=tip),
+            font(f"{name}_Font", name, face=BODY_FACE, size=-12, color=TEXT, hover=ACCENT, bold=True)]
 
 
 OBJECTS = [
@@ -89,8 +90,8 @@ OBJECTS = [
     obj("Main_Status_Bar", "Main_Screen_Root", "Frame", x=0, y=0, w=W, h=STATUS_H, scripts=wide(),
         states={"Mouse away": panel_look(W, STATUS_H)}),
     *label("MainDateTitle", "Main_Status_Bar", 10, 6, 150, 20, size=-12, colour=TEXT),
-    *label("MainLocationTitle", "Main_Status_Bar", 164, 6, 60, 20, size=-12, colour=TEXT_SECONDARY, align=1),
-    *label("MainMoneyValue", "Main_Status_Bar", 230, 6, 120, 20, size=-12, colour=TEXT),
+    *label("MainLocationTitle", "Main_Status_Bar", 164, 6, 100, 20, size=-12, colour=TEXT_SECONDARY, align=1),
+    *label("MainMoneyValue", "Main_Status_Bar", 270, 6, 80, 20, size=-12, colour=TEXT),
     obj("Main_Money_Morale_Image", "Main_Status_Bar", "Frame", x=352, y=4, w=24, h=24,
         states={"Mouse away": look(Picture("MainDebtWarning.png", (24, 24), "icon", colours=[0xE5534B],
                                            symbol="drop"))}),
@@ -136,9 +137,9 @@ OBJECTS += [
     *label("Main_Rally_Name_Title", "Main_Rally_Context_Back", 12, 10, 300, 22, size=-14, colour=ACCENT,
            face=TITLE_FACE),
     *label("Main_Rally_Location_Title", "Main_Rally_Context_Back", 12, 36, 300, 20, colour=TEXT_SECONDARY),
-    text_button("Main_Rally_Move_Button", "Main_Rally_Context_Back", 12, 120, 120),
-    text_button("Main_Rally_Details_Button", "Main_Rally_Context_Back", 148, 120, 120),
-    text_button("Main_Rally_Disband_Button", "Main_Rally_Context_Back", 284, 120, 120),
+    *text_button("Main_Rally_Move_Button", "Main_Rally_Context_Back", 12, 120, 120),
+    *text_button("Main_Rally_Details_Button", "Main_Rally_Context_Back", 148, 120, 120),
+    *text_button("Main_Rally_Disband_Button", "Main_Rally_Context_Back", 284, 120, 120),
 
     # The research panel; any of its parts opens the research screen.
     obj("Main_Current_Tech_Back", "Main_Console", "Frame", x=W - 224, y=4, w=216, h=96,
@@ -149,21 +150,21 @@ OBJECTS += [
     *label("Main_Current_Tech_Value", "Main_Current_Tech_Back", 10, 50, 196, 18, colour=TEXT),
     obj("Main_Current_Tech_Status", "Main_Current_Tech_Back", "StatusBar", x=10, y=72, w=196, h=12, maximum=100,
         states={"Mouse away": look(Picture("MainProgress.png", (64, 12), "solid", colours=[ACCENT]))}),
-    text_button("Main_Rally_Normal_Button", "Main_Console", W - 224, 108, 104, tip="Places a new rally point."),
-    text_button("Main_Hide_Button", "Main_Console", W - 112, 108, 104, tip="Hides the console."),
+    *text_button("Main_Rally_Normal_Button", "Main_Console", W - 224, 108, 104, tip="Places a new rally point."),
+    *text_button("Main_Hide_Button", "Main_Console", W - 112, 108, 104, tip="Hides the console."),
 
     # The button bar.
     obj("MainButtonsBar", "Main_Screen_Root", "Frame", x=0, y=H - BAR_H, w=W, h=BAR_H, scripts=wide(H - BAR_H),
         states={"Mouse away": panel_look(W, BAR_H)}),
-    text_button("MainMenuBtn", "MainButtonsBar", 6, 3, 80),
-    text_button("Main_Show_Button", "MainButtonsBar", 90, 3, 80, tip="Shows the console."),
+    *text_button("MainMenuBtn", "MainButtonsBar", 6, 3, 80),
+    *text_button("Main_Show_Button", "MainButtonsBar", 90, 3, 80, tip="Shows the console."),
 ]
 for index, name in enumerate(PANEL_BUTTONS):
-    OBJECTS.append(text_button(name, "MainButtonsBar", 184 + index * 100, 3, 96))
+    OBJECTS += text_button(name, "MainButtonsBar", 184 + index * 100, 3, 96)
 OBJECTS += [
-    text_button("MainFindBtn", "MainButtonsBar", W - 240, 3, 72, tip="Selects the next ship awaiting orders."),
-    text_button("MainSkipBtn", "MainButtonsBar", W - 164, 3, 64, tip="Leaves the selected ship for this turn."),
-    text_button("MainTurnBtn", "MainButtonsBar", W - 96, 3, 90, tip="Ends the turn."),
+    *text_button("MainFindBtn", "MainButtonsBar", W - 240, 3, 72, tip="Selects the next ship awaiting orders."),
+    *text_button("MainSkipBtn", "MainButtonsBar", W - 164, 3, 64, tip="Leaves the selected ship for this turn."),
+    *text_button("MainTurnBtn", "MainButtonsBar", W - 96, 3, 90, tip="Ends the turn."),
     obj("Main_Turn_Button_Glow", "MainButtonsBar", "SlideShow", x=W - 100, y=0, w=98, h=BAR_H),
 ]
 # The bar's right-hand buttons keep their distance from the right edge.
