@@ -121,6 +121,18 @@ public:
     // (not freighters on a trade route).
     virtual void PaintAutoPilot();
     virtual void SetDirty(int32_t flag, int32_t unused);
+    // Territory: each major civilization's zone-of-control tiles in view as runs (layer 1).
+    virtual void PaintOwnership();
+    // Planets on explored tiles (every planet with "StellarCartography") as dots, in the owner's
+    // colour when colonised on an explored tile.
+    virtual void PaintPlanets();
+    // Ships as triangles, freighters on routes and far starbases as dots, near starbases as crosses.
+    virtual void PaintShips();
+    // Planets of the current player and the civilizations it has met as discs sized by population.
+    virtual void PaintPopulation();
+    // The territory colour of a civilization: 0xFFBD6B00 for category 2, else its colour with every
+    // channel scaled by 0.7.
+    static uint32_t TerritoryColor(int32_t category, uint32_t color);
 
     // Clears the initialised flag (the next draw rebuilds the canvas) and sets the zoom limit
     // from the galaxy's size.

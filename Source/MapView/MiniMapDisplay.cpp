@@ -165,17 +165,28 @@ void CMiniMap::Repaint() {
         m_redrawPending = 0;
         classGalaxy* galaxy = GetGalaxy();
         if (galaxy != nullptr && galaxy->GetStar(0) != nullptr) {
-            // The civilisation-coloured backgrounds fall back to the unexplored one until they
-            // have their painters.
-            PaintUnexplored();
+            // One background; manufacturing has no painter yet and shows the unexplored area.
+            if (m_switches.ownership != 0) {
+                PaintOwnership();
+            } else if (m_switches.population != 0 && m_switches.manufacturing == 0) {
+                PaintPopulation();
+            } else {
+                PaintUnexplored();
+            }
             if (m_switches.grid != 0) {
                 DrawGrid();
             }
             if (m_switches.stars != 0) {
                 PaintStars();
             }
+            if (m_switches.planets != 0) {
+                PaintPlanets();
+            }
             if (m_switches.resources == 1) {
                 PaintResources();
+            }
+            if (m_switches.ships != 0) {
+                PaintShips();
             }
             if (m_switches.autoPilot != 0) {
                 PaintAutoPilot();
