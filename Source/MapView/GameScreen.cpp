@@ -685,8 +685,10 @@ void CGameScreen::Refresh() {
             SetHidden("Main_Money_Morale_Image", !civ->IsDeepInDebt());
         }
     }
+    UpdateAscension();
     UpdateTreasury();
     UpdateResearchStatus();
+    UpdateAgentButton();
     UpdateLocationTitle();
     UpdateApproval();
     if (m_panelWindow != nullptr) {
@@ -719,6 +721,7 @@ void CGameScreen::BuildGameMap(classGalaxy* galaxy) {
         m_miniMap->Reset();
         m_miniMap->SetDirty(1, 0);
     }
+    UpdatePowerBar();
 }
 
 void CGameScreen::UpdateFrame(float mapSeconds) {

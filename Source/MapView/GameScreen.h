@@ -69,6 +69,9 @@ public:
     void UpdateResearchStatus();
     void UpdateApproval();
     void UpdateLocationTitle();
+    void UpdateAgentButton();
+    void UpdateAscension();
+    void UpdatePowerBar();
     // The date as the screen shows it: day (7 x week - 6), month name and year.
     static std::string FormatDate(int32_t week, const char* monthName, int32_t year);
     // The treasury's colour from the treasury and expenses against gross income.

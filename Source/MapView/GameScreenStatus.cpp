@@ -3,12 +3,15 @@
 #include "MapView/GameScreen.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/CivilizationColor.h"
 #include "Core/GameTexts.h"
+#include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SectorMapper.h"
 #include "Rules/TechTree.h"
-#include "Window/SliderWin.h"
+#include "Window/PieChartWin.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -116,4 +119,66 @@ void CGameScreen::UpdateLocationTitle() {
     std::snprintf(text, sizeof text, "%s %02lu-%02lu", GameString(kStatusTexts, "SectorTitle"),
                   static_cast<unsigned long>(column), static_cast<unsigned long>(row));
     SetFieldText(GetObjId("MainLocationTitle"), text);
+}
+
+void CGameScreen::UpdateAgentButton() {
+    classCivilization* civ = StatusCivilization();
+    const uint32_t control = GetObjId("Main_Agent_Button");
+    MWin* button = GetField(control);
+    if (civ == nullptr || button == nullptr) {
+        return;
+    }
+    if (civ->agentsAvailable > 0) {
+        button->Show();
+    } else {
+        button->Hide(0);
+    }
+    // The tip's text comes from the data: formatted through the checked formatter.
+    SetFieldToolTip(control, FormatText(GameString("GameScreenWnd", "AgentButtonTip"), civ->agentsAvailable).c_str());
+}
+
+void CGameScreen::UpdateAscension() {
+    MWin* back = GetField(GetObjId("Ascension_Back"));
+    classGalaxy* galaxy = GetGalaxy();
+    if (back == nullptr || galaxy == nullptr) {
+        return;
+    }
+    int32_t turnsLeft = -1;
+    classCivilization* leader = galaxy->GetAscensionLeader(&turnsLeft);
+    if (leader == nullptr || leader->CountAscensionCrystals() < 1) {
+        back->Hide(0);
+        SetFieldText(GetObjId("Ascension_Name_Title"), "");
+        SetFieldText(GetObjId("Ascension_Details_Title"), "");
+        return;
+    }
+    back->Show();
+    SetFieldText(GetObjId("Ascension_Name_Title"), leader->name.c_str());
+    SetPictureFrame(GetObjId("Ascension_Race_Logo"), leader->logo.c_str());
+    if (turnsLeft == -1) {
+        SetFieldText(GetObjId("Ascension_Details_Title"), GameString(kStatusTexts, "NoAscensionCrystals"));
+    } else {
+        SetFieldText(GetObjId("Ascension_Details_Title"),
+                     FormatText(GameString(kStatusTexts, "AscensionVictoryTurns"), turnsLeft).c_str());
+    }
+}
+
+void CGameScreen::UpdatePowerBar() {
+    auto* bar = dynamic_cast<PieBarWin*>(GetField(GetObjId("Main_Powerbar_Graph")));
+    classGalaxy* galaxy = GetGalaxy();
+    if (bar == nullptr || galaxy == nullptr) {
+        return;
+    }
+    bar->Clear();
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        classCivilization* civ = galaxy->GetCivilization(slot);
+        if (civ == nullptr || civ->IsDead()) {
+            continue;
+        }
+        civ->UpdateStatistics();
+        const uint32_t color = GetCivilizationColor(*civ);
+        const auto channel = [color](int32_t shift) { return static_cast<float>((color >> shift) & 0xFFu) / 255.0f; };
+        const uint32_t value = static_cast<uint32_t>(std::max(civ->territoryShare, 0)) + GetCivilizationPowerScore(*civ);
+        bar->AddSegment(value, channel(16), channel(8), channel(0), channel(24), 0);
+    }
+    bar->Rebuild();
 }

@@ -10,6 +10,7 @@
 #include "ContentTestSupport.h"
 #include "GraphicsPixelSupport.h"
 
+#include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelServices.h"
 #include "Foundation/IniSettings.h"
@@ -18,6 +19,7 @@
 #include "TestSupport/ComputerTestGame.h"
 #include "Window/EventRouting.h"
 #include "Window/LayeredCanvas.h"
+#include "Window/PieChartWin.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 
@@ -192,6 +194,17 @@ TEST_F(GameScreenTest, LaysOutEveryNamedControlAroundTheMapViewAndMinimapAndDraw
         screen->Refresh();
     }
     EXPECT_FALSE(screen->QueryFieldText(screen->Id("MainDateTitle")).empty());
+    // The standings bar has a segment for each living major civilization with a standing (the bar
+    // drops a value of 0).
+    auto* bar = dynamic_cast<PieBarWin*>(screen->GetField(screen->Id("Main_Powerbar_Graph")));
+    ASSERT_NE(bar, nullptr);
+    size_t living = 0;
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        const classCivilization* civ = game->Galaxy().GetCivilization(slot);
+        living += civ != nullptr && !civ->IsDead() ? 1 : 0;
+    }
+    EXPECT_LE(bar->GetSegments().size(), living);
+    EXPECT_GT(bar->GetSegments().size(), 0u);
     const std::vector<uint32_t> pixels = DrawAndRead("main-screen.png");
     EXPECT_TRUE(screen->GetMiniMap()->IsInitialised());
     // The minimap's diamond has drawn something other than the console's panel at its centre
