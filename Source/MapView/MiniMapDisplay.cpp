@@ -9,6 +9,7 @@
 #include "Window/EventRouting.h"
 #include "Window/LayeredCanvas.h"
 #include "Window/MWinEditFields.h"
+#include "Window/PrimitiveBatch.h"
 #include "Window/RenderStateStack.h"
 #include "Window/WindowEvents.h"
 
@@ -317,12 +318,13 @@ void CMiniMap::PaintViewFrame() {
     }
     // Edges 0-1, 1-3, 3-2 and 2-0.
     constexpr int32_t kEdges[4][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}};
+    QuadBatch* lines = nullptr;
     for (const auto& edge : kEdges) {
         const auto from = static_cast<size_t>(edge[0]) * 2, to = static_cast<size_t>(edge[1]) * 2;
         m_composite->AddThickLine(1, static_cast<float>(m_viewFramePixels[from]),
                                   static_cast<float>(m_viewFramePixels[from + 1]), 0.0f,
                                   static_cast<float>(m_viewFramePixels[to]), static_cast<float>(m_viewFramePixels[to + 1]),
-                                  0.0f, kMiniMapViewFrameWidth, kMiniMapViewFrameColor);
+                                  0.0f, kMiniMapViewFrameWidth, kMiniMapViewFrameColor, &lines);
     }
 }
 
