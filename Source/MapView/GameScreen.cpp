@@ -2,6 +2,7 @@
 // buttons, the panel modes, console hiding, the minimap's zoom and filters, and the frame step.
 #include "MapView/GameScreen.h"
 
+#include "MapView/EdgeScroll.h"
 #include "MapView/GameScreenShell.h"
 #include "MapView/MiniMap.h"
 
@@ -129,6 +130,25 @@ constexpr std::array<std::pair<const char*, const char*>, 19> kMainCaptions = {{
 constexpr std::array<const char*, 4> kResearchControls = {"Main_Current_Tech_Back", "Main_Current_Tech_Name_Title",
                                                           "Main_Current_Tech_Value", "Main_Current_Tech_Status"};
 
+// The corner pieces of the edge strips and their directions.
+struct EdgeCorner {
+    const char* name;
+    float x, y;
+};
+constexpr std::array<EdgeCorner, 8> kEdgeCorners = {{
+    {"EdgeScroll_Bottom_Right", 1, -1},
+    {"EdgeScroll_Bottom_Left", -1, -1},
+    {"EdgeScroll_Right_Bottom", 1, -1},
+    {"EdgeScroll_Left_Bottom", -1, -1},
+    {"EdgeScroll_Top_Right", 1, 1},
+    {"EdgeScroll_Right_Top", 1, 1},
+    {"EdgeScroll_Left_Top", -1, 1},
+    {"EdgeScroll_Top_Left", -1, 1},
+}};
+constexpr std::array<const char*, 4> kEdgeSides = {"EdgeScrollTop", "EdgeScrollBottom", "EdgeScrollLeft",
+                                                   "EdgeScrollRight"};
+constexpr uint32_t kEdgePanParameter = 3;
+
 // The window's own hidden flag (not its ancestors').
 bool IsOwnHidden(const MWin* window) {
     return (window->GetFlags() & wflag::Hidden) != 0;
@@ -165,6 +185,7 @@ CGameScreen::CGameScreen(MWin* parent) : classEditFieldWin(parent) {
     if (MWinEditFields* controls = GetControlSet()) {
         Register3DWindowType(*controls, kGameScreenMapViewType);
         RegisterMiniMapType(*controls);
+        RegisterEdgeScrollType(*controls, kGameScreenEdgeScrollType);
         GameScreenShell().RegisterControlTypes(*controls);
         // A shell that registers no property page still gets the host laid out.
         controls->RegisterCustomType(kGameScreenPropertyPageType, &MakePropertyPageStandIn, nullptr, nullptr,
@@ -261,6 +282,70 @@ void CGameScreen::LayOut() {
         glow->SetThresholds(0.5f, 0.6f);
     }
     SetHidden("Ascension_Back", true);
+    LayOutEdgeStrips();
+}
+
+void CGameScreen::LayOutEdgeStrips() {
+    IGameScreenShell& shell = GameScreenShell();
+    const bool fullScreen = shell.IsFullScreen();
+    if (IniSettings* preferences = shell.Preferences()) {
+        CEdgeScroll::SetSpeedOption(preferences->GetInt("Display", "EdgeScrollSpeed", 50));
+    }
+    m_edgeStrips.clear();
+    for (const char* name : kEdgeSides) {
+        auto* strip = dynamic_cast<CEdgeScroll*>(GetField(GetObjId(name)));
+        if (strip == nullptr) {
+            continue;
+        }
+        if (MWin* parent = strip->GetParent()) {
+            parent->AttachChild(strip, 1);
+        }
+        strip->Create();
+        strip->ClearFlags(wflag::MouseTransparent);
+        if (!fullScreen) {
+            strip->Hide(0);
+        }
+        m_edgeStrips.push_back(strip);
+    }
+    m_leftStrip = GetField(GetObjId("EdgeScrollLeft"));
+    m_rightStrip = GetField(GetObjId("EdgeScrollRight"));
+    m_leftStripHeight = m_leftStrip != nullptr ? m_leftStrip->GetHeight() : 0;
+    m_rightStripHeight = m_rightStrip != nullptr ? m_rightStrip->GetHeight() : 0;
+    for (const EdgeCorner& corner : kEdgeCorners) {
+        auto* strip = dynamic_cast<CEdgeScroll*>(GetField(GetObjId(corner.name)));
+        if (strip == nullptr) {
+            continue;
+        }
+        strip->SetDirection(corner.x, corner.y, 0.0f);
+        strip->ClearFlags(wflag::MouseTransparent);
+        if (!fullScreen) {
+            strip->Hide(0);
+        }
+        m_edgeStrips.push_back(strip);
+    }
+}
+
+bool CGameScreen::PanByEdgeStrips(uint32_t elapsedMs) {
+    if (m_mapView == nullptr || m_mapView->IsHiddenInTree() != 0 || m_mapView->IsPanDrag() ||
+        m_mapView->IsRotateDrag()) {
+        return false;
+    }
+    float vector[3] = {0, 0, 0};
+    for (const CEdgeScroll* strip : m_edgeStrips) {
+        for (size_t i = 0; i < 3; ++i) {
+            vector[i] += strip->GetVelocity()[i];
+        }
+    }
+    const float seconds = static_cast<float>(elapsedMs) / 1000.0f;
+    for (float& v : vector) {
+        v *= seconds;
+    }
+    if (vector[0] == 0.0f && vector[1] == 0.0f) {
+        return false;
+    }
+    m_mapView->OnEvent(this, EventCode(mapevent::PanByScreenVector, m_mapView->GetId()), kEdgePanParameter,
+                       reinterpret_cast<EventParam>(vector));
+    return true;
 }
 
 int32_t CGameScreen::Create() {
@@ -410,6 +495,11 @@ void CGameScreen::HideConsole() {
     if (MWin* right = GetField(GetObjId("Main_Right_Side"))) {
         right->SetSize(right->GetWidth(), m_hiddenRightHeight);
     }
+    for (MWin* strip : {m_leftStrip, m_rightStrip}) {
+        if (strip != nullptr) {
+            strip->SetSize(strip->GetWidth(), m_hiddenMapHeight);
+        }
+    }
     SetHidden("Main_Console", true);
     if (m_miniMap != nullptr) {
         m_miniMap->Hide(0);
@@ -432,6 +522,12 @@ void CGameScreen::ShowConsole() {
     }
     if (MWin* right = GetField(GetObjId("Main_Right_Side"))) {
         right->SetSize(right->GetWidth(), m_rightHeight);
+    }
+    if (m_leftStrip != nullptr) {
+        m_leftStrip->SetSize(m_leftStrip->GetWidth(), m_leftStripHeight);
+    }
+    if (m_rightStrip != nullptr) {
+        m_rightStrip->SetSize(m_rightStrip->GetWidth(), m_rightStripHeight);
     }
     SetHidden("Main_Console", false);
     if (m_miniMap != nullptr && IsOwnHidden(m_miniMap)) {
@@ -623,6 +719,7 @@ int32_t CGameScreen::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventPa
         return 1;
     }
     case wevent::TimerTick:
+        PanByEdgeStrips(static_cast<uint32_t>(p1));
         if (auto* glow = dynamic_cast<SlideShowWin*>(GetField(GetObjId("Main_Turn_Button_Glow")))) {
             glow->Tick(static_cast<uint32_t>(p1));
         }

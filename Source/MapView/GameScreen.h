@@ -9,7 +9,9 @@
 #include "Window/EditFieldWin.h"
 
 #include <cstdint>
+#include <vector>
 
+class CEdgeScroll;
 class CMiniMap;
 class IniSettings;
 
@@ -94,6 +96,11 @@ public:
     uint32_t Id(const char* name) const { return GetObjId(name); }
     int16_t GetLaidOutMapHeight() const { return m_mapHeight; }
     int16_t GetHiddenConsoleMapHeight() const { return m_hiddenMapHeight; }
+    // The edge-scroll strips of the layout in the order found (sides, then corners).
+    const std::vector<CEdgeScroll*>& GetEdgeStrips() const { return m_edgeStrips; }
+    // The timer's pan: the strips' summed velocity times the elapsed seconds, sent to the map
+    // view unless it is hidden or dragged; false when there was nothing to pan.
+    bool PanByEdgeStrips(uint32_t elapsedMs);
 
 private:
     void LayOut();
@@ -102,10 +109,15 @@ private:
     void ShowMapArea(bool show);
     void SetHidden(const char* name, bool hide);
     void ShowZoomPercent();
+    void LayOutEdgeStrips();
 
     C3DWindow* m_mapView = nullptr;
     CMiniMap* m_miniMap = nullptr;
     MWin* m_contextHost = nullptr;
+    std::vector<CEdgeScroll*> m_edgeStrips;
+    MWin* m_leftStrip = nullptr;
+    MWin* m_rightStrip = nullptr;
+    int16_t m_leftStripHeight = 0, m_rightStripHeight = 0;
     classEditFieldWin* m_panelWindow = nullptr;
     int32_t m_panelMode = panelmode::None;
     int32_t m_contextMode = 0;

@@ -53,6 +53,8 @@ public:
     virtual std::string FormatPopulation(uint32_t amount) { return std::to_string(amount); }
     virtual bool IsGameInProgress() { return false; }
     virtual bool IsEspionageDisabled() { return false; }
+    // Whether the game fills the whole display (the edge strips scroll only then).
+    virtual bool IsFullScreen() { return false; }
 };
 
 // The installed shell side, else the default.

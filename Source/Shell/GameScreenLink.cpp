@@ -58,6 +58,7 @@ public:
     uint32_t InterfaceColor() override { return GetInterfaceColor(); }
     std::string FormatPopulation(uint32_t amount) override { return FormatMillions(amount); }
     bool IsGameInProgress() override { return ::IsGameInProgress(); }
+    bool IsFullScreen() override { return Shell().fullScreen != 0; }
 };
 
 classEditFieldWin* MakeGameScreen(MWin* parent) {

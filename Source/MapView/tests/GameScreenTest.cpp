@@ -2,6 +2,7 @@
 // control is laid out, the map view and the minimap are the screen's, End Turn goes to the shell,
 // the panel buttons switch and close the management screens, the console hides and shows, the
 // minimap's filters and zoom, its preferences, and the status displays' colours and texts.
+#include "MapView/EdgeScroll.h"
 #include "MapView/GameScreen.h"
 #include "MapView/GameScreenShell.h"
 #include "MapView/MapViewHooks.h"
@@ -68,6 +69,7 @@ public:
 // The shell's side, recording what the screen asks of it.
 class RecordingScreenShell : public IGameScreenShell {
 public:
+    bool IsFullScreen() override { return fullScreen; }
     void EndTurn() override { ++endTurns; }
     void FindNextShip() override { ++finds; }
     void OpenGameMenu() override { ++menus; }
@@ -86,6 +88,7 @@ public:
     int32_t endTurns = 0, finds = 0, menus = 0, modeLeaves = 0;
     std::vector<int32_t> clicks;
     bool inGame = true;
+    bool fullScreen = false;
     std::map<std::string, std::unique_ptr<PanelStandIn>> screens;
 };
 
@@ -119,6 +122,8 @@ protected:
         ComputerTestGameSetup setup;
         setup.seed = 7;
         setup.civilizations = 4;
+        // One game at a time: the old one shuts the galaxy module down.
+        game.reset();
         game = std::make_unique<ComputerTestGame>(setup);
         screen = std::make_unique<CGameScreen>(GetDesktopWindow());
         ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
@@ -350,6 +355,71 @@ TEST_F(GameScreenTest, MiniMapFiltersToggleTheirLayersZoomStepsAndTheSwitchesAre
     }
     EXPECT_NE(written.find("PaintOwnership=1"), std::string::npos);
     EXPECT_NE(written.find("PaintManufacturing=0"), std::string::npos);
+}
+
+TEST_F(GameScreenTest, EdgeStripsScrollOnlyAFullScreenMapAndCornersKeepTheirDirections) {
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    // Windowed: every strip is laid out but hidden.
+    ASSERT_EQ(screen->GetEdgeStrips().size(), 12u);
+    for (const CEdgeScroll* strip : screen->GetEdgeStrips()) {
+        EXPECT_NE(strip->IsHiddenInTree(), 0);
+    }
+    EXPECT_FALSE(screen->PanByEdgeStrips(50)) << "no strip has the mouse";
+    GetDesktopWindow()->RemoveChild(screen.get());
+    screen.reset();
+
+    shell.fullScreen = true;
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    const auto& strips = screen->GetEdgeStrips();
+    ASSERT_EQ(strips.size(), 12u);
+    // Sides take their direction from their shape and place: top, bottom, left, right.
+    const float sides[4][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(strips[i]->GetDirection()[0], sides[i][0]) << i;
+        EXPECT_EQ(strips[i]->GetDirection()[1], sides[i][1]) << i;
+        EXPECT_EQ(strips[i]->IsHiddenInTree(), 0) << i;
+    }
+    // The mouse starts at the top-left corner, over a corner piece: it leaves every strip first.
+    for (CEdgeScroll* strip : strips) {
+        CEdgeScroll::OnStripEvent(strip, EventCode(wevent::MouseLeave, strip->GetId()), 0, 0);
+    }
+    EXPECT_FALSE(screen->PanByEdgeStrips(100));
+    // The mouse on the top strip pans the map by direction x 10 x speed x seconds.
+    CEdgeScroll::OnStripEvent(strips[0], EventCode(wevent::MouseMove, strips[0]->GetId()), 0, 0);
+    EXPECT_FLOAT_EQ(strips[0]->GetVelocity()[1], 10.0f * static_cast<float>(CEdgeScroll::GetSpeedOption()));
+    EXPECT_TRUE(screen->PanByEdgeStrips(100));
+    CEdgeScroll::OnStripEvent(strips[0], EventCode(wevent::MouseLeave, strips[0]->GetId()), 0, 0);
+    EXPECT_FALSE(screen->PanByEdgeStrips(100));
+    // A hidden map view never scrolls.
+    CEdgeScroll::OnStripEvent(strips[2], EventCode(wevent::MouseMove, strips[2]->GetId()), 0, 0);
+    screen->GetMapView()->Hide(0);
+    EXPECT_FALSE(screen->PanByEdgeStrips(100));
+}
+
+TEST(EdgeScrollStrip, ASquareCornerTakesBothRulesAndAnExplicitDirectionSurvivesShowing) {
+    MWin root(nullptr);
+    root.SetSize(100, 100);
+    CEdgeScroll corner(&root);
+    corner.SetPosition(0, 0);
+    corner.SetSize(4, 4);
+    corner.Create();
+    EXPECT_EQ(corner.GetDirection()[0], -1.0f);
+    EXPECT_EQ(corner.GetDirection()[1], 1.0f);
+    CEdgeScroll piece(&root);
+    piece.SetPosition(96, 96);
+    piece.SetSize(4, 8);
+    piece.SetDirection(1, -1, 0);
+    piece.Show();
+    EXPECT_NE(piece.IsCreated(), 0);
+    EXPECT_EQ(piece.GetDirection()[0], 1.0f);
+    EXPECT_EQ(piece.GetDirection()[1], -1.0f);
+    // Any other event stops the strip.
+    CEdgeScroll::OnStripEvent(&piece, EventCode(wevent::MouseMove, 0), 0, 0);
+    EXPECT_NE(piece.GetVelocity()[0], 0.0f);
+    EXPECT_EQ(CEdgeScroll::OnStripEvent(&piece, EventCode(wevent::LeftClick, 0), 0, 0), 0);
+    EXPECT_EQ(piece.GetVelocity()[0], 0.0f);
+    root.RemoveChild(&corner);
+    root.RemoveChild(&piece);
 }
 
 TEST(GameScreenStatus, TreasuryApprovalColoursAndTheDate) {

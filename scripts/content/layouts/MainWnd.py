@@ -10,7 +10,7 @@ from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_
 
 PACKAGE = "MainWnd"
 SCREEN = "CGameScreen"
-CUSTOM = ["3DWindow", "MiniMap", "PropertyPage"]
+CUSTOM = ["3DWindow", "MiniMap", "PropertyPage", "EdgeScroll"]
 
 W, H = 1024, 768
 STATUS_H = 32
@@ -43,7 +43,8 @@ REQUIRED = (["MainMapDisplay", "MiniMapDisplay", "MainDisplay", "MainTurnBtn", "
                "Main_MiniMap_Zoom_In_Button", "Main_MiniMap_Zoom_Out_Button", "Main_MiniMap_Zoom_Bling",
                "Main_MiniMap_Options_Title"] + [name for name, _ in FILTERS]
             + ["Main_Powerbar_Graph", "Main_Turn_Button_Glow"] + ASCENSION
-            + ["Main_Left_Side", "Main_Right_Side", "Main_Console", "MainButtonsBar"])
+            + ["Main_Left_Side", "Main_Right_Side", "Main_Console", "MainButtonsBar"]
+            + ["EdgeScrollTop", "EdgeScrollBottom", "EdgeScrollLeft", "EdgeScrollRight"])
 
 # The bottom parts keep their distance from the bottom edge at any screen size.
 def from_bottom(y):
@@ -171,3 +172,33 @@ OBJECTS += [
 for row in OBJECTS:
     if row["OBJID"] in ("MainFindBtn", "MainSkipBtn", "MainTurnBtn", "Main_Turn_Button_Glow"):
         row["scripts"]["Object.Left"] = f"System.ScreenWidth-{W - row['X']}"
+
+# The edge-scroll strips: invisible, on top of everything, along the edges and at the corners.
+EDGE, CORNER = 4, 16
+OBJECTS += [
+    obj("EdgeScrollTop", "Main_Screen_Root", "EdgeScroll", x=CORNER, y=0, w=W - 2 * CORNER, h=EDGE,
+        scripts={"Object.Width": f"System.ScreenWidth-{2 * CORNER}"}),
+    obj("EdgeScrollBottom", "Main_Screen_Root", "EdgeScroll", x=CORNER, y=H - EDGE, w=W - 2 * CORNER, h=EDGE,
+        scripts={"Object.Width": f"System.ScreenWidth-{2 * CORNER}", "Object.Top": f"System.ScreenHeight-{EDGE}"}),
+    obj("EdgeScrollLeft", "Main_Screen_Root", "EdgeScroll", x=0, y=CORNER, w=EDGE, h=CONSOLE_Y - CORNER,
+        scripts={"Object.Height": f"System.ScreenHeight-{H - CONSOLE_Y + CORNER}"}),
+    obj("EdgeScrollRight", "Main_Screen_Root", "EdgeScroll", x=W - EDGE, y=CORNER, w=EDGE, h=CONSOLE_Y - CORNER,
+        scripts={"Object.Left": f"System.ScreenWidth-{EDGE}",
+                 "Object.Height": f"System.ScreenHeight-{H - CONSOLE_Y + CORNER}"}),
+]
+# (name, x, y, w, h, right-aligned, bottom-aligned)
+for name, x, y, w, h, right, bottom in [
+        ("EdgeScroll_Top_Left", 0, 0, CORNER, EDGE, False, False),
+        ("EdgeScroll_Left_Top", 0, 0, EDGE, CORNER, False, False),
+        ("EdgeScroll_Top_Right", W - CORNER, 0, CORNER, EDGE, True, False),
+        ("EdgeScroll_Right_Top", W - EDGE, 0, EDGE, CORNER, True, False),
+        ("EdgeScroll_Bottom_Left", 0, H - EDGE, CORNER, EDGE, False, True),
+        ("EdgeScroll_Left_Bottom", 0, H - CORNER, EDGE, CORNER, False, True),
+        ("EdgeScroll_Bottom_Right", W - CORNER, H - EDGE, CORNER, EDGE, True, True),
+        ("EdgeScroll_Right_Bottom", W - EDGE, H - CORNER, EDGE, CORNER, True, True)]:
+    scripts = {}
+    if right:
+        scripts["Object.Left"] = f"System.ScreenWidth-{W - x}"
+    if bottom:
+        scripts["Object.Top"] = f"System.ScreenHeight-{H - y}"
+    OBJECTS.append(obj(name, "Main_Screen_Root", "EdgeScroll", x=x, y=y, w=w, h=h, scripts=scripts))
