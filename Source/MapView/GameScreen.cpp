@@ -12,6 +12,7 @@
 #include "Ships/StarShip.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PictureFrameWin.h"
+#include "Window/PieChartWin.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 
@@ -198,6 +199,7 @@ CGameScreen::CGameScreen(MWin* parent) : classEditFieldWin(parent) {
     m_mapView = dynamic_cast<C3DWindow*>(GetField(GetObjId("MainMapDisplay")));
     if (m_mapView != nullptr) {
         SetGalaxyMapView(m_mapView);
+        m_mapView->SetModes(&m_modes);
         IGameScreenShell& shell = GameScreenShell();
         if (shell.MapKeyBindings() != nullptr) {
             m_mapView->UseDefaultKeyMap(1);
@@ -218,6 +220,9 @@ CGameScreen::~CGameScreen() {
     }
     if (GetGalaxyMapView() == m_mapView) {
         SetGalaxyMapView(nullptr);
+    }
+    if (m_mapView != nullptr) {
+        m_mapView->SetModes(nullptr);
     }
     if (GetMainMiniMap() == m_miniMap) {
         SetMainMiniMap(nullptr);
@@ -282,6 +287,10 @@ void CGameScreen::LayOut() {
         glow->SetThresholds(0.5f, 0.6f);
     }
     SetHidden("Ascension_Back", true);
+    // The standings bar runs its segments from left to right.
+    if (auto* bar = dynamic_cast<PieBarWin*>(GetField(GetObjId("Main_Powerbar_Graph")))) {
+        bar->SetHorizontal(1);
+    }
     LayOutEdgeStrips();
 }
 
@@ -574,7 +583,7 @@ bool CGameScreen::OnButton(uint32_t control) {
         classGalaxy* galaxy = GetGalaxy();
         if (classStarShip* ship = galaxy != nullptr ? galaxy->selectedShip : nullptr) {
             ship->SetMovesLeft(0);
-            RequestContextRefresh();
+            RefreshContext(false);
         }
         return true;
     }
@@ -604,7 +613,7 @@ bool CGameScreen::OnButton(uint32_t control) {
     }
     if (control == GetObjId("Main_Rally_Normal_Button")) {
         shell.PlayClick(2);
-        shell.EnterRallyPlacement();
+        shell.EnterRallyPlacement(-1);
         return true;
     }
     if (control == GetObjId("Main_Agent_Button")) {
@@ -641,6 +650,11 @@ bool CGameScreen::OnButton(uint32_t control) {
         if (classEditFieldWin* dialog = shell.FindScreen("CMiniMapWnd")) {
             dialog->Show();
         }
+        return true;
+    }
+    if (control == GetObjId("Main_Rally_Move_Button") || control == GetObjId("Main_Rally_Details_Button") ||
+        control == GetObjId("Main_Rally_Disband_Button")) {
+        OnRallyButton(control);
         return true;
     }
     for (const MiniMapFilter& filter : kMiniMapFilters) {
@@ -788,6 +802,7 @@ void CGameScreen::Refresh() {
     UpdateAgentButton();
     UpdateLocationTitle();
     UpdateApproval();
+    RefreshContext(false);
     if (m_panelWindow != nullptr) {
         m_panelWindow->Update();
     }
@@ -834,8 +849,10 @@ void CGameScreen::UpdateFrame(float mapSeconds) {
     if (m_refreshRequested) {
         Refresh();
     }
+    if (m_contextRefreshRequested) {
+        RefreshContext(false);
+    }
     if (m_treasuryRefreshRequested) {
         UpdateTreasury();
     }
-    m_contextRefreshRequested = false;
 }

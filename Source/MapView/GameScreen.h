@@ -13,6 +13,7 @@
 
 class CEdgeScroll;
 class CMiniMap;
+class XRObject;
 class IniSettings;
 
 // The panel modes: the screen that replaces or joins the map area.
@@ -81,6 +82,20 @@ public:
     // The approval's colour: red below 45, yellow to 69, green from 70.
     static uint32_t ApprovalColor(int32_t approval);
 
+    // --- the context panel and the rally panel
+    // Chooses the context page for a map object (null: the graph page); false when the host or the
+    // stacked-objects page does not exist (the rally selection is reset all the same).
+    bool ShowContextFor(XRObject* object);
+    void RefreshContext(bool reselectShip);
+    void ShowResearchPanel();
+    void ShowRallyContext();
+    // Null drops the rally selection; a point selects it (its id must be the selected one).
+    void SelectRallyPoint(XRObject* point);
+    void SetSelectedRallyId(int32_t id) { m_selectedRallyId = id; }
+    int32_t GetSelectedRallyId() const { return m_selectedRallyId; }
+    bool IsRallySelected() const { return m_rallySelected; }
+    void OnRallyButton(uint32_t control);
+
     // --- requests other parts set and the frame step consumes
     void RequestRefresh() { m_refreshRequested = true; }
     void RequestTreasuryRefresh() { m_treasuryRefreshRequested = true; }
@@ -130,6 +145,27 @@ private:
     bool m_treasuryRefreshRequested = false;
     bool m_contextRefreshRequested = false;
     bool m_layoutLoaded = false;
+
+    // The interface modes the map view's clicks read: the shell's cursor modes and this screen's
+    // context panel and location title.
+    class ScreenModes : public IMapViewModes {
+    public:
+        explicit ScreenModes(CGameScreen& screen) : m_screen(screen) {}
+        bool IsAsteroidMoveMode() override;
+        bool IsRallyPointMode() override;
+        bool IsAgentPlacementMode() override;
+        bool IsLaunchPointMode() override;
+        void LeaveAsteroidMoveMode() override;
+        void LeaveRallyPointMode() override;
+        void LeaveAgentPlacementMode() override;
+        void LeaveLaunchPointMode() override;
+        void ShowContextFor(XRObject* object) override { m_screen.ShowContextFor(object); }
+        void UpdateLocationTitle() override { m_screen.UpdateLocationTitle(); }
+
+    private:
+        CGameScreen& m_screen;
+    };
+    ScreenModes m_modes{*this};
 };
 
 // The main screen, or null.

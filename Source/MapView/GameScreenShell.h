@@ -10,6 +10,7 @@
 #include <string>
 
 class IniSettings;
+class XRObject;
 class MWinEditFields;
 class classEditFieldWin;
 
@@ -33,10 +34,20 @@ public:
     virtual void FindNextShip() {}
     // Queues the game menu.
     virtual void OpenGameMenu() {}
-    // Leaves launch point, rally point placement, asteroid move and agent placement.
+    // Leaves launch point, rally point placement, asteroid move and agent placement (all four).
     virtual void LeaveCursorModes() {}
-    // Rally point placement for a new point.
-    virtual void EnterRallyPlacement() {}
+    // Rally point placement for a new point (-1) or to move the point of an id.
+    virtual void EnterRallyPlacement(int32_t /*rallyPointId*/) {}
+    // The rally point window for a point.
+    virtual void ShowRallyPointWindow(XRObject* /*point*/) {}
+    // The civilization manager's rally page, when it shows, lists the points again.
+    virtual void RefreshRallyPage() {}
+    // The map's cursor modes, as the shell keeps them; each leave ends one.
+    virtual bool IsCursorMode(int32_t /*mode*/) { return false; }
+    virtual void LeaveCursorMode(int32_t /*mode*/) {}
+    // A page of the context host by context mode (0 graph, 1 ship, 2 fleet, 3 planet, 4 plain,
+    // 5 stacked objects, 6 mining base), null while its screen family has not built it.
+    virtual classEditFieldWin* ContextPage(int32_t /*mode*/) { return nullptr; }
     // Agent placement (the agent button).
     virtual void EnterAgentPlacement() {}
     // The shell's message for a section and key (agent placement while espionage is off).

@@ -46,7 +46,31 @@ public:
             SetAgentPlacementCursor(false);
         }
     }
-    void EnterRallyPlacement() override { SetTargetCrossMode(true, -1); }
+    void EnterRallyPlacement(int32_t rallyPointId) override { SetTargetCrossMode(true, rallyPointId); }
+    bool IsCursorMode(int32_t mode) override {
+        const ShellState& shell = Shell();
+        const bool modes[] = {shell.launchPointCursor, shell.targetCursor, shell.asteroidMoveCursor,
+                              shell.agentPlacementCursor};
+        return mode >= 0 && mode < 4 && modes[mode];
+    }
+    void LeaveCursorMode(int32_t mode) override {
+        switch (mode) {
+        case 0:
+            SetLaunchPointMode(false, nullptr);
+            break;
+        case 1:
+            SetTargetCrossMode(false, -1);
+            break;
+        case 2:
+            SetMoveAsteroidMode(false, -1);
+            break;
+        case 3:
+            SetAgentPlacementCursor(false);
+            break;
+        default:
+            break;
+        }
+    }
     void EnterAgentPlacement() override { SetAgentPlacementCursor(true); }
     void PlayClick(int32_t which) override {
         if (SoundManager* sound = Shell().sound.get()) {

@@ -17,6 +17,7 @@
 #include "Foundation/IniSettings.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/RallyPoint.h"
 #include "TestSupport/ComputerTestGame.h"
 #include "Window/EventRouting.h"
 #include "Window/LayeredCanvas.h"
@@ -73,6 +74,8 @@ public:
     void EndTurn() override { ++endTurns; }
     void FindNextShip() override { ++finds; }
     void OpenGameMenu() override { ++menus; }
+    void EnterRallyPlacement(int32_t id) override { rallyPlacements.push_back(id); }
+    void ShowRallyPointWindow(XRObject* point) override { rallyWindows.push_back(point); }
     void LeaveCursorModes() override { ++modeLeaves; }
     void PlayClick(int32_t which) override { clicks.push_back(which); }
     classEditFieldWin* FindScreen(const char* className) override {
@@ -87,6 +90,8 @@ public:
 
     int32_t endTurns = 0, finds = 0, menus = 0, modeLeaves = 0;
     std::vector<int32_t> clicks;
+    std::vector<int32_t> rallyPlacements;
+    std::vector<XRObject*> rallyWindows;
     bool inGame = true;
     bool fullScreen = false;
     std::map<std::string, std::unique_ptr<PanelStandIn>> screens;
@@ -125,6 +130,8 @@ protected:
         // One game at a time: the old one shuts the galaxy module down.
         game.reset();
         game = std::make_unique<ComputerTestGame>(setup);
+        // The game reads its own texts; the screen's are loaded over them.
+        GameStrings().LoadFiles((ContentDir() + "/Data/English/*.str").c_str());
         screen = std::make_unique<CGameScreen>(GetDesktopWindow());
         ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
         screen->Create();
@@ -182,7 +189,7 @@ TEST_F(GameScreenTest, LaysOutEveryNamedControlAroundTheMapViewAndMinimapAndDraw
     EXPECT_EQ(screen->GetMiniMap(), GetMainMiniMap());
     EXPECT_EQ(GetGameScreen(), screen.get());
     // Fixed captions and the first state of the console.
-    EXPECT_EQ(screen->QueryFieldText(screen->Id("MainTurnBtn")), GameString("MainWnd", "TurnBtn"));
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("MainTurnBtn")), "End Turn");
     EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_MiniMap_Zoom_Title")), "100");
     EXPECT_FALSE(Visible("MainSkipBtn"));
     EXPECT_FALSE(Visible("Main_Money_Morale_Image"));
@@ -394,6 +401,49 @@ TEST_F(GameScreenTest, EdgeStripsScrollOnlyAFullScreenMapAndCornersKeepTheirDire
     CEdgeScroll::OnStripEvent(strips[2], EventCode(wevent::MouseMove, strips[2]->GetId()), 0, 0);
     screen->GetMapView()->Hide(0);
     EXPECT_FALSE(screen->PanByEdgeStrips(100));
+}
+
+TEST_F(GameScreenTest, ARallyPointTakesTheResearchPanelsPlaceUntilItIsDisbanded) {
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    classGalaxy& galaxy = game->Galaxy();
+    classRallyPoint* point = galaxy.CreateRallyPoint(0);
+    point->SetPosition(Vec3{1250.0f, 750.0f, 0.0f});
+    point->UpdateSector();
+    EXPECT_TRUE(Visible("Main_Current_Tech_Back"));
+    // The new-point button starts placement of a new point.
+    Click("Main_Rally_Normal_Button");
+    ASSERT_EQ(shell.rallyPlacements.size(), 1u);
+    EXPECT_EQ(shell.rallyPlacements[0], -1);
+
+    screen->SetSelectedRallyId(point->GetId());
+    screen->SelectRallyPoint(point);
+    EXPECT_TRUE(screen->IsRallySelected());
+    EXPECT_TRUE(Visible("Main_Rally_Context_Back"));
+    EXPECT_FALSE(Visible("Main_Current_Tech_Back"));
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_Rally_Name_Title")), point->GetName());
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_Rally_Location_Title")),
+              "(" + std::to_string(point->GetTileX()) + ", " + std::to_string(point->GetTileY()) + ")");
+    WriteShot(*GetDesktopWindow(), "main-screen-rally.png");
+    // Move and Details go to the shell for this point.
+    Click("Main_Rally_Move_Button");
+    ASSERT_EQ(shell.rallyPlacements.size(), 2u);
+    EXPECT_EQ(shell.rallyPlacements[1], point->GetId());
+    Click("Main_Rally_Details_Button");
+    ASSERT_EQ(shell.rallyWindows.size(), 1u);
+    EXPECT_EQ(shell.rallyWindows[0], point);
+    // Disband removes the point and brings the research panel back; the buttons then do nothing.
+    Click("Main_Rally_Disband_Button");
+    EXPECT_NE(point->IsDestroyed(), 0);
+    EXPECT_FALSE(point->IsActive());
+    EXPECT_FALSE(screen->IsRallySelected());
+    EXPECT_TRUE(Visible("Main_Current_Tech_Back"));
+    EXPECT_FALSE(Visible("Main_Rally_Context_Back"));
+    Click("Main_Rally_Details_Button");
+    EXPECT_EQ(shell.rallyWindows.size(), 1u);
+    // Without the context host's pages the choice only resets the rally selection.
+    screen->SetSelectedRallyId(point->GetId());
+    EXPECT_FALSE(screen->ShowContextFor(nullptr));
+    EXPECT_EQ(screen->GetSelectedRallyId(), -1);
 }
 
 TEST(EdgeScrollStrip, ASquareCornerTakesBothRulesAndAnExplicitDirectionSurvivesShowing) {

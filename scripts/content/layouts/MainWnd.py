@@ -133,14 +133,15 @@ for index, (name, symbol) in enumerate(FILTERS):
 CONTEXT_X, CONTEXT_W = 372, 420
 OBJECTS += [
     obj("MainDisplay", "Main_Console", "PropertyPage", x=CONTEXT_X, y=4, w=CONTEXT_W, h=CONSOLE_H - 8),
-    obj("Main_Rally_Context_Back", "Main_Console", "Frame", x=CONTEXT_X, y=4, w=CONTEXT_W, h=CONSOLE_H - 8,
-        states={"Mouse away": panel_look(CONTEXT_W, CONSOLE_H - 8, inner=True)}),
-    *label("Main_Rally_Name_Title", "Main_Rally_Context_Back", 12, 10, 300, 22, size=-14, colour=ACCENT,
+    # The rally panel takes the research panel's place while a rally point is selected.
+    obj("Main_Rally_Context_Back", "Main_Console", "Frame", x=W - 224, y=4, w=216, h=96,
+        scripts={"Object.Left": "System.ScreenWidth-224"}, states={"Mouse away": panel_look(216, 96, inner=True)}),
+    *label("Main_Rally_Name_Title", "Main_Rally_Context_Back", 10, 6, 196, 22, size=-13, colour=ACCENT,
            face=TITLE_FACE),
-    *label("Main_Rally_Location_Title", "Main_Rally_Context_Back", 12, 36, 300, 20, colour=TEXT_SECONDARY),
-    *text_button("Main_Rally_Move_Button", "Main_Rally_Context_Back", 12, 120, 120),
-    *text_button("Main_Rally_Details_Button", "Main_Rally_Context_Back", 148, 120, 120),
-    *text_button("Main_Rally_Disband_Button", "Main_Rally_Context_Back", 284, 120, 120),
+    *label("Main_Rally_Location_Title", "Main_Rally_Context_Back", 10, 30, 196, 18, colour=TEXT_SECONDARY),
+    *text_button("Main_Rally_Move_Button", "Main_Rally_Context_Back", 6, 62, 66),
+    *text_button("Main_Rally_Details_Button", "Main_Rally_Context_Back", 75, 62, 66),
+    *text_button("Main_Rally_Disband_Button", "Main_Rally_Context_Back", 144, 62, 66),
 
     # The research panel; any of its parts opens the research screen.
     obj("Main_Current_Tech_Back", "Main_Console", "Frame", x=W - 224, y=4, w=216, h=96,
