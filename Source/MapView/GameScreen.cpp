@@ -218,11 +218,11 @@ CGameScreen::~CGameScreen() {
     if (g_gameScreen == this) {
         g_gameScreen = nullptr;
     }
-    if (GetGalaxyMapView() == m_mapView) {
-        SetGalaxyMapView(nullptr);
-    }
-    if (m_mapView != nullptr) {
+    // The layout's windows may be gone already (the tree deletes children first); the map view
+    // clears the global itself when it goes, so it is touched only while it is still the one.
+    if (m_mapView != nullptr && GetGalaxyMapView() == m_mapView) {
         m_mapView->SetModes(nullptr);
+        SetGalaxyMapView(nullptr);
     }
     if (GetMainMiniMap() == m_miniMap) {
         SetMainMiniMap(nullptr);
