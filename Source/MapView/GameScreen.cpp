@@ -290,6 +290,7 @@ void CGameScreen::LayOut() {
     // The standings bar runs its segments from left to right.
     if (auto* bar = dynamic_cast<PieBarWin*>(GetField(GetObjId("Main_Powerbar_Graph")))) {
         bar->SetHorizontal(1);
+        bar->Rebuild();
     }
     LayOutEdgeStrips();
 }
@@ -825,6 +826,10 @@ void CGameScreen::ApplyTint() {
 }
 
 void CGameScreen::BuildGameMap(classGalaxy* galaxy) {
+    // The layout step runs first, so the displays below find their controls set up.
+    if (IsCreated() == 0) {
+        Create();
+    }
     if (m_mapView != nullptr && galaxy != nullptr) {
         m_mapView->ClearMapView();
         m_mapView->BuildMapView(galaxy);
