@@ -5,6 +5,7 @@
 #include "Galaxy/GameModeInfo.h"
 #include "MapView/GameScreen.h"
 #include "MapView/GameScreenShell.h"
+#include "MapView/MiniMapWnd.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MapKeys.h"
 #include "Shell/MapSelection.h"
@@ -116,6 +117,7 @@ void RegisterGameScreen() {
     static ShellGameScreenSide side;
     InstallGameScreenShell(&side);
     RegisterScreenFactory("CGameScreen", &MakeGameScreen);
+    RegisterScreenFactory("CMiniMapWnd", &CreateMiniMapDialog);
 }
 
 bool EndTurnCommand() {

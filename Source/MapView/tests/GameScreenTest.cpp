@@ -7,6 +7,7 @@
 #include "MapView/GameScreenShell.h"
 #include "MapView/MapViewHooks.h"
 #include "MapView/MiniMap.h"
+#include "MapView/MiniMapWnd.h"
 
 #include "ContentTestSupport.h"
 #include "GraphicsPixelSupport.h"
@@ -444,6 +445,36 @@ TEST_F(GameScreenTest, ARallyPointTakesTheResearchPanelsPlaceUntilItIsDisbanded)
     screen->SetSelectedRallyId(point->GetId());
     EXPECT_FALSE(screen->ShowContextFor(nullptr));
     EXPECT_EQ(screen->GetSelectedRallyId(), -1);
+}
+
+TEST_F(GameScreenTest, TheLargeMinimapDialogIsASquareMapOfTerritoryWithoutShipsAndDoneHidesIt) {
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    CMiniMapWnd dialog(GetDesktopWindow());
+    ASSERT_EQ(dialog.CreateSprite(device.Get()), gfx::kOk);
+    dialog.Show();
+    EXPECT_FALSE(capture.Contains("Cannot find OBJID"));
+    CMiniMap* minimap = dialog.GetMiniMap();
+    ASSERT_NE(minimap, nullptr);
+    EXPECT_FALSE(minimap->IsDiamond());
+    const MiniMapSwitches& s = minimap->GetSwitches();
+    EXPECT_EQ(s.ownership, 1);
+    EXPECT_EQ(s.ships, 0);
+    EXPECT_EQ(s.autoPilot, 0);
+    EXPECT_EQ(s.resources, 1);
+    EXPECT_EQ(s.rallyPoints, 0);
+    EXPECT_EQ(s.asteroidFields, 1);
+    EXPECT_EQ(s.viewFrame, 0);
+    EXPECT_EQ(dialog.QueryFieldText(dialog.Id("Done_Button")), "Done");
+    screen->Hide(1);
+    WriteShot(*GetDesktopWindow(), "minimap-dialog.png");
+    EXPECT_EQ(minimap->GetCanvasWidth(), 512);
+    // In the square, the window's top-left pixel is the canvas's top-left corner.
+    float world[2] = {-1, -1};
+    ASSERT_TRUE(minimap->ScreenToWorld(world, 0, 0));
+    EXPECT_EQ(world[0], static_cast<float>(minimap->CanvasToWorldX(0)));
+    dialog.OnEvent(nullptr, EventCode(wevent::ButtonClicked, dialog.Id("Done_Button")), 0, 0);
+    EXPECT_NE(dialog.IsHiddenInTree(), 0);
+    GetDesktopWindow()->RemoveChild(&dialog);
 }
 
 TEST(EdgeScrollStrip, ASquareCornerTakesBothRulesAndAnExplicitDirectionSurvivesShowing) {

@@ -1,6 +1,7 @@
 """One table per layout package; ALL lists them in the order they are written."""
-from . import (SCENARIOWND, CameraControlWnd, GalaxyWnd, LoadingWnd, MainWnd, MessageBoxWnd, OpponentEntryWnd, OpponentWnd,
-               QJ_TitleWnd_Foreign, RaceWnd, SaveGameEntryWnd, SaveGameWnd, SaveItemWnd, TitleWnd)
+from . import (SCENARIOWND, CameraControlWnd, GalaxyWnd, LoadingWnd, MainWnd, MessageBoxWnd, MiniMapWnd,
+               OpponentEntryWnd, OpponentWnd, QJ_TitleWnd_Foreign, RaceWnd, SaveGameEntryWnd, SaveGameWnd, SaveItemWnd,
+               TitleWnd)
 
 ALL = (MessageBoxWnd, TitleWnd, QJ_TitleWnd_Foreign, LoadingWnd, GalaxyWnd, RaceWnd, OpponentWnd, OpponentEntryWnd,
-       SaveGameWnd, SaveGameEntryWnd, SaveItemWnd, SCENARIOWND, CameraControlWnd, MainWnd)
+       SaveGameWnd, SaveGameEntryWnd, SaveItemWnd, SCENARIOWND, CameraControlWnd, MainWnd, MiniMapWnd)
