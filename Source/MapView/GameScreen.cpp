@@ -847,8 +847,10 @@ void CGameScreen::UpdateFrame(float mapSeconds) {
     }
     if (m_mapView != nullptr && m_mapView->IsMapBuilt()) {
         m_mapView->Update(mapSeconds);
+        // The view moved: the minimap's frame and the sector title follow it.
         if (m_miniMap != nullptr && m_mapView->GetViewCorners() != m_miniMap->GetViewFrame()) {
             m_miniMap->SetViewFrame(m_mapView->GetViewCorners().data(), 1);
+            UpdateLocationTitle();
         }
     }
     if (m_refreshRequested) {
