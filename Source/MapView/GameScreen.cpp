@@ -66,9 +66,9 @@ constexpr std::array<PanelModeRow, 12> kPanelModes = {{
     {"CDomesticWnd", false},
 }};
 // The panels hidden when another opens.
-constexpr std::array<const char*, 9> kPanelScreens = {"CResearchWnd",  "CDomesticWnd",   "CForeignWnd",
-                                                      "CCivManagerWnd", "CShipYardWnd",  "CShipDesignScreen",
-                                                      "CStarportWnd",   "CPlanetWnd",    "CPlanetDetailsWnd"};
+constexpr std::array<const char*, 9> kPanelScreens = {"CResearchWnd",   "CDomesticWnd", "CForeignWnd",
+                                                      "CCivManagerWnd", "CShipYardWnd", "CShipDesignScreen",
+                                                      "CStarportWnd",   "CPlanetWnd",   "CPlanetDetailsWnd"};
 
 // The minimap filter buttons: the switch each shows, its toggle, hover text and preference key.
 struct MiniMapFilter {
@@ -88,8 +88,8 @@ const std::array<MiniMapFilter, 11> kMiniMapFilters = {{
      "MM_Industry", "PaintManufacturing"},
     {"Main_MiniMap_Pop_Button", &MiniMapSwitches::population, &CMiniMap::TogglePaintPopulation, "MM_Population",
      "PaintPopulation"},
-    {"Main_MiniMap_Rally_Button", &MiniMapSwitches::rallyPoints, &CMiniMap::TogglePaintRallyPoints,
-     "MM_RallyPoints", "PaintRallyPoints"},
+    {"Main_MiniMap_Rally_Button", &MiniMapSwitches::rallyPoints, &CMiniMap::TogglePaintRallyPoints, "MM_RallyPoints",
+     "PaintRallyPoints"},
     {"Main_MiniMap_Ship_Button", &MiniMapSwitches::ships, &CMiniMap::TogglePaintShips, "MM_Ships", "PaintShips"},
     {"Main_MiniMap_Planets_Button", &MiniMapSwitches::planets, &CMiniMap::TogglePaintPlanets, "MM_Planets",
      "PaintPlanets"},
@@ -101,9 +101,8 @@ const std::array<MiniMapFilter, 11> kMiniMapFilters = {{
 }};
 // The preference keys in the order they are written.
 constexpr std::array<const char*, 11> kMiniMapSaveOrder = {
-    "PaintShips",     "PaintPlanets",    "PaintStars",         "PaintAnomalies",
-    "PaintRallyPoints", "PaintOwnership", "PaintPopulation",   "PaintManufacturing",
-    "PaintAutoPilot", "PaintRanges",     "PaintAsteroidFields"};
+    "PaintShips",      "PaintPlanets",       "PaintStars",     "PaintAnomalies", "PaintRallyPoints",   "PaintOwnership",
+    "PaintPopulation", "PaintManufacturing", "PaintAutoPilot", "PaintRanges",    "PaintAsteroidFields"};
 
 // Captions of the console's buttons and fixed texts: (control, key).
 constexpr std::array<std::pair<const char*, const char*>, 19> kMainCaptions = {{
@@ -792,8 +791,9 @@ void CGameScreen::Refresh() {
         const int32_t player = g_currentPlayer >= 0 && g_currentPlayer < kMaxCivs ? g_currentPlayer : g_observedPlayer;
         if (classCivilization* civ = galaxy->GetCivilization(player)) {
             const int32_t population = civ->GetPopulation();
-            SetFieldText(GetObjId("MainPopValue"),
-                         GameScreenShell().FormatPopulation(static_cast<uint32_t>(population > 0 ? population : 0)).c_str());
+            SetFieldText(
+                GetObjId("MainPopValue"),
+                GameScreenShell().FormatPopulation(static_cast<uint32_t>(population > 0 ? population : 0)).c_str());
             SetHidden("Main_Money_Morale_Image", !civ->IsDeepInDebt());
         }
     }

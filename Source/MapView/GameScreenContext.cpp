@@ -26,7 +26,12 @@ enum ContextModeId : int32_t {
 };
 
 // The shell's cursor modes the map's clicks read.
-enum CursorModeId : int32_t { kCursorLaunchPoint = 0, kCursorRallyPoint = 1, kCursorAsteroidMove = 2, kCursorAgent = 3 };
+enum CursorModeId : int32_t {
+    kCursorLaunchPoint = 0,
+    kCursorRallyPoint = 1,
+    kCursorAsteroidMove = 2,
+    kCursorAgent = 3
+};
 
 XRObject* FindRallyPoint(int32_t id) {
     classGalaxy* galaxy = GetGalaxy();

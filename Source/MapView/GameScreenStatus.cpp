@@ -177,7 +177,8 @@ void CGameScreen::UpdatePowerBar() {
         civ->UpdateStatistics();
         const uint32_t color = GetCivilizationColor(*civ);
         const auto channel = [color](int32_t shift) { return static_cast<float>((color >> shift) & 0xFFu) / 255.0f; };
-        const uint32_t value = static_cast<uint32_t>(std::max(civ->territoryShare, 0)) + GetCivilizationPowerScore(*civ);
+        const uint32_t value =
+            static_cast<uint32_t>(std::max(civ->territoryShare, 0)) + GetCivilizationPowerScore(*civ);
         bar->AddSegment(value, channel(16), channel(8), channel(0), channel(24), 0);
     }
     bar->Rebuild();

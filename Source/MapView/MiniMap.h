@@ -75,8 +75,8 @@ public:
     explicit CMiniMap(MWin* parent = nullptr);
     ~CMiniMap() override;
 
-    using CMiniMapCore::Create;
     using classEditFieldWin::Create;
+    using CMiniMapCore::Create;
 
     // --- the window side
     // Draws the finished canvas as a square or a diamond; kFail while hidden.

@@ -87,8 +87,8 @@ void CMiniMap::BuildQuad() {
     const float ys[2][4] = {{top, top, bottom, bottom}, {cy, top, bottom, cy}};
     const int32_t shape = m_diamond != 0 ? 1 : 0;
     for (size_t i = 0; i < 4; ++i) {
-        m_quad[i] = {xs[shape][i], ys[shape][i], 0.4f, 1.0f, 0xFFFFFFFFu, static_cast<float>(i & 1),
-                     static_cast<float>(i >> 1)};
+        m_quad[i] = {
+            xs[shape][i], ys[shape][i], 0.4f, 1.0f, 0xFFFFFFFFu, static_cast<float>(i & 1), static_cast<float>(i >> 1)};
     }
     const float width = right - left, height = bottom - top;
     const auto cw = static_cast<float>(m_requestedWidth), ch = static_cast<float>(m_requestedHeight);
@@ -139,9 +139,12 @@ bool CMiniMap::InitialiseDisplay(gfx::Device* device) {
     }
     m_composite = std::move(composite);
     const WindowRect& r = GetScreenRect();
-    m_viewport = {static_cast<uint32_t>(std::max<int32_t>(r.left, 0)), static_cast<uint32_t>(std::max<int32_t>(r.top, 0)),
-                  static_cast<uint32_t>(std::max(r.right - r.left, 0)), static_cast<uint32_t>(std::max(r.bottom - r.top, 0)),
-                  0.0f, 1.0f};
+    m_viewport = {static_cast<uint32_t>(std::max<int32_t>(r.left, 0)),
+                  static_cast<uint32_t>(std::max<int32_t>(r.top, 0)),
+                  static_cast<uint32_t>(std::max(r.right - r.left, 0)),
+                  static_cast<uint32_t>(std::max(r.bottom - r.top, 0)),
+                  0.0f,
+                  1.0f};
     SetZoom(1);
     NotifyOwner(minimapevent::ZoomChanged, 0);
     m_initialised = 1;
@@ -321,10 +324,10 @@ void CMiniMap::PaintViewFrame() {
     QuadBatch* lines = nullptr;
     for (const auto& edge : kEdges) {
         const auto from = static_cast<size_t>(edge[0]) * 2, to = static_cast<size_t>(edge[1]) * 2;
-        m_composite->AddThickLine(1, static_cast<float>(m_viewFramePixels[from]),
-                                  static_cast<float>(m_viewFramePixels[from + 1]), 0.0f,
-                                  static_cast<float>(m_viewFramePixels[to]), static_cast<float>(m_viewFramePixels[to + 1]),
-                                  0.0f, kMiniMapViewFrameWidth, kMiniMapViewFrameColor, &lines);
+        m_composite->AddThickLine(
+            1, static_cast<float>(m_viewFramePixels[from]), static_cast<float>(m_viewFramePixels[from + 1]), 0.0f,
+            static_cast<float>(m_viewFramePixels[to]), static_cast<float>(m_viewFramePixels[to + 1]), 0.0f,
+            kMiniMapViewFrameWidth, kMiniMapViewFrameColor, &lines);
     }
 }
 

@@ -71,7 +71,8 @@ void CMiniMap::PaintOwnership() {
         }
         const uint32_t color = TerritoryColor(civ->civType, GetCivilizationColor(*civ));
         tiles.clear();
-        zones.CollectOwnedTiles(tiles, slot, m_firstColumn * kMiniMapTilesPerSector, m_firstRow * kMiniMapTilesPerSector,
+        zones.CollectOwnedTiles(tiles, slot, m_firstColumn * kMiniMapTilesPerSector,
+                                m_firstRow * kMiniMapTilesPerSector,
                                 m_lastColumn * kMiniMapTilesPerSector + kMiniMapTilesPerSector - 1,
                                 m_lastRow * kMiniMapTilesPerSector + kMiniMapTilesPerSector - 1);
         if (hideBlind) {
@@ -110,7 +111,8 @@ void CMiniMap::PaintPlanets() {
             continue;
         }
         uint32_t color = 0xFFFFFFFFu;
-        const classCivilization* owner = planet->IsColonised() != 0 ? galaxy->GetCivilization(planet->GetOwner()) : nullptr;
+        const classCivilization* owner =
+            planet->IsColonised() != 0 ? galaxy->GetCivilization(planet->GetOwner()) : nullptr;
         if (explored && IsLivingCivilization(owner)) {
             color = GetCivilizationColor(*owner);
         }
@@ -194,8 +196,9 @@ void CMiniMap::PaintPopulation() {
         }
         const float radius =
             static_cast<float>(std::max(1, static_cast<int32_t>(std::sqrt(static_cast<float>(people)) + ppt / 2.0f)));
-        m_canvas->AddFilledCircle(kMiniMapBackgroundLayer, static_cast<float>(WorldToCanvasX(planet->GetTileX() * kOwnerLayerTileSize)),
-                                  static_cast<float>(WorldToCanvasY(planet->GetTileY() * kOwnerLayerTileSize)), 0.0f, radius,
-                                  GetCivilizationColor(*owner), kMiniMapCircleSegments, &discs);
+        m_canvas->AddFilledCircle(kMiniMapBackgroundLayer,
+                                  static_cast<float>(WorldToCanvasX(planet->GetTileX() * kOwnerLayerTileSize)),
+                                  static_cast<float>(WorldToCanvasY(planet->GetTileY() * kOwnerLayerTileSize)), 0.0f,
+                                  radius, GetCivilizationColor(*owner), kMiniMapCircleSegments, &discs);
     }
 }

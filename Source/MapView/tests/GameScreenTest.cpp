@@ -40,6 +40,7 @@
 namespace {
 
 // Every control the screen names, letter for letter.
+// clang-format off
 const char* const kGameScreenControls[] = {
     "MainMapDisplay", "MiniMapDisplay", "MainDisplay", "MainTurnBtn", "MainFindBtn", "MainSkipBtn", "MainMenuBtn",
     "ShipPlanetBtn", "MainTechBtn", "MainDomesticBtn", "MainDiplomacyBtn", "MainGraphsBtn", "ShipYardBtn",
@@ -57,6 +58,7 @@ const char* const kGameScreenControls[] = {
     "Main_MiniMap_Anomoly_Button", "Main_MiniMap_Asteroids_Button", "Main_Powerbar_Graph", "Main_Turn_Button_Glow",
     "Ascension_Back", "Ascension_Name_Title", "Ascension_Race_Logo", "Ascension_Details_Title", "Main_Left_Side",
     "Main_Right_Side", "Main_Console", "MainButtonsBar"};
+// clang-format on
 
 // A management screen standing in a creation-table row.
 class PanelStandIn : public classEditFieldWin {
@@ -354,9 +356,9 @@ TEST_F(GameScreenTest, MiniMapFiltersToggleTheirLayersZoomStepsAndTheSwitchesAre
     text << in.rdbuf();
     const std::string written = text.str();
     size_t at = 0;
-    for (const char* key : {"PaintShips", "PaintPlanets", "PaintStars", "PaintAnomalies", "PaintRallyPoints",
-                            "PaintOwnership", "PaintPopulation", "PaintManufacturing", "PaintAutoPilot",
-                            "PaintRanges", "PaintAsteroidFields"}) {
+    for (const char* key :
+         {"PaintShips", "PaintPlanets", "PaintStars", "PaintAnomalies", "PaintRallyPoints", "PaintOwnership",
+          "PaintPopulation", "PaintManufacturing", "PaintAutoPilot", "PaintRanges", "PaintAsteroidFields"}) {
         const size_t found = written.find(std::string(key) + "=", at);
         ASSERT_NE(found, std::string::npos) << key << " in\n" << written;
         at = found;
