@@ -130,6 +130,8 @@ public:
     virtual void PaintShips();
     // Planets of the current player and the civilizations it has met as discs sized by population.
     virtual void PaintPopulation();
+    // The current player's established trade routes as lines between their planets' tile corners.
+    virtual void PaintTradeRoutes();
     // The territory colour of a civilization: 0xFFBD6B00 for category 2, else its colour with every
     // channel scaled by 0.7.
     static uint32_t TerritoryColor(int32_t category, uint32_t color);

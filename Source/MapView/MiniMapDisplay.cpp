@@ -195,6 +195,9 @@ void CMiniMap::Repaint() {
             if (m_switches.autoPilot != 0) {
                 PaintAutoPilot();
             }
+            if (m_switches.tradeRoutes != 0) {
+                PaintTradeRoutes();
+            }
             if (m_switches.rallyPoints != 0) {
                 PaintRallyPoints();
             }

@@ -8,6 +8,7 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Ships/StarShip.h"
+#include "Ships/TradeRoute.h"
 #include "Window/LayeredCanvas.h"
 #include "Window/PrimitiveBatch.h"
 
@@ -200,5 +201,30 @@ void CMiniMap::PaintPopulation() {
                                   static_cast<float>(WorldToCanvasX(planet->GetTileX() * kOwnerLayerTileSize)),
                                   static_cast<float>(WorldToCanvasY(planet->GetTileY() * kOwnerLayerTileSize)), 0.0f,
                                   radius, GetCivilizationColor(*owner), kMiniMapCircleSegments, &discs);
+    }
+}
+
+void CMiniMap::PaintTradeRoutes() {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || !m_canvas) {
+        return;
+    }
+    classCivilization* civ = CurrentMiniMapCivilization(*galaxy);
+    if (civ == nullptr) {
+        return;
+    }
+    const uint32_t color = GetCivilizationColor(*civ);
+    LineListBatch* lines = nullptr;
+    for (int32_t slot = 0; slot < civ->GetMaxTradeRoutes(); ++slot) {
+        const classTradeRoute* route = civ->GetTradeRoute(slot);
+        if (route == nullptr || !route->IsEstablished() || route->source == nullptr || route->destination == nullptr) {
+            continue;
+        }
+        const auto corner = [this](const classPlanet& planet, bool column) {
+            return static_cast<float>(column ? WorldToCanvasX(planet.GetTileX() * kOwnerLayerTileSize)
+                                             : WorldToCanvasY(planet.GetTileY() * kOwnerLayerTileSize));
+        };
+        m_canvas->AddLine(kMiniMapRouteLayer, corner(*route->source, true), corner(*route->source, false), 0.0f,
+                          corner(*route->destination, true), corner(*route->destination, false), 0.0f, color, &lines);
     }
 }

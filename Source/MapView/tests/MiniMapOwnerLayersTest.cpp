@@ -5,8 +5,10 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationColor.h"
+#include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/ZocMap.h"
+#include "Ships/TradeRoute.h"
 #include "Window/LayeredCanvas.h"
 #include "Window/PrimitiveBatch.h"
 
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -120,6 +123,38 @@ TEST_F(MiniMapOwnerLayersTest, ShipsAreTrianglesFreightersDotsAndAShipWithoutIts
     EXPECT_EQ(minimap.GetCanvas()->GetBatch(kOwnerTestShipLayer, 1), nullptr) << "one dot batch, no triangles";
     freighter->RemoveFromList(galaxy->shipList);
     stray->RemoveFromList(galaxy->shipList);
+}
+
+TEST_F(MiniMapOwnerLayersTest, AnEstablishedTradeRouteIsALineBetweenItsPlanetsInThePlayersColour) {
+    if (civ->GetMaxTradeRoutes() < 1) {
+        GTEST_SKIP() << "the small galaxy allows no trade routes";
+    }
+    classPlanet from, to;
+    for (auto [planet, column, row] : {std::tuple{&from, 2, 3}, std::tuple{&to, 9, 3}}) {
+        planet->SetSectorMapper(mapper);
+        planet->SetPosition(TileCentre(column, row));
+        planet->UpdateSector();
+    }
+    classStarShip* freighter = AddShip(0, 2, 3, 5);
+    civ->tradeRoutes[0] = std::make_unique<classTradeRoute>();
+    classTradeRoute& route = *civ->tradeRoutes[0];
+    route.source = &from;
+    route.destination = &to;
+    route.freighter = freighter;
+    route.freighterId = freighter->GetId();
+    ASSERT_TRUE(route.IsEstablished());
+    minimap.PaintTradeRoutes();
+    const PrimitiveBatch* lines = minimap.GetCanvas()->GetBatch(kMiniMapRouteLayer, 0);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->Vertices().size(), 2u);
+    EXPECT_FLOAT_EQ(lines->Vertices()[0].x, static_cast<float>(minimap.WorldToCanvasX(200)));
+    EXPECT_FLOAT_EQ(lines->Vertices()[1].x, static_cast<float>(minimap.WorldToCanvasX(900)));
+    EXPECT_EQ(lines->Vertices()[0].color, kOwnerTestColor);
+    // The route lets go of what the test owns.
+    route.source = route.destination = nullptr;
+    route.freighter = nullptr;
+    route.freighterId = -1;
+    civ->tradeRoutes[0].reset();
 }
 
 } // namespace
