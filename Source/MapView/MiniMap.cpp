@@ -91,7 +91,7 @@ void CMiniMap::LoadSettings(IniSettings& settings) {
 
 void CMiniMap::AfterToggle() {
     SetDirty(1, 0);
-    // The canvas is rebuilt by the control's repaint when it is drawn next.
+    Repaint();
 }
 
 void CMiniMap::TogglePaintStars() {

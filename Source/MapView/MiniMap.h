@@ -4,11 +4,15 @@
 #pragma once
 
 #include "MapView/MiniMapCore.h"
+#include "Window/EditFieldWin.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class IniSettings;
+class MWinEditFields;
 class XRObject;
 
 // Layers of the painters that are not the core's primitives.
@@ -52,10 +56,53 @@ struct MiniMapSwitches {
     int32_t asteroidFields = 0;
 };
 
-class CMiniMap : public CMiniMapCore {
+// The events the minimap sends its parent (kind in the high 16 bits, the minimap's id low).
+namespace minimapevent {
+enum : uint32_t {
+    Refresh = 0x041E,
+    LeftPoint = 0x041F,
+    ViewFrame = 0x0422,
+    ZoomChanged = 0x042D,
+    RightPoint = 0x043F,
+};
+}
+
+// The layout control type number and keyword of the minimap.
+constexpr uint32_t kMiniMapControlType = 12346;
+
+class CMiniMap : public classEditFieldWin, public CMiniMapCore {
 public:
-    CMiniMap() = default;
-    ~CMiniMap() override = default;
+    explicit CMiniMap(MWin* parent = nullptr);
+    ~CMiniMap() override;
+
+    using classEditFieldWin::Create;
+    using CMiniMapCore::Create;
+
+    // --- the window side
+    // Draws the finished canvas as a square or a diamond; kFail while hidden.
+    gfx::Result Render(gfx::Device* device, FontManager* fonts) override;
+    gfx::Result RenderText(gfx::Device*, FontManager*) override { return 0; }
+    void OnLostDevice() override;
+    void OnResetDevice() override;
+    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
+    // The canvas size for the next first draw (256 x 256 by default).
+    void SetCanvasSize(int32_t width, int32_t height);
+    void SetDiamond(int32_t flag);
+    bool IsDiamond() const { return m_diamond != 0; }
+    // Four world points (x, y) in corner order 0-3; null keeps the stored ones.
+    void SetViewFrame(const float* points, int32_t repaint);
+    void CenterOnViewFrame();
+    void PaintViewFrame();
+    // The world point under a window point; false outside the canvas.
+    bool ScreenToWorld(float* out, int32_t x, int32_t y);
+    bool PanByMouse(int32_t x, int32_t y, int32_t previousX, int32_t previousY);
+    bool NotifyPress(int32_t x, int32_t y);
+    // Rebuilds the canvas when a redraw is pending, then the composite with the view frame.
+    virtual void Repaint();
+    LayeredCanvas* GetCompositeCanvas() const { return m_composite.get(); }
+    const std::array<float, 8>& GetViewFrame() const { return m_viewFrame; }
+    const std::array<int32_t, 8>& GetViewFramePixels() const { return m_viewFramePixels; }
+    bool IsMiddleDrag() const { return m_middleDrag != 0; }
 
     virtual void PaintStars();
     virtual void PaintTrackedObject();
@@ -74,6 +121,20 @@ public:
     // (not freighters on a trade route).
     virtual void PaintAutoPilot();
     virtual void SetDirty(int32_t flag, int32_t unused);
+    // Territory: each major civilization's zone-of-control tiles in view as runs (layer 1).
+    virtual void PaintOwnership();
+    // Planets on explored tiles (every planet with "StellarCartography") as dots, in the owner's
+    // colour when colonised on an explored tile.
+    virtual void PaintPlanets();
+    // Ships as triangles, freighters on routes and far starbases as dots, near starbases as crosses.
+    virtual void PaintShips();
+    // Planets of the current player and the civilizations it has met as discs sized by population.
+    virtual void PaintPopulation();
+    // The current player's established trade routes as lines between their planets' tile corners.
+    virtual void PaintTradeRoutes();
+    // The territory colour of a civilization: 0xFFBD6B00 for category 2, else its colour with every
+    // channel scaled by 0.7.
+    static uint32_t TerritoryColor(int32_t category, uint32_t color);
 
     // Clears the initialised flag (the next draw rebuilds the canvas) and sets the zoom limit
     // from the galaxy's size.
@@ -127,9 +188,39 @@ protected:
     int32_t PositionX(const XRObject& object) const;
     int32_t PositionY(const XRObject& object) const;
 
+    // The window side's first draw: the quad, its transform, both canvases and the viewport.
+    bool InitialiseDisplay(gfx::Device* device);
+    void BuildQuad();
+    void NotifyOwner(uint32_t kind, EventParam parameter);
+
+    struct QuadVertex {
+        float x, y, z, rhw;
+        uint32_t color;
+        float u, v;
+    };
+
     MiniMapSwitches m_switches;
+    int32_t m_diamond = 1;
+    std::array<QuadVertex, 4> m_quad{};
+    // Screen point to canvas pixel: px = a*x + b*y + c, py = d*x + e*y + f.
+    std::array<float, 6> m_inverse{};
+    std::array<float, 8> m_viewFrame{};
+    std::array<int32_t, 8> m_viewFramePixels{};
+    int32_t m_leftHeld = 0;
+    int32_t m_middleDrag = 0;
+    int32_t m_requestedWidth = 256, m_requestedHeight = 256;
+    std::unique_ptr<LayeredCanvas> m_composite;
+    gfx::Viewport m_viewport{};
     int32_t m_trackedKind = -1;
     int32_t m_trackedId = -1;
     uint8_t m_initialised = 0;
     uint8_t m_redrawPending = 0;
 };
+
+// The layout factory of the "MiniMap" kind and its registration in a screen's control set.
+MWin* CreateMiniMapControl(MWin* parent, uint16_t windowId);
+int32_t RegisterMiniMapType(MWinEditFields& controls);
+
+// The main screen's minimap, or null.
+CMiniMap* GetMainMiniMap();
+void SetMainMiniMap(CMiniMap* minimap);

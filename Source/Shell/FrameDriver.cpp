@@ -12,6 +12,7 @@
 #include "Rendra/ResourceManager.h"
 #include "Shell/DisplayDevice.h"
 #include "Shell/GameInitialize.h"
+#include "Shell/GameScreenLink.h"
 #include "Shell/ShellInput.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ShellState.h"
@@ -104,6 +105,7 @@ void RunGameBranch(float frameSeconds, int32_t milliseconds) {
     if (classGalaxy* galaxy = GetGalaxy()) {
         galaxy->UpdateTurn(frameSeconds);
     }
+    UpdateGameScreenFrame(g_frameCounters.lastMapFrameTime);
 }
 
 void MaybeFlushResources() {

@@ -25,6 +25,7 @@
 #include "Rules/TechTree.h"
 #include "Rules/Topics.h"
 #include "Ships/StarShip.h"
+#include "Shell/GameScreenLink.h"
 #include "Shell/MapSelection.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
@@ -261,6 +262,8 @@ void UIBeginGame() {
         }
     }
 
+    // The main screen's map view and minimap are built for this galaxy before the map moves.
+    BuildGameScreenMap(galaxy);
     classCivilization* human = HumanCivilization();
     classPlanet* capital = human != nullptr ? human->GetCapitalPlanet(0) : nullptr;
     if (capital != nullptr) {

@@ -1,10 +1,12 @@
 // The game program.
 #include "Screens/FrontEnd/FrontEndScreens.h"
 #include "Screens/Ships/ShipScreens.h"
+#include "Shell/GameScreenLink.h"
 #include "Shell/ProgramEntry.h"
 
 int main(int argc, char** argv) {
     RegisterFrontEndScreens();
     RegisterShipScreens();
+    RegisterGameScreen();
     return ShellMain(argc, argv);
 }

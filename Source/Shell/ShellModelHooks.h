@@ -62,6 +62,10 @@ public:
 class ShellInterfaceHooks : public IInterfaceHooks {
 public:
     void GetScreenSize(int32_t& width, int32_t& height) override;
+    // The main game screen's requests, taken by its frame step (GameScreenLink.cpp).
+    void RequestMainScreenRefresh() override;
+    void RequestMainScreenStatusRefresh() override;
+    void RefreshMainScreenContext() override;
     // The opponents page's random intelligence, as the game start committed it.
     bool RandomizeComputerIntelligence() override;
     void StopPlanetSurfaceThread() override;

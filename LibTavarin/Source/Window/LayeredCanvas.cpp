@@ -204,6 +204,9 @@ gfx::Result LayeredCanvas::DrawInto(gfx::Device* device, gfx::Texture* backgroun
         Trace("Error calling GetRenderTarget in layered canvas ", m_name, r);
         return gfx::kFail;
     }
+    // The caller's viewport is read before the target changes, since a new target resets it.
+    gfx::Viewport savedViewport;
+    device->GetViewport(&savedViewport);
     r = m_surface ? device->SetRenderTarget(0, m_surface.Get()) : gfx::kInvalidCall;
     if (gfx::Failed(r)) {
         if (over) {
@@ -211,13 +214,12 @@ gfx::Result LayeredCanvas::DrawInto(gfx::Device* device, gfx::Texture* backgroun
         }
         return gfx::kFail;
     }
-    gfx::Viewport savedViewport;
-    device->GetViewport(&savedViewport);
     gfx::Result vr = device->SetViewport(&m_viewport);
     if (gfx::Failed(vr)) {
         Trace("Error calling SetViewport in layered canvas ", m_name, vr);
         if (over) {
             device->SetRenderTarget(0, saved.Get());
+            device->SetViewport(&savedViewport);
             return vr;
         }
     }

@@ -242,12 +242,18 @@ TEST_F(DrawingTest, CanvasDrawsLayersIntoItsTargetAndPutsTheOldOneBack) {
     EXPECT_EQ(canvas.BatchCount(1), 1u);
     gfx::Ref<gfx::Surface> before;
     device->GetRenderTarget(0, before.Out());
+    // The caller's viewport, smaller than its target, comes back too (not the canvas's).
+    const gfx::Viewport callers{8, 16, 64, 48, 0.0f, 1.0f};
+    ASSERT_EQ(device->SetViewport(&callers), gfx::kOk);
     ASSERT_EQ(device->BeginScene(), gfx::kOk);
     EXPECT_EQ(canvas.Render(device.Get()), gfx::kOk);
     EXPECT_FALSE(canvas.IsDirty());
     gfx::Ref<gfx::Surface> after;
     device->GetRenderTarget(0, after.Out());
     EXPECT_EQ(after.Get(), before.Get());
+    gfx::Viewport now;
+    device->GetViewport(&now);
+    EXPECT_EQ(now, callers);
     device->EndScene();
     canvas.ClearLayer(-1);
     EXPECT_EQ(canvas.GetLayerCount(), 2);

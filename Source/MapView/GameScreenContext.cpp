@@ -1,0 +1,201 @@
+// The main screen's context panel choice and the rally panel that takes the research panel's
+// place while a rally point is selected.
+#include "MapView/GameScreen.h"
+
+#include "MapView/GameScreenShell.h"
+
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
+#include "Galaxy/XRObject.h"
+#include "Ships/StarShip.h"
+
+#include <cstdio>
+
+namespace {
+
+// The context modes and the pages of the host.
+enum ContextModeId : int32_t {
+    kContextGraph = 0,
+    kContextShip = 1,
+    kContextFleet = 2,
+    kContextPlanet = 3,
+    kContextPlain = 4,
+    kContextStacked = 5,
+    kContextMiningBase = 6,
+};
+
+// The shell's cursor modes the map's clicks read.
+enum CursorModeId : int32_t {
+    kCursorLaunchPoint = 0,
+    kCursorRallyPoint = 1,
+    kCursorAsteroidMove = 2,
+    kCursorAgent = 3
+};
+
+XRObject* FindRallyPoint(int32_t id) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || id < 0) {
+        return nullptr;
+    }
+    XRObject* point = galaxy->FindObject(kKindRallyPoint, id);
+    return point != nullptr && point->IsActive() && point->IsDestroyed() == 0 ? point : nullptr;
+}
+
+void PlayContextClick() {
+    if (classGalaxy* galaxy = GetGalaxy()) {
+        galaxy->PlayAlignmentClick(2);
+    }
+}
+
+} // namespace
+
+void CGameScreen::ShowResearchPanel() {
+    SetHidden("Main_Current_Tech_Back", false);
+    SetHidden("Main_Rally_Context_Back", true);
+    UpdateResearchStatus();
+}
+
+void CGameScreen::ShowRallyContext() {
+    XRObject* point = FindRallyPoint(m_selectedRallyId);
+    if (point == nullptr) {
+        m_rallySelected = false;
+        ShowResearchPanel();
+        return;
+    }
+    SetHidden("Main_Rally_Context_Back", false);
+    SetHidden("Main_Current_Tech_Back", true);
+    SetFieldText(GetObjId("Main_Rally_Name_Title"), point->GetName().c_str());
+    char text[48];
+    std::snprintf(text, sizeof text, "(%lu, %lu)", static_cast<unsigned long>(point->GetTileX()),
+                  static_cast<unsigned long>(point->GetTileY()));
+    SetFieldText(GetObjId("Main_Rally_Location_Title"), text);
+}
+
+void CGameScreen::SelectRallyPoint(XRObject* point) {
+    if (point == nullptr) {
+        m_rallySelected = false;
+        ShowResearchPanel();
+        return;
+    }
+    m_rallySelected = true;
+    PlayContextClick();
+    ShowRallyContext();
+}
+
+void CGameScreen::OnRallyButton(uint32_t control) {
+    XRObject* point = FindRallyPoint(m_selectedRallyId);
+    if (point == nullptr) {
+        return;
+    }
+    IGameScreenShell& shell = GameScreenShell();
+    if (control == GetObjId("Main_Rally_Move_Button")) {
+        shell.EnterRallyPlacement(m_selectedRallyId);
+    } else if (control == GetObjId("Main_Rally_Details_Button")) {
+        shell.ShowRallyPointWindow(point);
+    } else if (control == GetObjId("Main_Rally_Disband_Button")) {
+        point->SetActive(0);
+        point->SetDestroyed(1);
+        if (classGalaxy* galaxy = GetGalaxy()) {
+            galaxy->CancelOrdersToTarget(point);
+        }
+        shell.RefreshRallyPage();
+        SelectRallyPoint(nullptr);
+    }
+}
+
+bool CGameScreen::ShowContextFor(XRObject* object) {
+    m_selectedRallyId = -1;
+    m_rallySelected = false;
+    ShowResearchPanel();
+    IGameScreenShell& shell = GameScreenShell();
+    classEditFieldWin* stacked = shell.ContextPage(kContextStacked);
+    if (m_contextHost == nullptr || stacked == nullptr) {
+        return false;
+    }
+    // The pages of the host come from the ship, planet and empire families; the choice below picks
+    // the mode, and the page is shown when its family has built it.
+    const auto activate = [&](int32_t mode) {
+        m_contextMode = mode;
+        for (int32_t other = kContextGraph; other <= kContextMiningBase; ++other) {
+            if (classEditFieldWin* page = shell.ContextPage(other)) {
+                if (other == mode) {
+                    page->Show();
+                } else {
+                    page->Hide(0);
+                }
+            }
+        }
+        return true;
+    };
+    if (object == nullptr) {
+        return activate(kContextGraph);
+    }
+    if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
+        int32_t count = 0;
+        if (XRObject* point = mapper->FindRallyPointAt(object->GetPosition(), count, 0)) {
+            m_selectedRallyId = point->GetId();
+            m_rallySelected = true;
+            PlayContextClick();
+            ShowRallyContext();
+        }
+    }
+    switch (object->GetKind()) {
+    case kKindShip: {
+        auto* ship = static_cast<classStarShip*>(object);
+        if (ship->IsConstructing()) {
+            return activate(kContextMiningBase);
+        }
+        return activate(ship->IsFleet() ? kContextFleet : kContextShip);
+    }
+    case kKindPlanet:
+        return activate(static_cast<classPlanet*>(object)->IsColonised() != 0 ? kContextPlanet : kContextPlain);
+    case kKindRallyPoint:
+        m_selectedRallyId = object->GetId();
+        m_rallySelected = true;
+        PlayContextClick();
+        ShowRallyContext();
+        return true;
+    case kKindMiningBase:
+        return activate(kContextMiningBase);
+    default:
+        return activate(kContextPlain);
+    }
+}
+
+void CGameScreen::RefreshContext(bool /*reselectShip*/) {
+    m_contextRefreshRequested = false;
+    if (classEditFieldWin* page = GameScreenShell().ContextPage(m_contextMode)) {
+        page->Refresh();
+    }
+    if (m_rallySelected) {
+        ShowRallyContext();
+    } else {
+        ShowResearchPanel();
+    }
+}
+
+bool CGameScreen::ScreenModes::IsAsteroidMoveMode() {
+    return GameScreenShell().IsCursorMode(kCursorAsteroidMove);
+}
+bool CGameScreen::ScreenModes::IsRallyPointMode() {
+    return GameScreenShell().IsCursorMode(kCursorRallyPoint);
+}
+bool CGameScreen::ScreenModes::IsAgentPlacementMode() {
+    return GameScreenShell().IsCursorMode(kCursorAgent);
+}
+bool CGameScreen::ScreenModes::IsLaunchPointMode() {
+    return GameScreenShell().IsCursorMode(kCursorLaunchPoint);
+}
+void CGameScreen::ScreenModes::LeaveAsteroidMoveMode() {
+    GameScreenShell().LeaveCursorMode(kCursorAsteroidMove);
+}
+void CGameScreen::ScreenModes::LeaveRallyPointMode() {
+    GameScreenShell().LeaveCursorMode(kCursorRallyPoint);
+}
+void CGameScreen::ScreenModes::LeaveAgentPlacementMode() {
+    GameScreenShell().LeaveCursorMode(kCursorAgent);
+}
+void CGameScreen::ScreenModes::LeaveLaunchPointMode() {
+    GameScreenShell().LeaveCursorMode(kCursorLaunchPoint);
+}

@@ -1,0 +1,74 @@
+// What the main game screen asks of the application shell, which sits above the map view's
+// library: its control kinds, key maps, commands, sounds and the other screens. The shell installs
+// its implementation before it creates the screens; the default answers as a program without a
+// shell does (no screens, no sounds, commands that do nothing).
+#pragma once
+
+#include "Window/KeyMapManager.h"
+
+#include <cstdint>
+#include <string>
+
+class IniSettings;
+class XRObject;
+class MWinEditFields;
+class classEditFieldWin;
+
+class IGameScreenShell {
+public:
+    virtual ~IGameScreenShell() = default;
+
+    // The shell's own layout kinds the screen's layout uses (the property page host).
+    virtual void RegisterControlTypes(MWinEditFields& /*controls*/) {}
+    // The galaxy map's key map and its handler; the default has none.
+    virtual const KeyBindingEntry* MapKeyBindings() { return nullptr; }
+    virtual KeyCallback MapKeyHandler() { return nullptr; }
+    // The handlers of the cheat keys (null when cheats are off) and of the selected ship's keys.
+    virtual const KeyBindingEntry* CheatKeyBindings() { return nullptr; }
+    virtual KeyCallback CheatKeyHandler() { return nullptr; }
+
+    // --- commands
+    // End Turn: the next turn is asked for when the human player may end the turn.
+    virtual void EndTurn() {}
+    // Selects the player's next ship that awaits orders.
+    virtual void FindNextShip() {}
+    // Queues the game menu.
+    virtual void OpenGameMenu() {}
+    // Leaves launch point, rally point placement, asteroid move and agent placement (all four).
+    virtual void LeaveCursorModes() {}
+    // Rally point placement for a new point (-1) or to move the point of an id.
+    virtual void EnterRallyPlacement(int32_t /*rallyPointId*/) {}
+    // The rally point window for a point.
+    virtual void ShowRallyPointWindow(XRObject* /*point*/) {}
+    // The civilization manager's rally page, when it shows, lists the points again.
+    virtual void RefreshRallyPage() {}
+    // The map's cursor modes, as the shell keeps them; each leave ends one.
+    virtual bool IsCursorMode(int32_t /*mode*/) { return false; }
+    virtual void LeaveCursorMode(int32_t /*mode*/) {}
+    // A page of the context host by context mode (0 graph, 1 ship, 2 fleet, 3 planet, 4 plain,
+    // 5 stacked objects, 6 mining base), null while its screen family has not built it.
+    virtual classEditFieldWin* ContextPage(int32_t /*mode*/) { return nullptr; }
+    // Agent placement (the agent button).
+    virtual void EnterAgentPlacement() {}
+    // The shell's message for a section and key (agent placement while espionage is off).
+    virtual void ShowMessage(const char* /*section*/, const char* /*key*/) {}
+    // Click sound 1 or 2.
+    virtual void PlayClick(int32_t /*which*/) {}
+
+    // --- what the screen reads
+    // A screen of the shell's creation table by class name, or null.
+    virtual classEditFieldWin* FindScreen(const char* /*className*/) { return nullptr; }
+    virtual IniSettings* Preferences() { return nullptr; }
+    virtual uint32_t InterfaceColor() { return 0xFFFFFFFFu; }
+    // A population (in the model's units) as the interface writes it.
+    virtual std::string FormatPopulation(uint32_t amount) { return std::to_string(amount); }
+    virtual bool IsGameInProgress() { return false; }
+    virtual bool IsEspionageDisabled() { return false; }
+    // Whether the game fills the whole display (the edge strips scroll only then).
+    virtual bool IsFullScreen() { return false; }
+};
+
+// The installed shell side, else the default.
+IGameScreenShell& GameScreenShell();
+// Installs the shell's side (not owned; null puts the default back).
+void InstallGameScreenShell(IGameScreenShell* shell);

@@ -1,0 +1,230 @@
+// The minimap's layers drawn in the civilizations' colours: territory, planets, ships and
+// population.
+#include "MapView/MiniMap.h"
+
+#include "Civs/Civilization.h"
+#include "Civs/CivilizationColor.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
+#include "Ships/StarShip.h"
+#include "Ships/TradeRoute.h"
+#include "Window/LayeredCanvas.h"
+#include "Window/PrimitiveBatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int32_t kOwnerLayerTileSize = 100;
+constexpr int32_t kShipLayer = 7;
+constexpr int32_t kPlanetLayerCategoryTwo = 2;
+// The game option that keeps unexplored territory dark.
+constexpr int32_t kDisableBlindExploration = 1;
+
+int32_t OwnerLayerRound(float v) {
+    return static_cast<int32_t>(std::lround(v));
+}
+
+classCivilization* CurrentMiniMapCivilization(const classGalaxy& galaxy) {
+    const int32_t player = g_currentPlayer >= 0 && g_currentPlayer < kMaxCivs ? g_currentPlayer : g_observedPlayer;
+    return galaxy.GetCivilization(player);
+}
+
+int32_t CurrentMiniMapPlayer() {
+    return g_currentPlayer >= 0 && g_currentPlayer < kMaxCivs ? g_currentPlayer : g_observedPlayer;
+}
+
+bool IsLivingCivilization(const classCivilization* civ) {
+    return civ != nullptr && !civ->IsDead();
+}
+
+} // namespace
+
+uint32_t CMiniMap::TerritoryColor(int32_t category, uint32_t color) {
+    if (category == kPlanetLayerCategoryTwo) {
+        return 0xFFBD6B00u;
+    }
+    uint32_t out = 0;
+    for (int32_t shift = 0; shift < 32; shift += 8) {
+        const auto channel = static_cast<float>((color >> shift) & 0xFFu);
+        const int32_t scaled = std::clamp(OwnerLayerRound(channel / 255.0f * 0.7f * 255.0f), 0, 255);
+        out |= static_cast<uint32_t>(scaled) << shift;
+    }
+    return out;
+}
+
+void CMiniMap::PaintOwnership() {
+    classGalaxy* galaxy = GetGalaxy();
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (galaxy == nullptr || mapper == nullptr || !m_canvas) {
+        return;
+    }
+    const CZocMap& zones = mapper->GetZocMap();
+    const CSensorGrid& sensors = mapper->GetSensorGrid();
+    const bool hideBlind = galaxy->GetGameOption(kDisableBlindExploration) != 0;
+    std::vector<uint32_t> tiles;
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        const classCivilization* civ = galaxy->GetCivilization(slot);
+        if (civ == nullptr) {
+            continue;
+        }
+        const uint32_t color = TerritoryColor(civ->civType, GetCivilizationColor(*civ));
+        tiles.clear();
+        zones.CollectOwnedTiles(tiles, slot, m_firstColumn * kMiniMapTilesPerSector,
+                                m_firstRow * kMiniMapTilesPerSector,
+                                m_lastColumn * kMiniMapTilesPerSector + kMiniMapTilesPerSector - 1,
+                                m_lastRow * kMiniMapTilesPerSector + kMiniMapTilesPerSector - 1);
+        if (hideBlind) {
+            std::erase_if(tiles, [&sensors](uint32_t packed) {
+                return !sensors.IsExplored(static_cast<int32_t>(packed & 0xFFFFu), static_cast<int32_t>(packed >> 16));
+            });
+        }
+        TriangleStripBatch* batch = nullptr;
+        FillTileRuns(kMiniMapBackgroundLayer, tiles, color, &batch);
+    }
+}
+
+void CMiniMap::PaintPlanets() {
+    classGalaxy* galaxy = GetGalaxy();
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (galaxy == nullptr || mapper == nullptr || !m_canvas) {
+        return;
+    }
+    classCivilization* viewer = CurrentMiniMapCivilization(*galaxy);
+    if (viewer == nullptr) {
+        return;
+    }
+    const CSensorGrid& sensors = mapper->GetSensorGrid();
+    const bool charted = viewer->HasTechNamed("StellarCartography");
+    const float size = GetPixelsPerTile() / 2.0f;
+    TriangleStripBatch* squares = nullptr;
+    TriangleFanBatch* discs = nullptr;
+    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+        classPlanet* planet = galaxy->GetPlanet(id);
+        if (planet == nullptr || !planet->IsActive() || planet->IsDestroyed() != 0 ||
+            !IsSectorVisible(planet->GetSectorX(), planet->GetSectorY())) {
+            continue;
+        }
+        const bool explored = sensors.IsExplored(planet->GetTileX(), planet->GetTileY());
+        if (!explored && !charted) {
+            continue;
+        }
+        uint32_t color = 0xFFFFFFFFu;
+        const classCivilization* owner =
+            planet->IsColonised() != 0 ? galaxy->GetCivilization(planet->GetOwner()) : nullptr;
+        if (explored && IsLivingCivilization(owner)) {
+            color = GetCivilizationColor(*owner);
+        }
+        DrawDot(WorldToCanvasX(planet->GetTileX() * kOwnerLayerTileSize),
+                WorldToCanvasY(planet->GetTileY() * kOwnerLayerTileSize), size, color, &squares, &discs);
+    }
+}
+
+void CMiniMap::PaintShips() {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || !m_canvas) {
+        return;
+    }
+    const float s = std::max(GetPixelsPerTile(), 1.0f);
+    const int32_t size = OwnerLayerRound(s);
+    const int32_t half = size / 2;
+    const int32_t quarter = half / 2;
+    const auto visible = static_cast<int32_t>(GetVisibleSectors());
+    const int32_t player = CurrentMiniMapPlayer();
+    TriangleStripBatch* rects = nullptr;
+    TriangleListBatch* triangles = nullptr;
+    const auto rect = [&](int32_t l, int32_t t, int32_t r, int32_t b, uint32_t color) {
+        FillClippedRect(kShipLayer, l, t, r, b, color, &rects);
+    };
+    for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        if (!ship->IsActive() || ship->UpdateHitPoints() <= 0) {
+            continue;
+        }
+        // A hidden ship of another civilization stays off the map (the sight that reveals them is
+        // not modelled here).
+        if (ship->GetOwner() != player && ship->IsHidden(player) != 0) {
+            continue;
+        }
+        const classCivilization* owner = galaxy->GetCivilization(ship->GetOwner());
+        if (owner == nullptr) {
+            continue;
+        }
+        const uint32_t color = GetCivilizationColor(*owner);
+        const int32_t x = PositionX(*ship), y = PositionY(*ship);
+        if (ship->IsOnTradeRoute()) {
+            rect(x, y, x + 2, y + 2, color);
+        } else if (ship->GetStarbase() == nullptr) {
+            m_canvas->AddTriangle(kShipLayer, static_cast<float>(x), static_cast<float>(y - half), 0.0f,
+                                  static_cast<float>(x - half), static_cast<float>(y + size), 0.0f,
+                                  static_cast<float>(x + size), static_cast<float>(y + size), 0.0f, color, &triangles);
+        } else if (visible > 8) {
+            rect(x, y, x + 2, y + 2, color);
+        } else {
+            rect(x - half, y - quarter, x + half, y + quarter, color);
+            rect(x - quarter, y - half, x + quarter, y + half, color);
+        }
+    }
+}
+
+void CMiniMap::PaintPopulation() {
+    classGalaxy* galaxy = GetGalaxy();
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (galaxy == nullptr || mapper == nullptr || !m_canvas) {
+        return;
+    }
+    classCivilization* viewer = CurrentMiniMapCivilization(*galaxy);
+    const int32_t player = CurrentMiniMapPlayer();
+    const CSensorGrid& sensors = mapper->GetSensorGrid();
+    const float ppt = GetPixelsPerTile();
+    TriangleFanBatch* discs = nullptr;
+    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+        classPlanet* planet = galaxy->GetPlanet(id);
+        if (planet == nullptr || planet->IsColonised() == 0 || !planet->IsActive()) {
+            continue;
+        }
+        const int32_t ownerSlot = planet->GetOwner();
+        const classCivilization* owner = galaxy->GetCivilization(ownerSlot);
+        const bool known = ownerSlot == player || (viewer != nullptr && viewer->GetRelation(ownerSlot) != 0);
+        if (owner == nullptr || !known || !sensors.IsExplored(planet->GetTileX(), planet->GetTileY())) {
+            continue;
+        }
+        const auto people = static_cast<uint16_t>(planet->GetPopulation() / 100);
+        if (people == 0) {
+            continue;
+        }
+        const float radius =
+            static_cast<float>(std::max(1, static_cast<int32_t>(std::sqrt(static_cast<float>(people)) + ppt / 2.0f)));
+        m_canvas->AddFilledCircle(kMiniMapBackgroundLayer,
+                                  static_cast<float>(WorldToCanvasX(planet->GetTileX() * kOwnerLayerTileSize)),
+                                  static_cast<float>(WorldToCanvasY(planet->GetTileY() * kOwnerLayerTileSize)), 0.0f,
+                                  radius, GetCivilizationColor(*owner), kMiniMapCircleSegments, &discs);
+    }
+}
+
+void CMiniMap::PaintTradeRoutes() {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || !m_canvas) {
+        return;
+    }
+    classCivilization* civ = CurrentMiniMapCivilization(*galaxy);
+    if (civ == nullptr) {
+        return;
+    }
+    const uint32_t color = GetCivilizationColor(*civ);
+    LineListBatch* lines = nullptr;
+    for (int32_t slot = 0; slot < civ->GetMaxTradeRoutes(); ++slot) {
+        const classTradeRoute* route = civ->GetTradeRoute(slot);
+        if (route == nullptr || !route->IsEstablished() || route->source == nullptr || route->destination == nullptr) {
+            continue;
+        }
+        const auto corner = [this](const classPlanet& planet, bool column) {
+            return static_cast<float>(column ? WorldToCanvasX(planet.GetTileX() * kOwnerLayerTileSize)
+                                             : WorldToCanvasY(planet.GetTileY() * kOwnerLayerTileSize));
+        };
+        m_canvas->AddLine(kMiniMapRouteLayer, corner(*route->source, true), corner(*route->source, false), 0.0f,
+                          corner(*route->destination, true), corner(*route->destination, false), 0.0f, color, &lines);
+    }
+}

@@ -1,0 +1,531 @@
+// The main game screen on its generated package over a seeded game, drawn off-screen: every named
+// control is laid out, the map view and the minimap are the screen's, End Turn goes to the shell,
+// the panel buttons switch and close the management screens, the console hides and shows, the
+// minimap's filters and zoom, its preferences, and the status displays' colours and texts.
+#include "MapView/EdgeScroll.h"
+#include "MapView/GameScreen.h"
+#include "MapView/GameScreenShell.h"
+#include "MapView/MapViewHooks.h"
+#include "MapView/MiniMap.h"
+#include "MapView/MiniMapWnd.h"
+
+#include "ContentTestSupport.h"
+#include "GraphicsPixelSupport.h"
+
+#include "Civs/Civilization.h"
+#include "Core/GameTexts.h"
+#include "Core/ModelServices.h"
+#include "Foundation/IniSettings.h"
+#include "Foundation/StringTable.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/RallyPoint.h"
+#include "TestSupport/ComputerTestGame.h"
+#include "Window/EventRouting.h"
+#include "Window/LayeredCanvas.h"
+#include "Window/PieChartWin.h"
+#include "Window/PushButtonWin.h"
+#include "Window/WindowEvents.h"
+
+#include "Platform/Gfx/PixelFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every control the screen names, letter for letter.
+// clang-format off
+const char* const kGameScreenControls[] = {
+    "MainMapDisplay", "MiniMapDisplay", "MainDisplay", "MainTurnBtn", "MainFindBtn", "MainSkipBtn", "MainMenuBtn",
+    "ShipPlanetBtn", "MainTechBtn", "MainDomesticBtn", "MainDiplomacyBtn", "MainGraphsBtn", "ShipYardBtn",
+    "Main_Hide_Button", "Main_Show_Button", "MainDateTitle", "MainLocationTitle", "MainMoneyValue", "MainPopValue",
+    "Main_Current_Tech_Title", "Main_Current_Tech_Back", "Main_Current_Tech_Name_Title", "Main_Current_Tech_Value",
+    "Main_Current_Tech_Status", "Main_Current_Tech_Name_Title3", "Main_Current_Approval_Title",
+    "Main_Money_Morale_Image", "Main_Rally_Context_Back", "Main_Rally_Name_Title", "Main_Rally_Location_Title",
+    "Main_Rally_Move_Button", "Main_Rally_Details_Button", "Main_Rally_Disband_Button", "Main_Rally_Normal_Button",
+    "Main_Agent_Button", "Main_Agent_Icon", "Main_Dropdown_Control_Back", "Main_Dropdown_Control_Clear",
+    "Main_Dropdown_Control_Launch", "Main_MiniMap_Zoom_Title", "Main_MiniMap_Zoom_In_Button",
+    "Main_MiniMap_Zoom_Out_Button", "Main_MiniMap_Zoom_Bling", "Main_MiniMap_Options_Title",
+    "Main_MiniMap_Auto_Button", "Main_MiniMap_Trade_Button", "Main_MiniMap_ZOC_Button",
+    "Main_MiniMap_Industry_Button", "Main_MiniMap_Pop_Button", "Main_MiniMap_Rally_Button",
+    "Main_MiniMap_Ship_Button", "Main_MiniMap_Planets_Button", "Main_MiniMap_Stars_Button",
+    "Main_MiniMap_Anomoly_Button", "Main_MiniMap_Asteroids_Button", "Main_Powerbar_Graph", "Main_Turn_Button_Glow",
+    "Ascension_Back", "Ascension_Name_Title", "Ascension_Race_Logo", "Ascension_Details_Title", "Main_Left_Side",
+    "Main_Right_Side", "Main_Console", "MainButtonsBar"};
+// clang-format on
+
+// A management screen standing in a creation-table row.
+class PanelStandIn : public classEditFieldWin {
+public:
+    explicit PanelStandIn(const char* name) : classEditFieldWin(GetDesktopWindow()) {
+        SetName(name);
+        classEditFieldWin::Hide(1);
+    }
+    ~PanelStandIn() override { GetDesktopWindow()->RemoveChild(this); }
+};
+
+// The shell's side, recording what the screen asks of it.
+class RecordingScreenShell : public IGameScreenShell {
+public:
+    bool IsFullScreen() override { return fullScreen; }
+    void EndTurn() override { ++endTurns; }
+    void FindNextShip() override { ++finds; }
+    void OpenGameMenu() override { ++menus; }
+    void EnterRallyPlacement(int32_t id) override { rallyPlacements.push_back(id); }
+    void ShowRallyPointWindow(XRObject* point) override { rallyWindows.push_back(point); }
+    void LeaveCursorModes() override { ++modeLeaves; }
+    void PlayClick(int32_t which) override { clicks.push_back(which); }
+    classEditFieldWin* FindScreen(const char* className) override {
+        auto it = screens.find(className);
+        return it != screens.end() ? it->second.get() : nullptr;
+    }
+    bool IsGameInProgress() override { return inGame; }
+    PanelStandIn* AddScreen(const char* className) {
+        screens[className] = std::make_unique<PanelStandIn>(className);
+        return screens[className].get();
+    }
+
+    int32_t endTurns = 0, finds = 0, menus = 0, modeLeaves = 0;
+    std::vector<int32_t> clicks;
+    std::vector<int32_t> rallyPlacements;
+    std::vector<XRObject*> rallyWindows;
+    bool inGame = true;
+    bool fullScreen = false;
+    std::map<std::string, std::unique_ptr<PanelStandIn>> screens;
+};
+
+class GameScreenTest : public ContentScreenFixture {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
+        GameStrings().LoadFiles((ContentDir() + "/Data/English/*.str").c_str());
+        for (const char* star : {"Star0.png", "Star1.png", "Star2.png", "Star3.png", "white_Star2.png"}) {
+            resources.AddSolidTexture(device.Get(), star, 0xFF202630u);
+        }
+        for (const char* nebula : {"nebula0.png", "nebula1.png", "nebula2.png", "nebula3.png", "nebula4.png",
+                                   "nebula5.png", "nebula6.png", "nebula7.png"}) {
+            resources.AddSolidTexture(device.Get(), nebula, 0x10182338u);
+        }
+        InstallGameScreenShell(&shell);
+    }
+    void TearDown() override {
+        if (screen) {
+            GetDesktopWindow()->RemoveChild(screen.get());
+            screen.reset();
+        }
+        shell.screens.clear();
+        InstallGameScreenShell(nullptr);
+        game.reset();
+        GameStrings().Clear();
+        ContentScreenFixture::TearDown();
+    }
+    // The screen over a seeded four-player game, created and shown with its map built.
+    void OpenScreen() {
+        ComputerTestGameSetup setup;
+        setup.seed = 7;
+        setup.civilizations = 4;
+        // One game at a time: the old one shuts the galaxy module down.
+        game.reset();
+        game = std::make_unique<ComputerTestGame>(setup);
+        // The game reads its own texts; the screen's are loaded over them.
+        GameStrings().LoadFiles((ContentDir() + "/Data/English/*.str").c_str());
+        screen = std::make_unique<CGameScreen>(GetDesktopWindow());
+        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
+        screen->Create();
+        screen->BuildGameMap(&game->Galaxy());
+        screen->Show();
+    }
+    int32_t Click(const char* control) {
+        return screen->OnEvent(nullptr, EventCode(wevent::ButtonClicked, screen->Id(control)), 0, 0);
+    }
+    bool Visible(const char* control) const {
+        MWin* w = screen->GetField(screen->Id(control));
+        return w != nullptr && w->IsHiddenInTree() == 0;
+    }
+    static bool Visible(const MWin* w) { return w != nullptr && w->IsHiddenInTree() == 0; }
+    // Draws the desktop and reads the back buffer back.
+    std::vector<uint32_t> DrawAndRead(const std::string& shot) {
+        WriteShot(*GetDesktopWindow(), shot);
+        gfx::Ref<gfx::Surface> back, copy;
+        EXPECT_EQ(device->GetBackBuffer(0, back.Out()), gfx::kOk);
+        EXPECT_EQ(device->CreateOffscreenPlainSurface(back->Width(), back->Height(), gfx::Format::A8R8G8B8,
+                                                      gfx::Pool::SystemMem, copy.Out()),
+                  gfx::kOk);
+        EXPECT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
+        std::vector<uint32_t> pixels(static_cast<size_t>(back->Width()) * back->Height());
+        gfx::LockedRect locked;
+        EXPECT_EQ(copy->LockRect(&locked, nullptr, gfx::lock::ReadOnly), gfx::kOk);
+        for (uint32_t y = 0; y < back->Height(); ++y) {
+            gfx::DecodeRow(gfx::Format::A8R8G8B8, static_cast<const uint8_t*>(locked.bits) + y * locked.pitch,
+                           pixels.data() + static_cast<size_t>(y) * back->Width(), back->Width());
+        }
+        copy->UnlockRect();
+        return pixels;
+    }
+
+    graphicstest::ModelResInstall resources;
+    RecordingScreenShell shell;
+    LogCapture capture;
+    std::unique_ptr<ComputerTestGame> game;
+    std::unique_ptr<CGameScreen> screen;
+};
+
+TEST_F(GameScreenTest, LaysOutEveryNamedControlAroundTheMapViewAndMinimapAndDrawsThem) {
+    ModelServices services = Services();
+    services.mapView = &TheGalaxyMapViewHooks();
+    ScopedModelServices scoped(services);
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    EXPECT_FALSE(capture.Contains("Cannot find OBJID"));
+    for (const char* control : kGameScreenControls) {
+        EXPECT_NE(screen->GetField(screen->Id(control)), nullptr) << control;
+    }
+    ASSERT_NE(screen->GetMapView(), nullptr);
+    EXPECT_EQ(screen->GetMapView(), GetGalaxyMapView());
+    EXPECT_TRUE(screen->GetMapView()->IsMapBuilt());
+    ASSERT_NE(screen->GetMiniMap(), nullptr);
+    EXPECT_EQ(screen->GetMiniMap(), GetMainMiniMap());
+    EXPECT_EQ(GetGameScreen(), screen.get());
+    // Fixed captions and the first state of the console.
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("MainTurnBtn")), "End Turn");
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_MiniMap_Zoom_Title")), "100");
+    EXPECT_FALSE(Visible("MainSkipBtn"));
+    EXPECT_FALSE(Visible("Main_Money_Morale_Image"));
+    EXPECT_FALSE(Visible("Ascension_Back"));
+    EXPECT_TRUE(Visible("MainTurnBtn"));
+    EXPECT_TRUE(Visible(screen->GetMapView()));
+    EXPECT_TRUE(Visible(screen->GetMiniMap()));
+    // The map reaches down to the console; hiding it would give the height above the button bar.
+    EXPECT_EQ(screen->GetLaidOutMapHeight(), 768 - 32 - 168);
+    EXPECT_EQ(screen->GetHiddenConsoleMapHeight(), 768 - 32);
+
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        screen->UpdateFrame(0.05f);
+        screen->Refresh();
+    }
+    EXPECT_FALSE(screen->QueryFieldText(screen->Id("MainDateTitle")).empty());
+    // The standings bar has a segment for each living major civilization with a standing (the bar
+    // drops a value of 0).
+    auto* bar = dynamic_cast<PieBarWin*>(screen->GetField(screen->Id("Main_Powerbar_Graph")));
+    ASSERT_NE(bar, nullptr);
+    size_t living = 0;
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        const classCivilization* civ = game->Galaxy().GetCivilization(slot);
+        living += civ != nullptr && !civ->IsDead() ? 1 : 0;
+    }
+    EXPECT_LE(bar->GetSegments().size(), living);
+    EXPECT_GT(bar->GetSegments().size(), 0u);
+    const std::vector<uint32_t> pixels = DrawAndRead("main-screen.png");
+    EXPECT_TRUE(screen->GetMiniMap()->IsInitialised());
+    // The minimap's diamond has drawn something other than the console's panel at its centre
+    // (the sector grid or the explored black), and the map view's area is drawn.
+    const MWin* minimap = screen->GetMiniMap();
+    const WindowRect& r = const_cast<MWin*>(minimap)->GetScreenRect();
+    const int32_t cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    const uint32_t centre = pixels[static_cast<size_t>(cy) * 1024 + static_cast<size_t>(cx)];
+    EXPECT_EQ(centre >> 24, 0xFFu);
+    EXPECT_FALSE(capture.Contains("String Not Found")) << capture.Text();
+}
+
+TEST_F(GameScreenTest, EndTurnGoesToTheShellAndTheButtonsBarCommandsFollow) {
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    screen->SetTurnGlow(true);
+    EXPECT_TRUE(Visible("Main_Turn_Button_Glow"));
+    EXPECT_EQ(Click("MainTurnBtn"), 1);
+    EXPECT_EQ(shell.endTurns, 1);
+    EXPECT_FALSE(Visible("Main_Turn_Button_Glow"));
+    Click("MainFindBtn");
+    Click("MainMenuBtn");
+    EXPECT_EQ(shell.finds, 1);
+    EXPECT_EQ(shell.menus, 1);
+    // Every click leaves the map's cursor modes first.
+    EXPECT_GE(shell.modeLeaves, 3);
+    // The turn engine hides End Turn while it works and shows it again, hiding Skip.
+    screen->HideSkipButton(false);
+    screen->HideTurnButton(true);
+    EXPECT_FALSE(Visible("MainTurnBtn"));
+    screen->SetTurnGlow(true);
+    EXPECT_FALSE(Visible("Main_Turn_Button_Glow"));
+    screen->HideTurnButton(false);
+    EXPECT_TRUE(Visible("MainTurnBtn"));
+    EXPECT_FALSE(Visible("MainSkipBtn"));
+}
+
+TEST_F(GameScreenTest, PanelButtonsOpenSwitchAndCloseTheirScreens) {
+    PanelStandIn* research = shell.AddScreen("CResearchWnd");
+    PanelStandIn* domestic = shell.AddScreen("CDomesticWnd");
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    Click("MainTechBtn");
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::Research);
+    EXPECT_TRUE(Visible(research));
+    EXPECT_FALSE(Visible(screen->GetMapView())) << "research hides the map area";
+    EXPECT_FALSE(Visible(screen->GetMiniMap()));
+    // Another panel button switches at once and hides the first panel; domestic keeps the map.
+    Click("MainDomesticBtn");
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::Domestic);
+    EXPECT_FALSE(Visible(research));
+    EXPECT_TRUE(Visible(domestic));
+    EXPECT_TRUE(Visible(screen->GetMapView()));
+    EXPECT_TRUE(Visible(screen->GetMiniMap()));
+    // The same button again closes it.
+    Click("MainDomesticBtn");
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::None);
+    EXPECT_FALSE(Visible(domestic));
+    // A screen that does not exist yet leaves the map as it is.
+    Click("ShipYardBtn");
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::ShipYard);
+    EXPECT_TRUE(Visible(screen->GetMapView()));
+    EXPECT_EQ(screen->GetPanelWindow(), nullptr);
+    // A click on the research panel opens research without toggling.
+    Click("ShipYardBtn");
+    screen->OnEvent(nullptr, EventCode(wevent::StaticClicked, screen->Id("Main_Current_Tech_Value")), 0, 0);
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::Research);
+    screen->OnEvent(nullptr, EventCode(wevent::StaticClicked, screen->Id("Main_Current_Tech_Value")), 0, 0);
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::Research);
+    // A panel hidden from elsewhere is closed by the popup manager's call.
+    research->Hide(1);
+    screen->ClosePanelIfHidden();
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::None);
+    EXPECT_TRUE(Visible(screen->GetMapView()));
+}
+
+TEST_F(GameScreenTest, TheConsoleHidesAndShowsAndClosesAManagementScreenFirst) {
+    shell.AddScreen("CResearchWnd");
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    const int16_t laidOut = screen->GetMapView()->GetHeight();
+    Click("MainTechBtn");
+    Click("Main_Hide_Button");
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::None);
+    EXPECT_TRUE(screen->IsConsoleHidden());
+    EXPECT_EQ(screen->GetMapView()->GetHeight(), 768 - 32);
+    EXPECT_FALSE(Visible("Main_Console"));
+    EXPECT_FALSE(Visible(screen->GetMiniMap()));
+    EXPECT_TRUE(Visible("MainButtonsBar"));
+    WriteShot(*GetDesktopWindow(), "main-screen-console-hidden.png");
+    // Hiding twice changes nothing; showing restores the laid-out heights.
+    screen->HideConsole();
+    Click("Main_Show_Button");
+    EXPECT_FALSE(screen->IsConsoleHidden());
+    EXPECT_EQ(screen->GetMapView()->GetHeight(), laidOut);
+    EXPECT_TRUE(Visible("Main_Console"));
+    EXPECT_TRUE(Visible(screen->GetMiniMap()));
+}
+
+TEST_F(GameScreenTest, MiniMapFiltersToggleTheirLayersZoomStepsAndTheSwitchesAreSavedInOrder) {
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    CMiniMap* minimap = screen->GetMiniMap();
+    ASSERT_NE(minimap, nullptr);
+    minimap->Switches().ownership = 0;
+    minimap->Switches().manufacturing = 0;
+    Click("Main_MiniMap_Industry_Button");
+    EXPECT_EQ(minimap->GetSwitches().manufacturing, 1);
+    auto* industry = dynamic_cast<PushButtonWin*>(screen->GetField(screen->Id("Main_MiniMap_Industry_Button")));
+    auto* ownership = dynamic_cast<PushButtonWin*>(screen->GetField(screen->Id("Main_MiniMap_ZOC_Button")));
+    ASSERT_NE(industry, nullptr);
+    ASSERT_NE(ownership, nullptr);
+    // Ownership on turns manufacturing off; the buttons latch from the switches.
+    Click("Main_MiniMap_ZOC_Button");
+    EXPECT_EQ(minimap->GetSwitches().ownership, 1);
+    EXPECT_EQ(minimap->GetSwitches().manufacturing, 0);
+    // The hover text names the filter, and anything else puts the default back.
+    screen->OnEvent(nullptr, EventCode(wevent::Hover, screen->Id("Main_MiniMap_Stars_Button")), 0, 0);
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_MiniMap_Options_Title")), GameString("MainWnd", "MM_Stars"));
+    screen->OnEvent(nullptr, EventCode(wevent::Hover, screen->Id("MainTurnBtn")), 0, 0);
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_MiniMap_Options_Title")), GameString("MainWnd", "MM_Default"));
+
+    // Zoom steps show the minimap's zoom percent.
+    Click("Main_MiniMap_Zoom_In_Button");
+    EXPECT_EQ(minimap->GetZoom(), 2);
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_MiniMap_Zoom_Title")),
+              std::to_string(static_cast<int32_t>(minimap->GetZoomPercent())));
+    Click("Main_MiniMap_Zoom_Out_Button");
+    Click("Main_MiniMap_Zoom_Out_Button");
+    EXPECT_EQ(minimap->GetZoom(), 1);
+
+    TempFolder folder;
+    const std::string path = folder.Path() + "/Prefs.ini";
+    IniSettings settings(path);
+    screen->SaveMiniMapSettings(settings);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string written = text.str();
+    size_t at = 0;
+    for (const char* key :
+         {"PaintShips", "PaintPlanets", "PaintStars", "PaintAnomalies", "PaintRallyPoints", "PaintOwnership",
+          "PaintPopulation", "PaintManufacturing", "PaintAutoPilot", "PaintRanges", "PaintAsteroidFields"}) {
+        const size_t found = written.find(std::string(key) + "=", at);
+        ASSERT_NE(found, std::string::npos) << key << " in\n" << written;
+        at = found;
+    }
+    EXPECT_NE(written.find("PaintOwnership=1"), std::string::npos);
+    EXPECT_NE(written.find("PaintManufacturing=0"), std::string::npos);
+}
+
+TEST_F(GameScreenTest, EdgeStripsScrollOnlyAFullScreenMapAndCornersKeepTheirDirections) {
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    // Windowed: every strip is laid out but hidden.
+    ASSERT_EQ(screen->GetEdgeStrips().size(), 12u);
+    for (const CEdgeScroll* strip : screen->GetEdgeStrips()) {
+        EXPECT_NE(strip->IsHiddenInTree(), 0);
+    }
+    EXPECT_FALSE(screen->PanByEdgeStrips(50)) << "no strip has the mouse";
+    GetDesktopWindow()->RemoveChild(screen.get());
+    screen.reset();
+
+    shell.fullScreen = true;
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    const auto& strips = screen->GetEdgeStrips();
+    ASSERT_EQ(strips.size(), 12u);
+    // Sides take their direction from their shape and place: top, bottom, left, right.
+    const float sides[4][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(strips[i]->GetDirection()[0], sides[i][0]) << i;
+        EXPECT_EQ(strips[i]->GetDirection()[1], sides[i][1]) << i;
+        EXPECT_EQ(strips[i]->IsHiddenInTree(), 0) << i;
+    }
+    // The mouse starts at the top-left corner, over a corner piece: it leaves every strip first.
+    for (CEdgeScroll* strip : strips) {
+        CEdgeScroll::OnStripEvent(strip, EventCode(wevent::MouseLeave, strip->GetId()), 0, 0);
+    }
+    EXPECT_FALSE(screen->PanByEdgeStrips(100));
+    // The mouse on the top strip pans the map by direction x 10 x speed x seconds.
+    CEdgeScroll::OnStripEvent(strips[0], EventCode(wevent::MouseMove, strips[0]->GetId()), 0, 0);
+    EXPECT_FLOAT_EQ(strips[0]->GetVelocity()[1], 10.0f * static_cast<float>(CEdgeScroll::GetSpeedOption()));
+    EXPECT_TRUE(screen->PanByEdgeStrips(100));
+    CEdgeScroll::OnStripEvent(strips[0], EventCode(wevent::MouseLeave, strips[0]->GetId()), 0, 0);
+    EXPECT_FALSE(screen->PanByEdgeStrips(100));
+    // A hidden map view never scrolls.
+    CEdgeScroll::OnStripEvent(strips[2], EventCode(wevent::MouseMove, strips[2]->GetId()), 0, 0);
+    screen->GetMapView()->Hide(0);
+    EXPECT_FALSE(screen->PanByEdgeStrips(100));
+}
+
+TEST_F(GameScreenTest, ARallyPointTakesTheResearchPanelsPlaceUntilItIsDisbanded) {
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    classGalaxy& galaxy = game->Galaxy();
+    classRallyPoint* point = galaxy.CreateRallyPoint(0);
+    point->SetPosition(Vec3{1250.0f, 750.0f, 0.0f});
+    point->UpdateSector();
+    EXPECT_TRUE(Visible("Main_Current_Tech_Back"));
+    // The new-point button starts placement of a new point.
+    Click("Main_Rally_Normal_Button");
+    ASSERT_EQ(shell.rallyPlacements.size(), 1u);
+    EXPECT_EQ(shell.rallyPlacements[0], -1);
+
+    screen->SetSelectedRallyId(point->GetId());
+    screen->SelectRallyPoint(point);
+    EXPECT_TRUE(screen->IsRallySelected());
+    EXPECT_TRUE(Visible("Main_Rally_Context_Back"));
+    EXPECT_FALSE(Visible("Main_Current_Tech_Back"));
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_Rally_Name_Title")), point->GetName());
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_Rally_Location_Title")),
+              "(" + std::to_string(point->GetTileX()) + ", " + std::to_string(point->GetTileY()) + ")");
+    WriteShot(*GetDesktopWindow(), "main-screen-rally.png");
+    // Move and Details go to the shell for this point.
+    Click("Main_Rally_Move_Button");
+    ASSERT_EQ(shell.rallyPlacements.size(), 2u);
+    EXPECT_EQ(shell.rallyPlacements[1], point->GetId());
+    Click("Main_Rally_Details_Button");
+    ASSERT_EQ(shell.rallyWindows.size(), 1u);
+    EXPECT_EQ(shell.rallyWindows[0], point);
+    // Disband removes the point and brings the research panel back; the buttons then do nothing.
+    Click("Main_Rally_Disband_Button");
+    EXPECT_NE(point->IsDestroyed(), 0);
+    EXPECT_FALSE(point->IsActive());
+    EXPECT_FALSE(screen->IsRallySelected());
+    EXPECT_TRUE(Visible("Main_Current_Tech_Back"));
+    EXPECT_FALSE(Visible("Main_Rally_Context_Back"));
+    Click("Main_Rally_Details_Button");
+    EXPECT_EQ(shell.rallyWindows.size(), 1u);
+    // Without the context host's pages the choice only resets the rally selection.
+    screen->SetSelectedRallyId(point->GetId());
+    EXPECT_FALSE(screen->ShowContextFor(nullptr));
+    EXPECT_EQ(screen->GetSelectedRallyId(), -1);
+}
+
+TEST_F(GameScreenTest, TheLargeMinimapDialogIsASquareMapOfTerritoryWithoutShipsAndDoneHidesIt) {
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    CMiniMapWnd dialog(GetDesktopWindow());
+    ASSERT_EQ(dialog.CreateSprite(device.Get()), gfx::kOk);
+    dialog.Show();
+    EXPECT_FALSE(capture.Contains("Cannot find OBJID"));
+    CMiniMap* minimap = dialog.GetMiniMap();
+    ASSERT_NE(minimap, nullptr);
+    EXPECT_FALSE(minimap->IsDiamond());
+    const MiniMapSwitches& s = minimap->GetSwitches();
+    EXPECT_EQ(s.ownership, 1);
+    EXPECT_EQ(s.ships, 0);
+    EXPECT_EQ(s.autoPilot, 0);
+    EXPECT_EQ(s.resources, 1);
+    EXPECT_EQ(s.rallyPoints, 0);
+    EXPECT_EQ(s.asteroidFields, 1);
+    EXPECT_EQ(s.viewFrame, 0);
+    EXPECT_EQ(dialog.QueryFieldText(dialog.Id("Done_Button")), "Done");
+    screen->Hide(1);
+    WriteShot(*GetDesktopWindow(), "minimap-dialog.png");
+    EXPECT_EQ(minimap->GetCanvasWidth(), 512);
+    // In the square, the window's top-left pixel is the canvas's top-left corner.
+    float world[2] = {-1, -1};
+    ASSERT_TRUE(minimap->ScreenToWorld(world, 0, 0));
+    EXPECT_EQ(world[0], static_cast<float>(minimap->CanvasToWorldX(0)));
+    dialog.OnEvent(nullptr, EventCode(wevent::ButtonClicked, dialog.Id("Done_Button")), 0, 0);
+    EXPECT_NE(dialog.IsHiddenInTree(), 0);
+    GetDesktopWindow()->RemoveChild(&dialog);
+}
+
+TEST(EdgeScrollStrip, ASquareCornerTakesBothRulesAndAnExplicitDirectionSurvivesShowing) {
+    MWin root(nullptr);
+    root.SetSize(100, 100);
+    CEdgeScroll corner(&root);
+    corner.SetPosition(0, 0);
+    corner.SetSize(4, 4);
+    corner.Create();
+    EXPECT_EQ(corner.GetDirection()[0], -1.0f);
+    EXPECT_EQ(corner.GetDirection()[1], 1.0f);
+    CEdgeScroll piece(&root);
+    piece.SetPosition(96, 96);
+    piece.SetSize(4, 8);
+    piece.SetDirection(1, -1, 0);
+    piece.Show();
+    EXPECT_NE(piece.IsCreated(), 0);
+    EXPECT_EQ(piece.GetDirection()[0], 1.0f);
+    EXPECT_EQ(piece.GetDirection()[1], -1.0f);
+    // Any other event stops the strip.
+    CEdgeScroll::OnStripEvent(&piece, EventCode(wevent::MouseMove, 0), 0, 0);
+    EXPECT_NE(piece.GetVelocity()[0], 0.0f);
+    EXPECT_EQ(CEdgeScroll::OnStripEvent(&piece, EventCode(wevent::LeftClick, 0), 0, 0), 0);
+    EXPECT_EQ(piece.GetVelocity()[0], 0.0f);
+    root.RemoveChild(&corner);
+    root.RemoveChild(&piece);
+}
+
+TEST(GameScreenStatus, TreasuryApprovalColoursAndTheDate) {
+    const struct {
+        int32_t treasury, expenses, income;
+        uint32_t colour;
+    } treasury[] = {
+        {-5, 10, 20, 0xFFFFA200u}, {-5, 20, 20, 0xFFFF0000u}, {-5, 30, 20, 0xFFFF0000u},
+        {0, 21, 20, 0xFFFFFF00u},  {0, 20, 20, 0xFF00FF00u},  {100, 5, 20, 0xFF00FF00u},
+    };
+    for (const auto& row : treasury) {
+        EXPECT_EQ(CGameScreen::TreasuryColor(row.treasury, row.expenses, row.income), row.colour)
+            << row.treasury << " " << row.expenses << " " << row.income;
+    }
+    const struct {
+        int32_t approval;
+        uint32_t colour;
+    } approval[] = {{0, 0xFFFF0000u}, {44, 0xFFFF0000u}, {45, 0xFFFFFF00u}, {69, 0xFFFFFF00u}, {70, 0xFF00FF00u}};
+    for (const auto& row : approval) {
+        EXPECT_EQ(CGameScreen::ApprovalColor(row.approval), row.colour) << row.approval;
+    }
+    EXPECT_EQ(CGameScreen::FormatDate(1, "January", 2227), "1 January 2227");
+    EXPECT_EQ(CGameScreen::FormatDate(4, "March", 2230), "22 March 2230");
+}
+
+} // namespace

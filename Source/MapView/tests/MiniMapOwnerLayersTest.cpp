@@ -1,0 +1,160 @@
+// The minimap's layers in the civilizations' colours on the small test galaxy: the territory
+// colour rule, a civilization's territory as runs in that colour, planets white or in the owner's
+// colour, and ships as triangles and freighters as dots, with a ship whose owner is gone left out.
+#include "MapView/MiniMap.h"
+
+#include "Civs/Civilization.h"
+#include "Civs/CivilizationColor.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
+#include "Galaxy/ZocMap.h"
+#include "Ships/TradeRoute.h"
+#include "Window/LayeredCanvas.h"
+#include "Window/PrimitiveBatch.h"
+
+#include "Platform/Gfx/NullDevice.h"
+#include "TestSupport/MapTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <tuple>
+
+namespace {
+
+constexpr int32_t kOwnerTestCanvas = 450;
+constexpr int32_t kOwnerTestShipLayer = 7;
+constexpr uint32_t kOwnerTestColor = 0xFF3366CCu;
+
+class MiniMapOwnerLayersTest : public MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        gfx::PresentParams params;
+        params.backBufferWidth = 640;
+        params.backBufferHeight = 480;
+        params.backBufferFormat = gfx::Format::A8R8G8B8;
+        ASSERT_EQ(gfx::NullDevice::Create(params, device.Out()), gfx::kOk);
+        ASSERT_TRUE(minimap.Create(device.Get(), kOwnerTestCanvas, kOwnerTestCanvas, galaxy->sectorsAcross,
+                                   galaxy->sectorsAcross, true, false));
+        minimap.UpdateVisibleRange();
+        previousPlayer = g_currentPlayer;
+        g_currentPlayer = 0;
+        civ = std::make_unique<classCivilization>(0);
+        civ->raceColor = kOwnerTestColor;
+        galaxy->civs[0] = civ.get();
+    }
+    void TearDown() override {
+        galaxy->civs[0] = nullptr;
+        civ.reset();
+        g_currentPlayer = previousPlayer;
+        MapTest::TearDown();
+    }
+
+    gfx::Ref<gfx::NullDevice> device;
+    CMiniMap minimap;
+    std::unique_ptr<classCivilization> civ;
+    int32_t previousPlayer = -1;
+};
+
+TEST(MiniMapOwnerColours, TerritoryTakesSevenTenthsOfEveryChannelAndCategoryTwoIsOrange) {
+    const struct {
+        int32_t category;
+        uint32_t color, territory;
+    } cases[] = {
+        {4, 0xFFFFFFFFu, 0xB3B3B3B3u},
+        {4, 0xFF646464u, 0xB3464646u},
+        {0, 0x00000000u, 0x00000000u},
+        {2, 0xFF00FF00u, 0xFFBD6B00u},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CMiniMap::TerritoryColor(c.category, c.color), c.territory) << std::hex << c.color;
+    }
+}
+
+TEST(CivilizationColour, IsTheRaceColourMadeOpaque) {
+    classCivilization civ(3);
+    for (const auto& [race, shown] : {std::pair{0xFF3366CCu, 0xFF3366CCu}, std::pair{0x00102030u, 0xFF102030u},
+                                      std::pair{0x80FFFFFFu, 0xFFFFFFFFu}}) {
+        civ.raceColor = race;
+        EXPECT_EQ(GetCivilizationColor(civ), shown) << std::hex << race;
+    }
+}
+
+TEST_F(MiniMapOwnerLayersTest, ATerritoryOfOneTileAndARowArePaintedAsRunsInItsColour) {
+    CZocMap& zones = mapper->GetZocMap();
+    zones.Resize(galaxy->sectorsAcross * 15, galaxy->sectorsAcross * 15);
+    // A single tile of influence, then a short row.
+    zones.AddSource(10, 10, 0, 100.0f, 0.5f);
+    zones.AddInfluence(10, 10, 0, 100.0f, 0.5f, true);
+    std::vector<uint32_t> owned;
+    zones.CollectOwnedTiles(owned, 0, 0, 0, 44, 44);
+    ASSERT_FALSE(owned.empty());
+    minimap.PaintOwnership();
+    const PrimitiveBatch* runs = minimap.GetCanvas()->GetBatch(kMiniMapBackgroundLayer, 0);
+    ASSERT_NE(runs, nullptr);
+    ASSERT_FALSE(runs->Vertices().empty());
+    EXPECT_EQ(runs->Vertices()[0].color, CMiniMap::TerritoryColor(civ->civType, kOwnerTestColor));
+    // Another civilization's slot without a civilization adds nothing more.
+    EXPECT_EQ(minimap.GetCanvas()->GetBatch(kMiniMapBackgroundLayer, 1), nullptr);
+}
+
+TEST_F(MiniMapOwnerLayersTest, ShipsAreTrianglesFreightersDotsAndAShipWithoutItsCivilizationIsLeftOut) {
+    classStarShip* warship = AddShip(0, 4, 4, 5);
+    warship->AddToList(galaxy->shipList);
+    minimap.PaintShips();
+    const PrimitiveBatch* triangles = minimap.GetCanvas()->GetBatch(kOwnerTestShipLayer, 0);
+    ASSERT_NE(triangles, nullptr);
+    EXPECT_EQ(triangles->GetKind(), PrimitiveBatch::TriangleList);
+    ASSERT_EQ(triangles->Vertices().size(), 3u);
+    EXPECT_EQ(triangles->Vertices()[0].color, kOwnerTestColor);
+    warship->RemoveFromList(galaxy->shipList);
+
+    minimap.GetCanvas()->ClearLayer(-1);
+    classStarShip* freighter = AddShip(0, 6, 6, 5);
+    freighter->bOnTradeRoute = 1;
+    freighter->AddToList(galaxy->shipList);
+    classStarShip* stray = AddShip(9, 8, 8, 5);
+    stray->AddToList(galaxy->shipList);
+    minimap.PaintShips();
+    const PrimitiveBatch* dots = minimap.GetCanvas()->GetBatch(kOwnerTestShipLayer, 0);
+    ASSERT_NE(dots, nullptr);
+    EXPECT_EQ(dots->GetKind(), PrimitiveBatch::TriangleStrip);
+    EXPECT_EQ(minimap.GetCanvas()->GetBatch(kOwnerTestShipLayer, 1), nullptr) << "one dot batch, no triangles";
+    freighter->RemoveFromList(galaxy->shipList);
+    stray->RemoveFromList(galaxy->shipList);
+}
+
+TEST_F(MiniMapOwnerLayersTest, AnEstablishedTradeRouteIsALineBetweenItsPlanetsInThePlayersColour) {
+    if (civ->GetMaxTradeRoutes() < 1) {
+        GTEST_SKIP() << "the small galaxy allows no trade routes";
+    }
+    classPlanet from, to;
+    for (auto [planet, column, row] : {std::tuple{&from, 2, 3}, std::tuple{&to, 9, 3}}) {
+        planet->SetSectorMapper(mapper);
+        planet->SetPosition(TileCentre(column, row));
+        planet->UpdateSector();
+    }
+    classStarShip* freighter = AddShip(0, 2, 3, 5);
+    civ->tradeRoutes[0] = std::make_unique<classTradeRoute>();
+    classTradeRoute& route = *civ->tradeRoutes[0];
+    route.source = &from;
+    route.destination = &to;
+    route.freighter = freighter;
+    route.freighterId = freighter->GetId();
+    ASSERT_TRUE(route.IsEstablished());
+    minimap.PaintTradeRoutes();
+    const PrimitiveBatch* lines = minimap.GetCanvas()->GetBatch(kMiniMapRouteLayer, 0);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->Vertices().size(), 2u);
+    EXPECT_FLOAT_EQ(lines->Vertices()[0].x, static_cast<float>(minimap.WorldToCanvasX(200)));
+    EXPECT_FLOAT_EQ(lines->Vertices()[1].x, static_cast<float>(minimap.WorldToCanvasX(900)));
+    EXPECT_EQ(lines->Vertices()[0].color, kOwnerTestColor);
+    // The route lets go of what the test owns.
+    route.source = route.destination = nullptr;
+    route.freighter = nullptr;
+    route.freighterId = -1;
+    civ->tradeRoutes[0].reset();
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// The shell's side of the main game screen.
+#include "Shell/GameScreenLink.h"
+
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/GameModeInfo.h"
+#include "MapView/GameScreen.h"
+#include "MapView/GameScreenShell.h"
+#include "MapView/MiniMapWnd.h"
+#include "Shell/InterfaceHelpers.h"
+#include "Shell/MapKeys.h"
+#include "Shell/MapSelection.h"
+#include "Shell/Preferences.h"
+#include "Shell/PropertyPageWnd.h"
+#include "Shell/ScreenCreation.h"
+#include "Shell/ScreenRequests.h"
+#include "Shell/ShellModelHooks.h"
+#include "Shell/ShellState.h"
+#include "Window/MWinEditFields.h"
+
+#include "Foundation/SoundManager.h"
+
+namespace {
+
+class ShellGameScreenSide : public IGameScreenShell {
+public:
+    void RegisterControlTypes(MWinEditFields& controls) override {
+        controls.RegisterCustomType(kGameScreenPropertyPageType, &CPropertyPageWnd::CreateFromLayout, nullptr, nullptr,
+                                    "PropertyPage");
+    }
+    const KeyBindingEntry* MapKeyBindings() override { return StarMapKeyBindings(); }
+    KeyCallback MapKeyHandler() override { return &::MapKeyHandler; }
+    void EndTurn() override { EndTurnCommand(); }
+    void FindNextShip() override { ::MapKeyHandler(GetGameScreen(), kMapKeyNextShip, 1); }
+    void OpenGameMenu() override { QueueOptions(); }
+    void LeaveCursorModes() override {
+        ShellState& shell = Shell();
+        if (shell.launchPointCursor) {
+            SetLaunchPointMode(false, nullptr);
+        }
+        if (shell.targetCursor) {
+            SetTargetCrossMode(false, -1);
+        }
+        if (shell.asteroidMoveCursor) {
+            SetMoveAsteroidMode(false, -1);
+        }
+        if (shell.agentPlacementCursor) {
+            SetAgentPlacementCursor(false);
+        }
+    }
+    void EnterRallyPlacement(int32_t rallyPointId) override { SetTargetCrossMode(true, rallyPointId); }
+    bool IsCursorMode(int32_t mode) override {
+        const ShellState& shell = Shell();
+        const bool modes[] = {shell.launchPointCursor, shell.targetCursor, shell.asteroidMoveCursor,
+                              shell.agentPlacementCursor};
+        return mode >= 0 && mode < 4 && modes[mode];
+    }
+    void LeaveCursorMode(int32_t mode) override {
+        switch (mode) {
+        case 0:
+            SetLaunchPointMode(false, nullptr);
+            break;
+        case 1:
+            SetTargetCrossMode(false, -1);
+            break;
+        case 2:
+            SetMoveAsteroidMode(false, -1);
+            break;
+        case 3:
+            SetAgentPlacementCursor(false);
+            break;
+        default:
+            break;
+        }
+    }
+    void EnterAgentPlacement() override { SetAgentPlacementCursor(true); }
+    void PlayClick(int32_t which) override {
+        if (SoundManager* sound = Shell().sound.get()) {
+            sound->PlaySound(which == 1 ? "Click1" : "DISC");
+        }
+    }
+    classEditFieldWin* FindScreen(const char* className) override { return FindCreatedScreen(className); }
+    IniSettings* Preferences() override { return &ShellPreferences(); }
+    uint32_t InterfaceColor() override { return GetInterfaceColor(); }
+    std::string FormatPopulation(uint32_t amount) override { return FormatMillions(amount); }
+    bool IsGameInProgress() override { return ::IsGameInProgress(); }
+    bool IsFullScreen() override { return Shell().fullScreen != 0; }
+};
+
+classEditFieldWin* MakeGameScreen(MWin* parent) {
+    CGameScreen* screen = new CGameScreen(parent);
+    screen->Hide(1);
+    Shell().mapView = screen->GetMapView();
+    return screen;
+}
+
+} // namespace
+
+void ShellInterfaceHooks::RequestMainScreenRefresh() {
+    if (CGameScreen* screen = GetGameScreen()) {
+        screen->RequestRefresh();
+    }
+}
+
+void ShellInterfaceHooks::RequestMainScreenStatusRefresh() {
+    if (CGameScreen* screen = GetGameScreen()) {
+        screen->RequestTreasuryRefresh();
+    }
+}
+
+void ShellInterfaceHooks::RefreshMainScreenContext() {
+    if (CGameScreen* screen = GetGameScreen()) {
+        screen->RequestContextRefresh();
+    }
+}
+
+void RegisterGameScreen() {
+    static ShellGameScreenSide side;
+    InstallGameScreenShell(&side);
+    RegisterScreenFactory("CGameScreen", &MakeGameScreen);
+    RegisterScreenFactory("CMiniMapWnd", &CreateMiniMapDialog);
+}
+
+bool EndTurnCommand() {
+    if (CGameScreen* screen = GetGameScreen()) {
+        screen->SetTurnGlow(false);
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || galaxy->turnPhase != 0 || galaxy->nextTurnRequested != 0) {
+        return false;
+    }
+    galaxy->RequestNextTurn();
+    return true;
+}
+
+void BuildGameScreenMap(classGalaxy* galaxy) {
+    if (CGameScreen* screen = GetGameScreen()) {
+        screen->BuildGameMap(galaxy);
+    }
+}
+
+void UpdateGameScreenFrame(float mapSeconds) {
+    if (CGameScreen* screen = GetGameScreen()) {
+        screen->UpdateFrame(mapSeconds);
+    }
+}
