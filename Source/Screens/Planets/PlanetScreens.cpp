@@ -1,0 +1,57 @@
+// The planet screens lent to the shell.
+#include "Screens/Planets/PlanetScreens.h"
+
+#include "Screens/Planets/PlanetWnd.h"
+#include "Screens/Planets/PurchaseWnd.h"
+#include "Shell/ScreenCreation.h"
+
+namespace {
+classEditFieldWin* MakeColonyScreen(MWin* parent) {
+    return new CPlanetWnd(parent);
+}
+classEditFieldWin* MakePurchaseDialog(MWin* parent) {
+    return new CPurchaseWnd(parent);
+}
+} // namespace
+
+void PlanetScreensLink::OpenPlanetScreen(classPlanet* planet, int32_t returnPanelMode) {
+    CPlanetWnd* screen = GetPlanetScreen();
+    if (screen == nullptr || planet == nullptr) {
+        return;
+    }
+    if (screen->IsCreated() == 0) {
+        screen->Create();
+    }
+    screen->SetReturnPanelMode(returnPanelMode);
+    screen->SetPlanet(planet);
+    // The main screen's panel mode 9 (the colony screen's panel) comes with the main game screen.
+    screen->Show();
+}
+
+void PlanetScreensLink::RefreshVisiblePlanetScreens() {
+    CPlanetWnd* screen = GetPlanetScreen();
+    if (screen != nullptr && screen->IsCreated() != 0 && screen->IsHiddenInTree() == 0) {
+        screen->RefreshPanels(true);
+    }
+}
+
+void PlanetScreensLink::RefreshPlanetTile(classPlanet* planet, int32_t x, int32_t y) {
+    CPlanetWnd* screen = GetPlanetScreen();
+    if (screen != nullptr && planet != nullptr && screen->GetPlanet() == planet) {
+        screen->RefreshTile(x, y);
+    }
+}
+
+void PlanetScreensLink::OnPlanetScreenKey(int32_t command) {
+    CPlanetWnd* screen = GetPlanetScreen();
+    if (screen != nullptr && screen->IsHiddenInTree() == 0) {
+        screen->OnKeyCommand(command);
+    }
+}
+
+void RegisterPlanetScreens() {
+    static PlanetScreensLink link;
+    InstallPlanetScreens(&link);
+    RegisterScreenFactory("CPlanetWnd", &MakeColonyScreen);
+    RegisterScreenFactory("CPurchaseWnd", &MakePurchaseDialog);
+}
