@@ -227,6 +227,20 @@ void CPlanetWnd::LoadLayout() {
     ShowShieldIcon(false);
 }
 
+SurfaceGridFit FitSurfaceGrid(int16_t width, int16_t height) {
+    SurfaceGridFit fit;
+    fit.width = width;
+    fit.height = height;
+    if (width / 2 > height) {
+        fit.width = static_cast<int16_t>(2 * height);
+    } else if (width / 2 < height) {
+        fit.height = static_cast<int16_t>(width / 2);
+    }
+    fit.x = static_cast<int16_t>((width - fit.width) / 2);
+    fit.y = static_cast<int16_t>((height - fit.height) / 2);
+    return fit;
+}
+
 void CPlanetWnd::FitSurfaceWindow() {
     MWin* container = FindByName("Planet_Grid_Window_Container");
     MWin* frame = FindByName("Planet_Map_Back");
@@ -235,22 +249,15 @@ void CPlanetWnd::FitSurfaceWindow() {
         return;
     }
     const WindowRect c = container->GetRect();
-    const int16_t width = static_cast<int16_t>(c.right - c.left);
-    const int16_t height = static_cast<int16_t>(c.bottom - c.top);
-    int16_t w = width;
-    int16_t h = height;
-    if (width / 2 > height) {
-        w = static_cast<int16_t>(2 * height);
-    } else if (width / 2 < height) {
-        h = static_cast<int16_t>(width / 2);
-    }
+    const SurfaceGridFit fit =
+        FitSurfaceGrid(static_cast<int16_t>(c.right - c.left), static_cast<int16_t>(c.bottom - c.top));
     const WindowRect f = frame->GetRect();
     const WindowRect m = map->GetRect();
     const int16_t dw = static_cast<int16_t>((m.right - m.left) - (f.right - f.left));
     const int16_t dh = static_cast<int16_t>((m.bottom - m.top) - (f.bottom - f.top));
-    frame->SetPosition(static_cast<int16_t>((width - w) / 2), static_cast<int16_t>((height - h) / 2));
-    frame->SetSize(w, h);
-    map->SetSize(static_cast<int16_t>(w + dw), static_cast<int16_t>(h + dh));
+    frame->SetPosition(fit.x, fit.y);
+    frame->SetSize(fit.width, fit.height);
+    map->SetSize(static_cast<int16_t>(fit.width + dw), static_cast<int16_t>(fit.height + dh));
 }
 
 void CPlanetWnd::SetPlanet(classPlanet* planet) {

@@ -93,7 +93,8 @@ int32_t ProjectRecordInt(CPlanetImpDBRecord* record, const char* key) {
     return record != nullptr && record->TryGetInt(key, value) ? value : 0;
 }
 
-// Normal entries before greyed-out ones, then the names byte by byte as unsigned characters.
+} // namespace
+
 int32_t CompareProjectEntries(const CCustomListBoxEntry& a, const CCustomListBoxEntry& b) {
     const auto& pa = static_cast<const CPlanetImprovementEntryWnd&>(a);
     const auto& pb = static_cast<const CPlanetImprovementEntryWnd&>(b);
@@ -108,7 +109,6 @@ int32_t CompareProjectEntries(const CCustomListBoxEntry& a, const CCustomListBox
     }
     return na.size() < nb.size() ? -1 : na.size() > nb.size() ? 1 : 0;
 }
-} // namespace
 
 // ----------------------------------------------------------------------------------------------
 // Project entries and the project list
