@@ -22,6 +22,7 @@
 #include "Screens/Planets/PlanetBuildQueueEntryWnd.h"
 #include "Screens/Planets/PlanetImprovementEntryWnd.h"
 #include "Screens/Planets/PlanetImprovementStatEntryWnd.h"
+#include "Screens/Planets/PlanetScreenCommon.h"
 #include "Screens/Planets/PlanetWnd.h"
 #include "Screens/Planets/PurchaseWnd.h"
 #include "TestSupport/ModelTestSupport.h"

@@ -112,6 +112,7 @@ TEST_F(PlanetScreenTest, AColonyIsRunFromItsScreenQueueBuyFocusAndSpending) {
     Click(wnd, wnd.Id("Planet_Buy_Button"));
     ASSERT_EQ(dialog.GetMode(), CPurchaseWnd::kModeImprovement);
     EXPECT_EQ(dialog.IsHiddenInTree(), 0);
+    EXPECT_EQ(dialog.IsPopupWindow(), 0) << "opened for an improvement it is not raised by itself";
     EXPECT_EQ(Text(dialog, "PurchaseWnd_Value_BuyingItem"), "Factory");
     WriteShot(dialog, "PurchaseWnd.png");
     Click(dialog, dialog.Id("PurchaseWnd_Buisiness_CheckBox_Slot3"));
