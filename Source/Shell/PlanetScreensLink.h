@@ -18,6 +18,9 @@ public:
     virtual void RefreshVisiblePlanetScreens() {}
     // Redraws one tile when the colony management screen shows the planet.
     virtual void RefreshPlanetTile(classPlanet* /*planet*/, int32_t /*x*/, int32_t /*y*/) {}
+    // Gives the quick project dialog its planet and mode (0 improvements, 1 ships) before the
+    // popup manager shows it.
+    virtual void SetupQuickProject(classPlanet* /*planet*/, int32_t /*mode*/) {}
     // The planet screens' key commands (256 next planet, 257 previous, 258 demolish or remove).
     virtual void OnPlanetScreenKey(int32_t /*command*/) {}
 };

@@ -3,6 +3,7 @@
 
 #include "Screens/Planets/PlanetWnd.h"
 #include "Screens/Planets/PurchaseWnd.h"
+#include "Screens/Planets/QuickProjectWnd.h"
 #include "Shell/ScreenCreation.h"
 
 namespace {
@@ -11,6 +12,9 @@ classEditFieldWin* MakeColonyScreen(MWin* parent) {
 }
 classEditFieldWin* MakePurchaseDialog(MWin* parent) {
     return new CPurchaseWnd(parent);
+}
+classEditFieldWin* MakeQuickProjectDialog(MWin* parent) {
+    return new CQuickProjectWnd(parent);
 }
 } // namespace
 
@@ -42,6 +46,18 @@ void PlanetScreensLink::RefreshPlanetTile(classPlanet* planet, int32_t x, int32_
     }
 }
 
+void PlanetScreensLink::SetupQuickProject(classPlanet* planet, int32_t mode) {
+    CQuickProjectWnd* dialog = GetQuickProjectDialog();
+    if (dialog == nullptr || planet == nullptr) {
+        return;
+    }
+    dialog->SetPlanet(planet);
+    dialog->SetMode(mode);
+    if (dialog->IsHiddenInTree() == 0) {
+        dialog->Refresh();
+    }
+}
+
 void PlanetScreensLink::OnPlanetScreenKey(int32_t command) {
     CPlanetWnd* screen = GetPlanetScreen();
     if (screen != nullptr && screen->IsHiddenInTree() == 0) {
@@ -54,4 +70,5 @@ void RegisterPlanetScreens() {
     InstallPlanetScreens(&link);
     RegisterScreenFactory("CPlanetWnd", &MakeColonyScreen);
     RegisterScreenFactory("CPurchaseWnd", &MakePurchaseDialog);
+    RegisterScreenFactory("CQuickProjectWnd", &MakeQuickProjectDialog);
 }

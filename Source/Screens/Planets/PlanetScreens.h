@@ -10,6 +10,7 @@ public:
     void OpenPlanetScreen(classPlanet* planet, int32_t returnPanelMode) override;
     void RefreshVisiblePlanetScreens() override;
     void RefreshPlanetTile(classPlanet* planet, int32_t x, int32_t y) override;
+    void SetupQuickProject(classPlanet* planet, int32_t mode) override;
     void OnPlanetScreenKey(int32_t command) override;
 };
 
