@@ -49,11 +49,16 @@ void CPlanetImprovementEntryWnd::SetIcon(const std::string& path) {
 }
 
 void CPlanetImprovementEntryWnd::SetAvailable(bool available, uint32_t normalTint, uint32_t greyTint) {
+    const uint32_t tint = available ? normalTint : greyTint;
+    if (m_shown && available == m_available && tint == GetTintColor()) {
+        return;
+    }
+    m_shown = true;
     m_available = available;
     const uint8_t alpha = available ? 255 : 128;
     SetProjectTextAlpha(*this, g_projectNameId, alpha);
     SetProjectTextAlpha(*this, g_projectBriefId, alpha);
-    SetTint(available ? normalTint : greyTint);
+    SetTint(tint);
 }
 
 int32_t CPlanetImprovementEntryWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {

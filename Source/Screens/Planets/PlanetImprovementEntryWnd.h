@@ -33,4 +33,6 @@ private:
     std::string m_brief;
     CPlanetImpDBRecord* m_record = nullptr;
     bool m_available = true;
+    // Whether SetAvailable has set the colours yet (later calls with the same state do nothing).
+    bool m_shown = false;
 };

@@ -212,6 +212,9 @@ void CPlanetWnd::LoadLayout() {
     }
     SetPictureFrame(GetObjId("Planet_Icons_Soc_Shift Image"), "Gfx\\SocialIcon.png");
     SetPictureFrame(GetObjId("Planet_Shield_Icon"), "Gfx\\Overlays\\Tiny_Defended_Overlay.png");
+    for (size_t i = 0; i < 4; ++i) {
+        m_highlightFound[i] = PlanetScreenFileExists(m_highlights[i]);
+    }
     FitSurfaceWindow();
     if (m_surfaceWindow != nullptr) {
         m_surfaceWindow->Show();
@@ -349,7 +352,7 @@ void CPlanetWnd::RefreshPanels(bool keepSelection) {
         m_refreshNeeded = true;
     }
     SetFocusChecks();
-    SetProjectFilter(m_filter);
+    ApplyProjectFilter();
     RebuildQueueList(keepSelection);
     classGalaxy* galaxy = GetGalaxy();
     const int32_t turn = galaxy != nullptr ? galaxy->turn : 0;
@@ -404,9 +407,8 @@ void CPlanetWnd::RefreshPlanet(bool keepSelection, bool /*updateModel*/, bool re
     if (!(rebuildOnlyEmpty && m_queueList != nullptr && m_queueList->GetEntryCount() > 0)) {
         RebuildQueueList(keepSelection);
     }
-    if (!(rebuildOnlyEmpty && m_projectList != nullptr && m_projectList->GetEntryCount() > 0)) {
-        RebuildProjectList(owner);
-    }
+    // The project list is rebuilt by SelectTile below, for the same owner (none on a view-only
+    // planet, whose list stays empty either way).
     if (m_statList != nullptr) {
         m_statList->RemoveAllEntries();
     }
@@ -623,9 +625,8 @@ void CPlanetWnd::ShowTileHighlights() {
                 state.enabled = false;
             } else if (u <= 3 && !built) {
                 state.highlighted = true;
-                const std::string& picture = m_highlights[static_cast<size_t>(u)];
-                if (PlanetScreenFileExists(picture)) {
-                    state.picture = picture;
+                if (m_highlightFound[u]) {
+                    state.picture = m_highlights[static_cast<size_t>(u)];
                     state.colour = 0xFFFFFFFFu;
                 } else {
                     state.colour = kHighlightColours[u];

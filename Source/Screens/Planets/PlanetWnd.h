@@ -88,7 +88,10 @@ public:
     void SelectQueueEntryAtTile();
     void MoveQueuedImprovement(int32_t step);
     void RemoveSelectedQueueEntry();
+    // A filter button: 1 or 2 one group, 0 all; kept in the preferences.
     void SetProjectFilter(int32_t filter);
+    // The check marks of the filter buttons and the list's group filter, from the current filter.
+    void ApplyProjectFilter();
 
     // --- spending, focus and shipyard (PlanetWndSpending.cpp)
     void ShowSpending(classColony* colony);
@@ -171,6 +174,8 @@ private:
     uint32_t m_projectScroll = 0;
     int32_t m_filter = 1;
     std::string m_highlights[4];
+    // Whether each highlight picture exists, looked up once when the layout is loaded.
+    bool m_highlightFound[4] = {false, false, false, false};
     std::vector<PlanetTileState> m_tileStates;
     int32_t m_gridWidth = 0;
     int32_t m_gridHeight = 0;

@@ -240,20 +240,25 @@ void CPlanetWnd::RebuildProjectList(int32_t owner) {
     m_projectList->Layout();
 }
 
-void CPlanetWnd::SetProjectFilter(int32_t filter) {
-    m_filter = filter;
+void CPlanetWnd::ApplyProjectFilter() {
     const char* buttons[] = {"Projects_Filter_Button_3", "Projects_Filter_Button_1", "Projects_Filter_Button_2"};
     for (int32_t i = 0; i < 3; ++i) {
-        SetFieldChecked(GetObjId(buttons[i]), i == filter ? 1 : 0);
+        SetFieldChecked(GetObjId(buttons[i]), i == m_filter ? 1 : 0);
     }
     if (m_projectList != nullptr) {
-        m_projectList->SetGroupFilter(filter);
+        m_projectList->SetGroupFilter(m_filter);
         m_projectList->SortEntries(&CompareProjectEntries, 1);
         if (static_cast<int32_t>(m_projectScroll) < m_projectList->GetEntryCount()) {
             m_projectList->SetScrollPosition(static_cast<int32_t>(m_projectScroll));
         }
         m_projectList->Layout();
     }
+}
+
+void CPlanetWnd::SetProjectFilter(int32_t filter) {
+    m_filter = filter;
+    ApplyProjectFilter();
+    // The choice survives a restart of the program.
     GameFolders().Preferences().SetFloat("PlanetWnd", "ImprovementFilter", static_cast<float>(filter));
 }
 
