@@ -1,6 +1,7 @@
 // The planet screens lent to the shell.
 #include "Screens/Planets/PlanetScreens.h"
 
+#include "Screens/Planets/PlaceAgentWnd.h"
 #include "Screens/Planets/PlanetWnd.h"
 #include "Screens/Planets/PurchaseWnd.h"
 #include "Screens/Planets/QuickProjectWnd.h"
@@ -12,6 +13,9 @@ classEditFieldWin* MakeColonyScreen(MWin* parent) {
 }
 classEditFieldWin* MakePurchaseDialog(MWin* parent) {
     return new CPurchaseWnd(parent);
+}
+classEditFieldWin* MakeAgentPlacementDialog(MWin* parent) {
+    return new CPlaceAgentWnd(parent);
 }
 classEditFieldWin* MakeQuickProjectDialog(MWin* parent) {
     return new CQuickProjectWnd(parent);
@@ -71,4 +75,5 @@ void RegisterPlanetScreens() {
     RegisterScreenFactory("CPlanetWnd", &MakeColonyScreen);
     RegisterScreenFactory("CPurchaseWnd", &MakePurchaseDialog);
     RegisterScreenFactory("CQuickProjectWnd", &MakeQuickProjectDialog);
+    RegisterScreenFactory("CPlaceAgentWnd", &MakeAgentPlacementDialog);
 }

@@ -13,6 +13,7 @@
 #include "Planets/Colony.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetSurface.h"
+#include "Screens/Planets/PlaceAgentWnd.h"
 #include "Screens/Planets/PlanetBuildQueueEntryWnd.h"
 #include "Screens/Planets/PlanetImprovementEntryWnd.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
@@ -846,8 +847,12 @@ int32_t CPlanetWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Even
     case kPlanetTileDoubleClicked:
         m_tile = SurfacePos{static_cast<int32_t>(static_cast<int16_t>(p1)), static_cast<int32_t>(static_cast<int16_t>(p2))};
         if (m_surface != nullptr && m_surface->HasAgent(m_tile.x, m_tile.y)) {
-            // The agent placement dialog takes the planet once it is made.
             Hide(1);
+            if (CPlaceAgentWnd* agents = GetPlaceAgentDialog(); agents != nullptr && m_planet != nullptr) {
+                agents->SetPlanet(m_planet);
+                agents->SetPopup(1);
+                agents->Show();
+            }
         }
         return 1;
     case wevent::EntryActivated:
