@@ -2,6 +2,7 @@
 #include "Screens/Planets/PlanetScreens.h"
 
 #include "Screens/Planets/PlaceAgentWnd.h"
+#include "Screens/Planets/PlanetDetailsWnd.h"
 #include "Screens/Planets/PlanetWnd.h"
 #include "Screens/Planets/PurchaseWnd.h"
 #include "Screens/Planets/QuickProjectWnd.h"
@@ -13,6 +14,9 @@ classEditFieldWin* MakeColonyScreen(MWin* parent) {
 }
 classEditFieldWin* MakePurchaseDialog(MWin* parent) {
     return new CPurchaseWnd(parent);
+}
+classEditFieldWin* MakePlanetDetailsScreen(MWin* parent) {
+    return new CPlanetDetailsWnd(parent);
 }
 classEditFieldWin* MakeAgentPlacementDialog(MWin* parent) {
     return new CPlaceAgentWnd(parent);
@@ -31,12 +35,20 @@ void PlanetScreensLink::OpenPlanetScreen(classPlanet* planet, int32_t returnPane
         screen->Create();
     }
     screen->SetReturnPanelMode(returnPanelMode);
+    if (CPlanetDetailsWnd* details = GetPlanetDetailsScreen()) {
+        details->SetReturnPanelMode(returnPanelMode);
+    }
     screen->SetPlanet(planet);
     // The main screen's panel mode 9 (the colony screen's panel) comes with the main game screen.
     screen->Show();
 }
 
 void PlanetScreensLink::RefreshVisiblePlanetScreens() {
+    CPlanetDetailsWnd* details = GetPlanetDetailsScreen();
+    if (details != nullptr && details->IsCreated() != 0 && details->IsHiddenInTree() == 0) {
+        details->UpdateWordOnStreet(nullptr, true);
+        details->Refresh();
+    }
     CPlanetWnd* screen = GetPlanetScreen();
     if (screen != nullptr && screen->IsCreated() != 0 && screen->IsHiddenInTree() == 0) {
         screen->RefreshPanels(true);
@@ -76,4 +88,5 @@ void RegisterPlanetScreens() {
     RegisterScreenFactory("CPurchaseWnd", &MakePurchaseDialog);
     RegisterScreenFactory("CQuickProjectWnd", &MakeQuickProjectDialog);
     RegisterScreenFactory("CPlaceAgentWnd", &MakeAgentPlacementDialog);
+    RegisterScreenFactory("CPlanetDetailsWnd", &MakePlanetDetailsScreen);
 }

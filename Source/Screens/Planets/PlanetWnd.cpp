@@ -14,6 +14,7 @@
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetSurface.h"
 #include "Screens/Planets/PlaceAgentWnd.h"
+#include "Screens/Planets/PlanetDetailsWnd.h"
 #include "Screens/Planets/PlanetBuildQueueEntryWnd.h"
 #include "Screens/Planets/PlanetImprovementEntryWnd.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
@@ -943,8 +944,16 @@ void CPlanetWnd::OnButton(uint32_t control) {
         ShowNextPlanet();
     } else if (is("Planet_Previous_Button")) {
         ShowPreviousPlanet();
-    } else if (is("Planet_Details_Button") || is("Planet_Governor_Button")) {
-        // The planet details screen and the improvement summary open from here once they are made.
+    } else if (is("Planet_Details_Button")) {
+        // The main screen's panel mode 10 (the details' panel) comes with the main game screen.
+        if (CPlanetDetailsWnd* details = GetPlanetDetailsScreen(); details != nullptr && m_planet != nullptr) {
+            m_planet->NotifyInfoChanged();
+            details->ShowPlanet(m_planet, true);
+            details->SetReturnPanelMode(m_returnPanelMode);
+            details->Show();
+        }
+    } else if (is("Planet_Governor_Button")) {
+        // The improvement summary opens from here once it is made.
     } else if (is("Planet_Agent_Button")) {
         classCivilization* owner = PlanetOwnerCiv(m_planet);
         if (owner != nullptr && owner->agentsAvailable > 0 && m_surface != nullptr) {

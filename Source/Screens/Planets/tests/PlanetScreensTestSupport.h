@@ -23,6 +23,7 @@
 #include "Screens/Planets/PlanetImprovementEntryWnd.h"
 #include "Screens/Planets/PlanetImprovementStatEntryWnd.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
+#include "Shell/InterfaceHelpers.h"
 #include "Screens/Planets/PlanetWnd.h"
 #include "Screens/Planets/PurchaseWnd.h"
 #include "TestSupport/ModelTestSupport.h"
