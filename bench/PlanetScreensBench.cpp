@@ -1,7 +1,8 @@
 // The colony management screen's costs a player waits for: RefreshPanels of a colony with 200
 // improvement records, both the routine refresh (queue, filter, check marks) and the full one a
 // new turn brings (figures, project list over every record, tile query); and the five-largest
-// colonies test of the maintenance figure over 5,000 colonies. On the off-screen OpenGL device
+// colonies test of the maintenance figure over 5,000 colonies; and the planet details screen's
+// statistics fill (ten figures ranked) over 5,000 colonies. On the off-screen OpenGL device
 // with the generated packages and the game's improvement records.
 #include "WindowBenchSupport.h"
 
@@ -20,6 +21,7 @@
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetSurface.h"
 #include "Rules/TechTree.h"
+#include "Screens/Planets/PlanetDetailsWnd.h"
 #include "Screens/Planets/PlanetWnd.h"
 #include "TestSupport/RecordingModelHooks.h"
 #include "Window/FontManager.h"
@@ -236,5 +238,24 @@ void BM_FiveLargestOfFiveThousandColonies(benchmark::State& state) {
     GetDesktopWindow()->RemoveChild(&screen);
 }
 BENCHMARK(BM_FiveLargestOfFiveThousandColonies)->Unit(benchmark::kMillisecond);
+
+void BM_DetailsStatisticsOverFiveThousandColonies(benchmark::State& state) {
+    PlanetScreenBenchScope scope;
+    // The planet table is read up to its first empty slot: colonies 0 to 4999.
+    classPlanet* planet = scope.AddColony(0, 3000, true);
+    for (int32_t id = 1; id < kBenchColonies; ++id) {
+        scope.AddColony(id, static_cast<uint32_t>((id * 7919) % 20000), false);
+    }
+    auto details = std::make_unique<CPlanetDetailsWnd>(GetDesktopWindow());
+    details->CreateSprite(scope.device.Get());
+    details->Create();
+    details->ShowPlanet(planet, false);
+    for (auto _ : state) {
+        details->FillStatistics();
+    }
+    state.counters["rows"] = static_cast<double>(details->GetStatList()->GetEntryCount());
+    GetDesktopWindow()->RemoveChild(details.get());
+}
+BENCHMARK(BM_DetailsStatisticsOverFiveThousandColonies)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -125,7 +125,8 @@ std::string DetailsRankText(int32_t rank, size_t count) {
 }
 } // namespace
 
-int32_t RankPlanetsBy(std::vector<classPlanet*>& planets, const classPlanet* planet, double (*quantity)(classPlanet&)) {
+int32_t RankPlanetsBy(std::vector<classPlanet*>& planets, const classPlanet* planet,
+                      const std::function<double(classPlanet&)>& quantity) {
     std::vector<std::pair<double, classPlanet*>> keyed;
     keyed.reserve(planets.size());
     // Reversed first, then a stable sort: equal quantities end in the reverse of their order before.
@@ -298,8 +299,13 @@ void CPlanetDetailsWnd::FillStatistics() {
             continue;
         }
         auto* row = new CPlanetDetailsStatsEntryWnd(m_stats, &m_rowLayout);
-        const int32_t galaxyRank = RankPlanetsBy(m_allPlanets, m_planet, kDetailsStatistics[kind].quantity);
-        const int32_t civRank = RankPlanetsBy(m_playerPlanets, m_planet, kDetailsStatistics[kind].quantity);
+        m_quantities.assign(static_cast<size_t>(kMaxPlanets), 0.0);
+        for (classPlanet* planet : m_allPlanets) {
+            m_quantities[static_cast<size_t>(planet->GetId())] = kDetailsStatistics[kind].quantity(*planet);
+        }
+        const auto known = [this](classPlanet& p) { return m_quantities[static_cast<size_t>(p.GetId())]; };
+        const int32_t galaxyRank = RankPlanetsBy(m_allPlanets, m_planet, known);
+        const int32_t civRank = RankPlanetsBy(m_playerPlanets, m_planet, known);
         row->SetData("", GameString(kDetailsTexts, kDetailsStatistics[kind].name), DetailsValue(kind, *m_planet),
                      DetailsRankText(civRank, m_playerPlanets.size()), DetailsRankText(galaxyRank, m_allPlanets.size()),
                      civRank, galaxyRank);

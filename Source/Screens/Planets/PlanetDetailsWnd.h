@@ -8,6 +8,7 @@
 #include "Window/EditFieldWin.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ class classPlanet;
 // of the order they had before, so a sort starts from the order the previous statistic left.
 // Answers the 1-based rank of the planet, or the array's length when the planet is not in it.
 int32_t RankPlanetsBy(std::vector<classPlanet*>& planets, const classPlanet* planet,
-                      double (*quantity)(classPlanet&));
+                      const std::function<double(classPlanet&)>& quantity);
 
 class CPlanetDetailsWnd : public classEditFieldWin {
 public:
@@ -62,6 +63,8 @@ private:
     std::vector<classPlanet*> m_allPlanets;
     std::vector<classPlanet*> m_playerPlanets;
     std::vector<EditFieldDef> m_rowLayout;
+    // One statistic's quantity of every ranked planet, by planet id: worked out once for both ranks.
+    std::vector<double> m_quantities;
     int32_t m_returnPanelMode = 0;
     uint8_t m_nameToggle = 0;
     uint8_t m_civRankToggle = 0;
