@@ -4,6 +4,7 @@
 // five largest colonies.
 #include "PlanetScreensTestSupport.h"
 
+#include "Foundation/IniSettings.h"
 #include "MapView/Planet3DWindow.h"
 
 namespace {
@@ -219,6 +220,26 @@ TEST_F(PlanetScreenTest, AGoodEmpiresFiveLargestColoniesDoNotPayTheFirstColonysU
         EXPECT_EQ(Text(wnd, "Planet_Maint_Value"), std::to_string(shown) + " " + currency) << "colony " << i;
         EXPECT_EQ(wnd.IsAmongFiveLargestColonies(), i < 5) << "colony " << i;
     }
+}
+
+TEST_F(PlanetScreenTest, TheProjectFilterIsKeptByItsButtonsNotByEveryRefresh) {
+    classPlanet* planet = AddColony(3);
+    CPlanetWnd& wnd = Screen();
+    wnd.SetPlanet(planet);
+    ClickTile(wnd, 3, 2);
+    IniSettings& preferences = GameFolders().Preferences();
+    preferences.SetFloat("PlanetWnd", "ImprovementFilter", 7.0f);
+    wnd.RefreshPanels(true);
+    EXPECT_EQ(preferences.GetFloat("PlanetWnd", "ImprovementFilter", 1.0f), 7.0f) << "a refresh writes nothing";
+    Click(wnd, wnd.Id("Projects_Filter_Button_2"));
+    EXPECT_EQ(wnd.GetProjectFilter(), 2);
+    EXPECT_EQ(preferences.GetFloat("PlanetWnd", "ImprovementFilter", 1.0f), 2.0f);
+    EXPECT_EQ(wnd.IsFieldChecked(wnd.Id("Projects_Filter_Button_2")), 1);
+    EXPECT_EQ(wnd.IsFieldChecked(wnd.Id("Projects_Filter_Button_1")), 0);
+    EXPECT_EQ(wnd.GetProjectList()->GetGroupFilter(), 2);
+    Click(wnd, wnd.Id("Projects_Filter_Button_3"));
+    EXPECT_EQ(wnd.GetProjectFilter(), 0);
+    EXPECT_EQ(preferences.GetFloat("PlanetWnd", "ImprovementFilter", 1.0f), 0.0f);
 }
 
 } // namespace
