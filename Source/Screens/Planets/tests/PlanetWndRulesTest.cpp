@@ -242,4 +242,44 @@ TEST_F(PlanetScreenTest, TheProjectFilterIsKeptByItsButtonsNotByEveryRefresh) {
     EXPECT_EQ(preferences.GetFloat("PlanetWnd", "ImprovementFilter", 1.0f), 0.0f);
 }
 
+TEST_F(PlanetScreenTest, AQueuedUpgradeDisablesBuyAndLeavesOnlyTheDemolition) {
+    classPlanet* planet = AddColony(3);
+    Build(planet, "Factory", {3, 2});
+    CPlanetWnd& wnd = Screen();
+    wnd.SetPlanet(planet);
+    wnd.Show();
+    ClickTile(wnd, 3, 2);
+    ASSERT_NE(ListedProject(wnd, "Farmstead"), nullptr) << "another improvement can replace the factory";
+    ChooseProject(wnd, ListedProject(wnd, "Farmstead"));
+    EXPECT_EQ(Text(wnd, "Planet_Build_Button"), GameString("PlanetWnd", "UpgradeImpBtn"));
+    Click(wnd, wnd.Id("Planet_Build_Button"));
+    IPlanetSurface* surface = planet->GetSurfaceInterface();
+    ASSERT_NE(surface->FindQueuedAt({3, 2}), nullptr);
+    // The queue names the upgrade with what it replaces.
+    auto* first = dynamic_cast<CPlanetBuildQueueEntryWnd*>(wnd.GetQueueList()->GetEntry(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->GetItemName().find("Factory"), std::string::npos) << first->GetItemName();
+    // Back on the tile: the upgrade is listed greyed, after the normal entries; Buy and Build are off.
+    ClickTile(wnd, 3, 2);
+    CPlanetImprovementEntryWnd* farm = ListedProject(wnd, "Farmstead");
+    ASSERT_NE(farm, nullptr);
+    EXPECT_FALSE(farm->IsAvailable());
+    CCustomListBox* list = wnd.GetProjectList();
+    bool greyedSeen = false;
+    for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
+        const bool available = static_cast<CPlanetImprovementEntryWnd*>(list->GetEntry(i))->IsAvailable();
+        EXPECT_FALSE(greyedSeen && available) << "a normal entry after a greyed one at " << i;
+        greyedSeen = greyedSeen || !available;
+    }
+    ChooseProject(wnd, farm);
+    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Buy_Button")));
+    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Build_Button")));
+    CPlanetImprovementEntryWnd* demolish = ListedProject(wnd, "Demolish");
+    ASSERT_NE(demolish, nullptr);
+    ChooseProject(wnd, demolish);
+    EXPECT_FALSE(Disabled(wnd, wnd.Id("Planet_Build_Button")));
+    EXPECT_EQ(Text(wnd, "Planet_Build_Button"), GameString("PlanetWnd", "DestroyImpBtn"));
+    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Buy_Button")));
+}
+
 } // namespace
