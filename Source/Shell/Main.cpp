@@ -1,6 +1,7 @@
 // The game program.
 #include "Screens/FrontEnd/FrontEndScreens.h"
 #include "Screens/Ships/ShipScreens.h"
+#include "Screens/Planets/PlanetScreens.h"
 #include "Shell/GameScreenLink.h"
 #include "Shell/ProgramEntry.h"
 
@@ -8,5 +9,6 @@ int main(int argc, char** argv) {
     RegisterFrontEndScreens();
     RegisterShipScreens();
     RegisterGameScreen();
+    RegisterPlanetScreens();
     return ShellMain(argc, argv);
 }

@@ -8,9 +8,11 @@
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
+#include "Galaxy/Planet.h"
 #include "Galaxy/XRObject.h"
 #include "Shell/MessageBoxWnd.h"
 #include "Shell/MessageData.h"
+#include "Shell/PlanetScreensLink.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellInput.h"
 #include "Shell/ShellState.h"
@@ -58,7 +60,7 @@ const PopupKindRow kPopupKindTable[kPopupKinds] = {
     /* 10 */ {"CMessageBoxWnd", kTakesMessage | kSpecial},
     /* 11 */ {"CAlertWnd", 0},
     /* 12 */ {"CRandomEventWnd", kHideMain | kCover},
-    /* 13 */ {"CPlanetWnd", kCover | kNoShow},
+    /* 13 */ {"CPlanetWnd", kCover | kNoShow | kSpecial},
     /* 14 */ {nullptr, kDropped},
     /* 15 */ {nullptr, kDropped},
     /* 16 */ {"CResearchWnd", kCover | kNoShow},
@@ -66,7 +68,7 @@ const PopupKindRow kPopupKindTable[kPopupKinds] = {
     /* 18 */ {"CDavudiVizuzidWnd", 0},
     /* 19 */ {"COptionsWnd", kHideMain | kCover},
     /* 20 */ {"CQuarterlyWnd", kSpecial},
-    /* 21 */ {"CQuickProjectWnd", 0},
+    /* 21 */ {"CQuickProjectWnd", kSpecial},
     /* 22 */ {"CHeadlineWnd", kHideMain | kCover},
     /* 23 */ {"CShipDesignScreen", kAtOnce | kHideMain | kCover},
     /* 24 */ {"CShipYardWnd", kAtOnce | kHideMain | kCover},
@@ -417,6 +419,14 @@ PopupManager::Start PopupManager::StartSpecial(int32_t kind, PopupRequest& reque
         }
         return Start::Blocking;
     }
+    case kPopupPlanet:
+        // The colony management screen takes the planet and shows itself.
+        PlanetScreens().OpenPlanetScreen(dynamic_cast<classPlanet*>(request.Planet), request.Param);
+        return Start::Blocking;
+    case kPopupQuickProject:
+        // The quick project dialog takes its planet and mode before it is shown.
+        PlanetScreens().SetupQuickProject(dynamic_cast<classPlanet*>(request.Planet), request.Param);
+        return Start::Blocking;
     case kPopupQuarterly:
         if (request.Message == nullptr) {
             _AssertMsg("PopupManager", kQuarterlyAssertLine);

@@ -7,6 +7,7 @@
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
 #include "Shell/MessageData.h"
+#include "Shell/PlanetScreensLink.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
@@ -172,7 +173,8 @@ void QueueQuickProject(classPlanet* planet, int32_t mode, bool reuse) {
         return;
     }
     if (reuse && popups->IsKindActive(kPopupQuickProject)) {
-        // The open window takes the planet and mode once the quick project window lands.
+        // The open dialog takes the planet and mode.
+        PlanetScreens().SetupQuickProject(planet, mode);
         return;
     }
     PopupRequest request;

@@ -22,6 +22,7 @@
 #include "Shell/FrontEndLink.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
+#include "Shell/PlanetScreensLink.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenRequests.h"
 #include "Shell/InterfaceHelpers.h"
@@ -219,6 +220,14 @@ uint32_t ShellInterfaceHooks::GetInterfaceColorRGB() {
 void ShellInterfaceHooks::ShowPlanetScreen(classPlanet* planet, int32_t /*tab*/) {
     // The tab is the planet window's business once it lands.
     ::ShowPlanetScreen(planet, false);
+}
+
+void ShellInterfaceHooks::RefreshVisiblePlanetScreens() {
+    PlanetScreens().RefreshVisiblePlanetScreens();
+}
+
+void ShellInterfaceHooks::RefreshPlanetWindowTile(classPlanet* planet, int32_t x, int32_t y) {
+    PlanetScreens().RefreshPlanetTile(planet, x, y);
 }
 
 void ShellPopupHooks::QueueMiniEventMessage(const std::string& image, const std::string& text) {

@@ -75,6 +75,8 @@ public:
     bool PlaySound(const std::string& name) override;
     uint32_t GetInterfaceColorRGB() override;
     void ShowPlanetScreen(classPlanet* planet, int32_t tab) override;
+    void RefreshVisiblePlanetScreens() override;
+    void RefreshPlanetWindowTile(classPlanet* planet, int32_t x, int32_t y) override;
     // From the terrain colour schemes the rules data loaded.
     bool GetTerrainQueryPicture(const std::string& scheme, int32_t terrain, std::string& picture) override;
     bool GetSurfaceLightColor(const std::string& scheme, uint8_t& r, uint8_t& g, uint8_t& b) override;

@@ -168,9 +168,31 @@ def fixed_pictures():
     for name, (a, b) in TERRAINS.items():
         out.append(Picture(f"Gfx/Terrain/{name}_Query.png", (128, 96), "scene", colours=[a, b]))
     out.append(Picture("Gfx/Terrain/GreenHighlight.png", (64, 64), "overlay", colours=[GOOD]))
+    out += planet_screen_pictures()
     out += battle_pictures()
     out += message_pictures()
     return out
+
+
+# The colony screens' own pictures: the tile highlights of enhancement levels 1-3, the project
+# kinds, and the military, social and research pictograph icons.
+PLANET_SCREEN_PICTURES = [
+    ("Gfx/Terrain/YellowHighlight.png", (64, 64), "overlay", WARNING, {}),
+    ("Gfx/Terrain/OrangeHighlight.png", (64, 64), "overlay", 0xF08020, {}),
+    ("Gfx/Terrain/RedHighlight.png", (64, 64), "overlay", BAD, {}),
+    ("Gfx/Improvements/ImpType_SuperProject.png", (16, 16), "icon", 0xE0A0FF, {"symbol": "star"}),
+    ("Gfx/Improvements/ImpType_GalacticAchievement.png", (16, 16), "icon", WARNING, {"symbol": "crown"}),
+    ("Gfx/Improvements/ImpType_TradeGood.png", (16, 16), "icon", GOOD, {"symbol": "diamond"}),
+    ("Gfx/Improvements/ImpType_OnePerPlanet.png", (16, 16), "icon", ACCENT, {"symbol": "ring"}),
+    ("Gfx/MilitaryIcon.png", (24, 24), "icon", BAD, {"symbol": "shield"}),
+    ("Gfx/SocialIcon.png", (24, 24), "icon", GOOD, {"symbol": "gear"}),
+    ("Gfx/ResearchIcon.png", (24, 24), "icon", ACCENT, {"symbol": "bolt"}),
+]
+
+
+def planet_screen_pictures():
+    return [Picture(name, size, family, colours=[colour], **options)
+            for name, size, family, colour, options in PLANET_SCREEN_PICTURES]
 
 
 def message_pictures():

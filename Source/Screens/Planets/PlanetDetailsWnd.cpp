@@ -1,0 +1,447 @@
+// The planet details screen.
+#include "Screens/Planets/PlanetDetailsWnd.h"
+
+#include "Civs/Civilization.h"
+#include "Core/ModelHooks.h"
+#include "Foundation/DebugLog.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Planets/Colony.h"
+#include "Screens/Planets/OrdinalSuffix.h"
+#include "Screens/Planets/PlanetDetailsStatsEntryWnd.h"
+#include "Screens/Planets/PlanetScreenCommon.h"
+#include "Screens/Planets/PlanetWnd.h"
+#include "Shell/InterfaceHelpers.h"
+#include "Window/WindowEvents.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+CPlanetDetailsWnd* g_planetDetailsScreen = nullptr;
+
+const char* const kDetailsTexts = "PlanetDetailsWnd";
+constexpr size_t kHomeworldNameChars = 32;
+
+const char* const kDetailsCaptions[] = {
+    "Planet_Details_Previous_Button", "Planet_Details_Next_Button",      "Planet_Details_Done_Button",
+    "Planet_Details_Back_Button",     "Planet_Details_Homeworld_Button", "Planet_Details_Rename_Button",
+    "Planet_Details_Destroy_Button",  "Planet_Details_Gov_Button",       "Planet_Details_Manager_Title",
+    "Planet_Details_Stats_Title",     "Planet_Details_Stat_Name_Button", "Planet_Details_CivRank_Button",
+    "Planet_Details_GalRank_Button",  "Planet_Details_Starbase_Title",   "Planet_Details_Events_Title",
+    "Planet_Details_Word_Title",      "Planet_Details_Discription_Title"};
+
+classColony* DetailsColony(classPlanet& p) {
+    return p.GetColony();
+}
+
+// The ranking quantities of the ten statistics.
+double RankPopulation(classPlanet& p) {
+    return static_cast<double>(static_cast<uint32_t>(p.GetPopulation()));
+}
+double RankApproval(classPlanet& p) {
+    return static_cast<double>(static_cast<uint32_t>(p.CalcApproval()));
+}
+double RankFood(classPlanet& p) {
+    classColony* c = DetailsColony(p);
+    return c != nullptr ? static_cast<double>(c->GetFoodSupply()) : 0.0;
+}
+double RankMilitary(classPlanet& p) {
+    classColony* c = DetailsColony(p);
+    return c != nullptr ? static_cast<double>(static_cast<uint32_t>(c->CalcMilitaryProduction(0, 0))) : 0.0;
+}
+double RankSocial(classPlanet& p) {
+    classColony* c = DetailsColony(p);
+    return c != nullptr ? static_cast<double>(static_cast<uint32_t>(c->CalcSocialProduction(0, 0))) : 0.0;
+}
+double RankResearch(classPlanet& p) {
+    classColony* c = DetailsColony(p);
+    return c != nullptr ? static_cast<double>(static_cast<uint32_t>(c->CalcResearch(0, 0))) : 0.0;
+}
+double RankInfluence(classPlanet& p) {
+    return static_cast<double>(p.CalcInfluence());
+}
+double RankRevenue(classPlanet& p) {
+    return static_cast<double>(static_cast<uint32_t>(p.GetRevenue()));
+}
+double RankUpkeep(classPlanet& p) {
+    return static_cast<double>(static_cast<uint32_t>(p.GetUpkeep()));
+}
+double RankMaintenance(classPlanet& p) {
+    classColony* c = DetailsColony(p);
+    return c != nullptr ? static_cast<double>(c->CalcImprovementMaintenance()) : 0.0;
+}
+
+struct DetailsStatistic {
+    const char* name;
+    double (*quantity)(classPlanet&);
+};
+const DetailsStatistic kDetailsStatistics[CPlanetDetailsWnd::kStatisticKinds] = {
+    {"Stat_Population", &RankPopulation}, {"Stat_Approval", &RankApproval},   {"Stat_Food", &RankFood},
+    {"Stat_Military", &RankMilitary},     {"Stat_Social", &RankSocial},       {"Stat_Research", &RankResearch},
+    {"Stat_Influence", &RankInfluence},   {"Stat_TaxRevenue", &RankRevenue}, {"Stat_Spending", &RankUpkeep},
+    {"Stat_Maint", &RankMaintenance},
+};
+
+std::string DetailsValue(int32_t kind, classPlanet& p) {
+    classColony* c = DetailsColony(p);
+    const auto unit = [](const char* key) { return GameString("PlanetWnd", key); };
+    const char* bc = GameString("Common", "bc");
+    std::string text;
+    switch (kind) {
+    case 0:
+        return FormatMillions(static_cast<uint32_t>(p.GetPopulation()));
+    case 1:
+        FormatString(text, "%lu%%", static_cast<uint64_t>(static_cast<uint32_t>(p.CalcApproval())));
+        break;
+    case 2:
+        FormatString(text, "%ld %s", static_cast<int64_t>(c->GetFoodSupply()), unit("FoodProductionPointsUnit"));
+        break;
+    case 3:
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+        FormatString(text, "%lu %s", static_cast<uint64_t>(static_cast<uint32_t>(kDetailsStatistics[kind].quantity(p))),
+                     kind == 3 || kind == 4 ? unit("ManufacturingUnit") : kind == 5 ? unit("ResearchUnit") : bc);
+        break;
+    case 6:
+        FormatString(text, "%lu %s", static_cast<uint64_t>(std::max(std::trunc(p.CalcInfluence()), 0.0f)),
+                     unit("InfluencePointsUnit"));
+        break;
+    default:
+        FormatString(text, "%lu %s", static_cast<uint64_t>(static_cast<uint32_t>(c->CalcImprovementMaintenance())),
+                     bc);
+        break;
+    }
+    return text;
+}
+
+std::string DetailsRankText(int32_t rank, size_t count) {
+    std::string text;
+    FormatString(text, "%lu%s %s %lu", static_cast<uint64_t>(rank), GetOrdinalSuffix(static_cast<uint32_t>(rank)),
+                 GameString(kDetailsTexts, "Of"), static_cast<uint64_t>(count));
+    return text;
+}
+} // namespace
+
+int32_t RankPlanetsBy(std::vector<classPlanet*>& planets, const classPlanet* planet,
+                      const std::function<double(classPlanet&)>& quantity) {
+    std::vector<std::pair<double, classPlanet*>> keyed;
+    keyed.reserve(planets.size());
+    // Reversed first, then a stable sort: equal quantities end in the reverse of their order before.
+    for (auto it = planets.rbegin(); it != planets.rend(); ++it) {
+        keyed.emplace_back(quantity(**it), *it);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    int32_t rank = static_cast<int32_t>(planets.size());
+    for (size_t i = 0; i < keyed.size(); ++i) {
+        planets[i] = keyed[i].second;
+        if (keyed[i].second == planet && rank == static_cast<int32_t>(planets.size())) {
+            rank = static_cast<int32_t>(i) + 1;
+        }
+    }
+    return rank;
+}
+
+CPlanetDetailsWnd* GetPlanetDetailsScreen() {
+    return g_planetDetailsScreen;
+}
+
+CPlanetDetailsWnd::CPlanetDetailsWnd(MWin* parent) : classEditFieldWin(parent) {
+    g_planetDetailsScreen = this;
+    SetName("PlanetDetailsWnd");
+    Hide(1);
+}
+
+CPlanetDetailsWnd::~CPlanetDetailsWnd() {
+    if (g_planetDetailsScreen == this) {
+        g_planetDetailsScreen = nullptr;
+    }
+}
+
+int32_t CPlanetDetailsWnd::Create() {
+    if (!m_created) {
+        m_created = true;
+        LoadLayout();
+        m_planetId = -1;
+    }
+    return classEditFieldWin::Create();
+}
+
+void CPlanetDetailsWnd::LoadLayout() {
+    if (classEditFieldWin::LoadLayout("screens\\PlanetDetailsWnd.dxpack", 1) != 0) {
+        DebugMessage("PlanetDetailsWnd: cannot load screens\\PlanetDetailsWnd.dxpack");
+    }
+    if (MWin* back = FindByName("Planet_Details_Screen_Background")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+    }
+    for (const char* name : kDetailsCaptions) {
+        SetFieldText(GetObjId(name), GameString(kDetailsTexts, name));
+    }
+    for (const char* text : {"Planet_Details_Starbase_Text", "Planet_Details_Events_Text", "Planet_Details_Word_Text"}) {
+        SetFieldFormattedText(GetObjId(text), "");
+    }
+    m_stats = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Planet_Details_Stats_ListBox")));
+}
+
+void CPlanetDetailsWnd::ShowPlanet(classPlanet* planet, bool refresh) {
+    if (planet == nullptr) {
+        return;
+    }
+    const char* sound = planet->GetQuality() > 4 ? "PlanetScreen_ClassA" : "PlanetScreen_ClassE";
+    m_sounds.emplace_back(sound);
+    InterfaceHooks().PlaySound(sound);
+    m_planet = planet;
+    m_planetId = planet->GetId();
+    const int32_t own = planet->GetOwner() == g_currentPlayer ? 0 : 1;
+    for (const char* button : {"Planet_Details_Homeworld_Button", "Planet_Details_Rename_Button",
+                               "Planet_Details_Destroy_Button"}) {
+        SetFieldDisabled(GetObjId(button), own, 1);
+    }
+    if (refresh) {
+        if (!m_created) {
+            Create();
+        }
+        // The planet's preview scene comes with the map view's scene view window.
+        Refresh();
+    }
+}
+
+void CPlanetDetailsWnd::Show() {
+    if (!m_created) {
+        ApplyTint();
+    }
+    Refresh();
+    classEditFieldWin::Show();
+}
+
+void CPlanetDetailsWnd::ApplyTint() {
+    if (IsTintPending() == 0) {
+        return;
+    }
+    if (!m_created) {
+        Create();
+    }
+    SetTint(GetInterfaceColor());
+    SetTintPending(0);
+}
+
+void CPlanetDetailsWnd::Refresh() {
+    RefreshContents();
+    SetFieldDisabled(GetObjId("Planet_Details_Homeworld_Button"), 1, 1);
+    const bool own = m_planet != nullptr && m_planet->GetOwner() == g_currentPlayer;
+    SetFieldDisabled(GetObjId("Planet_Details_Gov_Button"), own ? 0 : 1, 1);
+}
+
+void CPlanetDetailsWnd::UpdateWordOnStreet(classColony* colony, bool pick) {
+    if (colony == nullptr) {
+        classGalaxy* galaxy = GetGalaxy();
+        if (galaxy == nullptr || m_planetId < 0 || m_planetId >= kMaxPlanets || m_planet == nullptr) {
+            return;
+        }
+        colony = m_planet->GetColony();
+    }
+    if (colony == nullptr) {
+        return;
+    }
+    if (pick) {
+        colony->PickWordOnStreet();
+    }
+    SetFieldFormattedText(GetObjId("Planet_Details_Word_Text"), colony->GetRemarkText().c_str());
+}
+
+void CPlanetDetailsWnd::RefreshContents() {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || m_planetId < 0 || m_planetId >= kMaxPlanets) {
+        return;
+    }
+    classPlanet* planet = galaxy->planets[static_cast<size_t>(m_planetId)];
+    classColony* colony = planet != nullptr ? planet->GetColony() : nullptr;
+    if (colony == nullptr) {
+        return;
+    }
+    SetFieldText(GetObjId("Planet_Details_Screen_Title"), planet->GetName().c_str());
+    SetFieldText(GetObjId("Planet_Details_Class_Title"),
+                 FormatPlanetText(kDetailsTexts, "ClassValue", planet->GetQuality()).c_str());
+    FillStatistics();
+    ShowStarbaseBonuses(colony);
+    SetFieldFormattedText(GetObjId("Planet_Details_Word_Text"), colony->GetRemarkText().c_str());
+    ShowBonuses(colony);
+    // The description paragraph comes with the conversation phrases of the planet topics.
+}
+
+void CPlanetDetailsWnd::FillStatistics() {
+    classGalaxy* galaxy = GetGalaxy();
+    if (m_stats == nullptr || m_planet == nullptr || galaxy == nullptr) {
+        return;
+    }
+    const bool hasSurface = m_planet->GetSurfaceInterface() != nullptr;
+    m_stats->RemoveAllEntries();
+    m_rowLayout.clear();
+    m_allPlanets.clear();
+    m_playerPlanets.clear();
+    for (int32_t id = 0; id < kMaxPlanets; ++id) {
+        classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+        if (planet == nullptr) {
+            break;
+        }
+        if (classColony* colony = planet->GetColony()) {
+            m_allPlanets.push_back(planet);
+            if (colony->owner == g_currentPlayer) {
+                m_playerPlanets.push_back(planet);
+            }
+        }
+    }
+    for (int32_t kind = 0; kind < kStatisticKinds; ++kind) {
+        if (kind == 9 && !hasSurface) {
+            continue;
+        }
+        auto* row = new CPlanetDetailsStatsEntryWnd(m_stats, &m_rowLayout);
+        m_quantities.assign(static_cast<size_t>(kMaxPlanets), 0.0);
+        for (classPlanet* planet : m_allPlanets) {
+            m_quantities[static_cast<size_t>(planet->GetId())] = kDetailsStatistics[kind].quantity(*planet);
+        }
+        const auto known = [this](classPlanet& p) { return m_quantities[static_cast<size_t>(p.GetId())]; };
+        const int32_t galaxyRank = RankPlanetsBy(m_allPlanets, m_planet, known);
+        const int32_t civRank = RankPlanetsBy(m_playerPlanets, m_planet, known);
+        row->SetData("", GameString(kDetailsTexts, kDetailsStatistics[kind].name), DetailsValue(kind, *m_planet),
+                     DetailsRankText(civRank, m_playerPlanets.size()), DetailsRankText(galaxyRank, m_allPlanets.size()),
+                     civRank, galaxyRank);
+            m_stats->AppendEntry(row, 0, 0);
+    }
+    m_stats->Layout();
+}
+
+void CPlanetDetailsWnd::ShowStarbaseBonuses(classColony* colony) {
+    std::string text = GameString(kDetailsTexts, "FromStarbases");
+    text += "\n";
+    const int32_t starbase = colony->CalcStarbaseAssist(100);
+    if (starbase != 0) {
+        std::string line;
+        FormatString(line, "%s (%+ld%%)\n", GameString(kDetailsTexts, "QVProduction"), static_cast<int64_t>(starbase));
+        text += line;
+    } else {
+        text += GameString(kDetailsTexts, "NoStarbaseBonuses");
+        text += "\n";
+    }
+    // The mining bases' lines come with the mining bases' bonus readers by kind.
+    SetFieldFormattedText(GetObjId("Planet_Details_Starbase_Text"), text.c_str());
+}
+
+void CPlanetDetailsWnd::ShowBonuses(classColony* colony) {
+    const std::pair<const char*, int32_t> lines[] = {
+        {"Planet_Details_Production_Bonus_Title", colony->GetProductionBonusTotal() - colony->CalcStarbaseAssist(100)},
+        {"Planet_Details_Morale_Bonus_Title", colony->GetMoraleBonus()},
+        {"Planet_Details_Research_Bonus_Title", colony->GetResearchBonus()},
+        {"Planet_Details_Economic_Bonus_Title", colony->GetEconomicBonus()},
+        {"Planet_Details_Planet_Quality_Bonus_Title", colony->GetPlanetClassBonus()},
+        {"Planet_Details_Population_Growth_Bonus_Title", colony->GetGrowthBonus()},
+        {"Planet_Details_Starship_Bonus_Title", colony->GetStarshipQualityBonus()},
+        {"Planet_Details_Starship_HP_Bonus_Title", colony->GetStarshipHPBonus()},
+    };
+    std::string text;
+    for (const auto& [key, value] : lines) {
+        if (value != 0) {
+            std::string line;
+            FormatString(line, "%s %+ld%%\n", GameString(kDetailsTexts, key), static_cast<int64_t>(value));
+            text += line;
+        }
+    }
+    SetFieldFormattedText(GetObjId("Planet_Details_Events_Text"), text.c_str());
+}
+
+void CPlanetDetailsWnd::ShowNextPlanet() {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy != nullptr && m_planet != nullptr) {
+        ShowPlanet(galaxy->GetNextPlanetOfCivilization(m_planet->GetId(), m_planet->GetOwner(), 0), true);
+    }
+}
+
+void CPlanetDetailsWnd::ShowPreviousPlanet() {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy != nullptr && m_planet != nullptr) {
+        ShowPlanet(galaxy->GetPreviousPlanetOfCivilization(m_planet->GetId(), m_planet->GetOwner(), 0), true);
+    }
+}
+
+void CPlanetDetailsWnd::MakeHomeworld() {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || m_planet == nullptr || m_planet->GetOwner() != g_currentPlayer) {
+        return;
+    }
+    classCivilization* owner = galaxy->GetCivilization(m_planet->GetOwner());
+    if (owner == nullptr) {
+        return;
+    }
+    owner->SetCapitalPlanet(m_planet, 1);
+    // The stored homeworld name keeps at most 32 characters, always a whole text.
+    owner->Race().homeworld = m_planet->GetName().substr(0, kHomeworldNameChars);
+    Refresh();
+}
+
+void CPlanetDetailsWnd::SortBy(uint8_t& toggle, const CCustomListBox::EntryComparison& comparison) {
+    toggle = toggle == 0 ? 1 : 0;
+    if (m_stats != nullptr) {
+        m_stats->SortEntries(comparison, toggle == 1 ? 1 : -1);
+        m_stats->Layout();
+    }
+}
+
+int32_t CPlanetDetailsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    const uint32_t kind = EventKind(code);
+    const uint32_t control = code & 0xFFFF;
+    switch (kind) {
+    case wevent::MouseMove:
+    case wevent::LeftClick:
+    case wevent::RightClick:
+    case wevent::EntryActivated:
+        return 1;
+    case wevent::ButtonClicked:
+        break;
+    default:
+        return 0;
+    }
+    const auto is = [&](const char* name) { return control == GetObjId(name); };
+    if (is("Planet_Details_Stat_Name_Button")) {
+        SortBy(m_nameToggle, &CPlanetDetailsStatsEntryWnd::CompareStatName);
+        return 1;
+    }
+    if (is("Planet_Details_CivRank_Button")) {
+        SortBy(m_civRankToggle, &CPlanetDetailsStatsEntryWnd::CompareCivRank);
+        return 1;
+    }
+    if (is("Planet_Details_GalRank_Button")) {
+        SortBy(m_galaxyRankToggle, &CPlanetDetailsStatsEntryWnd::CompareGalaxyRank);
+        return 1;
+    }
+    if (is("Planet_Details_Gov_Button")) {
+        // The governor screen takes the planet once it is made.
+        return 1;
+    }
+    if (classGalaxy* galaxy = GetGalaxy()) {
+        galaxy->PlayAlignmentClick(2);
+    }
+    if (is("Planet_Details_Done_Button")) {
+        // The main screen's panel modes come back with the main game screen.
+        Hide(1);
+    } else if (is("Planet_Details_Back_Button")) {
+        if (CPlanetWnd* colonyScreen = GetPlanetScreen(); colonyScreen != nullptr && m_planet != nullptr) {
+            if (m_planet != colonyScreen->GetPlanet()) {
+                colonyScreen->SetPlanet(m_planet);
+            }
+            colonyScreen->Refresh();
+            Hide(1);
+            colonyScreen->Show();
+        }
+    } else if (is("Planet_Details_Next_Button")) {
+        ShowNextPlanet();
+    } else if (is("Planet_Details_Previous_Button")) {
+        ShowPreviousPlanet();
+    } else if (is("Planet_Details_Homeworld_Button")) {
+        MakeHomeworld();
+    }
+    // Rename and Destroy ask through the shell's prompts once they are made.
+    return 1;
+}

@@ -1,0 +1,51 @@
+// A statistics row.
+#include "Screens/Planets/PlanetImprovementStatEntryWnd.h"
+
+#include "Foundation/DebugLog.h"
+#include "Screens/Planets/PlanetScreenCommon.h"
+
+namespace {
+uint32_t g_statLabelId = kMissingControl;
+uint32_t g_statIconId = kMissingControl;
+uint32_t g_statValueId = kMissingControl;
+} // namespace
+
+std::vector<EditFieldDef>* SharedStatRowLayoutCache() {
+    static std::vector<EditFieldDef> cache;
+    return &cache;
+}
+
+CPlanetImprovementStatEntryWnd::CPlanetImprovementStatEntryWnd(CCustomListBox* list,
+                                                               std::vector<EditFieldDef>* layoutCache)
+    : CCustomListBoxEntry(list) {
+    SetName("PlanetImprovementStatEntryWnd");
+    if (LoadLayout("screens\\PlanetImprovmentEntryWnd.dxpack", 0, layoutCache) != 0) {
+        DebugMessage("PlanetImprovementStatEntryWnd: cannot load screens\\PlanetImprovmentEntryWnd.dxpack");
+    }
+    if (MWin* back = FindByName("Plaent_Improvment_List_Back")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+    }
+    g_statLabelId = GetObjId("Planet_Improvment_Bonus_Title_1");
+    g_statIconId = GetObjId("Planet_Improvment_Bonus_Image_1");
+    g_statValueId = GetObjId("Planet_Improvment_Bonus_Value_1");
+}
+
+void CPlanetImprovementStatEntryWnd::SetLabel(const std::string& text) {
+    m_label = text;
+    SetFieldText(g_statLabelId, m_label.c_str());
+}
+
+void CPlanetImprovementStatEntryWnd::SetValue(const std::string& text) {
+    m_value = text;
+    SetFieldText(g_statValueId, m_value.c_str());
+}
+
+void CPlanetImprovementStatEntryWnd::SetIcon(const std::string& path) {
+    m_icon = path;
+    SetPictureFrame(g_statIconId, path.c_str());
+}
+
+void CPlanetImprovementStatEntryWnd::SetValueColor(uint32_t argb) {
+    SetFieldTextColor(g_statValueId, argb);
+}

@@ -1,0 +1,19 @@
+// The planet screens' part of the program: the colony management screen and the purchase dialog
+// registered in the shell's creation table, and the operations the shell's interface hooks lend
+// from them.
+#pragma once
+
+#include "Shell/PlanetScreensLink.h"
+
+class PlanetScreensLink : public IPlanetScreens {
+public:
+    void OpenPlanetScreen(classPlanet* planet, int32_t returnPanelMode) override;
+    void RefreshVisiblePlanetScreens() override;
+    void RefreshPlanetTile(classPlanet* planet, int32_t x, int32_t y) override;
+    void SetupQuickProject(classPlanet* planet, int32_t mode) override;
+    void OnPlanetScreenKey(int32_t command) override;
+};
+
+// Installs the planet screens in the shell and registers their factories; the program calls it
+// once before it starts.
+void RegisterPlanetScreens();

@@ -1,0 +1,297 @@
+// The purchase dialog.
+#include "Screens/Planets/PurchaseWnd.h"
+
+#include "Civs/Civilization.h"
+#include "Civs/Lease.h"
+#include "Core/ModelHooks.h"
+#include "Foundation/DebugLog.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Planets/Colony.h"
+#include "Planets/PlanetSurface.h"
+#include "Rules/ShipTypes.h"
+#include "Screens/Planets/PlanetScreenCommon.h"
+#include "Screens/Planets/PlanetWnd.h"
+#include "Shell/InterfaceHelpers.h"
+#include "Window/WindowEvents.h"
+
+#include <algorithm>
+
+namespace {
+CPurchaseWnd* g_purchaseDialog = nullptr;
+
+const char* const kPurchaseTexts = "PurchaseWnd";
+const char* const kPlanLabels[] = {"PurchaseWnd_Title_Buisiness_Slot1", "PurchaseWnd_Title_Buisiness_Slot2",
+                                   "PurchaseWnd_Title_Buisiness_Slot3", "PurchaseWnd_Title_Buisiness_Slot4"};
+const char* const kPlanCosts[] = {"PurchaseWnd_Title_Cost_Slot1", "PurchaseWnd_Title_Cost_Slot2",
+                                  "PurchaseWnd_Title_Cost_Slot3", "PurchaseWnd_Title_Cost_Slot4"};
+const char* const kPlanBoxes[] = {"PurchaseWnd_Buisiness_CheckBox_Slot1", "PurchaseWnd_Buisiness_CheckBox_Slot2",
+                                  "PurchaseWnd_Buisiness_CheckBox_Slot3", "PurchaseWnd_Buisiness_CheckBox_Slot4"};
+const char* const kPlanLabelKeys[] = {"Buisiness0", "Buisiness1", "Buisiness2", "Buisiness3"};
+} // namespace
+
+CPurchaseWnd* GetPurchaseDialog() {
+    return g_purchaseDialog;
+}
+
+CPurchaseWnd::CPurchaseWnd(MWin* parent) : classEditFieldWin(parent) {
+    g_purchaseDialog = this;
+    SetName("PurchaseWnd");
+    Hide(1);
+    LoadLayout();
+    m_created = true;
+}
+
+CPurchaseWnd::~CPurchaseWnd() {
+    if (g_purchaseDialog == this) {
+        g_purchaseDialog = nullptr;
+    }
+}
+
+int32_t CPurchaseWnd::Create() {
+    if (!m_created) {
+        m_created = true;
+        LoadLayout();
+    }
+    return classEditFieldWin::Create();
+}
+
+void CPurchaseWnd::LoadLayout() {
+    if (classEditFieldWin::LoadLayout("screens\\PurchaseWnd.dxpack", 1) != 0) {
+        DebugMessage("PurchaseWnd: cannot load screens\\PurchaseWnd.dxpack");
+    }
+    if (MWin* mask = FindByName("PurchaseWnd_Screen_Mask")) {
+        const WindowRect r = mask->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
+        mask->SetPosition(0, 0);
+    }
+    SetFieldText(GetObjId("PurchaseWnd_Button_OK"), GameString(kPurchaseTexts, "Accept"));
+    SetFieldText(GetObjId("PurchaseWnd_Button_Cancel"), GameString(kPurchaseTexts, "Cancel"));
+    for (int32_t k = 0; k < kPlans; ++k) {
+        SetFieldText(GetObjId(kPlanLabels[k]), GameString(kPurchaseTexts, kPlanLabelKeys[k]));
+    }
+    SetFieldText(GetObjId("PurchaseWnd_Title_TreasuryAfter"), GameString(kPurchaseTexts, "TreasuryAfter"));
+    SetFieldText(GetObjId("PurchaseWnd_Title_WeeklyAfter"), GameString(kPurchaseTexts, "WeeklyAfter"));
+}
+
+void CPurchaseWnd::ApplyTint() {
+    if (IsTintPending() == 0) {
+        return;
+    }
+    if (!m_created) {
+        Create();
+    }
+    SetTint(GetInterfaceColor());
+    SetTintPending(0);
+}
+
+classCivilization* CPurchaseWnd::Owner() const {
+    classGalaxy* galaxy = GetGalaxy();
+    return galaxy != nullptr && m_colony != nullptr ? galaxy->GetCivilization(m_colony->owner) : nullptr;
+}
+
+const classLease* CPurchaseWnd::GetPlan(int32_t plan) const {
+    return plan >= 0 && plan < kPlans ? m_plans[static_cast<size_t>(plan)].get() : nullptr;
+}
+
+int32_t CPurchaseWnd::GetAmount() const {
+    if (m_mode == kModeShip) {
+        return m_colony != nullptr ? std::max(m_colony->shipCost - m_colony->shipProgress, 0) : 0;
+    }
+    return m_improvement ? std::max(m_improvement->GetRemainingCost(), 0) : 0;
+}
+
+void CPurchaseWnd::OpenForShip(classShipTypes* design, classColony* colony) {
+    if (design == nullptr || colony == nullptr) {
+        return;
+    }
+    m_design = design;
+    m_colony = colony;
+    SetupShip();
+    SetPopup(1);
+    Show();
+}
+
+int32_t CPurchaseWnd::OpenForImprovement(IPlanetImprovement* improvement, classColony* colony, SurfacePos tile) {
+    if (improvement == nullptr || colony == nullptr) {
+        return 0;
+    }
+    m_improvement = CoreRef<IPlanetImprovement>(improvement);
+    m_colony = colony;
+    m_tile = tile;
+    SetupImprovement();
+    Show();
+    return 1;
+}
+
+void CPurchaseWnd::MakePlans(classCivilization* owner, int32_t amount) {
+    for (int32_t k = 0; k < kPlans; ++k) {
+        auto plan = std::make_unique<classLease>();
+        owner->CalcPurchasePlan(amount, k, plan.get());
+        m_plans[static_cast<size_t>(k)] = std::move(plan);
+    }
+}
+
+void CPurchaseWnd::ShowCostTexts() {
+    for (int32_t k = 0; k < kPlans; ++k) {
+        const classLease* plan = m_plans[static_cast<size_t>(k)].get();
+        if (plan == nullptr) {
+            continue;
+        }
+        std::string text = FormatPlanetText(kPurchaseTexts, "CostInital", plan->initialCost);
+        if (plan->paymentPerTurn != 0) {
+            text += " + " + FormatPlanetText(kPurchaseTexts, "CostWeekly", plan->paymentPerTurn, plan->turnsLeft);
+        }
+        SetFieldFormattedText(GetObjId(kPlanCosts[k]), text.c_str());
+    }
+}
+
+void CPurchaseWnd::SetupShip() {
+    m_mode = kModeShip;
+    classCivilization* owner = Owner();
+    if (owner == nullptr || m_design == nullptr) {
+        return;
+    }
+    m_colony->BuildShip(m_design, 0);
+    MakePlans(owner, GetAmount());
+    SetFieldText(GetObjId("PurchaseWnd_Value_BuyingItem"), m_design->GetDisplayName());
+    SetFieldFormattedText(GetObjId("PurchaseWnd_Value_BuyingItem_Description"), m_design->GetDescription());
+    SetFieldText(GetObjId("PurchaseWnd_Title"), GameString(kPurchaseTexts, "PurchaseShip"));
+    ShowCostTexts();
+    // The design's thumbnail comes with the map view's object thumbnails.
+    SetPictureFrame(GetObjId("PurchaseWnd_PictureFrame"), "");
+    SelectPlan(0);
+    if (m_colony->planet != nullptr) {
+        m_colony->planet->NotifyInfoChanged();
+    }
+}
+
+void CPurchaseWnd::SetupImprovement() {
+    m_mode = kModeImprovement;
+    classCivilization* owner = Owner();
+    if (owner == nullptr || !m_improvement) {
+        return;
+    }
+    MakePlans(owner, GetAmount());
+    SetFieldText(GetObjId("PurchaseWnd_Value_BuyingItem"), m_improvement->GetDisplayName().c_str());
+    SetFieldFormattedText(GetObjId("PurchaseWnd_Value_BuyingItem_Description"),
+                          m_improvement->GetStringByName("S_Description", "").c_str());
+    SetFieldText(GetObjId("PurchaseWnd_Title"), GameString(kPurchaseTexts, "PurchaseImp"));
+    ShowCostTexts();
+    SetPictureFrame(GetObjId("PurchaseWnd_PictureFrame"),
+                    PlanetScreenFileName(std::string(kImprovementIconFolder) + m_improvement->GetIconName()).c_str());
+    SelectPlan(0);
+}
+
+void CPurchaseWnd::SelectPlan(int32_t plan) {
+    if (plan < 0 || plan >= kPlans) {
+        return;
+    }
+    m_plan = plan;
+    for (int32_t k = 0; k < kPlans; ++k) {
+        SetFieldChecked(GetObjId(kPlanBoxes[k]), k == plan ? 1 : 0);
+    }
+    UpdateTotals();
+}
+
+void CPurchaseWnd::UpdateTotals() {
+    classCivilization* owner = Owner();
+    const classLease* plan = GetPlan(m_plan);
+    if (owner == nullptr || plan == nullptr) {
+        return;
+    }
+    std::string text;
+    FormatString(text, "%ld bc", static_cast<int64_t>(owner->treasury) - plan->initialCost);
+    SetFieldText(GetObjId("PurchaseWnd_Value_TreasuryAfter"), text.c_str());
+    FormatString(text, "%ld bc", static_cast<int64_t>(plan->paymentPerTurn) + owner->totalExpenses);
+    SetFieldText(GetObjId("PurchaseWnd_Value_WeeklyAfter"), text.c_str());
+}
+
+void CPurchaseWnd::DropPlans() {
+    for (auto& plan : m_plans) {
+        plan.reset();
+    }
+}
+
+bool CPurchaseWnd::CanComplete() const {
+    if (m_colony == nullptr) {
+        return false;
+    }
+    if (m_mode == kModeShip) {
+        // The colony refuses a second purchase in one turn and a purchase without a design.
+        return m_colony->shipPurchased == 0 && m_colony->FindBuildDesign() != nullptr;
+    }
+    classPlanet* planet = m_colony->planet;
+    return m_improvement && planet != nullptr && planet->GetSurfaceInterface() != nullptr &&
+           planet->GetColony() == m_colony;
+}
+
+void CPurchaseWnd::Accept() {
+    classCivilization* owner = Owner();
+    if (owner == nullptr) {
+        Hide(1);
+        return;
+    }
+    DropPlans();
+    // Nothing is paid for what cannot be completed.
+    if (!CanComplete()) {
+        DebugMessage("PurchaseWnd: the item cannot be completed now; nothing is paid");
+        m_improvement = CoreRef<IPlanetImprovement>();
+        Hide(1);
+        return;
+    }
+    const int32_t amount = GetAmount();
+    classPlanet* planet = m_colony->planet;
+    if (m_mode == kModeShip) {
+        // The design's thumbnail names the lease once the map view's object thumbnails exist.
+        const int32_t initial = owner->StartLease(m_plan + 1, amount, m_design != nullptr ? m_design->GetName().c_str() : "");
+        m_colony->PurchaseShip(initial);
+    } else {
+        const std::string name = "Gfx/Improvements/Icons/" + m_improvement->GetIconName();
+        const int32_t initial = owner->StartLease(m_plan + 1, amount, name.c_str());
+        if (CPlanetWnd* screen = GetPlanetScreen()) {
+            screen->CompleteImprovementPurchase(m_improvement.Get(), m_tile, planet, initial);
+        }
+        m_improvement = CoreRef<IPlanetImprovement>();
+    }
+    InterfaceHooks().RefreshVisiblePlanetScreens();
+    InterfaceHooks().RequestMainScreenStatusRefresh();
+    Hide(1);
+}
+
+void CPurchaseWnd::Cancel() {
+    DropPlans();
+    if (m_mode == kModeImprovement) {
+        m_improvement = CoreRef<IPlanetImprovement>();
+    }
+    Hide(1);
+}
+
+int32_t CPurchaseWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    const uint32_t kind = EventKind(code);
+    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
+        return 0;
+    }
+    if (kind != wevent::ButtonClicked) {
+        return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ? 1 : 0;
+    }
+    const uint32_t control = code & 0xFFFF;
+    if (control == GetObjId("PurchaseWnd_Button_OK")) {
+        InterfaceHooks().PlaySound("Purchase");
+        Accept();
+        InterfaceHooks().RequestMainScreenStatusRefresh();
+    } else if (control == GetObjId("PurchaseWnd_Button_Cancel")) {
+        if (classGalaxy* galaxy = GetGalaxy()) {
+            galaxy->PlayAlignmentClick(2);
+        }
+        Cancel();
+    } else {
+        for (int32_t k = 0; k < kPlans; ++k) {
+            if (control == GetObjId(kPlanBoxes[k])) {
+                SelectPlan(k);
+            }
+        }
+    }
+    return 1;
+}

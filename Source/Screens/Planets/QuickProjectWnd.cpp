@@ -1,0 +1,418 @@
+// The quick project dialog.
+#include "Screens/Planets/QuickProjectWnd.h"
+
+#include "Civs/Civilization.h"
+#include "Core/ModelHooks.h"
+#include "Foundation/DebugLog.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Planets/Colony.h"
+#include "Planets/PlanetSurface.h"
+#include "Rules/ShipTypes.h"
+#include "Screens/Planets/PlanetScreenCommon.h"
+#include "Screens/Planets/PurchaseWnd.h"
+#include "Shell/InterfaceHelpers.h"
+#include "Window/ListBoxWin.h"
+#include "Window/WindowEvents.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+CQuickProjectWnd* g_quickProjectDialog = nullptr;
+
+const char* const kQuickTexts = "QuickProjectWnd";
+constexpr int32_t kQuickFilters = 3;
+constexpr int32_t kNothingToBuild = -1;
+const char* const kQuickAttackKinds[] = {"Mass", "Beam", "Missile"};
+const char* const kQuickDefenseKinds[] = {"Armor", "Shield", "Point"};
+
+std::string QuickFilterButton(int32_t filter) {
+    std::string name;
+    FormatString(name, "QuickProject_Button_Filter_%lu", static_cast<uint64_t>(filter + 1));
+    return name;
+}
+
+std::string QuickValueControl(const char* kind) {
+    std::string name;
+    FormatString(name, "QuickProject_Details_%s_Value", kind);
+    return name;
+}
+
+std::string QuickWeeksLine(int32_t weeks) {
+    std::string line;
+    if (weeks < 0) {
+        FormatString(line, "%s %s", GameString("GameScrStrings", "BuildTime"),
+                     GameString("PlanetWnd", "InfiniteBuildTime"));
+    } else {
+        FormatString(line, "%s %2ld %s", GameString("GameScrStrings", "BuildTime"), static_cast<int64_t>(weeks),
+                     GameString("Units", "Weeks"));
+    }
+    return line;
+}
+} // namespace
+
+CQuickProjectWnd* GetQuickProjectDialog() {
+    return g_quickProjectDialog;
+}
+
+CQuickProjectWnd::CQuickProjectWnd(MWin* parent) : classEditFieldWin(parent) {
+    g_quickProjectDialog = this;
+    SetName("QuickProjectWnd");
+    Hide(1);
+}
+
+CQuickProjectWnd::~CQuickProjectWnd() {
+    if (g_quickProjectDialog == this) {
+        g_quickProjectDialog = nullptr;
+    }
+}
+
+int32_t CQuickProjectWnd::Create() {
+    if (!m_created) {
+        m_created = true;
+        LoadLayout();
+    }
+    return classEditFieldWin::Create();
+}
+
+void CQuickProjectWnd::LoadLayout() {
+    if (classEditFieldWin::LoadLayout("screens\\QuickProjectWnd.dxpack", 1) != 0) {
+        DebugMessage("QuickProjectWnd: cannot load screens\\QuickProjectWnd.dxpack");
+    }
+    if (MWin* back = FindByName("QuickProject_Window_Back")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
+        back->SetPosition(0, 0);
+    }
+    m_list = dynamic_cast<ListBoxWin*>(GetField(GetObjId("QuickProject_ListBox_Back")));
+    SetFieldText(GetObjId("QuickProject_Build_Button"), GameString(kQuickTexts, "DoneBtn"));
+    SetFieldText(GetObjId("QuickProject_Buy_Button"), GameString(kQuickTexts, "Buy"));
+    SetFieldText(GetObjId("QuickProject_Cancel_Button"), GameString(kQuickTexts, "Cancel"));
+    SetFieldText(GetObjId("QuickProject_Title"), GameString(kQuickTexts, "Title"));
+    SetFieldText(GetObjId("QuickProject_Details_Attack_Title"), GameString(kQuickTexts, "AttackTitle"));
+    SetFieldText(GetObjId("QuickProject_Details_Defense_Title"), GameString(kQuickTexts, "DefenseTitle"));
+    for (int32_t f = 0; f < kQuickFilters; ++f) {
+        std::string key;
+        FormatString(key, "Filter%lu", static_cast<uint64_t>(f));
+        const uint32_t id = GetObjId(QuickFilterButton(f).c_str());
+        SetFieldText(id, GameString(kQuickTexts, key.c_str()));
+        SetFieldChecked(id, f == m_filter ? 1 : 0);
+    }
+    SetFieldText(GetObjId("QuickProject_Button_Filter_4"), GameString(kQuickTexts, "SocialTitle"));
+}
+
+void CQuickProjectWnd::Show() {
+    // The design is remembered after a pending tint is applied, so that Cancel puts it back.
+    if (!m_created) {
+        Create();
+    }
+    ApplyTint();
+    m_rememberedDesign = -1;
+    classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
+    classGalaxy* galaxy = GetGalaxy();
+    if (m_mode == kModeShips && colony != nullptr && galaxy != nullptr) {
+        if (classShipTypes* design = galaxy->FindShipType(colony->shipDesignName, 0, 0)) {
+            m_rememberedDesign = design->designId;
+        }
+    }
+    // The window library's Show refreshes a hidden dialog; a shown one is refreshed here.
+    const bool shown = IsHiddenInTree() == 0;
+    classEditFieldWin::Show();
+    if (shown) {
+        Refresh();
+    }
+}
+
+void CQuickProjectWnd::ApplyTint() {
+    if (IsTintPending() == 0) {
+        return;
+    }
+    if (!m_created) {
+        Create();
+    }
+    SetTint(GetInterfaceColor());
+    SetTintPending(0);
+    m_rememberedDesign = -1;
+}
+
+void CQuickProjectWnd::Refresh() {
+    if (m_list != nullptr) {
+        m_list->Clear();
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    SetFilter(galaxy != nullptr ? galaxy->buildListTab : 0, false);
+    const bool ships = m_mode == kModeShips;
+    if (ships) {
+        FillShipList();
+    } else {
+        FillImprovementList();
+    }
+    SetFieldHidden(GetObjId("QuickProject_Details_Status_Frame"), ships ? 0 : 1, 0);
+    SetFieldHidden(GetObjId("QuickProject_Button_Filter_4"), ships ? 1 : 0, 0);
+    for (int32_t f = 0; f < kQuickFilters; ++f) {
+        SetFieldHidden(GetObjId(QuickFilterButton(f).c_str()), ships ? 0 : 1, 0);
+    }
+    SetFieldHidden(GetObjId("QuickProject_Details_Attack_Title"), ships ? 0 : 1, 0);
+    SetFieldHidden(GetObjId("QuickProject_Details_Defense_Title"), ships ? 0 : 1, 0);
+    if (m_planet != nullptr) {
+        classColony* colony = m_planet->GetColony();
+        classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(m_planet->GetOwner()) : nullptr;
+        const bool noBuy =
+            (colony != nullptr && colony->shipPurchased != 0) || owner == nullptr || owner->treasury <= 0;
+        SetFieldDisabled(GetObjId("QuickProject_Buy_Button"), noBuy ? 1 : 0, 1);
+    }
+}
+
+void CQuickProjectWnd::SetFilter(int32_t filter, bool refill) {
+    if (filter == m_filter || filter < 0 || filter >= kQuickFilters) {
+        return;
+    }
+    m_filter = filter;
+    for (int32_t f = 0; f < kQuickFilters; ++f) {
+        SetFieldChecked(GetObjId(QuickFilterButton(f).c_str()), f == filter ? 1 : 0);
+    }
+    if (refill && m_list != nullptr) {
+        m_list->Clear();
+        FillShipList();
+    }
+    if (classGalaxy* galaxy = GetGalaxy()) {
+        galaxy->SetBuildListTab(filter);
+    }
+}
+
+void CQuickProjectWnd::FillShipList() {
+    classGalaxy* galaxy = GetGalaxy();
+    classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
+    if (m_list == nullptr || colony == nullptr || galaxy == nullptr) {
+        return;
+    }
+    classCivilization* owner = galaxy->GetCivilization(m_planet->GetOwner());
+    int32_t current = kNothingToBuild;
+    for (QVLinkedList* node = galaxy->shipTypes; node != nullptr && owner != nullptr; node = node->GetNext()) {
+        auto* design = static_cast<classShipTypes*>(node);
+        if (design->hidden != 0 || design->deleted != 0 || !owner->CanBuildType(design) ||
+            !owner->CanBuildShipType(design)) {
+            continue;
+        }
+        if ((m_filter == 1 && design->userDefined != 0) || (m_filter == 2 && design->userDefined == 0)) {
+            continue;
+        }
+        m_list->AddItem(design->GetDisplayName(), design->designId, listplace::Sorted, 0, 0);
+        if (design->displayName == colony->shipDesignName || design->GetName() == colony->shipDesignName) {
+            current = design->designId;
+        }
+    }
+    m_list->AddItem(GameString(kQuickTexts, "BuildNothing"), kNothingToBuild, listplace::First, 0, 0);
+    if (current != kNothingToBuild && m_list->FindItemByValue(current) != nullptr) {
+        m_list->SelectItemByValue(current, 0);
+        ShowShipDetails(current);
+    } else {
+        m_list->SelectItemByIndex(0, 0);
+        OnItemPicked(kNothingToBuild);
+    }
+}
+
+void CQuickProjectWnd::FillImprovementList() {
+    classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
+    IPlanetSurface* surface = m_planet != nullptr ? m_planet->GetSurfaceInterface() : nullptr;
+    if (m_list == nullptr || colony == nullptr || surface == nullptr) {
+        return;
+    }
+    std::vector<IPlanetImprovement*> queue;
+    surface->GetQueue(queue);
+    for (size_t i = 0; i < queue.size(); ++i) {
+        if (queue[i] != nullptr) {
+            m_list->AddItem(queue[i]->GetDisplayName().c_str(), static_cast<int32_t>(i), listplace::Last, 0, 0);
+        }
+    }
+    const std::string current = colony->GetConstructionName();
+    if (!current.empty()) {
+        m_list->SelectItemByText(current.c_str(), 0);
+    }
+    if (m_list->GetFirstSelectedItem() == nullptr) {
+        m_list->SelectItemByIndex(0, 0);
+    }
+    if (ListBoxItem* selected = m_list->GetFirstSelectedItem()) {
+        OnItemPicked(selected->value);
+    }
+}
+
+void CQuickProjectWnd::ShowShipDetails(int32_t designId) {
+    classGalaxy* galaxy = GetGalaxy();
+    classShipTypes* design = galaxy != nullptr && designId != kNothingToBuild ? galaxy->FindShipTypeById(designId, false)
+                                                                              : nullptr;
+    classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
+    if (design == nullptr) {
+        SetFieldFormattedText(GetObjId("QuickProject_FText_Back"), "");
+        SetPictureFrame(GetObjId("QuickProject_Picture"), "");
+        SetFieldText(GetObjId("QuickProject_Time_Title"), "");
+        for (const char* kind : kQuickAttackKinds) {
+            SetFieldText(GetObjId(QuickValueControl(kind).c_str()), "0");
+        }
+        for (const char* kind : kQuickDefenseKinds) {
+            SetFieldText(GetObjId(QuickValueControl(kind).c_str()), "0");
+        }
+        if (colony != nullptr) {
+            colony->BuildShip(nullptr, 0);
+        }
+        return;
+    }
+    // The design's rendered picture comes with the map view's ship images.
+    int32_t weeks = 0;
+    if (colony != nullptr) {
+        const int32_t invested = colony->shipProgress;
+        colony->BuildShip(design, 0);
+        weeks = colony->GetShipBuildTurns(design, invested);
+    }
+    SetFieldText(GetObjId("QuickProject_Time_Title"), QuickWeeksLine(weeks).c_str());
+    for (int32_t k = 0; k < 3; ++k) {
+        std::string value;
+        FormatString(value, "%ld", static_cast<int64_t>(std::trunc(design->GetAttack(k))));
+        SetFieldText(GetObjId(QuickValueControl(kQuickAttackKinds[k]).c_str()), value.c_str());
+        FormatString(value, "%ld", static_cast<int64_t>(std::trunc(design->GetDefense(k))));
+        SetFieldText(GetObjId(QuickValueControl(kQuickDefenseKinds[k]).c_str()), value.c_str());
+    }
+    SetFieldFormattedText(GetObjId("QuickProject_FText_Back"), design->GetDescription());
+}
+
+void CQuickProjectWnd::ShowImprovementDetails(int32_t position) {
+    SetFieldFormattedText(GetObjId("QuickProject_FText_Back"), "");
+    ListBoxItem* item = m_list != nullptr ? m_list->FindItemByValue(position) : nullptr;
+    IPlanetSurface* surface = m_planet != nullptr ? m_planet->GetSurfaceInterface() : nullptr;
+    classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
+    if (item == nullptr || surface == nullptr) {
+        return;
+    }
+    const std::string text = item->Text();
+    std::vector<IPlanetImprovement*> queue;
+    surface->GetQueue(queue);
+    for (IPlanetImprovement* improvement : queue) {
+        if (improvement != nullptr && improvement->GetDisplayName() == text) {
+            SetPictureFrame(GetObjId("QuickProject_Picture"),
+                            PlanetScreenFileName(kImprovementQueryFolder + improvement->GetQueryGraphicName()).c_str());
+            SetFieldFormattedText(GetObjId("QuickProject_FText_Back"),
+                                  improvement->GetStringByName("S_Description", "").c_str());
+            const int32_t weeks = colony != nullptr ? colony->GetImprovementBuildTurns(improvement->GetRecord(),
+                                                                                       improvement->GetProgress())
+                                                    : 0;
+            SetFieldText(GetObjId("QuickProject_Time_Title"), QuickWeeksLine(weeks).c_str());
+            return;
+        }
+    }
+}
+
+void CQuickProjectWnd::ApplyChange() {
+    ListBoxItem* selected = m_list != nullptr ? m_list->GetFirstSelectedItem() : nullptr;
+    if (selected == nullptr) {
+        return;
+    }
+    classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
+    if (m_mode == kModeShips) {
+        if (colony == nullptr) {
+            DebugMessage("QuickProjectWnd - ApplyChange - No colony when selecting ship to build");
+        } else {
+            classGalaxy* galaxy = GetGalaxy();
+            classShipTypes* design = galaxy != nullptr && selected->value != kNothingToBuild
+                                         ? galaxy->FindShipTypeById(selected->value, false)
+                                         : nullptr;
+            colony->BuildShip(design, 0);
+            MapViewHooks().NotifyMapViewObject(1039, m_planet);
+        }
+    } else if (colony != nullptr) {
+        IPlanetSurface* surface = m_planet->GetSurfaceInterface();
+        std::vector<IPlanetImprovement*> queue;
+        if (surface != nullptr) {
+            surface->GetQueue(queue);
+        }
+        const size_t at = static_cast<size_t>(std::max(selected->value, 0));
+        if (at < queue.size() && queue[at] != nullptr && queue[at] != surface->GetCurrentConstruction()) {
+            surface->MoveToFrontOfQueue(queue[at]);
+            m_list->Clear();
+            FillImprovementList();
+        }
+    }
+    if (m_planet != nullptr) {
+        InterfaceHooks().UpdatePlanetInPlanetShipList(m_planet, false);
+    }
+}
+
+void CQuickProjectWnd::OnItemPicked(int32_t value) {
+    if (m_mode == kModeImprovements) {
+        ShowImprovementDetails(value);
+    } else {
+        ShowShipDetails(value);
+    }
+    ApplyChange();
+}
+
+void CQuickProjectWnd::Buy() {
+    ListBoxItem* selected = m_list != nullptr ? m_list->GetFirstSelectedItem() : nullptr;
+    CPurchaseWnd* purchase = GetPurchaseDialog();
+    classColony* colony = m_planet != nullptr ? m_planet->GetColony() : nullptr;
+    if (selected == nullptr || purchase == nullptr) {
+        return;
+    }
+    if (m_mode == kModeShips && colony != nullptr) {
+        classGalaxy* galaxy = GetGalaxy();
+        classShipTypes* design = galaxy != nullptr && selected->value != kNothingToBuild
+                                     ? galaxy->FindShipTypeById(selected->value, false)
+                                     : nullptr;
+        if (design != nullptr) {
+            purchase->OpenForShip(design, colony);
+        }
+    } else if (m_mode == kModeImprovements && colony != nullptr) {
+        SetFieldFormattedText(GetObjId("QuickProject_FText_Back"), "");
+        IPlanetSurface* surface = m_planet->GetSurfaceInterface();
+        if (IPlanetImprovement* current = surface != nullptr ? surface->GetCurrentConstruction() : nullptr) {
+            purchase->OpenForImprovement(current, colony, current->GetPosition());
+        }
+    }
+    purchase->SetPopup(1);
+}
+
+void CQuickProjectWnd::CloseAndRefresh() {
+    Hide(1);
+    if (m_planet != nullptr) {
+        InterfaceHooks().RefreshVisiblePlanetScreens();
+        InterfaceHooks().UpdatePlanetInPlanetShipList(m_planet, false);
+    }
+}
+
+int32_t CQuickProjectWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam /*p2*/) {
+    const uint32_t kind = EventKind(code);
+    if (kind < wevent::MouseMove || kind > wevent::ItemPicked) {
+        return 0;
+    }
+    const uint32_t control = code & 0xFFFF;
+    switch (kind) {
+    case wevent::MouseMove:
+    case wevent::LeftClick:
+    case wevent::RightClick:
+        return 1;
+    case wevent::ItemPicked:
+        OnItemPicked(static_cast<int32_t>(p1));
+        return 1;
+    case wevent::ButtonClicked:
+        for (int32_t f = 0; f < kQuickFilters; ++f) {
+            if (control == GetObjId(QuickFilterButton(f).c_str())) {
+                SetFilter(f, true);
+                return 1;
+            }
+        }
+        if (control == GetObjId("QuickProject_Build_Button")) {
+            CloseAndRefresh();
+        } else if (control == GetObjId("QuickProject_Buy_Button")) {
+            Buy();
+        } else if (control == GetObjId("QuickProject_Cancel_Button")) {
+            if (m_mode == kModeShips && m_planet != nullptr) {
+                ShowShipDetails(m_rememberedDesign);
+            }
+            CloseAndRefresh();
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,115 @@
+// The agent placement dialog on its package: placing an agent on another empire's improvement and
+// calling it back, tiles that take no agent (no improvement, terrain 7-10, no agents to spare), a
+// tile outside the surface, and nullifying a foreign agent on the player's own planet.
+#include "PlanetScreensTestSupport.h"
+
+#include "Screens/Planets/PlaceAgentWnd.h"
+
+namespace {
+
+class PlaceAgentTest : public PlanetScreenTest {
+protected:
+    void SetUp() override {
+        PlanetScreenTest::SetUp();
+        other = &PlaceCivilization(*galaxy, 1);
+        civ->agentsAvailable = 2;
+        other->agentsAvailable = 1;
+    }
+    void TearDown() override {
+        if (dialog) {
+            GetDesktopWindow()->RemoveChild(dialog.get());
+            dialog.reset();
+        }
+        PlanetScreenTest::TearDown();
+    }
+    CPlaceAgentWnd& Dialog() {
+        if (!dialog) {
+            dialog = std::make_unique<CPlaceAgentWnd>(GetDesktopWindow());
+            EXPECT_EQ(dialog->CreateSprite(device.Get()), gfx::kOk);
+            dialog->Create();
+        }
+        return *dialog;
+    }
+    static void Tile(CPlaceAgentWnd& wnd, uint32_t kind, int32_t x, int32_t y) {
+        wnd.OnEvent(nullptr, EventCode(kind, 0), static_cast<EventParam>(x), static_cast<EventParam>(y));
+    }
+    classCivilization* other = nullptr;
+    std::unique_ptr<CPlaceAgentWnd> dialog;
+};
+
+TEST_F(PlaceAgentTest, AnAgentIsPlacedOnAForeignImprovementAndCalledBack) {
+    classPlanet* planet = AddColony(5, 1);
+    Build(planet, "Factory", {3, 2});
+    CPlaceAgentWnd& wnd = Dialog();
+    wnd.SetPlanet(planet);
+    wnd.Show();
+    EXPECT_FALSE(log.Contains("Cannot find OBJID"));
+    EXPECT_FALSE(log.Contains("String Not Found"));
+    EXPECT_EQ(Text(wnd, "PlaceAgnet_Window_Title"), GameString("PlaceAgentWnd", "PlaceRemoveTitle"));
+    EXPECT_NE(wnd.GetMapWindow(), nullptr);
+    // A tile without improvement takes no agent.
+    Tile(wnd, 1061, 6, 4);
+    EXPECT_TRUE(Disabled(wnd, wnd.Id("PlaceAgnet_Place_Button")));
+    // The factory: Place, then its values show in red brackets and Remove calls the agent back.
+    Tile(wnd, 1061, 3, 2);
+    EXPECT_EQ(Text(wnd, "PlaceAgnet_Context_Name_Title"), "Factory");
+    EXPECT_FALSE(Disabled(wnd, wnd.Id("PlaceAgnet_Place_Button")));
+    EXPECT_EQ(wnd.GetMode(), CPlaceAgentWnd::kModePlace);
+    WriteShot(wnd, "PlaceAgentWnd.png");
+    Click(wnd, wnd.Id("PlaceAgnet_Place_Button"));
+    IPlanetSurface* surface = planet->GetSurfaceInterface();
+    EXPECT_TRUE(surface->HasAgent(3, 2));
+    EXPECT_EQ(civ->agentsAvailable, 1);
+    EXPECT_EQ(wnd.GetMode(), CPlaceAgentWnd::kModeRemove);
+    EXPECT_EQ(Text(wnd, "PlaceAgnet_Place_Button"), GameString("PlaceAgentWnd", "RemoveAgentBtn"));
+    CCustomListBox* stats = wnd.GetStatList();
+    ASSERT_GT(stats->GetEntryCount(), 0);
+    auto* row = static_cast<CPlanetImprovementStatEntryWnd*>(stats->GetEntry(0));
+    EXPECT_EQ(row->GetValue().front(), '(') << row->GetValue();
+    // A tile outside the surface changes nothing: the action is not repeated on the factory.
+    Tile(wnd, 1062, 40, 2);
+    EXPECT_EQ(wnd.GetSelectedTile(), (SurfacePos{3, 2}));
+    EXPECT_TRUE(surface->HasAgent(3, 2));
+    Click(wnd, wnd.Id("PlaceAgnet_Place_Button"));
+    EXPECT_FALSE(surface->HasAgent(3, 2));
+}
+
+TEST_F(PlaceAgentTest, WaterMountainWastelandAndDesertTakeNoAgent) {
+    classPlanet* planet = AddColony(5, 1);
+    CPlanetSurface* surface = planet->GetSurface();
+    for (int32_t terrain = 0; terrain <= 10; ++terrain) {
+        const int32_t x = terrain;
+        surface->SetTerrain(x, 3, terrain);
+        surface->SetTileLevel({x, 3}, 0);
+        Build(planet, "Factory", {x, 3});
+    }
+    CPlaceAgentWnd& wnd = Dialog();
+    wnd.SetPlanet(planet);
+    wnd.Show();
+    for (int32_t terrain = 0; terrain <= 10; ++terrain) {
+        Tile(wnd, 1061, terrain, 3);
+        EXPECT_EQ(Disabled(wnd, wnd.Id("PlaceAgnet_Place_Button")), terrain >= 7) << "terrain " << terrain;
+    }
+    // With no agent to spare, Place is never offered.
+    civ->agentsAvailable = 0;
+    Tile(wnd, 1061, 0, 3);
+    EXPECT_TRUE(Disabled(wnd, wnd.Id("PlaceAgnet_Place_Button")));
+}
+
+TEST_F(PlaceAgentTest, OnItsOwnPlanetThePlayerNullifiesAForeignAgent) {
+    classPlanet* planet = AddColony(3, 0);
+    Build(planet, "Factory", {3, 2});
+    IPlanetSurface* surface = planet->GetSurfaceInterface();
+    ASSERT_TRUE(surface->PlaceAgent(3, 2, 1));
+    CPlaceAgentWnd& wnd = Dialog();
+    wnd.SetPlanet(planet);
+    wnd.Show();
+    EXPECT_EQ(Text(wnd, "PlaceAgnet_Window_Title"), GameString("PlaceAgentWnd", "NullifyTitle"));
+    Tile(wnd, 1061, 4, 2);
+    EXPECT_EQ(Text(wnd, "PlaceAgnet_Place_Button"), GameString("PlaceAgentWnd", "NullifyAgentBtn"));
+    EXPECT_TRUE(Disabled(wnd, wnd.Id("PlaceAgnet_Place_Button"))) << "no agent on that tile";
+    Tile(wnd, 1062, 3, 2);
+    EXPECT_FALSE(surface->HasAgent(3, 2));
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+// The planet details screen on its package: the ordinal suffixes, the ten statistics with their
+// ranks (equal quantities end reversed, a planet outside the player's colonies ranks last), nine
+// rows without a surface, the column headers' sort, the buttons, and the capital's stored name.
+#include "PlanetScreensTestSupport.h"
+
+#include "Screens/Planets/OrdinalSuffix.h"
+#include "Screens/Planets/PlanetDetailsStatsEntryWnd.h"
+#include "Screens/Planets/PlanetDetailsWnd.h"
+
+namespace {
+
+class PlanetDetailsTest : public PlanetScreenTest {
+protected:
+    void TearDown() override {
+        if (details) {
+            GetDesktopWindow()->RemoveChild(details.get());
+            details.reset();
+        }
+        PlanetScreenTest::TearDown();
+    }
+    CPlanetDetailsWnd& Details() {
+        if (!details) {
+            details = std::make_unique<CPlanetDetailsWnd>(GetDesktopWindow());
+            EXPECT_EQ(details->CreateSprite(device.Get()), gfx::kOk);
+            details->Create();
+        }
+        return *details;
+    }
+    CPlanetDetailsStatsEntryWnd* Row(const char* key) {
+        CCustomListBox* list = details->GetStatList();
+        for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
+            auto* row = static_cast<CPlanetDetailsStatsEntryWnd*>(list->GetEntry(i));
+            if (row->GetStatName() == GameString("PlanetDetailsWnd", key)) {
+                return row;
+            }
+        }
+        return nullptr;
+    }
+    std::unique_ptr<CPlanetDetailsWnd> details;
+};
+
+TEST_F(PlanetDetailsTest, OrdinalSuffixesFollowTheLastDigitExceptEleven) {
+    const struct {
+        uint32_t n;
+        const char* table;
+        const char* key;
+    } cases[] = {{1, "ForeignStatsWnd", "FirstAbbreviation"},    {11, "ForeignStatsWnd", "EleventhAbbreviation"},
+                 {21, "ForeignStatsWnd", "FirstAbbreviation"},   {111, "ForeignStatsWnd", "FirstAbbreviation"},
+                 {2, "CivManagerStatsWnd", "SecondAbbreviation"}, {12, "CivManagerStatsWnd", "SecondAbbreviation"},
+                 {13, "CivManagerStatsWnd", "ThirdAbbreviation"}, {10, "CivManagerStatsWnd", "TenthAbbreviation"},
+                 {0, "CivManagerStatsWnd", "TenthAbbreviation"}};
+    for (const auto& c : cases) {
+        EXPECT_STREQ(GetOrdinalSuffix(c.n), GameString(c.table, c.key)) << c.n;
+    }
+}
+
+TEST_F(PlanetDetailsTest, EqualQuantitiesRankInTheReverseOfTheirOrder) {
+    classPlanet* p1 = AddColony(3, 0, 2000);
+    classPlanet* p2 = AddColony(4, 0, 2000);
+    classPlanet* p3 = AddColony(5, 0, 2000);
+    std::vector<classPlanet*> planets = {p1, p2, p3};
+    const auto population = [](classPlanet& p) { return static_cast<double>(p.GetPopulation()); };
+    EXPECT_EQ(RankPlanetsBy(planets, p3, population), 1);
+    EXPECT_EQ(planets, (std::vector<classPlanet*>{p3, p2, p1}));
+    EXPECT_EQ(RankPlanetsBy(planets, p1, population), 1) << "the next sort starts from the order left";
+    EXPECT_EQ(RankPlanetsBy(planets, nullptr, population), 3) << "a planet not ranked counts the whole array";
+}
+
+TEST_F(PlanetDetailsTest, TheStatisticsRankThePlanetAmongThePlayersAndTheGalaxys) {
+    // The planet table is read up to its first empty slot.
+    AddColony(0, 0, 5000);
+    AddColony(1, 0, 1000);
+    PlaceCivilization(*galaxy, 1);
+    classPlanet* foreign = AddColony(2, 1, 3000);
+    CPlanetDetailsWnd& wnd = Details();
+    wnd.ShowPlanet(foreign, true);
+    wnd.Show();
+    EXPECT_FALSE(log.Contains("Cannot find OBJID"));
+    EXPECT_FALSE(log.Contains("String Not Found"));
+    EXPECT_EQ(Text(wnd, "Planet_Details_Screen_Title"), "Colony2");
+    EXPECT_EQ(wnd.GetStatList()->GetEntryCount(), CPlanetDetailsWnd::kStatisticKinds);
+    for (int32_t i = 0; i < wnd.GetStatList()->GetEntryCount(); ++i) {
+        auto* r = static_cast<CPlanetDetailsStatsEntryWnd*>(wnd.GetStatList()->GetEntry(i));
+        }
+    CPlanetDetailsStatsEntryWnd* population = Row("Stat_Population");
+    ASSERT_NE(population, nullptr);
+    EXPECT_EQ(population->GetGalaxyRank(), 2);
+    EXPECT_EQ(population->GetCivRank(), 2) << "not the player's: ranks last among the player's two";
+    EXPECT_EQ(population->GetGalaxyRankText(), "2" + std::string(GetOrdinalSuffix(2)) + " " +
+                                                   GameString("PlanetDetailsWnd", "Of") + " 3");
+    EXPECT_EQ(population->GetValue(), FormatMillions(3000));
+    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Details_Homeworld_Button")));
+    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Details_Gov_Button"))) << "another empire's planet";
+    EXPECT_EQ(wnd.GetSoundsPlayed().back(), "PlanetScreen_ClassA");
+    WriteShot(wnd, "PlanetDetailsWnd.png");
+    // The name header: ascending, then descending.
+    Click(wnd, wnd.Id("Planet_Details_Stat_Name_Button"));
+    auto first = [&] { return static_cast<CPlanetDetailsStatsEntryWnd*>(wnd.GetStatList()->GetEntry(0))->GetStatName(); };
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < wnd.GetStatList()->GetEntryCount(); ++i) {
+        names.push_back(static_cast<CPlanetDetailsStatsEntryWnd*>(wnd.GetStatList()->GetEntry(i))->GetStatName());
+    }
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    const std::string smallest = first();
+    Click(wnd, wnd.Id("Planet_Details_Stat_Name_Button"));
+    EXPECT_EQ(first(), names.back());
+    EXPECT_NE(first(), smallest);
+}
+
+TEST_F(PlanetDetailsTest, APlanetWithoutSurfaceHasNoMaintenanceRow) {
+    classPlanet* planet = AddColony(3);
+    planet->SetActive(0);
+    planet->ReleaseSurface();
+    CPlanetDetailsWnd& wnd = Details();
+    wnd.ShowPlanet(planet, true);
+    EXPECT_EQ(wnd.GetStatList()->GetEntryCount(), CPlanetDetailsWnd::kStatisticKinds - 1);
+    EXPECT_EQ(Row("Stat_Maint"), nullptr);
+}
+
+TEST_F(PlanetDetailsTest, TheCapitalsNameIsStoredAsAWholeTextOfAtMost32Characters) {
+    classPlanet* planet = AddColony(3);
+    AddColony(4);
+    planet->SetName(std::string(40, 'N'));
+    CPlanetDetailsWnd& wnd = Details();
+    wnd.ShowPlanet(planet, true);
+    EXPECT_FALSE(Disabled(wnd, wnd.Id("Planet_Details_Gov_Button")));
+    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Details_Homeworld_Button"))) << "disabled after every refresh";
+    wnd.MakeHomeworld();
+    EXPECT_EQ(civ->Race().homeworld, std::string(32, 'N'));
+    // Next steps to the player's other planet.
+    Click(wnd, wnd.Id("Planet_Details_Next_Button"));
+    EXPECT_EQ(wnd.GetPlanet()->GetId(), 4);
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+// What the planet screens' tests share: the content fixture's off-screen device and working folder,
+// the game's texts, and a small galaxy with the game's improvement records, a civilization of the
+// human player whose technology tree lets it build the records without a technology, and colonies
+// whose surfaces the tests lay out tile by tile.
+#pragma once
+
+#include "ContentTestSupport.h"
+#include "LogCapture.h"
+
+#include "Civs/Civilization.h"
+#include "Civs/Lease.h"
+#include "Core/GameTexts.h"
+#include "Foundation/StringTable.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/GalaxyModule.h"
+#include "Galaxy/Planet.h"
+#include "Planets/Colony.h"
+#include "Planets/PlanetDescriptions.h"
+#include "Planets/PlanetImpDatabase.h"
+#include "Planets/PlanetSurface.h"
+#include "Rules/TechTree.h"
+#include "Screens/Planets/PlanetBuildQueueEntryWnd.h"
+#include "Screens/Planets/PlanetImprovementEntryWnd.h"
+#include "Screens/Planets/PlanetImprovementStatEntryWnd.h"
+#include "Screens/Planets/PlanetScreenCommon.h"
+#include "Shell/InterfaceHelpers.h"
+#include "Screens/Planets/PlanetWnd.h"
+#include "Screens/Planets/PurchaseWnd.h"
+#include "TestSupport/ModelTestSupport.h"
+#include "TestSupport/RecordingModelHooks.h"
+#include "TestSupport/SmallGalaxy.h"
+#include "Window/WindowEvents.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+class PlanetScreenTest : public ContentScreenFixture {
+protected:
+    void SetUp() override {
+        BeginModelTest(hooks.AsServices());
+        // The texts before the galaxy module, which keeps the currency's name.
+        GameStrings().LoadFiles((ContentDir() + "/Data/English/*.str").c_str());
+        InitGalaxyModule();
+        delete GetGalaxy();
+        SetGalaxy(nullptr);
+        ASSERT_NO_FATAL_FAILURE(MakeSmallGalaxy(galaxy));
+        ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
+        pugi::xml_document descriptions;
+        descriptions.load_file((ContentDir() + "/Data/English/PlanetDescriptions.xml").c_str());
+        ReadPlanetDescriptions(descriptions);
+        ScanHeightMaps(ContentDir() + "/Data/HeightMaps", true);
+        galaxy->improvementDb = new CPlanetImpDatabase();
+        std::ifstream in(ContentDir() + "/Data/English/PlanetImprovements.xml", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        galaxy->improvementDb->LoadFromText(text.str().c_str(), false);
+        civ = &PlaceCivilization(*galaxy, 0);
+        civ->taxRate = 50;
+        civ->spendingRate = 100;
+        civ->treasury = 5000;
+        galaxy->FindOrAddTech("Root");
+        civ->techTree = galaxy->FindOrAddGameTechTree("Tree_0");
+        AddTechTreeIfMissing(civ->techTree, 0);
+        civ->techCount = 1;
+        civ->techProgress = {-1};
+        civ->obsoleteImprovements.assign(static_cast<size_t>(galaxy->improvementDb->GetCount()), 0);
+    }
+    void TearDown() override {
+        if (purchase) {
+            GetDesktopWindow()->RemoveChild(purchase.get());
+            purchase.reset();
+        }
+        if (screen) {
+            GetDesktopWindow()->RemoveChild(screen.get());
+            screen.reset();
+        }
+        for (classColony*& colony : galaxy->colonies) {
+            delete colony;
+            colony = nullptr;
+        }
+        DestroySmallGalaxy(galaxy);
+        ShutdownGalaxyModule();
+        EndModelTest();
+        GameStrings().Clear();
+        ContentScreenFixture::TearDown();
+    }
+
+    // A colony of the owner on a planet whose 12 x 6 surface is all usable plain land, with the
+    // initial colony built at (0, 0).
+    classPlanet* AddColony(int32_t id, int32_t owner = 0, uint32_t population = 3000) {
+        auto* planet = new classPlanet;
+        planet->SetId(id);
+        planet->SetName("Colony" + std::to_string(id));
+        planet->SetOwner(owner);
+        planet->SetActive(1);
+        planet->SetQuality(8);
+        planet->SetColonised(1);
+        galaxy->planets[static_cast<size_t>(id)] = planet;
+        galaxy->planetCount = std::max(galaxy->planetCount, id + 1);
+        auto* colony = new classColony();
+        colony->colonyId = id;
+        colony->owner = owner;
+        galaxy->colonies[static_cast<size_t>(id)] = colony;
+        colony->SetPlanet(id);
+        colony->population = population;
+        CPlanetSurface* surface = planet->GetSurface();
+        if (surface == nullptr) {
+            ADD_FAILURE() << "no surface for planet " << id;
+            return planet;
+        }
+        for (int32_t x = 0; x < kSurfaceColumns; ++x) {
+            for (int32_t y = 0; y < kSurfaceRows; ++y) {
+                surface->ClearDistrictBonus(x, y);
+                surface->SetTileLevel({x, y}, 0);
+                surface->SetTerrain(x, y, kTerrainUsable);
+            }
+        }
+        Build(planet, "InitialColony", {0, 0});
+        return planet;
+    }
+    // An improvement of the record built on the tile (its effects applied to the colony).
+    IPlanetImprovement* Build(classPlanet* planet, const char* record, SurfacePos tile) {
+        IPlanetImprovement* made = nullptr;
+        CPlanetImpDBRecord* r = galaxy->improvementDb->FindRecord(record);
+        if (r == nullptr || !r->CreateImprovement(&made)) {
+            ADD_FAILURE() << record;
+            return nullptr;
+        }
+        CoreRef<IPlanetImprovement> held = CoreRef<IPlanetImprovement>::Adopt(made);
+        planet->GetSurface()->SetImprovementAt(tile, made, kImprovementBuilt);
+        if (classColony* colony = planet->GetColony()) {
+            colony->ApplyImprovementEffects(made);
+        }
+        return made;
+    }
+    CPlanetWnd& Screen() {
+        if (!screen) {
+            screen = std::make_unique<CPlanetWnd>(GetDesktopWindow());
+            EXPECT_EQ(screen->CreateSprite(device.Get()), gfx::kOk); // texts draw through the screen's sprite
+            screen->Create();
+            // The new game's tint, as the shell applies it before the screen is first used.
+            screen->SetTintPending(1);
+            screen->ApplyTint();
+        }
+        return *screen;
+    }
+    CPurchaseWnd& Purchase() {
+        if (!purchase) {
+            purchase = std::make_unique<CPurchaseWnd>(GetDesktopWindow());
+            EXPECT_EQ(purchase->CreateSprite(device.Get()), gfx::kOk);
+            purchase->SetTintPending(1);
+            purchase->ApplyTint();
+        }
+        return *purchase;
+    }
+    // A click on a control as the window library delivers it to its screen.
+    static int32_t Click(classEditFieldWin& window, uint32_t control) {
+        return window.OnEvent(nullptr, EventCode(wevent::ButtonClicked, control), 0, 0);
+    }
+    static int32_t ClickTile(CPlanetWnd& window, int32_t x, int32_t y) {
+        return window.OnEvent(nullptr, EventCode(0x425, 0), static_cast<EventParam>(x), static_cast<EventParam>(y));
+    }
+    static bool Disabled(classEditFieldWin& window, uint32_t control) {
+        MWin* w = window.GetField(control);
+        return w == nullptr || w->IsDisabled() != 0;
+    }
+    static bool Hidden(classEditFieldWin& window, uint32_t control) {
+        MWin* w = window.GetField(control);
+        return w == nullptr || w->IsHiddenInTree() != 0;
+    }
+    static std::string Text(classEditFieldWin& window, const char* name) {
+        return window.GetFieldText(window.GetObjId(name));
+    }
+    // The listed project entry of the record's display name, or null.
+    static CPlanetImprovementEntryWnd* ListedProject(CPlanetWnd& window, const std::string& name) {
+        CCustomListBox* list = window.GetProjectList();
+        for (int32_t i = 0; list != nullptr && i < list->GetEntryCount(); ++i) {
+            auto* entry = static_cast<CPlanetImprovementEntryWnd*>(list->GetEntry(i));
+            if (entry->GetEntryName() == name) {
+                return entry;
+            }
+        }
+        return nullptr;
+    }
+    // Chooses a listed project as the list does on a click (activation with notification).
+    static void ChooseProject(CPlanetWnd& window, CPlanetImprovementEntryWnd* entry) {
+        ASSERT_NE(entry, nullptr);
+        window.GetProjectList()->SelectEntry(entry, 0);
+        window.OnEvent(nullptr, EventCode(wevent::EntryActivated, entry->GetId()), 0, reinterpret_cast<EventParam>(entry));
+    }
+    static std::vector<std::string> StatLabels(CPlanetWnd& window) {
+        std::vector<std::string> labels;
+        CCustomListBox* list = window.GetStatList();
+        for (int32_t i = 0; list != nullptr && i < list->GetEntryCount(); ++i) {
+            auto* row = static_cast<CPlanetImprovementStatEntryWnd*>(list->GetEntry(i));
+            labels.push_back(row->GetLabel() + "=" + row->GetValue());
+        }
+        return labels;
+    }
+    size_t LeaseCount() const { return civ->GetLeases() != nullptr ? civ->GetLeases()->Count() : 0; }
+
+    TempFolder folder;
+    LogCapture log;
+    RecordingModelHooks hooks{folder.Path()};
+    std::unique_ptr<classGalaxy> galaxy;
+    classCivilization* civ = nullptr;
+    std::unique_ptr<CPlanetWnd> screen;
+    std::unique_ptr<CPurchaseWnd> purchase;
+};

@@ -1,0 +1,166 @@
+// The colony management screen on its package with a colony of the human player: its figures and
+// tile query, the projects a tile takes, building into the queue with the weeks summed, buying the
+// queued improvement on a lease, the production focus, and a view-only planet.
+#include "PlanetScreensTestSupport.h"
+
+#include "MapView/Planet3DWindow.h"
+
+#include <algorithm>
+
+namespace {
+
+TEST_F(PlanetScreenTest, AColonyIsRunFromItsScreenQueueBuyFocusAndSpending) {
+    classPlanet* planet = AddColony(3);
+    AddColony(4);
+    CPlanetWnd& wnd = Screen();
+    wnd.SetPlanet(planet);
+    wnd.Show();
+    EXPECT_FALSE(log.Contains("Cannot find OBJID"));
+    EXPECT_FALSE(log.Contains("String Not Found")) << log.Text();
+    EXPECT_NE(wnd.GetSurfaceWindow(), nullptr) << "the MapWindow control is the surface window";
+    EXPECT_EQ(Text(wnd, "Planet_Screen_Title"), "Colony3");
+    EXPECT_EQ(Text(wnd, "Planet_Pop_Value").rfind("3.00 billion (", 0), 0u) << Text(wnd, "Planet_Pop_Value");
+    EXPECT_FALSE(wnd.IsViewOnly());
+    // Opening selects the initial colony's tile and shows what stands there.
+    EXPECT_EQ(wnd.GetSelectedTile(), (SurfacePos{0, 0}));
+    EXPECT_EQ(Text(wnd, "Planet_Select_Title"), "Colony Settlement");
+    EXPECT_EQ(Text(wnd, "Planet_District_Tilte"), GameString("PlanetWnd", "TerrainTypePrairie"));
+    // Two colonies: Previous and Next work.
+    EXPECT_FALSE(Disabled(wnd, wnd.Id("Planet_Next_Button")));
+
+    // A free tile: the projects without a technology are offered, the demolition is not.
+    ClickTile(wnd, 3, 2);
+    EXPECT_EQ(wnd.GetSelectedTile(), (SurfacePos{3, 2}));
+    EXPECT_EQ(wnd.GetSoundsPlayed().back(), "XR2_SelPlanetTile1");
+    for (const char* name : {"Farmstead", "Factory", "Starport"}) {
+        EXPECT_NE(ListedProject(wnd, name), nullptr) << name;
+    }
+    EXPECT_EQ(ListedProject(wnd, "Demolish"), nullptr);
+    EXPECT_EQ(Text(wnd, "Planet_Select_Title"), GameString("PlanetWnd", "ChooseProjectPrompt"));
+    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Build_Button"))) << "nothing chosen yet";
+
+    // Choosing the farm shows its details; its figures of 0 give no rows.
+    ChooseProject(wnd, ListedProject(wnd, "Farmstead"));
+    EXPECT_EQ(wnd.GetSelectedProject(), ListedProject(wnd, "Farmstead"));
+    EXPECT_EQ(Text(wnd, "Planet_Select_Title"), "Farmstead");
+    const std::vector<std::string> rows = StatLabels(wnd);
+    EXPECT_NE(std::find(rows.begin(), rows.end(),
+                        GameString("PlanetWnd", "BuildMenuFoodLabel") + std::string("=3 ") +
+                            GameString("PlanetWnd", "FoodProductionPointsUnit")),
+              rows.end());
+    for (const std::string& row : rows) {
+        EXPECT_EQ(row.find("=0"), std::string::npos) << row;
+    }
+    EXPECT_FALSE(Disabled(wnd, wnd.Id("Planet_Build_Button")));
+    EXPECT_FALSE(Disabled(wnd, wnd.Id("Planet_Buy_Button")));
+    WriteShot(wnd, "PlanetWnd.png");
+
+    // Build queues the farm; a factory elsewhere follows it. The weeks are summed down the queue.
+    Click(wnd, wnd.Id("Planet_Build_Button"));
+    IPlanetSurface* surface = planet->GetSurfaceInterface();
+    std::vector<IPlanetImprovement*> queue;
+    queue.clear();
+    surface->GetQueue(queue);
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_EQ(queue[0]->GetPosition(), (SurfacePos{3, 2}));
+    EXPECT_NE(wnd.GetSelectedTile(), (SurfacePos{3, 2})) << "the next usable tile is selected";
+    ClickTile(wnd, 5, 4);
+    ChooseProject(wnd, ListedProject(wnd, "Factory"));
+    Click(wnd, wnd.Id("Planet_Build_Button"));
+    queue.clear();
+    surface->GetQueue(queue);
+    ASSERT_EQ(queue.size(), 2u);
+    CCustomListBox* queueList = wnd.GetQueueList();
+    ASSERT_EQ(queueList->GetEntryCount(), 2);
+    auto* first = dynamic_cast<CPlanetBuildQueueDetailedEntryWnd*>(queueList->GetEntry(0));
+    auto* second = dynamic_cast<CPlanetBuildQueueEntryWnd*>(queueList->GetEntry(1));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    classColony* colony = planet->GetColony();
+    const int32_t weeks0 = colony->GetImprovementTurns(queue[0]->GetCost(), queue[0]->GetProgress());
+    const int32_t weeks1 = colony->GetImprovementTurns(queue[1]->GetCost(), queue[1]->GetProgress());
+    ASSERT_GT(weeks0, 0);
+    ASSERT_GT(weeks1, 0);
+    const auto weekText = [](int64_t total) {
+        return std::to_string(total) + " " + GameString("PlanetWnd", total < 2 ? "WeekSingular" : "WeekPlural");
+    };
+    EXPECT_EQ(first->GetWeeks(), weekText(weeks0));
+    EXPECT_EQ(second->GetWeeks(), weekText(weeks0 + weeks1)) << "the weeks of item n sum items 0-n";
+    EXPECT_EQ(first->GetLabel(), GameString("PlanetWnd", "PlanetSocialProjectLabel"));
+
+    // Queue mode: choosing the factory's entry selects its tile; Up moves it to the front.
+    queueList->SelectEntry(second, 0);
+    wnd.OnEvent(nullptr, EventCode(wevent::EntryActivated, second->GetId()), 0, reinterpret_cast<EventParam>(second));
+    EXPECT_TRUE(wnd.IsQueueMode());
+    EXPECT_EQ(wnd.GetSelectedTile(), (SurfacePos{5, 4}));
+    EXPECT_FALSE(Disabled(wnd, wnd.Id("Planet_Queue_Up_Button")));
+    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Queue_Down_Button")));
+    Click(wnd, wnd.Id("Planet_Queue_Up_Button"));
+    queue.clear();
+    surface->GetQueue(queue);
+    EXPECT_EQ(queue[0]->GetPosition(), (SurfacePos{5, 4}));
+
+    // Buy the factory (queue mode): the dialog offers four plans; Accept on plan 2 starts a lease,
+    // completes the factory and marks the colony's purchase of this turn.
+    CPurchaseWnd& dialog = Purchase();
+    wnd.OnEvent(nullptr, EventCode(wevent::EntryActivated, queueList->GetEntry(0)->GetId()), 0,
+                reinterpret_cast<EventParam>(queueList->GetEntry(0)));
+    queueList->SelectEntry(queueList->GetEntry(0), 0);
+    wnd.OnEvent(nullptr, EventCode(wevent::EntryActivated, queueList->GetEntry(0)->GetId()), 0,
+                reinterpret_cast<EventParam>(queueList->GetEntry(0)));
+    EXPECT_FALSE(Disabled(wnd, wnd.Id("Planet_Buy_Button")));
+    Click(wnd, wnd.Id("Planet_Buy_Button"));
+    ASSERT_EQ(dialog.GetMode(), CPurchaseWnd::kModeImprovement);
+    EXPECT_EQ(dialog.IsHiddenInTree(), 0);
+    EXPECT_EQ(dialog.IsPopupWindow(), 0) << "opened for an improvement it is not raised by itself";
+    EXPECT_EQ(Text(dialog, "PurchaseWnd_Value_BuyingItem"), "Factory");
+    WriteShot(dialog, "PurchaseWnd.png");
+    Click(dialog, dialog.Id("PurchaseWnd_Buisiness_CheckBox_Slot3"));
+    EXPECT_EQ(dialog.GetSelectedPlan(), 2);
+    const classLease expected = *dialog.GetPlan(2);
+    const int32_t before = civ->treasury;
+    Click(dialog, dialog.Id("PurchaseWnd_Button_OK"));
+    EXPECT_EQ(civ->treasury, before - expected.initialCost);
+    ASSERT_EQ(LeaseCount(), 1u);
+    const auto* lease = static_cast<const classLease*>(civ->GetLeases());
+    EXPECT_EQ(lease->paymentPerTurn, expected.paymentPerTurn);
+    EXPECT_EQ(lease->turnsLeft, expected.turnsLeft);
+    EXPECT_EQ(lease->itemName, "Gfx/Improvements/Icons/" + queue[0]->GetIconName());
+    EXPECT_EQ(colony->turnFlag, 1);
+    ASSERT_NE(surface->GetImprovement(5, 4), nullptr);
+    EXPECT_EQ(surface->GetImprovement(5, 4)->GetState(), kImprovementBuilt);
+    EXPECT_NE(dialog.IsHiddenInTree(), 0);
+    // A second purchase this turn is not offered.
+    ClickTile(wnd, 3, 2);
+    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Buy_Button")));
+
+    // The research focus, then off again with a second click.
+    Click(wnd, wnd.Id("Planet_Icons_Rec_Focus_Button"));
+    EXPECT_EQ(colony->focus, kFocusResearch);
+    EXPECT_EQ(wnd.IsFieldChecked(wnd.Id("Planet_Icons_Res_Back")), 1);
+    EXPECT_EQ(Text(wnd, "Planet_Reserch_Value"),
+              std::to_string(colony->researchSpending + colony->CalcResearch(0, 0)));
+    Click(wnd, wnd.Id("Planet_Icons_Rec_Focus_Button"));
+    EXPECT_EQ(colony->focus, kFocusNone);
+    EXPECT_EQ(wnd.IsFieldChecked(wnd.Id("Planet_Icons_Res_Back")), 0);
+    EXPECT_EQ(Text(wnd, "Planet_Approval_Value"), std::to_string(colony->GetApproval()) + "%");
+    WriteShot(wnd, "PlanetWnd_Queue.png");
+}
+
+TEST_F(PlanetScreenTest, AnotherEmpiresPlanetIsViewOnly) {
+    PlaceCivilization(*galaxy, 1);
+    classPlanet* planet = AddColony(5, 1);
+    CPlanetWnd& wnd = Screen();
+    wnd.SetPlanet(planet);
+    wnd.Show();
+    EXPECT_TRUE(wnd.IsViewOnly());
+    EXPECT_EQ(wnd.GetProjectList()->GetEntryCount(), 0) << "projects only for the player's own planets";
+    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Build_Button")));
+    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Buy_Button")));
+    Click(wnd, wnd.Id("Planet_Icons_Mil_Focus_Button"));
+    EXPECT_EQ(wnd.GetSoundsPlayed().back(), "XR2_RemFromShip");
+    EXPECT_EQ(planet->GetColony()->focus, kFocusNone);
+    EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Previous_Button"))) << "its owner has one planet";
+}
+
+} // namespace

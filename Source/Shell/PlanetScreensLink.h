@@ -1,0 +1,31 @@
+// What the planet screens lend the shell: opening the colony management screen for a planet, and
+// the refreshes the model asks for through the interface hooks. The program installs the planet
+// screens' implementation before it starts; the default (a shell without them) does nothing.
+#pragma once
+
+#include <cstdint>
+
+class classPlanet;
+
+class IPlanetScreens {
+public:
+    virtual ~IPlanetScreens() = default;
+
+    // Sets the colony management screen to the planet and shows it; the main screen goes back to
+    // the panel mode when it closes.
+    virtual void OpenPlanetScreen(classPlanet* /*planet*/, int32_t /*returnPanelMode*/) {}
+    // Refreshes the planet screens that are shown.
+    virtual void RefreshVisiblePlanetScreens() {}
+    // Redraws one tile when the colony management screen shows the planet.
+    virtual void RefreshPlanetTile(classPlanet* /*planet*/, int32_t /*x*/, int32_t /*y*/) {}
+    // Gives the quick project dialog its planet and mode (0 improvements, 1 ships) before the
+    // popup manager shows it.
+    virtual void SetupQuickProject(classPlanet* /*planet*/, int32_t /*mode*/) {}
+    // The planet screens' key commands (256 next planet, 257 previous, 258 demolish or remove).
+    virtual void OnPlanetScreenKey(int32_t /*command*/) {}
+};
+
+// The installed planet screens, else the default.
+IPlanetScreens& PlanetScreens();
+// Installs the program's planet screens (not owned; null puts the default back).
+void InstallPlanetScreens(IPlanetScreens* screens);
