@@ -166,6 +166,10 @@ void CResearchWnd::LoadScreenLayout() {
         {"Research_Weeks_Title", "TimeToComplete"},
         {"Research_Screen_Discription_Title", "ScreenHeader"},
         {"Research_Bottom_Status_Title", "CurrentlyResearching"},
+        // The filter buttons' own captions.
+        {"Research_Resarched_Button", "ResearchedBtn"},
+        {"Research_Future_Button", "FutureBtn"},
+        {"Research_All_Button", "AllBtn"},
     };
     for (const auto& row : fixedTexts) {
         SetFieldText(GetObjId(row[0]), GameString(kResearchTexts, row[1]));

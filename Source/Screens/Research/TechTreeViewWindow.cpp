@@ -286,6 +286,12 @@ void CTechTreeViewWindow::CentreTargetWhenSmall() {
     const WindowRect& r = GetScreenRect();
     const int32_t width = r.right - r.left, height = r.bottom - r.top;
     const int32_t boundsW = m_bounds.right - m_bounds.left, boundsH = m_bounds.bottom - m_bounds.top;
+    if (boundsW <= 0 || boundsH <= 0) {
+        // Nothing drawn: the origin waits in the middle of the window.
+        m_targetX = r.left + width / 2;
+        m_targetY = r.top + height / 2;
+        return;
+    }
     // The tree's origin sits at the current offset; a small tree is centred by where its bounds
     // start relative to that origin.
     if (boundsW < width) {
@@ -694,12 +700,27 @@ void CTechTreeViewWindow::DrawPass(gfx::Device* device, FontManager* fonts) {
     if (m_recentrePending != 0 && m_selected != nullptr && m_selected->GetTech(0) != nullptr) {
         SelectTech(m_selected->GetTech(0)->id);
     }
+    if (CurrentScale() != m_scale) {
+        m_fontDirty = 1;
+    }
     m_bounds = {};
     DrawContext dc;
     dc.fonts = fonts;
     dc.drawing = device != nullptr;
     m_gathering = dc.drawing;
     DrawSubtree(dc, m_currentX, m_currentY, m_root, true);
+    // A selection made before its entry had a place is centred as soon as it has one, and the
+    // pass is made again at the new offset.
+    if (m_recentrePending != 0 && CentreOnNode(m_selected, true)) {
+        m_recentrePending = 0;
+        m_quads.clear();
+        m_names.clear();
+        m_lines.Empty();
+        m_counts = {};
+        m_hotspots.clear();
+        m_bounds = {};
+        DrawSubtree(dc, m_currentX, m_currentY, m_root, true);
+    }
     m_gathering = false;
     if (m_refilterRecentre != 0) {
         CentreOnNode(m_selected, false);
@@ -731,8 +752,16 @@ gfx::Result CTechTreeViewWindow::Render(gfx::Device* device, FontManager* fonts)
     own.width = static_cast<uint32_t>(std::max(r.right - r.left, 0));
     own.height = static_cast<uint32_t>(std::max(r.bottom - r.top, 0));
     device->SetViewport(&own);
+    // The grid repeats: its texture coordinates run past 1 as the chart scrolls.
+    uint32_t addressU = 0, addressV = 0;
+    device->GetSamplerState(0, gfx::SamplerState::AddressU, &addressU);
+    device->GetSamplerState(0, gfx::SamplerState::AddressV, &addressV);
+    device->SetSamplerState(0, gfx::SamplerState::AddressU, gfx::texaddress::Wrap);
+    device->SetSamplerState(0, gfx::SamplerState::AddressV, gfx::texaddress::Wrap);
     m_scene->SetRenderFlags(sceneflags::Clear);
     const gfx::Result result = m_scene->Render();
+    device->SetSamplerState(0, gfx::SamplerState::AddressU, addressU);
+    device->SetSamplerState(0, gfx::SamplerState::AddressV, addressV);
     device->SetViewport(&saved);
     DrawPass(device, fonts);
     // The tree is drawn in screen pixels, cut to the window.

@@ -39,9 +39,7 @@ def progress_bar(name, parent, x, y, w, h=12):
 
 
 def filter_button(name, x, w, tip):
-    return [obj(name, "Research_Tree_Frame", "Button", x=x, y=TREE_H - FILTER_H + 2, w=w, h=24,
-                states=button_states(24), tooltip=tip,
-                scripts={"Object.Top": f"Object.Parent.Object.Height-{FILTER_H - 2}"}),
+    return [obj(name, "Research_Tree_Frame", "Button", x=x, y=2, w=w, h=24, states=button_states(24), tooltip=tip),
             font(f"{name}_Text", name, face=BODY_FACE, size=-11, color=TEXT, hover=ACCENT)]
 
 
@@ -69,17 +67,16 @@ OBJECTS = [
         no_image=True),
     obj("Research_Tree_Frame", "Research_Screen_Back", "Frame", x=TREE_X, y=TREE_Y, w=TREE_W, h=TREE_H,
         states={"Mouse away": panel_look(TREE_W, TREE_H, inner=True)}),
-    obj("Research_Techs_List_Back", "Research_Tree_Frame", "TechTreeViewWindow", x=2, y=2, w=TREE_W - 4,
+    obj("Research_Techs_List_Back", "Research_Tree_Frame", "TechTreeViewWindow", x=2, y=FILTER_H + 2, w=TREE_W - 4,
         h=TREE_H - FILTER_H - 4,
         scripts={"Object.Width": "Object.Parent.Object.Width-4",
                  "Object.Height": f"Object.Parent.Object.Height-{FILTER_H + 4}"},
         tooltip="Click a technology to research it; drag to move the chart, the wheel zooms."),
     *filter_button("Research_Resarched_Button", 8, 150, "Shows or hides the technologies already researched."),
-    checkbox("Research_Resarched_Button_Image", "Research_Tree_Frame", 12, TREE_H - FILTER_H + 5),
+    checkbox("Research_Resarched_Button_Image", "Research_Tree_Frame", 12, 5),
     *filter_button("Research_Future_Button", 166, 150, "Shows or hides the technologies not yet in reach."),
-    checkbox("Research_Future_Button_Font", "Research_Tree_Frame", 170, TREE_H - FILTER_H + 5),
-    obj("Research_Future_Button_Image", "Research_Tree_Frame", "PictureFrame", x=296, y=TREE_H - FILTER_H + 6,
-        w=16, h=16),
+    checkbox("Research_Future_Button_Font", "Research_Tree_Frame", 170, 5),
+    obj("Research_Future_Button_Image", "Research_Tree_Frame", "PictureFrame", x=296, y=6, w=16, h=16),
     *filter_button("Research_All_Button", 324, 120, "Shows every technology."),
     # The shown technology.
     obj("Research_Selected_Outer_Back", "Research_Screen_Back", "Frame", x=DETAIL_X, y=DETAIL_Y, w=DETAIL_W,

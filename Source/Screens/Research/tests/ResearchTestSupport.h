@@ -17,6 +17,8 @@
 #include "Shell/ShellState.h"
 #include "TestSupport/ComputerTestGame.h"
 #include "Window/EditFieldWin.h"
+
+#include "Rendra/ResourceManager.h"
 #include "Window/WindowEvents.h"
 
 #include <cstdlib>
@@ -33,6 +35,9 @@ protected:
         setenv("HALVANE_USER_DIR", m_user.Path().c_str(), 1);
         ResetShellState();
         ResetTechCategoryColours();
+        // Textures the resource manager keeps belong to the device that loaded them: each test starts
+        // without them.
+        DestroyGlobalResourceManager();
         ComputerTestGameSetup setup;
         setup.civilizations = 3;
         setup.seed = 11;
@@ -54,6 +59,7 @@ protected:
         capture.reset();
         RemoveShellServices();
         game.reset();
+        DestroyGlobalResourceManager();
         ResetShellState();
         ResetTechCategoryColours();
         if (m_hadUserDir) {

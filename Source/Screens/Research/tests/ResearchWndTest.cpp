@@ -177,7 +177,9 @@ TEST_F(ResearchWndTest, AFilterThatHidesTheSelectionSendsTheNoticeOnce) {
     const auto hidden = std::count_if(recorder.notices.begin(), recorder.notices.end(),
                                       [](auto& n) { return n.first == techtreeevent::SelectionHidden; });
     EXPECT_EQ(hidden, 1);
-    EXPECT_EQ(recorder.notices.size(), 1u);
+    // Nothing else of the chart's own notices was sent (the window library's mouse events aside).
+    EXPECT_EQ(std::count_if(recorder.notices.begin(), recorder.notices.end(), [](auto& n) { return n.first < 0x8000; }),
+              1);
     // The screen answers by showing the current research target.
     screen->OnEvent(nullptr, EventCode(techtreeevent::SelectionHidden, View().GetId()), 0, 0);
     EXPECT_EQ(screen->GetShownTech(), civ->currentResearch);
@@ -212,7 +214,8 @@ TEST_F(ResearchWndTest, NamesAndContentsGiveWayAsTheChartZoomsOut) {
     EXPECT_EQ(screen->GetFieldText(screen->Id("Research_Expand_Button")), GameString("ResearchWnd", "ContractBtn"));
     for (const Zoom& z : zooms) {
         SCOPED_TRACE(z.distance);
-        SetDistance(z.distance);
+        // As the wheel zooms: the camera moves, the tree keeps the point under the anchor.
+        View().ZoomBy(z.distance - View().GetCamera()->GetDistance());
         View().Tick();
         WriteShot(*screen, z.shot);
         const float s = (210.0f - z.distance) * 0.01f;

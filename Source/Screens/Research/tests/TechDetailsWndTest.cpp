@@ -147,12 +147,18 @@ TEST_F(TechDetailsWndTest, EffectLinesShowAbilitiesAndADesignNeedingTwoOtherTech
     tech->abilities[30] = 1;
     // A design of the player's that this technology and two others are needed for; one of them is
     // missing from the player's tree.
+    // The seeded game's designs belong to no one yet: one is lent to the player for the test.
     classShipTypes* design = nullptr;
+    int32_t savedOwner = 0;
     for (QVLinkedList* node = game->Galaxy().shipTypes; node != nullptr && design == nullptr; node = node->GetNext()) {
         auto* d = static_cast<classShipTypes*>(node);
+        savedOwner = d->ownerKey;
+        d->ownerKey = static_cast<int32_t>(civ->GetNameHash());
         if (d->GetOwnerIndex() == 0 && !IsShipDesignSuperseded(d) && civ->CanBuildShipType(d) &&
             d->IsImpossible() == 0) {
             design = d;
+        } else {
+            d->ownerKey = savedOwner;
         }
     }
     ASSERT_NE(design, nullptr);
@@ -162,6 +168,7 @@ TEST_F(TechDetailsWndTest, EffectLinesShowAbilitiesAndADesignNeedingTwoOtherTech
     std::vector<std::string> lines;
     ComposeTechEffectLines(tech, lines);
     design->requiredTechs = saved;
+    design->ownerKey = savedOwner;
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], GameString("ResearchScrStrings", "Ability"));
     EXPECT_EQ(lines[1], std::string(GameString("Abilities", "Ability30")) + ": +1");
