@@ -22,6 +22,8 @@
 
 namespace {
 constexpr int32_t kTechAbilityTotal = 38;
+// The icon row's parts in entry units, whatever size their pictures load at.
+constexpr float kBracketWidth = 14.0f, kRowHeight = 20.0f;
 constexpr float kIconSide = 20.0f;
 
 float ScaleToIcon(const gfx::Texture* texture) {
@@ -319,24 +321,18 @@ void CTechTreeViewWindow::DrawEntryContent(DrawContext& dc, CTechTreeNode* node,
     }
     const float xs = mp > 0 ? 0.0f : x0;
     if (row.leftBracket) {
-        if (gfx::Texture* t = m_frameTextures[kLeftBracket].Get()) {
-            AddQuad(t, levelX + x0 * s, levelY + frameY * s, static_cast<float>(t->Width()) * s,
-                    static_cast<float>(t->Height()) * s, 0.0f, 1.0f, colour);
-        }
+        AddQuad(m_frameTextures[kLeftBracket].Get(), levelX + x0 * s, levelY + frameY * s, kBracketWidth * s,
+                kRowHeight * s, 0.0f, 1.0f, colour);
     }
-    if (gfx::Texture* t = m_frameTextures[kStrip].Get()) {
-        AddQuad(t, levelX + (xs + 14.0f * static_cast<float>(L)) * s, levelY + frameY * s,
-                static_cast<float>(t->Width()) * sw * s, static_cast<float>(t->Height()) * s, 0.0f, 1.0f, colour);
-    }
+    AddQuad(m_frameTextures[kStrip].Get(), levelX + (xs + 14.0f * static_cast<float>(L)) * s, levelY + frameY * s,
+            sw * s, kRowHeight * s, 0.0f, 1.0f, colour);
     if (row.rightBracket) {
         float rx = 14.0f * static_cast<float>(L) + x0 + sw;
         if (L == 0 && mn == 0) {
             rx -= x0;
         }
-        if (gfx::Texture* t = m_frameTextures[kRightBracket].Get()) {
-            AddQuad(t, levelX + rx * s, levelY + frameY * s, static_cast<float>(t->Width()) * s,
-                    static_cast<float>(t->Height()) * s, 0.0f, 1.0f, colour);
-        }
+        AddQuad(m_frameTextures[kRightBracket].Get(), levelX + rx * s, levelY + frameY * s, kBracketWidth * s,
+                kRowHeight * s, 0.0f, 1.0f, colour);
     }
     const std::vector<TechUnlockIcon>& icons = UnlocksOf(tech->id);
     float ix = x0 + 4.0f + (row.leftBracket ? 14.0f : 0.0f);
@@ -375,10 +371,8 @@ void CTechTreeViewWindow::DrawEntryContent(DrawContext& dc, CTechTreeNode* node,
         ++m_counts.icons;
     }
     if (row.ellipsis) {
-        if (gfx::Texture* t = m_frameTextures[kEllipsis].Get()) {
-            AddQuad(t, levelX + ix * s, levelY + iy * s, static_cast<float>(t->Width()) * m_ellipsisScale * s,
-                    static_cast<float>(t->Height()) * m_ellipsisScale * s, 0.0f, 1.0f, 0xFFFFFFFFu);
-        }
+        AddQuad(m_frameTextures[kEllipsis].Get(), levelX + ix * s, levelY + iy * s, kRowHeight * s, kRowHeight * s,
+                0.0f, 1.0f, 0xFFFFFFFFu);
         AddHotspot(MakeHotspotRect(levelOffset + ix, iy, s, n, entry), row.overflow);
         ++m_counts.icons;
     }
