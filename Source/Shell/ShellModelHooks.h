@@ -80,7 +80,12 @@ public:
     bool IsShipConfigCached(const std::string& fileName) override;
     void SaveParsedHardpoints(std::vector<std::vector<uint8_t>>& images) override;
     void LoadParsedHardpoints(const std::vector<std::pair<const uint8_t*, uint32_t>>& images, int32_t version) override;
+    // A stale research screen is passed to the handler its library set.
+    void MarkStale(StaleDisplay display) override;
 };
+
+// What a stale research screen does (the research screens' library sets it; none: nothing).
+void SetResearchStaleHandler(void (*handler)());
 
 // The popups the model asks for, through the message catalogue and the screen requests.
 class ShellPopupHooks : public IPopupHooks {

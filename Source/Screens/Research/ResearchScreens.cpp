@@ -4,6 +4,7 @@
 #include "Screens/Research/ResearchWnd.h"
 #include "Screens/Research/TechDetailsWnd.h"
 #include "Shell/ScreenCreation.h"
+#include "Shell/ShellModelHooks.h"
 
 namespace {
 classEditFieldWin* MakeResearchScreen(MWin* parent) {
@@ -12,11 +13,20 @@ classEditFieldWin* MakeResearchScreen(MWin* parent) {
 classEditFieldWin* MakeTechDetailsPopup(MWin* parent) {
     return new CTechDetailsWnd(parent);
 }
+// A technology completed, adopted or made obtainable: the list and the chart are rebuilt at the
+// screen's next showing.
+void MarkResearchScreenStale() {
+    if (CResearchWnd* screen = GetResearchScreen()) {
+        screen->MarkListRebuild();
+        screen->MarkTreeRebuild();
+    }
+}
 } // namespace
 
 void RegisterResearchScreens() {
     RegisterScreenFactory("CResearchWnd", &MakeResearchScreen);
     RegisterScreenFactory("CTechDetailsWnd", &MakeTechDetailsPopup);
+    SetResearchStaleHandler(&MarkResearchScreenStale);
 }
 
 void ShowTechDetailsPopup(CTechTreeEntry* tech) {

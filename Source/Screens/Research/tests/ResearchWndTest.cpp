@@ -3,6 +3,8 @@
 // the filters and the hidden selection, the enlarged chart, zoom levels and screenshots.
 #include "ResearchTestSupport.h"
 
+#include "Core/ModelHooks.h"
+#include "Screens/Research/ResearchScreens.h"
 #include "Screens/Research/ResearchTechItemEntry.h"
 #include "Screens/Research/ResearchWnd.h"
 #include "Screens/Research/TechTreeNode.h"
@@ -264,6 +266,27 @@ TEST_F(ResearchWndTest, ZoomingAWhollyHiddenTreeCentresInsteadOfDividingByZero) 
     const WindowRect& r = View().GetScreenRect();
     EXPECT_GE(View().GetCurrentX(), r.left - 1);
     EXPECT_LE(View().GetCurrentX(), r.right);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResearchWndTest, AStaleResearchScreenRebuildsItsListAtTheNextRefresh) {
+    RegisterResearchScreens();
+    const int32_t done = civ->currentResearch;
+    ASSERT_NE(done, -1);
+    civ->techProgress[static_cast<size_t>(done)] = -1;
+    screen->Refresh();
+    // Not yet told: the list keeps its entries.
+    std::vector<int32_t> listed = screen->ListedTechs();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), done), listed.end());
+    InterfaceHooks().MarkStale(StaleDisplay::ResearchScreen);
+    screen->Show();
+    screen->Refresh();
+    listed = screen->ListedTechs();
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), done), listed.end());
+    EXPECT_TRUE(View().GetRoot() != nullptr);
 }
 
 } // namespace
