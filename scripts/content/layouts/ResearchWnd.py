@@ -30,6 +30,9 @@ TREE_X, TREE_Y, TREE_W, TREE_H = 332, 76, 676, 420
 LARGE_X, LARGE_Y, LARGE_W, LARGE_H = 16, 76, 992, 600
 DETAIL_X, DETAIL_Y, DETAIL_W, DETAIL_H = 332, 504, 676, 172
 FILTER_H = 28
+# The chart and the list grow with the screen; the panels below keep their place at its bottom.
+TREE_H_SCRIPT = f"System.ScreenHeight-{768 - TREE_H}"
+DETAIL_TOP_SCRIPT = f"System.ScreenHeight-{768 - DETAIL_Y}"
 
 
 def progress_bar(name, parent, x, y, w, h=12):
@@ -49,13 +52,14 @@ OBJECTS = [
     *label("Research_Screen_Discription_Title", "Research_Screen_Back", 16, 44, 992, 22, colour=TEXT_SECONDARY),
     # The technology list with its sort choice.
     obj("Research_List_Frame", "Research_Screen_Back", "Frame", x=16, y=TREE_Y, w=LIST_W, h=TREE_H,
-        states={"Mouse away": panel_look(LIST_W, TREE_H, inner=True)}),
+        states={"Mouse away": panel_look(LIST_W, TREE_H, inner=True)}, scripts={"Object.Height": TREE_H_SCRIPT}),
     *spinner("Tech_Sort_Spinner", "Research_List_Frame", 8, 8, LIST_W - 16, tip="How the list is sorted; click the "
              "text to reverse the order."),
-    obj("Research_List_Back", "Research_List_Frame", "CustomListBox", x=8, y=40, w=LIST_W - 16, h=TREE_H - 48),
+    obj("Research_List_Back", "Research_List_Frame", "CustomListBox", x=8, y=40, w=LIST_W - 16, h=TREE_H - 48,
+        scripts={"Object.Height": "Object.Parent.Object.Height-48"}),
     # Spending.
     obj("Research_Spending_Container", "Research_Screen_Back", "Frame", x=16, y=DETAIL_Y, w=LIST_W, h=DETAIL_H,
-        states={"Mouse away": panel_look(LIST_W, DETAIL_H, inner=True)}),
+        states={"Mouse away": panel_look(LIST_W, DETAIL_H, inner=True)}, scripts={"Object.Top": DETAIL_TOP_SCRIPT}),
     *label("Research_Spending_Title", "Research_Spending_Container", 12, 12, 150, 22, colour=TEXT_SECONDARY),
     *label("Research_Spending_Value", "Research_Spending_Container", 164, 12, 124, 22, align=2),
     *label("Research_Treaties_Title", "Research_Spending_Container", 12, 40, 150, 22, colour=TEXT_SECONDARY),
@@ -64,9 +68,11 @@ OBJECTS = [
     *label("Research_Total_Value", "Research_Spending_Container", 164, 76, 124, 22, align=2),
     # The chart's two rectangles: the frame sits in the normal one; the large one only marks a place.
     obj("Research_Tree_Frame_Large", "Research_Screen_Back", "Frame", x=LARGE_X, y=LARGE_Y, w=LARGE_W, h=LARGE_H,
-        no_image=True),
+        no_image=True, scripts={"Object.Width": f"System.ScreenWidth-{1024 - LARGE_W}",
+                                "Object.Height": f"System.ScreenHeight-{768 - LARGE_H}"}),
     obj("Research_Tree_Frame", "Research_Screen_Back", "Frame", x=TREE_X, y=TREE_Y, w=TREE_W, h=TREE_H,
-        states={"Mouse away": panel_look(TREE_W, TREE_H, inner=True)}),
+        states={"Mouse away": panel_look(TREE_W, TREE_H, inner=True)},
+        scripts={"Object.Width": f"System.ScreenWidth-{1024 - TREE_W}", "Object.Height": TREE_H_SCRIPT}),
     obj("Research_Techs_List_Back", "Research_Tree_Frame", "TechTreeViewWindow", x=2, y=FILTER_H + 2, w=TREE_W - 4,
         h=TREE_H - FILTER_H - 4,
         scripts={"Object.Width": "Object.Parent.Object.Width-4",
@@ -80,7 +86,8 @@ OBJECTS = [
     *filter_button("Research_All_Button", 324, 120, "Shows every technology."),
     # The shown technology.
     obj("Research_Selected_Outer_Back", "Research_Screen_Back", "Frame", x=DETAIL_X, y=DETAIL_Y, w=DETAIL_W,
-        h=DETAIL_H, states={"Mouse away": panel_look(DETAIL_W, DETAIL_H, inner=True)}),
+        h=DETAIL_H, states={"Mouse away": panel_look(DETAIL_W, DETAIL_H, inner=True)},
+        scripts={"Object.Top": DETAIL_TOP_SCRIPT, "Object.Width": f"System.ScreenWidth-{1024 - DETAIL_W}"}),
     obj("Research_Color_Frame", "Research_Selected_Outer_Back", "Frame", x=8, y=8, w=136, h=104,
         states={"Mouse away": panel_look(136, 104)}),
     obj("Research_Selected_Bink", "Research_Color_Frame", "Bink", x=4, y=4, w=128, h=96),
@@ -95,19 +102,22 @@ OBJECTS = [
     progress_bar("Research_Current_Progress", "Research_Selected_Outer_Back", 8, 154, 136, 10),
     # The status line.
     obj("Research_Currnet_Scroll_Hor_Back", "Research_Screen_Back", "Frame", x=16, y=684, w=640, h=70,
-        states={"Mouse away": panel_look(640, 70, inner=True)}),
+        states={"Mouse away": panel_look(640, 70, inner=True)}, scripts={"Object.Top": "System.ScreenHeight-84"}),
     *label("Research_Bottom_Status_Title", "Research_Currnet_Scroll_Hor_Back", 12, 8, 200, 20, colour=TEXT_SECONDARY),
     *label("Research_Bottom_Status_Value", "Research_Currnet_Scroll_Hor_Back", 212, 8, 416, 20),
     progress_bar("Research_Bottom_Status", "Research_Currnet_Scroll_Hor_Back", 12, 40, 616, 14),
-    obj("Research_Details_Button", "Research_Screen_Back", "Button", x=672, y=720, w=106, h=28,
+    obj("Research_Details_Button", "Research_Screen_Back", "Button", x=672, y=720,
+        scripts={"Object.Left": "System.ScreenWidth-352", "Object.Top": "System.ScreenHeight-48"}, w=106, h=28,
         states=button_states(), tooltip="Everything about the shown technology."),
     font("Research_Details_Button_Font", "Research_Details_Button", face=BODY_FACE, size=-12, color=TEXT,
          hover=ACCENT, bold=True),
-    obj("Research_Expand_Button", "Research_Screen_Back", "Button", x=786, y=720, w=106, h=28,
+    obj("Research_Expand_Button", "Research_Screen_Back", "Button", x=786, y=720,
+        scripts={"Object.Left": "System.ScreenWidth-238", "Object.Top": "System.ScreenHeight-48"}, w=106, h=28,
         states=button_states(), tooltip="Enlarges the chart or returns it to its place."),
     font("Research_Expand_Button_Font", "Research_Expand_Button", face=BODY_FACE, size=-12, color=TEXT,
          hover=ACCENT, bold=True),
-    obj("Research_Done_Button", "Research_Screen_Back", "Button", x=900, y=720, w=108, h=28,
+    obj("Research_Done_Button", "Research_Screen_Back", "Button", x=900, y=720,
+        scripts={"Object.Left": "System.ScreenWidth-124", "Object.Top": "System.ScreenHeight-48"}, w=108, h=28,
         states=button_states(), tooltip="Closes this screen."),
     font("Research_Done_Button_Font", "Research_Done_Button", face=BODY_FACE, size=-12, color=TEXT, hover=ACCENT,
          bold=True),

@@ -45,7 +45,7 @@ protected:
         g_currentPlayer = 0;
         InstallShellServices();
         capture.emplace();
-        ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
+        ASSERT_NO_FATAL_FAILURE(Open(ScreenWidth(), ScreenHeight()));
         GameStrings().LoadFiles((ContentDir() + "/Data/English/*.str").c_str());
         civ = game->Galaxy().GetCivilization(0);
         ASSERT_NE(civ, nullptr);
@@ -68,6 +68,9 @@ protected:
             unsetenv("HALVANE_USER_DIR");
         }
     }
+    // The screen size the test draws at.
+    virtual uint32_t ScreenWidth() const { return 1024; }
+    virtual uint32_t ScreenHeight() const { return 768; }
     CTechTreeEntry* TreeEntry(int32_t id) const { return civ->GetTechTree()->FindEntryByID(id, true); }
     // No line of the log names a missing control or a missing text.
     void ExpectCleanLog() const {

@@ -290,3 +290,27 @@ TEST_F(ResearchWndTest, AStaleResearchScreenRebuildsItsListAtTheNextRefresh) {
 }
 
 } // namespace
+
+namespace {
+
+// The screen at 1280 x 1024: the chart and the list grow, the panels keep to the bottom.
+class ResearchWndLargeScreenTest : public ResearchWndTest {
+protected:
+    uint32_t ScreenWidth() const override { return 1280; }
+    uint32_t ScreenHeight() const override { return 1024; }
+};
+
+TEST_F(ResearchWndLargeScreenTest, TheChartAndTheListFillALargerScreen) {
+    ExpectCleanLog();
+    EXPECT_EQ(screen->GetWidth(), 1280);
+    EXPECT_EQ(screen->GetHeight(), 1024);
+    const WindowRect& chart = View().GetScreenRect();
+    EXPECT_GT(chart.right, 1200);
+    EXPECT_GT(chart.bottom, 700);
+    const WindowRect done = screen->GetField(screen->Id("Research_Done_Button"))->GetScreenRect();
+    EXPECT_GT(done.top, 960);
+    EXPECT_GT(done.right, 1240);
+    WriteShot(*screen, "ResearchWnd_1280.png");
+}
+
+} // namespace
