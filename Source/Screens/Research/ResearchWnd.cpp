@@ -17,6 +17,7 @@
 #include "Screens/Research/TechTreeViewWindow.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/Preferences.h"
+#include "Shell/ScreenCreation.h"
 
 #include "Rendra/BackgroundNode.h"
 #include "Rendra/InterfaceIds.h"
@@ -60,6 +61,18 @@ void SetNodeColour(ISceneNode* node, uint32_t argb) {
         const gfx::Color colour = ColourOf(argb);
         coloured->SetColor(0, &colour);
         coloured->Release();
+    }
+}
+
+// The zoom keys: command 1 moves the chart's camera out by 20, command 0 in by 20.
+constexpr float kKeyZoomStep = 20.0f;
+void ResearchKeyCallback(MWin* window, int32_t command, intptr_t pressed) {
+    auto* screen = dynamic_cast<CResearchWnd*>(window);
+    if (screen == nullptr || pressed != 1 || screen->GetTreeView() == nullptr) {
+        return;
+    }
+    if (command == 1 || command == 0) {
+        screen->GetTreeView()->ZoomBy(command == 1 ? kKeyZoomStep : -kKeyZoomStep);
     }
 }
 
@@ -118,6 +131,7 @@ CResearchWnd::CResearchWnd(MWin* parent) : classEditFieldWin(parent) {
         RegisterMovieWindowType(*controls);
         RegisterTechTreeViewType(*controls);
     }
+    SetKeyMap("ResearchKeyCallback", ResearchKeyBindings(), &ResearchKeyCallback);
     TechCategoryColours();
     if (!g_categoryColoursReconciled) {
         g_categoryColoursReconciled = true;

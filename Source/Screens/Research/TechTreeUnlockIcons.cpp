@@ -83,7 +83,10 @@ void CTechTreeViewWindow::BuildUnlockTables() {
         const size_t split = civ->logo.find_last_of("/\\");
         const std::string folder = split == std::string::npos ? std::string() : civ->logo.substr(0, split + 1);
         const std::string file = split == std::string::npos ? civ->logo : civ->logo.substr(split + 1);
-        if (file.empty() || folder.find("..") != std::string::npos) {
+        // The logo's path comes from the race data: it must stay in its folder.
+        const size_t dot = file.rfind('.');
+        if (file.empty() || folder.find("..") != std::string::npos || (!folder.empty() && folder[0] == '/') ||
+            !IsValidFileName(file.substr(0, dot).c_str())) {
             continue;
         }
         gfx::Ref<gfx::Texture> logo = LoadViewTexture(folder.c_str(), file.c_str());

@@ -314,3 +314,22 @@ TEST_F(ResearchWndLargeScreenTest, TheChartAndTheListFillALargerScreen) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ResearchWndTest, TheZoomKeysMoveTheChartCameraByTwentyEachWay) {
+    screen->Show();
+    const float start = View().GetCamera()->GetDistance();
+    KeyCallback callback = screen->GetKeyCallback();
+    ASSERT_NE(callback, nullptr);
+    EXPECT_EQ(screen->GetKeyMapName(), "ResearchKeyCallback");
+    callback(screen.get(), 1, 1);
+    EXPECT_FLOAT_EQ(View().GetCamera()->GetDistance(), start + 20.0f);
+    callback(screen.get(), 0, 1);
+    callback(screen.get(), 0, 1);
+    EXPECT_FLOAT_EQ(View().GetCamera()->GetDistance(), start - 20.0f);
+    callback(screen.get(), 0, 0); // a key's release does nothing
+    EXPECT_FLOAT_EQ(View().GetCamera()->GetDistance(), start - 20.0f);
+}
+
+} // namespace
