@@ -65,6 +65,7 @@ bool Inside(const WindowRect& r, int32_t x, int32_t y) {
 
 struct CTechTreeViewWindow::DrawContext {
     FontManager* fonts = nullptr;
+    WindowRect window; // the view's screen rectangle
     float s = 1.0f;
     bool drawing = false; // gathering quads and names for the device, not only laying out
 };
@@ -650,8 +651,17 @@ void CTechTreeViewWindow::DrawSubtree(DrawContext& dc, int32_t x, int32_t y, CTe
         const bool shown = IsNodeShown(node) && node->GetTech(0) != nullptr;
         if (shown) {
             m_entryRects[node] = r;
-            DrawEntry(dc, node, r, s);
-            if (m_fontIndex >= 0 && m_fontIndex < kFontCount && s > kNameScaleLimit) {
+            // An entry wholly outside the window keeps its place for picking and centring but
+            // gives the device nothing to draw.
+            const bool inWindow = r.right > dc.window.left && r.left < dc.window.right && r.bottom > dc.window.top &&
+                                  r.top < dc.window.bottom;
+            const bool gathering = m_gathering;
+            m_gathering = gathering && inWindow;
+            if (inWindow) {
+                DrawEntry(dc, node, r, s);
+            }
+            m_gathering = gathering;
+            if (inWindow && m_fontIndex >= 0 && m_fontIndex < kFontCount && s > kNameScaleLimit) {
                 WindowRect text{r.left + static_cast<int32_t>(22.0f * s), r.top + static_cast<int32_t>(20.0f * s),
                                 r.left + static_cast<int32_t>(22.0f * s) + static_cast<int32_t>(212.0f * s),
                                 r.top + static_cast<int32_t>(20.0f * s) + static_cast<int32_t>(24.0f * s)};
@@ -678,8 +688,6 @@ void CTechTreeViewWindow::LayOut(FontManager* fonts) {
     if (!m_texturesLoaded) {
         LoadTextures();
     }
-    DrawContext dc;
-    dc.fonts = fonts;
     DrawPass(nullptr, fonts);
 }
 
@@ -707,6 +715,7 @@ void CTechTreeViewWindow::DrawPass(gfx::Device* device, FontManager* fonts) {
     DrawContext dc;
     dc.fonts = fonts;
     dc.drawing = device != nullptr;
+    dc.window = GetScreenRect();
     m_gathering = dc.drawing;
     DrawSubtree(dc, m_currentX, m_currentY, m_root, true);
     // A selection made before its entry had a place is centred as soon as it has one, and the
