@@ -7,6 +7,7 @@
 #include "Screens/Research/ResearchScreens.h"
 #include "Screens/Research/ResearchTechItemEntry.h"
 #include "Screens/Research/ResearchWnd.h"
+#include "Screens/Research/TechDetailsWnd.h"
 #include "Screens/Research/TechTreeNode.h"
 #include "Screens/Research/TechTreeViewWindow.h"
 
@@ -330,6 +331,31 @@ TEST_F(ResearchWndTest, TheZoomKeysMoveTheChartCameraByTwentyEachWay) {
     EXPECT_FLOAT_EQ(View().GetCamera()->GetDistance(), start - 20.0f);
     callback(screen.get(), 0, 0); // a key's release does nothing
     EXPECT_FLOAT_EQ(View().GetCamera()->GetDistance(), start - 20.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResearchWndTest, TheDetailsButtonAndARightClickOpenTheDetailsPopup) {
+    CTechDetailsWnd popup(GetDesktopWindow());
+    ASSERT_TRUE(SetCreatedScreen("CTechDetailsWnd", &popup));
+    ASSERT_EQ(popup.CreateSprite(device.Get()), gfx::kOk);
+    EXPECT_EQ(screen->OnEvent(nullptr, EventCode(wevent::ButtonClicked, screen->Id("Research_Details_Button")), 0, 0),
+              1);
+    EXPECT_EQ(popup.IsHiddenInTree(), 0);
+    ASSERT_NE(popup.GetTechnology(), nullptr);
+    EXPECT_EQ(popup.GetTechnology()->id, screen->GetShownTech());
+    popup.OnEvent(nullptr, EventCode(wevent::ButtonClicked, popup.Id("Tech_Details_Done_Button")), 0, 0);
+    EXPECT_NE(popup.IsHiddenInTree(), 0);
+    // A right click on a list entry opens it for that entry's technology.
+    CResearchTechItemEntry* last = screen->GetListEntry(screen->GetTechList()->GetEntryCount() - 1);
+    screen->OnEvent(nullptr, EventCode(wevent::EntryRightClicked, 1), 0, reinterpret_cast<EventParam>(last));
+    EXPECT_EQ(popup.IsHiddenInTree(), 0);
+    EXPECT_EQ(popup.GetTechnology()->id, last->GetTechId());
+    WriteShot(*GetDesktopWindow(), "ResearchWnd_Details.png");
+    SetCreatedScreen("CTechDetailsWnd", nullptr);
+    GetDesktopWindow()->RemoveChild(&popup);
 }
 
 } // namespace
