@@ -40,7 +40,6 @@ constexpr float kTreeSpinRate = 0.0001f;
 constexpr float kTreeLeastDistance = 10.0f, kTreeGreatestDistance = 200.0f;
 constexpr int32_t kMovieFramesPerSecond = 30;
 CResearchWnd* g_researchScreen = nullptr;
-bool g_categoryColoursReconciled = false;
 
 // The plain sound of the screen's buttons, by its alignment.
 void PlayResearchClick(int32_t click) {
@@ -133,10 +132,7 @@ CResearchWnd::CResearchWnd(MWin* parent) : classEditFieldWin(parent) {
     }
     SetKeyMap("ResearchKeyCallback", ResearchKeyBindings(), &ResearchKeyCallback);
     TechCategoryColours();
-    if (!g_categoryColoursReconciled) {
-        g_categoryColoursReconciled = true;
-        ReconcileTechCategoryColours(ShellPreferences());
-    }
+    ReconcileTechCategoryColoursOnce(ShellPreferences());
 }
 
 CResearchWnd::~CResearchWnd() {

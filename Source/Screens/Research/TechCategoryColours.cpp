@@ -5,6 +5,7 @@
 
 namespace {
 std::map<std::string, uint32_t> g_categoryColours;
+bool g_categoryColoursReconciled = false;
 
 constexpr const char* kCategoryColourSection = "TechCategoryColors";
 
@@ -52,6 +53,14 @@ void ReconcileTechCategoryColours(IniSettings& preferences) {
     }
 }
 
+void ReconcileTechCategoryColoursOnce(IniSettings& preferences) {
+    if (!g_categoryColoursReconciled) {
+        g_categoryColoursReconciled = true;
+        ReconcileTechCategoryColours(preferences);
+    }
+}
+
 void ResetTechCategoryColours() {
     g_categoryColours.clear();
+    g_categoryColoursReconciled = false;
 }

@@ -17,5 +17,7 @@ const std::map<std::string, uint32_t>& TechCategoryColours();
 // (its current colour when absent); otherwise every category's colour is written there. The file
 // holds signed decimals.
 void ReconcileTechCategoryColours(IniSettings& preferences);
-// Empties the table (tests, the next run).
+// The reconciliation once per run: later calls do nothing until the table is reset.
+void ReconcileTechCategoryColoursOnce(IniSettings& preferences);
+// Empties the table and forgets the reconciliation (tests, the next run).
 void ResetTechCategoryColours();
