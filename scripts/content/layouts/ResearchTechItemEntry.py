@@ -9,7 +9,7 @@ PACKAGE = "ResearchTechItemEntry"
 SCREEN = "CResearchTechItemEntry"
 CUSTOM = []
 REQUIRED = ["Research_Techs_Item_Enty", "Research_Tech_Picture", "Research_Tech_Title"]
-W, H = 276, 44
+W, H = 270, 44
 
 
 def entry_states():

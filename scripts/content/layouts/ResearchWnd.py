@@ -30,6 +30,7 @@ TREE_X, TREE_Y, TREE_W, TREE_H = 332, 76, 676, 420
 LARGE_X, LARGE_Y, LARGE_W, LARGE_H = 16, 76, 992, 600
 DETAIL_X, DETAIL_Y, DETAIL_W, DETAIL_H = 332, 504, 676, 172
 FILTER_H = 28
+SCROLL_W = 12
 # The chart and the list grow with the screen; the panels below keep their place at its bottom.
 TREE_H_SCRIPT = f"System.ScreenHeight-{768 - TREE_H}"
 DETAIL_TOP_SCRIPT = f"System.ScreenHeight-{768 - DETAIL_Y}"
@@ -39,6 +40,16 @@ def progress_bar(name, parent, x, y, w, h=12):
     """A display-only bar whose fill the value sets."""
     return obj(name, parent, "StatusBar", x=x, y=y, w=w, h=h, maximum=100,
                states={"Mouse away": look(Picture(f"Research_Progress_{w}x{h}.png", (w, h), "entry"))})
+
+
+def scroll_bar(name, parent, w, h):
+    """A vertical scroll bar along a list's right edge, its thumb a small button look."""
+    return [obj(name, parent, "Scrollbar", x=w - SCROLL_W, y=0, w=SCROLL_W, h=h, maximum=0,
+                states={"Mouse away": look(Picture(f"Research_Scroll_{SCROLL_W}x{h}.png", (SCROLL_W, h), "entry"))},
+                scripts={"Object.Height": "Object.Parent.Object.Height"}),
+            obj(f"{name}_Thumb", name, "Tab", x=0, y=0, w=SCROLL_W, h=32,
+                states={"Mouse away": look(Picture(f"Research_Scroll_Thumb_{SCROLL_W}.png", (SCROLL_W, 32), "button",
+                                                   state="normal"))})]
 
 
 def filter_button(name, x, w, tip):
@@ -57,6 +68,7 @@ OBJECTS = [
              "text to reverse the order."),
     obj("Research_List_Back", "Research_List_Frame", "CustomListBox", x=8, y=40, w=LIST_W - 16, h=TREE_H - 48,
         scripts={"Object.Height": "Object.Parent.Object.Height-48"}),
+    *scroll_bar("Research_List_Scroll", "Research_List_Back", LIST_W - 16, TREE_H - 48),
     # Spending.
     obj("Research_Spending_Container", "Research_Screen_Back", "Frame", x=16, y=DETAIL_Y, w=LIST_W, h=DETAIL_H,
         states={"Mouse away": panel_look(LIST_W, DETAIL_H, inner=True)}, scripts={"Object.Top": DETAIL_TOP_SCRIPT}),

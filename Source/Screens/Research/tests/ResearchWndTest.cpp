@@ -359,3 +359,18 @@ TEST_F(ResearchWndTest, TheDetailsButtonAndARightClickOpenTheDetailsPopup) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ResearchWndTest, TheListScrollsToEntriesBelowItsEdge) {
+    CCustomListBox* list = screen->GetTechList();
+    ASSERT_NE(list->GetScrollBar(), nullptr);
+    ASSERT_GT(list->GetEntryCount(), list->GetVisibleCount());
+    EXPECT_GT(list->GetScrollRange(), 0);
+    list->ScrollToEntry(list->GetEntry(list->GetEntryCount() - 1));
+    EXPECT_GT(list->GetScrollPosition(), 0);
+    WriteShot(*screen, "ResearchWnd_ListScrolled.png");
+    ExpectCleanLog();
+}
+
+} // namespace
