@@ -42,11 +42,12 @@ def progress_bar(name, parent, x, y, w, h=12):
                states={"Mouse away": look(Picture(f"Research_Progress_{w}x{h}.png", (w, h), "entry"))})
 
 
-def scroll_bar(name, parent, w, h):
-    """A vertical scroll bar along a list's right edge, its thumb a small button look."""
+def scroll_bar(name, parent, w, h, fixed=False):
+    """A vertical scroll bar along a list's right edge (as tall as the list unless fixed), its thumb
+    a small button look."""
     return [obj(name, parent, "Scrollbar", x=w - SCROLL_W, y=0, w=SCROLL_W, h=h, maximum=0,
                 states={"Mouse away": look(Picture(f"Research_Scroll_{SCROLL_W}x{h}.png", (SCROLL_W, h), "entry"))},
-                scripts={"Object.Height": "Object.Parent.Object.Height"}),
+                scripts={} if fixed else {"Object.Height": "Object.Parent.Object.Height"}),
             obj(f"{name}_Thumb", name, "Tab", x=0, y=0, w=SCROLL_W, h=32,
                 states={"Mouse away": look(Picture(f"Research_Scroll_Thumb_{SCROLL_W}.png", (SCROLL_W, 32), "button",
                                                    state="normal"))})]
@@ -109,6 +110,7 @@ OBJECTS = [
     font("Research_Context_Text_Font", "Research_Context_Text", face=BODY_FACE, size=-11, color=TEXT, align=0),
     obj("Research_Context_Bonus_List", "Research_Selected_Outer_Back", "CustomListBox", x=412, y=8, w=256, h=156,
         states={"Mouse away": panel_look(256, 156)}),
+    *scroll_bar("Research_Context_Bonus_Scroll", "Research_Context_Bonus_List", 256, 156, fixed=True),
     *label("Research_Weeks_Title", "Research_Selected_Outer_Back", 8, 134, 70, 16, colour=TEXT_SECONDARY),
     *label("Research_Weeks_Value", "Research_Selected_Outer_Back", 78, 134, 66, 16, align=2),
     progress_bar("Research_Current_Progress", "Research_Selected_Outer_Back", 8, 154, 136, 10),

@@ -8,7 +8,7 @@ PACKAGE = "SummaryTotalsEntryWnd"
 SCREEN = "CSummaryTotalsEntryWnd"
 CUSTOM = []
 REQUIRED = ["Improvment_Totals_Entry_Back", "Planet_Improvment_Bonus_Title_1", "Planet_Improvment_Bonus_Image_1"]
-W, H = 260, 22
+W, H = 250, 22
 
 OBJECTS = [
     obj("Improvment_Totals_Entry_Back", tag="Frame", w=W, h=H, no_image=True),

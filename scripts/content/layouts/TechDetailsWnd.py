@@ -4,6 +4,7 @@ screen."""
 from layoutwriter import font, obj
 
 from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, label, panel_look
+from .ResearchWnd import scroll_bar
 
 PACKAGE = "TechDetailsWnd"
 SCREEN = "CTechDetailsWnd"
@@ -31,9 +32,11 @@ OBJECTS = [
     *label("Tech_Details_Bonus_Title", "Tech_Details_Back", 16, 276, SIDE_W, 20, colour=ACCENT),
     obj("Tech_Details_Bonus_List_Back", "Tech_Details_Back", "CustomListBox", x=16, y=298, w=SIDE_W - 16, h=248,
         states={"Mouse away": panel_look(SIDE_W - 16, 248, inner=True)}),
+    *scroll_bar("Tech_Details_Bonus_Scroll", "Tech_Details_Bonus_List_Back", SIDE_W - 16, 248, fixed=True),
     *label("Tech_Details_Unlock_Title", "Tech_Details_Back", SIDE_W + 8, 276, W - SIDE_W - 24, 20, colour=ACCENT),
     obj("Tech_Details_Unlock_List", "Tech_Details_Back", "CustomListBox", x=SIDE_W + 8, y=298, w=W - SIDE_W - 24,
         h=248, states={"Mouse away": panel_look(W - SIDE_W - 24, 248, inner=True)}),
+    *scroll_bar("Tech_Details_Unlock_Scroll", "Tech_Details_Unlock_List", W - SIDE_W - 24, 248, fixed=True),
     obj("Tech_Details_Done_Button", "Tech_Details_Back", "Button", x=W - 124, y=H - 44, w=108, h=28,
         states=button_states(), tooltip="Closes this window."),
     font("Tech_Details_Done_Button_Font", "Tech_Details_Done_Button", face=BODY_FACE, size=-12, color=TEXT,
