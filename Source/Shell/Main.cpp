@@ -1,7 +1,8 @@
 // The game program.
 #include "Screens/FrontEnd/FrontEndScreens.h"
-#include "Screens/Ships/ShipScreens.h"
 #include "Screens/Planets/PlanetScreens.h"
+#include "Screens/Research/ResearchScreens.h"
+#include "Screens/Ships/ShipScreens.h"
 #include "Shell/GameScreenLink.h"
 #include "Shell/ProgramEntry.h"
 
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
     RegisterShipScreens();
     RegisterGameScreen();
     RegisterPlanetScreens();
+    RegisterResearchScreens();
     return ShellMain(argc, argv);
 }

@@ -51,7 +51,18 @@ struct InstalledServices {
     ModelServices previous;
 };
 std::unique_ptr<InstalledServices> g_installed;
+void (*g_researchStaleHandler)() = nullptr;
 } // namespace
+
+void SetResearchStaleHandler(void (*handler)()) {
+    g_researchStaleHandler = handler;
+}
+
+void ShellInterfaceHooks::MarkStale(StaleDisplay display) {
+    if (display == StaleDisplay::ResearchScreen && g_researchStaleHandler != nullptr) {
+        g_researchStaleHandler();
+    }
+}
 
 bool ShellGameFlowHooks::AreInitialWindowsCreated() {
     return IsInitialWindowsCreated();

@@ -90,7 +90,12 @@ public:
     void LoadParsedHardpoints(const std::vector<std::pair<const uint8_t*, uint32_t>>& images, int32_t version) override;
     // The ship screens' refresh of the ship they show.
     void RefreshShipInfoPanel(classStarShip* ship) override;
+    // A stale research screen is passed to the handler its library set.
+    void MarkStale(StaleDisplay display) override;
 };
+
+// What a stale research screen does (the research screens' library sets it; none: nothing).
+void SetResearchStaleHandler(void (*handler)());
 
 // The popups the model asks for, through the message catalogue and the screen requests.
 class ShellPopupHooks : public IPopupHooks {

@@ -728,7 +728,74 @@ def light_map(p, rng):
     return _from_float(out).convert("RGB")
 
 
+def tech_entry(p, rng):
+    """An entry of the technology chart in neutral greys (the chart tints it with the category's
+    colour): a corner-cut plate with a name band; a researched one is brighter and solid, a
+    selected one has a white edge."""
+    w, h = p.size
+    done, selected = p.options.get("done", False), p.options.get("selected", False)
+    x, y = _grid(w, h)
+    t = y / max(h - 1, 1)
+    level = (0.78 if done else 0.50) * (1.06 - 0.16 * t)
+    out = np.zeros((h, w, 4))
+    out[..., 0] = out[..., 1] = out[..., 2] = level
+    out[..., 3] = 0.95 if done else 0.72
+    band = ((y >= h * 0.36) & (y < h * 0.82) & (x > 18) & (x < w - 18)).astype(np.float64)
+    _paint(out, band, (40, 48, 60), 0.55)
+    border, inside = _frame_border(w, h, 6)
+    _paint(out, border, (255, 255, 255) if selected else (200, 200, 200), 1.0 if selected else 0.8)
+    if selected:
+        inner, _ = _frame_border(w - 2, h - 2, 5)
+        ring = np.zeros((h, w))
+        ring[1:h - 1, 1:w - 1] = inner
+        _paint(out, ring, (255, 255, 255), 0.9)
+    out[..., 3] *= inside
+    return _from_float(np.clip(out, 0, 1))
+
+
+def tech_frame(p, rng):
+    """The parts of the chart's icon row, light grey for the tint: the strip (1 px wide, stretched),
+    its left and right brackets, the tick line between levels and the ellipsis of a row too long."""
+    w, h = p.size
+    kind = p.options["kind"]
+    x, y = _grid(w, h)
+    out = np.zeros((h, w, 4))
+    grey = (215, 220, 228)
+    if kind == "strip":
+        _paint(out, ((y >= 1) & (y < h - 1)).astype(np.float64), (60, 66, 78), 0.85)
+        _paint(out, ((y == 1) | (y == h - 2)).astype(np.float64), grey)
+    elif kind in ("left", "right"):
+        body = ((y >= 1) & (y < h - 1)).astype(np.float64)
+        cut = np.abs(x - (0 if kind == "left" else w - 1)) + np.minimum(y, h - 1 - y) < 4
+        body[cut] = 0
+        _paint(out, body, (60, 66, 78), 0.85)
+        edge = (((y == 1) | (y == h - 2)) | (x == (0 if kind == "left" else w - 1))).astype(np.float64)
+        edge[cut] = 0
+        _paint(out, edge, grey)
+    elif kind == "tick":
+        _paint(out, (np.abs(x - (w - 1) / 2) < 1).astype(np.float64), grey, 0.9)
+    else:  # ellipsis: three dots
+        for i in range(3):
+            cx = w * (0.2 + 0.3 * i)
+            dot = ((x - cx) ** 2 + (y - h / 2) ** 2 <= (w / 10) ** 2).astype(np.float64)
+            _paint(out, dot, (240, 244, 250))
+    return _from_float(np.clip(out, 0, 1))
+
+
+def grid_tile(p, rng):
+    """The chart's ground: a faint grid on dark glass, light enough for the civilization's tint."""
+    w, h = p.size
+    x, y = _grid(w, h)
+    out = _rgba(w, h, (26, 32, 44), 1.0)
+    minor = ((x % 16 == 0) | (y % 16 == 0)).astype(np.float64)
+    major = ((x % 64 == 0) | (y % 64 == 0)).astype(np.float64)
+    _paint(out, minor, (90, 100, 120), 0.35)
+    _paint(out, major, (140, 150, 170), 0.5)
+    return _from_float(np.clip(out, 0, 1))
+
+
 FAMILIES = {
+    "tech_entry": tech_entry, "tech_frame": tech_frame, "grid_tile": grid_tile,
     "panel": panel, "inner_panel": inner_panel, "button": button, "entry": entry, "backdrop": backdrop,
     "emblem": emblem, "busy_strip": busy_strip, "solid": solid, "cursor": cursor, "icon": icon,
     "portrait": portrait, "logo": logo, "texture": texture, "star": star, "halo": halo, "scene": scene,

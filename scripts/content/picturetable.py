@@ -120,6 +120,37 @@ def setup_icons():
     return out
 
 
+# The research screens' pictures (sides of powers of two, as textures load): the chart's entries and icon row, the ethics badges, the planet
+# environment icons of abilities 31-35, and a thumbnail per technology category.
+TECH_CATEGORIES = [("Weapons", "spike"), ("Propulsion", "arrow"), ("Culture", "crown"), ("Defenses", "shield"),
+                   ("Biology", "leaf"), ("Industry", "gear"), ("Logistics", "hexagon"), ("Computing", "eye"),
+                   ("RaceSpecific", "star")]
+ENVIRONMENTS = [("Gravity", "arrow"), ("Aquatic", "drop"), ("Toxic", "spike"), ("Barren", "square"),
+                ("Radioactive", "bolt")]
+ETHICS = [("Good", "star", GOOD), ("Neutral", "circle", 0xE6EDF5), ("Evil", "spike", BAD)]
+
+
+def research_pictures():
+    out = [Picture("Gfx/TechGrid.png", (256, 256), "grid_tile")]
+    for prefix, selected in (("", False), ("_", True)):
+        out.append(Picture(f"Gfx/Overlays/{prefix}TechTreeEntry.png", (256, 64), "tech_entry", selected=selected))
+        out.append(Picture(f"Gfx/Overlays/{prefix}TechTreeEntryDone.png", (256, 64), "tech_entry", done=True,
+                           selected=selected))
+    out.append(Picture("Gfx/Overlays/TechTreeEntry_Tickline.png", (4, 64), "tech_frame", kind="tick"))
+    for name, size, kind in (("TechTreeMiniIcon", (1, 20), "strip"), ("TechTreeMiniIcon_LeftBraket", (14, 20), "left"),
+                             ("TechTreeMiniIcon_RightBrake", (14, 20), "right"),
+                             ("TechTreeMiniIcon_Ellipsis", (20, 20), "ellipsis")):
+        out.append(Picture(f"Gfx/Overlays/{name}.png", size, "tech_frame", kind=kind))
+    for name, symbol, colour in ETHICS:
+        out.append(Picture(f"Gfx/Ethics/Ethic_{name}_Tiny.png", (16, 16), "icon", colours=[colour], symbol=symbol))
+    for name, symbol in ENVIRONMENTS:
+        out.append(Picture(f"Gfx/Overlays/{name}_Green.png", (32, 32), "icon", colours=[GOOD], symbol=symbol))
+    out.append(Picture("Gfx/Overlays/AsteroidField_32.png", (32, 32), "icon", colours=[TEXT_ICON], symbol="hexagon"))
+    for name, symbol in TECH_CATEGORIES:
+        out.append(Picture(f"Gfx/Thumbnails/tech_{name}.png", (64, 64), "icon", colours=[ACCENT], symbol=symbol))
+    return out
+
+
 def fixed_pictures():
     """Pictures with fixed names: front end, cursors, map overlays, planet pictures and bonuses."""
     out = [
@@ -171,6 +202,7 @@ def fixed_pictures():
     out += planet_screen_pictures()
     out += battle_pictures()
     out += message_pictures()
+    out += research_pictures()
     return out
 
 

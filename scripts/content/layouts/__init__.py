@@ -24,6 +24,9 @@ from . import (
     QJ_TitleWnd_Foreign,
     QuickProjectWnd,
     RaceWnd,
+    ResearchBonusEntry,
+    ResearchTechItemEntry,
+    ResearchWnd,
     SaveGameEntryWnd,
     SaveGameWnd,
     SaveItemWnd,
@@ -36,6 +39,9 @@ from . import (
     StarbaseDetailsWnd,
     StarbaseEntryWnd,
     StarbaseWnd,
+    SummaryEntryWnd,
+    SummaryTotalsEntryWnd,
+    TechDetailsWnd,
     TitleWnd,
 )
 
@@ -77,4 +83,10 @@ ALL = (
     PlaceAgentWnd,
     PlanetDetailsWnd,
     PlanetDetailsStatsEntryWnd,
+    ResearchWnd,
+    ResearchTechItemEntry,
+    ResearchBonusEntry,
+    TechDetailsWnd,
+    SummaryEntryWnd,
+    SummaryTotalsEntryWnd,
 )

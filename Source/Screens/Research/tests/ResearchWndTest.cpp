@@ -1,0 +1,376 @@
+// The research screen from its package over a seeded game: the list of researchable technologies,
+// its sorting and the spinner, choosing from the list and from the chart (checked in the model),
+// the filters and the hidden selection, the enlarged chart, zoom levels and screenshots.
+#include "ResearchTestSupport.h"
+
+#include "Core/ModelHooks.h"
+#include "Screens/Research/ResearchScreens.h"
+#include "Screens/Research/ResearchTechItemEntry.h"
+#include "Screens/Research/ResearchWnd.h"
+#include "Screens/Research/TechDetailsWnd.h"
+#include "Screens/Research/TechTreeNode.h"
+#include "Screens/Research/TechTreeViewWindow.h"
+
+#include "Rendra/Camera.h"
+
+#include "Window/CustomListBox.h"
+#include "Window/SpinnerWin.h"
+
+#include <algorithm>
+
+namespace {
+
+// Records the notifications the chart sends to a window standing in for its screen.
+class NoticeRecorder : public classEditFieldWin {
+public:
+    explicit NoticeRecorder(MWin* parent) : classEditFieldWin(parent) {}
+    int32_t OnEvent(MWin*, uint32_t code, EventParam p1, EventParam) override {
+        notices.push_back({EventKind(code), static_cast<int32_t>(p1)});
+        return 1;
+    }
+    std::vector<std::pair<uint32_t, int32_t>> notices;
+};
+
+class ResearchWndTest : public ResearchScreenTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ResearchScreenTest::SetUp());
+        screen = std::make_unique<CResearchWnd>(GetDesktopWindow());
+        SetCreatedScreen("CResearchWnd", screen.get());
+        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
+        screen->SetTintPending(1);
+        screen->ApplyTint();
+        screen->Show();
+        screen->Refresh();
+        ASSERT_NE(screen->GetTreeView(), nullptr);
+    }
+    void TearDown() override {
+        if (screen) {
+            GetDesktopWindow()->RemoveChild(screen.get());
+            screen.reset();
+        }
+        ResearchScreenTest::TearDown();
+    }
+    CTechTreeViewWindow& View() { return *screen->GetTreeView(); }
+    void SetDistance(float distance) {
+        View().GetCamera()->SetDistance(distance, true);
+        View().LayOut(&fonts);
+    }
+    // A shown chart node with a technology researchable now (its first level), or null.
+    CTechTreeNode* ResearchableNode(int32_t skipTech) {
+        View().LayOut(&fonts);
+        CTechTreeNode* found = nullptr;
+        std::function<void(CTechTreeNode*)> walk = [&](CTechTreeNode* node) {
+            for (int32_t i = 0; node != nullptr && i < node->GetChildCount() && found == nullptr; ++i) {
+                CTechTreeNode* child = node->GetChild(i);
+                CTechTreeEntry* first = child->GetFirstUnknownTech();
+                if (child->GetTechCount() == 1 && first != nullptr && first->id != skipTech &&
+                    civ->HasRequiredTechs(first) && !civ->HasTech(first->id) && View().HasEntryRect(child)) {
+                    found = child;
+                }
+                walk(child);
+            }
+        };
+        walk(View().GetRoot());
+        return found;
+    }
+
+    std::unique_ptr<CResearchWnd> screen;
+};
+
+TEST_F(ResearchWndTest, TheFirstShowingListsResearchableTechnologiesAndPicksTheFirstAsTarget) {
+    ExpectCleanLog();
+    const std::vector<int32_t> listed = screen->ListedTechs();
+    ASSERT_FALSE(listed.empty());
+    for (int32_t id : listed) {
+        const CTechTreeEntry* tech = TreeEntry(id);
+        ASSERT_NE(tech, nullptr);
+        EXPECT_FALSE(civ->HasTech(id)) << id;
+        EXPECT_TRUE(civ->HasRequiredTechs(tech)) << id;
+    }
+    // Sorted by cost, cheapest first; the first became the target.
+    for (size_t i = 1; i < listed.size(); ++i) {
+        EXPECT_LE(civ->GetResearchCost(TreeEntry(listed[i - 1])), civ->GetResearchCost(TreeEntry(listed[i])));
+    }
+    EXPECT_EQ(civ->currentResearch, listed.front());
+    // Every entry is titled with its time to complete.
+    CResearchTechItemEntry* first = screen->GetListEntry(0);
+    EXPECT_NE(first->GetTitle().find(TreeEntry(listed.front())->displayName), std::string::npos);
+    EXPECT_NE(first->GetTitle().find(GameString("ResearchWnd", "WeekPlural")), std::string::npos);
+    EXPECT_EQ(screen->GetFieldText(screen->Id("Research_Spending_Value")),
+              "40 " + std::string(GameString("Units", "Money")));
+    WriteShot(*screen, "ResearchWnd.png");
+}
+
+TEST_F(ResearchWndTest, AClickOnAListEntryMakesItTheCurrentResearch) {
+    const std::vector<int32_t> listed = screen->ListedTechs();
+    ASSERT_GE(listed.size(), 2u);
+    CResearchTechItemEntry* second = screen->GetListEntry(1);
+    second->OnActivate();
+    EXPECT_EQ(civ->currentResearch, second->GetTechId());
+    EXPECT_EQ(screen->GetShownTech(), second->GetTechId());
+    // The chart follows the choice.
+    ASSERT_NE(View().GetSelected(), nullptr);
+    EXPECT_GE(View().GetSelected()->IndexOfTech(second->GetTechId()), 0);
+    // A right click on an effect line does nothing.
+    ASSERT_GT(screen->GetEffectList()->GetEntryCount(), 0);
+    CCustomListBoxEntry* line = screen->GetEffectList()->GetEntry(0);
+    EXPECT_EQ(screen->OnEvent(nullptr, EventCode(wevent::EntryRightClicked, 1), 0, reinterpret_cast<EventParam>(line)),
+              1);
+    EXPECT_EQ(civ->currentResearch, second->GetTechId());
+}
+
+TEST_F(ResearchWndTest, ClickingTheSpinnerTextTwiceRestoresTheOrderAndAStepKeepsTheDirection) {
+    const std::vector<int32_t> first = screen->ListedTechs();
+    ASSERT_GE(first.size(), 3u);
+    const uint32_t spinner = screen->Id("Tech_Sort_Spinner");
+    screen->OnEvent(nullptr, EventCode(wevent::SpinnerDisplayClicked, spinner), 0, 0);
+    EXPECT_FALSE(screen->IsSortAscending());
+    std::vector<int32_t> reversed = screen->ListedTechs();
+    EXPECT_EQ(civ->GetResearchCost(TreeEntry(reversed.front())), civ->GetResearchCost(TreeEntry(first.back())));
+    screen->OnEvent(nullptr, EventCode(wevent::SpinnerDisplayClicked, spinner), 0, 0);
+    EXPECT_TRUE(screen->IsSortAscending());
+    // Equal costs keep no defined order: compare the costs in order.
+    std::vector<int32_t> again = screen->ListedTechs();
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(civ->GetResearchCost(TreeEntry(again[i])), civ->GetResearchCost(TreeEntry(first[i]))) << i;
+    }
+    screen->OnEvent(nullptr, EventCode(wevent::SpinnerDisplayClicked, spinner), 0, 0);
+    screen->OnEvent(nullptr, EventCode(wevent::SpinnerStepped, spinner), CResearchWnd::kSortId, 0);
+    EXPECT_EQ(screen->GetSortKind(), CResearchWnd::kSortId);
+    EXPECT_FALSE(screen->IsSortAscending());
+    std::vector<int32_t> byId = screen->ListedTechs();
+    EXPECT_TRUE(std::is_sorted(byId.rbegin(), byId.rend()));
+}
+
+TEST_F(ResearchWndTest, AClickOnAChartEntrySetsTheCurrentResearch) {
+    CTechTreeNode* node = ResearchableNode(civ->currentResearch);
+    ASSERT_NE(node, nullptr);
+    const int32_t techId = node->GetFirstUnknownTech()->id;
+    const WindowRect r = View().GetEntryRect(node);
+    View().OnEvent(nullptr, EventCode(wevent::LeftClick, View().GetId()), 0,
+                   MakePointParam((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    EXPECT_EQ(civ->currentResearch, techId);
+    EXPECT_EQ(View().GetSelected(), node);
+    // The list selects the same technology.
+    ASSERT_NE(screen->GetTechList()->GetSelectedEntry(), nullptr);
+    EXPECT_EQ(screen->GetTechList()->GetSelectedEntry()->GetEntryData(), techId);
+    // The empty area does nothing.
+    const int32_t before = civ->currentResearch;
+    const WindowRect& area = View().GetScreenRect();
+    View().OnEvent(nullptr, EventCode(wevent::LeftClick, View().GetId()), 0,
+                   MakePointParam(area.right - 2, area.bottom - 2));
+    EXPECT_EQ(civ->currentResearch, before);
+}
+
+TEST_F(ResearchWndTest, AFilterThatHidesTheSelectionSendsTheNoticeOnce) {
+    // The chart under a recorder: a known technology is selected, then researched ones are hidden.
+    NoticeRecorder recorder(GetDesktopWindow());
+    CTechTreeViewWindow view(&recorder, device.Get());
+    CTechTreeBuilder builder;
+    for (int32_t id = 0; id < game->Galaxy().techCount; ++id) {
+        builder.AddTechnology(id);
+    }
+    view.SetRoot(builder.GetRoot());
+    view.SelectTech(0);
+    ASSERT_NE(view.GetSelected(), nullptr);
+    ASSERT_TRUE(view.GetSelected()->IsAllKnown());
+    view.SetShowUnavailable(false); // the known selection stays shown: no notice
+    view.SetShowResearched(false);
+    const auto hidden = std::count_if(recorder.notices.begin(), recorder.notices.end(),
+                                      [](auto& n) { return n.first == techtreeevent::SelectionHidden; });
+    EXPECT_EQ(hidden, 1);
+    // Nothing else of the chart's own notices was sent (the window library's mouse events aside).
+    EXPECT_EQ(std::count_if(recorder.notices.begin(), recorder.notices.end(), [](auto& n) { return n.first < 0x8000; }),
+              1);
+    // The screen answers by showing the current research target.
+    screen->OnEvent(nullptr, EventCode(techtreeevent::SelectionHidden, View().GetId()), 0, 0);
+    EXPECT_EQ(screen->GetShownTech(), civ->currentResearch);
+    GetDesktopWindow()->RemoveChild(&recorder);
+}
+
+TEST_F(ResearchWndTest, TheScreenFilterHidesTheSelectionAndSelectsTheTargetInstead) {
+    NoticeRecorder recorder(GetDesktopWindow());
+    View().SelectTech(0);
+    ASSERT_NE(View().GetSelected(), nullptr);
+    screen->OnEvent(nullptr, EventCode(wevent::ButtonClicked, screen->Id("Research_Resarched_Button")), 0, 0);
+    EXPECT_FALSE(View().GetShowResearched());
+    // The hidden selection gave way to the current research target.
+    ASSERT_NE(View().GetSelected(), nullptr);
+    EXPECT_GE(View().GetSelected()->IndexOfTech(civ->currentResearch), 0);
+    EXPECT_TRUE(screen->IsFieldChecked(screen->Id("Research_Resarched_Button_Image")));
+    screen->OnEvent(nullptr, EventCode(wevent::ButtonClicked, screen->Id("Research_All_Button")), 0, 0);
+    EXPECT_TRUE(View().GetShowResearched());
+    EXPECT_TRUE(View().GetShowUnavailable());
+    GetDesktopWindow()->RemoveChild(&recorder);
+}
+
+TEST_F(ResearchWndTest, NamesAndContentsGiveWayAsTheChartZoomsOut) {
+    struct Zoom {
+        float distance;
+        const char* shot;
+    };
+    const Zoom zooms[] = {{40.0f, "ResearchWnd_Tree_Near.png"},
+                          {110.0f, "ResearchWnd_Tree_Middle.png"},
+                          {200.0f, "ResearchWnd_Tree_Far.png"}};
+    screen->SetTreeExpanded(true);
+    EXPECT_EQ(screen->GetFieldText(screen->Id("Research_Expand_Button")), GameString("ResearchWnd", "ContractBtn"));
+    for (const Zoom& z : zooms) {
+        SCOPED_TRACE(z.distance);
+        // As the wheel zooms: the camera moves, the tree keeps the point under the anchor.
+        View().ZoomBy(z.distance - View().GetCamera()->GetDistance());
+        View().Tick();
+        WriteShot(*screen, z.shot);
+        const float s = (210.0f - z.distance) * 0.01f;
+        EXPECT_FLOAT_EQ(View().GetScale(), s);
+        const auto& counts = View().GetDrawCounts();
+        EXPECT_GT(counts.entries, 0);
+        if (s <= 0.35f) {
+            EXPECT_EQ(View().GetFontIndex(), -1);
+            EXPECT_EQ(counts.names, 0);
+        } else {
+            EXPECT_GT(counts.names, 0);
+        }
+        if (s <= 0.5f) {
+            EXPECT_EQ(counts.icons, 0);
+        }
+    }
+    screen->SetTreeExpanded(false);
+    EXPECT_EQ(screen->GetFieldText(screen->Id("Research_Expand_Button")), GameString("ResearchWnd", "ExpandBtn"));
+    SetDistance(60.0f);
+    WriteShot(*screen, "ResearchWnd_Tree_Normal.png");
+    ExpectCleanLog();
+}
+
+TEST_F(ResearchWndTest, SmoothScrollingReachesItsTargetEvenOnePixelAway) {
+    const int32_t x = View().GetCurrentX(), y = View().GetCurrentY();
+    View().SetOffsets(x, y, x + 1, y + 1);
+    View().Tick();
+    EXPECT_EQ(View().GetCurrentX(), x + 1);
+    EXPECT_EQ(View().GetCurrentY(), y + 1);
+    View().SetOffsets(x, y, x + 300, y - 7);
+    for (int i = 0; i < 100 && (View().GetCurrentX() != x + 300 || View().GetCurrentY() != y - 7); ++i) {
+        View().Tick();
+    }
+    EXPECT_EQ(View().GetCurrentX(), x + 300);
+    EXPECT_EQ(View().GetCurrentY(), y - 7);
+}
+
+TEST_F(ResearchWndTest, ZoomingAWhollyHiddenTreeCentresInsteadOfDividingByZero) {
+    View().SetShowResearched(false);
+    View().SetShowUnavailable(false);
+    View().ResetTree();
+    View().LayOut(&fonts);
+    EXPECT_TRUE(View().GetBounds().IsEmpty());
+    View().ZoomBy(20.0f);
+    View().ZoomBy(-20.0f);
+    const WindowRect& r = View().GetScreenRect();
+    EXPECT_GE(View().GetCurrentX(), r.left - 1);
+    EXPECT_LE(View().GetCurrentX(), r.right);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResearchWndTest, AStaleResearchScreenRebuildsItsListAtTheNextRefresh) {
+    RegisterResearchScreens();
+    const int32_t done = civ->currentResearch;
+    ASSERT_NE(done, -1);
+    civ->techProgress[static_cast<size_t>(done)] = -1;
+    screen->Refresh();
+    // Not yet told: the list keeps its entries.
+    std::vector<int32_t> listed = screen->ListedTechs();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), done), listed.end());
+    InterfaceHooks().MarkStale(StaleDisplay::ResearchScreen);
+    screen->Show();
+    screen->Refresh();
+    listed = screen->ListedTechs();
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), done), listed.end());
+    EXPECT_TRUE(View().GetRoot() != nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The screen at 1280 x 1024: the chart and the list grow, the panels keep to the bottom.
+class ResearchWndLargeScreenTest : public ResearchWndTest {
+protected:
+    uint32_t ScreenWidth() const override { return 1280; }
+    uint32_t ScreenHeight() const override { return 1024; }
+};
+
+TEST_F(ResearchWndLargeScreenTest, TheChartAndTheListFillALargerScreen) {
+    ExpectCleanLog();
+    EXPECT_EQ(screen->GetWidth(), 1280);
+    EXPECT_EQ(screen->GetHeight(), 1024);
+    const WindowRect& chart = View().GetScreenRect();
+    EXPECT_GT(chart.right, 1200);
+    EXPECT_GT(chart.bottom, 700);
+    const WindowRect done = screen->GetField(screen->Id("Research_Done_Button"))->GetScreenRect();
+    EXPECT_GT(done.top, 960);
+    EXPECT_GT(done.right, 1240);
+    WriteShot(*screen, "ResearchWnd_1280.png");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResearchWndTest, TheZoomKeysMoveTheChartCameraByTwentyEachWay) {
+    screen->Show();
+    const float start = View().GetCamera()->GetDistance();
+    KeyCallback callback = screen->GetKeyCallback();
+    ASSERT_NE(callback, nullptr);
+    EXPECT_EQ(screen->GetKeyMapName(), "ResearchKeyCallback");
+    callback(screen.get(), 1, 1);
+    EXPECT_FLOAT_EQ(View().GetCamera()->GetDistance(), start + 20.0f);
+    callback(screen.get(), 0, 1);
+    callback(screen.get(), 0, 1);
+    EXPECT_FLOAT_EQ(View().GetCamera()->GetDistance(), start - 20.0f);
+    callback(screen.get(), 0, 0); // a key's release does nothing
+    EXPECT_FLOAT_EQ(View().GetCamera()->GetDistance(), start - 20.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResearchWndTest, TheDetailsButtonAndARightClickOpenTheDetailsPopup) {
+    CTechDetailsWnd popup(GetDesktopWindow());
+    ASSERT_TRUE(SetCreatedScreen("CTechDetailsWnd", &popup));
+    ASSERT_EQ(popup.CreateSprite(device.Get()), gfx::kOk);
+    EXPECT_EQ(screen->OnEvent(nullptr, EventCode(wevent::ButtonClicked, screen->Id("Research_Details_Button")), 0, 0),
+              1);
+    EXPECT_EQ(popup.IsHiddenInTree(), 0);
+    ASSERT_NE(popup.GetTechnology(), nullptr);
+    EXPECT_EQ(popup.GetTechnology()->id, screen->GetShownTech());
+    popup.OnEvent(nullptr, EventCode(wevent::ButtonClicked, popup.Id("Tech_Details_Done_Button")), 0, 0);
+    EXPECT_NE(popup.IsHiddenInTree(), 0);
+    // A right click on a list entry opens it for that entry's technology.
+    CResearchTechItemEntry* last = screen->GetListEntry(screen->GetTechList()->GetEntryCount() - 1);
+    screen->OnEvent(nullptr, EventCode(wevent::EntryRightClicked, 1), 0, reinterpret_cast<EventParam>(last));
+    EXPECT_EQ(popup.IsHiddenInTree(), 0);
+    EXPECT_EQ(popup.GetTechnology()->id, last->GetTechId());
+    WriteShot(*GetDesktopWindow(), "ResearchWnd_Details.png");
+    SetCreatedScreen("CTechDetailsWnd", nullptr);
+    GetDesktopWindow()->RemoveChild(&popup);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResearchWndTest, TheListScrollsToEntriesBelowItsEdge) {
+    CCustomListBox* list = screen->GetTechList();
+    ASSERT_NE(list->GetScrollBar(), nullptr);
+    ASSERT_GT(list->GetEntryCount(), list->GetVisibleCount());
+    EXPECT_GT(list->GetScrollRange(), 0);
+    list->ScrollToEntry(list->GetEntry(list->GetEntryCount() - 1));
+    EXPECT_GT(list->GetScrollPosition(), 0);
+    WriteShot(*screen, "ResearchWnd_ListScrolled.png");
+    ExpectCleanLog();
+}
+
+} // namespace

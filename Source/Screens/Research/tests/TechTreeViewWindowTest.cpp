@@ -1,0 +1,142 @@
+// The chart's unlock icons over a seeded game: a row too long for its level ends in an ellipsis
+// whose tooltip lists the rest, neighbouring levels with icons share one strip, and the hover
+// finds the tooltip of the icon under the mouse.
+#include "ResearchTestSupport.h"
+
+#include "Screens/Research/ResearchWnd.h"
+#include "Screens/Research/TechTreeNode.h"
+#include "Screens/Research/TechTreeViewWindow.h"
+
+namespace {
+
+class TechTreeViewWindowTest : public ResearchScreenTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ResearchScreenTest::SetUp());
+        screen = std::make_unique<CResearchWnd>(GetDesktopWindow());
+        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
+        screen->SetTintPending(1);
+        screen->ApplyTint();
+        screen->Show();
+        ASSERT_NE(screen->GetTreeView(), nullptr);
+    }
+    void TearDown() override {
+        if (screen) {
+            GetDesktopWindow()->RemoveChild(screen.get());
+            screen.reset();
+        }
+        ResearchScreenTest::TearDown();
+    }
+    CTechTreeViewWindow& View() { return *screen->GetTreeView(); }
+    static std::vector<TechUnlockIcon> Abilities(int32_t count) {
+        std::vector<TechUnlockIcon> icons;
+        for (int32_t i = 0; i < count; ++i) {
+            TechUnlockIcon icon;
+            icon.kind = TechUnlockIcon::Kind::Ability;
+            icon.name = "Bonus" + std::to_string(i);
+            icon.value = i;
+            icon.amount = 10 + i;
+            icons.push_back(icon);
+        }
+        return icons;
+    }
+    // A drawn single-level node with a technology.
+    CTechTreeNode* DrawnLeaf() {
+        View().LayOut(&fonts);
+        CTechTreeNode* found = nullptr;
+        std::function<void(CTechTreeNode*)> walk = [&](CTechTreeNode* node) {
+            for (int32_t i = 0; node != nullptr && i < node->GetChildCount() && found == nullptr; ++i) {
+                CTechTreeNode* child = node->GetChild(i);
+                if (child->GetTechCount() == 1 && child->GetTech(0) != nullptr && View().HasEntryRect(child)) {
+                    const WindowRect r = View().GetEntryRect(child);
+                    const WindowRect& area = View().GetScreenRect();
+                    if (r.left >= area.left && r.right <= area.right && r.top >= area.top && r.bottom <= area.bottom) {
+                        found = child;
+                    }
+                }
+                walk(child);
+            }
+        };
+        walk(View().GetRoot());
+        return found;
+    }
+
+    std::unique_ptr<CResearchWnd> screen;
+};
+
+TEST_F(TechTreeViewWindowTest, EightUnlocksOnALevelOf200UnitsEndInTheEllipsisListingTheRest) {
+    CTechTreeNode* node = DrawnLeaf();
+    ASSERT_NE(node, nullptr);
+    const int32_t techId = node->GetTech(0)->id;
+    View().SetUnlocks(techId, Abilities(8));
+    const CTechTreeViewWindow::IconRow row = View().PlanIconRow(node, 0, 200);
+    EXPECT_TRUE(row.ellipsis);
+    EXPECT_TRUE(row.leftBracket);
+    EXPECT_TRUE(row.rightBracket);
+    EXPECT_EQ(row.shown, 5);
+    EXPECT_EQ(row.width, 190);
+    EXPECT_EQ(row.overflow, "+ Bonus5 (+15%)\n+ Bonus6 (+16%)\n+ Bonus7 (+17%)\n");
+    // A wider level holds all eight.
+    EXPECT_FALSE(View().PlanIconRow(node, 0, 300).ellipsis);
+    // Drawn, a single level is as wide as the entry; the hover over its ellipsis shows the rest once
+    // the chart is still.
+    View().SetUnlocks(techId, Abilities(12));
+    const CTechTreeViewWindow::IconRow drawn = View().PlanIconRow(node, 0, View().GetEntryWidth());
+    ASSERT_TRUE(drawn.ellipsis);
+    View().InvalidateNodeStates();
+    View().LayOut(&fonts);
+    const auto& spots = View().GetHotspots();
+    auto ellipsis = std::find_if(spots.begin(), spots.end(), [&](auto& s) { return s.text == drawn.overflow; });
+    if (View().GetScale() > 0.5f) {
+        ASSERT_NE(ellipsis, spots.end());
+        const WindowRect r = ellipsis->rect;
+        View().SetOffsets(View().GetCurrentX(), View().GetCurrentY(), View().GetCurrentX(), View().GetCurrentY());
+        View().OnEvent(nullptr, EventCode(wevent::Hover, View().GetId()), 0,
+                       MakePointParam((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        ASSERT_NE(View().GetToolTip(), nullptr);
+        EXPECT_EQ(std::string(View().GetToolTip()), drawn.overflow);
+    }
+}
+
+TEST_F(TechTreeViewWindowTest, NeighbouringLevelsWithIconsShareOneStrip) {
+    CTechTree* tree = civ->GetTechTree();
+    CTechTreeEntry* a = tree->GetEntry(1, false);
+    CTechTreeEntry* b = tree->GetEntry(2, false);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    CTechTreeNode pair;
+    pair.ReplaceOrAddTech(a);
+    pair.AppendTech(b);
+    View().SetUnlocks(a->id, Abilities(2));
+    View().SetUnlocks(b->id, Abilities(1));
+    const auto first = View().PlanIconRow(&pair, 0, 100);
+    const auto second = View().PlanIconRow(&pair, 1, 100);
+    EXPECT_TRUE(first.leftBracket);
+    EXPECT_FALSE(first.rightBracket);
+    EXPECT_FALSE(second.leftBracket);
+    EXPECT_TRUE(second.rightBracket);
+    // The first level's row ends at its right edge, the last one's starts at its left.
+    EXPECT_EQ(first.x0, 100 + 23 - first.width);
+    EXPECT_EQ(second.x0, 0);
+    // A level without unlocks draws no row.
+    View().SetUnlocks(b->id, {});
+    EXPECT_EQ(View().PlanIconRow(&pair, 1, 100).shown, 0);
+    EXPECT_TRUE(View().PlanIconRow(&pair, 0, 100).rightBracket);
+}
+
+TEST_F(TechTreeViewWindowTest, TheTablesBuiltFromTheRulesGiveTechnologyZeroNothingAndSkipShipComponents) {
+    View().FreeUnlockTables();
+    View().BuildUnlockTables();
+    ASSERT_TRUE(View().HasUnlockTables());
+    EXPECT_TRUE(View().UnlocksOf(0).empty());
+    int32_t withIcons = 0;
+    for (int32_t id = 1; id < game->Galaxy().techCount; ++id) {
+        withIcons += View().UnlocksOf(id).empty() ? 0 : 1;
+        for (const TechUnlockIcon& icon : View().UnlocksOf(id)) {
+            EXPECT_FALSE(icon.name.empty()) << id;
+        }
+    }
+    EXPECT_GT(withIcons, 0);
+}
+
+} // namespace
