@@ -20,8 +20,10 @@ namespace {
 // adds the statistics and their ranks as the turn's end counted them, the enemies' might the last
 // planning pass left, the whole invasion target list (the civilization's image holds only its
 // first entry), the colony groups' sectors, the designer's weapon and defence focus, and the troop
-// ships the last pass sent to each planet with the undefended-planet mark it read from them.
-constexpr int32_t kPlanningRecordVersion = 2;
+// ships the last pass sent to each planet with the undefended-planet mark it read from them. Version
+// 3 adds the turns the current research has taken so far, which its completion compares with the
+// longest research of the civilization's summary.
+constexpr int32_t kPlanningRecordVersion = 3;
 constexpr int32_t kPlanningRecordFirstVersion = 1;
 
 template <class T, size_t N> void WritePlanningTable(ImageWriter& out, const std::array<T, N>& table) {
@@ -107,6 +109,7 @@ void classCivilization::SavePlanningRecord(ImageWriter& out) const {
         out.Int(id);
         out.Int(count);
     }
+    out.Int(researchApplications);
     out.EndBlock(start);
 }
 
@@ -143,6 +146,10 @@ bool classCivilization::LoadPlanningRecord(ImageReader& outer) {
              ReadPlanningTable(in, planningTriples[2]) && ReadPlanningTable(in, planningTriples[3]) &&
              in.Int(undefendedEnemyPlanetFlag) && ReadTroopsHeading(in);
         loadedStatistics = ok;
+    }
+    researchApplications = 0;
+    if (ok && recordVersion >= 3) {
+        ok = in.Int(researchApplications);
     }
     if (warTargetSlot < -1 || warTargetSlot >= kMaxCivs) {
         warTargetSlot = -1;

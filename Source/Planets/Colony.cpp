@@ -345,8 +345,13 @@ bool classColony::Load(const uint8_t* block, uint32_t length, uint32_t* status, 
     damaged = (!ReadNameField(in, lastName, width) && width != 0) || damaged;
     lastBuiltKind = LastBuilt::None;
     lastBuiltDesignName.clear();
+    // The running game only ever sets the field to follow the build name, so a last name equal to the
+    // build name read above goes on following it: the next order changes both, as it would have
+    // without the save.
     if (width != 0) {
-        if (const classShipTypes* design = FindDesign(lastName)) {
+        if (std::strcmp(lastName, shipDesignName) == 0) {
+            lastBuiltKind = LastBuilt::BuildName;
+        } else if (const classShipTypes* design = FindDesign(lastName)) {
             lastBuiltKind = LastBuilt::DesignName;
             lastBuiltDesignName = design->GetName();
         } else {

@@ -116,6 +116,26 @@ TEST_F(PlanetTest, ALastBuiltDesignShorterThanItsFieldIsNotReadPast) {
     EXPECT_STREQ(loaded.GetLastBuiltDesign(), "Scout");
 }
 
+// A launch leaves the last built design following the build name, and the next order changes both.
+// A loaded colony whose design of that name exists keeps following its build name, so the next order
+// saves the same bytes as in the game that was never saved.
+TEST_F(PlanetTest, ALastBuiltDesignFollowingTheBuildNameStillFollowsItAfterALoad) {
+    auto* design = new classShipTypes();
+    design->name = "Lancer M3";
+    design->AddToList(galaxy->shipTypes);
+    classColony colony;
+    CopyTextField(colony.shipDesignName, "Lancer M3");
+    colony.lastBuiltKind = classColony::LastBuilt::BuildName;
+    classColony loaded;
+    const std::vector<uint8_t> image = ColonyImage(colony);
+    ASSERT_TRUE(loaded.Load(image.data() + 4, static_cast<uint32_t>(image.size() - 4), nullptr, 72));
+    EXPECT_EQ(loaded.lastBuiltKind, classColony::LastBuilt::BuildName);
+    CopyTextField(colony.shipDesignName, "Lancer M4");
+    CopyTextField(loaded.shipDesignName, "Lancer M4");
+    EXPECT_STREQ(loaded.GetLastBuiltDesign(), "Lancer M4");
+    EXPECT_EQ(ColonyImage(loaded), ColonyImage(colony));
+}
+
 TEST_F(PlanetTest, ColonySmallRules) {
     classColony colony;
     for (auto [turn, year] : {std::pair{0, 2227}, {47, 2227}, {48, 2228}}) {
