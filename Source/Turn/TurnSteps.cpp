@@ -106,6 +106,7 @@ void classGalaxy::BeginPlayerTurnChecks() {
             civ->CalcTotalExpenses();
             civ->CheckFirstContacts();
             civ->CalcMilitaryMight();
+            civ->CalcEnemyMight();
             civ->UpdateTreaties();
         }
         statisticsReady = 1;
@@ -154,6 +155,7 @@ void classGalaxy::BeginPlayerTurnChecks() {
         civ->ascensionPoints += civ->CountOwnedCrystals();
         civ->CountShipsByRole();
         civ->CalcMilitaryMight();
+        civ->CalcEnemyMight();
         RankCivColonies(slot);
         civ->UpdateLeases();
         civ->EndTradeRoutesUnderWarLaw();

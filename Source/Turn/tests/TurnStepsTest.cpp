@@ -30,6 +30,10 @@ TEST_F(TurnTest, EqualScoresShareARankAndOtherSlotsRankLast) {
 
 TEST_F(TurnTest, TheFirstTurnTakesTheShortPath) {
     classCivilization* civ = AddCiv(0);
+    // The enemies' might is summed on the first turn too (the warships read it before the planning).
+    classCivilization* enemy = AddCiv(1);
+    civ->relations[1] = enemy->relations[0] = 1;
+    enemy->militaryMight = 40; // counted again after slot 0's sum
     galaxy->upLaws[kLawWarTariff][kLawStateWord] = 1;
     galaxy->upLaws[kLawWarTariff][kLawExpiryWord] = galaxy->year;
     galaxy->autosaveCountdown = 1;
@@ -39,6 +43,7 @@ TEST_F(TurnTest, TheFirstTurnTakesTheShortPath) {
     EXPECT_EQ(galaxy->upLaws[kLawWarTariff][kLawStateWord], 1) << "no law expires on the first turn";
     EXPECT_EQ(galaxy->autosaveCountdown, 1);
     EXPECT_EQ(civ->debtTurns, 0);
+    EXPECT_EQ(civ->enemiesMight, 40);
 }
 
 TEST_F(TurnTest, LawsExpireInTheirYearAndTheAutosaveComesDue) {
