@@ -945,6 +945,8 @@ public:
     int32_t numUndefendedPlanets = 0;
     int32_t numTransports = 0;
     int32_t numFreighters = 0;
+    // By planet id: the colony group of each own colony, its rank among the civilization's
+    // colonies (1 the best rated) as the start of the turn counted them; 0 for other planets.
     std::array<int32_t, kMaxPlanets> colonyGroups{};
 
     // --- diplomacy
@@ -1107,6 +1109,8 @@ public:
     std::array<int32_t, 4> loadedPlanningRefs{-1, -1, -1, -1};
     // Whether the image carried the statistics and their ranks (the load keeps them as read).
     bool loadedStatistics = false;
+    // The colony groups as read: (planet id, group) pairs.
+    bool ReadColonyGroups(ImageReader& in);
     // The troop ships heading for each planet (planet id, count) as read, put on the planets when
     // the references are resolved.
     bool ReadTroopsHeading(ImageReader& in);

@@ -20,8 +20,12 @@ namespace {
 // adds the statistics and their ranks as the turn's end counted them, the enemies' might the last
 // planning pass left, the whole invasion target list (the civilization's image holds only its
 // first entry), the colony groups' sectors, the designer's weapon and defence focus, and the troop
-// ships the last pass sent to each planet with the undefended-planet mark it read from them.
-constexpr int32_t kPlanningRecordVersion = 2;
+// ships the last pass sent to each planet with the undefended-planet mark it read from them. Version
+// 3 adds the turns the current research has taken so far, which its completion compares with the
+// longest research of the civilization's summary, and the colony groups the start of the turn gave
+// the own colonies (the computer players look planets up by group before the next start counts them
+// again), written as (planet, group) pairs.
+constexpr int32_t kPlanningRecordVersion = 3;
 constexpr int32_t kPlanningRecordFirstVersion = 1;
 
 template <class T, size_t N> void WritePlanningTable(ImageWriter& out, const std::array<T, N>& table) {
@@ -107,6 +111,18 @@ void classCivilization::SavePlanningRecord(ImageWriter& out) const {
         out.Int(id);
         out.Int(count);
     }
+    out.Int(researchApplications);
+    std::vector<std::pair<int32_t, int32_t>> groups;
+    for (int32_t id = 0; id < kMaxPlanets; ++id) {
+        if (colonyGroups[static_cast<size_t>(id)] != 0) {
+            groups.emplace_back(id, colonyGroups[static_cast<size_t>(id)]);
+        }
+    }
+    out.Int(static_cast<int32_t>(groups.size()));
+    for (const auto& [id, group] : groups) {
+        out.Int(id);
+        out.Int(group);
+    }
     out.EndBlock(start);
 }
 
@@ -144,6 +160,11 @@ bool classCivilization::LoadPlanningRecord(ImageReader& outer) {
              in.Int(undefendedEnemyPlanetFlag) && ReadTroopsHeading(in);
         loadedStatistics = ok;
     }
+    researchApplications = 0;
+    colonyGroups.fill(0);
+    if (ok && recordVersion >= 3) {
+        ok = in.Int(researchApplications) && ReadColonyGroups(in);
+    }
     if (warTargetSlot < -1 || warTargetSlot >= kMaxCivs) {
         warTargetSlot = -1;
     }
@@ -164,6 +185,24 @@ bool classCivilization::ReadTroopsHeading(ImageReader& in) {
         }
         if (id >= 0 && id < kMaxPlanets) {
             loadedTroopsHeading.emplace_back(id, ships);
+        }
+    }
+    return true;
+}
+
+bool classCivilization::ReadColonyGroups(ImageReader& in) {
+    uint32_t count = 0;
+    if (!in.ReadCount(count, 8)) {
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        int32_t id = -1;
+        int32_t group = 0;
+        if (!in.Int(id) || !in.Int(group)) {
+            return false;
+        }
+        if (id >= 0 && id < kMaxPlanets) {
+            colonyGroups[static_cast<size_t>(id)] = group;
         }
     }
     return true;

@@ -315,6 +315,9 @@ uint32_t classColony::Save(MemBuffer& buffer) const {
     for (int32_t value : planTargets) {
         out.Int(value);
     }
+    // The research the colony has paid over its life, which the computer players' improvement
+    // plans read: counted up turn by turn, never again from anything else.
+    out.Int(researchTotal);
     return out.EndBlock(start);
 }
 
@@ -345,8 +348,13 @@ bool classColony::Load(const uint8_t* block, uint32_t length, uint32_t* status, 
     damaged = (!ReadNameField(in, lastName, width) && width != 0) || damaged;
     lastBuiltKind = LastBuilt::None;
     lastBuiltDesignName.clear();
+    // The running game only ever sets the field to follow the build name, so a last name equal to the
+    // build name read above goes on following it: the next order changes both, as it would have
+    // without the save.
     if (width != 0) {
-        if (const classShipTypes* design = FindDesign(lastName)) {
+        if (std::strcmp(lastName, shipDesignName) == 0) {
+            lastBuiltKind = LastBuilt::BuildName;
+        } else if (const classShipTypes* design = FindDesign(lastName)) {
             lastBuiltKind = LastBuilt::DesignName;
             lastBuiltDesignName = design->GetName();
         } else {
@@ -387,6 +395,10 @@ bool classColony::Load(const uint8_t* block, uint32_t length, uint32_t* status, 
         }
     } else {
         planKind = 0;
+    }
+    // Images written before it hold no research total: it starts at 0.
+    if (!in.TryInt(researchTotal)) {
+        researchTotal = 0;
     }
     if (status != nullptr) {
         *status = in.Position();

@@ -38,6 +38,9 @@ uint32_t CFleet::Save(MemBuffer& buffer) const {
     for (const classStarShip* member : members) {
         member->Save(buffer);
     }
+    // Whether the members changed since the fleet last sorted them: the order stands as written until
+    // the fleet's next count sorts them.
+    out.Int(bMembersChanged);
     return out.EndBlock(start);
 }
 
@@ -102,8 +105,16 @@ bool CFleet::LoadFromBlock(MemBuffer& block, int32_t version) {
                          heldId);
         }
     }
-    bMembersChanged = 1;
+    // The members stand in the order written: the running game sorts them only when its members
+    // change, by the values of that moment. An older image, without the mark, sorts them now.
+    int32_t membersChanged = 1;
+    const bool marked = ok && in.Remaining() >= 4 && in.Int(membersChanged);
+    bMembersChanged = marked ? 0 : 1;
     RecalcStats();
+    if (marked) {
+        UpdateDisplayShips();
+        bMembersChanged = membersChanged != 0 ? 1 : 0;
+    }
     // The fleet keeps the moves it saved. Its members, off the map, keep the moves they had when
     // they joined while the fleet spends its own, so the moves merged from them would hand a fleet
     // that has moved this turn its moves back.

@@ -106,6 +106,7 @@ void classGalaxy::BeginPlayerTurnChecks() {
             civ->CalcTotalExpenses();
             civ->CheckFirstContacts();
             civ->CalcMilitaryMight();
+            civ->CalcEnemyMight();
             civ->UpdateTreaties();
         }
         statisticsReady = 1;
@@ -154,6 +155,7 @@ void classGalaxy::BeginPlayerTurnChecks() {
         civ->ascensionPoints += civ->CountOwnedCrystals();
         civ->CountShipsByRole();
         civ->CalcMilitaryMight();
+        civ->CalcEnemyMight();
         RankCivColonies(slot);
         civ->UpdateLeases();
         civ->EndTradeRoutesUnderWarLaw();
@@ -238,8 +240,11 @@ void classGalaxy::RankColonies() {
     RankByScore(scores, colonyRanks);
 }
 
+// The civilization's colonies ranked among themselves are its colony groups: the computer players
+// look their planets up by group (FindPlanetInColonyGroup), group 1 the best rated colony.
 void classGalaxy::RankCivColonies(int32_t slot) {
-    if (slot < 0 || slot >= kMaxCivs || turn::LivingCivAt(*this, slot) == nullptr) {
+    classCivilization* civ = slot >= 0 && slot < kMaxCivs ? turn::LivingCivAt(*this, slot) : nullptr;
+    if (civ == nullptr) {
         return;
     }
     std::vector<std::pair<int32_t, int32_t>> scores;
@@ -251,6 +256,10 @@ void classGalaxy::RankCivColonies(int32_t slot) {
         }
     }
     RankByScore(scores, civColonyRanks);
+    civ->colonyGroups.fill(0);
+    for (const auto& [id, score] : scores) {
+        civ->colonyGroups[static_cast<size_t>(id)] = civColonyRanks[static_cast<size_t>(id)];
+    }
 }
 
 int32_t classGalaxy::RandomAbilityDrift() {

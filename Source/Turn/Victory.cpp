@@ -122,6 +122,9 @@ int32_t classGalaxy::CheckVictory() {
         endMode = 30;
         return 1;
     }
+    // A civilization's total population is summed from its colonies whenever it is read
+    // (GetPopulation) and never cached, so nothing needs recounting before the elimination tests;
+    // those read the colony count, which every change of a planet's owner counts again.
     if (human->CheckEliminated()) {
         endMode = 3;
         return 1;

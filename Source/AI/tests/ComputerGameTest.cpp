@@ -67,13 +67,33 @@ Tally Count(classGalaxy& galaxy) {
     return t;
 }
 
+// The technologies a civilization has researched.
+int32_t CountKnownTechs(const classCivilization& civ) {
+    return static_cast<int32_t>(std::count(civ.techProgress.begin(), civ.techProgress.end(), -1));
+}
+
 // With the designs the computer players made themselves, the colonies order and finish ships, and
-// every scout a colony launched explores. Territory does not reach past the home systems yet.
+// every scout a colony launched explores. Territory does not reach past the home systems yet. Every
+// civilization researches (once, civilizations 2-4 of this game earned no research for 80 turns).
 TEST(ComputerGame, ComputerPlayersBuildShipsAndGiveThemMissions) {
     auto game = StartGame(20261214, 1, 5);
     classGalaxy& galaxy = game->Galaxy();
     const Tally start = Count(galaxy);
+    std::array<int32_t, kMaxMajorCivs> knownAtStart{};
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        if (const classCivilization* civ = galaxy.GetCivilization(slot)) {
+            knownAtStart[static_cast<size_t>(slot)] = CountKnownTechs(*civ);
+        }
+    }
     ASSERT_TRUE(game->PlayUntilTurn(40));
+    int32_t researching = 0;
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        if (const classCivilization* civ = galaxy.GetCivilization(slot); civ != nullptr && civ->dead == 0) {
+            ++researching;
+            EXPECT_GT(CountKnownTechs(*civ), knownAtStart[static_cast<size_t>(slot)]) << "civilization " << slot;
+        }
+    }
+    EXPECT_EQ(researching, 5);
     const Tally later = Count(galaxy);
     EXPECT_GT(later.ships, start.ships);
     EXPECT_GE(later.colonies, start.colonies);

@@ -512,6 +512,8 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     civ.colonyGroupSectors[1] = 7;
     civ.planningTriples[2] = {3, 1, 2};
     civ.undefendedEnemyPlanetFlag = 1;
+    civ.researchApplications = 39;
+    civ.colonyGroups[12] = 2;
     const std::vector<uint8_t> image = SaveImage(civ);
 
     classCivilization loaded(0);
@@ -536,6 +538,8 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     EXPECT_EQ(loaded.colonyGroupSectors, civ.colonyGroupSectors);
     EXPECT_EQ(loaded.planningTriples[2], civ.planningTriples[2]);
     EXPECT_EQ(loaded.undefendedEnemyPlanetFlag, 1);
+    EXPECT_EQ(loaded.researchApplications, 39) << "the current research's turns so far";
+    EXPECT_EQ(loaded.colonyGroups, civ.colonyGroups);
     EXPECT_EQ(SaveImage(loaded), image);
 
     // The record is the image's last part: without it the image is one written before it, and a
@@ -545,7 +549,7 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     civ.SavePlanningRecord(out);
     const size_t recordAt = image.size() - record.GetPosition();
     std::vector<uint8_t> later = image;
-    const int32_t laterVersion = 3;
+    const int32_t laterVersion = 4;
     std::memcpy(later.data() + recordAt, &laterVersion, 4);
     const std::vector<uint8_t> older(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(recordAt));
     for (const std::vector<uint8_t>* variant : {&older, static_cast<const std::vector<uint8_t>*>(&later)}) {
@@ -556,18 +560,33 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
         EXPECT_EQ(other.warTargetSlot, -1);
         EXPECT_EQ(other.displayName, "Velari Concord");
     }
+    // Records of earlier versions end before the fields their successors added: a version-2 record
+    // before the research's turns so far and the colony groups (one pair here), which start at 0.
+    auto earlier = [&](size_t cutBytes, int32_t version) {
+        std::vector<uint8_t> bytes(image.begin(), image.end() - static_cast<std::ptrdiff_t>(cutBytes));
+        std::memcpy(bytes.data() + recordAt, &version, 4);
+        for (size_t lengthAt : {size_t{0}, recordAt + 4}) {
+            uint32_t length = 0;
+            std::memcpy(&length, bytes.data() + lengthAt, 4);
+            length -= static_cast<uint32_t>(cutBytes);
+            std::memcpy(bytes.data() + lengthAt, &length, 4);
+        }
+        return bytes;
+    };
+    classCivilization fromSecond(0);
+    fromSecond.slotIndex = 0;
+    fromSecond.researchApplications = 5;
+    fromSecond.colonyGroups[3] = 4;
+    const std::vector<uint8_t> second = earlier(4 + 4 + 8, 2);
+    ASSERT_TRUE(LoadImage(fromSecond, second, kVersion, &consumed));
+    EXPECT_EQ(consumed, second.size() - 4);
+    EXPECT_TRUE(fromSecond.loadedStatistics);
+    EXPECT_EQ(fromSecond.researchApplications, 0);
+    EXPECT_EQ(fromSecond.colonyGroups[3], 0);
     // A first-version record ends before the statistics: it reads, and the load counts them again.
     // (No troop ships heading anywhere: the list is its count alone.)
-    constexpr size_t kStatisticsBytes = 4 + 2 * kStatisticCount * 4 + 4 + (22 + 7 + 3 + 3) * 4 + 4 + 4;
-    std::vector<uint8_t> first(image.begin(), image.end() - static_cast<std::ptrdiff_t>(kStatisticsBytes));
-    const int32_t firstVersion = 1;
-    std::memcpy(first.data() + recordAt, &firstVersion, 4);
-    for (size_t lengthAt : {size_t{0}, recordAt + 4}) {
-        uint32_t length = 0;
-        std::memcpy(&length, first.data() + lengthAt, 4);
-        length -= static_cast<uint32_t>(kStatisticsBytes);
-        std::memcpy(first.data() + lengthAt, &length, 4);
-    }
+    constexpr size_t kStatisticsBytes = 4 + 2 * kStatisticCount * 4 + 4 + (22 + 7 + 3 + 3) * 4 + 4 + 4 + 4 + 4 + 8;
+    const std::vector<uint8_t> first = earlier(kStatisticsBytes, 1);
     classCivilization fromFirst(0);
     fromFirst.slotIndex = 0;
     ASSERT_TRUE(LoadImage(fromFirst, first, kVersion, &consumed));

@@ -35,6 +35,7 @@ TEST_F(PlanetTest, ColonyImageItemsAndRoundTrip) {
     colony.turnFlag = 1;
     colony.abilityBonuses[kBonusPlanetQuality] = 3;
     colony.planTargets = {1, 2, 3, 4};
+    colony.researchTotal = 57;
     colony.lastBuiltKind = classColony::LastBuilt::BuildName;
 
     const std::vector<uint8_t> image = ColonyImage(colony);
@@ -47,10 +48,12 @@ TEST_F(PlanetTest, ColonyImageItemsAndRoundTrip) {
     const size_t acquiredAt = kLastBuiltAt + 44 + 8;
     EXPECT_EQ(ImageAt<uint16_t>(image, acquiredAt), 0x1234);
     EXPECT_EQ(ImageAt<int32_t>(image, acquiredAt + 2), kAcquiredTrade);
-    // The end: abilityBonuses[12], then the 16-byte plan targets with their width.
-    EXPECT_EQ(ImageAt<int32_t>(image, image.size() - 24), 3);
-    EXPECT_EQ(ImageAt<int32_t>(image, image.size() - 20), 16);
-    EXPECT_EQ(ImageAt<int32_t>(image, image.size() - 4), 4);
+    // The end: abilityBonuses[12], the 16-byte plan targets with their width, then the research the
+    // colony has paid over its life.
+    EXPECT_EQ(ImageAt<int32_t>(image, image.size() - 28), 3);
+    EXPECT_EQ(ImageAt<int32_t>(image, image.size() - 24), 16);
+    EXPECT_EQ(ImageAt<int32_t>(image, image.size() - 8), 4);
+    EXPECT_EQ(ImageAt<int32_t>(image, image.size() - 4), 57);
 
     classColony loaded;
     uint32_t status = 0;
@@ -59,6 +62,7 @@ TEST_F(PlanetTest, ColonyImageItemsAndRoundTrip) {
     EXPECT_EQ(ColonyImage(loaded), image);
     EXPECT_EQ(loaded.loaded, 1);
     EXPECT_EQ(loaded.planet, galaxy->planets[6]);
+    EXPECT_EQ(loaded.researchTotal, 57);
     EXPECT_STREQ(loaded.GetLastBuiltDesign(), "Corvette") << "an unknown design points at the build name";
 }
 
@@ -71,7 +75,7 @@ TEST_F(PlanetTest, ColonyImageVersionGates) {
     // A version 8 image has no military spending of its own; a version 22 image no turn flag.
     std::vector<uint8_t> v8 = image;
     v8.erase(v8.begin() + kMilitaryAt, v8.begin() + kMilitaryAt + 4);
-    const size_t turnFlagAt = image.size() - 28;
+    const size_t turnFlagAt = image.size() - 32;
     ASSERT_EQ(ImageAt<int32_t>(image, turnFlagAt), 1);
     std::vector<uint8_t> v22 = image;
     v22.erase(v22.begin() + turnFlagAt, v22.begin() + turnFlagAt + 4);
@@ -83,12 +87,14 @@ TEST_F(PlanetTest, ColonyImageVersionGates) {
     EXPECT_EQ(b.turnFlag, 0);
     EXPECT_EQ(b.militarySpending, 15);
 
-    // An image that ends before its plan targets loses the plan; one whose name claims more
-    // bytes than are left is refused.
+    // An image that ends before its plan targets loses the plan, one that ends before its research
+    // total starts that at 0; one whose name claims more bytes than are left is refused.
     classColony shortImage;
     shortImage.planKind = 3;
-    ASSERT_TRUE(shortImage.Load(image.data() + 4, static_cast<uint32_t>(image.size() - 4 - 20), nullptr, 72));
+    shortImage.researchTotal = 9;
+    ASSERT_TRUE(shortImage.Load(image.data() + 4, static_cast<uint32_t>(image.size() - 4 - 24), nullptr, 72));
     EXPECT_EQ(shortImage.planKind, 0);
+    EXPECT_EQ(shortImage.researchTotal, 0);
     std::vector<uint8_t> damaged = image;
     const int32_t huge = 1 << 30;
     std::memcpy(damaged.data() + kNameAt, &huge, 4);
@@ -114,6 +120,26 @@ TEST_F(PlanetTest, ALastBuiltDesignShorterThanItsFieldIsNotReadPast) {
     ASSERT_TRUE(loaded.Load(image.data() + 4, static_cast<uint32_t>(image.size() - 4), nullptr, 72));
     EXPECT_EQ(loaded.lastBuiltKind, classColony::LastBuilt::DesignName);
     EXPECT_STREQ(loaded.GetLastBuiltDesign(), "Scout");
+}
+
+// A launch leaves the last built design following the build name, and the next order changes both.
+// A loaded colony whose design of that name exists keeps following its build name, so the next order
+// saves the same bytes as in the game that was never saved.
+TEST_F(PlanetTest, ALastBuiltDesignFollowingTheBuildNameStillFollowsItAfterALoad) {
+    auto* design = new classShipTypes();
+    design->name = "Lancer M3";
+    design->AddToList(galaxy->shipTypes);
+    classColony colony;
+    CopyTextField(colony.shipDesignName, "Lancer M3");
+    colony.lastBuiltKind = classColony::LastBuilt::BuildName;
+    classColony loaded;
+    const std::vector<uint8_t> image = ColonyImage(colony);
+    ASSERT_TRUE(loaded.Load(image.data() + 4, static_cast<uint32_t>(image.size() - 4), nullptr, 72));
+    EXPECT_EQ(loaded.lastBuiltKind, classColony::LastBuilt::BuildName);
+    CopyTextField(colony.shipDesignName, "Lancer M4");
+    CopyTextField(loaded.shipDesignName, "Lancer M4");
+    EXPECT_STREQ(loaded.GetLastBuiltDesign(), "Lancer M4");
+    EXPECT_EQ(ColonyImage(loaded), ColonyImage(colony));
 }
 
 TEST_F(PlanetTest, ColonySmallRules) {

@@ -232,14 +232,17 @@ TEST(SavedGamePlaysOn, AGameLoadedAtTurnFiftyPlaysOnAsTheSavedOne) {
     EXPECT_EQ(FirstDifferenceBesidePlanets(image, SaveImageOf(galaxy)), "")
         << "a load followed by a save gives the same bytes";
 
-    // The turns played after the load: the same digest, turn by turn. The saved images name the
-    // first object that differs when the games part.
+    // The turns played after the load: the same digest and the same saved image (the planets'
+    // free tile counts aside), turn by turn. The saved images name the first object that differs
+    // when the games part. (The turns the current research has taken, which the longest research
+    // of a civilization's summary is measured by, once made the images part from turn 52.)
     const std::vector<TurnRecord> loaded = PlayOn(game);
     ASSERT_EQ(loaded.size(), neverSaved.size());
     for (size_t i = 0; i < loaded.size(); ++i) {
         const int32_t turn = kSaveTurn + 1 + static_cast<int32_t>(i);
         ASSERT_EQ(loaded[i].state, neverSaved[i].state)
             << "turn " << turn << ": " << FirstDifference(neverSaved[i].image, loaded[i].image);
+        EXPECT_EQ(FirstDifferenceBesidePlanets(neverSaved[i].image, loaded[i].image), "") << "turn " << turn;
     }
 }
 
@@ -319,6 +322,9 @@ void ExpectSavedGamesPlayOn(const ComputerTestGameSetup& setup, const std::vecto
             ASSERT_EQ(FirstStateDifference(saved.after[i].state, loaded[i].state), "")
                 << "saved at turn " << saved.turn << ", turn " << turn
                 << " played differently: " << FirstDifference(saved.after[i].image, loaded[i].image);
+            // The whole image too: what the digest does not show (orders, plans, designs).
+            EXPECT_EQ(FirstDifference(saved.after[i].image, loaded[i].image), "")
+                << "saved at turn " << saved.turn << ", turn " << turn;
         }
     }
 }
@@ -338,7 +344,8 @@ ComputerTestGameSetup GeneratedSetup(uint32_t seed, int32_t galaxySize, int32_t 
 // A game placed by the galaxy generation, with fleets and the monsters' civilization: saving it
 // changes nothing in it, two saves give the same bytes, and the loaded game saves to the same bytes
 // and plays on as the saved one (a fleet that has moved, the ship list's order and the explorers'
-// claims each parted them once). (Seed 8: a game that has formed fleets by
+// claims each parted them once; a colony's last built design, which follows its build name, parted
+// their images). (Seed 8: a game that has formed fleets by
 // turn 60; fleets are formed less often since the starting ships no longer gather on their own.)
 TEST(SavedGamePlaysOn, SavingAGameWithFleetsAndMonstersChangesNothing) {
     ExpectSavedGamesPlayOn(GeneratedSetup(8, 1, 5), {60}, 10);

@@ -378,7 +378,7 @@ TEST_F(ShipImageTest, AFleetTakesItsMembersBackAndWritesTheSameBytes) {
     // A fleet image whose member is busy: that member stands on the map on its own.
     Bytes busy(first.begin(), first.end());
     const Bytes busyMember(again.GetDataPointer(), again.GetDataPointer() + again.GetPosition());
-    const size_t lastAt = first.size() - busyMember.size();
+    const size_t lastAt = first.size() - busyMember.size() - 4; // before the fleet's sorting mark
     ASSERT_EQ(WordAt(first, lastAt), WordAt(busyMember, 0)) << "the same length";
     std::copy(busyMember.begin(), busyMember.end(), busy.begin() + static_cast<std::ptrdiff_t>(lastAt));
     galaxy->shipList = nullptr;
@@ -454,6 +454,70 @@ TEST_F(ShipImageTest, AFleetThatHasMovedKeepsItsOwnMovesLeft) {
         MemBuffer second(&GetMemPool(MemPool::UIGame));
         copy->Save(second);
         EXPECT_EQ(Bytes(second.GetDataPointer(), second.GetDataPointer() + second.GetPosition()), first);
+    }
+}
+
+// A fleet sorts its members by their tactical value only when its members change, so the values
+// move on while the order stands. The loaded fleet keeps the order written (sorting it again on load
+// once parted a long game's fleets from the saved ones), and a change not yet sorted stays pending.
+TEST_F(ShipImageTest, ALoadedFleetKeepsItsMembersOrderAndItsPendingSort) {
+    AddCiv(0);
+    auto* fleet = AddShip<CFleet>(0, 5, 5);
+    fleet->nAbilities = kShipAbilityFleet;
+    fleet->SetId(90);
+    fleet->nFleetID = 3;
+    fleet->AddToList(galaxy->shipList);
+    classShipTypes* design = ListedDesign("Cutter", 11, 1);
+    for (int32_t id : {20, 21, 22}) {
+        classStarShip* ship = AddShip(0, 5, 5);
+        GiveDesign(ship, design);
+        ship->nShipTypeID = design->designId;
+        ship->SetActive(1);
+        ship->AddToList(galaxy->shipList);
+        ship->SetId(id);
+        ASSERT_TRUE(fleet->AddShip(ship));
+    }
+    fleet->RecalcStats();
+    // The first member is wrecked after the sort: sorted again it would go last.
+    classStarShip* wrecked = fleet->GetMembers().front();
+    wrecked->nDamage = wrecked->CalcMaxHitPoints();
+    wrecked->UpdateHitPoints();
+    fleet->RecalcStats(); // counts the fleet's sums again, its members unchanged: no sort
+    ASSERT_EQ(fleet->GetMembers().front()->GetTacticalValue(), 0.0f);
+    ASSERT_GT(fleet->GetMembers().back()->GetTacticalValue(), 0.0f);
+    auto ids = [](CFleet& f) {
+        std::vector<int32_t> out;
+        for (const classStarShip* member : f.GetMembers()) {
+            out.push_back(member->GetId());
+        }
+        return out;
+    };
+    const std::vector<int32_t> order = ids(*fleet);
+    for (const int32_t pending : {0, 1}) {
+        fleet->bMembersChanged = pending;
+        MemBuffer buffer(&GetMemPool(MemPool::UIGame));
+        fleet->Save(buffer);
+        const Bytes first(buffer.GetDataPointer(), buffer.GetDataPointer() + buffer.GetPosition());
+        QVLinkedList* saved = galaxy->shipList;
+        galaxy->shipList = nullptr;
+        MemBuffer block(&GetMemPool(MemPool::UIGame));
+        block.Attach(first.data() + 4, static_cast<uint32_t>(first.size() - 4), false);
+        CFleet* copy = galaxy->CreateFleetForLoad(block, 72);
+        block.Detach();
+        ASSERT_NE(copy, nullptr);
+        for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+            ships.push_back(static_cast<classStarShip*>(node));
+        }
+        galaxy->shipList = saved;
+        EXPECT_EQ(ids(*copy), order);
+        EXPECT_EQ(copy->IsMembersChanged(), pending);
+        MemBuffer second(&GetMemPool(MemPool::UIGame));
+        copy->Save(second);
+        EXPECT_EQ(Bytes(second.GetDataPointer(), second.GetDataPointer() + second.GetPosition()), first);
+        if (pending != 0) {
+            copy->RecalcStats();
+            EXPECT_EQ(copy->GetMembers().back()->GetId(), order.front()) << "the pending sort still comes";
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 #include "Galaxy/CouncilLaws.h"
 #include "TestSupport/TurnTestFixture.h"
 
+#include <tuple>
+
 TEST_F(TurnTest, EqualScoresShareARankAndOtherSlotsRankLast) {
     for (int32_t slot : {0, 1, 2}) {
         AddCiv(slot);
@@ -28,8 +30,36 @@ TEST_F(TurnTest, EqualScoresShareARankAndOtherSlotsRankLast) {
     EXPECT_EQ(galaxy->colonyRanks[3], 0);
 }
 
+// A civilization's colonies ranked among themselves are its colony groups, which the computer
+// players' planet look-ups by group read (before, every group was 0 and a look-up of any other group
+// fell back to the most industrious colony).
+TEST_F(TurnTest, RankingACivilizationsColoniesGivesThemTheirColonyGroups) {
+    classCivilization* civ = AddCiv(0, 3);
+    classCivilization* other = AddCiv(1);
+    for (auto [id, rating, industry] : {std::tuple{0, 20, 5}, {1, 50, 1}, {2, 20, 9}, {3, 90, 0}}) {
+        galaxy->colonies[static_cast<size_t>(id)]->rating = rating;
+        galaxy->colonies[static_cast<size_t>(id)]->industry = industry;
+    }
+    civ->colonyGroups[3] = 7; // left from an earlier count
+    galaxy->RankCivColonies(0);
+    EXPECT_EQ(civ->colonyGroups[1], 1);
+    EXPECT_EQ(civ->colonyGroups[0], 2);
+    EXPECT_EQ(civ->colonyGroups[2], 2) << "equal ratings share a group";
+    EXPECT_EQ(civ->colonyGroups[3], 0) << "another civilization's colony";
+    EXPECT_EQ(other->colonyGroups[3], 0) << "counted with its own civilization";
+    EXPECT_EQ(civ->FindPlanetInColonyGroup(1), galaxy->planets[1]);
+    EXPECT_EQ(civ->FindPlanetInColonyGroup(2), galaxy->planets[0]) << "the first of the group";
+    EXPECT_EQ(civ->FindPlanetInColonyGroup(3), galaxy->planets[2]) << "none in the group: the most industrious";
+    galaxy->RankCivColonies(1);
+    EXPECT_EQ(other->colonyGroups[3], 1);
+}
+
 TEST_F(TurnTest, TheFirstTurnTakesTheShortPath) {
     classCivilization* civ = AddCiv(0);
+    // The enemies' might is summed on the first turn too (the warships read it before the planning).
+    classCivilization* enemy = AddCiv(1);
+    civ->relations[1] = enemy->relations[0] = 1;
+    enemy->militaryMight = 40; // counted again after slot 0's sum
     galaxy->upLaws[kLawWarTariff][kLawStateWord] = 1;
     galaxy->upLaws[kLawWarTariff][kLawExpiryWord] = galaxy->year;
     galaxy->autosaveCountdown = 1;
@@ -39,6 +69,7 @@ TEST_F(TurnTest, TheFirstTurnTakesTheShortPath) {
     EXPECT_EQ(galaxy->upLaws[kLawWarTariff][kLawStateWord], 1) << "no law expires on the first turn";
     EXPECT_EQ(galaxy->autosaveCountdown, 1);
     EXPECT_EQ(civ->debtTurns, 0);
+    EXPECT_EQ(civ->enemiesMight, 40);
 }
 
 TEST_F(TurnTest, LawsExpireInTheirYearAndTheAutosaveComesDue) {
