@@ -2,6 +2,8 @@
 #include "Screens/FrontEnd/FrontEndScreens.h"
 
 #include "Platform/Os/Clock.h"
+#include "Screens/FrontEnd/ColorPickerWnd.h"
+#include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
 #include "Screens/FrontEnd/GalaxyWnd.h"
 #include "Screens/FrontEnd/LoadSaveWnd.h"
@@ -10,6 +12,7 @@
 #include "Screens/FrontEnd/RaceWnd.h"
 #include "Screens/FrontEnd/SaveGameWnd.h"
 #include "Screens/FrontEnd/SaveItemWnd.h"
+#include "Screens/FrontEnd/SaveRaceWnd.h"
 #include "Screens/FrontEnd/ScenarioWnd.h"
 #include "Screens/FrontEnd/TitleWnd.h"
 #include "Shell/ScreenCreation.h"
@@ -35,6 +38,15 @@ classEditFieldWin* MakeSaveItemDialog(MWin* parent) {
 }
 classEditFieldWin* MakeScenarioChooser(MWin* parent) {
     return new CScenarioWnd(parent);
+}
+classEditFieldWin* MakeColourPicker(MWin* parent) {
+    return new CColorPickerWnd(parent);
+}
+classEditFieldWin* MakeRaceDesigner(MWin* parent) {
+    return new CCustomRaceWnd(parent);
+}
+classEditFieldWin* MakeRaceList(MWin* parent) {
+    return new CSaveRaceWnd(parent);
 }
 } // namespace
 
@@ -96,6 +108,9 @@ void RegisterFrontEndScreens() {
     RegisterScreenFactory("CSaveGameWnd", &MakeSaveGameScreen);
     RegisterScreenFactory("CSaveItemWnd", &MakeSaveItemDialog);
     RegisterScreenFactory("CScenarioWnd", &MakeScenarioChooser);
+    RegisterScreenFactory("CColorPickerWnd", &MakeColourPicker);
+    RegisterScreenFactory("CCustomRaceWnd", &MakeRaceDesigner);
+    RegisterScreenFactory("CSaveRaceWnd", &MakeRaceList);
     SeedFrontEndRandom(os::TickCount());
 }
 

@@ -13,6 +13,8 @@
 #include "Rules/CivilizationRules.h"
 #include "Rules/RaceConfig.h"
 #include "Saves/Scenario.h"
+#include "Foundation/Helpers.h"
+#include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Shell/InterfaceHelpers.h"
@@ -280,12 +282,29 @@ void CRaceWnd::ShowSuperAbilityDetails() {
 void CRaceWnd::GoNext() {
     InterfaceHooks().PlaySound(kMenuClickSound);
     StorePlayerRace();
-    if (classEditFieldWin* designer = FindCreatedScreen("CCustomRaceWnd")) {
+    // The designer opens on the chosen race: a standard race by its name, the custom slot on the
+    // race last designed (or the base custom race).
+    if (auto* designer = dynamic_cast<CCustomRaceWnd*>(FindCreatedScreen("CCustomRaceWnd"))) {
+        std::string name;
+        if (m_selected == kCustomRaceSlotIndex) {
+            name = RacePrefs().GetString("CustomRace", "LastRace", "");
+        }
+        if (name.empty() || !IsValidFileName(name.c_str())) {
+            CPropertyBucket* race = GetRaceConfig(m_selected);
+            name = race != nullptr ? race->GetString("Name", "") : "";
+        }
+        if (designer->IsCreated() == 0) {
+            designer->Create();
+        }
+        if (designer->BeginEdit(name.c_str(), true) == 0) {
+            designer->ResetRace(true);
+        }
+        designer->SelectTab(kTabOverview);
         Hide(1);
         designer->Show();
         return;
     }
-    // Until the race designer lands, the opponents page follows the race page directly.
+    // Without the race designer, the opponents page follows the race page directly.
     if (classEditFieldWin* opponents = FindCreatedScreen("COpponentWnd")) {
         Hide(1);
         opponents->Show();
