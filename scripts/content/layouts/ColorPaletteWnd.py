@@ -21,4 +21,4 @@ for n in range(SWATCHES):
     line, place = divmod(n, 4)
     OBJECTS.append(obj(f"ColorPalette_Swatch_{n + 1}", "ColorPalette_Back", "Button", x=4 + line * CELL,
                        y=4 + place * CELL, w=SIZE, h=SIZE,
-                       states={"Mouse away": look(WHITE), "Mouse over": look(WHITE), "Mouse down": look(DOWN)}))
+                       states={"Mouse away": look(WHITE, hueshift=True), "Mouse over": look(WHITE), "Mouse down": look(DOWN)}))

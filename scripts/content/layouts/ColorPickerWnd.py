@@ -16,9 +16,8 @@ REQUIRED = (["ColorPicker_Back", "ColorPicker_Title", "ColorPicker_Mixer_Title",
             + [f"ColorPicker_{c}_ColorScale" for c in CHANNELS] + [f"ColorPicker_{c}_Value" for c in CHANNELS])
 W, H = 420, 400
 BACK = "ColorPicker_Back"
-SWATCH = look(Picture("Swatch.png", (32, 32), "solid", colours=[(255, 255, 255)]))
+SWATCH = look(Picture("Swatch.png", (32, 32), "solid", colours=[(255, 255, 255)]), hueshift=True)
 THUMB = look(Picture("SliderThumb.png", (12, 20), "solid", colours=[(0x48, 0xC6, 0xFF)]))
-TRACKS = {"Red": (0xC0, 0x30, 0x30), "Green": (0x30, 0xB0, 0x40), "Blue": (0x30, 0x60, 0xD0)}
 
 OBJECTS = [
     obj(BACK, tag="Frame", x=(1024 - W) // 2, y=(768 - H) // 2, w=W, h=H, states={"Mouse away": panel_look(W, H)},
@@ -31,9 +30,9 @@ OBJECTS = [
 for row, channel in enumerate(CHANNELS):
     y = 72 + row * 36
     scale = f"ColorPicker_{channel}_ColorScale"
-    track = look(Picture(f"SliderTrack{channel}.png", (32, 8), "solid", colours=[TRACKS[channel]]))
     OBJECTS += [
-        obj(scale, BACK, "Slider", x=16, y=y + 8, w=200, h=12, maximum=255, states={"Mouse away": track}),
+        obj(scale, BACK, "Slider", x=16, y=y + 8, w=200, h=12, maximum=255,
+            states={"Mouse away": panel_look(200, 12, inner=True)}),
         obj(f"{scale}_Thumb", scale, "Tab", x=0, y=-4, w=12, h=20, states={"Mouse away": THUMB}),
         obj(f"ColorPicker_{channel}_Value", BACK, "String", x=228, y=y, w=48, h=26, maximum=3,
             states={"Mouse away": entry_look(48, 26)}),

@@ -17,7 +17,7 @@ REQUIRED = (["CustomApperance_Tab_Back", "CustomApperance_Tab_Title", "CustomApp
             + [f"CustomApperance_{c}_Button_Swatch" for c in COLOURS])
 W, H = 728, 588
 BACK = "CustomApperance_Tab_Back"
-SWATCH = look(Picture("Swatch.png", (32, 32), "solid", colours=[(255, 255, 255)]))
+SWATCH = look(Picture("Swatch.png", (32, 32), "solid", colours=[(255, 255, 255)]), hueshift=True)
 
 
 def colour_row(name, y):

@@ -27,7 +27,6 @@ REQUIRED = ([BACK, "Personality_Title", "Personality_Behavior_Tile", "Personalit
             + [f"Personality_{s}_Value" for s, _, _ in SLIDERS]
             + [f"Personality_{s}_Percent_Title_{n}" for s, marks, _ in SLIDERS for n in marks])
 W, H = 728, 588
-TRACK = look(Picture("SliderTrack.png", (32, 8), "solid", colours=[(0x2A, 0x3A, 0x4E)]))
 THUMB = look(Picture("SliderThumb.png", (12, 20), "solid", colours=[(0x48, 0xC6, 0xFF)]))
 
 
@@ -57,7 +56,8 @@ for row, (stem, marks, maximum) in enumerate(SLIDERS):
     slider = f"Personality_{stem}_Slider_Back"
     OBJECTS += [
         *label(f"Personality_{stem}_Title", BACK, 16, y + 4, 196, 20, colour=ACCENT),
-        obj(slider, BACK, "Slider", x=216, y=y + 8, w=220, h=12, maximum=maximum, states={"Mouse away": TRACK}),
+        obj(slider, BACK, "Slider", x=216, y=y + 8, w=220, h=12, maximum=maximum,
+            states={"Mouse away": panel_look(220, 12, inner=True)}),
         obj(f"{slider}_Thumb", slider, "Tab", x=0, y=-4, w=12, h=20, states={"Mouse away": THUMB}),
         *label(f"Personality_{stem}_Value", BACK, 16, y + 24, 196, 18, colour=TEXT),
         *text(DESCRIPTIONS[row + 1], 452, y, 260, 56),
