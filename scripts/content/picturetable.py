@@ -103,7 +103,7 @@ SETUP_ICONS = [("Density", "star", 1, 3), ("Anomaly", "spike", 1, 5), ("Habitabl
 
 def setup_icons():
     out = [Picture("Gfx/InfoIcons/Random_1.png", (32, 32), "icon", colours=[ACCENT], symbol="eye"),
-           Picture("Gfx/SaveGameIcon.png", (32, 32), "icon", colours=[ACCENT], symbol="square"),
+           Picture("Gfx/SaveGameIcon.png", (32, 32), "icon", colours=[ACCENT], symbol="disk"),
            Picture("Gfx/Race/race_custom.png", (128, 128), "portrait", colours=[(0x9F, 0xB2, 0xC8)]),
            Picture("Gfx/Anomaly_Data8.png", (96, 96), "icon", colours=[0xC080FF], symbol="star")]
     for stem, symbol, first, last in SETUP_ICONS:

@@ -14,6 +14,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
+#include "Screens/FrontEnd/SaveTimeText.h"
 #include "Shell/PromptClasses.h"
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellState.h"
@@ -237,6 +238,10 @@ int32_t CSaveGameWnd::AddSaveRow(const std::string& folder, const std::string& n
         CSaveGameManager::GetSaveTime(path, text, when);
     } else {
         when = *time;
+    }
+    // The list shows the day and the minute, not the manager's stamp down to the millisecond.
+    if (when.year != 0) {
+        text = FormatSaveTimeText(when, GameString("SaveGame", "Time"));
     }
     row->SetSave(name, folder, text);
     row->time = when;

@@ -13,15 +13,13 @@
 #include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/RaceConfigPaths.h"
+#include "Screens/FrontEnd/SaveTimeText.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenRequests.h"
 #include "Window/EntryFieldWin.h"
 #include "Window/WindowEvents.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <ctime>
 
 namespace {
 const char* const kRaceListTexts = "SaveRaceWnd";
@@ -38,18 +36,6 @@ std::string RaceStem(const std::string& file) {
 
 CSaveRaceWnd* GetSaveRaceScreen() {
     return g_raceList;
-}
-
-std::string FormatFileTimeText(const std::string& path, const char* label) {
-    struct stat info {};
-    if (path.empty() || ::stat(os::ResolvePath(path).c_str(), &info) != 0) {
-        return {};
-    }
-    std::tm local{};
-    const std::time_t when = info.st_mtim.tv_sec;
-    localtime_r(&when, &local);
-    return FormatText("%s: %04d-%02d-%02d %02d:%02d", label != nullptr ? label : "", local.tm_year + 1900,
-                      local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -59,5 +59,3 @@ private:
 };
 
 CSaveRaceWnd* GetSaveRaceScreen();
-// "<label>: YYYY-MM-DD HH:MM" of a file's last change in local time; empty when it cannot be read.
-std::string FormatFileTimeText(const std::string& path, const char* label);
