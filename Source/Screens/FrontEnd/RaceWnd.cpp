@@ -8,7 +8,9 @@
 #include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/PropertyBucket.h"
+#include "Galaxy/Galaxy.h"
 #include "Galaxy/NewGameSetup.h"
+#include "Rules/PoliticalParty.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/RaceConfig.h"
@@ -94,7 +96,9 @@ void CRaceWnd::BuildLayout() {
                  {"Race_Homeworld_Title", "Homeworld"},
                  {"Race_Abilities_Title", "RaceAbilities"},
                  {"Race_Tech_Title", "RaceTechs"},
-                 {"Race_Super_Title", "SuperAbilityTitle"}};
+                 {"Race_Super_Title", "SuperAbilityTitle"},
+                 {"Abulity_Details_Button", "DetailsBtn"},
+                 {"Race_PolParty_Title", "PoliticalParty"}};
     for (const auto& t : texts) {
         SetFieldText(GetObjId(t.control), GameString(kRaceTexts, t.key));
     }
@@ -203,10 +207,25 @@ void CRaceWnd::SelectSlot(int32_t slot) {
             techs->AddItem(names[i].c_str(), static_cast<int32_t>(i), listplace::Last, 0, 0);
         }
     }
+    ShowPoliticalParty(race != nullptr ? race->GetInt("PoliticalParty", -1) : -1);
     const int32_t super = race != nullptr ? race->GetInt("SuperAbility", kNoSuperAbility) : kNoSuperAbility;
     SetFieldText(GetObjId("Race_Super_Value"),
                  super == kNoSuperAbility ? GameString("ForeignPolicy", "Unknown")
                                           : GameString("Abilities", FormatText("SuperAbility%lu", super).c_str()));
+}
+
+void CRaceWnd::ShowPoliticalParty(int32_t partyId) {
+    classGalaxy* galaxy = GetGalaxy();
+    classPoliticalPartyType* party = galaxy != nullptr ? galaxy->FindPoliticalParty(partyId) : nullptr;
+    if (party == nullptr) {
+        SetPictureFrame(GetObjId("Race_PolParty_Logo"), nullptr);
+        SetFieldFormattedText(GetObjId("Race_Political_FText"), "");
+        return;
+    }
+    std::string bonus;
+    galaxy->BuildPartyAbilityText(bonus, party);
+    SetPictureFrame(GetObjId("Race_PolParty_Logo"), party->model[0] != '\0' ? party->model : nullptr);
+    SetFieldFormattedText(GetObjId("Race_Political_FText"), (std::string(party->displayName) + "\n" + bonus).c_str());
 }
 
 bool CRaceWnd::IsSlotIgnored(int32_t slot) const {
