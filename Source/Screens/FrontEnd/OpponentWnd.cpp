@@ -17,6 +17,7 @@
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Platform/Os/Paths.h"
+#include "Rules/CustomRaceValidation.h"
 #include "Rules/RaceConfig.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
@@ -1023,6 +1024,29 @@ void COpponentWnd::CommitOpponents() {
     }
 }
 
+const OpponentSlot* COpponentWnd::FirstInvalidRace() const {
+    for (const OpponentSlot& slot : m_slots) {
+        if (!slot.enabled) {
+            continue;
+        }
+        // A race that is not loaded counts as breaking the limits.
+        const CPropertyBucket* race = FindRaceConfigByDisplayName(slot.name.c_str());
+        if (race == nullptr) {
+            race = FindRaceConfigByName(slot.name.c_str());
+        }
+        if (race == nullptr || ValidateCustomRace(race) != 0) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+void COpponentWnd::WarnOfInvalidRace() {
+    if (FirstInvalidRace() != nullptr) {
+        QueueMessageBoxAt("gfx\\Message_RobotNeutral.png", GameString("Dialog", "InvalidRaceConfig"), nullptr, -1, -1);
+    }
+}
+
 void COpponentWnd::StartGame() {
     m_designerSlot = -1;
     InterfaceHooks().PlaySound(kMenuClickSound);
@@ -1034,6 +1058,9 @@ void COpponentWnd::StartGame() {
     }
     if (EnforceCustomMapPlayers()) {
         return;
+    }
+    if (IsLarkmoorGame()) {
+        WarnOfInvalidRace();
     }
     GameFlowHooks().SetEventMusicMode(1);
     Hide(1);

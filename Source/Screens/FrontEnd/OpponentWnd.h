@@ -76,6 +76,10 @@ public:
     void CommitOpponents();
     // Next: resolves, checks, commits and starts the new game.
     void StartGame();
+    // In a ranked online game the first enabled opponent whose race breaks the ranked limits (or
+    // is not loaded) is named to the player once; the start goes on.
+    const OpponentSlot* FirstInvalidRace() const;
+    void WarnOfInvalidRace();
     // Selects the entry of the available list with that name (the player's single click).
     bool SelectAvailable(const std::string& name);
 

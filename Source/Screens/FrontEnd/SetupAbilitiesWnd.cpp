@@ -210,7 +210,7 @@ bool CSetupAbilitiesWnd::ChooseOption(int32_t row, int32_t column) {
     } else {
         const int32_t cost = set->options[static_cast<size_t>(column)].cost;
         if (cost + m_spent - RowCost(row) > m_budget) {
-            QueueMessageBoxAt(kAbilityPortrait, GameString(kAbilityTexts, "CannotAffordAbilityOption"), nullptr, -1,
+            QueueMessageBoxAt(kAbilityPortrait, GameString("Dialog", "CannotAffordAbilityOption"), nullptr, -1,
                               -1);
             return false;
         }

@@ -180,7 +180,7 @@ bool CSetupTechnologiesWnd::BuyTech(int32_t id) {
         return false;
     }
     if (kTechBudget < m_spent + TechCost(id)) {
-        QueueMessageBoxAt(kTechPortrait, GameString(kTechTexts, "CannotAffordTechnology"), nullptr, -1, -1);
+        QueueMessageBoxAt(kTechPortrait, GameString("Dialog", "CannotAffordTechnology"), nullptr, -1, -1);
         return false;
     }
     AddTech(id);

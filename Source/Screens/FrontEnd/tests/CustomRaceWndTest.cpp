@@ -320,7 +320,7 @@ TEST_F(CustomRaceWndTest, AbilityOptionsAreBoughtWithinTheBudget) {
     EXPECT_EQ(designer->TabTextColour(kTabAbilities), designer->TabTextColour(kTabOverview)) << "nothing left";
     ASSERT_TRUE(page.ChooseOption(5, 0));
     EXPECT_FALSE(page.ChooseOption(5, 2)) << "6 + 8 - 3 is over 10";
-    EXPECT_TRUE(Queued("SetupAbilitiesWnd", "CannotAffordAbilityOption"));
+    EXPECT_TRUE(Queued("Dialog", "CannotAffordAbilityOption"));
     EXPECT_EQ(page.TickedColumn(5), 0);
     EXPECT_EQ(GetCustomRace()->assignedAbilities[5], 10);
     EXPECT_EQ(designer->TabTextColour(kTabAbilities), 0xFFFFFF00u) << "points left: yellow";
@@ -355,7 +355,7 @@ TEST_F(CustomRaceWndTest, TechnologiesAreBoughtWithTwoHundredPointsAndRemovedWit
     AddTech("Sixty", 60, {});
     tree->AddEntry(galaxy->CreateTechTreeEntry("Sixty", TechId("Sixty"), true));
     EXPECT_FALSE(page.BuyTech(TechId("Sixty")));
-    EXPECT_TRUE(Queued("SetupTechnologiesWnd", "CannotAffordTechnology"));
+    EXPECT_TRUE(Queued("Dialog", "CannotAffordTechnology"));
     EXPECT_TRUE(page.BuyTech(TechId("Cheap")));
     EXPECT_EQ(page.GetSpent(), 200);
     EXPECT_EQ(GetRemainingTechPoints(), 0);
