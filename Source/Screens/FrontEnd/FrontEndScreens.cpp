@@ -4,12 +4,14 @@
 #include "Platform/Os/Clock.h"
 #include "Screens/FrontEnd/ColorPickerWnd.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/CustomShipStyleWnd.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
 #include "Screens/FrontEnd/GalaxyWnd.h"
 #include "Screens/FrontEnd/LoadSaveWnd.h"
 #include "Screens/FrontEnd/LoadingScreen.h"
 #include "Screens/FrontEnd/OpponentWnd.h"
 #include "Screens/FrontEnd/RaceWnd.h"
+#include "Screens/FrontEnd/SaveCustomShipStyleWnd.h"
 #include "Screens/FrontEnd/SaveGameWnd.h"
 #include "Screens/FrontEnd/SaveItemWnd.h"
 #include "Screens/FrontEnd/SaveRaceWnd.h"
@@ -47,6 +49,12 @@ classEditFieldWin* MakeRaceDesigner(MWin* parent) {
 }
 classEditFieldWin* MakeRaceList(MWin* parent) {
     return new CSaveRaceWnd(parent);
+}
+classEditFieldWin* MakeShipStyleDesigner(MWin* parent) {
+    return new CCustomShipStyleWnd(parent);
+}
+classEditFieldWin* MakeShipStyleList(MWin* parent) {
+    return new CSaveCustomShipStyleWnd(parent);
 }
 } // namespace
 
@@ -111,6 +119,8 @@ void RegisterFrontEndScreens() {
     RegisterScreenFactory("CColorPickerWnd", &MakeColourPicker);
     RegisterScreenFactory("CCustomRaceWnd", &MakeRaceDesigner);
     RegisterScreenFactory("CSaveRaceWnd", &MakeRaceList);
+    RegisterScreenFactory("CCustomShipStyleWnd", &MakeShipStyleDesigner);
+    RegisterScreenFactory("CSaveCustomShipStyleWnd", &MakeShipStyleList);
     SeedFrontEndRandom(os::TickCount());
 }
 

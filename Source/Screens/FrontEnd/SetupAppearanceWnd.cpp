@@ -9,6 +9,7 @@
 #include "Rules/ShipTypes.h"
 #include "Screens/FrontEnd/ColorPickerWnd.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/CustomShipStyleWnd.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
@@ -246,10 +247,14 @@ int32_t CSetupAppearanceWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam
         }
         if (control == GetObjId("CustomApperance_Style_New_Button")) {
             // The ship style designer takes over while it exists.
-            if (classEditFieldWin* styles = FindCreatedScreen("CCustomShipStyleWnd")) {
+            if (CCustomShipStyleWnd* styles = GetShipStyleDesigner()) {
                 if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
                     designer->Hide(1);
                 }
+                classGalaxy* galaxy = GetGalaxy();
+                const bool chosen = m_styles != nullptr && m_styles->GetFirstSelectedItem() != nullptr;
+                styles->EditStyle(chosen && galaxy != nullptr ? galaxy->GetShipStyle(m_styles->GetFirstSelectedValue())
+                                                              : nullptr);
                 styles->Show();
             }
         }
