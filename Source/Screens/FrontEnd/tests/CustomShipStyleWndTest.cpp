@@ -8,7 +8,10 @@
 #include "Foundation/PropertyBucket.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Platform/Os/Paths.h"
+#include "Rules/ShipDesignFile.h"
 #include "Rules/ShipStyle.h"
+#include "Rules/ShipTypes.h"
+#include "Window/ListBoxWin.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/CustomShipStyleWnd.h"
 #include "Screens/FrontEnd/SaveCustomShipStyleWnd.h"
@@ -151,6 +154,48 @@ TEST_F(CustomShipStyleWndTest, TheSaveListNamesRefusesAndAsksBeforeOverwriting) 
     // Delete without a choice says so.
     list->DeleteSelected();
     EXPECT_TRUE(Queued("SaveCustomShipStyleWnd", "NothingSelected"));
+}
+
+TEST_F(CustomShipStyleWndTest, ASlotTakesTheChosenDesignAndADoubleClickChangesItAtOnce) {
+    RegisterShipConfigFolders(false, nullptr);
+    auto make = [&](const char* name, const char* model, int32_t id, bool isTemplate) {
+        auto* design = new classShipTypes;
+        design->name = name;
+        design->displayName = name;
+        design->model = model;
+        design->designId = id;
+        design->isTemplate = isTemplate ? 1 : 0;
+        design->AddToList(isTemplate ? galaxy->shipTemplates : galaxy->shipTypes);
+        return design;
+    };
+    make("ColonyShipTemplate1_t", "ColonyShip", 1, true);
+    make("FrigateTemplate2_t", "Frigate", 2, true);
+    classShipTypes* mine = make("Swift", "Attacker", 3, false);
+    classShipTypes* other = make("Bulwark", "Battleship", 4, false);
+    ASSERT_EQ(designer->BeginEdit("Custom Race", true), 1);
+    GetCustomRace()->shipStyle = galaxy->GetShipStyle(0);
+    styles->ResetAllTemplates();
+    styles->Show();
+    ListBoxWin* slots = styles->StyleList();
+    ListBoxWin* available = styles->AvailableList();
+    ASSERT_NE(slots->FindItemByValue(ShipRole::ColonyShip), nullptr);
+    ASSERT_NE(slots->FindItemByValue(ShipRole::Frigate + 1), nullptr);
+    EXPECT_EQ(slots->FindItemByValue(ShipRole::Battleship), nullptr) << "a slot without a design has no entry";
+    ASSERT_NE(available->FindItemByValue(mine->designId), nullptr);
+    styles->SelectSlot(ShipRole::Frigate + 1);
+    available->SelectItemByValue(mine->designId, 0);
+    styles->ChangeTemplate();
+    EXPECT_EQ(styles->EditedStyle().GetTemplate(ShipRole::Frigate + 1, 0), mine);
+    EXPECT_EQ(styles->EditedStyle().GetTemplateName(ShipRole::Frigate + 1), "Swift");
+    // A double click on a design changes the chosen slot at once.
+    available->SelectItemByValue(other->designId, 0);
+    styles->OnEvent(nullptr, EventCode(wevent::EntryDoubleClicked, styles->Id("ShipList_Avalible_List")), 0, 0);
+    EXPECT_EQ(styles->EditedStyle().GetTemplate(ShipRole::Frigate + 1, 0), other);
+    WriteShot(*styles, "CustomShipStyleWnd_slots.png");
+    // Default puts the slot back to its template.
+    styles->ResetTemplateToDefault(ShipRole::Frigate + 1);
+    EXPECT_EQ(styles->EditedStyle().GetTemplateName(ShipRole::Frigate + 1), "FrigateTemplate2_t");
+    ResetShipConfigRegistry();
 }
 
 } // namespace
