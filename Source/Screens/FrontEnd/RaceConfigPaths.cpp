@@ -10,7 +10,9 @@
 
 namespace {
 std::string RacePathBelow(const std::string& folder, const char* name) {
-    if (name == nullptr || *name == '\0') {
+    // The name comes from the player, the preferences or a race file: only a plain file name
+    // ("*" lists the folder) may name a file.
+    if (name == nullptr || *name == '\0' || !IsValidFileName(name)) {
         return {};
     }
     const std::string user = GameFolders().GetUserGameFolder();

@@ -8,8 +8,8 @@
 // Paths longer than this are refused, never cut.
 constexpr size_t kMaxRaceConfigPathChars = 260;
 
-// The race file of a name for the current game mode and campaign; empty for a null or empty name,
-// without a user folder, or when the path would be too long.
+// The race file of a name for the current game mode and campaign; empty for a name that is no
+// plain file name, without a user folder, or when the path would be too long.
 std::string BuildRaceConfigPath(const char* name);
 // The same for the readers of race files: a tournament game, or no running campaign, gives the
 // user folder itself; it has no online folder.

@@ -24,6 +24,7 @@
 #include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/RaceConfigPaths.h"
 #include "Screens/FrontEnd/RaceWnd.h"
+#include "Screens/FrontEnd/SaveItemWnd.h"
 #include "Screens/FrontEnd/SaveRaceWnd.h"
 #include "Screens/FrontEnd/SetupAbilitiesWnd.h"
 #include "Screens/FrontEnd/SetupAppearanceWnd.h"
@@ -222,6 +223,8 @@ TEST_F(CustomRaceWndTest, RaceFilesGoToTheFolderOfTheKindOfGame) {
     setup->campaign = nullptr;
     // Nothing for no name, and never a path cut to fit.
     EXPECT_EQ(BuildRaceConfigPath(nullptr), "");
+    EXPECT_EQ(BuildRaceConfigPath("../Kor"), "") << "a name from the preferences never climbs out";
+    EXPECT_EQ(BuildRaceConfigPath("*"), user + "\\*.raceconfigxml") << "the pattern of the race list";
     EXPECT_EQ(BuildRaceConfigPath(std::string(300, 'k').c_str()), "");
 }
 
@@ -522,6 +525,31 @@ TEST_F(CustomRaceWndTest, TheRacePageOpensTheDesignerOnTheChosenRace) {
     EXPECT_EQ(GameFolders().Preferences().GetString("RaceSetup", "PlayerEmpire", ""),
               GetRaceConfig(3)->GetString("DisplayName", ""));
     GetDesktopWindow()->RemoveChild(&page);
+}
+
+TEST_F(CustomRaceWndTest, ACustomRaceWithoutDescriptionAsksForOneAndSavesWhenAccepted) {
+    auto dialog = std::make_unique<CSaveItemWnd>(GetDesktopWindow());
+    SetCreatedScreen("CSaveItemWnd", dialog.get());
+    ASSERT_EQ(dialog->CreateSprite(device.Get()), gfx::kOk);
+    Make();
+    UseCustomRace("Quiet");
+    GetCustomRace()->description.clear();
+    designer->SetFieldText(designer->Id("CustomRace_Empire_Value"), "Quiet");
+    designer->RequestSave();
+    EXPECT_FALSE(os::FileExists(UserFile("Quiet.raceconfigxml"))) << "nothing is saved before the description";
+    ASSERT_EQ(dialog->IsHiddenInTree(), 0);
+    EXPECT_STREQ(dialog->GetName(), "Quiet");
+    dialog->SetDetails("Keepers of the still places.");
+    Click(*dialog, dialog->Id("SaveItem_Button_1"));
+    ASSERT_TRUE(os::FileExists(UserFile("Quiet.raceconfigxml")));
+    std::vector<CPropertyBucket> races;
+    ReadRaceListFile(UserFile("Quiet.raceconfigxml").c_str(), races);
+    ASSERT_EQ(races.size(), 1u);
+    EXPECT_STREQ(races[0].GetString("Description", ""), "Keepers of the still places.");
+    // Saving again under the listed name asks before overwriting.
+    designer->RequestSave();
+    EXPECT_NE(QueuedTexts().back().find("Quiet"), std::string::npos);
+    GetDesktopWindow()->RemoveChild(dialog.get());
 }
 
 } // namespace
