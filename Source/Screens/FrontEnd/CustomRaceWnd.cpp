@@ -715,8 +715,14 @@ void CCustomRaceWnd::Finish() {
         QueueDesignerMessage("Dialog", "InvalidRaceConfig");
     }
     Hide(1);
-    if (classEditFieldWin* opponents = FindCreatedScreen("COpponentWnd")) {
+    if (auto* opponents = dynamic_cast<COpponentWnd*>(FindCreatedScreen("COpponentWnd"))) {
+        // An opponent's finished race goes into the slot the opponents page opened the designer for.
+        if (!m_playerMode) {
+            opponents->TakeDesignedRace(GetCustomRace()->displayName);
+        }
         opponents->Show();
+    } else if (classEditFieldWin* next = FindCreatedScreen("COpponentWnd")) {
+        next->Show();
     }
 }
 

@@ -15,7 +15,6 @@
 #include "Rules/CivilizationRules.h"
 #include "Rules/RaceConfig.h"
 #include "Saves/Scenario.h"
-#include "Foundation/Helpers.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
@@ -301,25 +300,24 @@ void CRaceWnd::ShowSuperAbilityDetails() {
 void CRaceWnd::GoNext() {
     InterfaceHooks().PlaySound(kMenuClickSound);
     StorePlayerRace();
-    // The designer opens on the chosen race: a standard race by its name, the custom slot on the
-    // race last designed (or the base custom race).
+    // The designer opens on the chosen race: a standard race by its name; the custom slot on the
+    // race last designed, or a new one when none is remembered.
     if (auto* designer = dynamic_cast<CCustomRaceWnd*>(FindCreatedScreen("CCustomRaceWnd"))) {
-        std::string name;
-        if (m_selected == kCustomRaceSlotIndex) {
-            name = RacePrefs().GetString("CustomRace", "LastRace", "");
-        }
-        if (name.empty() || !IsValidFileName(name.c_str())) {
-            CPropertyBucket* race = GetRaceConfig(m_selected);
-            name = race != nullptr ? race->GetString("Name", "") : "";
-        }
         if (designer->IsCreated() == 0) {
             designer->Create();
         }
-        if (designer->BeginEdit(name.c_str(), true) == 0) {
-            designer->ResetRace(true);
+        Hide(1);
+        if (m_selected == kCustomRaceSlotIndex) {
+            const std::string last = RacePrefs().GetString("CustomRace", "LastRace", "");
+            if (last.empty() || designer->LoadCustomRace(last.c_str(), false) == 0) {
+                designer->ResetRace(true);
+            }
+        } else {
+            CPropertyBucket* race = GetRaceConfig(m_selected);
+            const std::string name = race != nullptr ? race->GetString("Name", "") : "";
+            designer->BeginEdit(name.c_str(), true);
         }
         designer->SelectTab(kTabOverview);
-        Hide(1);
         designer->Show();
         return;
     }

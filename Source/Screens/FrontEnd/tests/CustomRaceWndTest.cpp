@@ -22,6 +22,7 @@
 #include "Screens/FrontEnd/CustomRaceOverviewWnd.h"
 #include "Screens/FrontEnd/CustomRacePrompts.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/OpponentWnd.h"
 #include "Screens/FrontEnd/RaceConfigPaths.h"
 #include "Screens/FrontEnd/RaceWnd.h"
 #include "Screens/FrontEnd/SaveItemWnd.h"
@@ -550,6 +551,42 @@ TEST_F(CustomRaceWndTest, ACustomRaceWithoutDescriptionAsksForOneAndSavesWhenAcc
     designer->RequestSave();
     EXPECT_NE(QueuedTexts().back().find("Quiet"), std::string::npos);
     GetDesktopWindow()->RemoveChild(dialog.get());
+}
+
+TEST_F(CustomRaceWndTest, TheOpponentsPageDesignsANewOpponentThatTakesAFreeSlot) {
+    Make();
+    designer->Hide(1);
+    setup->humanSlot = 0;
+    setup->slotRaceName[0] = GetRaceConfig(0)->GetString("DisplayName", "");
+    auto opponents = std::make_unique<COpponentWnd>(GetDesktopWindow());
+    SetCreatedScreen("COpponentWnd", opponents.get());
+    ASSERT_EQ(opponents->CreateSprite(device.Get()), gfx::kOk);
+    opponents->Show();
+    const int32_t before = opponents->GetCount();
+    Click(*opponents, opponents->Id("Avalible_New_Race_Button"));
+    ASSERT_EQ(designer->IsHiddenInTree(), 0);
+    EXPECT_FALSE(designer->IsPlayerMode());
+    EXPECT_EQ(designer->GetFieldText(designer->Id("CustomRace_Title")), GameString("CustomRaceWnd", "CustomizeOpponentTitle"));
+    const int32_t slot = opponents->GetDesignerSlot();
+    ASSERT_GE(slot, 0);
+    designer->RenameRace("Rival");
+    designer->SetFieldText(designer->Id("CustomRace_Leader_Value"), "Vex");
+    designer->SetFieldText(designer->Id("CustomRace_Home_Value"), "Cinder");
+    WriteShot(*designer, "CustomRace_Opponent_Overview.png");
+    Click(*designer, designer->Id("CustomRace_Done_Button"));
+    EXPECT_TRUE(os::FileExists(UserFile("Rival.raceconfigxml")));
+    EXPECT_EQ(opponents->IsHiddenInTree(), 0);
+    EXPECT_TRUE(opponents->GetSlot(slot).enabled);
+    EXPECT_EQ(opponents->GetSlot(slot).name, "Rival");
+    EXPECT_EQ(opponents->GetCount(), before + 1);
+    EXPECT_EQ(setup->slotRaceName[0], GetRaceConfig(0)->GetString("DisplayName", "")) << "the player's race stays";
+    // Back from the opponents page edits the player's own race in the designer.
+    Click(*opponents, opponents->Id("Opponent_Button_Back"));
+    EXPECT_EQ(designer->IsHiddenInTree(), 0);
+    EXPECT_TRUE(designer->IsPlayerMode());
+    EXPECT_EQ(GetCustomRace()->displayName, GetRaceConfig(0)->GetString("DisplayName", ""));
+    SetCreatedScreen("COpponentWnd", nullptr);
+    GetDesktopWindow()->RemoveChild(opponents.get());
 }
 
 } // namespace
