@@ -24,6 +24,7 @@
 #include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
+#include "Screens/FrontEnd/WindowTreeSearch.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
@@ -150,7 +151,8 @@ COpponentWnd::COpponentWnd(MWin* parent) : classEditFieldWin(parent) {
 }
 
 COpponentWnd::~COpponentWnd() {
-    if (m_list != nullptr) {
+    // Torn down with its parent, the screen has lost its list already (which let go of the rows).
+    if (HoldsWindow(*this, m_list)) {
         m_list->RemoveAllEntries();
     }
     if (g_opponentPage == this) {

@@ -10,6 +10,7 @@
 #include "Screens/FrontEnd/CustomShipStyleWnd.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/SaveTimeText.h"
+#include "Screens/FrontEnd/WindowTreeSearch.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
@@ -119,7 +120,8 @@ CSaveCustomShipStyleWnd::CSaveCustomShipStyleWnd(MWin* parent) : classEditFieldW
 }
 
 CSaveCustomShipStyleWnd::~CSaveCustomShipStyleWnd() {
-    if (m_list != nullptr) {
+    // Torn down with its parent, the screen has lost its list already (which let go of the rows).
+    if (HoldsWindow(*this, m_list)) {
         m_list->RemoveAllEntries();
     }
     if (g_styleList == this) {

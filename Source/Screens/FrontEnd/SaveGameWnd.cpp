@@ -11,6 +11,7 @@
 #include "Galaxy/GameModeInfo.h"
 #include "Platform/Os/Paths.h"
 #include "Saves/Campaign.h"
+#include "Screens/FrontEnd/WindowTreeSearch.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
@@ -129,7 +130,8 @@ CSaveGameWnd::CSaveGameWnd(MWin* parent) : classEditFieldWin(parent) {
 }
 
 CSaveGameWnd::~CSaveGameWnd() {
-    if (m_list != nullptr) {
+    // Torn down with its parent, the screen has lost its list already (which let go of the rows).
+    if (HoldsWindow(*this, m_list)) {
         m_list->RemoveAllEntries();
     }
     if (g_saveScreen == this) {

@@ -14,6 +14,7 @@
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/RaceConfigPaths.h"
 #include "Screens/FrontEnd/SaveTimeText.h"
+#include "Screens/FrontEnd/WindowTreeSearch.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenRequests.h"
 #include "Window/EntryFieldWin.h"
@@ -70,7 +71,8 @@ CSaveRaceWnd::CSaveRaceWnd(MWin* parent) : classEditFieldWin(parent) {
 }
 
 CSaveRaceWnd::~CSaveRaceWnd() {
-    if (m_list != nullptr) {
+    // Torn down with its parent, the screen has lost its list already (which let go of the rows).
+    if (HoldsWindow(*this, m_list)) {
         m_list->RemoveAllEntries();
     }
     if (g_raceList == this) {

@@ -9,9 +9,12 @@
 #include "Foundation/PropertyBucket.h"
 #include "Rules/AbilityOptions.h"
 #include "Rules/RaceConfig.h"
+#include "Screens/FrontEnd/AbilityOptionEntry.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/WindowTreeSearch.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenRequests.h"
+#include "Window/CustomListBox.h"
 #include "Window/ListBoxWin.h"
 #include "Window/SpinnerWin.h"
 #include "Window/WindowEvents.h"
@@ -31,20 +34,6 @@ int32_t OptionCount(const AbilityOptionSet* set) {
     return set != nullptr ? static_cast<int32_t>(set->options.size()) : 0;
 }
 
-// The option's line: its text and what it gives for what it costs.
-std::string OptionLine(const AbilityOptionSet& set, int32_t column, bool ticked) {
-    const AbilityOption& option = set.options[static_cast<size_t>(column)];
-    // The units are written for a format ("%%" is a percent sign).
-    std::string units = set.GetBonusUnits();
-    for (size_t at = units.find("%%"); at != std::string::npos; at = units.find("%%", at + 1)) {
-        units.erase(at, 1);
-    }
-    const std::string description =
-        option.cost == 1
-            ? FormatText(GameString("AbilityOptionEntry", "DescriptionSingular"), option.bonus, units.c_str())
-            : FormatText(GameString("AbilityOptionEntry", "Description"), option.bonus, units.c_str(), option.cost);
-    return FormatText("%s %s  %s", ticked ? "[x]" : "[  ]", option.text.c_str(), description.c_str());
-}
 } // namespace
 
 CSetupAbilitiesWnd::CSetupAbilitiesWnd(MWin* parent) : classEditFieldWin(parent) {
@@ -52,7 +41,20 @@ CSetupAbilitiesWnd::CSetupAbilitiesWnd(MWin* parent) : classEditFieldWin(parent)
     m_ticked.fill(-1);
 }
 
-CSetupAbilitiesWnd::~CSetupAbilitiesWnd() = default;
+CSetupAbilitiesWnd::~CSetupAbilitiesWnd() {
+    // Torn down with its parent, the screen has lost its list already (which let go of the rows).
+    if (HoldsWindow(*this, m_optionList)) {
+        m_optionList->RemoveAllEntries();
+    }
+}
+
+CAbilityOptionEntry* CSetupAbilitiesWnd::OptionEntry(int32_t row, int32_t column) const {
+    if (row < 0 || row >= kAbilityRows || column < 0) {
+        return nullptr;
+    }
+    const auto& entries = m_entries[static_cast<size_t>(row)];
+    return static_cast<size_t>(column) < entries.size() ? entries[static_cast<size_t>(column)].get() : nullptr;
+}
 
 int32_t CSetupAbilitiesWnd::Create() {
     if (m_created) {
@@ -77,7 +79,10 @@ int32_t CSetupAbilitiesWnd::Create() {
         SetFieldText(GetObjId(t.control), GameString(kAbilityTexts, t.key));
     }
     m_abilityList = dynamic_cast<ListBoxWin*>(GetField(GetObjId("CustomAbilitie_Avalible_Listbox")));
-    m_optionList = dynamic_cast<ListBoxWin*>(GetField(GetObjId("CustomAbilitie_Selected_List_Back")));
+    m_optionList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("CustomAbilitie_Selected_List_Back")));
+    if (m_optionList != nullptr) {
+        m_optionList->SetOwnsEntries(0);
+    }
     m_special = dynamic_cast<SpinnerWin*>(GetField(GetObjId("CustomAbilitie_Special_Disctiption_Spinner_Back")));
     FillSpecialSpinner();
     SetFieldFormattedText(GetObjId("CustomAbilitie_Discription_FText"), "");
@@ -180,12 +185,22 @@ void CSetupAbilitiesWnd::FillAbilityList() {
 void CSetupAbilitiesWnd::ShowAbility(int32_t row) {
     const AbilityOptionSet* set = OptionSet(row);
     m_shownRow = row;
-    if (m_optionList != nullptr) {
-        m_optionList->Clear();
+    if (m_optionList != nullptr && row >= 0 && row < kAbilityRows) {
+        m_optionList->RemoveAllEntries();
+        auto& entries = m_entries[static_cast<size_t>(row)];
         for (int32_t column = 0; column < OptionCount(set); ++column) {
-            m_optionList->AddItem(OptionLine(*set, column, IsTicked(row, column)).c_str(), column, listplace::Last, 0,
-                                  0);
+            if (static_cast<size_t>(column) >= entries.size()) {
+                const AbilityOption& option = set->options[static_cast<size_t>(column)];
+                auto entry = std::make_unique<CAbilityOptionEntry>(m_optionList, &m_entryLayout);
+                entry->Setup(row, column, option.text, option.bonus, option.cost, set->GetBonusUnits());
+                entries.push_back(std::move(entry));
+            }
+            CAbilityOptionEntry& entry = *entries[static_cast<size_t>(column)];
+            entry.SetTint(GetInterfaceColor());
+            entry.SetTicked(IsTicked(row, column));
+            m_optionList->AppendEntry(&entry, 0, 0);
         }
+        m_optionList->Layout();
     }
     SetFieldFormattedText(GetObjId("CustomAbilitie_Discription_FText"),
                           GameString("Abilities", FormatText("Description%d", row).c_str()));
@@ -308,7 +323,7 @@ void CSetupAbilitiesWnd::Refresh() {
     }
 }
 
-int32_t CSetupAbilitiesWnd::OnEvent(MWin* sender, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+int32_t CSetupAbilitiesWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t control = code & 0xFFFF;
     switch (EventKind(code)) {
     case wevent::ButtonClicked:
@@ -316,14 +331,21 @@ int32_t CSetupAbilitiesWnd::OnEvent(MWin* sender, uint32_t code, EventParam /*p1
             ResetOptions();
         }
         return 1;
+    case kAbilityOptionClicked: {
+        const auto row = static_cast<int32_t>(p1);
+        ChooseOption(row, static_cast<int32_t>(p2));
+        if (row == m_shownRow) {
+            ShowAbility(row); // the boxes show what was bought
+        }
+        return 1;
+    }
     case wevent::ItemPicked:
-        if (m_optionList != nullptr && control == GetObjId("CustomAbilitie_Selected_List_Back")) {
-            if (m_optionList->GetFirstSelectedItem() != nullptr) {
-                ChooseOption(m_shownRow, m_optionList->GetFirstSelectedValue());
-            }
-        } else if (m_abilityList != nullptr && m_abilityList->GetFirstSelectedItem() != nullptr) {
+        if (m_abilityList != nullptr && control == GetObjId("CustomAbilitie_Avalible_Listbox") &&
+            m_abilityList->GetFirstSelectedItem() != nullptr) {
             ShowAbility(m_abilityList->GetFirstSelectedValue());
         }
+        return 1;
+    case wevent::EntryActivated:
         return 1;
     case wevent::SpinnerStepped:
         m_changed = true;

@@ -7,7 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+class CAbilityOptionEntry;
+class CCustomListBox;
 class ListBoxWin;
 class SpinnerWin;
 
@@ -37,6 +41,8 @@ public:
     int32_t GetSpent() const { return m_spent; }
     int32_t RowCost(int32_t row) const;
     int32_t ShownRow() const { return m_shownRow; }
+    // The option entries of a row (made when the row is first shown), null past them.
+    CAbilityOptionEntry* OptionEntry(int32_t row, int32_t column) const;
     uint32_t Id(const char* name) const { return GetObjId(name); }
 
 private:
@@ -53,6 +59,9 @@ private:
     int32_t m_shownRow = -1;
     std::array<int32_t, kAbilityRows> m_ticked{};
     ListBoxWin* m_abilityList = nullptr;
-    ListBoxWin* m_optionList = nullptr;
+    CCustomListBox* m_optionList = nullptr;
+    std::vector<EditFieldDef> m_entryLayout;
+    // One row of option entries per ability, owned here (the list shows one row at a time).
+    std::array<std::vector<std::unique_ptr<CAbilityOptionEntry>>, kAbilityRows> m_entries;
     SpinnerWin* m_special = nullptr;
 };

@@ -17,6 +17,8 @@
 #include "Rules/Tech.h"
 #include "Rules/TechTree.h"
 #include "Saves/Campaign.h"
+#include "Foundation/FormatString.h"
+#include "Screens/FrontEnd/AbilityOptionEntry.h"
 #include "Screens/FrontEnd/ColorPickerWnd.h"
 #include "Screens/FrontEnd/CustomPersonalityWnd.h"
 #include "Screens/FrontEnd/CustomRaceOverviewWnd.h"
@@ -307,6 +309,7 @@ TEST_F(CustomRaceWndTest, AbilityOptionsAreBoughtWithinTheBudget) {
     }
     Make();
     UseCustomRace("Thrifty");
+    designer->SelectTab(kTabAbilities);
     CSetupAbilitiesWnd& page = *designer->Abilities();
     page.ResetOptions();
     ASSERT_EQ(page.GetBudget(), 15) << "the custom base race's customization points";
@@ -339,6 +342,25 @@ TEST_F(CustomRaceWndTest, AbilityOptionsAreBoughtWithinTheBudget) {
     page.Refresh();
     EXPECT_EQ(page.GetSpent(), 11);
     EXPECT_EQ(designer->TabTextColour(kTabAbilities), 0xFFFF0000u);
+    // The option entries: a click on a box goes through the page's budget; a cost of 1 reads
+    // in the singular text.
+    page.ResetOptions();
+    page.ShowAbility(6);
+    CAbilityOptionEntry* entry = page.OptionEntry(6, 0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetDescription(), FormatText(GameString("AbilityOptionEntry", "Description"), 10, "%", 5));
+    entry->OnEvent(nullptr, EventCode(wevent::ButtonClicked, entry->GetObjId("CustomAbilitie_Entry_Checkbox")), 0, 0);
+    EXPECT_TRUE(page.OptionEntry(6, 0)->IsTicked());
+    EXPECT_EQ(page.TickedColumn(6), 0);
+    EXPECT_EQ(page.GetSpent(), 5);
+    page.ShowAbility(5);
+    ASSERT_TRUE(page.ChooseOption(5, 0));
+    CAbilityOptionEntry* dear = page.OptionEntry(5, 2);
+    ASSERT_NE(dear, nullptr);
+    dear->OnEvent(nullptr, EventCode(wevent::ButtonClicked, dear->GetObjId("CustomAbilitie_Entry_Checkbox")), 0, 0);
+    EXPECT_FALSE(page.OptionEntry(5, 2)->IsTicked()) << "6 + 8 - 3 is over 10: the box stays empty";
+    EXPECT_TRUE(page.OptionEntry(5, 0)->IsTicked());
+    WriteShot(*designer, "CustomRace_Abilities_options.png");
 }
 
 TEST_F(CustomRaceWndTest, TechnologiesAreBoughtWithTwoHundredPointsAndRemovedWithWhatNeedsThem) {
@@ -587,6 +609,30 @@ TEST_F(CustomRaceWndTest, TheOpponentsPageDesignsANewOpponentThatTakesAFreeSlot)
     EXPECT_EQ(GetCustomRace()->displayName, GetRaceConfig(0)->GetString("DisplayName", ""));
     SetCreatedScreen("COpponentWnd", nullptr);
     GetDesktopWindow()->RemoveChild(opponents.get());
+}
+
+// At shutdown the desktop deletes its screens deepest windows first: a screen's lists go before
+// the screen's own destructor runs, which then must not touch them.
+TEST_F(CustomRaceWndTest, ScreensTornDownWithTheirParentLeaveNoListBehind) {
+    auto holder = std::make_unique<classEditFieldWin>(GetDesktopWindow());
+    ASSERT_EQ(holder->CreateSprite(device.Get()), gfx::kOk);
+    auto* races = new CSaveRaceWnd(holder.get());
+    auto* race = new CCustomRaceWnd(holder.get());
+    race->Show();
+    race->SelectTab(kTabAbilities);
+    race->Abilities()->ShowAbility(0);
+    ASSERT_NE(race->Abilities()->OptionEntry(0, 0), nullptr);
+    race->RenameRace("Kept");
+    race->SetFieldText(race->Id("CustomRace_Leader_Value"), "Ada");
+    race->SetFieldText(race->Id("CustomRace_Home_Value"), "Harbour");
+    race->CollectPages();
+    ASSERT_TRUE(race->SaveCustomRace());
+    races->Show();
+    ASSERT_EQ(races->RowCount(), 1);
+    holder->DeleteChildren();
+    EXPECT_EQ(GetSaveRaceScreen(), nullptr);
+    EXPECT_EQ(GetCustomRaceDesigner(), nullptr);
+    GetDesktopWindow()->RemoveChild(holder.get());
 }
 
 } // namespace

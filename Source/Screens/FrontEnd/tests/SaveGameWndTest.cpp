@@ -200,4 +200,17 @@ TEST_F(SaveGameWndTest, EachSaveShowsItsDayAndMinute) {
     WriteShot(*screen, "SaveGameWnd_times.png");
 }
 
+// Torn down with its parent (as at shutdown, deepest windows first), the screen does not touch
+// the list it has already lost.
+TEST_F(SaveGameWndTest, TornDownWithItsParentTheScreenLeavesItsLostListAlone) {
+    auto holder = std::make_unique<classEditFieldWin>(GetDesktopWindow());
+    auto* shown = new CSaveGameWnd(holder.get());
+    shown->Show();
+    shown->Refresh();
+    ASSERT_GT(shown->RowCount(), 0);
+    holder->DeleteChildren();
+    GetDesktopWindow()->RemoveChild(holder.get());
+    SetCreatedScreen("CSaveGameWnd", screen.get());
+}
+
 } // namespace
