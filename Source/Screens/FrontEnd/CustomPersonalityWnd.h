@@ -15,6 +15,8 @@ class SpinnerWin;
 class ICivilizationRules;
 
 constexpr int32_t kPersonalitySliders = 5;
+// Intelligence levels run 0-11.
+constexpr int32_t kIntelligenceLevelLast = 11;
 constexpr int32_t kBehaviourCount = 13;
 
 enum PersonalitySlider : int32_t {

@@ -21,6 +21,7 @@
 #include "Rules/RaceConfig.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
+#include "Screens/FrontEnd/CustomPersonalityWnd.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
@@ -1044,6 +1045,13 @@ const OpponentSlot* COpponentWnd::FirstInvalidRace() const {
     return nullptr;
 }
 
+namespace {
+// A spinner index as an intelligence level; the random item and anything outside give the middle.
+int32_t ClampedIntelligence(int32_t index) {
+    return index >= 0 && index <= kIntelligenceLevelLast ? index : 4;
+}
+} // namespace
+
 void COpponentWnd::TakeDesignedRace(const std::string& name) {
     const int32_t k = m_designerSlot;
     m_designerSlot = -1;
@@ -1059,6 +1067,11 @@ void COpponentWnd::TakeDesignedRace(const std::string& name) {
         ++m_count;
     }
     s.name = name;
+    // The personality page's sliders set the race's intelligence level.
+    const int32_t level = GetCurrentOpponentIntelligence();
+    if (level >= 0 && level <= kIntelligenceLevelLast) {
+        s.intelligence = level;
+    }
     m_current = k;
     UpdateAvailableGroups();
     RefreshSlot(k);
@@ -1079,6 +1092,7 @@ bool COpponentWnd::OpenDesignerForNewRace() {
     }
     Hide(1);
     m_designerSlot = FirstFreeSlot();
+    SetCurrentOpponentIntelligence(ClampedIntelligence(m_intel != nullptr ? m_intel->GetIndex() : m_availableIntel));
     designer->BeginEdit(GameString("CustomRaceWnd", "CustomCivName"), false);
     designer->SelectTab(kTabOverview);
     designer->Show();
@@ -1101,6 +1115,7 @@ bool COpponentWnd::OpenDesignerForCurrentSlot() {
     }
     Hide(1);
     m_designerSlot = m_current;
+    SetCurrentOpponentIntelligence(ClampedIntelligence(m_slots[static_cast<size_t>(m_current)].intelligence));
     // The slot names its race by display name; the designer edits races by their internal name.
     const std::string& shown = m_slots[static_cast<size_t>(m_current)].name;
     CPropertyBucket* race = FindOpponentRace(shown);

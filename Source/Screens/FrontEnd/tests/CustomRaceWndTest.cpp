@@ -37,6 +37,7 @@
 #include "TestSupport/SmallGalaxy.h"
 #include "Window/ImageSelectWnd.h"
 #include "Window/ListBoxWin.h"
+#include "Window/SpinnerWin.h"
 #include "Platform/Os/Paths.h"
 #include "Shell/InterfaceHelpers.h"
 
@@ -591,6 +592,9 @@ TEST_F(CustomRaceWndTest, TheOpponentsPageDesignsANewOpponentThatTakesAFreeSlot)
     EXPECT_EQ(designer->GetFieldText(designer->Id("CustomRace_Title")), GameString("CustomRaceWnd", "CustomizeOpponentTitle"));
     const int32_t slot = opponents->GetDesignerSlot();
     ASSERT_GE(slot, 0);
+    // The personality page starts from the opponents page's intelligence; its level comes back.
+    EXPECT_EQ(GetCurrentOpponentIntelligence(), opponents->GetIntelSpinner()->GetIndex());
+    SetCurrentOpponentIntelligence(9);
     designer->RenameRace("Rival");
     designer->SetFieldText(designer->Id("CustomRace_Leader_Value"), "Vex");
     designer->SetFieldText(designer->Id("CustomRace_Home_Value"), "Cinder");
@@ -600,6 +604,8 @@ TEST_F(CustomRaceWndTest, TheOpponentsPageDesignsANewOpponentThatTakesAFreeSlot)
     EXPECT_EQ(opponents->IsHiddenInTree(), 0);
     EXPECT_TRUE(opponents->GetSlot(slot).enabled);
     EXPECT_EQ(opponents->GetSlot(slot).name, "Rival");
+    EXPECT_EQ(opponents->GetSlot(slot).intelligence, 9);
+    SetCurrentOpponentIntelligence(4);
     EXPECT_EQ(opponents->GetCount(), before + 1);
     EXPECT_EQ(setup->slotRaceName[0], GetRaceConfig(0)->GetString("DisplayName", "")) << "the player's race stays";
     // Back from the opponents page edits the player's own race in the designer.
