@@ -31,10 +31,9 @@ void CAbilityOptionEntry::Setup(int32_t row, int32_t column, const std::string& 
     for (size_t at = shownUnits.find("%%"); at != std::string::npos; at = shownUnits.find("%%", at + 1)) {
         shownUnits.erase(at, 1);
     }
-    m_description = cost == 1 ? FormatText(GameString("AbilityOptionEntry", "DescriptionSingular"), bonus,
-                                           shownUnits.c_str())
-                              : FormatText(GameString("AbilityOptionEntry", "Description"), bonus, shownUnits.c_str(),
-                                           cost);
+    m_description = cost == 1
+                        ? FormatText(GameString("AbilityOptionEntry", "DescriptionSingular"), bonus, shownUnits.c_str())
+                        : FormatText(GameString("AbilityOptionEntry", "Description"), bonus, shownUnits.c_str(), cost);
     SetFieldText(GetObjId("CustomAbilitie_Entry_Title"), text.c_str());
     SetFieldText(GetObjId("CustomAbilitie_Entry_Value"), m_description.c_str());
     SetEntryData(column);

@@ -19,8 +19,8 @@ namespace {
 CColorPickerWnd* g_picker = nullptr;
 const char* const kPickerTexts = "ColorPickerWnd";
 const char* const kChannelControls[3][2] = {{"ColorPicker_Red_ColorScale", "ColorPicker_Red_Value"},
-                                             {"ColorPicker_Green_ColorScale", "ColorPicker_Green_Value"},
-                                             {"ColorPicker_Blue_ColorScale", "ColorPicker_Blue_Value"}};
+                                            {"ColorPicker_Green_ColorScale", "ColorPicker_Green_Value"},
+                                            {"ColorPicker_Blue_ColorScale", "ColorPicker_Blue_Value"}};
 } // namespace
 
 const std::array<uint32_t, kPaletteColours>& DefaultPaletteColours() {
@@ -109,8 +109,8 @@ void CColorPaletteWnd::SelectSwatch(int32_t index) {
         m_swatches[static_cast<size_t>(n)]->SetChecked(n == index ? 1 : 0);
     }
     if (classEditFieldWin* owner = PaletteOwner(this)) {
-        owner->OnEvent(this, EventCode(kColourChosenEvent, GetId() & 0xFFFF), static_cast<EventParam>(SwatchColour(index)),
-                       0);
+        owner->OnEvent(this, EventCode(kColourChosenEvent, GetId() & 0xFFFF),
+                       static_cast<EventParam>(SwatchColour(index)), 0);
     }
 }
 
@@ -239,8 +239,8 @@ void CColorPickerWnd::UpdateNewColour() {
         channels[c] = m_sliders[c] != nullptr ? m_sliders[c]->GetValue() : 0;
         SetFieldText(GetObjId(kChannelControls[c][1]), FormatText("%d", channels[c]).c_str());
     }
-    m_newColour = 0xFF000000u + static_cast<uint32_t>(channels[0]) * 65536u + static_cast<uint32_t>(channels[1]) * 256u +
-                  static_cast<uint32_t>(channels[2]);
+    m_newColour = 0xFF000000u + static_cast<uint32_t>(channels[0]) * 65536u +
+                  static_cast<uint32_t>(channels[1]) * 256u + static_cast<uint32_t>(channels[2]);
     if (MWin* swatch = GetField(GetObjId("ColorPicker_Color_New"))) {
         swatch->SetTint(m_newColour);
     }

@@ -26,7 +26,7 @@ struct Behaviour {
     int32_t personality;
 };
 constexpr Behaviour kBehaviours[kBehaviourCount] = {
-    {"Human", 8}, {"Dividez", 7}, {"Vodadoda", 11}, {"Zeriru", 11}, {"Zuzeza", 10}, {"Ruv", 7},      {"Vodo", 11},
+    {"Human", 8}, {"Dividez", 7}, {"Vodadoda", 11}, {"Zeriru", 11}, {"Zuzeza", 10}, {"Ruv", 7},     {"Vodo", 11},
     {"Vorev", 8}, {"Redivo", 8},  {"Ravavuz", 10},  {"Zirude", 7},  {"Zerar", 8},   {"Generic", 11}};
 constexpr int32_t kGenericBehaviour = 12;
 
@@ -168,7 +168,8 @@ void CCustomPersonalityWnd::BuildLayout() {
     if (m_behaviour != nullptr) {
         m_behaviour->Clear();
         for (int32_t n = 0;; ++n) {
-            const char* text = GameStrings().GetString(kPersonalityTexts, FormatText("Personality%lu", n).c_str(), true);
+            const char* text =
+                GameStrings().GetString(kPersonalityTexts, FormatText("Personality%lu", n).c_str(), true);
             if (text == nullptr) {
                 break;
             }
@@ -265,10 +266,10 @@ void CCustomPersonalityWnd::UpdateValueTexts() {
 void CCustomPersonalityWnd::UpdateSpecialText() {
     classCivilization* race = GetCustomRace();
     const int32_t special = race != nullptr ? race->superAbility : -1;
-    SetFieldFormattedText(GetObjId("Personality_Special_Disctiption_Title"),
-                          special < 0 ? GameString(kPersonalityTexts, "NoSpecialAbilityDescription")
-                                      : GameString(kPersonalityTexts,
-                                                   FormatText("SuperAbilityDescription%lu", special).c_str()));
+    SetFieldFormattedText(
+        GetObjId("Personality_Special_Disctiption_Title"),
+        special < 0 ? GameString(kPersonalityTexts, "NoSpecialAbilityDescription")
+                    : GameString(kPersonalityTexts, FormatText("SuperAbilityDescription%lu", special).c_str()));
 }
 
 void CCustomPersonalityWnd::Refresh() {

@@ -42,12 +42,10 @@ int32_t CCustomRaceOverviewWnd::Create() {
     const struct {
         const char* control;
         const char* key;
-    } texts[] = {{"CustomOverView_Tab_Title", "ScreenTitle"},
-                 {"CustomOverView_Abilities_Title", "RaceAbilities"},
-                 {"CustomOverView_Tech_Title", "RaceTechnologies"},
-                 {"CustomOverView_Special_Title", "SpecialAbility"},
-                 {"CustomOverView_Description_Title", "Description"},
-                 {"CustomOverView_Description_Button", "EditBtn"}};
+    } texts[] = {
+        {"CustomOverView_Tab_Title", "ScreenTitle"},         {"CustomOverView_Abilities_Title", "RaceAbilities"},
+        {"CustomOverView_Tech_Title", "RaceTechnologies"},   {"CustomOverView_Special_Title", "SpecialAbility"},
+        {"CustomOverView_Description_Title", "Description"}, {"CustomOverView_Description_Button", "EditBtn"}};
     for (const auto& t : texts) {
         SetFieldText(GetObjId(t.control), GameString(kOverviewTexts, t.key));
     }
@@ -102,7 +100,8 @@ void CCustomRaceOverviewWnd::Refresh() {
     if (party != nullptr) {
         std::string bonus;
         galaxy->BuildPartyAbilityText(bonus, party);
-        SetPictureFrame(GetObjId("CustomOverView_Political_Logo_PictureFrame"), party->model[0] != '\0' ? party->model : nullptr);
+        SetPictureFrame(GetObjId("CustomOverView_Political_Logo_PictureFrame"),
+                        party->model[0] != '\0' ? party->model : nullptr);
         SetFieldFormattedText(GetObjId("CustomOverView_Political_FText"), bonus.c_str());
         SetFieldText(GetObjId("CustomApperance_ShipColor_Title"), party->displayName);
     } else {

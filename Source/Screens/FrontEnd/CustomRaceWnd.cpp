@@ -50,9 +50,9 @@ constexpr int32_t kLogisticsIndex = 28;
 constexpr uint32_t kTabYellow = 0xFFFFFF00u;
 constexpr uint32_t kTabRed = 0xFFFF0000u;
 
-const char* const kTabControls[kCustomRaceTabCount] = {
-    "CustomRace_Tab_Overview",  "CustomRace_Tab_Abilities",  "CustomRace_Tab_Tech",
-    "CustomRace_Tab_Political", "CustomRace_Tab_Appearance", "CustomRace_Tab_Personality"};
+const char* const kTabControls[kCustomRaceTabCount] = {"CustomRace_Tab_Overview",   "CustomRace_Tab_Abilities",
+                                                       "CustomRace_Tab_Tech",       "CustomRace_Tab_Political",
+                                                       "CustomRace_Tab_Appearance", "CustomRace_Tab_Personality"};
 
 CCustomRaceWnd* g_designer = nullptr;
 std::unique_ptr<classCivilization> g_workingRace;
@@ -186,7 +186,8 @@ void PublishAbilityPoints(int32_t remaining, int32_t spent) {
 bool IsStartingTech(classCivilization& race, int32_t id) {
     CTechTree* tree = race.GetTechTree();
     return id > 0 && id < static_cast<int32_t>(race.techProgress.size()) &&
-           race.techProgress[static_cast<size_t>(id)] == -1 && tree != nullptr && tree->FindEntryByID(id, false) != nullptr;
+           race.techProgress[static_cast<size_t>(id)] == -1 && tree != nullptr &&
+           tree->FindEntryByID(id, false) != nullptr;
 }
 
 std::vector<std::string> StartingTechNames(classCivilization& race) {
@@ -206,7 +207,8 @@ std::vector<std::string> StartingTechNames(classCivilization& race) {
 std::string BuildRaceAbilitySummary(classCivilization& race, const char* lineFormat) {
     std::string text;
     for (int32_t a = 0; a < kRaceAbilityCount; ++a) {
-        const int32_t sum = race.inherentAbilities[static_cast<size_t>(a)] + race.assignedAbilities[static_cast<size_t>(a)];
+        const int32_t sum =
+            race.inherentAbilities[static_cast<size_t>(a)] + race.assignedAbilities[static_cast<size_t>(a)];
         if (sum != 0) {
             const std::string name = GameString("Abilities", FormatText("Ability%lu", a).c_str());
             text += FormatText(lineFormat, name.c_str(), static_cast<long>(sum));
@@ -350,12 +352,10 @@ void CCustomRaceWnd::CreatePages() {
     m_appearance = new CSetupAppearanceWnd(m_property);
     m_personality = new CCustomPersonalityWnd(m_property);
     m_pages = {m_overview, m_abilities, m_technologies, m_political, m_appearance, m_personality};
-    for (classEditFieldWin* page : {static_cast<classEditFieldWin*>(m_overview),
-                                    static_cast<classEditFieldWin*>(m_technologies),
-                                    static_cast<classEditFieldWin*>(m_abilities),
-                                    static_cast<classEditFieldWin*>(m_political),
-                                    static_cast<classEditFieldWin*>(m_appearance),
-                                    static_cast<classEditFieldWin*>(m_personality)}) {
+    for (classEditFieldWin* page :
+         {static_cast<classEditFieldWin*>(m_overview), static_cast<classEditFieldWin*>(m_technologies),
+          static_cast<classEditFieldWin*>(m_abilities), static_cast<classEditFieldWin*>(m_political),
+          static_cast<classEditFieldWin*>(m_appearance), static_cast<classEditFieldWin*>(m_personality)}) {
         page->Hide(1);
         page->Create();
         m_property->AddPage(page);
@@ -403,11 +403,10 @@ void CCustomRaceWnd::Refresh() {
     if (m_logoPicker != nullptr && !race->logo.empty()) {
         m_logoPicker->SelectImage(StemOfPath(race->logo).c_str());
     }
-    for (classEditFieldWin* page : {static_cast<classEditFieldWin*>(m_abilities),
-                                    static_cast<classEditFieldWin*>(m_technologies),
-                                    static_cast<classEditFieldWin*>(m_overview),
-                                    static_cast<classEditFieldWin*>(m_political),
-                                    static_cast<classEditFieldWin*>(m_appearance)}) {
+    for (classEditFieldWin* page :
+         {static_cast<classEditFieldWin*>(m_abilities), static_cast<classEditFieldWin*>(m_technologies),
+          static_cast<classEditFieldWin*>(m_overview), static_cast<classEditFieldWin*>(m_political),
+          static_cast<classEditFieldWin*>(m_appearance)}) {
         if (page != nullptr) {
             page->Refresh();
         }
@@ -498,8 +497,8 @@ void CCustomRaceWnd::ResetRace(bool reapply) {
     if (!reapply) {
         return;
     }
-    CPropertyBucket* base = raceId >= 0 && raceId <= 11 ? GetDefaultRaceConfig(raceId)
-                                                        : FindDefaultRaceConfigByName(name.c_str());
+    CPropertyBucket* base =
+        raceId >= 0 && raceId <= 11 ? GetDefaultRaceConfig(raceId) : FindDefaultRaceConfigByName(name.c_str());
     if (base == nullptr) {
         base = FindDefaultRaceConfigByName(GameString(kDesignerTexts, "CustomCivName"));
     }
@@ -563,9 +562,8 @@ void CCustomRaceWnd::ApplyPortrait(const char* path) {
     const std::string folder = slash == std::string::npos ? std::string() : full.substr(0, slash + 1);
     const std::string stem = StemOfPath(full);
     const size_t dot = full.find_last_of('.');
-    const std::string extension = dot == std::string::npos || (slash != std::string::npos && dot < slash)
-                                      ? std::string()
-                                      : full.substr(dot);
+    const std::string extension =
+        dot == std::string::npos || (slash != std::string::npos && dot < slash) ? std::string() : full.substr(dot);
     race->defaultTradePortrait = folder + stem + "_Trade" + extension;
     race->defaultTradeMovie = stem + "_neutral.bik";
     race->friendlyTradeMovie = stem + "_happy.bik";

@@ -66,7 +66,8 @@ const StyleGroup* GroupOfSlot(int32_t slot) {
 // Whether the screen's lists name the race by the galaxy's design list.
 template <class F> void ForEachDesign(F&& visit) {
     classGalaxy* galaxy = GetGalaxy();
-    for (QVLinkedList* node = galaxy != nullptr ? galaxy->shipTypes : nullptr; node != nullptr; node = node->GetNext()) {
+    for (QVLinkedList* node = galaxy != nullptr ? galaxy->shipTypes : nullptr; node != nullptr;
+         node = node->GetNext()) {
         visit(static_cast<classShipTypes*>(node));
     }
 }
@@ -150,9 +151,12 @@ int32_t CCustomShipStyleWnd::Create() {
     const struct {
         const char* control;
         const char* key;
-    } texts[] = {{"ShipList_Avalible_Title", "AvailableShips"}, {"ShipList_Reset_Button", "ResetBtn"},
-                 {"ShipList_Default_Button", "DefaultBtn"},     {"ShipList_Change_Button", "ChangeBtn"},
-                 {"ShipList_SaveStyle_Button", "SaveShipStyleBtn"}, {"ShipList_Play_Button", "PlayBtn"},
+    } texts[] = {{"ShipList_Avalible_Title", "AvailableShips"},
+                 {"ShipList_Reset_Button", "ResetBtn"},
+                 {"ShipList_Default_Button", "DefaultBtn"},
+                 {"ShipList_Change_Button", "ChangeBtn"},
+                 {"ShipList_SaveStyle_Button", "SaveShipStyleBtn"},
+                 {"ShipList_Play_Button", "PlayBtn"},
                  {"ShipList_Back_Button", "BackBtn"}};
     for (const auto& t : texts) {
         SetFieldText(GetObjId(t.control), GameString(kStyleTexts, t.key));
@@ -275,8 +279,9 @@ void CCustomShipStyleWnd::ResetTemplateToDefault(int32_t slot) {
 }
 
 void CCustomShipStyleWnd::ResetAllTemplates() {
-    const int32_t selected =
-        m_styleList != nullptr && m_styleList->GetFirstSelectedItem() != nullptr ? m_styleList->GetFirstSelectedValue() : 0;
+    const int32_t selected = m_styleList != nullptr && m_styleList->GetFirstSelectedItem() != nullptr
+                                 ? m_styleList->GetFirstSelectedValue()
+                                 : 0;
     for (const StyleGroup& group : kStyleGroups) {
         for (int32_t n = 0; n < group.count; ++n) {
             ResetTemplateToDefault(group.base + n);

@@ -90,8 +90,7 @@ CSaveCustomShipStyleWnd* GetSaveShipStyleScreen() {
     return g_styleList;
 }
 
-CSaveCustomShipStyleEntryWnd::CSaveCustomShipStyleEntryWnd(CCustomListBox* list,
-                                                           std::vector<EditFieldDef>* layoutCache)
+CSaveCustomShipStyleEntryWnd::CSaveCustomShipStyleEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
     if (LoadLayout("screens\\SaveGameEntryWnd.dxpack", 0, layoutCache) != 0) {
         DebugMessage("SaveGameWndEntry: cannot load screens\\SaveGameEntryWnd.dxpack");

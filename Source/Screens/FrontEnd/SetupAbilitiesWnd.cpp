@@ -157,7 +157,8 @@ void CSetupAbilitiesWnd::FillAbilityList() {
         }
         std::string text = GameString("Abilities", FormatText("Ability%d", row).c_str());
         const int32_t column = m_ticked[static_cast<size_t>(row)];
-        const int32_t bonus = column >= 0 && column < OptionCount(set) ? set->options[static_cast<size_t>(column)].bonus : 0;
+        const int32_t bonus =
+            column >= 0 && column < OptionCount(set) ? set->options[static_cast<size_t>(column)].bonus : 0;
         const int32_t sum = bonus + (race != nullptr ? race->inherentAbilities[static_cast<size_t>(row)] : 0);
         if (sum > 0) {
             text += FormatText("  (+%d)", sum);
@@ -205,9 +206,8 @@ void CSetupAbilitiesWnd::ShowAbility(int32_t row) {
     SetFieldFormattedText(GetObjId("CustomAbilitie_Discription_FText"),
                           GameString("Abilities", FormatText("Description%d", row).c_str()));
     classCivilization* race = GetCustomRace();
-    const int32_t inherent = race != nullptr && row >= 0 && row < kAbilityRows
-                                 ? race->inherentAbilities[static_cast<size_t>(row)]
-                                 : 0;
+    const int32_t inherent =
+        race != nullptr && row >= 0 && row < kAbilityRows ? race->inherentAbilities[static_cast<size_t>(row)] : 0;
     SetFieldText(GetObjId("CustomAbilitie_Racial_Bonus_title"),
                  inherent > 0 ? FormatText("%s: +%d", GameString(kAbilityTexts, "InherentAbility"), inherent).c_str()
                               : "");
@@ -225,8 +225,7 @@ bool CSetupAbilitiesWnd::ChooseOption(int32_t row, int32_t column) {
     } else {
         const int32_t cost = set->options[static_cast<size_t>(column)].cost;
         if (cost + m_spent - RowCost(row) > m_budget) {
-            QueueMessageBoxAt(kAbilityPortrait, GameString("Dialog", "CannotAffordAbilityOption"), nullptr, -1,
-                              -1);
+            QueueMessageBoxAt(kAbilityPortrait, GameString("Dialog", "CannotAffordAbilityOption"), nullptr, -1, -1);
             return false;
         }
         m_ticked[static_cast<size_t>(row)] = column; // the row's other options go

@@ -166,9 +166,8 @@ void CSetupAppearanceWnd::Refresh() {
 void CSetupAppearanceWnd::SelectStyle(int32_t index) {
     classGalaxy* galaxy = GetGalaxy();
     classCivilization* race = GetCustomRace();
-    CShipStyle* style = galaxy != nullptr && index >= 0 && index < galaxy->GetShipStyleCount()
-                            ? galaxy->GetShipStyle(index)
-                            : nullptr;
+    CShipStyle* style =
+        galaxy != nullptr && index >= 0 && index < galaxy->GetShipStyleCount() ? galaxy->GetShipStyle(index) : nullptr;
     if (style == nullptr || race == nullptr) {
         return;
     }

@@ -80,9 +80,8 @@ void CSetupPoliticalPartyWnd::ApplyToRace() {
     if (!m_changed || race == nullptr) {
         return;
     }
-    race->politicalPartyID = m_list != nullptr && m_list->GetFirstSelectedItem() != nullptr
-                                 ? m_list->GetFirstSelectedValue()
-                                 : 0;
+    race->politicalPartyID =
+        m_list != nullptr && m_list->GetFirstSelectedItem() != nullptr ? m_list->GetFirstSelectedValue() : 0;
     m_changed = false;
 }
 

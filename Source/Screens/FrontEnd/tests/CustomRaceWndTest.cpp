@@ -62,7 +62,10 @@ protected:
             const std::string name = "Party" + std::to_string(n);
             classPoliticalPartyType* party = galaxy->FindOrCreatePoliticalParty(name.c_str());
             party->id = n + 1;
-            std::snprintf(party->displayName, sizeof(party->displayName), "%s", (n == 0 ? "Greens" : n == 1 ? "Industrialists" : "Pacifists"));
+            std::snprintf(party->displayName, sizeof(party->displayName), "%s",
+                          (n == 0   ? "Greens"
+                           : n == 1 ? "Industrialists"
+                                    : "Pacifists"));
             party->SetDescription("A party of the test galaxy.");
         }
         // Technologies: id 0 is never offered; "Base" -> "Middle" -> "Top", "Side" needs "Base",
@@ -150,7 +153,7 @@ TEST_F(CustomRaceWndTest, TheDesignerBuildsItsSixPagesAndShowsEachTab) {
     EXPECT_GT(designer->PortraitPicker()->GetImageCount(), 1);
     EXPECT_GT(designer->LogoPicker()->GetImageCount(), 1);
     UseCustomRace("Tessellate");
-    const char* shots[] = {"CustomRace_Overview.png", "CustomRace_Abilities.png", "CustomRace_Tech.png",
+    const char* shots[] = {"CustomRace_Overview.png",  "CustomRace_Abilities.png",  "CustomRace_Tech.png",
                            "CustomRace_Political.png", "CustomRace_Appearance.png", "CustomRace_Personality.png"};
     designer->SelectTab(kTabTechnologies);
     designer->Technologies()->BuyTech(TechId("Base"));
@@ -405,9 +408,8 @@ TEST_F(CustomRaceWndTest, TechnologiesAreBoughtWithTwoHundredPointsAndRemovedWit
 }
 
 TEST_F(CustomRaceWndTest, IntelligenceValuesBandIntoLevels) {
-    const std::pair<int32_t, int32_t> cases[] = {{0, 0},   {15, 0},  {16, 1},   {20, 1},   {21, 2},  {50, 4},
-                                                 {51, 5},  {120, 10}, {121, 11}, {150, 11}, {151, 4}, {-1, 4},
-                                                 {-15, 4}};
+    const std::pair<int32_t, int32_t> cases[] = {{0, 0},    {15, 0},   {16, 1},   {20, 1},  {21, 2}, {50, 4}, {51, 5},
+                                                 {120, 10}, {121, 11}, {150, 11}, {151, 4}, {-1, 4}, {-15, 4}};
     for (auto [value, level] : cases) {
         EXPECT_EQ(IntelligenceLevelForValue(value), level) << value;
     }
@@ -589,7 +591,8 @@ TEST_F(CustomRaceWndTest, TheOpponentsPageDesignsANewOpponentThatTakesAFreeSlot)
     Click(*opponents, opponents->Id("Avalible_New_Race_Button"));
     ASSERT_EQ(designer->IsHiddenInTree(), 0);
     EXPECT_FALSE(designer->IsPlayerMode());
-    EXPECT_EQ(designer->GetFieldText(designer->Id("CustomRace_Title")), GameString("CustomRaceWnd", "CustomizeOpponentTitle"));
+    EXPECT_EQ(designer->GetFieldText(designer->Id("CustomRace_Title")),
+              GameString("CustomRaceWnd", "CustomizeOpponentTitle"));
     const int32_t slot = opponents->GetDesignerSlot();
     ASSERT_GE(slot, 0);
     // The personality page starts from the opponents page's intelligence; its level comes back.

@@ -40,13 +40,15 @@ protected:
         SetCreatedScreen("CCustomShipStyleWnd", styles.get());
         list = std::make_unique<CSaveCustomShipStyleWnd>(GetDesktopWindow());
         SetCreatedScreen("CSaveCustomShipStyleWnd", list.get());
-        for (classEditFieldWin* w : std::initializer_list<classEditFieldWin*>{designer.get(), styles.get(), list.get()}) {
+        for (classEditFieldWin* w :
+             std::initializer_list<classEditFieldWin*>{designer.get(), styles.get(), list.get()}) {
             ASSERT_EQ(w->CreateSprite(device.Get()), gfx::kOk);
         }
         styles->EditStyle(galaxy->GetShipStyle(0));
     }
     void TearDown() override {
-        for (classEditFieldWin* w : std::initializer_list<classEditFieldWin*>{designer.get(), styles.get(), list.get()}) {
+        for (classEditFieldWin* w :
+             std::initializer_list<classEditFieldWin*>{designer.get(), styles.get(), list.get()}) {
             GetDesktopWindow()->RemoveChild(w);
         }
         list.reset();
