@@ -1,11 +1,19 @@
 // The front end's costs a player waits for: the save screen listing and sorting 500 saves (its
-// every showing), and New Game on the title screen up to the galaxy setup page shown, its layout
-// built on that first showing. On the off-screen OpenGL device with the generated packages.
+// every showing), New Game on the title screen up to the galaxy setup page shown, its layout
+// built on that first showing, the race designer made with its six pages, and the technologies a
+// custom race can buy listed from a tree of 400. On the off-screen OpenGL device with the
+// generated packages.
 #include "WindowBenchSupport.h"
 
 #include "Foundation/ZipPackage.h"
 #include "Saves/SaveGameManager.h"
+#include "Civs/Civilization.h"
+#include "Galaxy/Galaxy.h"
+#include "Rules/Tech.h"
+#include "Rules/TechTree.h"
+#include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/GalaxyWnd.h"
+#include "Screens/FrontEnd/SetupTechnologiesWnd.h"
 #include "Screens/FrontEnd/SaveGameWnd.h"
 #include "Screens/FrontEnd/TitleWnd.h"
 #include "Shell/ScreenCreation.h"
@@ -120,5 +128,60 @@ void BM_TitleNewGameToGalaxyPage(benchmark::State& state) {
     ShellEvents().CloseAll();
 }
 BENCHMARK(BM_TitleNewGameToGalaxyPage)->Unit(benchmark::kMillisecond);
+
+// The designer as the player first opens it: its layout, pickers and six pages built, textures
+// loaded afresh.
+void BM_RaceDesignerFirstCreate(benchmark::State& state) {
+    FrontEndBenchScope scope;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClearTextureCache();
+        auto designer = std::make_unique<CCustomRaceWnd>(GetDesktopWindow());
+        state.ResumeTiming();
+        designer->Create();
+        benchmark::DoNotOptimize(designer->PropertyPage());
+        state.PauseTiming();
+        GetDesktopWindow()->RemoveChild(designer.get());
+        designer.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RaceDesignerFirstCreate)->Unit(benchmark::kMillisecond);
+
+// The technologies page lists what a custom race can buy from a tree of 400 technologies, each
+// needing the one before it in a chain of ten, with 20 bought.
+void BM_AvailableListOfFourHundredTechs(benchmark::State& state) {
+    FrontEndBenchScope scope;
+    auto galaxy = std::make_unique<classGalaxy>();
+    SetGalaxy(galaxy.get());
+    galaxy->FindOrAddTech("None");
+    CTechTree* tree = galaxy->FindOrAddTechTreeDef("BenchTree");
+    for (int32_t i = 1; i <= 400; ++i) {
+        classTech* tech = galaxy->FindOrAddTech(("Tech" + std::to_string(i)).c_str());
+        tech->cost = 5 + i % 40;
+        tech->SetDisplayName(tech->internalName.c_str());
+        if (i % 10 != 1) {
+            tech->AddPrerequisite(i - 1);
+        }
+        tech->requirementsResolved = 1;
+        tree->AddEntry(galaxy->CreateTechTreeEntry(tech->internalName.c_str(), tech->id, true));
+    }
+    auto designer = std::make_unique<CCustomRaceWnd>(GetDesktopWindow());
+    designer->Create();
+    GetCustomRace()->SetTechTreeObject(tree);
+    CSetupTechnologiesWnd& page = *designer->Technologies();
+    for (int32_t i = 1; i <= 20; ++i) {
+        page.AddTech(i);
+    }
+    for (auto _ : state) {
+        page.RebuildAvailable();
+        benchmark::DoNotOptimize(page.Available().size());
+    }
+    GetDesktopWindow()->RemoveChild(designer.get());
+    designer.reset();
+    galaxy->KillGalaxy();
+    SetGalaxy(nullptr);
+}
+BENCHMARK(BM_AvailableListOfFourHundredTechs)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -83,6 +83,9 @@ const std::string& GetRaceKeyText();
 std::string CustomRaceFilePathFor(const char* displayName);
 // Writes the civilization's race as a race configuration file; true when written.
 bool WriteRaceConfigFile(const char* path, ICivilizationRules& civ);
+// The same with the race's starting technologies named (by internal name) in place of those the
+// civilization knows.
+bool WriteRaceConfigFile(const char* path, ICivilizationRules& civ, const std::vector<std::string>* startingTechs);
 // Moves every custom race file of an older version that matches the pattern into the Backup
 // folder and writes its races again in the current version; answers the number of files moved.
 int32_t UpgradeCustomRaceFiles(const char* pattern);

@@ -127,7 +127,15 @@ void WriteAbilities(pugi::xml_node race, const CivilizationRace& values) {
     }
 }
 
-void WriteTechnologies(pugi::xml_node race, ICivilizationRules& civ) {
+void WriteTechnologies(pugi::xml_node race, ICivilizationRules& civ, const std::vector<std::string>* startingTechs) {
+    // A race being designed names its starting technologies itself: before a game the galaxy has
+    // no civilizations to price research by, so every technology would count as known.
+    if (startingTechs != nullptr) {
+        for (const std::string& name : *startingTechs) {
+            AddText(race, "Tech", name);
+        }
+        return;
+    }
     IRuleLookups& lookups = RuleLookups();
     int32_t count = lookups.GetTechnologyCount();
     for (int32_t i = 0; i < count; ++i) {
@@ -227,6 +235,10 @@ std::string CustomRaceFilePathFor(const char* displayName) {
 }
 
 bool WriteRaceConfigFile(const char* path, ICivilizationRules& civ) {
+    return WriteRaceConfigFile(path, civ, nullptr);
+}
+
+bool WriteRaceConfigFile(const char* path, ICivilizationRules& civ, const std::vector<std::string>* startingTechs) {
     if (path == nullptr || *path == '\0') {
         return false;
     }
@@ -287,7 +299,7 @@ bool WriteRaceConfigFile(const char* path, ICivilizationRules& civ) {
     AddText(race, "ShipStyle", values.shipStyle ? values.shipStyle->GetName() : std::string());
     XmlAddElementInt(race, "ModuleStyle", values.moduleStyle);
     AddText(race, "TechTree", values.techTreeName);
-    WriteTechnologies(race, civ);
+    WriteTechnologies(race, civ, startingTechs);
     XmlAddElementInt(race, "AIAbilities", values.aiAbilities);
     XmlAddElementInt(race, "Aggression", values.aggression);
     XmlAddElementInt(race, "FinancialResources", values.financialResources);

@@ -428,6 +428,16 @@ def _symbol(symbol, w, h, colour, level):
         pts = [(cx - r + 2 * r * i / 16, cy + r * 0.35 * math.sin(i * math.pi / 4)) for i in range(17)]
         d.line(pts, fill=dark, width=line * 5)
         d.line(pts, fill=fill, width=line * 3)
+    elif symbol == "disk":
+        # A save disk: a body with a clipped corner, its shutter at the top and its label below
+        # (drawn only when asked for by name, so the seeded picks of the other symbols stay).
+        x0, y0, x1, y1 = cx - r * 0.85, cy - r * 0.85, cx + r * 0.85, cy + r * 0.85
+        cut = r * 0.3
+        d.polygon([(x0, y0), (x1 - cut, y0), (x1, y0 + cut), (x1, y1), (x0, y1)], fill=fill, outline=dark, width=line)
+        d.rectangle([cx - r * 0.45, y0 + line, cx + r * 0.35, cy - r * 0.3], fill=dark)
+        d.rectangle([cx + r * 0.05, y0 + line * 2, cx + r * 0.25, cy - r * 0.4], fill=fill)
+        d.rectangle([x0 + r * 0.3, cy + r * 0.05, x1 - r * 0.3, y1 - line], fill=(230, 237, 245, 255), outline=dark,
+                    width=line)
     else:  # spike
         poly(4, -math.pi / 2, 0.3)
     return img.resize((w, h), Image.LANCZOS)

@@ -107,8 +107,14 @@ SETUP_ICONS = [("Density", "star", 1, 3), ("Anomaly", "spike", 1, 5), ("Habitabl
 
 def setup_icons():
     out = [Picture("Gfx/InfoIcons/Random_1.png", (32, 32), "icon", colours=[ACCENT], symbol="eye"),
-           Picture("Gfx/SaveGameIcon.png", (32, 32), "icon", colours=[ACCENT], symbol="square"),
+           Picture("Gfx/SaveGameIcon.png", (32, 32), "icon", colours=[ACCENT], symbol="disk"),
            Picture("Gfx/Race/race_custom.png", (128, 128), "portrait", colours=[(0x9F, 0xB2, 0xC8)]),
+           # The race designer's own choices: the default logo and three portraits of a race of
+           # one's own, each with the trade screen's twin.
+           Picture("Gfx/Race/RaceLogo_default.png", (64, 64), "logo", colours=[(0x9F, 0xB2, 0xC8)]),
+           *[Picture(f"Gfx/Race/Race_Custom{n:02d}{twin}.png", (128, 128), "portrait", colours=[colour])
+             for n, colour in ((1, (0xC0, 0x70, 0x30)), (2, (0x40, 0xA0, 0x70)), (3, (0x90, 0x50, 0xC0)))
+             for twin in ("", "_Trade")],
            Picture("Gfx/Anomaly_Data8.png", (96, 96), "icon", colours=[0xC080FF], symbol="star")]
     for stem, symbol, first, last in SETUP_ICONS:
         for number in range(first, last + 1):

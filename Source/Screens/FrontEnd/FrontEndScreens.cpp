@@ -2,14 +2,19 @@
 #include "Screens/FrontEnd/FrontEndScreens.h"
 
 #include "Platform/Os/Clock.h"
+#include "Screens/FrontEnd/ColorPickerWnd.h"
+#include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/CustomShipStyleWnd.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
 #include "Screens/FrontEnd/GalaxyWnd.h"
 #include "Screens/FrontEnd/LoadSaveWnd.h"
 #include "Screens/FrontEnd/LoadingScreen.h"
 #include "Screens/FrontEnd/OpponentWnd.h"
 #include "Screens/FrontEnd/RaceWnd.h"
+#include "Screens/FrontEnd/SaveCustomShipStyleWnd.h"
 #include "Screens/FrontEnd/SaveGameWnd.h"
 #include "Screens/FrontEnd/SaveItemWnd.h"
+#include "Screens/FrontEnd/SaveRaceWnd.h"
 #include "Screens/FrontEnd/ScenarioWnd.h"
 #include "Screens/FrontEnd/TitleWnd.h"
 #include "Shell/ScreenCreation.h"
@@ -35,6 +40,21 @@ classEditFieldWin* MakeSaveItemDialog(MWin* parent) {
 }
 classEditFieldWin* MakeScenarioChooser(MWin* parent) {
     return new CScenarioWnd(parent);
+}
+classEditFieldWin* MakeColourPicker(MWin* parent) {
+    return new CColorPickerWnd(parent);
+}
+classEditFieldWin* MakeRaceDesigner(MWin* parent) {
+    return new CCustomRaceWnd(parent);
+}
+classEditFieldWin* MakeRaceList(MWin* parent) {
+    return new CSaveRaceWnd(parent);
+}
+classEditFieldWin* MakeShipStyleDesigner(MWin* parent) {
+    return new CCustomShipStyleWnd(parent);
+}
+classEditFieldWin* MakeShipStyleList(MWin* parent) {
+    return new CSaveCustomShipStyleWnd(parent);
 }
 } // namespace
 
@@ -96,6 +116,11 @@ void RegisterFrontEndScreens() {
     RegisterScreenFactory("CSaveGameWnd", &MakeSaveGameScreen);
     RegisterScreenFactory("CSaveItemWnd", &MakeSaveItemDialog);
     RegisterScreenFactory("CScenarioWnd", &MakeScenarioChooser);
+    RegisterScreenFactory("CColorPickerWnd", &MakeColourPicker);
+    RegisterScreenFactory("CCustomRaceWnd", &MakeRaceDesigner);
+    RegisterScreenFactory("CSaveRaceWnd", &MakeRaceList);
+    RegisterScreenFactory("CCustomShipStyleWnd", &MakeShipStyleDesigner);
+    RegisterScreenFactory("CSaveCustomShipStyleWnd", &MakeShipStyleList);
     SeedFrontEndRandom(os::TickCount());
 }
 

@@ -289,6 +289,11 @@ void CGalaxyWnd::Show() {
     if (IsCreated() == 0) {
         Create();
     }
+    // The page may be made before the program's movies are registered: a size movie that could
+    // not be opened then is opened when the page shows, so its frame is not left empty.
+    if (m_sizeMovie != nullptr && !m_sizeMovie->IsOpen()) {
+        PlaySizeMovie(SpinnerIndex(kSpinnerSize));
+    }
     classEditFieldWin::Show();
 }
 

@@ -67,6 +67,8 @@ public:
     const std::string& GetScenarioName() const { return m_scenarioName; }
     const std::string& GetVictoryDescription() const { return m_victoryText; }
     uint32_t Id(const char* name) const { return GetObjId(name); }
+    // The size's movie in its frame (the movie of the index, looping).
+    void PlaySizeMovie(int32_t index);
 
 private:
     void BuildLayout();
@@ -75,7 +77,6 @@ private:
     void FillScenarioList();
     void ReadOptionsFromPreferences();
     void ShowIcon(int32_t kind);
-    void PlaySizeMovie(int32_t index);
     void OnSpinnerChanged(uint32_t control, int32_t index);
     int32_t SpinnerKindOf(uint32_t control) const;
     int32_t SpinnerIndex(int32_t kind) const;

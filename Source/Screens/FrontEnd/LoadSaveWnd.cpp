@@ -2,6 +2,8 @@
 #include "Screens/FrontEnd/LoadSaveWnd.h"
 
 #include "Foundation/DebugLog.h"
+#include "Platform/Os/Paths.h"
+#include "Window/TexturePainter.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageData.h"
 #include "Window/WindowEvents.h"
@@ -15,6 +17,12 @@ void ShowPicture(classEditFieldWin& window, uint32_t id, const char* file, bool 
     } else {
         window.SetPictureFrame(id, file[0] != '\0' ? file : nullptr);
     }
+}
+bool HasPicture(const char* file, bool fromCache) {
+    if (file == nullptr || file[0] == '\0') {
+        return false;
+    }
+    return fromCache || !ResolveResourceFile(file).empty() || os::FileExists(file);
 }
 } // namespace
 
@@ -67,7 +75,8 @@ void CLoadSaveWnd::Refresh() {
         SetFieldText(GetObjId("Loading_Hint_Title"), m.secondText.c_str());
         SetFieldFormattedText(GetObjId("Loading_Hint_Text"), m.text.c_str());
         ShowPicture(*this, GetObjId("Loading_Campaing_Picture"), m.pictureFile, m.pictureMode != 0);
-        SetFieldHidden(pictures, 0, 0);
+        // A hint without a picture (or with one that cannot be found) shows no empty frame.
+        SetFieldHidden(pictures, HasPicture(m.pictureFile, m.pictureMode != 0) ? 0 : 1, 0);
     } else {
         SetFieldHidden(pictures, 1, 0);
     }

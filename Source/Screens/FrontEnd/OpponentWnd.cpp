@@ -17,11 +17,15 @@
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Platform/Os/Paths.h"
+#include "Rules/CustomRaceValidation.h"
 #include "Rules/RaceConfig.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
+#include "Screens/FrontEnd/CustomPersonalityWnd.h"
+#include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
+#include "Screens/FrontEnd/WindowTreeSearch.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
@@ -148,7 +152,8 @@ COpponentWnd::COpponentWnd(MWin* parent) : classEditFieldWin(parent) {
 }
 
 COpponentWnd::~COpponentWnd() {
-    if (m_list != nullptr) {
+    // Torn down with its parent, the screen has lost its list already (which let go of the rows).
+    if (HoldsWindow(*this, m_list)) {
         m_list->RemoveAllEntries();
     }
     if (g_opponentPage == this) {
@@ -1023,6 +1028,131 @@ void COpponentWnd::CommitOpponents() {
     }
 }
 
+const OpponentSlot* COpponentWnd::FirstInvalidRace() const {
+    for (const OpponentSlot& slot : m_slots) {
+        if (!slot.enabled) {
+            continue;
+        }
+        // A race that is not loaded counts as breaking the limits.
+        const CPropertyBucket* race = FindRaceConfigByDisplayName(slot.name.c_str());
+        if (race == nullptr) {
+            race = FindRaceConfigByName(slot.name.c_str());
+        }
+        if (race == nullptr || ValidateCustomRace(race) != 0) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+// A spinner index as an intelligence level; the random item and anything outside give the middle.
+int32_t ClampedIntelligence(int32_t index) {
+    return index >= 0 && index <= kIntelligenceLevelLast ? index : 4;
+}
+} // namespace
+
+void COpponentWnd::TakeDesignedRace(const std::string& name) {
+    const int32_t k = m_designerSlot;
+    m_designerSlot = -1;
+    if (k < 0 || k >= kOpponentSlots || name.empty()) {
+        return;
+    }
+    AddAvailableRaceByName(name, CustomRaceFilePathFor(name.c_str()));
+    OpponentSlot& s = m_slots[static_cast<size_t>(k)];
+    if (!s.enabled) {
+        s.enabled = true;
+        s.relations = m_relations != nullptr ? m_relations->GetIndex() : 0;
+        s.intelligence = m_intel != nullptr ? m_intel->GetIndex() : m_availableIntel;
+        ++m_count;
+    }
+    s.name = name;
+    // The personality page's sliders set the race's intelligence level.
+    const int32_t level = GetCurrentOpponentIntelligence();
+    if (level >= 0 && level <= kIntelligenceLevelLast) {
+        s.intelligence = level;
+    }
+    m_current = k;
+    UpdateAvailableGroups();
+    RefreshSlot(k);
+    SelectSlot(k);
+    UpdateDifficulty();
+    if (m_players != nullptr && m_count > 0) {
+        m_players->SetIndex(m_count - 1);
+    }
+}
+
+bool COpponentWnd::OpenDesignerForNewRace() {
+    auto* designer = dynamic_cast<CCustomRaceWnd*>(FindCreatedScreen("CCustomRaceWnd"));
+    if (designer == nullptr) {
+        return false;
+    }
+    if (designer->IsCreated() == 0) {
+        designer->Create();
+    }
+    Hide(1);
+    m_designerSlot = FirstFreeSlot();
+    SetCurrentOpponentIntelligence(ClampedIntelligence(m_intel != nullptr ? m_intel->GetIndex() : m_availableIntel));
+    designer->BeginEdit(GameString("CustomRaceWnd", "CustomCivName"), false);
+    designer->SelectTab(kTabOverview);
+    designer->Show();
+    return true;
+}
+
+bool COpponentWnd::OpenDesignerForCurrentSlot() {
+    auto* designer = dynamic_cast<CCustomRaceWnd*>(FindCreatedScreen("CCustomRaceWnd"));
+    if (designer == nullptr) {
+        return false;
+    }
+    if (m_current < 0) {
+        AddSelectedRace();
+    }
+    if (m_current < 0 || m_slots[static_cast<size_t>(m_current)].name.empty()) {
+        return false;
+    }
+    if (designer->IsCreated() == 0) {
+        designer->Create();
+    }
+    Hide(1);
+    m_designerSlot = m_current;
+    SetCurrentOpponentIntelligence(ClampedIntelligence(m_slots[static_cast<size_t>(m_current)].intelligence));
+    // The slot names its race by display name; the designer edits races by their internal name.
+    const std::string& shown = m_slots[static_cast<size_t>(m_current)].name;
+    CPropertyBucket* race = FindOpponentRace(shown);
+    const std::string name = race != nullptr ? race->GetString("Name", shown.c_str()) : shown;
+    designer->BeginEdit(name.c_str(), false);
+    designer->SelectTab(kTabOverview);
+    designer->Show();
+    return true;
+}
+
+bool COpponentWnd::OpenDesignerForPlayer() {
+    auto* designer = dynamic_cast<CCustomRaceWnd*>(FindCreatedScreen("CCustomRaceWnd"));
+    NewGameSetup* setup = OpponentRecord();
+    if (designer == nullptr || setup == nullptr) {
+        return false;
+    }
+    if (designer->IsCreated() == 0) {
+        designer->Create();
+    }
+    Hide(1);
+    m_designerSlot = -1;
+    const int32_t slot = setup->humanSlot >= 0 && setup->humanSlot < kMaxMajorCivs ? setup->humanSlot : 0;
+    const std::string& shown = setup->slotRaceName[static_cast<size_t>(slot)];
+    CPropertyBucket* race = FindRaceConfigByDisplayName(shown.c_str());
+    const std::string name = race != nullptr ? race->GetString("Name", shown.c_str()) : shown;
+    designer->BeginEdit(name.c_str(), true);
+    designer->SelectTab(kTabOverview);
+    designer->Show();
+    return true;
+}
+
+void COpponentWnd::WarnOfInvalidRace() {
+    if (FirstInvalidRace() != nullptr) {
+        QueueMessageBoxAt("gfx\\Message_RobotNeutral.png", GameString("Dialog", "InvalidRaceConfig"), nullptr, -1, -1);
+    }
+}
+
 void COpponentWnd::StartGame() {
     m_designerSlot = -1;
     InterfaceHooks().PlaySound(kMenuClickSound);
@@ -1034,6 +1164,9 @@ void COpponentWnd::StartGame() {
     }
     if (EnforceCustomMapPlayers()) {
         return;
+    }
+    if (IsLarkmoorGame()) {
+        WarnOfInvalidRace();
     }
     GameFlowHooks().SetEventMusicMode(1);
     Hide(1);
@@ -1101,9 +1234,18 @@ int32_t COpponentWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
             InterfaceHooks().PlaySound(kMenuClickSound);
             Hide(1);
             m_designerSlot = -1;
-            if (classEditFieldWin* race = FindCreatedScreen("CRaceWnd")) {
-                race->Show();
+            // Back goes through the race designer (the player's race) when it exists.
+            if (!OpenDesignerForPlayer()) {
+                if (classEditFieldWin* race = FindCreatedScreen("CRaceWnd")) {
+                    race->Show();
+                }
             }
+        } else if (control == GetObjId("Avalible_New_Race_Button")) {
+            InterfaceHooks().PlaySound(kMenuClickSound);
+            OpenDesignerForNewRace();
+        } else if (control == GetObjId("Selected_Edit_Button")) {
+            InterfaceHooks().PlaySound(kMenuClickSound);
+            OpenDesignerForCurrentSlot();
         } else if (control == GetObjId("Selected_Deselect_Button")) {
             InterfaceHooks().PlaySound(kMenuClickSound);
             if (m_current >= 0 && m_slots[static_cast<size_t>(m_current)].enabled) {

@@ -76,6 +76,18 @@ public:
     void CommitOpponents();
     // Next: resolves, checks, commits and starts the new game.
     void StartGame();
+    // In a ranked online game the first enabled opponent whose race breaks the ranked limits (or
+    // is not loaded) is named to the player once; the start goes on.
+    const OpponentSlot* FirstInvalidRace() const;
+    // The race designer, opened for a slot by New or Edit, finished a race of that name: the slot
+    // takes it (enabled) and the available list offers it.
+    void TakeDesignedRace(const std::string& name);
+    // New, Edit and Back open the race designer (for an opponent, or the player's own race).
+    bool OpenDesignerForNewRace();
+    bool OpenDesignerForCurrentSlot();
+    bool OpenDesignerForPlayer();
+    int32_t GetDesignerSlot() const { return m_designerSlot; }
+    void WarnOfInvalidRace();
     // Selects the entry of the available list with that name (the player's single click).
     bool SelectAvailable(const std::string& name);
 

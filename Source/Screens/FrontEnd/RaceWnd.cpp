@@ -8,11 +8,14 @@
 #include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/PropertyBucket.h"
+#include "Galaxy/Galaxy.h"
 #include "Galaxy/NewGameSetup.h"
+#include "Rules/PoliticalParty.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/RaceConfig.h"
 #include "Saves/Scenario.h"
+#include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Shell/InterfaceHelpers.h"
@@ -92,7 +95,9 @@ void CRaceWnd::BuildLayout() {
                  {"Race_Homeworld_Title", "Homeworld"},
                  {"Race_Abilities_Title", "RaceAbilities"},
                  {"Race_Tech_Title", "RaceTechs"},
-                 {"Race_Super_Title", "SuperAbilityTitle"}};
+                 {"Race_Super_Title", "SuperAbilityTitle"},
+                 {"Abulity_Details_Button", "DetailsBtn"},
+                 {"Race_PolParty_Title", "PoliticalParty"}};
     for (const auto& t : texts) {
         SetFieldText(GetObjId(t.control), GameString(kRaceTexts, t.key));
     }
@@ -201,10 +206,25 @@ void CRaceWnd::SelectSlot(int32_t slot) {
             techs->AddItem(names[i].c_str(), static_cast<int32_t>(i), listplace::Last, 0, 0);
         }
     }
+    ShowPoliticalParty(race != nullptr ? race->GetInt("PoliticalParty", -1) : -1);
     const int32_t super = race != nullptr ? race->GetInt("SuperAbility", kNoSuperAbility) : kNoSuperAbility;
     SetFieldText(GetObjId("Race_Super_Value"),
                  super == kNoSuperAbility ? GameString("ForeignPolicy", "Unknown")
                                           : GameString("Abilities", FormatText("SuperAbility%lu", super).c_str()));
+}
+
+void CRaceWnd::ShowPoliticalParty(int32_t partyId) {
+    classGalaxy* galaxy = GetGalaxy();
+    classPoliticalPartyType* party = galaxy != nullptr ? galaxy->FindPoliticalParty(partyId) : nullptr;
+    if (party == nullptr) {
+        SetPictureFrame(GetObjId("Race_PolParty_Logo"), nullptr);
+        SetFieldFormattedText(GetObjId("Race_Political_FText"), "");
+        return;
+    }
+    std::string bonus;
+    galaxy->BuildPartyAbilityText(bonus, party);
+    SetPictureFrame(GetObjId("Race_PolParty_Logo"), party->model[0] != '\0' ? party->model : nullptr);
+    SetFieldFormattedText(GetObjId("Race_Political_FText"), (std::string(party->displayName) + "\n" + bonus).c_str());
 }
 
 bool CRaceWnd::IsSlotIgnored(int32_t slot) const {
@@ -280,12 +300,28 @@ void CRaceWnd::ShowSuperAbilityDetails() {
 void CRaceWnd::GoNext() {
     InterfaceHooks().PlaySound(kMenuClickSound);
     StorePlayerRace();
-    if (classEditFieldWin* designer = FindCreatedScreen("CCustomRaceWnd")) {
+    // The designer opens on the chosen race: a standard race by its name; the custom slot on the
+    // race last designed, or a new one when none is remembered.
+    if (auto* designer = dynamic_cast<CCustomRaceWnd*>(FindCreatedScreen("CCustomRaceWnd"))) {
+        if (designer->IsCreated() == 0) {
+            designer->Create();
+        }
         Hide(1);
+        if (m_selected == kCustomRaceSlotIndex) {
+            const std::string last = RacePrefs().GetString("CustomRace", "LastRace", "");
+            if (last.empty() || designer->LoadCustomRace(last.c_str(), false) == 0) {
+                designer->ResetRace(true);
+            }
+        } else {
+            CPropertyBucket* race = GetRaceConfig(m_selected);
+            const std::string name = race != nullptr ? race->GetString("Name", "") : "";
+            designer->BeginEdit(name.c_str(), true);
+        }
+        designer->SelectTab(kTabOverview);
         designer->Show();
         return;
     }
-    // Until the race designer lands, the opponents page follows the race page directly.
+    // Without the race designer, the opponents page follows the race page directly.
     if (classEditFieldWin* opponents = FindCreatedScreen("COpponentWnd")) {
         Hide(1);
         opponents->Show();

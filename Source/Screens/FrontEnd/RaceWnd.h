@@ -33,6 +33,8 @@ public:
     bool IsRacePortrait(uint32_t id) const;
     void ResetPortraits();
     void ShowSuperAbilityDetails();
+    // The party's logo, name and bonuses; empty for a party the galaxy does not have.
+    void ShowPoliticalParty(int32_t partyId);
     void GoNext();
 
     int32_t GetSelectedSlot() const { return m_selected; }

@@ -11,9 +11,11 @@
 #include "Galaxy/GameModeInfo.h"
 #include "Platform/Os/Paths.h"
 #include "Saves/Campaign.h"
+#include "Screens/FrontEnd/WindowTreeSearch.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
+#include "Screens/FrontEnd/SaveTimeText.h"
 #include "Shell/PromptClasses.h"
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellState.h"
@@ -128,7 +130,8 @@ CSaveGameWnd::CSaveGameWnd(MWin* parent) : classEditFieldWin(parent) {
 }
 
 CSaveGameWnd::~CSaveGameWnd() {
-    if (m_list != nullptr) {
+    // Torn down with its parent, the screen has lost its list already (which let go of the rows).
+    if (HoldsWindow(*this, m_list)) {
         m_list->RemoveAllEntries();
     }
     if (g_saveScreen == this) {
@@ -237,6 +240,10 @@ int32_t CSaveGameWnd::AddSaveRow(const std::string& folder, const std::string& n
         CSaveGameManager::GetSaveTime(path, text, when);
     } else {
         when = *time;
+    }
+    // The list shows the day and the minute, not the manager's stamp down to the millisecond.
+    if (when.year != 0) {
+        text = FormatSaveTimeText(when, GameString("SaveGame", "Time"));
     }
     row->SetSave(name, folder, text);
     row->time = when;

@@ -10,6 +10,7 @@
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
 #include "Screens/FrontEnd/GalaxyWnd.h"
+#include "Window/BinkMovieWin.h"
 #include "Window/ComboBoxWin.h"
 #include "Window/ListBoxWin.h"
 #include "Window/PictureFrameWin.h"
@@ -225,4 +226,23 @@ TEST_F(GalaxyWndTest, VictoryBoxesReachTheRecordAtOnceAndOptionsOnlyOnCommit) {
     EXPECT_EQ(page->GetVictoryDescription(), GameString("GalaxyWnd", "MilitaryVictoryDescription"));
 }
 
+} // namespace
+
+namespace {
+// The page was made before the movies were registered (as at the program's start): the size
+// movie opens when the page shows, and plays in its frame.
+TEST_F(GalaxyWndTest, TheSizeMoviePlaysInItsFrame) {
+    auto* movie = dynamic_cast<BinkMovieWin*>(page->FindByName("Size_PictureFrame"));
+    ASSERT_NE(movie, nullptr);
+    EXPECT_FALSE(movie->IsOpen());
+    RegisterMovieFiles((ContentDir() + "/Movies/*.bik").c_str(), MovieFileTag());
+    page->Hide(1);
+    page->Show();
+    EXPECT_TRUE(movie->IsOpen());
+    for (int i = 0; i < 5; ++i) {
+        page->Update();
+    }
+    WriteShot(*page, "GalaxyWnd_size_movie.png");
+    ShutdownMovieFiles();
+}
 } // namespace

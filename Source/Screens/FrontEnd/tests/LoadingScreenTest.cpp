@@ -19,7 +19,7 @@ protected:
         ASSERT_EQ(loading->GetWindow()->CreateSprite(device.Get()), gfx::kOk);
         Hint general;
         general.Text = "Farms feed a growing world.";
-        general.Image = ".\\gfx\\loading\\Farms.png";
+        general.Image = "Gfx\\TitleBack.png";
         loading->Hints().general.push_back(general);
         SeedFrontEndRandom(7);
     }
@@ -66,12 +66,20 @@ TEST_F(LoadingScreenTest, ACallersPictureReplacesTheHintsWords) {
     loading->Hide();
 }
 
-TEST_F(LoadingScreenTest, WithoutHintsThePictureGroupStillShowsEmptyAndASaveShowsNone) {
+TEST_F(LoadingScreenTest, WithoutAPictureNoEmptyPictureFrameShowsAndASaveShowsNone) {
+    // A hint whose picture cannot be found shows its words without an empty frame.
+    loading->Hints().general[0].Image = ".\\gfx\\loading\\Missing.png";
+    loading->SetMessage("Loading", "", true, "", false);
+    loading->Show();
+    CLoadSaveWnd& w = *loading->GetWindow();
+    EXPECT_TRUE(Visible(w.GetField(Id("Loading_Hint_Container"))));
+    EXPECT_FALSE(Visible(w.GetField(Id("Loading_Picture_Container"))));
+    WriteShot(w, "LoadingWnd_hint_without_picture.png");
+    loading->Hide();
     loading->Hints().general.clear();
     loading->SetMessage("Loading", "", true, "Gfx\\TitleBack.png", false);
     loading->Show();
-    CLoadSaveWnd& w = *loading->GetWindow();
-    EXPECT_TRUE(Visible(w.GetField(Id("Loading_Picture_Container"))));
+    EXPECT_FALSE(Visible(w.GetField(Id("Loading_Picture_Container"))));
     EXPECT_STREQ(w.GetMessage()->pictureFile, ""); // no hint chosen: the given picture is not used
     loading->Hide();
     loading->SetMessage("Saving", "", false, "", false);

@@ -142,6 +142,19 @@ TEST_F(OpponentWndTest, TheCommitFillsTheRecordAndCapsRankedRelations) {
     EXPECT_EQ(setup->slotRelation[2], 9);
 }
 
+TEST_F(OpponentWndTest, ARankedStartNamesAnOpponentRaceBeyondTheRankedLimits) {
+    ASSERT_TRUE(page->GetSlot(0).enabled);
+    EXPECT_EQ(page->FirstInvalidRace(), nullptr) << "the shipped races are their own base races";
+    // The first opponent's race buys an ability level no option offers.
+    CPropertyBucket* race = FindRaceConfigByDisplayName(page->GetSlot(0).name.c_str());
+    ASSERT_NE(race, nullptr);
+    race->SetInt("Ability0", 999);
+    ASSERT_NE(page->FirstInvalidRace(), nullptr);
+    EXPECT_EQ(page->FirstInvalidRace()->name, page->GetSlot(0).name);
+    page->WarnOfInvalidRace();
+    EXPECT_TRUE(Queued("Dialog", "InvalidRaceConfig"));
+}
+
 TEST_F(OpponentWndTest, RandomRacesAndNumberStayWithinTheEligibleRacesAndNeverThePlayers) {
     page->ToggleRandomizeRaces();
     ASSERT_TRUE(page->IsRandomRaces());

@@ -184,4 +184,33 @@ TEST_F(FrontEndTest, SaveItemDialogKeepsItsTextsAndAnswersItsPrompt) {
     GetDesktopWindow()->RemoveChild(&dialog);
 }
 
+TEST_F(SaveGameWndTest, EachSaveShowsItsDayAndMinute) {
+    screen->Show();
+    screen->Refresh();
+    ASSERT_GT(screen->RowCount(), 0);
+    const std::string shown = screen->GetRow(0)->GetFieldText(screen->GetRow(0)->GetObjId("TimeStampTitle"));
+    // "Saved: YYYY-MM-DD HH:MM": never the clock down to the hundredth of a second.
+    const std::string label = std::string(GameString("SaveGame", "Time")) + ": ";
+    ASSERT_EQ(shown.rfind(label, 0), 0u) << shown;
+    const std::string stamp = shown.substr(label.size());
+    ASSERT_EQ(stamp.size(), 16u) << shown;
+    EXPECT_EQ(stamp[4], '-');
+    EXPECT_EQ(stamp[10], ' ');
+    EXPECT_EQ(stamp[13], ':');
+    WriteShot(*screen, "SaveGameWnd_times.png");
+}
+
+// Torn down with its parent (as at shutdown, deepest windows first), the screen does not touch
+// the list it has already lost.
+TEST_F(SaveGameWndTest, TornDownWithItsParentTheScreenLeavesItsLostListAlone) {
+    auto holder = std::make_unique<classEditFieldWin>(GetDesktopWindow());
+    auto* shown = new CSaveGameWnd(holder.get());
+    shown->Show();
+    shown->Refresh();
+    ASSERT_GT(shown->RowCount(), 0);
+    holder->DeleteChildren();
+    GetDesktopWindow()->RemoveChild(holder.get());
+    SetCreatedScreen("CSaveGameWnd", screen.get());
+}
+
 } // namespace

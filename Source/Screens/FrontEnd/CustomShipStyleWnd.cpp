@@ -1,0 +1,439 @@
+// The ship style designer.
+#include "Screens/FrontEnd/CustomShipStyleWnd.h"
+
+#include "Civs/Civilization.h"
+#include "Core/GameTexts.h"
+#include "Core/ModelHooks.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Foundation/Helpers.h"
+#include "Foundation/PropertyBucket.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/GameModeInfo.h"
+#include "Platform/Os/Paths.h"
+#include "Rules/RaceConfig.h"
+#include "Rules/RaceDefinition.h"
+#include "Rules/ShipDesignFile.h"
+#include "Rules/ShipTypes.h"
+#include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/FrontEndPictures.h"
+#include "Screens/FrontEnd/FrontEndSounds.h"
+#include "Screens/FrontEnd/RaceConfigPaths.h"
+#include "Screens/FrontEnd/SaveCustomShipStyleWnd.h"
+#include "Screens/FrontEnd/SetupAppearanceWnd.h"
+#include "Shell/InterfaceHelpers.h"
+#include "Window/ListBoxWin.h"
+#include "Window/WindowEvents.h"
+
+#include <memory>
+
+namespace {
+const char* const kStyleTexts = "CustomShipStyleWnd";
+CCustomShipStyleWnd* g_styleDesigner = nullptr;
+
+struct StyleGroup {
+    int32_t base;
+    int32_t count;
+    const char* label;
+    const char* defaultFormat;
+};
+constexpr StyleGroup kStyleGroups[] = {
+    {ShipRole::ColonyShip, 1, "ColonyShip", "ColonyShipTemplate1_t"},
+    {ShipRole::Defender, 1, "Defender", "DefenderTemplate1_t"},
+    {ShipRole::Frigate, 3, "Frigate", "FrigateTemplate%d_t"},
+    {ShipRole::Freighter, 1, "Freighter", "FreighterTemplate1_t"},
+    {ShipRole::Fighter, 3, "Fighter", "FighterTemplate%d_t"},
+    {ShipRole::Attacker, 3, "Attacker", "AttackerTemplate%d_t"},
+    {ShipRole::Battleship, 3, "Battleship", "BattleshipTemplate%d_t"},
+    {ShipRole::Dreadnought, 3, "Dreadnought", "DreadnoughtTemplate%d_t"},
+    {ShipRole::Transport, 1, "Transport", "TransportTemplate1_t"},
+    {ShipRole::Constructor, 1, "Constructor", "ConstructorTemplate1_t"},
+    {ShipRole::HeavyFighter, 3, "HeavyFighter", "HvyFighter%d_t"},
+    {ShipRole::SpaceMiner, 1, "SpaceMiner", "SpaceMinerTemplate1_t"},
+    {ShipRole::Survey, 1, "Survey", "SurveyTemplate1_t"},
+    {ShipRole::Spore, 1, "Spore", "SporeShipTemplate1_t"},
+};
+
+const StyleGroup* GroupOfSlot(int32_t slot) {
+    for (const StyleGroup& group : kStyleGroups) {
+        if (slot >= group.base && slot < group.base + group.count) {
+            return &group;
+        }
+    }
+    return nullptr;
+}
+
+// Whether the screen's lists name the race by the galaxy's design list.
+template <class F> void ForEachDesign(F&& visit) {
+    classGalaxy* galaxy = GetGalaxy();
+    for (QVLinkedList* node = galaxy != nullptr ? galaxy->shipTypes : nullptr; node != nullptr;
+         node = node->GetNext()) {
+        visit(static_cast<classShipTypes*>(node));
+    }
+}
+
+classShipTypes* FindDesignById(int32_t id) {
+    classShipTypes* found = nullptr;
+    ForEachDesign([&](classShipTypes* design) {
+        if (found == nullptr && design->designId == id) {
+            found = design;
+        }
+    });
+    return found;
+}
+
+// The style under a new name: its other properties, slots and module style stay.
+void RenameStyle(CShipStyle& style, const std::string& name) {
+    CPropertyBucket bucket;
+    style.FillProperties(bucket);
+    bucket.SetString("Name", name);
+    bucket.SetString("DisplayName", name);
+    bucket.SetInt("ModuleStyle", style.GetModuleStyle());
+    const int32_t index = style.GetIndex();
+    CShipStyle renamed;
+    renamed.ReadProperties(bucket);
+    for (int32_t slot = 0; slot < kShipStyleSlotCount; ++slot) {
+        if (classShipTypes* design = style.GetTemplate(slot, 0)) {
+            renamed.SetTemplate(slot, 0, design);
+        }
+    }
+    renamed.SetIndex(index);
+    style = renamed;
+}
+} // namespace
+
+std::string DefaultTemplateName(int32_t slot) {
+    const StyleGroup* group = GroupOfSlot(slot);
+    return group != nullptr ? FormatText(group->defaultFormat, slot - group->base + 1) : std::string();
+}
+
+std::string ShipStyleFilePath(const char* name, bool forWriting) {
+    if (name == nullptr || !IsValidFileName(name)) {
+        return {};
+    }
+    const std::string user = GameFolders().GetUserGameFolder();
+    if (user.empty()) {
+        return {};
+    }
+    const int32_t mode = GameFolders().GetGameMode();
+    // Ranked online styles live in the online folder; a tournament writes there too, but lists
+    // (and so deletes) the normal folder.
+    const bool online = mode == kGameModeRanked || (forWriting && mode == kGameModeTournament);
+    const std::string path = user + (online ? "\\Larkmoor" : "") + "\\ShipStyles\\" + name + ".xml";
+    return path.size() < kMaxRaceConfigPathChars ? path : std::string();
+}
+
+CCustomShipStyleWnd* GetShipStyleDesigner() {
+    return g_styleDesigner;
+}
+
+CCustomShipStyleWnd::CCustomShipStyleWnd(MWin* parent) : classEditFieldWin(parent) {
+    g_styleDesigner = this;
+    Hide(1);
+    SetName("CustomShipStyleWnd");
+}
+
+CCustomShipStyleWnd::~CCustomShipStyleWnd() {
+    if (g_styleDesigner == this) {
+        g_styleDesigner = nullptr;
+    }
+}
+
+int32_t CCustomShipStyleWnd::Create() {
+    if (m_created) {
+        return 0;
+    }
+    m_created = true;
+    if (LoadLayout("screens\\CustomShipStyleWnd.dxpack", 1) != 0) {
+        DebugMessage("CustomShipStyleWnd: cannot load screens\\CustomShipStyleWnd.dxpack");
+    }
+    SetPictureIfFound(*this, GetObjId("ShipList_Screen_Back"), "./Velmora/gfx/TitleBack.png");
+    const struct {
+        const char* control;
+        const char* key;
+    } texts[] = {{"ShipList_Avalible_Title", "AvailableShips"},
+                 {"ShipList_Reset_Button", "ResetBtn"},
+                 {"ShipList_Default_Button", "DefaultBtn"},
+                 {"ShipList_Change_Button", "ChangeBtn"},
+                 {"ShipList_SaveStyle_Button", "SaveShipStyleBtn"},
+                 {"ShipList_Play_Button", "PlayBtn"},
+                 {"ShipList_Back_Button", "BackBtn"}};
+    for (const auto& t : texts) {
+        SetFieldText(GetObjId(t.control), GameString(kStyleTexts, t.key));
+    }
+    SetTint(GetInterfaceColor());
+    m_styleList = dynamic_cast<ListBoxWin*>(GetField(GetObjId("ShipList_List_Back")));
+    m_available = dynamic_cast<ListBoxWin*>(GetField(GetObjId("ShipList_Avalible_List")));
+    return classEditFieldWin::Create();
+}
+
+void CCustomShipStyleWnd::Show() {
+    if (!m_created) {
+        Create();
+    }
+    classEditFieldWin::Show();
+    Refresh();
+}
+
+void CCustomShipStyleWnd::EditStyle(const CShipStyle* style) {
+    if (style != nullptr) {
+        m_style = *style;
+    }
+}
+
+void CCustomShipStyleWnd::FillStyleList() {
+    if (m_styleList == nullptr) {
+        return;
+    }
+    m_styleList->Clear();
+    for (const StyleGroup& group : kStyleGroups) {
+        for (int32_t n = 0; n < group.count; ++n) {
+            const int32_t slot = group.base + n;
+            classShipTypes* design = m_style.GetTemplate(slot, 0);
+            if (design == nullptr) {
+                continue; // a slot without a design has no entry
+            }
+            const std::string label = FormatText(GameString(kStyleTexts, group.label), n + 1);
+            m_styleList->AddItem(FormatText("%s: %s", label.c_str(), design->GetDisplayName()).c_str(), slot,
+                                 listplace::Last, 0, 0);
+        }
+    }
+}
+
+void CCustomShipStyleWnd::FillAvailableList(int32_t hullSize) {
+    if (m_available == nullptr) {
+        return;
+    }
+    m_available->Clear();
+    classCivilization* race = GetCustomRace();
+    const char* prefix = race != nullptr && race->shipStyle != nullptr ? race->shipStyle->GetPrefix().c_str()
+                                                                       : m_style.GetPrefix().c_str();
+    ForEachDesign([&](classShipTypes* design) {
+        if (design->deleted != 0 || design->hidden != 0) {
+            return;
+        }
+        if (hullSize >= 0 && design->GetHullSizeClass() != hullSize) {
+            return;
+        }
+        if (ShipConfigExists(design, prefix) == 0) {
+            return;
+        }
+        m_available->AddItem(design->GetDisplayName(), design->designId, listplace::Last, 0, 0);
+    });
+}
+
+void CCustomShipStyleWnd::Refresh() {
+    if (!m_created) {
+        return;
+    }
+    SetFieldText(GetObjId("ShipList_Title"), GameString(kStyleTexts, IsEditingPlayerRace() ? "Title2" : "Title"));
+    const std::string shown = m_style.GetDisplayName().empty() ? m_style.GetName() : m_style.GetDisplayName();
+    SetFieldText(GetObjId("ShipList_Default_Title"),
+                 FormatText(GameString(kStyleTexts, "DefaultShips"), shown.c_str()).c_str());
+    FillStyleList();
+    FillAvailableList(-1);
+    if (m_styleList != nullptr && m_styleList->ItemAtIndex(0) != nullptr) {
+        SelectSlot(m_styleList->ItemAtIndex(0)->value);
+    }
+}
+
+void CCustomShipStyleWnd::SelectSlot(int32_t slot) {
+    if (m_styleList == nullptr || m_styleList->FindItemByValue(slot) == nullptr) {
+        return;
+    }
+    m_styleList->SelectItemByValue(slot, 0);
+    classShipTypes* design = m_style.GetTemplate(slot, 0);
+    // The available designs of the slot design's hull size; the slot's own one chosen when listed.
+    FillAvailableList(design != nullptr ? design->GetHullSizeClass() : -1);
+    if (m_available == nullptr) {
+        return;
+    }
+    if (design != nullptr && m_available->FindItemByValue(design->designId) != nullptr) {
+        m_available->SelectItemByValue(design->designId, 0);
+    } else if (m_available->ItemAtIndex(0) != nullptr) {
+        m_available->SelectItemByIndex(0, 0);
+    }
+}
+
+void CCustomShipStyleWnd::ChangeTemplate() {
+    if (m_styleList == nullptr || m_available == nullptr || m_styleList->GetFirstSelectedItem() == nullptr ||
+        m_available->GetFirstSelectedItem() == nullptr) {
+        return;
+    }
+    classShipTypes* design = FindDesignById(m_available->GetFirstSelectedValue());
+    if (design == nullptr) {
+        return;
+    }
+    const int32_t slot = m_styleList->GetFirstSelectedValue();
+    m_style.SetTemplate(slot, 0, design);
+    FillStyleList();
+    SelectSlot(slot);
+}
+
+void CCustomShipStyleWnd::ResetTemplateToDefault(int32_t slot) {
+    const std::string name = DefaultTemplateName(slot);
+    if (name.empty()) {
+        return;
+    }
+    m_style.SetTemplateByName(slot, 0, name.c_str());
+}
+
+void CCustomShipStyleWnd::ResetAllTemplates() {
+    const int32_t selected = m_styleList != nullptr && m_styleList->GetFirstSelectedItem() != nullptr
+                                 ? m_styleList->GetFirstSelectedValue()
+                                 : 0;
+    for (const StyleGroup& group : kStyleGroups) {
+        for (int32_t n = 0; n < group.count; ++n) {
+            ResetTemplateToDefault(group.base + n);
+        }
+    }
+    FillStyleList();
+    SelectSlot(selected);
+}
+
+void CCustomShipStyleWnd::StoreInGalaxy(bool useForRace) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || m_style.GetName().empty()) {
+        return;
+    }
+    CShipStyle* kept = FindShipStyleInGalaxy(*galaxy, m_style.GetName().c_str());
+    if (kept != nullptr) {
+        m_style.SetIndex(kept->GetIndex());
+        *kept = m_style;
+    } else {
+        kept = new CShipStyle(m_style);
+        AddShipStyleToGalaxy(*galaxy, kept);
+    }
+    if (useForRace) {
+        if (classCivilization* race = GetCustomRace()) {
+            race->shipStyle = kept;
+        }
+    }
+}
+
+void CCustomShipStyleWnd::UseStyle() {
+    StoreInGalaxy(true);
+}
+
+bool CCustomShipStyleWnd::SaveStyle(const char* name) {
+    const std::string path = ShipStyleFilePath(name, true);
+    if (path.empty()) {
+        DebugMessage("Ship style '%s' is not saved: it is no plain file name.", name != nullptr ? name : "");
+        return false;
+    }
+    RenameStyle(m_style, name);
+    SetFieldText(GetObjId("ShipList_Default_Title"), FormatText(GameString(kStyleTexts, "DefaultShips"), name).c_str());
+    os::CreateFolders(os::FolderOfPath(path));
+    const bool written = m_style.WriteXmlFile(path.c_str()) == 0;
+    if (!written) {
+        DebugMessage("Ship style '%s' could not be written to %s.", name, path.c_str());
+    }
+    StoreInGalaxy(false);
+    return written;
+}
+
+void CCustomShipStyleWnd::DeleteStyle(const char* name) {
+    if (name == nullptr || *name == '\0') {
+        return;
+    }
+    // The file the style list showed: a tournament lists the normal folder, ranked games theirs.
+    const std::string path = ShipStyleFilePath(name, false);
+    if (!path.empty() && os::FileExists(path)) {
+        os::DeleteFile(path);
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return;
+    }
+    galaxy->RemoveShipStyle(name);
+    if (galaxy->GetShipStyleCount() == 0) {
+        return;
+    }
+    // Every custom race that named the style is written again without a ship style.
+    std::vector<std::string> races;
+    for (int32_t i = 0; i < GetRaceConfigCount(); ++i) {
+        CPropertyBucket* race = GetRaceConfig(i);
+        if (race != nullptr && std::string(race->GetString("ShipStyle", "")) == name) {
+            races.push_back(race->GetString("Name", ""));
+        }
+    }
+    for (const std::string& raceName : races) {
+        const std::string file = BuildRaceConfigPath(raceName.c_str());
+        if (file.empty() || !os::FileExists(file)) {
+            continue;
+        }
+        LoadRaceConfigFile(file.c_str(), -1, 0);
+        CPropertyBucket* config = FindRaceConfigByName(raceName.c_str());
+        if (config == nullptr) {
+            continue;
+        }
+        auto scratch = std::make_unique<classCivilization>(kCustomRaceId);
+        scratch->ResetState();
+        scratch->ResizeTechProgress(static_cast<int32_t>(galaxy->techs.size()));
+        scratch->ClearAbilities();
+        scratch->ResetTechProgress();
+        ApplyRaceDefinition(*scratch, config, false);
+        scratch->shipStyle = nullptr;
+        std::vector<std::string> techs;
+        config->GetAllValues("Tech", techs);
+        WriteRaceConfigFile(file.c_str(), *scratch, &techs);
+    }
+}
+
+int32_t CCustomShipStyleWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    const uint32_t control = code & 0xFFFF;
+    switch (EventKind(code)) {
+    case wevent::ButtonClicked: {
+        InterfaceHooks().PlaySound(kMenuClickSound);
+        CCustomRaceWnd* designer = GetCustomRaceDesigner();
+        if (control == GetObjId("ShipList_Back_Button") || control == GetObjId("ShipList_Play_Button")) {
+            if (control == GetObjId("ShipList_Play_Button")) {
+                UseStyle();
+            }
+            Hide(1);
+            if (designer != nullptr) {
+                designer->Show();
+                if (designer->Appearance() != nullptr) {
+                    designer->Appearance()->Refresh();
+                }
+            }
+        } else if (control == GetObjId("ShipList_Reset_Button")) {
+            ResetAllTemplates();
+        } else if (control == GetObjId("ShipList_Change_Button")) {
+            ChangeTemplate();
+        } else if (control == GetObjId("ShipList_Default_Button")) {
+            if (m_styleList != nullptr && m_styleList->GetFirstSelectedItem() != nullptr) {
+                const int32_t slot = m_styleList->GetFirstSelectedValue();
+                ResetTemplateToDefault(slot);
+                FillStyleList();
+                SelectSlot(slot);
+            }
+        } else if (control == GetObjId("ShipList_SaveStyle_Button")) {
+            if (CSaveCustomShipStyleWnd* list = GetSaveShipStyleScreen()) {
+                list->SetPopup(1);
+                list->Show();
+                list->SetFileName(m_style.GetName());
+            }
+        }
+        return 1;
+    }
+    case wevent::ItemPicked:
+        if (control == GetObjId("ShipList_List_Back") && m_styleList != nullptr &&
+            m_styleList->GetFirstSelectedItem() != nullptr) {
+            SelectSlot(m_styleList->GetFirstSelectedValue());
+        }
+        return 1;
+    case wevent::LeftDoubleClick:
+    case wevent::EntryDoubleClicked:
+        if (control == GetObjId("ShipList_Avalible_List")) {
+            ChangeTemplate();
+        }
+        return 1;
+    case wevent::MouseMove:
+    case wevent::LeftClick:
+    case wevent::RightClick:
+        return 1;
+    default:
+        return 0;
+    }
+}

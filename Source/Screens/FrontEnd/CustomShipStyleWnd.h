@@ -1,0 +1,66 @@
+// The ship style designer: for each of a style's 26 template slots, the ship design the computer
+// players build in that role. It edits a copy of the style the race designer's appearance page
+// hands it; Play gives the style to the working race, Save writes it as a custom style file
+// through the save ship style list, which also deletes such files through it. The 3D preview
+// stays empty until the model view window lands.
+#pragma once
+
+#include "Rules/ShipStyle.h"
+#include "Window/EditFieldWin.h"
+
+#include <cstdint>
+#include <string>
+
+class ListBoxWin;
+class classShipTypes;
+
+class CCustomShipStyleWnd : public classEditFieldWin {
+public:
+    explicit CCustomShipStyleWnd(MWin* parent);
+    ~CCustomShipStyleWnd() override;
+
+    int32_t Create() override;
+    void Show() override;
+    void Refresh() override;
+    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
+
+    // Copies the style into the edited one (nothing for null).
+    void EditStyle(const CShipStyle* style);
+    // The selected slot takes the selected available design.
+    void ChangeTemplate();
+    void ResetTemplateToDefault(int32_t slot);
+    void ResetAllTemplates();
+    // The galaxy's style of the edited style's name takes it (or a copy is added); the working
+    // race uses it.
+    void UseStyle();
+    // Renames the edited style, writes it to the user's style folder of the kind of game and
+    // stores it in the galaxy; false when the name is no plain file name or the file was not written.
+    bool SaveStyle(const char* name);
+    // Deletes the style file, drops the style from the galaxy and rewrites the races that used it.
+    void DeleteStyle(const char* name);
+    // Selects the slot in the style list and shows its designs of the same hull size.
+    void SelectSlot(int32_t slot);
+
+    const CShipStyle& EditedStyle() const { return m_style; }
+    ListBoxWin* StyleList() const { return m_styleList; }
+    ListBoxWin* AvailableList() const { return m_available; }
+    uint32_t Id(const char* name) const { return GetObjId(name); }
+
+private:
+    void FillStyleList();
+    void FillAvailableList(int32_t hullSize);
+    void StoreInGalaxy(bool useForRace);
+
+    bool m_created = false;
+    CShipStyle m_style;
+    ListBoxWin* m_styleList = nullptr;
+    ListBoxWin* m_available = nullptr;
+};
+
+// The default template name of a slot ("HvyFighter2_t" for the second heavy fighter slot); empty
+// outside 0-25.
+std::string DefaultTemplateName(int32_t slot);
+// "<user>\ShipStyles\<name>.xml", under "Larkmoor" in ranked online and tournament games; empty
+// for a name that is no plain file name or without a user folder.
+std::string ShipStyleFilePath(const char* name, bool forWriting);
+CCustomShipStyleWnd* GetShipStyleDesigner();

@@ -1,0 +1,304 @@
+// The save ship style list.
+#include "Screens/FrontEnd/SaveCustomShipStyleWnd.h"
+
+#include "Core/GameTexts.h"
+#include "Core/ModelHooks.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Foundation/Helpers.h"
+#include "Platform/Os/Paths.h"
+#include "Screens/FrontEnd/CustomShipStyleWnd.h"
+#include "Screens/FrontEnd/FrontEndSounds.h"
+#include "Screens/FrontEnd/SaveTimeText.h"
+#include "Screens/FrontEnd/WindowTreeSearch.h"
+#include "Shell/InterfaceHelpers.h"
+#include "Shell/MessageCatalogue.h"
+#include "Shell/MessageData.h"
+#include "Shell/ScreenRequests.h"
+#include "Window/EntryFieldWin.h"
+#include "Window/WindowEvents.h"
+
+#include <algorithm>
+
+namespace {
+const char* const kStyleListTexts = "SaveCustomShipStyleWnd";
+const char* const kStyleListPortrait = "gfx\\Message_RobotNeutral.png";
+CSaveCustomShipStyleWnd* g_styleList = nullptr;
+
+std::string StyleStem(const std::string& file) {
+    const size_t slash = file.find_last_of("/\\");
+    std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
+    const size_t dot = base.rfind('.');
+    return dot == std::string::npos ? base : base.substr(0, dot);
+}
+
+class COverwriteCustomShipStylePrompt : public CMessageData {
+public:
+    explicit COverwriteCustomShipStylePrompt(std::string name) : m_name(std::move(name)) {}
+    void OnResult(const std::string& /*entryText*/, int32_t answer) override {
+        CCustomShipStyleWnd* designer = GetShipStyleDesigner();
+        if (answer != kAnswerCancel) {
+            if (designer != nullptr) {
+                designer->Show();
+            }
+            return;
+        }
+        if (designer != nullptr) {
+            designer->SaveStyle(m_name.c_str());
+        }
+        if (CSaveCustomShipStyleWnd* list = GetSaveShipStyleScreen()) {
+            list->Hide(1);
+        }
+    }
+
+private:
+    std::string m_name;
+};
+
+class CDeleteCustomShipStylePrompt : public CMessageData {
+public:
+    explicit CDeleteCustomShipStylePrompt(std::string name) : m_name(std::move(name)) {}
+    void OnResult(const std::string& /*entryText*/, int32_t answer) override {
+        CSaveCustomShipStyleWnd* list = GetSaveShipStyleScreen();
+        if (answer != kAnswerCancel) {
+            if (list != nullptr) {
+                list->Show();
+            }
+            return;
+        }
+        if (CCustomShipStyleWnd* designer = GetShipStyleDesigner()) {
+            designer->DeleteStyle(m_name.c_str());
+        }
+        if (list != nullptr) {
+            list->Refresh();
+        }
+    }
+
+private:
+    std::string m_name;
+};
+
+void QueueStyleQuestion(CMessageData* prompt, const std::string& text) {
+    prompt->SetPicture(kStyleListPortrait);
+    prompt->SetText(text.c_str());
+    prompt->yesNo = 1;
+    DeliverMessage(prompt, MessageDelivery::Queue);
+}
+} // namespace
+
+CSaveCustomShipStyleWnd* GetSaveShipStyleScreen() {
+    return g_styleList;
+}
+
+CSaveCustomShipStyleEntryWnd::CSaveCustomShipStyleEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
+    : CCustomListBoxEntry(list) {
+    if (LoadLayout("screens\\SaveGameEntryWnd.dxpack", 0, layoutCache) != 0) {
+        DebugMessage("SaveGameWndEntry: cannot load screens\\SaveGameEntryWnd.dxpack");
+    }
+    SetName("SaveGameWndEntry");
+    if (MWin* back = FindByName("SaveGames_ListBox_Entry")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+    }
+    SetTint(GetInterfaceColor());
+}
+
+void CSaveCustomShipStyleEntryWnd::SetStyle(const std::string& name, const std::string& timeText) {
+    m_name = name;
+    m_timeText = timeText;
+    SetFieldText(GetObjId("SaveGameTitle"), name.c_str());
+    SetFieldText(GetObjId("CampaignTitle"), "");
+    SetFieldText(GetObjId("TimeStampTitle"), timeText.c_str());
+    SetPictureFrame(GetObjId("SaveGames_Image_Logo"), nullptr);
+}
+
+CSaveCustomShipStyleWnd::CSaveCustomShipStyleWnd(MWin* parent) : classEditFieldWin(parent) {
+    g_styleList = this;
+    Hide(1);
+    SetName("SaveCustomShipStyleWnd");
+}
+
+CSaveCustomShipStyleWnd::~CSaveCustomShipStyleWnd() {
+    // Torn down with its parent, the screen has lost its list already (which let go of the rows).
+    if (HoldsWindow(*this, m_list)) {
+        m_list->RemoveAllEntries();
+    }
+    if (g_styleList == this) {
+        g_styleList = nullptr;
+    }
+}
+
+int32_t CSaveCustomShipStyleWnd::Create() {
+    if (m_created) {
+        return 0;
+    }
+    m_created = true;
+    if (LoadLayout("screens\\SaveGameWnd.dxpack", 0) != 0) {
+        DebugMessage("SaveCustomShipStyleWnd: cannot load screens\\SaveGameWnd.dxpack");
+    }
+    if (MWin* frame = FindByName("SaveGames_Window")) {
+        const WindowRect r = frame->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
+        frame->SetPosition(0, 0);
+    }
+    const struct {
+        const char* control;
+        const char* key;
+    } texts[] = {{"SaveGames_Window_Title", "ScreenTitle"}, {"SaveGames_SaveGames_Tab_Title2", "Filename"},
+                 {"SaveGames_Button_Save", "SaveBtn"},      {"SaveGames_Button_Load", "LoadBtn"},
+                 {"SaveGames_Button_Delete", "DeleteBtn"},  {"SaveGames_Done_Button", "DoneBtn"}};
+    for (const auto& t : texts) {
+        SetFieldText(GetObjId(t.control), GameString(kStyleListTexts, t.key));
+    }
+    SetFieldText(GetObjId("SaveGames_SaveGames_Tab_Title"), "");
+    SetFieldHidden(GetObjId("SaveGames_Button_Load"), 1, 0);
+    m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("SaveGames_ListBox_Back")));
+    if (m_list != nullptr) {
+        m_list->SetOwnsEntries(0);
+    }
+    SetTint(GetInterfaceColor());
+    return classEditFieldWin::Create();
+}
+
+void CSaveCustomShipStyleWnd::Show() {
+    if (!m_created) {
+        Create();
+    }
+    Refresh();
+    classEditFieldWin::Show();
+}
+
+void CSaveCustomShipStyleWnd::SetFileName(const std::string& name) {
+    SetFieldText(GetObjId("SaveGames_SaveGames_Tab_Title"), name.c_str());
+}
+
+void CSaveCustomShipStyleWnd::AddStyleEntry(const std::string& name, const char* timeText, const std::string& path) {
+    if (m_list == nullptr) {
+        return;
+    }
+    const std::string time =
+        timeText != nullptr ? std::string(timeText) : FormatFileTimeText(path, GameString("SaveGame", "Time"));
+    if (m_rowsInUse == m_rows.size()) {
+        m_rows.push_back(std::make_unique<CSaveCustomShipStyleEntryWnd>(m_list, &m_rowLayout));
+    }
+    CSaveCustomShipStyleEntryWnd* row = m_rows[m_rowsInUse++].get();
+    row->SetStyle(name, time);
+    m_list->AppendEntry(row, 0, 0);
+}
+
+void CSaveCustomShipStyleWnd::Refresh() {
+    if (!m_created) {
+        Create();
+    }
+    if (m_list == nullptr) {
+        return;
+    }
+    m_list->RemoveAllEntries();
+    m_rowsInUse = 0;
+    const std::string pattern = ShipStyleFilePath("*", false);
+    if (!pattern.empty()) {
+        const std::string folder = os::FolderOfPath(pattern);
+        std::vector<std::string> files = os::FindFiles(pattern, os::ListKind::Files);
+        std::sort(files.begin(), files.end());
+        for (const std::string& file : files) {
+            AddStyleEntry(StyleStem(file), nullptr, folder + "/" + file);
+        }
+    }
+    m_list->Layout();
+}
+
+CSaveCustomShipStyleEntryWnd* CSaveCustomShipStyleWnd::GetRow(int32_t index) const {
+    return m_list != nullptr ? static_cast<CSaveCustomShipStyleEntryWnd*>(m_list->GetEntry(index)) : nullptr;
+}
+
+int32_t CSaveCustomShipStyleWnd::RowCount() const {
+    int32_t n = 0;
+    while (GetRow(n) != nullptr) {
+        ++n;
+    }
+    return n;
+}
+
+CSaveCustomShipStyleEntryWnd* CSaveCustomShipStyleWnd::GetSelectedRow() const {
+    return m_list != nullptr ? static_cast<CSaveCustomShipStyleEntryWnd*>(m_list->GetSelectedEntry()) : nullptr;
+}
+
+bool CSaveCustomShipStyleWnd::IsNameInList(const std::string& name) {
+    Refresh();
+    for (int32_t i = 0; CSaveCustomShipStyleEntryWnd* row = GetRow(i); ++i) {
+        if (row->GetName() == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CSaveCustomShipStyleWnd::SaveNamedStyle() {
+    std::string name = GetFieldText(GetObjId("SaveGames_SaveGames_Tab_Title"));
+    if (name.empty()) {
+        CSaveCustomShipStyleEntryWnd* chosen = GetSelectedRow();
+        name = chosen != nullptr ? chosen->GetName() : GameString(kStyleListTexts, "NewShipStyle");
+    }
+    // The name becomes a file name: a name with a folder or a wildcard step is refused.
+    if (!IsValidFileName(name.c_str())) {
+        QueueMessageBoxAt(kStyleListPortrait, GameString("ErrorMsgs", "InvalidShipStyleName"), nullptr, -1, -1);
+        return;
+    }
+    if (IsNameInList(name)) {
+        QueueStyleQuestion(new COverwriteCustomShipStylePrompt(name),
+                           FormatText(GameString("ErrorMsgs", "OverwriteCustomShipStyle"), name.c_str()));
+        return;
+    }
+    if (CCustomShipStyleWnd* designer = GetShipStyleDesigner()) {
+        designer->SaveStyle(name.c_str());
+    }
+    AddStyleEntry(name, "", {});
+    if (m_list != nullptr) {
+        m_list->Layout();
+    }
+    Hide(1);
+}
+
+void CSaveCustomShipStyleWnd::DeleteSelected() {
+    CSaveCustomShipStyleEntryWnd* chosen = GetSelectedRow();
+    if (chosen == nullptr) {
+        QueueMessageBoxAt(kStyleListPortrait, GameString(kStyleListTexts, "NothingSelected"), nullptr, -1, -1);
+        return;
+    }
+    QueueStyleQuestion(new CDeleteCustomShipStylePrompt(chosen->GetName()),
+                       FormatText(GameString("Dialog", "DeleteCustomShipStyle"), chosen->GetName().c_str()));
+}
+
+int32_t CSaveCustomShipStyleWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    const uint32_t control = code & 0xFFFF;
+    switch (EventKind(code)) {
+    case wevent::ButtonClicked:
+        InterfaceHooks().PlaySound(kMenuClickSound);
+        if (control == GetObjId("SaveGames_Button_Save")) {
+            SaveNamedStyle();
+        } else if (control == GetObjId("SaveGames_Button_Load")) {
+            if (GetSelectedRow() != nullptr) {
+                Hide(1);
+            } else {
+                QueueMessageBoxAt(kStyleListPortrait, GameString(kStyleListTexts, "NothingSelected"), nullptr, -1, -1);
+            }
+        } else if (control == GetObjId("SaveGames_Button_Delete")) {
+            DeleteSelected();
+        } else if (control == GetObjId("SaveGames_Done_Button")) {
+            Hide(1);
+        }
+        return 1;
+    case wevent::EntryActivated:
+        if (CSaveCustomShipStyleEntryWnd* chosen = GetSelectedRow()) {
+            SetFileName(chosen->GetName());
+        }
+        return 1;
+    case wevent::MouseMove:
+    case wevent::LeftClick:
+    case wevent::RightClick:
+        return 1;
+    default:
+        return 0;
+    }
+}

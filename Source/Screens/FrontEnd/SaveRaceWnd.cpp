@@ -1,0 +1,274 @@
+// The saved custom races' list.
+#include "Screens/FrontEnd/SaveRaceWnd.h"
+
+#include "Core/GameTexts.h"
+#include "Core/ModelHooks.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Foundation/Helpers.h"
+#include "Foundation/PropertyBucket.h"
+#include "Platform/Os/Paths.h"
+#include "Rules/RaceConfig.h"
+#include "Screens/FrontEnd/CustomRacePrompts.h"
+#include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/FrontEndSounds.h"
+#include "Screens/FrontEnd/RaceConfigPaths.h"
+#include "Screens/FrontEnd/SaveTimeText.h"
+#include "Screens/FrontEnd/WindowTreeSearch.h"
+#include "Shell/InterfaceHelpers.h"
+#include "Shell/ScreenRequests.h"
+#include "Window/EntryFieldWin.h"
+#include "Window/WindowEvents.h"
+
+#include <algorithm>
+
+namespace {
+const char* const kRaceListTexts = "SaveRaceWnd";
+const char* const kRaceListPortrait = "gfx\\Message_RobotNeutral.png";
+CSaveRaceWnd* g_raceList = nullptr;
+
+std::string RaceStem(const std::string& file) {
+    const size_t slash = file.find_last_of("/\\");
+    std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
+    const size_t dot = base.rfind('.');
+    return dot == std::string::npos ? base : base.substr(0, dot);
+}
+} // namespace
+
+CSaveRaceWnd* GetSaveRaceScreen() {
+    return g_raceList;
+}
+
+// ----------------------------------------------------------------------------------------------
+CSaveRaceWndEntry::CSaveRaceWndEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
+    : CCustomListBoxEntry(list) {
+    if (LoadLayout("screens\\SaveGameEntryWnd.dxpack", 0, layoutCache) != 0) {
+        DebugMessage("SaveGameWndEntry: cannot load screens\\SaveGameEntryWnd.dxpack");
+    }
+    SetName("SaveGameWndEntry");
+    if (MWin* back = FindByName("SaveGames_ListBox_Entry")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+    }
+    SetTint(GetInterfaceColor());
+}
+
+void CSaveRaceWndEntry::SetRace(const std::string& name, const std::string& timeText, const std::string& portrait) {
+    m_name = name;
+    m_timeText = timeText;
+    m_portrait = portrait;
+    SetFieldText(GetObjId("SaveGameTitle"), name.c_str());
+    SetFieldText(GetObjId("CampaignTitle"), "");
+    SetFieldText(GetObjId("TimeStampTitle"), timeText.c_str());
+    SetPictureFrame(GetObjId("SaveGames_Image_Logo"), portrait.empty() ? nullptr : portrait.c_str());
+}
+
+// ----------------------------------------------------------------------------------------------
+CSaveRaceWnd::CSaveRaceWnd(MWin* parent) : classEditFieldWin(parent) {
+    g_raceList = this;
+    Hide(1);
+    SetName("SaveRaceWnd");
+}
+
+CSaveRaceWnd::~CSaveRaceWnd() {
+    // Torn down with its parent, the screen has lost its list already (which let go of the rows).
+    if (HoldsWindow(*this, m_list)) {
+        m_list->RemoveAllEntries();
+    }
+    if (g_raceList == this) {
+        g_raceList = nullptr;
+    }
+}
+
+void CSaveRaceWnd::Show() {
+    if (!m_created) {
+        Create();
+    }
+    Refresh();
+    classEditFieldWin::Show();
+}
+
+int32_t CSaveRaceWnd::Create() {
+    if (m_created) {
+        return 0;
+    }
+    m_created = true;
+    if (LoadLayout("screens\\SaveGameWnd.dxpack", 0) != 0) {
+        DebugMessage("SaveRaceWnd: cannot load screens\\SaveGameWnd.dxpack");
+    }
+    if (MWin* frame = FindByName("SaveGames_Window")) {
+        const WindowRect r = frame->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
+        frame->SetPosition(0, 0);
+    }
+    const struct {
+        const char* control;
+        const char* key;
+    } texts[] = {{"SaveGames_Window_Title", "ScreenTitle"}, {"SaveGames_SaveGames_Tab_Title2", "Filename"},
+                 {"SaveGames_Button_Save", "SaveBtn"},      {"SaveGames_Button_Load", "LoadBtn"},
+                 {"SaveGames_Button_Delete", "DeleteBtn"},  {"SaveGames_Done_Button", "DoneBtn"}};
+    for (const auto& t : texts) {
+        SetFieldText(GetObjId(t.control), GameString(kRaceListTexts, t.key));
+    }
+    SetFieldText(GetObjId("SaveGames_SaveGames_Tab_Title"), "");
+    SetFieldReadOnly(GetObjId("SaveGames_SaveGames_Tab_Title"), 1);
+    m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("SaveGames_ListBox_Back")));
+    if (m_list != nullptr) {
+        m_list->SetOwnsEntries(0);
+    }
+    SetTint(GetInterfaceColor());
+    return classEditFieldWin::Create();
+}
+
+void CSaveRaceWnd::AddEntry(const std::string& name, const char* timeText, const std::string& path) {
+    if (m_list == nullptr) {
+        return;
+    }
+    const std::string time =
+        timeText != nullptr ? std::string(timeText) : FormatFileTimeText(path, GameString("SaveGame", "Time"));
+    CPropertyBucket* race = FindRaceConfigByName(name.c_str());
+    if (race == nullptr && !path.empty() && os::FileExists(path)) {
+        LoadRaceConfigFile(path.c_str(), -1, 0);
+        race = FindRaceConfigByName(name.c_str());
+    }
+    const std::string portrait = race != nullptr ? race->GetString("Portrait", "") : "";
+    if (m_rowsInUse == m_rows.size()) {
+        m_rows.push_back(std::make_unique<CSaveRaceWndEntry>(m_list, &m_rowLayout));
+    }
+    CSaveRaceWndEntry* row = m_rows[m_rowsInUse++].get();
+    row->SetRace(name, time, portrait);
+    m_list->AppendEntry(row, 0, 0);
+}
+
+void CSaveRaceWnd::Refresh() {
+    if (!m_created) {
+        Create();
+    }
+    if (m_list == nullptr) {
+        return;
+    }
+    m_list->RemoveAllEntries();
+    m_rowsInUse = 0;
+    const std::string pattern = BuildRaceConfigPath("*");
+    if (!pattern.empty()) {
+        const std::string folder = os::FolderOfPath(pattern);
+        std::vector<std::string> files = os::FindFiles(pattern, os::ListKind::Files);
+        std::sort(files.begin(), files.end());
+        for (const std::string& file : files) {
+            AddEntry(RaceStem(file), nullptr, folder + "/" + file);
+        }
+    }
+    m_list->Layout();
+}
+
+CSaveRaceWndEntry* CSaveRaceWnd::GetRow(int32_t index) const {
+    return m_list != nullptr ? static_cast<CSaveRaceWndEntry*>(m_list->GetEntry(index)) : nullptr;
+}
+
+int32_t CSaveRaceWnd::RowCount() const {
+    int32_t n = 0;
+    while (GetRow(n) != nullptr) {
+        ++n;
+    }
+    return n;
+}
+
+CSaveRaceWndEntry* CSaveRaceWnd::GetSelectedRow() const {
+    return m_list != nullptr ? static_cast<CSaveRaceWndEntry*>(m_list->GetSelectedEntry()) : nullptr;
+}
+
+std::string CSaveRaceWnd::GetNameField() const {
+    return GetFieldText(GetObjId("SaveGames_SaveGames_Tab_Title"));
+}
+
+bool CSaveRaceWnd::IsListed(const std::string& name) {
+    Refresh();
+    if (CSaveRaceWndEntry* chosen = GetSelectedRow(); chosen != nullptr && chosen->GetName() == name) {
+        return true;
+    }
+    for (int32_t i = 0; CSaveRaceWndEntry* row = GetRow(i); ++i) {
+        if (row->GetName() == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CSaveRaceWnd::SaveRace() {
+    std::string name = GetNameField();
+    if (name.empty()) {
+        CSaveRaceWndEntry* chosen = GetSelectedRow();
+        name = chosen != nullptr ? chosen->GetName() : GameString("CustomRaceWnd", "NewCustomRace");
+    }
+    if (IsListed(name)) {
+        QueueOverwriteCustomRacePrompt(name);
+        return;
+    }
+    // An unlisted name saves the working race under it: the entry then has a file behind it.
+    CCustomRaceWnd* designer = GetCustomRaceDesigner();
+    classCivilization* race = GetCustomRace();
+    if (designer == nullptr || race == nullptr) {
+        return;
+    }
+    if (!IsValidFileName(name.c_str())) {
+        QueueMessageBoxAt(kRaceListPortrait, GameString("ErrorMsgs", "InvalidCivFileName"), nullptr, -1, -1);
+        return;
+    }
+    designer->CollectPages();
+    designer->RenameRace(name);
+    if (designer->SaveCustomRace()) {
+        Refresh();
+    }
+}
+
+void CSaveRaceWnd::LoadSelected() {
+    CSaveRaceWndEntry* chosen = GetSelectedRow();
+    if (chosen == nullptr) {
+        QueueMessageBoxAt(kRaceListPortrait, GameString(kRaceListTexts, "NothingSelected"), nullptr, -1, -1);
+        return;
+    }
+    const std::string name = chosen->GetName();
+    if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
+        designer->LoadCustomRace(name.c_str(), true);
+    }
+    Hide(1);
+}
+
+void CSaveRaceWnd::DeleteSelected() {
+    CSaveRaceWndEntry* chosen = GetSelectedRow();
+    if (chosen == nullptr) {
+        QueueMessageBoxAt(kRaceListPortrait, GameString(kRaceListTexts, "NothingSelected"), nullptr, -1, -1);
+        return;
+    }
+    QueueDeleteCustomRacePrompt(chosen->GetName());
+}
+
+int32_t CSaveRaceWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    const uint32_t control = code & 0xFFFF;
+    switch (EventKind(code)) {
+    case wevent::ButtonClicked:
+        InterfaceHooks().PlaySound(kMenuClickSound);
+        if (control == GetObjId("SaveGames_Button_Save")) {
+            SaveRace();
+        } else if (control == GetObjId("SaveGames_Button_Load")) {
+            LoadSelected();
+        } else if (control == GetObjId("SaveGames_Button_Delete")) {
+            DeleteSelected();
+        } else if (control == GetObjId("SaveGames_Done_Button")) {
+            Hide(1);
+        }
+        return 1;
+    case wevent::EntryActivated:
+        if (CSaveRaceWndEntry* chosen = GetSelectedRow()) {
+            SetFieldText(GetObjId("SaveGames_SaveGames_Tab_Title"), chosen->GetName().c_str());
+        }
+        return 1;
+    case wevent::MouseMove:
+    case wevent::LeftClick:
+    case wevent::RightClick:
+        return 1;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,117 @@
+// The race designer's political party page.
+#include "Screens/FrontEnd/SetupPoliticalPartyWnd.h"
+
+#include "Civs/Civilization.h"
+#include "Core/GameTexts.h"
+#include "Foundation/DebugLog.h"
+#include "Galaxy/Galaxy.h"
+#include "Rules/PoliticalParty.h"
+#include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Shell/InterfaceHelpers.h"
+#include "Window/ListBoxWin.h"
+#include "Window/WindowEvents.h"
+
+CSetupPoliticalPartyWnd::CSetupPoliticalPartyWnd(MWin* parent) : classEditFieldWin(parent) {
+    SetName("SetupPoliticalPartyWnd");
+}
+
+CSetupPoliticalPartyWnd::~CSetupPoliticalPartyWnd() = default;
+
+int32_t CSetupPoliticalPartyWnd::Create() {
+    if (m_created) {
+        return 0;
+    }
+    m_created = true;
+    if (LoadLayout("screens\\CustomPoliticalWnd.dxpack", 1) != 0) {
+        DebugMessage("SetupPoliticalPartyWnd: cannot load screens\\CustomPoliticalWnd.dxpack");
+    }
+    SetTint(GetInterfaceColor());
+    if (MWin* back = FindByName("CustomPolitical_Tab_Back")) {
+        SetSize(static_cast<int16_t>(back->GetWidth()), static_cast<int16_t>(back->GetHeight()));
+    }
+    SetFieldText(GetObjId("CustomPolitical_Tab_Title"), GameString("SetupPoliticalPartyWnd", "ScreenTitle"));
+    SetFieldText(GetObjId("CustomPolitical_Abilities_Title"), GameString("SetupPoliticalPartyWnd", "RaceAbilities"));
+    m_list = dynamic_cast<ListBoxWin*>(GetField(GetObjId("CustomPolitical_Avalible_Listbox")));
+    classGalaxy* galaxy = GetGalaxy();
+    if (m_list != nullptr && galaxy != nullptr) {
+        for (QVLinkedList* node = galaxy->politicalParties; node != nullptr; node = node->GetNext()) {
+            auto* party = static_cast<classPoliticalPartyType*>(node);
+            m_list->AddItem(party->displayName, party->id, listplace::Sorted, 0, 0);
+        }
+        // The first party stands until the race's own is shown.
+        if (ListBoxItem* first = m_list->ItemAtIndex(0)) {
+            m_list->SelectItemByIndex(0, 0);
+            PickParty(first->value);
+        }
+    }
+    if (classCivilization* race = GetCustomRace()) {
+        if (m_list != nullptr) {
+            m_list->SelectItemByValue(race->politicalPartyID, 0);
+        }
+        ShowParty(race->politicalPartyID);
+    }
+    return classEditFieldWin::Create();
+}
+
+void CSetupPoliticalPartyWnd::PickParty(int32_t partyId) {
+    m_changed = true;
+    ShowParty(partyId);
+}
+
+void CSetupPoliticalPartyWnd::ShowParty(int32_t partyId) {
+    classGalaxy* galaxy = GetGalaxy();
+    classPoliticalPartyType* party = galaxy != nullptr ? galaxy->FindPoliticalParty(partyId) : nullptr;
+    if (party == nullptr) {
+        return; // a party the galaxy does not have changes nothing
+    }
+    SetFieldText(GetObjId("CustomPolitical_Name_Title"), party->displayName);
+    SetFieldFormattedText(GetObjId("CustomPolitical_Discription_FText"), party->description);
+    SetPictureFrame(GetObjId("CustomPolitical_Logo_PictureFrame"), party->model[0] != '\0' ? party->model : nullptr);
+    std::string bonus;
+    galaxy->BuildPartyAbilityText(bonus, party);
+    SetFieldFormattedText(GetObjId("CustomPolitical_Bonus_Values"), bonus.c_str());
+    if (m_changed) {
+        ApplyToRace();
+    }
+}
+
+void CSetupPoliticalPartyWnd::ApplyToRace() {
+    classCivilization* race = GetCustomRace();
+    if (!m_changed || race == nullptr) {
+        return;
+    }
+    race->politicalPartyID =
+        m_list != nullptr && m_list->GetFirstSelectedItem() != nullptr ? m_list->GetFirstSelectedValue() : 0;
+    m_changed = false;
+}
+
+void CSetupPoliticalPartyWnd::Refresh() {
+    classCivilization* race = GetCustomRace();
+    if (!m_created || race == nullptr) {
+        return;
+    }
+    SetTint(GetInterfaceColor());
+    if (m_list != nullptr && m_list->FindItemByValue(race->politicalPartyID) != nullptr) {
+        m_list->SelectItemByValue(race->politicalPartyID, 0);
+    }
+    ShowParty(race->politicalPartyID);
+    SetFieldFormattedText(GetObjId("CustomPolitical_Abilities_FText"),
+                          BuildRaceAbilitySummary(*race, "%s: %+ld\n").c_str());
+}
+
+int32_t CSetupPoliticalPartyWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    switch (EventKind(code)) {
+    case wevent::ItemPicked:
+        if (m_list != nullptr && m_list->GetFirstSelectedItem() != nullptr) {
+            PickParty(m_list->GetFirstSelectedValue());
+        }
+        return 1;
+    case wevent::MouseMove:
+    case wevent::LeftClick:
+    case wevent::RightClick:
+    case wevent::ButtonClicked:
+        return 1;
+    default:
+        return 0;
+    }
+}

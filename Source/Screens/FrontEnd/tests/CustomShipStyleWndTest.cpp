@@ -1,0 +1,203 @@
+// The ship style designer and its save list over a small galaxy with two shipped styles: default
+// template names, Play adding a style the galaxy does not know, styles written to and deleted
+// from the folder of the kind of game, races that named a deleted style written again without
+// it, and the save list's names, overwrite question and refusals.
+#include "FrontEndTestSupport.h"
+
+#include "Civs/Civilization.h"
+#include "Foundation/PropertyBucket.h"
+#include "Galaxy/GameModeInfo.h"
+#include "Platform/Os/Paths.h"
+#include "Rules/ShipDesignFile.h"
+#include "Rules/ShipStyle.h"
+#include "Rules/ShipTypes.h"
+#include "Window/ListBoxWin.h"
+#include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/CustomShipStyleWnd.h"
+#include "Screens/FrontEnd/SaveCustomShipStyleWnd.h"
+#include "TestSupport/SmallGalaxy.h"
+
+#include <fstream>
+
+namespace {
+
+class CustomShipStyleWndTest : public FrontEndTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(FrontEndTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(MakeSmallGalaxy(galaxy));
+        LoadShippedRaces();
+        for (const char* style : {"DividezEmpire.xml", "DominionOfVodo.xml"}) {
+            pugi::xml_document document;
+            LoadXmlFile(document, (ContentDir() + "/Data/English/ShipStyles/" + style).c_str(),
+                        XmlParseOption::RuleFiles);
+            ReadShipStyleFile(document);
+        }
+        ASSERT_EQ(galaxy->GetShipStyleCount(), 2);
+        designer = std::make_unique<CCustomRaceWnd>(GetDesktopWindow());
+        SetCreatedScreen("CCustomRaceWnd", designer.get());
+        styles = std::make_unique<CCustomShipStyleWnd>(GetDesktopWindow());
+        SetCreatedScreen("CCustomShipStyleWnd", styles.get());
+        list = std::make_unique<CSaveCustomShipStyleWnd>(GetDesktopWindow());
+        SetCreatedScreen("CSaveCustomShipStyleWnd", list.get());
+        for (classEditFieldWin* w :
+             std::initializer_list<classEditFieldWin*>{designer.get(), styles.get(), list.get()}) {
+            ASSERT_EQ(w->CreateSprite(device.Get()), gfx::kOk);
+        }
+        styles->EditStyle(galaxy->GetShipStyle(0));
+    }
+    void TearDown() override {
+        for (classEditFieldWin* w :
+             std::initializer_list<classEditFieldWin*>{designer.get(), styles.get(), list.get()}) {
+            GetDesktopWindow()->RemoveChild(w);
+        }
+        list.reset();
+        styles.reset();
+        designer.reset();
+        SetGameModeInfo(nullptr);
+        DestroySmallGalaxy(galaxy);
+        FrontEndTest::TearDown();
+    }
+    std::string UserFile(const std::string& name) const { return m_user.Path() + "/" + name; }
+
+    std::unique_ptr<classGalaxy> galaxy;
+    std::unique_ptr<CCustomRaceWnd> designer;
+    std::unique_ptr<CCustomShipStyleWnd> styles;
+    std::unique_ptr<CSaveCustomShipStyleWnd> list;
+};
+
+TEST_F(CustomShipStyleWndTest, ResetPutsEverySlotBackToItsDefaultName) {
+    styles->Show();
+    EXPECT_FALSE(capture.Contains("Cannot find OBJID"));
+    EXPECT_FALSE(capture.Contains("String Not Found")) << capture.Text();
+    WriteShot(*styles, "CustomShipStyleWnd.png");
+    styles->ResetAllTemplates();
+    EXPECT_EQ(styles->EditedStyle().GetTemplateName(ShipRole::HeavyFighter + 1), "HvyFighter2_t");
+    EXPECT_EQ(styles->EditedStyle().GetTemplateName(ShipRole::Frigate + 2), "FrigateTemplate3_t");
+    EXPECT_EQ(styles->EditedStyle().GetTemplateName(ShipRole::Spore), "SporeShipTemplate1_t");
+    EXPECT_EQ(DefaultTemplateName(26), "");
+}
+
+TEST_F(CustomShipStyleWndTest, PlayAddsAStyleTheGalaxyDoesNotKnowAndTheRaceUsesIt) {
+    ASSERT_EQ(designer->BeginEdit("Custom Race", true), 1);
+    ASSERT_TRUE(styles->SaveStyle("Angular"));
+    EXPECT_EQ(galaxy->GetShipStyleCount(), 3) << "saving stores the style in the galaxy";
+    CShipStyle* added = FindShipStyleInGalaxy(*galaxy, "Angular");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetIndex(), 2);
+    EXPECT_NE(GetCustomRace()->shipStyle, added) << "a save leaves the race's style";
+    styles->UseStyle();
+    EXPECT_EQ(GetCustomRace()->shipStyle, FindShipStyleInGalaxy(*galaxy, "Angular"));
+    EXPECT_EQ(galaxy->GetShipStyleCount(), 3) << "the style of that name is overwritten, not added twice";
+}
+
+TEST_F(CustomShipStyleWndTest, StylesAreWrittenToTheFolderOfTheGameAndDeletedFromTheListedOne) {
+    CGameModeInfo mode;
+    SetGameModeInfo(&mode);
+    mode.SetModeWithoutData(kGameModeTournament);
+    ASSERT_TRUE(styles->SaveStyle("Sleek"));
+    EXPECT_TRUE(os::FileExists(UserFile("Larkmoor/ShipStyles/Sleek.xml")));
+    // A tournament lists the normal folder: the file listed there is the one deleted.
+    mode.SetModeWithoutData(kGameModeNormal);
+    ASSERT_TRUE(styles->SaveStyle("Sleek"));
+    EXPECT_TRUE(os::FileExists(UserFile("ShipStyles/Sleek.xml")));
+    mode.SetModeWithoutData(kGameModeTournament);
+    list->Show();
+    ASSERT_EQ(list->RowCount(), 1);
+    EXPECT_EQ(list->GetRow(0)->GetName(), "Sleek");
+    styles->DeleteStyle("Sleek");
+    EXPECT_FALSE(os::FileExists(UserFile("ShipStyles/Sleek.xml")));
+    EXPECT_TRUE(os::FileExists(UserFile("Larkmoor/ShipStyles/Sleek.xml")));
+    EXPECT_EQ(FindShipStyleInGalaxy(*galaxy, "Sleek"), nullptr);
+    // A name that is no plain file name is never written.
+    EXPECT_FALSE(styles->SaveStyle("../Out"));
+    EXPECT_EQ(ShipStyleFilePath("a/b", true), "");
+}
+
+TEST_F(CustomShipStyleWndTest, DeletingAStyleWritesItsRacesAgainWithoutIt) {
+    ASSERT_TRUE(styles->SaveStyle("Doomed"));
+    ASSERT_EQ(designer->BeginEdit("Custom Race", true), 1);
+    designer->RenameRace("Follower");
+    GetCustomRace()->raceLeader = "Ada";
+    GetCustomRace()->shipStyle = FindShipStyleInGalaxy(*galaxy, "Doomed");
+    ASSERT_TRUE(designer->SaveCustomRace());
+    ASSERT_STREQ(FindRaceConfigByName("Follower")->GetString("ShipStyle", ""), "Doomed");
+    styles->DeleteStyle("Doomed");
+    std::vector<CPropertyBucket> races;
+    ReadRaceListFile(UserFile("Follower.raceconfigxml").c_str(), races);
+    ASSERT_EQ(races.size(), 1u);
+    EXPECT_STREQ(races[0].GetString("ShipStyle", ""), "") << "the race no longer names the style";
+    EXPECT_STREQ(races[0].GetString("RaceLeader", ""), "Ada");
+}
+
+TEST_F(CustomShipStyleWndTest, TheSaveListNamesRefusesAndAsksBeforeOverwriting) {
+    list->Show();
+    EXPECT_EQ(list->RowCount(), 0);
+    // An empty name field and nothing chosen: the default new style name.
+    list->SetFileName("");
+    list->SaveNamedStyle();
+    const std::string fresh = GameString("SaveCustomShipStyleWnd", "NewShipStyle");
+    EXPECT_TRUE(os::FileExists(UserFile("ShipStyles/" + fresh + ".xml")));
+    EXPECT_NE(list->IsHiddenInTree(), 0);
+    // The same again asks first, and the dialog stays.
+    list->Show();
+    list->SetFileName("");
+    list->SaveNamedStyle();
+    EXPECT_TRUE(Queued("", "") || !QueuedTexts().empty());
+    EXPECT_NE(QueuedTexts().back().find(fresh), std::string::npos);
+    EXPECT_EQ(list->IsHiddenInTree(), 0);
+    WriteShot(*list, "SaveCustomShipStyleWnd.png");
+    // A name that differs only in letter case is another file.
+    EXPECT_FALSE(list->IsNameInList("new style"));
+    // A name with a folder is refused with a message.
+    list->SetFileName("..\\up");
+    list->SaveNamedStyle();
+    EXPECT_TRUE(Queued("ErrorMsgs", "InvalidShipStyleName"));
+    // Delete without a choice says so.
+    list->DeleteSelected();
+    EXPECT_TRUE(Queued("SaveCustomShipStyleWnd", "NothingSelected"));
+}
+
+TEST_F(CustomShipStyleWndTest, ASlotTakesTheChosenDesignAndADoubleClickChangesItAtOnce) {
+    RegisterShipConfigFolders(false, nullptr);
+    auto make = [&](const char* name, const char* model, int32_t id, bool isTemplate) {
+        auto* design = new classShipTypes;
+        design->name = name;
+        design->displayName = name;
+        design->model = model;
+        design->designId = id;
+        design->isTemplate = isTemplate ? 1 : 0;
+        design->AddToList(isTemplate ? galaxy->shipTemplates : galaxy->shipTypes);
+        return design;
+    };
+    make("ColonyShipTemplate1_t", "ColonyShip", 1, true);
+    make("FrigateTemplate2_t", "Frigate", 2, true);
+    classShipTypes* mine = make("Swift", "Attacker", 3, false);
+    classShipTypes* other = make("Bulwark", "Battleship", 4, false);
+    ASSERT_EQ(designer->BeginEdit("Custom Race", true), 1);
+    GetCustomRace()->shipStyle = galaxy->GetShipStyle(0);
+    styles->ResetAllTemplates();
+    styles->Show();
+    ListBoxWin* slots = styles->StyleList();
+    ListBoxWin* available = styles->AvailableList();
+    ASSERT_NE(slots->FindItemByValue(ShipRole::ColonyShip), nullptr);
+    ASSERT_NE(slots->FindItemByValue(ShipRole::Frigate + 1), nullptr);
+    EXPECT_EQ(slots->FindItemByValue(ShipRole::Battleship), nullptr) << "a slot without a design has no entry";
+    ASSERT_NE(available->FindItemByValue(mine->designId), nullptr);
+    styles->SelectSlot(ShipRole::Frigate + 1);
+    available->SelectItemByValue(mine->designId, 0);
+    styles->ChangeTemplate();
+    EXPECT_EQ(styles->EditedStyle().GetTemplate(ShipRole::Frigate + 1, 0), mine);
+    EXPECT_EQ(styles->EditedStyle().GetTemplateName(ShipRole::Frigate + 1), "Swift");
+    // A double click on a design changes the chosen slot at once.
+    available->SelectItemByValue(other->designId, 0);
+    styles->OnEvent(nullptr, EventCode(wevent::EntryDoubleClicked, styles->Id("ShipList_Avalible_List")), 0, 0);
+    EXPECT_EQ(styles->EditedStyle().GetTemplate(ShipRole::Frigate + 1, 0), other);
+    WriteShot(*styles, "CustomShipStyleWnd_slots.png");
+    // Default puts the slot back to its template.
+    styles->ResetTemplateToDefault(ShipRole::Frigate + 1);
+    EXPECT_EQ(styles->EditedStyle().GetTemplateName(ShipRole::Frigate + 1), "FrigateTemplate2_t");
+    ResetShipConfigRegistry();
+}
+
+} // namespace
