@@ -211,8 +211,10 @@ void C3DWindow::RemoveGraphic(ISceneNode* graphic, XRObject* object) {
     if (object->GetKind() == kKindPlanet) {
         QueueTextureRelease("Thumbnails\\" + object->GetName());
     } else if (object->GetKind() == kKindShip) {
-        auto* ship = static_cast<classStarShip*>(object);
-        XRObject* cursor = ship->GetDestinationCursor();
+        // The destroyed notice also comes from the base destructor, when the ship part is gone
+        // (and has released its cursor): the checked cast answers null then.
+        auto* ship = dynamic_cast<classStarShip*>(object);
+        XRObject* cursor = ship != nullptr ? ship->GetDestinationCursor() : nullptr;
         if (cursor != nullptr && !cursor->GetUniqueKey().empty() && m_scene != nullptr) {
             if (ISceneNode* node = m_scene->GetRoot()->FindDescendant(cursor->GetUniqueKey().c_str())) {
                 RemoveGraphic(node, cursor);
