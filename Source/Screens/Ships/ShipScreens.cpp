@@ -3,11 +3,13 @@
 
 #include "Screens/Ships/FleetManagerWnd.h"
 #include "Screens/Ships/MiningBaseWnd.h"
+#include "Screens/Ships/ShipContextWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
 #include "Screens/Ships/ShipReportWnd.h"
 #include "Screens/Ships/StarbaseDetailsWnd.h"
 #include "Screens/Ships/StarbaseWnd.h"
 #include "Galaxy/AsteroidField.h"
+#include "Shell/ContextPages.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Ships/StarShip.h"
@@ -36,6 +38,20 @@ classEditFieldWin* MakeStarbaseDetailsScreen(MWin* parent) {
 
 classEditFieldWin* MakeShipReportScreen(MWin* parent) {
     return new CShipReportWnd(parent);
+}
+
+// The ship side panel: page 1 of the main screen's context area.
+constexpr int32_t kShipContextMode = 1;
+
+classEditFieldWin* MakeShipContextPage(MWin* host) {
+    return new CShipContextWnd(host);
+}
+
+void ShowShipInContextPage(classEditFieldWin* page, XRObject* object) {
+    if (auto* panel = dynamic_cast<CShipContextWnd*>(page)) {
+        auto* ship = dynamic_cast<classStarShip*>(object);
+        panel->SetShip(ship, false);
+    }
 }
 
 bool IsScreenShown(const classEditFieldWin* screen) {
@@ -102,4 +118,5 @@ void RegisterShipScreens() {
     RegisterScreenFactory("CMiningBaseWnd", &MakeMiningBaseDialog);
     RegisterScreenFactory("CStarbaseDetailsWnd", &MakeStarbaseDetailsScreen);
     RegisterScreenFactory("CShipReportWnd", &MakeShipReportScreen);
+    RegisterContextPage(kShipContextMode, "ShipContextWnd", &MakeShipContextPage, &ShowShipInContextPage);
 }
