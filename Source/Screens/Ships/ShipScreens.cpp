@@ -1,6 +1,7 @@
 // The ship screens lent to the shell.
 #include "Screens/Ships/ShipScreens.h"
 
+#include "Screens/Ships/FleetContextWnd.h"
 #include "Screens/Ships/FleetManagerWnd.h"
 #include "Screens/Ships/MiningBaseWnd.h"
 #include "Screens/Ships/ShipContextWnd.h"
@@ -12,6 +13,7 @@
 #include "Shell/ContextPages.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
+#include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Window/MWin.h"
 
@@ -51,6 +53,22 @@ void ShowShipInContextPage(classEditFieldWin* page, XRObject* object) {
     if (auto* panel = dynamic_cast<CShipContextWnd*>(page)) {
         auto* ship = dynamic_cast<classStarShip*>(object);
         panel->SetShip(ship, false);
+    }
+}
+
+// The fleet side panel: page 2 of the main screen's context area.
+constexpr int32_t kFleetContextMode = 2;
+
+classEditFieldWin* MakeFleetContextPage(MWin* host) {
+    return new CFleetContextWnd(host);
+}
+
+void ShowFleetInContextPage(classEditFieldWin* page, XRObject* object) {
+    if (auto* panel = dynamic_cast<CFleetContextWnd*>(page)) {
+        panel->SetFleet(dynamic_cast<CFleet*>(object));
+        if (panel->IsHiddenInTree() == 0) {
+            panel->Refresh();
+        }
     }
 }
 
@@ -118,5 +136,6 @@ void RegisterShipScreens() {
     RegisterScreenFactory("CMiningBaseWnd", &MakeMiningBaseDialog);
     RegisterScreenFactory("CStarbaseDetailsWnd", &MakeStarbaseDetailsScreen);
     RegisterScreenFactory("CShipReportWnd", &MakeShipReportScreen);
+    RegisterContextPage(kFleetContextMode, "FleetContextWnd", &MakeFleetContextPage, &ShowFleetInContextPage);
     RegisterContextPage(kShipContextMode, "ShipContextWnd", &MakeShipContextPage, &ShowShipInContextPage);
 }
