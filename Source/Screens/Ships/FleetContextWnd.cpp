@@ -8,6 +8,7 @@
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Screens/Ships/FleetContextEntryWnd.h"
+#include "Screens/Ships/ListedShip.h"
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StrengthBreakdown.h"
 #include "Shell/InterfaceHelpers.h"
@@ -165,6 +166,11 @@ void CFleetContextWnd::Refresh() {
     if (IsCreated() == 0) {
         Create();
     }
+    if (m_fleet != nullptr && !IsListedShip(m_fleet)) {
+        // The fleet was disbanded and freed since it was shown.
+        m_fleet = nullptr;
+        m_rebuild = true;
+    }
     if (m_rebuild) {
         RebuildShipList();
     }
@@ -222,6 +228,10 @@ int32_t CFleetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
     if (kind != wevent::ButtonClicked) {
         return classEditFieldWin::OnEvent(sender, code, p1, p2);
     }
+    if (m_fleet != nullptr && !IsListedShip(m_fleet)) {
+        m_fleet = nullptr;
+        m_rebuild = true;
+    }
     if (m_fleet == nullptr) {
         return 1;
     }
@@ -242,7 +252,7 @@ int32_t CFleetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
         }
     } else if (is("Fleet_Context_Details_Button") && m_list != nullptr) {
         auto* entry = dynamic_cast<CFleetContextEntryWnd*>(m_list->GetSelectedEntry());
-        classStarShip* selected = entry != nullptr ? entry->GetShip() : nullptr;
+        classStarShip* selected = entry != nullptr && IsListedShip(entry->GetShip()) ? entry->GetShip() : nullptr;
         if (own) {
             if (selected != nullptr) {
                 QueueShipDetailsPopup(selected);

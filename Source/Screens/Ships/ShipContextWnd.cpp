@@ -14,6 +14,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rules/ShipTypes.h"
+#include "Screens/Ships/ListedShip.h"
 #include "Screens/Ships/ShipBuildCommand.h"
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StrengthBreakdown.h"
@@ -130,7 +131,13 @@ bool CShipContextWnd::IsShowing(const XRObject* object) const {
 }
 
 bool CShipContextWnd::HasLiveShip() const {
-    return m_ship != nullptr && m_ship->IsDestroyed() == 0 && m_ship->IsActive() != 0;
+    return IsListedShip(m_ship) && m_ship->IsDestroyed() == 0 && m_ship->IsActive() != 0;
+}
+
+void CShipContextWnd::ForgetUnlistedShip() {
+    if (m_ship != nullptr && !IsListedShip(m_ship)) {
+        m_ship = nullptr;
+    }
 }
 
 uint32_t CShipContextWnd::LevelProgress(const classStarShip& ship) {
@@ -299,6 +306,7 @@ void CShipContextWnd::Refresh() {
     if (IsCreated() == 0) {
         ApplyTint();
     }
+    ForgetUnlistedShip();
     if (m_ship != nullptr) {
         classStarShip& ship = *m_ship;
         m_shownName = ship.GetName();
@@ -330,6 +338,7 @@ void CShipContextWnd::Refresh() {
 }
 
 void CShipContextWnd::RefreshMovement() {
+    ForgetUnlistedShip();
     if (m_ship == nullptr) {
         return;
     }
@@ -364,6 +373,7 @@ int32_t CShipContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Eve
     if (kind != wevent::ButtonClicked) {
         return classEditFieldWin::OnEvent(sender, code, p1, p2);
     }
+    ForgetUnlistedShip();
     if (m_ship == nullptr) {
         return 1;
     }

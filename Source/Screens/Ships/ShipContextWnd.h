@@ -43,6 +43,8 @@ public:
 
 private:
     void LoadPanelLayout();
+    // Drops the shown ship once it is no longer one of the galaxy's ships.
+    void ForgetUnlistedShip();
     void RefreshOwnButtons(classStarShip& ship);
     void RefreshConstructButton(classStarShip& ship);
     void RefreshLevel(classStarShip& ship);

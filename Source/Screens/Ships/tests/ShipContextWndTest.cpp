@@ -150,6 +150,28 @@ TEST_F(ShipContextWndTest, ANullShipLeavesTheControlsAsTheyWere) {
     EXPECT_EQ(ship->bSentry, 0);
 }
 
+TEST_F(ShipContextWndTest, AShipDestroyedAndFreedSinceItWasShownIsForgottenAtTheNextRefresh) {
+    classStarShip* keep = AddShip(0, 2, 2, warshipDesign, "Keeper");
+    auto* doomed = new classStarShip;
+    doomed->SetOwner(0);
+    doomed->SetName("Doomed");
+    doomed->pShipType = warshipDesign;
+    doomed->SetActive(1);
+    doomed->AddToList(galaxy->shipList);
+    panel->SetShip(doomed);
+    EXPECT_TRUE(panel->HasLiveShip());
+    EXPECT_EQ(Text(*panel, "ShipContext_Name_Title"), "Doomed");
+    // The ship leaves the galaxy and is freed; the panel must not read it again.
+    doomed->RemoveFromList(galaxy->shipList);
+    delete doomed;
+    EXPECT_FALSE(panel->HasLiveShip());
+    panel->Refresh();
+    panel->RefreshMovement();
+    EXPECT_EQ(Click(*panel, "ShipContext_Sentry"), 1);
+    EXPECT_EQ(panel->GetShip(), nullptr);
+    EXPECT_EQ(keep->bSentry, 0);
+}
+
 TEST_F(ShipContextWndTest, TheLevelBarMeasuresAgainstTheLevelAfterNextAtTheThreshold) {
     classStarShip* ship = AddShip(0, 3, 3, warshipDesign, "Vigilant");
     const auto next = static_cast<uint32_t>(ship->GetLevelThreshold(1));
