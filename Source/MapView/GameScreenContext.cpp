@@ -109,24 +109,28 @@ bool CGameScreen::ShowContextFor(XRObject* object) {
     m_rallySelected = false;
     ShowResearchPanel();
     IGameScreenShell& shell = GameScreenShell();
-    classEditFieldWin* stacked = shell.ContextPage(kContextStacked);
-    if (m_contextHost == nullptr || stacked == nullptr) {
+    if (m_contextHost == nullptr) {
         return false;
     }
     // The pages of the host come from the ship, planet and empire families; the choice below picks
-    // the mode, and the page is shown when its family has built it.
+    // the mode, and the page is shown, then handed the object, when its family has built it.
     const auto activate = [&](int32_t mode) {
         m_contextMode = mode;
+        classEditFieldWin* shown = nullptr;
         for (int32_t other = kContextGraph; other <= kContextMiningBase; ++other) {
             if (classEditFieldWin* page = shell.ContextPage(other)) {
                 if (other == mode) {
                     page->Show();
+                    shown = page;
                 } else {
                     page->Hide(0);
                 }
             }
         }
-        return true;
+        if (shown != nullptr) {
+            shell.SetContextObject(mode, object);
+        }
+        return shown != nullptr;
     };
     if (object == nullptr) {
         return activate(kContextGraph);

@@ -48,6 +48,8 @@ public:
     // A page of the context host by context mode (0 graph, 1 ship, 2 fleet, 3 planet, 4 plain,
     // 5 stacked objects, 6 mining base), null while its screen family has not built it.
     virtual classEditFieldWin* ContextPage(int32_t /*mode*/) { return nullptr; }
+    // Hands the page of a context mode the selected object (null clears it) once the page shows.
+    virtual void SetContextObject(int32_t /*mode*/, XRObject* /*object*/) {}
     // Agent placement (the agent button).
     virtual void EnterAgentPlacement() {}
     // The shell's message for a section and key (agent placement while espionage is off).

@@ -6,6 +6,7 @@
 #include "MapView/GameScreen.h"
 #include "MapView/GameScreenShell.h"
 #include "MapView/MiniMapWnd.h"
+#include "Shell/ContextPages.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MapKeys.h"
 #include "Shell/MapSelection.h"
@@ -20,6 +21,12 @@
 #include "Foundation/SoundManager.h"
 
 namespace {
+
+// The main screen's context area, the host of the context pages.
+MWin* ContextHost() {
+    CGameScreen* screen = GetGameScreen();
+    return screen != nullptr ? screen->GetField(screen->GetObjId("MainDisplay")) : nullptr;
+}
 
 class ShellGameScreenSide : public IGameScreenShell {
 public:
@@ -77,6 +84,10 @@ public:
         if (SoundManager* sound = Shell().sound.get()) {
             sound->PlaySound(which == 1 ? "Click1" : "DISC");
         }
+    }
+    classEditFieldWin* ContextPage(int32_t mode) override { return FindContextPage(ContextHost(), mode); }
+    void SetContextObject(int32_t mode, XRObject* object) override {
+        ShowContextPageObject(ContextHost(), mode, object);
     }
     classEditFieldWin* FindScreen(const char* className) override { return FindCreatedScreen(className); }
     IniSettings* Preferences() override { return &ShellPreferences(); }

@@ -19,6 +19,7 @@
 #include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/RallyPoint.h"
+#include "Ships/StarShip.h"
 #include "TestSupport/ComputerTestGame.h"
 #include "Window/EventRouting.h"
 #include "Window/LayeredCanvas.h"
@@ -86,6 +87,11 @@ public:
         return it != screens.end() ? it->second.get() : nullptr;
     }
     bool IsGameInProgress() override { return inGame; }
+    classEditFieldWin* ContextPage(int32_t mode) override {
+        auto it = contextPages.find(mode);
+        return it != contextPages.end() ? it->second.get() : nullptr;
+    }
+    void SetContextObject(int32_t mode, XRObject* object) override { contextObjects.emplace_back(mode, object); }
     PanelStandIn* AddScreen(const char* className) {
         screens[className] = std::make_unique<PanelStandIn>(className);
         return screens[className].get();
@@ -98,6 +104,8 @@ public:
     bool inGame = true;
     bool fullScreen = false;
     std::map<std::string, std::unique_ptr<PanelStandIn>> screens;
+    std::map<int32_t, std::unique_ptr<PanelStandIn>> contextPages;
+    std::vector<std::pair<int32_t, XRObject*>> contextObjects;
 };
 
 class GameScreenTest : public ContentScreenFixture {
@@ -447,6 +455,24 @@ TEST_F(GameScreenTest, ARallyPointTakesTheResearchPanelsPlaceUntilItIsDisbanded)
     screen->SetSelectedRallyId(point->GetId());
     EXPECT_FALSE(screen->ShowContextFor(nullptr));
     EXPECT_EQ(screen->GetSelectedRallyId(), -1);
+}
+
+TEST_F(GameScreenTest, ASelectedShipShowsTheShipPageAndHandsItTheShip) {
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    shell.contextPages[1] = std::make_unique<PanelStandIn>("ShipPage");
+    shell.contextPages[3] = std::make_unique<PanelStandIn>("PlanetPage");
+    shell.contextPages[3]->Show();
+    classStarShip ship;
+    ship.SetActive(1);
+    EXPECT_TRUE(screen->ShowContextFor(&ship));
+    EXPECT_EQ(screen->GetContextMode(), 1);
+    EXPECT_EQ(shell.contextPages[1]->IsHiddenInTree(), 0);
+    EXPECT_NE(shell.contextPages[3]->IsHiddenInTree(), 0);
+    ASSERT_EQ(shell.contextObjects.size(), 1u);
+    EXPECT_EQ(shell.contextObjects[0], (std::pair<int32_t, XRObject*>{1, &ship}));
+    // A mode whose family has no page yet shows nothing and hands nothing over.
+    EXPECT_FALSE(screen->ShowContextFor(nullptr));
+    EXPECT_EQ(shell.contextObjects.size(), 1u);
 }
 
 TEST_F(GameScreenTest, TheLargeMinimapDialogIsASquareMapOfTerritoryWithoutShipsAndDoneHidesIt) {

@@ -2,10 +2,13 @@
 #include "Screens/Planets/PlanetScreens.h"
 
 #include "Screens/Planets/PlaceAgentWnd.h"
+#include "Screens/Planets/PlanetContextWnd.h"
 #include "Screens/Planets/PlanetDetailsWnd.h"
 #include "Screens/Planets/PlanetWnd.h"
 #include "Screens/Planets/PurchaseWnd.h"
 #include "Screens/Planets/QuickProjectWnd.h"
+#include "Galaxy/Planet.h"
+#include "Shell/ContextPages.h"
 #include "Shell/ScreenCreation.h"
 
 namespace {
@@ -23,6 +26,17 @@ classEditFieldWin* MakeAgentPlacementDialog(MWin* parent) {
 }
 classEditFieldWin* MakeQuickProjectDialog(MWin* parent) {
     return new CQuickProjectWnd(parent);
+}
+// The planet side panel: page 3 of the main screen's context area.
+constexpr int32_t kPlanetContextMode = 3;
+classEditFieldWin* MakePlanetContextPage(MWin* host) {
+    return new CPlanetContextWnd(host);
+}
+void ShowPlanetInContextPage(classEditFieldWin* page, XRObject* object) {
+    auto* panel = dynamic_cast<CPlanetContextWnd*>(page);
+    if (panel != nullptr && object != nullptr && object->GetKind() == kKindPlanet) {
+        panel->SetPlanet(static_cast<classPlanet*>(object));
+    }
 }
 } // namespace
 
@@ -87,6 +101,7 @@ void RegisterPlanetScreens() {
     RegisterScreenFactory("CPlanetWnd", &MakeColonyScreen);
     RegisterScreenFactory("CPurchaseWnd", &MakePurchaseDialog);
     RegisterScreenFactory("CQuickProjectWnd", &MakeQuickProjectDialog);
+    RegisterContextPage(kPlanetContextMode, "PlanetContextWnd", &MakePlanetContextPage, &ShowPlanetInContextPage);
     RegisterScreenFactory("CPlaceAgentWnd", &MakeAgentPlacementDialog);
     RegisterScreenFactory("CPlanetDetailsWnd", &MakePlanetDetailsScreen);
 }

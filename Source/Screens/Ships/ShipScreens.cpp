@@ -1,15 +1,19 @@
 // The ship screens lent to the shell.
 #include "Screens/Ships/ShipScreens.h"
 
+#include "Screens/Ships/FleetContextWnd.h"
 #include "Screens/Ships/FleetManagerWnd.h"
 #include "Screens/Ships/MiningBaseWnd.h"
+#include "Screens/Ships/ShipContextWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
 #include "Screens/Ships/ShipReportWnd.h"
 #include "Screens/Ships/StarbaseDetailsWnd.h"
 #include "Screens/Ships/StarbaseWnd.h"
 #include "Galaxy/AsteroidField.h"
+#include "Shell/ContextPages.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
+#include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Window/MWin.h"
 
@@ -36,6 +40,36 @@ classEditFieldWin* MakeStarbaseDetailsScreen(MWin* parent) {
 
 classEditFieldWin* MakeShipReportScreen(MWin* parent) {
     return new CShipReportWnd(parent);
+}
+
+// The ship side panel: page 1 of the main screen's context area.
+constexpr int32_t kShipContextMode = 1;
+
+classEditFieldWin* MakeShipContextPage(MWin* host) {
+    return new CShipContextWnd(host);
+}
+
+void ShowShipInContextPage(classEditFieldWin* page, XRObject* object) {
+    if (auto* panel = dynamic_cast<CShipContextWnd*>(page)) {
+        auto* ship = dynamic_cast<classStarShip*>(object);
+        panel->SetShip(ship, false);
+    }
+}
+
+// The fleet side panel: page 2 of the main screen's context area.
+constexpr int32_t kFleetContextMode = 2;
+
+classEditFieldWin* MakeFleetContextPage(MWin* host) {
+    return new CFleetContextWnd(host);
+}
+
+void ShowFleetInContextPage(classEditFieldWin* page, XRObject* object) {
+    if (auto* panel = dynamic_cast<CFleetContextWnd*>(page)) {
+        panel->SetFleet(dynamic_cast<CFleet*>(object));
+        if (panel->IsHiddenInTree() == 0) {
+            panel->Refresh();
+        }
+    }
 }
 
 bool IsScreenShown(const classEditFieldWin* screen) {
@@ -102,4 +136,6 @@ void RegisterShipScreens() {
     RegisterScreenFactory("CMiningBaseWnd", &MakeMiningBaseDialog);
     RegisterScreenFactory("CStarbaseDetailsWnd", &MakeStarbaseDetailsScreen);
     RegisterScreenFactory("CShipReportWnd", &MakeShipReportScreen);
+    RegisterContextPage(kFleetContextMode, "FleetContextWnd", &MakeFleetContextPage, &ShowFleetInContextPage);
+    RegisterContextPage(kShipContextMode, "ShipContextWnd", &MakeShipContextPage, &ShowShipInContextPage);
 }

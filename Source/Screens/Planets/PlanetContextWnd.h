@@ -1,0 +1,53 @@
+// The planet side panel of the main screen: a selected colonised planet, own or alien. The planet
+// view shows name, class, owner and logo, population, approval, influence, revenue and spending,
+// the shipyard state with the current build, its progress and time left; the ship view shows one
+// orbiting ship (logo, hit points, the six strength figures and its design name).
+#pragma once
+
+#include "Window/EditFieldWin.h"
+
+#include <cstdint>
+#include <string>
+
+class classPlanet;
+class classStarShip;
+
+constexpr int32_t kPlanetPanelOrbitSlots = 10;
+
+class CPlanetContextWnd : public classEditFieldWin {
+public:
+    explicit CPlanetContextWnd(MWin* parent);
+    ~CPlanetContextWnd() override = default;
+
+    int32_t Create() override;
+    void Refresh() override;
+    void ApplyTint() override;
+    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
+
+    // Shows a planet (refreshes unless hidden); null is ignored.
+    void SetPlanet(classPlanet* planet);
+    classPlanet* GetPlanet() const { return m_planet; }
+    bool IsOwnPlanet() const { return m_ownPlanet; }
+
+    void RefreshStats();
+    void RefreshShipyardAndOrbit();
+    void UpdateRallyButtons();
+    // The ship view for the selected orbit slot; nothing for an empty slot.
+    void ShowOrbitShip();
+    void SelectOrbitSlot(int32_t slot) { m_selectedSlot = slot; }
+    int32_t GetSelectedSlot() const { return m_selectedSlot; }
+    // From the selected slot + 1, wrapping, the first slot holding a ship; 0 when none other does.
+    int32_t NextOrbitSlot() const;
+    // Whether the ship view (rather than the planet view) shows.
+    bool IsShowingShip() const;
+
+private:
+    void LoadPanelLayout();
+    void ShowPlanetView();
+    classStarShip* OrbitShip(int32_t slot) const;
+
+    classPlanet* m_planet = nullptr;
+    bool m_ownPlanet = false;
+    int32_t m_selectedSlot = 0;
+    bool m_layoutLoaded = false;
+};

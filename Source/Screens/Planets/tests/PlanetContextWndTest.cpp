@@ -1,0 +1,123 @@
+// The planet side panel on its package over a small seeded galaxy: an own colony's figures and
+// shipyard states (no shipyard, idle), an alien colony the player knows nothing of ("??"), and the
+// ship view of an orbiting ship with its strength figures and the way back to the planet view.
+#include "PlanetScreensTestSupport.h"
+
+#include "Foundation/FormatString.h"
+#include "Screens/Planets/PlanetContextWnd.h"
+#include "Screens/Ships/StrengthBreakdown.h"
+#include "Ships/StarShip.h"
+
+namespace {
+
+class PlanetContextWndTest : public PlanetScreenTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(PlanetScreenTest::SetUp());
+        g_currentPlayer = 0;
+        panel = std::make_unique<CPlanetContextWnd>(GetDesktopWindow());
+        ASSERT_EQ(panel->CreateSprite(device.Get()), gfx::kOk);
+        panel->Show();
+    }
+    void TearDown() override {
+        for (auto& [planet, ship] : orbiting) {
+            planet->RemoveOrbitingShip(ship.get());
+        }
+        orbiting.clear();
+        if (panel) {
+            GetDesktopWindow()->RemoveChild(panel.get());
+            panel.reset();
+        }
+        PlanetScreenTest::TearDown();
+    }
+    std::string PanelText(const char* name) const { return panel->GetFieldText(panel->GetObjId(name)); }
+    bool PanelDisabled(const char* name) const { return Disabled(*panel, panel->GetObjId(name)); }
+    std::string Tip(const char* name) const {
+        MWin* w = panel->GetField(panel->GetObjId(name));
+        return w != nullptr && w->GetToolTip() != nullptr ? w->GetToolTip() : std::string();
+    }
+    static std::string Key(const char* key) { return GameString("PlanetContextWnd", key); }
+    classStarShip* Orbit(classPlanet* planet, int32_t slot, const char* name) {
+        auto ship = std::make_unique<classStarShip>();
+        ship->SetOwner(planet->GetOwner());
+        ship->SetName(name);
+        ship->SetActive(1);
+        ship->nBaseHitPoints = 12;
+        ship->nHitPoints = 12;
+        EXPECT_EQ(planet->AddOrbitingShip(ship.get(), slot), 0);
+        orbiting.emplace_back(planet, std::move(ship));
+        return orbiting.back().second.get();
+    }
+
+    std::unique_ptr<CPlanetContextWnd> panel;
+    std::vector<std::pair<classPlanet*, std::unique_ptr<classStarShip>>> orbiting;
+};
+
+TEST_F(PlanetContextWndTest, AnOwnColonyShowsItsFiguresAndShipyardState) {
+    classPlanet* planet = AddColony(3);
+    panel->SetPlanet(planet);
+    EXPECT_TRUE(panel->IsOwnPlanet());
+    EXPECT_EQ(PanelText("PlanetContext_Name_Title"), "Colony3");
+    EXPECT_EQ(PanelText("PlanetContext_Pop_Value"), FormatMillions(static_cast<uint32_t>(planet->GetPopulation())));
+    EXPECT_EQ(PanelText("PlanetContext_App_Value"), FormatText("%lu%%", planet->CalcApproval()));
+    EXPECT_EQ(PanelText("Planet_Calss_Title"), std::to_string(planet->GetQuality()));
+    EXPECT_EQ(PanelText("PlanetContext_Build_Button"), Key("BuildButton"));
+    EXPECT_EQ(PanelText("Planet_Launch_Button"), Key("LaunchBtn"));
+    // No starport: no building and no buying.
+    planet->GetColony()->hasStarport = 0;
+    panel->Refresh();
+    EXPECT_EQ(PanelText("PlanetContext_Build_Title"), Key("NoShipYard"));
+    EXPECT_TRUE(PanelDisabled("PlanetContext_Build_Button"));
+    EXPECT_TRUE(PanelDisabled("PlanetContext_Buy_Button"));
+    // A starport and nothing to build: idle.
+    planet->GetColony()->hasStarport = 1;
+    panel->Refresh();
+    EXPECT_EQ(PanelText("PlanetContext_Weeks_Title"), Key("Idle"));
+    EXPECT_FALSE(PanelDisabled("PlanetContext_Build_Button"));
+    EXPECT_TRUE(PanelDisabled("PlanetContext_Buy_Button"));
+    // Without rally points the rally buttons are off.
+    EXPECT_TRUE(PanelDisabled("Planet_Planet_Rally_Button"));
+    WriteShot(*panel, "PlanetContextWnd.png");
+}
+
+TEST_F(PlanetContextWndTest, AnAlienColonyWithoutIntelligenceShowsQuestionMarks) {
+    PlaceCivilization(*galaxy, 1);
+    classPlanet* planet = AddColony(4, 1);
+    panel->SetPlanet(planet);
+    EXPECT_FALSE(panel->IsOwnPlanet());
+    EXPECT_EQ(PanelText("PlanetContext_Influ_Value"), "??");
+    EXPECT_EQ(PanelText("PlanetContext_Rev_Value"), "??");
+    EXPECT_EQ(Tip("PlanetContext_Influ_Value"), GameString("EspionageTips", "Level1"));
+    EXPECT_EQ(PanelText("PlanetContext_Weeks_Title"), "");
+    EXPECT_EQ(PanelText("PlanetContext_Build_Button"), Key("SpyButton"));
+    EXPECT_EQ(PanelText("Planet_Launch_Button"), Key("SpeakToButton"));
+    EXPECT_TRUE(PanelDisabled("Planet_Launch_Area_Button"));
+    EXPECT_TRUE(PanelDisabled("PlanetContext_Buy_Button"));
+}
+
+TEST_F(PlanetContextWndTest, AnOrbitingShipShowsInTheShipViewUntilItsLogoIsClicked) {
+    classPlanet* planet = AddColony(5);
+    classStarShip* ship = Orbit(planet, 2, "Picket");
+    panel->SetPlanet(planet);
+    EXPECT_FALSE(PanelDisabled("PlanetContext_Orbit_Slot_2"));
+    EXPECT_TRUE(PanelDisabled("PlanetContext_Orbit_Slot_0"));
+    EXPECT_NE(Tip("PlanetContext_Orbit_Slot_2").find("Picket"), std::string::npos);
+    EXPECT_EQ(panel->NextOrbitSlot(), 2);
+    EXPECT_EQ(Click(*panel, panel->GetObjId("PlanetContext_Orbit_Slot_2")), 1);
+    EXPECT_EQ(panel->GetSelectedSlot(), 2);
+    EXPECT_TRUE(panel->IsShowingShip());
+    EXPECT_EQ(PanelText("ShipContext_HP_Value"),
+              FormatText("%ld/%ld", ship->UpdateHitPoints(), ship->CalcMaxHitPoints()));
+    const StrengthBreakdown strength = ReadStrength(*ship);
+    EXPECT_EQ(PanelText("ShipContext_Beam_Value"), std::to_string(strength.attack[1].Total()));
+    EXPECT_EQ(Tip("ShipContext_Armor_Image"), StrengthTooltip(false, 0, strength.defence[0]));
+    WriteShot(*panel, "PlanetContextWnd_Ship.png");
+    panel->OnEvent(nullptr, EventCode(0x8006, panel->GetObjId("ShipContext_Logo_Image") & 0xFFFF), 0, 0);
+    EXPECT_FALSE(panel->IsShowingShip());
+    // An empty slot changes nothing.
+    panel->SelectOrbitSlot(0);
+    panel->ShowOrbitShip();
+    EXPECT_FALSE(panel->IsShowingShip());
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+// The fleet side panel on its package over a small seeded galaxy: an own fleet's status, figures
+// and member rows, taking members out (one of three keeps the fleet, the second-last disbands it),
+// the Details button's two texts, and an alien fleet's disabled buttons and inert checkboxes.
+#include "ShipScreensTestSupport.h"
+
+#include "Foundation/FormatString.h"
+#include "Screens/Ships/FleetContextEntryWnd.h"
+#include "Screens/Ships/FleetContextWnd.h"
+#include "Screens/Ships/StrengthBreakdown.h"
+#include "Window/CustomListBox.h"
+
+namespace {
+
+class FleetContextWndTest : public ShipScreenTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ShipScreenTest::SetUp());
+        g_currentPlayer = 0;
+        beam = Component(kComponentWeapon, "Lumen Beam", {{"Damage", 6}, {"Class", 1}});
+        hull = Component(kComponentHull, "Medium Hull", {});
+        design = Design("Lancer", {hull, beam});
+        panel = std::make_unique<CFleetContextWnd>(GetDesktopWindow());
+        ASSERT_EQ(panel->CreateSprite(device.Get()), gfx::kOk);
+        panel->Show();
+    }
+    void TearDown() override {
+        if (panel) {
+            GetDesktopWindow()->RemoveChild(panel.get());
+            panel.reset();
+        }
+        ShipScreenTest::TearDown();
+    }
+    CFleet* FleetOf(int32_t owner, int32_t count) {
+        CFleet* fleet = AddFleet(owner, 5, 5, 40 + owner, owner == 0 ? "First Wing" : "Raiders");
+        for (int32_t i = 0; i < count; ++i) {
+            classStarShip* ship = AddShip(owner, 5, 5, design, ("Member" + std::to_string(i)).c_str());
+            ship->SetId(100 + owner * 10 + i);
+            fleet->AddShip(ship);
+        }
+        return fleet;
+    }
+    CFleetContextEntryWnd* Row(int32_t index) const {
+        CCustomListBox* list = panel->GetShipList();
+        return list != nullptr ? dynamic_cast<CFleetContextEntryWnd*>(list->GetEntry(index)) : nullptr;
+    }
+    int32_t Rows() const { return panel->GetShipList() != nullptr ? panel->GetShipList()->GetEntryCount() : -1; }
+    int32_t Untick(int32_t index) {
+        CFleetContextEntryWnd* row = Row(index);
+        if (row == nullptr) {
+            return -1;
+        }
+        return row->OnEvent(nullptr, EventCode(wevent::ButtonClicked, row->GetObjId("Fleet_Context_Checkbox") & 0xFFFF),
+                            0, 0);
+    }
+    static std::string Key(const char* key) { return GameString("FleetContextWnd", key); }
+
+    CComponentDef* beam = nullptr;
+    CComponentDef* hull = nullptr;
+    classShipTypes* design = nullptr;
+    std::unique_ptr<CFleetContextWnd> panel;
+};
+
+TEST_F(FleetContextWndTest, AnOwnFleetShowsItsStatusFiguresAndMembers) {
+    CFleet* fleet = FleetOf(0, 3);
+    panel->SetFleet(fleet);
+    panel->Refresh();
+    EXPECT_EQ(Text(*panel, "Fleet_Context_Title"), "First Wing");
+    EXPECT_EQ(Text(*panel, "Fleet_Context_Ships_Title"), "(3)");
+    EXPECT_EQ(Rows(), 3);
+    ASSERT_NE(Row(0), nullptr);
+    EXPECT_EQ(Row(0)->GetShip(), fleet->GetMembers()[0]);
+    EXPECT_EQ(Row(0)->GetEntryData(), fleet->GetMembers()[0]->GetId());
+    const StrengthBreakdown strength = ReadGroupStrength(*fleet, fleet->GetMembers());
+    EXPECT_EQ(Text(*panel, "Fleet_Context_Beam_Value"), std::to_string(strength.attack[1].Total()));
+    EXPECT_NE(Text(*panel, "Fleet_Context_Stats_Title").find(Key("NoDestination")), std::string::npos);
+    EXPECT_EQ(Text(*panel, "Fleet_Context_Details_Button"), Key("Manage"));
+    EXPECT_FALSE(Disabled(*panel, "Fleet_Context_Disband_Button"));
+    EXPECT_FALSE(Disabled(*panel, "Fleet_Context_Assign_Button"));
+    WriteShot(*panel, "FleetContextWnd.png");
+    // A list activation turns the Details button's text.
+    panel->OnEvent(nullptr, EventCode(0x8405, 0), 0, 0);
+    EXPECT_EQ(Text(*panel, "Fleet_Context_Details_Button"), Key("Details"));
+    ExpectCleanLog();
+}
+
+TEST_F(FleetContextWndTest, TakingOutOneOfThreeKeepsTheFleetAndTheSecondLastDisbandsIt) {
+    CFleet* fleet = FleetOf(0, 3);
+    panel->SetFleet(fleet);
+    panel->Refresh();
+    classStarShip* first = fleet->GetMembers()[0];
+    ASSERT_EQ(Untick(0), 1);
+    EXPECT_EQ(fleet->GetMembers().size(), 2u);
+    EXPECT_EQ(std::find(fleet->GetMembers().begin(), fleet->GetMembers().end(), first), fleet->GetMembers().end());
+    EXPECT_TRUE(panel->NeedsRebuild());
+    panel->Refresh();
+    EXPECT_EQ(Rows(), 2);
+    ASSERT_EQ(Untick(0), 1);
+    EXPECT_TRUE(fleet->GetMembers().empty());
+    // An id that is no longer a ship is taken and does nothing.
+    EXPECT_EQ(panel->OnEvent(nullptr, EventCode(kFleetMemberRemovedEvent, 0), 99999, 0), 1);
+}
+
+TEST_F(FleetContextWndTest, AnAlienFleetHasNoOrdersAndItsCheckboxesDoNothing) {
+    CFleet* fleet = FleetOf(1, 2);
+    panel->SetFleet(fleet);
+    panel->Refresh();
+    EXPECT_TRUE(Disabled(*panel, "Fleet_Context_Disband_Button"));
+    EXPECT_TRUE(Disabled(*panel, "Fleet_Context_Assign_Button"));
+    EXPECT_EQ(Untick(0), 0);
+    EXPECT_EQ(fleet->GetMembers().size(), 2u);
+    EXPECT_EQ(Click(*panel, "Fleet_Context_Disband_Button"), 1);
+    EXPECT_EQ(fleet->GetMembers().size(), 2u);
+    EXPECT_EQ(panel->ForgetFleet(fleet), 1);
+    EXPECT_EQ(panel->GetFleet(), nullptr);
+    EXPECT_EQ(panel->ForgetFleet(fleet), 0);
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+// The pages of the main screen's context area ("MainDisplay"), one per context mode (0 graph,
+// 1 ship, 2 fleet, 3 planet, 4 plain, 5 stacked objects, 6 mining base), lent by the screen
+// families: each registers how to make its page and how to hand it the selected object. A page is
+// made on first need as a page of the host and found there again by its window name, so a page
+// never outlives the main screen that holds it.
+#pragma once
+
+#include <cstdint>
+
+class MWin;
+class XRObject;
+class classEditFieldWin;
+
+using ContextPageFactory = classEditFieldWin* (*)(MWin* host);
+using ContextPageShow = void (*)(classEditFieldWin* page, XRObject* object);
+
+// Registers the page of a mode by its window name (a later registration replaces it).
+void RegisterContextPage(int32_t mode, const char* windowName, ContextPageFactory make, ContextPageShow show);
+// The page of a mode under the host (a property page container), made and added on first need;
+// null for a mode no family registered or without a host.
+classEditFieldWin* FindContextPage(MWin* host, int32_t mode);
+// Hands the page of the mode its object (null clears it); nothing when the page does not exist.
+void ShowContextPageObject(MWin* host, int32_t mode, XRObject* object);
+// Forgets every registration (tests).
+void ResetContextPages();
