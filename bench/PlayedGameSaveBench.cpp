@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -45,7 +46,15 @@ struct PlayedGame {
         firstSaveCpuMs = ThreadCpuMs() - startCpu;
         firstSaveMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
-    ~PlayedGame() { std::filesystem::remove(path); }
+    ~PlayedGame() {
+        // HALVANE_BENCH_KEEP_SAVE names a file that receives the last save, to compare the bytes
+        // of two builds.
+        if (const char* keep = std::getenv("HALVANE_BENCH_KEEP_SAVE"); keep != nullptr && *keep != '\0') {
+            std::error_code ignored;
+            std::filesystem::copy_file(path, keep, std::filesystem::copy_options::overwrite_existing, ignored);
+        }
+        std::filesystem::remove(path);
+    }
 
     std::unique_ptr<ComputerTestGame> game;
     std::string path;

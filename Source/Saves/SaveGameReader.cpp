@@ -14,7 +14,6 @@
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Planets/Colony.h"
-#include "Platform/Os/FileIo.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/RaceDefinition.h"
@@ -27,16 +26,93 @@
 #include "Turn/StoryGenerator.h"
 #include "Turn/TurnPasses.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
+#include <memory>
 #include <string>
 
 namespace {
 using namespace savegame;
+
+// A saved game is read straight from the disk into memory aligned for it, where the file system
+// takes direct reads: through the page cache a load would first take as many new pages as the
+// file (a save writes its file the same way, so it is seldom there), and on a fresh system each
+// new page costs more than the bytes read into it. A file system without direct reads is read
+// the usual way.
+constexpr size_t kDirectReadBlock = 4096;
+
+struct FreeSaveFileBytes {
+    void operator()(uint8_t* bytes) const { std::free(bytes); }
+};
+
+struct SaveFileBytes {
+    std::unique_ptr<uint8_t, FreeSaveFileBytes> data;
+    uint32_t length = 0;
+};
+
+bool ReadSaveFile(const char* path, SaveFileBytes& out) {
+    const int descriptor = ::open(os::ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0 ||
+        static_cast<uint64_t>(status.st_size) >= std::numeric_limits<uint32_t>::max() - kDirectReadBlock) {
+        ::close(descriptor);
+        return false;
+    }
+    const size_t size = static_cast<size_t>(status.st_size);
+    const size_t capacity = (size + kDirectReadBlock - 1) / kDirectReadBlock * kDirectReadBlock;
+    out.data.reset(static_cast<uint8_t*>(std::aligned_alloc(kDirectReadBlock, capacity)));
+    if (out.data == nullptr) {
+        ::close(descriptor);
+        return false;
+    }
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    bool direct = flags != -1 && ::fcntl(descriptor, F_SETFL, flags | O_DIRECT) == 0;
+    size_t done = 0;
+    bool ok = true;
+    while (done < size) {
+        // Direct reads take whole blocks; the file's last part block comes back short.
+        const ssize_t got = ::read(descriptor, out.data.get() + done, capacity - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0 && direct && errno == EINVAL) {
+            direct = false;
+            ::fcntl(descriptor, F_SETFL, flags);
+            if (::lseek(descriptor, static_cast<off_t>(done), SEEK_SET) < 0) {
+                ok = false;
+                break;
+            }
+            continue;
+        }
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<size_t>(got);
+    }
+    ::close(descriptor);
+    if (!ok || done == 0) {
+        out.data.reset();
+        return false;
+    }
+    out.length = static_cast<uint32_t>(std::min(done, size));
+    return true;
+}
 
 // Files above this version hold the mod folder and flag in their "Data Defs" section.
 constexpr int32_t kLastVersionWithoutModFields = 29;
@@ -306,8 +382,8 @@ struct CivFiguresAsSaved {
     bool withStatistics = false;
 
     static std::array<int32_t*, 8> Fields(classCivilization& civ) {
-        return {&civ.totalExpenses,    &civ.colonyMilitarySum, &civ.colonySocialSum, &civ.colonyResearchSum,
-                &civ.grossIncome,      &civ.tradeIncome,       &civ.colonyCount,     &civ.militaryMight};
+        return {&civ.totalExpenses, &civ.colonyMilitarySum, &civ.colonySocialSum, &civ.colonyResearchSum,
+                &civ.grossIncome,   &civ.tradeIncome,       &civ.colonyCount,     &civ.militaryMight};
     }
     void Take(classCivilization& civ) {
         const std::array<int32_t*, 8> fields = Fields(civ);
@@ -453,13 +529,12 @@ bool IsLateVersion66(const char* path) {
 
 int32_t classGalaxy::LoadGame(const char* path) {
     InterfaceHooks().StopPlanetSurfaceThread();
-    std::string bytes;
-    if (path == nullptr || !os::ReadWholeFile(path, bytes)) {
+    SaveFileBytes bytes;
+    if (path == nullptr || !ReadSaveFile(path, bytes)) {
         DebugError("Load game: %s could not be read.", path != nullptr ? path : "(no file)");
         return 0;
     }
-    return LoadGameImage(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
-                         IsLateVersion66(path));
+    return LoadGameImage(bytes.data.get(), bytes.length, IsLateVersion66(path));
 }
 
 int32_t classGalaxy::LoadGameImage(const uint8_t* bytes, uint32_t size, bool lateVersion66) {

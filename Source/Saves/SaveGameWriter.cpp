@@ -23,11 +23,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -77,16 +79,46 @@ bool WaitForIdleWorkers(const classGalaxy& galaxy) {
     return false;
 }
 
+// The image's whole blocks go to the disk straight from the buffer, which starts on a block
+// boundary: through the page cache a save would take as many new pages as the image again, and on
+// a fresh system each new page costs more than the bytes written into it.
+constexpr uint32_t kDirectWriteBlock = 4096;
+
+// Writes data[done, length) at the file's position, moving done past what was written.
+bool WriteFileBytes(int descriptor, const uint8_t* data, size_t length, size_t& done) {
+    while (done < length) {
+        const ssize_t wrote = ::write(descriptor, data + done, length - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
 bool WriteWholeFile(const char* path, const uint8_t* data, uint32_t length) {
     FILE* file = os::OpenFile(path, "wb");
     if (file == nullptr) {
         DebugError("Failed to create save file.");
         return false;
     }
-    bool ok = std::fwrite(data, 1, length, file) == length;
-    ok = std::fflush(file) == 0 && ok;
+    const int descriptor = ::fileno(file);
+    size_t done = 0;
+    const size_t whole = length - length % kDirectWriteBlock;
+    if (whole != 0 && reinterpret_cast<uintptr_t>(data) % kDirectWriteBlock == 0) {
+        const int flags = ::fcntl(descriptor, F_GETFL);
+        if (flags != -1 && ::fcntl(descriptor, F_SETFL, flags | O_DIRECT) == 0) {
+            // A file system without direct writes refuses them: what is left goes the usual way.
+            WriteFileBytes(descriptor, data, whole, done);
+            ::fcntl(descriptor, F_SETFL, flags);
+        }
+    }
+    bool ok = WriteFileBytes(descriptor, data, length, done);
     // The bytes reach the disk before the caller renames the file over an older save.
-    ok = ::fsync(::fileno(file)) == 0 && ok;
+    ok = ::fsync(descriptor) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
     if (!ok) {
         DebugError("Error writing save data to file.");
@@ -265,7 +297,8 @@ bool classGalaxy::SaveGame(const char* path) {
     // A buffer short of the save grows by half its size at a time, never byte by byte through
     // many copies of a large image.
     const uint32_t capacity = std::max(savegame::SaveCapacity(), EstimateSaveBytes(*this));
-    MemBuffer buffer(capacity, std::max(kSaveGrowthStep, capacity / 2), &GetMemPool(MemPool::UIGame));
+    MemBuffer buffer(capacity, std::max(kSaveGrowthStep, capacity / 2), &GetMemPool(MemPool::UIGame),
+                     kDirectWriteBlock);
     if (buffer.GetStatus() != kStatusOk) {
         PopupHooks().QueueTitledMessageBox("",
                                            "Save aborting due to lack of memory. You may be able to try again "

@@ -18,8 +18,9 @@ constexpr uint8_t kGuardFill = 0xCC;
 
 MemBuffer::MemBuffer(MemManager* manager) : m_manager(manager) {}
 
-MemBuffer::MemBuffer(uint32_t initialSize, uint32_t growthStep, MemManager* manager)
-    : m_manager(manager), m_initialSize(initialSize), m_growthStep(growthStep) {
+MemBuffer::MemBuffer(uint32_t initialSize, uint32_t growthStep, MemManager* manager, uint32_t alignment)
+    : m_manager(manager), m_alignment(alignment != 0 && (alignment & (alignment - 1)) == 0 ? alignment : 1),
+      m_initialSize(initialSize), m_growthStep(growthStep) {
     Grow(initialSize);
 }
 
@@ -28,33 +29,38 @@ MemBuffer::~MemBuffer() {
 }
 
 void MemBuffer::ReleaseData() {
-    if (m_data != nullptr && !(m_flags & kBorrowed)) {
-        m_manager->Free(&m_data);
+    if (m_block != nullptr) {
+        m_manager->Free(&m_block);
     }
 }
 
 ERRORSTATUS MemBuffer::Grow(uint32_t extra) {
     uint64_t wanted = static_cast<uint64_t>(m_size) + extra;
+    // Room to move the start of the bytes up to the alignment.
+    const uint64_t padding = m_alignment - 1u;
     uint8_t* block = nullptr;
-    if (wanted > std::numeric_limits<uint32_t>::max() ||
-        m_manager->AllocateForOverwrite(&block, static_cast<uint32_t>(wanted), kMemBufferSource, __LINE__) !=
+    if (wanted + padding > std::numeric_limits<uint32_t>::max() ||
+        m_manager->AllocateForOverwrite(&block, static_cast<uint32_t>(wanted + padding), kMemBufferSource, __LINE__) !=
             kStatusOk) {
         m_status = kStatusOutOfMemory;
         _AssertMsg(kMemBufferSource, __LINE__);
         return kStatusFailed;
     }
+    const uintptr_t address = reinterpret_cast<uintptr_t>(block);
+    uint8_t* data = block + ((m_alignment - address % m_alignment) % m_alignment);
     uint32_t kept = 0;
     if (m_data != nullptr) {
         // An owned block keeps what was written; borrowed bytes are kept whole, since the bytes
         // past the position are data still to be read.
         uint32_t keep = (m_flags & kBorrowed) ? m_size : (m_position < m_size ? m_position : m_size);
         kept = keep < wanted ? keep : static_cast<uint32_t>(wanted);
-        std::memcpy(block, m_data, kept);
+        std::memcpy(data, m_data, kept);
         ReleaseData();
     }
     // The bytes not copied read as a fresh block's: the guard byte.
-    std::memset(block + kept, kGuardFill, static_cast<size_t>(wanted - kept));
-    m_data = block;
+    std::memset(data + kept, kGuardFill, static_cast<size_t>(wanted - kept));
+    m_block = block;
+    m_data = data;
     m_flags &= ~kBorrowed;
     m_size = static_cast<uint32_t>(wanted);
     return kStatusOk;
@@ -225,6 +231,8 @@ void MemBuffer::GetData(const uint8_t** data, uint32_t* length) const {
 void MemBuffer::Attach(const void* data, uint32_t size, bool owned) {
     ReleaseData();
     m_data = static_cast<uint8_t*>(const_cast<void*>(data));
+    // Owned data is a block of the buffer's pool, freed through its start.
+    m_block = owned ? m_data : nullptr;
     m_size = size;
     m_position = 0;
     m_bytesRead = 0;
@@ -236,6 +244,7 @@ void MemBuffer::Attach(const void* data, uint32_t size, bool owned) {
 }
 
 void MemBuffer::Detach() {
+    m_block = nullptr;
     m_data = nullptr;
     m_size = 0;
     m_position = 0;
@@ -244,8 +253,9 @@ void MemBuffer::Detach() {
 }
 
 void MemBuffer::Clear() {
-    if (m_data != nullptr && !(m_flags & kBorrowed)) {
-        m_manager->Free(&m_data);
+    if (m_block != nullptr) {
+        m_manager->Free(&m_block);
+        m_block = nullptr;
         m_data = nullptr;
         m_flags &= ~kBorrowed;
     }

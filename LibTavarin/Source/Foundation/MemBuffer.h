@@ -20,8 +20,10 @@ class MemBuffer {
 public:
     // An empty buffer that allocates 1024 bytes on the first write and grows by 1024.
     explicit MemBuffer(MemManager* manager);
-    // Allocates the initial size at once and grows by the given step.
-    MemBuffer(uint32_t initialSize, uint32_t growthStep, MemManager* manager);
+    // Allocates the initial size at once and grows by the given step. With an alignment (a power
+    // of two) every block's bytes start at a multiple of it, for a writer that hands the bytes to
+    // the disk directly.
+    MemBuffer(uint32_t initialSize, uint32_t growthStep, MemManager* manager, uint32_t alignment = 1);
     ~MemBuffer();
     MemBuffer(const MemBuffer&) = delete;
     MemBuffer& operator=(const MemBuffer&) = delete;
@@ -79,7 +81,10 @@ private:
     void ReleaseData();
 
     MemManager* m_manager;
+    // The pool block the buffer owns (null when it owns none); m_data is its aligned start.
+    uint8_t* m_block = nullptr;
     uint8_t* m_data = nullptr;
+    uint32_t m_alignment = 1;
     uint32_t m_size = 0;
     uint32_t m_position = 0;
     uint32_t m_initialSize = 1024;

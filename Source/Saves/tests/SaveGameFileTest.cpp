@@ -1,6 +1,7 @@
 // The saved-game file: its outline, its checksum, a save read back and written again, the
 // reader's version gates and its refusal of files that would reach outside the tables.
 #include "SaveGameTestSupport.h"
+#include "Platform/Os/FileIo.h"
 
 #include "Galaxy/Anomaly.h"
 #include "Planets/PlanetImpDatabase.h"
@@ -122,6 +123,26 @@ TEST_F(SaveGameTest, ASaveReadBackWritesTheSameBytes) {
     ASSERT_EQ(second.size(), first.size());
     EXPECT_TRUE(second == first) << "the first difference is at byte "
                                  << std::mismatch(first.begin(), first.end(), second.begin()).first - first.begin();
+}
+
+// The file holds the image byte for byte: its whole 4 KiB blocks go straight to the disk where the
+// file system takes direct writes, the rest through the usual path, and a second save over the
+// first writes the same file again.
+TEST_F(SaveGameTest, TheSavedFileIsTheImageByteForByte) {
+    MakeGame(2, 1234);
+    const std::vector<uint8_t> image = SaveImageOf(*galaxy);
+    ASSERT_GT(image.size(), 8192u);
+    ASSERT_NE(image.size() % 4096, 0u) << "the last part block goes the usual way";
+    const std::string path = (std::filesystem::path(folder.Path()) / "whole.sav").string();
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(galaxy->SaveGame(path.c_str())) << "pass " << pass;
+        std::string text;
+        ASSERT_TRUE(os::ReadWholeFile(path, text));
+        const std::vector<uint8_t> file(text.begin(), text.end());
+        ASSERT_EQ(file.size(), image.size()) << "pass " << pass;
+        EXPECT_TRUE(file == image) << "pass " << pass << ": the first difference is at byte "
+                                   << std::mismatch(image.begin(), image.end(), file.begin()).first - image.begin();
+    }
 }
 
 TEST_F(SaveGameTest, AColonyReadBackEmptyStartsAgainWithTenPeople) {

@@ -55,6 +55,46 @@ TEST(MemBuffer, BytesNotWrittenReadAsFreshMemoryAfterEveryGrowth) {
     EXPECT_EQ(pool.CheckMemoryIntegrity(), 1);
 }
 
+// A buffer asked for aligned bytes keeps them aligned through every growth, reads as any other
+// and gives its blocks back to the pool whole (through their own starts, not the aligned ones).
+TEST(MemBuffer, AlignedBytesStayAlignedThroughGrowthAndGoBackToThePool) {
+    MemManager pool("Buffers");
+    constexpr uint32_t kAlignment = 4096;
+    std::vector<uint8_t> expected;
+    {
+        MemBuffer buffer(8, 8, &pool, kAlignment);
+        for (uint32_t i = 0; i < 40; ++i) {
+            const auto byte = static_cast<uint8_t>(i * 7 + 1);
+            buffer.Write(&byte, 1);
+            expected.push_back(byte);
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(buffer.GetDataPointer()) % kAlignment, 0u) << "after " << i + 1;
+            ASSERT_EQ(pool.GetLiveBlockCount(), 1u);
+        }
+        EXPECT_EQ(buffer.GetSize(), 40u);
+        EXPECT_EQ(Written(buffer), expected);
+        buffer.Write(nullptr, 4);
+        for (uint32_t i = 40; i < buffer.GetSize(); ++i) {
+            EXPECT_EQ(buffer.GetDataPointer()[i], 0xCC) << "byte " << i;
+        }
+        buffer.SetPosition(0);
+        std::vector<uint8_t> read(40);
+        buffer.Read(read.data(), 40);
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(pool.CheckMemoryIntegrity(), 1);
+        buffer.Clear();
+        EXPECT_EQ(pool.GetLiveBlockCount(), 0u);
+        buffer.WriteValue<uint32_t>(9);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(buffer.GetDataPointer()) % kAlignment, 0u) << "after a clear";
+    }
+    EXPECT_EQ(pool.GetLiveBlockCount(), 0u);
+    EXPECT_EQ(pool.GetLiveBytes(), 0u);
+
+    // An alignment that is no power of two is no alignment.
+    MemBuffer odd(16, 16, &pool, 3000);
+    odd.WriteValue<uint32_t>(5);
+    EXPECT_EQ(Written(odd), (std::vector<uint8_t>{5, 0, 0, 0}));
+}
+
 TEST(MemBuffer, EncodesTextsAndChunks) {
     MemManager pool("Buffers");
     MemBuffer buffer(&pool);
