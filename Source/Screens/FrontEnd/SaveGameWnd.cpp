@@ -11,7 +11,7 @@
 #include "Galaxy/GameModeInfo.h"
 #include "Platform/Os/Paths.h"
 #include "Saves/Campaign.h"
-#include "Screens/FrontEnd/WindowTreeSearch.h"
+#include "Window/WindowTreeSearch.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"

@@ -14,7 +14,7 @@
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Screens/FrontEnd/RaceConfigPaths.h"
 #include "Screens/FrontEnd/SaveTimeText.h"
-#include "Screens/FrontEnd/WindowTreeSearch.h"
+#include "Window/WindowTreeSearch.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenRequests.h"
 #include "Window/EntryFieldWin.h"

@@ -11,7 +11,7 @@
 #include "Rules/RaceConfig.h"
 #include "Screens/FrontEnd/AbilityOptionEntry.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
-#include "Screens/FrontEnd/WindowTreeSearch.h"
+#include "Window/WindowTreeSearch.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenRequests.h"
 #include "Window/CustomListBox.h"

@@ -23,6 +23,7 @@
 #include "Window/PictoGraph.h"
 #include "Window/PictureFrameWin.h"
 #include "Window/WindowEvents.h"
+#include "Window/WindowTreeSearch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,7 +151,8 @@ CPlanetWnd::CPlanetWnd(MWin* parent) : classEditFieldWin(parent) {
 }
 
 CPlanetWnd::~CPlanetWnd() {
-    if (m_projectList != nullptr) {
+    // Torn down with its parent, the screen has lost its list already (which let go of the rows).
+    if (HoldsWindow(*this, m_projectList)) {
         m_projectList->RemoveAllEntries();
     }
     for (CPlanetImprovementEntryWnd* entry : m_projectEntries) {

@@ -16,6 +16,7 @@
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
 #include "Window/WindowEvents.h"
+#include "Window/WindowTreeSearch.h"
 
 namespace {
 const char* const kFleetPanelTexts = "FleetContextWnd";
@@ -38,7 +39,8 @@ CFleetContextWnd::CFleetContextWnd(MWin* parent) : classEditFieldWin(parent) {
 }
 
 CFleetContextWnd::~CFleetContextWnd() {
-    if (m_list != nullptr) {
+    // Torn down with its parent, the screen has lost its list already (which let go of the rows).
+    if (HoldsWindow(*this, m_list)) {
         m_list->RemoveAllEntries();
     }
     for (CFleetContextEntryWnd* entry : m_pool) {

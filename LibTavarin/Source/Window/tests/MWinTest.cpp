@@ -2,6 +2,7 @@
 #include "WindowTestSupport.h"
 
 #include "Window/TexturePainter.h"
+#include "Window/WindowTreeSearch.h"
 
 #include <memory>
 
@@ -153,6 +154,21 @@ TEST(MWin, DeleteChildrenDestroysTheWholeSubtree) {
     new MWin(&screen);
     screen.DeleteChildren();
     EXPECT_EQ(screen.ChildCount(), 0);
+}
+
+TEST(MWin, HoldsWindowFindsDescendantsAndNeverReadsAGoneWindow) {
+    MWin screen(nullptr);
+    auto* panel = new MWin(&screen);
+    auto* deep = new MWin(panel);
+    MWin other(nullptr);
+    EXPECT_TRUE(HoldsWindow(screen, panel));
+    EXPECT_TRUE(HoldsWindow(screen, deep));
+    EXPECT_FALSE(HoldsWindow(screen, &other));
+    EXPECT_FALSE(HoldsWindow(screen, nullptr));
+    EXPECT_FALSE(HoldsWindow(*deep, panel));
+    // After the tree lets it go, the old address is only compared, never read.
+    screen.DeleteChildren();
+    EXPECT_FALSE(HoldsWindow(screen, deep));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Window tree search.
-#include "Screens/FrontEnd/WindowTreeSearch.h"
+#include "Window/WindowTreeSearch.h"
 
 #include "Window/MWin.h"
 
