@@ -1,5 +1,7 @@
 """One table per layout package; ALL lists them in the order they are written."""
 from . import (
+    AchievementWnd,
+    AlertWnd,
     CameraControlWnd,
     ColorPaletteWnd,
     ColorPickerWnd,
@@ -84,6 +86,8 @@ ALL = (
     ShipReportWnd,
     MainWnd,
     MiniMapWnd,
+    AlertWnd,
+    AchievementWnd,
     PlanetWnd,
     PlanetEntryWnd,
     PlanetImprovmentEntryWnd,
