@@ -70,7 +70,7 @@ const PopupKindRow kPopupKindTable[kPopupKinds] = {
     /* 19 */ {"COptionsWnd", kHideMain | kCover},
     /* 20 */ {"CQuarterlyWnd", kSpecial},
     /* 21 */ {"CQuickProjectWnd", kSpecial},
-    /* 22 */ {"CHeadlineWnd", kHideMain | kCover},
+    /* 22 */ {"CHeadlineWnd", kHideMain | kCover | kSpecial},
     /* 23 */ {"CShipDesignScreen", kAtOnce | kHideMain | kCover},
     /* 24 */ {"CShipYardWnd", kAtOnce | kHideMain | kCover},
     /* 25 */ {"CSaveItemWnd", 0},
@@ -414,6 +414,12 @@ PopupManager::Start PopupManager::StartSpecial(int32_t kind, PopupRequest& reque
         m_recordTaken = true;
         return Start::Blocking;
     }
+    case kPopupHeadline:
+        // The headline takes the technology it announces; the record, if any, ends here.
+        if (auto* window = dynamic_cast<IPopupRecordWindow*>(screen)) {
+            m_recordTaken = window->TakePopupRecord(request.Message, request);
+        }
+        return Start::Blocking;
     case kPopupTrade:
         // The trade window is set up only for a civilization that exists; otherwise it stays hidden
         // and the request goes in the next update.

@@ -3,9 +3,11 @@
 
 #include "MapView/MainWindows/AchievementWnd.h"
 #include "MapView/MainWindows/AlertWnd.h"
+#include "MapView/MainWindows/HeadlineWnd.h"
 #include "Shell/ScreenCreation.h"
 
 void RegisterMainScreenWindows() {
     RegisterScreenFactory("CAlertWnd", &CreateAlertWnd);
     RegisterScreenFactory("CAchievementWnd", &CreateAchievementWnd);
+    RegisterScreenFactory("CHeadlineWnd", &CreateHeadlineWnd);
 }
