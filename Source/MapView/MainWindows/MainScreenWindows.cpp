@@ -3,6 +3,7 @@
 
 #include "MapView/MainWindows/AchievementWnd.h"
 #include "MapView/MainWindows/AlertWnd.h"
+#include "MapView/MainWindows/GNNWnd.h"
 #include "MapView/MainWindows/HeadlineWnd.h"
 #include "Shell/ScreenCreation.h"
 
@@ -10,4 +11,5 @@ void RegisterMainScreenWindows() {
     RegisterScreenFactory("CAlertWnd", &CreateAlertWnd);
     RegisterScreenFactory("CAchievementWnd", &CreateAchievementWnd);
     RegisterScreenFactory("CHeadlineWnd", &CreateHeadlineWnd);
+    RegisterScreenFactory("CGNNWnd", &CreateGNNWnd);
 }
