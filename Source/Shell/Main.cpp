@@ -1,4 +1,5 @@
 // The game program.
+#include "MapView/MainWindows/MainScreenWindows.h"
 #include "Screens/FrontEnd/FrontEndScreens.h"
 #include "Screens/Planets/PlanetScreens.h"
 #include "Screens/Research/ResearchScreens.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     RegisterFrontEndScreens();
     RegisterShipScreens();
     RegisterGameScreen();
+    RegisterMainScreenWindows();
     RegisterPlanetScreens();
     RegisterResearchScreens();
     return ShellMain(argc, argv);

@@ -13,6 +13,7 @@
 #include "Shell/MessageBoxWnd.h"
 #include "Shell/MessageData.h"
 #include "Shell/PlanetScreensLink.h"
+#include "Shell/PopupRecordWindow.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellInput.h"
 #include "Shell/ShellState.h"
@@ -58,7 +59,7 @@ const PopupKindRow kPopupKindTable[kPopupKinds] = {
     /* 8 */ {"CStarbaseWnd", 0},
     /* 9 */ {"CStarbaseWnd", 0},
     /* 10 */ {"CMessageBoxWnd", kTakesMessage | kSpecial},
-    /* 11 */ {"CAlertWnd", 0},
+    /* 11 */ {"CAlertWnd", kSpecial},
     /* 12 */ {"CRandomEventWnd", kHideMain | kCover},
     /* 13 */ {"CPlanetWnd", kCover | kNoShow | kSpecial},
     /* 14 */ {nullptr, kDropped},
@@ -69,7 +70,7 @@ const PopupKindRow kPopupKindTable[kPopupKinds] = {
     /* 19 */ {"COptionsWnd", kHideMain | kCover},
     /* 20 */ {"CQuarterlyWnd", kSpecial},
     /* 21 */ {"CQuickProjectWnd", kSpecial},
-    /* 22 */ {"CHeadlineWnd", kHideMain | kCover},
+    /* 22 */ {"CHeadlineWnd", kHideMain | kCover | kSpecial},
     /* 23 */ {"CShipDesignScreen", kAtOnce | kHideMain | kCover},
     /* 24 */ {"CShipYardWnd", kAtOnce | kHideMain | kCover},
     /* 25 */ {"CSaveItemWnd", 0},
@@ -85,7 +86,7 @@ const PopupKindRow kPopupKindTable[kPopupKinds] = {
     /* 35 */ {"CCampaignWnd", kHideMain | kCover | kNotInGame},
     /* 36 */ {"CSummaryWnd", kHideAll | kCover},
     /* 37 */ {"CLarkmoorWnd", 0},
-    /* 38 */ {"CAchievementWnd", 0},
+    /* 38 */ {"CAchievementWnd", kSpecial},
     /* 39 */ {"CRaceLegendWnd", 0},
     /* 40 */ {nullptr, kDropped},
     /* 41 */ {"CEthicsWnd", kNoKeyMap},
@@ -352,8 +353,13 @@ PopupManager::Start PopupManager::StartHead(int32_t kind, PopupRequest& request)
     }
     if (row.flags & kSpecial) {
         start = StartSpecial(kind, request, screen, &handled);
-        if (kind == kPopupMessageBox) {
-            message = nullptr; // given to the box
+        if (kind == kPopupMessageBox || m_recordTaken) {
+            message = nullptr; // given to the box, or taken by the popup window
+        }
+        if (start == Start::Wait && (kind == kPopupAlert || kind == kPopupAchievement)) {
+            // The window holds a record still: this one stays at the head, with its record, for later.
+            m_requests.front().Message = message;
+            return start;
         }
     }
     if (!handled) {
@@ -391,7 +397,29 @@ PopupManager::Start PopupManager::StartHead(int32_t kind, PopupRequest& request)
 
 PopupManager::Start PopupManager::StartSpecial(int32_t kind, PopupRequest& request, classEditFieldWin* screen,
                                                bool* handled) {
+    m_recordTaken = false;
     switch (kind) {
+    case kPopupAlert:
+    case kPopupAchievement: {
+        // The window owns the record once it takes it; one that holds a record still refuses the
+        // new one, which then waits at the head of the queue.
+        auto* window = dynamic_cast<IPopupRecordWindow*>(screen);
+        if (window == nullptr || request.Message == nullptr) {
+            return Start::Blocking;
+        }
+        if (!window->TakePopupRecord(request.Message, request)) {
+            *handled = true;
+            return Start::Wait;
+        }
+        m_recordTaken = true;
+        return Start::Blocking;
+    }
+    case kPopupHeadline:
+        // The headline takes the technology it announces; the record, if any, ends here.
+        if (auto* window = dynamic_cast<IPopupRecordWindow*>(screen)) {
+            m_recordTaken = window->TakePopupRecord(request.Message, request);
+        }
+        return Start::Blocking;
     case kPopupTrade:
         // The trade window is set up only for a civilization that exists; otherwise it stays hidden
         // and the request goes in the next update.

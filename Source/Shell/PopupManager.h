@@ -142,6 +142,8 @@ private:
     std::deque<PopupRequest> m_requests;
     MWin* m_current = nullptr;
     int32_t m_currentKind = -1;
+    // Set by the kind's own start when the popup window took the request's record.
+    bool m_recordTaken = false;
 };
 
 // The manager the shell made at start-up, or null.

@@ -21,6 +21,7 @@
 #include "Shell/FrameDriver.h"
 #include "Shell/FrontEndLink.h"
 #include "Shell/MessageCatalogue.h"
+#include "Shell/ImprovementMessageData.h"
 #include "Shell/MessageData.h"
 #include "Shell/PlanetScreensLink.h"
 #include "Shell/PopupManager.h"
@@ -239,6 +240,10 @@ void ShellInterfaceHooks::RefreshVisiblePlanetScreens() {
 
 void ShellInterfaceHooks::RefreshPlanetWindowTile(classPlanet* planet, int32_t x, int32_t y) {
     PlanetScreens().RefreshPlanetTile(planet, x, y);
+}
+
+void ShellInterfaceHooks::QueueImprovementMessage(IPlanetImprovement* improvement, int32_t owner, classPlanet* planet) {
+    QueueAchievementPopup(improvement, owner, planet);
 }
 
 void ShellPopupHooks::QueueMiniEventMessage(const std::string& image, const std::string& text) {

@@ -77,6 +77,9 @@ public:
     void ShowPlanetScreen(classPlanet* planet, int32_t tab) override;
     void RefreshVisiblePlanetScreens() override;
     void RefreshPlanetWindowTile(classPlanet* planet, int32_t x, int32_t y) override;
+    // The achievement popup for a finished super project, galactic achievement or trade good
+    // (ImprovementMessageData.cpp).
+    void QueueImprovementMessage(IPlanetImprovement* improvement, int32_t owner, classPlanet* planet) override;
     // From the terrain colour schemes the rules data loaded.
     bool GetTerrainQueryPicture(const std::string& scheme, int32_t terrain, std::string& picture) override;
     bool GetSurfaceLightColor(const std::string& scheme, uint8_t& r, uint8_t& g, uint8_t& b) override;

@@ -165,6 +165,8 @@ def fixed_pictures():
         Picture("Gfx/BusyPleaseWait.png", (256, 32), "busy_strip", frames=8),
         # The pulsing glow over the main screen's End Turn button.
         Picture("Gfx/Models/Turn_Glow.png", (128, 40), "halo", colours=[ACCENT]),
+        # The news studio behind the research headline.
+        Picture("Gfx/NewsRobotBG00.png", (1024, 768), "backdrop"),
     ]
     for name, shape, frames, _, _ in CURSORS:
         out.append(Picture(f"{CURSOR_FOLDER}/{name}", (32 * frames, 32), "cursor", frames=frames, shape=shape))

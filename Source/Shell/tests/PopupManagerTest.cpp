@@ -2,6 +2,7 @@
 // and covering the main screen), one request per update, the purge and the clear, the AITEST
 // switch, and the requests that would block the queue for good.
 #include "PopupTestSupport.h"
+#include "Shell/PopupRecordWindow.h"
 
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/XRObject.h"
@@ -375,3 +376,49 @@ TEST_F(PopupTest, QuarterlyWithoutARecordLogsAndGoes) {
 }
 
 } // namespace
+
+namespace {
+// An alert that takes one record at a time, as the real one does.
+class OneRecordAlert : public ShowCountingScreen, public IPopupRecordWindow {
+public:
+    OneRecordAlert() : ShowCountingScreen("CAlertWnd") {}
+    ~OneRecordAlert() override { delete held; }
+    bool TakePopupRecord(CMessageData* message, const PopupRequest&) override {
+        if (held != nullptr) {
+            return false;
+        }
+        held = message;
+        return true;
+    }
+    CMessageData* held = nullptr;
+};
+} // namespace
+
+TEST_F(PopupTest, AnAlertRecordTheWindowCannotTakeWaitsAtTheHeadWithItsRecord) {
+    auto* alert = Adopt(new OneRecordAlert());
+    RecordingMessage::Log firstLog, secondLog;
+    auto* first = new RecordingMessage(&firstLog);
+    alert->held = first; // shown outside the queue and not closed yet
+    PopupRequest request;
+    request.Message = new RecordingMessage(&secondLog);
+    Popups().Add(kPopupAlert, request);
+    Popups().Update();
+    EXPECT_EQ(secondLog.deleted, 0);
+    EXPECT_EQ(alert->shows, 0);
+    ASSERT_EQ(Kinds(), (std::vector<int32_t>{kPopupAlert}));
+    EXPECT_NE(Popups().RequestAt(0).Message, nullptr);
+    delete alert->held; // the first alert closes
+    alert->held = nullptr;
+    Popups().Update();
+    EXPECT_EQ(alert->shows, 1);
+    EXPECT_EQ(secondLog.deleted, 0); // the window owns it now
+    EXPECT_NE(alert->held, nullptr);
+    EXPECT_EQ(Popups().RequestAt(0).Message, nullptr);
+    alert->Hide(1);
+    Popups().Update();
+    EXPECT_TRUE(Kinds().empty());
+    EXPECT_EQ(firstLog.deleted, 1);
+    delete alert->held; // while its log lives
+    alert->held = nullptr;
+    EXPECT_EQ(secondLog.deleted, 1);
+}
