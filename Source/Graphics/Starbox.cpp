@@ -8,6 +8,7 @@
 
 #include "Platform/Gfx/Buffers.h"
 #include "Platform/Gfx/GfxMath.h"
+#include "Platform/Os/DebugOutput.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +43,13 @@ void ReleaseTextureList(std::vector<gfx::Texture*>& list) {
             texture = nullptr;
         }
     }
+}
+
+// A sky picture that did not load is named in the log: the sky then goes without it.
+void ReportMissingPicture(const std::string& folder, const char* file) {
+    char line[320];
+    std::snprintf(line, sizeof line, "The sky picture %s%s could not be loaded\n", folder.c_str(), file);
+    os::DebugOutput(line);
 }
 
 } // namespace
@@ -139,6 +147,9 @@ void CStarbox::LoadStarTextures(IScene* scene) {
         char file[32];
         std::snprintf(file, sizeof file, "Star%d.png", i);
         m_starTextures.push_back(GetTextureFromFile(scene, m_folder.c_str(), file, ".dds", 1));
+        if (m_starTextures.back() == nullptr) {
+            ReportMissingPicture(m_folder, file);
+        }
     }
 }
 
@@ -147,6 +158,9 @@ void CStarbox::LoadNebulaTextures(IScene* scene) {
     m_nebulaTextures.assign(m_nebulaNames.size(), nullptr);
     for (size_t i = 0; i < m_nebulaNames.size(); ++i) {
         m_nebulaTextures[i] = GetTextureFromFile(scene, m_folder.c_str(), m_nebulaNames[i].c_str(), ".dds", 1);
+        if (m_nebulaTextures[i] == nullptr) {
+            ReportMissingPicture(m_folder, m_nebulaNames[i].c_str());
+        }
     }
 }
 

@@ -36,8 +36,9 @@ namespace {
 
 // The model keeps no size for a planet's sphere: every planet is drawn with this radius.
 constexpr float kMapPlanetRadius = 30.0f;
-// A star's sphere: its size value scales this radius.
-constexpr float kMapStarRadius = 60.0f;
+// A star's size is its sphere's radius in map units (35 to 50 from the galaxy's generation; a planet's
+// orbit is a multiple of it); a star without a size is drawn at this least radius.
+constexpr float kMapStarLeastRadius = 1.0f;
 // An unowned planet of this quality or more is tinted.
 constexpr int32_t kRichPlanetQuality = 18;
 
@@ -84,7 +85,7 @@ ISceneNode* C3DWindow::CreateStarGraphic(classStar* star, bool dontAttach) {
     }
     const std::array<float, 4> c = star->GetStarColour();
     CStarGraphic* graphic = ::CreateStarGraphic(
-        m_scene, sx, sy, tx, ty, star->GetRotationSpeed(), kMapStarRadius * std::max(size, 0.1f), texture, halo,
+        m_scene, sx, sy, tx, ty, star->GetRotationSpeed(), std::max(size, kMapStarLeastRadius), texture, halo,
         star->GetPattern(), star->GetDensity(), star->GetAppearance3(), 0.0f, {c[0], c[1], c[2], c[3]});
     if (graphic == nullptr) {
         return nullptr;

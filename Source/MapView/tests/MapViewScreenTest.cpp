@@ -7,14 +7,21 @@
 #include "Graphics/Starbox.h"
 #include "MapView/OverlayWrapper.h"
 
+#include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
+#include "Galaxy/SensorGrid.h"
 #include "Window/EditFieldWin.h"
 #include "Window/MWinEditFields.h"
 #include "Window/TextureCache.h"
 
+#include "Rendra/ResourceManager.h"
+#include "Rules/StarType.h"
+
 #include "Platform/Gfx/PixelFormat.h"
 #include "Platform/Gfx/TextureIO.h"
 
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -332,6 +339,103 @@ TEST_F(MapViewScreenTest, ZoomedInThePlanetShowsItsLabelAndNearMarkerAroundItsSp
     }
     EXPECT_GT(green, 100) << "the near marker";
     EXPECT_EQ(device->GlErrorCount(), 0u);
+}
+
+// The view hosted the same way, over the content's own pictures and effects in place of the
+// fixture's in-memory ones: the resource manager the game installs, with the content's picture
+// folders entered as the game enters them.
+class MapViewContentSkyTest : public MapViewScreenTest {
+protected:
+    void SetUp() override {
+        previousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(HALVANE_CONTENT_DIR);
+        rendra::SetGlobalResourceManager(nullptr);
+        ASSERT_EQ(InitializeGlobalResourceManager(), gfx::kOk);
+        ResourceManagerSetBaseDirectory("Gfx");
+        for (const char* pattern : {"*.png", "*.dds", "*.x", "*.fx"}) {
+            ASSERT_EQ(ResourceManagerRegisterFiles("Gfx", pattern), gfx::kOk);
+        }
+        MapViewScreenTest::SetUp();
+    }
+    void TearDown() override {
+        MapViewScreenTest::TearDown();
+        DestroyGlobalResourceManager();
+        std::filesystem::current_path(previousFolder);
+    }
+
+    // The mean of the red, green and blue channels over the view's rectangle.
+    static double MeanBrightness(const std::vector<uint32_t>& pixels) {
+        double sum = 0;
+        int64_t count = 0;
+        for (int32_t y = kViewTop; y < kViewTop + kViewHeight; ++y) {
+            for (int32_t x = kViewLeft; x < kViewLeft + kViewWidth; ++x) {
+                const uint32_t p = PixelAt(pixels, x, y);
+                sum += (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3.0;
+                ++count;
+            }
+        }
+        return count > 0 ? sum / static_cast<double>(count) : 0.0;
+    }
+
+    // The frame states the game sets before it draws its windows: lighting on, a white global
+    // ambient and one white directional light with a white ambient part.
+    void SetGameFrameStates() {
+        device->SetRenderState(gfx::RenderState::Lighting, 1);
+        device->SetRenderState(gfx::RenderState::Ambient, 0xFFFFFFFFu);
+        gfx::Light light;
+        light.type = gfx::LightType::Directional;
+        light.direction = gfx::Vec3(0, 0, 1);
+        light.diffuse = gfx::Color(1, 1, 1, 1);
+        light.ambient = gfx::Color(1, 1, 1, 1);
+        device->SetLight(0, &light);
+        device->LightEnable(0, true);
+    }
+
+    std::filesystem::path previousFolder;
+};
+
+TEST_F(MapViewContentSkyTest, TheSkyBehindAnExploredSystemIsDarkSpaceAndItsStarASmallSun) {
+    // The whole map explored: the fog is clear where it is seen, so the sky shows through it.
+    mapper->GetSensorGrid().SetRevealAll(1);
+    ASSERT_EQ(GetGalaxy(), galaxy.get());
+    classStarType* type = galaxy->AddStarType("Yellow");
+    std::snprintf(type->texture, sizeof type->texture, "%s", "YellowStar.png");
+    std::snprintf(type->halo, sizeof type->halo, "%s", "YellowStar_Halo.png");
+    classStar* star = AddStar(0, 7, 7);
+    star->SetStarType(static_cast<int32_t>(galaxy->starTypes.size()) - 1);
+    // A star's size as the galaxy's generation gives it (35 to 50): its radius in map units.
+    star->SetSize(36.0f);
+    star->SetUniqueKey("Star0");
+    view->BuildMapView(galaxy.get());
+    ASSERT_TRUE(view->IsMapBuilt());
+    ASSERT_NE(view->GetSkyBox(), nullptr);
+    screen->Show();
+    ICamera* camera = view->GetCamera();
+    view->SetCameraPreset(1);
+    camera->SetSmoothing(false, 0.1f);
+    camera->ClearPending();
+    camera->SetTarget({750.0f, 750.0f});
+    camera->SetDistance(3000.0f, true);
+    for (int frame = 0; frame < 3; ++frame) {
+        SetGameFrameStates();
+        ASSERT_NO_FATAL_FAILURE(RunFrame(1.0f / 60.0f));
+    }
+    const std::vector<uint32_t> pixels = ReadBack("mapview-content-sky");
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(device->GlErrorCount(), 0u);
+    // Space with its stars and nebulae, not a white field.
+    EXPECT_LT(MeanBrightness(pixels), 110.0) << "space behind the map is dark";
+    int32_t white = 0;
+    for (int32_t y = kViewTop; y < kViewTop + kViewHeight; ++y) {
+        for (int32_t x = kViewLeft; x < kViewLeft + kViewWidth; ++x) {
+            const uint32_t p = PixelAt(pixels, x, y);
+            white += ((p >> 16) & 0xFF) > 0xE0 && ((p >> 8) & 0xFF) > 0xE0 && (p & 0xFF) > 0xE0 ? 1 : 0;
+        }
+    }
+    EXPECT_LT(white, kViewWidth * kViewHeight / 20) << "the sun is a small disc, not the whole view";
+    // The sun is drawn, bright, at its star's projected point.
+    const uint32_t sun = MapPointPixel(pixels, 750.0f, 750.0f);
+    EXPECT_GT((sun >> 16) & 0xFF, 0xA0u) << std::hex << sun;
 }
 
 } // namespace
