@@ -16,6 +16,13 @@ constexpr const char* kStarFolder = "./gfx/Stars/";
 constexpr float kInitGlowScale = 2.5f;
 constexpr float kParameterGlowScale = 2.25f;
 
+// Star type data names its pictures with their folder ("Gfx\Stars\RedDwarf_Halo.png"); the
+// pictures are looked up in the stars' folder by their plain name.
+const char* PlainStarPictureName(const std::string& name) {
+    const size_t slash = name.find_last_of("/\\");
+    return slash == std::string::npos ? name.c_str() : name.c_str() + slash + 1;
+}
+
 int StarDraw(int modulo) {
     return GraphicsRandom().Next() % modulo;
 }
@@ -86,12 +93,12 @@ void CStarGraphic::LoadStarTexture(const std::string& file) {
         os::DebugOutput("WARNING: StarGraphic Init - no resource manager in scene\n");
         return;
     }
-    m_starTexture = GetTextureFromFile(m_scene, kStarFolder, file.c_str(), ".dds", 1);
+    m_starTexture = GetTextureFromFile(m_scene, kStarFolder, PlainStarPictureName(file), ".dds", 1);
 }
 
 void CStarGraphic::MakeGlow(IScene* scene, float scale, bool named) {
     ISceneNode* glow = CreateBillboardQuad(scene, gfx::Vec3(0, 0, 0), gfx::Color(1, 1, 1, 1), m_size * scale,
-                                           m_size * scale, kStarFolder, m_glowTextureName.c_str(), 0);
+                                           m_size * scale, kStarFolder, PlainStarPictureName(m_glowTextureName), 0);
     if (glow == nullptr) {
         return;
     }
