@@ -140,26 +140,12 @@ classEditFieldWin* CreateGNNWnd(MWin* parent) {
 }
 
 bool CGNNWnd::GetsRow(const classCivMessage& message, bool hasIcon, bool emptyQueueOption) {
-    switch (message.type) {
-    case 2:
-    case 4:
-    case 8:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-    case 22:
-    case 23:
-    case 32:
-    case 36:
-    case 37:
-    case 38:
-        return true;
-    case 1:
+    // The important kinds get a row; an empty build queue (kind 1) only without the option or
+    // with its icon.
+    if (message.type == 1) {
         return !emptyQueueOption || hasIcon;
-    default:
-        return false;
     }
+    return classCivMessage::IsImportantType(message.type);
 }
 
 void CGNNWnd::ClearNews() {
