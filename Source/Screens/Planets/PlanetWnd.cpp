@@ -71,23 +71,31 @@ const char* const kPlanetCaptions[][2] = {
     {"Planet_Manager_Title", "PlanetScreenTitleLabel"},
     {"Planet_District_Manager_Title", "PlanetMapTitleLabel"},
     {"Planet_Queue_Title2", "AvailableProjects"},
+    {"Planet_Queue_Up_Button", "QueueUpBtn"},
+    {"Planet_Queue_Down_Button", "QueueDownBtn"},
+    {"Planet_Queue_Remove_Button", "QueueRemoveBtn"},
 };
 
 // Terrain names by terrain code 0-10.
-const char* const kTerrainNames[] = {"TerrainTypePrairie",   "TerrainTypeTundra",    "TerrainTypeSwamp",
-                                     "TerrainTypeFoothills", "TerrainTypeJungle",    "TerrainTypeFoothills",
-                                     "TerrainTypeJungle",    "TerrainTypeWater",     "TerrainTypeMountain",
+const char* const kTerrainNames[] = {"TerrainTypePrairie",   "TerrainTypeTundra", "TerrainTypeSwamp",
+                                     "TerrainTypeFoothills", "TerrainTypeJungle", "TerrainTypeFoothills",
+                                     "TerrainTypeJungle",    "TerrainTypeWater",  "TerrainTypeMountain",
                                      "TerrainTypeWasteland", "TerrainTypeDesert"};
 // District bonus kind and name by bonus code 1-10.
 const char* const kDistrictBonusTexts[][2] = {
-    {"BonusResearch", "ArtifactsBonus"},        {"BonusFoodProduction", "FertileSoilBonus"},
-    {"BonusManufacturing", "MineralDepositsBonus"}, {"BonusApproval", "MysticSpringBonus"},
-    {"BonusInfluence", "RuinsBonus"},           {"BonusResearch", "ForerunnerArtifactsBonus"},
-    {"BonusFoodProduction", "SplendidSoilBonus"}, {"BonusManufacturing", "RareElementsBonus"},
-    {"BonusResearch", "ForerunnerLibraryBonus"}, {"BonusManufacturing", "ForerunnerMineBonus"},
+    {"BonusResearch", "ArtifactsBonus"},
+    {"BonusFoodProduction", "FertileSoilBonus"},
+    {"BonusManufacturing", "MineralDepositsBonus"},
+    {"BonusApproval", "MysticSpringBonus"},
+    {"BonusInfluence", "RuinsBonus"},
+    {"BonusResearch", "ForerunnerArtifactsBonus"},
+    {"BonusFoodProduction", "SplendidSoilBonus"},
+    {"BonusManufacturing", "RareElementsBonus"},
+    {"BonusResearch", "ForerunnerLibraryBonus"},
+    {"BonusManufacturing", "ForerunnerMineBonus"},
 };
 // The terrain query pictures by terrain code 0-10.
-const char* const kTerrainPictures[] = {"Prairie", "Tundra", "Swamp", "Foothills", "Jungle", "Foothills",
+const char* const kTerrainPictures[] = {"Prairie", "Tundra", "Swamp",    "Foothills", "Jungle", "Foothills",
                                         "Jungle",  "Water",  "Mountain", "Wasteland", "Desert"};
 // Highlight colours of usability 0-3 when the picture is missing.
 const uint32_t kHighlightColours[] = {0xA0006400u, 0xA0E69600u, 0xA0FA6E00u, 0xA0640000u};
@@ -398,11 +406,12 @@ void CPlanetWnd::RefreshPlanet(bool keepSelection, bool /*updateModel*/, bool re
     if (colony != nullptr) {
         ShowSpending(colony);
     } else {
-        for (const char* value : {"Planet_Approval_Value", "Planet_Military_Value", "Planet_Social_Value",
-                                  "Planet_Reserch_Value"}) {
+        for (const char* value :
+             {"Planet_Approval_Value", "Planet_Military_Value", "Planet_Social_Value", "Planet_Reserch_Value"}) {
             SetFieldText(GetObjId(value), "0");
         }
-        for (const char* graph : {"Planet_Military_Pictograph", "Planet_Social_Pictograph", "Planet_Reserch_Pictograph"}) {
+        for (const char* graph :
+             {"Planet_Military_Pictograph", "Planet_Social_Pictograph", "Planet_Reserch_Pictograph"}) {
             if (auto* picto = dynamic_cast<PictoGraph*>(GetField(GetObjId(graph)))) {
                 picto->SetValue(0);
             }
@@ -450,16 +459,17 @@ void CPlanetWnd::ShowPlanetFigures(classColony* colony, int32_t owner) {
     SetFieldText(GetObjId("Planet_Influence_Value"), text.c_str());
     const int64_t base = m_planet->GetBaseInfluence();
     const int64_t fromPopulation =
-        colony != nullptr ? static_cast<int64_t>(std::trunc(std::pow(static_cast<double>(population / 1000) + 1.0, 0.7)))
-                          : 0;
+        colony != nullptr
+            ? static_cast<int64_t>(std::trunc(std::pow(static_cast<double>(population / 1000) + 1.0, 0.7)))
+            : 0;
     const double ability = civ != nullptr ? static_cast<double>(civ->GetAbilityBonus(9)) : 0.0;
-    const int64_t fromAbility =
-        static_cast<int64_t>(std::trunc((ability / 100.0 + 1.0) * static_cast<double>(base) - static_cast<double>(base)));
+    const int64_t fromAbility = static_cast<int64_t>(
+        std::trunc((ability / 100.0 + 1.0) * static_cast<double>(base) - static_cast<double>(base)));
     const int64_t fromCulture =
         civ != nullptr ? static_cast<int64_t>(std::trunc(std::pow(static_cast<double>(civ->cultureShare), 0.3))) : 0;
     SetFieldToolTip(GetObjId("Planet_Influence_Value"),
-                    FormatPlanetText("PlanetWnd", "InfluenceText", total, base, fromPopulation, fromAbility, fromCulture,
-                                     total - fromAbility - base - fromPopulation - fromCulture)
+                    FormatPlanetText("PlanetWnd", "InfluenceText", total, base, fromPopulation, fromAbility,
+                                     fromCulture, total - fromAbility - base - fromPopulation - fromCulture)
                         .c_str());
 
     // The approval tooltip: population, taxes and buildings always, the rest when not 0.
@@ -520,9 +530,9 @@ bool CPlanetWnd::IsAmongFiveLargestColonies() const {
 
 int32_t CPlanetWnd::GetInitialColonyMaintenance() const {
     classGalaxy* galaxy = GetGalaxy();
-    CPlanetImpDBRecord* record =
-        galaxy != nullptr && galaxy->improvementDb != nullptr ? galaxy->improvementDb->FindRecord("InitialColony")
-                                                              : nullptr;
+    CPlanetImpDBRecord* record = galaxy != nullptr && galaxy->improvementDb != nullptr
+                                     ? galaxy->improvementDb->FindRecord("InitialColony")
+                                     : nullptr;
     int32_t value = 0;
     return record != nullptr && record->TryGetInt("Maintenance", value) ? value : 0;
 }
@@ -843,12 +853,14 @@ int32_t CPlanetWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Even
     case wevent::RightClick:
         return 1;
     case kPlanetTileClicked:
-        m_tile = SurfacePos{static_cast<int32_t>(static_cast<int16_t>(p1)), static_cast<int32_t>(static_cast<int16_t>(p2))};
+        m_tile =
+            SurfacePos{static_cast<int32_t>(static_cast<int16_t>(p1)), static_cast<int32_t>(static_cast<int16_t>(p2))};
         PlayScreenSound("XR2_SelPlanetTile1");
         SelectTile(true);
         return 1;
     case kPlanetTileDoubleClicked:
-        m_tile = SurfacePos{static_cast<int32_t>(static_cast<int16_t>(p1)), static_cast<int32_t>(static_cast<int16_t>(p2))};
+        m_tile =
+            SurfacePos{static_cast<int32_t>(static_cast<int16_t>(p1)), static_cast<int32_t>(static_cast<int16_t>(p2))};
         if (m_surface != nullptr && m_surface->HasAgent(m_tile.x, m_tile.y)) {
             Hide(1);
             if (CPlaceAgentWnd* agents = GetPlaceAgentDialog(); agents != nullptr && m_planet != nullptr) {
