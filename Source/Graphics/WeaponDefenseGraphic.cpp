@@ -113,8 +113,8 @@ gfx::Result CWeaponDefense::Init(IScene* scene) {
         return gfx::kInvalidArg;
     }
     // A copy of its own with a vertex colour: the glow is written into it.
-    if (gfx::Failed(shared->CloneMeshFVF(shared->GetOptions(), shared->GetFVF() | gfx::fvf::Diffuse, device,
-                                         m_mesh.Out())) ||
+    if (gfx::Failed(
+            shared->CloneMeshFVF(shared->GetOptions(), shared->GetFVF() | gfx::fvf::Diffuse, device, m_mesh.Out())) ||
         !m_mesh) {
         return gfx::kInvalidArg;
     }
@@ -196,8 +196,8 @@ uint32_t CWeaponDefense::VertexColour(uint32_t index) const {
         return 0;
     }
     uint32_t colour = 0;
-    std::memcpy(&colour, static_cast<uint8_t*>(bytes) + size_t{index} * m_mesh->GetNumBytesPerVertex() + DiffuseOffset(),
-                4);
+    std::memcpy(&colour,
+                static_cast<uint8_t*>(bytes) + size_t{index} * m_mesh->GetNumBytesPerVertex() + DiffuseOffset(), 4);
     m_mesh->UnlockVertexBuffer();
     return colour;
 }
@@ -213,6 +213,7 @@ gfx::Result CWeaponDefense::FrameMove(float seconds) {
         m_phase = -0.75f;
     }
     if (m_glowTimer > 0.1f) {
+        m_glowTimer = 0.0f;
         UpdateGlow();
     }
     return gfx::kOk;
@@ -223,8 +224,7 @@ void CWeaponDefense::AddHit(const gfx::Vec3& point) {
     UpdateGlow();
 }
 
-void CWeaponDefense::FindImpact(const gfx::Vec3& origin, const gfx::Vec3& target, gfx::Vec3* world,
-                                gfx::Vec3* local) {
+void CWeaponDefense::FindImpact(const gfx::Vec3& origin, const gfx::Vec3& target, gfx::Vec3* world, gfx::Vec3* local) {
     // The ray is taken into the mesh's own space through the node's matrix and the reference
     // node's world matrix, so the scale and turn of both count.
     gfx::Matrix referenceWorld = gfx::Matrix::Identity();
@@ -235,8 +235,8 @@ void CWeaponDefense::FindImpact(const gfx::Vec3& origin, const gfx::Vec3& target
     gfx::MatrixMultiply(&meshToWorld, GetLocalTransform(nullptr), &referenceWorld);
     gfx::Matrix worldToMesh;
     float determinant = 0.0f;
-    const bool invertible = gfx::MatrixInverse(&worldToMesh, &determinant, &meshToWorld) != nullptr &&
-                            std::fabs(determinant) > 1e-12f;
+    const bool invertible =
+        gfx::MatrixInverse(&worldToMesh, &determinant, &meshToWorld) != nullptr && std::fabs(determinant) > 1e-12f;
     gfx::Vec3 hitPoint(0.0f, 50.0f, 0.0f);
     bool hit = false;
     if (m_mesh && invertible) {
@@ -357,12 +357,13 @@ CWeaponDefense* CreateWeaponDefense(IScene* scene, const char* modelFile, const 
     return defense;
 }
 
-void CWeaponDefense::Prepare(IScene* scene, const char* modelFile, const char* textureFile, float duration,
-                             float scale, XRObject* defended, ISceneNode* reference) {
+void CWeaponDefense::Prepare(IScene* scene, const char* modelFile, const char* textureFile, float duration, float scale,
+                             XRObject* defended, ISceneNode* reference) {
     SetUp(modelFile, textureFile, duration, scale, defended, reference);
     Init(scene);
     if (defended != nullptr) {
-        const std::string name = "Wpn Def : " + defended->GetName() + " tex=" + (textureFile != nullptr ? textureFile : "");
+        const std::string name =
+            "Wpn Def : " + defended->GetName() + " tex=" + (textureFile != nullptr ? textureFile : "");
         SetName(name.c_str());
     }
     SetTransparent(true);
