@@ -2,6 +2,7 @@
 #include "Graphics/ShipComponentSelectors.h"
 
 #include "Rules/ComponentDef.h"
+#include "Rules/ShipDesignStats.h"
 #include "Rules/ShipTypes.h"
 #include "Ships/StarShip.h"
 
@@ -108,16 +109,12 @@ CComponentDef* SelectCheapestTrader(const classStarShip& ship) {
 }
 
 CComponentDef* SelectAtlasModule(const classStarShip& ship) {
-    static const char* const kStrengths[] = {"AtlasAttackStrength",     "AtlasAttackInZOCStrength",
-                                             "AtlasAttackFirstRoundStrength", "AtlasDefenseStrength",
-                                             "AtlasDefenseInZOCStrength", "AtlasFleetAttackStrength",
-                                             "AtlasFleetDefenseStrength"};
     CComponentDef* chosen = nullptr;
     for (CComponentDef* c : DesignComponents(ship)) {
         if (c == nullptr || c->GetClass() != 10) {
             continue;
         }
-        for (const char* name : kStrengths) {
+        for (const char* name : kBattleRatingKeys) {
             if (c->GetInt(name, 0) != 0) {
                 chosen = c;
                 break;

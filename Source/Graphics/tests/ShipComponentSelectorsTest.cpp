@@ -76,6 +76,9 @@ TEST_F(ShipComponentSelectorsTest, CheapestFirstOfEqualCostLastAtlasAndFirstHull
     CComponentDef* atlas2 = Make({{"ComponentClass", "10"}, {"AtlasFleetDefenseStrength", "1"}});
     EXPECT_EQ(SelectAtlasModule(ShipOf({atlas1, atlas2, atlas0})), atlas2);
     EXPECT_EQ(SelectAtlasModule(ShipOf({atlas0})), nullptr);
+    // Every battle rating counts, the first-round fleet attack included.
+    CComponentDef* atlas3 = Make({{"ComponentClass", "10"}, {"AtlasFleetAttackFirstRoundStrength", "2"}});
+    EXPECT_EQ(SelectAtlasModule(ShipOf({atlas1, atlas3, atlas0})), atlas3);
     CComponentDef* hullA = Make({{"ComponentClass", "6"}, {"Cost", "50"}});
     CComponentDef* hullB = Make({{"ComponentClass", "6"}, {"Cost", "5"}});
     EXPECT_EQ(SelectFirstHitPoints(ShipOf({truckA, hullA, hullB})), hullA);
