@@ -545,7 +545,6 @@ void CResearchWnd::Show() {
         Create();
     }
     if (m_treeRebuild != 0 && m_tree != nullptr) {
-        m_tree->ResetTree();
         RebuildTechnologyTree();
         m_treeRebuild = 0;
     }
@@ -590,7 +589,7 @@ int32_t CResearchWnd::Hide(int32_t alsoParent) {
     }
     const int32_t result = classEditFieldWin::Hide(alsoParent);
     // Leaving the screen returns the main screen to its planet window (on the first closing after a
-    // game starts) or to its first panel; both belong to the main screen, which does not exist yet.
+    // game starts) or to its first panel; the main screen does not take that request yet.
     m_firstShowing = 0;
     return result;
 }

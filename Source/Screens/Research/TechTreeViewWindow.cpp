@@ -679,7 +679,8 @@ void CTechTreeViewWindow::DrawSubtree(DrawContext& dc, int32_t x, int32_t y, CTe
             const int32_t childX = shown ? x + static_cast<int32_t>(s * static_cast<float>(m_entryW + kColumnGap)) : x;
             DrawSubtree(dc, childX, y, node, shown);
         }
-        const int32_t rows = node->ComputeWidth(m_showUnavailable != 0);
+        // Widths are worked out once per pass, from the root (DrawPass).
+        const int32_t rows = node->GetCachedWidth();
         y += static_cast<int32_t>(s * static_cast<float>(rows) * static_cast<float>(m_entryH + kRowGap));
     }
 }
@@ -717,6 +718,7 @@ void CTechTreeViewWindow::DrawPass(gfx::Device* device, FontManager* fonts) {
     dc.drawing = device != nullptr;
     dc.window = GetScreenRect();
     m_gathering = dc.drawing;
+    m_root->ComputeWidth(m_showUnavailable != 0);
     DrawSubtree(dc, m_currentX, m_currentY, m_root, true);
     // A selection made before its entry had a place is centred as soon as it has one, and the
     // pass is made again at the new offset.
