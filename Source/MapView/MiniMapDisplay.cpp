@@ -309,13 +309,13 @@ void CMiniMap::SetViewFrame(const float* points, int32_t repaint) {
 }
 
 void CMiniMap::CenterOnViewFrame() {
-    SetViewFrame(m_viewFrame.data(), 1);
     const float x = (m_viewFrame[0] + m_viewFrame[2] + m_viewFrame[4] + m_viewFrame[6]) / 4.0f;
     const float y = (m_viewFrame[1] + m_viewFrame[3] + m_viewFrame[5] + m_viewFrame[7]) / 4.0f;
     CenterOn(static_cast<int32_t>(x), static_cast<int32_t>(y));
     UpdateVisibleRange();
     SetDirty(1, 0);
-    Repaint();
+    // The frame's pixels follow the new origin and zoom; this also repaints.
+    SetViewFrame(m_viewFrame.data(), 1);
 }
 
 void CMiniMap::PaintViewFrame() {
