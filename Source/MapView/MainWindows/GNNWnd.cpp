@@ -85,7 +85,6 @@ CGNNEntryWnd::~CGNNEntryWnd() = default;
 
 void CGNNEntryWnd::SetMessage(int32_t index, const classCivMessage* message) {
     m_index = index;
-    m_message = message;
     const uint32_t title = GetObjId("GNN_Report_Title");
     const uint32_t picture = GetObjId("GNN_Story_Picture");
     const uint32_t background = GetObjId("GNN_Story_BG_Picture");

@@ -25,7 +25,6 @@ public:
 
 private:
     int32_t m_index = -1;
-    const classCivMessage* m_message = nullptr;
 };
 
 class CGNNWnd : public classEditFieldWin {
