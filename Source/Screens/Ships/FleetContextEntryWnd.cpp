@@ -27,6 +27,7 @@ void CFleetContextEntryWnd::SetShip(classStarShip* ship, CFleet* fleet) {
         return;
     }
     m_ship = ship;
+    m_shipId = ship != nullptr ? ship->GetId() : -1;
     m_fleet = fleet;
     SetPictureFrame(GetObjId("Fleet_Context_Entry_Overlay"), ship->strOverlayImage.c_str());
     SetFieldText(GetObjId("Fleet_Context_Name_Title"), ship->GetName().c_str());

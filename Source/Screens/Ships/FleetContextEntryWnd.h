@@ -19,9 +19,11 @@ public:
 
     void SetShip(classStarShip* ship, CFleet* fleet);
     classStarShip* GetShip() const { return m_ship; }
+    int32_t GetShipId() const { return m_shipId; }
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
 private:
     classStarShip* m_ship = nullptr;
+    int32_t m_shipId = -1;
     CFleet* m_fleet = nullptr;
 };

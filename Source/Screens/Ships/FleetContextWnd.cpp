@@ -85,6 +85,7 @@ void CFleetContextWnd::ApplyTint() {
 
 void CFleetContextWnd::SetFleet(CFleet* fleet) {
     m_fleet = fleet;
+    m_fleetId = fleet != nullptr ? fleet->GetId() : -1;
     m_rebuild = true;
 }
 
@@ -168,7 +169,7 @@ void CFleetContextWnd::Refresh() {
     if (IsCreated() == 0) {
         Create();
     }
-    if (m_fleet != nullptr && !IsListedShip(m_fleet)) {
+    if (m_fleet != nullptr && !IsListedShip(m_fleet, m_fleetId)) {
         // The fleet was disbanded and freed since it was shown.
         m_fleet = nullptr;
         m_rebuild = true;
@@ -230,7 +231,7 @@ int32_t CFleetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
     if (kind != wevent::ButtonClicked) {
         return classEditFieldWin::OnEvent(sender, code, p1, p2);
     }
-    if (m_fleet != nullptr && !IsListedShip(m_fleet)) {
+    if (m_fleet != nullptr && !IsListedShip(m_fleet, m_fleetId)) {
         m_fleet = nullptr;
         m_rebuild = true;
     }
@@ -254,7 +255,8 @@ int32_t CFleetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
         }
     } else if (is("Fleet_Context_Details_Button") && m_list != nullptr) {
         auto* entry = dynamic_cast<CFleetContextEntryWnd*>(m_list->GetSelectedEntry());
-        classStarShip* selected = entry != nullptr && IsListedShip(entry->GetShip()) ? entry->GetShip() : nullptr;
+        classStarShip* selected =
+            entry != nullptr && IsListedShip(entry->GetShip(), entry->GetShipId()) ? entry->GetShip() : nullptr;
         if (own) {
             if (selected != nullptr) {
                 QueueShipDetailsPopup(selected);

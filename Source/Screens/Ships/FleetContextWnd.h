@@ -42,6 +42,7 @@ private:
     CFleetContextEntryWnd* NextPooledEntry();
 
     CFleet* m_fleet = nullptr;
+    int32_t m_fleetId = -1;
     CCustomListBox* m_list = nullptr;
     std::vector<CFleetContextEntryWnd*> m_pool;
     size_t m_poolIndex = 0;

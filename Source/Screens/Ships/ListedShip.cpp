@@ -4,15 +4,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Ships/StarShip.h"
 
-bool IsListedShip(const classStarShip* ship) {
+bool IsListedShip(const classStarShip* ship, int32_t id) {
     const classGalaxy* galaxy = GetGalaxy();
-    if (ship == nullptr || galaxy == nullptr) {
-        return false;
-    }
-    for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
-        if (static_cast<const classStarShip*>(node) == ship) {
-            return true;
-        }
-    }
-    return false;
+    return ship != nullptr && galaxy != nullptr && galaxy->FindShip(id) == ship;
 }

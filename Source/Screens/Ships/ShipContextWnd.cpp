@@ -113,6 +113,7 @@ void CShipContextWnd::ApplyTint() {
 
 void CShipContextWnd::SetShip(classStarShip* ship, bool /*force*/) {
     m_ship = ship;
+    m_shipId = ship != nullptr ? ship->GetId() : -1;
     if (ship == nullptr) {
         return;
     }
@@ -131,11 +132,11 @@ bool CShipContextWnd::IsShowing(const XRObject* object) const {
 }
 
 bool CShipContextWnd::HasLiveShip() const {
-    return IsListedShip(m_ship) && m_ship->IsDestroyed() == 0 && m_ship->IsActive() != 0;
+    return IsListedShip(m_ship, m_shipId) && m_ship->IsDestroyed() == 0 && m_ship->IsActive() != 0;
 }
 
 void CShipContextWnd::ForgetUnlistedShip() {
-    if (m_ship != nullptr && !IsListedShip(m_ship)) {
+    if (m_ship != nullptr && !IsListedShip(m_ship, m_shipId)) {
         m_ship = nullptr;
     }
 }

@@ -54,6 +54,7 @@ private:
     void OnConstruct(classStarShip& ship);
 
     classStarShip* m_ship = nullptr;
+    int32_t m_shipId = -1;
     CModelViewWindow* m_modelView = nullptr;
     std::string m_shownName;
     bool m_layoutLoaded = false;

@@ -153,6 +153,8 @@ TEST_F(ShipContextWndTest, ANullShipLeavesTheControlsAsTheyWere) {
 TEST_F(ShipContextWndTest, AShipDestroyedAndFreedSinceItWasShownIsForgottenAtTheNextRefresh) {
     classStarShip* keep = AddShip(0, 2, 2, warshipDesign, "Keeper");
     auto* doomed = new classStarShip;
+    // Ships of a galaxy carry their own ids; the panel finds its ship again by id.
+    doomed->SetId(9001);
     doomed->SetOwner(0);
     doomed->SetName("Doomed");
     doomed->pShipType = warshipDesign;
