@@ -10,6 +10,7 @@
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
+#include "MapView/3DWindow.h"
 #include "Rules/TechTree.h"
 #include "Shell/ScreenCreation.h"
 #include "Turn/TurnEventLog.h"
@@ -39,7 +40,9 @@ bool CheatsRefused() {
         DebugMessage("CHEAT WARNING: Can't Cheat in a Larkmoor or Tournament game.");
         return true;
     }
-    if (shell.mapView == nullptr || shell.mapView->IsHiddenInTree() != 0) {
+    // The main screen's map view clears itself from the lookup when it is destroyed.
+    const C3DWindow* mapView = GetGalaxyMapView();
+    if (mapView == nullptr || mapView->IsHiddenInTree() != 0) {
         DebugMessage("CHEAT WARNING: Can't cheat if not looking at the main map.");
         return true;
     }

@@ -100,7 +100,6 @@ public:
 classEditFieldWin* MakeGameScreen(MWin* parent) {
     CGameScreen* screen = new CGameScreen(parent);
     screen->Hide(1);
-    Shell().mapView = screen->GetMapView();
     return screen;
 }
 

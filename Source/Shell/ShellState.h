@@ -137,8 +137,6 @@ struct ShellState {
     // The title screen, once built; the full-screen window standing in for the main game screen.
     MWin* titleScreen = nullptr;
     MWin* coveringScreen = nullptr;
-    // The galaxy map view, once it lands (the cheat keys act only while it shows).
-    MWin* mapView = nullptr;
     // The map's placement modes: the target, asteroid-move and launch-point cursors.
     bool targetCursor = false;
     bool asteroidMoveCursor = false;

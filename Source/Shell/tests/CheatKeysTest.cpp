@@ -7,7 +7,7 @@
 #include "Shell/PopupManager.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
-#include "Window/MWin.h"
+#include "MapView/3DWindow.h"
 
 #include <memory>
 
@@ -20,8 +20,8 @@ protected:
         ResetShellState();
         Shell().switches.cheat = 1;
         Shell().popups = std::make_unique<PopupManager>();
-        map = std::make_unique<MWin>(nullptr);
-        Shell().mapView = map.get();
+        map = std::make_unique<C3DWindow>(nullptr);
+        SetGalaxyMapView(map.get());
         map->Show();
         previousPlayer = g_currentPlayer;
         previousObserved = g_observedPlayer;
@@ -41,7 +41,7 @@ protected:
     void Press(uint32_t command) { CheatKeyHandler(nullptr, static_cast<int32_t>(command), 1); }
 
 public:
-    std::unique_ptr<MWin> map;
+    std::unique_ptr<C3DWindow> map;
     classCivilization* human = nullptr;
     int32_t previousPlayer = 0, previousObserved = 0;
 };
@@ -56,14 +56,14 @@ TEST_F(CheatKeysTest, RefusalsComeInOrderAndChangeNothing) {
         {"off", [](CheatKeysTest&) { Shell().switches.cheat = 0; }, "CHEAT WARNING: Cheat Keys Disabled."},
         {"map hidden", [](CheatKeysTest& t) { t.map->Hide(1); },
          "CHEAT WARNING: Can't cheat if not looking at the main map."},
-        {"no map", [](CheatKeysTest&) { Shell().mapView = nullptr; },
+        {"no map", [](CheatKeysTest&) { SetGalaxyMapView(nullptr); },
          "CHEAT WARNING: Can't cheat if not looking at the main map."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Shell().switches.cheat = 1;
         map->Show();
-        Shell().mapView = map.get();
+        SetGalaxyMapView(map.get());
         c.arrange(*this);
         Press(kCheatMoney);
         CheatKeyHandler(nullptr, static_cast<int32_t>(kCheatMoney), 0); // the release is refused as well
