@@ -14,6 +14,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rules/ShipTypes.h"
+#include "Screens/Ships/ListedShip.h"
 #include "Screens/Ships/ShipBuildCommand.h"
 #include "Screens/Ships/ShipDataReadout.h"
 #include "Screens/Ships/ShipDetailsEntryWnd.h"
@@ -170,6 +171,7 @@ CShipDetailsEntryWnd* CShipDetailsWnd::GetRow(int32_t index) const {
 void CShipDetailsWnd::SetShip(classStarShip* ship) {
     m_foreign = 0;
     m_ship = ship;
+    m_shipId = ship != nullptr ? ship->GetId() : -1;
     if (ship != nullptr) {
         if (ship->GetOwner() != g_currentPlayer) {
             m_foreign = 1;
@@ -185,6 +187,7 @@ void CShipDetailsWnd::SetDesign(classShipTypes* design) {
     m_foreign = 0;
     m_design = design;
     m_ship = nullptr;
+    m_shipId = -1;
     if (design != nullptr && IsHiddenInTree() == 0) {
         Refresh();
     }
@@ -244,6 +247,10 @@ void CShipDetailsWnd::FillDesignFigures(const classShipTypes& design) {
 }
 
 void CShipDetailsWnd::Refresh() {
+    if (m_ship != nullptr && !IsListedShip(m_ship, m_shipId)) {
+        // The ship was destroyed since it was shown: show nothing rather than read freed memory.
+        m_ship = nullptr;
+    }
     if (m_ship != nullptr) {
         RefreshShipView();
     } else if (m_design != nullptr) {

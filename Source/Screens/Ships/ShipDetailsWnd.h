@@ -68,6 +68,8 @@ private:
     CCustomListBox* m_list = nullptr;
     CModelViewWindow* m_modelView = nullptr;
     classStarShip* m_ship = nullptr;
+    // The shown ship's id: a refresh (the battle hooks call it) finds the ship again before reading it.
+    int32_t m_shipId = -1;
     classShipTypes* m_design = nullptr;
     std::vector<EditFieldDef> m_entryLayout;
     std::array<CShipDetailsEntryWnd*, kShipDetailsRows> m_rows{};

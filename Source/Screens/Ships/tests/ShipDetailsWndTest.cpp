@@ -380,3 +380,24 @@ TEST(ShipOverlayPicture, TheFortyEightPixelNameCutsTheSizeAndShortNamesShowNothi
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShipDetailsWndTest, ARefreshAfterTheShipIsDestroyedShowsNothing) {
+    auto* doomed = new classStarShip;
+    doomed->SetId(9002);
+    doomed->SetOwner(0);
+    doomed->SetName("Doomed");
+    doomed->pShipType = warshipDesign;
+    doomed->SetActive(1);
+    doomed->AddToList(galaxy->shipList);
+    ShowShip(doomed);
+    EXPECT_EQ(screen->GetShip(), doomed);
+    // The ship leaves the galaxy and is freed while the screen shows; a battle refresh follows.
+    doomed->RemoveFromList(galaxy->shipList);
+    delete doomed;
+    screen->Refresh();
+    EXPECT_EQ(screen->GetShip(), nullptr);
+}
+
+} // namespace

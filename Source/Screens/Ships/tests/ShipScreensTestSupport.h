@@ -121,10 +121,14 @@ protected:
         return design;
     }
 
+    static constexpr int32_t kFirstFixtureShipId = 7000;
+
     // A ship of the design on the tile, in the galaxy's ship list.
     template <class Ship = classStarShip>
     Ship* AddShip(int32_t owner, int32_t column, int32_t row, classShipTypes* design, const char* name) {
         auto* ship = new Ship;
+        // Every galaxy ship has its own id; screens find a remembered ship again by it.
+        ship->SetId(static_cast<int32_t>(kFirstFixtureShipId + ships.size()));
         ship->SetOwner(owner);
         ship->SetName(name);
         if (design != nullptr) {
