@@ -26,6 +26,7 @@ void classCivMessage::CopyFrom(const classCivMessage& other) {
     Assign(other);
     std::memcpy(subject, other.subject, sizeof(subject));
     age = other.age;
+    isNew = other.isNew;
 }
 
 bool classCivMessage::IsImportantType(int32_t type) {

@@ -64,4 +64,7 @@ public:
     int32_t age = 0;
     int32_t turn = -1;
     int32_t important = 0;
+    // Posted since the interface's last turn-start news pass (not saved: a loaded game starts with
+    // nothing new).
+    int32_t isNew = 0;
 };

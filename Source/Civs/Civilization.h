@@ -543,6 +543,9 @@ public:
     void AgeMessages();
     int32_t GetMessageHistoryCount() const { return static_cast<int32_t>(messageHistory.size()); }
     const classCivMessage* GetMessageHistoryEntry(int32_t index) const;
+    // The messages in use that were posted since the last news pass, in list order (the pass
+    // clears their new flag).
+    std::vector<classCivMessage*> GetNewMessages();
 
     // ------------------------------------------------------------------------------------------
     // Treaties (CivilizationTreaties.cpp)

@@ -554,6 +554,7 @@ void classCivilization::PostMessage(const classCivMessage& message) {
     ++messageLogInUse;
     record.Assign(message);
     record.inUse = 1;
+    record.isNew = 1;
     record.important = classCivMessage::IsImportantType(record.type) ? 1 : 0;
     AddToMessageHistory(record, true);
 }
@@ -635,6 +636,16 @@ void classCivilization::AgeMessages() {
             ++record->age;
         }
     }
+}
+
+std::vector<classCivMessage*> classCivilization::GetNewMessages() {
+    std::vector<classCivMessage*> fresh;
+    for (auto& record : messageLog) {
+        if (record->inUse != 0 && record->isNew != 0) {
+            fresh.push_back(record.get());
+        }
+    }
+    return fresh;
 }
 
 const classCivMessage* classCivilization::GetMessageHistoryEntry(int32_t index) const {

@@ -4,6 +4,7 @@
 
 #include "MapView/EdgeScroll.h"
 #include "MapView/GameScreenShell.h"
+#include "MapView/InfoIconManager.h"
 #include "MapView/MiniMap.h"
 
 #include "Civs/Civilization.h"
@@ -562,7 +563,25 @@ void CGameScreen::SaveMiniMapSettings(IniSettings& settings) {
     }
 }
 
+void CGameScreen::UpdateIconDropdown() {
+    const CInfoIconManager& icons = InfoIconManager();
+    const bool any = icons.GetIconCount() != 0;
+    SetHidden("Main_Dropdown_Control_Back", !any);
+    SetHidden("Main_Dropdown_Control_Clear", !any);
+    SetHidden("Main_Dropdown_Control_Launch", !any || !icons.CanLaunchAny());
+}
+
 bool CGameScreen::OnButton(uint32_t control) {
+    if (control == GetObjId("Main_Dropdown_Control_Clear")) {
+        InfoIconManager().ClearIcons();
+        UpdateIconDropdown();
+        return true;
+    }
+    if (control == GetObjId("Main_Dropdown_Control_Launch")) {
+        InfoIconManager().LaunchShips();
+        UpdateIconDropdown();
+        return true;
+    }
     IGameScreenShell& shell = GameScreenShell();
     shell.LeaveCursorModes();
     if (control == GetObjId("MainTurnBtn")) {
@@ -807,7 +826,7 @@ void CGameScreen::Refresh() {
     if (m_panelWindow != nullptr) {
         m_panelWindow->Update();
     }
-    SetHidden("Main_Dropdown_Control_Back", true);
+    UpdateIconDropdown();
     m_refreshRequested = false;
 }
 

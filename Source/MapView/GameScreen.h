@@ -121,6 +121,8 @@ private:
     void LayOut();
     void LatchFilterButtons();
     bool OnButton(uint32_t control);
+    // The icon dropdown shows while icons are listed, its launch button while a launch is possible.
+    void UpdateIconDropdown();
     void ShowMapArea(bool show);
     void SetHidden(const char* name, bool hide);
     void ShowZoomPercent();

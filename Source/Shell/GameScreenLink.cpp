@@ -16,6 +16,7 @@
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
+#include "Shell/TurnReports.h"
 #include "Window/MWinEditFields.h"
 
 #include "Foundation/SoundManager.h"
@@ -111,6 +112,12 @@ void ShellInterfaceHooks::RequestMainScreenRefresh() {
     }
 }
 
+void ShellInterfaceHooks::BuildTurnReports() {
+    if (const auto handler = GetTurnReportHandlers().buildTurnReports) {
+        handler();
+    }
+}
+
 void ShellInterfaceHooks::RequestMainScreenStatusRefresh() {
     if (CGameScreen* screen = GetGameScreen()) {
         screen->RequestTreasuryRefresh();
@@ -139,10 +146,17 @@ bool EndTurnCommand() {
         return false;
     }
     galaxy->RequestNextTurn();
+    if (const auto handler = GetTurnReportHandlers().endTurn) {
+        handler();
+    }
     return true;
 }
 
 void BuildGameScreenMap(classGalaxy* galaxy) {
+    // The last game's icons and news go with it.
+    if (const auto handler = GetTurnReportHandlers().gameChange) {
+        handler();
+    }
     if (CGameScreen* screen = GetGameScreen()) {
         screen->BuildGameMap(galaxy);
     }

@@ -95,6 +95,8 @@ public:
     void RefreshShipInfoPanel(classStarShip* ship) override;
     // A stale research screen is passed to the handler its library set.
     void MarkStale(StaleDisplay display) override;
+    // The turn's news and information icons, through the handler the main screen's windows set.
+    void BuildTurnReports() override;
 };
 
 // What a stale research screen does (the research screens' library sets it; none: nothing).

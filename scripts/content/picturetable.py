@@ -58,6 +58,7 @@ MAP_VIEW_PICTURES = [
 ]
 TINY_OVERLAYS = ["Tiny_Agent_Overlay", "Tiny_Capital_Overlay", "Tiny_Defended_Overlay", "Tiny_Revolt_Overlay",
                  "Tiny_Soc_Overlay", "Tiny_Staport_Not_Building_Overlay", "Tiny_Staport_Overlay"]
+TURN_INFO_ICONS = [("Planet", "circle"), ("Ship", "chevron"), ("Diplomacy", "star"), ("Spy_Dropdown_Logo", "eye")]
 INFO_ICONS = ["Trade_Money", "Trade_Planets", "Trade_Ships", "Trade_Tech", "Trade_Trade", "Trade_Treaties"]
 IMPROVEMENT_STATS = ["Defense", "Diplomacy", "Economics", "Espionage", "FoodProduction", "Generic", "HitPoints",
                      "Influence", "Logistics", "Loyalty", "Maintenance", "Manufacturing", "MilitaryProd",
@@ -182,6 +183,9 @@ def fixed_pictures():
         out.append(Picture(f"Gfx/Overlays/{name}.png", (16, 16), "icon", colours=[WARNING]))
     for name in INFO_ICONS:
         out.append(Picture(f"Gfx/InfoIcons/{name}.png", (32, 32), "icon", colours=[ACCENT]))
+    # The main screen's information icons: light, since each icon tints its picture with its colour.
+    for name, symbol in TURN_INFO_ICONS:
+        out.append(Picture(f"Gfx/InfoIcons/{name}.png", (40, 40), "icon", colours=[0xF0F0F0], symbol=symbol))
     out += setup_icons()
     for name in IMPROVEMENT_STATS:
         out.append(Picture(f"Gfx/Improvements/ImpStat_{name}.png", (16, 16), "icon", colours=[ACCENT]))

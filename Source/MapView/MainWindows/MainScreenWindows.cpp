@@ -5,6 +5,7 @@
 #include "MapView/MainWindows/AlertWnd.h"
 #include "MapView/MainWindows/GNNWnd.h"
 #include "MapView/MainWindows/HeadlineWnd.h"
+#include "MapView/MainWindows/TurnStartNews.h"
 #include "Shell/ScreenCreation.h"
 
 void RegisterMainScreenWindows() {
@@ -12,4 +13,5 @@ void RegisterMainScreenWindows() {
     RegisterScreenFactory("CAchievementWnd", &CreateAchievementWnd);
     RegisterScreenFactory("CHeadlineWnd", &CreateHeadlineWnd);
     RegisterScreenFactory("CGNNWnd", &CreateGNNWnd);
+    RegisterTurnStartNews();
 }
