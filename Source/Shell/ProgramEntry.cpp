@@ -9,6 +9,7 @@
 #include "Shell/DeviceReport.h"
 #include "Shell/DisplayDevice.h"
 #include "Shell/FrameDriver.h"
+#include "Shell/GameScreenLink.h"
 #include "Shell/Preferences.h"
 #include "Shell/ShellCommandLine.h"
 #include "Shell/ShellModelHooks.h"
@@ -34,6 +35,13 @@ void RunScreenshotCheck(uint64_t frameLimit, const std::string& path) {
         std::fprintf(stderr, "The screenshot %s could not be written.\n", path.c_str());
     }
     RequestQuit();
+}
+
+void RunEndTurnCheck(uint64_t every) {
+    const uint64_t frames = GetFrameCounters().frames;
+    if (every != 0 && frames != 0 && frames % every == 0 && Shell().closing == 0) {
+        EndTurnCommand();
+    }
 }
 
 void OpenDebugLog(const std::string& userFolder) {
@@ -72,7 +80,12 @@ int32_t ShellMain(int argc, char** argv) {
     if (const char* path = std::getenv(kScreenshotPathVariable); path != nullptr && *path != '\0') {
         shotPath = path;
     }
+    uint64_t endTurnEvery = 0;
+    if (const char* every = std::getenv(kEndTurnEveryVariable); every != nullptr && *every != '\0') {
+        endTurnEvery = std::strtoull(every, nullptr, 10);
+    }
     while (RunLoopPass()) {
+        RunEndTurnCheck(endTurnEvery);
         RunScreenshotCheck(frameLimit, shotPath);
     }
     RemoveShellServices();

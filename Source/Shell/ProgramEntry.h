@@ -19,3 +19,6 @@ int32_t CloseShell();
 // user folder) and quits, so that a run without a display can be looked at.
 constexpr const char* kScreenshotAfterVariable = "HALVANE_SCREENSHOT_AFTER";
 constexpr const char* kScreenshotPathVariable = "HALVANE_SCREENSHOT_PATH";
+// HALVANE_END_TURN_EVERY=N presses End Turn every N frames (only in the player's phase, as the
+// button does), so that an unattended run reaches later turns before its screenshot.
+constexpr const char* kEndTurnEveryVariable = "HALVANE_END_TURN_EVERY";

@@ -4,6 +4,7 @@
 #include "Civs/Civilization.h"
 #include "Planets/Colony.h"
 #include "Core/Limits.h"
+#include "Foundation/DebugLog.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -100,8 +101,8 @@ int32_t UpdateTurnStartNews() {
 int32_t UpdateTurnStartNews(MWin* iconHost) {
     CGameScreen* screen = GetGameScreen();
     if (screen != nullptr && screen->GetMiniMap() != nullptr) {
+        // Redrawn in its next frame, inside the frame's drawing.
         screen->GetMiniMap()->SetDirty(1, 0);
-        screen->GetMiniMap()->Repaint();
     }
     classGalaxy* galaxy = GetGalaxy();
     classCivilization* human = galaxy != nullptr ? galaxy->GetCivilization(GetViewingPlayer()) : nullptr;
@@ -116,7 +117,8 @@ int32_t UpdateTurnStartNews(MWin* iconHost) {
         news->ClearNews();
     }
     int32_t entries = 0;
-    for (classCivMessage* message : human->GetNewMessages()) {
+    const std::vector<classCivMessage*> fresh = human->GetNewMessages();
+    for (classCivMessage* message : fresh) {
         message->isNew = 0;
         bool entry = false;
         CInfoIcon* icon = MakeIcon(iconHost, *message, entry);
@@ -128,6 +130,8 @@ int32_t UpdateTurnStartNews(MWin* iconHost) {
             ++entries;
         }
     }
+    DebugMessage("Turn %d news: %d new messages, %d entries, %d icons.", galaxy->turn, static_cast<int>(fresh.size()),
+                 entries, InfoIconManager().GetIconCount());
     PopupManager* popups = GetPopupManager();
     if (news != nullptr && popups != nullptr && news->CountShownNews() != 0 && GameOption("GNN", 1)) {
         popups->Add(kPopupNews, PopupRequest{});
