@@ -35,8 +35,8 @@ void PlaceAtTile(CShipGraphic* ship, int32_t tileX, int32_t tileY) {
 }
 
 // Loads through the caches or not; answers the ship with one reference, or null.
-CShipGraphic* MakeShip(IScene* scene, const std::string& name, const std::string& key, const std::string& frameKey,
-                       ShipGraphicFlags flags, const std::function<gfx::Result(CShipGraphic*)>& load) {
+CShipGraphic* MakeShip(IScene* scene, const std::string& name, const std::string& key, ShipGraphicFlags flags,
+                       const std::function<gfx::Result(CShipGraphic*)>& load) {
     auto* ship = new CShipGraphic();
     ship->SetName(name.c_str());
     ship->AddRef();
@@ -48,7 +48,7 @@ CShipGraphic* MakeShip(IScene* scene, const std::string& name, const std::string
     } else {
         std::string model;
         if (D3DXFRAME_EX* root = GetCachedShipFrame(key); root != nullptr && GetCachedShipModelName(key, &model)) {
-            ship->SetCacheKeyAndModel(frameKey, model);
+            ship->SetCacheKeyAndModel(key, model);
             ship->SetSharedRootFrame(root);
             ApplyCachedHardpointAssignments(key, ship);
             ApplyCachedFrameList(key, ship);
@@ -56,7 +56,7 @@ CShipGraphic* MakeShip(IScene* scene, const std::string& name, const std::string
         } else {
             result = load(ship);
             if (D3DXFRAME_EX* loaded = ship->GetRootFrame(); loaded != nullptr && gfx::Succeeded(result)) {
-                ship->SetCacheKey(frameKey);
+                ship->SetCacheKey(key);
                 ship->SetSharedRootFrame(loaded);
                 StoreShipFrame(key, ship->GetModelName(), loaded);
             }
@@ -115,7 +115,7 @@ CShipGraphic* CreateShipGraphicFromConfig(IScene* scene, int32_t tileX, int32_t 
     const std::string key = flags.damaged ? DamagedShipModelKey(config) : config;
     const std::string path = ResolveShipConfigPath(config, flags.shipTemplate);
     CShipGraphic* ship =
-        MakeShip(scene, config, key, key, flags, [&path](CShipGraphic* s) { return s->LoadShipConfig(path); });
+        MakeShip(scene, config, key, flags, [&path](CShipGraphic* s) { return s->LoadShipConfig(path); });
     if (ship != nullptr) {
         PlaceAtTile(ship, tileX, tileY);
         ship->SetName(NodeName(designName, stylePrefix).c_str());
@@ -130,7 +130,7 @@ CShipGraphic* CreateModelViewShipGraphic(IScene* scene, const char* modelName, S
     const std::string key = flags.damaged ? DamagedShipModelKey(modelName) : modelName;
     const std::string path = ResolveShipConfigPath(modelName, false);
     CShipGraphic* ship =
-        MakeShip(scene, modelName, key, key, flags, [&path](CShipGraphic* s) { return s->LoadShipConfig(path); });
+        MakeShip(scene, modelName, key, flags, [&path](CShipGraphic* s) { return s->LoadShipConfig(path); });
     if (ship != nullptr) {
         const gfx::Matrix identity = gfx::Matrix::Identity();
         ship->SetLocalTransform(&identity);
@@ -147,7 +147,7 @@ CShipGraphic* CreateShipGraphicFromModelName(IScene* scene, int32_t tileX, int32
     const std::string key = flags.damaged ? DamagedShipModelKey(modelName) : modelName;
     const std::string path = ResolveShipConfigPath(modelName, false);
     CShipGraphic* ship =
-        MakeShip(scene, modelName, key, key, flags, [&path](CShipGraphic* s) { return s->LoadShipConfig(path); });
+        MakeShip(scene, modelName, key, flags, [&path](CShipGraphic* s) { return s->LoadShipConfig(path); });
     if (ship != nullptr) {
         PlaceAtTile(ship, tileX, tileY);
         ship->SetName(NodeName(modelName, nullptr).c_str());
@@ -168,8 +168,9 @@ CShipGraphic* CreateStyledShipGraphic(IScene* scene, int32_t tileX, int32_t tile
     const std::string key = flags.damaged ? DamagedShipModelKey(buffer) : std::string(buffer);
     const std::string path = ResolveShipConfigPath(config, flags.shipTemplate);
     const std::string prefix = stylePrefix;
-    // The configuration file name is the ship's cache key, as the design screen saves under it.
-    CShipGraphic* ship = MakeShip(scene, config, key, config, flags, [&](CShipGraphic* s) {
+    // The ship restores after a device reset from the key its frames were stored under: the plain
+    // configuration's key would hand it another ship's parts (or the undamaged look).
+    CShipGraphic* ship = MakeShip(scene, config, key, flags, [&](CShipGraphic* s) {
         const gfx::Result r = s->LoadShipConfig(path);
         if (design != nullptr) {
             s->AssembleFromComponents(design->GetComponents(), prefix, true);

@@ -279,6 +279,25 @@ TEST_F(ShipModelCacheTest, ALoadedGameKeepsTheHardpointAssignmentsABeginOrAClear
     }
 }
 
+TEST_F(ShipModelCacheTest, AStyledShipRestoresFromItsOwnKeyAfterADeviceReset) {
+    ShipGraphicFlags cached;
+    cached.cache = true;
+    CShipGraphic* styled = Keep(CreateStyledShipGraphic(scene, 0, 0, "Battleship", "DE", nullptr, 7, cached));
+    ASSERT_NE(styled, nullptr);
+    EXPECT_EQ(styled->GetCacheKey(), "DE_Battleship_7");
+    EXPECT_EQ(GetCachedShipFrame(styled->GetCacheKey()), styled->GetRootFrame());
+    // The device goes: the caches empty; a plain ship of the same configuration is made first and
+    // caches its frames under the configuration's name.
+    ASSERT_EQ(styled->InvalidateDeviceObjects(scene), gfx::kOk);
+    FlushShipModelCaches(false);
+    CShipGraphic* plain = Keep(CreateShipGraphicFromConfig(scene, 0, 0, "Battleship", "DE", cached));
+    ASSERT_NE(plain, nullptr);
+    ASSERT_EQ(styled->RestoreDeviceObjects(scene), gfx::kOk);
+    EXPECT_NE(styled->GetRootFrame(), plain->GetRootFrame()) << "the styled ship took another ship's frames";
+    EXPECT_EQ(GetCachedShipFrame("DE_Battleship_7"), styled->GetRootFrame());
+    EXPECT_GT(styled->GetPolyCount(), 0);
+}
+
 TEST_F(ShipModelCacheTest, FactoriesFallBackToTheStylelessConfigurationAndPlaceTheirShips) {
     ShipGraphicFlags cached;
     cached.cache = true;
