@@ -117,9 +117,8 @@ bool CDiplomacyIcon::OnLeftClick() {
 
 bool CDiplomacyIcon::OnRightClick() {
     classGalaxy* galaxy = GetGalaxy();
-    classCivilization* other = galaxy != nullptr && m_civSlot >= 0 && m_civSlot < kMaxCivs
-                                   ? galaxy->GetCivilization(m_civSlot)
-                                   : nullptr;
+    classCivilization* other =
+        galaxy != nullptr && m_civSlot >= 0 && m_civSlot < kMaxCivs ? galaxy->GetCivilization(m_civSlot) : nullptr;
     if (other != nullptr && other->GetRelation(GetViewingPlayer()) != 0) {
         classPlanet* capital = other->capitalPlanet;
         if (capital != nullptr && capital->IsHidden(GetViewingPlayer()) == 0) {

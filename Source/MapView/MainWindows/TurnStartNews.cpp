@@ -29,8 +29,7 @@ bool GameOption(const char* key, int32_t fallback) {
 }
 
 // An icon on the main screen; none without the screen.
-template <class Icon, class... Args>
-CInfoIcon* Make(MWin* screen, Args... args) {
+template <class Icon, class... Args> CInfoIcon* Make(MWin* screen, Args... args) {
     return screen != nullptr ? new Icon(screen, args...) : nullptr;
 }
 

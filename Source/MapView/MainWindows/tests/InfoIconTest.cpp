@@ -150,7 +150,7 @@ TEST_F(InfoIconTest, LaunchTakesExactlyTheShipsStillWaitingInOrbit) {
     gone->AddToList(galaxy->shipList);
     CInfoIcon* launchable = Add(new CShipBuiltIcon(host, "Built", 4, 501));
     Add(new CShipBuiltIcon(host, "Built elsewhere", 4, 502)); // not in orbit
-    Add(new CShipBuiltIcon(host, "Built and lost", 4, 999)); // no such ship
+    Add(new CShipBuiltIcon(host, "Built and lost", 4, 999));  // no such ship
     ASSERT_EQ(waiting->pOrbitPlanet, yard);
     EXPECT_TRUE(launchable->CanLaunch());
     EXPECT_TRUE(InfoIconManager().CanLaunchAny());
