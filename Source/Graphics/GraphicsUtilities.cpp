@@ -3,6 +3,11 @@
 
 #include "Graphics/LitNode.h"
 
+#include "Civs/Civilization.h"
+#include "Civs/CivilizationColor.h"
+#include "Core/Limits.h"
+#include "Galaxy/Galaxy.h"
+
 #include "Rendra/ParticleEmitter.h"
 #include "Rendra/Scene.h"
 #include "Rendra/SceneNode.h"
@@ -143,4 +148,11 @@ gfx::Result DrawLitFixedFunction(IScene* scene, ILitNode* light, gfx::Texture* t
     states->SetColorOperation(0, gfx::texop::Modulate, gfx::texarg::Texture, gfx::texarg::Diffuse);
     states->SetAlphaOperation(0, gfx::texop::Modulate, gfx::texarg::Texture, gfx::texarg::Diffuse);
     return r;
+}
+
+gfx::Color CivilizationColour(int32_t slot) {
+    const classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ =
+        galaxy != nullptr && slot >= 0 && slot < kMaxCivs ? galaxy->civs[static_cast<size_t>(slot)] : nullptr;
+    return civ != nullptr ? gfx::Color::FromArgb(GetCivilizationColor(*civ)) : gfx::Color{1.0f, 1.0f, 1.0f, 1.0f};
 }

@@ -37,6 +37,9 @@ gfx::Vec3 RandomPointOnSphere(float radius);
 // The same with y from RandomRange(-1, 0): the lower half.
 gfx::Vec3 RandomPointOnLowerHalfSphere(float radius);
 
+// The colour of the civilization in the slot (its race colour, opaque), white without one.
+gfx::Color CivilizationColour(int32_t slot);
+
 // Orders C strings byte by byte; equal strings answer false either way.
 struct CNameOrder {
     bool ascending = true;

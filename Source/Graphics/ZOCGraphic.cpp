@@ -162,14 +162,7 @@ gfx::Result CZOCHighlightGraphic::Build(const classStarShip* ship, bool construc
         m_radius = (ship->GetStarbase()->GetRange() + 0.5f) * 100.0f;
     }
     // The owner's colour tints the white disc (the colour the material would give it).
-    gfx::Color owner{1.0f, 1.0f, 1.0f, 1.0f};
-    classGalaxy* galaxy = GetGalaxy();
-    const int32_t slot = ship->GetOwner();
-    if (galaxy != nullptr && slot >= 0 && slot < kMaxCivs && galaxy->civs[static_cast<size_t>(slot)] != nullptr) {
-        const uint32_t argb = galaxy->civs[static_cast<size_t>(slot)]->raceColor;
-        owner = {static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
-                 static_cast<float>(argb & 0xFF) / 255.0f, 1.0f};
-    }
+    const gfx::Color owner = CivilizationColour(ship->GetOwner());
     auto tinted = [&](float alpha) { return gfx::Color{owner.r, owner.g, owner.b, alpha}; };
     const gfx::Color centre = tinted(constructor ? 0.05f : 0.25f);
     const gfx::Color edge = tinted(constructor ? 0.05f : 0.18f);

@@ -15,6 +15,7 @@
 #include "Graphics/AscensionCrystalGraphic.h"
 #include "Graphics/AsteroidFieldGraphic.h"
 #include "Graphics/GraphicsFactory.h"
+#include "Graphics/GraphicsUtilities.h"
 #include "Graphics/OrbitingGraphic.h"
 #include "Graphics/PlanetoidGraphic.h"
 #include "Graphics/RallyPointGraphic.h"
@@ -42,16 +43,11 @@ constexpr float kMapStarLeastRadius = 1.0f;
 // An unowned planet of this quality or more is tinted.
 constexpr int32_t kRichPlanetQuality = 18;
 
-gfx::Color ArgbColour(uint32_t argb) {
-    return {static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>((argb >> 24) & 0xFF) / 255.0f};
-}
-
 gfx::Color PlanetColour(const classPlanet& planet) {
     classGalaxy* galaxy = GetGalaxy();
     const int32_t owner = planet.GetOwner();
     if (galaxy != nullptr && owner >= 0 && owner < kMaxCivs && galaxy->civs[static_cast<size_t>(owner)] != nullptr) {
-        return ArgbColour(galaxy->civs[static_cast<size_t>(owner)]->raceColor);
+        return CivilizationColour(owner);
     }
     return planet.GetQuality() >= kRichPlanetQuality ? gfx::Color{1.0f, 0.75f, 0.75f, 1.0f}
                                                      : gfx::Color{1.0f, 1.0f, 1.0f, 1.0f};

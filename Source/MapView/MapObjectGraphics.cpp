@@ -1,6 +1,7 @@
 // The object graphics of the map view: building every graphic of a galaxy, re-creating one by its
 // kind, showing one, its information refresh, and the destination cursor.
 #include "MapView/3DWindow.h"
+#include "Graphics/GraphicsUtilities.h"
 #include "MapView/OverlayWrapper.h"
 
 #include "Civs/Civilization.h"
@@ -243,13 +244,6 @@ ISceneNode* C3DWindow::CreateDestinationCursor(XRObject* cursor) {
         return quad;
     }
     // The current player's cursor stands in an overlay: zoomed out, its icon in the owner's colour.
-    gfx::Color colour{1.0f, 1.0f, 1.0f, 1.0f};
-    classGalaxy* galaxy = GetGalaxy();
-    const int32_t owner = cursor->GetOwner();
-    if (galaxy != nullptr && owner >= 0 && owner < kMaxCivs && galaxy->civs[static_cast<size_t>(owner)] != nullptr) {
-        const uint32_t argb = galaxy->civs[static_cast<size_t>(owner)]->raceColor;
-        colour = {static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
-                  static_cast<float>(argb & 0xFF) / 255.0f, 1.0f};
-    }
+    const gfx::Color colour = CivilizationColour(cursor->GetOwner());
     return WrapInOverlay(quad, "Overlays/Destination_16.png", 16.0f, colour, std::string());
 }

@@ -12,6 +12,7 @@
 #include "Rules/ShipTypes.h"
 #include "Ships/StarShip.h"
 #include "Graphics/GraphicsFactory.h"
+#include "Graphics/GraphicsUtilities.h"
 #include "Graphics/ShipGraphic.h"
 
 #include "Foundation/DebugLog.h"
@@ -31,16 +32,6 @@ classCivilization* ShipOwnerCiv(const classStarShip& ship) {
         return nullptr;
     }
     return galaxy->civs[static_cast<size_t>(owner)];
-}
-
-gfx::Color ShipOwnerColour(const classStarShip& ship) {
-    const classCivilization* civ = ShipOwnerCiv(ship);
-    if (civ == nullptr) {
-        return {1.0f, 1.0f, 1.0f, 1.0f};
-    }
-    const uint32_t argb = civ->raceColor;
-    return {static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(argb & 0xFF) / 255.0f, 1.0f};
 }
 
 // The design a ship is drawn from: its own, a fleet's first shown member's, else by design name.
@@ -90,7 +81,7 @@ ISceneNode* C3DWindow::CreateShipGraphic(classStarShip* ship, bool bare) {
         model->FitToSize(small ? kSmallFleetModelSize : kFleetModelSize, false);
         model->SetCentered(true);
     }
-    const gfx::Color colour = ShipOwnerColour(*ship);
+    const gfx::Color colour = CivilizationColour(ship->GetOwner());
     model->SetColor(0, &colour);
     if (bare) {
         return model;

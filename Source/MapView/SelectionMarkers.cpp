@@ -9,6 +9,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/XRObject.h"
 #include "Graphics/FOWGraphic.h"
+#include "Graphics/GraphicsUtilities.h"
 #include "Graphics/ZOCGraphic.h"
 #include "Ships/Starbase.h"
 #include "Ships/StarShip.h"
@@ -32,9 +33,8 @@ gfx::Color CivMainColour(int32_t slot, float scale, float alpha) {
     if (galaxy == nullptr || slot < 0 || slot >= kMaxCivs || galaxy->civs[static_cast<size_t>(slot)] == nullptr) {
         return {1.0f, 1.0f, 1.0f, alpha};
     }
-    const uint32_t argb = galaxy->civs[static_cast<size_t>(slot)]->raceColor;
-    auto channel = [&](int shift) { return scale * static_cast<float>((argb >> shift) & 0xFF) / 255.0f; };
-    return {channel(16), channel(8), channel(0), alpha};
+    const gfx::Color colour = CivilizationColour(slot);
+    return {scale * colour.r, scale * colour.g, scale * colour.b, alpha};
 }
 
 void SetTranslation(ISceneNode* node, float x, float y, float z) {
