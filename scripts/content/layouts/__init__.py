@@ -5,6 +5,9 @@ from . import (
     CameraControlWnd,
     ColorPaletteWnd,
     ColorPickerWnd,
+    CombatLogEntryWnd,
+    CombatLogTextEntryWnd,
+    CombatWnd,
     CustomAbilitieEntryWnd,
     CustomAbilitieWnd,
     CustomApperanceWnd,
@@ -14,6 +17,8 @@ from . import (
     CustomRaceWnd,
     CustomShipStyleWnd,
     CustomTechWnd,
+    FleetCombatShipsEntry,
+    FleetCombatWnd,
     FleetContextEntryWnd,
     FleetContextWnd,
     FleetManagerEntryWnd,
@@ -22,6 +27,8 @@ from . import (
     GNNWnd,
     GalaxyWnd,
     HeadlineWnd,
+    InvasionOptionsWnd,
+    InvasionWnd,
     LoadingWnd,
     MainWnd,
     MessageBoxWnd,
@@ -63,6 +70,7 @@ from . import (
     SummaryTotalsEntryWnd,
     TechDetailsWnd,
     TitleWnd,
+    TroopLoadWnd,
 )
 
 ALL = (
@@ -129,4 +137,12 @@ ALL = (
     ColorPaletteWnd,
     ColorPickerWnd,
     CustomShipStyleWnd,
+    TroopLoadWnd,
+    InvasionOptionsWnd,
+    InvasionWnd,
+    FleetCombatWnd,
+    FleetCombatShipsEntry,
+    CombatWnd,
+    CombatLogEntryWnd,
+    CombatLogTextEntryWnd,
 )
