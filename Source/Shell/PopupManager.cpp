@@ -349,7 +349,7 @@ PopupManager::Start PopupManager::StartHead(int32_t kind, PopupRequest& request)
     Start start = row.flags & kAtOnce ? Start::AtOnce : Start::Blocking;
     bool handled = false;
     if (kind == kPopupStarbase || kind == kPopupStarbasePair || kind == kPopupMiningBase || kind == kPopupShipReport ||
-        kind == kPopupFleetCombat) {
+        kind == kPopupFleetCombat || kind == kPopupFleetReport) {
         ShipScreens().PreparePopup(kind, screen, request);
     }
     if (kind == kPopupInvasion || kind == kPopupInvasionOptions || kind == kPopupTroopLoading) {

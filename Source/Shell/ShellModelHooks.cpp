@@ -451,6 +451,10 @@ void ShellBattleHooks::EndFleetBattleFirstRound() {
     ShipScreens().EndFleetBattleFirstRound();
 }
 
+void ShellBattleHooks::ShowBattleReport(classStarShip* /*ship*/, classStarShip* /*other*/, int32_t /*value*/) {
+    ShipScreens().ShowBattleReport();
+}
+
 void ShellBattleHooks::AddFleetBattleMarqueeMessage(classStarShip* attacker, classStarShip* defender, int32_t value,
                                                     const std::array<uint8_t, 4>& options) {
     ShipScreens().AddFleetBattleLogEntry(attacker, defender, value, options);

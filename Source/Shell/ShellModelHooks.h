@@ -151,6 +151,7 @@ public:
     void QueueFleetBattlePopup(const FleetBattleRecord& record) override;
     void AddFleetBattleText(const std::string& text) override;
     void EndFleetBattleFirstRound() override;
+    void ShowBattleReport(classStarShip* ship, classStarShip* other, int32_t value) override;
     void AddFleetBattleMarqueeMessage(classStarShip* attacker, classStarShip* defender, int32_t value,
                                       const std::array<uint8_t, 4>& options) override;
     void AddFleetBattleDamage(classStarShip* ship, int32_t damage) override;

@@ -24,6 +24,8 @@ public:
     // --- the fleet battle screen, for the battle processes
     virtual void AddFleetBattleText(const std::string& /*text*/) {}
     virtual void EndFleetBattleFirstRound() {}
+    // The battle has played out: the fleet report is shown over the battle.
+    virtual void ShowBattleReport() {}
     // A volley for the combat log: the options are killed, beam, mass driver and missile.
     virtual void AddFleetBattleLogEntry(classStarShip* /*attacker*/, classStarShip* /*target*/, int32_t /*damage*/,
                                         const std::array<uint8_t, 4>& /*options*/) {}

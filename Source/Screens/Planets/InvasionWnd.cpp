@@ -191,10 +191,14 @@ void CInvasionWnd::LoadLayout() {
     }
     m_movie = dynamic_cast<BinkMovieWin*>(GetField(GetObjId("InvasionBattle_Screen_Back")));
     if (m_movie != nullptr) {
+        m_movie->Show();
         m_movie->SetSectionCallback([this] { PlayInvasionSound(); });
     }
     m_effects = std::make_unique<CProcessManager>();
     m_map = dynamic_cast<CTiltedPlanet3DWindow*>(GetField(GetObjId("Invasion_Map_Window")));
+    if (m_map != nullptr) {
+        m_map->Show();
+    }
     SetPictureFrame(GetObjId("Invasion_Planet_Overlay"), "./gfx/screens/Invasion_Planet_Overlay.png");
 }
 
@@ -324,6 +328,18 @@ void CInvasionWnd::PlaceArmyIcons() {
     }
     for (int32_t i = 0; i < d && next < good.size(); ++i, ++next) {
         m_icons.push_back({false, i, good[next].first, good[next].second});
+    }
+    // The icons stand in the planet map's tile overlays, in their side's colour.
+    if (m_map == nullptr) {
+        return;
+    }
+    for (const ArmyIcon& icon : m_icons) {
+        const uint32_t colour = InvasionCivColour(icon.attacker ? m_attackerCiv : m_defenderCiv);
+        const PlanetTileRef tile{icon.x, icon.y};
+        m_map->SetTileOverlay(tile, 255, static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                              static_cast<uint8_t>(colour),
+                              icon.attacker ? "gfx/Screens/AttackingIcon.png" : "gfx/Screens/DefendingIcon.png");
+        m_map->SetTileOverlayVisible(tile, true);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "Screens/Ships/CombatLogEntryWnd.h"
 #include "Screens/Ships/CombatLogTextEntryWnd.h"
 #include "Screens/Ships/FleetCombatShipsEntryWnd.h"
+#include "Screens/Ships/FleetReportWnd.h"
 #include "Screens/Ships/StrengthBreakdown.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
@@ -342,6 +343,7 @@ void CFleetCombatWnd::StartBattle() {
         }
     }
     CreateBattleBackground(tileOwner);
+    CloseFleetReport();
     m_startCountdown = kStartCountdownMs;
     m_autoStarted = false;
     for (int32_t side = 1; side <= 2; ++side) {
@@ -365,6 +367,7 @@ void CFleetCombatWnd::StartBattle() {
     ClearLog();
     m_pauseState = true;
     m_battleSetUp = true;
+    ShowFleetReport(m_attackerFleet, m_defenderFleet, true);
     ComputeBattleStats();
     Refresh();
     if (m_view != nullptr) {
@@ -627,6 +630,10 @@ void CFleetCombatWnd::EndSide(CFleet*& fleet, classStarShip* ship, bool wrapped,
 
 void CFleetCombatWnd::OnEndOfBattle() {
     g_bPreventMoveShip = 1;
+    // The report holds the fleets this end disbands and the ships it removes: it forgets them first.
+    if (CFleetReportWnd* report = GetFleetReportScreen()) {
+        report->Clear();
+    }
     if (m_attackerWrapped && m_attackerFleet != nullptr && m_attackerShip != nullptr) {
         m_attackerFleet->SetMovesLeft(m_attackerShip->nMovesLeft);
     }
@@ -669,6 +676,7 @@ void CFleetCombatWnd::Close() {
     if (classGalaxy* galaxy = GetGalaxy()) {
         galaxy->ChooseMusic(false, false);
     }
+    CloseFleetReport();
     Hide(1);
     if (classEditFieldWin* main = FindCreatedScreen("CGameScreen")) {
         main->Show();
@@ -713,6 +721,9 @@ int32_t CFleetCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1,
             }
         } else if (control == GetObjId("FleetCombat_Pause_Button")) {
             m_pauseState = true;
+        } else if (control == GetObjId("FleetCombat_End_Button") || control == GetObjId("FleetCombat_Report_Button")) {
+            // Skipping to the end is the battle object's; the report shows the fleets it holds.
+            ShowFleetReport(nullptr, nullptr, false);
         } else if (control == GetObjId("FleetCombat_Done_Button")) {
             LeaveBattle();
         } else if (control == GetObjId("FleetCombat_Speed_Button")) {

@@ -4,6 +4,7 @@
 #include "Screens/Ships/CombatWnd.h"
 #include "Screens/Ships/FleetCombatWnd.h"
 #include "Screens/Ships/FleetContextWnd.h"
+#include "Screens/Ships/FleetReportWnd.h"
 #include "Screens/Ships/FleetManagerWnd.h"
 #include "Screens/Ships/MiningBaseWnd.h"
 #include "Screens/Ships/ShipContextWnd.h"
@@ -46,6 +47,10 @@ classEditFieldWin* MakeShipReportScreen(MWin* parent) {
 
 classEditFieldWin* MakeFleetCombatScreen(MWin* parent) {
     return new CFleetCombatWnd(parent);
+}
+
+classEditFieldWin* MakeFleetReportScreen(MWin* parent) {
+    return new CFleetReportWnd(parent);
 }
 
 classEditFieldWin* MakeCombatListScreen(MWin* parent) {
@@ -123,6 +128,10 @@ void ShipScreensLink::PreparePopup(int32_t kind, classEditFieldWin* screen, cons
         if (auto* battle = dynamic_cast<CFleetCombatWnd*>(screen)) {
             battle->SetCombatants(request.Ship, request.SecondShip, request.Planet);
         }
+    } else if (kind == kPopupFleetReport) {
+        if (auto* report = dynamic_cast<CFleetReportWnd*>(screen)) {
+            report->SetFleets(request.Ship, request.SecondShip);
+        }
     } else if (kind == kPopupFleetManager) {
         if (auto* manager = dynamic_cast<CFleetManagerWnd*>(screen)) {
             manager->SetFleet(request.Ship);
@@ -151,6 +160,10 @@ void ShipScreensLink::AddFleetBattleText(const std::string& text) {
     if (CFleetCombatWnd* screen = ShownFleetCombatScreen()) {
         screen->AddLogText(text);
     }
+}
+
+void ShipScreensLink::ShowBattleReport() {
+    ShowFleetReport(nullptr, nullptr, false);
 }
 
 void ShipScreensLink::EndFleetBattleFirstRound() {
@@ -190,6 +203,7 @@ void RegisterShipScreens() {
     RegisterScreenFactory("CShipReportWnd", &MakeShipReportScreen);
     RegisterScreenFactory("CFleetCombatWnd", &MakeFleetCombatScreen);
     RegisterScreenFactory("CCombatWnd", &MakeCombatListScreen);
+    RegisterScreenFactory("CFleetReportWnd", &MakeFleetReportScreen);
     RegisterContextPage(kFleetContextMode, "FleetContextWnd", &MakeFleetContextPage, &ShowFleetInContextPage);
     RegisterContextPage(kShipContextMode, "ShipContextWnd", &MakeShipContextPage, &ShowShipInContextPage);
 }

@@ -11,6 +11,7 @@ public:
     void RefreshShipInfoPanel(classStarShip* ship) override;
     void AddFleetBattleText(const std::string& text) override;
     void EndFleetBattleFirstRound() override;
+    void ShowBattleReport() override;
     void AddFleetBattleLogEntry(classStarShip* attacker, classStarShip* target, int32_t damage,
                                 const std::array<uint8_t, 4>& options) override;
     void AddFleetBattleDamage(classStarShip* ship, int32_t damage) override;

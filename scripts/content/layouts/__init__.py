@@ -23,6 +23,9 @@ from . import (
     FleetContextWnd,
     FleetManagerEntryWnd,
     FleetManagerWnd,
+    FleetReportEntryWnd,
+    FleetReportShipsEntryWnd,
+    FleetReportWnd,
     GNNEntryWnd,
     GNNWnd,
     GalaxyWnd,
@@ -145,4 +148,7 @@ ALL = (
     CombatWnd,
     CombatLogEntryWnd,
     CombatLogTextEntryWnd,
+    FleetReportWnd,
+    FleetReportEntryWnd,
+    FleetReportShipsEntryWnd,
 )
