@@ -588,8 +588,12 @@ void CInvasionWnd::Refresh() {
         }
     }
     UpdateMovieStage();
-    if (Shell().switches.aiTest != 0) {
+    // Computer players testing one another: Attack is pressed for them, once per outer refresh
+    // (the presses refresh the screen again).
+    if (Shell().switches.aiTest != 0 && !m_autoClicking) {
+        m_autoClicking = true;
         PressAttack();
+        m_autoClicking = false;
     }
 }
 

@@ -143,6 +143,7 @@ private:
     bool m_halted = true;
     bool m_finished = false;
     bool m_started = false;
+    bool m_autoClicking = false;
     float m_speed = 1.0f;
     int32_t m_shotInterval = 200;
     int32_t m_accumulated = 0;

@@ -264,4 +264,18 @@ TEST_F(InvasionScreenTest, SkipBattlePlaysTheRestAtOnce) {
     EXPECT_EQ(wnd.GetMovieStage() <= CInvasionWnd::kRuined, true);
 }
 
+TEST_F(InvasionScreenTest, ComputerTestGamesPressAttackThemselves) {
+    classPlanet* planet = AddColony(5, 1, 2000);
+    classStarShip* ship = AddTroopShip(0, 9000);
+    ship->nCargo = 6000;
+    Shell().switches.aiTest = 1;
+    CInvasionWnd& wnd = Invasion();
+    wnd.SetInvasion(planet, ship, nullptr);
+    wnd.Refresh();
+    Shell().switches.aiTest = 0;
+    EXPECT_TRUE(wnd.IsStarted());
+    EXPECT_EQ(wnd.GetProcess(), nullptr) << "the invasion was decided";
+    EXPECT_TRUE(ship->IsDestroyed());
+}
+
 } // namespace
