@@ -391,7 +391,11 @@ void CFleetCombatWnd::AddLogEntry(classStarShip* attacker, classStarShip* target
     }
     auto* entry = new CCombatLogEntryWnd(m_log, &m_logLayouts);
     entry->SetEntry(attacker, target, damage, killed, beam, mass, missile);
-    m_log->InsertEntry(entry, 0, 1);
+    // Placed at the next frame: laying the whole log out for every line would make a long battle's
+    // log quadratic.
+    entry->Hide(1);
+    m_log->InsertEntry(entry, 0, 0);
+    m_logLaidOut = false;
     if (killed && target != nullptr && FleetCombatOption("GameOptions", "ShowExplosions", 1) == 0) {
         OnShipDestroyed(target->GetId(), false);
         Refresh();
@@ -404,7 +408,21 @@ void CFleetCombatWnd::AddLogText(const std::string& text) {
     }
     auto* entry = new CCombatLogTextEntryWnd(m_log, &m_logTextLayouts);
     entry->SetText(text);
-    m_log->InsertEntry(entry, 0, 1);
+    entry->Hide(1);
+    m_log->InsertEntry(entry, 0, 0);
+    m_logLaidOut = false;
+}
+
+void CFleetCombatWnd::LayOutLog() {
+    if (!m_logLaidOut && m_log != nullptr) {
+        m_log->UpdateScrollRange();
+    }
+    m_logLaidOut = true;
+}
+
+gfx::Result CFleetCombatWnd::Render(gfx::Device* device, FontManager* fonts) {
+    LayOutLog();
+    return classEditFieldWin::Render(device, fonts);
 }
 
 void CFleetCombatWnd::ClearLog() {

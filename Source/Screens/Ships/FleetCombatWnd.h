@@ -56,6 +56,10 @@ public:
     void Refresh() override;
     void ApplyTint() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
+    // Lays the combat log out once per frame when lines came in since the last one.
+    gfx::Result Render(gfx::Device* device, FontManager* fonts) override;
+    // The combat log laid out now (lines added since the last frame take their places).
+    void LayOutLog();
 
     // The two sides; a single ship is wrapped in a temporary fleet named after it.
     void SetCombatants(classStarShip* attacker, classStarShip* defender, XRObject* location);
@@ -137,6 +141,7 @@ private:
     CCustomListBox* m_attackerList = nullptr;
     CCustomListBox* m_defenderList = nullptr;
     bool m_autoStarted = false;
+    bool m_logLaidOut = true;
     bool m_detailsShown = true;
     bool m_pauseState = true;
     bool m_dragging = false;

@@ -125,6 +125,9 @@ TEST_F(FleetCombatTest, AFleetBattlePlaysFromTheModelThroughThePopupToDone) {
     BattleHooks().AddFleetBattleDamage(raider, 12);
     ASSERT_EQ(wnd.GetLog()->GetEntryCount(), 2);
     EXPECT_NE(dynamic_cast<CCombatLogEntryWnd*>(wnd.GetLog()->GetEntry(0)), nullptr) << "newest first";
+    wnd.LayOutLog();
+    EXPECT_EQ(wnd.GetLog()->GetEntry(0)->IsHiddenInTree(), 0) << "the new lines are placed at the next frame";
+    EXPECT_LT(wnd.GetLog()->GetEntry(0)->GetRect().top, wnd.GetLog()->GetEntry(1)->GetRect().top);
     auto* text = dynamic_cast<CCombatLogTextEntryWnd*>(wnd.GetLog()->GetEntry(1));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetText(), "Round 1");
