@@ -1,7 +1,9 @@
 // The ship screens' costs a player waits for, on the off-screen OpenGL device with the generated
 // packages: the ship details screen showing a 60-ship fleet (its member list and readout rows),
 // the fleet manager refreshing a 60-ship fleet with 20 ships beside it on the tile (80 rows built),
-// and the data readout of a design of 14 components.
+// the data readout of a design of 14 components, and on the fleet battle screen with two fleets of
+// 30: a combat log line inserted at the top of a log growing to 2,000 lines, and one frame of the
+// screen drawn (its lists and log; the 3D replay is the battle object's).
 #include "WindowBenchSupport.h"
 
 #include "Civs/Civilization.h"
@@ -13,6 +15,7 @@
 #include "Galaxy/SectorMapper.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipTypes.h"
+#include "Screens/Ships/FleetCombatWnd.h"
 #include "Screens/Ships/FleetManagerWnd.h"
 #include "Screens/Ships/ShipDataReadout.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
@@ -193,5 +196,57 @@ void BM_DataReadoutOfFourteenComponents(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DataReadoutOfFourteenComponents)->Unit(benchmark::kMicrosecond);
+
+// Two fleets of 30 on the fleet battle screen: the scope's fleet and a second one of the ships beside.
+struct FleetBattleBenchScreen {
+    explicit FleetBattleBenchScreen(ShipScreensBenchScope& scope) {
+        other = scope.Place<CFleet>(nullptr, "Other Fleet");
+        other->nAbilities = kShipAbilityFleet;
+        other->nFleetID = 2;
+        for (classStarShip* ship : scope.ships) {
+            if (ship != scope.fleet && ship != other && ship->GetFleetID() == -1) {
+                other->AddShip(ship);
+            }
+        }
+        screen = std::make_unique<CFleetCombatWnd>(GetDesktopWindow());
+        screen->CreateSprite(scope.device.Get());
+        screen->SetCombatants(scope.fleet, other, nullptr);
+        screen->Show();
+    }
+    ~FleetBattleBenchScreen() {
+        GetDesktopWindow()->RemoveChild(screen.get());
+        screen.reset();
+    }
+    CFleet* other = nullptr;
+    std::unique_ptr<CFleetCombatWnd> screen;
+};
+
+void BM_CombatLogLineAtTheTopOfTwoThousand(benchmark::State& state) {
+    ShipScreensBenchScope scope(30, 30);
+    FleetBattleBenchScreen battle(scope);
+    for (auto _ : state) {
+        battle.screen->AddLogText("Round summary");
+    }
+    if (battle.screen->GetLog() == nullptr || battle.screen->GetLog()->GetEntryCount() != 2000) {
+        state.SkipWithError("the log did not take the lines");
+    }
+}
+BENCHMARK(BM_CombatLogLineAtTheTopOfTwoThousand)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_FleetBattleScreenFrameTwoFleetsOfThirty(benchmark::State& state) {
+    ShipScreensBenchScope scope(30, 30);
+    FleetBattleBenchScreen battle(scope);
+    if (battle.screen->GetShipList(1)->GetEntryCount() != 30 || battle.screen->GetShipList(2)->GetEntryCount() != 30) {
+        state.SkipWithError("the ship lists were not filled");
+    }
+    for (auto _ : state) {
+        scope.device->Clear(0, nullptr, gfx::clear::Target, 0xFF000000u, 1.0f, 0);
+        scope.device->BeginScene();
+        battle.screen->Render(scope.device.Get(), &scope.fonts);
+        scope.device->EndScene();
+        scope.device->Present();
+    }
+}
+BENCHMARK(BM_FleetBattleScreenFrameTwoFleetsOfThirty)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,8 @@
 // The battle commands: settled at once or handed to the map's start processes.
 #include "Shell/BattleStarters.h"
 
+#include "Battles/BattleHooks.h"
+#include "Battles/BattlePresentation.h"
 #include "Battles/BattleProcesses.h"
 #include "Battles/TurnProcesses.h"
 #include "Core/ModelHooks.h"
@@ -97,6 +99,28 @@ void UISimpleShipBattle(classStarShip* attacker, classStarShip* defender, int32_
     } else {
         UIBeginSimpleShipBattle(attacker, defender, attackerDestroyed, defenderDestroyed, damageToDefender,
                                 damageToAttacker, planet);
+    }
+}
+
+void UIFleetBattle(classStarShip* attacker, classStarShip* defender, XRObject* location, int32_t result) {
+    if (attacker == nullptr || defender == nullptr) {
+        return;
+    }
+    g_bPreventMoveShip = 1;
+    FleetBattleRecord record;
+    record.values[kFleetBattleRecordAttacker] = reinterpret_cast<intptr_t>(attacker);
+    record.values[kFleetBattleRecordDefender] = reinterpret_cast<intptr_t>(defender);
+    record.values[kFleetBattleRecordPlanet] = reinterpret_cast<intptr_t>(dynamic_cast<classPlanet*>(location));
+    record.values[kFleetBattleRecordResult] = result;
+    SmartPtr<CProcess> start;
+    if (StarterGameOption("ViewAttacks", 1) != 0) {
+        const Vec3& at = defender->GetPosition();
+        start = NewStartFleetBattleProcess(at.x, at.y, record);
+    }
+    if (start) {
+        GameProcessManager().Attach(start);
+    } else {
+        BattleHooks().QueueFleetBattlePopup(record);
     }
 }
 

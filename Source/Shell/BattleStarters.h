@@ -9,6 +9,7 @@
 
 class CAsteroidFieldMiningBase;
 class classPlanet;
+class XRObject;
 class classStar;
 class classStarShip;
 
@@ -26,6 +27,10 @@ void UIBeginSimpleShipBattle(classStarShip* attacker, classStarShip* defender, i
 void UIInstantBattle(classStarShip* attacker, classStarShip* defender, int32_t attackerDestroyed,
                      int32_t defenderDestroyed, int32_t damageToDefender, int32_t damageToAttacker,
                      classPlanet* planet);
+
+// A battle between fleets shown on the fleet battle screen: ship movement is held, the map camera
+// flies to the battle when "ViewAttacks" is on, then the fleet battle popup (kind 30) is queued.
+void UIFleetBattle(classStarShip* attacker, classStarShip* defender, XRObject* location, int32_t result);
 
 // A ship's attack on a mining base, which always ends with the base demolished.
 void UISimpleShipBattleVsAsteroidFieldMiningBase(classStarShip* ship, CAsteroidFieldMiningBase* base);

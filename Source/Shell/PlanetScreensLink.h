@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class classPlanet;
+class classStarShip;
 
 class IPlanetScreens {
 public:
@@ -23,6 +24,12 @@ public:
     virtual void SetupQuickProject(classPlanet* /*planet*/, int32_t /*mode*/) {}
     // The planet screens' key commands (256 next planet, 257 previous, 258 demolish or remove).
     virtual void OnPlanetScreenKey(int32_t /*command*/) {}
+    // Hands the invasion screen (kind 5), the invasion tactics dialog (kind 6) or the troop loading
+    // dialog (kind 26) its planet, ship and tactic before the popup manager shows it.
+    virtual void PrepareCombatPopup(int32_t /*kind*/, classPlanet* /*planet*/, classStarShip* /*ship*/,
+                                    void* /*tactic*/) {}
+    // Sets the troop loading dialog to the planet and the ship in its orbit and shows it.
+    virtual void OpenTroopLoading(classPlanet* /*planet*/, classStarShip* /*ship*/) {}
 };
 
 // The installed planet screens, else the default.

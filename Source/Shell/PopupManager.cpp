@@ -348,8 +348,13 @@ PopupManager::Start PopupManager::StartHead(int32_t kind, PopupRequest& request)
     m_requests.front().Message = nullptr;
     Start start = row.flags & kAtOnce ? Start::AtOnce : Start::Blocking;
     bool handled = false;
-    if (kind == kPopupStarbase || kind == kPopupStarbasePair || kind == kPopupMiningBase || kind == kPopupShipReport) {
+    if (kind == kPopupStarbase || kind == kPopupStarbasePair || kind == kPopupMiningBase || kind == kPopupShipReport ||
+        kind == kPopupFleetCombat || kind == kPopupFleetReport) {
         ShipScreens().PreparePopup(kind, screen, request);
+    }
+    if (kind == kPopupInvasion || kind == kPopupInvasionOptions || kind == kPopupTroopLoading) {
+        PlanetScreens().PrepareCombatPopup(kind, dynamic_cast<classPlanet*>(request.Planet), request.Ship,
+                                           request.Tactic);
     }
     if (row.flags & kSpecial) {
         start = StartSpecial(kind, request, screen, &handled);

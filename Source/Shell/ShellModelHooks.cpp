@@ -1,6 +1,7 @@
 // The shell's model hooks.
 #include "Shell/ShellModelHooks.h"
 
+#include "Battles/BattlePresentation.h"
 #include "Core/ModelServices.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Planet.h"
@@ -374,6 +375,15 @@ bool ShellPopupHooks::StartSimpleBattle(classStarShip* attacker, classStarShip* 
     return true;
 }
 
+bool ShellPopupHooks::StartFleetBattle(classStarShip* attacker, classStarShip* target, XRObject* object,
+                                       int32_t result) {
+    if (attacker == nullptr || target == nullptr) {
+        return false;
+    }
+    UIFleetBattle(attacker, target, object, result);
+    return true;
+}
+
 bool ShellPopupHooks::StartMiningBaseBattle(classStarShip* ship, XRObject* base) {
     auto* miningBase = dynamic_cast<CAsteroidFieldMiningBase*>(base);
     if (ship == nullptr || miningBase == nullptr) {
@@ -418,6 +428,44 @@ void ShellBattleHooks::ShowInstantMiningBaseBattleResult(classStarShip* attacker
 
 void ShellBattleHooks::RefreshShownShipScreen() {
     ShipScreens().RefreshShownShipScreen();
+}
+
+void ShellBattleHooks::QueueFleetBattlePopup(const FleetBattleRecord& record) {
+    PopupManager* popups = GetPopupManager();
+    if (popups == nullptr) {
+        return;
+    }
+    PopupRequest request;
+    request.Ship = reinterpret_cast<classStarShip*>(record.values[kFleetBattleRecordAttacker]);
+    request.SecondShip = reinterpret_cast<classStarShip*>(record.values[kFleetBattleRecordDefender]);
+    request.Planet = reinterpret_cast<classPlanet*>(record.values[kFleetBattleRecordPlanet]);
+    request.Param = static_cast<int32_t>(record.values[kFleetBattleRecordResult]);
+    popups->Add(kPopupFleetCombat, request);
+}
+
+void ShellBattleHooks::AddFleetBattleText(const std::string& text) {
+    ShipScreens().AddFleetBattleText(text);
+}
+
+void ShellBattleHooks::EndFleetBattleFirstRound() {
+    ShipScreens().EndFleetBattleFirstRound();
+}
+
+void ShellBattleHooks::ShowBattleReport(classStarShip* /*ship*/, classStarShip* /*other*/, int32_t /*value*/) {
+    ShipScreens().ShowBattleReport();
+}
+
+void ShellBattleHooks::AddFleetBattleMarqueeMessage(classStarShip* attacker, classStarShip* defender, int32_t value,
+                                                    const std::array<uint8_t, 4>& options) {
+    ShipScreens().AddFleetBattleLogEntry(attacker, defender, value, options);
+}
+
+void ShellBattleHooks::AddFleetBattleDamage(classStarShip* ship, int32_t damage) {
+    ShipScreens().AddFleetBattleDamage(ship, damage);
+}
+
+void ShellBattleHooks::RemoveShipFromFleetBattleScreen(int32_t shipId, int32_t option) {
+    ShipScreens().RemoveShipFromFleetBattleScreen(shipId, option);
 }
 
 void ShellInterfaceHooks::RefreshShipInfoPanel(classStarShip* ship) {

@@ -132,6 +132,7 @@ public:
                             int32_t targetDamageChange, int32_t attackerDamageChange, XRObject* object) override;
     bool StartSimpleBattle(classStarShip* attacker, classStarShip* target, int32_t destroyed,
                            int32_t targetDamageChange, int32_t attackerDamageChange, XRObject* object) override;
+    bool StartFleetBattle(classStarShip* attacker, classStarShip* target, XRObject* object, int32_t result) override;
     bool StartMiningBaseBattle(classStarShip* ship, XRObject* base) override;
     bool StartTerrorStarAttack(classStarShip* ship, classStar* star) override;
 };
@@ -148,6 +149,15 @@ public:
                                                         CAsteroidFieldMiningBase* base) override;
     void ShowInstantMiningBaseBattleResult(classStarShip* attacker, CAsteroidFieldMiningBase* base) override;
     void RefreshShownShipScreen() override;
+    // The fleet battle popup (kind 30) and the fleet battle screen's members, through the ship screens.
+    void QueueFleetBattlePopup(const FleetBattleRecord& record) override;
+    void AddFleetBattleText(const std::string& text) override;
+    void EndFleetBattleFirstRound() override;
+    void ShowBattleReport(classStarShip* ship, classStarShip* other, int32_t value) override;
+    void AddFleetBattleMarqueeMessage(classStarShip* attacker, classStarShip* defender, int32_t value,
+                                      const std::array<uint8_t, 4>& options) override;
+    void AddFleetBattleDamage(classStarShip* ship, int32_t damage) override;
+    void RemoveShipFromFleetBattleScreen(int32_t shipId, int32_t option) override;
 };
 
 // Copies the display preferences the galaxy map view reads into its settings.

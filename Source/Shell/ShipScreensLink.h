@@ -3,7 +3,9 @@
 // implementation before it starts; the default (a shell without them) does nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 class classEditFieldWin;
 class classStarShip;
@@ -19,6 +21,16 @@ public:
     virtual void RefreshShownShipScreen() {}
     // The ship details screen refreshes when it shows the ship.
     virtual void RefreshShipInfoPanel(classStarShip* /*ship*/) {}
+    // --- the fleet battle screen, for the battle processes
+    virtual void AddFleetBattleText(const std::string& /*text*/) {}
+    virtual void EndFleetBattleFirstRound() {}
+    // The battle has played out: the fleet report is shown over the battle.
+    virtual void ShowBattleReport() {}
+    // A volley for the combat log: the options are killed, beam, mass driver and missile.
+    virtual void AddFleetBattleLogEntry(classStarShip* /*attacker*/, classStarShip* /*target*/, int32_t /*damage*/,
+                                        const std::array<uint8_t, 4>& /*options*/) {}
+    virtual void AddFleetBattleDamage(classStarShip* /*ship*/, int32_t /*damage*/) {}
+    virtual void RemoveShipFromFleetBattleScreen(int32_t /*shipId*/, int32_t /*option*/) {}
 };
 
 // The installed ship screens, else the default.

@@ -212,6 +212,7 @@ def fixed_pictures():
         out.append(Picture(f"Gfx/Terrain/{name}_Query.png", (128, 96), "scene", colours=[a, b]))
     out.append(Picture("Gfx/Terrain/GreenHighlight.png", (64, 64), "overlay", colours=[GOOD]))
     out += planet_screen_pictures()
+    out += combat_screen_pictures()
     out += battle_pictures()
     out += message_pictures()
     out += research_pictures()
@@ -232,6 +233,36 @@ PLANET_SCREEN_PICTURES = [
     ("Gfx/SocialIcon.png", (24, 24), "icon", GOOD, {"symbol": "gear"}),
     ("Gfx/ResearchIcon.png", (24, 24), "icon", ACCENT, {"symbol": "bolt"}),
 ]
+
+
+# The invasion screens' pictures: the planet frame's overlay, the army icons, the mark of a destroyed
+# improvement and the message picture of an invasion's cost.
+COMBAT_SCREEN_PICTURES = [
+    ("Gfx/Screens/Invasion_Planet_Overlay.png", (128, 128), "overlay", ACCENT, {}),
+    ("Gfx/Screens/AttackingIcon.png", (32, 32), "icon", 0xFFFFFF, {"symbol": "chevron"}),
+    ("Gfx/Screens/DefendingIcon.png", (32, 32), "icon", 0xFFFFFF, {"symbol": "shield"}),
+    ("Gfx/Invasion/DestroyedImp.png", (64, 64), "icon", BAD, {"symbol": "cross"}),
+    ("Gfx/Msg_Graveyard.png", (96, 96), "icon", 0x9FB2C8, {"symbol": "cross"}),
+]
+
+
+# The fleet battle backgrounds' nebulae: the generic ones, those in the colours of the battle tile's
+# owner, and the numbered ones.
+BATTLE_NEBULAE = ([(f"Nebula_generic{i}", (90 + 30 * i, 90, 120)) for i in range(3)]
+                  + [("nebula_blue0", (60, 110, 230)), ("nebula_red0", (210, 60, 60)), ("nebula_red1", (170, 50, 90)),
+                     ("nebula_yellow0", (220, 190, 70)), ("nebula_green0", (60, 180, 90)),
+                     ("nebula_purple0", (150, 60, 200)), ("nebula_white0", (210, 210, 220))]
+                  + [(f"nebula{i}", [(120, 80, 200), (60, 120, 220), (200, 70, 120), (70, 170, 160), (210, 140, 60),
+                                     (150, 60, 180), (80, 90, 200), (190, 90, 90)][i]) for i in range(8)])
+
+
+def combat_screen_pictures():
+    out = [Picture(name, size, family, colours=[colour], **options)
+           for name, size, family, colour, options in COMBAT_SCREEN_PICTURES]
+    for name, colour in BATTLE_NEBULAE:
+        out.append(Picture(f"Gfx/Space/battles/{name}.png", (256, 256), "clouds", colours=[colour], scale=4,
+                           cover=0.9, fade=True))
+    return out
 
 
 def planet_screen_pictures():

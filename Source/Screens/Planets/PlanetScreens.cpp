@@ -1,14 +1,18 @@
 // The planet screens lent to the shell.
 #include "Screens/Planets/PlanetScreens.h"
 
+#include "Screens/Planets/InvasionOptionsWnd.h"
+#include "Screens/Planets/InvasionWnd.h"
 #include "Screens/Planets/PlaceAgentWnd.h"
 #include "Screens/Planets/PlanetContextWnd.h"
 #include "Screens/Planets/PlanetDetailsWnd.h"
 #include "Screens/Planets/PlanetWnd.h"
 #include "Screens/Planets/PurchaseWnd.h"
 #include "Screens/Planets/QuickProjectWnd.h"
+#include "Screens/Planets/TroopLoadingWnd.h"
 #include "Galaxy/Planet.h"
 #include "Shell/ContextPages.h"
+#include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 
 namespace {
@@ -26,6 +30,15 @@ classEditFieldWin* MakeAgentPlacementDialog(MWin* parent) {
 }
 classEditFieldWin* MakeQuickProjectDialog(MWin* parent) {
     return new CQuickProjectWnd(parent);
+}
+classEditFieldWin* MakeTroopLoadingDialog(MWin* parent) {
+    return new CTroopLoadingWnd(parent);
+}
+classEditFieldWin* MakeInvasionTacticsDialog(MWin* parent) {
+    return new CInvasionOptionsWnd(parent);
+}
+classEditFieldWin* MakeInvasionScreen(MWin* parent) {
+    return new CInvasionWnd(parent);
 }
 // The planet side panel: page 3 of the main screen's context area.
 constexpr int32_t kPlanetContextMode = 3;
@@ -95,6 +108,32 @@ void PlanetScreensLink::OnPlanetScreenKey(int32_t command) {
     }
 }
 
+void PlanetScreensLink::PrepareCombatPopup(int32_t kind, classPlanet* planet, classStarShip* ship, void* tactic) {
+    if (kind == kPopupInvasion) {
+        if (CInvasionWnd* screen = GetInvasionScreen()) {
+            screen->SetInvasion(planet, ship, static_cast<classInvasionTactic*>(tactic));
+        }
+    } else if (kind == kPopupInvasionOptions) {
+        if (CInvasionOptionsWnd* dialog = GetInvasionOptionsDialog()) {
+            dialog->SetInvasion(planet, ship);
+        }
+    } else if (kind == kPopupTroopLoading) {
+        if (CTroopLoadingWnd* dialog = GetTroopLoadingDialog()) {
+            dialog->SetTroopLoad(planet, ship);
+        }
+    }
+}
+
+void PlanetScreensLink::OpenTroopLoading(classPlanet* planet, classStarShip* ship) {
+    CTroopLoadingWnd* dialog = GetTroopLoadingDialog();
+    if (dialog == nullptr || planet == nullptr || ship == nullptr) {
+        return;
+    }
+    dialog->SetTroopLoad(planet, ship);
+    dialog->SetPopup(1);
+    dialog->Show();
+}
+
 void RegisterPlanetScreens() {
     static PlanetScreensLink link;
     InstallPlanetScreens(&link);
@@ -104,4 +143,7 @@ void RegisterPlanetScreens() {
     RegisterContextPage(kPlanetContextMode, "PlanetContextWnd", &MakePlanetContextPage, &ShowPlanetInContextPage);
     RegisterScreenFactory("CPlaceAgentWnd", &MakeAgentPlacementDialog);
     RegisterScreenFactory("CPlanetDetailsWnd", &MakePlanetDetailsScreen);
+    RegisterScreenFactory("CTroopLoadingWnd", &MakeTroopLoadingDialog);
+    RegisterScreenFactory("CInvasionOptionsWnd", &MakeInvasionTacticsDialog);
+    RegisterScreenFactory("CInvasionWnd", &MakeInvasionScreen);
 }

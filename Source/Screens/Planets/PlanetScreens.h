@@ -12,6 +12,8 @@ public:
     void RefreshPlanetTile(classPlanet* planet, int32_t x, int32_t y) override;
     void SetupQuickProject(classPlanet* planet, int32_t mode) override;
     void OnPlanetScreenKey(int32_t command) override;
+    void PrepareCombatPopup(int32_t kind, classPlanet* planet, classStarShip* ship, void* tactic) override;
+    void OpenTroopLoading(classPlanet* planet, classStarShip* ship) override;
 };
 
 // Installs the planet screens in the shell and registers their factories; the program calls it

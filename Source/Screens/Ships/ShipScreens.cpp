@@ -1,7 +1,10 @@
 // The ship screens lent to the shell.
 #include "Screens/Ships/ShipScreens.h"
 
+#include "Screens/Ships/CombatWnd.h"
+#include "Screens/Ships/FleetCombatWnd.h"
 #include "Screens/Ships/FleetContextWnd.h"
+#include "Screens/Ships/FleetReportWnd.h"
 #include "Screens/Ships/FleetManagerWnd.h"
 #include "Screens/Ships/MiningBaseWnd.h"
 #include "Screens/Ships/ShipContextWnd.h"
@@ -40,6 +43,24 @@ classEditFieldWin* MakeStarbaseDetailsScreen(MWin* parent) {
 
 classEditFieldWin* MakeShipReportScreen(MWin* parent) {
     return new CShipReportWnd(parent);
+}
+
+classEditFieldWin* MakeFleetCombatScreen(MWin* parent) {
+    return new CFleetCombatWnd(parent);
+}
+
+classEditFieldWin* MakeFleetReportScreen(MWin* parent) {
+    return new CFleetReportWnd(parent);
+}
+
+classEditFieldWin* MakeCombatListScreen(MWin* parent) {
+    return new CCombatWnd(parent);
+}
+
+// The fleet battle screen while it shows a battle.
+CFleetCombatWnd* ShownFleetCombatScreen() {
+    CFleetCombatWnd* screen = GetFleetCombatScreen();
+    return screen != nullptr && screen->IsBattleSetUp() ? screen : nullptr;
 }
 
 // The ship side panel: page 1 of the main screen's context area.
@@ -103,6 +124,14 @@ void ShipScreensLink::PreparePopup(int32_t kind, classEditFieldWin* screen, cons
         if (auto* dialog = dynamic_cast<CMiningBaseWnd*>(screen)) {
             dialog->SetTarget(request.Ship, static_cast<CAsteroidField*>(request.Object));
         }
+    } else if (kind == kPopupFleetCombat) {
+        if (auto* battle = dynamic_cast<CFleetCombatWnd*>(screen)) {
+            battle->SetCombatants(request.Ship, request.SecondShip, request.Planet);
+        }
+    } else if (kind == kPopupFleetReport) {
+        if (auto* report = dynamic_cast<CFleetReportWnd*>(screen)) {
+            report->SetFleets(request.Ship, request.SecondShip);
+        }
     } else if (kind == kPopupFleetManager) {
         if (auto* manager = dynamic_cast<CFleetManagerWnd*>(screen)) {
             manager->SetFleet(request.Ship);
@@ -127,6 +156,42 @@ void ShipScreensLink::RefreshShipInfoPanel(classStarShip* ship) {
     }
 }
 
+void ShipScreensLink::AddFleetBattleText(const std::string& text) {
+    if (CFleetCombatWnd* screen = ShownFleetCombatScreen()) {
+        screen->AddLogText(text);
+    }
+}
+
+void ShipScreensLink::ShowBattleReport() {
+    ShowFleetReport(nullptr, nullptr, false);
+}
+
+void ShipScreensLink::EndFleetBattleFirstRound() {
+    if (CFleetCombatWnd* screen = ShownFleetCombatScreen()) {
+        screen->EndFirstRound();
+    }
+}
+
+void ShipScreensLink::AddFleetBattleLogEntry(classStarShip* attacker, classStarShip* target, int32_t damage,
+                                             const std::array<uint8_t, 4>& options) {
+    if (CFleetCombatWnd* screen = ShownFleetCombatScreen()) {
+        screen->AddLogEntry(attacker, target, damage, options[0] != 0, options[1] != 0, options[2] != 0,
+                            options[3] != 0);
+    }
+}
+
+void ShipScreensLink::AddFleetBattleDamage(classStarShip* ship, int32_t damage) {
+    if (CFleetCombatWnd* screen = ShownFleetCombatScreen(); screen != nullptr && ship != nullptr) {
+        screen->OnShipDamaged(ship->GetId(), damage);
+    }
+}
+
+void ShipScreensLink::RemoveShipFromFleetBattleScreen(int32_t shipId, int32_t option) {
+    if (CFleetCombatWnd* screen = ShownFleetCombatScreen()) {
+        screen->OnShipDestroyed(shipId, option != 0);
+    }
+}
+
 void RegisterShipScreens() {
     static ShipScreensLink link;
     InstallShipScreens(&link);
@@ -136,6 +201,9 @@ void RegisterShipScreens() {
     RegisterScreenFactory("CMiningBaseWnd", &MakeMiningBaseDialog);
     RegisterScreenFactory("CStarbaseDetailsWnd", &MakeStarbaseDetailsScreen);
     RegisterScreenFactory("CShipReportWnd", &MakeShipReportScreen);
+    RegisterScreenFactory("CFleetCombatWnd", &MakeFleetCombatScreen);
+    RegisterScreenFactory("CCombatWnd", &MakeCombatListScreen);
+    RegisterScreenFactory("CFleetReportWnd", &MakeFleetReportScreen);
     RegisterContextPage(kFleetContextMode, "FleetContextWnd", &MakeFleetContextPage, &ShowFleetInContextPage);
     RegisterContextPage(kShipContextMode, "ShipContextWnd", &MakeShipContextPage, &ShowShipInContextPage);
 }

@@ -9,6 +9,13 @@ public:
     void PreparePopup(int32_t kind, classEditFieldWin* screen, const PopupRequest& request) override;
     void RefreshShownShipScreen() override;
     void RefreshShipInfoPanel(classStarShip* ship) override;
+    void AddFleetBattleText(const std::string& text) override;
+    void EndFleetBattleFirstRound() override;
+    void ShowBattleReport() override;
+    void AddFleetBattleLogEntry(classStarShip* attacker, classStarShip* target, int32_t damage,
+                                const std::array<uint8_t, 4>& options) override;
+    void AddFleetBattleDamage(classStarShip* ship, int32_t damage) override;
+    void RemoveShipFromFleetBattleScreen(int32_t shipId, int32_t option) override;
 };
 
 // Installs the ship screens in the shell and registers their factories; the program calls it once

@@ -1,0 +1,302 @@
+// The invasion tactics dialog.
+#include "Screens/Planets/InvasionOptionsWnd.h"
+
+#include "Civs/Civilization.h"
+#include "Core/Limits.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "MapView/MainWindows/PlainFileName.h"
+#include "Planets/Colony.h"
+#include "Rules/InvasionTactic.h"
+#include "Rules/TechTree.h"
+#include "Screens/Planets/PlanetScreenCommon.h"
+#include "Shell/InterfaceHelpers.h"
+#include "Shell/MessageCatalogue.h"
+#include "Shell/ScreenCreation.h"
+#include "Ships/Fleet.h"
+#include "Ships/StarShip.h"
+#include "Window/ListBoxWin.h"
+#include "Window/WindowEvents.h"
+
+#include <algorithm>
+
+namespace {
+CInvasionOptionsWnd* g_invasionOptionsDialog = nullptr;
+
+const char* const kTacticTexts = "InvasionOptionsWnd";
+constexpr int32_t kAbilityTroopAdvantage = 16;
+
+classCivilization* TacticSideCiv(int32_t slot) {
+    classGalaxy* galaxy = GetGalaxy();
+    return galaxy != nullptr ? galaxy->GetCivilization(slot) : nullptr;
+}
+
+uint32_t TacticSideColour(classCivilization* civ) {
+    return civ != nullptr && civ->Race().interfaceColor != 0 ? civ->Race().interfaceColor : GetInterfaceColor();
+}
+
+const char* TacticText(const char* key) {
+    return GameString(kTacticTexts, key);
+}
+
+void ShowMainGameScreenAgain() {
+    if (classEditFieldWin* main = FindCreatedScreen("CGameScreen")) {
+        main->Show();
+    }
+}
+} // namespace
+
+CInvasionOptionsWnd* GetInvasionOptionsDialog() {
+    return g_invasionOptionsDialog;
+}
+
+CInvasionOptionsWnd::CInvasionOptionsWnd(MWin* parent) : classEditFieldWin(parent) {
+    g_invasionOptionsDialog = this;
+    SetName("InvasionOptionsWnd");
+    Hide(1);
+}
+
+CInvasionOptionsWnd::~CInvasionOptionsWnd() {
+    if (g_invasionOptionsDialog == this) {
+        g_invasionOptionsDialog = nullptr;
+    }
+}
+
+int32_t CInvasionOptionsWnd::Create() {
+    if (!m_created) {
+        m_created = true;
+        LoadLayout();
+        SetTint(GetInterfaceColor());
+    }
+    return classEditFieldWin::Create();
+}
+
+void CInvasionOptionsWnd::LoadLayout() {
+    if (classEditFieldWin::LoadLayout("screens\\InvasionOptionsWnd.dxpack", 1) != 0) {
+        DebugMessage("InvasionOptionsWnd: cannot load screens\\InvasionOptionsWnd.dxpack");
+    }
+    if (MWin* back = FindByName("Invasion_Window_Back")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
+        back->SetPosition(0, 0);
+    }
+    m_list = dynamic_cast<ListBoxWin*>(GetField(GetObjId("Invasion_Options_Listbox_back")));
+    const char* const captions[][2] = {{"Invasion_Attack_Button", "AttackBtn"},
+                                       {"Invasion_Cancel_Button", "CancelBtn"},
+                                       {"Invasion_Window_Title", "WindowTitle"},
+                                       {"Invasion_List_Title", "ListTitle"}};
+    for (const auto& c : captions) {
+        SetFieldText(GetObjId(c[0]), GameString(kTacticTexts, c[1]));
+    }
+    SetFieldText(GetObjId("Invasion_Attacking_Title"), FormatText("%s:\n", TacticText("AttackingRace")).c_str());
+    SetFieldText(GetObjId("Invasion_Defending_Title"), FormatText("%s:\n", TacticText("DefendingRace")).c_str());
+}
+
+void CInvasionOptionsWnd::Show() {
+    if (!m_created) {
+        Create();
+    }
+    classEditFieldWin::Show();
+    if (classEditFieldWin* main = FindCreatedScreen("CGameScreen")) {
+        main->Hide(1);
+    }
+}
+
+void CInvasionOptionsWnd::FillTactics() {
+    if (m_list == nullptr) {
+        return;
+    }
+    m_list->Clear();
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* player = TacticSideCiv(g_currentPlayer);
+    if (galaxy != nullptr && player != nullptr && player->GetTechTree() != nullptr) {
+        for (int32_t i = 0; i < kMaxInvasionTactics; ++i) {
+            classInvasionTactic* tactic = galaxy->invasionTactics[static_cast<size_t>(i)];
+            if (tactic == nullptr) {
+                break;
+            }
+            // A tactic whose technology the tree does not hold is never listed.
+            const CTechTreeEntry* entry = player->GetTechTree()->FindEntryByName(tactic->techRequirement.c_str(), false);
+            if (entry != nullptr && player->HasTech(entry->id) && player->IsTechIDAllowed(entry->id)) {
+                m_list->AddItem(tactic->displayName.c_str(), i, listplace::Last, 0, 0);
+            }
+        }
+    }
+    if (m_list->GetItemCount() > 0) {
+        m_list->SelectItemByIndex(0, 1);
+    }
+    Refresh();
+}
+
+void CInvasionOptionsWnd::SetInvasion(classPlanet* planet, classStarShip* ship) {
+    m_planet = planet;
+    m_ship = ship;
+    m_defender = planet != nullptr ? TacticSideCiv(planet->GetOwner()) : nullptr;
+    m_attacker = ship != nullptr ? TacticSideCiv(ship->GetOwner()) : nullptr;
+    if (!m_created) {
+        Create();
+    }
+    FillTactics();
+    const std::string shipName = ship != nullptr ? ship->GetName() : std::string();
+    const std::string planetName = planet != nullptr ? planet->GetName() : std::string();
+    SetFieldText(GetObjId("Invasion_Title"),
+                 FormatPlanetText(kTacticTexts, "InvasionTitle", shipName.c_str(), planetName.c_str()).c_str());
+    SetFieldText(GetObjId("Invasion_Name_Left_Title"), m_attacker != nullptr ? m_attacker->displayName.c_str() : "");
+    SetFieldText(GetObjId("Invasion_Name_Right_Title"), m_defender != nullptr ? m_defender->displayName.c_str() : "");
+    const char* attackerLogo = m_attacker != nullptr ? m_attacker->Race().logo.c_str() : "";
+    const char* defenderLogo = m_defender != nullptr ? m_defender->Race().logo.c_str() : "";
+    SetPictureFrame(GetObjId("Invasion_Logo_Left_Picture"), attackerLogo);
+    SetPictureFrame(GetObjId("Invasion_Attacking_Map_Icon"), attackerLogo);
+    SetPictureFrame(GetObjId("Invasion_Logo_Right_Picture"), defenderLogo);
+    SetPictureFrame(GetObjId("Invasion_Defending_Map_Icon"), defenderLogo);
+
+    SetTint(TacticSideColour(m_attacker));
+    if (m_defender != nullptr) {
+        for (const char* name : {"Invasion_Defending_Race_Back", "Invasion_Map_Brackit_Top_Right",
+                                 "Invasion_Map_Brackit_Bottom_Right", "Invasion_Desplay_Area_Back",
+                                 "Invasion_Planet_Overlay"}) {
+            if (MWin* frame = GetField(GetObjId(name))) {
+                frame->SetTint(TacticSideColour(m_defender));
+            }
+        }
+    }
+    const auto advantage = [](classCivilization* civ) {
+        return static_cast<unsigned long>(civ != nullptr ? civ->GetAbilityBonus(kAbilityTroopAdvantage) / 10 : 0);
+    };
+    std::string defence;
+    defence += FormatText("%s: %lu\n", TacticText("Troops"),
+                          static_cast<unsigned long>(planet != nullptr ? planet->GetPopulation() : 0));
+    defence += FormatText("%s: %lu\n", TacticText("Advantage"), advantage(m_defender));
+    defence += FormatText("%s: %lu%%", TacticText("Morale"),
+                          static_cast<unsigned long>(planet != nullptr ? planet->GetMorale() : 0));
+    SetFieldText(GetObjId("Invasion_Rights_FText"), defence.c_str());
+    int32_t troops = 0;
+    if (ship != nullptr) {
+        troops = ship->IsFleet() ? static_cast<CFleet*>(ship)->GetTotalTroops() : ship->nCargo;
+    }
+    std::string attack;
+    attack += FormatText("%s: %lu\n", TacticText("Troops"), static_cast<unsigned long>(std::max(troops, 0)));
+    attack += FormatText("%s: %lu\n", TacticText("Advantage"), advantage(m_attacker));
+    if (m_attacker != nullptr && ship != nullptr && ship->GetOwner() == g_currentPlayer) {
+        attack += FormatPlanetText(kTacticTexts, "Treasury", m_attacker->GetTreasury());
+    }
+    SetFieldText(GetObjId("Invasion_Left_FText"), attack.c_str());
+    // The ship's design and the planet in the two model views come with the map view's graphic
+    // factories; the planet's texture frame keeps its overlay.
+    SetPictureFrame(GetObjId("Invasion_Planet_Overlay"), "./gfx/screens/Invasion_Planet_Overlay.png");
+}
+
+classInvasionTactic* CInvasionOptionsWnd::GetSelectedTactic() const {
+    classGalaxy* galaxy = GetGalaxy();
+    if (m_list == nullptr || galaxy == nullptr || m_list->GetFirstSelectedItem() == nullptr) {
+        return nullptr;
+    }
+    const int32_t value = m_list->GetFirstSelectedValue();
+    return value >= 0 && value < kMaxInvasionTactics ? galaxy->invasionTactics[static_cast<size_t>(value)] : nullptr;
+}
+
+std::string CInvasionOptionsWnd::TacticPicture(const std::string& image) {
+    if (image.empty() || !IsPlainFileName(image + ".png")) {
+        if (!image.empty()) {
+            DebugMessage("InvasionOptionsWnd: tactic picture '%s' is not a plain name; skipped", image.c_str());
+        }
+        return {};
+    }
+    return "Gfx\\TacticImages\\" + image + ".png";
+}
+
+std::string CInvasionOptionsWnd::DescribeTactic(const classInvasionTactic& tactic) const {
+    std::string text;
+    if (m_attacker != nullptr) {
+        const int32_t cost = tactic.GetCost(m_attacker);
+        if (cost != 0) {
+            text += FormatPlanetText(kTacticTexts, "Cost", cost) + "\n";
+        }
+    }
+    const int32_t kind = tactic.bonusType;
+    if (kind >= 1 && kind <= 5) {
+        const char* label = kind <= 2 ? "OurMilitary" : kind <= 4 ? "TheirMilitary" : "UnhappyCitizens";
+        auto low = static_cast<uint32_t>(tactic.bonusValueMin);
+        auto high = static_cast<uint32_t>(tactic.bonusValueMax);
+        if (kind == 5) {
+            // The range turned into citizens: the unhappy share of the population.
+            const auto morale = static_cast<uint32_t>(m_planet != nullptr ? m_planet->GetMorale() : 0);
+            const auto population = static_cast<uint32_t>(m_planet != nullptr ? m_planet->GetPopulation() : 0);
+            const uint32_t unhappy = (100u - morale) * population / 100u;
+            low = low * unhappy / 100u;
+            high = high * unhappy / 100u;
+        }
+        if (GameString(kTacticTexts, label)[0] != '\0') {
+            text += FormatPlanetText(kTacticTexts, label, low, high) + "\n";
+        }
+    }
+    if (tactic.planetQualityPenaltyMax != 0) {
+        text += FormatPlanetText(kTacticTexts, "PQualPenalty", tactic.planetQualityPenaltyMin,
+                                 tactic.planetQualityPenaltyMax) +
+                "\n";
+    }
+    if (tactic.improvementPenaltyMax != 0) {
+        text += FormatPlanetText(kTacticTexts, "ImpPenalty", tactic.improvementPenaltyMin, tactic.improvementPenaltyMax) +
+                "\n";
+    }
+    if (tactic.influencePenaltyMax != 0) {
+        const int32_t influence = m_planet != nullptr ? m_planet->GetBaseInfluence() : 0;
+        text += FormatPlanetText(kTacticTexts, "InfPenalty", influence * tactic.influencePenaltyMin / 100,
+                                 tactic.influencePenaltyMax * influence / 100) +
+                "\n";
+    }
+    return text;
+}
+
+void CInvasionOptionsWnd::Refresh() {
+    classInvasionTactic* tactic = GetSelectedTactic();
+    if (tactic == nullptr) {
+        return;
+    }
+    SetFieldText(GetObjId("Invasion_Details_Title"), tactic->displayName.c_str());
+    SetPictureFrame(GetObjId("Invasion_Details_Picture"), TacticPicture(tactic->image).c_str());
+    SetFieldText(GetObjId("Invasion_Left_Details_FText"), tactic->description.c_str());
+    SetFieldText(GetObjId("Invasion_Right_Details_FText"), DescribeTactic(*tactic).c_str());
+}
+
+void CInvasionOptionsWnd::CloseDialog() {
+    Hide(1);
+    ShowMainGameScreenAgain();
+}
+
+void CInvasionOptionsWnd::Attack() {
+    classInvasionTactic* tactic = GetSelectedTactic();
+    const bool atWar = m_attacker != nullptr && m_planet != nullptr &&
+                       m_attacker->GetRelation(m_planet->GetOwner()) == kRelationWar;
+    if (m_ship == nullptr || m_ship->GetOwner() != g_currentPlayer || atWar) {
+        RequestInvasion(m_planet, m_ship, tactic);
+    } else {
+        // At peace: the owner is asked whether to declare war; yes goes on with the invasion.
+        AskStartWarPlanet(m_ship, m_planet);
+    }
+    CloseDialog();
+}
+
+int32_t CInvasionOptionsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    const uint32_t kind = EventKind(code);
+    if (kind < wevent::MouseMove || kind > wevent::ItemPicked) {
+        return 0;
+    }
+    if (kind == wevent::ButtonClicked) {
+        const uint32_t control = code & 0xFFFF;
+        if (control == GetObjId("Invasion_Attack_Button")) {
+            Attack();
+        } else if (control == GetObjId("Invasion_Cancel_Button")) {
+            CloseDialog();
+        }
+        return 1;
+    }
+    if (kind == wevent::ItemPicked || kind == wevent::ItemCurrent) {
+        Refresh();
+        return 1;
+    }
+    return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ? 1 : 0;
+}

@@ -1,0 +1,181 @@
+// The troop loading dialog.
+#include "Screens/Planets/TroopLoadingWnd.h"
+
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Galaxy/Planet.h"
+#include "Screens/Planets/PlanetScreenCommon.h"
+#include "Shell/InterfaceHelpers.h"
+#include "Shell/ShellInput.h"
+#include "Ships/StarShip.h"
+#include "Window/SliderWin.h"
+#include "Window/WindowEvents.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+CTroopLoadingWnd* g_troopLoadingDialog = nullptr;
+
+const char* const kTroopLoadTexts = "TroopLoadingWnd";
+// The application message the screens get when a ship has been loaded (the starport updates).
+constexpr uint32_t kTroopsLoadedMessage = 1066;
+
+std::string TroopNumberText(int32_t value) {
+    std::string out;
+    FormatString(out, "%ld", static_cast<long>(value));
+    return out;
+}
+} // namespace
+
+CTroopLoadingWnd* GetTroopLoadingDialog() {
+    return g_troopLoadingDialog;
+}
+
+CTroopLoadingWnd::CTroopLoadingWnd(MWin* parent) : classEditFieldWin(parent) {
+    g_troopLoadingDialog = this;
+    SetName("TroopLoadingWnd");
+    Hide(1);
+}
+
+CTroopLoadingWnd::~CTroopLoadingWnd() {
+    if (g_troopLoadingDialog == this) {
+        g_troopLoadingDialog = nullptr;
+    }
+}
+
+int32_t CTroopLoadingWnd::Create() {
+    if (!m_created) {
+        m_created = true;
+        m_step = 100;
+        LoadLayout();
+    }
+    return classEditFieldWin::Create();
+}
+
+void CTroopLoadingWnd::ApplyTint() {
+    if (IsTintPending() == 0) {
+        return;
+    }
+    if (!m_created) {
+        Create();
+    }
+    SetTint(GetInterfaceColor());
+    SetTintPending(0);
+}
+
+void CTroopLoadingWnd::LoadLayout() {
+    if (classEditFieldWin::LoadLayout("screens\\TroopLoadWnd.dxpack", 1) != 0) {
+        DebugMessage("TroopLoadingWnd: cannot load screens\\TroopLoadWnd.dxpack");
+    }
+    if (MWin* back = FindByName("TroopLoad_Window_Back")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
+        back->SetPosition(0, 0);
+    }
+    m_slider = dynamic_cast<SliderWin*>(GetField(GetObjId("TroopLoad_Slider")));
+    const char* const captions[][2] = {{"TroopLoad_Title", "Title"},
+                                       {"TroopLoad_Troops_Tile", "MaxTroops"},
+                                       {"TroopLoad_Done_Button", "Done"},
+                                       {"TroopLoad_Cancel_Button", "Cancel"}};
+    for (const auto& c : captions) {
+        SetFieldText(GetObjId(c[0]), GameString(kTroopLoadTexts, c[1]));
+    }
+    std::string more;
+    FormatString(more, "+%ld", static_cast<long>(m_step));
+    SetFieldText(GetObjId("TroopLoad_More_Button"), more.c_str());
+    SetFieldText(GetObjId("TroopLoad_Less_Button"), TroopNumberText(-m_step).c_str());
+}
+
+void CTroopLoadingWnd::SetTroopLoad(classPlanet* planet, classStarShip* ship) {
+    if (!m_created) {
+        Create();
+    }
+    m_planet = planet;
+    m_ship = ship;
+    const auto population = static_cast<uint32_t>(planet != nullptr ? std::max(planet->GetPopulation(), 0) : 0);
+    const auto capacity = static_cast<uint32_t>(ship != nullptr ? std::max(ship->GetCargoCapacity(), 0) : 0);
+    m_most = static_cast<int32_t>(capacity < population ? capacity : population);
+    SetFieldText(GetObjId("TroopLoad_Troops_Value"), TroopNumberText(m_most).c_str());
+    // A full ship when the planet has more people than it holds; otherwise a fifth stays behind.
+    m_chosen = static_cast<uint32_t>(m_most) < population ? m_most : 4 * m_most / 5;
+    if (m_slider != nullptr) {
+        m_slider->SetRange(m_most, 0);
+    }
+    SetSliderValue(m_chosen);
+    UpdateValue();
+}
+
+void CTroopLoadingWnd::SetSliderValue(int32_t value) {
+    if (m_slider != nullptr) {
+        m_slider->SetValue(value);
+    }
+}
+
+void CTroopLoadingWnd::UpdateValue() {
+    if (m_slider != nullptr) {
+        m_chosen = m_slider->GetValue();
+    }
+    SetFieldText(GetObjId("TroopLoad_Value"), TroopNumberText(m_chosen).c_str());
+}
+
+void CTroopLoadingWnd::LoadTroops() {
+    if (m_ship == nullptr || m_chosen <= 0) {
+        return;
+    }
+    if (m_planet == nullptr) {
+        m_ship->nCargo = m_chosen;
+        return;
+    }
+    // What the ship already carries goes back to the colony first (the orbit keeps the ship then).
+    if (m_ship->pOrbitPlanet == m_planet && m_ship->nCargo > 0) {
+        m_planet->RemoveOrbitingShip(m_ship);
+    }
+    // The troops come from the population once, no more than it holds, so people plus troops stay
+    // as they were.
+    const int32_t taken = std::min(m_chosen, std::max(m_planet->GetPopulation(), 0));
+    m_planet->ReducePopulation(taken, -1);
+    m_ship->nCargo = taken;
+    // The loaded ship leaves its slot: taking it out through the planet would hand the troops back.
+    if (m_ship->pOrbitPlanet == m_planet) {
+        const int32_t slot = m_ship->nOrbitSlot;
+        m_ship->SetOrbit(nullptr, m_planet->GetOrbitExitValue());
+        if (m_ship->pOrbitPlanet == nullptr) {
+            m_planet->ClearOrbitSlot(slot);
+            m_planet->UpdateOrbitalPower();
+        }
+    }
+}
+
+int32_t CTroopLoadingWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    const uint32_t kind = EventKind(code);
+    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+        return 1;
+    }
+    if (kind == wevent::FieldChanged || kind == wevent::ValueChanged) {
+        UpdateValue();
+        return 1;
+    }
+    if (kind != wevent::ButtonClicked) {
+        return 0;
+    }
+    const uint32_t control = code & 0xFFFF;
+    if (control == GetObjId("TroopLoad_More_Button")) {
+        const int32_t most = m_slider != nullptr ? m_slider->GetMaximum() : m_most;
+        m_chosen = std::min(m_chosen + m_step, most);
+        SetSliderValue(m_chosen);
+        UpdateValue();
+    } else if (control == GetObjId("TroopLoad_Less_Button")) {
+        m_chosen = std::max(m_chosen - m_step, 0);
+        SetSliderValue(m_chosen);
+        UpdateValue();
+    } else if (control == GetObjId("TroopLoad_Done_Button")) {
+        LoadTroops();
+        Hide(1);
+        DispatchAppMessage(EventCode(kTroopsLoadedMessage, 0), 0, 0);
+    } else if (control == GetObjId("TroopLoad_Cancel_Button")) {
+        Hide(1);
+    }
+    return 0;
+}

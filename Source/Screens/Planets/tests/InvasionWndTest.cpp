@@ -1,0 +1,281 @@
+// The invasion tactics dialog and the invasion screen on their packages: the tactics listed by
+// technology, a kind-5 tactic's citizens, Attack at war and at peace; the units of 2500 troops, the
+// icons on too few good tiles, the movie stages at their bounds, the replay's shots, and a whole
+// invasion played headless through the invasion process from Attack to Done.
+#include "CombatScreensTestSupport.h"
+
+#include "Battles/Scenes/PresentationRandom.h"
+#include "Rules/InvasionTactic.h"
+#include "Screens/Planets/InvasionOptionsWnd.h"
+#include "Screens/Planets/InvasionWnd.h"
+#include "Shell/PopupManager.h"
+#include "Shell/ShellState.h"
+#include "Window/ListBoxWin.h"
+
+namespace {
+
+class InvasionScreenTest : public CombatScreenTest {
+protected:
+    void SetUp() override {
+        CombatScreenTest::SetUp();
+        Shell().popups = std::make_unique<PopupManager>();
+        defender = &PlaceCivilization(*galaxy, 1);
+        g_currentPlayer = 0;
+    }
+    void TearDown() override {
+        for (auto* window : {static_cast<MWin*>(options.get()), static_cast<MWin*>(invasion.get())}) {
+            if (window != nullptr) {
+                GetDesktopWindow()->RemoveChild(window);
+            }
+        }
+        options.reset();
+        invasion.reset();
+        Shell().popups.reset();
+        CombatScreenTest::TearDown();
+    }
+    CInvasionOptionsWnd& Options() {
+        if (!options) {
+            options = std::make_unique<CInvasionOptionsWnd>(GetDesktopWindow());
+            EXPECT_EQ(options->CreateSprite(device.Get()), gfx::kOk);
+            options->Create();
+        }
+        return *options;
+    }
+    CInvasionWnd& Invasion() {
+        if (!invasion) {
+            invasion = std::make_unique<CInvasionWnd>(GetDesktopWindow());
+            EXPECT_EQ(invasion->CreateSprite(device.Get()), gfx::kOk);
+            invasion->Create();
+        }
+        return *invasion;
+    }
+    classInvasionTactic* Tactic(const char* name, const char* tech, int32_t kind, int32_t low, int32_t high) {
+        classInvasionTactic* tactic = galaxy->FindOrAddInvasionTactic(name);
+        tactic->displayName = std::string(name) + " Shown";
+        tactic->techRequirement = tech;
+        tactic->bonusType = kind;
+        tactic->bonusValueMin = low;
+        tactic->bonusValueMax = high;
+        tactic->image = "Tactic_Conventional";
+        return tactic;
+    }
+    static void Tick(CInvasionWnd& wnd, int32_t ms) {
+        wnd.OnEvent(nullptr, EventCode(wevent::TimerTick, 0), static_cast<EventParam>(ms), 0);
+    }
+
+    classCivilization* defender = nullptr;
+    std::unique_ptr<CInvasionOptionsWnd> options;
+    std::unique_ptr<CInvasionWnd> invasion;
+};
+
+TEST_F(InvasionScreenTest, TacticsAreListedByTechnologyAndDescribed) {
+    Tactic("TraditionalWarfare", "Root", 1, 0, 0);
+    Tactic("Unknown", "NoSuchTech", 1, 10, 20);
+    classInvasionTactic* propaganda = Tactic("Propaganda", "Root", 5, 10, 30);
+    classPlanet* planet = AddColony(5, 1, 2000);
+    planet->GetColony()->approval = 60;
+    classStarShip* ship = AddTroopShip(0, 3000);
+    ship->nCargo = 3000;
+    civ->abilityTotals[16] = 25;
+    CInvasionOptionsWnd& wnd = Options();
+    wnd.SetInvasion(planet, ship);
+    ListBoxWin* list = wnd.GetTacticList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetItemCount(), 2) << "a tactic whose technology the tree lacks is not listed";
+    EXPECT_EQ(wnd.GetSelectedTactic(), galaxy->FindInvasionTactic("TraditionalWarfare"));
+    EXPECT_NE(Text(wnd, "Invasion_Left_FText").find("Advantage: 2"), std::string::npos) << Text(wnd, "Invasion_Left_FText");
+    EXPECT_NE(Text(wnd, "Invasion_Left_FText").find("Troops: 3000"), std::string::npos);
+    // Kind 5 turns its range into the unhappy citizens: (100 - 60) x 2000 / 100 = 800 -> 80 to 240.
+    const std::string effects = wnd.DescribeTactic(*propaganda);
+    EXPECT_NE(effects.find("80 to 240"), std::string::npos) << effects;
+    list->SelectItemByIndex(1, 1);
+    wnd.OnEvent(nullptr, EventCode(wevent::ItemPicked, wnd.Id("Invasion_Options_Listbox_back")), 0, 0);
+    EXPECT_EQ(Text(wnd, "Invasion_Details_Title"), "Propaganda Shown");
+    EXPECT_EQ(CInvasionOptionsWnd::TacticPicture("Tactic_Shock"), "Gfx\\TacticImages\\Tactic_Shock.png");
+    EXPECT_EQ(CInvasionOptionsWnd::TacticPicture("..\\..\\evil"), "");
+    wnd.Show();
+    WriteShot(wnd, "InvasionOptionsWnd.png");
+    EXPECT_FALSE(log.Contains("Cannot find OBJID"));
+    EXPECT_FALSE(log.Contains("String Not Found"));
+}
+
+TEST_F(InvasionScreenTest, AttackAtWarQueuesTheInvasionAndAtPeaceAsksForWar) {
+    Tactic("TraditionalWarfare", "Root", 1, 0, 0);
+    classPlanet* planet = AddColony(5, 1, 2000);
+    classStarShip* ship = AddTroopShip(0, 3000);
+    ship->nCargo = 3000;
+    CInvasionOptionsWnd& wnd = Options();
+    civ->SetRelation(1, 1);
+    wnd.SetInvasion(planet, ship);
+    Click(wnd, wnd.Id("Invasion_Attack_Button"));
+    PopupManager& popups = *Shell().popups;
+    ASSERT_EQ(popups.Count(), 1u);
+    EXPECT_EQ(popups.KindAt(0), kPopupInvasion);
+    EXPECT_EQ(popups.RequestAt(0).Tactic, galaxy->FindInvasionTactic("TraditionalWarfare"));
+    popups.Clear(0);
+    civ->SetRelation(1, 3);
+    wnd.SetInvasion(planet, ship);
+    Click(wnd, wnd.Id("Invasion_Attack_Button"));
+    ASSERT_GE(popups.Count(), 1u);
+    EXPECT_NE(popups.KindAt(0), kPopupInvasion) << "at peace the player is asked to declare war first";
+}
+
+TEST_F(InvasionScreenTest, UnitsIconsAndMovieStagesFollowTheirRules) {
+    EXPECT_EQ(CInvasionWnd::SplitTroops(7200, true), (std::vector<int32_t>{2500, 2500, 2200}));
+    EXPECT_EQ(CInvasionWnd::SplitTroops(3, true), (std::vector<int32_t>{5}));
+    EXPECT_EQ(CInvasionWnd::SplitTroops(7200, false), (std::vector<int32_t>{7200}));
+    struct IconCase {
+        int32_t a, d, g, wantA, wantD;
+    };
+    for (const IconCase& c : {IconCase{1, 12, 10, 1, 9}, IconCase{1, 1, 1, 1, 1}, IconCase{3, 3, 4, 2, 2},
+                              IconCase{1, 2, 1, 1, 1}}) {
+        int32_t a = c.a, d = c.d;
+        CInvasionWnd::ReduceIconCounts(a, d, c.g);
+        EXPECT_EQ(a, c.wantA) << c.a << "+" << c.d << " on " << c.g;
+        EXPECT_EQ(d, c.wantD) << c.a << "+" << c.d << " on " << c.g;
+    }
+    using W = CInvasionWnd;
+    EXPECT_EQ(W::NextMovieStage(W::kNoStage, 1.0f), W::kNormal);
+    EXPECT_EQ(W::NextMovieStage(W::kNormal, 400.0f / 1000.0f), W::kSmoking) << "exactly 0.4 smokes";
+    EXPECT_EQ(W::NextMovieStage(W::kSmoking, 100.0f / 1000.0f), W::kDamaged) << "exactly 0.1 is damaged";
+    EXPECT_EQ(W::NextMovieStage(W::kDamaged, 100.0f / 1000.0f), W::kDamaged) << "and stays";
+    EXPECT_EQ(W::NextMovieStage(W::kDamaged, 0.09f), W::kRuined);
+}
+
+TEST_F(InvasionScreenTest, IconsOnAPlanetWithTenGoodTiles) {
+    classPlanet* planet = AddColony(5, 1, 30000);
+    CPlanetSurface* surface = planet->GetSurface();
+    int32_t good = 0;
+    for (int32_t y = 0; y < kSurfaceRows; ++y) {
+        for (int32_t x = 0; x < kSurfaceColumns; ++x) {
+            surface->SetTerrain(x, y, good < 10 ? kTerrainUsable : 8);
+            ++good;
+        }
+    }
+    classStarShip* ship = AddTroopShip(0, 3000);
+    ship->nCargo = 3000;
+    CInvasionWnd& wnd = Invasion();
+    wnd.SetInvasion(planet, ship, nullptr);
+    EXPECT_EQ(wnd.GetAttackerUnits().GetCount(), 1);
+    EXPECT_EQ(wnd.GetDefenderUnits().GetCount(), 12);
+    int32_t attackers = 0, defenders = 0;
+    for (const CInvasionWnd::ArmyIcon& icon : wnd.GetArmyIcons()) {
+        (icon.attacker ? attackers : defenders) += 1;
+        EXPECT_LT(surface->GetTerrain(icon.x, icon.y), 7);
+    }
+    EXPECT_EQ(attackers, 1);
+    EXPECT_EQ(defenders, 9);
+}
+
+TEST_F(InvasionScreenTest, ShotsReplayTheLossesWithTheLosersLastTroopLast) {
+    classPlanet* planet = AddColony(5, 1, 100);
+    classStarShip* ship = AddTroopShip(0, 200);
+    ship->nCargo = 100;
+    CInvasionWnd& wnd = Invasion();
+    wnd.SetInvasion(planet, ship, nullptr);
+    wnd.CreateGroundUnits(100, 100);
+    SeedPresentationRandom(7);
+    wnd.ScheduleShots(30, 70, false);
+    const auto& shots = wnd.GetShots();
+    ASSERT_FALSE(shots.empty());
+    int32_t attackerLost = 0, defenderLost = 0, hitsOnDefenders = 0;
+    for (const CInvasionWnd::Shot& shot : shots) {
+        EXPECT_LE(shot.lost, 2) << "step 2 for 100 losses";
+        EXPECT_GT(shot.lost, 0);
+        (shot.defendersShoot ? attackerLost : defenderLost) += shot.lost;
+        hitsOnDefenders += shot.defendersShoot ? 0 : 1;
+    }
+    EXPECT_EQ(attackerLost, 30);
+    EXPECT_EQ(defenderLost, 70);
+    EXPECT_FALSE(shots.back().defendersShoot) << "the losing defenders' last troop falls last";
+    EXPECT_EQ(shots.back().lost, 1);
+    const double share = static_cast<double>(hitsOnDefenders) / static_cast<double>(shots.size());
+    EXPECT_GT(share, 0.5);
+    EXPECT_LT(share, 0.9);
+    // Nothing to lose schedules nothing, and a side without units cannot stall the schedule.
+    wnd.ScheduleShots(0, 0, true);
+    EXPECT_TRUE(wnd.GetShots().empty());
+    wnd.ClearGroundUnits();
+    wnd.ScheduleShots(10, 10, true);
+    EXPECT_TRUE(wnd.GetShots().empty());
+}
+
+TEST_F(InvasionScreenTest, AnInvasionPlaysHeadlessFromAttackToDone) {
+    Tactic("TraditionalWarfare", "Root", 1, 0, 0);
+    classPlanet* planet = AddColony(5, 1, 3000);
+    Build(planet, "Factory", {3, 2});
+    classStarShip* ship = AddTroopShip(0, 9000, "Lancer");
+    ship->nCargo = 9000;
+    CInvasionWnd& wnd = Invasion();
+    wnd.SetInvasion(planet, ship, nullptr);
+    wnd.SetPopup(1);
+    wnd.Show();
+    EXPECT_EQ(wnd.GetTactic(), galaxy->FindInvasionTactic("TraditionalWarfare"));
+    EXPECT_EQ(Text(wnd, "Invasion_Window_Title"), "Invasion of Colony5");
+    EXPECT_EQ(Text(wnd, "Invasion_Right_Troops_Value"), "3000");
+    EXPECT_EQ(Text(wnd, "Invasion_Left_Troops_Value"), "9000");
+    EXPECT_EQ(wnd.GetDefenderUnits().GetCount(), 2);
+    EXPECT_EQ(wnd.GetMovieStage(), CInvasionWnd::kNormal);
+    EXPECT_EQ(wnd.GetMovies()[0], "movies/Invasion/NeutralCivCapitol_Normal.bik");
+    for (int32_t i = 0; i < 5; ++i) {
+        Tick(wnd, 50);
+    }
+    ASSERT_NE(wnd.GetProcess(), nullptr);
+    EXPECT_EQ(planet->GetOwner(), 1) << "nothing is decided before Attack";
+    WriteShot(wnd, "InvasionWnd.png");
+
+    Click(wnd, wnd.Id("Invasion_Attack_Button"));
+    EXPECT_TRUE(wnd.IsStarted());
+    EXPECT_EQ(wnd.GetProcess(), nullptr) << "the decided invasion's process is taken and freed";
+    EXPECT_TRUE(ship->IsDestroyed()) << "the troop ship landed";
+    EXPECT_EQ(Text(wnd, "Invasion_Attack_Button"), GameString("InvasionWnd", "SkipBattleBtn"));
+    const bool taken = planet->GetOwner() == 0;
+    int32_t ticks = 0;
+    while (!wnd.IsFinished() && ticks < 2000) {
+        Tick(wnd, 50);
+        ++ticks;
+    }
+    EXPECT_TRUE(wnd.IsFinished());
+    EXPECT_GT(ticks, 40) << "two seconds' delay, then a shot every 200 ms";
+    EXPECT_TRUE(wnd.GetShots().empty());
+    EXPECT_EQ(wnd.GetDefenderLost(), wnd.GetDefenderRecord().troopsAtStart - wnd.GetDefenderRecord().troopsNow);
+    EXPECT_EQ(wnd.GetAttackerLost(), wnd.GetAttackerRecord().troopsAtStart - wnd.GetAttackerRecord().troopsNow);
+    EXPECT_EQ(Text(wnd, "Invasion_Left_FText"), GameString("InvasionWnd", taken ? "Successful" : "Thwarted"));
+    EXPECT_EQ(Text(wnd, "Invasion_Attack_Button"), GameString("InvasionWnd", "DoneBtn"));
+    WriteShot(wnd, "InvasionWnd_End.png");
+    Click(wnd, wnd.Id("Invasion_Attack_Button"));
+    EXPECT_NE(wnd.IsHiddenInTree(), 0);
+    EXPECT_EQ(wnd.GetAttackerUnits().GetCount(), 0);
+    EXPECT_FALSE(log.Contains("Cannot find OBJID"));
+    EXPECT_FALSE(log.Contains("String Not Found"));
+}
+
+TEST_F(InvasionScreenTest, SkipBattlePlaysTheRestAtOnce) {
+    classPlanet* planet = AddColony(5, 1, 6000);
+    classStarShip* ship = AddTroopShip(0, 9000);
+    ship->nCargo = 4000;
+    CInvasionWnd& wnd = Invasion();
+    wnd.SetInvasion(planet, ship, nullptr);
+    wnd.PressAttack();
+    ASSERT_TRUE(wnd.IsStarted());
+    wnd.PressAttack();
+    EXPECT_TRUE(wnd.IsFinished());
+    EXPECT_TRUE(wnd.GetShots().empty());
+    EXPECT_EQ(wnd.GetMovieStage() <= CInvasionWnd::kRuined, true);
+}
+
+TEST_F(InvasionScreenTest, ComputerTestGamesPressAttackThemselves) {
+    classPlanet* planet = AddColony(5, 1, 2000);
+    classStarShip* ship = AddTroopShip(0, 9000);
+    ship->nCargo = 6000;
+    Shell().switches.aiTest = 1;
+    CInvasionWnd& wnd = Invasion();
+    wnd.SetInvasion(planet, ship, nullptr);
+    wnd.Refresh();
+    Shell().switches.aiTest = 0;
+    EXPECT_TRUE(wnd.IsStarted());
+    EXPECT_EQ(wnd.GetProcess(), nullptr) << "the invasion was decided";
+    EXPECT_TRUE(ship->IsDestroyed());
+}
+
+} // namespace

@@ -1,0 +1,289 @@
+// The fleet battle screen on its package: a battle the model resolved and handed to the shell comes
+// up through the popup manager, its lists, log and figures follow the battle's reports through the
+// shell's battle hooks, and Done ends it (the dead removed, the temporary fleet around a single ship
+// gone, moves kept, ship movement allowed again); the playback buttons, the damage bars, the
+// background's counts and the combat log entries.
+#include "ShipScreensTestSupport.h"
+
+#include "Battles/BattleHooks.h"
+#include "Battles/Scenes/PresentationRandom.h"
+#include "Foundation/IniSettings.h"
+#include "Screens/Ships/CombatLogEntryWnd.h"
+#include "Screens/Ships/CombatLogTextEntryWnd.h"
+#include "Screens/Ships/CombatWnd.h"
+#include "Screens/Ships/FleetCombatShipsEntryWnd.h"
+#include "Screens/Ships/FleetCombatWnd.h"
+#include "Screens/Ships/ShipScreens.h"
+#include "Shell/ShipScreensLink.h"
+#include "Window/CustomListBox.h"
+
+namespace {
+
+class FleetCombatTest : public ShipScreenTest {
+protected:
+    void SetUp() override {
+        ShipScreenTest::SetUp();
+        beam = Component(kComponentWeapon, "Lumen Beam", {{"Damage", 6}, {"Class", 1}});
+        warship = Design("Warship", {beam}, 30);
+        g_currentPlayer = 0;
+        galaxy->GetCivilization(0)->SetRelation(1, 1);
+        galaxy->GetCivilization(1)->SetRelation(0, 1);
+        InstallShipScreens(&link);
+        g_bPreventMoveShip = 0;
+    }
+    void TearDown() override {
+        if (screen) {
+            GetDesktopWindow()->RemoveChild(screen.get());
+            SetCreatedScreen("CFleetCombatWnd", nullptr);
+            screen.reset();
+        }
+        InstallShipScreens(nullptr);
+        // Temporary fleets the screen made are in the ship list; they are freed with the test's ships.
+        for (auto* s = dynamic_cast<classStarShip*>(galaxy->shipList); s != nullptr;
+             s = dynamic_cast<classStarShip*>(s->GetNext())) {
+            if (std::find(ships.begin(), ships.end(), s) == ships.end()) {
+                ships.push_back(s);
+            }
+        }
+        g_bPreventMoveShip = 0;
+        ShipScreenTest::TearDown();
+    }
+    CFleetCombatWnd& Screen() {
+        if (!screen) {
+            screen = std::make_unique<CFleetCombatWnd>(GetDesktopWindow());
+            EXPECT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
+            screen->Create();
+            SetCreatedScreen("CFleetCombatWnd", screen.get());
+        }
+        return *screen;
+    }
+    // A ship with an object id of its own, as the galaxy numbers ships.
+    classStarShip* NumberedShip(int32_t owner, int32_t column, int32_t row, const std::string& name) {
+        classStarShip* ship = AddShip(owner, column, row, warship, name.c_str());
+        ship->SetId(galaxy->nextShipId++);
+        return ship;
+    }
+    CFleet* TwoShipFleet(int32_t owner, int32_t column, int32_t row, const char* name) {
+        CFleet* fleet = AddFleet(owner, column, row, 7 + owner, name);
+        fleet->SetId(galaxy->nextShipId++);
+        for (int32_t i = 0; i < 2; ++i) {
+            fleet->AddShip(NumberedShip(owner, column, row, std::string(name) + " " + std::to_string(i)), 1, 1);
+        }
+        return fleet;
+    }
+    static void Tick(CFleetCombatWnd& wnd, int32_t ms) {
+        wnd.OnEvent(nullptr, EventCode(wevent::TimerTick, 0), static_cast<EventParam>(ms), 0);
+    }
+    static int32_t RightClick(classEditFieldWin& wnd, const char* control) {
+        return wnd.OnEvent(nullptr, EventCode(wevent::ButtonRightClicked, wnd.GetObjId(control) & 0xFFFF), 0, 0);
+    }
+
+    ShipScreensLink link;
+    CComponentDef* beam = nullptr;
+    classShipTypes* warship = nullptr;
+    std::unique_ptr<CFleetCombatWnd> screen;
+};
+
+TEST_F(FleetCombatTest, AFleetBattlePlaysFromTheModelThroughThePopupToDone) {
+    GameFolders().Preferences().SetInt("GameOptions", "FullFleetBattles", 1);
+    GameFolders().Preferences().SetInt("GameOptions", "ViewAttacks", 0);
+    CFleet* fleet = TwoShipFleet(0, 2, 2, "Home Guard");
+    classStarShip* raider = NumberedShip(1, 2, 2, "Raider");
+    raider->nTotalMoves = 3;
+    raider->nMovesLeft = 2;
+    CFleetCombatWnd& wnd = Screen();
+    // The model resolves the battle and hands it to the shell, which queues the fleet battle popup.
+    const int32_t result = fleet->ResolveBattle(fleet, raider);
+    fleet->PresentBattle(raider, nullptr, 1, result, 0, 0);
+    EXPECT_EQ(g_bPreventMoveShip, 1) << "ships wait while the battle is shown";
+    PopupManager& popups = *Shell().popups;
+    ASSERT_EQ(popups.Count(), 1u);
+    EXPECT_EQ(popups.KindAt(0), kPopupFleetCombat);
+    popups.Update();
+    ASSERT_EQ(wnd.IsHiddenInTree(), 0) << "the popup manager shows the screen";
+    ASSERT_TRUE(wnd.IsBattleSetUp());
+    EXPECT_FALSE(wnd.IsAttackerWrapped());
+    ASSERT_TRUE(wnd.IsDefenderWrapped()) << "the single ship is wrapped in a temporary fleet";
+    CFleet* wrapper = wnd.GetDefenderFleet();
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(wrapper->GetName(), "Raider");
+    EXPECT_EQ(wrapper->GetUniqueKey(), "Fleet" + std::to_string(wrapper->nFleetID));
+    EXPECT_EQ(raider->nMovesLeft, 2);
+    EXPECT_EQ(wnd.GetShipList(1)->GetEntryCount(), 2);
+    EXPECT_EQ(wnd.GetShipList(2)->GetEntryCount(), 1);
+    EXPECT_EQ(wnd.GetStats(1).ships, 2);
+    EXPECT_EQ(Text(wnd, "FleetCombat_Fleetname_Title_1"), "Home Guard");
+    EXPECT_EQ(Text(wnd, "FleetCombat_Fleetname_Title_2"), "Raider");
+
+    // The battle processes report through the shell's battle hooks.
+    BattleHooks().AddFleetBattleText("Round 1");
+    BattleHooks().AddFleetBattleMarqueeMessage(fleet->GetMembers()[0], raider, 12, {0, 1, 0, 0});
+    CFleetCombatShipsEntryWnd* raiderEntry = wnd.FindShipEntry(2, raider->GetId());
+    ASSERT_NE(raiderEntry, nullptr);
+    raiderEntry->SetDamage(0);
+    const int32_t most = raider->CalcMaxHitPoints();
+    BattleHooks().AddFleetBattleDamage(raider, 12);
+    ASSERT_EQ(wnd.GetLog()->GetEntryCount(), 2);
+    EXPECT_NE(dynamic_cast<CCombatLogEntryWnd*>(wnd.GetLog()->GetEntry(0)), nullptr) << "newest first";
+    wnd.LayOutLog();
+    EXPECT_EQ(wnd.GetLog()->GetEntry(0)->IsHiddenInTree(), 0) << "the new lines are placed at the next frame";
+    EXPECT_LT(wnd.GetLog()->GetEntry(0)->GetRect().top, wnd.GetLog()->GetEntry(1)->GetRect().top);
+    auto* text = dynamic_cast<CCombatLogTextEntryWnd*>(wnd.GetLog()->GetEntry(1));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), "Round 1");
+    EXPECT_EQ(raiderEntry->GetDamage(), 12 * 100 / most);
+    BattleHooks().AddFleetBattleDamage(raider, 1000);
+    EXPECT_EQ(raiderEntry->GetDamage(), 99) << "damage alone never shows a ship destroyed";
+    EXPECT_EQ(wnd.GetStats(2).hitPoints, 0) << "hit points never go below 0";
+    BattleHooks().RemoveShipFromFleetBattleScreen(raider->GetId(), 1);
+    EXPECT_EQ(raiderEntry->GetDamage(), 100);
+    EXPECT_EQ(wnd.GetStats(2).ships, 0);
+    BattleHooks().RemoveShipFromFleetBattleScreen(raider->GetId(), 1);
+    EXPECT_EQ(wnd.GetStats(2).ships, 0) << "a second report changes nothing";
+    EXPECT_EQ(Text(wnd, "FleetCombat_Stats_More_Value_2").substr(0, 2), "0/");
+    ASSERT_NE(raiderEntry->GetStatusBar(), nullptr);
+    EXPECT_EQ(raiderEntry->GetStatusBar()->IsHiddenInTree(), 0) << "a destroyed ship's bar fills its picture";
+    CFleetCombatShipsEntryWnd* unhurt = wnd.FindShipEntry(1, fleet->GetMembers()[1]->GetId());
+    ASSERT_NE(unhurt, nullptr);
+    if (unhurt->GetDamage() < 25) {
+        EXPECT_NE(unhurt->GetStatusBar()->IsHiddenInTree(), 0) << "no bar under a quarter";
+    }
+    WriteShot(wnd, "FleetCombatWnd.png");
+
+    const bool raiderDies = raider->nBattleStartMaxHitPoints - raider->nDamage < 1;
+    Click(wnd, "FleetCombat_Done_Button");
+    EXPECT_NE(wnd.IsHiddenInTree(), 0);
+    EXPECT_FALSE(wnd.IsBattleSetUp());
+    EXPECT_EQ(g_bPreventMoveShip, 0) << "ships may move again";
+    EXPECT_TRUE(wrapper->IsDestroyed()) << "the temporary fleet is gone";
+    EXPECT_EQ(raider->GetFleetID(), -1);
+    EXPECT_EQ(raider->IsDestroyed(), raiderDies);
+    EXPECT_EQ(wnd.GetDefenderFleet(), nullptr);
+    popups.Update();
+    EXPECT_EQ(popups.Count(), 0u);
+}
+
+TEST_F(FleetCombatTest, SpeedAndCameraButtonsWrapBothWays) {
+    CFleet* fleet = TwoShipFleet(0, 2, 2, "Home Guard");
+    CFleet* other = TwoShipFleet(1, 2, 2, "Raiders");
+    CFleetCombatWnd& wnd = Screen();
+    wnd.SetCombatants(fleet, other, nullptr);
+    wnd.Show();
+    struct Step {
+        int32_t setting;
+        float factor;
+    };
+    for (const Step& step : {Step{4, 0.5f}, Step{3, 10.0f}, Step{2, 5.0f}}) {
+        RightClick(wnd, "FleetCombat_Speed_Button");
+        EXPECT_EQ(wnd.GetSpeedSetting(), step.setting);
+        EXPECT_FLOAT_EQ(wnd.GetSpeedFactor(), step.factor);
+        const std::string key = "Speed" + std::to_string(step.setting);
+        EXPECT_EQ(Text(wnd, "FleetCombat_Speed_Button"),
+                  std::string(GameString("FleetCombatWnd", "SpeedBtn")) + " (" + GameString("FleetCombatWnd", key.c_str()) + ")");
+    }
+    RightClick(wnd, "FleetCombat_Camera_Button");
+    EXPECT_EQ(wnd.GetCameraMode(), 12);
+    Click(wnd, "FleetCombat_Camera_Button");
+    EXPECT_EQ(wnd.GetCameraMode(), 0);
+    EXPECT_EQ(Text(wnd, "FleetCombat_Camera_Button"), GameString("FleetCombatWnd", "Camera0"));
+    EXPECT_FALSE(wnd.IsAttackerWrapped());
+    EXPECT_FALSE(wnd.IsDefenderWrapped());
+    // Statistics and ship pages: a tab is checked while its page is hidden.
+    Click(wnd, "FleetCombat_Stats_Tab_1");
+    EXPECT_TRUE(Checked(wnd, "FleetCombat_Ships_Tab_1"));
+    EXPECT_FALSE(Checked(wnd, "FleetCombat_Stats_Tab_1"));
+    WriteShot(wnd, "FleetCombatWnd_Stats.png");
+    Click(wnd, "FleetCombat_Details_Down_Button_Left");
+    EXPECT_FALSE(wnd.IsDetailsShown());
+    Click(wnd, "FleetCombat_Show_Details_Button");
+    EXPECT_TRUE(wnd.IsDetailsShown());
+    ExpectCleanLog();
+}
+
+TEST_F(FleetCombatTest, TheBattleStartsByItselfOnceWithAutoPlay) {
+    GameFolders().Preferences().SetInt("GameOptions", "AutoPlayFullBattles", 1);
+    CFleet* fleet = TwoShipFleet(0, 2, 2, "Home Guard");
+    CFleet* other = TwoShipFleet(1, 2, 2, "Raiders");
+    CFleetCombatWnd& wnd = Screen();
+    wnd.SetCombatants(fleet, other, nullptr);
+    wnd.Show();
+    ASSERT_TRUE(wnd.IsPaused());
+    Tick(wnd, 600);
+    EXPECT_TRUE(wnd.IsPaused());
+    Tick(wnd, 500);
+    EXPECT_FALSE(wnd.IsPaused());
+    EXPECT_TRUE(wnd.IsAutoStarted());
+    Click(wnd, "FleetCombat_Pause_Button");
+    Tick(wnd, 5000);
+    EXPECT_TRUE(wnd.IsPaused()) << "auto play starts a battle only once";
+}
+
+TEST_F(FleetCombatTest, DamageBarsRiseInQuartersAndHideUnderTwelvePixels) {
+    struct Case {
+        int32_t damage, height, bar;
+    };
+    for (const Case& c : {Case{25, 40, 0}, Case{50, 40, 20}, Case{30, 48, 12}, Case{99, 48, 36}, Case{100, 48, 48},
+                          Case{24, 400, 0}}) {
+        EXPECT_EQ(CFleetCombatShipsEntryWnd::BarHeight(c.damage, c.height), c.bar) << c.damage << " of " << c.height;
+    }
+    EXPECT_EQ(CFleetCombatWnd::SubtractPart(5, 7.5f), -2) << "signed, not wrapped";
+    EXPECT_EQ(CFleetCombatWnd::SubtractPart(10, 2.9f), 7);
+}
+
+TEST_F(FleetCombatTest, TheBackgroundCountsClampAndFollowTheTileOwner) {
+    SeedPresentationRandom(3);
+    const FleetBattleBackground none = CFleetCombatWnd::ChooseBackground(-5, -2, 6);
+    EXPECT_EQ(none.stars, 0);
+    EXPECT_EQ(none.nebulas, 0);
+    ASSERT_EQ(none.nebulaImages.size(), 3u);
+    EXPECT_EQ(none.nebulaImages[0], "battles/nebula_white0.png");
+    const FleetBattleBackground most = CFleetCombatWnd::ChooseBackground(5000, 50, 4);
+    EXPECT_EQ(most.stars, 5000);
+    EXPECT_GE(most.nebulas, 6 * 8);
+    EXPECT_LE(most.nebulas, 15 * 8);
+    const FleetBattleBackground free = CFleetCombatWnd::ChooseBackground(100, 8, -1);
+    EXPECT_LE(free.nebulas, 15 * 8 / 2) << "an unowned tile halves the nebulae";
+    EXPECT_EQ(free.nebulaImages.size(), 2u);
+}
+
+TEST_F(FleetCombatTest, ALogEntryLightsTheWeaponsUsedAndMarksAKill) {
+    CFleet* fleet = TwoShipFleet(0, 2, 2, "Home Guard");
+    CFleet* other = TwoShipFleet(1, 2, 2, "Raiders");
+    CFleetCombatWnd& wnd = Screen();
+    wnd.SetCombatants(fleet, other, nullptr);
+    wnd.Show();
+    classStarShip* shooter = fleet->GetMembers()[0];
+    classStarShip* target = other->GetMembers()[0];
+    wnd.AddLogEntry(shooter, target, 9, true, true, false, false);
+    auto* entry = dynamic_cast<CCombatLogEntryWnd*>(wnd.GetLog()->GetEntry(0));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(Disabled(*entry, "Combat_Log_Beam"));
+    EXPECT_TRUE(Disabled(*entry, "Combat_Log_Mass"));
+    EXPECT_TRUE(Disabled(*entry, "Combat_Log_Missile"));
+    EXPECT_TRUE(Disabled(*entry, "Combat_Log_Shield")) << "the target has no shields";
+    EXPECT_EQ(Text(*entry, "Combat_Log_Damage_Value"), "9");
+    MWin* damage = entry->GetField(entry->GetObjId("Combat_Log_Damage_Value"));
+    ASSERT_NE(damage, nullptr);
+    EXPECT_STREQ(damage->GetToolTip(), "The Home Guard 0 destroyed the Raiders 0.");
+    wnd.AddLogEntry(shooter, target, 1, false, false, false, false);
+    auto* quiet = dynamic_cast<CCombatLogEntryWnd*>(wnd.GetLog()->GetEntry(0));
+    ASSERT_NE(quiet, nullptr);
+    for (const char* icon : {"Combat_Log_Beam", "Combat_Log_Mass", "Combat_Log_Missile", "Combat_Log_Shield",
+                             "Combat_Log_Armor", "Combat_Log_Point"}) {
+        EXPECT_TRUE(Disabled(*quiet, icon)) << icon;
+    }
+    ExpectCleanLog();
+}
+
+TEST_F(FleetCombatTest, TheCombatListClosesOnBack) {
+    CCombatWnd list(GetDesktopWindow());
+    EXPECT_EQ(list.CreateSprite(device.Get()), gfx::kOk);
+    list.Create();
+    EXPECT_NE(list.GetList(), nullptr);
+    list.Show();
+    Click(list, "Back");
+    EXPECT_NE(list.IsHiddenInTree(), 0);
+    GetDesktopWindow()->RemoveChild(&list);
+}
+
+} // namespace
