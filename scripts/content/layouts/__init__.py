@@ -2,6 +2,7 @@
 from . import (
     AchievementWnd,
     AlertWnd,
+    AlienMsgWnd,
     CameraControlWnd,
     ColorPaletteWnd,
     ColorPickerWnd,
@@ -63,6 +64,10 @@ from . import (
     SummaryTotalsEntryWnd,
     TechDetailsWnd,
     TitleWnd,
+    TradeItemWnd,
+    TradeNumbersPopupsWnd,
+    TradePopupListWnd,
+    TradeWnd,
 )
 
 ALL = (
@@ -129,4 +134,9 @@ ALL = (
     ColorPaletteWnd,
     ColorPickerWnd,
     CustomShipStyleWnd,
+    TradeWnd,
+    TradeItemWnd,
+    TradeNumbersPopupsWnd,
+    TradePopupListWnd,
+    AlienMsgWnd,
 )
