@@ -5,7 +5,7 @@
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
-#include "Foundation/Helpers.h"
+#include "Shell/DataFilePath.h"
 #include "Galaxy/Galaxy.h"
 #include "Shell/MessageData.h"
 #include "Shell/ShellState.h"
@@ -99,7 +99,7 @@ void CAlienMsgWnd::ApplyTint() {
 
 bool CAlienMsgWnd::OpenPortrait(const std::string& name, bool inMovies) {
     // Names come from race files players make: only plain names are opened.
-    if (m_portrait == nullptr || name.empty() || !IsValidFileName(name.c_str())) {
+    if (m_portrait == nullptr || name.empty() || !IsSafeDataPath(name)) {
         return false;
     }
     const std::string path = inMovies ? "Movies\\" + name : name;
@@ -138,8 +138,7 @@ void CAlienMsgWnd::Refresh() {
                 OpenPortrait(civ->logo, false);
             }
         }
-        SetPictureFrame(GetObjId("AlienMsgWnd_Logo_Image"),
-                        IsValidFileName(civ->logo.c_str()) ? civ->logo.c_str() : nullptr);
+        SetPictureFrame(GetObjId("AlienMsgWnd_Logo_Image"), IsSafeDataPath(civ->logo) ? civ->logo.c_str() : nullptr);
         SetPictureFrame(GetObjId("AlienMsgWnd_Homeworld_Image"), nullptr);
         SetTint(civ->interfaceColor);
     }

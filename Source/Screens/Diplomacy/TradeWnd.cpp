@@ -7,7 +7,7 @@
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
-#include "Foundation/Helpers.h"
+#include "Shell/DataFilePath.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Rules/TechTree.h"
@@ -120,6 +120,10 @@ void CTradeWnd::LoadTradeLayout() {
     SetFieldText(GetObjId("Trade_Race_Back_Button"), "<");
     SetFieldText(GetObjId("Trade_Race_Next_Button"), ">");
     SetFieldHidden(GetObjId("Trade_Video_FText"), 1, 0);
+    // The five reports are not built yet: the chooser stays out of sight and the panel shows the
+    // leader.
+    SetFieldHidden(GetObjId("Trade_View_Title"), 1, 0);
+    SetFieldHidden(GetObjId("Trade_View_Combo_Back"), 1, 0);
     if (MWin* back = FindByName("Trade_Back")) {
         const WindowRect r = back->GetRect();
         SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
@@ -350,10 +354,8 @@ void CTradeWnd::Refresh() {
     SetFieldText(GetObjId("Trade_L_Title"), text.c_str());
     FormatString(text, GameString(kTradeTexts, "They Have"), other->displayName);
     SetFieldText(GetObjId("Trade_R_Title"), text.c_str());
-    SetPictureFrame(GetObjId("Trade_Lower_Logo_Picture"),
-                    IsValidFileName(human->logo.c_str()) ? human->logo.c_str() : nullptr);
-    SetPictureFrame(GetObjId("Trade_Upper_Logo_Picture"),
-                    IsValidFileName(other->logo.c_str()) ? other->logo.c_str() : nullptr);
+    SetPictureFrame(GetObjId("Trade_Lower_Logo_Picture"), IsSafeDataPath(human->logo) ? human->logo.c_str() : nullptr);
+    SetPictureFrame(GetObjId("Trade_Upper_Logo_Picture"), IsSafeDataPath(other->logo) ? other->logo.c_str() : nullptr);
     SetFieldDisabled(GetObjId("Trade_Race_Next_Button"), m_talk.locked ? 1 : 0, 1);
     SetFieldDisabled(GetObjId("Trade_Race_Back_Button"), m_talk.locked ? 1 : 0, 1);
 }
@@ -410,7 +412,7 @@ void CTradeWnd::PlayLeaderMovie() {
                                                 : other->defaultTradeMovie;
     // Names come from race files players make: only plain names are opened.
     auto tryOpen = [&](const std::string& name, bool inMovies) {
-        if (name.empty() || !IsValidFileName(name.c_str())) {
+        if (name.empty() || !IsSafeDataPath(name)) {
             return false;
         }
         const std::string path = inMovies ? "Movies\\" + name : name;

@@ -16,7 +16,7 @@ CATEGORIES = [("Money", "Money"), ("Goods", "Goods"), ("Treaties", "Treaties"), 
               ("Tech", "Tech"), ("Ships", "Ships")]
 BLOCK_W, BLOCK_H = 156, 118
 LIST_H = BLOCK_H - 26
-OFFER_Y, OFFER_H = 434, 200
+OFFER_Y, OFFER_H = 456, 180
 MID_X, MID_W = 352, 320
 
 REQUIRED = (["Trade_Back", "Trade_Header_Back_Title", "Trade_L_Items_ListBox", "Trade_R_Items_ListBox",

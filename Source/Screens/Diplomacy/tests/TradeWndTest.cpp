@@ -10,10 +10,12 @@
 #include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Rules/Topics.h"
 #include "Screens/Diplomacy/AlienMsgWnd.h"
 #include "Screens/Diplomacy/TradeAmountPopup.h"
 #include "Screens/Diplomacy/TradeItemWnd.h"
 #include "Screens/Diplomacy/TradeWnd.h"
+#include "Shell/DataFilePath.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
@@ -53,6 +55,9 @@ protected:
         capture.emplace();
         ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
         GameStrings().LoadFiles((ContentDir() + "/Data/English/*.str").c_str());
+        pugi::xml_document conversations;
+        ASSERT_TRUE(conversations.load_file((ContentDir() + "/Data/English/XR2_Conversations.xml").c_str()));
+        LoadTopics(GameTopics(), conversations);
         human = game->Galaxy().GetCivilization(0);
         other = game->Galaxy().GetCivilization(1);
         ASSERT_NE(human, nullptr);
@@ -75,6 +80,7 @@ protected:
         }
         ResetScreenCreation();
         GameStrings().Clear();
+        ClearGameTopics();
         ContentScreenFixture::TearDown();
         capture.reset();
         RemoveShellServices();
@@ -203,6 +209,14 @@ TEST_F(DiplomacyScreenTest, CloseInATributeDemandRefusesAndStays) {
     EXPECT_EQ(trade->Negotiation().mode, kTradeModeProposal);
     EXPECT_EQ(human->treasury, 100000) << "nothing paid";
     EXPECT_EQ(trade->OfferList(true)->GetEntryCount(), 0);
+}
+
+TEST(DiplomacyDataPaths, OnlyPathsInsideTheGameFoldersPass) {
+    EXPECT_TRUE(IsSafeDataPath("Gfx\\Race\\RaceLogo00.png"));
+    EXPECT_TRUE(IsSafeDataPath("Leader.bik"));
+    for (const char* bad : {"", "..\\x.png", "Gfx\\..\\..\\x.png", "C:\\x.png", "\\x.png", "/etc/x", "a\\\\b"}) {
+        EXPECT_FALSE(IsSafeDataPath(bad)) << bad;
+    }
 }
 
 TEST_F(DiplomacyScreenTest, TheAmountPopupStepsAndDigitsFollowTheLimit) {
