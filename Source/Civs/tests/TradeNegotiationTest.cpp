@@ -246,3 +246,39 @@ TEST(TradeTexts, PlaceholdersAreReplacedInOnePass) {
     EXPECT_EQ(ReadAmountAtFirstDigit("99999999999"), 0xFFFFFFFFu);
     EXPECT_EQ(TradeTreatyValue(kTradeTreatyAttack, 7), (56u << 16) | 7u);
 }
+
+TEST_F(TradeTest, GiftsAreTakenWithTheirThanksAndStillTransferred) {
+    human->treasury = 1000;
+    talk.SetMoneyItem(100, 0);
+    talk.HumanSpeaks();
+    ASSERT_EQ(talk.mode, kTradeModeGift);
+    // Within 10 turns of the last gift: insincere thanks, the credits still change hands.
+    other->diplomacyMemory[1][0] = galaxy->turn - 3;
+    talk.SendOffer();
+    EXPECT_EQ(talk.upperTopic, "AI_INSINCERE_THANKS");
+    EXPECT_EQ(human->treasury, 900);
+    // At war: scoffed at, and taken.
+    human->relations[1] = kRelationWar;
+    other->relations[0] = kRelationWar;
+    talk.SetMoneyItem(50, 0);
+    talk.mode = kTradeModeGift;
+    talk.SendOffer();
+    EXPECT_EQ(talk.upperTopic, "AI_SCOFF_AT_BRIBE");
+    EXPECT_EQ(human->treasury, 850);
+    EXPECT_TRUE(talk.offer.Empty());
+}
+
+TEST_F(TradeTest, AGreetingAtWarFromAMuchStrongerAttackerIsItsVictoryCry) {
+    human->relations[1] = kRelationWar;
+    other->relations[0] = kRelationWar;
+    other->warDeclaredTurn[0] = galaxy->turn - 30;
+    human->warDeclaredTurn[1] = -(galaxy->turn - 30);
+    other->militaryMight = 1000;
+    human->militaryMight = 400;
+    talk.mode = kTradeModeGreeting;
+    talk.OtherCivReplies();
+    EXPECT_EQ(talk.upperTopic, "AI_WELCOME_ATTACKER_DEFINATE_VICTOR");
+    human->militaryMight = 600;
+    talk.OtherCivReplies();
+    EXPECT_EQ(talk.upperTopic, "AI_WELCOME_ATTACKER_WINNING");
+}
