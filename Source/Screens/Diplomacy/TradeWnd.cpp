@@ -278,6 +278,12 @@ void CTradeWnd::FillCategoryList(bool left, TradeItemKind kind) {
         }
         add(left ? kTradeTreatySurrender : kTradeTreatyMakePeace);
         for (int32_t treaty = 0; treaty <= 6; ++treaty) {
+            // Any other item in the offer withdraws the human player's break and declaration rows.
+            const bool breaking = treaty == kTreatyBreakAlliance || treaty == kTreatyDeclareWar ||
+                                  treaty == kTreatyBreakShareEconomy || treaty == kTreatyBreakShareResearch;
+            if (left && breaking && !m_talk.offer.Empty()) {
+                continue;
+            }
             if (IsTreatyAvailable(treaty, &side, &opposite)) {
                 add(kTradeTreatyGeneric + treaty);
             }
@@ -343,9 +349,23 @@ void CTradeWnd::Refresh() {
                  GameString(kTradeTexts, m_talk.locked || m_talk.mode == kTradeModeWantsPeace ? "Accept" : "SendBtn"));
     const bool reject = m_talk.locked || m_talk.mode == kTradeModeWantsPeace || m_talk.mode == kTradeModeCryForHelp;
     SetFieldText(GetObjId("Trade_Leave_Button"), GameString(kTradeTexts, reject ? "RejectBtn" : "ClearBtn"));
+    // A break or declaration in the human player's offer excludes every other item: all twelve
+    // category lists stay empty while it is there.
+    bool breakOffered = false;
+    for (const TradeItem& item : m_talk.offer.human) {
+        const int32_t code = TradeTreatyCode(item.value);
+        breakOffered =
+            breakOffered || (item.kind == TradeItemKind::Treaty &&
+                             (code == kTradeTreatyBreakAlliance || code == kTradeTreatyDeclareWar ||
+                              code == kTradeTreatyBreakShareEconomy || code == kTradeTreatyBreakShareResearch));
+    }
     for (int32_t c = 1; c <= kCategories; ++c) {
         FillCategoryList(true, static_cast<TradeItemKind>(c));
         FillCategoryList(false, static_cast<TradeItemKind>(c));
+        if (breakOffered) {
+            CategoryList(true, static_cast<TradeItemKind>(c))->Clear();
+            CategoryList(false, static_cast<TradeItemKind>(c))->Clear();
+        }
     }
     std::string text;
     FormatString(text, "%s: %s", other->raceLeader, other->displayName);

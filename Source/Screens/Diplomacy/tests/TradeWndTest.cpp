@@ -148,8 +148,11 @@ TEST_F(DiplomacyScreenTest, ANegotiationRunsFromOpeningToAnExecutedTrade) {
     ExpectCleanLog();
     // Their planet and our credits: a click on the planet's row, then on the credits row, which
     // opens the amount popup with the amount that balances the offer.
+    ASSERT_NE(trade->CategoryList(true, TradeItemKind::Treaty)->FindItemByValue(kTradeTreatyDeclareWar), nullptr);
     PickRow(false, TradeItemKind::Planet, theirs->GetId());
     ASSERT_EQ(trade->OfferList(false)->GetEntryCount(), 1);
+    EXPECT_EQ(trade->CategoryList(true, TradeItemKind::Treaty)->FindItemByValue(kTradeTreatyDeclareWar), nullptr)
+        << "any other item withdraws the declaration";
     auto* entry = dynamic_cast<CTradeItemWnd*>(trade->OfferList(false)->GetEntry(0));
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->GetItemText(), theirs->GetName());
@@ -188,6 +191,10 @@ TEST_F(DiplomacyScreenTest, ADeclarationOfWarClosesTheWindowAndAShareTreatyIsSig
     ASSERT_NE(treaties->FindItemByValue(kTradeTreatyDeclareWar), nullptr);
     PickRow(true, TradeItemKind::Treaty, kTradeTreatyDeclareWar);
     EXPECT_EQ(trade->Negotiation().mode, kTradeModeDeclareWar);
+    for (int32_t kind = 1; kind <= CTradeWnd::kCategories; ++kind) {
+        EXPECT_EQ(trade->CategoryList(true, static_cast<TradeItemKind>(kind))->GetItemCount(), 0) << kind;
+        EXPECT_EQ(trade->CategoryList(false, static_cast<TradeItemKind>(kind))->GetItemCount(), 0) << kind;
+    }
     Click(*trade, "Trade_Send_Button");
     EXPECT_EQ(human->GetRelation(1), kRelationWar);
     EXPECT_TRUE(trade->IsHiddenInTree() != 0) << "the window closes after the declaration";
