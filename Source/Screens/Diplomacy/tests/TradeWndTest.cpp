@@ -184,7 +184,7 @@ TEST_F(DiplomacyScreenTest, ANegotiationRunsFromOpeningToAnExecutedTrade) {
     EXPECT_TRUE(trade->IsHiddenInTree() != 0);
 }
 
-TEST_F(DiplomacyScreenTest, ADeclarationOfWarClosesTheWindowAndAShareTreatyIsSigned) {
+TEST_F(DiplomacyScreenTest, ADeclarationOfWarEmptiesTheListsAndClosesTheWindow) {
     ASSERT_TRUE(trade->OpenForCivilization(1));
     ListBoxWin* treaties = trade->CategoryList(true, TradeItemKind::Treaty);
     ASSERT_NE(treaties, nullptr);
