@@ -10,8 +10,10 @@
 
 #include "Civs/TradeOffer.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 class classCivilization;
 class classStarShip;
@@ -184,6 +186,9 @@ private:
     std::string ItemText(TradeItemKind kind, uint32_t value, int32_t amount) const;
 
     int32_t otherSlot = -1;
+    // What the first-prerequisite chain below a technology costs, by receiver (0 the human player),
+    // kept during one evaluation.
+    std::array<std::unordered_map<int32_t, uint64_t>, 2> chainMemo;
     std::string otherCacheTopic;
     std::string otherCacheText;
     std::string humanCacheTopic;

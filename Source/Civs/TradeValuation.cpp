@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -187,20 +189,38 @@ uint32_t CTradeNegotiation::ValueOfTech(int32_t techId, classCivilization* recei
         }
     }
     uint64_t value = static_cast<uint64_t>(std::max(giver->GetResearchCost(tech), 0));
-    // The chain of first prerequisites the receiver does not know; each technology once.
+    // The chain of first prerequisites the receiver does not know; each technology once. What a
+    // chain below a technology costs is kept for the rest of the evaluation, so that technologies
+    // sharing their prerequisites walk them once; a chain that loops back is walked in full and
+    // not kept.
+    auto& memo = chainMemo[receiver == human ? 0 : 1];
+    std::vector<std::pair<int32_t, uint64_t>> path;
     std::vector<int32_t> seen{tech->id};
+    uint64_t tail = 0;
+    bool loops = false;
     const classTech* step = tech;
     while (step != nullptr && step->prerequisites[0] >= 0) {
         const int32_t next = step->prerequisites[0];
+        if (const auto known = memo.find(next); known != memo.end()) {
+            tail = known->second;
+            break;
+        }
         if (std::find(seen.begin(), seen.end(), next) != seen.end()) {
+            loops = true;
             break;
         }
         seen.push_back(next);
         step = TreeTech(*giver, next);
-        if (step != nullptr && !receiver->HasTech(next)) {
-            value += static_cast<uint64_t>(std::max(giver->GetResearchCost(step), 0));
+        const bool priced = step != nullptr && !receiver->HasTech(next);
+        path.emplace_back(next, priced ? static_cast<uint64_t>(std::max(giver->GetResearchCost(step), 0)) : 0);
+    }
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        tail += it->second;
+        if (!loops) {
+            memo[it->first] = tail;
         }
     }
+    value += tail;
     return SatWide(value);
 }
 
@@ -208,6 +228,16 @@ uint32_t CTradeNegotiation::EvaluateOffer(int64_t* balance, uint32_t* offerValue
     classCivilization* ai = Other();
     classCivilization* h = Human();
     classGalaxy* galaxy = GetGalaxy();
+    // The chain costs are kept for this evaluation only.
+    struct ChainMemoScope {
+        std::array<std::unordered_map<int32_t, uint64_t>, 2>& memo;
+        ~ChainMemoScope() {
+            memo[0].clear();
+            memo[1].clear();
+        }
+    } memoScope{chainMemo};
+    chainMemo[0].clear();
+    chainMemo[1].clear();
     thirdCiv = -1;
     planetSubject = -1;
     usefulTech = -1;
