@@ -13,6 +13,7 @@
 #include "Rules/TechTree.h"
 #include "Screens/Diplomacy/TradeAmountPopup.h"
 #include "Screens/Diplomacy/TradeItemWnd.h"
+#include "Screens/Diplomacy/TradeTreatyPopup.h"
 #include "Shell/PopupManager.h"
 #include "Ships/StarShip.h"
 
@@ -49,23 +50,6 @@ std::string TradeControlName(bool left, int32_t category, const char* part) {
     return name;
 }
 
-// The lowest-numbered living civilization a third-party treaty of the giver can name: at war with
-// the giver for a make-peace treaty, at relation 2-6 for an attack; -1 when none qualifies.
-int32_t FirstThirdParty(int32_t code, classCivilization& giver, int32_t otherParty) {
-    for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
-        const classCivilization* civ = CivilizationOfSlot(slot);
-        if (!IsLiving(civ) || civ->civType == kCivTypeMonsters || slot == giver.slotIndex || slot == otherParty) {
-            continue;
-        }
-        const int32_t relation = giver.GetRelation(slot);
-        if ((code == kTradeTreatyMakePeace && relation == kRelationWar) ||
-            (code == kTradeTreatyAttack && relation >= 2 && relation <= 6)) {
-            return slot;
-        }
-    }
-    return -1;
-}
-
 } // namespace
 
 CTradeWnd* GetTradeScreen() {
@@ -87,6 +71,9 @@ CTradeWnd::~CTradeWnd() {
     }
     if (m_amountPopup != nullptr) {
         RemoveChild(m_amountPopup.get());
+    }
+    if (m_treatyPopup != nullptr) {
+        RemoveChild(m_treatyPopup.get());
     }
 }
 
@@ -138,6 +125,9 @@ int32_t CTradeWnd::Create() {
     const int32_t result = classEditFieldWin::Create();
     if (m_amountPopup == nullptr) {
         m_amountPopup = std::make_unique<CTradeAmountPopup>(this);
+    }
+    if (m_treatyPopup == nullptr) {
+        m_treatyPopup = std::make_unique<CTradeTreatyPopup>(this);
     }
     return result;
 }
@@ -205,6 +195,9 @@ void CTradeWnd::CloseScreen() {
     }
     if (m_amountPopup != nullptr) {
         m_amountPopup->Hide(1);
+    }
+    if (m_treatyPopup != nullptr) {
+        m_treatyPopup->Hide(1);
     }
     for (CCustomListBox* list : m_offer) {
         if (list != nullptr) {
@@ -508,10 +501,11 @@ void CTradeWnd::AddSelectedItems(bool left, TradeItemKind kind) {
             } else if (value == kTradeTreatyAlliance) {
                 m_talk.AddAllianceBoth();
             } else if (value == kTradeTreatyAttack || value == kTradeTreatyMakePeace) {
-                // The third party: the first candidate (the treaty list's own choice when opened).
-                const int32_t target = FirstThirdParty(value, giver, receiver.slotIndex);
-                if (target >= 0) {
-                    m_talk.AddTreatyItem(value, giver.slotIndex, target);
+                // The treaty popup names the third party; Done puts the treaty into the offer.
+                if (m_treatyPopup != nullptr) {
+                    m_treatyPopup->SetTreaty(value, giver.slotIndex, receiver.slotIndex);
+                    m_treatyPopup->SetPopup(1);
+                    m_treatyPopup->Show();
                 }
             } else {
                 m_talk.AddTreatyItem(value, giver.slotIndex, giver.slotIndex);

@@ -20,6 +20,7 @@ class BinkMovieWin;
 class CCustomListBox;
 class CTradeAmountPopup;
 class CTradeItemWnd;
+class CTradeTreatyPopup;
 class ListBoxWin;
 
 class CTradeWnd : public classEditFieldWin, public IPopupRecordWindow {
@@ -49,6 +50,7 @@ public:
     ListBoxWin* CategoryList(bool left, TradeItemKind kind) const;
     CCustomListBox* OfferList(bool left) const { return m_offer[left ? 0 : 1]; }
     CTradeAmountPopup* AmountPopup() const { return m_amountPopup.get(); }
+    CTradeTreatyPopup* TreatyPopup() const { return m_treatyPopup.get(); }
     std::vector<EditFieldDef>* ItemLayoutCache() { return &m_itemLayoutCache; }
     uint32_t Id(const char* name) const { return GetObjId(name); }
     // Puts the selected rows of a category list into the offer (a click on a row).
@@ -72,6 +74,7 @@ private:
     std::array<CCustomListBox*, 2> m_offer{};
     BinkMovieWin* m_movie = nullptr;
     std::unique_ptr<CTradeAmountPopup> m_amountPopup;
+    std::unique_ptr<CTradeTreatyPopup> m_treatyPopup;
     uint32_t m_neutralColour = 0xFFFFFFFF;
     uint32_t m_acceptColour = 0xFF00FF00;
     uint32_t m_rejectColour = 0xFFFF0000;

@@ -14,6 +14,7 @@
 #include "Screens/Diplomacy/AlienMsgWnd.h"
 #include "Screens/Diplomacy/TradeAmountPopup.h"
 #include "Screens/Diplomacy/TradeItemWnd.h"
+#include "Screens/Diplomacy/TradeTreatyPopup.h"
 #include "Screens/Diplomacy/TradeWnd.h"
 #include "Shell/DataFilePath.h"
 #include "Shell/MessageData.h"
@@ -216,6 +217,33 @@ TEST_F(DiplomacyScreenTest, CloseInATributeDemandRefusesAndStays) {
     EXPECT_EQ(trade->Negotiation().mode, kTradeModeProposal);
     EXPECT_EQ(human->treasury, 100000) << "nothing paid";
     EXPECT_EQ(trade->OfferList(true)->GetEntryCount(), 0);
+}
+
+TEST_F(DiplomacyScreenTest, TheTreatyPopupNamesTheThirdParty) {
+    classCivilization* third = game->Galaxy().GetCivilization(2);
+    ASSERT_NE(third, nullptr);
+    other->relations[2] = 5;
+    third->relations[1] = 5;
+    ASSERT_TRUE(trade->OpenForCivilization(1));
+    // Make peace: the other civilization is at war with nobody: no candidate, Done only closes.
+    PickRow(false, TradeItemKind::Treaty, kTradeTreatyMakePeace);
+    CTradeTreatyPopup* popup = trade->TreatyPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->IsHiddenInTree(), 0);
+    EXPECT_EQ(popup->GetTarget(), -1);
+    EXPECT_EQ(popup->GetList()->GetItemCount(), 0);
+    Click(*popup, "Trade_List_Button_Cancel");
+    EXPECT_NE(popup->IsHiddenInTree(), 0);
+    EXPECT_TRUE(trade->Negotiation().offer.other.empty());
+    // Attack: the third civilization at relation 5 is the candidate and becomes the treaty's party.
+    PickRow(false, TradeItemKind::Treaty, kTradeTreatyAttack);
+    ASSERT_EQ(popup->GetList()->GetItemCount(), 1);
+    EXPECT_EQ(popup->GetTarget(), 2);
+    WriteShot(*popup, "TradeTreatyPopup.png");
+    Click(*popup, "Trade_List_Button_Cancel");
+    ASSERT_EQ(trade->Negotiation().offer.other.size(), 1u);
+    EXPECT_EQ(trade->Negotiation().offer.other[0].value, TradeTreatyValue(kTradeTreatyAttack, 2));
+    ASSERT_EQ(trade->OfferList(false)->GetEntryCount(), 1);
 }
 
 TEST(DiplomacyDataPaths, OnlyPathsInsideTheGameFoldersPass) {
