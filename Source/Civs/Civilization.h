@@ -331,6 +331,9 @@ public:
     int32_t GetTreasuryShare() const;
     int32_t GetPopularity() const;
     int32_t FindStrongestEnemy() const;
+    // A technology this civilization knows and the other lacks and may have, tradeable and not
+    // kept out of the game, in tree order; null when there is none (CivilizationTechDemand.cpp).
+    const classTech* PickTechToDemand(classCivilization* other);
     int32_t* GetHistoryTable(int32_t type);
     void UpdateSummaryPlanets(int32_t planetId, int32_t skip);
     // Offers a ship to the most powerful ship record.

@@ -336,6 +336,31 @@ bool ReplaceAllInString(std::string& text, const char* search, const char* repla
     return replaced;
 }
 
+std::string ReplaceTagsInOnePass(const std::string& text,
+                                 const std::vector<std::pair<std::string, std::string>>& fills) {
+    std::string out;
+    out.reserve(text.size());
+    size_t at = 0;
+    while (at < text.size()) {
+        const std::pair<std::string, std::string>* match = nullptr;
+        if (text[at] == '[') {
+            for (const auto& fill : fills) {
+                if (!fill.first.empty() && text.compare(at, fill.first.size(), fill.first) == 0) {
+                    match = &fill;
+                    break;
+                }
+            }
+        }
+        if (match != nullptr) {
+            out += match->second;
+            at += match->first.size();
+        } else {
+            out += text[at++];
+        }
+    }
+    return out;
+}
+
 bool ReplaceNumberInString(std::string& text, const char* search, int32_t number) {
     std::string digits = std::to_string(number);
     return ReplaceAllInString(text, search, digits.c_str());

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CTopicPhrase {
@@ -78,3 +79,8 @@ void ResetTopicRaces();
 // Replaces every occurrence, continuing after each replacement; true when one was replaced.
 bool ReplaceAllInString(std::string& text, const char* search, const char* replacement);
 bool ReplaceNumberInString(std::string& text, const char* search, int32_t number);
+// Replaces every placeholder of the list in one pass from left to right (the first listed one
+// that matches at a position wins); replaced text is never searched again, so a placeholder
+// inside a name a player typed stays as it is.
+std::string ReplaceTagsInOnePass(const std::string& text,
+                                 const std::vector<std::pair<std::string, std::string>>& fills);

@@ -367,6 +367,13 @@ PopupManager::Start PopupManager::StartHead(int32_t kind, PopupRequest& request)
             return start;
         }
     }
+    if (kind == kPopupAlienMessage && message != nullptr) {
+        // The message window owns the record once it takes it.
+        if (auto* window = dynamic_cast<IPopupRecordWindow*>(screen);
+            window != nullptr && window->TakePopupRecord(message, request)) {
+            message = nullptr;
+        }
+    }
     if (!handled) {
         if (row.flags & kHideAll) {
             HideAllScreens();
@@ -429,9 +436,14 @@ PopupManager::Start PopupManager::StartSpecial(int32_t kind, PopupRequest& reque
         // The trade window is set up only for a civilization that exists; otherwise it stays hidden
         // and the request goes in the next update.
         HideMainGameScreen();
-        if (GetGalaxy() != nullptr && request.Civ >= 0 && GetGalaxy()->GetCivilization(request.Civ) != nullptr &&
-            screen->IsCreated() == 0) {
-            screen->Create();
+        if (GetGalaxy() != nullptr && request.Civ >= 0 && GetGalaxy()->GetCivilization(request.Civ) != nullptr) {
+            if (screen->IsCreated() == 0) {
+                screen->Create();
+            }
+            // The trade window opens the talks itself from the request (civilization, mode, subjects).
+            if (auto* window = dynamic_cast<IPopupRecordWindow*>(screen)) {
+                window->TakePopupRecord(nullptr, request);
+            }
         }
         Shell().coveringScreen = screen;
         MakeCurrent(screen);

@@ -2,6 +2,7 @@
 from . import (
     AchievementWnd,
     AlertWnd,
+    AlienMsgWnd,
     CameraControlWnd,
     ColorPaletteWnd,
     ColorPickerWnd,
@@ -74,6 +75,10 @@ from . import (
     SummaryTotalsEntryWnd,
     TechDetailsWnd,
     TitleWnd,
+    TradeItemWnd,
+    TradeNumbersPopupsWnd,
+    TradePopupListWnd,
+    TradeWnd,
     TroopLoadWnd,
 )
 
@@ -153,4 +158,9 @@ ALL = (
     FleetReportWnd,
     FleetReportEntryWnd,
     FleetReportShipsEntryWnd,
+    TradeWnd,
+    TradeItemWnd,
+    TradeNumbersPopupsWnd,
+    TradePopupListWnd,
+    AlienMsgWnd,
 )

@@ -1,0 +1,284 @@
+// The negotiation model on a seeded galaxy without any window: the valuation's verdicts, the
+// amount balancing, the carried-out trade with its checks, the conversation's modes and the
+// phrases' placeholders.
+#include "TestSupport/CivTestSupport.h"
+
+#include "Civs/TradeNegotiation.h"
+#include "Civs/Treaty.h"
+#include "Foundation/RuntimeRandom.h"
+#include "Rules/Topics.h"
+
+#include <cmath>
+
+namespace {
+
+class TradeTest : public CivTest {
+protected:
+    void SetUp() override {
+        CivTest::SetUp();
+        SeedRuntimeRandom(1234);
+        human = &Civ(0, "Humans");
+        other = &Civ(1, "Others");
+        human->relations[1] = 5;
+        other->relations[0] = 5;
+        human->hasMet[1] = 1;
+        other->hasMet[0] = 1;
+        galaxy->turn = 200;
+        galaxy->year = 2250;
+        talk.mode = kTradeModeProposal;
+        ASSERT_TRUE(talk.Open(1));
+        talk.mode = kTradeModeProposal;
+    }
+
+    classCivilization* human = nullptr;
+    classCivilization* other = nullptr;
+    CTradeNegotiation talk;
+};
+
+} // namespace
+
+TEST_F(TradeTest, EmptyListsGiveNothingAndEqualValuesAreAcceptable) {
+    uint32_t offered = 99;
+    uint32_t asked = 99;
+    offered = 0;
+    asked = 0;
+    EXPECT_EQ(talk.EvaluateOffer(nullptr, &offered, &asked, true), kTradeNothing);
+    EXPECT_EQ(offered, 0u);
+    EXPECT_EQ(asked, 0u);
+    EXPECT_EQ(talk.acceptedOffer, 0u);
+
+    offered = 500;
+    asked = 500;
+    int64_t balance = -1;
+    EXPECT_EQ(talk.EvaluateOffer(&balance, &offered, &asked, true), kTradeAcceptable) << "exactly the price";
+    EXPECT_EQ(balance, 0);
+    asked = 501;
+    offered = 500;
+    EXPECT_EQ(talk.EvaluateOffer(&balance, &offered, &asked, true), kTradeRefused);
+    EXPECT_EQ(balance, -1);
+
+    // Through the lists: 160 influence points asked are worth 320; 320 credits offered match them.
+    talk.SetInfluenceItem(160, 1);
+    talk.SetMoneyItem(320, 0);
+    offered = 0;
+    asked = 0;
+    EXPECT_EQ(talk.EvaluateOffer(nullptr, &offered, &asked, true), kTradeAcceptable);
+    EXPECT_EQ(asked, 320u);
+    EXPECT_EQ(offered, 320u);
+    talk.SetMoneyItem(319, 0);
+    EXPECT_EQ(talk.EvaluateOffer(nullptr, nullptr, nullptr, true), kTradeRefused);
+}
+
+TEST_F(TradeTest, AnUnaffordableMakePeaceSwitchesToModeFourteenAndAddsTenMillion) {
+    classCivilization& strong = Civ(2, "Strong");
+    other->relations[2] = kRelationWar;
+    strong.relations[1] = kRelationWar;
+    strong.militaryMight = 5000;
+    other->militaryMight = 10;
+    talk.AddTreatyItem(kTradeTreatyMakePeace, 1, 2);
+    uint32_t offered = 0;
+    uint32_t asked = 0;
+    EXPECT_EQ(talk.EvaluateOffer(nullptr, &offered, &asked, true), kTradeRefused);
+    EXPECT_EQ(talk.mode, kTradeModeCantMakePeace);
+    EXPECT_EQ(talk.upperTopic, "AI_CANT_MAKE_PEACE") << "the reply comes at once";
+    EXPECT_EQ(talk.thirdCiv, 2);
+    EXPECT_GE(asked, 10000000u);
+}
+
+TEST_F(TradeTest, AskingTheLeadersWeaponsGivesEightOrNine) {
+    classTech& laser = Tech("Laser", 200000);
+    UseTree(*human);
+    UseTree(*other);
+    laser.SetRecordKind("Weapons");
+    Entry(laser.id).SetRecordKind("Weapons");
+    other->MarkTechKnown(laser.id);
+    human->militaryMight = 900;
+    human->grossIncome = 900;
+    ASSERT_EQ(galaxy->GetLeadingCivilization(), 0);
+    ASSERT_TRUE(talk.AddTechItem(laser.id, 1));
+    EXPECT_EQ(talk.EvaluateOffer(nullptr, nullptr, nullptr, true), kTradeNoWeaponGift) << "asked for nothing";
+    talk.SetMoneyItem(100000, 0);
+    EXPECT_EQ(talk.EvaluateOffer(nullptr, nullptr, nullptr, true), kTradeNoWeaponTrade) << "whatever is offered";
+    other->relations[0] = kRelationAllied;
+    EXPECT_NE(talk.EvaluateOffer(nullptr, nullptr, nullptr, true), kTradeNoWeaponTrade) << "an ally trades it";
+}
+
+TEST_F(TradeTest, AWrappedTotalStaysARefusal) {
+    // The other civilization's credits priced with a large turn balance are squared: 32768 credits
+    // give 65536, then 65536^1.1 = 198668, whose square wraps in 32 bits to a figure the human
+    // player's 900 million credits would have paid.
+    other->intelligence = 0;
+    other->treasury = 1000000;
+    other->grossIncome = 1000;
+    human->treasury = 1000;
+    talk.SetMoneyItem(32768, 1);
+    talk.SetMoneyItem(900000000, 0);
+    const auto root = static_cast<uint64_t>(std::pow(65536.0, 1.1));
+    const auto wrapped = static_cast<uint32_t>(root * root);
+    ASSERT_LT(wrapped, 900000000u);
+    uint32_t offered = 0;
+    uint32_t asked = 0;
+    EXPECT_EQ(talk.EvaluateOffer(nullptr, &offered, &asked, true), kTradeRefused);
+    EXPECT_EQ(asked, 0xFFFFFFFFu);
+    EXPECT_EQ(offered, 900000000u);
+    EXPECT_EQ(talk.upperTopic, "Diplomacy:NewConcern_1");
+}
+
+TEST_F(TradeTest, APeaceWhoseWarStartLiesPastTheTurnDividesSafely) {
+    human->relations[1] = kRelationWar;
+    other->relations[0] = kRelationWar;
+    other->warDeclaredTurn[0] = -(galaxy->turn + 1);
+    human->militaryMight = 0;
+    other->militaryMight = 2000000;
+    talk.AddPeaceTreatyBoth();
+    uint32_t offered = 0;
+    uint32_t asked = 0;
+    EXPECT_EQ(talk.EvaluateOffer(nullptr, &offered, &asked, true), kTradeRefused);
+    EXPECT_GT(asked, 0u);
+    EXPECT_NE(talk.offerFlags & 0x10u, 0u) << "a peace treaty is asked";
+}
+
+TEST_F(TradeTest, TheAmountPopupSettlesOnTheFirstAcceptableAmount) {
+    // 160 influence points are asked (worth 320); the human player gives 500 credits.
+    talk.SetInfluenceItem(160, 1);
+    EXPECT_EQ(talk.BalanceCredits(0, 500, 1000), 320u);
+    ASSERT_NE(talk.offer.Find(true, TradeItemKind::Money, kTradeMoneyCredits), nullptr);
+    EXPECT_EQ(talk.offer.Find(true, TradeItemKind::Money, kTradeMoneyCredits)->amount, 320u);
+    // From a refused start the walk goes up to the first acceptable amount.
+    EXPECT_EQ(talk.BalanceCredits(0, 100, 1000), 320u);
+    // Out of reach under the limit: the amount stays.
+    EXPECT_EQ(talk.BalanceCredits(0, 100, 300), 100u);
+}
+
+TEST_F(TradeTest, TheExecutedTradeMovesEachItemItsGiverStillHolds) {
+    classTech& optics = Tech("Optics", 100);
+    UseTree(*human);
+    UseTree(*other);
+    other->MarkTechKnown(optics.id);
+    classPlanet& theirs = Colony(3, 1, 1500, "Theirs");
+    classPlanet& gone = Colony(4, 2, 1500, "Gone");
+    Civ(2, "Third");
+    human->treasury = 1000;
+    other->treasury = 50;
+    talk.SetMoneyItem(400, 0);
+    talk.AddTechItem(optics.id, 1);
+    talk.AddPlanetItem(theirs.GetId());
+    // An item naming a planet the other civilization no longer owns, and a treaty whose party
+    // lies outside the civilization table.
+    talk.offer.other.push_back(TradeItem{TradeItemKind::Planet, static_cast<uint32_t>(gone.GetId()), 1, "Gone"});
+    talk.offer.other.push_back(TradeItem{TradeItemKind::Treaty, TradeTreatyValue(kTradeTreatyAttack, 40), 1, "x"});
+    talk.ExecuteTrade();
+    EXPECT_EQ(human->treasury, 600);
+    EXPECT_EQ(other->treasury, 450);
+    EXPECT_TRUE(human->HasTech(optics.id));
+    EXPECT_EQ(theirs.GetOwner(), 0);
+    EXPECT_EQ(gone.GetOwner(), 2) << "not the giver's to give";
+    EXPECT_EQ(human->lastTalkTurn[1], galaxy->turn);
+    EXPECT_EQ(other->lastTalkTurn[0], galaxy->turn);
+    EXPECT_FALSE(talk.closeRequested);
+}
+
+TEST_F(TradeTest, ADeclarationOfWarClosesTheWindowAfterTheTrade) {
+    talk.offer.human.push_back(TradeItem{TradeItemKind::Treaty, TradeTreatyValue(kTradeTreatyDeclareWar, 0), 1, "War"});
+    talk.HumanSpeaks();
+    EXPECT_EQ(talk.mode, kTradeModeDeclareWar);
+    talk.SendOffer();
+    EXPECT_EQ(human->GetRelation(1), kRelationWar);
+    EXPECT_TRUE(talk.closeRequested);
+}
+
+TEST_F(TradeTest, ASecondDemandWithinTwoYearsIsRefused) {
+    other->relations[0] = 6;
+    other->treasury = 5000;
+    talk.SetMoneyItem(10, 1);
+    human->militaryMight = 1000;
+    human->grossIncome = 1000;
+    talk.HumanSpeaks();
+    ASSERT_EQ(talk.mode, kTradeModeDemand);
+    // Met once: a weak giver meets a small demand from a much stronger player.
+    other->diplomacyMemory[3][0] = galaxy->year - 1;
+    talk.OtherCivReplies();
+    EXPECT_EQ(talk.lastVerdict, kTradeRefused);
+    EXPECT_EQ(talk.upperTopic, "AI_BLACKMAIL_REJECT_FRIENDS_TOO_SOON");
+    EXPECT_EQ(other->treasury, 5000);
+    other->diplomacyMemory[3][0] = galaxy->year + 5;
+    talk.OtherCivReplies();
+    EXPECT_NE(talk.upperTopic, "AI_BLACKMAIL_REJECT_FRIENDS_TOO_SOON") << "a year in the future counts as none";
+}
+
+TEST_F(TradeTest, TributeFromAPlayerWithoutColoniesDemandsNoPlanet) {
+    other->relations[0] = 3;
+    human->relations[1] = 3;
+    human->treasury = 0;
+    talk.mode = kTradeModeTribute;
+    talk.OtherCivReplies();
+    EXPECT_EQ(talk.upperTopic, "AI_TRIBUTE_DEMAND_PLANET_INSTEAD");
+    EXPECT_TRUE(talk.offer.human.empty()) << "no colony to take";
+    EXPECT_TRUE(talk.locked);
+    // Close while the demand waits refuses it and keeps the talk open.
+    talk.OnLeave(true);
+    EXPECT_FALSE(talk.closeRequested);
+    EXPECT_EQ(talk.mode, kTradeModeProposal);
+    EXPECT_FALSE(talk.locked);
+}
+
+TEST_F(TradeTest, SwitchingWrapsWithinTheCivilizationTable) {
+    classCivilization& last = Civ(35, "Last");
+    human->relations[35] = 5;
+    last.relations[0] = 5;
+    human->lastTalkTurn[35] = -100;
+    human->lastTalkTurn[1] = galaxy->turn;
+    EXPECT_EQ(talk.FindNextCivilization(+1), 35);
+    ASSERT_TRUE(talk.SwitchCivilization(35));
+    EXPECT_EQ(talk.FindNextCivilization(+1), -1) << "slot 1 was spoken to this turn; no slot 36 is read";
+    human->lastTalkTurn[1] = 0;
+    EXPECT_EQ(talk.FindNextCivilization(+1), 1);
+    EXPECT_EQ(talk.FindNextCivilization(-1), 1);
+}
+
+TEST(TradeTexts, PlaceholdersAreReplacedInOnePass) {
+    const std::vector<std::pair<std::string, std::string>> fills = {{"[YourEmpireName]", "Empire [Tech]"},
+                                                                    {"[Tech]", "Lasers"}};
+    EXPECT_EQ(ReplaceTagsInOnePass("[YourEmpireName] wants [Tech].", fills), "Empire [Tech] wants Lasers.");
+    EXPECT_EQ(ReplaceTagsInOnePass("[CashValue] [", fills), "[CashValue] [") << "unknown placeholders stay";
+    EXPECT_EQ(ReadAmountAtFirstDigit("Credits: 250"), 250u);
+    EXPECT_EQ(ReadAmountAtFirstDigit("no digits"), 0u);
+    EXPECT_EQ(ReadAmountAtFirstDigit("99999999999"), 0xFFFFFFFFu);
+    EXPECT_EQ(TradeTreatyValue(kTradeTreatyAttack, 7), (56u << 16) | 7u);
+}
+
+TEST_F(TradeTest, GiftsAreTakenWithTheirThanksAndStillTransferred) {
+    human->treasury = 1000;
+    talk.SetMoneyItem(100, 0);
+    talk.HumanSpeaks();
+    ASSERT_EQ(talk.mode, kTradeModeGift);
+    // Within 10 turns of the last gift: insincere thanks, the credits still change hands.
+    other->diplomacyMemory[1][0] = galaxy->turn - 3;
+    talk.SendOffer();
+    EXPECT_EQ(talk.upperTopic, "AI_INSINCERE_THANKS");
+    EXPECT_EQ(human->treasury, 900);
+    // At war: scoffed at, and taken.
+    human->relations[1] = kRelationWar;
+    other->relations[0] = kRelationWar;
+    talk.SetMoneyItem(50, 0);
+    talk.mode = kTradeModeGift;
+    talk.SendOffer();
+    EXPECT_EQ(talk.upperTopic, "AI_SCOFF_AT_BRIBE");
+    EXPECT_EQ(human->treasury, 850);
+    EXPECT_TRUE(talk.offer.Empty());
+}
+
+TEST_F(TradeTest, AGreetingAtWarFromAMuchStrongerAttackerIsItsVictoryCry) {
+    human->relations[1] = kRelationWar;
+    other->relations[0] = kRelationWar;
+    other->warDeclaredTurn[0] = galaxy->turn - 30;
+    human->warDeclaredTurn[1] = -(galaxy->turn - 30);
+    other->militaryMight = 1000;
+    human->militaryMight = 400;
+    talk.mode = kTradeModeGreeting;
+    talk.OtherCivReplies();
+    EXPECT_EQ(talk.upperTopic, "AI_WELCOME_ATTACKER_DEFINATE_VICTOR");
+    human->militaryMight = 600;
+    talk.OtherCivReplies();
+    EXPECT_EQ(talk.upperTopic, "AI_WELCOME_ATTACKER_WINNING");
+}

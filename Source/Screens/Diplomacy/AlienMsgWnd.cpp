@@ -1,0 +1,190 @@
+// The message window of other civilizations.
+#include "Screens/Diplomacy/AlienMsgWnd.h"
+
+#include "Civs/Civilization.h"
+#include "Core/GameTexts.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Shell/DataFilePath.h"
+#include "Galaxy/Galaxy.h"
+#include "Shell/MessageData.h"
+#include "Shell/ShellState.h"
+
+#include "Window/BinkMovieWin.h"
+#include "Window/MWinEditFields.h"
+#include "Window/WindowEvents.h"
+
+namespace {
+const char* const kAlienTexts = "AlienMsgWnd";
+constexpr int32_t kAnswerSpeakTo = 1;
+constexpr int32_t kAnswerDone = 2;
+} // namespace
+
+CAlienMsgWnd::CAlienMsgWnd(MWin* parent) : classEditFieldWin(parent) {
+    if (MWinEditFields* controls = GetControlSet()) {
+        RegisterMovieWindowType(*controls);
+    }
+    SetName("AlienMsgWnd");
+    Hide(1);
+}
+
+CAlienMsgWnd::~CAlienMsgWnd() = default;
+
+int32_t CAlienMsgWnd::Create() {
+    if (IsCreated() != 0) {
+        return 0;
+    }
+    if (!m_layoutLoaded) {
+        m_layoutLoaded = true;
+        if (LoadLayout("screens\\AlienMsgWnd.dxpack", 0) != 0) {
+            DebugMessage("AlienMsgWnd: cannot load screens\\AlienMsgWnd.dxpack");
+        }
+        if (MWin* back = FindByName("AlienMsg_Window_Back")) {
+            const WindowRect r = back->GetRect();
+            SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+            SetPosition(0, 0);
+            back->SetPosition(0, 0);
+        }
+        m_portrait = dynamic_cast<BinkMovieWin*>(GetField(GetObjId("AlienMsgWnd_AlienPortrait_Image")));
+        SetFieldText(GetObjId("AlienMsgWnd_DoneBtn"), GameString(kAlienTexts, "DoneBtn"));
+        SetFieldText(GetObjId("AlienMsgWnd_SpeakToBtn"), GameString(kAlienTexts, "SpeakToBtn"));
+    }
+    return classEditFieldWin::Create();
+}
+
+bool CAlienMsgWnd::TakePopupRecord(CMessageData* message, const PopupRequest&) {
+    if (message == nullptr) {
+        return false;
+    }
+    SetMessage(message);
+    return true;
+}
+
+void CAlienMsgWnd::SetMessage(CMessageData* message) {
+    m_message.reset(message);
+}
+
+void CAlienMsgWnd::Show() {
+    if (IsCreated() == 0) {
+        Create();
+    }
+    m_answered = false;
+    ApplyTint();
+    classEditFieldWin::Show();
+    Refresh();
+}
+
+int32_t CAlienMsgWnd::Hide(int32_t alsoParent) {
+    if (IsHiddenInTree() != 0) {
+        return classEditFieldWin::Hide(alsoParent);
+    }
+    if (!m_answered && m_message != nullptr) {
+        Answer(kAnswerDone);
+    }
+    return classEditFieldWin::Hide(alsoParent);
+}
+
+void CAlienMsgWnd::ApplyTint() {
+    if (IsTintPending() == 0) {
+        return;
+    }
+    if (IsCreated() == 0) {
+        Create();
+    }
+    if (classCivilization* human = CivilizationOfSlot(g_currentPlayer)) {
+        SetTint(human->interfaceColor);
+    }
+    SetTintPending(0);
+}
+
+bool CAlienMsgWnd::OpenPortrait(const std::string& name, bool inMovies) {
+    // Names come from race files players make: only plain names are opened.
+    if (m_portrait == nullptr || name.empty() || !IsSafeDataPath(name)) {
+        return false;
+    }
+    const std::string path = inMovies ? "Movies\\" + name : name;
+    m_portrait->Close();
+    if (m_portrait->Open(path.c_str(), 30.0, 1, 1) != 0) {
+        return false;
+    }
+    m_shownPortrait = path;
+    return true;
+}
+
+void CAlienMsgWnd::Refresh() {
+    if (m_message == nullptr) {
+        return;
+    }
+    const int32_t sender = m_message->raceNumber;
+    classCivilization* civ = sender >= 0 && sender < kMaxCivs ? CivilizationOfSlot(sender) : nullptr;
+    if (civ != nullptr) {
+        m_shownPortrait.clear();
+        if (civ->civType == kCivTypeMajor) {
+            std::string title;
+            FormatString(title, "%s : %s", civ->raceLeader, civ->displayName);
+            SetFieldText(GetObjId("AlienMsgWnd_Title_Text"), title.c_str());
+            classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+            const int32_t relation = human != nullptr ? civ->GetRelation(human->slotIndex) : 5;
+            const std::string& movie = relation <= 3   ? civ->unfriendlyTradeMovie
+                                       : relation >= 7 ? civ->friendlyTradeMovie
+                                                       : civ->defaultTradeMovie;
+            if (!OpenPortrait(movie, true) && !OpenPortrait(civ->defaultTradePortrait, false) &&
+                !OpenPortrait(civ->portrait, false)) {
+                OpenPortrait(civ->logo, false);
+            }
+        } else {
+            SetFieldText(GetObjId("AlienMsgWnd_Title_Text"), civ->displayName.c_str());
+            if (!OpenPortrait(civ->portrait, false)) {
+                OpenPortrait(civ->logo, false);
+            }
+        }
+        SetPictureFrame(GetObjId("AlienMsgWnd_Logo_Image"), IsSafeDataPath(civ->logo) ? civ->logo.c_str() : nullptr);
+        SetPictureFrame(GetObjId("AlienMsgWnd_Homeworld_Image"), nullptr);
+        SetTint(civ->interfaceColor);
+    }
+    SetFieldFormattedText(GetObjId("AlienMsgWnd_Conversation_FText"), m_message->text.c_str());
+}
+
+void CAlienMsgWnd::Answer(int32_t) {
+    if (m_message != nullptr) {
+        m_answered = true;
+        m_message.reset();
+    }
+    if (m_portrait != nullptr) {
+        m_portrait->Close();
+    }
+}
+
+int32_t CAlienMsgWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
+    const uint32_t kind = EventKind(code);
+    const uint32_t control = code & 0xFFFF;
+    if (kind == wevent::MovieEnded || kind == wevent::MovieSkipped || kind == wevent::MouseMove ||
+        kind == wevent::LeftClick || kind == wevent::RightClick) {
+        return 1;
+    }
+    if (kind < 0x8007) {
+        return 0;
+    }
+    if (kind != wevent::ButtonClicked) {
+        return classEditFieldWin::OnEvent(sender, code, p1, p2);
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    if (control == GetObjId("AlienMsgWnd_DoneBtn")) {
+        if (galaxy != nullptr) {
+            galaxy->PlayAlignmentClick(2);
+        }
+        Answer(kAnswerDone);
+    } else if (control == GetObjId("AlienMsgWnd_SpeakToBtn")) {
+        if (galaxy != nullptr) {
+            galaxy->PlayAlignmentClick(2);
+        }
+        const int32_t senderSlot = m_message != nullptr ? m_message->raceNumber : -1;
+        classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+        if (senderSlot != -1 && human != nullptr) {
+            human->RequestTalks(senderSlot);
+        }
+        Answer(kAnswerSpeakTo);
+    }
+    Hide(1);
+    return 1;
+}

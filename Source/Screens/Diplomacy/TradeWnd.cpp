@@ -1,0 +1,637 @@
+// The trade window: its layout, the category lists filled from the model, the offer lists that
+// mirror the negotiation's offer record, the lines, the leader's movie and the buttons.
+#include "Screens/Diplomacy/TradeWnd.h"
+
+#include "Civs/Civilization.h"
+#include "Civs/Treaty.h"
+#include "Core/GameTexts.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Shell/DataFilePath.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Rules/TechTree.h"
+#include "Screens/Diplomacy/TradeAmountPopup.h"
+#include "Screens/Diplomacy/TradeItemWnd.h"
+#include "Screens/Diplomacy/TradeTreatyPopup.h"
+#include "Shell/PopupManager.h"
+#include "Ships/StarShip.h"
+
+#include "Window/BinkMovieWin.h"
+#include "Window/CustomListBox.h"
+#include "Window/ListBoxWin.h"
+#include "Window/MWinEditFields.h"
+#include "Window/WindowEvents.h"
+
+#include <algorithm>
+
+namespace {
+
+CTradeWnd* g_tradeScreen = nullptr;
+
+const char* const kTradeTexts = "TradeWnd";
+// The category parts of the control names, in kind order: titles, buttons and pictures use the
+// first, the lists the second.
+const char* const kCategoryNames[CTradeWnd::kCategories][2] = {{"Money", "Money"},       {"Goods", "Goods"},
+                                                               {"Treaties", "Treaties"}, {"Systems", "System"},
+                                                               {"Tech", "Tech"},         {"Ships", "Ships"}};
+const char* const kCategoryTitles[CTradeWnd::kCategories] = {"MoneyTitle",   "TradeGoodsTitle", "TreatiesTitle",
+                                                             "PlanetsTitle", "TechsTitle",      "ShipsTitle"};
+const char* const kCategoryInfo[CTradeWnd::kCategories] = {"MoneyInfo",   "TradeGoodsInfo", "TreatiesInfo",
+                                                           "PlanetsInfo", "TechsInfo",      "ShipsInfo"};
+constexpr int32_t kTradeGoodRecordKind = 10;
+
+std::string TradeControlName(bool left, int32_t category, const char* part) {
+    std::string name = "Trade_";
+    name += left ? "L_" : "R_";
+    name += kCategoryNames[category][part == nullptr ? 1 : 0];
+    name += "_";
+    name += part == nullptr ? "ListBox" : part;
+    return name;
+}
+
+} // namespace
+
+CTradeWnd* GetTradeScreen() {
+    return g_tradeScreen;
+}
+
+CTradeWnd::CTradeWnd(MWin* parent) : classEditFieldWin(parent) {
+    g_tradeScreen = this;
+    Hide(1);
+    if (MWinEditFields* controls = GetControlSet()) {
+        RegisterMovieWindowType(*controls);
+    }
+    SetName("TradeWnd");
+}
+
+CTradeWnd::~CTradeWnd() {
+    if (g_tradeScreen == this) {
+        g_tradeScreen = nullptr;
+    }
+    if (m_amountPopup != nullptr) {
+        RemoveChild(m_amountPopup.get());
+    }
+    if (m_treatyPopup != nullptr) {
+        RemoveChild(m_treatyPopup.get());
+    }
+}
+
+void CTradeWnd::LoadTradeLayout() {
+    if (m_layoutLoaded) {
+        return;
+    }
+    m_layoutLoaded = true;
+    if (LoadLayout("screens\\TradeWnd.dxpack", 0) != 0) {
+        DebugMessage("TradeWnd: cannot load screens\\TradeWnd.dxpack");
+    }
+    for (int32_t side = 0; side < 2; ++side) {
+        const bool left = side == 0;
+        for (int32_t c = 0; c < kCategories; ++c) {
+            auto* list = dynamic_cast<ListBoxWin*>(GetField(GetObjId(TradeControlName(left, c, nullptr).c_str())));
+            m_category[static_cast<size_t>(side)][static_cast<size_t>(c)] = list;
+            SetFieldText(GetObjId(TradeControlName(left, c, "Title").c_str()),
+                         GameString(kTradeTexts, kCategoryTitles[c]));
+            SetPictureFrame(GetObjId(TradeControlName(left, c, "Image").c_str()),
+                            CTradeItemWnd::PictureOf(static_cast<TradeItemKind>(c + 1)));
+            SetFieldText(GetObjId(TradeControlName(left, c, "Button").c_str()), "?");
+        }
+        m_offer[static_cast<size_t>(side)] =
+            dynamic_cast<CCustomListBox*>(GetField(GetObjId(left ? "Trade_L_Items_ListBox" : "Trade_R_Items_ListBox")));
+        SetFieldText(GetObjId(left ? "Trade_L_Ad_Button" : "Trade_R_Ad_Button"), GameString(kTradeTexts, "AddBtn"));
+    }
+    m_movie = dynamic_cast<BinkMovieWin*>(GetField(GetObjId("Trade_Video_Picture")));
+    SetFieldText(GetObjId("Trade_Header_Back_Title"), GameString(kTradeTexts, "ScreenTitle"));
+    SetFieldText(GetObjId("Trade_View_Title"), GameString(kTradeTexts, "ReportTitle"));
+    SetFieldText(GetObjId("Trade_Button_Close"), GameString(kTradeTexts, "DoneBtn"));
+    SetFieldText(GetObjId("Trade_Race_Back_Button"), "<");
+    SetFieldText(GetObjId("Trade_Race_Next_Button"), ">");
+    SetFieldHidden(GetObjId("Trade_Video_FText"), 1, 0);
+    // The five reports are not built yet: the chooser stays out of sight and the panel shows the
+    // leader.
+    SetFieldHidden(GetObjId("Trade_View_Title"), 1, 0);
+    SetFieldHidden(GetObjId("Trade_View_Combo_Back"), 1, 0);
+    if (MWin* back = FindByName("Trade_Back")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+    }
+}
+
+int32_t CTradeWnd::Create() {
+    if (IsCreated() != 0) {
+        return 0;
+    }
+    LoadTradeLayout();
+    const int32_t result = classEditFieldWin::Create();
+    if (m_amountPopup == nullptr) {
+        m_amountPopup = std::make_unique<CTradeAmountPopup>(this);
+    }
+    if (m_treatyPopup == nullptr) {
+        m_treatyPopup = std::make_unique<CTradeTreatyPopup>(this);
+    }
+    return result;
+}
+
+ListBoxWin* CTradeWnd::CategoryList(bool left, TradeItemKind kind) const {
+    const int32_t c = static_cast<int32_t>(kind) - 1;
+    return c >= 0 && c < kCategories ? m_category[left ? 0 : 1][static_cast<size_t>(c)] : nullptr;
+}
+
+bool CTradeWnd::TakePopupRecord(CMessageData*, const PopupRequest& request) {
+    CTradeNegotiation& talk = m_talk;
+    talk.offer.Clear();
+    talk.starbaseSubject = request.Ship != nullptr ? request.Ship->GetId() : -1;
+    if (request.Param == kTradeModeTechExchange && request.Tech != nullptr) {
+        OpenTechExchange(request.Civ, request.Tech->id, request.Flag);
+        return false;
+    }
+    talk.mode = request.Param <= 0 ? kTradeModeGreeting : request.Param;
+    OpenForCivilization(request.Civ);
+    return false;
+}
+
+bool CTradeWnd::OpenForCivilization(int32_t slot) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || g_computerTestGame || CivilizationOfSlot(slot) == nullptr) {
+        return false;
+    }
+    if (IsCreated() == 0) {
+        Create();
+    }
+    if (!m_talk.Open(slot)) {
+        return false;
+    }
+    SetFieldTextColor(GetObjId("Trade_Lower_FText"), m_neutralColour);
+    Show();
+    PlayLeaderMovie();
+    ShowNegotiation();
+    return true;
+}
+
+bool CTradeWnd::OpenTechExchange(int32_t slot, int32_t theirTech, int32_t yourTech) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || CivilizationOfSlot(slot) == nullptr) {
+        return false;
+    }
+    if (IsCreated() == 0) {
+        Create();
+    }
+    if (!m_talk.OpenTechExchange(slot, theirTech, yourTech)) {
+        return false;
+    }
+    Show();
+    PlayLeaderMovie();
+    ShowNegotiation();
+    return true;
+}
+
+void CTradeWnd::CloseScreen() {
+    if (IsHiddenInTree() != 0) {
+        return;
+    }
+    m_talk.UnlockRaceButtons();
+    if (m_movie != nullptr) {
+        m_movie->Close();
+    }
+    if (m_amountPopup != nullptr) {
+        m_amountPopup->Hide(1);
+    }
+    if (m_treatyPopup != nullptr) {
+        m_treatyPopup->Hide(1);
+    }
+    for (CCustomListBox* list : m_offer) {
+        if (list != nullptr) {
+            list->RemoveAllEntries();
+        }
+    }
+    Hide(1);
+}
+
+void CTradeWnd::FillCategoryList(bool left, TradeItemKind kind) {
+    ListBoxWin* list = CategoryList(left, kind);
+    classCivilization* human = m_talk.Human();
+    classCivilization* other = m_talk.Other();
+    classGalaxy* galaxy = GetGalaxy();
+    if (list == nullptr) {
+        return;
+    }
+    list->Clear();
+    if (m_talk.locked) {
+        list->Hide(0);
+    } else {
+        list->Show();
+    }
+    if (human == nullptr || other == nullptr || galaxy == nullptr) {
+        return;
+    }
+    classCivilization& side = left ? *human : *other;
+    classCivilization& opposite = left ? *other : *human;
+    std::string text;
+    switch (kind) {
+    case TradeItemKind::Money:
+        FormatString(text, GameString(kTradeTexts, "Money"), std::clamp(side.treasury, 0, 100));
+        list->AddItem(text.c_str(), static_cast<int32_t>(kTradeMoneyCredits), listplace::Last, 0, 0);
+        FormatString(text, GameString(kTradeTexts, "Influence"), 1);
+        list->AddItem(text.c_str(), static_cast<int32_t>(kTradeMoneyInfluence), listplace::Last, 0, 0);
+        break;
+    case TradeItemKind::TradeGoods:
+        for (int32_t slot = 0; slot < kBonusRecordCount; ++slot) {
+            const AbilityBonusRecord& own = side.bonusRecords[static_cast<size_t>(slot)];
+            const AbilityBonusRecord& theirs = opposite.bonusRecords[static_cast<size_t>(slot)];
+            if (own.kind == kTradeGoodRecordKind && own.civilization == side.slotIndex &&
+                theirs.kind != kTradeGoodRecordKind) {
+                list->AddItem(own.name.c_str(), slot, listplace::Sorted, 0, 0);
+            }
+        }
+        break;
+    case TradeItemKind::Treaty: {
+        auto add = [&](int32_t code) {
+            if (!m_talk.offer.Holds(TradeItemKind::Treaty, TradeTreatyValue(code, side.slotIndex)) &&
+                !m_talk.offer.Holds(TradeItemKind::Treaty, TradeTreatyValue(code, opposite.slotIndex))) {
+                std::string name;
+                if (code >= kTradeTreatyPeace && code <= kTradeTreatySurrender) {
+                    static const char* const keys[] = {"Diplomacy_PeaceTreaty", "Diplomacy_Attack",
+                                                       "Diplomacy_Alliance", "Diplomacy_MakePeace",
+                                                       "Diplomacy_Surrender"};
+                    name = GameString("Diplomacy", keys[code - kTradeTreatyPeace]);
+                } else {
+                    name = GetTreatyName(code - kTradeTreatyGeneric);
+                }
+                list->AddItem(name.c_str(), code, listplace::Last, 0, 0);
+            }
+        };
+        if (side.GetRelation(opposite.slotIndex) == kRelationWar) {
+            add(kTradeTreatyPeace);
+        }
+        if (side.GetRelation(opposite.slotIndex) == 8 || opposite.GetRelation(side.slotIndex) == 8) {
+            add(kTradeTreatyAlliance);
+        }
+        if (!left) {
+            add(kTradeTreatyAttack);
+        }
+        add(left ? kTradeTreatySurrender : kTradeTreatyMakePeace);
+        for (int32_t treaty = 0; treaty <= 6; ++treaty) {
+            // Any other item in the offer withdraws the human player's break and declaration rows.
+            const bool breaking = treaty == kTreatyBreakAlliance || treaty == kTreatyDeclareWar ||
+                                  treaty == kTreatyBreakShareEconomy || treaty == kTreatyBreakShareResearch;
+            if (left && breaking && !m_talk.offer.Empty()) {
+                continue;
+            }
+            if (IsTreatyAvailable(treaty, &side, &opposite)) {
+                add(kTradeTreatyGeneric + treaty);
+            }
+        }
+        break;
+    }
+    case TradeItemKind::Planet:
+        for (int32_t id = 0; id < UsedPlanetIds(); ++id) {
+            const classPlanet* planet = galaxy->GetPlanet(id);
+            if (planet != nullptr && planet->GetOwner() == side.slotIndex &&
+                !m_talk.offer.Holds(TradeItemKind::Planet, static_cast<uint32_t>(id))) {
+                list->AddItem(planet->GetName().c_str(), id, listplace::Sorted, 0, 0);
+            }
+        }
+        break;
+    case TradeItemKind::Tech:
+        if (galaxy->GetGameOption(0) != 0 || side.GetTechTree() == nullptr) {
+            break;
+        }
+        for (int32_t id = 0; id < galaxy->techCount; ++id) {
+            const CTechTreeEntry* tech = side.GetTechTree()->FindEntryByID(id, false);
+            if (tech == nullptr || !side.HasTech(id) || opposite.HasTech(id) || tech->excluded != 0 ||
+                tech->canBeTraded == 0 || !opposite.IsTechAllowed(tech) ||
+                m_talk.offer.Holds(TradeItemKind::Tech, static_cast<uint32_t>(id))) {
+                continue;
+            }
+            list->AddItem(tech->displayName.c_str(), id, listplace::Sorted, 0, 0);
+        }
+        break;
+    case TradeItemKind::Ship:
+        if (side.civType != kCivTypeMajor || side.GetRelation(human->slotIndex) == kRelationWar) {
+            break;
+        }
+        for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+            const auto* ship = static_cast<const classStarShip*>(node);
+            if (ship->GetOwner() != side.slotIndex || ship->IsDestroyed() || ship->IsOnTradeRoute() ||
+                ship->IsFleet() || ship->IsInFleet() || ship->nUpgradeTurns != 0 ||
+                ship->HasAbility(kShipAbilityConstruct) != 0 ||
+                m_talk.offer.Holds(TradeItemKind::Ship, static_cast<uint32_t>(ship->GetId()))) {
+                continue;
+            }
+            list->AddItem(ship->GetName().c_str(), ship->GetId(), listplace::Sorted, 0, 0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CTradeWnd::Refresh() {
+    classCivilization* human = m_talk.Human();
+    classCivilization* other = m_talk.Other();
+    if (human == nullptr || other == nullptr) {
+        return;
+    }
+    LoadTradeLayout();
+    SetTint(m_talk.mode != 0 ? other->interfaceColor : human->interfaceColor);
+    const uint32_t send = GetObjId("Trade_Send_Button");
+    const bool hideSend =
+        !m_talk.locked && (m_talk.mode == kTradeModeTeamUp || m_talk.mode == kTradeModeStarbaseConcern);
+    SetFieldHidden(send, hideSend ? 1 : 0, 0);
+    SetFieldText(send,
+                 GameString(kTradeTexts, m_talk.locked || m_talk.mode == kTradeModeWantsPeace ? "Accept" : "SendBtn"));
+    const bool reject = m_talk.locked || m_talk.mode == kTradeModeWantsPeace || m_talk.mode == kTradeModeCryForHelp;
+    SetFieldText(GetObjId("Trade_Leave_Button"), GameString(kTradeTexts, reject ? "RejectBtn" : "ClearBtn"));
+    // A break or declaration in the human player's offer excludes every other item: all twelve
+    // category lists stay empty while it is there.
+    bool breakOffered = false;
+    for (const TradeItem& item : m_talk.offer.human) {
+        const int32_t code = TradeTreatyCode(item.value);
+        breakOffered =
+            breakOffered || (item.kind == TradeItemKind::Treaty &&
+                             (code == kTradeTreatyBreakAlliance || code == kTradeTreatyDeclareWar ||
+                              code == kTradeTreatyBreakShareEconomy || code == kTradeTreatyBreakShareResearch));
+    }
+    for (int32_t c = 1; c <= kCategories; ++c) {
+        FillCategoryList(true, static_cast<TradeItemKind>(c));
+        FillCategoryList(false, static_cast<TradeItemKind>(c));
+        if (breakOffered) {
+            CategoryList(true, static_cast<TradeItemKind>(c))->Clear();
+            CategoryList(false, static_cast<TradeItemKind>(c))->Clear();
+        }
+    }
+    std::string text;
+    FormatString(text, "%s: %s", other->raceLeader, other->displayName);
+    SetFieldText(GetObjId("Trade_Video_Title"), text.c_str());
+    FormatString(text, "%s", GameString(kTradeTexts, "We Have"));
+    SetFieldText(GetObjId("Trade_L_Title"), text.c_str());
+    FormatString(text, GameString(kTradeTexts, "They Have"), other->displayName);
+    SetFieldText(GetObjId("Trade_R_Title"), text.c_str());
+    SetPictureFrame(GetObjId("Trade_Lower_Logo_Picture"), IsSafeDataPath(human->logo) ? human->logo.c_str() : nullptr);
+    SetPictureFrame(GetObjId("Trade_Upper_Logo_Picture"), IsSafeDataPath(other->logo) ? other->logo.c_str() : nullptr);
+    SetFieldDisabled(GetObjId("Trade_Race_Next_Button"), m_talk.locked ? 1 : 0, 1);
+    SetFieldDisabled(GetObjId("Trade_Race_Back_Button"), m_talk.locked ? 1 : 0, 1);
+}
+
+uint32_t CTradeWnd::LowerTextColour() const {
+    switch (m_talk.lowerColour) {
+    case TradeLineColour::Accept:
+        return m_acceptColour;
+    case TradeLineColour::Reject:
+        return m_rejectColour;
+    default:
+        return m_neutralColour;
+    }
+}
+
+void CTradeWnd::ShowNegotiation() {
+    if (m_talk.closeRequested) {
+        m_talk.closeRequested = false;
+        CloseScreen();
+        return;
+    }
+    for (int32_t side = 0; side < 2; ++side) {
+        CCustomListBox* list = m_offer[static_cast<size_t>(side)];
+        if (list == nullptr) {
+            continue;
+        }
+        // The list owns its entries: each entry has that one owner until the list lets it go.
+        list->SetOwnsEntries(1);
+        list->RemoveAllEntries();
+        for (const TradeItem& item : m_talk.offer.Side(side == 0)) {
+            auto* entry = new CTradeItemWnd(list, item.kind, &m_itemLayoutCache);
+            entry->SetValue(item.value);
+            entry->SetItemText(item.text);
+            list->AppendEntry(entry, 1, 0);
+        }
+        list->Layout();
+    }
+    Refresh();
+    SetFieldFormattedText(GetObjId("Trade_Upper_FText"), m_talk.upperText.c_str());
+    SetFieldFormattedText(GetObjId("Trade_Lower_FText"), m_talk.lowerText.c_str());
+    SetFieldTextColor(GetObjId("Trade_Lower_FText"), LowerTextColour());
+}
+
+void CTradeWnd::PlayLeaderMovie() {
+    classCivilization* other = m_talk.Other();
+    classCivilization* human = m_talk.Human();
+    if (m_movie == nullptr || other == nullptr || human == nullptr) {
+        return;
+    }
+    m_movie->Close();
+    const int32_t relation = other->GetRelation(human->slotIndex);
+    const std::string& chosen = relation <= 3   ? other->unfriendlyTradeMovie
+                                : relation >= 7 ? other->friendlyTradeMovie
+                                                : other->defaultTradeMovie;
+    // Names come from race files players make: only plain names are opened.
+    auto tryOpen = [&](const std::string& name, bool inMovies) {
+        if (name.empty() || !IsSafeDataPath(name)) {
+            return false;
+        }
+        const std::string path = inMovies ? "Movies\\" + name : name;
+        return m_movie->Open(path.c_str(), 30.0, 1, 1) == 0;
+    };
+    if (!tryOpen(chosen, true) && !tryOpen(other->defaultTradeMovie, true) &&
+        !tryOpen(other->defaultTradePortrait, false)) {
+        tryOpen(other->logo, false);
+    }
+    SetFieldHidden(GetObjId("Trade_Video_FText"), 1, 0);
+}
+
+void CTradeWnd::OfferChanged() {
+    m_talk.UpdateOffer();
+    ShowNegotiation();
+}
+
+void CTradeWnd::AddSelectedItems(bool left, TradeItemKind kind) {
+    ListBoxWin* list = CategoryList(left, kind);
+    classCivilization* human = m_talk.Human();
+    classCivilization* other = m_talk.Other();
+    if (list == nullptr || human == nullptr || other == nullptr || m_talk.locked) {
+        return;
+    }
+    classCivilization& giver = left ? *human : *other;
+    classCivilization& receiver = left ? *other : *human;
+    std::vector<int32_t> values;
+    for (ListBoxItem* item = list->GetFirstItem(); item != nullptr; item = item->next) {
+        if (item->IsSelected()) {
+            values.push_back(item->value);
+        }
+    }
+    for (const int32_t value : values) {
+        switch (kind) {
+        case TradeItemKind::Money: {
+            if (value == static_cast<int32_t>(kTradeMoneyInfluence)) {
+                if (m_amountPopup != nullptr) {
+                    m_amountPopup->SetAmountKind(1);
+                    m_amountPopup->SetAmount(giver.slotIndex, 1,
+                                             static_cast<uint32_t>(std::max(giver.accumulatedInfluence, 0)), false);
+                }
+                break;
+            }
+            if (giver.treasury <= 0) {
+                std::string text;
+                FormatString(text, GameString(kTradeTexts, left ? "NoMoneyForTradePlayer" : "NoMoneyForTradePartner"),
+                             other->displayName);
+                m_talk.upperText = text;
+                break;
+            }
+            int64_t balance = 0;
+            m_talk.EvaluateOffer(&balance, nullptr, nullptr, true);
+            uint32_t start = 100;
+            bool balancing = false;
+            if (balance < 0 && left) {
+                start = static_cast<uint32_t>(std::min<int64_t>(-balance, 0xFFFFFFFFll));
+                balancing = true;
+            } else if (balance > 0 && !left) {
+                start = static_cast<uint32_t>(std::min<int64_t>(balance, 0xFFFFFFFFll));
+                balancing = true;
+            }
+            if (m_amountPopup != nullptr) {
+                m_amountPopup->SetAmountKind(0);
+                m_amountPopup->SetAmount(giver.slotIndex, start, static_cast<uint32_t>(giver.treasury), balancing);
+                m_amountPopup->SetPopup(1);
+                m_amountPopup->Show();
+            }
+            break;
+        }
+        case TradeItemKind::Treaty:
+            if (value == kTradeTreatyPeace) {
+                m_talk.AddPeaceTreatyBoth();
+            } else if (value == kTradeTreatyAlliance) {
+                m_talk.AddAllianceBoth();
+            } else if (value == kTradeTreatyAttack || value == kTradeTreatyMakePeace) {
+                // The treaty popup names the third party; Done puts the treaty into the offer.
+                if (m_treatyPopup != nullptr) {
+                    m_treatyPopup->SetTreaty(value, giver.slotIndex, receiver.slotIndex);
+                    m_treatyPopup->SetPopup(1);
+                    m_treatyPopup->Show();
+                }
+            } else {
+                m_talk.AddTreatyItem(value, giver.slotIndex, giver.slotIndex);
+            }
+            break;
+        case TradeItemKind::TradeGoods:
+            if (value >= 0 && value < kBonusRecordCount) {
+                m_talk.offer.Put(left, TradeItem{TradeItemKind::TradeGoods, static_cast<uint32_t>(value), 1,
+                                                 giver.bonusRecords[static_cast<size_t>(value)].name});
+            }
+            break;
+        case TradeItemKind::Planet:
+            m_talk.AddPlanetItem(value);
+            break;
+        case TradeItemKind::Tech:
+            m_talk.AddTechItem(value, giver.slotIndex);
+            break;
+        case TradeItemKind::Ship:
+            m_talk.AddShipItem(value);
+            break;
+        default:
+            break;
+        }
+    }
+    OfferChanged();
+}
+
+void CTradeWnd::SendPressed() {
+    if (m_amountPopup != nullptr) {
+        m_amountPopup->Hide(1);
+    }
+    m_talk.SendOffer();
+    ShowNegotiation();
+}
+
+void CTradeWnd::LeavePressed(bool closeButton) {
+    m_talk.OnLeave(closeButton);
+    if (m_talk.closeRequested) {
+        m_talk.closeRequested = false;
+        CloseScreen();
+        return;
+    }
+    ShowNegotiation();
+}
+
+int32_t CTradeWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
+    const uint32_t kind = EventKind(code);
+    const uint32_t control = code & 0xFFFF;
+    switch (kind) {
+    case wevent::ButtonClicked: {
+        if (classGalaxy* galaxy = GetGalaxy()) {
+            galaxy->PlayAlignmentClick(2);
+        }
+        if (control == GetObjId("Trade_Leave_Button")) {
+            LeavePressed(false);
+        } else if (control == GetObjId("Trade_Button_Close")) {
+            LeavePressed(true);
+        } else if (control == GetObjId("Trade_Send_Button")) {
+            SendPressed();
+        } else if (control == GetObjId("Trade_Race_Next_Button") || control == GetObjId("Trade_Race_Back_Button")) {
+            if (!m_talk.locked) {
+                const int32_t next =
+                    m_talk.FindNextCivilization(control == GetObjId("Trade_Race_Next_Button") ? 1 : -1);
+                if (next >= 0 && m_talk.SwitchCivilization(next)) {
+                    PlayLeaderMovie();
+                    ShowNegotiation();
+                }
+            }
+        } else if (control == GetObjId("Trade_L_Ad_Button") || control == GetObjId("Trade_R_Ad_Button")) {
+            const bool left = control == GetObjId("Trade_L_Ad_Button");
+            if (!m_talk.locked && OfferList(left) != nullptr) {
+                // Takes the selected entries of that half back.
+                CCustomListBox* list = OfferList(left);
+                for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
+                    auto* entry = dynamic_cast<CTradeItemWnd*>(list->GetEntry(i));
+                    if (entry != nullptr && entry->IsSelected() != 0) {
+                        m_talk.offer.Remove(left, entry->GetKind(), entry->GetValue());
+                    }
+                }
+                OfferChanged();
+            }
+        } else {
+            for (int32_t c = 0; c < kCategories; ++c) {
+                for (const bool left : {true, false}) {
+                    if (control == GetObjId(TradeControlName(left, c, "Button").c_str())) {
+                        SetFieldFormattedText(GetObjId("Trade_Upper_FText"), GameString(kTradeTexts, kCategoryInfo[c]));
+                    }
+                }
+            }
+        }
+        return 1;
+    }
+    case wevent::ItemPicked:
+        for (int32_t c = 0; c < kCategories; ++c) {
+            for (const bool left : {true, false}) {
+                ListBoxWin* list = m_category[left ? 0 : 1][static_cast<size_t>(c)];
+                if (list != nullptr &&
+                    (control == GetObjId(TradeControlName(left, c, nullptr).c_str()) || sender == list)) {
+                    AddSelectedItems(left, static_cast<TradeItemKind>(c + 1));
+                    return 1;
+                }
+            }
+        }
+        return 1;
+    case wevent::EntryActivated: {
+        auto* entry = dynamic_cast<CTradeItemWnd*>(reinterpret_cast<CCustomListBoxEntry*>(p2));
+        if (entry == nullptr || m_talk.locked) {
+            return 1;
+        }
+        const bool left = entry->GetList() == OfferList(true);
+        const TradeItemKind itemKind = entry->GetKind();
+        const uint32_t value = entry->GetValue();
+        if (itemKind == TradeItemKind::Treaty && TradeTreatyCode(value) == kTradeTreatyPeace) {
+            m_talk.RemovePeaceTreatyBoth();
+        } else if (itemKind == TradeItemKind::Treaty && TradeTreatyCode(value) == kTradeTreatyAlliance) {
+            m_talk.RemoveAllianceBoth();
+        } else {
+            m_talk.offer.Remove(left, itemKind, value);
+        }
+        OfferChanged();
+        return 1;
+    }
+    case wevent::MovieEnded:
+    case wevent::MovieSkipped:
+        return 1;
+    default:
+        return classEditFieldWin::OnEvent(sender, code, p1, p2);
+    }
+}

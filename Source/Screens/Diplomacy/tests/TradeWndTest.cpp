@@ -1,0 +1,306 @@
+// The diplomacy screens over a seeded game of computer players with slot 0 as the player, driven
+// by window events on their generated packages: the trade window from opening to an executed
+// trade, a declaration of war that closes it, a tribute demand that Close refuses, the amount
+// popup's steps and digits, and the message window with and without a sender; a screenshot of each.
+#include "ContentTestSupport.h"
+#include "LogCapture.h"
+
+#include "Civs/Civilization.h"
+#include "Core/GameTexts.h"
+#include "Foundation/StringTable.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Rules/Topics.h"
+#include "Screens/Diplomacy/AlienMsgWnd.h"
+#include "Screens/Diplomacy/TradeAmountPopup.h"
+#include "Screens/Diplomacy/TradeItemWnd.h"
+#include "Screens/Diplomacy/TradeTreatyPopup.h"
+#include "Screens/Diplomacy/TradeWnd.h"
+#include "Shell/DataFilePath.h"
+#include "Shell/MessageData.h"
+#include "Shell/PopupManager.h"
+#include "Shell/ScreenCreation.h"
+#include "Shell/ShellModelHooks.h"
+#include "Shell/ShellState.h"
+#include "TestSupport/ComputerTestGame.h"
+
+#include "Rendra/ResourceManager.h"
+#include "Window/CustomListBox.h"
+#include "Window/ListBoxWin.h"
+#include "Window/WindowEvents.h"
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+class DiplomacyScreenTest : public ContentScreenFixture {
+protected:
+    void SetUp() override {
+        const char* previous = std::getenv("HALVANE_USER_DIR");
+        m_previousUserDir = previous != nullptr ? previous : "";
+        m_hadUserDir = previous != nullptr;
+        setenv("HALVANE_USER_DIR", m_user.Path().c_str(), 1);
+        ResetShellState();
+        DestroyGlobalResourceManager();
+        ComputerTestGameSetup setup;
+        setup.civilizations = 3;
+        setup.seed = 11;
+        game = std::make_unique<ComputerTestGame>(setup);
+        // The player talks: this is no longer a game of computer players only.
+        g_computerTestGame = false;
+        g_currentPlayer = 0;
+        InstallShellServices();
+        capture.emplace();
+        ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
+        GameStrings().LoadFiles((ContentDir() + "/Data/English/*.str").c_str());
+        pugi::xml_document conversations;
+        ASSERT_TRUE(conversations.load_file((ContentDir() + "/Data/English/XR2_Conversations.xml").c_str()));
+        LoadTopics(GameTopics(), conversations);
+        human = game->Galaxy().GetCivilization(0);
+        other = game->Galaxy().GetCivilization(1);
+        ASSERT_NE(human, nullptr);
+        ASSERT_NE(other, nullptr);
+        human->relations[1] = 5;
+        other->relations[0] = 5;
+        human->hasMet[1] = 1;
+        other->hasMet[0] = 1;
+        trade = std::make_unique<CTradeWnd>(GetDesktopWindow());
+        ASSERT_EQ(trade->CreateSprite(device.Get()), gfx::kOk);
+    }
+    void TearDown() override {
+        if (trade) {
+            GetDesktopWindow()->RemoveChild(trade.get());
+            trade.reset();
+        }
+        if (messages) {
+            GetDesktopWindow()->RemoveChild(messages.get());
+            messages.reset();
+        }
+        ResetScreenCreation();
+        GameStrings().Clear();
+        ClearGameTopics();
+        ContentScreenFixture::TearDown();
+        capture.reset();
+        RemoveShellServices();
+        game.reset();
+        DestroyGlobalResourceManager();
+        ResetShellState();
+        if (m_hadUserDir) {
+            setenv("HALVANE_USER_DIR", m_previousUserDir.c_str(), 1);
+        } else {
+            unsetenv("HALVANE_USER_DIR");
+        }
+    }
+    void Click(classEditFieldWin& window, const char* control) {
+        window.OnEvent(nullptr, EventCode(wevent::ButtonClicked, window.GetObjId(control) & 0xFFFF), 0, 0);
+    }
+    // Selects the row of that value in a category list and reports the pick to the window.
+    void PickRow(bool left, TradeItemKind kind, int32_t value) {
+        ListBoxWin* list = trade->CategoryList(left, kind);
+        ASSERT_NE(list, nullptr);
+        ListBoxItem* row = list->FindItemByValue(value);
+        ASSERT_NE(row, nullptr) << "no row " << value;
+        list->ClearSelection();
+        list->SelectItem(row);
+        trade->OnEvent(list, EventCode(wevent::ItemPicked, list->GetId() & 0xFFFF), 0, 0);
+    }
+    // An own planet of the civilization, or null.
+    classPlanet* PlanetOf(int32_t slot) {
+        for (int32_t id = 0; id < UsedPlanetIds(); ++id) {
+            classPlanet* planet = game->Galaxy().GetPlanet(id);
+            if (planet != nullptr && planet->GetOwner() == slot) {
+                return planet;
+            }
+        }
+        return nullptr;
+    }
+    void ExpectCleanLog() const {
+        EXPECT_FALSE(capture->Contains("Cannot find OBJID")) << capture->Text();
+        EXPECT_FALSE(capture->Contains("String Not Found")) << capture->Text();
+    }
+
+    TempFolder m_user;
+    std::unique_ptr<ComputerTestGame> game;
+    std::optional<LogCapture> capture;
+    std::unique_ptr<CTradeWnd> trade;
+    std::unique_ptr<CAlienMsgWnd> messages;
+    classCivilization* human = nullptr;
+    classCivilization* other = nullptr;
+
+private:
+    std::string m_previousUserDir;
+    bool m_hadUserDir = false;
+};
+
+} // namespace
+
+TEST_F(DiplomacyScreenTest, ANegotiationRunsFromOpeningToAnExecutedTrade) {
+    classPlanet* theirs = PlanetOf(1);
+    ASSERT_NE(theirs, nullptr);
+    human->treasury = 5000000;
+    other->treasury = 100;
+    trade->Negotiation().mode = kTradeModeGreeting;
+    ASSERT_TRUE(trade->OpenForCivilization(1));
+    EXPECT_EQ(trade->IsHiddenInTree(), 0);
+    EXPECT_FALSE(trade->Negotiation().upperText.empty()) << "they greet us";
+    ExpectCleanLog();
+    // Their planet and our credits: a click on the planet's row, then on the credits row, which
+    // opens the amount popup with the amount that balances the offer.
+    ASSERT_NE(trade->CategoryList(true, TradeItemKind::Treaty)->FindItemByValue(kTradeTreatyDeclareWar), nullptr);
+    PickRow(false, TradeItemKind::Planet, theirs->GetId());
+    ASSERT_EQ(trade->OfferList(false)->GetEntryCount(), 1);
+    EXPECT_EQ(trade->CategoryList(true, TradeItemKind::Treaty)->FindItemByValue(kTradeTreatyDeclareWar), nullptr)
+        << "any other item withdraws the declaration";
+    auto* entry = dynamic_cast<CTradeItemWnd*>(trade->OfferList(false)->GetEntry(0));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetItemText(), theirs->GetName());
+    EXPECT_EQ(trade->CategoryList(false, TradeItemKind::Planet)->FindItemByValue(theirs->GetId()), nullptr)
+        << "the row left its category list";
+    PickRow(true, TradeItemKind::Money, static_cast<int32_t>(kTradeMoneyCredits));
+    CTradeAmountPopup* popup = trade->AmountPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->IsHiddenInTree() != 0);
+    const uint32_t amount = popup->GetAmount();
+    EXPECT_GT(amount, 0u);
+    EXPECT_EQ(trade->Negotiation().EvaluateOffer(nullptr, nullptr, nullptr, true), kTradeAcceptable)
+        << "the balanced amount buys the planet";
+    Click(*popup, "Trade_Numbers_Done_Button");
+    EXPECT_TRUE(popup->IsHiddenInTree() != 0);
+    ASSERT_EQ(trade->OfferList(true)->GetEntryCount(), 1);
+    EXPECT_EQ(dynamic_cast<CTradeItemWnd*>(trade->OfferList(true)->GetEntry(0))->GetAmount(), amount);
+    WriteShot(*trade, "TradeWnd.png");
+    // Send: they accept, the trade is carried out.
+    Click(*trade, "Trade_Send_Button");
+    EXPECT_EQ(theirs->GetOwner(), 0);
+    EXPECT_EQ(human->treasury, 5000000 - static_cast<int32_t>(amount));
+    EXPECT_EQ(other->treasury, 100 + static_cast<int32_t>(amount));
+    EXPECT_EQ(trade->OfferList(true)->GetEntryCount(), 0);
+    EXPECT_EQ(trade->OfferList(false)->GetEntryCount(), 0);
+    EXPECT_EQ(trade->IsHiddenInTree(), 0);
+    ExpectCleanLog();
+    Click(*trade, "Trade_Button_Close");
+    EXPECT_TRUE(trade->IsHiddenInTree() != 0);
+}
+
+TEST_F(DiplomacyScreenTest, ADeclarationOfWarEmptiesTheListsAndClosesTheWindow) {
+    ASSERT_TRUE(trade->OpenForCivilization(1));
+    ListBoxWin* treaties = trade->CategoryList(true, TradeItemKind::Treaty);
+    ASSERT_NE(treaties, nullptr);
+    ASSERT_NE(treaties->FindItemByValue(kTradeTreatyDeclareWar), nullptr);
+    PickRow(true, TradeItemKind::Treaty, kTradeTreatyDeclareWar);
+    EXPECT_EQ(trade->Negotiation().mode, kTradeModeDeclareWar);
+    for (int32_t kind = 1; kind <= CTradeWnd::kCategories; ++kind) {
+        EXPECT_EQ(trade->CategoryList(true, static_cast<TradeItemKind>(kind))->GetItemCount(), 0) << kind;
+        EXPECT_EQ(trade->CategoryList(false, static_cast<TradeItemKind>(kind))->GetItemCount(), 0) << kind;
+    }
+    Click(*trade, "Trade_Send_Button");
+    EXPECT_EQ(human->GetRelation(1), kRelationWar);
+    EXPECT_TRUE(trade->IsHiddenInTree() != 0) << "the window closes after the declaration";
+}
+
+TEST_F(DiplomacyScreenTest, CloseInATributeDemandRefusesAndStays) {
+    other->relations[0] = 4;
+    human->relations[1] = 4;
+    human->treasury = 100000;
+    trade->Negotiation().mode = kTradeModeTribute;
+    ASSERT_TRUE(trade->OpenForCivilization(1));
+    EXPECT_TRUE(trade->Negotiation().locked);
+    EXPECT_EQ(trade->Negotiation().upperTopic, "AI_TRIBUTE_DEMAND_RELATIONS_LOW");
+    ASSERT_EQ(trade->OfferList(true)->GetEntryCount(), 1) << "the demanded credits";
+    EXPECT_TRUE(trade->CategoryList(true, TradeItemKind::Planet)->IsHiddenInTree() != 0) << "locked: no changes";
+    Click(*trade, "Trade_Button_Close");
+    EXPECT_EQ(trade->IsHiddenInTree(), 0);
+    EXPECT_FALSE(trade->Negotiation().locked);
+    EXPECT_EQ(trade->Negotiation().mode, kTradeModeProposal);
+    EXPECT_EQ(human->treasury, 100000) << "nothing paid";
+    EXPECT_EQ(trade->OfferList(true)->GetEntryCount(), 0);
+}
+
+TEST_F(DiplomacyScreenTest, TheTreatyPopupNamesTheThirdParty) {
+    classCivilization* third = game->Galaxy().GetCivilization(2);
+    ASSERT_NE(third, nullptr);
+    other->relations[2] = 5;
+    third->relations[1] = 5;
+    ASSERT_TRUE(trade->OpenForCivilization(1));
+    // Make peace: the other civilization is at war with nobody: no candidate, Done only closes.
+    PickRow(false, TradeItemKind::Treaty, kTradeTreatyMakePeace);
+    CTradeTreatyPopup* popup = trade->TreatyPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->IsHiddenInTree(), 0);
+    EXPECT_EQ(popup->GetTarget(), -1);
+    EXPECT_EQ(popup->GetList()->GetItemCount(), 0);
+    Click(*popup, "Trade_List_Button_Cancel");
+    EXPECT_NE(popup->IsHiddenInTree(), 0);
+    EXPECT_TRUE(trade->Negotiation().offer.other.empty());
+    // Attack: the third civilization at relation 5 is the candidate and becomes the treaty's party.
+    PickRow(false, TradeItemKind::Treaty, kTradeTreatyAttack);
+    ASSERT_EQ(popup->GetList()->GetItemCount(), 1);
+    EXPECT_EQ(popup->GetTarget(), 2);
+    WriteShot(*popup, "TradeTreatyPopup.png");
+    Click(*popup, "Trade_List_Button_Cancel");
+    ASSERT_EQ(trade->Negotiation().offer.other.size(), 1u);
+    EXPECT_EQ(trade->Negotiation().offer.other[0].value, TradeTreatyValue(kTradeTreatyAttack, 2));
+    ASSERT_EQ(trade->OfferList(false)->GetEntryCount(), 1);
+}
+
+TEST(DiplomacyDataPaths, OnlyPathsInsideTheGameFoldersPass) {
+    EXPECT_TRUE(IsSafeDataPath("Gfx\\Race\\RaceLogo00.png"));
+    EXPECT_TRUE(IsSafeDataPath("Leader.bik"));
+    for (const char* bad : {"", "..\\x.png", "Gfx\\..\\..\\x.png", "C:\\x.png", "\\x.png", "/etc/x", "a\\\\b"}) {
+        EXPECT_FALSE(IsSafeDataPath(bad)) << bad;
+    }
+}
+
+TEST_F(DiplomacyScreenTest, TheAmountPopupStepsAndDigitsFollowTheLimit) {
+    EXPECT_EQ(TradeAmountStep(7), 1);
+    EXPECT_EQ(TradeAmountDigits(7), 1);
+    EXPECT_EQ(TradeAmountStep(12000), 10);
+    EXPECT_EQ(TradeAmountDigits(12000), 5);
+    EXPECT_EQ(TradeAmountDigits(0), 1);
+    ASSERT_TRUE(trade->OpenForCivilization(1));
+    CTradeAmountPopup* popup = trade->AmountPopup();
+    ASSERT_NE(popup, nullptr);
+    popup->SetAmountKind(0);
+    popup->SetAmount(0, 50, 7, false);
+    EXPECT_EQ(popup->GetAmount(), 7u) << "at most the limit";
+    EXPECT_EQ(popup->GetStep(), 1);
+    popup->SetPopup(1);
+    popup->Show();
+    WriteShot(*popup, "TradeAmountPopup.png");
+    Click(*popup, "Trade_Numbers_Cancel_Button");
+    EXPECT_EQ(trade->Negotiation().offer.Find(true, TradeItemKind::Money, kTradeMoneyCredits), nullptr);
+}
+
+TEST_F(DiplomacyScreenTest, TheMessageWindowShowsTheSenderAndKeepsThePreviousOneWithoutIt) {
+    messages = std::make_unique<CAlienMsgWnd>(GetDesktopWindow());
+    ASSERT_EQ(messages->CreateSprite(device.Get()), gfx::kOk);
+    auto* first = new CMessageData;
+    first->SetText("We have noticed your ships near our border.");
+    first->raceNumber = 1;
+    PopupRequest request;
+    ASSERT_TRUE(messages->TakePopupRecord(first, request));
+    messages->SetPopup(1);
+    messages->Show();
+    const std::string title = messages->GetFieldText(messages->Id("AlienMsgWnd_Title_Text"));
+    EXPECT_NE(title.find(other->displayName), std::string::npos) << title;
+    ExpectCleanLog();
+    WriteShot(*messages, "AlienMsgWnd.png");
+    // Done answers the message and frees it.
+    Click(*messages, "AlienMsgWnd_DoneBtn");
+    EXPECT_TRUE(messages->IsAnswered());
+    EXPECT_EQ(messages->GetMessage(), nullptr);
+    EXPECT_TRUE(messages->IsHiddenInTree() != 0);
+
+    auto* second = new CMessageData;
+    second->SetText("A message from nobody.");
+    ASSERT_TRUE(messages->TakePopupRecord(second, request));
+    messages->Show();
+    EXPECT_EQ(messages->GetFieldText(messages->Id("AlienMsgWnd_Title_Text")), title) << "the title stays";
+    // Hiding by another way counts as Done; Speak To without a sender only closes.
+    messages->Hide(1);
+    EXPECT_TRUE(messages->IsAnswered());
+    EXPECT_EQ(messages->GetMessage(), nullptr);
+}
