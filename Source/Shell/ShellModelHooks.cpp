@@ -15,6 +15,7 @@
 #include "MapView/3DWindow.h"
 #include "MapView/MapViewHooks.h"
 #include "Rendra/ResourceManager.h"
+#include "Saves/Campaign.h"
 #include "Saves/SaveGameManager.h"
 #include "Saves/ScenarioRulesLink.h"
 #include "Shell/GalaxySetupOptions.h"
@@ -167,6 +168,11 @@ bool ShellGameFolders::IsResourceFileKnown(const std::string& name) {
 }
 bool ShellGameFolders::AutoBuildShips() {
     return Preferences().GetInt("GameOptions", "AutoBuild", 1) != 0;
+}
+
+std::string ShellGameFolders::GetRunningCampaignFolder() {
+    NewGameSetup* setup = GameFlowHooks().SetupRecord();
+    return setup != nullptr && setup->campaign != nullptr ? CampaignFolderName(*setup->campaign) : std::string();
 }
 
 void ShellInterfaceHooks::GetScreenSize(int32_t& width, int32_t& height) {

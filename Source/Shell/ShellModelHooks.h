@@ -57,6 +57,8 @@ public:
     std::string ProgramVersionText() override;
     bool IsResourceFileKnown(const std::string& name) override;
     bool AutoBuildShips() override;
+    // The folder of the setup record's campaign (CampaignFolderName); empty without one.
+    std::string GetRunningCampaignFolder() override;
 };
 
 class ShellInterfaceHooks : public IInterfaceHooks {
