@@ -33,6 +33,7 @@
 #include "Shell/ShellWorkers.h"
 #include "Shell/ShipScreensLink.h"
 #include "Shell/TavarinAppHooks.h"
+#include "Window/EditFieldWin.h"
 #include "Galaxy/Resource.h"
 #include "Graphics/ShipConfig.h"
 #include "Graphics/ShipModelCache.h"
@@ -66,6 +67,11 @@ void ShellInterfaceHooks::MarkStale(StaleDisplay display) {
     }
 }
 
+void ShellGameFlowHooks::HideOptionsScreen() {
+    if (classEditFieldWin* options = FindCreatedScreen("COptionsWnd")) {
+        options->Hide(1);
+    }
+}
 bool ShellGameFlowHooks::AreInitialWindowsCreated() {
     return IsInitialWindowsCreated();
 }
@@ -175,6 +181,9 @@ std::string ShellGameFolders::GetRunningCampaignFolder() {
     return setup != nullptr && setup->campaign != nullptr ? CampaignFolderName(*setup->campaign) : std::string();
 }
 
+void ShellInterfaceHooks::PassHighScoreRecord(const CPropertyBucket& record) {
+    FrontEndScreens().AddHighScoreRecord(record);
+}
 void ShellInterfaceHooks::GetScreenSize(int32_t& width, int32_t& height) {
     width = Shell().gameWidth;
     height = Shell().gameHeight;

@@ -63,6 +63,17 @@ from . import (
     SummaryTotalsEntryWnd,
     TechDetailsWnd,
     TitleWnd,
+    OptionsWnd,
+    OptionsEntryWnd,
+    OptionsEntrySectionWnd,
+    OptionsEntryDeviderWnd,
+    OptionsEntrySliderWnd,
+    OptionsEntrySpinnerWnd,
+    OptionsEntryTextSpinnerWnd,
+    OptionsModsWnd,
+    CreditsWnd,
+    HighScoresWnd,
+    HighScoresEntryWnd,
 )
 
 ALL = (
@@ -129,4 +140,15 @@ ALL = (
     ColorPaletteWnd,
     ColorPickerWnd,
     CustomShipStyleWnd,
+    OptionsWnd,
+    OptionsEntryWnd,
+    OptionsEntrySectionWnd,
+    OptionsEntryDeviderWnd,
+    OptionsEntrySliderWnd,
+    OptionsEntrySpinnerWnd,
+    OptionsEntryTextSpinnerWnd,
+    OptionsModsWnd,
+    CreditsWnd,
+    HighScoresWnd,
+    HighScoresEntryWnd,
 )
