@@ -91,10 +91,10 @@ int32_t CHighScoresWnd::Create() {
         frame->SetPosition(0, 0);
     }
     const std::pair<const char*, const char*> texts[] = {
-        {"High_Scores_Diologue_Title", "HighScores"},  {"High_Scores_Score_Title", "Score"},
-        {"High_Scores_Galaxy_Title", "GalaxySize"},    {"High_Scores_Difficulty_Title", "Difficulty"},
-        {"High_Scores_Length_Title", "GameLength"},    {"High_Scores_Morality_Title", "Morality"},
-        {"High_Scores_Date_Title", "DatePlayed"},      {"High_Scores_Done_Button", "DoneBtn"}};
+        {"High_Scores_Diologue_Title", "HighScores"}, {"High_Scores_Score_Title", "Score"},
+        {"High_Scores_Galaxy_Title", "GalaxySize"},   {"High_Scores_Difficulty_Title", "Difficulty"},
+        {"High_Scores_Length_Title", "GameLength"},   {"High_Scores_Morality_Title", "Morality"},
+        {"High_Scores_Date_Title", "DatePlayed"},     {"High_Scores_Done_Button", "DoneBtn"}};
     for (const auto& [control, key] : texts) {
         SetFieldText(GetObjId(control), GameString(kScoresTexts, key));
     }

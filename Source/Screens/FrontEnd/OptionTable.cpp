@@ -20,15 +20,15 @@ OptionsTableRow Divider(int8_t tab) {
     return {K::Divider, 0, tab, "Divider", "", 0, 0, 0, 0, R::Never, nullptr};
 }
 OptionsTableRow Check(int8_t tab, int16_t id, const char* section, const char* key, int32_t fallback,
-                R restart = R::Never) {
+                      R restart = R::Never) {
     return {K::Checkbox, id, tab, section, key, fallback, 0, 1, 0, restart, nullptr};
 }
 OptionsTableRow Slide(int8_t tab, int16_t id, const char* section, const char* key, int32_t fallback, int32_t maximum,
-                R restart = R::Never) {
+                      R restart = R::Never) {
     return {K::Slider, id, tab, section, key, fallback, 0, maximum, 0, restart, nullptr};
 }
 OptionsTableRow Choice(int8_t tab, int16_t id, const char* section, const char* key, int32_t fallback, int32_t last,
-                 const char* pattern, R restart = R::Never) {
+                       const char* pattern, R restart = R::Never) {
     return {K::TextSpinner, id, tab, section, key, fallback, 0, last, 0, restart, pattern};
 }
 
@@ -200,20 +200,13 @@ std::vector<std::string> OptionChoiceKeys(const OptionsTableRow& row) {
 
 const std::vector<OptionPresetRow>& OptionPresetRows() {
     static const std::vector<OptionPresetRow> rows = {
-        {"HardwareMouseCursor", {1, 0, 0, 0, 0}},
-        {"GfxForceTnL", {1, 1, 0, 0, 0}},
-        {"GfxForceNoTexShips", {1, 0, 0, 0, 0}},
-        {"GfxForceNoTexPlanets", {1, 0, 0, 0, 0}},
-        {"GfxForceNoCityLights", {1, 1, 1, 1, 0}},
-        {"GfxForceNoTexAnomalies", {1, 1, 0, 0, 0}},
-        {"GfxForceNoTexResources", {1, 1, 0, 0, 0}},
-        {"GfxForceNoTexStars", {1, 0, 0, 0, 0}},
-        {"GfxForceNoTexDamage", {1, 0, 0, 0, 0}},
-        {"GfxForceNoTexWeaponsDefenses", {1, 0, 0, 0, 0}},
-        {"GfxForceNoTexRallyPoints", {1, 1, 0, 0, 0}},
-        {"GfxForceNoTexAsteroidFields", {1, 0, 0, 0, 0}},
-        {"GfxForceNoPointSprites", {1, 1, 0, 0, 0}},
-        {"GfxForceNoBump", {1, 1, 1, 0, 0}},
+        {"HardwareMouseCursor", {1, 0, 0, 0, 0}},      {"GfxForceTnL", {1, 1, 0, 0, 0}},
+        {"GfxForceNoTexShips", {1, 0, 0, 0, 0}},       {"GfxForceNoTexPlanets", {1, 0, 0, 0, 0}},
+        {"GfxForceNoCityLights", {1, 1, 1, 1, 0}},     {"GfxForceNoTexAnomalies", {1, 1, 0, 0, 0}},
+        {"GfxForceNoTexResources", {1, 1, 0, 0, 0}},   {"GfxForceNoTexStars", {1, 0, 0, 0, 0}},
+        {"GfxForceNoTexDamage", {1, 0, 0, 0, 0}},      {"GfxForceNoTexWeaponsDefenses", {1, 0, 0, 0, 0}},
+        {"GfxForceNoTexRallyPoints", {1, 1, 0, 0, 0}}, {"GfxForceNoTexAsteroidFields", {1, 0, 0, 0, 0}},
+        {"GfxForceNoPointSprites", {1, 1, 0, 0, 0}},   {"GfxForceNoBump", {1, 1, 1, 0, 0}},
         {"GfxThrottleFrameRate", {1, 1, 1, 1, 1}},
     };
     return rows;

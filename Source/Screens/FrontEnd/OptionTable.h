@@ -8,7 +8,17 @@
 #include <string>
 #include <vector>
 
-enum class OptionKind : uint8_t { Header, Divider, ColumnBreak, Checkbox, Slider, NotchSlider, Spinner, TextSpinner, Mods };
+enum class OptionKind : uint8_t {
+    Header,
+    Divider,
+    ColumnBreak,
+    Checkbox,
+    Slider,
+    NotchSlider,
+    Spinner,
+    TextSpinner,
+    Mods
+};
 // When a change joins the restart list: never, on every change, or only on the user's.
 enum class OptionRestart : uint8_t { Never, Always, User };
 
@@ -17,14 +27,14 @@ constexpr int32_t kLiveOptionDefault = INT32_MIN;
 
 struct OptionsTableRow {
     OptionKind kind;
-    int16_t id;       // 0 for rows without a setting
-    int8_t tab;       // 0-3
+    int16_t id; // 0 for rows without a setting
+    int8_t tab; // 0-3
     const char* section;
     const char* key;  // also the title's text key; a header's title key
     int32_t fallback; // the default, or kLiveOptionDefault
     int32_t minimum;
-    int32_t maximum;  // a text spinner's: its last index (display sizes: decided at run time)
-    int32_t steps;    // a notch slider's step count
+    int32_t maximum; // a text spinner's: its last index (display sizes: decided at run time)
+    int32_t steps;   // a notch slider's step count
     OptionRestart restart;
     // A text spinner's or notch slider's choice texts: a key pattern with one "%lu" (null: fixed).
     const char* choicePattern;

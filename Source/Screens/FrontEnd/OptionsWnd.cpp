@@ -47,43 +47,79 @@ IniSettings& OptionPrefs() {
 int32_t* LiveSwitch(int32_t id) {
     ShellSwitches& s = Shell().switches;
     switch (id) {
-    case 25: return &s.enableToolTips;
-    case 26: return &s.enableMods;
-    case 54: return &s.backgroundStars;
-    case 55: return &s.backgroundNebulas;
-    case 64: return &s.gfxForceTnL;
-    case 65: return &s.gfxForceNoTexShips;
-    case 66: return &s.gfxForceNoTexPlanets;
-    case 67: return &s.gfxForceNoTexAnomalies;
-    case 68: return &s.gfxForceNoTexResources;
-    case 69: return &s.gfxForceNoTexStars;
-    case 70: return &s.gfxForceNoTexDamage;
-    case 71: return &s.gfxForceNoTexWeaponsDefenses;
-    case 72: return &s.gfxForceNoTexRallyPoints;
-    case 73: return &s.gfxForceNoBump;
-    case 74: return &s.throttleFrameRate;
-    case 76: return &s.rotateParts;
-    case 78: return &s.stripComponentsWhenUpgrading;
-    case 79: return &s.gfxForceNoPointSprites;
-    case 80: return &s.allowMixedVP;
-    case 81: return &s.hideNebulasAndStars;
-    case 82: return &s.scrollToSelectedPlanets;
-    case 84: return &s.gfxForceNoCityLights;
-    case 85: return &s.gfxForceNoTexAsteroidFields;
-    case 88: return &s.showOrbitingShipInPlanetWhenFighting;
-    case 90: return &s.planetSurfaceVariety;
-    case 95: return &s.gfxUseEnhancedRendering;
-    case 96: return &s.screenShotFormat;
-    case 97: return &Shell().flushResourceManager;
-    case 98: return &s.enableAnimatedComponents;
-    case 100: return &s.autoMoveFleetAwayFromTerrorStar;
+    case 25:
+        return &s.enableToolTips;
+    case 26:
+        return &s.enableMods;
+    case 54:
+        return &s.backgroundStars;
+    case 55:
+        return &s.backgroundNebulas;
+    case 64:
+        return &s.gfxForceTnL;
+    case 65:
+        return &s.gfxForceNoTexShips;
+    case 66:
+        return &s.gfxForceNoTexPlanets;
+    case 67:
+        return &s.gfxForceNoTexAnomalies;
+    case 68:
+        return &s.gfxForceNoTexResources;
+    case 69:
+        return &s.gfxForceNoTexStars;
+    case 70:
+        return &s.gfxForceNoTexDamage;
+    case 71:
+        return &s.gfxForceNoTexWeaponsDefenses;
+    case 72:
+        return &s.gfxForceNoTexRallyPoints;
+    case 73:
+        return &s.gfxForceNoBump;
+    case 74:
+        return &s.throttleFrameRate;
+    case 76:
+        return &s.rotateParts;
+    case 78:
+        return &s.stripComponentsWhenUpgrading;
+    case 79:
+        return &s.gfxForceNoPointSprites;
+    case 80:
+        return &s.allowMixedVP;
+    case 81:
+        return &s.hideNebulasAndStars;
+    case 82:
+        return &s.scrollToSelectedPlanets;
+    case 84:
+        return &s.gfxForceNoCityLights;
+    case 85:
+        return &s.gfxForceNoTexAsteroidFields;
+    case 88:
+        return &s.showOrbitingShipInPlanetWhenFighting;
+    case 90:
+        return &s.planetSurfaceVariety;
+    case 95:
+        return &s.gfxUseEnhancedRendering;
+    case 96:
+        return &s.screenShotFormat;
+    case 97:
+        return &Shell().flushResourceManager;
+    case 98:
+        return &s.enableAnimatedComponents;
+    case 100:
+        return &s.autoMoveFleetAwayFromTerrorStar;
     // Live flags: 1 only for the value 1.
-    case 58: return &s.snapBack;
-    case 75: return &s.showTradeRouteLines;
-    case 87: return &s.showAsteroidFieldBonusLines;
-    case 91: return &s.showShipsInOrbit;
-    case 94: return &s.showPlanetLaunchDir;
-    default: return nullptr;
+    case 58:
+        return &s.snapBack;
+    case 75:
+        return &s.showTradeRouteLines;
+    case 87:
+        return &s.showAsteroidFieldBonusLines;
+    case 91:
+        return &s.showShipsInOrbit;
+    case 94:
+        return &s.showPlanetLaunchDir;
+    default:
+        return nullptr;
     }
 }
 
@@ -94,15 +130,24 @@ bool IsLiveFlag(int32_t id) {
 // The galaxy's copies of a few game options.
 int32_t* GalaxyCopy(classGalaxy& galaxy, int32_t id) {
     switch (id) {
-    case 31: return &galaxy.autoTurn;
-    case 32: return &galaxy.autoFocus;
-    case 48: return &galaxy.autoLaunch;
-    case 49: return &galaxy.rallyPointsUseAutoLaunch;
-    case 50: return &galaxy.minDefendersInOrbit;
-    case 51: return &galaxy.autoLaunchTransports;
-    case 93: return &galaxy.aiMaxCpu;
-    case 99: return &galaxy.designShipsForPlayer;
-    default: return nullptr;
+    case 31:
+        return &galaxy.autoTurn;
+    case 32:
+        return &galaxy.autoFocus;
+    case 48:
+        return &galaxy.autoLaunch;
+    case 49:
+        return &galaxy.rallyPointsUseAutoLaunch;
+    case 50:
+        return &galaxy.minDefendersInOrbit;
+    case 51:
+        return &galaxy.autoLaunchTransports;
+    case 93:
+        return &galaxy.aiMaxCpu;
+    case 99:
+        return &galaxy.designShipsForPlayer;
+    default:
+        return nullptr;
     }
 }
 
@@ -266,12 +311,24 @@ int32_t COptionsWnd::ReadSetting(const OptionsTableRow& row) {
     if (fallback == kLiveOptionDefault) {
         const ShellSwitches& s = Shell().switches;
         switch (row.id) {
-        case 1: fallback = Shell().multisampleType; break;
-        case 2: fallback = Shell().fullScreen; break;
-        case 10: fallback = static_cast<int32_t>(s.musicVolume * 10000.0f + 0.5f); break;
-        case 11: fallback = static_cast<int32_t>(s.eventMusicVolume * 10000.0f + 0.5f); break;
-        case 12: fallback = static_cast<int32_t>(s.sfxVolume * 10000.0f + 0.5f); break;
-        default: fallback = 0; break;
+        case 1:
+            fallback = Shell().multisampleType;
+            break;
+        case 2:
+            fallback = Shell().fullScreen;
+            break;
+        case 10:
+            fallback = static_cast<int32_t>(s.musicVolume * 10000.0f + 0.5f);
+            break;
+        case 11:
+            fallback = static_cast<int32_t>(s.eventMusicVolume * 10000.0f + 0.5f);
+            break;
+        case 12:
+            fallback = static_cast<int32_t>(s.sfxVolume * 10000.0f + 0.5f);
+            break;
+        default:
+            fallback = 0;
+            break;
         }
     }
     const int32_t read = OptionPrefs().GetInt(row.section, row.key, fallback);
@@ -681,13 +738,27 @@ int32_t COptionsWnd::ApplyOption(int16_t id, bool userChange) {
             }
         }
         break;
-    case 38: m_pending[kShipDamage] = true; break;
-    case 63: m_pending[kTacticalZoom] = true; break;
-    case 75: m_pending[kTradeLines] = true; break;
-    case 77: m_pending[kAutoPilotLines] = true; break;
-    case 87: m_pending[kBonusLines] = true; break;
-    case 91: m_pending[kShipsInOrbit] = true; break;
-    case 94: m_pending[kLaunchDir] = true; break;
+    case 38:
+        m_pending[kShipDamage] = true;
+        break;
+    case 63:
+        m_pending[kTacticalZoom] = true;
+        break;
+    case 75:
+        m_pending[kTradeLines] = true;
+        break;
+    case 77:
+        m_pending[kAutoPilotLines] = true;
+        break;
+    case 87:
+        m_pending[kBonusLines] = true;
+        break;
+    case 91:
+        m_pending[kShipsInOrbit] = true;
+        break;
+    case 94:
+        m_pending[kLaunchDir] = true;
+        break;
     case 92:
         ApplyPreset(value);
         break;

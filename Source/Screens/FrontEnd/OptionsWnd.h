@@ -63,8 +63,16 @@ public:
     uint32_t TabId(int32_t tab) const { return m_tabIds[static_cast<size_t>(tab)]; }
 
 private:
-    enum Pending { kShipDamage, kTacticalZoom, kTradeLines, kAutoPilotLines, kBonusLines, kShipsInOrbit, kLaunchDir,
-                   kPendingCount };
+    enum Pending {
+        kShipDamage,
+        kTacticalZoom,
+        kTradeLines,
+        kAutoPilotLines,
+        kBonusLines,
+        kShipsInOrbit,
+        kLaunchDir,
+        kPendingCount
+    };
     void BuildEntries();
     int32_t PlaceEntry(const std::string& section, const std::string& key, int32_t tab, int32_t height);
     void AppendEntry(COptionsEntryWnd* entry, int32_t column, int32_t tab, int32_t height);
