@@ -2,6 +2,7 @@
 #include "Screens/FrontEnd/FrontEndScreens.h"
 
 #include "Platform/Os/Clock.h"
+#include "Screens/FrontEnd/CampaignSaveListWnd.h"
 #include "Screens/FrontEnd/ColorPickerWnd.h"
 #include "Screens/FrontEnd/CreditsWnd.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
@@ -58,6 +59,9 @@ classEditFieldWin* MakeShipStyleDesigner(MWin* parent) {
 }
 classEditFieldWin* MakeShipStyleList(MWin* parent) {
     return new CSaveCustomShipStyleWnd(parent);
+}
+classEditFieldWin* MakeCampaignSaveList(MWin* parent) {
+    return new CCampaignSaveListWnd(parent);
 }
 classEditFieldWin* MakeCreditsScreen(MWin* parent) {
     return new CCreditsWnd(parent);
@@ -141,6 +145,7 @@ void RegisterFrontEndScreens() {
     RegisterScreenFactory("CSaveCustomShipStyleWnd", &MakeShipStyleList);
     RegisterScreenFactory("COptionsWnd", &MakeOptionsScreen);
     RegisterScreenFactory("CCreditsWnd", &MakeCreditsScreen);
+    RegisterScreenFactory("CCampaignSaveListWnd", &MakeCampaignSaveList);
     RegisterScreenFactory("CHighScoresWnd", &MakeHighScoresScreen);
     SeedFrontEndRandom(os::TickCount());
 }

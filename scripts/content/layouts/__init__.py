@@ -74,6 +74,7 @@ from . import (
     CreditsWnd,
     HighScoresWnd,
     HighScoresEntryWnd,
+    CampaignSaveListWnd,
 )
 
 ALL = (
@@ -151,4 +152,5 @@ ALL = (
     CreditsWnd,
     HighScoresWnd,
     HighScoresEntryWnd,
+    CampaignSaveListWnd,
 )
