@@ -1,7 +1,8 @@
 // The front end's costs a player waits for: the save screen listing and sorting 500 saves (its
 // every showing), New Game on the title screen up to the galaxy setup page shown, its layout
 // built on that first showing, the race designer made with its six pages, and the technologies a
-// custom race can buy listed from a tree of 400. On the off-screen OpenGL device with the
+// custom race can buy listed from a tree of 400, and the options screen made with its hundred
+// entries from six entry packages. On the off-screen OpenGL device with the
 // generated packages.
 #include "WindowBenchSupport.h"
 
@@ -13,6 +14,7 @@
 #include "Rules/TechTree.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/GalaxyWnd.h"
+#include "Screens/FrontEnd/OptionsWnd.h"
 #include "Screens/FrontEnd/SetupTechnologiesWnd.h"
 #include "Screens/FrontEnd/SaveGameWnd.h"
 #include "Screens/FrontEnd/TitleWnd.h"
@@ -183,5 +185,27 @@ void BM_AvailableListOfFourHundredTechs(benchmark::State& state) {
     SetGalaxy(nullptr);
 }
 BENCHMARK(BM_AvailableListOfFourHundredTechs)->Unit(benchmark::kMillisecond);
+
+// The options screen's Create: the layout, then about a hundred entries from six packages, each
+// package parsed once (its layout cache gives the later entries their copy).
+void BM_OptionsScreenCreate(benchmark::State& state) {
+    FrontEndBenchScope scope;
+    int32_t parsed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClearTextureCache();
+        auto options = std::make_unique<COptionsWnd>(GetDesktopWindow());
+        options->UseDisplaySizes({{1024, 768}, {1280, 1024}, {1920, 1080}, {0, 0}});
+        state.ResumeTiming();
+        options->Create();
+        state.PauseTiming();
+        parsed = options->PackageParseCount();
+        GetDesktopWindow()->RemoveChild(options.get());
+        options.reset();
+        state.ResumeTiming();
+    }
+    state.counters["entry_packages_parsed"] = parsed;
+}
+BENCHMARK(BM_OptionsScreenCreate)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "Core/ModelHooks.h"
 
 #include "Core/ModelServices.h"
+#include "Foundation/Helpers.h"
 #include "Foundation/IniSettings.h"
 
 #include <pugixml.hpp>
@@ -267,7 +268,30 @@ std::string IGameFolders::GetCustomRaceFilePath(const std::string& raceName) {
     return BelowUserFolder(*this, "\\" + raceName + ".raceconfigxml");
 }
 std::string IGameFolders::BuildRaceConfigPath(const std::string& displayName) {
-    return BelowUserFolder(*this, "\\" + displayName + ".raceconfigxml");
+    // The name comes from the player, the preferences or a race file: only a plain file name
+    // may name a file, so it never climbs out of its folder.
+    if (displayName.empty() || !IsValidFileName(displayName.c_str())) {
+        return {};
+    }
+    std::string folder;
+    const int32_t mode = GetGameMode();
+    if (mode == 2 || mode == 3) {
+        folder = "Larkmoor";
+    } else {
+        folder = GetRunningCampaignFolder();
+        if (!folder.empty() && !IsValidFileName(folder.c_str())) {
+            return {};
+        }
+    }
+    std::string path = BelowUserFolder(*this, folder.empty() ? std::string() : "\\" + folder);
+    if (path.empty()) {
+        return {};
+    }
+    path += "\\" + displayName + ".raceconfigxml";
+    return path.size() < kMaxRaceConfigPathChars ? path : std::string();
+}
+std::string IGameFolders::GetRunningCampaignFolder() {
+    return {};
 }
 bool IGameFolders::IsResourceFileKnown(const std::string&) {
     return false;

@@ -213,6 +213,9 @@ enum class CivilizationPopup : int32_t {
 
 // Folders and settings the shell decides. The defaults answer the standard relative folders,
 // an empty user folder and preferences kept in memory only.
+// Race file paths longer than this are refused, never cut.
+constexpr size_t kMaxRaceConfigPathChars = 260;
+
 class IGameFolders {
 public:
     IGameFolders();
@@ -244,8 +247,15 @@ public:
     virtual std::string GetMissionName();
     // The path of a saved custom race: "<user folder>\<name>.raceconfigxml".
     virtual std::string GetCustomRaceFilePath(const std::string& raceName);
-    // The path a custom race of that display name is written to.
+    // The one rule for where a custom race of that display name is kept, for the designer that
+    // writes it and the opponent list and game start that read it: ranked online and tournament
+    // races in "<user folder>\Larkmoor\", a running campaign's in "<user folder>\<campaign
+    // folder>\", all others in the user folder. Empty for a name that is no plain file name ("*"
+    // gives the folder's list pattern), without a user folder, or when the path would be longer
+    // than kMaxRaceConfigPathChars (refused, never cut).
     virtual std::string BuildRaceConfigPath(const std::string& displayName);
+    // The running campaign's folder name below the user folder; empty outside a campaign.
+    virtual std::string GetRunningCampaignFolder();
     // Whether the resource manager knows a picture of that name (none without one).
     virtual bool IsResourceFileKnown(const std::string& name);
     // Whether the game-mode record exists and says a game is being played (false by default).

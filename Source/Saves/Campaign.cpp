@@ -6,6 +6,7 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FileRegistry.h"
+#include "Foundation/Helpers.h"
 #include "Foundation/MemPools.h"
 #include "Foundation/SavedImage.h"
 #include "Galaxy/Galaxy.h"
@@ -345,4 +346,17 @@ std::string FindCampaignFileByTitle(const std::string& title) {
 
 const char* GetCampaignNameOf(const CCampaign& campaign) {
     return campaign.GetTitle().c_str();
+}
+
+std::string CampaignFolderName(const CCampaign& campaign) {
+    const std::string& title = campaign.GetTitle();
+    if (!title.empty() && IsValidFileName(title.c_str())) {
+        return title;
+    }
+    const std::string& path = campaign.GetDefinitionPath();
+    const size_t slash = path.find_last_of("/\\");
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = base.find_last_of('.');
+    base = dot == std::string::npos ? base : base.substr(0, dot);
+    return !base.empty() && IsValidFileName(base.c_str()) ? base : std::string("Campaign");
 }

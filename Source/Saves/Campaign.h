@@ -86,5 +86,10 @@ std::string ReadCampaignTitle(const std::string& path);
 // The campaign file whose title matches (ignoring case) in the campaign folders; empty when none.
 std::string FindCampaignFileByTitle(const std::string& title);
 
+// The folder name a campaign's files go in below the user folder (its races, its saved games):
+// its title when that is a plain file name, else its file's base name, else "Campaign". A
+// title from a file never names a path.
+std::string CampaignFolderName(const CCampaign& campaign);
+
 // The campaign's name (the campaigns' own rule), which the galaxy keeps while the campaign runs.
 const char* GetCampaignNameOf(const CCampaign& campaign);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+class CPropertyBucket;
 class MWin;
 struct NewGameSetup;
 
@@ -29,6 +30,8 @@ public:
     // Whether the opponents page had random intelligence on when the game was started; the galaxy
     // creation's thread asks, so the answer is a copy taken on the main thread.
     virtual bool IsRandomIntelligence() { return false; }
+    // A game record of the high-score file reader, for the high scores screen.
+    virtual void AddHighScoreRecord(const CPropertyBucket& /*record*/) {}
 };
 
 // The installed front end, else the default.

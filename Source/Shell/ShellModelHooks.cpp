@@ -16,6 +16,7 @@
 #include "MapView/3DWindow.h"
 #include "MapView/MapViewHooks.h"
 #include "Rendra/ResourceManager.h"
+#include "Saves/Campaign.h"
 #include "Saves/SaveGameManager.h"
 #include "Saves/ScenarioRulesLink.h"
 #include "Shell/GalaxySetupOptions.h"
@@ -33,6 +34,7 @@
 #include "Shell/ShellWorkers.h"
 #include "Shell/ShipScreensLink.h"
 #include "Shell/TavarinAppHooks.h"
+#include "Window/EditFieldWin.h"
 #include "Galaxy/Resource.h"
 #include "Graphics/ShipConfig.h"
 #include "Graphics/ShipModelCache.h"
@@ -66,6 +68,11 @@ void ShellInterfaceHooks::MarkStale(StaleDisplay display) {
     }
 }
 
+void ShellGameFlowHooks::HideOptionsScreen() {
+    if (classEditFieldWin* options = FindCreatedScreen("COptionsWnd")) {
+        options->Hide(1);
+    }
+}
 bool ShellGameFlowHooks::AreInitialWindowsCreated() {
     return IsInitialWindowsCreated();
 }
@@ -170,6 +177,14 @@ bool ShellGameFolders::AutoBuildShips() {
     return Preferences().GetInt("GameOptions", "AutoBuild", 1) != 0;
 }
 
+std::string ShellGameFolders::GetRunningCampaignFolder() {
+    NewGameSetup* setup = GameFlowHooks().SetupRecord();
+    return setup != nullptr && setup->campaign != nullptr ? CampaignFolderName(*setup->campaign) : std::string();
+}
+
+void ShellInterfaceHooks::PassHighScoreRecord(const CPropertyBucket& record) {
+    FrontEndScreens().AddHighScoreRecord(record);
+}
 void ShellInterfaceHooks::GetScreenSize(int32_t& width, int32_t& height) {
     width = Shell().gameWidth;
     height = Shell().gameHeight;

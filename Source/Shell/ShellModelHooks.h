@@ -36,6 +36,8 @@ public:
     void ShowLoadingScreen() override;
     void CloseLoadingScreen() override;
     void CloseTitleScreen() override;
+    // The load-game and save-game processes hide the options screen when they start.
+    void HideOptionsScreen() override;
     // The saves go through the shell's saved-game manager.
     void LoadGame(const std::string& name) override;
     void LoadGameFromFolder(const std::string& folder, const std::string& name) override;
@@ -57,10 +59,14 @@ public:
     std::string ProgramVersionText() override;
     bool IsResourceFileKnown(const std::string& name) override;
     bool AutoBuildShips() override;
+    // The folder of the setup record's campaign (CampaignFolderName); empty without one.
+    std::string GetRunningCampaignFolder() override;
 };
 
 class ShellInterfaceHooks : public IInterfaceHooks {
 public:
+    // The high-score file reader's records go to the front end's high scores screen.
+    void PassHighScoreRecord(const CPropertyBucket& record) override;
     void GetScreenSize(int32_t& width, int32_t& height) override;
     // The main game screen's requests, taken by its frame step (GameScreenLink.cpp).
     void RequestMainScreenRefresh() override;

@@ -168,6 +168,10 @@ def fixed_pictures():
         Picture("Gfx/Models/Turn_Glow.png", (128, 40), "halo", colours=[ACCENT]),
         # The news studio behind the research headline.
         Picture("Gfx/NewsRobotBG00.png", (1024, 768), "backdrop"),
+        # The credits' slide show.
+        Picture("Gfx/Loading/Loading01.png", (512, 384), "backdrop"),
+        Picture("Gfx/Loading/Loading02.png", (512, 384), "backdrop"),
+        Picture("Gfx/Loading/Loading03.png", (512, 384), "backdrop"),
     ]
     for name, shape, frames, _, _ in CURSORS:
         out.append(Picture(f"{CURSOR_FOLDER}/{name}", (32 * frames, 32), "cursor", frames=frames, shape=shape))

@@ -24,7 +24,6 @@
 #include "Screens/FrontEnd/CustomRacePrompts.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
-#include "Screens/FrontEnd/RaceConfigPaths.h"
 #include "Screens/FrontEnd/SaveRaceWnd.h"
 #include "Screens/FrontEnd/SetupAbilitiesWnd.h"
 #include "Screens/FrontEnd/SetupAppearanceWnd.h"
@@ -440,7 +439,7 @@ int32_t CCustomRaceWnd::BeginEdit(const char* name, bool editingPlayerRace) {
     EnsureWorkingRace();
     m_playerMode = editingPlayerRace;
     SetTitle();
-    const std::string path = BuildRaceConfigPath(name);
+    const std::string path = GameFolders().BuildRaceConfigPath(name != nullptr ? name : "");
     if (!path.empty() && os::FileExists(path)) {
         LoadRaceConfigFile(path.c_str(), -1, 0);
     }
@@ -457,7 +456,7 @@ int32_t CCustomRaceWnd::LoadCustomRace(const char* name, bool report) {
         Create();
     }
     ResetRace(false);
-    const std::string path = BuildRaceConfigPath(name);
+    const std::string path = GameFolders().BuildRaceConfigPath(name != nullptr ? name : "");
     CPropertyBucket* config = nullptr;
     if (!path.empty() && os::FileExists(path) && LoadRaceConfigFile(path.c_str(), -1, 0) == 0) {
         config = FindRaceConfigByName(name);
@@ -642,7 +641,7 @@ bool CCustomRaceWnd::SaveCustomRace() {
     if (race == nullptr) {
         return false;
     }
-    const std::string path = BuildRaceConfigPath(race->displayName.c_str());
+    const std::string path = GameFolders().BuildRaceConfigPath(race->displayName);
     if (path.empty() || !IsValidFileName(race->displayName.c_str())) {
         DebugMessage("Custom race '%s' is not saved: no valid path for it.", race->displayName.c_str());
         return false;
@@ -668,7 +667,7 @@ void CCustomRaceWnd::DeleteCustomRace(const char* name) {
     if (name == nullptr) {
         return;
     }
-    const std::string path = BuildRaceConfigPath(name);
+    const std::string path = GameFolders().BuildRaceConfigPath(name != nullptr ? name : "");
     // The literal file: a name of "*" deletes the race called "*", never every race.
     if (!path.empty() && os::FileExists(path) && !os::DeleteFile(path)) {
         DebugMessage("Custom race file %s could not be deleted.", path.c_str());

@@ -18,7 +18,6 @@
 #include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
-#include "Screens/FrontEnd/RaceConfigPaths.h"
 #include "Screens/FrontEnd/SaveCustomShipStyleWnd.h"
 #include "Screens/FrontEnd/SetupAppearanceWnd.h"
 #include "Shell/InterfaceHelpers.h"
@@ -358,7 +357,7 @@ void CCustomShipStyleWnd::DeleteStyle(const char* name) {
         }
     }
     for (const std::string& raceName : races) {
-        const std::string file = BuildRaceConfigPath(raceName.c_str());
+        const std::string file = GameFolders().BuildRaceConfigPath(raceName);
         if (file.empty() || !os::FileExists(file)) {
             continue;
         }

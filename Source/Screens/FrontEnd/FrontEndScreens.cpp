@@ -2,14 +2,18 @@
 #include "Screens/FrontEnd/FrontEndScreens.h"
 
 #include "Platform/Os/Clock.h"
+#include "Screens/FrontEnd/CampaignSaveListWnd.h"
 #include "Screens/FrontEnd/ColorPickerWnd.h"
+#include "Screens/FrontEnd/CreditsWnd.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/CustomShipStyleWnd.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
 #include "Screens/FrontEnd/GalaxyWnd.h"
+#include "Screens/FrontEnd/HighScoresWnd.h"
 #include "Screens/FrontEnd/LoadSaveWnd.h"
 #include "Screens/FrontEnd/LoadingScreen.h"
 #include "Screens/FrontEnd/OpponentWnd.h"
+#include "Screens/FrontEnd/OptionsWnd.h"
 #include "Screens/FrontEnd/RaceWnd.h"
 #include "Screens/FrontEnd/SaveCustomShipStyleWnd.h"
 #include "Screens/FrontEnd/SaveGameWnd.h"
@@ -56,6 +60,18 @@ classEditFieldWin* MakeShipStyleDesigner(MWin* parent) {
 classEditFieldWin* MakeShipStyleList(MWin* parent) {
     return new CSaveCustomShipStyleWnd(parent);
 }
+classEditFieldWin* MakeCampaignSaveList(MWin* parent) {
+    return new CCampaignSaveListWnd(parent);
+}
+classEditFieldWin* MakeCreditsScreen(MWin* parent) {
+    return new CCreditsWnd(parent);
+}
+classEditFieldWin* MakeHighScoresScreen(MWin* parent) {
+    return new CHighScoresWnd(parent);
+}
+classEditFieldWin* MakeOptionsScreen(MWin* parent) {
+    return new COptionsWnd(parent);
+}
 } // namespace
 
 MWin* FrontEndScreensLink::CreateTitleScreen(MWin* parent) {
@@ -100,6 +116,12 @@ bool FrontEndScreensLink::IsRandomIntelligence() {
     return IsCommittedRandomIntelligence();
 }
 
+void FrontEndScreensLink::AddHighScoreRecord(const CPropertyBucket& record) {
+    if (CHighScoresWnd* scores = GetHighScoresScreen()) {
+        scores->AddHighScore(record);
+    }
+}
+
 void FrontEndScreensLink::CloseLoadingScreen() {
     if (m_loading) {
         m_loading->Hide();
@@ -121,6 +143,10 @@ void RegisterFrontEndScreens() {
     RegisterScreenFactory("CSaveRaceWnd", &MakeRaceList);
     RegisterScreenFactory("CCustomShipStyleWnd", &MakeShipStyleDesigner);
     RegisterScreenFactory("CSaveCustomShipStyleWnd", &MakeShipStyleList);
+    RegisterScreenFactory("COptionsWnd", &MakeOptionsScreen);
+    RegisterScreenFactory("CCreditsWnd", &MakeCreditsScreen);
+    RegisterScreenFactory("CCampaignSaveListWnd", &MakeCampaignSaveList);
+    RegisterScreenFactory("CHighScoresWnd", &MakeHighScoresScreen);
     SeedFrontEndRandom(os::TickCount());
 }
 

@@ -20,6 +20,8 @@ public:
     void ShowLoadingScreen() override;
     void CloseLoadingScreen() override;
     bool IsRandomIntelligence() override;
+    // To the high scores screen, when it exists.
+    void AddHighScoreRecord(const CPropertyBucket& record) override;
 
     LoadingScreen* GetLoadingScreen() const { return m_loading.get(); }
 

@@ -5,6 +5,7 @@
 // record and starts the game.
 #pragma once
 
+#include "Online/GameReport.h" // kCustomRaceId, the one definition of the custom race id
 #include "Window/CustomListBox.h"
 #include "Window/EditFieldWin.h"
 
@@ -20,7 +21,6 @@ struct NewGameSetup;
 constexpr int32_t kOpponentSlots = 9;
 // RaceIDs 0-12 name the major races; 12 marks a custom race.
 constexpr int32_t kRaceIdCount = 13;
-constexpr int32_t kCustomRaceId = 12;
 
 // One entry of the available races.
 class COpponentEntryWnd : public CCustomListBoxEntry {

@@ -12,7 +12,6 @@
 #include "Screens/FrontEnd/CustomRacePrompts.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
-#include "Screens/FrontEnd/RaceConfigPaths.h"
 #include "Screens/FrontEnd/SaveTimeText.h"
 #include "Window/WindowTreeSearch.h"
 #include "Shell/InterfaceHelpers.h"
@@ -150,7 +149,7 @@ void CSaveRaceWnd::Refresh() {
     }
     m_list->RemoveAllEntries();
     m_rowsInUse = 0;
-    const std::string pattern = BuildRaceConfigPath("*");
+    const std::string pattern = GameFolders().BuildRaceConfigPath("*");
     if (!pattern.empty()) {
         const std::string folder = os::FolderOfPath(pattern);
         std::vector<std::string> files = os::FindFiles(pattern, os::ListKind::Files);

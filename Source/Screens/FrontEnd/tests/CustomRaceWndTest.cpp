@@ -25,7 +25,6 @@
 #include "Screens/FrontEnd/CustomRacePrompts.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/OpponentWnd.h"
-#include "Screens/FrontEnd/RaceConfigPaths.h"
 #include "Screens/FrontEnd/RaceWnd.h"
 #include "Screens/FrontEnd/SaveItemWnd.h"
 #include "Screens/FrontEnd/SaveRaceWnd.h"
@@ -205,34 +204,68 @@ TEST_F(CustomRaceWndTest, ASavedRaceIsWrittenByTheRaceWriterAndReadBack) {
 TEST_F(CustomRaceWndTest, RaceFilesGoToTheFolderOfTheKindOfGame) {
     CGameModeInfo mode;
     SetGameModeInfo(&mode);
-    const std::string user = GameFolders().GetUserGameFolder();
+    IGameFolders& folders = GameFolders();
+    const std::string user = folders.GetUserGameFolder();
     mode.SetModeWithoutData(kGameModeRanked);
-    EXPECT_EQ(BuildRaceConfigPath("Kor"), user + "\\Larkmoor\\Kor.raceconfigxml");
+    EXPECT_EQ(folders.BuildRaceConfigPath("Kor"), user + "\\Larkmoor\\Kor.raceconfigxml");
     mode.SetModeWithoutData(kGameModeTournament);
-    EXPECT_EQ(BuildRaceConfigPath("Kor"), user + "\\Larkmoor\\Kor.raceconfigxml");
-    EXPECT_EQ(BuildRaceConfigPathString("Kor"), user + "\\Kor.raceconfigxml") << "the readers have no online folder";
+    EXPECT_EQ(folders.BuildRaceConfigPath("Kor"), user + "\\Larkmoor\\Kor.raceconfigxml");
     mode.SetModeWithoutData(kGameModeNormal);
-    EXPECT_EQ(BuildRaceConfigPath("Kor"), user + "\\Kor.raceconfigxml");
+    EXPECT_EQ(folders.BuildRaceConfigPath("Kor"), user + "\\Kor.raceconfigxml");
     // A running campaign keeps its races in a folder of its title.
     const std::string file = m_user.Path() + "/first.xr2campaign";
     std::ofstream(file) << "[INFO]\nTitle=First Steps\nMissions=1\n[Mission0]\nMap=A\nScenario=A\n";
     CCampaign campaign;
     campaign.LoadDefinition(file);
     setup->campaign = &campaign;
-    EXPECT_EQ(BuildRaceConfigPath("Kor"), user + "\\First Steps\\Kor.raceconfigxml");
-    EXPECT_EQ(BuildRaceConfigPathString("Kor"), user + "\\First Steps\\Kor.raceconfigxml");
+    EXPECT_EQ(folders.BuildRaceConfigPath("Kor"), user + "\\First Steps\\Kor.raceconfigxml");
     // A title that is no file name gives the campaign file's base name instead.
     std::ofstream(file) << "[INFO]\nTitle=../../escape\nMissions=1\n[Mission0]\nMap=A\nScenario=A\n";
     CCampaign sneaky;
     sneaky.LoadDefinition(file);
     setup->campaign = &sneaky;
-    EXPECT_EQ(BuildRaceConfigPath("Kor"), user + "\\first\\Kor.raceconfigxml");
+    EXPECT_EQ(folders.BuildRaceConfigPath("Kor"), user + "\\first\\Kor.raceconfigxml");
     setup->campaign = nullptr;
     // Nothing for no name, and never a path cut to fit.
-    EXPECT_EQ(BuildRaceConfigPath(nullptr), "");
-    EXPECT_EQ(BuildRaceConfigPath("../Kor"), "") << "a name from the preferences never climbs out";
-    EXPECT_EQ(BuildRaceConfigPath("*"), user + "\\*.raceconfigxml") << "the pattern of the race list";
-    EXPECT_EQ(BuildRaceConfigPath(std::string(300, 'k').c_str()), "");
+    EXPECT_EQ(folders.BuildRaceConfigPath(""), "");
+    EXPECT_EQ(folders.BuildRaceConfigPath("../Kor"), "") << "a name from the preferences never climbs out";
+    EXPECT_EQ(folders.BuildRaceConfigPath("*"), user + "\\*.raceconfigxml") << "the pattern of the race list";
+    EXPECT_EQ(folders.BuildRaceConfigPath(std::string(300, 'k')), "");
+    SetGameModeInfo(nullptr);
+}
+
+// The designer writes where the game start reads: a race saved in a campaign or a tournament is
+// found again when the game starts.
+TEST_F(CustomRaceWndTest, ARaceSavedInACampaignOrTournamentIsFoundAtGameStart) {
+    CGameModeInfo mode;
+    SetGameModeInfo(&mode);
+    const std::string file = m_user.Path() + "/first.xr2campaign";
+    std::ofstream(file) << "[INFO]\nTitle=First Steps\nMissions=1\n[Mission0]\nMap=A\nScenario=A\n";
+    CCampaign campaign;
+    campaign.LoadDefinition(file);
+    Make();
+    struct Case {
+        int32_t mode;
+        CCampaign* campaign;
+        const char* name;
+        const char* folder;
+    };
+    for (const Case& c : {Case{kGameModeCampaign, &campaign, "Campaigner", "First Steps"},
+                          Case{kGameModeTournament, nullptr, "Contender", "Larkmoor"},
+                          Case{kGameModeRanked, nullptr, "Ranker", "Larkmoor"}}) {
+        SCOPED_TRACE(c.name);
+        mode.SetModeWithoutData(c.mode);
+        setup->campaign = c.campaign;
+        UseCustomRace(c.name);
+        ASSERT_TRUE(designer->SaveCustomRace());
+        // The game start's reader takes the race's file by the folders' one rule: it is there.
+        const std::string path = GameFolders().BuildRaceConfigPath(c.name);
+        EXPECT_EQ(path, GameFolders().GetUserGameFolder() + "\\" + c.folder + "\\" + c.name + ".raceconfigxml");
+        ASSERT_TRUE(os::FileExists(path)) << path;
+        EXPECT_EQ(LoadRaceConfigFile(path.c_str(), -1, 0), 0);
+    }
+    setup->campaign = nullptr;
+    SetGameModeInfo(nullptr);
 }
 
 TEST_F(CustomRaceWndTest, NamesAreCheckedInOrderAndAnAsteriskIsHarmless) {

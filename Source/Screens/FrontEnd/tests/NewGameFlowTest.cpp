@@ -14,6 +14,7 @@
 #include "Screens/FrontEnd/OpponentWnd.h"
 #include "Screens/FrontEnd/RaceWnd.h"
 #include "Screens/FrontEnd/TitleWnd.h"
+#include "Window/SpinnerWin.h"
 
 namespace {
 

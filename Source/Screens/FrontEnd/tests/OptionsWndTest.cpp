@@ -1,0 +1,250 @@
+// The options screen built from its packages against a temporary Prefs.ini: where the entries go,
+// what a change writes and puts into effect, the presets, the restart list and the values read
+// back clamped to their ranges.
+#include "FrontEndTestSupport.h"
+
+#include "Foundation/IniSettings.h"
+#include "Screens/FrontEnd/OptionsEntryWnd.h"
+#include "Screens/FrontEnd/OptionsWnd.h"
+#include "Window/CustomListBox.h"
+#include "Window/SliderWin.h"
+#include "Window/SpinnerWin.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+class OptionsWndTest : public FrontEndTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(FrontEndTest::SetUp());
+        Shell().maxMultisampleType = 4;
+    }
+    void TearDown() override {
+        if (screen) {
+            GetDesktopWindow()->RemoveChild(screen.get());
+            screen.reset();
+        }
+        FrontEndTest::TearDown();
+    }
+    void Make() {
+        screen = std::make_unique<COptionsWnd>(GetDesktopWindow());
+        SetCreatedScreen("COptionsWnd", screen.get());
+        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
+        screen->UseDisplaySizes({{800, 600}, {1024, 768}, {1280, 1024}, {1600, 1200}, {0, 0}});
+        screen->Show();
+    }
+    // What the file holds, read afresh.
+    int32_t FileValue(const char* section, const char* key, int32_t fallback = -99) {
+        IniSettings file(GameFolders().Preferences().GetPath());
+        return file.GetInt(section, key, fallback);
+    }
+    void ClickBox(const char* section, const char* key) {
+        auto* entry = dynamic_cast<CCheckboxOptionsEntryWnd*>(screen->FindOptionEntry(section, key));
+        ASSERT_NE(entry, nullptr) << key;
+        entry->OnEvent(nullptr, EventCode(wevent::ButtonClicked, entry->GetObjId("Options_Checkbox")), 0, 0);
+    }
+    int32_t BoxValue(const char* section, const char* key) {
+        auto* entry = dynamic_cast<CCheckboxOptionsEntryWnd*>(screen->FindOptionEntry(section, key));
+        return entry != nullptr ? entry->GetValue() : -1;
+    }
+    void MoveSlider(const char* section, const char* key, int32_t value) {
+        auto* entry = dynamic_cast<CSliderOptionsEntryWnd*>(screen->FindOptionEntry(section, key));
+        ASSERT_NE(entry, nullptr) << key;
+        entry->Slider()->SetValue(value);
+        entry->OnEvent(nullptr, EventCode(wevent::ValueChanged, entry->GetObjId("Options_Entry_Slider")), 0, 0);
+    }
+
+    std::unique_ptr<COptionsWnd> screen;
+};
+
+TEST_F(OptionsWndTest, EntriesFillTheirTabsColumnByColumn) {
+    Make();
+    // The sound tab starts with a column break: its first entry stands in the second column.
+    EXPECT_EQ(screen->EntryPlace("Header", GameString("OptionsWnd", "Sound")).first, 1);
+    for (const char* key : {"MusicVolume", "EventMusicVolume", "SFXVolume", "Sfx", "Music", "EventMusic"}) {
+        EXPECT_EQ(screen->EntryPlace("Sound", key).first, 1) << key;
+    }
+    // The video tab: presets and video in the first column, the performance options after the break.
+    EXPECT_EQ(screen->EntryPlace("Video", "Preset").first, 0);
+    EXPECT_EQ(screen->EntryPlace("Video", "SpecularIntensity").first, 0);
+    EXPECT_EQ(screen->EntryPlace("Video", "GfxForceTnL").first, 1);
+    // The game tab: prompts, then the game options from the second column on.
+    EXPECT_EQ(screen->EntryPlace("Prompts", "ShowAnomalyPopup").first, 0);
+    EXPECT_EQ(screen->EntryPlace("GameOptions", "EnableMods").first, 1);
+    EXPECT_EQ(screen->EntryPlace("GameOptions", "ScreenShotFormat").first, 2) << "what overflows goes to the third";
+    EXPECT_EQ(screen->EntryPlace("Nowhere", "Nothing"), (std::pair{-1, -1}));
+    EXPECT_EQ(screen->FindOptionEntry("Nowhere", "Nothing"), nullptr);
+    // Each tab shows only its own entries.
+    const char* shots[] = {"OptionsWnd_Game.png", "OptionsWnd_Display.png", "OptionsWnd_Sound.png",
+                           "OptionsWnd_Video.png"};
+    for (int32_t tab = 0; tab < 4; ++tab) {
+        Click(*screen, screen->TabId(tab));
+        EXPECT_EQ(screen->GetCurrentTab(), tab);
+        EXPECT_EQ(screen->Column(0)->GetGroupFilter(), tab + 1);
+        WriteShot(*screen, shots[tab]);
+    }
+    EXPECT_EQ(screen->PackageParseCount(), 6) << "six entry packages, each parsed once";
+    EXPECT_FALSE(capture.Contains("String Not Found")) << capture.Text();
+    EXPECT_FALSE(capture.Contains("Cannot find OBJID")) << capture.Text();
+}
+
+TEST_F(OptionsWndTest, AClickWritesTheFileAndTheLiveSetting) {
+    Make();
+    ASSERT_EQ(BoxValue("Display", "ShowTradeRouteLines"), 1);
+    ClickBox("Display", "ShowTradeRouteLines");
+    EXPECT_EQ(FileValue("Display", "ShowTradeRouteLines"), 0);
+    EXPECT_EQ(Shell().switches.showTradeRouteLines, 0);
+    ClickBox("Display", "ShowTradeRouteLines");
+    EXPECT_EQ(FileValue("Display", "ShowTradeRouteLines"), 1);
+    EXPECT_EQ(Shell().switches.showTradeRouteLines, 1);
+    // A slider writes every move, the maximum exactly, and its label follows.
+    MoveSlider("Display", "BackgroundStars", 5000);
+    EXPECT_EQ(FileValue("Display", "BackgroundStars"), 5000);
+    EXPECT_EQ(Shell().switches.backgroundStars, 5000);
+    auto* stars = dynamic_cast<CSliderOptionsEntryWnd*>(screen->FindOptionEntry("Display", "BackgroundStars"));
+    EXPECT_EQ(stars->GetValueText(), "5000");
+    MoveSlider("Sound", "MusicVolume", 2500);
+    EXPECT_FLOAT_EQ(Shell().switches.musicVolume, 0.25f);
+}
+
+TEST_F(OptionsWndTest, SwitchingAutoLaunchOffClearsRallyPointLaunches) {
+    Make();
+    ClickBox("GameOptions", "AutoLaunch");
+    ClickBox("GameOptions", "RallyPointsUseAutoLaunch");
+    ASSERT_EQ(FileValue("GameOptions", "RallyPointsUseAutoLaunch"), 1);
+    ClickBox("GameOptions", "AutoLaunch");
+    EXPECT_EQ(FileValue("GameOptions", "AutoLaunch"), 0);
+    EXPECT_EQ(FileValue("GameOptions", "RallyPointsUseAutoLaunch"), 0);
+    EXPECT_EQ(BoxValue("GameOptions", "RallyPointsUseAutoLaunch"), 0);
+    // Switching it on changes nothing else.
+    ClickBox("GameOptions", "AutoLaunch");
+    EXPECT_EQ(FileValue("GameOptions", "RallyPointsUseAutoLaunch"), 0);
+}
+
+TEST_F(OptionsWndTest, EachPresetWritesItsSettings) {
+    Make();
+    struct Case {
+        int32_t preset, samples, tnl, cityLights, bump, variety, cursor;
+    };
+    for (const Case& c : {Case{0, 0, 1, 1, 1, 10, 1}, Case{1, 0, 1, 1, 1, 30, 0}, Case{2, 2, 0, 1, 1, 50, 0},
+                          Case{3, 3, 0, 1, 0, 80, 0}, Case{4, 4, 0, 0, 0, 100, 0}}) {
+        SCOPED_TRACE(c.preset);
+        MoveSlider("Video", "Preset", c.preset);
+        EXPECT_EQ(FileValue("Video", "Preset"), c.preset);
+        EXPECT_EQ(FileValue("Video", "Multisample"), c.samples);
+        EXPECT_EQ(FileValue("Video", "GfxForceTnL"), c.tnl);
+        EXPECT_EQ(FileValue("Video", "GfxForceNoCityLights"), c.cityLights);
+        EXPECT_EQ(FileValue("Video", "GfxForceNoBump"), c.bump);
+        EXPECT_EQ(FileValue("Video", "GfxThrottleFrameRate"), 1);
+        EXPECT_EQ(FileValue("Video", "PlanetSurfaceVariety"), c.variety);
+        EXPECT_EQ(FileValue("Video", "HardwareMouseCursor"), c.cursor);
+        EXPECT_EQ(BoxValue("Video", "GfxForceTnL"), c.tnl);
+        EXPECT_EQ(Shell().switches.gfxForceTnL, c.tnl);
+        EXPECT_EQ(Shell().switches.multisample, c.samples);
+    }
+    auto* preset = dynamic_cast<CSliderOptionsEntryWnd*>(screen->FindOptionEntry("Video", "Preset"));
+    EXPECT_EQ(preset->GetValueText(), GameString("OptionsWnd", "VidPreset4")) << "a notch shows its step's name";
+    // A preset's multisample change is the program's: Multisample is not listed, the Gfx options are.
+    const auto& list = screen->RestartList();
+    EXPECT_EQ(std::count(list.begin(), list.end(), int16_t{1}), 0);
+    EXPECT_EQ(std::count(list.begin(), list.end(), int16_t{64}), 1);
+    EXPECT_EQ(std::count(list.begin(), list.end(), int16_t{90}), 1);
+}
+
+TEST_F(OptionsWndTest, TheRestartListNamesEachOptionOnceInOrderOfFirstChange) {
+    Make();
+    // A change that needs no restart leaves no message.
+    ClickBox("GameOptions", "GNN");
+    screen->Leave();
+    EXPECT_TRUE(QueuedTexts().empty());
+    screen->Show();
+    ClickBox("Video", "GfxForceNoBump");
+    MoveSlider("Display", "BackgroundNebulas", 80);
+    ClickBox("Video", "GfxForceNoBump");
+    ASSERT_EQ(screen->RestartList(), (std::vector<int16_t>{73, 55}));
+    const std::string expected = std::string(GameString("OptionsWnd", "NeedsRestart")) + "\n\n" +
+                                 GameString("OptionsWnd", "OptionsNeedingRestart") + "\n\n" +
+                                 GameString("OptionsWnd", "GfxForceNoBump") + "\n" +
+                                 GameString("OptionsWnd", "BackgroundNebulas");
+    EXPECT_EQ(screen->RestartMessage(), expected);
+    screen->Leave();
+    EXPECT_EQ(QueuedTexts(), std::vector<std::string>{expected});
+    EXPECT_TRUE(screen->RestartList().empty());
+    EXPECT_FALSE(screen->NeedsRestart());
+    // Full screen changed by the program is not listed; by the user it is.
+    screen->SetOptionValue("Video", "Fullscreen", 1);
+    EXPECT_TRUE(screen->RestartList().empty());
+    ClickBox("Video", "Fullscreen");
+    EXPECT_EQ(screen->RestartList(), (std::vector<int16_t>{2}));
+}
+
+TEST_F(OptionsWndTest, ValuesReadBackAreClampedToTheirRange) {
+    IniSettings& prefs = GameFolders().Preferences();
+    prefs.SetInt("Video", "Multisample", 9);
+    prefs.SetInt("Display", "BackgroundStars", 99999);
+    prefs.SetInt("GameOptions", "TurnsBeforeAutoSaving", -3);
+    prefs.SetInt("GameOptions", "BattleType", 12);
+    prefs.SetInt("Display", "DrawGrid", 7);
+    Make();
+    EXPECT_EQ(FileValue("Video", "Multisample"), 4) << "above the device's maximum: lowered and written back";
+    EXPECT_EQ(Shell().switches.multisample, 4);
+    auto* samples = dynamic_cast<CSpinnerOptionsEntryWnd*>(screen->FindOptionEntry("Video", "Multisample"));
+    ASSERT_NE(samples, nullptr);
+    EXPECT_EQ(samples->Spinner()->GetNumber(), 4);
+    EXPECT_EQ(samples->GetFieldText(samples->GetObjId("Options_Entry_Spinner_Title")),
+              std::string(GameString("OptionsWnd", "Multisample")) + " 4" + GameString("OptionsWnd", "MultisampleX"));
+    EXPECT_EQ(FileValue("Display", "BackgroundStars"), 5000);
+    EXPECT_EQ(Shell().switches.backgroundStars, 5000);
+    EXPECT_EQ(FileValue("GameOptions", "TurnsBeforeAutoSaving"), 0);
+    EXPECT_EQ(FileValue("GameOptions", "BattleType"), 3);
+    EXPECT_EQ(FileValue("Display", "DrawGrid"), 1);
+    EXPECT_EQ(BoxValue("Display", "DrawGrid"), 1);
+}
+
+TEST_F(OptionsWndTest, DisplaySizesFromTenTwentyFourByFiveHundredSixtyEightUp) {
+    IniSettings& prefs = GameFolders().Preferences();
+    prefs.SetInt("Video", "DisplayWidth", 1280);
+    prefs.SetInt("Video", "DisplayHeight", 1024);
+    Make();
+    auto* sizes = dynamic_cast<CTextSpinnerOptionsEntryWnd*>(screen->FindOptionEntry("Video", "Resolution"));
+    ASSERT_NE(sizes, nullptr);
+    SpinnerWin* spinner = sizes->Spinner();
+    EXPECT_EQ(spinner->GetItemCount(), 4) << "800 X 600 is not offered";
+    ASSERT_NE(spinner->GetText(), nullptr);
+    EXPECT_STREQ(spinner->GetText(), "1280 X 1024");
+    // The user steps to the next size: it is written as the display size.
+    spinner->SetIndex(2);
+    sizes->OnEvent(nullptr, EventCode(wevent::SpinnerStepped, 0), 2, 0);
+    EXPECT_EQ(FileValue("Video", "DisplayWidth"), 1600);
+    EXPECT_EQ(FileValue("Video", "DisplayHeight"), 1200);
+    EXPECT_EQ(screen->RestartList(), (std::vector<int16_t>{3}));
+    // Custom keeps the sizes in the file.
+    spinner->SetIndex(3);
+    sizes->OnEvent(nullptr, EventCode(wevent::SpinnerStepped, 0), 3, 0);
+    EXPECT_EQ(FileValue("Video", "DisplayWidth"), 1600);
+}
+
+TEST_F(OptionsWndTest, ASizeNotListedSelectsCustomAndKeepsTheFile) {
+    IniSettings& prefs = GameFolders().Preferences();
+    prefs.SetInt("Video", "DisplayWidth", 1111);
+    prefs.SetInt("Video", "DisplayHeight", 999);
+    Make();
+    auto* sizes = dynamic_cast<CTextSpinnerOptionsEntryWnd*>(screen->FindOptionEntry("Video", "Resolution"));
+    ASSERT_NE(sizes, nullptr);
+    EXPECT_STREQ(sizes->Spinner()->GetText(), GameString("OptionsWnd", "CustomResolution"));
+    EXPECT_EQ(FileValue("Video", "DisplayWidth"), 1111);
+    EXPECT_EQ(FileValue("Video", "DisplayHeight"), 999);
+}
+
+TEST_F(OptionsWndTest, WithoutAGameContinueSaveAndRetireAreDisabled) {
+    Make();
+    for (const char* name : {"Options_Done_Button", "Options_Button_Retire", "Options_Button_Save"}) {
+        EXPECT_TRUE(Disabled(*screen, screen->GetObjId(name))) << name;
+    }
+    EXPECT_FALSE(Disabled(*screen, screen->GetObjId("Options_Button_Quit")));
+    // The registered factory makes the screen the shell shows.
+    EXPECT_EQ(GetOptionsScreen(), screen.get());
+}
+} // namespace
