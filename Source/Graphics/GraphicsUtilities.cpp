@@ -7,6 +7,8 @@
 #include "Rendra/Scene.h"
 #include "Rendra/SceneNode.h"
 
+#include "Platform/Gfx/Device.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -143,4 +145,20 @@ gfx::Result DrawLitFixedFunction(IScene* scene, ILitNode* light, gfx::Texture* t
     states->SetColorOperation(0, gfx::texop::Modulate, gfx::texarg::Texture, gfx::texarg::Diffuse);
     states->SetAlphaOperation(0, gfx::texop::Modulate, gfx::texarg::Texture, gfx::texarg::Diffuse);
     return r;
+}
+
+void SetMapSceneStates(gfx::Device* device) {
+    using gfx::RenderState;
+    device->SetRenderState(RenderState::ZEnable, gfx::zbuffer::True);
+    device->SetRenderState(RenderState::ZWriteEnable, 1);
+    device->SetRenderState(RenderState::Lighting, 1);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::SrcBlend, gfx::blend::SrcAlpha);
+    device->SetRenderState(RenderState::DestBlend, gfx::blend::InvSrcAlpha);
+    device->SetTextureStageState(0, gfx::TextureStageState::ColorOp, gfx::texop::Modulate);
+    device->SetTextureStageState(0, gfx::TextureStageState::ColorArg1, gfx::texarg::Texture);
+    device->SetTextureStageState(0, gfx::TextureStageState::ColorArg2, gfx::texarg::Diffuse);
+    device->SetTextureStageState(0, gfx::TextureStageState::AlphaOp, gfx::texop::Modulate);
+    device->SetTextureStageState(0, gfx::TextureStageState::AlphaArg1, gfx::texarg::Texture);
+    device->SetTextureStageState(0, gfx::TextureStageState::AlphaArg2, gfx::texarg::Diffuse);
 }
