@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -180,6 +181,33 @@ TEST_F(MapEditorShipTest, TheDocumentsShipIsMadeInItsStyleAndNamedAfterIt) {
     ASSERT_NE(any, nullptr);
     EXPECT_EQ(dynamic_cast<CShipGraphic*>(any)->GetRootFrame(), node->GetRootFrame());
     any->Release();
+}
+
+TEST_F(MapEditorShipTest, HardpointsLeaveOutEnginePointsAndADeviceResetKeepsTheSameComponents) {
+    CShipGraphic* ship = Keep(CreateMapEditorShipGraphic(scene, 0, 0, 3, 3, "Battleship", "S0"));
+    ASSERT_NE(ship, nullptr);
+    scene->AddNode(ship);
+    FrameList hardpoints;
+    ship->GetHardpointFrames(hardpoints);
+    ASSERT_FALSE(hardpoints.empty());
+    for (const D3DXFRAME_EX* frame : hardpoints) {
+        const std::string name = frame->Name != nullptr ? frame->Name : "";
+        EXPECT_EQ(name.find("E0"), std::string::npos) << name;
+        EXPECT_EQ(name.find("L0"), std::string::npos) << name;
+    }
+    std::map<std::string, std::string> before;
+    for (const auto& [path, placement] : ship->GetPlacements()) {
+        before[path] = placement.component;
+    }
+    ASSERT_FALSE(before.empty());
+    scene->InvalidateDeviceObjects();
+    scene->RestoreDeviceObjects();
+    std::map<std::string, std::string> after;
+    for (const auto& [path, placement] : ship->GetPlacements()) {
+        after[path] = placement.component;
+    }
+    EXPECT_EQ(after, before);
+    EXPECT_NE(ship->GetRootFrame(), nullptr);
 }
 
 } // namespace
