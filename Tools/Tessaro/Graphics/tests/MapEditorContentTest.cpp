@@ -8,6 +8,8 @@
 #include "MapEditorAsteroidFieldGraphic.h"
 #include "MapEditorGraphicsFactory.h"
 #include "MapEditorPaths.h"
+#include "MapEditorScenery.h"
+#include "MapEditorShipGraphics.h"
 #include "MapObjectGraphics.h"
 #include "MapObjects.h"
 
@@ -19,6 +21,10 @@
 
 #include "Rendra/ResourceManager.h"
 
+#include "Rules/ShipDesignFile.h"
+
+#include "Graphics/Starbox.h"
+
 #include "Platform/Gfx/Effect.h"
 #include "Platform/Gfx/ImageCodec.h"
 
@@ -29,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -314,6 +321,72 @@ TEST_F(MapEditorContentPixelTest, AnAsteroidFieldLooksAsItsStoredPicture) {
         lit += Brightness(p) > 30 ? 1 : 0;
     }
     EXPECT_GT(lit, 2000) << "asteroids and clouds are drawn";
+}
+
+TEST_F(MapEditorContentPixelTest, EveryMapObjectKindShowsInOneSector) {
+    SetMapEditorAmbient();
+    RegisterShipConfigFolders(false, "");
+    SectorGridTable grids;
+    ASSERT_EQ(CreateMapEditorGrids(scene, 1, 1, 15, grids), gfx::kOk);
+    CStarbox* sky = CreateMapEditorStarbox(scene);
+    AddToScene(sky);
+    CXRStar sun;
+    sun.SetPosition(2, 2);
+    sun.SetType(4);
+    sun.SetSize(50);
+    sun.SetName("Sun");
+    CXRPlanet planet;
+    planet.SetPosition(5, 2);
+    planet.SetStar(&sun);
+    planet.SetQuality(10);
+    planet.SetSize(40);
+    planet.SetName("Terra");
+    auto moon = std::make_unique<CXRSatellite>();
+    moon->SetSatelliteKind(CXRSatellite::kMoon);
+    moon->SetSatelliteSize(10);
+    moon->SetOrbit(70);
+    moon->SetPlanet(&planet);
+    planet.SetSatellite(std::move(moon));
+    CXRResource resource;
+    resource.SetPosition(2, 5);
+    resource.SetType(3);
+    CXRAscensionCrystal crystal;
+    crystal.SetPosition(5, 5);
+    CXRAsteroidField field;
+    field.SetPosition(8, 3);
+    field.SetStar(&sun);
+    field.SetNumAsteroids(15);
+    field.SetRandomSeed(3);
+    CXRShip ship;
+    ship.SetPosition(8, 6);
+    ship.SetShipStyle(0);
+    ship.SetModel("Battleship");
+    const std::vector<const CXRMapObject*> objects = {&sun, &planet, &resource, &crystal, &field, &ship};
+    for (const CXRMapObject* object : objects) {
+        ISceneNode* node = CreateMapObjectNode(scene, *object);
+        ASSERT_NE(node, nullptr) << object->GetName();
+        // Standing under the sector's grid, as the editor's frame hangs them.
+        grids[0][0]->AddChild(node);
+        node->Release();
+    }
+    LookAt({500, 900, 100}, {500, 0, 420});
+    const std::vector<uint32_t> px = RenderPixels();
+    Shot(px, "mapeditor-every-object-kind");
+    for (const CXRMapObject* object : objects) {
+        const gfx::Vec2 at = Project({(object->GetX() + 0.5f) * 100, 0, (object->GetY() + 0.5f) * 100});
+        int brightest = 0;
+        for (int dy = -6; dy <= 6; ++dy) {
+            for (int dx = -6; dx <= 6; ++dx) {
+                const gfx::Vec2 q(std::clamp(at.x + static_cast<float>(dx), 0.0f, kSize - 1.0f),
+                                  std::clamp(at.y + static_cast<float>(dy), 0.0f, kSize - 1.0f));
+                brightest = std::max(brightest, Brightness(At(px, q)));
+            }
+        }
+        EXPECT_GT(brightest, 120) << "object at " << object->GetX() << "," << object->GetY();
+    }
+    ClearSectorGrids(grids);
+    ClearMapEditorShipCaches();
+    ResetShipConfigRegistry();
 }
 
 } // namespace
