@@ -88,19 +88,19 @@ protected:
 };
 
 TEST_F(MapEditorShipTest, TwoShipsOfOneConfigurationShareOneHierarchyAndStandAtTheirTiles) {
-    CShipGraphic* first = Keep(CreateMapEditorShipGraphic(scene, 7, 7, 2, 5, "Battleship", "S0"));
+    CShipGraphic* first = Keep(CreateMapEditorShipGraphic(scene, 7, 7, 2, 5, "Battleship", "S3"));
     ASSERT_NE(first, nullptr);
     D3DXFRAME_EX* root = first->GetRootFrame();
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(first->GetCacheKey(), "S0_Battleship.shipcfg");
+    EXPECT_EQ(first->GetCacheKey(), "S3_Battleship.shipcfg");
     EXPECT_EQ(PlaceOf(first), gfx::Vec3(250, 0, 550)) << "the sector plays no part";
     gfx::Matrix local;
     first->GetLocalTransform(&local);
     EXPECT_EQ(local(0, 0), 1.0f);
     EXPECT_EQ(local(0, 1), 0.0f) << "no rotation";
-    EXPECT_EQ(std::string(first->GetName()).rfind("Ship_Battleship_S0_", 0), 0u) << first->GetName();
+    EXPECT_EQ(std::string(first->GetName()).rfind("Ship_Battleship_S3_", 0), 0u) << first->GetName();
 
-    CShipGraphic* second = Keep(CreateMapEditorShipGraphic(scene, 0, 0, 0, 0, "Battleship", "S0"));
+    CShipGraphic* second = Keep(CreateMapEditorShipGraphic(scene, 0, 0, 0, 0, "Battleship", "S3"));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetRootFrame(), root);
     EXPECT_EQ(second->GetPlacements().size(), first->GetPlacements().size());
@@ -110,7 +110,7 @@ TEST_F(MapEditorShipTest, TwoShipsOfOneConfigurationShareOneHierarchyAndStandAtT
 
     // Closing the editor empties the caches; both ships keep drawing the shared hierarchy.
     ClearMapEditorShipCaches();
-    EXPECT_EQ(GetCachedShipFrame("S0_Battleship.shipcfg"), nullptr);
+    EXPECT_EQ(GetCachedShipFrame("S3_Battleship.shipcfg"), nullptr);
     EXPECT_EQ(SharedShipFrameCount(root), 2);
     EXPECT_EQ(second->GetRootFrame(), root);
 }
@@ -169,14 +169,14 @@ TEST_F(MapEditorShipTest, TheShipTransformTurnsAboutZThenXThenYThenMoves) {
 TEST_F(MapEditorShipTest, TheDocumentsShipIsMadeInItsStyleAndNamedAfterIt) {
     CXRShip ship;
     ship.SetPosition(17, 3);
-    ship.SetShipStyle(0);
+    ship.SetShipStyle(5);
     ship.SetModel("Attacker");
     ship.SetName("Scout One");
     CShipGraphic* node = Keep(CreateShipNode(scene, ship));
     ASSERT_NE(node, nullptr);
     EXPECT_STREQ(node->GetName(), "Scout One");
     EXPECT_EQ(PlaceOf(node), gfx::Vec3(250, 0, 350));
-    EXPECT_EQ(node->GetCacheKey(), "S0_Attacker.shipcfg");
+    EXPECT_EQ(node->GetCacheKey(), "S5_Attacker.shipcfg");
     ISceneNode* any = CreateMapObjectNode(scene, ship);
     ASSERT_NE(any, nullptr);
     EXPECT_EQ(dynamic_cast<CShipGraphic*>(any)->GetRootFrame(), node->GetRootFrame());
