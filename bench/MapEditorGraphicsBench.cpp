@@ -207,6 +207,9 @@ void BM_EditorLargestMapFrame(benchmark::State& state) {
     // The whole map from above: zoomed out, the wrapped objects show their icons.
     CMapEditorOverlayWrapper::SetFade(1.0f);
     view.LookDown(kEditorTiles * 50.0f, kEditorTiles * 50.0f, kEditorTiles * 120.0f);
+    // One frame first: the driver compiles the effects' programs when they are first drawn.
+    view.scene->FrameMove(0);
+    view.scene->Render();
     for (auto _ : state) {
         view.scene->FrameMove(1.0f / 60);
         view.scene->Render();
@@ -297,6 +300,8 @@ void BM_EditorStarboxAnd500WrappedShipsFrame(benchmark::State& state) {
     Make500Ships(view, true);
     CMapEditorOverlayWrapper::SetFade(1.0f);
     view.LookDown(3000, 2000, 6000);
+    view.scene->FrameMove(0);
+    view.scene->Render();
     for (auto _ : state) {
         view.scene->FrameMove(1.0f / 60);
         view.scene->Render();
