@@ -205,8 +205,11 @@ gfx::Result CMapEditorOverlayWrapper::SetIcon(const char* file, float size, floa
 }
 
 void CMapEditorOverlayWrapper::ReleaseBillboardAndTarget() {
-    // The children of an earlier attach (billboard, target, linked nodes) leave the wrapper.
-    RemoveAllChildren();
+    // The children of an earlier attach (billboard, target, linked nodes) leave the wrapper, each
+    // keeping its own subtree (a planet its moon and halo).
+    while (GetChildCount() > 0) {
+        RemoveChild(GetChild(0));
+    }
     if (m_billboard != nullptr) {
         m_billboard->Release();
     }

@@ -160,6 +160,11 @@ TEST_F(MapEditorSceneryTest, AttachingSplicesTheWrapperIntoTheGraphicsPlace) {
     EXPECT_TRUE(planet->IsPaused());
 
     // A second attach gives up the first billboard (the leak checker would see it) and target.
+    auto* moonOfPlanet = new CSceneNode();
+    moonOfPlanet->AddRef();
+    planet->AddChild(moonOfPlanet);
+    moonOfPlanet->Release();
+    const int childrenOfPlanet = planet->GetChildCount();
     auto* other = new CSceneNode();
     other->AddRef();
     other->SetName("Other");
@@ -168,6 +173,7 @@ TEST_F(MapEditorSceneryTest, AttachingSplicesTheWrapperIntoTheGraphicsPlace) {
     other->Release();
     EXPECT_EQ(wrapper->GetTarget(), other);
     EXPECT_EQ(planet->GetParent(), nullptr);
+    EXPECT_EQ(planet->GetChildCount(), childrenOfPlanet) << "the old graphic keeps its own children";
     EXPECT_EQ(planet->Release(), 0) << "the wrapper gave its reference back";
     wrapper->Release();
     EXPECT_EQ(parent->Release(), 0);
