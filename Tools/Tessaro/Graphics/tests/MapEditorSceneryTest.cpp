@@ -252,4 +252,24 @@ TEST_F(MapEditorSceneryTest, ADeviceResetFetchesTheIconsAgain) {
     wrapper->Release();
 }
 
+TEST_F(MapEditorSceneryTest, AGridBeyondSixteenBitIndicesIsRefusedAndDrawsNothing) {
+    rendratest::DebugCapture log;
+    // 301 x 301 vertices: more than 65,536.
+    ASSERT_EQ(CreateMapEditorGrids(scene.scene, 1, 1, 300, table), gfx::kOk);
+    EXPECT_EQ(CGrid::SharedVertexBuffer(), nullptr);
+    EXPECT_EQ(CGrid::SharedIndexBuffer(), nullptr);
+    EXPECT_EQ(table[0][0]->GetPolyCount(), 0);
+    EXPECT_NE(log.Text().find("beyond 16-bit indices"), std::string::npos) << log.Text();
+    device->BeginScene();
+    device->ClearCalls();
+    EXPECT_EQ(table[0][0]->Render(scene.scene), gfx::kOk);
+    device->EndScene();
+    EXPECT_EQ(device->CountCalls(gfx::CallKind::DrawIndexedPrimitive), 0u);
+    // 255 cells a side: exactly 65,536 vertices, the most the indices reach.
+    ASSERT_EQ(CreateMapEditorGrids(scene.scene, 1, 1, 255, table), gfx::kOk);
+    EXPECT_EQ(CGrid::GetVertexCount(), 65536);
+    EXPECT_NE(CGrid::SharedVertexBuffer(), nullptr);
+    EXPECT_EQ(table[0][0]->GetPolyCount(), 255 * 2 + 2);
+}
+
 } // namespace
