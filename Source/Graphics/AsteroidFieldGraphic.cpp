@@ -61,6 +61,12 @@ gfx::Result CAsteroidFieldGraphic::Init(IScene* scene) {
     return Build(m_count, m_seed, light);
 }
 
+std::string CAsteroidFieldGraphic::DustCloudPicture(uint32_t draw) const {
+    char texture[40];
+    std::snprintf(texture, sizeof(texture), "AsteroidDustCloud_%u.png", draw % 4);
+    return texture;
+}
+
 void CAsteroidFieldGraphic::ClearAsteroids() {
     for (CAsteroidGraphic* asteroid : m_asteroids) {
         if (ISceneNode* parent = asteroid->GetParent()) {
@@ -93,7 +99,7 @@ gfx::Result CAsteroidFieldGraphic::Build(int count, int seed, const gfx::Vec3& l
     float mx = 0, mz = 0;
     CBoundBox mainBox;
     for (int i = 0; i < count; ++i) {
-        auto* asteroid = new CAsteroidGraphic();
+        CAsteroidGraphic* asteroid = NewAsteroid();
         asteroid->AddRef();
         char file[32];
         std::snprintf(file, sizeof(file), "Asteroid_%d.x", random.Next() % 5);
@@ -179,10 +185,9 @@ gfx::Result CAsteroidFieldGraphic::Build(int count, int seed, const gfx::Vec3& l
             at.z = RandomRange(random, -50, 50);
         }
         const float size = std::max(100 - 0.65f * gfx::Vec3Length(&at), 4.0f);
-        char texture[40];
-        std::snprintf(texture, sizeof(texture), "AsteroidDustCloud_%d.png", random.Next() % 4);
+        const std::string texture = DustCloudPicture(static_cast<uint32_t>(random.Next()));
         ISceneNode* cloud =
-            CreateBillboardQuad(m_scene, at, gfx::Color(1, 1, 1, 1), size, size, "./gfx/models/", texture, 0);
+            CreateBillboardQuad(m_scene, at, gfx::Color(1, 1, 1, 1), size, size, "./gfx/models/", texture.c_str(), 0);
         if (cloud != nullptr) {
             AddChild(cloud);
             m_clouds.push_back(cloud); // the creator's reference

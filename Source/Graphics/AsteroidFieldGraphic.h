@@ -8,6 +8,8 @@
 #include "Rendra/Scene.h"
 #include "Rendra/SceneNode.h"
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 inline constexpr CoreGuid IID_IAsteroidFieldGraphic = CoreGuid::FromString("9566B616-56E0-4A88-8F3F-D694C7689B26");
@@ -52,6 +54,12 @@ public:
 
     float GetMainScale() const { return m_mainScale; }
     const std::vector<CAsteroidGraphic*>& GetAsteroids() const { return m_asteroids; }
+
+protected:
+    // A new asteroid of the layout, not yet referenced.
+    virtual CAsteroidGraphic* NewAsteroid() { return new CAsteroidGraphic(); }
+    // The picture of a dust cloud from its one draw: "AsteroidDustCloud_<draw mod 4>.png".
+    virtual std::string DustCloudPicture(uint32_t draw) const;
 
 private:
     void ClearAsteroids();

@@ -264,6 +264,9 @@ void CAsteroidGraphic::GetColor(float* red, float* green, float* blue, float* al
 }
 
 bool CAsteroidGraphic::BobsNow() const {
+    if (m_bobs && m_bobsAtAnyDistance) {
+        return true;
+    }
     if (!m_bobs || m_scene == nullptr || m_scene->GetCamera() == nullptr) {
         return false;
     }

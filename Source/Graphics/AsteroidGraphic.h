@@ -67,6 +67,11 @@ public:
     const CBoundBox& GetModelBox() const { return m_box; }
     const gfx::Material& GetPlainMaterial() const { return m_material; }
 
+    // Sways whatever the camera's distance (the map editor's asteroids); off: only within the level
+    // of detail distance.
+    void SetBobsAtAnyDistance(bool on) { m_bobsAtAnyDistance = on; }
+    bool BobsAtAnyDistance() const { return m_bobsAtAnyDistance; }
+
     static GraphicsSwitches& Switches();
     static bool& ForceNoBump();
     static float& SpecularIntensity();
@@ -83,6 +88,7 @@ private:
     gfx::Effect* m_effect = nullptr;
     float m_clock = 0;
     bool m_bobs = false;
+    bool m_bobsAtAnyDistance = false;
     std::string m_modelFile;
     std::string m_effectFolder = "./gfx/fx/";
     std::string m_modelFolder = "./gfx/models/";

@@ -263,7 +263,13 @@ CRallyPointGraphic* CreateRallyPointGraphic(IScene* scene, int32_t sectorX, int3
 CAsteroidFieldGraphic* CreateAsteroidFieldGraphic(IScene* scene, int32_t sectorX, int32_t sectorY, int32_t tileX,
                                                   int32_t tileY, int32_t starTileX, int32_t starTileY, int32_t count,
                                                   int32_t seed) {
-    auto* field = new CAsteroidFieldGraphic();
+    return FinishAsteroidFieldGraphic(new CAsteroidFieldGraphic(), scene, sectorX, sectorY, tileX, tileY, starTileX,
+                                      starTileY, count, seed);
+}
+
+CAsteroidFieldGraphic* FinishAsteroidFieldGraphic(CAsteroidFieldGraphic* field, IScene* scene, int32_t sectorX,
+                                                  int32_t sectorY, int32_t tileX, int32_t tileY, int32_t starTileX,
+                                                  int32_t starTileY, int32_t count, int32_t seed) {
     field->Build(count, seed, LightDirectionFromStar(starTileX, starTileY, tileX, tileY));
     field->Init(scene);
     field->AddRef();

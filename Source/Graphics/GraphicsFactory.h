@@ -105,6 +105,10 @@ CRallyPointGraphic* CreateRallyPointGraphic(IScene* scene, int32_t sectorX, int3
 CAsteroidFieldGraphic* CreateAsteroidFieldGraphic(IScene* scene, int32_t sectorX, int32_t sectorY, int32_t tileX,
                                                   int32_t tileY, int32_t starTileX, int32_t starTileY, int32_t count,
                                                   int32_t seed);
+// The same steps for a field the caller allocated (a class derived from the field graphic).
+CAsteroidFieldGraphic* FinishAsteroidFieldGraphic(CAsteroidFieldGraphic* field, IScene* scene, int32_t sectorX,
+                                                  int32_t sectorY, int32_t tileX, int32_t tileY, int32_t starTileX,
+                                                  int32_t starTileY, int32_t count, int32_t seed);
 
 // A ship assembled from a design's components in the style (the hull from the design's hull
 // component, not from a configuration), at the tile's centre with no rotation, flickering when

@@ -12,6 +12,8 @@
 #include "Rendra/Scene.h"
 #include "Rendra/SceneNode.h"
 
+#include "Platform/Gfx/Device.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -155,4 +157,20 @@ gfx::Color CivilizationColour(int32_t slot) {
     const classCivilization* civ =
         galaxy != nullptr && slot >= 0 && slot < kMaxCivs ? galaxy->civs[static_cast<size_t>(slot)] : nullptr;
     return civ != nullptr ? gfx::Color::FromArgb(GetCivilizationColor(*civ)) : gfx::Color{1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+void SetMapSceneStates(gfx::Device* device) {
+    using gfx::RenderState;
+    device->SetRenderState(RenderState::ZEnable, gfx::zbuffer::True);
+    device->SetRenderState(RenderState::ZWriteEnable, 1);
+    device->SetRenderState(RenderState::Lighting, 1);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(RenderState::SrcBlend, gfx::blend::SrcAlpha);
+    device->SetRenderState(RenderState::DestBlend, gfx::blend::InvSrcAlpha);
+    device->SetTextureStageState(0, gfx::TextureStageState::ColorOp, gfx::texop::Modulate);
+    device->SetTextureStageState(0, gfx::TextureStageState::ColorArg1, gfx::texarg::Texture);
+    device->SetTextureStageState(0, gfx::TextureStageState::ColorArg2, gfx::texarg::Diffuse);
+    device->SetTextureStageState(0, gfx::TextureStageState::AlphaOp, gfx::texop::Modulate);
+    device->SetTextureStageState(0, gfx::TextureStageState::AlphaArg1, gfx::texarg::Texture);
+    device->SetTextureStageState(0, gfx::TextureStageState::AlphaArg2, gfx::texarg::Diffuse);
 }

@@ -72,6 +72,11 @@ gfx::Result DrawLitFixedFunction(IScene* scene, ILitNode* light, gfx::Texture* t
                                  const gfx::Material& plainMaterial, bool noTexture,
                                  const std::function<gfx::Result(gfx::Device*)>& draw);
 
+// The states a map's scene draws with (the game's map view and the map editor's): depth, lighting,
+// straight alpha blending and stage 0 modulating texture and vertex colour. Set before each draw, so
+// the map looks the same whatever the windows drawn before it in the frame left on the device.
+void SetMapSceneStates(gfx::Device* device);
+
 // The end of every graphics QueryInterface: out set to the sub-object with a reference through the
 // node, or false when the sub-object is null.
 bool AnswerGraphicsInterface(ISceneNode* node, void* subObject, void** out);

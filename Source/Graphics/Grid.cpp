@@ -5,8 +5,13 @@
 
 #include "Platform/Gfx/Buffers.h"
 #include "Platform/Gfx/GfxMath.h"
+#include "Platform/Os/DebugOutput.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -67,8 +72,18 @@ void FillGridIndices(uint16_t* out) {
     }
 }
 
+// A layout the 16-bit indices reach: at least one cell each way and at most 65,536 vertices.
+bool GridLayoutFitsIndices() {
+    const GridShared& g = Shared();
+    return g.columns >= 1 && g.rows >= 1 &&
+           (static_cast<int64_t>(g.columns) + 1) * (static_cast<int64_t>(g.rows) + 1) <= 65536;
+}
+
 int32_t GridLinesDrawn() {
     const GridShared& g = Shared();
+    if (!GridLayoutFitsIndices()) {
+        return 0;
+    }
     return g.allLines ? g.lineCount : g.borderOnly ? 4 : 0;
 }
 
@@ -94,8 +109,10 @@ void CGrid::SetGeometry(int32_t columns, int32_t rows, int32_t cellWidth, int32_
     g.rows = rows;
     g.cellWidth = cellWidth;
     g.cellDepth = cellDepth;
-    g.vertexCount = (rows + 1) * (columns + 1);
-    g.lineCount = columns + rows + 2;
+    // Sizes the indices cannot reach keep counts that do not overflow; such a grid draws nothing.
+    g.vertexCount = static_cast<int32_t>(
+        std::min<int64_t>((static_cast<int64_t>(rows) + 1) * (static_cast<int64_t>(columns) + 1), INT32_MAX));
+    g.lineCount = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(columns) + rows + 2, INT32_MAX));
     g.colour = gfx::Color(red, green, blue, alpha);
     CBoundBox box;
     box.Set(gfx::Vec3(0, 0, 0),
@@ -134,6 +151,11 @@ gfx::Result CGrid::CreateBuffers(IScene* scene) {
         return gfx::kInvalidCall;
     }
     GridShared& g = Shared();
+    if (!GridLayoutFitsIndices()) {
+        os::DebugOutput("CGrid: " + std::to_string(g.columns) + " x " + std::to_string(g.rows) +
+                        " cells are beyond 16-bit indices; the grid is not drawn\n");
+        return gfx::kInvalidArg;
+    }
     if (!m_holdsVertices) {
         if (g.vertices == nullptr) {
             gfx::Result r = device->CreateVertexBuffer(static_cast<uint32_t>(g.vertexCount) * 16, 0,

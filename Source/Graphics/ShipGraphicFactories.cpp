@@ -106,7 +106,7 @@ CShipGraphic* CreateShipGraphicFromConfig(IScene* scene, int32_t tileX, int32_t 
         return nullptr;
     }
     std::string config = std::string(stylePrefix) + "_" + designName + ".shipcfg";
-    if (!IsRegistered(config, flags.shipTemplate)) {
+    if (!flags.exactConfig && !IsRegistered(config, flags.shipTemplate)) {
         const std::string plain = std::string("S0_") + designName + ".shipcfg";
         if (IsRegistered(plain, flags.shipTemplate)) {
             config = plain;

@@ -19,6 +19,8 @@ struct ShipGraphicFlags {
     bool cache = false;
     // The fade flickers.
     bool flicker = false;
+    // Only the style's own configuration: no falling back to the styleless "S0_" one.
+    bool exactConfig = false;
 };
 
 // "<prefix>_<design>.shipcfg" when the registry knows it, else "S0_<design>.shipcfg" when it

@@ -340,10 +340,15 @@ CStarbox* CreateStarbox(IScene* scene, int32_t starCount, int32_t nebulaCount, b
     if (Switches().forceNoPointSprites) {
         starCount = 0;
     }
+    return MakeStarbox(scene, std::min(starCount, Switches().starLimit), std::min(nebulaCount, Switches().nebulaLimit),
+                       lowerHalf);
+}
+
+CStarbox* MakeStarbox(IScene* scene, int32_t starCount, int32_t nebulaCount, bool lowerHalf) {
     auto* box = new CStarbox();
     box->AddRef();
-    box->SetStarCount(std::min(starCount, Switches().starLimit));
-    box->SetNebulaCount(std::min(nebulaCount, Switches().nebulaLimit));
+    box->SetStarCount(starCount);
+    box->SetNebulaCount(nebulaCount);
     box->SetRadiusRange(250.0f, 500.0f);
     box->SetNebulaRange(250.0f, 250.0f);
     box->SetTextureFolder("./gfx/Space/");

@@ -96,3 +96,5 @@ private:
 // A star box of the usual sky (stars 250 to 500 away, nebulae at 250, "./gfx/Space/"), with one
 // reference for the caller; the counts are capped by the background limits.
 CStarbox* CreateStarbox(IScene* scene, int32_t starCount, int32_t nebulaCount, bool lowerHalf);
+// The same sky with the counts as given (no limits of the game's preferences).
+CStarbox* MakeStarbox(IScene* scene, int32_t starCount, int32_t nebulaCount, bool lowerHalf);

@@ -3,6 +3,7 @@
 #include "MapView/3DWindow.h"
 
 #include "Graphics/FOWGraphic.h"
+#include "Graphics/GraphicsUtilities.h"
 #include "Graphics/QuadTreeNode.h"
 #include "Graphics/Starbox.h"
 #include "MapView/OverlayWrapper.h"
@@ -32,25 +33,6 @@ C3DWindow* g_galaxyMapView = nullptr;
 
 MWin* Make3DWindowControl(MWin* parent, MemManager*, uint32_t id, EditFieldDesc*, uint32_t*, gfx::Device*) {
     return Create3DWindow(parent, static_cast<uint16_t>(id));
-}
-
-// The states the map's scene draws with: depth, lighting, straight alpha blending and stage 0
-// modulating texture and vertex colour. Set before each draw, so the map looks the same whatever
-// the windows drawn before it in the frame left on the device.
-void SetMapSceneStates(gfx::Device* device) {
-    using gfx::RenderState;
-    device->SetRenderState(RenderState::ZEnable, gfx::zbuffer::True);
-    device->SetRenderState(RenderState::ZWriteEnable, 1);
-    device->SetRenderState(RenderState::Lighting, 1);
-    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
-    device->SetRenderState(RenderState::SrcBlend, gfx::blend::SrcAlpha);
-    device->SetRenderState(RenderState::DestBlend, gfx::blend::InvSrcAlpha);
-    device->SetTextureStageState(0, gfx::TextureStageState::ColorOp, gfx::texop::Modulate);
-    device->SetTextureStageState(0, gfx::TextureStageState::ColorArg1, gfx::texarg::Texture);
-    device->SetTextureStageState(0, gfx::TextureStageState::ColorArg2, gfx::texarg::Diffuse);
-    device->SetTextureStageState(0, gfx::TextureStageState::AlphaOp, gfx::texop::Modulate);
-    device->SetTextureStageState(0, gfx::TextureStageState::AlphaArg1, gfx::texarg::Texture);
-    device->SetTextureStageState(0, gfx::TextureStageState::AlphaArg2, gfx::texarg::Diffuse);
 }
 
 } // namespace

@@ -102,6 +102,12 @@ def model_entries(content):
     return out
 
 
+def map_editor_entries(data):
+    """The star pictures and planet surfaces of the map editor's texture tables."""
+    return [Entry(p.name, "file", "map editor graphics (star and planet texture tables)",
+                  "picturetable.map_editor_pictures", None) for p in picturetable.map_editor_pictures(data)]
+
+
 def font_entries():
     """The font files the game installs, through the slot table, and their licences."""
     out = []
@@ -152,7 +158,8 @@ def media_entries(content):
 def entries(content):
     seen, out = set(), []
     for e in (fixed_entries() + rule_entries(os.path.join(content, "Data", "English")) + package_entries() +
-              model_entries(content) + media_entries(content)):
+              model_entries(content) + map_editor_entries(os.path.join(content, "Data", "English")) +
+              media_entries(content)):
         if (e.name, e.kind) not in seen:
             seen.add((e.name, e.kind))
             out.append(e)

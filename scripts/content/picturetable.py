@@ -466,6 +466,46 @@ def model_pictures(data):
     return out
 
 
+# The map editor's star pictures by star Type 0-6 (its own set, beside the game's star types): the
+# texture, its halo ("Halo" before ".png") and the fixed-function twin ("_" + name).
+MAP_EDITOR_STARS = [("WhiteStar", 0xF0F4FF), ("BlueStar", 0x90B8FF), ("RedStar", 0xFF7050),
+                    ("OrangeStar", 0xFFA850), ("YellowStar", 0xFFE890), ("GreenStar", 0x90F0A0),
+                    ("PurpleStar", 0xC090FF)]
+# The map editor's planet surfaces by Quality 0-26 (names repeat; the file lookup ignores case, so
+# "Class_20.png" and "class_20.png" are one file).
+MAP_EDITOR_SURFACES = ["C02.png", "C00.png", "C05.png", "C07.png", "Crimson.png", "Azure.png", "Umber.png",
+                       "Ochre.png", "Verdant.png", "Class_20.png", "earth.png", "Class_27.png", "Class_27.png",
+                       "Class_27.png", "class_14.png"] + ["Azure.png"] * 6 + ["class_20.png"] * 5 + ["class_27.png"]
+MAP_EDITOR_SURFACE_COLOURS = {"crimson": ((120, 30, 30), (220, 90, 70)), "azure": ((30, 70, 150), (110, 180, 240)),
+                              "umber": ((70, 50, 30), (150, 110, 70)), "ochre": ((140, 100, 30), (220, 180, 90)),
+                              "verdant": ((30, 90, 40), (120, 200, 110)), "class_20": ((80, 80, 90), (170, 160, 150)),
+                              "earth": ((30, 80, 150), (90, 160, 80)), "class_27": ((110, 60, 120), (220, 160, 200)),
+                              "class_14": ((150, 130, 100), (230, 210, 170))}
+
+
+def map_editor_pictures(data):
+    """The pictures only the map editor's graphics name: its seven star textures with halos and
+    fixed-function twins, and the planet surfaces of its Quality table that the game does not ship
+    (a star picture the game's star types already make, "YellowStar.png", is the game's)."""
+    game = {p.name.lower() for _, p in rule_data_pictures(data)} | {p.name.lower() for p in model_pictures(data)}
+    out = []
+    for name, colour in MAP_EDITOR_STARS:
+        for picture in (Picture(f"Gfx/Stars/{name}.png", (128, 128), "star", colours=[colour]),
+                        Picture(f"Gfx/Stars/{name}Halo.png", (128, 128), "halo", colours=[colour]),
+                        Picture(f"Gfx/Stars/_{name}.png", (128, 128), "star", colours=[colour], seed=1)):
+            if picture.name.lower() not in game:
+                out.append(picture)
+    seen = set()
+    for index, name in enumerate(MAP_EDITOR_SURFACES):
+        stem = os.path.splitext(name)[0].lower()
+        if stem in seen or stem not in MAP_EDITOR_SURFACE_COLOURS:
+            continue  # the C.. surfaces are the game's own, made above
+        seen.add(stem)
+        a, b = MAP_EDITOR_SURFACE_COLOURS[stem]
+        out.append(Picture(f"Gfx/Planets/{name}", (256, 128), "planet", colours=[a, b], bands=5 + index % 7))
+    return out
+
+
 def cursor_ini():
     """Default.ini of the cursor folder: frames and hot spot of each strip."""
     lines = []
@@ -480,6 +520,7 @@ def all_pictures(data):
     paths."""
     rows = [("picturetable.py", p) for p in fixed_pictures()] + rule_data_pictures(data)
     rows += [("models/table.py", p) for p in model_pictures(data)]
+    rows += [("picturetable.map_editor_pictures", p) for p in map_editor_pictures(data)]
     seen = {}
     unique = []
     for owner, picture in rows:

@@ -133,7 +133,7 @@ TEST_F(ShipGraphicTest, EveryShippedConfigurationAssemblesOnItsHullsHardpoints) 
             ++files;
         }
     }
-    EXPECT_EQ(files, 518);
+    EXPECT_EQ(files, 817);
 }
 
 TEST_F(ShipGraphicTest, AttachingRenamesReplacesNestsAndDetachesFreeingTheHardpoint) {

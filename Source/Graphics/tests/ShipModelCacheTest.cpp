@@ -546,7 +546,7 @@ TEST_F(ShipModelCacheTest, EveryShippedConfigurationDrawsOnAllFourPaths) {
             ++files;
         }
     }
-    EXPECT_EQ(files, 518);
+    EXPECT_EQ(files, 817);
 }
 
 TEST_F(ShipModelCacheTest, ConstructionBeamRingsSlideDownWideningAndStartAgainAtTheTop) {

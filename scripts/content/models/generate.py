@@ -351,7 +351,8 @@ def shipcfg_text(hull_file, placements):
 
 def ship_configs(content):
     """(file, bytes) of every ".shipcfg": each prefix x each design Model in Data/ShipCfg, each
-    prefix x each template Model in Data/ShipTemplates."""
+    prefix x each template Model in Data/ShipTemplates, and the map editor's numbered styles
+    ("S1".."S13") x each Model in Data/ShipCfg."""
     data = os.path.join(content, "Data", "English")
     templates = os.path.join(content, "Data", "ShipTemplates", "DefaultTemplates.xml")
     comps = table.components(data)
@@ -377,6 +378,12 @@ def ship_configs(content):
                     continue  # a later template of the same Model keeps the first one's file
                 seen.add(name)
                 out.append((name, text))
+    # The map editor names a ship style by its number, "S<n>_<model>.shipcfg" for the n-th style
+    # (1 to 13, in the order of the style prefixes): the same file as that style's own.
+    for number, prefix in enumerate(prefixes[:-1], start=1):
+        own = f"Data/ShipCfg/{prefix}_"
+        for name, text in [(n, t) for n, t in out if n.startswith(own)]:
+            out.append((f"Data/ShipCfg/S{number}_{name[len(own):]}", text))
     return out
 
 

@@ -271,7 +271,7 @@ TEST_F(ContentModels, EveryConfigurationPlacesRealModelsOnFreeLeafFramesOfItsHul
             EXPECT_GT(hardpoints, 0) << file;
         }
     }
-    EXPECT_EQ(files, 518);
+    EXPECT_EQ(files, 817);
 }
 
 // The effects on the off-screen GL device.

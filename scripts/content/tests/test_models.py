@@ -91,7 +91,10 @@ class Output(unittest.TestCase):
 
     def test_configurations_are_written_as_the_writer_formats_them(self):
         configs = dict(generate.ship_configs(CONTENT))
-        self.assertEqual(len(configs), 518)
+        # 14 prefixes and the map editor's 13 numbered styles.
+        self.assertEqual(len(configs), 817)
+        self.assertEqual(configs["Data/ShipCfg/S1_ColonyShip.shipcfg"],
+                         configs[f"Data/ShipCfg/{table.style_prefixes(os.path.join(CONTENT, 'Data', 'English'))[0]}_ColonyShip.shipcfg"])
         text = configs["Data/ShipCfg/DE_ColonyShip.shipcfg"].decode("cp1252").split("\r\n")
         self.assertEqual(text[:3], ["[HULL]", "Version=26", "BASE_HULL=DE_Hull_Cargo.x"])
         first = text[3].split("=")[0]

@@ -27,7 +27,8 @@ glsl PlanetVertex {
     out vec2 vUv;
     out vec3 vNormal;
     void main() {
-        vec4 world = World * vec4(aPosition.xyz * size * (1.0 - 0.02 * fDentPercent), 1.0) + vec4(WorldPos.xyz, 0.0);
+        // World turns and mirrors; WorldPos, its translation row, places: the translation counts once.
+        vec4 world = vec4(mat3(World) * (aPosition.xyz * size * (1.0 - 0.02 * fDentPercent)) + WorldPos.xyz, 1.0);
         gl_Position = ViewProjection * world;
         vUv = aTexCoord0.xy;
         vNormal = normalize(mat3(WorldInverseTranspose) * aNormal);
