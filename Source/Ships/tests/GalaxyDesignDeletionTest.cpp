@@ -35,9 +35,7 @@ protected:
         design->AddToList(galaxy->shipTypes);
         return design;
     }
-    static void Touch(const std::filesystem::path& path) {
-        std::ofstream(path) << "<XR2Ships/>\n";
-    }
+    static void Touch(const std::filesystem::path& path) { std::ofstream(path) << "<XR2Ships/>\n"; }
 
     classCivilization* owner = nullptr;
     std::filesystem::path shipsFolder;
