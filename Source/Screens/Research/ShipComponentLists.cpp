@@ -4,6 +4,7 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipStyle.h"
@@ -170,7 +171,23 @@ void CComponentEntryCache::Remove(const CComponentDef* component) {
     }
 }
 
+bool CComponentEntryCache::IsLoaded(int32_t componentClass, int32_t styleIndex) const {
+    if (componentClass < 0 || componentClass > 12 || styleIndex < 0 || styleIndex > 100) {
+        return false;
+    }
+    return m_loaded[static_cast<size_t>(componentClass * 101 + styleIndex)];
+}
+
+void CComponentEntryCache::MarkLoaded(int32_t componentClass, int32_t styleIndex) {
+    // A pair outside the table is checked, never written past it.
+    if (componentClass < 0 || componentClass > 12 || styleIndex < 0 || styleIndex > 100) {
+        return;
+    }
+    m_loaded[static_cast<size_t>(componentClass * 101 + styleIndex)] = true;
+}
+
 void CComponentEntryCache::Clear() {
+    std::fill(m_loaded.begin(), m_loaded.end(), false);
     auto entries = std::move(m_entries);
     m_entries.clear();
     for (auto& [component, entry] : entries) {
@@ -275,6 +292,8 @@ int32_t FillComponentList(const ComponentListFill& fill, std::vector<CComponentE
     std::sort(definitions.begin(), definitions.end(), CompareComponentNames);
     classCivilization* owner = ListOwner(fill.owner);
     CComponentEntryCache& cache = ShipDesignEntryCache();
+    const classShipTypes probe;
+    const classShipTypes& user = fill.design != nullptr ? *fill.design : probe;
     int32_t added = 0;
     for (CComponentDef* definition : definitions) {
         if (definition == nullptr || definition->GetInt("Hidden", 0) == 1) {
@@ -295,16 +314,11 @@ int32_t FillComponentList(const ComponentListFill& fill, std::vector<CComponentE
             }
             group = design->userDefined != 0 ? 2 : 1;
         } else {
-            if (owner != nullptr && fill.design == nullptr) {
-                classShipTypes probe;
-                if (probe.CanUseComponent(definition, owner) == 0) {
-                    continue;
-                }
-            } else if (owner != nullptr && fill.design->CanUseComponent(definition, owner) == 0) {
+            if (owner != nullptr && user.CanUseComponent(definition, owner) == 0) {
                 continue;
             }
             const std::string model = GetComponentModelFileName(*definition, fill.styleName);
-            if (model.empty() || ResourceManagerFileExists(("Gfx\\Models\\" + model).c_str()) == 0) {
+            if (model.empty() || ResourceManagerFileExists(("./gfx/models/" + model).c_str()) == 0) {
                 continue;
             }
             if (!ListedForDesign(*definition, fill.componentClass, fill.design)) {
@@ -350,4 +364,75 @@ int32_t FillComponentList(const ComponentListFill& fill, std::vector<CComponentE
     }
     list->Layout();
     return added;
+}
+
+int32_t PreloadComponentEntries(classCivilization& civ, CComponentFavorites* favorites) {
+    classGalaxy* galaxy = GetGalaxy();
+    CComponentEntryCache& cache = ShipDesignEntryCache();
+    const int32_t n = civ.GetShipStyle() != nullptr ? civ.GetShipStyle()->GetIndex() : 0;
+    const std::string prefix = civ.GetShipStylePrefix() != nullptr ? civ.GetShipStylePrefix() : "S0";
+    const classShipTypes probe;
+    int32_t made = 0;
+    auto preload = [&](int32_t componentClass, const std::string& styleName, int32_t styleIndex) {
+        if (cache.IsLoaded(componentClass, styleIndex)) {
+            return;
+        }
+        cache.MarkLoaded(componentClass, styleIndex);
+        std::vector<CComponentDef*> definitions;
+        GetComponentsOfClass(componentClass, definitions);
+        for (CComponentDef* definition : definitions) {
+            if (definition == nullptr || definition->GetInt("Hidden", 0) == 1) {
+                continue;
+            }
+            classShipTypes* design = nullptr;
+            if (componentClass == kListShip) {
+                design = definition->linkedDesign;
+            } else if (componentClass == kListTemplate && galaxy != nullptr) {
+                design = galaxy->FindShipTemplate(definition->GetName(), 0, 0);
+            }
+            if (componentClass == kListShip || componentClass == kListTemplate) {
+                if (design == nullptr || !civ.CanBuildType(design) || !civ.CanBuildShipType(design)) {
+                    continue;
+                }
+            } else {
+                const std::string model = GetComponentModelFileName(*definition, styleName);
+                if (probe.CanUseComponent(definition, &civ) == 0 || model.empty() ||
+                    ResourceManagerFileExists(("./gfx/models/" + model).c_str()) == 0) {
+                    continue;
+                }
+            }
+            if (cache.Find(definition, styleName, styleIndex) != nullptr) {
+                continue;
+            }
+            auto* entry = new CComponentEntryWnd(nullptr, definition, styleName.c_str(), styleIndex);
+            if (favorites != nullptr && definition->GetName() != nullptr && favorites->Take(definition->GetName())) {
+                entry->SetFavorite(1);
+            }
+            if (design != nullptr) {
+                entry->SetDesign(design);
+                entry->RefreshThumbnail(0);
+            }
+            if (componentClass == kListStructure) {
+                entry->RefreshThumbnail(0);
+            }
+            cache.Add(entry);
+            ++made;
+        }
+    };
+    for (int32_t componentClass = 0; componentClass <= 12; ++componentClass) {
+        if (componentClass == kListStructure) {
+            continue;
+        }
+        if (componentClass == 6) {
+            preload(componentClass, FormatText("S%ld", n), n);
+        } else if (componentClass == kListShip || componentClass == kListTemplate) {
+            preload(componentClass, prefix, n);
+        } else {
+            preload(componentClass, "S0", 0);
+        }
+    }
+    for (int32_t styleIndex : {0, 1, 2, 3, 4, 5, 99, 100}) {
+        preload(kListStructure, FormatText("S%lu", static_cast<uint32_t>(styleIndex)), styleIndex);
+    }
+    return made;
 }

@@ -14,6 +14,7 @@ class CComponentDef;
 class CComponentEntryWnd;
 class CComponentFavorites;
 class classShipTypes;
+class classCivilization;
 
 // The entries made so far, each held with a reference; emptied at the end of a game.
 class CComponentEntryCache {
@@ -29,9 +30,15 @@ public:
     // The names of the cached entries marked as favourites, in cache order.
     std::vector<std::string> FavoriteNames() const;
     const std::multimap<const CComponentDef*, CComponentEntryWnd*>& Entries() const { return m_entries; }
+    // The loaded table: which (component class, style index) pairs the preloading has made entries
+    // for. Classes 0-12 by style indices 0-100; a pair outside it is never marked (and counts as
+    // not loaded).
+    bool IsLoaded(int32_t componentClass, int32_t styleIndex) const;
+    void MarkLoaded(int32_t componentClass, int32_t styleIndex);
 
 private:
     std::multimap<const CComponentDef*, CComponentEntryWnd*> m_entries;
+    std::vector<bool> m_loaded = std::vector<bool>(13 * 101, false);
 };
 
 // The process-wide cache of the design screens.
@@ -66,6 +73,10 @@ struct ComponentListFill {
 // unless appending. Answers how many entries were added.
 int32_t FillComponentList(const ComponentListFill& fill, std::vector<CComponentEntryWnd*>& entrySet,
                           ComponentListCategories& categories);
+// Makes the cached entries for everything the civilization may use (at the start of a game): every
+// component class but structures in the style the class is shown in, then the structures of the
+// styles 0-5, 99 and 100, each (class, style index) once. Answers the entries made.
+int32_t PreloadComponentEntries(classCivilization& civ, CComponentFavorites* favorites);
 // Gives back the references of an entry set and empties it.
 void ReleaseEntrySet(std::vector<CComponentEntryWnd*>& entrySet);
 // -1, 0 or 1: the lists' order of two entries.

@@ -104,7 +104,7 @@ protected:
             if (hull.empty() && component->GetClass() == 6) {
                 // The hull in the player's style, else the base style's.
                 hull = std::string(civ->GetShipStylePrefix()) + "_" + component->GetModel() + ".x";
-                if (ResourceManagerFileExists(("Gfx\\Models\\" + hull).c_str()) == 0) {
+                if (ResourceManagerFileExists(("./gfx/models/" + hull).c_str()) == 0) {
                     hull = "S0_" + component->GetModel() + ".x";
                 }
             }

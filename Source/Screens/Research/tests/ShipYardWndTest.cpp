@@ -131,3 +131,52 @@ TEST_F(ShipYardWndTest, AUserDesignOpensUnderTheOwnFilterAndIsObsoletedThenDelet
 }
 
 } // namespace
+
+namespace {
+
+class ComponentListTest : public ResearchScreenTest {
+protected:
+    void TearDown() override {
+        list.RemoveAllEntries();
+        ReleaseEntrySet(entrySet);
+        ClearShipDesignEntryCache();
+        ResearchScreenTest::TearDown();
+    }
+    int32_t Fill(int32_t componentClass, const classShipTypes* design = nullptr) {
+        ComponentListFill fill;
+        fill.list = &list;
+        fill.componentClass = componentClass;
+        fill.styleName = "S0";
+        fill.design = design;
+        return FillComponentList(fill, entrySet, categories);
+    }
+    CCustomListBox list{nullptr, 0};
+    std::vector<CComponentEntryWnd*> entrySet;
+    ComponentListCategories categories;
+};
+
+TEST_F(ComponentListTest, WeaponsAreListedWeakestFirstAndEntriesComeFromTheCache) {
+    std::vector<CComponentDef*> all;
+    GetComponentsOfClass(1, all);
+    int32_t usable = 0;
+    for (CComponentDef* weapon : all) {
+        classShipTypes probe;
+        const std::string model = GetComponentModelFileName(*weapon, "S0");
+        usable += probe.CanUseComponent(weapon, civ) != 0 && os::FileExists("./gfx/models/" + model) ? 1 : 0;
+    }
+    ASSERT_GT(usable, 1);
+    ASSERT_EQ(Fill(1), usable);
+    for (int32_t i = 1; i < list.GetEntryCount(); ++i) {
+        const auto* before = dynamic_cast<CComponentEntryWnd*>(list.GetEntry(i - 1));
+        const auto* after = dynamic_cast<CComponentEntryWnd*>(list.GetEntry(i));
+        EXPECT_LE(CompareComponentEntries(*before, *after), 0) << i;
+    }
+    CCustomListBoxEntry* first = list.GetEntry(0);
+    ASSERT_EQ(Fill(1), usable) << "a refill";
+    EXPECT_EQ(list.GetEntry(0), first) << "the same cached entry";
+    EXPECT_EQ(static_cast<int32_t>(entrySet.size()), usable);
+    EXPECT_GT(PreloadComponentEntries(*civ, nullptr), 0);
+    EXPECT_EQ(PreloadComponentEntries(*civ, nullptr), 0) << "each class and style once";
+}
+
+} // namespace
