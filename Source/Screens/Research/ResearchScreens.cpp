@@ -3,6 +3,7 @@
 
 #include "Screens/Research/ResearchWnd.h"
 #include "Screens/Research/ShipDesignFocusWnd.h"
+#include "Screens/Research/ShipDesignScreen.h"
 #include "Screens/Research/ShipYardWnd.h"
 #include "Screens/Research/TechDetailsWnd.h"
 #include "Screens/Research/UpgradeShipWnd.h"
@@ -26,6 +27,9 @@ classEditFieldWin* MakeShipUpgradeScreen(MWin* parent) {
 classEditFieldWin* MakeShipYardPanel(MWin* parent) {
     return new CShipYardWnd(parent);
 }
+classEditFieldWin* MakeShipDesignScreen(MWin* parent) {
+    return new CShipDesignScreen(parent);
+}
 // A technology completed, adopted or made obtainable: the list and the chart are rebuilt at the
 // screen's next showing.
 void MarkResearchScreenStale() {
@@ -42,6 +46,7 @@ void RegisterResearchScreens() {
     RegisterScreenFactory("CShipDesignFocusWnd", &MakeShipDesignFocusPanel);
     RegisterScreenFactory("CUpgradeShipWnd", &MakeShipUpgradeScreen);
     RegisterScreenFactory("CShipYardWnd", &MakeShipYardPanel);
+    RegisterScreenFactory("CShipDesignScreen", &MakeShipDesignScreen);
     SetResearchStaleHandler(&MarkResearchScreenStale);
 }
 
