@@ -405,6 +405,59 @@ bool CShipDesignScreen::PlaceSelected() {
     return true;
 }
 
+bool CShipDesignScreen::PlaceAtPoint(float x, float y) {
+    if (m_view == nullptr || m_current == nullptr || m_design == nullptr || m_current->GetComponent() == nullptr) {
+        return false;
+    }
+    CComponentDef* component = m_current->GetComponent();
+    const int32_t componentClass = m_current->GetComponentClass();
+    if (componentClass == 6 || componentClass == 7 || componentClass == 9) {
+        return false;
+    }
+    const std::string hardpoint =
+        m_view->AttachAtPoint(x, y, componentClass == 1 ? 'W' : 'P', m_current->GetModelFileName(), component);
+    if (hardpoint.empty()) {
+        return false;
+    }
+    if (!CanPlace(*component)) {
+        m_view->DetachFromHardpoint(hardpoint);
+        ShowNeeded(m_current);
+        m_current = nullptr;
+        return false;
+    }
+    m_design->AddComponent(component);
+    m_placed.push_back({m_current->GetThumbnailPath(), hardpoint, m_current});
+    m_modified = true;
+    ShowCapacity();
+    ShowNeeded(m_current);
+    return true;
+}
+
+bool CShipDesignScreen::RemoveAtHardpoint(const std::string& hardpoint) {
+    if (m_view == nullptr || m_design == nullptr || hardpoint.empty()) {
+        return false;
+    }
+    if (m_view->HasPartsOnIt(hardpoint)) {
+        Prompt("CannotDeleteComponent");
+        return false;
+    }
+    for (auto it = m_placed.begin(); it != m_placed.end(); ++it) {
+        if (it->hardpoint != hardpoint) {
+            continue;
+        }
+        if (it->entry != nullptr && it->entry->GetComponent() != nullptr) {
+            m_design->RemoveComponent(it->entry->GetComponent());
+        }
+        m_view->DetachFromHardpoint(hardpoint);
+        m_placed.erase(it);
+        m_modified = true;
+        ShowCapacity();
+        ShowNeeded(nullptr);
+        return true;
+    }
+    return false;
+}
+
 CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite) {
     classGalaxy* galaxy = GetGalaxy();
     classCivilization* civ = ResearchPlayerCivilization();
@@ -485,6 +538,10 @@ int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p
         if (kind == wevent::EntryDoubleClicked) {
             PlaceSelected();
         }
+        return 1;
+    }
+    if (kind == kDropOnView) {
+        PlaceAtPoint(static_cast<float>(PointX(p1)), static_cast<float>(PointY(p1)));
         return 1;
     }
     if (kind != wevent::ButtonClicked) {

@@ -25,6 +25,8 @@ public:
     // The tabs in the order Hull, Weapons, Defenses, Propulsion, Modules, Extras.
     enum Tab : int32_t { kHullTab = 0, kWeaponsTab, kDefensesTab, kPropulsionTab, kModulesTab, kExtrasTab };
     // What saving answered.
+    // A drop from the list over the 3D view, with the point packed in the first parameter.
+    static constexpr uint32_t kDropOnView = 0x8102;
     enum class SaveResult { Saved, NoDesign, InvalidName, AsksToOverwrite, CannotOverwrite, NameOfComponent };
     // A placed part: the thumbnail, the hardpoint (empty for the hull) and the entry.
     struct PlacedPart {
@@ -48,6 +50,13 @@ public:
     // other on the first free "P" one; false when it does not fit ("ComponentWontFit") or no
     // hardpoint is free.
     bool PlaceSelected();
+    // A drag of the current component ending at the point of the view (view coordinates): placed on
+    // the hardpoint whose marker lies under it; false (and nothing placed) elsewhere or when it
+    // does not fit.
+    bool PlaceAtPoint(float x, float y);
+    // Takes the part at the hardpoint off; refused ("CannotDeleteComponent") while other parts sit
+    // on its own hardpoints.
+    bool RemoveAtHardpoint(const std::string& hardpoint);
     // Saves the edited design under the typed name (see SaveResult); overwrite confirms replacing
     // the player's own design of that name.
     SaveResult SaveDesign(bool overwrite);

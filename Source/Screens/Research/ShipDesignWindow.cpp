@@ -7,6 +7,7 @@
 #include "Rules/ShipDesignFile.h"
 #include "Graphics/GraphicsUtilities.h"
 
+#include "Rendra/Camera.h"
 #include "Rendra/FrameRecords.h"
 #include "Window/MWinEditFields.h"
 
@@ -112,6 +113,58 @@ std::vector<std::string> CShipDesignWindow::FreeHardpoints(char letter) const {
         }
     }
     return names;
+}
+
+namespace {
+// How far from a marker a drop still hits it, in pixels.
+constexpr float kMarkerPickRadius = 16.0f;
+} // namespace
+
+bool CShipDesignWindow::HardpointScreenPoint(const std::string& hardpoint, float& x, float& y) const {
+    D3DXFRAME_EX* frame = m_ship != nullptr ? m_ship->FindHardpointFrame(hardpoint) : nullptr;
+    ICamera* camera = GetCamera();
+    if (frame == nullptr || camera == nullptr) {
+        return false;
+    }
+    // The frame's place as drawn: its combined matrix, then the model scale and centring.
+    const gfx::Vec3 posed(frame->matCombined(3, 0), frame->matCombined(3, 1), frame->matCombined(3, 2));
+    const gfx::Matrix shape = m_ship->GetShapeMatrix();
+    const gfx::Vec3 world(posed.x * shape(0, 0) + posed.y * shape(1, 0) + posed.z * shape(2, 0) + shape(3, 0),
+                          posed.x * shape(0, 1) + posed.y * shape(1, 1) + posed.z * shape(2, 1) + shape(3, 1),
+                          posed.x * shape(0, 2) + posed.y * shape(1, 2) + posed.z * shape(2, 2) + shape(3, 2));
+    gfx::Vec2 screen;
+    if (camera->Project(&screen, &world) != gfx::kOk) {
+        return false;
+    }
+    x = screen.x;
+    y = screen.y;
+    return true;
+}
+
+std::string CShipDesignWindow::AttachAtPoint(float x, float y, char letter, const std::string& modelFile,
+                                             const CComponentDef* component) {
+    std::string best;
+    float bestDistance = kMarkerPickRadius * kMarkerPickRadius;
+    for (const std::string& name : FreeHardpoints(letter)) {
+        float hx = 0.0f;
+        float hy = 0.0f;
+        if (!HardpointScreenPoint(name, hx, hy)) {
+            continue;
+        }
+        const float d = (hx - x) * (hx - x) + (hy - y) * (hy - y);
+        if (d <= bestDistance) {
+            bestDistance = d;
+            best = name;
+        }
+    }
+    if (best.empty() || m_ship == nullptr) {
+        return {};
+    }
+    if (gfx::Failed(m_ship->AttachComponent(best, modelFile, 1.0f, 0.0f, 0.0f, 0.0f,
+                                            component != nullptr ? component->GetName() : "", 0, 0.0f))) {
+        return {};
+    }
+    return best;
 }
 
 int32_t CShipDesignWindow::SaveDesignConfig(const std::string& fileName, int32_t version) {

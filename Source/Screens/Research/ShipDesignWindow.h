@@ -34,6 +34,13 @@ public:
     std::vector<HardpointState> ListAttachedParts() const;
     // The free hardpoints whose names begin with the letter, in the order the ship takes them.
     std::vector<std::string> FreeHardpoints(char letter) const;
+    // Where the camera shows the hardpoint (in the camera's viewport, as a pointer over the view
+    // reports it); false for an unknown hardpoint or without a ship.
+    bool HardpointScreenPoint(const std::string& hardpoint, float& x, float& y) const;
+    // The component at the free hardpoint of the letter under the point (the nearest whose marker
+    // lies within the pick radius); the hardpoint used, empty when no marker is under the point.
+    std::string AttachAtPoint(float x, float y, char letter, const std::string& modelFile,
+                              const CComponentDef* component);
     // Writes the ship configuration into the user's ship design folder under the file name;
     // negative on failure.
     int32_t SaveDesignConfig(const std::string& fileName, int32_t version);

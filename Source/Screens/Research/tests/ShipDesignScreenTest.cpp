@@ -163,4 +163,36 @@ TEST_F(ShipDesignScreenTest, SavingChecksTheNameWritesTheFilesAndAsksBeforeRepla
     EXPECT_EQ(saved->hidden, 1) << "the old one, of the same shown name, is obsolete";
 }
 
+TEST_F(ShipDesignScreenTest, ADropOnAMarkersPointAddsThePartAndRemovingTakesItOff) {
+    ASSERT_FALSE(HullWithWeapon().empty());
+    classShipTypes* design = screen->GetDesign();
+    const size_t parts = design->GetComponents().size();
+    std::vector<std::string> free = screen->GetView()->FreeHardpoints('W');
+    if (free.empty()) {
+        GTEST_SKIP() << "the smallest hull has one weapon hardpoint";
+    }
+    CComponentEntryWnd* weapon = Activate(1);
+    ASSERT_NE(weapon, nullptr);
+    // Nowhere near a marker: nothing placed.
+    const uint32_t view = screen->GetView()->GetId();
+    screen->OnEvent(nullptr, EventCode(CShipDesignScreen::kDropOnView, view), MakePointParam(-400, -400), 0);
+    EXPECT_EQ(design->GetComponents().size(), parts);
+    // On the marker of the last free weapon hardpoint, as a drag from the list ends there.
+    const std::string target = free.back();
+    float x = 0.0f;
+    float y = 0.0f;
+    ASSERT_TRUE(screen->GetView()->HardpointScreenPoint(target, x, y));
+    screen->OnEvent(nullptr, EventCode(CShipDesignScreen::kDropOnView, view),
+                    MakePointParam(static_cast<int32_t>(x + 0.5f), static_cast<int32_t>(y + 0.5f)), 0);
+    ASSERT_EQ(design->GetComponents().size(), parts + 1);
+    EXPECT_EQ(screen->GetPlacedParts().back().hardpoint, target);
+    const auto attached = screen->GetView()->ListAttachedParts();
+    EXPECT_TRUE(std::any_of(attached.begin(), attached.end(),
+                            [&target](const HardpointState& part) { return part.hardpoint == target; }));
+
+    EXPECT_TRUE(screen->RemoveAtHardpoint(target));
+    EXPECT_EQ(design->GetComponents().size(), parts);
+    EXPECT_FALSE(screen->RemoveAtHardpoint(target)) << "nothing there any more";
+}
+
 } // namespace
