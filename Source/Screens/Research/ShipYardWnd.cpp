@@ -410,8 +410,9 @@ int32_t CShipYardWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
     } else if (is("ShipYard_Button_Close")) {
         AskPanelMode(panelmode::None);
     } else if (is("ShipYard_New_Button") || is("ShipYard_Upgrade_Button")) {
-        // The design screen is not built yet: the panel only closes.
-        AskPanelMode(panelmode::None);
+        // The design screen (panel mode 6) starts a new design; opening an existing design in it
+        // is not built yet.
+        AskPanelMode(panelmode::ShipDesign);
     } else if (is("ShipYard_Obsolete_Button")) {
         MarkObsolete(m_design);
     } else if (is("ShipYard_Delete_Button")) {
