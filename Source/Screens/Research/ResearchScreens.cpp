@@ -2,6 +2,7 @@
 #include "Screens/Research/ResearchScreens.h"
 
 #include "Screens/Research/ResearchWnd.h"
+#include "Screens/Research/ShipComponentLists.h"
 #include "Screens/Research/ShipDesignFocusWnd.h"
 #include "Screens/Research/ShipDesignScreen.h"
 #include "Screens/Research/ShipYardWnd.h"
@@ -48,6 +49,7 @@ void RegisterResearchScreens() {
     RegisterScreenFactory("CShipYardWnd", &MakeShipYardPanel);
     RegisterScreenFactory("CShipDesignScreen", &MakeShipDesignScreen);
     SetResearchStaleHandler(&MarkResearchScreenStale);
+    SetShipDesignGameChangeHandler(&ClearShipDesignEntryCache);
 }
 
 void ShowTechDetailsPopup(CTechTreeEntry* tech) {
