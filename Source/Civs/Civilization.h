@@ -450,6 +450,15 @@ public:
     QVLinkedList* GetLeases() const { return leases; }
     QVLinkedList* GetPayments() const { return payments; }
     int32_t AddLease(classLease* plan);
+    // The plan of the kind for refitting that many ships at the cost each: the plan for one ship
+    // with its initial payment and its payment per turn taken that many times.
+    void CalcRefitPlan(int32_t costPerShip, int32_t kind, int32_t ships, classLease* plan);
+    // The upgrade screen's order (CivilizationShipRefits.cpp): the ship, or without one every ship
+    // of the source design a refit can take, starts its refit to the target; the plan of the kind
+    // is booked for the ships refitted only; for a whole design the colonies building the source
+    // build the target instead. Answers the ships refitted.
+    int32_t OrderShipRefits(classStarShip* ship, const classShipTypes* source, const classShipTypes* target,
+                            int32_t planKind);
     // Pays the rest of a plan off at once and unlinks it; the caller then owns the plan.
     void PayOffLease(classLease* plan);
     void AddPayment(classPayment* payment);

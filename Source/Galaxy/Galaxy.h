@@ -578,6 +578,26 @@ public:
     // files, and deletes it.
     void DeleteShipDesign(classShipTypes* design);
     void DeleteShipTemplate(classShipTypes* shipTemplate);
+    // --- refits of a whole design (Ships/GalaxyShipRefits.cpp)
+    // Ships of the design that are not destroyed, of the owner or (owner -1) of anyone.
+    int32_t CountLivingShipsOfDesign(int32_t designId, int32_t owner = -1) const;
+    // The fewest and most turns a refit from the source to the target design takes over the
+    // owner's living ships of the source; false (both 0) when the owner has none.
+    bool GetUpgradeTimeRange(int32_t owner, const classShipTypes* source, const classShipTypes* target,
+                             int32_t& fastest, int32_t& slowest) const;
+    // Starts the refit to the target of every living ship of the owner and the source design that
+    // is not refitting already and not on a trade route; answers how many were started.
+    int32_t BeginUpgradeOfDesign(int32_t owner, const classShipTypes* source, const classShipTypes* target);
+    // The owner's next (forward) or previous ship after the given one that a refit could take:
+    // not refitting, not a starbase, not on a trade route, not destroyed. One lap at most: null
+    // when the walk comes back to the start.
+    classStarShip* FindNextRefitShip(const classStarShip* from, int32_t owner, bool forward) const;
+    // The shipyard's deletion of a user design or template (Ships/GalaxyDesignDeletion.cpp): marked
+    // deleted and obsolete, its design file removed from its user folder (only a plain file name,
+    // so the name cannot reach outside the folder), its owner's build queues cleared of it (a
+    // missing owner is skipped), and, once no living ship of it remains, removed from the galaxy
+    // and freed. True when it was removed (the pointer is then no longer valid).
+    bool DeleteUserDesign(classShipTypes* design);
     classStarShip* NewShip(const char* designName, int32_t owner, classPlanet* planet);
     CFleet* CreateFleetForLoad(MemBuffer& block);
     classStarShip* CreateShipForLoad(MemBuffer& block);

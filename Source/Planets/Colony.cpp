@@ -215,6 +215,12 @@ void classColony::ClearBuildIfDesign(const classShipTypes* design) {
     }
 }
 
+void classColony::CancelShipBuildOfDesign(const classShipTypes* design) {
+    if (design != nullptr) {
+        ClearBuildIfDesign(design);
+    }
+}
+
 void classColony::SetRallyTarget(XRObject* object) {
     rallyTarget = object;
     rallyTargetId = object ? object->GetId() : -1;

@@ -113,6 +113,9 @@ public:
     classShipTypes* FindBuildDesign() const;
     int32_t GetBuildDesignIndex() const;
     void ClearBuildIfDesign(const classShipTypes* design);
+    // The shipyard's obsoleting: the ship order is dropped when it is for the design (nothing for
+    // no design, where ClearBuildIfDesign drops any order).
+    void CancelShipBuildOfDesign(const classShipTypes* design);
     void SetRallyTarget(XRObject* object);
     void SetRallyPointById(int32_t id);
     void ApplyUpgradeRecord(CPlanetImpDBRecord* record);

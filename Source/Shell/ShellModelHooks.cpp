@@ -56,7 +56,18 @@ struct InstalledServices {
 };
 std::unique_ptr<InstalledServices> g_installed;
 void (*g_researchStaleHandler)() = nullptr;
+void (*g_shipDesignGameChangeHandler)() = nullptr;
+
+void ForgetShipDesignEntries() {
+    if (g_shipDesignGameChangeHandler != nullptr) {
+        g_shipDesignGameChangeHandler();
+    }
+}
 } // namespace
+
+void SetShipDesignGameChangeHandler(void (*handler)()) {
+    g_shipDesignGameChangeHandler = handler;
+}
 
 void SetResearchStaleHandler(void (*handler)()) {
     g_researchStaleHandler = handler;
@@ -143,6 +154,8 @@ void ShellGameFlowHooks::LoadGame(const std::string& name) {
 void ShellGameFlowHooks::LoadGameFromFolder(const std::string& folder, const std::string& name) {
     // The loaded game's ships are made again; the hardpoint assignments stay cached.
     FlushShipModelCachesAtGameLoad();
+    // The load replaces the component definitions the cached entries name.
+    ForgetShipDesignEntries();
     if (ShellSaves().LoadGameFromFolder(folder, name) != 0) {
         UIBeginGame();
     }
@@ -367,6 +380,7 @@ bool ShellPopupHooks::PromptCannotAttackAllyPlanet(classStarShip* ship, classPla
 
 void ShellGameFlowHooks::BeginGame() {
     FlushShipModelCachesAtGameBegin();
+    ForgetShipDesignEntries();
     UIBeginGame();
 }
 

@@ -107,6 +107,9 @@ public:
 
 // What a stale research screen does (the research screens' library sets it; none: nothing).
 void SetResearchStaleHandler(void (*handler)());
+// What the ship design screens forget when a game begins or is loaded: their cached component
+// entries name the component definitions of the game that ends (their library sets it).
+void SetShipDesignGameChangeHandler(void (*handler)());
 
 // The popups the model asks for, through the message catalogue and the screen requests.
 class ShellPopupHooks : public IPopupHooks {

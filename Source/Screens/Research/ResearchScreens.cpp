@@ -2,7 +2,13 @@
 #include "Screens/Research/ResearchScreens.h"
 
 #include "Screens/Research/ResearchWnd.h"
+#include "Screens/Research/ShipComponentLists.h"
+#include "Screens/Research/ShipDesignFocusWnd.h"
+#include "Screens/Research/ShipDesignScreen.h"
+#include "Screens/Research/ShipYardWnd.h"
 #include "Screens/Research/TechDetailsWnd.h"
+#include "Screens/Research/UpgradeShipWnd.h"
+#include "Rules/ShipTypes.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
 
@@ -12,6 +18,18 @@ classEditFieldWin* MakeResearchScreen(MWin* parent) {
 }
 classEditFieldWin* MakeTechDetailsPopup(MWin* parent) {
     return new CTechDetailsWnd(parent);
+}
+classEditFieldWin* MakeShipDesignFocusPanel(MWin* parent) {
+    return new CShipDesignFocusWnd(parent);
+}
+classEditFieldWin* MakeShipUpgradeScreen(MWin* parent) {
+    return new CUpgradeShipWnd(parent);
+}
+classEditFieldWin* MakeShipYardPanel(MWin* parent) {
+    return new CShipYardWnd(parent);
+}
+classEditFieldWin* MakeShipDesignScreen(MWin* parent) {
+    return new CShipDesignScreen(parent);
 }
 // A technology completed, adopted or made obtainable: the list and the chart are rebuilt at the
 // screen's next showing.
@@ -26,7 +44,12 @@ void MarkResearchScreenStale() {
 void RegisterResearchScreens() {
     RegisterScreenFactory("CResearchWnd", &MakeResearchScreen);
     RegisterScreenFactory("CTechDetailsWnd", &MakeTechDetailsPopup);
+    RegisterScreenFactory("CShipDesignFocusWnd", &MakeShipDesignFocusPanel);
+    RegisterScreenFactory("CUpgradeShipWnd", &MakeShipUpgradeScreen);
+    RegisterScreenFactory("CShipYardWnd", &MakeShipYardPanel);
+    RegisterScreenFactory("CShipDesignScreen", &MakeShipDesignScreen);
     SetResearchStaleHandler(&MarkResearchScreenStale);
+    SetShipDesignGameChangeHandler(&ClearShipDesignEntryCache);
 }
 
 void ShowTechDetailsPopup(CTechTreeEntry* tech) {
@@ -37,4 +60,35 @@ void ShowTechDetailsPopup(CTechTreeEntry* tech) {
     popup->SetTechnology(tech);
     popup->SetPopup(1);
     popup->Show();
+}
+
+void OpenShipUpgradeScreen(classStarShip* ship) {
+    auto* screen = dynamic_cast<CUpgradeShipWnd*>(FindCreatedScreen("CUpgradeShipWnd"));
+    if (screen == nullptr || ship == nullptr) {
+        return;
+    }
+    screen->SetShip(ship);
+    screen->Show();
+}
+
+void OpenShipUpgradeScreenForDesign(classShipTypes* design, classShipTypes* target) {
+    auto* screen = dynamic_cast<CUpgradeShipWnd*>(FindCreatedScreen("CUpgradeShipWnd"));
+    if (screen == nullptr || design == nullptr) {
+        return;
+    }
+    screen->SetDesign(design);
+    screen->Show();
+    if (target != nullptr) {
+        screen->SelectTarget(target->designId);
+    }
+}
+
+void ShowShipDesignFocusPanel() {
+    auto* panel = dynamic_cast<CShipDesignFocusWnd*>(FindCreatedScreen("CShipDesignFocusWnd"));
+    if (panel == nullptr) {
+        return;
+    }
+    panel->SetTintPending(1);
+    panel->SetPopup(1);
+    panel->Show();
 }

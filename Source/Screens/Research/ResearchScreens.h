@@ -3,10 +3,19 @@
 #pragma once
 
 class CTechTreeEntry;
+class classShipTypes;
+class classStarShip;
 
-// Registers the research screen and the technology details popup; the program calls it once
+// Registers the research screen, the technology details popup, the design focus panel and the
+// ship upgrade screen; the program calls it once
 // before it starts.
 void RegisterResearchScreens();
 // Hands the technology to the details popup made for the shell and shows it as a popup; nothing
 // when the popup does not exist.
 void ShowTechDetailsPopup(CTechTreeEntry* tech);
+// The ship upgrade screen made for the shell, for one ship or for every ship of a design (with the
+// target preselected when given); nothing when the screen does not exist.
+void OpenShipUpgradeScreen(classStarShip* ship);
+void OpenShipUpgradeScreenForDesign(classShipTypes* design, classShipTypes* target);
+// The design focus panel made for the shell, shown as a popup.
+void ShowShipDesignFocusPanel();

@@ -1,4 +1,5 @@
 // Ship refits: how many turns they take, starting one either way, and cancelling one.
+#include "Civs/Lease.h"
 #include "Rules/ShipTypes.h"
 #include "ShipTestSupport.h"
 
@@ -76,6 +77,99 @@ TEST_F(ShipUpgradeTest, CancelledComputerRefitKeepsTheDamageItHad) {
     }
     EXPECT_EQ(ship->nUpgradeTurns, 0);
     EXPECT_EQ(ship->pShipType, target) << "the refit completed with the new design";
+}
+
+// A class of ships refitted at once: which of them take the refit, the time range over them, and
+// what the plan charges.
+class DesignRefitTest : public ShipUpgradeTest {
+protected:
+    void SetUp() override {
+        ShipUpgradeTest::SetUp();
+        source = MakeDesign(1);
+        source->designId = 20;
+        source->name = "OldFrigate";
+        source->currentStats.cost = 100;
+        source->AddToList(galaxy->shipTypes);
+        target->name = "NewFrigate";
+        target->displayName = "New Frigate";
+        target->currentStats.cost = 160;
+    }
+
+    classStarShip* AddOfSource(int32_t owner, int32_t column) {
+        classStarShip* ship = AddMovingShip(owner, column, 0, 3);
+        ship->nShipTypeID = source->designId;
+        return ship;
+    }
+
+    classShipTypes* source = nullptr;
+};
+
+TEST_F(DesignRefitTest, OnlyShipsFreeToRefitAreRefittedAndOnlyTheyArePaidFor) {
+    classStarShip* near = AddOfSource(1, 0);
+    classStarShip* far = AddOfSource(1, 40);
+    classStarShip* trading = AddOfSource(1, 1);
+    trading->bOnTradeRoute = 1;
+    classStarShip* busy = AddOfSource(1, 2);
+    busy->BeginUpgrade(target->designId, 7);
+    classStarShip* lost = AddOfSource(1, 3);
+    lost->SetDestroyed(1);
+    AddCiv(2);
+    classStarShip* foreign = AddOfSource(2, 4);
+
+    EXPECT_EQ(galaxy->CountLivingShipsOfDesign(source->designId, 1), 4);
+    EXPECT_EQ(galaxy->CountLivingShipsOfDesign(source->designId), 5) << "any owner";
+    int32_t fastest = 0;
+    int32_t slowest = 0;
+    ASSERT_TRUE(galaxy->GetUpgradeTimeRange(1, source, target, fastest, slowest));
+    EXPECT_EQ(fastest, 1) << "a refit inside the territory takes one week";
+    EXPECT_EQ(slowest, 5);
+
+    owner->treasury = 100000;
+    classLease one;
+    owner->CalcPurchasePlan(source->GetUpgradeCost(*target), 2, &one);
+    ASSERT_GT(one.initialCost, 0);
+    EXPECT_EQ(owner->OrderShipRefits(nullptr, source, target, 2), 2);
+    EXPECT_EQ(near->nUpgradeTurns, 1);
+    EXPECT_EQ(far->nUpgradeTurns, 5);
+    EXPECT_EQ(trading->nUpgradeTurns, 0) << "a ship on a trade route is not refitted";
+    EXPECT_EQ(busy->nUpgradeTurns, 7) << "a running refit is left alone";
+    EXPECT_EQ(lost->nUpgradeTurns, 0);
+    EXPECT_EQ(foreign->nUpgradeTurns, 0);
+    // Four living ships of the class, two refitted: the plan is charged twice, not four times.
+    EXPECT_EQ(owner->treasury, 100000 - 2 * one.initialCost);
+    ASSERT_NE(owner->GetLeases(), nullptr);
+    const auto* booked = static_cast<const classLease*>(owner->GetLeases());
+    EXPECT_EQ(booked->paymentPerTurn, 2 * one.paymentPerTurn);
+    EXPECT_EQ(booked->itemName, "New Frigate");
+
+    EXPECT_EQ(owner->OrderShipRefits(nullptr, source, target, 2), 0) << "nothing left to refit";
+    EXPECT_EQ(owner->treasury, 100000 - 2 * one.initialCost) << "and nothing charged";
+}
+
+TEST_F(DesignRefitTest, NoShipsGiveNoTimeRangeAndTheSameDesignRefitsNothing) {
+    int32_t fastest = -1;
+    int32_t slowest = -1;
+    EXPECT_FALSE(galaxy->GetUpgradeTimeRange(1, source, target, fastest, slowest));
+    EXPECT_EQ(fastest, 0);
+    EXPECT_EQ(slowest, 0);
+    AddOfSource(1, 0);
+    owner->treasury = 500;
+    EXPECT_EQ(owner->OrderShipRefits(nullptr, source, source, 0), 0);
+    EXPECT_EQ(owner->treasury, 500);
+}
+
+TEST_F(DesignRefitTest, SteppingBetweenShipsStopsAfterOneLap) {
+    classStarShip* first = AddOfSource(1, 0);
+    classStarShip* second = AddOfSource(1, 1);
+    classStarShip* refitting = AddOfSource(1, 2);
+    refitting->BeginUpgrade(target->designId, 3);
+    // The list runs first, second, refitting.
+    EXPECT_EQ(galaxy->FindNextRefitShip(second, 1, true), first) << "past the refitting ship and round";
+    EXPECT_EQ(galaxy->FindNextRefitShip(first, 1, true), second);
+    EXPECT_EQ(galaxy->FindNextRefitShip(first, 1, false), second) << "backward, round past the refitting ship";
+    second->SetDestroyed(1);
+    EXPECT_EQ(galaxy->FindNextRefitShip(first, 1, true), nullptr) << "one lap, then nothing";
+    EXPECT_EQ(galaxy->FindNextRefitShip(first, 1, false), nullptr);
 }
 
 } // namespace

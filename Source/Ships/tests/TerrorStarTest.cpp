@@ -6,6 +6,7 @@
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AsteroidField.h"
+#include "Planets/Colony.h"
 #include "Rules/CivilizationRules.h"
 #include "ShipTestSupport.h"
 #include "Ships/Starbase.h"

@@ -16,6 +16,14 @@
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
 #include "TestSupport/ComputerTestGame.h"
+#include "Core/ModelHooks.h"
+#include "Rules/ComponentDef.h"
+#include "Rules/ShipTypes.h"
+#include "Ships/ShipDesigner.h"
+#include "Graphics/ShipConfig.h"
+#include "Rules/ShipDesignFile.h"
+#include "Platform/Os/Paths.h"
+#include <filesystem>
 #include "Window/EditFieldWin.h"
 
 #include "Rendra/ResourceManager.h"
@@ -67,6 +75,49 @@ protected:
         } else {
             unsetenv("HALVANE_USER_DIR");
         }
+    }
+    // A user design of the player made from the components of a design the player can build, entered
+    // as a component, with its design file written.
+    // A user design of the player made from the components of a design the player can build (or of
+    // the base given), entered as a component, with its ship configuration and design file written
+    // into the user folder as the design screen saves them.
+    classShipTypes* MakeUserDesign(const char* name, classShipTypes* base = nullptr) {
+        for (QVLinkedList* node = game->Galaxy().shipTypes; node != nullptr && base == nullptr;
+             node = node->GetNext()) {
+            auto* design = static_cast<classShipTypes*>(node);
+            if (design->hidden == 0 && civ->CanBuildType(design) && !design->GetComponents().empty()) {
+                base = design;
+            }
+        }
+        if (base == nullptr || civ->GetShipStylePrefix() == nullptr) {
+            return nullptr;
+        }
+        auto* design = new classShipTypes();
+        design->name = name;
+        design->displayName = name;
+        design->model = name;
+        design->userDefined = 1;
+        design->ownerKey = static_cast<int32_t>(civ->GetNameHash());
+        std::string hull;
+        for (CComponentDef* component : base->GetComponents()) {
+            design->AddComponent(component);
+            if (hull.empty() && component->GetClass() == 6) {
+                // The hull in the player's style, else the base style's.
+                hull = std::string(civ->GetShipStylePrefix()) + "_" + component->GetModel() + ".x";
+                if (ResourceManagerFileExists(("./gfx/models/" + hull).c_str()) == 0) {
+                    hull = "S0_" + component->GetModel() + ".x";
+                }
+            }
+        }
+        const std::string folder = os::ResolvePath(GameFolders().GetShipDesignFolder());
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(WriteShipConfigFile(folder + "/" + civ->GetShipStylePrefix() + "_" + name + ".shipcfg", 26, "HULL",
+                                        hull, {}));
+        RegisterShipConfigFolders(false, nullptr);
+        game->Galaxy().AddShipType(design);
+        RegisterDesignAsComponent(design);
+        EXPECT_EQ(design->WriteDesignFile(0), 0);
+        return design;
     }
     // The screen size the test draws at.
     virtual uint32_t ScreenWidth() const { return 1024; }

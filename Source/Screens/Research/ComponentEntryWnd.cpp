@@ -1,0 +1,411 @@
+// The component list entries and the slots grid's cells of the ship design family.
+#include "Screens/Research/ComponentEntryWnd.h"
+
+#include "Civs/Civilization.h"
+#include "Core/GameTexts.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Galaxy/Galaxy.h"
+#include "Rules/ComponentDef.h"
+#include "Rules/ShipTypes.h"
+#include "Screens/Research/TechTreeNode.h"
+#include "Shell/InterfaceHelpers.h"
+
+#include "Rendra/ResourceManager.h"
+#include "Platform/Os/Paths.h"
+#include "Window/TextureCache.h"
+#include "Window/WindowEvents.h"
+
+#include <iterator>
+
+namespace {
+const char* const kEntryLabels = "SDesignEntryWnd";
+constexpr char kEntrySeparator = static_cast<char>(149);
+constexpr int32_t kClassModule = 0;
+constexpr int32_t kClassWeapon = 1;
+constexpr int32_t kClassDefense = 2;
+constexpr int32_t kClassDrive = 3;
+constexpr int32_t kClassSensor = 4;
+constexpr int32_t kClassLifeSupport = 5;
+constexpr int32_t kClassHull = 6;
+constexpr int32_t kClassShip = 7;
+constexpr int32_t kClassTemplate = 8;
+constexpr int32_t kClassStructure = 9;
+constexpr int32_t kClassAtlas = 10;
+constexpr int32_t kClassDriver = 11;
+constexpr int32_t kClassFortitude = 12;
+
+const char* EntryLabel(const char* key) {
+    return GameString(kEntryLabels, key);
+}
+
+const char* WeaponOrDefenseClass(int32_t componentClass, int32_t value) {
+    static const char* const weapons[] = {"GunClass", "BeamClass", "MissileClass"};
+    static const char* const defenses[] = {"ArmorClass", "ShieldClass", "PointDefenseClass"};
+    if (value < 0 || value > 2) {
+        return GameString("ShipStr", "Unknown");
+    }
+    return GameString("ShipStr", componentClass == kClassWeapon ? weapons[value] : defenses[value]);
+}
+
+const char* const kAtlasKeys[] = {
+    "AtlasAttackStrength",      "AtlasAttackInZOCStrength",  "AtlasFleetAttackFirstRoundStrength",
+    "AtlasDefenseStrength",     "AtlasDefenseInZOCStrength", "AtlasFleetAttackStrength",
+    "AtlasFleetDefenseStrength"};
+const char* const kAtlasLabels[] = {"AtlasAttack",      "AtlasAttackInZOC",  "AtlasFleetAttackFirstRound",
+                                    "AtlasDefense",     "AtlasDefenseInZOC", "AtlasFleetAttack",
+                                    "AtlasFleetDefense"};
+
+// The atlas line: size and cost with the first strength above 0, then every further one; only size
+// and cost (with a logged warning) when none is.
+std::string AtlasLine(const CComponentDef& component, int32_t size) {
+    const int32_t cost = component.GetInt("Cost", 0);
+    std::string text;
+    bool any = false;
+    for (size_t i = 0; i < std::size(kAtlasKeys); ++i) {
+        const int32_t value = component.GetInt(kAtlasKeys[i], 0);
+        if (value <= 0) {
+            continue;
+        }
+        if (!any) {
+            FormatString(text, "%s: %d %c %s: %d %c %s: %d%%", EntryLabel("Size"), size, kEntrySeparator,
+                         EntryLabel("Cost"), cost, kEntrySeparator, EntryLabel(kAtlasLabels[i]), value);
+        } else {
+            text += FormatText(" %c %s: %d%%", kEntrySeparator, EntryLabel(kAtlasLabels[i]), value);
+        }
+        any = true;
+    }
+    if (!any) {
+        DebugMessage("WARNING: Atlas component '%s' does not have any valid bonuses",
+                     component.GetName() != nullptr ? component.GetName() : "");
+        FormatString(text, "%s: %d %c %s: %d", EntryLabel("Size"), size, kEntrySeparator, EntryLabel("Cost"), cost);
+    }
+    return text;
+}
+
+// A sensor's cost for the current player's civilization, or its Cost without one.
+int32_t SensorCost(const CComponentDef& component) {
+    classCivilization* civ = ResearchPlayerCivilization();
+    return civ != nullptr ? component.GetCostForCivilization(civ) : component.GetInt("Cost", 0);
+}
+} // namespace
+
+std::string GetComponentModelFileName(const CComponentDef& component, const std::string& styleName) {
+    const std::string model = component.GetModel();
+    if (model.empty()) {
+        return {};
+    }
+    const int32_t componentClass = component.GetClass();
+    const char* extension = componentClass == kClassShip || componentClass == kClassTemplate ? ".shipcfg" : ".x";
+    return styleName + "_" + model + extension;
+}
+
+CComponentEntryWnd::CComponentEntryWnd(CCustomListBox* list, CComponentDef* component, const char* styleName,
+                                       int32_t styleIndex)
+    : CCustomListBoxEntry(list), m_component(component) {
+    m_structure = component != nullptr && component->GetInt("ComponentClass", -1) == kClassStructure;
+    const char* layout = m_structure ? "screens\\SDesignGridEntryWnd.dxpack" : "screens\\SDesignEntryWnd.dxpack";
+    if (LoadLayout(layout, 0) != 0) {
+        DebugMessage("ComponentEntryWnd: cannot load %s", layout);
+    }
+    SetName("ComponentEntryWnd");
+    if (MWin* back = FindByName(m_structure ? "SDesign_Grid_Entry_Back" : "SDesign_Part_Entry_Back")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+    }
+    m_styleName = styleName != nullptr ? styleName : "";
+    m_styleIndex = styleIndex;
+    if (component == nullptr) {
+        return;
+    }
+    m_shownSize = component->GetInt("Size", 0);
+    m_displayName = component->GetString("DisplayName", EntryLabel("NoName"));
+    m_cost = component->GetInt("Cost", 0);
+    m_shownName = m_displayName;
+    m_statistics = GetDescriptionText();
+    const std::string base = component->GetString("Thumbnail", component->GetString("Model", "NoImage"));
+    const int32_t componentClass = GetComponentClass();
+    std::string name;
+    if (componentClass == kClassShip) {
+        FormatString(name, "%s_%sR%lu", m_styleName, base, static_cast<uint32_t>(g_currentPlayer));
+    } else if (componentClass == kClassTemplate) {
+        FormatString(name, "%s_T_%sR%lu", m_styleName, base, static_cast<uint32_t>(g_currentPlayer));
+    } else {
+        FormatString(name, "%s_%s", m_styleName, base);
+    }
+    const std::string relative = FormatText("./Gfx/Thumbnails/%s.png", name);
+    const char* registered = ResourceManagerFindFile(relative.c_str());
+    m_thumbnailPath = registered != nullptr && os::FileExists(registered) ? registered : relative;
+    m_modelFileName = GetComponentModelFileName(*component, m_styleName);
+    ShowTexts();
+    SetPictureFrame(GetObjId(m_structure ? "SDesign_Grid_Entry_Picture" : "SDesign_Part_Picture"),
+                    m_thumbnailPath.c_str());
+    m_thumbnailStale = 1;
+}
+
+CComponentEntryWnd::~CComponentEntryWnd() = default;
+
+int32_t CComponentEntryWnd::GetComponentClass() const {
+    return m_component != nullptr ? m_component->GetInt("ComponentClass", -1) : -1;
+}
+
+void CComponentEntryWnd::SetDesign(classShipTypes* design) {
+    m_design = design;
+    if (design == nullptr || m_component == nullptr) {
+        return;
+    }
+    const int32_t componentClass = GetComponentClass();
+    if (componentClass == kClassShip) {
+        m_displayName = design->GetDisplayName();
+        m_statistics.clear();
+    } else if (componentClass == kClassTemplate) {
+        m_displayName = design->GetDisplayName();
+        const std::string hull =
+            GameString("Common", FormatText("HullSize%lu", static_cast<uint32_t>(design->GetHullSizeClass())).c_str());
+        m_statistics = FormatText("(%s) ", hull);
+    } else {
+        return;
+    }
+    m_shownName = m_displayName;
+    m_statistics += GetDescriptionText();
+    ShowTexts();
+}
+
+void CComponentEntryWnd::ShowTexts() {
+    if (m_structure) {
+        SetFieldToolTip(GetObjId("SDesign_Grid_Entry_Picture"), m_displayName.c_str());
+        return;
+    }
+    SetFieldText(GetObjId("SDesign_Part_Name_Title"), (m_nameMode == 1 ? m_shownName : m_displayName).c_str());
+    SetFieldText(GetObjId("SDesign_Part_Stat_Title"), m_statistics.c_str());
+}
+
+void CComponentEntryWnd::SetNameMode(int32_t mode) {
+    m_nameMode = mode;
+    ShowTexts();
+}
+
+void CComponentEntryWnd::SetTurnsSuffix(int32_t turns) {
+    m_shownName = m_displayName + FormatText(" (%ld %s)", turns, GameString("Units", "TimeUnit"));
+    ShowTexts();
+}
+
+void CComponentEntryWnd::SetCountSuffix(int32_t count) {
+    if (GetComponentClass() == kClassTemplate) {
+        return;
+    }
+    m_shownName = m_displayName + FormatText(" (%ld)", count);
+    ShowTexts();
+}
+
+void CComponentEntryWnd::SetNothing(int32_t on) {
+    m_nothing = on;
+    if (on == 0) {
+        return;
+    }
+    m_component = nullptr;
+    m_displayName = EntryLabel("Nothing");
+    m_shownName = m_displayName;
+    m_statistics = EntryLabel("NothingDescription");
+    m_styleIndex = 0;
+    m_thumbnailPath = FormatText("./gfx/Thumbnails/%s.png", "NoImage");
+    m_modelFileName.clear();
+    ShowTexts();
+    SetPictureFrame(GetObjId(m_structure ? "SDesign_Grid_Entry_Picture" : "SDesign_Part_Picture"),
+                    m_thumbnailPath.c_str());
+}
+
+void CComponentEntryWnd::SetShownSize(int32_t size) {
+    m_shownSize = size;
+    m_statistics = GetDescriptionText();
+    ShowTexts();
+}
+
+void CComponentEntryWnd::RefreshThumbnail(int32_t force) {
+    if (m_thumbnailStale == 0 && force == 0) {
+        return;
+    }
+    const uint32_t picture = GetObjId(m_structure ? "SDesign_Grid_Entry_Picture" : "SDesign_Part_Picture");
+    if (m_component == nullptr) {
+        SetPictureFrame(picture, "");
+        return;
+    }
+    m_thumbnailStale = 0;
+    if (gfx::Texture* cached = FindCachedTexture(m_thumbnailPath.c_str())) {
+        SetPictureFrameTexture(picture, m_thumbnailPath.c_str(), cached, 0, 0);
+        return;
+    }
+    // A ship or template entry shows its design's thumbnail in the player's style.
+    if (m_design != nullptr && (GetComponentClass() == kClassShip || GetComponentClass() == kClassTemplate)) {
+        if (classCivilization* civ = ResearchPlayerCivilization()) {
+            m_design->GetThumbnailPath(civ->GetShipStylePrefix(), civ->Race().raceID, m_thumbnailPath);
+        } else {
+            m_design->GetThumbnailPath(m_styleName.c_str(), m_styleIndex, m_thumbnailPath);
+        }
+    }
+    if (force != 0) {
+        SetPictureFrame(picture, "");
+    }
+    SetPictureFrame(picture, m_thumbnailPath.c_str());
+}
+
+void CComponentEntryWnd::DeleteThumbnail(int32_t release) {
+    if (!m_thumbnailPath.empty() && os::FileExists(m_thumbnailPath)) {
+        os::DeleteFile(m_thumbnailPath);
+    }
+    if (IsTextureCached(m_thumbnailPath.c_str())) {
+        SetPictureFrame(GetObjId(m_structure ? "SDesign_Grid_Entry_Picture" : "SDesign_Part_Picture"), "");
+        if (release != 0) {
+            ReleaseCachedTexture(m_thumbnailPath.c_str());
+        }
+    }
+    m_thumbnailStale = 1;
+}
+
+std::string CComponentEntryWnd::GetDescriptionText() const {
+    std::string text;
+    if (m_component == nullptr) {
+        DebugMessage("WARNING: ComponentEntryWnd::GetDescriptionText: Component is NULL");
+        return text;
+    }
+    const CComponentDef& c = *m_component;
+    const int32_t size = m_shownSize;
+    const int32_t cost = c.GetInt("Cost", 0);
+    const char sep = kEntrySeparator;
+    switch (GetComponentClass()) {
+    case kClassModule:
+        FormatString(text, "%s: %d %c %s: %d", EntryLabel("Size"), size, sep, EntryLabel("Cost"), cost);
+        break;
+    case kClassWeapon:
+    case kClassDefense: {
+        const bool weapon = GetComponentClass() == kClassWeapon;
+        FormatString(text, "%s: %s %c %s: %d %c %s: %d %c %s: %d", EntryLabel("Class"),
+                     WeaponOrDefenseClass(GetComponentClass(), c.GetInt("Class", -1)), sep, EntryLabel("Size"), size,
+                     sep, EntryLabel("Cost"), cost, sep, EntryLabel(weapon ? "Damage" : "Defense"),
+                     c.GetInt(weapon ? "Damage" : "Absorption", 0));
+        break;
+    }
+    case kClassDrive:
+        FormatString(text, "%s: %d %c %s: %d %c %s: %d", EntryLabel("Size"), size, sep, EntryLabel("Cost"), cost, sep,
+                     EntryLabel("Speed"), c.GetInt("Speed", 0));
+        break;
+    case kClassSensor:
+        FormatString(text, "%s: %d %c %s: %d %c %s: %d", EntryLabel("Size"), size, sep, EntryLabel("Cost"),
+                     SensorCost(c), sep, EntryLabel("Sensors"), c.GetSensorRange());
+        break;
+    case kClassLifeSupport:
+        FormatString(text, "%s: %d %c %s: %d %c %s: %2.1f%s", EntryLabel("Size"), size, sep, EntryLabel("Cost"), cost,
+                     sep, EntryLabel("Range"), static_cast<double>(c.GetRange()) / 15.0,
+                     GameString("ShipStr", "ParsecAbbreviation"));
+        break;
+    case kClassHull:
+        FormatString(text, "%s: %d %c %s: %d %c %s: %d", EntryLabel("Capacity"), size, sep, EntryLabel("Cost"), cost,
+                     sep, EntryLabel("HitPoints"), c.GetInt("HP", 0));
+        break;
+    case kClassShip:
+    case kClassTemplate:
+        text = c.GetString("Description", "");
+        break;
+    case kClassAtlas:
+        text = AtlasLine(c, size);
+        break;
+    case kClassDriver:
+        FormatString(text, "%s: %d %c %s: %d %c %s: %d", EntryLabel("Size"), size, sep, EntryLabel("Cost"), cost, sep,
+                     EntryLabel("FleetSpeed"), c.GetInt("DriverStrength", 0));
+        break;
+    case kClassFortitude:
+        FormatString(text, "%s: %d %c %s: %d %c %s: %d", EntryLabel("Size"), size, sep, EntryLabel("Cost"), cost, sep,
+                     EntryLabel("HitPoints"), c.GetInt("FortitudeStrength", 0));
+        break;
+    default:
+        FormatString(text, "%s", c.GetString("Description", ""));
+        break;
+    }
+    return text;
+}
+
+std::string CComponentEntryWnd::GetDetailsText() const {
+    std::string text;
+    if (m_component == nullptr) {
+        return text;
+    }
+    const CComponentDef& c = *m_component;
+    const int32_t size = m_shownSize;
+    const int32_t cost = c.GetInt("Cost", 0);
+    switch (GetComponentClass()) {
+    case kClassWeapon:
+    case kClassDefense: {
+        const bool weapon = GetComponentClass() == kClassWeapon;
+        FormatString(text, "%s: %s\n%s: %d\n%s: %d\n%s: %d", EntryLabel("Class"),
+                     WeaponOrDefenseClass(GetComponentClass(), c.GetInt("Class", -1)), EntryLabel("Size"), size,
+                     EntryLabel("Cost"), cost, EntryLabel(weapon ? "Damage" : "Defense"),
+                     c.GetInt(weapon ? "Damage" : "Absorption", 0));
+        break;
+    }
+    case kClassDrive:
+        FormatString(text, "%s: %d\n%s: %d\n%s: %d", EntryLabel("Size"), size, EntryLabel("Cost"), cost,
+                     EntryLabel("Speed"), c.GetInt("Speed", 0));
+        break;
+    case kClassSensor:
+        FormatString(text, "%s: %d\n%s: %d\n%s: %d", EntryLabel("Size"), size, EntryLabel("Cost"), SensorCost(c),
+                     EntryLabel("Sensors"), c.GetSensorRange());
+        break;
+    case kClassLifeSupport:
+        FormatString(text, "%s: %d\n%s: %d\n%s: %2.1f%s", EntryLabel("Size"), size, EntryLabel("Cost"), cost,
+                     EntryLabel("Range"), static_cast<double>(c.GetRange()) / 15.0,
+                     GameString("ShipStr", "ParsecAbbreviation"));
+        break;
+    case kClassHull:
+        FormatString(text, "%s: %d\n%s: %d\n%s: %d", EntryLabel("Capacity"), size, EntryLabel("Cost"), cost,
+                     EntryLabel("HitPoints"), c.GetInt("HP", 0));
+        break;
+    case kClassShip:
+        text = c.GetString("Description", "");
+        break;
+    case kClassAtlas:
+        text = AtlasLine(c, size);
+        break;
+    case kClassDriver:
+        // A driver's details show what its line shows: size, cost and the fleet speed it gives.
+        FormatString(text, "%s: %d\n%s: %d\n%s: %d", EntryLabel("Size"), size, EntryLabel("Cost"), cost,
+                     EntryLabel("FleetSpeed"), c.GetInt("DriverStrength", 0));
+        break;
+    case kClassFortitude:
+        FormatString(text, "%s: %d %c %s: %d %c %s: %d", EntryLabel("Size"), size, kEntrySeparator, EntryLabel("Cost"),
+                     cost, kEntrySeparator, EntryLabel("HitPoints"), c.GetInt("FortitudeStrength", 0));
+        break;
+    default:
+        FormatString(text, "%s: %d\n%s", EntryLabel("Size"), size, c.GetString("Description", ""));
+        break;
+    }
+    return text;
+}
+
+int32_t CComponentEntryWnd::OnEvent(MWin* /*sender*/, uint32_t /*code*/, EventParam /*p1*/, EventParam /*p2*/) {
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Slots grid cells
+
+CShipDesignSlotWnd::CShipDesignSlotWnd(CCustomListBox* grid) : CCustomListBoxEntry(grid) {
+    if (LoadLayout("screens\\ShipDesignSlotWnd.dxpack", 0) != 0) {
+        DebugMessage("ShipDesignSlotWnd: cannot load screens\\ShipDesignSlotWnd.dxpack");
+    }
+    SetName("ShipDesignSlotWnd");
+    if (MWin* back = FindByName("SDesign_Slots_Entry_Back")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+    }
+    SetTint(GetInterfaceColor());
+}
+
+void CShipDesignSlotWnd::SetPicture(const char* path) {
+    m_picture = path != nullptr ? path : "";
+    SetPictureFrame(GetObjId("SDesign_ListGrid_Picture"), m_picture.c_str());
+}
+
+void CShipDesignSlotWnd::SetTooltip(const char* text) {
+    m_tooltip = text != nullptr ? text : "";
+    SetFieldToolTip(GetObjId("SDesign_ListGrid_Picture"), m_tooltip.c_str());
+}

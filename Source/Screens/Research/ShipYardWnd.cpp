@@ -1,0 +1,438 @@
+// The shipyard panel: its layout, the design list, the shown design, and its buttons.
+#include "Screens/Research/ShipYardWnd.h"
+
+#include "Civs/Civilization.h"
+#include "Core/GameTexts.h"
+#include "Core/ModelHooks.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Foundation/IniSettings.h"
+#include "Galaxy/Galaxy.h"
+#include "MapView/CameraControlWnd.h"
+#include "MapView/GameScreen.h"
+#include "MapView/ModelViewWindow.h"
+#include "Planets/Colony.h"
+#include "Galaxy/Planet.h"
+#include "Rules/ComponentDef.h"
+#include "Rules/ShipStyle.h"
+#include "Rules/ShipTypes.h"
+#include "Screens/Research/ComponentEntryWnd.h"
+#include "Screens/Research/ResearchScreens.h"
+#include "Screens/Research/ShipDesignFiles.h"
+#include "Screens/Research/TechTreeNode.h"
+#include "Shell/InterfaceHelpers.h"
+#include "Ships/StarShip.h"
+
+#include "Window/CustomListBox.h"
+#include "Window/ListBoxWin.h"
+#include "Window/PushButtonWin.h"
+#include "Window/WindowEvents.h"
+
+namespace {
+const char* const kShipYardTexts = "ShipYardWnd";
+constexpr uint32_t kShipYardModelViewType = 12348;
+constexpr uint32_t kShipYardCameraType = 12349;
+constexpr int32_t kShipYardFilters = 3;
+
+const char* const kShipYardCaptions[][2] = {
+    {"ShipYard_Screen_Discription_Title", "Prompt"},
+    {"ShipYard_Header_Back_Title", "ScreenTitle"},
+    {"ShipYard_Ships_Title", "AvailableShips"},
+    {"ShipYard_Selected_Title", "ShipDetails"},
+    {"ShipYard_Defense_Title", "Defense"},
+    {"ShipYard_Shield_Title", "Shield"},
+    {"ShipYard_Armor_Title", "Armor"},
+    {"ShipYard_Point_Title", "Point"},
+    {"ShipYard_Attack_Title", "Attack"},
+    {"ShipYard_Beam_Title", "Beam"},
+    {"ShipYard_Missile_Title", "Missile"},
+    {"ShipYard_Mass_Title", "Mass"},
+    {"ShipYard_Special_Title", "SpecialAbilities"},
+    {"ShipYard_Button_Close", "DoneBtn"},
+    {"ShipYard_New_Button", "NewBtn"},
+    {"ShipYard_Obsolete_Button", "ObsoleteBtn"},
+    {"ShipYard_Delete_Button", "DeleteBtn"},
+    {"ShipYard_Focus_Button", "FocusBtn"},
+    {"ShipYard_Tab_Ships_Title", "ShipsTab"},
+    {"ShipYard_Tab_Templates_Title", "TemplatesTab"},
+};
+
+std::string FilterButtonName(int32_t index) {
+    return FormatText("SDesign_Button_Filter_%lu", static_cast<uint32_t>(index + 1));
+}
+
+int32_t ShipYardGameOption(const char* key, int32_t fallback) {
+    return GameFolders().Preferences().GetInt("GameOptions", key, fallback);
+}
+
+void AskPanelMode(int32_t mode) {
+    if (CGameScreen* screen = GetGameScreen()) {
+        screen->SetPanelMode(mode, false);
+    }
+}
+} // namespace
+
+CShipYardWnd::CShipYardWnd(MWin* parent) : classEditFieldWin(parent) {
+    GetControlSet()->RegisterCustomType(kShipYardModelViewType, &CreateModelViewControl, nullptr, nullptr,
+                                        "ModelViewWindow");
+    GetControlSet()->RegisterCustomType(kShipYardCameraType, &CreateCameraControl, nullptr, nullptr, "CameraControl");
+    Hide(1);
+    SetName("ShipYardWnd");
+}
+
+CShipYardWnd::~CShipYardWnd() {
+    ReleaseLists();
+}
+
+void CShipYardWnd::LoadShipYardLayout() {
+    if (m_layoutLoaded) {
+        return;
+    }
+    m_layoutLoaded = true;
+    if (LoadLayout("screens\\ShipYardWnd.dxpack", 0) != 0) {
+        DebugMessage("ShipYardWnd: cannot load screens\\ShipYardWnd.dxpack");
+    }
+    if (MWin* back = FindByName("ShipYard_Screen_Back")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+    }
+    for (const auto& [control, key] : kShipYardCaptions) {
+        SetFieldText(GetObjId(control), GameString(kShipYardTexts, key));
+    }
+    for (int32_t i = 0; i < kShipYardFilters; ++i) {
+        SetFieldText(GetObjId(FilterButtonName(i).c_str()),
+                     GameString(kShipYardTexts, FormatText("Filter%lu", static_cast<uint32_t>(i)).c_str()));
+    }
+    for (const char* name : {"ShipYard_Tab_Ships", "ShipYard_Tab_Templates", "SDesign_Button_Filter_1",
+                             "SDesign_Button_Filter_2", "SDesign_Button_Filter_3"}) {
+        if (auto* button = dynamic_cast<PushButtonWin*>(GetField(GetObjId(name)))) {
+            button->SetPushMode(1);
+        }
+    }
+    m_partsList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("ShipYard_Parts_ListBox_Field")));
+    m_statsList = dynamic_cast<ListBoxWin*>(GetField(GetObjId("ShipYard_Stats_List_Back")));
+    m_modelView = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("ShipYard_Window")));
+    if (MWin* camera = GetField(GetObjId("Camera_Control_Back"))) {
+        camera->Show();
+    }
+    if (m_modelView != nullptr) {
+        m_modelView->Show();
+        m_modelView->SetupCamera();
+        m_modelView->SetRotationSpeed(0.0002f);
+    }
+}
+
+int32_t CShipYardWnd::Create() {
+    if (IsCreated() != 0) {
+        return 0;
+    }
+    LoadShipYardLayout();
+    const int32_t result = classEditFieldWin::Create();
+    SelectFilter(0, true);
+    return result;
+}
+
+void CShipYardWnd::ApplyTint() {
+    if (IsTintPending() == 0) {
+        return;
+    }
+    if (IsCreated() == 0) {
+        Create();
+    }
+    SetTint(GetInterfaceColor());
+    classEditFieldWin::SetTintPending(0);
+}
+
+void CShipYardWnd::SetCivilization(int32_t slot) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy != nullptr && galaxy->GetCivilization(slot) != nullptr) {
+        m_civilization = slot;
+    }
+}
+
+void CShipYardWnd::Show() {
+    if (IsCreated() == 0) {
+        ApplyTint();
+        Create();
+    }
+    if (m_civilization < 0) {
+        SetCivilization(g_currentPlayer);
+    }
+    classEditFieldWin::Show();
+    Refresh();
+}
+
+int32_t CShipYardWnd::Hide(int32_t alsoParent) {
+    const int32_t result = classEditFieldWin::Hide(alsoParent);
+    ReleaseLists();
+    classGalaxy* galaxy = GetGalaxy();
+    if (m_savedShipTab != -1 && galaxy != nullptr) {
+        galaxy->SetBuildListTab(m_savedShipTab);
+    }
+    if (m_savedTemplateTab != -1) {
+        m_templateFilter = m_savedTemplateTab;
+    }
+    m_savedShipTab = -1;
+    m_savedTemplateTab = -1;
+    return result;
+}
+
+void CShipYardWnd::ReleaseLists() {
+    if (m_partsList != nullptr) {
+        m_partsList->RemoveAllEntries();
+    }
+    ReleaseEntrySet(m_entrySet);
+}
+
+void CShipYardWnd::Refresh() {
+    LoadShipYardLayout();
+    if (m_modelView != nullptr) {
+        if (classCivilization* civ = ResearchPlayerCivilization()) {
+            const uint32_t colours[] = {civ->Race().baseColor, civ->Race().trimColor, civ->Race().engineColor};
+            for (int32_t i = 0; i < 3; ++i) {
+                const uint32_t packed = colours[i];
+                m_modelView->SetModelColor(i, gfx::Color(static_cast<float>((packed >> 16) & 0xFF) / 255.0f,
+                                                         static_cast<float>((packed >> 8) & 0xFF) / 255.0f,
+                                                         static_cast<float>(packed & 0xFF) / 255.0f, 1.0f));
+            }
+        }
+    }
+    SetFieldDisabled(GetObjId("ShipYard_Focus_Button"), ShipYardGameOption("DesignShipsForPlayer", 0) != 0 ? 0 : 1, 1);
+    ListDesigns();
+    classGalaxy* galaxy = GetGalaxy();
+    SelectFilter(m_templates != 0 ? m_templateFilter : (galaxy != nullptr ? galaxy->buildListTab : 0), true);
+    SetKind(m_templates);
+    classEditFieldWin::Refresh();
+}
+
+void CShipYardWnd::SetKind(int32_t templates) {
+    m_templates = templates != 0 ? 1 : 0;
+    if (auto* ships = dynamic_cast<PushButtonWin*>(GetField(GetObjId("ShipYard_Tab_Ships")))) {
+        ships->SetLatched(m_templates == 0 ? 1 : 0);
+    }
+    if (auto* templatesTab = dynamic_cast<PushButtonWin*>(GetField(GetObjId("ShipYard_Tab_Templates")))) {
+        templatesTab->SetLatched(m_templates);
+    }
+    SetFieldText(GetObjId("ShipYard_Upgrade_Button"),
+                 GameString(kShipYardTexts, m_templates ? "UseBtn" : "UpgradeBtn"));
+}
+
+void CShipYardWnd::SelectFilter(int32_t index, bool remember) {
+    if (index < 0 || index >= kShipYardFilters) {
+        index = 0;
+    }
+    for (int32_t i = 0; i < kShipYardFilters; ++i) {
+        if (auto* button = dynamic_cast<PushButtonWin*>(GetField(GetObjId(FilterButtonName(i).c_str())))) {
+            button->SetLatched(i == index ? 1 : 0);
+        }
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    if (m_templates != 0) {
+        m_templateFilter = index;
+    } else if (galaxy != nullptr) {
+        galaxy->SetBuildListTab(index);
+    }
+    if (remember) {
+        m_savedShipTab = galaxy != nullptr ? galaxy->buildListTab : -1;
+        m_savedTemplateTab = m_templateFilter;
+    }
+    m_filter = index;
+    if (m_partsList != nullptr) {
+        m_partsList->SetGroupFilter(index);
+        m_partsList->ClearSelection();
+        if (m_partsList->SelectFirstEntry() != 0) {
+            ShowEntry(dynamic_cast<CComponentEntryWnd*>(m_partsList->GetSelectedEntry()));
+        }
+    }
+}
+
+void CShipYardWnd::ListDesigns() {
+    if (m_partsList == nullptr) {
+        return;
+    }
+    classCivilization* civ = ResearchPlayerCivilization();
+    ComponentListFill fill;
+    fill.list = m_partsList;
+    fill.componentClass = m_templates != 0 ? 8 : 7;
+    fill.styleName = civ != nullptr && civ->GetShipStylePrefix() != nullptr ? civ->GetShipStylePrefix() : "S0";
+    fill.styleIndex = civ != nullptr && civ->GetShipStyle() != nullptr ? civ->GetShipStyle()->GetIndex() : 0;
+    fill.owner = g_currentPlayer;
+    FillComponentList(fill, m_entrySet, m_categories);
+    for (CComponentEntryWnd* entry : m_entrySet) {
+        if (classShipTypes* design = entry->GetDesign(); design != nullptr && GetGalaxy() != nullptr) {
+            entry->SetCountSuffix(GetGalaxy()->CountLivingShipsOfDesign(design->designId, g_currentPlayer));
+            entry->SetNameMode(1);
+        }
+    }
+    m_partsList->SetGroupFilter(m_filter);
+}
+
+void CShipYardWnd::ShowDesignStats(classShipTypes* design) {
+    if (m_statsList != nullptr) {
+        m_statsList->Clear();
+    }
+    if (design == nullptr) {
+        return;
+    }
+    const ShipDesignStats& stats = design->currentStats;
+    auto row = [this](const char* key, const std::string& value) {
+        if (m_statsList != nullptr) {
+            m_statsList->AddItem(FormatText("%s %s", GameString("GameScrStrings", key), value).c_str(), 0,
+                                 listplace::Last, 0, 0);
+        }
+    };
+    row("string_Hitpoints", FormatText("%ld %s", stats.hitPoints, GameString("Units", "HPUnit")));
+    row("string_cost", FormatText("%ld %s", stats.cost, GameString("GalaxySetup", "bc")));
+    row("Maintenance", FormatText("%ld %s", design->GetMaintenance(), GameString("GalaxySetup", "bc")));
+    row("string_Speed", FormatText("%ld %s", stats.speed, GameString("StarportWnd", "ParsecsPerWeek")));
+    row("Range",
+        FormatText("%.1f %s", static_cast<double>(design->GetTotalRange()) / 15.0, GameString("Units", "RangeUnit")));
+    row("Sensor", FormatText("%ld %s", stats.sensorRange, GameString("Units", "SensorUnit")));
+    SetFieldText(GetObjId("ShipYard_Beam_Value"), FormatText("%d", static_cast<int32_t>(design->GetAttack(1))).c_str());
+    SetFieldText(GetObjId("ShipYard_Missile_Value"),
+                 FormatText("%d", static_cast<int32_t>(design->GetAttack(2))).c_str());
+    SetFieldText(GetObjId("ShipYard_Mass_Value"), FormatText("%d", static_cast<int32_t>(design->GetAttack(0))).c_str());
+    SetFieldText(GetObjId("ShipYard_Armor_Value"),
+                 FormatText("%d", static_cast<int32_t>(design->GetDefense(0))).c_str());
+    SetFieldText(GetObjId("ShipYard_Shield_Value"),
+                 FormatText("%d", static_cast<int32_t>(design->GetDefense(1))).c_str());
+    SetFieldText(GetObjId("ShipYard_Point_Value"),
+                 FormatText("%d", static_cast<int32_t>(design->GetDefense(2))).c_str());
+    SetFieldFormattedText(GetObjId("ShipYard_Special_Text_Top"), design->GetDescription());
+}
+
+void CShipYardWnd::ShowEntry(CComponentEntryWnd* entry) {
+    m_definition = entry != nullptr ? entry->GetComponent() : nullptr;
+    m_design = entry != nullptr ? entry->GetDesign() : nullptr;
+    if (m_modelView != nullptr && m_design != nullptr) {
+        if (m_modelView->LoadShipModel(entry->GetModelFileName(), true, m_templates) != gfx::kOk) {
+            m_modelView->ShowShipDesign(m_design, g_currentPlayer);
+        }
+    }
+    ShowDesignStats(m_design);
+}
+
+void CShipYardWnd::OpenForDesign(classShipTypes* design) {
+    if (design == nullptr) {
+        return;
+    }
+    if (IsCreated() == 0) {
+        ApplyTint();
+        Create();
+    }
+    SetKind(design->isTemplate != 0 ? 1 : 0);
+    ListDesigns();
+    classGalaxy* galaxy = GetGalaxy();
+    m_savedShipTab = galaxy != nullptr ? galaxy->buildListTab : -1;
+    m_savedTemplateTab = m_templateFilter;
+    SelectFilter(design->userDefined != 0 ? 2 : 1, false);
+    if (m_partsList != nullptr) {
+        if (m_partsList->SelectEntryByData(design->designId, 1) == 0) {
+            m_partsList->SelectFirstEntry();
+        }
+        ShowEntry(dynamic_cast<CComponentEntryWnd*>(m_partsList->GetSelectedEntry()));
+    }
+}
+
+void CShipYardWnd::MarkObsolete(classShipTypes* design) {
+    if (design == nullptr) {
+        return;
+    }
+    design->hidden = 1;
+    ListDesigns();
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy != nullptr) {
+        for (classColony* colony : galaxy->colonies) {
+            if (colony != nullptr && colony->planet != nullptr && colony->planet->GetOwner() == g_currentPlayer) {
+                colony->CancelShipBuildOfDesign(design);
+            }
+        }
+        for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+            auto* ship = static_cast<classStarShip*>(node);
+            if (ship->nUpgradeTurns > 0 && ship->nUpgradeTypeID == design->designId) {
+                ship->CancelUpgrade();
+            }
+        }
+    }
+    if (m_design == design) {
+        m_design = nullptr;
+        m_definition = nullptr;
+    }
+    InterfaceHooks().RefreshMainScreenContext();
+}
+
+void CShipYardWnd::DeleteDesign(classShipTypes* design) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (design == nullptr || galaxy == nullptr) {
+        return;
+    }
+    // The entries of the design go first: the galaxy may free it.
+    ReleaseLists();
+    if (design->designComponent != nullptr) {
+        ShipDesignEntryCache().Remove(design->designComponent);
+    }
+    if (m_design == design) {
+        m_design = nullptr;
+        m_definition = nullptr;
+    }
+    galaxy->DeleteUserDesign(design);
+    ListDesigns();
+}
+
+int32_t CShipYardWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam /*p2*/) {
+    const uint32_t kind = EventKind(code);
+    const uint32_t id = code & 0xFFFFu;
+    auto is = [this, id](const char* name) { return id == (GetObjId(name) & 0xFFFFu); };
+    if (kind == wevent::EntryActivated) {
+        if (m_partsList != nullptr) {
+            auto* entry = dynamic_cast<CComponentEntryWnd*>(m_partsList->FindEntryByData(static_cast<int32_t>(p1)));
+            if (entry == nullptr) {
+                entry = dynamic_cast<CComponentEntryWnd*>(m_partsList->GetSelectedEntry());
+            }
+            const int32_t entryClass = entry != nullptr ? entry->GetComponentClass() : -1;
+            if (entryClass == 7 || entryClass == 8) {
+                ShowEntry(entry);
+            }
+        }
+        return 0;
+    }
+    if (kind != wevent::ButtonClicked) {
+        return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ? 1 : 0;
+    }
+    for (int32_t i = 0; i < kShipYardFilters; ++i) {
+        if (is(FilterButtonName(i).c_str())) {
+            SelectFilter(i, true);
+            return 1;
+        }
+    }
+    if (is("ShipYard_Focus_Button")) {
+        ShowShipDesignFocusPanel();
+    } else if (is("ShipYard_Button_Close")) {
+        AskPanelMode(panelmode::None);
+    } else if (is("ShipYard_New_Button") || is("ShipYard_Upgrade_Button")) {
+        // The design screen (panel mode 6) starts a new design; opening an existing design in it
+        // is not built yet.
+        AskPanelMode(panelmode::ShipDesign);
+    } else if (is("ShipYard_Obsolete_Button")) {
+        MarkObsolete(m_design);
+    } else if (is("ShipYard_Delete_Button")) {
+        if (m_partsList != nullptr && m_partsList->GetSelectedEntry() != nullptr && m_design != nullptr) {
+            if (m_design->userDefined == 0 || m_design->fromMod != 0) {
+                const char* key =
+                    m_design->fromMod != 0
+                        ? (m_design->isTemplate ? "CannotDeleteModShipTemplate" : "CannotDeleteModShipType")
+                        : (m_design->isTemplate ? "CannotDeleteCoreShipTemplate" : "CannotDeleteCoreShipType");
+                DebugMessage("ShipYardWnd: %s", GameString("Dialog", key));
+            } else {
+                DeleteDesign(m_design);
+            }
+        }
+    } else if (is("ShipYard_Tab_Ships")) {
+        SetKind(0);
+        Refresh();
+    } else if (is("ShipYard_Tab_Templates")) {
+        SetKind(1);
+        Refresh();
+    }
+    return 1;
+}

@@ -1,0 +1,182 @@
+// The shipyard and the component entries over a seeded game: the entries' texts, a user design
+// opened in the shipyard under the player's filter, obsoleted and deleted through the buttons.
+#include "ResearchTestSupport.h"
+
+#include "Core/ModelHooks.h"
+#include "Foundation/FormatString.h"
+#include "Rules/ComponentDef.h"
+#include "Rules/ShipTypes.h"
+#include "Screens/Research/ComponentEntryWnd.h"
+#include "Screens/Research/ShipComponentLists.h"
+#include "Screens/Research/ShipYardWnd.h"
+#include "Ships/ShipDesigner.h"
+#include "Ships/StarShip.h"
+
+#include "Platform/Os/Paths.h"
+#include "Window/CustomListBox.h"
+#include "Window/ListBoxWin.h"
+
+#include <filesystem>
+
+namespace {
+
+class ShipYardWndTest : public ResearchScreenTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ResearchScreenTest::SetUp());
+        galaxy = &game->Galaxy();
+        yard = std::make_unique<CShipYardWnd>(GetDesktopWindow());
+        ASSERT_EQ(yard->CreateSprite(device.Get()), gfx::kOk);
+    }
+    void TearDown() override {
+        if (yard) {
+            yard->ReleaseLists();
+            GetDesktopWindow()->RemoveChild(yard.get());
+            yard.reset();
+        }
+        ClearShipDesignEntryCache();
+        ResearchScreenTest::TearDown();
+    }
+    std::string DesignFile(const classShipTypes& design) const {
+        return os::ResolvePath(GameFolders().GetShipDesignFolder() + "\\" + design.name + ".xml");
+    }
+    void Click(const char* control) {
+        yard->OnEvent(nullptr, EventCode(wevent::ButtonClicked, yard->Id(control)), 0, 0);
+    }
+
+    classGalaxy* galaxy = nullptr;
+    std::unique_ptr<CShipYardWnd> yard;
+};
+
+TEST_F(ShipYardWndTest, ComponentEntriesComposeTheirTexts) {
+    std::vector<CComponentDef*> weapons;
+    ASSERT_GT(GetComponentsOfClass(1, weapons), 0);
+    CCustomListBox list(nullptr, 0);
+    auto* weapon = new CComponentEntryWnd(&list, weapons.front(), "S0", 0);
+    weapon->AddRef();
+    const std::string line = weapon->GetDescriptionText();
+    EXPECT_NE(line.find(GameString("SDesignEntryWnd", "Damage")), std::string::npos) << line;
+    EXPECT_NE(line.find(GameString("SDesignEntryWnd", "Size")), std::string::npos) << line;
+    weapon->SetShownSize(42);
+    EXPECT_NE(weapon->GetStatisticsText().find(": 42 "), std::string::npos) << weapon->GetStatisticsText();
+    EXPECT_EQ(std::string(weapon->GetModelFileName()), "S0_" + weapons.front()->GetModel() + ".x");
+    EXPECT_EQ(weapon->GetDetailsText().find('\n') != std::string::npos, true);
+    weapon->SetCountSuffix(3);
+    EXPECT_EQ(weapon->GetShownName(), weapon->GetDisplayName() + " (3)");
+    weapon->SetNothing(1);
+    EXPECT_EQ(weapon->GetComponent(), nullptr);
+    EXPECT_EQ(weapon->GetDisplayName(), GameString("SDesignEntryWnd", "Nothing"));
+    EXPECT_EQ(std::string(weapon->GetThumbnailPath()), "./gfx/Thumbnails/NoImage.png");
+    weapon->Release();
+
+    // An atlas without any strength logs the warning and shows only size and cost.
+    CComponentDef atlas;
+    atlas.SetString("Name", "BareAtlas");
+    atlas.SetInt("ComponentClass", 10);
+    atlas.SetInt("Size", 4);
+    atlas.SetInt("Cost", 9);
+    atlas.CacheValues();
+    auto* bare = new CComponentEntryWnd(&list, &atlas, "S0", 0);
+    bare->AddRef();
+    EXPECT_TRUE(capture->Contains("Atlas component 'BareAtlas' does not have any valid bonuses"));
+    EXPECT_EQ(bare->GetDescriptionText(), FormatText("%s: 4 %c %s: 9", GameString("SDesignEntryWnd", "Size"),
+                                                     static_cast<char>(149), GameString("SDesignEntryWnd", "Cost")));
+    EXPECT_EQ(std::string(bare->GetThumbnailPath()), "./Gfx/Thumbnails/S0_NoImage.png") << "no Thumbnail, no Model";
+    bare->Release();
+}
+
+TEST_F(ShipYardWndTest, AUserDesignOpensUnderTheOwnFilterAndIsObsoletedThenDeleted) {
+    classShipTypes* lancer = MakeUserDesign("YardLancer");
+    ASSERT_NE(lancer, nullptr);
+    EXPECT_TRUE(civ->CanBuildType(lancer));
+    EXPECT_TRUE(civ->CanBuildShipType(lancer));
+    ASSERT_NE(lancer->designComponent, nullptr);
+    EXPECT_EQ(lancer->designComponent->linkedDesign, lancer);
+    classShipTypes* spare = MakeUserDesign("YardSpare");
+    ASSERT_NE(spare, nullptr);
+    ASSERT_TRUE(os::FileExists(DesignFile(*spare)));
+
+    yard->Show();
+    EXPECT_GE(yard->GetPartsList()->GetEntryCount(), 2);
+    yard->OpenForDesign(lancer);
+    EXPECT_EQ(yard->GetFilter(), 2) << "the player's own designs";
+    EXPECT_EQ(yard->GetShownDesign(), lancer);
+    ASSERT_NE(yard->GetPartsList()->GetSelectedEntry(), nullptr);
+    EXPECT_EQ(yard->GetPartsList()->GetSelectedEntry()->GetEntryData(), lancer->designId);
+    EXPECT_GT(yard->GetStatsList()->GetItemCount(), 0);
+    ExpectCleanLog();
+    WriteShot(*yard, "ShipYardWnd.png");
+
+    // A ship refitting to the design loses that refit when the design is obsoleted.
+    classShipTypes* base = MakeUserDesign("YardBase");
+    ASSERT_NE(base, nullptr);
+    classStarShip* refitting = galaxy->CreateShip(base, 0, nullptr);
+    ASSERT_NE(refitting, nullptr);
+    refitting->BeginUpgrade(lancer->designId, 4);
+    ASSERT_EQ(refitting->nUpgradeTurns, 4);
+    Click("ShipYard_Obsolete_Button");
+    EXPECT_EQ(lancer->hidden, 1);
+    EXPECT_EQ(refitting->nUpgradeTurns, 0);
+    EXPECT_EQ(yard->GetShownDesign(), nullptr) << "the shown design is cleared";
+
+    yard->OpenForDesign(spare);
+    ASSERT_EQ(yard->GetShownDesign(), spare);
+    const int32_t spareId = spare->designId;
+    Click("ShipYard_Delete_Button");
+    EXPECT_FALSE(os::FileExists(DesignFile(*lancer) + "x")) << "nothing else touched";
+    EXPECT_EQ(galaxy->FindShipTypeById(spareId, true), nullptr) << "no ship of it: removed";
+    EXPECT_EQ(yard->GetShownDesign(), nullptr);
+    EXPECT_FALSE(os::FileExists(os::ResolvePath(GameFolders().GetShipDesignFolder() + "\\YardSpare.xml")));
+    EXPECT_TRUE(os::FileExists(DesignFile(*lancer)));
+}
+
+} // namespace
+
+namespace {
+
+class ComponentListTest : public ResearchScreenTest {
+protected:
+    void TearDown() override {
+        list.RemoveAllEntries();
+        ReleaseEntrySet(entrySet);
+        ClearShipDesignEntryCache();
+        ResearchScreenTest::TearDown();
+    }
+    int32_t Fill(int32_t componentClass, const classShipTypes* design = nullptr) {
+        ComponentListFill fill;
+        fill.list = &list;
+        fill.componentClass = componentClass;
+        fill.styleName = "S0";
+        fill.design = design;
+        return FillComponentList(fill, entrySet, categories);
+    }
+    CCustomListBox list{nullptr, 0};
+    std::vector<CComponentEntryWnd*> entrySet;
+    ComponentListCategories categories;
+};
+
+TEST_F(ComponentListTest, WeaponsAreListedWeakestFirstAndEntriesComeFromTheCache) {
+    std::vector<CComponentDef*> all;
+    GetComponentsOfClass(1, all);
+    int32_t usable = 0;
+    for (CComponentDef* weapon : all) {
+        classShipTypes probe;
+        const std::string model = GetComponentModelFileName(*weapon, "S0");
+        usable += probe.CanUseComponent(weapon, civ) != 0 && os::FileExists("./gfx/models/" + model) ? 1 : 0;
+    }
+    ASSERT_GT(usable, 1);
+    ASSERT_EQ(Fill(1), usable);
+    for (int32_t i = 1; i < list.GetEntryCount(); ++i) {
+        const auto* before = dynamic_cast<CComponentEntryWnd*>(list.GetEntry(i - 1));
+        const auto* after = dynamic_cast<CComponentEntryWnd*>(list.GetEntry(i));
+        EXPECT_LE(CompareComponentEntries(*before, *after), 0) << i;
+    }
+    CCustomListBoxEntry* first = list.GetEntry(0);
+    ASSERT_EQ(Fill(1), usable) << "a refill";
+    EXPECT_EQ(list.GetEntry(0), first) << "the same cached entry";
+    EXPECT_EQ(static_cast<int32_t>(entrySet.size()), usable);
+    EXPECT_GT(PreloadComponentEntries(*civ, nullptr), 0);
+    EXPECT_EQ(PreloadComponentEntries(*civ, nullptr), 0) << "each class and style once";
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// The ship upgrade screen over a seeded game: the candidates, the plans, a negative treasury, and
+// a class refit accepted through the screen's buttons that charges only the ships refitted.
+#include "ResearchTestSupport.h"
+
+#include "Civs/Lease.h"
+#include "Rules/ShipTypes.h"
+#include "Screens/Research/UpgradeShipWnd.h"
+#include "Ships/StarShip.h"
+#include "Galaxy/Planet.h"
+
+#include "Window/CustomListBox.h"
+
+namespace {
+
+class UpgradeShipWndTest : public ResearchScreenTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ResearchScreenTest::SetUp());
+        screen = std::make_unique<CUpgradeShipWnd>(GetDesktopWindow());
+        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
+        galaxy = &game->Galaxy();
+        // A user design of the player with one ship at the capital, and a user design on the same hull
+        // (its components copied) as the target.
+        source = MakeUserDesign("RefitSource");
+        ASSERT_NE(source, nullptr);
+        target = MakeUserDesign("RefitTarget", source);
+        firstShip = AnotherOfSource();
+        ASSERT_NE(target, nullptr) << "the seeded game has a refit candidate";
+    }
+    void TearDown() override {
+        if (screen) {
+            GetDesktopWindow()->RemoveChild(screen.get());
+            screen.reset();
+        }
+        ResearchScreenTest::TearDown();
+    }
+    void Click(uint32_t control) { screen->OnEvent(nullptr, EventCode(wevent::ButtonClicked, control), 0, 0); }
+    bool AcceptDisabled() const {
+        MWin* accept = screen->GetField(screen->Id("Upgrade_Accept_Button"));
+        return accept != nullptr && accept->IsDisabled() != 0;
+    }
+    // A ship of the player of the source design, placed beside the first.
+    classStarShip* AnotherOfSource() {
+        classStarShip* ship = galaxy->CreateShip(source, 0, nullptr);
+        if (civ->capitalPlanet != nullptr) {
+            ship->SetPosition(civ->capitalPlanet->GetPosition());
+        }
+        ship->SetActive(1);
+        return ship;
+    }
+
+    std::unique_ptr<CUpgradeShipWnd> screen;
+    classGalaxy* galaxy = nullptr;
+    classStarShip* firstShip = nullptr;
+    classShipTypes* source = nullptr;
+    classShipTypes* target = nullptr;
+};
+
+TEST_F(UpgradeShipWndTest, ANegativeTreasuryDisablesAcceptWhateverThePlan) {
+    civ->treasury = -10;
+    screen->SetShip(firstShip);
+    screen->Show();
+    ASSERT_NE(screen->GetTargetList(), nullptr);
+    EXPECT_GT(screen->GetTargetList()->GetEntryCount(), 0);
+    EXPECT_NE(screen->GetTarget(), nullptr) << "the first candidate is chosen";
+    EXPECT_TRUE(AcceptDisabled());
+    for (int32_t plan = 0; plan < CUpgradeShipWnd::kPlans; ++plan) {
+        Click(screen->PlanCheckBox(plan));
+        EXPECT_EQ(screen->GetPlanIndex(), plan);
+        EXPECT_TRUE(AcceptDisabled()) << "plan " << plan;
+    }
+    civ->treasury = 5000;
+    screen->Refresh();
+    EXPECT_FALSE(AcceptDisabled());
+    ExpectCleanLog();
+}
+
+TEST_F(UpgradeShipWndTest, ARefitOfAClassChargesOnlyTheShipsRefitted) {
+    classStarShip* second = AnotherOfSource();
+    classStarShip* trading = AnotherOfSource();
+    trading->bOnTradeRoute = 1;
+    const int32_t living = civ->CountShipsOfDesign(source->designId, 0);
+    ASSERT_GE(living, 3);
+    int32_t refittable = 0;
+    for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+        auto* ship = static_cast<classStarShip*>(node);
+        refittable += ship->GetOwner() == 0 && !ship->IsFleet() && ship->nShipTypeID == source->designId &&
+                              ship->IsDestroyed() == 0 && ship->nUpgradeTurns <= 0 && !ship->IsOnTradeRoute()
+                          ? 1
+                          : 0;
+    }
+    ASSERT_LT(refittable, living);
+
+    civ->treasury = 100000;
+    screen->SetDesign(source);
+    screen->Show();
+    screen->SelectTarget(target->designId);
+    EXPECT_EQ(screen->GetShipCount(), living);
+    Click(screen->PlanCheckBox(1));
+    classLease one;
+    civ->CalcPurchasePlan(source->GetUpgradeCost(*target), 1, &one);
+    // The plan shown is for every ship of the class.
+    EXPECT_EQ(screen->GetPlan(1).initialCost, living * one.initialCost);
+    EXPECT_FALSE(AcceptDisabled());
+    WriteShot(*screen, "UpgradeShipWnd.png");
+
+    const int32_t before = civ->treasury;
+    Click(screen->Id("Upgrade_Accept_Button"));
+    EXPECT_EQ(second->nUpgradeTypeID, target->designId);
+    EXPECT_GE(second->nUpgradeTurns, 1);
+    EXPECT_EQ(trading->nUpgradeTurns, 0) << "a trading ship keeps its design";
+    EXPECT_EQ(civ->treasury, before - refittable * one.initialCost) << "charged for the ships refitted";
+    EXPECT_NE(screen->IsHiddenInTree(), 0) << "accepting closes the screen";
+    EXPECT_EQ(screen->GetSource(), nullptr);
+}
+
+} // namespace
