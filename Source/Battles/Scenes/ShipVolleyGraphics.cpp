@@ -235,6 +235,18 @@ CShipDamageIndicator* CShipVolleyGraphics::GetDamageIndicator(ISceneNode* node) 
     return it->second.indicator.get();
 }
 
+ISceneNode* CShipVolleyGraphics::FindNodeOfShip(const classStarShip* ship) const {
+    if (ship == nullptr) {
+        return nullptr;
+    }
+    for (const auto& [node, entry] : m_indicators) {
+        if (entry.ship == ship) {
+            return node;
+        }
+    }
+    return nullptr;
+}
+
 void CShipVolleyGraphics::ForgetNode(ISceneNode* node) {
     m_indicators.erase(node);
 }

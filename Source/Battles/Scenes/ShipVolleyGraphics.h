@@ -41,6 +41,8 @@ public:
     // by its id as well: an indicator whose ship has left the galaxy is forgotten when next asked for.
     void SetShipOfNode(ISceneNode* node, classStarShip* ship, IScene* scene);
     CShipDamageIndicator* GetDamageIndicator(ISceneNode* node);
+    // The node remembered for the ship, or null.
+    ISceneNode* FindNodeOfShip(const classStarShip* ship) const;
     // Forgets the node's indicator (its effects stay on the node), every indicator of the ship, or all.
     void ForgetNode(ISceneNode* node);
     void ForgetShip(const classStarShip* ship);
