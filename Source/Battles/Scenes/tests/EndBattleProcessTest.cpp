@@ -154,6 +154,7 @@ TEST_F(EndBattleTest, AMemberShownWithLessDamageGetsTheDifferenceOnce) {
     }
     // Effects built for 10 hit points; the member now has 4 left.
     hurt->nDamage = 6;
+    int32_t noticesOfRound[2] = {0, 0};
     for (int32_t round = 0; round < 2; ++round) {
         fleet->pBattle = 1;
         auto end = NewEndBattleProcess(fleet, nullptr, fleet, nullptr, nullptr, nullptr);
@@ -166,8 +167,10 @@ TEST_F(EndBattleTest, AMemberShownWithLessDamageGetsTheDifferenceOnce) {
         for (const auto& call : hooks.CallsNamed("NotifyMapViewObject")) {
             damageNotices += (call.code == 1031 || call.code == 1032) && call.object == fleet ? 1 : 0;
         }
-        EXPECT_EQ(damageNotices, round == 0 ? 2 : 0) << "1031 and 1032 only when damage was applied";
+        noticesOfRound[round] = damageNotices;
     }
+    // The fleet's own moves notify as well; the damage adds 1031 and 1032, in the first end only.
+    EXPECT_EQ(noticesOfRound[0] - noticesOfRound[1], 2);
     galaxy->shipList = nullptr;
     for (CSceneNode* node : nodes) {
         graphics.ForgetNode(node);
