@@ -15,8 +15,8 @@
 
 namespace {
 constexpr int32_t kShipMovedNotice = 1029;
-constexpr int32_t kShipDamageNotice = 1031;
-constexpr int32_t kShipRepaintNotice = 1032;
+constexpr int32_t kShipDamageNotice = kNoticeRebuild;
+constexpr int32_t kShipRepaintNotice = kNoticeMoved;
 
 void Hold(ISceneNode* node) {
     if (node != nullptr) {

@@ -165,12 +165,13 @@ TEST_F(EndBattleTest, AMemberShownWithLessDamageGetsTheDifferenceOnce) {
         EXPECT_EQ(graphics.effects, (std::vector<int32_t>{1, 1, 1})) << "three effects, option 1, once: " << round;
         int32_t damageNotices = 0;
         for (const auto& call : hooks.CallsNamed("NotifyMapViewObject")) {
-            damageNotices += (call.code == 1031 || call.code == 1032) && call.object == fleet ? 1 : 0;
+            damageNotices += call.code == kNoticeMoved && call.object == fleet ? 1 : 0;
         }
         noticesOfRound[round] = damageNotices;
     }
-    // The fleet's own moves notify as well; the damage adds 1031 and 1032, in the first end only.
-    EXPECT_EQ(noticesOfRound[0] - noticesOfRound[1], 2);
+    // 1031 also comes from the fleet's figures; 1032 follows the damage, in the first end only.
+    EXPECT_EQ(noticesOfRound[0], 1);
+    EXPECT_EQ(noticesOfRound[1], 0);
     galaxy->shipList = nullptr;
     for (CSceneNode* node : nodes) {
         graphics.ForgetNode(node);
