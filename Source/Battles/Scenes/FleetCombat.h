@@ -198,7 +198,8 @@ private:
     void ClearEngineTrails();
     void StepShipPoses();
     void StepEngineTrails();
-    void StepTrack(CombatShipTrack& track, size_t index);
+    // near: the indices (ascending) of the tracks that can reach the track in this step.
+    void StepTrack(CombatShipTrack& track, size_t index, const std::vector<size_t>& near);
     void StartRounds();
     void CountShipVolleys();
     void CreateCamera(bool applyMode);

@@ -258,7 +258,29 @@ void CFleetCombat::PlanShipPaths(bool continuation, int32_t steps) {
     if (m_tracks.size() < 2) {
         return;
     }
+    // The tracks that can touch each other in a step are found through a grid over x and z built
+    // at the start of the step: a cell is as wide as the longest reach of any test (separation at
+    // four times the radii, contact within a step's move) plus the longest move, so a track that
+    // moved earlier in the step is still found in the cells next to its start.
+    float largestRadius = 0.0f, fastest = 0.0f;
+    for (const CombatShipTrack& track : m_tracks) {
+        largestRadius = std::max(largestRadius, track.radius);
+        fastest = std::max(fastest, track.speed);
+    }
+    const float longestMove = 3.0f * fastest;
+    const float cell = std::max({8.0f * largestRadius, 2.0f * largestRadius + longestMove, 1.0f}) + longestMove;
+    auto cellOf = [cell](float v) { return static_cast<int64_t>(std::floor(v / cell)); };
+    auto keyOf = [](int64_t cx, int64_t cz) { return (cx << 32) ^ (cz & 0xFFFFFFFF); };
+    std::vector<std::pair<int64_t, size_t>> grid;
+    std::vector<size_t> near;
     for (int32_t step = 0; step < steps; ++step) {
+        grid.clear();
+        for (size_t i = 0; i < m_tracks.size(); ++i) {
+            if (m_tracks[i].node != nullptr) {
+                grid.emplace_back(keyOf(cellOf(m_tracks[i].position.x), cellOf(m_tracks[i].position.z)), i);
+            }
+        }
+        std::sort(grid.begin(), grid.end());
         gfx::Vec3 sums[2];
         for (size_t i = 0; i < m_tracks.size(); ++i) {
             CombatShipTrack& track = m_tracks[i];
@@ -268,7 +290,21 @@ void CFleetCombat::PlanShipPaths(bool continuation, int32_t steps) {
                 }
                 continue;
             }
-            StepTrack(track, i);
+            near.clear();
+            const int64_t cx = cellOf(track.position.x), cz = cellOf(track.position.z);
+            for (int64_t dx = -1; dx <= 1; ++dx) {
+                for (int64_t dz = -1; dz <= 1; ++dz) {
+                    const int64_t key = keyOf(cx + dx, cz + dz);
+                    for (auto it = std::lower_bound(grid.begin(), grid.end(), std::make_pair(key, size_t{0}));
+                         it != grid.end() && it->first == key; ++it) {
+                        if (it->second != i) {
+                            near.push_back(it->second);
+                        }
+                    }
+                }
+            }
+            std::sort(near.begin(), near.end());
+            StepTrack(track, i, near);
             sums[track.side - 1] = sums[track.side - 1] + track.position;
         }
         m_attackerAim = (m_attackerCount > 0 ? sums[0] / m_attackerCount : gfx::Vec3()) + m_attackerDrift;
@@ -276,7 +312,7 @@ void CFleetCombat::PlanShipPaths(bool continuation, int32_t steps) {
     }
 }
 
-void CFleetCombat::StepTrack(CombatShipTrack& track, size_t index) {
+void CFleetCombat::StepTrack(CombatShipTrack& track, size_t index, const std::vector<size_t>& near) {
     const float step = kTurnStep / track.scale;
     const gfx::Vec3& aim = track.side == 1 ? m_defenderAim : m_attackerAim;
     auto velocityOf = [&track]() {
@@ -346,7 +382,10 @@ void CFleetCombat::StepTrack(CombatShipTrack& track, size_t index) {
     track.velocity = velocityOf();
 
     gfx::Vec3 push;
-    for (size_t j = 0; j < index; ++j) {
+    for (size_t j : near) {
+        if (j >= index) {
+            break;
+        }
         const CombatShipTrack& other = m_tracks[j];
         if (other.node == nullptr) {
             continue;
@@ -375,6 +414,12 @@ void CFleetCombat::StepTrack(CombatShipTrack& track, size_t index) {
         d = distance < 0.0001f ? gfx::Vec3(0, 0, 1) : d / distance;
         push = push + RepulsionVector(d, distance, asteroid.radius, 2.0f * track.speed);
     }
+    // The push as a whole is bounded as each part is: a ship never moves more than three times its
+    // speed in a step (the neighbour grid counts on it).
+    const float pushLength = Length(push);
+    if (pushLength > 2.0f * track.speed) {
+        push = push * (2.0f * track.speed / pushLength);
+    }
     track.velocity = track.velocity + push;
 
     track.contact = false;
@@ -386,8 +431,9 @@ void CFleetCombat::StepTrack(CombatShipTrack& track, size_t index) {
             track.contactCentre = centre;
         }
     };
-    for (const CombatShipTrack& other : m_tracks) {
-        if (&other != &track && other.node != nullptr) {
+    for (size_t j : near) {
+        const CombatShipTrack& other = m_tracks[j];
+        if (other.node != nullptr) {
             test(other.radius, other.position);
         }
     }
