@@ -391,10 +391,12 @@ void CFleetCombat::StepTrack(CombatShipTrack& track, size_t index, const std::ve
             continue;
         }
         gfx::Vec3 d = other.position - track.position;
-        const float distance = Length(d);
-        if (distance >= 4.0f * (track.radius + other.radius)) {
+        const float reach = 4.0f * (track.radius + other.radius);
+        const float squared = d.x * d.x + d.y * d.y + d.z * d.z;
+        if (squared >= reach * reach) {
             continue;
         }
+        const float distance = std::sqrt(squared);
         if (distance < 0.0001f) {
             // Two ships at one point: pushed apart along z rather than along no direction at all.
             d = gfx::Vec3(0, 0, 1);
@@ -424,6 +426,12 @@ void CFleetCombat::StepTrack(CombatShipTrack& track, size_t index, const std::ve
 
     track.contact = false;
     auto test = [&track](float radius, const gfx::Vec3& centre) {
+        // Out of reach of this step's move: no contact (the cheap test before the exact one).
+        const gfx::Vec3 offset = centre - track.position;
+        const float reach = track.radius + radius + Length(track.velocity);
+        if (offset.x * offset.x + offset.y * offset.y + offset.z * offset.z > reach * reach) {
+            return;
+        }
         gfx::Vec3 contact;
         if (PredictShipContact(track.radius, track.position, radius, centre, track.velocity, contact)) {
             track.velocity = contact - track.position;
