@@ -331,8 +331,7 @@ void CFleetCombat::StepTrack(CombatShipTrack& track, size_t index, const std::ve
         const gfx::Vec3 away = track.contactCentre - track.position;
         track.yaw += yawSide(v, away) > 0.0f ? -step : step;
         track.pitch += pitchSide(v, away) > 0.0f ? -step : step;
-    } else if (toAim.x * toAim.x + toAim.y * toAim.y + toAim.z * toAim.z >
-               std::min(track.scale, 1.0f) * 360000.0f) {
+    } else if (toAim.x * toAim.x + toAim.y * toAim.y + toAim.z * toAim.z > std::min(track.scale, 1.0f) * 360000.0f) {
         const gfx::Vec3 v = velocityOf();
         auto planeAngle = [](float ax, float ay, float bx, float by) {
             const float la = std::sqrt(ax * ax + ay * ay), lb = std::sqrt(bx * bx + by * by);
@@ -354,8 +353,8 @@ void CFleetCombat::StepTrack(CombatShipTrack& track, size_t index, const std::ve
             track.yaw += PresentationRandomRange(0.0f, step);
             --track.yawCounter;
         } else if (PresentationRandomRange(-10.0f, 10.0f) > 0.0f) {
-            track.yawCounter =
-                static_cast<int32_t>(PresentationRandomRange(10.0f, 15.0f * track.scale / 0.3f) * static_cast<float>(k));
+            track.yawCounter = static_cast<int32_t>(PresentationRandomRange(10.0f, 15.0f * track.scale / 0.3f) *
+                                                    static_cast<float>(k));
         } else {
             track.yawCounter = static_cast<int32_t>(PresentationRandomRange(-15.0f, -10.0f * track.scale / 0.3f) *
                                                     static_cast<float>(k));
@@ -454,8 +453,7 @@ void CFleetCombat::StepTrack(CombatShipTrack& track, size_t index, const std::ve
     track.path->AddPoint(&track.position, 1.0f);
 }
 
-bool CFleetCombat::GetShipPathPosition(ISceneNode* node, float time, gfx::Vec3* position,
-                                       gfx::Vec3* direction) const {
+bool CFleetCombat::GetShipPathPosition(ISceneNode* node, float time, gfx::Vec3* position, gfx::Vec3* direction) const {
     auto it = m_trackIndex.find(node);
     if (it == m_trackIndex.end()) {
         return false;
@@ -470,8 +468,7 @@ bool CFleetCombat::GetShipPathPosition(ISceneNode* node, float time, gfx::Vec3* 
         track.path->GetPosition(time, &p, &d, &squared);
         const float limit = m_planningCycles * 100.0f;
         // A bounded walk ahead to where the ship moves again.
-        for (int32_t n = 0; squared < 0.01f && m_averageFrameTime >= 0.0001f && time < limit &&
-                            n < kPoseLookAheadSteps;
+        for (int32_t n = 0; squared < 0.01f && m_averageFrameTime >= 0.0001f && time < limit && n < kPoseLookAheadSteps;
              ++n) {
             time += m_averageFrameTime;
             track.path->GetPosition(time, &p, &d, &squared);
@@ -552,8 +549,8 @@ void CFleetCombat::StepShipPoses() {
         // A fitted ship graphic keeps its scale.
         const gfx::Matrix* old = track.node->GetLocalTransform(nullptr);
         if (old != nullptr) {
-            const float s = std::sqrt((*old)(0, 0) * (*old)(0, 0) + (*old)(0, 1) * (*old)(0, 1) +
-                                      (*old)(0, 2) * (*old)(0, 2));
+            const float s =
+                std::sqrt((*old)(0, 0) * (*old)(0, 0) + (*old)(0, 1) * (*old)(0, 1) + (*old)(0, 2) * (*old)(0, 2));
             if (s > 0.0f && std::fabs(s - 1.0f) > 0.0001f) {
                 gfx::Matrix scale;
                 gfx::MatrixScaling(&scale, s, s, s);

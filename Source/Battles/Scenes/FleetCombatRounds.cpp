@@ -111,8 +111,7 @@ SmartPtr<CProcess> CFleetCombat::BuildVolley(classStarShip* shooter, ISceneNode*
                                              const VolleyValues& values) {
     ProcessPtr composite(new CCompositeProcess(kCompositeProcessType));
     ProcessPtr delay(new CDelayProcess(static_cast<uint32_t>(PresentationRandomRange(10.0f, 50.0f))));
-    const float targetScale =
-        target != nullptr && target->IsStarbase() ? 1.15f : HullScaleOfNode(targetNode) + 1.0f;
+    const float targetScale = target != nullptr && target->IsStarbase() ? 1.15f : HullScaleOfNode(targetNode) + 1.0f;
     float endTime = 0.0f;
     SmartPtr<CProcess> volley = DoShipVolley(Graphics(), 1, m_scene, shooter, shooterNode, target, targetNode, damage,
                                              &endTime, 0, secondKind ? 1 : 0, targetScale, values);
@@ -289,8 +288,7 @@ void CFleetCombat::PickRandomCameraPair() {
         return;
     }
     const int32_t count = static_cast<int32_t>(m_tracks.size());
-    const bool watchPlayer =
-        GameFolders().Preferences().GetInt("GameOptions", "AlwaysWatchPlayerShips", 0) != 0;
+    const bool watchPlayer = GameFolders().Preferences().GetInt("GameOptions", "AlwaysWatchPlayerShips", 0) != 0;
     const int32_t player = g_currentPlayer;
     int32_t first = 0, second = 1;
     for (int32_t attempt = 0; attempt < 200; ++attempt) {

@@ -70,8 +70,8 @@ void SetLocalTranslation(ISceneNode* node, const gfx::Vec3& at) {
 
 // The yaw of each of the eight directions from the star's tile to the terror star's.
 float BearingOfDirection(int32_t direction) {
-    static const float kBearings[8] = {kStrikePi,        5 * kStrikePi / 4, 3 * kStrikePi / 2, 7 * kStrikePi / 4,
-                                       0.0f,             kStrikePi / 4,     kStrikePi / 2,     3 * kStrikePi / 4};
+    static const float kBearings[8] = {kStrikePi, 5 * kStrikePi / 4, 3 * kStrikePi / 2, 7 * kStrikePi / 4,
+                                       0.0f,      kStrikePi / 4,     kStrikePi / 2,     3 * kStrikePi / 4};
     return direction >= 0 && direction < 8 ? kBearings[direction] : 0.0f;
 }
 
@@ -287,9 +287,8 @@ bool CTerrorStarAttackProcess::Build() {
     const gfx::Vec3 tsAt = LocalTranslation(tsNode);
     const gfx::Vec3 between = starAt - tsAt;
     m_distance = std::sqrt(between.x * between.x + between.y * between.y + between.z * between.z);
-    const int32_t direction =
-        ShipDirectionBetween(m_setup.star->GetTileX(), m_setup.star->GetTileY(), m_setup.terrorStar->GetTileX(),
-                             m_setup.terrorStar->GetTileY());
+    const int32_t direction = ShipDirectionBetween(m_setup.star->GetTileX(), m_setup.star->GetTileY(),
+                                                   m_setup.terrorStar->GetTileX(), m_setup.terrorStar->GetTileY());
     const float bearing = direction == 8 ? 0.0f : BearingOfDirection(direction);
 
     m_rise = Make<CTerrorStarRotateOverStarProcess>(tsNode, bearing, starNode, 2.0f);
@@ -320,8 +319,9 @@ bool CTerrorStarAttackProcess::Build() {
     look.endFrame = 70;
     const gfx::Vec3 hover = starAt + gfx::Vec3(0, m_distance, 0);
     ++m_made;
-    ProcessPtr beam = m_made == m_failAt ? ProcessPtr()
-                                         : CreateWeaponFireEffect(graphics, m_setup.scene, look, hover, starAt, nullptr);
+    ProcessPtr beam = m_made == m_failAt
+                          ? ProcessPtr()
+                          : CreateWeaponFireEffect(graphics, m_setup.scene, look, hover, starAt, nullptr);
     if (!beam) {
         return false;
     }
@@ -359,8 +359,7 @@ bool CTerrorStarAttackProcess::Build() {
     }
     implosion->AppendToChain(explosion);
 
-    ProcessPtr end =
-        Make<CEndTerrorStarAttackProcess>(m_setup.star, m_setup.terrorStar, m_newFields, m_setup.strike);
+    ProcessPtr end = Make<CEndTerrorStarAttackProcess>(m_setup.star, m_setup.terrorStar, m_newFields, m_setup.strike);
     for (ISceneNode* node : m_newFields) {
         node->Release();
     }
@@ -421,10 +420,9 @@ bool CTerrorStarAttackProcess::BuildExplosions(CCompositeProcess& group) {
     }
     if (!m_simple) {
         ++m_made;
-        ISceneNode* sphere = m_made == m_failAt
-                                 ? nullptr
-                                 : graphics.CreateWeaponDefense(kWeaponBeam, 3.0f, m_setup.terrorStar,
-                                                                m_setup.terrorStarNode);
+        ISceneNode* sphere = m_made == m_failAt ? nullptr
+                                                : graphics.CreateWeaponDefense(kWeaponBeam, 3.0f, m_setup.terrorStar,
+                                                                               m_setup.terrorStarNode);
         if (sphere != nullptr) {
             group.Attach(ProcessPtr(new (std::nothrow) CShipDefensesProcess(3.0f, sphere)));
             sphere->Release();
@@ -462,8 +460,8 @@ bool CTerrorStarAttackProcess::BuildExplosions(CCompositeProcess& group) {
                 onePlanet->Attach(breakUp);
             }
             ISceneNode* billboard = nullptr;
-            if (ProcessPtr blast = CreateExplosionBillboardProcess(scene, listed.node, 3.0f, 180.0f, 180.0f,
-                                                                   &billboard)) {
+            if (ProcessPtr blast =
+                    CreateExplosionBillboardProcess(scene, listed.node, 3.0f, 180.0f, 180.0f, &billboard)) {
                 onePlanet->Attach(blast);
                 if (billboard != nullptr && moves) {
                     if (ProcessPtr move = Move(billboard, outward, 15.0f, 0.5f)) {
@@ -483,8 +481,8 @@ bool CTerrorStarAttackProcess::BuildExplosions(CCompositeProcess& group) {
             CAsteroidFieldGraphic* field =
                 parent != nullptr && scene != nullptr
                     ? CreateAsteroidFieldGraphic(scene, planet->GetSectorX(), planet->GetSectorY(), planet->GetTileX(),
-                                                 planet->GetTileY(), m_setup.star->GetTileX(),
-                                                 m_setup.star->GetTileY(), count, fieldRandom.Next())
+                                                 planet->GetTileY(), m_setup.star->GetTileX(), m_setup.star->GetTileY(),
+                                                 count, fieldRandom.Next())
                     : nullptr;
             if (field != nullptr) {
                 field->SetTransparent(true);
@@ -512,12 +510,12 @@ bool CTerrorStarAttackProcess::BuildExplosions(CCompositeProcess& group) {
         auto* shipGroup = static_cast<CCompositeProcess*>(ships.Get());
         for (const Listed& listed : m_ships) {
             auto* ship = static_cast<classStarShip*>(listed.object);
-            if (CShipGraphic* graphic = CShipVolleyGraphics::AsShipGraphic(listed.node); graphic != nullptr &&
-                                                                                          !graphic->OwnsFrames()) {
+            if (CShipGraphic* graphic = CShipVolleyGraphics::AsShipGraphic(listed.node);
+                graphic != nullptr && !graphic->OwnsFrames()) {
                 graphic->CloneFrames();
             }
-            shipGroup->Attach(Delayed(listed.distance, CreateShipDeathEffect(&graphics, false, scene, ship,
-                                                                             listed.node, 0.0f, false, 2.0f, false)));
+            shipGroup->Attach(Delayed(listed.distance, CreateShipDeathEffect(&graphics, false, scene, ship, listed.node,
+                                                                             0.0f, false, 2.0f, false)));
             gfx::Vec3 outward;
             if (OutwardDirection(starAt, LocalTranslation(listed.node), outward)) {
                 shipGroup->Attach(Delayed(listed.distance, Move(listed.node, outward, 35.0f, 2.0f)));
@@ -538,7 +536,8 @@ bool CTerrorStarAttackProcess::BuildExplosions(CCompositeProcess& group) {
                 continue;
             }
             ISceneNode* billboard = nullptr;
-            if (ProcessPtr blast = CreateExplosionBillboardProcess(scene, listed.node, 1.0f, 50.0f, 50.0f, &billboard)) {
+            if (ProcessPtr blast =
+                    CreateExplosionBillboardProcess(scene, listed.node, 1.0f, 50.0f, 50.0f, &billboard)) {
                 static_cast<CCompositeProcess*>(one.Get())->Attach(blast);
             }
             if (ProcessPtr wait = Make<CDelayProcess>(200u)) {
@@ -769,8 +768,8 @@ void CTerrorStarMoveNodeProcess::OnUpdate(int32_t elapsedMs) {
 
 CTerrorStarImplodeStarProcess::CTerrorStarImplodeStarProcess(ISceneNode* star, float startScale, float endScale,
                                                              float seconds)
-    : CProcess(kTerrorStarImplodeProcessType), m_node(HoldNode(star)), m_startScale(startScale),
-      m_endScale(endScale), m_duration(seconds) {}
+    : CProcess(kTerrorStarImplodeProcessType), m_node(HoldNode(star)), m_startScale(startScale), m_endScale(endScale),
+      m_duration(seconds) {}
 
 CTerrorStarImplodeStarProcess::~CTerrorStarImplodeStarProcess() {
     DropNode(m_node);

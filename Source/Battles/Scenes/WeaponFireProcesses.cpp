@@ -203,8 +203,8 @@ void CFireWeaponProcess::Aim() {
     gfx::Vec3 ahead, heading;
     if (m_tracking && m_kind != kFireKindBeam && m_kind != kFireKindFixedMuzzle && !m_targetIsStarbase &&
         m_targetNode != nullptr && battle != nullptr &&
-        battle->GetShipPathPosition(m_targetNode, battle->GetMotionClock() + battle->GetSpeed() * m_flightTime,
-                                    &ahead, &heading)) {
+        battle->GetShipPathPosition(m_targetNode, battle->GetMotionClock() + battle->GetSpeed() * m_flightTime, &ahead,
+                                    &heading)) {
         const float origin[3] = {0.0f, 0.0f, 0.0f};
         const float to[3] = {heading.x, heading.y, heading.z};
         float yaw = 0.0f, unused = 0.0f;

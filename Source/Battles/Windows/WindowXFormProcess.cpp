@@ -32,7 +32,9 @@ void CWindowXFormProcess::SetColorChange(const std::array<float, 4>& fromRgba, c
 }
 
 uint32_t CWindowXFormProcess::PackTint(const std::array<float, 4>& rgba) {
-    auto byte = [](float c) { return static_cast<uint32_t>(static_cast<int32_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f)); };
+    auto byte = [](float c) {
+        return static_cast<uint32_t>(static_cast<int32_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f));
+    };
     return (byte(rgba[3]) << 24) | (byte(rgba[0]) << 16) | (byte(rgba[1]) << 8) | byte(rgba[2]);
 }
 

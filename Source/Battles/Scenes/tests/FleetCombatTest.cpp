@@ -265,10 +265,9 @@ TEST_F(FleetCombatTest, ADestroyedShipStillShownIsHiddenRatherThanWaitedForForEv
     Begin(attackers, defenders);
     // Its end never came (no entry killed it on screen), yet the battle knows it dies.
     doomed->nDamage = doomed->nHitPoints;
-    const_cast<CombatShipTrack&>(*std::find_if(combat->GetTracks().begin(), combat->GetTracks().end(),
-                                               [&](const CombatShipTrack& t) {
-                                                   return t.node == combat->GetNodeOfShip(doomed);
-                                               }))
+    const_cast<CombatShipTrack&>(
+        *std::find_if(combat->GetTracks().begin(), combat->GetTracks().end(),
+                      [&](const CombatShipTrack& t) { return t.node == combat->GetNodeOfShip(doomed); }))
         .destroyed = true;
     EXPECT_GE(PlayUntilReport(3000), 0) << "the report comes";
     EXPECT_TRUE(combat->GetNodeOfShip(doomed)->IsHidden());
@@ -389,8 +388,8 @@ TEST_F(FleetCombatTest, ATrackingMissileAimsWhereItsTargetWillBeOnItsPlannedPath
     ASSERT_GT(flight, 0.0f);
     missile.OnInitialize();
     gfx::Vec3 expected;
-    ASSERT_TRUE(combat->GetShipPathPosition(target, combat->GetMotionClock() + combat->GetSpeed() * flight,
-                                            &expected, nullptr));
+    ASSERT_TRUE(combat->GetShipPathPosition(target, combat->GetMotionClock() + combat->GetSpeed() * flight, &expected,
+                                            nullptr));
     gfx::Vec3 d = missile.GetAimPoint() - expected;
     EXPECT_LT(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z), 0.01f);
     d = expected - aim;

@@ -162,8 +162,7 @@ TEST_F(TerrorStarAttackTest, TheBattleTypeChoosesTheDelaysTheRingStepAndTheDesce
         manager.UpdateProcesses(20);
         EXPECT_EQ(attack->HasRingStep(), c.rings) << c.battleType;
         ASSERT_TRUE(attack->GetDescent());
-        EXPECT_FLOAT_EQ(static_cast<CTerrorStarDescendProcess*>(attack->GetDescent().Get())->GetDuration(),
-                        c.descent);
+        EXPECT_FLOAT_EQ(static_cast<CTerrorStarDescendProcess*>(attack->GetDescent().Get())->GetDuration(), c.descent);
         EXPECT_EQ(attack->GetShipCount(), 2u) << "the terror star itself is never among the ships";
         EXPECT_GE(Play(), 0);
         EXPECT_EQ(strikes, 1);
@@ -251,9 +250,9 @@ TEST_F(TerrorStarAttackTest, TheEndReleasesTheMoveBlockEvenWithoutItsShipOrStar)
     for (bool withShip : {false, true}) {
         g_bPreventMoveShip = 1;
         strikes = 0;
-        manager.Attach(ProcessPtr(new CEndTerrorStarAttackProcess(withShip ? nullptr : star,
-                                                                  withShip ? terrorStar : nullptr, {},
-                                                                  [this](classStar*, classStarShip*) { ++strikes; })));
+        manager.Attach(
+            ProcessPtr(new CEndTerrorStarAttackProcess(withShip ? nullptr : star, withShip ? terrorStar : nullptr, {},
+                                                       [this](classStar*, classStarShip*) { ++strikes; })));
         manager.UpdateProcesses(20);
         EXPECT_EQ(g_bPreventMoveShip, 0);
         EXPECT_EQ(strikes, 0);
@@ -265,8 +264,8 @@ TEST_F(TerrorStarAttackTest, TheEndReleasesTheMoveBlockEvenWithoutItsShipOrStar)
 TEST_F(TerrorStarAttackTest, TheCameraWaitEndsAfterTwoSecondsEvenWhenTheCameraNeverArrives) {
     battleHooks.cameraX = -5000.0f;
     int32_t begun = 0;
-    manager.Attach(ProcessPtr(new CStartTerrorStarAttackProcess(
-        550.0f, 550.0f, star, terrorStar, [&](classStar*, classStarShip*) { ++begun; })));
+    manager.Attach(ProcessPtr(new CStartTerrorStarAttackProcess(550.0f, 550.0f, star, terrorStar,
+                                                                [&](classStar*, classStarShip*) { ++begun; })));
     int32_t t = 0;
     while (manager.GetProcessCount() != 0 && t < 10000) {
         manager.UpdateProcesses(100);
