@@ -14,6 +14,7 @@
 #include "Graphics/ParticleNode.h"
 #include "Graphics/ShipDamageIndicator.h"
 #include "Graphics/ShipGraphic.h"
+#include "Graphics/Starbox.h"
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationColor.h"
@@ -540,6 +541,23 @@ void CFleetCombat::PlaceAsteroids(float spacing) {
     }
 }
 
+void CFleetCombat::AddStarBackground() {
+    IniSettings& preferences = GameFolders().Preferences();
+    const int32_t stars = preferences.GetInt("Display", "BackgroundStars", 1000);
+    if (preferences.GetInt("Video", "GfxForceNoPointSprites", 0) == 1 || stars <= 0 ||
+        static_cast<int32_t>(0.75f * static_cast<float>(stars)) < 1) {
+        return;
+    }
+    CStarbox* sky = CreateStarbox(m_scene, stars, 0, false);
+    if (sky == nullptr) {
+        return;
+    }
+    if (ISceneNode* root = m_scene->GetRoot()) {
+        root->AddChild(sky);
+    }
+    m_ownedNodes.push_back(sky);
+}
+
 void CFleetCombat::Initialize() {
     CurrentCombat() = this;
     Screen().ClearShipLists();
@@ -549,6 +567,7 @@ void CFleetCombat::Initialize() {
     m_volleysLeft.clear();
     if (m_scene != nullptr) {
         SeedPresentationRandom(m_seed);
+        AddStarBackground();
         BuildFleet(m_attacker, 1);
         BuildFleet(m_defender, 2);
         LayOutFormations();
