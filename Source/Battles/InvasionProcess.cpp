@@ -327,11 +327,17 @@ void CInvasionProcess::ApplyOutcome(int32_t storyCode) {
             colony->lastInvader = m_attackerSlot;
         }
     } else {
+        const int32_t oldOwner = m_planet->GetOwner();
         m_planet->Conquer(m_attackerSlot, 0);
         if (classColony* colony = m_planet->GetColony()) {
             colony->SetPopulation(static_cast<uint32_t>(std::max(landing, 1)));
             colony->lastInvasionTurn = -1;
             colony->lastInvader = -1;
+            // The starport is one of the colony's improvements and passes with the planet; the
+            // current player's planet and ship list shows it on the planet's entry.
+            if (colony->HasStarport() && (oldOwner == g_currentPlayer || m_attackerSlot == g_currentPlayer)) {
+                InterfaceHooks().UpdatePlanetInPlanetShipList(m_planet, false);
+            }
             colony->BuildShip(nullptr, 0);
         }
         MapViewHooks().NotifyMapViewObject(kPlanetCapturedNotice, m_planet);

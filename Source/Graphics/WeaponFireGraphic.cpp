@@ -115,6 +115,7 @@ gfx::Result CWeaponFire::Init(IScene* scene) {
                  ? manager->GetFrameHierarchy(device, kFireModelFolder, m_modelFile.c_str(), kFireModelFolder, ".dds", 1)
                  : nullptr;
     m_meshFrames.clear();
+    m_ownMeshes.clear();
     m_faceCount = 0;
     if (m_root == nullptr) {
         return gfx::kInvalidArg;
@@ -140,8 +141,9 @@ gfx::Result CWeaponFire::Init(IScene* scene) {
 
 void CWeaponFire::Recolor() {
     gfx::Device* device = m_scene != nullptr ? m_scene->GetDevice() : nullptr;
-    for (D3DXFRAME_EX* frame : m_meshFrames) {
-        D3DXMESHCONTAINER_EX* container = frame->Container();
+    m_ownMeshes.assign(m_meshFrames.size(), gfx::Ref<gfx::Mesh>());
+    for (size_t f = 0; f < m_meshFrames.size(); ++f) {
+        D3DXMESHCONTAINER_EX* container = m_meshFrames[f]->Container();
         gfx::Mesh* mesh = container != nullptr ? container->MeshData.pMesh : nullptr;
         if (mesh == nullptr || (mesh->GetFVF() & gfx::fvf::Diffuse) != 0) {
             continue;
@@ -160,10 +162,21 @@ void CWeaponFire::Recolor() {
             }
             copy->UnlockVertexBuffer();
         }
-        // The copy replaces the mesh in the shared hierarchy: later fires of the model draw it too.
-        mesh->Release();
-        container->MeshData.pMesh = copy;
+        // The copy is this fire's own: the model's hierarchy is shared by every fire of the model,
+        // which keeps drawing its own colours.
+        m_ownMeshes[f] = gfx::Ref<gfx::Mesh>::Adopt(copy);
     }
+}
+
+gfx::Mesh* CWeaponFire::GetDrawnMesh(size_t index) const {
+    if (index >= m_meshFrames.size()) {
+        return nullptr;
+    }
+    if (index < m_ownMeshes.size() && m_ownMeshes[index]) {
+        return m_ownMeshes[index].Get();
+    }
+    D3DXMESHCONTAINER_EX* container = m_meshFrames[index]->Container();
+    return container != nullptr ? container->MeshData.pMesh : nullptr;
 }
 
 gfx::Result CWeaponFire::FrameMove(float seconds) {
@@ -234,9 +247,11 @@ gfx::Result CWeaponFire::Render(IScene* scene) {
     states->PushRenderState(gfx::RenderState::ZWriteEnable, 0);
     states->PushRenderState(gfx::RenderState::Lighting, 0);
     const gfx::Color grey = gfx::Color::FromArgb(kFireGrey);
-    for (D3DXFRAME_EX* frame : m_meshFrames) {
+    for (size_t f = 0; f < m_meshFrames.size(); ++f) {
+        D3DXFRAME_EX* frame = m_meshFrames[f];
         D3DXMESHCONTAINER_EX* container = frame->Container();
-        if (container == nullptr || container->MeshData.pMesh == nullptr) {
+        gfx::Mesh* drawn = GetDrawnMesh(f);
+        if (container == nullptr || drawn == nullptr) {
             continue;
         }
         const gfx::Matrix placed = FireMatrix(frame->matCombined);
@@ -250,7 +265,7 @@ gfx::Result CWeaponFire::Render(IScene* scene) {
             } else if (container->pTextures != nullptr && container->pTextures[i] != nullptr) {
                 device->SetTexture(0, container->pTextures[i]);
             }
-            container->MeshData.pMesh->DrawSubset(i);
+            drawn->DrawSubset(i);
         }
         states->PopMatrix();
     }

@@ -14,6 +14,7 @@
 #include "Platform/Gfx/RefCounted.h"
 
 #include <string>
+#include <vector>
 
 inline constexpr CoreGuid IID_CWeaponFire = CoreGuid::FromString("F291699F-BCD4-4C89-BD7D-810CA926D276");
 
@@ -64,6 +65,8 @@ public:
     float GetTrackTime() const { return m_trackTime; }
     gfx::AnimationController* GetController() const { return m_controller.Get(); }
     const FrameList& GetMeshFrames() const { return m_meshFrames; }
+    // The mesh drawn for a mesh frame: the fire's own recoloured copy, else the model's shared one.
+    gfx::Mesh* GetDrawnMesh(size_t index) const;
     // The matrix a mesh frame is drawn with, from its combined matrix.
     gfx::Matrix FireMatrix(const gfx::Matrix& combined) const;
 
@@ -95,6 +98,8 @@ private:
     IScene* m_scene = nullptr;
     gfx::Ref<gfx::AnimationController> m_controller;
     FrameList m_meshFrames;
+    // Per mesh frame, the fire's own recoloured copy of the model's mesh (null: the shared mesh).
+    std::vector<gfx::Ref<gfx::Mesh>> m_ownMeshes;
     int32_t m_frameCount = 0;
     int32_t m_launchFrame = 0;
     int32_t m_impactFrame = 0;

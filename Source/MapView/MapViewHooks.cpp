@@ -1,6 +1,8 @@
 // The model's map-view hooks answered by the galaxy map view.
 #include "MapView/MapViewHooks.h"
 
+#include "Battles/Scenes/TerrorStarAttack.h"
+
 #include "MapView/3DWindow.h"
 
 #include "Battles/Scenes/ShipVolleyGraphics.h"
@@ -281,5 +283,38 @@ bool MapViewBattleHooks::ShowSimpleBattleOnMap(classStarShip* attacker, classSta
         return false;
     }
     GameProcesses().Manager().Attach(battle);
+    return true;
+}
+
+bool MapViewBattleHooks::ShowTerrorStarStrikeOnMap(classStarShip* terrorStar, classStar* star,
+                                                   std::function<void(classStar*, classStarShip*)> strike) {
+    C3DWindow* view = LiveMapView();
+    if (view == nullptr || view->GetScene() == nullptr || terrorStar == nullptr || star == nullptr) {
+        return false;
+    }
+    auto nodeOf = [view](XRObject* object) -> ISceneNode* {
+        ISceneNode* group = nullptr;
+        view->FindGraphic(object, &group, nullptr);
+        return group != nullptr ? C3DWindow::UnwrapGraphic(group) : nullptr;
+    };
+    TerrorStarAttackSetup setup;
+    setup.scene = view->GetScene();
+    setup.terrorStar = terrorStar;
+    setup.terrorStarNode = view->FindShipModel(terrorStar);
+    setup.star = star;
+    setup.starNode = nodeOf(star);
+    setup.graphics = &view->VolleyGraphics();
+    setup.findNode = nodeOf;
+    if (strike) {
+        setup.strike = std::move(strike);
+    }
+    if (setup.terrorStarNode == nullptr || setup.starNode == nullptr) {
+        return false;
+    }
+    SmartPtr<CProcess> attack(new (std::nothrow) CTerrorStarAttackProcess(std::move(setup)));
+    if (!attack) {
+        return false;
+    }
+    GameProcesses().Manager().Attach(attack);
     return true;
 }

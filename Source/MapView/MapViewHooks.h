@@ -5,6 +5,8 @@
 #include "Battles/BattleHooks.h"
 #include "Core/ModelHooks.h"
 
+#include <functional>
+
 class GalaxyMapViewHooks : public IMapViewHooks {
 public:
     int32_t NotifyMapViewObject(int32_t code, XRObject* object) override;
@@ -49,4 +51,9 @@ public:
     // with nothing started, without a map view, its scene or a model of either ship.
     bool ShowSimpleBattleOnMap(classStarShip* attacker, classStarShip* defender, const SimpleBattleResult& result,
                                classPlanet* planet);
+    // The terror star's strike on the star drawn in the map view's scene and handed to the game's
+    // processes, which make the model change at its end. False, with nothing started, without a map
+    // view, its scene or a graphic of the terror star or the star.
+    bool ShowTerrorStarStrikeOnMap(classStarShip* terrorStar, classStar* star,
+                                   std::function<void(classStar*, classStarShip*)> strike);
 };

@@ -11,6 +11,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
+#include "MapView/MapViewHooks.h"
 #include "Shell/ShellState.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
@@ -224,8 +225,15 @@ void UITerrorStarAttack(classStarShip* terrorStar, classStar* target) {
 }
 
 void UIBeginTerrorStarAttack(classStarShip* terrorStar, classStar* target) {
-    // The strike is drawn in the map view's scene with the terror star's overlay; without it,
-    // settled at once.
+    // The strike is drawn in the map view's scene and settled at its end; without the map view or
+    // the two graphics, settled at once.
+    if (auto* map = dynamic_cast<MapViewBattleHooks*>(&BattleHooks())) {
+        if (map->ShowTerrorStarStrikeOnMap(terrorStar, target, [](classStar* star, classStarShip* ship) {
+                UInstantTerrorStarAttack(star, ship);
+            })) {
+            return;
+        }
+    }
     g_bPreventMoveShip = 0;
     UInstantTerrorStarAttack(target, terrorStar);
 }

@@ -316,6 +316,12 @@ public:
     // 1 when no path leads to the tile; the steps the path would take go to stepCount.
     int32_t CanReachTile(int32_t column, int32_t row, int32_t* stepCount);
     void ClearPath(bool all);
+    // The battles' turn of a ship on the map (ShipTurnAnimation.cpp): a turn step toward the
+    // direction goes in front of the path, and AnimateMoveStep turns the shown heading toward it for
+    // the elapsed seconds, answering true once the head step is done (the facing then set, the step
+    // gone). A move step, or no step, is done at once: the turn engine moves ships.
+    void PushTurnStep(int32_t direction);
+    bool AnimateMoveStep(float seconds);
     void PopPathStep();
     // Turns the waypoints (goal first) into move steps.
     void BuildPathSteps(const TilePath& waypoints);

@@ -3,6 +3,9 @@
 
 #include "Battles/BattleHooks.h"
 #include "Battles/BattleProcesses.h"
+#include "Battles/Scenes/ShipDamageProcesses.h"
+#include "Battles/Scenes/ShipVolleyGraphics.h"
+#include "Graphics/ShipDamageIndicator.h"
 #include "Core/ModelHooks.h"
 #include "Rendra/SceneNode.h"
 #include "Ships/Fleet.h"
@@ -12,6 +15,8 @@
 
 namespace {
 constexpr int32_t kShipMovedNotice = 1029;
+constexpr int32_t kShipDamageNotice = kNoticeRebuild;
+constexpr int32_t kShipRepaintNotice = kNoticeMoved;
 
 void Hold(ISceneNode* node) {
     if (node != nullptr) {
@@ -52,10 +57,26 @@ void CEndBattleProcess::EndFleet(classStarShip* fleet) {
             member->SetMovesLeft(member->GetTotalMoves());
         }
     }
-    // The members' damage effects wait for the ship graphics; the members the battle killed
-    // leave now (a fleet left with one member or none is disbanded).
+    // A member whose damage indicator shows less damage than the member now has gets the
+    // difference (the indicator then shows the member's damage, so it is applied once).
+    bool damaged = false;
+    for (classStarShip* member : members) {
+        ISceneNode* node = member != nullptr && m_graphics != nullptr ? m_graphics->FindNodeOfShip(member) : nullptr;
+        CShipDamageIndicator* indicator = node != nullptr ? m_graphics->GetDamageIndicator(node) : nullptr;
+        if (indicator == nullptr || indicator->GetShownDamage() >= member->nDamage) {
+            continue;
+        }
+        CApplyDamageProcess apply(m_graphics, member, member->nDamage - indicator->GetShownDamage(), -1, 1, node);
+        apply.OnInitialize();
+        damaged = true;
+    }
+    // The members the battle killed leave now (a fleet left with one member or none is disbanded).
     if (auto* asFleet = dynamic_cast<CFleet*>(fleet)) {
         asFleet->RemoveDeadShips();
+    }
+    if (damaged && !fleet->IsDestroyed()) {
+        MapViewHooks().NotifyMapViewObject(kShipDamageNotice, fleet);
+        MapViewHooks().NotifyMapViewObject(kShipRepaintNotice, fleet);
     }
     if (!fleet->IsDestroyed()) {
         MapViewHooks().NotifyMapViewObject(kShipMovedNotice, fleet);

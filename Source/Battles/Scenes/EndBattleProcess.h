@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class CShipVolleyGraphics;
 class ISceneNode;
 class classStarShip;
 
@@ -23,6 +24,9 @@ public:
     classStarShip* GetDefenderFleet() const { return m_defenderFleet; }
     classStarShip* GetAttacker() const { return m_attacker; }
     classStarShip* GetDefender() const { return m_defender; }
+    // The ship graphics whose damage indicators the fleets' members are shown with: a member whose
+    // indicator shows less damage than it has gets the difference when the battle ends.
+    void SetDamageGraphics(CShipVolleyGraphics* graphics) { m_graphics = graphics; }
 
 private:
     void EndFleet(classStarShip* fleet);
@@ -33,6 +37,7 @@ private:
     classStarShip* m_defenderFleet = nullptr;
     classStarShip* m_attacker = nullptr;
     classStarShip* m_defender = nullptr;
+    CShipVolleyGraphics* m_graphics = nullptr;
 };
 
 // The marked ships are the sides found carrying the fleet mark (null otherwise); a marked side

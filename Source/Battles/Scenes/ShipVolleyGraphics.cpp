@@ -9,9 +9,12 @@
 #include "Graphics/ShockwaveGraphic.h"
 
 #include "Rules/ComponentDef.h"
+#include "Galaxy/Galaxy.h"
+#include "Ships/StarShip.h"
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -174,15 +177,90 @@ void CShipVolleyGraphics::SetTransparency(ISceneNode* node, float transparency) 
     }
 }
 
-void CShipVolleyGraphics::SetShipOfNode(ISceneNode* node, classStarShip* ship, IScene* scene) {
-    if (node != nullptr) {
-        m_indicators[node] = std::make_unique<CShipDamageIndicator>(ship, scene);
+CShipVolleyGraphics::RememberedIndicator::RememberedIndicator(RememberedIndicator&& other) noexcept
+    : indicator(std::move(other.indicator)), node(std::exchange(other.node, nullptr)), ship(other.ship),
+      shipId(other.shipId) {}
+
+CShipVolleyGraphics::RememberedIndicator&
+CShipVolleyGraphics::RememberedIndicator::operator=(RememberedIndicator&& other) noexcept {
+    if (this != &other) {
+        indicator.reset();
+        if (node != nullptr) {
+            node->Release();
+        }
+        indicator = std::move(other.indicator);
+        node = std::exchange(other.node, nullptr);
+        ship = other.ship;
+        shipId = other.shipId;
     }
+    return *this;
+}
+
+CShipVolleyGraphics::RememberedIndicator::~RememberedIndicator() {
+    // The indicator's effect nodes hang under the graphic: it goes before the graphic's reference.
+    indicator.reset();
+    if (node != nullptr) {
+        node->Release();
+    }
+}
+
+bool CShipVolleyGraphics::ShipStillPresent(const RememberedIndicator& entry) {
+    const classGalaxy* galaxy = GetGalaxy();
+    return entry.ship == nullptr || galaxy == nullptr || galaxy->FindShip(entry.shipId) == entry.ship;
+}
+
+void CShipVolleyGraphics::SetShipOfNode(ISceneNode* node, classStarShip* ship, IScene* scene) {
+    if (node == nullptr) {
+        return;
+    }
+    ForgetDepartedShips();
+    RememberedIndicator entry;
+    entry.indicator = std::make_unique<CShipDamageIndicator>(ship, scene);
+    node->AddRef();
+    entry.node = node;
+    entry.ship = ship;
+    entry.shipId = ship != nullptr ? ship->GetId() : 0;
+    m_indicators[node] = std::move(entry);
 }
 
 CShipDamageIndicator* CShipVolleyGraphics::GetDamageIndicator(ISceneNode* node) {
     auto it = m_indicators.find(node);
-    return it != m_indicators.end() ? it->second.get() : nullptr;
+    if (it == m_indicators.end()) {
+        return nullptr;
+    }
+    if (!ShipStillPresent(it->second)) {
+        m_indicators.erase(it);
+        return nullptr;
+    }
+    return it->second.indicator.get();
+}
+
+ISceneNode* CShipVolleyGraphics::FindNodeOfShip(const classStarShip* ship) const {
+    if (ship == nullptr) {
+        return nullptr;
+    }
+    for (const auto& [node, entry] : m_indicators) {
+        if (entry.ship == ship) {
+            return node;
+        }
+    }
+    return nullptr;
+}
+
+void CShipVolleyGraphics::ForgetNode(ISceneNode* node) {
+    m_indicators.erase(node);
+}
+
+void CShipVolleyGraphics::ForgetShip(const classStarShip* ship) {
+    std::erase_if(m_indicators, [ship](const auto& item) { return item.second.ship == ship; });
+}
+
+void CShipVolleyGraphics::ForgetAll() {
+    m_indicators.clear();
+}
+
+void CShipVolleyGraphics::ForgetDepartedShips() {
+    std::erase_if(m_indicators, [](const auto& item) { return !ShipStillPresent(item.second); });
 }
 
 void CShipVolleyGraphics::AddDamageEffect(ISceneNode* node, int32_t hardpoint, int32_t) {

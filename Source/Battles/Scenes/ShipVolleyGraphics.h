@@ -36,12 +36,34 @@ public:
     ISceneNode* CreateWeaponFireGraphic(IScene* scene, const std::string& model, bool fireFlag, int32_t startFrame,
                                         int32_t holdFrame, int32_t endFrame) override;
 
-    // The ship a graphic shows, whose damage its effects follow (none: no effects).
+    // The ship a graphic shows, whose damage its effects follow (none: no effects). The node is
+    // held (its address cannot pass to another graphic while it is remembered) and the ship known
+    // by its id as well: an indicator whose ship has left the galaxy is forgotten when next asked for.
     void SetShipOfNode(ISceneNode* node, classStarShip* ship, IScene* scene);
     CShipDamageIndicator* GetDamageIndicator(ISceneNode* node);
+    // The node remembered for the ship, or null.
+    ISceneNode* FindNodeOfShip(const classStarShip* ship) const;
+    // Forgets the node's indicator (its effects stay on the node), every indicator of the ship, or all.
+    void ForgetNode(ISceneNode* node);
+    void ForgetShip(const classStarShip* ship);
+    void ForgetAll();
+    // Forgets every indicator whose ship has left the galaxy.
+    void ForgetDepartedShips();
+    size_t GetIndicatorCount() const { return m_indicators.size(); }
 
     static CShipGraphic* AsShipGraphic(ISceneNode* node);
 
 private:
-    std::map<ISceneNode*, std::unique_ptr<CShipDamageIndicator>> m_indicators;
+    struct RememberedIndicator {
+        std::unique_ptr<CShipDamageIndicator> indicator;
+        ISceneNode* node = nullptr; // one reference
+        const classStarShip* ship = nullptr;
+        int32_t shipId = 0;
+        RememberedIndicator() = default;
+        RememberedIndicator(RememberedIndicator&& other) noexcept;
+        RememberedIndicator& operator=(RememberedIndicator&& other) noexcept;
+        ~RememberedIndicator();
+    };
+    static bool ShipStillPresent(const RememberedIndicator& entry);
+    std::map<ISceneNode*, RememberedIndicator> m_indicators;
 };

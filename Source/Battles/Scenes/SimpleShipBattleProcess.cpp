@@ -1,5 +1,6 @@
 // Building a two-ship battle on the map.
 #include "Battles/Scenes/SimpleShipBattleProcess.h"
+#include "Battles/Scenes/ShipVolleyGraphics.h"
 
 #include "Battles/BattleProcesses.h"
 #include "Battles/Scenes/EffectProcesses.h"
@@ -158,6 +159,7 @@ void CSimpleShipBattleProcess::OnInitialize() {
     SmartPtr<CProcess> end =
         NewEndBattleProcess(markedAttacker, markedDefender, m_attacker, m_defender, m_attackerNode, m_defenderNode);
     if (end) {
+        static_cast<CEndBattleProcess*>(end.Get())->SetDamageGraphics(dynamic_cast<CShipVolleyGraphics*>(&m_graphics));
         AppendToChain(end);
         if (SmartPtr<CProcess> opaque = NewMakePlanetOpaqueProcess(m_planetNode)) {
             AppendToChain(opaque);

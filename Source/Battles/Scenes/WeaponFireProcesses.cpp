@@ -1,5 +1,6 @@
 // Weapon fire on a weapon-fire graphic.
 #include "Battles/Scenes/WeaponFireProcesses.h"
+#include "Battles/Scenes/FleetCombat.h"
 
 #include "Battles/BattleGeometry.h"
 #include "Battles/Scenes/ShipVolley.h"
@@ -14,6 +15,7 @@
 #include "Rendra/SceneNode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace {
@@ -195,10 +197,35 @@ void CFireWeaponProcess::Aim() {
         m_muzzle = NodeWorldPoint(m_firingNode, m_muzzleOffset);
         m_muzzleTaken = true;
     }
-    // Without a fleet battle's planned paths a tracking missile aims at the target's current pose,
-    // like a beam (a starbase target always).
-    (void)m_targetIsStarbase;
-    if (m_targetNode != nullptr) {
+    // A tracking missile of a fleet battle aims where its target will be on its planned path when
+    // it arrives; without a fleet battle, or at a starbase, it aims at the target's pose like a beam.
+    CFleetCombat* battle = CFleetCombat::Current();
+    gfx::Vec3 ahead, heading;
+    if (m_tracking && m_kind != kFireKindBeam && m_kind != kFireKindFixedMuzzle && !m_targetIsStarbase &&
+        m_targetNode != nullptr && battle != nullptr &&
+        battle->GetShipPathPosition(m_targetNode, battle->GetMotionClock() + battle->GetSpeed() * m_flightTime, &ahead,
+                                    &heading)) {
+        const float origin[3] = {0.0f, 0.0f, 0.0f};
+        const float to[3] = {heading.x, heading.y, heading.z};
+        float yaw = 0.0f, unused = 0.0f;
+        DirectionToAngles(origin, to, yaw, unused);
+        const float pitch = std::asin(std::clamp(heading.y, -1.0f, 1.0f));
+        gfx::Matrix turn, climb, move;
+        gfx::MatrixRotationY(&turn, -(yaw + 4.712389f));
+        gfx::MatrixRotationZ(&climb, pitch);
+        gfx::MatrixTranslation(&move, ahead.x, ahead.y, ahead.z);
+        const gfx::Matrix pose = turn * climb * move;
+        gfx::Vec3TransformCoord(&m_aim, &m_aimOffset, &pose);
+        const float before = m_distance;
+        m_distance = Distance(m_muzzle, m_aim);
+        SetLength(m_node, m_distance);
+        if (IWeaponFire* fire = FireOf(m_node)) {
+            if (before > 0.0f) {
+                fire->SetFireValue(m_distance / before);
+            }
+            fire->Release();
+        }
+    } else if (m_targetNode != nullptr) {
         m_aim = NodeWorldPoint(m_targetNode, m_aimOffset);
         m_distance = Distance(m_muzzle, m_aim);
         SetLength(m_node, m_distance);

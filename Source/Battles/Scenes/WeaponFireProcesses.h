@@ -88,6 +88,8 @@ public:
     float GetFlightTime() const { return m_flightTime; }
     float GetFlightTimeLeft() const;
     float GetDistance() const { return m_distance; }
+    ISceneNode* GetTargetNode() const { return m_targetNode; }
+    const gfx::Vec3& GetAimPoint() const { return m_aim; }
 
 private:
     void Aim();

@@ -291,3 +291,25 @@ TEST_F(InvasionTest, TheFirstRoundIsFoughtEvenWhenOneSideHasNobody) {
         EXPECT_EQ(planet->GetPopulation(), c.population);
     }
 }
+
+TEST_F(InvasionTest, ATakenStarportIsRefreshedInTheListWhenTheCurrentPlayerWinsOrLosesIt) {
+    // The planet's own change of owner refreshes its entry as well; the starport adds one refresh.
+    auto refreshesOfInvasion = [&](int32_t currentPlayer, int32_t starport) {
+        if (planet->GetOwner() != 2) {
+            planet->Conquer(2, 0);
+        }
+        colony = planet->GetColony();
+        colony->population = 40;
+        colony->hasStarport = starport;
+        g_currentPlayer = currentPlayer;
+        hooks.calls.clear();
+        auto process = Prepared(TroopShip(50), 3, 2, 50, 40);
+        process->Kill();
+        EXPECT_EQ(planet->GetOwner(), 1);
+        return hooks.CallsNamed("UpdatePlanetInPlanetShipList").size();
+    };
+    for (int32_t currentPlayer : {1, 2}) {
+        const size_t without = refreshesOfInvasion(currentPlayer, 0);
+        EXPECT_EQ(refreshesOfInvasion(currentPlayer, 1), without + 1) << currentPlayer;
+    }
+}

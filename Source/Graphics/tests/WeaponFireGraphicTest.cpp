@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -159,4 +160,35 @@ TEST_F(WeaponFireTest, TheAnimationRunsAtHalfRateOnADoubleShotThenTheFireEndsAnd
     // With ForceNoTex the stage is cleared for every material.
     CWeaponFire::Switches().SetForceNoTex(true);
     EXPECT_EQ(Draws(fire), 1u);
+}
+
+TEST_F(WeaponFireTest, EachRecolouredFireDrawsItsOwnColourAndTheModelKeepsItsOwn) {
+    const uint32_t shared = mesh->GetFVF();
+    CWeaponFire* red = Make("Shot.x", false);
+    CWeaponFire* green = Make("Shot.x", false);
+    red->SetRecolor(true, 0xFFFF0000u);
+    green->SetRecolor(true, 0xFF00FF00u);
+    ASSERT_EQ(red->Init(scene.scene), gfx::kOk);
+    ASSERT_EQ(green->Init(scene.scene), gfx::kOk);
+    EXPECT_EQ(mesh->GetFVF(), shared) << "the model's mesh, shared by every fire of the model, is left alone";
+    auto colourOf = [](gfx::Mesh* drawn) {
+        void* bytes = nullptr;
+        uint32_t colour = 0;
+        // Position and normal come first; the colour follows them.
+        if (gfx::Succeeded(drawn->LockVertexBuffer(0, &bytes)) && bytes != nullptr) {
+            std::memcpy(&colour, static_cast<uint8_t*>(bytes) + 24, 4);
+            drawn->UnlockVertexBuffer();
+        }
+        return colour;
+    };
+    ASSERT_NE(red->GetDrawnMesh(0), nullptr);
+    ASSERT_NE(green->GetDrawnMesh(0), nullptr);
+    EXPECT_NE(red->GetDrawnMesh(0), mesh.Get());
+    EXPECT_NE(red->GetDrawnMesh(0), green->GetDrawnMesh(0));
+    EXPECT_EQ(colourOf(red->GetDrawnMesh(0)), 0xFFFF0000u);
+    EXPECT_EQ(colourOf(green->GetDrawnMesh(0)), 0xFF00FF00u) << "a later fire of the model gets its own colour";
+    // A fire that is not recoloured draws the model's own mesh.
+    CWeaponFire* plain = Make("Shot.x", false);
+    EXPECT_EQ(plain->GetDrawnMesh(0), mesh.Get());
+    EXPECT_EQ(Draws(green), 1u);
 }

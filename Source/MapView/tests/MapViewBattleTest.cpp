@@ -9,6 +9,7 @@
 #include "Graphics/ShipGraphic.h"
 #include "MapView/OverlayWrapper.h"
 #include "Ships/StarShip.h"
+#include "Galaxy/Star.h"
 
 namespace {
 
@@ -84,6 +85,40 @@ TEST_F(MapViewBattleTest, WithoutAMapViewOrAModelTheBattleIsNotShown) {
     EXPECT_FALSE(GameProcesses().Manager().HasProcesses());
     SetGalaxyMapView(nullptr);
     EXPECT_FALSE(hooks.ShowSimpleBattleOnMap(attacker, attacker, SimpleBattleResult{}, nullptr));
+    SetGalaxyMapView(view);
+}
+
+TEST_F(MapViewBattleTest, ATerrorStarStrikeShownOnTheMapStrikesOnceAtItsEnd) {
+    classStarShip* terrorStar = AddShip(0, 7, 5, 3);
+    classStarShip* bystander = AddShip(1, 6, 6, 2);
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    classStar* star = AddStar(0, 5, 5);
+    Attach(star, "Star0");
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
+    PlaceCivilization(*galaxy, 1).raceColor = 0xFFFF0000u;
+    int32_t strikes = 0;
+    g_bPreventMoveShip = 1;
+    MapViewBattleHooks hooks;
+    ASSERT_TRUE(hooks.ShowTerrorStarStrikeOnMap(terrorStar, star, [&](classStar* struck, classStarShip* by) {
+        EXPECT_EQ(struck, star);
+        EXPECT_EQ(by, terrorStar);
+        ++strikes;
+        g_bPreventMoveShip = 0;
+    }));
+    CProcessManager& manager = GameProcesses().Manager();
+    // Drawn to its end, or settled at once when a part of it cannot be made: struck once either way.
+    for (int32_t ms = 0; manager.HasProcesses() && ms < 30000; ms += 20) {
+        EXPECT_LE(strikes, 1);
+        manager.UpdateProcesses(20);
+        view->Update(0.02f);
+    }
+    EXPECT_FALSE(manager.HasProcesses());
+    EXPECT_EQ(strikes, 1);
+    EXPECT_EQ(g_bPreventMoveShip, 0);
+    (void)bystander;
+    // Without the star's graphic nothing starts.
+    SetGalaxyMapView(nullptr);
+    EXPECT_FALSE(hooks.ShowTerrorStarStrikeOnMap(terrorStar, star, nullptr));
     SetGalaxyMapView(view);
 }
 

@@ -2,6 +2,8 @@
 // block released, battles cleared, a fleet's moves kept while its members are refreshed and the
 // members the battle killed removed.
 #include "Battles/Scenes/EndBattleProcess.h"
+#include "Battles/Scenes/ShipVolleyGraphics.h"
+#include "Graphics/ShipDamageIndicator.h"
 #include "TestSupport/MapTestSupport.h"
 #include "Rendra/SceneNode.h"
 #include "Ships/Fleet.h"
@@ -117,4 +119,84 @@ TEST_F(EndBattleTest, AFleetWithOneSurvivorIsDisbanded) {
     EXPECT_FALSE(survivor->IsInFleet()) << "the survivor stands on the map again";
     EXPECT_EQ(fleet->GetMemberCount(), 0u);
     fleet->vecMembers.clear();
+}
+
+namespace {
+// The real view's damage indicators, effects recorded without ship graphics.
+class CountingDamageGraphics : public CShipVolleyGraphics {
+public:
+    void AddDamageEffect(ISceneNode* node, int32_t hardpoint, int32_t option) override {
+        effects.push_back(option);
+        if (CShipDamageIndicator* indicator = GetDamageIndicator(node)) {
+            indicator->Update(nullptr, hardpoint, true);
+        }
+    }
+    std::vector<int32_t> effects;
+};
+} // namespace
+
+TEST_F(EndBattleTest, AMemberShownWithLessDamageGetsTheDifferenceOnce) {
+    CFleet* fleet = AddShip<CFleet>(1, 2, 2);
+    fleet->nAbilities |= kShipAbilityFleet;
+    fleet->nFleetID = 9;
+    classStarShip* hurt = AddShip(1, 2, 2);
+    classStarShip* whole = AddShip(1, 2, 2);
+    classStarShip* third = AddShip(1, 2, 2);
+    CountingDamageGraphics graphics;
+    std::vector<CSceneNode*> nodes;
+    for (classStarShip* member : {hurt, whole, third}) {
+        ASSERT_EQ(fleet->AddShip(member, 0, 1), 1);
+        member->nBattleStartMaxHitPoints = 10;
+        member->AddToList(galaxy->shipList);
+        nodes.push_back(new CSceneNode());
+        nodes.back()->AddRef();
+        graphics.SetShipOfNode(nodes.back(), member, nullptr);
+    }
+    // Effects built for 10 hit points; the member now has 4 left.
+    hurt->nDamage = 6;
+    int32_t noticesOfRound[2] = {0, 0};
+    for (int32_t round = 0; round < 2; ++round) {
+        fleet->pBattle = 1;
+        auto end = NewEndBattleProcess(fleet, nullptr, fleet, nullptr, nullptr, nullptr);
+        static_cast<CEndBattleProcess*>(end.Get())->SetDamageGraphics(&graphics);
+        manager.Attach(end);
+        hooks.calls.clear();
+        manager.UpdateProcesses(16);
+        EXPECT_EQ(graphics.effects, (std::vector<int32_t>{1, 1, 1})) << "three effects, option 1, once: " << round;
+        int32_t damageNotices = 0;
+        for (const auto& call : hooks.CallsNamed("NotifyMapViewObject")) {
+            damageNotices += call.code == kNoticeMoved && call.object == fleet ? 1 : 0;
+        }
+        noticesOfRound[round] = damageNotices;
+    }
+    // 1031 also comes from the fleet's figures; 1032 follows the damage, in the first end only.
+    EXPECT_EQ(noticesOfRound[0], 1);
+    EXPECT_EQ(noticesOfRound[1], 0);
+    galaxy->shipList = nullptr;
+    for (CSceneNode* node : nodes) {
+        graphics.ForgetNode(node);
+        node->Release();
+    }
+    fleet->vecMembers.clear();
+}
+
+TEST_F(EndBattleTest, TheVolleyViewForgetsTheIndicatorOfAShipThatLeftTheGalaxy) {
+    classStarShip* ship = AddShip(1, 2, 2);
+    ship->AddToList(galaxy->shipList);
+    CShipVolleyGraphics graphics;
+    auto* node = new CSceneNode();
+    node->AddRef();
+    graphics.SetShipOfNode(node, ship, nullptr);
+    EXPECT_EQ(node->GetRefCount(), 2) << "the view holds the node, so its address cannot pass to another";
+    EXPECT_NE(graphics.GetDamageIndicator(node), nullptr);
+    EXPECT_EQ(graphics.FindNodeOfShip(ship), node);
+    ship->RemoveFromList(galaxy->shipList);
+    EXPECT_EQ(graphics.GetDamageIndicator(node), nullptr) << "its ship left: forgotten";
+    EXPECT_EQ(graphics.GetIndicatorCount(), 0u);
+    EXPECT_EQ(node->GetRefCount(), 1);
+    graphics.SetShipOfNode(node, nullptr, nullptr);
+    graphics.ForgetAll();
+    EXPECT_EQ(node->GetRefCount(), 1);
+    node->Release();
+    galaxy->shipList = nullptr;
 }

@@ -1,0 +1,278 @@
+// The terror star's strike played headless on plain nodes: the short and the full presentation,
+// every failed creation resolving the strike at once and exactly once, the move block always
+// released, and objects on the star's own tile left where they are rather than thrown along no
+// direction.
+#include "Battles/Scenes/TerrorStarAttack.h"
+#include "Battles/Scenes/tests/VolleyTestSupport.h"
+
+#include "TestSupport/BattleTestSupport.h"
+#include "TestSupport/MapTestSupport.h"
+
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/Star.h"
+
+#include "Rendra/Scene.h"
+
+#include "Platform/Gfx/NullDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <optional>
+
+namespace {
+
+class TerrorStarAttackTest : public MapTest {
+protected:
+    void SetUp() override {
+        MapTest::SetUp();
+        battleScope.emplace(&battleHooks);
+        ASSERT_EQ(gfx::NullDevice::Create(gfx::PresentParams(), device.Out()), gfx::kOk);
+        scene = CreateScene(device.Get());
+        star = AddStar(3, 5, 5);
+        planet = AddPlanet(4, 6, 5, star);
+        terrorStar = AddShip(1, 8, 5);
+        neighbour = AddShip(2, 6, 6);
+        onTheStar = AddShip(2, 5, 5);
+        terrorStar->AddToList(galaxy->shipList);
+        neighbour->AddToList(galaxy->shipList);
+        onTheStar->AddToList(galaxy->shipList);
+        root = scene->GetRoot();
+        nodes[star] = Node(gfx::Vec3(550, 0, 550));
+        nodes[planet] = Node(gfx::Vec3(650, 0, 550));
+        nodes[terrorStar] = Node(gfx::Vec3(850, 0, 550));
+        nodes[neighbour] = Node(gfx::Vec3(650, 0, 650));
+        nodes[onTheStar] = Node(gfx::Vec3(550, 0, 550));
+    }
+    void TearDown() override {
+        manager.DeleteAllProcesses(true);
+        galaxy->shipList = nullptr;
+        for (auto& [object, node] : nodes) {
+            node->Release();
+        }
+        nodes.clear();
+        if (scene != nullptr) {
+            scene->Destroy();
+        }
+        battleScope.reset();
+        MapTest::TearDown();
+    }
+
+    ISceneNode* Node(const gfx::Vec3& at) {
+        auto* node = new CSceneNode();
+        node->AddRef();
+        gfx::Matrix m = gfx::Matrix::Identity();
+        m(3, 0) = at.x;
+        m(3, 1) = at.y;
+        m(3, 2) = at.z;
+        node->SetLocalTransform(&m);
+        root->AddChild(node);
+        return node;
+    }
+
+    TerrorStarAttackSetup Setup(int32_t battleType) {
+        TerrorStarAttackSetup setup;
+        setup.scene = scene;
+        setup.terrorStar = terrorStar;
+        setup.terrorStarNode = nodes[terrorStar];
+        setup.star = star;
+        setup.starNode = nodes[star];
+        setup.graphics = &graphics;
+        setup.findNode = [this](XRObject* object) {
+            auto it = nodes.find(object);
+            return it != nodes.end() ? it->second : nullptr;
+        };
+        setup.strike = [this](classStar* s, classStarShip* t) {
+            EXPECT_EQ(s, star);
+            EXPECT_EQ(t, terrorStar);
+            ++strikes;
+            g_bPreventMoveShip = 0;
+        };
+        setup.battleType = battleType;
+        setup.simpleExplosions = 0;
+        return setup;
+    }
+
+    // Runs the manager in 20 ms steps until it is empty; the time it took, -1 past the limit.
+    int32_t Play(int32_t limitMs = 60000) {
+        for (int32_t t = 0; t < limitMs; t += 20) {
+            if (manager.GetProcessCount() == 0) {
+                return t;
+            }
+            manager.UpdateProcesses(20);
+        }
+        return -1;
+    }
+
+    static gfx::Vec3 At(ISceneNode* node) {
+        const gfx::Matrix* m = node->GetLocalTransform(nullptr);
+        return gfx::Vec3((*m)(3, 0), (*m)(3, 1), (*m)(3, 2));
+    }
+
+    gfx::Ref<gfx::NullDevice> device;
+    IScene* scene = nullptr;
+    ISceneNode* root = nullptr;
+    CProcessManager manager;
+    RecordingBattleHooks battleHooks;
+    std::optional<BattleHooksScope> battleScope;
+    FakeVolleyGraphics graphics;
+    classStar* star = nullptr;
+    classPlanet* planet = nullptr;
+    classStarShip* terrorStar = nullptr;
+    classStarShip* neighbour = nullptr;
+    classStarShip* onTheStar = nullptr;
+    std::map<XRObject*, ISceneNode*> nodes;
+    int32_t strikes = 0;
+};
+
+int32_t DelayLength(const ProcessPtr& delay) {
+    if (!delay) {
+        return 0;
+    }
+    CProcessManager holder;
+    holder.Attach(delay);
+    int32_t t = 0;
+    while (!delay->IsDead() && t < 100000) {
+        holder.UpdateProcesses(10);
+        t += 10;
+    }
+    return t;
+}
+
+} // namespace
+
+TEST_F(TerrorStarAttackTest, TheBattleTypeChoosesTheDelaysTheRingStepAndTheDescent) {
+    EXPECT_FALSE(NewDistanceDelay(0, 1)) << "distance 0: no delay at all";
+    EXPECT_FALSE(NewDistanceDelay(0, 2));
+    struct Case {
+        int32_t battleType;
+        int32_t delayOfThree;
+        bool rings;
+        float descent;
+    };
+    for (const Case& c : {Case{1, 500, false, 1.0f}, Case{2, 1000, true, 2.0f}, Case{7, 1000, true, 2.0f}}) {
+        // The first update starts the delay; it dies on the update that reaches its time.
+        EXPECT_EQ(DelayLength(NewDistanceDelay(3, c.battleType)), c.delayOfThree) << c.battleType;
+        auto* attack = new CTerrorStarAttackProcess(Setup(c.battleType));
+        ProcessPtr held(attack);
+        g_bPreventMoveShip = 1;
+        manager.Attach(held);
+        manager.UpdateProcesses(20);
+        EXPECT_EQ(attack->HasRingStep(), c.rings) << c.battleType;
+        ASSERT_TRUE(attack->GetDescent());
+        EXPECT_FLOAT_EQ(static_cast<CTerrorStarDescendProcess*>(attack->GetDescent().Get())->GetDuration(), c.descent);
+        EXPECT_EQ(attack->GetShipCount(), 2u) << "the terror star itself is never among the ships";
+        EXPECT_GE(Play(), 0);
+        EXPECT_EQ(strikes, 1);
+        EXPECT_EQ(g_bPreventMoveShip, 0);
+        strikes = 0;
+        manager.DeleteAllProcesses(true);
+        for (auto& [object, node] : nodes) {
+            node->SetHidden(false);
+        }
+    }
+}
+
+TEST_F(TerrorStarAttackTest, AStrikePlaysToItsEndAndTheTerrorStarTakesTheStarsPlace) {
+    g_bPreventMoveShip = 1;
+    manager.Attach(ProcessPtr(new CTerrorStarAttackProcess(Setup(2))));
+    bool struckEarly = false;
+    for (int32_t t = 0; t < 3000; t += 20) {
+        manager.UpdateProcesses(20);
+        struckEarly = struckEarly || strikes != 0;
+    }
+    EXPECT_FALSE(struckEarly) << "the model changes only at the end";
+    EXPECT_EQ(g_bPreventMoveShip, 1);
+    const int32_t rest = Play();
+    ASSERT_GE(rest, 0);
+    EXPECT_EQ(strikes, 1);
+    EXPECT_EQ(g_bPreventMoveShip, 0);
+    EXPECT_TRUE(nodes[star]->IsHidden());
+    EXPECT_TRUE(nodes[planet]->IsHidden());
+    const gfx::Vec3 ts = At(nodes[terrorStar]);
+    EXPECT_NEAR(ts.x, 550.0f, 0.01f);
+    EXPECT_NEAR(ts.y, 0.0f, 0.01f) << "descended to the star's height";
+    EXPECT_NEAR(ts.z, 550.0f, 0.01f);
+    // The neighbour is thrown outward, away from the star, by 35 units a second for two seconds;
+    // the ship on the star's tile stays where it was.
+    EXPECT_NEAR(At(nodes[neighbour]).x, 650.0f + 70.0f / std::sqrt(2.0f), 0.1f);
+    EXPECT_NEAR(At(nodes[neighbour]).z, 650.0f + 70.0f / std::sqrt(2.0f), 0.1f);
+    const gfx::Vec3 still = At(nodes[onTheStar]);
+    EXPECT_TRUE(std::isfinite(still.x) && std::isfinite(still.z));
+    EXPECT_NEAR(still.x, 550.0f, 0.01f);
+    EXPECT_NEAR(still.z, 550.0f, 0.01f);
+    EXPECT_EQ(graphics.fireModels, std::vector<std::string>{"TS_Beam.X"});
+}
+
+TEST_F(TerrorStarAttackTest, EveryCreationThatFailsResolvesTheStrikeAtOnceAndOnlyOnce) {
+    auto* whole = new CTerrorStarAttackProcess(Setup(2));
+    ProcessPtr wholeHeld(whole);
+    manager.Attach(wholeHeld);
+    manager.UpdateProcesses(20);
+    const int32_t creations = whole->GetCreationCount();
+    ASSERT_GT(creations, 10);
+    manager.DeleteAllProcesses(true);
+    for (int32_t n = 1; n <= creations; ++n) {
+        strikes = 0;
+        g_bPreventMoveShip = 1;
+        for (auto& [object, node] : nodes) {
+            node->SetHidden(false);
+        }
+        auto* attack = new CTerrorStarAttackProcess(Setup(2));
+        attack->FailCreation(n);
+        manager.Attach(ProcessPtr(attack));
+        ASSERT_GE(Play(), 0) << n;
+        EXPECT_EQ(strikes, 1) << "creation " << n;
+        EXPECT_EQ(g_bPreventMoveShip, 0) << "creation " << n;
+    }
+    // Without its nodes or graphics the strike is resolved on the first update.
+    for (int32_t missing = 0; missing < 3; ++missing) {
+        strikes = 0;
+        g_bPreventMoveShip = 1;
+        TerrorStarAttackSetup setup = Setup(2);
+        (missing == 0 ? setup.terrorStarNode : missing == 1 ? setup.starNode : setup.terrorStarNode) = nullptr;
+        if (missing == 2) {
+            setup.terrorStarNode = nodes[terrorStar];
+            setup.graphics = nullptr;
+        }
+        manager.Attach(ProcessPtr(new CTerrorStarAttackProcess(setup)));
+        manager.UpdateProcesses(20);
+        EXPECT_EQ(strikes, 1) << missing;
+        EXPECT_EQ(g_bPreventMoveShip, 0) << missing;
+        EXPECT_GE(Play(), 0);
+        EXPECT_EQ(strikes, 1) << missing;
+    }
+}
+
+TEST_F(TerrorStarAttackTest, TheEndReleasesTheMoveBlockEvenWithoutItsShipOrStar) {
+    for (bool withShip : {false, true}) {
+        g_bPreventMoveShip = 1;
+        strikes = 0;
+        manager.Attach(
+            ProcessPtr(new CEndTerrorStarAttackProcess(withShip ? nullptr : star, withShip ? terrorStar : nullptr, {},
+                                                       [this](classStar*, classStarShip*) { ++strikes; })));
+        manager.UpdateProcesses(20);
+        EXPECT_EQ(g_bPreventMoveShip, 0);
+        EXPECT_EQ(strikes, 0);
+    }
+    EXPECT_TRUE(log.Contains("WARNING: Attack ship is NULL in CEndTerrorStarAttackProcess"));
+    EXPECT_TRUE(log.Contains("WARNING: Star is NULL in CEndTerrorStarAttackProcess"));
+}
+
+TEST_F(TerrorStarAttackTest, TheCameraWaitEndsAfterTwoSecondsEvenWhenTheCameraNeverArrives) {
+    battleHooks.cameraX = -5000.0f;
+    int32_t begun = 0;
+    manager.Attach(ProcessPtr(new CStartTerrorStarAttackProcess(550.0f, 550.0f, star, terrorStar,
+                                                                [&](classStar*, classStarShip*) { ++begun; })));
+    int32_t t = 0;
+    while (manager.GetProcessCount() != 0 && t < 10000) {
+        manager.UpdateProcesses(100);
+        t += 100;
+    }
+    EXPECT_EQ(begun, 1);
+    EXPECT_GT(t, 2000);
+    EXPECT_LE(t, 2200);
+    EXPECT_EQ(battleHooks.calls.front(), "Scroll 550,550");
+}
