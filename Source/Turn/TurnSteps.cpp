@@ -114,9 +114,15 @@ void classGalaxy::BeginPlayerTurnChecks() {
     }
 
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
-        if (turn::LivingCivAt(*this, slot) == nullptr) {
+        classCivilization* civ = turn::LivingCivAt(*this, slot);
+        if (civ == nullptr) {
             continue;
         }
+        civ->UpdateTradeRoutes();
+        // The ethics choice: technology effects held back since the last start of the turn.
+        civ->ApplyPendingTechEffects();
+        // The per-turn colony counter: each colony's turn adds its research on top of its spending.
+        civ->researchPoints = 0;
         ForEachOwnColony(slot, [](classColony& colony) { colony.ProcessTurn(); });
     }
 
@@ -151,19 +157,29 @@ void classGalaxy::BeginPlayerTurnChecks() {
             civ->PlaceRallyPoints();
         }
         civ->UpdateCultureShare(zocTiles);
+        // The colony sums: the population is summed from the colonies whenever it is read, so the
+        // count of colonies and their industry are what is kept.
+        civ->CountColonies();
+        civ->CalcTotalIndustry();
         civ->accumulatedInfluence += civ->CalcInfluence();
         civ->ascensionPoints += civ->CountOwnedCrystals();
         civ->CountShipsByRole();
         civ->CalcMilitaryMight();
         civ->CalcEnemyMight();
-        RankCivColonies(slot);
+        // The timed bonuses are the leases (counted down, the paid ones dropped, the rest summed).
         civ->UpdateLeases();
+        RankCivColonies(slot);
         civ->EndTradeRoutesUnderWarLaw();
         civ->UpdateTreasury();
+        // The timed relations are the payments between civilizations, likewise.
         civ->UpdatePayments();
         civ->TryCreativeBreakthrough();
         civ->ApplyResearchPoints(civ->GetShareTreatyBonus(kTreatyShareResearch));
+        // The agents' action: a theft of technology when the game allows it.
+        civ->TryStealTech();
         civ->CheckFirstContacts();
+        // The planet statistics: the score counters from last turn's records.
+        civ->UpdateScore(turn);
         if (civ->nextElectionTurn >= 0 && civ->nextElectionTurn <= turn) {
             if (slot == g_currentPlayer) {
                 TurnHooks().QueueElectionPopup();

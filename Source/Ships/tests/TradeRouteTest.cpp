@@ -306,6 +306,39 @@ TEST_F(TradeRouteTest, RoutesEndOnWarEmbargoLeavingTheCouncilAndElimination) {
     EXPECT_TRUE(route->IsEstablished());
 }
 
+// The start of the turn's route check: a planet of the route that changed owner since it was founded
+// (a conquest, a colony lost) ends the route; a route whose planets kept their owners stays.
+TEST_F(TradeRouteTest, TheStartOfTheTurnEndsRoutesWhosePlanetsChangedOwner) {
+    struct Case {
+        const char* name;
+        classPlanet** planet;
+        int32_t newOwner;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"both planets kept their owners", &source, 1, false},
+        {"the source was conquered by the partner", &source, 2, true},
+        {"the destination was taken by the route's owner", &destination, 1, true},
+        {"the destination lost its colony", &destination, -1, true},
+        {"the destination passed to a civilization that does not exist", &destination, 7, true},
+    };
+    for (const Case& c : cases) {
+        classTradeRoute* route = Founded();
+        ASSERT_NE(route, nullptr) << c.name;
+        classStarShip* ship = route->freighter;
+        const int32_t oldOwner = (*c.planet)->GetOwner();
+        (*c.planet)->SetOwner(c.newOwner);
+        EXPECT_EQ(home->UpdateTradeRoutes(), c.ends ? 0 : 1) << c.name;
+        EXPECT_EQ(!route->IsEstablished(), c.ends) << c.name;
+        EXPECT_EQ(ship->IsDestroyed(), c.ends) << c.name;
+        EXPECT_EQ(home->GetActiveTradeRouteCount(), c.ends ? 0 : 1) << c.name;
+        (*c.planet)->SetOwner(oldOwner);
+        if (route->IsEstablished()) {
+            route->Cancel();
+        }
+    }
+}
+
 TEST_F(TradeRouteTest, TheWarTradeLawEndsRoutesToEnemies) {
     struct Case {
         const char* name;
