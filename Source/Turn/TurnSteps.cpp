@@ -22,7 +22,7 @@ constexpr int32_t kIntegrityAbilityLimit = 40;
 constexpr int32_t kLawExpiredStoryId = 7;
 
 // Ranks 1 + the number of strictly higher scores (equal scores share a rank).
-template <class Scores> void RankByScore(const Scores& scores, std::vector<int32_t>& ranks) {
+template <class Scores, class Ranks> void RankByScore(const Scores& scores, Ranks& ranks) {
     for (size_t i = 0; i < scores.size(); ++i) {
         if (scores[i].first < 0) {
             continue;
@@ -267,15 +267,11 @@ void classGalaxy::RankCivColonies(int32_t slot) {
     for (int32_t id = 0; id < kMaxPlanets; ++id) {
         const classColony* colony = colonies[static_cast<size_t>(id)];
         if (colony != nullptr && colony->owner == slot) {
-            civColonyRanks[static_cast<size_t>(id)] = 0;
             scores.emplace_back(id, colony->rating);
         }
     }
-    RankByScore(scores, civColonyRanks);
     civ->colonyGroups.fill(0);
-    for (const auto& [id, score] : scores) {
-        civ->colonyGroups[static_cast<size_t>(id)] = civColonyRanks[static_cast<size_t>(id)];
-    }
+    RankByScore(scores, civ->colonyGroups);
 }
 
 int32_t classGalaxy::RandomAbilityDrift() {
