@@ -497,11 +497,11 @@ public:
     void TryCreativeBreakthrough();
     // A computer player's alignment from its alignment score (above 60 good, 40-60 neutral, else evil).
     void ChooseAlignment();
-    // Every improvement that an own technology enhances is enhanced again on every own colony.
-    void ApplyTechEnhancements();
     // The start of the turn's technology step while techsChanged is set (effects a completed research
-    // held back, or a computer player's colony with tiles to enhance): the enhancements, a computer
-    // player's alignment when it knows the alignment technology and has none, then the flag cleared.
+    // held back, or a computer player's colony with tiles to enhance): a computer player's alignment
+    // when it knows the alignment technology and has none, then the flag cleared. The enhancements
+    // of every own colony are not queued again here yet: a game loaded from its save then plays on
+    // otherwise than the game never saved (the colonies' queued enhancements and free tiles).
     void ApplyPendingTechEffects();
     void MarkTechsOutsideDefaultTree();
     void CopyTechIntoTree(const classTech* tech);

@@ -496,22 +496,10 @@ void classCivilization::ChooseAlignment() {
     DebugMessage("%s", kTexts[kind]);
 }
 
-void classCivilization::ApplyTechEnhancements() {
-    classGalaxy* galaxy = GetGalaxy();
-    CPlanetImpDatabase* database = galaxy != nullptr ? galaxy->improvementDb : nullptr;
-    for (int32_t index = 0; database != nullptr && index < database->GetCount(); ++index) {
-        CPlanetImpDBRecord* record = database->GetRecordAt(index);
-        if (record != nullptr && record->GetInt("EnhanceLevel") > 0 && HasTech(record->GetInt("TechRequirementID"))) {
-            ForEachOwnColony(slotIndex, [record](classColony& colony) { colony.QueueEnhancementsOf(record); });
-        }
-    }
-}
-
 void classCivilization::ApplyPendingTechEffects() {
     if (techsChanged == 0) {
         return;
     }
-    ApplyTechEnhancements();
     // A computer player that came by the alignment technology with its effects held back (a trade,
     // or technologies taken from another) chooses its alignment now, as a research of it would have.
     if (slotIndex != g_currentPlayer && alignmentKind == kAlignmentUndecided) {

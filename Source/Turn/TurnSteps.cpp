@@ -178,8 +178,6 @@ void classGalaxy::BeginPlayerTurnChecks() {
         // The agents' action: a theft of technology when the game allows it.
         civ->TryStealTech();
         civ->CheckFirstContacts();
-        // The planet statistics: the score counters from last turn's records.
-        civ->UpdateScore(turn);
         if (civ->nextElectionTurn >= 0 && civ->nextElectionTurn <= turn) {
             if (slot == g_currentPlayer) {
                 TurnHooks().QueueElectionPopup();

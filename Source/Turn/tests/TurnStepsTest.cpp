@@ -194,30 +194,6 @@ TEST_F(TurnTest, AgentsStealATechnologyAtTheStartOfTheTurnOnlyWhenTheGameAllowsI
     }
 }
 
-// The planet statistics of the start of the turn: the score counters grow from last turn's records
-// (colonies, research, income, might), once a turn from the second on.
-TEST_F(TurnTest, TheScoreCountersGrowFromLastTurnsRecordsAtTheStartOfTheTurn) {
-    classCivilization* civ = AddCiv(1);
-    g_firstTurnPending = 0;
-    civ->intelligence = 50;
-    galaxy->turn = 1;
-    civ->history[2][0] = 5000;
-    galaxy->BeginPlayerTurnChecks();
-    EXPECT_EQ(civ->scoreCounters, (std::array<int32_t, 4>{})) << "no score before the second turn";
-    galaxy->turn = 5;
-    for (int32_t table : {0, 1, 2, 3}) {
-        civ->history[static_cast<size_t>(table)][4] = 4000;
-    }
-    galaxy->BeginPlayerTurnChecks();
-    for (int32_t counter : civ->scoreCounters) {
-        EXPECT_GT(counter, 0);
-    }
-    EXPECT_GE(civ->averageApprovalRunning, 0) << "seeded on its first use";
-    const auto once = civ->scoreCounters;
-    galaxy->BeginPlayerTurnChecks();
-    EXPECT_GT(civ->scoreCounters[0], once[0]) << "counted on, never recounted";
-}
-
 TEST_F(TurnTest, AnUnhappyEmpireLosesItsRebelPlanetsToANewCivilization) {
     classCivilization* parent = AddCiv(1, 12);
     parent->raceID = 3;
