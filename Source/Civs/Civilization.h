@@ -507,6 +507,14 @@ public:
     int32_t CompleteResearchOnTechNamed(const char* name, bool tellPlayer, bool withPrerequisites, bool deferEffects);
     void ChooseNextResearch(int32_t completedId);
     void TryCreativeBreakthrough();
+    // A computer player's alignment from its alignment score (above 60 good, 40-60 neutral, else evil).
+    void ChooseAlignment();
+    // The start of the turn's technology step while techsChanged is set (effects a completed research
+    // held back, or a computer player's colony with tiles to enhance): a computer player's alignment
+    // when it knows the alignment technology and has none, then the flag cleared. The enhancements
+    // of every own colony are not queued again here yet: a game loaded from its save then plays on
+    // otherwise than the game never saved (the colonies' queued enhancements and free tiles).
+    void ApplyPendingTechEffects();
     void MarkTechsOutsideDefaultTree();
     void CopyTechIntoTree(const classTech* tech);
     // The research cost of a technology in this game (-1 without a human player's civilization).
@@ -827,6 +835,10 @@ public:
     // While the council's war-trade law is in force, the routes to civilizations at war with this
     // one end (a war that began without a declaration leaves them standing until then).
     void EndTradeRoutesUnderWarLaw();
+    // The start of the turn's route check: ends every route whose source planet is no longer its
+    // own or whose destination is its own or has no living owner (the planets changed owner since
+    // the route was founded), then counts the active routes again and answers the count.
+    int32_t UpdateTradeRoutes();
     void CancelTradeRoutesToPlanet(classPlanet* planet);
     void CancelTradeRoutesFromPlanet(classPlanet* planet);
     // Turns the freighter at one end of its route toward the other; answers a plotting error.
@@ -912,9 +924,9 @@ public:
     int32_t colonySocialSum = 0;
     int32_t colonyResearchSum = 0;
     int32_t productionCost = 0;
+    // The colonies' research on top of their spending: counted from 0 by the start of the turn's
+    // colony pass, then again by the expenses.
     int32_t researchPoints = 0;
-    // Research the colonies added on top of their spending this turn.
-    int32_t bonusResearch = 0;
     std::array<int32_t, kMaxCivs> foreignAidPercent{};
     std::array<int32_t, kMaxCivs> aidGiven{};
     int32_t espionageSpending = 0;

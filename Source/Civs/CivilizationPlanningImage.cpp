@@ -24,8 +24,10 @@ namespace {
 // 3 adds the turns the current research has taken so far, which its completion compares with the
 // longest research of the civilization's summary, and the colony groups the start of the turn gave
 // the own colonies (the computer players look planets up by group before the next start counts them
-// again), written as (planet, group) pairs.
-constexpr int32_t kPlanningRecordVersion = 3;
+// again), written as (planet, group) pairs. Version 4 adds the start of the turn's pending technology
+// effects flag and the score step's four counters with its running average approval (counted on
+// from turn to turn, never recounted).
+constexpr int32_t kPlanningRecordVersion = 4;
 constexpr int32_t kPlanningRecordFirstVersion = 1;
 
 template <class T, size_t N> void WritePlanningTable(ImageWriter& out, const std::array<T, N>& table) {
@@ -123,6 +125,9 @@ void classCivilization::SavePlanningRecord(ImageWriter& out) const {
         out.Int(id);
         out.Int(group);
     }
+    out.Int(techsChanged);
+    WritePlanningTable(out, scoreCounters);
+    out.Int(averageApprovalRunning);
     out.EndBlock(start);
 }
 
@@ -164,6 +169,12 @@ bool classCivilization::LoadPlanningRecord(ImageReader& outer) {
     colonyGroups.fill(0);
     if (ok && recordVersion >= 3) {
         ok = in.Int(researchApplications) && ReadColonyGroups(in);
+    }
+    techsChanged = 0;
+    scoreCounters.fill(0);
+    averageApprovalRunning = -1;
+    if (ok && recordVersion >= 4) {
+        ok = in.Int(techsChanged) && ReadPlanningTable(in, scoreCounters) && in.Int(averageApprovalRunning);
     }
     if (warTargetSlot < -1 || warTargetSlot >= kMaxCivs) {
         warTargetSlot = -1;

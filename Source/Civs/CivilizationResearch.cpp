@@ -471,13 +471,7 @@ int32_t classCivilization::CompleteResearchOnTech(int32_t id, bool tellPlayer, b
             }
         }
     } else if (!deferEffects && id == SpecialTech(kSpecialAlignmentTech)) {
-        const int32_t kind = alignmentScore > 60    ? kAlignmentGood
-                             : alignmentScore >= 40 ? kAlignmentNeutral
-                                                    : kAlignmentEvil;
-        SetAlignment(kind, false);
-        static constexpr const char* kTexts[3] = {"AI set alignment to Good\n", "AI set alignment to Neutral\n",
-                                                  "AI set alignment to Evil\n"};
-        DebugMessage("%s", kTexts[kind]);
+        ChooseAlignment();
     }
 
     if (galaxy->turn != 0) {
@@ -492,6 +486,29 @@ int32_t classCivilization::CompleteResearchOnTech(int32_t id, bool tellPlayer, b
         AddToMessageHistory(message, true);
     }
     return 1;
+}
+
+void classCivilization::ChooseAlignment() {
+    const int32_t kind = alignmentScore > 60 ? kAlignmentGood : alignmentScore >= 40 ? kAlignmentNeutral : kAlignmentEvil;
+    SetAlignment(kind, false);
+    static constexpr const char* kTexts[3] = {"AI set alignment to Good\n", "AI set alignment to Neutral\n",
+                                              "AI set alignment to Evil\n"};
+    DebugMessage("%s", kTexts[kind]);
+}
+
+void classCivilization::ApplyPendingTechEffects() {
+    if (techsChanged == 0) {
+        return;
+    }
+    // A computer player that came by the alignment technology with its effects held back (a trade,
+    // or technologies taken from another) chooses its alignment now, as a research of it would have.
+    if (slotIndex != g_currentPlayer && alignmentKind == kAlignmentUndecided) {
+        const int32_t alignmentTech = SpecialTech(kSpecialAlignmentTech);
+        if (alignmentTech > 0 && HasTech(alignmentTech)) {
+            ChooseAlignment();
+        }
+    }
+    techsChanged = 0;
 }
 
 int32_t classCivilization::CompleteResearchOnTechNamed(const char* techName, bool tellPlayer, bool withPrerequisites,

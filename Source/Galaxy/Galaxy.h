@@ -1105,9 +1105,9 @@ public:
     // The workers' passes run inline on the main thread (tests, headless games): same game, same seed.
     int32_t synchronousWorkers = 0;
     int32_t statisticsReady = 0;
-    // Ranks per planet id (whole galaxy, then per owner).
+    // Ranks per planet id over the whole galaxy (the ranks among an owner's colonies are its
+    // colony groups).
     std::vector<int32_t> colonyRanks = std::vector<int32_t>(kMaxPlanets, 0);
-    std::vector<int32_t> civColonyRanks = std::vector<int32_t>(kMaxPlanets, 0);
     // Victory state.
     int32_t winnerSlot = -1;
     int32_t cultureWinCountdown = 0;

@@ -423,7 +423,10 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
         }
     }
     // The figures the file holds as the running game last counted them: the recounts below would
-    // give others where ships were built or lost, or colonies changed, since that count.
+    // give others where ships were built or lost, or colonies changed, since that count. The
+    // recounts are still needed for what the file does not hold and nothing puts back: the ability
+    // totals, each colony's figures (RecalcAll), the research points and production cost, the tax
+    // and tourism incomes, and the influence total.
     std::array<CivFiguresAsSaved, kMaxCivs> asSaved{};
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
         if (classCivilization* civ = galaxy.civs[static_cast<size_t>(slot)]) {

@@ -313,6 +313,25 @@ void classCivilization::CancelRoutesFromPlanet(classPlanet* planet) {
     CancelTradeRoutesFromPlanet(planet);
 }
 
+int32_t classCivilization::UpdateTradeRoutes() {
+    for (int32_t i = 0; i < kTradeRouteSlots; ++i) {
+        classTradeRoute* route = tradeRoutes[static_cast<size_t>(i)].get();
+        if (!route->IsEstablished()) {
+            continue;
+        }
+        // A route runs from an own planet to another living civilization's: a conquered source, or
+        // a destination taken by this civilization or left without a living owner, ends it.
+        const int32_t sourceOwner = PlanetOwner(route->source);
+        const int32_t destinationOwner = PlanetOwner(route->destination);
+        if (sourceOwner != slotIndex || destinationOwner == slotIndex ||
+            !IsLivingCivilization(CivilizationOf(destinationOwner))) {
+            route->Cancel();
+            MapViewHooks().NotifyTradeRouteRemoved(slotIndex, i);
+        }
+    }
+    return CountActiveTradeRoutes();
+}
+
 int32_t classCivilization::TurnFreighterAround(classStarShip* ship, classPlanet* planet) {
     classTradeRoute* route = FindTradeRouteByFreighter(ship);
     classPlanet* next = route != nullptr ? route->GetOtherEnd(planet) : nullptr;

@@ -77,11 +77,7 @@ classStarShip* classGalaxy::CreateShip(const classShipTypes* design, int32_t own
         if (design != nullptr) {
             ship->SetThumbnailPath(plan.thumbnail);
         }
-        ship->nDamage = 0;
-        const int32_t most = ship->CalcMaxHitPoints();
-        if (ship->nHitPoints < most) {
-            ship->nHitPoints = most;
-        }
+        ship->RestoreFullHitPoints();
         if (built != nullptr && ship->GetHomeColony() != nullptr) {
             ship->nColonySpeedBonusCap += built->GetAbilityBonus(kBuiltColonySpeedBonus);
         }

@@ -56,6 +56,11 @@ int32_t FacingOfHeading(float heading) {
 Vec3 Plus(const Vec3& a, const Vec3& b) {
     return Vec3{a.x + b.x, a.y + b.y, a.z + b.z};
 }
+
+bool IsSameMapTile(const Vec3& a, const Vec3& b) {
+    return static_cast<int32_t>(a.x) / 100 == static_cast<int32_t>(b.x) / 100 &&
+           static_cast<int32_t>(a.y) / 100 == static_cast<int32_t>(b.y) / 100;
+}
 } // namespace
 
 bool classStarShip::HumanIdle() const {
@@ -239,7 +244,12 @@ int32_t classStarShip::ExecuteMove() {
             }
             if (nBlockedMoves >= kMaxPathPlansPerTurn) {
                 nMovesLeft = 0;
-                ClearOrders(1);
+                // A freighter keeps its route and tries again next turn.
+                if (bOnTradeRoute) {
+                    ClearPath(true);
+                } else {
+                    ClearOrders(1);
+                }
                 return 0;
             }
             continue;
@@ -333,6 +343,12 @@ int32_t classStarShip::ReplanAfterBlock(const Vec3& blockedPosition) {
         pDestinationCursor->GetTileDistanceToPoint(blockedPosition, kMetricChebyshev) > 1) {
         if (PlotPathToDestination() != 0) {
             ClearOrders(1);
+        } else if (bOnTradeRoute && pPathHead != nullptr &&
+                   IsSameMapTile(Plus(GetPosition(), pPathHead->displacement), blockedPosition)) {
+            // The route has one path: planned again, it leads onto the tile that blocked the
+            // freighter. It waits on its route for its next turn instead of planning again.
+            ClearPath(true);
+            nMovesLeft = 0;
         }
     }
     return 1;

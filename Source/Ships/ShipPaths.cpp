@@ -135,6 +135,9 @@ int32_t classStarShip::PathPlanningTileCount() const {
 
 int32_t classStarShip::PlotPath(int32_t fromColumn, int32_t fromRow, int32_t toColumn, int32_t toRow) {
     if (bOnTradeRoute) {
+        // A route's plan counts toward the turn's limit like any other: the route has one path, so
+        // a freighter blocked on it would otherwise plan that same path again without end.
+        ++nBlockedMoves;
         return PlotTradeRoutePath();
     }
     if (fromColumn == toColumn && fromRow == toRow) {
@@ -183,6 +186,10 @@ int32_t classStarShip::PlotTradeRoutePath() {
     // The route's one path from the first end to the second, walked from the freighter's tile
     // toward whichever end it heads for.
     const int32_t savedMode = nMoveMode;
+    // The search's goal is the route's destination: a goal left from an earlier ordinary plan would
+    // let the path cross that tile unchecked.
+    nPathGoalX = route->destination->GetTileX();
+    nPathGoalY = route->destination->GetTileY();
     TilePath tiles;
     AStarNodeRecord record;
     const int32_t result = finder->CalcAStarPath(

@@ -205,8 +205,7 @@ classStarShip* classStarShip::BuildStarbase(int32_t kind, classResource* resourc
             break;
         }
     }
-    nDamage = 0;
-    nHitPoints = CalcMaxHitPoints();
+    RestoreFullHitPoints();
     CalcMaintenance();
     UpdateSector();
     if (IsHumanPlayers()) {

@@ -97,6 +97,12 @@ int32_t classStarShip::CalcMaxHitPoints() {
     return most;
 }
 
+void classStarShip::RestoreFullHitPoints() {
+    nDamage = 0;
+    nHitPoints = std::max(nHitPoints, 1);
+    nHitPoints = CalcMaxHitPoints();
+}
+
 int32_t classStarShip::UpdateHitPoints() {
     nHitPoints = ToInt32(static_cast<int64_t>(CalcMaxHitPoints()) - nDamage);
     // Damage beyond the most a ship can hold leaves a wreck: the recount that follows sets the

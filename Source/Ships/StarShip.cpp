@@ -255,8 +255,7 @@ void classStarShip::ApplyDesign(classShipTypes* design) {
     } else if (nCargo <= 0 && carries) {
         nCargo = 1;
     }
-    nDamage = 0;
-    nHitPoints = CalcMaxHitPoints();
+    RestoreFullHitPoints();
     BeginTurn(owner);
     MapViewHooks().NotifyMapViewObject(kNoticeRebuild, this);
     InterfaceHooks().UpdateShipInPlanetShipList(this, false);

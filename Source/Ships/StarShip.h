@@ -244,6 +244,10 @@ public:
     // Statistics (ShipStatistics.cpp)
     virtual int32_t CalcMaxHitPoints();
     virtual int32_t UpdateHitPoints();
+    // Makes the ship whole: no damage and its hit points at their most. A ship without hit points
+    // yet (one just made without a design) is not taken for a wreck, whose damage the count sets to
+    // the most it can hold.
+    void RestoreFullHitPoints();
     // The sensor range worked out now (at most 15); CalcSensorRange also keeps it in the base.
     int32_t GetSensorRange() const override;
     int32_t CalcSensorRange();

@@ -273,9 +273,10 @@ bool classStarbase::IsModuleRequirementMet(const classStarbaseModule* module) co
         if (!owner->HasTechTree()) {
             return true;
         }
-        // A required module that the owner's tree cannot give is waived.
+        // A required module that the owner's tree cannot give is waived. Empty technology slots
+        // hold 0 (or -1 in older data) and require nothing, as the module's availability reads them.
         for (int32_t techId : required->anTechRequirements) {
-            if (techId != -1 && !owner->TreeHasTech(techId)) {
+            if (techId > 0 && !owner->TreeHasTech(techId)) {
                 return true;
             }
         }

@@ -22,7 +22,7 @@ constexpr int32_t kIntegrityAbilityLimit = 40;
 constexpr int32_t kLawExpiredStoryId = 7;
 
 // Ranks 1 + the number of strictly higher scores (equal scores share a rank).
-template <class Scores> void RankByScore(const Scores& scores, std::vector<int32_t>& ranks) {
+template <class Scores, class Ranks> void RankByScore(const Scores& scores, Ranks& ranks) {
     for (size_t i = 0; i < scores.size(); ++i) {
         if (scores[i].first < 0) {
             continue;
@@ -114,9 +114,15 @@ void classGalaxy::BeginPlayerTurnChecks() {
     }
 
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
-        if (turn::LivingCivAt(*this, slot) == nullptr) {
+        classCivilization* civ = turn::LivingCivAt(*this, slot);
+        if (civ == nullptr) {
             continue;
         }
+        civ->UpdateTradeRoutes();
+        // The ethics choice: technology effects held back since the last start of the turn.
+        civ->ApplyPendingTechEffects();
+        // The per-turn colony counter: each colony's turn adds its research on top of its spending.
+        civ->researchPoints = 0;
         ForEachOwnColony(slot, [](classColony& colony) { colony.ProcessTurn(); });
     }
 
@@ -151,18 +157,26 @@ void classGalaxy::BeginPlayerTurnChecks() {
             civ->PlaceRallyPoints();
         }
         civ->UpdateCultureShare(zocTiles);
+        // The colony sums: the population is summed from the colonies whenever it is read, so the
+        // count of colonies and their industry are what is kept.
+        civ->CountColonies();
+        civ->CalcTotalIndustry();
         civ->accumulatedInfluence += civ->CalcInfluence();
         civ->ascensionPoints += civ->CountOwnedCrystals();
         civ->CountShipsByRole();
         civ->CalcMilitaryMight();
         civ->CalcEnemyMight();
-        RankCivColonies(slot);
+        // The timed bonuses are the leases (counted down, the paid ones dropped, the rest summed).
         civ->UpdateLeases();
+        RankCivColonies(slot);
         civ->EndTradeRoutesUnderWarLaw();
         civ->UpdateTreasury();
+        // The timed relations are the payments between civilizations, likewise.
         civ->UpdatePayments();
         civ->TryCreativeBreakthrough();
         civ->ApplyResearchPoints(civ->GetShareTreatyBonus(kTreatyShareResearch));
+        // The agents' action: a theft of technology when the game allows it.
+        civ->TryStealTech();
         civ->CheckFirstContacts();
         if (civ->nextElectionTurn >= 0 && civ->nextElectionTurn <= turn) {
             if (slot == g_currentPlayer) {
@@ -251,15 +265,11 @@ void classGalaxy::RankCivColonies(int32_t slot) {
     for (int32_t id = 0; id < kMaxPlanets; ++id) {
         const classColony* colony = colonies[static_cast<size_t>(id)];
         if (colony != nullptr && colony->owner == slot) {
-            civColonyRanks[static_cast<size_t>(id)] = 0;
             scores.emplace_back(id, colony->rating);
         }
     }
-    RankByScore(scores, civColonyRanks);
     civ->colonyGroups.fill(0);
-    for (const auto& [id, score] : scores) {
-        civ->colonyGroups[static_cast<size_t>(id)] = civColonyRanks[static_cast<size_t>(id)];
-    }
+    RankByScore(scores, civ->colonyGroups);
 }
 
 int32_t classGalaxy::RandomAbilityDrift() {

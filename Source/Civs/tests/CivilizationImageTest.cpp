@@ -514,6 +514,10 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     civ.undefendedEnemyPlanetFlag = 1;
     civ.researchApplications = 39;
     civ.colonyGroups[12] = 2;
+    // The start of the turn's pending technology effects and the score step's running values.
+    civ.techsChanged = 1;
+    civ.scoreCounters = {11, 0, 7, 3};
+    civ.averageApprovalRunning = 64;
     const std::vector<uint8_t> image = SaveImage(civ);
 
     classCivilization loaded(0);
@@ -540,6 +544,9 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     EXPECT_EQ(loaded.undefendedEnemyPlanetFlag, 1);
     EXPECT_EQ(loaded.researchApplications, 39) << "the current research's turns so far";
     EXPECT_EQ(loaded.colonyGroups, civ.colonyGroups);
+    EXPECT_EQ(loaded.techsChanged, 1) << "the effects still wait for the next start of the turn";
+    EXPECT_EQ(loaded.scoreCounters, civ.scoreCounters) << "counted on from turn to turn, never recounted";
+    EXPECT_EQ(loaded.averageApprovalRunning, 64);
     EXPECT_EQ(SaveImage(loaded), image);
 
     // The record is the image's last part: without it the image is one written before it, and a
@@ -549,7 +556,7 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     civ.SavePlanningRecord(out);
     const size_t recordAt = image.size() - record.GetPosition();
     std::vector<uint8_t> later = image;
-    const int32_t laterVersion = 4;
+    const int32_t laterVersion = 5;
     std::memcpy(later.data() + recordAt, &laterVersion, 4);
     const std::vector<uint8_t> older(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(recordAt));
     for (const std::vector<uint8_t>* variant : {&older, static_cast<const std::vector<uint8_t>*>(&later)}) {
@@ -573,11 +580,24 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
         }
         return bytes;
     };
+    constexpr size_t kFourthBytes = 4 + 4 * 4 + 4;
+    classCivilization fromThird(0);
+    fromThird.slotIndex = 0;
+    fromThird.techsChanged = 1;
+    fromThird.scoreCounters[0] = 9;
+    fromThird.averageApprovalRunning = 30;
+    const std::vector<uint8_t> third = earlier(kFourthBytes, 3);
+    ASSERT_TRUE(LoadImage(fromThird, third, kVersion, &consumed));
+    EXPECT_EQ(consumed, third.size() - 4);
+    EXPECT_EQ(fromThird.researchApplications, 39) << "the third version's fields still read";
+    EXPECT_EQ(fromThird.techsChanged, 0);
+    EXPECT_EQ(fromThird.scoreCounters[0], 0);
+    EXPECT_EQ(fromThird.averageApprovalRunning, -1) << "seeded again on its first use";
     classCivilization fromSecond(0);
     fromSecond.slotIndex = 0;
     fromSecond.researchApplications = 5;
     fromSecond.colonyGroups[3] = 4;
-    const std::vector<uint8_t> second = earlier(4 + 4 + 8, 2);
+    const std::vector<uint8_t> second = earlier(kFourthBytes + 4 + 4 + 8, 2);
     ASSERT_TRUE(LoadImage(fromSecond, second, kVersion, &consumed));
     EXPECT_EQ(consumed, second.size() - 4);
     EXPECT_TRUE(fromSecond.loadedStatistics);
@@ -586,7 +606,7 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     // A first-version record ends before the statistics: it reads, and the load counts them again.
     // (No troop ships heading anywhere: the list is its count alone.)
     constexpr size_t kStatisticsBytes = 4 + 2 * kStatisticCount * 4 + 4 + (22 + 7 + 3 + 3) * 4 + 4 + 4 + 4 + 4 + 8;
-    const std::vector<uint8_t> first = earlier(kStatisticsBytes, 1);
+    const std::vector<uint8_t> first = earlier(kFourthBytes + kStatisticsBytes, 1);
     classCivilization fromFirst(0);
     fromFirst.slotIndex = 0;
     ASSERT_TRUE(LoadImage(fromFirst, first, kVersion, &consumed));

@@ -38,6 +38,33 @@ TEST_F(ShipTest, MaximumHitPointsGrowWithTheLevelAndShrinkWhileUpgrading) {
     EXPECT_EQ(ship->CalcMaxHitPoints(), 1);
 }
 
+// A ship just made holds no hit points until it is counted. Given a design (or made a starbase, or
+// built by a colony) it is made whole; before, the count took it for a wreck and set its damage to
+// its hit points, so its next recount left it with none.
+TEST_F(ShipTest, AShipMadeWholeAfterItsDesignIsNotTakenForAWreck) {
+    AddCiv(0);
+    classStarShip* ship = AddMovingShip(0, 3, 3, 2);
+    ship->nHitPoints = 0; // as a ship made with no design holds
+    ship->nDamage = 0;
+    classShipTypes* bigger = MakeDesign(0);
+    bigger->currentStats.hitPoints = 20;
+    ship->ApplyDesign(bigger);
+    EXPECT_EQ(ship->nDamage, 0);
+    EXPECT_EQ(ship->nHitPoints, 20);
+    EXPECT_EQ(ship->UpdateHitPoints(), 20);
+
+    // A wreck stays a wreck when it is only counted.
+    ship->nHitPoints = 0;
+    EXPECT_EQ(ship->CalcMaxHitPoints(), 20);
+    EXPECT_EQ(ship->UpdateHitPoints(), 0);
+    // Made whole, a damaged ship loses its damage and keeps no more than its most.
+    ship->nDamage = 7;
+    ship->nHitPoints = 13;
+    ship->RestoreFullHitPoints();
+    EXPECT_EQ(ship->nDamage, 0);
+    EXPECT_EQ(ship->nHitPoints, 20);
+}
+
 // Damage beyond the most a ship holds (a battle's overkill, or a damaged saved image) leaves a
 // wreck with 0 hit points at once, and every later recount answers the same: a fleet's member
 // saved after one recount reads back as it was written.

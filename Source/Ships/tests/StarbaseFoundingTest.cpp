@@ -2,6 +2,8 @@
 // searches for the site a constructor heads for.
 #include "Galaxy/Resource.h"
 #include "Rules/StarbaseModule.h"
+#include "Rules/Tech.h"
+#include "Rules/TechTree.h"
 #include "ShipTestSupport.h"
 #include "Planets/Colony.h"
 #include "Ships/Starbase.h"
@@ -190,6 +192,34 @@ TEST(StarbaseModuleWeights, ByStarbaseTypeAbilityAndWhatTheOwnerFindsThere) {
             << "type " << c.type << ", ability " << c.ability << ", planet " << c.facts.ownPlanetInSector << ", route "
             << c.facts.tradeRouteCrossesSector << ", guns " << c.facts.wantsGuns;
     }
+}
+
+// A module that requires another is fitted only once the other is in. The requirement is waived
+// only when the owner's tree cannot give the required module a technology; its empty technology
+// slots (0) require nothing. Before, an empty slot counted as a technology the tree lacked, so every
+// requirement was waived.
+TEST_F(StarbaseFoundingTest, ARequiredModuleMustBeFittedUnlessTheOwnersTreeCannotGiveIt) {
+    classTech* known = galaxy->FindOrAddTech("StarbaseCoreTheory");
+    classTech* foreign = galaxy->FindOrAddTech("StarbaseAlienTheory");
+    computer->techTree->AddEntry(galaxy->CreateTechTreeEntry(known->internalName.c_str(), known->id, true));
+    Module("Beacon", kStarbaseAbilitySensors, 1, 5); // module id 0 stands for "no module required"
+    classStarbaseModule* core = Module("Core", kStarbaseAbilityDefense, 5, 10);
+    ASSERT_GT(core->nID, 0);
+    core->AddTechRequirementID(known->id);
+    classStarbaseModule* annex = Module("Annex", kStarbaseAbilityAttack, 5, 10);
+    annex->nModuleRequirement = core->nID;
+    classStarShip* base = Starbase(1, 12, 9, kStarbaseMilitary);
+    classStarbase* record = base->GetStarbase();
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(core->anTechRequirements[1], 0) << "an empty slot";
+    EXPECT_FALSE(record->IsModuleRequirementMet(annex)) << "the core is not fitted";
+    EXPECT_TRUE(record->IsModuleRequirementMet(core)) << "the core requires no module";
+    ASSERT_TRUE(record->AddModule(core));
+    EXPECT_TRUE(record->IsModuleRequirementMet(annex));
+
+    classStarShip* other = Starbase(1, 14, 9, kStarbaseMilitary);
+    core->AddTechRequirementID(foreign->id);
+    EXPECT_TRUE(other->GetStarbase()->IsModuleRequirementMet(annex)) << "the tree cannot give the core";
 }
 
 TEST_F(StarbaseFoundingTest, AGunlessStarbaseOfAnOwnerWhoFightsWantsGuns) {

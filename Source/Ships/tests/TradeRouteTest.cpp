@@ -18,6 +18,17 @@ namespace {
 
 using RouteBytes = std::vector<uint8_t>;
 
+// A freighter to which a star's tile is open while its path is searched, but that stops at the star
+// when it gets there: a block its route's search does not see.
+class StarBlindFreighter : public classStarShip {
+public:
+    void OnEnterStar(classStar* star) override {
+        if (nMoveMode != kMovePathCost) {
+            classStarShip::OnEnterStar(star);
+        }
+    }
+};
+
 class TradeRouteTest : public ShipTest {
 protected:
     void SetUp() override {
@@ -61,8 +72,13 @@ protected:
     }
 
     // A freighter of the owner standing beside its home colony's planet.
-    classStarShip* Freighter(int32_t owner, classPlanet* home) {
-        classStarShip* ship = AddMovingShip(owner, home->GetTileX() + 1, home->GetTileY(), 3);
+    template <class Ship = classStarShip> classStarShip* Freighter(int32_t owner, classPlanet* home) {
+        classStarShip* ship = AddShip<Ship>(owner, home->GetTileX() + 1, home->GetTileY());
+        classShipTypes* design = MakeDesign(0);
+        design->currentStats.speed = 3;
+        GiveDesign(ship, design);
+        ship->SetActive(1);
+        ship->AddToList(galaxy->shipList);
         ship->nAbilities |= kShipAbilityTrade;
         ship->nRange = 50;
         ship->SetId(static_cast<int32_t>(ships.size()) + 100);
@@ -304,6 +320,104 @@ TEST_F(TradeRouteTest, RoutesEndOnWarEmbargoLeavingTheCouncilAndElimination) {
     ASSERT_NE(route, nullptr);
     partner->SetEmbargo(1, 0);
     EXPECT_TRUE(route->IsEstablished());
+}
+
+// The start of the turn's route check: a planet of the route that changed owner since it was founded
+// (a conquest, a colony lost) ends the route; a route whose planets kept their owners stays.
+TEST_F(TradeRouteTest, TheStartOfTheTurnEndsRoutesWhosePlanetsChangedOwner) {
+    struct Case {
+        const char* name;
+        classPlanet** planet;
+        int32_t newOwner;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"both planets kept their owners", &source, 1, false},
+        {"the source was conquered by the partner", &source, 2, true},
+        {"the destination was taken by the route's owner", &destination, 1, true},
+        {"the destination lost its colony", &destination, -1, true},
+        {"the destination passed to a civilization that does not exist", &destination, 7, true},
+    };
+    for (const Case& c : cases) {
+        classTradeRoute* route = Founded();
+        ASSERT_NE(route, nullptr) << c.name;
+        classStarShip* ship = route->freighter;
+        const int32_t oldOwner = (*c.planet)->GetOwner();
+        (*c.planet)->SetOwner(c.newOwner);
+        EXPECT_EQ(home->UpdateTradeRoutes(), c.ends ? 0 : 1) << c.name;
+        EXPECT_EQ(!route->IsEstablished(), c.ends) << c.name;
+        EXPECT_EQ(ship->IsDestroyed(), c.ends) << c.name;
+        EXPECT_EQ(home->GetActiveTradeRouteCount(), c.ends ? 0 : 1) << c.name;
+        (*c.planet)->SetOwner(oldOwner);
+        if (route->IsEstablished()) {
+            route->Cancel();
+        }
+    }
+}
+
+// A freighter blocked on its route plans the route's one path again, and the planned path leads
+// onto the same tile. The turn's playback moves a ship frame after frame while it has moves left,
+// planning again when it has no path; a freighter's plans were never counted toward the turn's limit
+// of plans, so one blocked this way was planned and blocked again without end and the turn never
+// ended. Its plans count now: at the limit it stops for the turn and keeps its route.
+TEST_F(TradeRouteTest, AFreighterBlockedOnItsRouteStopsAtTheTurnsPlanLimitAndKeepsItsRoute) {
+    classStarShip* ship = Freighter<StarBlindFreighter>(1, source);
+    ASSERT_EQ(ship->EstablishTradeRoute(destination), 1);
+    classTradeRoute* route = home->FindTradeRouteByFreighter(ship);
+    ASSERT_NE(route, nullptr);
+    ship->nBlockedMoves = 0;
+    ship->nMovesLeft = 1; // a freighter's turn
+    ASSERT_EQ(ship->PrepareMove(), 0) << "the turn's plan";
+    const ShipPathStep* step = ship->GetPathHead();
+    ASSERT_NE(step, nullptr);
+    const int32_t column = static_cast<int32_t>(ship->GetPosition().x + step->displacement.x) / 100;
+    const int32_t row = static_cast<int32_t>(ship->GetPosition().y + step->displacement.y) / 100;
+    AddStar(0, column, row)->SetActive(1);
+    int32_t frames = 0;
+    while (ship->nMovesLeft > 0 && frames < 4 * kMaxPathPlansPerTurn) {
+        ++frames;
+        // One frame of the computer players' moves for this ship.
+        if (ship->ExecuteMove() == 0) {
+            ship->ClearPath(true);
+        }
+        if (ship->GetPathHead() == nullptr && ship->PrepareMove() == 1) {
+            ship->nMovesLeft = 0;
+            ship->ClearOrders(1);
+        }
+    }
+    EXPECT_LE(frames, kMaxPathPlansPerTurn + 1) << "the turn's moves end";
+    EXPECT_EQ(ship->nMovesLeft, 0);
+    EXPECT_FALSE(ship->GetTileX() == column && ship->GetTileY() == row);
+    EXPECT_TRUE(ship->IsOnTradeRoute());
+    EXPECT_EQ(ship->pTargetPlanet, destination) << "it heads on next turn";
+    EXPECT_TRUE(route->IsEstablished());
+}
+
+// The route's path search checks every tile but its goal. A goal left from an ordinary plan on the
+// tile of a star let the route's path cross the star, which stops the freighter when it gets there:
+// planned again, the path crossed it again, without end. The route's search takes its own goal.
+TEST_F(TradeRouteTest, ARoutesPathDoesNotCrossAStarOnATileLeftFromAnEarlierPlan) {
+    classStarShip* ship = Freighter(1, source);
+    const int32_t starColumn = ship->GetTileX() + 2;
+    AddStar(0, starColumn, ship->GetTileY())->SetActive(1);
+    ship->nPathGoalX = starColumn;
+    ship->nPathGoalY = ship->GetTileY();
+    ASSERT_EQ(ship->EstablishTradeRoute(destination), 1);
+    classTradeRoute* route = home->FindTradeRouteByFreighter(ship);
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(ship->nPathGoalX, destination->GetTileX());
+    for (int32_t turn = 0; turn < 12 && route->IsEstablished(); ++turn) {
+        ship->nBlockedMoves = 0;
+        ship->nMovesLeft = 1;
+        ship->ExecuteMove();
+        EXPECT_FALSE(ship->GetTileX() == starColumn && ship->GetTileY() == destination->GetTileY()) << turn;
+        EXPECT_LT(ship->nBlockedMoves, kMaxPathPlansPerTurn) << turn;
+        if (ship->GetPathHead() == nullptr) {
+            ship->PrepareMove();
+        }
+    }
+    EXPECT_TRUE(route->IsEstablished());
+    EXPECT_GT(ship->GetTileX(), starColumn) << "it went round the star";
 }
 
 TEST_F(TradeRouteTest, TheWarTradeLawEndsRoutesToEnemies) {

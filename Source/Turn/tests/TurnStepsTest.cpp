@@ -1,5 +1,6 @@
 // The end and start of the player's turn: ranks, the first turn's short path, law expiry, the
-// autosave count-down and the clean-up of dead ships.
+// autosave count-down, the per-civilization steps of the start of the turn and the clean-up of dead
+// ships.
 #include "Ships/StarShip.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Galaxy/CouncilLaws.h"
@@ -120,6 +121,77 @@ TEST_F(TurnTest, ADebtCounterBackInTheBlackDropsToTenThenByOne) {
     EXPECT_EQ(civ->debtTurns, 10);
     galaxy->BeginPlayerTurnChecks();
     EXPECT_EQ(civ->debtTurns, 9);
+}
+
+// Technology effects held back (a traded technology, a colony with tiles to enhance) wait for the
+// start of the turn: a computer player that came by the alignment technology that way chooses its
+// alignment there, the human player chooses through its popup, and the flag is cleared either way.
+TEST_F(TurnTest, TheStartOfTheTurnAppliesHeldBackTechnologyEffects) {
+    classCivilization* human = AddCiv(0);
+    classCivilization* computer = AddCiv(1);
+    classCivilization* undecided = AddCiv(2);
+    g_firstTurnPending = 0;
+    galaxy->specialTechIds[0] = 2;
+    for (classCivilization* civ : {human, computer}) {
+        civ->alignmentScore = 70;
+        civ->CompleteResearchOnTech(2, false, false, true);
+        EXPECT_EQ(civ->techsChanged, 1);
+        EXPECT_EQ(civ->alignmentKind, kAlignmentUndecided) << "held back with the other effects";
+    }
+    undecided->techsChanged = 1; // pending without the alignment technology
+    galaxy->BeginPlayerTurnChecks();
+    EXPECT_EQ(computer->alignmentKind, kAlignmentGood);
+    EXPECT_TRUE(log.Contains("AI set alignment to Good"));
+    EXPECT_EQ(human->alignmentKind, kAlignmentUndecided) << "the human player chooses in its own popup";
+    EXPECT_EQ(undecided->alignmentKind, kAlignmentUndecided);
+    for (classCivilization* civ : {human, computer, undecided}) {
+        EXPECT_EQ(civ->techsChanged, 0);
+    }
+}
+
+// The colony sums of the start of the turn: the colony count and the colonies' industry are counted
+// afresh (a count left from before, here one colony too many, does not stay).
+TEST_F(TurnTest, TheStartOfTheTurnCountsTheColoniesAndTheirIndustry) {
+    classCivilization* civ = AddCiv(1, 3);
+    g_firstTurnPending = 0;
+    civ->colonyCount = 4;
+    civ->industrySum = -1;
+    galaxy->BeginPlayerTurnChecks();
+    EXPECT_EQ(civ->colonyCount, 3);
+    int32_t industry = 0;
+    for (int32_t id = 0; id < 3; ++id) {
+        industry += galaxy->colonies[static_cast<size_t>(id)]->industry;
+    }
+    EXPECT_EQ(civ->industrySum, industry);
+}
+
+// The agents' action of the start of the turn: with the game's theft option on, a civilization with
+// agents and effort enough on another steals one of its technologies; with it off nothing is taken.
+TEST_F(TurnTest, AgentsStealATechnologyAtTheStartOfTheTurnOnlyWhenTheGameAllowsIt) {
+    for (const int32_t option : {0, 1}) {
+        classCivilization* thief = AddCiv(1);
+        classCivilization* victim = AddCiv(2);
+        for (int32_t id = 1; id < kTestTechs; ++id) {
+            victim->CompleteResearchOnTech(id, false, false, false);
+        }
+        galaxy->gameOptions[6] = option;
+        g_firstTurnPending = 0;
+        thief->agentsOn[2] = 3;
+        int32_t known = 0;
+        for (uint32_t turn = 0; turn < 200 && known == 0; ++turn) {
+            SeedRuntimeRandom(turn + 1);
+            thief->espionagePoints[2] = 1000000;
+            galaxy->BeginPlayerTurnChecks();
+            for (int32_t id = 1; id < kTestTechs; ++id) {
+                known += thief->HasTech(id) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(known, option) << "theft option " << option;
+        EXPECT_EQ(thief->summaryRecords.techsStolen, option);
+        for (int32_t slot : {1, 2}) {
+            galaxy->civs[static_cast<size_t>(slot)]->dead = 1;
+        }
+    }
 }
 
 TEST_F(TurnTest, AnUnhappyEmpireLosesItsRebelPlanetsToANewCivilization) {
