@@ -1,5 +1,6 @@
 // The game program.
 #include "MapView/MainWindows/MainScreenWindows.h"
+#include "Screens/Empire/EmpireScreens.h"
 #include "Screens/FrontEnd/FrontEndScreens.h"
 #include "Screens/Planets/PlanetScreens.h"
 #include "Screens/Research/ResearchScreens.h"
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     RegisterMainScreenWindows();
     RegisterPlanetScreens();
     RegisterResearchScreens();
+    RegisterEmpireScreens();
     return ShellMain(argc, argv);
 }

@@ -211,6 +211,7 @@ def fixed_pictures():
     out += battle_pictures()
     out += message_pictures()
     out += research_pictures()
+    out += empire_pictures()
     return out
 
 
@@ -228,6 +229,18 @@ PLANET_SCREEN_PICTURES = [
     ("Gfx/SocialIcon.png", (24, 24), "icon", GOOD, {"symbol": "gear"}),
     ("Gfx/ResearchIcon.png", (24, 24), "icon", ACCENT, {"symbol": "bolt"}),
 ]
+
+
+# The civilization manager's pictures: the events page's message type icons and the governors'
+# rally point icon.
+EMPIRE_INFO_ICONS = [("Ship", "arrow"), ("Skull_Dropdown_Logo", "cross"), ("Research", "bolt"),
+                     ("Diplomacy", "star"), ("Planet", "circle"), ("Trade_Dropdown_Logo", "hexagon"),
+                     ("Dialog_Dropdown_Logo", "diamond"), ("Flag_Dropdown_Logo", "chevron"), ("ShipRally", "ring")]
+
+
+def empire_pictures():
+    return [Picture(f"Gfx/InfoIcons/{name}.png", (32, 32), "icon", colours=[0xFFFFFF], symbol=symbol)
+            for name, symbol in EMPIRE_INFO_ICONS]
 
 
 def planet_screen_pictures():
