@@ -71,6 +71,10 @@ void CCivManagerGraphsWnd::LoadPageLayout() {
         back->SetPosition(0, 0);
     }
     m_graph = dynamic_cast<CGraphWnd*>(GetField(GetObjId("Graphs_Graph_Window")));
+    if (m_graph != nullptr) {
+        m_graph->Show();
+        m_graph->Create();
+    }
     for (int32_t graph = 0; graph < kGraphs; ++graph) {
         const uint32_t id = GetObjId(GraphButtonName(graph).c_str());
         if (auto* button = dynamic_cast<PushButtonWin*>(GetField(id))) {

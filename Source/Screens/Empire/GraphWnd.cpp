@@ -126,6 +126,8 @@ gfx::Result CGraphWnd::Render(gfx::Device* device, FontManager* fonts) {
     if (device == nullptr || IsHiddenInTree() != 0 || m_tiles.empty()) {
         return base;
     }
+    // The tiles are opaque pictures: drawn without blending, whatever their alpha bytes hold.
+    PushRenderState(gfx::RenderState::AlphaBlendEnable, 0);
     PushRenderState(gfx::RenderState::ZWriteEnable, 0);
     PushRenderState(gfx::RenderState::Lighting, 0);
     device->SetFVF(kGraphTileFvf);
@@ -147,6 +149,7 @@ gfx::Result CGraphWnd::Render(gfx::Device* device, FontManager* fonts) {
     device->SetSamplerState(0, gfx::SamplerState::AddressV, addressV);
     PopRenderState(gfx::RenderState::Lighting);
     PopRenderState(gfx::RenderState::ZWriteEnable);
+    PopRenderState(gfx::RenderState::AlphaBlendEnable);
     return base;
 }
 
@@ -227,7 +230,17 @@ void CGraphWnd::DrawDataSet(int32_t index) {
     }
     ITavarinAppHooks* hooks = GetAppHooks();
     gfx::Device* device = hooks != nullptr ? hooks->GetDevice() : nullptr;
-    if (device == nullptr || gfx::Failed(m_canvas->Render(device))) {
+    if (device == nullptr) {
+        return;
+    }
+    // A screen asks for the drawing from its refresh, outside the frame's scene: the canvas then
+    // draws in a scene of its own.
+    const bool ownScene = gfx::Succeeded(device->BeginScene());
+    const gfx::Result drawn = m_canvas->Render(device);
+    if (ownScene) {
+        device->EndScene();
+    }
+    if (gfx::Failed(drawn)) {
         return;
     }
     gfx::Ref<gfx::Surface> canvas = gfx::Ref<gfx::Surface>::Adopt(m_canvas->GetSurface());
