@@ -71,11 +71,8 @@ CCivManagerEventWnd::CCivManagerEventWnd(MWin* parent) : classEditFieldWin(paren
     Hide(0);
 }
 
-CCivManagerEventWnd::~CCivManagerEventWnd() {
-    if (m_list != nullptr) {
-        m_list->RemoveAllEntries();
-    }
-}
+// The list, a child window, deletes its own rows.
+CCivManagerEventWnd::~CCivManagerEventWnd() = default;
 
 int32_t CCivManagerEventWnd::Create() {
     if (IsCreated() != 0) {

@@ -42,9 +42,7 @@ CCivManagerListWnd::CCivManagerListWnd(MWin* parent) : classEditFieldWin(parent)
 }
 
 CCivManagerListWnd::~CCivManagerListWnd() {
-    if (m_list != nullptr) {
-        m_list->RemoveAllEntries();
-    }
+    // The list, a child window, deletes its own rows.
     if (g_colonyList == this) {
         g_colonyList = nullptr;
     }

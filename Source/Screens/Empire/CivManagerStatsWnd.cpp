@@ -69,14 +69,8 @@ CCivManagerStatsWnd::CCivManagerStatsWnd(MWin* parent) : classEditFieldWin(paren
     Hide(0);
 }
 
-CCivManagerStatsWnd::~CCivManagerStatsWnd() {
-    if (m_categoryList != nullptr) {
-        m_categoryList->RemoveAllEntries();
-    }
-    if (m_comparisonList != nullptr) {
-        m_comparisonList->RemoveAllEntries();
-    }
-}
+// The lists, child windows, delete their own rows.
+CCivManagerStatsWnd::~CCivManagerStatsWnd() = default;
 
 int32_t CCivManagerStatsWnd::Create() {
     if (IsCreated() != 0) {
