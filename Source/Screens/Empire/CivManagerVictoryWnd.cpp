@@ -82,6 +82,8 @@ void CCivManagerVictoryWnd::LoadPageLayout() {
     }
     SetFieldText(GetObjId("Victory_Desplay_Title"), GameString("CivManagerWnd", "VictoryStatus"));
     SetFieldText(GetObjId("Victory_Chart_Title"), VictoryText("OpponentVictoryStatus").c_str());
+    SetFieldText(GetObjId("Victory_Chart_Race_Prev"), VictoryText("PrevBtn").c_str());
+    SetFieldText(GetObjId("Victory_Chart_Race_Next"), VictoryText("NextBtn").c_str());
     ClearChart();
 }
 

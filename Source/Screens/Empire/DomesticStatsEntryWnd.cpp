@@ -63,10 +63,13 @@ void CDomesticGraphsEntryWnd::LayOutBar(MWin* bar, int32_t value, int32_t maximu
     if (bar == nullptr) {
         return;
     }
+    // The shared rectangle gives the base line and the full height; each bar keeps its own column
+    // (both at the first bar's left would draw one over the other).
     const WindowRect& r = g_barReference;
+    const WindowRect own = bar->GetRect();
     const int32_t height = BarHeight(value, maximum, r.bottom - r.top);
-    bar->SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top + (r.bottom - r.top) - height));
-    bar->SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(height));
+    bar->SetPosition(static_cast<int16_t>(own.left), static_cast<int16_t>(r.top + (r.bottom - r.top) - height));
+    bar->SetSize(static_cast<int16_t>(own.right - own.left), static_cast<int16_t>(height));
 }
 
 WindowRect CDomesticGraphsEntryWnd::GetBarRect(int32_t bar) const {

@@ -13,7 +13,6 @@ W, H = 992, 610
 BACK = "Victory_Screen_Background"
 ROW_W, ROW_H = 600, 100
 CHART_X = 640
-BAR_H = 300
 BAR_COLOURS = [0xE5534B, 0x5AD07A, 0x48C6FF, 0xB58CFF, 0xF2C14E, 0x9FB2C8]
 
 
@@ -33,11 +32,14 @@ def victory_row(n):
 
 
 def chart_bar(n):
-    x = CHART_X + 16 + (n - 1) * 52
-    return [obj(f"Victory_Status_Bar_{n}", BACK, "StatusBar", x=x, y=140, w=32, h=BAR_H, maximum=100,
-                states={"Mouse away": look(Picture(f"Victory_Bar_{n}.png", (32, 32), "solid",
+    """A bar filling from the left with its kind's colour over a dark track."""
+    y = 140 + (n - 1) * 64
+    w, h = 240, 20
+    return [obj(f"Victory_Status_Bar_{n}", BACK, "StatusBar", x=CHART_X + 16, y=y, w=w, h=h, maximum=100,
+                states={"Mouse away": look(Picture(f"Victory_Bar_Track_{w}x{h}.png", (w, h), "entry")),
+                        "Mouse down": look(Picture(f"Victory_Bar_{n}_{w}x{h}.png", (w, h), "solid",
                                                    colours=[BAR_COLOURS[n - 1]]))}),
-            *label(f"Victory_Status_Bar_Value_{n}", BACK, x - 8, 140 + BAR_H + 4, 48, h=18, size=-11)]
+            *label(f"Victory_Status_Bar_Value_{n}", BACK, CHART_X + 24 + w, y + 1, 60, h=18, size=-11)]
 
 
 OBJECTS = [

@@ -159,7 +159,20 @@ TEST_F(CivManagerPagesTest, TheVictoryPageWordsEachKindAndItsResearchWalkEndsOnA
     for (size_t i = 0; i < 3; ++i) {
         unknown[i]->prerequisites[0] = saved[i];
     }
+    // A civilization that has met the player fills the chart; after a tint the chart starts from
+    // slot 12 and goes on to the lowest slot that qualifies.
+    classCivilization* other = game->Galaxy().GetCivilization(1);
+    ASSERT_NE(other, nullptr);
+    other->relations[0] = 5;
+    page.SetTintPending(1);
+    page.ApplyTint();
     page.Refresh();
+    EXPECT_EQ(page.GetChartSlot(), 1);
+    EXPECT_EQ(page.GetFieldText(page.Id("Victory_Chart_Race_Name_Title")), other->displayName);
+    for (int32_t n = 1; n <= 5; ++n) {
+        EXPECT_FALSE(page.GetFieldText(page.Id(FormatText("Victory_Status_Bar_Value_%d", n).c_str())).empty()) << n;
+    }
+    EXPECT_TRUE(page.GetFieldText(page.Id("Victory_Status_Bar_Value_6")).empty());
     ExpectCleanLog();
     WriteShot(*manager, "CivManagerVictoryWnd.png");
 }
@@ -265,8 +278,10 @@ TEST_F(CivManagerPagesTest, ComparisonBarsAreAtLeastTenPixelsAndShareTheirBaseLi
     row->SetBars("T", "", "", 50, 100, 0xFFFFFFFFu, 0xFFFFFFFFu, "", "");
     const WindowRect first = row->GetBarRect(0), second = row->GetBarRect(1);
     EXPECT_EQ(first.bottom, second.bottom);
-    EXPECT_EQ(second.bottom - second.top, 60);
-    EXPECT_EQ(first.bottom - first.top, 30);
+    // Each bar keeps its own column.
+    EXPECT_LT(first.right, second.left);
+    EXPECT_EQ(second.bottom - second.top, 34);
+    EXPECT_EQ(first.bottom - first.top, 17);
     // The ratio stays within 0-1 whatever the values.
     EXPECT_EQ(CDomesticGraphsEntryWnd::BarHeight(200, 100, 60), 60);
     EXPECT_EQ(CDomesticGraphsEntryWnd::BarHeight(-50, 100, 60), 10);
