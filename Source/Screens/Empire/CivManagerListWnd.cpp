@@ -97,7 +97,17 @@ void CCivManagerListWnd::Refresh() {
     if (m_list == nullptr) {
         return;
     }
+    // The table is made again from the model, but the row windows of the last table are filled
+    // again rather than made anew: making a row's controls costs far more than filling them.
+    std::vector<CCivManagerListEntryWnd*> spare;
+    for (int32_t i = m_list->GetEntryCount() - 1; i >= 0; --i) {
+        if (auto* row = dynamic_cast<CCivManagerListEntryWnd*>(m_list->GetEntry(i))) {
+            spare.push_back(row);
+        }
+    }
+    m_list->SetOwnsEntries(0);
     m_list->RemoveAllEntries();
+    m_list->SetOwnsEntries(1);
     uint32_t rows = 0;
     classGalaxy* galaxy = GetGalaxy();
     const int32_t planets = galaxy != nullptr ? std::min(galaxy->planetCount, kPlanetTableSize) : 0;
@@ -106,11 +116,20 @@ void CCivManagerListWnd::Refresh() {
         if (planet == nullptr || planet->GetOwner() != g_currentPlayer) {
             continue;
         }
-        auto* row = new CCivManagerListEntryWnd(m_list, &m_rowLayoutCache);
+        CCivManagerListEntryWnd* row = nullptr;
+        if (spare.empty()) {
+            row = new CCivManagerListEntryWnd(m_list, &m_rowLayoutCache);
+        } else {
+            row = spare.back();
+            spare.pop_back();
+        }
         row->Fill(planet, nullptr);
         row->SetEntryData(planet->GetId());
         m_list->AppendEntry(row, 0, 0);
         ++rows;
+    }
+    for (CCivManagerListEntryWnd* row : spare) {
+        delete row;
     }
     m_list->Layout();
     SetFieldText(GetObjId(ColonyHeaderButton(0).c_str()), (ColonyHeaderCaption(0) + FormatText(" (%lu)", rows)).c_str());

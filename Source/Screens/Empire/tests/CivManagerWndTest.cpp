@@ -164,6 +164,14 @@ TEST_F(CivManagerWndTest, APlanetThePlayerLostLosesItsRowEvenWhenTheUpdateIsAsLo
     // An id without a row changes nothing.
     ColonyList().UpdatePlanet(4999);
     EXPECT_EQ(ColonyList().GetList()->GetEntryCount(), static_cast<int32_t>(own.size()) - 1);
+    // A refresh makes the table again from the model, reusing the row windows it has.
+    lost->SetOwner(0);
+    ColonyList().Refresh();
+    EXPECT_EQ(ColonyList().GetList()->GetEntryCount(), static_cast<int32_t>(own.size()));
+    EXPECT_NE(ColonyList().GetList()->FindEntryByData(lostId), nullptr);
+    lost->SetOwner(1);
+    ColonyList().Refresh();
+    EXPECT_EQ(ColonyList().GetList()->GetEntryCount(), static_cast<int32_t>(own.size()) - 1);
     lost->SetOwner(0);
 }
 
