@@ -70,8 +70,17 @@ int32_t RerouteShipType(classCivilization& civ, const char* designName, XRObject
 
 int32_t ReplaceBuildForRallyTarget(classCivilization& civ, XRObject* point, const char* designName) {
     classGalaxy* galaxy = GetGalaxy();
-    classShipTypes* design =
-        galaxy != nullptr && designName != nullptr ? galaxy->FindShipType(designName, 1, -1) : nullptr;
+    if (galaxy == nullptr || designName == nullptr) {
+        return 0;
+    }
+    // Designs of other civilizations may share the name: the one this civilization can build.
+    classShipTypes* design = nullptr;
+    for (QVLinkedList* node = galaxy->shipTypes; node != nullptr; node = node->GetNext()) {
+        auto* candidate = static_cast<classShipTypes*>(node);
+        if (candidate->name == designName && (design == nullptr || civ.CanBuildShipType(candidate))) {
+            design = candidate;
+        }
+    }
     if (design == nullptr) {
         return 0;
     }

@@ -53,7 +53,18 @@ struct InstalledServices {
 };
 std::unique_ptr<InstalledServices> g_installed;
 void (*g_researchStaleHandler)() = nullptr;
+void (*g_empireGraphsHandler)() = nullptr;
 } // namespace
+
+void SetEmpireGraphsHandler(void (*handler)()) {
+    g_empireGraphsHandler = handler;
+}
+
+void ShellInterfaceHooks::RefreshEmpireGraphs() {
+    if (g_empireGraphsHandler != nullptr) {
+        g_empireGraphsHandler();
+    }
+}
 
 void SetResearchStaleHandler(void (*handler)()) {
     g_researchStaleHandler = handler;

@@ -95,10 +95,13 @@ public:
     void RefreshShipInfoPanel(classStarShip* ship) override;
     // A stale research screen is passed to the handler its library set.
     void MarkStale(StaleDisplay display) override;
+    void RefreshEmpireGraphs() override;
 };
 
 // What a stale research screen does (the research screens' library sets it; none: nothing).
 void SetResearchStaleHandler(void (*handler)());
+// What the shell calls after a turn's statistics are recorded (the empire screens' graphs).
+void SetEmpireGraphsHandler(void (*handler)());
 
 // The popups the model asks for, through the message catalogue and the screen requests.
 class ShellPopupHooks : public IPopupHooks {

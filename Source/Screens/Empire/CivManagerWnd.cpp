@@ -6,6 +6,7 @@
 #include "Foundation/DebugLog.h"
 #include "MapView/GameScreen.h"
 #include "Screens/Empire/CivManagerEventWnd.h"
+#include "Screens/Empire/CivManagerGovernorWnd.h"
 #include "Screens/Empire/CivManagerGraphsWnd.h"
 #include "Screens/Empire/CivManagerListWnd.h"
 #include "Screens/Empire/CivManagerStatsWnd.h"
@@ -97,7 +98,8 @@ void CCivManagerWnd::LoadScreenLayout() {
     AddPage(new CCivManagerListWnd(m_pages), kDetails);
     AddPage(new CCivManagerGraphsWnd(m_pages), kGraphs);
     AddPage(new CCivManagerVictoryWnd(m_pages), kVictory);
-    // The government and governors pages wait for the domestic policy screens they open and share.
+    // The government page waits for the domestic policy screens it opens and shares.
+    AddPage(new CCivManagerGovernorWnd(m_pages), kGovernors);
     AddPage(new CCivManagerStatsWnd(m_pages), kStats);
     AddPage(new CCivManagerEventWnd(m_pages), kEvents);
 }

@@ -210,3 +210,31 @@ TEST_F(CivManagerWndTest, EveryPageOpensFilled) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CivManagerWndTest, ARowWithoutAColonySortsLastInEitherDirection) {
+    classGalaxy& galaxy = game->Galaxy();
+    classPlanet* bare = nullptr;
+    for (int32_t i = 0; i < galaxy.planetCount && i < 5000 && bare == nullptr; ++i) {
+        classPlanet* planet = galaxy.GetPlanet(i);
+        if (planet != nullptr && planet->GetOwner() != 0 && planet->GetColony() == nullptr) {
+            bare = planet;
+        }
+    }
+    ASSERT_NE(bare, nullptr);
+    const int32_t owner = bare->GetOwner();
+    bare->SetOwner(0);
+    ClickTab(CCivManagerWnd::kDetails);
+    const int32_t rows = ColonyList().GetList()->GetEntryCount();
+    ASSERT_GE(rows, 2);
+    for (const char* header : {"CivManager_Button_Filter_1", "CivManager_Button_Filter_1", "CivManager_Button_Filter_9",
+                               "CivManager_Button_Filter_9"}) {
+        Click(ColonyList(), header);
+        EXPECT_EQ(ColonyList().GetRow(rows - 1)->GetEntryData(), bare->GetId()) << header;
+        EXPECT_EQ(ColonyList().GetRow(rows - 1)->OwnColony(), nullptr);
+    }
+    bare->SetOwner(owner);
+}
+
+} // namespace

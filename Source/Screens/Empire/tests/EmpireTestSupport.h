@@ -37,6 +37,7 @@ protected:
         ComputerTestGameSetup setup;
         setup.civilizations = 3;
         setup.seed = 11;
+        setup.generatedMajors = GeneratedMajors();
         game = std::make_unique<ComputerTestGame>(setup);
         g_currentPlayer = 0;
         InstallShellServices();
@@ -65,6 +66,9 @@ protected:
             unsetenv("HALVANE_USER_DIR");
         }
     }
+    // Whether the galaxy generation places the majors itself (with their starting ships and
+    // designs) instead of the fixture.
+    virtual bool GeneratedMajors() const { return false; }
     // The manager made as the shell makes it, tinted for a new game and shown.
     void OpenManager() {
         manager = std::make_unique<CCivManagerWnd>(GetDesktopWindow());
