@@ -73,6 +73,7 @@ CCivManagerGovernorEntryWnd::CCivManagerGovernorEntryWnd(CCustomListBox* list, s
         const WindowRect r = back->GetRect();
         SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
     }
+    SetFieldText(GetObjId("CivManager_Govenor_Entry_Details_Button"), GovernorText("DetailsBtn").c_str());
 }
 
 void CCivManagerGovernorEntryWnd::ShowRallyPoint(XRObject* point) {
