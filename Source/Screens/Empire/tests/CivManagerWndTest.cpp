@@ -7,6 +7,7 @@
 
 #include "Foundation/FormatString.h"
 #include "Galaxy/Planet.h"
+#include "Ships/StarShip.h"
 #include "Planets/Colony.h"
 #include "Screens/Empire/CivManagerEventWnd.h"
 #include "Screens/Empire/CivManagerGraphsWnd.h"
@@ -128,6 +129,16 @@ TEST_F(CivManagerWndTest, AFocusButtonSetsAndClearsTheColonysFocus) {
     classColony* colony = row->OwnColony();
     ASSERT_NE(colony, nullptr);
     colony->focus = kFocusNone;
+    // A colony building no ship shows its military figure in parentheses, and its starport text
+    // says whether it has a starport.
+    if (colony->shipDesignName[0] == 0) {
+        EXPECT_EQ(row->GetColumnText(2).front(), '(') << row->GetColumnText(2);
+        const std::string starport = row->GetColumnText(7);
+        EXPECT_TRUE(starport == GameString("CivManagerListWnd", "NoStarport") ||
+                    starport == GameString("QuickProjectWnd", "BuildNothing") ||
+                    starport == GameString("QuickProjectWnd", "StarportFull"))
+            << starport;
+    }
     const uint32_t button = row->GetObjId("CivManager_Military_Button");
     row->OnEvent(nullptr, EventCode(wevent::ButtonClicked, button), 0, 0);
     EXPECT_EQ(colony->focus, kFocusMilitary);
@@ -235,6 +246,39 @@ TEST_F(CivManagerWndTest, ARowWithoutAColonySortsLastInEitherDirection) {
         EXPECT_EQ(ColonyList().GetRow(rows - 1)->OwnColony(), nullptr);
     }
     bare->SetOwner(owner);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CivManagerWndTest, AStarportWithAllTenOrbitSlotsTakenAndNoShipSaysTheOrbitIsFull) {
+    ClickTab(CCivManagerWnd::kDetails);
+    CCivManagerListEntryWnd* row = ColonyList().GetRow(0);
+    ASSERT_NE(row, nullptr);
+    classPlanet* planet = row->GetPlanet();
+    classColony* colony = row->OwnColony();
+    ASSERT_NE(colony, nullptr);
+    colony->hasStarport = 1;
+    colony->shipDesignName[0] = 0;
+    std::vector<std::unique_ptr<classStarShip>> ships;
+    std::vector<int32_t> filled;
+    for (int32_t slot = 0; slot < kOrbitSlots; ++slot) {
+        if (planet->GetOrbitingShip(slot) == nullptr) {
+            ships.push_back(std::make_unique<classStarShip>());
+            planet->AddOrbitingShip(ships.back().get(), slot);
+            filled.push_back(slot);
+        }
+    }
+    ASSERT_EQ(planet->AreOrbitSlotsFull(), 1);
+    ColonyList().UpdatePlanet(planet->GetId());
+    EXPECT_EQ(row->GetColumnText(7), GameString("QuickProjectWnd", "StarportFull"));
+    planet->ClearOrbitSlot(filled.front());
+    ColonyList().UpdatePlanet(planet->GetId());
+    EXPECT_EQ(row->GetColumnText(7), GameString("QuickProjectWnd", "BuildNothing"));
+    for (int32_t slot : filled) {
+        planet->ClearOrbitSlot(slot);
+    }
 }
 
 } // namespace
