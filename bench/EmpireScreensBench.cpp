@@ -218,6 +218,21 @@ void BM_ColonyListOneRowUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_ColonyListOneRowUpdate)->Unit(benchmark::kMicrosecond);
 
+void BM_ColonyListOneRowUpdateWithoutResort(benchmark::State& state) {
+    EmpireBenchScope scope;
+    CCivManagerListWnd& list = scope.List();
+    list.Refresh();
+    // Sorted by name: the population changing refills the row and leaves the order alone.
+    list.SortBy(0);
+    classColony* colony = scope.galaxy->colonies[250];
+    uint32_t step = 0;
+    for (auto _ : state) {
+        colony->population = 1000 + (step++ % 2) * 5000;
+        list.UpdatePlanet(250);
+    }
+}
+BENCHMARK(BM_ColonyListOneRowUpdateWithoutResort)->Unit(benchmark::kMicrosecond);
+
 void BM_GraphDrawThirteenLinesOf500Turns(benchmark::State& state) {
     EmpireBenchScope scope;
     CGraphWnd& graph = scope.Graph();
