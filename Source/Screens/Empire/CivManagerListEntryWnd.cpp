@@ -205,6 +205,35 @@ void CCivManagerListEntryWnd::Fill(classPlanet* planet, ChangeFlags* changed) {
     m_planet = planet;
 }
 
+bool CCivManagerListEntryWnd::IsNumericColumn(int32_t column) {
+    return column != 0 && column != 6 && column != 7 && column >= 0 && column < kColumns;
+}
+
+int64_t CCivManagerListEntryWnd::NumericKey(int32_t column) const {
+    classColony* colony = OwnColony();
+    if (colony == nullptr) {
+        return 0;
+    }
+    switch (column) {
+    case 1:
+        return m_planet->GetEffectiveQuality();
+    case 2:
+        return ColonyMilitaryFigure(*colony, nullptr);
+    case 3:
+        return ColonySocialFigure(*colony, nullptr);
+    case 4:
+        return ColonyResearchFigure(*colony);
+    case 5:
+        return colony->approval;
+    case 8:
+        return colony->population;
+    case 9:
+        return ColonyIncome(*m_planet);
+    default:
+        return 0;
+    }
+}
+
 int32_t CCivManagerListEntryWnd::CompareColumn(int32_t column, const CCivManagerListEntryWnd& a,
                                                const CCivManagerListEntryWnd& b) {
     classPlanet* pa = a.m_planet;

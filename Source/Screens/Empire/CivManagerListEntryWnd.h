@@ -31,6 +31,9 @@ public:
     // Column c's comparison of two rows: negative when a comes first ascending. Rows without a
     // colony compare equal here; the page's sort puts them last.
     static int32_t CompareColumn(int32_t column, const CCivManagerListEntryWnd& a, const CCivManagerListEntryWnd& b);
+    // Whether a column compares by one number per row; NumericKey gives it (0 without a colony).
+    static bool IsNumericColumn(int32_t column);
+    int64_t NumericKey(int32_t column) const;
     // The colony of the row's planet when the planet is still the human player's; else null.
     class classColony* OwnColony() const;
 
