@@ -1,6 +1,7 @@
 // The game program.
 #include "MapView/MainWindows/MainScreenWindows.h"
 #include "Screens/Diplomacy/DiplomacyScreens.h"
+#include "Screens/Empire/EmpireScreens.h"
 #include "Screens/FrontEnd/FrontEndScreens.h"
 #include "Screens/Planets/PlanetScreens.h"
 #include "Screens/Research/ResearchScreens.h"
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
     RegisterPlanetScreens();
     RegisterResearchScreens();
     RegisterDiplomacyScreens();
+    RegisterEmpireScreens();
     return ShellMain(argc, argv);
 }

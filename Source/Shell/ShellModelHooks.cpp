@@ -57,6 +57,7 @@ struct InstalledServices {
 std::unique_ptr<InstalledServices> g_installed;
 void (*g_researchStaleHandler)() = nullptr;
 void (*g_shipDesignGameChangeHandler)() = nullptr;
+void (*g_empireGraphsHandler)() = nullptr;
 
 void ForgetShipDesignEntries() {
     if (g_shipDesignGameChangeHandler != nullptr) {
@@ -67,6 +68,16 @@ void ForgetShipDesignEntries() {
 
 void SetShipDesignGameChangeHandler(void (*handler)()) {
     g_shipDesignGameChangeHandler = handler;
+}
+
+void SetEmpireGraphsHandler(void (*handler)()) {
+    g_empireGraphsHandler = handler;
+}
+
+void ShellInterfaceHooks::RefreshEmpireGraphs() {
+    if (g_empireGraphsHandler != nullptr) {
+        g_empireGraphsHandler();
+    }
 }
 
 void SetResearchStaleHandler(void (*handler)()) {

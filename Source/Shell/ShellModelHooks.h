@@ -103,6 +103,7 @@ public:
     void MarkStale(StaleDisplay display) override;
     // The turn's news and information icons, through the handler the main screen's windows set.
     void BuildTurnReports() override;
+    void RefreshEmpireGraphs() override;
 };
 
 // What a stale research screen does (the research screens' library sets it; none: nothing).
@@ -110,6 +111,8 @@ void SetResearchStaleHandler(void (*handler)());
 // What the ship design screens forget when a game begins or is loaded: their cached component
 // entries name the component definitions of the game that ends (their library sets it).
 void SetShipDesignGameChangeHandler(void (*handler)());
+// What the shell calls after a turn's statistics are recorded (the empire screens' graphs).
+void SetEmpireGraphsHandler(void (*handler)());
 
 // The popups the model asks for, through the message catalogue and the screen requests.
 class ShellPopupHooks : public IPopupHooks {

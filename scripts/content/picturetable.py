@@ -58,7 +58,6 @@ MAP_VIEW_PICTURES = [
 ]
 TINY_OVERLAYS = ["Tiny_Agent_Overlay", "Tiny_Capital_Overlay", "Tiny_Defended_Overlay", "Tiny_Revolt_Overlay",
                  "Tiny_Soc_Overlay", "Tiny_Staport_Not_Building_Overlay", "Tiny_Staport_Overlay"]
-TURN_INFO_ICONS = [("Planet", "circle"), ("Ship", "chevron"), ("Diplomacy", "star"), ("Spy_Dropdown_Logo", "eye")]
 INFO_ICONS = ["Trade_Money", "Trade_Planets", "Trade_Ships", "Trade_Tech", "Trade_Trade", "Trade_Treaties"]
 IMPROVEMENT_STATS = ["Defense", "Diplomacy", "Economics", "Espionage", "FoodProduction", "Generic", "HitPoints",
                      "Influence", "Logistics", "Loyalty", "Maintenance", "Manufacturing", "MilitaryProd",
@@ -187,9 +186,6 @@ def fixed_pictures():
         out.append(Picture(f"Gfx/Overlays/{name}.png", (16, 16), "icon", colours=[WARNING]))
     for name in INFO_ICONS:
         out.append(Picture(f"Gfx/InfoIcons/{name}.png", (32, 32), "icon", colours=[ACCENT]))
-    # The main screen's information icons: light, since each icon tints its picture with its colour.
-    for name, symbol in TURN_INFO_ICONS:
-        out.append(Picture(f"Gfx/InfoIcons/{name}.png", (40, 40), "icon", colours=[0xF0F0F0], symbol=symbol))
     out += setup_icons()
     for name in IMPROVEMENT_STATS:
         out.append(Picture(f"Gfx/Improvements/ImpStat_{name}.png", (16, 16), "icon", colours=[ACCENT]))
@@ -220,6 +216,7 @@ def fixed_pictures():
     out += battle_pictures()
     out += message_pictures()
     out += research_pictures()
+    out += empire_pictures()
     return out
 
 
@@ -267,6 +264,19 @@ def combat_screen_pictures():
         out.append(Picture(f"Gfx/Space/battles/{name}.png", (256, 256), "clouds", colours=[colour], scale=4,
                            cover=0.9, fade=True))
     return out
+
+
+# The message type icons, white so that each user tints them: the main screen's information icons,
+# the civilization manager's events page, and the governors' rally point icon.
+EMPIRE_INFO_ICONS = [("Ship", "arrow"), ("Skull_Dropdown_Logo", "cross"), ("Research", "bolt"),
+                     ("Diplomacy", "star"), ("Planet", "circle"), ("Trade_Dropdown_Logo", "hexagon"),
+                     ("Dialog_Dropdown_Logo", "diamond"), ("Flag_Dropdown_Logo", "chevron"), ("ShipRally", "ring"),
+                     ("Spy_Dropdown_Logo", "eye")]
+
+
+def empire_pictures():
+    return [Picture(f"Gfx/InfoIcons/{name}.png", (32, 32), "icon", colours=[0xFFFFFF], symbol=symbol)
+            for name, symbol in EMPIRE_INFO_ICONS]
 
 
 def planet_screen_pictures():

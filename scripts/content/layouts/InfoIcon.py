@@ -9,9 +9,9 @@ SCREEN = "CInfoIcon"
 CUSTOM = []
 REQUIRED = ["Info_Icon", "Info_Text"]
 
-SIZE = 40
+SIZE = 32
 
 OBJECTS = [
     obj("Info_Icon", tag="PictureFrame", x=0, y=0, w=SIZE, h=SIZE),
-    *label("Info_Text", "Info_Icon", -330, 10, 320, 20, colour=TEXT, align=2),
+    *label("Info_Text", "Info_Icon", -330, 6, 320, 20, colour=TEXT, align=2),
 ]

@@ -1,0 +1,378 @@
+// The governors page and its rows: the five modes, the lists' filling and the swaps.
+#include "Screens/Empire/CivManagerGovernorWnd.h"
+
+#include "Civs/Civilization.h"
+#include "Civs/CivilizationGovernors.h"
+#include "Core/GameTexts.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Planets/Colony.h"
+#include "Rules/ShipTypes.h"
+#include "Ships/StarShip.h"
+
+#include "Window/PushButtonWin.h"
+#include "Window/WindowEvents.h"
+
+#include <algorithm>
+#include <strings.h>
+
+namespace {
+constexpr const char* kGovernorTexts = "CivManagerGovernorWnd";
+constexpr int32_t kGovernorPlanetTable = 5000;
+
+struct GovernorMode {
+    const char* button;
+    const char* caption;
+    const char* update;
+    const char* leftTitle;
+    const char* rightTitle;
+};
+constexpr GovernorMode kGovernorModes[CCivManagerGovernorWnd::kModes] = {
+    {"CivManager_Govenor_Starport_Button", "StarportConstructionBtn", "UpdateStarportBtn", "BeforeSwapTitleStarports",
+     "AfterSwapTitleStarports"},
+    {"CivManager_Govenor_Ship_Button", "StarshipRallypointsBtn", "UpdateShipDestinationBtn",
+     "BeforeSwapTitleRallyPoints", "AfterSwapTitleRallyPoints"},
+    {"CivManager_Govenor_Planet_Button", "ColonyRallypointsBtn", "UpdateColonyDestinationBtn",
+     "BeforeSwapTitleRallyPoints", "AfterSwapTitleRallyPoints"},
+    {"CivManager_Govenor_Shiptype_Button", "RerouteShipsBtn", "UpdateShipDestinationBtn", "ShipOfType",
+     "ShouldAlwaysGo"},
+    {"CivManager_Govenor_PlanetRally_Button", "ReassignColonyBtn", "UpdateStarportBtn", "StarportsWithDestination",
+     "AfterSwapTitleStarports"},
+};
+
+std::string GovernorText(const char* key) {
+    return GameString(kGovernorTexts, key);
+}
+
+// The rally point a colony sends its ships to; none when its id no longer names one.
+XRObject* ColonyRallyPoint(const classColony& colony, const classGalaxy& galaxy) {
+    return colony.rallyTargetId == -1 ? nullptr : galaxy.FindRallyPoint(colony.rallyTargetId);
+}
+
+template <class Each> void ForEachPlayerColony(Each&& each) {
+    classGalaxy* galaxy = GetGalaxy();
+    for (int32_t id = 0; galaxy != nullptr && id < galaxy->planetCount && id < kGovernorPlanetTable; ++id) {
+        classPlanet* planet = galaxy->GetPlanet(id);
+        classColony* colony = planet != nullptr && planet->GetOwner() == g_currentPlayer ? planet->GetColony() : nullptr;
+        if (colony != nullptr) {
+            each(*colony);
+        }
+    }
+}
+} // namespace
+
+CCivManagerGovernorEntryWnd::CCivManagerGovernorEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
+    : CCustomListBoxEntry(list) {
+    if (LoadLayout("screens\\CivManagerGovernorEntryWnd.dxpack", 0, layoutCache) != 0) {
+        DebugMessage("CivManagerGovernorEntryWnd: cannot load screens\\CivManagerGovernorEntryWnd.dxpack");
+    }
+    SetName("CivManagerGovernorEntryWnd");
+    if (MWin* back = FindByName("CivManager_Govenor_Entry_Back")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+    }
+    SetFieldText(GetObjId("CivManager_Govenor_Entry_Details_Button"), GovernorText("DetailsBtn").c_str());
+}
+
+void CCivManagerGovernorEntryWnd::ShowRallyPoint(XRObject* point) {
+    m_point = point;
+    m_design = nullptr;
+    SetFieldText(GetObjId("CivManager_Govenor_Entry_Title"), point->GetName().c_str());
+    SetFieldText(GetObjId("CivManager_Govenor_Entry_Value"),
+                 FormatText("%s %ld, %ld", GovernorText("Location"), point->GetTileX(), point->GetTileY()).c_str());
+    SetPictureFrame(GetObjId("CivManager_Govenor_Entry_Picture"), "Gfx/InfoIcons/ShipRally.png");
+}
+
+void CCivManagerGovernorEntryWnd::ShowDesign(classShipTypes* design) {
+    m_point = nullptr;
+    m_design = design;
+    SetFieldText(GetObjId("CivManager_Govenor_Entry_Title"), design->GetDisplayName());
+    SetFieldText(GetObjId("CivManager_Govenor_Entry_Value"), design->GetDescription());
+    // The design's thumbnail waits for the thumbnail service of the ship screens.
+    SetPictureFrame(GetObjId("CivManager_Govenor_Entry_Picture"), nullptr);
+}
+
+void CCivManagerGovernorEntryWnd::ShowEmpty(const char* key) {
+    m_point = nullptr;
+    m_design = nullptr;
+    SetFieldText(GetObjId("CivManager_Govenor_Entry_Title"), GovernorText(key).c_str());
+    SetFieldText(GetObjId("CivManager_Govenor_Entry_Value"), "");
+    SetPictureFrame(GetObjId("CivManager_Govenor_Entry_Picture"), nullptr);
+}
+
+std::string CCivManagerGovernorEntryWnd::SortName() const {
+    if (m_design != nullptr) {
+        return m_design->GetDisplayName();
+    }
+    return m_point != nullptr ? m_point->GetName() : std::string();
+}
+
+CCivManagerGovernorWnd::CCivManagerGovernorWnd(MWin* parent) : classEditFieldWin(parent) {
+    SetName("CivManagerGovernorWnd");
+    Hide(0);
+}
+
+int32_t CCivManagerGovernorWnd::Create() {
+    if (IsCreated() != 0) {
+        return 0;
+    }
+    LoadPageLayout();
+    return classEditFieldWin::Create();
+}
+
+void CCivManagerGovernorWnd::LoadPageLayout() {
+    if (m_layoutLoaded) {
+        return;
+    }
+    m_layoutLoaded = true;
+    if (LoadLayout("screens\\CivManagerGovernorWnd.dxpack", 0, &m_layoutCache) != 0) {
+        DebugMessage("CivManagerGovernorWnd: cannot load screens\\CivManagerGovernorWnd.dxpack");
+    }
+    if (MWin* back = FindByName("CivManager_Govenor_Back")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+        SetPosition(0, 0);
+        back->SetPosition(0, 0);
+    }
+    for (const GovernorMode& mode : kGovernorModes) {
+        SetFieldText(GetObjId(mode.button), GovernorText(mode.caption).c_str());
+    }
+    SetFieldText(GetObjId("CivManager_Govenors_Title"), GovernorText("AvailableGovernors").c_str());
+    SetFieldText(GetObjId("CivManager_Govenors_Map_Title"), GovernorText("Locations").c_str());
+    m_left = dynamic_cast<CCustomListBox*>(GetField(GetObjId("CivManager_Govenor_List_1")));
+    m_right = dynamic_cast<CCustomListBox*>(GetField(GetObjId("CivManager_Govenor_List_2")));
+    EnterMode(0);
+}
+
+void CCivManagerGovernorWnd::EnterMode(int32_t mode) {
+    if (mode < 0 || mode >= kModes) {
+        return;
+    }
+    m_mode = mode;
+    for (int32_t m = 0; m < kModes; ++m) {
+        if (auto* button = dynamic_cast<PushButtonWin*>(GetField(GetObjId(kGovernorModes[m].button)))) {
+            button->SetChecked(m == mode ? 1 : 0);
+        }
+    }
+    const GovernorMode& row = kGovernorModes[mode];
+    SetFieldText(GetObjId("CivManager_Govenor_Update_Button"), GovernorText(row.update).c_str());
+    SetFieldText(GetObjId("CivManager_Govenor_List_Title_1"), GovernorText(row.leftTitle).c_str());
+    SetFieldText(GetObjId("CivManager_Govenor_List_Title_2"), GovernorText(row.rightTitle).c_str());
+}
+
+CCivManagerGovernorEntryWnd* CCivManagerGovernorWnd::GetRow(CCustomListBox* list, int32_t index) const {
+    return list != nullptr ? dynamic_cast<CCivManagerGovernorEntryWnd*>(list->GetEntry(index)) : nullptr;
+}
+
+CCivManagerGovernorEntryWnd* CCivManagerGovernorWnd::AddRow(CCustomListBox* list, bool atFront) {
+    auto* row = new CCivManagerGovernorEntryWnd(list, &m_rowLayoutCache);
+    if (classCivilization* civ = HumanCivilization()) {
+        row->SetTint(civ->raceColor | 0xFF000000u);
+    }
+    if (atFront) {
+        list->InsertEntry(row, 0, 0);
+    } else {
+        list->AppendEntry(row, 0, 0);
+    }
+    return row;
+}
+
+void CCivManagerGovernorWnd::FillDesignsUnderConstruction() {
+    classGalaxy* galaxy = GetGalaxy();
+    std::vector<classShipTypes*> listed;
+    bool idle = false;
+    ForEachPlayerColony([&](classColony& colony) {
+        classShipTypes* design =
+            colony.shipDesignName[0] != 0 ? galaxy->FindShipType(colony.shipDesignName, 1, -1) : nullptr;
+        if (design == nullptr) {
+            if (!idle) {
+                idle = true;
+                AddRow(m_left, true)->ShowEmpty("Nothing");
+            }
+            return;
+        }
+        if (std::find(listed.begin(), listed.end(), design) == listed.end()) {
+            listed.push_back(design);
+            AddRow(m_left, false)->ShowDesign(design);
+        }
+    });
+}
+
+void CCivManagerGovernorWnd::FillBuildableDesigns() {
+    AddRow(m_right, false)->ShowEmpty("Nothing");
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* civ = HumanCivilization();
+    for (QVLinkedList* node = galaxy->shipTypes; node != nullptr && civ != nullptr; node = node->GetNext()) {
+        auto* design = static_cast<classShipTypes*>(node);
+        if (design->hidden == 0 && design->deleted == 0 && civ->CanBuildType(design) && civ->CanBuildShipType(design)) {
+            AddRow(m_right, false)->ShowDesign(design);
+        }
+    }
+}
+
+void CCivManagerGovernorWnd::FillShipRallyPoints() {
+    classGalaxy* galaxy = GetGalaxy();
+    std::vector<XRObject*> listed;
+    bool idle = false;
+    for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        if (ship->GetOwner() != g_currentPlayer || ship->IsDestroyed() != 0) {
+            continue;
+        }
+        XRObject* point = ship->pTargetRallyPoint;
+        if (point == nullptr) {
+            if (!idle) {
+                idle = true;
+                AddRow(m_left, true)->ShowEmpty("None");
+            }
+        } else if (std::find(listed.begin(), listed.end(), point) == listed.end()) {
+            listed.push_back(point);
+            AddRow(m_left, false)->ShowRallyPoint(point);
+        }
+    }
+}
+
+void CCivManagerGovernorWnd::FillColonyRallyTargets() {
+    classGalaxy* galaxy = GetGalaxy();
+    std::vector<XRObject*> listed;
+    bool idle = false;
+    ForEachPlayerColony([&](classColony& colony) {
+        XRObject* point = ColonyRallyPoint(colony, *galaxy);
+        if (point == nullptr) {
+            if (!idle) {
+                idle = true;
+                AddRow(m_left, true)->ShowEmpty("None");
+            }
+        } else if (std::find(listed.begin(), listed.end(), point) == listed.end()) {
+            listed.push_back(point);
+            AddRow(m_left, false)->ShowRallyPoint(point);
+        }
+    });
+}
+
+void CCivManagerGovernorWnd::FillOwnRallyPoints() {
+    AddRow(m_right, false)->ShowEmpty("None");
+    classGalaxy* galaxy = GetGalaxy();
+    for (XRObject* point = galaxy->GetFirstRallyPoint(); point != nullptr;
+         point = static_cast<XRObject*>(point->GetNext())) {
+        if (point->GetOwner() == g_currentPlayer && point->IsDestroyed() == 0) {
+            AddRow(m_right, false)->ShowRallyPoint(point);
+        }
+    }
+}
+
+void CCivManagerGovernorWnd::Refresh() {
+    if (m_left == nullptr || m_right == nullptr || GetGalaxy() == nullptr) {
+        return;
+    }
+    m_left->RemoveAllEntries();
+    m_right->RemoveAllEntries();
+    if (m_mode == 0 || m_mode == 3) {
+        FillDesignsUnderConstruction();
+    } else if (m_mode == 1) {
+        FillShipRallyPoints();
+    } else {
+        FillColonyRallyTargets();
+    }
+    if (m_mode == 0 || m_mode == 4) {
+        FillBuildableDesigns();
+    } else {
+        FillOwnRallyPoints();
+    }
+    // By name, without regard to case; the empty row first. Equal names keep their order.
+    auto byName = [](const CCustomListBoxEntry& a, const CCustomListBoxEntry& b) -> int32_t {
+        const auto& ra = static_cast<const CCivManagerGovernorEntryWnd&>(a);
+        const auto& rb = static_cast<const CCivManagerGovernorEntryWnd&>(b);
+        if (ra.IsEmpty() != rb.IsEmpty()) {
+            return ra.IsEmpty() ? -1 : 1;
+        }
+        const int c = strcasecmp(ra.SortName().c_str(), rb.SortName().c_str());
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    };
+    for (CCustomListBox* list : {m_left, m_right}) {
+        list->SortEntries(byName, 1);
+        list->Layout();
+        // The empty row, when there is one, is the first and starts selected.
+        if (CCivManagerGovernorEntryWnd* first = GetRow(list, 0); first != nullptr && first->IsEmpty()) {
+            list->SelectFirstEntry();
+        }
+        if (classCivilization* civ = HumanCivilization()) {
+            list->SetTint(civ->raceColor | 0xFF000000u);
+        }
+    }
+}
+
+void CCivManagerGovernorWnd::UpdateSelection() {
+    classCivilization* civ = HumanCivilization();
+    auto* left = m_left != nullptr ? dynamic_cast<CCivManagerGovernorEntryWnd*>(m_left->GetSelectedEntry()) : nullptr;
+    auto* right =
+        m_right != nullptr ? dynamic_cast<CCivManagerGovernorEntryWnd*>(m_right->GetSelectedEntry()) : nullptr;
+    if (civ == nullptr || left == nullptr || right == nullptr) {
+        return;
+    }
+    switch (m_mode) {
+    case 0:
+        if (left->GetDesign() != right->GetDesign()) {
+            civ->ReplaceShipTypeInBuildQueues(left->GetDesign(), right->GetDesign(), 0);
+        }
+        break;
+    case 1:
+        civ->ReassignRallyPoint(left->GetRallyPoint(), right->GetRallyPoint());
+        break;
+    case 2:
+        ReplaceColonyRallyTarget(*civ, left->GetRallyPoint(), right->GetRallyPoint());
+        break;
+    case 3:
+        if (left->GetDesign() != nullptr) {
+            RerouteShipType(*civ, left->GetDesign()->name.c_str(), right->GetRallyPoint());
+        }
+        break;
+    case 4:
+        if (right->GetDesign() != nullptr) {
+            ReplaceBuildForRallyTarget(*civ, left->GetRallyPoint(), right->GetDesign()->name.c_str());
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CCivManagerGovernorWnd::ApplyTint() {
+    if (IsTintPending() == 0) {
+        return;
+    }
+    if (classCivilization* civ = HumanCivilization()) {
+        SetTint(civ->raceColor | 0xFF000000u);
+    }
+    SetTintPending(0);
+}
+
+int32_t CCivManagerGovernorWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
+    const uint32_t kind = EventKind(code);
+    const uint32_t id = code & 0xFFFFu;
+    if (kind == wevent::ButtonClicked) {
+        if (id == GetObjId("CivManager_Govenor_Update_Button")) {
+            UpdateSelection();
+            Refresh();
+            return 1;
+        }
+        for (int32_t mode = 0; mode < kModes; ++mode) {
+            if (id == GetObjId(kGovernorModes[mode].button)) {
+                EnterMode(mode);
+                Refresh();
+                break;
+            }
+        }
+        return 1;
+    }
+    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ||
+        kind == wevent::EntryActivated || kind == wevent::EntryDoubleClicked) {
+        return 1;
+    }
+    (void)sender;
+    (void)p1;
+    (void)p2;
+    return 0;
+}

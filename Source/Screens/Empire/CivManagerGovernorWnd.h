@@ -1,0 +1,77 @@
+// The civilization manager's governors page: in one step for the whole empire, what the colonies
+// build and where new ships and colonies send their ships. The player picks the item to replace
+// on the left and its replacement on the right and presses Update; five modes decide what the
+// two lists hold and which swap the player's civilization makes.
+#pragma once
+
+#include "Window/CustomListBox.h"
+#include "Window/EditFieldDef.h"
+#include "Window/EditFieldWin.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class XRObject;
+class classShipTypes;
+
+// One row of the governors' lists: a rally point, a design, or neither (the "Nothing" or "None"
+// row that stands for no item).
+class CCivManagerGovernorEntryWnd : public CCustomListBoxEntry {
+public:
+    CCivManagerGovernorEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache);
+    ~CCivManagerGovernorEntryWnd() override = default;
+
+    void ShowRallyPoint(XRObject* point);
+    void ShowDesign(classShipTypes* design);
+    void ShowEmpty(const char* key);
+    XRObject* GetRallyPoint() const { return m_point; }
+    classShipTypes* GetDesign() const { return m_design; }
+    bool IsEmpty() const { return m_point == nullptr && m_design == nullptr; }
+    // The name the lists sort by; empty for the empty row.
+    std::string SortName() const;
+    std::string GetTitle() const { return GetFieldText(GetObjId("CivManager_Govenor_Entry_Title")); }
+
+private:
+    XRObject* m_point = nullptr;
+    classShipTypes* m_design = nullptr;
+};
+
+class CCivManagerGovernorWnd : public classEditFieldWin {
+public:
+    static constexpr int32_t kModes = 5;
+
+    explicit CCivManagerGovernorWnd(MWin* parent);
+    ~CCivManagerGovernorWnd() override = default;
+
+    int32_t Create() override;
+    void Refresh() override;
+    void ApplyTint() override;
+    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
+
+    void EnterMode(int32_t mode);
+    // The swap of the current mode between the two lists' selected rows.
+    void UpdateSelection();
+
+    int32_t GetMode() const { return m_mode; }
+    CCustomListBox* GetLeftList() const { return m_left; }
+    CCustomListBox* GetRightList() const { return m_right; }
+    CCivManagerGovernorEntryWnd* GetRow(CCustomListBox* list, int32_t index) const;
+    uint32_t Id(const char* name) const { return GetObjId(name); }
+
+private:
+    void LoadPageLayout();
+    CCivManagerGovernorEntryWnd* AddRow(CCustomListBox* list, bool atFront);
+    void FillDesignsUnderConstruction();
+    void FillBuildableDesigns();
+    void FillShipRallyPoints();
+    void FillColonyRallyTargets();
+    void FillOwnRallyPoints();
+
+    CCustomListBox* m_left = nullptr;
+    CCustomListBox* m_right = nullptr;
+    std::vector<EditFieldDef> m_layoutCache;
+    std::vector<EditFieldDef> m_rowLayoutCache;
+    int32_t m_mode = 0;
+    bool m_layoutLoaded = false;
+};

@@ -1,0 +1,208 @@
+// The civilization manager's frame: its layout, its pages and the tab buttons.
+#include "Screens/Empire/CivManagerWnd.h"
+
+#include "Civs/Civilization.h"
+#include "Core/GameTexts.h"
+#include "Foundation/DebugLog.h"
+#include "MapView/GameScreen.h"
+#include "Screens/Empire/CivManagerEventWnd.h"
+#include "Screens/Empire/CivManagerGovernorWnd.h"
+#include "Screens/Empire/CivManagerGraphsWnd.h"
+#include "Screens/Empire/CivManagerListWnd.h"
+#include "Screens/Empire/CivManagerStatsWnd.h"
+#include "Screens/Empire/CivManagerVictoryWnd.h"
+#include "Shell/PropertyPageWnd.h"
+
+#include "Window/MWinEditFields.h"
+#include "Window/PushButtonWin.h"
+#include "Window/WindowEvents.h"
+
+namespace {
+constexpr const char* kCivManagerTexts = "CivManagerWnd";
+// The tab buttons, in tab order.
+constexpr std::array<const char*, CCivManagerWnd::kTabCount> kCivManagerTabs = {
+    "CivManager_Details_Tab", "CivManager_Graphs_Tab",   "CivManager_Government_Tab", "CivManager_Victory_Tab",
+    "CivManager_Govenors_Tab", "CivManager_Stats_Tab", "CivManager_Events_Tab"};
+CCivManagerWnd* g_civManager = nullptr;
+
+void LatchCivManagerButton(PushButtonWin* button, bool on) {
+    if (button != nullptr) {
+        button->SetLatched(on ? 1 : 0);
+        button->SetPushMode(on ? 0 : 1);
+    }
+}
+} // namespace
+
+CCivManagerWnd* GetCivManagerScreen() {
+    return g_civManager;
+}
+
+CCivManagerWnd::CCivManagerWnd(MWin* parent) : classEditFieldWin(parent) {
+    g_civManager = this;
+    if (MWinEditFields* controls = GetControlSet()) {
+        controls->RegisterCustomType(kGameScreenPropertyPageType, &CPropertyPageWnd::CreateFromLayout, nullptr, nullptr,
+                                     "PropertyPage");
+    }
+    SetName("CivManagerWnd");
+    Hide(0);
+}
+
+CCivManagerWnd::~CCivManagerWnd() {
+    if (g_civManager == this) {
+        g_civManager = nullptr;
+    }
+}
+
+int32_t CCivManagerWnd::Create() {
+    if (IsCreated() != 0) {
+        return 0;
+    }
+    LoadScreenLayout();
+    return classEditFieldWin::Create();
+}
+
+void CCivManagerWnd::LoadScreenLayout() {
+    if (m_layoutLoaded) {
+        return;
+    }
+    m_layoutLoaded = true;
+    if (LoadLayout("screens\\CivManagerWnd.dxpack", 0, &m_layoutCache) != 0) {
+        DebugMessage("CivManagerWnd: cannot load screens\\CivManagerWnd.dxpack");
+    }
+    if (MWin* back = FindByName("CivManager_Screen_Background")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+        SetPosition(0, 0);
+        back->SetPosition(0, 0);
+    }
+    const char* const texts[][2] = {
+        {"CivManager_Button_Place", "Done"},
+        {"CivManager_Header_Back_Title", "Title"},
+        {"CivManager_Screen_Discription_Title", "Description"},
+        {"CivManager_Government_Title", "GovEthics"},
+        {"CivManager_Graphs_Title", "GraphsTimeline"},
+        {"CivManager_Details_Title", "PlanetDetails"},
+        {"CivManager_Events_Tab_Title", "EventTab"},
+        {"CivManager_Victory_Title", "VictoryStatus"},
+        {"CivManager_Govenors_Title", "Governors"},
+        {"CivManager_Stats_Title", "StatsAndGraphs"},
+    };
+    for (const auto& row : texts) {
+        SetFieldText(GetObjId(row[0]), GameString(kCivManagerTexts, row[1]));
+    }
+    m_pages = dynamic_cast<CPropertyPageWnd*>(FindByName("CivManager_Propertie_Sheet"));
+    if (m_pages == nullptr) {
+        return;
+    }
+    m_pages->Show();
+    AddPage(new CCivManagerListWnd(m_pages), kDetails);
+    AddPage(new CCivManagerGraphsWnd(m_pages), kGraphs);
+    AddPage(new CCivManagerVictoryWnd(m_pages), kVictory);
+    // The government page waits for the domestic policy screens it opens and shares.
+    AddPage(new CCivManagerGovernorWnd(m_pages), kGovernors);
+    AddPage(new CCivManagerStatsWnd(m_pages), kStats);
+    AddPage(new CCivManagerEventWnd(m_pages), kEvents);
+}
+
+void CCivManagerWnd::AddPage(classEditFieldWin* page, int32_t tab) {
+    page->Hide(0);
+    m_pages->AddPage(page);
+    page->Create();
+    m_tabPages[static_cast<size_t>(tab)] = page;
+}
+
+PushButtonWin* CCivManagerWnd::GetTabButton(int32_t tab) const {
+    if (tab < 0 || tab >= kTabCount) {
+        return nullptr;
+    }
+    return dynamic_cast<PushButtonWin*>(GetField(GetObjId(kCivManagerTabs[static_cast<size_t>(tab)])));
+}
+
+classEditFieldWin* CCivManagerWnd::GetPage(int32_t tab) const {
+    return tab >= 0 && tab < kTabCount ? m_tabPages[static_cast<size_t>(tab)] : nullptr;
+}
+
+void CCivManagerWnd::Show() {
+    classEditFieldWin::Show();
+    if (IsCreated() != 0) {
+        Refresh();
+    }
+}
+
+void CCivManagerWnd::SelectTab(int32_t tab) {
+    if (tab < 0 || tab >= kTabCount) {
+        return;
+    }
+    LatchCivManagerButton(m_latched, false);
+    m_latched = GetTabButton(tab);
+    LatchCivManagerButton(m_latched, true);
+    if (tab == kStats) {
+        if (auto* stats = dynamic_cast<CCivManagerStatsWnd*>(GetPage(kStats))) {
+            stats->SetCivilizations(HumanCivilization(), stats->GetComparedCivilization());
+        }
+    }
+    if (m_pages != nullptr) {
+        // A tab without a page leaves the shown page as it is.
+        if (classEditFieldWin* page = GetPage(tab)) {
+            m_pages->SetActivePage(page);
+        }
+    }
+    m_currentTab = tab;
+}
+
+void CCivManagerWnd::Refresh() {
+    if (m_currentTab == -1) {
+        SelectTab(kGovernment);
+    }
+    if (m_pages != nullptr) {
+        m_pages->Refresh();
+    }
+}
+
+void CCivManagerWnd::ApplyTint() {
+    if (IsTintPending() == 0) {
+        return;
+    }
+    Create();
+    if (classCivilization* civ = HumanCivilization()) {
+        SetTint(civ->raceColor | 0xFF000000u);
+    }
+    for (int32_t tab : {kDetails, kGovernment, kGovernors, kStats, kVictory, kGraphs}) {
+        if (classEditFieldWin* page = GetPage(tab)) {
+            page->SetTintPending(1);
+            page->ApplyTint();
+        }
+    }
+    SelectTab(kGovernment);
+    SetTintPending(0);
+}
+
+int32_t CCivManagerWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
+    const uint32_t kind = EventKind(code);
+    if (kind == wevent::ButtonClicked) {
+        const uint32_t id = code & 0xFFFFu;
+        if (id == GetObjId("CivManager_Button_Place")) {
+            if (CGameScreen* screen = GetGameScreen()) {
+                screen->SetPanelMode(panelmode::None, false);
+            }
+            return 1;
+        }
+        for (int32_t tab = 0; tab < kTabCount; ++tab) {
+            if (id == GetObjId(kCivManagerTabs[static_cast<size_t>(tab)])) {
+                SelectTab(tab);
+                if (m_pages != nullptr) {
+                    m_pages->Refresh();
+                }
+                return 1;
+            }
+        }
+        return 1;
+    }
+    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+        return 1;
+    }
+    (void)sender;
+    (void)p1;
+    (void)p2;
+    return 0;
+}

@@ -1,0 +1,57 @@
+// The civilization manager: a panel of the main game screen with seven tabs over pages about the
+// human player's empire (colonies, graphs, government, victory, governors, statistics, events).
+// The frame holds no game data: it builds its pages once, keeps the active tab and passes refresh
+// and tint requests on.
+#pragma once
+
+#include "Window/EditFieldDef.h"
+#include "Window/EditFieldWin.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CPropertyPageWnd;
+class PushButtonWin;
+class CCivManagerListWnd;
+class CCivManagerGraphsWnd;
+class CCivManagerVictoryWnd;
+class CCivManagerStatsWnd;
+class CCivManagerEventWnd;
+
+class CCivManagerWnd : public classEditFieldWin {
+public:
+    enum Tab : int32_t { kDetails, kGraphs, kGovernment, kVictory, kGovernors, kStats, kEvents, kTabCount };
+
+    explicit CCivManagerWnd(MWin* parent);
+    ~CCivManagerWnd() override;
+
+    int32_t Create() override;
+    void Show() override;
+    void Refresh() override;
+    void ApplyTint() override;
+    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
+
+    void SelectTab(int32_t tab);
+    int32_t GetCurrentTab() const { return m_currentTab; }
+    PushButtonWin* GetLatchedTab() const { return m_latched; }
+    PushButtonWin* GetTabButton(int32_t tab) const;
+    CPropertyPageWnd* GetPropertyPage() const { return m_pages; }
+    // The page of a tab, or null where the tab has none.
+    classEditFieldWin* GetPage(int32_t tab) const;
+    uint32_t Id(const char* name) const { return GetObjId(name); }
+
+private:
+    void LoadScreenLayout();
+    void AddPage(classEditFieldWin* page, int32_t tab);
+
+    CPropertyPageWnd* m_pages = nullptr;
+    PushButtonWin* m_latched = nullptr;
+    int32_t m_currentTab = -1;
+    bool m_layoutLoaded = false;
+    std::array<classEditFieldWin*, kTabCount> m_tabPages{};
+    std::vector<EditFieldDef> m_layoutCache;
+};
+
+// The manager made for the shell, or null.
+CCivManagerWnd* GetCivManagerScreen();

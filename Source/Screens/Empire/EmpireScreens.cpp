@@ -1,0 +1,46 @@
+// The empire family's registration with the shell.
+#include "Screens/Empire/EmpireScreens.h"
+
+#include "Screens/Empire/CivManagerGraphsWnd.h"
+#include "Screens/Empire/CivManagerListWnd.h"
+#include "Screens/Empire/CivManagerWnd.h"
+#include "Shell/ScreenCreation.h"
+#include "Shell/ShellModelHooks.h"
+
+namespace {
+classEditFieldWin* MakeCivManagerScreen(MWin* parent) {
+    return new CCivManagerWnd(parent);
+}
+
+// A turn's statistics were recorded: the manager's graphs page, once made, grows its timeline.
+void ExtendEmpireGraphs() {
+    CCivManagerWnd* manager = GetCivManagerScreen();
+    auto* graphs = manager != nullptr ? dynamic_cast<CCivManagerGraphsWnd*>(manager->GetPage(CCivManagerWnd::kGraphs))
+                                      : nullptr;
+    if (graphs != nullptr && graphs->IsCreated() != 0) {
+        graphs->OnNewTurn();
+    }
+}
+
+CCivManagerListWnd* ShownColonyList() {
+    CCivManagerListWnd* page = GetCivManagerListPage();
+    return page != nullptr && page->IsHiddenInTree() == 0 ? page : nullptr;
+}
+} // namespace
+
+void RegisterEmpireScreens() {
+    RegisterScreenFactory("CCivManagerWnd", &MakeCivManagerScreen);
+    SetEmpireGraphsHandler(&ExtendEmpireGraphs);
+}
+
+void UpdatePlanetInCivManagerList(int32_t planetId) {
+    if (CCivManagerListWnd* page = ShownColonyList()) {
+        page->UpdatePlanet(planetId);
+    }
+}
+
+void UpdatePlanetsInCivManagerList(const std::vector<int32_t>& planetIds) {
+    if (CCivManagerListWnd* page = ShownColonyList()) {
+        page->UpdatePlanets(planetIds);
+    }
+}

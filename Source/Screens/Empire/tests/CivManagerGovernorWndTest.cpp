@@ -1,0 +1,151 @@
+// The governors page over a seeded game: the lists each mode fills, and Update in each of the
+// five modes checked in the model.
+#include "Foundation/StringTable.h"
+
+#include "EmpireTestSupport.h"
+
+#include "Galaxy/Planet.h"
+#include "Galaxy/RallyPoint.h"
+#include "Planets/Colony.h"
+#include "Rules/ShipTypes.h"
+#include "Screens/Empire/CivManagerGovernorWnd.h"
+
+#include "Window/CustomListBox.h"
+
+#include <cstring>
+
+namespace {
+
+class CivManagerGovernorWndTest : public EmpireScreenTest {
+protected:
+    bool GeneratedMajors() const override { return true; }
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(EmpireScreenTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(OpenManager());
+        ForEachOwnColony(0, [&](classColony& c) {
+            if (colony == nullptr) {
+                colony = &c;
+            }
+        });
+        ASSERT_NE(colony, nullptr);
+        colony->hasStarport = 1;
+        colony->shipDesignName[0] = 0;
+        colony->SetRallyTarget(nullptr);
+        // A design the player can build: one of the player's own when there is one, else the
+        // player's copy of the first design buildable with the known technologies.
+        for (QVLinkedList* node = game->Galaxy().shipTypes; node != nullptr && design == nullptr;
+             node = node->GetNext()) {
+            auto* candidate = static_cast<classShipTypes*>(node);
+            if (candidate->hidden == 0 && candidate->deleted == 0 && civ->CanBuildType(candidate) &&
+                civ->CanBuildShipType(candidate)) {
+                design = candidate;
+            }
+        }
+        for (QVLinkedList* node = game->Galaxy().shipTypes; node != nullptr && design == nullptr;
+             node = node->GetNext()) {
+            auto* candidate = static_cast<classShipTypes*>(node);
+            if (candidate->hidden == 0 && candidate->deleted == 0 && civ->CanBuildType(candidate)) {
+                candidate->ownerKey = static_cast<int32_t>(civ->GetNameHash());
+                if (civ->CanBuildShipType(candidate)) {
+                    design = candidate;
+                }
+            }
+        }
+        ASSERT_NE(design, nullptr);
+        point = game->Galaxy().CreateRallyPoint(0);
+        ASSERT_NE(point, nullptr);
+        point->SetName("Alpha Gate");
+        manager->SelectTab(CCivManagerWnd::kGovernors);
+        manager->Refresh();
+        page = dynamic_cast<CCivManagerGovernorWnd*>(manager->GetPage(CCivManagerWnd::kGovernors));
+        ASSERT_NE(page, nullptr);
+    }
+    void Mode(int32_t mode) {
+        const char* buttons[] = {"CivManager_Govenor_Starport_Button", "CivManager_Govenor_Ship_Button",
+                                 "CivManager_Govenor_Planet_Button", "CivManager_Govenor_Shiptype_Button",
+                                 "CivManager_Govenor_PlanetRally_Button"};
+        EXPECT_EQ(Click(*page, buttons[mode]), 1);
+        EXPECT_EQ(page->GetMode(), mode);
+    }
+    // Selects the row showing the item (null: the empty row) in a list; false when none does.
+    bool Pick(CCustomListBox* list, const void* item) {
+        for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
+            CCivManagerGovernorEntryWnd* row = page->GetRow(list, i);
+            const void* shown = row->GetDesign() != nullptr ? static_cast<const void*>(row->GetDesign())
+                                                             : static_cast<const void*>(row->GetRallyPoint());
+            if (shown == item) {
+                list->SelectEntry(row, 0);
+                return true;
+            }
+        }
+        return false;
+    }
+    void Update() { EXPECT_EQ(Click(*page, "CivManager_Govenor_Update_Button"), 1); }
+
+    classColony* colony = nullptr;
+    classShipTypes* design = nullptr;
+    classRallyPoint* point = nullptr;
+    CCivManagerGovernorWnd* page = nullptr;
+};
+
+TEST_F(CivManagerGovernorWndTest, StarportBuildsAnIdleColonyStartsTheChosenDesign) {
+    Mode(0);
+    // An idle colony puts "Nothing" at the top of the left list, selected.
+    CCivManagerGovernorEntryWnd* first = page->GetRow(page->GetLeftList(), 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsEmpty());
+    EXPECT_EQ(first->GetTitle(), GameString("CivManagerGovernorWnd", "Nothing"));
+    EXPECT_EQ(page->GetLeftList()->GetSelectedEntry(), first);
+    ASSERT_TRUE(Pick(page->GetRightList(), design));
+    Update();
+    EXPECT_TRUE(colony->IsBuildingDesign(design));
+    // The design now shows on the left; the same design on both sides changes nothing.
+    ASSERT_TRUE(Pick(page->GetLeftList(), design));
+    ASSERT_TRUE(Pick(page->GetRightList(), design));
+    Update();
+    EXPECT_TRUE(colony->IsBuildingDesign(design));
+    ExpectCleanLog();
+    WriteShot(*manager, "CivManagerGovernorWnd.png");
+}
+
+TEST_F(CivManagerGovernorWndTest, ColonyRallyPointsAndBuildsByRallyPointChangeTheColonies) {
+    Mode(2);
+    ASSERT_TRUE(Pick(page->GetLeftList(), nullptr));
+    ASSERT_TRUE(Pick(page->GetRightList(), point));
+    Update();
+    EXPECT_EQ(colony->rallyTarget, point);
+    // Mode 4: the colonies of that rally point build the design chosen.
+    Mode(4);
+    ASSERT_TRUE(Pick(page->GetLeftList(), point));
+    ASSERT_TRUE(Pick(page->GetRightList(), nullptr));
+    Update();
+    EXPECT_FALSE(colony->IsBuildingDesign(design));
+    // Update made the lists again: the rows are chosen anew.
+    ASSERT_TRUE(Pick(page->GetLeftList(), point));
+    ASSERT_TRUE(Pick(page->GetRightList(), design));
+    Update();
+    EXPECT_TRUE(colony->IsBuildingDesign(design)) << colony->shipDesignName << " / " << design->name;
+    // Mode 3: the colonies building the design send their ships elsewhere.
+    colony->SetRallyTarget(nullptr);
+    Mode(3);
+    ASSERT_TRUE(Pick(page->GetLeftList(), design));
+    ASSERT_TRUE(Pick(page->GetRightList(), point));
+    Update();
+    EXPECT_EQ(colony->rallyTarget, point);
+    // Mode 1 lists the rally points the player's ships head for.
+    Mode(1);
+    EXPECT_GE(page->GetRightList()->GetEntryCount(), 2);
+    ExpectCleanLog();
+}
+
+TEST_F(CivManagerGovernorWndTest, ADeletedRallyTargetCountsAsNone) {
+    colony->rallyTarget = nullptr;
+    colony->rallyTargetId = 123456;
+    Mode(2);
+    CCivManagerGovernorEntryWnd* first = page->GetRow(page->GetLeftList(), 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsEmpty());
+    EXPECT_EQ(first->GetTitle(), GameString("CivManagerGovernorWnd", "None"));
+}
+
+} // namespace

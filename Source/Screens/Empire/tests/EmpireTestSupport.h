@@ -1,0 +1,100 @@
+// What the empire screens' tests share: a seeded computer game on the default content with slot 0
+// as the player, the content fixture's off-screen device and working folder, the shell's services
+// over a temporary user folder, the game's texts and a captured log; and the civilization manager
+// made, tinted and shown over it.
+#pragma once
+
+#include "ContentTestSupport.h"
+#include "LogCapture.h"
+
+#include "Civs/Civilization.h"
+#include "Core/GameTexts.h"
+#include "Foundation/StringTable.h"
+#include "Galaxy/Galaxy.h"
+#include "Screens/Empire/CivManagerWnd.h"
+#include "Shell/ScreenCreation.h"
+#include "Shell/ShellModelHooks.h"
+#include "Shell/ShellState.h"
+#include "TestSupport/ComputerTestGame.h"
+
+#include "Rendra/ResourceManager.h"
+#include "Window/WindowEvents.h"
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+class EmpireScreenTest : public ContentScreenFixture {
+protected:
+    void SetUp() override {
+        const char* previous = std::getenv("HALVANE_USER_DIR");
+        m_previousUserDir = previous != nullptr ? previous : "";
+        m_hadUserDir = previous != nullptr;
+        setenv("HALVANE_USER_DIR", m_user.Path().c_str(), 1);
+        ResetShellState();
+        DestroyGlobalResourceManager();
+        ComputerTestGameSetup setup;
+        setup.civilizations = 3;
+        setup.seed = 11;
+        setup.generatedMajors = GeneratedMajors();
+        game = std::make_unique<ComputerTestGame>(setup);
+        g_currentPlayer = 0;
+        InstallShellServices();
+        capture.emplace();
+        ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
+        GameStrings().LoadFiles((ContentDir() + "/Data/English/*.str").c_str());
+        civ = game->Galaxy().GetCivilization(0);
+        ASSERT_NE(civ, nullptr);
+    }
+    void TearDown() override {
+        if (manager) {
+            GetDesktopWindow()->RemoveChild(manager.get());
+            manager.reset();
+        }
+        ResetScreenCreation();
+        GameStrings().Clear();
+        ContentScreenFixture::TearDown();
+        capture.reset();
+        RemoveShellServices();
+        game.reset();
+        DestroyGlobalResourceManager();
+        ResetShellState();
+        if (m_hadUserDir) {
+            setenv("HALVANE_USER_DIR", m_previousUserDir.c_str(), 1);
+        } else {
+            unsetenv("HALVANE_USER_DIR");
+        }
+    }
+    // Whether the galaxy generation places the majors itself (with their starting ships and
+    // designs) instead of the fixture.
+    virtual bool GeneratedMajors() const { return false; }
+    // The manager made as the shell makes it, tinted for a new game and shown.
+    void OpenManager() {
+        manager = std::make_unique<CCivManagerWnd>(GetDesktopWindow());
+        SetCreatedScreen("CCivManagerWnd", manager.get());
+        ASSERT_EQ(manager->CreateSprite(device.Get()), gfx::kOk);
+        manager->SetTintPending(1);
+        manager->ApplyTint();
+        manager->Show();
+    }
+    // A click on a control of a window, as the window library sends it.
+    static int32_t Click(classEditFieldWin& window, const char* control, uint32_t kind = wevent::ButtonClicked) {
+        return window.OnEvent(nullptr, EventCode(kind, window.GetObjId(control)), 0, 0);
+    }
+    // No line of the log names a missing control or a missing text.
+    void ExpectCleanLog() const {
+        EXPECT_FALSE(capture->Contains("Cannot find OBJID")) << capture->Text();
+        EXPECT_FALSE(capture->Contains("String Not Found")) << capture->Text();
+    }
+
+    TempFolder m_user;
+    std::unique_ptr<ComputerTestGame> game;
+    std::optional<LogCapture> capture;
+    classCivilization* civ = nullptr;
+    std::unique_ptr<CCivManagerWnd> manager;
+
+private:
+    std::string m_previousUserDir;
+    bool m_hadUserDir = false;
+};
