@@ -234,6 +234,11 @@ int64_t CCivManagerListEntryWnd::NumericKey(int32_t column) const {
     }
 }
 
+void CCivManagerListEntryWnd::PrepareSortKey(int32_t column) {
+    m_sortHasColony = OwnColony() != nullptr;
+    m_sortKey = m_sortHasColony && IsNumericColumn(column) ? NumericKey(column) : 0;
+}
+
 int32_t CCivManagerListEntryWnd::CompareColumn(int32_t column, const CCivManagerListEntryWnd& a,
                                                const CCivManagerListEntryWnd& b) {
     classPlanet* pa = a.m_planet;

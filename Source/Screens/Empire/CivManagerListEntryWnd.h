@@ -34,6 +34,10 @@ public:
     // Whether a column compares by one number per row; NumericKey gives it (0 without a colony).
     static bool IsNumericColumn(int32_t column);
     int64_t NumericKey(int32_t column) const;
+    // Works out what a sort by the column compares, once before the sort.
+    void PrepareSortKey(int32_t column);
+    bool SortHasColony() const { return m_sortHasColony; }
+    int64_t SortKey() const { return m_sortKey; }
     // The colony of the row's planet when the planet is still the human player's; else null.
     class classColony* OwnColony() const;
 
@@ -41,6 +45,8 @@ private:
     void SetColumn(int32_t column, const std::string& text, ChangeFlags* changed);
 
     classPlanet* m_planet = nullptr;
+    bool m_sortHasColony = false;
+    int64_t m_sortKey = 0;
 };
 
 // The row controls of the ten columns, in column order.

@@ -16,7 +16,6 @@
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace {
 constexpr const char* kColonyListTexts = "CivManagerListWnd";
@@ -152,33 +151,24 @@ void CCivManagerListWnd::SortBy(int32_t column) {
         return;
     }
     const bool ascending = m_ascending[static_cast<size_t>(column)] != 0;
-    // The figures of a numeric column are worked out once per row, not again in every comparison.
-    struct RowKey {
-        bool colony = false;
-        int64_t number = 0;
-    };
-    std::unordered_map<const CCustomListBoxEntry*, RowKey> keys;
+    // What the rows compare is worked out once per row, not again in every comparison.
     const bool numeric = CCivManagerListEntryWnd::IsNumericColumn(column);
     for (int32_t i = 0; i < m_list->GetEntryCount(); ++i) {
-        const auto* row = static_cast<const CCivManagerListEntryWnd*>(m_list->GetEntry(i));
-        const bool colony = row->OwnColony() != nullptr;
-        keys[row] = RowKey{colony, colony && numeric ? row->NumericKey(column) : 0};
+        static_cast<CCivManagerListEntryWnd*>(m_list->GetEntry(i))->PrepareSortKey(column);
     }
     // A strict order: rows without a colony of the player go last in either direction, and rows
     // that compare equal keep their planet id order, so a sort gives the same table every time.
     m_list->SortEntries(
-        [column, ascending, numeric, &keys](const CCustomListBoxEntry& a, const CCustomListBoxEntry& b) -> int32_t {
+        [column, ascending, numeric](const CCustomListBoxEntry& a, const CCustomListBoxEntry& b) -> int32_t {
             const auto& ra = static_cast<const CCivManagerListEntryWnd&>(a);
             const auto& rb = static_cast<const CCivManagerListEntryWnd&>(b);
-            const RowKey& ka = keys[&a];
-            const RowKey& kb = keys[&b];
-            const bool ha = ka.colony, hb = kb.colony;
+            const bool ha = ra.SortHasColony(), hb = rb.SortHasColony();
             if (ha != hb) {
                 return ha ? -1 : 1;
             }
             int32_t c = 0;
             if (ha) {
-                c = numeric ? (ka.number < kb.number ? -1 : ka.number > kb.number ? 1 : 0)
+                c = numeric ? (ra.SortKey() < rb.SortKey() ? -1 : ra.SortKey() > rb.SortKey() ? 1 : 0)
                             : CCivManagerListEntryWnd::CompareColumn(column, ra, rb);
             }
             if (!ascending) {
