@@ -25,6 +25,7 @@
 #include "MapView/OverlayWrapper.h"
 
 #include "Foundation/DebugLog.h"
+#include "Foundation/Helpers.h"
 #include "Rules/ResourceType.h"
 #include "Platform/Gfx/GfxMath.h"
 #include "Rendra/Scene.h"
@@ -51,11 +52,6 @@ gfx::Color PlanetColour(const classPlanet& planet) {
     }
     return planet.GetQuality() >= kRichPlanetQuality ? gfx::Color{1.0f, 0.75f, 0.75f, 1.0f}
                                                      : gfx::Color{1.0f, 1.0f, 1.0f, 1.0f};
-}
-
-// A file name of the data used only as a name in its folder: no separators, no parent steps.
-bool IsPlainFileName(const std::string& name) {
-    return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos;
 }
 
 } // namespace

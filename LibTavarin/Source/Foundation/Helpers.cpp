@@ -175,6 +175,34 @@ bool IsValidFileName(const char* name) {
     return true;
 }
 
+bool IsPlainFileName(const std::string& name) {
+    if (name.empty() || name.find('\0') != std::string::npos) {
+        return false;
+    }
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) {
+        return IsValidFileName(name.c_str());
+    }
+    return IsValidFileName(name.substr(0, dot).c_str()) && IsValidFileName(name.substr(dot + 1).c_str());
+}
+
+bool IsSafeDataPath(const std::string& path) {
+    if (path.empty()) {
+        return false;
+    }
+    size_t start = 0;
+    for (;;) {
+        const size_t end = path.find_first_of("/\\", start);
+        if (!IsPlainFileName(path.substr(start, end == std::string::npos ? std::string::npos : end - start))) {
+            return false;
+        }
+        if (end == std::string::npos) {
+            return true;
+        }
+        start = end + 1;
+    }
+}
+
 uint32_t HashTextNoCase(const char* text, int32_t length) {
     if (text == nullptr) {
         return 0;

@@ -41,6 +41,13 @@ bool IsClosingPunctuation(char c);
 bool IsValidFileNameChar(int32_t c);
 // False for a null or empty name or one holding a refused character (a full stop included).
 bool IsValidFileName(const char* name);
+// One name with at most one extension, each a valid file name: no folder, drive, parent step or
+// refused character. Pictures and movies named by data are opened only under such names, inside
+// the game's own folders.
+bool IsPlainFileName(const std::string& name);
+// A relative path that stays inside the game's folders: every part a plain file name, no drive,
+// root or empty part ("Gfx\Race\RaceLogo00.png" passes, "..\x.png" and "C:\x.png" do not).
+bool IsSafeDataPath(const std::string& path);
 
 // h = (toupper(c) + 32 h) mod 33554393 over the first length characters, each taken as a signed
 // byte; a negative length hashes up to the terminating zero.

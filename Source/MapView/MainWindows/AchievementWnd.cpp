@@ -14,7 +14,7 @@
 #include "Graphics/StarGraphic.h"
 #include "Graphics/Starbox.h"
 #include "Platform/Gfx/GfxMath.h"
-#include "MapView/MainWindows/PlainFileName.h"
+#include "Foundation/Helpers.h"
 #include "MapView/MainWindows/PopupLayout.h"
 #include "MapView/ModelViewWindow.h"
 #include "Planets/PlanetImpDatabase.h"

@@ -9,7 +9,7 @@
 #include "Galaxy/Planet.h"
 #include "Civs/Civilization.h"
 #include "MapView/GameScreen.h"
-#include "MapView/MainWindows/PlainFileName.h"
+#include "Foundation/Helpers.h"
 #include "MapView/MapViewHooks.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/PopupManager.h"

@@ -2,6 +2,7 @@
 #include "MapView/MainWindows/HeadlineWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/CivilizationLogo.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -9,7 +10,7 @@
 #include "Foundation/ParseBuffer.h"
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
-#include "MapView/MainWindows/PlainFileName.h"
+#include "Foundation/Helpers.h"
 #include "Rules/Tech.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/PopupManager.h"
@@ -110,10 +111,7 @@ void CHeadlineWnd::ApplyTint() {
     }
     SetTint(GetInterfaceColor());
     if (classCivilization* player = HeadlinePlayer()) {
-        // The logo is named by the race data: only its plain last name, inside the race pictures.
-        const size_t slash = player->logo.find_last_of("\\/");
-        const std::string name = slash == std::string::npos ? player->logo : player->logo.substr(slash + 1);
-        const std::string logo = IsPlainFileName(name) ? "Gfx/Race/" + name : std::string();
+        const std::string logo = CivilizationLogoPicture(player);
         SetPictureFrame(m_logoId, logo.empty() ? nullptr : logo.c_str());
     }
     SetFieldText(m_networkId, GameString(kHeadlineTexts, "NetworkTitle"));

@@ -5,7 +5,7 @@
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
-#include "Shell/DataFilePath.h"
+#include "Foundation/Helpers.h"
 #include "Galaxy/Galaxy.h"
 #include "Shell/MessageData.h"
 #include "Shell/ShellState.h"

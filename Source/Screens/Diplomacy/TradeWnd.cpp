@@ -7,7 +7,7 @@
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
-#include "Shell/DataFilePath.h"
+#include "Foundation/Helpers.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Rules/TechTree.h"

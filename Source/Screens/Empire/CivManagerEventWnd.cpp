@@ -6,7 +6,7 @@
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
-#include "Screens/Empire/CivilizationLogo.h"
+#include "Civs/CivilizationLogo.h"
 #include "Screens/Empire/EmpireFigures.h"
 
 #include "Window/WindowEvents.h"

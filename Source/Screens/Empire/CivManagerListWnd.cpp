@@ -8,7 +8,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Screens/Empire/CivManagerListEntryWnd.h"
-#include "Screens/Empire/CivilizationLogo.h"
+#include "Civs/CivilizationLogo.h"
 #include "Shell/ScreenRequests.h"
 
 #include "Window/CustomListBox.h"

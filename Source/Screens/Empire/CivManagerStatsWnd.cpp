@@ -9,7 +9,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Rules/TechTree.h"
-#include "Screens/Empire/CivilizationLogo.h"
+#include "Civs/CivilizationLogo.h"
 #include "Screens/Empire/DomesticStatsEntryWnd.h"
 #include "Screens/Planets/OrdinalSuffix.h"
 #include "Screens/Planets/PlanetScreenCommon.h"

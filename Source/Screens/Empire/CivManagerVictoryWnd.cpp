@@ -9,7 +9,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Rules/Tech.h"
 #include "Rules/TechTree.h"
-#include "Screens/Empire/CivilizationLogo.h"
+#include "Civs/CivilizationLogo.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
 
 #include "Window/WindowEvents.h"

@@ -7,7 +7,7 @@
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
-#include "MapView/MainWindows/PlainFileName.h"
+#include "Foundation/Helpers.h"
 #include "Planets/Colony.h"
 #include "Rules/InvasionTactic.h"
 #include "Rules/TechTree.h"

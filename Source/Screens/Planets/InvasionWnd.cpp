@@ -10,7 +10,7 @@
 #include "Foundation/TextTemplate.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
-#include "MapView/MainWindows/PlainFileName.h"
+#include "Foundation/Helpers.h"
 #include "MapView/Planet3DWindow.h"
 #include "Planets/PlanetImprovement.h"
 #include "Planets/PlanetSurface.h"

@@ -36,21 +36,6 @@ const char* const kDetailsTexts = "TechDetailsWnd";
 const char* const kComponentLabels = "SDesignEntryWnd";
 constexpr char kComponentSeparator = static_cast<char>(149);
 
-// A file name from the race data: a relative path whose last part is a plain name and which
-// never climbs out of its folder.
-bool IsSafeDataPath(const std::string& path) {
-    if (path.empty() || path.find("..") != std::string::npos || path[0] == '/' || path[0] == '\\') {
-        return false;
-    }
-    const size_t slash = path.find_last_of("/\\");
-    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t dot = file.rfind('.');
-    if (dot != std::string::npos) {
-        file.resize(dot);
-    }
-    return IsValidFileName(file.c_str());
-}
-
 std::string AbilityText(int32_t index) {
     std::string key;
     FormatString(key, "Ability%lu", static_cast<uint32_t>(index));

@@ -157,3 +157,35 @@ TEST(Helpers, AssignStringOrClear) {
     AssignStringOrClear(target, nullptr);
     EXPECT_EQ(target, "");
 }
+
+TEST(Helpers, PlainFileNamesHoldOneNameWithOneExtensionOnly) {
+    const struct {
+        const char* name;
+        bool plain;
+    } cases[] = {
+        {"AdvancedLab_Query.png", true},
+        {"nanometal0", true},
+        {"NewsRobot_Alien_Good.bik", true},
+        {"", false},
+        {"../secret.png", false},
+        {"gfx/a.png", false},
+        {"a\\b.png", false},
+        {"C:x.png", false},
+        {".png", false},
+        {"a.", false},
+        {"a.b.png", false},
+        {"a%s.png", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsPlainFileName(c.name), c.plain) << c.name;
+    }
+}
+
+TEST(Helpers, SafeDataPathsStayInsideTheGameFolders) {
+    EXPECT_TRUE(IsSafeDataPath("Gfx\\Race\\RaceLogo00.png"));
+    EXPECT_TRUE(IsSafeDataPath("Leader.bik"));
+    for (const char* bad : {"", "..\\x.png", "Gfx\\..\\..\\x.png", "C:\\x.png", "\\x.png", "/etc/x", "a\\\\b"}) {
+        EXPECT_FALSE(IsSafeDataPath(bad)) << bad;
+    }
+}
+

@@ -7,7 +7,7 @@
 #include "Core/GameTexts.h"
 #include "Foundation/StringTable.h"
 #include "MapView/MainWindows/AchievementWnd.h"
-#include "MapView/MainWindows/PlainFileName.h"
+#include "Foundation/Helpers.h"
 #include "MapView/ModelViewWindow.h"
 #include "Shell/ImprovementMessageData.h"
 #include "Shell/PopupManager.h"
@@ -92,29 +92,6 @@ protected:
     classCivilization* builder = nullptr;
     classPlanet* planet = nullptr;
 };
-
-TEST(PlainFileNameTest, AcceptsOneNameWithOneExtensionOnly) {
-    const struct {
-        const char* name;
-        bool plain;
-    } cases[] = {
-        {"AdvancedLab_Query.png", true},
-        {"nanometal0", true},
-        {"NewsRobot_Alien_Good.bik", true},
-        {"", false},
-        {"../secret.png", false},
-        {"gfx/a.png", false},
-        {"a\\b.png", false},
-        {"C:x.png", false},
-        {".png", false},
-        {"a.", false},
-        {"a.b.png", false},
-        {"a%s.png", false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(IsPlainFileName(c.name), c.plain) << c.name;
-    }
-}
 
 TEST_F(AchievementWndTest, KindsNameTheirTexts) {
     const struct {

@@ -16,7 +16,7 @@
 #include "Screens/Diplomacy/TradeItemWnd.h"
 #include "Screens/Diplomacy/TradeTreatyPopup.h"
 #include "Screens/Diplomacy/TradeWnd.h"
-#include "Shell/DataFilePath.h"
+#include "Foundation/Helpers.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
@@ -244,14 +244,6 @@ TEST_F(DiplomacyScreenTest, TheTreatyPopupNamesTheThirdParty) {
     ASSERT_EQ(trade->Negotiation().offer.other.size(), 1u);
     EXPECT_EQ(trade->Negotiation().offer.other[0].value, TradeTreatyValue(kTradeTreatyAttack, 2));
     ASSERT_EQ(trade->OfferList(false)->GetEntryCount(), 1);
-}
-
-TEST(DiplomacyDataPaths, OnlyPathsInsideTheGameFoldersPass) {
-    EXPECT_TRUE(IsSafeDataPath("Gfx\\Race\\RaceLogo00.png"));
-    EXPECT_TRUE(IsSafeDataPath("Leader.bik"));
-    for (const char* bad : {"", "..\\x.png", "Gfx\\..\\..\\x.png", "C:\\x.png", "\\x.png", "/etc/x", "a\\\\b"}) {
-        EXPECT_FALSE(IsSafeDataPath(bad)) << bad;
-    }
 }
 
 TEST_F(DiplomacyScreenTest, TheAmountPopupStepsAndDigitsFollowTheLimit) {

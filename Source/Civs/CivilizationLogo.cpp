@@ -1,8 +1,8 @@
 // A civilization's logo picture.
-#include "Screens/Empire/CivilizationLogo.h"
+#include "Civs/CivilizationLogo.h"
 
 #include "Civs/Civilization.h"
-#include "MapView/MainWindows/PlainFileName.h"
+#include "Foundation/Helpers.h"
 
 std::string CivilizationLogoPicture(const classCivilization* civ) {
     if (civ == nullptr) {
