@@ -12,6 +12,7 @@
 #include "Ships/Starbase.h"
 #include "Ships/StarShip.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -33,13 +34,16 @@ bool IsRated(const classCivilization* civ) {
 
 // value x 100 / (sum + 1) x (humans + 1), the division unsigned; humans are the rated majors,
 // counted in the same walk.
-int32_t RatingOf(int32_t own, int32_t sum, int32_t humans) {
-    const uint32_t share = static_cast<uint32_t>(own * 100) / static_cast<uint32_t>(sum + 1);
-    return static_cast<int32_t>(share) * (humans + 1);
+// Own as a percentage of the sum, times the major races plus one; worked out wide, so a might of
+// tens of millions neither wraps nor overflows (the percentage of smaller figures is unchanged).
+int32_t RatingOf(int32_t own, int64_t sum, int32_t humans) {
+    const int64_t share = static_cast<int64_t>(own) * 100 / (sum + 1);
+    const int64_t rating = share * (humans + 1);
+    return static_cast<int32_t>(std::clamp<int64_t>(rating, INT32_MIN, INT32_MAX));
 }
 
 template <class Value> int32_t Rating(int32_t own, Value valueOf) {
-    int32_t sum = 0;
+    int64_t sum = 0;
     int32_t humans = 0;
     for (int32_t slot = 0; slot < kMaxCivs; ++slot) {
         const classCivilization* civ = CivilizationOfSlot(slot);

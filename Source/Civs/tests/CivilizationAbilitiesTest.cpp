@@ -102,6 +102,10 @@ TEST_F(CivTest, MilitaryRatingIgnoresASmallOwnMight) {
     EXPECT_EQ(human.GetMilitaryStrengthRating(), 0);
     human.militaryMight = 1000;
     EXPECT_EQ(human.GetMilitaryStrengthRating(), 198) << "all the might, doubled with one human player";
+    // A might of tens of millions is a share like any other (100 times it overflowed 32 bits).
+    human.militaryMight = 30000000;
+    other.militaryMight = 10000000;
+    EXPECT_EQ(human.GetMilitaryStrengthRating(), 148);
 }
 
 TEST_F(CivTest, StrengthScoresAreTheRatingsOfEachCivilization) {
