@@ -2,10 +2,13 @@
 // deletion.
 #include "MapView/InfoIconManager.h"
 
+#include "Battles/TurnProcesses.h"
+#include "Battles/Windows/WindowXFormProcess.h"
 #include "MapView/GameScreen.h"
 #include "MapView/InfoIcon.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 constexpr int32_t kIconRightOffset = 64;
@@ -13,6 +16,23 @@ constexpr int32_t kIconBottomOffset = 306;
 constexpr int32_t kIconSpacing = 48;
 constexpr int32_t kIconLowestTop = 24;
 constexpr int32_t kIconExpiryAge = 3;
+// Icons drop in at 500 pixels a second and move to new places in 480 ms.
+constexpr float kIconDropPixelsPerSecond = 500.0f;
+constexpr float kIconRestackMs = 480.0f;
+
+// Kills the process and every one chained behind it, so none touches the icon again.
+void KillChain(const ProcessPtr& head) {
+    for (CProcess* process = head.Get(); process != nullptr; process = process->GetNext().Get()) {
+        if (!process->IsDead()) {
+            process->Kill();
+        }
+    }
+}
+
+std::array<float, 4> IconRgba(const CInfoIcon& icon, float alpha) {
+    const CInfoIcon::Colour colour = icon.GetColour();
+    return {colour.red, colour.green, colour.blue, alpha};
+}
 
 void IconScreenSize(const CInfoIcon& icon, int32_t& width, int32_t& height) {
     const MWin* screen = icon.GetParent();
@@ -49,6 +69,11 @@ void CInfoIconManager::FlushDeleted() {
 }
 
 void CInfoIconManager::Forget(CInfoIcon* icon) {
+    for (Entry& entry : m_icons) {
+        if (entry.icon == icon) {
+            KillChain(entry.animation);
+        }
+    }
     std::erase_if(m_icons, [icon](const Entry& entry) { return entry.icon == icon; });
     std::erase(m_pendingDelete, icon);
 }
@@ -64,17 +89,29 @@ void CInfoIconManager::AddIcon(CInfoIcon* icon) {
     IconScreenSize(*icon, width, height);
     int32_t x = 0, y = 0;
     TargetPosition(width, height, GetIconCount(), x, y);
-    icon->SetPosition(static_cast<int16_t>(x), static_cast<int16_t>(y));
-    icon->SetTint(icon->TintWithAlpha(static_cast<uint32_t>(icon->GetColour().alpha * 255.0f)));
+    icon->SetPosition(static_cast<int16_t>(x), 0);
+    icon->SetTint(icon->TintWithAlpha(0));
+    Entry entry{icon, ProcessPtr(), static_cast<float>(x), static_cast<float>(y)};
     if (y < kIconLowestTop) {
         icon->Hide(0);
     } else {
         icon->Show();
+        // Slides down from the top while it fades in, both over y / 500 seconds.
+        const float durationMs = static_cast<float>(static_cast<int32_t>(y * 1000.0f / kIconDropPixelsPerSecond));
+        auto* drop = new CWindowXFormProcess(icon);
+        drop->SetMove(static_cast<float>(x), 0.0f, static_cast<float>(x), static_cast<float>(y), durationMs);
+        const float alpha = icon->GetColour().alpha;
+        drop->SetColorChange(IconRgba(*icon, 0.0f), IconRgba(*icon, alpha), durationMs);
+        entry.animation = ProcessPtr(drop);
+        GameProcessManager().Attach(entry.animation);
     }
-    m_icons.push_back({icon, static_cast<float>(x), static_cast<float>(y)});
+    m_icons.push_back(entry);
 }
 
-void CInfoIconManager::Detach(CInfoIcon* icon, bool deleteLater) {
+void CInfoIconManager::Detach(Entry& entry, bool deleteLater) {
+    KillChain(entry.animation);
+    entry.animation = ProcessPtr();
+    CInfoIcon* icon = entry.icon;
     if (MWin* parent = icon->GetParent()) {
         parent->RemoveChild(icon);
     }
@@ -92,8 +129,20 @@ void CInfoIconManager::Restack(size_t from) {
         IconScreenSize(*entry.icon, width, height);
         int32_t x = 0, y = 0;
         TargetPosition(width, height, static_cast<int32_t>(i), x, y);
-        // Re-stacking moves icons only; one created hidden stays hidden.
-        entry.icon->SetPosition(static_cast<int16_t>(x), static_cast<int16_t>(y));
+        if (entry.x == static_cast<float>(x) && entry.y == static_cast<float>(y)) {
+            continue;
+        }
+        // Re-stacking moves icons only; one created hidden stays hidden. A move waits behind the
+        // animation still running.
+        auto* move = new CWindowXFormProcess(entry.icon);
+        move->SetMove(entry.x, entry.y, static_cast<float>(x), static_cast<float>(y), kIconRestackMs);
+        const ProcessPtr process(move);
+        if (entry.animation && !entry.animation->IsDead()) {
+            entry.animation->AppendToChain(process);
+        } else {
+            entry.animation = process;
+            GameProcessManager().Attach(process);
+        }
         entry.x = static_cast<float>(x);
         entry.y = static_cast<float>(y);
     }
@@ -105,7 +154,7 @@ void CInfoIconManager::RemoveIcon(CInfoIcon* icon, bool deleteLater) {
         std::find_if(m_icons.begin(), m_icons.end(), [icon](const Entry& entry) { return entry.icon == icon; });
     if (found != m_icons.end()) {
         const auto index = static_cast<size_t>(found - m_icons.begin());
-        Detach(icon, deleteLater);
+        Detach(*found, deleteLater);
         m_icons.erase(found);
         Restack(index);
     }
@@ -116,8 +165,8 @@ void CInfoIconManager::RemoveIcon(CInfoIcon* icon, bool deleteLater) {
 
 void CInfoIconManager::ClearIcons() {
     FlushDeleted();
-    for (const Entry& entry : m_icons) {
-        Detach(entry.icon, true);
+    for (Entry& entry : m_icons) {
+        Detach(entry, true);
     }
     m_icons.clear();
 }
@@ -125,9 +174,9 @@ void CInfoIconManager::ClearIcons() {
 void CInfoIconManager::AgeIcons() {
     FlushDeleted();
     std::vector<Entry> kept;
-    for (const Entry& entry : m_icons) {
+    for (Entry& entry : m_icons) {
         if (entry.icon->Age() >= kIconExpiryAge) {
-            Detach(entry.icon, true);
+            Detach(entry, true);
         } else {
             kept.push_back(entry);
         }

@@ -1,8 +1,10 @@
 // The main screen's information icons: the list in arrival order, each icon's target place on the
-// right edge (stacking upward from 306 pixels above the bottom, 48 apart), ageing at End Turn,
-// clearing, the launch button, and deferred deletion so an icon may remove itself from inside its
-// own event handler.
+// right edge (stacking upward from 306 pixels above the bottom, 48 apart) that it slides and fades
+// into, ageing at End Turn, clearing, the launch button, and deferred deletion so an icon may
+// remove itself from inside its own event handler. An icon's animations are killed before it goes.
 #pragma once
+
+#include "Foundation/Process.h"
 
 #include <cstdint>
 #include <vector>
@@ -39,10 +41,12 @@ public:
 private:
     struct Entry {
         CInfoIcon* icon;
+        // The icon's current animation; later moves are chained behind it while it runs.
+        ProcessPtr animation;
         float x, y;
     };
     void Restack(size_t from);
-    void Detach(CInfoIcon* icon, bool deleteLater);
+    void Detach(Entry& entry, bool deleteLater);
 
     std::vector<Entry> m_icons;
     std::vector<CInfoIcon*> m_pendingDelete;

@@ -1,8 +1,8 @@
 // The information icons and the turn-start news over a small galaxy, on the generated packages:
-// where icons stack and when they hide, re-stacking after a removal, fading and expiry at the
-// third End Turn, the launch button taking exactly the ships still waiting in orbit, a click
-// removing its icon (deleted later, not inside its own handler), the news pass making one entry
-// per listed message and an icon per kind, clearing the new flags; a screenshot.
+// where icons slide in and stack and when they hide, moving up after a removal, fading and expiry
+// at the third End Turn, the launch button taking exactly the ships still waiting in orbit, a
+// click removing its icon (deleted later, not inside its own handler), the news pass making one
+// entry per listed message and an icon per kind, clearing the new flags; a screenshot.
 #include "ContentTestSupport.h"
 
 #include "Civs/Civilization.h"
@@ -10,6 +10,8 @@
 #include "Core/GameTexts.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/Planet.h"
+#include "Battles/TurnProcesses.h"
+#include "Foundation/Process.h"
 #include "MapView/InfoIcon.h"
 #include "MapView/InfoIconManager.h"
 #include "MapView/MainWindows/GNNWnd.h"
@@ -72,6 +74,12 @@ protected:
         return icon;
     }
     CInfoIcon* Plain(const char* text) { return Add(new CDeclareWarIcon(host, text, 1)); }
+    // Runs the icons' slides and fades to their ends.
+    static void Settle() {
+        for (int i = 0; i < 30; ++i) {
+            GameProcessManager().UpdateProcesses(100);
+        }
+    }
     void Post(int32_t type, const char* text, int32_t objectId = -1, int32_t sender = -1) {
         classCivMessage message;
         message.type = type;
@@ -94,6 +102,15 @@ TEST_F(InfoIconTest, IconsStackUpwardFromTheBottomAndTheEleventhIsHidden) {
     }
     CInfoIconManager& icons = InfoIconManager();
     ASSERT_EQ(icons.GetIconCount(), 11);
+    // Each drops in from the top edge: 462 pixels at 500 a second, fading in on the way.
+    EXPECT_EQ(icons.GetIcon(0)->GetRect().top, 0);
+    GameProcessManager().UpdateProcesses(462);
+    EXPECT_EQ(icons.GetIcon(0)->GetRect().top, 231);
+    EXPECT_NEAR(static_cast<double>(icons.GetIcon(0)->GetTintColor() >> 24), 128.0, 1.0);
+    GameProcessManager().UpdateProcesses(462);
+    EXPECT_EQ(icons.GetIcon(0)->GetRect().top, 462);
+    EXPECT_EQ(icons.GetIcon(0)->GetTintColor() >> 24, 255u) << "faded in on the way";
+    Settle();
     EXPECT_EQ(icons.GetIcon(0)->GetRect().left, 1024 - 64);
     EXPECT_EQ(icons.GetIcon(0)->GetRect().top, 462);
     EXPECT_EQ(icons.GetIcon(9)->GetRect().top, 462 - 48 * 9);
@@ -105,7 +122,12 @@ TEST_F(InfoIconTest, RemovingTheSecondMovesOnlyTheThird) {
     CInfoIcon* first = Plain("one");
     CInfoIcon* second = Plain("two");
     CInfoIcon* third = Plain("three");
+    Settle();
     InfoIconManager().RemoveIcon(second, true);
+    EXPECT_EQ(third->GetRect().top, 462 - 96) << "moves over 480 ms";
+    GameProcessManager().UpdateProcesses(240);
+    EXPECT_EQ(third->GetRect().top, 462 - 72);
+    Settle();
     ASSERT_EQ(InfoIconManager().GetIconCount(), 2);
     EXPECT_EQ(InfoIconManager().GetIcon(0), first);
     EXPECT_EQ(InfoIconManager().GetIcon(1), third);
@@ -118,6 +140,7 @@ TEST_F(InfoIconTest, RemovingTheSecondMovesOnlyTheThird) {
 TEST_F(InfoIconTest, IconsFadeAndGoAtTheThirdEndTurn) {
     CInfoIcon* icon = Plain("War");
     Plain("Peace");
+    Settle();
     EXPECT_EQ(icon->GetTintColor() >> 24, 255u);
     const uint32_t alphas[] = {191, 127};
     for (uint32_t alpha : alphas) {
@@ -215,6 +238,7 @@ TEST_F(InfoIconTest, ScreenshotOfThreeIcons) {
     Add(new CPlanetIcon(host, "The colony on Halden has nothing to build.", 3));
     Add(new CMakePeaceIcon(host, "The Vesperan Union makes peace.", 1));
     CInfoIcon* last = Add(new CAgentAvailableIcon(host, "A new agent is ready.", 0));
+    Settle();
     last->OnEvent(last, EventCode(wevent::MouseEnter, 0), 0, 0);
     screen.Shot(*host, "InfoIcons.png");
     const std::string text = capture.Text();
