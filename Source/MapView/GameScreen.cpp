@@ -31,7 +31,7 @@ IGameScreenShell g_defaultGameScreenShell;
 IGameScreenShell* g_gameScreenShell = &g_defaultGameScreenShell;
 
 constexpr const char* kMainTexts = "MainWnd";
-constexpr const char* kTurnGlowPicture = "Gfx/Models/Turn_Glow.png";
+constexpr const char* kTurnGlowPicture = "Gfx/models/Turn_Glow.png";
 
 // The panel buttons and their modes.
 struct PanelButton {

@@ -164,7 +164,7 @@ def fixed_pictures():
         Picture("Gfx/Logo.png", (256, 256), "emblem"),
         Picture("Gfx/BusyPleaseWait.png", (256, 32), "busy_strip", frames=8),
         # The pulsing glow over the main screen's End Turn button.
-        Picture("Gfx/Models/Turn_Glow.png", (128, 40), "halo", colours=[ACCENT]),
+        Picture("Gfx/models/Turn_Glow.png", (128, 40), "halo", colours=[ACCENT]),
         # The news studio behind the research headline.
         Picture("Gfx/NewsRobotBG00.png", (1024, 768), "backdrop"),
         # The credits' slide show.
@@ -467,6 +467,8 @@ def model_pictures(data):
     out.append(Picture(f"{m}/BumpMap.png", (8, 8), "solid", colours=[(128, 128, 255)]))
     out.append(Picture(f"{m}/LightMap.png", (8, 8), "solid", colours=[(0, 0, 0)]))
     out.append(Picture(f"{models_table.WEAPON_FOLDER}/Miniball.png", (32, 32), "halo", colours=[(255, 200, 120)]))
+    out.append(Picture(f"{models_table.WEAPON_FOLDER}/TS_Beam.png", (64, 16), "texture",
+                       colours=[(255, 120, 40), (255, 240, 200)]))
     out.append(Picture(f"{models_table.WEAPON_FOLDER}/elec_dmg.png", (64, 16), "texture",
                        colours=[(60, 120, 255), (230, 240, 255)]))
     out.append(Picture("Gfx/explosions/StarShockwave.png", (128, 128), "shock_ring"))

@@ -38,6 +38,15 @@ class PictureGenerator(unittest.TestCase):
             with Image.open(path) as image:
                 self.assertEqual(image.size, p.size, p.name)
 
+    def test_no_two_folders_differ_only_in_case(self):
+        # The game looks names up ignoring case: two spellings of one folder would hide one of them.
+        spellings = {}
+        for _, p in picturetable.all_pictures(DATA):
+            folder = os.path.dirname(p.name.replace('\\', '/'))
+            spellings.setdefault(folder.lower(), set()).add(folder)
+        clashes = {k: v for k, v in spellings.items() if len(v) > 1}
+        self.assertEqual(clashes, {})
+
     def test_the_seed_comes_from_the_name(self):
         a = Picture("Gfx/A.png", (32, 32), "icon")
         b = Picture("Gfx/B.png", (32, 32), "icon")
