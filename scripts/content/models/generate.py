@@ -268,6 +268,9 @@ def fixed_models():
     beam = shapes.cylinder(0.05, 1.0, 8)
     beam.add(shapes.cylinder(0.12, 1.0, 8))
     put(f"{m}/TS_Beam.X", [Frame("Beam", mesh=beam, texture="TS_Beam.png", emissive=(1.0, 0.4, 0.2))])
+    # The terror star's strike is drawn as a weapon's fire, which loads its model from the weapons folder.
+    put(f"{table.WEAPON_FOLDER}/TS_Beam.X",
+        [Frame("Beam", mesh=beam, texture="TS_Beam.png", emissive=(1.0, 0.4, 0.2))])
     put(f"{m}/Defense_Sphere.x", [Frame("Sphere", mesh=shapes.sphere(1.0, 12, 16), texture="shield_texture.png")])
     put(f"{m}/Miniballs.x", [Frame("Sphere", mesh=shapes.sphere(0.5, 6, 8), texture="exp_01.png")])
     # The battles' defence sphere, lit by its hits, in the weapons folder where the battles look.

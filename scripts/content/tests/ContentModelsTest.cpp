@@ -160,9 +160,9 @@ TEST_F(ContentModels, EveryModelLoadsWithNormalsTexCoordsTexturesAndItsBudget) {
             EXPECT_EQ(mesh->GetNumFaces(), faces) << name;
         }
     }
-    // 32 map and battle models, 182 hulls, 52 components, 4 weapon effects (2 electrical bolts, the
-    // shot in flight and the defence sphere) and the explosions' shock wave.
-    EXPECT_EQ(count, 32 + 13 * 14 + 52 + 4 + 1);
+    // 32 map and battle models, 182 hulls, 52 components, 5 weapon effects (2 electrical bolts, the
+    // shot in flight, the defence sphere and the terror star's beam) and the explosions' shock wave.
+    EXPECT_EQ(count, 32 + 13 * 14 + 52 + 5 + 1);
 }
 
 TEST_F(ContentModels, AnimatedModelsCarryTheirAnimationSets) {
