@@ -66,8 +66,8 @@ std::string FillJourneyText(const std::string& text, const std::pair<const char*
 }
 
 // The screens that take the human player's tint as a game begins.
-constexpr const char* kTintedAtBeginning[] = {"CResearchWnd", "CPlanetShipListWnd", "CPlanetWnd", "CPlanetDetailsWnd",
-                                              "CShipUpgradeWnd"};
+constexpr const char* kTintedAtBeginning[] = {"CResearchWnd",      "CPlanetShipListWnd", "CPlanetWnd",
+                                              "CPlanetDetailsWnd", "CUpgradeShipWnd",    "CCivManagerWnd"};
 
 template <typename Visit> void ForEachDesignIn(QVLinkedList* list, Visit visit) {
     for (QVLinkedList* node = list; node != nullptr; node = node->GetNext()) {
