@@ -13,10 +13,17 @@
 #include <wx/textctrl.h>
 
 namespace {
-wxTextCtrl* AddCampaignField(wxWindow* page, wxSizer* sizer, const char* label, long style = 0, int height = -1) {
+wxTextCtrl* AddCampaignField(wxWindow* page, wxSizer* sizer, const char* label, long style = 0, int height = -1,
+                             wxButton** browse = nullptr) {
     sizer->Add(new wxStaticText(page, wxID_ANY, label), 0, wxLEFT | wxTOP, 6);
-    auto* field = new wxTextCtrl(page, wxID_ANY, "", wxDefaultPosition, wxSize(460, height), style);
-    sizer->Add(field, 0, wxALL, 4);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* field = new wxTextCtrl(page, wxID_ANY, "", wxDefaultPosition, wxSize(browse ? 420 : 460, height), style);
+    row->Add(field, 0, wxRIGHT, 4);
+    if (browse) {
+        *browse = new wxButton(page, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        row->Add(*browse);
+    }
+    sizer->Add(row, 0, wxALL, 4);
     return field;
 }
 
@@ -35,12 +42,10 @@ CPelluminView::CPelluminView(wxWindow* parent, CPelluminDoc& doc, IEditorPrompt&
     auto* info = new wxPanel(m_book);
     auto* infoSizer = new wxBoxSizer(wxVERTICAL);
     m_title = AddCampaignField(info, infoSizer, "Display Name:");
-    m_image = AddCampaignField(info, infoSizer, "Loading Image:");
-    auto* browseImage = new wxButton(info, wxID_ANY, "...", wxDefaultPosition, wxSize(30, -1));
-    infoSizer->Add(browseImage, 0, wxLEFT, 4);
-    m_icon = AddCampaignField(info, infoSizer, "Tournament Icon:");
-    auto* browseIcon = new wxButton(info, wxID_ANY, "...", wxDefaultPosition, wxSize(30, -1));
-    infoSizer->Add(browseIcon, 0, wxLEFT, 4);
+    wxButton* browseImage = nullptr;
+    wxButton* browseIcon = nullptr;
+    m_image = AddCampaignField(info, infoSizer, "Loading Image:", 0, -1, &browseImage);
+    m_icon = AddCampaignField(info, infoSizer, "Tournament Icon:", 0, -1, &browseIcon);
     m_prologue = AddCampaignField(info, infoSizer, "Prologue Text:", wxTE_MULTILINE, 90);
     m_epilogue = AddCampaignField(info, infoSizer, "Epilogue Text:", wxTE_MULTILINE, 90);
     info->SetSizer(infoSizer);
@@ -62,7 +67,7 @@ CPelluminView::CPelluminView(wxWindow* parent, CPelluminDoc& doc, IEditorPrompt&
     missions->SetSizer(missionSizer);
     m_cellEdit = new wxTextCtrl(m_list, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     m_cellEdit->Hide();
-    m_browse = new wxButton(m_list, wxID_ANY, "...", wxDefaultPosition, wxSize(24, -1));
+    m_browse = new wxButton(m_list, wxID_ANY, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     m_browse->Hide();
     m_book->AddPage(missions, "   Missions   ");
 
