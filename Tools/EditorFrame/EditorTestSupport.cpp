@@ -23,8 +23,12 @@ void StopEditorTestFramework() {
 }
 
 void PumpEditorEvents() {
+    // The toolkit draws on its frame clock: let the loop run for a few frames.
     for (int i = 0; i < 10; ++i) {
         wxTheApp->ProcessPendingEvents();
+        while (wxTheApp->Pending()) {
+            wxTheApp->Dispatch();
+        }
         wxTheApp->Yield(true);
         wxMilliSleep(20);
     }

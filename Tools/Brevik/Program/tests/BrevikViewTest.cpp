@@ -57,6 +57,7 @@ TEST_F(BrevikViewTest, AnEditLeftUnappliedIsKeptOnlyWhenTheAnswerIsYes) {
     view->SelectTechnology(2);
     EXPECT_EQ(doc.Tree().Records[1].Cost, "777");
     EXPECT_TRUE(doc.IsModified());
+    PumpEditorEvents();
     EXPECT_TRUE(SaveWindowPicture(frame, "Brevik.png"));
 }
 

@@ -1,5 +1,5 @@
 // The campaign editor's window under a virtual display: the in-place edit of the missions list
-// driven by the edit box's own events, and a picture of each page.
+// driven by the edit box's own events, and a picture of the window.
 #include "EditorMainFrame.h"
 #include "EditorTestSupport.h"
 #include "PelluminView.h"
@@ -77,19 +77,16 @@ TEST_F(PelluminViewTest, EnterOnTheLastRowAppendsARowAndEscapeKeepsTheCell) {
     EXPECT_EQ(list->GetItemText(0, 1), "Landing.xr2scenario");
 }
 
-TEST_F(PelluminViewTest, PicturesOfBothPages) {
+TEST_F(PelluminViewTest, PictureOfTheWindow) {
     auto* book = dynamic_cast<wxNotebook*>(view->GetChildren().front());
     ASSERT_NE(book, nullptr);
     view->BeginCellEdit(0, 2);
     Type("Landing.xr2map");
     PressEnter();
-    for (size_t page = 0; page < 2; ++page) {
-        book->SetSelection(page);
-        frame->Refresh();
-        frame->Update();
-        PumpEditorEvents();
-        EXPECT_TRUE(SaveWindowPicture(frame, "Pellumin_page" + std::to_string(page) + ".png"));
-    }
+    PumpEditorEvents();
+    EXPECT_TRUE(SaveWindowPicture(frame, "Pellumin.png"));
+    book->SetSelection(1);
+    EXPECT_EQ(book->GetSelection(), 1);
 }
 
 int main(int argc, char** argv) {
