@@ -2,10 +2,108 @@
 
 #include "TechTreeFile.h"
 
+#include <cctype>
+
 namespace {
 constexpr const char* kBrevikTitle = "Brevik";
 constexpr const char* kTreeInfoCaption = "Missing Tech Tree Info";
+
+bool SameTechIdAnyCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string LineBreaksFromBars(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        out += c == '|' ? std::string("\n") : std::string(1, c);
+    }
+    return out;
+}
 } // namespace
+
+bool CBrevikDoc::IsAcceptableNewTechID(const std::string& id, IEditorPrompt& prompt) {
+    if (id.empty()) {
+        prompt.Warn("Please fill in a value for Tech ID.", "Error!");
+        return false;
+    }
+    for (const char* reserved : {"None", "ImpossibleTech"}) {
+        if (SameTechIdAnyCase(id, reserved)) {
+            prompt.Warn(std::string("The tech ID \"") + reserved +
+                            "\" is reserved.  Please fill in a different value for Tech ID.",
+                        "Error!");
+            return false;
+        }
+    }
+    return true;
+}
+
+int CBrevikDoc::AddTechnology(const std::string& id, const std::string& branch, const std::string& category,
+                              IEditorPrompt& prompt) {
+    if (!IsAcceptableNewTechID(id, prompt)) {
+        return -1;
+    }
+    for (const TechRecord& record : m_tree.Records) {
+        if (SameTechIdAnyCase(record.ID, id)) {
+            prompt.Warn("The TechID you specified already exists in the Tech listbox.  TechIDs should be unique.",
+                        "Non-Unique TechID.");
+            return -1;
+        }
+    }
+    TechRecord record;
+    record.ID = id;
+    record.DisplayName = id;
+    record.Branch = branch;
+    record.Category = category;
+    record.Requires = "None";
+    record.Alignment = "None";
+    m_tree.Append(record);
+    m_modified = true;
+    return static_cast<int>(m_tree.Records.size()) - 1;
+}
+
+bool CBrevikDoc::DeleteTechnology(const std::string& id, IEditorPrompt& prompt) {
+    const TechRecord* deleted = m_tree.FindByID(id);
+    if (!deleted) {
+        return false;
+    }
+    const std::string requirement = deleted->Requires;
+    std::vector<TechRecord*> dependents;
+    for (TechRecord& record : m_tree.Records) {
+        if (SameTechIdAnyCase(record.Requires, id)) {
+            dependents.push_back(&record);
+        }
+    }
+    if (!dependents.empty()) {
+        const bool one = dependents.size() == 1;
+        const std::string text =
+            "The tech you are attempting to delete is a requirement of " + std::to_string(dependents.size()) +
+            (one ? " other tech.||The application can \"Fix\" the child tech to require deleted tech's requirement "
+                   "instead, or it can set the requirement to \"None\".||What would you like to do?"
+                 : " other techs.||The application can \"Fix\" the child techs to require deleted tech's requirement "
+                   "instead, or it can set the requirements to \"None\".||What would you like to do?");
+        const int choice = prompt.Choose(LineBreaksFromBars(text), "Tech. Requirement Error",
+                                         {"Fix Requirement(s)", "Set to \"None\"", "Don't Delete"});
+        if (choice != 0 && choice != 1) {
+            return false;
+        }
+        for (TechRecord* record : dependents) {
+            record->Requires = choice == 0 ? requirement : std::string("None");
+        }
+    }
+    TechRecord key;
+    key.ID = id;
+    m_tree.RemoveByID(key);
+    m_modified = true;
+    return true;
+}
 
 void CBrevikDoc::ReportLoadFailure(const std::string& path, IEditorPrompt& prompt) {
     prompt.Warn("Failed to load " + path, kBrevikTitle);

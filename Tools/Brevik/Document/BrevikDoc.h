@@ -24,6 +24,18 @@ public:
     // keeps it and the old file, and reports why.
     bool Save(const std::string& path, IEditorPrompt& prompt);
 
+    // Checks a new technology's ID (not empty, not "None" or "ImpossibleTech" in any case) and
+    // reports why it is refused.
+    static bool IsAcceptableNewTechID(const std::string& id, IEditorPrompt& prompt);
+    // Appends a new technology (its display name the ID, requiring "None", alignment "None") when
+    // the ID is acceptable and no technology has it in any case; its index, or -1 (reported).
+    int AddTechnology(const std::string& id, const std::string& branch, const std::string& category,
+                      IEditorPrompt& prompt);
+    // Deletes a technology of the tree. Technologies that require it (any case) are fixed first, by
+    // the user's choice: "Fix Requirement(s)" gives them the deleted one's requirement, "None"
+    // clears it, "Don't Delete" (or no choice) keeps everything. Whether it was deleted.
+    bool DeleteTechnology(const std::string& id, IEditorPrompt& prompt);
+
     // Every empty field of a tree record takes its base technology's; a record without abilities
     // takes the base's.
     void MergeBaseTechs();

@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/textdlg.h>
 
 namespace {
 // The record's fields shown as text boxes (Branch and Alignment have choices of their own).
@@ -61,6 +62,10 @@ CBrevikView::CBrevikView(wxWindow* parent, CBrevikDoc& doc, IEditorPrompt& promp
     auto* apply = new wxButton(this, wxID_APPLY, "Apply");
     grid->AddSpacer(1);
     grid->Add(apply);
+    auto* add = new wxButton(this, wxID_ADD, "Add New...");
+    auto* remove = new wxButton(this, wxID_DELETE, "Delete Selected");
+    grid->Add(add);
+    grid->Add(remove);
     body->Add(grid, 1, wxALL, 6);
     top->Add(body, 1, wxEXPAND);
     SetSizerAndFit(top);
@@ -68,6 +73,26 @@ CBrevikView::CBrevikView(wxWindow* parent, CBrevikDoc& doc, IEditorPrompt& promp
     m_branch->Bind(wxEVT_CHOICE, &CBrevikView::OnFieldChanged, this);
     m_alignment->Bind(wxEVT_CHOICE, &CBrevikView::OnFieldChanged, this);
     apply->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ApplyFields(); });
+    add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (m_unapplied && m_prompt.Ask("Do you want to apply the changes you've made to the selected Tech?\nThey "
+                                        "will be discarded otherwise.",
+                                        "Warning", false) == PromptAnswer::Yes) {
+            ApplyFields();
+        }
+        // The dialog stays open while the ID is refused.
+        for (;;) {
+            wxTextEntryDialog dialog(this, "Tech ID:", "New Technology");
+            if (dialog.ShowModal() != wxID_OK) {
+                return;
+            }
+            const std::string id = FromControlText(dialog.GetValue());
+            if (CBrevikDoc::IsAcceptableNewTechID(id, m_prompt)) {
+                AddTechnology(id);
+                return;
+            }
+        }
+    });
+    remove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DeleteSelected(); });
     m_list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& event) { SelectTechnology(event.GetSelection()); });
     m_internalName->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         if (!m_showing) {
@@ -168,6 +193,44 @@ void CBrevikView::ApplyFields() {
     m_list->SetString(static_cast<unsigned>(m_selected), ToControlText(record.ID));
     m_unapplied = false;
     m_doc.SetModifiedFlag();
+}
+
+bool CBrevikView::AddTechnology(const std::string& id) {
+    const std::string branch = m_branch->GetSelection() == wxNOT_FOUND
+                                   ? TechBranchNames().front()
+                                   : FromControlText(m_branch->GetStringSelection());
+    const std::string category = FromControlText(m_fields[5]->GetValue());
+    const int index = m_doc.AddTechnology(id, branch, category, m_prompt);
+    if (index < 0) {
+        return false;
+    }
+    Refresh();
+    ShowRow(index);
+    return true;
+}
+
+bool CBrevikView::DeleteSelected() {
+    if (m_selected < 0) {
+        return false;
+    }
+    const int row = m_selected;
+    const std::string id = m_doc.Tree().Records[static_cast<size_t>(row)].ID;
+    if (!m_doc.DeleteTechnology(id, m_prompt)) {
+        return false;
+    }
+    m_unapplied = false;
+    Refresh();
+    const int count = static_cast<int>(m_doc.Tree().Records.size());
+    ShowRow(row < count ? row : count - 1);
+    return true;
+}
+
+void CBrevikView::ShowRow(int row) {
+    m_selected = row >= 0 && static_cast<size_t>(row) < m_doc.Tree().Records.size() ? row : -1;
+    if (m_selected >= 0) {
+        m_list->SetSelection(m_selected);
+    }
+    ShowSelected();
 }
 
 void CBrevikView::SelectTechnology(int row) {

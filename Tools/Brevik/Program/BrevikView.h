@@ -27,12 +27,17 @@ public:
     void SelectTechnology(int row);
     // Stores the fields into the selected technology.
     void ApplyFields();
+    // Adds a technology of that ID (asked for by the "Add New..." button) and shows it.
+    bool AddTechnology(const std::string& id);
+    // Deletes the selected technology, fixing the ones that require it as the user chooses.
+    bool DeleteSelected();
     bool HasUnappliedChanges() const { return m_unapplied; }
     wxListBox* TechList() const { return m_list; }
     wxTextCtrl* FieldControl(size_t index) const { return m_fields[index]; }
 
 private:
     void Refresh();
+    void ShowRow(int row);
     void ShowSelected();
     void OnFieldChanged(wxCommandEvent&);
 

@@ -18,7 +18,14 @@ public:
         warnings.push_back(caption + ": " + text);
     }
     PromptAnswer Ask(const std::string&, const std::string&, bool) override { return PromptAnswer::No; }
+    int Choose(const std::string& text, const std::string& caption, const std::vector<std::string>& buttons) override {
+        warnings.push_back(caption + ": " + text);
+        offered = buttons;
+        return choice;
+    }
     std::vector<std::string> warnings;
+    std::vector<std::string> offered;
+    int choice = -1;
 };
 
 TechRecord Tech(const std::string& branch, const std::string& id) {
@@ -255,4 +262,68 @@ TEST(BrevikDoc, UnreadableFilesAreReported) {
     EXPECT_FALSE(doc.IsModified());
     ASSERT_EQ(prompt.warnings.size(), 2u);
     EXPECT_EQ(prompt.warnings[1], "Brevik: Failed to load " + bad);
+}
+
+TEST(BrevikDoc, NewTechnologiesRefuseReservedAndDuplicateIDs) {
+    RecordingPrompt prompt;
+    CBrevikDoc doc;
+    doc.NewDocument();
+    ASSERT_EQ(doc.AddTechnology("Lasers", "Weapons", "Beam", prompt), 0);
+    struct Case {
+        const char* id;
+        const char* warning;
+    };
+    for (const Case& c : {Case{"", "Error!: Please fill in a value for Tech ID."},
+                          Case{"NONE", "Error!: The tech ID \"None\" is reserved.  Please fill in a different value "
+                                       "for Tech ID."},
+                          Case{"impossibletech", "Error!: The tech ID \"ImpossibleTech\" is reserved.  Please fill in "
+                                                 "a different value for Tech ID."},
+                          Case{"lasers", "Non-Unique TechID.: The TechID you specified already exists in the Tech "
+                                         "listbox.  TechIDs should be unique."}}) {
+        EXPECT_EQ(doc.AddTechnology(c.id, "Weapons", "Beam", prompt), -1) << c.id;
+        EXPECT_EQ(prompt.warnings.back(), c.warning);
+    }
+    EXPECT_EQ(doc.AddTechnology(" Masers ", "Weapons", "Beam", prompt), 1);
+    const TechRecord& added = doc.Tree().Records[1];
+    EXPECT_EQ(added.DisplayName, " Masers ");
+    EXPECT_EQ(added.Requires, "None");
+    EXPECT_EQ(added.Alignment, "None");
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST(BrevikDoc, DeletingARequiredTechnologyFixesItsDependents) {
+    struct Case {
+        int choice;
+        bool deleted;
+        const char* required;
+    };
+    for (const Case& c :
+         {Case{0, true, "Optics"}, Case{1, true, "None"}, Case{2, false, "Lasers"}, Case{-1, false, "Lasers"}}) {
+        RecordingPrompt prompt;
+        prompt.choice = c.choice;
+        CBrevikDoc doc;
+        TechRecord lasers = Tech("Weapons", "Lasers");
+        lasers.Requires = "Optics";
+        doc.Tree().Append(lasers);
+        TechRecord masers = Tech("Weapons", "Masers");
+        masers.Requires = "lasers";
+        doc.Tree().Append(masers);
+        TechRecord plasma = Tech("Weapons", "Plasma");
+        plasma.Requires = "Lasers";
+        doc.Tree().Append(plasma);
+        EXPECT_EQ(doc.DeleteTechnology("Lasers", prompt), c.deleted) << c.choice;
+        EXPECT_EQ(doc.Tree().FindByID("Lasers") == nullptr, c.deleted);
+        EXPECT_EQ(doc.Tree().FindByID("Plasma")->Requires, c.deleted ? c.required : "Lasers");
+        EXPECT_EQ(doc.Tree().FindByID("Masers")->Requires, c.deleted ? c.required : "lasers");
+        ASSERT_EQ(prompt.offered.size(), 3u);
+        EXPECT_EQ(prompt.warnings[0].find("Tech. Requirement Error: The tech you are attempting to delete is a "
+                                          "requirement of 2 other techs.\n\n"),
+                  0u);
+    }
+    RecordingPrompt quiet;
+    CBrevikDoc doc;
+    doc.Tree().Append(Tech("Weapons", "Alone"));
+    EXPECT_TRUE(doc.DeleteTechnology("Alone", quiet));
+    EXPECT_TRUE(quiet.warnings.empty());
+    EXPECT_FALSE(doc.DeleteTechnology("Alone", quiet));
 }

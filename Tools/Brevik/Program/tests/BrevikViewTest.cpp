@@ -61,6 +61,18 @@ TEST_F(BrevikViewTest, AnEditLeftUnappliedIsKeptOnlyWhenTheAnswerIsYes) {
     EXPECT_TRUE(SaveWindowPicture(frame, "Brevik.png"));
 }
 
+TEST_F(BrevikViewTest, AddAndDeleteKeepTheListInStep) {
+    const unsigned count = view->TechList()->GetCount();
+    ASSERT_TRUE(view->AddTechnology("Test Tech"));
+    EXPECT_EQ(view->TechList()->GetCount(), count + 1);
+    EXPECT_EQ(view->TechList()->GetSelection(), static_cast<int>(count));
+    EXPECT_EQ(view->FieldControl(1)->GetValue(), "Test Tech");
+    EXPECT_FALSE(view->AddTechnology("test tech"));
+    ASSERT_TRUE(view->DeleteSelected());
+    EXPECT_EQ(view->TechList()->GetCount(), count);
+    EXPECT_EQ(view->TechList()->GetSelection(), static_cast<int>(count) - 1);
+}
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (!StartEditorTestFramework(argc, argv)) {
