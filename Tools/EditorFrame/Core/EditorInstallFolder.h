@@ -1,0 +1,13 @@
+// The data editors' install folder: the settings store's "Path" under the game's key. The
+// editors' data below it ("\Velmora\Data\...") is the game's own content folder here.
+#pragma once
+
+#include <string>
+
+// The game's settings key, shared with the game.
+constexpr const char* kEditorInstallKey = "SOFTWARE\\Quillon\\Corvath.net\\Vekran2";
+
+// The stored "Path", or the working folder when the store has none.
+std::string GetInstallFolder();
+// The base technologies file the tech tree editor reads below the install folder.
+std::string BaseTechnologiesPath(const std::string& installFolder);

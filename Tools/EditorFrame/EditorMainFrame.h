@@ -1,0 +1,73 @@
+// The data editors' shared main frame: a fixed-size window with a status bar, the File, View and
+// Help menus, the recent-file list (4) and the save prompt. The editor's own view fills it and
+// answers the document commands through CEditorView.
+#pragma once
+
+#include "EditorPrompt.h"
+
+#include <wx/frame.h>
+
+#include <memory>
+#include <string>
+
+class wxFileHistory;
+
+// What the frame needs of an editor's view and document.
+class CEditorView {
+public:
+    virtual ~CEditorView() = default;
+    virtual void NewDocument() = 0;
+    virtual bool LoadFromPath(const std::string& path) = 0;
+    virtual bool SaveToPath(const std::string& path) = 0;
+    virtual bool IsModified() const = 0;
+};
+
+// The program's texts: its title ("Brevik"), the window title, the new-document name, the About
+// box's title and version, and the file dialog's filter and extension.
+struct EditorFrameTexts {
+    std::string programTitle;
+    std::string windowTitle;
+    std::string newDocumentName;
+    std::string aboutTitle;
+    std::string version;
+    std::string fileFilter;
+    std::string extension;
+};
+
+class CMainFrame : public wxFrame {
+public:
+    CMainFrame(const EditorFrameTexts& texts, IEditorPrompt& prompt);
+    ~CMainFrame() override;
+
+    // The view the frame routes its commands to; set once after the frame is made.
+    void SetEditorView(CEditorView* view) { m_view = view; }
+    // Opens a file (the command line's); false when it could not be read.
+    bool OpenFile(const std::string& path);
+    // New document, asking to save a modified one first; false when the user cancelled.
+    bool NewFile();
+    bool SaveFile(bool askForPath);
+    const std::string& CurrentPath() const { return m_path; }
+    void UpdateTitle();
+    bool IsFirstSkinChosen() const { return m_firstSkin; }
+
+private:
+    // Asks to save a modified document; false when the user cancelled (or the save failed).
+    bool ConfirmDiscard();
+    void OnNew(wxCommandEvent&);
+    void OnOpen(wxCommandEvent&);
+    void OnSave(wxCommandEvent&);
+    void OnSaveAs(wxCommandEvent&);
+    void OnRecent(wxCommandEvent& event);
+    void OnExit(wxCommandEvent&);
+    void OnClose(wxCloseEvent& event);
+    void OnToggleStatusBar(wxCommandEvent&);
+    void OnSkin(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent&);
+
+    EditorFrameTexts m_texts;
+    IEditorPrompt& m_prompt;
+    CEditorView* m_view = nullptr;
+    std::unique_ptr<wxFileHistory> m_history;
+    std::string m_path;
+    bool m_firstSkin = true;
+};

@@ -1,0 +1,35 @@
+// For the editors' window tests: a prompt that answers from a script and records what it was
+// shown, the framework started without a program object, and a picture of a shown window.
+#pragma once
+
+#include "EditorPrompt.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class wxWindow;
+
+class ScriptedPrompt : public IEditorPrompt {
+public:
+    void Warn(const std::string& text, const std::string& caption) override { shown.push_back(caption + ": " + text); }
+    PromptAnswer Ask(const std::string& text, const std::string& caption, bool) override {
+        shown.push_back(caption + ": " + text);
+        if (answers.empty()) {
+            return PromptAnswer::Cancel;
+        }
+        PromptAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::deque<PromptAnswer> answers;
+    std::vector<std::string> shown;
+};
+
+// Starts the window framework for a test program (once); false without a display.
+bool StartEditorTestFramework(int& argc, char** argv);
+void StopEditorTestFramework();
+// Lets the framework process its pending events.
+void PumpEditorEvents();
+// Saves what the screen shows of the window as a PNG; false when it could not be taken.
+bool SaveWindowPicture(wxWindow* window, const std::string& path);

@@ -1,0 +1,138 @@
+#include "CampaignFile.h"
+
+#include "Platform/Os/IniDocument.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+
+namespace {
+constexpr const char* kInfoSection = "INFO";
+
+std::string MissionSection(size_t index) {
+    return "Mission" + std::to_string(index);
+}
+
+std::string CampaignTextFromFile(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '|') {
+            out += "\r\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Every line break (CR LF, or a lone CR or LF) becomes "|": a value is one line of the file.
+std::string CampaignTextToFile(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out += '|';
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+bool HoldsLineBreak(const std::string& text) {
+    return text.find_first_of("\r\n") != std::string::npos;
+}
+
+std::string ValueOr(const os::IniDocument& ini, const std::string& section, const char* key) {
+    const std::string* value = ini.FindValue(section, key);
+    return value ? *value : std::string();
+}
+
+// A valid link: -1, or 1 .. count.
+bool IsKnownMissionLink(const std::string& text, size_t count) {
+    int32_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return false;
+    }
+    return value == -1 || (value >= 1 && static_cast<size_t>(value) <= count);
+}
+} // namespace
+
+CampaignData ReadCampaignFile(const std::string& path) {
+    CampaignData campaign;
+    os::IniDocument ini;
+    ini.Load(path);
+    campaign.Title = ValueOr(ini, kInfoSection, "Title");
+    campaign.Prologue = CampaignTextFromFile(ValueOr(ini, kInfoSection, "Prologue"));
+    campaign.Epilogue = CampaignTextFromFile(ValueOr(ini, kInfoSection, "Epilogue"));
+    campaign.Image = ValueOr(ini, kInfoSection, "Image");
+    campaign.Icon = ValueOr(ini, kInfoSection, "Icon");
+    const std::string countText = ValueOr(ini, kInfoSection, "Missions");
+    int32_t count = 0;
+    std::from_chars(countText.data(), countText.data() + countText.size(), count);
+    count = std::clamp(count, 0, kMaxCampaignMissions);
+    for (int32_t i = 0; i < count; ++i) {
+        const std::string section = MissionSection(static_cast<size_t>(i));
+        campaign.Missions.push_back(CampaignMission{ValueOr(ini, section, "Scenario"), ValueOr(ini, section, "Map"),
+                                                    ValueOr(ini, section, "Lose"), ValueOr(ini, section, "Win")});
+    }
+    return campaign;
+}
+
+bool WriteCampaignFile(const std::string& path, const CampaignData& campaign) {
+    for (const std::string* text : {&campaign.Title, &campaign.Image, &campaign.Icon}) {
+        if (HoldsLineBreak(*text)) {
+            return false;
+        }
+    }
+    for (const CampaignMission& mission : campaign.Missions) {
+        for (const std::string* text : {&mission.Scenario, &mission.Map, &mission.Lose, &mission.Win}) {
+            if (HoldsLineBreak(*text)) {
+                return false;
+            }
+        }
+    }
+    os::IniDocument ini;
+    std::error_code error;
+    if (std::filesystem::exists(path, error) && !ini.Load(path)) {
+        return false;
+    }
+    ini.SetValue(kInfoSection, "Version", "2");
+    ini.SetValue(kInfoSection, "Prologue", CampaignTextToFile(campaign.Prologue));
+    ini.SetValue(kInfoSection, "Epilogue", CampaignTextToFile(campaign.Epilogue));
+    ini.SetValue(kInfoSection, "Image", campaign.Image);
+    ini.SetValue(kInfoSection, "Icon", campaign.Icon);
+    ini.SetValue(kInfoSection, "Title", campaign.Title);
+    ini.SetValue(kInfoSection, "Missions", std::to_string(campaign.Missions.size()));
+    for (size_t i = 0; i < campaign.Missions.size(); ++i) {
+        const CampaignMission& mission = campaign.Missions[i];
+        const std::string section = MissionSection(i);
+        ini.SetValue(section, "Scenario", mission.Scenario);
+        ini.SetValue(section, "Map", mission.Map);
+        if (!mission.Lose.empty()) {
+            ini.SetValue(section, "Lose", mission.Lose);
+        }
+        if (!mission.Win.empty()) {
+            ini.SetValue(section, "Win", mission.Win);
+        }
+    }
+    return ini.Save(path);
+}
+
+std::vector<std::string> FindUnknownMissionLinks(const CampaignData& campaign) {
+    std::vector<std::string> found;
+    const size_t count = campaign.Missions.size();
+    for (size_t i = 0; i < count; ++i) {
+        const CampaignMission& mission = campaign.Missions[i];
+        if (!mission.Lose.empty() && !IsKnownMissionLink(mission.Lose, count)) {
+            found.push_back("Mission " + std::to_string(i + 1) + ": Lose " + mission.Lose);
+        }
+        if (!mission.Win.empty() && !IsKnownMissionLink(mission.Win, count)) {
+            found.push_back("Mission " + std::to_string(i + 1) + ": Win " + mission.Win);
+        }
+    }
+    return found;
+}

@@ -1,0 +1,164 @@
+// The campaign file and the campaign editor's document: the written bytes, what a save keeps of
+// the old file, the mission links, the in-place commit, and the game's reader on the result.
+#include "CampaignFile.h"
+#include "PelluminDoc.h"
+
+#include "LogCapture.h"
+#include "Saves/Campaign.h"
+#include "TestSupport/ModelTestSupport.h"
+#include "TestSupport/RecordingModelHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+class RecordingCampaignPrompt : public IEditorPrompt {
+public:
+    void Warn(const std::string& text, const std::string& caption) override {
+        warnings.push_back(caption + ": " + text);
+    }
+    PromptAnswer Ask(const std::string&, const std::string&, bool) override { return PromptAnswer::No; }
+    std::vector<std::string> warnings;
+};
+
+class CampaignFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { BeginModelTest(hooks.AsServices()); }
+    void TearDown() override { EndModelTest(); }
+
+    // A new campaign with one filled mission, as the editor holds it after typing.
+    CPelluminDoc OneMission() {
+        CPelluminDoc doc;
+        doc.NewDocument();
+        doc.Campaign().Title = "First Steps";
+        doc.Campaign().Prologue = "One\r\nTwo\r\nThree";
+        doc.Campaign().Image = "gfx\\Loading\\steps.png";
+        EXPECT_TRUE(doc.CommitCell(0, MissionColumn::Scenario, "Maps\\Landing.xr2scenario"));
+        EXPECT_TRUE(doc.CommitCell(0, MissionColumn::Map, "Landing.xr2map"));
+        EXPECT_TRUE(doc.CommitCell(0, MissionColumn::Win, "-1"));
+        return doc;
+    }
+
+    TempFolder folder;
+    LogCapture log;
+    RecordingModelHooks hooks{folder.Path()};
+    RecordingCampaignPrompt prompt;
+};
+} // namespace
+
+TEST_F(CampaignFileTest, NewCampaignWithOneMissionIsWrittenExactly) {
+    CPelluminDoc doc = OneMission();
+    ASSERT_EQ(doc.Campaign().Missions.size(), 2u);
+    ASSERT_TRUE(doc.Save(folder.File("New.xr2campaign"), prompt));
+    EXPECT_TRUE(prompt.warnings.empty());
+    EXPECT_EQ(folder.Read("New.xr2campaign"), "[INFO]\n"
+                                              "Version=2\n"
+                                              "Prologue=One|Two|Three\n"
+                                              "Epilogue=\n"
+                                              "Image=gfx\\Loading\\steps.png\n"
+                                              "Icon=\n"
+                                              "Title=First Steps\n"
+                                              "Missions=2\n"
+                                              "\n"
+                                              "[Mission0]\n"
+                                              "Scenario=Maps\\Landing.xr2scenario\n"
+                                              "Map=Landing.xr2map\n"
+                                              "Win=-1\n"
+                                              "\n"
+                                              "[Mission1]\n"
+                                              "Scenario=\n"
+                                              "Map=\n");
+
+    // The editor reads back what it wrote; the game follows the same missions.
+    CPelluminDoc again;
+    again.LoadFromPath(folder.File("New.xr2campaign"));
+    EXPECT_EQ(again.Campaign().Prologue, "One\r\nTwo\r\nThree");
+    ASSERT_EQ(again.Campaign().Missions.size(), 2u);
+    EXPECT_EQ(again.Campaign().Missions[0].Scenario, "Maps\\Landing.xr2scenario");
+
+    CCampaign campaign;
+    campaign.LoadDefinition(folder.File("New.xr2campaign"));
+    EXPECT_EQ(campaign.GetTitle(), "First Steps");
+    EXPECT_EQ(campaign.GetPrologue(), "One\nTwo\nThree");
+    ASSERT_EQ(campaign.GetMissionCount(), 2);
+    EXPECT_STREQ(campaign.GetMissionScenario(), "Landing");
+    EXPECT_STREQ(campaign.GetMissionMap(), "Landing");
+    EXPECT_EQ(campaign.GetNextOnWin(0), -1);
+}
+
+TEST_F(CampaignFileTest, ASaveKeepsWhatTheEditorDoesNotWrite) {
+    folder.Write("Old.xr2campaign", "[INFO]\nMissions=3\nAuthor=kept\n[Mission0]\nScenario=a\nLose=2\n"
+                                    "[Mission2]\nScenario=stale\n");
+    CPelluminDoc doc;
+    doc.LoadFromPath(folder.File("Old.xr2campaign"));
+    ASSERT_EQ(doc.Campaign().Missions.size(), 3u);
+    doc.Campaign().Missions.resize(1);
+    doc.Campaign().Missions[0].Lose.clear();
+    ASSERT_TRUE(doc.Save(folder.File("Old.xr2campaign"), prompt));
+    const std::string text = folder.Read("Old.xr2campaign");
+    EXPECT_NE(text.find("Author=kept"), std::string::npos);
+    EXPECT_NE(text.find("[Mission2]\nScenario=stale"), std::string::npos);
+    EXPECT_NE(text.find("Lose=2"), std::string::npos);
+    EXPECT_NE(text.find("Missions=1"), std::string::npos);
+    EXPECT_EQ(ReadCampaignFile(folder.File("Old.xr2campaign")).Missions.size(), 1u);
+}
+
+TEST_F(CampaignFileTest, MissionCountsAreHeldAndAnEmptyListStillHasARow) {
+    struct Case {
+        const char* count;
+        size_t read;
+    };
+    for (const Case& c : {Case{"0", 0}, Case{"", 0}, Case{"-4", 0}, Case{"2", 2}, Case{"99999999", 1000}}) {
+        folder.Write("Count.xr2campaign", std::string("[INFO]\nMissions=") + c.count + "\n");
+        EXPECT_EQ(ReadCampaignFile(folder.File("Count.xr2campaign")).Missions.size(), c.read) << c.count;
+    }
+    folder.Write("Count.xr2campaign", "[INFO]\nMissions=0\n");
+    CPelluminDoc doc;
+    doc.LoadFromPath(folder.File("Count.xr2campaign"));
+    ASSERT_EQ(doc.Campaign().Missions.size(), 1u);
+    EXPECT_TRUE(doc.CommitCell(0, MissionColumn::Map, "m"));
+    EXPECT_EQ(doc.Campaign().Missions.size(), 2u);
+}
+
+TEST_F(CampaignFileTest, CellCommits) {
+    CPelluminDoc doc;
+    doc.NewDocument();
+    EXPECT_FALSE(doc.CommitCell(0, MissionColumn::Scenario, ""));
+    EXPECT_FALSE(doc.CommitCell(0, MissionColumn::Number, "5"));
+    EXPECT_FALSE(doc.CommitCell(3, MissionColumn::Map, "x"));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(doc.CommitCell(0, MissionColumn::Scenario, "s"));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.CommitCell(0, MissionColumn::Map, "m")); // an earlier row appends nothing
+    ASSERT_EQ(doc.Campaign().Missions.size(), 2u);
+    EXPECT_EQ(doc.CellText(1, MissionColumn::Number), "2");
+    EXPECT_EQ(doc.CellText(0, MissionColumn::Map), "m");
+}
+
+TEST_F(CampaignFileTest, UnknownLinksAreWarnedAndStoredAsTyped) {
+    CPelluminDoc doc = OneMission();
+    doc.Campaign().Missions[0].Win = "7";
+    doc.Campaign().Missions[0].Lose = "x";
+    doc.Campaign().Missions[1].Win = "2";
+    ASSERT_TRUE(doc.Save(folder.File("Links.xr2campaign"), prompt));
+    ASSERT_EQ(prompt.warnings.size(), 1u);
+    EXPECT_NE(prompt.warnings[0].find("Mission 1: Lose x\nMission 1: Win 7"), std::string::npos);
+    EXPECT_EQ(prompt.warnings[0].find("Mission 2"), std::string::npos);
+    EXPECT_NE(folder.Read("Links.xr2campaign").find("Win=7"), std::string::npos);
+}
+
+TEST_F(CampaignFileTest, FailedSavesKeepTheFlagAndTheOldFile) {
+    CPelluminDoc doc = OneMission();
+    doc.Campaign().Title = "Two\nlines";
+    folder.Write("Kept.xr2campaign", "[INFO]\nTitle=old\n");
+    EXPECT_FALSE(doc.Save(folder.File("Kept.xr2campaign"), prompt));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(folder.Read("Kept.xr2campaign"), "[INFO]\nTitle=old\n");
+    doc.Campaign().Title = "One";
+    EXPECT_FALSE(doc.Save(folder.File("no/such/folder/C.xr2campaign"), prompt));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(prompt.warnings.back(), "Pellumin: Failed to save " + folder.File("no/such/folder/C.xr2campaign"));
+    EXPECT_TRUE(doc.Save(folder.File("Kept.xr2campaign"), prompt));
+    EXPECT_FALSE(doc.IsModified());
+}

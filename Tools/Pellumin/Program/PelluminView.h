@@ -1,0 +1,52 @@
+// The campaign editor's window: a notebook with the campaign information page and the missions
+// page, whose list is edited in place (an edit box over the clicked cell, "..." to browse).
+#pragma once
+
+#include "EditorMainFrame.h"
+#include "PelluminDoc.h"
+
+#include <wx/panel.h>
+
+class wxButton;
+class wxListCtrl;
+class wxListEvent;
+class wxNotebook;
+class wxTextCtrl;
+
+class CPelluminView : public wxPanel, public CEditorView {
+public:
+    CPelluminView(wxWindow* parent, CPelluminDoc& doc, IEditorPrompt& prompt);
+
+    void NewDocument() override;
+    bool LoadFromPath(const std::string& path) override;
+    bool SaveToPath(const std::string& path) override;
+    bool IsModified() const override { return m_doc.IsModified(); }
+
+    // Opens the in-place edit box over a cell (the list's click does this).
+    void BeginCellEdit(long row, int column);
+    // Ends the edit: Enter commits the text, Escape keeps the cell.
+    void EndCellEdit(bool commit);
+    wxListCtrl* MissionList() const { return m_list; }
+    wxTextCtrl* CellEditor() const { return m_cellEdit; }
+
+private:
+    void ShowCampaign();
+    void ShowMissions();
+    void OnListClick(wxMouseEvent& event);
+    void OnBrowseCell(wxCommandEvent&);
+
+    CPelluminDoc& m_doc;
+    IEditorPrompt& m_prompt;
+    wxNotebook* m_book = nullptr;
+    wxTextCtrl* m_title = nullptr;
+    wxTextCtrl* m_image = nullptr;
+    wxTextCtrl* m_icon = nullptr;
+    wxTextCtrl* m_prologue = nullptr;
+    wxTextCtrl* m_epilogue = nullptr;
+    wxListCtrl* m_list = nullptr;
+    wxTextCtrl* m_cellEdit = nullptr;
+    wxButton* m_browse = nullptr;
+    long m_editRow = -1;
+    int m_editColumn = 0;
+    bool m_showing = false;
+};
