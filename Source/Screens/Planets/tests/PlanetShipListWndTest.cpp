@@ -223,4 +223,53 @@ TEST_F(PlanetShipListWndTest, ADestroyedShipLosesItsRowAtTheNextRefreshWithoutBe
     EXPECT_FALSE(list->HasShipRow(9104));
 }
 
+TEST_F(PlanetShipListWndTest, SortingByDefencesPutsUncolonisedPlanetsFirstThenDefendedColoniesAndBackwards) {
+    classPlanet* guarded = AddColony(3);
+    guarded->SetName("Guarded");
+    classPlanet* open = AddColony(4);
+    open->SetName("Open");
+    auto* wild = new classPlanet;
+    wild->SetId(6);
+    wild->SetName("Wild");
+    wild->SetOwner(-1);
+    wild->SetActive(1);
+    galaxy->planets[6] = wild;
+    galaxy->planetCount = std::max(galaxy->planetCount, 7);
+    classStarShip guard;
+    guard.SetOwner(0);
+    guard.SetActive(1);
+    guard.nHitPoints = 12;
+    ASSERT_EQ(guarded->AddOrbitingShip(&guard, 0), 0);
+    ASSERT_EQ(guarded->HasDefenses(), 1);
+    ASSERT_EQ(open->HasDefenses(), 0);
+
+    // An unowned planet starts hidden by fog, so the rows are sorted here as the list sorts them.
+    list->Refresh();
+    std::vector<EditFieldDef> cache;
+    std::vector<std::unique_ptr<CPlanetListEntry>> rows;
+    for (classPlanet* planet : {open, wild, guarded}) {
+        rows.push_back(std::make_unique<CPlanetListEntry>(list->GetList(), &cache));
+        rows.back()->SetPlanet(planet);
+    }
+    const auto sorted = [&](bool descending) {
+        std::vector<CPlanetListEntry*> order;
+        for (auto& row : rows) {
+            order.push_back(row.get());
+        }
+        std::stable_sort(order.begin(), order.end(), [&](CPlanetListEntry* a, CPlanetListEntry* b) {
+            const int32_t c = ComparePlanetRows(a, b, 18);
+            return descending ? c > 0 : c < 0;
+        });
+        std::vector<std::string> names;
+        for (CPlanetListEntry* row : order) {
+            names.push_back(row->GetPlanetName());
+        }
+        return names;
+    };
+    // The first direction (descending) and then ascending.
+    EXPECT_EQ(sorted(true), (std::vector<std::string>{"Wild", "Guarded", "Open"}));
+    EXPECT_EQ(sorted(false), (std::vector<std::string>{"Open", "Guarded", "Wild"}));
+    guarded->RemoveOrbitingShip(&guard);
+}
+
 } // namespace
