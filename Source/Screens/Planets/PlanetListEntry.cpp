@@ -1,6 +1,7 @@
 // A planet row of the planets and ships list and the planet rows' comparison.
 #include "Screens/Planets/PlanetListEntry.h"
 
+#include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -13,6 +14,7 @@
 #include "Planets/PlanetImprovement.h"
 #include "Planets/PlanetSurface.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/ScreenRequests.h"
 #include "Rules/ShipTypes.h"
 #include "Window/WindowEvents.h"
 
@@ -218,8 +220,28 @@ int32_t CPlanetListEntry::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
         }
         return 1;
     }
-    if (kind == 0x8004 || kind == 0x8008 || kind == 0x8036) {
-        // Double clicks and the project and shipyard titles open screens the list does not own yet.
+    if (kind == 0x8008 || kind == wevent::StaticClicked) {
+        classPlanet* planet = FindPlanet();
+        const bool ownColony =
+            planet != nullptr && planet->GetColony() != nullptr && planet->GetOwner() == g_currentPlayer;
+        const uint32_t control = code & 0xFFFF;
+        if (kind == 0x8008 || (control == (GetObjId("Plenet_Entry_Project_Title") & 0xFFFF) && m_projectText.empty())) {
+            if (ownColony) {
+                ShowPlanetScreen(planet, false);
+            }
+        } else if (control == (GetObjId("Plenet_Entry_Project_Title") & 0xFFFF)) {
+            QueueQuickProject(planet, 0, true);
+        } else if (control == (GetObjId("Plenet_Entry_Shipyard_Title") & 0xFFFF)) {
+            if (planet != nullptr && planet->HasStarport() != 0) {
+                QueueQuickProject(planet, 1, true);
+            } else {
+                QueueTitledMessageBox(GetPlayerMessagePortrait().c_str(), GameString(kPlanetRowTexts, "NoStarport"),
+                                      GameString(kPlanetRowTexts, "NoStarportHeader"), nullptr);
+            }
+        }
+        return 1;
+    }
+    if (kind == 0x8004) {
         return CCustomListBoxEntry::OnEvent(sender, code, p1, p2);
     }
     return 0;

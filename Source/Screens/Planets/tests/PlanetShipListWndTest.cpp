@@ -9,6 +9,8 @@
 #include "Screens/Planets/PlanetScreens.h"
 #include "Screens/Planets/PlanetShipListWnd.h"
 #include "Screens/Planets/ShipListEntry.h"
+#include "Shell/PopupManager.h"
+#include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
 
@@ -270,6 +272,35 @@ TEST_F(PlanetShipListWndTest, SortingByDefencesPutsUncolonisedPlanetsFirstThenDe
     EXPECT_EQ(sorted(true), (std::vector<std::string>{"Wild", "Guarded", "Open"}));
     EXPECT_EQ(sorted(false), (std::vector<std::string>{"Open", "Guarded", "Wild"}));
     guarded->RemoveOrbitingShip(&guard);
+}
+
+TEST_F(PlanetShipListWndTest, TheRowTitlesAskForTheQuickProjectOrSayThereIsNoShipyard) {
+    Shell().popups = std::make_unique<PopupManager>();
+    classPlanet* planet = AddColony(3);
+    list->Refresh();
+    CPlanetListEntry* row = nullptr;
+    for (int32_t i = 0; i < list->GetList()->GetEntryCount(); ++i) {
+        auto* r = dynamic_cast<CPlanetListEntry*>(list->GetList()->GetEntry(i));
+        if (r != nullptr && r->GetPlanetId() == planet->GetId()) {
+            row = r;
+        }
+    }
+    ASSERT_NE(row, nullptr);
+    const auto clickTitle = [&](const char* name) {
+        return row->OnEvent(nullptr, EventCode(wevent::StaticClicked, row->GetObjId(name) & 0xFFFF), 0, 0);
+    };
+    PopupManager& popups = *Shell().popups;
+    // No starport: a titled message instead of the ships' quick project.
+    EXPECT_EQ(clickTitle("Plenet_Entry_Shipyard_Title"), 1);
+    ASSERT_EQ(popups.Count(), 1u);
+    EXPECT_EQ(popups.KindAt(0), kPopupMessageBox);
+    popups.Clear(0);
+    // A project under way ("Nothing" counts as text): the improvements' quick project.
+    EXPECT_EQ(clickTitle("Plenet_Entry_Project_Title"), 1);
+    ASSERT_EQ(popups.Count(), 1u);
+    EXPECT_EQ(popups.KindAt(0), kPopupQuickProject);
+    popups.Clear(0);
+    Shell().popups.reset();
 }
 
 } // namespace
