@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class XRObject;
 class classPlanet;
 class classStarShip;
 
@@ -30,6 +31,10 @@ public:
                                     void* /*tactic*/) {}
     // Sets the troop loading dialog to the planet and the ship in its orbit and shows it.
     virtual void OpenTroopLoading(classPlanet* /*planet*/, classStarShip* /*ship*/) {}
+    // The planets and ships list's row of a planet or ship (the whole list with wholeList set or
+    // a null object), only while the list is shown.
+    virtual void UpdatePlanetInList(XRObject* /*planet*/, bool /*wholeList*/) {}
+    virtual void UpdateShipInList(classStarShip* /*ship*/, bool /*wholeList*/) {}
 };
 
 // The installed planet screens, else the default.

@@ -278,6 +278,14 @@ void ShellInterfaceHooks::RefreshVisiblePlanetScreens() {
     PlanetScreens().RefreshVisiblePlanetScreens();
 }
 
+void ShellInterfaceHooks::UpdatePlanetInPlanetShipList(XRObject* object, bool wholeList) {
+    PlanetScreens().UpdatePlanetInList(object, wholeList);
+}
+
+void ShellInterfaceHooks::UpdateShipInPlanetShipList(classStarShip* ship, bool wholeList) {
+    PlanetScreens().UpdateShipInList(ship, wholeList);
+}
+
 void ShellInterfaceHooks::RefreshPlanetWindowTile(classPlanet* planet, int32_t x, int32_t y) {
     PlanetScreens().RefreshPlanetTile(planet, x, y);
 }

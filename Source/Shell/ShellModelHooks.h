@@ -82,6 +82,8 @@ public:
     uint32_t GetInterfaceColorRGB() override;
     void ShowPlanetScreen(classPlanet* planet, int32_t tab) override;
     void RefreshVisiblePlanetScreens() override;
+    void UpdatePlanetInPlanetShipList(XRObject* object, bool wholeList) override;
+    void UpdateShipInPlanetShipList(classStarShip* ship, bool wholeList) override;
     void RefreshPlanetWindowTile(classPlanet* planet, int32_t x, int32_t y) override;
     // The achievement popup for a finished super project, galactic achievement or trade good
     // (ImprovementMessageData.cpp).

@@ -6,6 +6,7 @@
 #include "Screens/Planets/PlaceAgentWnd.h"
 #include "Screens/Planets/PlanetContextWnd.h"
 #include "Screens/Planets/PlanetDetailsWnd.h"
+#include "Screens/Planets/PlanetShipListWnd.h"
 #include "Screens/Planets/PlanetWnd.h"
 #include "Screens/Planets/PurchaseWnd.h"
 #include "Screens/Planets/QuickProjectWnd.h"
@@ -40,6 +41,9 @@ classEditFieldWin* MakeInvasionTacticsDialog(MWin* parent) {
 classEditFieldWin* MakeInvasionScreen(MWin* parent) {
     return new CInvasionWnd(parent);
 }
+classEditFieldWin* MakePlanetShipList(MWin* parent) {
+    return new CPlanetShipListWnd(parent);
+}
 // The planet side panel: page 3 of the main screen's context area.
 constexpr int32_t kPlanetContextMode = 3;
 classEditFieldWin* MakePlanetContextPage(MWin* host) {
@@ -70,6 +74,26 @@ void PlanetScreensLink::OpenPlanetScreen(classPlanet* planet, int32_t returnPane
     screen->Show();
 }
 
+void PlanetScreensLink::UpdatePlanetInList(XRObject* planet, bool wholeList) {
+    CPlanetShipListWnd* list = GetPlanetShipList();
+    if (list == nullptr || list->IsCreated() == 0 || list->IsHiddenInTree() != 0) {
+        return;
+    }
+    auto* asPlanet =
+        planet != nullptr && planet->GetKind() == kKindPlanet ? static_cast<classPlanet*>(planet) : nullptr;
+    if (planet != nullptr && asPlanet == nullptr && !wholeList) {
+        return;
+    }
+    list->UpdatePlanet(asPlanet, wholeList);
+}
+
+void PlanetScreensLink::UpdateShipInList(classStarShip* ship, bool wholeList) {
+    CPlanetShipListWnd* list = GetPlanetShipList();
+    if (list != nullptr && list->IsCreated() != 0 && list->IsHiddenInTree() == 0) {
+        list->UpdateShip(ship, wholeList);
+    }
+}
+
 void PlanetScreensLink::RefreshVisiblePlanetScreens() {
     CPlanetDetailsWnd* details = GetPlanetDetailsScreen();
     if (details != nullptr && details->IsCreated() != 0 && details->IsHiddenInTree() == 0) {
@@ -79,6 +103,10 @@ void PlanetScreensLink::RefreshVisiblePlanetScreens() {
     CPlanetWnd* screen = GetPlanetScreen();
     if (screen != nullptr && screen->IsCreated() != 0 && screen->IsHiddenInTree() == 0) {
         screen->RefreshPanels(true);
+    }
+    CPlanetShipListWnd* list = GetPlanetShipList();
+    if (list != nullptr && list->IsCreated() != 0 && list->IsHiddenInTree() == 0) {
+        list->Refresh();
     }
 }
 
@@ -146,4 +174,5 @@ void RegisterPlanetScreens() {
     RegisterScreenFactory("CTroopLoadingWnd", &MakeTroopLoadingDialog);
     RegisterScreenFactory("CInvasionOptionsWnd", &MakeInvasionTacticsDialog);
     RegisterScreenFactory("CInvasionWnd", &MakeInvasionScreen);
+    RegisterScreenFactory("CPlanetShipListWnd", &MakePlanetShipList);
 }

@@ -14,6 +14,8 @@ public:
     void OnPlanetScreenKey(int32_t command) override;
     void PrepareCombatPopup(int32_t kind, classPlanet* planet, classStarShip* ship, void* tactic) override;
     void OpenTroopLoading(classPlanet* planet, classStarShip* ship) override;
+    void UpdatePlanetInList(XRObject* planet, bool wholeList) override;
+    void UpdateShipInList(classStarShip* ship, bool wholeList) override;
 };
 
 // Installs the planet screens in the shell and registers their factories; the program calls it

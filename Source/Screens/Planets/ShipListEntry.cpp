@@ -1,0 +1,230 @@
+// A ship row of the planets and ships list and the ship rows' comparison.
+#include "Screens/Planets/ShipListEntry.h"
+
+#include "Core/GameTexts.h"
+#include "Core/ModelHooks.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/SectorMapper.h"
+#include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
+#include "Window/WindowEvents.h"
+
+#include <cstring>
+
+namespace {
+const char* const kShipRowTexts = "ShipListEntry";
+
+enum ShipRowColumn : int32_t {
+    kShipName = 0,
+    kShipClass = 1,
+    kShipAttack = 2,
+    kShipDefense = 3,
+    kShipMass = 4,
+    kShipBeam = 5,
+    kShipMissile = 6,
+    kShipArmor = 7,
+    kShipShields = 8,
+    kShipPoint = 9,
+    kShipMaxHitPoints = 10,
+    kShipHitPoints = 11,
+    kShipLevel = 12,
+    kShipCrew = 13,
+    kShipTotalMoves = 14,
+    kShipMovesLeft = 15,
+    kShipCost = 16,
+    kShipMaintenance = 17,
+    kShipStatus = 18,
+    kShipOrbiting = 19,
+    kShipSensor = 20,
+    kShipRange = 21,
+    kShipSector = 22,
+    kShipDestinationSector = 23,
+    kShipFleet = 24,
+    kShipStarbase = 25,
+    kShipRally = 26,
+};
+
+int32_t ShipRowThreeWay(int64_t a, int64_t b) {
+    return (a > b) - (a < b);
+}
+
+int32_t ShipRowReversedText(const std::string& a, const std::string& b) {
+    const int result = std::strcmp(a.c_str(), b.c_str());
+    return result < 0 ? 1 : (result > 0 ? -1 : 0);
+}
+
+int64_t ShipRowSector(const XRObject* object) {
+    CSectorMapper* mapper = object != nullptr ? object->GetSectorMapper() : nullptr;
+    if (mapper == nullptr) {
+        return -1;
+    }
+    return static_cast<int64_t>(object->GetSectorY()) * mapper->GetSectorsAcross() + object->GetSectorX();
+}
+} // namespace
+
+CShipListEntry::CShipListEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
+    : CCustomListBoxEntry(list) {
+    if (LoadLayout("screens\\ShipListEntryWnd.dxpack", 0, layoutCache) != 0) {
+        DebugMessage("ShipListEntry: cannot load screens\\ShipListEntryWnd.dxpack");
+    }
+    SetName("ShipListEntry");
+    if (MWin* back = FindByName("Ship_Entry_Wnd_Back")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+    }
+    SetFieldText(GetObjId("Ship_Entry_Center_Button"), GameString(kShipRowTexts, "CenterButton"));
+    ClearFigures();
+}
+
+classStarShip* CShipListEntry::FindShip() const {
+    classGalaxy* galaxy = GetGalaxy();
+    classStarShip* ship = galaxy != nullptr && m_shipId >= 0 ? galaxy->FindShip(m_shipId) : nullptr;
+    return ship != nullptr && ship->IsDestroyed() == 0 ? ship : nullptr;
+}
+
+void CShipListEntry::SetShip(classStarShip* ship) {
+    if (ship != nullptr) {
+        m_shipId = ship->GetId();
+        SetEntryData(m_shipId);
+    } else {
+        m_shipId = -1;
+    }
+    Refresh();
+}
+
+void CShipListEntry::ClearFigures() {
+    m_figures.fill(0);
+    for (int32_t column : {kShipOrbiting, kShipSector, kShipDestinationSector, kShipFleet, kShipRally}) {
+        m_figures[static_cast<size_t>(column)] = -1;
+    }
+    m_isStarbase = m_mining = m_mobile = 0;
+}
+
+int64_t CShipListEntry::GetFigure(int32_t column) const {
+    return column >= 0 && column < kShipSortColumns ? m_figures[static_cast<size_t>(column)] : 0;
+}
+
+void CShipListEntry::Refresh() {
+    ClearFigures();
+    classStarShip* ship = FindShip();
+    m_hasShip = ship != nullptr;
+    int64_t sectorColumn = 0;
+    int64_t sectorRow = 0;
+    if (ship == nullptr) {
+        m_shipName.clear();
+        m_classText.clear();
+    } else {
+        m_shipName = ship->GetName();
+        m_figures[kShipAttack] = ship->GetAttack(-1);
+        m_figures[kShipDefense] = ship->GetDefense(-1);
+        m_figures[kShipMass] = ship->GetAttack(0);
+        m_figures[kShipBeam] = ship->GetAttack(1);
+        m_figures[kShipMissile] = ship->GetAttack(2);
+        m_figures[kShipArmor] = ship->GetDefense(0);
+        m_figures[kShipShields] = ship->GetDefense(1);
+        m_figures[kShipPoint] = ship->GetDefense(2);
+        m_figures[kShipMaxHitPoints] = ship->CalcMaxHitPoints();
+        m_figures[kShipHitPoints] = ship->UpdateHitPoints();
+        m_figures[kShipLevel] = ship->nLevel;
+        m_figures[kShipTotalMoves] = ship->nTotalMoves;
+        m_figures[kShipMovesLeft] = ship->nMovesLeft;
+        m_figures[kShipCost] = ship->GetCost();
+        m_figures[kShipMaintenance] = ship->GetMaintenance();
+        XRObject* orbit = ship->GetOrbitObject();
+        m_figures[kShipStatus] = ship->bOnTradeRoute != 0 ? 2
+                                 : ship->bSentry != 0     ? 3
+                                 : ship->bGuard != 0      ? 4
+                                 : orbit != nullptr       ? 1
+                                                          : 0;
+        m_figures[kShipOrbiting] = orbit != nullptr ? orbit->GetId() : -1;
+        m_figures[kShipSensor] = ship->GetSensorRange();
+        m_figures[kShipRange] = ship->GetRange();
+        m_figures[kShipSector] = ShipRowSector(ship);
+        m_figures[kShipDestinationSector] = ShipRowSector(ship->GetDestinationCursor());
+        m_figures[kShipFleet] = ship->GetFleetID();
+        m_figures[kShipRally] = ship->pTargetRallyPoint != nullptr ? ship->pTargetRallyPoint->GetId() : -1;
+        m_isStarbase = ship->IsStarbase() ? 1 : 0;
+        m_mining = m_isStarbase != 0 && ship->pStarbase != nullptr && ship->pStarbase->pResource != nullptr ? 1 : 0;
+        m_mobile = ship->IsMobileStarbase(false) ? 1 : 0;
+        m_figures[kShipStarbase] = m_isStarbase;
+        if (ship->GetSectorMapper() != nullptr) {
+            sectorColumn = ship->GetSectorX();
+            sectorRow = ship->GetSectorY();
+        }
+        SetPictureFrame(GetObjId("Ship_Entry_Planet_Image"), ship->strOverlayImage.c_str());
+    }
+    SetFieldText(GetObjId("Ship_Entry_Name_Title"), m_shipName.c_str());
+    SetFieldText(GetObjId("Ship_Entry_Details_Title"),
+                 FormatText("%s %ld %3ld/%3ld/%3ld %s %02ld,%02ld", GameString(kShipRowTexts, "LevelLabel"),
+                            static_cast<int32_t>(m_figures[kShipLevel]), static_cast<int32_t>(m_figures[kShipAttack]),
+                            static_cast<int32_t>(m_figures[kShipDefense]),
+                            static_cast<int32_t>(m_figures[kShipHitPoints]), GameString(kShipRowTexts, "SectorLabel"),
+                            static_cast<int32_t>(sectorColumn), static_cast<int32_t>(sectorRow))
+                     .c_str());
+    CCustomListBoxEntry::Refresh();
+}
+
+int32_t CShipListEntry::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
+    const uint32_t kind = code >> 16;
+    if (kind < 0x8004 || kind > wevent::ButtonClicked) {
+        return 0;
+    }
+    classStarShip* ship = FindShip();
+    if (ship == nullptr) {
+        return 0;
+    }
+    if (kind == 0x8006) {
+        if (IsSelected() == 0 && GetList() != nullptr) {
+            GetList()->SelectEntry(this, 1);
+        }
+        return 1;
+    }
+    if (kind == 0x8008) {
+        if (ship->GetOrbitObject() == nullptr) {
+            MapViewHooks().SelectShip(ship);
+        }
+        return 1;
+    }
+    if (kind == wevent::ButtonClicked) {
+        // The centre button needs the map view's centre point, which the list cannot reach yet.
+        return 1;
+    }
+    if (kind == 0x8004) {
+        return CCustomListBoxEntry::OnEvent(sender, code, p1, p2);
+    }
+    return 0;
+}
+
+void CShipListEntry::OnActivate() {
+    if (GetList() != nullptr) {
+        NotifyParent(EventCode(kShipRowActivatedEvent, GetId() & 0xFFFF), static_cast<EventParam>(m_shipId),
+                     reinterpret_cast<EventParam>(this));
+    }
+}
+
+int32_t CompareShipRows(const CShipListEntry* first, const CShipListEntry* second, int32_t column) {
+    if (first == nullptr || second == nullptr) {
+        return first == second ? 0 : (first == nullptr ? -1 : 1);
+    }
+    if (!first->HasShip() || !second->HasShip()) {
+        return first->HasShip() == second->HasShip() ? 0 : (first->HasShip() ? 1 : -1);
+    }
+    switch (column) {
+    case kShipName:
+        return ShipRowReversedText(first->GetShipName(), second->GetShipName());
+    case kShipClass:
+        return ShipRowReversedText(first->GetClassText(), second->GetClassText());
+    case kShipStarbase:
+        if (first->IsStarbaseRow() == 0 || second->IsStarbaseRow() == 0) {
+            return ShipRowThreeWay(first->IsStarbaseRow(), second->IsStarbaseRow());
+        }
+        if (first->IsMining() != 0 || first->IsMining() != second->IsMining()) {
+            return ShipRowThreeWay(first->IsMining(), second->IsMining());
+        }
+        return ShipRowThreeWay(first->IsMobile(), second->IsMobile());
+    default:
+        return ShipRowThreeWay(first->GetFigure(column), second->GetFigure(column));
+    }
+}
