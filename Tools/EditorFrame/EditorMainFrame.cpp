@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
 #include <wx/statusbr.h>
 
 namespace {
@@ -80,6 +81,31 @@ bool CMainFrame::ConfirmDiscard() {
         return true;
     default:
         return false;
+    }
+}
+
+void CMainFrame::Start(wxWindow* window, CEditorView* view, const std::vector<std::string>& arguments) {
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(window, 1, wxEXPAND);
+    SetSizerAndFit(sizer);
+    SetEditorView(view);
+    bool close = false;
+    std::string file;
+    for (const std::string& argument : arguments) {
+        if (argument == "--close") {
+            close = true;
+        } else {
+            file = argument;
+        }
+    }
+    if (file.empty()) {
+        NewFile();
+    } else {
+        OpenFile(file);
+    }
+    Show();
+    if (close) {
+        CallAfter([this] { Close(true); });
     }
 }
 

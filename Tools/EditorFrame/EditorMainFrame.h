@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class wxFileHistory;
 
@@ -41,6 +42,10 @@ public:
 
     // The view the frame routes its commands to; set once after the frame is made.
     void SetEditorView(CEditorView* view) { m_view = view; }
+    // The program's start: the view fills the frame and takes its commands, the file named by the
+    // arguments is opened (none: a new document) and the frame shown; "--close" closes it again
+    // once shown (the start-up test).
+    void Start(wxWindow* window, CEditorView* view, const std::vector<std::string>& arguments);
     // Opens a file (the command line's); false when it could not be read.
     bool OpenFile(const std::string& path);
     // New document, asking to save a modified one first; false when the user cancelled.

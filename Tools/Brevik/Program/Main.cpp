@@ -6,9 +6,9 @@
 #include "WxEditorPrompt.h"
 
 #include <wx/app.h>
-#include <wx/sizer.h>
 
-#include <memory>
+#include <string>
+#include <vector>
 
 class CBrevikApp : public wxApp {
 public:
@@ -20,28 +20,11 @@ public:
         m_prompt = WxEditorPrompt(m_frame);
         m_doc.LoadBaseTechs(BaseTechnologiesPath(GetInstallFolder()), m_prompt);
         auto* view = new CBrevikView(m_frame, m_doc, m_prompt);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(view, 1, wxEXPAND);
-        m_frame->SetSizerAndFit(sizer);
-        m_frame->SetEditorView(view);
-        bool close = false;
-        std::string file;
+        std::vector<std::string> arguments;
         for (int i = 1; i < argc; ++i) {
-            if (argv[i] == "--close") {
-                close = true;
-            } else {
-                file = argv[i].ToStdString();
-            }
+            arguments.push_back(argv[i].ToStdString());
         }
-        if (file.empty()) {
-            m_frame->NewFile();
-        } else {
-            m_frame->OpenFile(file);
-        }
-        m_frame->Show();
-        if (close) {
-            CallAfter([this] { m_frame->Close(true); });
-        }
+        m_frame->Start(view, view, arguments);
         return true;
     }
 
