@@ -168,12 +168,13 @@ TEST_F(TurnTest, TheStartOfTheTurnCountsTheColoniesAndTheirIndustry) {
 // The agents' action of the start of the turn: with the game's theft option on, a civilization with
 // agents and effort enough on another steals one of its technologies; with it off nothing is taken.
 TEST_F(TurnTest, AgentsStealATechnologyAtTheStartOfTheTurnOnlyWhenTheGameAllowsIt) {
+    // Placed once: the option off takes nothing, so the thief starts the second pass as it began.
+    classCivilization* thief = AddCiv(1);
+    classCivilization* victim = AddCiv(2);
+    for (int32_t id = 1; id < kTestTechs; ++id) {
+        victim->CompleteResearchOnTech(id, false, false, false);
+    }
     for (const int32_t option : {0, 1}) {
-        classCivilization* thief = AddCiv(1);
-        classCivilization* victim = AddCiv(2);
-        for (int32_t id = 1; id < kTestTechs; ++id) {
-            victim->CompleteResearchOnTech(id, false, false, false);
-        }
         galaxy->gameOptions[6] = option;
         g_firstTurnPending = 0;
         thief->agentsOn[2] = 3;
@@ -188,9 +189,6 @@ TEST_F(TurnTest, AgentsStealATechnologyAtTheStartOfTheTurnOnlyWhenTheGameAllowsI
         }
         EXPECT_EQ(known, option) << "theft option " << option;
         EXPECT_EQ(thief->summaryRecords.techsStolen, option);
-        for (int32_t slot : {1, 2}) {
-            galaxy->civs[static_cast<size_t>(slot)]->dead = 1;
-        }
     }
 }
 
