@@ -27,6 +27,7 @@
 #include "Window/PushButtonWin.h"
 #include "Window/SliderWin.h"
 #include "Window/WindowEvents.h"
+#include "Window/WindowTreeSearch.h"
 
 namespace {
 const char* const kDesignTexts = "SDesignWnd";
@@ -83,7 +84,8 @@ CShipDesignScreen::CShipDesignScreen(MWin* parent) : classEditFieldWin(parent) {
 }
 
 CShipDesignScreen::~CShipDesignScreen() {
-    if (m_list != nullptr) {
+    // Torn down with its parent, the screen has lost its list before this runs.
+    if (m_list != nullptr && HoldsWindow(*this, m_list)) {
         m_list->RemoveAllEntries();
     }
     ReleaseEntrySet(m_entrySet);

@@ -27,6 +27,7 @@
 #include "Window/ListBoxWin.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
+#include "Window/WindowTreeSearch.h"
 
 namespace {
 const char* const kShipYardTexts = "ShipYardWnd";
@@ -178,7 +179,8 @@ int32_t CShipYardWnd::Hide(int32_t alsoParent) {
 }
 
 void CShipYardWnd::ReleaseLists() {
-    if (m_partsList != nullptr) {
+    // Torn down with its parent, the screen has lost its list before its destructor runs.
+    if (m_partsList != nullptr && HoldsWindow(*this, m_partsList)) {
         m_partsList->RemoveAllEntries();
     }
     ReleaseEntrySet(m_entrySet);

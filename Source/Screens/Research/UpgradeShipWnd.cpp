@@ -16,6 +16,7 @@
 #include "Window/ListBoxWin.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
+#include "Window/WindowTreeSearch.h"
 
 namespace {
 const char* const kUpgradeTexts = "UpgradeShipWnd";
@@ -123,7 +124,8 @@ CUpgradeShipWnd::CUpgradeShipWnd(MWin* parent) : classEditFieldWin(parent) {
 }
 
 CUpgradeShipWnd::~CUpgradeShipWnd() {
-    if (m_list != nullptr) {
+    // Torn down with its parent, the screen has lost its list before this runs.
+    if (m_list != nullptr && HoldsWindow(*this, m_list)) {
         m_list->RemoveAllEntries();
     }
 }

@@ -28,6 +28,7 @@
 #include "Ships/Starbase.h"
 #include "Window/CustomListBox.h"
 #include "Window/WindowEvents.h"
+#include "Window/WindowTreeSearch.h"
 
 namespace {
 const char* const kDetailsTexts = "ShipDetailsWnd";
@@ -94,8 +95,10 @@ CShipDetailsWnd::CShipDetailsWnd(MWin* parent) : classEditFieldWin(parent) {
 }
 
 CShipDetailsWnd::~CShipDetailsWnd() {
+    // Torn down with its parent, the screen has lost its list before this runs; the rows are its own.
+    const bool listStands = m_list != nullptr && HoldsWindow(*this, m_list);
     for (CShipDetailsEntryWnd*& row : m_rows) {
-        if (m_list != nullptr && row != nullptr) {
+        if (listStands && row != nullptr) {
             m_list->RemoveEntry(row);
         }
         delete row;

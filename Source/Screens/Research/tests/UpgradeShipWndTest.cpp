@@ -1,9 +1,11 @@
 // The ship upgrade screen over a seeded game: the candidates, the plans, a negative treasury, and
-// a class refit accepted through the screen's buttons that charges only the ships refitted.
+// a class refit accepted through the screen's buttons that charges only the ships refitted; the
+// design screens torn down with their parent.
 #include "ResearchTestSupport.h"
 
 #include "Civs/Lease.h"
 #include "Rules/ShipTypes.h"
+#include "Screens/Research/ShipYardWnd.h"
 #include "Screens/Research/UpgradeShipWnd.h"
 #include "Ships/StarShip.h"
 #include "Galaxy/Planet.h"
@@ -112,6 +114,27 @@ TEST_F(UpgradeShipWndTest, ARefitOfAClassChargesOnlyTheShipsRefitted) {
     EXPECT_EQ(civ->treasury, before - refittable * one.initialCost) << "charged for the ships refitted";
     EXPECT_NE(screen->IsHiddenInTree(), 0) << "accepting closes the screen";
     EXPECT_EQ(screen->GetSource(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// At program end the screens go with their parent, whose tree deletes their controls first: the
+// design screens then must not touch the lists they kept (address sanitizer).
+TEST_F(UpgradeShipWndTest, ScreensTornDownWithTheirParentLeaveTheirGoneListsAlone) {
+    auto holder = std::make_unique<MWin>(GetDesktopWindow());
+    ASSERT_EQ(holder->CreateSprite(device.Get()), gfx::kOk);
+    auto* upgrade = new CUpgradeShipWnd(holder.get());
+    upgrade->SetShip(firstShip);
+    upgrade->Show();
+    ASSERT_NE(upgrade->GetTargetList(), nullptr);
+    EXPECT_GT(upgrade->GetTargetList()->GetEntryCount(), 0);
+    auto* yard = new CShipYardWnd(holder.get());
+    yard->Show();
+    yard->Refresh();
+    holder->DeleteChildren();
+    GetDesktopWindow()->RemoveChild(holder.get());
 }
 
 } // namespace
