@@ -21,7 +21,7 @@ function(halvane_tests name)
         return()
     endif()
     add_executable(${name} ${_tests})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} halvane_test_main GTest::gtest Threads::Threads)
     target_compile_definitions(${name} PRIVATE HALVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     target_compile_options(${name} PRIVATE ${HALVANE_TEST_CODE_OPTIONS})
     # Shared test helpers (temporary folders, debug log capture).
