@@ -1141,6 +1141,8 @@ public:
     // The troop ships heading for each planet (planet id, count) as read, put on the planets when
     // the references are resolved.
     bool ReadTroopsHeading(ImageReader& in);
+    // The saved messages' ages and new flags, put on the message list the image read before.
+    bool ReadMessageAges(ImageReader& in);
     std::vector<std::pair<int32_t, int32_t>> loadedTroopsHeading;
     // The start-of-turn purge (Civs/CivilizationFromSaves.cpp): the planning record lets go of
     // removed ships before they are deleted, and a retired design leaves the role, weapon-line

@@ -26,8 +26,10 @@ namespace {
 // the own colonies (the computer players look planets up by group before the next start counts them
 // again), written as (planet, group) pairs. Version 4 adds the start of the turn's pending technology
 // effects flag and the score step's four counters with its running average approval (counted on
-// from turn to turn, never recounted).
-constexpr int32_t kPlanningRecordVersion = 4;
+// from turn to turn, never recounted). Version 5 adds, for the civilization whose message list the
+// image carries, each saved message's age and new flag in the list's order (the start of the turn
+// releases a message by its age; read afresh as 0, a loaded game kept its messages longer).
+constexpr int32_t kPlanningRecordVersion = 5;
 constexpr int32_t kPlanningRecordFirstVersion = 1;
 
 template <class T, size_t N> void WritePlanningTable(ImageWriter& out, const std::array<T, N>& table) {
@@ -128,6 +130,21 @@ void classCivilization::SavePlanningRecord(ImageWriter& out) const {
     out.Int(techsChanged);
     WritePlanningTable(out, scoreCounters);
     out.Int(averageApprovalRunning);
+    // The same messages, in the same order, as the image's message list (only the current
+    // player's list is saved).
+    std::vector<const classCivMessage*> saved;
+    if (slotIndex == g_currentPlayer) {
+        for (const auto& message : messageLog) {
+            if (message->inUse != 0) {
+                saved.push_back(message.get());
+            }
+        }
+    }
+    out.Int(static_cast<int32_t>(saved.size()));
+    for (const classCivMessage* message : saved) {
+        out.Int(message->age);
+        out.Int(message->isNew);
+    }
     out.EndBlock(start);
 }
 
@@ -176,10 +193,36 @@ bool classCivilization::LoadPlanningRecord(ImageReader& outer) {
     if (ok && recordVersion >= 4) {
         ok = in.Int(techsChanged) && ReadPlanningTable(in, scoreCounters) && in.Int(averageApprovalRunning);
     }
+    if (ok && recordVersion >= 5) {
+        ok = ReadMessageAges(in);
+    }
     if (warTargetSlot < -1 || warTargetSlot >= kMaxCivs) {
         warTargetSlot = -1;
     }
     return ok;
+}
+
+bool classCivilization::ReadMessageAges(ImageReader& in) {
+    uint32_t count = 0;
+    if (!in.ReadCount(count, 8)) {
+        return false;
+    }
+    std::vector<std::pair<int32_t, int32_t>> ages(count);
+    for (auto& [age, isNew] : ages) {
+        if (!in.Int(age) || !in.Int(isNew)) {
+            return false;
+        }
+    }
+    // The list was read before the record, its messages in the saved order; a list that does not
+    // match (another player's image, a damaged list) keeps its messages as new ones of age 0.
+    if (ages.size() != messageLog.size()) {
+        return true;
+    }
+    for (size_t i = 0; i < ages.size(); ++i) {
+        messageLog[i]->age = std::clamp(ages[i].first, 0, 3);
+        messageLog[i]->isNew = ages[i].second != 0 ? 1 : 0;
+    }
+    return true;
 }
 
 bool classCivilization::ReadTroopsHeading(ImageReader& in) {

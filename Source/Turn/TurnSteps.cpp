@@ -118,6 +118,8 @@ void classGalaxy::BeginPlayerTurnChecks() {
         if (civ == nullptr) {
             continue;
         }
+        // Messages shown for three turn starts (or about a planet that changed hands) are released.
+        civ->AgeMessages();
         civ->UpdateTradeRoutes();
         // The ethics choice: technology effects held back since the last start of the turn.
         civ->ApplyPendingTechEffects();
@@ -178,6 +180,8 @@ void classGalaxy::BeginPlayerTurnChecks() {
         // The agents' action: a theft of technology when the game allows it.
         civ->TryStealTech();
         civ->CheckFirstContacts();
+        // The planet statistics: the score counters from last turn's records.
+        civ->UpdateScore(turn);
         if (civ->nextElectionTurn >= 0 && civ->nextElectionTurn <= turn) {
             if (slot == g_currentPlayer) {
                 TurnHooks().QueueElectionPopup();

@@ -164,6 +164,12 @@ protected:
 TEST_F(CivImageTest, SaveLoadSaveGivesTheSameBytes) {
     galaxy->turn = 1500;
     classCivilization& civ = FilledCivilization();
+    // A message shown for a turn and read, and a fresh one: their ages and flags come back.
+    civ.AgeMessages();
+    civ.messageLog[0]->isNew = 0;
+    classCivMessage fresh;
+    fresh.SetText("Colony founded");
+    civ.PostMessage(fresh);
     const std::vector<uint8_t> first = SaveImage(civ);
     classCivilization loaded(0);
     loaded.slotIndex = 0;
@@ -176,7 +182,11 @@ TEST_F(CivImageTest, SaveLoadSaveGivesTheSameBytes) {
     EXPECT_EQ(loaded.treasury, civ.treasury);
     EXPECT_EQ(loaded.techProgress[3], 77);
     EXPECT_EQ(loaded.namedImprovements.count("STARFORGE"), 2u) << "keys compared without regard to case";
-    EXPECT_EQ(loaded.messageLogInUse, 1);
+    ASSERT_EQ(loaded.messageLogInUse, 2);
+    EXPECT_EQ(loaded.messageLog[0]->age, 1);
+    EXPECT_EQ(loaded.messageLog[0]->isNew, 0);
+    EXPECT_EQ(loaded.messageLog[1]->age, 0);
+    EXPECT_EQ(loaded.messageLog[1]->isNew, 1);
     EXPECT_EQ(loaded.hasMet[0], 1);
     EXPECT_EQ(loaded.hasMet[2], 1);
     EXPECT_EQ(loaded.hasMet[3], 0);
@@ -556,7 +566,7 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     civ.SavePlanningRecord(out);
     const size_t recordAt = image.size() - record.GetPosition();
     std::vector<uint8_t> later = image;
-    const int32_t laterVersion = 5;
+    const int32_t laterVersion = 6;
     std::memcpy(later.data() + recordAt, &laterVersion, 4);
     const std::vector<uint8_t> older(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(recordAt));
     for (const std::vector<uint8_t>* variant : {&older, static_cast<const std::vector<uint8_t>*>(&later)}) {
@@ -580,13 +590,24 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
         }
         return bytes;
     };
-    constexpr size_t kFourthBytes = 4 + 4 * 4 + 4;
+    // The fifth version's message ages and flags: a fourth-version record leaves them as read
+    // with the list (age 0, new).
+    const size_t fifthBytes = 4 + 8 * static_cast<size_t>(civ.messageLogInUse);
+    classCivilization fromFourth(0);
+    fromFourth.slotIndex = 0;
+    const std::vector<uint8_t> fourth = earlier(fifthBytes, 4);
+    ASSERT_TRUE(LoadImage(fromFourth, fourth, kVersion, &consumed));
+    EXPECT_EQ(consumed, fourth.size() - 4);
+    EXPECT_EQ(fromFourth.averageApprovalRunning, 64) << "the fourth version's fields still read";
+    ASSERT_FALSE(fromFourth.messageLog.empty());
+    EXPECT_EQ(fromFourth.messageLog[0]->age, 0);
+    const size_t fourthBytes = fifthBytes + 4 + 4 * 4 + 4;
     classCivilization fromThird(0);
     fromThird.slotIndex = 0;
     fromThird.techsChanged = 1;
     fromThird.scoreCounters[0] = 9;
     fromThird.averageApprovalRunning = 30;
-    const std::vector<uint8_t> third = earlier(kFourthBytes, 3);
+    const std::vector<uint8_t> third = earlier(fourthBytes, 3);
     ASSERT_TRUE(LoadImage(fromThird, third, kVersion, &consumed));
     EXPECT_EQ(consumed, third.size() - 4);
     EXPECT_EQ(fromThird.researchApplications, 39) << "the third version's fields still read";
@@ -597,7 +618,7 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     fromSecond.slotIndex = 0;
     fromSecond.researchApplications = 5;
     fromSecond.colonyGroups[3] = 4;
-    const std::vector<uint8_t> second = earlier(kFourthBytes + 4 + 4 + 8, 2);
+    const std::vector<uint8_t> second = earlier(fourthBytes + 4 + 4 + 8, 2);
     ASSERT_TRUE(LoadImage(fromSecond, second, kVersion, &consumed));
     EXPECT_EQ(consumed, second.size() - 4);
     EXPECT_TRUE(fromSecond.loadedStatistics);
@@ -606,7 +627,7 @@ TEST_F(CivImageTest, ThePlanningRecordFollowsTheImageAndOlderImagesReadWithoutIt
     // A first-version record ends before the statistics: it reads, and the load counts them again.
     // (No troop ships heading anywhere: the list is its count alone.)
     constexpr size_t kStatisticsBytes = 4 + 2 * kStatisticCount * 4 + 4 + (22 + 7 + 3 + 3) * 4 + 4 + 4 + 4 + 4 + 8;
-    const std::vector<uint8_t> first = earlier(kFourthBytes + kStatisticsBytes, 1);
+    const std::vector<uint8_t> first = earlier(fourthBytes + kStatisticsBytes, 1);
     classCivilization fromFirst(0);
     fromFirst.slotIndex = 0;
     ASSERT_TRUE(LoadImage(fromFirst, first, kVersion, &consumed));

@@ -219,3 +219,45 @@ TEST_F(TurnTest, AnUnhappyEmpireLosesItsRebelPlanetsToANewCivilization) {
     EXPECT_GT(taken, 0);
     EXPECT_EQ(galaxy->planets[0]->GetOwner(), 1) << "the first planet examined never rebels";
 }
+
+// Each start of the turn ages the civilization's messages: one is shown for three starts, then its
+// record is released and used again (before, the list only grew).
+TEST_F(TurnTest, TheStartOfTheTurnReleasesMessagesShownForThreeTurns) {
+    classCivilization* civ = AddCiv(0);
+    g_firstTurnPending = 0;
+    classCivMessage message;
+    message.SetText("Colony founded");
+    civ->PostMessage(message);
+    for (int32_t start = 0; start < 3; ++start) {
+        galaxy->BeginPlayerTurnChecks();
+        EXPECT_EQ(civ->messageLogInUse, 1) << "start " << start;
+    }
+    galaxy->BeginPlayerTurnChecks();
+    EXPECT_EQ(civ->messageLogInUse, 0);
+    civ->PostMessage(message);
+    EXPECT_EQ(civ->messageLog.size(), 1u) << "the released record is used again";
+}
+
+// The planet statistics of the start of the turn: the score counters grow from last turn's records
+// (colonies, research, income, might), once a turn from the second on.
+TEST_F(TurnTest, TheScoreCountersGrowFromLastTurnsRecordsAtTheStartOfTheTurn) {
+    classCivilization* civ = AddCiv(1);
+    g_firstTurnPending = 0;
+    civ->intelligence = 50;
+    galaxy->turn = 1;
+    civ->history[2][0] = 5000;
+    galaxy->BeginPlayerTurnChecks();
+    EXPECT_EQ(civ->scoreCounters, (std::array<int32_t, 4>{})) << "no score before the second turn";
+    galaxy->turn = 5;
+    for (int32_t table : {0, 1, 2, 3}) {
+        civ->history[static_cast<size_t>(table)][4] = 4000;
+    }
+    galaxy->BeginPlayerTurnChecks();
+    for (int32_t counter : civ->scoreCounters) {
+        EXPECT_GT(counter, 0);
+    }
+    EXPECT_GE(civ->averageApprovalRunning, 0) << "seeded on its first use";
+    const auto once = civ->scoreCounters;
+    galaxy->BeginPlayerTurnChecks();
+    EXPECT_GT(civ->scoreCounters[0], once[0]) << "counted on, never recounted";
+}
