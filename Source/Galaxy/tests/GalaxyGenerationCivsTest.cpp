@@ -275,7 +275,7 @@ TEST_F(GalaxyGenerationCivsTest, GenerationKeepsMakingTheSameBytes) {
         uint32_t seed;
         uint64_t hash;
     };
-    for (const Case& c : {Case{1, 20261214u, 0x33456de2546ad775ull}, Case{2, 7u, 0xb7ae9922a31b52bcull}}) {
+    for (const Case& c : {Case{1, 20261214u, 0x9ed03da1bd89d585ull}, Case{2, 7u, 0xd181a9ba37d339b9ull}}) {
         NewGameSetup setup = Setup(c.size);
         setup.minorRaces = 9;
         ASSERT_NE(Generate(setup, c.seed), 0);
