@@ -208,12 +208,17 @@ void classColony::RebuildAbilityBonuses() {
     if (surface == nullptr) {
         return;
     }
+    // The planet's free tile count is kept by steps as improvements come and go, and the planet's
+    // image (read before the colonies) carries it: the effects applied again here must leave it as
+    // read. Counted afresh from the surface it could differ from the running game's, and a loaded
+    // game would then plan its building otherwise than the game never saved.
+    const int32_t freeTiles = planet->GetFreeTileCount();
     std::vector<IPlanetImprovement*> built;
     surface->GetBuiltImprovements(built, true);
     for (IPlanetImprovement* improvement : built) {
         ApplyImprovementEffects(improvement);
     }
-    planet->RecountFreeTiles();
+    planet->AdjustFreeTileCount(freeTiles - planet->GetFreeTileCount());
 }
 
 void classColony::RemoveImprovementBonuses(IPlanetImprovement* improvement, float multiplier, int32_t code) {

@@ -162,29 +162,6 @@ std::string FirstDifference(const std::vector<uint8_t>& expected, const std::vec
     return out.str();
 }
 
-// As FirstDifference, with the planets' section left out: a planet's free tile count, kept by steps
-// in the running game, is counted afresh when a loaded game rebuilds its colonies' bonuses, and the
-// two can differ (seen at turn 50: a homeworld saved with 0 free tiles is saved again with 6).
-std::string FirstDifferenceBesidePlanets(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& actual) {
-    const size_t planetsA = FindName(expected, savegame::kPlanets);
-    const size_t starsA = FindName(expected, savegame::kStars);
-    const size_t planetsB = FindName(actual, savegame::kPlanets);
-    const size_t starsB = FindName(actual, savegame::kStars);
-    if (planetsA == std::string::npos || starsA == std::string::npos || planetsA != planetsB ||
-        starsA - planetsA != starsB - planetsB) {
-        return FirstDifference(expected, actual);
-    }
-    std::vector<uint8_t> a(expected);
-    std::vector<uint8_t> b(actual);
-    std::copy(a.begin() + static_cast<std::ptrdiff_t>(planetsA), a.begin() + static_cast<std::ptrdiff_t>(starsA),
-              b.begin() + static_cast<std::ptrdiff_t>(planetsB));
-    // The checksum at the end covers the planets too.
-    if (a.size() == b.size() && a.size() >= 4) {
-        std::copy(a.end() - 4, a.end(), b.end() - 4);
-    }
-    return FirstDifference(a, b);
-}
-
 // Plays the game turn by turn to the last turn, recording each turn as it begins.
 std::vector<TurnRecord> PlayOn(ComputerTestGame& game, int32_t saveTurn = kSaveTurn, int32_t lastTurn = kLastTurn) {
     std::vector<TurnRecord> turns;
@@ -229,20 +206,21 @@ TEST(SavedGamePlaysOn, AGameLoadedAtTurnFiftyPlaysOnAsTheSavedOne) {
     // Civilizations (treasury, research, culture share), planets, colonies, ships and the three
     // random streams, which the load reseeds as the turn's start seeded them.
     EXPECT_EQ(ModelState(game), atSave.state) << FirstDifference(atSave.image, SaveImageOf(galaxy));
-    EXPECT_EQ(FirstDifferenceBesidePlanets(image, SaveImageOf(galaxy)), "")
+    EXPECT_EQ(FirstDifference(image, SaveImageOf(galaxy)), "")
         << "a load followed by a save gives the same bytes";
 
-    // The turns played after the load: the same digest and the same saved image (the planets'
-    // free tile counts aside), turn by turn. The saved images name the first object that differs
-    // when the games part. (The turns the current research has taken, which the longest research
-    // of a civilization's summary is measured by, once made the images part from turn 52.)
+    // The turns played after the load: the same digest and the same saved image, turn by turn.
+    // The saved images name the first object that differs when the games part. (The planets' free
+    // tile counts, once counted afresh by the load, parted them at turn 50; the turns the current
+    // research has taken, which the longest research of a civilization's summary is measured by,
+    // once made the images part from turn 52.)
     const std::vector<TurnRecord> loaded = PlayOn(game);
     ASSERT_EQ(loaded.size(), neverSaved.size());
     for (size_t i = 0; i < loaded.size(); ++i) {
         const int32_t turn = kSaveTurn + 1 + static_cast<int32_t>(i);
         ASSERT_EQ(loaded[i].state, neverSaved[i].state)
             << "turn " << turn << ": " << FirstDifference(neverSaved[i].image, loaded[i].image);
-        EXPECT_EQ(FirstDifferenceBesidePlanets(neverSaved[i].image, loaded[i].image), "") << "turn " << turn;
+        EXPECT_EQ(FirstDifference(neverSaved[i].image, loaded[i].image), "") << "turn " << turn;
     }
 }
 
