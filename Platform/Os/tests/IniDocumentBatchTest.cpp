@@ -34,9 +34,9 @@ TEST(IniDocumentBatch, MatchesWritesOneByOne) {
         "[TECH]\nk=v\n[A]\nX = 7\n",
     };
     const std::vector<os::IniWrite> writes = {
-        {"A", "x", "10"},      {"a", "Z", "30"},     {"A", "new", "n"},    {"NewOne", "k", "1"}, {"B", "y", "20"},
-        {"Empty", "e", "5"},   {"newone", "K", "2"}, {"NewTwo", "k", "3"}, {"A", "new2", "m"},  {"C", "c", ""},
-        {"A", "new", "again"}, {"NEWTWO", "j", "4"},
+        {"A", "x", "10"},   {"a", "Z", "30"},    {"A", "new", "n"},     {"NewOne", "k", "1"},
+        {"B", "y", "20"},   {"Empty", "e", "5"}, {"newone", "K", "2"},  {"NewTwo", "k", "3"},
+        {"A", "new2", "m"}, {"C", "c", ""},      {"A", "new", "again"}, {"NEWTWO", "j", "4"},
     };
     for (const std::string& text : texts) {
         EXPECT_EQ(Batched(text, writes), OneByOne(text, writes)) << text;

@@ -4,13 +4,13 @@
 #include <limits>
 
 namespace {
-constexpr const char* kRaceKeys[kScenarioRaceSlots] = {"Veduza", "Dividez", "Vodadoda", "Zeriru", "Zuzeza",
-                                                       "Ruv",    "Vodo",    "Vorev",    "Redivo", "Ravavuz",
+constexpr const char* kRaceKeys[kScenarioRaceSlots] = {"Veduza", "Dividez", "Vodadoda", "Zeriru",    "Zuzeza",
+                                                       "Ruv",    "Vodo",    "Vorev",    "Redivo",    "Ravavuz",
                                                        "Zirude", "Zerar",   "Custom",   "KeshVarins"};
 constexpr const char* kRaceTitles[kScenarioRaceSlots] = {
-    "Zoduru Zazazidu", "Dividez Empire", "Vodadoda Resistance", "Zeriru Empire",  "Zuzeza Confederation",
-    "Vuz Adadevovur",  "Dominion of Vodo", "Vorev Legion",      "Redivo Empire",  "Ravavuz Refuge",
-    "Zirude Clan",     "Zerar Consulate",  "Custom Race",       "Kesh Varins"};
+    "Zoduru Zazazidu", "Dividez Empire",   "Vodadoda Resistance", "Zeriru Empire", "Zuzeza Confederation",
+    "Vuz Adadevovur",  "Dominion of Vodo", "Vorev Legion",        "Redivo Empire", "Ravavuz Refuge",
+    "Zirude Clan",     "Zerar Consulate",  "Custom Race",         "Kesh Varins"};
 constexpr const char* kUniverseKeys[kScenarioUniverseSliders] = {
     "TechRate", "ShipSpeed", "PopulationGrowth", "Morale", "ShipCost", "StarbaseLimit", "Influence"};
 // The morality of each slot in a new scenario (and when the file has none).
@@ -23,8 +23,8 @@ bool IsSlot(int32_t slot) {
 }
 
 int32_t ClampToInt32(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 } // namespace
 
@@ -55,8 +55,9 @@ std::string ListEntryName(const std::vector<const char*>& names, int32_t index) 
 }
 
 const std::vector<const char*>& RelationIndexNames() {
-    static const std::vector<const char*> names = {"Unknown", "Permanent War", "At War",   "Hostile", "Unfriendly", "Cool",
-                                                   "Neutral", "Warm",          "Friendly", "Close",   "Ally"};
+    static const std::vector<const char*> names = {"Unknown",    "Permanent War", "At War",  "Hostile",
+                                                   "Unfriendly", "Cool",          "Neutral", "Warm",
+                                                   "Friendly",   "Close",         "Ally"};
     return names;
 }
 
@@ -66,8 +67,9 @@ const std::vector<const char*>& MoralityNames() {
 }
 
 const std::vector<const char*>& IntelligenceNames() {
-    static const std::vector<const char*> names = {"Fool",   "Dunce",       "Beginner", "Sub-Normal", "Normal",  "Bright",
-                                                   "Intelligent", "Gifted", "Genius", "Incredible", "Godlike", "Ultimate"};
+    static const std::vector<const char*> names = {"Fool",   "Dunce",      "Beginner",    "Sub-Normal",
+                                                   "Normal", "Bright",     "Intelligent", "Gifted",
+                                                   "Genius", "Incredible", "Godlike",     "Ultimate"};
     return names;
 }
 

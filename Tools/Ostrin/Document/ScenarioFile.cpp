@@ -153,8 +153,7 @@ void ReadTeams(const ScenarioKeys& keys, int32_t version, ScenarioTeams& teams) 
     }
 }
 
-void ReadRaces(const ScenarioKeys& keys, int32_t version, ScenarioData& data,
-               std::vector<std::string>* warnings) {
+void ReadRaces(const ScenarioKeys& keys, int32_t version, ScenarioData& data, std::vector<std::string>* warnings) {
     for (int32_t s = 0; s < kScenarioRaceSlots; ++s) {
         const size_t slot = static_cast<size_t>(s);
         const std::string key = SlotReadKey(s, version);
@@ -237,8 +236,8 @@ void ReadEvents(const ScenarioKeys& keys, int32_t version, ScenarioData& data, s
         const std::string section = "EVENT" + std::to_string(i);
         const int32_t kind = keys.Int(section, "type", -1);
         if (kind < 0 || kind >= kWinLoseKindCount) {
-            NoteScenarioWarning(warnings, section + " has no event type 0-7 (" + std::to_string(kind) +
-                                              "); it is left out.");
+            NoteScenarioWarning(warnings,
+                                section + " has no event type 0-7 (" + std::to_string(kind) + "); it is left out.");
             continue;
         }
         CWinLoseEvent event(kind);
@@ -373,7 +372,8 @@ void WriteRest(const ScenarioData& data, ScenarioWrites& out) {
     out.Add("RULES", "AscensionVictory", rules.AscensionVictory);
     for (int32_t s = 0; s < kScenarioRaceSlots; ++s) {
         const ScenarioTechLists& lists = data.Techs[static_cast<size_t>(s)];
-        for (auto [suffix, list] : {std::pair{"_Starting", &lists.Starting}, std::pair{"_Restricted", &lists.Restricted}}) {
+        for (auto [suffix, list] :
+             {std::pair{"_Starting", &lists.Starting}, std::pair{"_Restricted", &lists.Restricted}}) {
             const std::string key = ScenarioRaceKey(s) + std::string(suffix);
             out.Add("TECHNOLOGY", key, static_cast<int32_t>(list->size()));
             for (size_t i = 0; i < list->size(); ++i) {

@@ -24,8 +24,8 @@ const std::vector<const char*>& EventOutcomeNames() {
 
 // Relation values 0 .. 9 as the sentences name them.
 const std::vector<const char*>& EventRelationNames() {
-    static const std::vector<const char*> names = {"Unknown", "At War", "Hostile", "Unfriendly", "Cool",
-                                                   "Neutral", "Warm",   "Friendly", "Close",     "Ally"};
+    static const std::vector<const char*> names = {"Unknown", "At War", "Hostile",  "Unfriendly", "Cool",
+                                                   "Neutral", "Warm",   "Friendly", "Close",      "Ally"};
     return names;
 }
 

@@ -136,8 +136,9 @@ TEST(ScenarioFile, ReadingsOfTheFilesCases) {
              EXPECT_EQ(d.Events[1].Kind, kWinLoseTeamElimination);
              EXPECT_EQ(d.Events[1].Team, 8);
          }},
-        {"counts past the cap are read up to it", "[INFO]\nVersion=2\n[EVENT]\ncount=2147483647\n"
-                                                   "[TECHNOLOGY]\nVodo_Starting=2000000000\nVodo_Starting0=Lasers\n",
+        {"counts past the cap are read up to it",
+         "[INFO]\nVersion=2\n[EVENT]\ncount=2147483647\n"
+         "[TECHNOLOGY]\nVodo_Starting=2000000000\nVodo_Starting0=Lasers\n",
          [](const ScenarioData& d) {
              EXPECT_TRUE(d.Events.empty());
              ASSERT_EQ(d.Techs[6].Starting.size(), 1u);
