@@ -29,10 +29,8 @@ wxString InfoTextToControl(const std::string& text) {
 }
 
 // The prefix and the picked file's name without its folder.
-void BrowseInfoPath(wxWindow* parent, wxTextCtrl* field, const char* extension, const char* filter,
-                    const char* prefix) {
+void BrowseInfoPath(wxWindow* parent, wxTextCtrl* field, const char* filter, const char* prefix) {
     wxFileDialog dialog(parent, "Open", "", "", filter, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    (void)extension;
     if (dialog.ShowModal() == wxID_OK) {
         field->SetValue(wxString(prefix) + wxFileName(dialog.GetPath()).GetFullName());
     }
@@ -112,16 +110,16 @@ CInfoPage::CInfoPage(wxWindow* parent, COstrinDoc& doc, IEditorPrompt& prompt) :
         });
     }
     imageBrowse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        BrowseInfoPath(this, m_image, "png", "Supported Image Type (*.png)|*.png", "gfx\\Loading\\");
+        BrowseInfoPath(this, m_image, "Supported Image Type (*.png)|*.png", "gfx\\Loading\\");
     });
     m_introBrowse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        BrowseInfoPath(this, m_intro, "bik", "Bink files (*.bik)|*.bik", "Movies\\");
+        BrowseInfoPath(this, m_intro, "Bink files (*.bik)|*.bik", "Movies\\");
     });
     m_victoryBrowse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        BrowseInfoPath(this, m_victory, "bik", "Bink files (*.bik)|*.bik", "Movies\\");
+        BrowseInfoPath(this, m_victory, "Bink files (*.bik)|*.bik", "Movies\\");
     });
     m_conversationBrowse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        BrowseInfoPath(this, m_conversation, "xml", "Supported File Type (*.xml)|*.xml", "Campaigns\\");
+        BrowseInfoPath(this, m_conversation, "Supported File Type (*.xml)|*.xml", "Campaigns\\");
     });
 }
 

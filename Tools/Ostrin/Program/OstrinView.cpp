@@ -72,6 +72,19 @@ void COstrinView::NewDocument() {
 bool COstrinView::LoadFromPath(const std::string& path) {
     const bool read = m_doc.LoadFromPath(path);
     ShowAll();
+    // What the file held that could not be taken (events without a kind, counts cut) is told.
+    const std::vector<std::string>& warnings = m_doc.ReadWarnings();
+    if (!warnings.empty()) {
+        constexpr size_t kShownWarnings = 10;
+        std::string text = "Parts of " + path + " could not be read:";
+        for (size_t i = 0; i < warnings.size() && i < kShownWarnings; ++i) {
+            text += "\n" + warnings[i];
+        }
+        if (warnings.size() > kShownWarnings) {
+            text += "\n(" + std::to_string(warnings.size() - kShownWarnings) + " more)";
+        }
+        m_prompt.Warn(text, "Ostrin");
+    }
     return read;
 }
 

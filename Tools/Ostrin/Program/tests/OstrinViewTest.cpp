@@ -8,7 +8,9 @@
 #include "EventPage.h"
 #include "InfoPage.h"
 #include "OstrinView.h"
+#include "RacePage.h"
 #include "RelationsDialog.h"
+#include "RulesPage.h"
 #include "ScenarioFile.h"
 #include "TeamPage.h"
 #include "TechDialog.h"
@@ -30,6 +32,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <fstream>
 #include <filesystem>
 
 namespace {
@@ -272,6 +275,69 @@ TEST_F(OstrinViewTest, EditingTheThirdOfFiveEventsKeepsItThird) {
     EXPECT_EQ(doc.Data().Events.size(), 5u);
 }
 
+TEST_F(OstrinViewTest, RulesEnablingAndTheCustomRacesLists) {
+    CRulesPage* rules = view->Rules();
+    EXPECT_TRUE(rules->DisableMinor()->GetValue());
+    EXPECT_FALSE(rules->MinorColonize()->IsEnabled());
+    EXPECT_FALSE(rules->Funds()->IsEnabled());
+    Click(rules->DisableMinor(), false);
+    EXPECT_TRUE(rules->MinorColonize()->IsEnabled());
+    Click(rules->SpecifyFunds(), true);
+    EXPECT_TRUE(rules->Funds()->IsEnabled());
+    EXPECT_TRUE(doc.IsModified());
+    // Starting funds of 0 with the box set are written as 0, with the box clear as -1.
+    rules->Funds()->SetValue("0");
+    ASSERT_TRUE(rules->TakeValues(true));
+    EXPECT_TRUE(doc.Data().Rules.SpecifyFunds);
+    EXPECT_EQ(doc.Data().Rules.StartingFunds, 0);
+
+    EXPECT_FALSE(view->Races()->Morality(kScenarioCustomSlot)->IsEnabled());
+    EXPECT_FALSE(view->Races()->Intelligence(kScenarioCustomSlot)->IsEnabled());
+    EXPECT_TRUE(view->Races()->Morality(0)->IsEnabled());
+}
+
+TEST_F(OstrinViewTest, OpeningAFileShowsItsValuesAndTellsWhatCouldNotBeRead) {
+    const std::string path = PicturePath("Opened.xr2scenario");
+    std::ofstream(path, std::ios::binary)
+        << "[INFO]\nVersion=2\nPlayerRace=20\n[AGENTS]\nZuzeza=12\n[MORALITY]\n"
+           "Custom=4\n[EVENT]\ncount=2\n[EVENT0]\ntype=1\nrace=3\n[EVENT1]\ntype=12\n";
+    view->Book()->SetSelection(2);
+    PumpEditorEvents();
+    ASSERT_TRUE(frame->OpenFile(path));
+    EXPECT_EQ(view->Agents()->Edit(4)->GetValue(), "12");
+    EXPECT_EQ(view->Races()->Morality(kScenarioCustomSlot)->GetSelection(), 4);
+    // A player race outside the list shows no race and is kept.
+    EXPECT_EQ(view->Info()->PlayerRace()->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(view->Events()->List()->GetCount(), 1u);
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_NE(prompt.shown[0].find("EVENT1 has no event type 0-7 (12)"), std::string::npos);
+    ASSERT_TRUE(view->SaveToPath(path));
+    const ScenarioData read = ReadScenarioFile(path);
+    EXPECT_EQ(read.Info.PlayerRace, 20);
+    EXPECT_EQ(read.Morality[kScenarioCustomSlot], 4);
+    EXPECT_FALSE(doc.IsModified());
+    std::remove(path.c_str());
+}
+
+TEST_F(OstrinViewTest, EventCoordinatesMustBeIntegers) {
+    CEventDlg* dialog = view->Events()->MakeEventDialog(-1);
+    dialog->SelectRadio(7); // ship at a tile
+    EXPECT_TRUE(dialog->GroupOf(7).panel->IsShown());
+    EXPECT_FALSE(dialog->GroupOf(0).panel->IsShown());
+    dialog->GroupOf(7).x->ChangeValue("twelve");
+    EXPECT_FALSE(dialog->CheckValues());
+    EXPECT_EQ(prompt.shown.back(), "Ostrin: Please enter an integer.");
+    dialog->GroupOf(7).x->ChangeValue("12");
+    dialog->GroupOf(7).y->ChangeValue("-3");
+    EXPECT_TRUE(dialog->CheckValues());
+    const CWinLoseEvent record = dialog->BuildRecord();
+    dialog->Destroy();
+    EXPECT_EQ(record.Kind, kWinLoseShipTile);
+    EXPECT_EQ(record.X, 12);
+    EXPECT_EQ(record.Y, -3);
+    EXPECT_EQ(record.Describe(), "If Veduza have ship at tile[12][-3] then Defeat");
+}
+
 TEST_F(OstrinViewTest, PicturesOfTheInfoTeamsAndEventsPages) {
     view->Info()->Description()->SetValue("Hold the reach.\nThree rivals start close together.");
     view->Info()->PlayerRace()->SetSelection(6);
@@ -295,6 +361,9 @@ TEST_F(OstrinViewTest, PicturesOfTheInfoTeamsAndEventsPages) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // The Technologies dialog reads the game's tech trees below the install folder, here the
+    // working folder.
+    std::filesystem::current_path(HALVANE_SOURCE_DIR);
     if (!StartEditorTestFramework(argc, argv)) {
         return 1;
     }
