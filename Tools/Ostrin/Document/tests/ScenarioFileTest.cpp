@@ -248,6 +248,20 @@ TEST(ScenarioFile, ASaveKeepsWhatTheEditorDoesNotWrite) {
     EXPECT_EQ(WrittenOver(text, ReadScenarioText(text)), text);
 }
 
+TEST(ScenarioFile, AnOldFilesSharedListsAreSavedUnderEveryRace) {
+    const std::string old = "[TECHNOLOGY]\nStarting=2\nStarting0=Lasers\nStarting1=Shields\n";
+    const std::string text = WrittenOver(old, ReadScenarioText(old));
+    // The shared keys go with the section; each race has its own list now.
+    EXPECT_EQ(text.find("\nStarting0=Lasers"), std::string::npos);
+    for (int32_t slot = 0; slot < kScenarioRaceSlots; ++slot) {
+        const std::string key = ScenarioRaceKey(slot);
+        EXPECT_NE(text.find(key + "_Starting=2\n" + key + "_Starting0=Lasers\n" + key + "_Starting1=Shields\n"),
+                  std::string::npos)
+            << key;
+    }
+    EXPECT_EQ(ReadScenarioText(text).Techs, ReadScenarioText(old).Techs);
+}
+
 TEST(ScenarioFile, SentencesAreBoundedAndOneLineValuesRefuseLineBreaks) {
     CWinLoseEvent event(kWinLosePlanetOwnership);
     event.Race = 0;
