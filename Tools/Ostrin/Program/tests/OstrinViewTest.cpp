@@ -338,6 +338,29 @@ TEST_F(OstrinViewTest, EventCoordinatesMustBeIntegers) {
     EXPECT_EQ(record.Describe(), "If Veduza have ship at tile[12][-3] then Defeat");
 }
 
+TEST_F(OstrinViewTest, LeavingTheIntroEditCompletesItsExtension) {
+    wxTextCtrl* intro = view->Info()->IntroMovie();
+    Click(view->Info()->IntroOn(), true);
+    EXPECT_TRUE(intro->IsEnabled());
+    for (auto [typed, shown] : {std::pair{"Opening", "opening.bik"}, std::pair{"Movies\\END.BIK", "Movies\\END.BIK"}}) {
+        intro->SetValue(typed);
+        wxFocusEvent leave(wxEVT_KILL_FOCUS, intro->GetId());
+        leave.SetEventObject(intro);
+        intro->GetEventHandler()->ProcessEvent(leave);
+        EXPECT_EQ(intro->GetValue(), shown);
+    }
+    // A path typed while its box is set and then the box cleared is still written, and the box is
+    // set again when the file is read.
+    Click(view->Info()->IntroOn(), false);
+    EXPECT_FALSE(intro->IsEnabled());
+    const std::string path = PicturePath("Intro.xr2scenario");
+    ASSERT_TRUE(view->SaveToPath(path));
+    ASSERT_TRUE(view->LoadFromPath(path));
+    EXPECT_TRUE(view->Info()->IntroOn()->GetValue());
+    EXPECT_EQ(intro->GetValue(), "Movies\\END.BIK");
+    std::remove(path.c_str());
+}
+
 TEST_F(OstrinViewTest, PicturesOfTheInfoTeamsAndEventsPages) {
     view->Info()->Description()->SetValue("Hold the reach.\nThree rivals start close together.");
     view->Info()->PlayerRace()->SetSelection(6);
