@@ -80,7 +80,7 @@ struct ScenarioRules {
     bool CulturalVictory = false;
     bool ResearchVictory = false;
     bool AITech = false;
-    bool SpecifyFunds = false;
+    bool FundsGiven = false;
     int32_t StartingFunds = 0;
 };
 

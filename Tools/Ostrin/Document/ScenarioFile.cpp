@@ -192,7 +192,7 @@ void ReadUniverseAndRules(const ScenarioKeys& keys, int32_t version, ScenarioDat
     rules.AITech = flag("AITech");
     rules.AscensionVictory = flag("AscensionVictory");
     const int32_t funds = keys.Int("RULES", "StartingFunds", -1);
-    rules.SpecifyFunds = funds >= 0;
+    rules.FundsGiven = funds >= 0;
     rules.StartingFunds = funds >= 0 ? funds : 0;
 }
 
@@ -364,7 +364,7 @@ void WriteRest(const ScenarioData& data, ScenarioWrites& out) {
     out.Add("RULES", "MinorInvade", rules.MinorInvade);
     out.Add("RULES", "DisableRange", rules.DisableRange);
     out.Add("RULES", "DisableEspionage", rules.DisableEspionage);
-    out.Add("RULES", "StartingFunds", rules.SpecifyFunds ? rules.StartingFunds : -1);
+    out.Add("RULES", "StartingFunds", rules.FundsGiven ? rules.StartingFunds : -1);
     out.Add("RULES", "AllianceVictory", rules.AllianceVictory);
     out.Add("RULES", "CulturalVictory", rules.CulturalVictory);
     out.Add("RULES", "ResearchVictory", rules.ResearchVictory);

@@ -53,8 +53,7 @@ CEventDlg::CEventDlg(wxWindow* parent, IEditorPrompt& prompt, const CWinLoseEven
     for (int32_t kind : kRadioKinds) {
         labels.Add(WinLoseKindLabel(kind));
     }
-    m_kinds =
-        new wxRadioBox(this, wxID_ANY, "Event Type:", wxDefaultPosition, wxDefaultSize, labels, 2, wxRA_SPECIFY_COLS);
+    m_kinds = new wxRadioBox(this, wxID_ANY, "Event Type:", wxDefaultPosition, wxDefaultSize, labels, 2);
     auto* parameters = new wxStaticBoxSizer(wxVERTICAL, this, "Event Parameters");
     for (int radio = 0; radio < kWinLoseKindCount; ++radio) {
         MakeGroup(radio, parameters);

@@ -25,9 +25,9 @@ CRulesPage::CRulesPage(wxWindow* parent, COstrinDoc& doc, IEditorPrompt& prompt)
     m_disableRange = check(box, settings, "Disable Range");
     m_disableEspionage = check(box, settings, "Disable Espionage");
     auto* fundsRow = new wxBoxSizer(wxHORIZONTAL);
-    m_specifyFunds = new wxCheckBox(box, wxID_ANY, "Specify Starting Funds");
+    m_fundsGiven = new wxCheckBox(box, wxID_ANY, "Specify Starting Funds");
     m_funds = new wxTextCtrl(box, wxID_ANY, "", wxDefaultPosition, wxSize(90, -1), 0, wxTextValidator(wxFILTER_DIGITS));
-    fundsRow->Add(m_specifyFunds, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    fundsRow->Add(m_fundsGiven, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     fundsRow->Add(m_funds, 0, wxRIGHT, 6);
     fundsRow->Add(new wxStaticText(box, wxID_ANY, "(0 to 30000)"), 0, wxALIGN_CENTER_VERTICAL);
     settings->Add(fundsRow, 0, wxALL, 3);
@@ -46,7 +46,7 @@ CRulesPage::CRulesPage(wxWindow* parent, COstrinDoc& doc, IEditorPrompt& prompt)
     SetSizer(top);
 
     for (wxCheckBox* each : {m_disableMinor, m_minorColonize, m_minorInvade, m_disableRange, m_disableEspionage,
-                             m_specifyFunds, m_alliance, m_ascension, m_cultural, m_research, m_aiTech}) {
+                             m_fundsGiven, m_alliance, m_ascension, m_cultural, m_research, m_aiTech}) {
         each->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
             MarkModified();
             ApplyEnabling();
@@ -58,7 +58,7 @@ CRulesPage::CRulesPage(wxWindow* parent, COstrinDoc& doc, IEditorPrompt& prompt)
 void CRulesPage::ApplyEnabling() {
     m_minorColonize->Enable(!m_disableMinor->GetValue());
     m_minorInvade->Enable(!m_disableMinor->GetValue());
-    m_funds->Enable(m_specifyFunds->GetValue());
+    m_funds->Enable(m_fundsGiven->GetValue());
 }
 
 void CRulesPage::ShowValues() {
@@ -69,7 +69,7 @@ void CRulesPage::ShowValues() {
     m_minorInvade->SetValue(rules.MinorInvade);
     m_disableRange->SetValue(rules.DisableRange);
     m_disableEspionage->SetValue(rules.DisableEspionage);
-    m_specifyFunds->SetValue(rules.SpecifyFunds);
+    m_fundsGiven->SetValue(rules.FundsGiven);
     m_funds->ChangeValue(std::to_string(rules.StartingFunds));
     m_alliance->SetValue(rules.AllianceVictory);
     m_ascension->SetValue(rules.AscensionVictory);
@@ -98,7 +98,7 @@ bool CRulesPage::TakeValues(bool checkRanges) {
     rules.MinorInvade = m_minorInvade->GetValue();
     rules.DisableRange = m_disableRange->GetValue();
     rules.DisableEspionage = m_disableEspionage->GetValue();
-    rules.SpecifyFunds = m_specifyFunds->GetValue();
+    rules.FundsGiven = m_fundsGiven->GetValue();
     rules.AllianceVictory = m_alliance->GetValue();
     rules.AscensionVictory = m_ascension->GetValue();
     rules.CulturalVictory = m_cultural->GetValue();

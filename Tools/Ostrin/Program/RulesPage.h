@@ -14,7 +14,7 @@ public:
     bool TakeValues(bool checkRanges) override;
     wxCheckBox* DisableMinor() const { return m_disableMinor; }
     wxCheckBox* MinorColonize() const { return m_minorColonize; }
-    wxCheckBox* SpecifyFunds() const { return m_specifyFunds; }
+    wxCheckBox* FundsGiven() const { return m_fundsGiven; }
     wxTextCtrl* Funds() const { return m_funds; }
 
 private:
@@ -25,7 +25,7 @@ private:
     wxCheckBox* m_minorInvade = nullptr;
     wxCheckBox* m_disableRange = nullptr;
     wxCheckBox* m_disableEspionage = nullptr;
-    wxCheckBox* m_specifyFunds = nullptr;
+    wxCheckBox* m_fundsGiven = nullptr;
     wxTextCtrl* m_funds = nullptr;
     wxCheckBox* m_alliance = nullptr;
     wxCheckBox* m_ascension = nullptr;

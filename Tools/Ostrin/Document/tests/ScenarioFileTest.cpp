@@ -50,7 +50,7 @@ TEST(ScenarioFile, NewScenarioReadsBackWithItsValues) {
     const ScenarioData read = RoundTrip(fresh);
     EXPECT_EQ(read.Universe, fresh.Universe);
     EXPECT_TRUE(read.Rules.DisableMinor);
-    EXPECT_FALSE(read.Rules.SpecifyFunds);
+    EXPECT_FALSE(read.Rules.FundsGiven);
     EXPECT_EQ(read.Morality, fresh.Morality);
     EXPECT_EQ(read.Intelligence, fresh.Intelligence);
     for (size_t s = 0; s < kScenarioRaceSlots; ++s) {
@@ -75,16 +75,16 @@ TEST(ScenarioFile, ReadingsOfTheFilesCases) {
              }
              EXPECT_FALSE(d.Rules.DisableMinor);
          }},
-        {"StartingFunds missing is not specified", "[INFO]\nVersion=2\n",
-         [](const ScenarioData& d) { EXPECT_FALSE(d.Rules.SpecifyFunds); }},
-        {"StartingFunds -1 is not specified", "[RULES]\nStartingFunds=-1\n",
+        {"StartingFunds missing is not given", "[INFO]\nVersion=2\n",
+         [](const ScenarioData& d) { EXPECT_FALSE(d.Rules.FundsGiven); }},
+        {"StartingFunds -1 is not given", "[RULES]\nStartingFunds=-1\n",
          [](const ScenarioData& d) {
-             EXPECT_FALSE(d.Rules.SpecifyFunds);
+             EXPECT_FALSE(d.Rules.FundsGiven);
              EXPECT_EQ(d.Rules.StartingFunds, 0);
          }},
-        {"StartingFunds 0 is specified", "[RULES]\nStartingFunds=0\n",
+        {"StartingFunds 0 is given", "[RULES]\nStartingFunds=0\n",
          [](const ScenarioData& d) {
-             EXPECT_TRUE(d.Rules.SpecifyFunds);
+             EXPECT_TRUE(d.Rules.FundsGiven);
              EXPECT_EQ(d.Rules.StartingFunds, 0);
          }},
         {"version 1: Human intelligence 7 is Incredible", "[INTELLIGENCE]\nHuman=7\nDividez=0\n",
@@ -173,7 +173,7 @@ TEST(ScenarioFile, ValuesRoundTripThroughTheFile) {
     data.Info.Description = "First line\r\nSecond line";
     data.Info.Title = "Ember";
     data.Info.PlayerRace = 6;
-    data.Rules.SpecifyFunds = true;
+    data.Rules.FundsGiven = true;
     data.Rules.StartingFunds = 0;
     data.Teams.Relation[0][1] = data.Teams.Relation[1][0] = kPermanentWarIndex;
     data.Teams.Names[10] = "Only from a file";
@@ -218,7 +218,7 @@ TEST(ScenarioFile, ValuesRoundTripThroughTheFile) {
     const ScenarioData read = ReadScenarioText(text);
     EXPECT_EQ(read.Info.Description, data.Info.Description);
     EXPECT_EQ(read.Info.PlayerRace, 6);
-    EXPECT_TRUE(read.Rules.SpecifyFunds);
+    EXPECT_TRUE(read.Rules.FundsGiven);
     EXPECT_EQ(read.Teams.Relation, data.Teams.Relation);
     EXPECT_EQ(read.Teams.Names, data.Teams.Names);
     EXPECT_EQ(read.Agents, data.Agents);
@@ -310,7 +310,7 @@ TEST(ScenarioDocument, ValuesOutOfRangeAreWrittenAsTheLastValidOnes) {
     RecordingScenarioPrompt prompt;
     COstrinDoc doc;
     doc.Data().Agents[2] = 40;
-    doc.Data().Rules.SpecifyFunds = true;
+    doc.Data().Rules.FundsGiven = true;
     doc.Data().Rules.StartingFunds = 500;
     ASSERT_TRUE(doc.Save(folder.File("Range.xr2scenario"), prompt));
     EXPECT_TRUE(prompt.warnings.empty());

@@ -282,13 +282,13 @@ TEST_F(OstrinViewTest, RulesEnablingAndTheCustomRacesLists) {
     EXPECT_FALSE(rules->Funds()->IsEnabled());
     Click(rules->DisableMinor(), false);
     EXPECT_TRUE(rules->MinorColonize()->IsEnabled());
-    Click(rules->SpecifyFunds(), true);
+    Click(rules->FundsGiven(), true);
     EXPECT_TRUE(rules->Funds()->IsEnabled());
     EXPECT_TRUE(doc.IsModified());
     // Starting funds of 0 with the box set are written as 0, with the box clear as -1.
     rules->Funds()->SetValue("0");
     ASSERT_TRUE(rules->TakeValues(true));
-    EXPECT_TRUE(doc.Data().Rules.SpecifyFunds);
+    EXPECT_TRUE(doc.Data().Rules.FundsGiven);
     EXPECT_EQ(doc.Data().Rules.StartingFunds, 0);
 
     EXPECT_FALSE(view->Races()->Morality(kScenarioCustomSlot)->IsEnabled());
