@@ -3,7 +3,6 @@
 #include "EditorText.h"
 
 #include <wx/sizer.h>
-#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
@@ -11,20 +10,21 @@
 #include <charconv>
 
 CAgentsPage::CAgentsPage(wxWindow* parent, COstrinDoc& doc, IEditorPrompt& prompt) : COstrinPage(parent, doc, prompt) {
-    auto* races = new wxStaticBoxSizer(wxVERTICAL, this, "Race:");
-    auto* counts = new wxStaticBoxSizer(wxVERTICAL, this, "# of Starting Agents:");
+    // One row per race: the label beside its edit, under the two headings.
+    auto* grid = new wxFlexGridSizer(2, wxSize(16, 3));
+    grid->Add(new wxStaticText(this, wxID_ANY, "Race:"));
+    grid->Add(new wxStaticText(this, wxID_ANY, "# of Starting Agents:"));
     for (int32_t s = 0; s < kScenarioRaceSlots; ++s) {
         const size_t at = static_cast<size_t>(s);
-        races->Add(new wxStaticText(races->GetStaticBox(), wxID_ANY, std::string(ScenarioRaceLabel(s)) + ":"), 1, wxALL,
-                   4);
-        m_edits[at] = new wxTextCtrl(counts->GetStaticBox(), wxID_ANY, "", wxDefaultPosition, wxSize(90, -1),
-                                     wxTE_CENTRE, wxTextValidator(wxFILTER_DIGITS));
-        counts->Add(m_edits[at], 1, wxALL, 1);
+        grid->Add(new wxStaticText(this, wxID_ANY, std::string(ScenarioRaceLabel(s)) + ":"), 0,
+                  wxALIGN_CENTER_VERTICAL);
+        m_edits[at] = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(90, -1), wxTE_CENTRE,
+                                     wxTextValidator(wxFILTER_DIGITS));
+        grid->Add(m_edits[at], 0, wxALIGN_CENTER_HORIZONTAL);
         m_edits[at]->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { MarkModified(); });
     }
     auto* top = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(races, 0, wxALL, 6);
-    top->Add(counts, 0, wxALL, 6);
+    top->Add(grid, 0, wxALL, 8);
     SetSizer(top);
 }
 

@@ -373,13 +373,27 @@ TEST_F(OstrinViewTest, PicturesOfTheInfoTeamsAndEventsPages) {
     AddEvent(7, 0, "Reach the far rim");
     PumpEditorEvents();
     EXPECT_TRUE(SaveDrawnPicture(frame, PicturePath("OstrinInfo.png")));
-    for (auto [tab, name] : {std::pair{1, "OstrinTeams.png"}, std::pair{7, "OstrinEvents.png"},
-                             std::pair{4, "OstrinUniverse.png"}, std::pair{5, "OstrinRules.png"}}) {
+    for (auto [tab, name] :
+         {std::pair{1, "OstrinTeams.png"}, std::pair{7, "OstrinEvents.png"}, std::pair{4, "OstrinUniverse.png"},
+          std::pair{5, "OstrinRules.png"}, std::pair{2, "OstrinAgents.png"}, std::pair{3, "OstrinRaces.png"}}) {
         view->Book()->SetSelection(static_cast<size_t>(tab));
         PumpEditorEvents();
         EXPECT_EQ(view->Book()->GetSelection(), tab);
         EXPECT_TRUE(SaveDrawnPicture(frame, PicturePath(name)));
     }
+    // The technologies dialog of the Vodo, with two technologies moved to each list.
+    CTechDialog* dialog = view->Techs()->MakeTechDialog(6);
+    dialog->Available()->SetSelection(1);
+    dialog->Available()->SetSelection(3);
+    dialog->AddStarting();
+    dialog->Available()->SetSelection(5);
+    dialog->Available()->SetSelection(6);
+    dialog->AddRestricted();
+    dialog->Show();
+    PumpEditorEvents();
+    EXPECT_TRUE(SaveDrawnPicture(dialog, PicturePath("OstrinTechnologies.png")));
+    view->Techs()->FinishTechDialog(6, wxID_CANCEL);
+    dialog->Destroy();
 }
 
 int main(int argc, char** argv) {
