@@ -204,6 +204,93 @@ void IniDocument::SetValue(std::string_view section, std::string_view key, std::
     m_lines.push_back(std::move(entry));
 }
 
+void IniDocument::SetValues(const std::vector<IniWrite>& writes) {
+    // Where a key's line is: an existing line, or one added below a section of the document, or
+    // one of a section the writes add at the end.
+    enum class Place { Existing, Added, NewSection };
+    struct KeyLine {
+        Place place;
+        size_t list;
+        size_t index;
+    };
+    std::unordered_map<std::string, KeyLine> keyLines;
+    std::unordered_map<std::string, size_t> firstHeaders;
+    std::string current;
+    bool inSection = false;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
+        if (line.kind == LineKind::Section) {
+            current = FoldCase(line.name);
+            inSection = true;
+            firstHeaders.emplace(current, i);
+        } else if (inSection && line.kind == LineKind::Entry) {
+            keyLines.emplace(current + '\n' + FoldCase(line.name), KeyLine{Place::Existing, i, 0});
+        }
+    }
+    std::unordered_map<size_t, std::vector<Line>> added; // by the line of the section's first header
+    std::vector<std::pair<std::string, std::vector<Line>>> newSections;
+    std::unordered_map<std::string, size_t> newSectionOf;
+    for (const IniWrite& write : writes) {
+        const std::string folded = FoldCase(write.section);
+        const std::string lookup = folded + '\n' + FoldCase(write.key);
+        Line entry{LineKind::Entry, write.key + "=" + write.value, write.key, write.value};
+        if (auto found = keyLines.find(lookup); found != keyLines.end()) {
+            const KeyLine& at = found->second;
+            Line& line = at.place == Place::Existing ? m_lines[at.list]
+                         : at.place == Place::Added  ? added[at.list][at.index]
+                                                     : newSections[at.list].second[at.index];
+            line.value = write.value;
+            line.text = line.name + "=" + line.value;
+        } else if (auto header = firstHeaders.find(folded); header != firstHeaders.end()) {
+            std::vector<Line>& list = added[header->second];
+            keyLines.emplace(lookup, KeyLine{Place::Added, header->second, list.size()});
+            list.push_back(std::move(entry));
+        } else {
+            auto [section, made] = newSectionOf.emplace(folded, newSections.size());
+            if (made) {
+                newSections.emplace_back(write.section, std::vector<Line>{});
+            }
+            std::vector<Line>& list = newSections[section->second].second;
+            keyLines.emplace(lookup, KeyLine{Place::NewSection, section->second, list.size()});
+            list.push_back(std::move(entry));
+        }
+    }
+    // New keys follow the last key of their section's first header, as SetValue places them.
+    std::unordered_map<size_t, size_t> insertAt; // line before which the additions go -> header
+    for (const auto& [header, list] : added) {
+        size_t at = header + 1;
+        for (size_t j = header + 1; j < m_lines.size() && m_lines[j].kind != LineKind::Section; ++j) {
+            if (m_lines[j].kind == LineKind::Entry || m_lines[j].kind == LineKind::Loose) {
+                at = j + 1;
+            }
+        }
+        insertAt.emplace(at, header);
+    }
+    std::vector<Line> lines;
+    lines.reserve(m_lines.size() + writes.size() + newSections.size() * 2);
+    for (size_t i = 0; i <= m_lines.size(); ++i) {
+        if (auto at = insertAt.find(i); at != insertAt.end()) {
+            for (Line& line : added[at->second]) {
+                lines.push_back(std::move(line));
+            }
+        }
+        if (i < m_lines.size()) {
+            lines.push_back(std::move(m_lines[i]));
+        }
+    }
+    m_lines = std::move(lines);
+    // Sections the document lacks, at its end as AddSection puts them.
+    for (auto& [name, list] : newSections) {
+        if (!m_lines.empty() && m_lines.back().kind != LineKind::Blank) {
+            m_lines.push_back(Line{LineKind::Blank, {}, {}, {}});
+        }
+        m_lines.push_back(Line{LineKind::Section, "[" + name + "]", name, {}});
+        for (Line& line : list) {
+            m_lines.push_back(std::move(line));
+        }
+    }
+}
+
 void IniDocument::AddSection(std::string_view section) {
     if (HasSection(section)) {
         return;

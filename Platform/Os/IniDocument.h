@@ -15,6 +15,13 @@ struct IniSection {
     std::vector<std::string> entries;
 };
 
+// One write of IniDocument::SetValues.
+struct IniWrite {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
 class IniDocument {
 public:
     // Replaces the document by the parsed text. Never fails: a line that is not a section
@@ -41,6 +48,9 @@ public:
     // Replaces the value of an existing key, or adds the key at the end of the section's
     // entries, or adds the section at the end of the document.
     void SetValue(std::string_view section, std::string_view key, std::string_view value);
+    // The same document as SetValue called for each write in order, from one pass over the lines
+    // (a file of thousands of keys is written without a search through the document per key).
+    void SetValues(const std::vector<IniWrite>& writes);
     // Adds an empty section when there is none of that name.
     void AddSection(std::string_view section);
     bool RemoveKey(std::string_view section, std::string_view key);
