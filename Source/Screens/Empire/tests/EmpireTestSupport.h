@@ -34,8 +34,6 @@ protected:
         setenv("HALVANE_USER_DIR", m_user.Path().c_str(), 1);
         ResetShellState();
         DestroyGlobalResourceManager();
-        // The texts before the game too: its galaxy keeps the currency's name from them.
-        GameStrings().LoadFiles((ContentDir() + "/Data/English/*.str").c_str());
         ComputerTestGameSetup setup;
         setup.civilizations = 3;
         setup.seed = 11;
