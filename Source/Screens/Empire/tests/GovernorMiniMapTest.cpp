@@ -5,8 +5,12 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/RallyPoint.h"
 #include "Planets/Colony.h"
+#include "Rules/ShipTypes.h"
+#include "Screens/Empire/CivManagerGovernorWnd.h"
 #include "Screens/Empire/GovernorMiniMap.h"
 #include "Ships/StarShip.h"
+
+#include "Window/CustomListBox.h"
 
 #include <cstring>
 
@@ -90,6 +94,54 @@ TEST_F(GovernorMiniMapTest, ShipsOfTheRallyPointAreEnlargedOnlyInShipMode) {
     EXPECT_FALSE(map->IsShipHighlighted(*ship));
     point->SetDestroyed(0);
     ship->pTargetRallyPoint = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The governors page holds the mini map; a selected row picks its design's colonies out.
+TEST_F(GovernorMiniMapTest, TheGovernorsPageHighlightsTheSelectedRowOnItsMiniMap) {
+    ASSERT_NO_FATAL_FAILURE(OpenManager());
+    manager->SelectTab(CCivManagerWnd::kGovernors);
+    manager->Refresh();
+    auto* page = dynamic_cast<CCivManagerGovernorWnd*>(manager->GetPage(CCivManagerWnd::kGovernors));
+    ASSERT_NE(page, nullptr);
+    CGovernorMiniMap* pageMap = page->GetMiniMap();
+    ASSERT_NE(pageMap, nullptr);
+    // A colony of the player builds a design of the galaxy.
+    classColony* building = nullptr;
+    for (classColony* colony : colonies) {
+        if (colony->owner == 0) {
+            building = colony;
+        }
+    }
+    ASSERT_NE(building, nullptr);
+    const classShipTypes* design = nullptr;
+    for (QVLinkedList* node = game->Galaxy().shipTypes; node != nullptr && design == nullptr; node = node->GetNext()) {
+        auto* candidate = static_cast<classShipTypes*>(node);
+        if (candidate->hidden == 0 && candidate->deleted == 0 &&
+            game->Galaxy().FindShipType(candidate->GetName().c_str(), 1, -1) == candidate) {
+            design = candidate;
+        }
+    }
+    ASSERT_NE(design, nullptr);
+    std::snprintf(building->shipDesignName, sizeof building->shipDesignName, "%s", design->GetName().c_str());
+    page->Refresh();
+    CCustomListBox* left = page->GetLeftList();
+    ASSERT_NE(left, nullptr);
+    CCivManagerGovernorEntryWnd* designRow = nullptr;
+    for (int32_t i = 0; i < left->GetEntryCount() && designRow == nullptr; ++i) {
+        auto* row = dynamic_cast<CCivManagerGovernorEntryWnd*>(left->GetEntry(i));
+        if (row != nullptr && row->GetDesign() != nullptr) {
+            designRow = row;
+        }
+    }
+    ASSERT_NE(designRow, nullptr);
+    left->SelectEntry(designRow, 0);
+    page->OnEvent(nullptr, EventCode(wevent::EntryActivated, left->GetId()), 0, 0);
+    EXPECT_EQ(pageMap->GetHighlightItem(), designRow->GetDesign()->GetName());
+    WriteShot(*manager, "CivManagerGovernorWnd_MiniMap.png");
 }
 
 } // namespace
