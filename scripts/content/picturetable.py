@@ -217,6 +217,7 @@ def fixed_pictures():
     out += message_pictures()
     out += research_pictures()
     out += empire_pictures()
+    out += domestic_pictures()
     return out
 
 
@@ -277,6 +278,24 @@ EMPIRE_INFO_ICONS = [("Ship", "arrow"), ("Skull_Dropdown_Logo", "cross"), ("Rese
 def empire_pictures():
     return [Picture(f"Gfx/InfoIcons/{name}.png", (32, 32), "icon", colours=[0xFFFFFF], symbol=symbol)
             for name, symbol in EMPIRE_INFO_ICONS]
+
+
+# The domestic screens' pictures: the four forms of government, the three alignments and the
+# undecided one, and the agent icon (sides of powers of two, as textures load).
+DOMESTIC_PICTURES = [("Gfx/Government/Gov_Imperial.png", (128, 128), 0xF2C14E, "star"),
+                     ("Gfx/Government/Gov_Republic.png", (128, 128), 0x48C6FF, "hexagon"),
+                     ("Gfx/Government/Gov_Democracy.png", (128, 128), 0x5AD07A, "ring"),
+                     ("Gfx/Government/Gov_StarFederation.png", (128, 128), 0xB58CFF, "diamond"),
+                     ("Gfx/Ethics/ethic_good_large.png", (128, 128), 0x5AD07A, "star"),
+                     ("Gfx/Ethics/ethic_neutral_large.png", (128, 128), 0x9FB2C8, "circle"),
+                     ("Gfx/Ethics/ethic_evil_large.png", (128, 128), 0xE5534B, "cross"),
+                     ("Gfx/Ethics/Undecided_Large.png", (128, 128), 0x5C6B7D, "ring"),
+                     ("Gfx/AgentIcon.png", (32, 32), 0xE6EDF5, "eye")]
+
+
+def domestic_pictures():
+    return [Picture(name, size, "icon", colours=[colour], symbol=symbol)
+            for name, size, colour, symbol in DOMESTIC_PICTURES]
 
 
 def planet_screen_pictures():

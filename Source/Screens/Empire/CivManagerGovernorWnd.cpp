@@ -10,8 +10,10 @@
 #include "Galaxy/Planet.h"
 #include "Planets/Colony.h"
 #include "Rules/ShipTypes.h"
+#include "Screens/Empire/GovernorMiniMap.h"
 #include "Ships/StarShip.h"
 
+#include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 
@@ -55,7 +57,8 @@ template <class Each> void ForEachPlayerColony(Each&& each) {
     classGalaxy* galaxy = GetGalaxy();
     for (int32_t id = 0; galaxy != nullptr && id < galaxy->planetCount && id < kGovernorPlanetTable; ++id) {
         classPlanet* planet = galaxy->GetPlanet(id);
-        classColony* colony = planet != nullptr && planet->GetOwner() == g_currentPlayer ? planet->GetColony() : nullptr;
+        classColony* colony =
+            planet != nullptr && planet->GetOwner() == g_currentPlayer ? planet->GetColony() : nullptr;
         if (colony != nullptr) {
             each(*colony);
         }
@@ -110,6 +113,9 @@ std::string CCivManagerGovernorEntryWnd::SortName() const {
 }
 
 CCivManagerGovernorWnd::CCivManagerGovernorWnd(MWin* parent) : classEditFieldWin(parent) {
+    if (MWinEditFields* controls = GetControlSet()) {
+        CGovernorMiniMap::RegisterLayoutType(*controls);
+    }
     SetName("CivManagerGovernorWnd");
     Hide(0);
 }
@@ -142,6 +148,13 @@ void CCivManagerGovernorWnd::LoadPageLayout() {
     SetFieldText(GetObjId("CivManager_Govenors_Title"), GovernorText("AvailableGovernors").c_str());
     SetFieldText(GetObjId("CivManager_Govenors_Map_Title"), GovernorText("Locations").c_str());
     m_left = dynamic_cast<CCustomListBox*>(GetField(GetObjId("CivManager_Govenor_List_1")));
+    if (CGovernorMiniMap* map = GetMiniMap()) {
+        map->SetCanvasSize(256, 256);
+        map->SetDiamond(0);
+        map->Switches().viewFrame = 0;
+        map->Show();
+        map->SetDirty(1, 0);
+    }
     m_right = dynamic_cast<CCustomListBox*>(GetField(GetObjId("CivManager_Govenor_List_2")));
     EnterMode(0);
 }
@@ -367,12 +380,38 @@ int32_t CCivManagerGovernorWnd::OnEvent(MWin* sender, uint32_t code, EventParam 
         }
         return 1;
     }
+    if (kind == wevent::EntryActivated) {
+        HighlightSelectedRow();
+        return 1;
+    }
     if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ||
-        kind == wevent::EntryActivated || kind == wevent::EntryDoubleClicked) {
+        kind == wevent::EntryDoubleClicked) {
         return 1;
     }
     (void)sender;
     (void)p1;
     (void)p2;
     return 0;
+}
+
+CGovernorMiniMap* CCivManagerGovernorWnd::GetMiniMap() const {
+    return dynamic_cast<CGovernorMiniMap*>(GetField(GetObjId("CivManager_Govenor_MiniMap")));
+}
+
+void CCivManagerGovernorWnd::HighlightSelectedRow() {
+    CGovernorMiniMap* map = GetMiniMap();
+    CCivManagerGovernorEntryWnd* row =
+        m_left != nullptr ? dynamic_cast<CCivManagerGovernorEntryWnd*>(m_left->GetSelectedEntry()) : nullptr;
+    if (map == nullptr || row == nullptr) {
+        return;
+    }
+    // The ship rally points mode picks out the point's ships, the other rally point modes its
+    // colonies, the designs mode the colonies building the design.
+    if (row->GetRallyPoint() != nullptr) {
+        map->HighlightObject(row->GetRallyPoint(), m_mode == 1 ? 0 : 1);
+    } else if (row->GetDesign() != nullptr) {
+        map->HighlightBuildItem(row->GetDesign()->GetName());
+    } else {
+        map->HighlightObject(nullptr, 0);
+    }
 }

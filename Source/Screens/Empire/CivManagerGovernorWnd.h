@@ -14,6 +14,7 @@
 
 class XRObject;
 class classShipTypes;
+class CGovernorMiniMap;
 
 // One row of the governors' lists: a rally point, a design, or neither (the "Nothing" or "None"
 // row that stands for no item).
@@ -58,6 +59,11 @@ public:
     CCustomListBox* GetRightList() const { return m_right; }
     CCivManagerGovernorEntryWnd* GetRow(CCustomListBox* list, int32_t index) const;
     uint32_t Id(const char* name) const { return GetObjId(name); }
+
+    // The page's mini map ("CivManager_Govenor_MiniMap"), or null without one in the layout.
+    CGovernorMiniMap* GetMiniMap() const;
+    // The selected left row's rally point or design picked out on the mini map.
+    void HighlightSelectedRow();
 
 private:
     void LoadPageLayout();

@@ -7,7 +7,7 @@ from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, button_states, labe
 
 PACKAGE = "CivManagerGovernorWnd"
 SCREEN = "CCivManagerGovernorWnd"
-CUSTOM = []
+CUSTOM = ["MiniMap"]
 W, H = 992, 610
 BACK = "CivManager_Govenor_Back"
 MODES = ["CivManager_Govenor_Starport_Button", "CivManager_Govenor_Ship_Button", "CivManager_Govenor_Planet_Button",
@@ -38,6 +38,8 @@ OBJECTS = [
       for row in button(name, 16 + 2 * LIST_W + 40, 82 + i * 40, 160, tip="Chooses what the lists hold.")],
     *button("CivManager_Govenor_Update_Button", 16 + LIST_W + 24 + LIST_W - 200, 82 + LIST_H + 20, 200,
             tip="Swaps every matching assignment of the empire."),
+    # The galaxy with the selected row's colonies or ships picked out.
+    obj("CivManager_Govenor_MiniMap", BACK, "MiniMap", x=16 + 2 * LIST_W + 40, y=300, w=160, h=160),
 ]
 REQUIRED = [BACK, "CivManager_Govenors_Title", "CivManager_Govenors_Map_Title", "CivManager_Govenor_Update_Button",
             "CivManager_Govenor_List_1", "CivManager_Govenor_List_2", "CivManager_Govenor_List_Title_1",

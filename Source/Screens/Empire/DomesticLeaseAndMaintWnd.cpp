@@ -1,0 +1,228 @@
+// The leases and maintenance page: its lists, the pay-off and the two modes of the upkeep list.
+#include "Screens/Empire/DomesticLeaseAndMaintWnd.h"
+
+#include "Civs/Civilization.h"
+#include "Civs/Lease.h"
+#include "Core/GameTexts.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Planets/PlanetImprovement.h"
+#include "Planets/PlanetSurface.h"
+#include "Screens/Empire/DomesticLeaseEntry.h"
+#include "Screens/Empire/DomesticMaintenanceEntry.h"
+#include "Ships/StarShip.h"
+
+#include "Window/CustomListBox.h"
+#include "Window/PushButtonWin.h"
+#include "Window/WindowEvents.h"
+
+namespace {
+constexpr const char* kLeaseTexts = "DomesticLeaseAndMaintWnd";
+constexpr int32_t kLeasePlanetTable = 5000;
+
+bool HoldsLease(const classCivilization& civ, const classLease* lease) {
+    for (QVLinkedList* node = civ.GetLeases(); node != nullptr; node = node->GetNext()) {
+        if (node == lease) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+CDomesticLeaseAndMaintWnd::CDomesticLeaseAndMaintWnd(MWin* parent) : classEditFieldWin(parent) {
+    SetName("DomesticLeaseAndMaintWnd");
+    Hide(0);
+}
+
+int32_t CDomesticLeaseAndMaintWnd::Create() {
+    if (IsCreated() != 0) {
+        return 0;
+    }
+    LoadPageLayout();
+    return classEditFieldWin::Create();
+}
+
+void CDomesticLeaseAndMaintWnd::LoadPageLayout() {
+    if (m_layoutLoaded) {
+        return;
+    }
+    m_layoutLoaded = true;
+    if (LoadLayout("screens\\EconomicLeaseWnd.dxpack", 0, &m_layoutCache) != 0) {
+        DebugMessage("DomesticLeaseAndMaintWnd: cannot load screens\\EconomicLeaseWnd.dxpack");
+    }
+    if (MWin* back = FindByName("Lease_Window_Back")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+        SetPosition(0, 0);
+        back->SetPosition(0, 0);
+    }
+    static constexpr const char* kTitles[][2] = {
+        {"Lease_Lease_Title", "LeaseTitle"},           {"Lease_Lease_Pay_Button", "LeaseBtn"},
+        {"Lease_Maintence_Title", "MaintenanceTitle"}, {"Lease_Maintence_Decomission_Button", "MaintenanceBtn"},
+        {"Lease_Maintence_Ships_Button", "ShipsBtn"},  {"Lease_Improvement_Ships_Button", "ImprovementsBtn"},
+    };
+    for (const auto& row : kTitles) {
+        SetFieldText(GetObjId(row[0]), GameString(kLeaseTexts, row[1]));
+    }
+    m_leaseList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Lease_Lease_List_Back")));
+    m_maintenanceList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Lease_Maintence_List_Back")));
+    SetFieldChecked(GetObjId("Lease_Maintence_Ships_Button"), 1);
+    SetFieldChecked(GetObjId("Lease_Improvement_Ships_Button"), 0);
+    // Decommissioning asks the shell's confirmation prompts, which are not built yet.
+    SetFieldDisabled(GetObjId("Lease_Maintence_Decomission_Button"), 1, 1);
+}
+
+void CDomesticLeaseAndMaintWnd::ApplyTint() {
+    if (GetParent() == nullptr) {
+        return;
+    }
+    Create();
+    if (classCivilization* civ = HumanCivilization()) {
+        SetTint(civ->raceColor | 0xFF000000u);
+    }
+    m_mode = kShips;
+    classEditFieldWin::ApplyTint();
+}
+
+void CDomesticLeaseAndMaintWnd::Refresh() {
+    RefreshLeases();
+    RefreshMaintenance();
+}
+
+void CDomesticLeaseAndMaintWnd::RefreshLeases() {
+    classCivilization* civ = HumanCivilization();
+    m_leaseTotal = 0;
+    if (m_leaseList != nullptr && civ != nullptr) {
+        m_leaseList->RemoveAllEntries();
+        int32_t count = 0;
+        for (QVLinkedList* node = civ->GetLeases(); node != nullptr; node = node->GetNext()) {
+            const auto* lease = static_cast<const classLease*>(node);
+            if (lease->paymentPerTurn <= 0) {
+                continue;
+            }
+            auto* entry = new CDomesticLeaseEntry(m_leaseList, &m_leaseLayout);
+            entry->SetEntryData(count++);
+            entry->SetLease(lease);
+            m_leaseList->AppendEntry(entry, 0, 0);
+            m_leaseTotal += lease->paymentPerTurn;
+        }
+        m_leaseList->UpdateScrollRange();
+        m_leaseList->SortEntries(
+            [](const CCustomListBoxEntry& a, const CCustomListBoxEntry& b) {
+                return static_cast<const CDomesticLeaseEntry&>(b).GetPayment() -
+                       static_cast<const CDomesticLeaseEntry&>(a).GetPayment();
+            },
+            1);
+        m_leaseList->SelectFirstEntry();
+        UpdateButtonState(m_leaseList);
+    }
+    SetFieldText(GetObjId("Lease_Lease_Value"),
+                 FormatText(GameString(kLeaseTexts, "WeeklyTotal"), static_cast<long>(m_leaseTotal)).c_str());
+}
+
+void CDomesticLeaseAndMaintWnd::RefreshMaintenance() {
+    classCivilization* civ = HumanCivilization();
+    classGalaxy* galaxy = GetGalaxy();
+    m_maintenanceTotal = 0;
+    if (m_maintenanceList != nullptr && civ != nullptr && galaxy != nullptr) {
+        m_maintenanceList->RemoveAllEntries();
+        int32_t count = 0;
+        if (m_mode == kShips) {
+            for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+                 ship = static_cast<classStarShip*>(ship->GetNext())) {
+                if (ship->GetOwner() != civ->slotIndex || ship->IsDestroyed() != 0 || ship->IsFleet() ||
+                    !ship->IsActive() || ship->GetMaintenance() <= 0) {
+                    continue;
+                }
+                auto* entry = new CDomesticMaintenanceEntry(m_maintenanceList, &m_maintenanceLayout);
+                entry->SetEntryData(count++);
+                entry->SetShip(ship->GetName().c_str(), ship->GetId(), ship->GetMaintenance());
+                m_maintenanceList->AppendEntry(entry, 0, 0);
+                m_maintenanceTotal += ship->GetMaintenance();
+            }
+        } else {
+            for (int32_t index = 0; index < kLeasePlanetTable; ++index) {
+                classPlanet* planet = galaxy->GetPlanet(index);
+                CPlanetSurface* surface =
+                    planet != nullptr && planet->GetOwner() == civ->slotIndex ? planet->GetSurface() : nullptr;
+                if (surface == nullptr) {
+                    continue;
+                }
+                std::vector<IPlanetImprovement*> improvements;
+                surface->GetBuiltImprovements(improvements, true);
+                for (IPlanetImprovement* improvement : improvements) {
+                    const int32_t upkeep = improvement != nullptr ? improvement->GetMaintenance() : 0;
+                    if (upkeep == 0) {
+                        continue;
+                    }
+                    auto* entry = new CDomesticMaintenanceEntry(m_maintenanceList, &m_maintenanceLayout);
+                    entry->SetEntryData(count++);
+                    entry->SetImprovement(improvement->GetDisplayName().c_str(), planet->GetName().c_str(),
+                                          planet->GetId(), improvement->GetIconName().c_str(), upkeep);
+                    m_maintenanceList->AppendEntry(entry, 0, 0);
+                    m_maintenanceTotal += upkeep;
+                }
+            }
+        }
+        m_maintenanceList->UpdateScrollRange();
+        UpdateButtonState(m_maintenanceList);
+    }
+    SetFieldText(GetObjId("Lease_Maintence_Value"),
+                 FormatText(GameString(kLeaseTexts, "WeeklyTotal"), static_cast<long>(m_maintenanceTotal)).c_str());
+}
+
+void CDomesticLeaseAndMaintWnd::UpdateButtonState(CCustomListBox* list) {
+    if (list != nullptr && list == m_leaseList) {
+        SetFieldDisabled(GetObjId("Lease_Lease_Pay_Button"), list->GetSelectedEntry() == nullptr ? 1 : 0, 1);
+    }
+}
+
+void CDomesticLeaseAndMaintWnd::PaySelectedLease() {
+    classCivilization* civ = HumanCivilization();
+    auto* entry =
+        m_leaseList != nullptr ? dynamic_cast<CDomesticLeaseEntry*>(m_leaseList->GetSelectedEntry()) : nullptr;
+    if (civ != nullptr && entry != nullptr && HoldsLease(*civ, entry->GetLease())) {
+        auto* lease = const_cast<classLease*>(entry->GetLease());
+        civ->PayOffLease(lease);
+        // A paid lease has left the list and is the caller's to free; a refused one stays listed.
+        if (!HoldsLease(*civ, lease)) {
+            delete lease;
+        }
+    }
+    RefreshLeases();
+}
+
+void CDomesticLeaseAndMaintWnd::SetMode(int32_t mode) {
+    m_mode = mode;
+    SetFieldChecked(GetObjId("Lease_Maintence_Ships_Button"), mode == kShips ? 1 : 0);
+    SetFieldChecked(GetObjId("Lease_Improvement_Ships_Button"), mode == kImprovements ? 1 : 0);
+    RefreshMaintenance();
+}
+
+int32_t CDomesticLeaseAndMaintWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
+    const uint32_t kind = EventKind(code);
+    (void)sender;
+    (void)p1;
+    (void)p2;
+    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+        return 1;
+    }
+    if (kind != wevent::ButtonClicked) {
+        return 0;
+    }
+    if (GetGalaxy() == nullptr) {
+        return 1;
+    }
+    const uint32_t id = code & 0xFFFFu;
+    if (id == (GetObjId("Lease_Lease_Pay_Button") & 0xFFFFu)) {
+        PaySelectedLease();
+    } else if (id == (GetObjId("Lease_Maintence_Ships_Button") & 0xFFFFu)) {
+        SetMode(kShips);
+    } else if (id == (GetObjId("Lease_Improvement_Ships_Button") & 0xFFFFu)) {
+        SetMode(kImprovements);
+    }
+    return 1;
+}

@@ -1,0 +1,43 @@
+// The leases page's rows.
+#include "Screens/Empire/DomesticLeaseEntry.h"
+
+#include "Civs/Lease.h"
+#include "Core/GameTexts.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+
+namespace {
+constexpr const char* kLeaseEntryTexts = "DomesticLeaseEntryWnd";
+
+void SizeLeaseEntryLike(classEditFieldWin& window, const char* name) {
+    if (MWin* back = window.FindByName(name)) {
+        const WindowRect r = back->GetRect();
+        window.SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+    }
+}
+} // namespace
+
+CDomesticLeaseEntry::CDomesticLeaseEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
+    : CCustomListBoxEntry(list) {
+    if (LoadLayout("screens\\LeaseEntryWnd.dxpack", 0, layoutCache) != 0) {
+        DebugMessage("DomesticLeaseEntry: cannot load screens\\LeaseEntryWnd.dxpack");
+    }
+    SetName("DomesticLeaseEntry");
+    SizeLeaseEntryLike(*this, "Lease_Entry_Container");
+}
+
+void CDomesticLeaseEntry::SetLease(const classLease* lease) {
+    m_lease = lease;
+    const long payment = lease != nullptr ? lease->paymentPerTurn : 0;
+    const long turns = lease != nullptr ? lease->turnsLeft : 0;
+    SetFieldText(GetObjId("Lease_Entry_Title"), FormatText(GameString(kLeaseEntryTexts, "BCPerWeek"), payment).c_str());
+    SetFieldText(GetObjId("Lease_Entry_Payoff_Title"),
+                 FormatText(GameString(kLeaseEntryTexts, "Payoff"), payment * turns).c_str());
+    SetFieldText(GetObjId("Lease_Entry_Remaining_Title"),
+                 FormatText(GameString(kLeaseEntryTexts, "WeeksRemaining"), turns).c_str());
+    SetPictureFrame(GetObjId("Lease_Entry_Icon"), nullptr);
+}
+
+int32_t CDomesticLeaseEntry::GetPayment() const {
+    return m_lease != nullptr ? m_lease->paymentPerTurn : 0;
+}

@@ -1,0 +1,46 @@
+// The maintenance list's rows.
+#include "Screens/Empire/DomesticMaintenanceEntry.h"
+
+#include "Core/GameTexts.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+
+namespace {
+constexpr const char* kMaintenanceEntryTexts = "DomesticLeaseEntryWnd";
+}
+
+CDomesticMaintenanceEntry::CDomesticMaintenanceEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
+    : CCustomListBoxEntry(list) {
+    if (LoadLayout("screens\\MaintenanceEntryWnd.dxpack", 0, layoutCache) != 0) {
+        DebugMessage("DomesticMaintenanceEntry: cannot load screens\\MaintenanceEntryWnd.dxpack");
+    }
+    SetName("DomesticMaintenanceEntry");
+    if (MWin* back = FindByName("Lease_Maintence_Entry")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+    }
+}
+
+void CDomesticMaintenanceEntry::SetShip(const char* name, int32_t shipId, int32_t upkeep) {
+    m_shipId = shipId;
+    m_planetId = -1;
+    m_upkeep = upkeep;
+    SetFieldText(GetObjId("Lease_Maintence_Title"), name != nullptr ? name : "");
+    SetFieldText(GetObjId("Lease_Maintence_Cost_Title"),
+                 FormatText(GameString(kMaintenanceEntryTexts, "BCPerWeek"), static_cast<long>(upkeep)).c_str());
+    SetPictureFrame(GetObjId("Lease_Maintence_Icon"), nullptr);
+}
+
+void CDomesticMaintenanceEntry::SetImprovement(const char* name, const char* planetName, int32_t planetId,
+                                               const char* icon, int32_t upkeep) {
+    m_shipId = -1;
+    m_planetId = planetId;
+    m_upkeep = upkeep;
+    SetFieldText(GetObjId("Lease_Maintence_Title"),
+                 FormatText("%s (%s)", name != nullptr ? name : "", planetName != nullptr ? planetName : "").c_str());
+    SetFieldText(GetObjId("Lease_Maintence_Cost_Title"),
+                 FormatText(GameString(kMaintenanceEntryTexts, "BCPerWeek"), static_cast<long>(upkeep)).c_str());
+    const std::string picture =
+        icon != nullptr && icon[0] != '\0' ? std::string(".\\gfx\\Improvements\\icons\\") + icon : std::string();
+    SetPictureFrame(GetObjId("Lease_Maintence_Icon"), picture.empty() ? nullptr : picture.c_str());
+}

@@ -1,0 +1,26 @@
+// One upkeep row of the leases page's maintenance list: a ship, or an improvement with its
+// planet, kept by their IDs.
+#pragma once
+
+#include "Window/CustomListBox.h"
+#include "Window/EditFieldDef.h"
+
+#include <cstdint>
+#include <vector>
+
+class CDomesticMaintenanceEntry : public CCustomListBoxEntry {
+public:
+    CDomesticMaintenanceEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache);
+    ~CDomesticMaintenanceEntry() override = default;
+
+    void SetShip(const char* name, int32_t shipId, int32_t upkeep);
+    void SetImprovement(const char* name, const char* planetName, int32_t planetId, const char* icon, int32_t upkeep);
+    int32_t GetUpkeep() const { return m_upkeep; }
+    int32_t GetShipId() const { return m_shipId; }
+    int32_t GetPlanetId() const { return m_planetId; }
+
+private:
+    int32_t m_upkeep = 0;
+    int32_t m_shipId = -1;
+    int32_t m_planetId = -1;
+};

@@ -1,0 +1,39 @@
+// The domestic policy family's registration with the shell.
+#include "Screens/Empire/DomesticScreens.h"
+
+#include "Screens/Empire/DomesticGovernmentWnd.h"
+#include "Screens/Empire/DomesticWnd.h"
+#include "Screens/Empire/ElectionWnd.h"
+#include "Screens/Empire/EthicsWnd.h"
+#include "Screens/Empire/GovernorWnd.h"
+#include "Shell/ScreenCreation.h"
+
+namespace {
+classEditFieldWin* MakeDomesticScreen(MWin* parent) {
+    return new CDomesticWnd(parent);
+}
+
+classEditFieldWin* MakeGovernmentScreen(MWin* parent) {
+    return new CDomesticGovernmentWnd(parent);
+}
+
+classEditFieldWin* MakeElectionWindow(MWin* parent) {
+    return new CElectionWnd(parent);
+}
+
+classEditFieldWin* MakeEthicsWindow(MWin* parent) {
+    return new CEthicsWnd(parent);
+}
+
+classEditFieldWin* MakeGovernorWindow(MWin* parent) {
+    return new CGovernorWnd(parent);
+}
+} // namespace
+
+void RegisterDomesticScreens() {
+    RegisterScreenFactory("CDomesticWnd", &MakeDomesticScreen);
+    RegisterScreenFactory("CDomesticGovernmentWnd", &MakeGovernmentScreen);
+    RegisterScreenFactory("CElectionWnd", &MakeElectionWindow);
+    RegisterScreenFactory("CEthicsWnd", &MakeEthicsWindow);
+    RegisterScreenFactory("CGovernorWnd", &MakeGovernorWindow);
+}

@@ -1,0 +1,203 @@
+// The domestic policy screen's frame: its layout, its tab buttons and its pages.
+#include "Screens/Empire/DomesticWnd.h"
+
+#include "Civs/Civilization.h"
+#include "Core/GameTexts.h"
+#include "Foundation/DebugLog.h"
+#include "Galaxy/Galaxy.h"
+#include "MapView/GameScreen.h"
+#include "Screens/Empire/DomesticLeaseAndMaintWnd.h"
+#include "Screens/Empire/EconomicWnd.h"
+#include "Shell/MessageCatalogue.h"
+#include "Shell/PropertyPageWnd.h"
+
+#include "Window/MWinEditFields.h"
+#include "Window/PushButtonWin.h"
+#include "Window/WindowEvents.h"
+
+namespace {
+constexpr const char* kDomesticTexts = "DomesticWnd";
+constexpr std::array<const char*, CDomesticWnd::kTabCount> kDomesticTabs = {
+    "Domestic_Economic_Tab", "Domestic_Trade_Tab", "Domestic_Espionage_Tab", "Domestic_Lease_Tab"};
+constexpr std::array<const char*, CDomesticWnd::kTabCount> kDomesticTabTexts = {"Economy", "Trade", "Espionage",
+                                                                                "Leases"};
+CDomesticWnd* g_domestic = nullptr;
+} // namespace
+
+CDomesticWnd* GetDomesticScreen() {
+    return g_domestic;
+}
+
+CDomesticWnd::CDomesticWnd(MWin* parent) : classEditFieldWin(parent) {
+    g_domestic = this;
+    if (MWinEditFields* controls = GetControlSet()) {
+        controls->RegisterCustomType(kGameScreenPropertyPageType, &CPropertyPageWnd::CreateFromLayout, nullptr, nullptr,
+                                     "PropertyPage");
+    }
+    SetName("DomesticWnd");
+    Hide(0);
+}
+
+CDomesticWnd::~CDomesticWnd() {
+    if (g_domestic == this) {
+        g_domestic = nullptr;
+    }
+}
+
+int32_t CDomesticWnd::Create() {
+    if (IsCreated() != 0) {
+        return 0;
+    }
+    LoadScreenLayout();
+    return classEditFieldWin::Create();
+}
+
+void CDomesticWnd::LoadScreenLayout() {
+    if (m_layoutLoaded) {
+        return;
+    }
+    m_layoutLoaded = true;
+    if (LoadLayout("screens\\DomesticWnd.dxpack", 0, &m_layoutCache) != 0) {
+        DebugMessage("DomesticWnd: cannot load screens\\DomesticWnd.dxpack");
+    }
+    if (MWin* back = FindByName("Domestic_Window_Back")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
+        back->SetPosition(0, 0);
+    }
+    SetFieldText(GetObjId("Domestic_Done_Button"), GameString(kDomesticTexts, "DoneBtn"));
+    SetFieldText(GetObjId("Domestic_Title"), GameString(kDomesticTexts, "Title"));
+    for (int32_t tab = 0; tab < kTabCount; ++tab) {
+        SetFieldText(GetObjId(kDomesticTabs[static_cast<size_t>(tab)]),
+                     GameString(kDomesticTexts, kDomesticTabTexts[static_cast<size_t>(tab)]));
+        if (PushButtonWin* button = GetTabButton(tab)) {
+            button->SetPushMode(0);
+            button->SetLatched(tab == m_tab ? 1 : 0);
+        }
+    }
+    m_pages = dynamic_cast<CPropertyPageWnd*>(FindByName("Domestic_Window"));
+    if (m_pages == nullptr) {
+        return;
+    }
+    m_pages->Show();
+    m_economic = new CEconomicWnd(m_pages);
+    m_economic->SetOwner(this);
+    m_pages->AddPage(m_economic);
+    m_economic->Create();
+    m_economic->Close();
+    m_tabPages[kEconomy] = m_economic;
+    // The trade and espionage pages join here as they are built.
+    auto* leases = new CDomesticLeaseAndMaintWnd(m_pages);
+    leases->SetOwner(this);
+    m_pages->AddPage(leases);
+    leases->Create();
+    leases->Hide(0);
+    m_tabPages[kLeases] = leases;
+}
+
+PushButtonWin* CDomesticWnd::GetTabButton(int32_t tab) const {
+    if (tab < 0 || tab >= kTabCount) {
+        return nullptr;
+    }
+    return dynamic_cast<PushButtonWin*>(GetField(GetObjId(kDomesticTabs[static_cast<size_t>(tab)])));
+}
+
+classEditFieldWin* CDomesticWnd::GetPage(int32_t tab) const {
+    return tab >= 0 && tab < kTabCount ? m_tabPages[static_cast<size_t>(tab)] : nullptr;
+}
+
+void CDomesticWnd::SelectTab(int32_t tab) {
+    if (tab != m_tab) {
+        m_tab = tab;
+        for (int32_t i = 0; i < kTabCount; ++i) {
+            if (PushButtonWin* button = GetTabButton(i)) {
+                button->SetLatched(i == tab ? 1 : 0);
+            }
+        }
+    }
+    Refresh();
+}
+
+void CDomesticWnd::Refresh() {
+    if (IsHiddenInTree() != 0 || m_pages == nullptr) {
+        return;
+    }
+    m_pages->SetActivePage(nullptr);
+    if (classEditFieldWin* page = GetPage(m_tab)) {
+        m_pages->SetActivePage(page);
+    }
+}
+
+void CDomesticWnd::ApplyTint() {
+    if (GetParent() == nullptr) {
+        return;
+    }
+    Create();
+    if (classCivilization* civ = HumanCivilization()) {
+        SetTint(civ->raceColor | 0xFF000000u);
+    }
+    for (classEditFieldWin* page : m_tabPages) {
+        if (page != nullptr) {
+            page->SetTintPending(1);
+            page->ApplyTint();
+        }
+    }
+    // Force the latches even when the economy tab was selected already.
+    m_tab = -1;
+    SelectTab(kEconomy);
+    classEditFieldWin::ApplyTint();
+}
+
+int32_t CDomesticWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
+    const uint32_t kind = EventKind(code);
+    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+        return 1;
+    }
+    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
+        return 0;
+    }
+    if (kind != wevent::ButtonClicked) {
+        return 1;
+    }
+    const uint32_t id = code & 0xFFFFu;
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy != nullptr) {
+        galaxy->PlayAlignmentClick(2);
+    }
+    if (id == (GetObjId("Domestic_Done_Button") & 0xFFFFu)) {
+        Hide(0);
+        if (m_economic != nullptr) {
+            m_economic->Close();
+        }
+        if (classEditFieldWin* trade = GetPage(kTrade)) {
+            trade->Hide(0);
+        }
+        if (CGameScreen* screen = GetGameScreen()) {
+            screen->UpdateAgentButton();
+            screen->SetPanelMode(panelmode::None, false);
+        }
+        return 1;
+    }
+    for (int32_t tab = 0; tab < kTabCount; ++tab) {
+        if (id != (GetObjId(kDomesticTabs[static_cast<size_t>(tab)]) & 0xFFFFu)) {
+            continue;
+        }
+        if (tab == kEspionage && galaxy != nullptr && galaxy->IsEspionageDisabled() != 0) {
+            ShowMessageBox(nullptr, 0, GameString("PlaceAgentWnd", "EspionageDisabled"), nullptr, nullptr);
+            // The button keeps the latch of the tab shown.
+            for (int32_t i = 0; i < kTabCount; ++i) {
+                if (PushButtonWin* button = GetTabButton(i)) {
+                    button->SetLatched(i == m_tab ? 1 : 0);
+                }
+            }
+            return 1;
+        }
+        SelectTab(tab);
+        return 1;
+    }
+    (void)sender;
+    (void)p1;
+    (void)p2;
+    return 1;
+}

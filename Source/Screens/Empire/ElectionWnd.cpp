@@ -1,0 +1,436 @@
+// The election window: its layout, the preamble of each vote, the party rows, Vote and Done.
+#include "Screens/Empire/ElectionWnd.h"
+
+#include "Civs/Civilization.h"
+#include "Civs/CivilizationLogo.h"
+#include "Civs/SenateVotes.h"
+#include "Core/GameTexts.h"
+#include "Core/ModelHooks.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Galaxy/Galaxy.h"
+#include "MapView/GameScreen.h"
+#include "Rules/PoliticalParty.h"
+#include "Screens/Empire/DomesticGovernmentWnd.h"
+#include "Screens/Empire/EmpireFigures.h"
+#include "Screens/Empire/SenateControlWnd.h"
+#include "Shell/PopupManager.h"
+#include "Turn/StoryGenerator.h"
+
+#include "Window/MWinEditFields.h"
+#include "Window/WindowEvents.h"
+
+namespace {
+constexpr const char* kElectionTexts = "ElectionWnd";
+constexpr int32_t kStoryWarVotePassed = 17;
+constexpr int32_t kStoryWarVoteFailed = 18;
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+constexpr uint32_t kOpaqueGreen = 0xFF00FF00u;
+constexpr uint32_t kOpaqueRed = 0xFFFF0000u;
+constexpr const char* kGovernmentNameKeys[4] = {"Imperial", "Republic", "Democracy", "StarFed"};
+
+std::string Row(const char* stem, int32_t row) {
+    return FormatText("%s%lu", stem, static_cast<unsigned long>(row));
+}
+
+std::string PartyLogoOf(const classPoliticalPartyType* party) {
+    return party != nullptr && party->model[0] != '\0' ? std::string("Gfx\\Government\\") + party->model
+                                                       : std::string();
+}
+
+const char* GovernmentName(int32_t government) {
+    return GameString("DomGovernmentScreen", kGovernmentNameKeys[government >= 0 && government <= 3 ? government : 0]);
+}
+
+// The number of parties with IDs 0, 1, 2, ... that the galaxy defines, up to the first gap.
+int32_t ListedPartyCount(const classGalaxy& galaxy) {
+    int32_t count = 0;
+    while (galaxy.FindPoliticalParty(count) != nullptr) {
+        ++count;
+    }
+    return count;
+}
+} // namespace
+
+CElectionWnd::CElectionWnd(MWin* parent) : classEditFieldWin(parent) {
+    if (MWinEditFields* controls = GetControlSet()) {
+        CSenateControlWnd::RegisterLayoutType(*controls);
+    }
+    SetName("ElectionWnd");
+    Hide(0);
+}
+
+int32_t CElectionWnd::Create() {
+    if (IsCreated() != 0) {
+        return 0;
+    }
+    LoadScreenLayout();
+    return classEditFieldWin::Create();
+}
+
+void CElectionWnd::LoadScreenLayout() {
+    if (m_layoutLoaded) {
+        return;
+    }
+    m_layoutLoaded = true;
+    if (LoadLayout("screens\\ElectionWnd.dxpack", 0, &m_layoutCache) != 0) {
+        DebugMessage("ElectionWnd: cannot load screens\\ElectionWnd.dxpack");
+    }
+    if (MWin* back = FindByName("ElectionWnd_BG")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
+        back->SetPosition(0, 0);
+    }
+    static constexpr const char* kTitles[][2] = {
+        {"ElectionWnd_Screen_Title", "ScreenTitle"},
+        {"ElectionWnd_Preamble_Title", "PreambleTitle"},
+        {"ElectionWnd_Senate_Title", "SenateTitle"},
+        {"ElectionWnd_YourParty_Title", "YourPartyTitle"},
+        {"ElectionWnd_LeadParty_Title", "LeadPartyTitle"},
+        {"ElectionWnd_Done_Btn", "DoneBtn"},
+        {"ElectionWnd_Vote_Btn", "VoteBtn"},
+    };
+    for (const auto& row : kTitles) {
+        SetFieldText(GetObjId(row[0]), GameString(kElectionTexts, row[1]));
+    }
+    m_senate = dynamic_cast<CSenateControlWnd*>(GetField(GetObjId("ElectionWnd_SenateDisplay")));
+    if (m_senate != nullptr) {
+        m_senate->Create();
+        m_senate->Show();
+    }
+}
+
+void CElectionWnd::SetVoteData(const VoteData& data) {
+    m_data = data;
+    if (m_data.step != kWarVote && m_data.step != kGovernmentVote) {
+        m_data.step = kElection;
+    }
+    m_data.government = std::clamp(m_data.government, 0, 3);
+    m_results.clear();
+    m_percentFor = 0;
+    m_passed = false;
+}
+
+void CElectionWnd::ApplyTint() {
+    if (GetParent() == nullptr) {
+        return;
+    }
+    Create();
+    if (classCivilization* civ = HumanCivilization()) {
+        SetTint(civ->raceColor | 0xFF000000u);
+    }
+    classEditFieldWin::ApplyTint();
+}
+
+void CElectionWnd::Show() {
+    if (IsCreated() == 0) {
+        SetTintPending(1);
+        ApplyTint();
+    }
+    // Shown by the popup manager, the window takes the vote from the request it is showing.
+    if (PopupManager* popups = GetPopupManager(); popups != nullptr && popups->Count() > 0 &&
+                                                  popups->KindAt(0) == kPopupElection &&
+                                                  popups->GetCurrentWindow() != this) {
+        const PopupRequest& request = popups->RequestAt(0);
+        VoteData data;
+        data.step = request.Param;
+        data.targetCiv = request.Param == kWarVote ? request.Civ : -1;
+        data.government = request.Param == kGovernmentVote ? request.Value : 0;
+        SetVoteData(data);
+    }
+    InterfaceHooks().PlaySound("SenateVote");
+    classEditFieldWin::Show();
+    Refresh();
+}
+
+classCivilization* CElectionWnd::TargetCivilization() const {
+    classCivilization* target = CivilizationOfSlot(m_data.targetCiv);
+    return IsLiving(target) ? target : nullptr;
+}
+
+void CElectionWnd::ShowPreamble() {
+    classCivilization* civ = HumanCivilization();
+    classGalaxy* galaxy = GetGalaxy();
+    m_passed = false;
+    SetFieldDisabled(GetObjId("ElectionWnd_Vote_Btn"), 0, 1);
+    SetFieldHidden(GetObjId("ElectionWnd_Done_Btn"), 1, 0);
+    if (civ == nullptr || galaxy == nullptr) {
+        return;
+    }
+    const std::string logo = CivilizationLogoPicture(civ);
+    SetPictureFrame(GetObjId("ElectionWnd_Senate_Government_Logo2"), logo.empty() ? nullptr : logo.c_str());
+    SetFieldText(GetObjId("ElectionWnd_PreambleDate_Value"), FormatTurnDate(galaxy->turn).c_str());
+    SetPictureFrame(GetObjId("ElectionWnd_Senate_Government_Logo"),
+                    CDomesticGovernmentWnd::GovernmentPicture(civ->government));
+    const char* title = "ElectionTitle";
+    m_preamble.clear();
+    if (m_data.step == kElection) {
+        m_preamble = GameString(kElectionTexts, "PreElectionParagraph");
+    } else if (m_data.step == kWarVote) {
+        title = "WarVoteTitle";
+        if (classCivilization* target = TargetCivilization()) {
+            m_preamble = FormatText(GameString(kElectionTexts, "PreWarVoteParagraph"), target->displayName.c_str());
+        }
+    } else if (m_data.step == kGovernmentVote) {
+        title = "ChangeGovernmentVoteTitle";
+        m_preamble = FormatText(GameString(kElectionTexts, "GovVoteParagraph"), GovernmentName(civ->government),
+                                GovernmentName(m_data.government));
+    }
+    SetFieldText(GetObjId("ElectionWnd_PreambleParagraph_Title"), GameString(kElectionTexts, title));
+    SetFieldFormattedText(GetObjId("ElectionWnd_Preamble_Paragraph"), m_preamble.c_str());
+}
+
+void CElectionWnd::UpdateScrollButtons(int32_t partyCount) {
+    const uint32_t up = GetObjId("ElectionWnd_Party_Up_Button");
+    const uint32_t down = GetObjId("ElectionWnd_Party_Down_Button");
+    if (partyCount <= kPartyRows) {
+        SetFieldHidden(up, 1, 0);
+        SetFieldHidden(down, 1, 0);
+        m_firstRow = 0;
+        m_largestRow = 0;
+        return;
+    }
+    m_largestRow = partyCount - kPartyRows;
+    SetFieldHidden(up, 0, 0);
+    SetFieldHidden(down, 0, 0);
+    if (m_firstRow > m_largestRow) {
+        m_firstRow = 0;
+    }
+    SetFieldDisabled(up, m_firstRow == 0 ? 1 : 0, 1);
+    SetFieldDisabled(down, m_firstRow == m_largestRow ? 1 : 0, 1);
+}
+
+void CElectionWnd::ShowParties() {
+    classGalaxy* galaxy = GetGalaxy();
+    const int32_t count = galaxy != nullptr ? ListedPartyCount(*galaxy) : 0;
+    for (int32_t row = 0; row < kPartyRows; ++row) {
+        const int32_t id = m_firstRow + row;
+        const classPoliticalPartyType* party = id < count ? galaxy->FindPoliticalParty(id) : nullptr;
+        const uint32_t title = GetObjId(Row("ElectionWnd_Party_Title", row).c_str());
+        const uint32_t icon = GetObjId(Row("ElectionWnd_Party_Icon", row).c_str());
+        const uint32_t bar = GetObjId(Row("ElectionWnd_Party_ProgressBar_", row).c_str());
+        const uint32_t value = GetObjId(Row("ElectionWnd_PartyVote_Value", row).c_str());
+        if (party == nullptr) {
+            SetFieldText(title, "");
+            SetPictureFrame(icon, nullptr);
+            SetFieldValue(bar, 0, 100);
+            SetFieldText(value, "");
+            continue;
+        }
+        const int32_t result = m_showZeros || static_cast<size_t>(id) >= m_results.size()
+                                   ? 0
+                                   : std::clamp(m_results[static_cast<size_t>(id)], 0, 100);
+        SetFieldText(title, party->displayName);
+        SetFieldTextColor(title, party->GetColor());
+        const std::string logo = PartyLogoOf(party);
+        SetPictureFrame(icon, logo.empty() ? nullptr : logo.c_str());
+        SetFieldValue(bar, result, 100);
+        SetFieldText(value, FormatText(GameString(kElectionTexts, "PartyPercent"), static_cast<long>(result)).c_str());
+    }
+}
+
+void CElectionWnd::ShowPartyFigures() {
+    classCivilization* civ = HumanCivilization();
+    classGalaxy* galaxy = GetGalaxy();
+    const classPoliticalPartyType* ruling =
+        civ != nullptr && galaxy != nullptr ? galaxy->FindPoliticalParty(civ->GetPoliticalPartyID()) : nullptr;
+    const classPoliticalPartyType* own =
+        civ != nullptr && galaxy != nullptr ? galaxy->FindPoliticalParty(civ->politicalPartyID) : nullptr;
+    const std::pair<const classPoliticalPartyType*, std::pair<const char*, const char*>> shown[] = {
+        {ruling, {"ElectionWnd_LeadParty_Icon", "ElectionWnd_YourParty_Value"}},
+        {own, {"ElectionWnd_YourParty_Icon", "ElectionWnd_YourParty_Value2"}},
+    };
+    for (const auto& [party, controls] : shown) {
+        const uint32_t text = GetObjId(controls.second);
+        if (party == nullptr) {
+            SetPictureFrame(GetObjId(controls.first), nullptr);
+            SetFieldText(text, "");
+            SetFieldTextColor(text, kOpaqueWhite);
+            continue;
+        }
+        const std::string logo = PartyLogoOf(party);
+        SetPictureFrame(GetObjId(controls.first), logo.empty() ? nullptr : logo.c_str());
+        SetFieldText(text, party->displayName);
+        SetFieldTextColor(text, party->GetColor());
+    }
+}
+
+void CElectionWnd::Refresh() {
+    if (m_data.step % 2 == 1) {
+        m_showZeros = false;
+        SetFieldDisabled(GetObjId("ElectionWnd_Vote_Btn"), 1, 1);
+        SetFieldHidden(GetObjId("ElectionWnd_Done_Btn"), 0, 0);
+    } else {
+        ShowPreamble();
+        m_showZeros = true;
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    UpdateScrollButtons(galaxy != nullptr ? ListedPartyCount(*galaxy) : 0);
+    ShowParties();
+    ShowPartyFigures();
+    SetFieldTextColor(GetObjId("ElectionWnd_Preamble_Paragraph"),
+                      m_showZeros ? kOpaqueWhite : (m_passed ? kOpaqueGreen : kOpaqueRed));
+    if (m_senate != nullptr) {
+        m_senate->Refresh();
+    }
+}
+
+void CElectionWnd::Scroll(int32_t delta) {
+    const int32_t next = m_firstRow + delta;
+    if (next < 0 || next > m_largestRow) {
+        return;
+    }
+    m_firstRow = next;
+    classGalaxy* galaxy = GetGalaxy();
+    UpdateScrollButtons(galaxy != nullptr ? ListedPartyCount(*galaxy) : 0);
+    ShowParties();
+}
+
+void CElectionWnd::RunElection() {
+    classCivilization* civ = HumanCivilization();
+    const int32_t previous = civ->GetPoliticalPartyID();
+    const SenateElection election = HoldSenateElection(*civ);
+    m_results = election.shares;
+    m_passed = election.passed;
+    const bool ruledBefore = previous == civ->politicalPartyID;
+    const char* key =
+        m_passed ? (ruledBefore ? "KeptControl" : "GainedControl") : (ruledBefore ? "LostControl" : "ContinueLack");
+    m_preamble = GameString(kElectionTexts, key);
+    m_preamble += "\n\n";
+    m_preamble += GameString(kElectionTexts, "AbilityModifiers");
+    m_preamble += "\n\n";
+    for (int32_t ability = 0; ability < 38; ++ability) {
+        const int32_t bonus = civ->GetPartyBonus(ability);
+        if (bonus != 0) {
+            m_preamble += FormatText(
+                "%s:  %+ld\n",
+                GameString("Abilities", FormatText("Ability%lu", static_cast<unsigned long>(ability)).c_str()),
+                static_cast<long>(bonus));
+        }
+    }
+}
+
+void CElectionWnd::RunWarVote() {
+    classCivilization* civ = HumanCivilization();
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* target = TargetCivilization();
+    if (target == nullptr) {
+        // The vote has no target any more: nothing is counted and nothing can be carried out.
+        m_results.clear();
+        m_percentFor = 0;
+        m_passed = false;
+        m_preamble.clear();
+        return;
+    }
+    const SenateVote vote = CountSenateVote(*civ, kSenateVoteWar, -1);
+    m_results = vote.votes;
+    m_percentFor = vote.percentFor;
+    m_passed = vote.passed;
+    if (galaxy->storyGenerator != nullptr) {
+        auto* event = new CStoryEvent(m_passed ? kStoryWarVotePassed : kStoryWarVoteFailed, galaxy->turn, -1, -1);
+        event->AddPlayer(civ->slotIndex, -1);
+        event->AddPlayer(target->slotIndex, -1);
+        event->AddNumber(civ->GetRelation(target->slotIndex), -1);
+        for (int32_t i = 0; i < 3; ++i) {
+            event->AddText("", i);
+        }
+        galaxy->storyGenerator->AddEvent(event);
+    }
+    m_preamble = FormatText(GameString(kElectionTexts, m_passed ? "GoToWar" : "NoWar"), target->displayName.c_str());
+    m_preamble += "\n\n";
+    m_preamble += FormatText(GameString("SenateScreen", "ForAgainst"), static_cast<long>(m_percentFor),
+                             static_cast<long>(100 - m_percentFor));
+}
+
+void CElectionWnd::RunGovernmentVote() {
+    classCivilization* civ = HumanCivilization();
+    const SenateVote vote = CountSenateVote(*civ, kSenateVoteGovernment, m_data.government);
+    m_results = vote.votes;
+    m_percentFor = vote.percentFor;
+    m_passed = vote.passed;
+    m_preamble = m_passed ? FormatText(GameString(kElectionTexts, "ChangeGov"), GovernmentName(m_data.government),
+                                       civ->displayName.c_str())
+                          : FormatText(GameString(kElectionTexts, "DoNotChangeGov"), civ->displayName.c_str());
+    m_preamble += "\n\n";
+    m_preamble += FormatText(GameString("SenateScreen", "ForAgainst"), static_cast<long>(m_percentFor),
+                             static_cast<long>(100 - m_percentFor));
+}
+
+void CElectionWnd::Vote() {
+    if (HumanCivilization() == nullptr || GetGalaxy() == nullptr) {
+        return;
+    }
+    switch (m_data.step) {
+    case kElection:
+        RunElection();
+        break;
+    case kWarVote:
+        RunWarVote();
+        break;
+    case kGovernmentVote:
+        RunGovernmentVote();
+        break;
+    default:
+        return;
+    }
+    ++m_data.step;
+    SetFieldFormattedText(GetObjId("ElectionWnd_Preamble_Paragraph"), m_preamble.c_str());
+    Refresh();
+}
+
+void CElectionWnd::ApplyResult() {
+    classCivilization* civ = HumanCivilization();
+    if (civ == nullptr || !m_passed) {
+        return;
+    }
+    switch (m_data.step) {
+    case kElectionCounted:
+        civ->RecalcAllAbilities();
+        break;
+    case kWarVoteCounted:
+        // The target is looked up again: a civilization gone since the count is not attacked.
+        if (classCivilization* target = TargetCivilization()) {
+            civ->DeclareWarOn(target->slotIndex);
+        }
+        break;
+    case kGovernmentVoteCounted:
+        civ->SetGovernment(m_data.government);
+        break;
+    default:
+        break;
+    }
+}
+
+int32_t CElectionWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
+    const uint32_t kind = EventKind(code);
+    (void)sender;
+    (void)p1;
+    (void)p2;
+    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+        return 1;
+    }
+    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
+        return 0;
+    }
+    if (kind != wevent::ButtonClicked) {
+        return 1;
+    }
+    const uint32_t id = code & 0xFFFFu;
+    if (id == (GetObjId("ElectionWnd_Party_Up_Button") & 0xFFFFu)) {
+        Scroll(-1);
+    } else if (id == (GetObjId("ElectionWnd_Party_Down_Button") & 0xFFFFu)) {
+        Scroll(1);
+    } else if (id == (GetObjId("ElectionWnd_Vote_Btn") & 0xFFFFu)) {
+        Vote();
+    } else if (id == (GetObjId("ElectionWnd_Done_Btn") & 0xFFFFu)) {
+        ApplyResult();
+        Hide(0);
+        if (m_data.step == kGovernmentVoteCounted) {
+            if (CGameScreen* screen = GetGameScreen()) {
+                screen->SetPanelMode(panelmode::Domestic, false);
+            }
+        }
+    }
+    return 1;
+}

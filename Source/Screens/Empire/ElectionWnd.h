@@ -1,0 +1,84 @@
+// The election window: the human player's senate votes. Three kinds of vote, each in two steps
+// (before and after the count): a regular election (0, 1), a vote on going to war against a
+// civilization (2, 3) and a vote on a change of government (4, 5). The counts are the model's
+// (Civs/SenateVotes.h); the window shows them and, on Done, carries out a vote that passed.
+#pragma once
+
+#include "Window/EditFieldDef.h"
+#include "Window/EditFieldWin.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CSenateControlWnd;
+
+class CElectionWnd : public classEditFieldWin {
+public:
+    enum Step : int32_t {
+        kElection = 0,
+        kElectionCounted,
+        kWarVote,
+        kWarVoteCounted,
+        kGovernmentVote,
+        kGovernmentVoteCounted
+    };
+    static constexpr int32_t kPartyRows = 8;
+
+    // A vote's data. Targets are kept by slot, never by pointer: a civilization gone by the time
+    // the window shows or closes leaves the vote without a target.
+    struct VoteData {
+        int32_t step = kElection;
+        int32_t targetCiv = -1;
+        int32_t government = 0;
+    };
+
+    explicit CElectionWnd(MWin* parent);
+    ~CElectionWnd() override = default;
+
+    int32_t Create() override;
+    void Show() override;
+    void Refresh() override;
+    void ApplyTint() override;
+    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
+
+    void SetVoteData(const VoteData& data);
+    // Runs the vote of the current step (steps 0, 2 and 4) and moves on to its counted step.
+    void Vote();
+    // Carries out a vote that passed.
+    void ApplyResult();
+    // Moves the party rows by -1 or +1 when that stays within the list.
+    void Scroll(int32_t delta);
+
+    int32_t GetStep() const { return m_data.step; }
+    bool IsPassed() const { return m_passed; }
+    const std::vector<int32_t>& GetResults() const { return m_results; }
+    int32_t GetPercentFor() const { return m_percentFor; }
+    int32_t GetFirstRow() const { return m_firstRow; }
+    const std::string& GetPreamble() const { return m_preamble; }
+    CSenateControlWnd* GetSenate() const { return m_senate; }
+    uint32_t Id(const char* name) const { return GetObjId(name); }
+
+private:
+    void LoadScreenLayout();
+    void ShowPreamble();
+    void UpdateScrollButtons(int32_t partyCount);
+    void ShowParties();
+    void ShowPartyFigures();
+    classCivilization* TargetCivilization() const;
+    void RunElection();
+    void RunWarVote();
+    void RunGovernmentVote();
+
+    VoteData m_data;
+    bool m_passed = false;
+    bool m_showZeros = true;
+    int32_t m_percentFor = 0;
+    std::vector<int32_t> m_results;
+    int32_t m_firstRow = 0;
+    int32_t m_largestRow = 0;
+    std::string m_preamble;
+    CSenateControlWnd* m_senate = nullptr;
+    bool m_layoutLoaded = false;
+    std::vector<EditFieldDef> m_layoutCache;
+};

@@ -1,0 +1,49 @@
+// The governors page's mini map: the player's planets and ships over the galaxy, with the
+// colonies and ships of one rally point, or the colonies building one item, picked out. The
+// highlights are kept by ID and name and looked up at each paint.
+#pragma once
+
+#include "MapView/MiniMap.h"
+
+#include <cstdint>
+#include <string>
+
+class classColony;
+class classStarShip;
+
+class CGovernorMiniMap : public CMiniMap {
+public:
+    explicit CGovernorMiniMap(MWin* parent = nullptr);
+    ~CGovernorMiniMap() override = default;
+
+    // The layout factory of the governors page's "MiniMap" control.
+    static MWin* CreateFromLayout(MWin* parent, MemManager* pool, uint32_t id, EditFieldDesc* desc, uint32_t* extra,
+                                  gfx::Device* device);
+    static int32_t RegisterLayoutType(MWinEditFields& controls);
+
+    // A rally point (null for none); mode 0 picks out its ships, any other its colonies. Clears
+    // the build item.
+    void HighlightObject(const XRObject* object, int32_t mode);
+    // The colonies whose current build has this name (empty for none). Clears the object.
+    void HighlightBuildItem(const std::string& item);
+    int32_t GetHighlightMode() const { return m_highlightMode; }
+    int32_t GetHighlightId() const { return m_highlightId; }
+    const std::string& GetHighlightItem() const { return m_highlightItem; }
+
+    bool IsColonyHighlighted(const classColony& colony) const;
+    bool IsShipHighlighted(const classStarShip& ship) const;
+
+    void PaintPlanets() override;
+    void PaintShips() override;
+    void PaintRallyPoints() override;
+    // The destination lines of the highlighted rally point's ships.
+    void PaintAutoPilot() override;
+
+private:
+    // The highlighted rally point while the galaxy still holds it, else null.
+    const XRObject* HighlightedObject() const;
+
+    int32_t m_highlightId = -1;
+    int32_t m_highlightMode = 0;
+    std::string m_highlightItem;
+};

@@ -1,0 +1,95 @@
+// The governor window: its layout and the colony's two automation switches.
+#include "Screens/Empire/GovernorWnd.h"
+
+#include "Core/GameTexts.h"
+#include "Foundation/DebugLog.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Planets/Colony.h"
+
+#include "Window/WindowEvents.h"
+
+namespace {
+constexpr const char* kGovernorWindowTexts = "GovernorWnd";
+}
+
+CGovernorWnd::CGovernorWnd(MWin* parent) : classEditFieldWin(parent) {
+    SetName("GovernorWnd");
+    Hide(0);
+}
+
+int32_t CGovernorWnd::Create() {
+    if (IsCreated() != 0) {
+        return 0;
+    }
+    LoadScreenLayout();
+    return classEditFieldWin::Create();
+}
+
+void CGovernorWnd::LoadScreenLayout() {
+    if (m_layoutLoaded) {
+        return;
+    }
+    m_layoutLoaded = true;
+    if (LoadLayout("screens\\GovernorWnd.dxpack", 0, &m_layoutCache) != 0) {
+        DebugMessage("GovernorWnd: cannot load screens\\GovernorWnd.dxpack");
+    }
+    if (MWin* back = FindByName("Governor_BG")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
+        back->SetPosition(0, 0);
+    }
+    SetFieldText(GetObjId("Governor_Diologue_Done_Button"), GameString(kGovernorWindowTexts, "DoneBtn"));
+    SetFieldText(GetObjId("Governor_Diologue_Title"), GameString(kGovernorWindowTexts, "DialogTitle"));
+    SetFieldText(GetObjId("Governor_Auto_Upgrade_Title"), GameString(kGovernorWindowTexts, "AutoUpgradeImprovements"));
+    SetFieldText(GetObjId("Governor_Auto_Taraform_Title"), GameString(kGovernorWindowTexts, "AutoTerraform"));
+}
+
+void CGovernorWnd::SetPlanet(classPlanet* planet) {
+    m_planetId = planet != nullptr ? planet->GetId() : -1;
+}
+
+classPlanet* CGovernorWnd::GetPlanet() const {
+    classGalaxy* galaxy = GetGalaxy();
+    return galaxy != nullptr && m_planetId >= 0 ? galaxy->GetPlanet(m_planetId) : nullptr;
+}
+
+classColony* CGovernorWnd::Colony() const {
+    classPlanet* planet = GetPlanet();
+    return planet != nullptr ? planet->GetColony() : nullptr;
+}
+
+void CGovernorWnd::Refresh() {
+    const classColony* colony = Colony();
+    SetFieldChecked(GetObjId("Governor_Auto_Upgrade_Checkbox"), colony != nullptr && colony->autoUpgrade != 0 ? 1 : 0);
+    SetFieldChecked(GetObjId("Governor_Auto_Taraform_Checkbox"), colony != nullptr && colony->autoEnhance != 0 ? 1 : 0);
+}
+
+int32_t CGovernorWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
+    const uint32_t kind = EventKind(code);
+    (void)sender;
+    (void)p1;
+    (void)p2;
+    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+        return 1;
+    }
+    if (kind != wevent::ButtonClicked) {
+        return 0;
+    }
+    const uint32_t id = code & 0xFFFFu;
+    if (id == (GetObjId("Governor_Diologue_Done_Button") & 0xFFFFu)) {
+        Hide(0);
+    } else if (id == (GetObjId("Governor_Auto_Upgrade_Checkbox") & 0xFFFFu)) {
+        if (classColony* colony = Colony()) {
+            colony->autoUpgrade = colony->autoUpgrade == 0 ? 1 : 0;
+        }
+        Refresh();
+    } else if (id == (GetObjId("Governor_Auto_Taraform_Checkbox") & 0xFFFFu)) {
+        if (classColony* colony = Colony()) {
+            colony->autoEnhance = colony->autoEnhance == 0 ? 1 : 0;
+        }
+        Refresh();
+    }
+    return 1;
+}

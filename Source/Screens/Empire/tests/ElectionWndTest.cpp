@@ -1,0 +1,161 @@
+// The election window over a seeded game: a regular election driven through Vote and Done with
+// the senate checked, a government vote applied only when it passed, a war vote whose target is
+// gone, and the party rows' scrolling.
+#include "EmpireTestSupport.h"
+
+#include "Civs/SenateVotes.h"
+#include "Foundation/RuntimeRandom.h"
+#include "Rules/PoliticalParty.h"
+#include "Screens/Empire/ElectionWnd.h"
+#include "Screens/Empire/SenateControlWnd.h"
+#include "Shell/PopupManager.h"
+
+#include <numeric>
+
+namespace {
+
+class ElectionWndTest : public EmpireScreenTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(EmpireScreenTest::SetUp());
+        classGalaxy& galaxy = game->Galaxy();
+        classPoliticalPartyType* own = galaxy.FindOrCreatePoliticalParty("Test Guild");
+        classPoliticalPartyType* rival = galaxy.FindOrCreatePoliticalParty("Test Crown");
+        own->opposingId = rival->id;
+        rival->opposingId = own->id;
+        std::snprintf(own->displayName, sizeof own->displayName, "%s", "Test Guild");
+        std::snprintf(rival->displayName, sizeof rival->displayName, "%s", "Test Crown");
+        own->colorRed = 0xF2;
+        own->colorGreen = 0xC1;
+        own->colorBlue = 0x4E;
+        rival->colorRed = 0xE5;
+        rival->colorGreen = 0x53;
+        rival->colorBlue = 0x4B;
+        civ->politicalPartyID = own->id;
+        civ->governmentRecord.Resize(0);
+        civ->InitPoliticalParty();
+        ASSERT_EQ(civ->GetPoliticalPartyID(), own->id);
+        election = std::make_unique<CElectionWnd>(GetDesktopWindow());
+        ASSERT_EQ(election->CreateSprite(device.Get()), gfx::kOk);
+        election->SetTintPending(1);
+        election->ApplyTint();
+    }
+    void TearDown() override {
+        if (election) {
+            GetDesktopWindow()->RemoveChild(election.get());
+            election.reset();
+        }
+        EmpireScreenTest::TearDown();
+    }
+    void Open(int32_t step, int32_t targetCiv = -1, int32_t government = 0) {
+        CElectionWnd::VoteData data;
+        data.step = step;
+        data.targetCiv = targetCiv;
+        data.government = government;
+        election->SetVoteData(data);
+        election->Show();
+    }
+    bool Hidden(const char* control) const {
+        const MWin* window = election->GetField(election->GetObjId(control));
+        return window == nullptr || window->IsHiddenInTree() != 0;
+    }
+    std::string Text(const char* control) const { return election->GetFieldText(election->GetObjId(control)); }
+
+    std::unique_ptr<CElectionWnd> election;
+};
+
+TEST_F(ElectionWndTest, ARegularElectionIsVotedCountedIntoTheSenateAndClosed) {
+    Open(CElectionWnd::kElection);
+    ExpectCleanLog();
+    EXPECT_EQ(election->GetStep(), CElectionWnd::kElection);
+    EXPECT_TRUE(Hidden("ElectionWnd_Done_Btn")) << "Done waits for the count";
+    EXPECT_EQ(Text("ElectionWnd_PartyVote_Value0"), "0%") << "the rows show zeros before the vote";
+    game->Galaxy().turn = 30;
+    SeedRuntimeRandom(21);
+    EXPECT_EQ(Click(*election, "ElectionWnd_Vote_Btn"), 1);
+    EXPECT_EQ(election->GetStep(), CElectionWnd::kElectionCounted);
+    EXPECT_FALSE(Hidden("ElectionWnd_Done_Btn"));
+    const std::vector<int32_t>& results = election->GetResults();
+    ASSERT_EQ(static_cast<int32_t>(results.size()), game->Galaxy().politicalPartyCount);
+    EXPECT_EQ(std::accumulate(results.begin(), results.end(), 0), 100);
+    for (int32_t id = 0; id < static_cast<int32_t>(results.size()); ++id) {
+        EXPECT_EQ(civ->governmentRecord.GetShare(id), results[static_cast<size_t>(id)]) << id;
+    }
+    EXPECT_EQ(election->IsPassed(), civ->GetPoliticalPartyID() == civ->politicalPartyID);
+    EXPECT_EQ(civ->nextElectionTurn, 55);
+    const char* key = election->IsPassed() ? "KeptControl" : "LostControl";
+    EXPECT_EQ(election->GetPreamble().rfind(GameString("ElectionWnd", key), 0), 0u) << election->GetPreamble();
+    // The senate's first seats take the first party's colour when it holds any.
+    const classPoliticalPartyType* first = nullptr;
+    for (QVLinkedList* node = game->Galaxy().politicalParties; node != nullptr && first == nullptr;
+         node = node->GetNext()) {
+        const auto* party = static_cast<const classPoliticalPartyType*>(node);
+        if (civ->governmentRecord.GetShare(party->id) > 0) {
+            first = party;
+        }
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(election->GetSenate()->GetSeatColour(0), first->GetColor());
+    WriteShot(*election, "ElectionWnd.png");
+    EXPECT_EQ(Click(*election, "ElectionWnd_Done_Btn"), 1);
+    EXPECT_NE(election->IsHiddenInTree(), 0);
+}
+
+TEST_F(ElectionWndTest, AGovernmentVoteChangesTheGovernmentOnlyWhenItPasses) {
+    civ->government = 1;
+    int32_t passedVotes = 0;
+    int32_t failedVotes = 0;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        civ->government = 1;
+        Open(CElectionWnd::kGovernmentVote, -1, 3);
+        SeedRuntimeRandom(seed);
+        EXPECT_EQ(Click(*election, "ElectionWnd_Vote_Btn"), 1);
+        EXPECT_EQ(election->GetStep(), CElectionWnd::kGovernmentVoteCounted);
+        EXPECT_EQ(election->IsPassed(), election->GetPercentFor() >= SenateVoteThreshold(*civ));
+        EXPECT_EQ(civ->government, 1) << "nothing changes before Done";
+        const bool passed = election->IsPassed();
+        EXPECT_EQ(Click(*election, "ElectionWnd_Done_Btn"), 1);
+        EXPECT_EQ(civ->government, passed ? 3 : 1) << seed;
+        (passed ? passedVotes : failedVotes) += 1;
+    }
+    EXPECT_GT(passedVotes + failedVotes, 0);
+}
+
+TEST_F(ElectionWndTest, AWarVoteWithoutItsTargetCountsNothingAndDeclaresNothing) {
+    Open(CElectionWnd::kWarVote, 40);
+    EXPECT_EQ(Click(*election, "ElectionWnd_Vote_Btn"), 1);
+    EXPECT_FALSE(election->IsPassed());
+    EXPECT_TRUE(election->GetResults().empty());
+    EXPECT_EQ(Click(*election, "ElectionWnd_Done_Btn"), 1);
+
+    // With a living target the vote is counted against the threshold.
+    classCivilization* other = game->Galaxy().GetCivilization(1);
+    ASSERT_NE(other, nullptr);
+    Open(CElectionWnd::kWarVote, 1);
+    EXPECT_NE(election->GetPreamble().find(other->displayName), std::string::npos);
+    SeedRuntimeRandom(4);
+    EXPECT_EQ(Click(*election, "ElectionWnd_Vote_Btn"), 1);
+    EXPECT_EQ(election->IsPassed(), election->GetPercentFor() >= SenateVoteThreshold(*civ));
+}
+
+TEST_F(ElectionWndTest, MoreThanEightPartiesScrollByOneRow) {
+    classGalaxy& galaxy = game->Galaxy();
+    for (int32_t i = 0; galaxy.politicalPartyCount < 9; ++i) {
+        galaxy.FindOrCreatePoliticalParty(FormatText("Extra Party %ld", static_cast<long>(i)).c_str());
+    }
+    civ->governmentRecord.Resize(static_cast<uint32_t>(galaxy.politicalPartyCount));
+    Open(CElectionWnd::kElection);
+    const int32_t largest = galaxy.politicalPartyCount - CElectionWnd::kPartyRows;
+    EXPECT_FALSE(Hidden("ElectionWnd_Party_Up_Button"));
+    EXPECT_EQ(election->GetFirstRow(), 0);
+    EXPECT_EQ(Click(*election, "ElectionWnd_Party_Up_Button"), 1);
+    EXPECT_EQ(election->GetFirstRow(), 0) << "nothing above the first row";
+    for (int32_t i = 0; i < largest + 2; ++i) {
+        EXPECT_EQ(Click(*election, "ElectionWnd_Party_Down_Button"), 1);
+    }
+    EXPECT_EQ(election->GetFirstRow(), largest);
+    EXPECT_NE(election->GetField(election->GetObjId("ElectionWnd_Party_Down_Button"))->IsDisabled(), 0);
+    EXPECT_EQ(Text("ElectionWnd_Party_Title0"), galaxy.FindPoliticalParty(largest)->displayName);
+}
+
+} // namespace
