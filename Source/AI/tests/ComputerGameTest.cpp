@@ -269,11 +269,15 @@ TEST(ComputerGameLong, AMediumGalaxyPlaysThreeHundredTurnsOfWar) {
     // HALVANE_LONG_GAME_SEED plays another galaxy, for looking at how other games go.
     const char* seedText = std::getenv("HALVANE_LONG_GAME_SEED");
     auto game = StartGame(seedText != nullptr ? static_cast<uint32_t>(std::atoi(seedText)) : 3u, 3, 8, true);
+    // HALVANE_LONG_GAME_TURNS plays on past turn 300 (printing every hundred turns), for looking at
+    // whether and how a longer game ends.
+    const char* turnsText = std::getenv("HALVANE_LONG_GAME_TURNS");
+    const int32_t lastTurn = std::max(300, turnsText != nullptr ? std::atoi(turnsText) : 300);
     classGalaxy& galaxy = game->Galaxy();
     const Tally start = Count(galaxy);
     // At turns 100, 200 and 300: technologies researched by each major (its own research), the
     // colonies, ships and wars now, the conquests so far, the majors eliminated and the end mode.
-    const GameStory story = PlayAndWatch(*game, 300, 5, [&](int32_t turn, const GameStory& sofar) {
+    const GameStory story = PlayAndWatch(*game, lastTurn, 5, [&](int32_t turn, const GameStory& sofar) {
         std::string techs;
         int32_t eliminated = 0;
         for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
@@ -297,7 +301,7 @@ TEST(ComputerGameLong, AMediumGalaxyPlaysThreeHundredTurnsOfWar) {
                     turn, techs.c_str(), now.colonies, now.ships, CountWars(galaxy), sofar.conquests, eliminated,
                     galaxy.endMode);
     });
-    EXPECT_EQ(galaxy.turn, 300);
+    EXPECT_EQ(galaxy.turn, lastTurn);
     std::printf("colonies %d -> most %d, ships %d -> most %d, wars at once %d, conquests %d, other changes %d\n",
                 start.colonies, story.mostColonies, start.ships, story.mostShips, story.warsSeen, story.conquests,
                 story.otherOwnerChanges);
