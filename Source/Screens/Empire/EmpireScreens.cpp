@@ -4,6 +4,7 @@
 #include "Screens/Empire/CivManagerGraphsWnd.h"
 #include "Screens/Empire/CivManagerListWnd.h"
 #include "Screens/Empire/CivManagerWnd.h"
+#include "Screens/Empire/ReportScreens.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
 
@@ -31,6 +32,7 @@ CCivManagerListWnd* ShownColonyList() {
 void RegisterEmpireScreens() {
     RegisterScreenFactory("CCivManagerWnd", &MakeCivManagerScreen);
     SetEmpireGraphsHandler(&ExtendEmpireGraphs);
+    RegisterReportScreens();
 }
 
 void UpdatePlanetInCivManagerList(int32_t planetId) {
