@@ -21,6 +21,7 @@ void ExtendEmpireGraphs() {
     if (graphs != nullptr && graphs->IsCreated() != 0) {
         graphs->OnNewTurn();
     }
+    RefreshReportGraphs();
 }
 
 CCivManagerListWnd* ShownColonyList() {

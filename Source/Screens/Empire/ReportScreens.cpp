@@ -13,3 +13,11 @@ void RegisterReportScreens() {
     RegisterScreenFactory("CSummaryWnd", &CreateSummaryWnd);
     RegisterScreenFactory("CMainGraphWnd", &CreateMainGraphWnd);
 }
+
+void RefreshReportGraphs() {
+    // The statistics screen, while it shows, reads the turn just recorded.
+    if (classEditFieldWin* screen = FindCreatedScreen("CMainGraphWnd");
+        screen != nullptr && screen->IsCreated() != 0 && screen->IsHiddenInTree() == 0) {
+        screen->Refresh();
+    }
+}

@@ -3,3 +3,5 @@
 #pragma once
 
 void RegisterReportScreens();
+// A turn's statistics were recorded: the statistics screen, while it shows, draws them.
+void RefreshReportGraphs();

@@ -30,6 +30,17 @@ constexpr const char* kHeadings[CSummaryTableWnd::kModes][CSummaryTableWnd::kCol
 };
 enum Category : int32_t { kSociety = 0, kTechnology = 1, kEconomy = 2, kMilitary = 3 };
 
+// A civilization's colour as row text: a dark colour is lifted halfway to white so that it reads
+// on the dark rows; the row itself keeps the colour.
+uint32_t ReadableRowColour(uint32_t colour) {
+    const uint32_t r = (colour >> 16) & 0xFF, g = (colour >> 8) & 0xFF, b = colour & 0xFF;
+    if (r * 299 + g * 587 + b * 114 >= 110000) {
+        return colour | 0xFF000000u;
+    }
+    auto lift = [](uint32_t c) { return (c + 255) / 2; };
+    return 0xFF000000u | lift(r) << 16 | lift(g) << 8 | lift(b);
+}
+
 std::string Unit(const char* key) {
     return GameString("Units", key);
 }
@@ -62,7 +73,7 @@ void CSummaryTableEntryWnd::SetRow(const std::string& logo, const std::array<std
     for (int32_t i = 0; i < CSummaryTableWnd::kColumns; ++i) {
         const uint32_t id = GetObjId(FormatText("Summary_Entry_Collum_Title_%lu", static_cast<uint32_t>(i)).c_str());
         SetFieldText(id, columns[static_cast<size_t>(i)].c_str());
-        SetFieldTextColor(id, colour);
+        SetFieldTextColor(id, ReadableRowColour(colour));
     }
     SetTint(colour);
 }

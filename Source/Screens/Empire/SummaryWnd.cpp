@@ -125,6 +125,10 @@ void CSummaryWnd::Refresh() {
     }
     if (page->IsCreated() == 0) {
         page->Create();
+        // A page's controls are made with its layout, after the frame's tint: they take it now.
+        if (classCivilization* civ = HumanCivilization()) {
+            page->SetTint(civ->interfaceColor | 0xFF000000u);
+        }
         if (m_currentPage == kTimeline) {
             page->Refresh();
         }

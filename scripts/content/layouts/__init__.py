@@ -43,6 +43,7 @@ from . import (
     FleetReportShipsEntryWnd,
     FleetReportWnd,
     GalaxyWnd,
+    GraphContextWnd,
     GraphsWnd,
     GNNEntryWnd,
     GNNWnd,
@@ -251,4 +252,5 @@ ALL = (
     SummaryTableWnd,
     SummaryTableEntryWnd,
     GraphsWnd,
+    GraphContextWnd,
 )

@@ -70,7 +70,7 @@ TEST_F(QuarterlyWndTest, EqualValuesEndInTheOrderTheExchangePassLeaves) {
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "1. " + game->Galaxy().GetCivilization(1)->name);
     EXPECT_EQ(lines[3], "4. " + game->Galaxy().GetCivilization(2)->name);
-    EXPECT_EQ(Text("Quarterly_list_Title"), "Poll of 4 civilizations: Most benevolent");
+    EXPECT_EQ(Text("Quarterly_list_Title"), "Poll of 4: Most benevolent");
 }
 
 TEST_F(QuarterlyWndTest, TheRuthlessPollRanksTheLowestAlignmentFirst) {
@@ -98,7 +98,7 @@ TEST_F(QuarterlyWndTest, DeadMonstrousAddedAndUnmetCivilizationsTakeNoPart) {
     EXPECT_EQ(CQuarterlyWnd::GetPollValue(0, 7), CQuarterlyWnd::kNotPolled) << "an empty slot";
     report->ShowReport(3, nullptr, nullptr);
     EXPECT_EQ(ListLines(), (std::vector<std::string>{"1. " + galaxy.GetCivilization(0)->name}));
-    EXPECT_EQ(Text("Quarterly_list_Title"), "Poll of 1 civilizations: Population");
+    EXPECT_EQ(Text("Quarterly_list_Title"), "Poll of 1: Population");
 }
 
 TEST_F(QuarterlyWndTest, APollKindAboveEightRanksNobodyAndNullTextsKeepThePreviousOnes) {
