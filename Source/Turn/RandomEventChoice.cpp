@@ -88,8 +88,8 @@ RandomEventAmounts DrawRandomEventAmounts(const classRandomEvent& event, const s
     return amounts;
 }
 
-int32_t ApplyRandomEventChoice(classGalaxy& galaxy, const classRandomEvent& event, classPlanet* planet,
-                               int32_t choice, const RandomEventAmounts& amounts) {
+int32_t ApplyRandomEventChoice(classGalaxy& galaxy, const classRandomEvent& event, classPlanet* planet, int32_t choice,
+                               const RandomEventAmounts& amounts) {
     ChosenAnswer answer;
     switch (choice) {
     case kEventChoiceGood:

@@ -36,8 +36,8 @@ RandomEventAmounts DrawRandomEventAmounts(const classRandomEvent& event, const s
 // Applies one answer (0 good, 1 neutral, 2 evil) for the planet's owner, or for the human player
 // without a planet. Planet values (attributes 1-10) need a planet: without one they change nothing.
 // The alignment shift applied (after the limit); 0 for an answer outside 0-2.
-int32_t ApplyRandomEventChoice(classGalaxy& galaxy, const classRandomEvent& event, classPlanet* planet,
-                               int32_t choice, const RandomEventAmounts& amounts);
+int32_t ApplyRandomEventChoice(classGalaxy& galaxy, const classRandomEvent& event, classPlanet* planet, int32_t choice,
+                               const RandomEventAmounts& amounts);
 
 // The planet bonus value an event attribute 1-10 changes; -1 for any other attribute.
 int32_t PlanetBonusOfEventAttribute(int32_t attribute);

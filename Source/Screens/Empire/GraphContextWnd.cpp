@@ -68,7 +68,8 @@ void CGraphContextWnd::LoadPanelLayout() {
     }
     for (int32_t i = 0; i < kStatistics; ++i) {
         m_builtAt[static_cast<size_t>(i)] = 0;
-        m_buttonIds[static_cast<size_t>(i)] = GetObjId(FormatText("Graph_Button_%lu", static_cast<uint32_t>(i + 1)).c_str());
+        m_buttonIds[static_cast<size_t>(i)] =
+            GetObjId(FormatText("Graph_Button_%lu", static_cast<uint32_t>(i + 1)).c_str());
         SetFieldText(m_buttonIds[static_cast<size_t>(i)], GameString(kGraphPanelTexts, kPanelStatistics[i].key));
     }
 }

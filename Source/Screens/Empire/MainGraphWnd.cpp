@@ -20,9 +20,9 @@
 
 namespace {
 constexpr const char* kMainGraphTexts = "MainGraphWnd";
-constexpr const char* kSeriesKeys[CMainGraphWnd::kSeries] = {
-    "Economy",   "Military", "Population", "Research",  "Manufacturing", "Production",
-    "Influence", "Morale",   "Popularity", "Diplomacy", "Treasury",      "Ascension"};
+constexpr const char* kSeriesKeys[CMainGraphWnd::kSeries] = {"Economy",       "Military",   "Population", "Research",
+                                                             "Manufacturing", "Production", "Influence",  "Morale",
+                                                             "Popularity",    "Diplomacy",  "Treasury",   "Ascension"};
 constexpr int32_t kAllButton = CMainGraphWnd::kSeries + 1;
 
 std::string SeriesButton(int32_t number) {
@@ -68,9 +68,12 @@ void CMainGraphWnd::LoadScreenLayout() {
         back->SetPosition(0, 0);
     }
     const char* const texts[][2] = {
-        {"Graphs_Header_Back_Title", "ScreenTitle"},     {"Graphs_Timeline_Title", "Timeline"},
-        {"Graphs_Desplay_Button_Title", "AvailableGraphs"}, {"Graphs_Screen_Discription_Title", "ScreenPurposeTitle"},
-        {"Graphs_Button_Close", "DoneBtn"},              {"Graphs_Button_View_1", "MaxBtn"},
+        {"Graphs_Header_Back_Title", "ScreenTitle"},
+        {"Graphs_Timeline_Title", "Timeline"},
+        {"Graphs_Desplay_Button_Title", "AvailableGraphs"},
+        {"Graphs_Screen_Discription_Title", "ScreenPurposeTitle"},
+        {"Graphs_Button_Close", "DoneBtn"},
+        {"Graphs_Button_View_1", "MaxBtn"},
         {"Graphs_Button_View_2", "MinBtn"},
     };
     for (const auto& row : texts) {
@@ -175,8 +178,7 @@ void CMainGraphWnd::Refresh() {
         civ->RecordTurnHistory(static_cast<int32_t>(turns));
     }
     m_lastTurnCount = turns;
-    if (m_spinner != nullptr &&
-        (m_spinner->GetItemCount() != static_cast<int32_t>(turns) + 1 || turns == 0)) {
+    if (m_spinner != nullptr && (m_spinner->GetItemCount() != static_cast<int32_t>(turns) + 1 || turns == 0)) {
         for (int32_t i = m_spinner->GetItemCount(); i <= static_cast<int32_t>(turns); ++i) {
             m_spinner->AddTextItem(FormatText(GameString(kMainGraphTexts, "PastWeeks"), i).c_str(), 0);
         }

@@ -85,8 +85,7 @@ void CQuarterlyWnd::LoadPopupLayout() {
 int32_t CQuarterlyWnd::GetPollValue(int32_t pollKind, int32_t slot) {
     classGalaxy* galaxy = GetGalaxy();
     classCivilization* civ = galaxy != nullptr ? galaxy->GetCivilization(slot) : nullptr;
-    if (civ == nullptr || civ->IsDead() || civ->civType == kCivTypeMonsters || pollKind < 0 ||
-        pollKind >= kPollKinds) {
+    if (civ == nullptr || civ->IsDead() || civ->civType == kCivTypeMonsters || pollKind < 0 || pollKind >= kPollKinds) {
         return kNotPolled;
     }
     for (int32_t race : kUnpolledRaces) {

@@ -37,9 +37,9 @@ constexpr double kEventFrameRate = 30.0;
 constexpr uint32_t kEventModelViewType = 12348;
 constexpr uint32_t kNoEventControl = 0xFFFF;
 constexpr const char* kCheckBoxes[CRandomEventWnd::kChoices] = {"Event_CheckBox_1", "Event_CheckBox_2",
-                                                                 "Event_CheckBox_3"};
+                                                                "Event_CheckBox_3"};
 constexpr const char* kOptionTitles[CRandomEventWnd::kChoices] = {"Event_CheckBox_Title_1", "Event_CheckBox_Title_2",
-                                                                   "Event_CheckBox_Title_3"};
+                                                                  "Event_CheckBox_Title_3"};
 
 std::string ReplaceEventTokens(const std::string& text, const std::map<std::string, std::string>& tokens) {
     ParseBuffer buffer;
@@ -71,8 +71,7 @@ classEditFieldWin* CreateRandomEventWnd(MWin* parent) {
 CRandomEventWnd::CRandomEventWnd(MWin* parent) : classEditFieldWin(parent) {
     if (MWinEditFields* controls = GetControlSet()) {
         RegisterMovieWindowType(*controls);
-        controls->RegisterCustomType(kEventModelViewType, &CreateModelViewControl, nullptr, nullptr,
-                                     "ModelViewWindow");
+        controls->RegisterCustomType(kEventModelViewType, &CreateModelViewControl, nullptr, nullptr, "ModelViewWindow");
     }
     SetName("RandomEventWnd");
     Hide(0);

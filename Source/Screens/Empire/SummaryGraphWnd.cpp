@@ -29,10 +29,8 @@ struct StatisticButton {
     int32_t statistic;
 };
 constexpr StatisticButton kStatisticButtons[CSummaryGraphWnd::kButtons] = {
-    {"Summary_Graphs_Military_Button", "Military", 1},
-    {"Summary_Population_Button", "Population", 2},
-    {"Summary_Research_Button", "Research", 3},
-    {"Summary_Manufacturing_Button", "Manufacturing", 4},
+    {"Summary_Graphs_Military_Button", "Military", 1}, {"Summary_Population_Button", "Population", 2},
+    {"Summary_Research_Button", "Research", 3},        {"Summary_Manufacturing_Button", "Manufacturing", 4},
     {"Summary_Influence_Button", "Influence", 6},
 };
 

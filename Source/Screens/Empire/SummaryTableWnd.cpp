@@ -143,9 +143,9 @@ uint32_t CSummaryTableWnd::CategoryScore(const classGalaxy& galaxy, const classC
 
 std::string CSummaryTableWnd::SoldiersText(int32_t millions) {
     const uint32_t value = static_cast<uint32_t>(std::max(millions, 0));
-    const std::string amount = value > 999 ? FormatText("%lu %s", value / kSoldiersPerBillion,
-                                                        std::string(GameString("Common", "Billion")))
-                                           : FormatText("%lu %s", value, std::string(GameString("Common", "Million")));
+    const std::string amount =
+        value > 999 ? FormatText("%lu %s", value / kSoldiersPerBillion, std::string(GameString("Common", "Billion")))
+                    : FormatText("%lu %s", value, std::string(GameString("Common", "Million")));
     return FormatText("%s %s", amount, Unit("Soldiers"));
 }
 

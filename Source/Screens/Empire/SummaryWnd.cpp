@@ -23,10 +23,10 @@ struct SummaryTab {
     const char* key;
 };
 constexpr SummaryTab kSummaryTabs[CSummaryWnd::kPages] = {
-    {"Summary_Overview_Button", "OverviewBtn"},   {"Summary_Summary_Button", "SummaryBtn"},
-    {"Summary_Technology_Button", "TechBtn"},     {"Summary_Military_Button", "MilitaryBtn"},
-    {"Summary_Economy_Button", "EconomyBtn"},     {"Summary_Social_Button", "SocialBtn"},
-    {"Summary_Timeline_Button", "TimelineBtn"},   {"Summary_Epic_Button", "EpicBtn"},
+    {"Summary_Overview_Button", "OverviewBtn"}, {"Summary_Summary_Button", "SummaryBtn"},
+    {"Summary_Technology_Button", "TechBtn"},   {"Summary_Military_Button", "MilitaryBtn"},
+    {"Summary_Economy_Button", "EconomyBtn"},   {"Summary_Social_Button", "SocialBtn"},
+    {"Summary_Timeline_Button", "TimelineBtn"}, {"Summary_Epic_Button", "EpicBtn"},
 };
 } // namespace
 

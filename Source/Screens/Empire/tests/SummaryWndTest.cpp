@@ -53,10 +53,10 @@ TEST_F(SummaryWndTest, TheTitleFollowsTheEndMode) {
         const char* key;
     };
     const Case cases[] = {
-        {1, false, "Victory"}, {2, false, "Victory"}, {4, false, "Victory"}, {6, false, "Victory"},
-        {12, false, "Victory"}, {30, false, "Victory"}, {3, false, "Defeat"}, {5, false, "Defeat"},
-        {7, false, "Defeat"}, {13, false, "Defeat"}, {29, false, "Defeat"}, {10, true, "Victory"},
-        {10, false, "Defeat"}, {0, false, nullptr}, {8, false, nullptr}, {31, false, nullptr},
+        {1, false, "Victory"},  {2, false, "Victory"},  {4, false, "Victory"}, {6, false, "Victory"},
+        {12, false, "Victory"}, {30, false, "Victory"}, {3, false, "Defeat"},  {5, false, "Defeat"},
+        {7, false, "Defeat"},   {13, false, "Defeat"},  {29, false, "Defeat"}, {10, true, "Victory"},
+        {10, false, "Defeat"},  {0, false, nullptr},    {8, false, nullptr},   {31, false, nullptr},
         {33, false, nullptr},
     };
     for (const Case& c : cases) {
