@@ -40,6 +40,10 @@ public:
     // Reads an image of a saved game of that version; false when it is cut short or damaged.
     bool Load(const uint8_t* data, uint32_t size, uint32_t* consumed, int32_t version);
 
+    // The end-of-game story of a won and of a lost scenario (formats taking names).
+    const std::string& GetVictoryText() const { return m_victoryText; }
+    const std::string& GetDefeatText() const { return m_defeatText; }
+
     // Lookups: 0 (or null) outside their ranges.
     int32_t GetVictoryRule(int32_t index) override;
     bool IsRaceActive(int32_t slot) override;

@@ -367,6 +367,13 @@ PopupManager::Start PopupManager::StartHead(int32_t kind, PopupRequest& request)
             return start;
         }
     }
+    if (kind == kPopupRandomEvent) {
+        // The event popup takes the event and its planet, or the news message, which it then owns.
+        if (auto* window = dynamic_cast<IPopupRecordWindow*>(screen);
+            window != nullptr && window->TakePopupRecord(message, request)) {
+            message = nullptr;
+        }
+    }
     if (kind == kPopupAlienMessage && message != nullptr) {
         // The message window owns the record once it takes it.
         if (auto* window = dynamic_cast<IPopupRecordWindow*>(screen);
@@ -477,6 +484,9 @@ PopupManager::Start PopupManager::StartSpecial(int32_t kind, PopupRequest& reque
             _AssertMsg("PopupManager", kQuarterlyAssertLine);
             MakeCurrent(screen);
             *handled = true;
+        } else if (auto* window = dynamic_cast<IPopupRecordWindow*>(screen)) {
+            // The report takes its title, text and poll from the record.
+            m_recordTaken = window->TakePopupRecord(request.Message, request);
         }
         return Start::Blocking;
     case kPopupShipDetails:

@@ -30,6 +30,7 @@
 #include "Shell/ScreenRequests.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
+#include "Shell/ShellTurnHooks.h"
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
 #include "Shell/ShipScreensLink.h"
@@ -52,6 +53,7 @@ struct InstalledServices {
     ShellGameFolders folders;
     ShellPopupHooks popups;
     ShellBattleHooks battles;
+    ShellTurnHooks turn;
     ModelServices previous;
 };
 std::unique_ptr<InstalledServices> g_installed;
@@ -329,6 +331,22 @@ void ShellPopupHooks::QueueEventMessage(const std::string& title, const std::str
     popups->Add(kPopupRandomEvent, request);
 }
 
+void ShellPopupHooks::QueueAdvisorPopup(int32_t advisor, const std::string& title, const std::string& message,
+                                        const std::string& picture) {
+    // The advisor's report is the quarterly report; its advisor is the poll the report shows.
+    PopupManager* popups = GetPopupManager();
+    if (popups == nullptr || FindCreatedScreen("CQuarterlyWnd") == nullptr) {
+        return;
+    }
+    PopupRequest request;
+    request.Param = advisor;
+    request.Message = new CMessageData;
+    request.Message->SetCaption(title.c_str());
+    request.Message->SetPicture(picture.c_str());
+    request.Message->SetText(message.c_str());
+    popups->Add(kPopupQuarterly, request);
+}
+
 void ShellPopupHooks::QueueTitledMessageBox(const std::string& picture, const std::string& message,
                                             const std::string& caption) {
     ::QueueTitledMessageBox(picture.c_str(), message.c_str(), caption.empty() ? nullptr : caption.c_str(), nullptr);
@@ -565,6 +583,10 @@ void InstallShellServices() {
     services.rulesLink = &ScenarioRulesLink();
     services.popups = &g_installed->popups;
     services.battles = &g_installed->battles;
+    // A test's recording turn hooks stay in force; the program has none and takes the shell's.
+    if (services.turn == nullptr) {
+        services.turn = &g_installed->turn;
+    }
     services.sound = Shell().sound.get();
     // The galaxy map view answers the model's map notices (it drops them while no view exists).
     services.mapView = &TheGalaxyMapViewHooks();

@@ -124,6 +124,8 @@ public:
                            bool hasPosition, float x, float y, float z) override;
     void ShowCheaterMessage() override;
     void QueueEventMessage(const std::string& title, const std::string& picture, const std::string& text) override;
+    void QueueAdvisorPopup(int32_t advisor, const std::string& title, const std::string& message,
+                           const std::string& picture) override;
     void QueueTitledMessageBox(const std::string& picture, const std::string& message,
                                const std::string& caption) override;
     void QueueTradeProposal(int32_t fromSlot, int32_t code) override;

@@ -5,6 +5,7 @@
 #include "Screens/Empire/CivManagerListWnd.h"
 #include "Screens/Empire/CivManagerWnd.h"
 #include "Screens/Empire/DomesticScreens.h"
+#include "Screens/Empire/ReportScreens.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
 
@@ -21,6 +22,7 @@ void ExtendEmpireGraphs() {
     if (graphs != nullptr && graphs->IsCreated() != 0) {
         graphs->OnNewTurn();
     }
+    RefreshReportGraphs();
 }
 
 CCivManagerListWnd* ShownColonyList() {
@@ -33,6 +35,7 @@ void RegisterEmpireScreens() {
     RegisterScreenFactory("CCivManagerWnd", &MakeCivManagerScreen);
     SetEmpireGraphsHandler(&ExtendEmpireGraphs);
     RegisterDomesticScreens();
+    RegisterReportScreens();
 }
 
 void UpdatePlanetInCivManagerList(int32_t planetId) {

@@ -35,10 +35,11 @@ protected:
         ResetShellState();
         DestroyGlobalResourceManager();
         ComputerTestGameSetup setup;
-        setup.civilizations = 3;
+        setup.civilizations = Civilizations();
         setup.seed = 11;
         setup.generatedMajors = GeneratedMajors();
         game = std::make_unique<ComputerTestGame>(setup);
+        ASSERT_NO_FATAL_FAILURE(PlayBeforeTheShell());
         g_currentPlayer = 0;
         InstallShellServices();
         capture.emplace();
@@ -69,6 +70,10 @@ protected:
     // Whether the galaxy generation places the majors itself (with their starting ships and
     // designs) instead of the fixture.
     virtual bool GeneratedMajors() const { return false; }
+    // Turns a test plays on the seeded game before the shell's services are installed.
+    virtual void PlayBeforeTheShell() {}
+    // How many civilizations the seeded game has.
+    virtual int32_t Civilizations() const { return 3; }
     // The manager made as the shell makes it, tinted for a new game and shown.
     void OpenManager() {
         manager = std::make_unique<CCivManagerWnd>(GetDesktopWindow());

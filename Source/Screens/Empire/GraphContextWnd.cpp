@@ -1,0 +1,158 @@
+// The graph side panel: its layout, the statistic buttons and the rebuilds by turn.
+#include "Screens/Empire/GraphContextWnd.h"
+
+#include "Civs/Civilization.h"
+#include "Core/GameTexts.h"
+#include "Core/Limits.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Galaxy/Galaxy.h"
+#include "Screens/Empire/GraphWnd.h"
+
+#include "Window/MWinEditFields.h"
+#include "Window/WindowEvents.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace {
+constexpr const char* kGraphPanelTexts = "GraphContextWnd";
+constexpr int32_t kGraphPanelSlots = 13;
+constexpr uint32_t kNoGraphPanelButton = 0xFFFF;
+struct PanelStatistic {
+    const char* key;
+    int32_t history;
+};
+constexpr PanelStatistic kPanelStatistics[CGraphContextWnd::kStatistics] = {
+    {"Population", 2}, {"Military", 1}, {"Economy", 0}, {"Research", 3}, {"Influence", 6}, {"Production", 4},
+};
+} // namespace
+
+CGraphContextWnd::CGraphContextWnd(MWin* parent) : classEditFieldWin(parent) {
+    if (MWinEditFields* controls = GetControlSet()) {
+        CGraphWnd::RegisterLayoutType(*controls);
+    }
+    m_buttonIds.fill(kNoGraphPanelButton);
+    SetName("GraphContextWnd");
+    Hide(0);
+}
+
+int32_t CGraphContextWnd::Create() {
+    if (IsCreated() != 0) {
+        return 0;
+    }
+    LoadPanelLayout();
+    return classEditFieldWin::Create();
+}
+
+void CGraphContextWnd::LoadPanelLayout() {
+    if (m_layoutLoaded) {
+        return;
+    }
+    m_layoutLoaded = true;
+    if (LoadLayout("screens\\GraphContextWnd.dxpack", 0) != 0) {
+        DebugMessage("GraphContextWnd: cannot load screens\\GraphContextWnd.dxpack");
+    }
+    if (MWin* back = FindByName("Graph_Window")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+        SetPosition(0, 0);
+        back->SetPosition(0, 0);
+    }
+    m_graph = dynamic_cast<CGraphWnd*>(GetField(GetObjId("Graph_Graph_Window")));
+    if (m_graph != nullptr) {
+        m_graph->Show();
+        m_graph->Create();
+        m_selection = 0;
+    }
+    for (int32_t i = 0; i < kStatistics; ++i) {
+        m_builtAt[static_cast<size_t>(i)] = 0;
+        m_buttonIds[static_cast<size_t>(i)] =
+            GetObjId(FormatText("Graph_Button_%lu", static_cast<uint32_t>(i + 1)).c_str());
+        SetFieldText(m_buttonIds[static_cast<size_t>(i)], GameString(kGraphPanelTexts, kPanelStatistics[i].key));
+    }
+}
+
+void CGraphContextWnd::ResetBuiltTurns() {
+    m_builtAt.fill(0);
+}
+
+int32_t CGraphContextWnd::ButtonIndex(uint32_t id) const {
+    for (int32_t i = 0; i < kStatistics; ++i) {
+        if (m_buttonIds[static_cast<size_t>(i)] == id && id != kNoGraphPanelButton) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void CGraphContextWnd::ApplyTint() {
+    if (IsTintPending() == 0) {
+        return;
+    }
+    Create();
+    if (classCivilization* civ = HumanCivilization()) {
+        SetTint(civ->interfaceColor | 0xFF000000u);
+        SetTintPending(0);
+    }
+}
+
+void CGraphContextWnd::Refresh() {
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* player = HumanCivilization();
+    if (m_graph == nullptr || m_selection == -1 || player == nullptr || galaxy == nullptr) {
+        return;
+    }
+    if (m_selection >= kStatistics) {
+        m_selection = 0;
+    }
+    const uint32_t button = m_buttonIds[static_cast<size_t>(m_selection)];
+    MWin* control = GetField(button);
+    SetFieldText(GetObjId("Graph_Name_Title"), control != nullptr ? control->GetText().c_str() : "");
+    const uint32_t turns = static_cast<uint32_t>(std::max(galaxy->turn, 0));
+    uint32_t& builtAt = m_builtAt[static_cast<size_t>(m_selection)];
+    if (builtAt == 0 || builtAt < turns) {
+        ++m_rebuilds;
+        m_graph->ClearDataSet(m_selection);
+        uint32_t lowest = std::numeric_limits<uint32_t>::max();
+        uint32_t highest = 0;
+        std::vector<GraphPoint> points;
+        for (int32_t slot = 0; slot < kGraphPanelSlots; ++slot) {
+            classCivilization* civ = galaxy->GetCivilization(slot);
+            // Living civilizations the player has met; the player itself always counts.
+            if (civ == nullptr || civ->IsDead() || player->GetRelation(slot) == 0) {
+                continue;
+            }
+            const int32_t* table = civ->GetHistoryTable(kPanelStatistics[m_selection].history);
+            points.clear();
+            for (uint32_t t = 0; t < turns; ++t) {
+                // A missing table or a turn past it reads as 0.
+                const int32_t raw = table != nullptr && t < static_cast<uint32_t>(kHistoryTurns) ? table[t] : 0;
+                const uint32_t value = raw < 0 ? 0u : static_cast<uint32_t>(raw);
+                lowest = std::min(lowest, value);
+                highest = std::max(highest, value);
+                points.push_back({t, value});
+            }
+            m_graph->AddLine(m_selection, civ->raceColor | 0xFF000000u, points);
+        }
+        if (lowest > highest) {
+            lowest = 0; // no value read: an empty range at 0
+        }
+        m_graph->SetDataSetRanges(m_selection, 0, turns > 0 ? turns - 1 : 0, lowest, highest);
+        builtAt = turns;
+    }
+    m_graph->DrawDataSet(m_selection);
+    classEditFieldWin::Refresh();
+}
+
+int32_t CGraphContextWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    const uint32_t kind = EventKind(code);
+    if (kind == wevent::ButtonClicked) {
+        // Another control leaves no statistic chosen until a button is clicked again.
+        m_selection = ButtonIndex(code & 0xFFFFu);
+        Refresh();
+        return 1;
+    }
+    return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ? 1 : 0;
+}

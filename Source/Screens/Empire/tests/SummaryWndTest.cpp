@@ -1,0 +1,279 @@
+// The end-of-game summary on a seeded computer game played to its end: the frame's tabs, the
+// overview's title and story by end mode, the score tables' texts and the timeline graph, and
+// the turn engine's request through the shell's popup queue.
+#include "EmpireTestSupport.h"
+
+#include "Galaxy/Planet.h"
+#include "Screens/Empire/EmpireFigures.h"
+#include "Screens/Empire/GraphWnd.h"
+#include "Screens/Empire/SummaryEpicWnd.h"
+#include "Screens/Empire/SummaryGraphWnd.h"
+#include "Screens/Empire/SummaryOverviewWnd.h"
+#include "Screens/Empire/SummaryTableWnd.h"
+#include "Screens/Empire/SummaryWnd.h"
+#include "Shell/PopupManager.h"
+#include "Shell/PropertyPageWnd.h"
+#include "Shell/ShellTurnHooks.h"
+#include "Turn/StoryGenerator.h"
+#include "Window/PushButtonWin.h"
+
+namespace {
+class SummaryWndTest : public EmpireScreenTest {
+protected:
+    void SetUp() override {
+        EmpireScreenTest::SetUp();
+        summary = std::make_unique<CSummaryWnd>(GetDesktopWindow());
+        SetCreatedScreen("CSummaryWnd", summary.get());
+        ASSERT_EQ(summary->CreateSprite(device.Get()), gfx::kOk);
+    }
+    void TearDown() override {
+        if (summary) {
+            GetDesktopWindow()->RemoveChild(summary.get());
+            summary.reset();
+        }
+        Shell().popups.reset();
+        EmpireScreenTest::TearDown();
+    }
+    std::string Text(classEditFieldWin& window, const char* control) const {
+        return window.GetFieldText(window.GetObjId(control));
+    }
+    bool Latched(int32_t page) const {
+        auto* button = dynamic_cast<PushButtonWin*>(summary->GetField(summary->TabButtonId(page)));
+        return button != nullptr && button->IsChecked() != 0;
+    }
+    CSummaryTableWnd& Table(int32_t page) { return *dynamic_cast<CSummaryTableWnd*>(summary->GetPage(page)); }
+
+    std::unique_ptr<CSummaryWnd> summary;
+};
+
+TEST_F(SummaryWndTest, TheTitleFollowsTheEndMode) {
+    struct Case {
+        int32_t mode;
+        bool winner;
+        const char* key;
+    };
+    const Case cases[] = {
+        {1, false, "Victory"},  {2, false, "Victory"},  {4, false, "Victory"}, {6, false, "Victory"},
+        {12, false, "Victory"}, {30, false, "Victory"}, {3, false, "Defeat"},  {5, false, "Defeat"},
+        {7, false, "Defeat"},   {13, false, "Defeat"},  {29, false, "Defeat"}, {10, true, "Victory"},
+        {10, false, "Defeat"},  {0, false, nullptr},    {8, false, nullptr},   {31, false, nullptr},
+        {33, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* key = CSummaryOverviewWnd::TitleKeyOfEndMode(c.mode, c.winner);
+        EXPECT_STREQ(key, c.key) << c.mode << " " << c.winner;
+    }
+}
+
+TEST_F(SummaryWndTest, ADefeatNamesTheWinnerAndAVictoryThePlayer) {
+    classGalaxy& galaxy = game->Galaxy();
+    classCivilization* rival = galaxy.GetCivilization(1);
+    ASSERT_NE(rival, nullptr);
+    // Names the player chose are text, never formats.
+    civ->name = "Free %s %n Worlds";
+    galaxy.endMode = 3;
+    galaxy.winnerSlot = 1;
+    std::string story = CSummaryOverviewWnd::BuildStoryText();
+    EXPECT_NE(story.find(rival->name), std::string::npos) << story;
+    EXPECT_EQ(story.find(civ->name), std::string::npos) << story;
+    galaxy.endMode = 1;
+    galaxy.winnerSlot = 0;
+    story = CSummaryOverviewWnd::BuildStoryText();
+    EXPECT_NE(story.find("Free %s %n Worlds"), std::string::npos) << story;
+    EXPECT_NE(story.find(civ->raceLeader), std::string::npos) << story;
+    // A mode without a story keeps the last one.
+    galaxy.endMode = 8;
+    EXPECT_EQ(CSummaryOverviewWnd::BuildStoryText(), story);
+    // Mode 27's text stands as it is, a "%" included.
+    GameStrings().SetString("SummaryOverviewWnd", "StoryTerrorStarSuicide", "100% of them are gone, %s.");
+    galaxy.endMode = 27;
+    EXPECT_EQ(CSummaryOverviewWnd::BuildStoryText(), "100% of them are gone, %s.");
+    // A winner slot without a civilization names "?".
+    galaxy.endMode = 7;
+    galaxy.winnerSlot = 9;
+    EXPECT_NE(CSummaryOverviewWnd::BuildStoryText().find('?'), std::string::npos);
+}
+
+TEST_F(SummaryWndTest, TheTablesFormatTheStoredFigures) {
+    classGalaxy& galaxy = game->Galaxy();
+    EXPECT_EQ(CSummaryTableWnd::SoldiersText(1500), "1 billion soldiers");
+    EXPECT_EQ(CSummaryTableWnd::SoldiersText(999), "999 million soldiers");
+    EXPECT_EQ(CSummaryTableWnd::SoldiersText(1000), "1 billion soldiers");
+    classPlanet* capital = civ->GetCapitalPlanet(0);
+    ASSERT_NE(capital, nullptr);
+    EXPECT_EQ(CSummaryTableWnd::PlanetText(galaxy, capital->GetId()), capital->GetName());
+    for (int32_t id : {-1, 5000, 5001, galaxy.planetCount + 10}) {
+        EXPECT_EQ(CSummaryTableWnd::PlanetText(galaxy, id), "None") << id;
+    }
+    EXPECT_EQ(CSummaryTableWnd::MappedEndMode(3), 1);
+    EXPECT_EQ(CSummaryTableWnd::MappedEndMode(7), 2);
+    EXPECT_EQ(CSummaryTableWnd::MappedEndMode(29), 28);
+    EXPECT_EQ(CSummaryTableWnd::MappedEndMode(5), 5);
+
+    civ->summaryRecords.averageNetIncome = -12;
+    civ->summaryRecords.averageTaxRate = -3;
+    civ->summaryRecords.cashLost = 250;
+    civ->summaryRecords.bestNetIncomeMonth = "March";
+    civ->summaryRecords.bestNetIncomeDate = 2231;
+    const CSummaryTableWnd::RowTexts economy = CSummaryTableWnd::BuildRowTexts(3, galaxy, *civ);
+    EXPECT_EQ(economy[0], "-12 bc a month");
+    EXPECT_EQ(economy[1], "March 2231");
+    EXPECT_EQ(economy[3], "-3%");
+    civ->summaryRecords.techsResearched = 14;
+    civ->summaryRecords.longestResearchName = "Hyper %s Drive";
+    civ->summaryRecords.mostProductivePlanet = -1;
+    const CSummaryTableWnd::RowTexts technology = CSummaryTableWnd::BuildRowTexts(1, galaxy, *civ);
+    EXPECT_EQ(technology[0], "14 techs");
+    EXPECT_EQ(technology[2], "Hyper %s Drive");
+    EXPECT_EQ(technology[3], "None");
+    EXPECT_EQ(CSummaryTableWnd::BuildRowTexts(7, galaxy, *civ)[0], "");
+}
+
+TEST_F(SummaryWndTest, TheOverallScoreMapsALossForEveryoneButTheHumanWinner) {
+    classGalaxy& galaxy = game->Galaxy();
+    galaxy.turn = 20;
+    for (int32_t slot = 0; slot < 3; ++slot) {
+        galaxy.GetCivilization(slot)->scoreCounters = {400, 300, 200, 100};
+    }
+    galaxy.endMode = 3;
+    galaxy.winnerSlot = 1;
+    EXPECT_EQ(CSummaryTableWnd::OverallScore(galaxy, 0), galaxy.CalcScore(0, 1, nullptr));
+    EXPECT_EQ(CSummaryTableWnd::OverallScore(galaxy, 1), galaxy.CalcScore(1, 1, nullptr));
+    galaxy.endMode = 1;
+    galaxy.winnerSlot = 0;
+    EXPECT_EQ(CSummaryTableWnd::OverallScore(galaxy, 0), galaxy.CalcScore(0, 1, nullptr));
+    // The category scores are the counters' turn averages in the score's hundreds.
+    EXPECT_EQ(CSummaryTableWnd::CategoryScore(galaxy, *civ, 0), 1900u);
+    EXPECT_EQ(CSummaryTableWnd::CategoryScore(galaxy, *civ, 3), 400u);
+    EXPECT_EQ(CSummaryTableWnd::CategoryScore(galaxy, *civ, 4), 0u);
+}
+
+// The seeded computer game played until its turn limit ends it.
+class EndedGameSummaryTest : public SummaryWndTest {
+protected:
+    void PlayBeforeTheShell() override {
+        classGalaxy& galaxy = game->Galaxy();
+        galaxy.computerTestTurnLimit = 16;
+        game->PlayUntilTurn(40, 2000000);
+        ASSERT_EQ(galaxy.endMode, kEndModeComputerTestTurnLimit) << "turn " << galaxy.turn;
+        ASSERT_GE(galaxy.turn, 16);
+    }
+};
+
+TEST_F(EndedGameSummaryTest, TheSummaryOfAnEndedGameShowsEveryPage) {
+    classGalaxy& galaxy = game->Galaxy();
+    // The computer game ends at its limit; the player's story is told as a lost quick game.
+    galaxy.endMode = 3;
+    galaxy.winnerSlot = 1;
+    galaxy.GetCivilization(2)->dead = 1;
+    if (galaxy.storyGenerator != nullptr) {
+        galaxy.storyGenerator->BuildEpic("SummaryTestEpic");
+    }
+    summary->SetTintPending(1);
+    summary->SetPopup(1);
+    summary->Show();
+    EXPECT_EQ(summary->GetCurrentPage(), CSummaryWnd::kOverview);
+    EXPECT_TRUE(Latched(CSummaryWnd::kOverview));
+    auto& overview = *summary->GetPage(CSummaryWnd::kOverview);
+    EXPECT_EQ(summary->GetPageContainer()->GetActivePage(), &overview);
+    EXPECT_EQ(Text(overview, "Summary_OverView_Title"), "Defeat");
+    EXPECT_NE(Text(overview, "Summary_OverView_Score_Title").find("Total score:"), std::string::npos);
+    WriteShot(*summary, "SummaryWnd_overview.png");
+
+    const char* const shots[CSummaryWnd::kPages] = {"",
+                                                    "SummaryWnd_scores.png",
+                                                    "SummaryWnd_technology.png",
+                                                    "SummaryWnd_military.png",
+                                                    "SummaryWnd_economy.png",
+                                                    "SummaryWnd_society.png",
+                                                    "SummaryWnd_timeline.png",
+                                                    "SummaryWnd_epic.png"};
+    for (int32_t page = CSummaryWnd::kSummary; page < CSummaryWnd::kPages; ++page) {
+        EXPECT_EQ(summary->OnEvent(nullptr, EventCode(wevent::ButtonClicked, summary->TabButtonId(page)), 0, 0), 0);
+        EXPECT_EQ(summary->GetCurrentPage(), page);
+        for (int32_t other = 0; other < CSummaryWnd::kPages; ++other) {
+            EXPECT_EQ(Latched(other), other == page) << page << " " << other;
+        }
+        EXPECT_EQ(summary->GetPageContainer()->GetActivePage(), summary->GetPage(page));
+        EXPECT_EQ(summary->GetPage(page)->GetFlags() & wflag::Hidden, 0u);
+        WriteShot(*summary, shots[page]);
+    }
+    // The tables: one row per civilization in slot order, the dead one kept.
+    for (int32_t page = CSummaryWnd::kSummary; page <= CSummaryWnd::kSocial; ++page) {
+        ASSERT_NE(Table(page).GetList(), nullptr);
+        ASSERT_EQ(Table(page).GetList()->GetEntryCount(), 3) << page;
+        EXPECT_EQ(Table(page).GetTableMode(), page - CSummaryWnd::kSummary);
+    }
+    const CSummaryTableWnd::RowTexts first = CSummaryTableWnd::BuildRowTexts(0, galaxy, *civ);
+    EXPECT_EQ(Table(CSummaryWnd::kSummary).GetRow(0)->GetColumnText(4), first[4]);
+    EXPECT_EQ(Text(Table(CSummaryWnd::kMilitary), "Summary_Table_Collum_Title_3"), "Soldiers killed");
+    // The timeline: every civilization a line of turn count + 1 points, three logos.
+    auto& timeline = *dynamic_cast<CSummaryGraphWnd*>(summary->GetPage(CSummaryWnd::kTimeline));
+    const std::vector<GraphLine>* lines = timeline.GetGraph()->GetDataSet(0);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->size(), 3u);
+    EXPECT_EQ(lines->front().points.size(), static_cast<size_t>(galaxy.turn + 1));
+    EXPECT_EQ(lines->front().xMax, static_cast<uint32_t>(galaxy.turn - 1));
+    EXPECT_EQ(Text(timeline, "Summary_Grid_Top_Left_Value"), std::to_string(timeline.GetHighest()));
+    EXPECT_EQ(Text(timeline, "Summary_Right_Date_Value"), FormatTurnDate(galaxy.turn));
+    // Another statistic redraws every line from the histories.
+    EXPECT_EQ(Click(timeline, "Summary_Influence_Button"), 1);
+    EXPECT_EQ(timeline.GetStatistic(), 6);
+    EXPECT_EQ(timeline.GetGraph()->GetDataSet(0)->size(), 3u);
+    // The same tab again refreshes and keeps the latches.
+    summary->SelectPage(CSummaryWnd::kEpic);
+    EXPECT_TRUE(Latched(CSummaryWnd::kEpic));
+    if (galaxy.storyGenerator != nullptr) {
+        EXPECT_EQ(Text(*summary->GetPage(CSummaryWnd::kEpic), "Summary_Epic_Text"),
+                  galaxy.storyGenerator->GetEpicText());
+    }
+    ExpectCleanLog();
+    // Done; a second showing opens on the overview again.
+    EXPECT_EQ(Click(*summary, "Summary_Done_Button"), 0);
+    EXPECT_NE(summary->GetFlags() & wflag::Hidden, 0u);
+    summary->Show();
+    EXPECT_EQ(summary->GetCurrentPage(), CSummaryWnd::kOverview);
+    EXPECT_TRUE(Latched(CSummaryWnd::kOverview));
+    EXPECT_FALSE(Latched(CSummaryWnd::kEpic));
+}
+
+TEST_F(SummaryWndTest, TheTurnEnginesRequestShowsTheSummaryThroughTheQueue) {
+    Shell().popups = std::make_unique<PopupManager>();
+    ShellTurnHooks hooks;
+    hooks.QueueSummaryPopup();
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    EXPECT_EQ(Shell().popups->KindAt(0), kPopupSummary);
+    Shell().popups->Update();
+    EXPECT_EQ(Shell().popups->GetCurrentWindow(), summary.get());
+    EXPECT_EQ(summary->GetFlags() & wflag::Hidden, 0u);
+    EXPECT_EQ(summary->GetCurrentPage(), CSummaryWnd::kOverview);
+    Shell().popups->Clear(1);
+}
+
+// More civilizations than the legend's ten places.
+class CrowdedSummaryTest : public SummaryWndTest {
+protected:
+    int32_t Civilizations() const override { return 12; }
+};
+
+TEST_F(CrowdedSummaryTest, CivilizationsPastTheTenthGetLinesButNoLogo) {
+    classGalaxy& galaxy = game->Galaxy();
+    galaxy.turn = 6;
+    CSummaryGraphWnd page(GetDesktopWindow());
+    page.Create();
+    page.Show();
+    page.Refresh();
+    int32_t present = 0;
+    for (int32_t slot = 0; slot < 13; ++slot) {
+        present += galaxy.GetCivilization(slot) != nullptr ? 1 : 0;
+    }
+    ASSERT_GT(present, CSummaryGraphWnd::kLogoPlaces);
+    ASSERT_NE(page.GetGraph(), nullptr);
+    EXPECT_EQ(page.GetGraph()->GetDataSet(0)->size(), static_cast<size_t>(present));
+    for (int32_t place = 0; place < CSummaryGraphWnd::kLogoPlaces; ++place) {
+        EXPECT_NE(page.GetField(page.GetObjId(("Summary_Graphs_Logo_" + std::to_string(place)).c_str())), nullptr);
+    }
+    WriteShot(page, "SummaryGraphWnd_crowded.png");
+    GetDesktopWindow()->RemoveChild(&page);
+}
+} // namespace
