@@ -329,9 +329,12 @@ TEST_F(MapEditorFrameTest, APictureOfTheFrameWithEveryKindOfObject) {
     for (const auto& place : places) {
         frame->SetMode(place.mode);
         EXPECT_TRUE(ClickTile(place.tx, place.ty)) << LastShown();
+        const CXRMapObject* placed = frame->Document().FindObjectAt(place.tx, place.ty);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_NE(frame->NodeOf(placed), nullptr) << placed->GetName();
     }
-    camera->SetDistance(1400, true);
-    camera->SetTarget(gfx::Vec2(2050, 2050));
+    camera->SetDistance(2300, true);
+    camera->SetTarget(gfx::Vec2(2050, 2000));
     Settle();
     frame->PaintNow();
     PumpEditorEvents();
