@@ -33,6 +33,8 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
@@ -159,11 +161,26 @@ void CMapEditorFrame::BuildMenus() {
 void CMapEditorFrame::BuildToolBar() {
     m_toolBar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, ToolkitId(mapcmd::ToggleToolbar));
     m_toolBar->SetToolBitmapSize(wxSize(16, 15));
-    m_toolBar->AddTool(ToolkitId(mapcmd::New), "New", wxArtProvider::GetBitmap(wxART_NEW, wxART_TOOLBAR, wxSize(16, 15)), "New");
-    m_toolBar->AddTool(ToolkitId(mapcmd::Open), "Open", wxArtProvider::GetBitmap(wxART_FILE_OPEN, wxART_TOOLBAR, wxSize(16, 15)),
-                       "Open");
-    m_toolBar->AddTool(ToolkitId(mapcmd::Save), "Save", wxArtProvider::GetBitmap(wxART_FILE_SAVE, wxART_TOOLBAR, wxSize(16, 15)),
-                       "Save");
+    // The buttons' pictures: one strip of 16 x 15 pictures in the buttons' order from the content
+    // folder; without it, the toolkit's own pictures and a letter per mode.
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
+        wxImage::AddHandler(new wxPNGHandler);
+    }
+    wxImage strip;
+    const std::string stripPath = MapEditorDataPath(m_installFolder, "./Gfx/MapEditorToolbar.png");
+    const bool haveStrip = std::filesystem::exists(stripPath) && strip.LoadFile(stripPath, wxBITMAP_TYPE_PNG) &&
+                           strip.GetWidth() >= 16 * 11 && strip.GetHeight() >= 15;
+    int picture = 0;
+    auto next = [&](const wxArtID& art, const char* letter) {
+        const int index = picture++;
+        if (haveStrip) {
+            return wxBitmap(strip.GetSubImage(wxRect(index * 16, 0, 16, 15)));
+        }
+        return art.empty() ? ModeButtonPicture(letter) : wxArtProvider::GetBitmap(art, wxART_TOOLBAR, wxSize(16, 15));
+    };
+    m_toolBar->AddTool(ToolkitId(mapcmd::New), "New", next(wxART_NEW, ""), "New");
+    m_toolBar->AddTool(ToolkitId(mapcmd::Open), "Open", next(wxART_FILE_OPEN, ""), "Open");
+    m_toolBar->AddTool(ToolkitId(mapcmd::Save), "Save", next(wxART_FILE_SAVE, ""), "Save");
     m_toolBar->AddSeparator();
     const struct {
         int32_t id;
@@ -177,11 +194,10 @@ void CMapEditorFrame::BuildToolBar() {
                  {mapcmd::AsteroidFieldMode, "F", "Asteroid Field"},
                  {mapcmd::AscensionCrystalMode, "C", "Ascension Crystal"}};
     for (const auto& mode : modes) {
-        m_toolBar->AddCheckTool(ToolkitId(mode.id), mode.tip, ModeButtonPicture(mode.letter), wxNullBitmap, mode.tip);
+        m_toolBar->AddCheckTool(ToolkitId(mode.id), mode.tip, next(wxArtID(), mode.letter), wxNullBitmap, mode.tip);
     }
     m_toolBar->AddSeparator();
-    m_toolBar->AddTool(ToolkitId(mapcmd::About), "About", wxArtProvider::GetBitmap(wxART_HELP, wxART_TOOLBAR, wxSize(16, 15)),
-                       "About");
+    m_toolBar->AddTool(ToolkitId(mapcmd::About), "About", next(wxART_HELP, ""), "About");
     m_toolBar->ToggleTool(ToolkitId(mapcmd::SelectMode), true);
     m_toolBar->Realize();
 }
