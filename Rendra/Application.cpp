@@ -31,6 +31,20 @@ IApplication* CreateApplication(const gfx::ModuleResources* module, AppWindow ho
     return app;
 }
 
+IApplication* CreateApplicationOnContext(const gfx::ModuleResources* module, gfx::AdoptedGlContext context,
+                                        const char* caption) {
+    auto* app = new (std::nothrow) CApplication();
+    if (app == nullptr) {
+        return nullptr;
+    }
+    if (gfx::Failed(app->CreateWithContext(module, std::move(context)))) {
+        delete app;
+        return nullptr;
+    }
+    app->SetCaption(caption);
+    return app;
+}
+
 CApplication::CApplication() : m_settingsFile(HostSettingsFile()) {}
 
 CApplication::~CApplication() {
@@ -40,6 +54,12 @@ CApplication::~CApplication() {
 
 gfx::Result CApplication::CreateWithWindow(const gfx::ModuleResources* module, AppWindow hostWindow) {
     m_window = hostWindow;
+    return Create(module);
+}
+
+gfx::Result CApplication::CreateWithContext(const gfx::ModuleResources* module, gfx::AdoptedGlContext context) {
+    m_window = nullptr;
+    SetAdoptedContext(std::move(context));
     return Create(module);
 }
 

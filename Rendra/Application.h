@@ -74,6 +74,8 @@ public:
     gfx::Result FinalCleanup() override { return gfx::kOk; }
     // Takes the host's window (null: the shell makes one), then creates.
     gfx::Result CreateWithWindow(const gfx::ModuleResources* module, AppWindow hostWindow);
+    // Takes the host's current GL context (a toolkit's canvas) in place of a window, then creates.
+    gfx::Result CreateWithContext(const gfx::ModuleResources* module, gfx::AdoptedGlContext context);
     IResManager* GetResourceManager();
 
     void Release() override { delete this; }
@@ -107,5 +109,8 @@ private:
 // error has been shown), the object then deleted again.
 RENDRA_API IApplication* CreateApplication(const gfx::ModuleResources* module, AppWindow hostWindow,
                                            const char* caption);
+// The shell drawing with the host's GL context (see CreateWithContext); null when it cannot be made.
+RENDRA_API IApplication* CreateApplicationOnContext(const gfx::ModuleResources* module,
+                                                    gfx::AdoptedGlContext context, const char* caption);
 // The host program's path with its extension replaced by "ini".
 RENDRA_API std::string HostSettingsFile();

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -25,6 +26,7 @@ gfx::Result MakeGlDevice(const DeviceRequest& request, gfx::Device** out) {
     params.present = request.present;
     params.caption = request.caption;
     params.window = request.window;
+    params.adopted = request.adopted;
     gfx::GlDevice* device = nullptr;
     gfx::Result r = gfx::GlDevice::Create(params, &device);
     *out = device;
@@ -172,7 +174,7 @@ gfx::Result CD3DApplication::Create(const gfx::ModuleResources* module) {
         gfx::EnumerateAdapters([this](const gfx::DeviceCaps& caps, uint32_t flags, gfx::Format adapter,
                                       gfx::Format back) { return ConfirmCombination(caps, flags, adapter, back); },
                                m_usesDepthBuffer);
-    if (m_window == nullptr) {
+    if (m_window == nullptr && !m_adopted.IsSet()) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
@@ -207,9 +209,7 @@ gfx::Result CD3DApplication::Create(const gfx::ModuleResources* module) {
         m_focus = m_window;
     }
     int w = static_cast<int>(m_defaultWidth), h = static_cast<int>(m_defaultHeight);
-    if (m_window != nullptr) {
-        SDL_GetWindowSize(m_window, &w, &h);
-    }
+    ClientSize(&w, &h);
     m_clientWidth = w;
     m_clientHeight = h;
     gfx::Result r = ChooseInitialSettings();
@@ -225,6 +225,23 @@ gfx::Result CD3DApplication::Create(const gfx::ModuleResources* module) {
     }
     Pause(false);
     return gfx::kOk;
+}
+
+bool CD3DApplication::ClientSize(int* width, int* height) const {
+    if (m_adopted.IsSet()) {
+        int w = 0, h = 0;
+        if (m_adopted.drawableSize) {
+            m_adopted.drawableSize(&w, &h);
+        }
+        *width = std::max(1, w);
+        *height = std::max(1, h);
+        return true;
+    }
+    if (m_window != nullptr) {
+        SDL_GetWindowSize(m_window, width, height);
+        return true;
+    }
+    return false;
 }
 
 gfx::Result CD3DApplication::ChooseInitialSettings() {
@@ -337,6 +354,7 @@ gfx::Result CD3DApplication::Initialize3DEnvironment() {
     request.present = m_present;
     request.behaviorFlags = gfx::BehaviorFlagsOf(choice.vertexProcessing) | gfx::behavior::Multithreaded;
     request.caption = m_caption;
+    request.adopted = m_adopted;
     gfx::Result r = m_deviceMaker(request, m_device.Out());
     if (gfx::Succeeded(r) && m_device) {
         m_device->GetDeviceCaps(&m_caps);
@@ -454,11 +472,10 @@ gfx::Result CD3DApplication::Render3DEnvironment(bool frameMove, bool present) {
 }
 
 void CD3DApplication::HandlePossibleSizeChange() {
-    if (m_ignoreSizeChange || m_window == nullptr) {
+    int w = 0, h = 0;
+    if (m_ignoreSizeChange || !ClientSize(&w, &h)) {
         return;
     }
-    int w = 0, h = 0;
-    SDL_GetWindowSize(m_window, &w, &h);
     if (w == m_clientWidth && h == m_clientHeight) {
         return;
     }

@@ -10,6 +10,7 @@
 #include "Platform/Gfx/Device.h"
 #include "Platform/Gfx/DeviceEnumeration.h"
 #include "Platform/Gfx/FrameTimer.h"
+#include "Platform/Gfx/GlContext.h"
 #include "Platform/Gfx/TextureIO.h"
 
 #include <cstdint>
@@ -104,6 +105,8 @@ struct DeviceRequest {
     gfx::PresentParams present;
     uint32_t behaviorFlags = 0;
     std::string caption;
+    // The host's context when the application was given one instead of a window.
+    gfx::AdoptedGlContext adopted;
 };
 using DeviceMaker = std::function<gfx::Result(const DeviceRequest& request, gfx::Device** out)>;
 
@@ -142,6 +145,10 @@ public:
     void SetDeviceMaker(DeviceMaker maker) { m_deviceMaker = std::move(maker); }
     // Picks new settings when asked to change devices; without one the change is cancelled.
     void SetSettingsDialog(std::function<bool(DeviceSettings&)> dialog) { m_settingsDialog = std::move(dialog); }
+    // Draw with a host's context instead of a window (set before Create): no window is made, the
+    // back buffer follows the host's drawable size, and the host presents.
+    void SetAdoptedContext(gfx::AdoptedGlContext adopted) { m_adopted = std::move(adopted); }
+    bool HasAdoptedContext() const { return m_adopted.IsSet(); }
 
     gfx::Device* Device() const { return m_device.Get(); }
     AppWindow Window() const { return m_window; }
@@ -162,6 +169,8 @@ public:
 
 protected:
     gfx::Result ChooseInitialSettings();
+    // The client size: the host context's drawable, else the window's; false without either.
+    bool ClientSize(int* width, int* height) const;
     void BuildPresentParams();
     gfx::Result Initialize3DEnvironment();
     gfx::Result Reset3DEnvironment();
@@ -200,6 +209,7 @@ protected:
     DeviceMaker m_deviceMaker;
     std::function<bool(DeviceSettings&)> m_settingsDialog;
     const gfx::ModuleResources* m_module = nullptr;
+    gfx::AdoptedGlContext m_adopted;
     uint64_t m_frames = 0;
     std::string m_stats;
     int m_pauses = 0; // this application's share of the process-wide pause count

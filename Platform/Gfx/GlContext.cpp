@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace gfx {
@@ -26,6 +27,25 @@ void KeepGlDriverLoaded() {
 }
 
 std::unique_ptr<GlContext> GlContext::Create(const GlContextParams& params, std::string* error) {
+    if (params.adopted.IsSet()) {
+        std::unique_ptr<GlContext> ctx(new GlContext());
+        ctx->m_adopted = params.adopted;
+        ctx->m_ownsWindow = false;
+        if (!ctx->m_adopted.makeCurrent()) {
+            if (error != nullptr) {
+                *error = "the host's OpenGL context could not be made current";
+            }
+            return nullptr;
+        }
+        KeepGlDriverLoaded();
+        if (epoxy_gl_version() < 45) {
+            if (error != nullptr) {
+                *error = "OpenGL 4.5 is not available (version " + std::to_string(epoxy_gl_version()) + ")";
+            }
+            return nullptr;
+        }
+        return ctx;
+    }
     auto fail = [&](const char* what) -> std::unique_ptr<GlContext> {
         if (error != nullptr) {
             *error = std::string(what) + ": " + SDL_GetError();
@@ -77,6 +97,10 @@ std::unique_ptr<GlContext> GlContext::Create(const GlContextParams& params, std:
 }
 
 GlContext::~GlContext() {
+    if (m_adopted.IsSet()) {
+        // The host deletes its own context.
+        return;
+    }
     if (m_context != nullptr) {
         SDL_GL_DeleteContext(m_context);
     }
@@ -87,22 +111,48 @@ GlContext::~GlContext() {
 }
 
 void GlContext::MakeCurrent() {
+    if (m_adopted.IsSet()) {
+        m_adopted.makeCurrent();
+        return;
+    }
     SDL_GL_MakeCurrent(m_window, m_context);
 }
 
 void GlContext::Swap() {
+    if (m_adopted.IsSet()) {
+        if (m_adopted.swap) {
+            m_adopted.swap();
+        }
+        return;
+    }
     SDL_GL_SwapWindow(m_window);
 }
 
 void GlContext::SetSwapInterval(uint32_t interval) {
+    if (m_adopted.IsSet()) {
+        return;
+    }
     SDL_GL_SetSwapInterval(interval > 0 ? 1 : 0);
 }
 
 void GlContext::DrawableSize(int* width, int* height) const {
+    if (m_adopted.IsSet()) {
+        *width = *height = 0;
+        if (m_adopted.drawableSize) {
+            m_adopted.drawableSize(width, height);
+        }
+        return;
+    }
     SDL_GL_GetDrawableSize(m_window, width, height);
 }
 
 DisplayMode GlContext::DesktopMode() const {
+    if (m_adopted.IsSet()) {
+        int w = 0, h = 0;
+        DrawableSize(&w, &h);
+        return DisplayMode{static_cast<uint32_t>(std::max(w, 1)), static_cast<uint32_t>(std::max(h, 1)), 60,
+                           Format::X8R8G8B8};
+    }
     SDL_DisplayMode mode;
     int index = SDL_GetWindowDisplayIndex(m_window);
     if (index >= 0 && SDL_GetDesktopDisplayMode(index, &mode) == 0 && mode.w > 0 && mode.h > 0) {

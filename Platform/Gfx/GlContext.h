@@ -4,12 +4,22 @@
 
 #include "Platform/Gfx/GfxTypes.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 struct SDL_Window;
 
 namespace gfx {
+
+// A 4.5 core context that a host (a toolkit's GL canvas) made and keeps: the host makes it current,
+// shows the finished frame and reports the drawable's size in pixels. Adopted when makeCurrent is set.
+struct AdoptedGlContext {
+    std::function<bool()> makeCurrent;
+    std::function<void()> swap;
+    std::function<void(int* width, int* height)> drawableSize;
+    bool IsSet() const { return static_cast<bool>(makeCurrent); }
+};
 
 struct GlContextParams {
     std::string caption = "Halvane";
@@ -19,6 +29,8 @@ struct GlContextParams {
     bool debug = false; // a debug context reports every GL error to the device
     // A window made with SDL_WINDOW_OPENGL to draw into; it stays the caller's. Null makes one.
     SDL_Window* window = nullptr;
+    // The host's context instead of an SDL window and context: no window is made, and SDL is not used.
+    AdoptedGlContext adopted;
 };
 
 class GlContext {
@@ -43,6 +55,7 @@ private:
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     bool m_ownsWindow = true;
+    AdoptedGlContext m_adopted;
 };
 
 // Keeps the GL driver modules that are loaded now in memory until the process ends. Window

@@ -157,6 +157,7 @@ Result GlDevice::Create(const GlDeviceParams& params, GlDevice** out, std::strin
     cp.hidden = params.hidden;
     cp.debug = params.debug;
     cp.window = params.window;
+    cp.adopted = params.adopted;
     std::string why;
     device->m_context = GlContext::Create(cp, &why);
     if (!device->m_context) {

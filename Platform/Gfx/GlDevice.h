@@ -33,6 +33,8 @@ struct GlDeviceParams {
     // A window made with SDL_WINDOW_OPENGL that the device draws into instead of making its own;
     // it stays the caller's.
     SDL_Window* window = nullptr;
+    // A host's context to draw with instead (see GlContext.h).
+    AdoptedGlContext adopted;
 };
 
 class GlDevice : public DeviceBase {

@@ -341,15 +341,20 @@ SYMBOLS = ("circle", "diamond", "triangle", "square", "star", "cross", "ring", "
 
 def icon(p, rng):
     """A symbol on a transparent ground: one outline weight (1 px at 16, 2 px from 32), the symbol
-    from the option "symbol" or picked by the seed. Frames (when more than one) vary the fill."""
+    from the option "symbol" or picked by the seed. Frames (when more than one) vary the fill; with
+    the option "symbols" (one per frame) each frame draws its own symbol at full fill instead."""
     w, h = p.size
     frames = p.frames
     fw = w // frames
     symbol = p.options.get("symbol") or SYMBOLS[p.seed % len(SYMBOLS)]
+    per_frame = p.options.get("symbols")
     colour = p.colour(0, ACCENT)
     strip = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     for f in range(frames):
-        strip.paste(_symbol(symbol, fw, h, colour, 1.0 - 0.35 * f / max(frames, 1)), (f * fw, 0))
+        if per_frame:
+            strip.paste(_symbol(per_frame[f % len(per_frame)], fw, h, colour, 1.0), (f * fw, 0))
+        else:
+            strip.paste(_symbol(symbol, fw, h, colour, 1.0 - 0.35 * f / max(frames, 1)), (f * fw, 0))
     return strip
 
 

@@ -514,6 +514,13 @@ MAP_EDITOR_SURFACE_COLOURS = {"crimson": ((120, 30, 30), (220, 90, 70)), "azure"
                               "class_14": ((150, 130, 100), (230, 210, 170))}
 
 
+# New, Open, Save, the seven modes (Select, Star, Planet, Resource, Ship, Asteroid Field, Ascension
+# Crystal) and About.
+MAP_EDITOR_TOOLBAR = "Gfx/MapEditorToolbar.png"
+MAP_EDITOR_TOOLBAR_SYMBOLS = ("square", "arrow", "bars", "chevron", "star", "circle", "drop", "triangle", "spike",
+                              "diamond", "eye")
+
+
 def map_editor_pictures(data):
     """The pictures only the map editor's graphics name: its seven star textures with halos and
     fixed-function twins, and the planet surfaces of its Quality table that the game does not ship
@@ -526,6 +533,9 @@ def map_editor_pictures(data):
                         Picture(f"Gfx/Stars/_{name}.png", (128, 128), "star", colours=[colour], seed=1)):
             if picture.name.lower() not in game:
                 out.append(picture)
+    # The map editor's toolbar pictures, 16 x 15 each, side by side in the order of its buttons.
+    out.append(Picture(MAP_EDITOR_TOOLBAR, (16 * len(MAP_EDITOR_TOOLBAR_SYMBOLS), 15), "icon", colours=[0x404040],
+                       frames=len(MAP_EDITOR_TOOLBAR_SYMBOLS), symbols=MAP_EDITOR_TOOLBAR_SYMBOLS))
     seen = set()
     for index, name in enumerate(MAP_EDITOR_SURFACES):
         stem = os.path.splitext(name)[0].lower()

@@ -1,0 +1,103 @@
+#include "MapEditorCanvas.h"
+
+#include "Rendra/Application.h"
+
+#include <wx/dcclient.h>
+
+namespace {
+
+wxGLAttributes CanvasAttributes() {
+    wxGLAttributes attributes;
+    attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
+    return attributes;
+}
+
+} // namespace
+
+CMapEditorCanvas::CMapEditorCanvas(wxWindow* parent)
+    : wxGLCanvas(parent, CanvasAttributes(), wxID_ANY, wxDefaultPosition, wxSize(640, 480),
+                 wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
+      m_timer(this) {
+    wxGLContextAttrs context;
+    context.PlatformDefaults().CoreProfile().OGLVersion(4, 5).EndList();
+    m_context = std::make_unique<wxGLContext>(this, nullptr, &context);
+    if (!m_context->IsOK()) {
+        m_context.reset();
+    }
+    // The scene paints every pixel: no background erase between frames.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &CMapEditorCanvas::OnPaint, this);
+    Bind(wxEVT_TIMER, &CMapEditorCanvas::OnTimer, this);
+}
+
+CMapEditorCanvas::~CMapEditorCanvas() {
+    ReleaseApplication();
+}
+
+void CMapEditorCanvas::DrawableSize(int* width, int* height) const {
+    const wxSize size = GetClientSize() * GetContentScaleFactor();
+    *width = size.GetWidth();
+    *height = size.GetHeight();
+}
+
+IApplication* CMapEditorCanvas::CreateApplication() {
+    if (m_app != nullptr) {
+        return m_app;
+    }
+    if (!m_context || !IsShownOnScreen()) {
+        return nullptr;
+    }
+    gfx::AdoptedGlContext adopted;
+    adopted.makeCurrent = [this] { return m_context && SetCurrent(*m_context); };
+    adopted.swap = [this] { SwapBuffers(); };
+    adopted.drawableSize = [this](int* width, int* height) { DrawableSize(width, height); };
+    m_app = CreateApplicationOnContext(nullptr, std::move(adopted), "Vekran2 Map Editor");
+    return m_app;
+}
+
+void CMapEditorCanvas::ReleaseApplication() {
+    StopPacing();
+    if (m_app != nullptr) {
+        if (m_context) {
+            SetCurrent(*m_context);
+        }
+        // The close message ends the device objects and the device; Release deletes the shell.
+        m_app->HandleMessage(nullptr, AppMessage::Close, 0, 0);
+        m_app->Release();
+        m_app = nullptr;
+    }
+}
+
+void CMapEditorCanvas::StartPacing() {
+    m_timer.Start(kPaintIntervalMs);
+}
+
+void CMapEditorCanvas::StopPacing() {
+    m_timer.Stop();
+    m_paintPending = false;
+}
+
+bool CMapEditorCanvas::PaceOnce() {
+    if (m_paintPending) {
+        return false;
+    }
+    m_paintPending = true;
+    Refresh(false);
+    return true;
+}
+
+void CMapEditorCanvas::OnTimer(wxTimerEvent&) {
+    PaceOnce();
+}
+
+void CMapEditorCanvas::PaintNow() {
+    if (m_app != nullptr && m_context && SetCurrent(*m_context) && m_paint) {
+        m_paint();
+    }
+}
+
+void CMapEditorCanvas::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    PaintNow();
+    m_paintPending = false;
+}

@@ -1,0 +1,565 @@
+// The map editor's window under a virtual display with its GL view on Mesa's software renderer: a
+// new map answered by the test, placement by clicks, refusals caught by the prompt, selection and
+// deletion, the randomizers, saving and reopening through the custom map file, and a picture of
+// the frame with a map holding every kind of object (written to the build folder).
+#include "MapEditorCanvas.h"
+#include "MapEditorDialogs.h"
+#include "MapEditorFrame.h"
+#include "PlanetDialog.h"
+#include "ShipDialog.h"
+#include "SmallObjectDialogs.h"
+#include "StarDialog.h"
+
+#include "EditorTestSupport.h"
+
+#include "MapObjects.h"
+#include "MapSerializer.h"
+#include "PlacementTemplate.h"
+
+#include "Rendra/Application.h"
+#include "Rendra/Camera.h"
+#include "Rendra/Scene.h"
+#include "Rendra/SceneNode.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/choice.h>
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MapEditorFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousFolder = fs::current_path();
+        frame = new CMapEditorFrame(prompt, HALVANE_SOURCE_DIR);
+        frame->askNewMapSize = [] { return 0; };
+        frame->openObjectDialog = [this](CXRMapObject* object) { opened.push_back(object); };
+        frame->SetClientSize(900, 700);
+        frame->Show();
+        PumpEditorEvents();
+        ASSERT_TRUE(frame->InitScene()) << "no GL 4.5 core context on the virtual display";
+        frame->RunCommand(mapcmd::New);
+        // A fixed view: looking at the map's middle from straight above.
+        camera = frame->Camera().GetCamera();
+        ASSERT_NE(camera, nullptr);
+        camera->AddOrbit(2.0f, 0, true);
+        camera->SetDistance(4500, true);
+        Settle();
+    }
+    void TearDown() override {
+        frame->Close(true);
+        PumpEditorEvents();
+        fs::current_path(previousFolder);
+    }
+    void Settle() {
+        camera->Update(10.0f);
+        frame->OnCameraChanged();
+    }
+    // The view's client point over a tile's centre.
+    wxPoint PointOfTile(int32_t tx, int32_t ty) {
+        const gfx::Vec3 world((static_cast<float>(tx) + 0.5f) * 100.0f, 0, (static_cast<float>(ty) + 0.5f) * 100.0f);
+        gfx::Vec2 screen;
+        camera->Project(&screen, &world);
+        return wxPoint(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    }
+    bool ClickTile(int32_t tx, int32_t ty, bool shift = false) {
+        const wxPoint at = PointOfTile(tx, ty);
+        frame->MouseMove(at.x, at.y, shift);
+        return frame->LeftUp(at.x, at.y, shift);
+    }
+    std::string LastShown() const { return prompt.shown.empty() ? std::string() : prompt.shown.back(); }
+
+    ScriptedPrompt prompt;
+    std::vector<CXRMapObject*> opened;
+    CMapEditorFrame* frame = nullptr;
+    ICamera* camera = nullptr;
+    fs::path previousFolder;
+};
+
+TEST_F(MapEditorFrameTest, ANewMapIsTitledUntitledWithItsSectorsAndTheCameraOnItsMiddle) {
+    EXPECT_EQ(frame->GetTitle(), "Vekran2 Map Editor - Untitled");
+    EXPECT_EQ(frame->Document().GetWidth(), 3);
+    EXPECT_EQ(frame->Document().GetTilesPerSector(), 15);
+    EXPECT_NEAR(camera->GetTargetX(), 2250.0f, 1.0f);
+    EXPECT_NEAR(camera->GetTargetY(), 2250.0f, 1.0f);
+    EXPECT_EQ(frame->GetMode(), mapcmd::SelectMode);
+    // A cancelled New leaves the map as it is.
+    ASSERT_TRUE(ClickTile(10, 10) == false);
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(10, 10));
+    frame->askNewMapSize = [] { return -1; };
+    frame->RunCommand(mapcmd::New);
+    EXPECT_EQ(frame->Document().GetStarCount(), 1);
+}
+
+TEST_F(MapEditorFrameTest, ARealClickPlacesAStarAndReturnsToSelect) {
+    frame->RunCommand(mapcmd::StarMode);
+    ASSERT_NE(frame->GetPreview(), nullptr);
+    EXPECT_STREQ(frame->GetPreview()->GetName(), "Selection");
+    const wxPoint at = frame->Canvas()->ClientToScreen(PointOfTile(20, 20));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(at);
+    PumpEditorEvents();
+    mouse.MouseClick();
+    PumpEditorEvents();
+    ASSERT_EQ(frame->Document().GetStarCount(), 1);
+    const CXRStar* star = frame->Document().GetStars()[0].get();
+    EXPECT_EQ(star->GetX(), 20);
+    EXPECT_EQ(star->GetY(), 20);
+    EXPECT_EQ(star->GetName(), "Star [1,1].[20,20]");
+    EXPECT_NE(frame->NodeOf(star), nullptr);
+    EXPECT_EQ(frame->GetMode(), mapcmd::SelectMode);
+    EXPECT_EQ(frame->GetPreview(), nullptr);
+    EXPECT_TRUE(prompt.shown.empty());
+}
+
+TEST_F(MapEditorFrameTest, RefusalsAreShownWithTheModesCaptionAndKeepTheMode) {
+    const struct {
+        int32_t mode;
+        int32_t tx, ty;
+        const char* shown;
+    } cases[] = {
+        {mapcmd::StarMode, 1, 20, "Star Mode: A Star must be placed at least 3 tiles away from the map edge."},
+        {mapcmd::StarMode, 22, 20, "Star Mode: Stars must be at least 7 tiles away from each other."},
+        {mapcmd::StarMode, 16, 20, "Star Mode: There is an object blocking placement there."},
+        {mapcmd::PlanetMode, 30, 30, "Planet Mode: Planets must be placed within 3 tiles of a Star."},
+        // Within 3 tiles of the star at (16, 20) but in the sector before it.
+        {mapcmd::PlanetMode, 14, 20, "Planet Mode: Stars and Planets must be in the same sector."},
+        {mapcmd::ShipMode, 16, 20, "Ship Mode: There is an object blocking placement there."},
+        {mapcmd::AsteroidFieldMode, 40, 40, "Asteroid Field Mode: An Asteroid Field must be placed within 12 tiles of a Star."},
+        {mapcmd::AscensionCrystalMode, 44, 10,
+         "Ascension Crystal Mode: An Ascension Crystal must be placed at least 3 tiles away from the map edge."},
+    };
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(16, 20));
+    for (const auto& c : cases) {
+        frame->SetMode(c.mode);
+        prompt.shown.clear();
+        EXPECT_FALSE(ClickTile(c.tx, c.ty)) << c.shown;
+        ASSERT_EQ(prompt.shown.size(), 1u) << c.shown;
+        EXPECT_EQ(LastShown(), c.shown);
+        EXPECT_EQ(frame->GetMode(), c.mode);
+        // The template's ship ("Avatar" in style 0) has no configuration: no ship preview.
+        EXPECT_EQ(frame->GetPreview() != nullptr, c.mode != mapcmd::ShipMode) << c.shown;
+    }
+    EXPECT_EQ(frame->Document().GetStarCount(), 1);
+    EXPECT_EQ(frame->Document().GetPlanetCount(), 0);
+}
+
+TEST_F(MapEditorFrameTest, ShiftKeepsThePlacementModeAndARightClickLeavesIt) {
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(8, 8, true));
+    EXPECT_EQ(frame->GetMode(), mapcmd::StarMode);
+    frame->SetMode(mapcmd::PlanetMode);
+    ASSERT_TRUE(ClickTile(9, 10, true));
+    ASSERT_TRUE(ClickTile(7, 10, true));
+    EXPECT_EQ(frame->GetMode(), mapcmd::PlanetMode);
+    const wxPoint at = PointOfTile(30, 30);
+    EXPECT_FALSE(frame->RightDown(at.x, at.y));
+    EXPECT_EQ(frame->GetMode(), mapcmd::SelectMode);
+    EXPECT_EQ(frame->Document().GetPlanetCount(), 2);
+    EXPECT_EQ(frame->Nodes().Count(NodeKind::Planet), 2u);
+    const CXRPlanet* planet = frame->Document().GetPlanets()[0].get();
+    EXPECT_EQ(planet->GetName(), "Planet [0,0].[9,10]");
+    EXPECT_EQ(planet->GetQuality(), GetPlacementTemplate().planet.quality);
+    // The status bar names the tile and what stands there.
+    const wxPoint over = PointOfTile(9, 10);
+    frame->MouseMove(over.x, over.y, false);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Tile 9,10 Object: Planet [0,0].[9,10]");
+    const wxPoint empty = PointOfTile(30, 31);
+    frame->MouseMove(empty.x, empty.y, false);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Tile 30,31");
+}
+
+TEST_F(MapEditorFrameTest, SelectingAStarFeedsTheTemplateAndTheNextStarLooksLikeIt) {
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(8, 8));
+    CXRStar* first = frame->Document().GetStars()[0].get();
+    first->SetType(6);
+    first->SetSize(88);
+    ASSERT_TRUE(ClickTile(8, 8));
+    ASSERT_EQ(frame->GetSelection(), first);
+    EXPECT_NE(frame->GetSelectionMarker(), nullptr);
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(mapcmd::DeleteSelected - mapcmd::kToolkitIdOffset));
+    frame->SetMode(mapcmd::StarMode);
+    EXPECT_EQ(frame->GetSelectionMarker(), nullptr);
+    ASSERT_TRUE(ClickTile(30, 30));
+    const CXRStar* second = frame->Document().GetStars()[1].get();
+    EXPECT_EQ(second->GetType(), 6);
+    EXPECT_FLOAT_EQ(second->GetSize(), 88);
+}
+
+TEST_F(MapEditorFrameTest, DeletingAStarTakesItsPlanetsAndFieldsAndAPostedDeleteAfterNewDoesNothing) {
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(20, 20));
+    frame->SetMode(mapcmd::PlanetMode);
+    ASSERT_TRUE(ClickTile(21, 22));
+    frame->SetMode(mapcmd::AsteroidFieldMode);
+    ASSERT_TRUE(ClickTile(25, 25));
+    ASSERT_EQ(frame->Document().GetAsteroidFields()[0]->GetStar(), frame->Document().GetStars()[0].get());
+    ASSERT_TRUE(ClickTile(20, 20));
+    frame->RunCommand(mapcmd::DeleteSelected);
+    EXPECT_EQ(frame->GetSelection(), nullptr);
+    // Posted: still there until the queue runs.
+    EXPECT_EQ(frame->Document().GetStarCount(), 1);
+    PumpEditorEvents();
+    EXPECT_EQ(frame->Document().GetStarCount(), 0);
+    EXPECT_EQ(frame->Document().GetPlanetCount(), 0);
+    EXPECT_EQ(frame->Document().GetAsteroidFieldCount(), 0);
+    for (NodeKind kind : {NodeKind::Star, NodeKind::Planet, NodeKind::AsteroidField}) {
+        EXPECT_EQ(frame->Nodes().Count(kind), 0u);
+    }
+    // A deletion posted before a New: the object it named is gone, and nothing else is touched.
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(20, 20));
+    ASSERT_TRUE(ClickTile(20, 20));
+    frame->RunCommand(mapcmd::DeleteSelected);
+    frame->RunCommand(mapcmd::New);
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(20, 20));
+    PumpEditorEvents();
+    EXPECT_EQ(frame->Document().GetStarCount(), 1);
+}
+
+TEST_F(MapEditorFrameTest, RandomizingStarsLeavesNoPlanetNodeAndAllFillsTheMap) {
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(20, 20));
+    frame->SetMode(mapcmd::PlanetMode);
+    ASSERT_TRUE(ClickTile(21, 22));
+    frame->RunCommand(mapcmd::RandomizeStars);
+    EXPECT_GT(frame->Document().GetStarCount(), 0);
+    EXPECT_EQ(frame->Document().GetPlanetCount(), 0);
+    EXPECT_EQ(frame->Nodes().Count(NodeKind::Planet), 0u);
+    EXPECT_EQ(frame->Nodes().Count(NodeKind::Star), static_cast<size_t>(frame->Document().GetStarCount()));
+    frame->RunCommand(mapcmd::RandomizeAll);
+    EXPECT_EQ(frame->Nodes().Count(NodeKind::Planet), static_cast<size_t>(frame->Document().GetPlanetCount()));
+    EXPECT_EQ(frame->Nodes().Count(NodeKind::Resource), static_cast<size_t>(frame->Document().GetResourceCount()));
+    for (const auto& resource : frame->Document().GetResources()) {
+        EXPECT_EQ(resource->GetName().rfind("Resource [", 0), 0u);
+    }
+}
+
+TEST_F(MapEditorFrameTest, AMapIsSavedReopenedAndAFailedSaveKeepsTheOldFile) {
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(20, 20));
+    frame->SetMode(mapcmd::PlanetMode);
+    ASSERT_TRUE(ClickTile(21, 22));
+    frame->SetMode(mapcmd::ShipMode);
+    ASSERT_TRUE(ClickTile(30, 30));
+    frame->RunCommand(mapcmd::AllowHomelessPlayers);
+    const fs::path folder = fs::temp_directory_path() / ("tessaro_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string path = (folder / "Small.XR2Map").string();
+    frame->askFilePath = [&](bool) { return path; };
+    frame->RunCommand(mapcmd::SaveAs);
+    EXPECT_EQ(frame->GetTitle(), "Vekran2 Map Editor - " + path);
+    frame->RunCommand(mapcmd::New);
+    EXPECT_EQ(frame->Document().GetStarCount(), 0);
+    frame->RunCommand(mapcmd::Open);
+    EXPECT_TRUE(prompt.shown.empty());
+    EXPECT_EQ(frame->Document().GetStarCount(), 1);
+    EXPECT_EQ(frame->Document().GetPlanetCount(), 1);
+    EXPECT_EQ(frame->Document().GetShipCount(), 1);
+    EXPECT_EQ(frame->Document().GetHomelessPlayers(), 1);
+    EXPECT_TRUE(frame->GetMenuBar()->IsChecked(mapcmd::AllowHomelessPlayers - mapcmd::kToolkitIdOffset));
+    EXPECT_EQ(frame->Nodes().Count(NodeKind::Star), 1u);
+    // A save that cannot be written: the message, and the file there stays as it was.
+    std::ifstream before(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(frame->SaveMap((folder / "missing" / "x.XR2Map").string()));
+    EXPECT_EQ(LastShown(), "Error: Failed to save map.");
+    std::ifstream after(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), bytes);
+    // A file that is no map.
+    std::ofstream((folder / "bad.XR2Map").string()) << "<XR2Map><Stars";
+    EXPECT_FALSE(frame->OpenMap((folder / "bad.XR2Map").string()));
+    EXPECT_EQ(LastShown(), "Error: Failed to load map.");
+    fs::remove_all(folder);
+}
+
+TEST_F(MapEditorFrameTest, ModeKeysChangeTheModeAndKeysWithoutAHandlerDoNothing) {
+    frame->RunCommand(mapcmd::ResourceMode);
+    EXPECT_EQ(frame->GetMode(), mapcmd::ResourceMode);
+    EXPECT_STREQ(frame->GetPreview()->GetName(), "ResourceSelection");
+    // The same mode again changes nothing.
+    ISceneNode* preview = frame->GetPreview();
+    frame->RunCommand(mapcmd::ResourceMode);
+    EXPECT_EQ(frame->GetPreview(), preview);
+    for (int32_t id : {mapcmd::Copy, mapcmd::Paste, mapcmd::Cut, mapcmd::Undo, mapcmd::Print, mapcmd::NextPane}) {
+        frame->RunCommand(id);
+    }
+    EXPECT_EQ(frame->GetMode(), mapcmd::ResourceMode);
+    EXPECT_TRUE(prompt.shown.empty());
+    frame->RunCommand(mapcmd::SelectMode);
+    EXPECT_EQ(frame->GetPreview(), nullptr);
+}
+
+TEST_F(MapEditorFrameTest, ThePaintPacingKeepsAtMostOnePaintPending) {
+    CMapEditorCanvas* canvas = frame->Canvas();
+    canvas->StopPacing();
+    EXPECT_TRUE(canvas->PaceOnce());
+    EXPECT_FALSE(canvas->PaceOnce());
+    EXPECT_TRUE(canvas->IsPaintPending());
+    PumpEditorEvents();
+    EXPECT_FALSE(canvas->IsPaintPending());
+    EXPECT_TRUE(canvas->PaceOnce());
+}
+
+// Every kind of object on a small map, drawn and shown in the frame.
+TEST_F(MapEditorFrameTest, APictureOfTheFrameWithEveryKindOfObject) {
+    GetPlacementTemplate().ship.model = "Battleship";
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(20, 20));
+    const struct {
+        int32_t mode;
+        int32_t tx, ty;
+    } places[] = {{mapcmd::PlanetMode, 22, 21},       {mapcmd::PlanetMode, 18, 19},
+                  {mapcmd::ResourceMode, 26, 16},     {mapcmd::ShipMode, 16, 25},
+                  {mapcmd::AsteroidFieldMode, 26, 25}, {mapcmd::AscensionCrystalMode, 14, 14}};
+    for (const auto& place : places) {
+        frame->SetMode(place.mode);
+        EXPECT_TRUE(ClickTile(place.tx, place.ty)) << LastShown();
+        const CXRMapObject* placed = frame->Document().FindObjectAt(place.tx, place.ty);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_NE(frame->NodeOf(placed), nullptr) << placed->GetName();
+    }
+    camera->SetDistance(2300, true);
+    camera->SetTarget(gfx::Vec2(2050, 2000));
+    Settle();
+    frame->PaintNow();
+    PumpEditorEvents();
+    frame->PaintNow();
+    wxYield();
+    // The view reads from the content folder; the picture goes to the build folder.
+    const std::string picture = (previousFolder / "Tessaro.png").string();
+    EXPECT_TRUE(SaveWindowPicture(frame, picture));
+    wxImage shot(picture, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(shot.IsOk());
+    // The view is not empty: the star's tile is bright in the picture.
+    const wxPoint star = frame->Canvas()->ClientToScreen(PointOfTile(20, 20)) - frame->GetScreenPosition();
+    int brightest = 0;
+    for (int dy = -4; dy <= 4; ++dy) {
+        for (int dx = -4; dx <= 4; ++dx) {
+            const int x = std::clamp(star.x + dx, 0, shot.GetWidth() - 1), y = std::clamp(star.y + dy, 0, shot.GetHeight() - 1);
+            brightest = std::max(brightest, shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y));
+        }
+    }
+    EXPECT_GT(brightest, 300);
+}
+
+
+// ---- the object dialogs, driven through their controls ----
+
+TEST_F(MapEditorFrameTest, StarDialogValuesLandOnTrackbarStepsAndOkNamesAnEmptyNameByItsTile) {
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(17, 31));
+    CXRStar* star = frame->Document().GetStars()[0].get();
+    star->SetSize(75.6f);
+    star->SetPattern(0.5f);
+    star->SetDensity(0.48f);
+    star->SetRotationSpeed(0.02f + 5 * 0.0006f);
+    star->SetName("Vega");
+    ISceneNode* before = frame->NodeOf(star);
+    {
+        CStarDlg dialog(frame, frame, star);
+        EXPECT_EQ(dialog.SizeBar().GetPosition(), 75);
+        EXPECT_EQ(dialog.PatternBar().GetPosition(), 1);
+        // A value stored from a step comes back on its own step.
+        EXPECT_EQ(dialog.DensityBar().GetPosition(), 12);
+        EXPECT_EQ(dialog.RotationBar().GetPosition(), 5);
+        // Typed past the range: clamped, and the edit shows the clamped position.
+        dialog.SizeBar().Edit()->ChangeValue("150");
+        dialog.SizeBar().TakeEditText();
+        EXPECT_EQ(dialog.SizeBar().GetPosition(), 100);
+        EXPECT_EQ(dialog.SizeBar().Edit()->GetValue(), "100");
+        dialog.SizeBar().Edit()->ChangeValue("abc");
+        dialog.SizeBar().TakeEditText();
+        EXPECT_EQ(dialog.SizeBar().GetPosition(), 50);
+        // The node shows the working values at once; Cancel puts the star's own back.
+        EXPECT_NE(frame->NodeOf(star), before);
+        EXPECT_FLOAT_EQ(GetPlacementTemplate().star.size, 50.0f);
+        dialog.Cancel();
+        EXPECT_FLOAT_EQ(star->GetSize(), 75.6f);
+        EXPECT_NE(frame->NodeOf(star), nullptr);
+    }
+    {
+        CStarDlg dialog(frame, frame, star);
+        dialog.NameEdit()->ChangeValue("");
+        dialog.Ok();
+        EXPECT_FLOAT_EQ(star->GetSize(), 75.0f);
+        EXPECT_FLOAT_EQ(star->GetPattern(), 0.75f);
+        EXPECT_FLOAT_EQ(star->GetDensity(), 12 * 0.04f);
+        EXPECT_EQ(star->GetName(), "Star [1,2].[17,31]");
+        EXPECT_FALSE(star->GetCustomName());
+    }
+    // An unchanged dialog's OK changes nothing any more.
+    for (int i = 0; i < 3; ++i) {
+        CStarDlg dialog(frame, frame, star);
+        dialog.Ok();
+    }
+    EXPECT_FLOAT_EQ(star->GetDensity(), 12 * 0.04f);
+    EXPECT_FLOAT_EQ(star->GetRotationSpeed(), 5 * 0.0006f + 0.02f);
+}
+
+TEST_F(MapEditorFrameTest, PlanetDialogQuantisesSizeGivesARingItsDefaultsAndMovesTheHomeworld) {
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(20, 20));
+    frame->SetMode(mapcmd::PlanetMode);
+    ASSERT_TRUE(ClickTile(21, 22));
+    CXRPlanet* planet = frame->Document().GetPlanets()[0].get();
+    planet->SetSize(40);
+    planet->SetRotationSpeed(0.05f);
+    planet->SetOwner(3);
+    ASSERT_EQ(frame->Document().SetHomeworld(3, planet), 0);
+    {
+        CPlanetDlg dialog(frame, frame, planet);
+        EXPECT_EQ(dialog.SizeBar().GetPosition(), 35);
+        EXPECT_EQ(dialog.RotationBar().GetPosition(), 5);
+        EXPECT_TRUE(dialog.HomeworldBox()->GetValue());
+        dialog.ChooseSatellite(CPlanetDlg::kRing);
+        // A new owner with Homeworld ticked: the old owner's entry lets the planet go.
+        dialog.OwnerList()->SetSelection(4);
+        dialog.Ok();
+    }
+    EXPECT_FLOAT_EQ(planet->GetSize(), 35.0f);
+    EXPECT_FLOAT_EQ(planet->GetRotationSpeed(), 0.05f);
+    ASSERT_NE(planet->GetSatellite(), nullptr);
+    EXPECT_EQ(planet->GetSatellite()->GetSatelliteKind(), CXRSatellite::kRing);
+    EXPECT_FLOAT_EQ(planet->GetSatellite()->GetSatelliteSize(), 5.0f);
+    EXPECT_FLOAT_EQ(planet->GetSatellite()->GetOrbit(), 100.0f);
+    EXPECT_FLOAT_EQ(planet->GetSatellite()->GetOrbitSpeed(), 0.5f);
+    EXPECT_EQ(planet->GetOwner(), 4);
+    EXPECT_EQ(frame->Document().GetHomeworld(4), planet);
+    EXPECT_EQ(frame->Document().GetHomeworld(3), nullptr);
+    EXPECT_NE(frame->NodeOf(planet), nullptr);
+    // None then Cancel: the ring stays; the empty owner entry writes -1.
+    {
+        CPlanetDlg dialog(frame, frame, planet);
+        dialog.ChooseSatellite(CPlanetDlg::kNoSatellite);
+        dialog.Cancel();
+    }
+    EXPECT_NE(planet->GetSatellite(), nullptr);
+    {
+        CPlanetDlg dialog(frame, frame, planet);
+        dialog.SatelliteRotationBar().Edit()->ChangeValue("-50");
+        dialog.SatelliteRotationBar().TakeEditText();
+        dialog.OwnerList()->SetSelection(14);
+        dialog.Ok();
+    }
+    EXPECT_FLOAT_EQ(planet->GetSatellite()->GetOrbitSpeed(), -0.5f);
+    EXPECT_EQ(planet->GetOwner(), -1);
+    EXPECT_EQ(frame->Document().GetHomeworld(4), nullptr);
+}
+
+TEST_F(MapEditorFrameTest, ResourceCancelKeepsTheTypeWhileTheTemplateKeepsTheChoice) {
+    frame->SetMode(mapcmd::ResourceMode);
+    ASSERT_TRUE(ClickTile(10, 10));
+    CXRResource* resource = frame->Document().GetResources()[0].get();
+    resource->SetType(3);
+    {
+        CResourceDlg dialog(frame, frame, resource);
+        EXPECT_EQ(dialog.TypeList()->GetStringSelection(), "Economy (green)");
+        EXPECT_EQ(dialog.TileXEdit()->GetValue(), "10");
+        dialog.TypeList()->SetSelection(3);
+        dialog.TakeType();
+        dialog.Cancel();
+    }
+    EXPECT_EQ(resource->GetType(), 3);
+    EXPECT_EQ(GetPlacementTemplate().resource.type, 4);
+    {
+        CResourceDlg dialog(frame, frame, resource);
+        dialog.TypeList()->SetSelection(4);
+        dialog.TakeType();
+        dialog.Ok();
+    }
+    EXPECT_EQ(resource->GetType(), 5);
+}
+
+TEST_F(MapEditorFrameTest, AsteroidFieldAndCrystalDialogs) {
+    frame->SetMode(mapcmd::StarMode);
+    ASSERT_TRUE(ClickTile(35, 10));
+    frame->SetMode(mapcmd::AsteroidFieldMode);
+    ASSERT_TRUE(ClickTile(40, 7));
+    CXRAsteroidField* field = frame->Document().GetAsteroidFields()[0].get();
+    const int32_t seed = field->GetRandomSeed();
+    {
+        CAsteroidFieldDlg dialog(frame, frame, field);
+        EXPECT_EQ(dialog.CountEdit()->GetValue(), "10");
+        dialog.NameEdit()->ChangeValue("");
+        dialog.Ok();
+    }
+    EXPECT_EQ(field->GetName(), "Asteroid Field [2,0].[40,7]");
+    EXPECT_FALSE(field->GetCustomName());
+    EXPECT_EQ(field->GetRandomSeed(), seed);
+    EXPECT_EQ(field->GetNumAsteroids(), 10);
+    frame->SetMode(mapcmd::AscensionCrystalMode);
+    ASSERT_TRUE(ClickTile(5, 6));
+    CXRAscensionCrystal* crystal = frame->Document().GetAscensionCrystals()[0].get();
+    CAscensionCrystalDlg dialog(frame, frame, crystal);
+    EXPECT_EQ(dialog.TileXEdit()->GetValue(), "5");
+    EXPECT_EQ(dialog.TileYEdit()->GetValue(), "6");
+    dialog.Ok();
+    EXPECT_NE(frame->NodeOf(crystal), nullptr);
+}
+
+TEST_F(MapEditorFrameTest, ShipDialogNamesAShipWithoutOneAndOkWritesEvenWithoutANode) {
+    CXRShip* ship = nullptr;
+    ASSERT_EQ(frame->Document().AddShip(12, 12, &ship), 0);
+    ship->SetType("NoSuchDesign");
+    ship->SetModel("NoSuchModel");
+    ship->SetName("Lonely 1");
+    ASSERT_EQ(frame->NodeOf(ship), nullptr);
+    CShipDlg dialog(frame, frame, ship);
+    const std::string shown = dialog.NameEdit()->GetValue().ToStdString();
+    EXPECT_EQ(shown.rfind("NoSuchDesign ", 0), 0u);
+    EXPECT_LT(std::atoi(shown.c_str() + 13), 1000);
+    ASSERT_GT(dialog.TypeList()->GetCount(), 0u);
+    dialog.RaceList()->SetSelection(5);
+    dialog.TakeRace();
+    dialog.Ok();
+    EXPECT_EQ(ship->GetDisplayName(), shown);
+    EXPECT_EQ(ship->GetOwner(), 5);
+}
+
+TEST_F(MapEditorFrameTest, NewMapAndDetailsDialogs) {
+    CNewMapDlg newMap(frame);
+    ASSERT_EQ(newMap.SizeList()->GetCount(), 7u);
+    EXPECT_EQ(newMap.SizeList()->GetString(0), "Tiny (3x3)");
+    EXPECT_EQ(newMap.SizeList()->GetString(6), "Immense (22x22)");
+    newMap.SizeList()->SetSelection(4);
+    newMap.Finish(wxID_CANCEL);
+    EXPECT_EQ(newMap.GetSizeIndex(), 4);
+    CMapDetailsDlg details(frame, "Old", "Text", 9);
+    EXPECT_EQ(details.SizeList()->GetSelection(), wxNOT_FOUND);
+    EXPECT_FALSE(details.SizeList()->IsEnabled());
+    details.TitleEdit()->ChangeValue(std::string(1200, 'T'));
+    details.DescriptionEdit()->ChangeValue(std::string(6000, 'D'));
+    details.TakeTexts();
+    EXPECT_EQ(details.GetTitleText().size(), 999u);
+    EXPECT_EQ(details.GetDescription().size(), 4999u);
+    EXPECT_TRUE(IsWebAddress("https://example.org/"));
+    EXPECT_FALSE(IsWebAddress("file:///etc/passwd"));
+    EXPECT_FALSE(IsWebAddress("javascript:alert(1)"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!StartEditorTestFramework(argc, argv)) {
+        return 1;
+    }
+    int result = RUN_ALL_TESTS();
+    StopEditorTestFramework();
+    return result;
+}
