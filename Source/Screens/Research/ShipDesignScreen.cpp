@@ -16,6 +16,7 @@
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Research/ComponentEntryWnd.h"
+#include "Screens/Research/ShipDesignPrompts.h"
 #include "Screens/Research/ShipDesignWindow.h"
 #include "Screens/Research/TechTreeNode.h"
 #include "Shell/InterfaceHelpers.h"
@@ -145,6 +146,10 @@ const char* const kDesignCaptions[][2] = {
     {"SDesign_Rotate_Y_Title", "YAxis"},
     {"SDesign_Rotate_Z_Title", "ZAxis"},
     {"SDesign_Rotation_Speed_Title", "Speed"},
+    {"SDesign_Button_Refresh", "ResetComponent"},
+    {"SDesign_Button_All", "ShowAll"},
+    {"SDesign_Button_Componets", "ShowComponents"},
+    {"SDesign_Button_Extras", "ShowExtras"},
 };
 } // namespace
 
@@ -199,6 +204,10 @@ void CShipDesignScreen::LoadDesignLayout() {
     m_capacityBar = dynamic_cast<SliderWin*>(GetField(GetObjId("SDesign_SlotBar_Value")));
     m_neededBar = dynamic_cast<SliderWin*>(GetField(GetObjId("SDesign_SlotBar_Needed_Value")));
     m_slots = dynamic_cast<CCustomListBox*>(GetField(GetObjId("SDesign_Slots_ListGrid")));
+    if (m_slots != nullptr) {
+        // The placed parts run in one row, scrolled by the arrows at its ends.
+        m_slots->SetHorizontal(1);
+    }
     if (auto* size = dynamic_cast<SliderWin*>(GetField(GetObjId("SDesign_Size_Slider_Back")))) {
         size->SetRange(100, 0);
         size->SetValue(kSizeSliderStart);
@@ -338,6 +347,45 @@ void CShipDesignScreen::SwitchTab(int32_t tab) {
             entry->SetShownSize(SizeOnDesign(*entry->GetComponent()));
         }
     }
+    ShowFilterButtons();
+}
+
+void CShipDesignScreen::ShowFilterButtons() {
+    // A button per category label (the first six); none when the list has a single category.
+    const bool single = m_categories.nextGroup <= 2;
+    for (int32_t i = 0; i < 6; ++i) {
+        const uint32_t id = GetObjId(FormatText("SDesign_Button_Filter_%d", i + 1).c_str());
+        const std::string& label = m_categories.buttons[static_cast<size_t>(i)];
+        if (auto* button = dynamic_cast<PushButtonWin*>(GetField(id))) {
+            button->SetLatched(0);
+        }
+        if (single || label.empty()) {
+            SetFieldHidden(id, 1, 0);
+            continue;
+        }
+        const char* text = label.compare(0, 14, "StructureStyle") == 0 ? GameString(kDesignTexts, label.c_str())
+                                                                       : label.c_str();
+        SetFieldText(id, text);
+        SetFieldToolTip(id, GameString(kDesignTexts, "Filter"));
+        SetFieldHidden(id, 0, 0);
+    }
+}
+
+void CShipDesignScreen::ApplyFilter(int32_t button) {
+    if (m_list == nullptr || button < 0 || button >= 6) {
+        return;
+    }
+    auto* pressed =
+        dynamic_cast<PushButtonWin*>(GetField(GetObjId(FormatText("SDesign_Button_Filter_%d", button + 1).c_str())));
+    const bool on = pressed != nullptr && (pressed->GetFlags() & buttonflag::Latched) == 0 &&
+                    !m_categories.buttons[static_cast<size_t>(button)].empty();
+    for (int32_t i = 0; i < 6; ++i) {
+        if (auto* other =
+                dynamic_cast<PushButtonWin*>(GetField(GetObjId(FormatText("SDesign_Button_Filter_%d", i + 1).c_str())))) {
+            other->SetLatched(on && i == button ? 1 : 0);
+        }
+    }
+    m_list->SetGroupFilter(on ? button + 1 : 0);
 }
 
 int32_t CShipDesignScreen::SizeOnDesign(const CComponentDef& component) const {
@@ -377,6 +425,7 @@ void CShipDesignScreen::ResetToNewDesign() {
     }
     SetFieldHidden(GetObjId("SDesign_SlotBar_Percent"), 1, 0);
     ShowOrientation(kSizeSliderStart * 0.025f + 0.1f, 0.0f, 0.0f, 0.0f);
+    ShowSpinOptions(false);
     RebuildSlots();
     UpdateButtons();
     if (m_activeTab == kModulesTab) {
@@ -404,7 +453,7 @@ void CShipDesignScreen::CloseScreen(bool keepOpen) {
 int32_t CShipDesignScreen::Hide(int32_t alsoParent) {
     // Unsaved changes are not left behind silently: the question comes first.
     if ((GetFlags() & wflag::Hidden) == 0 && m_modified) {
-        Prompt("LoseShipDesignChanges");
+        AskToLoseChanges(false, nullptr);
         return 0;
     }
     return classEditFieldWin::Hide(alsoParent);
@@ -594,7 +643,7 @@ void CShipDesignScreen::SelectComponentEntry(CComponentEntryWnd* entry) {
     if (componentClass == 6) {
         if (m_modified) {
             // The hull is changed only once the unsaved design may go.
-            Prompt("LoseShipDesignChanges");
+            AskToLoseChanges(true, entry);
             return;
         }
         NewDesignFromHull(entry);
@@ -609,6 +658,35 @@ void CShipDesignScreen::SelectComponentEntry(CComponentEntryWnd* entry) {
 void CShipDesignScreen::Prompt(const char* key) {
     m_lastPrompt = key;
     ShowMessageBox(nullptr, 0, GameString(kDesignTexts, key), "", nullptr);
+}
+
+void CShipDesignScreen::Ask(CMessageData* prompt, const char* key) {
+    m_lastPrompt = key;
+    prompt->SetText(GameString(kDesignTexts, key));
+    if (prompt->entry == 0) {
+        prompt->yesNo = 1;
+    }
+    DeliverMessage(prompt, MessageDelivery::Queue);
+}
+
+void CShipDesignScreen::AskToLoseChanges(bool keepOpen, CComponentEntryWnd* hull) {
+    Ask(new CLoseShipDesignChangesPrompt(this, keepOpen, hull), "LoseShipDesignChanges");
+}
+
+void CShipDesignScreen::BeginSave() {
+    if (m_design == nullptr) {
+        return;
+    }
+    auto* prompt = new CShipDescriptionPrompt(this, false);
+    prompt->entry = 1;
+    prompt->SetEntryText(m_design->GetDescription());
+    Ask(prompt, "DescribeShipDesign");
+}
+
+void CShipDesignScreen::SetDescription(const std::string& text) {
+    if (m_design != nullptr) {
+        m_design->SetDescription(text.c_str());
+    }
 }
 
 void CShipDesignScreen::ShowCapacity() {
@@ -1161,7 +1239,7 @@ CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite, bool
             return SaveResult::CannotOverwrite;
         }
         if (!overwrite) {
-            Prompt("OverwriteShipDesign");
+            Ask(new COverwriteShipDesignPrompt(this, alsoTemplate), "OverwriteShipDesign");
             return SaveResult::AsksToOverwrite;
         }
         // The new design becomes the next revision of the old one.
@@ -1173,7 +1251,7 @@ CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite, bool
             return SaveResult::NameOfComponent;
         }
         if (oldTemplate != nullptr && !overwrite) {
-            Prompt("OverwriteShipDesign");
+            Ask(new COverwriteShipDesignPrompt(this, alsoTemplate), "OverwriteShipDesign");
             return SaveResult::AsksToOverwrite;
         }
         m_design->designId = -1;
@@ -1334,6 +1412,12 @@ int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p
             return 1;
         }
     }
+    for (int32_t button = 0; button < 6; ++button) {
+        if (is(FormatText("SDesign_Button_Filter_%d", button + 1).c_str())) {
+            ApplyFilter(button);
+            return 1;
+        }
+    }
     for (int32_t axis = 1; axis <= 3; ++axis) {
         if (is(kSpinBoxes[axis - 1])) {
             ToggleSpinAxis(axis);
@@ -1377,16 +1461,18 @@ int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p
             UpdateButtons();
         }
     } else if (is("SDesign_Button_Save")) {
-        SaveDesign(false);
+        BeginSave();
     } else if (is("SDesign_Button_Clear")) {
         if (m_modified || m_opened) {
-            Prompt("LoseShipDesignChanges");
+            // Accepting starts again from the same hull.
+            CComponentEntryWnd* hull = m_placed.empty() ? nullptr : m_placed.front().entry;
+            AskToLoseChanges(true, hull);
         } else {
             CloseScreen(true);
         }
     } else if (is("SDesign_Button_Close")) {
         if (m_modified) {
-            Prompt("LoseShipDesignChanges");
+            AskToLoseChanges(false, nullptr);
         } else {
             CloseScreen(false);
         }

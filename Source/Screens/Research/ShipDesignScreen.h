@@ -15,6 +15,7 @@
 #include <vector>
 
 class CCustomListBox;
+class CMessageData;
 class CComponentEntryWnd;
 class CShipDesignWindow;
 class SliderWin;
@@ -82,6 +83,9 @@ public:
     // that id (-1: the one of the name, if any); the template, or null.
     classShipTypes* SaveTemplate(int32_t replacedTemplateId);
     void ResetToNewDesign();
+    // Save pressed: the description is asked for, then the design saved (CShipDescriptionPrompt).
+    void BeginSave();
+    void SetDescription(const std::string& text);
     // A game ends (another begins or is loaded): the design is dropped and the lists emptied, since
     // their entries name the component definitions of the game that ends.
     void ClearLists();
@@ -131,11 +135,18 @@ private:
     void ToggleSpinAxis(int32_t axis);
     void ResetOrientation();
     void ShowSpinOptions(bool shown);
+    void ShowFilterButtons();
+    // A category filter button pressed: the list shows that category, or all when it was on.
+    void ApplyFilter(int32_t button);
     void UpdateButtons();
     bool AnimatedComponents() const;
     void ShowCapacity();
     void ShowNeeded(CComponentEntryWnd* entry);
     void Prompt(const char* key);
+    // Queues a question with the text of the key (yes/no unless it has an entry field).
+    void Ask(CMessageData* prompt, const char* key);
+    // The lose-changes question; accepting it closes (unless kept open) and starts on the hull.
+    void AskToLoseChanges(bool keepOpen, CComponentEntryWnd* hull);
     bool CanPlace(const CComponentDef& component);
     std::string StyleName() const;
     int32_t StyleIndex() const;

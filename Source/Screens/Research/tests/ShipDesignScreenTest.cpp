@@ -14,7 +14,10 @@
 #include "Saves/SaveGameManager.h"
 #include "Screens/Research/ResearchScreens.h"
 #include "Screens/Research/TechTreeNode.h"
+#include "Screens/Research/ShipDesignPrompts.h"
+#include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
+#include "Shell/ShellState.h"
 #include "Shell/ShellModelHooks.h"
 #include "Window/DialWin.h"
 #include "Window/CustomListBox.h"
@@ -274,6 +277,7 @@ TEST_F(ShipDesignScreenTest, ASavedDesignOutlivesASavedGameAndOpensAgainForEditi
     EXPECT_EQ(screen->GetPlacedParts()[1].entry->GetComponent()->GetName(), weaponName);
     ASSERT_NE(screen->GetSlotsGrid(), nullptr);
     EXPECT_EQ(screen->GetSlotsGrid()->GetEntryCount(), 2);
+    Click("SDesign_Weapons_Button");
     WriteShot(*screen, "ShipDesignScreen_Opened.png");
 
     // Changed and saved under another name: a new design; the loaded one, of another shown name,
@@ -459,6 +463,67 @@ TEST_F(ShipDesignScreenTest, TheFavouriteComponentsAreWrittenWhenTheProgramEnds)
     RunShipDesignShutdownHandler();
     const std::string written = ReadText(ComponentFavoritesPath());
     EXPECT_EQ(written, std::string(weapon->GetComponent()->GetName()) + "\n");
+}
+
+// The screen's questions go to the popup queue and act on the answer.
+TEST_F(ShipDesignScreenTest, TheQuestionsAskBeforeChangesAreLostAndSaveWithTheDescription) {
+    Shell().popups = std::make_unique<PopupManager>();
+    PopupManager& popups = *Shell().popups;
+    auto lastPrompt = [&popups]() {
+        return popups.Count() > 0 ? popups.RequestAt(popups.Count() - 1).Message : nullptr;
+    };
+    ASSERT_FALSE(HullWithWeapon().empty());
+    ASSERT_TRUE(screen->IsModified());
+
+    // Done with unsaved changes: the screen stays until the question is answered yes.
+    Click("SDesign_Button_Close");
+    auto* lose = dynamic_cast<CLoseShipDesignChangesPrompt*>(lastPrompt());
+    ASSERT_NE(lose, nullptr);
+    EXPECT_EQ(screen->GetFlags() & wflag::Hidden, 0u);
+    EXPECT_NE(screen->GetDesign(), nullptr);
+    lose->OnResult("", kAnswerOk); // "No"
+    EXPECT_NE(screen->GetDesign(), nullptr);
+    lose->OnResult("", kAnswerCancel); // "Yes"
+    EXPECT_EQ(screen->GetDesign(), nullptr);
+    EXPECT_NE(screen->GetFlags() & wflag::Hidden, 0u);
+
+    // Clear starts again from the same hull once accepted.
+    screen->Show();
+    ASSERT_FALSE(HullWithWeapon().empty());
+    const CComponentDef* hull = screen->GetPlacedParts().front().entry->GetComponent();
+    Click("SDesign_Button_Clear");
+    auto* clear = dynamic_cast<CLoseShipDesignChangesPrompt*>(lastPrompt());
+    ASSERT_NE(clear, nullptr);
+    clear->OnResult("", kAnswerCancel);
+    ASSERT_NE(screen->GetDesign(), nullptr);
+    EXPECT_EQ(screen->GetDesign()->GetComponents().size(), 1u);
+    EXPECT_EQ(screen->GetDesign()->GetComponents()[0], hull);
+    EXPECT_FALSE(screen->IsModified());
+    EXPECT_EQ(screen->GetFlags() & wflag::Hidden, 0u);
+
+    // Save asks for the description, then saves; the same name again asks to replace it.
+    Click("SDesign_Weapons_Button");
+    ASSERT_NE(Activate(1), nullptr);
+    Click("SDesign_Button_Place");
+    Name("Test Scout");
+    Click("SDesign_Button_Save");
+    auto* describe = dynamic_cast<CShipDescriptionPrompt*>(lastPrompt());
+    ASSERT_NE(describe, nullptr);
+    EXPECT_EQ(describe->entry, 1);
+    describe->OnResult("Fast and light.", kAnswerOk);
+    classShipTypes* saved = game->Galaxy().FindShipType("TestScout", 0, 0);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->description, "Fast and light.");
+    ASSERT_FALSE(HullWithWeapon().empty());
+    Name("Test Scout");
+    EXPECT_EQ(screen->SaveDesign(false), CShipDesignScreen::SaveResult::AsksToOverwrite);
+    auto* overwrite = dynamic_cast<COverwriteShipDesignPrompt*>(lastPrompt());
+    ASSERT_NE(overwrite, nullptr);
+    overwrite->OnResult("", kAnswerCancel);
+    classShipTypes* revised = game->Galaxy().FindShipType("TestScout", 0, 0);
+    ASSERT_NE(revised, nullptr);
+    EXPECT_EQ(revised->revision, 1);
+    Shell().popups.reset();
 }
 
 } // namespace
