@@ -30,6 +30,7 @@
 #include "Window/SliderWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
+#include "Window/AppHooks.h"
 #include "Window/DialWin.h"
 
 #include <algorithm>
@@ -342,9 +343,15 @@ void CShipDesignScreen::SwitchTab(int32_t tab) {
         }
         break;
     }
+    // Thumbnails without a picture file are drawn from the models once, into the texture cache.
+    ITavarinAppHooks* hooks = GetAppHooks();
+    gfx::Device* device = hooks != nullptr ? hooks->GetDevice() : nullptr;
     for (CComponentEntryWnd* entry : m_entrySet) {
         if (entry->GetComponent() != nullptr) {
             entry->SetShownSize(SizeOnDesign(*entry->GetComponent()));
+        }
+        if (entry->IsThumbnailWanted() && device != nullptr) {
+            entry->DrawMissingThumbnail(device);
         }
     }
     ShowFilterButtons();

@@ -22,6 +22,8 @@
 #include "Window/DialWin.h"
 #include "Window/CustomListBox.h"
 #include "Window/SliderWin.h"
+#include "Window/TextureCache.h"
+#include "Platform/Gfx/Texture.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -109,6 +111,13 @@ TEST_F(ShipDesignScreenTest, AWeaponGoesToTheFirstFreeWHardpointAndATooBigPartTu
     EXPECT_TRUE(screen->IsModified());
     EXPECT_EQ(screen->CapacityBar()->GetValue(), screen->GetDesign()->currentStats.usedSpace);
     ExpectCleanLog();
+    // The content has no picture files for the parts: the list's thumbnails were drawn from the
+    // models, into the texture cache under the thumbnail's name.
+    EXPECT_FALSE(weapon->IsThumbnailWanted());
+    gfx::Texture* thumbnail = FindCachedTexture(weapon->GetThumbnailPath());
+    ASSERT_NE(thumbnail, nullptr);
+    thumbnail->Release();
+    EXPECT_FALSE(os::FileExists(weapon->GetThumbnailPath())) << "no file is written";
     WriteShot(*screen, "ShipDesignScreen.png");
 
     // A part bigger than the room left: both bars red, the needed one full, and it is refused.
