@@ -17,6 +17,7 @@
 #include "Rules/ShipTypes.h"
 #include "Screens/Research/ComponentEntryWnd.h"
 #include "Screens/Research/ShipDesignPrompts.h"
+#include "Screens/Research/ShipDesignStatRows.h"
 #include "Screens/Research/ShipDesignWindow.h"
 #include "Screens/Research/TechTreeNode.h"
 #include "Shell/InterfaceHelpers.h"
@@ -32,6 +33,7 @@
 #include "Window/WindowTreeSearch.h"
 #include "Window/AppHooks.h"
 #include "Window/DialWin.h"
+#include "Window/ListBoxWin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -431,6 +433,9 @@ void CShipDesignScreen::ResetToNewDesign() {
         }
     }
     SetFieldHidden(GetObjId("SDesign_SlotBar_Percent"), 1, 0);
+    if (auto* stats = dynamic_cast<ListBoxWin*>(GetField(GetObjId("SDesign_Stats_List_Back")))) {
+        stats->Clear();
+    }
     ShowOrientation(kSizeSliderStart * 0.025f + 0.1f, 0.0f, 0.0f, 0.0f);
     ShowSpinOptions(false);
     RebuildSlots();
@@ -707,6 +712,12 @@ void CShipDesignScreen::ShowCapacity() {
         m_capacityBar->SetValue(used);
     }
     SetFieldText(GetObjId("SDesign_SlotBar_Percent"), FormatText("%d/%d", used, capacity).c_str());
+    if (auto* stats = dynamic_cast<ListBoxWin*>(GetField(GetObjId("SDesign_Stats_List_Back")))) {
+        stats->Clear();
+        for (const std::string& line : ShipDesignStatRows(*m_design)) {
+            stats->AddItem(line.c_str(), 0, listplace::Last, 0, 0);
+        }
+    }
     // Attack per weapon class (beam, missile, mass driver) and defense per defense class.
     const struct {
         const char* control;

@@ -21,6 +21,7 @@
 #include "Shell/ShellModelHooks.h"
 #include "Window/DialWin.h"
 #include "Window/CustomListBox.h"
+#include "Window/ListBoxWin.h"
 #include "Window/SliderWin.h"
 #include "Window/TextureCache.h"
 #include "Platform/Gfx/Texture.h"
@@ -110,6 +111,9 @@ TEST_F(ShipDesignScreenTest, AWeaponGoesToTheFirstFreeWHardpointAndATooBigPartTu
     EXPECT_EQ(screen->GetDesign()->GetComponents().size(), 2u);
     EXPECT_TRUE(screen->IsModified());
     EXPECT_EQ(screen->CapacityBar()->GetValue(), screen->GetDesign()->currentStats.usedSpace);
+    auto* stats = dynamic_cast<ListBoxWin*>(screen->GetField(screen->Id("SDesign_Stats_List_Back")));
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->GetItemCount(), 6) << "hit points, cost, maintenance, speed, range, sensors";
     ExpectCleanLog();
     // The content has no picture files for the parts: the list's thumbnails were drawn from the
     // models, into the texture cache under the thumbnail's name.
