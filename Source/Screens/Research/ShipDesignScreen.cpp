@@ -2,6 +2,7 @@
 // components placed with their fit test, the capacity bars, and saving a user design.
 #include "Screens/Research/ShipDesignScreen.h"
 
+#include "Civs/CivMessage.h"
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
@@ -47,6 +48,8 @@ constexpr uint32_t kDesignCameraType = 12349;
 constexpr uint32_t kOverCapacityTint = 0xFFFF0000u;
 constexpr int32_t kDesignConfigVersion = 26;
 constexpr int32_t kSizeSliderStart = 50;
+// The history message of a design made or improved.
+constexpr int32_t kDesignMessageType = 34;
 constexpr int32_t kSpinSliderStart = 25;
 constexpr float kResetPartScale = 1.35f;
 const char* const kDesignDials[] = {"SDesign_Dial_Yaw", "SDesign_Dial_Pitch", "SDesign_Dial_Roll"};
@@ -271,6 +274,15 @@ void CShipDesignScreen::Show() {
         Create();
     }
     classEditFieldWin::Show();
+    // The dials snap by the step the player chose (90, 45, 30, 15, 10, 5 degrees, or freely).
+    constexpr float kSnapSteps[] = {90.0f, 45.0f, 30.0f, 15.0f, 10.0f, 5.0f, 0.0f};
+    const int32_t choice = std::clamp(GameFolders().Preferences().GetInt("Interface", "RotateParts", 6), 0, 6);
+    for (const char* name : kDesignDials) {
+        if (auto* dial = dynamic_cast<DialWin*>(GetField(GetObjId(name)))) {
+            dial->SetSnapStep(kSnapSteps[choice]);
+        }
+    }
+    UpdateButtons();
     m_activeTab = -1;
     SwitchTab(kHullTab);
 }
@@ -1310,6 +1322,15 @@ CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite, bool
         }
         civ->ReplaceShipTypeInBuildQueues(replaced, design, 0);
     }
+    // The player's history tells of the new design, or of the one it improves.
+    classCivMessage message;
+    message.type = kDesignMessageType;
+    message.SetText(replaced != nullptr ? FormatText(GameString("Dialog", "UpgradedShipDesignEvent"),
+                                                     replaced->displayName, design->displayName)
+                                              .c_str()
+                                        : FormatText(GameString("Dialog", "DesignedNewShipEvent"), design->displayName)
+                                              .c_str());
+    civ->AddToMessageHistory(message, true);
     m_replaced = nullptr;
     m_modified = false;
     ResetToNewDesign();

@@ -172,6 +172,9 @@ TEST_F(ShipDesignScreenTest, SavingChecksTheNameWritesTheFilesAndAsksBeforeRepla
     EXPECT_NE(ReadText(folder + "\\TestLancer.xml").find("TestLancer"), std::string::npos);
     EXPECT_TRUE(os::FileExists(folder + "\\" + civ->GetShipStylePrefix() + "_UD_TestLancer0.shipcfg"));
     EXPECT_TRUE(civ->CanBuildShipType(saved)) << "its configuration is found";
+    ASSERT_GT(civ->GetMessageHistoryCount(), 0);
+    EXPECT_NE(std::string(civ->messageHistory.back()->text).find("Test Lancer"), std::string::npos)
+        << "the history tells of the new design";
 
     // The same name again: it asks first, then the new design is the next revision.
     ASSERT_FALSE(HullWithWeapon().empty());
