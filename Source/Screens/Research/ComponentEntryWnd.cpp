@@ -272,9 +272,8 @@ bool CComponentEntryWnd::DrawMissingThumbnail(gfx::Device* device) {
     bool drawn = false;
     if (componentClass == kClassShip || componentClass == kClassTemplate) {
         drawn = m_design != nullptr && !m_design->model.empty() &&
-                RenderShipConfigThumbnail(device, m_design->model.c_str(), m_styleName.c_str(), colour0, colour1,
-                                          false, &texture, componentClass == kClassTemplate, nullptr, nullptr,
-                                          nullptr);
+                RenderShipConfigThumbnail(device, m_design->model.c_str(), m_styleName.c_str(), colour0, colour1, false,
+                                          &texture, componentClass == kClassTemplate, nullptr, nullptr, nullptr);
     } else {
         const std::string model = m_component->GetModel();
         drawn = !model.empty() && RenderShipModelThumbnail(device, model.c_str(), m_styleName.c_str(), colour0, colour1,

@@ -384,8 +384,8 @@ void CShipDesignScreen::ShowFilterButtons() {
             SetFieldHidden(id, 1, 0);
             continue;
         }
-        const char* text = label.compare(0, 14, "StructureStyle") == 0 ? GameString(kDesignTexts, label.c_str())
-                                                                       : label.c_str();
+        const char* text =
+            label.compare(0, 14, "StructureStyle") == 0 ? GameString(kDesignTexts, label.c_str()) : label.c_str();
         SetFieldText(id, text);
         SetFieldToolTip(id, GameString(kDesignTexts, "Filter"));
         SetFieldHidden(id, 0, 0);
@@ -401,8 +401,8 @@ void CShipDesignScreen::ApplyFilter(int32_t button) {
     const bool on = pressed != nullptr && (pressed->GetFlags() & buttonflag::Latched) == 0 &&
                     !m_categories.buttons[static_cast<size_t>(button)].empty();
     for (int32_t i = 0; i < 6; ++i) {
-        if (auto* other =
-                dynamic_cast<PushButtonWin*>(GetField(GetObjId(FormatText("SDesign_Button_Filter_%d", i + 1).c_str())))) {
+        if (auto* other = dynamic_cast<PushButtonWin*>(
+                GetField(GetObjId(FormatText("SDesign_Button_Filter_%d", i + 1).c_str())))) {
             other->SetLatched(on && i == button ? 1 : 0);
         }
     }
@@ -483,8 +483,8 @@ int32_t CShipDesignScreen::Hide(int32_t alsoParent) {
     return classEditFieldWin::Hide(alsoParent);
 }
 
-CComponentEntryWnd* CShipDesignScreen::GetOrCreateEntry(const std::string& componentName,
-                                                        const std::string& styleName, int32_t styleIndex) {
+CComponentEntryWnd* CShipDesignScreen::GetOrCreateEntry(const std::string& componentName, const std::string& styleName,
+                                                        int32_t styleIndex) {
     CComponentDef* component = FindComponentDef(componentName.c_str());
     if (component == nullptr) {
         return nullptr;
@@ -1204,12 +1204,12 @@ void CShipDesignScreen::UpdateButtons() {
     SetFieldDisabled(GetObjId("SDesign_Button_Remove"), selected ? 0 : 1, 1);
     SetFieldDisabled(GetObjId("SDesign_Button_Rotation"), selected && AnimatedComponents() ? 0 : 1, 1);
     const int32_t componentClass = m_current != nullptr ? m_current->GetComponentClass() : -1;
-    const bool placeable = m_current != nullptr && componentClass != 6 && componentClass != 7 &&
-                           componentClass != 8 && componentClass != 9;
+    const bool placeable = m_current != nullptr && componentClass != 6 && componentClass != 7 && componentClass != 8 &&
+                           componentClass != 9;
     SetFieldDisabled(GetObjId("SDesign_Button_Place"), placeable ? 0 : 1, 1);
-    SetFieldText(GetObjId("SDesign_Button_Favorite"),
-                 GameString(kDesignTexts, m_current != nullptr && m_current->IsFavorite() != 0 ? "UnFavorite"
-                                                                                               : "Favorite"));
+    SetFieldText(
+        GetObjId("SDesign_Button_Favorite"),
+        GameString(kDesignTexts, m_current != nullptr && m_current->IsFavorite() != 0 ? "UnFavorite" : "Favorite"));
     SetFieldDisabled(GetObjId("SDesign_Button_Favorite"), m_current == nullptr || componentClass == 9 ? 1 : 0, 1);
     const bool paused = m_view == nullptr || m_view->AreAnimationsPaused();
     SetFieldHidden(GetObjId("SDesign_Rotation_Play_Button"), AnimatedComponents() && paused ? 0 : 1, 0);
@@ -1325,11 +1325,11 @@ CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite, bool
     // The player's history tells of the new design, or of the one it improves.
     classCivMessage message;
     message.type = kDesignMessageType;
-    message.SetText(replaced != nullptr ? FormatText(GameString("Dialog", "UpgradedShipDesignEvent"),
-                                                     replaced->displayName, design->displayName)
-                                              .c_str()
-                                        : FormatText(GameString("Dialog", "DesignedNewShipEvent"), design->displayName)
-                                              .c_str());
+    message.SetText(
+        replaced != nullptr
+            ? FormatText(GameString("Dialog", "UpgradedShipDesignEvent"), replaced->displayName, design->displayName)
+                  .c_str()
+            : FormatText(GameString("Dialog", "DesignedNewShipEvent"), design->displayName).c_str());
     civ->AddToMessageHistory(message, true);
     m_replaced = nullptr;
     m_modified = false;

@@ -81,7 +81,10 @@ public:
     float GetSpinSpeed(const std::string& hardpoint) const;
     bool SetSpinSpeed(const std::string& hardpoint, float speed);
     std::string GetModel(const std::string& hardpoint) const;
-    void SetAnimationsPaused(bool paused) { m_paused = paused; SetAnimationPaused(paused ? 1 : 0); }
+    void SetAnimationsPaused(bool paused) {
+        m_paused = paused;
+        SetAnimationPaused(paused ? 1 : 0);
+    }
     // True without a ship.
     bool AreAnimationsPaused() const { return m_ship == nullptr || m_paused; }
     // Once a part has been picked up by a drag, drops over the view are the screen's to place.

@@ -323,8 +323,7 @@ TEST_F(ShipDesignScreenTest, APartPickedUpFromTheViewGoesBackToTheListUnlessPart
     ASSERT_TRUE(PointOnPart(*view, first, x, y)) << "the weapon is drawn in the view";
 
     // Picked up: off the ship and the design, and the component to place again.
-    EXPECT_EQ(view->OnEvent(nullptr, EventCode(CShipDesignWindow::kDragStart, view->GetId()), 0,
-                            MakePointParam(x, y)),
+    EXPECT_EQ(view->OnEvent(nullptr, EventCode(CShipDesignWindow::kDragStart, view->GetId()), 0, MakePointParam(x, y)),
               1);
     EXPECT_EQ(design->GetComponents().size(), parts - 1);
     EXPECT_TRUE(view->ListAttachedParts().empty());
@@ -350,15 +349,13 @@ TEST_F(ShipDesignScreenTest, APartPickedUpFromTheViewGoesBackToTheListUnlessPart
     const std::string carrier = free.front();
     ASSERT_TRUE(gfx::Succeeded(ship->AttachComponent(carrier, "S0_Hull_Small.x", 1.0f, 0, 0, 0, "", 0, 0.0f)));
     const std::string nested = carrier + "|W01";
-    ASSERT_TRUE(
-        gfx::Succeeded(ship->AttachComponent(nested, screen->GetPlacedParts().back().entry->GetModelFileName(), 1.0f,
-                                             0, 0, 0, screen->GetPlacedParts().back().entry->GetComponent()->GetName(),
-                                             0, 0.0f)));
+    ASSERT_TRUE(gfx::Succeeded(
+        ship->AttachComponent(nested, screen->GetPlacedParts().back().entry->GetModelFileName(), 1.0f, 0, 0, 0,
+                              screen->GetPlacedParts().back().entry->GetComponent()->GetName(), 0, 0.0f)));
     ASSERT_TRUE(view->HasPartsOnIt(carrier));
     ASSERT_TRUE(PointOnPart(*view, carrier, x, y)) << "the carrier is drawn in the view";
     const size_t attached = view->ListAttachedParts().size();
-    EXPECT_EQ(view->OnEvent(nullptr, EventCode(CShipDesignWindow::kDragStart, view->GetId()), 0,
-                            MakePointParam(x, y)),
+    EXPECT_EQ(view->OnEvent(nullptr, EventCode(CShipDesignWindow::kDragStart, view->GetId()), 0, MakePointParam(x, y)),
               0);
     EXPECT_EQ(view->ListAttachedParts().size(), attached);
     EXPECT_EQ(design->GetComponents().size(), parts);
