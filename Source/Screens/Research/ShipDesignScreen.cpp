@@ -11,6 +11,8 @@
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
 #include "Graphics/ShipConfig.h"
+#include "Graphics/Starbox.h"
+#include "Rendra/BoundBox.h"
 #include "MapView/CameraControlWnd.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rules/ComponentDef.h"
@@ -231,6 +233,15 @@ void CShipDesignScreen::LoadDesignLayout() {
         m_view->Show();
         m_view->SetupCamera();
         m_view->SetRotationSpeed(0.0f);
+        // The ship is designed against the sky, unless the player hides it.
+        if (CStarbox* sky = CreateStarbox(m_view->GetScene(), 2000, 50, false)) {
+            CBoundBox bounds;
+            bounds.Set(gfx::Vec3(-10000.0f, -10000.0f, -10000.0f), gfx::Vec3(10000.0f, 10000.0f, 10000.0f));
+            sky->SetLocalBounds(&bounds);
+            sky->SetHidden(GameFolders().Preferences().GetInt("Interface", "HideNebulasAndStars", 0) == 1);
+            m_view->SetBackgroundNode(sky);
+            sky->Release();
+        }
     }
     for (const char* tab : kDesignTabs) {
         if (auto* button = dynamic_cast<PushButtonWin*>(GetField(GetObjId(tab)))) {

@@ -18,6 +18,7 @@
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
+#include "Shell/ShellWorkers.h"
 #include "Shell/ShellModelHooks.h"
 #include "Window/DialWin.h"
 #include "Window/CustomListBox.h"
@@ -265,7 +266,10 @@ TEST_F(ShipDesignScreenTest, ASavedDesignOutlivesASavedGameAndOpensAgainForEditi
     ASSERT_EQ(saves.SaveGame("Designed"), 1);
     screen->ClearLists();
     ClearShipDesignEntryCache();
-    ASSERT_EQ(saves.LoadGame("Designed"), 1);
+    const int32_t loadResult = saves.LoadGame("Designed");
+    // The load starts the shell's workers; they stop as the shell's shutdown stops them.
+    StopShellWorkers();
+    ASSERT_EQ(loadResult, 1);
     classShipTypes* loaded = GetGalaxy()->FindShipType("TestLancer", 0, 0);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->displayName, "Test Lancer");
