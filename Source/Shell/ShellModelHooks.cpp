@@ -59,6 +59,15 @@ struct InstalledServices {
 std::unique_ptr<InstalledServices> g_installed;
 void (*g_researchStaleHandler)() = nullptr;
 void (*g_shipDesignGameChangeHandler)() = nullptr;
+void (*g_shipDesignGameBegunHandler)() = nullptr;
+void (*g_shipDesignShutdownHandler)() = nullptr;
+void (*g_shipUpgradeScreenHandler)(classStarShip*) = nullptr;
+
+void PreloadShipDesignEntries() {
+    if (g_shipDesignGameBegunHandler != nullptr) {
+        g_shipDesignGameBegunHandler();
+    }
+}
 void (*g_empireGraphsHandler)() = nullptr;
 
 void ForgetShipDesignEntries() {
@@ -70,6 +79,30 @@ void ForgetShipDesignEntries() {
 
 void SetShipDesignGameChangeHandler(void (*handler)()) {
     g_shipDesignGameChangeHandler = handler;
+}
+
+void SetShipDesignGameBegunHandler(void (*handler)()) {
+    g_shipDesignGameBegunHandler = handler;
+}
+
+void SetShipDesignShutdownHandler(void (*handler)()) {
+    g_shipDesignShutdownHandler = handler;
+}
+
+void RunShipDesignShutdownHandler() {
+    if (g_shipDesignShutdownHandler != nullptr) {
+        g_shipDesignShutdownHandler();
+    }
+}
+
+void SetShipUpgradeScreenHandler(void (*handler)(classStarShip* ship)) {
+    g_shipUpgradeScreenHandler = handler;
+}
+
+void OpenShipUpgradeFor(classStarShip* ship) {
+    if (g_shipUpgradeScreenHandler != nullptr && ship != nullptr) {
+        g_shipUpgradeScreenHandler(ship);
+    }
 }
 
 void SetEmpireGraphsHandler(void (*handler)()) {
@@ -171,6 +204,7 @@ void ShellGameFlowHooks::LoadGameFromFolder(const std::string& folder, const std
     ForgetShipDesignEntries();
     if (ShellSaves().LoadGameFromFolder(folder, name) != 0) {
         UIBeginGame();
+        PreloadShipDesignEntries();
     }
 }
 void ShellGameFlowHooks::SaveGame(const std::string& name) {
@@ -419,6 +453,7 @@ void ShellGameFlowHooks::BeginGame() {
     FlushShipModelCachesAtGameBegin();
     ForgetShipDesignEntries();
     UIBeginGame();
+    PreloadShipDesignEntries();
 }
 
 bool ShellPopupHooks::StartInstantBattle(classStarShip* attacker, classStarShip* target, int32_t destroyed,

@@ -11,6 +11,8 @@
 #include "MapView/MapViewHooks.h"
 #include "Rules/RegistryGameFolders.h"
 
+class classStarShip;
+
 class ShellGameFlowHooks : public IGameFlowHooks {
 public:
     bool AreInitialWindowsCreated() override;
@@ -113,6 +115,15 @@ void SetResearchStaleHandler(void (*handler)());
 // What the ship design screens forget when a game begins or is loaded: their cached component
 // entries name the component definitions of the game that ends (their library sets it).
 void SetShipDesignGameChangeHandler(void (*handler)());
+// What the ship design screens do once a game has begun or been loaded (make the entries of what
+// the player may use) and at program shutdown (keep the favourite components); their library sets
+// them.
+void SetShipDesignGameBegunHandler(void (*handler)());
+void SetShipDesignShutdownHandler(void (*handler)());
+void RunShipDesignShutdownHandler();
+// The ship upgrade screen for a ship (the ship panel's Upgrade button); the research screens set it.
+void SetShipUpgradeScreenHandler(void (*handler)(classStarShip* ship));
+void OpenShipUpgradeFor(classStarShip* ship);
 // What the shell calls after a turn's statistics are recorded (the empire screens' graphs).
 void SetEmpireGraphsHandler(void (*handler)());
 

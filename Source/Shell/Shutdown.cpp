@@ -18,6 +18,7 @@
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellInput.h"
+#include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
 #include "Window/BinkMovieWin.h"
@@ -59,6 +60,8 @@ void ReleaseShellResources() {
 void GameUninitialize() {
     ShellState& shell = Shell();
     DebugMessage("GameUninitialize start");
+    // The favourite components are kept before the screens holding them go.
+    RunShipDesignShutdownHandler();
     if (CGameModeInfo* mode = GetGameModeInfo()) {
         mode->SetInGame(false);
     }

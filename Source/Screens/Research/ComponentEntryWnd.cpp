@@ -11,7 +11,11 @@
 #include "Screens/Research/TechTreeNode.h"
 #include "Shell/InterfaceHelpers.h"
 
+#include "Graphics/GraphicsUtilities.h"
+#include "Graphics/OffscreenScene.h"
 #include "Rendra/ResourceManager.h"
+#include "Platform/Gfx/RefCounted.h"
+#include "Platform/Gfx/Texture.h"
 #include "Platform/Os/Paths.h"
 #include "Window/TextureCache.h"
 #include "Window/WindowEvents.h"
@@ -231,8 +235,10 @@ void CComponentEntryWnd::RefreshThumbnail(int32_t force) {
         return;
     }
     m_thumbnailStale = 0;
-    if (gfx::Texture* cached = FindCachedTexture(m_thumbnailPath.c_str())) {
-        SetPictureFrameTexture(picture, m_thumbnailPath.c_str(), cached, 0, 0);
+    m_thumbnailWanted = 0;
+    const gfx::Ref<gfx::Texture> cached = gfx::Ref<gfx::Texture>::Adopt(FindCachedTexture(m_thumbnailPath.c_str()));
+    if (cached) {
+        SetPictureFrameTexture(picture, m_thumbnailPath.c_str(), cached.Get(), 1, 0);
         return;
     }
     // A ship or template entry shows its design's thumbnail in the player's style.
@@ -247,6 +253,43 @@ void CComponentEntryWnd::RefreshThumbnail(int32_t force) {
         SetPictureFrame(picture, "");
     }
     SetPictureFrame(picture, m_thumbnailPath.c_str());
+    // Without a picture file the thumbnail is drawn from the model (DrawMissingThumbnail).
+    const char* found = ResourceManagerFindFile(m_thumbnailPath.c_str());
+    m_thumbnailWanted = (found == nullptr || !os::FileExists(found)) && !os::FileExists(m_thumbnailPath) ? 1 : 0;
+}
+
+bool CComponentEntryWnd::DrawMissingThumbnail(gfx::Device* device) {
+    if (m_component == nullptr || m_nothing != 0 || device == nullptr) {
+        return false;
+    }
+    m_thumbnailWanted = 0;
+    // The model in the player's colours, into the texture cache under the thumbnail's name (never a
+    // file of the install tree).
+    const uint32_t colour0 = CivilizationColour(g_currentPlayer).ToArgb();
+    const uint32_t colour1 = 0xFFD0D0D0u;
+    gfx::Texture* texture = nullptr;
+    const int32_t componentClass = GetComponentClass();
+    bool drawn = false;
+    if (componentClass == kClassShip || componentClass == kClassTemplate) {
+        drawn = m_design != nullptr && !m_design->model.empty() &&
+                RenderShipConfigThumbnail(device, m_design->model.c_str(), m_styleName.c_str(), colour0, colour1, false,
+                                          &texture, componentClass == kClassTemplate, nullptr, nullptr, nullptr);
+    } else {
+        const std::string model = m_component->GetModel();
+        drawn = !model.empty() && RenderShipModelThumbnail(device, model.c_str(), m_styleName.c_str(), colour0, colour1,
+                                                           false, &texture, nullptr, nullptr, nullptr, false);
+    }
+    if (!drawn || texture == nullptr) {
+        if (texture != nullptr) {
+            texture->Release();
+        }
+        return false;
+    }
+    AddCachedTexture(m_thumbnailPath.c_str(), texture);
+    SetPictureFrameTexture(GetObjId(m_structure ? "SDesign_Grid_Entry_Picture" : "SDesign_Part_Picture"),
+                           m_thumbnailPath.c_str(), texture, 1, 0);
+    texture->Release();
+    return true;
 }
 
 void CComponentEntryWnd::DeleteThumbnail(int32_t release) {
@@ -402,7 +445,8 @@ CShipDesignSlotWnd::CShipDesignSlotWnd(CCustomListBox* grid) : CCustomListBoxEnt
 
 void CShipDesignSlotWnd::SetPicture(const char* path) {
     m_picture = path != nullptr ? path : "";
-    SetPictureFrame(GetObjId("SDesign_ListGrid_Picture"), m_picture.c_str());
+    // A thumbnail drawn from its model is in the texture cache under the picture's name.
+    SetPictureFrameTexture(GetObjId("SDesign_ListGrid_Picture"), m_picture.c_str(), nullptr, 1, 0);
 }
 
 void CShipDesignSlotWnd::SetTooltip(const char* text) {

@@ -54,7 +54,13 @@ public:
     int32_t IsNothing() const { return m_nothing; }
     // The size shown in the texts; the statistics text becomes the one-line text alone.
     void SetShownSize(int32_t size);
+    // Shows the thumbnail: the cached texture, else the picture file; without either the thumbnail
+    // is wanted: the list's owner draws it from the model (outside a frame being drawn).
     void RefreshThumbnail(int32_t force);
+    bool IsThumbnailWanted() const { return m_thumbnailWanted != 0; }
+    // Draws the model's thumbnail into the texture cache under the thumbnail's name; false when it
+    // cannot be drawn.
+    bool DrawMissingThumbnail(gfx::Device* device);
     void DeleteThumbnail(int32_t release);
     bool IsThumbnailStale() const { return m_thumbnailStale != 0; }
 
@@ -77,6 +83,7 @@ private:
     int32_t m_nothing = 0;
     int32_t m_shownSize = 0;
     int32_t m_thumbnailStale = 1;
+    int32_t m_thumbnailWanted = 0;
     int32_t m_nameMode = 0;
     int32_t m_favorite = 0;
     classShipTypes* m_design = nullptr;

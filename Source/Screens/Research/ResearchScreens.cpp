@@ -9,6 +9,7 @@
 #include "Screens/Research/TechDetailsWnd.h"
 #include "Screens/Research/UpgradeShipWnd.h"
 #include "Rules/ShipTypes.h"
+#include "Screens/Research/TechTreeNode.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
 
@@ -39,6 +40,32 @@ void MarkResearchScreenStale() {
         screen->MarkTreeRebuild();
     }
 }
+// A game ends: the design screen's lists and the cached entries name its component definitions.
+void ForgetComponentEntries() {
+    if (auto* screen = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"))) {
+        screen->ClearLists();
+    }
+    ClearShipDesignEntryCache();
+}
+// A game begun or loaded: the entries of everything the player may use are made at once, so the
+// design screen and the shipyard open without building them.
+void PreloadPlayerComponentEntries() {
+    classCivilization* civ = ResearchPlayerCivilization();
+    if (civ == nullptr) {
+        return;
+    }
+    auto* screen = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"));
+    PreloadComponentEntries(*civ, screen != nullptr ? &screen->Favorites() : nullptr);
+}
+// The program ends: the favourite components are written for the next run.
+void KeepComponentFavorites() {
+    if (auto* screen = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"))) {
+        screen->WriteFavorites();
+    }
+}
+void OpenUpgradeScreenForShip(classStarShip* ship) {
+    OpenShipUpgradeScreen(ship);
+}
 } // namespace
 
 void RegisterResearchScreens() {
@@ -49,7 +76,10 @@ void RegisterResearchScreens() {
     RegisterScreenFactory("CShipYardWnd", &MakeShipYardPanel);
     RegisterScreenFactory("CShipDesignScreen", &MakeShipDesignScreen);
     SetResearchStaleHandler(&MarkResearchScreenStale);
-    SetShipDesignGameChangeHandler(&ClearShipDesignEntryCache);
+    SetShipDesignGameChangeHandler(&ForgetComponentEntries);
+    SetShipDesignGameBegunHandler(&PreloadPlayerComponentEntries);
+    SetShipDesignShutdownHandler(&KeepComponentFavorites);
+    SetShipUpgradeScreenHandler(&OpenUpgradeScreenForShip);
 }
 
 void ShowTechDetailsPopup(CTechTreeEntry* tech) {

@@ -2,6 +2,7 @@
 // components placed with their fit test, the capacity bars, and saving a user design.
 #include "Screens/Research/ShipDesignScreen.h"
 
+#include "Civs/CivMessage.h"
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
@@ -10,12 +11,16 @@
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
 #include "Graphics/ShipConfig.h"
+#include "Graphics/Starbox.h"
+#include "Rendra/BoundBox.h"
 #include "MapView/CameraControlWnd.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Research/ComponentEntryWnd.h"
+#include "Screens/Research/ShipDesignPrompts.h"
+#include "Screens/Research/ShipDesignStatRows.h"
 #include "Screens/Research/ShipDesignWindow.h"
 #include "Screens/Research/TechTreeNode.h"
 #include "Shell/InterfaceHelpers.h"
@@ -23,11 +28,20 @@
 #include "Ships/ShipDesigner.h"
 
 #include "Platform/Os/Paths.h"
+#include "Rendra/ResourceManager.h"
 #include "Window/CustomListBox.h"
 #include "Window/PushButtonWin.h"
 #include "Window/SliderWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
+#include "Window/AppHooks.h"
+#include "Window/DialWin.h"
+#include "Window/ListBoxWin.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <strings.h>
 
 namespace {
 const char* const kDesignTexts = "SDesignWnd";
@@ -35,6 +49,75 @@ constexpr uint32_t kDesignModelViewType = 12348;
 constexpr uint32_t kDesignCameraType = 12349;
 constexpr uint32_t kOverCapacityTint = 0xFFFF0000u;
 constexpr int32_t kDesignConfigVersion = 26;
+constexpr int32_t kSizeSliderStart = 50;
+// The history message of a design made or improved.
+constexpr int32_t kDesignMessageType = 34;
+constexpr int32_t kSpinSliderStart = 25;
+constexpr float kResetPartScale = 1.35f;
+const char* const kDesignDials[] = {"SDesign_Dial_Yaw", "SDesign_Dial_Pitch", "SDesign_Dial_Roll"};
+const char* const kSpinBoxes[] = {"SDesign_Rotate_X_Checkbox", "SDesign_Rotate_Y_Checkbox",
+                                  "SDesign_Rotate_Z_Checkbox"};
+
+// The edited copy of a design: names, model and flags as they were, its components added again
+// (which computes its totals for the owner), or only its hull and structures when stripped.
+std::unique_ptr<classShipTypes> CopyDesignForEditing(const classShipTypes& from, bool stripped, int32_t ownerKey) {
+    auto copy = std::make_unique<classShipTypes>();
+    copy->name = from.name;
+    copy->displayName = from.displayName;
+    copy->description = from.description;
+    copy->model = from.model;
+    copy->revision = from.revision;
+    copy->designId = from.designId;
+    copy->userDefined = from.userDefined;
+    copy->isTemplate = from.isTemplate;
+    copy->fromMod = from.fromMod;
+    copy->designRole = from.designRole;
+    copy->ownerKey = ownerKey;
+    for (CComponentDef* component : from.GetComponents()) {
+        if (component == nullptr) {
+            continue;
+        }
+        const int32_t componentClass = component->GetClass();
+        if (!stripped || componentClass == 6 || componentClass == 9) {
+            copy->AddComponent(component);
+        }
+    }
+    return copy;
+}
+
+// The design a ship or template component stands for: its link, else (a loaded game links none)
+// the galaxy's design or template of its name.
+classShipTypes* DesignOfComponent(const CComponentDef& component) {
+    if (component.linkedDesign != nullptr) {
+        return component.linkedDesign;
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return nullptr;
+    }
+    return component.GetClass() == 8 ? galaxy->FindShipTemplate(component.GetName(), 1, 0)
+                                     : galaxy->FindShipType(component.GetName(), 1, 0);
+}
+
+// Whether placing or removing the component changes what the Modules tab lists: a driver or an
+// atlas with strength, or a module granting colonise, trade, troops, starbases or space trucks.
+bool ChangesModuleList(const CComponentDef& component) {
+    const int32_t componentClass = component.GetClass();
+    if (componentClass != 0 && componentClass != 10 && componentClass != 11) {
+        return false;
+    }
+    ShipDesignStats stats;
+    classShipTypes::ReadAbilityFlags(component, stats);
+    if (componentClass == 11) {
+        return stats.driverStrength > 0;
+    }
+    if (componentClass == 10) {
+        return std::any_of(stats.battleRatings.begin(), stats.battleRatings.end(), [](int32_t v) { return v != 0; });
+    }
+    constexpr uint32_t kListChanging = ShipAbility::Colonize | ShipAbility::Trade | ShipAbility::Troops |
+                                       ShipAbility::ConstructStarbase | ShipAbility::SpaceTruck;
+    return (stats.abilityFlags & kListChanging) != 0;
+}
 
 const char* const kDesignTabs[] = {"SDesign_Hull_Button",       "SDesign_Weapons_Button", "SDesign_Defense_Button",
                                    "SDesign_Propulsion_Button", "SDesign_Modules_Button", "SDesign_Bling_Button"};
@@ -71,6 +154,10 @@ const char* const kDesignCaptions[][2] = {
     {"SDesign_Rotate_Y_Title", "YAxis"},
     {"SDesign_Rotate_Z_Title", "ZAxis"},
     {"SDesign_Rotation_Speed_Title", "Speed"},
+    {"SDesign_Button_Refresh", "ResetComponent"},
+    {"SDesign_Button_All", "ShowAll"},
+    {"SDesign_Button_Componets", "ShowComponents"},
+    {"SDesign_Button_Extras", "ShowExtras"},
 };
 } // namespace
 
@@ -124,10 +211,37 @@ void CShipDesignScreen::LoadDesignLayout() {
     m_view = dynamic_cast<CShipDesignWindow*>(GetField(GetObjId("SDesign_Window")));
     m_capacityBar = dynamic_cast<SliderWin*>(GetField(GetObjId("SDesign_SlotBar_Value")));
     m_neededBar = dynamic_cast<SliderWin*>(GetField(GetObjId("SDesign_SlotBar_Needed_Value")));
+    m_slots = dynamic_cast<CCustomListBox*>(GetField(GetObjId("SDesign_Slots_ListGrid")));
+    if (m_slots != nullptr) {
+        // The placed parts run in one row, scrolled by the arrows at its ends.
+        m_slots->SetHorizontal(1);
+    }
+    if (auto* size = dynamic_cast<SliderWin*>(GetField(GetObjId("SDesign_Size_Slider_Back")))) {
+        size->SetRange(100, 0);
+        size->SetValue(kSizeSliderStart);
+    }
+    if (auto* speed = dynamic_cast<SliderWin*>(GetField(GetObjId("SDesign_Rotation_Slider_Back")))) {
+        speed->SetRange(50, 0);
+        speed->SetValue(kSpinSliderStart);
+    }
+    for (const char* control : {"SDesign_Button_All", "SDesign_Button_Componets", "SDesign_Button_Extras"}) {
+        if (auto* button = dynamic_cast<PushButtonWin*>(GetField(GetObjId(control)))) {
+            button->SetPushMode(1);
+        }
+    }
     if (m_view != nullptr) {
         m_view->Show();
         m_view->SetupCamera();
         m_view->SetRotationSpeed(0.0f);
+        // The ship is designed against the sky, unless the player hides it.
+        if (CStarbox* sky = CreateStarbox(m_view->GetScene(), 2000, 50, false)) {
+            CBoundBox bounds;
+            bounds.Set(gfx::Vec3(-10000.0f, -10000.0f, -10000.0f), gfx::Vec3(10000.0f, 10000.0f, 10000.0f));
+            sky->SetLocalBounds(&bounds);
+            sky->SetHidden(GameFolders().Preferences().GetInt("Interface", "HideNebulasAndStars", 0) == 1);
+            m_view->SetBackgroundNode(sky);
+            sky->Release();
+        }
     }
     for (const char* tab : kDesignTabs) {
         if (auto* button = dynamic_cast<PushButtonWin*>(GetField(GetObjId(tab)))) {
@@ -136,6 +250,14 @@ void CShipDesignScreen::LoadDesignLayout() {
     }
     m_favorites.Load(ComponentFavoritesPath());
     ResetToNewDesign();
+}
+
+bool CShipDesignScreen::WriteFavorites() {
+    if (IsCreated() == 0) {
+        return false;
+    }
+    m_favorites.Collect(ShipDesignEntryCache().FavoriteNames());
+    return m_favorites.Save(ComponentFavoritesPath());
 }
 
 int32_t CShipDesignScreen::Create() {
@@ -163,6 +285,15 @@ void CShipDesignScreen::Show() {
         Create();
     }
     classEditFieldWin::Show();
+    // The dials snap by the step the player chose (90, 45, 30, 15, 10, 5 degrees, or freely).
+    constexpr float kSnapSteps[] = {90.0f, 45.0f, 30.0f, 15.0f, 10.0f, 5.0f, 0.0f};
+    const int32_t choice = std::clamp(GameFolders().Preferences().GetInt("Interface", "RotateParts", 6), 0, 6);
+    for (const char* name : kDesignDials) {
+        if (auto* dial = dynamic_cast<DialWin*>(GetField(GetObjId(name)))) {
+            dial->SetSnapStep(kSnapSteps[choice]);
+        }
+    }
+    UpdateButtons();
     m_activeTab = -1;
     SwitchTab(kHullTab);
 }
@@ -237,11 +368,56 @@ void CShipDesignScreen::SwitchTab(int32_t tab) {
         }
         break;
     }
+    // Thumbnails without a picture file are drawn from the models once, into the texture cache.
+    ITavarinAppHooks* hooks = GetAppHooks();
+    gfx::Device* device = hooks != nullptr ? hooks->GetDevice() : nullptr;
     for (CComponentEntryWnd* entry : m_entrySet) {
         if (entry->GetComponent() != nullptr) {
             entry->SetShownSize(SizeOnDesign(*entry->GetComponent()));
         }
+        if (entry->IsThumbnailWanted() && device != nullptr) {
+            entry->DrawMissingThumbnail(device);
+        }
     }
+    ShowFilterButtons();
+}
+
+void CShipDesignScreen::ShowFilterButtons() {
+    // A button per category label (the first six); none when the list has a single category.
+    const bool single = m_categories.nextGroup <= 2;
+    for (int32_t i = 0; i < 6; ++i) {
+        const uint32_t id = GetObjId(FormatText("SDesign_Button_Filter_%d", i + 1).c_str());
+        const std::string& label = m_categories.buttons[static_cast<size_t>(i)];
+        if (auto* button = dynamic_cast<PushButtonWin*>(GetField(id))) {
+            button->SetLatched(0);
+        }
+        if (single || label.empty()) {
+            SetFieldHidden(id, 1, 0);
+            continue;
+        }
+        const char* text =
+            label.compare(0, 14, "StructureStyle") == 0 ? GameString(kDesignTexts, label.c_str()) : label.c_str();
+        SetFieldText(id, text);
+        SetFieldToolTip(id, GameString(kDesignTexts, "Filter"));
+        SetFieldHidden(id, 0, 0);
+    }
+}
+
+void CShipDesignScreen::ApplyFilter(int32_t button) {
+    if (m_list == nullptr || button < 0 || button >= 6) {
+        return;
+    }
+    auto* pressed =
+        dynamic_cast<PushButtonWin*>(GetField(GetObjId(FormatText("SDesign_Button_Filter_%d", button + 1).c_str())));
+    const bool on = pressed != nullptr && (pressed->GetFlags() & buttonflag::Latched) == 0 &&
+                    !m_categories.buttons[static_cast<size_t>(button)].empty();
+    for (int32_t i = 0; i < 6; ++i) {
+        if (auto* other = dynamic_cast<PushButtonWin*>(
+                GetField(GetObjId(FormatText("SDesign_Button_Filter_%d", i + 1).c_str())))) {
+            other->SetLatched(on && i == button ? 1 : 0);
+        }
+    }
+    m_list->SetGroupFilter(on ? button + 1 : 0);
 }
 
 int32_t CShipDesignScreen::SizeOnDesign(const CComponentDef& component) const {
@@ -258,10 +434,15 @@ int32_t CShipDesignScreen::SizeOnDesign(const CComponentDef& component) const {
 }
 
 void CShipDesignScreen::ResetToNewDesign() {
+    m_replaced = nullptr;
+    m_opened = false;
     m_design.reset();
     m_current = nullptr;
     m_placed.clear();
     m_modified = false;
+    m_autoSelect = false;
+    m_carried = false;
+    m_selectedHardpoint.clear();
     SetFieldText(GetObjId("SDesign_Class_Value"), GameString(kDesignTexts, "NewDesign"));
     if (m_view != nullptr) {
         m_view->DropShip();
@@ -275,6 +456,70 @@ void CShipDesignScreen::ResetToNewDesign() {
         }
     }
     SetFieldHidden(GetObjId("SDesign_SlotBar_Percent"), 1, 0);
+    if (auto* stats = dynamic_cast<ListBoxWin*>(GetField(GetObjId("SDesign_Stats_List_Back")))) {
+        stats->Clear();
+    }
+    ShowOrientation(kSizeSliderStart * 0.025f + 0.1f, 0.0f, 0.0f, 0.0f);
+    ShowSpinOptions(false);
+    RebuildSlots();
+    UpdateButtons();
+    if (m_activeTab == kModulesTab) {
+        m_activeTab = -1;
+        SwitchTab(kModulesTab);
+    }
+}
+
+void CShipDesignScreen::ClearLists() {
+    m_activeTab = -1;
+    ResetToNewDesign();
+    if (m_list != nullptr) {
+        m_list->RemoveAllEntries();
+    }
+    ReleaseEntrySet(m_entrySet);
+}
+
+void CShipDesignScreen::CloseScreen(bool keepOpen) {
+    ResetToNewDesign();
+    if (!keepOpen) {
+        classEditFieldWin::Hide(0);
+    }
+}
+
+int32_t CShipDesignScreen::Hide(int32_t alsoParent) {
+    // Unsaved changes are not left behind silently: the question comes first.
+    if ((GetFlags() & wflag::Hidden) == 0 && m_modified) {
+        AskToLoseChanges(false, nullptr);
+        return 0;
+    }
+    return classEditFieldWin::Hide(alsoParent);
+}
+
+CComponentEntryWnd* CShipDesignScreen::GetOrCreateEntry(const std::string& componentName, const std::string& styleName,
+                                                        int32_t styleIndex) {
+    CComponentDef* component = FindComponentDef(componentName.c_str());
+    if (component == nullptr) {
+        return nullptr;
+    }
+    const std::string style = styleName.empty() ? StyleName() : styleName;
+    const int32_t index = styleName.empty() ? StyleIndex() : styleIndex;
+    const int32_t componentClass = component->GetClass();
+    if (componentClass != 7 && componentClass != 8) {
+        const std::string model = GetComponentModelFileName(*component, style);
+        if (model.empty() || ResourceManagerFileExists(("./gfx/models/" + model).c_str()) == 0) {
+            return nullptr;
+        }
+    }
+    CComponentEntryCache& cache = ShipDesignEntryCache();
+    if (CComponentEntryWnd* cached = cache.Find(component, style, index)) {
+        return cached;
+    }
+    auto* entry = new CComponentEntryWnd(nullptr, component, style.c_str(), index);
+    if (componentClass == 7 || componentClass == 8) {
+        entry->SetDesign(DesignOfComponent(*component));
+    }
+    entry->SetFavorite(m_favorites.Take(component->GetName()) ? 1 : 0);
+    cache.Add(entry);
+    return entry;
 }
 
 void CShipDesignScreen::NewDesignFromHull(CComponentEntryWnd* hull) {
@@ -291,28 +536,192 @@ void CShipDesignScreen::NewDesignFromHull(CComponentEntryWnd* hull) {
         DebugMessage("ShipDesignScreen: cannot load the hull model %s", hull->GetModelFileName());
     }
     m_placed.push_back({hull->GetThumbnailPath(), std::string(), hull});
+    RebuildSlots();
     m_modified = false;
     SetFieldHidden(GetObjId("SDesign_SlotBar_Percent"), 0, 0);
     ShowCapacity();
     ShowNeeded(nullptr);
 }
 
-void CShipDesignScreen::SelectComponentEntry(CComponentEntryWnd* entry) {
-    m_current = entry;
+void CShipDesignScreen::OpenDesign(classShipTypes* design) {
+    if (design == nullptr) {
+        return;
+    }
+    if (IsCreated() == 0) {
+        Create();
+    }
+    ResetToNewDesign();
+    m_opened = true;
+    m_replaced = design;
+    CComponentEntryWnd* entry = GetOrCreateEntry(design->name, std::string(), 0);
     if (entry == nullptr) {
+        DebugMessage("ShipDesignScreen: the design %s has no component entry", design->name.c_str());
+        return;
+    }
+    SelectComponentEntry(entry);
+    RebuildSlots();
+}
+
+void CShipDesignScreen::LoadDesignForEditing(CComponentEntryWnd* entry) {
+    classShipTypes* source = entry->GetDesign();
+    if (source == nullptr) {
+        source = DesignOfComponent(*entry->GetComponent());
+    }
+    if (source == nullptr) {
+        DebugMessage("ShipDesignScreen: no design is named %s", entry->GetComponent()->GetName());
+        return;
+    }
+    // Unsaved changes are dropped; an opened design stays the one replaced.
+    classShipTypes* replaced = m_replaced;
+    const bool opened = m_opened;
+    ResetToNewDesign();
+    m_replaced = replaced;
+    m_opened = opened;
+    m_current = entry;
+    classCivilization* civ = ResearchPlayerCivilization();
+    const bool stripped = (m_replaced != nullptr && m_replaced->isTemplate != 0) || source->isTemplate != 0 ||
+                          GameFolders().Preferences().GetInt("Interface", "StripComponentsWhenUpgrading", 0) == 1;
+    m_design = CopyDesignForEditing(*source, stripped, civ != nullptr ? static_cast<int32_t>(civ->GetNameHash()) : -1);
+    if (m_view != nullptr && m_view->LoadShipConfig(entry->GetModelFileName(), stripped) != gfx::kOk) {
+        // Without a configuration: the hull, then each part on the next free hardpoint of its kind.
+        std::string hull;
+        for (CComponentDef* component : m_design->GetComponents()) {
+            if (component->GetClass() == 6) {
+                hull = GetComponentModelFileName(*component, StyleName());
+                if (ResourceManagerFileExists(("./gfx/models/" + hull).c_str()) == 0) {
+                    hull = GetComponentModelFileName(*component, "S0");
+                }
+                break;
+            }
+        }
+        if (hull.empty() || m_view->LoadHullModel(hull) != gfx::kOk) {
+            DebugMessage("ShipDesignScreen: the design %s cannot be shown", source->name.c_str());
+        } else {
+            for (CComponentDef* component : m_design->GetComponents()) {
+                const int32_t componentClass = component->GetClass();
+                if (componentClass == 6) {
+                    continue;
+                }
+                const std::string model = GetComponentModelFileName(*component, "S0");
+                if (!model.empty() && ResourceManagerFileExists(("./gfx/models/" + model).c_str()) != 0) {
+                    componentClass == 1 ? m_view->AttachWeapon(model, component)
+                                        : m_view->AttachComponent(model, component);
+                }
+            }
+        }
+    }
+    RebuildPlacedFromView();
+    SetFieldText(GetObjId("SDesign_Class_Value"), source->GetDisplayName());
+    SetFieldHidden(GetObjId("SDesign_SlotBar_Percent"), 0, 0);
+    m_modified = false;
+}
+
+void CShipDesignScreen::RebuildPlacedFromView() {
+    if (m_view == nullptr || m_design == nullptr) {
+        return;
+    }
+    m_placed.clear();
+    for (CComponentDef* component : m_design->GetComponents()) {
+        if (component != nullptr && component->GetClass() == 6) {
+            CComponentEntryWnd* hull = GetOrCreateEntry(component->GetName(), std::string(), 0);
+            if (hull == nullptr) {
+                hull = GetOrCreateEntry(component->GetName(), "S99", 99);
+            }
+            if (hull != nullptr && *hull->GetModelFileName() != '\0') {
+                m_placed.push_back({hull->GetThumbnailPath(), std::string(), hull});
+            }
+            break;
+        }
+    }
+    for (const HardpointState& part : m_view->ListAttachedParts()) {
+        std::string name = part.component;
+        const size_t underscore = part.model.find('_');
+        const size_t dot = part.model.rfind('.');
+        if (name.empty() && underscore != std::string::npos && dot != std::string::npos && dot > underscore) {
+            // An older configuration names the model only: the first definition of that model.
+            const std::string model = part.model.substr(underscore + 1, dot - underscore - 1);
+            for (int32_t componentClass = 0; componentClass <= 12 && name.empty(); ++componentClass) {
+                std::vector<CComponentDef*> list;
+                GetComponentsOfClass(componentClass, list);
+                for (CComponentDef* def : list) {
+                    if (strcasecmp(def->GetModel().c_str(), model.c_str()) == 0) {
+                        name = def->GetName();
+                        break;
+                    }
+                }
+            }
+        }
+        if (name.empty() || underscore == std::string::npos) {
+            continue;
+        }
+        CComponentEntryWnd* entry = GetOrCreateEntry(name, part.model.substr(0, underscore), -1);
+        if (entry != nullptr) {
+            entry->RefreshThumbnail(0);
+            m_placed.push_back({entry->GetThumbnailPath(), part.hardpoint, entry});
+        }
+    }
+    RebuildSlots();
+    ShowCapacity();
+    ShowNeeded(nullptr);
+}
+
+void CShipDesignScreen::SelectComponentEntry(CComponentEntryWnd* entry) {
+    m_autoSelect = false;
+    m_current = entry;
+    if (entry == nullptr || entry->GetComponent() == nullptr) {
+        m_current = nullptr;
         ShowNeeded(nullptr);
+        UpdateButtons();
         return;
     }
-    if (entry->GetComponentClass() == 6) {
+    const int32_t componentClass = entry->GetComponentClass();
+    if (componentClass == 6) {
+        if (m_modified) {
+            // The hull is changed only once the unsaved design may go.
+            AskToLoseChanges(true, entry);
+            return;
+        }
         NewDesignFromHull(entry);
-        return;
+    } else if (componentClass == 7 || componentClass == 8) {
+        LoadDesignForEditing(entry);
+    } else {
+        ShowNeeded(entry);
     }
-    ShowNeeded(entry);
+    UpdateButtons();
 }
 
 void CShipDesignScreen::Prompt(const char* key) {
     m_lastPrompt = key;
     ShowMessageBox(nullptr, 0, GameString(kDesignTexts, key), "", nullptr);
+}
+
+void CShipDesignScreen::Ask(CMessageData* prompt, const char* key) {
+    m_lastPrompt = key;
+    prompt->SetText(GameString(kDesignTexts, key));
+    if (prompt->entry == 0) {
+        prompt->yesNo = 1;
+    }
+    DeliverMessage(prompt, MessageDelivery::Queue);
+}
+
+void CShipDesignScreen::AskToLoseChanges(bool keepOpen, CComponentEntryWnd* hull) {
+    Ask(new CLoseShipDesignChangesPrompt(this, keepOpen, hull), "LoseShipDesignChanges");
+}
+
+void CShipDesignScreen::BeginSave() {
+    if (m_design == nullptr) {
+        return;
+    }
+    auto* prompt = new CShipDescriptionPrompt(this, false);
+    prompt->entry = 1;
+    prompt->SetEntryText(m_design->GetDescription());
+    Ask(prompt, "DescribeShipDesign");
+}
+
+void CShipDesignScreen::SetDescription(const std::string& text) {
+    if (m_design != nullptr) {
+        m_design->SetDescription(text.c_str());
+    }
 }
 
 void CShipDesignScreen::ShowCapacity() {
@@ -326,6 +735,12 @@ void CShipDesignScreen::ShowCapacity() {
         m_capacityBar->SetValue(used);
     }
     SetFieldText(GetObjId("SDesign_SlotBar_Percent"), FormatText("%d/%d", used, capacity).c_str());
+    if (auto* stats = dynamic_cast<ListBoxWin*>(GetField(GetObjId("SDesign_Stats_List_Back")))) {
+        stats->Clear();
+        for (const std::string& line : ShipDesignStatRows(*m_design)) {
+            stats->AddItem(line.c_str(), 0, listplace::Last, 0, 0);
+        }
+    }
     // Attack per weapon class (beam, missile, mass driver) and defense per defense class.
     const struct {
         const char* control;
@@ -391,6 +806,11 @@ bool CShipDesignScreen::PlaceSelected() {
         m_current = nullptr;
         return false;
     }
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+    float roll = 0.0f;
+    DialOrientation(yaw, pitch, roll);
+    const float scale = SliderScale();
     std::string hardpoint;
     if (m_view != nullptr && *m_current->GetModelFileName() != '\0') {
         hardpoint = componentClass == 1 ? m_view->AttachWeapon(m_current->GetModelFileName(), component)
@@ -398,12 +818,32 @@ bool CShipDesignScreen::PlaceSelected() {
         if (hardpoint.empty()) {
             return false;
         }
+        if (m_carried) {
+            m_view->SetScale(hardpoint, m_carriedScale);
+            m_view->SetOrientation(hardpoint, m_carriedYaw, m_carriedPitch, m_carriedRoll);
+        } else {
+            m_view->SetScale(hardpoint, scale);
+            m_view->SetOrientation(hardpoint, yaw, pitch, roll);
+        }
     }
+    m_carried = false;
     m_design->AddComponent(component);
-    m_placed.push_back({m_current->GetThumbnailPath(), hardpoint, m_current});
+    if (*m_current->GetThumbnailPath() != '\0') {
+        m_placed.push_back({m_current->GetThumbnailPath(), hardpoint, m_current});
+    }
     m_modified = true;
+    if (ChangesModuleList(*component)) {
+        m_activeTab = -1;
+        SwitchTab(kModulesTab);
+        ClearSelection();
+    }
+    RebuildSlots();
     ShowCapacity();
     ShowNeeded(m_current);
+    if (!hardpoint.empty() && m_autoSelect) {
+        m_autoSelect = false;
+        m_view->SelectHardpointByName(hardpoint);
+    }
     return true;
 }
 
@@ -427,11 +867,35 @@ bool CShipDesignScreen::PlaceAtPoint(float x, float y) {
         m_current = nullptr;
         return false;
     }
+    if (m_carried) {
+        m_view->SetScale(hardpoint, m_carriedScale);
+        m_view->SetOrientation(hardpoint, m_carriedYaw, m_carriedPitch, m_carriedRoll);
+        m_carried = false;
+    } else {
+        float yaw = 0.0f;
+        float pitch = 0.0f;
+        float roll = 0.0f;
+        DialOrientation(yaw, pitch, roll);
+        m_view->SetScale(hardpoint, SliderScale());
+        m_view->SetOrientation(hardpoint, yaw, pitch, roll);
+    }
     m_design->AddComponent(component);
-    m_placed.push_back({m_current->GetThumbnailPath(), hardpoint, m_current});
-    m_modified = true;
+    if (*m_current->GetThumbnailPath() != '\0') {
+        m_placed.push_back({m_current->GetThumbnailPath(), hardpoint, m_current});
+    }
+    RebuildSlots();
     ShowCapacity();
     ShowNeeded(m_current);
+    if (m_autoSelect) {
+        m_autoSelect = false;
+        m_view->SelectHardpointByName(hardpoint);
+    }
+    m_modified = true;
+    if (ChangesModuleList(*component)) {
+        m_activeTab = -1;
+        SwitchTab(kModulesTab);
+        ClearSelection();
+    }
     return true;
 }
 
@@ -447,20 +911,348 @@ bool CShipDesignScreen::RemoveAtHardpoint(const std::string& hardpoint) {
         if (it->hardpoint != hardpoint) {
             continue;
         }
-        if (it->entry != nullptr && it->entry->GetComponent() != nullptr) {
-            m_design->RemoveComponent(it->entry->GetComponent());
+        CComponentDef* component = it->entry != nullptr ? it->entry->GetComponent() : nullptr;
+        if (component != nullptr) {
+            m_design->RemoveComponent(component);
         }
         m_view->DetachFromHardpoint(hardpoint);
         m_placed.erase(it);
+        if (m_selectedHardpoint == hardpoint) {
+            m_selectedHardpoint.clear();
+        }
         m_modified = true;
+        RebuildSlots();
         ShowCapacity();
         ShowNeeded(nullptr);
+        if (m_activeTab == kModulesTab && component != nullptr && ChangesModuleList(*component)) {
+            m_activeTab = -1;
+            SwitchTab(kModulesTab);
+            ClearSelection();
+        }
+        UpdateButtons();
         return true;
     }
     return false;
 }
 
-CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite) {
+bool CShipDesignScreen::RemoveSelected() {
+    // A slot standing for a component without hardpoint: that component goes.
+    if (m_slots != nullptr && m_design != nullptr) {
+        auto* slot = dynamic_cast<CShipDesignSlotWnd*>(m_slots->GetSelectedEntry());
+        if (slot != nullptr && slot->GetSlotIndex() >= static_cast<int32_t>(m_placed.size()) &&
+            slot->GetComponent() != nullptr) {
+            m_design->RemoveComponent(slot->GetComponent());
+            m_modified = true;
+            RebuildSlots();
+            ShowCapacity();
+            ShowNeeded(nullptr);
+            return true;
+        }
+    }
+    const std::string hardpoint = m_selectedHardpoint;
+    const bool removed = RemoveAtHardpoint(hardpoint);
+    if (m_view != nullptr) {
+        m_view->ClearHardpointSelection();
+    }
+    m_selectedHardpoint.clear();
+    ShowNeeded(m_current);
+    UpdateButtons();
+    return removed;
+}
+
+bool CShipDesignScreen::MoveSelected() {
+    if (m_view == nullptr || m_selectedHardpoint.empty()) {
+        return false;
+    }
+    const std::string hardpoint = m_selectedHardpoint;
+    if (m_view->HasPartsOnIt(hardpoint)) {
+        Prompt("CannotMoveComponent");
+        return false;
+    }
+    auto it = std::find_if(m_placed.begin(), m_placed.end(),
+                           [&hardpoint](const PlacedPart& part) { return part.hardpoint == hardpoint; });
+    if (it == m_placed.end() || it->entry == nullptr || it->entry->GetComponent() == nullptr) {
+        return false;
+    }
+    CComponentEntryWnd* entry = it->entry;
+    const float scale = m_view->GetScale(hardpoint);
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+    float roll = 0.0f;
+    m_view->GetOrientation(hardpoint, yaw, pitch, roll);
+    if (!RemoveSelected()) {
+        return false;
+    }
+    SelectComponentEntry(entry);
+    // The part keeps its scale and orientation where it lands, and that hardpoint is selected.
+    m_carried = true;
+    m_carriedScale = scale;
+    m_carriedYaw = yaw;
+    m_carriedPitch = pitch;
+    m_carriedRoll = roll;
+    ShowNeeded(m_current);
+    m_autoSelect = true;
+    return true;
+}
+
+void CShipDesignScreen::PickUpPart(const std::string& hardpoint) {
+    auto it = std::find_if(m_placed.begin(), m_placed.end(),
+                           [&hardpoint](const PlacedPart& part) { return part.hardpoint == hardpoint; });
+    if (it == m_placed.end() || m_design == nullptr) {
+        return;
+    }
+    CComponentEntryWnd* entry = it->entry;
+    if (entry != nullptr && entry->GetComponent() != nullptr) {
+        m_design->RemoveComponent(entry->GetComponent());
+    }
+    m_placed.erase(it);
+    if (m_selectedHardpoint == hardpoint) {
+        m_selectedHardpoint.clear();
+    }
+    SelectComponentEntry(entry);
+    RebuildSlots();
+    ShowCapacity();
+    ShowNeeded(m_current);
+    m_modified = true;
+}
+
+void CShipDesignScreen::SelectHardpoint(const std::string& hardpoint) {
+    m_selectedHardpoint = hardpoint;
+    if (!hardpoint.empty() && m_view != nullptr) {
+        if (m_slots != nullptr) {
+            for (size_t i = 0; i < m_placed.size(); ++i) {
+                if (m_placed[i].hardpoint == hardpoint) {
+                    m_slots->SelectEntryByData(static_cast<int32_t>(i), 0);
+                }
+            }
+        }
+        float yaw = 0.0f;
+        float pitch = 0.0f;
+        float roll = 0.0f;
+        m_view->GetOrientation(hardpoint, yaw, pitch, roll);
+        ShowOrientation(m_view->GetScale(hardpoint), yaw, pitch, roll);
+        const int32_t spin = m_view->GetSpinType(hardpoint);
+        for (int32_t axis = 1; axis <= 3; ++axis) {
+            if (auto* box = dynamic_cast<PushButtonWin*>(GetField(GetObjId(kSpinBoxes[axis - 1])))) {
+                box->SetChecked(spin == axis ? 1 : 0);
+            }
+        }
+        if (spin != 0) {
+            if (auto* speed = dynamic_cast<SliderWin*>(GetField(GetObjId("SDesign_Rotation_Slider_Back")))) {
+                speed->SetValue(static_cast<int32_t>(m_view->GetSpinSpeed(hardpoint) * 10.0f + 25.0f));
+            }
+        }
+        ShowSpinOptions(spin != 0 && AnimatedComponents());
+    } else {
+        if (m_slots != nullptr) {
+            m_slots->ClearSelection();
+        }
+        ShowSpinOptions(false);
+    }
+    UpdateButtons();
+}
+
+void CShipDesignScreen::ClearSelection() {
+    m_current = nullptr;
+    m_autoSelect = false;
+    m_carried = false;
+    if (m_list != nullptr) {
+        m_list->ClearSelection();
+    }
+    ShowCapacity();
+    if (m_neededBar != nullptr) {
+        m_neededBar->SetRange(0, 0);
+        m_neededBar->SetValue(0);
+    }
+    UpdateButtons();
+}
+
+void CShipDesignScreen::RebuildSlots() {
+    if (m_slots == nullptr) {
+        return;
+    }
+    m_slots->RemoveAllEntries();
+    auto tooltip = [](const CComponentDef& component, const std::string& details) {
+        const std::string name = component.GetString("DisplayName", component.GetName());
+        return details.empty() ? name : FormatText("%s\n%s", name, details);
+    };
+    auto add = [this](CShipDesignSlotWnd* slot, const CComponentDef* component, int32_t index) {
+        slot->SetSlotIndex(index);
+        m_slots->AppendEntry(slot, component != nullptr && component->GetClass() == 9 ? 2 : 1, 0);
+    };
+    std::map<const CComponentDef*, int32_t> placedCount;
+    for (size_t i = 0; i < m_placed.size(); ++i) {
+        CComponentDef* component = m_placed[i].entry != nullptr ? m_placed[i].entry->GetComponent() : nullptr;
+        auto* slot = new CShipDesignSlotWnd(m_slots);
+        slot->SetPicture(m_placed[i].thumbnail.c_str());
+        if (component != nullptr) {
+            slot->SetComponent(component);
+            slot->SetTooltip(tooltip(*component, m_placed[i].entry->GetDetailsText()).c_str());
+            ++placedCount[component];
+        }
+        add(slot, component, static_cast<int32_t>(i));
+    }
+    if (m_design != nullptr) {
+        // The components without a place on the hull (a configuration that left them out).
+        std::map<CComponentDef*, int32_t> designCount;
+        for (CComponentDef* component : m_design->GetComponents()) {
+            if (component != nullptr) {
+                ++designCount[component];
+            }
+        }
+        int32_t index = static_cast<int32_t>(m_placed.size());
+        for (const auto& [component, count] : designCount) {
+            for (int32_t missing = count - placedCount[component]; missing > 0; --missing) {
+                auto* slot = new CShipDesignSlotWnd(m_slots);
+                const std::string thumbnail = component->GetString("Thumbnail", component->GetModel().c_str());
+                slot->SetPicture(FormatText("./Gfx/Thumbnails/S0_%s.png", thumbnail).c_str());
+                CComponentEntryWnd* entry = GetOrCreateEntry(component->GetName(), "S0", 0);
+                slot->SetTooltip(tooltip(*component, entry != nullptr ? entry->GetDetailsText() : "").c_str());
+                slot->SetComponent(component);
+                add(slot, component, index++);
+            }
+        }
+    }
+    m_slots->SetGroupFilter(m_slotGroup);
+}
+
+void CShipDesignScreen::SelectSlot(int32_t index) {
+    if (m_view == nullptr) {
+        return;
+    }
+    if (index >= 0 && index < static_cast<int32_t>(m_placed.size())) {
+        if (index == 0) {
+            m_view->SelectHardpointByName(std::string());
+        } else {
+            m_view->SelectHardpointByName(m_placed[static_cast<size_t>(index)].hardpoint);
+        }
+        return;
+    }
+    // A component without hardpoint: only Remove applies.
+    m_view->SelectHardpointByName(std::string());
+    if (m_slots != nullptr) {
+        m_slots->SelectEntryByData(index, 0);
+    }
+    SetFieldDisabled(GetObjId("SDesign_Button_Remove"), 0, 0);
+    SetFieldDisabled(GetObjId("SDesign_Button_Move"), 1, 1);
+    SetFieldDisabled(GetObjId("SDesign_Button_Rotation"), 1, 1);
+    ShowSpinOptions(false);
+}
+
+bool CShipDesignScreen::AnimatedComponents() const {
+    return GameFolders().Preferences().GetInt("Video", "EnableAnimatedComponents", 1) == 1;
+}
+
+float CShipDesignScreen::SliderScale() const {
+    auto* size = dynamic_cast<SliderWin*>(GetField(GetObjId("SDesign_Size_Slider_Back")));
+    return size != nullptr ? static_cast<float>(size->GetValue()) * 0.025f + 0.1f : 1.0f;
+}
+
+void CShipDesignScreen::DialOrientation(float& yaw, float& pitch, float& roll) const {
+    float* angles[] = {&yaw, &pitch, &roll};
+    for (int32_t i = 0; i < 3; ++i) {
+        auto* dial = dynamic_cast<DialWin*>(GetField(GetObjId(kDesignDials[i])));
+        *angles[i] = dial != nullptr ? dial->GetAngleRadians() : 0.0f;
+    }
+}
+
+void CShipDesignScreen::ShowOrientation(float scale, float yaw, float pitch, float roll) {
+    if (auto* size = dynamic_cast<SliderWin*>(GetField(GetObjId("SDesign_Size_Slider_Back")))) {
+        size->SetValue(static_cast<int32_t>(std::lround((scale - 0.1f) / 0.025f)));
+    }
+    const float angles[] = {yaw, pitch, roll};
+    for (int32_t i = 0; i < 3; ++i) {
+        if (auto* dial = dynamic_cast<DialWin*>(GetField(GetObjId(kDesignDials[i])))) {
+            dial->SetAngleRadians(angles[i]);
+        }
+    }
+}
+
+void CShipDesignScreen::ToggleSpinAxis(int32_t axis) {
+    if (m_view == nullptr || m_selectedHardpoint.empty() || axis < 1 || axis > 3) {
+        return;
+    }
+    const bool stop = m_view->GetSpinType(m_selectedHardpoint) == axis;
+    auto* speed = dynamic_cast<SliderWin*>(GetField(GetObjId("SDesign_Rotation_Slider_Back")));
+    const float value = speed != nullptr ? static_cast<float>(speed->GetValue() - kSpinSliderStart) * 0.1f : 0.0f;
+    m_view->SetSpinType(m_selectedHardpoint, stop ? 0 : axis);
+    m_view->SetSpinSpeed(m_selectedHardpoint, stop ? 0.0f : value);
+    for (int32_t box = 1; box <= 3; ++box) {
+        if (auto* button = dynamic_cast<PushButtonWin*>(GetField(GetObjId(kSpinBoxes[box - 1])))) {
+            button->SetChecked(!stop && box == axis ? 1 : 0);
+        }
+    }
+    m_modified = true;
+}
+
+void CShipDesignScreen::ResetOrientation() {
+    ShowOrientation(kSizeSliderStart * 0.025f + 0.1f, 0.0f, 0.0f, 0.0f);
+    if (m_view != nullptr && !m_selectedHardpoint.empty()) {
+        m_view->SetScale(m_selectedHardpoint, kResetPartScale);
+        m_view->SetOrientation(m_selectedHardpoint, 0.0f, 0.0f, 0.0f);
+        m_view->SetSpinType(m_selectedHardpoint, 0);
+        m_view->SetSpinSpeed(m_selectedHardpoint, 0.0f);
+        m_modified = true;
+    }
+    for (const char* box : kSpinBoxes) {
+        if (auto* button = dynamic_cast<PushButtonWin*>(GetField(GetObjId(box)))) {
+            button->SetChecked(0);
+        }
+    }
+    if (auto* speed = dynamic_cast<SliderWin*>(GetField(GetObjId("SDesign_Rotation_Slider_Back")))) {
+        speed->SetValue(kSpinSliderStart);
+    }
+    ShowSpinOptions(false);
+}
+
+void CShipDesignScreen::ShowSpinOptions(bool shown) {
+    SetFieldHidden(GetObjId("SDesign_Rotation_Options"), shown ? 0 : 1, 0);
+}
+
+void CShipDesignScreen::UpdateButtons() {
+    const bool selected = !m_selectedHardpoint.empty();
+    SetFieldDisabled(GetObjId("SDesign_Button_Move"), selected ? 0 : 1, 1);
+    SetFieldDisabled(GetObjId("SDesign_Button_Remove"), selected ? 0 : 1, 1);
+    SetFieldDisabled(GetObjId("SDesign_Button_Rotation"), selected && AnimatedComponents() ? 0 : 1, 1);
+    const int32_t componentClass = m_current != nullptr ? m_current->GetComponentClass() : -1;
+    const bool placeable = m_current != nullptr && componentClass != 6 && componentClass != 7 && componentClass != 8 &&
+                           componentClass != 9;
+    SetFieldDisabled(GetObjId("SDesign_Button_Place"), placeable ? 0 : 1, 1);
+    SetFieldText(
+        GetObjId("SDesign_Button_Favorite"),
+        GameString(kDesignTexts, m_current != nullptr && m_current->IsFavorite() != 0 ? "UnFavorite" : "Favorite"));
+    SetFieldDisabled(GetObjId("SDesign_Button_Favorite"), m_current == nullptr || componentClass == 9 ? 1 : 0, 1);
+    const bool paused = m_view == nullptr || m_view->AreAnimationsPaused();
+    SetFieldHidden(GetObjId("SDesign_Rotation_Play_Button"), AnimatedComponents() && paused ? 0 : 1, 0);
+    SetFieldHidden(GetObjId("SDesign_Rotation_Pause_Button"), AnimatedComponents() && !paused ? 0 : 1, 0);
+}
+
+namespace {
+// Enters a design or template of the player as a component (class 7 or 8) under its name, its
+// shown name kept; the design and the component point to each other.
+CComponentDef* RegisterEditedDesign(classShipTypes* design, int32_t componentClass) {
+    CComponentDef entry;
+    entry.SetInt("Version", kDesignConfigVersion);
+    entry.SetString("Name", design->name);
+    entry.SetString("DisplayName", design->displayName);
+    entry.SetString("Model", design->model);
+    entry.SetString("Image", design->model);
+    entry.SetString("Thumbnail", design->model);
+    entry.SetString("Description", design->description);
+    entry.SetInt("ComponentClass", componentClass);
+    entry.CacheValues();
+    RegisterComponentDef(entry);
+    CComponentDef* stored = FindComponentDef(design->name.c_str());
+    design->designComponent = stored;
+    if (stored != nullptr) {
+        stored->linkedDesign = design;
+        ShipDesignEntryCache().Remove(stored);
+    }
+    return stored;
+}
+} // namespace
+
+CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite, bool alsoTemplate) {
     classGalaxy* galaxy = GetGalaxy();
     classCivilization* civ = ResearchPlayerCivilization();
     if (m_design == nullptr || galaxy == nullptr || civ == nullptr) {
@@ -473,6 +1265,14 @@ CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite) {
         Prompt("InvalidDesignName");
         return SaveResult::InvalidName;
     }
+    classShipTypes* oldTemplate = nullptr;
+    if (alsoTemplate) {
+        oldTemplate = galaxy->FindShipTemplate((name + "_t").c_str(), 1, 0);
+        if (oldTemplate != nullptr && (oldTemplate->userDefined == 0 || oldTemplate->fromMod != 0)) {
+            Prompt(oldTemplate->fromMod != 0 ? "CannotOverwriteModShipTemplate" : "CannotModifyCoreShipTemplate");
+            return SaveResult::CannotOverwrite;
+        }
+    }
     classShipTypes* existing = galaxy->FindShipType(name.c_str(), 1, 0);
     if (existing != nullptr) {
         if (existing->userDefined == 0 || existing->fromMod != 0) {
@@ -480,7 +1280,7 @@ CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite) {
             return SaveResult::CannotOverwrite;
         }
         if (!overwrite) {
-            Prompt("OverwriteShipDesign");
+            Ask(new COverwriteShipDesignPrompt(this, alsoTemplate), "OverwriteShipDesign");
             return SaveResult::AsksToOverwrite;
         }
         // The new design becomes the next revision of the old one.
@@ -491,22 +1291,30 @@ CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite) {
             Prompt("UnhideCannotNameSameAsComponent");
             return SaveResult::NameOfComponent;
         }
+        if (oldTemplate != nullptr && !overwrite) {
+            Ask(new COverwriteShipDesignPrompt(this, alsoTemplate), "OverwriteShipDesign");
+            return SaveResult::AsksToOverwrite;
+        }
         m_design->designId = -1;
     }
+    m_design->name = name;
+    m_design->displayName = typed;
+    if (alsoTemplate) {
+        SaveTemplate(oldTemplate != nullptr ? oldTemplate->designId : -1);
+    }
     classShipTypes* design = m_design.release();
-    design->name = name;
-    design->displayName = typed;
     design->userDefined = 1;
     design->isTemplate = 0;
+    design->fromMod = 0;
+    design->hidden = 0;
     design->ownerKey = static_cast<int32_t>(civ->GetNameHash());
     galaxy->AddShipType(design);
     design->model = FormatText("UD_%s%lu", name, static_cast<uint32_t>(design->revision));
-    if (CComponentDef* registered = RegisterDesignAsComponent(design)) {
-        ShipDesignEntryCache().Remove(registered);
-    }
+    RegisterEditedDesign(design, 7);
+    const char* prefix = civ->GetShipStylePrefix();
+    DeleteDesignThumbnail(design, prefix != nullptr ? prefix : "S0", 0, g_currentPlayer, true);
     // The user's design folder may not exist yet.
     os::CreateFolders(GameFolders().GetShipDesignFolder());
-    const char* prefix = civ->GetShipStylePrefix();
     const std::string config = MakeShipConfigFileName(prefix != nullptr ? prefix : "S0", design->model);
     if (m_view != nullptr && !config.empty() && m_view->SaveDesignConfig(config, kDesignConfigVersion) < 0) {
         DebugMessage("ShipDesignScreen: the configuration of %s was not written", design->name.c_str());
@@ -514,21 +1322,91 @@ CShipDesignScreen::SaveResult CShipDesignScreen::SaveDesign(bool overwrite) {
     if (GameFolders().Preferences().GetInt("GameOptions", "SaveShipDesignsToDisk", 1) != 0) {
         design->WriteDesignFile(0);
     }
-    if (existing != nullptr && existing->displayName == design->displayName) {
-        existing->hidden = 1;
+    // The design replaced: the one of the same name, else the one opened for editing.
+    classShipTypes* replaced = existing;
+    if (replaced == nullptr && m_replaced != nullptr && m_replaced->isTemplate == 0 && m_replaced != design) {
+        replaced = m_replaced;
     }
-    if (existing != nullptr) {
-        civ->ReplaceShipTypeInBuildQueues(existing, design, 0);
+    if (replaced != nullptr) {
+        if (replaced->displayName == design->displayName) {
+            replaced->hidden = 1;
+        }
+        civ->ReplaceShipTypeInBuildQueues(replaced, design, 0);
     }
+    // The player's history tells of the new design, or of the one it improves.
+    classCivMessage message;
+    message.type = kDesignMessageType;
+    message.SetText(
+        replaced != nullptr
+            ? FormatText(GameString("Dialog", "UpgradedShipDesignEvent"), replaced->displayName, design->displayName)
+                  .c_str()
+            : FormatText(GameString("Dialog", "DesignedNewShipEvent"), design->displayName).c_str());
+    civ->AddToMessageHistory(message, true);
+    m_replaced = nullptr;
     m_modified = false;
     ResetToNewDesign();
     return SaveResult::Saved;
 }
 
-int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam /*p2*/) {
+classShipTypes* CShipDesignScreen::SaveTemplate(int32_t replacedTemplateId) {
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* civ = ResearchPlayerCivilization();
+    if (m_design == nullptr || galaxy == nullptr || civ == nullptr || m_design->name.empty()) {
+        return nullptr;
+    }
+    const std::string templateName = m_design->name + "_t";
+    classShipTypes* old = replacedTemplateId >= 0 ? galaxy->FindShipTemplateById(replacedTemplateId)
+                                                  : galaxy->FindShipTemplate(templateName.c_str(), 1, 0);
+    if (old != nullptr) {
+        old->hidden = 1;
+    }
+    std::unique_ptr<classShipTypes> copy =
+        CopyDesignForEditing(*m_design, true, static_cast<int32_t>(civ->GetNameHash()));
+    copy->designId = old != nullptr ? old->designId : -1;
+    copy->name = templateName;
+    copy->userDefined = 1;
+    copy->fromMod = 0;
+    copy->hidden = 0;
+    classShipTypes* shipTemplate = copy.release();
+    galaxy->AddShipTemplate(shipTemplate);
+    shipTemplate->model = FormatText("UD_T_%s%lu", m_design->name, static_cast<uint32_t>(shipTemplate->revision));
+    RegisterEditedDesign(shipTemplate, 8);
+    const char* prefix = civ->GetShipStylePrefix();
+    os::CreateFolders(GameFolders().GetShipTemplateFolder());
+    const std::string config = MakeShipConfigFileName(prefix != nullptr ? prefix : "S0", shipTemplate->model);
+    if (m_view != nullptr && !config.empty() && m_view->SaveTemplateConfig(config, kDesignConfigVersion) < 0) {
+        DebugMessage("ShipDesignScreen: the configuration of %s was not written", shipTemplate->name.c_str());
+    }
+    shipTemplate->WriteDesignFile(1);
+    return shipTemplate;
+}
+
+int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
     const uint32_t id = code & 0xFFFFu;
     auto is = [this, id](const char* name) { return id == (GetObjId(name) & 0xFFFFu); };
+    const bool fromSlots = m_slots != nullptr && id == (m_slots->GetId() & 0xFFFFu);
+    if (kind == CShipDesignWindow::kHardpointSelected) {
+        const auto* name = reinterpret_cast<const char*>(p1);
+        SelectHardpoint(name != nullptr ? name : "");
+        return 1;
+    }
+    if (kind == CShipDesignWindow::kPartPickedUp) {
+        const auto* name = reinterpret_cast<const char*>(p1);
+        if (name != nullptr) {
+            PickUpPart(name);
+        }
+        return 1;
+    }
+    if (kind == wevent::EntryRightClicked && fromSlots) {
+        SelectSlot(static_cast<int32_t>(p1));
+        RemoveSelected();
+        return 1;
+    }
+    if ((kind == wevent::EntryActivated || kind == wevent::EntryDoubleClicked) && fromSlots) {
+        SelectSlot(static_cast<int32_t>(p1));
+        return 1;
+    }
     if (kind == wevent::EntryActivated || kind == wevent::EntryDoubleClicked) {
         auto* entry = m_list != nullptr
                           ? dynamic_cast<CComponentEntryWnd*>(m_list->FindEntryByData(static_cast<int32_t>(p1)))
@@ -546,6 +1424,35 @@ int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p
         PlaceAtPoint(static_cast<float>(PointX(p1)), static_cast<float>(PointY(p1)));
         return 1;
     }
+    if (kind == wevent::DialTurned) {
+        float yaw = 0.0f;
+        float pitch = 0.0f;
+        float roll = 0.0f;
+        DialOrientation(yaw, pitch, roll);
+        if (m_view != nullptr && !m_selectedHardpoint.empty()) {
+            m_view->SetOrientation(m_selectedHardpoint, yaw, pitch, roll);
+            m_modified = true;
+        }
+        return 1;
+    }
+    if (kind == wevent::ValueChanged || kind == wevent::FieldChanged) {
+        if (is("SDesign_Size_Slider_Back") && m_view != nullptr && !m_selectedHardpoint.empty()) {
+            m_view->SetScale(m_selectedHardpoint, SliderScale());
+            m_modified = true;
+        } else if (is("SDesign_Rotation_Slider_Back") && m_view != nullptr && !m_selectedHardpoint.empty()) {
+            auto* speed = dynamic_cast<SliderWin*>(GetField(GetObjId("SDesign_Rotation_Slider_Back")));
+            if (speed != nullptr && m_view->GetSpinType(m_selectedHardpoint) != 0) {
+                m_view->SetSpinSpeed(m_selectedHardpoint,
+                                     static_cast<float>(speed->GetValue() - kSpinSliderStart) * 0.1f);
+                m_modified = true;
+            }
+        }
+        return 1;
+    }
+    if (kind == wevent::RightClick) {
+        ClearSelection();
+        return 1;
+    }
     if (kind != wevent::ButtonClicked) {
         return kind == wevent::MouseMove || kind == wevent::LeftClick ? 1 : 0;
     }
@@ -555,15 +1462,71 @@ int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p
             return 1;
         }
     }
+    for (int32_t button = 0; button < 6; ++button) {
+        if (is(FormatText("SDesign_Button_Filter_%d", button + 1).c_str())) {
+            ApplyFilter(button);
+            return 1;
+        }
+    }
+    for (int32_t axis = 1; axis <= 3; ++axis) {
+        if (is(kSpinBoxes[axis - 1])) {
+            ToggleSpinAxis(axis);
+            return 1;
+        }
+    }
+    const char* const slotFilters[] = {"SDesign_Button_All", "SDesign_Button_Componets", "SDesign_Button_Extras"};
+    for (int32_t group = 0; group < 3; ++group) {
+        if (is(slotFilters[group])) {
+            m_slotGroup = group;
+            for (int32_t other = 0; other < 3; ++other) {
+                if (auto* button = dynamic_cast<PushButtonWin*>(GetField(GetObjId(slotFilters[other])))) {
+                    button->SetLatched(other == group ? 1 : 0);
+                }
+            }
+            if (m_slots != nullptr) {
+                m_slots->SetGroupFilter(group);
+            }
+            return 1;
+        }
+    }
     if (is("SDesign_Button_Place")) {
         PlaceSelected();
+    } else if (is("SDesign_Button_Remove")) {
+        RemoveSelected();
+    } else if (is("SDesign_Button_Move")) {
+        MoveSelected();
+    } else if (is("SDesign_Button_Refresh")) {
+        ResetOrientation();
+    } else if (is("SDesign_Button_Rotation")) {
+        MWin* options = FindByName("SDesign_Rotation_Options");
+        ShowSpinOptions(AnimatedComponents() && options != nullptr && (options->GetFlags() & wflag::Hidden) != 0);
+    } else if (is("SDesign_Rotation_Play_Button") || is("SDesign_Rotation_Pause_Button")) {
+        if (m_view != nullptr) {
+            m_view->SetAnimationsPaused(is("SDesign_Rotation_Pause_Button"));
+        }
+        UpdateButtons();
+    } else if (is("SDesign_Button_Favorite")) {
+        if (m_current != nullptr) {
+            m_current->SetFavorite(m_current->IsFavorite() != 0 ? 0 : 1);
+            UpdateButtons();
+        }
     } else if (is("SDesign_Button_Save")) {
-        SaveDesign(false);
+        BeginSave();
     } else if (is("SDesign_Button_Clear")) {
-        ResetToNewDesign();
+        if (m_modified || m_opened) {
+            // Accepting starts again from the same hull.
+            CComponentEntryWnd* hull = m_placed.empty() ? nullptr : m_placed.front().entry;
+            AskToLoseChanges(true, hull);
+        } else {
+            CloseScreen(true);
+        }
     } else if (is("SDesign_Button_Close")) {
-        ResetToNewDesign();
-        Hide(0);
+        if (m_modified) {
+            AskToLoseChanges(false, nullptr);
+        } else {
+            CloseScreen(false);
+        }
     }
+    (void)p2;
     return 1;
 }

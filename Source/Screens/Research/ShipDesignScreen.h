@@ -15,6 +15,7 @@
 #include <vector>
 
 class CCustomListBox;
+class CMessageData;
 class CComponentEntryWnd;
 class CShipDesignWindow;
 class SliderWin;
@@ -57,12 +58,57 @@ public:
     // Takes the part at the hardpoint off; refused ("CannotDeleteComponent") while other parts sit
     // on its own hardpoints.
     bool RemoveAtHardpoint(const std::string& hardpoint);
+    // Takes the selected hardpoint's part off (or, with a slot of the grid selected that stands for
+    // a component without hardpoint, that component); refused while parts sit on it.
+    bool RemoveSelected();
+    // Picks the selected hardpoint's part up again as the component to place, keeping its scale and
+    // orientation; the next placing selects the new hardpoint. Refused ("CannotMoveComponent")
+    // while parts sit on it.
+    bool MoveSelected();
+    // The view selected a hardpoint (empty: none): the dials, size and spin controls show it.
+    void SelectHardpoint(const std::string& hardpoint);
+    // The view picked the part at the hardpoint up with a drag: it becomes the component to place.
+    void PickUpPart(const std::string& hardpoint);
+    void ClearSelection();
+    // One cell per placed part, then one per component of the design without a hardpoint.
+    void RebuildSlots();
+    void SelectSlot(int32_t index);
+    // Opens an existing design for editing; saving it replaces it.
+    void OpenDesign(classShipTypes* design);
     // Saves the edited design under the typed name (see SaveResult); overwrite confirms replacing
-    // the player's own design of that name.
-    SaveResult SaveDesign(bool overwrite);
+    // the player's own design of that name; alsoTemplate saves the hull and structures as the
+    // template of the name with "_t".
+    SaveResult SaveDesign(bool overwrite, bool alsoTemplate = false);
+    // Saves the hull and structures of the edited design as a template, replacing the template with
+    // that id (-1: the one of the name, if any); the template, or null.
+    classShipTypes* SaveTemplate(int32_t replacedTemplateId);
     void ResetToNewDesign();
+    // Save pressed: the description is asked for, then the design saved (CShipDescriptionPrompt).
+    void BeginSave();
+    void SetDescription(const std::string& text);
+    // A game ends (another begins or is loaded): the design is dropped and the lists emptied, since
+    // their entries name the component definitions of the game that ends.
+    void ClearLists();
+    // Done and Clear: with unsaved changes (or an opened design, for Clear) the lose-changes
+    // question is asked first; CloseScreen is what accepting it does.
+    void CloseScreen(bool keepOpen);
+    int32_t Hide(int32_t alsoParent) override;
+    // The entry of the component for the style (the player's without a style name), from the cache
+    // or new; null for an unknown component or a missing model.
+    CComponentEntryWnd* GetOrCreateEntry(const std::string& componentName, const std::string& styleName,
+                                         int32_t styleIndex);
 
+    // The favourites read at creation; written at shutdown with those the cached entries mark.
+    CComponentFavorites& Favorites() { return m_favorites; }
+    // Gathers the favourites (the cached entries' marks, and the names read that no entry took) and
+    // writes the favourites file; false when it could not be written.
+    bool WriteFavorites();
     classShipTypes* GetDesign() const { return m_design.get(); }
+    classShipTypes* GetReplacedDesign() const { return m_replaced; }
+    bool IsOpened() const { return m_opened; }
+    const std::string& GetSelectedHardpoint() const { return m_selectedHardpoint; }
+    CCustomListBox* GetSlotsGrid() const { return m_slots; }
+    CComponentEntryWnd* GetCurrentEntry() const { return m_current; }
     CCustomListBox* GetComponentList() const { return m_list; }
     CShipDesignWindow* GetView() const { return m_view; }
     const std::vector<PlacedPart>& GetPlacedParts() const { return m_placed; }
@@ -77,16 +123,49 @@ public:
 
 private:
     void LoadDesignLayout();
+    // The edited design becomes a copy of the entry's design (ship or template) and the view shows
+    // it, from its ship configuration or, without one, from its hull and components.
+    void LoadDesignForEditing(CComponentEntryWnd* entry);
+    void RebuildPlacedFromView();
+    void ShowDesignStats();
+    // The size slider's scale and the dials' orientation (radians).
+    float SliderScale() const;
+    void DialOrientation(float& yaw, float& pitch, float& roll) const;
+    void ShowOrientation(float scale, float yaw, float pitch, float roll);
+    void ToggleSpinAxis(int32_t axis);
+    void ResetOrientation();
+    void ShowSpinOptions(bool shown);
+    void ShowFilterButtons();
+    // A category filter button pressed: the list shows that category, or all when it was on.
+    void ApplyFilter(int32_t button);
+    void UpdateButtons();
+    bool AnimatedComponents() const;
     void ShowCapacity();
     void ShowNeeded(CComponentEntryWnd* entry);
     void Prompt(const char* key);
+    // Queues a question with the text of the key (yes/no unless it has an entry field).
+    void Ask(CMessageData* prompt, const char* key);
+    // The lose-changes question; accepting it closes (unless kept open) and starts on the hull.
+    void AskToLoseChanges(bool keepOpen, CComponentEntryWnd* hull);
     bool CanPlace(const CComponentDef& component);
     std::string StyleName() const;
     int32_t StyleIndex() const;
 
     bool m_layoutLoaded = false;
     CCustomListBox* m_list = nullptr;
+    CCustomListBox* m_slots = nullptr;
     CShipDesignWindow* m_view = nullptr;
+    classShipTypes* m_replaced = nullptr;
+    bool m_opened = false;
+    bool m_autoSelect = false;
+    std::string m_selectedHardpoint;
+    // After a Move: the scale and orientation the part had, given to it where it lands.
+    bool m_carried = false;
+    float m_carriedScale = 1.0f;
+    float m_carriedYaw = 0.0f;
+    float m_carriedPitch = 0.0f;
+    float m_carriedRoll = 0.0f;
+    int32_t m_slotGroup = 0;
     SliderWin* m_capacityBar = nullptr;
     SliderWin* m_neededBar = nullptr;
     std::unique_ptr<classShipTypes> m_design;

@@ -7,11 +7,16 @@
 #include "Rules/ShipDesignFile.h"
 #include "Graphics/GraphicsUtilities.h"
 
+#include "Graphics/ShipGraphicFactories.h"
+#include "Platform/Gfx/GfxMath.h"
+#include "Platform/Gfx/Mesh.h"
 #include "Rendra/Camera.h"
 #include "Rendra/FrameRecords.h"
 #include "Window/MWinEditFields.h"
+#include "Window/WindowEvents.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 MWin* CreateShipDesignWindowControl(MWin* parent, MemManager* /*memory*/, uint32_t id, EditFieldDesc* /*desc*/,
@@ -35,6 +40,13 @@ void CShipDesignWindow::DropShip() {
     m_ship = nullptr;
 }
 
+void CShipDesignWindow::TakeShip(CShipGraphic* ship) {
+    ship->SetCentered(true);
+    m_ship = ship;
+    m_selected.clear();
+    TakeShipModel(ship);
+}
+
 gfx::Result CShipDesignWindow::LoadHullModel(const std::string& modelFile) {
     DropShip();
     if (modelFile.empty() || GetScene() == nullptr) {
@@ -50,9 +62,27 @@ gfx::Result CShipDesignWindow::LoadHullModel(const std::string& modelFile) {
         ship->Release();
         return gfx::kFail;
     }
-    ship->SetCentered(true);
-    m_ship = ship;
-    TakeShipModel(ship);
+    TakeShip(ship);
+    return gfx::kOk;
+}
+
+gfx::Result CShipDesignWindow::LoadShipConfig(const std::string& fileName, bool stripped) {
+    DropShip();
+    if (fileName.empty() || GetScene() == nullptr) {
+        return gfx::kFail;
+    }
+    const std::string path = ResolveShipConfigPath(fileName, false);
+    auto* ship = new (std::nothrow) CShipGraphic();
+    if (ship == nullptr) {
+        return gfx::kOutOfMemory;
+    }
+    ship->AddRef();
+    ship->Init(GetScene());
+    if (gfx::Failed(ship->LoadShipConfig(path, nullptr, stripped))) {
+        ship->Release();
+        return gfx::kFail;
+    }
+    TakeShip(ship);
     return gfx::kOk;
 }
 
@@ -65,7 +95,14 @@ std::string CShipDesignWindow::AttachComponent(const std::string& modelFile, con
 }
 
 bool CShipDesignWindow::DetachFromHardpoint(const std::string& hardpoint) {
-    return m_ship != nullptr && m_ship->DetachComponent(hardpoint);
+    if (m_ship == nullptr || !m_ship->DetachComponent(hardpoint)) {
+        return false;
+    }
+    // The selection goes with the part (and with any hardpoint inside it).
+    if (m_selected == hardpoint || m_selected.compare(0, hardpoint.size() + 1, hardpoint + "|") == 0) {
+        m_selected.clear();
+    }
+    return true;
 }
 
 bool CShipDesignWindow::HasPartsOnIt(const std::string& hardpoint) const {
@@ -118,7 +155,20 @@ std::vector<std::string> CShipDesignWindow::FreeHardpoints(char letter) const {
 namespace {
 // How far from a marker a drop still hits it, in pixels.
 constexpr float kMarkerPickRadius = 16.0f;
+// The view's drag of a picked-up part; once set it stays set (drops from the list rely on it).
+bool g_designDragging = false;
 } // namespace
+
+bool CShipDesignWindow::IsDragging() {
+    return g_designDragging;
+}
+
+gfx::Vec3 CShipDesignWindow::Drawn(const gfx::Vec3& posed) const {
+    const gfx::Matrix shape = m_ship->GetShapeMatrix();
+    return gfx::Vec3(posed.x * shape(0, 0) + posed.y * shape(1, 0) + posed.z * shape(2, 0) + shape(3, 0),
+                     posed.x * shape(0, 1) + posed.y * shape(1, 1) + posed.z * shape(2, 1) + shape(3, 1),
+                     posed.x * shape(0, 2) + posed.y * shape(1, 2) + posed.z * shape(2, 2) + shape(3, 2));
+}
 
 bool CShipDesignWindow::HardpointScreenPoint(const std::string& hardpoint, float& x, float& y) const {
     D3DXFRAME_EX* frame = m_ship != nullptr ? m_ship->FindHardpointFrame(hardpoint) : nullptr;
@@ -127,11 +177,8 @@ bool CShipDesignWindow::HardpointScreenPoint(const std::string& hardpoint, float
         return false;
     }
     // The frame's place as drawn: its combined matrix, then the model scale and centring.
-    const gfx::Vec3 posed(frame->matCombined(3, 0), frame->matCombined(3, 1), frame->matCombined(3, 2));
-    const gfx::Matrix shape = m_ship->GetShapeMatrix();
-    const gfx::Vec3 world(posed.x * shape(0, 0) + posed.y * shape(1, 0) + posed.z * shape(2, 0) + shape(3, 0),
-                          posed.x * shape(0, 1) + posed.y * shape(1, 1) + posed.z * shape(2, 1) + shape(3, 1),
-                          posed.x * shape(0, 2) + posed.y * shape(1, 2) + posed.z * shape(2, 2) + shape(3, 2));
+    const gfx::Vec3 world =
+        Drawn(gfx::Vec3(frame->matCombined(3, 0), frame->matCombined(3, 1), frame->matCombined(3, 2)));
     gfx::Vec2 screen;
     if (camera->Project(&screen, &world) != gfx::kOk) {
         return false;
@@ -168,7 +215,14 @@ std::string CShipDesignWindow::AttachAtPoint(float x, float y, char letter, cons
 }
 
 int32_t CShipDesignWindow::SaveDesignConfig(const std::string& fileName, int32_t version) {
-    const std::string folder = GameFolders().GetShipDesignFolder();
+    return SaveConfigIn(GameFolders().GetShipDesignFolder(), fileName, version);
+}
+
+int32_t CShipDesignWindow::SaveTemplateConfig(const std::string& fileName, int32_t version) {
+    return SaveConfigIn(GameFolders().GetShipTemplateFolder(), fileName, version);
+}
+
+int32_t CShipDesignWindow::SaveConfigIn(const std::string& folder, const std::string& fileName, int32_t version) {
     if (m_ship == nullptr || folder.empty() || fileName.empty()) {
         return -1;
     }
@@ -178,4 +232,187 @@ int32_t CShipDesignWindow::SaveDesignConfig(const std::string& fileName, int32_t
     // The new file is found when the design is loaded later.
     RegisterShipConfigFolders(GameFolders().ModsEnabled(), GameFolders().GetModFolder().c_str());
     return 0;
+}
+
+const HardpointState* CShipDesignWindow::Placement(const std::string& hardpoint) const {
+    if (m_ship == nullptr) {
+        return nullptr;
+    }
+    const auto& placements = m_ship->GetPlacements();
+    auto it = placements.find(hardpoint);
+    return it != placements.end() && !it->second.model.empty() ? &it->second : nullptr;
+}
+
+float CShipDesignWindow::GetScale(const std::string& hardpoint) const {
+    const HardpointState* part = Placement(hardpoint);
+    return part != nullptr ? part->scale : 1.0f;
+}
+
+bool CShipDesignWindow::SetScale(const std::string& hardpoint, float scale) {
+    return Placement(hardpoint) != nullptr && m_ship->SetHardpointScale(hardpoint, scale);
+}
+
+void CShipDesignWindow::GetOrientation(const std::string& hardpoint, float& yaw, float& pitch, float& roll) const {
+    const HardpointState* part = Placement(hardpoint);
+    yaw = part != nullptr ? part->yaw : 0.0f;
+    pitch = part != nullptr ? part->pitch : 0.0f;
+    roll = part != nullptr ? part->roll : 0.0f;
+}
+
+bool CShipDesignWindow::SetOrientation(const std::string& hardpoint, float yaw, float pitch, float roll) {
+    return Placement(hardpoint) != nullptr && m_ship->SetHardpointRotation(hardpoint, yaw, pitch, roll);
+}
+
+int32_t CShipDesignWindow::GetSpinType(const std::string& hardpoint) const {
+    const HardpointState* part = Placement(hardpoint);
+    return part != nullptr ? part->animationType : 0;
+}
+
+bool CShipDesignWindow::SetSpinType(const std::string& hardpoint, int32_t type) {
+    return Placement(hardpoint) != nullptr && type >= 0 && type <= 3 &&
+           m_ship->SetHardpointAnimationType(hardpoint, type);
+}
+
+float CShipDesignWindow::GetSpinSpeed(const std::string& hardpoint) const {
+    const HardpointState* part = Placement(hardpoint);
+    return part != nullptr ? part->animationSpeed : 0.0f;
+}
+
+bool CShipDesignWindow::SetSpinSpeed(const std::string& hardpoint, float speed) {
+    return Placement(hardpoint) != nullptr && m_ship->SetHardpointAnimationSpeed(hardpoint, speed);
+}
+
+std::string CShipDesignWindow::GetModel(const std::string& hardpoint) const {
+    const HardpointState* part = Placement(hardpoint);
+    return part != nullptr ? part->model : std::string();
+}
+
+bool CShipDesignWindow::PartScreenRect(const HardpointState& part, float& left, float& top, float& right,
+                                       float& bottom) const {
+    ICamera* camera = GetCamera();
+    if (part.attached == nullptr || camera == nullptr) {
+        return false;
+    }
+    // Every vertex of the part's meshes (those of parts sitting on it too), as drawn.
+    bool any = false;
+    std::vector<D3DXFRAME_EX*> pending{part.attached};
+    while (!pending.empty()) {
+        D3DXFRAME_EX* frame = pending.back();
+        pending.pop_back();
+        if (frame->Child() != nullptr) {
+            pending.push_back(frame->Child());
+        }
+        if (frame != part.attached && frame->Sibling() != nullptr) {
+            pending.push_back(frame->Sibling());
+        }
+        D3DXMESHCONTAINER_EX* container = frame->Container();
+        gfx::Mesh* mesh = container != nullptr ? container->MeshData.pMesh : nullptr;
+        void* bits = nullptr;
+        if (mesh == nullptr || mesh->GetNumVertices() == 0 ||
+            gfx::Failed(mesh->LockVertexBuffer(gfx::lock::ReadOnly, &bits))) {
+            continue;
+        }
+        const auto* bytes = static_cast<const uint8_t*>(bits);
+        for (uint32_t i = 0; i < mesh->GetNumVertices(); ++i) {
+            gfx::Vec3 v;
+            gfx::Vec3 posed;
+            std::memcpy(&v, bytes + static_cast<size_t>(i) * mesh->GetNumBytesPerVertex(), sizeof(v));
+            gfx::Vec3TransformCoord(&posed, &v, &frame->matCombined);
+            const gfx::Vec3 world = Drawn(posed);
+            gfx::Vec2 screen;
+            if (camera->Project(&screen, &world) != gfx::kOk) {
+                continue;
+            }
+            if (!any) {
+                left = right = screen.x;
+                top = bottom = screen.y;
+                any = true;
+            }
+            left = std::min(left, screen.x);
+            right = std::max(right, screen.x);
+            top = std::min(top, screen.y);
+            bottom = std::max(bottom, screen.y);
+        }
+        mesh->UnlockVertexBuffer();
+    }
+    return any;
+}
+
+std::string CShipDesignWindow::PickAttachedPart(float x, float y) const {
+    if (m_ship == nullptr) {
+        return {};
+    }
+    std::string best;
+    float bestArea = 0.0f;
+    for (const auto& [name, part] : m_ship->GetPlacements()) {
+        float left = 0.0f;
+        float top = 0.0f;
+        float right = 0.0f;
+        float bottom = 0.0f;
+        if (part.model.empty() || !PartScreenRect(part, left, top, right, bottom)) {
+            continue;
+        }
+        if (x < left || x > right || y < top || y > bottom) {
+            continue;
+        }
+        const float area = (right - left) * (bottom - top);
+        if (best.empty() || area < bestArea) {
+            best = name;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+float CShipDesignWindow::SelectHardpointByName(const std::string& hardpoint) {
+    m_selected = Placement(hardpoint) != nullptr ? hardpoint : std::string();
+    NotifyParent(EventCode(kHardpointSelected, GetId()),
+                 reinterpret_cast<EventParam>(m_selected.empty() ? nullptr : m_selected.c_str()), 0);
+    return GetScale(m_selected);
+}
+
+int32_t CShipDesignWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
+    const uint32_t kind = EventKind(code);
+    const float x = static_cast<float>(PointX(p2));
+    const float y = static_cast<float>(PointY(p2));
+    switch (kind) {
+    case kDragStart: {
+        // A part picked off its hardpoint goes back to the screen as the component to place; a part
+        // that others sit on stays (Remove and Move refuse it too).
+        const std::string hardpoint = PickAttachedPart(x, y);
+        if (hardpoint.empty() || HasPartsOnIt(hardpoint)) {
+            return 0;
+        }
+        NotifyParent(EventCode(kPartPickedUp, GetId()), reinterpret_cast<EventParam>(hardpoint.c_str()), 0);
+        if (!DetachFromHardpoint(hardpoint)) {
+            return 0;
+        }
+        g_designDragging = true;
+        return 1;
+    }
+    case kDragMove:
+    case kDragDrop:
+        return g_designDragging ? 1 : 0;
+    case wevent::LeftClick: {
+        // A click on a part selects its hardpoint; elsewhere the click is the screen's (a drop).
+        const std::string hardpoint = PickAttachedPart(x, y);
+        if (hardpoint.empty() || hardpoint == m_selected) {
+            NotifyParent(EventCode(wevent::LeftClick, GetId()), p1, p2);
+            return 1;
+        }
+        SelectHardpointByName(hardpoint);
+        return 1;
+    }
+    case wevent::RightClick:
+        if (!m_selected.empty()) {
+            SelectHardpointByName(std::string());
+        }
+        return 1;
+    case wevent::ValueChanged:
+    case wevent::DialTurned:
+    case wevent::Hover:
+        return NotifyParent(code, p1, p2);
+    default:
+        return CModelViewWindow::OnEvent(sender, code, p1, p2);
+    }
 }

@@ -17,6 +17,15 @@ class MWinEditFields;
 class CShipDesignWindow : public CModelViewWindow {
 public:
     static constexpr uint32_t kLayoutType = 12361;
+    // What the view tells its parent: a hardpoint selected (its name, null for none) and a part
+    // picked off a hardpoint by a drag (the hardpoint's name), both as a const char* in the first
+    // parameter.
+    static constexpr uint32_t kHardpointSelected = 0xFE00;
+    static constexpr uint32_t kPartPickedUp = 0xFF00;
+    // A drag beginning, moving and ending over the view; the point in the second parameter.
+    static constexpr uint32_t kDragStart = 0x8100;
+    static constexpr uint32_t kDragMove = 0x8101;
+    static constexpr uint32_t kDragDrop = 0x8102;
 
     CShipDesignWindow(MWin* parent, gfx::Device* device);
 
@@ -44,11 +53,56 @@ public:
     // Writes the ship configuration into the user's ship design folder under the file name;
     // negative on failure.
     int32_t SaveDesignConfig(const std::string& fileName, int32_t version);
+    // The same into the user's ship template folder.
+    int32_t SaveTemplateConfig(const std::string& fileName, int32_t version);
     CShipGraphic* GetShip() const { return m_ship; }
     void DropShip();
 
+    // Replaces the ship by the one a ship configuration file describes (found through the
+    // configuration registry by its file name); stripped keeps only hulls and structures.
+    gfx::Result LoadShipConfig(const std::string& fileName, bool stripped);
+    // The hardpoint of the attached part drawn under the point (the smallest whose drawn extent
+    // holds it, so a part sitting on another wins); empty when none.
+    std::string PickAttachedPart(float x, float y) const;
+    // Selects the hardpoint (empty: none) and tells the parent; answers its scale.
+    float SelectHardpointByName(const std::string& hardpoint);
+    const std::string& GetSelectedHardpoint() const { return m_selected; }
+    // Clears the selection without telling the parent.
+    void ClearHardpointSelection() { m_selected.clear(); }
+
+    // Per attached hardpoint: scale (1 when unknown), orientation (zeros when unknown), spin (type 0
+    // none, 1-3 about X, Y, Z) and the model; the setters answer false for an unknown hardpoint.
+    float GetScale(const std::string& hardpoint) const;
+    bool SetScale(const std::string& hardpoint, float scale);
+    void GetOrientation(const std::string& hardpoint, float& yaw, float& pitch, float& roll) const;
+    bool SetOrientation(const std::string& hardpoint, float yaw, float pitch, float roll);
+    int32_t GetSpinType(const std::string& hardpoint) const;
+    bool SetSpinType(const std::string& hardpoint, int32_t type);
+    float GetSpinSpeed(const std::string& hardpoint) const;
+    bool SetSpinSpeed(const std::string& hardpoint, float speed);
+    std::string GetModel(const std::string& hardpoint) const;
+    void SetAnimationsPaused(bool paused) {
+        m_paused = paused;
+        SetAnimationPaused(paused ? 1 : 0);
+    }
+    // True without a ship.
+    bool AreAnimationsPaused() const { return m_ship == nullptr || m_paused; }
+    // Once a part has been picked up by a drag, drops over the view are the screen's to place.
+    static bool IsDragging();
+
+    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
+
 private:
+    const HardpointState* Placement(const std::string& hardpoint) const;
+    // The attached part's drawn rectangle on the screen; false when it has no mesh.
+    bool PartScreenRect(const HardpointState& part, float& left, float& top, float& right, float& bottom) const;
+    gfx::Vec3 Drawn(const gfx::Vec3& posed) const;
+    void TakeShip(CShipGraphic* ship);
+    int32_t SaveConfigIn(const std::string& folder, const std::string& fileName, int32_t version);
+
     CShipGraphic* m_ship = nullptr;
+    std::string m_selected;
+    bool m_paused = true;
 };
 
 MWin* CreateShipDesignWindowControl(MWin* parent, MemManager* memory, uint32_t id, EditFieldDesc* desc, uint32_t* flags,

@@ -1,6 +1,8 @@
 // The shipyard panel: its layout, the design list, the shown design, and its buttons.
 #include "Screens/Research/ShipYardWnd.h"
 
+#include "Screens/Research/ShipDesignStatRows.h"
+
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
@@ -276,20 +278,11 @@ void CShipYardWnd::ShowDesignStats(classShipTypes* design) {
     if (design == nullptr) {
         return;
     }
-    const ShipDesignStats& stats = design->currentStats;
-    auto row = [this](const char* key, const std::string& value) {
-        if (m_statsList != nullptr) {
-            m_statsList->AddItem(FormatText("%s %s", GameString("GameScrStrings", key), value).c_str(), 0,
-                                 listplace::Last, 0, 0);
+    if (m_statsList != nullptr) {
+        for (const std::string& line : ShipDesignStatRows(*design)) {
+            m_statsList->AddItem(line.c_str(), 0, listplace::Last, 0, 0);
         }
-    };
-    row("string_Hitpoints", FormatText("%ld %s", stats.hitPoints, GameString("Units", "HPUnit")));
-    row("string_cost", FormatText("%ld %s", stats.cost, GameString("GalaxySetup", "bc")));
-    row("Maintenance", FormatText("%ld %s", design->GetMaintenance(), GameString("GalaxySetup", "bc")));
-    row("string_Speed", FormatText("%ld %s", stats.speed, GameString("StarportWnd", "ParsecsPerWeek")));
-    row("Range",
-        FormatText("%.1f %s", static_cast<double>(design->GetTotalRange()) / 15.0, GameString("Units", "RangeUnit")));
-    row("Sensor", FormatText("%ld %s", stats.sensorRange, GameString("Units", "SensorUnit")));
+    }
     SetFieldText(GetObjId("ShipYard_Beam_Value"), FormatText("%d", static_cast<int32_t>(design->GetAttack(1))).c_str());
     SetFieldText(GetObjId("ShipYard_Missile_Value"),
                  FormatText("%d", static_cast<int32_t>(design->GetAttack(2))).c_str());

@@ -20,6 +20,7 @@
 #include "Screens/Ships/StrengthBreakdown.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
+#include "Shell/ShellModelHooks.h"
 #include "Ships/StarShip.h"
 #include "Window/WindowEvents.h"
 
@@ -404,6 +405,8 @@ int32_t CShipContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Eve
         AskDecommissionShip(&ship);
     } else if (is("ShipContext_Assign_Button")) {
         QueueRallyPointWindow(&ship);
+    } else if (is("ShipContext_Upgrade")) {
+        OpenShipUpgradeFor(&ship);
     }
     return 1;
 }

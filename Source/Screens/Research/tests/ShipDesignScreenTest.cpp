@@ -11,10 +11,24 @@
 #include "Screens/Research/ShipDesignWindow.h"
 
 #include "Platform/Os/Paths.h"
+#include "Saves/SaveGameManager.h"
+#include "Screens/Research/ResearchScreens.h"
+#include "Screens/Research/TechTreeNode.h"
+#include "Screens/Research/ShipDesignPrompts.h"
+#include "Shell/PopupManager.h"
+#include "Shell/ScreenCreation.h"
+#include "Shell/ShellState.h"
+#include "Shell/ShellWorkers.h"
+#include "Shell/ShellModelHooks.h"
+#include "Window/DialWin.h"
 #include "Window/CustomListBox.h"
+#include "Window/ListBoxWin.h"
 #include "Window/SliderWin.h"
+#include "Window/TextureCache.h"
+#include "Platform/Gfx/Texture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -98,7 +112,17 @@ TEST_F(ShipDesignScreenTest, AWeaponGoesToTheFirstFreeWHardpointAndATooBigPartTu
     EXPECT_EQ(screen->GetDesign()->GetComponents().size(), 2u);
     EXPECT_TRUE(screen->IsModified());
     EXPECT_EQ(screen->CapacityBar()->GetValue(), screen->GetDesign()->currentStats.usedSpace);
+    auto* stats = dynamic_cast<ListBoxWin*>(screen->GetField(screen->Id("SDesign_Stats_List_Back")));
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->GetItemCount(), 6) << "hit points, cost, maintenance, speed, range, sensors";
     ExpectCleanLog();
+    // The content has no picture files for the parts: the list's thumbnails were drawn from the
+    // models, into the texture cache under the thumbnail's name.
+    EXPECT_FALSE(weapon->IsThumbnailWanted());
+    gfx::Texture* thumbnail = FindCachedTexture(weapon->GetThumbnailPath());
+    ASSERT_NE(thumbnail, nullptr);
+    thumbnail->Release();
+    EXPECT_FALSE(os::FileExists(weapon->GetThumbnailPath())) << "no file is written";
     WriteShot(*screen, "ShipDesignScreen.png");
 
     // A part bigger than the room left: both bars red, the needed one full, and it is refused.
@@ -149,6 +173,9 @@ TEST_F(ShipDesignScreenTest, SavingChecksTheNameWritesTheFilesAndAsksBeforeRepla
     EXPECT_NE(ReadText(folder + "\\TestLancer.xml").find("TestLancer"), std::string::npos);
     EXPECT_TRUE(os::FileExists(folder + "\\" + civ->GetShipStylePrefix() + "_UD_TestLancer0.shipcfg"));
     EXPECT_TRUE(civ->CanBuildShipType(saved)) << "its configuration is found";
+    ASSERT_GT(civ->GetMessageHistoryCount(), 0);
+    EXPECT_NE(std::string(civ->messageHistory.back()->text).find("Test Lancer"), std::string::npos)
+        << "the history tells of the new design";
 
     // The same name again: it asks first, then the new design is the next revision.
     ASSERT_FALSE(HullWithWeapon().empty());
@@ -193,6 +220,327 @@ TEST_F(ShipDesignScreenTest, ADropOnAMarkersPointAddsThePartAndRemovingTakesItOf
     EXPECT_TRUE(screen->RemoveAtHardpoint(target));
     EXPECT_EQ(design->GetComponents().size(), parts);
     EXPECT_FALSE(screen->RemoveAtHardpoint(target)) << "nothing there any more";
+}
+
+} // namespace
+
+namespace {
+
+// A point near the hardpoint where the attached part there is drawn alone (no smaller part over it);
+// false when there is none.
+bool PointOnPart(const CShipDesignWindow& view, const std::string& hardpoint, int32_t& x, int32_t& y) {
+    float hx = 0.0f;
+    float hy = 0.0f;
+    if (!view.HardpointScreenPoint(hardpoint, hx, hy)) {
+        return false;
+    }
+    for (int32_t reach = 0; reach <= 80; reach += 2) {
+        for (int32_t dy = -reach; dy <= reach; dy += 2) {
+            for (int32_t dx = -reach; dx <= reach; dx += 2) {
+                if (std::max(std::abs(dx), std::abs(dy)) != reach) {
+                    continue;
+                }
+                const auto px = static_cast<int32_t>(hx) + dx;
+                const auto py = static_cast<int32_t>(hy) + dy;
+                if (view.PickAttachedPart(static_cast<float>(px), static_cast<float>(py)) == hardpoint) {
+                    x = px;
+                    y = py;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(ShipDesignScreenTest, ASavedDesignOutlivesASavedGameAndOpensAgainForEditing) {
+    const std::string weaponPoint = HullWithWeapon();
+    ASSERT_FALSE(weaponPoint.empty());
+    const std::string weaponName = screen->GetPlacedParts().back().entry->GetComponent()->GetName();
+    Name("Test Lancer");
+    ASSERT_EQ(screen->SaveDesign(false), CShipDesignScreen::SaveResult::Saved);
+
+    // The game saved to a file and loaded back as the shell loads one (the lists and cached entries
+    // name the component definitions the load replaces): the design is the galaxy's again.
+    CSaveGameManager saves(m_user.Path());
+    ASSERT_EQ(saves.SaveGame("Designed"), 1);
+    screen->ClearLists();
+    ClearShipDesignEntryCache();
+    const int32_t loadResult = saves.LoadGame("Designed");
+    // The load starts the shell's workers; they stop as the shell's shutdown stops them.
+    StopShellWorkers();
+    ASSERT_EQ(loadResult, 1);
+    classShipTypes* loaded = GetGalaxy()->FindShipType("TestLancer", 0, 0);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->displayName, "Test Lancer");
+    EXPECT_EQ(loaded->userDefined, 1);
+    EXPECT_EQ(loaded->model, "UD_TestLancer0");
+    ASSERT_EQ(loaded->GetComponents().size(), 2u);
+    EXPECT_TRUE(loaded->HasComponentNamed(weaponName.c_str()));
+    classCivilization* player = ResearchPlayerCivilization();
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->CanBuildShipType(loaded)) << "its configuration is found after the load";
+
+    // Opened for editing: the view shows it from its configuration, the weapon where it was put.
+    screen->OpenDesign(loaded);
+    ASSERT_NE(screen->GetDesign(), nullptr);
+    EXPECT_NE(screen->GetDesign(), loaded) << "an edited copy";
+    EXPECT_TRUE(screen->IsOpened());
+    EXPECT_EQ(screen->GetReplacedDesign(), loaded);
+    EXPECT_FALSE(screen->IsModified());
+    EXPECT_EQ(screen->GetDesign()->GetComponents().size(), 2u);
+    EXPECT_EQ(screen->GetDesign()->currentStats.usedSpace, loaded->currentStats.usedSpace);
+    EXPECT_EQ(screen->GetFieldText(screen->Id("SDesign_Class_Value")), std::string("Test Lancer"));
+    ASSERT_EQ(screen->GetPlacedParts().size(), 2u) << "the hull and the weapon";
+    EXPECT_EQ(screen->GetPlacedParts()[0].hardpoint, "");
+    EXPECT_EQ(screen->GetPlacedParts()[1].hardpoint, weaponPoint);
+    EXPECT_EQ(screen->GetPlacedParts()[1].entry->GetComponent()->GetName(), weaponName);
+    ASSERT_NE(screen->GetSlotsGrid(), nullptr);
+    EXPECT_EQ(screen->GetSlotsGrid()->GetEntryCount(), 2);
+    Click("SDesign_Weapons_Button");
+    WriteShot(*screen, "ShipDesignScreen_Opened.png");
+
+    // Changed and saved under another name: a new design; the loaded one, of another shown name,
+    // stays buildable.
+    Click("SDesign_Weapons_Button");
+    ASSERT_NE(Activate(1), nullptr);
+    Click("SDesign_Button_Place");
+    EXPECT_TRUE(screen->IsModified());
+    Name("Test Lancer Two");
+    ASSERT_EQ(screen->SaveDesign(false), CShipDesignScreen::SaveResult::Saved);
+    classShipTypes* second = GetGalaxy()->FindShipType("TestLancerTwo", 0, 0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetComponents().size(), 3u);
+    EXPECT_EQ(loaded->hidden, 0);
+    EXPECT_EQ(screen->GetReplacedDesign(), nullptr);
+    EXPECT_FALSE(screen->IsOpened());
+}
+
+TEST_F(ShipDesignScreenTest, APartPickedUpFromTheViewGoesBackToTheListUnlessPartsSitOnIt) {
+    const std::string first = HullWithWeapon();
+    ASSERT_FALSE(first.empty());
+    CShipDesignWindow* view = screen->GetView();
+    classShipTypes* design = screen->GetDesign();
+    const size_t parts = design->GetComponents().size();
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(PointOnPart(*view, first, x, y)) << "the weapon is drawn in the view";
+
+    // Picked up: off the ship and the design, and the component to place again.
+    EXPECT_EQ(view->OnEvent(nullptr, EventCode(CShipDesignWindow::kDragStart, view->GetId()), 0, MakePointParam(x, y)),
+              1);
+    EXPECT_EQ(design->GetComponents().size(), parts - 1);
+    EXPECT_TRUE(view->ListAttachedParts().empty());
+    ASSERT_NE(screen->GetCurrentEntry(), nullptr);
+    EXPECT_EQ(screen->GetCurrentEntry()->GetComponentClass(), 1);
+    EXPECT_TRUE(CShipDesignWindow::IsDragging());
+    EXPECT_EQ(screen->GetPlacedParts().size(), 1u);
+    // Dropped on another weapon hardpoint's marker.
+    const std::vector<std::string> free = view->FreeHardpoints('W');
+    ASSERT_GE(free.size(), 2u);
+    float hx = 0.0f;
+    float hy = 0.0f;
+    ASSERT_TRUE(view->HardpointScreenPoint(free.back(), hx, hy));
+    EXPECT_EQ(view->OnEvent(nullptr, EventCode(CShipDesignWindow::kDragDrop, view->GetId()), 0, 0), 1);
+    screen->OnEvent(nullptr, EventCode(CShipDesignScreen::kDropOnView, view->GetId()),
+                    MakePointParam(static_cast<int32_t>(hx + 0.5f), static_cast<int32_t>(hy + 0.5f)), 0);
+    EXPECT_EQ(design->GetComponents().size(), parts);
+    EXPECT_EQ(screen->GetPlacedParts().back().hardpoint, free.back());
+
+    // A part that another sits on stays where it is: a hull model hung on a hardpoint carries a
+    // weapon on one of its own.
+    CShipGraphic* ship = view->GetShip();
+    const std::string carrier = free.front();
+    ASSERT_TRUE(gfx::Succeeded(ship->AttachComponent(carrier, "S0_Hull_Small.x", 1.0f, 0, 0, 0, "", 0, 0.0f)));
+    const std::string nested = carrier + "|W01";
+    ASSERT_TRUE(gfx::Succeeded(
+        ship->AttachComponent(nested, screen->GetPlacedParts().back().entry->GetModelFileName(), 1.0f, 0, 0, 0,
+                              screen->GetPlacedParts().back().entry->GetComponent()->GetName(), 0, 0.0f)));
+    ASSERT_TRUE(view->HasPartsOnIt(carrier));
+    ASSERT_TRUE(PointOnPart(*view, carrier, x, y)) << "the carrier is drawn in the view";
+    const size_t attached = view->ListAttachedParts().size();
+    EXPECT_EQ(view->OnEvent(nullptr, EventCode(CShipDesignWindow::kDragStart, view->GetId()), 0, MakePointParam(x, y)),
+              0);
+    EXPECT_EQ(view->ListAttachedParts().size(), attached);
+    EXPECT_EQ(design->GetComponents().size(), parts);
+}
+
+TEST_F(ShipDesignScreenTest, ASelectedPartIsTurnedScaledSpunMovedAndRemovedFromTheSlots) {
+    const std::string first = HullWithWeapon();
+    ASSERT_FALSE(first.empty());
+    CShipDesignWindow* view = screen->GetView();
+    classShipTypes* design = screen->GetDesign();
+    ASSERT_EQ(screen->GetSlotsGrid()->GetEntryCount(), 2);
+
+    // Selecting the hardpoint in the view: the controls follow it and change it.
+    view->SelectHardpointByName(first);
+    EXPECT_EQ(screen->GetSelectedHardpoint(), first);
+    auto* size = dynamic_cast<SliderWin*>(screen->GetField(screen->Id("SDesign_Size_Slider_Back")));
+    ASSERT_NE(size, nullptr);
+    size->SetValue(70);
+    screen->OnEvent(nullptr, EventCode(wevent::ValueChanged, screen->Id("SDesign_Size_Slider_Back")), 0, 0);
+    EXPECT_FLOAT_EQ(view->GetScale(first), 70 * 0.025f + 0.1f);
+    auto* yaw = dynamic_cast<DialWin*>(screen->GetField(screen->Id("SDesign_Dial_Yaw")));
+    ASSERT_NE(yaw, nullptr);
+    yaw->SetAngleDegrees(90.0f);
+    screen->OnEvent(nullptr, EventCode(wevent::DialTurned, screen->Id("SDesign_Dial_Yaw")), 0, 0);
+    float y = 0.0f;
+    float p = 0.0f;
+    float r = 0.0f;
+    view->GetOrientation(first, y, p, r);
+    EXPECT_NEAR(y, 1.5708f, 1e-3f);
+    // Spinning about Y, then the same box again stops it.
+    Click("SDesign_Rotate_Y_Checkbox");
+    EXPECT_EQ(view->GetSpinType(first), 2);
+    Click("SDesign_Rotate_Y_Checkbox");
+    EXPECT_EQ(view->GetSpinType(first), 0);
+    Click("SDesign_Rotate_Z_Checkbox");
+    EXPECT_EQ(view->GetSpinType(first), 3);
+    WriteShot(*screen, "ShipDesignScreen_Selected.png");
+
+    // Move: the part comes off and goes back with its scale and turn, and its new place is selected.
+    Click("SDesign_Button_Move");
+    EXPECT_EQ(design->GetComponents().size(), 1u);
+    ASSERT_NE(screen->GetCurrentEntry(), nullptr);
+    Click("SDesign_Button_Place");
+    ASSERT_EQ(design->GetComponents().size(), 2u);
+    const std::string placed = screen->GetPlacedParts().back().hardpoint;
+    EXPECT_EQ(screen->GetSelectedHardpoint(), placed);
+    EXPECT_FLOAT_EQ(view->GetScale(placed), 70 * 0.025f + 0.1f);
+    view->GetOrientation(placed, y, p, r);
+    EXPECT_NEAR(y, 1.5708f, 1e-3f);
+    // Reset: the part's scale is 1.35 and it stands still.
+    Click("SDesign_Button_Refresh");
+    EXPECT_FLOAT_EQ(view->GetScale(placed), 1.35f);
+    view->GetOrientation(placed, y, p, r);
+    EXPECT_EQ(y, 0.0f);
+
+    // A component of the design without a place on the hull has a slot of its own, and Remove with
+    // that slot selected takes the component out.
+    CComponentDef* extra = screen->GetPlacedParts().back().entry->GetComponent();
+    design->AddComponent(extra);
+    screen->RebuildSlots();
+    ASSERT_EQ(screen->GetSlotsGrid()->GetEntryCount(), 3);
+    screen->SelectSlot(2);
+    EXPECT_TRUE(screen->GetSelectedHardpoint().empty());
+    EXPECT_TRUE(screen->RemoveSelected());
+    EXPECT_EQ(design->GetComponents().size(), 2u);
+    EXPECT_EQ(screen->GetSlotsGrid()->GetEntryCount(), 2);
+    // Removing with nothing selected does nothing; with the weapon's slot selected it comes off.
+    EXPECT_FALSE(screen->RemoveSelected());
+    screen->SelectSlot(1);
+    EXPECT_EQ(screen->GetSelectedHardpoint(), placed);
+    EXPECT_TRUE(screen->RemoveSelected());
+    EXPECT_EQ(design->GetComponents().size(), 1u);
+    EXPECT_TRUE(view->ListAttachedParts().empty());
+}
+
+TEST_F(ShipDesignScreenTest, ADesignSavedAlsoAsATemplateKeepsItsHullAndStructures) {
+    ASSERT_FALSE(HullWithWeapon().empty());
+    Name("Test Hauler");
+    ASSERT_EQ(screen->SaveDesign(false, true), CShipDesignScreen::SaveResult::Saved);
+    classShipTypes* shipTemplate = game->Galaxy().FindShipTemplate("TestHauler_t", 0, 0);
+    ASSERT_NE(shipTemplate, nullptr);
+    EXPECT_EQ(shipTemplate->isTemplate, 1);
+    EXPECT_EQ(shipTemplate->userDefined, 1);
+    EXPECT_EQ(shipTemplate->model, "UD_T_TestHauler0");
+    ASSERT_EQ(shipTemplate->GetComponents().size(), 1u) << "the weapon is not part of the template";
+    EXPECT_EQ(shipTemplate->GetComponents()[0]->GetClass(), 6);
+    const CComponentDef* asComponent = FindComponentDef("TestHauler_t");
+    ASSERT_NE(asComponent, nullptr);
+    EXPECT_EQ(asComponent->GetClass(), 8);
+    const std::string folder = GameFolders().GetShipTemplateFolder();
+    EXPECT_TRUE(os::FileExists(folder + "\\TestHauler_t.xml"));
+    EXPECT_TRUE(os::FileExists(folder + "\\" + civ->GetShipStylePrefix() + "_UD_T_TestHauler0.shipcfg"));
+    classShipTypes* design = game->Galaxy().FindShipType("TestHauler", 0, 0);
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ(design->GetComponents().size(), 2u);
+
+    // Saved again as a template: the old one is superseded by the next revision.
+    ASSERT_FALSE(HullWithWeapon().empty());
+    Name("Test Hauler");
+    ASSERT_EQ(screen->SaveDesign(true, true), CShipDesignScreen::SaveResult::Saved);
+    EXPECT_EQ(shipTemplate->hidden, 1);
+    classShipTypes* revised = game->Galaxy().FindShipTemplate("TestHauler_t", 0, 0);
+    ASSERT_NE(revised, nullptr);
+    EXPECT_NE(revised, shipTemplate);
+    EXPECT_EQ(revised->revision, 1);
+}
+
+TEST_F(ShipDesignScreenTest, TheFavouriteComponentsAreWrittenWhenTheProgramEnds) {
+    RegisterResearchScreens();
+    ASSERT_TRUE(SetCreatedScreen("CShipDesignScreen", screen.get()));
+    Click("SDesign_Weapons_Button");
+    CComponentEntryWnd* weapon = Activate(1);
+    ASSERT_NE(weapon, nullptr);
+    Click("SDesign_Button_Favorite");
+    EXPECT_EQ(weapon->IsFavorite(), 1);
+    EXPECT_EQ(screen->GetFieldText(screen->Id("SDesign_Button_Favorite")),
+              std::string(GameString("SDesignWnd", "UnFavorite")));
+    RunShipDesignShutdownHandler();
+    const std::string written = ReadText(ComponentFavoritesPath());
+    EXPECT_EQ(written, std::string(weapon->GetComponent()->GetName()) + "\n");
+}
+
+// The screen's questions go to the popup queue and act on the answer.
+TEST_F(ShipDesignScreenTest, TheQuestionsAskBeforeChangesAreLostAndSaveWithTheDescription) {
+    Shell().popups = std::make_unique<PopupManager>();
+    PopupManager& popups = *Shell().popups;
+    auto lastPrompt = [&popups]() {
+        return popups.Count() > 0 ? popups.RequestAt(popups.Count() - 1).Message : nullptr;
+    };
+    ASSERT_FALSE(HullWithWeapon().empty());
+    ASSERT_TRUE(screen->IsModified());
+
+    // Done with unsaved changes: the screen stays until the question is answered yes.
+    Click("SDesign_Button_Close");
+    auto* lose = dynamic_cast<CLoseShipDesignChangesPrompt*>(lastPrompt());
+    ASSERT_NE(lose, nullptr);
+    EXPECT_EQ(screen->GetFlags() & wflag::Hidden, 0u);
+    EXPECT_NE(screen->GetDesign(), nullptr);
+    lose->OnResult("", kAnswerOk); // "No"
+    EXPECT_NE(screen->GetDesign(), nullptr);
+    lose->OnResult("", kAnswerCancel); // "Yes"
+    EXPECT_EQ(screen->GetDesign(), nullptr);
+    EXPECT_NE(screen->GetFlags() & wflag::Hidden, 0u);
+
+    // Clear starts again from the same hull once accepted.
+    screen->Show();
+    ASSERT_FALSE(HullWithWeapon().empty());
+    const CComponentDef* hull = screen->GetPlacedParts().front().entry->GetComponent();
+    Click("SDesign_Button_Clear");
+    auto* clear = dynamic_cast<CLoseShipDesignChangesPrompt*>(lastPrompt());
+    ASSERT_NE(clear, nullptr);
+    clear->OnResult("", kAnswerCancel);
+    ASSERT_NE(screen->GetDesign(), nullptr);
+    EXPECT_EQ(screen->GetDesign()->GetComponents().size(), 1u);
+    EXPECT_EQ(screen->GetDesign()->GetComponents()[0], hull);
+    EXPECT_FALSE(screen->IsModified());
+    EXPECT_EQ(screen->GetFlags() & wflag::Hidden, 0u);
+
+    // Save asks for the description, then saves; the same name again asks to replace it.
+    Click("SDesign_Weapons_Button");
+    ASSERT_NE(Activate(1), nullptr);
+    Click("SDesign_Button_Place");
+    Name("Test Scout");
+    Click("SDesign_Button_Save");
+    auto* describe = dynamic_cast<CShipDescriptionPrompt*>(lastPrompt());
+    ASSERT_NE(describe, nullptr);
+    EXPECT_EQ(describe->entry, 1);
+    describe->OnResult("Fast and light.", kAnswerOk);
+    classShipTypes* saved = game->Galaxy().FindShipType("TestScout", 0, 0);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->description, "Fast and light.");
+    ASSERT_FALSE(HullWithWeapon().empty());
+    Name("Test Scout");
+    EXPECT_EQ(screen->SaveDesign(false), CShipDesignScreen::SaveResult::AsksToOverwrite);
+    auto* overwrite = dynamic_cast<COverwriteShipDesignPrompt*>(lastPrompt());
+    ASSERT_NE(overwrite, nullptr);
+    overwrite->OnResult("", kAnswerCancel);
+    classShipTypes* revised = game->Galaxy().FindShipType("TestScout", 0, 0);
+    ASSERT_NE(revised, nullptr);
+    EXPECT_EQ(revised->revision, 1);
+    Shell().popups.reset();
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 
 #include "Civs/Lease.h"
 #include "Rules/ShipTypes.h"
+#include "Screens/Research/ResearchScreens.h"
 #include "Screens/Research/ShipYardWnd.h"
 #include "Screens/Research/UpgradeShipWnd.h"
 #include "Ships/StarShip.h"
 #include "Galaxy/Planet.h"
 
+#include "Shell/ScreenCreation.h"
+#include "Shell/ShellModelHooks.h"
 #include "Window/CustomListBox.h"
 
 namespace {
@@ -135,6 +138,22 @@ TEST_F(UpgradeShipWndTest, ScreensTornDownWithTheirParentLeaveTheirGoneListsAlon
     yard->Refresh();
     holder->DeleteChildren();
     GetDesktopWindow()->RemoveChild(holder.get());
+}
+
+} // namespace
+
+namespace {
+
+// The ship panel's Upgrade button reaches the upgrade screen through the shell's hook, which the
+// research screens set when they register.
+TEST_F(UpgradeShipWndTest, TheShipPanelsUpgradeOpensTheScreenForThatShip) {
+    RegisterResearchScreens();
+    ASSERT_TRUE(SetCreatedScreen("CUpgradeShipWnd", screen.get()));
+    OpenShipUpgradeFor(firstShip);
+    EXPECT_EQ(screen->GetShip(), firstShip);
+    EXPECT_EQ(screen->GetFlags() & wflag::Hidden, 0u);
+    OpenShipUpgradeFor(nullptr);
+    EXPECT_EQ(screen->GetShip(), firstShip) << "no ship, nothing opened";
 }
 
 } // namespace
