@@ -316,6 +316,7 @@ void classGalaxy::ApplySetupScenario(const NewGameSetup& setup) {
         }
     }
     if (scenario == nullptr && setup.scenario != nullptr) {
+        RulesModelLink().HoldScenario(setup.scenario);
         scenario = setup.scenario;
     }
     IScenarioRules* rules = scenario != nullptr ? RulesModelLink().ScenarioRules(scenario) : nullptr;

@@ -81,6 +81,14 @@ int32_t classGalaxy::CreateGalaxy(const NewGameSetup* setup) {
     reportValue = setup->aiLevel2;
     CopyFixedText(customMapName, sizeof(customMapName), setup->customMapPath);
     CopyFixedText(campaignFileName, sizeof(campaignFileName), setup->campaignName);
+    if (setup->campaign != nullptr) {
+        // A campaign's mission: the galaxy holds the running campaign for as long as the game
+        // runs (the setup keeps its own hold for the next mission).
+        IRulesModelLink& link = RulesModelLink();
+        link.HoldCampaign(setup->campaign);
+        campaign = setup->campaign;
+        campaignTitle = link.CampaignName(campaign);
+    }
     if (modsActive) {
         DebugMessage("Using mod %s", modName.c_str());
         DebugMessage("Mod description: %s", modDescription.c_str());

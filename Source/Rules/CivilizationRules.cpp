@@ -20,6 +20,11 @@ CScenario* IRulesModelLink::LoadScenario(const char*) {
 }
 void IRulesModelLink::ReleaseScenario(CScenario*) {}
 void IRulesModelLink::ReleaseCampaign(CCampaign*) {}
+void IRulesModelLink::HoldScenario(CScenario*) {}
+void IRulesModelLink::HoldCampaign(CCampaign*) {}
+std::string IRulesModelLink::CampaignName(const CCampaign*) {
+    return {};
+}
 ICustomMapRules* IRulesModelLink::CustomMaps() {
     return nullptr;
 }

@@ -160,6 +160,12 @@ public:
     // hold frees the object. Null does nothing; the base link makes neither and frees nothing.
     virtual void ReleaseScenario(CScenario* scenario);
     virtual void ReleaseCampaign(CCampaign* campaign);
+    // Takes the galaxy's own hold on a scenario or a campaign the new-game setup hands it (the
+    // setup keeps its hold); given back through the releases above. Null does nothing.
+    virtual void HoldScenario(CScenario* scenario);
+    virtual void HoldCampaign(CCampaign* campaign);
+    // The name the galaxy keeps for a running campaign; empty for null.
+    virtual std::string CampaignName(const CCampaign* campaign);
     // The custom map readers; null when no saved-game library is installed (custom maps refused).
     virtual ICustomMapRules* CustomMaps();
 };

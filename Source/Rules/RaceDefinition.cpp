@@ -474,6 +474,10 @@ int32_t ApplyScenarioToGalaxy(const char* path, CScenario* scenario) {
     const std::string languageFolder = folders.GetLanguageDataFolder();
     const std::string englishFolder = folders.GetDefaultLanguageDataFolder();
 
+    // A scenario handed in (the setup's) gets the galaxy's own hold; a read one comes with it.
+    if (scenario != nullptr) {
+        link.HoldScenario(scenario);
+    }
     galaxy->scenario = scenario ? scenario : link.LoadScenario(path);
     IScenarioRules* rules = link.ScenarioRules(galaxy->scenario);
     if (rules == nullptr) {

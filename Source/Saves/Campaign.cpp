@@ -349,13 +349,15 @@ const char* GetCampaignNameOf(const CCampaign& campaign) {
 }
 
 std::string CampaignFolderName(const CCampaign& campaign) {
-    const std::string& title = campaign.GetTitle();
+    return CampaignFolderName(campaign.GetTitle(), campaign.GetDefinitionPath());
+}
+
+std::string CampaignFolderName(const std::string& title, const std::string& definitionPath) {
     if (!title.empty() && IsValidFileName(title.c_str())) {
         return title;
     }
-    const std::string& path = campaign.GetDefinitionPath();
-    const size_t slash = path.find_last_of("/\\");
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t slash = definitionPath.find_last_of("/\\");
+    std::string base = slash == std::string::npos ? definitionPath : definitionPath.substr(slash + 1);
     const size_t dot = base.find_last_of('.');
     base = dot == std::string::npos ? base : base.substr(0, dot);
     return !base.empty() && IsValidFileName(base.c_str()) ? base : std::string("Campaign");

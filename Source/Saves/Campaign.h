@@ -90,6 +90,8 @@ std::string FindCampaignFileByTitle(const std::string& title);
 // its title when that is a plain file name, else its file's base name, else "Campaign". A
 // title from a file never names a path.
 std::string CampaignFolderName(const CCampaign& campaign);
+// The same rule for a title and its campaign file's path.
+std::string CampaignFolderName(const std::string& title, const std::string& definitionPath);
 
 // The campaign's name (the campaigns' own rule), which the galaxy keeps while the campaign runs.
 const char* GetCampaignNameOf(const CCampaign& campaign);

@@ -5,8 +5,10 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/PropertyBucket.h"
+#include "Galaxy/Galaxy.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 constexpr int32_t kHighestListedDifficulty = 11;
@@ -33,6 +35,24 @@ void CHighScoreType::SetDifficultyText(int32_t difficulty) {
     difficultyText = GameString("Common", ("Difficulty" + std::to_string(level)).c_str());
 }
 
+std::string CHighScoreType::GalaxySizeTextOf(int32_t stored) {
+    // Game reports keep the galaxy's sectors across: a standard size's count names that size.
+    const auto* standard = std::find(std::begin(kStandardGalaxySizes), std::end(kStandardGalaxySizes), stored);
+    int32_t index = standard != std::end(kStandardGalaxySizes)
+                        ? static_cast<int32_t>(standard - std::begin(kStandardGalaxySizes))
+                        : -1;
+    // Any other small value is read as a size index, as files that kept the index hold it.
+    if (index < 0 && stored >= 0 && stored < static_cast<int32_t>(std::size(kStandardGalaxySizes))) {
+        index = stored;
+    }
+    if (index >= 0) {
+        return GameString("HighScoresWnd", ("SectorRange" + std::to_string(index)).c_str());
+    }
+    // A custom map's size shows as its sectors; a size no galaxy has shows nothing.
+    return stored > 0 ? FormatText("%lu x %lu", static_cast<uint32_t>(stored), static_cast<uint32_t>(stored))
+                      : std::string();
+}
+
 void CHighScoreType::SetAlignmentText(int32_t alignment) {
     const char* key = alignment < 25    ? "Demonic"
                       : alignment <= 40 ? "Evil"
@@ -46,9 +66,7 @@ void CHighScoreType::ReadFromBucket(const CPropertyBucket& bucket) {
     rankText = "1";
     score = bucket.GetInt("Score", 0);
     scoreText = std::to_string(static_cast<uint32_t>(score));
-    // A size outside the table shows no size rather than another table's text.
-    const int32_t size = bucket.GetInt("GalaxySize", 0);
-    galaxySizeText = size >= 0 ? GameString("HighScoresWnd", ("SectorRange" + std::to_string(size)).c_str()) : "";
+    galaxySizeText = GalaxySizeTextOf(bucket.GetInt("GalaxySize", 0));
     SetGameLengthText(bucket.GetInt("Weeks", 0), bucket.GetInt("Months", 0), bucket.GetInt("Years", 0));
     SetDifficultyText(bucket.GetInt("Difficulty", 0));
     SetAlignmentText(bucket.GetInt("Alignment", 0));

@@ -21,6 +21,10 @@ public:
     void SetDifficultyText(int32_t difficulty);
     // Demonic below 25, Evil to 40, Neutral to 59, Good to 75, Saintly above.
     void SetAlignmentText(int32_t alignment);
+    // The size text of a stored "GalaxySize": the galaxy's sectors across as reports write it (a
+    // standard size's count names that size, another count shows "n x n"); a value 0-6 that is no
+    // standard count is read as a size index.
+    static std::string GalaxySizeTextOf(int32_t stored);
 
     uint32_t interfaceColor = 0;
     int32_t score = 0;

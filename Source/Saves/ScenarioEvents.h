@@ -37,6 +37,8 @@ public:
     // The event as one English sentence.
     virtual std::string Describe() const = 0;
     virtual bool Check(classGalaxy& galaxy) = 0;
+    // The objective line of the event: its own description, else the sentence Describe makes.
+    std::string GetObjectiveText() const { return description.empty() ? Describe() : description; }
     int32_t GetOutcome() const { return outcome; }
     int32_t GetKind() const { return kind; }
     // The game-end mode a met event sets: 11 + 2 x kind for a defeat, 12 + 2 x kind for a victory.

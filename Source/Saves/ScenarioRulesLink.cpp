@@ -40,6 +40,22 @@ void CScenarioRulesLink::ReleaseCampaign(CCampaign* campaign) {
     }
 }
 
+void CScenarioRulesLink::HoldScenario(CScenario* scenario) {
+    if (scenario != nullptr) {
+        scenario->AddRef();
+    }
+}
+
+void CScenarioRulesLink::HoldCampaign(CCampaign* campaign) {
+    if (campaign != nullptr) {
+        campaign->AddRef();
+    }
+}
+
+std::string CScenarioRulesLink::CampaignName(const CCampaign* campaign) {
+    return campaign != nullptr ? std::string(GetCampaignNameOf(*campaign)) : std::string();
+}
+
 namespace {
 // The map files' readers, as the galaxy's generation asks for them.
 class CCustomMapReaders : public ICustomMapRules {

@@ -17,6 +17,10 @@ public:
     // Releases one reference of the object (the galaxy's).
     void ReleaseScenario(CScenario* scenario) override;
     void ReleaseCampaign(CCampaign* campaign) override;
+    // Takes one reference of the object (the galaxy's).
+    void HoldScenario(CScenario* scenario) override;
+    void HoldCampaign(CCampaign* campaign) override;
+    std::string CampaignName(const CCampaign* campaign) override;
     // The custom map readers of the saved games' library.
     ICustomMapRules* CustomMaps() override;
 };

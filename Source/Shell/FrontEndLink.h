@@ -11,6 +11,10 @@ class CPropertyBucket;
 class MWin;
 struct NewGameSetup;
 
+namespace pugi {
+class xml_node;
+}
+
 class IFrontEndScreens {
 public:
     virtual ~IFrontEndScreens() = default;
@@ -32,6 +36,8 @@ public:
     virtual bool IsRandomIntelligence() { return false; }
     // A game record of the high-score file reader, for the high scores screen.
     virtual void AddHighScoreRecord(const CPropertyBucket& /*record*/) {}
+    // A tutorial file's root element, for the tutorial table.
+    virtual void ReadTutorialDocument(const pugi::xml_node& /*root*/) {}
 };
 
 // The installed front end, else the default.

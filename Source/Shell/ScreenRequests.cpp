@@ -207,6 +207,9 @@ void QueueDavudiVizuzid() {
 void QueueCampaignScreen() {
     AddKind(kPopupCampaign);
 }
+void QueueTutorialScreen() {
+    AddKind(kPopupTutorial);
+}
 void QueueCredits() {
     AddKind(kPopupCredits);
 }

@@ -34,6 +34,7 @@ void ShowStarbaseWindow(classStarShip* constructor);
 void ShowStarbaseWindowFor(classStarShip* constructor, classStarShip* starbase);
 void QueueDavudiVizuzid();
 void QueueCampaignScreen();
+void QueueTutorialScreen();
 void QueueCredits();
 void QueueSaveGame();
 void QueueSummary();

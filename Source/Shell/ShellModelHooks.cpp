@@ -44,6 +44,7 @@
 #include "Foundation/MemPools.h"
 #include "Ships/StarShip.h"
 
+#include <pugixml.hpp>
 #include <memory>
 
 namespace {
@@ -244,6 +245,10 @@ std::string ShellGameFolders::GetRunningCampaignFolder() {
 
 void ShellInterfaceHooks::PassHighScoreRecord(const CPropertyBucket& record) {
     FrontEndScreens().AddHighScoreRecord(record);
+}
+
+void ShellInterfaceHooks::ReadTutorialDocument(pugi::xml_node root) {
+    FrontEndScreens().ReadTutorialDocument(root);
 }
 void ShellInterfaceHooks::GetScreenSize(int32_t& width, int32_t& height) {
     width = Shell().gameWidth;

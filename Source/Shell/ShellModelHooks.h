@@ -69,6 +69,7 @@ class ShellInterfaceHooks : public IInterfaceHooks {
 public:
     // The high-score file reader's records go to the front end's high scores screen.
     void PassHighScoreRecord(const CPropertyBucket& record) override;
+    void ReadTutorialDocument(pugi::xml_node root) override;
     void GetScreenSize(int32_t& width, int32_t& height) override;
     // The main game screen's requests, taken by its frame step (GameScreenLink.cpp).
     void RequestMainScreenRefresh() override;

@@ -517,3 +517,43 @@ TEST_F(CustomMapTest, TheLocalizedCopyOfAMapIsInTheActiveLanguagesFolder) {
     }
     hooks.language = "English";
 }
+
+TEST_F(CustomMapTest, AMissionsGalaxyHoldsTheSetupsCampaignAndScenarioBesideTheSetup) {
+    // A mission's galaxy may be built twice (once in the background, again when the setup
+    // changed) and is killed at the end of its game: the setup's own holds survive all of it.
+    StoreRaces({0, 1});
+    MakeNamedGame(1, 9);
+    ASSERT_EQ(galaxy->SaveCustomMap("Mission", ""), 0);
+    const std::string path = os::ResolvePath(folder.File("\\CustomMaps\\Mission.XR2Map"));
+    ReleaseHeld();
+
+    NewGameSetup setup = MapGameSetup(path, {{0, 0}, {1, 1}});
+    folder.Write("Mission.campaign", "[INFO]\nTitle=Held Campaign\nMissions=1\n\n[Mission0]\nMap=Mission\n"
+                                     "Scenario=Mission\n");
+    auto* campaign = new CCampaign;
+    campaign->AddRef();
+    campaign->LoadDefinition(os::ResolvePath(folder.File("Mission.campaign")));
+    auto* scenario = new CScenario;
+    scenario->AddRef();
+    setup.campaign = campaign;
+    setup.scenario = scenario;
+    ModelServices services = Services();
+    services.rulesLink = &ScenarioRulesLink();
+    ScopedModelServices scope(services);
+    for (int32_t build = 0; build < 2; ++build) {
+        SeedRuntimeRandom(5);
+        ASSERT_NE(galaxy->CreateGalaxy(&setup), 0);
+        mapper = GetGlobalSectorMapper();
+        EXPECT_EQ(galaxy->campaign, campaign);
+        EXPECT_EQ(galaxy->scenario, scenario);
+        EXPECT_STREQ(galaxy->GetCampaignName(), "Held Campaign");
+        EXPECT_EQ(campaign->GetRefCount(), 2);
+        EXPECT_EQ(scenario->GetRefCount(), 2);
+    }
+    galaxy->KillGame();
+    EXPECT_EQ(galaxy->campaign, nullptr);
+    EXPECT_EQ(campaign->GetRefCount(), 1) << "the setup's hold is left";
+    EXPECT_EQ(scenario->GetRefCount(), 1);
+    campaign->Release();
+    scenario->Release();
+}

@@ -73,3 +73,21 @@ TEST_F(HighScoreTest, ALengthTextThatIsNoFormatIsShownPlain) {
     entry.SetGameLengthText(3, 1, 1);
     EXPECT_EQ(entry.gameLengthText, "1 year 1 month %s weeks");
 }
+
+TEST_F(HighScoreTest, TheStoredGalaxySizeIsTheGalaxysSectorsAcross) {
+    // Reports and the shipped scores keep the sectors across; files that kept a size index stay
+    // readable where no standard count has the value.
+    struct Case {
+        int32_t stored;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{3, "Tiny"}, Case{5, "Medium"}, Case{8, "Large"}, Case{12, "Huge"}, Case{18, "Gigantic"},
+          Case{22, "Immense"}, Case{0, "Tiny"}, Case{6, "Immense"}, Case{10, "10 x 10"}, Case{-1, ""}}) {
+        CPropertyBucket record;
+        record.AddProperty("GalaxySize", std::to_string(c.stored).c_str());
+        entry.ReadFromBucket(record);
+        EXPECT_EQ(entry.galaxySizeText, c.text) << c.stored;
+    }
+    EXPECT_FALSE(log.Contains("String Not Found")) << log.Text();
+}

@@ -10,6 +10,7 @@
 #include "Foundation/Helpers.h"
 #include "Platform/Os/Paths.h"
 #include "Saves/SaveGameManager.h"
+#include "Screens/FrontEnd/CampaignWnd.h"
 #include "Screens/FrontEnd/SaveTimeText.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenRequests.h"
@@ -182,6 +183,8 @@ bool CCampaignSaveListWnd::LoadNewestSave() {
 }
 
 void CCampaignSaveListWnd::LoadSelected() {
+    // The loaded game brings its own campaign: the setup's running one is let go first.
+    ReleaseRunningCampaign();
     auto* row = m_list != nullptr ? static_cast<CSaveGameWndEntry*>(m_list->GetSelectedEntry()) : nullptr;
     if (row == nullptr || row->GetName() == nullptr) {
         return;

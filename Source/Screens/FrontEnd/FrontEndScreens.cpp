@@ -3,6 +3,7 @@
 
 #include "Platform/Os/Clock.h"
 #include "Screens/FrontEnd/CampaignSaveListWnd.h"
+#include "Screens/FrontEnd/CampaignWnd.h"
 #include "Screens/FrontEnd/ColorPickerWnd.h"
 #include "Screens/FrontEnd/CreditsWnd.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
@@ -12,6 +13,7 @@
 #include "Screens/FrontEnd/HighScoresWnd.h"
 #include "Screens/FrontEnd/LoadSaveWnd.h"
 #include "Screens/FrontEnd/LoadingScreen.h"
+#include "Screens/FrontEnd/MissionWnd.h"
 #include "Screens/FrontEnd/OpponentWnd.h"
 #include "Screens/FrontEnd/OptionsWnd.h"
 #include "Screens/FrontEnd/RaceWnd.h"
@@ -21,8 +23,11 @@
 #include "Screens/FrontEnd/SaveRaceWnd.h"
 #include "Screens/FrontEnd/ScenarioWnd.h"
 #include "Screens/FrontEnd/TitleWnd.h"
+#include "Screens/FrontEnd/TutorialWnd.h"
 #include "Shell/ScreenCreation.h"
 #include "Window/MWin.h"
+
+#include <pugixml.hpp>
 
 namespace {
 FrontEndScreensLink* g_frontEndLink = nullptr;
@@ -62,6 +67,15 @@ classEditFieldWin* MakeShipStyleList(MWin* parent) {
 }
 classEditFieldWin* MakeCampaignSaveList(MWin* parent) {
     return new CCampaignSaveListWnd(parent);
+}
+classEditFieldWin* MakeCampaignChooser(MWin* parent) {
+    return new CCampaignWnd(parent);
+}
+classEditFieldWin* MakeMissionBriefing(MWin* parent) {
+    return new CMissionWnd(parent);
+}
+classEditFieldWin* MakeTutorialChooser(MWin* parent) {
+    return new CTutorialWnd(parent);
 }
 classEditFieldWin* MakeCreditsScreen(MWin* parent) {
     return new CCreditsWnd(parent);
@@ -122,6 +136,10 @@ void FrontEndScreensLink::AddHighScoreRecord(const CPropertyBucket& record) {
     }
 }
 
+void FrontEndScreensLink::ReadTutorialDocument(const pugi::xml_node& root) {
+    ReadTutorialsFile(root);
+}
+
 void FrontEndScreensLink::CloseLoadingScreen() {
     if (m_loading) {
         m_loading->Hide();
@@ -147,6 +165,9 @@ void RegisterFrontEndScreens() {
     RegisterScreenFactory("CCreditsWnd", &MakeCreditsScreen);
     RegisterScreenFactory("CCampaignSaveListWnd", &MakeCampaignSaveList);
     RegisterScreenFactory("CHighScoresWnd", &MakeHighScoresScreen);
+    RegisterScreenFactory("CCampaignWnd", &MakeCampaignChooser);
+    RegisterScreenFactory("CMissionWnd", &MakeMissionBriefing);
+    RegisterScreenFactory("CTutorialWnd", &MakeTutorialChooser);
     SeedFrontEndRandom(os::TickCount());
 }
 

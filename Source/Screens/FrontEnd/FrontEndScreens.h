@@ -22,6 +22,8 @@ public:
     bool IsRandomIntelligence() override;
     // To the high scores screen, when it exists.
     void AddHighScoreRecord(const CPropertyBucket& record) override;
+    // Into the tutorial table.
+    void ReadTutorialDocument(const pugi::xml_node& root) override;
 
     LoadingScreen* GetLoadingScreen() const { return m_loading.get(); }
 

@@ -12,6 +12,7 @@
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
 #include "Graphics/Grid.h"
+#include "Graphics/ShipDamageIndicator.h"
 #include "Screens/FrontEnd/OptionsEntryWnd.h"
 #include "Shell/FrameDriver.h"
 #include "Shell/GammaRamp.h"
@@ -360,6 +361,10 @@ void COptionsWnd::StoreLiveValue(const OptionsTableRow& row, int32_t value, bool
     switch (row.id) {
     case 5:
         SetSoftwareCursor(value == 0 ? 1 : 0);
+        break;
+    case 38:
+        // The switch the ship damage effects read as they are made.
+        CShipDamageIndicator::ShowShipDamage() = value != 0;
         break;
     case 9:
         s.specularIntensity = static_cast<float>(value) * 0.01f;

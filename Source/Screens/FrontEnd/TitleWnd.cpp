@@ -248,7 +248,7 @@ void CTitleWnd::OnButton(uint32_t control) {
     } else if (control == m_tournamentId) {
         OpenOnlineScreen("CTournamentWnd", kModeTournament);
     } else if (control == m_tutorialsId) {
-        // The tutorial chooser is queued once it lands.
+        QueueTutorialScreen();
     } else if (control == m_optionsId) {
         QueueOptions();
     } else if (control == m_quitId) {

@@ -3,6 +3,7 @@
 // path from a report used only inside the game's picture folder.
 #include "FrontEndTestSupport.h"
 
+#include "Platform/Os/Paths.h"
 #include "Platform/Os/RegistryStore.h"
 #include "Rules/RegistryGameFolders.h"
 #include "Screens/FrontEnd/FrontEndScreens.h"

@@ -4,6 +4,7 @@
 #include "FrontEndTestSupport.h"
 
 #include "Foundation/IniSettings.h"
+#include "Graphics/ShipDamageIndicator.h"
 #include "Screens/FrontEnd/OptionsEntryWnd.h"
 #include "Screens/FrontEnd/OptionsWnd.h"
 #include "Window/CustomListBox.h"
@@ -107,6 +108,12 @@ TEST_F(OptionsWndTest, AClickWritesTheFileAndTheLiveSetting) {
     EXPECT_EQ(stars->GetValueText(), "5000");
     MoveSlider("Sound", "MusicVolume", 2500);
     EXPECT_FLOAT_EQ(Shell().switches.musicVolume, 0.25f);
+    // Ship damage: the switch the damage effects read.
+    ClickBox("GameOptions", "ShowShipDamage");
+    EXPECT_EQ(FileValue("GameOptions", "ShowShipDamage"), 0);
+    EXPECT_FALSE(CShipDamageIndicator::ShowShipDamage());
+    ClickBox("GameOptions", "ShowShipDamage");
+    EXPECT_TRUE(CShipDamageIndicator::ShowShipDamage());
 }
 
 TEST_F(OptionsWndTest, SwitchingAutoLaunchOffClearsRallyPointLaunches) {

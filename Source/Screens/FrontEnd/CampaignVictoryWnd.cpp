@@ -1,0 +1,128 @@
+// The campaign victory page.
+#include "Screens/FrontEnd/CampaignVictoryWnd.h"
+
+#include "Core/GameTexts.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Galaxy/Galaxy.h"
+#include "Graphics/GraphicsUtilities.h"
+#include "Platform/Os/Paths.h"
+#include "Saves/Campaign.h"
+#include "Saves/Scenario.h"
+#include "Screens/FrontEnd/CampaignVictoryProgress.h"
+#include "Screens/FrontEnd/MissionWnd.h"
+#include "Window/WindowEvents.h"
+#include "Window/WindowTreeSearch.h"
+
+CCampaignVictoryWnd::CCampaignVictoryWnd(MWin* parent) : classEditFieldWin(parent) {
+    SetName("CampaignVictoryWnd");
+}
+
+CCampaignVictoryWnd::~CCampaignVictoryWnd() {
+    // Torn down with its parent, the page may have lost its list already.
+    if (HoldsWindow(*this, m_objectives)) {
+        m_objectives->RemoveAllEntries();
+    }
+}
+
+int32_t CCampaignVictoryWnd::Create() {
+    if (m_created) {
+        return 0;
+    }
+    m_created = true;
+    if (LoadLayout("screens\\CampaignVictoryWnd.dxpack", 1) != 0) {
+        DebugMessage("CampaignVictoryWnd: cannot load screens\\CampaignVictoryWnd.dxpack");
+    }
+    if (MWin* back = FindByName("Campaign_Victory_Back")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+    }
+    SetPictureFrame(GetObjId("Campaign_Picture"), "");
+    SetFieldFormattedText(GetObjId("Campaign_Discription_Text"), "");
+    SetFieldText(GetObjId("Campaign_Name_Title"), "");
+    SetFieldText(GetObjId("Campaign_Victory_Title"), GameString("CivManagerWnd", "VictoryStatus"));
+    SetFieldText(GetObjId("Campaign_Status_Title"), GameString("CampaignWnd", "Status"));
+    m_objectives = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Campaign_Objectives_List")));
+    if (m_objectives != nullptr) {
+        m_objectives->SetOwnsEntries(1);
+    }
+    return classEditFieldWin::Create();
+}
+
+void CCampaignVictoryWnd::Show() {
+    if (!m_created) {
+        Create();
+    }
+    // Showing a hidden screen refreshes it; a screen already up is refreshed here.
+    const bool wasShown = (GetFlags() & wflag::Hidden) == 0;
+    classEditFieldWin::Show();
+    if (wasShown) {
+        Refresh();
+    }
+}
+
+void CCampaignVictoryWnd::ApplyTint() {
+    if (!m_tintPending) {
+        return;
+    }
+    m_tintPending = false;
+    SetTint(CivilizationColour(g_currentPlayer).ToArgb());
+}
+
+uint32_t CCampaignVictoryWnd::GetVictoryProgress() const {
+    classGalaxy* galaxy = GetGalaxy();
+    return galaxy != nullptr ? CampaignVictoryProgress(*galaxy, galaxy->scenario) : 0;
+}
+
+void CCampaignVictoryWnd::Refresh() {
+    ApplyTint();
+    classGalaxy* galaxy = GetGalaxy();
+    CScenario* scenario = galaxy != nullptr ? galaxy->scenario : nullptr;
+    if (scenario == nullptr) {
+        return;
+    }
+    const CCampaign* campaign = galaxy->campaign;
+    SetFieldText(GetObjId("Campaign_Name_Title"), scenario->GetTitle().c_str());
+    SetFieldFormattedText(GetObjId("Campaign_Discription_Text"), scenario->GetDescription().c_str());
+    std::string picture = scenario->GetImage();
+    if (picture.empty() || !os::FileExists(picture)) {
+        const std::string& file = scenario->GetFilePath();
+        const size_t dot = file.find_last_of('.');
+        const std::string beside = dot == std::string::npos ? std::string() : file.substr(0, dot) + ".png";
+        picture = !beside.empty() && os::FileExists(beside) ? beside
+                  : campaign != nullptr                     ? campaign->GetImage()
+                                                            : std::string();
+    }
+    SetPictureFrame(GetObjId("Campaign_Picture"), picture.c_str());
+    if (m_objectives != nullptr && FillObjectiveRows(*m_objectives, *scenario, m_objectiveLayout) > 0) {
+        m_objectives->Layout();
+        m_objectives->SetTint(GetTintColor());
+    }
+    if (campaign != nullptr) {
+        SetFieldText(GetObjId("Victory_Desplay_Title"), campaign->GetTitle().c_str());
+    }
+    SetFieldText(GetObjId("Campaign_Victory_Value"), FormatText("%lu%%", GetVictoryProgress()).c_str());
+}
+
+std::vector<std::string> CCampaignVictoryWnd::ObjectiveTexts() const {
+    std::vector<std::string> texts;
+    for (int32_t i = 0; m_objectives != nullptr && m_objectives->GetEntry(i) != nullptr; ++i) {
+        texts.push_back(static_cast<CMissionObjectiveEntryWnd*>(m_objectives->GetEntry(i))->GetText());
+    }
+    return texts;
+}
+
+std::string CCampaignVictoryWnd::GetProgressText() const {
+    return GetFieldText(GetObjId("Campaign_Victory_Value"));
+}
+
+int32_t CCampaignVictoryWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    switch (EventKind(code)) {
+    case wevent::MouseMove:
+    case wevent::LeftClick:
+    case wevent::RightClick:
+        return 1;
+    default:
+        return 0;
+    }
+}
