@@ -9,9 +9,11 @@
 #include "Battles/Scenes/ShipVolleyGraphics.h"
 #include "Battles/Scenes/WeaponFireProcesses.h"
 
+#include "Graphics/PlanetoidGraphic.h"
 #include "Graphics/AsteroidFieldGraphic.h"
 #include "Graphics/GraphicsFactory.h"
 #include "Graphics/ShipGraphic.h"
+#include "Graphics/StarGraphic.h"
 
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -455,7 +457,7 @@ bool CTerrorStarAttackProcess::BuildExplosions(CCompositeProcess& group) {
                     onePlanet->Attach(shake);
                 }
             }
-            if (ProcessPtr breakUp = Make<CDelayProcess>(500u)) {
+            if (ProcessPtr breakUp = Make<CTerrorStarDestroyPlanetProcess>(listed.node, 0.5f)) {
                 breakUp->SetNext(Make<CTerrorStarHideNodeProcess>(listed.node, true));
                 onePlanet->Attach(breakUp);
             }
@@ -779,6 +781,12 @@ void CTerrorStarImplodeStarProcess::OnInitialize() {
     if (m_node != nullptr) {
         m_node->GetLocalTransform(&m_base);
     }
+    // A star graphic implodes through its effect: its own scale, white tint and a colour shift.
+    if (auto* star = dynamic_cast<CStarGraphic*>(m_node)) {
+        star->SetScale(m_startScale);
+        star->SetTint(gfx::Color{1.0f, 1.0f, 1.0f, 1.0f});
+        star->SetColorShift(gfx::Color{0.0f, 0.0f, 0.0f, 0.0f});
+    }
 }
 
 void CTerrorStarImplodeStarProcess::OnUpdate(int32_t elapsedMs) {
@@ -788,7 +796,10 @@ void CTerrorStarImplodeStarProcess::OnUpdate(int32_t elapsedMs) {
     }
     m_elapsed = std::min(m_elapsed + static_cast<float>(elapsedMs) / 1000.0f, m_duration);
     const float f = m_duration > 0.0f ? m_elapsed / m_duration : 1.0f;
-    if (m_node != nullptr) {
+    if (auto* star = dynamic_cast<CStarGraphic*>(m_node)) {
+        star->SetScale(m_startScale + (m_endScale - m_startScale) * f);
+        star->SetColorShift(gfx::Color{f, f, f, 0.0f});
+    } else if (m_node != nullptr) {
         const float s = m_startScale + (m_endScale - m_startScale) * f;
         gfx::Matrix scale;
         gfx::MatrixScaling(&scale, s, s, s);
@@ -796,6 +807,42 @@ void CTerrorStarImplodeStarProcess::OnUpdate(int32_t elapsedMs) {
         m_node->SetLocalTransform(&m);
     }
     if (m_duration - m_elapsed < 0.0001f) {
+        Kill();
+    }
+}
+
+CTerrorStarDestroyPlanetProcess::CTerrorStarDestroyPlanetProcess(ISceneNode* planet, float seconds)
+    : CProcess(kTerrorStarDestroyPlanetProcessType), m_node(HoldNode(planet)), m_duration(seconds) {}
+
+CTerrorStarDestroyPlanetProcess::~CTerrorStarDestroyPlanetProcess() {
+    DropNode(m_node);
+}
+
+void CTerrorStarDestroyPlanetProcess::OnInitialize() {
+    if (auto* sphere = dynamic_cast<CPlanetoidGraphic*>(m_node)) {
+        sphere->SetDentPercent(0.0f);
+        sphere->SetTransparency(0.0f);
+    }
+    if (m_node != nullptr) {
+        m_node->SetPaused(true);
+    }
+    if (m_duration < 0.00001f) {
+        Kill();
+    }
+}
+
+void CTerrorStarDestroyPlanetProcess::OnUpdate(int32_t elapsedMs) {
+    CProcess::OnUpdate(elapsedMs);
+    if (IsDead()) {
+        return;
+    }
+    m_elapsed = std::min(m_elapsed + static_cast<float>(elapsedMs) / 1000.0f, m_duration);
+    const float f = m_duration > 0.0f ? m_elapsed / m_duration : 1.0f;
+    if (auto* sphere = dynamic_cast<CPlanetoidGraphic*>(m_node)) {
+        sphere->SetDentPercent(f * 2.15f);
+        sphere->SetTransparency(std::max(0.0f, (f - 0.5f) * 2.0f));
+    }
+    if (m_duration - m_elapsed < 1e-6f) {
         Kill();
     }
 }

@@ -34,6 +34,7 @@ constexpr int32_t kTerrorStarResourcesGroupType = 517;
 constexpr int32_t kTerrorStarFieldsGroupType = 518;
 constexpr int32_t kTerrorStarExplosionGroupType = 519;
 constexpr int32_t kTerrorStarRemoveNodeProcessType = 522;
+constexpr int32_t kTerrorStarDestroyPlanetProcessType = 523;
 constexpr int32_t kTerrorStarOneObjectGroupType = 525;
 constexpr int32_t kTerrorStarShakeNodeProcessType = 528;
 constexpr int32_t kTerrorStarImplosionGroupType = 529;
@@ -257,6 +258,22 @@ public:
 
 private:
     ISceneNode* m_node;
+};
+
+// A planet breaking up: its sphere dents inward (0 to 2.15) over the time and turns transparent in
+// the second half; the planet's own turning stops meanwhile. A node that is not a planet sphere only
+// waits out the time.
+class CTerrorStarDestroyPlanetProcess : public CProcess {
+public:
+    CTerrorStarDestroyPlanetProcess(ISceneNode* planet, float seconds);
+    ~CTerrorStarDestroyPlanetProcess() override;
+    void OnInitialize() override;
+    void OnUpdate(int32_t elapsedMs) override;
+
+private:
+    ISceneNode* m_node;
+    float m_duration;
+    float m_elapsed = 0.0f;
 };
 
 // Shakes the node about its place, alternating each axis's direction; draws from the presentations'
