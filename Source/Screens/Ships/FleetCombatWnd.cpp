@@ -741,6 +741,8 @@ void CFleetCombatWnd::ApplySpeed() {
     m_speedFactor = SpeedFactor(m_speedSetting);
     if (m_battle != nullptr) {
         m_battle->SetSpeed(m_speedFactor);
+        // The ships' motion follows the new speed at once, not its running average.
+        m_battle->ResetFrameAverage();
     }
 }
 
