@@ -261,8 +261,10 @@ BENCHMARK(BM_FleetBattleScreenFrameTwoFleetsOfThirty)->Unit(benchmark::kMillisec
 // screen at 1024 x 768: a frame is the tick of 16 ms (rounds, volleys, paths, camera) and the
 // screen with its scene drawn.
 void BM_FleetBattleFrameTwoFleetsOfThirtyShippedModels(benchmark::State& state) {
-    ShipScreensBenchScope scope(0, 0);
+    // What an earlier benchmark's device left in the resource manager goes before this one's device
+    // is made (freeing it may end that device's context).
     DestroyGlobalResourceManager();
+    ShipScreensBenchScope scope(0, 0);
     InitializeGlobalResourceManager();
     for (const char* pattern : {"*.png", "*.dds", "*.x", "*.X", "*.fx"}) {
         ResourceManagerRegisterFiles("Gfx", pattern);
