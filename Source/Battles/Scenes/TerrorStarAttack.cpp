@@ -9,7 +9,9 @@
 #include "Battles/Scenes/ShipVolleyGraphics.h"
 #include "Battles/Scenes/WeaponFireProcesses.h"
 
+#include "Graphics/OrbitingGraphic.h"
 #include "Graphics/PlanetoidGraphic.h"
+#include "Graphics/RingGraphic.h"
 #include "Graphics/AsteroidFieldGraphic.h"
 #include "Graphics/GraphicsFactory.h"
 #include "Graphics/ShipGraphic.h"
@@ -461,6 +463,28 @@ bool CTerrorStarAttackProcess::BuildExplosions(CCompositeProcess& group) {
                 breakUp->SetNext(Make<CTerrorStarHideNodeProcess>(listed.node, true));
                 onePlanet->Attach(breakUp);
             }
+            // The planet's moon blows up and fades, its ring fades.
+            for (int32_t c = 0; c < listed.node->GetChildCount(); ++c) {
+                ISceneNode* child = listed.node->GetChild(c);
+                if (dynamic_cast<COrbitingGraphic*>(child) != nullptr) {
+                    ProcessPtr moon = MakeGroup(kTerrorStarOneObjectGroupType);
+                    if (!moon) {
+                        continue;
+                    }
+                    auto* moonGroup = static_cast<CCompositeProcess*>(moon.Get());
+                    if (ProcessPtr blast = CreateMoonExplosionProcess(scene, child, 1.0f, 80.0f, 80.0f)) {
+                        moonGroup->Attach(blast);
+                    }
+                    if (ProcessPtr fade = Make<CTerrorStarFadeOutMoonProcess>(child, 0.2f)) {
+                        moonGroup->Attach(fade);
+                    }
+                    onePlanet->Attach(moon);
+                } else if (dynamic_cast<CRingGraphic*>(child) != nullptr) {
+                    if (ProcessPtr fade = Make<CTerrorStarFadeOutRingProcess>(child, 0.2f)) {
+                        onePlanet->Attach(fade);
+                    }
+                }
+            }
             ISceneNode* billboard = nullptr;
             if (ProcessPtr blast =
                     CreateExplosionBillboardProcess(scene, listed.node, 3.0f, 180.0f, 180.0f, &billboard)) {
@@ -841,6 +865,30 @@ void CTerrorStarDestroyPlanetProcess::OnUpdate(int32_t elapsedMs) {
     if (auto* sphere = dynamic_cast<CPlanetoidGraphic*>(m_node)) {
         sphere->SetDentPercent(f * 2.15f);
         sphere->SetTransparency(std::max(0.0f, (f - 0.5f) * 2.0f));
+    }
+    if (m_duration - m_elapsed < 1e-6f) {
+        Kill();
+    }
+}
+
+CTerrorStarFadeOutMoonProcess::CTerrorStarFadeOutMoonProcess(ISceneNode* moon, float seconds, int32_t type)
+    : CProcess(type), m_node(HoldNode(moon)), m_duration(seconds) {}
+
+CTerrorStarFadeOutMoonProcess::~CTerrorStarFadeOutMoonProcess() {
+    DropNode(m_node);
+}
+
+void CTerrorStarFadeOutMoonProcess::OnUpdate(int32_t elapsedMs) {
+    CProcess::OnUpdate(elapsedMs);
+    if (IsDead()) {
+        return;
+    }
+    m_elapsed = std::min(m_elapsed + static_cast<float>(elapsedMs) / 1000.0f, m_duration);
+    const float f = m_duration > 0.0f ? m_elapsed / m_duration : 1.0f;
+    if (auto* moon = dynamic_cast<COrbitingGraphic*>(m_node)) {
+        moon->SetTransparency(f);
+    } else if (auto* ring = dynamic_cast<CRingGraphic*>(m_node)) {
+        ring->SetTransparency(f);
     }
     if (m_duration - m_elapsed < 1e-6f) {
         Kill();

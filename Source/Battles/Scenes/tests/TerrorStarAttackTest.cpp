@@ -8,6 +8,7 @@
 #include "TestSupport/BattleTestSupport.h"
 #include "TestSupport/MapTestSupport.h"
 
+#include "Graphics/OrbitingGraphic.h"
 #include "Graphics/PlanetoidGraphic.h"
 
 #include "Galaxy/Galaxy.h"
@@ -315,4 +316,22 @@ TEST(TerrorStarStepTest, APlanetDentsAndTurnsTransparentInTheSecondHalfOfItsBrea
         plain->Release();
     }
     sphere->Release();
+}
+
+TEST(TerrorStarStepTest, AMoonFadesOutOverItsTime) {
+    auto* moon = new COrbitingGraphic();
+    moon->AddRef();
+    {
+        CTerrorStarFadeOutMoonProcess fade(moon, 0.2f);
+        fade.OnInitialize();
+        fade.OnUpdate(100);
+        EXPECT_NEAR(moon->GetTransparency(), 0.5f, 1e-4f);
+        EXPECT_FALSE(fade.IsDead());
+        fade.OnUpdate(150);
+        EXPECT_FLOAT_EQ(moon->GetTransparency(), 1.0f);
+        EXPECT_TRUE(fade.IsDead());
+        CTerrorStarFadeOutRingProcess ring(moon, 0.1f);
+        EXPECT_EQ(ring.GetType(), kTerrorStarFadeOutRingProcessType);
+    }
+    moon->Release();
 }
