@@ -30,6 +30,7 @@
 #include "Galaxy/Star.h"
 #include "Ships/StarShip.h"
 
+#include "Rendra/BillboardQuad.h"
 #include "Rendra/Scene.h"
 #include "Rendra/SceneNode.h"
 
@@ -341,6 +342,14 @@ bool CTerrorStarAttackProcess::Build() {
     }
     auto* implosions = static_cast<CCompositeProcess*>(implosion.Get());
     implosions->Attach(implode);
+    // The star's halo, its glow billboard, fades with the implosion.
+    if (auto* starGraphic = dynamic_cast<CStarGraphic*>(starNode)) {
+        if (ISceneNode* halo = starNode->FindDescendant(starGraphic->GetGlowTextureName())) {
+            if (ProcessPtr fade = Make<CTerrorStarFadeOutHaloProcess>(halo, 0.25f)) {
+                implosions->Attach(fade);
+            }
+        }
+    }
     if (!m_simple) {
         if (ProcessPtr shake = Make<CTerrorStarShakeNodeProcess>(starNode, 0.25f, 2.0f)) {
             implosions->Attach(shake);
@@ -867,6 +876,31 @@ void CTerrorStarDestroyPlanetProcess::OnUpdate(int32_t elapsedMs) {
         sphere->SetTransparency(std::max(0.0f, (f - 0.5f) * 2.0f));
     }
     if (m_duration - m_elapsed < 1e-6f) {
+        Kill();
+    }
+}
+
+CTerrorStarFadeOutHaloProcess::CTerrorStarFadeOutHaloProcess(ISceneNode* halo, float seconds)
+    : CProcess(kTerrorStarFadeOutHaloProcessType), m_node(HoldNode(halo)), m_duration(seconds) {}
+
+CTerrorStarFadeOutHaloProcess::~CTerrorStarFadeOutHaloProcess() {
+    DropNode(m_node);
+}
+
+void CTerrorStarFadeOutHaloProcess::OnUpdate(int32_t elapsedMs) {
+    CProcess::OnUpdate(elapsedMs);
+    if (IsDead()) {
+        return;
+    }
+    m_elapsed = std::min(m_elapsed + static_cast<float>(elapsedMs) / 1000.0f, m_duration);
+    const float f = m_duration > 0.0f ? m_elapsed / m_duration : 1.0f;
+    if (auto* halo = dynamic_cast<CBillboardQuad*>(m_node)) {
+        halo->SetTransparency(f);
+    }
+    if (m_duration - m_elapsed < 1e-6f) {
+        if (m_node != nullptr) {
+            m_node->SetHidden(true);
+        }
         Kill();
     }
 }

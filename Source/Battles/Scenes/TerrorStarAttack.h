@@ -37,6 +37,7 @@ constexpr int32_t kTerrorStarRemoveNodeProcessType = 522;
 constexpr int32_t kTerrorStarDestroyPlanetProcessType = 523;
 constexpr int32_t kTerrorStarFadeOutMoonProcessType = 532;
 constexpr int32_t kTerrorStarFadeOutRingProcessType = 533;
+constexpr int32_t kTerrorStarFadeOutHaloProcessType = 534;
 constexpr int32_t kTerrorStarOneObjectGroupType = 525;
 constexpr int32_t kTerrorStarShakeNodeProcessType = 528;
 constexpr int32_t kTerrorStarImplosionGroupType = 529;
@@ -284,6 +285,19 @@ class CTerrorStarFadeOutMoonProcess : public CProcess {
 public:
     CTerrorStarFadeOutMoonProcess(ISceneNode* moon, float seconds, int32_t type = kTerrorStarFadeOutMoonProcessType);
     ~CTerrorStarFadeOutMoonProcess() override;
+    void OnUpdate(int32_t elapsedMs) override;
+
+private:
+    ISceneNode* m_node;
+    float m_duration;
+    float m_elapsed = 0.0f;
+};
+
+// The star's halo (a billboard) turning transparent over the time; hidden at the end.
+class CTerrorStarFadeOutHaloProcess : public CProcess {
+public:
+    CTerrorStarFadeOutHaloProcess(ISceneNode* halo, float seconds);
+    ~CTerrorStarFadeOutHaloProcess() override;
     void OnUpdate(int32_t elapsedMs) override;
 
 private:

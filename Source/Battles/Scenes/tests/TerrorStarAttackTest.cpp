@@ -15,6 +15,7 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
 
+#include "Rendra/BillboardQuad.h"
 #include "Rendra/Scene.h"
 
 #include "Platform/Gfx/NullDevice.h"
@@ -334,4 +335,21 @@ TEST(TerrorStarStepTest, AMoonFadesOutOverItsTime) {
         EXPECT_EQ(ring.GetType(), kTerrorStarFadeOutRingProcessType);
     }
     moon->Release();
+}
+
+TEST(TerrorStarStepTest, TheStarsHaloFadesAndIsHiddenAtTheEnd) {
+    auto* halo = new CBillboardQuad();
+    halo->AddRef();
+    {
+        CTerrorStarFadeOutHaloProcess fade(halo, 0.25f);
+        fade.OnInitialize();
+        fade.OnUpdate(125);
+        EXPECT_NEAR(halo->Transparency(), 0.5f, 1e-4f);
+        EXPECT_FALSE(halo->IsHidden());
+        fade.OnUpdate(200);
+        EXPECT_FLOAT_EQ(halo->Transparency(), 1.0f);
+        EXPECT_TRUE(halo->IsHidden());
+        EXPECT_TRUE(fade.IsDead());
+    }
+    halo->Release();
 }
