@@ -11,6 +11,8 @@
 #include "Battles/Scenes/PresentationRandom.h"
 #include "Battles/Scenes/ShipVolleyGraphics.h"
 #include "Foundation/FileRegistry.h"
+#include "Galaxy/Planet.h"
+#include "Graphics/PlanetoidGraphic.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipModelCache.h"
 #include "MapView/ModelViewWindow.h"
@@ -468,4 +470,36 @@ TEST_F(FleetCombatSceneTest, EndSkipsToTheReportAndStartReplaysTheSameBattle) {
     EXPECT_EQ(wnd.GetLog()->GetEntryCount(), lines) << "the replay logs what the skip logged";
     Click(wnd, "FleetCombat_Done_Button");
     EXPECT_EQ(g_bPreventMoveShip, 0);
+}
+
+TEST_F(FleetCombatSceneTest, ABattleAtAPlanetShowsThePlanetBehindItsOwnersFleet) {
+    auto* planet = new classPlanet;
+    planet->SetId(0);
+    planet->SetOwner(0);
+    planet->SetName("Vesper");
+    planet->SetSectorMapper(mapper);
+    planet->SetPosition(TileCentre(2, 2));
+    galaxy->planets[0] = planet;
+    galaxy->planetCount = 1;
+    CFleet* home = TwoShipFleet(0, 2, 2, "Home Guard");
+    CFleet* raiders = TwoShipFleet(1, 2, 2, "Raiders");
+    CFleetCombatWnd& wnd = Screen();
+    wnd.SetCombatants(home, raiders, planet);
+    wnd.Show();
+    CFleetCombat* battle = wnd.GetBattle();
+    ASSERT_NE(battle, nullptr);
+    auto* backdrop = dynamic_cast<CPlanetoidGraphic*>(battle->GetPlanetNode());
+    ASSERT_NE(backdrop, nullptr) << "the planet stands in the scene as the map draws it";
+    EXPECT_STREQ(backdrop->GetName(), "FleetCombat_Planet_Vesper");
+    const gfx::Matrix* m = backdrop->GetLocalTransform(nullptr);
+    for (const CombatShipTrack& track : battle->GetTracks()) {
+        if (track.side == 1) {
+            EXPECT_LT((*m)(3, 2), (*track.node->GetLocalTransform(nullptr))(3, 2) - 1200.0f)
+                << "behind the fleet of the planet's owner";
+        }
+    }
+    TickBoth(wnd, 20);
+    WriteShot(wnd, "FleetCombatWnd_Planet.png");
+    Click(wnd, "FleetCombat_Done_Button");
+    EXPECT_EQ(wnd.GetBattle(), nullptr);
 }
