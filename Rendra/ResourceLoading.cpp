@@ -3,6 +3,7 @@
 // hierarchies their material textures, tangent frames and animations.
 #include "Rendra/ResourceManager.h"
 
+#include "Platform/Gfx/DeviceBase.h"
 #include "Platform/Gfx/TangentFrames.h"
 #include "Platform/Gfx/TextureFill.h"
 #include "Platform/Os/Paths.h"
@@ -29,6 +30,13 @@ std::string WithExtension(const char* file, const char* extension) {
     return name + Text(extension);
 }
 
+// A cached texture answers only the device that made it: another device (an editor's second view,
+// a test's next device) cannot draw it and loads its own.
+bool TextureOfDevice(const gfx::Texture* texture, gfx::Device* device) {
+    const auto* base = dynamic_cast<gfx::DeviceBase*>(device);
+    return base == nullptr || texture->OwnerHub() == base->Hub().get();
+}
+
 template <class T> T* Share(T* object) {
     if (object != nullptr) {
         object->AddRef();
@@ -48,13 +56,19 @@ gfx::Texture* CResourceManager::GetTexture(gfx::Device* device, const char* fold
         ResolvePath(folder, file, &path);
     }
     auto it = m_textures.find(path);
-    if (it != m_textures.end() && it->second.loaded && it->second.texture != nullptr) {
+    if (it != m_textures.end() && it->second.loaded && it->second.texture != nullptr &&
+        TextureOfDevice(it->second.texture, device)) {
         return Share(it->second.texture);
     }
     if (load != 0 && device != nullptr) {
         gfx::Ref<gfx::Texture> texture;
         if (gfx::Succeeded(gfx::CreateTextureFromFile(device, path, texture.Out()))) {
             TextureEntry& e = m_textures[path];
+            // A loaded entry holds one reference: another device's texture is given back (an entry
+            // the device's loss unloaded holds none).
+            if (e.loaded && e.texture != nullptr) {
+                e.texture->Release();
+            }
             e = TextureEntry{Text(folder), file, true, Text(alternateExtension), texture.Detach()};
             return Share(e.texture);
         }

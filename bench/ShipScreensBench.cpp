@@ -2,8 +2,9 @@
 // packages: the ship details screen showing a 60-ship fleet (its member list and readout rows),
 // the fleet manager refreshing a 60-ship fleet with 20 ships beside it on the tile (80 rows built),
 // the data readout of a design of 14 components, and on the fleet battle screen with two fleets of
-// 30: a combat log line inserted at the top of a log growing to 2,000 lines, and one frame of the
-// screen drawn (its lists and log; the 3D replay is the battle object's).
+// 30: a combat log line inserted at the top of a log growing to 2,000 lines, one frame of the
+// screen drawn, and one frame of a battle of two fleets of 30 ships of the shipped models playing
+// in the screen's scene (the battle's processes and motion for 16 ms, then the screen drawn).
 #include "WindowBenchSupport.h"
 
 #include "Civs/Civilization.h"
@@ -27,8 +28,15 @@
 #include "Window/CustomListBox.h"
 #include "Window/FontManager.h"
 #include "Window/TextureCache.h"
+#include "Window/WindowEvents.h"
+
+#include "Battles/Scenes/FleetCombat.h"
+#include "Graphics/ShipModelCache.h"
+#include "MapView/ModelViewWindow.h"
+#include "Rendra/ResourceManager.h"
 
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 #include <filesystem>
 #include <memory>
@@ -248,5 +256,91 @@ void BM_FleetBattleScreenFrameTwoFleetsOfThirty(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FleetBattleScreenFrameTwoFleetsOfThirty)->Unit(benchmark::kMillisecond);
+
+// Two fleets of 30 ships of a medium hull with two beams, in the content's models, fighting on the
+// screen at 1024 x 768: a frame is the tick of 16 ms (rounds, volleys, paths, camera) and the
+// screen with its scene drawn.
+void BM_FleetBattleFrameTwoFleetsOfThirtyShippedModels(benchmark::State& state) {
+    // What an earlier benchmark's device left in the resource manager goes before this one's device
+    // is made (freeing it may end that device's context).
+    DestroyGlobalResourceManager();
+    ShipScreensBenchScope scope(0, 0);
+    InitializeGlobalResourceManager();
+    for (const char* pattern : {"*.png", "*.dds", "*.x", "*.X", "*.fx"}) {
+        ResourceManagerRegisterFiles("Gfx", pattern);
+    }
+    for (const char* file : {"Data/English/XR2Ships.xml", "Data/English/XR2Types.xml"}) {
+        pugi::xml_document document;
+        if (document.load_file(file)) {
+            ReadComponentFile(document, false);
+        }
+    }
+    CComponentDef* hull = FindComponentDef("MediumHull");
+    CComponentDef* lance = FindComponentDef("LumenBeam");
+    if (hull == nullptr || lance == nullptr) {
+        state.SkipWithError("the shipped components were not read");
+        return;
+    }
+    classShipTypes lancer;
+    lancer.name = "Lancer";
+    lancer.components = {hull, lance, lance};
+    lancer.currentStats.hitPoints = 30;
+    lancer.currentStats.attack[1] = 6.0f;
+    lancer.currentStats.abilityFlags |= kShipAbilityAttack;
+    auto* second = new classCivilization(1);
+    second->ResetState();
+    second->slotIndex = 1;
+    scope.galaxy->civs[1] = second;
+    CFleet* sides[2] = {};
+    for (int32_t side = 0; side < 2; ++side) {
+        sides[side] = scope.Place<CFleet>(nullptr, side == 0 ? "Home Guard" : "Raiders");
+        sides[side]->SetOwner(side);
+        sides[side]->nAbilities = kShipAbilityFleet;
+        sides[side]->nFleetID = side + 1;
+        for (int32_t i = 0; i < 30; ++i) {
+            classStarShip* ship = scope.Place<classStarShip>(&lancer, "Lancer " + std::to_string(side * 30 + i));
+            ship->SetOwner(side);
+            ship->nAbilities |= kShipAbilityAttack;
+            sides[side]->AddShip(ship);
+        }
+    }
+    sides[0]->ResolveBattle(sides[0], sides[1]);
+    auto screen = std::make_unique<CFleetCombatWnd>(GetDesktopWindow());
+    screen->CreateSprite(scope.device.Get());
+    screen->SetCombatants(sides[0], sides[1], nullptr);
+    screen->Show();
+    CFleetCombat* battle = screen->GetBattle();
+    if (battle == nullptr || battle->GetTracks().size() != 60) {
+        state.SkipWithError("the battle did not put 60 ships in its scene");
+    }
+    screen->PlayBattle();
+    const auto tick = [&screen] {
+        screen->OnEvent(nullptr, EventCode(wevent::TimerTick, 0), 16, 0);
+        if (CSceneViewWnd* view = screen->GetSceneView()) {
+            view->OnEvent(nullptr, EventCode(wevent::TimerTick, 0), 16, 0);
+        }
+    };
+    // Into the battle: the first rounds fly.
+    for (int32_t i = 0; i < 120; ++i) {
+        tick();
+    }
+    for (auto _ : state) {
+        tick();
+        scope.device->Clear(0, nullptr, gfx::clear::Target, 0xFF000000u, 1.0f, 0);
+        scope.device->BeginScene();
+        screen->Render(scope.device.Get(), &scope.fonts);
+        scope.device->EndScene();
+        scope.device->Present();
+    }
+    GetDesktopWindow()->RemoveChild(screen.get());
+    screen.reset();
+    for (CFleet* fleet : sides) {
+        fleet->vecMembers.clear();
+    }
+    FlushShipModelCaches(false);
+    ClearComponentDefs();
+    DestroyGlobalResourceManager();
+}
+BENCHMARK(BM_FleetBattleFrameTwoFleetsOfThirtyShippedModels)->Unit(benchmark::kMillisecond);
 
 } // namespace

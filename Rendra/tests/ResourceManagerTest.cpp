@@ -156,6 +156,27 @@ TEST_F(ResourceManagerTest, FlushFreesOnlyWhatTheCacheAloneHolds) {
     EXPECT_EQ(reloaded->RefCount(), 2u);
 }
 
+TEST_F(ResourceManagerTest, ACachedTextureAnswersOnlyItsOwnDeviceAndAnotherLoadsItsOwn) {
+    std::string gfx = Folder("Gfx") + "/";
+    WriteImage(gfx + "icon.png", 0xFF112233u);
+    gfx::Ref<gfx::Texture> first =
+        gfx::Ref<gfx::Texture>::Adopt(manager->GetTexture(device.Get(), gfx.c_str(), "icon.png", "", 1));
+    ASSERT_TRUE(first);
+    gfx::Ref<gfx::NullDevice> second = rendratest::MakeNullDevice();
+    // Without loading, the first device's texture is no answer for the second.
+    EXPECT_EQ(manager->GetTexture(second.Get(), gfx.c_str(), "icon.png", "", 0), nullptr);
+    gfx::Ref<gfx::Texture> own =
+        gfx::Ref<gfx::Texture>::Adopt(manager->GetTexture(second.Get(), gfx.c_str(), "icon.png", "", 1));
+    ASSERT_TRUE(own);
+    EXPECT_NE(own.Get(), first.Get());
+    EXPECT_EQ(own->OwnerHub(), second->Hub().get());
+    EXPECT_EQ(first->RefCount(), 1u) << "the cache gave the first device's texture back";
+    EXPECT_EQ(own->RefCount(), 2u);
+    gfx::Ref<gfx::Texture> again =
+        gfx::Ref<gfx::Texture>::Adopt(manager->GetTexture(second.Get(), gfx.c_str(), "icon.png", "", 0));
+    EXPECT_EQ(again.Get(), own.Get());
+}
+
 TEST_F(ResourceManagerTest, DeviceLossReportsWhatOthersHoldAndResetMakesEverythingAgain) {
     std::string gfx = Folder("Gfx") + "/";
     WriteImage(gfx + "held.png", 0xFF112233u);

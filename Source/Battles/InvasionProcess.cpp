@@ -12,6 +12,7 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
 #include "Planets/Colony.h"
+#include "Planets/PlanetSurface.h"
 #include "Rules/InvasionTactic.h"
 #include "Rules/TechTree.h"
 #include "Ships/Fleet.h"
@@ -274,6 +275,7 @@ void CInvasionProcess::ApplyTacticPenalties() {
     m_improvementsDestroyed = 0;
     m_influenceLost = 0;
     m_destroyedImprovements.clear();
+    m_destroyedTiles.clear();
     if (m_tactic == nullptr || m_planet == nullptr) {
         return;
     }
@@ -284,8 +286,27 @@ void CInvasionProcess::ApplyTacticPenalties() {
         m_planet->SetQuality(std::max(quality - quality * m_qualityLost / 100, 1));
     }
     if (m_tactic->improvementPenaltyMax > 0) {
+        // The tiles that held an improvement before and none after are the destroyed ones' tiles.
+        std::vector<std::pair<int32_t, int32_t>> built;
+        CPlanetSurface* surface = m_planet->GetSurface();
+        int32_t width = 0, height = 0;
+        if (surface != nullptr) {
+            surface->GetSize(width, height);
+        }
+        for (int32_t x = 0; x < width; ++x) {
+            for (int32_t y = 0; y < height; ++y) {
+                if (surface->GetImprovement(x, y) != nullptr) {
+                    built.emplace_back(x, y);
+                }
+            }
+        }
         m_improvementsDestroyed = m_planet->DestroyImprovementsPercent(RuntimeRand() % m_tactic->improvementPenaltyMax,
                                                                        m_destroyedImprovements);
+        for (const auto& [x, y] : built) {
+            if (surface->GetImprovement(x, y) == nullptr) {
+                m_destroyedTiles.emplace_back(x, y);
+            }
+        }
     }
     if (m_tactic->influencePenaltyMax > 0) {
         m_influenceLost = std::min(RuntimeRand() % m_tactic->influencePenaltyMax, 99);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class classCivilization;
@@ -75,6 +76,8 @@ public:
     int32_t GetImprovementsDestroyed() const { return m_improvementsDestroyed; }
     int32_t GetInfluenceLost() const { return m_influenceLost; }
     const std::vector<std::string>& GetDestroyedImprovements() const { return m_destroyedImprovements; }
+    // The surface tiles (column, row) whose improvements the tactic destroyed.
+    const std::vector<std::pair<int32_t, int32_t>>& GetDestroyedTiles() const { return m_destroyedTiles; }
 
 private:
     void FightRounds();
@@ -97,6 +100,7 @@ private:
     int32_t m_improvementsDestroyed = 0;
     int32_t m_influenceLost = 0;
     std::vector<std::string> m_destroyedImprovements;
+    std::vector<std::pair<int32_t, int32_t>> m_destroyedTiles;
     int32_t m_storyCode = -1;
     bool m_resolved = false;
 };

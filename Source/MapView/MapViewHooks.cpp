@@ -5,6 +5,8 @@
 
 #include "MapView/3DWindow.h"
 
+#include "Battles/BattleProcesses.h"
+#include "Battles/Scenes/ExplosionEffects.h"
 #include "Battles/Scenes/ShipVolleyGraphics.h"
 #include "Battles/Scenes/SimpleShipBattleProcess.h"
 #include "Core/GameProcesses.h"
@@ -283,6 +285,36 @@ bool MapViewBattleHooks::ShowSimpleBattleOnMap(classStarShip* attacker, classSta
         return false;
     }
     GameProcesses().Manager().Attach(battle);
+    return true;
+}
+
+bool MapViewBattleHooks::ShowBattleDeathsOnMap(const std::vector<classStarShip*>& dying) {
+    C3DWindow* view = LiveMapView();
+    if (view == nullptr || view->GetScene() == nullptr || dying.empty()) {
+        return false;
+    }
+    SmartPtr<CProcess> blasts(new (std::nothrow) CCompositeProcess(kCompositeProcessType));
+    SmartPtr<CProcess> release(new (std::nothrow) CAllowShipMovingProcess());
+    if (!blasts || !release) {
+        return false;
+    }
+    bool any = false;
+    for (classStarShip* ship : dying) {
+        ISceneNode* group = nullptr;
+        if (ship == nullptr || !view->FindGraphic(ship, &group, nullptr) || group == nullptr) {
+            continue;
+        }
+        // Beside the graphic in its sector, where it stays when the dead ship's graphic goes.
+        if (SmartPtr<CProcess> blast = CreateExplosionBillboardProcess(view->GetScene(), group, 1.5f, 80.0f, 80.0f)) {
+            static_cast<CCompositeProcess*>(blasts.Get())->Attach(blast);
+            any = true;
+        }
+    }
+    if (!any) {
+        return false;
+    }
+    blasts->SetNext(release);
+    GameProcesses().Manager().Attach(blasts);
     return true;
 }
 

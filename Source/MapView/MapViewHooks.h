@@ -6,6 +6,7 @@
 #include "Core/ModelHooks.h"
 
 #include <functional>
+#include <vector>
 
 class GalaxyMapViewHooks : public IMapViewHooks {
 public:
@@ -56,4 +57,8 @@ public:
     // view, its scene or a graphic of the terror star or the star.
     bool ShowTerrorStarStrikeOnMap(classStarShip* terrorStar, classStar* star,
                                    std::function<void(classStar*, classStarShip*)> strike);
+    // The explosions of the ships and fleets a fleet battle killed, each where its map graphic
+    // stands, handed to the game's processes with the ship-move block released after the last.
+    // False, with nothing started, without a map view, its scene or a graphic of any of them.
+    bool ShowBattleDeathsOnMap(const std::vector<classStarShip*>& dying);
 };

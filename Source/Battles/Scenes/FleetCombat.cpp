@@ -12,6 +12,7 @@
 #include "Graphics/FleetFormation.h"
 #include "Graphics/GraphicsFactory.h"
 #include "Graphics/ParticleNode.h"
+#include "Graphics/PlanetoidGraphic.h"
 #include "Graphics/ShipDamageIndicator.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/Starbox.h"
@@ -22,6 +23,7 @@
 #include "Foundation/IniSettings.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 
@@ -201,6 +203,7 @@ void CFleetCombat::ForgetEverything() {
     m_shipNodes.clear();
     m_nodeShips.clear();
     m_asteroids.clear();
+    m_planetNode = nullptr;
     m_cameraSubject = m_cameraTarget = nullptr;
 }
 
@@ -361,12 +364,15 @@ void CFleetCombat::BuildFleet(classStarShip* fleet, int32_t side) {
         node->SetLocalTransform(&facing);
         current->AddShip(ship, node);
         const int32_t design = ship->nBattleStartMaxHitPoints > 0 ? ship->nBattleStartMaxHitPoints : ship->nHitPoints;
+        // The battle is resolved before it is shown: the ship's damage is its damage after it, and
+        // the damage it came in with is the one kept at the battle's start.
+        const int32_t before = std::clamp(ship->nBattleStartDamage, 0, std::max(ship->nDamage, 0));
         // A design of 0 hit points shows no damage rather than a division by zero.
-        const int32_t percent = design > 0 ? std::min(ship->nDamage * 100 / design, 99) : 0;
+        const int32_t percent = design > 0 ? std::min(before * 100 / design, 99) : 0;
         Screen().AddShipToList(side, ship, percent);
         m_shipNodes[ship] = node;
         m_nodeShips[node] = ship;
-        m_preBattleDamage[ship] = ship->nDamage;
+        m_preBattleDamage[ship] = before;
         if (shown != nullptr && shown->GetDamageIndicator(node) == nullptr) {
             shown->SetShipOfNode(node, ship, m_scene);
         }
@@ -401,7 +407,7 @@ void CFleetCombat::BuildFleet(classStarShip* fleet, int32_t side) {
             }
         }
         armed = attack;
-        ApplyShownDamage(ship, node, ship->nDamage);
+        ApplyShownDamage(ship, node, before);
         m_nodeFormations[node] = current;
         if (ship->IsStarbase()) {
             gfx::Matrix scale;
@@ -481,6 +487,45 @@ void CFleetCombat::LayOutFormations() {
             formation->ApplyPositions();
         }
     }
+}
+
+void CFleetCombat::CreatePlanetBackdrop() {
+    m_planetNode = nullptr;
+    if (m_planet == nullptr || !m_planetFactory || m_scene == nullptr) {
+        return;
+    }
+    ISceneNode* node = m_planetFactory(m_scene, m_planet);
+    if (node == nullptr) {
+        return;
+    }
+    if (auto* lit = dynamic_cast<CPlanetoidGraphic*>(node)) {
+        gfx::Vec3 light(1.0f, -1.0f, 0.0f);
+        gfx::Vec3Normalize(&light, &light);
+        lit->SetLightDirection(&light);
+    }
+    node->SetName(("FleetCombat_Planet_" + m_planet->GetName()).c_str());
+    // The graphic's own half extent is its display scale; the backdrop is 100 times the map's size.
+    CBoundBox box;
+    node->GetBounds(&box);
+    const float displayScale = box.IsEmpty() ? 1.0f : 0.5f * std::max({box.Range(0), box.Range(1), box.Range(2)});
+    constexpr float kBackdropScale = 100.0f;
+    constexpr float kBackdropDistance = 1200.0f;
+    const float x = PresentationRandomRange(-1500.0f, 1500.0f);
+    const float y = PresentationRandomRange(-400.0f, 400.0f);
+    // Behind the attackers when the planet is theirs, else behind the defenders.
+    const bool attackers = m_attacker != nullptr && m_planet->GetOwner() == m_attacker->GetOwner();
+    const float z = attackers ? -kBackdropScale * displayScale - m_attackerReach - kBackdropDistance
+                              : kBackdropScale * displayScale + m_defenderReach + m_fleetGap + kBackdropDistance;
+    gfx::Matrix scale, at;
+    gfx::MatrixScaling(&scale, kBackdropScale, kBackdropScale, kBackdropScale);
+    gfx::MatrixTranslation(&at, x, y, z);
+    gfx::Matrix m = scale * at;
+    node->SetLocalTransform(&m);
+    if (ISceneNode* root = m_scene->GetRoot()) {
+        root->AddChild(node);
+    }
+    m_ownedNodes.push_back(node);
+    m_planetNode = node;
 }
 
 void CFleetCombat::PlaceAsteroids(float spacing) {
@@ -567,10 +612,13 @@ void CFleetCombat::Initialize() {
     m_volleysLeft.clear();
     if (m_scene != nullptr) {
         SeedPresentationRandom(m_seed);
-        AddStarBackground();
+        if (m_starBackground) {
+            AddStarBackground();
+        }
         BuildFleet(m_attacker, 1);
         BuildFleet(m_defender, 2);
         LayOutFormations();
+        CreatePlanetBackdrop();
         PlaceAsteroids(1.25f * m_largestExtent);
         SeparateShips();
         ChooseFleetDrift();

@@ -95,6 +95,8 @@ struct CombatAsteroid {
 
 // Makes a ship's node for the battle (a reference for the caller), or null.
 using FleetCombatNodeFactory = std::function<ISceneNode*(IScene*, classStarShip*)>;
+// Makes the planet's graphic for the battle's backdrop (a reference for the caller), or null.
+using FleetCombatPlanetFactory = std::function<ISceneNode*(IScene*, classPlanet*)>;
 
 // The process manager given to SetUp must outlive the battle: the battle's processes point at it,
 // and its destructor kills them there.
@@ -116,6 +118,11 @@ public:
     void SetAsteroidFactory(std::function<ISceneNode*(IScene*, const std::string&)> factory) {
         m_asteroidFactory = std::move(factory);
     }
+    // Makes the graphic of the planet shown behind one of the fleets; none by default (the map
+    // graphics' planet factory lives above this library).
+    void SetPlanetFactory(FleetCombatPlanetFactory factory) { m_planetFactory = std::move(factory); }
+    // The battle's own star background (on by default); off when the view shows one of its own.
+    void SetStarBackground(bool on) { m_starBackground = on; }
     // The seed of the battle's random choices (the clock's seconds by default).
     void SetSeed(uint32_t seed) { m_seed = seed; }
     uint32_t GetSeed() const { return m_seed; }
@@ -159,6 +166,8 @@ public:
     }
     const std::vector<CombatShipTrack>& GetTracks() const { return m_tracks; }
     const std::vector<CombatAsteroid>& GetAsteroids() const { return m_asteroids; }
+    // The planet backdrop's node, null when none was made.
+    ISceneNode* GetPlanetNode() const { return m_planetNode; }
     const std::vector<EngineTrailEntry>& GetEngineTrails() const { return m_trails; }
     float GetPlanningCycles() const { return m_planningCycles; }
     float GetAverageFrameTime() const { return m_averageFrameTime; }
@@ -191,6 +200,7 @@ private:
     void AppendFormation(int32_t side, CFleetFormation* formation);
     void LayOutFormations();
     void PlaceAsteroids(float spacing);
+    void CreatePlanetBackdrop();
     void AddStarBackground();
     ISceneNode* CreateShipNode(classStarShip* ship);
     void AddEngineEffects(classStarShip* ship, ISceneNode* node);
@@ -226,6 +236,8 @@ private:
     std::unique_ptr<CShipVolleyGraphics> m_ownGraphics;
     FleetCombatNodeFactory m_nodeFactory;
     std::function<ISceneNode*(IScene*, const std::string&)> m_asteroidFactory;
+    FleetCombatPlanetFactory m_planetFactory;
+    ISceneNode* m_planetNode = nullptr; // held through the owned nodes
 
     std::vector<CFleetFormation*> m_attackerFormations;
     std::vector<CFleetFormation*> m_defenderFormations;
@@ -262,6 +274,7 @@ private:
     float m_frameTimeSum = 0.0f;
     bool m_ended = false;
     bool m_closing = false;
+    bool m_starBackground = true;
     // The log is replayed from its end backwards: entries [0, m_logCursor) remain.
     size_t m_logCursor = 0;
     std::vector<CombatAsteroid> m_asteroids;

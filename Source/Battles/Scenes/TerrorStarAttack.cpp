@@ -9,9 +9,13 @@
 #include "Battles/Scenes/ShipVolleyGraphics.h"
 #include "Battles/Scenes/WeaponFireProcesses.h"
 
+#include "Graphics/OrbitingGraphic.h"
+#include "Graphics/PlanetoidGraphic.h"
+#include "Graphics/RingGraphic.h"
 #include "Graphics/AsteroidFieldGraphic.h"
 #include "Graphics/GraphicsFactory.h"
 #include "Graphics/ShipGraphic.h"
+#include "Graphics/StarGraphic.h"
 
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
@@ -26,6 +30,7 @@
 #include "Galaxy/Star.h"
 #include "Ships/StarShip.h"
 
+#include "Rendra/BillboardQuad.h"
 #include "Rendra/Scene.h"
 #include "Rendra/SceneNode.h"
 
@@ -337,6 +342,14 @@ bool CTerrorStarAttackProcess::Build() {
     }
     auto* implosions = static_cast<CCompositeProcess*>(implosion.Get());
     implosions->Attach(implode);
+    // The star's halo, its glow billboard, fades with the implosion.
+    if (auto* starGraphic = dynamic_cast<CStarGraphic*>(starNode)) {
+        if (ISceneNode* halo = starNode->FindDescendant(starGraphic->GetGlowTextureName())) {
+            if (ProcessPtr fade = Make<CTerrorStarFadeOutHaloProcess>(halo, 0.25f)) {
+                implosions->Attach(fade);
+            }
+        }
+    }
     if (!m_simple) {
         if (ProcessPtr shake = Make<CTerrorStarShakeNodeProcess>(starNode, 0.25f, 2.0f)) {
             implosions->Attach(shake);
@@ -455,9 +468,31 @@ bool CTerrorStarAttackProcess::BuildExplosions(CCompositeProcess& group) {
                     onePlanet->Attach(shake);
                 }
             }
-            if (ProcessPtr breakUp = Make<CDelayProcess>(500u)) {
+            if (ProcessPtr breakUp = Make<CTerrorStarDestroyPlanetProcess>(listed.node, 0.5f)) {
                 breakUp->SetNext(Make<CTerrorStarHideNodeProcess>(listed.node, true));
                 onePlanet->Attach(breakUp);
+            }
+            // The planet's moon blows up and fades, its ring fades.
+            for (int32_t c = 0; c < listed.node->GetChildCount(); ++c) {
+                ISceneNode* child = listed.node->GetChild(c);
+                if (dynamic_cast<COrbitingGraphic*>(child) != nullptr) {
+                    ProcessPtr moon = MakeGroup(kTerrorStarOneObjectGroupType);
+                    if (!moon) {
+                        continue;
+                    }
+                    auto* moonGroup = static_cast<CCompositeProcess*>(moon.Get());
+                    if (ProcessPtr blast = CreateMoonExplosionProcess(scene, child, 1.0f, 80.0f, 80.0f)) {
+                        moonGroup->Attach(blast);
+                    }
+                    if (ProcessPtr fade = Make<CTerrorStarFadeOutMoonProcess>(child, 0.2f)) {
+                        moonGroup->Attach(fade);
+                    }
+                    onePlanet->Attach(moon);
+                } else if (dynamic_cast<CRingGraphic*>(child) != nullptr) {
+                    if (ProcessPtr fade = Make<CTerrorStarFadeOutRingProcess>(child, 0.2f)) {
+                        onePlanet->Attach(fade);
+                    }
+                }
             }
             ISceneNode* billboard = nullptr;
             if (ProcessPtr blast =
@@ -779,6 +814,12 @@ void CTerrorStarImplodeStarProcess::OnInitialize() {
     if (m_node != nullptr) {
         m_node->GetLocalTransform(&m_base);
     }
+    // A star graphic implodes through its effect: its own scale, white tint and a colour shift.
+    if (auto* star = dynamic_cast<CStarGraphic*>(m_node)) {
+        star->SetScale(m_startScale);
+        star->SetTint(gfx::Color{1.0f, 1.0f, 1.0f, 1.0f});
+        star->SetColorShift(gfx::Color{0.0f, 0.0f, 0.0f, 0.0f});
+    }
 }
 
 void CTerrorStarImplodeStarProcess::OnUpdate(int32_t elapsedMs) {
@@ -788,7 +829,10 @@ void CTerrorStarImplodeStarProcess::OnUpdate(int32_t elapsedMs) {
     }
     m_elapsed = std::min(m_elapsed + static_cast<float>(elapsedMs) / 1000.0f, m_duration);
     const float f = m_duration > 0.0f ? m_elapsed / m_duration : 1.0f;
-    if (m_node != nullptr) {
+    if (auto* star = dynamic_cast<CStarGraphic*>(m_node)) {
+        star->SetScale(m_startScale + (m_endScale - m_startScale) * f);
+        star->SetColorShift(gfx::Color{f, f, f, 0.0f});
+    } else if (m_node != nullptr) {
         const float s = m_startScale + (m_endScale - m_startScale) * f;
         gfx::Matrix scale;
         gfx::MatrixScaling(&scale, s, s, s);
@@ -796,6 +840,91 @@ void CTerrorStarImplodeStarProcess::OnUpdate(int32_t elapsedMs) {
         m_node->SetLocalTransform(&m);
     }
     if (m_duration - m_elapsed < 0.0001f) {
+        Kill();
+    }
+}
+
+CTerrorStarDestroyPlanetProcess::CTerrorStarDestroyPlanetProcess(ISceneNode* planet, float seconds)
+    : CProcess(kTerrorStarDestroyPlanetProcessType), m_node(HoldNode(planet)), m_duration(seconds) {}
+
+CTerrorStarDestroyPlanetProcess::~CTerrorStarDestroyPlanetProcess() {
+    DropNode(m_node);
+}
+
+void CTerrorStarDestroyPlanetProcess::OnInitialize() {
+    if (auto* sphere = dynamic_cast<CPlanetoidGraphic*>(m_node)) {
+        sphere->SetDentPercent(0.0f);
+        sphere->SetTransparency(0.0f);
+    }
+    if (m_node != nullptr) {
+        m_node->SetPaused(true);
+    }
+    if (m_duration < 0.00001f) {
+        Kill();
+    }
+}
+
+void CTerrorStarDestroyPlanetProcess::OnUpdate(int32_t elapsedMs) {
+    CProcess::OnUpdate(elapsedMs);
+    if (IsDead()) {
+        return;
+    }
+    m_elapsed = std::min(m_elapsed + static_cast<float>(elapsedMs) / 1000.0f, m_duration);
+    const float f = m_duration > 0.0f ? m_elapsed / m_duration : 1.0f;
+    if (auto* sphere = dynamic_cast<CPlanetoidGraphic*>(m_node)) {
+        sphere->SetDentPercent(f * 2.15f);
+        sphere->SetTransparency(std::max(0.0f, (f - 0.5f) * 2.0f));
+    }
+    if (m_duration - m_elapsed < 1e-6f) {
+        Kill();
+    }
+}
+
+CTerrorStarFadeOutHaloProcess::CTerrorStarFadeOutHaloProcess(ISceneNode* halo, float seconds)
+    : CProcess(kTerrorStarFadeOutHaloProcessType), m_node(HoldNode(halo)), m_duration(seconds) {}
+
+CTerrorStarFadeOutHaloProcess::~CTerrorStarFadeOutHaloProcess() {
+    DropNode(m_node);
+}
+
+void CTerrorStarFadeOutHaloProcess::OnUpdate(int32_t elapsedMs) {
+    CProcess::OnUpdate(elapsedMs);
+    if (IsDead()) {
+        return;
+    }
+    m_elapsed = std::min(m_elapsed + static_cast<float>(elapsedMs) / 1000.0f, m_duration);
+    const float f = m_duration > 0.0f ? m_elapsed / m_duration : 1.0f;
+    if (auto* halo = dynamic_cast<CBillboardQuad*>(m_node)) {
+        halo->SetTransparency(f);
+    }
+    if (m_duration - m_elapsed < 1e-6f) {
+        if (m_node != nullptr) {
+            m_node->SetHidden(true);
+        }
+        Kill();
+    }
+}
+
+CTerrorStarFadeOutMoonProcess::CTerrorStarFadeOutMoonProcess(ISceneNode* moon, float seconds, int32_t type)
+    : CProcess(type), m_node(HoldNode(moon)), m_duration(seconds) {}
+
+CTerrorStarFadeOutMoonProcess::~CTerrorStarFadeOutMoonProcess() {
+    DropNode(m_node);
+}
+
+void CTerrorStarFadeOutMoonProcess::OnUpdate(int32_t elapsedMs) {
+    CProcess::OnUpdate(elapsedMs);
+    if (IsDead()) {
+        return;
+    }
+    m_elapsed = std::min(m_elapsed + static_cast<float>(elapsedMs) / 1000.0f, m_duration);
+    const float f = m_duration > 0.0f ? m_elapsed / m_duration : 1.0f;
+    if (auto* moon = dynamic_cast<COrbitingGraphic*>(m_node)) {
+        moon->SetTransparency(f);
+    } else if (auto* ring = dynamic_cast<CRingGraphic*>(m_node)) {
+        ring->SetTransparency(f);
+    }
+    if (m_duration - m_elapsed < 1e-6f) {
         Kill();
     }
 }

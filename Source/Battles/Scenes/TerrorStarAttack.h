@@ -34,6 +34,10 @@ constexpr int32_t kTerrorStarResourcesGroupType = 517;
 constexpr int32_t kTerrorStarFieldsGroupType = 518;
 constexpr int32_t kTerrorStarExplosionGroupType = 519;
 constexpr int32_t kTerrorStarRemoveNodeProcessType = 522;
+constexpr int32_t kTerrorStarDestroyPlanetProcessType = 523;
+constexpr int32_t kTerrorStarFadeOutMoonProcessType = 532;
+constexpr int32_t kTerrorStarFadeOutRingProcessType = 533;
+constexpr int32_t kTerrorStarFadeOutHaloProcessType = 534;
 constexpr int32_t kTerrorStarOneObjectGroupType = 525;
 constexpr int32_t kTerrorStarShakeNodeProcessType = 528;
 constexpr int32_t kTerrorStarImplosionGroupType = 529;
@@ -257,6 +261,55 @@ public:
 
 private:
     ISceneNode* m_node;
+};
+
+// A planet breaking up: its sphere dents inward (0 to 2.15) over the time and turns transparent in
+// the second half; the planet's own turning stops meanwhile. A node that is not a planet sphere only
+// waits out the time.
+class CTerrorStarDestroyPlanetProcess : public CProcess {
+public:
+    CTerrorStarDestroyPlanetProcess(ISceneNode* planet, float seconds);
+    ~CTerrorStarDestroyPlanetProcess() override;
+    void OnInitialize() override;
+    void OnUpdate(int32_t elapsedMs) override;
+
+private:
+    ISceneNode* m_node;
+    float m_duration;
+    float m_elapsed = 0.0f;
+};
+
+// A planet's moon (an orbiting graphic) or ring fading out over the time: its transparency rises
+// from 0 to 1. Another node only waits out the time.
+class CTerrorStarFadeOutMoonProcess : public CProcess {
+public:
+    CTerrorStarFadeOutMoonProcess(ISceneNode* moon, float seconds, int32_t type = kTerrorStarFadeOutMoonProcessType);
+    ~CTerrorStarFadeOutMoonProcess() override;
+    void OnUpdate(int32_t elapsedMs) override;
+
+private:
+    ISceneNode* m_node;
+    float m_duration;
+    float m_elapsed = 0.0f;
+};
+
+// The star's halo (a billboard) turning transparent over the time; hidden at the end.
+class CTerrorStarFadeOutHaloProcess : public CProcess {
+public:
+    CTerrorStarFadeOutHaloProcess(ISceneNode* halo, float seconds);
+    ~CTerrorStarFadeOutHaloProcess() override;
+    void OnUpdate(int32_t elapsedMs) override;
+
+private:
+    ISceneNode* m_node;
+    float m_duration;
+    float m_elapsed = 0.0f;
+};
+
+class CTerrorStarFadeOutRingProcess : public CTerrorStarFadeOutMoonProcess {
+public:
+    CTerrorStarFadeOutRingProcess(ISceneNode* ring, float seconds)
+        : CTerrorStarFadeOutMoonProcess(ring, seconds, kTerrorStarFadeOutRingProcessType) {}
 };
 
 // Shakes the node about its place, alternating each axis's direction; draws from the presentations'

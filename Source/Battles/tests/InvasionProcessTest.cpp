@@ -5,6 +5,7 @@
 #include "Battles/InvasionProcess.h"
 #include "Foundation/RuntimeRandom.h"
 #include "TestSupport/PlanetTestSupport.h"
+#include "Planets/PlanetSurface.h"
 #include "Rules/InvasionTactic.h"
 #include "Ships/Fleet.h"
 #include "Turn/StoryGenerator.h"
@@ -226,6 +227,38 @@ TEST_F(InvasionTest, ATakenPlanetPaysTheTacticsPenaltiesAndTheInvaderItsCost) {
     EXPECT_GE(planet->GetQuality(), 1);
     EXPECT_LE(process->GetInfluenceLost(), 99);
     EXPECT_EQ(planet->GetBaseInfluence(), 50 - 50 * process->GetInfluenceLost() / 100);
+}
+
+TEST_F(InvasionTest, TheTilesOfTheImprovementsATacticDestroysAreReported) {
+    LoadImprovements(ImprovementXml("Farm"));
+    CPlanetSurface* surface = planet->GetSurface();
+    ASSERT_NE(surface, nullptr);
+    classInvasionTactic tactic;
+    tactic.improvementPenaltyMax = 100;
+    int32_t destroyedAtAll = 0;
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        for (int32_t x = 0; x < 4; ++x) {
+            if (surface->GetImprovement(x, 0) == nullptr) {
+                CoreRef<IPlanetImprovement> farm = Make("Farm");
+                surface->SetImprovementAt({x, 0}, farm.Get(), kImprovementBuilt);
+            }
+        }
+        SeedRuntimeRandom(seed);
+        auto process = Prepared(TroopShip(50), 3, 2, 50, 40, &tactic);
+        process->Kill();
+        const auto& tiles = process->GetDestroyedTiles();
+        EXPECT_EQ(static_cast<int32_t>(tiles.size()), process->GetImprovementsDestroyed()) << seed;
+        EXPECT_EQ(tiles.size(), process->GetDestroyedImprovements().size());
+        for (const auto& [x, y] : tiles) {
+            EXPECT_EQ(y, 0) << "only built tiles are listed";
+            EXPECT_LT(x, 4);
+            EXPECT_EQ(surface->GetImprovement(x, y), nullptr) << "the tile is empty now";
+        }
+        destroyedAtAll += static_cast<int32_t>(tiles.size());
+        planet->Conquer(2, 0);
+        planet->GetColony()->population = 40;
+    }
+    EXPECT_GT(destroyedAtAll, 0) << "some of six invasions razed a farm";
 }
 
 TEST_F(InvasionTest, ComputerPlayersInvadeThroughTheShipsOwnOrder) {

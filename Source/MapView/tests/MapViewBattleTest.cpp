@@ -88,6 +88,42 @@ TEST_F(MapViewBattleTest, WithoutAMapViewOrAModelTheBattleIsNotShown) {
     SetGalaxyMapView(view);
 }
 
+TEST_F(MapViewBattleTest, TheDeadOfAFleetBattleExplodeBesideTheirGraphicsAndShipsMoveAgainAfter) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
+    classStarShip* dead = AddShip(0, 4, 2, 3);
+    classStarShip* plain = AddShip(1, 5, 2);
+    MapViewBattleHooks hooks;
+    ASSERT_NE(view->FindShipModel(dead), nullptr);
+    ISceneNode* graphic = Find(dead);
+    ASSERT_NE(graphic, nullptr);
+    ISceneNode* sector = graphic->GetParent();
+    ASSERT_NE(sector, nullptr);
+    const int32_t children = sector->GetChildCount();
+    g_bPreventMoveShip = 1;
+    EXPECT_FALSE(hooks.ShowBattleDeathsOnMap({})) << "nobody died";
+    EXPECT_FALSE(hooks.ShowBattleDeathsOnMap({plain})) << "a ship without a graphic shows nothing";
+    EXPECT_FALSE(GameProcesses().Manager().HasProcesses());
+    ASSERT_TRUE(hooks.ShowBattleDeathsOnMap({dead, plain}));
+    EXPECT_EQ(sector->GetChildCount(), children + 1) << "the explosion stands beside the graphic";
+    // The dead ship's graphic goes at once; its explosion plays on, and ships wait for it.
+    view->OnObjectNotice(kNoticeDestroyed, dead);
+    EXPECT_EQ(Find(dead), nullptr);
+    CProcessManager& manager = GameProcesses().Manager();
+    manager.UpdateProcesses(20);
+    view->Update(0.02f);
+    EXPECT_EQ(g_bPreventMoveShip, 1);
+    for (int32_t ms = 0; manager.HasProcesses() && ms < 10000; ms += 20) {
+        manager.UpdateProcesses(20);
+        view->Update(0.02f);
+    }
+    EXPECT_FALSE(manager.HasProcesses());
+    EXPECT_EQ(g_bPreventMoveShip, 0) << "ships may move after the explosions";
+    SetGalaxyMapView(nullptr);
+    EXPECT_FALSE(hooks.ShowBattleDeathsOnMap({dead})) << "no map view, nothing shown";
+    SetGalaxyMapView(view);
+}
+
 TEST_F(MapViewBattleTest, ATerrorStarStrikeShownOnTheMapStrikesOnceAtItsEnd) {
     classStarShip* terrorStar = AddShip(0, 7, 5, 3);
     classStarShip* bystander = AddShip(1, 6, 6, 2);

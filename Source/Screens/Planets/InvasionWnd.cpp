@@ -419,6 +419,7 @@ void CInvasionWnd::SetInvasion(classPlanet* planet, classStarShip* ship, classIn
     m_summary.clear();
     m_invasionSound.clear();
     m_qualityLost = m_improvementsDestroyed = m_influenceLost = 0;
+    m_destroyedTiles.clear();
     if (!m_created) {
         Create();
     }
@@ -428,6 +429,7 @@ void CInvasionWnd::SetInvasion(classPlanet* planet, classStarShip* ship, classIn
             m_map->ShowTileOverlays(true);
         }
     }
+    ShowDestroyedImprovements(m_destroyedTiles);
     const std::string planetName = planet != nullptr ? planet->GetName() : std::string();
     const std::string shipName = ship != nullptr ? ship->GetName() : std::string();
     TextTemplate names;
@@ -521,9 +523,25 @@ void CInvasionWnd::TintFrames() {
     SetPictureFrame(GetObjId("Invasion_Defending_Map_Icon"), m_defenderCiv != nullptr ? m_defenderCiv->Race().logo.c_str() : "");
 }
 
+void CInvasionWnd::ShowDestroyedImprovements(const std::vector<std::pair<int32_t, int32_t>>& tiles) {
+    IPlanetSurface* surface = m_planet != nullptr ? m_planet->GetSurfaceInterface() : nullptr;
+    if (m_map == nullptr || surface == nullptr) {
+        return;
+    }
+    for (const auto& [column, row] : tiles) {
+        if (surface->GetImprovement(column, row) != nullptr) {
+            continue;
+        }
+        const PlanetTileRef tile{column, row};
+        m_map->SetTileOverlay(tile, 255, 255, 255, 255, "gfx/Invasion/DestroyedImp.png");
+        m_map->SetTileOverlayVisible(tile, true);
+    }
+}
+
 void CInvasionWnd::TakeOutcome() {
     m_qualityLost = m_process->GetQualityLost();
     m_improvementsDestroyed = m_process->GetImprovementsDestroyed();
+    m_destroyedTiles = m_process->GetDestroyedTiles();
     m_influenceLost = m_process->GetInfluenceLost();
     ScheduleShots(m_attackerRecord.troopsAtStart - m_attackerRecord.troopsNow,
                   m_defenderRecord.troopsAtStart - m_defenderRecord.troopsNow,
@@ -576,6 +594,7 @@ void CInvasionWnd::Refresh() {
         if (m_defendingBar != nullptr) {
             m_defendingBar->SetValue(m_defenderRecord.troopsNow);
         }
+        ShowDestroyedImprovements(m_destroyedTiles);
     } else if (m_started) {
         const int32_t left = m_attackerRecord.troopsAtStart - m_attackerLost;
         const int32_t right = m_defenderRecord.troopsAtStart - m_defenderLost;

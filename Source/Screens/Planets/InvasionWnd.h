@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class BinkMovieWin;
@@ -98,6 +99,10 @@ public:
     int32_t GetDefenderLost() const { return m_defenderLost; }
     int32_t GetQualityLost() const { return m_qualityLost; }
     int32_t GetImprovementsDestroyed() const { return m_improvementsDestroyed; }
+    // The tiles (column, row) whose improvements the invasion destroyed, from its outcome.
+    const std::vector<std::pair<int32_t, int32_t>>& GetDestroyedTiles() const { return m_destroyedTiles; }
+    // Marks each listed tile that holds no improvement with the destroyed-improvement picture.
+    void ShowDestroyedImprovements(const std::vector<std::pair<int32_t, int32_t>>& tiles);
     int32_t GetInfluenceLost() const { return m_influenceLost; }
     CTiltedPlanet3DWindow* GetPlanetMap() const { return m_map; }
     const std::string& GetSummary() const { return m_summary; }
@@ -129,6 +134,7 @@ private:
     InvasionSide m_defenderUnitSide;
     int32_t m_qualityLost = 0;
     int32_t m_improvementsDestroyed = 0;
+    std::vector<std::pair<int32_t, int32_t>> m_destroyedTiles;
     int32_t m_influenceLost = 0;
     std::array<std::string, 4> m_movies;
     std::string m_invasionSound;

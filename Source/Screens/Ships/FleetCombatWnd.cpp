@@ -2,6 +2,7 @@
 #include "Screens/Ships/FleetCombatWnd.h"
 
 #include "Battles/BattleProcesses.h"
+#include "Battles/Scenes/FleetCombat.h"
 #include "Battles/Scenes/PresentationRandom.h"
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
@@ -11,9 +12,14 @@
 #include "Foundation/SoundManager.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/ZocMap.h"
+#include "Graphics/GraphicsFactory.h"
+#include "Graphics/PlanetoidGraphic.h"
 #include "Graphics/Starbox.h"
+#include "MapView/3DWindow.h"
+#include "MapView/MapViewHooks.h"
 #include "MapView/ModelViewWindow.h"
 #include "Screens/Ships/CombatLogEntryWnd.h"
 #include "Screens/Ships/CombatLogTextEntryWnd.h"
@@ -86,13 +92,75 @@ std::vector<classStarShip*> SideMembers(CFleet* fleet) {
     }
     return members;
 }
+
+// The planet of a battle at a planet as the map draws it (its surface texture, population lights and
+// clouds), standing alone for the battle's backdrop; null without a texture.
+ISceneNode* CreateBattlePlanetGraphic(IScene* scene, classPlanet* planet) {
+    if (scene == nullptr || planet == nullptr) {
+        return nullptr;
+    }
+    const std::string texture = C3DWindow::GetPlanetTextureName(*planet);
+    if (texture.empty()) {
+        return nullptr;
+    }
+    constexpr float kBattlePlanetDiameter = 6.0f;
+    const float population = std::min(static_cast<float>(planet->GetPopulation()) * 0.0001f, 1.0f);
+    // Lit along +x from a star tile beside it; the battle lights it again from its own direction.
+    return CreatePlanetoidGraphicFromFile(scene, 0, 0, 1, 0, 0.0f, kBattlePlanetDiameter, texture.c_str(), 0, 0,
+                                          population, std::min(planet->GetQuality(), 10), 0, 0);
+}
+
+// What the 3D battle asks of the screen: its ship lists, damage, kills and log lines.
+class FleetCombatScreenLink : public IFleetCombatScreen {
+public:
+    explicit FleetCombatScreenLink(CFleetCombatWnd& screen) : m_screen(screen) {}
+    void ClearShipLists() override { m_screen.ClearShips(); }
+    void AddShipToList(int32_t side, classStarShip* ship, int32_t damagePercent) override {
+        if (ship == nullptr) {
+            return;
+        }
+        const int32_t percent = std::clamp(damagePercent, 0, 99);
+        if (side == 1) {
+            m_screen.AddAttackerShip(ship->GetThumbnailPath(), ship->GetId(), percent, ship->GetName());
+        } else {
+            m_screen.AddDefenderShip(ship->GetThumbnailPath(), ship->GetId(), percent, ship->GetName());
+        }
+    }
+    void RefreshShipLists() override { m_screen.Refresh(); }
+    void MarkShipDestroyed(classStarShip* ship) override {
+        if (ship != nullptr) {
+            m_screen.OnShipDestroyed(ship->GetId(), true);
+        }
+    }
+    void AddTargetDamage(classStarShip* ship, int32_t damage) override {
+        if (ship != nullptr) {
+            m_screen.OnShipDamaged(ship->GetId(), damage);
+        }
+    }
+    void AddTextLogLine(const std::string& text) override { m_screen.AddLogText(text); }
+    void AddCombatLogLine(classStarShip* shooter, classStarShip* target, int32_t damage, bool destroyed, bool beam,
+                          bool massDriver, bool missile) override {
+        m_screen.AddLogEntry(shooter, target, damage, destroyed, beam, massDriver, missile);
+    }
+    // The details panel covers the lower part of the view: the overviews keep a wider margin.
+    bool IsViewMarginOn() override { return m_screen.IsDetailsShown(); }
+    void SetScenePaused(bool paused) override {
+        if (CSceneViewWnd* view = m_screen.GetSceneView()) {
+            view->SetAnimationPaused(paused ? 1 : 0);
+        }
+    }
+
+private:
+    CFleetCombatWnd& m_screen;
+};
 } // namespace
 
 CFleetCombatWnd* GetFleetCombatScreen() {
     return g_fleetCombatScreen;
 }
 
-CFleetCombatWnd::CFleetCombatWnd(MWin* parent) : classEditFieldWin(parent) {
+CFleetCombatWnd::CFleetCombatWnd(MWin* parent)
+    : classEditFieldWin(parent), m_battleScreen(std::make_unique<FleetCombatScreenLink>(*this)) {
     g_fleetCombatScreen = this;
     GetControlSet()->RegisterCustomType(kFleetCombatSceneViewType, &CreateSceneViewControl, nullptr, nullptr,
                                         "SceneViewWindow");
@@ -101,6 +169,8 @@ CFleetCombatWnd::CFleetCombatWnd(MWin* parent) : classEditFieldWin(parent) {
 }
 
 CFleetCombatWnd::~CFleetCombatWnd() {
+    // The battle's processes and nodes live in the scene view, a child that outlives this body.
+    m_battle.reset();
     if (g_fleetCombatScreen == this) {
         g_fleetCombatScreen = nullptr;
     }
@@ -355,17 +425,19 @@ void CFleetCombatWnd::StartBattle() {
     if (classEditFieldWin* main = FindCreatedScreen("CGameScreen")) {
         main->Hide(1);
     }
-    // The 3D replay (formations, rounds, cameras) belongs to the battle object; the lists come from
-    // the fleets here.
-    ClearShips();
-    for (classStarShip* member : SideMembers(m_attackerFleet)) {
-        AddShip(1, member);
-    }
-    for (classStarShip* member : SideMembers(m_defenderFleet)) {
-        AddShip(2, member);
-    }
     ClearLog();
     m_pauseState = true;
+    m_pendingBattleMs = 0.0f;
+    // The 3D battle fills the lists as it enters each ship; without a scene they come from the fleets.
+    if (!CreateBattle()) {
+        ClearShips();
+        for (classStarShip* member : SideMembers(m_attackerFleet)) {
+            AddShip(1, member);
+        }
+        for (classStarShip* member : SideMembers(m_defenderFleet)) {
+            AddShip(2, member);
+        }
+    }
     m_battleSetUp = true;
     ShowFleetReport(m_attackerFleet, m_defenderFleet, true);
     ComputeBattleStats();
@@ -375,14 +447,78 @@ void CFleetCombatWnd::StartBattle() {
     }
 }
 
+bool CFleetCombatWnd::CreateBattle() {
+    EndBattleScene();
+    IScene* scene = m_view != nullptr ? m_view->GetScene() : nullptr;
+    if (scene == nullptr || m_view->GetProcessManager() == nullptr || m_attackerFleet == nullptr ||
+        m_defenderFleet == nullptr) {
+        return false;
+    }
+    m_battle = std::make_unique<CFleetCombat>();
+    // The battle's seed comes from the presentations' stream: a replay repeats the battle, and a
+    // seeded game shows the same battle again.
+    m_battle->SetSeed(static_cast<uint32_t>(PresentationRand()));
+    // The screen's own star and nebula background stands behind the battle.
+    m_battle->SetStarBackground(false);
+    m_battle->SetPlanetFactory(&CreateBattlePlanetGraphic);
+    m_battle->SetUp(m_view->GetProcessManager(), m_attackerFleet, m_defenderFleet,
+                    dynamic_cast<classPlanet*>(m_location), scene, m_view->GetCamera(), m_battleScreen.get());
+    // The screen runs the battle's processes itself, at the chosen speed and only while playing.
+    m_view->SetProcessesPaused(1);
+    m_view->SetAnimationPaused(0);
+    m_battle->Initialize();
+    m_battle->SetSpeed(m_speedFactor);
+    m_battle->SetCameraMode(m_cameraMode);
+    // A ship the scene could not show (no graphic, no formation left) is still listed.
+    for (int32_t side = 1; side <= 2; ++side) {
+        for (classStarShip* member : SideMembers(side == 1 ? m_attackerFleet : m_defenderFleet)) {
+            if (member != nullptr && FindShipEntry(side, member->GetId()) == nullptr) {
+                AddShip(side, member);
+            }
+        }
+    }
+    return true;
+}
+
+void CFleetCombatWnd::EndBattleScene() {
+    if (m_battle == nullptr) {
+        return;
+    }
+    m_battle->ReleaseCamera();
+    // Its destructor ends its processes in the view's manager and takes its nodes off the scene.
+    m_battle.reset();
+}
+
+void CFleetCombatWnd::AdvanceBattle(uint32_t elapsedMs) {
+    if (m_battle == nullptr || m_view == nullptr) {
+        return;
+    }
+    m_pendingBattleMs += static_cast<float>(elapsedMs) * m_speedFactor;
+    const auto whole = static_cast<int32_t>(m_pendingBattleMs);
+    if (whole < 1) {
+        return;
+    }
+    m_pendingBattleMs -= static_cast<float>(whole);
+    m_battle->Update(static_cast<float>(whole) / 1000.0f);
+    if (CProcessManager* processes = m_view->GetProcessManager()) {
+        processes->UpdateProcesses(whole);
+    }
+}
+
 void CFleetCombatWnd::PlayBattle() {
     m_pauseState = false;
     InterfaceHooks().PlaySound(FormatText("battle%02d", PresentationRand() % 3));
 }
 
-void CFleetCombatWnd::PauseBattle() {}
+void CFleetCombatWnd::PauseBattle() {
+    m_pauseState = true;
+}
 
-void CFleetCombatWnd::ResumeBattle() {}
+void CFleetCombatWnd::ResumeBattle() {
+    if (m_battleSetUp) {
+        m_pauseState = false;
+    }
+}
 
 void CFleetCombatWnd::AddLogEntry(classStarShip* attacker, classStarShip* target, int32_t damage, bool killed,
                                   bool beam, bool mass, bool missile) {
@@ -603,7 +739,11 @@ void CFleetCombatWnd::ClearShips() {
 void CFleetCombatWnd::ApplySpeed() {
     Refresh();
     m_speedFactor = SpeedFactor(m_speedSetting);
-    // The view processes' time scale and the battle's speed are the battle object's to set.
+    if (m_battle != nullptr) {
+        m_battle->SetSpeed(m_speedFactor);
+        // The ships' motion follows the new speed at once, not its running average.
+        m_battle->ResetFrameAverage();
+    }
 }
 
 void CFleetCombatWnd::EndSide(CFleet*& fleet, classStarShip* ship, bool wrapped, int32_t movesUsed) {
@@ -646,8 +786,38 @@ void CFleetCombatWnd::EndSide(CFleet*& fleet, classStarShip* ship, bool wrapped,
     }
 }
 
+std::vector<classStarShip*> CFleetCombatWnd::DyingOnMap() const {
+    // What has a graphic of its own on the map and dies here: a wrapped ship, or a fleet that loses
+    // every member.
+    const auto dies = [](const classStarShip* ship) {
+        return ship->IsDestroyed() || ship->nBattleStartMaxHitPoints - ship->nDamage < 1;
+    };
+    std::vector<classStarShip*> dying;
+    for (int32_t side = 1; side <= 2; ++side) {
+        const bool wrapped = side == 1 ? m_attackerWrapped : m_defenderWrapped;
+        classStarShip* ship = side == 1 ? m_attackerShip : m_defenderShip;
+        CFleet* fleet = side == 1 ? m_attackerFleet : m_defenderFleet;
+        if (wrapped) {
+            if (ship != nullptr && dies(ship)) {
+                dying.push_back(ship);
+            }
+            continue;
+        }
+        const std::vector<classStarShip*> members = SideMembers(fleet);
+        if (fleet != nullptr && !members.empty() && std::all_of(members.begin(), members.end(), dies)) {
+            dying.push_back(fleet);
+        }
+    }
+    return dying;
+}
+
 void CFleetCombatWnd::OnEndOfBattle() {
     g_bPreventMoveShip = 1;
+    // The dead explode on the map while their graphics still stand there; ships move again after
+    // the explosions.
+    const bool explosions = FleetCombatOption("GameOptions", "ShowExplosions", 1) != 0;
+    MapViewBattleHooks mapBattles;
+    const bool blocked = explosions && mapBattles.ShowBattleDeathsOnMap(DyingOnMap());
     // The report holds the fleets this end disbands and the ships it removes: it forgets them first.
     if (CFleetReportWnd* report = GetFleetReportScreen()) {
         report->Clear();
@@ -667,8 +837,9 @@ void CFleetCombatWnd::OnEndOfBattle() {
     EndSide(m_defenderFleet, m_defenderShip, m_defenderWrapped, m_defenderMovesUsed);
     m_battleSetUp = false;
     InterfaceHooks().RefreshMainScreenContext();
-    // No explosion plays on the map here: ships may move again at once.
-    AllowShipMoving("CFleetCombatWnd::OnEndOfBattle");
+    if (!blocked) {
+        AllowShipMoving("CFleetCombatWnd::OnEndOfBattle");
+    }
     DebugMessage("END OF BATTLE");
     if (m_view != nullptr) {
         m_view->ClearScene();
@@ -676,7 +847,8 @@ void CFleetCombatWnd::OnEndOfBattle() {
 }
 
 void CFleetCombatWnd::LeaveBattle() {
-    // Without a battle object there is no pending damage to apply and no camera to release.
+    // The battle's camera is released and its processes and nodes go before the model ends it.
+    EndBattleScene();
     if (m_view != nullptr && m_view->GetProcessManager() != nullptr) {
         m_view->GetProcessManager()->DeleteAllProcesses(true);
     }
@@ -703,6 +875,7 @@ void CFleetCombatWnd::Close() {
 
 void CFleetCombatWnd::OnTick(uint32_t elapsedMs) {
     if (!m_pauseState) {
+        AdvanceBattle(elapsedMs);
         return;
     }
     m_startCountdown -= static_cast<int32_t>(elapsedMs);
@@ -713,7 +886,7 @@ void CFleetCombatWnd::OnTick(uint32_t elapsedMs) {
     }
 }
 
-int32_t CFleetCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam /*p2*/) {
+int32_t CFleetCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
     if (kind < wevent::MouseMove || kind > wevent::TimerTick) {
         return 0;
@@ -721,6 +894,13 @@ int32_t CFleetCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1,
     const uint32_t control = code & 0xFFFF;
     switch (kind) {
     case wevent::MouseMove:
+        // A drag over the battle moves its camera.
+        if (m_dragging && m_battle != nullptr) {
+            m_battle->OnMouseDrag(m_dragX, m_dragY, PointX(p2), PointY(p2));
+        }
+        m_dragX = PointX(p2);
+        m_dragY = PointY(p2);
+        return 1;
     case wevent::LeftClick:
         return 1;
     case wevent::LeftUp:
@@ -728,6 +908,8 @@ int32_t CFleetCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1,
         return 1;
     case wevent::LeftDown:
         m_dragging = true;
+        m_dragX = PointX(p2);
+        m_dragY = PointY(p2);
         return 1;
     case wevent::TimerTick:
         OnTick(static_cast<uint32_t>(p1));
@@ -738,9 +920,23 @@ int32_t CFleetCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1,
                 PlayBattle();
             }
         } else if (control == GetObjId("FleetCombat_Pause_Button")) {
-            m_pauseState = true;
-        } else if (control == GetObjId("FleetCombat_End_Button") || control == GetObjId("FleetCombat_Report_Button")) {
-            // Skipping to the end is the battle object's; the report shows the fleets it holds.
+            PauseBattle();
+        } else if (control == GetObjId("FleetCombat_End_Button")) {
+            // The rest of the battle at once (its log lines, damage and kills), then its report.
+            if (m_battle != nullptr) {
+                m_battle->SkipToEnd();
+            }
+            ShowFleetReport(nullptr, nullptr, false);
+        } else if (control == GetObjId("FleetCombat_Start_Button")) {
+            // The battle again from its start, with the same draws.
+            if (m_battle != nullptr) {
+                CloseFleetReport();
+                ClearLog();
+                ComputeBattleStats();
+                m_battle->Replay();
+                Refresh();
+            }
+        } else if (control == GetObjId("FleetCombat_Report_Button")) {
             ShowFleetReport(nullptr, nullptr, false);
         } else if (control == GetObjId("FleetCombat_Done_Button")) {
             LeaveBattle();
@@ -749,6 +945,9 @@ int32_t CFleetCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1,
             ApplySpeed();
         } else if (control == GetObjId("FleetCombat_Camera_Button")) {
             m_cameraMode = (m_cameraMode + 1) % kCameraModes;
+            if (m_battle != nullptr) {
+                m_battle->SetCameraMode(m_cameraMode);
+            }
             Refresh();
         } else if (control == GetObjId("FleetCombat_Details_Down_Button_Left") ||
                    control == GetObjId("FleetCombat_Details_Down_Button_Right")) {
@@ -768,6 +967,9 @@ int32_t CFleetCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1,
     case wevent::ButtonRightClicked:
         if (control == GetObjId("FleetCombat_Camera_Button")) {
             m_cameraMode = m_cameraMode == 0 ? kCameraModes - 1 : m_cameraMode - 1;
+            if (m_battle != nullptr) {
+                m_battle->SetCameraMode(m_cameraMode);
+            }
             Refresh();
         } else if (control == GetObjId("FleetCombat_Speed_Button")) {
             m_speedSetting = m_speedSetting == 0 ? kSpeedSettings - 1 : m_speedSetting - 1;

@@ -1,5 +1,6 @@
 // The fleet battle screen: the full-screen viewer of a battle between two fleets (or a fleet and a
-// ship, or two ships). It hosts the battle's scene view, drives its clock, keeps the running combat
+// ship, or two ships). It hosts the battle's scene view with the 3D battle replayed in it
+// (CFleetCombat), drives its clock at the chosen speed, keeps the running combat
 // log, both sides' statistics and ship lists, and on Done ends the battle in the model and on the
 // map: the dead are removed, a temporary fleet made around a single ship is disbanded, the fleets
 // get their moves back and the ship-move block is lifted.
@@ -10,11 +11,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CCustomListBox;
 class CFleet;
+class CFleetCombat;
+class IFleetCombatScreen;
 class CFleetCombatShipsEntryWnd;
 class CSceneViewWnd;
 class CStarbox;
@@ -112,6 +116,9 @@ public:
     CCustomListBox* GetShipList(int32_t side) const { return side == 1 ? m_attackerList : m_defenderList; }
     CFleetCombatShipsEntryWnd* FindShipEntry(int32_t side, int32_t shipId) const;
     const FleetBattleBackground& GetBackground() const { return m_background; }
+    // The 3D battle shown, null without a scene view or battle.
+    CFleetCombat* GetBattle() const { return m_battle.get(); }
+    CSceneViewWnd* GetSceneView() const { return m_view; }
 
 private:
     void LoadLayout();
@@ -121,7 +128,14 @@ private:
     void OnTick(uint32_t elapsedMs);
     CFleet* WrapShip(classStarShip* ship);
     void EndSide(CFleet*& fleet, classStarShip* ship, bool wrapped, int32_t movesUsed);
+    // The ships and fleets whose map graphics go with this battle (before the dead are removed).
+    std::vector<classStarShip*> DyingOnMap() const;
     void CreateBattleBackground(int32_t tileOwner);
+    // The 3D battle on the scene view; false (and the lists filled from the fleets) without one.
+    bool CreateBattle();
+    void EndBattleScene();
+    // Runs the battle's processes and motion for the real milliseconds at the chosen speed.
+    void AdvanceBattle(uint32_t elapsedMs);
 
     bool m_created = false;
     CFleet* m_attackerFleet = nullptr;
@@ -145,6 +159,12 @@ private:
     bool m_detailsShown = true;
     bool m_pauseState = true;
     bool m_dragging = false;
+    int16_t m_dragX = 0;
+    int16_t m_dragY = 0;
+    // Battle milliseconds not yet handed to the processes (speeds below 1 and fractions).
+    float m_pendingBattleMs = 0.0f;
+    std::unique_ptr<IFleetCombatScreen> m_battleScreen;
+    std::unique_ptr<CFleetCombat> m_battle;
     int32_t m_attackerMovesUsed = 0;
     int32_t m_defenderMovesUsed = 0;
     std::vector<EditFieldDef> m_logLayouts;

@@ -27,6 +27,11 @@ SIDE_W = 240
 MID_X = SIDE_W + 32
 MID_W = W - 2 * MID_X
 BAR = look(Picture("InvasionBar.png", (16, 16), "solid", colours=[(0xFF, 0xFF, 0xFF)]), hueshift=True)
+# A troop bar: its well (the normal look) and the fill its value uncovers from the left (the pressed
+# look), each the bar's own size; the side's colour tints both.
+TROOP_BAR_W, TROOP_BAR_H = SIDE_W - 24, 16
+TROOP_WELL = look(Picture("InvasionTroopWell.png", (TROOP_BAR_W, TROOP_BAR_H), "entry"))
+TROOP_FILL = look(Picture("InvasionTroopFill.png", (TROOP_BAR_W, TROOP_BAR_H), "solid", colours=[(0xFF, 0xFF, 0xFF)]))
 
 
 def side(prefix, x, name, logo, icon, bar, figures_side, bonus):
@@ -41,8 +46,8 @@ def side(prefix, x, name, logo, icon, bar, figures_side, bonus):
         out += label(f"Invasion_{figures_side}_{key}_Title", prefix, 12, y, 140, 22, colour=TEXT_SECONDARY)
         out += label(f"Invasion_{figures_side}_{key}_Value", prefix, 152, y, SIDE_W - 164, 22, size=-13, align=2)
     out += label(bonus, prefix, 12, 210, SIDE_W - 24, 22, colour=ACCENT)
-    out += [obj(bar, prefix, "StatusBar", x=12, y=240, w=SIDE_W - 24, h=16, maximum=100,
-                states={"Mouse away": BAR})]
+    out += [obj(bar, prefix, "StatusBar", x=12, y=240, w=TROOP_BAR_W, h=TROOP_BAR_H, maximum=100,
+                states={"Mouse away": TROOP_WELL, "Mouse down": TROOP_FILL})]
     return out
 
 

@@ -97,7 +97,7 @@ protected:
         return fleet;
     }
 
-    void Begin(classStarShip* attacker, classStarShip* defender, uint32_t seed = 7) {
+    void Begin(classStarShip* attacker, classStarShip* defender, uint32_t seed = 7, classPlanet* planet = nullptr) {
         combat = std::make_unique<CFleetCombat>();
         combat->SetSeed(seed);
         combat->SetVolleyGraphics(&graphics);
@@ -113,7 +113,16 @@ protected:
             frames.hardpoints = FakeVolleyGraphics::Frames(3, 10);
             return node;
         });
-        combat->SetUp(&manager, attacker, defender, nullptr, scene, scene->GetCamera(), &screen);
+        // The planet backdrop: a box of half extent 3.
+        combat->SetPlanetFactory([](IScene*, classPlanet*) {
+            auto* node = new CSceneNode();
+            node->AddRef();
+            CBoundBox box;
+            box.Set(gfx::Vec3(-3, -3, -3), gfx::Vec3(3, 3, 3));
+            node->SetLocalBounds(&box);
+            return node;
+        });
+        combat->SetUp(&manager, attacker, defender, planet, scene, scene->GetCamera(), &screen);
         combat->Initialize();
     }
 
@@ -186,6 +195,48 @@ TEST_F(FleetCombatTest, SevenShipsOfOneClassFillTwoEntriesEachAndTheFleetsFaceEa
     EXPECT_GT(At(defender).z, At(attacker).z + 300.0f);
     EXPECT_EQ(combat->GetTracks().size(), 8u);
     EXPECT_EQ(combat->GetLogShip(), attackers) << "no log anywhere: the attacker's";
+}
+
+TEST_F(FleetCombatTest, APlanetStandsBehindItsOwnersFleetElseBehindTheDefenders) {
+    CFleet* attackers = Fleet(1, 3, 2);
+    CFleet* defenders = Fleet(2, 3, 3);
+    classPlanet* planet = AddPlanet(0, 2, 3);
+    Begin(attackers, defenders);
+    EXPECT_EQ(combat->GetPlanetNode(), nullptr) << "no planet, no backdrop";
+    // The rearmost ship of each side: the attackers stand towards -z, the defenders towards +z.
+    float attackersRear = 1e9f, defendersRear = -1e9f;
+    for (const CombatShipTrack& track : combat->GetTracks()) {
+        if (track.side == 1) {
+            attackersRear = std::min(attackersRear, At(track.node).z);
+        } else {
+            defendersRear = std::max(defendersRear, At(track.node).z);
+        }
+    }
+    struct Case {
+        int32_t owner;
+        bool behindAttackers;
+    };
+    for (const Case& c : {Case{1, true}, Case{2, false}, Case{-1, false}}) {
+        planet->SetOwner(c.owner);
+        Begin(attackers, defenders, 7, planet);
+        ISceneNode* node = combat->GetPlanetNode();
+        ASSERT_NE(node, nullptr) << c.owner;
+        EXPECT_EQ(std::string(node->GetName()).rfind("FleetCombat_Planet_", 0), 0u);
+        const gfx::Matrix* m = node->GetLocalTransform(nullptr);
+        EXPECT_FLOAT_EQ((*m)(0, 0), 100.0f) << "a hundred times its map size";
+        const gfx::Vec3 at = At(node);
+        EXPECT_GE(at.x, -1500.0f);
+        EXPECT_LE(at.x, 1500.0f);
+        EXPECT_GE(at.y, -400.0f);
+        EXPECT_LE(at.y, 400.0f);
+        if (c.behindAttackers) {
+            EXPECT_LT(at.z, attackersRear - 1200.0f) << "well behind every attacker";
+        } else {
+            EXPECT_GT(at.z, defendersRear + 1200.0f) << "well behind every defender, owner " << c.owner;
+        }
+    }
+    combat.reset();
+    EXPECT_EQ(scene->GetRoot()->FindDescendant("FleetCombat_Planet_"), nullptr);
 }
 
 TEST_F(FleetCombatTest, AStarbaseLocksItsFormationWhichStandsSevenHundredFiftyBack) {

@@ -8,10 +8,14 @@
 #include "TestSupport/BattleTestSupport.h"
 #include "TestSupport/MapTestSupport.h"
 
+#include "Graphics/OrbitingGraphic.h"
+#include "Graphics/PlanetoidGraphic.h"
+
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
 
+#include "Rendra/BillboardQuad.h"
 #include "Rendra/Scene.h"
 
 #include "Platform/Gfx/NullDevice.h"
@@ -275,4 +279,77 @@ TEST_F(TerrorStarAttackTest, TheCameraWaitEndsAfterTwoSecondsEvenWhenTheCameraNe
     EXPECT_GT(t, 2000);
     EXPECT_LE(t, 2200);
     EXPECT_EQ(battleHooks.calls.front(), "Scroll 550,550");
+}
+
+TEST(TerrorStarStepTest, APlanetDentsAndTurnsTransparentInTheSecondHalfOfItsBreakUp) {
+    auto* sphere = new CPlanetoidGraphic();
+    sphere->AddRef();
+    sphere->SetDentPercent(0.7f);
+    sphere->SetTransparency(0.3f);
+    {
+        CTerrorStarDestroyPlanetProcess step(sphere, 0.5f);
+        step.OnInitialize();
+        EXPECT_FLOAT_EQ(sphere->GetDentPercent(), 0.0f);
+        EXPECT_FLOAT_EQ(sphere->GetTransparency(), 0.0f);
+        EXPECT_TRUE(sphere->IsPaused()) << "the planet stops turning while it breaks";
+        step.OnUpdate(250);
+        EXPECT_NEAR(sphere->GetDentPercent(), 1.075f, 1e-4f);
+        EXPECT_FLOAT_EQ(sphere->GetTransparency(), 0.0f) << "solid through the first half";
+        EXPECT_FALSE(step.IsDead());
+        step.OnUpdate(125);
+        EXPECT_NEAR(sphere->GetTransparency(), 0.5f, 1e-4f);
+        step.OnUpdate(400);
+        EXPECT_NEAR(sphere->GetDentPercent(), 2.15f, 1e-4f);
+        EXPECT_FLOAT_EQ(sphere->GetTransparency(), 1.0f);
+        EXPECT_TRUE(step.IsDead());
+    }
+    {
+        // No time: done at once, and a node that is no planet sphere only waits.
+        CTerrorStarDestroyPlanetProcess none(sphere, 0.0f);
+        none.OnInitialize();
+        EXPECT_TRUE(none.IsDead());
+        auto* plain = new CSceneNode();
+        plain->AddRef();
+        CTerrorStarDestroyPlanetProcess other(plain, 0.1f);
+        other.OnInitialize();
+        other.OnUpdate(100);
+        EXPECT_TRUE(other.IsDead());
+        plain->Release();
+    }
+    sphere->Release();
+}
+
+TEST(TerrorStarStepTest, AMoonFadesOutOverItsTime) {
+    auto* moon = new COrbitingGraphic();
+    moon->AddRef();
+    {
+        CTerrorStarFadeOutMoonProcess fade(moon, 0.2f);
+        fade.OnInitialize();
+        fade.OnUpdate(100);
+        EXPECT_NEAR(moon->GetTransparency(), 0.5f, 1e-4f);
+        EXPECT_FALSE(fade.IsDead());
+        fade.OnUpdate(150);
+        EXPECT_FLOAT_EQ(moon->GetTransparency(), 1.0f);
+        EXPECT_TRUE(fade.IsDead());
+        CTerrorStarFadeOutRingProcess ring(moon, 0.1f);
+        EXPECT_EQ(ring.GetType(), kTerrorStarFadeOutRingProcessType);
+    }
+    moon->Release();
+}
+
+TEST(TerrorStarStepTest, TheStarsHaloFadesAndIsHiddenAtTheEnd) {
+    auto* halo = new CBillboardQuad();
+    halo->AddRef();
+    {
+        CTerrorStarFadeOutHaloProcess fade(halo, 0.25f);
+        fade.OnInitialize();
+        fade.OnUpdate(125);
+        EXPECT_NEAR(halo->Transparency(), 0.5f, 1e-4f);
+        EXPECT_FALSE(halo->IsHidden());
+        fade.OnUpdate(200);
+        EXPECT_FLOAT_EQ(halo->Transparency(), 1.0f);
+        EXPECT_TRUE(halo->IsHidden());
+        EXPECT_TRUE(fade.IsDead());
+    }
+    halo->Release();
 }

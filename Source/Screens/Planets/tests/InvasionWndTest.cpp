@@ -10,6 +10,7 @@
 #include "Screens/Planets/InvasionWnd.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ShellState.h"
+#include "Window/BinkMovieWin.h"
 #include "Window/ListBoxWin.h"
 
 namespace {
@@ -18,6 +19,9 @@ class InvasionScreenTest : public CombatScreenTest {
 protected:
     void SetUp() override {
         CombatScreenTest::SetUp();
+        // The invasion movies by name, as the shell registers them at start (the content folder is
+        // current).
+        RegisterMovieFiles("Movies\\Invasion\\*.bik", MovieFileTag());
         Shell().popups = std::make_unique<PopupManager>();
         defender = &PlaceCivilization(*galaxy, 1);
         g_currentPlayer = 0;
@@ -31,6 +35,7 @@ protected:
         options.reset();
         invasion.reset();
         Shell().popups.reset();
+        ShutdownMovieFiles();
         CombatScreenTest::TearDown();
     }
     CInvasionOptionsWnd& Options() {
@@ -222,6 +227,9 @@ TEST_F(InvasionScreenTest, AnInvasionPlaysHeadlessFromAttackToDone) {
     }
     ASSERT_NE(wnd.GetProcess(), nullptr);
     EXPECT_EQ(planet->GetOwner(), 1) << "nothing is decided before Attack";
+    auto* movie = dynamic_cast<BinkMovieWin*>(wnd.GetField(wnd.Id("InvasionBattle_Screen_Back")));
+    ASSERT_NE(movie, nullptr);
+    EXPECT_TRUE(movie->IsOpen()) << "the planet's movie plays above the surface";
     WriteShot(wnd, "InvasionWnd.png");
 
     Click(wnd, wnd.Id("Invasion_Attack_Button"));

@@ -5,17 +5,33 @@
 // background's counts and the combat log entries.
 #include "ShipScreensTestSupport.h"
 
+#include "Battles/BattleGeometry.h"
 #include "Battles/BattleHooks.h"
+#include "Battles/Scenes/FleetCombat.h"
 #include "Battles/Scenes/PresentationRandom.h"
+#include "Battles/Scenes/ShipVolleyGraphics.h"
+#include "Foundation/FileRegistry.h"
+#include "Galaxy/Planet.h"
+#include "Graphics/PlanetoidGraphic.h"
+#include "Graphics/ShipGraphic.h"
+#include "Graphics/ShipModelCache.h"
+#include "MapView/ModelViewWindow.h"
+#include "Rendra/ResourceManager.h"
+#include "Rendra/Scene.h"
+#include "Rules/RulesLoader.h"
+#include "Rendra/SceneNode.h"
 #include "Foundation/IniSettings.h"
 #include "Screens/Ships/CombatLogEntryWnd.h"
 #include "Screens/Ships/CombatLogTextEntryWnd.h"
 #include "Screens/Ships/CombatWnd.h"
 #include "Screens/Ships/FleetCombatShipsEntryWnd.h"
 #include "Screens/Ships/FleetCombatWnd.h"
+#include "Screens/Ships/FleetReportWnd.h"
 #include "Screens/Ships/ShipScreens.h"
 #include "Shell/ShipScreensLink.h"
 #include "Window/CustomListBox.h"
+
+#include <pugixml.hpp>
 
 namespace {
 
@@ -287,3 +303,203 @@ TEST_F(FleetCombatTest, TheCombatListClosesOnBack) {
 }
 
 } // namespace
+
+namespace {
+
+// A battle of ships built from the shipped hull and beam definitions, drawn with the content's
+// models through the resource manager, as the running game shows it.
+class FleetCombatSceneTest : public FleetCombatTest {
+protected:
+    void SetUp() override {
+        // What an earlier test's device left in the resource manager goes before this test's device
+        // is made (freeing it may end that device's context).
+        DestroyGlobalResourceManager();
+        FleetCombatTest::SetUp();
+        // The formations the galaxy reads with its rules.
+        FileRegistry formations;
+        ASSERT_GT(formations.AddFiles((ContentDir() + "/Data/FleetFormations/*.fleet").c_str(), true, 0), 5u);
+        LoadFleetFormations(formations);
+        ASSERT_EQ(InitializeGlobalResourceManager(), gfx::kOk);
+        for (const char* pattern : {"*.png", "*.dds", "*.x", "*.X", "*.fx"}) {
+            ASSERT_EQ(ResourceManagerRegisterFiles("Gfx", pattern), gfx::kOk);
+        }
+        for (const char* file : {"Data/English/XR2Ships.xml", "Data/English/XR2Types.xml"}) {
+            pugi::xml_document document;
+            ASSERT_TRUE(document.load_file(file)) << file;
+            ReadComponentFile(document, false);
+        }
+        CComponentDef* hull = FindComponentDef("MediumHull");
+        CComponentDef* lance = FindComponentDef("LumenBeam");
+        ASSERT_NE(hull, nullptr);
+        ASSERT_NE(lance, nullptr);
+        warship = Design("Lancer", {hull, lance, lance}, 30);
+        GameFolders().Preferences().SetInt("GameOptions", "FullFleetBattles", 1);
+        GameFolders().Preferences().SetInt("GameOptions", "ViewAttacks", 0);
+        // The report the battle ends with, made at start as the game makes it.
+        report = std::make_unique<CFleetReportWnd>(GetDesktopWindow());
+        ASSERT_EQ(report->CreateSprite(device.Get()), gfx::kOk);
+        report->Create();
+    }
+    void TearDown() override {
+        if (report) {
+            GetDesktopWindow()->RemoveChild(report.get());
+            report.reset();
+        }
+        FleetCombatTest::TearDown();
+        FlushShipModelCaches(false);
+        ClearComponentDefs();
+        DestroyGlobalResourceManager();
+    }
+    // Both the screen and its scene view take the tick, as the window tree hands it out.
+    static void TickBoth(CFleetCombatWnd& wnd, int32_t ms) {
+        Tick(wnd, ms);
+        if (CSceneViewWnd* view = wnd.GetSceneView()) {
+            view->OnEvent(nullptr, EventCode(wevent::TimerTick, 0), static_cast<EventParam>(ms), 0);
+        }
+    }
+    // The screen up through the model and the popup manager with a battle of two fleets of two.
+    CFleetCombatWnd& PresentBattleOfTwoFleets() {
+        CFleet* home = TwoShipFleet(0, 2, 2, "Home Guard");
+        CFleet* raiders = TwoShipFleet(1, 2, 2, "Raiders");
+        CFleetCombatWnd& wnd = Screen();
+        // Whole ships: their hit points from the design, no damage.
+        for (CFleet* fleet : {home, raiders}) {
+            for (classStarShip* ship : fleet->GetMembers()) {
+                ship->nHitPoints = warship->currentStats.hitPoints;
+                ship->nHitPoints = ship->CalcMaxHitPoints();
+                ship->nDamage = 0;
+            }
+        }
+        const int32_t result = home->ResolveBattle(home, raiders);
+        EXPECT_GT(home->GetBattleLogCount(), 0) << "the fleets fought";
+        home->PresentBattle(raiders, nullptr, 1, result, 0, 0);
+        Shell().popups->Update();
+        return wnd;
+    }
+
+    std::unique_ptr<CFleetReportWnd> report;
+};
+
+} // namespace
+
+TEST_F(FleetCombatSceneTest, ABattleOfShippedModelsPlaysInItsSceneToTheReportAndDone) {
+    CFleetCombatWnd& wnd = PresentBattleOfTwoFleets();
+    ASSERT_EQ(wnd.IsHiddenInTree(), 0);
+    CFleetCombat* battle = wnd.GetBattle();
+    ASSERT_NE(battle, nullptr) << "the screen shows the battle in its scene view";
+    ASSERT_EQ(battle->GetTracks().size(), 4u);
+    for (const CombatShipTrack& track : battle->GetTracks()) {
+        CShipGraphic* graphic = CShipVolleyGraphics::AsShipGraphic(track.node);
+        ASSERT_NE(graphic, nullptr) << "every ship flies as its model";
+        EXPECT_NE(graphic->GetHullSizeClass(), kHullNone) << "with its hull";
+    }
+    EXPECT_EQ(wnd.GetShipList(1)->GetEntryCount(), 2) << "the battle lists each ship once";
+    EXPECT_EQ(wnd.GetShipList(2)->GetEntryCount(), 2);
+    const size_t entries = battle->GetEntriesLeft();
+    ASSERT_GT(entries, 0u);
+    TickBoth(wnd, 500);
+    EXPECT_EQ(battle->GetEntriesLeft(), entries) << "nothing plays before Play";
+
+    Click(wnd, "FleetCombat_Play_Button");
+    for (int32_t t = 0; t < 4000; t += 20) {
+        TickBoth(wnd, 20);
+    }
+    EXPECT_LT(battle->GetEntriesLeft(), entries) << "rounds have been played";
+    EXPECT_GT(wnd.GetLog()->GetEntryCount(), 0) << "their volleys reach the log";
+    WriteShot(wnd, "FleetCombatWnd_Battle.png");
+
+    // Paused, the battle stands still.
+    Click(wnd, "FleetCombat_Pause_Button");
+    const float clock = battle->GetMotionClock();
+    const size_t left = battle->GetEntriesLeft();
+    TickBoth(wnd, 2000);
+    EXPECT_FLOAT_EQ(battle->GetMotionClock(), clock);
+    EXPECT_EQ(battle->GetEntriesLeft(), left);
+
+    // At ten times the speed the rest plays to the report.
+    Click(wnd, "FleetCombat_Play_Button");
+    for (int32_t i = 0; i < 3; ++i) {
+        Click(wnd, "FleetCombat_Speed_Button");
+    }
+    ASSERT_FLOAT_EQ(wnd.GetSpeedFactor(), 10.0f);
+    for (int32_t t = 0; t < 60000 && !battle->IsEnded(); t += 20) {
+        TickBoth(wnd, 20);
+    }
+    EXPECT_TRUE(battle->IsEnded()) << "the battle reaches its report";
+    EXPECT_EQ(battle->GetEntriesLeft(), 0u);
+    ASSERT_NE(GetFleetReportScreen(), nullptr);
+    EXPECT_EQ(GetFleetReportScreen()->IsHiddenInTree(), 0) << "the report is shown";
+
+    Click(wnd, "FleetCombat_Done_Button");
+    EXPECT_EQ(wnd.GetBattle(), nullptr) << "the battle goes with the screen";
+    EXPECT_NE(wnd.IsHiddenInTree(), 0);
+    EXPECT_EQ(g_bPreventMoveShip, 0);
+    ASSERT_NE(wnd.GetSceneView(), nullptr);
+    ISceneNode* root = wnd.GetSceneView()->GetScene()->GetRoot();
+    for (int32_t i = 0; i < root->GetChildCount(); ++i) {
+        EXPECT_EQ(CShipVolleyGraphics::AsShipGraphic(root->GetChild(i)), nullptr) << "no ship is left in the scene";
+    }
+}
+
+TEST_F(FleetCombatSceneTest, EndSkipsToTheReportAndStartReplaysTheSameBattle) {
+    CFleetCombatWnd& wnd = PresentBattleOfTwoFleets();
+    CFleetCombat* battle = wnd.GetBattle();
+    ASSERT_NE(battle, nullptr);
+    const size_t entries = battle->GetEntriesLeft();
+    Click(wnd, "FleetCombat_End_Button");
+    EXPECT_TRUE(battle->IsEnded());
+    EXPECT_EQ(battle->GetEntriesLeft(), 0u);
+    const int32_t lines = wnd.GetLog()->GetEntryCount();
+    EXPECT_GT(lines, 0) << "every line of the battle is in the log at once";
+    EXPECT_LE(static_cast<size_t>(lines), entries);
+    ASSERT_NE(GetFleetReportScreen(), nullptr);
+    EXPECT_EQ(GetFleetReportScreen()->IsHiddenInTree(), 0);
+
+    Click(wnd, "FleetCombat_Start_Button");
+    EXPECT_FALSE(battle->IsEnded());
+    EXPECT_EQ(battle->GetEntriesLeft(), entries) << "the whole log again";
+    EXPECT_EQ(wnd.GetLog()->GetEntryCount(), 0);
+    Click(wnd, "FleetCombat_Play_Button");
+    for (int32_t i = 0; i < 3; ++i) {
+        Click(wnd, "FleetCombat_Speed_Button");
+    }
+    for (int32_t t = 0; t < 60000 && !battle->IsEnded(); t += 20) {
+        TickBoth(wnd, 20);
+    }
+    EXPECT_TRUE(battle->IsEnded());
+    EXPECT_EQ(wnd.GetLog()->GetEntryCount(), lines) << "the replay logs what the skip logged";
+    Click(wnd, "FleetCombat_Done_Button");
+    EXPECT_EQ(g_bPreventMoveShip, 0);
+}
+
+TEST_F(FleetCombatSceneTest, ABattleAtAPlanetShowsThePlanetBehindItsOwnersFleet) {
+    auto* planet = new classPlanet;
+    planet->SetId(0);
+    planet->SetOwner(0);
+    planet->SetName("Vesper");
+    planet->SetSectorMapper(mapper);
+    planet->SetPosition(TileCentre(2, 2));
+    galaxy->planets[0] = planet;
+    galaxy->planetCount = 1;
+    CFleet* home = TwoShipFleet(0, 2, 2, "Home Guard");
+    CFleet* raiders = TwoShipFleet(1, 2, 2, "Raiders");
+    CFleetCombatWnd& wnd = Screen();
+    wnd.SetCombatants(home, raiders, planet);
+    wnd.Show();
+    CFleetCombat* battle = wnd.GetBattle();
+    ASSERT_NE(battle, nullptr);
+    auto* backdrop = dynamic_cast<CPlanetoidGraphic*>(battle->GetPlanetNode());
+    ASSERT_NE(backdrop, nullptr) << "the planet stands in the scene as the map draws it";
+    EXPECT_STREQ(backdrop->GetName(), "FleetCombat_Planet_Vesper");
+    const gfx::Matrix* m = backdrop->GetLocalTransform(nullptr);
+    for (const CombatShipTrack& track : battle->GetTracks()) {
+        if (track.side == 1) {
+            EXPECT_LT((*m)(3, 2), (*track.node->GetLocalTransform(nullptr))(3, 2) - 1200.0f)
+                << "behind the fleet of the planet's owner";
+        }
+    }
+    TickBoth(wnd, 20);
+    WriteShot(wnd, "FleetCombatWnd_Planet.png");
+    Click(wnd, "FleetCombat_Done_Button");
+    EXPECT_EQ(wnd.GetBattle(), nullptr);
+}
