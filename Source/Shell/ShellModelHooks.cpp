@@ -52,6 +52,7 @@ struct InstalledServices {
     ShellGameFolders folders;
     ShellPopupHooks popups;
     ShellBattleHooks battles;
+    ShellTurnHooks turn;
     ModelServices previous;
 };
 std::unique_ptr<InstalledServices> g_installed;
@@ -550,6 +551,10 @@ bool ShellInterfaceHooks::GetInvasionTextures(const std::string& scheme,
     return FindInvasionTextures(scheme, pairs);
 }
 
+void ShellTurnHooks::OpenDavudiVizuzidAssembly() {
+    QueueDavudiVizuzid();
+}
+
 void InstallShellServices() {
     if (g_installed) {
         return;
@@ -565,6 +570,10 @@ void InstallShellServices() {
     services.rulesLink = &ScenarioRulesLink();
     services.popups = &g_installed->popups;
     services.battles = &g_installed->battles;
+    // A test's recording turn hooks stay in place.
+    if (services.turn == nullptr) {
+        services.turn = &g_installed->turn;
+    }
     services.sound = Shell().sound.get();
     // The galaxy map view answers the model's map notices (it drops them while no view exists).
     services.mapView = &TheGalaxyMapViewHooks();

@@ -7,6 +7,7 @@
 #include "Battles/BattleHooks.h"
 #include "Battles/GameFlowHooks.h"
 #include "Core/ModelHooks.h"
+#include "Core/TurnHooks.h"
 #include "Galaxy/NewGameSetup.h"
 #include "MapView/MapViewHooks.h"
 #include "Rules/RegistryGameFolders.h"
@@ -115,6 +116,12 @@ void SetResearchStaleHandler(void (*handler)());
 void SetShipDesignGameChangeHandler(void (*handler)());
 // What the shell calls after a turn's statistics are recorded (the empire screens' graphs).
 void SetEmpireGraphsHandler(void (*handler)());
+
+// The turn engine's requests of the shell: the council's yearly assembly opens the vote popup.
+class ShellTurnHooks : public ITurnHooks {
+public:
+    void OpenDavudiVizuzidAssembly() override;
+};
 
 // The popups the model asks for, through the message catalogue and the screen requests.
 class ShellPopupHooks : public IPopupHooks {

@@ -2,6 +2,8 @@
 #include "Screens/Diplomacy/DiplomacyScreens.h"
 
 #include "Screens/Diplomacy/AlienMsgWnd.h"
+#include "Screens/Diplomacy/DavudiVizuzidWnd.h"
+#include "Screens/Diplomacy/ForeignWnd.h"
 #include "Screens/Diplomacy/TradeWnd.h"
 #include "Shell/ScreenCreation.h"
 
@@ -12,9 +14,17 @@ classEditFieldWin* MakeTradeScreen(MWin* parent) {
 classEditFieldWin* MakeAlienMessageWindow(MWin* parent) {
     return new CAlienMsgWnd(parent);
 }
+classEditFieldWin* MakeForeignScreen(MWin* parent) {
+    return new CForeignWnd(parent);
+}
+classEditFieldWin* MakeCouncilVote(MWin* parent) {
+    return new CDavudiVizuzidWnd(parent);
+}
 } // namespace
 
 void RegisterDiplomacyScreens() {
     RegisterScreenFactory("CTradeWnd", &MakeTradeScreen);
     RegisterScreenFactory("CAlienMsgWnd", &MakeAlienMessageWindow);
+    RegisterScreenFactory("CForeignWnd", &MakeForeignScreen);
+    RegisterScreenFactory("CDavudiVizuzidWnd", &MakeCouncilVote);
 }
