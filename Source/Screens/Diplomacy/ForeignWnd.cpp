@@ -8,6 +8,7 @@
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/GameScreen.h"
+#include "Screens/Diplomacy/ForeignDavudiVizuzidWnd.h"
 #include "Screens/Diplomacy/ForeignRelationsWnd.h"
 #include "Screens/Diplomacy/ForeignReportWnd.h"
 #include "Screens/Diplomacy/ForeignTreatiesWnd.h"
@@ -86,6 +87,7 @@ void CForeignWnd::LoadScreenLayout() {
     AddPage(new CForeignRelationsWnd(m_pages), kRelations);
     AddPage(new CForeignReportWnd(m_pages), kReport);
     AddPage(new CForeignTreatiesWnd(m_pages), kTreaties);
+    AddPage(new CForeignDavudiVizuzidWnd(m_pages), kCouncil);
 }
 
 void CForeignWnd::AddPage(classEditFieldWin* page, int32_t tab) {
@@ -172,6 +174,8 @@ void CForeignWnd::Refresh() {
         treaties->ChooseCivilization(m_chosen);
     } else if (auto* report = dynamic_cast<CForeignReportWnd*>(page)) {
         report->SetChosenCivilization(m_chosen);
+    } else if (auto* council = dynamic_cast<CForeignDavudiVizuzidWnd*>(page)) {
+        council->SetChosenCivilization(m_chosen);
     }
     m_pages->SetActivePage(page);
 }

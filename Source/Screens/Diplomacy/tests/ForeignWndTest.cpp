@@ -17,6 +17,7 @@
 #include "Screens/Diplomacy/DavudiVizuzidEntryWnd.h"
 #include "Screens/Diplomacy/DavudiVizuzidWnd.h"
 #include "Screens/Diplomacy/ForeignRelationsEntry.h"
+#include "Screens/Diplomacy/ForeignDavudiVizuzidWnd.h"
 #include "Screens/Diplomacy/ForeignRelationsWnd.h"
 #include "Screens/Diplomacy/ForeignReportWnd.h"
 #include "Screens/Diplomacy/ForeignTreatiesWnd.h"
@@ -445,5 +446,60 @@ TEST_F(ForeignScreenTest, TheReportPageHasAButtonPerMetEmpireAndTellsTheFrameIts
     EXPECT_EQ(report->GetButtonCivilization(0), -1);
     EXPECT_TRUE(IsDisabled(*report, "Foreign_Report_Speek_Button"));
     EXPECT_TRUE(report->GetFieldText(report->GetObjId("Foreign_Report_FText_Back")).empty());
+    ExpectCleanLog();
+}
+
+TEST_F(ForeignScreenTest, TheCouncilPageCountsTheWeeksListsTheVotesAndWritesTheLaws) {
+    struct Weeks {
+        int32_t month;
+        int32_t week;
+        int32_t left;
+    };
+    for (const Weeks w : {Weeks{1, 1, 48}, Weeks{12, 4, 1}, Weeks{6, 2, 27}, Weeks{13, 1, 0}}) {
+        EXPECT_EQ(CForeignDavudiVizuzidWnd::WeeksLeft(w.month, w.week), w.left) << w.month << "/" << w.week;
+    }
+    classGalaxy& galaxy = game->Galaxy();
+    for (UpLawRecord& law : galaxy.upLaws) {
+        law.fill(0);
+    }
+    EXPECT_EQ(CForeignDavudiVizuzidWnd::DescribeLaws(galaxy), GameString("ForeignDV", "NoLaws"));
+    // A prison world whose planet index lies outside the galaxy names no world; a law with an expiry
+    // says how long it holds; the stipend names its civilization.
+    galaxy.upLaws[kLawPrisonPlanet][kLawStateWord] = 1;
+    galaxy.upLaws[kLawPrisonPlanet][kLawValueWord] = 999999;
+    galaxy.upLaws[kLawFestival][kLawStateWord] = 1;
+    galaxy.upLaws[kLawFestival][kLawValueWord] = 5;
+    galaxy.upLaws[kLawFestival][kLawExpiryWord] = 2231;
+    galaxy.upLaws[kLawCouncilStipend][kLawStateWord] = 1;
+    galaxy.upLaws[kLawCouncilStipend][kLawExpiryWord] = 2230;
+    galaxy.upLaws[kLawCouncilStipend][kLawFirstFlagWord + 3] = 1;
+    const std::string laws = CForeignDavudiVizuzidWnd::DescribeLaws(galaxy);
+    EXPECT_NE(laws.find("Prison World:  holds"), std::string::npos) << laws;
+    EXPECT_NE(laws.find("2231, Galactic Festival"), std::string::npos) << laws;
+    EXPECT_NE(laws.find("2230 to the " + galaxy.GetCivilization(3)->displayName), std::string::npos) << laws;
+
+    human->accumulatedInfluence = 40;
+    galaxy.GetCivilization(1)->accumulatedInfluence = 0;
+    galaxy.GetCivilization(3)->accumulatedInfluence = 25;
+    galaxy.month = 1;
+    galaxy.week = 1;
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    Click(*frame, "Foreign_United_Tab");
+    auto* council = static_cast<CForeignDavudiVizuzidWnd*>(frame->GetPage(CForeignWnd::kCouncil));
+    ASSERT_EQ(frame->GetPropertyPage()->GetActivePage(), council);
+    EXPECT_EQ(council->GetChosenCivilization(), 1);
+    EXPECT_EQ(council->GetFieldText(council->GetObjId("Foreign_UP_Weeks_Value")), "48");
+    ASSERT_NE(council->GetVotesList(), nullptr);
+    EXPECT_EQ(council->GetVotesList()->GetEntryCount(), 2) << "a row for the empire without votes too";
+    ASSERT_NE(council->GetChart(), nullptr);
+    EXPECT_EQ(council->GetChart()->GetSlices().size(), 2u) << "no slice of 0 votes";
+    EXPECT_FALSE(IsDisabled(*council, "Foreign_UP_Leave_Button"));
+    WriteShot(*frame, "ForeignDavudiVizuzidWnd.png");
+
+    // Outside the council: "Never" and no Leave button.
+    human->mayTrade = 0;
+    frame->Refresh();
+    EXPECT_EQ(council->GetFieldText(council->GetObjId("Foreign_UP_Weeks_Value")), GameString("ForeignDV", "Never"));
+    EXPECT_TRUE(IsDisabled(*council, "Foreign_UP_Leave_Button"));
     ExpectCleanLog();
 }
