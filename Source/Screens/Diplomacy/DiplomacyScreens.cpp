@@ -4,6 +4,7 @@
 #include "Screens/Diplomacy/AlienMsgWnd.h"
 #include "Screens/Diplomacy/DavudiVizuzidWnd.h"
 #include "Screens/Diplomacy/ForeignWnd.h"
+#include "Screens/Diplomacy/RaceLegendWnd.h"
 #include "Screens/Diplomacy/TradeWnd.h"
 #include "Shell/ScreenCreation.h"
 
@@ -20,6 +21,9 @@ classEditFieldWin* MakeForeignScreen(MWin* parent) {
 classEditFieldWin* MakeCouncilVote(MWin* parent) {
     return new CDavudiVizuzidWnd(parent);
 }
+classEditFieldWin* MakeRaceLegend(MWin* parent) {
+    return new CRaceLegendWnd(parent);
+}
 } // namespace
 
 void RegisterDiplomacyScreens() {
@@ -27,4 +31,5 @@ void RegisterDiplomacyScreens() {
     RegisterScreenFactory("CAlienMsgWnd", &MakeAlienMessageWindow);
     RegisterScreenFactory("CForeignWnd", &MakeForeignScreen);
     RegisterScreenFactory("CDavudiVizuzidWnd", &MakeCouncilVote);
+    RegisterScreenFactory("CRaceLegendWnd", &MakeRaceLegend);
 }

@@ -27,6 +27,7 @@
 #include "Ships/StarShip.h"
 #include "Ships/TradeRoute.h"
 #include "Screens/Diplomacy/ForeignWnd.h"
+#include "Screens/Diplomacy/RaceLegendWnd.h"
 #include "Shell/PropertyPageWnd.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
@@ -502,4 +503,29 @@ TEST_F(ForeignScreenTest, TheCouncilPageCountsTheWeeksListsTheVotesAndWritesTheL
     EXPECT_EQ(council->GetFieldText(council->GetObjId("Foreign_UP_Weeks_Value")), GameString("ForeignDV", "Never"));
     EXPECT_TRUE(IsDisabled(*council, "Foreign_UP_Leave_Button"));
     ExpectCleanLog();
+}
+
+TEST_F(ForeignScreenTest, TheRaceLegendListsTheEmpiresInSlotOrderAndHidesTheUnmetUnderOptionOne) {
+    classGalaxy& galaxy = game->Galaxy();
+    galaxy.SetGameOption(1, 0);
+    galaxy.GetCivilization(3)->dead = 1;
+    CRaceLegendWnd legend(GetDesktopWindow());
+    ASSERT_EQ(legend.CreateSprite(device.Get()), gfx::kOk);
+    legend.SetTintPending(1);
+    legend.ApplyTint();
+    legend.Show();
+    ASSERT_NE(legend.GetList(), nullptr);
+    EXPECT_EQ(legend.GetList()->GetEntryCount(), 4) << "every major empire, met or not, the dead one too";
+    auto* first = dynamic_cast<CRaceLegendEntryWnd*>(legend.GetList()->GetEntry(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetFieldText(first->GetObjId("Ledgend_Listbox_Name_Title")), human->displayName);
+    WriteShot(legend, "RaceLegendWnd.png");
+    // Under option 1 the unmet empire (2) leaves; every showing rebuilds the list.
+    galaxy.SetGameOption(1, 1);
+    legend.ApplyTint();
+    EXPECT_EQ(legend.GetList()->GetEntryCount(), 3);
+    Click(legend, "Ledgend_Diologue_Done_Button");
+    EXPECT_NE(legend.IsHiddenInTree(), 0);
+    ExpectCleanLog();
+    GetDesktopWindow()->RemoveChild(&legend);
 }
