@@ -304,3 +304,39 @@ TEST_F(CouncilMeetingTest, RankLevelsGiveFiveToTheHighestOneToTheLowestAndBandTh
     EXPECT_EQ(levels[6], 0) << "empty";
     EXPECT_EQ(RankMilitaries(*galaxy, 0)[0], 0) << "no slot counted";
 }
+
+TEST_F(CouncilMeetingTest, ACeasefireEndsTheMembersWarsAndAUniformGovernmentBindsEveryone) {
+    classCivilization& one = *galaxy->GetCivilization(1);
+    classCivilization& two = *galaxy->GetCivilization(2);
+    one.relations[2] = kRelationWar;
+    two.relations[1] = kRelationWar;
+    human->accumulatedInfluence = 1000;
+    CCouncilMeeting ceasefire(*galaxy);
+    ceasefire.Seat(0);
+    ASSERT_TRUE(ceasefire.TakeIssue(&Issue(kLawGeneralCeasefire, {0, 1, -1, -1, -1, -1}, 99)));
+    ceasefire.Pick(1);
+    ceasefire.Count();
+    EXPECT_TRUE(ceasefire.Close());
+    EXPECT_EQ(one.GetRelation(2), 4) << "the member that made peace stands at 4";
+    EXPECT_NE(two.GetRelation(1), kRelationWar);
+    EXPECT_FALSE(IsLawInForce(galaxy.get(), kLawGeneralCeasefire)) << "a one-time result";
+
+    struct Case {
+        int32_t winning;
+        bool passed;
+        int32_t government;
+    };
+    for (const Case c : {Case{3, true, 2}, Case{5, false, 2}, Case{0, false, 2}}) {
+        human->accumulatedInfluence = 1000;
+        CCouncilMeeting uniform(*galaxy);
+        uniform.Seat(0);
+        ASSERT_TRUE(uniform.TakeIssue(&Issue(kLawUniformGovernment, {c.winning, -1, -1, -1, -1, -1}, 99)));
+        uniform.Pick(0);
+        uniform.Count();
+        EXPECT_EQ(uniform.Close(), c.passed) << c.winning;
+        EXPECT_EQ(IsLawInForce(galaxy.get(), kLawUniformGovernment), c.passed) << c.winning;
+        for (int32_t slot = 0; slot <= 3; ++slot) {
+            EXPECT_EQ(galaxy->GetCivilization(slot)->government, c.government) << c.winning << " slot " << slot;
+        }
+    }
+}
