@@ -28,6 +28,7 @@
 #include "Ships/TradeRoute.h"
 #include "Screens/Diplomacy/ForeignWnd.h"
 #include "Screens/Diplomacy/RaceLegendWnd.h"
+#include "Shell/PopupManager.h"
 #include "Shell/PropertyPageWnd.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
@@ -265,6 +266,14 @@ TEST_F(ForeignScreenTest, ACouncilVoteRunsFromTheQuestionToTheLawInForce) {
     galaxy.GetCivilization(1)->accumulatedInfluence = 120;
     galaxy.GetCivilization(3)->accumulatedInfluence = 80;
     galaxy.upLaws[kLawWarTariff].fill(0);
+
+    // The yearly assembly's hook queues the vote popup.
+    Shell().popups = std::make_unique<PopupManager>();
+    ShellTurnHooks turnHooks;
+    turnHooks.OpenDavudiVizuzidAssembly();
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    EXPECT_EQ(Shell().popups->KindAt(0), kPopupDavudiVizuzid);
+    Shell().popups.reset();
 
     vote = std::make_unique<CDavudiVizuzidWnd>(GetDesktopWindow());
     ASSERT_EQ(vote->CreateSprite(device.Get()), gfx::kOk);
