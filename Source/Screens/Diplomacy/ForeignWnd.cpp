@@ -11,6 +11,7 @@
 #include "Screens/Diplomacy/ForeignDavudiVizuzidWnd.h"
 #include "Screens/Diplomacy/ForeignRelationsWnd.h"
 #include "Screens/Diplomacy/ForeignReportWnd.h"
+#include "Screens/Diplomacy/ForeignStatsWnd.h"
 #include "Screens/Diplomacy/ForeignTreatiesWnd.h"
 #include "Shell/PropertyPageWnd.h"
 
@@ -85,6 +86,7 @@ void CForeignWnd::LoadScreenLayout() {
     }
     m_pages->Show();
     AddPage(new CForeignRelationsWnd(m_pages), kRelations);
+    AddPage(new CForeignStatsWnd(m_pages), kStats);
     AddPage(new CForeignReportWnd(m_pages), kReport);
     AddPage(new CForeignTreatiesWnd(m_pages), kTreaties);
     AddPage(new CForeignDavudiVizuzidWnd(m_pages), kCouncil);
@@ -141,10 +143,6 @@ void CForeignWnd::Refresh() {
     SetFieldDisabled(GetObjId("Foreign_Minor_Tab"), GetPage(kMinorRaces) == nullptr || !minorMet ? 1 : 0, 1);
     const bool campaign = galaxy != nullptr && galaxy->campaign != nullptr;
     SetFieldDisabled(GetObjId("Foreign_United_Tab"), GetPage(kCouncil) == nullptr || campaign ? 1 : 0, 1);
-    // Tabs whose pages are not built yet stay dimmed.
-    for (const int32_t tab : {kStats}) {
-        SetFieldDisabled(GetObjId(kForeignTabs[static_cast<size_t>(tab)]), GetPage(tab) == nullptr ? 1 : 0, 1);
-    }
 
     // A chosen civilization that died gives way to the first living major one (met or not).
     const classCivilization* chosen = m_chosen >= 0 && m_chosen < kMaxCivs ? CivilizationOfSlot(m_chosen) : nullptr;
@@ -172,6 +170,8 @@ void CForeignWnd::Refresh() {
         relations->ChooseCivilization(m_chosen);
     } else if (auto* treaties = dynamic_cast<CForeignTreatiesWnd*>(page)) {
         treaties->ChooseCivilization(m_chosen);
+    } else if (auto* stats = dynamic_cast<CForeignStatsWnd*>(page)) {
+        stats->SetChosenCivilization(m_chosen);
     } else if (auto* report = dynamic_cast<CForeignReportWnd*>(page)) {
         report->SetChosenCivilization(m_chosen);
     } else if (auto* council = dynamic_cast<CForeignDavudiVizuzidWnd*>(page)) {

@@ -20,6 +20,7 @@
 #include "Screens/Diplomacy/ForeignDavudiVizuzidWnd.h"
 #include "Screens/Diplomacy/ForeignRelationsWnd.h"
 #include "Screens/Diplomacy/ForeignReportWnd.h"
+#include "Screens/Diplomacy/ForeignStatsWnd.h"
 #include "Screens/Diplomacy/ForeignTreatiesWnd.h"
 #include "Screens/Diplomacy/TreatyDiagram.h"
 #include "Civs/Treaty.h"
@@ -537,4 +538,43 @@ TEST_F(ForeignScreenTest, TheRaceLegendListsTheEmpiresInSlotOrderAndHidesTheUnme
     EXPECT_NE(legend.IsHiddenInTree(), 0);
     ExpectCleanLog();
     GetDesktopWindow()->RemoveChild(&legend);
+}
+
+TEST_F(ForeignScreenTest, TheStatisticsPageHidesAbilitiesWithoutAgentsAndShowsThemSignedWithAgents) {
+    // Ranks 11, 12 and 13 take the eleventh's suffix; 21, 22 and 23 the usual ones.
+    for (const uint32_t rank : {11u, 12u, 13u, 111u}) {
+        EXPECT_STREQ(CForeignStatsWnd::RankSuffix(rank), GameString("ForeignStatsWnd", "EleventhAbbreviation")) << rank;
+    }
+    EXPECT_STREQ(CForeignStatsWnd::RankSuffix(22), GameString("CivManagerStatsWnd", "SecondAbbreviation"));
+
+    classCivilization* one = game->Galaxy().GetCivilization(1);
+    one->SetAssignedAbility(0, one->GetAssignedAbility(0) - 40);
+    one->RecalcAllAbilities();
+    ASSERT_NE(one->GetAbilityBonus(0), 0);
+    human->SetEspionageLevel(1, 0);
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    Click(*frame, "Foreign_Stats_Tab");
+    auto* stats = static_cast<CForeignStatsWnd*>(frame->GetPage(CForeignWnd::kStats));
+    ASSERT_EQ(frame->GetPropertyPage()->GetActivePage(), stats);
+    EXPECT_EQ(stats->GetChosenCivilization(), 1);
+    EXPECT_EQ(stats->GetCategory(), 0);
+    const std::string ability = GameString("Abilities", "Ability0");
+    const std::string* hidden = stats->FindValue(ability);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(*hidden, "? (" + std::string(GameString("ForeignStatsWnd", "LowEspionageNeeded")) + ")");
+    // With agents the value shows, signed.
+    human->SetEspionageLevel(1, 2);
+    frame->Refresh();
+    const std::string* shown = stats->FindValue(ability);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->front(), one->GetAbilityBonus(0) < 0 ? '-' : '+') << *shown;
+    WriteShot(*frame, "ForeignStatsWnd.png");
+    // The military category, then a race button: slot 3 is chosen and the frame is told.
+    Click(*stats, "Foreign_Stats_Button_3");
+    EXPECT_EQ(stats->GetCategory(), 2);
+    EXPECT_NE(stats->FindValue(GameString("ForeignStatsWnd", "NumTotalShips")), nullptr);
+    Click(*stats, "Foreign_Stats_Race_Button_2");
+    EXPECT_EQ(stats->GetChosenCivilization(), 3);
+    EXPECT_EQ(frame->GetChosenCivilization(), 3);
+    ExpectCleanLog();
 }
