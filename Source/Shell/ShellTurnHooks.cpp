@@ -19,3 +19,7 @@ void ShellTurnHooks::QueueRandomEventPopup(const classRandomEvent* event, classP
 void ShellTurnHooks::QueueSummaryPopup() {
     QueueSummary();
 }
+
+void ShellTurnHooks::OpenDavudiVizuzidAssembly() {
+    QueueDavudiVizuzid();
+}

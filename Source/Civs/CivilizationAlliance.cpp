@@ -1,0 +1,18 @@
+// Ending an alliance.
+#include "Civs/Alliance.h"
+
+#include "Civs/Civilization.h"
+
+namespace {
+constexpr int32_t kRelationAfterAlliance = 7;
+}
+
+bool BreakAlliance(classCivilization& civ, int32_t other) {
+    classCivilization* ally = other >= 0 && other < kMaxCivs ? CivilizationOfSlot(other) : nullptr;
+    if (!IsLiving(ally) || ally == &civ || civ.GetRelation(other) != kRelationAllied) {
+        return false;
+    }
+    civ.SetRelation(other, kRelationAfterAlliance);
+    ally->SetRelation(civ.slotIndex, kRelationAfterAlliance);
+    return true;
+}

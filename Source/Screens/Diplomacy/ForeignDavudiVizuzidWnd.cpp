@@ -1,0 +1,393 @@
+// The council page of the foreign affairs screen.
+#include "Screens/Diplomacy/ForeignDavudiVizuzidWnd.h"
+
+#include "Civs/Civilization.h"
+#include "Civs/CivilizationLogo.h"
+#include "Civs/CouncilMeeting.h"
+#include "Core/GameTexts.h"
+#include "Core/Limits.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Foundation/Helpers.h"
+#include "Galaxy/CouncilLaws.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Screens/Diplomacy/ForeignWnd.h"
+#include "Shell/MessageCatalogue.h"
+#include "Shell/MessageData.h"
+#include "Shell/PromptClasses.h"
+
+#include "Window/PieChartWin.h"
+#include "Window/PushButtonWin.h"
+#include "Window/WindowEvents.h"
+#include "Window/WindowTreeSearch.h"
+
+namespace {
+constexpr const char* kCouncilPageTexts = "ForeignDV";
+constexpr int32_t kWeeksInYear = 48;
+constexpr int32_t kLawAttributes = 109;
+
+std::string CouncilPageName(const char* pattern, int32_t number) {
+    std::string name;
+    FormatString(name, pattern, static_cast<unsigned long>(number));
+    return name;
+}
+
+bool IsCouncilMet(int32_t slot) {
+    const classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+    const classCivilization* civ = slot >= 0 && slot < kMaxMajorCivs ? CivilizationOfSlot(slot) : nullptr;
+    return human != nullptr && slot != g_currentPlayer && IsLiving(civ) && human->GetRelation(slot) != 0;
+}
+
+void AddVotesSlice(PieGraphWin* chart, int32_t votes, uint32_t colour, bool rebuild) {
+    if (chart == nullptr) {
+        return;
+    }
+    if (votes > 0) {
+        chart->AddSlice(static_cast<uint32_t>(votes), static_cast<float>((colour >> 16) & 0xFF) / 255.0f,
+                        static_cast<float>((colour >> 8) & 0xFF) / 255.0f, static_cast<float>(colour & 0xFF) / 255.0f,
+                        static_cast<float>((colour >> 24) & 0xFF) / 255.0f, rebuild ? 1 : 0);
+    } else if (rebuild) {
+        chart->Rebuild();
+    }
+}
+
+// A civilization's name for a law's text; empty for a slot that holds none.
+std::string LawCivilizationName(int32_t slot) {
+    const classCivilization* civ = slot >= 0 && slot < kMaxCivs ? CivilizationOfSlot(slot) : nullptr;
+    return civ != nullptr ? civ->displayName : std::string();
+}
+
+// The first civilization the law marks, or -1.
+int32_t FirstMarked(int32_t law) {
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        if (GetLawFlag(law, slot) != 0) {
+            return slot;
+        }
+    }
+    return -1;
+}
+} // namespace
+
+CForeignDVEntryWnd::CForeignDVEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
+    : CCustomListBoxEntry(list) {
+    if (LoadLayout("screens\\ForeignDVEntrywnd.dxpack", 0, layoutCache) != 0) {
+        DebugMessage("ForeignDVEntryWnd: cannot load screens\\ForeignDVEntrywnd.dxpack");
+    }
+    SetName("DavudiVizuzidEntry");
+    if (MWin* back = FindByName("Foreign_UP_Votes_Entry_Back")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+    }
+    SetEntryData(-1);
+}
+
+void CForeignDVEntryWnd::Fill(int32_t slot) {
+    const classCivilization* civ = slot >= 0 && slot < kMaxCivs ? CivilizationOfSlot(slot) : nullptr;
+    if (civ == nullptr) {
+        return;
+    }
+    SetEntryData(slot);
+    const uint32_t title = GetObjId("Foreign_UP_Votes_Entry_Title");
+    const uint32_t value = GetObjId("Foreign_UP_Votes_Entry_Value");
+    SetFieldTextColor(title, civ->raceColor | 0xFF000000u);
+    SetFieldTextColor(value, civ->raceColor | 0xFF000000u);
+    SetFieldText(title, civ->displayName.c_str());
+    SetFieldText(value, std::to_string(std::max(CCouncilMeeting::VotesOf(civ), 0)).c_str());
+}
+
+CForeignDavudiVizuzidWnd::CForeignDavudiVizuzidWnd(MWin* parent) : classEditFieldWin(parent) {
+    m_buttonCivilizations.fill(-1);
+    SetName("ForeignDavudiVizuzidWnd");
+    Hide(0);
+}
+
+CForeignDavudiVizuzidWnd::~CForeignDavudiVizuzidWnd() {
+    // Torn down with its parent, the page has lost its list before this runs.
+    if (m_list != nullptr && !HoldsWindow(*this, m_list)) {
+        m_list = nullptr;
+    }
+    RemoveRows();
+}
+
+int32_t CForeignDavudiVizuzidWnd::Create() {
+    if (IsCreated() != 0) {
+        return 0;
+    }
+    if (!m_layoutLoaded) {
+        m_layoutLoaded = true;
+        if (LoadLayout("screens\\ForeignUPwnd.dxpack", 0, &m_layoutCache) != 0) {
+            DebugMessage("ForeignDavudiVizuzidWnd: cannot load screens\\ForeignUPwnd.dxpack");
+        }
+        if (MWin* back = FindByName("Foreign_Report_Page_Back")) {
+            const WindowRect r = back->GetRect();
+            SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+            SetPosition(0, 0);
+            back->SetPosition(0, 0);
+        }
+        const char* const texts[][2] = {
+            {"Foreign_UP_Page_Title", "ScreenTitle"},       {"Foreign_UP_Speek_Button", "SpeakTo"},
+            {"Foreign_UP_Leave_Title", "LeaveTitle"},       {"Foreign_UP_Leave_Button", "Leave"},
+            {"Foreign_UP_Votes_Title", "VoteDistribution"}, {"Foreign_UP_Weeks_Title", "WeeksLeft"}};
+        for (const auto& row : texts) {
+            SetFieldText(GetObjId(row[0]), GameString(kCouncilPageTexts, row[1]));
+        }
+        for (int32_t i = 1; i <= kRaceButtons; ++i) {
+            if (auto* button = dynamic_cast<PushButtonWin*>(
+                    GetField(GetObjId(CouncilPageName("Foreign_UP_Race_Button_%lu", i).c_str())))) {
+                button->SetPushMode(0);
+            }
+        }
+        m_chart = dynamic_cast<PieGraphWin*>(GetField(GetObjId("Foreign_UP_Votes_Chart")));
+        if (m_chart != nullptr) {
+            m_chart->SetShaded(1);
+        }
+        m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Foreign_UP_Votes_List")));
+        if (m_list != nullptr) {
+            m_list->SetOwnsEntries(0);
+        }
+    }
+    return classEditFieldWin::Create();
+}
+
+void CForeignDavudiVizuzidWnd::SetChosenCivilization(int32_t slot) {
+    m_chosen = slot;
+    NotifyOwner(EventCode(kEventChosenCivilization), static_cast<EventParam>(slot), 0);
+}
+
+int32_t CForeignDavudiVizuzidWnd::WeeksLeft(int32_t month, int32_t week) {
+    int32_t x = week + 4 * month - 5;
+    if (x > kWeeksInYear) {
+        x %= kWeeksInYear;
+    }
+    return kWeeksInYear - x;
+}
+
+std::string CForeignDavudiVizuzidWnd::DescribeLaws(const classGalaxy& galaxy) {
+    std::string text;
+    for (int32_t law = 1; law <= kLawAttributes && law < kMaxUpLaws; ++law) {
+        if (!IsLawInForce(&galaxy, law)) {
+            continue;
+        }
+        std::string key;
+        FormatString(key, "Description%lu", static_cast<unsigned long>(law));
+        const char* format = GameString("DVLaws", key.c_str());
+        const int32_t value = GetLawValue(&galaxy, law);
+        const int32_t expiry = GetLawExpiryYear(&galaxy, law);
+        std::string description;
+        switch (law) {
+        case kLawCouncilStipend:
+            FormatString(description, format, expiry, LawCivilizationName(FirstMarked(law)).c_str());
+            break;
+        case kLawCommerceCapital:
+        case kLawPrisonPlanet:
+        case kLawCouncilHeadquarters: {
+            // A planet index out of range names no world.
+            const classPlanet* planet = galaxy.GetPlanet(value);
+            FormatString(description, format, planet != nullptr ? planet->GetName().c_str() : "");
+            break;
+        }
+        case kLawUniformGovernment: {
+            std::string level;
+            FormatString(level, "GovernmentLevel%lu", static_cast<unsigned long>(std::max(value, 0)));
+            FormatString(description, format, GameString("CivManagerStatsWnd", level.c_str()));
+            break;
+        }
+        case kLawReparations:
+            FormatString(description, format, LawCivilizationName(FirstMarked(law)).c_str(), value);
+            break;
+        default:
+            if (value != 0) {
+                FormatString(description, format, value);
+            } else {
+                description = format;
+            }
+            break;
+        }
+        if (law != kLawCouncilStipend && expiry != 0) {
+            std::string dated;
+            FormatString(dated, "%s %lu, %s", GameString(kCouncilPageTexts, "EffectiveThrough"),
+                         static_cast<unsigned long>(expiry), description.c_str());
+            description = dated;
+        }
+        text += " -" + description + "\n\n";
+    }
+    return text.empty() ? std::string(GameString(kCouncilPageTexts, "NoLaws")) : text;
+}
+
+void CForeignDavudiVizuzidWnd::RemoveRows() {
+    if (m_list != nullptr) {
+        m_list->RemoveAllEntries();
+    }
+    for (CForeignDVEntryWnd* row : m_rows) {
+        delete row;
+    }
+    m_rows.clear();
+}
+
+void CForeignDavudiVizuzidWnd::FillRaces() {
+    int32_t used = 0;
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        if (!IsCouncilMet(slot)) {
+            continue;
+        }
+        if (m_chosen < 0 || m_chosen >= kMaxMajorCivs) {
+            m_chosen = slot;
+        }
+        const int32_t number = used + 1;
+        m_buttonCivilizations[static_cast<size_t>(used++)] = slot;
+        const std::string logo = CivilizationLogoPicture(CivilizationOfSlot(slot));
+        SetPictureFrame(GetObjId(CouncilPageName("Foreign_UP_Race_Image_%lu", number).c_str()),
+                        logo.empty() ? nullptr : logo.c_str());
+        const uint32_t button = GetObjId(CouncilPageName("Foreign_UP_Race_Button_%lu", number).c_str());
+        SetFieldHidden(button, 0, 0);
+        if (auto* push = dynamic_cast<PushButtonWin*>(GetField(button))) {
+            push->SetChecked(slot == m_chosen ? 1 : 0);
+        }
+    }
+    for (int32_t index = used; index < kRaceButtons; ++index) {
+        m_buttonCivilizations[static_cast<size_t>(index)] = -1;
+        const uint32_t button = GetObjId(CouncilPageName("Foreign_UP_Race_Button_%lu", index + 1).c_str());
+        SetFieldHidden(button, 1, 0);
+        if (auto* push = dynamic_cast<PushButtonWin*>(GetField(button))) {
+            push->SetChecked(0);
+        }
+    }
+    const classCivilization* chosen = IsCouncilMet(m_chosen) ? CivilizationOfSlot(m_chosen) : nullptr;
+    const uint32_t speak = GetObjId("Foreign_UP_Speek_Button");
+    if (chosen != nullptr) {
+        const std::string logo = CivilizationLogoPicture(chosen);
+        SetPictureFrame(GetObjId("Foreign_UP_Logo"), logo.empty() ? nullptr : logo.c_str());
+        const bool portrait = !chosen->portrait.empty() && IsSafeDataPath(chosen->portrait);
+        SetPictureFrame(GetObjId("Foreign_UP_Picture"), portrait ? chosen->portrait.c_str() : nullptr);
+        SetFieldText(GetObjId("Foreign_UP_Leader_Title"), chosen->raceLeader.c_str());
+        SetFieldTextByName("Foreign_UP_Name_Title", chosen->displayName.c_str());
+        SetFieldDisabled(speak, 0, 1);
+    } else {
+        SetPictureFrame(GetObjId("Foreign_UP_Logo"), nullptr);
+        SetPictureFrame(GetObjId("Foreign_UP_Picture"), nullptr);
+        SetFieldText(GetObjId("Foreign_UP_Leader_Title"), "");
+        SetFieldTextByName("Foreign_UP_Name_Title", "");
+        SetFieldDisabled(speak, 1, 1);
+    }
+}
+
+void CForeignDavudiVizuzidWnd::FillVotes() {
+    RemoveRows();
+    if (m_chart != nullptr) {
+        m_chart->Clear();
+    }
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        if (!IsCouncilMet(slot)) {
+            continue;
+        }
+        const classCivilization* civ = CivilizationOfSlot(slot);
+        if (m_list != nullptr) {
+            auto* row = new CForeignDVEntryWnd(m_list, &m_rowLayoutCache);
+            row->Fill(slot);
+            m_list->AppendEntry(row, slot, 1);
+            m_rows.push_back(row);
+        }
+        AddVotesSlice(m_chart, CCouncilMeeting::VotesOf(civ), civ->raceColor, false);
+    }
+    const classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+    AddVotesSlice(m_chart, CCouncilMeeting::VotesOf(human), human != nullptr ? human->raceColor : 0, true);
+}
+
+void CForeignDavudiVizuzidWnd::Refresh() {
+    classEditFieldWin::Refresh();
+    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+    if (galaxy == nullptr || human == nullptr) {
+        return;
+    }
+    const bool member = human->mayTrade != 0;
+    SetFieldDisabled(GetObjId("Foreign_UP_Leave_Button"), member ? 0 : 1, 1);
+    const uint32_t yourTitle = GetObjId("Foreign_UP_Your_Votes_Title");
+    const uint32_t yourValue = GetObjId("Foreign_UP_Your_Votes_Value");
+    SetFieldText(yourTitle, human->displayName.c_str());
+    SetFieldText(yourValue, std::to_string(std::max(CCouncilMeeting::VotesOf(human), 0)).c_str());
+    SetFieldTextColor(yourTitle, human->raceColor | 0xFF000000u);
+    SetFieldTextColor(yourValue, human->raceColor | 0xFF000000u);
+    FillRaces();
+    FillVotes();
+    SetFieldFormattedText(GetObjId("Foreign_UP_Laws_Text"), DescribeLaws(*galaxy).c_str());
+    const uint32_t weeks = GetObjId("Foreign_UP_Weeks_Value");
+    if (member) {
+        SetFieldText(GetObjId("Foreign_UP_Description_Title"), GameString(kCouncilPageTexts, "DVDescription_Normal"));
+        if (galaxy->HasPlayerMetMajorRace() != 0) {
+            SetFieldText(weeks, std::to_string(WeeksLeft(galaxy->month, galaxy->week)).c_str());
+            SetFieldToolTip(weeks, GameString(kCouncilPageTexts, "MeetsFirstOfYear"));
+        } else {
+            SetFieldText(weeks, GameString("Common", "NotApplicable"));
+            SetFieldToolTip(weeks, GameString(kCouncilPageTexts, "NeedToMeetRaces"));
+        }
+    } else {
+        SetFieldText(GetObjId("Foreign_UP_Description_Title"), GameString(kCouncilPageTexts, "DVDescription_NotInDV"));
+        SetFieldText(weeks, GameString(kCouncilPageTexts, "Never"));
+        SetFieldToolTip(weeks, GameString(kCouncilPageTexts, "NeverTip"));
+    }
+}
+
+void CForeignDavudiVizuzidWnd::ApplyTint() {
+    if (IsTintPending() == 0) {
+        return;
+    }
+    Create();
+    if (classCivilization* human = CivilizationOfSlot(g_currentPlayer)) {
+        SetTint(human->interfaceColor | 0xFF000000u);
+    }
+    SetTintPending(0);
+}
+
+int32_t CForeignDavudiVizuzidWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
+    const uint32_t kind = EventKind(code);
+    const uint32_t id = code & 0xFFFFu;
+    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
+        return 0;
+    }
+    if (kind == wevent::MouseMove || kind == wevent::RightClick || kind == wevent::LeftClick) {
+        return 1;
+    }
+    if (kind != wevent::ButtonClicked) {
+        return 0;
+    }
+    const auto is = [this, id](const char* name) { return id == (GetObjId(name) & 0xFFFFu); };
+    classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+    if (is("Foreign_UP_Leave_Button")) {
+        // Leaving happens only when the player confirms.
+        auto* prompt = new CLeaveDavudiVizuzid();
+        prompt->SetText(GameString("Dialog", "LeaveDV"));
+        prompt->SetPicture("Gfx\\UnitedPlayets_small.png");
+        prompt->yesNo = 1;
+        DeliverMessage(prompt, MessageDelivery::Queue);
+    } else if (is("Foreign_UP_Speek_Button")) {
+        if (human != nullptr && IsCouncilMet(m_chosen)) {
+            human->RequestTalks(m_chosen);
+        }
+    } else if (is("Foreign_UP_Race_Prev") || is("Foreign_UP_Race_Next")) {
+        const int32_t step = is("Foreign_UP_Race_Next") ? 1 : -1;
+        if (m_chosen >= 0 && m_chosen < kMaxMajorCivs) {
+            for (int32_t slot = (m_chosen + step + kMaxMajorCivs) % kMaxMajorCivs; slot != m_chosen;
+                 slot = (slot + step + kMaxMajorCivs) % kMaxMajorCivs) {
+                if (IsCouncilMet(slot)) {
+                    SetChosenCivilization(slot);
+                    Refresh();
+                    break;
+                }
+            }
+        }
+    } else {
+        for (int32_t i = 0; i < kRaceButtons; ++i) {
+            if (id == (GetObjId(CouncilPageName("Foreign_UP_Race_Button_%lu", i + 1).c_str()) & 0xFFFFu) &&
+                m_buttonCivilizations[static_cast<size_t>(i)] >= 0) {
+                SetChosenCivilization(m_buttonCivilizations[static_cast<size_t>(i)]);
+                Refresh();
+            }
+        }
+    }
+    (void)sender;
+    (void)p1;
+    (void)p2;
+    return 1;
+}

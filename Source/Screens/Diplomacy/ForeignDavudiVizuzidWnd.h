@@ -1,0 +1,62 @@
+// The foreign affairs screen's council page: the player's membership and the weeks until the next
+// meeting, the laws in force, and everyone's votes as a list and a pie chart, with race buttons and
+// a detail panel for a chosen civilization.
+#pragma once
+
+#include "Window/CustomListBox.h"
+#include "Window/EditFieldDef.h"
+#include "Window/EditFieldWin.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class PieGraphWin;
+class classGalaxy;
+
+// A row of the votes list: a civilization's name and votes in its colour.
+class CForeignDVEntryWnd : public CCustomListBoxEntry {
+public:
+    CForeignDVEntryWnd(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache);
+    ~CForeignDVEntryWnd() override = default;
+    void Fill(int32_t slot);
+};
+
+class CForeignDavudiVizuzidWnd : public classEditFieldWin {
+public:
+    static constexpr int32_t kRaceButtons = 13;
+
+    explicit CForeignDavudiVizuzidWnd(MWin* parent);
+    ~CForeignDavudiVizuzidWnd() override;
+
+    int32_t Create() override;
+    void Refresh() override;
+    void ApplyTint() override;
+    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
+
+    void SetChosenCivilization(int32_t slot);
+    int32_t GetChosenCivilization() const { return m_chosen; }
+    CCustomListBox* GetVotesList() const { return m_list; }
+    PieGraphWin* GetChart() const { return m_chart; }
+
+    // The weeks left until the first of the year: 48 - x, x = week + 4 month - 5 while the week
+    // counter is at most 48, else the counter modulo 48.
+    static int32_t WeeksLeft(int32_t month, int32_t week);
+    // The laws in force as the page writes them ("NoLaws" without one).
+    static std::string DescribeLaws(const classGalaxy& galaxy);
+
+private:
+    void FillRaces();
+    void FillVotes();
+    void RemoveRows();
+
+    CCustomListBox* m_list = nullptr;
+    PieGraphWin* m_chart = nullptr;
+    std::vector<CForeignDVEntryWnd*> m_rows;
+    std::array<int32_t, kRaceButtons> m_buttonCivilizations{};
+    int32_t m_chosen = -1;
+    bool m_layoutLoaded = false;
+    std::vector<EditFieldDef> m_layoutCache;
+    std::vector<EditFieldDef> m_rowLayoutCache;
+};

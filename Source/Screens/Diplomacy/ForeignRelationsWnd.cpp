@@ -1,0 +1,243 @@
+// The relations page of the foreign affairs screen.
+#include "Screens/Diplomacy/ForeignRelationsWnd.h"
+
+#include "Civs/Alliance.h"
+#include "Civs/Civilization.h"
+#include "Civs/CivilizationLogo.h"
+#include "Civs/RankLevels.h"
+#include "Core/GameTexts.h"
+#include "Core/Limits.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Foundation/Helpers.h"
+#include "Galaxy/Galaxy.h"
+#include "Screens/Diplomacy/ForeignRelationsEntry.h"
+#include "Screens/Diplomacy/ForeignWnd.h"
+
+#include "Window/CustomListBox.h"
+#include "Window/PushButtonWin.h"
+#include "Window/WindowEvents.h"
+#include "Window/WindowTreeSearch.h"
+
+namespace {
+constexpr const char* kRelationsTexts = "ForeignRelationsWnd";
+
+classCivilization* RelationsHuman() {
+    return CivilizationOfSlot(g_currentPlayer);
+}
+
+// A living civilization of a major slot that the player has met, not the player's own.
+bool IsMetMajorForRelations(int32_t slot) {
+    const classCivilization* human = RelationsHuman();
+    const classCivilization* civ = slot >= 0 && slot < kMaxMajorCivs ? CivilizationOfSlot(slot) : nullptr;
+    return human != nullptr && slot != g_currentPlayer && IsLiving(civ) && human->GetRelation(slot) != 0;
+}
+
+std::string RelationsPortraitPicture(const classCivilization& civ) {
+    return !civ.portrait.empty() && IsSafeDataPath(civ.portrait) ? civ.portrait : std::string();
+}
+} // namespace
+
+CForeignRelationsWnd::CForeignRelationsWnd(MWin* parent) : classEditFieldWin(parent) {
+    SetName("ForeignRelationsWnd");
+    Hide(0);
+}
+
+CForeignRelationsWnd::~CForeignRelationsWnd() {
+    // Torn down with its parent, the page has lost its list before this runs.
+    if (m_list != nullptr && HoldsWindow(*this, m_list)) {
+        m_list->RemoveAllEntries();
+    }
+    // The rows are no children of the list: the page owns them.
+    for (CForeignRelationsEntry*& entry : m_entries) {
+        delete entry;
+        entry = nullptr;
+    }
+}
+
+int32_t CForeignRelationsWnd::Create() {
+    if (IsCreated() != 0) {
+        return 0;
+    }
+    if (!m_layoutLoaded) {
+        m_layoutLoaded = true;
+        if (LoadLayout("screens\\ForeignRelationsWnd.dxpack", 0, &m_layoutCache) != 0) {
+            DebugMessage("ForeignRelationsWnd: cannot load screens\\ForeignRelationsWnd.dxpack");
+        }
+        if (MWin* back = FindByName("Foreign_Relations_Page_Back")) {
+            const WindowRect r = back->GetRect();
+            SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+            SetPosition(0, 0);
+            back->SetPosition(0, 0);
+        }
+        m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Foreign_Relations_List_Back")));
+        if (m_list != nullptr) {
+            m_list->SetOwnsEntries(0);
+        }
+        const char* const texts[][2] = {{"Foreign_Relations_Page_Title", "ScreenTitle"},
+                                        {"Foreign_Relations_Speek_Button", "SpeakTo"},
+                                        {"Foreign_Relations_Destabilize_Title", "Destabilization"},
+                                        {"Foreign_Relations_Embargo_Title", "TradeEmbargo"},
+                                        {"Foreign_Relations_Trade_Title", "Trade"}};
+        for (const auto& row : texts) {
+            SetFieldText(GetObjId(row[0]), GameString(kRelationsTexts, row[1]));
+        }
+        if (auto* box = dynamic_cast<PushButtonWin*>(GetField(GetObjId("Foreign_Relations_Embargo_Checkbox")))) {
+            box->SetPushMode(0);
+        }
+        // The model keeps no destabilization spending yet: its controls stay hidden.
+        for (const char* name : {"Foreign_Relations_Destabilize_Scale", "Foreign_Relations_Destabilize_Slider",
+                                 "Foreign_Relations_Destabilize_Title", "Foreign_Relations_Destabilize_Value"}) {
+            SetFieldHidden(GetObjId(name), 1, 0);
+        }
+    }
+    return classEditFieldWin::Create();
+}
+
+CForeignRelationsEntry* CForeignRelationsWnd::GetEntry(int32_t slot) const {
+    return slot >= 0 && slot < kMaxMajorCivs ? m_entries[static_cast<size_t>(slot)] : nullptr;
+}
+
+void CForeignRelationsWnd::Refresh() {
+    classEditFieldWin::Refresh();
+    classGalaxy* galaxy = GetGalaxy();
+    if (m_list == nullptr || galaxy == nullptr) {
+        return;
+    }
+    const RankLevelTable economies = RankEconomies(*galaxy, kMaxMajorCivs);
+    const RankLevelTable militaries = RankMilitaries(*galaxy, kMaxMajorCivs);
+    m_list->RemoveAllEntries();
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        const classCivilization* civ = CivilizationOfSlot(slot);
+        if (civ == nullptr || civ->civType != 4 || slot == g_currentPlayer) {
+            continue;
+        }
+        CForeignRelationsEntry*& entry = m_entries[static_cast<size_t>(slot)];
+        if (entry == nullptr) {
+            entry = new CForeignRelationsEntry(m_list, &m_entryLayoutCache);
+        }
+        entry->Fill(civ, economies[static_cast<size_t>(slot)], militaries[static_cast<size_t>(slot)]);
+        entry->SetEntryData(slot);
+        if (entry->IsMet() && entry->IsAlive()) {
+            m_list->AppendEntry(entry, 0, 0);
+        }
+    }
+    m_list->Layout();
+    int32_t chosen = m_chosen;
+    if (!IsMetMajorForRelations(chosen)) {
+        chosen = -1;
+        for (int32_t slot = 0; slot < kMaxMajorCivs && chosen == -1; ++slot) {
+            const classCivilization* civ = CivilizationOfSlot(slot);
+            chosen = IsMetMajorForRelations(slot) && civ->civType == 4 ? slot : -1;
+        }
+    }
+    ChooseCivilization(chosen);
+}
+
+void CForeignRelationsWnd::ChooseCivilization(int32_t slot) {
+    m_chosen = slot;
+    const classCivilization* human = RelationsHuman();
+    classCivilization* civ = slot >= 0 && slot < kMaxCivs ? CivilizationOfSlot(slot) : nullptr;
+    const uint32_t checkbox = GetObjId("Foreign_Relations_Embargo_Checkbox");
+    auto* box = dynamic_cast<PushButtonWin*>(GetField(checkbox));
+    if (civ != nullptr && human != nullptr && human->GetRelation(slot) != 0) {
+        const std::string logo = CivilizationLogoPicture(civ);
+        const std::string portrait = RelationsPortraitPicture(*civ);
+        SetPictureFrame(GetObjId("Foreign_Relations_Logo"), logo.empty() ? nullptr : logo.c_str());
+        SetPictureFrame(GetObjId("Foreign_Relations_Picture"), portrait.empty() ? nullptr : portrait.c_str());
+        SetFieldText(GetObjId("Foreign_Relations_Name_Title"), civ->displayName.c_str());
+        SetFieldText(GetObjId("Foreign_Relations_Leader_Title"), civ->raceLeader.c_str());
+        const int32_t relation = human->GetRelation(slot);
+        SetFieldText(GetObjId("Foreign_Relations_Embargo_Title"),
+                     GameString(kRelationsTexts, relation == kRelationAllied ? "BreakAlliance" : "TradeEmbargo"));
+        SetFieldDisabled(checkbox, relation > kRelationAllied ? 1 : 0, 1);
+        if (box != nullptr) {
+            box->SetLatched(relation < kRelationAllied && human->GetEmbargo(slot) != 0 ? 1 : 0);
+        }
+        std::string trade;
+        FormatString(
+            trade, "%lu %s",
+            static_cast<unsigned long>(std::max(civ->CalcTradeIncomeWith(CivilizationOfSlot(g_currentPlayer)), 0)),
+            GameString("Common", "BCPerTurn"));
+        SetFieldText(GetObjId("Foreign_Relations_Trade_Value"), trade.c_str());
+        SetFieldDisabled(GetObjId("Foreign_Relations_Speek_Button"), 0, 1);
+    } else {
+        SetPictureFrame(GetObjId("Foreign_Relations_Logo"), nullptr);
+        SetPictureFrame(GetObjId("Foreign_Relations_Picture"), nullptr);
+        SetFieldText(GetObjId("Foreign_Relations_Name_Title"), "");
+        SetFieldText(GetObjId("Foreign_Relations_Leader_Title"), "");
+        SetFieldText(GetObjId("Foreign_Relations_Trade_Value"), GameString(kRelationsTexts, "ZeroMoney"));
+        SetFieldText(GetObjId("Foreign_Relations_Embargo_Title"), GameString(kRelationsTexts, "TradeEmbargo"));
+        SetFieldDisabled(checkbox, 0, 1);
+        if (box != nullptr) {
+            box->SetLatched(0);
+        }
+        SetFieldDisabled(GetObjId("Foreign_Relations_Speek_Button"), 1, 1);
+    }
+    NotifyOwner(EventCode(kEventChosenCivilization), static_cast<EventParam>(slot), 0);
+}
+
+int32_t CForeignRelationsWnd::StepCivilization(int32_t step) const {
+    if (m_chosen < 0 || m_chosen >= kMaxMajorCivs) {
+        return m_chosen;
+    }
+    for (int32_t slot = (m_chosen + step + kMaxMajorCivs) % kMaxMajorCivs; slot != m_chosen;
+         slot = (slot + step + kMaxMajorCivs) % kMaxMajorCivs) {
+        if (IsMetMajorForRelations(slot)) {
+            return slot;
+        }
+    }
+    return m_chosen;
+}
+
+void CForeignRelationsWnd::ApplyTint() {
+    if (IsTintPending() == 0) {
+        return;
+    }
+    Create();
+    if (classCivilization* human = RelationsHuman()) {
+        SetTint(human->interfaceColor | 0xFF000000u);
+    }
+    SetTintPending(0);
+}
+
+int32_t CForeignRelationsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
+    const uint32_t kind = EventKind(code);
+    const uint32_t id = code & 0xFFFFu;
+    const auto is = [this, id](const char* name) { return id == (GetObjId(name) & 0xFFFFu); };
+    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+        return 1;
+    }
+    if (kind == wevent::ButtonClicked) {
+        classCivilization* human = RelationsHuman();
+        if (is("Foreign_Relations_Speek_Button")) {
+            if (human != nullptr && m_chosen >= 0) {
+                human->RequestTalks(m_chosen);
+            }
+        } else if (is("Foreign_Relations_Race_Prev")) {
+            ChooseCivilization(StepCivilization(-1));
+        } else if (is("Foreign_Relations_Race_Next")) {
+            ChooseCivilization(StepCivilization(1));
+        } else if (is("Foreign_Relations_Embargo_Checkbox")) {
+            classCivilization* civ = m_chosen >= 0 && m_chosen < kMaxCivs ? CivilizationOfSlot(m_chosen) : nullptr;
+            if (human != nullptr && civ != nullptr) {
+                const int32_t relation = human->GetRelation(m_chosen);
+                if (relation < kRelationAllied) {
+                    human->SetEmbargo(m_chosen, human->GetEmbargo(m_chosen) != 0 ? 0 : 1);
+                } else if (relation == kRelationAllied) {
+                    BreakAlliance(*human, m_chosen);
+                }
+                Refresh();
+            }
+        }
+        return 0;
+    }
+    if (kind == wevent::EntryActivated && p2 != 0) {
+        auto* entry = reinterpret_cast<CCustomListBoxEntry*>(p2);
+        ChooseCivilization(entry->GetEntryData());
+        return 0;
+    }
+    (void)sender;
+    (void)p1;
+    return 0;
+}

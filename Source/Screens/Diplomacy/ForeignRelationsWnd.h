@@ -1,0 +1,44 @@
+// The foreign affairs screen's relations page: every major civilization the player has met, with
+// its standing and relation level, and a detail panel for the chosen one (portrait, the trade
+// embargo or the alliance to break, the income of the trade between the two empires, talks).
+#pragma once
+
+#include "Window/EditFieldDef.h"
+#include "Window/EditFieldWin.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CCustomListBox;
+class CForeignRelationsEntry;
+
+class CForeignRelationsWnd : public classEditFieldWin {
+public:
+    explicit CForeignRelationsWnd(MWin* parent);
+    ~CForeignRelationsWnd() override;
+
+    int32_t Create() override;
+    void Refresh() override;
+    void ApplyTint() override;
+    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
+
+    // Shows the civilization of the slot in the detail panel and reports it to the owner.
+    void ChooseCivilization(int32_t slot);
+    int32_t GetChosenCivilization() const { return m_chosen; }
+    CCustomListBox* GetList() const { return m_list; }
+    // The row of a major slot, once made.
+    CForeignRelationsEntry* GetEntry(int32_t slot) const;
+
+private:
+    // The next met living major civilization from the chosen one, walking down or up with wrap;
+    // the chosen one when there is no other.
+    int32_t StepCivilization(int32_t step) const;
+
+    CCustomListBox* m_list = nullptr;
+    std::array<CForeignRelationsEntry*, 13> m_entries{};
+    int32_t m_chosen = -1;
+    bool m_layoutLoaded = false;
+    std::vector<EditFieldDef> m_layoutCache;
+    std::vector<EditFieldDef> m_entryLayoutCache;
+};

@@ -1,0 +1,206 @@
+// The intelligence report page of the foreign affairs screen.
+#include "Screens/Diplomacy/ForeignReportWnd.h"
+
+#include "Civs/Civilization.h"
+#include "Civs/CivilizationLogo.h"
+#include "Core/GameTexts.h"
+#include "Core/Limits.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Foundation/Helpers.h"
+#include "Galaxy/Galaxy.h"
+#include "Screens/Diplomacy/ForeignWnd.h"
+#include "Shell/ForeignReport.h"
+
+#include "Window/PushButtonWin.h"
+#include "Window/WindowEvents.h"
+
+#include <algorithm>
+
+namespace {
+constexpr const char* kReportTexts = "ForeignReportWnd";
+
+std::string ReportControlName(const char* pattern, int32_t number) {
+    std::string name;
+    FormatString(name, pattern, static_cast<unsigned long>(number));
+    return name;
+}
+
+// A living major civilization of slots 0-12 that the player has met, not the player's own.
+bool IsReportable(int32_t slot) {
+    const classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+    const classCivilization* civ = slot >= 0 && slot < kMaxMajorCivs ? CivilizationOfSlot(slot) : nullptr;
+    return human != nullptr && slot != g_currentPlayer && IsLiving(civ) && human->GetRelation(slot) != 0;
+}
+} // namespace
+
+CForeignReportWnd::CForeignReportWnd(MWin* parent) : classEditFieldWin(parent) {
+    m_buttonCivilizations.fill(-1);
+    SetName("ForeignReportWnd");
+    Hide(0);
+}
+
+int32_t CForeignReportWnd::Create() {
+    if (IsCreated() != 0) {
+        return 0;
+    }
+    if (!m_layoutLoaded) {
+        m_layoutLoaded = true;
+        if (LoadLayout("screens\\ForeignReportWnd.dxpack", 0, &m_layoutCache) != 0) {
+            DebugMessage("ForeignReportWnd: cannot load screens\\ForeignReportWnd.dxpack");
+        }
+        if (MWin* back = FindByName("Foreign_Report_Page_Back")) {
+            const WindowRect r = back->GetRect();
+            SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+            SetPosition(0, 0);
+            back->SetPosition(0, 0);
+        }
+        const char* const texts[][2] = {{"Foreign_Report_Page_Title", "ScreenTitle"},
+                                        {"Foreign_Report_FText_Title", "DescriptionTitle"},
+                                        {"Foreign_Report_Current_Title", "EventTitle"},
+                                        {"Foreign_Report_Speek_Button", "SpeakTo"}};
+        for (const auto& row : texts) {
+            SetFieldText(GetObjId(row[0]), GameString(kReportTexts, row[1]));
+        }
+        for (int32_t i = 1; i <= kRaceButtons; ++i) {
+            if (auto* button = dynamic_cast<PushButtonWin*>(
+                    GetField(GetObjId(ReportControlName("Foreign_Report_Race_Button_%lu", i).c_str())))) {
+                button->SetPushMode(0);
+            }
+        }
+    }
+    return classEditFieldWin::Create();
+}
+
+int32_t CForeignReportWnd::GetButtonCivilization(int32_t index) const {
+    return index >= 0 && index < kRaceButtons ? m_buttonCivilizations[static_cast<size_t>(index)] : -1;
+}
+
+void CForeignReportWnd::SetChosenCivilization(int32_t slot) {
+    m_chosen = slot;
+    NotifyOwner(EventCode(kEventChosenCivilization), static_cast<EventParam>(slot), 0);
+}
+
+void CForeignReportWnd::Refresh() {
+    classEditFieldWin::Refresh();
+    int32_t used = 0;
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        const classCivilization* civ = CivilizationOfSlot(slot);
+        if (!IsReportable(slot) || civ->civType != 4) {
+            continue;
+        }
+        if (m_chosen < 0 || m_chosen >= kMaxMajorCivs) {
+            m_chosen = slot;
+        }
+        const int32_t number = used + 1;
+        m_buttonCivilizations[static_cast<size_t>(used++)] = slot;
+        const std::string logo = CivilizationLogoPicture(civ);
+        SetPictureFrame(GetObjId(ReportControlName("Foreign_Report_Race_Image_%lu", number).c_str()),
+                        logo.empty() ? nullptr : logo.c_str());
+        const uint32_t button = GetObjId(ReportControlName("Foreign_Report_Race_Button_%lu", number).c_str());
+        SetFieldHidden(button, 0, 0);
+        if (auto* push = dynamic_cast<PushButtonWin*>(GetField(button))) {
+            push->SetChecked(slot == m_chosen ? 1 : 0);
+        }
+    }
+    for (int32_t index = used; index < kRaceButtons; ++index) {
+        m_buttonCivilizations[static_cast<size_t>(index)] = -1;
+        const uint32_t button = GetObjId(ReportControlName("Foreign_Report_Race_Button_%lu", index + 1).c_str());
+        SetFieldHidden(button, 1, 0);
+        if (auto* push = dynamic_cast<PushButtonWin*>(GetField(button))) {
+            push->SetChecked(0);
+        }
+    }
+    classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+    classCivilization* civ = IsReportable(m_chosen) ? CivilizationOfSlot(m_chosen) : nullptr;
+    const uint32_t speak = GetObjId("Foreign_Report_Speek_Button");
+    SetFormattedTextByName("Foreign_Description_Current", "");
+    if (civ == nullptr || human == nullptr) {
+        SetPictureFrame(GetObjId("Foreign_Report_Logo"), nullptr);
+        SetPictureFrame(GetObjId("Foreign_Report_Picture"), nullptr);
+        SetFieldText(GetObjId("Foreign_Report_Name_Title"), "");
+        SetFieldText(GetObjId("Foreign_Report_Leader_Title"), "");
+        SetFieldFormattedText(GetObjId("Foreign_Report_FText_Back"), "");
+        SetFieldDisabled(speak, 1, 1);
+        return;
+    }
+    const std::string logo = CivilizationLogoPicture(civ);
+    SetPictureFrame(GetObjId("Foreign_Report_Logo"), logo.empty() ? nullptr : logo.c_str());
+    const bool portrait = !civ->portrait.empty() && IsSafeDataPath(civ->portrait);
+    SetPictureFrame(GetObjId("Foreign_Report_Picture"), portrait ? civ->portrait.c_str() : nullptr);
+    SetFieldText(GetObjId("Foreign_Report_Name_Title"), civ->displayName.c_str());
+    SetFieldText(GetObjId("Foreign_Report_Leader_Title"), civ->raceLeader.c_str());
+    const int32_t level = std::clamp(human->GetEspionageLevel(m_chosen), 0, 4);
+    std::string levelKey;
+    FormatString(levelKey, "Esp_Level%lu", static_cast<unsigned long>(level));
+    std::string title;
+    FormatString(title, GameString("ForeignPolicy", "Esp_ReportTitle"), GameString("ForeignPolicy", levelKey.c_str()));
+    SetFieldTextByName("Foreign_Report_FText_Title", title.c_str());
+    std::string report;
+    BuildForeignReport(civ, human, report);
+    SetFieldFormattedText(GetObjId("Foreign_Report_FText_Back"), report.c_str());
+    SetFieldDisabled(speak, 0, 1);
+}
+
+int32_t CForeignReportWnd::StepCivilization(int32_t step) const {
+    if (m_chosen < 0 || m_chosen >= kMaxMajorCivs) {
+        return m_chosen;
+    }
+    for (int32_t slot = (m_chosen + step + kMaxMajorCivs) % kMaxMajorCivs; slot != m_chosen;
+         slot = (slot + step + kMaxMajorCivs) % kMaxMajorCivs) {
+        if (IsReportable(slot)) {
+            return slot;
+        }
+    }
+    return m_chosen;
+}
+
+void CForeignReportWnd::ApplyTint() {
+    if (IsTintPending() == 0) {
+        return;
+    }
+    Create();
+    if (classCivilization* human = CivilizationOfSlot(g_currentPlayer)) {
+        SetTint(human->interfaceColor | 0xFF000000u);
+    }
+    SetTintPending(0);
+}
+
+int32_t CForeignReportWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
+    const uint32_t kind = EventKind(code);
+    const uint32_t id = code & 0xFFFFu;
+    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
+        return 0;
+    }
+    if (kind == wevent::MouseMove || kind == wevent::RightClick || kind == wevent::LeftClick) {
+        return 1;
+    }
+    if (kind != wevent::ButtonClicked) {
+        return 0;
+    }
+    const auto is = [this, id](const char* name) { return id == (GetObjId(name) & 0xFFFFu); };
+    if (is("Foreign_Report_Speek_Button")) {
+        classCivilization* human = CivilizationOfSlot(g_currentPlayer);
+        if (human != nullptr && IsReportable(m_chosen)) {
+            human->RequestTalks(m_chosen);
+        }
+    } else if (is("Foreign_Report_Race_Prev") || is("Foreign_Report_Race_Next")) {
+        const int32_t slot = StepCivilization(is("Foreign_Report_Race_Next") ? 1 : -1);
+        if (slot != m_chosen) {
+            SetChosenCivilization(slot);
+            Refresh();
+        }
+    } else {
+        for (int32_t i = 0; i < kRaceButtons; ++i) {
+            if (id == (GetObjId(ReportControlName("Foreign_Report_Race_Button_%lu", i + 1).c_str()) & 0xFFFFu) &&
+                m_buttonCivilizations[static_cast<size_t>(i)] >= 0) {
+                SetChosenCivilization(m_buttonCivilizations[static_cast<size_t>(i)]);
+                Refresh();
+            }
+        }
+    }
+    (void)sender;
+    (void)p1;
+    (void)p2;
+    return 1;
+}

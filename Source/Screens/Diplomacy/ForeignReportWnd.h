@@ -1,0 +1,38 @@
+// The foreign affairs screen's intelligence report: race buttons for every met major civilization,
+// the chosen one's logo, portrait and names, and the report on it at the depth of the player's
+// intelligence level.
+#pragma once
+
+#include "Window/EditFieldDef.h"
+#include "Window/EditFieldWin.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CForeignReportWnd : public classEditFieldWin {
+public:
+    static constexpr int32_t kRaceButtons = 13;
+
+    explicit CForeignReportWnd(MWin* parent);
+    ~CForeignReportWnd() override = default;
+
+    int32_t Create() override;
+    void Refresh() override;
+    void ApplyTint() override;
+    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
+
+    // Stores the chosen civilization and reports it to the owner.
+    void SetChosenCivilization(int32_t slot);
+    int32_t GetChosenCivilization() const { return m_chosen; }
+    // The civilization of race button 1-13's place (0-12), -1 for an unused one.
+    int32_t GetButtonCivilization(int32_t index) const;
+
+private:
+    int32_t StepCivilization(int32_t step) const;
+
+    int32_t m_chosen = -1;
+    std::array<int32_t, kRaceButtons> m_buttonCivilizations{};
+    bool m_layoutLoaded = false;
+    std::vector<EditFieldDef> m_layoutCache;
+};

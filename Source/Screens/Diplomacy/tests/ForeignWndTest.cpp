@@ -1,0 +1,580 @@
+// The foreign affairs screen and the council vote over a seeded game of computer players with slot 0
+// as the player, driven by window events on their generated packages: the relations page's list and
+// chosen civilization as the tabs, the steps and a death move it, the embargo box and the alliance,
+// and a council meeting from the popup's opening to the law in force; a screenshot of each.
+#include "ContentTestSupport.h"
+#include "LogCapture.h"
+
+#include "Civs/Civilization.h"
+#include "Civs/CouncilMeeting.h"
+#include "Core/GameTexts.h"
+#include "Foundation/RuntimeRandom.h"
+#include "Foundation/StringTable.h"
+#include "Galaxy/Galaxy.h"
+#include "Rules/DVIssue.h"
+#include "Rules/Topics.h"
+#include "Foundation/Helpers.h"
+#include "Screens/Diplomacy/DavudiVizuzidEntryWnd.h"
+#include "Screens/Diplomacy/DavudiVizuzidWnd.h"
+#include "Screens/Diplomacy/ForeignRelationsEntry.h"
+#include "Screens/Diplomacy/ForeignDavudiVizuzidWnd.h"
+#include "Screens/Diplomacy/ForeignRelationsWnd.h"
+#include "Screens/Diplomacy/ForeignReportWnd.h"
+#include "Screens/Diplomacy/ForeignStatsWnd.h"
+#include "Screens/Diplomacy/ForeignTreatiesWnd.h"
+#include "Screens/Diplomacy/TreatyDiagram.h"
+#include "Civs/Treaty.h"
+#include "Galaxy/Planet.h"
+#include "Ships/StarShip.h"
+#include "Ships/TradeRoute.h"
+#include "Screens/Diplomacy/ForeignWnd.h"
+#include "Screens/Diplomacy/RaceLegendWnd.h"
+#include "Shell/PopupManager.h"
+#include "Shell/PropertyPageWnd.h"
+#include "Shell/ScreenCreation.h"
+#include "Shell/ShellModelHooks.h"
+#include "Shell/ShellState.h"
+#include "TestSupport/ComputerTestGame.h"
+
+#include "Rendra/ResourceManager.h"
+#include "Window/CustomListBox.h"
+#include "Window/PieChartWin.h"
+#include "Window/PushButtonWin.h"
+#include "Window/WindowEvents.h"
+
+#include <cstdlib>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+class ForeignScreenTest : public ContentScreenFixture {
+protected:
+    void SetUp() override {
+        const char* previous = std::getenv("HALVANE_USER_DIR");
+        m_previousUserDir = previous != nullptr ? previous : "";
+        m_hadUserDir = previous != nullptr;
+        setenv("HALVANE_USER_DIR", m_user.Path().c_str(), 1);
+        ResetShellState();
+        DestroyGlobalResourceManager();
+        ComputerTestGameSetup setup;
+        setup.civilizations = 4;
+        setup.seed = 17;
+        game = std::make_unique<ComputerTestGame>(setup);
+        g_computerTestGame = false;
+        g_currentPlayer = 0;
+        InstallShellServices();
+        capture.emplace();
+        ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
+        GameStrings().LoadFiles((ContentDir() + "/Data/English/*.str").c_str());
+        pugi::xml_document conversations;
+        ASSERT_TRUE(conversations.load_file((ContentDir() + "/Data/English/XR2_Conversations.xml").c_str()));
+        LoadTopics(GameTopics(), conversations);
+        human = game->Galaxy().GetCivilization(0);
+        ASSERT_NE(human, nullptr);
+        // The player has met slots 1 and 3, not 2.
+        for (int32_t slot = 1; slot <= 3; ++slot) {
+            classCivilization* civ = game->Galaxy().GetCivilization(slot);
+            ASSERT_NE(civ, nullptr);
+            const int32_t level = slot == 2 ? 0 : 5;
+            human->relations[static_cast<size_t>(slot)] = level;
+            civ->relations[0] = level == 0 ? 0 : 6;
+            human->hasMet[static_cast<size_t>(slot)] = level != 0;
+        }
+    }
+    void TearDown() override {
+        for (classEditFieldWin* window :
+             {static_cast<classEditFieldWin*>(frame.get()), static_cast<classEditFieldWin*>(vote.get())}) {
+            if (window != nullptr) {
+                GetDesktopWindow()->RemoveChild(window);
+            }
+        }
+        frame.reset();
+        vote.reset();
+        ResetScreenCreation();
+        GameStrings().Clear();
+        ClearGameTopics();
+        ContentScreenFixture::TearDown();
+        capture.reset();
+        RemoveShellServices();
+        game.reset();
+        DestroyGlobalResourceManager();
+        ResetShellState();
+        if (m_hadUserDir) {
+            setenv("HALVANE_USER_DIR", m_previousUserDir.c_str(), 1);
+        } else {
+            unsetenv("HALVANE_USER_DIR");
+        }
+    }
+    void OpenFrame() {
+        frame = std::make_unique<CForeignWnd>(GetDesktopWindow());
+        ASSERT_EQ(frame->CreateSprite(device.Get()), gfx::kOk);
+        frame->SetTintPending(1);
+        frame->ApplyTint();
+        frame->Show();
+        ASSERT_NE(frame->GetPropertyPage(), nullptr);
+    }
+    CForeignRelationsWnd& Relations() { return *static_cast<CForeignRelationsWnd*>(frame->GetPage(0)); }
+    static int32_t Click(classEditFieldWin& window, const char* control) {
+        return window.OnEvent(nullptr, EventCode(wevent::ButtonClicked, window.GetObjId(control) & 0xFFFF), 0, 0);
+    }
+    void ExpectCleanLog() const {
+        EXPECT_FALSE(capture->Contains("Cannot find OBJID")) << capture->Text();
+        EXPECT_FALSE(capture->Contains("String Not Found")) << capture->Text();
+    }
+    bool IsDisabled(classEditFieldWin& window, const char* control) {
+        MWin* field = window.GetField(window.GetObjId(control));
+        return field != nullptr && field->IsDisabled() != 0;
+    }
+
+    TempFolder m_user;
+    std::unique_ptr<ComputerTestGame> game;
+    std::optional<LogCapture> capture;
+    std::unique_ptr<CForeignWnd> frame;
+    std::unique_ptr<CDavudiVizuzidWnd> vote;
+    classCivilization* human = nullptr;
+
+private:
+    std::string m_previousUserDir;
+    bool m_hadUserDir = false;
+};
+
+} // namespace
+
+TEST_F(ForeignScreenTest, TheRelationsPageListsTheMetEmpiresAndCarriesTheChoiceAcrossTabs) {
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    ExpectCleanLog();
+    EXPECT_EQ(frame->GetCurrentTab(), CForeignWnd::kRelations);
+    EXPECT_EQ(frame->GetTabButton(CForeignWnd::kRelations)->IsChecked(), 1);
+    EXPECT_EQ(frame->GetPropertyPage()->GetActivePage(), frame->GetPage(CForeignWnd::kRelations));
+    ASSERT_NE(Relations().GetList(), nullptr);
+    EXPECT_EQ(Relations().GetList()->GetEntryCount(), 2) << "slots 1 and 3; 2 is not met";
+    EXPECT_EQ(Relations().GetChosenCivilization(), 1);
+    EXPECT_EQ(frame->GetChosenCivilization(), 1) << "the page reports its choice";
+    EXPECT_TRUE(IsDisabled(*frame, "Foreign_Minor_Tab")) << "no minor race met";
+    EXPECT_FALSE(IsDisabled(Relations(), "Foreign_Relations_Speek_Button"));
+    EXPECT_EQ(Relations().GetFieldText(Relations().GetObjId("Foreign_Relations_Name_Title")),
+              game->Galaxy().GetCivilization(1)->displayName);
+    WriteShot(*frame, "ForeignWnd_Relations.png");
+
+    // Next walks to slot 3 (skipping the unmet 2), then wraps back to 1; Previous mirrors it.
+    Click(Relations(), "Foreign_Relations_Race_Next");
+    EXPECT_EQ(Relations().GetChosenCivilization(), 3);
+    EXPECT_EQ(frame->GetChosenCivilization(), 3);
+    Click(Relations(), "Foreign_Relations_Race_Next");
+    EXPECT_EQ(Relations().GetChosenCivilization(), 1);
+    Click(Relations(), "Foreign_Relations_Race_Prev");
+    EXPECT_EQ(Relations().GetChosenCivilization(), 3);
+    // A tab click keeps the chosen civilization.
+    Click(*frame, "Foreign_Relations_Tab");
+    EXPECT_EQ(frame->GetChosenCivilization(), 3);
+    EXPECT_EQ(Relations().GetChosenCivilization(), 3);
+
+    // A row activated in the list chooses its civilization.
+    auto* row = Relations().GetEntry(1);
+    ASSERT_NE(row, nullptr);
+    Relations().OnEvent(nullptr, EventCode(wevent::EntryActivated, 1), 1, reinterpret_cast<EventParam>(row));
+    EXPECT_EQ(frame->GetChosenCivilization(), 1);
+
+    // The chosen civilization dies: the frame moves to the first living major one, met or not (2);
+    // the page, which lists met ones only, settles on the first met one (3) and reports it.
+    game->Galaxy().GetCivilization(1)->dead = 1;
+    frame->Refresh();
+    EXPECT_EQ(Relations().GetChosenCivilization(), 3);
+    EXPECT_EQ(frame->GetChosenCivilization(), 3);
+    EXPECT_EQ(Relations().GetList()->GetEntryCount(), 1);
+    ExpectCleanLog();
+}
+
+TEST_F(ForeignScreenTest, TheEmbargoBoxTogglesAnEmbargoAndBreaksAnAlliance) {
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    auto* box =
+        dynamic_cast<PushButtonWin*>(Relations().GetField(Relations().GetObjId("Foreign_Relations_Embargo_Checkbox")));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->IsChecked(), 0);
+    Click(Relations(), "Foreign_Relations_Embargo_Checkbox");
+    EXPECT_NE(human->GetEmbargo(1), 0);
+    EXPECT_EQ(box->IsChecked(), 1);
+    Click(Relations(), "Foreign_Relations_Embargo_Checkbox");
+    EXPECT_EQ(human->GetEmbargo(1), 0);
+
+    classCivilization* ally = game->Galaxy().GetCivilization(1);
+    human->relations[1] = kRelationAllied;
+    ally->relations[0] = kRelationAllied;
+    frame->Refresh();
+    EXPECT_EQ(Relations().GetFieldText(Relations().GetObjId("Foreign_Relations_Embargo_Title")),
+              GameString("ForeignRelationsWnd", "BreakAlliance"));
+    EXPECT_EQ(box->IsChecked(), 0) << "shown released while allied";
+    Click(Relations(), "Foreign_Relations_Embargo_Checkbox");
+    EXPECT_EQ(human->GetRelation(1), 7);
+    EXPECT_EQ(ally->GetRelation(0), 7);
+    EXPECT_EQ(human->GetEmbargo(1), 0) << "breaking an alliance sets no embargo";
+    EXPECT_EQ(Relations().GetFieldText(Relations().GetObjId("Foreign_Relations_Embargo_Title")),
+              GameString("ForeignRelationsWnd", "TradeEmbargo"));
+
+    // At war the player's relation text turns red.
+    human->relations[1] = kRelationWar;
+    frame->Refresh();
+    CForeignRelationsEntry* row = Relations().GetEntry(1);
+    ASSERT_NE(row, nullptr);
+    MWin* value = row->GetField(row->GetObjId("Foreign_Relations_Entry_Relations_Value"));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->GetTextColor(), 0xFFFF0000u);
+}
+
+TEST_F(ForeignScreenTest, APlayerWhoHasMetNoOneSeesAnEmptyPageAndTellsTheFrameNone) {
+    for (int32_t slot = 1; slot <= 3; ++slot) {
+        human->relations[static_cast<size_t>(slot)] = 0;
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    EXPECT_EQ(Relations().GetList()->GetEntryCount(), 0);
+    EXPECT_EQ(Relations().GetChosenCivilization(), -1);
+    EXPECT_EQ(frame->GetChosenCivilization(), -1);
+    EXPECT_TRUE(IsDisabled(Relations(), "Foreign_Relations_Speek_Button"));
+    EXPECT_EQ(Relations().GetFieldText(Relations().GetObjId("Foreign_Relations_Trade_Value")),
+              GameString("ForeignRelationsWnd", "ZeroMoney"));
+    Click(Relations(), "Foreign_Relations_Race_Next");
+    EXPECT_EQ(Relations().GetChosenCivilization(), -1);
+    ExpectCleanLog();
+}
+
+TEST_F(ForeignScreenTest, ACouncilVoteRunsFromTheQuestionToTheLawInForce) {
+    classGalaxy& galaxy = game->Galaxy();
+    // One issue only, so the draw is known: a tariff with "No" (0) and "Yes" (25).
+    for (int32_t i = 0; i < galaxy.upIssueCount; ++i) {
+        galaxy.upIssues[static_cast<size_t>(i)]->attribute = -1;
+    }
+    classDVIssue* issue = galaxy.upIssueCount > 0 ? galaxy.upIssues[0] : galaxy.FindOrCreateDVIssue("Tariff");
+    ASSERT_NE(issue, nullptr);
+    galaxy.upIssueCount = 1;
+    issue->attribute = kLawWarTariff;
+    issue->howAIWouldVote = 99; // the computer players abstain
+    issue->yearsInEffect = 4;
+    std::strcpy(issue->question, "[YourLeaderName] of the [YourEmpireName], shall war cost a tariff?");
+    std::strcpy(issue->subQuestion, "Shall members at war pay a tariff?");
+    for (int32_t i = 0; i < kDVIssueOptions; ++i) {
+        issue->SetOption(i, "");
+        issue->optionValues[static_cast<size_t>(i)] = -1;
+    }
+    issue->SetOption(0, "No");
+    issue->optionValues[0] = 0;
+    issue->SetOption(1, "Yes, 25 credits a week");
+    issue->optionValues[1] = 25;
+    human->accumulatedInfluence = 300;
+    galaxy.GetCivilization(1)->accumulatedInfluence = 120;
+    galaxy.GetCivilization(3)->accumulatedInfluence = 80;
+    galaxy.upLaws[kLawWarTariff].fill(0);
+
+    // The yearly assembly's hook queues the vote popup.
+    Shell().popups = std::make_unique<PopupManager>();
+    ShellTurnHooks turnHooks;
+    turnHooks.OpenDavudiVizuzidAssembly();
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    EXPECT_EQ(Shell().popups->KindAt(0), kPopupDavudiVizuzid);
+    Shell().popups.reset();
+
+    vote = std::make_unique<CDavudiVizuzidWnd>(GetDesktopWindow());
+    ASSERT_EQ(vote->CreateSprite(device.Get()), gfx::kOk);
+    vote->SetTintPending(1);
+    vote->Show();
+    ASSERT_EQ(vote->IsHiddenInTree(), 0);
+    ASSERT_NE(vote->GetMeeting(), nullptr);
+    EXPECT_EQ(vote->GetMeeting()->GetVoterCount(), 2) << "the met living majors";
+    ASSERT_NE(vote->GetChart(), nullptr);
+    EXPECT_EQ(vote->GetChart()->GetSlices().size(), 3u);
+    ASSERT_NE(vote->GetVoteList(), nullptr);
+    EXPECT_EQ(vote->GetVoteList()->GetEntryCount(), 2);
+    const uint32_t button = vote->GetObjId("DV_Player_Vote_Button");
+    EXPECT_EQ(vote->GetFieldText(button), GameString("DavudiVizuzidWin", "Submit"));
+    EXPECT_NE(vote->GetField(button)->IsDisabled(), 0) << "nothing picked yet";
+    EXPECT_NE(vote->GetFieldText(vote->GetObjId("DV_Addendum_FText")).find(human->displayName), std::string::npos);
+    ExpectCleanLog();
+
+    // A click on row B checks it and enables Submit; a click on row A moves the check.
+    CDavudiVizuzidEntryWnd* rowA = vote->GetRow(0);
+    CDavudiVizuzidEntryWnd* rowB = vote->GetRow(1);
+    ASSERT_NE(rowA, nullptr);
+    ASSERT_NE(rowB, nullptr);
+    rowB->OnEvent(nullptr, EventCode(wevent::ButtonClicked, rowB->GetObjId("DV_Vote_Checkbox") & 0xFFFF), 0, 0);
+    EXPECT_TRUE(rowB->IsChecked());
+    EXPECT_EQ(vote->GetField(button)->IsDisabled(), 0);
+    vote->OnEvent(nullptr, EventCode(wevent::EntryActivated, 1), 0, reinterpret_cast<EventParam>(rowA));
+    EXPECT_TRUE(rowA->IsChecked());
+    EXPECT_FALSE(rowB->IsChecked());
+    rowB->OnEvent(nullptr, EventCode(wevent::ButtonClicked, rowB->GetObjId("DV_Vote_Checkbox") & 0xFFFF), 0, 0);
+    ASSERT_EQ(vote->GetMeeting()->GetPlayerChoice(), 1);
+    WriteShot(*vote, "DavudiVizuzidWnd.png");
+
+    // Submit counts: the player's 300 votes carry option B; the button reads Done; no more picks.
+    Click(*vote, "DV_Player_Vote_Button");
+    EXPECT_TRUE(vote->GetMeeting()->IsCounted());
+    EXPECT_EQ(vote->GetMeeting()->GetWinner(), 1);
+    EXPECT_EQ(vote->GetFieldText(button), GameString("DavudiVizuzidWin", "Done"));
+    vote->PickOption(0);
+    EXPECT_EQ(vote->GetMeeting()->GetPlayerChoice(), 1);
+    EXPECT_NE(vote->GetFieldText(vote->GetObjId("DV_Results_Text")).find("Yes, 25 credits a week"), std::string::npos);
+    WriteShot(*vote, "DavudiVizuzidWnd_Verdict.png");
+
+    // Done puts the law in force and clears everyone's votes.
+    Click(*vote, "DV_Player_Vote_Button");
+    EXPECT_NE(vote->IsHiddenInTree(), 0);
+    EXPECT_TRUE(IsLawInForce(&galaxy, kLawWarTariff));
+    EXPECT_EQ(GetLawValue(&galaxy, kLawWarTariff), 25);
+    EXPECT_EQ(GetLawExpiryYear(&galaxy, kLawWarTariff), galaxy.year + 4);
+    for (int32_t slot = 0; slot <= 3; ++slot) {
+        EXPECT_EQ(galaxy.GetCivilization(slot)->accumulatedInfluence, 0) << slot;
+    }
+    EXPECT_EQ(vote->GetVoteList()->GetEntryCount(), 0);
+    ExpectCleanLog();
+}
+
+TEST_F(ForeignScreenTest, TheDiagramPlacesLogosOnACircleAndDrawsTheWebSideBySide) {
+    // The geometry: the first logo straight above the centre, the second of two below it.
+    const DiagramPoint centre{100.0f, 100.0f};
+    const DiagramPoint top = DiagramLogoCentre(centre, 50.0f, 0, 2);
+    const DiagramPoint bottom = DiagramLogoCentre(centre, 50.0f, 1, 2);
+    EXPECT_NEAR(top.x, 100.0f, 1e-3);
+    EXPECT_NEAR(top.y, 50.0f, 1e-3);
+    EXPECT_NEAR(bottom.x, 100.0f, 1e-3);
+    EXPECT_NEAR(bottom.y, 150.0f, 1e-3);
+    // Of four, the second stands to the left: counter-clockwise on screen.
+    EXPECT_NEAR(DiagramLogoCentre(centre, 50.0f, 1, 4).x, 50.0f, 1e-3);
+    const std::vector<DiagramPoint> ring = DiagramRingTemplate(40.0f);
+    ASSERT_EQ(ring.size(), 34u);
+    EXPECT_NEAR(ring.front().x, ring.back().x, 1e-4);
+    EXPECT_NEAR(std::hypot(ring[9].x, ring[9].y), 20.0f, 1e-3);
+    // An arrow: its line stops at the logos' edges and has two barbs.
+    std::vector<DiagramSegment> arrow;
+    AddDiagramLine(arrow, {0, 0}, {100, 0}, 20.0f, 5.0f, 1u, 3, true);
+    ASSERT_EQ(arrow.size(), 3u);
+    EXPECT_NEAR(arrow[0].from.x, 10.0f, 1e-4);
+    EXPECT_NEAR(arrow[0].to.x, 90.0f, 1e-4);
+    EXPECT_NEAR(arrow[0].from.y, -5.0f, 1e-4) << "shifted sideways by (u.y, -u.x)";
+    EXPECT_NEAR(arrow[1].to.x, 88.0f, 1e-4);
+    EXPECT_NEAR(arrow[1].to.y, -6.0f, 1e-4);
+    EXPECT_NEAR(arrow[2].to.y, -4.0f, 1e-4);
+
+    // The web over the game: 1 and 3 at war and trading, 1 sharing its economy with 3 and back.
+    classGalaxy& galaxy = game->Galaxy();
+    classCivilization* one = galaxy.GetCivilization(1);
+    classCivilization* three = galaxy.GetCivilization(3);
+    one->relations[3] = kRelationWar;
+    three->relations[1] = kRelationWar;
+    classPlanet* market = nullptr;
+    for (int32_t id = 0; id < UsedPlanetIds() && market == nullptr; ++id) {
+        classPlanet* planet = galaxy.GetPlanet(id);
+        market = planet != nullptr && planet->GetOwner() == 1 ? planet : nullptr;
+    }
+    ASSERT_NE(market, nullptr);
+    // A route of 3 to a world of 1.
+    classStarShip freighter;
+    three->tradeRoutes[5] = std::make_unique<classTradeRoute>();
+    three->tradeRoutes[5]->source = market;
+    three->tradeRoutes[5]->destination = market;
+    three->tradeRoutes[5]->freighter = &freighter;
+    for (const auto& [from, to] : {std::pair{one, three}, std::pair{three, one}}) {
+        ITreaty* treaty = CShareEconomyTreaty::Create(from, to, 10);
+        ASSERT_NE(treaty, nullptr);
+        treaty->SetActive(true);
+        from->AddTreaty(treaty);
+        to->AddTreaty(treaty);
+        treaty->Release();
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    Click(*frame, "Foreign_Treaties_Tab");
+    auto* treaties = static_cast<CForeignTreatiesWnd*>(frame->GetPage(CForeignWnd::kTreaties));
+    ASSERT_EQ(frame->GetPropertyPage()->GetActivePage(), treaties);
+    EXPECT_EQ(treaties->GetDiagramCivilizations(), (std::vector<int32_t>{0, 1, 3})) << "2 is not met";
+    EXPECT_EQ(treaties->GetChosenCivilization(), 1) << "the frame's choice";
+    EXPECT_EQ(treaties->GetSelectedPosition(), 1);
+    std::vector<DiagramSegment> web =
+        BuildTreatyDiagram(treaties->GetDiagramCivilizations(), treaties->GetLogoCentres(), treaties->GetLogoWidth(),
+                           treaties->GetColours(), 0);
+    // Between 1 and 3: the war line through the centres, the trade line 5 pixels aside, two arrows.
+    ASSERT_EQ(web.size(), 1u + 1u + 3u + 3u);
+    const DiagramPoint a = treaties->GetLogoCentres()[1];
+    const DiagramPoint b = treaties->GetLogoCentres()[2];
+    const auto distanceFromAxis = [&](const DiagramSegment& s) {
+        const float ux = (b.x - a.x) / std::hypot(b.x - a.x, b.y - a.y);
+        const float uy = (b.y - a.y) / std::hypot(b.x - a.x, b.y - a.y);
+        return (s.from.x - a.x) * uy - (s.from.y - a.y) * ux;
+    };
+    EXPECT_EQ(web[0].colour, kDefaultDiagramColours[kDiagramWar]);
+    EXPECT_EQ(web[0].width, kDiagramThinWidth);
+    EXPECT_NEAR(distanceFromAxis(web[0]), 0.0f, 1e-3);
+    EXPECT_EQ(web[1].colour, kDefaultDiagramColours[kDiagramTrade]);
+    EXPECT_NEAR(distanceFromAxis(web[1]), 5.0f, 1e-3);
+    EXPECT_EQ(web[2].colour, kDefaultDiagramColours[kDiagramShareEconomy]);
+    EXPECT_NEAR(distanceFromAxis(web[2]), 10.0f, 1e-3);
+    // The arrow from 3 back to 1 runs the other way, 15 pixels to its own side.
+    EXPECT_NEAR(std::fabs(distanceFromAxis(web[5])), 15.0f, 1e-3);
+    EXPECT_NEAR(web[5].from.x - web[5].to.x, -(web[2].from.x - web[2].to.x), 1e-2) << "opposite direction";
+    EXPECT_EQ(treaties->BuildSegments().size(), web.size() + 33u) << "the ring around the chosen logo";
+    WriteShot(*frame, "ForeignTreatiesWnd.png");
+
+    // Choosing the player's own logo is refused; the choice stays.
+    EXPECT_FALSE(treaties->ChooseCivilization(0));
+    EXPECT_EQ(treaties->GetChosenCivilization(), 1);
+    Click(*treaties, "Foreign_Treatie_Race_Next");
+    EXPECT_EQ(treaties->GetChosenCivilization(), 3);
+    EXPECT_EQ(frame->GetChosenCivilization(), 3);
+    // The diagram shrinks under a selection at its last place: the ring is not drawn past it.
+    human->relations[3] = 0;
+    human->relations[1] = 0;
+    frame->Refresh();
+    EXPECT_EQ(treaties->GetDiagramCivilizations(), (std::vector<int32_t>{0}));
+    EXPECT_NO_FATAL_FAILURE(treaties->BuildSegments());
+    three->tradeRoutes[5].reset();
+    ExpectCleanLog();
+}
+
+TEST_F(ForeignScreenTest, TheReportPageHasAButtonPerMetEmpireAndTellsTheFrameItsChoice) {
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    Click(*frame, "Foreign_Report_Tab");
+    auto* report = static_cast<CForeignReportWnd*>(frame->GetPage(CForeignWnd::kReport));
+    ASSERT_EQ(frame->GetPropertyPage()->GetActivePage(), report);
+    EXPECT_EQ(report->GetChosenCivilization(), 1);
+    EXPECT_EQ(report->GetButtonCivilization(0), 1);
+    EXPECT_EQ(report->GetButtonCivilization(1), 3);
+    EXPECT_EQ(report->GetButtonCivilization(2), -1);
+    EXPECT_NE(report->GetField(report->GetObjId("Foreign_Report_Race_Button_3"))->IsHiddenInTree(), 0);
+    const std::string text = report->GetFieldText(report->GetObjId("Foreign_Report_FText_Back"));
+    EXPECT_FALSE(text.empty()) << "a report even at intelligence level 0";
+    WriteShot(*frame, "ForeignReportWnd.png");
+    // The second race button chooses slot 3, and the relations tab opens on it.
+    Click(*report, "Foreign_Report_Race_Button_2");
+    EXPECT_EQ(report->GetChosenCivilization(), 3);
+    EXPECT_EQ(frame->GetChosenCivilization(), 3);
+    Click(*frame, "Foreign_Relations_Tab");
+    EXPECT_EQ(Relations().GetChosenCivilization(), 3);
+    // With nobody met every button hides and the Speak button is dimmed.
+    human->relations[1] = 0;
+    human->relations[3] = 0;
+    Click(*frame, "Foreign_Report_Tab");
+    EXPECT_EQ(report->GetButtonCivilization(0), -1);
+    EXPECT_TRUE(IsDisabled(*report, "Foreign_Report_Speek_Button"));
+    EXPECT_TRUE(report->GetFieldText(report->GetObjId("Foreign_Report_FText_Back")).empty());
+    ExpectCleanLog();
+}
+
+TEST_F(ForeignScreenTest, TheCouncilPageCountsTheWeeksListsTheVotesAndWritesTheLaws) {
+    struct Weeks {
+        int32_t month;
+        int32_t week;
+        int32_t left;
+    };
+    for (const Weeks w : {Weeks{1, 1, 48}, Weeks{12, 4, 1}, Weeks{6, 2, 27}, Weeks{13, 1, 0}}) {
+        EXPECT_EQ(CForeignDavudiVizuzidWnd::WeeksLeft(w.month, w.week), w.left) << w.month << "/" << w.week;
+    }
+    classGalaxy& galaxy = game->Galaxy();
+    for (UpLawRecord& law : galaxy.upLaws) {
+        law.fill(0);
+    }
+    EXPECT_EQ(CForeignDavudiVizuzidWnd::DescribeLaws(galaxy), GameString("ForeignDV", "NoLaws"));
+    // A prison world whose planet index lies outside the galaxy names no world; a law with an expiry
+    // says how long it holds; the stipend names its civilization.
+    galaxy.upLaws[kLawPrisonPlanet][kLawStateWord] = 1;
+    galaxy.upLaws[kLawPrisonPlanet][kLawValueWord] = 999999;
+    galaxy.upLaws[kLawFestival][kLawStateWord] = 1;
+    galaxy.upLaws[kLawFestival][kLawValueWord] = 5;
+    galaxy.upLaws[kLawFestival][kLawExpiryWord] = 2231;
+    galaxy.upLaws[kLawCouncilStipend][kLawStateWord] = 1;
+    galaxy.upLaws[kLawCouncilStipend][kLawExpiryWord] = 2230;
+    galaxy.upLaws[kLawCouncilStipend][kLawFirstFlagWord + 3] = 1;
+    const std::string laws = CForeignDavudiVizuzidWnd::DescribeLaws(galaxy);
+    EXPECT_NE(laws.find("Prison World:  holds"), std::string::npos) << laws;
+    EXPECT_NE(laws.find("2231, Galactic Festival"), std::string::npos) << laws;
+    EXPECT_NE(laws.find("2230 to the " + galaxy.GetCivilization(3)->displayName), std::string::npos) << laws;
+
+    human->accumulatedInfluence = 40;
+    galaxy.GetCivilization(1)->accumulatedInfluence = 0;
+    galaxy.GetCivilization(3)->accumulatedInfluence = 25;
+    galaxy.month = 1;
+    galaxy.week = 1;
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    Click(*frame, "Foreign_United_Tab");
+    auto* council = static_cast<CForeignDavudiVizuzidWnd*>(frame->GetPage(CForeignWnd::kCouncil));
+    ASSERT_EQ(frame->GetPropertyPage()->GetActivePage(), council);
+    EXPECT_EQ(council->GetChosenCivilization(), 1);
+    EXPECT_EQ(council->GetFieldText(council->GetObjId("Foreign_UP_Weeks_Value")), "48");
+    ASSERT_NE(council->GetVotesList(), nullptr);
+    EXPECT_EQ(council->GetVotesList()->GetEntryCount(), 2) << "a row for the empire without votes too";
+    ASSERT_NE(council->GetChart(), nullptr);
+    EXPECT_EQ(council->GetChart()->GetSlices().size(), 2u) << "no slice of 0 votes";
+    EXPECT_FALSE(IsDisabled(*council, "Foreign_UP_Leave_Button"));
+    WriteShot(*frame, "ForeignDavudiVizuzidWnd.png");
+
+    // Outside the council: "Never" and no Leave button.
+    human->mayTrade = 0;
+    frame->Refresh();
+    EXPECT_EQ(council->GetFieldText(council->GetObjId("Foreign_UP_Weeks_Value")), GameString("ForeignDV", "Never"));
+    EXPECT_TRUE(IsDisabled(*council, "Foreign_UP_Leave_Button"));
+    ExpectCleanLog();
+}
+
+TEST_F(ForeignScreenTest, TheRaceLegendListsTheEmpiresInSlotOrderAndHidesTheUnmetUnderOptionOne) {
+    classGalaxy& galaxy = game->Galaxy();
+    galaxy.SetGameOption(1, 0);
+    galaxy.GetCivilization(3)->dead = 1;
+    CRaceLegendWnd legend(GetDesktopWindow());
+    ASSERT_EQ(legend.CreateSprite(device.Get()), gfx::kOk);
+    legend.SetTintPending(1);
+    legend.ApplyTint();
+    legend.Show();
+    ASSERT_NE(legend.GetList(), nullptr);
+    EXPECT_EQ(legend.GetList()->GetEntryCount(), 4) << "every major empire, met or not, the dead one too";
+    auto* first = dynamic_cast<CRaceLegendEntryWnd*>(legend.GetList()->GetEntry(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetFieldText(first->GetObjId("Ledgend_Listbox_Name_Title")), human->displayName);
+    WriteShot(legend, "RaceLegendWnd.png");
+    // Under option 1 the unmet empire (2) leaves; every showing rebuilds the list.
+    galaxy.SetGameOption(1, 1);
+    legend.ApplyTint();
+    EXPECT_EQ(legend.GetList()->GetEntryCount(), 3);
+    Click(legend, "Ledgend_Diologue_Done_Button");
+    EXPECT_NE(legend.IsHiddenInTree(), 0);
+    ExpectCleanLog();
+    GetDesktopWindow()->RemoveChild(&legend);
+}
+
+TEST_F(ForeignScreenTest, TheStatisticsPageHidesAbilitiesWithoutAgentsAndShowsThemSignedWithAgents) {
+    // Ranks 11, 12 and 13 take the eleventh's suffix; 21, 22 and 23 the usual ones.
+    for (const uint32_t rank : {11u, 12u, 13u, 111u}) {
+        EXPECT_STREQ(CForeignStatsWnd::RankSuffix(rank), GameString("ForeignStatsWnd", "EleventhAbbreviation")) << rank;
+    }
+    EXPECT_STREQ(CForeignStatsWnd::RankSuffix(22), GameString("CivManagerStatsWnd", "SecondAbbreviation"));
+
+    classCivilization* one = game->Galaxy().GetCivilization(1);
+    one->SetAssignedAbility(0, one->GetAssignedAbility(0) - 40);
+    one->RecalcAllAbilities();
+    ASSERT_NE(one->GetAbilityBonus(0), 0);
+    human->SetEspionageLevel(1, 0);
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    Click(*frame, "Foreign_Stats_Tab");
+    auto* stats = static_cast<CForeignStatsWnd*>(frame->GetPage(CForeignWnd::kStats));
+    ASSERT_EQ(frame->GetPropertyPage()->GetActivePage(), stats);
+    EXPECT_EQ(stats->GetChosenCivilization(), 1);
+    EXPECT_EQ(stats->GetCategory(), 0);
+    const std::string ability = GameString("Abilities", "Ability0");
+    const std::string* hidden = stats->FindValue(ability);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(*hidden, "? (" + std::string(GameString("ForeignStatsWnd", "LowEspionageNeeded")) + ")");
+    // With agents the value shows, signed.
+    human->SetEspionageLevel(1, 2);
+    frame->Refresh();
+    const std::string* shown = stats->FindValue(ability);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->front(), one->GetAbilityBonus(0) < 0 ? '-' : '+') << *shown;
+    WriteShot(*frame, "ForeignStatsWnd.png");
+    // The military category, then a race button: slot 3 is chosen and the frame is told.
+    Click(*stats, "Foreign_Stats_Button_3");
+    EXPECT_EQ(stats->GetCategory(), 2);
+    EXPECT_NE(stats->FindValue(GameString("ForeignStatsWnd", "NumTotalShips")), nullptr);
+    Click(*stats, "Foreign_Stats_Race_Button_2");
+    EXPECT_EQ(stats->GetChosenCivilization(), 3);
+    EXPECT_EQ(frame->GetChosenCivilization(), 3);
+    ExpectCleanLog();
+}
