@@ -28,6 +28,7 @@
 #include "Ships/StarShip.h"
 #include "Ships/TradeRoute.h"
 #include "Screens/Diplomacy/ForeignWnd.h"
+#include "Shell/ShellTurnHooks.h"
 #include "Screens/Diplomacy/RaceLegendWnd.h"
 #include "Shell/PopupManager.h"
 #include "Shell/PropertyPageWnd.h"
