@@ -9,14 +9,26 @@
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/Star.h"
+#include "Graphics/GraphicsFactory.h"
+#include "Graphics/StarGraphic.h"
+#include "Graphics/Starbox.h"
+#include "MapView/3DWindow.h"
+#include "MapView/ModelViewWindow.h"
+#include "Platform/Gfx/GfxMath.h"
+#include "Rendra/BoundBox.h"
+#include "Rendra/Scene.h"
 #include "Shell/ForeignReport.h"
 #include "Shell/InterfaceHelpers.h"
 
+#include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
 
 #include <algorithm>
+#include <numbers>
 
 namespace {
 constexpr const char* kMinorTexts = "MinorRaceWnd";
@@ -24,6 +36,11 @@ constexpr int32_t kMinorAbilities = 38;
 // The race codes of the special civilizations that are never offered as minor races.
 constexpr int32_t kMinorHiddenRace = 23;
 constexpr int32_t kMinorSkippedRaces[] = {23, 26, 29, 30};
+constexpr uint32_t kMinorSceneViewType = 12348;
+constexpr int32_t kMinorSkyStars = 2000;
+constexpr int32_t kMinorSkyNebulae = 50;
+constexpr float kMinorStarSize = 2.0f;
+constexpr float kMinorSceneExtent = 10000.0f;
 
 std::string MinorControlName(const char* pattern, int32_t number) {
     std::string name;
@@ -76,6 +93,9 @@ void CMinorRaceEntryWnd::SetTexts(const std::string& title, const std::string& v
 
 CMinorRaceWnd::CMinorRaceWnd(MWin* parent) : classEditFieldWin(parent) {
     m_buttonCivilizations.fill(-1);
+    if (MWinEditFields* controls = GetControlSet()) {
+        controls->RegisterCustomType(kMinorSceneViewType, &CreateSceneViewControl, nullptr, nullptr, "SceneViewWindow");
+    }
     SetName("MinorRaceWnd");
     Hide(0);
 }
@@ -121,6 +141,16 @@ int32_t CMinorRaceWnd::Create() {
             box->SetLatched(0);
         }
         SetFieldFormattedText(GetObjId("Foreign_Minor_FText_Back"), "");
+        m_planetView = dynamic_cast<CSceneViewWnd*>(GetField(GetObjId("Foreign_Planet_Modle_View")));
+        if (m_planetView != nullptr) {
+            m_planetView->Show();
+            m_planetView->SetupCamera();
+            m_planetView->SetLight({-1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+            if (CStarbox* sky = CreateStarbox(m_planetView->GetScene(), kMinorSkyStars, kMinorSkyNebulae, false)) {
+                m_planetView->SetBackgroundNode(sky);
+                sky->Release();
+            }
+        }
         m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Foreign_Minor_List_Back")));
         if (m_list != nullptr) {
             m_list->SetOwnsEntries(0);
@@ -209,6 +239,13 @@ void CMinorRaceWnd::Refresh() {
     }
 
     classCivilization* civ = MinorCivilization(m_selection);
+    if (m_planetView != nullptr) {
+        m_planetView->ClearScene();
+        m_sceneBuilt = false;
+        if (civ != nullptr) {
+            BuildHomeScene(civ->capitalPlanet);
+        }
+    }
     if (!IsLiving(civ) || human == nullptr) {
         EmptyRaceTexts();
         SetFieldDisabled(GetObjId("Foreign_Minor_Speek_Button"), 1, 1);
@@ -281,6 +318,63 @@ void CMinorRaceWnd::FillStatistics() {
     m_list->SetTint(GetTintColor());
 }
 
+void CMinorRaceWnd::BuildHomeScene(classPlanet* planet) {
+    if (m_planetView == nullptr || m_planetView->GetScene() == nullptr) {
+        return;
+    }
+    m_planetView->ClearScene();
+    m_sceneBuilt = false;
+    if (planet == nullptr) {
+        if (MinorCivilization(m_selection) != nullptr) {
+            DebugMessage("Warning: Minor Race does not have a home planet.");
+        } else {
+            DebugMessage("Warning: Minor race (ID = %ld) is dead or not found.", static_cast<long>(m_selection));
+        }
+        return;
+    }
+    IScene* scene = m_planetView->GetScene();
+    // The star stands off to one side, up and behind; the planet's light comes from it.
+    std::uniform_real_distribution<float> spread(15.0f, 25.0f);
+    std::uniform_real_distribution<float> side(0.0f, 100.0f);
+    const float reach = spread(m_sceneRandom);
+    const float x = side(m_sceneRandom) < 50.0f ? -0.5f * reach : 2.0f * reach;
+    if (classStar* star = planet->GetStar()) {
+        const char* texture = star->GetTextureName();
+        const char* glow = star->GetHaloName();
+        CStarGraphic* graphic = texture != nullptr && glow != nullptr
+                                    ? ::CreateStarGraphic(scene, 0, 0, 0, 0, star->GetRotationSpeed(), kMinorStarSize,
+                                                          texture, glow, star->GetPattern(), star->GetDensity(),
+                                                          star->GetAppearance3(), 0.0f, {1.0f, 1.0f, 1.0f, 1.0f})
+                                    : nullptr;
+        if (graphic != nullptr) {
+            gfx::Matrix place;
+            gfx::MatrixTranslation(&place, x, 7.5f, 15.0f);
+            graphic->SetLocalTransform(&place);
+            m_planetView->AddSceneNode(graphic, m_planetView->GetBackgroundNode());
+            graphic->Release();
+        }
+    }
+    // The planet itself comes from the map's own graphics, where a map view exists.
+    if (C3DWindow* map = GetGalaxyMapView()) {
+        if (ISceneNode* graphic = map->CreatePlanetGraphic(planet, true, true, -1.0f)) {
+            std::uniform_real_distribution<float> turn(-std::numbers::pi_v<float>, std::numbers::pi_v<float>);
+            gfx::Matrix spin;
+            gfx::MatrixRotationY(&spin, turn(m_sceneRandom));
+            graphic->SetLocalTransform(&spin);
+            m_planetView->AddSceneNode(graphic, m_planetView->GetBackgroundNode());
+            graphic->Release();
+        }
+    }
+    m_planetView->SetLight({-1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+    if (ISceneNode* root = scene->GetRoot()) {
+        CBoundBox box;
+        box.Set({-kMinorSceneExtent, -kMinorSceneExtent, -kMinorSceneExtent},
+                {kMinorSceneExtent, kMinorSceneExtent, kMinorSceneExtent});
+        root->SetLocalBounds(&box);
+    }
+    m_sceneBuilt = true;
+}
+
 int32_t CMinorRaceWnd::StepSelection(int32_t step) const {
     if (m_selection < 0 || m_selection >= kMaxCivs) {
         return m_selection;
@@ -313,6 +407,10 @@ void CMinorRaceWnd::ApplyTint() {
     Create();
     if (classCivilization* human = CivilizationOfSlot(g_currentPlayer)) {
         SetTint(human->interfaceColor | 0xFF000000u);
+    }
+    if (m_planetView != nullptr) {
+        m_planetView->ClearScene();
+        m_sceneBuilt = false;
     }
     SetTintPending(0);
 }

@@ -9,8 +9,12 @@
 
 #include <array>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
+
+class CSceneViewWnd;
+class classPlanet;
 
 class CMinorRaceEntryWnd : public CCustomListBoxEntry {
 public:
@@ -42,6 +46,10 @@ public:
 
     // Fills the list with the figures and abilities of the selection.
     void FillStatistics();
+    // The home planet's scene: its star beside it (the planet itself where the map can draw it).
+    void BuildHomeScene(classPlanet* planet);
+    bool IsSceneBuilt() const { return m_sceneBuilt; }
+    CSceneViewWnd* GetPlanetView() const { return m_planetView; }
 
     int32_t GetSelection() const { return m_selection; }
     // The slot shown by race button 0-14, -1 for an unused one.
@@ -56,6 +64,10 @@ private:
 
     int32_t m_selection = -1;
     CCustomListBox* m_list = nullptr;
+    CSceneViewWnd* m_planetView = nullptr;
+    bool m_sceneBuilt = false;
+    // The star's place and the planet's turn: the presentation's own draws, never the game's.
+    std::minstd_rand m_sceneRandom{20261215u};
     std::vector<CMinorRaceEntryWnd*> m_pool;
     std::array<int32_t, kRaceButtons> m_buttonCivilizations{};
     bool m_layoutLoaded = false;

@@ -1,13 +1,13 @@
 """The minor race page of the foreign affairs screen (CMinorRaceWnd): a row of fifteen race buttons,
 the chosen race's names, portrait, logo, embargo and trade on the left, its figures and abilities in
-a list in the middle, and the intelligence report on it on the right."""
+a list in the middle, and the intelligence report on it with a view of its home planet on the right."""
 from layoutwriter import font, obj
 
 from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, checkbox, label, panel_look
 
 PACKAGE = "MinorRaceWnd"
 SCREEN = "CMinorRaceWnd"
-CUSTOM = []
+CUSTOM = ["SceneViewWindow"]
 W, H = 992, 610
 BACK = "Foreign_Minor_Page_Back"
 RACE = 56
@@ -18,6 +18,7 @@ LX = LEFT_W + 16
 LW = 328
 RX = LX + LW + 8
 RW = W - RX - 8
+VIEW_H = 190
 
 
 def race_button(n):
@@ -55,13 +56,15 @@ OBJECTS = [
     obj("Foreign_Minor_List_Back", BACK, "CustomListBox", x=LX + 12, y=TOP + 12, w=LW - 24, h=PH - 24),
     obj("Foreign_Minor_Text_Frame", BACK, "Frame", x=RX, y=TOP, w=RW, h=PH, states={"Mouse away": panel_look(RW, PH)}),
     *label("Foreign_Minor_Report_Title", BACK, RX + 12, TOP + 10, RW - 24, 22, size=-14, colour=ACCENT),
-    obj("Foreign_Minor_FText_Back", BACK, "FormattedText", x=RX + 12, y=TOP + 38, w=RW - 24, h=PH - 50),
+    obj("Foreign_Minor_FText_Back", BACK, "FormattedText", x=RX + 12, y=TOP + 38, w=RW - 24, h=PH - 62 - VIEW_H),
+    obj("Foreign_Planet_Modle_View", BACK, "SceneViewWindow", x=RX + 12, y=TOP + PH - 12 - VIEW_H, w=RW - 24,
+        h=VIEW_H),
     font("Foreign_Minor_FText_Back_Font", "Foreign_Minor_FText_Back", face=BODY_FACE, size=-12, color=TEXT, align=0),
 ]
 REQUIRED = [BACK, "Foreign_Minor_Page_Title", "Foreign_Minor_Speek_Button", "Foreign_Minor_Race_Prev",
             "Foreign_Minor_Race_Next", "Foreign_Minor_Embargo_Checkbox", "Foreign_Minor_Embargo_Title",
             "Foreign_Minor_FText_Back", "Foreign_Minor_Logo", "Foreign_Minor_Picture", "Foreign_Minor_Name_Title",
             "Foreign_Minor_Leader_Title", "Foreign_Minor_Trade_Title", "Foreign_Minor_Trade_Value",
-            "Foreign_Minor_Report_Title", "Foreign_Minor_List_Back",
+            "Foreign_Minor_Report_Title", "Foreign_Minor_List_Back", "Foreign_Planet_Modle_View",
             *[f"Foreign_Minor_Race_Button_{n}" for n in range(1, 16)],
             *[f"Foreign_Minor_Race_Image_{n}" for n in range(1, 16)]]

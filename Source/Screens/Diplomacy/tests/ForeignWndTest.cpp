@@ -661,7 +661,21 @@ TEST_F(ForeignScreenTest, TheMinorRacePageShowsTheMetRacesAndKeepsItsOwnSelectio
     ASSERT_NE(ability, nullptr);
     EXPECT_EQ(*ability, FormatText("%ld%%", static_cast<long>(race->GetAbilityBonus(0))));
     EXPECT_EQ(ability->front(), '-');
+    // Without a home planet the view stays empty and says why; with one its star stands beside it.
+    EXPECT_TRUE(capture->Contains("Minor Race does not have a home planet")) << capture->Text();
+    ASSERT_NE(page->GetPlanetView(), nullptr);
+    EXPECT_FALSE(page->IsSceneBuilt());
+    classPlanet* home = nullptr;
+    for (int32_t id = 0; id < galaxy.planetCount && home == nullptr; ++id) {
+        classPlanet* planet = galaxy.planets[static_cast<size_t>(id)];
+        home = planet != nullptr && planet->GetStar() != nullptr ? planet : nullptr;
+    }
+    ASSERT_NE(home, nullptr);
+    race->capitalPlanet = home;
+    page->Refresh();
+    EXPECT_TRUE(page->IsSceneBuilt());
     WriteShot(*frame, "MinorRaceWnd.png");
+    race->capitalPlanet = nullptr;
 
     // Next and Previous walk the met minor races and wrap; the first race, unmet, is skipped.
     Click(*page, "Foreign_Minor_Race_Next");
