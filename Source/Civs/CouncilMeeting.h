@@ -78,6 +78,8 @@ public:
     int32_t GetPlayerVotes() const { return m_playerVotes; }
     bool IsCounted() const { return m_counted; }
     bool IsClosed() const { return m_closed; }
+    // Whether the meeting sits in that galaxy (a closed window may outlive the galaxy it showed).
+    bool IsOf(const classGalaxy& galaxy) const { return &m_galaxy == &galaxy; }
     int32_t GetWinner() const { return m_winner; }
     int32_t GetWinningTally() const { return m_winningTally; }
     classPlanet* GetPlanet() const { return m_planet; }

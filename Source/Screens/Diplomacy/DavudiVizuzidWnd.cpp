@@ -322,6 +322,25 @@ void CDavudiVizuzidWnd::Close() {
     Hide(0);
 }
 
+int32_t CDavudiVizuzidWnd::Hide(int32_t alsoParent) {
+    SettleMeeting();
+    return classEditFieldWin::Hide(alsoParent);
+}
+
+void CDavudiVizuzidWnd::SettleMeeting() {
+    if (m_meeting == nullptr || m_meeting->IsClosed()) {
+        return;
+    }
+    RemoveRows();
+    const classGalaxy* galaxy = GetGalaxy();
+    if (galaxy != nullptr && m_meeting->IsOf(*galaxy)) {
+        m_meeting->Close();
+    } else {
+        // The galaxy it sat in has gone (a game left or loaded): nothing to settle.
+        m_meeting.reset();
+    }
+}
+
 int32_t CDavudiVizuzidWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
     if (kind == wevent::MovieEnded || kind == wevent::MovieSkipped || kind == wevent::MouseMove ||

@@ -1,7 +1,9 @@
 // The council vote popup: the yearly meeting of the Davudi Vizuzid on one issue. It seats the
 // player and every met major civilization with its leader and votes, shows the issue's options,
 // takes the player's pick, lets the meeting count (the computer players vote by the issue's rule)
-// and shows the verdict; Done puts the result into the galaxy and clears everyone's votes.
+// and shows the verdict; Done puts the result into the galaxy and clears everyone's votes. Hidden
+// any other way, the meeting is settled as well: a verdict already counted is put into the galaxy,
+// a meeting left before the count is abandoned (no law; the votes are spent all the same).
 #pragma once
 
 #include "Civs/CouncilMeeting.h"
@@ -25,6 +27,7 @@ public:
     int32_t Create() override;
     void Show() override;
     void Refresh() override {}
+    int32_t Hide(int32_t alsoParent) override;
     void ApplyTint() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
@@ -46,6 +49,7 @@ private:
     void UpdateVoterPanels();
     void UpdateButton();
     void Close();
+    void SettleMeeting();
 
     std::unique_ptr<CCouncilMeeting> m_meeting;
     CCustomListBox* m_list = nullptr;

@@ -13,6 +13,7 @@
 #include "Screens/Diplomacy/ForeignReportWnd.h"
 #include "Screens/Diplomacy/ForeignStatsWnd.h"
 #include "Screens/Diplomacy/ForeignTreatiesWnd.h"
+#include "Screens/Diplomacy/MinorRaceWnd.h"
 #include "Shell/PropertyPageWnd.h"
 
 #include "Window/MWinEditFields.h"
@@ -90,6 +91,7 @@ void CForeignWnd::LoadScreenLayout() {
     AddPage(new CForeignReportWnd(m_pages), kReport);
     AddPage(new CForeignTreatiesWnd(m_pages), kTreaties);
     AddPage(new CForeignDavudiVizuzidWnd(m_pages), kCouncil);
+    AddPage(new CMinorRaceWnd(m_pages), kMinorRaces);
 }
 
 void CForeignWnd::AddPage(classEditFieldWin* page, int32_t tab) {

@@ -1,6 +1,7 @@
 // The foreign affairs screen: a panel of the main game screen with six tabs over pages about the
 // other civilizations. The frame keeps the current tab and the civilization the pages show (the
-// chosen civilization), which every page reports back with kEventChosenCivilization.
+// civilization the major pages show (the chosen civilization), which they report back with
+// kEventChosenCivilization; the minor race page keeps a race of its own.
 #pragma once
 
 #include "Window/EditFieldDef.h"

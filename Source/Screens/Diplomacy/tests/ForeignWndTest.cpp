@@ -1,13 +1,16 @@
 // The foreign affairs screen and the council vote over a seeded game of computer players with slot 0
 // as the player, driven by window events on their generated packages: the relations page's list and
 // chosen civilization as the tabs, the steps and a death move it, the embargo box and the alliance,
-// and a council meeting from the popup's opening to the law in force; a screenshot of each.
+// a council meeting from the popup's opening to the law in force, and the minor race page; a screenshot of
+// each.
 #include "ContentTestSupport.h"
 #include "LogCapture.h"
 
 #include "Civs/Civilization.h"
 #include "Civs/CouncilMeeting.h"
 #include "Core/GameTexts.h"
+#include "Core/Limits.h"
+#include "Foundation/FormatString.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
@@ -29,11 +32,13 @@
 #include "Ships/TradeRoute.h"
 #include "Screens/Diplomacy/ForeignWnd.h"
 #include "Shell/ShellTurnHooks.h"
+#include "Screens/Diplomacy/MinorRaceWnd.h"
 #include "Screens/Diplomacy/RaceLegendWnd.h"
 #include "Shell/PopupManager.h"
 #include "Shell/PropertyPageWnd.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
+#include "Shell/ShellTurnHooks.h"
 #include "Shell/ShellState.h"
 #include "TestSupport/ComputerTestGame.h"
 
@@ -49,6 +54,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -119,6 +125,34 @@ protected:
         ASSERT_NE(frame->GetPropertyPage(), nullptr);
     }
     CForeignRelationsWnd& Relations() { return *static_cast<CForeignRelationsWnd*>(frame->GetPage(0)); }
+    // One issue only, so the draw is known: a tariff with "No" (0) and "Yes" (25); the player holds
+    // 300 votes, slots 1 and 3 hold 120 and 80, and no tariff is in force.
+    void PrepareTariffIssue() {
+        classGalaxy& galaxy = game->Galaxy();
+        for (int32_t i = 0; i < galaxy.upIssueCount; ++i) {
+            galaxy.upIssues[static_cast<size_t>(i)]->attribute = -1;
+        }
+        classDVIssue* issue = galaxy.upIssueCount > 0 ? galaxy.upIssues[0] : galaxy.FindOrCreateDVIssue("Tariff");
+        ASSERT_NE(issue, nullptr);
+        galaxy.upIssueCount = 1;
+        issue->attribute = kLawWarTariff;
+        issue->howAIWouldVote = 99; // the computer players abstain
+        issue->yearsInEffect = 4;
+        std::strcpy(issue->question, "[YourLeaderName] of the [YourEmpireName], shall war cost a tariff?");
+        std::strcpy(issue->subQuestion, "Shall members at war pay a tariff?");
+        for (int32_t i = 0; i < kDVIssueOptions; ++i) {
+            issue->SetOption(i, "");
+            issue->optionValues[static_cast<size_t>(i)] = -1;
+        }
+        issue->SetOption(0, "No");
+        issue->optionValues[0] = 0;
+        issue->SetOption(1, "Yes, 25 credits a week");
+        issue->optionValues[1] = 25;
+        human->accumulatedInfluence = 300;
+        galaxy.GetCivilization(1)->accumulatedInfluence = 120;
+        galaxy.GetCivilization(3)->accumulatedInfluence = 80;
+        galaxy.upLaws[kLawWarTariff].fill(0);
+    }
     static int32_t Click(classEditFieldWin& window, const char* control) {
         return window.OnEvent(nullptr, EventCode(wevent::ButtonClicked, window.GetObjId(control) & 0xFFFF), 0, 0);
     }
@@ -244,30 +278,7 @@ TEST_F(ForeignScreenTest, APlayerWhoHasMetNoOneSeesAnEmptyPageAndTellsTheFrameNo
 
 TEST_F(ForeignScreenTest, ACouncilVoteRunsFromTheQuestionToTheLawInForce) {
     classGalaxy& galaxy = game->Galaxy();
-    // One issue only, so the draw is known: a tariff with "No" (0) and "Yes" (25).
-    for (int32_t i = 0; i < galaxy.upIssueCount; ++i) {
-        galaxy.upIssues[static_cast<size_t>(i)]->attribute = -1;
-    }
-    classDVIssue* issue = galaxy.upIssueCount > 0 ? galaxy.upIssues[0] : galaxy.FindOrCreateDVIssue("Tariff");
-    ASSERT_NE(issue, nullptr);
-    galaxy.upIssueCount = 1;
-    issue->attribute = kLawWarTariff;
-    issue->howAIWouldVote = 99; // the computer players abstain
-    issue->yearsInEffect = 4;
-    std::strcpy(issue->question, "[YourLeaderName] of the [YourEmpireName], shall war cost a tariff?");
-    std::strcpy(issue->subQuestion, "Shall members at war pay a tariff?");
-    for (int32_t i = 0; i < kDVIssueOptions; ++i) {
-        issue->SetOption(i, "");
-        issue->optionValues[static_cast<size_t>(i)] = -1;
-    }
-    issue->SetOption(0, "No");
-    issue->optionValues[0] = 0;
-    issue->SetOption(1, "Yes, 25 credits a week");
-    issue->optionValues[1] = 25;
-    human->accumulatedInfluence = 300;
-    galaxy.GetCivilization(1)->accumulatedInfluence = 120;
-    galaxy.GetCivilization(3)->accumulatedInfluence = 80;
-    galaxy.upLaws[kLawWarTariff].fill(0);
+    ASSERT_NO_FATAL_FAILURE(PrepareTariffIssue());
 
     // The yearly assembly's hook queues the vote popup.
     Shell().popups = std::make_unique<PopupManager>();
@@ -577,5 +588,190 @@ TEST_F(ForeignScreenTest, TheStatisticsPageHidesAbilitiesWithoutAgentsAndShowsTh
     Click(*stats, "Foreign_Stats_Race_Button_2");
     EXPECT_EQ(stats->GetChosenCivilization(), 3);
     EXPECT_EQ(frame->GetChosenCivilization(), 3);
+    ExpectCleanLog();
+}
+
+namespace {
+// The minor races of the galaxy, in slot order.
+std::vector<int32_t> MinorRaceSlots(classGalaxy& galaxy) {
+    std::vector<int32_t> slots;
+    for (int32_t slot = kMaxMajorCivs; slot < kMaxCivs; ++slot) {
+        const classCivilization* civ = galaxy.GetCivilization(slot);
+        if (civ != nullptr && civ->civType == kCivTypeMinorRace) {
+            slots.push_back(slot);
+        }
+    }
+    return slots;
+}
+
+void MeetMinor(classCivilization& human, classGalaxy& galaxy, int32_t slot, int32_t level) {
+    human.relations[static_cast<size_t>(slot)] = level;
+    galaxy.GetCivilization(slot)->relations[static_cast<size_t>(human.GetSlot())] = level;
+}
+} // namespace
+
+TEST_F(ForeignScreenTest, TheMinorRacePageShowsTheMetRacesAndKeepsItsOwnSelection) {
+    classGalaxy& galaxy = game->Galaxy();
+    galaxy.minorRacesEnabled = 1;
+    galaxy.CreateMinorRaces(3);
+    const std::vector<int32_t> minors = MinorRaceSlots(galaxy);
+    ASSERT_GE(minors.size(), 3u);
+    const int32_t second = minors[1];
+    const int32_t third = minors[2];
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    EXPECT_TRUE(IsDisabled(*frame, "Foreign_Minor_Tab")) << "no minor race met yet";
+
+    // The player meets the second and third races; the tab opens on the second.
+    MeetMinor(*human, galaxy, second, 5);
+    MeetMinor(*human, galaxy, third, 5);
+    frame->Refresh();
+    EXPECT_FALSE(IsDisabled(*frame, "Foreign_Minor_Tab"));
+    Click(*frame, "Foreign_Minor_Tab");
+    auto* page = static_cast<CMinorRaceWnd*>(frame->GetPage(CForeignWnd::kMinorRaces));
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(frame->GetPropertyPage()->GetActivePage(), page);
+    EXPECT_EQ(page->GetSelection(), second);
+    EXPECT_EQ(page->GetButtonCivilization(0), second);
+    EXPECT_EQ(page->GetButtonCivilization(1), third);
+    EXPECT_EQ(page->GetButtonCivilization(2), -1);
+    EXPECT_EQ(page->GetField(page->GetObjId("Foreign_Minor_Race_Button_2"))->IsHiddenInTree(), 0);
+    EXPECT_NE(page->GetField(page->GetObjId("Foreign_Minor_Race_Button_3"))->IsHiddenInTree(), 0);
+    classCivilization* race = galaxy.GetCivilization(second);
+    EXPECT_EQ(page->GetFieldText(page->GetObjId("Foreign_Minor_Name_Title")), race->displayName);
+    EXPECT_FALSE(page->GetFieldText(page->GetObjId("Foreign_Minor_FText_Back")).empty());
+    EXPECT_FALSE(IsDisabled(*page, "Foreign_Minor_Speek_Button"));
+
+    // The figures: six rows, then one per ability the race has, a negative one signed.
+    race->abilityTotals[0] = -15 - galaxy.abilityBonus[0];
+    ASSERT_EQ(race->GetAbilityBonus(0), -15);
+    race->treasury = -250;
+    page->Refresh();
+    int32_t abilities = 0;
+    for (int32_t index = 0; index < 38; ++index) {
+        abilities += race->GetAbilityBonus(index) != 0 ? 1 : 0;
+    }
+    ASSERT_NE(page->GetList(), nullptr);
+    EXPECT_EQ(page->GetList()->GetEntryCount(), 6 + abilities);
+    const std::string* treasury = page->FindValue(GameString("MinorRaceWnd", "Treasury"));
+    ASSERT_NE(treasury, nullptr);
+    EXPECT_EQ(*treasury, "-250 " + std::string(GameString("Common", "bc")));
+    const std::string* colonies = page->FindValue(GameString("ForeignStatsWnd", "NumOfColonies"));
+    ASSERT_NE(colonies, nullptr);
+    EXPECT_EQ(*colonies, std::to_string(race->colonyCount));
+    const std::string* ability = page->FindValue(std::string(GameString("Abilities", "Ability0")) + ":");
+    ASSERT_NE(ability, nullptr);
+    EXPECT_EQ(*ability, FormatText("%ld%%", static_cast<long>(race->GetAbilityBonus(0))));
+    EXPECT_EQ(ability->front(), '-');
+    // Without a home planet the view stays empty and says why; with one its star stands beside it.
+    EXPECT_TRUE(capture->Contains("Minor Race does not have a home planet")) << capture->Text();
+    ASSERT_NE(page->GetPlanetView(), nullptr);
+    EXPECT_FALSE(page->IsSceneBuilt());
+    classPlanet* home = nullptr;
+    for (int32_t id = 0; id < galaxy.planetCount && home == nullptr; ++id) {
+        classPlanet* planet = galaxy.planets[static_cast<size_t>(id)];
+        home = planet != nullptr && planet->GetStar() != nullptr ? planet : nullptr;
+    }
+    ASSERT_NE(home, nullptr);
+    race->capitalPlanet = home;
+    page->Refresh();
+    EXPECT_TRUE(page->IsSceneBuilt());
+    WriteShot(*frame, "MinorRaceWnd.png");
+    race->capitalPlanet = nullptr;
+
+    // Next and Previous walk the met minor races and wrap; the first race, unmet, is skipped.
+    Click(*page, "Foreign_Minor_Race_Next");
+    EXPECT_EQ(page->GetSelection(), third);
+    Click(*page, "Foreign_Minor_Race_Next");
+    EXPECT_EQ(page->GetSelection(), second);
+    Click(*page, "Foreign_Minor_Race_Prev");
+    EXPECT_EQ(page->GetSelection(), third);
+    // A race button chooses its race; the frame's chosen major civilization is left alone.
+    Click(*page, "Foreign_Minor_Race_Button_1");
+    EXPECT_EQ(page->GetSelection(), second);
+    EXPECT_EQ(frame->GetChosenCivilization(), 1);
+    Click(*frame, "Foreign_Relations_Tab");
+    EXPECT_EQ(Relations().GetChosenCivilization(), 1);
+    Click(*frame, "Foreign_Minor_Tab");
+    EXPECT_EQ(page->GetSelection(), second) << "the page keeps its race across tabs";
+
+    // The embargo box sets and lifts the embargo, and shows what the model holds.
+    Click(*page, "Foreign_Minor_Embargo_Checkbox");
+    EXPECT_NE(human->GetEmbargo(second), 0);
+    auto* box = dynamic_cast<PushButtonWin*>(page->GetField(page->GetObjId("Foreign_Minor_Embargo_Checkbox")));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->IsChecked(), 1);
+    Click(*page, "Foreign_Minor_Embargo_Checkbox");
+    EXPECT_EQ(human->GetEmbargo(second), 0);
+    EXPECT_EQ(box->IsChecked(), 0);
+
+    // The selected race dies: the page moves to the other met race.
+    race->dead = 1;
+    frame->Refresh();
+    EXPECT_EQ(page->GetSelection(), third);
+    EXPECT_EQ(page->GetButtonCivilization(0), third);
+    // No race left: nothing chosen, every button hidden, the texts and the list empty.
+    MeetMinor(*human, galaxy, third, 0);
+    page->Refresh();
+    EXPECT_EQ(page->GetSelection(), -1);
+    EXPECT_EQ(page->GetButtonCivilization(0), -1);
+    EXPECT_NE(page->GetField(page->GetObjId("Foreign_Minor_Race_Button_1"))->IsHiddenInTree(), 0);
+    EXPECT_TRUE(page->GetFieldText(page->GetObjId("Foreign_Minor_Name_Title")).empty());
+    EXPECT_TRUE(page->GetFieldText(page->GetObjId("Foreign_Minor_FText_Back")).empty());
+    EXPECT_EQ(page->GetList()->GetEntryCount(), 0);
+    EXPECT_TRUE(IsDisabled(*page, "Foreign_Minor_Speek_Button"));
+    Click(*page, "Foreign_Minor_Race_Next");
+    EXPECT_EQ(page->GetSelection(), -1);
+    ExpectCleanLog();
+}
+
+TEST_F(ForeignScreenTest, AVotePopupHiddenWithoutDoneAppliesACountedVerdictAndAbandonsAnUncountedMeeting) {
+    classGalaxy& galaxy = game->Galaxy();
+    ASSERT_NO_FATAL_FAILURE(PrepareTariffIssue());
+    const auto open = [&]() {
+        vote = std::make_unique<CDavudiVizuzidWnd>(GetDesktopWindow());
+        ASSERT_EQ(vote->CreateSprite(device.Get()), gfx::kOk);
+        vote->SetTintPending(1);
+        vote->Show();
+        ASSERT_NE(vote->GetMeeting(), nullptr);
+        vote->PickOption(1);
+        ASSERT_EQ(vote->GetMeeting()->GetPlayerChoice(), 1);
+    };
+    const auto close = [&]() {
+        GetDesktopWindow()->RemoveChild(vote.get());
+        vote.reset();
+    };
+
+    // Left before the count (hidden as the shell hides every screen): no law, the votes spent.
+    ASSERT_NO_FATAL_FAILURE(open());
+    vote->Hide(0);
+    EXPECT_TRUE(vote->GetMeeting()->IsClosed());
+    EXPECT_FALSE(vote->GetMeeting()->IsCounted());
+    EXPECT_FALSE(IsLawInForce(&galaxy, kLawWarTariff));
+    EXPECT_EQ(vote->GetVoteList()->GetEntryCount(), 0);
+    for (int32_t slot = 0; slot <= 3; ++slot) {
+        EXPECT_EQ(galaxy.GetCivilization(slot)->accumulatedInfluence, 0) << slot;
+    }
+    close();
+
+    // Hidden after the count: the verdict the player saw is put in force, once.
+    ASSERT_NO_FATAL_FAILURE(PrepareTariffIssue());
+    ASSERT_NO_FATAL_FAILURE(open());
+    Click(*vote, "DV_Player_Vote_Button");
+    ASSERT_TRUE(vote->GetMeeting()->IsCounted());
+    HideAllScreens();
+    EXPECT_NE(vote->IsHiddenInTree(), 0);
+    EXPECT_TRUE(vote->GetMeeting()->IsClosed());
+    EXPECT_TRUE(IsLawInForce(&galaxy, kLawWarTariff));
+    EXPECT_EQ(GetLawValue(&galaxy, kLawWarTariff), 25);
+    EXPECT_EQ(human->accumulatedInfluence, 0);
+    // Shown again, a new meeting is drawn; Done on it does not apply the old one twice.
+    human->accumulatedInfluence = 300;
+    galaxy.upLaws[kLawWarTariff].fill(0);
+    vote->Show();
+    ASSERT_NE(vote->GetMeeting(), nullptr);
+    EXPECT_FALSE(vote->GetMeeting()->IsCounted());
+    vote->Hide(0);
+    EXPECT_FALSE(IsLawInForce(&galaxy, kLawWarTariff));
+    close();
     ExpectCleanLog();
 }
