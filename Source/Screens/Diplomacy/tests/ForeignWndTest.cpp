@@ -31,7 +31,6 @@
 #include "Ships/StarShip.h"
 #include "Ships/TradeRoute.h"
 #include "Screens/Diplomacy/ForeignWnd.h"
-#include "Shell/ShellTurnHooks.h"
 #include "Screens/Diplomacy/MinorRaceWnd.h"
 #include "Screens/Diplomacy/RaceLegendWnd.h"
 #include "Shell/PopupManager.h"
