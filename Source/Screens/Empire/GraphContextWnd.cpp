@@ -88,6 +88,7 @@ void CGraphContextWnd::LoadPanelLayout() {
         m_graph->Show();
         m_graph->Create();
         m_selection = 0;
+        SetFieldToolTip(GetObjId("Graph_Graph_Window"), GameString(kGraphPanelTexts, "OpenGraphsTip"));
     }
     for (int32_t i = 0; i < kStatistics; ++i) {
         m_builtAt[static_cast<size_t>(i)] = 0;

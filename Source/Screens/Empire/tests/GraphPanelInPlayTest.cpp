@@ -149,6 +149,8 @@ TEST_F(GraphPanelInPlayTest, AClickOnThePanelsGraphOpensTheStatisticsScreenInPla
     ASSERT_TRUE(screen->ShowContextFor(nullptr));
     CGraphContextWnd* panel = GetGraphContextPanel();
     ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->GetGraph()->GetToolTip(), nullptr) << "the graph tells what a click on it does";
+    EXPECT_STREQ(panel->GetGraph()->GetToolTip(), "Click the graph for the full statistics screen");
     EXPECT_EQ(panel->OnEvent(nullptr, EventCode(wevent::LeftClick, panel->GetObjId("Graph_Graph_Window")), 0, 0), 1);
     EXPECT_EQ(screen->GetPanelMode(), panelmode::StatisticsGraphs);
     EXPECT_EQ(screen->GetPanelWindow(), graphs.get());
