@@ -52,7 +52,7 @@ struct PanelModeRow {
     const char* screen;
     bool hidesMap;
 };
-constexpr std::array<PanelModeRow, 12> kPanelModes = {{
+constexpr std::array<PanelModeRow, panelmode::Last + 1> kPanelModes = {{
     {nullptr, false},
     {"CPlanetShipListWnd", false},
     {"CResearchWnd", true},
@@ -65,11 +65,12 @@ constexpr std::array<PanelModeRow, 12> kPanelModes = {{
     {"CPlanetWnd", true},
     {"CPlanetDetailsWnd", true},
     {"CDomesticWnd", false},
+    {"CMainGraphWnd", true},
 }};
 // The panels hidden when another opens.
-constexpr std::array<const char*, 9> kPanelScreens = {"CResearchWnd",   "CDomesticWnd", "CForeignWnd",
-                                                      "CCivManagerWnd", "CShipYardWnd", "CShipDesignScreen",
-                                                      "CStarportWnd",   "CPlanetWnd",   "CPlanetDetailsWnd"};
+constexpr std::array<const char*, 10> kPanelScreens = {
+    "CResearchWnd",      "CDomesticWnd", "CForeignWnd", "CCivManagerWnd",    "CShipYardWnd",
+    "CShipDesignScreen", "CStarportWnd", "CPlanetWnd",  "CPlanetDetailsWnd", "CMainGraphWnd"};
 
 // The minimap filter buttons: the switch each shows, its toggle, hover text and preference key.
 struct MiniMapFilter {
@@ -272,6 +273,10 @@ void CGameScreen::LayOut() {
     if (m_miniMap != nullptr) {
         m_miniMap->Show();
     }
+    // The context area shows with the minimap; its pages show one at a time.
+    if (m_contextHost != nullptr) {
+        m_contextHost->Show();
+    }
     SetFieldText(GetObjId("Main_MiniMap_Zoom_Title"), "100");
     if (m_miniMap != nullptr) {
         if (IniSettings* preferences = GameScreenShell().Preferences()) {
@@ -422,7 +427,7 @@ void CGameScreen::ShowMapArea(bool show) {
 void CGameScreen::SetPanelMode(int32_t mode, bool toggle) {
     IGameScreenShell& shell = GameScreenShell();
     shell.LeaveCursorModes();
-    if (mode < panelmode::None || mode > panelmode::Espionage) {
+    if (mode < panelmode::None || mode > panelmode::Last) {
         return;
     }
     if (mode == m_panelMode) {
@@ -455,6 +460,11 @@ void CGameScreen::SetPanelMode(int32_t mode, bool toggle) {
         // The planet window is shown by its caller.
         if (mode != panelmode::Planet) {
             panel->Show();
+        }
+        // The statistics screen is laid out on its first opening and reads the turns played since.
+        if (mode == panelmode::StatisticsGraphs) {
+            panel->Create();
+            panel->Refresh();
         }
     }
     for (const char* name : kPanelScreens) {
@@ -614,6 +624,10 @@ bool CGameScreen::OnButton(uint32_t control) {
     for (const PanelButton& button : kPanelButtons) {
         if (control == GetObjId(button.control)) {
             shell.PlayClick(1);
+            // The empire button also brings the graph side panel up in the context area.
+            if (button.mode == panelmode::CivManager) {
+                ShowContextFor(nullptr);
+            }
             SetPanelMode(button.mode, true);
             return true;
         }

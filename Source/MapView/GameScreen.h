@@ -31,6 +31,8 @@ enum : int32_t {
     Planet = 9,
     PlanetDetails = 10,
     Espionage = 11,
+    StatisticsGraphs = 12, // the full statistics graph screen, opened from the graph side panel
+    Last = StatisticsGraphs,
 };
 }
 

@@ -160,6 +160,8 @@ void BuildGameScreenMap(classGalaxy* galaxy) {
     if (CGameScreen* screen = GetGameScreen()) {
         screen->BuildGameMap(galaxy);
     }
+    // The side panels built for the last game's turns start over.
+    RunEmpireGameBegunHandler();
 }
 
 void UpdateGameScreenFrame(float mapSeconds) {

@@ -70,6 +70,7 @@ void PreloadShipDesignEntries() {
     }
 }
 void (*g_empireGraphsHandler)() = nullptr;
+void (*g_empireGameBegunHandler)() = nullptr;
 
 void ForgetShipDesignEntries() {
     if (g_shipDesignGameChangeHandler != nullptr) {
@@ -108,6 +109,16 @@ void OpenShipUpgradeFor(classStarShip* ship) {
 
 void SetEmpireGraphsHandler(void (*handler)()) {
     g_empireGraphsHandler = handler;
+}
+
+void SetEmpireGameBegunHandler(void (*handler)()) {
+    g_empireGameBegunHandler = handler;
+}
+
+void RunEmpireGameBegunHandler() {
+    if (g_empireGameBegunHandler != nullptr) {
+        g_empireGameBegunHandler();
+    }
 }
 
 void ShellInterfaceHooks::RefreshEmpireGraphs() {

@@ -127,6 +127,10 @@ void SetShipUpgradeScreenHandler(void (*handler)(classStarShip* ship));
 void OpenShipUpgradeFor(classStarShip* ship);
 // What the shell calls after a turn's statistics are recorded (the empire screens' graphs).
 void SetEmpireGraphsHandler(void (*handler)());
+// What the shell calls when a game begins or is loaded, once the main screen's map is built (the
+// empire screens' graph side panel builds its statistics again).
+void SetEmpireGameBegunHandler(void (*handler)());
+void RunEmpireGameBegunHandler();
 
 // The popups the model asks for, through the message catalogue and the screen requests.
 class ShellPopupHooks : public IPopupHooks {

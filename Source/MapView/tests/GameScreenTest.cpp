@@ -475,6 +475,34 @@ TEST_F(GameScreenTest, ASelectedShipShowsTheShipPageAndHandsItTheShip) {
     EXPECT_EQ(shell.contextObjects.size(), 1u);
 }
 
+TEST_F(GameScreenTest, TheStatisticsGraphScreenIsAPanelModeInPlaceOfTheMapAndTheEmpireButtonShowsTheGraphPage) {
+    PanelStandIn* statistics = shell.AddScreen("CMainGraphWnd");
+    PanelStandIn* manager = shell.AddScreen("CCivManagerWnd");
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    shell.contextPages[0] = std::make_unique<PanelStandIn>("GraphPage");
+    shell.contextPages[1] = std::make_unique<PanelStandIn>("ShipPage");
+    shell.contextPages[1]->Show();
+    screen->SetPanelMode(panelmode::StatisticsGraphs, false);
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::StatisticsGraphs);
+    EXPECT_EQ(screen->GetPanelWindow(), statistics);
+    EXPECT_TRUE(Visible(statistics));
+    EXPECT_FALSE(Visible(screen->GetMapView()));
+    EXPECT_FALSE(Visible(screen->GetMiniMap()));
+    // Another mode hides it; the empire button first makes the graph page the context page.
+    Click("MainGraphsBtn");
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::CivManager);
+    EXPECT_FALSE(Visible(statistics));
+    EXPECT_TRUE(Visible(manager));
+    EXPECT_EQ(screen->GetContextMode(), 0);
+    EXPECT_EQ(shell.contextPages[0]->GetFlags() & wflag::Hidden, 0u) << "the graph page is the context page";
+    EXPECT_NE(shell.contextPages[1]->GetFlags() & wflag::Hidden, 0u) << "the ship page gave way";
+    // Closing returns the map; a mode past the last does nothing.
+    screen->SetPanelMode(panelmode::None, false);
+    EXPECT_TRUE(Visible(screen->GetMapView()));
+    screen->SetPanelMode(panelmode::Last + 1, false);
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::None);
+}
+
 TEST_F(GameScreenTest, TheLargeMinimapDialogIsASquareMapOfTerritoryWithoutShipsAndDoneHidesIt) {
     ASSERT_NO_FATAL_FAILURE(OpenScreen());
     CMiniMapWnd dialog(GetDesktopWindow());

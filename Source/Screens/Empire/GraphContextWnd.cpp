@@ -7,6 +7,7 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
+#include "MapView/GameScreen.h"
 #include "Screens/Empire/GraphWnd.h"
 
 #include "Window/MWinEditFields.h"
@@ -27,7 +28,22 @@ struct PanelStatistic {
 constexpr PanelStatistic kPanelStatistics[CGraphContextWnd::kStatistics] = {
     {"Population", 2}, {"Military", 1}, {"Economy", 0}, {"Research", 3}, {"Influence", 6}, {"Production", 4},
 };
+CGraphContextWnd* g_graphContextPanel = nullptr;
 } // namespace
+
+CGraphContextWnd* GetGraphContextPanel() {
+    return g_graphContextPanel;
+}
+
+void ResetGraphContextPanel() {
+    if (g_graphContextPanel == nullptr) {
+        return;
+    }
+    g_graphContextPanel->ResetBuiltTurns();
+    if (g_graphContextPanel->IsCreated() != 0) {
+        g_graphContextPanel->Refresh();
+    }
+}
 
 CGraphContextWnd::CGraphContextWnd(MWin* parent) : classEditFieldWin(parent) {
     if (MWinEditFields* controls = GetControlSet()) {
@@ -36,6 +52,13 @@ CGraphContextWnd::CGraphContextWnd(MWin* parent) : classEditFieldWin(parent) {
     m_buttonIds.fill(kNoGraphPanelButton);
     SetName("GraphContextWnd");
     Hide(0);
+    g_graphContextPanel = this;
+}
+
+CGraphContextWnd::~CGraphContextWnd() {
+    if (g_graphContextPanel == this) {
+        g_graphContextPanel = nullptr;
+    }
 }
 
 int32_t CGraphContextWnd::Create() {
@@ -65,6 +88,7 @@ void CGraphContextWnd::LoadPanelLayout() {
         m_graph->Show();
         m_graph->Create();
         m_selection = 0;
+        SetFieldToolTip(GetObjId("Graph_Graph_Window"), GameString(kGraphPanelTexts, "OpenGraphsTip"));
     }
     for (int32_t i = 0; i < kStatistics; ++i) {
         m_builtAt[static_cast<size_t>(i)] = 0;
@@ -152,6 +176,13 @@ int32_t CGraphContextWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*
         // Another control leaves no statistic chosen until a button is clicked again.
         m_selection = ButtonIndex(code & 0xFFFFu);
         Refresh();
+        return 1;
+    }
+    // A click on the graph itself opens the full statistics graph screen.
+    if (kind == wevent::LeftClick && m_graph != nullptr && (code & 0xFFFFu) == GetObjId("Graph_Graph_Window")) {
+        if (CGameScreen* screen = GetGameScreen()) {
+            screen->SetPanelMode(panelmode::StatisticsGraphs, false);
+        }
         return 1;
     }
     return kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ? 1 : 0;

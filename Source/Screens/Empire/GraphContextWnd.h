@@ -15,6 +15,7 @@ public:
     static constexpr int32_t kStatistics = 6;
 
     explicit CGraphContextWnd(MWin* parent);
+    ~CGraphContextWnd() override;
 
     int32_t Create() override;
     void Refresh() override;
@@ -41,3 +42,9 @@ private:
     CGraphWnd* m_graph = nullptr;
     bool m_layoutLoaded = false;
 };
+
+// The side panel once the main screen's context area has made it, else null.
+CGraphContextWnd* GetGraphContextPanel();
+// The shell's resets of the side panel: every statistic is built again (and drawn at once when the
+// panel is created), at each new turn and when a game begins or is loaded.
+void ResetGraphContextPanel();

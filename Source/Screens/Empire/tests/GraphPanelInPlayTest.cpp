@@ -1,0 +1,187 @@
+// The graph side panel and the statistics graph screen reached in play, through the main screen as
+// the shell sets it up: the panel is a page of the context area when nothing is selected, the shell
+// builds its statistics again at each new turn and when a game begins, and a click on its graph
+// opens the statistics screen in place of the map until Done closes it.
+#include "EmpireTestSupport.h"
+
+#include "Galaxy/GameModeInfo.h"
+#include "MapView/GameScreen.h"
+#include "Screens/Empire/EmpireScreens.h"
+#include "Screens/Empire/GraphContextWnd.h"
+#include "Screens/Empire/GraphWnd.h"
+#include "Screens/Empire/MainGraphWnd.h"
+#include "Shell/ContextPages.h"
+#include "Shell/GameScreenLink.h"
+#include "Shell/PropertyPageWnd.h"
+
+#include "MapView/GameScreenShell.h"
+
+namespace {
+class GraphPanelInPlayTest : public EmpireScreenTest {
+protected:
+    void SetUp() override {
+        EmpireScreenTest::SetUp();
+        for (int32_t slot = 0; slot < 3; ++slot) {
+            classCivilization* other = game->Galaxy().GetCivilization(slot);
+            ASSERT_NE(other, nullptr);
+            other->dead = 0;
+            for (int32_t history : {0, 1, 2}) {
+                int32_t* table = other->GetHistoryTable(history);
+                for (int32_t t = 0; t < 40; ++t) {
+                    table[t] = (slot + 1) * 40 + t * (slot + 2) + history * 15;
+                }
+            }
+        }
+        civ->relations[1] = 5;
+        civ->relations[2] = 5;
+        game->Galaxy().turn = 24;
+        if (GetGameModeInfo() == nullptr) {
+            SetGameModeInfo(&m_mode);
+            m_ownMode = true;
+        }
+        m_wasInGame = GetGameModeInfo()->IsInGame();
+        GetGameModeInfo()->SetInGame(true);
+
+        RegisterGameScreen();
+        RegisterEmpireScreens();
+        screen = std::make_unique<CGameScreen>(GetDesktopWindow());
+        SetCreatedScreen("CGameScreen", screen.get());
+        ASSERT_EQ(screen->CreateSprite(device.Get()), gfx::kOk);
+        screen->Create();
+        graphs = std::make_unique<CMainGraphWnd>(GetDesktopWindow());
+        SetCreatedScreen("CMainGraphWnd", graphs.get());
+        ASSERT_EQ(graphs->CreateSprite(device.Get()), gfx::kOk);
+        graphs->SetTintPending(1);
+        screen->SetTintPending(1);
+        screen->ApplyTint();
+        screen->Show();
+    }
+    void TearDown() override {
+        SetCreatedScreen("CMainGraphWnd", nullptr);
+        SetCreatedScreen("CGameScreen", nullptr);
+        if (graphs) {
+            GetDesktopWindow()->RemoveChild(graphs.get());
+            graphs.reset();
+        }
+        if (screen) {
+            GetDesktopWindow()->RemoveChild(screen.get());
+            screen.reset();
+        }
+        ResetContextPages();
+        InstallGameScreenShell(nullptr);
+        SetEmpireGameBegunHandler(nullptr);
+        SetEmpireGraphsHandler(nullptr);
+        if (GetGameModeInfo() != nullptr) {
+            GetGameModeInfo()->SetInGame(m_wasInGame);
+        }
+        if (m_ownMode) {
+            SetGameModeInfo(nullptr);
+        }
+        EmpireScreenTest::TearDown();
+    }
+    static bool Visible(const MWin* w) { return w != nullptr && w->IsHiddenInTree() == 0; }
+    MWin* ContextHost() const { return screen->GetField(screen->Id("MainDisplay")); }
+
+    std::unique_ptr<CGameScreen> screen;
+    std::unique_ptr<CMainGraphWnd> graphs;
+
+private:
+    CGameModeInfo m_mode;
+    bool m_ownMode = false;
+    bool m_wasInGame = false;
+};
+
+TEST_F(GraphPanelInPlayTest, WithNothingSelectedTheContextAreaShowsTheGraphPanelOfTheMetCivilizations) {
+    EXPECT_TRUE(Visible(ContextHost())) << "the context area shows with the screen";
+    ASSERT_TRUE(screen->ShowContextFor(nullptr));
+    EXPECT_EQ(screen->GetContextMode(), 0);
+    CGraphContextWnd* panel = GetGraphContextPanel();
+    ASSERT_NE(panel, nullptr);
+    // A page of the main screen's context area, laid out, showing its first statistic.
+    EXPECT_EQ(panel->GetParent(), ContextHost());
+    ASSERT_NE(dynamic_cast<CPropertyPageWnd*>(ContextHost()), nullptr);
+    EXPECT_TRUE(Visible(panel));
+    EXPECT_NE(panel->IsCreated(), 0);
+    EXPECT_EQ(panel->GetSelection(), 0);
+    EXPECT_EQ(panel->GetBuiltTurn(0), 24u);
+    ASSERT_NE(panel->GetGraph(), nullptr);
+    ASSERT_EQ(panel->GetGraph()->GetDataSet(0)->size(), 3u) << "the player and the two civilizations it has met";
+    EXPECT_EQ(panel->GetGraph()->GetDataSet(0)->front().points.size(), 24u);
+    // The panel fits the context area.
+    EXPECT_LE(panel->GetWidth(), ContextHost()->GetWidth());
+    EXPECT_LE(panel->GetHeight(), ContextHost()->GetHeight());
+    // Choosing again finds the same page.
+    screen->ShowContextFor(nullptr);
+    EXPECT_EQ(GetGraphContextPanel(), panel);
+    panel->OnEvent(nullptr, EventCode(wevent::ButtonClicked, panel->GetObjId("Graph_Button_2")), 0, 0);
+    WriteShot(*GetDesktopWindow(), "MainWnd_graph_panel.png");
+    ExpectCleanLog();
+}
+
+TEST_F(GraphPanelInPlayTest, TheShellBuildsThePanelsStatisticsAgainAtEachTurnAndWhenAGameBegins) {
+    ASSERT_TRUE(screen->ShowContextFor(nullptr));
+    CGraphContextWnd* panel = GetGraphContextPanel();
+    ASSERT_NE(panel, nullptr);
+    int32_t rebuilds = panel->GetRebuilds();
+    // A redraw in the same turn reads nothing again.
+    screen->RefreshContext(false);
+    EXPECT_EQ(panel->GetRebuilds(), rebuilds);
+
+    // A turn's statistics were recorded: the panel is built again at once, a point longer.
+    game->Galaxy().turn = 25;
+    ShellInterfaceHooks hooks;
+    hooks.RefreshEmpireGraphs();
+    EXPECT_EQ(panel->GetRebuilds(), rebuilds + 1);
+    EXPECT_EQ(panel->GetBuiltTurn(0), 25u);
+    EXPECT_EQ(panel->GetGraph()->GetDataSet(0)->front().points.size(), 25u);
+
+    // A loaded game at a lower turn count: the statistic would be left as built for the turn 25 of
+    // the last game, but the game's beginning resets it.
+    rebuilds = panel->GetRebuilds();
+    game->Galaxy().turn = 10;
+    BuildGameScreenMap(&game->Galaxy());
+    EXPECT_EQ(panel->GetRebuilds(), rebuilds + 1);
+    EXPECT_EQ(panel->GetBuiltTurn(0), 10u);
+    EXPECT_EQ(panel->GetGraph()->GetDataSet(0)->front().points.size(), 10u);
+}
+
+TEST_F(GraphPanelInPlayTest, AClickOnThePanelsGraphOpensTheStatisticsScreenInPlaceOfTheMapUntilDone) {
+    ASSERT_TRUE(screen->ShowContextFor(nullptr));
+    CGraphContextWnd* panel = GetGraphContextPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->GetGraph()->GetToolTip(), nullptr) << "the graph tells what a click on it does";
+    EXPECT_STREQ(panel->GetGraph()->GetToolTip(), "Click the graph for the full statistics screen");
+    EXPECT_EQ(panel->OnEvent(nullptr, EventCode(wevent::LeftClick, panel->GetObjId("Graph_Graph_Window")), 0, 0), 1);
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::StatisticsGraphs);
+    EXPECT_EQ(screen->GetPanelWindow(), graphs.get());
+    EXPECT_TRUE(Visible(graphs.get()));
+    EXPECT_NE(graphs->IsCreated(), 0);
+    EXPECT_FALSE(Visible(screen->GetMapView())) << "the statistics screen takes the map area";
+    EXPECT_FALSE(Visible(ContextHost()));
+    // Opened, it has read the player's statistics up to the current turn.
+    // The player's economy runs 40 + 2t; the highest is that of the last completed turn, 23.
+    EXPECT_EQ(graphs->QueryFieldText(graphs->GetObjId("Graphs_Grid_Top_Left_Value")), "86");
+    EXPECT_EQ(panel->GetSelection(), 0) << "the graph is not a statistic button";
+    WriteShot(*GetDesktopWindow(), "MainWnd_statistics_graphs.png");
+
+    // Another panel mode hides it; Done on it returns to the map.
+    screen->SetPanelMode(panelmode::Domestic, false);
+    EXPECT_FALSE(Visible(graphs.get()));
+    screen->SetPanelMode(panelmode::StatisticsGraphs, false);
+    EXPECT_TRUE(Visible(graphs.get()));
+    graphs->OnEvent(nullptr, EventCode(wevent::ButtonClicked, graphs->GetObjId("Graphs_Button_Close")), 0, 0);
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::None);
+    EXPECT_FALSE(Visible(graphs.get()));
+    EXPECT_TRUE(Visible(screen->GetMapView()));
+    EXPECT_TRUE(Visible(panel));
+    ExpectCleanLog();
+}
+
+TEST_F(GraphPanelInPlayTest, TheEmpireButtonBringsTheGraphPanelUpAndOpensTheCivilizationManager) {
+    screen->OnEvent(nullptr, EventCode(wevent::ButtonClicked, screen->Id("MainGraphsBtn")), 0, 0);
+    EXPECT_EQ(screen->GetPanelMode(), panelmode::CivManager);
+    EXPECT_EQ(screen->GetContextMode(), 0);
+    ASSERT_NE(GetGraphContextPanel(), nullptr);
+    EXPECT_EQ(GetGraphContextPanel()->GetParent(), ContextHost());
+}
+} // namespace
