@@ -287,6 +287,7 @@ class CampaignMissionEndTest : public CampaignWndTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(CampaignWndTest::SetUp());
+        LoadShippedRaces();
         InstallFrontEndScreens(&link);
         SetGameModeInfo(&mode);
         briefing = std::make_unique<CMissionWnd>(GetDesktopWindow());
