@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <string>
 
+class CCampaign;
 class CPropertyBucket;
 class MWin;
+class classEditFieldWin;
 struct NewGameSetup;
 
 namespace pugi {
@@ -38,6 +40,12 @@ public:
     virtual void AddHighScoreRecord(const CPropertyBucket& /*record*/) {}
     // A tutorial file's root element, for the tutorial table.
     virtual void ReadTutorialDocument(const pugi::xml_node& /*root*/) {}
+    // After a won mission: the campaign becomes the running one of the new-game setup, on the
+    // mission it has moved on to.
+    virtual void ActivateCampaign(CCampaign* /*campaign*/) {}
+    // The victory page of a campaign game, made under a parent (the civilization manager's page
+    // container), or null.
+    virtual classEditFieldWin* CreateCampaignVictoryPage(MWin* /*parent*/) { return nullptr; }
 };
 
 // The installed front end, else the default.

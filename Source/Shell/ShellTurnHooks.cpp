@@ -1,7 +1,11 @@
 // The turn engine's popups through the shell's popup queue.
 #include "Shell/ShellTurnHooks.h"
 
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
+#include "Saves/Campaign.h"
+#include "Shell/FrontEndLink.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenRequests.h"
 
@@ -22,4 +26,35 @@ void ShellTurnHooks::QueueSummaryPopup() {
 
 void ShellTurnHooks::OpenDavudiVizuzidAssembly() {
     QueueDavudiVizuzid();
+}
+
+bool ShellTurnHooks::HandOffCampaignMission(bool won, int32_t score) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || galaxy->campaign == nullptr) {
+        return true;
+    }
+    return galaxy->campaign->HandOffMission(won, score);
+}
+
+void ShellTurnHooks::QueueMissionScreens() {
+    const classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || galaxy->campaign == nullptr || galaxy->campaign->IsFinished()) {
+        return;
+    }
+    FrontEndScreens().ActivateCampaign(galaxy->campaign);
+    QueueMissionScreen();
+}
+
+void ShellTurnHooks::QueueCampaignScreen() {
+    ::QueueCampaignScreen();
+}
+
+void ShellTurnHooks::QueueCredits() {
+    ::QueueCredits();
+}
+
+void ShellTurnHooks::LeaveGame() {
+    if (CGameModeInfo* mode = GetGameModeInfo()) {
+        mode->SetInGame(false);
+    }
 }

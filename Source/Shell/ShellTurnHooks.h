@@ -1,6 +1,8 @@
 // What the turn engine asks of the shell that the shell answers: the random event popup, the
 // end-of-game summary and the council's yearly assembly (the vote popup) go through the popup
-// queue. The other questions keep their defaults.
+// queue; at a game's end the game is left, and a campaign mission is handed over to its campaign,
+// which leads on to the next mission's briefing, the campaign chooser or the credits. The other
+// questions keep their defaults.
 #pragma once
 
 #include "Core/TurnHooks.h"
@@ -10,4 +12,14 @@ public:
     void QueueRandomEventPopup(const classRandomEvent* event, classPlanet* planet) override;
     void QueueSummaryPopup() override;
     void OpenDavudiVizuzidAssembly() override;
+    // The galaxy's campaign takes the ended mission (a won one advances it and writes its
+    // progress); whether the campaign is over. No campaign: over.
+    bool HandOffCampaignMission(bool won, int32_t score) override;
+    // The galaxy's campaign becomes the running one of the new-game setup on its next mission, and
+    // that mission's briefing is queued.
+    void QueueMissionScreens() override;
+    void QueueCampaignScreen() override;
+    void QueueCredits() override;
+    // The game-mode record's game-in-progress flag is cleared.
+    void LeaveGame() override;
 };

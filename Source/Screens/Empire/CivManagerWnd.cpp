@@ -4,6 +4,7 @@
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
+#include "Galaxy/Galaxy.h"
 #include "MapView/GameScreen.h"
 #include "Screens/Empire/CivManagerEventWnd.h"
 #include "Screens/Empire/CivManagerGovernorWnd.h"
@@ -11,6 +12,7 @@
 #include "Screens/Empire/CivManagerListWnd.h"
 #include "Screens/Empire/CivManagerStatsWnd.h"
 #include "Screens/Empire/CivManagerVictoryWnd.h"
+#include "Shell/FrontEndLink.h"
 #include "Shell/PropertyPageWnd.h"
 
 #include "Window/MWinEditFields.h"
@@ -98,6 +100,12 @@ void CCivManagerWnd::LoadScreenLayout() {
     AddPage(new CCivManagerListWnd(m_pages), kDetails);
     AddPage(new CCivManagerGraphsWnd(m_pages), kGraphs);
     AddPage(new CCivManagerVictoryWnd(m_pages), kVictory);
+    if (classEditFieldWin* campaignPage = FrontEndScreens().CreateCampaignVictoryPage(m_pages)) {
+        campaignPage->Hide(0);
+        m_pages->AddPage(campaignPage);
+        campaignPage->Create();
+        m_campaignVictory = campaignPage;
+    }
     // The government page waits for the domestic policy screens it opens and shares.
     AddPage(new CCivManagerGovernorWnd(m_pages), kGovernors);
     AddPage(new CCivManagerStatsWnd(m_pages), kStats);
@@ -119,6 +127,12 @@ PushButtonWin* CCivManagerWnd::GetTabButton(int32_t tab) const {
 }
 
 classEditFieldWin* CCivManagerWnd::GetPage(int32_t tab) const {
+    if (tab == kVictory && m_campaignVictory != nullptr) {
+        const classGalaxy* galaxy = GetGalaxy();
+        if (galaxy != nullptr && galaxy->campaign != nullptr) {
+            return m_campaignVictory;
+        }
+    }
     return tab >= 0 && tab < kTabCount ? m_tabPages[static_cast<size_t>(tab)] : nullptr;
 }
 

@@ -37,8 +37,10 @@ public:
     PushButtonWin* GetLatchedTab() const { return m_latched; }
     PushButtonWin* GetTabButton(int32_t tab) const;
     CPropertyPageWnd* GetPropertyPage() const { return m_pages; }
-    // The page of a tab, or null where the tab has none.
+    // The page of a tab, or null where the tab has none. While the galaxy holds a campaign the
+    // victory tab's page is the front end's campaign victory page, where the front end made one.
     classEditFieldWin* GetPage(int32_t tab) const;
+    classEditFieldWin* GetCampaignVictoryPage() const { return m_campaignVictory; }
     uint32_t Id(const char* name) const { return GetObjId(name); }
 
 private:
@@ -50,6 +52,7 @@ private:
     int32_t m_currentTab = -1;
     bool m_layoutLoaded = false;
     std::array<classEditFieldWin*, kTabCount> m_tabPages{};
+    classEditFieldWin* m_campaignVictory = nullptr;
     std::vector<EditFieldDef> m_layoutCache;
 };
 

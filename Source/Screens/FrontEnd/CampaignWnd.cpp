@@ -398,10 +398,19 @@ void CCampaignWnd::Refresh() {
     }
     m_list->Layout();
     m_list->SetTint(GetTintColor());
-    if (auto* first = static_cast<CCampaignListEntryWnd*>(m_list->GetEntry(0))) {
-        m_list->SelectEntry(first, 1);
-        SelectCampaign(first->GetCampaignTitle(), first->GetCampaignFile());
-        first->SetCollapsed(false);
+    // The campaign held (the one a mission came back from) stays selected; else the first row.
+    CCampaignListEntryWnd* chosen = static_cast<CCampaignListEntryWnd*>(m_list->GetEntry(0));
+    for (CCampaignListEntryWnd* row : Rows()) {
+        if (!m_selectedTitle.empty() && row->GetCampaignTitle() == m_selectedTitle) {
+            chosen = row;
+            break;
+        }
+    }
+    if (chosen != nullptr) {
+        m_list->SelectEntry(chosen, 1);
+        SelectCampaign(chosen->GetCampaignTitle(), chosen->GetCampaignFile());
+        chosen->SetCollapsed(false);
+        OnRowToggled(chosen);
     }
     UpdateDetails();
 }
@@ -426,7 +435,11 @@ void CCampaignWnd::SelectCampaign(const std::string& title, const std::string& p
     if (!m_created || title.empty() || title == m_selectedTitle) {
         return;
     }
-    m_campaign->Reset();
+    // The held campaign may be the running one, which the setup and the ended game still hold:
+    // another campaign gets an object of its own.
+    m_campaign->Release();
+    m_campaign = new CCampaign;
+    m_campaign->AddRef();
     m_selectedTitle = title;
     const std::string user = UserFolder();
     if (!user.empty()) {

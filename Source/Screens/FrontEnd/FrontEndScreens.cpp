@@ -3,6 +3,7 @@
 
 #include "Platform/Os/Clock.h"
 #include "Screens/FrontEnd/CampaignSaveListWnd.h"
+#include "Screens/FrontEnd/CampaignVictoryWnd.h"
 #include "Screens/FrontEnd/CampaignWnd.h"
 #include "Screens/FrontEnd/ColorPickerWnd.h"
 #include "Screens/FrontEnd/CreditsWnd.h"
@@ -138,6 +139,14 @@ void FrontEndScreensLink::AddHighScoreRecord(const CPropertyBucket& record) {
 
 void FrontEndScreensLink::ReadTutorialDocument(const pugi::xml_node& root) {
     ReadTutorialsFile(root);
+}
+
+void FrontEndScreensLink::ActivateCampaign(CCampaign* campaign) {
+    SetRunningCampaign(campaign);
+}
+
+classEditFieldWin* FrontEndScreensLink::CreateCampaignVictoryPage(MWin* parent) {
+    return new CCampaignVictoryWnd(parent);
 }
 
 void FrontEndScreensLink::CloseLoadingScreen() {

@@ -24,6 +24,10 @@ public:
     void AddHighScoreRecord(const CPropertyBucket& record) override;
     // Into the tutorial table.
     void ReadTutorialDocument(const pugi::xml_node& root) override;
+    // The running campaign of the new-game setup (SetRunningCampaign).
+    void ActivateCampaign(CCampaign* campaign) override;
+    // A CCampaignVictoryWnd.
+    classEditFieldWin* CreateCampaignVictoryPage(MWin* parent) override;
 
     LoadingScreen* GetLoadingScreen() const { return m_loading.get(); }
 

@@ -17,6 +17,8 @@
 #include "Screens/Empire/CivManagerVictoryWnd.h"
 #include "Screens/Empire/EmpireFigures.h"
 #include "Screens/Empire/EmpireScreens.h"
+#include "Saves/Campaign.h"
+#include "Shell/FrontEndLink.h"
 #include "Shell/PropertyPageWnd.h"
 
 #include "Window/CustomListBox.h"
@@ -281,4 +283,55 @@ TEST_F(CivManagerWndTest, AStarportWithAllTenOrbitSlotsTakenAndNoShipSaysTheOrbi
     }
 }
 
+} // namespace
+
+namespace {
+// The front end's campaign victory page, as the front end lends it: here a plain page.
+struct CampaignPageFrontEnd : IFrontEndScreens {
+    classEditFieldWin* CreateCampaignVictoryPage(MWin* parent) override {
+        made = new classEditFieldWin(parent);
+        return made;
+    }
+    classEditFieldWin* made = nullptr;
+};
+
+class CivManagerCampaignTest : public EmpireScreenTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(EmpireScreenTest::SetUp());
+        InstallFrontEndScreens(&frontEnd);
+        ASSERT_NO_FATAL_FAILURE(OpenManager());
+    }
+    void TearDown() override {
+        game->Galaxy().campaign = nullptr;
+        InstallFrontEndScreens(nullptr);
+        EmpireScreenTest::TearDown();
+    }
+    CampaignPageFrontEnd frontEnd;
+};
+
+// The victory tab shows the campaign's page while the galaxy holds a campaign, the ordinary page
+// otherwise; the other tabs keep their pages.
+TEST_F(CivManagerCampaignTest, TheVictoryTabShowsTheCampaignPageOnlyInACampaignGame) {
+    ASSERT_NE(frontEnd.made, nullptr);
+    EXPECT_EQ(manager->GetCampaignVictoryPage(), frontEnd.made);
+    const char* victoryTab = "CivManager_Victory_Tab";
+    EXPECT_EQ(Click(*manager, victoryTab), 1);
+    classEditFieldWin* ordinary = manager->GetPropertyPage()->GetActivePage();
+    EXPECT_NE(dynamic_cast<CCivManagerVictoryWnd*>(ordinary), nullptr);
+
+    // Only the pointer is read: any non-null value stands for the running campaign.
+    CCampaign campaign;
+    game->Galaxy().campaign = &campaign;
+    EXPECT_EQ(Click(*manager, victoryTab), 1);
+    EXPECT_EQ(manager->GetPropertyPage()->GetActivePage(), frontEnd.made);
+    EXPECT_EQ(frontEnd.made->IsHiddenInTree(), 0);
+    EXPECT_NE(ordinary->IsHiddenInTree(), 0);
+    EXPECT_EQ(Click(*manager, "CivManager_Stats_Tab"), 1);
+    EXPECT_EQ(manager->GetPropertyPage()->GetActivePage(), manager->GetPage(CCivManagerWnd::kStats));
+
+    game->Galaxy().campaign = nullptr;
+    EXPECT_EQ(Click(*manager, victoryTab), 1);
+    EXPECT_EQ(manager->GetPropertyPage()->GetActivePage(), ordinary);
+}
 } // namespace

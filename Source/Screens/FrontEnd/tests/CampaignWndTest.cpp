@@ -1,10 +1,13 @@
 // The campaign chooser built from its package over the shipped campaign: its rows and details,
 // the four Play choices (restart the campaign, restart the mission, continue, load a saved game),
-// the loss path's alternative mission, and the running campaign it prepares for the briefing.
+// the loss path's alternative mission, the running campaign it prepares for the briefing, and the
+// way back from a mission's end to the next briefing or to the chooser.
 #include "FrontEndTestSupport.h"
 
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
+#include "Core/ModelServices.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Platform/Os/Paths.h"
 #include "Saves/Campaign.h"
@@ -12,14 +15,18 @@
 #include "Screens/FrontEnd/CampaignSaveListWnd.h"
 #include "Screens/FrontEnd/CampaignWnd.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/FrontEndScreens.h"
+#include "Screens/FrontEnd/LoadingScreen.h"
 #include "Screens/FrontEnd/MissionWnd.h"
 #include "TestSupport/SmallGalaxy.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
@@ -269,5 +276,232 @@ TEST_F(CampaignWndTest, FromTheChooserThroughTheBriefingToThePlayersRace) {
 
     GetDesktopWindow()->RemoveChild(&designer);
     GetDesktopWindow()->RemoveChild(&briefing);
+}
+} // namespace
+
+namespace {
+// A mission's game brought to its end by the turn engine, with the shell's turn hooks and the
+// front end installed as the program installs them: what the end leaves in the campaign, its
+// progress file, the new-game setup and the popup queue.
+class CampaignMissionEndTest : public CampaignWndTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(CampaignWndTest::SetUp());
+        LoadShippedRaces();
+        InstallFrontEndScreens(&link);
+        SetGameModeInfo(&mode);
+        briefing = std::make_unique<CMissionWnd>(GetDesktopWindow());
+        SetCreatedScreen("CMissionWnd", briefing.get());
+        ASSERT_EQ(briefing->CreateSprite(device.Get()), gfx::kOk);
+        briefing->Hide(1);
+    }
+    void TearDown() override {
+        if (galaxy != nullptr) {
+            // The galaxy gives back its own holds, as a killed game does.
+            if (galaxy->campaign != nullptr) {
+                galaxy->campaign->Release();
+                galaxy->campaign = nullptr;
+            }
+            if (galaxy->scenario != nullptr) {
+                galaxy->scenario->Release();
+                galaxy->scenario = nullptr;
+            }
+        }
+        GetDesktopWindow()->RemoveChild(briefing.get());
+        briefing.reset();
+        SetGameModeInfo(nullptr);
+        InstallFrontEndScreens(nullptr);
+        CampaignWndTest::TearDown();
+    }
+    // The chooser's Play on the shipped campaign, then the mission's game as the galaxy creation
+    // makes it: the galaxy holds the running campaign and scenario, a game is in progress and the
+    // briefing has been dealt with.
+    void PlayMission(const std::string& title = kShippedTitle) {
+        screen->Show();
+        CCampaignListEntryWnd* row = nullptr;
+        for (CCampaignListEntryWnd* listed : screen->Rows()) {
+            row = listed->GetCampaignTitle() == title ? listed : row;
+        }
+        ASSERT_NE(row, nullptr);
+        screen->GetList()->SelectEntry(row, 0);
+        screen->SelectCampaign(row->GetCampaignTitle(), row->GetCampaignFile());
+        Click(*screen, screen->GetObjId("Campaign_Play_Button"));
+        ASSERT_NE(Record().campaign, nullptr);
+        ASSERT_EQ(Record().campaign->GetTitle(), title);
+        ASSERT_NE(Record().scenario, nullptr);
+        StartGameOnSetup();
+    }
+    void StartGameOnSetup() {
+        if (galaxy == nullptr) {
+            ASSERT_NO_FATAL_FAILURE(MakeSmallGalaxy(galaxy));
+            galaxy->loadedDataType = 0;
+        }
+        Record().campaign->AddRef();
+        Record().scenario->AddRef();
+        if (galaxy->campaign != nullptr) {
+            galaxy->campaign->Release();
+        }
+        if (galaxy->scenario != nullptr) {
+            galaxy->scenario->Release();
+        }
+        galaxy->campaign = Record().campaign;
+        galaxy->scenario = Record().scenario;
+        galaxy->endMode = 0;
+        mode.SetInGame(true);
+        Shell().popups = std::make_unique<PopupManager>();
+        ResetGameProcessManager();
+    }
+    std::vector<int32_t> QueuedKinds() {
+        std::vector<int32_t> kinds;
+        for (size_t i = 0; Shell().popups != nullptr && i < Shell().popups->Count(); ++i) {
+            kinds.push_back(Shell().popups->KindAt(i));
+        }
+        return kinds;
+    }
+    bool Has(int32_t kind) {
+        const std::vector<int32_t> kinds = QueuedKinds();
+        return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+    }
+    static int32_t ProgressMission() {
+        CCampaign stored;
+        return stored.LoadProgress(kShippedTitle) ? stored.GetCurrentMission() : -2;
+    }
+
+    FrontEndScreensLink link;
+    CGameModeInfo mode;
+    std::unique_ptr<CMissionWnd> briefing;
+};
+
+// Won missions: the campaign moves on, the progress is kept, the setup runs the next mission and
+// its briefing follows the summary; the last mission's win finishes the campaign with the credits.
+TEST_F(CampaignMissionEndTest, AWonMissionLeadsToTheNextMissionsBriefingAndTheLastToTheCredits) {
+    ASSERT_NO_FATAL_FAILURE(PlayMission());
+    CCampaign* campaign = Record().campaign;
+    ASSERT_EQ(campaign->GetCurrentMission(), 0);
+
+    ASSERT_EQ(galaxy->EndGame(12), 1);
+    ASSERT_EQ(galaxy->IsHumanVictory(), 1);
+    EXPECT_EQ(campaign->GetCurrentMission(), 1);
+    EXPECT_EQ(ProgressMission(), 1) << "the won mission's progress is written";
+    EXPECT_FALSE(mode.IsInGame());
+    ASSERT_EQ(Record().campaign, campaign) << "the campaign runs on in the setup";
+    EXPECT_EQ(FileOf(Record().customMapPath), "MeridianDeep.xr2map");
+    ASSERT_NE(Record().scenario, nullptr);
+    EXPECT_EQ(Record().scenario->GetTitle(), "Into the Meridian Deep");
+    EXPECT_NE(Record().scenario, galaxy->scenario) << "the ended mission's scenario stays the galaxy's";
+    EXPECT_TRUE(Has(kPopupSummary));
+    EXPECT_TRUE(Has(kPopupMission));
+    EXPECT_FALSE(Has(kPopupCampaign));
+    EXPECT_FALSE(Has(kPopupTitle));
+
+    // The briefing, as the popup manager shows it after the summary: the next mission, its galaxy
+    // being built in the background.
+    briefing->Show();
+    EXPECT_EQ(briefing->GetCampaign(), campaign);
+    EXPECT_EQ(briefing->GetScenario(), Record().scenario);
+    EXPECT_EQ(CountProcesses(kNewGameProcessType), 1);
+    WriteShot(*briefing, "MissionWnd_after_win.png");
+    briefing->Hide(1);
+
+    // The second mission is the last on a win.
+    ASSERT_NO_FATAL_FAILURE(StartGameOnSetup());
+    ASSERT_EQ(galaxy->EndGame(12), 1);
+    EXPECT_TRUE(campaign->IsFinished());
+    EXPECT_EQ(ProgressMission(), -1);
+    EXPECT_TRUE(Has(kPopupCredits));
+    EXPECT_FALSE(Has(kPopupMission));
+    EXPECT_FALSE(Has(kPopupCampaign));
+    EXPECT_FALSE(capture.Contains("String Not Found")) << capture.Text();
+}
+
+// A lost mission: nothing moves on by itself; the chooser is queued, offers the loss path and
+// plays it, and the alternative mission's briefing follows.
+TEST_F(CampaignMissionEndTest, ALostMissionReturnsToTheChooserWhichPlaysItsLossPath) {
+    ASSERT_NO_FATAL_FAILURE(PlayMission());
+    CCampaign* campaign = Record().campaign;
+
+    ASSERT_EQ(galaxy->EndGame(11), 1);
+    ASSERT_EQ(galaxy->IsHumanVictory(), 0);
+    EXPECT_EQ(campaign->GetCurrentMission(), 0) << "a loss waits for the chooser";
+    EXPECT_EQ(ProgressMission(), -2) << "no progress is written for a loss";
+    EXPECT_FALSE(mode.IsInGame());
+    EXPECT_TRUE(Has(kPopupSummary));
+    EXPECT_TRUE(Has(kPopupCampaign));
+    EXPECT_FALSE(Has(kPopupMission));
+    EXPECT_FALSE(Has(kPopupCredits));
+
+    // The chooser, as the popup manager shows it.
+    screen->Show();
+    CCampaignListEntryWnd* row = ShippedRow();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(screen->SelectedRow(), row);
+    EXPECT_EQ(row->OptionText(kCampaignContinue), GameString("CampaignListEntryWnd", "AlternativeMission"));
+    WriteShot(*screen, "CampaignWnd_after_loss.png");
+    row->SelectOption(kCampaignContinue);
+    Shell().popups = std::make_unique<PopupManager>();
+    Click(*screen, screen->GetObjId("Campaign_Play_Button"));
+    ASSERT_NE(Record().campaign, nullptr);
+    EXPECT_EQ(Record().campaign->GetCurrentMission(), 2);
+    EXPECT_EQ(Record().scenario->GetTitle(), "Fallback at the Meridian");
+    EXPECT_EQ(ProgressMission(), 2) << "the loss path is kept";
+    EXPECT_TRUE(Has(kPopupMission));
+    briefing->Show();
+    EXPECT_EQ(briefing->GetScenario(), Record().scenario);
+
+    // Winning the alternative mission leads on to the campaign's last mission.
+    ASSERT_NO_FATAL_FAILURE(StartGameOnSetup());
+    ASSERT_EQ(galaxy->EndGame(12), 1);
+    EXPECT_EQ(campaign->GetCurrentMission(), 1);
+    EXPECT_EQ(Record().scenario->GetTitle(), "Into the Meridian Deep");
+    EXPECT_TRUE(Has(kPopupMission));
+}
+
+// With another campaign listed before it, the chooser a lost mission returns to keeps the lost
+// mission's campaign selected, offers its loss path, and leaves the object the ended game holds as
+// it was when another campaign is chosen.
+TEST_F(CampaignMissionEndTest, TheChooserKeepsTheLostMissionsCampaignAmongOthers) {
+    const std::string mod = m_user.Path() + "/Mods/Other";
+    fs::create_directories(mod + "/Campaigns");
+    const std::string shipped = ContentDir() + "/Data/English/Campaigns/";
+    for (const char* file : {"MeridianGate.xr2map", "MeridianGate.xr2scenario"}) {
+        fs::copy_file(shipped + file, mod + "/Campaigns/" + file);
+    }
+    std::ofstream(mod + "/Campaigns/ZzOther.xr2Campaign")
+        << "[INFO]\nTitle=Other Run\nMissions=2\n\n[Mission0]\nScenario=MeridianGate\nMap=MeridianGate\n"
+           "Win=-1\nLose=1\n\n[Mission1]\nScenario=MeridianGate\nMap=MeridianGate\nWin=-1\nLose=-1\n";
+    struct ModFolders : ShellGameFolders {
+        std::string mod;
+        std::string GetModFolder() override { return mod; }
+        bool ModsEnabled() override { return true; }
+    } modFolders;
+    modFolders.mod = mod;
+    ModelServices services = Services();
+    services.folders = &modFolders;
+    ScopedModelServices scoped(services);
+
+    screen->Show();
+    ASSERT_EQ(screen->Rows().size(), 2u);
+    ASSERT_EQ(screen->Rows()[0], ShippedRow()) << "the other campaign is listed second";
+    ASSERT_NO_FATAL_FAILURE(PlayMission("Other Run"));
+    CCampaign* campaign = Record().campaign;
+    ASSERT_EQ(galaxy->EndGame(11), 1);
+    ASSERT_TRUE(Has(kPopupCampaign));
+
+    screen->Show();
+    CCampaignListEntryWnd* row = screen->SelectedRow();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetCampaignTitle(), "Other Run");
+    EXPECT_EQ(screen->GetCampaign(), campaign);
+    EXPECT_EQ(campaign->GetTitle(), "Other Run");
+    EXPECT_EQ(campaign->GetCurrentMission(), 0);
+    EXPECT_EQ(row->OptionText(kCampaignContinue), GameString("CampaignListEntryWnd", "AlternativeMission"));
+
+    // Choosing the shipped campaign leaves the ended game's campaign alone.
+    screen->SelectCampaign(kShippedTitle, ShippedRow()->GetCampaignFile());
+    EXPECT_NE(screen->GetCampaign(), campaign);
+    EXPECT_EQ(screen->GetCampaign()->GetTitle(), kShippedTitle);
+    EXPECT_EQ(campaign->GetTitle(), "Other Run");
+    EXPECT_EQ(campaign->GetCurrentMission(), 0);
+    EXPECT_EQ(galaxy->campaign, campaign);
 }
 } // namespace
