@@ -85,7 +85,6 @@ void CDomesticTradeWnd::LoadPageLayout() {
         m_miniMap->Show();
         m_miniMap->SetShowAll(m_showAll);
         m_miniMap->SetDirty(1, 0);
-        m_miniMap->Repaint();
     }
     m_planetView = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("DTrade_Planet_Model")));
     if (m_planetView != nullptr) {
@@ -119,7 +118,6 @@ void CDomesticTradeWnd::ApplyTint() {
     if (m_miniMap != nullptr) {
         m_miniMap->Reset();
         m_miniMap->SetDirty(1, 0);
-        m_miniMap->Repaint();
     }
     classEditFieldWin::ApplyTint();
 }
@@ -169,9 +167,9 @@ void CDomesticTradeWnd::Refresh() {
                  FormatText("%lu %s", static_cast<unsigned long>(std::max(0, civ->tradeIncome)),
                             CreditsUnitText().c_str())
                      .c_str());
+    // The map repaints at its next draw, inside the frame's scene.
     if (m_miniMap != nullptr) {
         m_miniMap->SetDirty(1, 0);
-        m_miniMap->Repaint();
     }
     SetFieldText(GetObjId("DTrade_Show_All_Routes_Button"),
                  GameString(kTradeTexts, m_showAll ? "MyRoutesBtn" : "ShowAllRoutesBtn"));
@@ -215,9 +213,11 @@ void CDomesticTradeWnd::ShowRouteFigures(const classTradeRoute* route) {
         AddFigureRow(GameString(kTradeTexts, "HomePlanet"), route->source->GetName());
         AddFigureRow(GameString(kTradeTexts, "DestPlanet"), route->destination->GetName());
         AddFigureRow(GameString(kTradeTexts, "TradingPartner"), partner != nullptr ? partner->name : "");
-        AddFigureRow(GameString(kTradeTexts, "Turn"),
-                     FormatText("%ld / %ld", static_cast<long>(path->GetTripProgress() / 100),
-                                static_cast<long>(path->GetRouteLength(false) / 100)));
+        // The model measures the trip in tiles (a tile is 100 world units); the length first, as
+        // the progress is counted on it.
+        const long length = path->GetRouteLength(false);
+        const long progress = path->GetTripProgress();
+        AddFigureRow(GameString(kTradeTexts, "Turn"), FormatText("%ld / %ld", progress, length));
         AddFigureRow(GameString(kTradeTexts, "Value"), FormatText("%lu", value));
         AddFigureRow(GameString(kTradeTexts, "MaxValue"), FormatText("%lu", value));
     }

@@ -62,21 +62,17 @@ int32_t CTradeMiniMap::RegisterLayoutType(MWinEditFields& controls) {
 
 void CTradeMiniMap::SetShowAll(bool on) {
     m_showAll = on;
-    m_repaintRequested = true;
     SetDirty(1, 0);
 }
 
 int32_t CTradeMiniMap::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
     switch (EventKind(code)) {
+    // Both repaint at the next draw (inside the frame's scene): painting the canvas outside a
+    // scene is refused by the device.
     case kTradeMiniMapZoneEvent:
         SetDirty(1, 0);
-        Repaint();
         return 1;
     case wevent::TimerTick:
-        if (m_repaintRequested) {
-            m_repaintRequested = false;
-            Repaint();
-        }
         return 1;
     case wevent::MouseEnter:
     case wevent::MouseLeave:

@@ -38,5 +38,4 @@ private:
     void PaintRoutesOf(const classCivilization& civ, uint32_t colour, LineListBatch** lines);
 
     bool m_showAll = false;
-    bool m_repaintRequested = false;
 };

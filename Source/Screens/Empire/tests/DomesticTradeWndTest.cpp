@@ -63,16 +63,24 @@ protected:
         }
         return nullptr;
     }
-    // Any planet other than the one given.
+    // The planet farthest from the one given, so that the route shows on the map.
     classPlanet* OtherPlanet(const classPlanet* besides) {
         classGalaxy& galaxy = game->Galaxy();
+        classPlanet* farthest = nullptr;
+        int32_t most = -1;
         for (int32_t i = 0; i < galaxy.planetCount; ++i) {
             classPlanet* planet = galaxy.GetPlanet(i);
-            if (planet != nullptr && planet != besides && planet->IsActive()) {
-                return planet;
+            if (planet == nullptr || planet == besides || !planet->IsActive() || besides == nullptr) {
+                continue;
+            }
+            const int32_t dx = planet->GetTileX() - besides->GetTileX();
+            const int32_t dy = planet->GetTileY() - besides->GetTileY();
+            if (dx * dx + dy * dy > most) {
+                most = dx * dx + dy * dy;
+                farthest = planet;
             }
         }
-        return nullptr;
+        return farthest;
     }
     classStarShip* ShipOf(int32_t slot, int32_t skip = 0) {
         for (classStarShip* ship = game->Galaxy().GetFirstShip(); ship != nullptr;
@@ -218,10 +226,10 @@ TEST_F(DomesticTradeWndTest, ShowAllDrawsTheRoutesOfMetCivilizationsOnly) {
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->GetSwitches().tradeRoutes, 1);
     EXPECT_EQ(map->GetSwitches().ownership, 0);
-    WriteShot(*domestic, "DomesticTradeWnd_MyRoutes.png");
     const auto routeLines = [&] {
-        map->SetDirty(1, 0);
-        map->Repaint();
+        // The map repaints at its next draw.
+        EXPECT_TRUE(map->IsRedrawPending());
+        WriteShot(*domestic, "DomesticTradeWnd_Routes.png");
         LayeredCanvas* canvas = map->GetCanvas();
         size_t count = 0;
         for (size_t i = 0; canvas != nullptr && i < canvas->BatchCount(kMiniMapRouteLayer); ++i) {
@@ -236,7 +244,6 @@ TEST_F(DomesticTradeWndTest, ShowAllDrawsTheRoutesOfMetCivilizationsOnly) {
     EXPECT_TRUE(map->IsShowAll());
     EXPECT_EQ(page->GetFieldText(showAll), GameString("DomesticTradeWnd", "MyRoutesBtn"));
     EXPECT_EQ(routeLines(), 2u);
-    WriteShot(*domestic, "DomesticTradeWnd_ShowAll.png");
     page->OnEvent(nullptr, EventCode(wevent::ButtonClicked, showAll), 0, 0);
     EXPECT_FALSE(map->IsShowAll());
     EXPECT_EQ(page->GetFieldText(showAll), GameString("DomesticTradeWnd", "ShowAllRoutesBtn"));
