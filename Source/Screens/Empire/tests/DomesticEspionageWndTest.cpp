@@ -171,15 +171,16 @@ TEST_F(DomesticEspionageWndTest, AgentsAreListedByPlanetAndRecoveredOrEliminated
     EXPECT_EQ(civ->placedAgents.size(), 1u);
 }
 
-TEST_F(DomesticEspionageWndTest, RowsAreComparedByTheirPlanetsNames) {
+TEST_F(DomesticEspionageWndTest, RowsAreSortedByPlanetNameAndADoubleClickRecovers) {
     classPlanet* first = PlanetOf(1);
-    classPlanet* second = PlanetOf(1, first);
-    if (first == nullptr || second == nullptr) {
-        GTEST_SKIP() << "the seeded game gives civilization 1 a single planet";
-    }
+    classPlanet* second = PlanetOf(2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(first->GetName(), second->GetName());
     if (second->GetName() < first->GetName()) {
         std::swap(first, second);
     }
+    // Placed in the other order.
     ASSERT_TRUE(PlaceAgent(0, second));
     ASSERT_TRUE(PlaceAgent(0, first));
     ShowPage();
@@ -188,6 +189,15 @@ TEST_F(DomesticEspionageWndTest, RowsAreComparedByTheirPlanetsNames) {
     EXPECT_EQ(static_cast<CEspionageAgentListEntry*>(own->GetEntry(0))->GetPlanet(), first);
     EXPECT_EQ(static_cast<CEspionageAgentListEntry*>(own->GetEntry(1))->GetPlanet(), second);
     EXPECT_LT(CompareAgentEntries(*own->GetEntry(0), *own->GetEntry(1)), 0);
+
+    // A double click on an own agent's row recovers that agent.
+    const int32_t pool = civ->agentsAvailable;
+    page->OnEvent(nullptr, EventCode(wevent::EntryDoubleClicked, own->GetId()), 0,
+                  reinterpret_cast<EventParam>(own->GetEntry(1)));
+    ASSERT_EQ(civ->placedAgents.size(), 1u);
+    EXPECT_EQ(civ->placedAgents[0]->GetPlanet(), first);
+    EXPECT_EQ(civ->agentsAvailable, pool + 1);
+    EXPECT_EQ(own->GetEntryCount(), 1);
 }
 
 } // namespace
