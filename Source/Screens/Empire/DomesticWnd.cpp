@@ -6,7 +6,9 @@
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "MapView/GameScreen.h"
+#include "Screens/Empire/DomesticEspionageWnd.h"
 #include "Screens/Empire/DomesticLeaseAndMaintWnd.h"
+#include "Screens/Empire/DomesticTradeWnd.h"
 #include "Screens/Empire/EconomicWnd.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/PropertyPageWnd.h"
@@ -87,7 +89,18 @@ void CDomesticWnd::LoadScreenLayout() {
     m_economic->Create();
     m_economic->Close();
     m_tabPages[kEconomy] = m_economic;
-    // The trade and espionage pages join here as they are built.
+    auto* trade = new CDomesticTradeWnd(m_pages);
+    trade->SetOwner(this);
+    m_pages->AddPage(trade);
+    trade->Create();
+    trade->Hide(0);
+    m_tabPages[kTrade] = trade;
+    auto* espionage = new CDomesticEspionageWnd(m_pages);
+    espionage->SetOwner(this);
+    m_pages->AddPage(espionage);
+    espionage->Create();
+    espionage->Hide(0);
+    m_tabPages[kEspionage] = espionage;
     auto* leases = new CDomesticLeaseAndMaintWnd(m_pages);
     leases->SetOwner(this);
     m_pages->AddPage(leases);

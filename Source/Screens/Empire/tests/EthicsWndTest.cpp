@@ -3,6 +3,7 @@
 #include "EmpireTestSupport.h"
 
 #include "Civs/Lease.h"
+#include "Foundation/FormatString.h"
 #include "Screens/Empire/EthicsWnd.h"
 
 #include "Window/PushButtonWin.h"

@@ -1,0 +1,61 @@
+// The espionage page's agent rows.
+#include "Screens/Empire/EspionageAgentListEntry.h"
+
+#include "Planets/Agent.h"
+#include "Civs/Civilization.h"
+#include "Foundation/DebugLog.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+
+namespace {
+constexpr uint32_t kWatchedImprovementColour = 0xFFFF0000u;
+constexpr uint32_t kAgentEntryPlainColour = 0xFFFFFFFFu;
+
+const std::string& AgentPlanetName(const CCustomListBoxEntry& entry) {
+    static const std::string kNone;
+    const auto* row = dynamic_cast<const CEspionageAgentListEntry*>(&entry);
+    const classPlanet* planet = row != nullptr ? row->GetPlanet() : nullptr;
+    return planet != nullptr ? planet->GetName() : kNone;
+}
+} // namespace
+
+CEspionageAgentListEntry::CEspionageAgentListEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
+    : CCustomListBoxEntry(list) {
+    if (LoadLayout("screens\\EspionageAgentsEntryWnd.dxpack", 0, layoutCache) != 0) {
+        DebugMessage("EspionageAgentListEntry: cannot load screens\\EspionageAgentsEntryWnd.dxpack");
+    }
+    SetName("EspionageAgentListEntry");
+    if (MWin* back = FindByName("Espionage_Foreign_Agents_Entry_Wnd")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+    }
+    if (classCivilization* civ = HumanCivilization()) {
+        SetTint(civ->raceColor | 0xFF000000u);
+    }
+}
+
+classPlanet* CEspionageAgentListEntry::GetPlanet() const {
+    return m_agent != nullptr ? m_agent->GetPlanet() : nullptr;
+}
+
+void CEspionageAgentListEntry::SetAgent(const classAgent* agent) {
+    if (agent == nullptr) {
+        return;
+    }
+    m_agent = agent;
+    const uint32_t improvement = GetObjId("Espionage_Agents_Improvment_Title");
+    SetFieldText(improvement, agent->GetImprovementName().c_str());
+    SetFieldTextColor(improvement, agent->GetImprovementName() != "No Improvement" ? kWatchedImprovementColour
+                                                                                  : kAgentEntryPlainColour);
+    if (const classPlanet* planet = agent->GetPlanet()) {
+        const uint32_t title = GetObjId("Espionage_Agents_Planit_Title");
+        SetFieldText(title, planet->GetName().c_str());
+        const classGalaxy* galaxy = GetGalaxy();
+        const classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(planet->GetOwner()) : nullptr;
+        SetFieldTextColor(title, owner != nullptr ? (owner->raceColor | 0xFF000000u) : kAgentEntryPlainColour);
+    }
+}
+
+int32_t CompareAgentEntries(const CCustomListBoxEntry& a, const CCustomListBoxEntry& b) {
+    return AgentPlanetName(a).compare(AgentPlanetName(b));
+}

@@ -1,0 +1,59 @@
+// The trade page's route rows.
+#include "Screens/Empire/TradeRouteListEntry.h"
+
+#include "Civs/Civilization.h"
+#include "Civs/CivilizationColor.h"
+#include "Core/GameTexts.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Ships/TradeRoute.h"
+
+namespace {
+constexpr const char* kTradeEntryTexts = "DomesticTradeWnd";
+constexpr uint32_t kTradeEntryPlainColour = 0xFFFFFFFFu;
+
+uint32_t OwnerColour(const classPlanet& planet) {
+    const classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(planet.GetOwner()) : nullptr;
+    return owner != nullptr ? GetCivilizationColor(*owner) : kTradeEntryPlainColour;
+}
+} // namespace
+
+CTradeRouteListEntry::CTradeRouteListEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
+    : CCustomListBoxEntry(list) {
+    if (LoadLayout("screens\\TradeRouteListEntry.dxpack", 0, layoutCache) != 0) {
+        DebugMessage("TradeRouteListEntry: cannot load screens\\TradeRouteListEntry.dxpack");
+    }
+    SetName("TradeRouteListEntry");
+    if (MWin* back = FindByName("TradeRouteListEntryBG")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+    }
+}
+
+void CTradeRouteListEntry::SetRoute(const classTradeRoute* route) {
+    const uint32_t rank = GetObjId("Rank");
+    const uint32_t home = GetObjId("HomePlanet");
+    const uint32_t destination = GetObjId("Destination");
+    const uint32_t current = GetObjId("CurrentValue");
+    const uint32_t most = GetObjId("MaxValue");
+    if (route != nullptr && route->IsEstablished()) {
+        SetFieldText(rank, FormatText("%lu", static_cast<unsigned long>(GetEntryData() + 1)).c_str());
+        SetFieldText(home, route->source->GetName().c_str());
+        SetFieldTextColor(home, OwnerColour(*route->source));
+        SetFieldText(destination, route->destination->GetName().c_str());
+        SetFieldTextColor(destination, OwnerColour(*route->destination));
+        SetFieldText(current,
+                     FormatText("%lu", static_cast<unsigned long>(route->lastIncome < 0 ? 0 : route->lastIncome)).c_str());
+        SetFieldText(most, "");
+        return;
+    }
+    SetFieldText(rank, "");
+    SetFieldText(destination, "");
+    SetFieldText(current, "");
+    SetFieldText(most, "");
+    SetFieldTextColor(home, kTradeEntryPlainColour);
+    SetFieldText(home, IsDisabled() != 0 ? "" : GameString(kTradeEntryTexts, "Open"));
+}
