@@ -311,8 +311,8 @@ public:
     int32_t GetOrbitFleetCount() const { return m_orbitFleet ? 1 : 0; }
 
     // --- computer players' marks per civilization slot: troop and colony ships heading for the
-    // planet and the power of the guards in its orbit (counted again, not saved), and the
-    // explorers' claim (kept for the whole game, saved with the planet).
+    // planet (counted again), the explorers' claim (kept for the whole game) and the power of the
+    // guards in its orbit (the owner's last planning pass's; the last two saved with the planet).
     std::array<int32_t, kMaxCivs> troopShipsHeading{};
     std::array<int32_t, kMaxCivs> colonyShipsHeading{};
     std::array<int32_t, kMaxCivs> exploreClaim{};

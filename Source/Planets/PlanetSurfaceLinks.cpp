@@ -343,6 +343,9 @@ uint32_t classPlanet::Save(MemBuffer& buffer) {
     for (int32_t slot : claims) {
         out.Int(slot);
     }
+    // The guard rating the owner's last planning pass gave the planet: its ship orders read it before
+    // the next pass counts it again, so a loaded game must start from the same one.
+    out.UInt(guardRating);
     return out.EndBlock(start);
 }
 
@@ -420,16 +423,22 @@ bool classPlanet::Load(const uint8_t* bytes, uint32_t count, uint32_t& consumed,
     ok = ReadFields(in, *this, PlanetImageLayout::kTrailing, version) && ok;
     // Images written before the explorers' claims were kept end here: no claims.
     exploreClaim.fill(0);
+    // Images written before the guard rating was kept end after the claims: none, as on a fresh
+    // planet, until the owner's next planning pass.
+    guardRating = 0;
     int32_t claimCount = 0;
-    if (in.TryInt(claimCount) && claimCount > 0 && claimCount <= kMaxCivs) {
-        for (int32_t i = 0; i < claimCount; ++i) {
+    if (in.TryInt(claimCount) && claimCount >= 0 && claimCount <= kMaxCivs) {
+        bool claimsRead = true;
+        for (int32_t i = 0; i < claimCount && claimsRead; ++i) {
             int32_t slot = -1;
-            if (!in.TryInt(slot)) {
-                break;
-            }
-            if (slot >= 0 && slot < kMaxCivs) {
+            claimsRead = in.TryInt(slot);
+            if (claimsRead && slot >= 0 && slot < kMaxCivs) {
                 exploreClaim[static_cast<size_t>(slot)] = 1;
             }
+        }
+        int32_t guard = 0;
+        if (claimsRead && in.TryInt(guard) && guard > 0) {
+            guardRating = static_cast<uint32_t>(guard);
         }
     }
     consumed = in.Position();

@@ -269,13 +269,13 @@ TEST_F(GalaxyGenerationCivsTest, GenerationKeepsMakingTheSameBytes) {
     // "Generic" dialogue tag of every civilization, the home colony's free tiles counted from its
     // surface, the game id drawn before generation, the computer players' starting designs in their
     // own style, fleets numbered apart from ships and the planets' image carrying the explorers' claims
-    // (a count word per planet) changed them again.)
+    // (a count word per planet) changed them again, as did its guard rating, a word per planet.)
     struct Case {
         int32_t size;
         uint32_t seed;
         uint64_t hash;
     };
-    for (const Case& c : {Case{1, 20261214u, 0x9ed03da1bd89d585ull}, Case{2, 7u, 0xd181a9ba37d339b9ull}}) {
+    for (const Case& c : {Case{1, 20261214u, 0x1636a2ca3e38f7b1ull}, Case{2, 7u, 0xec4bc1fe9d185501ull}}) {
         NewGameSetup setup = Setup(c.size);
         setup.minorRaces = 9;
         ASSERT_NE(Generate(setup, c.seed), 0);

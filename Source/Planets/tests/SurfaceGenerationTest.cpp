@@ -341,10 +341,40 @@ TEST_F(PlanetTest, ThePlanetImageCarriesTheExplorersClaims) {
     loaded.Save(again);
     EXPECT_EQ(BytesOf(again), written);
 
-    // The image without the claims (its last word, the count, and the two slots cut off).
+    // The image without the claims (the guard rating, the count and the two slots cut off).
     classPlanet older;
     older.exploreClaim[2] = 1;
     consumed = 0;
-    ASSERT_TRUE(older.Load(image.GetDataPointer() + 4, length - 12, consumed, 72));
+    ASSERT_TRUE(older.Load(image.GetDataPointer() + 4, length - 16, consumed, 72));
     EXPECT_EQ(older.exploreClaim, (std::array<int32_t, kMaxCivs>{}));
+}
+
+// The guard rating the owner's planning pass gave the planet is read by its ship orders before the
+// next pass counts it again: a planet loaded with none chose other ships than the saved game (a
+// computer player's colony ordered a warship where the saved game ordered a transport). The image
+// carries it; an image written before it reads as none.
+TEST_F(PlanetTest, ThePlanetImageCarriesTheGuardRating) {
+    classPlanet* planet = AddPlanet(32, 4, 4);
+    planet->exploreClaim[3] = 1;
+    planet->guardRating = 37;
+    MemBuffer image = NewImageBuffer();
+    const uint32_t length = planet->Save(image);
+
+    classPlanet loaded;
+    uint32_t consumed = 0;
+    ASSERT_TRUE(loaded.Load(image.GetDataPointer() + 4, length, consumed, 72));
+    EXPECT_EQ(consumed, length);
+    EXPECT_EQ(loaded.guardRating, 37u);
+    EXPECT_EQ(loaded.exploreClaim[3], 1);
+    MemBuffer again = NewImageBuffer();
+    loaded.Save(again);
+    EXPECT_EQ(BytesOf(again), BytesOf(image));
+
+    // The image without the rating (its last word cut off): the claims read, the rating none.
+    classPlanet older;
+    older.guardRating = 5;
+    consumed = 0;
+    ASSERT_TRUE(older.Load(image.GetDataPointer() + 4, length - 4, consumed, 72));
+    EXPECT_EQ(older.exploreClaim[3], 1);
+    EXPECT_EQ(older.guardRating, 0u);
 }
