@@ -1,10 +1,10 @@
 // The entry point of every test program: GoogleTest's own, plus the leak check run right after
 // the tests instead of at exit.
 //
-// The sanitizer's exit-time check stops every thread to read its stack; the software GL driver
-// tears its worker threads down at the same moment, and a thread caught half gone crashes the
-// checker itself ("Tracer caught signal 11"), failing a program whose tests all passed. Checking
-// once here, while those threads are parked, finds the same leaks and leaves nothing for exit.
+// The sanitizer's leak check stops every thread to read its stack; a thread caught half made or
+// half gone crashes the checker itself ("Tracer caught signal 11"), failing a program whose tests
+// all passed. Checking here, before exit-time teardown ends threads, finds the same leaks and
+// leaves nothing for exit (scripts/test also keeps the software GL driver from starting threads).
 #include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)
