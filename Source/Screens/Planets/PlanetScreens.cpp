@@ -1,6 +1,7 @@
 // The planet screens lent to the shell.
 #include "Screens/Planets/PlanetScreens.h"
 
+#include "Screens/Planets/ImprovementSummaryWnd.h"
 #include "Screens/Planets/InvasionOptionsWnd.h"
 #include "Screens/Planets/InvasionWnd.h"
 #include "Screens/Planets/PlaceAgentWnd.h"
@@ -22,6 +23,9 @@ classEditFieldWin* MakeColonyScreen(MWin* parent) {
 }
 classEditFieldWin* MakePurchaseDialog(MWin* parent) {
     return new CPurchaseWnd(parent);
+}
+classEditFieldWin* MakeImprovementSummary(MWin* parent) {
+    return new CImprovementSummaryWnd(parent);
 }
 classEditFieldWin* MakePlanetDetailsScreen(MWin* parent) {
     return new CPlanetDetailsWnd(parent);
@@ -171,6 +175,7 @@ void RegisterPlanetScreens() {
     RegisterContextPage(kPlanetContextMode, "PlanetContextWnd", &MakePlanetContextPage, &ShowPlanetInContextPage);
     RegisterScreenFactory("CPlaceAgentWnd", &MakeAgentPlacementDialog);
     RegisterScreenFactory("CPlanetDetailsWnd", &MakePlanetDetailsScreen);
+    RegisterScreenFactory("CImprovementSummaryWnd", &MakeImprovementSummary);
     RegisterScreenFactory("CTroopLoadingWnd", &MakeTroopLoadingDialog);
     RegisterScreenFactory("CInvasionOptionsWnd", &MakeInvasionTacticsDialog);
     RegisterScreenFactory("CInvasionWnd", &MakeInvasionScreen);

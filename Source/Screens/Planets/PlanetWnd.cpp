@@ -14,6 +14,7 @@
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetSurface.h"
 #include "Screens/Planets/PlaceAgentWnd.h"
+#include "Screens/Planets/ImprovementSummaryWnd.h"
 #include "Screens/Planets/PlanetDetailsWnd.h"
 #include "Screens/Planets/PlanetBuildQueueEntryWnd.h"
 #include "Screens/Planets/PlanetImprovementEntryWnd.h"
@@ -36,7 +37,6 @@ constexpr uint32_t kMapWindowType = 10000;
 constexpr int32_t kKeyNextPlanet = 256;
 constexpr int32_t kKeyPreviousPlanet = 257;
 constexpr int32_t kKeyDemolishOrRemove = 258;
-constexpr size_t kLargestColonyCount = 5;
 
 // The buttons a view-only planet still answers.
 const char* const kViewOnlyButtons[] = {"Planet_Done_Button", "Planet_Previous_Button", "Planet_Next_Button",
@@ -510,22 +510,7 @@ void CPlanetWnd::ShowPlanetFigures(classColony* colony, int32_t owner) {
 }
 
 bool CPlanetWnd::IsAmongFiveLargestColonies() const {
-    classGalaxy* galaxy = GetGalaxy();
-    classColony* own = m_planet != nullptr ? m_planet->GetColony() : nullptr;
-    if (galaxy == nullptr || own == nullptr) {
-        return false;
-    }
-    std::vector<const classColony*> colonies;
-    for (const classColony* colony : galaxy->colonies) {
-        if (colony != nullptr && colony->owner == m_planet->GetOwner()) {
-            colonies.push_back(colony);
-        }
-    }
-    std::stable_sort(colonies.begin(), colonies.end(),
-                     [](const classColony* a, const classColony* b) { return a->population > b->population; });
-    const size_t count = std::min(colonies.size(), kLargestColonyCount);
-    return std::find(colonies.begin(), colonies.begin() + static_cast<std::ptrdiff_t>(count), own) !=
-           colonies.begin() + static_cast<std::ptrdiff_t>(count);
+    return ::IsAmongFiveLargestColonies(m_planet);
 }
 
 int32_t CPlanetWnd::GetInitialColonyMaintenance() const {
@@ -967,7 +952,12 @@ void CPlanetWnd::OnButton(uint32_t control) {
             details->Show();
         }
     } else if (is("Planet_Governor_Button")) {
-        // The improvement summary opens from here once it is made.
+        if (CImprovementSummaryWnd* summary = GetImprovementSummaryScreen();
+            summary != nullptr && m_planet != nullptr) {
+            summary->SetPopup(1);
+            summary->SetPlanet(m_planet);
+            summary->Show();
+        }
     } else if (is("Planet_Agent_Button")) {
         classCivilization* owner = PlanetOwnerCiv(m_planet);
         if (owner != nullptr && owner->agentsAvailable > 0 && m_surface != nullptr) {

@@ -19,6 +19,7 @@
 #include "Screens/Planets/PlanetImprovementStatEntryWnd.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
 #include "Screens/Planets/PurchaseWnd.h"
+#include "Screens/Research/ImprovementSummaryEntry.h"
 
 #include <algorithm>
 #include <cstring>
@@ -432,10 +433,8 @@ void CPlanetWnd::ShowTileImprovementDetails() {
     classGalaxy* galaxy = GetGalaxy();
     classCivilization* owner = galaxy != nullptr && m_planet != nullptr ? galaxy->GetCivilization(m_planet->GetOwner())
                                                                         : nullptr;
-    std::string name;
-    record->TryGetString("S_Name", name);
-    if (owner != nullptr && (owner->GetAlignment(false) != 0 || strcasecmp(name.c_str(), "Initial Colony") != 0 ||
-                             !IsAmongFiveLargestColonies())) {
+    if (owner != nullptr &&
+        (owner->GetAlignment(false) != 0 || !IsFirstColonyRecord(record) || !IsAmongFiveLargestColonies())) {
         AddMaintenanceRow(ProjectRecordInt(record, "Maintenance"));
     }
     std::string description;

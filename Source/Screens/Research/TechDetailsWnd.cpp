@@ -15,6 +15,7 @@
 #include "Rules/StarbaseModule.h"
 #include "Rules/Topics.h"
 #include "Rules/TechTree.h"
+#include "Screens/Research/ImprovementSummaryEntry.h"
 #include "Screens/Research/ResearchTexts.h"
 #include "Screens/Research/SummaryEntryWnd.h"
 #include "Screens/Research/TechAbilityIcons.h"
@@ -252,6 +253,7 @@ void CTechDetailsWnd::FillUnlockList() {
                            static_cast<int32_t>(design->GetDefense(2)), static_cast<int32_t>(design->GetDefense(0)),
                            design->currentStats.hitPoints);
     }
+    classPlanet* capital = civ != nullptr ? civ->GetCapitalPlanet(0) : nullptr;
     CPlanetImpDBIterator* iterator = nullptr;
     if (CPlanetImpDatabase* database = galaxy->GetImprovementDatabase();
         database != nullptr && database->CreateIterator(&iterator) && iterator != nullptr) {
@@ -266,6 +268,8 @@ void CTechDetailsWnd::FillUnlockList() {
             const std::string icon = record->GetString("S_IconName");
             const std::string picture = IsSafeDataPath(icon) ? ".\\gfx\\Improvements\\icons\\" + icon : std::string();
             row->ShowImprovement(name.c_str(), picture.empty() ? nullptr : picture.c_str());
+            // What it would give on the player's capital.
+            FillImprovementSummaryEntry(row, nullptr, record, nullptr, capital, false, nullptr);
         }
         iterator->Release();
     }

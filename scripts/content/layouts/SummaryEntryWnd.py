@@ -17,7 +17,7 @@ REQUIRED = (["Summary_Entry_Back", "Summary_Name_Title", "Summary_Icon_Slot_6", 
              "Summary_Entry_Item_Discripton"]
             + [f"Summary_Value_Slot_{n}" for n in range(1, SLOTS + 1)]
             + [f"Summary_Icon_Slot_{n}" for n in range(1, SLOTS + 1)] + SHIP_VALUES)
-W, H = 280, 56
+W, H = 280, 62
 GROUP_X, GROUP_W = 52, W - 56
 
 OBJECTS = [
@@ -29,11 +29,14 @@ OBJECTS = [
     *label("Summary_Name_Title", "Summary_Entry_Improvment_Back", 0, 4, GROUP_W - 24, 20),
     obj("Summary_Icon_Slot_6", "Summary_Entry_Improvment_Back", "PictureFrame", x=GROUP_W - 20, y=6, w=16, h=16),
 ]
+# The value slots in two rows of three and two, wide enough for a value with its unit.
+SLOT_W = GROUP_W // 3
 for n in range(1, SLOTS + 1):
-    x = (n - 1) * 44
+    x = ((n - 1) % 3) * SLOT_W
+    y = 24 + ((n - 1) // 3) * 18
     OBJECTS += [
-        obj(f"Summary_Icon_Slot_{n}", "Summary_Entry_Improvment_Back", "PictureFrame", x=x, y=32, w=16, h=16),
-        *label(f"Summary_Value_Slot_{n}", "Summary_Entry_Improvment_Back", x + 18, 30, 26, 20, size=-10),
+        obj(f"Summary_Icon_Slot_{n}", "Summary_Entry_Improvment_Back", "PictureFrame", x=x, y=y + 1, w=14, h=14),
+        *label(f"Summary_Value_Slot_{n}", "Summary_Entry_Improvment_Back", x + 16, y, SLOT_W - 18, 16, size=-10),
     ]
 OBJECTS += [
     # The ship group.

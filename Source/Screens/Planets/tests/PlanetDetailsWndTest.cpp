@@ -79,9 +79,6 @@ TEST_F(PlanetDetailsTest, TheStatisticsRankThePlanetAmongThePlayersAndTheGalaxys
     EXPECT_FALSE(log.Contains("String Not Found"));
     EXPECT_EQ(Text(wnd, "Planet_Details_Screen_Title"), "Colony2");
     EXPECT_EQ(wnd.GetStatList()->GetEntryCount(), CPlanetDetailsWnd::kStatisticKinds);
-    for (int32_t i = 0; i < wnd.GetStatList()->GetEntryCount(); ++i) {
-        auto* r = static_cast<CPlanetDetailsStatsEntryWnd*>(wnd.GetStatList()->GetEntry(i));
-        }
     CPlanetDetailsStatsEntryWnd* population = Row("Stat_Population");
     ASSERT_NE(population, nullptr);
     EXPECT_EQ(population->GetGalaxyRank(), 2);

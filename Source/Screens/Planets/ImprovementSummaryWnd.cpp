@@ -1,0 +1,274 @@
+// The improvement summary screen.
+#include "Screens/Planets/ImprovementSummaryWnd.h"
+
+#include "Core/GameTexts.h"
+#include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
+#include "Foundation/Helpers.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Planets/PlanetImprovement.h"
+#include "Planets/PlanetSurface.h"
+#include "Screens/Research/SummaryEntryWnd.h"
+#include "Shell/InterfaceHelpers.h"
+#include "Window/WindowEvents.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+CImprovementSummaryWnd* g_improvementSummary = nullptr;
+
+constexpr const char* kSummaryTexts = "ImprovementSummaryWnd";
+constexpr const char* kSummaryIcons = ".\\Gfx\\Improvements\\";
+constexpr size_t kFirstBonusStatistic = 3;
+constexpr size_t kResistanceStatistic = 11;
+
+std::string PlanetWndText(const char* key) {
+    return GameString("PlanetWnd", key);
+}
+
+std::string SummaryIconFile(const char* file) {
+    return std::string(kSummaryIcons) + file;
+}
+
+// Titles compared byte by byte as unsigned characters.
+int32_t CompareSummaryEntries(const CCustomListBoxEntry& a, const CCustomListBoxEntry& b) {
+    const std::string na = static_cast<const CSummaryEntryWnd&>(a).GetName();
+    const std::string nb = static_cast<const CSummaryEntryWnd&>(b).GetName();
+    const int32_t c = std::memcmp(na.data(), nb.data(), std::min(na.size(), nb.size()));
+    if (c != 0) {
+        return c;
+    }
+    return na.size() < nb.size() ? -1 : na.size() > nb.size() ? 1 : 0;
+}
+
+// A mining base's line: icon, value unit (table and key), label and the total it adds to.
+struct MiningBaseLine {
+    const char* icon;
+    const char* unitTable;
+    const char* unitKey;
+    const char* label;
+};
+
+const MiningBaseLine* MiningBaseLineFor(int32_t kind) {
+    static constexpr MiningBaseLine kResearch{"ImpStat_Research.png", "PlanetWnd", "ResearchUnit", "Research"};
+    static constexpr MiningBaseLine kMorale{"ImpStat_Morale.png", "PlanetWnd", "MoraleUnit", "Morale"};
+    static constexpr MiningBaseLine kGrowth{nullptr, "MiningBaseWnd", "PopulationGrowth", "PopulationGrowth"};
+    static constexpr MiningBaseLine kIndustry{"ImpStat_Manufacturing.png", "PlanetWnd", "ManufacturingUnit",
+                                              "Industrial"};
+    switch (kind) {
+    case 1:
+        return &kResearch;
+    case 2:
+        return &kMorale;
+    case 3:
+        return &kGrowth;
+    case 4:
+        return &kIndustry;
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+CImprovementSummaryWnd* GetImprovementSummaryScreen() {
+    return g_improvementSummary;
+}
+
+CImprovementSummaryWnd::CImprovementSummaryWnd(MWin* parent) : classEditFieldWin(parent) {
+    g_improvementSummary = this;
+    SetName("ImprovementSummaryWnd");
+    Hide(1);
+}
+
+CImprovementSummaryWnd::~CImprovementSummaryWnd() {
+    if (g_improvementSummary == this) {
+        g_improvementSummary = nullptr;
+    }
+}
+
+int32_t CImprovementSummaryWnd::Create() {
+    if (!m_created) {
+        m_created = true;
+        LoadLayout();
+    }
+    return classEditFieldWin::Create();
+}
+
+void CImprovementSummaryWnd::LoadLayout() {
+    if (classEditFieldWin::LoadLayout("screens\\ImprovmentSummaryWnd.dxpack", 1) != 0) {
+        DebugMessage("ImprovementSummaryWnd: cannot load screens\\ImprovmentSummaryWnd.dxpack");
+    }
+    if (MWin* back = FindByName("Improvments_Window_Back")) {
+        const WindowRect r = back->GetRect();
+        SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
+        SetPosition(static_cast<int16_t>(r.left), static_cast<int16_t>(r.top));
+        back->SetPosition(0, 0);
+    }
+    m_doneId = GetObjId("Improvments_Done_Button");
+    m_entries = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Improvments_ListBox_Back")));
+    m_totalsList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Improvments_Totals_List_Back")));
+    for (const char* name : {"Improvments_Done_Button", "Improvments_Totals_Title", "Improvemts_Title"}) {
+        SetFieldText(GetObjId(name), GameString(kSummaryTexts, name));
+    }
+}
+
+void CImprovementSummaryWnd::ApplyTint() {
+    if (IsTintPending() == 0) {
+        return;
+    }
+    if (!m_created) {
+        Create();
+    }
+    SetTint(GetInterfaceColor());
+    SetTintPending(0);
+}
+
+void CImprovementSummaryWnd::Refresh() {
+    if (!m_created) {
+        Create();
+    }
+    if (m_planet == nullptr) {
+        return;
+    }
+    m_totals = ImprovementSummaryTotals{};
+    if (m_entries != nullptr) {
+        FillEntries();
+    }
+    if (m_totalsList != nullptr) {
+        FillTotals();
+    }
+}
+
+void CImprovementSummaryWnd::FillEntries() {
+    m_entries->RemoveAllEntries();
+    if (IPlanetSurface* surface = m_planet->GetSurfaceInterface()) {
+        std::vector<IPlanetImprovement*> built;
+        surface->GetBuiltImprovements(built, true);
+        for (IPlanetImprovement* improvement : built) {
+            if (improvement == nullptr) {
+                continue;
+            }
+            const SurfacePos tile = improvement->GetPosition();
+            const bool agent = surface->HasAgent(tile.x, tile.y);
+            const std::string icon = improvement->GetIconName();
+            const std::string picture = IsSafeDataPath(icon) ? ".\\gfx\\Improvements\\icons\\" + icon : std::string();
+            auto* entry = new CSummaryEntryWnd(m_entries, &m_entryLayout);
+            entry->ShowImprovement(improvement->GetDisplayName().c_str(), picture.empty() ? nullptr : picture.c_str());
+            FillImprovementSummaryEntry(entry, surface, improvement->GetRecord(), improvement, m_planet, agent,
+                                        &m_totals);
+            m_entries->AppendEntry(entry, 1, 0);
+        }
+    }
+    AddMiningBaseEntries();
+    m_entries->SortEntries(&CompareSummaryEntries, 1);
+    m_entries->Layout();
+    m_entries->UpdateScrollRange();
+}
+
+// Mining bases supplying this planet. (A base without a target planet supplies no planet, so it is
+// not listed on any planet's summary.)
+void CImprovementSummaryWnd::AddMiningBaseEntries() {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return;
+    }
+    for (int32_t index = 0; index < galaxy->asteroidFieldCount; ++index) {
+        CAsteroidFieldMiningBase* base = galaxy->GetMiningBase(index);
+        if (base == nullptr || base->GetTargetPlanet() == nullptr ||
+            base->GetTargetPlanet()->GetId() != m_planet->GetId()) {
+            continue;
+        }
+        const MiningBaseLine* line = MiningBaseLineFor(base->GetBonusKind());
+        const int32_t bonus = base->GetBonusForPlanet(m_planet, base->GetBonusKind(), 1);
+        auto* entry = new CSummaryEntryWnd(m_entries, &m_entryLayout);
+        const std::string& thumbnail = base->GetThumbnailPath();
+        entry->ShowImprovement(base->GetName().c_str(), thumbnail.empty() ? nullptr : thumbnail.c_str());
+        if (line != nullptr) {
+            std::string value;
+            FormatString(value, "%ld %s", bonus, GameString(line->unitTable, line->unitKey));
+            const std::string icon = line->icon != nullptr ? SummaryIconFile(line->icon) : std::string();
+            entry->SetValueSlot(0, icon.empty() ? nullptr : icon.c_str(), value.c_str(),
+                                GameString("MiningBaseContextWnd", line->label), false);
+            switch (base->GetBonusKind()) {
+            case 1:
+                m_totals.research += bonus;
+                break;
+            case 2:
+                m_totals.bonuses[1] += bonus;
+                break;
+            case 4:
+                m_totals.industry += bonus;
+                break;
+            default:
+                break; // population growth adds to no total
+            }
+        }
+        m_entries->AppendEntry(entry, 1, 0);
+    }
+}
+
+void CImprovementSummaryWnd::FillTotals() {
+    m_totalsList->RemoveAllEntries();
+    auto add = [&](const std::string& text, const std::string& icon) {
+        auto* row = new CSummaryTotalsEntryWnd(m_totalsList, &m_totalsLayout);
+        row->SetTotal(text.c_str(), icon.c_str());
+        m_totalsList->AppendEntry(row, 1, 0);
+    };
+    std::string text;
+    const std::string percent = PlanetWndText("Percent");
+    if (m_totals.maintenance > 0) {
+        FormatString(text, "%s %d %s", PlanetWndText("BuildMenuMaintLabel"), m_totals.maintenance,
+                     GameString("Common", "bc"));
+        add(text, SummaryIconFile("ImpStat_Maintenance.png"));
+    }
+    for (int32_t ability = 0; ability < kSummaryAbilities; ++ability) {
+        const int32_t total = m_totals.abilities[static_cast<size_t>(ability)];
+        if (total == 0) {
+            continue;
+        }
+        std::string key;
+        FormatString(key, "Ability%d", ability);
+        const char* unitKey = ability == 14 ? "SensorUnit" : ability == 28 ? "LogisticsUnit" : "Percent";
+        FormatString(text, ability == 14 || ability == 28 ? "%s %d %s" : "%s %d%s", PlanetWndText(key.c_str()), total,
+                     PlanetWndText(unitKey));
+        add(text, AbilityIconPath(ability));
+    }
+    const auto statistics = ImprovementStatistics();
+    const int32_t plain[] = {m_totals.industry, m_totals.research, m_totals.food};
+    for (size_t i = 0; i < kFirstBonusStatistic; ++i) {
+        // Industry and research when above 0, food when not 0.
+        if (plain[i] > 0 || (i == 2 && plain[i] != 0)) {
+            FormatString(text, "%s %d %s", PlanetWndText(statistics[i].label), plain[i],
+                         PlanetWndText(statistics[i].unit));
+            add(text, SummaryIconFile(statistics[i].icon));
+        }
+    }
+    for (size_t i = kFirstBonusStatistic; i < statistics.size(); ++i) {
+        const int32_t total = m_totals.bonuses[i - kFirstBonusStatistic];
+        if (total == 0) {
+            continue;
+        }
+        const char* label = i == kResistanceStatistic ? "BuildMenuResistBonusLabel" : statistics[i].label;
+        FormatString(text, "%s %d%s", PlanetWndText(label), total, percent);
+        add(text, SummaryIconFile(statistics[i].icon));
+    }
+    m_totalsList->Layout();
+    m_totalsList->UpdateScrollRange();
+}
+
+int32_t CImprovementSummaryWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+    const uint32_t kind = EventKind(code);
+    if (kind < wevent::MouseMove || kind > wevent::ButtonClicked) {
+        return 0;
+    }
+    if (kind == wevent::ButtonClicked && (code & 0xFFFF) == m_doneId) {
+        if (classGalaxy* galaxy = GetGalaxy()) {
+            galaxy->PlayAlignmentClick(2);
+        }
+        Hide(1);
+    }
+    return 1;
+}
