@@ -60,31 +60,6 @@ const char* ProjectAbilityUnitKey(int32_t type) {
     return type == 14 ? "SensorUnit" : type == 28 ? "LogisticsUnit" : "Percent";
 }
 
-// The fifteen value rows after the ability row: label, record key, unit (or none) and icon.
-struct ProjectValueRow {
-    const char* label;
-    const char* key;
-    const char* unit;
-    const char* icon;
-};
-const ProjectValueRow kProjectValueRows[] = {
-    {"BuildMenuIndustryLabel", "Industry", "ManufacturingUnit", "ImpStat_Manufacturing.png"},
-    {"BuildMenuResearchLabel", "Research", "ResearchUnit", "ImpStat_Research.png"},
-    {"BuildMenuFoodLabel", "Food", "FoodProductionPointsUnit", "ImpStat_FoodProduction.png"},
-    {"BuildMenuManufacturingBonusLabel", "ManufactureBonus", "Percent", "ImpStat_Manufacturing.png"},
-    {"BuildMenuMoraleBonusLabel", "MoraleBonus", "Percent", "ImpStat_Morale.png"},
-    {"BuildMenuEconomicBonusLabel", "EconomicBonus", "Percent", "ImpStat_Economics.png"},
-    {"BuildMenuPrestigeBonusLabel", "PrestigeBonus", "Percent", "ImpStat_Influence.png"},
-    {"BuildMenuPlanetaryDefenseBonusLabel", "PlanetaryDefenseBonus", "Percent", "ImpStat_Defense.png"},
-    {"BuildMenuStarshipQualityBonusLabel", "StarshipQualityBonus", "Percent", "ImpStat_StarshipQuality.png"},
-    {"BuildMenuStarshipHPBonusLabel", "StarshipHPBonus", "Percent", "ImpStat_HitPoints.png"},
-    {"BuildMenuResearchBonusLabel", "ResearchBonus", "Percent", "ImpStat_Research.png"},
-    {"BuildMenuResistBonusLabel", "ResistBonus", "Percent", "ImpStat_Resistance.png"},
-    {"BuildMenuShipSpeedBonusLabel", "ShipSpeedBonus", nullptr, "ImpStat_ShipSpeedBonus.png"},
-    {"BuildMenuPopulationBonusLabel", "PopulationGrowthBonus", "Percent", "ImpStat_PopulationGrowth.png"},
-    {"BuildMenuFoodProductionBonusLabel", "FoodProductionBonus", "Percent", "ImpStat_FoodProduction.png"},
-};
-
 std::string ImprovementPicture(const char* file) {
     return std::string("Gfx/Improvements/") + file;
 }
@@ -461,7 +436,7 @@ void CPlanetWnd::ShowImprovementStats(CPlanetImpDBRecord* record) {
                             ImprovementPicture(ProjectAbilityIcon(type)), notWorking);
         }
     }
-    for (const ProjectValueRow& row : kProjectValueRows) {
+    for (const ImprovementStatistic& row : ImprovementStatistics()) {
         const std::string unit = row.unit != nullptr ? PlanetText(row.unit) : std::string();
         AddValueStatRow(PlanetText(row.label), ProjectRecordInt(record, row.key),
                         row.unit != nullptr ? unit.c_str() : nullptr, ImprovementPicture(row.icon), notWorking);
