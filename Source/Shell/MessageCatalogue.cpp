@@ -246,6 +246,16 @@ void AskNamePlanet(classPlanet* planet, bool firstNaming, bool allowAtOnce) {
     DeliverMessage(prompt, atOnce ? MessageDelivery::AtOnce : MessageDelivery::Queue);
 }
 
+void AskDestroyColony(classPlanet* planet) {
+    if (planet == nullptr) {
+        return;
+    }
+    auto* prompt = new CConfirmDestroyColonyPrompt(planet);
+    PortraitMessage(prompt, CatalogueText("Dialog", "ConfirmDestroyColony", planet->GetName()));
+    prompt->yesNo = 1;
+    DeliverMessage(prompt, MessageDelivery::AtOnce);
+}
+
 void AskRenameStar(classStar* star) {
     if (star == nullptr) {
         return;

@@ -50,6 +50,8 @@ void AskDecommissionShips(const std::vector<classStarShip*>& ships);
 // Asks whether the human player's ships of a deleted design are decommissioned.
 void AskDecommissionDeletedDesign(classShipTypes* design);
 void AskNamePlanet(classPlanet* planet, bool firstNaming, bool allowAtOnce);
+// Asks whether the human player abandons the colony on the planet.
+void AskDestroyColony(classPlanet* planet);
 void AskRenameStar(classStar* star);
 void AskNameShip(classStarShip* ship);
 

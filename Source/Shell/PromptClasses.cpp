@@ -11,6 +11,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/XRObject.h"
 #include "Galaxy/Planet.h"
+#include "MapView/GameScreen.h"
 #include "Galaxy/Resource.h"
 #include "Rules/ShipTypes.h"
 #include "Foundation/DebugLog.h"
@@ -292,6 +293,44 @@ void CHonorAlliance::OnResult(const std::string& /*entryText*/, int32_t answer) 
     breakUp->SetActive(true);
     breakUp->Release();
     RecordAllianceAnswer(kStoryAllyLeftAlone, human->slotIndex, m_ally, m_enemy);
+}
+
+void CConfirmDestroyColonyPrompt::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* human = HumanCivilization();
+    // Only the human player's own colony, still in the galaxy and still colonised.
+    if (answer != kAnswerCancel || m_planet == nullptr || galaxy == nullptr || human == nullptr) {
+        return;
+    }
+    const int32_t id = m_planet->GetId();
+    if (id < 0 || id >= kMaxPlanets || galaxy->planets[static_cast<size_t>(id)] != m_planet ||
+        m_planet->GetOwner() != human->slotIndex || m_planet->GetColony() == nullptr) {
+        return;
+    }
+    classPlanet* capital = nullptr;
+    if (m_planet->IsHomeworld() != 0) {
+        capital = galaxy->GetNextPlanetOfCivilization(id, human->slotIndex, 1);
+        if (capital == nullptr) {
+            capital = galaxy->GetNextPlanetOfCivilization(id, human->slotIndex, 0);
+        }
+        if (capital == m_planet) {
+            capital = nullptr;
+        }
+        if (capital != nullptr) {
+            human->SetCapitalPlanet(capital, 1);
+            capital->SetHomeworld(1, 1);
+        }
+        m_planet->SetHomeworld(0, 1);
+    }
+    galaxy->RemoveColony(id);
+    m_planet->SetQuality(0);
+    if (capital != nullptr) {
+        MapViewHooks().NotifyMapViewObject(kNoticeInfoChangedCode, capital);
+    }
+    MapViewHooks().NotifyMapViewObject(kNoticeInfoChangedCode, m_planet);
+    if (CGameScreen* screen = GetGameScreen(); screen != nullptr && screen->IsCreated() != 0) {
+        screen->SetPanelMode(0, false);
+    }
 }
 
 void CDecommissionAsteroidFieldMiningBase::OnResult(const std::string& /*entryText*/, int32_t answer) {

@@ -44,6 +44,17 @@ private:
     XRObject* m_object;
 };
 
+// Abandons the human player's colony on a planet: a homeworld hands the capital to the owner's
+// next planet first; the planet is left barren (quality 0) and the main screen goes back to its map.
+class CConfirmDestroyColonyPrompt : public CMessageData {
+public:
+    explicit CConfirmDestroyColonyPrompt(classPlanet* planet) : m_planet(planet) {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    classPlanet* m_planet;
+};
+
 // Decommissions the human player's ships of a design that is being deleted, then marks the design
 // deleted.
 class CDecommisionDeletedDesignPrompt : public CMessageData {

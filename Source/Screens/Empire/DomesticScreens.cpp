@@ -6,6 +6,7 @@
 #include "Screens/Empire/ElectionWnd.h"
 #include "Screens/Empire/EthicsWnd.h"
 #include "Screens/Empire/GovernorWnd.h"
+#include "Shell/GovernorLink.h"
 #include "Shell/ScreenCreation.h"
 
 namespace {
@@ -28,6 +29,14 @@ classEditFieldWin* MakeEthicsWindow(MWin* parent) {
 classEditFieldWin* MakeGovernorWindow(MWin* parent) {
     return new CGovernorWnd(parent);
 }
+
+void OpenGovernorWindow(classPlanet* planet) {
+    auto* window = dynamic_cast<CGovernorWnd*>(FindCreatedScreen("CGovernorWnd"));
+    if (window != nullptr) {
+        window->SetPlanet(planet);
+        window->Show();
+    }
+}
 } // namespace
 
 void RegisterDomesticScreens() {
@@ -36,4 +45,5 @@ void RegisterDomesticScreens() {
     RegisterScreenFactory("CElectionWnd", &MakeElectionWindow);
     RegisterScreenFactory("CEthicsWnd", &MakeEthicsWindow);
     RegisterScreenFactory("CGovernorWnd", &MakeGovernorWindow);
+    InstallGovernorOpener(&OpenGovernorWindow);
 }

@@ -7,10 +7,16 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Planets/Colony.h"
+#include "Rules/Topics.h"
 #include "Screens/Planets/OrdinalSuffix.h"
 #include "Screens/Planets/PlanetDetailsStatsEntryWnd.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
+#include "Screens/Planets/PlanetPanelModes.h"
 #include "Screens/Planets/PlanetWnd.h"
+#include "MapView/GameScreen.h"
+#include "Shell/GovernorLink.h"
+#include "Shell/MessageCatalogue.h"
+#include "Shell/PlanetScreensLink.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Window/WindowEvents.h"
 
@@ -269,7 +275,84 @@ void CPlanetDetailsWnd::RefreshContents() {
     ShowStarbaseBonuses(colony);
     SetFieldFormattedText(GetObjId("Planet_Details_Word_Text"), colony->GetRemarkText().c_str());
     ShowBonuses(colony);
-    // The description paragraph comes with the conversation phrases of the planet topics.
+    ShowDescription(planet, colony);
+}
+
+void CPlanetDetailsWnd::ShowDescription(classPlanet* planet, classColony* colony) {
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(planet->GetOwner()) : nullptr;
+    if (owner == nullptr) {
+        SetFieldFormattedText(GetObjId("Planet_Details_Discription_Text"), "");
+        return;
+    }
+    classCivilization* from = galaxy->GetCivilization(colony->previousOwner);
+    const int32_t score = owner->alignmentScore;
+
+    // How the colony was acquired.
+    const char* acquiredTopic = "PlanetPara_AcquireText_Default";
+    switch (colony->acquiredHow) {
+    case kAcquiredColonised:
+        acquiredTopic = "PlanetPara_AcquireText_Colonized";
+        break;
+    case kAcquiredAttack:
+        acquiredTopic = "PlanetPara_AcquireText_Attack";
+        break;
+    case kAcquiredTrade:
+        acquiredTopic = "PlanetPara_AcquireText_Trade";
+        break;
+    case kAcquiredSurrender:
+        acquiredTopic = "PlanetPara_AcquireText_Surrender";
+        break;
+    case kAcquiredRevolt:
+        acquiredTopic = "PlanetPara_AcquireText_Revolt";
+        break;
+    default:
+        break;
+    }
+    std::string acquired;
+    if (CTopicPhrase* phrase = FindConversationPhrase(acquiredTopic, -1, -1, score)) {
+        acquired = phrase->GetRandomText();
+    }
+    std::string year;
+    FormatString(year, "%d", colony->GetAcquisitionYear());
+    ReplaceAllInString(acquired, "[DATEOFACQUIRE]", year.c_str());
+    ReplaceAllInString(acquired, "[EMPIRENAME]", owner->displayName.c_str());
+    ReplaceAllInString(acquired, "[ACQUIREDFROMEMPIRENAME]", from != nullptr ? from->displayName.c_str() : "");
+
+    // What kind of world it is: a world close to revolt, the homeworld, or by its class.
+    const int32_t band = score <= 40 ? 2 : score < 60 ? 1 : 0;
+    const int32_t quality = planet->GetQuality();
+    const char* worldTopic = planet->GetDefectionWarning() != 0 ? "PlanetPara_Revolt"
+                             : planet->IsHomeworld() != 0       ? "PlanetPara_OriginalHomeworld"
+                             : quality <= 1                     ? "PlanetPara_VeryLowQuality"
+                             : quality <= 3                     ? "PlanetPara_LowQuality"
+                             : quality <= 6                     ? "PlanetPara_MidQuality"
+                             : quality <= 15                    ? "PlanetPara_HighQuality"
+                                                                : "PlanetPara_VeryHighQuality";
+    CTopicPhrase* phrase = FindTopicPhrase(worldTopic, -1, owner->raceID, band);
+    if (phrase == nullptr || !phrase->HasText()) {
+        phrase = FindTopicPhrase(worldTopic, -1, -1, band);
+    }
+    std::string text = phrase != nullptr ? phrase->GetText() : std::string();
+    if (colony->IsDavudiVizuzidHeadquarters()) {
+        text += std::string("\n\n") + GameString("DVLaws", "PlanetDescription_UPHQ");
+    }
+    if (colony->IsDavudiVizuzidPrison()) {
+        text += std::string("\n\n") + GameString("DVLaws", "PlanetDescription_UPPrision");
+    }
+
+    // The culture leader is whoever holds the planet's tile by influence; without one, nothing.
+    const classCivilization* cultureLeader =
+        galaxy->GetCivilization(galaxy->GetZocOwner(planet->GetTileX(), planet->GetTileY()));
+    ReplaceAllInString(text, "[CULTUREHIGHEMPIRENAME]",
+                       cultureLeader != nullptr ? cultureLeader->displayName.c_str() : "");
+    ReplaceAllInString(text, "[ACQUIREDTEXT]", acquired.c_str());
+    ReplaceAllInString(text, "[EMPIRENAME]", owner->displayName.c_str());
+    ReplaceAllInString(text, "[LEADERNAME]", owner->raceLeader.c_str());
+    ReplaceAllInString(text, "[PLANETNAME]", planet->GetName().c_str());
+    ReplaceAllInString(text, "[LEADERHISHER]", owner->GetLeaderPossessive());
+    ReplaceAllInString(text, "[SHORTEMPIRENAME]", owner->shortEmpireName.c_str());
+    SetFieldFormattedText(GetObjId("Planet_Details_Discription_Text"), text.c_str());
 }
 
 void CPlanetDetailsWnd::FillStatistics() {
@@ -417,15 +500,18 @@ int32_t CPlanetDetailsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /
         return 1;
     }
     if (is("Planet_Details_Gov_Button")) {
-        // The governor screen takes the planet once it is made.
+        if (m_planet != nullptr && m_planet->GetOwner() == g_currentPlayer) {
+            OpenGovernorFor(m_planet);
+        }
         return 1;
     }
     if (classGalaxy* galaxy = GetGalaxy()) {
         galaxy->PlayAlignmentClick(2);
     }
     if (is("Planet_Details_Done_Button")) {
-        // The main screen's panel modes come back with the main game screen.
         Hide(1);
+        SwitchMainPanel(m_returnPanelMode);
+        PlanetScreens().RefreshVisiblePlanetScreens();
     } else if (is("Planet_Details_Back_Button")) {
         if (CPlanetWnd* colonyScreen = GetPlanetScreen(); colonyScreen != nullptr && m_planet != nullptr) {
             if (m_planet != colonyScreen->GetPlanet()) {
@@ -433,7 +519,16 @@ int32_t CPlanetDetailsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /
             }
             colonyScreen->Refresh();
             Hide(1);
+            SwitchMainPanel(panelmode::Planet);
             colonyScreen->Show();
+        }
+    } else if (is("Planet_Details_Rename_Button")) {
+        if (m_planet != nullptr && m_planet->GetOwner() == g_currentPlayer) {
+            AskNamePlanet(m_planet, false, true);
+        }
+    } else if (is("Planet_Details_Destroy_Button")) {
+        if (m_planet != nullptr && m_planet->GetOwner() == g_currentPlayer) {
+            AskDestroyColony(m_planet);
         }
     } else if (is("Planet_Details_Next_Button")) {
         ShowNextPlanet();
@@ -442,6 +537,5 @@ int32_t CPlanetDetailsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /
     } else if (is("Planet_Details_Homeworld_Button")) {
         MakeHomeworld();
     }
-    // Rename and Destroy ask through the shell's prompts once they are made.
     return 1;
 }

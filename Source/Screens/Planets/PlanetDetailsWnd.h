@@ -39,6 +39,8 @@ public:
     int32_t GetReturnPanelMode() const { return m_returnPanelMode; }
     classPlanet* GetPlanet() const { return m_planet; }
     void UpdateWordOnStreet(classColony* colony, bool pick);
+    // How the shown planet was acquired and what kind of world it is, as the paragraph shows it.
+    std::string GetDescription() const { return GetFieldText(GetObjId("Planet_Details_Discription_Text")); }
     void ShowNextPlanet();
     void ShowPreviousPlanet();
     // The current player's planet becomes the capital, and its name the stored homeworld name.
@@ -54,6 +56,7 @@ private:
     void RefreshContents();
     void ShowStarbaseBonuses(classColony* colony);
     void ShowBonuses(classColony* colony);
+    void ShowDescription(classPlanet* planet, classColony* colony);
     void SortBy(uint8_t& toggle, const CCustomListBox::EntryComparison& comparison);
 
     bool m_created = false;

@@ -7,6 +7,8 @@
 #include "Screens/Planets/PlaceAgentWnd.h"
 #include "Screens/Planets/PlanetContextWnd.h"
 #include "Screens/Planets/PlanetDetailsWnd.h"
+#include "Screens/Planets/PlanetPanelModes.h"
+#include "MapView/GameScreen.h"
 #include "Screens/Planets/PlanetShipListWnd.h"
 #include "Screens/Planets/PlanetWnd.h"
 #include "Screens/Planets/PurchaseWnd.h"
@@ -74,7 +76,8 @@ void PlanetScreensLink::OpenPlanetScreen(classPlanet* planet, int32_t returnPane
         details->SetReturnPanelMode(returnPanelMode);
     }
     screen->SetPlanet(planet);
-    // The main screen's panel mode 9 (the colony screen's panel) comes with the main game screen.
+    // The colony screen is the main screen's panel mode 9, shown by its caller.
+    SwitchMainPanel(panelmode::Planet);
     screen->Show();
 }
 

@@ -16,6 +16,8 @@
 #include "Screens/Planets/PlaceAgentWnd.h"
 #include "Screens/Planets/ImprovementSummaryWnd.h"
 #include "Screens/Planets/PlanetDetailsWnd.h"
+#include "Screens/Planets/PlanetPanelModes.h"
+#include "MapView/GameScreen.h"
 #include "Screens/Planets/PlanetBuildQueueEntryWnd.h"
 #include "Screens/Planets/PlanetImprovementEntryWnd.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
@@ -939,17 +941,20 @@ void CPlanetWnd::OnButton(uint32_t control) {
             m_planet->NotifyInfoChanged();
         }
         Hide(1);
+        SwitchMainPanel(m_returnPanelMode);
     } else if (is("Planet_Next_Button")) {
         ShowNextPlanet();
     } else if (is("Planet_Previous_Button")) {
         ShowPreviousPlanet();
     } else if (is("Planet_Details_Button")) {
-        // The main screen's panel mode 10 (the details' panel) comes with the main game screen.
+        // The details take the main screen's panel mode 10; without the main screen they show alone.
         if (CPlanetDetailsWnd* details = GetPlanetDetailsScreen(); details != nullptr && m_planet != nullptr) {
             m_planet->NotifyInfoChanged();
             details->ShowPlanet(m_planet, true);
             details->SetReturnPanelMode(m_returnPanelMode);
-            details->Show();
+            if (!SwitchMainPanel(panelmode::PlanetDetails)) {
+                details->Show();
+            }
         }
     } else if (is("Planet_Governor_Button")) {
         if (CImprovementSummaryWnd* summary = GetImprovementSummaryScreen();

@@ -6,6 +6,9 @@
 #include "Screens/Planets/OrdinalSuffix.h"
 #include "Screens/Planets/PlanetDetailsStatsEntryWnd.h"
 #include "Screens/Planets/PlanetDetailsWnd.h"
+#include "Rules/Topics.h"
+#include "Shell/MessageData.h"
+#include "Shell/PromptClasses.h"
 
 namespace {
 
@@ -44,8 +47,8 @@ TEST_F(PlanetDetailsTest, OrdinalSuffixesFollowTheLastDigitExceptEleven) {
         uint32_t n;
         const char* table;
         const char* key;
-    } cases[] = {{1, "ForeignStatsWnd", "FirstAbbreviation"},    {11, "ForeignStatsWnd", "EleventhAbbreviation"},
-                 {21, "ForeignStatsWnd", "FirstAbbreviation"},   {111, "ForeignStatsWnd", "FirstAbbreviation"},
+    } cases[] = {{1, "ForeignStatsWnd", "FirstAbbreviation"},     {11, "ForeignStatsWnd", "EleventhAbbreviation"},
+                 {21, "ForeignStatsWnd", "FirstAbbreviation"},    {111, "ForeignStatsWnd", "FirstAbbreviation"},
                  {2, "CivManagerStatsWnd", "SecondAbbreviation"}, {12, "CivManagerStatsWnd", "SecondAbbreviation"},
                  {13, "CivManagerStatsWnd", "ThirdAbbreviation"}, {10, "CivManagerStatsWnd", "TenthAbbreviation"},
                  {0, "CivManagerStatsWnd", "TenthAbbreviation"}};
@@ -83,8 +86,8 @@ TEST_F(PlanetDetailsTest, TheStatisticsRankThePlanetAmongThePlayersAndTheGalaxys
     ASSERT_NE(population, nullptr);
     EXPECT_EQ(population->GetGalaxyRank(), 2);
     EXPECT_EQ(population->GetCivRank(), 2) << "not the player's: ranks last among the player's two";
-    EXPECT_EQ(population->GetGalaxyRankText(), "2" + std::string(GetOrdinalSuffix(2)) + " " +
-                                                   GameString("PlanetDetailsWnd", "Of") + " 3");
+    EXPECT_EQ(population->GetGalaxyRankText(),
+              "2" + std::string(GetOrdinalSuffix(2)) + " " + GameString("PlanetDetailsWnd", "Of") + " 3");
     EXPECT_EQ(population->GetValue(), FormatMillions(3000));
     EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Details_Homeworld_Button")));
     EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Details_Gov_Button"))) << "another empire's planet";
@@ -92,7 +95,9 @@ TEST_F(PlanetDetailsTest, TheStatisticsRankThePlanetAmongThePlayersAndTheGalaxys
     WriteShot(wnd, "PlanetDetailsWnd.png");
     // The name header: ascending, then descending.
     Click(wnd, wnd.Id("Planet_Details_Stat_Name_Button"));
-    auto first = [&] { return static_cast<CPlanetDetailsStatsEntryWnd*>(wnd.GetStatList()->GetEntry(0))->GetStatName(); };
+    auto first = [&] {
+        return static_cast<CPlanetDetailsStatsEntryWnd*>(wnd.GetStatList()->GetEntry(0))->GetStatName();
+    };
     std::vector<std::string> names;
     for (int32_t i = 0; i < wnd.GetStatList()->GetEntryCount(); ++i) {
         names.push_back(static_cast<CPlanetDetailsStatsEntryWnd*>(wnd.GetStatList()->GetEntry(i))->GetStatName());
@@ -127,6 +132,58 @@ TEST_F(PlanetDetailsTest, TheCapitalsNameIsStoredAsAWholeTextOfAtMost32Character
     // Next steps to the player's other planet.
     Click(wnd, wnd.Id("Planet_Details_Next_Button"));
     EXPECT_EQ(wnd.GetPlanet()->GetId(), 4);
+}
+
+TEST_F(PlanetDetailsTest, TheDescriptionTellsHowTheWorldWasAcquiredAndWhatKindOfWorldItIs) {
+    pugi::xml_document flavour;
+    ASSERT_TRUE(flavour.load_file((ContentDir() + "/Data/English/FlavorText.xml").c_str()));
+    LoadTopics(GameTopics(), flavour);
+    PlaceCivilization(*galaxy, 1).displayName = "Orvane Pact";
+    civ->displayName = "Velari Concord";
+    civ->shortEmpireName = "Concord";
+    civ->alignmentScore = 70;
+    classPlanet* planet = AddColony(3);
+    planet->SetName("Ossa");
+    classColony* colony = planet->GetColony();
+    colony->acquiredHow = kAcquiredAttack;
+    colony->previousOwner = 1;
+    colony->acquiredTurn = 48 * 3;
+    CPlanetDetailsWnd& wnd = Details();
+    wnd.ShowPlanet(planet, true);
+    const std::string text = wnd.GetDescription();
+    EXPECT_EQ(text.rfind("The Velari Concord ", 0), 0u) << text;
+    EXPECT_NE(text.find(" from the Orvane Pact "), std::string::npos) << text;
+    EXPECT_NE(text.find(" in 2230."), std::string::npos) << "the year of the turn it was taken: " << text;
+    EXPECT_NE(text.find("Ossa is a rich world, one of the treasures of the Concord."), std::string::npos)
+        << "a class 8 world: " << text;
+    EXPECT_EQ(text.find('['), std::string::npos) << "every placeholder filled: " << text;
+    // The homeworld has its own paragraph.
+    planet->SetHomeworld(1, 0);
+    wnd.ShowPlanet(planet, true);
+    EXPECT_NE(wnd.GetDescription().find("Ossa"), std::string::npos) << wnd.GetDescription();
+    ClearGameTopics();
+}
+
+TEST_F(PlanetDetailsTest, AbandoningAHomeworldHandsTheCapitalOnAndLeavesTheWorldBarren) {
+    classPlanet* home = AddColony(3);
+    classPlanet* second = AddColony(4);
+    home->SetHomeworld(1, 0);
+    civ->SetCapitalPlanet(home, 0);
+    // A refusal changes nothing.
+    CConfirmDestroyColonyPrompt(home).OnResult("", kAnswerOk);
+    EXPECT_NE(home->GetColony(), nullptr);
+    // Another civilization's colony is never abandoned by the player.
+    PlaceCivilization(*galaxy, 1);
+    classPlanet* foreign = AddColony(5, 1);
+    CConfirmDestroyColonyPrompt(foreign).OnResult("", kAnswerCancel);
+    EXPECT_NE(foreign->GetColony(), nullptr);
+
+    CConfirmDestroyColonyPrompt(home).OnResult("", kAnswerCancel);
+    EXPECT_EQ(home->GetColony(), nullptr);
+    EXPECT_EQ(home->GetQuality(), 0);
+    EXPECT_EQ(home->IsHomeworld(), 0);
+    EXPECT_NE(second->IsHomeworld(), 0);
+    EXPECT_EQ(civ->GetCapitalPlanet(0), second);
 }
 
 } // namespace
