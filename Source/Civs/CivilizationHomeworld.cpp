@@ -42,7 +42,7 @@ constexpr PlanetClassInfo kPlanetClasses[5] = {
     {32, "NeedWaterWorldModule", ".\\Gfx\\Overlays\\Aquatic", "Aquatic"},
     {33, "NeedToxicModule", ".\\Gfx\\Overlays\\Toxic", "Toxic"},
     {34, "NeedBarrenModule", ".\\Gfx\\Overlays\\Barren", "Barren"},
-    {35, "NeedRadioactiveModule", ".\\Gfx\\Overlays\\RadioActive", "Radioactive"},
+    {35, "NeedRadioactiveModule", ".\\Gfx\\Overlays\\Radioactive", "Radioactive"},
 };
 
 const PlanetClassInfo* ClassInfo(int32_t planetClass) {

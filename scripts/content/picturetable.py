@@ -149,8 +149,10 @@ def research_pictures():
         out.append(Picture(f"Gfx/Overlays/{name}.png", size, "tech_frame", kind=kind))
     for name, symbol, colour in ETHICS:
         out.append(Picture(f"Gfx/Ethics/Ethic_{name}_Tiny.png", (16, 16), "icon", colours=[colour], symbol=symbol))
+    # A planet environment's icon in the player's habitability: settled freely, with a penalty, not yet.
     for name, symbol in ENVIRONMENTS:
-        out.append(Picture(f"Gfx/Overlays/{name}_Green.png", (32, 32), "icon", colours=[GOOD], symbol=symbol))
+        for level, colour in (("Green", GOOD), ("Yellow", WARNING), ("Red", BAD)):
+            out.append(Picture(f"Gfx/Overlays/{name}_{level}.png", (32, 32), "icon", colours=[colour], symbol=symbol))
     out.append(Picture("Gfx/Overlays/AsteroidField_32.png", (32, 32), "icon", colours=[TEXT_ICON], symbol="hexagon"))
     for name, symbol in TECH_CATEGORIES:
         out.append(Picture(f"Gfx/Thumbnails/tech_{name}.png", (64, 64), "icon", colours=[ACCENT], symbol=symbol))

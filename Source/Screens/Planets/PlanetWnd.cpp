@@ -525,9 +525,25 @@ int32_t CPlanetWnd::GetInitialColonyMaintenance() const {
 }
 
 void CPlanetWnd::ShowPlanetTypeIcon() {
-    // The owner's habitability overlay comes with the civilization's planet type pictures; until
-    // then the icon stays hidden.
-    SetFieldHidden(GetObjId("Planet_Habitability_Icon"), 1, 0);
+    const uint32_t icon = GetObjId("Planet_Habitability_Icon");
+    classCivilization* owner = PlanetOwnerCiv(m_planet);
+    if (owner == nullptr || icon == kMissingControl) {
+        return;
+    }
+    // The planet's environment in the player's habitability; an ordinary world shows none.
+    std::string image;
+    std::string tooltip;
+    owner->GetPlanetClassOverlay(m_planet->GetType(), image, tooltip);
+    if (image.empty()) {
+        SetPictureFrame(icon, nullptr);
+        SetFieldHidden(icon, 1, 0);
+        return;
+    }
+    SetPictureFrame(icon, image.c_str());
+    if (!tooltip.empty()) {
+        SetFieldToolTip(icon, tooltip.c_str());
+    }
+    SetFieldHidden(icon, 0, 0);
 }
 
 void CPlanetWnd::ShowShieldIcon(bool shown) {

@@ -164,3 +164,26 @@ TEST_F(PlanetScreenTest, AnotherEmpiresPlanetIsViewOnly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlanetScreenTest, TheHabitabilityIconShowsAnEnvironmentWorldOnly) {
+    classPlanet* planet = AddColony(3);
+    CPlanetWnd& wnd = Screen();
+    const uint32_t icon = wnd.GetObjId("Planet_Habitability_Icon");
+    for (const int32_t type : {1, 4}) {
+        planet->SetType(type);
+        wnd.SetPlanet(planet);
+        wnd.Show();
+        EXPECT_EQ(Hidden(wnd, icon), type == 1) << "type " << type;
+        wnd.Hide(1);
+    }
+    // The toxic world's picture for a player who cannot settle it yet is in the content.
+    std::string image;
+    std::string tip;
+    civ->GetPlanetClassOverlay(4, image, tip);
+    EXPECT_TRUE(std::filesystem::exists(ContentDir() + "/" + PlanetScreenFileName(image))) << image;
+    EXPECT_NE(tip.find(GameString("PlanetWnd", "Toxic")), std::string::npos) << tip;
+}
+
+} // namespace
