@@ -39,16 +39,19 @@ protected:
     std::unique_ptr<CPlanetDetailsWnd> details;
 };
 
-TEST_F(PlanetDetailsTest, OrdinalSuffixesFollowTheLastDigitExceptEleven) {
+TEST_F(PlanetDetailsTest, OrdinalSuffixesFollowTheLastDigitExceptElevenToThirteen) {
     const struct {
         uint32_t n;
         const char* table;
         const char* key;
-    } cases[] = {{1, "ForeignStatsWnd", "FirstAbbreviation"},    {11, "ForeignStatsWnd", "EleventhAbbreviation"},
-                 {21, "ForeignStatsWnd", "FirstAbbreviation"},   {111, "ForeignStatsWnd", "FirstAbbreviation"},
-                 {2, "CivManagerStatsWnd", "SecondAbbreviation"}, {12, "CivManagerStatsWnd", "SecondAbbreviation"},
-                 {13, "CivManagerStatsWnd", "ThirdAbbreviation"}, {10, "CivManagerStatsWnd", "TenthAbbreviation"},
-                 {0, "CivManagerStatsWnd", "TenthAbbreviation"}};
+    } cases[] = {{1, "ForeignStatsWnd", "FirstAbbreviation"},      {11, "ForeignStatsWnd", "EleventhAbbreviation"},
+                 {12, "ForeignStatsWnd", "EleventhAbbreviation"},  {13, "ForeignStatsWnd", "EleventhAbbreviation"},
+                 {111, "ForeignStatsWnd", "EleventhAbbreviation"}, {112, "ForeignStatsWnd", "EleventhAbbreviation"},
+                 {113, "ForeignStatsWnd", "EleventhAbbreviation"}, {21, "ForeignStatsWnd", "FirstAbbreviation"},
+                 {101, "ForeignStatsWnd", "FirstAbbreviation"},    {2, "CivManagerStatsWnd", "SecondAbbreviation"},
+                 {22, "CivManagerStatsWnd", "SecondAbbreviation"}, {3, "CivManagerStatsWnd", "ThirdAbbreviation"},
+                 {23, "CivManagerStatsWnd", "ThirdAbbreviation"},  {14, "CivManagerStatsWnd", "FourthAbbreviation"},
+                 {10, "CivManagerStatsWnd", "TenthAbbreviation"},  {0, "CivManagerStatsWnd", "TenthAbbreviation"}};
     for (const auto& c : cases) {
         EXPECT_STREQ(GetOrdinalSuffix(c.n), GameString(c.table, c.key)) << c.n;
     }
@@ -81,13 +84,13 @@ TEST_F(PlanetDetailsTest, TheStatisticsRankThePlanetAmongThePlayersAndTheGalaxys
     EXPECT_EQ(wnd.GetStatList()->GetEntryCount(), CPlanetDetailsWnd::kStatisticKinds);
     for (int32_t i = 0; i < wnd.GetStatList()->GetEntryCount(); ++i) {
         auto* r = static_cast<CPlanetDetailsStatsEntryWnd*>(wnd.GetStatList()->GetEntry(i));
-        }
+    }
     CPlanetDetailsStatsEntryWnd* population = Row("Stat_Population");
     ASSERT_NE(population, nullptr);
     EXPECT_EQ(population->GetGalaxyRank(), 2);
     EXPECT_EQ(population->GetCivRank(), 2) << "not the player's: ranks last among the player's two";
-    EXPECT_EQ(population->GetGalaxyRankText(), "2" + std::string(GetOrdinalSuffix(2)) + " " +
-                                                   GameString("PlanetDetailsWnd", "Of") + " 3");
+    EXPECT_EQ(population->GetGalaxyRankText(),
+              "2" + std::string(GetOrdinalSuffix(2)) + " " + GameString("PlanetDetailsWnd", "Of") + " 3");
     EXPECT_EQ(population->GetValue(), FormatMillions(3000));
     EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Details_Homeworld_Button")));
     EXPECT_TRUE(Disabled(wnd, wnd.Id("Planet_Details_Gov_Button"))) << "another empire's planet";
@@ -95,7 +98,9 @@ TEST_F(PlanetDetailsTest, TheStatisticsRankThePlanetAmongThePlayersAndTheGalaxys
     WriteShot(wnd, "PlanetDetailsWnd.png");
     // The name header: ascending, then descending.
     Click(wnd, wnd.Id("Planet_Details_Stat_Name_Button"));
-    auto first = [&] { return static_cast<CPlanetDetailsStatsEntryWnd*>(wnd.GetStatList()->GetEntry(0))->GetStatName(); };
+    auto first = [&] {
+        return static_cast<CPlanetDetailsStatsEntryWnd*>(wnd.GetStatList()->GetEntry(0))->GetStatName();
+    };
     std::vector<std::string> names;
     for (int32_t i = 0; i < wnd.GetStatList()->GetEntryCount(); ++i) {
         names.push_back(static_cast<CPlanetDetailsStatsEntryWnd*>(wnd.GetStatList()->GetEntry(i))->GetStatName());
