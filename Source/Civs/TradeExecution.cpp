@@ -9,6 +9,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/Treaty.h"
+#include "Galaxy/AsteroidField.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GalaxyModule.h"
 #include "Galaxy/Planet.h"
@@ -187,6 +188,12 @@ void CTradeNegotiation::ExecuteTrade() {
                     ship->ClearAutomation();
                 }
                 if (ship->IsSpaceTruck()) {
+                    // A truck at work on a field that already carries a mining base stands on the
+                    // base's tile: it moves off to a free tile before it stops.
+                    const auto* field = dynamic_cast<const CAsteroidField*>(ship->pTruckJobTarget);
+                    if (ship->IsConstructing() && field != nullptr && field->GetMiningBaseId() != -1) {
+                        ship->PlaceOnEmptyTile();
+                    }
                     ship->CancelConstruction();
                 }
                 if (!fromOther) {
