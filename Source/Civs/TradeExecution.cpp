@@ -9,6 +9,7 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/Treaty.h"
+#include "Core/ModelHooks.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GalaxyModule.h"
@@ -19,11 +20,14 @@
 #include "Ships/StarShip.h"
 #include "Turn/StoryGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int32_t kStoryPeaceTraded = 52;
+// The map view's event for a rectangle of tiles whose contents changed.
+constexpr int32_t kMapEventTilesChanged = 1037;
 constexpr int32_t kPlanetChangeByTrade = 3;
 constexpr int32_t kTradeGoodRecord = 10;
 
@@ -202,6 +206,16 @@ void CTradeNegotiation::ExecuteTrade() {
                 ship->SetToNewOwner(receiver.slotIndex);
                 if (fromOther) {
                     ship->UpdateSensorCoverage(0);
+                } else {
+                    // The map redraws the tiles the ship's sensors covered for the player.
+                    const int32_t reach = std::max(ship->GetSensorRange(), 0);
+                    const int32_t firstColumn = std::max(ship->GetTileX() - reach, 0);
+                    const int32_t firstRow = std::max(ship->GetTileY() - reach, 0);
+                    const int32_t lastColumn = ship->GetTileX() + reach;
+                    const int32_t lastRow = ship->GetTileY() + reach;
+                    MapViewHooks().SendMapViewEvent(kMapEventTilesChanged,
+                                                    (static_cast<intptr_t>(firstRow) << 16) | firstColumn,
+                                                    (static_cast<intptr_t>(lastRow) << 16) | lastColumn);
                 }
                 galaxy->CancelOrdersToTarget(ship);
                 if (ship->GetStarbase() != nullptr) {

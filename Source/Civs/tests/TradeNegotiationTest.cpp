@@ -303,6 +303,16 @@ TEST_F(TradeTest, ATruckHandedOverLeavesAMiningBaseTileAndStopsWork) {
         const bool moved = truck.GetTileX() != 10 || truck.GetTileY() != 10;
         EXPECT_EQ(moved, c.moves) << "to " << truck.GetTileX() << "," << truck.GetTileY();
     }
+    // The map is told which tiles the handed-over ship's sensors covered: its tile plus and
+    // minus its range, the lower corner kept on the map.
+    const auto events = hooks.CallsNamed("SendMapViewEvent");
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().code, 1037);
+    const classStarShip& last = *ships.back();
+    const int32_t reach = std::max(last.GetSensorRange(), 0);
+    const int32_t corner = std::max(last.GetTileX() - reach, 0);
+    const int32_t top = std::max(last.GetTileY() - reach, 0);
+    EXPECT_EQ(events.back().text, std::to_string((static_cast<intptr_t>(top) << 16) | corner));
 }
 
 TEST_F(TradeTest, TheReportsDescribeTheOtherCivilization) {

@@ -17,6 +17,8 @@
 #include "Screens/Diplomacy/TradeTreatyPopup.h"
 #include "Screens/Diplomacy/TradeWnd.h"
 #include "Foundation/Helpers.h"
+#include "Rules/TechTree.h"
+#include "Shell/MessageBoxWnd.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
@@ -25,6 +27,7 @@
 #include "TestSupport/ComputerTestGame.h"
 
 #include "Rendra/ResourceManager.h"
+#include "Window/ComboBoxWin.h"
 #include "Window/CustomListBox.h"
 #include "Window/ListBoxWin.h"
 #include "Window/WindowEvents.h"
@@ -163,6 +166,12 @@ TEST_F(DiplomacyScreenTest, ANegotiationRunsFromOpeningToAnExecutedTrade) {
     CTradeAmountPopup* popup = trade->AmountPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->IsHiddenInTree() != 0);
+    // It opens beside the credits list, level with the list's middle.
+    const WindowRect beside = trade->CategoryList(true, TradeItemKind::Money)->GetScreenRect();
+    const WindowRect shown = popup->GetScreenRect();
+    EXPECT_EQ(shown.left, beside.right);
+    EXPECT_LE(shown.top, (beside.top + beside.bottom) / 2);
+    EXPECT_GE(shown.bottom, (beside.top + beside.bottom) / 2);
     const uint32_t amount = popup->GetAmount();
     EXPECT_GT(amount, 0u);
     EXPECT_EQ(trade->Negotiation().EvaluateOffer(nullptr, nullptr, nullptr, true), kTradeAcceptable)
@@ -295,4 +304,100 @@ TEST_F(DiplomacyScreenTest, TheMessageWindowShowsTheSenderAndKeepsThePreviousOne
     messages->Hide(1);
     EXPECT_TRUE(messages->IsAnswered());
     EXPECT_EQ(messages->GetMessage(), nullptr);
+}
+
+TEST_F(DiplomacyScreenTest, TheReportChooserShowsTheReportsAndTheLeaderAgain) {
+    classCivilization* third = game->Galaxy().GetCivilization(2);
+    ASSERT_NE(third, nullptr);
+    other->relations[2] = 9;
+    ASSERT_TRUE(trade->OpenForCivilization(1));
+    ComboBoxWin* chooser = trade->ReportChooser();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->GetCount(), 6);
+    EXPECT_EQ(trade->GetReport(), 0);
+    const uint32_t text = trade->Id("Trade_Video_FText");
+    EXPECT_NE(trade->GetField(text)->IsHiddenInTree(), 0) << "the leader shows first";
+    // The relations report: the ally is listed; the leader's movie gives way.
+    trade->OnEvent(chooser, EventCode(wevent::ComboChosen, chooser->GetId() & 0xFFFF), 2, 0);
+    EXPECT_EQ(trade->GetReport(), 2);
+    EXPECT_EQ(trade->GetField(text)->IsHiddenInTree(), 0);
+    EXPECT_NE(trade->GetField(trade->Id("Trade_Video_Picture"))->IsHiddenInTree(), 0);
+    const std::string relations = trade->Negotiation().BuildReport(2);
+    EXPECT_NE(relations.find(third->displayName), std::string::npos) << relations;
+    WriteShot(*trade, "TradeWnd_Report.png");
+    // A number outside 0-5 is ignored; 0 brings the leader back.
+    trade->OnEvent(chooser, EventCode(wevent::ComboChosen, chooser->GetId() & 0xFFFF), 9, 0);
+    EXPECT_EQ(trade->GetReport(), 2);
+    trade->OnEvent(chooser, EventCode(wevent::ComboChosen, chooser->GetId() & 0xFFFF), 0, 0);
+    EXPECT_EQ(trade->GetReport(), 0);
+    EXPECT_NE(trade->GetField(text)->IsHiddenInTree(), 0);
+    EXPECT_EQ(trade->GetField(trade->Id("Trade_Video_Picture"))->IsHiddenInTree(), 0);
+    ExpectCleanLog();
+}
+
+TEST_F(DiplomacyScreenTest, InfoButtonsAndRowsShowTheirTextsInTheWindowsOwnMessageBox) {
+    ASSERT_TRUE(trade->OpenForCivilization(1));
+    CMessageBoxWnd* box = trade->InfoBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(box->IsHiddenInTree(), 0);
+    Click(*trade, "Trade_L_Money_Button");
+    EXPECT_EQ(box->IsHiddenInTree(), 0);
+    ASSERT_NE(box->GetMessage(), nullptr);
+    EXPECT_EQ(box->GetMessage()->text, GameString("TradeWnd", "MoneyInfo"));
+    EXPECT_EQ(box->GetMessage()->caption, GameString("TradeWnd", "Info"));
+    WriteShot(*trade, "TradeWnd_InfoBox.png");
+    box->Answer(kAnswerOk);
+    box->Hide(0);
+    // An info request on a treaty row shows that treaty's description.
+    ListBoxWin* treaties = trade->CategoryList(true, TradeItemKind::Treaty);
+    ASSERT_NE(treaties->FindItemByValue(kTradeTreatySurrender), nullptr);
+    trade->OnEvent(treaties, EventCode(wevent::ItemRightClicked, treaties->GetId() & 0xFFFF), kTradeTreatySurrender, 0);
+    EXPECT_EQ(box->IsHiddenInTree(), 0);
+    ASSERT_NE(box->GetMessage(), nullptr);
+    EXPECT_EQ(box->GetMessage()->text, GameString("Diplomacy", "TreatyDesc_Surrender"));
+    ExpectCleanLog();
+}
+
+TEST_F(DiplomacyScreenTest, TreatyRowsFollowTheAllianceTechnologyAndThePlayersSupport) {
+    classGalaxy& galaxy = game->Galaxy();
+    human->relations[1] = 8;
+    other->relations[0] = 8;
+    human->governmentRecord.Resize(2);
+    human->politicalPartyID = 0;
+    human->governmentRecord.SetShare(0, 40);
+    ASSERT_TRUE(trade->OpenForCivilization(1));
+    ListBoxWin* ours = trade->CategoryList(true, TradeItemKind::Treaty);
+    ListBoxWin* theirs = trade->CategoryList(false, TradeItemKind::Treaty);
+    // An attack on a third empire: always on their side, on ours only above 65 support.
+    EXPECT_NE(theirs->FindItemByValue(kTradeTreatyAttack), nullptr);
+    EXPECT_EQ(ours->FindItemByValue(kTradeTreatyAttack), nullptr);
+    human->governmentRecord.SetShare(0, 66);
+    trade->Refresh();
+    EXPECT_NE(ours->FindItemByValue(kTradeTreatyAttack), nullptr);
+    // The alliance: friends on one side and the alliance technology on both.
+    const int32_t alliances = galaxy.specialTechIds[13];
+    ASSERT_GE(alliances, 0) << "the game's technologies name one";
+    if (!(human->HasTech(alliances) && other->HasTech(alliances))) {
+        EXPECT_EQ(ours->FindItemByValue(kTradeTreatyAlliance), nullptr);
+        human->MarkTechKnown(alliances);
+        other->MarkTechKnown(alliances);
+        trade->Refresh();
+    }
+    EXPECT_NE(ours->FindItemByValue(kTradeTreatyAlliance), nullptr);
+    EXPECT_NE(theirs->FindItemByValue(kTradeTreatyAlliance), nullptr);
+    // A technology of the player's own race is starred, and the title tells why.
+    ListBoxWin* techs = trade->CategoryList(true, TradeItemKind::Tech);
+    ListBoxItem* row = techs->GetFirstItem();
+    ASSERT_NE(row, nullptr) << "the player knows something they do not";
+    CTechTreeEntry* entry = human->GetTechTree()->FindEntryByID(row->value, false);
+    ASSERT_NE(entry, nullptr);
+    entry->uniqueOwnerSlot = 0;
+    trade->Refresh();
+    ListBoxItem* starred = techs->FindItemByValue(entry->id);
+    ASSERT_NE(starred, nullptr);
+    EXPECT_EQ(std::string(starred->Text()), "* " + entry->displayName);
+    const char* tip = trade->GetField(trade->Id("Trade_L_Tech_Title"))->GetToolTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_STREQ(tip, GameString("TradeWnd", "Asterisk"));
+    ExpectCleanLog();
 }
