@@ -20,6 +20,7 @@
 #include "Shell/InterfaceHelpers.h"
 
 #include "Window/CustomListBox.h"
+#include "Window/FormattedTextWin.h"
 #include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
@@ -403,13 +404,42 @@ void CForeignStatsWnd::FillColumns(classCivilization& civ) {
     const classPlanet* capital = civ.GetCapitalPlanet(1);
     std::string alignment;
     civ.GetAlignmentName(alignment);
-    const std::string labels =
-        FormatText("%s\n\n%s\n\n%s", StatsTextOf("Leader"), StatsTextOf("Homeworld"), StatsTextOf("Alignment"));
-    const std::string values = FormatText(
-        "%s\n\n%s\n\n%s", civ.raceLeader.c_str(),
-        capital != nullptr ? capital->GetName().c_str() : GameString("Common", "NotApplicable"), alignment.c_str());
-    SetFieldFormattedText(GetObjId("Foreign_Stats_Category_Title"), labels.c_str());
-    SetFieldFormattedText(GetObjId("Foreign_Stats_Category_Values"), values.c_str());
+    const std::string pairs[3][2] = {
+        {StatsTextOf("Leader"), civ.raceLeader},
+        {StatsTextOf("Homeworld"),
+         capital != nullptr ? capital->GetName() : std::string(GameString("Common", "NotApplicable"))},
+        {StatsTextOf("Alignment"), alignment}};
+    const uint32_t titleId = GetObjId("Foreign_Stats_Category_Title");
+    const uint32_t valuesId = GetObjId("Foreign_Stats_Category_Values");
+    auto* titleText = dynamic_cast<FormattedTextWin*>(GetField(titleId));
+    auto* valuesText = dynamic_cast<FormattedTextWin*>(GetField(valuesId));
+    // Each pair starts on the same line in both columns: after a pair is laid out, the column
+    // with fewer lines (a name that wrapped on the other side) is padded to the other's count.
+    std::string labels;
+    std::string values;
+    for (size_t i = 0; i < 3; ++i) {
+        labels += pairs[i][0];
+        values += pairs[i][1];
+        SetFieldFormattedText(titleId, labels.c_str());
+        SetFieldFormattedText(valuesId, values.c_str());
+        const int32_t left = titleText != nullptr ? titleText->GetTotalLines() : 0;
+        const int32_t right = valuesText != nullptr ? valuesText->GetTotalLines() : 0;
+        if (left < right) {
+            labels.append(static_cast<size_t>(right - left), '\n');
+        } else if (right < left) {
+            values.append(static_cast<size_t>(left - right), '\n');
+        }
+        if (i + 1 < 3) {
+            const char* gap = left == right ? "\n\n" : "\n";
+            labels += gap;
+            values += gap;
+        } else if (left != right) {
+            labels += "\n";
+            values += "\n";
+        }
+    }
+    SetFieldFormattedText(titleId, labels.c_str());
+    SetFieldFormattedText(valuesId, values.c_str());
 }
 
 void CForeignStatsWnd::Refresh() {

@@ -50,6 +50,7 @@
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
@@ -591,10 +592,31 @@ TEST_F(ForeignScreenTest, TheStatisticsPageShowsTheCapitalViewTributeAndEachKind
     classCivilization* one = game->Galaxy().GetCivilization(1);
     one->otherIncome = 120;
     one->leasePayments = 30;
+    one->raceLeader = "Supreme Overseer of the Ninefold Brood and Keeper of the Seventh Spawning Pool";
     ASSERT_NO_FATAL_FAILURE(OpenFrame());
     Click(*frame, "Foreign_Stats_Tab");
     auto* stats = static_cast<CForeignStatsWnd*>(frame->GetPage(CForeignWnd::kStats));
     ASSERT_EQ(stats->GetChosenCivilization(), 1);
+    // The leader's long name wraps: the homeworld and alignment still start level with their
+    // labels.
+    auto* labels = dynamic_cast<FormattedTextWin*>(stats->GetField(stats->GetObjId("Foreign_Stats_Category_Title")));
+    auto* values = dynamic_cast<FormattedTextWin*>(stats->GetField(stats->GetObjId("Foreign_Stats_Category_Values")));
+    ASSERT_NE(labels, nullptr);
+    ASSERT_NE(values, nullptr);
+    // The line of the laid-out text (wrapped lines end in a line break) that holds the text.
+    auto lineOf = [](const FormattedTextWin& text, const std::string& wanted) {
+        const std::string& laidOut = text.GetLaidOutText();
+        const size_t at = laidOut.find(wanted);
+        return at == std::string::npos ? -1
+                                       : static_cast<int32_t>(std::count(laidOut.begin(), laidOut.begin() + at, '\n'));
+    };
+    const classPlanet* capital = one->GetCapitalPlanet(1);
+    ASSERT_NE(capital, nullptr);
+    const int32_t homeLabel = lineOf(*labels, GameString("ForeignStatsWnd", "Homeworld"));
+    EXPECT_GE(homeLabel, 3) << "the name took more than one line: " << labels->GetLaidOutText() << " | "
+                            << values->GetLaidOutText();
+    EXPECT_EQ(homeLabel, lineOf(*values, capital->GetName()));
+    EXPECT_EQ(lineOf(*labels, GameString("ForeignStatsWnd", "Alignment")), homeLabel + 2);
     // The capital's 3D view turns slowly; without the game's map view it holds no model.
     CModelViewWindow* view = stats->GetPlanetView();
     ASSERT_NE(view, nullptr);
