@@ -18,10 +18,12 @@
 #include "Screens/Diplomacy/TradeAmountPopup.h"
 #include "Screens/Diplomacy/TradeItemWnd.h"
 #include "Screens/Diplomacy/TradeTreatyPopup.h"
+#include "Screens/Research/ResearchScreens.h"
 #include "Shell/MessageBoxWnd.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/Preferences.h"
+#include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 
@@ -846,9 +848,18 @@ void CTradeWnd::ShowItemInfo(TradeItemKind kind, uint32_t value) {
         }
         break;
     case TradeItemKind::Tech: {
-        // The technology's own description (the details popup belongs to the research screens).
-        const classTech* tech = galaxy->GetTech(static_cast<int32_t>(value), true);
-        if (tech != nullptr) {
+        // The technology details popup where the game made one, else its description in the box.
+        const classCivilization* human = m_talk.Human();
+        CTechTree* tree = human != nullptr ? human->GetTechTree() : nullptr;
+        CTechTreeEntry* entry = tree != nullptr ? tree->FindEntryByID(static_cast<int32_t>(value), false) : nullptr;
+        if (entry == nullptr) {
+            const classCivilization* other = m_talk.Other();
+            tree = other != nullptr ? other->GetTechTree() : nullptr;
+            entry = tree != nullptr ? tree->FindEntryByID(static_cast<int32_t>(value), false) : nullptr;
+        }
+        if (entry != nullptr && FindCreatedScreen("CTechDetailsWnd") != nullptr) {
+            ShowTechDetailsPopup(entry);
+        } else if (const classTech* tech = galaxy->GetTech(static_cast<int32_t>(value), true)) {
             ShowInfoBox(tech->displayName, tech->description);
         }
         break;

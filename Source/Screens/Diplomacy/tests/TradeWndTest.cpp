@@ -17,6 +17,7 @@
 #include "Screens/Diplomacy/TradeTreatyPopup.h"
 #include "Screens/Diplomacy/TradeWnd.h"
 #include "Foundation/Helpers.h"
+#include "Rules/Tech.h"
 #include "Rules/TechTree.h"
 #include "Shell/MessageBoxWnd.h"
 #include "Shell/MessageData.h"
@@ -355,6 +356,17 @@ TEST_F(DiplomacyScreenTest, InfoButtonsAndRowsShowTheirTextsInTheWindowsOwnMessa
     EXPECT_EQ(box->IsHiddenInTree(), 0);
     ASSERT_NE(box->GetMessage(), nullptr);
     EXPECT_EQ(box->GetMessage()->text, GameString("Diplomacy", "TreatyDesc_Surrender"));
+    box->Hide(0);
+    // A technology row: without the research screens' details popup, its description in the box.
+    ListBoxWin* techs = trade->CategoryList(true, TradeItemKind::Tech);
+    ASSERT_NE(techs->GetFirstItem(), nullptr);
+    const int32_t techId = techs->GetFirstItem()->value;
+    trade->OnEvent(techs, EventCode(wevent::ItemRightClicked, techs->GetId() & 0xFFFF), techId, 0);
+    ASSERT_NE(box->GetMessage(), nullptr);
+    const classTech* tech = game->Galaxy().GetTech(techId, true);
+    ASSERT_NE(tech, nullptr);
+    EXPECT_EQ(box->GetMessage()->caption, tech->displayName);
+    EXPECT_TRUE(techs->GetFirstItem()->IsSelected()) << "the row asked about is selected";
     ExpectCleanLog();
 }
 
