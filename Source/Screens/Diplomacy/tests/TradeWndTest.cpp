@@ -10,8 +10,11 @@
 #include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
 #include "Rules/Topics.h"
 #include "Screens/Diplomacy/AlienMsgWnd.h"
+#include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 #include "Screens/Diplomacy/TradeAmountPopup.h"
 #include "Screens/Diplomacy/TradeItemWnd.h"
 #include "Screens/Diplomacy/TradeTreatyPopup.h"
@@ -37,6 +40,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -412,4 +416,78 @@ TEST_F(DiplomacyScreenTest, TreatyRowsFollowTheAllianceTechnologyAndThePlayersSu
     ASSERT_NE(tip, nullptr);
     EXPECT_STREQ(tip, GameString("TradeWnd", "Asterisk"));
     ExpectCleanLog();
+}
+
+namespace {
+// Starbases the test puts into the galaxy's ship list and sector map, taken out again at its end.
+class TradeTestStarbases {
+public:
+    explicit TradeTestStarbases(classGalaxy& galaxy) : m_galaxy(galaxy) {}
+    ~TradeTestStarbases() {
+        for (classStarShip* ship : m_ships) {
+            if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
+                mapper->RemoveShip(ship);
+            }
+            ship->RemoveFromList(m_galaxy.shipList);
+            delete ship;
+        }
+    }
+    TradeTestStarbases(const TradeTestStarbases&) = delete;
+    TradeTestStarbases& operator=(const TradeTestStarbases&) = delete;
+
+    classStarShip& Add(int32_t owner, int32_t column, int32_t row) {
+        auto* ship = new classStarShip;
+        ship->SetOwner(owner);
+        ship->SetId(900000 + static_cast<int32_t>(m_ships.size()));
+        ship->SetName("Test Base " + std::to_string(m_ships.size()));
+        ship->nAbilities = kShipAbilityStarbase;
+        ship->pStarbase = std::make_unique<classStarbase>(0);
+        ship->bCommissioned = 1;
+        ship->nHitPoints = 10;
+        ship->AddToList(m_galaxy.shipList);
+        m_ships.push_back(ship);
+        Place(*ship, column, row);
+        return *ship;
+    }
+    static void Place(classStarShip& ship, int32_t column, int32_t row) {
+        ship.SetSectorMapper(GetGlobalSectorMapper());
+        ship.SetPositionXYZ(static_cast<float>(column * 100 + 50), static_cast<float>(row * 100 + 50), 0.0f);
+        ship.UpdateSector();
+    }
+
+private:
+    classGalaxy& m_galaxy;
+    std::vector<classStarShip*> m_ships;
+};
+} // namespace
+
+TEST_F(DiplomacyScreenTest, TheStarbaseRuleRefusesAFifthStarbaseInASectorAndExplainsWhy) {
+    ASSERT_NE(GetGlobalSectorMapper(), nullptr);
+    TradeTestStarbases bases(game->Galaxy());
+    std::vector<classStarShip*> ours;
+    for (int32_t i = 0; i < 4; ++i) {
+        ours.push_back(&bases.Add(0, 2 + i, 2));
+    }
+    classStarShip& theirs = bases.Add(1, 2, 3);
+    ASSERT_EQ(human->CountOwnShipsAt(theirs.GetSectorKey(), 0), 4);
+    ASSERT_TRUE(trade->OpenForCivilization(1));
+    ASSERT_NE(trade->CategoryList(false, TradeItemKind::Ship)->FindItemByValue(theirs.GetId()), nullptr);
+    // Four of ours there: theirs may not come, and the box says why.
+    PickRow(false, TradeItemKind::Ship, theirs.GetId());
+    EXPECT_TRUE(trade->Negotiation().offer.other.empty());
+    CMessageBoxWnd* box = trade->InfoBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->IsHiddenInTree(), 0);
+    ASSERT_NE(box->GetMessage(), nullptr);
+    EXPECT_NE(box->GetMessage()->text.find(theirs.GetName()), std::string::npos) << box->GetMessage()->text;
+    EXPECT_NE(box->GetMessage()->text.find(human->displayName), std::string::npos);
+    EXPECT_EQ(trade->CategoryList(false, TradeItemKind::Ship)->FindItemByValue(theirs.GetId())->IsSelected(), false);
+    box->Hide(0);
+    // One of ours leaves the sector: now it may come.
+    TradeTestStarbases::Place(*ours.back(), 60, 60);
+    ASSERT_NE(ours.back()->GetSectorKey(), theirs.GetSectorKey());
+    PickRow(false, TradeItemKind::Ship, theirs.GetId());
+    ASSERT_EQ(trade->Negotiation().offer.other.size(), 1u);
+    EXPECT_NE(box->IsHiddenInTree(), 0);
+    trade->CloseScreen();
 }
