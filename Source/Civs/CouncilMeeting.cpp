@@ -493,6 +493,10 @@ bool CCouncilMeeting::ApplyResult() {
             m_planet->GetColony() == nullptr) {
             classColony* colony = m_galaxy.ColonizePlanet(m_planet, w, 1);
             m_planet->BuildInitialImprovements(0);
+            // The player's sensors reach out from the new world at once (its buildings included).
+            if (w == g_currentPlayer) {
+                m_planet->UpdateSensorStamp(0);
+            }
             if (colony != nullptr && winner->GetAlignment(true) == kAlignmentNeutral) {
                 colony->ApplyTerraformingLevel(winner->GetTerraformingLevel());
             }

@@ -9,6 +9,8 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/Treaty.h"
+#include "Core/ModelHooks.h"
+#include "Galaxy/AsteroidField.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GalaxyModule.h"
 #include "Galaxy/Planet.h"
@@ -18,11 +20,14 @@
 #include "Ships/StarShip.h"
 #include "Turn/StoryGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int32_t kStoryPeaceTraded = 52;
+// The map view's event for a rectangle of tiles whose contents changed.
+constexpr int32_t kMapEventTilesChanged = 1037;
 constexpr int32_t kPlanetChangeByTrade = 3;
 constexpr int32_t kTradeGoodRecord = 10;
 
@@ -187,6 +192,12 @@ void CTradeNegotiation::ExecuteTrade() {
                     ship->ClearAutomation();
                 }
                 if (ship->IsSpaceTruck()) {
+                    // A truck at work on a field that already carries a mining base stands on the
+                    // base's tile: it moves off to a free tile before it stops.
+                    const auto* field = dynamic_cast<const CAsteroidField*>(ship->pTruckJobTarget);
+                    if (ship->IsConstructing() && field != nullptr && field->GetMiningBaseId() != -1) {
+                        ship->PlaceOnEmptyTile();
+                    }
                     ship->CancelConstruction();
                 }
                 if (!fromOther) {
@@ -195,6 +206,16 @@ void CTradeNegotiation::ExecuteTrade() {
                 ship->SetToNewOwner(receiver.slotIndex);
                 if (fromOther) {
                     ship->UpdateSensorCoverage(0);
+                } else {
+                    // The map redraws the tiles the ship's sensors covered for the player.
+                    const int32_t reach = std::max(ship->GetSensorRange(), 0);
+                    const int32_t firstColumn = std::max(ship->GetTileX() - reach, 0);
+                    const int32_t firstRow = std::max(ship->GetTileY() - reach, 0);
+                    const int32_t lastColumn = ship->GetTileX() + reach;
+                    const int32_t lastRow = ship->GetTileY() + reach;
+                    MapViewHooks().SendMapViewEvent(kMapEventTilesChanged,
+                                                    (static_cast<intptr_t>(firstRow) << 16) | firstColumn,
+                                                    (static_cast<intptr_t>(lastRow) << 16) | lastColumn);
                 }
                 galaxy->CancelOrdersToTarget(ship);
                 if (ship->GetStarbase() != nullptr) {

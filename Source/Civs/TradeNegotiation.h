@@ -94,6 +94,21 @@ public:
     // The names of one side's items joined by ", " and the "and" text before the last.
     std::string DescribeItems(bool humanSide) const;
 
+    // --- starbases and reports (TradeReports.cpp)
+    // Over both sides, the starbases in the sector that the offer moves to the civilization of the
+    // slot minus those it moves away from it.
+    int32_t CountStarbaseTransfers(int32_t sectorKey, int32_t slot) const;
+    // The starbase rule on adding a ship: -1 when the ship may join the offer, else the slot of
+    // the receiver that would hold more than three starbases in its sector (its own there plus
+    // those the offer already moves to it).
+    int32_t StarbaseRuleOnAdd(int32_t shipId) const;
+    // The starbase rule on taking an offered ship back: -1 when it may leave the offer, else the
+    // slot of the side that would hold more than four starbases in its sector.
+    int32_t StarbaseRuleOnRemove(int32_t shipId) const;
+    // The text of report 1-5 about the other civilization (trade, relations, viewpoint,
+    // technologies in common, treaties); empty for another number or a missing civilization.
+    std::string BuildReport(int32_t report);
+
     // --- valuation (TradeValuation.cpp)
     // The verdict on the offer. Given a non-zero offer or asking value, both item loops are
     // skipped and the values given are judged; the pointers receive the final values and the

@@ -5,8 +5,11 @@
 
 #include "Civs/TradeNegotiation.h"
 #include "Civs/Treaty.h"
+#include "Core/GameTexts.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Rules/Topics.h"
+#include "Galaxy/AsteroidField.h"
+#include "Ships/Starbase.h"
 
 #include <cmath>
 
@@ -234,6 +237,131 @@ TEST_F(TradeTest, SwitchingWrapsWithinTheCivilizationTable) {
     human->lastTalkTurn[1] = 0;
     EXPECT_EQ(talk.FindNextCivilization(+1), 1);
     EXPECT_EQ(talk.FindNextCivilization(-1), 1);
+}
+
+namespace {
+// A starbase of the owner on the tile, filed in the sector map.
+classStarShip& StarbaseAt(classStarShip& ship, int32_t column, int32_t row) {
+    ship.pStarbase = std::make_unique<classStarbase>(0);
+    ship.SetSectorMapper(GetGlobalSectorMapper());
+    ship.SetPositionXYZ(static_cast<float>(column * 100 + 50), static_cast<float>(row * 100 + 50), 0.0f);
+    ship.UpdateSector();
+    return ship;
+}
+} // namespace
+
+TEST_F(TradeTest, TheStarbaseRuleLetsAFourthStarbaseInAndRefusesAFifth) {
+    // The human player holds three starbases in the sector; the other civilization offers two.
+    for (int32_t i = 0; i < 3; ++i) {
+        StarbaseAt(Ship(0, 0, 0, kShipAbilityStarbase), 5, 5);
+    }
+    classStarShip& first = StarbaseAt(Ship(1, 0, 0, kShipAbilityStarbase), 5, 6);
+    classStarShip& second = StarbaseAt(Ship(1, 0, 0, kShipAbilityStarbase), 6, 5);
+    classStarShip& elsewhere = StarbaseAt(Ship(1, 0, 0, kShipAbilityStarbase), 60, 60);
+    ASSERT_EQ(first.GetSectorKey(), second.GetSectorKey());
+    ASSERT_NE(first.GetSectorKey(), elsewhere.GetSectorKey());
+    ASSERT_EQ(human->CountOwnShipsAt(first.GetSectorKey(), 0), 3);
+    // Three held: one more may come.
+    EXPECT_EQ(talk.StarbaseRuleOnAdd(first.GetId()), -1);
+    ASSERT_TRUE(talk.AddShipItem(first.GetId()));
+    EXPECT_EQ(talk.CountStarbaseTransfers(first.GetSectorKey(), 0), 1);
+    EXPECT_EQ(talk.CountStarbaseTransfers(first.GetSectorKey(), 1), -1);
+    // Three held and one coming make four: a fifth is refused, naming the receiver.
+    EXPECT_EQ(talk.StarbaseRuleOnAdd(second.GetId()), 0);
+    EXPECT_EQ(talk.StarbaseRuleOnAdd(elsewhere.GetId()), -1) << "another sector";
+    // Taking the first back leaves everyone within four.
+    EXPECT_EQ(talk.StarbaseRuleOnRemove(first.GetId()), -1);
+    // A fifth base of the other civilization there: taking the offered one back would leave it five.
+    for (int32_t i = 0; i < 3; ++i) {
+        StarbaseAt(Ship(1, 0, 0, kShipAbilityStarbase), 5, 6);
+    }
+    EXPECT_EQ(talk.StarbaseRuleOnRemove(first.GetId()), 1);
+    EXPECT_EQ(talk.StarbaseRuleOnAdd(Ship(0, 0, 0, 0).GetId()), -1) << "not a starbase";
+}
+
+TEST_F(TradeTest, ATruckHandedOverLeavesAMiningBaseTileAndStopsWork) {
+    CAsteroidField built;
+    built.SetMiningBaseId(3);
+    CAsteroidField open;
+    struct Case {
+        CAsteroidField* field;
+        bool moves;
+    } cases[] = {{&built, true}, {&open, false}};
+    for (const Case& c : cases) {
+        classStarShip& truck = Ship(0, 0, 0, kShipAbilitySpaceTruck);
+        truck.SetSectorMapper(GetGlobalSectorMapper());
+        truck.SetPositionXYZ(1050.0f, 1050.0f, 0.0f);
+        truck.UpdateSector();
+        truck.pTruckJobTarget = c.field;
+        truck.nTruckJobTurns = 2;
+        talk.offer.Clear();
+        ASSERT_TRUE(talk.AddShipItem(truck.GetId()));
+        talk.ExecuteTrade();
+        EXPECT_EQ(truck.GetOwner(), 1);
+        EXPECT_FALSE(truck.IsConstructing());
+        EXPECT_EQ(truck.pTruckJobTarget, nullptr);
+        const bool moved = truck.GetTileX() != 10 || truck.GetTileY() != 10;
+        EXPECT_EQ(moved, c.moves) << "to " << truck.GetTileX() << "," << truck.GetTileY();
+    }
+    // The map is told which tiles the handed-over ship's sensors covered: its tile plus and
+    // minus its range, the lower corner kept on the map.
+    const auto events = hooks.CallsNamed("SendMapViewEvent");
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().code, 1037);
+    const classStarShip& last = *ships.back();
+    const int32_t reach = std::max(last.GetSensorRange(), 0);
+    const int32_t corner = std::max(last.GetTileX() - reach, 0);
+    const int32_t top = std::max(last.GetTileY() - reach, 0);
+    EXPECT_EQ(events.back().text, std::to_string((static_cast<intptr_t>(top) << 16) | corner));
+}
+
+TEST_F(TradeTest, TheReportsDescribeTheOtherCivilization) {
+    classCivilization& ally = Civ(2, "Allies");
+    classCivilization& friends = Civ(3, "Friends");
+    classCivilization& neutral = Civ(4, "Neutrals");
+    classCivilization& enemy = Civ(5, "Enemies");
+    other->relations[2] = 9;
+    other->relations[3] = 8;
+    other->relations[4] = 7;
+    other->relations[5] = kRelationWar;
+    const std::string relations = talk.BuildReport(2);
+    EXPECT_NE(relations.find(GameString("Diplomacy", "AlliedWith") + std::string(" ") + ally.displayName),
+              std::string::npos)
+        << relations;
+    EXPECT_NE(relations.find(GameString("Diplomacy", "FriendsWith") + std::string(" ") + friends.displayName),
+              std::string::npos);
+    EXPECT_NE(relations.find(GameString("Diplomacy", "AtWarWith") + std::string(" ") + enemy.displayName),
+              std::string::npos);
+    EXPECT_EQ(relations.find(neutral.displayName), std::string::npos) << "relations 2-7 are not listed";
+    EXPECT_EQ(relations.find(human->displayName), std::string::npos) << "at 5";
+    // No income: both shares read 0 percent.
+    other->grossIncome = 0;
+    const std::string trade = talk.BuildReport(1);
+    EXPECT_NE(trade.find('\n'), std::string::npos);
+    EXPECT_EQ(trade.find("100"), std::string::npos) << trade;
+    // The viewpoint of a neutral attitude, and technologies both know by name.
+    other->grudge[0] = 1.0f;
+    const std::string view = talk.BuildReport(3);
+    EXPECT_NE(view.find(GameString("Diplomacy", "Viewpoint_2")), std::string::npos) << view;
+    // The list starts at id 1: a technology of id 0 both know is not named.
+    classTech& basics = Tech("Basics", 100);
+    classTech& optics = Tech("Optics", 100);
+    classTech& lasers = Tech("Lasers", 100);
+    ASSERT_EQ(basics.id, 0);
+    UseTree(*human);
+    UseTree(*other);
+    for (classCivilization* civ : {human, other}) {
+        civ->MarkTechKnown(basics.id);
+        civ->MarkTechKnown(optics.id);
+    }
+    other->MarkTechKnown(lasers.id);
+    const std::string techs = talk.BuildReport(4);
+    EXPECT_EQ(techs.find("Basics"), std::string::npos) << techs;
+    EXPECT_NE(techs.find("Optics"), std::string::npos) << techs;
+    EXPECT_EQ(techs.find("Lasers"), std::string::npos) << "only the other knows it";
+    EXPECT_EQ(talk.BuildReport(0), "");
+    EXPECT_EQ(talk.BuildReport(6), "");
+    EXPECT_FALSE(talk.BuildReport(5).empty());
 }
 
 TEST(TradeTexts, PlaceholdersAreReplacedInOnePass) {

@@ -6,7 +6,10 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
+#include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Screens/Planets/PlanetScreenCommon.h"
 #include "Shell/MessageData.h"
 #include "Shell/ShellState.h"
 
@@ -81,7 +84,11 @@ int32_t CAlienMsgWnd::Hide(int32_t alsoParent) {
     if (!m_answered && m_message != nullptr) {
         Answer(kAnswerDone);
     }
-    return classEditFieldWin::Hide(alsoParent);
+    const int32_t result = classEditFieldWin::Hide(alsoParent);
+    if (SoundManager* sound = Shell().sound.get()) {
+        sound->SetEventMusicMode(true);
+    }
+    return result;
 }
 
 void CAlienMsgWnd::ApplyTint() {
@@ -139,8 +146,21 @@ void CAlienMsgWnd::Refresh() {
             }
         }
         SetPictureFrame(GetObjId("AlienMsgWnd_Logo_Image"), IsSafeDataPath(civ->logo) ? civ->logo.c_str() : nullptr);
-        SetPictureFrame(GetObjId("AlienMsgWnd_Homeworld_Image"), nullptr);
+        // The sender's homeworld, by its planet picture when it has a capital.
+        const classPlanet* home = civ->GetCapitalPlanet(0);
+        const char* texture = home != nullptr ? home->GetTextureFile() : nullptr;
+        if (texture != nullptr && texture[0] != 0 && IsSafeDataPath(texture)) {
+            SetPictureFrame(GetObjId("AlienMsgWnd_Homeworld_Image"), PlanetScreenFileName(texture).c_str());
+        } else {
+            SetPictureFrame(GetObjId("AlienMsgWnd_Homeworld_Image"), nullptr);
+        }
         SetTint(civ->interfaceColor);
+        // A major sender's message may carry a sound of its own.
+        SoundManager* sound = Shell().sound.get();
+        if (sender < kMaxMajorCivs && sound != nullptr && !m_message->sound.empty() &&
+            sound->HasSound(m_message->sound.c_str())) {
+            sound->PlaySound(m_message->sound.c_str());
+        }
     }
     SetFieldFormattedText(GetObjId("AlienMsgWnd_Conversation_FText"), m_message->text.c_str());
 }

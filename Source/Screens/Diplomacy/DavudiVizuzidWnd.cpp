@@ -9,9 +9,11 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
+#include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
 #include "Rules/DVIssue.h"
 #include "Screens/Diplomacy/DavudiVizuzidEntryWnd.h"
+#include "Shell/ShellState.h"
 
 #include "Window/BinkMovieWin.h"
 #include "Window/CustomListBox.h"
@@ -316,6 +318,10 @@ void CDavudiVizuzidWnd::Close() {
         return;
     }
     RemoveRows();
+    // The council's music gives way: the event music fades out and the game's music returns.
+    if (SoundManager* sound = Shell().sound.get()) {
+        sound->SetEventMusicMode(true);
+    }
     if (m_meeting != nullptr) {
         m_meeting->Close();
     }

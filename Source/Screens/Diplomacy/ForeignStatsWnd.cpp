@@ -9,6 +9,10 @@
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "MapView/3DWindow.h"
+#include "MapView/ModelViewWindow.h"
+#include "Platform/Gfx/GfxMath.h"
+#include "Rendra/SceneNode.h"
 #include "Rules/TechTree.h"
 #include "Screens/Diplomacy/ForeignWnd.h"
 #include "Screens/Empire/DomesticStatsEntryWnd.h"
@@ -16,11 +20,14 @@
 #include "Shell/InterfaceHelpers.h"
 
 #include "Window/CustomListBox.h"
+#include "Window/FormattedTextWin.h"
+#include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 #include "Window/WindowTreeSearch.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 constexpr const char* kForeignStatsTexts = "ForeignStatsWnd";
@@ -36,6 +43,9 @@ constexpr const char* kForeignRankNames[9] = {"Population", "Economy",  "Militar
                                               "Popularity", "Treasury", "Influence", "Production"};
 constexpr int32_t kIntelligenceSteps[] = {15, 20, 30, 40, 50, 65, 80, 85, 95, 100, 120, 150};
 constexpr int32_t kAbilityRows = 38;
+constexpr uint32_t kForeignStatsModelViewType = 12348;
+// The capital turns slowly: radians per millisecond.
+constexpr float kForeignStatsSpinRate = 0.00005f;
 
 const char* StatsTextOf(const char* key) {
     return GameString(kForeignStatsTexts, key);
@@ -57,6 +67,10 @@ std::string StatsControlName(const char* pattern, int32_t number) {
 CForeignStatsWnd::CForeignStatsWnd(MWin* parent) : classEditFieldWin(parent) {
     m_dirty.fill(true);
     m_buttonCivilizations.fill(-1);
+    if (MWinEditFields* controls = GetControlSet()) {
+        controls->RegisterCustomType(kForeignStatsModelViewType, &CreateModelViewControl, nullptr, nullptr,
+                                     "ModelViewWindow");
+    }
     SetName("ForeignStats");
     Hide(0);
 }
@@ -67,11 +81,6 @@ CForeignStatsWnd::~CForeignStatsWnd() {
         m_list = nullptr;
     }
     ClearRows();
-}
-
-const char* CForeignStatsWnd::RankSuffix(uint32_t rank) {
-    const uint32_t tens = rank % 100;
-    return tens >= 11 && tens <= 13 ? GameString(kForeignStatsTexts, "EleventhAbbreviation") : GetOrdinalSuffix(rank);
 }
 
 int32_t CForeignStatsWnd::Create() {
@@ -93,6 +102,12 @@ int32_t CForeignStatsWnd::Create() {
         SetFieldText(GetObjId("Foreign_Stats_Page_Title"), StatsTextOf("ScreenTitle"));
         SetFieldFormattedText(GetObjId("Foreign_Stats_Category_Title"), "");
         SetFieldFormattedText(GetObjId("Foreign_Stats_Category_Values"), "");
+        m_planetView = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("Foreign_Stats_Planet_Image")));
+        if (m_planetView != nullptr) {
+            m_planetView->Show();
+            m_planetView->SetupCamera();
+            m_planetView->SetRotationSpeed(kForeignStatsSpinRate);
+        }
         for (int32_t c = 0; c < kCategories; ++c) {
             SetFieldText(GetObjId(kForeignStatsButtons[c]), StatsTextOf(kForeignStatsButtonKeys[c]));
         }
@@ -224,15 +239,35 @@ void CForeignStatsWnd::BuildCategory(int32_t category, classCivilization& civ) {
         }
         money("TaxIncome", civ.taxIncome, 1);
         money("TradeIncome", civ.tradeIncome, 2);
+        // Tribute: the payments received plus the council's and protection money, as last computed
+        // (the empire's economic page shows the same figure).
+        money("TributeIncome", civ.otherIncome, 3);
         money("Tourism", civ.CalcTourismIncome(), 4);
         money("ShareEconomyTreaties", civ.GetShareTreatyBonus(3), 5);
         money("TotalIncome", civ.CalcGrossIncome(1), 7);
         if (m_rows.find(StatsTextOf("ExpensesStatLabel")) == m_rows.end()) {
             AddRow(StatsTextOf("ExpensesStatLabel"), "", group, 4);
         }
+        // The total runs the spending pass whose figures the first rows show. The kinds are the
+        // empire economic page's: the council dues are the other expenses less the two fees; the
+        // model keeps no destabilization or evil-tax figure, so those rows never show.
+        const int32_t totalExpenses = civ.CalcTotalExpenses();
+        const int32_t starbaseFees = civ.CalcStarbaseFeeExpense();
+        const int32_t territoryFees = civ.CalcForeignTerritoryFees(-1);
+        const int32_t otherExpenses = std::abs(civ.CalcOtherExpenses());
+        money("MilitaryExpenses", civ.colonyMilitarySum, 4);
+        money("SocialExpenses", civ.colonySocialSum, 5);
+        money("ResearchExpenses", civ.colonyResearchSum, 6);
         money("ShipMaintenance", civ.CalcShipMaintenance(), 7);
         money("ColonyMaintenance", civ.CalcColonyMaintenance(), 8);
-        money("TotalExpenses", civ.CalcTotalExpenses(), 18);
+        money("LeaseExpenses", civ.leasePayments, 9);
+        money("Starbases", civ.productionCost, 10);
+        money("StarbaseMaint", civ.CalcStarbaseUpkeep(), 11);
+        money("EspionageExpenses", civ.espionageCost, 12);
+        money("DVWarTaxExpenses", std::max(0, otherExpenses - starbaseFees - territoryFees), 14);
+        money("DVPlanetTaxExpenses", territoryFees, 15);
+        money("DVStarbaseTaxExpenses", starbaseFees, 16);
+        money("TotalExpenses", totalExpenses, 18);
         break;
     }
     case 2:
@@ -335,25 +370,76 @@ void CForeignStatsWnd::FillRanks(classCivilization& civ) {
     std::string ranks;
     for (const int32_t statistic : kForeignRankOrder) {
         const auto rank = static_cast<uint32_t>(std::max(civ.GetStatisticRank(statistic), 0));
-        ranks += FormatText("%lu%s\n", rank, RankSuffix(rank));
+        ranks += FormatText("%lu%s\n", rank, GetOrdinalSuffix(rank));
     }
     SetFieldFormattedText(GetObjId("Foreign_Stats_Rank_Value"), ranks.c_str());
     const uint32_t overall = galaxy->GetCivRank(civ.slotIndex);
     SetFieldText(GetObjId("Foreign_Stats_Overall_Total_Value"),
-                 FormatText("%lu%s", overall, RankSuffix(overall)).c_str());
+                 FormatText("%lu%s", overall, GetOrdinalSuffix(overall)).c_str());
+}
+
+void CForeignStatsWnd::ShowCapital(classCivilization& civ) {
+    if (m_planetView == nullptr) {
+        return;
+    }
+    // The planet graphic comes from the map's own graphics; without a map view (or a capital) the
+    // view stays empty rather than showing the previous civilization's world.
+    ISceneNode* graphic = nullptr;
+    if (classPlanet* capital = civ.GetCapitalPlanet(1)) {
+        if (C3DWindow* map = GetGalaxyMapView()) {
+            graphic = map->CreatePlanetGraphic(capital, false, true, -1.0f);
+        }
+    }
+    if (graphic == nullptr) {
+        m_planetView->RemoveModel();
+        return;
+    }
+    gfx::Matrix identity;
+    gfx::MatrixIdentity(&identity);
+    graphic->SetLocalTransform(&identity);
+    m_planetView->SetModel(graphic);
 }
 
 void CForeignStatsWnd::FillColumns(classCivilization& civ) {
     const classPlanet* capital = civ.GetCapitalPlanet(1);
     std::string alignment;
     civ.GetAlignmentName(alignment);
-    const std::string labels =
-        FormatText("%s\n\n%s\n\n%s", StatsTextOf("Leader"), StatsTextOf("Homeworld"), StatsTextOf("Alignment"));
-    const std::string values = FormatText(
-        "%s\n\n%s\n\n%s", civ.raceLeader.c_str(),
-        capital != nullptr ? capital->GetName().c_str() : GameString("Common", "NotApplicable"), alignment.c_str());
-    SetFieldFormattedText(GetObjId("Foreign_Stats_Category_Title"), labels.c_str());
-    SetFieldFormattedText(GetObjId("Foreign_Stats_Category_Values"), values.c_str());
+    const std::string pairs[3][2] = {
+        {StatsTextOf("Leader"), civ.raceLeader},
+        {StatsTextOf("Homeworld"),
+         capital != nullptr ? capital->GetName() : std::string(GameString("Common", "NotApplicable"))},
+        {StatsTextOf("Alignment"), alignment}};
+    const uint32_t titleId = GetObjId("Foreign_Stats_Category_Title");
+    const uint32_t valuesId = GetObjId("Foreign_Stats_Category_Values");
+    auto* titleText = dynamic_cast<FormattedTextWin*>(GetField(titleId));
+    auto* valuesText = dynamic_cast<FormattedTextWin*>(GetField(valuesId));
+    // Each pair starts on the same line in both columns: after a pair is laid out, the column
+    // with fewer lines (a name that wrapped on the other side) is padded to the other's count.
+    std::string labels;
+    std::string values;
+    for (size_t i = 0; i < 3; ++i) {
+        labels += pairs[i][0];
+        values += pairs[i][1];
+        SetFieldFormattedText(titleId, labels.c_str());
+        SetFieldFormattedText(valuesId, values.c_str());
+        const int32_t left = titleText != nullptr ? titleText->GetTotalLines() : 0;
+        const int32_t right = valuesText != nullptr ? valuesText->GetTotalLines() : 0;
+        if (left < right) {
+            labels.append(static_cast<size_t>(right - left), '\n');
+        } else if (right < left) {
+            values.append(static_cast<size_t>(left - right), '\n');
+        }
+        if (i + 1 < 3) {
+            const char* gap = left == right ? "\n\n" : "\n";
+            labels += gap;
+            values += gap;
+        } else if (left != right) {
+            labels += "\n";
+            values += "\n";
+        }
+    }
+    SetFieldFormattedText(titleId, labels.c_str());
+    SetFieldFormattedText(valuesId, values.c_str());
 }
 
 void CForeignStatsWnd::Refresh() {
@@ -395,6 +481,9 @@ void CForeignStatsWnd::Refresh() {
         SetPictureFrame(GetObjId("Foreign_Stats_Race_Logo"), nullptr);
         SetFieldFormattedText(GetObjId("Foreign_Stats_Rank_Value"), "");
         SetFieldText(GetObjId("Foreign_Stats_Overall_Total_Value"), "");
+        if (m_planetView != nullptr) {
+            m_planetView->RemoveModel();
+        }
         if (m_list != nullptr) {
             m_list->SetGroupFilter(0);
         }
@@ -405,6 +494,7 @@ void CForeignStatsWnd::Refresh() {
     FillRanks(*civ);
     const std::string logo = CivilizationLogoPicture(civ);
     SetPictureFrame(GetObjId("Foreign_Stats_Race_Logo"), logo.empty() ? nullptr : logo.c_str());
+    ShowCapital(*civ);
     FillColumns(*civ);
     ShowCategory(m_category);
     std::string paragraph = civ->description;

@@ -15,6 +15,7 @@
 
 class CCustomListBox;
 class CDomesticStatsEntryWnd;
+class CModelViewWindow;
 class classCivilization;
 
 class CForeignStatsWnd : public classEditFieldWin {
@@ -36,10 +37,10 @@ public:
     void ShowCategory(int32_t category);
     int32_t GetCategory() const { return m_category; }
     CCustomListBox* GetList() const { return m_list; }
+    // The capital planet's 3D view, or null when the layout lacks it.
+    CModelViewWindow* GetPlanetView() const { return m_planetView; }
     // The value of the row with that label, or null.
     const std::string* FindValue(const std::string& label) const;
-    // The ordinal suffix of a rank: 11, 12 and 13 take "EleventhAbbreviation".
-    static const char* RankSuffix(uint32_t rank);
 
 private:
     void AddRow(const std::string& label, const std::string& value, int32_t group, int32_t data);
@@ -47,9 +48,11 @@ private:
     void BuildCategory(int32_t category, classCivilization& civ);
     void FillRanks(classCivilization& civ);
     void FillColumns(classCivilization& civ);
+    void ShowCapital(classCivilization& civ);
     void ClearRows();
 
     CCustomListBox* m_list = nullptr;
+    CModelViewWindow* m_planetView = nullptr;
     std::map<std::string, CDomesticStatsEntryWnd*> m_rows;
     std::vector<CDomesticStatsEntryWnd*> m_owned;
     std::array<bool, kCategories> m_dirty{};

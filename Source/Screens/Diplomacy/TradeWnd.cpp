@@ -8,22 +8,34 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
+#include "Foundation/IniSettings.h"
+#include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
+#include "Rules/Tech.h"
 #include "Rules/TechTree.h"
 #include "Screens/Diplomacy/TradeAmountPopup.h"
 #include "Screens/Diplomacy/TradeItemWnd.h"
 #include "Screens/Diplomacy/TradeTreatyPopup.h"
+#include "Screens/Research/ResearchScreens.h"
+#include "Shell/MessageBoxWnd.h"
+#include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
+#include "Shell/Preferences.h"
+#include "Shell/ScreenCreation.h"
+#include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 
 #include "Window/BinkMovieWin.h"
+#include "Window/ComboBoxWin.h"
 #include "Window/CustomListBox.h"
 #include "Window/ListBoxWin.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -40,6 +52,44 @@ const char* const kCategoryTitles[CTradeWnd::kCategories] = {"MoneyTitle",   "Tr
 const char* const kCategoryInfo[CTradeWnd::kCategories] = {"MoneyInfo",   "TradeGoodsInfo", "TreatiesInfo",
                                                            "PlanetsInfo", "TechsInfo",      "ShipsInfo"};
 constexpr int32_t kTradeGoodRecordKind = 10;
+// The galaxy's special technology an alliance needs on both sides ("Alliances").
+constexpr size_t kTradeAllianceTechIndex = 13;
+// The human player's support above which an attack on a third empire may be offered.
+constexpr int32_t kTradeAttackSupport = 65;
+const char* const kTradeReportKeys[] = {"NoReport",        "TradeReport", "RelationsReport",
+                                        "ViewpointReport", "TechReport",  "TreatiesReport"};
+constexpr int32_t kTradeReports = 6;
+const char* const kTradeMusic = "Race09";
+
+// The description key of a treaty code; null for the generic treaty and unknown codes. The
+// declaration of war has no description of its own and shows the surrender's.
+const char* TreatyDescriptionKey(int32_t code) {
+    switch (code) {
+    case kTradeTreatyPeace:
+        return "TreatyDesc_Peace";
+    case kTradeTreatyAttack:
+        return "TreatyDesc_Attack";
+    case kTradeTreatyAlliance:
+        return "TreatyDesc_Alliance";
+    case kTradeTreatyMakePeace:
+        return "TreatyDesc_MakePeace";
+    case kTradeTreatySurrender:
+    case kTradeTreatyDeclareWar:
+        return "TreatyDesc_Surrender";
+    case kTradeTreatyBreakAlliance:
+        return "TreatyDesc_BreakAlliance";
+    case kTradeTreatyShareEconomy:
+        return "TreatyDesc_Economy";
+    case kTradeTreatyShareResearch:
+        return "TreatyDesc_Research";
+    case kTradeTreatyBreakShareEconomy:
+        return "TreatyDesc_BreakEconomy";
+    case kTradeTreatyBreakShareResearch:
+        return "TreatyDesc_BreakResearch";
+    default:
+        return nullptr;
+    }
+}
 
 std::string TradeControlName(bool left, int32_t category, const char* part) {
     std::string name = "Trade_";
@@ -75,6 +125,9 @@ CTradeWnd::~CTradeWnd() {
     if (m_treatyPopup != nullptr) {
         RemoveChild(m_treatyPopup.get());
     }
+    if (m_infoBox != nullptr) {
+        RemoveChild(m_infoBox.get());
+    }
 }
 
 void CTradeWnd::LoadTradeLayout() {
@@ -82,6 +135,15 @@ void CTradeWnd::LoadTradeLayout() {
         return;
     }
     m_layoutLoaded = true;
+    // The line colours come from the preferences and are written back at once, so a player finds
+    // them there to change.
+    IniSettings& preferences = ShellPreferences();
+    for (auto [key, colour] : {std::pair<const char*, uint32_t*>{"NeutralFontColor", &m_neutralColour},
+                               std::pair<const char*, uint32_t*>{"AcceptFontColor", &m_acceptColour},
+                               std::pair<const char*, uint32_t*>{"RejectFontColor", &m_rejectColour}}) {
+        *colour = static_cast<uint32_t>(preferences.GetInt(kTradeTexts, key, static_cast<int32_t>(*colour)));
+        preferences.SetInt(kTradeTexts, key, static_cast<int32_t>(*colour));
+    }
     if (LoadLayout("screens\\TradeWnd.dxpack", 0) != 0) {
         DebugMessage("TradeWnd: cannot load screens\\TradeWnd.dxpack");
     }
@@ -107,10 +169,14 @@ void CTradeWnd::LoadTradeLayout() {
     SetFieldText(GetObjId("Trade_Race_Back_Button"), "<");
     SetFieldText(GetObjId("Trade_Race_Next_Button"), ">");
     SetFieldHidden(GetObjId("Trade_Video_FText"), 1, 0);
-    // The five reports are not built yet: the chooser stays out of sight and the panel shows the
-    // leader.
-    SetFieldHidden(GetObjId("Trade_View_Title"), 1, 0);
-    SetFieldHidden(GetObjId("Trade_View_Combo_Back"), 1, 0);
+    m_reportChooser = dynamic_cast<ComboBoxWin*>(GetField(GetObjId("Trade_View_Combo_Back")));
+    if (m_reportChooser != nullptr) {
+        m_reportChooser->Clear();
+        for (int32_t report = 0; report < kTradeReports; ++report) {
+            m_reportChooser->AddItem(GameString(kTradeTexts, kTradeReportKeys[report]), report, listplace::Last);
+        }
+        m_reportChooser->SelectValue(0, 0);
+    }
     if (MWin* back = FindByName("Trade_Back")) {
         const WindowRect r = back->GetRect();
         SetSize(static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top));
@@ -128,6 +194,12 @@ int32_t CTradeWnd::Create() {
     }
     if (m_treatyPopup == nullptr) {
         m_treatyPopup = std::make_unique<CTradeTreatyPopup>(this);
+    }
+    if (m_infoBox == nullptr) {
+        // The window's own box, where its layout places it over the window.
+        m_infoBox = std::make_unique<CMessageBoxWnd>(this);
+        m_infoBox->Create();
+        m_infoBox->Hide(0);
     }
     return result;
 }
@@ -158,11 +230,16 @@ bool CTradeWnd::OpenForCivilization(int32_t slot) {
     if (IsCreated() == 0) {
         Create();
     }
+    PlayTradeMusic(slot);
     if (!m_talk.Open(slot)) {
         return false;
     }
     SetFieldTextColor(GetObjId("Trade_Lower_FText"), m_neutralColour);
     Show();
+    if (m_reportChooser != nullptr && m_reportChooser->GetCount() > 0) {
+        m_reportChooser->SelectValue(0, 0);
+    }
+    m_report = 0;
     PlayLeaderMovie();
     ShowNegotiation();
     return true;
@@ -198,6 +275,14 @@ void CTradeWnd::CloseScreen() {
     }
     if (m_treatyPopup != nullptr) {
         m_treatyPopup->Hide(1);
+    }
+    if (m_infoBox != nullptr) {
+        m_infoBox->Hide(0);
+    }
+    // The talks' music gives way to the game's again.
+    if (SoundManager* sound = Shell().sound.get()) {
+        sound->SetEventMusicMode(true);
+        sound->ResumeMusic();
     }
     for (CCustomListBox* list : m_offer) {
         if (list != nullptr) {
@@ -263,10 +348,15 @@ void CTradeWnd::FillCategoryList(bool left, TradeItemKind kind) {
         if (side.GetRelation(opposite.slotIndex) == kRelationWar) {
             add(kTradeTreatyPeace);
         }
-        if (side.GetRelation(opposite.slotIndex) == 8 || opposite.GetRelation(side.slotIndex) == 8) {
+        // An alliance needs friendship on one side and the alliance technology on both (a galaxy
+        // without that technology asks for none).
+        const int32_t allianceTech = galaxy->specialTechIds[kTradeAllianceTechIndex];
+        const bool allianceKnown = allianceTech < 0 || (side.HasTech(allianceTech) && opposite.HasTech(allianceTech));
+        if ((side.GetRelation(opposite.slotIndex) == 8 || opposite.GetRelation(side.slotIndex) == 8) && allianceKnown) {
             add(kTradeTreatyAlliance);
         }
-        if (!left) {
+        // The human player may offer an attack on a third empire only with the people behind it.
+        if (!left || human->GetPartySupport() > kTradeAttackSupport) {
             add(kTradeTreatyAttack);
         }
         add(left ? kTradeTreatySurrender : kTradeTreatyMakePeace);
@@ -293,6 +383,7 @@ void CTradeWnd::FillCategoryList(bool left, TradeItemKind kind) {
         }
         break;
     case TradeItemKind::Tech:
+        SetFieldToolTip(GetObjId(TradeControlName(left, 4, "Title").c_str()), "");
         if (galaxy->GetGameOption(0) != 0 || side.GetTechTree() == nullptr) {
             break;
         }
@@ -303,7 +394,14 @@ void CTradeWnd::FillCategoryList(bool left, TradeItemKind kind) {
                 m_talk.offer.Holds(TradeItemKind::Tech, static_cast<uint32_t>(id))) {
                 continue;
             }
-            list->AddItem(tech->displayName.c_str(), id, listplace::Sorted, 0, 0);
+            // A technology of the side's own race is starred, and the title explains the star.
+            if (tech->uniqueOwnerSlot == side.slotIndex) {
+                list->AddItem(("* " + tech->displayName).c_str(), id, listplace::Sorted, 0, 0);
+                SetFieldToolTip(GetObjId(TradeControlName(left, 4, "Title").c_str()),
+                                GameString(kTradeTexts, "Asterisk"));
+            } else {
+                list->AddItem(tech->displayName.c_str(), id, listplace::Sorted, 0, 0);
+            }
         }
         break;
     case TradeItemKind::Ship:
@@ -419,6 +517,7 @@ void CTradeWnd::PlayLeaderMovie() {
         return;
     }
     m_movie->Close();
+    m_movie->Show();
     const int32_t relation = other->GetRelation(human->slotIndex);
     const std::string& chosen = relation <= 3   ? other->unfriendlyTradeMovie
                                 : relation >= 7 ? other->friendlyTradeMovie
@@ -466,6 +565,7 @@ void CTradeWnd::AddSelectedItems(bool left, TradeItemKind kind) {
                     m_amountPopup->SetAmountKind(1);
                     m_amountPopup->SetAmount(giver.slotIndex, 1,
                                              static_cast<uint32_t>(std::max(giver.accumulatedInfluence, 0)), false);
+                    ShowAmountPopupBeside(list);
                 }
                 break;
             }
@@ -473,7 +573,7 @@ void CTradeWnd::AddSelectedItems(bool left, TradeItemKind kind) {
                 std::string text;
                 FormatString(text, GameString(kTradeTexts, left ? "NoMoneyForTradePlayer" : "NoMoneyForTradePartner"),
                              other->displayName);
-                m_talk.upperText = text;
+                ShowInfoBox(GameString(kTradeTexts, "Info"), text);
                 break;
             }
             int64_t balance = 0;
@@ -490,8 +590,7 @@ void CTradeWnd::AddSelectedItems(bool left, TradeItemKind kind) {
             if (m_amountPopup != nullptr) {
                 m_amountPopup->SetAmountKind(0);
                 m_amountPopup->SetAmount(giver.slotIndex, start, static_cast<uint32_t>(giver.treasury), balancing);
-                m_amountPopup->SetPopup(1);
-                m_amountPopup->Show();
+                ShowAmountPopupBeside(list);
             }
             break;
         }
@@ -523,9 +622,23 @@ void CTradeWnd::AddSelectedItems(bool left, TradeItemKind kind) {
         case TradeItemKind::Tech:
             m_talk.AddTechItem(value, giver.slotIndex);
             break;
-        case TradeItemKind::Ship:
+        case TradeItemKind::Ship: {
+            const int32_t refused = m_talk.StarbaseRuleOnAdd(value);
+            if (refused >= 0) {
+                // The starbase stays: its row is deselected in every list of the giver's half, the
+                // rule is explained and the rest of the selection waits.
+                for (int32_t c = 1; c <= kCategories; ++c) {
+                    if (ListBoxWin* half = CategoryList(left, static_cast<TradeItemKind>(c))) {
+                        half->ClearSelection();
+                    }
+                }
+                ShowStarbaseRuleMessage(true, value, refused);
+                OfferChanged();
+                return;
+            }
             m_talk.AddShipItem(value);
             break;
+        }
         default:
             break;
         }
@@ -582,7 +695,7 @@ int32_t CTradeWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventPara
                 for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
                     auto* entry = dynamic_cast<CTradeItemWnd*>(list->GetEntry(i));
                     if (entry != nullptr && entry->IsSelected() != 0) {
-                        m_talk.offer.Remove(left, entry->GetKind(), entry->GetValue());
+                        TakeItemBack(left, entry->GetKind(), entry->GetValue());
                     }
                 }
                 OfferChanged();
@@ -591,7 +704,7 @@ int32_t CTradeWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventPara
             for (int32_t c = 0; c < kCategories; ++c) {
                 for (const bool left : {true, false}) {
                     if (control == GetObjId(TradeControlName(left, c, "Button").c_str())) {
-                        SetFieldFormattedText(GetObjId("Trade_Upper_FText"), GameString(kTradeTexts, kCategoryInfo[c]));
+                        ShowInfoBox(GameString(kTradeTexts, "Info"), GameString(kTradeTexts, kCategoryInfo[c]));
                     }
                 }
             }
@@ -623,15 +736,202 @@ int32_t CTradeWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventPara
         } else if (itemKind == TradeItemKind::Treaty && TradeTreatyCode(value) == kTradeTreatyAlliance) {
             m_talk.RemoveAllianceBoth();
         } else {
-            m_talk.offer.Remove(left, itemKind, value);
+            TakeItemBack(left, itemKind, value);
         }
         OfferChanged();
         return 1;
     }
+    case wevent::ItemRightClicked:
+        for (int32_t c = 0; c < kCategories; ++c) {
+            for (const bool left : {true, false}) {
+                ListBoxWin* list = m_category[left ? 0 : 1][static_cast<size_t>(c)];
+                if (list != nullptr &&
+                    (control == GetObjId(TradeControlName(left, c, nullptr).c_str()) || sender == list)) {
+                    ShowCategoryItemInfo(left, static_cast<TradeItemKind>(c + 1), static_cast<int32_t>(p1));
+                    return 1;
+                }
+            }
+        }
+        return 1;
+    case wevent::EntryRightClicked: {
+        auto* entry = dynamic_cast<CTradeItemWnd*>(reinterpret_cast<CCustomListBoxEntry*>(p2));
+        if (entry != nullptr) {
+            ShowItemInfo(entry->GetKind(), entry->GetValue());
+        }
+        return 1;
+    }
+    case wevent::ComboChosen:
+        SelectReport(static_cast<int32_t>(p1));
+        return 1;
     case wevent::MovieEnded:
     case wevent::MovieSkipped:
         return 1;
     default:
         return classEditFieldWin::OnEvent(sender, code, p1, p2);
     }
+}
+
+void CTradeWnd::PlayTradeMusic(int32_t slot) {
+    SoundManager* sound = Shell().sound.get();
+    const classCivilization* other = CivilizationOfSlot(slot);
+    if (sound == nullptr) {
+        return;
+    }
+    if (sound->IsMusicMuted()) {
+        sound->SilenceMusic(true);
+        return;
+    }
+    const std::string own = other != nullptr ? other->raceMusic : std::string();
+    if (own.empty() || !IsPlainFileName(own) || !sound->PlaySound(own.c_str())) {
+        sound->PlaySound(kTradeMusic);
+    }
+}
+
+void CTradeWnd::SelectReport(int32_t report) {
+    if (report < 0 || report >= kTradeReports) {
+        return;
+    }
+    m_report = report;
+    if (m_reportChooser != nullptr && m_reportChooser->GetSelectedValue() != report) {
+        m_reportChooser->SelectValue(report, 0);
+    }
+    if (report == 0) {
+        PlayLeaderMovie();
+    } else {
+        ShowReport(report);
+    }
+}
+
+void CTradeWnd::ShowReport(int32_t report) {
+    if (m_movie != nullptr) {
+        m_movie->Close();
+        m_movie->Hide(0);
+    }
+    const uint32_t text = GetObjId("Trade_Video_FText");
+    SetFieldHidden(text, 0, 0);
+    SetFieldFormattedText(text, m_talk.BuildReport(report).c_str());
+}
+
+void CTradeWnd::ShowInfoBox(const std::string& title, const std::string& text) {
+    if (m_infoBox == nullptr) {
+        return;
+    }
+    auto* message = new CMessageData;
+    message->SetCaption(title.c_str());
+    message->SetText(text.c_str());
+    message->SetPicture(GetPlayerMessagePortrait().c_str());
+    m_infoBox->SetMessage(message);
+    m_infoBox->SetPopup(1);
+    m_infoBox->Show();
+}
+
+void CTradeWnd::ShowCategoryItemInfo(bool left, TradeItemKind kind, int32_t value) {
+    if (ListBoxWin* list = CategoryList(left, kind)) {
+        list->SelectItemByValue(value, 0);
+    }
+    if (kind == TradeItemKind::Treaty) {
+        ShowItemInfo(kind, TradeTreatyValue(value, 0));
+    } else {
+        ShowItemInfo(kind, static_cast<uint32_t>(value));
+    }
+}
+
+void CTradeWnd::ShowItemInfo(TradeItemKind kind, uint32_t value) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return;
+    }
+    switch (kind) {
+    case TradeItemKind::Treaty:
+        if (const char* key = TreatyDescriptionKey(TradeTreatyCode(value))) {
+            ShowInfoBox(GameString(kTradeTexts, "Info"), GameString("Diplomacy", key));
+        }
+        break;
+    case TradeItemKind::Tech: {
+        // The technology details popup where the game made one, else its description in the box.
+        const classCivilization* human = m_talk.Human();
+        CTechTree* tree = human != nullptr ? human->GetTechTree() : nullptr;
+        CTechTreeEntry* entry = tree != nullptr ? tree->FindEntryByID(static_cast<int32_t>(value), false) : nullptr;
+        if (entry == nullptr) {
+            const classCivilization* other = m_talk.Other();
+            tree = other != nullptr ? other->GetTechTree() : nullptr;
+            entry = tree != nullptr ? tree->FindEntryByID(static_cast<int32_t>(value), false) : nullptr;
+        }
+        if (entry != nullptr && FindCreatedScreen("CTechDetailsWnd") != nullptr) {
+            ShowTechDetailsPopup(entry);
+        } else if (const classTech* tech = galaxy->GetTech(static_cast<int32_t>(value), true)) {
+            ShowInfoBox(tech->displayName, tech->description);
+        }
+        break;
+    }
+    case TradeItemKind::Ship: {
+        classStarShip* ship = galaxy->FindShip(static_cast<int32_t>(value));
+        if (ship == nullptr || ship->IsDestroyed()) {
+            break;
+        }
+        if (ship->IsStarbase()) {
+            ShowInfoBox(ship->GetName(), GameString("Diplomacy", "StarbaseInfo"));
+        } else if (PopupManager* popups = GetPopupManager()) {
+            PopupRequest request;
+            request.Ship = ship;
+            popups->Add(kPopupShipReport, request);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CTradeWnd::ShowStarbaseRuleMessage(bool adding, int32_t shipId, int32_t slot) {
+    classGalaxy* galaxy = GetGalaxy();
+    const classStarShip* ship = galaxy != nullptr ? galaxy->FindShip(shipId) : nullptr;
+    const classCivilization* civ = CivilizationOfSlot(slot);
+    if (ship == nullptr || civ == nullptr) {
+        return;
+    }
+    int32_t column = 0;
+    int32_t row = 0;
+    CSectorMapper::SplitSectorKey(ship->GetSectorKey(), column, row);
+    std::string text;
+    FormatString(text, GameString(kTradeTexts, adding ? "StarbaseRuleAdd" : "StarbaseRuleRemove"), ship->GetName(),
+                 civ->displayName, column, row);
+    ShowInfoBox(GameString(kTradeTexts, "Info"), text);
+}
+
+void CTradeWnd::TakeItemBack(bool left, TradeItemKind kind, uint32_t value) {
+    if (kind == TradeItemKind::Ship) {
+        const int32_t refused = m_talk.StarbaseRuleOnRemove(static_cast<int32_t>(value));
+        if (refused >= 0) {
+            ShowStarbaseRuleMessage(false, static_cast<int32_t>(value), refused);
+            return;
+        }
+    }
+    m_talk.offer.Remove(left, kind, value);
+}
+
+void CTradeWnd::ShowAmountPopupBeside(ListBoxWin* list) {
+    if (m_amountPopup == nullptr) {
+        return;
+    }
+    if (m_amountPopup->IsCreated() == 0) {
+        m_amountPopup->Create();
+    }
+    // Right of the list and centred on its middle; moved left to keep 10 pixels from the
+    // window's right edge, and kept inside the window.
+    if (list != nullptr) {
+        const WindowRect own = GetScreenRect();
+        const WindowRect beside = list->GetScreenRect();
+        const WindowRect size = m_amountPopup->GetRect();
+        const int32_t width = size.right - size.left;
+        const int32_t height = size.bottom - size.top;
+        const int32_t room = own.right - own.left;
+        const int32_t tall = own.bottom - own.top;
+        const int32_t x = std::max(std::min(beside.right - own.left, room - 10 - width), 0);
+        const int32_t y =
+            std::clamp((beside.top + beside.bottom) / 2 - own.top - height / 2, 0, std::max(tall - height, 0));
+        m_amountPopup->SetPosition(static_cast<int16_t>(x), static_cast<int16_t>(y));
+    }
+    m_amountPopup->SetPopup(1);
+    m_amountPopup->Show();
 }

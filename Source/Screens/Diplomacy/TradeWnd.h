@@ -18,6 +18,8 @@
 
 class BinkMovieWin;
 class CCustomListBox;
+class CMessageBoxWnd;
+class ComboBoxWin;
 class CTradeAmountPopup;
 class CTradeItemWnd;
 class CTradeTreatyPopup;
@@ -42,7 +44,7 @@ public:
     // shown) for a missing civilization or a game of computer players only.
     bool OpenForCivilization(int32_t slot);
     bool OpenTechExchange(int32_t slot, int32_t theirTech, int32_t yourTech);
-    // Unlocks, closes the movie and hides the window.
+    // Unlocks, closes the movie, gives the music back and hides the window.
     void CloseScreen();
 
     CTradeNegotiation& Negotiation() { return m_talk; }
@@ -61,10 +63,29 @@ public:
     void ShowNegotiation();
     uint32_t LowerTextColour() const;
 
+    // The video panel: 0 the leader's movie, 1-5 a report (trade, relations, viewpoint,
+    // technologies in common, treaties) in the report text; other numbers are ignored.
+    void SelectReport(int32_t report);
+    int32_t GetReport() const { return m_report; }
+    ComboBoxWin* ReportChooser() const { return m_reportChooser; }
+    // The window's own message box: a title and a text beside the player's portrait.
+    void ShowInfoBox(const std::string& title, const std::string& text);
+    CMessageBoxWnd* InfoBox() const { return m_infoBox.get(); }
+    // What a category row (an info request on it) or an offer entry is: a treaty's description,
+    // a technology's, a starbase's, or the ship report of another ship.
+    void ShowCategoryItemInfo(bool left, TradeItemKind kind, int32_t value);
+    void ShowItemInfo(TradeItemKind kind, uint32_t value);
+    // Takes an offered entry back, unless the starbase rule refuses it (then the message shows).
+    void TakeItemBack(bool left, TradeItemKind kind, uint32_t value);
+
 private:
     void LoadTradeLayout();
     void FillCategoryList(bool left, TradeItemKind kind);
     void PlayLeaderMovie();
+    void ShowReport(int32_t report);
+    void PlayTradeMusic(int32_t slot);
+    void ShowAmountPopupBeside(ListBoxWin* list);
+    void ShowStarbaseRuleMessage(bool adding, int32_t shipId, int32_t slot);
     void SendPressed();
     void LeavePressed(bool closeButton);
 
@@ -73,6 +94,9 @@ private:
     std::array<std::array<ListBoxWin*, kCategories>, 2> m_category{};
     std::array<CCustomListBox*, 2> m_offer{};
     BinkMovieWin* m_movie = nullptr;
+    ComboBoxWin* m_reportChooser = nullptr;
+    int32_t m_report = 0;
+    std::unique_ptr<CMessageBoxWnd> m_infoBox;
     std::unique_ptr<CTradeAmountPopup> m_amountPopup;
     std::unique_ptr<CTradeTreatyPopup> m_treatyPopup;
     uint32_t m_neutralColour = 0xFFFFFFFF;

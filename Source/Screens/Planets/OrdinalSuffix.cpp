@@ -4,13 +4,16 @@
 #include "Core/GameTexts.h"
 
 const char* GetOrdinalSuffix(uint32_t n) {
-    static const char* const kTenthToNinth[] = {"TenthAbbreviation",   "FirstAbbreviation",  "SecondAbbreviation",
-                                                "ThirdAbbreviation",   "FourthAbbreviation", "FifthAbbreviation",
-                                                "SixthAbbreviation",   "SeventhAbbreviation", "EighthAbbreviation",
-                                                "NinthAbbreviation"};
+    static const char* const kTenthToNinth[] = {
+        "TenthAbbreviation", "FirstAbbreviation", "SecondAbbreviation",  "ThirdAbbreviation",  "FourthAbbreviation",
+        "FifthAbbreviation", "SixthAbbreviation", "SeventhAbbreviation", "EighthAbbreviation", "NinthAbbreviation"};
+    const uint32_t lastTwo = n % 100;
+    if (lastTwo >= 11 && lastTwo <= 13) {
+        return GameString("ForeignStatsWnd", "EleventhAbbreviation");
+    }
     const uint32_t digit = n % 10;
     if (digit == 1) {
-        return GameString("ForeignStatsWnd", n == 11 ? "EleventhAbbreviation" : "FirstAbbreviation");
+        return GameString("ForeignStatsWnd", "FirstAbbreviation");
     }
     return GameString("CivManagerStatsWnd", kTenthToNinth[digit]);
 }

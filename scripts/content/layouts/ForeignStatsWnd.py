@@ -1,5 +1,5 @@
 """The statistics page of the foreign affairs screen (CForeignStatsWnd): thirteen race buttons, the
-chosen empire's name, logo, leader, homeworld and alignment, its description, its ranks on nine
+chosen empire's name, logo, capital planet (3D view), leader, homeworld and alignment, its description, its ranks on nine
 statistics and overall, the five category buttons and the list of figures (DStatsListEntry rows)."""
 from layoutwriter import font, obj
 
@@ -7,12 +7,13 @@ from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_
 
 PACKAGE = "ForeignStatsWnd"
 SCREEN = "CForeignStatsWnd"
-CUSTOM = []
+CUSTOM = ["ModelViewWindow"]
 W, H = 992, 610
 BACK = "Foreign_Stats_Page_Back"
 RACE = 56
 LEFT_W = 380
 RX = LEFT_W + 24
+VIEW_W = 140
 RW = W - RX - 8
 CATEGORIES = ["Foreign_Stats_Button_1", "Foreign_Stats_Button_2", "Foreign_Stats_Button_3", "Foreign_Stats_Button_4",
               "Foreign_Stats_Button_5"]
@@ -50,7 +51,8 @@ OBJECTS = [
            colour=ACCENT),
     *text("Foreign_Stats_Category_Title", 20, 194, 110, 90, colour=TEXT_SECONDARY),
     *text("Foreign_Stats_Category_Values", 134, 194, LEFT_W - 146, 90),
-    *text("Foreign_Description_Paragraph", 20, 290, LEFT_W - 24, 150),
+    *text("Foreign_Description_Paragraph", 20, 290, LEFT_W - 24 - VIEW_W - 8, 150),
+    obj("Foreign_Stats_Planet_Image", BACK, "ModelViewWindow", x=LEFT_W - 4 - VIEW_W, y=290, w=VIEW_W, h=150),
     *label("Foreign_Stats_Overall_Title", BACK, 20, 446, LEFT_W - 24, 20, colour=ACCENT),
     *text("Foreign_Stats_Rank_Title", 20, 468, 150, 130, colour=TEXT_SECONDARY, size=-10),
     *text("Foreign_Stats_Rank_Value", 172, 468, 60, 130, size=-10),
@@ -63,6 +65,7 @@ OBJECTS = [
 ]
 REQUIRED = [BACK, "Foreign_Stats_Page_Title", "Foreign_Stats_Empirename_Title", "Foreign_Stats_Category_Title",
             "Foreign_Stats_Category_Values", "Foreign_Stats_Race_Logo", "Foreign_Description_Paragraph",
+            "Foreign_Stats_Planet_Image",
             "Foreign_Stats_Overall_Title", "Foreign_Stats_Rank_Title", "Foreign_Stats_Rank_Value",
             "Foreign_Stats_Overall_Total_Title", "Foreign_Stats_Overall_Total_Value", "Foreign_Stats_ListBox_Field",
             *CATEGORIES, *[f"Foreign_Stats_Race_Button_{n}" for n in range(1, 14)]]

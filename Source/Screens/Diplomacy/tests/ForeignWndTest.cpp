@@ -24,6 +24,8 @@
 #include "Screens/Diplomacy/ForeignRelationsWnd.h"
 #include "Screens/Diplomacy/ForeignReportWnd.h"
 #include "Screens/Diplomacy/ForeignStatsWnd.h"
+#include "MapView/ModelViewWindow.h"
+#include "Screens/Planets/OrdinalSuffix.h"
 #include "Screens/Diplomacy/ForeignTreatiesWnd.h"
 #include "Screens/Diplomacy/TreatyDiagram.h"
 #include "Civs/Treaty.h"
@@ -43,10 +45,12 @@
 
 #include "Rendra/ResourceManager.h"
 #include "Window/CustomListBox.h"
+#include "Window/FormattedTextWin.h"
 #include "Window/PieChartWin.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
@@ -552,12 +556,6 @@ TEST_F(ForeignScreenTest, TheRaceLegendListsTheEmpiresInSlotOrderAndHidesTheUnme
 }
 
 TEST_F(ForeignScreenTest, TheStatisticsPageHidesAbilitiesWithoutAgentsAndShowsThemSignedWithAgents) {
-    // Ranks 11, 12 and 13 take the eleventh's suffix; 21, 22 and 23 the usual ones.
-    for (const uint32_t rank : {11u, 12u, 13u, 111u}) {
-        EXPECT_STREQ(CForeignStatsWnd::RankSuffix(rank), GameString("ForeignStatsWnd", "EleventhAbbreviation")) << rank;
-    }
-    EXPECT_STREQ(CForeignStatsWnd::RankSuffix(22), GameString("CivManagerStatsWnd", "SecondAbbreviation"));
-
     classCivilization* one = game->Galaxy().GetCivilization(1);
     one->SetAssignedAbility(0, one->GetAssignedAbility(0) - 40);
     one->RecalcAllAbilities();
@@ -587,6 +585,80 @@ TEST_F(ForeignScreenTest, TheStatisticsPageHidesAbilitiesWithoutAgentsAndShowsTh
     Click(*stats, "Foreign_Stats_Race_Button_2");
     EXPECT_EQ(stats->GetChosenCivilization(), 3);
     EXPECT_EQ(frame->GetChosenCivilization(), 3);
+    ExpectCleanLog();
+}
+
+TEST_F(ForeignScreenTest, TheStatisticsPageShowsTheCapitalViewTributeAndEachKindOfExpense) {
+    classCivilization* one = game->Galaxy().GetCivilization(1);
+    one->otherIncome = 120;
+    one->leasePayments = 30;
+    one->raceLeader = "Supreme Overseer of the Ninefold Brood and Keeper of the Seventh Spawning Pool";
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    Click(*frame, "Foreign_Stats_Tab");
+    auto* stats = static_cast<CForeignStatsWnd*>(frame->GetPage(CForeignWnd::kStats));
+    ASSERT_EQ(stats->GetChosenCivilization(), 1);
+    // The leader's long name wraps: the homeworld and alignment still start level with their
+    // labels.
+    auto* labels = dynamic_cast<FormattedTextWin*>(stats->GetField(stats->GetObjId("Foreign_Stats_Category_Title")));
+    auto* values = dynamic_cast<FormattedTextWin*>(stats->GetField(stats->GetObjId("Foreign_Stats_Category_Values")));
+    ASSERT_NE(labels, nullptr);
+    ASSERT_NE(values, nullptr);
+    // The line of the laid-out text (wrapped lines end in a line break) that holds the text.
+    auto lineOf = [](const FormattedTextWin& text, const std::string& wanted) {
+        const std::string& laidOut = text.GetLaidOutText();
+        const size_t at = laidOut.find(wanted);
+        return at == std::string::npos ? -1
+                                       : static_cast<int32_t>(std::count(laidOut.begin(), laidOut.begin() + at, '\n'));
+    };
+    const classPlanet* capital = one->GetCapitalPlanet(1);
+    ASSERT_NE(capital, nullptr);
+    const int32_t homeLabel = lineOf(*labels, GameString("ForeignStatsWnd", "Homeworld"));
+    EXPECT_GE(homeLabel, 3) << "the name took more than one line: " << labels->GetLaidOutText() << " | "
+                            << values->GetLaidOutText();
+    EXPECT_EQ(homeLabel, lineOf(*values, capital->GetName()));
+    EXPECT_EQ(lineOf(*labels, GameString("ForeignStatsWnd", "Alignment")), homeLabel + 2);
+    // The capital's 3D view turns slowly; without the game's map view it holds no model.
+    CModelViewWindow* view = stats->GetPlanetView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->IsHiddenInTree(), 0);
+    EXPECT_FLOAT_EQ(view->GetRotationSpeed(), 0.00005f);
+    EXPECT_EQ(view->GetModelNode(), nullptr);
+
+    Click(*stats, "Foreign_Stats_Button_2");
+    EXPECT_EQ(stats->GetCategory(), 1);
+    const std::string perTurn = GameString("ForeignStatsWnd", "BCPerTurn");
+    const std::string* tribute = stats->FindValue(GameString("CivManagerStatsWnd", "TributeIncome"));
+    ASSERT_NE(tribute, nullptr);
+    EXPECT_EQ(*tribute, "120 " + perTurn);
+    const std::string* leases = stats->FindValue(GameString("CivManagerStatsWnd", "LeaseExpenses"));
+    ASSERT_NE(leases, nullptr);
+    EXPECT_EQ(*leases, "30 " + perTurn);
+    // Each kind shown has its own text, and kinds at 0 are not shown.
+    for (const char* key :
+         {"TributeIncome", "MilitaryExpenses", "SocialExpenses", "ResearchExpenses", "LeaseExpenses", "Starbases",
+          "StarbaseMaint", "EspionageExpenses", "DVWarTaxExpenses", "DVPlanetTaxExpenses", "DVStarbaseTaxExpenses"}) {
+        EXPECT_STRNE(GameString("CivManagerStatsWnd", key), "") << key;
+    }
+    EXPECT_EQ(stats->FindValue(GameString("CivManagerStatsWnd", "DVStarbaseTaxExpenses")), nullptr);
+    const std::string* total = stats->FindValue(GameString("CivManagerStatsWnd", "TotalExpenses"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(*total, FormatText("%ld %s", one->totalExpenses, perTurn.c_str()));
+    WriteShot(*frame, "ForeignStatsWnd_Economy.png");
+    // The ranks read with English suffixes: every line is a number and its suffix.
+    auto* ranks = dynamic_cast<FormattedTextWin*>(stats->GetField(stats->GetObjId("Foreign_Stats_Rank_Value")));
+    ASSERT_NE(ranks, nullptr);
+    const uint32_t overall = game->Galaxy().GetCivRank(1);
+    EXPECT_EQ(stats->GetFieldText(stats->GetObjId("Foreign_Stats_Overall_Total_Value")),
+              FormatText("%lu%s", overall, GetOrdinalSuffix(overall)));
+
+    // Without a met civilization the view is emptied with everything else.
+    for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+        if (slot != human->GetSlot()) {
+            human->relations[static_cast<size_t>(slot)] = 0;
+        }
+    }
+    frame->Refresh();
+    EXPECT_EQ(view->GetModelNode(), nullptr);
     ExpectCleanLog();
 }
 

@@ -10,13 +10,19 @@
 #include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
 #include "Rules/Topics.h"
 #include "Screens/Diplomacy/AlienMsgWnd.h"
+#include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 #include "Screens/Diplomacy/TradeAmountPopup.h"
 #include "Screens/Diplomacy/TradeItemWnd.h"
 #include "Screens/Diplomacy/TradeTreatyPopup.h"
 #include "Screens/Diplomacy/TradeWnd.h"
 #include "Foundation/Helpers.h"
+#include "Rules/Tech.h"
+#include "Rules/TechTree.h"
+#include "Shell/MessageBoxWnd.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
@@ -25,6 +31,7 @@
 #include "TestSupport/ComputerTestGame.h"
 
 #include "Rendra/ResourceManager.h"
+#include "Window/ComboBoxWin.h"
 #include "Window/CustomListBox.h"
 #include "Window/ListBoxWin.h"
 #include "Window/WindowEvents.h"
@@ -33,6 +40,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -163,6 +171,12 @@ TEST_F(DiplomacyScreenTest, ANegotiationRunsFromOpeningToAnExecutedTrade) {
     CTradeAmountPopup* popup = trade->AmountPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->IsHiddenInTree() != 0);
+    // It opens beside the credits list, level with the list's middle.
+    const WindowRect beside = trade->CategoryList(true, TradeItemKind::Money)->GetScreenRect();
+    const WindowRect shown = popup->GetScreenRect();
+    EXPECT_EQ(shown.left, beside.right);
+    EXPECT_LE(shown.top, (beside.top + beside.bottom) / 2);
+    EXPECT_GE(shown.bottom, (beside.top + beside.bottom) / 2);
     const uint32_t amount = popup->GetAmount();
     EXPECT_GT(amount, 0u);
     EXPECT_EQ(trade->Negotiation().EvaluateOffer(nullptr, nullptr, nullptr, true), kTradeAcceptable)
@@ -295,4 +309,185 @@ TEST_F(DiplomacyScreenTest, TheMessageWindowShowsTheSenderAndKeepsThePreviousOne
     messages->Hide(1);
     EXPECT_TRUE(messages->IsAnswered());
     EXPECT_EQ(messages->GetMessage(), nullptr);
+}
+
+TEST_F(DiplomacyScreenTest, TheReportChooserShowsTheReportsAndTheLeaderAgain) {
+    classCivilization* third = game->Galaxy().GetCivilization(2);
+    ASSERT_NE(third, nullptr);
+    other->relations[2] = 9;
+    ASSERT_TRUE(trade->OpenForCivilization(1));
+    ComboBoxWin* chooser = trade->ReportChooser();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->GetCount(), 6);
+    EXPECT_EQ(trade->GetReport(), 0);
+    const uint32_t text = trade->Id("Trade_Video_FText");
+    EXPECT_NE(trade->GetField(text)->IsHiddenInTree(), 0) << "the leader shows first";
+    // The relations report: the ally is listed; the leader's movie gives way.
+    trade->OnEvent(chooser, EventCode(wevent::ComboChosen, chooser->GetId() & 0xFFFF), 2, 0);
+    EXPECT_EQ(trade->GetReport(), 2);
+    EXPECT_EQ(trade->GetField(text)->IsHiddenInTree(), 0);
+    EXPECT_NE(trade->GetField(trade->Id("Trade_Video_Picture"))->IsHiddenInTree(), 0);
+    const std::string relations = trade->Negotiation().BuildReport(2);
+    EXPECT_NE(relations.find(third->displayName), std::string::npos) << relations;
+    WriteShot(*trade, "TradeWnd_Report.png");
+    // A number outside 0-5 is ignored; 0 brings the leader back.
+    trade->OnEvent(chooser, EventCode(wevent::ComboChosen, chooser->GetId() & 0xFFFF), 9, 0);
+    EXPECT_EQ(trade->GetReport(), 2);
+    trade->OnEvent(chooser, EventCode(wevent::ComboChosen, chooser->GetId() & 0xFFFF), 0, 0);
+    EXPECT_EQ(trade->GetReport(), 0);
+    EXPECT_NE(trade->GetField(text)->IsHiddenInTree(), 0);
+    EXPECT_EQ(trade->GetField(trade->Id("Trade_Video_Picture"))->IsHiddenInTree(), 0);
+    ExpectCleanLog();
+}
+
+TEST_F(DiplomacyScreenTest, InfoButtonsAndRowsShowTheirTextsInTheWindowsOwnMessageBox) {
+    ASSERT_TRUE(trade->OpenForCivilization(1));
+    CMessageBoxWnd* box = trade->InfoBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(box->IsHiddenInTree(), 0);
+    Click(*trade, "Trade_L_Money_Button");
+    EXPECT_EQ(box->IsHiddenInTree(), 0);
+    ASSERT_NE(box->GetMessage(), nullptr);
+    EXPECT_EQ(box->GetMessage()->text, GameString("TradeWnd", "MoneyInfo"));
+    EXPECT_EQ(box->GetMessage()->caption, GameString("TradeWnd", "Info"));
+    WriteShot(*trade, "TradeWnd_InfoBox.png");
+    box->Answer(kAnswerOk);
+    box->Hide(0);
+    // An info request on a treaty row shows that treaty's description.
+    ListBoxWin* treaties = trade->CategoryList(true, TradeItemKind::Treaty);
+    ASSERT_NE(treaties->FindItemByValue(kTradeTreatySurrender), nullptr);
+    trade->OnEvent(treaties, EventCode(wevent::ItemRightClicked, treaties->GetId() & 0xFFFF), kTradeTreatySurrender, 0);
+    EXPECT_EQ(box->IsHiddenInTree(), 0);
+    ASSERT_NE(box->GetMessage(), nullptr);
+    EXPECT_EQ(box->GetMessage()->text, GameString("Diplomacy", "TreatyDesc_Surrender"));
+    box->Hide(0);
+    // A technology row: without the research screens' details popup, its description in the box.
+    ListBoxWin* techs = trade->CategoryList(true, TradeItemKind::Tech);
+    ASSERT_NE(techs->GetFirstItem(), nullptr);
+    const int32_t techId = techs->GetFirstItem()->value;
+    trade->OnEvent(techs, EventCode(wevent::ItemRightClicked, techs->GetId() & 0xFFFF), techId, 0);
+    ASSERT_NE(box->GetMessage(), nullptr);
+    const classTech* tech = game->Galaxy().GetTech(techId, true);
+    ASSERT_NE(tech, nullptr);
+    EXPECT_EQ(box->GetMessage()->caption, tech->displayName);
+    EXPECT_TRUE(techs->GetFirstItem()->IsSelected()) << "the row asked about is selected";
+    ExpectCleanLog();
+}
+
+TEST_F(DiplomacyScreenTest, TreatyRowsFollowTheAllianceTechnologyAndThePlayersSupport) {
+    classGalaxy& galaxy = game->Galaxy();
+    human->relations[1] = 8;
+    other->relations[0] = 8;
+    human->governmentRecord.Resize(2);
+    human->politicalPartyID = 0;
+    human->governmentRecord.SetShare(0, 40);
+    ASSERT_TRUE(trade->OpenForCivilization(1));
+    ListBoxWin* ours = trade->CategoryList(true, TradeItemKind::Treaty);
+    ListBoxWin* theirs = trade->CategoryList(false, TradeItemKind::Treaty);
+    // An attack on a third empire: always on their side, on ours only above 65 support.
+    EXPECT_NE(theirs->FindItemByValue(kTradeTreatyAttack), nullptr);
+    EXPECT_EQ(ours->FindItemByValue(kTradeTreatyAttack), nullptr);
+    human->governmentRecord.SetShare(0, 66);
+    trade->Refresh();
+    EXPECT_NE(ours->FindItemByValue(kTradeTreatyAttack), nullptr);
+    // The alliance: friends on one side and the alliance technology on both.
+    const int32_t alliances = galaxy.specialTechIds[13];
+    ASSERT_GE(alliances, 0) << "the game's technologies name one";
+    if (!(human->HasTech(alliances) && other->HasTech(alliances))) {
+        EXPECT_EQ(ours->FindItemByValue(kTradeTreatyAlliance), nullptr);
+        human->MarkTechKnown(alliances);
+        other->MarkTechKnown(alliances);
+        trade->Refresh();
+    }
+    EXPECT_NE(ours->FindItemByValue(kTradeTreatyAlliance), nullptr);
+    EXPECT_NE(theirs->FindItemByValue(kTradeTreatyAlliance), nullptr);
+    // A technology of the player's own race is starred, and the title tells why.
+    ListBoxWin* techs = trade->CategoryList(true, TradeItemKind::Tech);
+    ListBoxItem* row = techs->GetFirstItem();
+    ASSERT_NE(row, nullptr) << "the player knows something they do not";
+    CTechTreeEntry* entry = human->GetTechTree()->FindEntryByID(row->value, false);
+    ASSERT_NE(entry, nullptr);
+    entry->uniqueOwnerSlot = 0;
+    trade->Refresh();
+    ListBoxItem* starred = techs->FindItemByValue(entry->id);
+    ASSERT_NE(starred, nullptr);
+    EXPECT_EQ(std::string(starred->Text()), "* " + entry->displayName);
+    const char* tip = trade->GetField(trade->Id("Trade_L_Tech_Title"))->GetToolTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_STREQ(tip, GameString("TradeWnd", "Asterisk"));
+    ExpectCleanLog();
+}
+
+namespace {
+// Starbases the test puts into the galaxy's ship list and sector map, taken out again at its end.
+class TradeTestStarbases {
+public:
+    explicit TradeTestStarbases(classGalaxy& galaxy) : m_galaxy(galaxy) {}
+    ~TradeTestStarbases() {
+        for (classStarShip* ship : m_ships) {
+            if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
+                mapper->RemoveShip(ship);
+            }
+            ship->RemoveFromList(m_galaxy.shipList);
+            delete ship;
+        }
+    }
+    TradeTestStarbases(const TradeTestStarbases&) = delete;
+    TradeTestStarbases& operator=(const TradeTestStarbases&) = delete;
+
+    classStarShip& Add(int32_t owner, int32_t column, int32_t row) {
+        auto* ship = new classStarShip;
+        ship->SetOwner(owner);
+        ship->SetId(900000 + static_cast<int32_t>(m_ships.size()));
+        ship->SetName("Test Base " + std::to_string(m_ships.size()));
+        ship->nAbilities = kShipAbilityStarbase;
+        ship->pStarbase = std::make_unique<classStarbase>(0);
+        ship->bCommissioned = 1;
+        ship->nHitPoints = 10;
+        ship->AddToList(m_galaxy.shipList);
+        m_ships.push_back(ship);
+        Place(*ship, column, row);
+        return *ship;
+    }
+    static void Place(classStarShip& ship, int32_t column, int32_t row) {
+        ship.SetSectorMapper(GetGlobalSectorMapper());
+        ship.SetPositionXYZ(static_cast<float>(column * 100 + 50), static_cast<float>(row * 100 + 50), 0.0f);
+        ship.UpdateSector();
+    }
+
+private:
+    classGalaxy& m_galaxy;
+    std::vector<classStarShip*> m_ships;
+};
+} // namespace
+
+TEST_F(DiplomacyScreenTest, TheStarbaseRuleRefusesAFifthStarbaseInASectorAndExplainsWhy) {
+    ASSERT_NE(GetGlobalSectorMapper(), nullptr);
+    TradeTestStarbases bases(game->Galaxy());
+    std::vector<classStarShip*> ours;
+    for (int32_t i = 0; i < 4; ++i) {
+        ours.push_back(&bases.Add(0, 2 + i, 2));
+    }
+    classStarShip& theirs = bases.Add(1, 2, 3);
+    ASSERT_EQ(human->CountOwnShipsAt(theirs.GetSectorKey(), 0), 4);
+    ASSERT_TRUE(trade->OpenForCivilization(1));
+    ASSERT_NE(trade->CategoryList(false, TradeItemKind::Ship)->FindItemByValue(theirs.GetId()), nullptr);
+    // Four of ours there: theirs may not come, and the box says why.
+    PickRow(false, TradeItemKind::Ship, theirs.GetId());
+    EXPECT_TRUE(trade->Negotiation().offer.other.empty());
+    CMessageBoxWnd* box = trade->InfoBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->IsHiddenInTree(), 0);
+    ASSERT_NE(box->GetMessage(), nullptr);
+    EXPECT_NE(box->GetMessage()->text.find(theirs.GetName()), std::string::npos) << box->GetMessage()->text;
+    EXPECT_NE(box->GetMessage()->text.find(human->displayName), std::string::npos);
+    EXPECT_EQ(trade->CategoryList(false, TradeItemKind::Ship)->FindItemByValue(theirs.GetId())->IsSelected(), false);
+    box->Hide(0);
+    // One of ours leaves the sector: now it may come.
+    TradeTestStarbases::Place(*ours.back(), 60, 60);
+    ASSERT_NE(ours.back()->GetSectorKey(), theirs.GetSectorKey());
+    PickRow(false, TradeItemKind::Ship, theirs.GetId());
+    ASSERT_EQ(trade->Negotiation().offer.other.size(), 1u);
+    EXPECT_NE(box->IsHiddenInTree(), 0);
+    trade->CloseScreen();
 }

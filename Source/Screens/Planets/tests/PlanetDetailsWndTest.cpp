@@ -42,16 +42,19 @@ protected:
     std::unique_ptr<CPlanetDetailsWnd> details;
 };
 
-TEST_F(PlanetDetailsTest, OrdinalSuffixesFollowTheLastDigitExceptEleven) {
+TEST_F(PlanetDetailsTest, OrdinalSuffixesFollowTheLastDigitExceptElevenToThirteen) {
     const struct {
         uint32_t n;
         const char* table;
         const char* key;
-    } cases[] = {{1, "ForeignStatsWnd", "FirstAbbreviation"},     {11, "ForeignStatsWnd", "EleventhAbbreviation"},
-                 {21, "ForeignStatsWnd", "FirstAbbreviation"},    {111, "ForeignStatsWnd", "FirstAbbreviation"},
-                 {2, "CivManagerStatsWnd", "SecondAbbreviation"}, {12, "CivManagerStatsWnd", "SecondAbbreviation"},
-                 {13, "CivManagerStatsWnd", "ThirdAbbreviation"}, {10, "CivManagerStatsWnd", "TenthAbbreviation"},
-                 {0, "CivManagerStatsWnd", "TenthAbbreviation"}};
+    } cases[] = {{1, "ForeignStatsWnd", "FirstAbbreviation"},      {11, "ForeignStatsWnd", "EleventhAbbreviation"},
+                 {12, "ForeignStatsWnd", "EleventhAbbreviation"},  {13, "ForeignStatsWnd", "EleventhAbbreviation"},
+                 {111, "ForeignStatsWnd", "EleventhAbbreviation"}, {112, "ForeignStatsWnd", "EleventhAbbreviation"},
+                 {113, "ForeignStatsWnd", "EleventhAbbreviation"}, {21, "ForeignStatsWnd", "FirstAbbreviation"},
+                 {101, "ForeignStatsWnd", "FirstAbbreviation"},    {2, "CivManagerStatsWnd", "SecondAbbreviation"},
+                 {22, "CivManagerStatsWnd", "SecondAbbreviation"}, {3, "CivManagerStatsWnd", "ThirdAbbreviation"},
+                 {23, "CivManagerStatsWnd", "ThirdAbbreviation"},  {14, "CivManagerStatsWnd", "FourthAbbreviation"},
+                 {10, "CivManagerStatsWnd", "TenthAbbreviation"},  {0, "CivManagerStatsWnd", "TenthAbbreviation"}};
     for (const auto& c : cases) {
         EXPECT_STREQ(GetOrdinalSuffix(c.n), GameString(c.table, c.key)) << c.n;
     }
