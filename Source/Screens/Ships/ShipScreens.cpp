@@ -6,6 +6,7 @@
 #include "Screens/Ships/FleetContextWnd.h"
 #include "Screens/Ships/FleetReportWnd.h"
 #include "Screens/Ships/FleetManagerWnd.h"
+#include "Screens/Ships/MiningBaseContextWnd.h"
 #include "Screens/Ships/MiningBaseWnd.h"
 #include "Screens/Ships/RallyPointWnd.h"
 #include "Screens/Ships/ShipContextWnd.h"
@@ -14,6 +15,9 @@
 #include "Screens/Ships/StarbaseDetailsWnd.h"
 #include "Screens/Ships/StarbaseWnd.h"
 #include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/SectorMapper.h"
 #include "Galaxy/Planet.h"
 #include "Shell/ContextPages.h"
 #include "Shell/PopupManager.h"
@@ -79,6 +83,40 @@ void ShowShipInContextPage(classEditFieldWin* page, XRObject* object) {
     if (auto* panel = dynamic_cast<CShipContextWnd*>(page)) {
         auto* ship = dynamic_cast<classStarShip*>(object);
         panel->SetShip(ship, false);
+    }
+}
+
+// The mining base side panel: page 6, for a mining base or a truck building on a field.
+constexpr int32_t kMiningBaseContextMode = 6;
+
+classEditFieldWin* MakeMiningBaseContextPage(MWin* host) {
+    return new CMiningBaseContextWnd(host);
+}
+
+void ShowMiningBaseInContextPage(classEditFieldWin* page, XRObject* object) {
+    auto* panel = dynamic_cast<CMiningBaseContextWnd*>(page);
+    if (panel == nullptr || object == nullptr) {
+        return;
+    }
+    if (auto* base = dynamic_cast<CAsteroidFieldMiningBase*>(object)) {
+        panel->SetMiningBase(base);
+        return;
+    }
+    auto* ship = dynamic_cast<classStarShip*>(object);
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (ship == nullptr || mapper == nullptr) {
+        return;
+    }
+    int32_t n = 0;
+    auto* field = static_cast<CAsteroidField*>(mapper->FindAsteroidFieldAt(ship->GetPosition(), n, 0));
+    classGalaxy* galaxy = GetGalaxy();
+    CAsteroidFieldMiningBase* base = field != nullptr && galaxy != nullptr && field->GetMiningBaseId() >= 0
+                                         ? galaxy->GetMiningBase(field->GetMiningBaseId())
+                                         : nullptr;
+    if (base != nullptr) {
+        panel->SetMiningBase(base);
+    } else {
+        panel->SetAsteroidField(field, ship);
     }
 }
 
@@ -257,4 +295,6 @@ void RegisterShipScreens() {
     RegisterScreenFactory("CRallyPointWnd", &MakeRallyPointDialog);
     RegisterContextPage(kFleetContextMode, "FleetContextWnd", &MakeFleetContextPage, &ShowFleetInContextPage);
     RegisterContextPage(kShipContextMode, "ShipContextWnd", &MakeShipContextPage, &ShowShipInContextPage);
+    RegisterContextPage(kMiningBaseContextMode, "MiningBaseContextWnd", &MakeMiningBaseContextPage,
+                        &ShowMiningBaseInContextPage);
 }
