@@ -1,6 +1,7 @@
 // The registry of the main screen's context pages.
 #include "Shell/ContextPages.h"
 
+#include "MapView/GameScreen.h"
 #include "Shell/PropertyPageWnd.h"
 #include "Window/EditFieldWin.h"
 
@@ -37,7 +38,7 @@ void RegisterContextPage(int32_t mode, const char* windowName, ContextPageFactor
     ContextPageTable()[static_cast<size_t>(mode)] = ContextPageEntry{windowName, make, show};
 }
 
-classEditFieldWin* FindContextPage(MWin* host, int32_t mode) {
+classEditFieldWin* FindMadeContextPage(MWin* host, int32_t mode) {
     const ContextPageEntry* entry = ContextPageEntryOf(mode);
     if (entry == nullptr || host == nullptr) {
         return nullptr;
@@ -47,6 +48,22 @@ classEditFieldWin* FindContextPage(MWin* host, int32_t mode) {
         if (child != nullptr && entry->windowName == child->GetName()) {
             return dynamic_cast<classEditFieldWin*>(child);
         }
+    }
+    return nullptr;
+}
+
+MWin* MainContextHost() {
+    CGameScreen* screen = GetGameScreen();
+    return screen != nullptr ? screen->GetField(screen->GetObjId("MainDisplay")) : nullptr;
+}
+
+classEditFieldWin* FindContextPage(MWin* host, int32_t mode) {
+    const ContextPageEntry* entry = ContextPageEntryOf(mode);
+    if (entry == nullptr || host == nullptr) {
+        return nullptr;
+    }
+    if (classEditFieldWin* made = FindMadeContextPage(host, mode)) {
+        return made;
     }
     classEditFieldWin* page = entry->make(host);
     if (page == nullptr) {

@@ -19,6 +19,10 @@ void RegisterContextPage(int32_t mode, const char* windowName, ContextPageFactor
 // The page of a mode under the host (a property page container), made and added on first need;
 // null for a mode no family registered or without a host.
 classEditFieldWin* FindContextPage(MWin* host, int32_t mode);
+// The page of a mode under the host when it was made already; null otherwise (nothing is made).
+classEditFieldWin* FindMadeContextPage(MWin* host, int32_t mode);
+// The main screen's context area, the host of the pages; null without a main screen.
+MWin* MainContextHost();
 // Hands the page of the mode its object (null clears it); nothing when the page does not exist.
 void ShowContextPageObject(MWin* host, int32_t mode, XRObject* object);
 // Forgets every registration (tests).

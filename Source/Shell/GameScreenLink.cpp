@@ -7,6 +7,7 @@
 #include "MapView/GameScreenShell.h"
 #include "MapView/MiniMapWnd.h"
 #include "Shell/ContextPages.h"
+#include "Shell/PopupManager.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MapKeys.h"
 #include "Shell/MapSelection.h"
@@ -56,6 +57,15 @@ public:
         }
     }
     void EnterRallyPlacement(int32_t rallyPointId) override { SetTargetCrossMode(true, rallyPointId); }
+    // The rally point dialog sets the point's type and name (popup kind 17 without a planet or ship).
+    void ShowRallyPointWindow(XRObject* point) override {
+        PopupManager* popups = GetPopupManager();
+        if (popups != nullptr && point != nullptr) {
+            PopupRequest request;
+            request.RallyTarget = point;
+            popups->Add(kPopupRallyPoint, request);
+        }
+    }
     bool IsCursorMode(int32_t mode) override {
         const ShellState& shell = Shell();
         const bool modes[] = {shell.launchPointCursor, shell.targetCursor, shell.asteroidMoveCursor,

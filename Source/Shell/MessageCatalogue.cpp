@@ -169,6 +169,17 @@ void AskHarvestResource(classStarShip* ship, classResource* resource) {
     DeliverMessage(prompt, MessageDelivery::Queue);
 }
 
+void AskUpgradeStarbase(classStarShip* ship, classStarShip* starbase) {
+    if (ship == nullptr || starbase == nullptr) {
+        return;
+    }
+    auto* prompt = new CStarbasePrompt(ship, starbase, nullptr, nullptr);
+    prompt->SetPicture("Gfx\\Thumbnails\\S0_ResourceStarbase1.png");
+    prompt->SetText(CatalogueText("Dialog", "UpgradeStarbase", starbase->GetName().c_str()).c_str());
+    prompt->yesNo = 1;
+    DeliverMessage(prompt, MessageDelivery::Queue);
+}
+
 void AskDecommissionShip(classStarShip* ship) {
     if (ship == nullptr || (g_bPreventMoveShip != 0 && ship->GetBattle() != 0)) {
         return;

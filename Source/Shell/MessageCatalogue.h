@@ -43,6 +43,8 @@ void AskStartWarPlanet(classStarShip* ship, classPlanet* planet);
 
 // Asks whether the constructor founds a resource starbase on the resource.
 void AskHarvestResource(classStarShip* ship, classResource* resource);
+// Whether the constructor adds a module to the starbase it reached; yes upgrades it.
+void AskUpgradeStarbase(classStarShip* ship, classStarShip* starbase);
 
 void AskDecommissionShip(classStarShip* ship);
 // One ship asks about that ship; several ask once for the total refund.

@@ -7,6 +7,7 @@
 
 class XRObject;
 class classPlanet;
+class classShipTypes;
 class classStarShip;
 
 class IPlanetScreens {
@@ -29,6 +30,9 @@ public:
     // dialog (kind 26) its planet, ship and tactic before the popup manager shows it.
     virtual void PrepareCombatPopup(int32_t /*kind*/, classPlanet* /*planet*/, classStarShip* /*ship*/,
                                     void* /*tactic*/) {}
+    // Hands the starport (kind 27) the planet, the design to offer (null: the design the colony
+    // builds) and the panel mode to go back to, before the popup manager shows it.
+    virtual void PrepareStarport(classPlanet* /*planet*/, classShipTypes* /*design*/, int32_t /*returnPanelMode*/) {}
     // Sets the troop loading dialog to the planet and the ship in its orbit and shows it.
     virtual void OpenTroopLoading(classPlanet* /*planet*/, classStarShip* /*ship*/) {}
     // The planets and ships list's row of a planet or ship (the whole list with wholeList set or

@@ -349,8 +349,11 @@ PopupManager::Start PopupManager::StartHead(int32_t kind, PopupRequest& request)
     Start start = row.flags & kAtOnce ? Start::AtOnce : Start::Blocking;
     bool handled = false;
     if (kind == kPopupStarbase || kind == kPopupStarbasePair || kind == kPopupMiningBase || kind == kPopupShipReport ||
-        kind == kPopupFleetCombat || kind == kPopupFleetReport) {
+        kind == kPopupFleetCombat || kind == kPopupFleetReport || kind == kPopupRallyPoint) {
         ShipScreens().PreparePopup(kind, screen, request);
+    }
+    if (kind == kPopupStarport) {
+        PlanetScreens().PrepareStarport(dynamic_cast<classPlanet*>(request.Planet), request.Design, request.Value);
     }
     if (kind == kPopupInvasion || kind == kPopupInvasionOptions || kind == kPopupTroopLoading) {
         PlanetScreens().PrepareCombatPopup(kind, dynamic_cast<classPlanet*>(request.Planet), request.Ship,

@@ -547,6 +547,14 @@ void ShellBattleHooks::RefreshShownShipScreen() {
     ShipScreens().RefreshShownShipScreen();
 }
 
+void ShellBattleHooks::RequestFleetPanelRefresh() {
+    ShipScreens().RefreshFleetPanel(true);
+}
+
+void ShellBattleHooks::RefreshFleetContextControls() {
+    ShipScreens().RefreshFleetPanel(false);
+}
+
 void ShellBattleHooks::QueueFleetBattlePopup(const FleetBattleRecord& record) {
     PopupManager* popups = GetPopupManager();
     if (popups == nullptr) {
@@ -587,6 +595,14 @@ void ShellBattleHooks::RemoveShipFromFleetBattleScreen(int32_t shipId, int32_t o
 
 void ShellInterfaceHooks::RefreshShipInfoPanel(classStarShip* ship) {
     ShipScreens().RefreshShipInfoPanel(ship);
+}
+
+void ShellInterfaceHooks::RefreshSelectedShipPanel(classStarShip* ship) {
+    ShipScreens().RefreshSelectedShipPanel(ship);
+}
+
+void ShellInterfaceHooks::ForgetObjectInPanels(XRObject* object) {
+    ShipScreens().ForgetObjectInPanels(object);
 }
 
 bool ShellInterfaceHooks::PlaySound(const std::string& name) {

@@ -104,6 +104,9 @@ public:
     void LoadParsedHardpoints(const std::vector<std::pair<const uint8_t*, uint32_t>>& images, int32_t version) override;
     // The ship screens' refresh of the ship they show.
     void RefreshShipInfoPanel(classStarShip* ship) override;
+    // The side panels' refresh of their ship, and what they forget of a removed object.
+    void RefreshSelectedShipPanel(classStarShip* ship) override;
+    void ForgetObjectInPanels(XRObject* object) override;
     // A stale research screen is passed to the handler its library set.
     void MarkStale(StaleDisplay display) override;
     // The turn's news and information icons, through the handler the main screen's windows set.
@@ -181,6 +184,9 @@ public:
                                                         CAsteroidFieldMiningBase* base) override;
     void ShowInstantMiningBaseBattleResult(classStarShip* attacker, CAsteroidFieldMiningBase* base) override;
     void RefreshShownShipScreen() override;
+    // The fleet side panel after a battle: its figures, or its member rows as well.
+    void RequestFleetPanelRefresh() override;
+    void RefreshFleetContextControls() override;
     // The fleet battle popup (kind 30) and the fleet battle screen's members, through the ship screens.
     void QueueFleetBattlePopup(const FleetBattleRecord& record) override;
     void AddFleetBattleText(const std::string& text) override;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+class XRObject;
 class classEditFieldWin;
 class classStarShip;
 struct PopupRequest;
@@ -21,6 +22,13 @@ public:
     virtual void RefreshShownShipScreen() {}
     // The ship details screen refreshes when it shows the ship.
     virtual void RefreshShipInfoPanel(classStarShip* /*ship*/) {}
+    // --- the main screen's side panels
+    // The ship or fleet panel refreshes when it shows the ship (a ship moved or was refitted).
+    virtual void RefreshSelectedShipPanel(classStarShip* /*ship*/) {}
+    // The panels forget an object that leaves the galaxy.
+    virtual void ForgetObjectInPanels(XRObject* /*object*/) {}
+    // The fleet panel refreshes (a battle changed its fleet); with rebuild, its member rows too.
+    virtual void RefreshFleetPanel(bool /*rebuild*/) {}
     // --- the fleet battle screen, for the battle processes
     virtual void AddFleetBattleText(const std::string& /*text*/) {}
     virtual void EndFleetBattleFirstRound() {}

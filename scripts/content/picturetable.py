@@ -55,6 +55,9 @@ MAP_VIEW_PICTURES = [
     ("Gfx/models/traderoute.png", (32, 32), "pattern", (255, 255, 255), {"kind": "stripes"}),
     # The planet surface window's tile cursor.
     ("Gfx/Terrain/MapOverlay_Cursor.png", (64, 64), "overlay", ACCENT, {"alpha": 0.12}),
+    # The mining base panel's warnings: a base in a foreign zone of control, and once it was warned.
+    ("Gfx/Revolt_Yellow.png", (24, 24), "icon", WARNING, {"symbol": "spike"}),
+    ("Gfx/RevoltWarning.png", (24, 24), "icon", BAD, {"symbol": "spike"}),
 ]
 TINY_OVERLAYS = ["Tiny_Agent_Overlay", "Tiny_Capital_Overlay", "Tiny_Defended_Overlay", "Tiny_Revolt_Overlay",
                  "Tiny_Soc_Overlay", "Tiny_Staport_Not_Building_Overlay", "Tiny_Staport_Overlay"]

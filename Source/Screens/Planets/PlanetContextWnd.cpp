@@ -13,7 +13,13 @@
 #include "Rules/ShipTypes.h"
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StrengthBreakdown.h"
+#include "Screens/Planets/PurchaseWnd.h"
+#include "Shell/DiplomacyMessages.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/MessageCatalogue.h"
+#include "Shell/PlanetScreensLink.h"
+#include "Shell/ScreenCreation.h"
+#include "Shell/ScreenRequests.h"
 #include "Ships/StarShip.h"
 #include "Window/WindowEvents.h"
 
@@ -339,12 +345,24 @@ int32_t CPlanetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
         }
         return 1;
     }
+    if (kind == wevent::StaticClicked) {
+        if (is("PlanetContext_Name_Title") && m_planet != nullptr && m_ownPlanet) {
+            AskNamePlanet(m_planet, false, false);
+        }
+        return 1;
+    }
     if (kind != wevent::ButtonClicked) {
         return classEditFieldWin::OnEvent(sender, code, p1, p2);
     }
     if (m_planet == nullptr) {
         return 1;
     }
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy != nullptr && (is("PlanetContext_Build_Button") || is("Planet_Launch_Button") ||
+                              is("PlanetContext_Planet_Button") || is("PlanetContext_Buy_Button"))) {
+        galaxy->PlayAlignmentClick(2);
+    }
+    classColony* colony = m_planet->GetColony();
     for (int32_t slot = 0; slot < kPlanetPanelOrbitSlots; ++slot) {
         if (is(FormatText("PlanetContext_Orbit_Slot_%ld", slot).c_str())) {
             m_selectedSlot = slot;
@@ -361,9 +379,38 @@ int32_t CPlanetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
         if (ship == nullptr) {
             ship = OrbitShip(NextOrbitSlot());
         }
-        if (ship != nullptr && !ship->CanColonize() && ship->HasAbility(kShipAbilityTroops) == 0) {
+        if (ship != nullptr && (ship->CanColonize() || ship->HasAbility(kShipAbilityTroops) != 0)) {
+            // Colony and troop ships take their people aboard first.
+            PlanetScreens().OpenTroopLoading(m_planet, ship);
+        } else if (ship != nullptr) {
             m_planet->RemoveOrbitingShip(ship);
             Refresh();
+        }
+    } else if (is("PlanetContext_Build_Button")) {
+        if (m_ownPlanet) {
+            QueueQuickProject(m_planet, 1, true);
+        } else {
+            OpenAgentPlacement(m_planet);
+        }
+    } else if (is("PlanetContext_Planet_Button")) {
+        // Own planets, and alien ones the player's spies know well enough.
+        const int32_t owner = m_planet->GetOwner();
+        if (m_ownPlanet || (owner >= 0 && owner < 13 && PlayerIntelligenceOn(owner) >= 3)) {
+            PlanetScreens().OpenPlanetScreen(m_planet, 0);
+        }
+    } else if (is("PlanetContext_Buy_Button")) {
+        classShipTypes* design = colony != nullptr ? colony->FindBuildDesign() : nullptr;
+        auto* purchase = dynamic_cast<CPurchaseWnd*>(FindCreatedScreen("CPurchaseWnd"));
+        if (design != nullptr && purchase != nullptr) {
+            purchase->OpenForShip(design, colony);
+        }
+    } else if (is("PlanetContext_Rename_Button")) {
+        if (m_ownPlanet) {
+            AskNamePlanet(m_planet, false, false);
+        }
+    } else if (is("Planet_Planet_Rally_Button")) {
+        if (m_ownPlanet) {
+            QueuePlanetRallyPointWindow(m_planet);
         }
     } else if (is("Planet_Launch_Button")) {
         classCivilization* player = PlanetPanelCivilization(g_currentPlayer);

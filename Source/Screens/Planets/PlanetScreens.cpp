@@ -13,8 +13,10 @@
 #include "Screens/Planets/PlanetWnd.h"
 #include "Screens/Planets/PurchaseWnd.h"
 #include "Screens/Planets/QuickProjectWnd.h"
+#include "Screens/Planets/StarportWnd.h"
 #include "Screens/Planets/TroopLoadingWnd.h"
 #include "Galaxy/Planet.h"
+#include "Planets/Colony.h"
 #include "Shell/ContextPages.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
@@ -46,6 +48,9 @@ classEditFieldWin* MakeInvasionTacticsDialog(MWin* parent) {
 }
 classEditFieldWin* MakeInvasionScreen(MWin* parent) {
     return new CInvasionWnd(parent);
+}
+classEditFieldWin* MakeStarport(MWin* parent) {
+    return new CStarportWnd(parent);
 }
 classEditFieldWin* MakePlanetShipList(MWin* parent) {
     return new CPlanetShipListWnd(parent);
@@ -159,6 +164,25 @@ void PlanetScreensLink::PrepareCombatPopup(int32_t kind, classPlanet* planet, cl
     }
 }
 
+void PlanetScreensLink::PrepareStarport(classPlanet* planet, classShipTypes* design, int32_t returnPanelMode) {
+    auto* starport = dynamic_cast<CStarportWnd*>(FindCreatedScreen("CStarportWnd"));
+    if (starport == nullptr || planet == nullptr) {
+        return;
+    }
+    if (starport->IsCreated() == 0) {
+        starport->Create();
+    }
+    classColony* colony = planet->GetColony();
+    if (design == nullptr && colony != nullptr) {
+        design = colony->FindBuildDesign();
+    }
+    starport->SetCivilizationLook(planet->GetOwner());
+    starport->SetPlanet(planet);
+    starport->SelectDesign(design);
+    starport->SetReturnMode(returnPanelMode < 0 ? 0 : returnPanelMode);
+    starport->Refresh();
+}
+
 void PlanetScreensLink::OpenTroopLoading(classPlanet* planet, classStarShip* ship) {
     CTroopLoadingWnd* dialog = GetTroopLoadingDialog();
     if (dialog == nullptr || planet == nullptr || ship == nullptr) {
@@ -183,4 +207,5 @@ void RegisterPlanetScreens() {
     RegisterScreenFactory("CInvasionOptionsWnd", &MakeInvasionTacticsDialog);
     RegisterScreenFactory("CInvasionWnd", &MakeInvasionScreen);
     RegisterScreenFactory("CPlanetShipListWnd", &MakePlanetShipList);
+    RegisterScreenFactory("CStarportWnd", &MakeStarport);
 }

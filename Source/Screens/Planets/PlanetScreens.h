@@ -13,6 +13,7 @@ public:
     void SetupQuickProject(classPlanet* planet, int32_t mode) override;
     void OnPlanetScreenKey(int32_t command) override;
     void PrepareCombatPopup(int32_t kind, classPlanet* planet, classStarShip* ship, void* tactic) override;
+    void PrepareStarport(classPlanet* planet, classShipTypes* design, int32_t returnPanelMode) override;
     void OpenTroopLoading(classPlanet* planet, classStarShip* ship) override;
     void UpdatePlanetInList(XRObject* planet, bool wholeList) override;
     void UpdateShipInList(classStarShip* ship, bool wholeList) override;

@@ -1,6 +1,7 @@
 // The colony management screen: its layout, the planet it shows and the planet's figures, the
 // surface grid with the tile query, and the event table.
 #include "Screens/Planets/PlanetWnd.h"
+#include "Screens/Ships/ShipScreenRequests.h"
 
 #include "Civs/Civilization.h"
 #include "Core/ModelHooks.h"
@@ -1020,9 +1021,11 @@ void CPlanetWnd::OnButton(uint32_t control) {
     } else if (is("Planet_Icons_Rec_Focus_Button")) {
         OnFocusControl(kFocusResearch);
     } else if (is("Planet_Ship_Details_Button")) {
-        // The starport screen opens from here once it is made.
+        // The starport for the colony's ship under construction; the colony screen gives way.
         if (m_planet != nullptr) {
             m_planet->NotifyInfoChanged();
+            ShowStarportScreen(m_planet, nullptr, m_returnPanelMode == 5 ? 0 : m_returnPanelMode);
+            Hide(1);
         }
     }
 }

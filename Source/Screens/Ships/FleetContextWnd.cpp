@@ -12,6 +12,7 @@
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StrengthBreakdown.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/MessageCatalogue.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
@@ -252,6 +253,10 @@ int32_t CFleetContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
     } else if (is("Fleet_Context_Assign_Button")) {
         if (own) {
             QueueRallyPointWindow(fleet);
+        }
+    } else if (is("Fleet_Context_Rename_Button")) {
+        if (own) {
+            AskNameShip(fleet);
         }
     } else if (is("Fleet_Context_Details_Button") && m_list != nullptr) {
         auto* entry = dynamic_cast<CFleetContextEntryWnd*>(m_list->GetSelectedEntry());

@@ -17,6 +17,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
+#include "Shell/ShellModelHooks.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
@@ -572,11 +573,12 @@ int32_t CFleetManagerWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1
         QueueRallyPointWindow(rallied);
         Hide(1);
     } else if (is("FleetMan_All_Upgrade_Button")) {
-        // The ship upgrade screen is not built yet: the button only closes this screen. Like every
-        // way out, it leaves no fleet of one ship behind.
-        if (m_selectedMember != nullptr) {
+        // The upgrade screen opens for the selected member. Like every way out, it leaves no fleet
+        // of one ship behind.
+        if (classStarShip* member = m_selectedMember) {
             DisbandIfSingle();
             Hide(1);
+            OpenShipUpgradeFor(member);
         }
     } else if (is("FleetMan_All_Build_Button")) {
         RunFleetBuild();

@@ -3,16 +3,20 @@
 
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
+#include "Foundation/IniSettings.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Resource.h"
 #include "Galaxy/SectorMapper.h"
+#include "Shell/MessageCatalogue.h"
 #include "Shell/ScreenRequests.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
 
 namespace {
+// The kind of a mining starbase on a resource.
+constexpr int32_t kResourceStarbaseKind = 3;
 // A sector holds at most this many ordinary starbases of one owner.
 constexpr int32_t kStarbasesPerSector = 4;
 } // namespace
@@ -70,11 +74,15 @@ ShipBuildOutcome RunShipBuildCommand(classStarShip& ship, bool canCancel) {
     classStarShip* starbase = mapper->FindStarbaseAt(ship.GetPosition(), n, 0);
     n = 0;
     auto* resource = static_cast<classResource*>(mapper->FindResourceAt(ship.GetPosition(), n, 0));
+    // The player chooses in the options whether to be asked first (asked unless switched off).
+    const auto promptOn = [](const char* key) { return GameFolders().Preferences().GetInt("Prompts", key, 1) != 0; };
     if (starbase != nullptr) {
-        // The upgrade prompt belongs to the starbase screens, which are not built yet: the ship
-        // upgrades the starbase at once.
         if (ship.CanUpgradeStarbase(starbase)) {
-            ship.UpgradeStarbase(starbase);
+            if (promptOn("PromptToUpgradeStarbase")) {
+                AskUpgradeStarbase(&ship, starbase);
+            } else {
+                ship.UpgradeStarbase(starbase);
+            }
         }
         return ShipBuildOutcome::Done;
     }
@@ -83,7 +91,12 @@ ShipBuildOutcome RunShipBuildCommand(classStarShip& ship, bool canCancel) {
         return ShipBuildOutcome::Done;
     }
     if (resource != nullptr) {
-        PopupHooks().AskBuildStarbaseOnResource(&ship, resource);
+        if (promptOn("PromptToHarvestResource")) {
+            PopupHooks().AskBuildStarbaseOnResource(&ship, resource);
+        } else {
+            ship.BuildStarbase(kResourceStarbaseKind, resource, nullptr);
+            InterfaceHooks().RefreshMainScreenContext();
+        }
         return ShipBuildOutcome::Done;
     }
     if (CountOrdinaryStarbasesInSector(ship.GetOwner(), ship.GetSectorKey()) >= kStarbasesPerSector) {

@@ -16,12 +16,15 @@
 #include "Rules/ShipTypes.h"
 #include "Screens/Ships/ListedShip.h"
 #include "Screens/Ships/ShipBuildCommand.h"
+#include "Screens/Ships/ShipModelPreview.h"
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StrengthBreakdown.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/ShellModelHooks.h"
+#include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
+#include "Ships/TradeRoute.h"
 #include "Window/WindowEvents.h"
 
 namespace {
@@ -113,6 +116,7 @@ void CShipContextWnd::ApplyTint() {
 }
 
 void CShipContextWnd::SetShip(classStarShip* ship, bool /*force*/) {
+    const bool sameShip = ship != nullptr && ship == m_ship && ship->GetId() == m_shipId;
     m_ship = ship;
     m_shipId = ship != nullptr ? ship->GetId() : -1;
     if (ship == nullptr) {
@@ -121,8 +125,16 @@ void CShipContextWnd::SetShip(classStarShip* ship, bool /*force*/) {
     if (IsCreated() == 0) {
         Create();
     }
-    // The ship's model comes from the galaxy map view's ship graphics, which the panel does not
-    // build itself: the model view keeps what it shows and the rest of the panel is filled.
+    // The ship's model in its owner's style (a fleet shows its first member's); made once per
+    // ship shown, not at every refresh.
+    const classShipTypes* design = ship->GetDesign();
+    if (ship->IsFleet()) {
+        classStarShip* first = static_cast<CFleet*>(ship)->GetFirstMember();
+        design = first != nullptr ? first->GetDesign() : nullptr;
+    }
+    if (!sameShip) {
+        ShowDesignModel(m_modelView, design, ship->GetOwner());
+    }
     if (IsHiddenInTree() == 0) {
         Refresh();
     }
@@ -271,12 +283,20 @@ void CShipContextWnd::RefreshTextBlock(classStarShip& ship) {
     std::string text;
     if (ship.nUpgradeTurns <= 0) {
         const auto range = static_cast<float>(static_cast<uint32_t>(ship.GetRange()));
-        text = FormatText("%s\n%s %s\n\n%s %ld / %ld\n%s %ld%s\n%s %2.1f%s", ownerName.c_str(),
+        text = FormatText("%s\n%s %s\n\n%s %ld / %ld\n%s %ld %s\n%s %2.1f %s", ownerName.c_str(),
                           GameString(kShipPanelTexts, "Class"), designName.c_str(),
                           GameString(kShipPanelTexts, "MovesLeft"), ship.nMovesLeft, ship.nTotalMoves,
                           GameString(kShipPanelTexts, "SensorRange"), ship.GetSensorRange(),
                           GameString("ShipStr", "SensorUnit"), GameString(kShipPanelTexts, "Range"),
                           static_cast<double>(range) / 15.0, GameString("ShipStr", "RangeUnit"));
+        // A trade-route freighter tells what its route earns.
+        const classTradeRoute* route =
+            owner != nullptr && IsTradeFreighter(ship) ? owner->FindTradeRouteByFreighter(&ship) : nullptr;
+        if (route != nullptr) {
+            text += FormatText("\n%s %lu %s", GameString(kShipPanelTexts, "TradeValue"),
+                               static_cast<uint32_t>(route->lastIncome < 0 ? 0 : route->lastIncome),
+                               GameString("Common", "BCPerTurn"));
+        }
     } else {
         classGalaxy* galaxy = GetGalaxy();
         const classShipTypes* target =
@@ -372,6 +392,15 @@ int32_t CShipContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Eve
     if (kind == 0x8004 || kind == 0x8006 || kind == 0x800A) {
         return 1;
     }
+    if (kind == wevent::StaticClicked) {
+        // A click on the name of an own ship renames it.
+        ForgetUnlistedShip();
+        if ((code & 0xFFFF) == (GetObjId("ShipContext_Name_Title") & 0xFFFF) && m_ship != nullptr &&
+            IsOwnShip(*m_ship)) {
+            AskNameShip(m_ship);
+        }
+        return 1;
+    }
     if (kind != wevent::ButtonClicked) {
         return classEditFieldWin::OnEvent(sender, code, p1, p2);
     }
@@ -407,6 +436,8 @@ int32_t CShipContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, Eve
         QueueRallyPointWindow(&ship);
     } else if (is("ShipContext_Upgrade")) {
         OpenShipUpgradeFor(&ship);
+    } else if (is("ShipContext_Rename_Button")) {
+        AskNameShip(&ship);
     }
     return 1;
 }

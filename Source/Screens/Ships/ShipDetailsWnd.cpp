@@ -17,12 +17,14 @@
 #include "Screens/Ships/ListedShip.h"
 #include "Screens/Ships/ShipBuildCommand.h"
 #include "Screens/Ships/ShipDataReadout.h"
+#include "Screens/Ships/ShipModelPreview.h"
 #include "Screens/Ships/ShipDetailsEntryWnd.h"
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StarbaseAbilityText.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/ScreenRequests.h"
+#include "Shell/ShellModelHooks.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
@@ -263,6 +265,16 @@ void CShipDetailsWnd::Refresh() {
     }
 }
 
+void CShipDetailsWnd::ShowModel(const classShipTypes* design, int32_t civilizationSlot) {
+    // The model is made again only when the shown design or style changes, not at every refresh.
+    if (m_modelView == nullptr || (design == m_modelDesign && civilizationSlot == m_modelCiv)) {
+        return;
+    }
+    m_modelDesign = design;
+    m_modelCiv = civilizationSlot;
+    ShowDesignModel(m_modelView, design, civilizationSlot);
+}
+
 void CShipDetailsWnd::SetShipPicture() {
     const std::string picture = ShipOverlay48Picture(GetShipRoleOverlayImage(m_ship, 0, nullptr));
     SetPictureFrame(GetObjId("Ship_Details_Type_Picture"), picture.c_str());
@@ -300,8 +312,13 @@ void CShipDetailsWnd::RefreshShipView() {
         }
     }
     SetFieldFormattedText(GetObjId("Ship_Details_Description_Text"), description.c_str());
-    // The ship's model comes from the galaxy map view's ship and fleet graphics, which are not
-    // built yet: the model view keeps what it shows.
+    // A fleet shows its first member's model.
+    const classShipTypes* shown = ship.GetDesign();
+    if (IsLivingFleet(&ship)) {
+        classStarShip* first = static_cast<CFleet&>(ship).GetFirstMember();
+        shown = first != nullptr ? first->GetDesign() : nullptr;
+    }
+    ShowModel(shown, ship.GetOwner());
     SetShipPicture();
     SetPictureFrame(GetObjId("Ship_Details_Race_Logo"), owner != nullptr ? owner->Race().logo.c_str() : "");
     SetFieldText(GetObjId("Ship_Details_Name_Title"), ship.GetName().c_str());
@@ -315,6 +332,7 @@ void CShipDetailsWnd::RefreshDesignView() {
     SetFieldFormattedText(GetObjId("Ship_Details_Description_Text"), design.GetDescription());
     SetFieldText(GetObjId("Ship_Details_Name_Title"), design.GetName().c_str());
     SetFieldText(GetObjId("Ship_Details_Type_Title"), "");
+    ShowModel(&design, g_currentPlayer);
     classCivilization* civ = CivilizationOf(g_currentPlayer);
     if (civ == nullptr) {
         return;
@@ -343,9 +361,7 @@ void CShipDetailsWnd::RefreshDesignView() {
 
 void CShipDetailsWnd::RefreshEmptyView() {
     SetFieldFormattedText(GetObjId("Ship_Details_Description_Text"), "");
-    if (m_modelView != nullptr) {
-        m_modelView->RemoveModel();
-    }
+    ShowModel(nullptr, -1);
     SetPictureFrame(GetObjId("Ship_Details_Type_Picture"), "");
     SetPictureFrame(GetObjId("Ship_Details_Race_Logo"), "");
     SetFieldText(GetObjId("Ship_Details_Name_Title"), "");
@@ -581,8 +597,8 @@ int32_t CShipDetailsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p
         Hide(1);
         QueueRallyPointWindow(ship);
     } else if (is("Ship_Details_Upgrade_Button")) {
-        // The ship upgrade screen is not built yet: the button only closes this screen.
         Hide(1);
+        OpenShipUpgradeFor(ship);
     } else if (is("Ship_Details_Build_Button")) {
         RunBuild();
     } else if (is("Ship_Details_Disband_Button")) {

@@ -57,6 +57,7 @@ private:
     void RefreshDesignView();
     void RefreshEmptyView();
     void SetShipPicture();
+    void ShowModel(const classShipTypes* design, int32_t civilizationSlot);
     void UpdateToggleChecks();
     void UpdateShipButtons();
     void UpdateBuildButton();
@@ -67,6 +68,8 @@ private:
     int32_t m_foreign = 0;
     CCustomListBox* m_list = nullptr;
     CModelViewWindow* m_modelView = nullptr;
+    const classShipTypes* m_modelDesign = nullptr;
+    int32_t m_modelCiv = -1;
     classStarShip* m_ship = nullptr;
     // The shown ship's id: a refresh (the battle hooks call it) finds the ship again before reading it.
     int32_t m_shipId = -1;

@@ -8,6 +8,7 @@
 #include "Rules/ShipTypes.h"
 #include "Rules/StarbaseModule.h"
 #include "Screens/Ships/StarbaseAbilityText.h"
+#include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Ships/Starbase.h"
 
@@ -120,6 +121,62 @@ bool BuildShipStatValues(classStarShip& ship, const ShipReportMeasures& measures
     }
     values[10] = FormatText("%ld / %ld", ship.UpdateHitPoints(), design->currentStats.hitPoints);
     values[11] = FormatText("%ld %s", design->currentStats.cost, GameString("Units", "Money"));
+    return true;
+}
+
+bool BuildFleetStatValues(CFleet& fleet, ShipReportValues& values, std::string& memberList) {
+    classCivilization* civ = ReportCivilization(fleet);
+    float length = 0.0f;
+    float width = 0.0f;
+    float mass = 0.0f;
+    int32_t crew = 0;
+    int32_t cost = 0;
+    int32_t speed = -1;
+    int32_t hitPoints = 0;
+    int32_t maxHitPoints = 0;
+    uint32_t count = 0;
+    memberList = std::string(GameString("ShipDetailsWnd", "ShipsInFleet")) + "\n";
+    const ShipReportMeasures unmeasured;
+    for (classStarShip* member : fleet.GetMembers()) {
+        if (member == nullptr) {
+            continue;
+        }
+        ++count;
+        cost += member->GetCost();
+        length = std::max(length, unmeasured.length);
+        width = std::max(width, unmeasured.width);
+        mass += unmeasured.mass;
+        crew += ComputeShipCrew(*member);
+        hitPoints += member->UpdateHitPoints();
+        maxHitPoints += member->CalcMaxHitPoints();
+        if (const classShipTypes* design = member->GetDesign()) {
+            speed = speed < 0 ? design->currentStats.speed : std::min(speed, design->currentStats.speed);
+        }
+        memberList += member->GetName() + "\n";
+    }
+    values[0] = civ != nullptr ? civ->displayName : "";
+    values[1] = FormatText("%lu", count);
+    values[2] = FormatText("%ld %s", static_cast<int32_t>(length), GameString(kReportTexts, "LengthUnit"));
+    values[3] = FormatText("%ld %s", static_cast<int32_t>(width), GameString(kReportTexts, "LengthUnit"));
+    std::string massText;
+    FormatMass(massText, mass);
+    values[4] = FormatText("%s %s", massText.c_str(), GameString(kReportTexts, "MassUnit"));
+    values[5] = FormatText("%ld %s", fleet.GetTotalMoves(), GameString("StarportWnd", "ParsecsPerWeek"));
+    values[6] = FormatText("%ld %s", std::max(speed, 0), GameString("StarportWnd", "ParsecsAbbreviation"));
+    values[7] = ThreeClasses(fleet.GetAttack(1), fleet.GetAttack(2), fleet.GetAttack(0));
+    values[8] = ThreeClasses(fleet.GetDefense(1), fleet.GetDefense(2), fleet.GetDefense(0));
+    const char* crewWord = GameString(kReportTexts, "Crew");
+    if (fleet.CanInvade()) {
+        values[9] = FormatText("%ld %s + %ld %s", crew, crewWord, fleet.GetTotalTroops(),
+                               GameString("ShipContextWnd", "Troops"));
+    } else if (fleet.CanColonize()) {
+        values[9] = FormatText("%ld %s + %ld %s", crew, crewWord, fleet.GetTotalColonists(),
+                               GameString("ShipContextWnd", "Colonists"));
+    } else {
+        values[9] = FormatText("%ld %s", crew, crewWord);
+    }
+    values[10] = FormatText("%ld / %ld", hitPoints, maxHitPoints);
+    values[11] = FormatText("%ld %s", cost, GameString("Units", "Money"));
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 class classCivilization;
+class CFleet;
 class classStarShip;
 
 // Lengths shown are model extents times the model's display scale times this.
@@ -39,6 +40,10 @@ int32_t ComputeShipCrew(classStarShip& ship);
 using ShipReportValues = std::array<std::string, 12>;
 // The twelve values of an ordinary ship; false (nothing written) for a ship without a design.
 bool BuildShipStatValues(classStarShip& ship, const ShipReportMeasures& measures, ShipReportValues& values);
+// The twelve values of a fleet: the largest member length and width, the summed mass, crew and
+// cost, the moves, slowest speed, attack, defence, troops or colonists and hit points of the fleet;
+// each member measures 10 without a model. The member names, one a line, go to the list.
+bool BuildFleetStatValues(CFleet& fleet, ShipReportValues& values, std::string& memberList);
 // The twelve values of a starbase; false for a ship without a starbase record.
 bool BuildStarbaseStatValues(classStarShip& starbase, float mass, ShipReportValues& values);
 // The starbase's description: its fitted modules, one "+ name" line each.

@@ -6,10 +6,17 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
+#include "Graphics/DataBubbleGraphic.h"
+#include "Graphics/ShipComponentSelectors.h"
+#include "Graphics/ShipGraphic.h"
 #include "MapView/CameraControlWnd.h"
 #include "MapView/ModelViewWindow.h"
+#include "Rendra/Scene.h"
+#include "Rendra/SceneNode.h"
+#include "Rules/ComponentDef.h"
 #include "Rules/StarbaseModule.h"
 #include "Screens/Ships/ShipDataReadout.h"
+#include "Screens/Ships/ShipModelPreview.h"
 #include "Screens/Ships/ShipReportStatistics.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
@@ -28,6 +35,14 @@ std::string ReportControl(const char* format, int32_t index) {
     return FormatText(format, index);
 }
 
+// Where a callout's bubble line starts: panels 1 and 4 three pixels inside their right edge, panels
+// 2 and 3 one pixel inside their left edge, at mid height (x factor, x offset, y factor).
+struct BubbleAnchor {
+    float xFactor, xOffset, yFactor;
+};
+constexpr BubbleAnchor kBubbleAnchors[kShipReportCallouts] = {
+    {1.0f, -3.0f, 0.5f}, {0.0f, 1.0f, 0.5f}, {0.0f, 1.0f, 0.5f}, {1.0f, -3.0f, 0.5f}};
+
 classEditFieldWin* MainGameScreen() {
     return FindCreatedScreen("CGameScreen");
 }
@@ -41,7 +56,9 @@ CShipReportWnd::CShipReportWnd(MWin* parent) : classEditFieldWin(parent) {
     SetName("ShipReportWnd");
 }
 
-CShipReportWnd::~CShipReportWnd() = default;
+CShipReportWnd::~CShipReportWnd() {
+    ClearDataBubbles();
+}
 
 void CShipReportWnd::CreateLayout() {
     if (m_layoutLoaded) {
@@ -111,10 +128,16 @@ void CShipReportWnd::ShowOwnerLogo() {
 
 void CShipReportWnd::ShowShipStats() {
     SetLabels("ShipStat%lu");
-    // The ship's model comes from the galaxy map view's ship models, which are not built yet: the
-    // measures keep their 10 and the model view shows nothing.
+    // The ship's model in its owner's style; its extents give the length, width and mass (10 each
+    // without a model).
+    ShipReportMeasures measures;
+    ShowDesignModel(m_modelView, m_ship->GetDesign(), m_ship->GetOwner());
+    float ex = 0.0f, ey = 0.0f, ez = 0.0f;
+    if (GetShownModelExtents(m_modelView, ex, ey, ez)) {
+        measures = MeasureShipModel(m_ship->GetHullSizeClass(), ex, ey, ez, 1.0f);
+    }
     ShipReportValues values;
-    if (BuildShipStatValues(*m_ship, ShipReportMeasures{}, values)) {
+    if (BuildShipStatValues(*m_ship, measures, values)) {
         for (int32_t i = 0; i < 12; ++i) {
             SetFieldText(GetObjId(ReportControl("ShipReport_Value_%lu", i + 1).c_str()),
                          values[static_cast<size_t>(i)].c_str());
@@ -144,10 +167,37 @@ void CShipReportWnd::ShowStarbaseStats() {
 }
 
 void CShipReportWnd::ShowFleetStats() {
-    // The fleet's statistics come from its formation model and its members' models, which the
-    // graphics do not build yet: the report shows the fleet's labels, name and logo only.
     SetLabels("FleetStat%lu");
     ShowOwnerLogo();
+    if (m_ship == nullptr || !m_ship->IsFleet()) {
+        return;
+    }
+    auto& fleet = static_cast<CFleet&>(*m_ship);
+    ShipReportValues values;
+    std::string members;
+    if (BuildFleetStatValues(fleet, values, members)) {
+        for (int32_t i = 0; i < 12; ++i) {
+            SetFieldText(GetObjId(ReportControl("ShipReport_Value_%lu", i + 1).c_str()),
+                         values[static_cast<size_t>(i)].c_str());
+        }
+    }
+    SetFieldFormattedText(GetObjId("Ship_Details_Description_Text"), members.c_str());
+    // The fleet's formation model is not built: the view shows its lead display ship.
+    classStarShip* lead = fleet.GetDisplayShip(0) != nullptr ? fleet.GetDisplayShip(0) : fleet.GetFirstMember();
+    ShowDesignModel(m_modelView, lead != nullptr ? lead->GetDesign() : nullptr, fleet.GetOwner());
+}
+
+void CShipReportWnd::AddFleetShipCallout(classStarShip& member) {
+    if (m_calloutCount >= kShipReportCallouts) {
+        return;
+    }
+    ++m_calloutCount;
+    SetFieldHidden(GetObjId(ReportControl("ShipCallout_Back_%lu", m_calloutCount).c_str()), 0, 0);
+    SetFieldText(GetObjId(ReportControl("ShipCallout_Title_%lu", m_calloutCount).c_str()), member.GetName().c_str());
+    SetFieldText(GetObjId(ReportControl("ShipCallout_Description_Title_%lu", m_calloutCount).c_str()),
+                 FormatText(GameString(kShipReportTexts, "FleetShipData"), member.GetAttack(1), member.GetAttack(2),
+                            member.GetAttack(0), member.GetDefense(1), member.GetDefense(2), member.GetDefense(0))
+                     .c_str());
 }
 
 void CShipReportWnd::AddModuleCallout(const classStarbaseModule& module) {
@@ -167,8 +217,18 @@ void CShipReportWnd::CreateDataBubbles() {
     for (int32_t k = 1; k <= kShipReportCallouts; ++k) {
         SetFieldHidden(GetObjId(ReportControl("ShipCallout_Back_%lu", k).c_str()), 1, 0);
     }
-    m_calloutCount = 0;
-    if (m_ship == nullptr || m_ship->IsFleet()) {
+    ClearDataBubbles();
+    if (m_ship == nullptr) {
+        return;
+    }
+    if (m_ship->IsFleet()) {
+        // The fleet's display ships, the last first, each with its figures.
+        auto& fleet = static_cast<CFleet&>(*m_ship);
+        for (uint32_t n = 3; n > 0; --n) {
+            if (classStarShip* member = fleet.GetDisplayShip(n - 1)) {
+                AddFleetShipCallout(*member);
+            }
+        }
         return;
     }
     classStarbase* record = m_ship->GetStarbase();
@@ -186,8 +246,107 @@ void CShipReportWnd::CreateDataBubbles() {
             }
         }
     }
-    // The component bubbles of a ship need the data bubble graphics and the best-component
-    // selectors of the ship graphics, which are not built yet.
+    if (record != nullptr || m_ship->IsStarbase()) {
+        return;
+    }
+    // A ship: the component of its first role, then its best weapon, defence, survey module,
+    // engine, life support, sensor and fortitude module, the hull only when nothing else came.
+    classStarShip& ship = *m_ship;
+    CComponentDef* role = SelectAtlasModule(ship);
+    if (role != nullptr) {
+        // An atlas ship: its atlas module.
+    } else if (ship.HasDriverStrength() != 0) {
+        role = SelectCheapestFleetDrive(ship);
+    } else if (ship.CanColonize()) {
+        role = SelectBestColonizer(ship);
+    } else if (ship.IsSpaceTruck()) {
+        role = SelectCheapestSpaceTruck(ship);
+    } else if (ship.CanTrade()) {
+        role = SelectCheapestTrader(ship);
+    } else if (ship.IsSporeShip()) {
+        role = SelectCheapestSpore(ship);
+    } else if (ship.CanInvade()) {
+        role = SelectBestTroopCarrier(ship);
+    } else if (ship.CanConstructStarbase()) {
+        role = SelectCheapestStarbaseBuilder(ship);
+    }
+    AddComponentBubble(role);
+    if (ship.GetAttack(-1) != 0) {
+        AddComponentBubble(SelectBestWeapon(ship));
+    }
+    if (ship.GetDefense(-1) != 0) {
+        AddComponentBubble(SelectBestDefense(ship));
+    }
+    if (ship.HasAbility(0x20) != 0) {
+        AddComponentBubble(SelectBestSurveyor(ship));
+    }
+    AddComponentBubble(SelectBestEngine(ship));
+    AddComponentBubble(SelectBestRange(ship));
+    AddComponentBubble(SelectBestSensor(ship));
+    AddComponentBubble(SelectCheapestFortitude(ship));
+    if (m_calloutCount == 0) {
+        AddComponentBubble(SelectFirstHitPoints(ship));
+    }
+}
+
+void CShipReportWnd::AddComponentBubble(const CComponentDef* component) {
+    // Only four panels exist: no callout past the fourth.
+    if (component == nullptr || m_modelView == nullptr || m_calloutCount >= kShipReportCallouts) {
+        return;
+    }
+    ISceneNode* node = m_modelView->GetModelNode();
+    auto* graphic = dynamic_cast<CShipGraphic*>(node);
+    if (component->GetClass() != 6 && graphic != nullptr && graphic->FindComponentHardpoint(component) == nullptr) {
+        node->Release();
+        return;
+    }
+    std::string description;
+    component->GetFlavorText(m_ship != nullptr ? static_cast<uint32_t>(m_ship->nModuleStyle) : 0u, description);
+    MWin* panel = GetField(GetObjId(ReportControl("ShipCallout_Back_%lu", m_calloutCount + 1).c_str()));
+    if (description.empty() || panel == nullptr) {
+        if (node != nullptr) {
+            node->Release();
+        }
+        return;
+    }
+    const BubbleAnchor& anchor = kBubbleAnchors[static_cast<size_t>(m_calloutCount)];
+    ++m_calloutCount;
+    SetFieldHidden(GetObjId(ReportControl("ShipCallout_Back_%lu", m_calloutCount).c_str()), 0, 0);
+    const std::string title = component->GetString("DisplayName", component->GetName());
+    SetFieldText(GetObjId(ReportControl("ShipCallout_Title_%lu", m_calloutCount).c_str()), title.c_str());
+    SetFieldText(GetObjId(ReportControl("ShipCallout_Description_Title_%lu", m_calloutCount).c_str()),
+                 description.c_str());
+    const WindowRect place = panel->GetRect();
+    const WindowRect& view = m_modelView->GetScreenRect();
+    const float width = static_cast<float>(place.right - place.left);
+    const float height = static_cast<float>(place.bottom - place.top);
+    const gfx::Vec2 point(static_cast<float>(place.left) + static_cast<float>(view.left) + width * anchor.xFactor +
+                              anchor.xOffset,
+                          static_cast<float>(place.top) + static_cast<float>(view.top) + height * anchor.yFactor);
+    IScene* scene = m_modelView->GetScene();
+    // The bubble line needs the ship's model to find the component; the panel shows either way.
+    if (graphic != nullptr && scene != nullptr) {
+        if (CDataBubbleGraphic* bubble = CreateComponentDataBubbleGraphic(scene, point, component, graphic)) {
+            scene->AddNode(bubble);
+            bubble->AddRef();
+            m_bubbles.push_back(bubble);
+            bubble->Release();
+        }
+    }
+    if (node != nullptr) {
+        node->Release();
+    }
+}
+
+void CShipReportWnd::ClearDataBubbles() {
+    for (ISceneNode* bubble : m_bubbles) {
+        if (ISceneNode* parent = bubble->GetParent()) {
+            parent->RemoveChild(bubble);
+        }
+        bubble->Release();
+    }
+    m_bubbles.clear();
+    m_calloutCount = 0;
 }
 
 void CShipReportWnd::Refresh() {

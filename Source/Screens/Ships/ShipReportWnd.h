@@ -6,8 +6,11 @@
 #include "Window/EditFieldWin.h"
 
 #include <cstdint>
+#include <vector>
 
+class CComponentDef;
 class CModelViewWindow;
+class ISceneNode;
 class classStarShip;
 class classStarbaseModule;
 
@@ -39,10 +42,17 @@ private:
     void ShowOwnerLogo();
     void CreateDataBubbles();
     void AddModuleCallout(const classStarbaseModule& module);
+    // A callout for one of the ship's components with a bubble line to it on the model; nothing
+    // for a component the model does not show or without a description.
+    void AddComponentBubble(const CComponentDef* component);
+    void ClearDataBubbles();
+    // A callout with a display ship's name and attack and defence figures.
+    void AddFleetShipCallout(classStarShip& member);
 
     classStarShip* m_ship = nullptr;
     CModelViewWindow* m_modelView = nullptr;
     MWin* m_cameraWindow = nullptr;
     int32_t m_calloutCount = 0;
+    std::vector<ISceneNode*> m_bubbles;
     bool m_layoutLoaded = false;
 };

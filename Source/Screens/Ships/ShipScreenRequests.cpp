@@ -2,6 +2,8 @@
 #include "Screens/Ships/ShipScreenRequests.h"
 
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Planets/Colony.h"
 #include "Shell/PopupManager.h"
 #include "Ships/StarShip.h"
 
@@ -58,4 +60,36 @@ void QueueRallyPointWindow(classStarShip* ship) {
     request.Ship = ship;
     request.RallyTarget = ship->pTargetRallyPoint;
     QueueShipScreenRequest(kPopupRallyPoint, request);
+}
+
+void QueuePlanetRallyPointWindow(classPlanet* planet) {
+    classColony* colony = planet != nullptr ? planet->GetColony() : nullptr;
+    if (colony == nullptr) {
+        return;
+    }
+    PopupRequest request;
+    request.Planet = planet;
+    request.RallyTarget = colony->rallyTarget;
+    QueueShipScreenRequest(kPopupRallyPoint, request);
+}
+
+void QueueRallyPointSetup(XRObject* rallyPoint, int32_t newFlag) {
+    if (rallyPoint == nullptr) {
+        return;
+    }
+    PopupRequest request;
+    request.RallyTarget = rallyPoint;
+    request.Flag = newFlag != 0 ? 1 : 0;
+    QueueShipScreenRequest(kPopupRallyPoint, request);
+}
+
+void ShowStarportScreen(classPlanet* planet, classShipTypes* design, int32_t returnPanelMode) {
+    if (planet == nullptr || planet->GetColony() == nullptr) {
+        return;
+    }
+    PopupRequest request;
+    request.Planet = planet;
+    request.Design = design;
+    request.Value = returnPanelMode;
+    QueueShipScreenRequest(kPopupStarport, request);
 }

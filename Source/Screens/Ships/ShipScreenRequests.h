@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class XRObject;
+class classPlanet;
 class classShipTypes;
 class classStarShip;
 
@@ -16,3 +18,11 @@ void QueueFleetDetailsPopup(classStarShip* fleet);
 void ShowShipReport(classStarShip* ship, int32_t flag);
 // The rally point window (kind 17) with the ship's rally point.
 void QueueRallyPointWindow(classStarShip* ship);
+// The rally point window assigning a colony's rally target (its current target preselected).
+void QueuePlanetRallyPointWindow(classPlanet* planet);
+// The rally point window setting a rally point: its type and name; newFlag when it was just placed
+// (Cancel removes it again).
+void QueueRallyPointSetup(XRObject* rallyPoint, int32_t newFlag);
+// The starport (kind 27) of an own colonised planet with the design to offer (null: the design the
+// colony builds) and the main screen's panel mode to go back to.
+void ShowStarportScreen(classPlanet* planet, classShipTypes* design, int32_t returnPanelMode);

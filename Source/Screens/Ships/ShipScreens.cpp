@@ -6,13 +6,19 @@
 #include "Screens/Ships/FleetContextWnd.h"
 #include "Screens/Ships/FleetReportWnd.h"
 #include "Screens/Ships/FleetManagerWnd.h"
+#include "Screens/Ships/MiningBaseContextWnd.h"
 #include "Screens/Ships/MiningBaseWnd.h"
+#include "Screens/Ships/RallyPointWnd.h"
 #include "Screens/Ships/ShipContextWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
 #include "Screens/Ships/ShipReportWnd.h"
 #include "Screens/Ships/StarbaseDetailsWnd.h"
 #include "Screens/Ships/StarbaseWnd.h"
 #include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/SectorMapper.h"
+#include "Galaxy/Planet.h"
 #include "Shell/ContextPages.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
@@ -49,6 +55,9 @@ classEditFieldWin* MakeFleetCombatScreen(MWin* parent) {
     return new CFleetCombatWnd(parent);
 }
 
+classEditFieldWin* MakeRallyPointDialog(MWin* parent) {
+    return new CRallyPointWnd(parent);
+}
 classEditFieldWin* MakeFleetReportScreen(MWin* parent) {
     return new CFleetReportWnd(parent);
 }
@@ -74,6 +83,40 @@ void ShowShipInContextPage(classEditFieldWin* page, XRObject* object) {
     if (auto* panel = dynamic_cast<CShipContextWnd*>(page)) {
         auto* ship = dynamic_cast<classStarShip*>(object);
         panel->SetShip(ship, false);
+    }
+}
+
+// The mining base side panel: page 6, for a mining base or a truck building on a field.
+constexpr int32_t kMiningBaseContextMode = 6;
+
+classEditFieldWin* MakeMiningBaseContextPage(MWin* host) {
+    return new CMiningBaseContextWnd(host);
+}
+
+void ShowMiningBaseInContextPage(classEditFieldWin* page, XRObject* object) {
+    auto* panel = dynamic_cast<CMiningBaseContextWnd*>(page);
+    if (panel == nullptr || object == nullptr) {
+        return;
+    }
+    if (auto* base = dynamic_cast<CAsteroidFieldMiningBase*>(object)) {
+        panel->SetMiningBase(base);
+        return;
+    }
+    auto* ship = dynamic_cast<classStarShip*>(object);
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (ship == nullptr || mapper == nullptr) {
+        return;
+    }
+    int32_t n = 0;
+    auto* field = static_cast<CAsteroidField*>(mapper->FindAsteroidFieldAt(ship->GetPosition(), n, 0));
+    classGalaxy* galaxy = GetGalaxy();
+    CAsteroidFieldMiningBase* base = field != nullptr && galaxy != nullptr && field->GetMiningBaseId() >= 0
+                                         ? galaxy->GetMiningBase(field->GetMiningBaseId())
+                                         : nullptr;
+    if (base != nullptr) {
+        panel->SetMiningBase(base);
+    } else {
+        panel->SetAsteroidField(field, ship);
     }
 }
 
@@ -136,6 +179,14 @@ void ShipScreensLink::PreparePopup(int32_t kind, classEditFieldWin* screen, cons
         if (auto* manager = dynamic_cast<CFleetManagerWnd*>(screen)) {
             manager->SetFleet(request.Ship);
         }
+    } else if (kind == kPopupRallyPoint) {
+        // Assigning for a planet or a ship, else setting the rally point.
+        if (auto* dialog = dynamic_cast<CRallyPointWnd*>(screen)) {
+            auto* planet = dynamic_cast<classPlanet*>(request.Planet);
+            dialog->SetContext(request.RallyTarget, planet, request.Ship, request.Flag);
+            dialog->SetMode(planet != nullptr || request.Ship != nullptr ? 1 : 0);
+            dialog->Refresh();
+        }
     }
 }
 
@@ -153,6 +204,43 @@ void ShipScreensLink::RefreshShipInfoPanel(classStarShip* ship) {
     auto* details = dynamic_cast<CShipDetailsWnd*>(FindCreatedScreen("CShipDetailsWnd"));
     if (IsScreenShown(details) && ship != nullptr && details->GetShip() == ship) {
         details->Refresh();
+    }
+}
+
+void ShipScreensLink::RefreshSelectedShipPanel(classStarShip* ship) {
+    MWin* host = MainContextHost();
+    auto* panel = dynamic_cast<CShipContextWnd*>(FindMadeContextPage(host, kShipContextMode));
+    if (panel != nullptr && ship != nullptr && panel->IsShowing(ship) && panel->IsHiddenInTree() == 0) {
+        panel->Refresh();
+    }
+    auto* fleetPanel = dynamic_cast<CFleetContextWnd*>(FindMadeContextPage(host, kFleetContextMode));
+    if (fleetPanel != nullptr && ship != nullptr && fleetPanel->GetFleet() == ship &&
+        fleetPanel->IsHiddenInTree() == 0) {
+        fleetPanel->Refresh();
+    }
+}
+
+void ShipScreensLink::ForgetObjectInPanels(XRObject* object) {
+    MWin* host = MainContextHost();
+    auto* panel = dynamic_cast<CShipContextWnd*>(FindMadeContextPage(host, kShipContextMode));
+    if (panel != nullptr && object != nullptr && panel->IsShowing(object)) {
+        panel->SetShip(nullptr, true);
+    }
+    if (auto* fleetPanel = dynamic_cast<CFleetContextWnd*>(FindMadeContextPage(host, kFleetContextMode))) {
+        fleetPanel->ForgetFleet(object);
+    }
+}
+
+void ShipScreensLink::RefreshFleetPanel(bool rebuild) {
+    auto* panel = dynamic_cast<CFleetContextWnd*>(FindMadeContextPage(MainContextHost(), kFleetContextMode));
+    if (panel == nullptr || panel->IsHiddenInTree() != 0) {
+        return;
+    }
+    if (rebuild) {
+        panel->SetFleet(panel->GetFleet());
+        panel->Refresh();
+    } else {
+        panel->RefreshStatus();
     }
 }
 
@@ -204,6 +292,9 @@ void RegisterShipScreens() {
     RegisterScreenFactory("CFleetCombatWnd", &MakeFleetCombatScreen);
     RegisterScreenFactory("CCombatWnd", &MakeCombatListScreen);
     RegisterScreenFactory("CFleetReportWnd", &MakeFleetReportScreen);
+    RegisterScreenFactory("CRallyPointWnd", &MakeRallyPointDialog);
     RegisterContextPage(kFleetContextMode, "FleetContextWnd", &MakeFleetContextPage, &ShowFleetInContextPage);
     RegisterContextPage(kShipContextMode, "ShipContextWnd", &MakeShipContextPage, &ShowShipInContextPage);
+    RegisterContextPage(kMiningBaseContextMode, "MiningBaseContextWnd", &MakeMiningBaseContextPage,
+                        &ShowMiningBaseInContextPage);
 }

@@ -9,6 +9,9 @@ public:
     void PreparePopup(int32_t kind, classEditFieldWin* screen, const PopupRequest& request) override;
     void RefreshShownShipScreen() override;
     void RefreshShipInfoPanel(classStarShip* ship) override;
+    void RefreshSelectedShipPanel(classStarShip* ship) override;
+    void ForgetObjectInPanels(XRObject* object) override;
+    void RefreshFleetPanel(bool rebuild) override;
     void AddFleetBattleText(const std::string& text) override;
     void EndFleetBattleFirstRound() override;
     void ShowBattleReport() override;

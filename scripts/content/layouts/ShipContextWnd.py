@@ -49,8 +49,10 @@ OBJECTS = [
     font("ShipContext_Name_Title_Font", "ShipContext_Name_Title", face=TITLE_FACE, size=-14, color=ACCENT, align=0),
     *button("ShipContext_Rename_Button", W - 66, 4, 60, "Gives the ship a new name."),
     *label("ShipContext_Level_Title", BACK, 112, 28, 152, h=16, colour=TEXT_SECONDARY),
+    # The bar's track and a fill of the bar's own size, which its value uncovers.
     obj("ShipContext_Level_Status", BACK, "StatusBar", x=112, y=44, w=152, h=6, maximum=100,
-        states={"Mouse away": look(Picture("MainProgress.png", (64, 12), "solid", colours=[ACCENT]))}),
+        states={"Mouse away": look(Picture("Level_Bar_Track_152x6.png", (152, 6), "entry")),
+                "Mouse down": look(Picture("Level_Bar_152x6.png", (152, 6), "solid", colours=[ACCENT]))}),
     *label("ShipContext_HP_Title", BACK, 272, 28, 40, h=16, colour=TEXT_SECONDARY),
     *label("ShipContext_HP_Value", BACK, 312, 28, W - 318, h=16),
     *[row for i, (word, symbol, colour) in enumerate(FIGURES) for row in figure(word, symbol, colour, i)],

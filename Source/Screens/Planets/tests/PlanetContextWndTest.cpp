@@ -6,6 +6,8 @@
 #include "Foundation/FormatString.h"
 #include "Screens/Planets/PlanetContextWnd.h"
 #include "Screens/Ships/StrengthBreakdown.h"
+#include "Shell/PopupManager.h"
+#include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 
 namespace {
@@ -118,6 +120,28 @@ TEST_F(PlanetContextWndTest, AnOrbitingShipShowsInTheShipViewUntilItsLogoIsClick
     panel->SelectOrbitSlot(0);
     panel->ShowOrbitShip();
     EXPECT_FALSE(panel->IsShowingShip());
+}
+
+TEST_F(PlanetContextWndTest, TheButtonsAskForTheirScreens) {
+    Shell().popups = std::make_unique<PopupManager>();
+    classPlanet* planet = AddColony(3);
+    planet->GetColony()->hasStarport = 1;
+    panel->SetPlanet(planet);
+    // Rally: the rally point dialog for the colony's target; Build: the quick project in ship mode.
+    Click(*panel, panel->GetObjId("Planet_Planet_Rally_Button"));
+    Click(*panel, panel->GetObjId("PlanetContext_Build_Button"));
+    PopupManager& popups = *Shell().popups;
+    ASSERT_EQ(popups.Count(), 2u);
+    EXPECT_EQ(popups.KindAt(0), kPopupRallyPoint);
+    EXPECT_EQ(popups.RequestAt(0).Planet, planet);
+    EXPECT_EQ(popups.KindAt(1), kPopupQuickProject);
+    EXPECT_EQ(popups.RequestAt(1).Param, 1);
+    // Launch of a colony ship goes to troop loading and leaves it in orbit here.
+    classStarShip* settler = Orbit(planet, 0, "Settler");
+    settler->nAbilities |= kShipAbilityColony;
+    Click(*panel, panel->GetObjId("Planet_Launch_Button"));
+    EXPECT_EQ(planet->GetOrbitingShip(0), settler);
+    Shell().popups.reset();
 }
 
 } // namespace

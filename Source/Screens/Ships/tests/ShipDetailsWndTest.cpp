@@ -145,6 +145,23 @@ public:
     int32_t GetRange() override { return 45; }
 };
 
+classStarShip* g_upgradeAskedFor = nullptr;
+void RecordUpgradeRequest(classStarShip* ship) {
+    g_upgradeAskedFor = ship;
+}
+
+TEST_F(ShipDetailsWndTest, UpgradeClosesTheScreenAndOpensTheUpgradeScreenForTheShip) {
+    classStarShip* ship = AddShip(0, 4, 4, warshipDesign, "Vigilant");
+    ShowShip(ship);
+    g_upgradeAskedFor = nullptr;
+    SetShipUpgradeScreenHandler(&RecordUpgradeRequest);
+    ASSERT_FALSE(Disabled(*screen, "Ship_Details_Upgrade_Button"));
+    Click(*screen, "Ship_Details_Upgrade_Button");
+    SetShipUpgradeScreenHandler(nullptr);
+    EXPECT_EQ(g_upgradeAskedFor, ship);
+    EXPECT_NE(screen->IsHiddenInTree(), 0);
+}
+
 TEST_F(ShipDetailsWndTest, ARangeOf45ShowsThreeParsecs) {
     classStarShip* ship = AddShip<FixedRangeShip>(0, 4, 4, warshipDesign, "Vigilant");
     ShowShip(ship);

@@ -94,6 +94,62 @@ TEST_F(ShipReportWndTest, SixModulesShowFourCalloutsForTheLastFourFitted) {
     EXPECT_FALSE(CalloutShown(1));
 }
 
+TEST_F(ShipReportWndTest, AShipsComponentsWithDescriptionsGetCalloutsInTheirOrder) {
+    CComponentDef* beam = Component(kComponentWeapon, "Beam", {{"Damage", 6}, {"Class", 1}, {"Cost", 10}});
+    beam->SetString("DisplayName", "Beam Lance");
+    beam->SetString("FlavorText0", "A focused beam.");
+    CComponentDef* engine = Component(kComponentDrive, "Drive", {{"Speed", 4}, {"Cost", 10}});
+    engine->SetString("Description", "Pushes the ship.");
+    hull->SetString("Description", "The hull.");
+    classStarShip* ship = AddShip(0, 2, 2, Design("Lancer", {hull, beam, engine}), "Vigilant");
+    screen->SetShip(ship);
+    screen->Show();
+    // The weapon, then the engine; the hull only when nothing else came.
+    EXPECT_EQ(screen->GetCalloutCount(), 2);
+    EXPECT_EQ(Text(*screen, "ShipCallout_Title_1"), "Beam Lance");
+    EXPECT_EQ(Text(*screen, "ShipCallout_Description_Title_1"), "A focused beam.");
+    EXPECT_EQ(Text(*screen, "ShipCallout_Title_2"), "Drive");
+    EXPECT_TRUE(CalloutShown(2));
+    EXPECT_FALSE(CalloutShown(3));
+    screen->SetShip(AddShip(0, 3, 3, Design("Hulk", {hull}), "Hulk"));
+    screen->Refresh();
+    EXPECT_EQ(screen->GetCalloutCount(), 1);
+    EXPECT_EQ(Text(*screen, "ShipCallout_Description_Title_1"), "The hull.");
+}
+
+TEST_F(ShipReportWndTest, AFleetShowsItsSumsAndItsDisplayShipsInCallouts) {
+    CFleet* fleet = AddFleet(0, 3, 3, 4, "Armada");
+    const char* names[] = {"Alpha", "Bravo", "Charlie", "Delta"};
+    for (const char* name : names) {
+        classStarShip* member = AddShip(
+            0, 3, 3, Design(name, {hull, Component(kComponentWeapon, "Beam", {{"Damage", 6}, {"Class", 1}})}), name);
+        fleet->AddShip(member);
+    }
+    fleet->UpdateDisplayShips();
+    screen->SetShip(fleet);
+    screen->Show();
+    ExpectCleanLog();
+    ShipReportValues values;
+    std::string members;
+    ASSERT_TRUE(BuildFleetStatValues(*fleet, values, members));
+    EXPECT_EQ(values[1], "4");
+    for (int32_t i = 0; i < 12; ++i) {
+        EXPECT_EQ(Text(*screen, ("ShipReport_Value_" + std::to_string(i + 1)).c_str()), values[static_cast<size_t>(i)])
+            << i;
+    }
+    EXPECT_NE(members.find("Charlie\n"), std::string::npos);
+    int32_t shown = 0;
+    for (uint32_t n = 0; n < 3; ++n) {
+        shown += fleet->GetDisplayShip(n) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(screen->GetCalloutCount(), shown);
+    if (shown == 3) {
+        // The last display ship takes the first callout.
+        EXPECT_EQ(Text(*screen, "ShipCallout_Title_1"), fleet->GetDisplayShip(2)->GetName());
+    }
+    WriteShot(*screen, "ShipReportWnd_Fleet.png");
+}
+
 TEST_F(ShipReportWndTest, DoneBringsTheMainScreenBackAndKind47HandsTheObjectOver) {
     RegisterShipScreens();
     auto game = std::make_unique<classEditFieldWin>(GetDesktopWindow());

@@ -1,0 +1,232 @@
+// The starport on its package over a small seeded galaxy: opened through popup kind 27 for a
+// colony's design under construction, the Nothing row and the owner's designs with their build
+// times, the chosen design's statistics rows and build line, Purchase following the treasury and
+// this turn's purchase, Done giving the colony its build, Cancel going back to it, the tabs, and
+// launching a ship from orbit.
+#include "PlanetScreensTestSupport.h"
+
+#include "Foundation/FormatString.h"
+#include "Galaxy/SectorMapper.h"
+#include "Rules/ComponentDef.h"
+#include "Rules/ShipStyle.h"
+#include "Rules/ShipTypes.h"
+#include "Screens/Planets/PlanetScreens.h"
+#include "Screens/Planets/ShipInfoEntryWnd.h"
+#include "Screens/Planets/StarportWnd.h"
+#include "Screens/Research/ComponentEntryWnd.h"
+#include "Screens/Research/ShipComponentLists.h"
+#include "Screens/Ships/ShipScreenRequests.h"
+#include "Shell/PopupManager.h"
+#include "Shell/ScreenCreation.h"
+#include "Shell/ShellState.h"
+#include "Ships/ShipDesigner.h"
+#include "Ships/StarShip.h"
+#include "Window/CustomListBox.h"
+
+#include <cstdio>
+
+namespace {
+
+class StarportWndTest : public PlanetScreenTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(PlanetScreenTest::SetUp());
+        g_currentPlayer = 0;
+        Shell().popups = std::make_unique<PopupManager>();
+        starport = std::make_unique<CStarportWnd>(GetDesktopWindow());
+        SetCreatedScreen("CStarportWnd", starport.get());
+        ASSERT_EQ(starport->CreateSprite(device.Get()), gfx::kOk);
+    }
+    void TearDown() override {
+        for (auto& [planet, ship] : orbiting) {
+            planet->RemoveOrbitingShip(ship.get());
+        }
+        orbiting.clear();
+        if (starport) {
+            GetDesktopWindow()->RemoveChild(starport.get());
+            starport.reset();
+        }
+        ClearShipDesignEntryCache();
+        ClearComponentDefs();
+        ResetScreenCreation();
+        Shell().popups.reset();
+        PlanetScreenTest::TearDown();
+    }
+    void GiveShipStyle() {
+        hooks.cachedShipConfigs.push_back("SP_M1.shipcfg");
+        auto* style = new CShipStyle();
+        CPropertyBucket properties;
+        properties.AddProperty("Name", "Port Style");
+        properties.AddProperty("Prefix", "SP");
+        style->ReadProperties(properties);
+        AddShipStyleToGalaxy(*galaxy, style);
+        civ->shipStyle = style;
+    }
+    classShipTypes* AddDesign(const char* name, int32_t id, int32_t userDefined, int32_t cost) {
+        auto* design = new classShipTypes();
+        design->name = name;
+        design->model = "M1";
+        design->ownerKey = static_cast<int32_t>(civ->GetNameHash());
+        design->displayName = name;
+        design->designId = id;
+        design->userDefined = userDefined;
+        design->currentStats.cost = cost;
+        design->currentStats.hitPoints = 30;
+        design->currentStats.speed = 4;
+        design->currentStats.sensorRange = 3;
+        design->currentStats.attack[1] = 7;
+        design->AddToList(galaxy->shipTypes);
+        RegisterDesignAsComponent(design);
+        return design;
+    }
+    classStarShip* Orbit(classPlanet* planet, int32_t slot, const char* name, uint32_t abilities) {
+        auto ship = std::make_unique<classStarShip>();
+        ship->SetOwner(planet->GetOwner());
+        ship->SetName(name);
+        ship->SetActive(1);
+        ship->nBaseHitPoints = 12;
+        ship->nHitPoints = 12;
+        ship->nAbilities |= abilities;
+        ship->SetSectorMapper(GetGlobalSectorMapper());
+        ship->SetPosition(planet->GetPosition());
+        EXPECT_EQ(planet->AddOrbitingShip(ship.get(), slot), 0);
+        orbiting.emplace_back(planet, std::move(ship));
+        return orbiting.back().second.get();
+    }
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> names;
+        CCustomListBox* list = starport->GetDesignList();
+        for (int32_t i = 0; list != nullptr && i < list->GetEntryCount(); ++i) {
+            auto* row = dynamic_cast<CComponentEntryWnd*>(list->GetEntry(i));
+            names.push_back(row != nullptr ? (row->IsNothing() != 0 ? "-" : row->GetDisplayName()) : "?");
+        }
+        return names;
+    }
+    std::vector<std::pair<std::string, std::string>> Stats() const {
+        std::vector<std::pair<std::string, std::string>> rows;
+        CCustomListBox* list = starport->GetStatsList();
+        for (int32_t i = 0; list != nullptr && i < list->GetEntryCount(); ++i) {
+            auto* row = dynamic_cast<CShipInfoEntryWnd*>(list->GetEntry(i));
+            rows.emplace_back(row->GetTitle(), row->GetValue());
+        }
+        return rows;
+    }
+    void Activate(int32_t designId) {
+        starport->OnEvent(nullptr, EventCode(wevent::EntryActivated, 0), static_cast<EventParam>(designId), 0);
+    }
+    std::string Field(const char* name) const { return starport->GetFieldText(starport->Id(name)); }
+    bool FieldDisabled(const char* name) const { return Disabled(*starport, starport->Id(name)); }
+    classPlanet* Port(int32_t id) {
+        classPlanet* planet = AddColony(id);
+        planet->GetColony()->hasStarport = 1;
+        planet->SetSectorMapper(GetGlobalSectorMapper());
+        planet->SetPosition(Vec3{250.0f + 100.0f * static_cast<float>(id), 250.0f, 0.0f});
+        return planet;
+    }
+
+    std::unique_ptr<CStarportWnd> starport;
+    std::vector<std::pair<classPlanet*, std::unique_ptr<classStarShip>>> orbiting;
+};
+
+TEST_F(StarportWndTest, APopupShowsTheColonysBuildAndDoneGivesTheColonyTheChosenDesign) {
+    classPlanet* planet = Port(3);
+    classColony* colony = planet->GetColony();
+    GiveShipStyle();
+    AddDesign("Scout", 1, 0, 100);
+    classShipTypes* frigate = AddDesign("Frigate", 2, 1, 300);
+    ASSERT_EQ(colony->BuildShipByName("Scout", 0), 1);
+
+    // The request the planet screen and the news make, handed over as the popup manager does.
+    ShowStarportScreen(planet, nullptr, 0);
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    EXPECT_EQ(Shell().popups->KindAt(0), kPopupStarport);
+    PlanetScreensLink link;
+    link.PrepareStarport(planet, Shell().popups->RequestAt(0).Design, Shell().popups->RequestAt(0).Value);
+    starport->Show();
+    EXPECT_EQ(starport->GetPlanet(), planet);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"-", "Frigate", "Scout"}));
+    ASSERT_NE(starport->GetSelectedDesign(), nullptr);
+    EXPECT_EQ(starport->GetSelectedDesign()->name, "Scout");
+    EXPECT_EQ(Field("StarPort_Orbit_Title"), GameString("StarportWnd", "Location") + std::string(" Colony3"));
+    EXPECT_EQ(Field("StarPort_Planet_App_Value"), FormatText("%lu%%", planet->CalcApproval()));
+
+    // The chosen design's figures: attack and defence, six statistics rows, the build line.
+    Activate(frigate->designId);
+    EXPECT_EQ(starport->GetSelectedDesign(), frigate);
+    EXPECT_EQ(Field("StarPort_Beam_Value"), "7");
+    const auto stats = Stats();
+    ASSERT_EQ(stats.size(), 6u);
+    EXPECT_EQ(stats[0].first, GameString("GameScrStrings", "string_Hitpoints"));
+    EXPECT_EQ(stats[0].second, std::string("30 ") + GameString("StarportWnd", "HPUnits"));
+    EXPECT_EQ(stats[5].first, GameString("GameScrStrings", "Sensor"));
+    EXPECT_EQ(stats[5].second, std::string("3 ") + GameString("StarportWnd", "SensorUnit"));
+    const int32_t turns = colony->GetShipBuildTurns(frigate, 0);
+    const std::string line =
+        turns < 0
+            ? FormatText("%s %s", GameString("StarportWnd", "BuildTime"), GameString("PlanetWnd", "InfiniteBuildTime"))
+            : FormatText("%s %ld %s", GameString("StarportWnd", "BuildTime"), turns,
+                         GameString("PlanetWnd", turns == 1 ? "WeekSingular" : "WeekPlural"));
+    EXPECT_EQ(Field("StarPort_Build_Title_Back"), line);
+    EXPECT_EQ(FieldDisabled("StarPort_Button_Close2"), turns == 0);
+    WriteShot(*starport, "StarportWnd.png");
+
+    // Buying is refused once the colony has bought this turn, and with an empty treasury.
+    std::snprintf(colony->purchasedDesignName, sizeof colony->purchasedDesignName, "%s", "Scout");
+    starport->ShowDesignStats();
+    EXPECT_TRUE(FieldDisabled("StarPort_Button_Close2"));
+    colony->purchasedDesignName[0] = '\0';
+    civ->treasury = 0;
+    starport->ShowDesignStats();
+    EXPECT_TRUE(FieldDisabled("StarPort_Button_Close2"));
+
+    // Cancel goes back to the colony's build; Done orders the choice.
+    Click(*starport, starport->Id("StarPort_Button_Close3"));
+    EXPECT_EQ(starport->GetSelectedDesign()->name, "Scout");
+    Activate(frigate->designId);
+    Click(*starport, starport->Id("StarPort_Button_Close"));
+    EXPECT_EQ(std::string(colony->shipDesignName), "Frigate");
+    EXPECT_NE(starport->IsHiddenInTree(), 0);
+    EXPECT_EQ(starport->GetDesignList()->GetEntryCount(), 0) << "hiding empties the design list";
+}
+
+TEST_F(StarportWndTest, TheNothingRowBuildsNothingAndTheTabsFilterTheDesigns) {
+    classPlanet* planet = Port(2);
+    GiveShipStyle();
+    AddDesign("Scout", 1, 0, 100);
+    AddDesign("Frigate", 2, 1, 300);
+    starport->SetCivilizationLook(0);
+    starport->SetPlanet(planet);
+    starport->SelectDesign(nullptr);
+    starport->Show();
+    starport->Refresh();
+    EXPECT_EQ(starport->GetSelectedDesign(), nullptr);
+    EXPECT_TRUE(FieldDisabled("StarPort_Button_Close2"));
+    EXPECT_TRUE(Stats().empty());
+    Click(*starport, starport->Id("SDesign_Button_Filter_3"));
+    EXPECT_EQ(galaxy->buildListTab, 2);
+    Click(*starport, starport->Id("SDesign_Button_Filter_1"));
+    EXPECT_EQ(galaxy->buildListTab, 0);
+    Click(*starport, starport->Id("StarPort_Button_Close"));
+    EXPECT_EQ(std::string(planet->GetColony()->shipDesignName), "");
+}
+
+TEST_F(StarportWndTest, LaunchTakesAnOrdinaryShipOutOfOrbit) {
+    classPlanet* planet = Port(4);
+    classStarShip* first = Orbit(planet, 0, "Picket", 0);
+    Orbit(planet, 3, "Lancer", 0);
+    starport->SetPlanet(planet);
+    starport->Show();
+    starport->Refresh();
+    EXPECT_FALSE(FieldDisabled("StarPort_Orbit_Slot_0"));
+    EXPECT_TRUE(FieldDisabled("StarPort_Orbit_Slot_1"));
+    EXPECT_FALSE(FieldDisabled("StarPort_Orbit_Slot_3"));
+    Click(*starport, starport->Id("StarPort_Orbit_Slot_0"));
+    EXPECT_EQ(starport->GetSelectedSlot(), 0);
+    Click(*starport, starport->Id("StarPort_Launch_Button"));
+    EXPECT_EQ(planet->GetOrbitingShip(0), nullptr);
+    EXPECT_EQ(first->pOrbitPlanet, nullptr);
+    EXPECT_TRUE(FieldDisabled("StarPort_Orbit_Slot_0"));
+    EXPECT_NE(planet->GetOrbitingShip(3), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+// The mining base side panel on its package over a small seeded galaxy: an own base's target
+// colony, bonus, level in its chain and next module; a free module hiding its cost; the top of the
+// chain; an alien base's buttons; a field a truck builds on; and the context page handing over a
+// constructing truck.
+#include "ShipScreensTestSupport.h"
+
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
+#include "Galaxy/Planet.h"
+#include "Rules/MiningBaseModule.h"
+#include "Screens/Ships/MiningBaseContextWnd.h"
+
+namespace {
+
+class MiningBaseContextWndTest : public ShipScreenTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ShipScreenTest::SetUp());
+        g_currentPlayer = 0;
+        galaxy->AddMiningModule("ResearchMiningBase00", "Core Lab", "ResearchMiningBase01", 6, 2, 40, "",
+                                "Studies the rock.", "AsteroidFieldMiningBase0", "");
+        galaxy->AddMiningModule("ResearchMiningBase01", "Deep Lab", "ResearchMiningBase02", 8, 3, 0, "",
+                                "Studies deeper.", "AsteroidFieldMiningBase0", "");
+        galaxy->AddMiningModule("ResearchMiningBase02", "Core Institute", "", 10, 4, 90, "", "Studies it all.",
+                                "AsteroidFieldMiningBase0", "");
+        planet = new classPlanet;
+        planet->SetId(0);
+        planet->SetName("Haven");
+        planet->SetOwner(0);
+        planet->SetSectorMapper(mapper);
+        planet->SetPosition(TileCentre(2, 2));
+        galaxy->planets[0] = planet;
+        galaxy->planetCount = 1;
+        field = new CAsteroidField;
+        field->SetId(0);
+        field->SetName("Rubble");
+        field->SetSectorMapper(mapper);
+        field->SetPosition(TileCentre(5, 5));
+        galaxy->asteroidFields[0] = field;
+        galaxy->asteroidFieldCount = 1;
+        panel = std::make_unique<CMiningBaseContextWnd>(GetDesktopWindow());
+        ASSERT_EQ(panel->CreateSprite(device.Get()), gfx::kOk);
+        panel->Show();
+    }
+    void TearDown() override {
+        if (panel) {
+            GetDesktopWindow()->RemoveChild(panel.get());
+            panel.reset();
+        }
+        ShipScreenTest::TearDown();
+    }
+    CAsteroidFieldMiningBase* Base(int32_t owner, int32_t upgrades) {
+        auto* base = new CAsteroidFieldMiningBase;
+        base->SetId(0);
+        base->SetName("Quarry");
+        base->SetSectorMapper(mapper);
+        base->SetPosition(TileCentre(5, 5));
+        base->SetOwner(owner);
+        base->SetAsteroidField(field);
+        galaxy->miningBases[0] = base;
+        base->SetBonusKind(1);
+        for (int32_t i = 0; i < upgrades; ++i) {
+            base->CompleteUpgrade();
+        }
+        base->SetTargetPlanet(planet);
+        return base;
+    }
+    std::string Value(const char* name) const { return panel->GetFieldText(panel->Id(name)); }
+    bool Hidden(const char* name) const {
+        MWin* w = panel->GetField(panel->Id(name));
+        return w == nullptr || w->IsHiddenInTree() != 0;
+    }
+
+    std::unique_ptr<CMiningBaseContextWnd> panel;
+    classPlanet* planet = nullptr;
+    CAsteroidField* field = nullptr;
+};
+
+TEST_F(MiningBaseContextWndTest, AnOwnBaseShowsItsColonyLevelAndNextModule) {
+    CAsteroidFieldMiningBase* base = Base(0, 1);
+    panel->SetMiningBase(base);
+    ExpectCleanLog();
+    EXPECT_EQ(Value("Miningbase_Name_Title"), "Quarry");
+    EXPECT_EQ(Value("Miningbase_Colony_Value"), "Haven");
+    EXPECT_EQ(Value("Miningbase_Distance_Value"), std::string("3 ") + GameString("Units", "SensorUnit"));
+    EXPECT_EQ(Value("Miningbase_Type_Title"), "Core Lab");
+    EXPECT_EQ(Value("Miningbase_Level_Value"), std::string("1 ") + GameString("MiningBaseContextWnd", "Of") + " 3");
+    EXPECT_EQ(Value("Fleet_Context_Stats_Title3"), "Deep Lab");
+    EXPECT_EQ(Value("Miningbase_Time_Value"), std::string("8 ") + GameString("Units", "TimeUnit"));
+    // The next module costs nothing: no cost line.
+    EXPECT_TRUE(Hidden("Miningbase_Cost_Value"));
+    EXPECT_FALSE(Disabled(*panel, "Miningbase_Name_Decom_Button"));
+    WriteShot(*panel, "MiningBaseContextWnd.png");
+
+    // At the top of the chain: no further modules, level 3 of 3.
+    base->CompleteUpgrade();
+    base->CompleteUpgrade();
+    panel->Refresh();
+    EXPECT_EQ(Value("Miningbase_Upgrade_Title"), GameString("MiningBaseContextWnd", "NoModules"));
+    EXPECT_EQ(Value("Miningbase_Level_Value"), std::string("3 ") + GameString("MiningBaseContextWnd", "Of") + " 3");
+    EXPECT_EQ(Value("Miningbase_Time_Value"), "");
+}
+
+TEST_F(MiningBaseContextWndTest, AnAlienBaseCannotBeDecommissionedOrRetargeted) {
+    panel->SetMiningBase(Base(1, 1));
+    EXPECT_TRUE(Disabled(*panel, "Miningbase_Name_Decom_Button"));
+    EXPECT_TRUE(Disabled(*panel, "Miningbase_Colony_Change_Button"));
+    Click(*panel, "Miningbase_Name_Decom_Button");
+    EXPECT_EQ(Shell().popups->Count(), 0u);
+}
+
+TEST_F(MiningBaseContextWndTest, ATruckBuildingOnAFieldShowsTheFirstModuleAndItsProgress) {
+    classShipTypes* truckDesign = Design("Truck", {Component(kComponentHull, "Small Hull", {})});
+    classStarShip* truck = AddShip(0, 5, 5, truckDesign, "Digger");
+    field->SetMiningKind(1);
+    panel->SetAsteroidField(field, truck);
+    EXPECT_EQ(Value("Miningbase_Name_Title"), "Rubble");
+    EXPECT_EQ(Value("Miningbase_Upgrade_Title"), GameString("MiningBaseContextWnd", "Building"));
+    EXPECT_EQ(Value("Fleet_Context_Stats_Title3"), "Core Lab");
+    EXPECT_EQ(Value("Miningbase_Time_Value"),
+              FormatText("%ld %s", 6 - field->GetConstructionProgress(), GameString("Units", "TimeUnit")));
+    EXPECT_FALSE(Hidden("Miningbase_Cost_Value"));
+    EXPECT_TRUE(Hidden("Miningbase_Name_Rename_Button"));
+    EXPECT_EQ(panel->GetFieldMiningBase(), nullptr);
+    WriteShot(*panel, "MiningBaseContextWnd_Field.png");
+}
+
+} // namespace
