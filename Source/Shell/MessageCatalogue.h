@@ -53,4 +53,11 @@ void AskNamePlanet(classPlanet* planet, bool firstNaming, bool allowAtOnce);
 void AskRenameStar(classStar* star);
 void AskNameShip(classStarShip* ship);
 
+// The end of a ranked or tournament game: whether to post its outcome; and after a failed post
+// (a result code of the online client), why, and whether to try again.
+void AskPostGameOutcome();
+void AskRetryPostGameOutcome(int32_t result);
+// The key of section "LarkmoorPostGameOutcomeDlg" that explains a failed post's result code.
+const char* PostOutcomeErrorKey(int32_t result);
+
 #include "Shell/MessageCatalogue.inl"

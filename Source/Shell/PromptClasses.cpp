@@ -9,6 +9,9 @@
 #include "Turn/StoryGenerator.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/GameModeInfo.h"
+#include "Online/LarkmoorClient.h"
+#include "Online/LarkmoorProcesses.h"
 #include "Galaxy/XRObject.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Resource.h"
@@ -397,6 +400,18 @@ void CSearchByNameMessageData::OnResult(const std::string& entryText, int32_t an
 
 bool OpenWebPage(const std::string& address) {
     return os::OpenWebAddress(address);
+}
+
+void CPostGameOutcomeToLarkmoor::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    if (answer == kAnswerCancel) {
+        if (LarkmoorClient* client = GetGameModeOnlineClient(GetGameModeInfo())) {
+            GameProcessManager().Attach(ProcessPtr(new CLarkmoorPostGameOutcomeProcess(client)));
+            return;
+        }
+        DebugMessage("CPostGameOutcomeToLarkmoor: the game mode has no online client; nothing is posted.");
+    }
+    // The online service window is not part of this program: the game ends on the title screen.
+    QueueTitleScreen();
 }
 
 void CCreateLarkmoorCharacter::OnResult(const std::string& /*entryText*/, int32_t answer) {
