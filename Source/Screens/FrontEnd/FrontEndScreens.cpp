@@ -24,6 +24,7 @@
 #include "Screens/FrontEnd/SaveRaceWnd.h"
 #include "Screens/FrontEnd/ScenarioWnd.h"
 #include "Screens/FrontEnd/TitleWnd.h"
+#include "Screens/FrontEnd/TournamentWnd.h"
 #include "Screens/FrontEnd/TutorialWnd.h"
 #include "Shell/ScreenCreation.h"
 #include "Window/MWin.h"
@@ -86,6 +87,9 @@ classEditFieldWin* MakeHighScoresScreen(MWin* parent) {
 }
 classEditFieldWin* MakeOptionsScreen(MWin* parent) {
     return new COptionsWnd(parent);
+}
+classEditFieldWin* MakeTournamentScreen(MWin* parent) {
+    return new CTournamentWnd(parent);
 }
 } // namespace
 
@@ -177,6 +181,7 @@ void RegisterFrontEndScreens() {
     RegisterScreenFactory("CCampaignWnd", &MakeCampaignChooser);
     RegisterScreenFactory("CMissionWnd", &MakeMissionBriefing);
     RegisterScreenFactory("CTutorialWnd", &MakeTutorialChooser);
+    RegisterScreenFactory("CTournamentWnd", &MakeTournamentScreen);
     SeedFrontEndRandom(os::TickCount());
 }
 
