@@ -318,3 +318,10 @@ void AskRetryPostGameOutcome(int32_t result) {
     prompt->yesNo = 1;
     DeliverMessage(prompt, MessageDelivery::Queue);
 }
+
+void AskCreateOnlineCharacter() {
+    auto* prompt = new CCreateLarkmoorCharacter;
+    prompt->SetText(GameString("LarkmoorCreateCharacterDlg", "AskToCreateCharacterMessage"));
+    prompt->yesNo = 1;
+    DeliverMessage(prompt, MessageDelivery::Queue);
+}

@@ -57,6 +57,8 @@ void AskNameShip(classStarShip* ship);
 // (a result code of the online client), why, and whether to try again.
 void AskPostGameOutcome();
 void AskRetryPostGameOutcome(int32_t result);
+// An account without characters: whether to open the page where one is made.
+void AskCreateOnlineCharacter();
 // The key of section "LarkmoorPostGameOutcomeDlg" that explains a failed post's result code.
 const char* PostOutcomeErrorKey(int32_t result);
 

@@ -12,6 +12,7 @@
 #include "Screens/FrontEnd/FrontEndRandom.h"
 #include "Screens/FrontEnd/GalaxyWnd.h"
 #include "Screens/FrontEnd/HighScoresWnd.h"
+#include "Screens/FrontEnd/LarkmoorWnd.h"
 #include "Screens/FrontEnd/LoadSaveWnd.h"
 #include "Screens/FrontEnd/LoadingScreen.h"
 #include "Screens/FrontEnd/MissionWnd.h"
@@ -90,6 +91,9 @@ classEditFieldWin* MakeOptionsScreen(MWin* parent) {
 }
 classEditFieldWin* MakeTournamentScreen(MWin* parent) {
     return new CTournamentWnd(parent);
+}
+classEditFieldWin* MakeRankingScreen(MWin* parent) {
+    return new CLarkmoorWnd(parent);
 }
 } // namespace
 
@@ -182,6 +186,7 @@ void RegisterFrontEndScreens() {
     RegisterScreenFactory("CMissionWnd", &MakeMissionBriefing);
     RegisterScreenFactory("CTutorialWnd", &MakeTutorialChooser);
     RegisterScreenFactory("CTournamentWnd", &MakeTournamentScreen);
+    RegisterScreenFactory("CLarkmoorWnd", &MakeRankingScreen);
     SeedFrontEndRandom(os::TickCount());
 }
 
