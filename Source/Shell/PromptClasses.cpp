@@ -19,6 +19,7 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/Helpers.h"
 #include "Shell/FrameDriver.h"
+#include "Shell/FrontEndLink.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Saves/SaveGameManager.h"
@@ -410,8 +411,10 @@ void CPostGameOutcomeToLarkmoor::OnResult(const std::string& /*entryText*/, int3
         }
         DebugMessage("CPostGameOutcomeToLarkmoor: the game mode has no online client; nothing is posted.");
     }
-    // The online service window is not part of this program: the game ends on the title screen.
-    QueueTitleScreen();
+    // The ranking screen, else the title screen.
+    if (!FrontEndScreens().ShowRankingScreen(false)) {
+        QueueTitleScreen();
+    }
 }
 
 void CCreateLarkmoorCharacter::OnResult(const std::string& /*entryText*/, int32_t answer) {

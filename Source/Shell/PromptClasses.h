@@ -218,8 +218,8 @@ public:
 };
 
 // Offers to post the ended game's outcome to the ranking service: "Yes" starts the post on the
-// game mode's online client (without one the title screen comes instead); "No" leaves the game
-// for the title screen.
+// game mode's online client; "No" (or "Yes" without a client) opens the ranking screen, or the
+// title screen without one.
 class CPostGameOutcomeToLarkmoor : public CMessageData {
 public:
     void OnResult(const std::string& entryText, int32_t answer) override;

@@ -2,6 +2,7 @@
 #include "Shell/ShellOnlineHooks.h"
 
 #include "Online/LarkmoorClient.h"
+#include "Shell/FrontEndLink.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/ScreenRequests.h"
 
@@ -10,10 +11,15 @@ void ShellOnlineHooks::ShowPostOutcomeError(int32_t result) {
 }
 
 void ShellOnlineHooks::QueueLogInForPostPopup() {
-    // No login screen here: the refused credentials are explained and the post may be retried.
-    AskRetryPostGameOutcome(kLarkmoorLoginRefused);
+    // The login in its posting mode; without it the refused credentials are explained and the post
+    // may be retried.
+    if (!FrontEndScreens().ShowPostingLogin()) {
+        AskRetryPostGameOutcome(kLarkmoorLoginRefused);
+    }
 }
 
 void ShellOnlineHooks::ShowRankingAfterPost() {
-    QueueTitleScreen();
+    if (!FrontEndScreens().ShowRankingScreen(true)) {
+        QueueTitleScreen();
+    }
 }

@@ -1,6 +1,7 @@
 // What the online processes ask of the shell after a post to the ranking service: a failed post
-// asks whether to try again, a refused login says why and asks the same, and a successful post
-// leaves the ended game for the title screen (this program has no ranking screen to show).
+// asks whether to try again, a refused login opens the login in its posting mode, and a successful
+// post shows the ranking screen on the character just played (the title screen when the front end
+// has neither screen).
 #pragma once
 
 #include "Online/OnlineHooks.h"

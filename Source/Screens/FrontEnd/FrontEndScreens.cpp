@@ -157,6 +157,27 @@ classEditFieldWin* FrontEndScreensLink::CreateCampaignVictoryPage(MWin* parent) 
     return new CCampaignVictoryWnd(parent);
 }
 
+bool FrontEndScreensLink::ShowRankingScreen(bool useGameModeCharacter) {
+    CLarkmoorWnd* ranking = GetLarkmoorScreen();
+    if (ranking == nullptr) {
+        return false;
+    }
+    ranking->SetPopup(1);
+    ranking->ShowScreen(useGameModeCharacter, false);
+    return true;
+}
+
+bool FrontEndScreensLink::ShowPostingLogin() {
+    CLarkmoorWnd* ranking = GetLarkmoorScreen();
+    if (ranking == nullptr) {
+        return false;
+    }
+    CLarkmoorLoginWnd* login = ranking->GetLoginWnd(true);
+    login->SetPopup(1);
+    login->Show();
+    return true;
+}
+
 void FrontEndScreensLink::CloseLoadingScreen() {
     if (m_loading) {
         m_loading->Hide();

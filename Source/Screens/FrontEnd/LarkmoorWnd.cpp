@@ -173,7 +173,8 @@ void CLarkmoorLoginWnd::Login() {
     credentials.userName = GetFieldText(GetObjId("Larkmoor_Login_User_Value"));
     credentials.password = GetFieldText(GetObjId("Larkmoor_Login_Password_Value"));
     LarkmoorClient* client = OnlineClient();
-    if (client == nullptr) {
+    // One download at a time: its process posts the event it was given.
+    if (client == nullptr || m_done != nullptr) {
         return;
     }
     m_done = std::make_unique<EventSem>();
@@ -373,7 +374,8 @@ void CLarkmoorWnd::ShowScreen(bool useGameModeCharacter, bool forceLogin) {
 
 void CLarkmoorWnd::Refresh() {
     LarkmoorClient* client = OnlineClient();
-    if (client == nullptr) {
+    // One download at a time: its process posts the event it was given.
+    if (client == nullptr || m_update != nullptr) {
         return;
     }
     LarkmoorCredentials credentials;

@@ -9,7 +9,9 @@
 #include "Galaxy/GameModeInfo.h"
 #include "Online/LarkmoorClient.h"
 #include "Online/RsaTextEncryptor.h"
+#include "Screens/FrontEnd/FrontEndScreens.h"
 #include "Screens/FrontEnd/LarkmoorWnd.h"
+#include "Shell/ShellOnlineHooks.h"
 #include "TestRankingService.h"
 #include "Window/ComboBoxWin.h"
 #include "Window/EntryFieldWin.h"
@@ -172,6 +174,26 @@ TEST_F(LarkmoorWndTest, ThePostingLoginKeepsTheNameAndAsksForThePassword) {
     auto* user = login->GetField(login->GetObjId("Larkmoor_Login_User_Value"));
     ASSERT_NE(user, nullptr);
     EXPECT_NE(user->GetFlags() & entryflag::ReadOnly, 0u);
+}
+
+TEST_F(LarkmoorWndTest, AfterAPostTheRankingScreenShowsTheCharacterJustPlayed) {
+    FrontEndScreensLink link;
+    InstallFrontEndScreens(&link);
+    LogIn("ana", "s3cret");
+    ASSERT_EQ(ranking->GetSelectedCharacter(), 11u);
+    ranking->Hide(1);
+    mode.SetCharacterId(12);
+    ShellOnlineHooks hooks;
+    hooks.ShowRankingAfterPost();
+    EXPECT_TRUE(Shown(ranking.get()));
+    EXPECT_EQ(ranking->GetSelectedCharacter(), 12u);
+    EXPECT_EQ(Value("Larkmoor_Character_Name_Value"), "Ana the Second");
+    // A refused login before a post opens the login in its posting mode.
+    hooks.QueueLogInForPostPopup();
+    CLarkmoorLoginWnd* posting = ranking->GetLoginWnd(true);
+    EXPECT_TRUE(Shown(posting));
+    EXPECT_EQ(posting->GetDescriptionText(), GameString("LarkmoorLoginWnd", "EnterPassword"));
+    InstallFrontEndScreens(nullptr);
 }
 
 TEST(LarkmoorMoralityTest, TheBandsOfTheMoralityTexts) {
