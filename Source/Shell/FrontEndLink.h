@@ -46,6 +46,10 @@ public:
     // The victory page of a campaign game, made under a parent (the civilization manager's page
     // container), or null.
     virtual classEditFieldWin* CreateCampaignVictoryPage(MWin* /*parent*/) { return nullptr; }
+    // The ranking screen, on the game-mode record's character when asked; false when there is none.
+    virtual bool ShowRankingScreen(bool /*useGameModeCharacter*/) { return false; }
+    // The login screen in its posting mode (a finished game waits to be posted); false without it.
+    virtual bool ShowPostingLogin() { return false; }
 };
 
 // The installed front end, else the default.

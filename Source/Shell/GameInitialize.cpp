@@ -17,9 +17,12 @@
 #include "Galaxy/GameModeInfo.h"
 #include "Platform/Os/Clock.h"
 #include "Platform/Os/Paths.h"
+#include "Online/LarkmoorClient.h"
+#include "Online/GameReport.h"
 #include "Rendra/ResourceManager.h"
 #include "Saves/SaveGameManager.h"
 #include "Shell/DesktopEvents.h"
+#include "Shell/EndOfGameReport.h"
 #include "Shell/FrontEndLink.h"
 #include "Shell/PopupManager.h"
 #include "Shell/Preferences.h"
@@ -246,6 +249,11 @@ void GameLoopInitialize() {
     LoadToolTips();
     if (GetGameModeInfo() == nullptr) {
         SetGameModeInfo(new CGameModeInfo);
+    }
+    // The ranking service's client: ranked and tournament games post their report through it, and
+    // the tournament screen reads its tables.
+    if (GetGameModeOnlineClient(GetGameModeInfo()) == nullptr) {
+        AttachOnlineClient(*GetGameModeInfo()).SetReportSource(&GatherEndOfGameReportFacts);
     }
     GetGameModeInfo()->SetInGame(false);
     shell.saveGames = std::make_unique<CSaveGameManager>();

@@ -2,6 +2,7 @@
 #include "Shell/MessageCatalogue.h"
 
 #include "Civs/Civilization.h"
+#include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Resource.h"
@@ -289,5 +290,59 @@ void AskNameShip(classStarShip* ship) {
     prompt->SetText(GameString("Dialog", "NameShip"));
     prompt->cancelDone = 1;
     prompt->SetEntryText(ship->GetName().c_str());
+    DeliverMessage(prompt, MessageDelivery::Queue);
+}
+
+// ----------------------------------------------------------------------------------------------
+namespace {
+constexpr const char* kPostOutcomeTexts = "LarkmoorPostGameOutcomeDlg";
+constexpr const char* kGenericPostFailure = "ErrorGenericFailureMessage";
+} // namespace
+
+const char* PostOutcomeErrorKey(int32_t result) {
+    switch (result) {
+    case 1:
+        return "ErrorNoInternetConnectionMessage";
+    case 2:
+        return "ErrorBadLoginCredentialsMessage";
+    case 3:
+        return "ErrorExpiredLoginTokenMessage";
+    case 6:
+        return "ErrorTimeoutMessage";
+    case 9:
+        return "ErrorNegativeScore";
+    case 14:
+        return "ErrorGameAlreadySubmitted";
+    case 15:
+        return "ErrorServerDatabaseError";
+    default:
+        return kGenericPostFailure;
+    }
+}
+
+void AskPostGameOutcome() {
+    auto* prompt = new CPostGameOutcomeToLarkmoor;
+    prompt->SetText(GameString(kPostOutcomeTexts, "AskToPostMessage"));
+    prompt->yesNo = 1;
+    DeliverMessage(prompt, MessageDelivery::Queue);
+}
+
+void AskRetryPostGameOutcome(int32_t result) {
+    const char* error = GameStrings().GetString(kPostOutcomeTexts, PostOutcomeErrorKey(result), true, false);
+    if (error == nullptr) {
+        error = GameString(kPostOutcomeTexts, kGenericPostFailure);
+    }
+    const std::string text = "(" + std::to_string(static_cast<uint32_t>(result)) + ") " + error + "\n" +
+                             GameString(kPostOutcomeTexts, "AskToRetryMessage");
+    auto* prompt = new CPostGameOutcomeToLarkmoor;
+    prompt->SetText(text.c_str());
+    prompt->yesNo = 1;
+    DeliverMessage(prompt, MessageDelivery::Queue);
+}
+
+void AskCreateOnlineCharacter() {
+    auto* prompt = new CCreateLarkmoorCharacter;
+    prompt->SetText(GameString("LarkmoorCreateCharacterDlg", "AskToCreateCharacterMessage"));
+    prompt->yesNo = 1;
     DeliverMessage(prompt, MessageDelivery::Queue);
 }

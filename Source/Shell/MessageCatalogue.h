@@ -57,4 +57,13 @@ void AskDestroyColony(classPlanet* planet);
 void AskRenameStar(classStar* star);
 void AskNameShip(classStarShip* ship);
 
+// The end of a ranked or tournament game: whether to post its outcome; and after a failed post
+// (a result code of the online client), why, and whether to try again.
+void AskPostGameOutcome();
+void AskRetryPostGameOutcome(int32_t result);
+// An account without characters: whether to open the page where one is made.
+void AskCreateOnlineCharacter();
+// The key of section "LarkmoorPostGameOutcomeDlg" that explains a failed post's result code.
+const char* PostOutcomeErrorKey(int32_t result);
+
 #include "Shell/MessageCatalogue.inl"

@@ -9,6 +9,9 @@
 #include "Turn/StoryGenerator.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/GameModeInfo.h"
+#include "Online/LarkmoorClient.h"
+#include "Online/LarkmoorProcesses.h"
 #include "Galaxy/XRObject.h"
 #include "Galaxy/Planet.h"
 #include "MapView/GameScreen.h"
@@ -17,6 +20,7 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/Helpers.h"
 #include "Shell/FrameDriver.h"
+#include "Shell/FrontEndLink.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Saves/SaveGameManager.h"
@@ -436,6 +440,20 @@ void CSearchByNameMessageData::OnResult(const std::string& entryText, int32_t an
 
 bool OpenWebPage(const std::string& address) {
     return os::OpenWebAddress(address);
+}
+
+void CPostGameOutcomeToLarkmoor::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    if (answer == kAnswerCancel) {
+        if (LarkmoorClient* client = GetGameModeOnlineClient(GetGameModeInfo())) {
+            GameProcessManager().Attach(ProcessPtr(new CLarkmoorPostGameOutcomeProcess(client)));
+            return;
+        }
+        DebugMessage("CPostGameOutcomeToLarkmoor: the game mode has no online client; nothing is posted.");
+    }
+    // The ranking screen, else the title screen.
+    if (!FrontEndScreens().ShowRankingScreen(false)) {
+        QueueTitleScreen();
+    }
 }
 
 void CCreateLarkmoorCharacter::OnResult(const std::string& /*entryText*/, int32_t answer) {

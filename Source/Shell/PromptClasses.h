@@ -228,6 +228,14 @@ public:
     void OnResult(const std::string& entryText, int32_t answer) override;
 };
 
+// Offers to post the ended game's outcome to the ranking service: "Yes" starts the post on the
+// game mode's online client; "No" (or "Yes" without a client) opens the ranking screen, or the
+// title screen without one.
+class CPostGameOutcomeToLarkmoor : public CMessageData {
+public:
+    void OnResult(const std::string& entryText, int32_t answer) override;
+};
+
 // Opens an http or https address in the desktop's browser (xdg-open, started without a shell);
 // false for any other address or when the browser cannot be started.
 bool OpenWebPage(const std::string& address);

@@ -30,6 +30,7 @@
 #include "Shell/ScreenRequests.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
+#include "Shell/ShellOnlineHooks.h"
 #include "Shell/ShellTurnHooks.h"
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
@@ -45,6 +46,7 @@
 #include "Ships/StarShip.h"
 
 #include <pugixml.hpp>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -55,6 +57,7 @@ struct InstalledServices {
     ShellPopupHooks popups;
     ShellBattleHooks battles;
     ShellTurnHooks turn;
+    ShellOnlineHooks online;
     ModelServices previous;
 };
 std::unique_ptr<InstalledServices> g_installed;
@@ -194,7 +197,6 @@ void ShellGameFlowHooks::CloseTitleScreen() {
     FrontEndScreens().CloseTitleScreen();
 }
 
-namespace {
 CSaveGameManager& ShellSaves() {
     ShellState& shell = Shell();
     if (!shell.saveGames) {
@@ -202,7 +204,8 @@ CSaveGameManager& ShellSaves() {
     }
     return *shell.saveGames;
 }
-} // namespace
+
+namespace {} // namespace
 
 // A loaded game's interface begins as a new game's does. The reset of the interface is not run here:
 // the load process calls this from its own update, and the reset deletes every process.
@@ -620,6 +623,15 @@ void ApplyMapViewSettings() {
     view.showPlanetLaunchDir = shell.showPlanetLaunchDir != 0;
     view.showTradeRouteLines = shell.showTradeRouteLines != 0;
     view.snapBack = shell.snapBack != 0;
+    // Without the setting the view keeps its own default threshold.
+    const int32_t tactical = GameFolders().Preferences().GetInt("Display", "TacticalMapZoom", -1);
+    if (tactical >= 0) {
+        view.starFieldZoomThreshold = StarFieldZoomThreshold(tactical);
+    }
+}
+
+float StarFieldZoomThreshold(int32_t tacticalMapZoom) {
+    return static_cast<float>(100 - std::clamp(tacticalMapZoom, 0, 100)) * 0.01f;
 }
 
 bool ShellInterfaceHooks::GetTerrainQueryPicture(const std::string& scheme, int32_t terrain, std::string& picture) {
@@ -653,6 +665,9 @@ void InstallShellServices() {
     // A test's recording turn hooks stay in force; the program has none and takes the shell's.
     if (services.turn == nullptr) {
         services.turn = &g_installed->turn;
+    }
+    if (services.online == nullptr) {
+        services.online = &g_installed->online;
     }
     services.sound = Shell().sound.get();
     // The galaxy map view answers the model's map notices (it drops them while no view exists).

@@ -12,6 +12,7 @@
 #include "Rules/RegistryGameFolders.h"
 
 class classStarShip;
+class CSaveGameManager;
 
 class ShellGameFlowHooks : public IGameFlowHooks {
 public:
@@ -200,8 +201,13 @@ public:
 
 // Copies the display preferences the galaxy map view reads into its settings.
 void ApplyMapViewSettings();
+// The zoom fraction from which the map hides its star field for the tactical view, from the
+// "TacticalMapZoom" option (0-100, held to that range): (100 - value) / 100.
+float StarFieldZoomThreshold(int32_t tacticalMapZoom);
 
 // Installs the shell's hooks, folders and sound in the services record.
 void InstallShellServices();
+// The shell's saved-games manager (the user's game folder), made on first need.
+CSaveGameManager& ShellSaves();
 // Puts back the record that was in force before (shutdown and tests).
 void RemoveShellServices();

@@ -1,13 +1,20 @@
 // The turn engine's popups through the shell's popup queue.
 #include "Shell/ShellTurnHooks.h"
 
+#include "Foundation/DebugLog.h"
+#include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
 #include "Saves/Campaign.h"
+#include "Saves/SaveGameManager.h"
+#include "Shell/EndOfGameReport.h"
 #include "Shell/FrontEndLink.h"
+#include "Shell/MessageCatalogue.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenRequests.h"
+#include "Shell/ShellModelHooks.h"
+#include "Shell/ShellState.h"
 
 void ShellTurnHooks::QueueRandomEventPopup(const classRandomEvent* event, classPlanet* planet) {
     PopupManager* popups = GetPopupManager();
@@ -22,6 +29,50 @@ void ShellTurnHooks::QueueRandomEventPopup(const classRandomEvent* event, classP
 
 void ShellTurnHooks::QueueSummaryPopup() {
     QueueSummary();
+}
+
+void ShellTurnHooks::QueueTitleScreen() {
+    ::QueueTitleScreen();
+}
+
+void ShellTurnHooks::QueuePostOutcomePrompt() {
+    AskPostGameOutcome();
+}
+
+void ShellTurnHooks::SaveEndOfGame(const std::string& folder, const std::string& name) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || name.empty()) {
+        return;
+    }
+    CSaveGameManager& saves = ShellSaves();
+    if (galaxy->campaign != nullptr) {
+        if (saves.SaveGameInFolder(CampaignFolderName(*galaxy->campaign), name) == 0) {
+            DebugMessage("SaveEndOfGame: the campaign's end-of-game save \"%s\" could not be written.", name.c_str());
+        }
+        return;
+    }
+    if (!folder.empty()) {
+        // A campaign named by its file alone: the folder is the file's base name.
+        saves.SaveGameInFolder(CampaignFolderName(std::string(), folder), name);
+        return;
+    }
+    if (saves.SaveGame(name) == 0) {
+        DebugMessage("SaveEndOfGame: the end-of-game save \"%s\" could not be written.", name.c_str());
+        return;
+    }
+    if (galaxy->storyGenerator != nullptr) {
+        saves.SaveStoryEvents(name);
+    }
+}
+
+void ShellTurnHooks::FadeOutMusic() {
+    if (Shell().sound) {
+        Shell().sound->FadeOutMusic(true);
+    }
+}
+
+void ShellTurnHooks::WriteGameReport() {
+    WriteEndOfGameReport();
 }
 
 void ShellTurnHooks::OpenDavudiVizuzidAssembly() {

@@ -1,8 +1,10 @@
 // What the turn engine asks of the shell that the shell answers: the random event popup, the
 // end-of-game summary and the council's yearly assembly (the vote popup) go through the popup
-// queue; at a game's end the game is left, and a campaign mission is handed over to its campaign,
-// which leads on to the next mission's briefing, the campaign chooser or the credits. The other
-// questions keep their defaults.
+// queue. At a game's end the game is saved, its report written, the music faded and the game left;
+// an ordinary game then returns to the title screen, a ranked or tournament game asks whether to
+// post its outcome, and a campaign mission is handed over to its campaign, which leads on to the
+// next mission's briefing, the campaign chooser or the credits. The other questions keep their
+// defaults.
 #pragma once
 
 #include "Core/TurnHooks.h"
@@ -11,6 +13,16 @@ class ShellTurnHooks : public ITurnHooks {
 public:
     void QueueRandomEventPopup(const classRandomEvent* event, classPlanet* planet) override;
     void QueueSummaryPopup() override;
+    void QueueTitleScreen() override;
+    // The question whether to post the ended game's outcome to the ranking service.
+    void QueuePostOutcomePrompt() override;
+    // The end-of-game save through the shell's saved-games manager: a campaign's in the campaign's
+    // own folder (the one its chooser and save list read), whatever folder name the model gives;
+    // outside a campaign at the top, with the story event file when the galaxy tells a story.
+    void SaveEndOfGame(const std::string& folder, const std::string& name) override;
+    void FadeOutMusic() override;
+    // The ended game's report in the user's game folder.
+    void WriteGameReport() override;
     void OpenDavudiVizuzidAssembly() override;
     // The galaxy's campaign takes the ended mission (a won one advances it and writes its
     // progress); whether the campaign is over. No campaign: over.

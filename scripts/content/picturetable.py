@@ -176,6 +176,11 @@ def fixed_pictures():
         Picture("Gfx/Loading/Loading01.png", (512, 384), "backdrop"),
         Picture("Gfx/Loading/Loading02.png", (512, 384), "backdrop"),
         Picture("Gfx/Loading/Loading03.png", (512, 384), "backdrop"),
+        # The shipped tournament's icon in the tournament screen's row.
+        Picture("Gfx/Loading/Campaign_01.png", (128, 96), "backdrop"),
+        # The ranking screen's pictures for a character without a portrait or an empire.
+        Picture("Gfx/Larkmoor/NoPortrait.png", (96, 96), "portrait"),
+        Picture("Gfx/Larkmoor/NoEmpire.png", (96, 96), "emblem"),
     ]
     for name, shape, frames, _, _ in CURSORS:
         out.append(Picture(f"{CURSOR_FOLDER}/{name}", (32 * frames, 32), "cursor", frames=frames, shape=shape))

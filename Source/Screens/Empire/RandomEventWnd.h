@@ -52,6 +52,8 @@ private:
     // The checked answer, -1 when none is.
     int32_t CheckedChoice() const;
     void CloseMovie();
+    // The event's planet in the planet view, made in the view's own scene.
+    void ShowEventPlanet();
 
     const classRandomEvent* m_event = nullptr;
     classPlanet* m_planet = nullptr;

@@ -17,6 +17,8 @@ namespace {
 constexpr const char* kOverviewTexts = "SummaryOverviewWnd";
 constexpr int32_t kWinnerMode = 10;
 constexpr int32_t kTerrorStarSuicideMode = 27;
+constexpr int32_t kFirstScenarioMode = 11;
+constexpr int32_t kLastScenarioMode = 26;
 
 // The story is kept between showings: a mode without a story shows the last one again.
 std::string& KeptStory() {
@@ -120,6 +122,12 @@ std::string CSummaryOverviewWnd::BuildStoryText() {
         kept = FormatText(story("StoryTerrorStarVictoriousAttack"), l, n, n, l);
         break;
     default:
+        // The scenario modes (a condition met, 11 + 2 x kind for a defeat, 12 + 2 x kind for a
+        // victory; 13 also a retirement) told when no scenario runs to give its own text, such as
+        // a saved game whose scenario could not be read: a defeat or a victory as the mode says.
+        if (galaxy->endMode >= kFirstScenarioMode && galaxy->endMode <= kLastScenarioMode) {
+            kept = FormatText(story(galaxy->endMode % 2 == 0 ? "StoryScenarioVictory" : "StoryScenarioDefeat"), n, l);
+        }
         break;
     }
     return kept;

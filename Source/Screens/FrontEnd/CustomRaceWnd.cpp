@@ -29,6 +29,7 @@
 #include "Screens/FrontEnd/SetupAppearanceWnd.h"
 #include "Screens/FrontEnd/SetupPoliticalPartyWnd.h"
 #include "Screens/FrontEnd/SetupTechnologiesWnd.h"
+#include "Screens/FrontEnd/TournamentWnd.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/PropertyPageWnd.h"
 #include "Shell/ScreenCreation.h"
@@ -725,6 +726,11 @@ void CCustomRaceWnd::Finish() {
 
 void CCustomRaceWnd::Back() {
     Hide(1);
+    // The player's race of a tournament game goes back to the tournament screen.
+    if (m_playerMode && IsTournamentGame() && GetTournamentScreen() != nullptr) {
+        ShowTournamentScreen();
+        return;
+    }
     classEditFieldWin* next = FindCreatedScreen(m_playerMode ? "CRaceWnd" : "COpponentWnd");
     if (next != nullptr) {
         next->Show();

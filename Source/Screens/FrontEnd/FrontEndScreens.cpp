@@ -12,6 +12,7 @@
 #include "Screens/FrontEnd/FrontEndRandom.h"
 #include "Screens/FrontEnd/GalaxyWnd.h"
 #include "Screens/FrontEnd/HighScoresWnd.h"
+#include "Screens/FrontEnd/LarkmoorWnd.h"
 #include "Screens/FrontEnd/LoadSaveWnd.h"
 #include "Screens/FrontEnd/LoadingScreen.h"
 #include "Screens/FrontEnd/MissionWnd.h"
@@ -24,6 +25,7 @@
 #include "Screens/FrontEnd/SaveRaceWnd.h"
 #include "Screens/FrontEnd/ScenarioWnd.h"
 #include "Screens/FrontEnd/TitleWnd.h"
+#include "Screens/FrontEnd/TournamentWnd.h"
 #include "Screens/FrontEnd/TutorialWnd.h"
 #include "Shell/ScreenCreation.h"
 #include "Window/MWin.h"
@@ -87,6 +89,12 @@ classEditFieldWin* MakeHighScoresScreen(MWin* parent) {
 classEditFieldWin* MakeOptionsScreen(MWin* parent) {
     return new COptionsWnd(parent);
 }
+classEditFieldWin* MakeTournamentScreen(MWin* parent) {
+    return new CTournamentWnd(parent);
+}
+classEditFieldWin* MakeRankingScreen(MWin* parent) {
+    return new CLarkmoorWnd(parent);
+}
 } // namespace
 
 MWin* FrontEndScreensLink::CreateTitleScreen(MWin* parent) {
@@ -149,6 +157,27 @@ classEditFieldWin* FrontEndScreensLink::CreateCampaignVictoryPage(MWin* parent) 
     return new CCampaignVictoryWnd(parent);
 }
 
+bool FrontEndScreensLink::ShowRankingScreen(bool useGameModeCharacter) {
+    CLarkmoorWnd* ranking = GetLarkmoorScreen();
+    if (ranking == nullptr) {
+        return false;
+    }
+    ranking->SetPopup(1);
+    ranking->ShowScreen(useGameModeCharacter, false);
+    return true;
+}
+
+bool FrontEndScreensLink::ShowPostingLogin() {
+    CLarkmoorWnd* ranking = GetLarkmoorScreen();
+    if (ranking == nullptr) {
+        return false;
+    }
+    CLarkmoorLoginWnd* login = ranking->GetLoginWnd(true);
+    login->SetPopup(1);
+    login->Show();
+    return true;
+}
+
 void FrontEndScreensLink::CloseLoadingScreen() {
     if (m_loading) {
         m_loading->Hide();
@@ -177,6 +206,8 @@ void RegisterFrontEndScreens() {
     RegisterScreenFactory("CCampaignWnd", &MakeCampaignChooser);
     RegisterScreenFactory("CMissionWnd", &MakeMissionBriefing);
     RegisterScreenFactory("CTutorialWnd", &MakeTutorialChooser);
+    RegisterScreenFactory("CTournamentWnd", &MakeTournamentScreen);
+    RegisterScreenFactory("CLarkmoorWnd", &MakeRankingScreen);
     SeedFrontEndRandom(os::TickCount());
 }
 

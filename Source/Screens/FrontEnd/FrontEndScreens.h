@@ -28,6 +28,8 @@ public:
     void ActivateCampaign(CCampaign* campaign) override;
     // A CCampaignVictoryWnd.
     classEditFieldWin* CreateCampaignVictoryPage(MWin* parent) override;
+    bool ShowRankingScreen(bool useGameModeCharacter) override;
+    bool ShowPostingLogin() override;
 
     LoadingScreen* GetLoadingScreen() const { return m_loading.get(); }
 

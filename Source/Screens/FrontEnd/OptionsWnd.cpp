@@ -13,6 +13,7 @@
 #include "Galaxy/Planet.h"
 #include "Graphics/Grid.h"
 #include "Graphics/ShipDamageIndicator.h"
+#include "MapView/3DWindow.h"
 #include "Screens/FrontEnd/OptionsEntryWnd.h"
 #include "Shell/FrameDriver.h"
 #include "Shell/GammaRamp.h"
@@ -22,6 +23,7 @@
 #include "Shell/PromptClasses.h"
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellInput.h"
+#include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
 #include "Window/CustomListBox.h"
@@ -365,6 +367,10 @@ void COptionsWnd::StoreLiveValue(const OptionsTableRow& row, int32_t value, bool
     case 38:
         // The switch the ship damage effects read as they are made.
         CShipDamageIndicator::ShowShipDamage() = value != 0;
+        break;
+    case 63:
+        // The map view hides its star field from this zoom fraction up, read at every frame.
+        MapViewDisplaySettings().starFieldZoomThreshold = StarFieldZoomThreshold(value);
         break;
     case 9:
         s.specularIntensity = static_cast<float>(value) * 0.01f;

@@ -9,6 +9,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "MapView/BitstripAnimWin.h"
+#include "Screens/FrontEnd/LarkmoorWnd.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
 #include "Shell/FrameDriver.h"
@@ -211,6 +212,13 @@ void CTitleWnd::OpenOnlineScreen(const char* className, int32_t mode) {
     }
     if (FindCreatedScreen(className) != nullptr) {
         SetInGameMode(false, mode);
+        // The ranking screen opens on its login first.
+        CLarkmoorWnd* ranking = GetLarkmoorScreen();
+        if (ranking != nullptr && FindCreatedScreen(className) == ranking) {
+            ranking->SetPopup(1);
+            ranking->ShowScreen(false, true);
+            return;
+        }
         ShowScreenAsPopup(className);
     }
 }

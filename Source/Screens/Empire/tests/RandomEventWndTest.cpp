@@ -6,6 +6,8 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Planet.h"
+#include "Graphics/PlanetoidGraphic.h"
+#include "MapView/ModelViewWindow.h"
 #include "Rules/RandomEvent.h"
 #include "Screens/Empire/RandomEventWnd.h"
 #include "Shell/MessageData.h"
@@ -91,6 +93,13 @@ TEST_F(RandomEventWndTest, TheTextsCarryTheTokensAndTheMoviePlays) {
     EXPECT_EQ(window->GetMovie()->GetMovieName(), "mini_meanwhile");
     EXPECT_FALSE(Shell().sound->IsMusicMuted()) << "an event's movie leaves the music alone";
     EXPECT_FALSE(DoneEnabled()) << "Done waits for an answer";
+    // The planet view draws the planet in its own scene: no galaxy map view exists here.
+    ASSERT_NE(window->GetPlanetView(), nullptr);
+    ASSERT_NE(window->GetPlanetView()->GetScene(), nullptr);
+    ISceneNode* model = window->GetPlanetView()->GetModelNode();
+    ASSERT_NE(model, nullptr) << "the event's planet is shown without a map view";
+    EXPECT_NE(dynamic_cast<CPlanetoidGraphic*>(model), nullptr);
+    model->Release();
     ExpectCleanLog();
     for (int i = 0; i < 5; ++i) {
         window->Update();
@@ -130,6 +139,7 @@ TEST_F(RandomEventWndTest, AnEventWithoutAPlanetClearsTheTitleAndLogoAndNamesThe
     window->Hide(1);
     ShowEvent(nullptr);
     EXPECT_EQ(Text("Event_Details_Title"), "");
+    EXPECT_EQ(window->GetPlanetView()->GetModelNode(), nullptr) << "the last event's planet is gone";
     EXPECT_EQ(window->GetCivilization(), civ);
     const std::string description = window->GetFieldText(window->GetObjId("Event_Details_FText"));
     EXPECT_NE(description.find("[PLANETNAME]"), std::string::npos) << description;

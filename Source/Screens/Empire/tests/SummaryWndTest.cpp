@@ -3,7 +3,9 @@
 // the turn engine's request through the shell's popup queue.
 #include "EmpireTestSupport.h"
 
+#include "Foundation/FormatString.h"
 #include "Galaxy/Planet.h"
+#include "Saves/Scenario.h"
 #include "Screens/Empire/EmpireFigures.h"
 #include "Screens/Empire/GraphWnd.h"
 #include "Screens/Empire/SummaryEpicWnd.h"
@@ -92,6 +94,90 @@ TEST_F(SummaryWndTest, ADefeatNamesTheWinnerAndAVictoryThePlayer) {
     galaxy.endMode = 7;
     galaxy.winnerSlot = 9;
     EXPECT_NE(CSummaryOverviewWnd::BuildStoryText().find('?'), std::string::npos);
+}
+
+// A small scenario file whose own end texts the overview tells: leader, name, name.
+class ScenarioSummaryTest : public SummaryWndTest {
+protected:
+    void SetUp() override {
+        SummaryWndTest::SetUp();
+        folder.Write("Holdout.xr2scenario", "[INFO]\nVersion=2\nTitle=Holdout\n"
+                                            "Victory=%s kept the %s alive.|The %s endure.\n"
+                                            "Defeat=%s could not save the %s; 100%% of the %s are gone.\n");
+        scenario = new CScenario;
+        scenario->AddRef();
+        scenario->LoadDefinition(folder.File("Holdout.xr2scenario"));
+        game->Galaxy().scenario = scenario;
+    }
+    void TearDown() override {
+        game->Galaxy().scenario = nullptr;
+        scenario->Release();
+        SummaryWndTest::TearDown();
+    }
+    TempFolder folder;
+    CScenario* scenario = nullptr;
+};
+
+TEST_F(ScenarioSummaryTest, AScenarioTellsItsOwnVictoryOrDefeatWhateverTheMode) {
+    classGalaxy& galaxy = game->Galaxy();
+    ASSERT_EQ(scenario->GetVictoryText(), "%s kept the %s alive.\nThe %s endure.");
+    // Names the player chose are text, never formats.
+    civ->name = "Free %s %n Worlds";
+    const std::string victory = civ->raceLeader + " kept the Free %s %n Worlds alive.\nThe Free %s %n Worlds endure.";
+    for (int32_t mode : {14, 12, 1, 28}) {
+        galaxy.endMode = mode;
+        galaxy.winnerSlot = 0;
+        EXPECT_EQ(CSummaryOverviewWnd::BuildStoryText(), victory) << mode;
+    }
+    // A defeat: the scenario's defeat text, naming the player when nobody holds the winner slot,
+    // else the winner.
+    galaxy.endMode = 13;
+    galaxy.winnerSlot = -1;
+    EXPECT_EQ(CSummaryOverviewWnd::BuildStoryText(),
+              civ->raceLeader + " could not save the Free %s %n Worlds; 100% of the Free %s %n Worlds are gone.");
+    classCivilization* rival = galaxy.GetCivilization(1);
+    ASSERT_NE(rival, nullptr);
+    galaxy.endMode = 3;
+    galaxy.winnerSlot = 1;
+    EXPECT_EQ(CSummaryOverviewWnd::BuildStoryText(),
+              rival->raceLeader + " could not save the " + rival->name + "; 100% of the " + rival->name + " are gone.");
+
+    // The overview page shows it under the mode's title.
+    galaxy.endMode = 14;
+    galaxy.winnerSlot = 0;
+    summary->SetTintPending(1);
+    summary->SetPopup(1);
+    summary->Show();
+    auto& overview = *summary->GetPage(CSummaryWnd::kOverview);
+    EXPECT_EQ(Text(overview, "Summary_OverView_Title"), "Victory");
+    EXPECT_EQ(Text(overview, "Summary_OverView_Text"), victory);
+    ExpectCleanLog();
+    WriteShot(*summary, "SummaryWnd_scenario.png");
+}
+
+TEST_F(SummaryWndTest, ScenarioModesWithoutAScenarioTellADefeatOrAVictory) {
+    classGalaxy& galaxy = game->Galaxy();
+    ASSERT_EQ(galaxy.scenario, nullptr);
+    galaxy.winnerSlot = -1;
+    galaxy.endMode = 13;
+    const std::string defeat = CSummaryOverviewWnd::BuildStoryText();
+    EXPECT_EQ(defeat, FormatText(GameString("SummaryOverviewWnd", "StoryScenarioDefeat"), civ->name, civ->raceLeader));
+    EXPECT_NE(defeat.find(civ->name), std::string::npos) << defeat;
+    EXPECT_STREQ(CSummaryOverviewWnd::TitleKeyOfEndMode(13, false), "Defeat");
+    galaxy.endMode = 14;
+    galaxy.winnerSlot = 0;
+    const std::string victory = CSummaryOverviewWnd::BuildStoryText();
+    EXPECT_EQ(victory,
+              FormatText(GameString("SummaryOverviewWnd", "StoryScenarioVictory"), civ->name, civ->raceLeader));
+    EXPECT_NE(victory.find(civ->raceLeader), std::string::npos) << victory;
+    EXPECT_STREQ(CSummaryOverviewWnd::TitleKeyOfEndMode(14, false), "Victory");
+    // The other condition modes follow the same rule; past them a mode without a story keeps the last.
+    galaxy.endMode = 25;
+    EXPECT_EQ(CSummaryOverviewWnd::BuildStoryText(), defeat);
+    galaxy.endMode = 26;
+    EXPECT_EQ(CSummaryOverviewWnd::BuildStoryText(), victory);
+    galaxy.endMode = 31;
+    EXPECT_EQ(CSummaryOverviewWnd::BuildStoryText(), victory);
 }
 
 TEST_F(SummaryWndTest, TheTablesFormatTheStoredFigures) {

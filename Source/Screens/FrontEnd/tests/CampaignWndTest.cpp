@@ -11,6 +11,7 @@
 #include "Galaxy/NewGameSetup.h"
 #include "Platform/Os/Paths.h"
 #include "Saves/Campaign.h"
+#include "Saves/SaveGameManager.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/CampaignSaveListWnd.h"
 #include "Screens/FrontEnd/CampaignWnd.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -290,6 +292,8 @@ protected:
         LoadShippedRaces();
         InstallFrontEndScreens(&link);
         SetGameModeInfo(&mode);
+        // The end of a mission saves the game through the shell's manager, in this user folder.
+        Shell().saveGames = std::make_unique<CSaveGameManager>(m_user.Path());
         briefing = std::make_unique<CMissionWnd>(GetDesktopWindow());
         SetCreatedScreen("CMissionWnd", briefing.get());
         ASSERT_EQ(briefing->CreateSprite(device.Get()), gfx::kOk);
@@ -309,6 +313,7 @@ protected:
         }
         GetDesktopWindow()->RemoveChild(briefing.get());
         briefing.reset();
+        Shell().saveGames.reset();
         SetGameModeInfo(nullptr);
         InstallFrontEndScreens(nullptr);
         CampaignWndTest::TearDown();
@@ -346,6 +351,7 @@ protected:
         }
         galaxy->campaign = Record().campaign;
         galaxy->scenario = Record().scenario;
+        std::snprintf(galaxy->scenarioName, sizeof(galaxy->scenarioName), "%s", galaxy->scenario->GetBaseName());
         galaxy->endMode = 0;
         mode.SetInGame(true);
         Shell().popups = std::make_unique<PopupManager>();
@@ -429,12 +435,22 @@ TEST_F(CampaignMissionEndTest, ALostMissionReturnsToTheChooserWhichPlaysItsLossP
     EXPECT_TRUE(Has(kPopupCampaign));
     EXPECT_FALSE(Has(kPopupMission));
     EXPECT_FALSE(Has(kPopupCredits));
+    EXPECT_FALSE(Has(kPopupTitle));
+    // The end-of-game save is in the campaign's folder, named after the lost mission's scenario.
+    ASSERT_STREQ(galaxy->scenarioName, "MeridianGate");
+    const std::string endSave =
+        m_user.Path() + "/" + kShippedTitle + "/MeridianGate_" + GameString("SaveGame", "EndGameSave") + ".sav";
+    EXPECT_TRUE(fs::exists(endSave)) << endSave;
 
-    // The chooser, as the popup manager shows it.
+    // The chooser, as the popup manager shows it: the campaign now has a save, so its row unfolds
+    // on its choices, the loss path among them.
     screen->Show();
     CCampaignListEntryWnd* row = ShippedRow();
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(screen->SelectedRow(), row);
+    EXPECT_FALSE(row->IsCollapsed()) << "the lost first mission's row unfolds";
+    EXPECT_TRUE(row->IsOptionShown(kCampaignContinue));
+    EXPECT_FALSE(row->IsOptionDisabled(kCampaignContinue));
     EXPECT_EQ(row->OptionText(kCampaignContinue), GameString("CampaignListEntryWnd", "AlternativeMission"));
     WriteShot(*screen, "CampaignWnd_after_loss.png");
     row->SelectOption(kCampaignContinue);

@@ -32,6 +32,7 @@
 #include "Screens/FrontEnd/SetupAppearanceWnd.h"
 #include "Screens/FrontEnd/SetupPoliticalPartyWnd.h"
 #include "Screens/FrontEnd/SetupTechnologiesWnd.h"
+#include "Screens/FrontEnd/TournamentWnd.h"
 #include "Shell/PropertyPageWnd.h"
 #include "TestSupport/SmallGalaxy.h"
 #include "Window/ImageSelectWnd.h"
@@ -584,6 +585,30 @@ TEST_F(CustomRaceWndTest, TheRacePageOpensTheDesignerOnTheChosenRace) {
     EXPECT_EQ(GameFolders().Preferences().GetString("RaceSetup", "PlayerEmpire", ""),
               GetRaceConfig(3)->GetString("DisplayName", ""));
     GetDesktopWindow()->RemoveChild(&page);
+}
+
+TEST_F(CustomRaceWndTest, BackInATournamentGameReturnsToTheTournamentScreen) {
+    Make();
+    CGameModeInfo mode;
+    mode.SetModeWithoutData(3);
+    SetGameModeInfo(&mode);
+    StandInScreen* racePage = StandIn("CRaceWnd");
+    CTournamentWnd tournaments(GetDesktopWindow());
+    ASSERT_EQ(tournaments.CreateSprite(device.Get()), gfx::kOk);
+    tournaments.Hide(1);
+    designer->BeginEdit(GetRaceConfig(0)->GetString("Name", ""), true);
+    designer->Show();
+    Click(*designer, designer->Id("CustomRace_Back_Button"));
+    EXPECT_NE(designer->IsHiddenInTree(), 0);
+    EXPECT_EQ(tournaments.IsHiddenInTree(), 0) << "the tournament screen again";
+    EXPECT_EQ(racePage->shows, 0);
+    // Outside a tournament the player's race page comes back.
+    mode.SetModeWithoutData(0);
+    designer->Show();
+    Click(*designer, designer->Id("CustomRace_Back_Button"));
+    EXPECT_EQ(racePage->shows, 1);
+    SetGameModeInfo(nullptr);
+    GetDesktopWindow()->RemoveChild(&tournaments);
 }
 
 TEST_F(CustomRaceWndTest, ACustomRaceWithoutDescriptionAsksForOneAndSavesWhenAccepted) {

@@ -5,6 +5,8 @@
 
 #include "Foundation/IniSettings.h"
 #include "Graphics/ShipDamageIndicator.h"
+#include "MapView/3DWindow.h"
+#include "Shell/ShellModelHooks.h"
 #include "Screens/FrontEnd/OptionsEntryWnd.h"
 #include "Screens/FrontEnd/OptionsWnd.h"
 #include "Window/CustomListBox.h"
@@ -114,6 +116,24 @@ TEST_F(OptionsWndTest, AClickWritesTheFileAndTheLiveSetting) {
     EXPECT_FALSE(CShipDamageIndicator::ShowShipDamage());
     ClickBox("GameOptions", "ShowShipDamage");
     EXPECT_TRUE(CShipDamageIndicator::ShowShipDamage());
+}
+
+TEST_F(OptionsWndTest, TheTacticalMapZoomMovesWhereTheMapHidesItsStarField) {
+    Make();
+    // At the screen's making the live threshold takes the value read back: 25 by default.
+    EXPECT_FLOAT_EQ(MapViewDisplaySettings().starFieldZoomThreshold, 0.75f);
+    MoveSlider("Display", "TacticalMapZoom", 40);
+    EXPECT_EQ(FileValue("Display", "TacticalMapZoom"), 40);
+    EXPECT_FLOAT_EQ(MapViewDisplaySettings().starFieldZoomThreshold, 0.60f);
+    MoveSlider("Display", "TacticalMapZoom", 100);
+    EXPECT_FLOAT_EQ(MapViewDisplaySettings().starFieldZoomThreshold, 0.0f) << "hidden at every zoom";
+    EXPECT_FLOAT_EQ(StarFieldZoomThreshold(0), 1.0f);
+    EXPECT_FLOAT_EQ(StarFieldZoomThreshold(-5), 1.0f);
+    EXPECT_FLOAT_EQ(StarFieldZoomThreshold(250), 0.0f);
+    // The shell reads the setting again at start.
+    ApplyMapViewSettings();
+    EXPECT_FLOAT_EQ(MapViewDisplaySettings().starFieldZoomThreshold, 0.0f);
+    MoveSlider("Display", "TacticalMapZoom", 25);
 }
 
 TEST_F(OptionsWndTest, SwitchingAutoLaunchOffClearsRallyPointLaunches) {

@@ -1,0 +1,207 @@
+// The ranking service's login and ranking screens built from their packages, talking to the
+// online tests' ranking service through the client's download processes: the forced login, the
+// prefilled name, the error line of a refused login, the posting mode, the chosen character's
+// statistics, empire and medals, the choice of another character and Play.
+#include "FrontEndTestSupport.h"
+
+#include "Battles/TurnProcesses.h"
+#include "Foundation/IniSettings.h"
+#include "Galaxy/GameModeInfo.h"
+#include "Online/LarkmoorClient.h"
+#include "Online/RsaTextEncryptor.h"
+#include "Screens/FrontEnd/FrontEndScreens.h"
+#include "Screens/FrontEnd/LarkmoorWnd.h"
+#include "Shell/ShellOnlineHooks.h"
+#include "TestRankingService.h"
+#include "Window/ComboBoxWin.h"
+#include "Window/EntryFieldWin.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+class LarkmoorWndTest : public FrontEndTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(FrontEndTest::SetUp());
+        service.InstallUrls();
+        const std::string png = Base64EncodeBytes("PNGDATA", 7);
+        TestAccount ana{"ana", "s3cret", {}};
+        ana.characters.push_back({11, "Captain Ana",
+                                  TestRankingService::CharacterXml(1200, 4, 17, 60, 5,
+                                                                   "<medals><Medal name=\"Star of Vey\">" + png +
+                                                                       "</Medal><Medal name=\"Reach Runner\">" + png +
+                                                                       "</Medal></medals>")});
+        ana.characters.push_back(
+            {12, "Ana the Second",
+             TestRankingService::CharacterXml(
+                 300, 0, 0, 99, 1, "<empire><name>Crown</name><rank>0</rank><galaxycon>37</galaxycon></empire>")});
+        service.accounts.push_back(ana);
+        ResetGameProcessManager();
+        SetGameModeInfo(&mode);
+        AttachOnlineClient(mode);
+        title = StandIn("CTitleWnd");
+        galaxySetup = StandIn("CGalaxyWnd");
+        ranking = std::make_unique<CLarkmoorWnd>(GetDesktopWindow());
+        SetCreatedScreen("CLarkmoorWnd", ranking.get());
+        ASSERT_EQ(ranking->CreateSprite(device.Get()), gfx::kOk);
+    }
+    void TearDown() override {
+        ResetGameProcessManager();
+        GetDesktopWindow()->RemoveChild(ranking.get());
+        ranking.reset();
+        SetGameModeInfo(nullptr);
+        EXPECT_EQ(service.Problems(), std::vector<std::string>{});
+        FrontEndTest::TearDown();
+    }
+    static bool Shown(MWin* window) { return window != nullptr && (window->GetFlags() & wflag::Hidden) == 0; }
+    // Frames with ticks until the login's download has been taken up (at most ten seconds).
+    void AwaitLogin(CLarkmoorLoginWnd& login) {
+        for (int32_t i = 0; i < 1000 && login.IsWaiting(); ++i) {
+            GameProcessManager().UpdateProcesses(16);
+            login.OnEvent(nullptr, EventCode(wevent::TimerTick, 0), 0, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_FALSE(login.IsWaiting());
+    }
+    CLarkmoorLoginWnd& LogIn(const char* user, const char* password) {
+        ranking->ShowScreen(false, true);
+        CLarkmoorLoginWnd& login = *ranking->GetLoginWnd(false);
+        login.SetFieldText(login.GetObjId("Larkmoor_Login_User_Value"), user);
+        login.SetFieldText(login.GetObjId("Larkmoor_Login_Password_Value"), password);
+        Click(login, login.GetObjId("Larkmoor_Login_Login_Button"));
+        EXPECT_TRUE(login.IsWaiting()) << "the screen does not wait for the service";
+        AwaitLogin(login);
+        return login;
+    }
+    std::string Value(const char* control) const { return ranking->GetFieldText(ranking->GetObjId(control)); }
+
+    TestRankingService service;
+    CGameModeInfo mode;
+    StandInScreen* title = nullptr;
+    StandInScreen* galaxySetup = nullptr;
+    std::unique_ptr<CLarkmoorWnd> ranking;
+};
+
+TEST_F(LarkmoorWndTest, TheForcedLoginLeadsToTheFirstCharactersStatisticsAndMedals) {
+    GameFolders().Preferences().SetString("Larkmoor", "LastLoginName", "ana");
+    ranking->ShowScreen(false, true);
+    EXPECT_FALSE(Shown(ranking.get())) << "the login comes first";
+    CLarkmoorLoginWnd* login = ranking->GetLoginWnd(false);
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(Shown(login));
+    // Drawn on the test's device, as the screens are.
+    ASSERT_EQ(login->CreateSprite(device.Get()), gfx::kOk);
+    EXPECT_EQ(login->GetFieldText(login->GetObjId("Larkmoor_Login_User_Value")), "ana") << "the last name used";
+    EXPECT_EQ(login->GetFieldText(login->GetObjId("Larkmoor_Login_Password_Value")), "");
+    EXPECT_EQ(login->GetDescriptionText(), GameString("LarkmoorLoginWnd", "Description"));
+    login->SetFieldText(login->GetObjId("Larkmoor_Login_Password_Value"), "s3cret");
+    WriteShot(*login, "LarkmoorLoginWnd.png");
+
+    Click(*login, login->GetObjId("Larkmoor_Login_Login_Button"));
+    ASSERT_NO_FATAL_FAILURE(AwaitLogin(*login));
+    EXPECT_EQ(login->GetResult(), kLarkmoorSuccess);
+    EXPECT_FALSE(Shown(login));
+    EXPECT_TRUE(Shown(ranking.get()));
+    EXPECT_EQ(ranking->GetSelectedCharacter(), 11u);
+    EXPECT_EQ(ranking->GetCharacterIds(), (std::vector<uint32_t>{11, 12}));
+    EXPECT_TRUE(ranking->IsPlayEnabled());
+    EXPECT_EQ(Value("Larkmoor_Character_Name_Value"), "Captain Ana");
+    EXPECT_EQ(Value("Larkmoor_Character_Score_Value"), "1200");
+    EXPECT_EQ(Value("Larkmoor_Character_Rank_Value"), "4");
+    EXPECT_EQ(Value("Larkmoor_Character_Games_Value"), "17");
+    EXPECT_EQ(Value("Larkmoor_Character_Morality_Value"), GameString("Common", "Alignment1"));
+    EXPECT_EQ(Value("Larkmoor_Character_Difficulty_Value"), GameString("Common", "Difficulty5"));
+    EXPECT_EQ(Value("Larkmoor_Empire_Empire_Value"), GameString("LarkmoorWnd", "NullEmpireName"));
+    EXPECT_EQ(Value("Larkmoor_Empire_Control_Value"), GameString("LarkmoorWnd", "NullEmpireData"));
+    EXPECT_EQ(ranking->ShownPortrait(), "./gfx/Larkmoor/NoPortrait.png");
+    ASSERT_EQ(ranking->Medals().size(), 2u);
+    EXPECT_EQ(ranking->Medals()[0]->GetTitle(), "Star of Vey");
+    EXPECT_EQ(GameFolders().Preferences().GetString("Larkmoor", "LastLoginName", ""), "ana");
+    EXPECT_FALSE(capture.Contains("String Not Found")) << capture.Text();
+    WriteShot(*ranking, "LarkmoorWnd.png");
+}
+
+TEST_F(LarkmoorWndTest, ARefusedLoginStaysWithItsErrorLine) {
+    CLarkmoorLoginWnd& login = LogIn("ana", "wrong");
+    EXPECT_EQ(login.GetResult(), kLarkmoorLoginRefused);
+    EXPECT_TRUE(Shown(&login));
+    EXPECT_FALSE(Shown(ranking.get()));
+    EXPECT_EQ(login.GetDescriptionText(), GameString("LarkmoorLoginWnd", "ErrorLarkmoorLoginFailure"));
+}
+
+TEST_F(LarkmoorWndTest, AnotherCharacterShowsItsEmpireAndAnEmptyRecordWithoutGames) {
+    LogIn("ana", "s3cret");
+    ASSERT_TRUE(Shown(ranking.get()));
+    ComboBoxWin* choice = ranking->GetCharacterChoice();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->GetCount(), 2);
+    choice->SelectValue(1, 0);
+    ranking->OnEvent(nullptr, EventCode(wevent::ComboChosen, ranking->GetObjId("Larkmoor_Combo_Container")), 0, 0);
+    EXPECT_EQ(ranking->GetSelectedCharacter(), 12u);
+    EXPECT_EQ(Value("Larkmoor_Character_Name_Value"), "Ana the Second");
+    EXPECT_EQ(Value("Larkmoor_Character_Rank_Value"), GameString("LarkmoorWnd", "NullRanking"));
+    // No games: no morality or difficulty, whatever the record holds.
+    EXPECT_EQ(Value("Larkmoor_Character_Morality_Value"), GameString("LarkmoorWnd", "NullEmpireData"));
+    EXPECT_EQ(Value("Larkmoor_Character_Difficulty_Value"), GameString("LarkmoorWnd", "NullEmpireData"));
+    EXPECT_EQ(Value("Larkmoor_Empire_Empire_Value"), "Crown");
+    EXPECT_EQ(Value("Larkmoor_Empire_Rank_Value"), GameString("LarkmoorWnd", "NullRanking"));
+    EXPECT_EQ(Value("Larkmoor_Empire_Control_Value"), "37%");
+    EXPECT_EQ(Value("Larkmoor_Empire_Website_Value"), GameString("LarkmoorWnd", "NullEmpireData"));
+    EXPECT_EQ(ranking->ShownEmpireLogo(), "./gfx/Larkmoor/NoEmpire.png");
+    EXPECT_TRUE(ranking->Medals().empty());
+
+    // Play: a ranked game with this character, on the galaxy setup.
+    Click(*ranking, ranking->GetObjId("Larkmoor_Play_Button"));
+    EXPECT_FALSE(Shown(ranking.get()));
+    EXPECT_EQ(mode.GetMode(), 2);
+    EXPECT_EQ(mode.GetCharacterId(), 12);
+    EXPECT_EQ(mode.GetCharacterName(), "Ana the Second");
+    EXPECT_EQ(mode.GetUserName(), "ana");
+    EXPECT_EQ(galaxySetup->shows, 1);
+}
+
+TEST_F(LarkmoorWndTest, ThePostingLoginKeepsTheNameAndAsksForThePassword) {
+    CLarkmoorLoginWnd* login = ranking->GetLoginWnd(true);
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->IsPosting());
+    login->Show();
+    EXPECT_EQ(login->GetDescriptionText(), GameString("LarkmoorLoginWnd", "EnterPassword"));
+    auto* user = login->GetField(login->GetObjId("Larkmoor_Login_User_Value"));
+    ASSERT_NE(user, nullptr);
+    EXPECT_NE(user->GetFlags() & entryflag::ReadOnly, 0u);
+}
+
+TEST_F(LarkmoorWndTest, AfterAPostTheRankingScreenShowsTheCharacterJustPlayed) {
+    FrontEndScreensLink link;
+    InstallFrontEndScreens(&link);
+    LogIn("ana", "s3cret");
+    ASSERT_EQ(ranking->GetSelectedCharacter(), 11u);
+    ranking->Hide(1);
+    mode.SetCharacterId(12);
+    ShellOnlineHooks hooks;
+    hooks.ShowRankingAfterPost();
+    EXPECT_TRUE(Shown(ranking.get()));
+    EXPECT_EQ(ranking->GetSelectedCharacter(), 12u);
+    EXPECT_EQ(Value("Larkmoor_Character_Name_Value"), "Ana the Second");
+    // A refused login before a post opens the login in its posting mode.
+    hooks.QueueLogInForPostPopup();
+    CLarkmoorLoginWnd* posting = ranking->GetLoginWnd(true);
+    EXPECT_TRUE(Shown(posting));
+    EXPECT_EQ(posting->GetDescriptionText(), GameString("LarkmoorLoginWnd", "EnterPassword"));
+    InstallFrontEndScreens(nullptr);
+}
+
+TEST(LarkmoorMoralityTest, TheBandsOfTheMoralityTexts) {
+    const std::pair<uint32_t, const char*> cases[] = {{100, "Alignment0"}, {99, "Alignment0"}, {98, "Alignment1"},
+                                                      {60, "Alignment1"},  {59, "Alignment2"}, {41, "Alignment2"},
+                                                      {40, "Alignment3"},  {1, "Alignment3"},  {0, "Alignment4"}};
+    for (const auto& [morality, key] : cases) {
+        EXPECT_STREQ(CLarkmoorWnd::MoralityKey(morality), key) << morality;
+    }
+}
+} // namespace
