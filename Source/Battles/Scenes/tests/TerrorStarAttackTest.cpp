@@ -7,6 +7,7 @@
 
 #include "TestSupport/BattleTestSupport.h"
 #include "TestSupport/MapTestSupport.h"
+#include "TestSupport/SmallGalaxy.h"
 
 #include "Graphics/AsteroidFieldGraphic.h"
 #include "Graphics/AsteroidGraphic.h"
@@ -20,6 +21,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
+#include "Ships/Starbase.h"
 
 #include "Rendra/BillboardQuad.h"
 #include "Rendra/Scene.h"
@@ -312,6 +314,59 @@ TEST_F(TerrorStarAttackTest, TheCameraWaitEndsAfterTwoSecondsEvenWhenTheCameraNe
     EXPECT_GT(t, 2000);
     EXPECT_LE(t, 2200);
     EXPECT_EQ(battleHooks.calls.front(), "Scroll 550,550");
+}
+
+TEST_F(TerrorStarAttackTest, AStrikePlayedToItsEndLeavesTheGameAsTheSameStrikeSettledAtOnce) {
+    struct Outcome {
+        bool starDestroyed;
+        bool neighbourDestroyed;
+        int32_t columnFromStar;
+        int32_t rowFromStar;
+        int32_t movesLeft;
+        int32_t moveBlock;
+        bool operator==(const Outcome&) const = default;
+    };
+    PlaceCivilization(*galaxy, 1);
+    PlaceCivilization(*galaxy, 2);
+    auto makeTerrorStar = [](classStarShip* ship) {
+        ship->nAbilities |= kShipAbilityStarbase;
+        ship->pStarbase = std::make_unique<classStarbase>(0);
+        ship->pStarbase->nType = kStarbaseTerrorStar;
+        ship->pStarbase->anAbilityValues[kStarbaseAbilityTerrorStar] = 100;
+        ship->nTotalMoves = 2;
+        ship->nMovesLeft = 2;
+    };
+    // The fixture's system, played through the whole presentation with the model's own strike.
+    makeTerrorStar(terrorStar);
+    TerrorStarAttackSetup setup = Setup(2);
+    setup.strike = StrikeWithTerrorStar;
+    g_bPreventMoveShip = 1;
+    manager.Attach(ProcessPtr(new CTerrorStarAttackProcess(setup)));
+    for (int32_t t = 0; t < 3000; t += 20) {
+        manager.UpdateProcesses(20);
+        ASSERT_FALSE(star->IsDestroyed()) << "the model changes only at the end";
+    }
+    ASSERT_GE(Play(), 0);
+    const Outcome shown{star->IsDestroyed() != 0,  neighbour->IsDestroyed() != 0, terrorStar->GetTileX() - star->GetTileX(),
+                        terrorStar->GetTileY() - star->GetTileY(), terrorStar->nMovesLeft, g_bPreventMoveShip};
+    // The same system far away, struck at once as with BattleType 0.
+    classStar* otherStar = AddStar(7, 15, 15);
+    classStarShip* otherTerrorStar = AddShip(1, 18, 15);
+    classStarShip* otherNeighbour = AddShip(2, 16, 16);
+    makeTerrorStar(otherTerrorStar);
+    otherTerrorStar->AddToList(galaxy->shipList);
+    otherNeighbour->AddToList(galaxy->shipList);
+    g_bPreventMoveShip = 1;
+    StrikeWithTerrorStar(otherStar, otherTerrorStar);
+    const Outcome settled{otherStar->IsDestroyed() != 0,
+                          otherNeighbour->IsDestroyed() != 0,
+                          otherTerrorStar->GetTileX() - otherStar->GetTileX(),
+                          otherTerrorStar->GetTileY() - otherStar->GetTileY(),
+                          otherTerrorStar->nMovesLeft,
+                          g_bPreventMoveShip};
+    EXPECT_TRUE(settled.starDestroyed);
+    EXPECT_TRUE(settled.neighbourDestroyed);
+    EXPECT_EQ(shown, settled);
 }
 
 TEST(TerrorStarStepTest, APlanetDentsAndTurnsTransparentInTheSecondHalfOfItsBreakUp) {
