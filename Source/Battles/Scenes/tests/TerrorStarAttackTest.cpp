@@ -347,8 +347,12 @@ TEST_F(TerrorStarAttackTest, AStrikePlayedToItsEndLeavesTheGameAsTheSameStrikeSe
         ASSERT_FALSE(star->IsDestroyed()) << "the model changes only at the end";
     }
     ASSERT_GE(Play(), 0);
-    const Outcome shown{star->IsDestroyed() != 0,  neighbour->IsDestroyed() != 0, terrorStar->GetTileX() - star->GetTileX(),
-                        terrorStar->GetTileY() - star->GetTileY(), terrorStar->nMovesLeft, g_bPreventMoveShip};
+    const Outcome shown{star->IsDestroyed() != 0,
+                        neighbour->IsDestroyed() != 0,
+                        terrorStar->GetTileX() - star->GetTileX(),
+                        terrorStar->GetTileY() - star->GetTileY(),
+                        terrorStar->nMovesLeft,
+                        g_bPreventMoveShip};
     // The same system far away, struck at once as with BattleType 0.
     classStar* otherStar = AddStar(7, 15, 15);
     classStarShip* otherTerrorStar = AddShip(1, 18, 15);
