@@ -241,6 +241,9 @@ float CAsteroidFieldGraphic::GetHeight() {
 }
 
 gfx::Result CAsteroidFieldGraphic::FrameMove(float seconds) {
+    if (m_expanding && seconds > 0.0f) {
+        ExpandOneFrame(seconds);
+    }
     if (!m_breakingUp || m_scene == nullptr || m_scene->GetRenderStateManager() == nullptr) {
         return gfx::kOk;
     }
@@ -272,4 +275,27 @@ gfx::Result CAsteroidFieldGraphic::FrameMove(float seconds) {
         SetLocalTransform(&turned);
     }
     return gfx::kOk;
+}
+
+void CAsteroidFieldGraphic::ExpandOneFrame(float seconds) {
+    const float grow = 1 + 0.1f * seconds;
+    const float fade = 0.978f / grow;
+    for (int i = 0; i < GetChildCount(); ++i) {
+        ISceneNode* child = GetChild(i);
+        gfx::Matrix local;
+        child->GetLocalTransform(&local);
+        // Outward from the field's own origin: only the place moves, the asteroid keeps its size.
+        for (int c = 0; c < 3; ++c) {
+            local(3, c) *= grow;
+        }
+        child->SetLocalTransform(&local);
+        void* asteroidInterface = nullptr;
+        if (child->QueryInterface(IID_IAsteroidGraphic, &asteroidInterface)) {
+            auto* asteroid = static_cast<IAsteroidGraphic*>(asteroidInterface);
+            float r = 0, g = 0, b = 0, a = 0;
+            asteroid->GetColor(&r, &g, &b, &a);
+            asteroid->SetColor(r, g, b, a * fade);
+            asteroid->Release();
+        }
+    }
 }

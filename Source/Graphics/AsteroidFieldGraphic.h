@@ -24,6 +24,9 @@ public:
     // The top of the main asteroid's box; 0 without one.
     virtual float GetHeight() = 0;
     virtual void SetBreakingUp(bool breakingUp) = 0;
+    // While on, each frame spreads the field's asteroids and clouds outward from its centre
+    // (factor 1 + 0.1 x the frame's seconds) and fades the asteroids.
+    virtual void SetExpanding(bool expanding) = 0;
 
 protected:
     ~IAsteroidFieldGraphic() = default;
@@ -38,7 +41,7 @@ public:
     int32_t AddRef() override { return CSceneNode::AddRef(); }
     int32_t Release() override { return CSceneNode::Release(); }
 
-    // The break-up animation.
+    // The break-up and the expanding animations.
     gfx::Result FrameMove(float seconds) override;
     int GetPolyCount() override { return 0; }
 
@@ -51,6 +54,8 @@ public:
     float GetRadius() override { return m_mainRadius; }
     float GetHeight() override;
     void SetBreakingUp(bool breakingUp) override { m_breakingUp = breakingUp; }
+    void SetExpanding(bool expanding) override { m_expanding = expanding; }
+    bool IsExpanding() const { return m_expanding; }
 
     float GetMainScale() const { return m_mainScale; }
     const std::vector<CAsteroidGraphic*>& GetAsteroids() const { return m_asteroids; }
@@ -63,6 +68,7 @@ protected:
 
 private:
     void ClearAsteroids();
+    void ExpandOneFrame(float seconds);
 
     IScene* m_scene = nullptr;
     int m_count = 0;
@@ -73,4 +79,5 @@ private:
     // The dust clouds, kept so that building again replaces them rather than adding more.
     std::vector<ISceneNode*> m_clouds;
     bool m_breakingUp = false;
+    bool m_expanding = false;
 };

@@ -223,6 +223,11 @@ public:
     size_t PendingReleaseCount() const;
     size_t MarkerCount() const { return m_markers.size(); }
     size_t ZoneHighlightCount() const { return m_zoneHighlights.size(); }
+    // The zone highlight shown for a ship (by id), or null.
+    ISceneNode* FindZoneHighlightOfShip(int32_t shipId) const {
+        auto found = m_highlightSlots.find(shipId);
+        return found != m_highlightSlots.end() ? GetZoneHighlight(static_cast<size_t>(found->second)) : nullptr;
+    }
     ISceneNode* GetZoneHighlight(size_t index) const {
         return index < m_zoneHighlights.size() ? m_zoneHighlights[index] : nullptr;
     }

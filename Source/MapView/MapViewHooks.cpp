@@ -337,6 +337,12 @@ bool MapViewBattleHooks::ShowTerrorStarStrikeOnMap(classStarShip* terrorStar, cl
     setup.starNode = nodeOf(star);
     setup.graphics = &view->VolleyGraphics();
     setup.findNode = nodeOf;
+    // The terror star's zone highlight, when one is shown, hides for the strike. The map draws no
+    // mining-base graphics yet, so there are no companions to hide.
+    setup.findZoneHighlight = [view](classStarShip* ship) -> ISceneNode* {
+        ISceneNode* highlight = ship != nullptr ? view->FindZoneHighlightOfShip(ship->GetId()) : nullptr;
+        return highlight != nullptr && !highlight->IsHidden() ? highlight : nullptr;
+    };
     if (strike) {
         setup.strike = std::move(strike);
     }

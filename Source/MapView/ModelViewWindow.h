@@ -71,6 +71,7 @@ public:
     ISceneNode* GetBackgroundNode() const { return m_background; }
     void SetZoomLimits(float least, float greatest);
     void SetAnimationPaused(int32_t paused) { m_animationPaused = paused; }
+    int32_t IsAnimationPaused() const { return m_animationPaused; }
     void SetMousePan(uint8_t on) { m_leftDragPan = on; }
     void SetCameraButtons(uint8_t on) { m_cameraButtons = on; }
     // The model with a reference added, null when none.

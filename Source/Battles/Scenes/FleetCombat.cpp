@@ -297,6 +297,8 @@ CFleetFormation* CFleetCombat::CreateFormation(bool first) {
     if (ISceneNode* root = m_scene->GetRoot()) {
         root->AddChild(formation);
     }
+    // Held still while the battle is set up; the scene's first activation or pause releases it.
+    formation->SetPaused(true);
     m_ownedNodes.push_back(formation);
     return formation;
 }
@@ -645,7 +647,13 @@ void CFleetCombat::Initialize() {
 }
 
 void CFleetCombat::SetSceneActive(bool active) {
-    Screen().SetScenePaused(active);
+    m_sceneActive = active;
+    Screen().SetScenePaused(!active);
+    for (const auto* list : {&m_attackerFormations, &m_defenderFormations}) {
+        for (CFleetFormation* formation : *list) {
+            formation->SetPaused(false);
+        }
+    }
 }
 
 void CFleetCombat::ResetFrameAverage() {

@@ -127,7 +127,12 @@ public:
     void SetSeed(uint32_t seed) { m_seed = seed; }
     uint32_t GetSeed() const { return m_seed; }
     void Initialize();
+    // The scene runs (active) or stands still: the view's own animation resumed or paused; the
+    // formations made at set-up lose their set-up pause either way.
     void SetSceneActive(bool active);
+    // The same seen from the other side: paused = not active.
+    void SetScenePaused(bool paused) { SetSceneActive(!paused); }
+    bool IsSceneActive() const { return m_sceneActive; }
     void SetSpeed(float speed) { m_speed = speed; }
     float GetSpeed() const { return m_speed; }
     void ResetFrameAverage();
@@ -275,6 +280,7 @@ private:
     bool m_ended = false;
     bool m_closing = false;
     bool m_starBackground = true;
+    bool m_sceneActive = false;
     // The log is replayed from its end backwards: entries [0, m_logCursor) remain.
     size_t m_logCursor = 0;
     std::vector<CombatAsteroid> m_asteroids;

@@ -426,3 +426,6 @@ void IVolleyGraphics::ClearDamageEffects(ISceneNode*) {}
 ISceneNode* IVolleyGraphics::CreateShockWave(IScene*) {
     return nullptr;
 }
+ISceneNode* IVolleyGraphics::CreateNamedShockWave(IScene* scene, const char*, const char*, float) {
+    return CreateShockWave(scene);
+}

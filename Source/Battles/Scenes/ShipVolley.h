@@ -104,6 +104,9 @@ public:
     // A shock wave ("shockwave01.X" with "shockwave.png") on the scene with a reference for the
     // caller, or null.
     virtual ISceneNode* CreateShockWave(IScene* scene);
+    // A shock wave of the model and picture given, growing at the rate given; by default the plain
+    // shock wave above.
+    virtual ISceneNode* CreateNamedShockWave(IScene* scene, const char* model, const char* texture, float growth);
 };
 
 // Per weapon class, the battle log's value of a volley.

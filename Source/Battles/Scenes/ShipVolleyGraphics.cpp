@@ -295,3 +295,10 @@ ISceneNode* CShipVolleyGraphics::CreateWeaponFireGraphic(IScene* scene, const st
 ISceneNode* CShipVolleyGraphics::CreateShockWave(IScene* scene) {
     return scene != nullptr ? CreateShockwaveGraphic(scene, "shockwave01.X", "shockwave.png", 1.0f) : nullptr;
 }
+
+ISceneNode* CShipVolleyGraphics::CreateNamedShockWave(IScene* scene, const char* model, const char* texture,
+                                                      float growth) {
+    return scene != nullptr && model != nullptr && texture != nullptr
+               ? CreateShockwaveGraphic(scene, model, texture, growth)
+               : nullptr;
+}

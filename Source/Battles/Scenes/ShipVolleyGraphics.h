@@ -32,6 +32,7 @@ public:
     void AddDamageEffect(ISceneNode* node, int32_t hardpoint, int32_t option) override;
     void ClearDamageEffects(ISceneNode* node) override;
     ISceneNode* CreateShockWave(IScene* scene) override;
+    ISceneNode* CreateNamedShockWave(IScene* scene, const char* model, const char* texture, float growth) override;
     // The weapon's animated model ("./gfx/weapons/"); null when it cannot be loaded.
     ISceneNode* CreateWeaponFireGraphic(IScene* scene, const std::string& model, bool fireFlag, int32_t startFrame,
                                         int32_t holdFrame, int32_t endFrame) override;

@@ -8,6 +8,7 @@
 #include "Battles/Scenes/ShipVolley.h"
 #include "Battles/Scenes/ShipVolleyGraphics.h"
 #include "Battles/Scenes/WeaponFireProcesses.h"
+#include "Battles/Scenes/WeaponShotEffect.h"
 
 #include "Graphics/OrbitingGraphic.h"
 #include "Graphics/PlanetoidGraphic.h"
@@ -15,6 +16,7 @@
 #include "Graphics/AsteroidFieldGraphic.h"
 #include "Graphics/GraphicsFactory.h"
 #include "Graphics/ShipGraphic.h"
+#include "Graphics/ShockwaveGraphic.h"
 #include "Graphics/StarGraphic.h"
 
 #include "Core/ModelHooks.h"
@@ -253,7 +255,14 @@ void CTerrorStarAttackProcess::Collect() {
     }
     for (int32_t i = 0; i < galaxy->asteroidFieldCount; ++i) {
         near(galaxy->GetAsteroidField(i), m_fields);
-        near(galaxy->GetMiningBase(i), m_fields);
+        const size_t bases = m_miningBases.size();
+        XRObject* base = galaxy->GetMiningBase(i);
+        near(base, m_miningBases);
+        if (m_miningBases.size() > bases && m_setup.findMiningBaseCompanion) {
+            if (ISceneNode* companion = m_setup.findMiningBaseCompanion(base)) {
+                m_companions.push_back(companion);
+            }
+        }
     }
 }
 
@@ -296,6 +305,15 @@ bool CTerrorStarAttackProcess::Build() {
                                                    m_setup.terrorStar->GetTileX(), m_setup.terrorStar->GetTileY());
     const float bearing = direction == 8 ? 0.0f : BearingOfDirection(direction);
 
+    // The terror star's zone highlight is hidden while it strikes and shown again at the end.
+    m_highlight = m_setup.findZoneHighlight ? m_setup.findZoneHighlight(m_setup.terrorStar) : nullptr;
+    if (m_highlight != nullptr) {
+        if (ProcessPtr hide = Make<CTerrorStarHideNodeProcess>(m_highlight, true)) {
+            AppendToChain(hide);
+        } else {
+            m_highlight = nullptr;
+        }
+    }
     m_rise = Make<CTerrorStarRotateOverStarProcess>(tsNode, bearing, starNode, 2.0f);
     if (!m_rise) {
         return false;
@@ -334,20 +352,22 @@ bool CTerrorStarAttackProcess::Build() {
     beams->Attach(beam);
     m_rise->AppendToChain(beamGroup);
 
+    // The star's halo, its glow billboard, shrinks with the implosion and fades.
+    ISceneNode* halo = nullptr;
+    if (auto* starGraphic = dynamic_cast<CStarGraphic*>(starNode)) {
+        halo = starNode->FindDescendant(starGraphic->GetGlowTextureName());
+    }
     ProcessPtr implosion = MakeGroup(kTerrorStarImplosionGroupType);
-    ProcessPtr implode = Make<CTerrorStarImplodeStarProcess>(starNode, 1.35f, 0.1f, 0.25f);
+    ProcessPtr implode = Make<CTerrorStarImplodeStarProcess>(starNode, halo, 1.35f, 0.1f, 0.25f);
     ProcessPtr hideStar = Make<CTerrorStarHideNodeProcess>(starNode, true);
     if (!implosion || !implode || !hideStar) {
         return false;
     }
     auto* implosions = static_cast<CCompositeProcess*>(implosion.Get());
     implosions->Attach(implode);
-    // The star's halo, its glow billboard, fades with the implosion.
-    if (auto* starGraphic = dynamic_cast<CStarGraphic*>(starNode)) {
-        if (ISceneNode* halo = starNode->FindDescendant(starGraphic->GetGlowTextureName())) {
-            if (ProcessPtr fade = Make<CTerrorStarFadeOutHaloProcess>(halo, 0.25f)) {
-                implosions->Attach(fade);
-            }
+    if (halo != nullptr) {
+        if (ProcessPtr fade = Make<CTerrorStarFadeOutHaloProcess>(halo, 0.25f)) {
+            implosions->Attach(fade);
         }
     }
     if (!m_simple) {
@@ -383,24 +403,26 @@ bool CTerrorStarAttackProcess::Build() {
     // The end strikes; this process no longer does.
     m_setup.strike = nullptr;
     AppendToChain(end);
+    if (m_highlight != nullptr && m_setup.terrorStar->IsActive()) {
+        if (ProcessPtr show = Make<CTerrorStarHideNodeProcess>(m_highlight, false)) {
+            AppendToChain(show);
+        }
+    }
     return true;
 }
 
-bool CTerrorStarAttackProcess::BuildExplosions(CCompositeProcess& group) {
-    IScene* scene = m_setup.scene;
-    IVolleyGraphics& graphics = *m_setup.graphics;
+void CTerrorStarAttackProcess::AddShockWaves(CCompositeProcess& group) {
+    // The first wave (left out with simple explosions) grows fast and fades over 2 s; the second,
+    // 200 ms later, grows slowly and fades over 1.5 s. Each stands under the star's parent at twice
+    // the star's size and is taken away at its end.
     ISceneNode* starNode = m_setup.starNode;
-    const gfx::Vec3 starAt = LocalTranslation(starNode);
-    if (!m_simple) {
-        if (ProcessPtr flash = Make<CTerrorStarWhiteFlashProcess>(scene, 0.05f)) {
-            group.Attach(flash);
-        }
-    }
-    // The shock waves (the first left out with simple explosions), each under the star's parent at
-    // twice the star's size, shown, held and taken away.
     for (int32_t wave = m_simple ? 1 : 0; wave < 2; ++wave) {
         ISceneNode* parent = starNode->GetParent();
-        ISceneNode* shock = parent != nullptr ? graphics.CreateShockWave(scene) : nullptr;
+        ISceneNode* shock = parent != nullptr
+                                ? m_setup.graphics->CreateNamedShockWave(
+                                      m_setup.scene, "shockwave01.X",
+                                      wave == 0 ? "StarShockwave.png" : "StarShockwave2.png", wave == 0 ? 20.0f : 1.5f)
+                                : nullptr;
         if (shock == nullptr) {
             continue;
         }
@@ -414,14 +436,17 @@ bool CTerrorStarAttackProcess::BuildExplosions(CCompositeProcess& group) {
         shock->SetHidden(true);
         parent->AddChild(shock);
         ProcessPtr show = Make<CTerrorStarHideNodeProcess>(shock, false);
-        ProcessPtr hold = Make<CDelayProcess>(wave == 0 ? 2000u : 1500u);
+        ProcessPtr fade = Make<CTerrorStarFadeOutShockwaveProcess>(shock, wave == 0 ? 2.0f : 1.5f);
         ProcessPtr remove = Make<CTerrorStarRemoveNodeProcess>(shock);
         shock->Release();
-        if (!show || !hold || !remove) {
+        if (!show || !fade || !remove) {
+            if (remove) {
+                remove->OnInitialize();
+            }
             continue;
         }
-        show->SetNext(hold);
-        hold->SetNext(remove);
+        show->SetNext(fade);
+        fade->SetNext(remove);
         if (wave == 1) {
             if (ProcessPtr wait = Make<CDelayProcess>(200u)) {
                 wait->SetNext(show);
@@ -431,110 +456,204 @@ bool CTerrorStarAttackProcess::BuildExplosions(CCompositeProcess& group) {
         }
         group.Attach(show);
     }
-    if (!m_simple) {
-        ++m_made;
-        ISceneNode* sphere = m_made == m_failAt ? nullptr
-                                                : graphics.CreateWeaponDefense(kWeaponBeam, 3.0f, m_setup.terrorStar,
-                                                                               m_setup.terrorStarNode);
-        if (sphere != nullptr) {
-            group.Attach(ProcessPtr(new (std::nothrow) CShipDefensesProcess(3.0f, sphere)));
-            sphere->Release();
+}
+
+void CTerrorStarAttackProcess::AddDefenseSphere(CCompositeProcess& group) {
+    ++m_made;
+    ISceneNode* tsNode = m_setup.terrorStarNode;
+    ISceneNode* sphere = m_made == m_failAt
+                             ? nullptr
+                             : m_setup.graphics->CreateWeaponDefense(kWeaponBeam, 3.0f, m_setup.terrorStar, tsNode);
+    if (sphere == nullptr) {
+        return;
+    }
+    // The beam's impact on the sphere: the shot from the hover point down to the star, taken while
+    // the terror star stands for a moment at the hover point (where it will be when it fires).
+    IWeaponDefense* defense = nullptr;
+    if (sphere->QueryInterface(IID_IWeaponDefense, reinterpret_cast<void**>(&defense)) && defense != nullptr) {
+        const gfx::Vec3 starAt = LocalTranslation(m_setup.starNode);
+        const gfx::Vec3 hover = starAt + gfx::Vec3(0, m_distance, 0);
+        gfx::Matrix parentWorld = gfx::Matrix::Identity();
+        if (ISceneNode* parent = m_setup.starNode->GetParent()) {
+            parent->GetWorldTransform(&parentWorld);
         }
+        gfx::Vec3 from, to;
+        gfx::Vec3TransformCoord(&from, &hover, &parentWorld);
+        gfx::Vec3TransformCoord(&to, &starAt, &parentWorld);
+        gfx::Matrix saved;
+        tsNode->GetLocalTransform(&saved);
+        SetLocalTranslation(tsNode, LocalTranslation(tsNode) + (hover - LocalTranslation(tsNode)));
+        gfx::Vec3 world, local;
+        defense->HitTest(from, to, world, local);
+        defense->AddHit(local);
+        tsNode->SetLocalTransform(&saved);
+        defense->Release();
+    }
+    if (sphere->GetParent() == nullptr) {
+        tsNode->AddChild(sphere);
+    }
+    group.Attach(ProcessPtr(new (std::nothrow) CShipDefensesProcess(3.0f, sphere)));
+    sphere->Release();
+}
+
+bool CTerrorStarAttackProcess::AddPlanets(CCompositeProcess& group) {
+    IScene* scene = m_setup.scene;
+    const gfx::Vec3 starAt = LocalTranslation(m_setup.starNode);
+    ProcessPtr planets = MakeGroup(kTerrorStarPlanetsGroupType);
+    if (!planets) {
+        return false;
+    }
+    for (const Listed& listed : m_planets) {
+        ProcessPtr one = MakeGroup(kTerrorStarOnePlanetGroupType);
+        ProcessPtr breakUp = MakeGroup(kTerrorStarBreakUpGroupType);
+        if (!one || !breakUp) {
+            continue;
+        }
+        auto* onePlanet = static_cast<CCompositeProcess*>(one.Get());
+        auto* pieces = static_cast<CCompositeProcess*>(breakUp.Get());
+        gfx::Vec3 outward;
+        const bool moves = OutwardDirection(starAt, LocalTranslation(listed.node), outward);
+        // The planet's halo fades at once.
+        if (ISceneNode* halo = listed.node->FindDescendant("PlanetHalo")) {
+            if (ProcessPtr fade = Make<CTerrorStarFadeOutHaloProcess>(halo, 0.25f)) {
+                pieces->Attach(fade);
+            }
+        }
+        if (!m_simple && moves) {
+            if (ProcessPtr move = Move(listed.node, outward, 30.0f, 0.5f)) {
+                pieces->Attach(move);
+            }
+        }
+        if (ProcessPtr destroy = Make<CTerrorStarDestroyPlanetProcess>(listed.node, 0.5f)) {
+            destroy->SetNext(Make<CTerrorStarHideNodeProcess>(listed.node, true));
+            pieces->Attach(destroy);
+        }
+        if (!m_simple) {
+            if (ProcessPtr shake = Make<CTerrorStarShakeNodeProcess>(listed.node, 0.5f, 1.0f)) {
+                pieces->Attach(shake);
+            }
+        }
+        // The planet's moon blows up and fades, its ring fades.
+        for (int32_t c = 0; c < listed.node->GetChildCount(); ++c) {
+            ISceneNode* child = listed.node->GetChild(c);
+            if (dynamic_cast<COrbitingGraphic*>(child) != nullptr) {
+                ProcessPtr moon = MakeGroup(kTerrorStarOneObjectGroupType);
+                if (!moon) {
+                    continue;
+                }
+                auto* moonGroup = static_cast<CCompositeProcess*>(moon.Get());
+                if (ProcessPtr blast = CreateMoonExplosionProcess(scene, child, 1.0f, 80.0f, 80.0f)) {
+                    moonGroup->Attach(blast);
+                }
+                if (ProcessPtr fade = Make<CTerrorStarFadeOutMoonProcess>(child, 0.2f)) {
+                    moonGroup->Attach(fade);
+                }
+                pieces->Attach(moon);
+            } else if (dynamic_cast<CRingGraphic*>(child) != nullptr) {
+                if (ProcessPtr fade = Make<CTerrorStarFadeOutRingProcess>(child, 0.2f)) {
+                    pieces->Attach(fade);
+                }
+            }
+        }
+        // The planet's new asteroid field, drawn from a generator of its own seeded with the
+        // planet's tile (the shared generator is left alone), fades in where the planet stood.
+        const XRObject* planet = listed.object;
+        RuntimeRandom fieldRandom(static_cast<uint32_t>(planet->GetTileX() + planet->GetTileY()));
+        const int32_t count = fieldRandom.Next() % 10 + 5;
+        ISceneNode* parent = listed.node->GetParent();
+        CAsteroidFieldGraphic* field =
+            parent != nullptr && scene != nullptr
+                ? CreateAsteroidFieldGraphic(scene, planet->GetSectorX(), planet->GetSectorY(), planet->GetTileX(),
+                                             planet->GetTileY(), m_setup.star->GetTileX(), m_setup.star->GetTileY(),
+                                             count, fieldRandom.Next())
+                : nullptr;
+        if (field != nullptr) {
+            field->SetTransparent(true);
+            gfx::Matrix m;
+            listed.node->GetLocalTransform(&m);
+            field->SetLocalTransform(&m);
+            field->SetHidden(true);
+            parent->AddChild(field);
+            m_newFields.push_back(field); // the factory's reference, handed to the end
+            if (ProcessPtr wait = Make<CDelayProcess>(450u)) {
+                wait->SetNext(Make<CTerrorStarFadeInAsteroidFieldProcess>(field, 1.0f));
+                pieces->Attach(wait);
+            }
+        }
+        // The break-up starts behind a delay of no length, beside the planet's blast.
+        if (ProcessPtr start = Make<CDelayProcess>(0u)) {
+            start->SetNext(breakUp);
+            onePlanet->Attach(start);
+        } else {
+            onePlanet->Attach(breakUp);
+        }
+        ISceneNode* billboard = nullptr;
+        if (ProcessPtr blast = CreateExplosionBillboardProcess(scene, listed.node, 3.0f, 180.0f, 180.0f, &billboard)) {
+            onePlanet->Attach(blast);
+            if (billboard != nullptr && moves) {
+                if (ProcessPtr move = Move(billboard, outward, 15.0f, 0.5f)) {
+                    onePlanet->Attach(move);
+                }
+            }
+        }
+        if (billboard != nullptr) {
+            billboard->Release();
+        }
+        static_cast<CCompositeProcess*>(planets.Get())->Attach(Delayed(listed.distance, one));
+    }
+    group.Attach(planets);
+    return true;
+}
+
+void CTerrorStarAttackProcess::AddMiningBases(CCompositeProcess& group) {
+    // The companions (a base's bonus line) are hidden at once; each base blows up behind its
+    // distance delay and is hidden.
+    if (!m_companions.empty()) {
+        if (ProcessPtr companions = MakeGroup(kTerrorStarCompanionGroupType)) {
+            for (ISceneNode* companion : m_companions) {
+                if (ProcessPtr hide = Make<CTerrorStarHideNodeProcess>(companion, true)) {
+                    static_cast<CCompositeProcess*>(companions.Get())->Attach(hide);
+                }
+            }
+            group.Attach(companions);
+        }
+    }
+    for (const Listed& listed : m_miningBases) {
+        ProcessPtr blast = CreateMiningBaseExplosionEffect(m_setup.graphics, m_setup.scene,
+                                                           dynamic_cast<CAsteroidFieldMiningBase*>(listed.object),
+                                                           listed.node, 0.0f, 1.0f, false);
+        ProcessPtr hide = Make<CTerrorStarHideNodeProcess>(listed.node, true);
+        if (!hide) {
+            continue;
+        }
+        if (blast) {
+            blast->AppendToChain(hide);
+            group.Attach(Delayed(listed.distance, blast));
+        } else {
+            group.Attach(Delayed(listed.distance, hide));
+        }
+    }
+}
+
+bool CTerrorStarAttackProcess::BuildExplosions(CCompositeProcess& group) {
+    IScene* scene = m_setup.scene;
+    IVolleyGraphics& graphics = *m_setup.graphics;
+    ISceneNode* starNode = m_setup.starNode;
+    const gfx::Vec3 starAt = LocalTranslation(starNode);
+    if (!m_simple) {
+        if (ProcessPtr flash = Make<CTerrorStarWhiteFlashProcess>(scene, 0.05f)) {
+            group.Attach(flash);
+        }
+    }
+    AddShockWaves(group);
+    if (!m_simple) {
+        AddDefenseSphere(group);
     }
     if (ProcessPtr blast = CreateExplosionBillboardProcess(scene, starNode, 1.5f, 500.0f, 500.0f)) {
         group.Attach(blast);
     }
-
-    if (!m_planets.empty()) {
-        ProcessPtr planets = MakeGroup(kTerrorStarPlanetsGroupType);
-        if (!planets) {
-            return false;
-        }
-        for (const Listed& listed : m_planets) {
-            ProcessPtr one = MakeGroup(kTerrorStarOnePlanetGroupType);
-            if (!one) {
-                continue;
-            }
-            auto* onePlanet = static_cast<CCompositeProcess*>(one.Get());
-            gfx::Vec3 outward;
-            const bool moves = OutwardDirection(starAt, LocalTranslation(listed.node), outward);
-            if (!m_simple && moves) {
-                if (ProcessPtr move = Move(listed.node, outward, 30.0f, 0.5f)) {
-                    onePlanet->Attach(move);
-                }
-            }
-            if (!m_simple) {
-                if (ProcessPtr shake = Make<CTerrorStarShakeNodeProcess>(listed.node, 0.5f, 1.0f)) {
-                    onePlanet->Attach(shake);
-                }
-            }
-            if (ProcessPtr breakUp = Make<CTerrorStarDestroyPlanetProcess>(listed.node, 0.5f)) {
-                breakUp->SetNext(Make<CTerrorStarHideNodeProcess>(listed.node, true));
-                onePlanet->Attach(breakUp);
-            }
-            // The planet's moon blows up and fades, its ring fades.
-            for (int32_t c = 0; c < listed.node->GetChildCount(); ++c) {
-                ISceneNode* child = listed.node->GetChild(c);
-                if (dynamic_cast<COrbitingGraphic*>(child) != nullptr) {
-                    ProcessPtr moon = MakeGroup(kTerrorStarOneObjectGroupType);
-                    if (!moon) {
-                        continue;
-                    }
-                    auto* moonGroup = static_cast<CCompositeProcess*>(moon.Get());
-                    if (ProcessPtr blast = CreateMoonExplosionProcess(scene, child, 1.0f, 80.0f, 80.0f)) {
-                        moonGroup->Attach(blast);
-                    }
-                    if (ProcessPtr fade = Make<CTerrorStarFadeOutMoonProcess>(child, 0.2f)) {
-                        moonGroup->Attach(fade);
-                    }
-                    onePlanet->Attach(moon);
-                } else if (dynamic_cast<CRingGraphic*>(child) != nullptr) {
-                    if (ProcessPtr fade = Make<CTerrorStarFadeOutRingProcess>(child, 0.2f)) {
-                        onePlanet->Attach(fade);
-                    }
-                }
-            }
-            ISceneNode* billboard = nullptr;
-            if (ProcessPtr blast =
-                    CreateExplosionBillboardProcess(scene, listed.node, 3.0f, 180.0f, 180.0f, &billboard)) {
-                onePlanet->Attach(blast);
-                if (billboard != nullptr && moves) {
-                    if (ProcessPtr move = Move(billboard, outward, 15.0f, 0.5f)) {
-                        onePlanet->Attach(move);
-                    }
-                }
-            }
-            if (billboard != nullptr) {
-                billboard->Release();
-            }
-            // The planet's new asteroid field, drawn from a generator of its own seeded with the
-            // planet's tile (the shared generator is left alone).
-            const XRObject* planet = listed.object;
-            RuntimeRandom fieldRandom(static_cast<uint32_t>(planet->GetTileX() + planet->GetTileY()));
-            const int32_t count = fieldRandom.Next() % 10 + 5;
-            ISceneNode* parent = listed.node->GetParent();
-            CAsteroidFieldGraphic* field =
-                parent != nullptr && scene != nullptr
-                    ? CreateAsteroidFieldGraphic(scene, planet->GetSectorX(), planet->GetSectorY(), planet->GetTileX(),
-                                                 planet->GetTileY(), m_setup.star->GetTileX(), m_setup.star->GetTileY(),
-                                                 count, fieldRandom.Next())
-                    : nullptr;
-            if (field != nullptr) {
-                field->SetTransparent(true);
-                gfx::Matrix m;
-                listed.node->GetLocalTransform(&m);
-                field->SetLocalTransform(&m);
-                field->SetHidden(true);
-                parent->AddChild(field);
-                m_newFields.push_back(field); // the factory's reference, handed to the end
-                if (ProcessPtr wait = Make<CDelayProcess>(450u)) {
-                    wait->SetNext(Make<CTerrorStarHideNodeProcess>(field, false));
-                    onePlanet->Attach(wait);
-                }
-            }
-            static_cast<CCompositeProcess*>(planets.Get())->Attach(Delayed(listed.distance, one));
-        }
-        group.Attach(planets);
+    if (!m_planets.empty() && !AddPlanets(group)) {
+        return false;
     }
 
     if (!m_ships.empty()) {
@@ -597,18 +716,28 @@ bool CTerrorStarAttackProcess::BuildExplosions(CCompositeProcess& group) {
             return false;
         }
         for (const Listed& listed : m_fields) {
+            // The field spreads and fades by itself while it drifts outward, then is hidden.
+            ProcessPtr one = MakeGroup(kTerrorStarOneFieldGroupType);
+            if (!one) {
+                continue;
+            }
+            auto* oneField = static_cast<CCompositeProcess*>(one.Get());
+            if (ProcessPtr expand = Make<CTerrorStarExpandAsteroidFieldProcess>(listed.node)) {
+                oneField->Attach(expand);
+            }
             gfx::Vec3 outward;
             ProcessPtr step = OutwardDirection(starAt, LocalTranslation(listed.node), outward)
                                   ? Move(listed.node, outward, 20.0f, 0.5f)
                                   : Make<CDelayProcess>(500u);
-            if (!step) {
-                continue;
+            if (step) {
+                oneField->Attach(step);
             }
-            step->SetNext(Make<CTerrorStarHideNodeProcess>(listed.node, true));
-            static_cast<CCompositeProcess*>(fields.Get())->Attach(Delayed(listed.distance, step));
+            one->SetNext(Make<CTerrorStarHideNodeProcess>(listed.node, true));
+            static_cast<CCompositeProcess*>(fields.Get())->Attach(Delayed(listed.distance, one));
         }
         group.Attach(fields);
     }
+    AddMiningBases(group);
 
     m_descent = Make<CTerrorStarDescendProcess>(m_setup.terrorStarNode, starAt.y + m_distance, starAt.y,
                                                 m_battleType == 1 ? 1.0f : 2.0f);
@@ -801,18 +930,23 @@ void CTerrorStarMoveNodeProcess::OnUpdate(int32_t elapsedMs) {
     }
 }
 
-CTerrorStarImplodeStarProcess::CTerrorStarImplodeStarProcess(ISceneNode* star, float startScale, float endScale,
-                                                             float seconds)
-    : CProcess(kTerrorStarImplodeProcessType), m_node(HoldNode(star)), m_startScale(startScale), m_endScale(endScale),
-      m_duration(seconds) {}
+CTerrorStarImplodeStarProcess::CTerrorStarImplodeStarProcess(ISceneNode* star, ISceneNode* halo, float startScale,
+                                                             float endScale, float seconds)
+    : CProcess(kTerrorStarImplodeProcessType), m_node(HoldNode(star)), m_halo(HoldNode(halo)), m_startScale(startScale),
+      m_endScale(endScale), m_duration(seconds) {}
 
 CTerrorStarImplodeStarProcess::~CTerrorStarImplodeStarProcess() {
     DropNode(m_node);
+    DropNode(m_halo);
 }
 
 void CTerrorStarImplodeStarProcess::OnInitialize() {
     if (m_node != nullptr) {
         m_node->GetLocalTransform(&m_base);
+    }
+    if (auto* halo = dynamic_cast<IBillboardQuad*>(m_halo)) {
+        halo->GetSize(m_haloSize, &m_haloDepth);
+        m_haloSized = true;
     }
     // A star graphic implodes through its effect: its own scale, white tint and a colour shift.
     if (auto* star = dynamic_cast<CStarGraphic*>(m_node)) {
@@ -829,8 +963,13 @@ void CTerrorStarImplodeStarProcess::OnUpdate(int32_t elapsedMs) {
     }
     m_elapsed = std::min(m_elapsed + static_cast<float>(elapsedMs) / 1000.0f, m_duration);
     const float f = m_duration > 0.0f ? m_elapsed / m_duration : 1.0f;
+    const float scale = m_startScale + (m_endScale - m_startScale) * f;
+    if (auto* halo = dynamic_cast<IBillboardQuad*>(m_halo); halo != nullptr && m_haloSized) {
+        const float size[2] = {m_haloSize[0] * scale, m_haloSize[1] * scale};
+        halo->SetSize(size, m_haloDepth);
+    }
     if (auto* star = dynamic_cast<CStarGraphic*>(m_node)) {
-        star->SetScale(m_startScale + (m_endScale - m_startScale) * f);
+        star->SetScale(scale);
         star->SetColorShift(gfx::Color{f, f, f, 0.0f});
     } else if (m_node != nullptr) {
         const float s = m_startScale + (m_endScale - m_startScale) * f;
@@ -992,5 +1131,100 @@ void CTerrorStarWhiteFlashProcess::Kill() {
     CProcess::Kill();
     if (m_scene != nullptr) {
         m_scene->SetClearColor(0xFF000000u);
+    }
+}
+
+CTerrorStarExpandAsteroidFieldProcess::CTerrorStarExpandAsteroidFieldProcess(ISceneNode* field)
+    : CProcess(kTerrorStarExpandFieldProcessType), m_node(HoldNode(field)) {}
+
+CTerrorStarExpandAsteroidFieldProcess::~CTerrorStarExpandAsteroidFieldProcess() {
+    DropNode(m_node);
+}
+
+void CTerrorStarExpandAsteroidFieldProcess::OnUpdate(int32_t elapsedMs) {
+    CProcess::OnUpdate(elapsedMs);
+    if (IsDead()) {
+        return;
+    }
+    void* answered = nullptr;
+    if (m_node != nullptr && m_node->QueryInterface(IID_IAsteroidFieldGraphic, &answered) && answered != nullptr) {
+        auto* field = static_cast<IAsteroidFieldGraphic*>(answered);
+        field->SetExpanding(true);
+        field->Release();
+    }
+    Kill();
+}
+
+CTerrorStarFadeInAsteroidFieldProcess::CTerrorStarFadeInAsteroidFieldProcess(ISceneNode* field, float seconds)
+    : CProcess(kTerrorStarFadeInFieldProcessType), m_node(HoldNode(field)), m_duration(seconds) {}
+
+CTerrorStarFadeInAsteroidFieldProcess::~CTerrorStarFadeInAsteroidFieldProcess() {
+    DropNode(m_node);
+}
+
+// The node's own colour when it is an asteroid, else (a field) each of its asteroids'.
+void CTerrorStarFadeInAsteroidFieldProcess::SetAlpha(float alpha) {
+    auto fade = [alpha](ISceneNode* node) {
+        void* answered = nullptr;
+        if (!node->QueryInterface(IID_IAsteroidGraphic, &answered) || answered == nullptr) {
+            return false;
+        }
+        auto* asteroid = static_cast<IAsteroidGraphic*>(answered);
+        float r = 0, g = 0, b = 0, a = 0;
+        asteroid->GetColor(&r, &g, &b, &a);
+        asteroid->SetColor(r, g, b, alpha);
+        asteroid->Release();
+        return true;
+    };
+    if (m_node == nullptr || fade(m_node)) {
+        return;
+    }
+    for (int32_t i = 0; i < m_node->GetChildCount(); ++i) {
+        fade(m_node->GetChild(i));
+    }
+}
+
+void CTerrorStarFadeInAsteroidFieldProcess::OnInitialize() {
+    if (m_node != nullptr) {
+        m_node->SetHidden(false);
+    }
+    SetAlpha(0.0f);
+}
+
+void CTerrorStarFadeInAsteroidFieldProcess::OnUpdate(int32_t elapsedMs) {
+    CProcess::OnUpdate(elapsedMs);
+    if (IsDead()) {
+        return;
+    }
+    m_elapsed = std::min(m_elapsed + static_cast<float>(elapsedMs) / 1000.0f, m_duration);
+    SetAlpha(m_duration > 0.0f ? m_elapsed / m_duration : 1.0f);
+    if (m_elapsed >= m_duration) {
+        Kill();
+    }
+}
+
+CTerrorStarFadeOutShockwaveProcess::CTerrorStarFadeOutShockwaveProcess(ISceneNode* wave, float seconds)
+    : CProcess(kTerrorStarFadeOutShockwaveProcessType), m_node(HoldNode(wave)), m_duration(seconds) {}
+
+CTerrorStarFadeOutShockwaveProcess::~CTerrorStarFadeOutShockwaveProcess() {
+    DropNode(m_node);
+}
+
+void CTerrorStarFadeOutShockwaveProcess::OnUpdate(int32_t elapsedMs) {
+    CProcess::OnUpdate(elapsedMs);
+    if (IsDead()) {
+        return;
+    }
+    m_elapsed = std::min(m_elapsed + static_cast<float>(elapsedMs) / 1000.0f, m_duration);
+    const float f = m_duration > 0.0f ? m_elapsed / m_duration : 1.0f;
+    if (auto* wave = dynamic_cast<CShockwaveGraphic*>(m_node)) {
+        wave->SetTransparency(f);
+        wave->SetSpeed(0.425f / (f + 0.001f));
+    }
+    if (m_duration - m_elapsed < 1e-6f) {
+        if (m_node != nullptr) {
+            m_node->SetHidden(true);
+        }
+        Kill();
     }
 }

@@ -33,8 +33,11 @@ constexpr int32_t kTerrorStarShipsGroupType = 516;
 constexpr int32_t kTerrorStarResourcesGroupType = 517;
 constexpr int32_t kTerrorStarFieldsGroupType = 518;
 constexpr int32_t kTerrorStarExplosionGroupType = 519;
+constexpr int32_t kTerrorStarOneFieldGroupType = 520;
+constexpr int32_t kTerrorStarExpandFieldProcessType = 521;
 constexpr int32_t kTerrorStarRemoveNodeProcessType = 522;
-constexpr int32_t kTerrorStarDestroyPlanetProcessType = 523;
+constexpr int32_t kTerrorStarBreakUpGroupType = 526;
+constexpr int32_t kTerrorStarDestroyPlanetProcessType = 527;
 constexpr int32_t kTerrorStarFadeOutMoonProcessType = 532;
 constexpr int32_t kTerrorStarFadeOutRingProcessType = 533;
 constexpr int32_t kTerrorStarFadeOutHaloProcessType = 534;
@@ -43,8 +46,11 @@ constexpr int32_t kTerrorStarShakeNodeProcessType = 528;
 constexpr int32_t kTerrorStarImplosionGroupType = 529;
 constexpr int32_t kTerrorStarOnePlanetGroupType = 530;
 constexpr int32_t kTerrorStarBeamGroupType = 531;
+constexpr int32_t kTerrorStarFadeOutShockwaveProcessType = 535;
 constexpr int32_t kTerrorStarWhiteFlashProcessType = 536;
+constexpr int32_t kTerrorStarFadeInFieldProcessType = 537;
 constexpr int32_t kTerrorStarRingsProcessType = 538;
+constexpr int32_t kTerrorStarCompanionGroupType = 539;
 
 // The ring step waits at most this long for the terror star's animation to complete a cycle.
 constexpr float kTerrorStarRingsLimitSeconds = 10.0f;
@@ -91,6 +97,12 @@ struct TerrorStarAttackSetup {
     // The map graphic of an object (a planet, ship, resource, anomaly, asteroid field or mining
     // base), or null.
     std::function<ISceneNode*(XRObject*)> findNode;
+    // The zone-of-control highlight shown for the terror star, hidden while it strikes; null for
+    // none.
+    std::function<ISceneNode*(classStarShip*)> findZoneHighlight;
+    // The graphic that stands beside a mining base on the map (its bonus line), hidden when the
+    // base blows up; null for none.
+    std::function<ISceneNode*(XRObject*)> findMiningBaseCompanion;
     TerrorStarStrike strike = StrikeWithTerrorStar;
     // -1: read from the preferences.
     int32_t battleType = -1;
@@ -111,6 +123,10 @@ public:
     bool HasRingStep() const { return m_hasRings; }
     uint32_t GetFarthestDistance() const { return m_farthest; }
     size_t GetShipCount() const { return m_ships.size(); }
+    size_t GetMiningBaseCount() const { return m_miningBases.size(); }
+    size_t GetCompanionCount() const { return m_companions.size(); }
+    // The terror star's zone highlight hidden for the strike, or null.
+    ISceneNode* GetZoneHighlight() const { return m_highlight; }
 
 private:
     struct Listed {
@@ -125,6 +141,10 @@ private:
     void Collect();
     bool Build();
     bool BuildExplosions(CCompositeProcess& group);
+    void AddShockWaves(CCompositeProcess& group);
+    void AddDefenseSphere(CCompositeProcess& group);
+    bool AddPlanets(CCompositeProcess& group);
+    void AddMiningBases(CCompositeProcess& group);
     void ResolveNow();
 
     TerrorStarAttackSetup m_setup;
@@ -139,7 +159,10 @@ private:
     std::vector<Listed> m_ships;
     std::vector<Listed> m_others;
     std::vector<Listed> m_fields;
+    std::vector<Listed> m_miningBases;
+    std::vector<ISceneNode*> m_companions;
     std::vector<ISceneNode*> m_newFields;
+    ISceneNode* m_highlight = nullptr;
     ProcessPtr m_rise;
     ProcessPtr m_descent;
 };
@@ -236,16 +259,21 @@ private:
     float m_elapsed = 0.0f;
 };
 
-// Shrinks the star from the start scale to the end scale.
+// Shrinks the star from the start scale to the end scale; its halo (a billboard, may be null)
+// shrinks with it, keeping its depth.
 class CTerrorStarImplodeStarProcess : public CProcess {
 public:
-    CTerrorStarImplodeStarProcess(ISceneNode* star, float startScale, float endScale, float seconds);
+    CTerrorStarImplodeStarProcess(ISceneNode* star, ISceneNode* halo, float startScale, float endScale, float seconds);
     ~CTerrorStarImplodeStarProcess() override;
     void OnInitialize() override;
     void OnUpdate(int32_t elapsedMs) override;
 
 private:
     ISceneNode* m_node;
+    ISceneNode* m_halo;
+    float m_haloSize[2] = {0.0f, 0.0f};
+    float m_haloDepth = 0.0f;
+    bool m_haloSized = false;
     gfx::Matrix m_base;
     float m_startScale;
     float m_endScale;
@@ -326,6 +354,48 @@ private:
     float m_elapsed = 0.0f;
     float m_amplitude;
     gfx::Vec3 m_last;
+};
+
+// Sets an asteroid field expanding (it spreads and fades its asteroids by itself) on its first
+// update and ends.
+class CTerrorStarExpandAsteroidFieldProcess : public CProcess {
+public:
+    explicit CTerrorStarExpandAsteroidFieldProcess(ISceneNode* field);
+    ~CTerrorStarExpandAsteroidFieldProcess() override;
+    void OnUpdate(int32_t elapsedMs) override;
+
+private:
+    ISceneNode* m_node;
+};
+
+// A new asteroid field shown and its asteroids' alpha raised from 0 to 1 over the time.
+class CTerrorStarFadeInAsteroidFieldProcess : public CProcess {
+public:
+    CTerrorStarFadeInAsteroidFieldProcess(ISceneNode* field, float seconds);
+    ~CTerrorStarFadeInAsteroidFieldProcess() override;
+    void OnInitialize() override;
+    void OnUpdate(int32_t elapsedMs) override;
+
+private:
+    void SetAlpha(float alpha);
+
+    ISceneNode* m_node;
+    float m_duration;
+    float m_elapsed = 0.0f;
+};
+
+// A shock wave turning transparent over the time while its growth slows (0.425 / (f + 0.001));
+// hidden at the end.
+class CTerrorStarFadeOutShockwaveProcess : public CProcess {
+public:
+    CTerrorStarFadeOutShockwaveProcess(ISceneNode* wave, float seconds);
+    ~CTerrorStarFadeOutShockwaveProcess() override;
+    void OnUpdate(int32_t elapsedMs) override;
+
+private:
+    ISceneNode* m_node;
+    float m_duration;
+    float m_elapsed = 0.0f;
 };
 
 // The scene cleared white for a moment, black again when it ends.

@@ -226,6 +226,45 @@ TEST_F(AsteroidFieldTest, BreakingUpSpreadsShrinksReddensAndFades) {
     EXPECT_NEAR(a, shrink, 1e-5f);
 }
 
+TEST_F(AsteroidFieldTest, ExpandingSpreadsEveryChildOutwardAndFadesTheAsteroidsWithoutShrinkingThem) {
+    CAsteroidFieldGraphic* field = MakeField(3, 9);
+    ASSERT_GT(CloudCount(field), 0);
+    const std::vector<gfx::Matrix> before = Layout(field);
+    gfx::Matrix own;
+    field->GetLocalTransform(&own);
+    field->SetExpanding(true);
+    EXPECT_TRUE(field->IsExpanding());
+    // Through the interface the strike uses.
+    void* answered = nullptr;
+    ASSERT_TRUE(field->QueryInterface(IID_IAsteroidFieldGraphic, &answered));
+    static_cast<IAsteroidFieldGraphic*>(answered)->SetExpanding(true);
+    static_cast<IAsteroidFieldGraphic*>(answered)->Release();
+    field->FrameMove(0.5f);
+    const std::vector<gfx::Matrix> after = Layout(field);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(after[i](3, c), before[i](3, c) * 1.05f, 1e-3f) << "child " << i;
+            EXPECT_FLOAT_EQ(after[i](c, c), before[i](c, c)) << "child " << i;
+        }
+    }
+    float r = 0, g = 0, b = 0, a = 0;
+    field->GetAsteroids()[1]->GetColor(&r, &g, &b, &a);
+    EXPECT_EQ(r, 1.0f);
+    EXPECT_EQ(g, 1.0f);
+    EXPECT_NEAR(a, 0.978f / 1.05f, 1e-5f);
+    // The field itself neither turns nor moves; switched off, nothing more happens.
+    gfx::Matrix ownAfter;
+    field->GetLocalTransform(&ownAfter);
+    EXPECT_TRUE(SameMatrix(own, ownAfter));
+    field->SetExpanding(false);
+    field->FrameMove(1.0f);
+    const std::vector<gfx::Matrix> still = Layout(field);
+    for (size_t i = 0; i < still.size(); ++i) {
+        EXPECT_TRUE(SameMatrix(still[i], after[i]));
+    }
+}
+
 TEST_F(AsteroidFieldTest, BumpPicturesFollowTheBaseNameThenFallBackAndCanBeSwitchedOff) {
     auto* rock = new CAsteroidGraphic();
     rock->AddRef();

@@ -10,6 +10,8 @@
 #include "MapView/OverlayWrapper.h"
 #include "Ships/StarShip.h"
 #include "Galaxy/Star.h"
+#include "Battles/Scenes/TerrorStarAttack.h"
+#include "Ships/Starbase.h"
 
 namespace {
 
@@ -156,6 +158,65 @@ TEST_F(MapViewBattleTest, ATerrorStarStrikeShownOnTheMapStrikesOnceAtItsEnd) {
     SetGalaxyMapView(nullptr);
     EXPECT_FALSE(hooks.ShowTerrorStarStrikeOnMap(terrorStar, star, nullptr));
     SetGalaxyMapView(view);
+}
+
+TEST_F(MapViewBattleTest, ATerrorStarStrikeThroughTheMapEndsAsTheSameStrikeSettledAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
+    PlaceCivilization(*galaxy, 1).raceColor = 0xFFFF0000u;
+    struct Outcome {
+        bool starDestroyed;
+        bool bystanderDestroyed;
+        int32_t terrorStarColumnFromStar;
+        int32_t terrorStarRowFromStar;
+        int32_t movesLeft;
+        int32_t moveBlock;
+        bool operator==(const Outcome&) const = default;
+    };
+    // A system of its own for each strike, far enough apart that one strike leaves the other alone.
+    auto strike = [&](bool onMap, int32_t row, int32_t starId) {
+        classStar* star = AddStar(starId, 5, row);
+        star->SetActive(1);
+        Attach(star, "Star" + std::to_string(starId));
+        classStarShip* terrorStar = AddShip(0, 7, row, 3);
+        terrorStar->nAbilities |= kShipAbilityStarbase;
+        terrorStar->pStarbase = std::make_unique<classStarbase>(0);
+        terrorStar->pStarbase->nType = kStarbaseTerrorStar;
+        terrorStar->pStarbase->anAbilityValues[kStarbaseAbilityTerrorStar] = 100;
+        terrorStar->nTotalMoves = 2;
+        terrorStar->nMovesLeft = 2;
+        classStarShip* bystander = AddShip(1, 6, row + 1, 2);
+        for (classStarShip* ship : {terrorStar, bystander}) {
+            ship->AddToList(galaxy->shipList);
+        }
+        g_bPreventMoveShip = 1;
+        if (onMap) {
+            MapViewBattleHooks hooks;
+            EXPECT_TRUE(hooks.ShowTerrorStarStrikeOnMap(terrorStar, star, nullptr));
+            CProcessManager& manager = GameProcesses().Manager();
+            // Drawn to its end, or settled at once when a part cannot be made (here the beam's
+            // model, which the test's resources lack): the model's own strike either way.
+            for (int32_t ms = 0; manager.HasProcesses() && ms < 30000; ms += 20) {
+                manager.UpdateProcesses(20);
+                view->Update(0.02f);
+            }
+            EXPECT_FALSE(manager.HasProcesses());
+        } else {
+            StrikeWithTerrorStar(star, terrorStar);
+        }
+        return Outcome{star->IsDestroyed() != 0,
+                       bystander->IsDestroyed() != 0,
+                       terrorStar->GetTileX() - star->GetTileX(),
+                       terrorStar->GetTileY() - star->GetTileY(),
+                       terrorStar->nMovesLeft,
+                       g_bPreventMoveShip};
+    };
+    const Outcome shown = strike(true, 2, 0);
+    const Outcome settled = strike(false, 9, 1);
+    galaxy->shipList = nullptr;
+    EXPECT_TRUE(settled.starDestroyed);
+    EXPECT_EQ(shown, settled);
+    EXPECT_EQ(shown.moveBlock, 0);
 }
 
 } // namespace

@@ -528,13 +528,24 @@ void CInvasionWnd::ShowDestroyedImprovements(const std::vector<std::pair<int32_t
     if (m_map == nullptr || surface == nullptr) {
         return;
     }
-    for (const auto& [column, row] : tiles) {
-        if (surface->GetImprovement(column, row) != nullptr) {
-            continue;
+    // Every tile: one whose improvement the invasion destroyed gets the destroyed mark; a tile is
+    // enabled (its overlay shown) when it holds an improvement or was so marked. The army icons
+    // stand in the tile overlays here, so a tile holding one stays shown.
+    int32_t columns = 0, rows = 0;
+    surface->GetSize(columns, rows);
+    for (int32_t column = 0; column < columns; ++column) {
+        for (int32_t row = 0; row < rows; ++row) {
+            const PlanetTileRef tile{column, row};
+            const bool built = surface->GetImprovement(column, row) != nullptr;
+            const bool marked =
+                !built && std::find(tiles.begin(), tiles.end(), std::make_pair(column, row)) != tiles.end();
+            if (marked) {
+                m_map->SetTileOverlay(tile, 255, 255, 255, 255, "gfx/Invasion/DestroyedImp.png");
+            }
+            const bool icon = std::any_of(m_icons.begin(), m_icons.end(),
+                                          [&](const ArmyIcon& shown) { return shown.x == column && shown.y == row; });
+            m_map->SetTileOverlayVisible(tile, built || marked || icon);
         }
-        const PlanetTileRef tile{column, row};
-        m_map->SetTileOverlay(tile, 255, 255, 255, 255, "gfx/Invasion/DestroyedImp.png");
-        m_map->SetTileOverlayVisible(tile, true);
     }
 }
 

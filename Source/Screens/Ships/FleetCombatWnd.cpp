@@ -427,6 +427,7 @@ void CFleetCombatWnd::StartBattle() {
     }
     ClearLog();
     m_pauseState = true;
+    m_scenePaused = true;
     m_pendingBattleMs = 0.0f;
     // The 3D battle fills the lists as it enters each ship; without a scene they come from the fleets.
     if (!CreateBattle()) {
@@ -465,10 +466,11 @@ bool CFleetCombatWnd::CreateBattle() {
                     dynamic_cast<classPlanet*>(m_location), scene, m_view->GetCamera(), m_battleScreen.get());
     // The screen runs the battle's processes itself, at the chosen speed and only while playing.
     m_view->SetProcessesPaused(1);
-    m_view->SetAnimationPaused(0);
     m_battle->Initialize();
     m_battle->SetSpeed(m_speedFactor);
     m_battle->SetCameraMode(m_cameraMode);
+    // Set up and paused: the scene stands still until Play.
+    SetScenePaused(true);
     // A ship the scene could not show (no graphic, no formation left) is still listed.
     for (int32_t side = 1; side <= 2; ++side) {
         for (classStarShip* member : SideMembers(side == 1 ? m_attackerFleet : m_defenderFleet)) {
@@ -505,18 +507,30 @@ void CFleetCombatWnd::AdvanceBattle(uint32_t elapsedMs) {
     }
 }
 
+void CFleetCombatWnd::SetScenePaused(bool paused) {
+    m_scenePaused = paused;
+    if (m_battle != nullptr) {
+        // The battle pauses or resumes the view's own animation through the screen link.
+        m_battle->SetScenePaused(paused);
+    } else if (m_view != nullptr) {
+        m_view->SetAnimationPaused(paused ? 1 : 0);
+    }
+}
+
 void CFleetCombatWnd::PlayBattle() {
+    SetScenePaused(false);
     m_pauseState = false;
     InterfaceHooks().PlaySound(FormatText("battle%02d", PresentationRand() % 3));
 }
 
 void CFleetCombatWnd::PauseBattle() {
-    m_pauseState = true;
+    SetScenePaused(true);
 }
 
 void CFleetCombatWnd::ResumeBattle() {
+    // Back to the player's own choice: a battle he paused stays paused.
     if (m_battleSetUp) {
-        m_pauseState = false;
+        SetScenePaused(m_pauseState);
     }
 }
 
@@ -847,7 +861,12 @@ void CFleetCombatWnd::OnEndOfBattle() {
 }
 
 void CFleetCombatWnd::LeaveBattle() {
-    // The battle's camera is released and its processes and nodes go before the model ends it.
+    // Every ship's shown damage is brought to its final damage (a battle left half played shows
+    // the rest), then the battle's camera is released and its processes and nodes go before the
+    // model ends it.
+    if (m_battle != nullptr) {
+        m_battle->ApplyFinalDamage();
+    }
     EndBattleScene();
     if (m_view != nullptr && m_view->GetProcessManager() != nullptr) {
         m_view->GetProcessManager()->DeleteAllProcesses(true);
@@ -874,7 +893,7 @@ void CFleetCombatWnd::Close() {
 }
 
 void CFleetCombatWnd::OnTick(uint32_t elapsedMs) {
-    if (!m_pauseState) {
+    if (!m_scenePaused) {
         AdvanceBattle(elapsedMs);
         return;
     }
@@ -921,6 +940,7 @@ int32_t CFleetCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1,
             }
         } else if (control == GetObjId("FleetCombat_Pause_Button")) {
             PauseBattle();
+            m_pauseState = true;
         } else if (control == GetObjId("FleetCombat_End_Button")) {
             // The rest of the battle at once (its log lines, damage and kills), then its report.
             if (m_battle != nullptr) {

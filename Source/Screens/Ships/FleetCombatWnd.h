@@ -80,8 +80,11 @@ public:
     void ClearLog();
     void ShowDetails(bool show);
     bool IsDetailsShown() const { return m_detailsShown; }
+    // Pauses the battle's scene (the fleet report over it); the player's pause state is kept.
     void PauseBattle();
     void ResumeBattle();
+    // The scene paused or running: the battle's (its view's own animation) and the ticks' clock.
+    void SetScenePaused(bool paused);
 
     void ComputeBattleStats();
     void OnShipDamaged(int32_t shipId, int32_t damage);
@@ -106,7 +109,10 @@ public:
     bool IsAttackerWrapped() const { return m_attackerWrapped; }
     bool IsDefenderWrapped() const { return m_defenderWrapped; }
     bool IsBattleSetUp() const { return m_battleSetUp; }
-    bool IsPaused() const { return m_pauseState; }
+    // The battle stands still (set up, paused by the player or under the fleet report).
+    bool IsPaused() const { return m_scenePaused; }
+    // The player's own choice, restored when the fleet report closes.
+    bool GetPauseState() const { return m_pauseState; }
     bool IsAutoStarted() const { return m_autoStarted; }
     int32_t GetSpeedSetting() const { return m_speedSetting; }
     float GetSpeedFactor() const { return m_speedFactor; }
@@ -158,6 +164,7 @@ private:
     bool m_logLaidOut = true;
     bool m_detailsShown = true;
     bool m_pauseState = true;
+    bool m_scenePaused = true;
     bool m_dragging = false;
     int16_t m_dragX = 0;
     int16_t m_dragY = 0;

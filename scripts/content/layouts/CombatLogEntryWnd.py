@@ -28,7 +28,17 @@ OBJECTS = [
     *text("Combat_Log_Entry_Name_Title_2", 176, 96),
     *text("Combat_Log_Damage_Value", W - 60, 56, align=2),
 ]
+
+
+def dimmed(colour):
+    """The icon's colour at a third of its strength: the look of a weapon or defence not used."""
+    return sum(((colour >> shift & 0xFF) * 35 // 100) << shift for shift in (16, 8, 0))
+
+
+# A weapon or defence class the volley did not use is disabled and shows its dim "Hide" look.
 for name, symbol, colour, x in ICONS:
     OBJECTS.append(obj(name, "Combat_Log_Entry_Back", "Frame", x=x, y=2, w=16, h=16,
                        states={"Mouse away": look(Picture(f"CombatLog_{symbol}_16.png", (16, 16), "icon",
-                                                          colours=[colour], symbol=symbol))}))
+                                                          colours=[colour], symbol=symbol)),
+                               "Hide": look(Picture(f"CombatLog_{symbol}_16_dim.png", (16, 16), "icon",
+                                                    colours=[dimmed(colour)], symbol=symbol))}))

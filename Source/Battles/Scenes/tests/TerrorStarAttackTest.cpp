@@ -7,13 +7,21 @@
 
 #include "TestSupport/BattleTestSupport.h"
 #include "TestSupport/MapTestSupport.h"
+#include "TestSupport/SmallGalaxy.h"
 
+#include "Graphics/AsteroidFieldGraphic.h"
+#include "Graphics/AsteroidGraphic.h"
 #include "Graphics/OrbitingGraphic.h"
 #include "Graphics/PlanetoidGraphic.h"
+#include "Graphics/ShockwaveGraphic.h"
 
+#include "Battles/Scenes/WeaponShotEffect.h"
+
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
+#include "Ships/Starbase.h"
 
 #include "Rendra/BillboardQuad.h"
 #include "Rendra/Scene.h"
@@ -129,6 +137,33 @@ protected:
     classStarShip* onTheStar = nullptr;
     std::map<XRObject*, ISceneNode*> nodes;
     int32_t strikes = 0;
+};
+
+// A defence sphere that records the shot it is given and where its reference stood then.
+class RecordingStrikeSphere : public CSceneNode, public IWeaponDefense {
+public:
+    bool QueryInterface(const CoreGuid& iid, void** out) override {
+        if (out != nullptr && iid == IID_IWeaponDefense) {
+            *out = static_cast<IWeaponDefense*>(this);
+            AddRef();
+            return true;
+        }
+        return CSceneNode::QueryInterface(iid, out);
+    }
+    int32_t AddRef() override { return CSceneNode::AddRef(); }
+    int32_t Release() override { return CSceneNode::Release(); }
+    void HitTest(const gfx::Vec3& from, const gfx::Vec3& to, gfx::Vec3& world, gfx::Vec3& local) override {
+        shots.push_back({from, to});
+        referenceAt.push_back(reference != nullptr ? *reference->GetLocalTransform(nullptr) : gfx::Matrix());
+        world = to;
+        local = gfx::Vec3(0, 7, 0);
+    }
+    void AddHit(const gfx::Vec3& local) override { hits.push_back(local); }
+
+    ISceneNode* reference = nullptr;
+    std::vector<std::pair<gfx::Vec3, gfx::Vec3>> shots;
+    std::vector<gfx::Matrix> referenceAt;
+    std::vector<gfx::Vec3> hits;
 };
 
 int32_t DelayLength(const ProcessPtr& delay) {
@@ -281,6 +316,63 @@ TEST_F(TerrorStarAttackTest, TheCameraWaitEndsAfterTwoSecondsEvenWhenTheCameraNe
     EXPECT_EQ(battleHooks.calls.front(), "Scroll 550,550");
 }
 
+TEST_F(TerrorStarAttackTest, AStrikePlayedToItsEndLeavesTheGameAsTheSameStrikeSettledAtOnce) {
+    struct Outcome {
+        bool starDestroyed;
+        bool neighbourDestroyed;
+        int32_t columnFromStar;
+        int32_t rowFromStar;
+        int32_t movesLeft;
+        int32_t moveBlock;
+        bool operator==(const Outcome&) const = default;
+    };
+    PlaceCivilization(*galaxy, 1);
+    PlaceCivilization(*galaxy, 2);
+    auto makeTerrorStar = [](classStarShip* ship) {
+        ship->nAbilities |= kShipAbilityStarbase;
+        ship->pStarbase = std::make_unique<classStarbase>(0);
+        ship->pStarbase->nType = kStarbaseTerrorStar;
+        ship->pStarbase->anAbilityValues[kStarbaseAbilityTerrorStar] = 100;
+        ship->nTotalMoves = 2;
+        ship->nMovesLeft = 2;
+    };
+    // The fixture's system, played through the whole presentation with the model's own strike.
+    makeTerrorStar(terrorStar);
+    TerrorStarAttackSetup setup = Setup(2);
+    setup.strike = StrikeWithTerrorStar;
+    g_bPreventMoveShip = 1;
+    manager.Attach(ProcessPtr(new CTerrorStarAttackProcess(setup)));
+    for (int32_t t = 0; t < 3000; t += 20) {
+        manager.UpdateProcesses(20);
+        ASSERT_FALSE(star->IsDestroyed()) << "the model changes only at the end";
+    }
+    ASSERT_GE(Play(), 0);
+    const Outcome shown{star->IsDestroyed() != 0,
+                        neighbour->IsDestroyed() != 0,
+                        terrorStar->GetTileX() - star->GetTileX(),
+                        terrorStar->GetTileY() - star->GetTileY(),
+                        terrorStar->nMovesLeft,
+                        g_bPreventMoveShip};
+    // The same system far away, struck at once as with BattleType 0.
+    classStar* otherStar = AddStar(7, 15, 15);
+    classStarShip* otherTerrorStar = AddShip(1, 18, 15);
+    classStarShip* otherNeighbour = AddShip(2, 16, 16);
+    makeTerrorStar(otherTerrorStar);
+    otherTerrorStar->AddToList(galaxy->shipList);
+    otherNeighbour->AddToList(galaxy->shipList);
+    g_bPreventMoveShip = 1;
+    StrikeWithTerrorStar(otherStar, otherTerrorStar);
+    const Outcome settled{otherStar->IsDestroyed() != 0,
+                          otherNeighbour->IsDestroyed() != 0,
+                          otherTerrorStar->GetTileX() - otherStar->GetTileX(),
+                          otherTerrorStar->GetTileY() - otherStar->GetTileY(),
+                          otherTerrorStar->nMovesLeft,
+                          g_bPreventMoveShip};
+    EXPECT_TRUE(settled.starDestroyed);
+    EXPECT_TRUE(settled.neighbourDestroyed);
+    EXPECT_EQ(shown, settled);
+}
+
 TEST(TerrorStarStepTest, APlanetDentsAndTurnsTransparentInTheSecondHalfOfItsBreakUp) {
     auto* sphere = new CPlanetoidGraphic();
     sphere->AddRef();
@@ -352,4 +444,164 @@ TEST(TerrorStarStepTest, TheStarsHaloFadesAndIsHiddenAtTheEnd) {
         EXPECT_TRUE(fade.IsDead());
     }
     halo->Release();
+}
+
+TEST_F(TerrorStarAttackTest, TheZoneHighlightIsHiddenForTheStrikeAndTheDefenseSphereTakesTheBeamFromAbove) {
+    ISceneNode* highlight = Node(gfx::Vec3(850, 0, 550));
+    auto* sphere = new RecordingStrikeSphere();
+    sphere->AddRef();
+    sphere->reference = nodes[terrorStar];
+    graphics.nextDefense = sphere;
+    const gfx::Matrix before = *nodes[terrorStar]->GetLocalTransform(nullptr);
+    TerrorStarAttackSetup setup = Setup(2);
+    setup.findZoneHighlight = [&](classStarShip* ship) { return ship == terrorStar ? highlight : nullptr; };
+    terrorStar->SetActive(1);
+    auto* attack = new CTerrorStarAttackProcess(setup);
+    ProcessPtr held(attack);
+    g_bPreventMoveShip = 1;
+    manager.Attach(held);
+    manager.UpdateProcesses(20);
+    EXPECT_EQ(attack->GetZoneHighlight(), highlight);
+    // The shot on the sphere: from the hover point (the star raised by the terror star's distance)
+    // down to the star, taken with the terror star standing at the hover point for that moment.
+    ASSERT_EQ(sphere->shots.size(), 1u);
+    EXPECT_NEAR(sphere->shots[0].first.x, 550.0f, 1e-3f);
+    EXPECT_NEAR(sphere->shots[0].first.y, 300.0f, 1e-3f);
+    EXPECT_NEAR(sphere->shots[0].second.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(sphere->referenceAt[0](3, 0), 550.0f, 1e-3f);
+    EXPECT_NEAR(sphere->referenceAt[0](3, 1), 300.0f, 1e-3f);
+    ASSERT_EQ(sphere->hits.size(), 1u);
+    EXPECT_FLOAT_EQ(sphere->hits[0].y, 7.0f);
+    const gfx::Matrix after = *nodes[terrorStar]->GetLocalTransform(nullptr);
+    EXPECT_EQ(after(3, 0), before(3, 0)) << "the terror star is back where it stood";
+    EXPECT_EQ(sphere->GetParent(), nodes[terrorStar]);
+    // The hide step comes first in the chain, before the rise.
+    for (int32_t i = 0; i < 3 && !highlight->IsHidden(); ++i) {
+        manager.UpdateProcesses(20);
+    }
+    EXPECT_TRUE(highlight->IsHidden());
+    bool shownBeforeEnd = false;
+    for (int32_t t = 0; t < 60000 && strikes == 0; t += 20) {
+        manager.UpdateProcesses(20);
+        shownBeforeEnd = shownBeforeEnd || (!highlight->IsHidden() && strikes == 0);
+    }
+    EXPECT_FALSE(shownBeforeEnd);
+    ASSERT_GE(Play(), 0);
+    EXPECT_EQ(strikes, 1);
+    EXPECT_FALSE(highlight->IsHidden()) << "shown again after the strike";
+    graphics.nextDefense = nullptr;
+    sphere->Release();
+    highlight->Release();
+}
+
+TEST_F(TerrorStarAttackTest, MiningBasesNearTheStarBlowUpAndTheirCompanionsAreHidden) {
+    auto* base = new CAsteroidFieldMiningBase();
+    base->SetSectorMapper(mapper);
+    base->SetPosition(TileCentre(6, 4));
+    base->UpdateSector();
+    galaxy->miningBases[0] = base;
+    galaxy->asteroidFieldCount = 1;
+    ISceneNode* baseNode = Node(gfx::Vec3(650, 0, 450));
+    ISceneNode* companion = Node(gfx::Vec3(650, 0, 450));
+    nodes[base] = baseNode;
+    TerrorStarAttackSetup setup = Setup(2);
+    setup.findMiningBaseCompanion = [&](XRObject* object) { return object == base ? companion : nullptr; };
+    auto* attack = new CTerrorStarAttackProcess(setup);
+    ProcessPtr held(attack);
+    g_bPreventMoveShip = 1;
+    manager.Attach(held);
+    manager.UpdateProcesses(20);
+    EXPECT_EQ(attack->GetMiningBaseCount(), 1u);
+    EXPECT_EQ(attack->GetCompanionCount(), 1u);
+    ASSERT_GE(Play(), 0);
+    EXPECT_EQ(strikes, 1);
+    EXPECT_TRUE(baseNode->IsHidden());
+    EXPECT_TRUE(companion->IsHidden());
+    manager.DeleteAllProcesses(true);
+    companion->Release();
+    galaxy->miningBases[0] = nullptr;
+    galaxy->asteroidFieldCount = 0;
+    delete base;
+}
+
+TEST(TerrorStarStepTest, TheHaloShrinksWithTheImplodingStarAndKeepsItsDepth) {
+    auto* star = new CSceneNode();
+    star->AddRef();
+    auto* halo = new CBillboardQuad();
+    halo->AddRef();
+    const float size[2] = {40.0f, 20.0f};
+    halo->SetSize(size, 0.0f);
+    {
+        CTerrorStarImplodeStarProcess implode(star, halo, 1.35f, 0.1f, 0.25f);
+        implode.OnInitialize();
+        implode.OnUpdate(125);
+        float now[2] = {0, 0};
+        float depth = 0;
+        halo->GetSize(now, &depth);
+        const float half = 1.35f + (0.1f - 1.35f) * 0.5f;
+        EXPECT_NEAR(now[0], 40.0f * half, 1e-3f);
+        EXPECT_NEAR(now[1], 20.0f * half, 1e-3f);
+        implode.OnUpdate(200);
+        halo->GetSize(now, &depth);
+        EXPECT_NEAR(now[0], 4.0f, 1e-3f);
+        EXPECT_NEAR(now[1], 2.0f, 1e-3f);
+        EXPECT_TRUE(implode.IsDead());
+        // Without a halo the star alone implodes.
+        CTerrorStarImplodeStarProcess alone(star, nullptr, 1.0f, 0.5f, 0.1f);
+        alone.OnInitialize();
+        alone.OnUpdate(200);
+        EXPECT_TRUE(alone.IsDead());
+    }
+    halo->Release();
+    star->Release();
+}
+
+TEST(TerrorStarStepTest, AFieldIsSetExpandingAndANewFieldFadesInWhileAShockWaveFadesAndSlows) {
+    auto* field = new CAsteroidFieldGraphic();
+    field->AddRef();
+    auto* rock = new CAsteroidGraphic();
+    field->AddChild(rock);
+    {
+        CTerrorStarExpandAsteroidFieldProcess expand(field);
+        EXPECT_EQ(expand.GetType(), kTerrorStarExpandFieldProcessType);
+        expand.OnInitialize();
+        EXPECT_FALSE(field->IsExpanding());
+        expand.OnUpdate(20);
+        EXPECT_TRUE(field->IsExpanding());
+        EXPECT_TRUE(expand.IsDead());
+    }
+    {
+        field->SetHidden(true);
+        CTerrorStarFadeInAsteroidFieldProcess fade(field, 1.0f);
+        fade.OnInitialize();
+        EXPECT_FALSE(field->IsHidden());
+        float r = 0, g = 0, b = 0, a = 1;
+        rock->GetColor(&r, &g, &b, &a);
+        EXPECT_EQ(a, 0.0f);
+        fade.OnUpdate(500);
+        rock->GetColor(&r, &g, &b, &a);
+        EXPECT_NEAR(a, 0.5f, 1e-4f);
+        EXPECT_FALSE(fade.IsDead());
+        fade.OnUpdate(600);
+        rock->GetColor(&r, &g, &b, &a);
+        EXPECT_EQ(a, 1.0f);
+        EXPECT_TRUE(fade.IsDead());
+    }
+    field->Release();
+
+    auto* wave = new CShockwaveGraphic();
+    wave->AddRef();
+    {
+        CTerrorStarFadeOutShockwaveProcess fade(wave, 2.0f);
+        fade.OnInitialize();
+        fade.OnUpdate(1000);
+        const float before = wave->GetProgress();
+        wave->FrameMove(1.0f);
+        EXPECT_NEAR(wave->GetProgress() - before, 0.425f / 0.501f, 1e-4f) << "half faded: the growth slowed";
+        EXPECT_FALSE(wave->IsHidden());
+        fade.OnUpdate(1000);
+        EXPECT_TRUE(wave->IsHidden());
+        EXPECT_TRUE(fade.IsDead());
+    }
+    wave->Release();
 }

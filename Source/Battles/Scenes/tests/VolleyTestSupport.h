@@ -78,7 +78,8 @@ public:
         return found != mounted.end() ? found->second : nullptr;
     }
     ISceneNode* CreateWeaponDefense(int32_t defenseClass, float size, classStarShip*, ISceneNode* targetNode) override {
-        auto* sphere = new CSceneNode();
+        // The sphere the test gave, else a plain node.
+        ISceneNode* sphere = nextDefense != nullptr ? nextDefense : new CSceneNode();
         sphere->AddRef();
         targetNode->AddChild(sphere);
         defenses.push_back({defenseClass, size});
@@ -123,6 +124,7 @@ public:
 
     std::map<ISceneNode*, NodeFrames> nodes;
     std::vector<std::pair<int32_t, float>> defenses;
+    ISceneNode* nextDefense = nullptr;
     std::vector<WeaponShot> fired;
     float impactSeconds = 0.6f;
     bool shipGraphic = false;

@@ -5,6 +5,9 @@
 #include "CombatScreensTestSupport.h"
 
 #include "Battles/Scenes/PresentationRandom.h"
+#include "Graphics/OverlayGraphic.h"
+#include "MapView/Planet3DWindow.h"
+#include "Planets/PlanetSurface.h"
 #include "Rules/InvasionTactic.h"
 #include "Screens/Planets/InvasionOptionsWnd.h"
 #include "Screens/Planets/InvasionWnd.h"
@@ -256,6 +259,54 @@ TEST_F(InvasionScreenTest, AnInvasionPlaysHeadlessFromAttackToDone) {
     EXPECT_EQ(wnd.GetAttackerUnits().GetCount(), 0);
     EXPECT_FALSE(log.Contains("Cannot find OBJID"));
     EXPECT_FALSE(log.Contains("String Not Found"));
+}
+
+TEST_F(InvasionScreenTest, OnlyTilesWithAnImprovementADestroyedMarkOrAnArmyIconStayEnabled) {
+    classPlanet* planet = AddColony(5, 1, 3000);
+    Build(planet, "Factory", {3, 2});
+    classStarShip* ship = AddTroopShip(0, 9000, "Lancer");
+    ship->nCargo = 9000;
+    CInvasionWnd& wnd = Invasion();
+    wnd.SetInvasion(planet, ship, nullptr);
+    CTiltedPlanet3DWindow* map = wnd.GetPlanetMap();
+    ASSERT_NE(map, nullptr);
+    IPlanetSurface* surface = planet->GetSurfaceInterface();
+    ASSERT_NE(surface, nullptr);
+    int32_t columns = 0, rows = 0;
+    surface->GetSize(columns, rows);
+    auto iconAt = [&](int32_t column, int32_t row) {
+        for (const CInvasionWnd::ArmyIcon& icon : wnd.GetArmyIcons()) {
+            if (icon.x == column && icon.y == row) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // A destroyed improvement's tile away from the icons and the factory.
+    PlanetTileRef destroyed{-1, -1};
+    for (int32_t c = 0; c < columns && destroyed.column < 0; ++c) {
+        for (int32_t r = 0; r < rows; ++r) {
+            if (!iconAt(c, r) && surface->GetImprovement(c, r) == nullptr) {
+                destroyed = {c, r};
+                break;
+            }
+        }
+    }
+    ASSERT_GE(destroyed.column, 0);
+    wnd.ShowDestroyedImprovements({{destroyed.column, destroyed.row}});
+    int32_t hidden = 0;
+    for (int32_t c = 0; c < columns; ++c) {
+        for (int32_t r = 0; r < rows; ++r) {
+            COverlayGraphic* overlay = map->GetOverlay({c, r});
+            ASSERT_NE(overlay, nullptr);
+            const bool enabled = surface->GetImprovement(c, r) != nullptr || iconAt(c, r) ||
+                                 (c == destroyed.column && r == destroyed.row);
+            EXPECT_EQ(overlay->IsHidden(), !enabled) << c << "," << r;
+            hidden += overlay->IsHidden() ? 1 : 0;
+        }
+    }
+    EXPECT_GT(hidden, 0) << "tiles with nothing on them are disabled";
+    EXPECT_FALSE(map->GetOverlay({3, 2})->IsHidden()) << "the factory's tile";
 }
 
 TEST_F(InvasionScreenTest, SkipBattlePlaysTheRestAtOnce) {

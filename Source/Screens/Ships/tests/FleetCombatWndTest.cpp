@@ -10,8 +10,11 @@
 #include "Battles/Scenes/FleetCombat.h"
 #include "Battles/Scenes/PresentationRandom.h"
 #include "Battles/Scenes/ShipVolleyGraphics.h"
+#include "Core/ModelServices.h"
+#include "Core/GameProcesses.h"
 #include "Foundation/FileRegistry.h"
 #include "Galaxy/Planet.h"
+#include "Graphics/FleetFormation.h"
 #include "Graphics/PlanetoidGraphic.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipModelCache.h"
@@ -470,6 +473,142 @@ TEST_F(FleetCombatSceneTest, EndSkipsToTheReportAndStartReplaysTheSameBattle) {
     EXPECT_EQ(wnd.GetLog()->GetEntryCount(), lines) << "the replay logs what the skip logged";
     Click(wnd, "FleetCombat_Done_Button");
     EXPECT_EQ(g_bPreventMoveShip, 0);
+}
+
+TEST_F(FleetCombatSceneTest, TheReportPausesTheSceneAndClosingItRestoresThePlayersChoice) {
+    CFleetCombatWnd& wnd = PresentBattleOfTwoFleets();
+    CFleetCombat* battle = wnd.GetBattle();
+    ASSERT_NE(battle, nullptr);
+    CSceneViewWnd* view = wnd.GetSceneView();
+    ASSERT_NE(view, nullptr);
+    // Set up and paused: the scene stands still, its formations released from their set-up pause.
+    EXPECT_TRUE(wnd.IsPaused());
+    EXPECT_FALSE(battle->IsSceneActive());
+    EXPECT_EQ(view->IsAnimationPaused(), 1);
+    for (int32_t side = 1; side <= 2; ++side) {
+        for (CFleetFormation* formation : battle->GetFormations(side)) {
+            EXPECT_FALSE(formation->IsPaused());
+        }
+    }
+    Click(wnd, "FleetCombat_Play_Button");
+    EXPECT_FALSE(wnd.IsPaused());
+    EXPECT_TRUE(battle->IsSceneActive());
+    EXPECT_EQ(view->IsAnimationPaused(), 0);
+    TickBoth(wnd, 500);
+
+    // The report over a running battle pauses it; closing the report lets it run on.
+    Click(wnd, "FleetCombat_Report_Button");
+    ASSERT_EQ(GetFleetReportScreen()->IsHiddenInTree(), 0);
+    EXPECT_TRUE(wnd.IsPaused());
+    EXPECT_EQ(view->IsAnimationPaused(), 1);
+    EXPECT_FALSE(wnd.GetPauseState()) << "the player's choice is kept";
+    const float clock = battle->GetMotionClock();
+    TickBoth(wnd, 1000);
+    EXPECT_FLOAT_EQ(battle->GetMotionClock(), clock) << "nothing moves under the report";
+    CloseFleetReport();
+    EXPECT_FALSE(wnd.IsPaused());
+    TickBoth(wnd, 200);
+    EXPECT_GT(battle->GetMotionClock(), clock);
+
+    // A battle the player paused stays paused when the report closes.
+    Click(wnd, "FleetCombat_Pause_Button");
+    Click(wnd, "FleetCombat_Report_Button");
+    CloseFleetReport();
+    EXPECT_TRUE(wnd.IsPaused());
+    EXPECT_TRUE(wnd.GetPauseState());
+    EXPECT_EQ(view->IsAnimationPaused(), 1);
+
+    // Done in the middle of the battle: the shown damage is brought to the end, then all goes.
+    EXPECT_FALSE(battle->IsEnded());
+    Click(wnd, "FleetCombat_Done_Button");
+    EXPECT_EQ(wnd.GetBattle(), nullptr);
+    EXPECT_EQ(g_bPreventMoveShip, 0);
+}
+
+// The map is on the screen: battles the player takes part in are shown.
+class ShownMapHooks : public IMapViewHooks {
+public:
+    bool IsMapViewShown() override { return true; }
+};
+
+TEST_F(FleetCombatSceneTest, TheGamesOwnAttackShowsTheFleetBattleAndEndsItInTheModel) {
+    CFleet* home = TwoShipFleet(0, 2, 2, "Home Guard");
+    CFleet* raiders = TwoShipFleet(1, 2, 2, "Raiders");
+    for (CFleet* fleet : {home, raiders}) {
+        for (classStarShip* ship : fleet->GetMembers()) {
+            ship->nHitPoints = warship->currentStats.hitPoints;
+            ship->nHitPoints = ship->CalcMaxHitPoints();
+            ship->nDamage = 0;
+            ship->nTotalMoves = 3;
+            ship->nMovesLeft = 3;
+        }
+        fleet->nTotalMoves = 3;
+        fleet->nMovesLeft = 3;
+    }
+    GameFolders().Preferences().SetInt("GameOptions", "ShowShipBattles", 1);
+    GameFolders().Preferences().SetInt("GameOptions", "ViewAttacks", 1);
+    ShownMapHooks shownMap;
+    ModelServices services = Services();
+    services.mapView = &shownMap;
+    ScopedModelServices withMap(services);
+    CFleetCombatWnd& wnd = Screen();
+    SeedPresentationRandom(11);
+
+    // The fleet's own attack: the model fights the battle, the shell starts its presentation (the
+    // camera wait in the game's processes), the popup manager shows the screen.
+    ASSERT_GT(home->GetAttack(-1), 0);
+    home->Attack(raiders, nullptr);
+    EXPECT_EQ(g_bPreventMoveShip, 1);
+    CProcessManager& processes = GameProcesses().Manager();
+    for (int32_t ms = 0; processes.HasProcesses() && ms < 5000; ms += 20) {
+        processes.UpdateProcesses(20);
+    }
+    ASSERT_GT(Shell().popups->Count(), 0u);
+    EXPECT_EQ(Shell().popups->KindAt(0), kPopupFleetCombat);
+    Shell().popups->Update();
+    ASSERT_EQ(wnd.IsHiddenInTree(), 0);
+    CFleetCombat* battle = wnd.GetBattle();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(battle->GetTracks().size(), 4u);
+
+    // Played at twice the speed, looked at in the middle, then to the report.
+    Click(wnd, "FleetCombat_Play_Button");
+    Click(wnd, "FleetCombat_Speed_Button");
+    for (int32_t t = 0; t < 2500; t += 20) {
+        TickBoth(wnd, 20);
+    }
+    WriteShot(wnd, "FleetCombatWnd_Attack.png");
+    // The ships carry beams alone: each volley lights the beam and leaves the other weapons dim.
+    ASSERT_GT(wnd.GetLog()->GetEntryCount(), 0);
+    for (int32_t i = 0; i < wnd.GetLog()->GetEntryCount(); ++i) {
+        if (auto* entry = dynamic_cast<CCombatLogEntryWnd*>(wnd.GetLog()->GetEntry(i))) {
+            EXPECT_FALSE(Disabled(*entry, "Combat_Log_Beam")) << i;
+            EXPECT_TRUE(Disabled(*entry, "Combat_Log_Mass")) << i;
+            EXPECT_TRUE(Disabled(*entry, "Combat_Log_Missile")) << i;
+        }
+    }
+    for (int32_t i = 0; i < 2; ++i) {
+        Click(wnd, "FleetCombat_Speed_Button");
+    }
+    for (int32_t t = 0; t < 60000 && !battle->IsEnded(); t += 20) {
+        TickBoth(wnd, 20);
+    }
+    EXPECT_TRUE(battle->IsEnded());
+
+    // Done: the dead leave the model, the survivors keep their fleets, ships move again.
+    Click(wnd, "FleetCombat_Done_Button");
+    EXPECT_EQ(wnd.GetBattle(), nullptr);
+    EXPECT_EQ(g_bPreventMoveShip, 0);
+    for (CFleet* fleet : {home, raiders}) {
+        if (fleet->IsDestroyed()) {
+            continue;
+        }
+        for (classStarShip* ship : fleet->GetMembers()) {
+            EXPECT_FALSE(ship->IsDestroyed()) << "no dead member stays in a fleet";
+            EXPECT_LT(ship->nDamage, ship->CalcMaxHitPoints());
+        }
+        EXPECT_EQ(fleet->pBattle, 0) << "a surviving fleet leaves the battle";
+    }
 }
 
 TEST_F(FleetCombatSceneTest, ABattleAtAPlanetShowsThePlanetBehindItsOwnersFleet) {
