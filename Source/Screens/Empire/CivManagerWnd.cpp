@@ -7,6 +7,7 @@
 #include "Galaxy/Galaxy.h"
 #include "MapView/GameScreen.h"
 #include "Screens/Empire/CivManagerEventWnd.h"
+#include "Screens/Empire/CivManagerGovernmentWnd.h"
 #include "Screens/Empire/CivManagerGovernorWnd.h"
 #include "Screens/Empire/CivManagerGraphsWnd.h"
 #include "Screens/Empire/CivManagerListWnd.h"
@@ -23,8 +24,8 @@ namespace {
 constexpr const char* kCivManagerTexts = "CivManagerWnd";
 // The tab buttons, in tab order.
 constexpr std::array<const char*, CCivManagerWnd::kTabCount> kCivManagerTabs = {
-    "CivManager_Details_Tab", "CivManager_Graphs_Tab",   "CivManager_Government_Tab", "CivManager_Victory_Tab",
-    "CivManager_Govenors_Tab", "CivManager_Stats_Tab", "CivManager_Events_Tab"};
+    "CivManager_Details_Tab",  "CivManager_Graphs_Tab", "CivManager_Government_Tab", "CivManager_Victory_Tab",
+    "CivManager_Govenors_Tab", "CivManager_Stats_Tab",  "CivManager_Events_Tab"};
 CCivManagerWnd* g_civManager = nullptr;
 
 void LatchCivManagerButton(PushButtonWin* button, bool on) {
@@ -106,7 +107,7 @@ void CCivManagerWnd::LoadScreenLayout() {
         campaignPage->Create();
         m_campaignVictory = campaignPage;
     }
-    // The government page waits for the domestic policy screens it opens and shares.
+    AddPage(new CCivManagerGovernmentWnd(m_pages), kGovernment);
     AddPage(new CCivManagerGovernorWnd(m_pages), kGovernors);
     AddPage(new CCivManagerStatsWnd(m_pages), kStats);
     AddPage(new CCivManagerEventWnd(m_pages), kEvents);
