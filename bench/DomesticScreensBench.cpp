@@ -1,6 +1,7 @@
 // The domestic screens' costs: the economic page's refresh over 300 colonies of the player (the
-// budget recomputed from every colony and the 22 rows filled). On the off-screen OpenGL device
-// with the generated packages.
+// budget recomputed from every colony and the 22 rows filled), and the leases page's upkeep list
+// rebuilt over 2,000 ships of the player (rows made, sorted by upkeep, the first marked). On the off-screen OpenGL
+// device with the generated packages.
 #include "WindowBenchSupport.h"
 
 #include "Civs/Civilization.h"
@@ -18,7 +19,9 @@
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetSurface.h"
 #include "Rules/TechTree.h"
+#include "Screens/Empire/DomesticLeaseAndMaintWnd.h"
 #include "Screens/Empire/EconomicWnd.h"
+#include "Ships/StarShip.h"
 #include "TestSupport/RecordingModelHooks.h"
 #include "Window/CustomListBox.h"
 #include "Window/FontManager.h"
@@ -107,6 +110,10 @@ struct DomesticBenchScope {
             GetDesktopWindow()->RemoveChild(economic.get());
             economic.reset();
         }
+        if (leases) {
+            GetDesktopWindow()->RemoveChild(leases.get());
+            leases.reset();
+        }
         for (classColony*& colony : galaxy->colonies) {
             delete colony;
             colony = nullptr;
@@ -157,6 +164,29 @@ struct DomesticBenchScope {
             made->Release();
         }
     }
+    // Ships of the human player in play, each with some upkeep.
+    void AddShips(int32_t count) {
+        for (int32_t id = 0; id < count; ++id) {
+            auto* ship = new classStarShip;
+            ship->SetOwner(0);
+            ship->SetId(10000 + id);
+            ship->SetName("Ship" + std::to_string(id));
+            ship->SetActive(1);
+            ship->nMaintenance = 1 + (id * 37) % 50;
+            ship->AddToList(galaxy->shipList);
+        }
+    }
+    CDomesticLeaseAndMaintWnd& Leases() {
+        if (!leases) {
+            leases = std::make_unique<CDomesticLeaseAndMaintWnd>(GetDesktopWindow());
+            leases->CreateSprite(device.Get());
+            leases->Create();
+            leases->SetTintPending(1);
+            leases->ApplyTint();
+            leases->Show();
+        }
+        return *leases;
+    }
     CEconomicWnd& Economic() {
         if (!economic) {
             economic = std::make_unique<CEconomicWnd>(GetDesktopWindow());
@@ -178,6 +208,7 @@ struct DomesticBenchScope {
     std::unique_ptr<classGalaxy> galaxy;
     classCivilization* civ = nullptr;
     std::unique_ptr<CEconomicWnd> economic;
+    std::unique_ptr<CDomesticLeaseAndMaintWnd> leases;
 };
 
 void BM_EconomicPageRefreshOf300Colonies(benchmark::State& state) {
@@ -188,5 +219,16 @@ void BM_EconomicPageRefreshOf300Colonies(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EconomicPageRefreshOf300Colonies)->Unit(benchmark::kMillisecond);
+
+void BM_MaintenanceListOf2000Ships(benchmark::State& state) {
+    DomesticBenchScope scope;
+    scope.AddShips(2000);
+    CDomesticLeaseAndMaintWnd& page = scope.Leases();
+    for (auto _ : state) {
+        page.RefreshMaintenance();
+    }
+    state.counters["rows"] = page.GetMaintenanceList() != nullptr ? page.GetMaintenanceList()->GetEntryCount() : 0;
+}
+BENCHMARK(BM_MaintenanceListOf2000Ships)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -138,7 +138,25 @@ void CDomesticLeaseAndMaintWnd::RefreshMaintenance() {
     classGalaxy* galaxy = GetGalaxy();
     m_maintenanceTotal = 0;
     if (m_maintenanceList != nullptr && civ != nullptr && galaxy != nullptr) {
+        // The rows of the last list are filled again rather than made anew: making a row's
+        // controls costs far more than filling them.
+        std::vector<CDomesticMaintenanceEntry*> spare;
+        for (int32_t i = m_maintenanceList->GetEntryCount() - 1; i >= 0; --i) {
+            if (auto* row = dynamic_cast<CDomesticMaintenanceEntry*>(m_maintenanceList->GetEntry(i))) {
+                spare.push_back(row);
+            }
+        }
+        m_maintenanceList->SetOwnsEntries(0);
         m_maintenanceList->RemoveAllEntries();
+        m_maintenanceList->SetOwnsEntries(1);
+        auto makeRow = [&]() {
+            if (spare.empty()) {
+                return new CDomesticMaintenanceEntry(m_maintenanceList, &m_maintenanceLayout);
+            }
+            CDomesticMaintenanceEntry* row = spare.back();
+            spare.pop_back();
+            return row;
+        };
         int32_t count = 0;
         if (m_mode == kShips) {
             for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
@@ -147,9 +165,10 @@ void CDomesticLeaseAndMaintWnd::RefreshMaintenance() {
                     !ship->IsActive() || ship->GetMaintenance() <= 0) {
                     continue;
                 }
-                auto* entry = new CDomesticMaintenanceEntry(m_maintenanceList, &m_maintenanceLayout);
+                auto* entry = makeRow();
                 entry->SetEntryData(count++);
-                entry->SetShip(ship->GetName().c_str(), ship->GetId(), ship->GetMaintenance());
+                entry->SetShip(ship->GetName().c_str(), ship->GetId(), ship->GetMaintenance(),
+                               ship->GetThumbnailPath().c_str());
                 m_maintenanceList->AppendEntry(entry, 0, 0);
                 m_maintenanceTotal += ship->GetMaintenance();
             }
@@ -168,7 +187,7 @@ void CDomesticLeaseAndMaintWnd::RefreshMaintenance() {
                     if (upkeep == 0) {
                         continue;
                     }
-                    auto* entry = new CDomesticMaintenanceEntry(m_maintenanceList, &m_maintenanceLayout);
+                    auto* entry = makeRow();
                     entry->SetEntryData(count++);
                     const SurfacePos tile = improvement->GetPosition();
                     entry->SetImprovement(improvement->GetDisplayName().c_str(), planet->GetName().c_str(),
@@ -178,6 +197,10 @@ void CDomesticLeaseAndMaintWnd::RefreshMaintenance() {
                 }
             }
         }
+        for (CDomesticMaintenanceEntry* row : spare) {
+            delete row;
+        }
+        m_maintenanceList->ClearAllSelection();
         m_maintenanceList->UpdateScrollRange();
         m_maintenanceList->SortEntries(
             [](const CCustomListBoxEntry& a, const CCustomListBoxEntry& b) {

@@ -21,7 +21,7 @@ CDomesticMaintenanceEntry::CDomesticMaintenanceEntry(CCustomListBox* list, std::
     }
 }
 
-void CDomesticMaintenanceEntry::SetShip(const char* name, int32_t shipId, int32_t upkeep) {
+void CDomesticMaintenanceEntry::SetShip(const char* name, int32_t shipId, int32_t upkeep, const char* picture) {
     m_shipId = shipId;
     m_planetId = -1;
     m_column = m_row = -1;
@@ -30,7 +30,7 @@ void CDomesticMaintenanceEntry::SetShip(const char* name, int32_t shipId, int32_
     SetFieldText(GetObjId("Lease_Maintence_Title"), name != nullptr ? name : "");
     SetFieldText(GetObjId("Lease_Maintence_Cost_Title"),
                  FormatText(GameString(kMaintenanceEntryTexts, "BCPerWeek"), static_cast<long>(upkeep)).c_str());
-    SetPictureFrame(GetObjId("Lease_Maintence_Icon"), nullptr);
+    SetPictureFrame(GetObjId("Lease_Maintence_Icon"), picture != nullptr && picture[0] != '\0' ? picture : nullptr);
 }
 
 void CDomesticMaintenanceEntry::SetImprovement(const char* name, const char* planetName, int32_t planetId,

@@ -14,7 +14,8 @@ public:
     CDomesticMaintenanceEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache);
     ~CDomesticMaintenanceEntry() override = default;
 
-    void SetShip(const char* name, int32_t shipId, int32_t upkeep);
+    // A ship with its thumbnail picture (none when picture is null or empty).
+    void SetShip(const char* name, int32_t shipId, int32_t upkeep, const char* picture = nullptr);
     // The improvement on tile (column, row) of the planet.
     void SetImprovement(const char* name, const char* planetName, int32_t planetId, const char* icon, int32_t upkeep,
                         int32_t column = -1, int32_t row = -1);

@@ -121,6 +121,7 @@ TEST_F(DomesticDecommissionTest, MarkedShipsGoOnlyWhenThePlayerSaysYes) {
                   static_cast<CDomesticMaintenanceEntry*>(list->GetEntry(i))->GetUpkeep());
     }
     EXPECT_TRUE(DecommissionEnabled());
+    WriteShot(*domestic, "EconomicLeaseWnd_Upkeep.png");
     Mark([](const CDomesticMaintenanceEntry&) { return false; });
     EXPECT_FALSE(DecommissionEnabled());
     EXPECT_FALSE(page->DecommissionMarked());
