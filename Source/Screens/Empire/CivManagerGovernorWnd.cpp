@@ -95,8 +95,12 @@ void CCivManagerGovernorEntryWnd::ShowDesign(classShipTypes* design) {
     m_design = design;
     SetFieldText(GetObjId("CivManager_Govenor_Entry_Title"), design->GetDisplayName());
     SetFieldText(GetObjId("CivManager_Govenor_Entry_Value"), design->GetDescription());
-    // The design's thumbnail waits for the thumbnail service of the ship screens.
-    SetPictureFrame(GetObjId("CivManager_Govenor_Entry_Picture"), nullptr);
+    // The design's thumbnail in the player's ship style, as the upgrade window shows it.
+    std::string thumbnail;
+    if (classCivilization* civ = HumanCivilization()) {
+        design->GetThumbnailPath(civ->GetShipStylePrefix(), civ->Race().raceID, thumbnail);
+    }
+    SetPictureFrame(GetObjId("CivManager_Govenor_Entry_Picture"), thumbnail.empty() ? nullptr : thumbnail.c_str());
 }
 
 void CCivManagerGovernorEntryWnd::ShowEmpty(const char* key) {
