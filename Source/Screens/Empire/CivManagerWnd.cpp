@@ -5,7 +5,9 @@
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
 #include "MapView/GameScreen.h"
+#include "MapView/GameScreenShell.h"
 #include "Screens/Empire/CivManagerEventWnd.h"
 #include "Screens/Empire/CivManagerGovernmentWnd.h"
 #include "Screens/Empire/CivManagerGovernorWnd.h"
@@ -15,6 +17,7 @@
 #include "Screens/Empire/CivManagerVictoryWnd.h"
 #include "Shell/FrontEndLink.h"
 #include "Shell/PropertyPageWnd.h"
+#include "Shell/ScreenCreation.h"
 
 #include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
@@ -40,6 +43,23 @@ CCivManagerWnd* GetCivManagerScreen() {
     return g_civManager;
 }
 
+namespace {
+// The manager's key (command 0x1000000, "T"): on the colony list, the rally point window for the
+// selected colony's planet.
+void CivManagerRallyKeyCallback(MWin* window, int32_t command, intptr_t pressed) {
+    auto* manager = dynamic_cast<CCivManagerWnd*>(window);
+    if (manager == nullptr || pressed != 1 || command != CCivManagerWnd::kRallyKeyCommand ||
+        manager->GetCurrentTab() != CCivManagerWnd::kDetails) {
+        return;
+    }
+    if (auto* list = dynamic_cast<CCivManagerListWnd*>(manager->GetPage(CCivManagerWnd::kDetails))) {
+        if (classPlanet* planet = list->GetSelectedPlanet()) {
+            GameScreenShell().ShowRallyPointWindow(planet);
+        }
+    }
+}
+} // namespace
+
 CCivManagerWnd::CCivManagerWnd(MWin* parent) : classEditFieldWin(parent) {
     g_civManager = this;
     if (MWinEditFields* controls = GetControlSet()) {
@@ -47,6 +67,7 @@ CCivManagerWnd::CCivManagerWnd(MWin* parent) : classEditFieldWin(parent) {
                                      "PropertyPage");
     }
     SetName("CivManagerWnd");
+    SetKeyMap("CivManagerKeyCallback", CivManagerKeyBindings(), &CivManagerRallyKeyCallback);
     Hide(0);
 }
 

@@ -22,6 +22,7 @@
 #include "Shell/PropertyPageWnd.h"
 
 #include "Core/ModelHooks.h"
+#include "MapView/GameScreenShell.h"
 #include "Core/ModelServices.h"
 #include "Foundation/IniSettings.h"
 #include "Window/CustomListBox.h"
@@ -285,6 +286,32 @@ TEST_F(CivManagerWndTest, ActivatingARowScrollsTheMapToItsPlanetOnlyWithTheOptio
     EXPECT_EQ(scroll.calls[0][0], planet->GetPosition().x);
     EXPECT_EQ(scroll.calls[0][1], planet->GetPosition().y);
     EXPECT_EQ(scroll.calls[0][3], 0.0f) << "scrolled even when in view";
+}
+
+// The manager's key opens the rally point window for the selected colony, only on the colony list.
+TEST_F(CivManagerWndTest, TheManagersKeyOpensTheRallyPointWindowOfTheSelectedColony) {
+    struct RallyShell : IGameScreenShell {
+        void ShowRallyPointWindow(XRObject* shown) override { windows.push_back(shown); }
+        std::vector<XRObject*> windows;
+    } shell;
+    InstallGameScreenShell(&shell);
+    EXPECT_EQ(manager->GetKeyMapName(), "CivManagerKeyCallback");
+    KeyCallback key = manager->GetKeyCallback();
+    ASSERT_NE(key, nullptr);
+    ClickTab(CCivManagerWnd::kDetails);
+    CCustomListBox* list = ColonyList().GetList();
+    ASSERT_GT(list->GetEntryCount(), 0);
+    list->SelectEntry(list->GetEntry(0), 0);
+    classPlanet* planet = ColonyList().GetSelectedPlanet();
+    ASSERT_NE(planet, nullptr);
+    key(manager.get(), CCivManagerWnd::kRallyKeyCommand, 0); // released: nothing
+    key(manager.get(), 5, 1);                                // another command: nothing
+    key(manager.get(), CCivManagerWnd::kRallyKeyCommand, 1);
+    ClickTab(CCivManagerWnd::kGraphs);
+    key(manager.get(), CCivManagerWnd::kRallyKeyCommand, 1); // another tab: nothing
+    InstallGameScreenShell(nullptr);
+    ASSERT_EQ(shell.windows.size(), 1u);
+    EXPECT_EQ(shell.windows[0], planet);
 }
 
 } // namespace
