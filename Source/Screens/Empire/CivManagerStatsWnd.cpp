@@ -22,6 +22,7 @@
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 constexpr const char* kStatsTexts = "CivManagerStatsWnd";
@@ -217,14 +218,35 @@ void CCivManagerStatsWnd::ShowCategory(int32_t category) {
             AddRow(StatsText("IncomeStatLabel"), "");
             money("TaxIncome", civ->taxIncome);
             money("TradeIncome", civ->tradeIncome);
+            // Tribute: payments received, the council's stipend and protection money (the model's
+            // other income), as the economic page shows it.
+            money("TributeIncome", civ->otherIncome);
             money("Tourism", civ->CalcTourismIncome());
             money("ShareEconomyTreaties", civ->GetShareTreatyBonus(3));
             money("WarProfitIncome", civ->warProfitIncome);
             money("TotalIncome", civ->CalcGrossIncome(0));
             AddRow(StatsText("ExpensesStatLabel"), "");
-            money("ShipMaintenance", civ->CalcShipMaintenance());
-            money("ColonyMaintenance", civ->CalcColonyMaintenance());
-            money("TotalExpenses", civ->CalcTotalExpenses());
+            {
+                // The total runs the spending pass whose figures the first rows show; the council's
+                // taxes are split from the model's other expenses as on the economic page.
+                const int32_t totalExpenses = civ->CalcTotalExpenses();
+                const int32_t starbaseFees = civ->CalcStarbaseFeeExpense();
+                const int32_t territoryFees = civ->CalcForeignTerritoryFees(-1);
+                const int32_t otherExpenses = std::abs(civ->CalcOtherExpenses());
+                money("MilitaryExpenses", civ->colonyMilitarySum);
+                money("SocialExpenses", civ->colonySocialSum);
+                money("ResearchExpenses", civ->colonyResearchSum);
+                money("ShipMaintenance", civ->CalcShipMaintenance());
+                money("ColonyMaintenance", civ->CalcColonyMaintenance());
+                money("LeaseExpenses", civ->leasePayments);
+                money("Starbases", civ->productionCost);
+                money("StarbaseMaint", civ->CalcStarbaseUpkeep());
+                money("EspionageExpenses", civ->espionageCost);
+                money("DVWarTaxExpenses", std::max(0, otherExpenses - starbaseFees - territoryFees));
+                money("DVPlanetTaxExpenses", territoryFees);
+                money("DVStarbaseTaxExpenses", starbaseFees);
+                money("TotalExpenses", totalExpenses);
+            }
             break;
         case 2:
             civ->CountShipsByRole();

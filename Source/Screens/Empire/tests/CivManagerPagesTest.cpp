@@ -258,6 +258,19 @@ TEST_F(CivManagerPagesTest, TheStatisticsPageRanksTheCategoriesAndComparesTheNin
                         : 0;
     }
     EXPECT_EQ(headings, 2);
+    // The spending rows the economic page shows are here too, each only above 0.
+    auto shows = [&](const char* key) {
+        for (CCustomListBoxEntry* row : page.GetCategoryList()->ShownEntries()) {
+            if (static_cast<CDomesticStatsEntryWnd*>(row)->GetTitle() == GameString("CivManagerStatsWnd", key)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_EQ(shows("MilitaryExpenses"), civ->colonyMilitarySum > 0);
+    EXPECT_EQ(shows("ResearchExpenses"), civ->colonyResearchSum > 0);
+    EXPECT_EQ(shows("LeaseExpenses"), civ->leasePayments > 0);
+    EXPECT_TRUE(shows("TotalExpenses"));
     // The spinner's last item compares each rating with the best civilization met.
     ASSERT_NE(page.GetSpinner(), nullptr);
     ASSERT_GE(page.GetSpinner()->GetItemCount(), 1);
