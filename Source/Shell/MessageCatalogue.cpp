@@ -15,6 +15,8 @@
 #include "Shell/ScreenCreation.h"
 #include "Ships/StarShip.h"
 
+#include <utility>
+
 namespace {
 const char* const kStarPicture = "Gfx\\Star05.png";
 
@@ -222,6 +224,47 @@ void AskDecommissionShips(const std::vector<classStarShip*>& ships) {
     PortraitMessage(prompt, CatalogueText("Dialog", "DeleteMultipleShips", names, refund));
     prompt->yesNo = 1;
     DeliverMessage(prompt, MessageDelivery::Queue);
+}
+
+bool AskDecommissionShipIds(const std::vector<int32_t>& shipIds, const std::vector<int32_t>& fleetIds,
+                            std::function<void()> afterAnswer) {
+    classGalaxy* galaxy = GetGalaxy();
+    std::vector<classStarShip*> left;
+    std::vector<int32_t> leftIds;
+    for (int32_t id : shipIds) {
+        classStarShip* ship = galaxy != nullptr ? galaxy->FindShip(id) : nullptr;
+        if (ship != nullptr && ship->IsDestroyed() == 0 && !(g_bPreventMoveShip != 0 && ship->GetBattle() != 0)) {
+            left.push_back(ship);
+            leftIds.push_back(id);
+        }
+    }
+    if (left.empty()) {
+        return false;
+    }
+    std::string text;
+    if (left.size() == 1) {
+        text = CatalogueText("Dialog", "DeleteShip", left.front()->GetName(), CDecommissionShip::Refund(left.front()));
+    } else {
+        std::string names;
+        int32_t refund = 0;
+        for (size_t i = 0; i < left.size(); ++i) {
+            names += left[i]->GetName();
+            if (i + 2 < left.size()) {
+                names += ", ";
+            } else if (i + 2 == left.size()) {
+                names += ", ";
+                names += GameString("Common", "and");
+                names += " ";
+            }
+            refund += CDecommissionShip::Refund(left[i]);
+        }
+        text = CatalogueText("Dialog", "DeleteMultipleShips", names, refund);
+    }
+    auto* prompt = new CDecommissionShip(std::move(leftIds), fleetIds, std::move(afterAnswer));
+    PortraitMessage(prompt, text);
+    prompt->yesNo = 1;
+    DeliverMessage(prompt, MessageDelivery::Queue);
+    return true;
 }
 
 void AskDecommissionDeletedDesign(classShipTypes* design) {

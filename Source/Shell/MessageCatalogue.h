@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ void AskUpgradeStarbase(classStarShip* ship, classStarShip* starbase);
 void AskDecommissionShip(classStarShip* ship);
 // One ship asks about that ship; several ask once for the total refund.
 void AskDecommissionShips(const std::vector<classStarShip*>& ships);
+// Asks about ships and fleets by ID (a fleet counts with its members, which the caller lists among
+// the ships); the fleets are disbanded only on a confirmation, and afterAnswer runs after either
+// answer. False when no ship is left to ask about (nothing is raised then).
+bool AskDecommissionShipIds(const std::vector<int32_t>& shipIds, const std::vector<int32_t>& fleetIds,
+                            std::function<void()> afterAnswer);
 // Asks whether the human player's ships of a deleted design are decommissioned.
 void AskDecommissionDeletedDesign(classShipTypes* design);
 void AskNamePlanet(classPlanet* planet, bool firstNaming, bool allowAtOnce);

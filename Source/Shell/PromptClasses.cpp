@@ -28,9 +28,12 @@
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellState.h"
+#include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Window/EditFieldWin.h"
 #include "Platform/Os/WebBrowser.h"
+
+#include <utility>
 
 namespace {
 constexpr int32_t kRefundDivisor = 4;
@@ -40,6 +43,10 @@ constexpr int32_t kNoticeInfoChangedCode = kNoticeInfoChanged;
 CDecommissionShip::CDecommissionShip(classStarShip* ship) : m_ship(ship) {}
 
 CDecommissionShip::CDecommissionShip(const std::vector<classStarShip*>& ships) : m_ships(ships) {}
+
+CDecommissionShip::CDecommissionShip(std::vector<int32_t> shipIds, std::vector<int32_t> fleetIds,
+                                     std::function<void()> afterAnswer)
+    : m_shipIds(std::move(shipIds)), m_fleetIds(std::move(fleetIds)), m_afterAnswer(std::move(afterAnswer)) {}
 
 int32_t CDecommissionShip::Refund(const classStarShip* ship) {
     return ship->GetCost() / kRefundDivisor;
@@ -66,9 +73,27 @@ void CDecommissionShip::Decommission(classStarShip* ship) {
 
 void CDecommissionShip::OnResult(const std::string& /*entryText*/, int32_t answer) {
     if (answer != kAnswerCancel) {
+        if (m_afterAnswer) {
+            m_afterAnswer();
+        }
         return;
     }
-    if (m_ship != nullptr) {
+    if (!m_shipIds.empty() || !m_fleetIds.empty()) {
+        classGalaxy* galaxy = GetGalaxy();
+        for (int32_t id : m_fleetIds) {
+            auto* fleet = dynamic_cast<CFleet*>(galaxy != nullptr ? galaxy->FindShip(id) : nullptr);
+            if (fleet != nullptr && MayDecommission(fleet)) {
+                fleet->Disband();
+            }
+        }
+        for (int32_t id : m_shipIds) {
+            classStarShip* ship = galaxy != nullptr ? galaxy->FindShip(id) : nullptr;
+            if (ship != nullptr && !ship->IsFleet() && MayDecommission(ship)) {
+                Decommission(ship);
+            }
+        }
+        InterfaceHooks().RequestMainScreenStatusRefresh();
+    } else if (m_ship != nullptr) {
         if (MayDecommission(m_ship)) {
             Decommission(m_ship);
             InterfaceHooks().RequestMainScreenStatusRefresh();
@@ -81,6 +106,9 @@ void CDecommissionShip::OnResult(const std::string& /*entryText*/, int32_t answe
         }
     }
     InterfaceHooks().RefreshMainScreenContext();
+    if (m_afterAnswer) {
+        m_afterAnswer();
+    }
 }
 
 void CNameXRObjectMessageData::OnResult(const std::string& entryText, int32_t answer) {

@@ -5,6 +5,7 @@
 #include "Shell/MessageData.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ class CDecommissionShip : public CMessageData {
 public:
     explicit CDecommissionShip(classStarShip* ship);
     explicit CDecommissionShip(const std::vector<classStarShip*>& ships);
+    // Ships and fleets kept by ID and looked up again at the answer: the fleets are disbanded into
+    // their members only when the player confirms (a refusal leaves them whole); afterAnswer runs
+    // after either answer.
+    CDecommissionShip(std::vector<int32_t> shipIds, std::vector<int32_t> fleetIds, std::function<void()> afterAnswer);
     void OnResult(const std::string& entryText, int32_t answer) override;
 
     // What decommissioning the ship pays: a quarter of its cost.
@@ -32,6 +37,9 @@ private:
 
     classStarShip* m_ship = nullptr;
     std::vector<classStarShip*> m_ships;
+    std::vector<int32_t> m_shipIds;
+    std::vector<int32_t> m_fleetIds;
+    std::function<void()> m_afterAnswer;
 };
 
 // Gives a map object the name typed into the entry field.

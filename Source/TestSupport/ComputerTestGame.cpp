@@ -3,9 +3,11 @@
 
 #include "Battles/TurnProcesses.h"
 #include "Civs/Civilization.h"
+#include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/PropertyBucket.h"
 #include "Foundation/RuntimeRandom.h"
+#include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GalaxyModule.h"
 #include "Galaxy/NewGameSetup.h"
@@ -80,6 +82,9 @@ ComputerTestGame::ComputerTestGame(const ComputerTestGameSetup& setup) {
     services.turn = &m_turnHooks;
     BeginModelTest(services);
     RegisterDefaultAbilityTags();
+    if (!setup.textFiles.empty()) {
+        GameStrings().LoadFiles(setup.textFiles.c_str());
+    }
 
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(HALVANE_CONTENT_DIR);

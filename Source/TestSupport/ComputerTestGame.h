@@ -79,6 +79,9 @@ struct ComputerTestGameSetup {
     // The major civilizations placed by the galaxy generation itself (homes, capitals, starting
     // ships) instead of by the fixture.
     bool generatedMajors = false;
+    // String files (a pattern such as "<content>/Data/English/*.str") loaded before the galaxy module
+    // starts, as the program loads its texts first: the module keeps the currency's name from them.
+    std::string textFiles;
 };
 
 class ComputerTestGame {

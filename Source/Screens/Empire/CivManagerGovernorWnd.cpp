@@ -10,7 +10,9 @@
 #include "Galaxy/Planet.h"
 #include "Planets/Colony.h"
 #include "Rules/ShipTypes.h"
+#include "MapView/GameScreenShell.h"
 #include "Screens/Empire/GovernorMiniMap.h"
+#include "Shell/PopupManager.h"
 #include "Ships/StarShip.h"
 
 #include "Window/MWinEditFields.h"
@@ -93,8 +95,12 @@ void CCivManagerGovernorEntryWnd::ShowDesign(classShipTypes* design) {
     m_design = design;
     SetFieldText(GetObjId("CivManager_Govenor_Entry_Title"), design->GetDisplayName());
     SetFieldText(GetObjId("CivManager_Govenor_Entry_Value"), design->GetDescription());
-    // The design's thumbnail waits for the thumbnail service of the ship screens.
-    SetPictureFrame(GetObjId("CivManager_Govenor_Entry_Picture"), nullptr);
+    // The design's thumbnail in the player's ship style, as the upgrade window shows it.
+    std::string thumbnail;
+    if (classCivilization* civ = HumanCivilization()) {
+        design->GetThumbnailPath(civ->GetShipStylePrefix(), civ->Race().raceID, thumbnail);
+    }
+    SetPictureFrame(GetObjId("CivManager_Govenor_Entry_Picture"), thumbnail.empty() ? nullptr : thumbnail.c_str());
 }
 
 void CCivManagerGovernorEntryWnd::ShowEmpty(const char* key) {
@@ -103,6 +109,47 @@ void CCivManagerGovernorEntryWnd::ShowEmpty(const char* key) {
     SetFieldText(GetObjId("CivManager_Govenor_Entry_Title"), GovernorText(key).c_str());
     SetFieldText(GetObjId("CivManager_Govenor_Entry_Value"), "");
     SetPictureFrame(GetObjId("CivManager_Govenor_Entry_Picture"), nullptr);
+}
+
+void CCivManagerGovernorEntryWnd::ShowDetails() const {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return;
+    }
+    // The row's pointers are compared with what the galaxy lists before they are used.
+    if (m_point != nullptr) {
+        for (QVLinkedList* node = galaxy->rallyPointList; node != nullptr; node = node->GetNext()) {
+            if (static_cast<const void*>(node) == static_cast<const void*>(m_point)) {
+                GameScreenShell().ShowRallyPointWindow(m_point);
+                return;
+            }
+        }
+    } else if (m_design != nullptr) {
+        for (QVLinkedList* node = galaxy->shipTypes; node != nullptr; node = node->GetNext()) {
+            if (node == m_design) {
+                if (PopupManager* popups = GetPopupManager()) {
+                    PopupRequest request;
+                    request.Design = m_design;
+                    popups->Add(kPopupShipDetails, request);
+                }
+                return;
+            }
+        }
+    }
+}
+
+int32_t CCivManagerGovernorEntryWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
+    const uint32_t kind = EventKind(code);
+    if (kind == wevent::LeftDoubleClick ||
+        (kind == wevent::ButtonClicked &&
+         (code & 0xFFFFu) == (GetObjId("CivManager_Govenor_Entry_Details_Button") & 0xFFFFu))) {
+        ShowDetails();
+        return 1;
+    }
+    if (kind == wevent::ButtonClicked) {
+        return 1;
+    }
+    return CCustomListBoxEntry::OnEvent(sender, code, p1, p2);
 }
 
 std::string CCivManagerGovernorEntryWnd::SortName() const {
@@ -384,13 +431,24 @@ int32_t CCivManagerGovernorWnd::OnEvent(MWin* sender, uint32_t code, EventParam 
         HighlightSelectedRow();
         return 1;
     }
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ||
-        kind == wevent::EntryDoubleClicked) {
+    if (kind == wevent::EntryDoubleClicked) {
+        // The row the list names (compared with the rows of both lists, never read before).
+        for (CCustomListBox* list : {m_left, m_right}) {
+            for (int32_t i = 0; list != nullptr && i < list->GetEntryCount(); ++i) {
+                CCivManagerGovernorEntryWnd* row = GetRow(list, i);
+                if (row != nullptr && reinterpret_cast<EventParam>(static_cast<CCustomListBoxEntry*>(row)) == p2) {
+                    row->ShowDetails();
+                    return 1;
+                }
+            }
+        }
+        return 1;
+    }
+    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
         return 1;
     }
     (void)sender;
     (void)p1;
-    (void)p2;
     return 0;
 }
 

@@ -29,6 +29,11 @@ public:
     XRObject* GetRallyPoint() const { return m_point; }
     classShipTypes* GetDesign() const { return m_design; }
     bool IsEmpty() const { return m_point == nullptr && m_design == nullptr; }
+    // The row's details: the ship details popup of a design, the rally point window of a rally
+    // point, each only while the galaxy still holds it; nothing for the empty row.
+    void ShowDetails() const;
+    // A click on the details button or a double click shows the details.
+    int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
     // The name the lists sort by; empty for the empty row.
     std::string SortName() const;
     std::string GetTitle() const { return GetFieldText(GetObjId("CivManager_Govenor_Entry_Title")); }

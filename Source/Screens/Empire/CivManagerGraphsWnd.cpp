@@ -9,6 +9,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Screens/Empire/EmpireFigures.h"
 #include "Screens/Empire/GraphWnd.h"
+#include "Shell/ScreenRequests.h"
 
 #include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
@@ -21,8 +22,8 @@
 namespace {
 constexpr const char* kGraphTexts = "MainGraphWnd";
 constexpr const char* kGraphCaptions[CCivManagerGraphsWnd::kGraphs] = {
-    "Economy",   "Military",  "Population", "Research",   "Manufacturing", "Production",
-    "Influence", "Morale",    "Popularity", "Diplomacy",  "Treasury",      "Ascension"};
+    "Economy",   "Military", "Population", "Research",  "Manufacturing", "Production",
+    "Influence", "Morale",   "Popularity", "Diplomacy", "Treasury",      "Ascension"};
 // The major civilizations' slots a graph draws.
 constexpr int32_t kGraphSlots = 13;
 
@@ -269,8 +270,10 @@ int32_t CCivManagerGraphsWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1
             SetWeeksShown(galaxy != nullptr ? galaxy->turn : 0);
         } else if (id == GetObjId("Graphs_Button_View_2")) {
             SetWeeksShown(1);
+        } else if (id == GetObjId("Graphs_Ledgend_Button")) {
+            // The race legend matches the lines' colours to the civilizations.
+            QueueRaceLegend();
         } else {
-            // The race legend waits for its popup; its button does nothing yet.
             for (int32_t graph = 0; graph < kGraphs; ++graph) {
                 if (id == GetObjId(GraphButtonName(graph).c_str())) {
                     SelectGraph(graph);

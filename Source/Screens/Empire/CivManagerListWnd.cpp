@@ -6,6 +6,8 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
+#include "Foundation/IniSettings.h"
+#include "Core/ModelHooks.h"
 #include "Galaxy/Planet.h"
 #include "Screens/Empire/CivManagerListEntryWnd.h"
 #include "Civs/CivilizationLogo.h"
@@ -132,7 +134,8 @@ void CCivManagerListWnd::Refresh() {
         delete row;
     }
     m_list->Layout();
-    SetFieldText(GetObjId(ColonyHeaderButton(0).c_str()), (ColonyHeaderCaption(0) + FormatText(" (%lu)", rows)).c_str());
+    SetFieldText(GetObjId(ColonyHeaderButton(0).c_str()),
+                 (ColonyHeaderCaption(0) + FormatText(" (%lu)", rows)).c_str());
     SortBy(m_sortColumn);
 }
 
@@ -168,7 +171,9 @@ void CCivManagerListWnd::SortBy(int32_t column) {
             }
             int32_t c = 0;
             if (ha) {
-                c = numeric ? (ra.SortKey() < rb.SortKey() ? -1 : ra.SortKey() > rb.SortKey() ? 1 : 0)
+                c = numeric ? (ra.SortKey() < rb.SortKey()   ? -1
+                               : ra.SortKey() > rb.SortKey() ? 1
+                                                             : 0)
                             : CCivManagerListEntryWnd::CompareColumn(column, ra, rb);
             }
             if (!ascending) {
@@ -261,7 +266,13 @@ int32_t CCivManagerListWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, 
         }
         return 1;
     case wevent::EntryActivated:
-        // Scrolling the map to the planet waits for the map's scroll service.
+        // With the game option on, the map follows the chosen colony, even when it is in view.
+        if (GameFolders().Preferences().GetInt("GameOptions", "ScrollToSelectedPlanetsInColonyManager", 0) == 1) {
+            if (classPlanet* planet = GetSelectedPlanet()) {
+                const Vec3& at = planet->GetPosition();
+                MapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, false);
+            }
+        }
         return 1;
     default:
         break;

@@ -7,6 +7,7 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
+#include "Rules/PoliticalParty.h"
 #include "Galaxy/Planet.h"
 #include "Rules/TechTree.h"
 #include "Civs/CivilizationLogo.h"
@@ -21,13 +22,14 @@
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 constexpr const char* kStatsTexts = "CivManagerStatsWnd";
 // The statistics of the ranking lines, in the order of their titles.
 constexpr int32_t kRankOrder[CCivManagerStatsWnd::kRatings] = {1, 4, 0, 8, 2, 3, 5, 6, 7};
-constexpr const char* kCategoryButtons[CCivManagerStatsWnd::kCategories] = {
-    "AbilitiesBtn", "EconomyBtn", "MilitaryBtn", "SocietyBtn", "MiscBtn"};
+constexpr const char* kCategoryButtons[CCivManagerStatsWnd::kCategories] = {"AbilitiesBtn", "EconomyBtn", "MilitaryBtn",
+                                                                            "SocietyBtn", "MiscBtn"};
 constexpr int32_t kUnhappyApproval = 30;
 
 std::string StatsText(const char* key) {
@@ -216,14 +218,35 @@ void CCivManagerStatsWnd::ShowCategory(int32_t category) {
             AddRow(StatsText("IncomeStatLabel"), "");
             money("TaxIncome", civ->taxIncome);
             money("TradeIncome", civ->tradeIncome);
+            // Tribute: payments received, the council's stipend and protection money (the model's
+            // other income), as the economic page shows it.
+            money("TributeIncome", civ->otherIncome);
             money("Tourism", civ->CalcTourismIncome());
             money("ShareEconomyTreaties", civ->GetShareTreatyBonus(3));
             money("WarProfitIncome", civ->warProfitIncome);
             money("TotalIncome", civ->CalcGrossIncome(0));
             AddRow(StatsText("ExpensesStatLabel"), "");
-            money("ShipMaintenance", civ->CalcShipMaintenance());
-            money("ColonyMaintenance", civ->CalcColonyMaintenance());
-            money("TotalExpenses", civ->CalcTotalExpenses());
+            {
+                // The total runs the spending pass whose figures the first rows show; the council's
+                // taxes are split from the model's other expenses as on the economic page.
+                const int32_t totalExpenses = civ->CalcTotalExpenses();
+                const int32_t starbaseFees = civ->CalcStarbaseFeeExpense();
+                const int32_t territoryFees = civ->CalcForeignTerritoryFees(-1);
+                const int32_t otherExpenses = std::abs(civ->CalcOtherExpenses());
+                money("MilitaryExpenses", civ->colonyMilitarySum);
+                money("SocialExpenses", civ->colonySocialSum);
+                money("ResearchExpenses", civ->colonyResearchSum);
+                money("ShipMaintenance", civ->CalcShipMaintenance());
+                money("ColonyMaintenance", civ->CalcColonyMaintenance());
+                money("LeaseExpenses", civ->leasePayments);
+                money("Starbases", civ->productionCost);
+                money("StarbaseMaint", civ->CalcStarbaseUpkeep());
+                money("EspionageExpenses", civ->espionageCost);
+                money("DVWarTaxExpenses", std::max(0, otherExpenses - starbaseFees - territoryFees));
+                money("DVPlanetTaxExpenses", territoryFees);
+                money("DVStarbaseTaxExpenses", starbaseFees);
+                money("TotalExpenses", totalExpenses);
+            }
             break;
         case 2:
             civ->CountShipsByRole();
@@ -247,8 +270,15 @@ void CCivManagerStatsWnd::ShowCategory(int32_t category) {
             AddRow(StatsText("NumOfUnhappyColonies"), FormatText("%lu", CountUnhappyColoniesOf(*civ)));
             const std::string level = FormatText("GovernmentLevel%lu", static_cast<uint32_t>(civ->government));
             AddRow(StatsText("Government"), StatsText(level.c_str()));
-            const char* leading = civ->GetPoliticalPartyName();
-            AddRow(StatsText("LeadingPoliticalParty"), leading != nullptr ? leading : "");
+            // The parties are looked up without the model's name reads, which set up a senate anew
+            // when a party is missing: the page only shows.
+            const classGalaxy* galaxy = GetGalaxy();
+            const classPoliticalPartyType* chosen =
+                galaxy != nullptr ? galaxy->FindPoliticalParty(civ->politicalPartyID) : nullptr;
+            const classPoliticalPartyType* leading =
+                galaxy != nullptr ? galaxy->FindPoliticalParty(civ->GetPoliticalPartyID()) : nullptr;
+            AddRow(StatsText("PoliticalParty"), chosen != nullptr ? chosen->displayName : "");
+            AddRow(StatsText("LeadingPoliticalParty"), leading != nullptr ? leading->displayName : "");
             break;
         }
         case 4:
@@ -259,9 +289,10 @@ void CCivManagerStatsWnd::ShowCategory(int32_t category) {
                 std::string left;
                 if (tech != nullptr) {
                     const int32_t turns = civ->GetTurnsToResearch(tech->id);
-                    left = turns == -1 ? std::string(GameString("ResearchWnd", "Never"))
-                                       : FormatText("%lu %s", turns,
-                                                    GameString("ResearchWnd", turns < 2 ? "WeekSingular" : "WeekPlural"));
+                    left = turns == -1
+                               ? std::string(GameString("ResearchWnd", "Never"))
+                               : FormatText("%lu %s", turns,
+                                            GameString("ResearchWnd", turns < 2 ? "WeekSingular" : "WeekPlural"));
                 }
                 AddRow(StatsText("CurrentTech"), tech != nullptr ? tech->displayName : std::string());
                 AddRow(StatsText("CurrentTechTimeLeft"), left);
@@ -299,7 +330,8 @@ void CCivManagerStatsWnd::FillRankings() {
     }
     SetFieldFormattedText(GetObjId("DStats_Ranking_Values"), ranks.c_str());
     const uint32_t overall = galaxy->GetCivRank(player->slotIndex);
-    SetFieldText(GetObjId("DStats_Ranking_Overall_Value"), FormatText("%lu%s", overall, GetOrdinalSuffix(overall)).c_str());
+    SetFieldText(GetObjId("DStats_Ranking_Overall_Value"),
+                 FormatText("%lu%s", overall, GetOrdinalSuffix(overall)).c_str());
 }
 
 void CCivManagerStatsWnd::FillHeader() {
@@ -314,9 +346,10 @@ void CCivManagerStatsWnd::FillHeader() {
     std::string alignment;
     civ->GetAlignmentWord(alignment);
     const std::string labels = StatsText("Leader") + "\n\n" + StatsText("Homeworld") + "\n\n" + StatsText("Alignment");
-    const std::string values = civ->raceLeader + "\n\n" +
-                               (capital != nullptr ? capital->GetName() : std::string(GameString("Common", "NotApplicable"))) +
-                               "\n\n" + alignment;
+    const std::string values =
+        civ->raceLeader + "\n\n" +
+        (capital != nullptr ? capital->GetName() : std::string(GameString("Common", "NotApplicable"))) + "\n\n" +
+        alignment;
     SetFieldFormattedText(GetObjId("DStats_Stats_Category_Titles"), labels.c_str());
     SetFieldFormattedText(GetObjId("DStats_Stats_Category_Values"), values.c_str());
     std::string description = civ->description;
@@ -410,7 +443,8 @@ void CCivManagerStatsWnd::SelectRating(int32_t rating) {
     const std::string labelKey = FormatText("Label%d", rating);
     const std::string label = StatsText(labelKey.c_str());
     if (m_shown != nullptr) {
-        SetFieldText(GetObjId("Economic_Graphs_Info_Stat_Title_1"), RatingText(rating, RatingOf(m_shown, rating), label).c_str());
+        SetFieldText(GetObjId("Economic_Graphs_Info_Stat_Title_1"),
+                     RatingText(rating, RatingOf(m_shown, rating), label).c_str());
         const std::string logo = CivilizationLogoPicture(m_shown);
         SetPictureFrame(GetObjId("Economic_Graphs_Info_Stat_Logo_1"), logo.empty() ? nullptr : logo.c_str());
     }

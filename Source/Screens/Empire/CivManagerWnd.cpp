@@ -5,8 +5,11 @@
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
 #include "MapView/GameScreen.h"
+#include "MapView/GameScreenShell.h"
 #include "Screens/Empire/CivManagerEventWnd.h"
+#include "Screens/Empire/CivManagerGovernmentWnd.h"
 #include "Screens/Empire/CivManagerGovernorWnd.h"
 #include "Screens/Empire/CivManagerGraphsWnd.h"
 #include "Screens/Empire/CivManagerListWnd.h"
@@ -14,6 +17,7 @@
 #include "Screens/Empire/CivManagerVictoryWnd.h"
 #include "Shell/FrontEndLink.h"
 #include "Shell/PropertyPageWnd.h"
+#include "Shell/ScreenCreation.h"
 
 #include "Window/MWinEditFields.h"
 #include "Window/PushButtonWin.h"
@@ -23,8 +27,8 @@ namespace {
 constexpr const char* kCivManagerTexts = "CivManagerWnd";
 // The tab buttons, in tab order.
 constexpr std::array<const char*, CCivManagerWnd::kTabCount> kCivManagerTabs = {
-    "CivManager_Details_Tab", "CivManager_Graphs_Tab",   "CivManager_Government_Tab", "CivManager_Victory_Tab",
-    "CivManager_Govenors_Tab", "CivManager_Stats_Tab", "CivManager_Events_Tab"};
+    "CivManager_Details_Tab",  "CivManager_Graphs_Tab", "CivManager_Government_Tab", "CivManager_Victory_Tab",
+    "CivManager_Govenors_Tab", "CivManager_Stats_Tab",  "CivManager_Events_Tab"};
 CCivManagerWnd* g_civManager = nullptr;
 
 void LatchCivManagerButton(PushButtonWin* button, bool on) {
@@ -39,6 +43,23 @@ CCivManagerWnd* GetCivManagerScreen() {
     return g_civManager;
 }
 
+namespace {
+// The manager's key (command 0x1000000, "T"): on the colony list, the rally point window for the
+// selected colony's planet.
+void CivManagerRallyKeyCallback(MWin* window, int32_t command, intptr_t pressed) {
+    auto* manager = dynamic_cast<CCivManagerWnd*>(window);
+    if (manager == nullptr || pressed != 1 || command != CCivManagerWnd::kRallyKeyCommand ||
+        manager->GetCurrentTab() != CCivManagerWnd::kDetails) {
+        return;
+    }
+    if (auto* list = dynamic_cast<CCivManagerListWnd*>(manager->GetPage(CCivManagerWnd::kDetails))) {
+        if (classPlanet* planet = list->GetSelectedPlanet()) {
+            GameScreenShell().ShowRallyPointWindow(planet);
+        }
+    }
+}
+} // namespace
+
 CCivManagerWnd::CCivManagerWnd(MWin* parent) : classEditFieldWin(parent) {
     g_civManager = this;
     if (MWinEditFields* controls = GetControlSet()) {
@@ -46,6 +67,7 @@ CCivManagerWnd::CCivManagerWnd(MWin* parent) : classEditFieldWin(parent) {
                                      "PropertyPage");
     }
     SetName("CivManagerWnd");
+    SetKeyMap("CivManagerKeyCallback", CivManagerKeyBindings(), &CivManagerRallyKeyCallback);
     Hide(0);
 }
 
@@ -106,7 +128,7 @@ void CCivManagerWnd::LoadScreenLayout() {
         campaignPage->Create();
         m_campaignVictory = campaignPage;
     }
-    // The government page waits for the domestic policy screens it opens and shares.
+    AddPage(new CCivManagerGovernmentWnd(m_pages), kGovernment);
     AddPage(new CCivManagerGovernorWnd(m_pages), kGovernors);
     AddPage(new CCivManagerStatsWnd(m_pages), kStats);
     AddPage(new CCivManagerEventWnd(m_pages), kEvents);

@@ -22,6 +22,8 @@ class CCivManagerEventWnd;
 class CCivManagerWnd : public classEditFieldWin {
 public:
     enum Tab : int32_t { kDetails, kGraphs, kGovernment, kVictory, kGovernors, kStats, kEvents, kTabCount };
+    // The command of the manager's key map ("T"): the rally point window of the selected colony.
+    static constexpr int32_t kRallyKeyCommand = 0x1000000;
 
     explicit CCivManagerWnd(MWin* parent);
     ~CCivManagerWnd() override;

@@ -11,7 +11,11 @@
 #include "Planets/PlanetImprovement.h"
 #include "Planets/PlanetSurface.h"
 #include "Screens/Empire/DomesticLeaseEntry.h"
+#include "Screens/Empire/DecommissionImprovementPrompt.h"
 #include "Screens/Empire/DomesticMaintenanceEntry.h"
+#include "Screens/Empire/DomesticWnd.h"
+#include "Shell/MessageCatalogue.h"
+#include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 
 #include "Window/CustomListBox.h"
@@ -71,8 +75,14 @@ void CDomesticLeaseAndMaintWnd::LoadPageLayout() {
     m_maintenanceList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Lease_Maintence_List_Back")));
     SetFieldChecked(GetObjId("Lease_Maintence_Ships_Button"), 1);
     SetFieldChecked(GetObjId("Lease_Improvement_Ships_Button"), 0);
-    // Decommissioning asks the shell's confirmation prompts, which are not built yet.
-    SetFieldDisabled(GetObjId("Lease_Maintence_Decomission_Button"), 1, 1);
+    if (m_leaseList != nullptr) {
+        m_leaseList->SetListStyle(customlistflag::ReselectNotifies);
+    }
+    // Several upkeep rows can be marked at once, a click toggling one.
+    if (m_maintenanceList != nullptr) {
+        m_maintenanceList->SetListStyle(customlistflag::ReselectNotifies | customlistflag::MultiSelect |
+                                        customlistflag::ClickToggles);
+    }
 }
 
 void CDomesticLeaseAndMaintWnd::ApplyTint() {
@@ -128,7 +138,25 @@ void CDomesticLeaseAndMaintWnd::RefreshMaintenance() {
     classGalaxy* galaxy = GetGalaxy();
     m_maintenanceTotal = 0;
     if (m_maintenanceList != nullptr && civ != nullptr && galaxy != nullptr) {
+        // The rows of the last list are filled again rather than made anew: making a row's
+        // controls costs far more than filling them.
+        std::vector<CDomesticMaintenanceEntry*> spare;
+        for (int32_t i = m_maintenanceList->GetEntryCount() - 1; i >= 0; --i) {
+            if (auto* row = dynamic_cast<CDomesticMaintenanceEntry*>(m_maintenanceList->GetEntry(i))) {
+                spare.push_back(row);
+            }
+        }
+        m_maintenanceList->SetOwnsEntries(0);
         m_maintenanceList->RemoveAllEntries();
+        m_maintenanceList->SetOwnsEntries(1);
+        auto makeRow = [&]() {
+            if (spare.empty()) {
+                return new CDomesticMaintenanceEntry(m_maintenanceList, &m_maintenanceLayout);
+            }
+            CDomesticMaintenanceEntry* row = spare.back();
+            spare.pop_back();
+            return row;
+        };
         int32_t count = 0;
         if (m_mode == kShips) {
             for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
@@ -137,9 +165,10 @@ void CDomesticLeaseAndMaintWnd::RefreshMaintenance() {
                     !ship->IsActive() || ship->GetMaintenance() <= 0) {
                     continue;
                 }
-                auto* entry = new CDomesticMaintenanceEntry(m_maintenanceList, &m_maintenanceLayout);
+                auto* entry = makeRow();
                 entry->SetEntryData(count++);
-                entry->SetShip(ship->GetName().c_str(), ship->GetId(), ship->GetMaintenance());
+                entry->SetShip(ship->GetName().c_str(), ship->GetId(), ship->GetMaintenance(),
+                               ship->GetThumbnailPath().c_str());
                 m_maintenanceList->AppendEntry(entry, 0, 0);
                 m_maintenanceTotal += ship->GetMaintenance();
             }
@@ -158,16 +187,28 @@ void CDomesticLeaseAndMaintWnd::RefreshMaintenance() {
                     if (upkeep == 0) {
                         continue;
                     }
-                    auto* entry = new CDomesticMaintenanceEntry(m_maintenanceList, &m_maintenanceLayout);
+                    auto* entry = makeRow();
                     entry->SetEntryData(count++);
+                    const SurfacePos tile = improvement->GetPosition();
                     entry->SetImprovement(improvement->GetDisplayName().c_str(), planet->GetName().c_str(),
-                                          planet->GetId(), improvement->GetIconName().c_str(), upkeep);
+                                          planet->GetId(), improvement->GetIconName().c_str(), upkeep, tile.x, tile.y);
                     m_maintenanceList->AppendEntry(entry, 0, 0);
                     m_maintenanceTotal += upkeep;
                 }
             }
         }
+        for (CDomesticMaintenanceEntry* row : spare) {
+            delete row;
+        }
+        m_maintenanceList->ClearAllSelection();
         m_maintenanceList->UpdateScrollRange();
+        m_maintenanceList->SortEntries(
+            [](const CCustomListBoxEntry& a, const CCustomListBoxEntry& b) {
+                return static_cast<const CDomesticMaintenanceEntry&>(b).GetUpkeep() -
+                       static_cast<const CDomesticMaintenanceEntry&>(a).GetUpkeep();
+            },
+            1);
+        m_maintenanceList->SelectFirstEntry();
         UpdateButtonState(m_maintenanceList);
     }
     SetFieldText(GetObjId("Lease_Maintence_Value"),
@@ -177,7 +218,73 @@ void CDomesticLeaseAndMaintWnd::RefreshMaintenance() {
 void CDomesticLeaseAndMaintWnd::UpdateButtonState(CCustomListBox* list) {
     if (list != nullptr && list == m_leaseList) {
         SetFieldDisabled(GetObjId("Lease_Lease_Pay_Button"), list->GetSelectedEntry() == nullptr ? 1 : 0, 1);
+    } else if (list != nullptr && list == m_maintenanceList) {
+        SetFieldDisabled(GetObjId("Lease_Maintence_Decomission_Button"), MarkedRows().empty() ? 1 : 0, 1);
     }
+}
+
+std::vector<CDomesticMaintenanceEntry*> CDomesticLeaseAndMaintWnd::MarkedRows() const {
+    std::vector<CDomesticMaintenanceEntry*> marked;
+    if (m_maintenanceList != nullptr) {
+        for (CCustomListBoxEntry* row : m_maintenanceList->ShownEntries()) {
+            if (row != nullptr && row->IsSelected() != 0) {
+                if (auto* entry = dynamic_cast<CDomesticMaintenanceEntry*>(row)) {
+                    marked.push_back(entry);
+                }
+            }
+        }
+    }
+    return marked;
+}
+
+bool CDomesticLeaseAndMaintWnd::DecommissionMarked() {
+    classCivilization* civ = HumanCivilization();
+    classGalaxy* galaxy = GetGalaxy();
+    if (civ == nullptr || galaxy == nullptr) {
+        return false;
+    }
+    // The answer rebuilds the list of the page the shell made (this page may be a test's).
+    auto afterAnswer = [] {
+        if (CDomesticWnd* domestic = GetDomesticScreen()) {
+            if (auto* page = dynamic_cast<CDomesticLeaseAndMaintWnd*>(domestic->GetPage(CDomesticWnd::kLeases))) {
+                page->RefreshMaintenance();
+            }
+        }
+    };
+    if (m_mode == kShips) {
+        // Rows are looked up again by ID: only the player's ships still in play count. A fleet
+        // counts with its members and is disbanded only when the player confirms.
+        std::vector<int32_t> ships;
+        std::vector<int32_t> fleets;
+        for (const CDomesticMaintenanceEntry* row : MarkedRows()) {
+            classStarShip* ship = galaxy->FindShip(row->GetShipId());
+            if (ship == nullptr || ship->GetOwner() != civ->slotIndex || ship->IsDestroyed() != 0 ||
+                ship->GetBattle() != 0) {
+                continue;
+            }
+            if (auto* fleet = dynamic_cast<CFleet*>(ship); fleet != nullptr && ship->IsFleet()) {
+                fleets.push_back(fleet->GetId());
+                for (classStarShip* member : fleet->GetMembers()) {
+                    if (member != nullptr && member->IsDestroyed() == 0) {
+                        ships.push_back(member->GetId());
+                    }
+                }
+            } else {
+                ships.push_back(ship->GetId());
+            }
+        }
+        return AskDecommissionShipIds(ships, fleets, afterAnswer);
+    }
+    std::vector<CDecommissionImprovement::Item> items;
+    for (const CDomesticMaintenanceEntry* row : MarkedRows()) {
+        classPlanet* planet = row->GetPlanetId() >= 0 ? galaxy->GetPlanet(row->GetPlanetId()) : nullptr;
+        if (planet == nullptr || planet->GetOwner() != civ->slotIndex) {
+            continue;
+        }
+        items.push_back({row->GetPlanetId(), row->GetTileColumn(), row->GetTileRow(), row->GetImprovementName(),
+                         planet->GetName()});
+    }
+    return CDecommissionImprovement::Ask(std::move(items), afterAnswer);
 }
 
 void CDomesticLeaseAndMaintWnd::PaySelectedLease() {
@@ -206,8 +313,35 @@ int32_t CDomesticLeaseAndMaintWnd::OnEvent(MWin* sender, uint32_t code, EventPar
     const uint32_t kind = EventKind(code);
     (void)sender;
     (void)p1;
-    (void)p2;
-    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick) {
+    if (kind == wevent::MouseMove || kind == wevent::LeftClick || kind == wevent::RightClick ||
+        kind == wevent::FieldChanged) {
+        return 1;
+    }
+    if (kind == wevent::EntryActivated || kind == wevent::EntryDoubleClicked) {
+        // The list: by its ID (activation), or the one holding the row the event names.
+        const uint32_t listId = code & 0xFFFFu;
+        CCustomListBox* list = listId == (GetObjId("Lease_Lease_List_Back") & 0xFFFFu)       ? m_leaseList
+                               : listId == (GetObjId("Lease_Maintence_List_Back") & 0xFFFFu) ? m_maintenanceList
+                                                                                             : nullptr;
+        for (CCustomListBox* candidate : {m_leaseList, m_maintenanceList}) {
+            if (list == nullptr && candidate != nullptr) {
+                for (const CCustomListBoxEntry* row : candidate->ShownEntries()) {
+                    if (reinterpret_cast<EventParam>(row) == p2) {
+                        list = candidate;
+                    }
+                }
+            }
+        }
+        if (list == nullptr) {
+            return 1;
+        }
+        if (kind == wevent::EntryActivated) {
+            UpdateButtonState(list);
+        } else if (list == m_leaseList) {
+            PaySelectedLease();
+        } else if (GetGalaxy() != nullptr) {
+            DecommissionMarked();
+        }
         return 1;
     }
     if (kind != wevent::ButtonClicked) {
@@ -223,6 +357,8 @@ int32_t CDomesticLeaseAndMaintWnd::OnEvent(MWin* sender, uint32_t code, EventPar
         SetMode(kShips);
     } else if (id == (GetObjId("Lease_Improvement_Ships_Button") & 0xFFFFu)) {
         SetMode(kImprovements);
+    } else if (id == (GetObjId("Lease_Maintence_Decomission_Button") & 0xFFFFu)) {
+        DecommissionMarked();
     }
     return 1;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CCustomListBox;
+class CDomesticMaintenanceEntry;
 class classLease;
 
 class CDomesticLeaseAndMaintWnd : public classEditFieldWin {
@@ -28,6 +29,10 @@ public:
     void UpdateButtonState(CCustomListBox* list);
     // Pays off the selected lease when it is still the player's and the treasury holds its rest.
     void PaySelectedLease();
+    // Asks the shell's confirmation for the marked rows (ships, or improvements); nothing changes
+    // before the answer. False when no marked row is still the player's.
+    bool DecommissionMarked();
+    std::vector<CDomesticMaintenanceEntry*> MarkedRows() const;
 
     int32_t GetMode() const { return m_mode; }
     int32_t GetLeaseTotal() const { return m_leaseTotal; }

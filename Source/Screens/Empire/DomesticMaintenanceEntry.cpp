@@ -21,20 +21,25 @@ CDomesticMaintenanceEntry::CDomesticMaintenanceEntry(CCustomListBox* list, std::
     }
 }
 
-void CDomesticMaintenanceEntry::SetShip(const char* name, int32_t shipId, int32_t upkeep) {
+void CDomesticMaintenanceEntry::SetShip(const char* name, int32_t shipId, int32_t upkeep, const char* picture) {
     m_shipId = shipId;
     m_planetId = -1;
+    m_column = m_row = -1;
+    m_improvementName.clear();
     m_upkeep = upkeep;
     SetFieldText(GetObjId("Lease_Maintence_Title"), name != nullptr ? name : "");
     SetFieldText(GetObjId("Lease_Maintence_Cost_Title"),
                  FormatText(GameString(kMaintenanceEntryTexts, "BCPerWeek"), static_cast<long>(upkeep)).c_str());
-    SetPictureFrame(GetObjId("Lease_Maintence_Icon"), nullptr);
+    SetPictureFrame(GetObjId("Lease_Maintence_Icon"), picture != nullptr && picture[0] != '\0' ? picture : nullptr);
 }
 
 void CDomesticMaintenanceEntry::SetImprovement(const char* name, const char* planetName, int32_t planetId,
-                                               const char* icon, int32_t upkeep) {
+                                               const char* icon, int32_t upkeep, int32_t column, int32_t row) {
     m_shipId = -1;
     m_planetId = planetId;
+    m_column = column;
+    m_row = row;
+    m_improvementName = name != nullptr ? name : "";
     m_upkeep = upkeep;
     SetFieldText(GetObjId("Lease_Maintence_Title"),
                  FormatText("%s (%s)", name != nullptr ? name : "", planetName != nullptr ? planetName : "").c_str());

@@ -11,7 +11,6 @@
 #include "Galaxy/GalaxyModule.h"
 #include "Galaxy/Planet.h"
 #include "MapView/3DWindow.h"
-#include "MapView/GameScreen.h"
 #include "MapView/ModelViewWindow.h"
 #include "Screens/Empire/TradeMiniMap.h"
 #include "Screens/Empire/TradeRouteListEntry.h"
@@ -72,7 +71,6 @@ void CDomesticTradeWnd::LoadPageLayout() {
         {"DTrade_TradeMiniMap_Title", "MinimapTitle"},
         {"DTrade_Kill_Route_Button", "KillRoutesBtn"},
         {"DTrade_Show_All_Routes_Button", "ShowAllRoutesBtn"},
-        {"DTrade_Button_Back", "DoneBtn"},
     };
     for (const auto& row : kTitles) {
         SetFieldText(GetObjId(row[0]), GameString(kTradeTexts, row[1]));
@@ -163,10 +161,10 @@ void CDomesticTradeWnd::Refresh() {
 
     const std::string logo = CivilizationLogoPicture(civ);
     SetPictureFrame(GetObjId("DTrade_Race_Icon_Image"), logo.empty() ? nullptr : logo.c_str());
-    SetFieldText(GetObjId("DTrade_Overall_Value"),
-                 FormatText("%lu %s", static_cast<unsigned long>(std::max(0, civ->tradeIncome)),
-                            CreditsUnitText().c_str())
-                     .c_str());
+    SetFieldText(
+        GetObjId("DTrade_Overall_Value"),
+        FormatText("%lu %s", static_cast<unsigned long>(std::max(0, civ->tradeIncome)), CreditsUnitText().c_str())
+            .c_str());
     // The map repaints at its next draw, inside the frame's scene.
     if (m_miniMap != nullptr) {
         m_miniMap->SetDirty(1, 0);
@@ -291,10 +289,6 @@ int32_t CDomesticTradeWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, E
         KillSelectedRoute();
     } else if (id == (GetObjId("DTrade_Show_All_Routes_Button") & 0xFFFFu)) {
         ToggleShowAll();
-    } else if (id == (GetObjId("DTrade_Button_Back") & 0xFFFFu)) {
-        if (CGameScreen* screen = GetGameScreen()) {
-            screen->SetPanelMode(panelmode::None, false);
-        }
     }
     return 1;
 }

@@ -132,6 +132,16 @@ void CDomesticWnd::SelectTab(int32_t tab) {
     Refresh();
 }
 
+void CDomesticWnd::Show() {
+    classEditFieldWin::Show();
+    const CGameScreen* screen = GetGameScreen();
+    const classGalaxy* galaxy = GetGalaxy();
+    if (screen != nullptr && screen->GetPanelMode() == panelmode::Espionage &&
+        (galaxy == nullptr || galaxy->IsEspionageDisabled() == 0)) {
+        SelectTab(kEspionage);
+    }
+}
+
 void CDomesticWnd::Refresh() {
     if (IsHiddenInTree() != 0 || m_pages == nullptr) {
         return;

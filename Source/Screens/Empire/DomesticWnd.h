@@ -21,6 +21,8 @@ public:
     ~CDomesticWnd() override;
 
     int32_t Create() override;
+    // Shown as the main screen's espionage panel mode, the screen opens on the espionage tab.
+    void Show() override;
     void Refresh() override;
     void ApplyTint() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;

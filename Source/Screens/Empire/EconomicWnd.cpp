@@ -5,6 +5,7 @@
 #include "Civs/SpendingShares.h"
 #include "Civs/Treaty.h"
 #include "Core/GameTexts.h"
+#include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
@@ -93,7 +94,6 @@ void CEconomicWnd::LoadPageLayout() {
         back->SetPosition(0, 0);
     }
     static constexpr const char* kTitles[][2] = {
-        {"Template_Button_Back", "DoneBtn"},
         {"Economic_Approval_Title", "Approval"},
         {"Economic_GovIn_Title", "TaxRateTitle"},
         {"Economic_GovOut_Title", "SpendingRateTitle"},
@@ -407,6 +407,8 @@ int32_t CEconomicWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventP
         }
         SliderWin* slider = GetSlider(SliderOf(id));
         OnSliderChanged(id, slider != nullptr ? slider->GetValue() : static_cast<int32_t>(p2));
+        // The planet screens and the planet panel show the new production and income.
+        InterfaceHooks().RefreshVisiblePlanetScreens();
         if (CGameScreen* screen = GetGameScreen()) {
             screen->RequestTreasuryRefresh();
             screen->UpdateResearchStatus();
@@ -416,15 +418,7 @@ int32_t CEconomicWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventP
     }
     case wevent::ButtonClicked: {
         classGalaxy* galaxy = GetGalaxy();
-        if (id == (GetObjId("Template_Button_Back") & 0xFFFFu)) {
-            if (galaxy != nullptr) {
-                galaxy->PlayAlignmentClick(4);
-            }
-            Close();
-            if (CGameScreen* screen = GetGameScreen()) {
-                screen->SetPanelMode(panelmode::None, false);
-            }
-        } else if (const int32_t lock = LockOf(id); lock >= 0) {
+        if (const int32_t lock = LockOf(id); lock >= 0) {
             if (galaxy != nullptr) {
                 galaxy->PlayAlignmentClick(2);
             }

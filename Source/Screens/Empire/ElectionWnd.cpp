@@ -1,6 +1,7 @@
 // The election window: its layout, the preamble of each vote, the party rows, Vote and Done.
 #include "Screens/Empire/ElectionWnd.h"
 
+#include "Battles/GameFlowHooks.h"
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationLogo.h"
 #include "Civs/SenateVotes.h"
@@ -9,12 +10,14 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
 #include "MapView/GameScreen.h"
 #include "Rules/PoliticalParty.h"
 #include "Screens/Empire/DomesticGovernmentWnd.h"
 #include "Screens/Empire/EmpireFigures.h"
 #include "Screens/Empire/SenateControlWnd.h"
 #include "Shell/PopupManager.h"
+#include "Ships/StarShip.h"
 #include "Turn/StoryGenerator.h"
 
 #include "Window/MWinEditFields.h"
@@ -27,6 +30,8 @@ constexpr int32_t kStoryWarVoteFailed = 18;
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 constexpr uint32_t kOpaqueGreen = 0xFF00FF00u;
 constexpr uint32_t kOpaqueRed = 0xFFFF0000u;
+// The galaxy's planet table (planet IDs below it).
+constexpr int32_t kElectionPlanetTable = 5000;
 constexpr const char* kGovernmentNameKeys[4] = {"Imperial", "Republic", "Democracy", "StarFed"};
 
 std::string Row(const char* stem, int32_t row) {
@@ -133,19 +138,71 @@ void CElectionWnd::Show() {
                                                   popups->KindAt(0) == kPopupElection &&
                                                   popups->GetCurrentWindow() != this) {
         const PopupRequest& request = popups->RequestAt(0);
-        VoteData data;
-        data.step = request.Param;
-        data.targetCiv = request.Param == kWarVote ? request.Civ : -1;
-        data.government = request.Param == kGovernmentVote ? request.Value : 0;
-        SetVoteData(data);
+        SetVoteData(VoteDataOfRequest(request.Param, request.Civ, request.Value, request.Ship, request.SecondShip,
+                                      request.Planet));
     }
     InterfaceHooks().PlaySound("SenateVote");
     classEditFieldWin::Show();
     Refresh();
 }
 
+CElectionWnd::VoteData CElectionWnd::VoteDataOfRequest(int32_t step, int32_t civ, int32_t government,
+                                                       const void* attacker, const void* targetShip,
+                                                       const void* targetPlanet) {
+    VoteData data;
+    data.step = step;
+    data.targetCiv = step == kWarVote ? civ : -1;
+    data.government = step == kGovernmentVote ? government : 0;
+    classGalaxy* galaxy = GetGalaxy();
+    if (step != kWarVote || galaxy == nullptr) {
+        return data;
+    }
+    for (classStarShip* ship = galaxy->GetFirstShip(); ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        if (ship->IsDestroyed() != 0) {
+            continue;
+        }
+        if (attacker != nullptr && static_cast<const void*>(ship) == attacker) {
+            data.attackerShipId = ship->GetId();
+        }
+        if (targetShip != nullptr && static_cast<const void*>(ship) == targetShip) {
+            data.targetShipId = ship->GetId();
+        }
+    }
+    for (int32_t id = 0; targetPlanet != nullptr && id < kElectionPlanetTable; ++id) {
+        const classPlanet* planet = galaxy->GetPlanet(id);
+        if (planet != nullptr && static_cast<const void*>(planet) == targetPlanet) {
+            data.targetPlanetId = planet->GetId();
+            break;
+        }
+    }
+    return data;
+}
+
+classPlanet* CElectionWnd::TargetPlanet() const {
+    classGalaxy* galaxy = GetGalaxy();
+    classPlanet* planet =
+        galaxy != nullptr && m_data.targetPlanetId >= 0 ? galaxy->GetPlanet(m_data.targetPlanetId) : nullptr;
+    return planet != nullptr && planet->GetId() == m_data.targetPlanetId ? planet : nullptr;
+}
+
+classStarShip* CElectionWnd::LiveShip(int32_t id) {
+    classGalaxy* galaxy = GetGalaxy();
+    classStarShip* ship = galaxy != nullptr && id >= 0 ? galaxy->FindShip(id) : nullptr;
+    return ship != nullptr && ship->IsDestroyed() == 0 ? ship : nullptr;
+}
+
 classCivilization* CElectionWnd::TargetCivilization() const {
-    classCivilization* target = CivilizationOfSlot(m_data.targetCiv);
+    // A vote about a ship or a planet is about its owner; one whose target is gone has none.
+    int32_t slot = m_data.targetCiv;
+    if (m_data.targetPlanetId >= 0) {
+        const classPlanet* planet = TargetPlanet();
+        slot = planet != nullptr ? planet->GetOwner() : -1;
+    } else if (m_data.targetShipId >= 0) {
+        const classStarShip* ship = LiveShip(m_data.targetShipId);
+        slot = ship != nullptr ? ship->GetOwner() : -1;
+    }
+    classCivilization* target = CivilizationOfSlot(slot);
     return IsLiving(target) ? target : nullptr;
 }
 
@@ -332,9 +389,13 @@ void CElectionWnd::RunWarVote() {
         event->AddPlayer(civ->slotIndex, -1);
         event->AddPlayer(target->slotIndex, -1);
         event->AddNumber(civ->GetRelation(target->slotIndex), -1);
-        for (int32_t i = 0; i < 3; ++i) {
-            event->AddText("", i);
-        }
+        // The target ship's, the target planet's and the attacking ship's names, where there are.
+        const classStarShip* targetShip = LiveShip(m_data.targetShipId);
+        const classPlanet* targetPlanet = TargetPlanet();
+        const classStarShip* attacker = LiveShip(m_data.attackerShipId);
+        event->AddText(targetShip != nullptr ? targetShip->GetName().c_str() : "", 0);
+        event->AddText(targetPlanet != nullptr ? targetPlanet->GetName().c_str() : "", 1);
+        event->AddText(attacker != nullptr ? attacker->GetName().c_str() : "", 2);
         galaxy->storyGenerator->AddEvent(event);
     }
     m_preamble = FormatText(GameString(kElectionTexts, m_passed ? "GoToWar" : "NoWar"), target->displayName.c_str());
@@ -389,9 +450,21 @@ void CElectionWnd::ApplyResult() {
         civ->RecalcAllAbilities();
         break;
     case kWarVoteCounted:
-        // The target is looked up again: a civilization gone since the count is not attacked.
+        // The target is looked up again: a civilization, ship or planet gone since the count is not
+        // attacked.
         if (classCivilization* target = TargetCivilization()) {
             civ->DeclareWarOn(target->slotIndex);
+            classStarShip* attacker = LiveShip(m_data.attackerShipId);
+            if (attacker == nullptr || attacker->GetOwner() != civ->slotIndex) {
+                break;
+            }
+            if (classPlanet* planet = TargetPlanet()) {
+                if (planet->HasDefenses() != 0) {
+                    attacker->EngagePlanetDefenders(planet);
+                }
+            } else if (classStarShip* ship = LiveShip(m_data.targetShipId)) {
+                attacker->EngageShip(ship);
+            }
         }
         break;
     case kGovernmentVoteCounted:
@@ -431,6 +504,8 @@ int32_t CElectionWnd::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventP
                 screen->SetPanelMode(panelmode::Domestic, false);
             }
         }
+        // The music returns to the event tunes after the senate's session.
+        GameFlowHooks().SetEventMusicMode(1);
     }
     return 1;
 }

@@ -12,6 +12,9 @@
 #include <vector>
 
 class CSenateControlWnd;
+class classCivilization;
+class classPlanet;
+class classStarShip;
 
 class CElectionWnd : public classEditFieldWin {
 public:
@@ -25,12 +28,17 @@ public:
     };
     static constexpr int32_t kPartyRows = 8;
 
-    // A vote's data. Targets are kept by slot, never by pointer: a civilization gone by the time
-    // the window shows or closes leaves the vote without a target.
+    // A vote's data. Targets are kept by slot and ID, never by pointer: a civilization, ship or
+    // planet gone by the time the window shows or closes leaves the vote without that target. A war
+    // vote started by a ship's attack names the attacking ship and its target ship or planet; the
+    // civilization voted on is the target's owner (else targetCiv).
     struct VoteData {
         int32_t step = kElection;
         int32_t targetCiv = -1;
         int32_t government = 0;
+        int32_t attackerShipId = -1;
+        int32_t targetShipId = -1;
+        int32_t targetPlanetId = -1;
     };
 
     explicit CElectionWnd(MWin* parent);
@@ -45,8 +53,14 @@ public:
     void SetVoteData(const VoteData& data);
     // Runs the vote of the current step (steps 0, 2 and 4) and moves on to its counted step.
     void Vote();
-    // Carries out a vote that passed.
+    // Carries out a vote that passed: a war vote declares war on the target's owner, then the
+    // attacking ship, when still the player's, engages its target ship or the planet's defenders.
     void ApplyResult();
+    // The vote's data as the popup request gives it: the request's ships and planet are taken only
+    // while they are still in the galaxy (compared by address, never read before), kept by ID.
+    static VoteData VoteDataOfRequest(int32_t step, int32_t civ, int32_t government, const void* attacker,
+                                      const void* targetShip, const void* targetPlanet);
+    const VoteData& GetVoteData() const { return m_data; }
     // Moves the party rows by -1 or +1 when that stays within the list.
     void Scroll(int32_t delta);
 
@@ -66,6 +80,8 @@ private:
     void ShowParties();
     void ShowPartyFigures();
     classCivilization* TargetCivilization() const;
+    classPlanet* TargetPlanet() const;
+    static classStarShip* LiveShip(int32_t id);
     void RunElection();
     void RunWarVote();
     void RunGovernmentVote();

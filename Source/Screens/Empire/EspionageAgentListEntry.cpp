@@ -6,6 +6,7 @@
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Screens/Empire/ReadableRowColour.h"
 
 namespace {
 constexpr uint32_t kWatchedImprovementColour = 0xFFFF0000u;
@@ -46,13 +47,14 @@ void CEspionageAgentListEntry::SetAgent(const classAgent* agent) {
     const uint32_t improvement = GetObjId("Espionage_Agents_Improvment_Title");
     SetFieldText(improvement, agent->GetImprovementName().c_str());
     SetFieldTextColor(improvement, agent->GetImprovementName() != "No Improvement" ? kWatchedImprovementColour
-                                                                                  : kAgentEntryPlainColour);
+                                                                                   : kAgentEntryPlainColour);
     if (const classPlanet* planet = agent->GetPlanet()) {
         const uint32_t title = GetObjId("Espionage_Agents_Planit_Title");
         SetFieldText(title, planet->GetName().c_str());
         const classGalaxy* galaxy = GetGalaxy();
         const classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(planet->GetOwner()) : nullptr;
-        SetFieldTextColor(title, owner != nullptr ? (owner->raceColor | 0xFF000000u) : kAgentEntryPlainColour);
+        // The owner's colour, lifted to read on the dark row.
+        SetFieldTextColor(title, owner != nullptr ? ReadableRowColour(owner->raceColor) : kAgentEntryPlainColour);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "MapView/MainWindows/PopupLayout.h"
+#include "Screens/Empire/ReadableRowColour.h"
 #include "Screens/Empire/SummaryPages.h"
 
 #include "Window/CustomListBox.h"
@@ -29,17 +30,6 @@ constexpr const char* kHeadings[CSummaryTableWnd::kModes][CSummaryTableWnd::kCol
     {"MostPopulous", "HappiestPlanet", "AvgApproval", "MostInfluentialPlanet", "SocietyScore"},
 };
 enum Category : int32_t { kSociety = 0, kTechnology = 1, kEconomy = 2, kMilitary = 3 };
-
-// A civilization's colour as row text: a dark colour is lifted halfway to white so that it reads
-// on the dark rows; the row itself keeps the colour.
-uint32_t ReadableRowColour(uint32_t colour) {
-    const uint32_t r = (colour >> 16) & 0xFF, g = (colour >> 8) & 0xFF, b = colour & 0xFF;
-    if (r * 299 + g * 587 + b * 114 >= 110000) {
-        return colour | 0xFF000000u;
-    }
-    auto lift = [](uint32_t c) { return (c + 255) / 2; };
-    return 0xFF000000u | lift(r) << 16 | lift(g) << 8 | lift(b);
-}
 
 std::string Unit(const char* key) {
     return GameString("Units", key);

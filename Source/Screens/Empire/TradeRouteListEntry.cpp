@@ -8,16 +8,18 @@
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Screens/Empire/ReadableRowColour.h"
 #include "Ships/TradeRoute.h"
 
 namespace {
 constexpr const char* kTradeEntryTexts = "DomesticTradeWnd";
 constexpr uint32_t kTradeEntryPlainColour = 0xFFFFFFFFu;
 
+// The owner's colour, lifted to read on the dark row.
 uint32_t OwnerColour(const classPlanet& planet) {
     const classGalaxy* galaxy = GetGalaxy();
     const classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(planet.GetOwner()) : nullptr;
-    return owner != nullptr ? GetCivilizationColor(*owner) : kTradeEntryPlainColour;
+    return owner != nullptr ? ReadableRowColour(GetCivilizationColor(*owner)) : kTradeEntryPlainColour;
 }
 } // namespace
 
@@ -45,8 +47,9 @@ void CTradeRouteListEntry::SetRoute(const classTradeRoute* route) {
         SetFieldTextColor(home, OwnerColour(*route->source));
         SetFieldText(destination, route->destination->GetName().c_str());
         SetFieldTextColor(destination, OwnerColour(*route->destination));
-        SetFieldText(current,
-                     FormatText("%lu", static_cast<unsigned long>(route->lastIncome < 0 ? 0 : route->lastIncome)).c_str());
+        SetFieldText(
+            current,
+            FormatText("%lu", static_cast<unsigned long>(route->lastIncome < 0 ? 0 : route->lastIncome)).c_str());
         SetFieldText(most, "");
         return;
     }

@@ -1,6 +1,6 @@
 """The domestic screen's trade page (CDomesticTradeWnd): the twelve route slots, the selected
 route's figures beside its home planet turning, the overall trade income with the race's logo,
-the trade mini map, and the Cancel route, Show all and Done buttons."""
+the trade mini map, and the Cancel route and Show all buttons (the domestic screen's Done closes it)."""
 from layoutwriter import font, obj
 
 from .common import ACCENT, BODY_FACE, BODY_SIZE, TEXT, TEXT_SECONDARY, button_states, label, panel_look
@@ -31,7 +31,6 @@ OBJECTS = [
     *button("DTrade_Kill_Route_Button", 12, 64 + LIST_H + 18, tip="Cancels the chosen trade route."),
     *button("DTrade_Show_All_Routes_Button", 164, 64 + LIST_H + 18, w=160,
             tip="Shows every known empire's trade routes on the map, or only your own."),
-    *button("DTrade_Button_Back", W - 12 - 140, H - 12 - 30, tip="Returns to the galaxy."),
     # The selected route.
     *label("DTrade_Stats_Title", BACK, RIGHT, 10, RIGHT_W, h=22, size=-14, colour=ACCENT),
     obj("DTrade_Planet_Model", BACK, "ModelViewWindow", x=RIGHT, y=40, w=96, h=96),
@@ -51,5 +50,5 @@ OBJECTS = [
 ]
 REQUIRED = [BACK, "DTrade_Route_ListBox", "DTrade_Routes_None_Title", "DTrade_Stats_Title", "DTrade_Overall_Title",
             "DTrade_TradeMiniMap_Title", "DTrade_Kill_Route_Button", "DTrade_Show_All_Routes_Button",
-            "DTrade_Button_Back", "DTrade_Stats_Category_Titles", "DTrade_Stats_Category_Values",
+            "DTrade_Stats_Category_Titles", "DTrade_Stats_Category_Values",
             "DTrade_MiniMap", "DTrade_Planet_Model", "DTrade_Race_Icon_Image", "DTrade_Overall_Value"]

@@ -1,10 +1,10 @@
 """The domestic screen's economic page (CEconomicWnd): the budget's headline figures, the income
 and expense lists, the tax, spending and espionage sliders, and the distribution of spending
 between military, social and research with a lock box on each share."""
-from layoutwriter import font, look, obj
+from layoutwriter import look, obj
 from pictures import Picture
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, button_states, checkbox, label, panel_look
+from .common import ACCENT, TEXT, TEXT_SECONDARY, checkbox, label, panel_look
 
 PACKAGE = "EconomicWnd"
 SCREEN = "CEconomicWnd"
@@ -74,12 +74,8 @@ OBJECTS = [
                "Economic_Social_Value", 420),
     *share_row("Economic_Research_Title", "Economic_Research_Slider", "Economic_Research_Lock",
                "Economic_Research_Value", 452),
-    obj("Template_Button_Back", BACK, "Button", x=LEFT, y=H - 42, w=140, h=30, states=button_states(30),
-        tooltip="Returns to the galaxy map."),
-    font("Template_Button_Back_Font", "Template_Button_Back", face=BODY_FACE, size=-12, color=TEXT, hover=ACCENT,
-         bold=True),
 ]
-REQUIRED = [BACK, "Economic_Income_Listbox", "Economic_Expenses_ListBox", "Template_Button_Back",
+REQUIRED = [BACK, "Economic_Income_Listbox", "Economic_Expenses_ListBox",
             "Economic_Spend_Slider", "Economic_Tax_Slider", "Economic_Military_Slider", "Economic_Social_Slider",
             "Economic_Research_Slider", "Economic_Espionage_Slider", "Economic_Military_Lock",
             "Economic_Social_Value_Lock", "Economic_Research_Lock", "Economic_Net_Value", "Economic_Approval_Value",

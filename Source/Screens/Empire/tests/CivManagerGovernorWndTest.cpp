@@ -8,7 +8,9 @@
 #include "Galaxy/RallyPoint.h"
 #include "Planets/Colony.h"
 #include "Rules/ShipTypes.h"
+#include "MapView/GameScreenShell.h"
 #include "Screens/Empire/CivManagerGovernorWnd.h"
+#include "Shell/PopupManager.h"
 
 #include "Window/CustomListBox.h"
 
@@ -72,7 +74,7 @@ protected:
         for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
             CCivManagerGovernorEntryWnd* row = page->GetRow(list, i);
             const void* shown = row->GetDesign() != nullptr ? static_cast<const void*>(row->GetDesign())
-                                                             : static_cast<const void*>(row->GetRallyPoint());
+                                                            : static_cast<const void*>(row->GetRallyPoint());
             if (shown == item) {
                 list->SelectEntry(row, 0);
                 return true;
@@ -146,6 +148,54 @@ TEST_F(CivManagerGovernorWndTest, ADeletedRallyTargetCountsAsNone) {
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->IsEmpty());
     EXPECT_EQ(first->GetTitle(), GameString("CivManagerGovernorWnd", "None"));
+}
+
+// A design row's details open the ship details popup for the design; a rally point row's details
+// open the rally point window, only while the galaxy still lists the point.
+TEST_F(CivManagerGovernorWndTest, RowDetailsOpenTheDesignPopupOrTheRallyPointWindow) {
+    if (Shell().popups == nullptr) {
+        Shell().popups = std::make_unique<PopupManager>();
+    }
+    struct RallyShell : IGameScreenShell {
+        void ShowRallyPointWindow(XRObject* shown) override { windows.push_back(shown); }
+        std::vector<XRObject*> windows;
+    } shell;
+    InstallGameScreenShell(&shell);
+    Mode(0);
+    CCivManagerGovernorEntryWnd* designRow = nullptr;
+    for (int32_t i = 0; i < page->GetRightList()->GetEntryCount(); ++i) {
+        if (page->GetRow(page->GetRightList(), i)->GetDesign() == design) {
+            designRow = page->GetRow(page->GetRightList(), i);
+        }
+    }
+    ASSERT_NE(designRow, nullptr);
+    const size_t before = GetPopupManager()->Count();
+    EXPECT_EQ(designRow->OnEvent(
+                  nullptr,
+                  EventCode(wevent::ButtonClicked, designRow->GetObjId("CivManager_Govenor_Entry_Details_Button")), 0,
+                  0),
+              1);
+    ASSERT_EQ(GetPopupManager()->Count(), before + 1);
+    EXPECT_EQ(GetPopupManager()->KindAt(before), kPopupShipDetails);
+    EXPECT_EQ(GetPopupManager()->RequestAt(before).Design, design);
+    // The empty row does nothing.
+    page->GetRow(page->GetLeftList(), 0)->ShowDetails();
+    EXPECT_EQ(GetPopupManager()->Count(), before + 1);
+
+    Mode(2);
+    CCivManagerGovernorEntryWnd* pointRow = nullptr;
+    for (CCustomListBox* list : {page->GetLeftList(), page->GetRightList()}) {
+        for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
+            if (page->GetRow(list, i)->GetRallyPoint() == point) {
+                pointRow = page->GetRow(list, i);
+            }
+        }
+    }
+    ASSERT_NE(pointRow, nullptr);
+    EXPECT_EQ(pointRow->OnEvent(nullptr, EventCode(wevent::LeftDoubleClick, 0), 0, 0), 1);
+    InstallGameScreenShell(nullptr);
+    ASSERT_EQ(shell.windows.size(), 1u);
+    EXPECT_EQ(shell.windows[0], point);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "Screens/Empire/DomesticStatsEntryWnd.h"
 #include "Screens/Empire/EmpireFigures.h"
 #include "Screens/Empire/GraphWnd.h"
+#include "Shell/PopupManager.h"
 
 #include "Window/CustomListBox.h"
 #include "Window/SpinnerWin.h"
@@ -101,8 +102,7 @@ TEST_F(CivManagerPagesTest, EventRowsKeepTheirTextsWhenTheHistoryIsClearedAndThe
     ASSERT_EQ(page.GetList()->GetEntryCount(), 2);
     // A new game or a load empties the history: the rows hold their own copies.
     civ->messageHistory.clear();
-    EXPECT_EQ(static_cast<CCivManagerEventEntryWnd*>(page.GetList()->GetEntry(1))->GetMessageText(),
-              "Research done");
+    EXPECT_EQ(static_cast<CCivManagerEventEntryWnd*>(page.GetList()->GetEntry(1))->GetMessageText(), "Research done");
     AddMessage(25, 1, "Trade");
     page.Refresh();
     EXPECT_EQ(ShownEvents(page), (std::vector<std::string>{"Trade"}));
@@ -258,6 +258,19 @@ TEST_F(CivManagerPagesTest, TheStatisticsPageRanksTheCategoriesAndComparesTheNin
                         : 0;
     }
     EXPECT_EQ(headings, 2);
+    // The spending rows the economic page shows are here too, each only above 0.
+    auto shows = [&](const char* key) {
+        for (CCustomListBoxEntry* row : page.GetCategoryList()->ShownEntries()) {
+            if (static_cast<CDomesticStatsEntryWnd*>(row)->GetTitle() == GameString("CivManagerStatsWnd", key)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_EQ(shows("MilitaryExpenses"), civ->colonyMilitarySum > 0);
+    EXPECT_EQ(shows("ResearchExpenses"), civ->colonyResearchSum > 0);
+    EXPECT_EQ(shows("LeaseExpenses"), civ->leasePayments > 0);
+    EXPECT_TRUE(shows("TotalExpenses"));
     // The spinner's last item compares each rating with the best civilization met.
     ASSERT_NE(page.GetSpinner(), nullptr);
     ASSERT_GE(page.GetSpinner()->GetItemCount(), 1);
@@ -286,6 +299,21 @@ TEST_F(CivManagerPagesTest, ComparisonBarsAreAtLeastTenPixelsAndShareTheirBaseLi
     EXPECT_EQ(CDomesticGraphsEntryWnd::BarHeight(200, 100, 60), 60);
     EXPECT_EQ(CDomesticGraphsEntryWnd::BarHeight(-50, 100, 60), 10);
     EXPECT_EQ(CDomesticGraphsEntryWnd::BarHeight(5, 0, 60), 10);
+}
+
+TEST_F(CivManagerPagesTest, TheGraphsPagesLegendButtonQueuesTheRaceLegend) {
+    if (Shell().popups == nullptr) {
+        Shell().popups = std::make_unique<PopupManager>();
+    }
+    auto& page = Open<CCivManagerGraphsWnd>(CCivManagerWnd::kGraphs);
+    const size_t before = GetPopupManager()->Count();
+    EXPECT_EQ(Click(page, "Graphs_Ledgend_Button"), 1);
+    ASSERT_EQ(GetPopupManager()->Count(), before + 1);
+    bool queued = false;
+    for (size_t i = 0; i < GetPopupManager()->Count(); ++i) {
+        queued = queued || GetPopupManager()->KindAt(i) == kPopupRaceLegend;
+    }
+    EXPECT_TRUE(queued);
 }
 
 } // namespace

@@ -21,10 +21,15 @@
 #include "Shell/FrontEndLink.h"
 #include "Shell/PropertyPageWnd.h"
 
+#include "Core/ModelHooks.h"
+#include "MapView/GameScreenShell.h"
+#include "Core/ModelServices.h"
+#include "Foundation/IniSettings.h"
 #include "Window/CustomListBox.h"
 #include "Window/PushButtonWin.h"
 
 #include <algorithm>
+#include <array>
 #include <strings.h>
 
 namespace {
@@ -37,7 +42,7 @@ protected:
         ASSERT_NE(manager->GetPropertyPage(), nullptr);
     }
     void ClickTab(int32_t tab) {
-        const char* names[] = {"CivManager_Details_Tab", "CivManager_Graphs_Tab", "CivManager_Government_Tab",
+        const char* names[] = {"CivManager_Details_Tab", "CivManager_Graphs_Tab",   "CivManager_Government_Tab",
                                "CivManager_Victory_Tab", "CivManager_Govenors_Tab", "CivManager_Stats_Tab",
                                "CivManager_Events_Tab"};
         EXPECT_EQ(Click(*manager, names[tab]), 1);
@@ -107,9 +112,8 @@ TEST_F(CivManagerWndTest, TheColonyListHoldsThePlayersPlanetsAndAHeaderClickFlip
     EXPECT_EQ(Click(ColonyList(), "CivManager_Button_Filter_1"), 1);
     EXPECT_FALSE(ColonyList().IsAscending(0));
     std::vector<std::string> reversed = names;
-    std::stable_sort(reversed.begin(), reversed.end(), [&](const std::string& a, const std::string& b) {
-        return strcasecmp(a.c_str(), b.c_str()) > 0;
-    });
+    std::stable_sort(reversed.begin(), reversed.end(),
+                     [&](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) > 0; });
     EXPECT_EQ(ListedNames(), reversed);
     EXPECT_EQ(Click(ColonyList(), "CivManager_Button_Filter_1"), 1);
     EXPECT_EQ(ListedNames(), names);
@@ -214,8 +218,8 @@ TEST(EmpireFigures, PopulationsApprovalColoursAndTurnDates) {
 }
 
 TEST_F(CivManagerWndTest, EveryPageOpensFilled) {
-    for (int32_t tab : {CCivManagerWnd::kGraphs, CCivManagerWnd::kVictory, CCivManagerWnd::kStats,
-                        CCivManagerWnd::kEvents}) {
+    for (int32_t tab :
+         {CCivManagerWnd::kGraphs, CCivManagerWnd::kVictory, CCivManagerWnd::kStats, CCivManagerWnd::kEvents}) {
         ClickTab(tab);
         EXPECT_EQ(manager->GetPropertyPage()->GetActivePage(), manager->GetPage(tab)) << tab;
     }
@@ -248,6 +252,66 @@ TEST_F(CivManagerWndTest, ARowWithoutAColonySortsLastInEitherDirection) {
         EXPECT_EQ(ColonyList().GetRow(rows - 1)->OwnColony(), nullptr);
     }
     bare->SetOwner(owner);
+}
+
+// With the game option on, activating a row scrolls the map to its planet even when in view; with it
+// off nothing scrolls.
+TEST_F(CivManagerWndTest, ActivatingARowScrollsTheMapToItsPlanetOnlyWithTheOption) {
+    struct ScrollHooks : IMapViewHooks {
+        void ScrollMapToPoint(float x, float y, float z, bool onlyWhenOutside) override {
+            calls.push_back({x, y, z, onlyWhenOutside ? 1.0f : 0.0f});
+        }
+        std::vector<std::array<float, 4>> calls;
+    } scroll;
+    const ModelServices saved = Services();
+    ModelServices services = saved;
+    services.mapView = &scroll;
+    SetModelServices(services);
+    ClickTab(CCivManagerWnd::kDetails);
+    CCustomListBox* list = ColonyList().GetList();
+    ASSERT_GT(list->GetEntryCount(), 0);
+    list->SelectEntry(list->GetEntry(0), 0);
+    classPlanet* planet = ColonyList().GetSelectedPlanet();
+    ASSERT_NE(planet, nullptr);
+    IniSettings& preferences = GameFolders().Preferences();
+    const int32_t before = preferences.GetInt("GameOptions", "ScrollToSelectedPlanetsInColonyManager", 0);
+    preferences.SetInt("GameOptions", "ScrollToSelectedPlanetsInColonyManager", 0);
+    ColonyList().OnEvent(nullptr, EventCode(wevent::EntryActivated, 1), 0, 0);
+    EXPECT_TRUE(scroll.calls.empty());
+    preferences.SetInt("GameOptions", "ScrollToSelectedPlanetsInColonyManager", 1);
+    ColonyList().OnEvent(nullptr, EventCode(wevent::EntryActivated, 1), 0, 0);
+    preferences.SetInt("GameOptions", "ScrollToSelectedPlanetsInColonyManager", before);
+    SetModelServices(saved);
+    ASSERT_EQ(scroll.calls.size(), 1u);
+    EXPECT_EQ(scroll.calls[0][0], planet->GetPosition().x);
+    EXPECT_EQ(scroll.calls[0][1], planet->GetPosition().y);
+    EXPECT_EQ(scroll.calls[0][3], 0.0f) << "scrolled even when in view";
+}
+
+// The manager's key opens the rally point window for the selected colony, only on the colony list.
+TEST_F(CivManagerWndTest, TheManagersKeyOpensTheRallyPointWindowOfTheSelectedColony) {
+    struct RallyShell : IGameScreenShell {
+        void ShowRallyPointWindow(XRObject* shown) override { windows.push_back(shown); }
+        std::vector<XRObject*> windows;
+    } shell;
+    InstallGameScreenShell(&shell);
+    EXPECT_EQ(manager->GetKeyMapName(), "CivManagerKeyCallback");
+    KeyCallback key = manager->GetKeyCallback();
+    ASSERT_NE(key, nullptr);
+    ClickTab(CCivManagerWnd::kDetails);
+    CCustomListBox* list = ColonyList().GetList();
+    ASSERT_GT(list->GetEntryCount(), 0);
+    list->SelectEntry(list->GetEntry(0), 0);
+    classPlanet* planet = ColonyList().GetSelectedPlanet();
+    ASSERT_NE(planet, nullptr);
+    key(manager.get(), CCivManagerWnd::kRallyKeyCommand, 0); // released: nothing
+    key(manager.get(), 5, 1);                                // another command: nothing
+    key(manager.get(), CCivManagerWnd::kRallyKeyCommand, 1);
+    ClickTab(CCivManagerWnd::kGraphs);
+    key(manager.get(), CCivManagerWnd::kRallyKeyCommand, 1); // another tab: nothing
+    InstallGameScreenShell(nullptr);
+    ASSERT_EQ(shell.windows.size(), 1u);
+    EXPECT_EQ(shell.windows[0], planet);
 }
 
 } // namespace

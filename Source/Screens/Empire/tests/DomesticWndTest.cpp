@@ -3,6 +3,8 @@
 // balanced budget, the blocked espionage tab, and a screenshot.
 #include "EmpireTestSupport.h"
 
+#include "Foundation/FormatString.h"
+
 #include "Civs/Lease.h"
 #include "Civs/Treaty.h"
 #include "Galaxy/GalaxyModule.h"

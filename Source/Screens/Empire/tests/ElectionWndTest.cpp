@@ -3,12 +3,17 @@
 // gone, and the party rows' scrolling.
 #include "EmpireTestSupport.h"
 
+#include "Foundation/FormatString.h"
+
+#include "Battles/GameFlowHooks.h"
 #include "Civs/SenateVotes.h"
+#include "Core/ModelServices.h"
 #include "Foundation/RuntimeRandom.h"
 #include "Rules/PoliticalParty.h"
 #include "Screens/Empire/ElectionWnd.h"
 #include "Screens/Empire/SenateControlWnd.h"
 #include "Shell/PopupManager.h"
+#include "Ships/StarShip.h"
 
 #include <numeric>
 
@@ -158,4 +163,80 @@ TEST_F(ElectionWndTest, MoreThanEightPartiesScrollByOneRow) {
     EXPECT_EQ(Text("ElectionWnd_Party_Title0"), galaxy.FindPoliticalParty(largest)->displayName);
 }
 
+} // namespace
+
+namespace {
+// A war vote a ship's attack raised, over a game with starting ships.
+class ElectionWarVoteTest : public ElectionWndTest {
+protected:
+    bool GeneratedMajors() const override { return true; }
+    classStarShip* ShipOf(int32_t slot) {
+        for (classStarShip* ship = game->Galaxy().GetFirstShip(); ship != nullptr;
+             ship = static_cast<classStarShip*>(ship->GetNext())) {
+            if (ship->GetOwner() == slot && ship->IsDestroyed() == 0 && !ship->IsFleet()) {
+                return ship;
+            }
+        }
+        return nullptr;
+    }
+    // Opens the vote and votes until it passes (the count draws from the seeded stream).
+    bool VoteUntilPassed(const CElectionWnd::VoteData& data) {
+        for (uint32_t seed = 1; seed < 60; ++seed) {
+            election->SetVoteData(data);
+            election->Show();
+            SeedRuntimeRandom(seed);
+            Click(*election, "ElectionWnd_Vote_Btn");
+            if (election->IsPassed()) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(ElectionWarVoteTest, AVoteAboutAShipIsAboutItsOwnerAndAGoneTargetDeclaresNothing) {
+    classStarShip* attacker = ShipOf(0);
+    classStarShip* target = ShipOf(1);
+    ASSERT_NE(attacker, nullptr);
+    ASSERT_NE(target, nullptr);
+    classCivilization* other = game->Galaxy().GetCivilization(1);
+    civ->relations[1] = 3;
+    other->relations[0] = 3;
+    // The request's pointers are taken only when they are ships of the galaxy.
+    const int32_t notAShip = 0;
+    CElectionWnd::VoteData data =
+        CElectionWnd::VoteDataOfRequest(CElectionWnd::kWarVote, -1, 0, attacker, &notAShip, nullptr);
+    EXPECT_EQ(data.attackerShipId, attacker->GetId());
+    EXPECT_EQ(data.targetShipId, -1);
+    data = CElectionWnd::VoteDataOfRequest(CElectionWnd::kWarVote, -1, 0, attacker, target, nullptr);
+    EXPECT_EQ(data.targetShipId, target->GetId());
+    election->SetVoteData(data);
+    election->Show();
+    EXPECT_NE(election->GetPreamble().find(other->displayName), std::string::npos) << election->GetPreamble();
+
+    // Passed, but the target ship is gone by Done: no war.
+    ASSERT_TRUE(VoteUntilPassed(data));
+    target->Destroy(0);
+    EXPECT_EQ(Click(*election, "ElectionWnd_Done_Btn"), 1);
+    EXPECT_NE(civ->GetRelation(1), kRelationWar);
+
+    // Another ship of the same civilization, still there at Done: war on its owner.
+    classStarShip* second = ShipOf(1);
+    ASSERT_NE(second, nullptr);
+    data = CElectionWnd::VoteDataOfRequest(CElectionWnd::kWarVote, -1, 0, attacker, second, nullptr);
+    ASSERT_TRUE(VoteUntilPassed(data));
+    // Done also returns the music to the event tunes.
+    struct MusicHooks : IGameFlowHooks {
+        void SetEventMusicMode(int32_t mode) override { modes.push_back(mode); }
+        std::vector<int32_t> modes;
+    } music;
+    const ModelServices saved = Services();
+    ModelServices services = saved;
+    services.gameFlow = &music;
+    SetModelServices(services);
+    EXPECT_EQ(Click(*election, "ElectionWnd_Done_Btn"), 1);
+    SetModelServices(saved);
+    EXPECT_EQ(civ->GetRelation(1), kRelationWar);
+    EXPECT_EQ(music.modes, std::vector<int32_t>{1});
+}
 } // namespace

@@ -38,13 +38,15 @@ protected:
         setup.civilizations = Civilizations();
         setup.seed = 11;
         setup.generatedMajors = GeneratedMajors();
+        // The texts before the game, as the program loads them: the galaxy module takes the
+        // currency's name from them when it starts.
+        setup.textFiles = ContentDir() + "/Data/English/*.str";
         game = std::make_unique<ComputerTestGame>(setup);
         ASSERT_NO_FATAL_FAILURE(PlayBeforeTheShell());
         g_currentPlayer = 0;
         InstallShellServices();
         capture.emplace();
         ASSERT_NO_FATAL_FAILURE(Open(1024, 768));
-        GameStrings().LoadFiles((ContentDir() + "/Data/English/*.str").c_str());
         civ = game->Galaxy().GetCivilization(0);
         ASSERT_NE(civ, nullptr);
     }

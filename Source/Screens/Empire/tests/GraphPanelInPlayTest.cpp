@@ -6,6 +6,7 @@
 
 #include "Galaxy/GameModeInfo.h"
 #include "MapView/GameScreen.h"
+#include "Screens/Empire/DomesticWnd.h"
 #include "Screens/Empire/EmpireScreens.h"
 #include "Screens/Empire/GraphContextWnd.h"
 #include "Screens/Empire/GraphWnd.h"
@@ -183,5 +184,33 @@ TEST_F(GraphPanelInPlayTest, TheEmpireButtonBringsTheGraphPanelUpAndOpensTheCivi
     EXPECT_EQ(screen->GetContextMode(), 0);
     ASSERT_NE(GetGraphContextPanel(), nullptr);
     EXPECT_EQ(GetGraphContextPanel()->GetParent(), ContextHost());
+}
+
+// Panel mode 11 is the domestic screen on its espionage tab; mode 3 leaves the tab as it was, and
+// with espionage forbidden mode 11 stays off the espionage tab.
+TEST_F(GraphPanelInPlayTest, TheEspionagePanelModeOpensTheDomesticScreenOnItsEspionageTab) {
+    game->Galaxy().disableEspionage = 0;
+    auto domestic = std::make_unique<CDomesticWnd>(GetDesktopWindow());
+    SetCreatedScreen("CDomesticWnd", domestic.get());
+    ASSERT_EQ(domestic->CreateSprite(device.Get()), gfx::kOk);
+    domestic->SetTintPending(1);
+    screen->SetPanelMode(panelmode::Espionage, false);
+    EXPECT_TRUE(Visible(domestic.get()));
+    EXPECT_EQ(domestic->GetSelectedTab(), CDomesticWnd::kEspionage);
+    EXPECT_EQ(domestic->GetPropertyPage()->GetActivePage(), domestic->GetPage(CDomesticWnd::kEspionage));
+    EXPECT_EQ(domestic->GetTabButton(CDomesticWnd::kEspionage)->IsChecked(), 1);
+    screen->SetPanelMode(panelmode::None, false);
+    EXPECT_FALSE(Visible(domestic.get()));
+    domestic->SelectTab(CDomesticWnd::kLeases);
+    screen->SetPanelMode(panelmode::Domestic, false);
+    EXPECT_EQ(domestic->GetSelectedTab(), CDomesticWnd::kLeases);
+    screen->SetPanelMode(panelmode::None, false);
+    game->Galaxy().disableEspionage = 1;
+    screen->SetPanelMode(panelmode::Espionage, false);
+    EXPECT_TRUE(Visible(domestic.get()));
+    EXPECT_EQ(domestic->GetSelectedTab(), CDomesticWnd::kLeases);
+    screen->SetPanelMode(panelmode::None, false);
+    SetCreatedScreen("CDomesticWnd", nullptr);
+    GetDesktopWindow()->RemoveChild(domestic.get());
 }
 } // namespace

@@ -1,0 +1,72 @@
+// The improvements' teardown question and its answer.
+#include "Screens/Empire/DecommissionImprovementPrompt.h"
+
+#include "Civs/Civilization.h"
+#include "Core/GameTexts.h"
+#include "Core/ModelHooks.h"
+#include "Foundation/FormatString.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Planets/Colony.h"
+#include "Planets/PlanetImprovement.h"
+#include "Planets/PlanetSurface.h"
+#include "Shell/MessageCatalogue.h"
+
+#include <algorithm>
+#include <utility>
+
+CDecommissionImprovement::CDecommissionImprovement(std::vector<Item> items, std::function<void()> afterAnswer)
+    : m_items(std::move(items)), m_afterAnswer(std::move(afterAnswer)) {}
+
+bool CDecommissionImprovement::Ask(std::vector<Item> items, std::function<void()> afterAnswer) {
+    std::vector<Item> unique;
+    for (Item& item : items) {
+        if (std::find(unique.begin(), unique.end(), item) == unique.end()) {
+            unique.push_back(std::move(item));
+        }
+    }
+    if (unique.empty()) {
+        return false;
+    }
+    std::string list;
+    for (const Item& item : unique) {
+        list += FormatText("%s (%s)\n", item.name.c_str(), item.planetName.c_str());
+    }
+    auto* prompt = new CDecommissionImprovement(std::move(unique), std::move(afterAnswer));
+    prompt->SetPicture(GetPlayerMessagePortrait().c_str());
+    const std::string text =
+        std::string(GameString("DomesticLeaseAndMaintWnd", "DecommissionImprovements")) + "\n\n" + list;
+    prompt->SetText(text.c_str());
+    prompt->yesNo = 1;
+    DeliverMessage(prompt, MessageDelivery::Queue);
+    return true;
+}
+
+void CDecommissionImprovement::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* player = HumanCivilization();
+    if (answer == kAnswerCancel && galaxy != nullptr && player != nullptr) {
+        for (const Item& item : m_items) {
+            classPlanet* planet = item.planetId >= 0 ? galaxy->GetPlanet(item.planetId) : nullptr;
+            if (planet == nullptr || planet->GetId() != item.planetId || planet->GetOwner() != player->slotIndex) {
+                continue;
+            }
+            CPlanetSurface* surface = planet->GetSurface();
+            IPlanetImprovement* improvement =
+                surface != nullptr ? surface->GetImprovement(SurfacePos{item.column, item.row}) : nullptr;
+            // Gone, replaced, or one the player may not tear down (the surface would refuse it).
+            if (improvement == nullptr || improvement->GetDisplayName() != item.name ||
+                (improvement->IsProtected() && !improvement->CanDestroyManually())) {
+                continue;
+            }
+            if (classColony* colony = planet->GetColony()) {
+                colony->RemoveImprovementEffects(improvement);
+            }
+            surface->RemoveImprovementAt(SurfacePos{item.column, item.row});
+        }
+        InterfaceHooks().RequestMainScreenStatusRefresh();
+    }
+    if (m_afterAnswer) {
+        m_afterAnswer();
+    }
+}
