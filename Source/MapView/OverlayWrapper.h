@@ -105,7 +105,8 @@ public:
     const std::string& GetFarIconFile(int32_t index) const;
 
     // The camera's zoom fraction (1 nearest): crossing kNearZoom starts a fade of the overlay alpha
-    // to the other look.
+    // to the other look (a COverlayFadeProcess over the battles' overlay fade level, the one state
+    // of the fade; the view's frame step runs it).
     static void SetZoom(float zoom);
     // Sets the look of the zoom fraction at once, without a fade (a view that opens near or far).
     static void SetLook(float zoom);
