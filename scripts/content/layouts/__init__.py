@@ -3,6 +3,7 @@ from . import (
     AchievementWnd,
     AlertWnd,
     AlienMsgWnd,
+    BrowseWnd,
     CameraControlWnd,
     CampaignListEntryWnd,
     CampaignSaveListWnd,
@@ -23,6 +24,7 @@ from . import (
     CombatLogEntryWnd,
     CombatLogTextEntryWnd,
     CombatWnd,
+    ContextWnd,
     CreditsWnd,
     CustomAbilitieEntryWnd,
     CustomAbilitieWnd,
@@ -329,4 +331,6 @@ ALL = (
     SummaryTableEntryWnd,
     GraphsWnd,
     GraphContextWnd,
+    ContextWnd,
+    BrowseWnd,
 )
