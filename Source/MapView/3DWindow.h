@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+class CAsteroidField;
 class CFOWGraphic;
 class COverlayWrapper;
 class CShipVolleyGraphics;
@@ -181,6 +182,8 @@ public:
     // The travel time label under the ship's destination cursor ("%3.1f" turns and the unit), in
     // the owner's colour; none on a trade route, for an unmet civilization or with route lines off.
     void SetDestinationLabel(ISceneNode* group, classStarShip* ship);
+    // An asteroid field's icon in its owner's colour and its mining base's defection warning.
+    void UpdateAsteroidFieldIcons(ISceneNode* graphic, CAsteroidField* field);
     // The selected ship's route to its destination as a line in its owner's colour (the current
     // player's ship with orders, not on a trade route); any other ship's line is hidden.
     void UpdateRouteLine(classStarShip* ship);

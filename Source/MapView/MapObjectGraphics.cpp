@@ -10,6 +10,7 @@
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Resource.h"
@@ -150,6 +151,10 @@ void C3DWindow::RefreshObjectInfo(ISceneNode* graphic, XRObject* object) {
         UpdateShipIcons(graphic, static_cast<classStarShip*>(object));
         return;
     }
+    if (object->GetKind() == kKindAsteroidField) {
+        UpdateAsteroidFieldIcons(graphic, static_cast<CAsteroidField*>(object));
+        return;
+    }
     // Other wrapped objects show their name as their label when they carry one.
     if (auto* wrapper = dynamic_cast<COverlayWrapper*>(graphic); wrapper != nullptr && !wrapper->GetLabel().empty()) {
         wrapper->SetLabel(object->GetName().c_str());
@@ -260,6 +265,30 @@ void C3DWindow::SetDestinationLabel(ISceneNode* group, classStarShip* ship) {
     }
     wrapper->SetFolder("./gfx/");
     wrapper->SetIcon("Overlays/Destination_16.png", 16.0f, colour.r, colour.g, colour.b, colour.a);
+}
+
+void C3DWindow::UpdateAsteroidFieldIcons(ISceneNode* graphic, CAsteroidField* field) {
+    auto* wrapper = dynamic_cast<COverlayWrapper*>(graphic);
+    if (wrapper == nullptr || field == nullptr) {
+        return;
+    }
+    wrapper->SetFolder("./gfx/");
+    const int32_t owner = field->GetOwner();
+    const gfx::Color colour = owner >= 0 ? CivilizationColour(owner) : gfx::Color{1.0f, 1.0f, 1.0f, 1.0f};
+    if (field->GetMiningBaseId() != -1) {
+        // Mining bases have no graphic of their own on the map, so the field carries the base's
+        // defection warning.
+        classGalaxy* galaxy = GetGalaxy();
+        const auto* base = galaxy != nullptr ? dynamic_cast<const CAsteroidFieldMiningBase*>(
+                                                   galaxy->FindObject(kKindMiningBase, field->GetMiningBaseId()))
+                                             : nullptr;
+        if (base != nullptr && base->HasDefectionWarning()) {
+            wrapper->SetCornerIcon(2, "RevoltWarning.PNG", "Overlays/Tiny_Revolt_Overlay.png");
+        } else {
+            wrapper->SetCornerIcon(2, nullptr, nullptr);
+        }
+    }
+    wrapper->SetIcon("Overlays/AsteroidField_16.png", 16.0f, colour.r, colour.g, colour.b, colour.a);
 }
 
 ISceneNode* C3DWindow::GetRouteLine(int32_t shipId) const {

@@ -99,6 +99,7 @@ public:
     const std::string& GetLabel() const { return m_label; }
     const std::string& GetIconFile() const { return m_iconFile; }
     float GetIconSize() const { return m_iconSize; }
+    const gfx::Color& GetIconColour() const { return m_iconColour; }
     float GetIconScale() const { return m_iconScale; }
     gfx::Texture* GetIconTexture() const { return m_iconTexture; }
     const std::string& GetNearIconFile(int32_t index) const;

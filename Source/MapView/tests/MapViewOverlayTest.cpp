@@ -6,6 +6,8 @@
 #include "MapView/OverlayWrapper.h"
 
 #include "Civs/Civilization.h"
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Planets/Colony.h"
@@ -460,6 +462,41 @@ TEST_F(MapViewOverlayTest, AShipIsBuiltFromItsDesignWrappedAndPlacedByTheRebuild
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->GetParent(), nullptr);
     bare->Release();
+}
+
+TEST_F(MapViewOverlayTest, AnAsteroidFieldTakesItsOwnersColourAndItsMiningBasesDefectionWarning) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
+    ColouredTestGraphic* graphic = nullptr;
+    COverlayWrapper* wrapper = Wrapped(graphic, "Overlays/AsteroidField_16.png", "Field0");
+    CAsteroidField field;
+    field.SetOwner(0);
+    view->UpdateAsteroidFieldIcons(wrapper, &field);
+    EXPECT_EQ(wrapper->GetIconFile(), "Overlays/AsteroidField_16.png");
+    EXPECT_FLOAT_EQ(wrapper->GetIconColour().g, 1.0f) << "the owner's green";
+    EXPECT_FLOAT_EQ(wrapper->GetIconColour().r, 0.0f);
+
+    auto* base = new CAsteroidFieldMiningBase;
+    base->SetId(0);
+    base->SetDefectionWarning(true);
+    galaxy->miningBases[0] = base;
+    const int32_t previousFields = galaxy->asteroidFieldCount;
+    galaxy->asteroidFieldCount = std::max(previousFields, 1);
+    field.SetMiningBaseId(0);
+    view->UpdateAsteroidFieldIcons(wrapper, &field);
+    EXPECT_EQ(wrapper->GetFarIconFile(2), "Overlays/Tiny_Revolt_Overlay.png");
+    base->SetDefectionWarning(false);
+    view->UpdateAsteroidFieldIcons(wrapper, &field);
+    EXPECT_EQ(wrapper->GetFarIconFile(2), "");
+    galaxy->miningBases[0] = nullptr;
+    galaxy->asteroidFieldCount = previousFields;
+    delete base;
+    field.SetMiningBaseId(5);
+    view->UpdateAsteroidFieldIcons(wrapper, &field);
+    EXPECT_EQ(wrapper->GetFarIconFile(2), "") << "a base that is gone";
+    field.SetOwner(-1);
+    view->UpdateAsteroidFieldIcons(wrapper, &field);
+    EXPECT_FLOAT_EQ(wrapper->GetIconColour().r, 1.0f) << "white without an owner";
 }
 
 TEST(MapShipOrderLabel, TheFirstStandingOrderNamesTheLabel) {
