@@ -179,6 +179,9 @@ public:
     void SetImproveLabel(ISceneNode* graphic, classStarShip* ship);
     // The "ShipStr" key of the ship's standing order, first match wins; null without one.
     static const char* ShipOrderLabelKey(const classStarShip& ship);
+    // The current player's starbase label: a terror star's build percentage below 100, else the
+    // number of modules it can fit now (none for an ascension base).
+    static std::string StarbaseLabel(classStarShip& ship);
     // The travel time label under the ship's destination cursor ("%3.1f" turns and the unit), in
     // the owner's colour; none on a trade route, for an unmet civilization or with route lines off.
     void SetDestinationLabel(ISceneNode* group, classStarShip* ship);

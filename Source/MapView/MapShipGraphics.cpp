@@ -14,6 +14,7 @@
 #include "Ships/Fleet.h"
 #include "Rules/ShipTypes.h"
 #include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 #include "Graphics/GraphicsFactory.h"
 #include "Graphics/GraphicsUtilities.h"
 #include "Graphics/ShipGraphic.h"
@@ -146,6 +147,30 @@ const char* C3DWindow::ShipOrderLabelKey(const classStarShip& ship) {
     return nullptr;
 }
 
+std::string C3DWindow::StarbaseLabel(classStarShip& ship) {
+    classStarbase* starbase = ship.GetStarbase();
+    if (starbase == nullptr || ship.GetOwner() != g_currentPlayer || ship.IsOnTradeRoute()) {
+        return {};
+    }
+    if (starbase->nType == kStarbaseTerrorStar) {
+        // The terror star's build progress until it is whole (a fresh one shows 10).
+        auto percent = static_cast<uint32_t>(starbase->GetCompletionPercent());
+        if (percent >= 100) {
+            return {};
+        }
+        percent = percent == 0 ? 10 : percent;
+        return FormatText("%lu %s", percent, GameString("ShipStr", "TerrorStarPercentComplete"));
+    }
+    if (starbase->nType == kStarbaseAscension) {
+        return {};
+    }
+    const auto modules = static_cast<uint32_t>(std::max(starbase->CountBuildableModules(true), 0));
+    if (modules == 0) {
+        return {};
+    }
+    return FormatText("%lu %s", modules, GameString("ShipStr", modules == 1 ? "ModuleAvailable" : "ModulesAvailable"));
+}
+
 void C3DWindow::UpdateShipIcons(ISceneNode* graphic, classStarShip* ship) {
     auto* wrapper = dynamic_cast<COverlayWrapper*>(graphic);
     if (wrapper == nullptr || ship == nullptr) {
@@ -180,7 +205,7 @@ void C3DWindow::UpdateShipIcons(ISceneNode* graphic, classStarShip* ship) {
         UpdateRouteLine(ship);
         return;
     }
-    wrapper->SetLabel(order.c_str());
+    wrapper->SetLabel(ship->IsStarbase() ? StarbaseLabel(*ship).c_str() : order.c_str());
     wrapper->SetCornerIcon(5, nullptr, nullptr);
     // Ships sharing a tile show the stack picture in place of their role.
     std::vector<classStarShip*> onTile;

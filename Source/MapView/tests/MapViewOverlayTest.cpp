@@ -16,6 +16,7 @@
 #include "Graphics/ShipGraphic.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 #include "Platform/Gfx/GfxMath.h"
 
 #include <algorithm>
@@ -526,6 +527,25 @@ TEST(MapShipOrderLabel, TheFirstStandingOrderNamesTheLabel) {
         const char* key = C3DWindow::ShipOrderLabelKey(ship);
         EXPECT_STREQ(key != nullptr ? key : "", c.key != nullptr ? c.key : "");
     }
+}
+
+TEST(MapStarbaseLabel, ATerrorStarShowsItsProgressAndOnlyThePlayersStarbasesAreLabelled) {
+    const int32_t previousPlayer = g_currentPlayer;
+    g_currentPlayer = 0;
+    classStarShip ship;
+    ship.SetOwner(0);
+    EXPECT_EQ(C3DWindow::StarbaseLabel(ship), "") << "no starbase record";
+    ship.pStarbase = std::make_unique<classStarbase>(0);
+    ship.pStarbase->nType = kStarbaseTerrorStar;
+    EXPECT_EQ(C3DWindow::StarbaseLabel(ship).rfind("10 ", 0), 0u) << "a fresh terror star shows 10";
+    ship.pStarbase->nType = kStarbaseAscension;
+    EXPECT_EQ(C3DWindow::StarbaseLabel(ship), "");
+    ship.pStarbase->nType = kStarbaseMilitary;
+    EXPECT_EQ(C3DWindow::StarbaseLabel(ship), "") << "no module to fit";
+    ship.pStarbase->nType = kStarbaseTerrorStar;
+    ship.SetOwner(1);
+    EXPECT_EQ(C3DWindow::StarbaseLabel(ship), "") << "another player's";
+    g_currentPlayer = previousPlayer;
 }
 
 TEST_F(MapViewOverlayTest, AShipShowsItsRefitAndTheStackOfShipsSharingItsTile) {
