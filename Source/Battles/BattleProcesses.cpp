@@ -35,6 +35,10 @@ float GetOverlayFadeLevel() {
     return g_overlayFadeLevel;
 }
 
+void SetOverlayFadeLevel(float level) {
+    g_overlayFadeLevel = level;
+}
+
 void ResetBattlePresentationState() {
     g_overlayFadeLevel = 1.0f;
 }

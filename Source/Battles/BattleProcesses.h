@@ -36,8 +36,11 @@ constexpr int32_t kBattleCameraWaitMs = 2000;
 
 // Releases the ship-move block, noting who did.
 void AllowShipMoving(const char* where);
-// The map overlays' fade level (1 fully shown), which multiplies their colours.
+// The map overlays' fade level (1 fully shown, the icons of the far map; 0 the near map's 3D
+// look), which multiplies their colours. The one state of the map overlays' zoom fade: the map
+// view's overlay alpha reads and writes it, and COverlayFadeProcess moves it.
 float GetOverlayFadeLevel();
+void SetOverlayFadeLevel(float level);
 void ResetBattlePresentationState();
 
 // Waits, with "ViewAttacks" on and a map camera present, until the camera reaches the goal or the

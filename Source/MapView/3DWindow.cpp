@@ -300,6 +300,8 @@ void C3DWindow::ClearMapView() {
     }
     ReleaseNodeList(m_markers);
     m_markerSlots.clear();
+    ReleaseNodeList(m_routeLines);
+    m_routeLineSlots.clear();
     ReleaseNodeList(m_zoneHighlights);
     m_highlightSlots.clear();
     ClearObjectGraphicLists();

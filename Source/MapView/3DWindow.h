@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
+class CAsteroidField;
 class CFOWGraphic;
+class COverlayWrapper;
 class CShipVolleyGraphics;
 class CQuadTreeNode;
 class CStarbox;
@@ -47,6 +49,8 @@ struct MapViewSettings {
     bool showShipsInOrbit = true;
     bool showPlanetLaunchDir = false;
     bool showTradeRouteLines = true;
+    // Route lines of selected ships and the travel time at their destinations.
+    bool showAutoPilotLines = true;
     bool snapBack = true;
     // The star field is hidden from this zoom fraction up: (100 - TacticalMapZoom) / 100.
     float starFieldZoomThreshold = 0.72f;
@@ -156,6 +160,10 @@ public:
     ISceneNode* CreateStarGraphic(classStar* star, bool dontAttach);
     // Standalone: the bare sphere with its moon or ring, attached nowhere, owned by the caller.
     ISceneNode* CreatePlanetGraphic(classPlanet* planet, bool withMoonAndRing, bool standalone, float speed);
+    // A stand-alone graphic of a star, planet, anomaly, resource, asteroid field or ascension
+    // crystal for a side panel's model view: attached nowhere, at the origin, one reference for the
+    // caller; null for any other kind or an object off the map.
+    ISceneNode* CreateContextGraphic(XRObject* object);
     // --- ships and fleets through the graphics factory (MapShipGraphics.cpp)
     // Bare: the model alone, attached nowhere, owned by the caller. Otherwise the model wrapped in
     // an overlay in the ship's sector, placed and named by the ship's key; null when none is made.
@@ -163,15 +171,39 @@ public:
     // The ship's model in the scene (inside its overlay), made first when the ship has none; null
     // when none can be made.
     ISceneNode* FindShipModel(classStarShip* ship);
-    // A ship's overlay: a fleet's label is its ship count; a ship's upgrade marker is cleared.
+    // A ship's overlay: its order label (section "ShipStr"), the stack picture when ships share its
+    // tile, the refit or asteroid-improvement label and marker; a fleet's label is its order over
+    // its ship count and its members' refit weeks.
     void UpdateShipIcons(ISceneNode* graphic, classStarShip* ship);
+    void SetUpgradeLabel(ISceneNode* graphic, classStarShip* ship);
+    void SetImproveLabel(ISceneNode* graphic, classStarShip* ship);
+    // The "ShipStr" key of the ship's standing order, first match wins; null without one.
+    static const char* ShipOrderLabelKey(const classStarShip& ship);
+    // The current player's starbase label: a terror star's build percentage below 100, else the
+    // number of modules it can fit now (none for an ascension base).
+    static std::string StarbaseLabel(classStarShip& ship);
+    // The travel time label under the ship's destination cursor ("%3.1f" turns and the unit), in
+    // the owner's colour; none on a trade route, for an unmet civilization or with route lines off.
+    void SetDestinationLabel(ISceneNode* group, classStarShip* ship);
+    // An asteroid field's icon in its owner's colour and its mining base's defection warning.
+    void UpdateAsteroidFieldIcons(ISceneNode* graphic, CAsteroidField* field);
+    // The selected ship's route to its destination as a line in its owner's colour (the current
+    // player's ship with orders, not on a trade route); any other ship's line is hidden.
+    void UpdateRouteLine(classStarShip* ship);
+    // The route line shown for the ship id, null when none.
+    ISceneNode* GetRouteLine(int32_t shipId) const;
+    // The turns the move steps ahead of the ship take at its moves per turn.
+    static float ShipTravelTurns(const classStarShip& ship);
     // The battles' view of the ship models of this scene (their damage effects).
     CShipVolleyGraphics& VolleyGraphics();
     // The surface texture's file name: the planet's own (a plain file name only), else by quality.
     static std::string GetPlanetTextureName(const classPlanet& planet);
-    // The planet overlay's main icon (the quality icon of an unowned planet, the zoom icon of a
-    // colonised one) and its label.
+    // The planet overlay's main icon (the quality icon of an unowned planet, the owner's logo on a
+    // colonised one), its label and its status markers: 0 starport, 1 capital, 2 low morale,
+    // 3 defended, 4 owner's logo, 5 building, 6 agents, 8 the current player's environment ability.
     void UpdatePlanetIcons(ISceneNode* graphic, classPlanet* planet);
+    // "Overlays/Planet_L<1-5>_16.png" by quality (0-2, 3-5, 6-8, 9-11, 12 and above).
+    static std::string PlanetQualityIcon(int32_t quality);
     // The object's own graphic inside its overlay wrapper, or the graphic itself when unwrapped.
     static ISceneNode* UnwrapGraphic(ISceneNode* graphic);
     // Icons and labels drawn by the last frame (the overlay batch).
@@ -278,6 +310,8 @@ private:
     ISceneNode* HangPlacedGraphic(ISceneNode* graphic, XRObject* object);
     // Wraps a graphic hanging in its sector in an overlay with an icon (folder "./gfx/") and a
     // label; answers the wrapper, which takes the graphic's place (or the graphic when it cannot).
+    void UpdateOwnedPlanetMarkers(COverlayWrapper& wrapper, classPlanet& planet);
+    void UpdateEnvironmentMarker(COverlayWrapper& wrapper, classPlanet& planet);
     ISceneNode* WrapInOverlay(ISceneNode* graphic, const char* icon, float size, const gfx::Color& colour,
                               const std::string& label);
     void RebuildZoneOfControl(const CZocMap* zones);
@@ -325,6 +359,10 @@ private:
     int32_t m_pendingTarget = -1;
     bool m_tradeRoutesDirty = false;
     std::vector<std::pair<int32_t, int32_t>> m_routesToRebuild;
+    // The route lines of selected ships (one reference each, hidden ones kept for reuse) and the
+    // line of each ship id.
+    std::vector<ISceneNode*> m_routeLines;
+    std::map<int32_t, size_t> m_routeLineSlots;
     std::vector<int32_t> m_fleetsToRecount;
     std::array<std::vector<MapObjectRef>, 2> m_rebuild;
     int32_t m_rebuildWrite = 0;

@@ -3,6 +3,9 @@
 #include "MapView/3DWindow.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/CivilizationLogo.h"
+#include "Planets/Colony.h"
+#include "Planets/PlanetSurface.h"
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/AsteroidField.h"
@@ -43,6 +46,8 @@ constexpr float kMapPlanetRadius = 30.0f;
 constexpr float kMapStarLeastRadius = 1.0f;
 // An unowned planet of this quality or more is tinted.
 constexpr int32_t kRichPlanetQuality = 18;
+// A planet of this morale or less shows the low-morale marker.
+constexpr int32_t kLowMoraleMarker = 29;
 
 gfx::Color PlanetColour(const classPlanet& planet) {
     classGalaxy* galaxy = GetGalaxy();
@@ -145,8 +150,9 @@ ISceneNode* C3DWindow::CreatePlanetGraphic(classPlanet* planet, bool withMoonAnd
     GetSectorNode(sx, sy)->AddChild(sphere);
     sphere->Release();
     // The zoom icon says whether the planet is colonised or empty; the colony's name is its label.
-    const char* zoomIcon =
-        planet->GetOwner() >= 0 ? "Overlays/ZoomIcon_Planet_Occupied.png" : "Overlays/ZoomIcon_Planet_Empty.png";
+    const char* zoomIcon = planet->HasDefenses() != 0 ? "Overlays/ZoomIcon_Planet_Defended.png"
+                           : planet->GetOwner() >= 0  ? "Overlays/ZoomIcon_Planet_Occupied.png"
+                                                      : "Overlays/ZoomIcon_Planet_Empty.png";
     ISceneNode* group = WrapInOverlay(sphere, zoomIcon, 32.0f, {1.0f, 1.0f, 1.0f, 1.0f},
                                       planet->GetOwner() >= 0 ? planet->GetName() : std::string());
     UpdatePlanetIcons(group, planet);
@@ -189,31 +195,120 @@ void C3DWindow::UpdatePlanetIcons(ISceneNode* graphic, classPlanet* planet) {
     if (wrapper == nullptr || planet == nullptr) {
         return;
     }
+    wrapper->SetFolder("./gfx/");
     if (planet->GetOwner() >= 0) {
+        UpdateOwnedPlanetMarkers(*wrapper, *planet);
+    } else {
+        // An unowned planet: white (a rich one tinted), no markers, its quality as the icon.
         wrapper->RefreshColor();
-        wrapper->SetFolder("./gfx/");
-        // The capital and agent markers: near picture by the sphere, far picture by the icon.
-        const bool capital = planet->IsHomeworld() != 0;
-        wrapper->SetCornerIcon(1, capital ? "HomeworldCapital.PNG" : nullptr,
-                               capital ? "Overlays/Tiny_Capital_Overlay.png" : nullptr);
-        const bool agents = planet->HasAgents() != 0;
-        wrapper->SetCornerIcon(6, agents ? "AgentIcon.PNG" : nullptr,
-                               agents ? "Overlays/Tiny_Agent_Overlay.png" : nullptr);
-        wrapper->SetLabel(planet->GetName().c_str());
-        return;
+        for (int32_t marker : {4, 5, 0, 2, 7, 1, 3, 6}) {
+            wrapper->SetCornerIcon(marker, nullptr, nullptr);
+        }
+        wrapper->SetLabel("");
+        wrapper->SetIcon(PlanetQualityIcon(planet->GetQuality()).c_str(), 16.0f, 1.0f, 1.0f, 1.0f, 1.0f);
     }
-    // An unowned planet: white (a rich one tinted), no markers, its quality as the icon.
-    wrapper->RefreshColor();
-    for (int32_t marker : {4, 5, 0, 2, 7, 1, 3, 6}) {
-        wrapper->SetCornerIcon(marker, nullptr, nullptr);
-    }
-    wrapper->SetLabel("");
-    const int32_t quality = planet->GetQuality();
+    UpdateEnvironmentMarker(*wrapper, *planet);
+}
+
+std::string C3DWindow::PlanetQualityIcon(int32_t quality) {
     const int32_t level = quality <= 2 ? 1 : quality <= 5 ? 2 : quality <= 8 ? 3 : quality <= 11 ? 4 : 5;
     char icon[48];
     std::snprintf(icon, sizeof(icon), "Overlays/Planet_L%d_16.png", level);
-    wrapper->SetFolder("./gfx/");
-    wrapper->SetIcon(icon, 16.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+    return icon;
+}
+
+void C3DWindow::UpdateOwnedPlanetMarkers(COverlayWrapper& wrapper, classPlanet& planet) {
+    const bool players = planet.GetOwner() == g_currentPlayer;
+    // Marker 5: what the surface builds (the current player's planets only).
+    const CPlanetSurface* surface = planet.GetGeneratedSurface();
+    const bool building = surface != nullptr && surface->GetQueueLength() > 0;
+    if (players && building) {
+        wrapper.SetCornerIcon(5, "ProductionCapital.PNG", "Overlays/Tiny_Soc_Overlay.png");
+    } else if (players && planet.GetFreeTileCount() > 0) {
+        wrapper.SetCornerIcon(5, "Overlay_Social_Notbuilding.PNG", "Overlays/No_Production.png");
+    } else {
+        wrapper.SetCornerIcon(5, nullptr, nullptr);
+    }
+    // Marker 2: the model keeps no revolt state of its own, so low morale is the warning shown (a
+    // planet without a colony has no morale to show).
+    if (planet.GetColony() != nullptr && planet.GetMorale() <= kLowMoraleMarker) {
+        wrapper.SetCornerIcon(2, "LowMorale.PNG", "Overlays/Low_Moral.png");
+    } else {
+        wrapper.SetCornerIcon(2, nullptr, nullptr);
+    }
+    const bool capital = planet.IsHomeworld() != 0;
+    wrapper.SetCornerIcon(1, capital ? "HomeworldCapital.PNG" : nullptr,
+                          capital ? "Overlays/Tiny_Capital_Overlay.png" : nullptr);
+    // Marker 4 and the main icon: the owner's logo, taken only by its plain name in the race folder.
+    wrapper.SetCornerIcon(4, nullptr, nullptr);
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(planet.GetOwner()) : nullptr;
+    bool logoShown = false;
+    if (owner != nullptr && owner->dead == 0) {
+        if (auto* sphere = dynamic_cast<CPlanetoidGraphic*>(wrapper.GetWrapped())) {
+            const gfx::Color colour = CivilizationColour(planet.GetOwner());
+            sphere->SetColor(0, &colour);
+        }
+        const std::string logo = CivilizationLogoPicture(owner);
+        const size_t slash = logo.find_last_of('/');
+        if (slash != std::string::npos) {
+            const std::string name = logo.substr(slash + 1);
+            wrapper.SetFolder("./gfx/Race/");
+            wrapper.SetCornerIcon(4, name.c_str(), nullptr);
+            wrapper.SetIcon(name.c_str(), capital ? 32.0f : 24.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+            wrapper.SetFolder("./gfx/");
+            logoShown = wrapper.GetIconTexture() != nullptr;
+        }
+    }
+    if (!logoShown) {
+        // Without a logo picture the planet keeps a zoom icon, so the far map still hides its sphere.
+        const bool defended = planet.HasDefenses() != 0;
+        if (wrapper.GetIconTexture() == nullptr || wrapper.GetIconFile().rfind("Overlays/ZoomIcon", 0) != 0) {
+            wrapper.SetIcon(defended ? "Overlays/ZoomIcon_Planet_Defended.png"
+                                     : "Overlays/ZoomIcon_Planet_Occupied.png",
+                            32.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+        }
+    }
+    wrapper.RefreshColor();
+    const bool agents = planet.HasAgents() != 0;
+    wrapper.SetCornerIcon(6, agents ? "AgentIcon.PNG" : nullptr, agents ? "Overlays/Tiny_Agent_Overlay.png" : nullptr);
+    const bool defended = planet.HasDefenses() != 0;
+    wrapper.SetCornerIcon(3, defended ? "PlanetDefended.PNG" : nullptr,
+                          defended ? "Overlays/Tiny_Defended_Overlay.png" : nullptr);
+    // Marker 0: the current player's starport, building a ship or idle.
+    const classColony* colony = players ? planet.GetColony() : nullptr;
+    if (colony != nullptr && colony->HasStarport()) {
+        if (colony->shipDesignName[0] != '\0') {
+            wrapper.SetCornerIcon(0, "PlanetStarport_Building.png", "Overlays/Tiny_Staport_Overlay.png");
+        } else {
+            wrapper.SetCornerIcon(0, "PlanetStarport_Idle.png", "Overlays/Tiny_Staport_Not_Building_Overlay.png");
+        }
+    } else {
+        wrapper.SetCornerIcon(0, nullptr, nullptr);
+    }
+    wrapper.SetLabel(planet.GetName().c_str());
+}
+
+void C3DWindow::UpdateEnvironmentMarker(COverlayWrapper& wrapper, classPlanet& planet) {
+    static constexpr const char* kBases[] = {"Overlays/Gravity", "Overlays/Aquatic", "Overlays/Toxic",
+                                             "Overlays/Barren", "Overlays/RadioActive"};
+    static constexpr const char* kSuffixes[] = {"_Red.png", "_Yellow.png", "_Green.png"};
+    static constexpr const char* kDots[] = {"Overlays/SmallRed.png", "Overlays/SmallYellow.png",
+                                            "Overlays/SmallGreen.png"};
+    const int32_t kind = planet.GetType();
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* player = galaxy != nullptr ? galaxy->GetCivilization(g_currentPlayer) : nullptr;
+    if (player == nullptr || kind < kPlanetHeavyGravity || kind > kPlanetRadioactive) {
+        wrapper.SetCornerIcon(8, nullptr, nullptr);
+        return;
+    }
+    const int32_t ability = player->GetColonizationLevel(kind);
+    if (ability < 0 || ability > 2) {
+        wrapper.SetCornerIcon(8, nullptr, nullptr);
+        return;
+    }
+    const std::string nearFile = std::string(kBases[kind - kPlanetHeavyGravity]) + kSuffixes[ability];
+    wrapper.SetCornerIcon(8, nearFile.c_str(), kDots[ability]);
 }
 
 void C3DWindow::SetPlanetPopulation(ISceneNode* graphic, XRObject* object) {
@@ -316,4 +411,48 @@ ISceneNode* C3DWindow::CreateMapBodyGraphic(XRObject* object) {
     default:
         return nullptr;
     }
+}
+
+ISceneNode* C3DWindow::CreateContextGraphic(XRObject* object) {
+    if (object == nullptr || m_scene == nullptr) {
+        return nullptr;
+    }
+    const int32_t sx = object->GetSectorX(), sy = object->GetSectorY();
+    const int32_t tx = object->GetLocalTileX(), ty = object->GetLocalTileY();
+    if (!CheckPlacement(sx, sy, tx, ty)) {
+        return nullptr;
+    }
+    ISceneNode* made = nullptr;
+    switch (object->GetKind()) {
+    case kKindStar:
+        made = CreateStarGraphic(static_cast<classStar*>(object), true);
+        break;
+    case kKindPlanet:
+        made = CreatePlanetGraphic(static_cast<classPlanet*>(object), false, true, -1.0f);
+        break;
+    case kKindAnomaly:
+        made = CreateAnomalyGraphic(m_scene, sx, sy, tx, ty, object->GetName().c_str());
+        break;
+    case kKindResource: {
+        const classResourceType* type = static_cast<classResource*>(object)->GetResourceType();
+        made = ::CreateResourceGraphic(m_scene, sx, sy, tx, ty, type != nullptr ? type->type : 0);
+        break;
+    }
+    case kKindAsteroidField: {
+        auto* field = static_cast<CAsteroidField*>(object);
+        made =
+            ::CreateAsteroidFieldGraphic(m_scene, sx, sy, tx, ty, tx, ty, field->GetAsteroidCount(), field->GetSeed());
+        break;
+    }
+    case kKindCrystal:
+        made = CreateAscensionCrystalGraphic(m_scene, sx, sy, tx, ty, object->GetId());
+        break;
+    default:
+        return nullptr;
+    }
+    if (made != nullptr) {
+        const gfx::Matrix identity = gfx::Matrix::Identity();
+        made->SetLocalTransform(&identity);
+    }
+    return made;
 }

@@ -1,6 +1,7 @@
 // The object graphics of the map view: building every graphic of a galaxy, re-creating one by its
 // kind, showing one, its information refresh, and the destination cursor.
 #include "MapView/3DWindow.h"
+#include "Graphics/AutoPilotGraphic.h"
 #include "Graphics/GraphicsUtilities.h"
 #include "MapView/OverlayWrapper.h"
 
@@ -9,6 +10,7 @@
 #include "Galaxy/Anomaly.h"
 #include "Galaxy/AscensionCrystal.h"
 #include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Resource.h"
@@ -25,8 +27,10 @@
 #include "Rendra/Scene.h"
 
 #include "Foundation/DebugLog.h"
+#include "Foundation/FormatString.h"
 #include "Platform/Gfx/GfxMath.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -147,6 +151,10 @@ void C3DWindow::RefreshObjectInfo(ISceneNode* graphic, XRObject* object) {
         UpdateShipIcons(graphic, static_cast<classStarShip*>(object));
         return;
     }
+    if (object->GetKind() == kKindAsteroidField) {
+        UpdateAsteroidFieldIcons(graphic, static_cast<CAsteroidField*>(object));
+        return;
+    }
     // Other wrapped objects show their name as their label when they carry one.
     if (auto* wrapper = dynamic_cast<COverlayWrapper*>(graphic); wrapper != nullptr && !wrapper->GetLabel().empty()) {
         wrapper->SetLabel(object->GetName().c_str());
@@ -220,6 +228,128 @@ void C3DWindow::DrawHoverText(gfx::Device*, FontManager* fonts) {
     }
     const WindowRect box{m_hoverX + 32, m_hoverY, m_hoverX + 500, m_hoverY + 200};
     fonts->DrawText(GetFontName().c_str(), text.c_str(), box, 0, 0xFF000000u, nullptr, 0, false, 0, 0);
+}
+
+float C3DWindow::ShipTravelTurns(const classStarShip& ship) {
+    // The move steps still ahead, at the ship's moves per turn.
+    int32_t cost = 0;
+    for (const ShipPathStep* step = ship.GetPathHead(); step != nullptr; step = step->next) {
+        if (step->kind == ShipPathStep::kKindMove) {
+            cost += std::max(step->cost, 0);
+        }
+    }
+    const int32_t perTurn = std::max(ship.GetTotalMoves(), 1);
+    return static_cast<float>(cost) / static_cast<float>(perTurn);
+}
+
+void C3DWindow::SetDestinationLabel(ISceneNode* group, classStarShip* ship) {
+    auto* wrapper = dynamic_cast<COverlayWrapper*>(group);
+    if (wrapper == nullptr || ship == nullptr || ship->GetDestinationCursor() == nullptr) {
+        return;
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    const int32_t owner = ship->GetOwner();
+    const bool unknownOwner =
+        owner != g_currentPlayer && (galaxy == nullptr || galaxy->GetRelationWithPlayer(owner) == 0);
+    std::string label;
+    if (MapViewDisplaySettings().showAutoPilotLines && !ship->IsOnTradeRoute() && !unknownOwner) {
+        const float turns = ShipTravelTurns(*ship);
+        if (turns > 0.0f) {
+            label = FormatText("%3.1f %s", turns, GameString("Units", "TimeUnit"));
+        }
+    }
+    wrapper->SetLabel(label.c_str());
+    const gfx::Color colour = owner >= 0 ? CivilizationColour(owner) : gfx::Color{1.0f, 1.0f, 1.0f, 1.0f};
+    if (auto* coloured = dynamic_cast<IColoredNode*>(wrapper->GetWrapped())) {
+        coloured->SetColor(0, &colour);
+    }
+    wrapper->SetFolder("./gfx/");
+    wrapper->SetIcon("Overlays/Destination_16.png", 16.0f, colour.r, colour.g, colour.b, colour.a);
+}
+
+void C3DWindow::UpdateAsteroidFieldIcons(ISceneNode* graphic, CAsteroidField* field) {
+    auto* wrapper = dynamic_cast<COverlayWrapper*>(graphic);
+    if (wrapper == nullptr || field == nullptr) {
+        return;
+    }
+    wrapper->SetFolder("./gfx/");
+    const int32_t owner = field->GetOwner();
+    const gfx::Color colour = owner >= 0 ? CivilizationColour(owner) : gfx::Color{1.0f, 1.0f, 1.0f, 1.0f};
+    if (field->GetMiningBaseId() != -1) {
+        // Mining bases have no graphic of their own on the map, so the field carries the base's
+        // defection warning.
+        classGalaxy* galaxy = GetGalaxy();
+        const auto* base = galaxy != nullptr ? dynamic_cast<const CAsteroidFieldMiningBase*>(
+                                                   galaxy->FindObject(kKindMiningBase, field->GetMiningBaseId()))
+                                             : nullptr;
+        if (base != nullptr && base->HasDefectionWarning()) {
+            wrapper->SetCornerIcon(2, "RevoltWarning.PNG", "Overlays/Tiny_Revolt_Overlay.png");
+        } else {
+            wrapper->SetCornerIcon(2, nullptr, nullptr);
+        }
+    }
+    wrapper->SetIcon("Overlays/AsteroidField_16.png", 16.0f, colour.r, colour.g, colour.b, colour.a);
+}
+
+ISceneNode* C3DWindow::GetRouteLine(int32_t shipId) const {
+    const auto it = m_routeLineSlots.find(shipId);
+    if (it == m_routeLineSlots.end() || it->second >= m_routeLines.size()) {
+        return nullptr;
+    }
+    ISceneNode* line = m_routeLines[it->second];
+    return line != nullptr && !line->IsHidden() ? line : nullptr;
+}
+
+void C3DWindow::UpdateRouteLine(classStarShip* ship) {
+    if (ship == nullptr || m_scene == nullptr || !MapViewDisplaySettings().showAutoPilotLines) {
+        return;
+    }
+    const auto slot = m_routeLineSlots.find(ship->GetId());
+    const XRObject* destination = ship->GetDestinationCursor();
+    CSectorMapper* mapper = ship->GetSectorMapper();
+    Polyline points;
+    const bool wanted = !ship->IsOnTradeRoute() && ship->IsSelected() && ship->HasOrders() &&
+                        ship->GetOwner() == g_currentPlayer && destination != nullptr && mapper != nullptr &&
+                        BuildRoutePoints(*mapper, points, ship->GetTileX(), ship->GetTileY(), destination->GetTileX(),
+                                         destination->GetTileY()) >= 0 &&
+                        points.size() >= 2;
+    if (!wanted) {
+        if (slot != m_routeLineSlots.end()) {
+            if (slot->second < m_routeLines.size() && m_routeLines[slot->second] != nullptr) {
+                m_routeLines[slot->second]->SetHidden(true);
+            }
+            m_routeLineSlots.erase(slot);
+        }
+        return;
+    }
+    size_t index = slot != m_routeLineSlots.end() ? slot->second : m_routeLines.size();
+    if (slot == m_routeLineSlots.end()) {
+        // A hidden line no ship holds is taken again before a new one is made.
+        for (size_t i = 0; i < m_routeLines.size(); ++i) {
+            const bool held = std::any_of(m_routeLineSlots.begin(), m_routeLineSlots.end(),
+                                          [i](const auto& entry) { return entry.second == i; });
+            if (!held && m_routeLines[i] != nullptr && m_routeLines[i]->IsHidden()) {
+                index = i;
+                break;
+            }
+        }
+    }
+    if (index == m_routeLines.size()) {
+        auto* made = new CAutoPilotGraphic();
+        made->AddRef();
+        made->Init(m_scene);
+        m_routeLines.push_back(made);
+    }
+    auto* line = static_cast<CAutoPilotGraphic*>(m_routeLines[index]);
+    if (line->GetParent() == nullptr) {
+        m_scene->GetRoot()->AddChild(line);
+    }
+    const gfx::Color colour = CivilizationColour(ship->GetOwner());
+    const auto channel = [](float value) { return static_cast<uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f); };
+    const uint32_t argb = 0xFF000000u | (channel(colour.r) << 16) | (channel(colour.g) << 8) | channel(colour.b);
+    line->Build(points, argb, 10.0f, 4, 0);
+    line->SetHidden(false);
+    m_routeLineSlots[ship->GetId()] = index;
 }
 
 ISceneNode* C3DWindow::CreateDestinationCursor(XRObject* cursor) {

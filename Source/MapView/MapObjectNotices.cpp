@@ -81,10 +81,16 @@ void C3DWindow::OnObjectNotice(int32_t code, XRObject* object) {
     }
     if (code == kNoticeDeselected) {
         UpdateSelectionMarker(object, false);
+        if (object->GetKind() == kKindShip) {
+            UpdateRouteLine(static_cast<classStarShip*>(object));
+        }
         return;
     }
     if (code == kNoticeSelected) {
         UpdateSelectionMarker(object, true);
+        if (object->GetKind() == kKindShip) {
+            UpdateRouteLine(static_cast<classStarShip*>(object));
+        }
         return;
     }
     if (code == kNoticeDestroyed) {
@@ -318,6 +324,12 @@ void C3DWindow::DropQueuedObject(const XRObject* object) {
         list.erase(std::remove(list.begin(), list.end(), ref), list.end());
     }
     if (object->GetKind() == kKindShip) {
+        if (const auto line = m_routeLineSlots.find(object->GetId()); line != m_routeLineSlots.end()) {
+            if (line->second < m_routeLines.size() && m_routeLines[line->second] != nullptr) {
+                m_routeLines[line->second]->SetHidden(true);
+            }
+            m_routeLineSlots.erase(line);
+        }
         m_fleetsToRecount.erase(std::remove(m_fleetsToRecount.begin(), m_fleetsToRecount.end(), object->GetId()),
                                 m_fleetsToRecount.end());
     }

@@ -7,17 +7,23 @@
 #include "Battles/Scenes/ShipVolleyGraphics.h"
 
 #include "Civs/Civilization.h"
+#include "Core/GameTexts.h"
+#include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/SectorMapper.h"
 #include "Ships/Fleet.h"
 #include "Rules/ShipTypes.h"
 #include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 #include "Graphics/GraphicsFactory.h"
 #include "Graphics/GraphicsUtilities.h"
 #include "Graphics/ShipGraphic.h"
 
 #include "Foundation/DebugLog.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,19 +107,162 @@ ISceneNode* C3DWindow::CreateShipGraphic(classStarShip* ship, bool bare) {
     return group;
 }
 
+const char* C3DWindow::ShipOrderLabelKey(const classStarShip& ship) {
+    const bool fleet = ship.IsFleet();
+    const bool onRoute = ship.IsOnTradeRoute();
+    if (ship.bAutoAttack != 0) {
+        return "AutoAttack";
+    }
+    if (ship.bAutoRetreat != 0) {
+        return "AutoRetreat";
+    }
+    if (!fleet && ship.bAutoSurvey != 0 && ship.bSurveyExhausted != 0) {
+        return "AutoSurveyStandby";
+    }
+    if (!fleet && ship.bAutoImprove != 0 && ship.bImproveExhausted != 0) {
+        return "AutoImproveStandby";
+    }
+    if (ship.bAutoSurvey != 0 && !onRoute) {
+        return "AutoSurvey";
+    }
+    if (ship.bSectorSweep != 0) {
+        return "SectorSweep";
+    }
+    if (ship.bSentry != 0) {
+        return "Sentry";
+    }
+    if (ship.bGuard != 0) {
+        return "Guard";
+    }
+    // A fleet asks for the autopilot before the asteroid fields.
+    if (fleet && ship.bAutoPilot != 0) {
+        return "AutoPilot";
+    }
+    if (ship.bAutoImprove != 0) {
+        return "AutoImproveAsteroidFields";
+    }
+    if (ship.bAutoPilot != 0) {
+        return "AutoPilot";
+    }
+    return nullptr;
+}
+
+std::string C3DWindow::StarbaseLabel(classStarShip& ship) {
+    classStarbase* starbase = ship.GetStarbase();
+    if (starbase == nullptr || ship.GetOwner() != g_currentPlayer || ship.IsOnTradeRoute()) {
+        return {};
+    }
+    if (starbase->nType == kStarbaseTerrorStar) {
+        // The terror star's build progress until it is whole (a fresh one shows 10).
+        auto percent = static_cast<uint32_t>(starbase->GetCompletionPercent());
+        if (percent >= 100) {
+            return {};
+        }
+        percent = percent == 0 ? 10 : percent;
+        return FormatText("%lu %s", percent, GameString("ShipStr", "TerrorStarPercentComplete"));
+    }
+    if (starbase->nType == kStarbaseAscension) {
+        return {};
+    }
+    const auto modules = static_cast<uint32_t>(std::max(starbase->CountBuildableModules(true), 0));
+    if (modules == 0) {
+        return {};
+    }
+    return FormatText("%lu %s", modules, GameString("ShipStr", modules == 1 ? "ModuleAvailable" : "ModulesAvailable"));
+}
+
 void C3DWindow::UpdateShipIcons(ISceneNode* graphic, classStarShip* ship) {
     auto* wrapper = dynamic_cast<COverlayWrapper*>(graphic);
     if (wrapper == nullptr || ship == nullptr) {
         return;
     }
     wrapper->SetFolder("./gfx/");
+    const char* orderKey = ShipOrderLabelKey(*ship);
+    const std::string order =
+        ship->IsOnTradeRoute() || orderKey == nullptr ? std::string() : GameString("ShipStr", orderKey);
     if (ship->IsFleet()) {
-        // The fleet's ship count (no label on a trade route).
-        const size_t count = static_cast<CFleet*>(ship)->GetMembers().size();
-        wrapper->SetLabel(ship->IsOnTradeRoute() ? "" : std::to_string(count).c_str());
+        // The fleet's order over its ship count (no label on a trade route).
+        const auto& members = static_cast<CFleet*>(ship)->GetMembers();
+        std::string label = order.empty() ? std::string() : order + "\n";
+        label += std::to_string(members.size());
+        int32_t least = 0, greatest = 0;
+        for (const classStarShip* member : members) {
+            if (member != nullptr && member->nUpgradeTurns > 0) {
+                least = least == 0 ? member->nUpgradeTurns : std::min(least, member->nUpgradeTurns);
+                greatest = std::max(greatest, member->nUpgradeTurns);
+            }
+        }
+        if (ship->GetOwner() == g_currentPlayer && greatest > 0) {
+            label += "\n";
+            label += least != greatest ? FormatText(GameString("ShipStr", "UpgradeFleet"), least, greatest)
+                     : least == 1      ? std::string(GameString("ShipStr", "UpgradeNextWeek"))
+                                       : FormatText(GameString("ShipStr", "UpgradeRaw"), least);
+            wrapper->SetCornerIcon(5, "ShipUpgradeIcon.PNG", nullptr);
+        } else {
+            wrapper->SetCornerIcon(5, nullptr, nullptr);
+        }
+        wrapper->SetLabel(ship->IsOnTradeRoute() ? "" : label.c_str());
+        UpdateRouteLine(ship);
         return;
     }
+    wrapper->SetLabel(ship->IsStarbase() ? StarbaseLabel(*ship).c_str() : order.c_str());
     wrapper->SetCornerIcon(5, nullptr, nullptr);
+    // Ships sharing a tile show the stack picture in place of their role.
+    std::vector<classStarShip*> onTile;
+    const CSectorMapper* mapper = ship->GetSectorMapper();
+    const bool stacked = mapper != nullptr && mapper->GetShipsAt(ship->GetPosition(), onTile, -1, 1) > 1;
+    if (stacked) {
+        wrapper->SetIcon("Overlays/StackedShips.png", 24.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+        wrapper->SetCornerIcon(8, "Overlays/StackedShips.png", nullptr);
+    } else {
+        int32_t iconSize = 16;
+        const std::string icon = GetShipRoleOverlayImage(ship, 16, &iconSize);
+        if (!icon.empty() && wrapper->GetIconFile() != icon) {
+            const gfx::Color colour = CivilizationColour(ship->GetOwner());
+            wrapper->SetIcon(icon.c_str(), static_cast<float>(iconSize), colour.r, colour.g, colour.b, colour.a);
+        }
+        wrapper->SetCornerIcon(8, nullptr, nullptr);
+    }
+    UpdateRouteLine(ship);
+    if (XRObject* cursor = ship->GetDestinationCursor()) {
+        ISceneNode* cursorGraphic = nullptr;
+        if (!cursor->GetUniqueKey().empty() && FindGraphic(cursor, &cursorGraphic, nullptr)) {
+            SetDestinationLabel(cursorGraphic, ship);
+        }
+    }
+    if (ship->nUpgradeTurns > 0) {
+        SetUpgradeLabel(graphic, ship);
+    } else if (ship->IsConstructing()) {
+        SetImproveLabel(graphic, ship);
+    }
+}
+
+void C3DWindow::SetUpgradeLabel(ISceneNode* graphic, classStarShip* ship) {
+    auto* wrapper = dynamic_cast<COverlayWrapper*>(graphic);
+    if (wrapper == nullptr || ship == nullptr) {
+        return;
+    }
+    wrapper->SetFolder("./gfx/");
+    const int32_t weeks = ship->nUpgradeTurns;
+    const std::string label = ship->GetOwner() != g_currentPlayer ? std::string()
+                              : weeks == 1 ? std::string(GameString("ShipStr", "UpgradeNextWeek"))
+                                           : FormatText(GameString("ShipStr", "UpgradeRaw"), weeks);
+    wrapper->SetLabel(label.c_str());
+    wrapper->SetCornerIcon(5, "ShipUpgradeIcon.PNG", nullptr);
+}
+
+void C3DWindow::SetImproveLabel(ISceneNode* graphic, classStarShip* ship) {
+    auto* wrapper = dynamic_cast<COverlayWrapper*>(graphic);
+    if (wrapper == nullptr || ship == nullptr) {
+        return;
+    }
+    wrapper->SetFolder("./gfx/");
+    const int32_t weeks = ship->GetTruckJobTurns();
+    const std::string label = ship->GetOwner() != g_currentPlayer ? std::string()
+                              : weeks == 1 ? std::string(GameString("ShipStr", "ImproveAsteroidFieldNextWeek"))
+                                           : FormatText(GameString("ShipStr", "ImproveAsteroidFieldRaw"), weeks);
+    wrapper->SetLabel(label.c_str());
+    wrapper->SetCornerIcon(5, "ShipImproveAsteroidFieldIcon.PNG", nullptr);
 }
 
 ISceneNode* C3DWindow::FindShipModel(classStarShip* ship) {

@@ -132,6 +132,12 @@ public:
     virtual void PaintPopulation();
     // The current player's established trade routes as lines between their planets' tile corners.
     virtual void PaintTradeRoutes();
+    // Planets of the current player and the civilizations it has met as discs sized by their
+    // colony's industry.
+    virtual void PaintManufacturing();
+    // The tiles within the selected ship's reach (its moves + 10 on its owner's distance layer), or
+    // the whole canvas when the range rules are off; the current player's ship only.
+    virtual void PaintRanges();
     // The territory colour of a civilization: 0xFFBD6B00 for category 2, else its colour with every
     // channel scaled by 0.7.
     static uint32_t TerritoryColor(int32_t category, uint32_t color);

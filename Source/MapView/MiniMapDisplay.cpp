@@ -5,6 +5,7 @@
 #include "Core/ModelHooks.h"
 #include "MapView/GameScreen.h"
 #include "Galaxy/Galaxy.h"
+#include "Ships/StarShip.h"
 #include "Window/AppHooks.h"
 #include "Window/EventRouting.h"
 #include "Window/LayeredCanvas.h"
@@ -169,13 +170,20 @@ void CMiniMap::Repaint() {
         m_redrawPending = 0;
         classGalaxy* galaxy = GetGalaxy();
         if (galaxy != nullptr && galaxy->GetStar(0) != nullptr) {
-            // One background; manufacturing has no painter yet and shows the unexplored area.
+            // One background.
             if (m_switches.ownership != 0) {
                 PaintOwnership();
-            } else if (m_switches.population != 0 && m_switches.manufacturing == 0) {
+            } else if (m_switches.manufacturing != 0) {
+                PaintManufacturing();
+            } else if (m_switches.population != 0) {
                 PaintPopulation();
             } else {
                 PaintUnexplored();
+            }
+            classStarShip* selected = galaxy->selectedShip;
+            if (selected != nullptr && m_switches.ranges == 1 && m_middleDrag == 0 &&
+                selected->GetOwner() == g_currentPlayer) {
+                PaintRanges();
             }
             if (m_switches.grid != 0) {
                 DrawGrid();

@@ -5,7 +5,9 @@
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationColor.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/DistanceGrid.h"
 #include "Galaxy/Planet.h"
+#include "Planets/Colony.h"
 #include "Galaxy/SectorMapper.h"
 #include "Ships/StarShip.h"
 #include "Ships/TradeRoute.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -202,6 +205,66 @@ void CMiniMap::PaintPopulation() {
                                   static_cast<float>(WorldToCanvasY(planet->GetTileY() * kOwnerLayerTileSize)), 0.0f,
                                   radius, GetCivilizationColor(*owner), kMiniMapCircleSegments, &discs);
     }
+}
+
+void CMiniMap::PaintManufacturing() {
+    classGalaxy* galaxy = GetGalaxy();
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (galaxy == nullptr || mapper == nullptr || !m_canvas) {
+        return;
+    }
+    classCivilization* viewer = CurrentMiniMapCivilization(*galaxy);
+    const int32_t player = CurrentMiniMapPlayer();
+    const CSensorGrid& sensors = mapper->GetSensorGrid();
+    const float ppt = GetPixelsPerTile();
+    TriangleFanBatch* discs = nullptr;
+    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+        classPlanet* planet = galaxy->GetPlanet(id);
+        const classColony* colony = planet != nullptr && planet->IsActive() ? planet->GetColony() : nullptr;
+        if (colony == nullptr) {
+            continue;
+        }
+        const int32_t ownerSlot = planet->GetOwner();
+        const classCivilization* owner = galaxy->GetCivilization(ownerSlot);
+        const bool known = ownerSlot == player || (viewer != nullptr && viewer->GetRelation(ownerSlot) != 0);
+        if (owner == nullptr || !known || !sensors.IsExplored(planet->GetTileX(), planet->GetTileY())) {
+            continue;
+        }
+        const auto industry = static_cast<uint16_t>(std::max(colony->industry, 0));
+        if (industry == 0) {
+            continue;
+        }
+        const float radius =
+            static_cast<float>(std::max(1, static_cast<int32_t>(std::sqrt(static_cast<float>(industry)) + ppt / 2.0f)));
+        m_canvas->AddFilledCircle(kMiniMapBackgroundLayer,
+                                  static_cast<float>(WorldToCanvasX(planet->GetTileX() * kOwnerLayerTileSize)),
+                                  static_cast<float>(WorldToCanvasY(planet->GetTileY() * kOwnerLayerTileSize)), 0.0f,
+                                  radius, GetCivilizationColor(*owner), kMiniMapCircleSegments, &discs);
+    }
+}
+
+void CMiniMap::PaintRanges() {
+    classGalaxy* galaxy = GetGalaxy();
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    classStarShip* ship = galaxy != nullptr ? galaxy->selectedShip : nullptr;
+    if (ship == nullptr || mapper == nullptr || !m_canvas || !ship->IsActive() || ship->GetOwner() != g_currentPlayer ||
+        galaxy->GetCivilization(g_currentPlayer) == nullptr) {
+        return;
+    }
+    constexpr uint32_t kRangeColor = 0x33CCCCCCu;
+    const CDistanceGrid& distances = mapper->GetDistanceGrid();
+    std::vector<uint32_t> tiles;
+    if (galaxy->IsRangeDisabled() != 0) {
+        for (int32_t row = 0; row < distances.GetTilesDown(); ++row) {
+            for (int32_t column = 0; column < distances.GetTilesAcross(); ++column) {
+                tiles.push_back(static_cast<uint32_t>(column) | (static_cast<uint32_t>(row) << 16));
+            }
+        }
+    } else {
+        distances.CollectTilesWithin(ship->GetOwner(), static_cast<float>(ship->nTotalMoves) + 10.0f, tiles, false);
+    }
+    TriangleStripBatch* batch = nullptr;
+    FillTileRuns(kMiniMapRangeLayer, tiles, kRangeColor, &batch);
 }
 
 void CMiniMap::PaintTradeRoutes() {

@@ -1,5 +1,8 @@
 #include "MapView/OverlayWrapper.h"
 
+#include "Battles/BattleProcesses.h"
+#include "Foundation/Process.h"
+
 #include "Window/FontManager.h"
 
 #include "Rendra/Camera.h"
@@ -30,12 +33,12 @@ struct OverlayLabelText {
 };
 
 struct OverlaySharedState {
-    float alpha = 1.0f;
     float zoom = 0.0f;
     float previousZoom = 1.0f;
-    bool fading = false;
-    bool fadeIn = false;
-    float fadeElapsed = 0.0f;
+    // The running zoom fade, stepped by the view's frame step; the milliseconds of frame time not
+    // yet handed to it.
+    ProcessPtr fade;
+    float fadeCarryMs = 0.0f;
     std::vector<OverlayIconQuad> icons;
     std::vector<OverlayLabelText> labels;
     const FontManager* fontsWithOverlayFont = nullptr;
@@ -97,11 +100,11 @@ float LargerSide(gfx::Texture* texture) {
 } // namespace
 
 float GetOverlayAlpha() {
-    return OverlayShared().alpha;
+    return GetOverlayFadeLevel();
 }
 
 void SetOverlayAlpha(float alpha) {
-    OverlayShared().alpha = alpha;
+    SetOverlayFadeLevel(alpha);
 }
 
 float GetOverlayZoom() {
@@ -490,10 +493,13 @@ void COverlayWrapper::SetZoom(float zoom) {
     const bool wasNear = shared.previousZoom >= kNearZoom;
     const bool isNear = zoom >= kNearZoom;
     if (wasNear != isNear) {
-        // Coming near fades the icons out (alpha 1 to 0); going far fades them in.
-        shared.fading = true;
-        shared.fadeIn = !isNear;
-        shared.fadeElapsed = 0.0f;
+        // Coming near fades the icons out (alpha 1 to 0); going far fades them in. A fade still
+        // running gives way to the new one.
+        if (shared.fade) {
+            shared.fade->Kill();
+        }
+        shared.fade = ProcessPtr(new COverlayFadeProcess(kFadeSeconds * 1000.0f, !isNear));
+        shared.fadeCarryMs = 0.0f;
     }
 }
 
@@ -501,36 +507,37 @@ void COverlayWrapper::SetLook(float zoom) {
     OverlaySharedState& shared = OverlayShared();
     shared.previousZoom = zoom;
     shared.zoom = zoom;
-    shared.fading = false;
-    shared.fadeElapsed = 0.0f;
-    shared.alpha = zoom >= kNearZoom ? 0.0f : 1.0f;
+    shared.fade = ProcessPtr();
+    shared.fadeCarryMs = 0.0f;
+    SetOverlayFadeLevel(zoom >= kNearZoom ? 0.0f : 1.0f);
 }
 
 void COverlayWrapper::AdvanceFade(float seconds) {
     OverlaySharedState& shared = OverlayShared();
-    if (!shared.fading) {
+    if (!shared.fade) {
         return;
     }
-    shared.fadeElapsed += std::max(seconds, 0.0f);
-    const float f = std::min(shared.fadeElapsed / kFadeSeconds, 1.0f);
-    shared.alpha = shared.fadeIn ? f : 1.0f - f;
-    if (f >= 1.0f) {
-        shared.fading = false;
+    // The process counts whole milliseconds; the rest waits for the next step.
+    shared.fadeCarryMs += std::max(seconds, 0.0f) * 1000.0f;
+    const auto elapsedMs = static_cast<int32_t>(shared.fadeCarryMs);
+    shared.fadeCarryMs -= static_cast<float>(elapsedMs);
+    shared.fade->OnUpdate(elapsedMs);
+    if (shared.fade->IsDead()) {
+        shared.fade = ProcessPtr();
     }
 }
 
 bool COverlayWrapper::IsFading() {
-    return OverlayShared().fading;
+    return static_cast<bool>(OverlayShared().fade);
 }
 
 void COverlayWrapper::ResetSharedState() {
     OverlaySharedState& shared = OverlayShared();
-    shared.alpha = 1.0f;
+    SetOverlayFadeLevel(1.0f);
     shared.zoom = 0.0f;
     shared.previousZoom = 1.0f;
-    shared.fading = false;
-    shared.fadeIn = false;
-    shared.fadeElapsed = 0.0f;
+    shared.fade = ProcessPtr();
+    shared.fadeCarryMs = 0.0f;
     shared.icons.clear();
     shared.labels.clear();
 }

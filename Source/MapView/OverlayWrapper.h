@@ -99,13 +99,15 @@ public:
     const std::string& GetLabel() const { return m_label; }
     const std::string& GetIconFile() const { return m_iconFile; }
     float GetIconSize() const { return m_iconSize; }
+    const gfx::Color& GetIconColour() const { return m_iconColour; }
     float GetIconScale() const { return m_iconScale; }
     gfx::Texture* GetIconTexture() const { return m_iconTexture; }
     const std::string& GetNearIconFile(int32_t index) const;
     const std::string& GetFarIconFile(int32_t index) const;
 
     // The camera's zoom fraction (1 nearest): crossing kNearZoom starts a fade of the overlay alpha
-    // to the other look.
+    // to the other look (a COverlayFadeProcess over the battles' overlay fade level, the one state
+    // of the fade; the view's frame step runs it).
     static void SetZoom(float zoom);
     // Sets the look of the zoom fraction at once, without a fade (a view that opens near or far).
     static void SetLook(float zoom);

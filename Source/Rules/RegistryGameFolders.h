@@ -26,6 +26,8 @@ public:
     std::string GetLanguage() override;
     std::string GetUserGameFolder() override;
     std::string GetModFolder() override;
+    // The next GetModFolder reads GameOptions/ModsDir again (the mods browser changed it).
+    void ForgetModFolder() { m_modFolderBuilt = false; }
     // "<user folder>\ships", or "<user folder>\Larkmoor\ships" in ranked online and tournament games.
     std::string GetShipDesignFolder() override;
     std::string GetShipTemplateFolder() override;

@@ -1,8 +1,10 @@
 // The game program.
+#include "MapView/MainWindows/BrowseWnd.h"
 #include "MapView/MainWindows/MainScreenWindows.h"
 #include "Screens/Diplomacy/DiplomacyScreens.h"
 #include "Screens/Empire/EmpireScreens.h"
 #include "Screens/FrontEnd/FrontEndScreens.h"
+#include "Screens/FrontEnd/OptionsWnd.h"
 #include "Screens/Planets/PlanetScreens.h"
 #include "Screens/Research/ResearchScreens.h"
 #include "Screens/Ships/ShipScreens.h"
@@ -14,6 +16,7 @@ int main(int argc, char** argv) {
     RegisterShipScreens();
     RegisterGameScreen();
     RegisterMainScreenWindows();
+    SetModOptionsRefresh(&ApplyModsOption);
     RegisterPlanetScreens();
     RegisterResearchScreens();
     RegisterDiplomacyScreens();

@@ -1,4 +1,4 @@
-// The turn engine's popups through the shell's popup queue.
+// The turn engine's popups through the shell's popup queue, and the main screen's turn display.
 #include "Shell/ShellTurnHooks.h"
 
 #include "Foundation/DebugLog.h"
@@ -6,6 +6,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/Planet.h"
+#include "MapView/GameScreen.h"
 #include "Saves/Campaign.h"
 #include "Saves/SaveGameManager.h"
 #include "Shell/EndOfGameReport.h"
@@ -15,6 +16,30 @@
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
+
+void ShellTurnHooks::SetTurnControls(int32_t state) {
+    if (CGameScreen* screen = GetGameScreen()) {
+        screen->HideTurnButton(state != 0);
+    }
+}
+
+void ShellTurnHooks::SetMovesPendingIndicator(int32_t state) {
+    if (CGameScreen* screen = GetGameScreen()) {
+        screen->HideSkipButton(state != 0);
+    }
+}
+
+void ShellTurnHooks::UpdateTurnDisplay() {
+    if (CGameScreen* screen = GetGameScreen()) {
+        screen->RequestRefresh();
+    }
+}
+
+void ShellTurnHooks::RefreshMainScreenScoreBar() {
+    if (CGameScreen* screen = GetGameScreen()) {
+        screen->UpdatePowerBar();
+    }
+}
 
 void ShellTurnHooks::QueueRandomEventPopup(const classRandomEvent* event, classPlanet* planet) {
     PopupManager* popups = GetPopupManager();

@@ -3,14 +3,21 @@
 // queue. At a game's end the game is saved, its report written, the music faded and the game left;
 // an ordinary game then returns to the title screen, a ranked or tournament game asks whether to
 // post its outcome, and a campaign mission is handed over to its campaign, which leads on to the
-// next mission's briefing, the campaign chooser or the credits. The other questions keep their
-// defaults.
+// next mission's briefing, the campaign chooser or the credits. The main screen's turn display
+// follows the turn: End Turn hides while the turn is worked out and comes back (with Skip hidden)
+// when the player's turn begins. The other questions keep their defaults.
 #pragma once
 
 #include "Core/TurnHooks.h"
 
 class ShellTurnHooks : public ITurnHooks {
 public:
+    // 1 hides End Turn; 0 shows it and hides Skip (the pending-moves control).
+    void SetTurnControls(int32_t state) override;
+    // 0 shows Skip, 1 hides it.
+    void SetMovesPendingIndicator(int32_t state) override;
+    void UpdateTurnDisplay() override;
+    void RefreshMainScreenScoreBar() override;
     void QueueRandomEventPopup(const classRandomEvent* event, classPlanet* planet) override;
     void QueueSummaryPopup() override;
     void QueueTitleScreen() override;

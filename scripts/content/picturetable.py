@@ -59,6 +59,22 @@ MAP_VIEW_PICTURES = [
     ("Gfx/Revolt_Yellow.png", (24, 24), "icon", WARNING, {"symbol": "spike"}),
     ("Gfx/RevoltWarning.png", (24, 24), "icon", BAD, {"symbol": "spike"}),
 ]
+# A planet's status markers beside its sphere when the map is zoomed in (the wrapper's folder is
+# Gfx), their far dots where the tiny overlays do not serve, and the environment markers in the
+# colours of the current player's ability (green comes with the research screens' pictures):
+# (name, size, symbol, colour).
+PLANET_MARKERS = [
+    ("Gfx/PlanetStarport_Building.png", 32, "gear", GOOD), ("Gfx/PlanetStarport_Idle.png", 32, "gear", WARNING),
+    ("Gfx/HomeworldCapital.png", 32, "crown", 0xF2C14E), ("Gfx/RevoltWarning.png", 32, "bolt", BAD),
+    ("Gfx/LowMorale.png", 32, "drop", WARNING), ("Gfx/PlanetDefended.png", 32, "shield", ACCENT),
+    ("Gfx/ProductionCapital.png", 32, "bars", GOOD), ("Gfx/Overlay_Social_Notbuilding.png", 32, "bars", BAD),
+    ("Gfx/Overlays/Low_Moral.png", 16, "drop", WARNING), ("Gfx/Overlays/No_Production.png", 16, "bars", BAD),
+    # Ships: several on one tile, a refit under way, an asteroid field being improved.
+    ("Gfx/Overlays/StackedShips.png", 32, "bars", 0xFFFFFF), ("Gfx/ShipUpgradeIcon.png", 32, "gear", ACCENT),
+    ("Gfx/ShipImproveAsteroidFieldIcon.png", 32, "spike", WARNING),
+] + [(f"Gfx/Overlays/{name}_{tone}.png", 32, symbol, colour) for name, symbol in
+     (("Gravity", "arrow"), ("Aquatic", "drop"), ("Toxic", "spike"), ("Barren", "square"), ("Radioactive", "bolt"))
+     for tone, colour in (("Red", BAD), ("Yellow", WARNING))]
 TINY_OVERLAYS = ["Tiny_Agent_Overlay", "Tiny_Capital_Overlay", "Tiny_Defended_Overlay", "Tiny_Revolt_Overlay",
                  "Tiny_Soc_Overlay", "Tiny_Staport_Not_Building_Overlay", "Tiny_Staport_Overlay"]
 INFO_ICONS = ["Trade_Money", "Trade_Planets", "Trade_Ships", "Trade_Tech", "Trade_Trade", "Trade_Treaties"]
@@ -194,6 +210,8 @@ def fixed_pictures():
         out.append(Picture(name, size, family, colours=[colour], **options))
     for name in TINY_OVERLAYS:
         out.append(Picture(f"Gfx/Overlays/{name}.png", (16, 16), "icon", colours=[WARNING]))
+    for name, size, symbol, colour in PLANET_MARKERS:
+        out.append(Picture(name, (size, size), "icon", colours=[colour], symbol=symbol))
     for name in INFO_ICONS:
         out.append(Picture(f"Gfx/InfoIcons/{name}.png", (32, 32), "icon", colours=[ACCENT]))
     out += setup_icons()

@@ -12,7 +12,9 @@
 #include "Foundation/Helpers.h"
 #include "MapView/MapViewHooks.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/DiplomacyMessages.h"
 #include "Shell/PopupManager.h"
+#include "Shell/ScreenCreation.h"
 #include "Shell/Preferences.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
@@ -263,8 +265,11 @@ void CGNNWnd::GoTo() {
         return;
     case kNewsAgent:
     case kNewsPlanetAgent:
-        // Agent placement belongs to the agent window, which is not built yet: the window closes.
+        // Agent placement at the message's planet, when the agent placement window exists.
         Hide(1);
+        if (FindCreatedScreen("CPlaceAgentWnd") != nullptr) {
+            OpenAgentPlacement(planet);
+        }
         return;
     default:
         return;

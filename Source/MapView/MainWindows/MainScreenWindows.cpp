@@ -1,8 +1,10 @@
-// Registration of the main screen's popup windows.
+// Registration of the main screen's popup windows and its plain side panel.
 #include "MapView/MainWindows/MainScreenWindows.h"
 
 #include "MapView/MainWindows/AchievementWnd.h"
 #include "MapView/MainWindows/AlertWnd.h"
+#include "MapView/MainWindows/BrowseWnd.h"
+#include "MapView/MainWindows/ContextWnd.h"
 #include "MapView/MainWindows/GNNWnd.h"
 #include "MapView/MainWindows/HeadlineWnd.h"
 #include "MapView/MainWindows/TurnStartNews.h"
@@ -13,5 +15,7 @@ void RegisterMainScreenWindows() {
     RegisterScreenFactory("CAchievementWnd", &CreateAchievementWnd);
     RegisterScreenFactory("CHeadlineWnd", &CreateHeadlineWnd);
     RegisterScreenFactory("CGNNWnd", &CreateGNNWnd);
+    RegisterScreenFactory("CBrowseWnd", &CreateBrowseWnd);
     RegisterTurnStartNews();
+    RegisterPlainContextPage();
 }

@@ -5,13 +5,24 @@
 
 #include "MapView/OverlayWrapper.h"
 
+#include "Civs/Civilization.h"
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
+#include "Planets/Colony.h"
+#include "TestSupport/SmallGalaxy.h"
+#include "Graphics/AutoPilotGraphic.h"
 #include "Graphics/ShipGraphic.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 #include "Platform/Gfx/GfxMath.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -318,6 +329,95 @@ TEST_F(MapViewOverlayTest, TheMapWrapsPlanetsWithTheirZoomOrQualityIcon) {
     EXPECT_FALSE(ownedWrapper->GetWrapped()->IsHidden());
 }
 
+TEST_F(MapViewOverlayTest, APlanetsMarkersFollowItsColonyItsOwnerAndTheCurrentPlayer) {
+    resources.manager->meshes["sphere.x"] = graphicstest::MakeSphereMesh(device, {1, 1, 1}, 8, 4);
+    resources.AddSolidTexture(device, "Class_5.png", 0xFFD03020u);
+    const int32_t previousPlayer = g_currentPlayer;
+    g_currentPlayer = 0;
+    classCivilization& player = PlaceCivilization(*galaxy, 0);
+    player.logo = "Gfx\\Race\\RaceLogo03.png";
+    classCivilization& other = PlaceCivilization(*galaxy, 1);
+    other.logo = "";
+    resources.AddSolidTexture(device, "RaceLogo03.png", 0xFFFFFFFFu, 32);
+    resources.AddSolidTexture(device, "Overlays/ZoomIcon_Planet_Occupied.png", 0xFFFFFFFFu, 32);
+    // The player's colony with a starport, and another civilization's.
+    auto colonise = [&](int32_t id, int32_t owner, int32_t column) {
+        classPlanet* planet = AddPlanet(id, column, 7);
+        planet->SetUniqueKey("Planet" + std::to_string(id));
+        planet->SetOwner(owner);
+        planet->SetQuality(5);
+        planet->SetActive(1);
+        planet->SetColonised(1);
+        planet->SetNameAndBase("Colony" + std::to_string(id));
+        auto* colony = new classColony;
+        colony->planetId = id;
+        colony->planet = planet;
+        colony->owner = owner;
+        colony->approval = 60;
+        colony->hasStarport = 1;
+        galaxy->colonies[static_cast<size_t>(id)] = colony;
+        mapper->GetSensorGrid().SetCell(column, 7, 0, 1);
+        return planet;
+    };
+    classPlanet* mine = colonise(0, 0, 7);
+    classPlanet* theirs = colonise(1, 1, 20);
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    auto* own = dynamic_cast<COverlayWrapper*>(Find(mine));
+    auto* foreign = dynamic_cast<COverlayWrapper*>(Find(theirs));
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(foreign, nullptr);
+
+    EXPECT_EQ(own->GetNearIconFile(0), "PlanetStarport_Idle.png") << "a starport with nothing to build";
+    EXPECT_EQ(own->GetFarIconFile(0), "Overlays/Tiny_Staport_Not_Building_Overlay.png");
+    EXPECT_EQ(foreign->GetNearIconFile(0), "") << "another player's starport is not marked";
+    EXPECT_EQ(own->GetNearIconFile(4), "RaceLogo03.png") << "the logo by its plain name in the race folder";
+    EXPECT_EQ(own->GetIconFile(), "RaceLogo03.png");
+    EXPECT_EQ(foreign->GetNearIconFile(4), "") << "a civilization without a logo picture";
+    EXPECT_EQ(foreign->GetIconFile(), "Overlays/ZoomIcon_Planet_Occupied.png");
+    EXPECT_EQ(own->GetNearIconFile(2), "") << "morale 60";
+
+    // Building, low morale at 29 but not at 30, agents.
+    std::snprintf(galaxy->colonies[0]->shipDesignName, sizeof(galaxy->colonies[0]->shipDesignName), "Scout");
+    const struct {
+        int32_t approval;
+        const char* moraleNear;
+        const char* moraleFar;
+    } moraleCases[] = {{30, "", ""}, {29, "LowMorale.PNG", "Overlays/Low_Moral.png"}, {0, "LowMorale.PNG", ""}};
+    for (const auto& c : moraleCases) {
+        SCOPED_TRACE(c.approval);
+        galaxy->colonies[0]->approval = c.approval;
+        view->OnObjectNotice(1039, mine);
+        EXPECT_EQ(own->GetNearIconFile(2), c.moraleNear);
+        if (c.moraleFar[0] != '\0') {
+            EXPECT_EQ(own->GetFarIconFile(2), c.moraleFar);
+        }
+    }
+    EXPECT_EQ(own->GetNearIconFile(0), "PlanetStarport_Building.png");
+    EXPECT_EQ(own->GetFarIconFile(0), "Overlays/Tiny_Staport_Overlay.png");
+    galaxy->colonies[0]->hasStarport = 0;
+    view->OnObjectNotice(1039, mine);
+    EXPECT_EQ(own->GetNearIconFile(0), "") << "the marker goes with the starport";
+
+    // The environment marker: by the current player's ability to live there, none on a normal world.
+    mine->SetType(kPlanetNormal);
+    view->OnObjectNotice(1039, mine);
+    EXPECT_EQ(own->GetNearIconFile(8), "");
+    mine->SetType(kPlanetToxic);
+    view->OnObjectNotice(1039, mine);
+    EXPECT_EQ(own->GetNearIconFile(8), "Overlays/Toxic_Red.png") << "a race without the ability";
+    EXPECT_EQ(own->GetFarIconFile(8), "Overlays/SmallRed.png");
+
+    // The owner dies: no logo marker.
+    player.dead = 1;
+    view->OnObjectNotice(1039, mine);
+    EXPECT_EQ(own->GetNearIconFile(4), "");
+    for (int32_t id : {0, 1}) {
+        delete galaxy->colonies[static_cast<size_t>(id)];
+        galaxy->colonies[static_cast<size_t>(id)] = nullptr;
+    }
+    g_currentPlayer = previousPlayer;
+}
+
 TEST_F(MapViewOverlayTest, AShipIsBuiltFromItsDesignWrappedAndPlacedByTheRebuildNotice) {
     ASSERT_NO_FATAL_FAILURE(BuildMap());
     PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
@@ -363,6 +463,156 @@ TEST_F(MapViewOverlayTest, AShipIsBuiltFromItsDesignWrappedAndPlacedByTheRebuild
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->GetParent(), nullptr);
     bare->Release();
+}
+
+TEST_F(MapViewOverlayTest, AnAsteroidFieldTakesItsOwnersColourAndItsMiningBasesDefectionWarning) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
+    ColouredTestGraphic* graphic = nullptr;
+    COverlayWrapper* wrapper = Wrapped(graphic, "Overlays/AsteroidField_16.png", "Field0");
+    CAsteroidField field;
+    field.SetOwner(0);
+    view->UpdateAsteroidFieldIcons(wrapper, &field);
+    EXPECT_EQ(wrapper->GetIconFile(), "Overlays/AsteroidField_16.png");
+    EXPECT_FLOAT_EQ(wrapper->GetIconColour().g, 1.0f) << "the owner's green";
+    EXPECT_FLOAT_EQ(wrapper->GetIconColour().r, 0.0f);
+
+    auto* base = new CAsteroidFieldMiningBase;
+    base->SetId(0);
+    base->SetDefectionWarning(true);
+    galaxy->miningBases[0] = base;
+    const int32_t previousFields = galaxy->asteroidFieldCount;
+    galaxy->asteroidFieldCount = std::max(previousFields, 1);
+    field.SetMiningBaseId(0);
+    view->UpdateAsteroidFieldIcons(wrapper, &field);
+    EXPECT_EQ(wrapper->GetFarIconFile(2), "Overlays/Tiny_Revolt_Overlay.png");
+    base->SetDefectionWarning(false);
+    view->UpdateAsteroidFieldIcons(wrapper, &field);
+    EXPECT_EQ(wrapper->GetFarIconFile(2), "");
+    galaxy->miningBases[0] = nullptr;
+    galaxy->asteroidFieldCount = previousFields;
+    delete base;
+    field.SetMiningBaseId(5);
+    view->UpdateAsteroidFieldIcons(wrapper, &field);
+    EXPECT_EQ(wrapper->GetFarIconFile(2), "") << "a base that is gone";
+    field.SetOwner(-1);
+    view->UpdateAsteroidFieldIcons(wrapper, &field);
+    EXPECT_FLOAT_EQ(wrapper->GetIconColour().r, 1.0f) << "white without an owner";
+}
+
+TEST(MapShipOrderLabel, TheFirstStandingOrderNamesTheLabel) {
+    const struct {
+        const char* name;
+        void (*set)(classStarShip&);
+        const char* key;
+    } cases[] = {
+        {"none", [](classStarShip&) {}, nullptr},
+        {"attack before sentry", [](classStarShip& s) { s.bAutoAttack = s.bSentry = 1; }, "AutoAttack"},
+        {"retreat", [](classStarShip& s) { s.bAutoRetreat = s.bGuard = 1; }, "AutoRetreat"},
+        {"survey standing by", [](classStarShip& s) { s.bAutoSurvey = s.bSurveyExhausted = 1; }, "AutoSurveyStandby"},
+        {"improve standing by", [](classStarShip& s) { s.bAutoImprove = s.bImproveExhausted = 1; },
+         "AutoImproveStandby"},
+        {"survey", [](classStarShip& s) { s.bAutoSurvey = 1; }, "AutoSurvey"},
+        {"survey on a trade route", [](classStarShip& s) { s.bAutoSurvey = s.bOnTradeRoute = 1; }, nullptr},
+        {"sweep", [](classStarShip& s) { s.bSectorSweep = s.bSentry = 1; }, "SectorSweep"},
+        {"guard", [](classStarShip& s) { s.bGuard = 1; }, "Guard"},
+        {"improve before the autopilot", [](classStarShip& s) { s.bAutoImprove = s.bAutoPilot = 1; },
+         "AutoImproveAsteroidFields"},
+        {"autopilot", [](classStarShip& s) { s.bAutoPilot = 1; }, "AutoPilot"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        classStarShip ship;
+        c.set(ship);
+        const char* key = C3DWindow::ShipOrderLabelKey(ship);
+        EXPECT_STREQ(key != nullptr ? key : "", c.key != nullptr ? c.key : "");
+    }
+}
+
+TEST(MapStarbaseLabel, ATerrorStarShowsItsProgressAndOnlyThePlayersStarbasesAreLabelled) {
+    const int32_t previousPlayer = g_currentPlayer;
+    g_currentPlayer = 0;
+    classStarShip ship;
+    ship.SetOwner(0);
+    EXPECT_EQ(C3DWindow::StarbaseLabel(ship), "") << "no starbase record";
+    ship.pStarbase = std::make_unique<classStarbase>(0);
+    ship.pStarbase->nType = kStarbaseTerrorStar;
+    EXPECT_EQ(C3DWindow::StarbaseLabel(ship).rfind("10 ", 0), 0u) << "a fresh terror star shows 10";
+    ship.pStarbase->nType = kStarbaseAscension;
+    EXPECT_EQ(C3DWindow::StarbaseLabel(ship), "");
+    ship.pStarbase->nType = kStarbaseMilitary;
+    EXPECT_EQ(C3DWindow::StarbaseLabel(ship), "") << "no module to fit";
+    ship.pStarbase->nType = kStarbaseTerrorStar;
+    ship.SetOwner(1);
+    EXPECT_EQ(C3DWindow::StarbaseLabel(ship), "") << "another player's";
+    g_currentPlayer = previousPlayer;
+}
+
+TEST_F(MapViewOverlayTest, AShipShowsItsRefitAndTheStackOfShipsSharingItsTile) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    const int32_t previousPlayer = g_currentPlayer;
+    g_currentPlayer = 0;
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
+    classStarShip* ship = AddShip(0, 20, 8, 3);
+    view->OnObjectNotice(1031, ship);
+    auto* wrapper = dynamic_cast<COverlayWrapper*>(Find(ship));
+    ASSERT_NE(wrapper, nullptr);
+    const std::string roleIcon = wrapper->GetIconFile();
+    EXPECT_EQ(wrapper->GetNearIconFile(5), "");
+    EXPECT_EQ(wrapper->GetNearIconFile(8), "") << "alone on its tile";
+
+    ship->nUpgradeTurns = 3;
+    view->OnObjectNotice(1039, ship);
+    EXPECT_EQ(wrapper->GetNearIconFile(5), "ShipUpgradeIcon.PNG");
+    EXPECT_FALSE(wrapper->GetLabel().empty()) << "the player's refit weeks";
+    ship->nUpgradeTurns = 0;
+
+    classStarShip* other = AddShip(0, 20, 8, 3);
+    view->OnObjectNotice(1039, ship);
+    std::vector<classStarShip*> onTile;
+    ASSERT_EQ(mapper->GetShipsAt(ship->GetPosition(), onTile, -1, 1), 2);
+    EXPECT_EQ(wrapper->GetIconFile(), "Overlays/StackedShips.png");
+    EXPECT_EQ(wrapper->GetNearIconFile(8), "Overlays/StackedShips.png");
+    other->SetPosition(TileCentre(3, 3));
+    other->UpdateSector();
+    view->OnObjectNotice(1039, ship);
+    EXPECT_EQ(wrapper->GetNearIconFile(8), "") << "the other ship left";
+    EXPECT_EQ(wrapper->GetIconFile(), roleIcon) << "the role picture is back";
+    g_currentPlayer = previousPlayer;
+}
+
+TEST_F(MapViewOverlayTest, TheSelectedShipsRouteIsALineToItsDestinationWithItsTravelTime) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    const int32_t previousPlayer = g_currentPlayer;
+    g_currentPlayer = 0;
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
+    classStarShip* ship = AddShip(0, 4, 4, 3);
+    ship->nTotalMoves = 2;
+    view->OnObjectNotice(1031, ship);
+    ASSERT_TRUE(ship->SetDestination(TileCentre(10, 4), false));
+    ship->PlotPathToDestination();
+    EXPECT_FLOAT_EQ(C3DWindow::ShipTravelTurns(*ship), 3.0f) << "six steps at two a turn";
+    view->OnObjectNotice(1039, ship);
+    EXPECT_EQ(view->GetRouteLine(ship->GetId()), nullptr) << "not selected";
+
+    ship->SetSelected(true);
+    view->OnObjectNotice(1039, ship);
+    auto* line = dynamic_cast<CAutoPilotGraphic*>(view->GetRouteLine(ship->GetId()));
+    ASSERT_NE(line, nullptr);
+    EXPECT_GE(line->GetPointCount(), 2);
+    ASSERT_FALSE(line->Vertices().empty());
+
+    ship->SetSelected(false);
+    view->OnObjectNotice(1039, ship);
+    EXPECT_EQ(view->GetRouteLine(ship->GetId()), nullptr) << "deselected: the line hides";
+
+    // Another player's ship never shows one.
+    ship->SetOwner(1);
+    ship->SetSelected(true);
+    view->OnObjectNotice(1039, ship);
+    EXPECT_EQ(view->GetRouteLine(ship->GetId()), nullptr);
+    ship->SetSelected(false);
+    g_currentPlayer = previousPlayer;
 }
 
 TEST_F(MapViewOverlayTest, AFleetIsDrawnFromItsFirstShownMemberAndLabelledWithItsShipCount) {

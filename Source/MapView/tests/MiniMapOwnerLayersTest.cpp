@@ -5,7 +5,9 @@
 
 #include "Civs/Civilization.h"
 #include "Civs/CivilizationColor.h"
+#include "Galaxy/DistanceGrid.h"
 #include "Galaxy/Planet.h"
+#include "Planets/Colony.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/ZocMap.h"
 #include "Ships/TradeRoute.h"
@@ -155,6 +157,61 @@ TEST_F(MiniMapOwnerLayersTest, AnEstablishedTradeRouteIsALineBetweenItsPlanetsIn
     route.freighter = nullptr;
     route.freighterId = -1;
     civ->tradeRoutes[0].reset();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MiniMapOwnerLayersTest, ManufacturingIsADiscInTheOwnersColourOnlyForAnIndustriousExploredColony) {
+    classPlanet* planet = AddPlanet(0, 12, 12);
+    planet->SetOwner(0);
+    planet->SetActive(1);
+    planet->SetColonised(1);
+    auto* colony = new classColony;
+    colony->planetId = 0;
+    colony->planet = planet;
+    colony->owner = 0;
+    galaxy->colonies[0] = colony;
+    minimap.PaintManufacturing();
+    EXPECT_EQ(minimap.GetCanvas()->GetBatch(kMiniMapBackgroundLayer, 0), nullptr) << "no industry";
+    colony->industry = 64;
+    minimap.PaintManufacturing();
+    EXPECT_EQ(minimap.GetCanvas()->GetBatch(kMiniMapBackgroundLayer, 0), nullptr) << "not explored";
+    mapper->GetSensorGrid().SetCell(12, 12, 0, 1);
+    minimap.PaintManufacturing();
+    const PrimitiveBatch* discs = minimap.GetCanvas()->GetBatch(kMiniMapBackgroundLayer, 0);
+    ASSERT_NE(discs, nullptr);
+    ASSERT_FALSE(discs->Vertices().empty());
+    EXPECT_EQ(discs->Vertices()[0].color, kOwnerTestColor);
+    delete colony;
+    galaxy->colonies[0] = nullptr;
+}
+
+TEST_F(MiniMapOwnerLayersTest, TheSelectedShipsRangeCoversTheTilesOfItsReachOrTheWholeMapWithoutRangeRules) {
+    classStarShip* ship = AddShip(0, 4, 4, 5);
+    ship->SetActive(1);
+    ship->nTotalMoves = 2;
+    galaxy->selectedShip = ship;
+    CDistanceGrid& distances = mapper->GetDistanceGrid();
+    distances.Resize(galaxy->sectorsAcross * 15, galaxy->sectorsAcross * 15);
+    minimap.PaintRanges();
+    EXPECT_EQ(minimap.GetCanvas()->GetBatch(kMiniMapRangeLayer, 0), nullptr) << "no tile within reach";
+
+    galaxy->disableRangeRules = 1;
+    minimap.PaintRanges();
+    const PrimitiveBatch* all = minimap.GetCanvas()->GetBatch(kMiniMapRangeLayer, 0);
+    ASSERT_NE(all, nullptr);
+    ASSERT_FALSE(all->Vertices().empty());
+    EXPECT_EQ(all->Vertices()[0].color, 0x33CCCCCCu);
+    minimap.GetCanvas()->ClearLayer(-1);
+
+    // Another player's ship shows no range.
+    ship->SetOwner(1);
+    minimap.PaintRanges();
+    EXPECT_EQ(minimap.GetCanvas()->GetBatch(kMiniMapRangeLayer, 0), nullptr);
+    galaxy->selectedShip = nullptr;
+    galaxy->disableRangeRules = 0;
 }
 
 } // namespace

@@ -3,6 +3,7 @@ from . import (
     AchievementWnd,
     AlertWnd,
     AlienMsgWnd,
+    BrowseWnd,
     CameraControlWnd,
     CampaignListEntryWnd,
     CampaignSaveListWnd,
@@ -24,6 +25,7 @@ from . import (
     CombatLogEntryWnd,
     CombatLogTextEntryWnd,
     CombatWnd,
+    ContextWnd,
     CreditsWnd,
     CustomAbilitieEntryWnd,
     CustomAbilitieWnd,
@@ -353,4 +355,6 @@ ALL = (
     SummaryTableEntryWnd,
     GraphsWnd,
     GraphContextWnd,
+    ContextWnd,
+    BrowseWnd,
 )

@@ -9,6 +9,7 @@
 #include "MapView/MainWindows/GNNWnd.h"
 #include "Shell/PopupManager.h"
 #include "Shell/Preferences.h"
+#include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
 #include "TestSupport/PlanetTestSupport.h"
 #include "Window/WindowEvents.h"
@@ -138,6 +139,30 @@ TEST_F(GNNWndTest, GoToOnAShipOfAnOwnPlanetQueuesTheStarportAndTheNewsAgain) {
     Click(news->GoToId());
     EXPECT_EQ(Shell().popups->Count(), 3u);
     EXPECT_EQ(Shell().popups->KindAt(2), kPopupStarport);
+}
+
+TEST_F(GNNWndTest, GoToOnAnAgentStoryClosesTheNewsAndAsksForPlacementOnlyWhenThePlacementWindowExists) {
+    Shell().popups = std::make_unique<PopupManager>();
+    // A foreign planet without a colony: placement there is refused with a message.
+    AddPlanet(4, 6, 6)->SetOwner(1);
+    news->ClearNews();
+    news->AddNews(NewsMessage(23, "An agent of ours was caught on Vesper.", 4), false);
+    news->Show();
+    news->Refresh();
+    Click(news->GoToId());
+    EXPECT_NE(news->IsHiddenInTree(), 0);
+    EXPECT_EQ(Shell().popups->Count(), 0u) << "no placement window: nothing is asked";
+
+    auto* placement = new classEditFieldWin(GetDesktopWindow());
+    ASSERT_TRUE(SetCreatedScreen("CPlaceAgentWnd", placement));
+    news->Show();
+    Click(news->GoToId());
+    EXPECT_NE(news->IsHiddenInTree(), 0);
+    ASSERT_EQ(Shell().popups->Count(), 1u) << "the placement was asked for and refused";
+    EXPECT_EQ(Shell().popups->KindAt(0), kPopupMessageBox);
+    SetCreatedScreen("CPlaceAgentWnd", nullptr);
+    GetDesktopWindow()->RemoveChild(placement);
+    delete placement;
 }
 
 TEST_F(GNNWndTest, ScreenshotOfTheNews) {
