@@ -27,10 +27,14 @@ struct EditorOverlayShared {
     int32_t awaitingRenders = 0;
 };
 
-// Draws the icons queued on the shared sprite in one batch (one draw per texture run).
+// Draws the icons queued on the shared sprite in one batch (one draw per texture run). The batch
+// leaves no icon bound to the device, which would otherwise hold the last one past its release.
 void DrawQueuedEditorIcons(gfx::Sprite* sprite) {
     if (sprite != nullptr && gfx::Succeeded(sprite->Begin(gfx::spriteflag::AlphaBlend))) {
         sprite->End();
+        if (sprite->GetDevice() != nullptr) {
+            sprite->GetDevice()->SetTexture(0, nullptr);
+        }
     }
 }
 
