@@ -269,6 +269,14 @@ void CResourceManager::ReleaseDeviceObjects() {
             e.collection = nullptr;
         }
     }
+    // Effects go before the textures: an effect holds the textures set on its parameters, so a
+    // texture released first would still be held and be reported as leaked.
+    for (auto& [key, e] : m_effects) {
+        if (e.loaded) {
+            e.loaded = false;
+            ReleaseAndReport(e.effect, key, &e.effect, true);
+        }
+    }
     for (auto& [key, e] : m_textures) {
         if (e.loaded) {
             e.loaded = false;
@@ -294,12 +302,6 @@ void CResourceManager::ReleaseDeviceObjects() {
             ReleaseAndReport(e.materials, key + "_Materials", &e.materials, true);
             ReleaseAndReport(e.effectInstances, key + "_EffectInstance", &e.effectInstances, true);
             ReleaseAndReport(e.adjacency, key + "_Adjacency", &e.adjacency, true);
-        }
-    }
-    for (auto& [key, e] : m_effects) {
-        if (e.loaded) {
-            e.loaded = false;
-            ReleaseAndReport(e.effect, key, &e.effect, true);
         }
     }
     for (auto& [key, texture] : m_resourceTextures) {

@@ -77,6 +77,13 @@ struct EditorView {
             scene->ReleaseDeviceObjects();
             scene->Destroy();
         }
+        // The device keeps the textures last bound to its stages; unbound, the resource manager's
+        // release is their last.
+        if (device) {
+            for (uint32_t stage = 0; stage < 8; ++stage) {
+                device->SetTexture(stage, nullptr);
+            }
+        }
         DestroyGlobalResourceManager();
         ResetShipConfigRegistry();
         CLitNode::ResetGlobalAmbient();

@@ -8,6 +8,8 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include <dlfcn.h>
+
 bool StartEditorTestFramework(int& argc, char** argv) {
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) {
@@ -45,4 +47,36 @@ bool SaveWindowPicture(wxWindow* window, const std::string& path) {
     memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
     memory.SelectObject(wxNullBitmap);
     return bitmap.SaveFile(path, wxBITMAP_TYPE_PNG);
+}
+
+// The toolkit and its drawing library are already loaded by the window library; their functions
+// are looked up rather than linked, as their headers are not installed.
+bool SaveDrawnWindowPicture(wxWindow* window, const std::string& path) {
+    using CreateSurface = void* (*)(int, int, int);
+    using CreateContext = void* (*)(void*);
+    using DrawWidget = void (*)(void*, void*);
+    using WidgetSize = int (*)(void*);
+    using WritePng = int (*)(void*, const char*);
+    using Release = void (*)(void*);
+    auto createSurface = reinterpret_cast<CreateSurface>(dlsym(RTLD_DEFAULT, "cairo_image_surface_create"));
+    auto createContext = reinterpret_cast<CreateContext>(dlsym(RTLD_DEFAULT, "cairo_create"));
+    auto drawWidget = reinterpret_cast<DrawWidget>(dlsym(RTLD_DEFAULT, "gtk_widget_draw"));
+    auto width = reinterpret_cast<WidgetSize>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
+    auto height = reinterpret_cast<WidgetSize>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
+    auto writePng = reinterpret_cast<WritePng>(dlsym(RTLD_DEFAULT, "cairo_surface_write_to_png"));
+    auto destroyContext = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "cairo_destroy"));
+    auto destroySurface = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "cairo_surface_destroy"));
+    if (!createSurface || !createContext || !drawWidget || !width || !height || !writePng || !destroyContext ||
+        !destroySurface) {
+        return SaveWindowPicture(window, path);
+    }
+    void* widget = window->GetHandle();
+    constexpr int kArgb32 = 0;
+    void* surface = createSurface(kArgb32, width(widget), height(widget));
+    void* context = createContext(surface);
+    drawWidget(widget, context);
+    const bool written = writePng(surface, path.c_str()) == 0;
+    destroyContext(context);
+    destroySurface(surface);
+    return written;
 }

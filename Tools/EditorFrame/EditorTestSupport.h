@@ -33,3 +33,7 @@ void StopEditorTestFramework();
 void PumpEditorEvents();
 // Saves what the screen shows of the window as a PNG; false when it could not be taken.
 bool SaveWindowPicture(wxWindow* window, const std::string& path);
+// Saves the window as the toolkit draws it into an image of its own (not read back from the
+// screen, which under a virtual display can keep showing a notebook's first page after a tab
+// change); falls back to SaveWindowPicture when the toolkit's drawing functions are not found.
+bool SaveDrawnWindowPicture(wxWindow* window, const std::string& path);

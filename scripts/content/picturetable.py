@@ -512,6 +512,9 @@ def model_pictures(data):
     out.append(Picture(f"{m}/rallypticon.png", (32, 32), "pattern", colours=[(90, 200, 255)], kind="stripes"))
     out.append(Picture(f"{m}/TS_Beam.png", (64, 16), "texture", colours=[(255, 120, 40), (255, 240, 200)]))
     out.append(Picture(f"{m}/BumpMap.png", (8, 8), "solid", colours=[(128, 128, 255)]))
+    # The asteroid's own bump map ("<texture>_n"), a flat normal as BumpMap.png: found at once, each
+    # asteroid no longer searches the models folder for a missing file before its fallback.
+    out.append(Picture(f"{m}/Asteroid_n.png", (8, 8), "solid", colours=[(128, 128, 255)]))
     out.append(Picture(f"{m}/LightMap.png", (8, 8), "solid", colours=[(0, 0, 0)]))
     out.append(Picture(f"{models_table.WEAPON_FOLDER}/Miniball.png", (32, 32), "halo", colours=[(255, 200, 120)]))
     out.append(Picture(f"{models_table.WEAPON_FOLDER}/TS_Beam.png", (64, 16), "texture",

@@ -12,6 +12,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace {
 wxTextCtrl* AddCampaignField(wxWindow* page, wxSizer* sizer, const char* label, long style = 0, int height = -1,
                              wxButton** browse = nullptr) {
@@ -91,7 +93,14 @@ CPelluminView::CPelluminView(wxWindow* parent, CPelluminDoc& doc, IEditorPrompt&
     }
     browseImage->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { BrowseImage(this, m_image, "gfx\\Loading\\"); });
     browseIcon->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { BrowseImage(this, m_icon, "gfx\\InfoIcons\\"); });
+    // The list's rows are drawn by a window of its own inside the list, which gets the clicks;
+    // mouse events do not travel up to the list.
     m_list->Bind(wxEVT_LEFT_DOWN, &CPelluminView::OnListClick, this);
+    for (wxWindow* child : m_list->GetChildren()) {
+        if (child != m_cellEdit && child != m_browse) {
+            child->Bind(wxEVT_LEFT_DOWN, &CPelluminView::OnListClick, this);
+        }
+    }
     m_cellEdit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { EndCellEdit(true); });
     m_cellEdit->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_ESCAPE) {
@@ -155,12 +164,26 @@ void CPelluminView::ShowMissions() {
 }
 
 void CPelluminView::OnListClick(wxMouseEvent& event) {
-    int flags = 0;
-    long column = -1;
-    long row = m_list->HitTest(event.GetPosition(), flags, &column);
     event.Skip();
-    if (row >= 0 && column > 0) {
-        BeginCellEdit(row, static_cast<int>(column));
+    // The click is placed in the list's own coordinates, whichever of its windows got it, and
+    // matched against the cells' rectangles there.
+    auto* source = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (!source) {
+        return;
+    }
+    const wxPoint at = m_list->ScreenToClient(source->ClientToScreen(event.GetPosition()));
+    const long first = std::max(0L, m_list->GetTopItem());
+    const long last = std::min(static_cast<long>(m_list->GetItemCount()), first + m_list->GetCountPerPage() + 1);
+    for (long row = first; row < last; ++row) {
+        for (int column = 0; column < m_list->GetColumnCount(); ++column) {
+            wxRect cell;
+            if (m_list->GetSubItemRect(row, column, cell, wxLIST_RECT_LABEL) && cell.Contains(at)) {
+                if (column > 0) {
+                    BeginCellEdit(row, column);
+                }
+                return;
+            }
+        }
     }
 }
 

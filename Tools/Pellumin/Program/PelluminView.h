@@ -28,6 +28,10 @@ public:
     void EndCellEdit(bool commit);
     wxListCtrl* MissionList() const { return m_list; }
     wxTextCtrl* CellEditor() const { return m_cellEdit; }
+    wxButton* CellBrowseButton() const { return m_browse; }
+    wxNotebook* Book() const { return m_book; }
+    wxTextCtrl* TitleCtrl() const { return m_title; }
+    wxTextCtrl* PrologueCtrl() const { return m_prologue; }
 
 private:
     void ShowCampaign();

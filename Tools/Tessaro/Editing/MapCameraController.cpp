@@ -27,6 +27,12 @@ void CMapCameraController::SetupCamera(int32_t width, int32_t height) {
     m_camera->SetPitchLimits(kMinPitch, kMaxPitch);
 }
 
+void CMapCameraController::ResetAngles() {
+    if (m_camera != nullptr) {
+        m_camera->SetTopView();
+    }
+}
+
 void CMapCameraController::OnKeyDown(int32_t keyCode) {
     int32_t step = 0;
     if ((keyCode & kPlusKey) == kPlusKey) {

@@ -37,6 +37,8 @@ public:
 
     // Ground plane, angles reset, and the editor's view settings for a client area of that size.
     void SetupCamera(int32_t width, int32_t height);
+    // Looks straight down with +z up the screen (pitch pi/2, yaw -pi/2), as the editor starts.
+    void ResetAngles();
 
     // A key's code as the plus/minus masks see it: 120 steps closer or farther, times -2.
     void OnKeyDown(int32_t keyCode);

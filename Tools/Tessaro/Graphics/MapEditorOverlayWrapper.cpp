@@ -22,7 +22,21 @@ struct EditorOverlayShared {
     float zoom = 1.0f;
     gfx::Sprite* sprite = nullptr;
     int32_t spriteHolders = 0;
+    // Wrappers pre-rendered this frame whose Render has not come yet; their icons are queued on
+    // the sprite and drawn together when the last of them renders.
+    int32_t awaitingRenders = 0;
 };
+
+// Draws the icons queued on the shared sprite in one batch (one draw per texture run). The batch
+// leaves no icon bound to the device, which would otherwise hold the last one past its release.
+void DrawQueuedEditorIcons(gfx::Sprite* sprite) {
+    if (sprite != nullptr && gfx::Succeeded(sprite->Begin(gfx::spriteflag::AlphaBlend))) {
+        sprite->End();
+        if (sprite->GetDevice() != nullptr) {
+            sprite->GetDevice()->SetTexture(0, nullptr);
+        }
+    }
+}
 
 EditorOverlayShared& EditorOverlayState() {
     static EditorOverlayShared shared;
@@ -96,6 +110,9 @@ CMapEditorOverlayWrapper::~CMapEditorOverlayWrapper() {
         m_billboard = nullptr;
     }
     EditorOverlayShared& shared = EditorOverlayState();
+    if (m_awaitingRender && --shared.awaitingRenders == 0) {
+        DrawQueuedEditorIcons(shared.sprite);
+    }
     if (m_holdsSprite && shared.sprite != nullptr) {
         shared.sprite->Release();
         if (--shared.spriteHolders == 0) {
@@ -345,6 +362,10 @@ gfx::Result CMapEditorOverlayWrapper::PreRender(IScene* scene) {
     for (ISceneNode* node : m_linked) {
         node->SetHidden(fade > 0.7f);
     }
+    if (m_holdsSprite && !m_awaitingRender) {
+        m_awaitingRender = true;
+        ++EditorOverlayState().awaitingRenders;
+    }
     return CSceneNode::PreRender(scene);
 }
 
@@ -446,19 +467,26 @@ void CMapEditorOverlayWrapper::DrawModelMode(IScene* scene, gfx::Sprite* sprite)
 
 gfx::Result CMapEditorOverlayWrapper::Render(IScene* scene) {
     gfx::Sprite* sprite = SharedSprite();
-    if (scene == nullptr || sprite == nullptr || !m_holdsSprite) {
-        return gfx::kOk;
+    EditorOverlayShared& shared = EditorOverlayState();
+    // In the scene's transparent pass every wrapper queues its icons; the last one draws them all
+    // at once, instead of a sprite batch (and its state changes) per wrapper. A wrapper rendered
+    // on its own draws at once.
+    const bool queued = m_awaitingRender;
+    if (queued) {
+        m_awaitingRender = false;
+        --shared.awaitingRenders;
     }
-    const float fade = GetFade();
-    if (gfx::Failed(sprite->Begin(gfx::spriteflag::AlphaBlend))) {
-        return gfx::kOk;
+    if (scene != nullptr && sprite != nullptr && m_holdsSprite) {
+        const float fade = GetFade();
+        if (fade > 0.2f) {
+            DrawIconMode(scene, sprite, fade);
+        } else {
+            DrawModelMode(scene, sprite);
+        }
     }
-    if (fade > 0.2f) {
-        DrawIconMode(scene, sprite, fade);
-    } else {
-        DrawModelMode(scene, sprite);
+    if (!queued || shared.awaitingRenders == 0) {
+        DrawQueuedEditorIcons(sprite);
     }
-    sprite->End();
     return gfx::kOk;
 }
 
@@ -491,6 +519,11 @@ void CMapEditorOverlayWrapper::ReleaseIconTextures() {
 }
 
 gfx::Result CMapEditorOverlayWrapper::InvalidateDeviceObjects(IScene*) {
+    // A frame cut short by the device loss waits for this wrapper no more.
+    if (m_awaitingRender) {
+        m_awaitingRender = false;
+        --EditorOverlayState().awaitingRenders;
+    }
     if (m_holdsSprite && SharedSprite() != nullptr) {
         SharedSprite()->OnLostDevice();
     }

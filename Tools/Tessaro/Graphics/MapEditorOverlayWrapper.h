@@ -130,5 +130,8 @@ private:
     std::vector<ISceneNode*> m_linked;
     // This wrapper holds one reference on the shared sprite (only after Create).
     bool m_holdsSprite = false;
+    // Set by the scene's PreRender until this wrapper's Render in the transparent pass: the icons
+    // of a frame are queued and drawn in one sprite batch by the last such wrapper to render.
+    bool m_awaitingRender = false;
     gfx::Vec2 m_lastIconCorner{0, 0};
 };

@@ -252,6 +252,7 @@ bool CMapEditorFrame::InitScene() {
     SetMapSceneStates(scene->GetDevice());
     if (ICamera* camera = scene->GetCamera()) {
         m_camera.SetCamera(camera);
+        m_camera.ResetAngles();
         int w = 0, h = 0;
         m_canvas->DrawableSize(&w, &h);
         m_camera.SetupCamera(w, h);

@@ -1,18 +1,70 @@
-// The tech tree editor's window under a virtual display: an edited technology left for another
-// with the apply question answered No or Yes, and a picture of the window.
+// The tech tree editor's window under a virtual display: the choices and their name lists, an
+// edited technology left for another with the apply question answered No or Yes, requirements
+// outside the tree and by exact name, the model field, the ability edits applied with the
+// technology, the help dialog, and pictures of the window.
 #include "BrevikView.h"
 #include "EditorInstallFolder.h"
 #include "EditorMainFrame.h"
 #include "EditorTestSupport.h"
+#include "TechTreeFile.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
+#include <wx/slider.h>
 #include <wx/textctrl.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 namespace {
-constexpr size_t kCostField = 6;
+std::string TempPath(const std::string& name) {
+    auto folder = std::filesystem::temp_directory_path() / ("brevik_view_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    return (folder / name).string();
+}
+
+// A small tree: names that begin like one another, a requirement outside the tree, an alignment
+// the list does not offer, a decimal ability value.
+const char* const kSmallTree = R"(<?xml version="1.0" encoding="iso-8859-1" standalone="yes" ?>
+<TechTrees>
+	<TechTree InternalName="Small_TechTree">
+		<DisplayName>Small Research</DisplayName>
+		<Weapons ID="Lasers">
+			<DisplayName>Lasers</DisplayName>
+			<Category>Beam</Category>
+			<Requires>None</Requires>
+		</Weapons>
+		<Weapons ID="Lasers II">
+			<DisplayName>Lasers II</DisplayName>
+			<Category>Beam</Category>
+			<Requires>Lasers</Requires>
+		</Weapons>
+		<Defenses ID="Armor">
+			<DisplayName>Armor</DisplayName>
+			<Category>Armor</Category>
+			<Requires>Ancient Plating</Requires>
+			<Alignment>Chaotic</Alignment>
+			<ResearchAbility>0.5</ResearchAbility>
+			<MoraleAbility>2</MoraleAbility>
+		</Defenses>
+	</TechTree>
+</TechTrees>
+)";
+
+std::vector<std::string> Entries(wxItemContainerImmutable* control) {
+    std::vector<std::string> entries;
+    for (unsigned i = 0; i < control->GetCount(); ++i) {
+        entries.push_back(control->GetString(i).ToStdString());
+    }
+    return entries;
+}
 
 class BrevikViewTest : public ::testing::Test {
 protected:
@@ -25,14 +77,34 @@ protected:
         sizer->Add(view, 1, wxEXPAND);
         frame->SetSizerAndFit(sizer);
         frame->SetEditorView(view);
-        ASSERT_TRUE(
-            frame->OpenFile(std::string(HALVANE_SOURCE_DIR) + "/Content/Data/English/TechTrees/Vodo_TechTree.xml"));
         frame->Show();
         PumpEditorEvents();
     }
     void TearDown() override {
         frame->Destroy();
         PumpEditorEvents();
+    }
+    void OpenVodo() {
+        ASSERT_TRUE(
+            frame->OpenFile(std::string(HALVANE_SOURCE_DIR) + "/Content/Data/English/TechTrees/Vodo_TechTree.xml"));
+    }
+    void OpenSmall() {
+        const std::string path = TempPath("Small_TechTree.xml");
+        std::ofstream(path, std::ios::binary) << kSmallTree;
+        ASSERT_TRUE(frame->OpenFile(path));
+    }
+    void Choose(wxChoice* choice, const std::string& text) {
+        ASSERT_TRUE(choice->SetStringSelection(text)) << text;
+        wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+        event.SetEventObject(choice);
+        event.SetInt(choice->GetSelection());
+        choice->GetEventHandler()->ProcessEvent(event);
+    }
+    void SelectAbility(const std::string& text) {
+        const int row = view->AbilityList()->FindString(text, true);
+        ASSERT_NE(row, wxNOT_FOUND) << text;
+        view->AbilityList()->SetSelection(row);
+        view->ShowSelectedAbility();
     }
 
     ScriptedPrompt prompt;
@@ -42,35 +114,218 @@ protected:
 };
 } // namespace
 
+TEST_F(BrevikViewTest, ChoicesOfferTheirNamesAndNothingIsEditableBeforeASelection) {
+    EXPECT_EQ(Entries(view->BranchChoice()), TechBranchNames());
+    EXPECT_EQ(view->CategoryChoice()->GetCount(), 40u);
+    EXPECT_EQ(view->AbilityNameChoice()->GetCount(), 38u);
+    EXPECT_EQ(view->AlignmentChoice()->GetCount(), 4u);
+    // The sorted choices are sorted, without regard to case.
+    std::vector<std::string> categories = Entries(view->CategoryChoice());
+    EXPECT_TRUE(std::is_sorted(categories.begin(), categories.end(), [](const std::string& a, const std::string& b) {
+        return wxString(a).CmpNoCase(wxString(b)) < 0;
+    }));
+    EXPECT_NE(view->CategoryChoice()->FindString("Radioactive Terraforming"), wxNOT_FOUND);
+    EXPECT_NE(view->AbilityNameChoice()->FindString("PersistentTradeRoutes"), wxNOT_FOUND);
+
+    frame->NewFile();
+    EXPECT_EQ(view->TechList()->GetCount(), 0u);
+    EXPECT_FALSE(view->ApplyButton()->IsEnabled());
+    EXPECT_FALSE(view->CostCtrl()->IsEnabled());
+    EXPECT_FALSE(view->WillingnessSlider()->IsEnabled());
+    EXPECT_EQ(view->CostCtrl()->GetValue(), "0");
+    EXPECT_EQ(view->RequiresChoice()->GetStringSelection(), "None");
+    EXPECT_EQ(view->AlignmentChoice()->GetStringSelection(), "None");
+    EXPECT_EQ(view->WillingnessSlider()->GetValue(), 50);
+    EXPECT_TRUE(view->StolenBox()->GetValue());
+    EXPECT_FALSE(doc.IsModified());
+
+    ASSERT_TRUE(view->AddTechnology("Test Tech"));
+    EXPECT_TRUE(view->ApplyButton()->IsEnabled());
+    EXPECT_TRUE(view->WillingnessSlider()->IsEnabled());
+    EXPECT_EQ(view->DisplayNameCtrl()->GetValue(), "Test Tech");
+    EXPECT_EQ(view->GroupCtrl()->GetValue(), "None");
+}
+
 TEST_F(BrevikViewTest, AnEditLeftUnappliedIsKeptOnlyWhenTheAnswerIsYes) {
+    OpenVodo();
     ASSERT_GT(view->TechList()->GetCount(), 2u);
-    const std::string cost = doc.Tree().Records[0].Cost;
-    view->FieldControl(kCostField)->SetValue("12345");
+    // The list is sorted: the first entry shows with its own requirement selected.
+    EXPECT_EQ(view->TechList()->GetSelection(), 0);
+    TechRecord* first = view->SelectedRecord();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(view->TechIdCtrl()->GetValue(), first->ID);
+    EXPECT_EQ(view->RequiresChoice()->GetStringSelection().ToStdString(), first->Requires);
+
+    const std::string cost = first->Cost;
+    view->CostCtrl()->SetValue("12345");
     EXPECT_TRUE(view->HasUnappliedChanges());
     prompt.answers = {PromptAnswer::No};
     view->SelectTechnology(1);
-    EXPECT_EQ(doc.Tree().Records[0].Cost, cost);
-    EXPECT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(first->Cost, cost);
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0], "Warning: Do you want to apply the changes you've made to the selected Tech?\nThey will "
+                               "be discarded otherwise.");
 
-    view->FieldControl(kCostField)->SetValue("777");
+    TechRecord* second = view->SelectedRecord();
+    ASSERT_NE(second, nullptr);
+    view->CostCtrl()->SetValue("777");
     prompt.answers = {PromptAnswer::Yes};
     view->SelectTechnology(2);
-    EXPECT_EQ(doc.Tree().Records[1].Cost, "777");
+    EXPECT_EQ(second->Cost, "777");
     EXPECT_TRUE(doc.IsModified());
     PumpEditorEvents();
-    EXPECT_TRUE(SaveWindowPicture(frame, "Brevik.png"));
+    EXPECT_TRUE(SaveDrawnWindowPicture(frame, "Brevik.png"));
+}
+
+TEST_F(BrevikViewTest, SavingAtOnceKeepsEveryRequirement) {
+    OpenVodo();
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const TechRecord& record : doc.Tree().Records) {
+        before.emplace_back(record.ID, record.Requires);
+    }
+    const std::string path = TempPath("Vodo_Saved.xml");
+    ASSERT_TRUE(view->SaveToPath(path));
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(doc.Tree().Records[i].Requires, before[i].second) << before[i].first;
+    }
+}
+
+TEST_F(BrevikViewTest, RequirementsAndAlignmentsAreShownWithoutLosingTheStoredValue) {
+    OpenSmall();
+    ASSERT_EQ(Entries(view->TechList()), (std::vector<std::string>{"Armor", "Lasers", "Lasers II"}));
+    // Armor requires a technology outside the tree: it is kept as an entry, not made "None".
+    EXPECT_EQ(view->RequiresChoice()->GetStringSelection(), "Ancient Plating");
+    EXPECT_EQ(view->AlignmentChoice()->GetStringSelection(), "None");
+    view->ApplyFields();
+    TechRecord* armor = doc.Tree().FindByID("Armor");
+    ASSERT_NE(armor, nullptr);
+    EXPECT_EQ(armor->Requires, "Ancient Plating");
+    EXPECT_EQ(armor->Alignment, "Chaotic");
+    // Its requirement list offers the other technologies, not itself.
+    EXPECT_EQ(view->RequiresChoice()->FindString("Armor"), wxNOT_FOUND);
+    EXPECT_NE(view->RequiresChoice()->FindString("ImpossibleTech"), wxNOT_FOUND);
+
+    // Lasers II requires Lasers: the exact entry, not the first that begins with it.
+    ASSERT_TRUE(view->SelectTechnologyByID("Lasers II"));
+    EXPECT_EQ(view->RequiresChoice()->GetStringSelection(), "Lasers");
+    EXPECT_EQ(view->CategoryChoice()->GetStringSelection(), "Beam");
+    EXPECT_EQ(view->BranchChoice()->GetStringSelection(), "Weapons");
+
+    // A chosen alignment is stored.
+    Choose(view->AlignmentChoice(), "Good");
+    EXPECT_TRUE(view->HasUnappliedChanges());
+    view->ApplyFields();
+    EXPECT_EQ(doc.Tree().FindByID("Lasers II")->Alignment, "Good");
+}
+
+TEST_F(BrevikViewTest, TheModelIsShownWithItsExtensionAndStoredInLowerCase) {
+    OpenSmall();
+    view->ModelCtrl()->SetFocus();
+    view->ModelCtrl()->SetValue("Intro");
+    wxFocusEvent left(wxEVT_KILL_FOCUS, view->ModelCtrl()->GetId());
+    left.SetEventObject(view->ModelCtrl());
+    view->ModelCtrl()->GetEventHandler()->ProcessEvent(left);
+    EXPECT_EQ(view->ModelCtrl()->GetValue(), "intro.bik");
+    view->ApplyFields();
+    EXPECT_EQ(view->SelectedRecord()->Model, "intro");
+    view->ModelCtrl()->SetValue("Battle.BIK");
+    view->ApplyFields();
+    EXPECT_EQ(view->SelectedRecord()->Model, "battle");
+    EXPECT_EQ(view->ModelCtrl()->GetValue(), "battle.bik");
+
+    // The "?" button's dialog.
+    CHelpDialog help(frame, CBrevikView::ModelHelpText());
+    EXPECT_EQ(help.GetTitle(), "Help");
+    EXPECT_EQ(help.TextCtrl()->GetValue(), "/movies/techs/");
+}
+
+TEST_F(BrevikViewTest, TradingTurnsTheWillingnessControlsOnAndOff) {
+    OpenSmall();
+    EXPECT_TRUE(view->TradedBox()->GetValue());
+    EXPECT_TRUE(view->WillingnessSlider()->IsEnabled());
+    view->TradedBox()->SetValue(false);
+    wxCommandEvent click(wxEVT_CHECKBOX, view->TradedBox()->GetId());
+    click.SetEventObject(view->TradedBox());
+    click.SetInt(0);
+    view->TradedBox()->GetEventHandler()->ProcessEvent(click);
+    EXPECT_FALSE(view->WillingnessSlider()->IsEnabled());
+    EXPECT_TRUE(view->HasUnappliedChanges());
+    view->ApplyFields();
+    EXPECT_EQ(view->SelectedRecord()->CanBeTraded, "0");
+    EXPECT_EQ(view->SelectedRecord()->WillingnessToTrade, "50");
+}
+
+TEST_F(BrevikViewTest, AbilityEditsReachTheTechnologyOnlyWhenItIsApplied) {
+    OpenSmall();
+    TechRecord* armor = doc.Tree().FindByID("Armor");
+    ASSERT_NE(armor, nullptr);
+    ASSERT_EQ(Entries(view->AbilityList()), (std::vector<std::string>{"Morale (2)", "Research (0.5)"}));
+    // The decimal value's entry is reachable: selecting it shows its name and value.
+    SelectAbility("Research (0.5)");
+    EXPECT_EQ(view->AbilityNameChoice()->GetStringSelection(), "Research");
+    EXPECT_EQ(view->AbilityValueCtrl()->GetValue(), "0.5");
+
+    // Adding a listed name is refused with a note; "Trade" is not "TradeRoutes".
+    Choose(view->AbilityNameChoice(), "Morale");
+    view->AbilityValueCtrl()->SetValue("5");
+    view->OnAddAbility();
+    ASSERT_EQ(prompt.shown.size(), 1u);
+    EXPECT_EQ(prompt.shown[0], "Non-Unique Ability: An ability of that name already exists.  You should consider "
+                               "modifing that one and pressing Apply instead of Add.");
+    Choose(view->AbilityNameChoice(), "Luck");
+    view->AbilityValueCtrl()->SetValue("1");
+    view->OnAddAbility();
+    Choose(view->AbilityNameChoice(), "Courage");
+    view->AbilityValueCtrl()->SetValue("3");
+    view->OnAddAbility();
+    EXPECT_TRUE(view->HasUnappliedChanges());
+    EXPECT_EQ(armor->Abilities.size(), 2u);
+
+    // Delete the decimal one; revalue Morale twice.
+    SelectAbility("Research (0.5)");
+    view->OnDeleteAbility();
+    SelectAbility("Morale (2)");
+    view->AbilityValueCtrl()->SetValue("4");
+    view->OnApplyAbility();
+    view->AbilityValueCtrl()->SetValue("6");
+    view->OnApplyAbility();
+    EXPECT_EQ(Entries(view->AbilityList()), (std::vector<std::string>{"Courage (3)", "Luck (1)", "Morale (6)"}));
+    EXPECT_EQ(view->AbilityList()->GetStringSelection(), "Morale (6)");
+    EXPECT_EQ(armor->Abilities.size(), 2u);
+
+    view->ApplyFields();
+    ASSERT_EQ(armor->Abilities.size(), 3u);
+    EXPECT_EQ(armor->Abilities[0].Name, "Morale");
+    EXPECT_EQ(armor->Abilities[0].Value, "6");
+    // Added Luck then Courage: stored Courage, Luck.
+    EXPECT_EQ(armor->Abilities[1].Name, "Courage");
+    EXPECT_EQ(armor->Abilities[2].Name, "Luck");
+    EXPECT_FALSE(view->HasUnappliedChanges());
+    PumpEditorEvents();
+    EXPECT_TRUE(SaveDrawnWindowPicture(frame, "Brevik-abilities.png"));
+
+    // Pending edits are dropped when another technology is shown with No.
+    Choose(view->AbilityNameChoice(), "Crime");
+    view->OnAddAbility();
+    prompt.answers = {PromptAnswer::No};
+    view->SelectTechnology(1);
+    EXPECT_EQ(armor->Abilities.size(), 3u);
 }
 
 TEST_F(BrevikViewTest, AddAndDeleteKeepTheListInStep) {
+    OpenVodo();
     const unsigned count = view->TechList()->GetCount();
     ASSERT_TRUE(view->AddTechnology("Test Tech"));
     EXPECT_EQ(view->TechList()->GetCount(), count + 1);
-    EXPECT_EQ(view->TechList()->GetSelection(), static_cast<int>(count));
-    EXPECT_EQ(view->FieldControl(1)->GetValue(), "Test Tech");
+    EXPECT_EQ(view->TechList()->GetStringSelection(), "Test Tech");
+    EXPECT_EQ(view->DisplayNameCtrl()->GetValue(), "Test Tech");
+    EXPECT_EQ(view->RequiresChoice()->GetStringSelection(), "None");
     EXPECT_FALSE(view->AddTechnology("test tech"));
+    const int row = view->TechList()->GetSelection();
     ASSERT_TRUE(view->DeleteSelected());
     EXPECT_EQ(view->TechList()->GetCount(), count);
-    EXPECT_EQ(view->TechList()->GetSelection(), static_cast<int>(count) - 1);
+    EXPECT_EQ(view->TechList()->GetSelection(), std::min<int>(row, static_cast<int>(count) - 1));
+    EXPECT_EQ(view->RequiresChoice()->FindString("Test Tech"), wxNOT_FOUND);
 }
 
 int main(int argc, char** argv) {
@@ -80,5 +335,6 @@ int main(int argc, char** argv) {
     }
     int result = RUN_ALL_TESTS();
     StopEditorTestFramework();
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("brevik_view_" + std::to_string(::getpid())));
     return result;
 }

@@ -29,46 +29,11 @@
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <fstream>
 #include <filesystem>
 
 namespace {
-// A picture of a window drawn by the toolkit into an image of its own (not read back from the
-// screen, which here keeps showing the first page after a tab change). The toolkit and its
-// drawing library are already loaded by the window library; their functions are looked up.
-bool SaveDrawnPicture(wxWindow* window, const std::string& path) {
-    using CreateSurface = void* (*)(int, int, int);
-    using CreateContext = void* (*)(void*);
-    using DrawWidget = void (*)(void*, void*);
-    using WidgetSize = int (*)(void*);
-    using WritePng = int (*)(void*, const char*);
-    using Release = void (*)(void*);
-    auto createSurface = reinterpret_cast<CreateSurface>(dlsym(RTLD_DEFAULT, "cairo_image_surface_create"));
-    auto createContext = reinterpret_cast<CreateContext>(dlsym(RTLD_DEFAULT, "cairo_create"));
-    auto drawWidget = reinterpret_cast<DrawWidget>(dlsym(RTLD_DEFAULT, "gtk_widget_draw"));
-    auto width = reinterpret_cast<WidgetSize>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width"));
-    auto height = reinterpret_cast<WidgetSize>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_height"));
-    auto writePng = reinterpret_cast<WritePng>(dlsym(RTLD_DEFAULT, "cairo_surface_write_to_png"));
-    auto destroyContext = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "cairo_destroy"));
-    auto destroySurface = reinterpret_cast<Release>(dlsym(RTLD_DEFAULT, "cairo_surface_destroy"));
-    if (!createSurface || !createContext || !drawWidget || !width || !height || !writePng || !destroyContext ||
-        !destroySurface) {
-        return SaveWindowPicture(window, path);
-    }
-    void* widget = window->GetHandle();
-    constexpr int kArgb32 = 0;
-    void* surface = createSurface(kArgb32, width(widget), height(widget));
-    void* context = createContext(surface);
-    drawWidget(widget, context);
-    const bool written = writePng(surface, path.c_str()) == 0;
-    destroyContext(context);
-    destroySurface(surface);
-    return written;
-}
-
 class OstrinViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -372,14 +337,14 @@ TEST_F(OstrinViewTest, PicturesOfTheInfoTeamsAndEventsPages) {
     AddEvent(0, 6, "");
     AddEvent(7, 0, "Reach the far rim");
     PumpEditorEvents();
-    EXPECT_TRUE(SaveDrawnPicture(frame, PicturePath("OstrinInfo.png")));
+    EXPECT_TRUE(SaveDrawnWindowPicture(frame, PicturePath("OstrinInfo.png")));
     for (auto [tab, name] :
          {std::pair{1, "OstrinTeams.png"}, std::pair{7, "OstrinEvents.png"}, std::pair{4, "OstrinUniverse.png"},
           std::pair{5, "OstrinRules.png"}, std::pair{2, "OstrinAgents.png"}, std::pair{3, "OstrinRaces.png"}}) {
         view->Book()->SetSelection(static_cast<size_t>(tab));
         PumpEditorEvents();
         EXPECT_EQ(view->Book()->GetSelection(), tab);
-        EXPECT_TRUE(SaveDrawnPicture(frame, PicturePath(name)));
+        EXPECT_TRUE(SaveDrawnWindowPicture(frame, PicturePath(name)));
     }
     // The technologies dialog of the Vodo, with two technologies moved to each list.
     CTechDialog* dialog = view->Techs()->MakeTechDialog(6);
@@ -391,7 +356,7 @@ TEST_F(OstrinViewTest, PicturesOfTheInfoTeamsAndEventsPages) {
     dialog->AddRestricted();
     dialog->Show();
     PumpEditorEvents();
-    EXPECT_TRUE(SaveDrawnPicture(dialog, PicturePath("OstrinTechnologies.png")));
+    EXPECT_TRUE(SaveDrawnWindowPicture(dialog, PicturePath("OstrinTechnologies.png")));
     view->Techs()->FinishTechDialog(6, wxID_CANCEL);
     dialog->Destroy();
 }

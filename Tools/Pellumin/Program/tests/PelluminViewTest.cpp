@@ -1,15 +1,24 @@
 // The campaign editor's window under a virtual display: the in-place edit of the missions list
-// driven by the edit box's own events, and a picture of the window.
+// driven by a real click and the edit box's own events, the sample campaign opened and saved, and
+// pictures of both pages.
 #include "EditorMainFrame.h"
 #include "EditorTestSupport.h"
 #include "PelluminView.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 class PelluminViewTest : public ::testing::Test {
@@ -75,6 +84,87 @@ TEST_F(PelluminViewTest, EnterOnTheLastRowAppendsARowAndEscapeKeepsTheCell) {
     Type("");
     PressEnter();
     EXPECT_EQ(list->GetItemText(0, 1), "Landing.xr2scenario");
+}
+
+TEST_F(PelluminViewTest, ARealClickOnACellOpensTheEditBoxOverIt) {
+    view->Book()->SetSelection(1);
+    PumpEditorEvents();
+    wxListCtrl* list = view->MissionList();
+    const struct {
+        int column;
+        bool browse;
+    } cases[] = {{2, true}, {4, false}, {1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        wxRect cell;
+        ASSERT_TRUE(list->GetSubItemRect(0, c.column, cell, wxLIST_RECT_LABEL));
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(list->ClientToScreen(wxPoint(cell.GetLeft() + 4, cell.GetTop() + cell.GetHeight() / 2)));
+        PumpEditorEvents();
+        mouse.MouseClick();
+        PumpEditorEvents();
+        ASSERT_TRUE(view->CellEditor()->IsShown());
+        EXPECT_EQ(view->CellBrowseButton()->IsShown(), c.browse);
+        // The box covers the cell from its left edge, the browse button's width short of its right.
+        const wxRect box = view->CellEditor()->GetRect();
+        EXPECT_EQ(box.GetLeft(), cell.GetLeft());
+        EXPECT_EQ(box.GetTop(), cell.GetTop());
+        EXPECT_EQ(box.GetWidth(), cell.GetWidth() - view->CellBrowseButton()->GetSize().GetWidth());
+        if (c.column == 1) {
+            Type("Meridian.xr2scenario");
+            PressEnter();
+        } else {
+            PressEscape();
+        }
+    }
+    ASSERT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(0, 1), "Meridian.xr2scenario");
+    // A click on the number column starts nothing.
+    wxRect number;
+    ASSERT_TRUE(list->GetSubItemRect(1, 0, number, wxLIST_RECT_LABEL));
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(list->ClientToScreen(wxPoint(number.GetLeft() + 4, number.GetTop() + number.GetHeight() / 2)));
+    PumpEditorEvents();
+    mouse.MouseClick();
+    PumpEditorEvents();
+    EXPECT_FALSE(view->CellEditor()->IsShown());
+}
+
+TEST_F(PelluminViewTest, TheSampleCampaignOpensAndSavesUnchanged) {
+    const std::string sample =
+        std::string(HALVANE_SOURCE_DIR) + "/Content/Data/English/Campaigns/MeridianWatch.xr2Campaign";
+    ASSERT_TRUE(frame->OpenFile(sample));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(view->TitleCtrl()->GetValue(), "Meridian Watch");
+    // "|" is shown as a line break.
+    EXPECT_NE(view->PrologueCtrl()->GetValue().Find("Now its gate is shut"), wxNOT_FOUND);
+    EXPECT_EQ(view->PrologueCtrl()->GetValue().Find("|"), wxNOT_FOUND);
+    wxListCtrl* list = view->MissionList();
+    // Three missions; a loaded list gets no entry row until its last row is filled.
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetItemText(0, 1), "MeridianGate.xr2scenario");
+    EXPECT_EQ(list->GetItemText(0, 2), "MeridianGate.xr2map");
+    EXPECT_EQ(list->GetItemText(0, 3), "3");
+    EXPECT_EQ(list->GetItemText(0, 4), "2");
+    EXPECT_EQ(list->GetItemText(2, 1), "MeridianFallback.xr2scenario");
+    EXPECT_EQ(list->GetItemText(2, 0), "3");
+    view->Book()->SetSelection(1);
+    PumpEditorEvents();
+    EXPECT_TRUE(SaveDrawnWindowPicture(frame, "Pellumin-missions.png"));
+
+    // Saved elsewhere, it reads back with the same missions.
+    const auto folder = std::filesystem::temp_directory_path() / ("pellumin_view_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string copy = (folder / "MeridianWatch.xr2campaign").string();
+    ASSERT_TRUE(view->SaveToPath(copy));
+    CPelluminDoc reread;
+    ASSERT_TRUE(reread.LoadFromPath(copy));
+    EXPECT_EQ(reread.Campaign().Title, "Meridian Watch");
+    ASSERT_EQ(reread.Campaign().Missions.size(), 3u);
+    EXPECT_EQ(reread.Campaign().Missions[2].Scenario, "MeridianFallback.xr2scenario");
+    EXPECT_EQ(reread.Campaign().Missions[2].Win, "2");
+    EXPECT_EQ(reread.Campaign().Missions[2].Lose, "-1");
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(PelluminViewTest, PictureOfTheWindow) {

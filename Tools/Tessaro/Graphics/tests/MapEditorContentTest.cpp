@@ -143,6 +143,13 @@ protected:
         CStarGraphic::Switches() = GraphicsSwitches{};
         CLitNode::ResetGlobalAmbient();
         MapPixelFixture::TearDown();
+        // The device keeps the textures last bound to its stages: unbound, the resource manager's
+        // release is their last and it reports nothing held.
+        if (device) {
+            for (uint32_t stage = 0; stage < 8; ++stage) {
+                device->SetTexture(stage, nullptr);
+            }
+        }
         DestroyGlobalResourceManager();
         fs::current_path(previousFolder);
     }
