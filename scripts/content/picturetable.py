@@ -55,9 +55,9 @@ MAP_VIEW_PICTURES = [
     ("Gfx/models/traderoute.png", (32, 32), "pattern", (255, 255, 255), {"kind": "stripes"}),
     # The planet surface window's tile cursor.
     ("Gfx/Terrain/MapOverlay_Cursor.png", (64, 64), "overlay", ACCENT, {"alpha": 0.12}),
-    # The mining base panel's warnings: a base in a foreign zone of control, and once it was warned.
+    # The mining base panel's warnings: a base in a foreign zone of control, and once it was warned
+    # (the red one is the planet markers' RevoltWarning).
     ("Gfx/Revolt_Yellow.png", (24, 24), "icon", WARNING, {"symbol": "spike"}),
-    ("Gfx/RevoltWarning.png", (24, 24), "icon", BAD, {"symbol": "spike"}),
 ]
 # A planet's status markers beside its sphere when the map is zoomed in (the wrapper's folder is
 # Gfx), their far dots where the tiny overlays do not serve, and the environment markers in the
@@ -168,10 +168,9 @@ def research_pictures():
         out.append(Picture(f"Gfx/Overlays/{name}.png", size, "tech_frame", kind=kind))
     for name, symbol, colour in ETHICS:
         out.append(Picture(f"Gfx/Ethics/Ethic_{name}_Tiny.png", (16, 16), "icon", colours=[colour], symbol=symbol))
-    # A planet environment's icon in the player's habitability: settled freely, with a penalty, not yet.
+    # The environments' green icons; their yellow and red ones are among the planet markers.
     for name, symbol in ENVIRONMENTS:
-        for level, colour in (("Green", GOOD), ("Yellow", WARNING), ("Red", BAD)):
-            out.append(Picture(f"Gfx/Overlays/{name}_{level}.png", (32, 32), "icon", colours=[colour], symbol=symbol))
+        out.append(Picture(f"Gfx/Overlays/{name}_Green.png", (32, 32), "icon", colours=[GOOD], symbol=symbol))
     out.append(Picture("Gfx/Overlays/AsteroidField_32.png", (32, 32), "icon", colours=[TEXT_ICON], symbol="hexagon"))
     for name, symbol in TECH_CATEGORIES:
         out.append(Picture(f"Gfx/Thumbnails/tech_{name}.png", (64, 64), "icon", colours=[ACCENT], symbol=symbol))
