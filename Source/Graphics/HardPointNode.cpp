@@ -14,9 +14,7 @@
 CHardPointNode::CHardPointNode() {
     m_material.diffuse = gfx::Color(1, 0, 0, 0.5f);
     m_material.ambient = gfx::Color(1, 0, 0, 0.5f);
-    m_material.specular = gfx::Color(0, 0, 0, 0);
-    m_material.emissive = gfx::Color(0, 0, 0, 0);
-    m_material.power = 0.0f;
+    // The shine and glow colours and the power stay 0.
     // Half see-through: drawn in the scene's blended pass, over the hull it sits on.
     SetTransparent(true);
 }
