@@ -268,6 +268,11 @@ gfx::Result CScene::RenderTransparent() {
     }
     m_states->PushRenderState(gfx::RenderState::ZWriteEnable, 0);
     m_states->PushRenderState(gfx::RenderState::AlphaBlendEnable, 1);
+    // Blending on with the device's first factors (one, zero) would still draw every transparent
+    // node opaque (a billboard's picture as a solid square), so the pass sets the usual
+    // source-alpha factors; a node wanting others pushes its own.
+    m_states->PushRenderState(gfx::RenderState::SrcBlend, gfx::blend::SrcAlpha);
+    m_states->PushRenderState(gfx::RenderState::DestBlend, gfx::blend::InvSrcAlpha);
     for (auto it = m_transparent.rbegin(); it != m_transparent.rend(); ++it) {
         ISceneNode* node = *it;
         gfx::Matrix world;
@@ -278,6 +283,8 @@ gfx::Result CScene::RenderTransparent() {
         node->Release();
     }
     m_transparent.clear();
+    m_states->PopRenderState(gfx::RenderState::DestBlend);
+    m_states->PopRenderState(gfx::RenderState::SrcBlend);
     m_states->PopRenderState(gfx::RenderState::AlphaBlendEnable);
     m_states->PopRenderState(gfx::RenderState::ZWriteEnable);
     return gfx::kOk;

@@ -271,6 +271,9 @@ TEST_F(SceneTest, TransparentNodesDrawLastQueuedFirstWithBlending) {
     for (JournalNode* node : {a, b, c}) {
         EXPECT_EQ(node->zWriteAtRender, 0u) << node->GetName();
         EXPECT_EQ(node->blendAtRender, 1u) << node->GetName();
+        // Source-alpha blending whatever factors the host left (the device starts at one, zero).
+        EXPECT_EQ(node->srcBlendAtRender, static_cast<uint32_t>(gfx::blend::SrcAlpha)) << node->GetName();
+        EXPECT_EQ(node->destBlendAtRender, static_cast<uint32_t>(gfx::blend::InvSrcAlpha)) << node->GetName();
         EXPECT_EQ(node->GetRefCount(), 2) << node->GetName(); // the queue's reference went back
     }
     EXPECT_EQ(opaque->zWriteAtRender, 1u);
@@ -284,6 +287,10 @@ TEST_F(SceneTest, TransparentNodesDrawLastQueuedFirstWithBlending) {
     EXPECT_EQ(value, 1u);
     device->GetRenderState(gfx::RenderState::AlphaBlendEnable, &value);
     EXPECT_EQ(value, 0u);
+    device->GetRenderState(gfx::RenderState::SrcBlend, &value);
+    EXPECT_EQ(value, static_cast<uint32_t>(gfx::blend::One));
+    device->GetRenderState(gfx::RenderState::DestBlend, &value);
+    EXPECT_EQ(value, static_cast<uint32_t>(gfx::blend::Zero));
     EXPECT_EQ(States()->SavedCount(gfx::RenderState::ZWriteEnable), 0u);
 
     // Null is not queued.

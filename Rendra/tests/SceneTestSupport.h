@@ -55,6 +55,8 @@ public:
             device->GetTransform(gfx::TransformState::World, &worldAtRender);
             device->GetRenderState(gfx::RenderState::ZWriteEnable, &zWriteAtRender);
             device->GetRenderState(gfx::RenderState::AlphaBlendEnable, &blendAtRender);
+            device->GetRenderState(gfx::RenderState::SrcBlend, &srcBlendAtRender);
+            device->GetRenderState(gfx::RenderState::DestBlend, &destBlendAtRender);
         }
         return Note("Render", renderResult);
     }
@@ -75,7 +77,7 @@ public:
     gfx::Result renderResult = gfx::kOk;
     int polyCount = 0;
     gfx::Matrix worldAtRender;
-    uint32_t zWriteAtRender = 0, blendAtRender = 0;
+    uint32_t zWriteAtRender = 0, blendAtRender = 0, srcBlendAtRender = 0, destBlendAtRender = 0;
 
 private:
     gfx::Result Note(const char* what, gfx::Result r = gfx::kOk) {

@@ -1,6 +1,8 @@
 // The fog of war graphic of one sector.
 #include "Graphics/FOWGraphic.h"
 
+#include "Graphics/ReleaseDeviceObject.h"
+
 #include "Galaxy/DistanceGrid.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/SensorGrid.h"
@@ -14,13 +16,6 @@ constexpr float kFogSeenNow = 0.0f;
 constexpr float kFogExplored = 0.75f;
 constexpr float kFogUnexplored = 1.0f;
 
-template <class T> void ReleaseFogBuffer(T*& buffer) {
-    if (buffer != nullptr) {
-        buffer->Release();
-        buffer = nullptr;
-    }
-}
-
 } // namespace
 
 CFOWGraphic::~CFOWGraphic() {
@@ -28,9 +23,9 @@ CFOWGraphic::~CFOWGraphic() {
 }
 
 void CFOWGraphic::ReleaseBuffers() {
-    ReleaseFogBuffer(m_vertices);
-    ReleaseFogBuffer(m_tileIndices);
-    ReleaseFogBuffer(m_quadIndices);
+    ReleaseDeviceObject(m_vertices);
+    ReleaseDeviceObject(m_tileIndices);
+    ReleaseDeviceObject(m_quadIndices);
 }
 
 void CFOWGraphic::SetGrid(int32_t columns, int32_t rows, int32_t cellSize, int32_t tilesPerSector) {

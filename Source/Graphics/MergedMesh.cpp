@@ -1,19 +1,14 @@
 // The merged-mesh builder.
 #include "Graphics/MergedMesh.h"
 
+#include "Graphics/ReleaseDeviceObject.h"
+
 #include "Platform/Gfx/GfxMath.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-template <class T> void ReleaseMergedTexture(T*& texture) {
-    if (texture != nullptr) {
-        texture->Release();
-        texture = nullptr;
-    }
-}
 
 std::vector<gfx::AttributeRange> AttributeTable(gfx::Mesh* mesh) {
     uint32_t size = 0;
@@ -92,7 +87,7 @@ bool& TransformCoordArrayFix() {
 void MergedMesh::ClearParts() {
     for (MergedMeshPart& part : parts) {
         for (gfx::Texture*& texture : part.textures) {
-            ReleaseMergedTexture(texture);
+            ReleaseDeviceObject(texture);
         }
     }
     parts.clear();

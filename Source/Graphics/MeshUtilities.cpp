@@ -1,4 +1,4 @@
-// Frame walkers and the face counter.
+// Frame walkers, the face counter and the ray tests against meshes.
 #include "Graphics/MeshUtilities.h"
 
 #include "Rendra/ParticleEmitter.h"
@@ -7,6 +7,10 @@
 
 #include "Platform/Gfx/AnimationController.h"
 #include "Platform/Gfx/Mesh.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 void CollectMeshFrames(D3DXFRAME_EX* frame, FrameList& list) {
     for (; frame != nullptr; frame = frame->Sibling()) {
@@ -91,4 +95,66 @@ gfx::Result LoadAnimatedModel(IScene* scene, const char* file, AnimatedModel& mo
         model.controller = nullptr;
     }
     return gfx::kOk;
+}
+
+bool RayMeetsTriangle(const gfx::Vec3& from, const gfx::Vec3& direction, const gfx::Vec3& a, const gfx::Vec3& b,
+                      const gfx::Vec3& c, float* distance, float* u, float* v) {
+    const gfx::Vec3 ab = b - a, ac = c - a;
+    gfx::Vec3 p;
+    gfx::Vec3Cross(&p, &direction, &ac);
+    const float det = gfx::Vec3Dot(&ab, &p);
+    if (std::fabs(det) < 1e-9f) {
+        return false;
+    }
+    const float inv = 1.0f / det;
+    const gfx::Vec3 t = from - a;
+    *u = gfx::Vec3Dot(&t, &p) * inv;
+    if (*u < 0.0f || *u > 1.0f) {
+        return false;
+    }
+    gfx::Vec3 q;
+    gfx::Vec3Cross(&q, &t, &ab);
+    *v = gfx::Vec3Dot(&direction, &q) * inv;
+    if (*v < 0.0f || *u + *v > 1.0f) {
+        return false;
+    }
+    *distance = gfx::Vec3Dot(&ac, &q) * inv;
+    return *distance >= 0.0f;
+}
+
+bool RayMeetsMesh(gfx::Mesh* mesh, const gfx::Vec3& from, const gfx::Vec3& direction, float* distance,
+                  gfx::Vec3* point) {
+    void* bytes = nullptr;
+    if (mesh == nullptr || gfx::Failed(mesh->LockVertexBuffer(0, &bytes)) || bytes == nullptr) {
+        return false;
+    }
+    const uint32_t stride = mesh->GetNumBytesPerVertex();
+    const uint32_t vertices = mesh->GetNumVertices();
+    auto position = [&](uint32_t index) {
+        gfx::Vec3 p;
+        std::memcpy(&p, static_cast<uint8_t*>(bytes) + size_t{index} * stride, sizeof p);
+        return p;
+    };
+    bool hit = false;
+    float nearest = 0.0f;
+    for (uint32_t face = 0; face < mesh->GetNumFaces(); ++face) {
+        const uint32_t i0 = mesh->IndexAt(face * 3), i1 = mesh->IndexAt(face * 3 + 1), i2 = mesh->IndexAt(face * 3 + 2);
+        if (i0 >= vertices || i1 >= vertices || i2 >= vertices) {
+            continue;
+        }
+        const gfx::Vec3 a = position(i0), b = position(i1), c = position(i2);
+        float along = 0.0f, u = 0.0f, v = 0.0f;
+        if (RayMeetsTriangle(from, direction, a, b, c, &along, &u, &v) && (!hit || along < nearest)) {
+            hit = true;
+            nearest = along;
+            if (point != nullptr) {
+                *point = a + (b - a) * u + (c - a) * v;
+            }
+        }
+    }
+    mesh->UnlockVertexBuffer();
+    if (hit && distance != nullptr) {
+        *distance = nearest;
+    }
+    return hit;
 }

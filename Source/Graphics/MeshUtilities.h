@@ -4,6 +4,7 @@
 
 #include "Rendra/FrameRecords.h"
 
+#include "Platform/Gfx/GfxMath.h"
 #include "Platform/Gfx/GfxResult.h"
 
 #include <vector>
@@ -14,7 +15,8 @@ class IScene;
 class RuntimeRandom;
 namespace gfx {
 class AnimationController;
-}
+class Mesh;
+} // namespace gfx
 
 // Each walks the frame's sibling chain and descends into first children, depth first, pre-order.
 void CollectMeshFrames(D3DXFRAME_EX* frame, FrameList& list);
@@ -24,6 +26,16 @@ void CollectLeafFrames(D3DXFRAME_EX* frame, FrameList& list, bool stopAtSpecial)
 void CollectAllFrames(D3DXFRAME_EX* frame, FrameList& list);
 // The faces of each frame's first mesh container, over the frame, its subtree and its siblings.
 int CountMeshFaces(const D3DXFRAME_EX* frame);
+
+// Where a ray meets a triangle (Moeller-Trumbore): the distance along the unit direction and the
+// barycentric u and v; false when it does not (or meets it behind the start).
+bool RayMeetsTriangle(const gfx::Vec3& from, const gfx::Vec3& direction, const gfx::Vec3& a, const gfx::Vec3& b,
+                      const gfx::Vec3& c, float* distance, float* u, float* v);
+// The nearest triangle of the mesh the ray (unit direction, in the mesh's own space) meets: the
+// distance along it and the point; false when it meets none, or without a mesh or its vertices.
+// Indices are read in the mesh's own width; faces naming vertices past the end are skipped.
+bool RayMeetsMesh(gfx::Mesh* mesh, const gfx::Vec3& from, const gfx::Vec3& direction, float* distance,
+                  gfx::Vec3* point);
 
 // The animated model of a map graphic (rally point, resource): the hierarchy of the resource
 // manager's cache, its frames that carry meshes, their faces and the model's own animation

@@ -1,6 +1,8 @@
 // The satellite graphic.
 #include "Graphics/OrbitingGraphic.h"
 
+#include "Graphics/ReleaseDeviceObject.h"
+
 #include "Rendra/ParticleEmitter.h"
 
 #include "Platform/Gfx/GfxMath.h"
@@ -9,13 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-template <class T> void ReleaseOrbitingResource(T*& resource) {
-    if (resource != nullptr) {
-        resource->Release();
-        resource = nullptr;
-    }
-}
 
 gfx::Material SatellitePlainMaterial() {
     gfx::Material material;
@@ -47,9 +42,9 @@ bool COrbitingGraphic::QueryInterface(const CoreGuid& iid, void** out) {
 }
 
 void COrbitingGraphic::ReleaseDeviceObjects() {
-    ReleaseOrbitingResource(m_effect);
-    ReleaseOrbitingResource(m_sphere);
-    ReleaseOrbitingResource(m_texture);
+    ReleaseDeviceObject(m_effect);
+    ReleaseDeviceObject(m_sphere);
+    ReleaseDeviceObject(m_texture);
     m_technique = nullptr;
     m_handles = Handles{};
 }
@@ -72,7 +67,7 @@ void COrbitingGraphic::SetOrbit(float speed, float size, float orbitRadius, floa
     m_tiltX = tiltX;
     m_tiltZ = tiltZ;
     if (m_scene != nullptr) {
-        ReleaseOrbitingResource(m_sphere);
+        ReleaseDeviceObject(m_sphere);
         m_sphere = CreateSphere();
     }
     CBoundBox box;
@@ -111,7 +106,7 @@ gfx::Result COrbitingGraphic::Init(IScene* scene) {
     m_scene = scene;
     IResManager* resources = scene != nullptr ? scene->GetResourceManager() : nullptr;
     gfx::Device* device = scene != nullptr ? scene->GetDevice() : nullptr;
-    ReleaseOrbitingResource(m_effect);
+    ReleaseDeviceObject(m_effect);
     m_handles = Handles{};
     m_technique = nullptr;
     if (resources != nullptr && device != nullptr) {
@@ -151,9 +146,9 @@ gfx::Result COrbitingGraphic::Init(IScene* scene) {
     CBoundBox box;
     box.Set(gfx::Vec3(-m_size / 2, -m_size / 2, -m_size / 2), gfx::Vec3(m_size / 2, m_size / 2, m_size / 2));
     SetLocalBounds(&box);
-    ReleaseOrbitingResource(m_sphere);
+    ReleaseDeviceObject(m_sphere);
     m_sphere = CreateSphere();
-    ReleaseOrbitingResource(m_texture);
+    ReleaseDeviceObject(m_texture);
     if (!Switches().forceNoTex) {
         if (resources != nullptr && device != nullptr) {
             if (!m_textureName.empty()) {

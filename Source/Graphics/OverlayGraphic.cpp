@@ -1,5 +1,6 @@
 #include "Graphics/OverlayGraphic.h"
 
+#include "Graphics/ReleaseDeviceObject.h"
 #include "Graphics/GraphicsUtilities.h"
 
 #include "Rendra/RenderStateManager.h"
@@ -18,13 +19,6 @@ constexpr const char* kOverlayFolder = "./gfx/Terrain/";
 constexpr uint32_t kOverlayWhite = 0xFFFFFFFFu;
 constexpr uint32_t kOverlayVertexCount = 12;
 constexpr uint32_t kOverlayIndices[18] = {1, 2, 0, 0, 2, 3, 5, 6, 4, 4, 6, 7, 9, 10, 8, 8, 10, 11};
-
-template <typename T> void ReleaseOverlayResource(T*& resource) {
-    if (resource != nullptr) {
-        resource->Release();
-        resource = nullptr;
-    }
-}
 
 } // namespace
 
@@ -45,10 +39,10 @@ void COverlayGraphic::SetSize(int32_t width, int32_t height) {
 }
 
 void COverlayGraphic::ReleaseResources() {
-    ReleaseOverlayResource(m_vertices);
-    ReleaseOverlayResource(m_indices);
+    ReleaseDeviceObject(m_vertices);
+    ReleaseDeviceObject(m_indices);
     for (gfx::Texture*& picture : m_pictures) {
-        ReleaseOverlayResource(picture);
+        ReleaseDeviceObject(picture);
     }
 }
 
@@ -59,8 +53,8 @@ gfx::Result COverlayGraphic::Init(IScene* scene, uint8_t alpha, uint8_t red, uin
     }
     m_scene = scene;
     m_alpha = alpha, m_red = red, m_green = green, m_blue = blue;
-    ReleaseOverlayResource(m_vertices);
-    ReleaseOverlayResource(m_indices);
+    ReleaseDeviceObject(m_vertices);
+    ReleaseDeviceObject(m_indices);
     gfx::Result r = device->CreateVertexBuffer(kOverlayVertexCount * sizeof(LITVERTEX), gfx::usage::WriteOnly,
                                                LITVERTEX::FVF, gfx::Pool::Managed, &m_vertices);
     if (gfx::Failed(r)) {
@@ -72,7 +66,7 @@ gfx::Result COverlayGraphic::Init(IScene* scene, uint8_t alpha, uint8_t red, uin
                                   gfx::Pool::Managed, &m_indices);
     if (gfx::Failed(r)) {
         m_indices = nullptr;
-        ReleaseOverlayResource(m_vertices);
+        ReleaseDeviceObject(m_vertices);
         return r;
     }
     void* bits = nullptr;
@@ -139,7 +133,7 @@ gfx::Result COverlayGraphic::SetTextures(const char* base, const char* firstIcon
     gfx::Result r = gfx::kOk;
     for (size_t i = 0; i < 4; ++i) {
         m_names[i] = names[i] != nullptr ? names[i] : "";
-        ReleaseOverlayResource(m_pictures[i]);
+        ReleaseDeviceObject(m_pictures[i]);
         if (m_names[i].empty()) {
             continue;
         }

@@ -1,5 +1,6 @@
 #include "Graphics/PlanetTerrainGraphic.h"
 
+#include "Graphics/ReleaseDeviceObject.h"
 #include "Graphics/GraphicsUtilities.h"
 
 #include "Galaxy/HeightField.h"
@@ -364,13 +365,6 @@ CPlanetTerrainGraphic::~CPlanetTerrainGraphic() {
 
 namespace {
 
-template <typename T> void ReleaseTerrainResource(T*& resource) {
-    if (resource != nullptr) {
-        resource->Release();
-        resource = nullptr;
-    }
-}
-
 constexpr uint32_t kTerrainBorderColour = 0xFF808000u;
 constexpr float kTerrainBorderHeight = 7.0f;
 constexpr uint32_t kTerrainQuadIndices[6] = {0, 2, 1, 0, 1, 3};
@@ -381,11 +375,11 @@ constexpr uint32_t kThickBorderIndices[24] = {0, 2,  1,  0, 3,  2, 4, 6, 5, 4, 7
 } // namespace
 
 void CPlanetTerrainGraphic::ReleaseResources() {
-    ReleaseTerrainResource(m_quadVertices);
-    ReleaseTerrainResource(m_quadIndices);
-    ReleaseTerrainResource(m_borderVertices);
-    ReleaseTerrainResource(m_borderIndices);
-    ReleaseTerrainResource(m_texture);
+    ReleaseDeviceObject(m_quadVertices);
+    ReleaseDeviceObject(m_quadIndices);
+    ReleaseDeviceObject(m_borderVertices);
+    ReleaseDeviceObject(m_borderIndices);
+    ReleaseDeviceObject(m_texture);
     m_borderReady = false;
     m_edgeMask.clear();
 }
@@ -470,8 +464,8 @@ gfx::Result CPlanetTerrainGraphic::Init(gfx::Device* device, IPlanetSurface* sur
         m_borderReady = true;
         m_borderShown = true;
     } else {
-        ReleaseTerrainResource(m_borderVertices);
-        ReleaseTerrainResource(m_borderIndices);
+        ReleaseDeviceObject(m_borderVertices);
+        ReleaseDeviceObject(m_borderIndices);
         m_borderVertices = nullptr;
         m_borderIndices = nullptr;
         m_borderReady = false;
@@ -554,7 +548,7 @@ gfx::Result CPlanetTerrainGraphic::WriteBorder() {
 }
 
 gfx::Result CPlanetTerrainGraphic::MakeTexture(gfx::Device* device) {
-    ReleaseTerrainResource(m_texture);
+    ReleaseDeviceObject(m_texture);
     if (m_ownPicture) {
         if (IResManager* resources = rendra::GlobalResourceManager()) {
             std::string folder = m_ownPictureName.substr(0, m_ownPictureName.find_last_of('/') + 1);

@@ -1,6 +1,8 @@
 // The planet sphere graphic.
 #include "Graphics/PlanetoidGraphic.h"
 
+#include "Graphics/ReleaseDeviceObject.h"
+
 #include "Rendra/BillboardQuad.h"
 #include "Rendra/ParticleEmitter.h"
 
@@ -19,13 +21,6 @@ int PlanetDraw(int modulo) {
     return GraphicsRandom().Next() % modulo;
 }
 
-template <class T> void ReleasePlanetResource(T*& resource) {
-    if (resource != nullptr) {
-        resource->Release();
-        resource = nullptr;
-    }
-}
-
 } // namespace
 
 PlanetSwitches& CPlanetoidGraphic::Switches() {
@@ -40,7 +35,7 @@ CPlanetoidGraphic::CPlanetoidGraphic() {
 
 CPlanetoidGraphic::~CPlanetoidGraphic() {
     ReleaseAll();
-    ReleasePlanetResource(m_surface);
+    ReleaseDeviceObject(m_surface);
 }
 
 bool CPlanetoidGraphic::QueryInterface(const CoreGuid& iid, void** out) {
@@ -57,11 +52,11 @@ bool CPlanetoidGraphic::QueryInterface(const CoreGuid& iid, void** out) {
 }
 
 void CPlanetoidGraphic::ReleaseAll() {
-    ReleasePlanetResource(m_effect);
-    ReleasePlanetResource(m_sphere);
-    ReleasePlanetResource(m_cloud1);
-    ReleasePlanetResource(m_cloud2);
-    ReleasePlanetResource(m_cityLights);
+    ReleaseDeviceObject(m_effect);
+    ReleaseDeviceObject(m_sphere);
+    ReleaseDeviceObject(m_cloud1);
+    ReleaseDeviceObject(m_cloud2);
+    ReleaseDeviceObject(m_cityLights);
     m_technique = nullptr;
     m_handles = Handles{};
 }
@@ -132,7 +127,7 @@ gfx::Mesh* CPlanetoidGraphic::CreateSphere() {
 }
 
 void CPlanetoidGraphic::LoadSurface() {
-    ReleasePlanetResource(m_surface);
+    ReleaseDeviceObject(m_surface);
     if (Switches().forceNoTex || m_scene == nullptr || m_textureName.empty()) {
         return;
     }
@@ -140,7 +135,7 @@ void CPlanetoidGraphic::LoadSurface() {
 }
 
 void CPlanetoidGraphic::LoadCityLights() {
-    ReleasePlanetResource(m_cityLights);
+    ReleaseDeviceObject(m_cityLights);
     m_cityLights = GetTextureFromFile(m_scene, kPlanetFolder, "Light_Noise.png", ".dds", 1);
 }
 
@@ -201,7 +196,7 @@ gfx::Result CPlanetoidGraphic::Init(IScene* scene) {
     m_scene = scene;
     IResManager* resources = scene != nullptr ? scene->GetResourceManager() : nullptr;
     gfx::Device* device = scene != nullptr ? scene->GetDevice() : nullptr;
-    ReleasePlanetResource(m_effect);
+    ReleaseDeviceObject(m_effect);
     m_handles = Handles{};
     m_technique = nullptr;
     if (resources != nullptr && device != nullptr && !Switches().forceTnL) {
@@ -244,7 +239,7 @@ gfx::Result CPlanetoidGraphic::Init(IScene* scene) {
     CBoundBox box;
     box.Set(gfx::Vec3(-m_size, -m_size, -m_size), gfx::Vec3(m_size, m_size, m_size));
     SetLocalBounds(&box);
-    ReleasePlanetResource(m_sphere);
+    ReleaseDeviceObject(m_sphere);
     m_sphere = CreateSphere();
     if (!m_textureName.empty()) {
         LoadSurface();
@@ -257,8 +252,8 @@ gfx::Result CPlanetoidGraphic::Init(IScene* scene) {
         }
     }
     PickClouds();
-    ReleasePlanetResource(m_cloud1);
-    ReleasePlanetResource(m_cloud2);
+    ReleaseDeviceObject(m_cloud1);
+    ReleaseDeviceObject(m_cloud2);
     if (!Switches().forceNoTex && scene != nullptr) {
         if (!m_cloudName1.empty()) {
             m_cloud1 = GetTextureFromFile(scene, kPlanetFolder, m_cloudName1.c_str(), ".dds", 1);
@@ -278,11 +273,11 @@ void CPlanetoidGraphic::SetUpWithTexture(float rotationSpeed, float size, gfx::T
     m_rotationSpeed = rotationSpeed;
     m_size = size;
     if (m_scene != nullptr) {
-        ReleasePlanetResource(m_sphere);
+        ReleaseDeviceObject(m_sphere);
         m_sphere = CreateSphere();
     }
     if (texture != nullptr) {
-        ReleasePlanetResource(m_surface);
+        ReleaseDeviceObject(m_surface);
         m_surface = texture;
         m_surface->AddRef();
     }
@@ -302,7 +297,7 @@ void CPlanetoidGraphic::SetUpWithFile(float rotationSpeed, float size, const cha
         AddHalo(size);
     }
     if (m_scene != nullptr) {
-        ReleasePlanetResource(m_sphere);
+        ReleaseDeviceObject(m_sphere);
         m_sphere = CreateSphere();
     }
     std::string folder, name;
@@ -422,7 +417,7 @@ void CPlanetoidGraphic::UpdateBounds() {
 gfx::Result CPlanetoidGraphic::InvalidateDeviceObjects(IScene*) {
     ReleaseAll();
     if (!m_textureName.empty()) {
-        ReleasePlanetResource(m_surface);
+        ReleaseDeviceObject(m_surface);
     }
     return gfx::kOk;
 }

@@ -159,6 +159,14 @@ public:
     // The hardpoint whose component the per-mesh paths draw undimmed and the frame the merged paths
     // draw undimmed; null clears.
     void SetHighlight(D3DXFRAME_EX* hardpoint, D3DXFRAME_EX* frame);
+    // The design screen's pick: the frame is highlighted, with the hardpoint of the placement that
+    // holds it (none when no placement does); null clears.
+    void SetHighlight(D3DXFRAME_EX* frame);
+    D3DXFRAME_EX* GetHighlightHardpoint() const { return m_highlightHardpoint; }
+    D3DXFRAME_EX* GetHighlightFrame() const { return m_highlightFrame; }
+    // The mesh frame whose mesh the world ray (origin, direction) meets nearest its origin; null
+    // when it meets none. Each mesh is tested in its own space (the inverse of its combined matrix).
+    D3DXFRAME_EX* PickMeshFrame(const gfx::Vec3& origin, const gfx::Vec3& direction) const;
     gfx::Effect* GetShipEffect() const { return m_shipEffect.Get(); }
     gfx::Effect* GetTnLEffect() const { return m_tnlEffect.Get(); }
     const MergedMesh& GetMerged() const { return m_merged; }

@@ -2,6 +2,7 @@
 // companions (logo, bump and light maps), the effects, and what the ship model caches take from a
 // ship and give to one.
 #include "Graphics/GraphicsUtilities.h"
+#include "Graphics/MeshUtilities.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipModelCache.h"
 
@@ -156,6 +157,50 @@ void CShipGraphic::SetHighlight(D3DXFRAME_EX* hardpoint, D3DXFRAME_EX* frame) {
     m_highlightHardpoint = hardpoint;
     m_highlightFrame = frame;
     RebuildGroups();
+}
+
+void CShipGraphic::SetHighlight(D3DXFRAME_EX* frame) {
+    const char* path = GetHardpointPathOfFrame(frame);
+    SetHighlight(path != nullptr ? FindHardpointFrame(path) : nullptr, frame);
+}
+
+D3DXFRAME_EX* CShipGraphic::PickMeshFrame(const gfx::Vec3& origin, const gfx::Vec3& direction) const {
+    FrameList frames;
+    CollectMeshFrames(m_hull, frames);
+    D3DXFRAME_EX* picked = nullptr;
+    float nearest = 0.0f;
+    for (D3DXFRAME_EX* frame : frames) {
+        D3DXMESHCONTAINER_EX* container = frame->Container();
+        gfx::Mesh* mesh = container != nullptr ? container->MeshData.pMesh : nullptr;
+        gfx::Matrix toModel;
+        float determinant = 0.0f;
+        if (mesh == nullptr || gfx::MatrixInverse(&toModel, &determinant, &frame->matCombined) == nullptr ||
+            std::fabs(determinant) < 1e-20f) {
+            continue;
+        }
+        gfx::Vec3 from, way;
+        gfx::Vec3TransformCoord(&from, &origin, &toModel);
+        gfx::Vec3TransformNormal(&way, &direction, &toModel);
+        if (gfx::Vec3Dot(&way, &way) <= 0.0f) {
+            continue;
+        }
+        gfx::Vec3Normalize(&way, &way);
+        gfx::Vec3 at;
+        float along = 0.0f;
+        if (!RayMeetsMesh(mesh, from, way, &along, &at)) {
+            continue;
+        }
+        // Frames may be scaled differently: the hits are compared by their distance in the world.
+        gfx::Vec3 world;
+        gfx::Vec3TransformCoord(&world, &at, &frame->matCombined);
+        const gfx::Vec3 offset = world - origin;
+        const float distance = gfx::Vec3Dot(&offset, &offset);
+        if (picked == nullptr || distance < nearest) {
+            picked = frame;
+            nearest = distance;
+        }
+    }
+    return picked;
 }
 
 void CShipGraphic::SetCacheKeyAndModel(const std::string& key, const std::string& model) {

@@ -1,6 +1,8 @@
 // The flash of a defence hit by a shot.
 #include "Graphics/WeaponDefenseGraphic.h"
 
+#include "Graphics/MeshUtilities.h"
+
 #include "Galaxy/XRObject.h"
 
 #include "Rendra/RenderStateManager.h"
@@ -22,33 +24,6 @@ namespace {
 constexpr const char* kDefenseFolder = "./gfx/weapons/";
 // Squared distance scale of the glow.
 constexpr float kGlowReach = 6000.0f;
-
-// Where the segment's ray meets the triangle (Moeller-Trumbore): the distance along the unit
-// direction, and the barycentric u and v; false when it does not.
-bool RayMeetsTriangle(const gfx::Vec3& from, const gfx::Vec3& direction, const gfx::Vec3& a, const gfx::Vec3& b,
-                      const gfx::Vec3& c, float* distance, float* u, float* v) {
-    const gfx::Vec3 ab = b - a, ac = c - a;
-    gfx::Vec3 p;
-    gfx::Vec3Cross(&p, &direction, &ac);
-    const float det = gfx::Vec3Dot(&ab, &p);
-    if (std::fabs(det) < 1e-9f) {
-        return false;
-    }
-    const float inv = 1.0f / det;
-    const gfx::Vec3 t = from - a;
-    *u = gfx::Vec3Dot(&t, &p) * inv;
-    if (*u < 0.0f || *u > 1.0f) {
-        return false;
-    }
-    gfx::Vec3 q;
-    gfx::Vec3Cross(&q, &t, &ab);
-    *v = gfx::Vec3Dot(&direction, &q) * inv;
-    if (*v < 0.0f || *u + *v > 1.0f) {
-        return false;
-    }
-    *distance = gfx::Vec3Dot(&ac, &q) * inv;
-    return *distance >= 0.0f;
-}
 
 } // namespace
 
@@ -245,34 +220,9 @@ void CWeaponDefense::FindImpact(const gfx::Vec3& origin, const gfx::Vec3& target
         gfx::Vec3TransformCoord(&to, &target, &worldToMesh);
         gfx::Vec3 direction = to - from;
         gfx::Vec3Normalize(&direction, &direction);
-        void* bytes = nullptr;
-        if (gfx::Vec3Dot(&direction, &direction) > 0.0f && gfx::Succeeded(m_mesh->LockVertexBuffer(0, &bytes)) &&
-            bytes != nullptr) {
-            const uint32_t stride = m_mesh->GetNumBytesPerVertex();
-            const uint32_t vertices = m_mesh->GetNumVertices();
-            auto position = [&](uint32_t index) {
-                gfx::Vec3 p;
-                std::memcpy(&p, static_cast<uint8_t*>(bytes) + size_t{index} * stride, sizeof p);
-                return p;
-            };
-            float nearest = 0.0f;
-            for (uint32_t face = 0; face < m_mesh->GetNumFaces(); ++face) {
-                // The mesh's own index format, whatever its width.
-                const uint32_t i0 = m_mesh->IndexAt(face * 3), i1 = m_mesh->IndexAt(face * 3 + 1),
-                               i2 = m_mesh->IndexAt(face * 3 + 2);
-                if (i0 >= vertices || i1 >= vertices || i2 >= vertices) {
-                    continue;
-                }
-                const gfx::Vec3 a = position(i0), b = position(i1), c = position(i2);
-                float distance = 0.0f, u = 0.0f, v = 0.0f;
-                if (RayMeetsTriangle(from, direction, a, b, c, &distance, &u, &v) && (!hit || distance < nearest)) {
-                    hit = true;
-                    nearest = distance;
-                    hitPoint = a + (b - a) * u + (c - a) * v;
-                }
-            }
-            m_mesh->UnlockVertexBuffer();
-        }
+        float distance = 0.0f;
+        hit = gfx::Vec3Dot(&direction, &direction) > 0.0f &&
+              RayMeetsMesh(m_mesh.Get(), from, direction, &distance, &hitPoint);
     }
     gfx::Vec3 inReference = hitPoint;
     if (hit) {

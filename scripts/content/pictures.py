@@ -196,6 +196,20 @@ def button(p, rng):
     return _from_float(np.clip(out, 0, 1))
 
 
+def glyph_button(p, rng):
+    """A button back (as "button", at its full size) with a symbol of the icons in its middle: the
+    option "symbol", turned by "turn" degrees counter-clockwise, in the first colour."""
+    img = button(p, rng)
+    w, h = p.size
+    g = max(4, int(min(w, h) * 0.64))
+    glyph = _symbol(p.options["symbol"], g, g, p.colour(0, TEXT), 1.0)
+    turn = p.options.get("turn", 0)
+    if turn:
+        glyph = glyph.rotate(turn, resample=Image.BICUBIC)
+    img.alpha_composite(glyph, ((w - g) // 2, (h - g) // 2))
+    return img
+
+
 def entry(p, rng):
     """An entry field's well: darker than the panel, a 1 px border."""
     w, h = p.size
@@ -341,20 +355,24 @@ SYMBOLS = ("circle", "diamond", "triangle", "square", "star", "cross", "ring", "
 
 def icon(p, rng):
     """A symbol on a transparent ground: one outline weight (1 px at 16, 2 px from 32), the symbol
-    from the option "symbol" or picked by the seed. Frames (when more than one) vary the fill; with
-    the option "symbols" (one per frame) each frame draws its own symbol at full fill instead."""
+    from the option "symbol" or picked by the seed, turned by the option "turn" (degrees). Frames (when
+    more than one) vary the fill; with the option "symbols" (one per frame) each frame draws its own
+    symbol at full fill instead."""
     w, h = p.size
     frames = p.frames
     fw = w // frames
     symbol = p.options.get("symbol") or SYMBOLS[p.seed % len(SYMBOLS)]
     per_frame = p.options.get("symbols")
     colour = p.colour(0, ACCENT)
+    # "turn": degrees counter-clockwise (an arrow pointing up turned 90 points left).
+    turn = p.options.get("turn", 0)
     strip = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     for f in range(frames):
         if per_frame:
-            strip.paste(_symbol(per_frame[f % len(per_frame)], fw, h, colour, 1.0), (f * fw, 0))
+            frame = _symbol(per_frame[f % len(per_frame)], fw, h, colour, 1.0)
         else:
-            strip.paste(_symbol(symbol, fw, h, colour, 1.0 - 0.35 * f / max(frames, 1)), (f * fw, 0))
+            frame = _symbol(symbol, fw, h, colour, 1.0 - 0.35 * f / max(frames, 1))
+        strip.paste(frame.rotate(turn, resample=Image.BICUBIC) if turn else frame, (f * fw, 0))
     return strip
 
 
@@ -443,6 +461,13 @@ def _symbol(symbol, w, h, colour, level):
         d.rectangle([cx + r * 0.05, y0 + line * 2, cx + r * 0.25, cy - r * 0.4], fill=fill)
         d.rectangle([x0 + r * 0.3, cy + r * 0.05, x1 - r * 0.3, y1 - line], fill=(230, 237, 245, 255), outline=dark,
                     width=line)
+    elif symbol in ("plus", "minus"):
+        # Zoom glyphs: a bar, crossed for plus (asked for by name only, as the disk).
+        t = r * 0.22
+        d.rectangle([cx - r * 0.85, cy - t, cx + r * 0.85, cy + t], fill=fill, outline=dark, width=line)
+        if symbol == "plus":
+            d.rectangle([cx - t, cy - r * 0.85, cx + t, cy + r * 0.85], fill=fill, outline=dark, width=line)
+            d.rectangle([cx - r * 0.85 + line, cy - t + line, cx + r * 0.85 - line, cy + t - line], fill=fill)
     else:  # spike
         poly(4, -math.pi / 2, 0.3)
     return img.resize((w, h), Image.LANCZOS)
@@ -811,7 +836,7 @@ def grid_tile(p, rng):
 
 FAMILIES = {
     "tech_entry": tech_entry, "tech_frame": tech_frame, "grid_tile": grid_tile,
-    "panel": panel, "inner_panel": inner_panel, "button": button, "entry": entry, "backdrop": backdrop,
+    "panel": panel, "inner_panel": inner_panel, "button": button, "glyph_button": glyph_button, "entry": entry, "backdrop": backdrop,
     "emblem": emblem, "busy_strip": busy_strip, "solid": solid, "cursor": cursor, "icon": icon,
     "portrait": portrait, "logo": logo, "texture": texture, "star": star, "halo": halo, "scene": scene,
     "planet": planet, "blend_mask": blend_mask, "overlay": overlay, "explosion": explosion,

@@ -104,6 +104,21 @@ MESSAGE_PICTURES = [
     ("Gfx/Star05.png", "star", 0xFFE890, None),
     ("Gfx/Event_spy.png", "icon", 0xF2C14E, "eye"),
     ("Gfx/Conquered.png", "icon", 0xE5534B, "crown"),
+    # The random events' and reports' pictures.
+    ("Gfx/Breakthrough01.png", "icon", 0x48C6FF, "bolt"),
+    ("Gfx/Event_Blasted_Planet.png", "icon", 0xE5534B, "spike"),
+    ("Gfx/Juggernaut01.png", "icon", 0xE5534B, "shield"),
+    ("Gfx/Ship_found.png", "icon", 0x5FD068, "arrow"),
+    ("Gfx/TestFreeShip.png", "icon", 0x5FD068, "chevron"),
+    ("Gfx/a_strike_force.png", "icon", 0xE5534B, "chevron"),
+    ("Gfx/colonyship_attack.png", "icon", 0xE5534B, "cross"),
+    ("Gfx/event_anitgov01.png", "icon", 0xF2C14E, "wave"),
+    ("Gfx/event_food01.png", "icon", 0x5FD068, "leaf"),
+    ("Gfx/event_pods.png", "icon", 0x9FB2C8, "circle"),
+    ("Gfx/event_wormhole.png", "icon", 0xB58CFF, "ring"),
+    ("Gfx/future_city.png", "icon", 0x48C6FF, "hexagon"),
+    ("Gfx/intel.png", "icon", 0xF2C14E, "eye"),
+    ("Gfx/TradeRouteEstablished.png", "icon", 0xF2C14E, "diamond"),
 ]
 MESSAGE_PICTURE_SIZE = 96
 # Starbase thumbnails of the prompts, "Gfx/Thumbnails/S0_<kind><stage>.png" for stages 1-4:
@@ -123,6 +138,12 @@ SETUP_ICONS = [("Density", "star", 1, 3), ("Anomaly", "spike", 1, 5), ("Habitabl
                ("Tech", "gear", 1, 5), ("Stars", "star", 1, 5), ("Planets", "drop", 1, 5),
                ("AsteroidFields", "diamond", 1, 5), ("MinorRaces", "shield", 0, 8)]
 
+OFFSHOOT_PORTRAITS = [("Minor_Human_Offshoot", 0xC09070), ("Minor_Dividez_Offshoot", 0x70A0C0),
+                      ("Minor_Vodadoda_Offshoot", 0x80B060), ("Minor_Zeriru_Offshoot", 0xB070B0),
+                      ("Minor_Zuzeza_Offshoot", 0xC0B050), ("RaceImage51", 0x7080C0), ("Minor_Vodo_Offshoot", 0x60B0A0),
+                      ("Minor_Vorev_Offshoot", 0xC06050), ("Minor_Redivo_Offshoot", 0xA0A0A0),
+                      ("Minor_Ravavuz_Offshoot", 0x9070D0)]
+
 
 def setup_icons():
     out = [Picture("Gfx/InfoIcons/Random_1.png", (32, 32), "icon", colours=[ACCENT], symbol="eye"),
@@ -135,6 +156,9 @@ def setup_icons():
              for n, colour in ((1, (0xC0, 0x70, 0x30)), (2, (0x40, 0xA0, 0x70)), (3, (0x90, 0x50, 0xC0)))
              for twin in ("", "_Trade")],
            Picture("Gfx/Anomaly_Data8.png", (96, 96), "icon", colours=[0xC080FF], symbol="star")]
+    # The portraits of the minor races that break away from a major one.
+    for stem, colour in OFFSHOOT_PORTRAITS:
+        out.append(Picture(f"Gfx/Race/{stem}.png", (128, 128), "portrait", colours=[colour]))
     for stem, symbol, first, last in SETUP_ICONS:
         for number in range(first, last + 1):
             # Brighter for more: the level of the choice reads at a glance.
@@ -191,8 +215,10 @@ def fixed_pictures():
         Picture("Gfx/Loading/Loading01.png", (512, 384), "backdrop"),
         Picture("Gfx/Loading/Loading02.png", (512, 384), "backdrop"),
         Picture("Gfx/Loading/Loading03.png", (512, 384), "backdrop"),
-        # The shipped tournament's icon in the tournament screen's row.
-        Picture("Gfx/Loading/Campaign_01.png", (128, 96), "backdrop"),
+        # The campaigns' loading pictures when their file names none; the first is also the shipped
+        # tournament's icon in the tournament screen's row.
+        Picture("Gfx/Loading/Campaign_01.png", (512, 384), "backdrop"),
+        Picture("Gfx/Loading/Escape.png", (512, 384), "backdrop"),
         # The ranking screen's pictures for a character without a portrait or an empire.
         Picture("Gfx/Larkmoor/NoPortrait.png", (96, 96), "portrait"),
         Picture("Gfx/Larkmoor/NoEmpire.png", (96, 96), "emblem"),
@@ -317,6 +343,9 @@ DOMESTIC_PICTURES = [("Gfx/Government/Gov_Imperial.png", (128, 128), 0xF2C14E, "
                      ("Gfx/Ethics/ethic_neutral_large.png", (128, 128), 0x9FB2C8, "circle"),
                      ("Gfx/Ethics/ethic_evil_large.png", (128, 128), 0xE5534B, "cross"),
                      ("Gfx/Ethics/Undecided_Large.png", (128, 128), 0x5C6B7D, "ring"),
+                     ("Gfx/Ethics/ethic_good_small.png", (32, 32), 0x5AD07A, "star"),
+                     ("Gfx/Ethics/ethic_neutral_small.png", (32, 32), 0x9FB2C8, "circle"),
+                     ("Gfx/Ethics/ethic_evil_small.png", (32, 32), 0xE5534B, "cross"),
                      ("Gfx/AgentIcon.png", (32, 32), 0xE6EDF5, "eye")]
 
 

@@ -51,3 +51,32 @@ TEST(FrameWalkers, CountFacesAndCollectFramesDepthFirst) {
 }
 
 } // namespace
+
+TEST(RayTests, ARayMeetsATriangleOnlyAheadAndInside) {
+    const gfx::Vec3 a(0, 0, 0), b(2, 0, 0), c(0, 2, 0);
+    struct Case {
+        gfx::Vec3 from, direction;
+        bool meets;
+        float distance;
+    };
+    const Case cases[] = {
+        {{0.5f, 0.5f, -3}, {0, 0, 1}, true, 3.0f},   // straight through the face
+        {{0.5f, 0.5f, 3}, {0, 0, -1}, true, 3.0f},   // from the back side too
+        {{0.5f, 0.5f, 3}, {0, 0, 1}, false, 0.0f},   // the face lies behind the start
+        {{1.5f, 1.5f, -3}, {0, 0, 1}, false, 0.0f},  // beside the hypotenuse
+        {{-0.1f, 0.5f, -3}, {0, 0, 1}, false, 0.0f}, // left of the edge a-c
+        {{0.5f, 0.5f, -3}, {1, 0, 0}, false, 0.0f},  // parallel to the plane
+        {{0, 0, -1}, {0, 0, 1}, true, 1.0f},         // on a corner
+    };
+    for (const Case& t : cases) {
+        float distance = -1.0f, u = 0.0f, v = 0.0f;
+        EXPECT_EQ(RayMeetsTriangle(t.from, t.direction, a, b, c, &distance, &u, &v), t.meets)
+            << t.from.x << " " << t.from.y << " " << t.from.z;
+        if (t.meets) {
+            EXPECT_NEAR(distance, t.distance, 1e-5f);
+        }
+    }
+    // Without a mesh nothing is met.
+    float distance = 0.0f;
+    EXPECT_FALSE(RayMeetsMesh(nullptr, a, gfx::Vec3(0, 0, 1), &distance, nullptr));
+}

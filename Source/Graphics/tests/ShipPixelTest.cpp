@@ -8,6 +8,8 @@
 #include "Graphics/EngineTrailGraphic.h"
 #include "Graphics/FleetGraphic.h"
 #include "Graphics/GraphicsFactory.h"
+#include "Graphics/HardPointNode.h"
+#include "Graphics/MeshUtilities.h"
 #include "Graphics/OffscreenScene.h"
 #include "Graphics/ShipConfig.h"
 #include "Graphics/ShipGraphic.h"
@@ -25,10 +27,12 @@
 #include "Rules/ShipTypes.h"
 
 #include "Foundation/FileRegistry.h"
+#include "Platform/Gfx/Mesh.h"
 #include "Platform/Gfx/Texture.h"
 
 #include <pugixml.hpp>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -607,6 +611,15 @@ TEST_F(ShipPixelTest, ADataBubbleLinksAScreenCornerToTheComponentOverTheShip) {
         }
     }
     EXPECT_GT(nearCorner, 3);
+    // The end marker's picture is a soft dot blended over the scene, not a solid square: the
+    // corners of its square stay dark while its middle is lit.
+    const auto brightness = [&](int x, int y) {
+        const uint32_t p = pixels[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)];
+        return static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
+    };
+    EXPECT_LT(brightness(4, 4), 150);
+    EXPECT_LT(brightness(44, 4), 150);
+    EXPECT_GT(brightness(24, 24), 300);
     scene->GetRoot()->RemoveChild(bubble);
     bubble->Release();
 }
@@ -637,4 +650,99 @@ TEST_F(ShipPixelTest, AConstructionBeamIsAConeOfRingsWideningDownwards) {
     EXPECT_GE(litRow(gfx::Vec3(0, -25, 0)), litRow(gfx::Vec3(0, 25, 0)));
     scene->GetRoot()->RemoveChild(beam);
     beam->Release();
+}
+
+TEST_F(ShipPixelTest, APickedComponentMeshIsHighlightedWithItsHardpoint) {
+    CShipGraphic* ship = Battleship();
+    const std::vector<uint32_t> plain = RenderPixels(); // the combined matrices are set by the draw
+    const gfx::Vec3 eye = centre + gfx::Vec3(-0.9f, 0.7f, -1.0f) * 1000.0f;
+    gfx::Vec3 inward = centre - eye;
+    gfx::Vec3Normalize(&inward, &inward);
+    // A ray at the ship meets some mesh; the same ray turned away meets none.
+    EXPECT_NE(ship->PickMeshFrame(eye, inward), nullptr);
+    EXPECT_EQ(ship->PickMeshFrame(eye, -inward), nullptr);
+    EXPECT_EQ(ship->PickMeshFrame(eye, gfx::Vec3(0, 0, 0)), nullptr);
+
+    // A ray that starts just before a face of W01's component meets that component's frame first.
+    ASSERT_TRUE(ship->GetPlacements().count("W01"));
+    FrameList componentFrames;
+    CollectMeshFrames(ship->GetPlacements().at("W01").attached, componentFrames);
+    ASSERT_FALSE(componentFrames.empty());
+    D3DXFRAME_EX* target = componentFrames.front();
+    gfx::Mesh* mesh = target->Container()->MeshData.pMesh;
+    ASSERT_NE(mesh, nullptr);
+    void* bytes = nullptr;
+    ASSERT_EQ(mesh->LockVertexBuffer(0, &bytes), gfx::kOk);
+    gfx::Vec3 corner[3];
+    for (int i = 0; i < 3; ++i) {
+        std::memcpy(&corner[i],
+                    static_cast<uint8_t*>(bytes) +
+                        size_t{mesh->IndexAt(static_cast<uint32_t>(i))} * mesh->GetNumBytesPerVertex(),
+                    sizeof(gfx::Vec3));
+    }
+    mesh->UnlockVertexBuffer();
+    const gfx::Vec3 middle = (corner[0] + corner[1] + corner[2]) * (1.0f / 3.0f);
+    gfx::Vec3 onFace;
+    gfx::Vec3TransformCoord(&onFace, &middle, &target->matCombined);
+    gfx::Vec3 way = onFace - eye;
+    gfx::Vec3Normalize(&way, &way);
+    D3DXFRAME_EX* picked = ship->PickMeshFrame(onFace - way * 0.01f, way);
+    ASSERT_EQ(picked, target);
+    ASSERT_NE(ship->GetHardpointPathOfFrame(picked), nullptr);
+    EXPECT_STREQ(ship->GetHardpointPathOfFrame(picked), "W01");
+
+    ship->SetHighlight(picked);
+    EXPECT_EQ(ship->GetHighlightHardpoint(), ship->FindHardpointFrame("W01"));
+    EXPECT_EQ(ship->GetHighlightFrame(), picked);
+    const std::vector<uint32_t> lit = RenderPixels();
+    Shot(lit, "ship-picked-highlight");
+    EXPECT_LT(Brightness(lit), Brightness(plain) * 2 / 3);
+    // A frame of the hull itself names no hardpoint; null clears.
+    ship->SetHighlight(ship->GetRootFrame());
+    EXPECT_EQ(ship->GetHighlightHardpoint(), nullptr);
+    ship->SetHighlight(nullptr);
+    EXPECT_EQ(ship->GetHighlightFrame(), nullptr);
+    EXPECT_LT(Differing(plain, RenderPixels(), 12), Lit(plain) / 50);
+}
+
+TEST_F(ShipPixelTest, HardpointMarkersShowRedAtEachHardpointAndAnswerThePick) {
+    CShipGraphic* ship = Battleship();
+    const std::vector<uint32_t> plain = RenderPixels();
+    FrameList hardpoints;
+    ship->GetHardpointFrames(hardpoints);
+    ASSERT_FALSE(hardpoints.empty());
+    auto* markers = new CHardPointNode();
+    markers->AddRef();
+    markers->SetName("hps");
+    EXPECT_EQ(markers->GetPolyCount(), 0);
+    EXPECT_EQ(markers->Pick(centre, gfx::Vec3(0, 0, 1)), nullptr); // no model yet
+    EXPECT_EQ(markers->CreateMesh(device.Get(), scene), gfx::kOk);
+    ASSERT_NE(markers->GetMesh(), nullptr);
+    EXPECT_GT(markers->GetPolyCount(), 0);
+    markers->SetFrames(hardpoints);
+    ship->AddChild(markers);
+    const std::vector<uint32_t> marked = RenderPixels();
+    Shot(marked, "hardpoint-markers");
+    int redder = 0;
+    for (size_t i = 0; i < marked.size(); ++i) {
+        const int r = static_cast<int>((marked[i] >> 16) & 0xFF), g = static_cast<int>((marked[i] >> 8) & 0xFF);
+        const int r0 = static_cast<int>((plain[i] >> 16) & 0xFF), g0 = static_cast<int>((plain[i] >> 8) & 0xFF);
+        redder += r - g > r0 - g0 + 20 ? 1 : 0;
+    }
+    EXPECT_GT(redder, 20);
+
+    // A ray through one hardpoint meets its marker; one beside the ship meets none.
+    D3DXFRAME_EX* point = hardpoints.front();
+    const gfx::Vec3 at(point->matCombined(3, 0), point->matCombined(3, 1), point->matCombined(3, 2));
+    markers->SetFrames({point});
+    EXPECT_EQ(markers->Pick(at + gfx::Vec3(0, 1000, 0), gfx::Vec3(0, -1, 0)), point);
+    EXPECT_EQ(markers->Pick(at + gfx::Vec3(0, 1000, 0), gfx::Vec3(0, 1, 0)), nullptr);
+    EXPECT_EQ(markers->Pick(at + gfx::Vec3(5000, 1000, 0), gfx::Vec3(0, -1, 0)), nullptr);
+    // Device loss lets the model go; the reset takes it again.
+    markers->InvalidateDeviceObjects(scene);
+    EXPECT_EQ(markers->GetMesh(), nullptr);
+    markers->RestoreDeviceObjects(scene);
+    EXPECT_NE(markers->GetMesh(), nullptr);
+    ship->RemoveChild(markers);
+    markers->Release();
 }

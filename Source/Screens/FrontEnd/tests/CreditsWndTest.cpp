@@ -48,8 +48,8 @@ TEST_F(CreditsWndTest, TheCreditsRiseSlowlyBesideTheLoadingPictures) {
     ASSERT_NE(screen->TextControl(), nullptr);
     EXPECT_NE(screen->GetCreditsText().find("Thank you for playing."), std::string::npos);
     ASSERT_NE(screen->SlideShow(), nullptr);
-    // Every picture of the loading folder: the three loading pictures and the campaigns' default.
-    EXPECT_EQ(screen->SlideShow()->GetImageCount(), 4);
+    // Every picture of the loading folder: the three loading pictures and the campaigns' two defaults.
+    EXPECT_EQ(screen->SlideShow()->GetImageCount(), 5);
     // The first step places the lines below the text's bottom edge.
     screen->OnEvent(nullptr, EventCode(wevent::TimerTick, 0), 10, 0);
     const float start = FirstLineTop();

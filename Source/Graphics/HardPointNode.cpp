@@ -1,0 +1,93 @@
+// The hardpoint markers of the ship design screen.
+#include "Graphics/HardPointNode.h"
+
+#include "Rendra/RenderStateManager.h"
+#include "Rendra/ResManager.h"
+#include "Rendra/Scene.h"
+
+#include "Platform/Gfx/Device.h"
+#include "Platform/Gfx/GfxMath.h"
+#include "Platform/Os/DebugOutput.h"
+
+#include <cmath>
+
+CHardPointNode::CHardPointNode() {
+    m_material.diffuse = gfx::Color(1, 0, 0, 0.5f);
+    m_material.ambient = gfx::Color(1, 0, 0, 0.5f);
+    // The shine and glow colours and the power stay 0.
+    // Half see-through: drawn in the scene's blended pass, over the hull it sits on.
+    SetTransparent(true);
+}
+
+gfx::Result CHardPointNode::CreateMesh(gfx::Device* device, IScene* scene) {
+    m_mesh = nullptr;
+    IResManager* resources = scene != nullptr ? scene->GetResourceManager() : nullptr;
+    if (resources != nullptr && device != nullptr) {
+        m_mesh = gfx::Ref<gfx::Mesh>::Adopt(resources->GetMesh(device, "./gfx/models/", "hardpoint.x", 1, nullptr));
+    }
+    if (!m_mesh) {
+        os::DebugOutput("ERROR: Mesh for hardpoint could not be created. ");
+    }
+    return gfx::kOk;
+}
+
+gfx::Result CHardPointNode::Render(IScene* scene) {
+    gfx::Device* device = scene != nullptr ? scene->GetDevice() : nullptr;
+    IRenderStateManager* states = scene != nullptr ? scene->GetRenderStateManager() : nullptr;
+    if (device == nullptr || states == nullptr || !m_mesh) {
+        return gfx::kOk;
+    }
+    states->PushRenderState(gfx::RenderState::ZWriteEnable, 0);
+    // A full ambient light, so the red shows whatever lights the host's scene has (without them
+    // the markers drew black).
+    states->PushRenderState(gfx::RenderState::Ambient, 0xFFFFFFFFu);
+    device->SetShaderProgram(nullptr);
+    device->SetTexture(0, nullptr);
+    device->SetMaterial(&m_material);
+    for (D3DXFRAME_EX* frame : m_frames) {
+        if (frame == nullptr) {
+            continue;
+        }
+        states->PushMatrix(&frame->matCombined);
+        m_mesh->DrawSubset(0);
+        states->PopMatrix();
+    }
+    states->PopRenderState(gfx::RenderState::Ambient);
+    states->PopRenderState(gfx::RenderState::ZWriteEnable);
+    return gfx::kOk;
+}
+
+gfx::Result CHardPointNode::InvalidateDeviceObjects(IScene*) {
+    m_mesh = nullptr;
+    return gfx::kOk;
+}
+
+gfx::Result CHardPointNode::RestoreDeviceObjects(IScene* scene) {
+    return CreateMesh(scene != nullptr ? scene->GetDevice() : nullptr, scene);
+}
+
+D3DXFRAME_EX* CHardPointNode::Pick(const gfx::Vec3& origin, const gfx::Vec3& direction) const {
+    if (!m_mesh) {
+        return nullptr;
+    }
+    for (D3DXFRAME_EX* frame : m_frames) {
+        gfx::Matrix toFrame;
+        float determinant = 0.0f;
+        if (frame == nullptr || gfx::MatrixInverse(&toFrame, &determinant, &frame->matCombined) == nullptr ||
+            std::fabs(determinant) < 1e-20f) {
+            continue;
+        }
+        gfx::Vec3 from, way;
+        gfx::Vec3TransformCoord(&from, &origin, &toFrame);
+        gfx::Vec3TransformNormal(&way, &direction, &toFrame);
+        if (gfx::Vec3Dot(&way, &way) <= 0.0f) {
+            continue;
+        }
+        gfx::Vec3Normalize(&way, &way);
+        float distance = 0.0f;
+        if (RayMeetsMesh(m_mesh.Get(), from, way, &distance, nullptr)) {
+            return frame;
+        }
+    }
+    return nullptr;
+}
