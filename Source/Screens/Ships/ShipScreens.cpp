@@ -12,6 +12,7 @@
 #include "Screens/Ships/ShipContextWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
 #include "Screens/Ships/ShipReportWnd.h"
+#include "Screens/Ships/StackedShipsWnd.h"
 #include "Screens/Ships/StarbaseDetailsWnd.h"
 #include "Screens/Ships/StarbaseWnd.h"
 #include "Galaxy/AsteroidField.h"
@@ -117,6 +118,29 @@ void ShowMiningBaseInContextPage(classEditFieldWin* page, XRObject* object) {
         panel->SetMiningBase(base);
     } else {
         panel->SetAsteroidField(field, ship);
+    }
+}
+
+// The stacked ships list: page 5, for a tile holding several objects. Its object is any object on
+// the tile; the list gathers the tile and refreshes when shown.
+constexpr int32_t kStackedContextMode = 5;
+
+classEditFieldWin* MakeStackedContextPage(MWin* host) {
+    return new CStackedShipsWnd(host);
+}
+
+void ShowStackedTileInContextPage(classEditFieldWin* page, XRObject* object) {
+    auto* panel = dynamic_cast<CStackedShipsWnd*>(page);
+    if (panel == nullptr) {
+        return;
+    }
+    if (object == nullptr) {
+        panel->SetTile(Vec3{-1.0f, -1.0f, -1.0f});
+    } else {
+        panel->SetTile(object->GetPosition());
+    }
+    if (panel->IsHiddenInTree() == 0) {
+        panel->Refresh();
     }
 }
 
@@ -297,4 +321,5 @@ void RegisterShipScreens() {
     RegisterContextPage(kShipContextMode, "ShipContextWnd", &MakeShipContextPage, &ShowShipInContextPage);
     RegisterContextPage(kMiningBaseContextMode, "MiningBaseContextWnd", &MakeMiningBaseContextPage,
                         &ShowMiningBaseInContextPage);
+    RegisterContextPage(kStackedContextMode, "StackedShipsWnd", &MakeStackedContextPage, &ShowStackedTileInContextPage);
 }
