@@ -242,6 +242,31 @@ void ShipScreensLink::RefreshSelectedShipPanel(classStarShip* ship) {
         fleetPanel->IsHiddenInTree() == 0) {
         fleetPanel->Refresh();
     }
+    // The stacked list rewrites the hit points of its chosen ship while that stands on its tile.
+    auto* stacked = dynamic_cast<CStackedShipsWnd*>(FindMadeContextPage(host, kStackedContextMode));
+    if (stacked != nullptr && ship != nullptr && stacked->IsHiddenInTree() == 0) {
+        stacked->UpdateHitPointsText(ship);
+    }
+}
+
+bool ShipScreensLink::RunStackedListCommand(int32_t command) {
+    auto* stacked = dynamic_cast<CStackedShipsWnd*>(FindMadeContextPage(MainContextHost(), kStackedContextMode));
+    if (stacked == nullptr || stacked->IsHiddenInTree() != 0) {
+        return false;
+    }
+    switch (command) {
+    case kStackedListFormFleet:
+        stacked->FormFleet();
+        return true;
+    case kStackedListDisband:
+        stacked->DisbandSelectedFleets();
+        return true;
+    case kStackedListDecommission:
+        stacked->DecommissionSelection();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void ShipScreensLink::ForgetObjectInPanels(XRObject* object) {
@@ -252,6 +277,9 @@ void ShipScreensLink::ForgetObjectInPanels(XRObject* object) {
     }
     if (auto* fleetPanel = dynamic_cast<CFleetContextWnd*>(FindMadeContextPage(host, kFleetContextMode))) {
         fleetPanel->ForgetFleet(object);
+    }
+    if (auto* stacked = dynamic_cast<CStackedShipsWnd*>(FindMadeContextPage(host, kStackedContextMode))) {
+        stacked->ForgetObject(object);
     }
 }
 

@@ -248,6 +248,29 @@ TEST_F(StackedShipsWndTest, AFleetTooLargeForTheLimitIsRefused) {
     EXPECT_FALSE(first->IsInFleet());
 }
 
+TEST_F(StackedShipsWndTest, DisbandingAndDecommissioningActOnTheSelectedRows) {
+    CFleet* fleet = AddFleet(0, kStackedTestColumn, kStackedTestRow, 41, "First Wing");
+    classStarShip* member = Here(0, "Member");
+    classStarShip* other = Here(0, "Other");
+    fleet->AddShip(member);
+    fleet->AddShip(other);
+    classStarShip* loner = Here(0, "Loner");
+    ShowTile();
+    ClickRow(fleet);
+    panel->DisbandSelectedFleets();
+    EXPECT_FALSE(member->IsInFleet());
+    EXPECT_FALSE(other->IsInFleet());
+    EXPECT_EQ(RowOf(fleet), nullptr);
+
+    // An alien ship among the chosen rows is left out of the question.
+    classStarShip* alien = Here(1, "Marauder");
+    ShowTile();
+    ClickRow(loner);
+    ClickRow(alien);
+    panel->DecommissionSelection();
+    EXPECT_EQ(Shell().popups->Count(), 1u);
+}
+
 TEST_F(StackedShipsWndTest, TheContextPageOfStackedObjectsGathersTheObjectsTile) {
     RegisterShipScreens();
     classStarShip* first = Here(0, "Vanguard");
