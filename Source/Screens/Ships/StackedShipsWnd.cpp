@@ -146,6 +146,7 @@ void CStackedShipsWnd::SetTile(const Vec3& position) {
         Create();
     }
     m_position = position;
+    m_tileSet = true;
     Gather();
     UpdateFormFleetButton();
 }
@@ -318,6 +319,12 @@ void CStackedShipsWnd::ShowSelectedLogistics() {
 void CStackedShipsWnd::Refresh() {
     if (IsCreated() == 0) {
         Create();
+    }
+    // The main screen's context refresh only refreshes its page: the tile is gathered again so
+    // ships that left, joined a fleet or were formed into one show as they are now.
+    if (m_tileSet) {
+        Gather();
+        UpdateFormFleetButton();
     }
     FillList();
     ShowCurrentObject();

@@ -90,4 +90,5 @@ private:
     int32_t m_selectedLogistics = 0;
     int32_t m_current = 0;
     bool m_layoutLoaded = false;
+    bool m_tileSet = false;
 };

@@ -161,7 +161,7 @@ TEST_F(StackedShipsWndTest, ShipsThatLeftTheTileOrWereFreedAreDropped) {
 
     traveller->SetPosition(TileCentre(8, 8));
     traveller->UpdateSector();
-    panel->Reload();
+    // The main screen's context refresh: the tile is gathered again.
     panel->Refresh();
     EXPECT_EQ(Rows(), 2);
     EXPECT_EQ(RowOf(traveller), nullptr);
