@@ -271,6 +271,31 @@ TEST_F(StackedShipsWndTest, DisbandingAndDecommissioningActOnTheSelectedRows) {
     EXPECT_EQ(Shell().popups->Count(), 1u);
 }
 
+TEST_F(StackedShipsWndTest, HidingKeepsTheRowPoolUntilSmallerTilesHaveLastedThirteenTurns) {
+    for (int32_t i = 0; i < 12; ++i) {
+        Here(0, ("Ship" + std::to_string(i)).c_str());
+    }
+    AddShip(0, 7, 7, design, "Pair A");
+    AddShip(0, 7, 7, design, "Pair B");
+    ShowTile();
+    EXPECT_EQ(Rows(), 12);
+    EXPECT_EQ(panel->GetPoolSize(), 12u);
+    panel->SetTile(TileCentre(7, 7));
+    panel->Refresh();
+    EXPECT_EQ(Rows(), 2);
+    panel->Hide(0);
+    EXPECT_EQ(panel->GetPoolSize(), 12u);
+    galaxy->turn += 13;
+    panel->Show();
+    panel->Refresh();
+    panel->Hide(0);
+    // Never below ten rows.
+    EXPECT_EQ(panel->GetPoolSize(), 10u);
+    panel->Show();
+    panel->Refresh();
+    EXPECT_EQ(Rows(), 2);
+}
+
 TEST_F(StackedShipsWndTest, TheContextPageOfStackedObjectsGathersTheObjectsTile) {
     RegisterShipScreens();
     classStarShip* first = Here(0, "Vanguard");
