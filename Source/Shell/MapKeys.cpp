@@ -21,6 +21,7 @@
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
+#include "Shell/ShipScreensLink.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/SoundManager.h"
 #include "Ships/Fleet.h"
@@ -366,7 +367,9 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
         }
         break;
     case kMapKeyDecommission:
-        DecommissionSelection(ship, selected);
+        if (!ShipScreens().RunStackedListCommand(kStackedListDecommission)) {
+            DecommissionSelection(ship, selected);
+        }
         break;
     case kMapKeySentry:
         ToggleShipOrder(ship, false);
@@ -430,7 +433,10 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
         InterfaceHooks().RefreshMainScreenContext();
         break;
     case kMapKeyFormFleet:
-        // An own selection forms its fleet in the stacked-ships window once that lands.
+        // The stacked ships list, while shown, forms the fleet from its selected rows.
+        if (ShipScreens().RunStackedListCommand(kStackedListFormFleet)) {
+            break;
+        }
         if (ship != nullptr && !IsOwn(ship)) {
             galaxy->ShowMapMessage(GetPlayerMessagePortrait(), GameString("Dialog", "NoAIFleets"), "",
                                    Vec3{-1.0f, -1.0f, -1.0f});
@@ -438,6 +444,9 @@ void MapKeyHandler(MWin* /*window*/, int32_t command, intptr_t pressed) {
         InterfaceHooks().RefreshMainScreenContext();
         break;
     case kMapKeyBreakUpFleet:
+        if (ShipScreens().RunStackedListCommand(kStackedListDisband)) {
+            break;
+        }
         if (IsOwn(ship) && ship->IsFleet()) {
             static_cast<CFleet*>(ship)->Disband();
         }

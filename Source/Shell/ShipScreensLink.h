@@ -12,6 +12,11 @@ class classEditFieldWin;
 class classStarShip;
 struct PopupRequest;
 
+// The map commands the stacked ships list carries out for its selection.
+constexpr int32_t kStackedListFormFleet = 0;
+constexpr int32_t kStackedListDisband = 1;
+constexpr int32_t kStackedListDecommission = 2;
+
 class IShipScreens {
 public:
     virtual ~IShipScreens() = default;
@@ -29,6 +34,9 @@ public:
     virtual void ForgetObjectInPanels(XRObject* /*object*/) {}
     // The fleet panel refreshes (a battle changed its fleet); with rebuild, its member rows too.
     virtual void RefreshFleetPanel(bool /*rebuild*/) {}
+    // While the stacked ships list is shown, it takes the map's form fleet, disband fleet and
+    // decommission commands (kStackedList...) for its selected rows: true when it took one.
+    virtual bool RunStackedListCommand(int32_t /*command*/) { return false; }
     // --- the fleet battle screen, for the battle processes
     virtual void AddFleetBattleText(const std::string& /*text*/) {}
     virtual void EndFleetBattleFirstRound() {}

@@ -12,6 +12,7 @@
 #include "Screens/Ships/ShipContextWnd.h"
 #include "Screens/Ships/ShipDetailsWnd.h"
 #include "Screens/Ships/ShipReportWnd.h"
+#include "Screens/Ships/StackedShipsWnd.h"
 #include "Screens/Ships/StarbaseDetailsWnd.h"
 #include "Screens/Ships/StarbaseWnd.h"
 #include "Galaxy/AsteroidField.h"
@@ -120,6 +121,29 @@ void ShowMiningBaseInContextPage(classEditFieldWin* page, XRObject* object) {
     }
 }
 
+// The stacked ships list: page 5, for a tile holding several objects. Its object is any object on
+// the tile; the list gathers the tile and refreshes when shown.
+constexpr int32_t kStackedContextMode = 5;
+
+classEditFieldWin* MakeStackedContextPage(MWin* host) {
+    return new CStackedShipsWnd(host);
+}
+
+void ShowStackedTileInContextPage(classEditFieldWin* page, XRObject* object) {
+    auto* panel = dynamic_cast<CStackedShipsWnd*>(page);
+    if (panel == nullptr) {
+        return;
+    }
+    if (object == nullptr) {
+        panel->SetTile(Vec3{-1.0f, -1.0f, -1.0f});
+    } else {
+        panel->SetTile(object->GetPosition());
+    }
+    if (panel->IsHiddenInTree() == 0) {
+        panel->Refresh();
+    }
+}
+
 // The fleet side panel: page 2 of the main screen's context area.
 constexpr int32_t kFleetContextMode = 2;
 
@@ -218,6 +242,31 @@ void ShipScreensLink::RefreshSelectedShipPanel(classStarShip* ship) {
         fleetPanel->IsHiddenInTree() == 0) {
         fleetPanel->Refresh();
     }
+    // The stacked list rewrites the hit points of its chosen ship while that stands on its tile.
+    auto* stacked = dynamic_cast<CStackedShipsWnd*>(FindMadeContextPage(host, kStackedContextMode));
+    if (stacked != nullptr && ship != nullptr && stacked->IsHiddenInTree() == 0) {
+        stacked->UpdateHitPointsText(ship);
+    }
+}
+
+bool ShipScreensLink::RunStackedListCommand(int32_t command) {
+    auto* stacked = dynamic_cast<CStackedShipsWnd*>(FindMadeContextPage(MainContextHost(), kStackedContextMode));
+    if (stacked == nullptr || stacked->IsHiddenInTree() != 0) {
+        return false;
+    }
+    switch (command) {
+    case kStackedListFormFleet:
+        stacked->FormFleet();
+        return true;
+    case kStackedListDisband:
+        stacked->DisbandSelectedFleets();
+        return true;
+    case kStackedListDecommission:
+        stacked->DecommissionSelection();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void ShipScreensLink::ForgetObjectInPanels(XRObject* object) {
@@ -228,6 +277,9 @@ void ShipScreensLink::ForgetObjectInPanels(XRObject* object) {
     }
     if (auto* fleetPanel = dynamic_cast<CFleetContextWnd*>(FindMadeContextPage(host, kFleetContextMode))) {
         fleetPanel->ForgetFleet(object);
+    }
+    if (auto* stacked = dynamic_cast<CStackedShipsWnd*>(FindMadeContextPage(host, kStackedContextMode))) {
+        stacked->ForgetObject(object);
     }
 }
 
@@ -297,4 +349,5 @@ void RegisterShipScreens() {
     RegisterContextPage(kShipContextMode, "ShipContextWnd", &MakeShipContextPage, &ShowShipInContextPage);
     RegisterContextPage(kMiningBaseContextMode, "MiningBaseContextWnd", &MakeMiningBaseContextPage,
                         &ShowMiningBaseInContextPage);
+    RegisterContextPage(kStackedContextMode, "StackedShipsWnd", &MakeStackedContextPage, &ShowStackedTileInContextPage);
 }

@@ -10,6 +10,7 @@ public:
     void RefreshShownShipScreen() override;
     void RefreshShipInfoPanel(classStarShip* ship) override;
     void RefreshSelectedShipPanel(classStarShip* ship) override;
+    bool RunStackedListCommand(int32_t command) override;
     void ForgetObjectInPanels(XRObject* object) override;
     void RefreshFleetPanel(bool rebuild) override;
     void AddFleetBattleText(const std::string& text) override;
