@@ -5,6 +5,7 @@
 // creation; shown when a game begins.
 #pragma once
 
+#include "Galaxy/XRObject.h"
 #include "MapView/3DWindow.h"
 #include "Window/EditFieldWin.h"
 
@@ -140,6 +141,8 @@ private:
     classEditFieldWin* m_panelWindow = nullptr;
     int32_t m_panelMode = panelmode::None;
     int32_t m_contextMode = 0;
+    // The tile the stacked objects page lists (context mode 5).
+    Vec3 m_stackedPosition{};
     int16_t m_mapHeight = 0, m_hiddenMapHeight = 0;
     int16_t m_leftHeight = 0, m_rightHeight = 0, m_hiddenLeftHeight = 0, m_hiddenRightHeight = 0;
     int32_t m_consoleHidden = 0;

@@ -11,6 +11,7 @@
 #include "Ships/StarShip.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -104,6 +105,31 @@ void CGameScreen::OnRallyButton(uint32_t control) {
     }
 }
 
+namespace {
+// The active objects on a tile that the stacked objects page lists: every owner's, but not rally
+// points, asteroid fields or mining bases.
+int32_t CountStackedObjectsAt(const Vec3& position, std::vector<XRObject*>* listed = nullptr) {
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (mapper == nullptr) {
+        return 0;
+    }
+    std::vector<XRObject*> here;
+    mapper->CollectObjectsAt(position, here, -1, 1);
+    int32_t count = 0;
+    for (XRObject* object : here) {
+        const int32_t kind = object->GetKind();
+        if (kind == kKindRallyPoint || kind == kKindAsteroidField || kind == kKindMiningBase) {
+            continue;
+        }
+        ++count;
+        if (listed != nullptr) {
+            listed->push_back(object);
+        }
+    }
+    return count;
+}
+} // namespace
+
 bool CGameScreen::ShowContextFor(XRObject* object) {
     m_selectedRallyId = -1;
     m_rallySelected = false;
@@ -144,6 +170,11 @@ bool CGameScreen::ShowContextFor(XRObject* object) {
             ShowRallyContext();
         }
     }
+    // Two or more objects on the tile: the stacked objects page lists them.
+    if (CountStackedObjectsAt(object->GetPosition()) >= 2) {
+        m_stackedPosition = object->GetPosition();
+        return activate(kContextStacked);
+    }
     switch (object->GetKind()) {
     case kKindShip: {
         auto* ship = static_cast<classStarShip*>(object);
@@ -169,6 +200,14 @@ bool CGameScreen::ShowContextFor(XRObject* object) {
 
 void CGameScreen::RefreshContext(bool /*reselectShip*/) {
     m_contextRefreshRequested = false;
+    // A stacked tile left with fewer than two objects shows the one left, or nothing.
+    if (m_contextMode == kContextStacked) {
+        std::vector<XRObject*> here;
+        if (CountStackedObjectsAt(m_stackedPosition, &here) < 2) {
+            ShowContextFor(here.empty() ? nullptr : here.front());
+            return;
+        }
+    }
     if (classEditFieldWin* page = GameScreenShell().ContextPage(m_contextMode)) {
         page->Refresh();
     }
