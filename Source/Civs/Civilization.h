@@ -510,10 +510,10 @@ public:
     // A computer player's alignment from its alignment score (above 60 good, 40-60 neutral, else evil).
     void ChooseAlignment();
     // The start of the turn's technology step while techsChanged is set (effects a completed research
-    // held back, or a computer player's colony with tiles to enhance): a computer player's alignment
-    // when it knows the alignment technology and has none, then the flag cleared. The enhancements
-    // of every own colony are not queued again here yet: a game loaded from its save then plays on
-    // otherwise than the game never saved (the colonies' queued enhancements and free tiles).
+    // held back, or a computer player's colony with tiles to enhance): every enhancing improvement
+    // whose technology the civilization knows is queued on each own colony (a tile already under
+    // that enhancement keeps it), a computer player's alignment is chosen when it knows the
+    // alignment technology and has none, then the flag is cleared.
     void ApplyPendingTechEffects();
     void MarkTechsOutsideDefaultTree();
     void CopyTechIntoTree(const classTech* tech);
@@ -1125,7 +1125,7 @@ public:
     int32_t SendShipTypeToRallyPoint(const char* designName, XRObject* rallyPoint);
     // Every own colony rallying at the target builds the design.
     void BuildShipTypeForRallyPoint(XRObject* target, const char* designName);
-    // Every own ship not on a trade route takes up its automatic mode again.
+    // The start of the human player's turn: every own ship not on a trade route refreshes its orders.
     void RunShipAutomation();
     // The planning record's block of the saved image (Civs/CivilizationPlanningImage.cpp): the
     // outpost and base noticed (ship ids) and the ally's enemy and helped ally (slots) as read,
