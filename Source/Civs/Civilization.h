@@ -512,8 +512,9 @@ public:
     // The start of the turn's technology step while techsChanged is set (effects a completed research
     // held back, or a computer player's colony with tiles to enhance): a computer player's alignment
     // when it knows the alignment technology and has none, then the flag cleared. The enhancements
-    // of every own colony are not queued again here yet: a game loaded from its save then plays on
-    // otherwise than the game never saved (the colonies' queued enhancements and free tiles).
+    // of every own colony are not queued again here yet: with them, a game whose battles are shown
+    // parts from the same game with its battles settled at once (colony populations, a few turns
+    // after the last battle), though the queues they make are the same in both.
     void ApplyPendingTechEffects();
     void MarkTechsOutsideDefaultTree();
     void CopyTechIntoTree(const classTech* tech);
@@ -1125,7 +1126,7 @@ public:
     int32_t SendShipTypeToRallyPoint(const char* designName, XRObject* rallyPoint);
     // Every own colony rallying at the target builds the design.
     void BuildShipTypeForRallyPoint(XRObject* target, const char* designName);
-    // Every own ship not on a trade route takes up its automatic mode again.
+    // The start of the human player's turn: every own ship not on a trade route refreshes its orders.
     void RunShipAutomation();
     // The planning record's block of the saved image (Civs/CivilizationPlanningImage.cpp): the
     // outpost and base noticed (ship ids) and the ally's enemy and helped ally (slots) as read,

@@ -83,7 +83,7 @@ void classCivilization::RunShipAutomation() {
         auto* ship = static_cast<classStarShip*>(node);
         // A destroyed ship still listed until the purge takes no orders.
         if (ship->GetOwner() == slotIndex && !ship->IsOnTradeRoute() && !ship->IsDestroyed()) {
-            ship->ResumeAutomation();
+            ship->RefreshOrders();
         }
     }
 }

@@ -109,7 +109,15 @@ int32_t classColony::PlaceLaunchedShipInOrbit() {
     if (launchedShip == nullptr || shipCost != 0 || planet == nullptr) {
         return 0;
     }
-    return planet->AddOrbitingShip(launchedShip, -1);
+    // A ship placed in orbit is no longer waiting: were it still held, leaving the orbit later
+    // would call it back at once with its orders cleared (the planet places the waiting ship
+    // whenever a slot frees up), and a conquest of the planet would hand it to the new owner
+    // wherever it had flown.
+    const int32_t full = planet->AddOrbitingShip(launchedShip, -1);
+    if (full == 0) {
+        launchedShip = nullptr;
+    }
+    return full;
 }
 
 void classColony::AcceptWaitingShip() {

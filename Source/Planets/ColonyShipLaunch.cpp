@@ -162,8 +162,15 @@ classStarShip* classColony::AdvanceShipConstruction() {
             galaxy->storyGenerator->AddEvent(event);
         }
         launchedShip = nullptr;
+        lastBuiltKind = LastBuilt::BuildName;
+        lastBuiltDesignName.clear();
+        return nullptr;
     }
     lastBuiltKind = LastBuilt::BuildName;
     lastBuiltDesignName.clear();
-    return launchedShip;
+    // Placed in orbit: the colony no longer holds it (see PlaceLaunchedShipInOrbit).
+    if (ship->pOrbitPlanet != nullptr) {
+        launchedShip = nullptr;
+    }
+    return ship;
 }

@@ -249,6 +249,12 @@ void CPlanetSurface::QueueEnhancements(CPlanetImpDBRecord* record) {
     for (int32_t x = 0; x < m_width; ++x) {
         for (int32_t y = 0; y < m_height; ++y) {
             const int32_t tileLevel = GetTileLevel(x, y);
+            // A tile already being enhanced by this record keeps its project and the production
+            // paid into it (queued again at each start of the turn while technology effects wait).
+            IPlanetImprovement* there = GetImprovement(x, y);
+            if (there != nullptr && there->GetRecord() == record) {
+                continue;
+            }
             IPlanetImprovement* made = nullptr;
             if (tileLevel > 0 && tileLevel == level && record->CreateImprovement(&made)) {
                 CoreRef<IPlanetImprovement> enhancement = CoreRef<IPlanetImprovement>::Adopt(made);

@@ -214,6 +214,24 @@ void classStarShip::ResumeAutomation() {
     }
 }
 
+void classStarShip::RefreshOrders() {
+    // The player's own ships move as they were ordered (their move preparation does not aim them
+    // again), so a target ship that has moved is followed here, once a turn.
+    if (HasOrders() && pTargetShip != nullptr) {
+        if (pTargetShip->IsDestroyed() || pTargetShip->nHitPoints <= 0) {
+            ClearOrders(1);
+        } else {
+            const Vec3 before = pDestinationCursor->GetPosition();
+            const Vec3 at = pTargetShip->GetPosition();
+            if (IsPositionInRange(static_cast<int32_t>(at.x), static_cast<int32_t>(at.y), false) &&
+                SetDestination(at, false) && !Vec3NearlyEqual(before, pDestinationCursor->GetPosition())) {
+                PlotPathToDestination();
+            }
+        }
+    }
+    ResumeAutomation();
+}
+
 void classStarShip::AutoAttackStep() {
     if (pTargetShip != nullptr && !pTargetShip->IsDestroyed() && pTargetShip->nHitPoints > 0) {
         return;

@@ -438,6 +438,10 @@ public:
     virtual int32_t ClearAutomation();
     int32_t ClearAutomationAndMarks();
     void ResumeAutomation();
+    // The start of the human player's turn, for a ship not on a trade route: orders aimed at a ship
+    // follow it to where it has gone (path plotted again) or end when it is gone, and the automatic
+    // modes take their next step.
+    void RefreshOrders();
     void AutoAttackStep();
     void SectorSweepStep();
     int32_t UseSpaceTruck(CAsteroidField* field, int32_t improvementKind);

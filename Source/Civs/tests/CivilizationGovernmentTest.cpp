@@ -125,3 +125,4 @@ TEST_F(PlanetTest, ChoosingNeutralReappliesTerraformingToEveryOwnColony) {
     EXPECT_EQ(notified(own), ownBefore + 1) << "the own colony's surface took the terraforming level again";
     EXPECT_EQ(notified(foreign), foreignBefore);
 }
+

@@ -194,6 +194,38 @@ TEST_F(ColonyConstruction, ShipOrdersLaunchesAndPurchases) {
     EXPECT_EQ(colony->BuildShip(frigate, 0), 0) << "no free orbit slot";
 }
 
+// A ship built into orbit is no longer held by its colony once placed: given orders, it leaves the
+// orbit with them (it was called back into the freed slot with its orders cleared while the colony
+// had no new order), and a later conquest of the planet does not hand it to the new owner. A loaded
+// game holds no such ship either, so the game saved and the game loaded agree.
+TEST_F(ColonyConstruction, AShipPlacedInOrbitLeavesWithItsOrders) {
+    civ->planetCount = 1;
+    classColony* colony = Colonise(12, 9);
+    classPlanet* planet = colony->planet;
+    classShipTypes* frigate = AddDesign("Frigate", 100, 5.0f, ShipAbility::Attack);
+    frigate->currentStats.speed = 4;
+    galaxy->disableRangeRules = 1;
+    ASSERT_EQ(colony->BuildShip(frigate, 0), 1);
+    colony->shipProgress = 100;
+    classStarShip* ship = colony->AdvanceShipConstruction();
+    ASSERT_NE(ship, nullptr);
+    ASSERT_EQ(ship->pOrbitPlanet, planet);
+    EXPECT_EQ(colony->launchedShip, nullptr) << "placed, so not waiting";
+    EXPECT_EQ(colony->shipCost, 0) << "no new order";
+
+    ship->OrderMoveToTile(planet->GetTileX() + 3, planet->GetTileY());
+    ASSERT_TRUE(ship->HasOrders());
+    planet->RemoveOrbitingShip(ship);
+    EXPECT_EQ(ship->pOrbitPlanet, nullptr);
+    EXPECT_TRUE(ship->HasOrders());
+    for (int32_t i = 0; i < kOrbitSlots; ++i) {
+        EXPECT_NE(planet->GetOrbitingShip(i), ship);
+    }
+
+    planet->ChangeOwner(2, 1, 0, -1);
+    EXPECT_EQ(ship->GetOwner(), 1) << "the planet's new owner does not take a ship that has left";
+}
+
 TEST_F(ColonyConstruction, ANewShipHasItsMovesItsQualityAndItsMessage) {
     civ->planetCount = 1;
     classColony* colony = Colonise(9, 9);

@@ -230,6 +230,30 @@ TEST_F(SurfaceImprovements, EnhancingLevelsMakesTilesUsableAndDropsTheirProjects
     EXPECT_EQ(surface->GetImprovement(2, 1), nullptr);
 }
 
+// Enhancements queued again (as each start of the turn does while technology effects wait) leave a
+// tile's project of the same record with what was paid into it, and queue only the tiles still
+// without one; another record's project on a tile of its level is replaced as before.
+TEST_F(SurfaceImprovements, EnhancementsQueuedAgainKeepTheProjectsUnderWay) {
+    surface->SetTileLevel({0, 1}, 1);
+    surface->SetTileLevel({1, 1}, 1);
+    surface->QueueEnhancements(Record("Soil"));
+    ASSERT_EQ(surface->GetQueueLength(), 2);
+    IPlanetImprovement* first = surface->GetCurrentConstruction();
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(surface->AddProduction(15));
+    EXPECT_EQ(first->GetProgress(), 15);
+
+    surface->SetTileLevel({2, 1}, 1);
+    surface->QueueEnhancements(Record("Soil"));
+    EXPECT_EQ(surface->GetQueueLength(), 3) << "only the new tile is queued";
+    EXPECT_EQ(surface->GetCurrentConstruction(), first);
+    EXPECT_EQ(first->GetProgress(), 15);
+    const SurfacePos firstTile = first->GetPosition();
+    EXPECT_TRUE(surface->AddProduction(5)) << "the project finishes with what it had";
+    EXPECT_EQ(surface->GetTileLevel(firstTile.x, firstTile.y), 0);
+    EXPECT_EQ(surface->GetQueueLength(), 2);
+}
+
 TEST_F(SurfaceImprovements, WholeSurfaceWalks) {
     Build("Farm", {0, 0});
     Build("Palace", {1, 0});

@@ -323,10 +323,10 @@ ComputerTestGameSetup GeneratedSetup(uint32_t seed, int32_t galaxySize, int32_t 
 // changes nothing in it, two saves give the same bytes, and the loaded game saves to the same bytes
 // and plays on as the saved one (a fleet that has moved, the ship list's order and the explorers'
 // claims each parted them once; a colony's last built design, which follows its build name, parted
-// their images). (Seed 8: a game that has formed fleets by
-// turn 60; fleets are formed less often since the starting ships no longer gather on their own.)
+// their images). (Seed 12: a game that has formed fleets by turn 60; fleets are formed less often
+// since the starting ships no longer gather on their own, and seed 8 no longer has one at turn 60.)
 TEST(SavedGamePlaysOn, SavingAGameWithFleetsAndMonstersChangesNothing) {
-    ExpectSavedGamesPlayOn(GeneratedSetup(8, 1, 5), {60}, 10);
+    ExpectSavedGamesPlayOn(GeneratedSetup(12, 1, 5), {60}, 10);
 }
 
 // The long game's kind (seed 3, medium galaxy, eight generated majors and the monsters) saved at

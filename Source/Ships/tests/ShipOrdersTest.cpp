@@ -94,6 +94,38 @@ TEST_F(ShipTest, OneAutomaticModeRunsInItsOrder) {
     EXPECT_TRUE(ship->bAutoRetreat) << "the retreat mode outlives the cleared orders";
 }
 
+// The start of the human player's turn refreshes the orders of the player's ships not on a trade
+// route: a ship ordered at another ship follows it to where it went (the player's ship otherwise
+// moves as first ordered, to where the target was), and a target that is gone ends the orders.
+TEST_F(ShipTest, RefreshingOrdersFollowsAMovedTargetShipAndEndsWithIt) {
+    classCivilization* civ = AddCiv(0);
+    AddCiv(1);
+    galaxy->disableRangeRules = 1;
+    classStarShip* hunter = AddMovingShip(0, 3, 3, 2);
+    classStarShip* freighter = AddMovingShip(0, 3, 5, 2);
+    classStarShip* target = AddMovingShip(1, 8, 3, 2);
+    for (classStarShip* ship : {hunter, freighter}) {
+        ship->OrderAttackShip(target);
+        ASSERT_TRUE(ship->HasOrders());
+        EXPECT_EQ(ship->pDestinationCursor->GetTileX(), 8);
+    }
+    freighter->bOnTradeRoute = 1;
+    target->MoveToTile(9, 6);
+    target->UpdateSector();
+    civ->RunShipAutomation();
+    EXPECT_EQ(hunter->pDestinationCursor->GetTileX(), 9);
+    EXPECT_EQ(hunter->pDestinationCursor->GetTileY(), 6);
+    EXPECT_EQ(hunter->pTargetShip, target);
+    EXPECT_GT(hunter->nPathSteps, 0) << "the path is plotted to the new place";
+    EXPECT_EQ(freighter->pDestinationCursor->GetTileX(), 8) << "a ship on a trade route is left alone";
+
+    target->nHitPoints = 0;
+    hunter->RefreshOrders();
+    EXPECT_FALSE(hunter->HasOrders());
+    EXPECT_EQ(hunter->pTargetShip, nullptr);
+    freighter->bOnTradeRoute = 0;
+}
+
 TEST_F(ShipTest, TheAntiAggressionLawCountsOnlyWhenExactlyOne) {
     classCivilization* civ = AddCiv(0);
     AddCiv(1);
