@@ -362,11 +362,14 @@ gfx::Result CMapEditorOverlayWrapper::PreRender(IScene* scene) {
     for (ISceneNode* node : m_linked) {
         node->SetHidden(fade > 0.7f);
     }
-    if (m_holdsSprite && !m_awaitingRender) {
+    // Counted only once the scene will render the wrapper: a failed PreRender gets no Render, and a
+    // count left behind would hold every other wrapper's icons back for good.
+    const gfx::Result result = CSceneNode::PreRender(scene);
+    if (gfx::Succeeded(result) && m_holdsSprite && !m_awaitingRender) {
         m_awaitingRender = true;
         ++EditorOverlayState().awaitingRenders;
     }
-    return CSceneNode::PreRender(scene);
+    return result;
 }
 
 bool CMapEditorOverlayWrapper::ScreenExtent(IScene* scene, float* left, float* top, float* right, float* bottom) {
