@@ -70,6 +70,9 @@ D3DXFRAME_EX* CHardPointNode::Pick(const gfx::Vec3& origin, const gfx::Vec3& dir
     if (!m_mesh) {
         return nullptr;
     }
+    // The nearest marker the ray meets, by distance in the world (markers can overlap).
+    D3DXFRAME_EX* nearest = nullptr;
+    float nearestDistance = 0.0f;
     for (D3DXFRAME_EX* frame : m_frames) {
         gfx::Matrix toFrame;
         float determinant = 0.0f;
@@ -85,9 +88,19 @@ D3DXFRAME_EX* CHardPointNode::Pick(const gfx::Vec3& origin, const gfx::Vec3& dir
         }
         gfx::Vec3Normalize(&way, &way);
         float distance = 0.0f;
-        if (RayMeetsMesh(m_mesh.Get(), from, way, &distance, nullptr)) {
-            return frame;
+        if (!RayMeetsMesh(m_mesh.Get(), from, way, &distance, nullptr)) {
+            continue;
+        }
+        // Back to the world: the hit point's distance from the ray's origin.
+        const gfx::Vec3 local{from.x + way.x * distance, from.y + way.y * distance, from.z + way.z * distance};
+        gfx::Vec3 hit;
+        gfx::Vec3TransformCoord(&hit, &local, &frame->matCombined);
+        const gfx::Vec3 offset{hit.x - origin.x, hit.y - origin.y, hit.z - origin.z};
+        const float worldDistance = gfx::Vec3Dot(&offset, &offset);
+        if (nearest == nullptr || worldDistance < nearestDistance) {
+            nearest = frame;
+            nearestDistance = worldDistance;
         }
     }
-    return nullptr;
+    return nearest;
 }
