@@ -327,39 +327,42 @@ void CHonorAlliance::OnResult(const std::string& /*entryText*/, int32_t answer) 
     RecordAllianceAnswer(kStoryAllyLeftAlone, human->slotIndex, m_ally, m_enemy);
 }
 
+CConfirmDestroyColonyPrompt::CConfirmDestroyColonyPrompt(classPlanet* planet)
+    : m_planetId(planet != nullptr ? planet->GetId() : -1) {}
+
 void CConfirmDestroyColonyPrompt::OnResult(const std::string& /*entryText*/, int32_t answer) {
     classGalaxy* galaxy = GetGalaxy();
     classCivilization* human = HumanCivilization();
     // Only the human player's own colony, still in the galaxy and still colonised.
-    if (answer != kAnswerCancel || m_planet == nullptr || galaxy == nullptr || human == nullptr) {
+    const int32_t id = m_planetId;
+    if (answer != kAnswerCancel || galaxy == nullptr || human == nullptr || id < 0 || id >= kMaxPlanets) {
         return;
     }
-    const int32_t id = m_planet->GetId();
-    if (id < 0 || id >= kMaxPlanets || galaxy->planets[static_cast<size_t>(id)] != m_planet ||
-        m_planet->GetOwner() != human->slotIndex || m_planet->GetColony() == nullptr) {
+    classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+    if (planet == nullptr || planet->GetOwner() != human->slotIndex || planet->GetColony() == nullptr) {
         return;
     }
     classPlanet* capital = nullptr;
-    if (m_planet->IsHomeworld() != 0) {
+    if (planet->IsHomeworld() != 0) {
         capital = galaxy->GetNextPlanetOfCivilization(id, human->slotIndex, 1);
         if (capital == nullptr) {
             capital = galaxy->GetNextPlanetOfCivilization(id, human->slotIndex, 0);
         }
-        if (capital == m_planet) {
+        if (capital == planet) {
             capital = nullptr;
         }
         if (capital != nullptr) {
             human->SetCapitalPlanet(capital, 1);
             capital->SetHomeworld(1, 1);
         }
-        m_planet->SetHomeworld(0, 1);
+        planet->SetHomeworld(0, 1);
     }
     galaxy->RemoveColony(id);
-    m_planet->SetQuality(0);
+    planet->SetQuality(0);
     if (capital != nullptr) {
         MapViewHooks().NotifyMapViewObject(kNoticeInfoChangedCode, capital);
     }
-    MapViewHooks().NotifyMapViewObject(kNoticeInfoChangedCode, m_planet);
+    MapViewHooks().NotifyMapViewObject(kNoticeInfoChangedCode, planet);
     if (CGameScreen* screen = GetGameScreen(); screen != nullptr && screen->IsCreated() != 0) {
         screen->SetPanelMode(0, false);
     }

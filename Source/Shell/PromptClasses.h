@@ -56,11 +56,13 @@ private:
 // next planet first; the planet is left barren (quality 0) and the main screen goes back to its map.
 class CConfirmDestroyColonyPrompt : public CMessageData {
 public:
-    explicit CConfirmDestroyColonyPrompt(classPlanet* planet) : m_planet(planet) {}
+    explicit CConfirmDestroyColonyPrompt(classPlanet* planet);
     void OnResult(const std::string& entryText, int32_t answer) override;
 
 private:
-    classPlanet* m_planet;
+    // The planet by id, looked up again when answered: it is never read through a pointer that
+    // may have gone with the galaxy.
+    int32_t m_planetId = -1;
 };
 
 // Decommissions the human player's ships of a design that is being deleted, then marks the design
