@@ -21,7 +21,6 @@ namespace {
 CImprovementSummaryWnd* g_improvementSummary = nullptr;
 
 constexpr const char* kSummaryTexts = "ImprovementSummaryWnd";
-constexpr const char* kSummaryIcons = ".\\Gfx\\Improvements\\";
 constexpr size_t kFirstBonusStatistic = 3;
 constexpr size_t kResistanceStatistic = 11;
 
@@ -29,19 +28,11 @@ std::string PlanetWndText(const char* key) {
     return GameString("PlanetWnd", key);
 }
 
-std::string SummaryIconFile(const char* file) {
-    return std::string(kSummaryIcons) + file;
-}
-
 // Titles compared byte by byte as unsigned characters.
 int32_t CompareSummaryEntries(const CCustomListBoxEntry& a, const CCustomListBoxEntry& b) {
-    const std::string na = static_cast<const CSummaryEntryWnd&>(a).GetName();
-    const std::string nb = static_cast<const CSummaryEntryWnd&>(b).GetName();
-    const int32_t c = std::memcmp(na.data(), nb.data(), std::min(na.size(), nb.size()));
-    if (c != 0) {
-        return c;
-    }
-    return na.size() < nb.size() ? -1 : na.size() > nb.size() ? 1 : 0;
+    const int c =
+        static_cast<const CSummaryEntryWnd&>(a).GetName().compare(static_cast<const CSummaryEntryWnd&>(b).GetName());
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
 // A mining base's line: icon, value unit (table and key), label and the total it adds to.
@@ -189,7 +180,7 @@ void CImprovementSummaryWnd::AddMiningBaseEntries() {
         if (line != nullptr) {
             std::string value;
             FormatString(value, "%ld %s", bonus, GameString(line->unitTable, line->unitKey));
-            const std::string icon = line->icon != nullptr ? SummaryIconFile(line->icon) : std::string();
+            const std::string icon = line->icon != nullptr ? SummaryIcon(line->icon) : std::string();
             entry->SetValueSlot(0, icon.empty() ? nullptr : icon.c_str(), value.c_str(),
                                 GameString("MiningBaseContextWnd", line->label), false);
             switch (base->GetBonusKind()) {
@@ -222,17 +213,15 @@ void CImprovementSummaryWnd::FillTotals() {
     if (m_totals.maintenance > 0) {
         FormatString(text, "%s %d %s", PlanetWndText("BuildMenuMaintLabel"), m_totals.maintenance,
                      GameString("Common", "bc"));
-        add(text, SummaryIconFile("ImpStat_Maintenance.png"));
+        add(text, SummaryIcon("ImpStat_Maintenance.png"));
     }
     for (int32_t ability = 0; ability < kSummaryAbilities; ++ability) {
         const int32_t total = m_totals.abilities[static_cast<size_t>(ability)];
         if (total == 0) {
             continue;
         }
-        std::string key;
-        FormatString(key, "Ability%d", ability);
-        const char* unitKey = ability == 14 ? "SensorUnit" : ability == 28 ? "LogisticsUnit" : "Percent";
-        FormatString(text, ability == 14 || ability == 28 ? "%s %d %s" : "%s %d%s", PlanetWndText(key.c_str()), total,
+        const char* unitKey = AbilityUnitKey(ability);
+        FormatString(text, std::strcmp(unitKey, "Percent") == 0 ? "%s %d%s" : "%s %d %s", AbilityLabel(ability), total,
                      PlanetWndText(unitKey));
         add(text, AbilityIconPath(ability));
     }
@@ -243,7 +232,7 @@ void CImprovementSummaryWnd::FillTotals() {
         if (plain[i] > 0 || (i == 2 && plain[i] != 0)) {
             FormatString(text, "%s %d %s", PlanetWndText(statistics[i].label), plain[i],
                          PlanetWndText(statistics[i].unit));
-            add(text, SummaryIconFile(statistics[i].icon));
+            add(text, SummaryIcon(statistics[i].icon));
         }
     }
     for (size_t i = kFirstBonusStatistic; i < statistics.size(); ++i) {
@@ -253,7 +242,7 @@ void CImprovementSummaryWnd::FillTotals() {
         }
         const char* label = i == kResistanceStatistic ? "BuildMenuResistBonusLabel" : statistics[i].label;
         FormatString(text, "%s %d%s", PlanetWndText(label), total, percent);
-        add(text, SummaryIconFile(statistics[i].icon));
+        add(text, SummaryIcon(statistics[i].icon));
     }
     m_totalsList->Layout();
     m_totalsList->UpdateScrollRange();

@@ -56,10 +56,6 @@ const char* ProjectAbilityIcon(int32_t type) {
     }
 }
 
-const char* ProjectAbilityUnitKey(int32_t type) {
-    return type == 14 ? "SensorUnit" : type == 28 ? "LogisticsUnit" : "Percent";
-}
-
 std::string ImprovementPicture(const char* file) {
     return std::string("Gfx/Improvements/") + file;
 }
@@ -432,7 +428,7 @@ void CPlanetWnd::ShowImprovementStats(CPlanetImpDBRecord* record) {
             AddStatRow(PlanetText(labelKey.c_str()), "", ImprovementPicture("ImpStat_Generic.png"), notWorking);
         } else {
             AddValueStatRow(PlanetText(labelKey.c_str()), ProjectRecordInt(record, "AbilityAmount"),
-                            PlanetText(ProjectAbilityUnitKey(type)).c_str(),
+                            PlanetText(AbilityUnitKey(type)).c_str(),
                             ImprovementPicture(ProjectAbilityIcon(type)), notWorking);
         }
     }

@@ -43,23 +43,9 @@ std::string SummaryText(const char* key) {
     return GameString("PlanetWnd", key);
 }
 
-std::string SummaryIcon(const char* file) {
-    return std::string(kSummaryIconFolder) + file;
-}
-
 int32_t SummaryRecordInt(CPlanetImpDBRecord* record, const char* key) {
     int32_t value = 0;
     return record->TryGetInt(key, value) ? value : 0;
-}
-
-const char* AbilityUnitKey(int32_t ability) {
-    return ability == 14 ? "SensorUnit" : ability == 28 ? "LogisticsUnit" : "Percent";
-}
-
-std::string AbilityLabel(int32_t ability) {
-    std::string key;
-    FormatString(key, "Ability%lu", static_cast<uint32_t>(ability));
-    return SummaryText(key.c_str());
 }
 
 // Abilities shown by name only: the planet environments and the special ability.
@@ -144,6 +130,20 @@ int32_t* StatisticTotal(ImprovementSummaryTotals& totals, size_t index) {
     }
 }
 } // namespace
+
+std::string SummaryIcon(const char* file) {
+    return std::string(kSummaryIconFolder) + file;
+}
+
+const char* AbilityUnitKey(int32_t ability) {
+    return ability == 14 ? "SensorUnit" : ability == 28 ? "LogisticsUnit" : "Percent";
+}
+
+std::string AbilityLabel(int32_t ability) {
+    std::string key;
+    FormatString(key, "Ability%lu", static_cast<uint32_t>(ability));
+    return SummaryText(key.c_str());
+}
 
 std::span<const ImprovementStatistic> ImprovementStatistics() {
     return kStatistics;

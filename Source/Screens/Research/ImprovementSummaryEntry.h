@@ -42,6 +42,13 @@ struct ImprovementSummaryTotals {
     void AddAbility(int32_t ability, int32_t amount);
 };
 
+// ".\Gfx\Improvements\" and the file: where the statistic, type and totals icons are.
+std::string SummaryIcon(const char* file);
+// The colony screen's unit key of an ability: sensors, logistics, else a percentage.
+const char* AbilityUnitKey(int32_t ability);
+// The colony screen's label of an ability ("Ability<n>").
+std::string AbilityLabel(int32_t ability);
+
 // The icon file of an ability 0-37 (the generic one outside); the planet environments' icons are
 // among the overlays.
 std::string AbilityIconPath(int32_t ability);
