@@ -595,7 +595,6 @@ bool CCouncilMeeting::ApplyResult() {
     case kLawReparations:
         if (w != 0) {
             EnactCouncilLaw(*law, w);
-            (*law)[kLawExpiryWord] = m_issue->yearsInEffect + m_galaxy.year;
             if (m_otherEmpire != nullptr) {
                 MarkCouncilLaw(*law, m_otherEmpire->slotIndex);
             }

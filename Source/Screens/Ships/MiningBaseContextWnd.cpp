@@ -206,7 +206,9 @@ void CMiningBaseContextWnd::RefreshBase(CAsteroidFieldMiningBase& base) {
     }
     const bool own = base.GetOwner() == g_currentPlayer;
     SetFieldDisabled(GetObjId("Miningbase_Name_Decom_Button"), own ? 0 : 1, 1);
-    SetFieldDisabled(GetObjId("Miningbase_Colony_Change_Button"), own ? 0 : 1, 1);
+    // Choosing another target colony needs the map's target mode, which is not built: the button
+    // stays disabled rather than offering a click that does nothing.
+    SetFieldDisabled(GetObjId("Miningbase_Colony_Change_Button"), 1, 1);
     SetFieldToolTip(GetObjId("Miningbase_Name_Title"), MiningPanelText("RenameMiningBaseTip"));
     SetFieldHidden(GetObjId("Miningbase_Name_Rename_Button"), 0, 0);
     // A base outside its owner's zone of control shows the warning, red once it was warned.
