@@ -4,6 +4,7 @@
 
 #include "MapView/GameScreenShell.h"
 
+#include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
@@ -99,6 +100,10 @@ void CGameScreen::OnRallyButton(uint32_t control) {
         point->SetDestroyed(1);
         if (classGalaxy* galaxy = GetGalaxy()) {
             galaxy->CancelOrdersToTarget(point);
+            // Colonies that send their ships to the point lose it as their target too.
+            if (classCivilization* owner = galaxy->GetCivilization(point->GetOwner())) {
+                owner->RetargetColonyRallies(point, nullptr);
+            }
         }
         shell.RefreshRallyPage();
         SelectRallyPoint(nullptr);

@@ -5,6 +5,7 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
+#include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/RallyPoint.h"
@@ -288,12 +289,8 @@ void CRallyPointWnd::OnDisband() {
         if (galaxy != nullptr) {
             galaxy->CancelOrdersToTarget(point);
             // Colonies that send their ships to the point lose it as their target too.
-            for (int32_t id = 0; id < galaxy->planetCount; ++id) {
-                classPlanet* planet = galaxy->GetPlanet(id);
-                classColony* colony = planet != nullptr ? planet->GetColony() : nullptr;
-                if (colony != nullptr && colony->rallyTarget == point) {
-                    colony->SetRallyTarget(nullptr);
-                }
+            if (classCivilization* owner = galaxy->GetCivilization(point->GetOwner())) {
+                owner->RetargetColonyRallies(point, nullptr);
             }
         }
     }
