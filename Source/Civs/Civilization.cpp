@@ -408,3 +408,11 @@ void classCivilization::ForgetShipDesign(classShipTypes* design) {
     ForgetDesign(design);
     std::erase_if(queuedDesigns, [design](const auto& queued) { return queued.second == design; });
 }
+
+classCivilization* LivingCivAt(const classGalaxy& galaxy, int32_t slot) {
+    if (slot < 0 || slot >= kMaxCivs) {
+        return nullptr;
+    }
+    classCivilization* civ = galaxy.civs[static_cast<size_t>(slot)];
+    return IsLiving(civ) ? civ : nullptr;
+}

@@ -30,6 +30,7 @@ class MemBuffer;
 class QVLinkedList;
 class classAgent;
 class classColony;
+class classGalaxy;
 class classInvasionTactic;
 class classLease;
 class classPayment;
@@ -1190,6 +1191,8 @@ private:
 inline bool IsLiving(const classCivilization* civ) {
     return civ != nullptr && !civ->IsDead();
 }
+// The civilization of a slot when it exists and is alive, else null (also for slots outside 0-35).
+classCivilization* LivingCivAt(const classGalaxy& galaxy, int32_t slot);
 // The standing score: 1.5 x the economic strength rating + the military strength rating.
 uint32_t GetCivilizationPowerScore(const classCivilization& civ);
 // The human player's message picture (its alignment variant), or the neutral robot.

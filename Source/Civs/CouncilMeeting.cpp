@@ -41,11 +41,6 @@ enum CouncilAIRule : int32_t {
     kVoteMostlyYes = 8,
 };
 
-classCivilization* CouncilCivilizationInSlot(const classGalaxy& galaxy, int32_t slot) {
-    classCivilization* civ = slot >= 0 && slot < kMaxCivs ? galaxy.GetCivilization(slot) : nullptr;
-    return IsLiving(civ) ? civ : nullptr;
-}
-
 UpLawRecord* CouncilLawRecord(classGalaxy& galaxy, int32_t law) {
     return law >= 1 && law < kCouncilLawCount ? &galaxy.upLaws[static_cast<size_t>(law)] : nullptr;
 }
@@ -76,12 +71,12 @@ int32_t OptionCivilization(int32_t value) {
 int32_t ShareCouncilTechnologies(classGalaxy& galaxy, int32_t limit, int32_t player) {
     int32_t playerShared = 0;
     for (int32_t from = 0; from < kMaxMajorCivs; ++from) {
-        classCivilization* giver = CouncilCivilizationInSlot(galaxy, from);
+        classCivilization* giver = LivingCivAt(galaxy, from);
         if (giver == nullptr) {
             continue;
         }
         for (int32_t to = 0; to < kMaxMajorCivs; ++to) {
-            classCivilization* taker = CouncilCivilizationInSlot(galaxy, to);
+            classCivilization* taker = LivingCivAt(galaxy, to);
             if (taker == nullptr || taker == giver || taker->civType != 4) {
                 continue;
             }
@@ -112,7 +107,7 @@ int32_t CCouncilMeeting::VotesOf(const classCivilization* civ) {
 
 void CCouncilMeeting::ClearVotes(classGalaxy& galaxy) {
     for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-        if (classCivilization* civ = CouncilCivilizationInSlot(galaxy, slot)) {
+        if (classCivilization* civ = LivingCivAt(galaxy, slot)) {
             civ->accumulatedInfluence = 0;
         }
     }
@@ -131,12 +126,12 @@ const CouncilVoter& CCouncilMeeting::GetVoter(int32_t position) const {
 void CCouncilMeeting::Seat(int32_t player) {
     m_player = player;
     m_playerChoice = -1;
-    classCivilization* human = CouncilCivilizationInSlot(m_galaxy, player);
+    classCivilization* human = LivingCivAt(m_galaxy, player);
     m_playerVotes = VotesOf(human);
     m_voters.fill(CouncilVoter{});
     m_voterCount = 0;
     for (int32_t slot = 0; slot < kMaxMajorCivs && human != nullptr; ++slot) {
-        classCivilization* civ = CouncilCivilizationInSlot(m_galaxy, slot);
+        classCivilization* civ = LivingCivAt(m_galaxy, slot);
         if (civ == nullptr || slot == player || human->GetRelation(slot) == kRelationNotMet) {
             continue;
         }
@@ -192,7 +187,7 @@ bool CCouncilMeeting::TakeIssue(classDVIssue* issue) {
         int32_t best = 0;
         int32_t bestSum = 0;
         for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-            const classCivilization* civ = CouncilCivilizationInSlot(m_galaxy, slot);
+            const classCivilization* civ = LivingCivAt(m_galaxy, slot);
             if (civ == nullptr || (slot != m_player && (human == nullptr || civ->GetRelation(m_player) == 0))) {
                 continue;
             }
@@ -239,12 +234,12 @@ void CCouncilMeeting::BuildOptions() {
         }
         m_optionCount = kDVIssueOptions;
     } else if (m_optionMode == kCouncilOptionsOfCivilizations) {
-        if (const classCivilization* human = CouncilCivilizationInSlot(m_galaxy, m_player)) {
+        if (const classCivilization* human = LivingCivAt(m_galaxy, m_player)) {
             m_options[static_cast<size_t>(m_optionCount++)] = CouncilOption{human->displayName, m_player, 0};
         }
         for (int32_t v = 0; v < m_voterCount && m_optionCount < kMaxOptions; ++v) {
             const int32_t slot = m_voters[static_cast<size_t>(v)].civilization;
-            if (const classCivilization* civ = CouncilCivilizationInSlot(m_galaxy, slot)) {
+            if (const classCivilization* civ = LivingCivAt(m_galaxy, slot)) {
                 m_options[static_cast<size_t>(m_optionCount++)] = CouncilOption{civ->displayName, slot, 0};
             }
         }
@@ -380,7 +375,7 @@ void CCouncilMeeting::Count() {
     }
     for (int32_t v = 0; v < m_voterCount; ++v) {
         CouncilVoter& voter = m_voters[static_cast<size_t>(v)];
-        const classCivilization* civ = CouncilCivilizationInSlot(m_galaxy, voter.civilization);
+        const classCivilization* civ = LivingCivAt(m_galaxy, voter.civilization);
         voter.choice = civ != nullptr ? ComputerVote(*civ) : -1;
     }
     const auto add = [this](int32_t option, int32_t votes) {
@@ -431,7 +426,7 @@ bool CCouncilMeeting::ApplyResult() {
     }
     const int32_t value1 = m_issue->values[0];
     const int32_t value2 = m_issue->values[1];
-    classCivilization* winner = CouncilCivilizationInSlot(m_galaxy, OptionCivilization(w));
+    classCivilization* winner = LivingCivAt(m_galaxy, OptionCivilization(w));
     bool passed = true;
     switch (attribute) {
     case kLawTradeRouteCharter:
@@ -508,7 +503,7 @@ bool CCouncilMeeting::ApplyResult() {
             break;
         }
         for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-            classCivilization* civ = CouncilCivilizationInSlot(m_galaxy, slot);
+            classCivilization* civ = LivingCivAt(m_galaxy, slot);
             if (civ == nullptr || civ->mayTrade == 0) {
                 continue;
             }
@@ -541,7 +536,7 @@ bool CCouncilMeeting::ApplyResult() {
         }
         EnactCouncilLaw(*law, w);
         for (int32_t slot = 0; slot < kMaxMajorCivs && w > 0 && w < kCouncilTradeRouteLimit; ++slot) {
-            classCivilization* civ = CouncilCivilizationInSlot(m_galaxy, slot);
+            classCivilization* civ = LivingCivAt(m_galaxy, slot);
             if (civ == nullptr || civ->alignmentScore > 40) {
                 continue;
             }
@@ -556,7 +551,7 @@ bool CCouncilMeeting::ApplyResult() {
         if (w >= 1 && w <= 4) {
             EnactCouncilLaw(*law, w - 1);
             for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-                if (classCivilization* civ = CouncilCivilizationInSlot(m_galaxy, slot)) {
+                if (classCivilization* civ = LivingCivAt(m_galaxy, slot)) {
                     civ->SetGovernment(w - 1);
                 }
             }
@@ -583,7 +578,7 @@ bool CCouncilMeeting::ApplyResult() {
         if (w != 0) {
             EnactCouncilLaw(*law, w / 20);
             for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
-                if (classCivilization* civ = CouncilCivilizationInSlot(m_galaxy, slot)) {
+                if (classCivilization* civ = LivingCivAt(m_galaxy, slot)) {
                     civ->treasury -= w;
                 }
             }

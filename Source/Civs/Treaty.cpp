@@ -1,6 +1,7 @@
 // The treaty classes, their saved images and the availability and price rules.
 #include "Civs/Treaty.h"
 
+#include "Civs/Alliance.h"
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
@@ -59,11 +60,7 @@ void CBreakAllianceTreaty::SetActive(bool on) {
     if (!on || !BothExist(*this)) {
         return;
     }
-    if (m_source->GetRelation(m_target->slotIndex) == kRelationAllied) {
-        constexpr int32_t kAfterAlliance = 7;
-        m_source->SetRelation(m_target->slotIndex, kAfterAlliance);
-        m_target->SetRelation(m_source->slotIndex, kAfterAlliance);
-    }
+    EndAllianceBetween(*m_source, *m_target);
 }
 
 CDeclareWarTreaty* CDeclareWarTreaty::Create(classCivilization* source, classCivilization* target) {

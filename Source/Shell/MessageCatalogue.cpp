@@ -183,12 +183,36 @@ void AskUpgradeStarbase(classStarShip* ship, classStarShip* starbase) {
     DeliverMessage(prompt, MessageDelivery::Queue);
 }
 
+// The decommission question: one ship by name and refund, several as "a, b, and c" with the
+// refunds summed.
+namespace {
+std::string DecommissionQuestion(const std::vector<classStarShip*>& ships) {
+    if (ships.size() == 1) {
+        return CatalogueText("Dialog", "DeleteShip", ships.front()->GetName(), CDecommissionShip::Refund(ships.front()));
+    }
+    std::string names;
+    int32_t refund = 0;
+    for (size_t i = 0; i < ships.size(); ++i) {
+        names += ships[i]->GetName();
+        if (i + 2 < ships.size()) {
+            names += ", ";
+        } else if (i + 2 == ships.size()) {
+            names += ", ";
+            names += GameString("Common", "and");
+            names += " ";
+        }
+        refund += CDecommissionShip::Refund(ships[i]);
+    }
+    return CatalogueText("Dialog", "DeleteMultipleShips", names, refund);
+}
+} // namespace
+
 void AskDecommissionShip(classStarShip* ship) {
     if (ship == nullptr || (g_bPreventMoveShip != 0 && ship->GetBattle() != 0)) {
         return;
     }
     auto* prompt = new CDecommissionShip(ship);
-    PortraitMessage(prompt, CatalogueText("Dialog", "DeleteShip", ship->GetName(), CDecommissionShip::Refund(ship)));
+    PortraitMessage(prompt, DecommissionQuestion({ship}));
     prompt->yesNo = 1;
     DeliverMessage(prompt, MessageDelivery::Queue);
 }
@@ -207,21 +231,8 @@ void AskDecommissionShips(const std::vector<classStarShip*>& ships) {
     if (left.empty()) {
         return;
     }
-    std::string names;
-    int32_t refund = 0;
-    for (size_t i = 0; i < left.size(); ++i) {
-        names += left[i]->GetName();
-        if (i + 2 < left.size()) {
-            names += ", ";
-        } else if (i + 2 == left.size()) {
-            names += ", ";
-            names += GameString("Common", "and");
-            names += " ";
-        }
-        refund += CDecommissionShip::Refund(left[i]);
-    }
     auto* prompt = new CDecommissionShip(left);
-    PortraitMessage(prompt, CatalogueText("Dialog", "DeleteMultipleShips", names, refund));
+    PortraitMessage(prompt, DecommissionQuestion(left));
     prompt->yesNo = 1;
     DeliverMessage(prompt, MessageDelivery::Queue);
 }
@@ -241,27 +252,8 @@ bool AskDecommissionShipIds(const std::vector<int32_t>& shipIds, const std::vect
     if (left.empty()) {
         return false;
     }
-    std::string text;
-    if (left.size() == 1) {
-        text = CatalogueText("Dialog", "DeleteShip", left.front()->GetName(), CDecommissionShip::Refund(left.front()));
-    } else {
-        std::string names;
-        int32_t refund = 0;
-        for (size_t i = 0; i < left.size(); ++i) {
-            names += left[i]->GetName();
-            if (i + 2 < left.size()) {
-                names += ", ";
-            } else if (i + 2 == left.size()) {
-                names += ", ";
-                names += GameString("Common", "and");
-                names += " ";
-            }
-            refund += CDecommissionShip::Refund(left[i]);
-        }
-        text = CatalogueText("Dialog", "DeleteMultipleShips", names, refund);
-    }
     auto* prompt = new CDecommissionShip(std::move(leftIds), fleetIds, std::move(afterAnswer));
-    PortraitMessage(prompt, text);
+    PortraitMessage(prompt, DecommissionQuestion(left));
     prompt->yesNo = 1;
     DeliverMessage(prompt, MessageDelivery::Queue);
     return true;

@@ -118,8 +118,10 @@ void CNameXRObjectMessageData::OnResult(const std::string& entryText, int32_t an
     m_object->SetName(entryText);
     InterfaceHooks().RefreshVisiblePlanetScreens();
     InterfaceHooks().RefreshMainScreenContext();
-    if (m_object->GetKind() != kKindMiningBase && Shell().closing == 0) {
-        MapViewHooks().NotifyMapViewObject(kNoticeInfoChangedCode, m_object);
+    if (Shell().closing == 0) {
+        // A mining base's graphic is rebuilt with its new name; other objects refresh their labels.
+        MapViewHooks().NotifyMapViewObject(m_object->GetKind() == kKindMiningBase ? kNoticeRebuild : kNoticeInfoChangedCode,
+                                           m_object);
     }
 }
 

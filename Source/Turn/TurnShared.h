@@ -46,14 +46,7 @@ inline bool BothWorkersDone(const classGalaxy& galaxy) {
     return galaxy.aiDone.load() == 1 && galaxy.cultureDone.load() == 1;
 }
 
-// The civilization of a slot when it exists and is alive, else null (also for slots outside 0-35).
-inline classCivilization* LivingCivAt(const classGalaxy& galaxy, int32_t slot) {
-    if (slot < 0 || slot >= kMaxCivs) {
-        return nullptr;
-    }
-    classCivilization* civ = galaxy.civs[static_cast<size_t>(slot)];
-    return IsLiving(civ) ? civ : nullptr;
-}
+using ::LivingCivAt;
 
 inline std::string CivNameOf(const classCivilization* civ) {
     return civ != nullptr ? civ->displayName : std::string();

@@ -60,22 +60,20 @@ std::string TournamentFileBaseName(const std::string& path) {
     return dot == std::string::npos ? base : base.substr(0, dot);
 }
 
-// A scenario's title ("|" as line breaks), else the file's base name.
-std::string TournamentScenarioTitle(const std::string& path) {
+// A scenario's title ("|" as line breaks; else the file's base name) and details, from one read.
+struct TournamentScenarioTexts {
+    std::string title;
+    std::string details;
+};
+
+TournamentScenarioTexts ReadTournamentScenarioTexts(const std::string& path) {
     DefinitionFile file;
     if (!file.Load(path)) {
-        return TournamentFileBaseName(path);
+        return {TournamentFileBaseName(path), {}};
     }
     const std::string title = file.GetText("INFO", "Title");
-    return title.empty() ? TournamentFileBaseName(path) : PipesToLineBreaks(title);
-}
-
-std::string TournamentScenarioDetails(const std::string& path) {
-    DefinitionFile file;
-    if (!file.Load(path)) {
-        return {};
-    }
-    return PipesToLineBreaks(file.GetText("INFO", "Details", {}, kScenarioDetailsChars));
+    return {title.empty() ? TournamentFileBaseName(path) : PipesToLineBreaks(title),
+            PipesToLineBreaks(file.GetText("INFO", "Details", {}, kScenarioDetailsChars))};
 }
 
 void SizeEntryTo(classEditFieldWin& entry, const char* frame) {
@@ -385,8 +383,9 @@ void CTournamentWnd::SelectTournament() {
         m_campaign->LoadDefinition(entry->GetPath());
         SetFieldText(GetObjId("Tournament_Map_Name_Title"), m_campaign->GetTitle().c_str());
         const std::string scenario = ScenarioFilePath();
-        SetFieldText(GetObjId("Tournament_Details_Title"),
-                     scenario.empty() ? "" : TournamentScenarioTitle(scenario).c_str());
+        const TournamentScenarioTexts texts = scenario.empty() ? TournamentScenarioTexts{} : ReadTournamentScenarioTexts(scenario);
+        SetFieldText(GetObjId("Tournament_Details_Title"), texts.title.c_str());
+        m_scenarioDetails = texts.details;
         UpdateDetailsText();
     }
     RefreshLeaderboard();
@@ -400,8 +399,7 @@ void CTournamentWnd::UpdateDetailsText() {
     if (IsFieldChecked(GetObjId("Tournament_Description_Tab")) != 0) {
         SetFieldFormattedText(text, PipesToLineBreaks(m_campaign->GetPrologue()).c_str());
     } else if (IsFieldChecked(GetObjId("Tournament_Stats_Tab")) != 0) {
-        const std::string scenario = ScenarioFilePath();
-        SetFieldFormattedText(text, scenario.empty() ? "" : TournamentScenarioDetails(scenario).c_str());
+        SetFieldFormattedText(text, m_scenarioDetails.c_str());
     }
 }
 

@@ -113,6 +113,8 @@ private:
 
     bool m_created = false;
     CCampaign* m_campaign = nullptr;
+    // The chosen tournament's scenario details, read with its title when it is chosen.
+    std::string m_scenarioDetails;
     std::map<std::string, std::string> m_paths;
     CCustomListBox* m_grid = nullptr;
     CCustomListBox* m_leaderboard = nullptr;

@@ -24,8 +24,6 @@
 namespace {
 const char* const kMiningPanelTexts = "MiningBaseContextWnd";
 constexpr uint32_t kMiningPanelModelViewType = 12348;
-// The map view's event for an object whose looks changed.
-constexpr int32_t kMiningPanelObjectChanged = 1031;
 const char* const kMiningPanelKinds[] = {"Research", "Morale", "PopulationGrowth", "Industrial"};
 
 const char* MiningPanelText(const char* key) {
@@ -300,7 +298,6 @@ int32_t CMiningBaseContextWnd::OnEvent(MWin* sender, uint32_t code, EventParam p
     if (is("Miningbase_Name_Rename_Button")) {
         if (base != nullptr && base->GetOwner() == g_currentPlayer) {
             rename();
-            MapViewHooks().NotifyMapViewObject(kMiningPanelObjectChanged, base);
         }
         return 1;
     }
