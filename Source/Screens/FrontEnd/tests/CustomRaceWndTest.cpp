@@ -5,6 +5,7 @@
 // colour picker; and the saved race list.
 #include "FrontEndTestSupport.h"
 
+#include "Battles/TurnProcesses.h"
 #include "Civs/Civilization.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/PropertyBucket.h"
@@ -722,6 +723,31 @@ TEST_F(CustomRaceWndTest, BackReturnsToTheTournamentScreenOrTheMissionBriefing) 
     EXPECT_EQ(racePage->shows, 1);
     SetGameModeInfo(nullptr);
     GetDesktopWindow()->RemoveChild(&tournaments);
+}
+
+TEST_F(CustomRaceWndTest, DoneInACampaignSavesTheRaceAndMakesTheMissionsGame) {
+    Make();
+    StandInScreen* opponents = StandIn("COpponentWnd");
+    CGameModeInfo mode;
+    mode.SetModeWithoutData(kGameModeCampaign);
+    SetGameModeInfo(&mode);
+    const std::string file = m_user.Path() + "/first.xr2campaign";
+    std::ofstream(file) << "[INFO]\nTitle=First Steps\nMissions=1\n[Mission0]\nMap=A\nScenario=A\n";
+    CCampaign campaign;
+    campaign.LoadDefinition(file);
+    setup->campaign = &campaign;
+    setup->aiLevel = 7;
+    UseCustomRace("Pilgrims");
+    ResetGameProcessManager();
+    Click(*designer, designer->Id("CustomRace_Done_Button"));
+    EXPECT_TRUE(os::FileExists(UserFile("First Steps/Pilgrims.raceconfigxml")));
+    EXPECT_NE(designer->IsHiddenInTree(), 0);
+    EXPECT_EQ(opponents->shows, 0) << "a campaign mission has no opponents page";
+    EXPECT_EQ(GameProcessManager().GetProcessCount(), 1u) << "the mission's game is made";
+    EXPECT_EQ(galaxy->setupLevel, 7);
+    ResetGameProcessManager();
+    setup->campaign = nullptr;
+    SetGameModeInfo(nullptr);
 }
 
 TEST_F(CustomRaceWndTest, ACustomRaceWithoutDescriptionAsksForOneAndSavesWhenAccepted) {
