@@ -1,6 +1,7 @@
 // Ability bonus options, their table, and the ability text of a political party.
 #include "Rules/AbilityOptions.h"
 
+#include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/XmlParse.h"
 #include "Core/GameTexts.h"
@@ -128,6 +129,16 @@ namespace {
 bool InTable(int32_t index) {
     return index >= 0 && index < kAbilityOptionSlots;
 }
+
+// A set read from a file indexes the table only inside it; one outside is refused with a log line.
+bool IsSetInTable(const AbilityOptionSet& set, const std::string& path) {
+    if (InTable(set.abilityIndex)) {
+        return true;
+    }
+    DebugMessage("AbilityBonuses: set '%s' of %s has AbilityIndex %d outside 0-%d; it is ignored.", set.name.c_str(),
+                 path.c_str(), set.abilityIndex, kAbilityOptionSlots - 1);
+    return false;
+}
 } // namespace
 
 void LoadAbilityOptionTable(const std::string& path, const std::string& translationPath, bool modFlag,
@@ -139,7 +150,7 @@ void LoadAbilityOptionTable(const std::string& path, const std::string& translat
     AbilityOptionSets sets;
     ReadAbilityBonuses(sets, path, checksum, checksum != nullptr);
     for (auto& set : sets) {
-        if (InTable(set->abilityIndex)) {
+        if (IsSetInTable(*set, path)) {
             table[static_cast<size_t>(set->abilityIndex)] = std::move(set);
         }
     }
@@ -147,7 +158,7 @@ void LoadAbilityOptionTable(const std::string& path, const std::string& translat
         AbilityOptionSets texts;
         ReadAbilityBonuses(texts, translationPath, nullptr, false);
         for (auto& set : texts) {
-            if (InTable(set->abilityIndex) && table[static_cast<size_t>(set->abilityIndex)]) {
+            if (IsSetInTable(*set, translationPath) && table[static_cast<size_t>(set->abilityIndex)]) {
                 table[static_cast<size_t>(set->abilityIndex)]->CopyOptionTexts(*set);
             }
         }
@@ -159,7 +170,7 @@ void LoadAbilityOptionTable(const std::string& path, const std::string& translat
             AbilityOptionSets modSets;
             ReadAbilityBonuses(modSets, modPath, nullptr, false);
             for (auto& set : modSets) {
-                if (InTable(set->abilityIndex)) {
+                if (IsSetInTable(*set, modPath)) {
                     table[static_cast<size_t>(set->abilityIndex)] = std::move(set);
                 }
             }

@@ -72,6 +72,12 @@ TEST_F(AbilityFixture, TheTableTakesTranslationsAndTheModsSets) {
     EXPECT_EQ(table[0]->GetOption(0)->text, "Schwach");
     EXPECT_EQ(table[0]->GetOption(1)->text, "Good"); // the translation had fewer options
     EXPECT_EQ(table[1]->GetOption(0)->text, "Blunt");
+    // The set indexed past the table is refused, and the log says which one.
+    bool refusalLogged = false;
+    for (const std::string& line : log.Lines()) {
+        refusalLogged |= line.find("'Out'") != std::string::npos && line.find("AbilityIndex 38") != std::string::npos;
+    }
+    EXPECT_TRUE(refusalLogged);
 
     struct Case {
         int32_t ability;

@@ -6,6 +6,7 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
+#include "MapView/ModelViewWindow.h"
 #include "Rules/PoliticalParty.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
@@ -13,16 +14,25 @@
 #include "Rules/TechTree.h"
 #include "Screens/FrontEnd/CustomRacePrompts.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/RaceShipPreview.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Window/ListBoxWin.h"
+#include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
 
 namespace {
 const char* const kOverviewTexts = "CustomRaceOverviewWnd";
+constexpr uint32_t kOverviewModelViewType = 0x303C;
+constexpr int32_t kOverviewStars = 1000;
+constexpr int32_t kOverviewNebulae = 25;
 } // namespace
 
 CCustomRaceOverviewWnd::CCustomRaceOverviewWnd(MWin* parent) : classEditFieldWin(parent) {
     SetName("CustomRaceOverviewWnd");
+    if (MWinEditFields* controls = GetControlSet()) {
+        controls->RegisterCustomType(kOverviewModelViewType, &CreateModelViewControl, nullptr, nullptr,
+                                     "ModelViewWindow");
+    }
 }
 
 CCustomRaceOverviewWnd::~CCustomRaceOverviewWnd() = default;
@@ -49,6 +59,8 @@ int32_t CCustomRaceOverviewWnd::Create() {
     for (const auto& t : texts) {
         SetFieldText(GetObjId(t.control), GameString(kOverviewTexts, t.key));
     }
+    m_preview = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("CustomOverView_Model_Window")));
+    SetUpRacePreview(m_preview, kOverviewStars, kOverviewNebulae);
     return classEditFieldWin::Create();
 }
 
@@ -57,13 +69,7 @@ std::string CCustomRaceOverviewWnd::ColonyShipModelName() const {
     if (race == nullptr || race->shipStyle == nullptr) {
         return {};
     }
-    const std::string& prefix = race->shipStyle->GetPrefix();
-    classGalaxy* galaxy = GetGalaxy();
-    classShipTypes* colony = galaxy != nullptr ? galaxy->FindShipType("ColonyShip", 0, 0) : nullptr;
-    if (colony == nullptr || colony->model.empty()) {
-        return FormatText("%s_ColonyShip.shipcfg", prefix.c_str());
-    }
-    return FormatText("%s_%s.shipcfg", prefix.c_str(), colony->model.c_str());
+    return RaceColonyShipConfig(*race->shipStyle, IsEditingPlayerRace());
 }
 
 void CCustomRaceOverviewWnd::Refresh() {
@@ -96,6 +102,7 @@ void CCustomRaceOverviewWnd::Refresh() {
             }
         }
     }
+    ShowRaceShip(m_preview, ColonyShipModelName(), *race, false);
     classPoliticalPartyType* party = galaxy != nullptr ? galaxy->FindPoliticalParty(race->politicalPartyID) : nullptr;
     if (party != nullptr) {
         std::string bonus;

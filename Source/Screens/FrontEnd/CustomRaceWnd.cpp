@@ -2,6 +2,8 @@
 #include "Screens/FrontEnd/CustomRaceWnd.h"
 
 #include "Battles/GameFlowHooks.h"
+#include "Battles/GameFlowProcesses.h"
+#include "Battles/TurnProcesses.h"
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
@@ -39,6 +41,9 @@
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -293,47 +298,80 @@ void CCustomRaceWnd::BuildLayout() {
     CreatePages();
 }
 
+namespace {
+struct PickerFolder {
+    std::string folder;
+    const char* pattern;
+};
+
+std::filesystem::path CanonicalFolder(const std::string& folder) {
+    const std::string resolved = os::ResolvePath(folder);
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::weakly_canonical(resolved, error);
+    return error ? std::filesystem::path(resolved) : path;
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+    return CanonicalFolder(a) == CanonicalFolder(b);
+}
+
+// The folders a picker reads, in order: the base game's and the first expansion's (when installed
+// apart from the program), the program's own, then the active mod's and the user's.
+std::vector<PickerFolder> PickerFolders(std::initializer_list<PickerFolder> shipped, const std::string& modBelow,
+                                        const std::string& userBelow) {
+    IGameFolders& folders = GameFolders();
+    std::vector<PickerFolder> list;
+    for (const std::string& root : {folders.GetBaseGamePath(), folders.GetFirstExpansionPath()}) {
+        if (!root.empty() && root != "." && root != "./") {
+            for (const PickerFolder& f : shipped) {
+                list.push_back({root + "\\" + f.folder, f.pattern});
+            }
+        }
+    }
+    for (const PickerFolder& f : shipped) {
+        list.push_back(f);
+    }
+    if (folders.ModsEnabled() && !folders.GetModFolder().empty()) {
+        list.push_back({folders.GetModFolder() + modBelow, "*"});
+    }
+    if (const std::string user = folders.GetUserGameFolder(); !user.empty()) {
+        list.push_back({user + userBelow, "*"});
+    }
+    // A folder named twice (a base game installed in the program's folder) is read once.
+    std::vector<PickerFolder> unique;
+    for (const PickerFolder& f : list) {
+        const bool seen = std::any_of(unique.begin(), unique.end(), [&](const PickerFolder& u) {
+            return std::string(u.pattern) == f.pattern && SameFolder(u.folder, f.folder);
+        });
+        if (!seen) {
+            unique.push_back(f);
+        }
+    }
+    return unique;
+}
+
+void FillPicker(ImageSelectWnd& picker, const std::vector<PickerFolder>& folders) {
+    bool first = true;
+    for (const PickerFolder& f : folders) {
+        picker.SetFolder(f.folder.c_str());
+        picker.LoadFolder(f.pattern, first ? 1 : 0);
+        first = false;
+    }
+}
+} // namespace
+
 void CCustomRaceWnd::FillPickers() {
-    const std::string user = GameFolders().GetUserGameFolder();
-    const std::string mod = GameFolders().ModsEnabled() ? GameFolders().GetModFolder() : std::string();
     if (m_portraitPicker != nullptr) {
         m_portraitPicker->SetExclusion("_Trade");
-        const struct {
-            std::string folder;
-            const char* pattern;
-        } portraits[] = {{"Gfx\\Race", "RaceImage*"},
-                         {"Gfx\\Race", "Race_Custom*"},
-                         {"Gfx\\Race\\Custom", "RaceImage*"},
-                         {mod.empty() ? std::string() : mod + "\\Gfx\\Race", "*"},
-                         {user.empty() ? std::string() : user + "\\Gfx\\Portraits", "*"}};
-        bool first = true;
-        for (const auto& p : portraits) {
-            if (p.folder.empty()) {
-                continue;
-            }
-            m_portraitPicker->SetFolder(p.folder.c_str());
-            m_portraitPicker->LoadFolder(p.pattern, first ? 1 : 0);
-            first = false;
-        }
+        FillPicker(*m_portraitPicker, PickerFolders({{"Gfx\\Race", "RaceImage*"},
+                                                     {"Gfx\\Race", "Race_Custom*"},
+                                                     {"Gfx\\Race\\Custom", "RaceImage*"}},
+                                                    "\\Gfx\\Race", "\\Gfx\\Portraits"));
         m_portraitPicker->SelectImage("race_custom");
     }
     if (m_logoPicker != nullptr) {
-        const struct {
-            std::string folder;
-            const char* pattern;
-        } logos[] = {{"Gfx\\Race", "RaceLogo*"},
-                     {"Gfx\\Race\\Custom", "RaceLogo*"},
-                     {mod.empty() ? std::string() : mod + "\\Gfx\\Race\\Logos", "*"},
-                     {user.empty() ? std::string() : user + "\\Gfx\\Logos", "*"}};
-        bool first = true;
-        for (const auto& l : logos) {
-            if (l.folder.empty()) {
-                continue;
-            }
-            m_logoPicker->SetFolder(l.folder.c_str());
-            m_logoPicker->LoadFolder(l.pattern, first ? 1 : 0);
-            first = false;
-        }
+        FillPicker(*m_logoPicker, PickerFolders({{"Gfx\\Race", "RaceLogo*"}, {"Gfx\\Race\\Custom", "RaceLogo*"}},
+                                                "\\Gfx\\Race\\Logos", "\\Gfx\\Logos"));
         m_logoPicker->SelectImage("RaceLogo_default");
     }
 }
@@ -713,6 +751,16 @@ void CCustomRaceWnd::Finish() {
         QueueDesignerMessage("Dialog", "InvalidRaceConfig");
     }
     Hide(1);
+    if (DesignerInCampaign() || mode == kGameModeCampaign) {
+        // A campaign mission's race is the last choice before its game is made.
+        GameFlowHooks().SetEventMusicMode(1);
+        NewGameSetup* setup = GameFlowHooks().SetupRecord();
+        if (classGalaxy* galaxy = GetGalaxy(); galaxy != nullptr && setup != nullptr) {
+            galaxy->setupLevel = setup->aiLevel;
+        }
+        GameProcessManager().Attach(ProcessPtr(new CCreateNewGameProcess));
+        return;
+    }
     if (auto* opponents = dynamic_cast<COpponentWnd*>(FindCreatedScreen("COpponentWnd"))) {
         // An opponent's finished race goes into the slot the opponents page opened the designer for.
         if (!m_playerMode) {
@@ -726,8 +774,13 @@ void CCustomRaceWnd::Finish() {
 
 void CCustomRaceWnd::Back() {
     Hide(1);
-    // The player's race of a tournament game goes back to the tournament screen.
-    if (m_playerMode && IsTournamentGame() && GetTournamentScreen() != nullptr) {
+    // A campaign mission and a tournament opened the designer themselves: Back returns there.
+    const int32_t mode = GameFolders().GetGameMode();
+    if (mode == kGameModeCampaign) {
+        QueueMissionScreen();
+        return;
+    }
+    if (mode == kGameModeTournament && GetTournamentScreen() != nullptr) {
         ShowTournamentScreen();
         return;
     }

@@ -10,24 +10,33 @@
 #include "Foundation/PropertyBucket.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
+#include "MapView/ModelViewWindow.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/RaceConfig.h"
 #include "Rules/RaceDefinition.h"
 #include "Rules/ShipDesignFile.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/CustomShipStyleEntryWnd.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
+#include "Screens/FrontEnd/RaceShipPreview.h"
 #include "Screens/FrontEnd/SaveCustomShipStyleWnd.h"
 #include "Screens/FrontEnd/SetupAppearanceWnd.h"
 #include "Shell/InterfaceHelpers.h"
-#include "Window/ListBoxWin.h"
+#include "Window/CustomListBox.h"
+#include "Window/MWinEditFields.h"
+#include "Window/TextureCache.h"
 #include "Window/WindowEvents.h"
+#include "Window/WindowTreeSearch.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 const char* const kStyleTexts = "CustomShipStyleWnd";
+// The layout type of the ship preview.
+constexpr uint32_t kStylePreviewType = 12348;
 CCustomShipStyleWnd* g_styleDesigner = nullptr;
 
 struct StyleGroup {
@@ -62,23 +71,19 @@ const StyleGroup* GroupOfSlot(int32_t slot) {
     return nullptr;
 }
 
-// Whether the screen's lists name the race by the galaxy's design list.
+// The lists' group of a design: its hull size, counted from 1 (the list's group 0 means every
+// entry, and the tiny hull size is 0).
+int32_t HullGroup(const classShipTypes* design) {
+    return design != nullptr ? design->GetHullSizeClass() + 1 : 0;
+}
+
+// Every design of the galaxy's design list.
 template <class F> void ForEachDesign(F&& visit) {
     classGalaxy* galaxy = GetGalaxy();
     for (QVLinkedList* node = galaxy != nullptr ? galaxy->shipTypes : nullptr; node != nullptr;
          node = node->GetNext()) {
         visit(static_cast<classShipTypes*>(node));
     }
-}
-
-classShipTypes* FindDesignById(int32_t id) {
-    classShipTypes* found = nullptr;
-    ForEachDesign([&](classShipTypes* design) {
-        if (found == nullptr && design->designId == id) {
-            found = design;
-        }
-    });
-    return found;
 }
 
 // The style under a new name: its other properties, slots and module style stay.
@@ -130,9 +135,22 @@ CCustomShipStyleWnd::CCustomShipStyleWnd(MWin* parent) : classEditFieldWin(paren
     g_styleDesigner = this;
     Hide(1);
     SetName("CustomShipStyleWnd");
+    if (MWinEditFields* controls = GetControlSet()) {
+        controls->RegisterCustomType(kStylePreviewType, &CreateModelViewControl, nullptr, nullptr, "ModelViewWindow");
+    }
 }
 
 CCustomShipStyleWnd::~CCustomShipStyleWnd() {
+    // Torn down with its parent, the screen has lost its lists already (which let go of the rows).
+    if (m_styleList != nullptr && HoldsWindow(*this, m_styleList)) {
+        m_styleList->RemoveAllEntries();
+    }
+    if (m_available != nullptr && HoldsWindow(*this, m_available)) {
+        m_available->RemoveAllEntries();
+    }
+    for (const std::string& name : m_thumbnails) {
+        ReleaseCachedTexture(name.c_str());
+    }
     if (g_styleDesigner == this) {
         g_styleDesigner = nullptr;
     }
@@ -161,8 +179,15 @@ int32_t CCustomShipStyleWnd::Create() {
         SetFieldText(GetObjId(t.control), GameString(kStyleTexts, t.key));
     }
     SetTint(GetInterfaceColor());
-    m_styleList = dynamic_cast<ListBoxWin*>(GetField(GetObjId("ShipList_List_Back")));
-    m_available = dynamic_cast<ListBoxWin*>(GetField(GetObjId("ShipList_Avalible_List")));
+    m_preview = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("ShipList_Preview_Window")));
+    SetUpRacePreview(m_preview, 0, 0);
+    m_styleList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("ShipList_List_Back")));
+    m_available = dynamic_cast<CCustomListBox*>(GetField(GetObjId("ShipList_Avalible_List")));
+    for (CCustomListBox* list : {m_styleList, m_available}) {
+        if (list != nullptr) {
+            list->SetOwnsEntries(0);
+        }
+    }
     return classEditFieldWin::Create();
 }
 
@@ -180,11 +205,26 @@ void CCustomShipStyleWnd::EditStyle(const CShipStyle* style) {
     }
 }
 
+CCustomShipStyleEntryWnd* CCustomShipStyleWnd::MakeEntry(CCustomListBox* list) {
+    m_entries.push_back(std::make_unique<CCustomShipStyleEntryWnd>(list, &m_entryLayout));
+    return m_entries.back().get();
+}
+
+void CCustomShipStyleWnd::EmptyLists() {
+    for (CCustomListBox* list : {m_styleList, m_available}) {
+        if (list != nullptr) {
+            list->RemoveAllEntries();
+        }
+    }
+    m_entries.clear();
+    m_entryLayout.clear();
+}
+
 void CCustomShipStyleWnd::FillStyleList() {
     if (m_styleList == nullptr) {
         return;
     }
-    m_styleList->Clear();
+    classCivilization* race = GetCustomRace();
     for (const StyleGroup& group : kStyleGroups) {
         for (int32_t n = 0; n < group.count; ++n) {
             const int32_t slot = group.base + n;
@@ -192,33 +232,43 @@ void CCustomShipStyleWnd::FillStyleList() {
             if (design == nullptr) {
                 continue; // a slot without a design has no entry
             }
+            CCustomShipStyleEntryWnd* entry = MakeEntry(m_styleList);
             const std::string label = FormatText(GameString(kStyleTexts, group.label), n + 1);
-            m_styleList->AddItem(FormatText("%s: %s", label.c_str(), design->GetDisplayName()).c_str(), slot,
-                                 listplace::Last, 0, 0);
+            entry->SetContents(label.c_str(), design->GetDisplayName(), design, m_style.GetPrefix(), race);
+            entry->SetEntryData(slot);
+            entry->SetTemplateSlot(group.base, n);
+            m_styleList->AppendEntry(entry, HullGroup(design), 0);
         }
     }
+    m_styleList->Layout();
 }
 
-void CCustomShipStyleWnd::FillAvailableList(int32_t hullSize) {
+void CCustomShipStyleWnd::FillAvailableList() {
     if (m_available == nullptr) {
         return;
     }
-    m_available->Clear();
     classCivilization* race = GetCustomRace();
-    const char* prefix = race != nullptr && race->shipStyle != nullptr ? race->shipStyle->GetPrefix().c_str()
-                                                                       : m_style.GetPrefix().c_str();
+    const std::string prefix =
+        race != nullptr && race->shipStyle != nullptr ? race->shipStyle->GetPrefix() : m_style.GetPrefix();
     ForEachDesign([&](classShipTypes* design) {
-        if (design->deleted != 0 || design->hidden != 0) {
+        if (design->deleted != 0 || design->hidden != 0 || ShipConfigExists(design, prefix.c_str()) == 0) {
             return;
         }
-        if (hullSize >= 0 && design->GetHullSizeClass() != hullSize) {
-            return;
-        }
-        if (ShipConfigExists(design, prefix) == 0) {
-            return;
-        }
-        m_available->AddItem(design->GetDisplayName(), design->designId, listplace::Last, 0, 0);
+        CCustomShipStyleEntryWnd* entry = MakeEntry(m_available);
+        entry->SetContents(design->GetDisplayName(), design->description.c_str(), design, m_style.GetPrefix(), race);
+        entry->SetEntryData(design->designId);
+        m_available->AppendEntry(entry, HullGroup(design), 0);
     });
+    m_available->Layout();
+}
+
+void CCustomShipStyleWnd::RecordThumbnails() {
+    for (const auto& entry : m_entries) {
+        const std::string& name = entry->GetThumbnailName();
+        if (!name.empty() && std::find(m_thumbnails.begin(), m_thumbnails.end(), name) == m_thumbnails.end()) {
+            m_thumbnails.push_back(name);
+        }
+    }
 }
 
 void CCustomShipStyleWnd::Refresh() {
@@ -229,65 +279,107 @@ void CCustomShipStyleWnd::Refresh() {
     const std::string shown = m_style.GetDisplayName().empty() ? m_style.GetName() : m_style.GetDisplayName();
     SetFieldText(GetObjId("ShipList_Default_Title"),
                  FormatText(GameString(kStyleTexts, "DefaultShips"), shown.c_str()).c_str());
+    EmptyLists();
     FillStyleList();
-    FillAvailableList(-1);
-    if (m_styleList != nullptr && m_styleList->ItemAtIndex(0) != nullptr) {
-        SelectSlot(m_styleList->ItemAtIndex(0)->value);
+    FillAvailableList();
+    if (m_styleList != nullptr) {
+        m_styleList->SelectFirstEntry();
     }
+    RecordThumbnails();
+}
+
+CCustomShipStyleEntryWnd* CCustomShipStyleWnd::StyleEntry(int32_t slot) const {
+    return m_styleList != nullptr ? static_cast<CCustomShipStyleEntryWnd*>(m_styleList->FindEntryByData(slot))
+                                  : nullptr;
+}
+
+CCustomShipStyleEntryWnd* CCustomShipStyleWnd::AvailableEntry(int32_t designId) const {
+    return m_available != nullptr ? static_cast<CCustomShipStyleEntryWnd*>(m_available->FindEntryByData(designId))
+                                  : nullptr;
 }
 
 void CCustomShipStyleWnd::SelectSlot(int32_t slot) {
-    if (m_styleList == nullptr || m_styleList->FindItemByValue(slot) == nullptr) {
+    if (CCustomShipStyleEntryWnd* entry = StyleEntry(slot)) {
+        m_styleList->SelectEntry(entry, 1);
+    }
+}
+
+void CCustomShipStyleWnd::PreviewEntry(CCustomShipStyleEntryWnd* entry) {
+    classShipTypes* design = entry != nullptr ? entry->GetShipDesign() : nullptr;
+    if (design == nullptr) {
         return;
     }
-    m_styleList->SelectItemByValue(slot, 0);
-    classShipTypes* design = m_style.GetTemplate(slot, 0);
-    // The available designs of the slot design's hull size; the slot's own one chosen when listed.
-    FillAvailableList(design != nullptr ? design->GetHullSizeClass() : -1);
-    if (m_available == nullptr) {
+    classCivilization* race = GetCustomRace();
+    const std::string config = RaceShipConfigName(m_style.GetPrefix(), design->model);
+    if (race != nullptr) {
+        ShowRaceShip(m_preview, config, *race, design->isTemplate != 0);
+    } else if (m_preview != nullptr && m_preview->LoadShipModel(config.c_str(), true, design->isTemplate) != gfx::kOk) {
+        m_preview->RemoveModel();
+    }
+    if (entry->GetList() != m_styleList || m_available == nullptr) {
         return;
     }
-    if (design != nullptr && m_available->FindItemByValue(design->designId) != nullptr) {
-        m_available->SelectItemByValue(design->designId, 0);
-    } else if (m_available->ItemAtIndex(0) != nullptr) {
-        m_available->SelectItemByIndex(0, 0);
+    // The designs of the slot design's hull size; the slot's own one chosen when it is among them,
+    // else the first, previewed instead.
+    m_available->SetGroupFilter(entry->GetGroup());
+    m_available->Layout();
+    CCustomListBoxEntry* own = m_available->FindEntryByData(design->designId);
+    if (own != nullptr && own->GetGroup() == entry->GetGroup()) {
+        m_available->SelectEntry(own, 0);
+        m_available->ScrollToEntry(own);
+    } else {
+        m_available->SelectFirstEntry();
     }
 }
 
 void CCustomShipStyleWnd::ChangeTemplate() {
-    if (m_styleList == nullptr || m_available == nullptr || m_styleList->GetFirstSelectedItem() == nullptr ||
-        m_available->GetFirstSelectedItem() == nullptr) {
+    auto* slotEntry =
+        m_styleList != nullptr ? dynamic_cast<CCustomShipStyleEntryWnd*>(m_styleList->GetSelectedEntry()) : nullptr;
+    auto* designEntry =
+        m_available != nullptr ? dynamic_cast<CCustomShipStyleEntryWnd*>(m_available->GetSelectedEntry()) : nullptr;
+    if (slotEntry == nullptr || designEntry == nullptr || designEntry->GetShipDesign() == nullptr) {
         return;
     }
-    classShipTypes* design = FindDesignById(m_available->GetFirstSelectedValue());
-    if (design == nullptr) {
-        return;
-    }
-    const int32_t slot = m_styleList->GetFirstSelectedValue();
-    m_style.SetTemplate(slot, 0, design);
-    FillStyleList();
-    SelectSlot(slot);
+    classShipTypes* design = designEntry->GetShipDesign();
+    slotEntry->SetShipDesign(design);
+    m_style.SetTemplate(slotEntry->GetTemplateGroup(), slotEntry->GetTemplateSlot(), design);
+    m_styleList->SelectEntry(slotEntry, 1);
+    RecordThumbnails();
 }
 
 void CCustomShipStyleWnd::ResetTemplateToDefault(int32_t slot) {
-    const std::string name = DefaultTemplateName(slot);
-    if (name.empty()) {
+    const StyleGroup* group = GroupOfSlot(slot);
+    if (group == nullptr) {
         return;
     }
-    m_style.SetTemplateByName(slot, 0, name.c_str());
+    const std::string name = DefaultTemplateName(slot);
+    m_style.SetTemplateByName(group->base, slot - group->base, name.c_str());
+    CCustomShipStyleEntryWnd* entry = StyleEntry(slot);
+    if (entry == nullptr) {
+        return;
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    entry->SetShipDesign(galaxy != nullptr ? galaxy->FindShipTemplate(name.c_str(), 1, 0) : nullptr);
+    if (entry->IsSelected() != 0) {
+        m_styleList->SelectEntry(entry, 1);
+    }
+    RecordThumbnails();
 }
 
 void CCustomShipStyleWnd::ResetAllTemplates() {
-    const int32_t selected = m_styleList != nullptr && m_styleList->GetFirstSelectedItem() != nullptr
-                                 ? m_styleList->GetFirstSelectedValue()
-                                 : 0;
     for (const StyleGroup& group : kStyleGroups) {
         for (int32_t n = 0; n < group.count; ++n) {
             ResetTemplateToDefault(group.base + n);
         }
     }
-    FillStyleList();
-    SelectSlot(selected);
+}
+
+void CCustomShipStyleWnd::ReleasePreviews() {
+    EmptyLists();
+    for (const std::string& name : m_thumbnails) {
+        ReleaseCachedTexture(name.c_str());
+    }
+    m_thumbnails.clear();
 }
 
 void CCustomShipStyleWnd::StoreInGalaxy(bool useForRace) {
@@ -379,7 +471,7 @@ void CCustomShipStyleWnd::DeleteStyle(const char* name) {
     }
 }
 
-int32_t CCustomShipStyleWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+int32_t CCustomShipStyleWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam p2) {
     const uint32_t control = code & 0xFFFF;
     switch (EventKind(code)) {
     case wevent::ButtonClicked: {
@@ -401,11 +493,8 @@ int32_t CCustomShipStyleWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam
         } else if (control == GetObjId("ShipList_Change_Button")) {
             ChangeTemplate();
         } else if (control == GetObjId("ShipList_Default_Button")) {
-            if (m_styleList != nullptr && m_styleList->GetFirstSelectedItem() != nullptr) {
-                const int32_t slot = m_styleList->GetFirstSelectedValue();
-                ResetTemplateToDefault(slot);
-                FillStyleList();
-                SelectSlot(slot);
+            if (CCustomListBoxEntry* chosen = m_styleList != nullptr ? m_styleList->GetSelectedEntry() : nullptr) {
+                ResetTemplateToDefault(chosen->GetEntryData());
             }
         } else if (control == GetObjId("ShipList_SaveStyle_Button")) {
             if (CSaveCustomShipStyleWnd* list = GetSaveShipStyleScreen()) {
@@ -416,18 +505,18 @@ int32_t CCustomShipStyleWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam
         }
         return 1;
     }
-    case wevent::ItemPicked:
-        if (control == GetObjId("ShipList_List_Back") && m_styleList != nullptr &&
-            m_styleList->GetFirstSelectedItem() != nullptr) {
-            SelectSlot(m_styleList->GetFirstSelectedValue());
-        }
+    case wevent::EntryActivated:
+        PreviewEntry(dynamic_cast<CCustomShipStyleEntryWnd*>(reinterpret_cast<CCustomListBoxEntry*>(p2)));
         return 1;
-    case wevent::LeftDoubleClick:
-    case wevent::EntryDoubleClicked:
-        if (control == GetObjId("ShipList_Avalible_List")) {
+    case wevent::EntryDoubleClicked: {
+        auto* entry = reinterpret_cast<CCustomListBoxEntry*>(p2);
+        if (entry != nullptr && entry->GetList() == m_available) {
+            m_available->SelectEntry(entry, 0);
             ChangeTemplate();
+            return 1;
         }
-        return 1;
+        return 0;
+    }
     case wevent::MouseMove:
     case wevent::LeftClick:
     case wevent::RightClick:

@@ -1,17 +1,22 @@
 // The ship style designer: for each of a style's 26 template slots, the ship design the computer
 // players build in that role. It edits a copy of the style the race designer's appearance page
 // hands it; Play gives the style to the working race, Save writes it as a custom style file
-// through the save ship style list, which also deletes such files through it. The 3D preview
-// stays empty until the model view window lands.
+// through the save ship style list, which also deletes such files through it.
 #pragma once
 
 #include "Rules/ShipStyle.h"
+#include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
-class ListBoxWin;
+class CCustomListBox;
+class CCustomListBoxEntry;
+class CCustomShipStyleEntryWnd;
+class CModelViewWindow;
 class classShipTypes;
 
 class CCustomShipStyleWnd : public classEditFieldWin {
@@ -38,23 +43,38 @@ public:
     bool SaveStyle(const char* name);
     // Deletes the style file, drops the style from the galaxy and rewrites the races that used it.
     void DeleteStyle(const char* name);
-    // Selects the slot in the style list and shows its designs of the same hull size.
+    // Selects the slot's entry (with notification): the preview shows its design and the available
+    // list the designs of the same hull size.
     void SelectSlot(int32_t slot);
+    // Empties both lists and releases every thumbnail their entries loaded.
+    void ReleasePreviews();
 
     const CShipStyle& EditedStyle() const { return m_style; }
-    ListBoxWin* StyleList() const { return m_styleList; }
-    ListBoxWin* AvailableList() const { return m_available; }
+    CCustomListBox* StyleList() const { return m_styleList; }
+    CCustomListBox* AvailableList() const { return m_available; }
+    CModelViewWindow* Preview() const { return m_preview; }
+    CCustomShipStyleEntryWnd* StyleEntry(int32_t slot) const;
+    CCustomShipStyleEntryWnd* AvailableEntry(int32_t designId) const;
+    const std::vector<std::string>& ThumbnailNames() const { return m_thumbnails; }
     uint32_t Id(const char* name) const { return GetObjId(name); }
 
 private:
+    void EmptyLists();
     void FillStyleList();
-    void FillAvailableList(int32_t hullSize);
+    void FillAvailableList();
+    CCustomShipStyleEntryWnd* MakeEntry(CCustomListBox* list);
+    void PreviewEntry(CCustomShipStyleEntryWnd* entry);
     void StoreInGalaxy(bool useForRace);
+    void RecordThumbnails();
 
     bool m_created = false;
     CShipStyle m_style;
-    ListBoxWin* m_styleList = nullptr;
-    ListBoxWin* m_available = nullptr;
+    CCustomListBox* m_styleList = nullptr;
+    CCustomListBox* m_available = nullptr;
+    CModelViewWindow* m_preview = nullptr;
+    std::vector<EditFieldDef> m_entryLayout;
+    std::vector<std::unique_ptr<CCustomShipStyleEntryWnd>> m_entries;
+    std::vector<std::string> m_thumbnails;
 };
 
 // The default template name of a slot ("HvyFighter2_t" for the second heavy fighter slot); empty

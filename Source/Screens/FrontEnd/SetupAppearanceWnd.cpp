@@ -5,15 +5,18 @@
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
+#include "MapView/ModelViewWindow.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/FrontEnd/ColorPickerWnd.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/CustomShipStyleWnd.h"
+#include "Screens/FrontEnd/RaceShipPreview.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
 #include "Window/ListBoxWin.h"
+#include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
@@ -22,6 +25,22 @@
 namespace {
 const char* const kAppearanceTexts = "SetupAppearanceWnd";
 const char* const kColourNames[kRaceColourCount] = {"Hull", "Trim", "Engine", "Race", "Interface"};
+constexpr uint32_t kAppearanceModelViewType = 0x303C;
+constexpr int32_t kAppearanceStars = 2000;
+constexpr int32_t kAppearanceNebulae = 50;
+
+// Whether the galaxy's design list holds a design the player made into a template.
+bool HasUserDefinedTemplate() {
+    classGalaxy* galaxy = GetGalaxy();
+    for (QVLinkedList* node = galaxy != nullptr ? galaxy->shipTypes : nullptr; node != nullptr;
+         node = node->GetNext()) {
+        const auto* design = static_cast<classShipTypes*>(node);
+        if (design->isTemplate != 0 && design->userDefined != 0) {
+            return true;
+        }
+    }
+    return false;
+}
 
 uint32_t ToByte(float x, bool rounded) {
     const float scaled = rounded ? x * 255.0f + 0.5f : x * 255.0f;
@@ -46,6 +65,10 @@ uint32_t PackRaceColour(const std::array<float, 4>& rgba) {
 
 CSetupAppearanceWnd::CSetupAppearanceWnd(MWin* parent) : classEditFieldWin(parent) {
     SetName("SetupAppearanceWnd");
+    if (MWinEditFields* controls = GetControlSet()) {
+        controls->RegisterCustomType(kAppearanceModelViewType, &CreateModelViewControl, nullptr, nullptr,
+                                     "ModelViewWindow");
+    }
     for (auto& colour : m_colours) {
         colour = {1.0f, 1.0f, 1.0f, 1.0f};
     }
@@ -84,6 +107,8 @@ int32_t CSetupAppearanceWnd::Create() {
         ShowSwatch(slot);
     }
     m_styles = dynamic_cast<ListBoxWin*>(GetField(GetObjId("CustomApperance_Style_Listbox")));
+    m_preview = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("CustomApperance_Model_Window")));
+    SetUpRacePreview(m_preview, kAppearanceStars, kAppearanceNebulae);
     SetTint(GetInterfaceColor());
     return classEditFieldWin::Create();
 }
@@ -113,6 +138,16 @@ void CSetupAppearanceWnd::ReadColours() {
     }
     for (int32_t slot = 0; slot < kRaceColourCount; ++slot) {
         m_colours[static_cast<size_t>(slot)] = UnpackRaceColour(RaceColourValue(slot));
+    }
+}
+
+void CSetupAppearanceWnd::ShowModelColours() {
+    if (m_preview == nullptr) {
+        return;
+    }
+    for (int32_t slot : {kHullColour, kTrimColour, kEngineColour}) {
+        const auto& c = m_colours[static_cast<size_t>(slot)];
+        m_preview->SetModelColor(slot, gfx::Color(c[0], c[1], c[2], c[3]));
     }
 }
 
@@ -161,6 +196,7 @@ void CSetupAppearanceWnd::Refresh() {
     const bool designForPlayer = galaxy == nullptr || galaxy->designShipsForPlayer != 0;
     SetFieldDisabled(GetObjId("CustomApperance_Style_New_Button"), IsEditingPlayerRace() && !designForPlayer ? 1 : 0,
                      1);
+    ShowModelColours();
 }
 
 void CSetupAppearanceWnd::SelectStyle(int32_t index) {
@@ -172,7 +208,15 @@ void CSetupAppearanceWnd::SelectStyle(int32_t index) {
         return;
     }
     race->shipStyle = style;
-    m_moduleStyle = style->GetModuleStyle();
+    const int32_t moduleStyle = style->GetModuleStyle();
+    if (m_preview == nullptr) {
+        m_moduleStyle = moduleStyle;
+        return;
+    }
+    if (ShowRaceShip(m_preview, RaceColonyShipConfig(*style, IsEditingPlayerRace()), *race, false)) {
+        m_moduleStyle = moduleStyle;
+        ShowModelColours();
+    }
 }
 
 void CSetupAppearanceWnd::ApplyToRace() {
@@ -214,6 +258,9 @@ void CSetupAppearanceWnd::TakeColour(uint32_t argb, uint32_t swatch) {
         m_changed = true;
         m_colours[static_cast<size_t>(slot)] = UnpackRaceColour(argb);
         ShowSwatch(slot);
+        if (slot <= kEngineColour) {
+            ShowModelColours();
+        }
         if (slot == kInterfaceColour) {
             classCivilization* race = GetCustomRace();
             if (race != nullptr) {
@@ -249,6 +296,12 @@ int32_t CSetupAppearanceWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam
             if (CCustomShipStyleWnd* styles = GetShipStyleDesigner()) {
                 if (CCustomRaceWnd* designer = GetCustomRaceDesigner()) {
                     designer->Hide(1);
+                }
+                // Once a run the player hears that the style can take only shipped designs so far.
+                if (!m_templatesNoteShown && !HasUserDefinedTemplate()) {
+                    QueueTitledMessageBox("/gfx/Message_AlienNeutral.png",
+                                          GameString("CustomShipStyleWnd", "NoUserDefinedTemplates"), nullptr, nullptr);
+                    m_templatesNoteShown = true;
                 }
                 classGalaxy* galaxy = GetGalaxy();
                 const bool chosen = m_styles != nullptr && m_styles->GetFirstSelectedItem() != nullptr;

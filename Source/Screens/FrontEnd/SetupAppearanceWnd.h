@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+class CModelViewWindow;
 class ListBoxWin;
 
 enum RaceColourSlot : int32_t {
@@ -39,8 +40,12 @@ public:
     uint32_t ButtonId(int32_t slot) const { return m_buttons[static_cast<size_t>(slot)]; }
     bool IsChanged() const { return m_changed; }
     uint32_t Id(const char* name) const { return GetObjId(name); }
+    CModelViewWindow* Preview() const { return m_preview; }
+    int32_t ModuleStyle() const { return m_moduleStyle; }
 
 private:
+    // The model takes the hull, trim and engine colours as its colours 0-2.
+    void ShowModelColours();
     void ReadColours();
     void ShowSwatch(int32_t slot);
     uint32_t RaceColourValue(int32_t slot) const;
@@ -48,10 +53,13 @@ private:
     bool m_created = false;
     bool m_changed = false;
     int32_t m_moduleStyle = 0;
+    // The note that no user-made template exists is given once a run (the page lives for the run).
+    bool m_templatesNoteShown = false;
     std::array<std::array<float, 4>, kRaceColourCount> m_colours{};
     std::array<uint32_t, kRaceColourCount> m_swatches{};
     std::array<uint32_t, kRaceColourCount> m_buttons{};
     ListBoxWin* m_styles = nullptr;
+    CModelViewWindow* m_preview = nullptr;
 };
 
 // Packed ARGB to four values of 0.0-1.0 and back: into a swatch rounded (x * 255 + 0.5, held to

@@ -5,17 +5,22 @@
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
+#include "Foundation/Helpers.h"
 #include "Galaxy/Galaxy.h"
 #include "Rules/Tech.h"
 #include "Rules/TechTree.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/Research/ResearchTechItemEntry.h"
+#include "Screens/Research/TechCategoryColours.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenRequests.h"
 #include "Window/BinkMovieWin.h"
 #include "Window/ComboBoxWin.h"
+#include "Window/CustomListBox.h"
 #include "Window/ListBoxWin.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
+#include "Window/WindowTreeSearch.h"
 
 #include <algorithm>
 
@@ -50,7 +55,14 @@ CSetupTechnologiesWnd::CSetupTechnologiesWnd(MWin* parent) : classEditFieldWin(p
     }
 }
 
-CSetupTechnologiesWnd::~CSetupTechnologiesWnd() = default;
+CSetupTechnologiesWnd::~CSetupTechnologiesWnd() {
+    // Torn down with its parent, the page has lost its lists already (which let go of the entries).
+    for (CCustomListBox* list : {m_available, m_bought}) {
+        if (list != nullptr && HoldsWindow(*this, list)) {
+            list->RemoveAllEntries();
+        }
+    }
+}
 
 int32_t CSetupTechnologiesWnd::Create() {
     if (m_created) {
@@ -78,10 +90,19 @@ int32_t CSetupTechnologiesWnd::Create() {
         SetFieldText(GetObjId(t.control), GameString(kTechTexts, t.key));
     }
     SetFieldDisabled(GetObjId("CustomTech_Details_Button"), 1, 1);
-    m_available = dynamic_cast<ListBoxWin*>(GetField(GetObjId("CustomTech_Avalible_List_Back")));
-    m_bought = dynamic_cast<ListBoxWin*>(GetField(GetObjId("CustomTech_Selected_List_Back")));
+    m_available = dynamic_cast<CCustomListBox*>(GetField(GetObjId("CustomTech_Avalible_List_Back")));
+    m_bought = dynamic_cast<CCustomListBox*>(GetField(GetObjId("CustomTech_Selected_List_Back")));
+    for (CCustomListBox* list : {m_available, m_bought}) {
+        if (list != nullptr) {
+            list->SetOwnsEntries(0);
+            list->SetTintEntries(0); // the entries keep their categories' colours
+        }
+    }
+    // The category colours are the research screen's, with the player's preferences.
+    ReconcileTechCategoryColoursOnce(GameFolders().Preferences());
     m_combo = dynamic_cast<ComboBoxWin*>(GetField(GetObjId("CustomTech_Tree_Combo_Back")));
     FillTreeCombo();
+    m_entries.resize(static_cast<size_t>(std::max(GalaxyTechCount(), 0)));
     RecalcPoints();
     m_created = true;
     return classEditFieldWin::Create();
@@ -142,31 +163,77 @@ std::vector<int32_t> CSetupTechnologiesWnd::Available() const {
     return ids;
 }
 
+CResearchTechItemEntry* CSetupTechnologiesWnd::TechEntry(int32_t id) {
+    CTechTreeEntry* tech = RaceTreeEntry(id);
+    if (tech == nullptr || id < 0) {
+        return nullptr;
+    }
+    if (static_cast<size_t>(id) >= m_entries.size()) {
+        m_entries.resize(static_cast<size_t>(id) + 1);
+    }
+    std::unique_ptr<CResearchTechItemEntry>& entry = m_entries[static_cast<size_t>(id)];
+    if (!entry) {
+        entry = std::make_unique<CResearchTechItemEntry>(m_available, &m_entryLayout,
+                                                         "screens\\CustomTechItemEntry.dxpack");
+        entry->SetInternalName(tech->internalName.c_str());
+        entry->SetTechId(id);
+        const char* category = tech->GetCategory();
+        if (IsValidFileName(category)) {
+            entry->SetPicture(FormatText("gfx/Thumbnails/tech_%s.png", category).c_str());
+        }
+        // A technology of no known category (colour 0) keeps the interface colour.
+        const uint32_t colour = GetTechCategoryColour(category);
+        entry->SetTint(colour != 0 ? colour : GetInterfaceColor());
+    }
+    // A tree switch may give the ID another technology's name.
+    entry->SetTitle(tech->displayName.c_str(), nullptr);
+    return entry.get();
+}
+
+void CSetupTechnologiesWnd::Unlist(CResearchTechItemEntry* entry) {
+    for (CCustomListBox* list : {m_available, m_bought}) {
+        if (list != nullptr && entry != nullptr && entry->GetList() == list) {
+            list->RemoveEntry(entry);
+        }
+    }
+}
+
 void CSetupTechnologiesWnd::RebuildAvailable() {
     if (m_available == nullptr) {
         return;
     }
-    m_available->Clear();
+    m_available->RemoveAllEntries();
     for (int32_t id : Available()) {
-        CTechTreeEntry* entry = RaceTreeEntry(id);
-        m_available->AddItem(entry->displayName.c_str(), id, listplace::Last, 0, 0);
+        if (CResearchTechItemEntry* entry = TechEntry(id)) {
+            Unlist(entry);
+            m_available->AppendEntry(entry, 0, 0);
+        }
     }
+    m_available->Layout();
 }
 
 void CSetupTechnologiesWnd::ShowSelectedList() {
     if (m_bought == nullptr) {
         return;
     }
-    m_bought->Clear();
+    m_bought->RemoveAllEntries();
     for (int32_t id : m_selected) {
-        CTechTreeEntry* entry = RaceTreeEntry(id);
-        m_bought->AddItem(entry != nullptr ? entry->displayName.c_str() : "", id, listplace::Last, 0, 0);
+        if (CResearchTechItemEntry* entry = TechEntry(id)) {
+            Unlist(entry);
+            m_bought->AppendEntry(entry, 0, 0);
+        }
     }
+    m_bought->Layout();
 }
 
 void CSetupTechnologiesWnd::AddTech(int32_t id) {
     if (Contains(m_selected, id)) {
         return;
+    }
+    for (CCustomListBox* list : {m_available, m_bought}) {
+        if (list != nullptr) {
+            list->ClearSelection();
+        }
     }
     m_selected.push_back(id);
     ShowSelectedList();
@@ -192,6 +259,11 @@ void CSetupTechnologiesWnd::RemoveTech(int32_t id) {
     m_changed = true;
     if (!Contains(m_selected, id)) {
         return;
+    }
+    for (CCustomListBox* list : {m_available, m_bought}) {
+        if (list != nullptr) {
+            list->ClearSelection();
+        }
     }
     m_selected.erase(std::remove(m_selected.begin(), m_selected.end(), id), m_selected.end());
     // Everything bought that needs it goes too; the search visits each technology once, so a
@@ -238,11 +310,10 @@ void CSetupTechnologiesWnd::ShowDetails(int32_t id) {
 }
 
 int32_t CSetupTechnologiesWnd::SelectedTechId() const {
-    if (m_available != nullptr && m_available->GetFirstSelectedItem() != nullptr) {
-        return m_available->GetFirstSelectedValue();
-    }
-    if (m_bought != nullptr && m_bought->GetFirstSelectedItem() != nullptr) {
-        return m_bought->GetFirstSelectedValue();
+    for (CCustomListBox* list : {m_available, m_bought}) {
+        if (CCustomListBoxEntry* entry = list != nullptr ? list->GetSelectedEntry() : nullptr) {
+            return entry->GetEntryData();
+        }
     }
     return -1;
 }
@@ -297,7 +368,7 @@ void CSetupTechnologiesWnd::Refresh() {
     RecalcPoints();
 }
 
-int32_t CSetupTechnologiesWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam /*p2*/) {
+int32_t CSetupTechnologiesWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam p2) {
     const uint32_t control = code & 0xFFFF;
     switch (EventKind(code)) {
     case wevent::ButtonClicked:
@@ -307,17 +378,27 @@ int32_t CSetupTechnologiesWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventPar
             RemoveTech(SelectedTechId());
         }
         return 1;
-    case wevent::ItemPicked:
-        if (control == GetObjId("CustomTech_Avalible_List_Back") && m_available != nullptr) {
-            if (m_bought != nullptr) {
-                m_bought->ClearSelection();
+    case wevent::EntryDoubleClicked:
+        // An entry activated: bought from the available list, removed from the selected one.
+        if (auto* entry = reinterpret_cast<CCustomListBoxEntry*>(p2)) {
+            const int32_t id = entry->GetEntryData();
+            m_changed = true;
+            ShowDetails(id);
+            if (entry->GetList() == m_available) {
+                BuyTech(id);
+            } else if (entry->GetList() == m_bought) {
+                RemoveTech(id);
             }
-            ShowDetails(m_available->GetFirstSelectedValue());
-        } else if (control == GetObjId("CustomTech_Selected_List_Back") && m_bought != nullptr) {
-            if (m_available != nullptr) {
-                m_available->ClearSelection();
+        }
+        return 1;
+    case wevent::EntryActivated:
+        // An entry chosen: the other list lets go of its choice and the details show.
+        if (auto* entry = reinterpret_cast<CCustomListBoxEntry*>(p2)) {
+            CCustomListBox* other = entry->GetList() == m_available ? m_bought : m_available;
+            if (other != nullptr) {
+                other->ClearSelection();
             }
-            ShowDetails(m_bought->GetFirstSelectedValue());
+            ShowDetails(entry->GetEntryData());
         }
         return 1;
     case wevent::ComboChosen:

@@ -3,13 +3,16 @@
 // it fits the budget and its prerequisites are bought, and removing one removes what needs it.
 #pragma once
 
+#include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class CCustomListBox;
+class CResearchTechItemEntry;
 class ComboBoxWin;
-class ListBoxWin;
 
 constexpr int32_t kTechBudget = 200;
 
@@ -38,17 +41,26 @@ public:
     int32_t GetSpent() const { return m_spent; }
     uint32_t Id(const char* name) const { return GetObjId(name); }
     ComboBoxWin* TreeCombo() const { return m_combo; }
+    CCustomListBox* AvailableList() const { return m_available; }
+    CCustomListBox* SelectedList() const { return m_bought; }
+    // The technology's entry, made on first need and kept for the page's life; null for an ID the
+    // race's tree does not have.
+    CResearchTechItemEntry* TechEntry(int32_t id);
 
 private:
     void FillTreeCombo();
     int32_t TechCost(int32_t id) const;
     void ShowSelectedList();
+    // Takes the entry out of whichever list holds it.
+    void Unlist(CResearchTechItemEntry* entry);
 
     bool m_created = false;
     bool m_changed = false;
     int32_t m_spent = 0;
     std::vector<int32_t> m_selected;
-    ListBoxWin* m_available = nullptr;
-    ListBoxWin* m_bought = nullptr;
+    CCustomListBox* m_available = nullptr;
+    CCustomListBox* m_bought = nullptr;
     ComboBoxWin* m_combo = nullptr;
+    std::vector<EditFieldDef> m_entryLayout;
+    std::vector<std::unique_ptr<CResearchTechItemEntry>> m_entries;
 };

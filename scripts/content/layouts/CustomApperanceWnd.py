@@ -8,7 +8,7 @@ from .common import ACCENT, BODY_FACE, TEXT, TITLE_FACE, button_states, label, p
 
 PACKAGE = "CustomApperanceWnd"
 SCREEN = "CSetupAppearanceWnd"
-CUSTOM = []
+CUSTOM = ["ModelViewWindow"]
 COLOURS = ["Hull", "Trim", "Engine", "Race", "Interface"]
 REQUIRED = (["CustomApperance_Tab_Back", "CustomApperance_Tab_Title", "CustomApperance_Style_Title",
              "CustomApperance_ShipColor_Title", "CustomApperance_GameColor_Title", "CustomApperance_Style_New_Button",
@@ -46,5 +46,5 @@ OBJECTS = [
     *colour_row("Race", 216), *colour_row("Interface", 252),
     obj("CustomApperance_Model_Back", BACK, "Frame", x=292, y=300, w=420, h=272,
         states={"Mouse away": panel_look(420, 272, inner=True)}),
-    obj("CustomApperance_Model_Window", "CustomApperance_Model_Back", "Frame", x=8, y=8, w=404, h=256),
+    obj("CustomApperance_Model_Window", "CustomApperance_Model_Back", "ModelViewWindow", x=8, y=8, w=404, h=256),
 ]

@@ -7,7 +7,7 @@ from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_
 
 PACKAGE = "CustomOverViewWnd"
 SCREEN = "CCustomRaceOverviewWnd"
-CUSTOM = []
+CUSTOM = ["ModelViewWindow"]
 REQUIRED = ["CustomOverView_Tab_Back", "CustomOverView_Tab_Title", "CustomOverView_Abilities_Title",
             "CustomOverView_Tech_Title", "CustomOverView_Special_Title", "CustomOverView_Description_Title",
             "CustomOverView_Abilities_FText", "CustomOverView_Tech_FText", "CustomOverView_Model_Window",
@@ -30,8 +30,7 @@ OBJECTS = [
     *listing("CustomOverView_Abilities_FText", 16, 70, 340, 220),
     *label("CustomOverView_Tech_Title", BACK, 372, 48, 340, 20, colour=ACCENT),
     *listing("CustomOverView_Tech_FText", 372, 70, 340, 220),
-    obj("CustomOverView_Model_Window", BACK, "Frame", x=16, y=306, w=220, h=160,
-        states={"Mouse away": panel_look(220, 160, inner=True)}),
+    obj("CustomOverView_Model_Window", BACK, "ModelViewWindow", x=16, y=306, w=220, h=160),
     *label("CustomOverView_Special_Title", BACK, 252, 306, 220, 20, colour=ACCENT),
     *label("CustomOverView_Special_Disctiption_Value", BACK, 252, 328, 220, 20),
     *label("CustomApperance_ShipColor_Title", BACK, 488, 306, 224, 20, colour=ACCENT),

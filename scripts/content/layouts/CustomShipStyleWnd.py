@@ -8,7 +8,7 @@ from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_
 
 PACKAGE = "CustomShipStyleWnd"
 SCREEN = "CCustomShipStyleWnd"
-CUSTOM = []
+CUSTOM = ["ModelViewWindow"]
 BUTTONS = [("ShipList_Reset_Button", "Puts every slot back to its default design."),
            ("ShipList_Default_Button", "Puts the chosen slot back to its default design."),
            ("ShipList_Change_Button", "The chosen slot takes the chosen design."),
@@ -22,8 +22,7 @@ BACK = "ShipList_Screen_Back"
 
 
 def listing(name, x, y, w, h):
-    return [obj(name, BACK, "ListBox", x=x, y=y, w=w, h=h, states={"Mouse away": panel_look(w, h, inner=True)}),
-            font(f"{name}_Font", name, face=BODY_FACE, size=-12, color=TEXT, align=0)]
+    return [obj(name, BACK, "CustomListBox", x=x, y=y, w=w, h=h, states={"Mouse away": panel_look(w, h, inner=True)})]
 
 
 OBJECTS = [
@@ -35,8 +34,7 @@ OBJECTS = [
     *listing("ShipList_List_Back", 40, 90, 420, 560),
     *label("ShipList_Avalible_Title", BACK, 484, 64, 500, 22, colour=ACCENT),
     *listing("ShipList_Avalible_List", 484, 90, 500, 250),
-    obj("ShipList_Preview_Window", BACK, "Frame", x=484, y=356, w=500, h=294,
-        states={"Mouse away": panel_look(500, 294, inner=True)}),
+    obj("ShipList_Preview_Window", BACK, "ModelViewWindow", x=484, y=356, w=500, h=294),
 ]
 for n, (button, tip) in enumerate(BUTTONS):
     OBJECTS += [obj(button, BACK, "Button", x=40 + n * 160, y=768 - 52, w=150, h=28, states=button_states(),

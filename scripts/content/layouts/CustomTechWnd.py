@@ -18,8 +18,7 @@ BACK = "CustomTech_Tab_Back"
 
 
 def listing(name, x, y, w, h):
-    return [obj(name, BACK, "ListBox", x=x, y=y, w=w, h=h, states={"Mouse away": panel_look(w, h, inner=True)}),
-            font(f"{name}_Font", name, face=BODY_FACE, size=-11, color=TEXT, align=0)]
+    return [obj(name, BACK, "CustomListBox", x=x, y=y, w=w, h=h, states={"Mouse away": panel_look(w, h, inner=True)})]
 
 
 def button(name, x, y, tip):

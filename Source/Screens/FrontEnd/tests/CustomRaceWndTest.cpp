@@ -5,6 +5,7 @@
 // colour picker; and the saved race list.
 #include "FrontEndTestSupport.h"
 
+#include "Battles/TurnProcesses.h"
 #include "Civs/Civilization.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/PropertyBucket.h"
@@ -13,6 +14,7 @@
 #include "Rules/AbilityOptions.h"
 #include "Rules/CustomRaceValidation.h"
 #include "Rules/PoliticalParty.h"
+#include "Rules/ShipDesignFile.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/Tech.h"
 #include "Rules/TechTree.h"
@@ -33,12 +35,18 @@
 #include "Screens/FrontEnd/SetupPoliticalPartyWnd.h"
 #include "Screens/FrontEnd/SetupTechnologiesWnd.h"
 #include "Screens/FrontEnd/TournamentWnd.h"
+#include "Screens/Research/ResearchTechItemEntry.h"
+#include "Screens/Research/TechCategoryColours.h"
 #include "Shell/PropertyPageWnd.h"
 #include "TestSupport/SmallGalaxy.h"
+#include "Window/CustomListBox.h"
 #include "Window/ImageSelectWnd.h"
 #include "Window/ListBoxWin.h"
 #include "Window/SpinnerWin.h"
+#include "MapView/ModelViewWindow.h"
 #include "Platform/Os/Paths.h"
+#include "Rendra/SceneNode.h"
+#include "Platform/Os/RegistryStore.h"
 #include "Shell/InterfaceHelpers.h"
 
 #include <fstream>
@@ -145,6 +153,7 @@ protected:
 };
 
 TEST_F(CustomRaceWndTest, TheDesignerBuildsItsSixPagesAndShowsEachTab) {
+    RegisterShipConfigFolders(false, nullptr);
     Make();
     EXPECT_FALSE(capture.Contains("Cannot find OBJID")) << capture.Text();
     EXPECT_FALSE(capture.Contains("String Not Found")) << capture.Text();
@@ -158,6 +167,16 @@ TEST_F(CustomRaceWndTest, TheDesignerBuildsItsSixPagesAndShowsEachTab) {
     designer->SelectTab(kTabTechnologies);
     designer->Technologies()->BuyTech(TechId("Base"));
     designer->Abilities()->ChooseOption(0, 2);
+    // The overview and the appearance page turn the race's colony ship in its colours.
+    for (CModelViewWindow* view : {designer->Overview()->Preview(), designer->Appearance()->Preview()}) {
+        ASSERT_NE(view, nullptr);
+        ISceneNode* model = view->GetModelNode();
+        ASSERT_NE(model, nullptr);
+        model->Release();
+        ASSERT_GE(view->GetColors().size(), 3u);
+        const uint32_t hull = GetCustomRace()->baseColor;
+        EXPECT_FLOAT_EQ(view->GetColors()[0].r, static_cast<float>((hull >> 16) & 0xFF) / 255.0f);
+    }
     for (int32_t tab = 0; tab < kCustomRaceTabCount; ++tab) {
         Click(*designer, designer->TabId(tab));
         EXPECT_EQ(designer->GetActiveTab(), tab);
@@ -165,6 +184,7 @@ TEST_F(CustomRaceWndTest, TheDesignerBuildsItsSixPagesAndShowsEachTab) {
         WriteShot(*designer, shots[tab]);
     }
     EXPECT_FALSE(capture.Contains("String Not Found"));
+    ResetShipConfigRegistry();
 }
 
 TEST_F(CustomRaceWndTest, ASavedRaceIsWrittenByTheRaceWriterAndReadBack) {
@@ -306,6 +326,45 @@ TEST_F(CustomRaceWndTest, NamesAreCheckedInOrderAndAnAsteriskIsHarmless) {
     EXPECT_TRUE(os::FileExists(UserFile("Other.raceconfigxml")));
 }
 
+TEST_F(CustomRaceWndTest, PickersReadTheBaseGameBeforeTheProgramAndTheUsersFoldersLast) {
+    // The base game installed apart from the program, named by the settings store.
+    TempFolder base;
+    auto touch = [](const std::string& path) {
+        os::CreateFolders(os::FolderOfPath(path));
+        std::ofstream(path) << "";
+    };
+    for (const char* name :
+         {"Gfx/Race/RaceImage_Elder.png", "Gfx/Race/RaceImage_Elder_Trade.png",
+          "Gfx/Race/Custom/RaceImage_Wanderer.png", "Gfx/Race/RaceLogo_Elder.png", "Gfx/Race/Other.png"}) {
+        touch(base.Path() + "/" + name);
+    }
+    touch(m_user.Path() + "/Gfx/Portraits/Mine.png");
+    touch(m_user.Path() + "/Gfx/Logos/MyMark.png");
+    const char* key = "SOFTWARE\\Quillon\\Corvath.net\\Vekran2";
+    ASSERT_TRUE(os::RegistryCreateKey(os::RegistryRoot::LocalMachine, key));
+    ASSERT_TRUE(os::RegistryWriteString(os::RegistryRoot::LocalMachine, key, "Path", base.Path()));
+    ASSERT_EQ(GameFolders().GetBaseGamePath(), base.Path());
+    Make();
+    auto stems = [](const ImageSelectWnd* picker) {
+        std::vector<std::string> names;
+        for (const std::string& path : picker->GetImages()) {
+            const size_t slash = path.find_last_of("/\\");
+            names.push_back(path.substr(slash + 1));
+        }
+        return names;
+    };
+    const std::vector<std::string> portraits = stems(designer->PortraitPicker());
+    ASSERT_GE(portraits.size(), 4u);
+    EXPECT_EQ(portraits.front(), "RaceImage_Elder.png") << "the base game's folder comes first";
+    EXPECT_EQ(portraits.back(), "Mine.png") << "the user's folder comes last";
+    EXPECT_EQ(std::count(portraits.begin(), portraits.end(), "RaceImage_Wanderer.png"), 1);
+    EXPECT_EQ(std::count(portraits.begin(), portraits.end(), "RaceImage_Elder_Trade.png"), 0);
+    EXPECT_EQ(std::count(portraits.begin(), portraits.end(), "Other.png"), 0) << "outside the patterns";
+    const std::vector<std::string> logos = stems(designer->LogoPicker());
+    EXPECT_EQ(logos.front(), "RaceLogo_Elder.png");
+    EXPECT_EQ(logos.back(), "MyMark.png");
+}
+
 TEST_F(CustomRaceWndTest, DeletingTheLastRaceResetsOnlyItsPreference) {
     Make();
     UseCustomRace("Keep");
@@ -439,6 +498,46 @@ TEST_F(CustomRaceWndTest, TechnologiesAreBoughtWithTwoHundredPointsAndRemovedWit
     tree->FindEntryByID(TechId("Base"), true)->AddPrerequisite(TechId("Side"));
     page.RemoveTech(TechId("Side"));
     EXPECT_EQ(page.Selected(), std::vector<int32_t>{TechId("Cheap")});
+}
+
+TEST_F(CustomRaceWndTest, TechnologyEntriesAreBoughtAndGivenBackByTheirEvents) {
+    tree->FindEntryByID(TechId("Base"), true)->recordKind = "Weapons";
+    Make();
+    UseCustomRace("Tinkers");
+    designer->SelectTab(kTabTechnologies);
+    CSetupTechnologiesWnd& page = *designer->Technologies();
+    CCustomListBox* available = page.AvailableList();
+    CCustomListBox* bought = page.SelectedList();
+    ASSERT_NE(available, nullptr);
+    ASSERT_NE(bought, nullptr);
+    CResearchTechItemEntry* base = page.TechEntry(TechId("Base"));
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->GetList(), available);
+    EXPECT_EQ(base->GetTitle(), "Base");
+    EXPECT_EQ(base->GetTintColor(), GetTechCategoryColour("Weapons")) << "tinted with its category's colour";
+    EXPECT_EQ(page.TechEntry(TechId("Dear")), page.TechEntry(TechId("Dear"))) << "one entry per technology";
+    // Choosing an entry shows its details; a double click buys it.
+    available->SelectEntry(base, 1);
+    EXPECT_EQ(page.SelectedTechId(), TechId("Base"));
+    EXPECT_EQ(page.GetFieldText(page.Id("CustomTech_Name_Title")), "Base");
+    page.OnEvent(nullptr, EventCode(wevent::EntryDoubleClicked, 0), 0, reinterpret_cast<EventParam>(base));
+    EXPECT_EQ(page.Selected(), std::vector<int32_t>{TechId("Base")});
+    EXPECT_EQ(base->GetList(), bought);
+    EXPECT_NE(available->FindEntryByData(TechId("Middle")), nullptr) << "its prerequisite is bought now";
+    EXPECT_EQ(page.GetFieldText(page.Id("CustomTech_Points_Value")), "150");
+    EXPECT_TRUE(IsStartingTech(*GetCustomRace(), TechId("Base")));
+    WriteShot(*designer, "CustomRace_TechEntries.png");
+    // Choosing in one list lets go of the other's choice; a double click in the bought list gives
+    // the technology back with what needs it.
+    CResearchTechItemEntry* middle = page.TechEntry(TechId("Middle"));
+    available->SelectEntry(middle, 1);
+    page.OnEvent(nullptr, EventCode(wevent::EntryDoubleClicked, 0), 0, reinterpret_cast<EventParam>(middle));
+    bought->SelectEntry(base, 1);
+    EXPECT_EQ(available->GetSelectedEntry(), nullptr);
+    page.OnEvent(nullptr, EventCode(wevent::EntryDoubleClicked, 0), 0, reinterpret_cast<EventParam>(base));
+    EXPECT_TRUE(page.Selected().empty());
+    EXPECT_EQ(bought->GetEntryCount(), 0);
+    EXPECT_FALSE(IsStartingTech(*GetCustomRace(), TechId("Middle")));
 }
 
 TEST_F(CustomRaceWndTest, IntelligenceValuesBandIntoLevels) {
@@ -587,7 +686,7 @@ TEST_F(CustomRaceWndTest, TheRacePageOpensTheDesignerOnTheChosenRace) {
     GetDesktopWindow()->RemoveChild(&page);
 }
 
-TEST_F(CustomRaceWndTest, BackInATournamentGameReturnsToTheTournamentScreen) {
+TEST_F(CustomRaceWndTest, BackReturnsToTheTournamentScreenOrTheMissionBriefing) {
     Make();
     CGameModeInfo mode;
     mode.SetModeWithoutData(3);
@@ -602,6 +701,21 @@ TEST_F(CustomRaceWndTest, BackInATournamentGameReturnsToTheTournamentScreen) {
     EXPECT_NE(designer->IsHiddenInTree(), 0);
     EXPECT_EQ(tournaments.IsHiddenInTree(), 0) << "the tournament screen again";
     EXPECT_EQ(racePage->shows, 0);
+    // An opponent's race of a tournament goes back there too.
+    tournaments.Hide(1);
+    designer->BeginEdit(GetRaceConfig(0)->GetString("Name", ""), false);
+    designer->Show();
+    Click(*designer, designer->Id("CustomRace_Back_Button"));
+    EXPECT_EQ(tournaments.IsHiddenInTree(), 0);
+    // A campaign mission's designer queues the mission briefing again.
+    mode.SetModeWithoutData(kGameModeCampaign);
+    designer->BeginEdit(GetRaceConfig(0)->GetString("Name", ""), true);
+    designer->Show();
+    Click(*designer, designer->Id("CustomRace_Back_Button"));
+    EXPECT_NE(designer->IsHiddenInTree(), 0);
+    ASSERT_GT(Shell().popups->Count(), 0u);
+    EXPECT_EQ(Shell().popups->KindAt(Shell().popups->Count() - 1), kPopupMission);
+    EXPECT_EQ(racePage->shows, 0);
     // Outside a tournament the player's race page comes back.
     mode.SetModeWithoutData(0);
     designer->Show();
@@ -609,6 +723,31 @@ TEST_F(CustomRaceWndTest, BackInATournamentGameReturnsToTheTournamentScreen) {
     EXPECT_EQ(racePage->shows, 1);
     SetGameModeInfo(nullptr);
     GetDesktopWindow()->RemoveChild(&tournaments);
+}
+
+TEST_F(CustomRaceWndTest, DoneInACampaignSavesTheRaceAndMakesTheMissionsGame) {
+    Make();
+    StandInScreen* opponents = StandIn("COpponentWnd");
+    CGameModeInfo mode;
+    mode.SetModeWithoutData(kGameModeCampaign);
+    SetGameModeInfo(&mode);
+    const std::string file = m_user.Path() + "/first.xr2campaign";
+    std::ofstream(file) << "[INFO]\nTitle=First Steps\nMissions=1\n[Mission0]\nMap=A\nScenario=A\n";
+    CCampaign campaign;
+    campaign.LoadDefinition(file);
+    setup->campaign = &campaign;
+    setup->aiLevel = 7;
+    UseCustomRace("Pilgrims");
+    ResetGameProcessManager();
+    Click(*designer, designer->Id("CustomRace_Done_Button"));
+    EXPECT_TRUE(os::FileExists(UserFile("First Steps/Pilgrims.raceconfigxml")));
+    EXPECT_NE(designer->IsHiddenInTree(), 0);
+    EXPECT_EQ(opponents->shows, 0) << "a campaign mission has no opponents page";
+    EXPECT_EQ(GameProcessManager().GetProcessCount(), 1u) << "the mission's game is made";
+    EXPECT_EQ(galaxy->setupLevel, 7);
+    ResetGameProcessManager();
+    setup->campaign = nullptr;
+    SetGameModeInfo(nullptr);
 }
 
 TEST_F(CustomRaceWndTest, ACustomRaceWithoutDescriptionAsksForOneAndSavesWhenAccepted) {

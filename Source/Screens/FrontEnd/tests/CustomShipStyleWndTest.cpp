@@ -7,16 +7,23 @@
 #include "Civs/Civilization.h"
 #include "Foundation/PropertyBucket.h"
 #include "Galaxy/GameModeInfo.h"
+#include "MapView/ModelViewWindow.h"
 #include "Platform/Os/Paths.h"
+#include "Rendra/SceneNode.h"
 #include "Rules/ShipDesignFile.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
-#include "Window/ListBoxWin.h"
+#include "Foundation/FormatString.h"
+#include "Window/CustomListBox.h"
+#include "Window/TextureCache.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
+#include "Screens/FrontEnd/CustomShipStyleEntryWnd.h"
 #include "Screens/FrontEnd/CustomShipStyleWnd.h"
 #include "Screens/FrontEnd/SaveCustomShipStyleWnd.h"
+#include "Screens/FrontEnd/SetupAppearanceWnd.h"
 #include "TestSupport/SmallGalaxy.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -158,6 +165,34 @@ TEST_F(CustomShipStyleWndTest, TheSaveListNamesRefusesAndAsksBeforeOverwriting) 
     EXPECT_TRUE(Queued("SaveCustomShipStyleWnd", "NothingSelected"));
 }
 
+TEST_F(CustomShipStyleWndTest, TheCustomStyleButtonSaysOnceARunThatNoTemplateOfTheUsersExists) {
+    auto* own = new classShipTypes;
+    own->name = "MyHauler_t";
+    own->isTemplate = 1;
+    own->userDefined = 1;
+    own->AddToList(galaxy->shipTypes);
+    ASSERT_EQ(designer->BeginEdit("Custom Race", true), 1);
+    designer->Show();
+    designer->SelectTab(kTabAppearance);
+    CSetupAppearanceWnd& page = *designer->Appearance();
+    const std::string note = GameString("CustomShipStyleWnd", "NoUserDefinedTemplates");
+    auto notes = [&] {
+        const std::vector<std::string> texts = QueuedTexts();
+        return std::count(texts.begin(), texts.end(), note);
+    };
+    const uint32_t button = page.Id("CustomApperance_Style_New_Button");
+    Click(page, button);
+    EXPECT_EQ(notes(), 0) << "a template of the user's own exists";
+    EXPECT_EQ(styles->IsHiddenInTree(), 0);
+    EXPECT_NE(designer->IsHiddenInTree(), 0);
+    own->userDefined = 0;
+    for (int32_t click = 0; click < 2; ++click) {
+        designer->Show();
+        Click(page, button);
+    }
+    EXPECT_EQ(notes(), 1) << "said once a run";
+}
+
 TEST_F(CustomShipStyleWndTest, ASlotTakesTheChosenDesignAndADoubleClickChangesItAtOnce) {
     RegisterShipConfigFolders(false, nullptr);
     auto make = [&](const char* name, const char* model, int32_t id, bool isTemplate) {
@@ -178,25 +213,63 @@ TEST_F(CustomShipStyleWndTest, ASlotTakesTheChosenDesignAndADoubleClickChangesIt
     GetCustomRace()->shipStyle = galaxy->GetShipStyle(0);
     styles->ResetAllTemplates();
     styles->Show();
-    ListBoxWin* slots = styles->StyleList();
-    ListBoxWin* available = styles->AvailableList();
-    ASSERT_NE(slots->FindItemByValue(ShipRole::ColonyShip), nullptr);
-    ASSERT_NE(slots->FindItemByValue(ShipRole::Frigate + 1), nullptr);
-    EXPECT_EQ(slots->FindItemByValue(ShipRole::Battleship), nullptr) << "a slot without a design has no entry";
-    ASSERT_NE(available->FindItemByValue(mine->designId), nullptr);
+    CCustomListBox* slots = styles->StyleList();
+    CCustomListBox* available = styles->AvailableList();
+    ASSERT_NE(slots, nullptr);
+    ASSERT_NE(available, nullptr);
+    ASSERT_NE(styles->StyleEntry(ShipRole::ColonyShip), nullptr);
+    CCustomShipStyleEntryWnd* frigate2 = styles->StyleEntry(ShipRole::Frigate + 1);
+    ASSERT_NE(frigate2, nullptr);
+    EXPECT_EQ(frigate2->GetTitle(), FormatText(GameString("CustomShipStyleWnd", "Frigate"), 2));
+    EXPECT_EQ(frigate2->GetSecondLine(), "FrigateTemplate2_t");
+    EXPECT_EQ(frigate2->GetTemplateGroup(), ShipRole::Frigate);
+    EXPECT_EQ(frigate2->GetTemplateSlot(), 1);
+    EXPECT_EQ(styles->StyleEntry(ShipRole::Battleship), nullptr) << "a slot without a design has no entry";
+    ASSERT_NE(styles->AvailableEntry(mine->designId), nullptr);
+    // Showing the screen chose the first slot, the colony ship, and previews it.
+    ASSERT_NE(slots->GetSelectedEntry(), nullptr);
+    EXPECT_EQ(slots->GetSelectedEntry()->GetEntryData(), ShipRole::ColonyShip);
+    ISceneNode* model = styles->Preview() != nullptr ? styles->Preview()->GetModelNode() : nullptr;
+    ASSERT_NE(model, nullptr) << "the preview shows the colony ship";
+    model->Release();
+    // A slot shows the designs of its design's hull size; its own design is no available design
+    // here, so the first of them is chosen.
     styles->SelectSlot(ShipRole::Frigate + 1);
-    available->SelectItemByValue(mine->designId, 0);
+    EXPECT_EQ(available->GetGroupFilter(), frigate2->GetGroup());
+    for (CCustomListBoxEntry* shown : available->ShownEntries()) {
+        EXPECT_EQ(shown->GetGroup(), frigate2->GetGroup());
+    }
+    ASSERT_NE(available->GetSelectedEntry(), nullptr);
+    available->SelectEntry(styles->AvailableEntry(mine->designId), 0);
     styles->ChangeTemplate();
     EXPECT_EQ(styles->EditedStyle().GetTemplate(ShipRole::Frigate + 1, 0), mine);
     EXPECT_EQ(styles->EditedStyle().GetTemplateName(ShipRole::Frigate + 1), "Swift");
+    EXPECT_EQ(frigate2->GetShipDesign(), mine);
+    EXPECT_EQ(frigate2->GetSecondLine(), "Swift");
     // A double click on a design changes the chosen slot at once.
-    available->SelectItemByValue(other->designId, 0);
-    styles->OnEvent(nullptr, EventCode(wevent::EntryDoubleClicked, styles->Id("ShipList_Avalible_List")), 0, 0);
+    CCustomShipStyleEntryWnd* bulwark = styles->AvailableEntry(other->designId);
+    ASSERT_NE(bulwark, nullptr);
+    styles->OnEvent(nullptr, EventCode(wevent::EntryDoubleClicked, 0), 0, reinterpret_cast<EventParam>(bulwark));
     EXPECT_EQ(styles->EditedStyle().GetTemplate(ShipRole::Frigate + 1, 0), other);
+    EXPECT_EQ(slots->GetSelectedEntry(), frigate2) << "the slot stays chosen";
     WriteShot(*styles, "CustomShipStyleWnd_slots.png");
-    // Default puts the slot back to its template.
-    styles->ResetTemplateToDefault(ShipRole::Frigate + 1);
+    // Default puts the slot back to its template, and its entry shows it.
+    styles->OnEvent(nullptr, EventCode(wevent::ButtonClicked, styles->Id("ShipList_Default_Button")), 0, 0);
     EXPECT_EQ(styles->EditedStyle().GetTemplateName(ShipRole::Frigate + 1), "FrigateTemplate2_t");
+    EXPECT_EQ(frigate2->GetSecondLine(), "FrigateTemplate2_t");
+    // The rows' thumbnails are recorded and let go with the lists when a game begins.
+    const std::vector<std::string> thumbnails = styles->ThumbnailNames();
+    EXPECT_FALSE(thumbnails.empty());
+    for (const std::string& name : thumbnails) {
+        EXPECT_TRUE(IsTextureCached(name.c_str())) << name;
+    }
+    styles->ReleasePreviews();
+    EXPECT_EQ(slots->GetEntryCount(), 0);
+    EXPECT_EQ(available->GetEntryCount(), 0);
+    EXPECT_TRUE(styles->ThumbnailNames().empty());
+    for (const std::string& name : thumbnails) {
+        EXPECT_FALSE(IsTextureCached(name.c_str())) << name;
+    }
     ResetShipConfigRegistry();
 }
 

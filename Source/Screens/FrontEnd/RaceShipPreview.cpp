@@ -1,0 +1,152 @@
+// The race designer's ship previews and design thumbnails.
+#include "Screens/FrontEnd/RaceShipPreview.h"
+
+#include "Civs/Civilization.h"
+#include "Foundation/FormatString.h"
+#include "Galaxy/Galaxy.h"
+#include "Graphics/OffscreenScene.h"
+#include "Graphics/ShipGraphic.h"
+#include "Graphics/Starbox.h"
+#include "MapView/ModelViewWindow.h"
+#include "Rendra/Camera.h"
+#include "Rendra/SceneNode.h"
+#include "Rules/ShipStyle.h"
+#include "Rules/ShipTypes.h"
+#include "Window/AppHooks.h"
+#include "Window/TextureCache.h"
+
+namespace {
+// Radians per millisecond of the previews' automatic turn.
+constexpr float kPreviewTurnRate = 0.0002f;
+constexpr float kPreviewSmoothing = 0.3f;
+
+gfx::Color ChannelsOf(uint32_t argb) {
+    return gfx::Color(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+                      static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>((argb >> 24) & 0xFF) / 255.0f);
+}
+
+struct LogoParts {
+    std::string folder, name, extension;
+};
+
+// "gfx\race\RaceLogo_default.png" as folder "gfx\race", name "RaceLogo_default" and ".png".
+LogoParts SplitLogo(const std::string& path) {
+    LogoParts parts;
+    const size_t slash = path.find_last_of("/\\");
+    parts.folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = base.find_last_of('.');
+    if (dot != std::string::npos) {
+        parts.extension = base.substr(dot);
+        base.resize(dot);
+    }
+    parts.name = base;
+    return parts;
+}
+} // namespace
+
+void SetUpRacePreview(CModelViewWindow* view, int32_t stars, int32_t nebulae) {
+    if (view == nullptr) {
+        return;
+    }
+    view->Show();
+    view->SetupCamera();
+    view->SetRotationSpeed(kPreviewTurnRate);
+    view->SetLight(gfx::Vec3(0.0f, -1.0f, 0.0f), gfx::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    if (ICamera* camera = view->GetCamera()) {
+        camera->SetSmoothing(true, kPreviewSmoothing);
+    }
+    if (stars > 0 && view->GetScene() != nullptr) {
+        if (CStarbox* sky = CreateStarbox(view->GetScene(), stars, nebulae, false)) {
+            view->SetBackgroundNode(sky);
+            sky->Release();
+        }
+    }
+}
+
+void SetRacePreviewColours(CModelViewWindow* view, const classCivilization& race) {
+    if (view == nullptr) {
+        return;
+    }
+    view->SetModelColor(0, ChannelsOf(race.baseColor));
+    view->SetModelColor(1, ChannelsOf(race.trimColor));
+    view->SetModelColor(2, ChannelsOf(race.engineColor));
+}
+
+std::string RaceShipConfigName(const std::string& prefix, const std::string& model) {
+    return FormatText("%s_%s.shipcfg", prefix.c_str(), model.c_str());
+}
+
+std::string RaceColonyShipConfig(const CShipStyle& style, bool playerRace) {
+    classGalaxy* galaxy = GetGalaxy();
+    const classShipTypes* colony = nullptr;
+    if (playerRace) {
+        colony = galaxy != nullptr ? galaxy->FindShipType("ColonyShip", 0, 0) : nullptr;
+    } else {
+        colony = style.GetTemplate(ShipRole::ColonyShip, 0);
+    }
+    return RaceShipConfigName(style.GetPrefix(),
+                              colony != nullptr && !colony->model.empty() ? colony->model : "ColonyShip");
+}
+
+bool ShowRaceShip(CModelViewWindow* view, const std::string& shipConfig, const classCivilization& race,
+                  bool isTemplate) {
+    if (view == nullptr) {
+        return false;
+    }
+    SetRacePreviewColours(view, race);
+    if (shipConfig.empty() || view->LoadShipModel(shipConfig.c_str(), true, isTemplate ? 1 : 0) != gfx::kOk) {
+        view->RemoveModel();
+        return false;
+    }
+    SetRacePreviewColours(view, race);
+    ISceneNode* node = view->GetModelNode();
+    if (auto* ship = dynamic_cast<CShipGraphic*>(node); ship != nullptr && !race.logo.empty()) {
+        const LogoParts logo = SplitLogo(race.logo);
+        ship->SetCivLogo(logo.folder.c_str(), logo.name.c_str(), logo.extension.c_str());
+        ship->ResetLogoFrames();
+        const gfx::Matrix identity = gfx::Matrix::Identity();
+        ship->SetLocalTransform(&identity);
+    }
+    if (node != nullptr) {
+        node->Release();
+    }
+    return true;
+}
+
+std::string EnsureDesignThumbnail(const classShipTypes* design, const std::string& prefix,
+                                  const classCivilization* race) {
+    if (design == nullptr || design->model.empty()) {
+        return {};
+    }
+    const uint32_t colour0 = race != nullptr ? race->baseColor : 0xFFFFFFFFu;
+    const uint32_t colour1 = race != nullptr ? race->trimColor : 0xFFD0D0D0u;
+    const std::string name =
+        FormatText("RaceDesignThumb_%s_%s_%08X_%08X", prefix.c_str(), design->model.c_str(), colour0, colour1);
+    if (IsTextureCached(name.c_str())) {
+        return name;
+    }
+    ITavarinAppHooks* hooks = GetAppHooks();
+    gfx::Device* device = hooks != nullptr ? hooks->GetDevice() : nullptr;
+    if (device == nullptr) {
+        return {};
+    }
+    LogoParts logo;
+    if (race != nullptr && !race->logo.empty()) {
+        logo = SplitLogo(race->logo);
+    }
+    gfx::Texture* texture = nullptr;
+    const bool drawn = RenderShipConfigThumbnail(
+        device, design->model.c_str(), prefix.c_str(), colour0, colour1, false, &texture, design->isTemplate != 0,
+        logo.folder.empty() ? nullptr : logo.folder.c_str(), logo.name.empty() ? nullptr : logo.name.c_str(),
+        logo.extension.empty() ? nullptr : logo.extension.c_str());
+    if (!drawn || texture == nullptr) {
+        if (texture != nullptr) {
+            texture->Release();
+        }
+        return {};
+    }
+    AddCachedTexture(name.c_str(), texture);
+    texture->Release();
+    return name;
+}
