@@ -168,6 +168,23 @@ std::vector<std::string> FindSetupFiles(const std::vector<std::string>& masks) {
     return files;
 }
 
+// In another language than English, a setup file's title is read from the language's copy of the
+// file: the path with its folder part "from" put into the language data folder. The file's own path
+// in English, when the path lies elsewhere, or when the language has no copy.
+std::string LanguageCopyOf(const std::string& path, const std::string& from) {
+    IGameFolders& folders = GameFolders();
+    if (folders.GetLanguage() == "English") {
+        return path;
+    }
+    const size_t at = path.find(from);
+    if (at == std::string::npos) {
+        return path;
+    }
+    std::string copy = path;
+    copy.replace(at, from.size(), folders.GetLanguageDataFolder());
+    return os::FileExists(copy) ? copy : path;
+}
+
 void FillCombo(ComboBoxWin* combo, const SetupFileTable& table, const char* first) {
     if (combo == nullptr) {
         return;
@@ -458,8 +475,8 @@ void CGalaxyWnd::FillCustomMapList() {
     }
     CustomMapTable().clear();
     for (const std::string& path : FindSetupFiles(masks)) {
-        // The file's base name is its display name: the map file keeps no title of its own.
-        CustomMapTable()[FileBaseName(path)] = path;
+        // The map's title names it (its base name when it has none).
+        CustomMapTable()[GetCustomMapTitle(LanguageCopyOf(path, folders.GetDataFolderRoot()))] = path;
     }
     FillCombo(m_mapCombo, CustomMapTable(), GameString(kGalaxyTexts, "None"));
     if (m_mapCombo != nullptr) {
@@ -480,7 +497,7 @@ void CGalaxyWnd::FillScenarioList() {
     }
     ScenarioTable().clear();
     for (const std::string& path : FindSetupFiles(masks)) {
-        ScenarioTable()[ReadScenarioTitle(path)] = path;
+        ScenarioTable()[ReadScenarioTitle(LanguageCopyOf(path, folders.GetDefaultLanguageDataFolder()))] = path;
     }
     FillCombo(m_scenarioCombo, ScenarioTable(), GameString(kGalaxyTexts, "Normal"));
     if (m_scenarioCombo != nullptr) {

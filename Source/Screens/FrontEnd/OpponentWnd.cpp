@@ -25,6 +25,7 @@
 #include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
+#include "Screens/FrontEnd/UserRaceFile.h"
 #include "Window/WindowTreeSearch.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
@@ -93,7 +94,7 @@ CPropertyBucket* FindOpponentRace(const std::string& name) {
     }
     const std::string path = CustomRaceFilePathFor(name.c_str());
     if (!path.empty() && os::FileExists(path)) {
-        LoadRaceConfigFile(path.c_str(), -1, 0);
+        LoadUserRaceFile(path);
     }
     return FindRaceConfigByDisplayName(name.c_str());
 }
@@ -492,13 +493,7 @@ void COpponentWnd::UpdateSlotPictures() {
     }
 }
 
-void COpponentWnd::SelectSlot(int32_t k) {
-    if (k < 0 || k >= kOpponentSlots) {
-        return;
-    }
-    m_current = k;
-    const OpponentSlot& s = m_slots[static_cast<size_t>(k)];
-    CPropertyBucket* race = FindRaceConfigByDisplayName(s.name.c_str());
+void COpponentWnd::ShowRaceDetails(const CPropertyBucket* race, int32_t k) {
     if (race != nullptr) {
         SetPictureFrame(GetObjId("Opponent_Selected_Civ_Picture"), race->GetString("Portrait", ""));
         SetFieldText(GetObjId("Selected_Civ_Name_Title"), race->GetString("DisplayName", ""));
@@ -508,13 +503,23 @@ void COpponentWnd::SelectSlot(int32_t k) {
         SetFieldText(GetObjId("Selected_Civ_Special_Disctiption_Value"),
                      super < 0 ? GameString(kOpponentTexts, "NoSuperAbility")
                                : GameString("Abilities", FormatText("SuperAbility%lu", super).c_str()));
-    } else {
-        SetPictureFrame(GetObjId("Opponent_Selected_Civ_Picture"),
-                        FormatText("Gfx\\Race\\RaceImage%02lu.png", k).c_str());
-        SetFieldText(GetObjId("Selected_Civ_Name_Title"), "");
-        SetFieldFormattedText(GetObjId("Civ_Discription_Text"), "");
-        SetFieldFormattedText(GetObjId("Civ_Bonus_Text"), "");
+        return;
     }
+    SetPictureFrame(GetObjId("Opponent_Selected_Civ_Picture"),
+                    k >= 0 ? FormatText("Gfx\\Race\\RaceImage%02lu.png", k).c_str() : nullptr);
+    SetFieldText(GetObjId("Selected_Civ_Name_Title"), "");
+    SetFieldFormattedText(GetObjId("Civ_Discription_Text"), "");
+    SetFieldFormattedText(GetObjId("Civ_Bonus_Text"), "");
+    SetFieldText(GetObjId("Selected_Civ_Special_Disctiption_Value"), "");
+}
+
+void COpponentWnd::SelectSlot(int32_t k) {
+    if (k < 0 || k >= kOpponentSlots) {
+        return;
+    }
+    m_current = k;
+    const OpponentSlot& s = m_slots[static_cast<size_t>(k)];
+    ShowRaceDetails(FindRaceConfigByDisplayName(s.name.c_str()), k);
     if (m_relations != nullptr) {
         m_relations->SetIndex(s.relations);
     }
@@ -585,7 +590,7 @@ void COpponentWnd::AddAvailableRaceByName(const std::string& name, const std::st
     if (race == nullptr) {
         const std::string file = path.empty() ? CustomRaceFilePathFor(name.c_str()) : path;
         if (!file.empty() && os::FileExists(file)) {
-            LoadRaceConfigFile(file.c_str(), -1, 0);
+            LoadUserRaceFile(file);
         }
         race = FindRaceConfigByDisplayName(name.c_str());
     }
@@ -702,6 +707,82 @@ bool COpponentWnd::SelectAvailable(const std::string& name) {
         }
     }
     return false;
+}
+
+void COpponentWnd::ShowAvailableRace(const std::string& path, const std::string& name) {
+    m_current = -1;
+    if (!path.empty() && os::FileExists(path)) {
+        LoadUserRaceFile(path);
+    }
+    ShowRaceDetails(FindRaceConfigByDisplayName(name.c_str()), -1);
+    if (m_relations != nullptr) {
+        m_relations->SetIndex(0);
+    }
+    if (m_intel != nullptr && !m_randomIntel) {
+        m_intel->SetIndex(m_availableIntel);
+    }
+    NewGameSetup* setup = OpponentRecord();
+    const bool scenario = setup != nullptr && setup->scenario != nullptr;
+    const bool full = CountEnabled() >= kOpponentSlots;
+    const uint32_t toggle = GetObjId("Selected_Deselect_Button");
+    SetFieldText(toggle, GameString(kOpponentTexts, "EnableBtn"));
+    SetFieldChecked(toggle, 0);
+    SetFieldDisabled(toggle, full ? 1 : 0, 1);
+    SetFieldDisabled(GetObjId("Selected_Edit_Button"), full || scenario ? 1 : 0, 1);
+    ShowChooseCover(false);
+}
+
+bool COpponentWnd::ShowActivatedEntry(const CCustomListBoxEntry* activated) {
+    if (m_list == nullptr || activated == nullptr) {
+        return false;
+    }
+    // Only an entry of the page's own list: the event's pointer is checked against the list.
+    for (int32_t i = 0; CCustomListBoxEntry* e = m_list->GetEntry(i); ++i) {
+        if (e == activated) {
+            const auto* entry = static_cast<const COpponentEntryWnd*>(e);
+            ShowAvailableRace(entry->GetRaceFilePath(), entry->GetName());
+            return true;
+        }
+    }
+    return false;
+}
+
+bool COpponentWnd::DropSlotByDoubleClick(int32_t k) {
+    if (k < 0 || k >= kOpponentSlots) {
+        return false;
+    }
+    const CPropertyBucket* race = FindRaceConfigByDisplayName(m_slots[static_cast<size_t>(k)].name.c_str());
+    if (race == nullptr || race->GetInt("Ignore", 0) != 0) {
+        return false;
+    }
+    // The player takes the choice over: the races and their number are no longer random, and every
+    // slot takes the average intelligence.
+    if (m_randomRaces || m_randomNumber) {
+        m_randomRaces = false;
+        m_randomNumber = false;
+        SetAllIntelligence(m_average, true);
+    }
+    ShowChooseCover(false);
+    if (m_slots[static_cast<size_t>(k)].enabled) {
+        RemoveOpponent(k);
+    }
+    if (m_players != nullptr && m_count > 0) {
+        m_players->SetIndex(m_count - 1);
+    }
+    SetFieldChecked(GetObjId("Opponets_Number_Rand_Checkbox"), m_randomRaces ? 1 : 0);
+    SetFieldChecked(GetObjId("Opponets_Difficulty_Rand_Checkbox"), m_randomIntel ? 1 : 0);
+    UpdateSlotPictures();
+    return true;
+}
+
+int32_t COpponentWnd::SlotOfControl(uint32_t control) const {
+    for (int32_t k = 0; k < kOpponentSlots; ++k) {
+        if (control == GetObjId(FormatText("Avalible_Race_Back_%lu", k + 1).c_str()) ||
+            control == GetObjId(FormatText("Avalible_Race_Picture_%lu", k + 1).c_str())) {
+            return k;
+        }
+    }
+    return -1;
 }
 
 void COpponentWnd::AddSelectedRace() {
@@ -1216,6 +1297,9 @@ int32_t COpponentWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
         return 1;
     }
     case wevent::EntryActivated:
+        if (!scenario) {
+            ShowActivatedEntry(reinterpret_cast<const CCustomListBoxEntry*>(p2));
+        }
         return 1;
     case wevent::EntryDoubleClicked:
     case kEntryDoubleClicked:
@@ -1262,20 +1346,25 @@ int32_t COpponentWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
         } else if (control == GetObjId("Opponets_Difficulty_Rand_Checkbox")) {
             ToggleRandomizeIntel();
         } else if (!scenario && !m_randomRaces) {
-            for (int32_t k = 0; k < kOpponentSlots; ++k) {
-                if (control == GetObjId(FormatText("Avalible_Race_Back_%lu", k + 1).c_str()) &&
-                    m_slots[static_cast<size_t>(k)].enabled) {
-                    InterfaceHooks().PlaySound(kPortraitClickSound);
-                    ShowChooseCover(false);
-                    SelectSlot(k);
-                }
+            const int32_t k = SlotOfControl(control);
+            if (k >= 0 && m_slots[static_cast<size_t>(k)].enabled) {
+                InterfaceHooks().PlaySound(kPortraitClickSound);
+                ShowChooseCover(false);
+                SelectSlot(k);
             }
+        }
+        return 1;
+    // A double click on a slot's portrait drops its opponent (the frame reports it as a button's
+    // double click).
+    case wevent::ButtonDoubleClicked:
+    case wevent::LeftDoubleClick:
+        if (!scenario) {
+            DropSlotByDoubleClick(SlotOfControl(control));
         }
         return 1;
     case wevent::MouseMove:
     case wevent::LeftClick:
     case wevent::RightClick:
-    case wevent::LeftDoubleClick:
         return 1;
     default:
         return 0;

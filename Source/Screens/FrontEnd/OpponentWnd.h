@@ -90,6 +90,14 @@ public:
     void WarnOfInvalidRace();
     // Selects the entry of the available list with that name (the player's single click).
     bool SelectAvailable(const std::string& name);
+    // A race of the available list chosen by a single click: no slot is current, the race's
+    // details show and Enable would add it.
+    void ShowAvailableRace(const std::string& path, const std::string& name);
+    // The entry an activation names, when it is one of the list's: its race shown.
+    bool ShowActivatedEntry(const CCustomListBoxEntry* entry);
+    // A double click on a slot's portrait: random races and number off, the slot's opponent
+    // dropped. False (nothing done) for a slot without a race or with an ignored one.
+    bool DropSlotByDoubleClick(int32_t slot);
 
     const OpponentSlot& GetSlot(int32_t k) const { return m_slots[static_cast<size_t>(k)]; }
     int32_t GetCount() const { return m_count; }
@@ -108,6 +116,11 @@ public:
 private:
     void BuildLayout();
     void ShowChooseCover(bool shown);
+    // The race's portrait, name, description, abilities and super ability; without a race the
+    // slot's default picture (none for no slot) and empty texts.
+    void ShowRaceDetails(const CPropertyBucket* race, int32_t slot);
+    // The slot whose portrait or frame the control is, -1 for none.
+    int32_t SlotOfControl(uint32_t control) const;
     void RefreshSlot(int32_t slot);
     void UpdateSlotPictures();
     void UpdateAvailableGroups();

@@ -7,13 +7,23 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
+#include "Civs/Civilization.h"
 #include "Foundation/PropertyBucket.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/NewGameSetup.h"
+#include "Graphics/ShipGraphic.h"
+#include "Graphics/Starbox.h"
+#include "MapView/ModelViewWindow.h"
+#include "Rendra/Camera.h"
 #include "Rules/PoliticalParty.h"
 #include "Platform/Os/Paths.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/RaceConfig.h"
+#include "Rules/RaceDefinition.h"
+#include "Rules/ShipStyle.h"
+#include "Rules/ShipTypes.h"
+#include "Rules/Tech.h"
+#include "Rules/TechTree.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/CustomRaceWnd.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
@@ -30,6 +40,18 @@ const char* const kRaceTexts = "RaceWnd";
 const char* const kRaceSection = "RaceSetup";
 const char* const kCustomRacePicture = "gfx\\race\\race_custom.png";
 constexpr int32_t kNoSuperAbility = -1;
+// The layout's type number of the model view control.
+constexpr uint32_t kRaceModelViewType = 12348;
+// The model view's slow turn (per millisecond) and the camera's smoothing.
+constexpr float kModelTurnRate = 0.0002f;
+constexpr float kCameraSmoothing = 0.3f;
+// The sky behind the colony ship: stars and nebulae.
+constexpr int32_t kSkyStars = 1000;
+constexpr int32_t kSkyNebulae = 25;
+// The ship style prefix of the styleless ship configurations.
+const char* const kStylelessPrefix = "S0";
+
+classCivilization* g_selectedRaceCivilization = nullptr;
 
 NewGameSetup* RaceSetupRecord() {
     return GameFlowHooks().SetupRecord();
@@ -37,6 +59,48 @@ NewGameSetup* RaceSetupRecord() {
 
 IniSettings& RacePrefs() {
     return GameFolders().Preferences();
+}
+
+int32_t PreviewTechCount() {
+    classGalaxy* galaxy = GetGalaxy();
+    return galaxy != nullptr ? static_cast<int32_t>(galaxy->techs.size()) : 0;
+}
+
+// A race colour as the model's colour: each byte over 255, opaque.
+gfx::Color ColourOf(uint32_t rgb) {
+    return gfx::Color::FromArgb(rgb | 0xFF000000u);
+}
+
+// The race configuration as the preview civilization's race. Before a game the galaxy holds only
+// its tree definitions (the game's trees are made for a new game): the civilization then takes the
+// definition of its tree, and its starting technologies are marked known in it.
+void ApplyRaceToPreview(classCivilization& civ, CPropertyBucket& race) {
+    ApplyRaceDefinition(civ, &race, false);
+    classGalaxy* galaxy = GetGalaxy();
+    if (civ.GetTechTree() != nullptr || galaxy == nullptr) {
+        return;
+    }
+    civ.SetTechTreeObject(galaxy->FindTechTreeDef(civ.techTreeName.c_str()));
+    std::vector<std::string> techs;
+    race.GetAllValues("Tech", techs);
+    for (const std::string& name : techs) {
+        classTech* tech = galaxy->FindTech(name.c_str(), false);
+        if (tech != nullptr && civ.TreeHasTech(tech->id)) {
+            civ.MarkTechKnown(tech->id);
+        }
+    }
+}
+
+// Before a new race is applied: no names, no abilities, no technology known.
+void ClearPreview(classCivilization& civ) {
+    civ.displayName.clear();
+    civ.name.clear();
+    civ.shortEmpireName.clear();
+    civ.raceLeader.clear();
+    civ.homeworld.clear();
+    civ.ClearAbilities();
+    civ.ResizeTechProgress(PreviewTechCount());
+    civ.ResetTechProgress();
 }
 
 void SetLatched(MWin* frame, bool on) {
@@ -47,8 +111,14 @@ void SetLatched(MWin* frame, bool on) {
 }
 } // namespace
 
+classCivilization* SelectedRaceCivilization() {
+    return g_selectedRaceCivilization;
+}
+
 CRaceWnd::CRaceWnd(MWin* parent) : classEditFieldWin(parent) {
     Hide(1);
+    GetControlSet()->RegisterCustomType(kRaceModelViewType, &CreateModelViewControl, nullptr, nullptr,
+                                        "ModelViewWindow");
     SetName("RaceWnd");
     // The preferred race from the races as first loaded.
     const int32_t slot = RacePrefs().GetInt(kRaceSection, "PlayerRace", 0);
@@ -58,9 +128,25 @@ CRaceWnd::CRaceWnd(MWin* parent) : classEditFieldWin(parent) {
             setup->humanSlot = slot;
         }
     }
+    for (int32_t n = 0; n < kRaceSlots; ++n) {
+        auto civ = std::make_unique<classCivilization>(n);
+        civ->ResetState();
+        civ->ResizeTechProgress(PreviewTechCount());
+        m_civs[static_cast<size_t>(n)] = std::move(civ);
+    }
 }
 
-CRaceWnd::~CRaceWnd() = default;
+CRaceWnd::~CRaceWnd() {
+    for (const auto& civ : m_civs) {
+        if (g_selectedRaceCivilization == civ.get()) {
+            g_selectedRaceCivilization = nullptr;
+        }
+    }
+}
+
+classCivilization* CRaceWnd::GetPreviewCivilization(int32_t slot) const {
+    return slot >= 0 && slot < kRaceSlots ? m_civs[static_cast<size_t>(slot)].get() : nullptr;
+}
 
 void CRaceWnd::Show() {
     if (IsCreated() == 0) {
@@ -107,10 +193,32 @@ void CRaceWnd::BuildLayout() {
         m_portraits[static_cast<size_t>(slot)] = GetObjId(FormatText("Race_PictureFrame_%lu", slot + 1).c_str());
         m_frames[static_cast<size_t>(slot)] = GetObjId(FormatText("Race_Picture_Back_%lu", slot + 1).c_str());
     }
+    SetUpModelView();
+}
+
+void CRaceWnd::SetUpModelView() {
+    m_modelView = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("Race_Model_Window")));
+    if (m_modelView == nullptr) {
+        return;
+    }
+    m_modelView->Show();
+    m_modelView->SetupCamera();
+    m_modelView->SetRotationSpeed(kModelTurnRate);
+    m_modelView->SetLight({0.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+    if (ICamera* camera = m_modelView->GetCamera()) {
+        camera->SetSmoothing(true, kCameraSmoothing);
+    }
+    if (CStarbox* sky = CreateStarbox(m_modelView->GetScene(), kSkyStars, kSkyNebulae, false)) {
+        m_modelView->SetBackgroundNode(sky);
+        sky->Release();
+    }
 }
 
 void CRaceWnd::ResetPortraits() {
     for (int32_t slot = 0; slot < kRaceSlots; ++slot) {
+        classCivilization& civ = *m_civs[static_cast<size_t>(slot)];
+        civ.ClearAbilities();
+        civ.ResizeTechProgress(PreviewTechCount());
         CPropertyBucket* race = GetRaceConfig(slot);
         const char* portrait = race != nullptr ? race->GetString("Portrait", "") : "";
         SetPictureFrame(m_portraits[static_cast<size_t>(slot)], portrait[0] != '\0' ? portrait : nullptr);
@@ -120,16 +228,26 @@ void CRaceWnd::ResetPortraits() {
     if (slot < 0 || slot >= kRaceSlots) {
         slot = 0;
     }
+    classCivilization& civ = *m_civs[static_cast<size_t>(slot)];
+    g_selectedRaceCivilization = &civ;
+    std::string empire;
     if (slot != kCustomRaceSlotIndex) {
         CPropertyBucket* race = GetDefaultRaceConfig(slot);
-        const std::string name =
-            race != nullptr ? race->GetString("DisplayName", GameString(kRaceTexts, "DefaultCivName")) : "";
+        empire = race != nullptr ? race->GetString("DisplayName", GameString(kRaceTexts, "DefaultCivName"))
+                                 : GameString(kRaceTexts, "DefaultCivName");
         if (NewGameSetup* setup = RaceSetupRecord()) {
-            setup->slotRaceName[static_cast<size_t>(slot)] = name;
+            setup->slotRaceName[static_cast<size_t>(slot)] = empire;
             setup->humanSlot = slot;
         }
     }
     m_selected = slot;
+    // The empire name the player last played under names the race file that may replace the slot's.
+    empire = RacePrefs().GetString(kRaceSection, "PlayerEmpire", empire);
+    civ.displayName = empire.substr(0, CivilizationRace::kShortTextLimit);
+    civ.name = civ.displayName;
+    civ.shortEmpireName.clear();
+    civ.raceLeader.clear();
+    civ.homeworld.clear();
     SelectSlot(slot);
 }
 
@@ -159,58 +277,120 @@ void CRaceWnd::SelectSlot(int32_t slot) {
         SetLatched(GetField(m_frames[static_cast<size_t>(m_selected)]), false);
     }
     m_selected = slot;
-    // A race saved under the player's empire name replaces its slot's race.
-    if (NewGameSetup* setup = RaceSetupRecord()) {
-        const std::string& empire = setup->slotRaceName[static_cast<size_t>(slot)];
-        if (!empire.empty()) {
-            const std::string path = CustomRaceFilePathFor(empire.c_str());
-            if (!path.empty() && os::FileExists(path)) {
-                LoadRaceConfigFile(path.c_str(), slot, 0);
-            }
+    classCivilization& civ = *m_civs[static_cast<size_t>(slot)];
+    g_selectedRaceCivilization = &civ;
+    // A race saved under the civilization's empire name replaces its slot's race.
+    std::string empire = civ.displayName;
+    if (NewGameSetup* setup = RaceSetupRecord(); empire.empty() && setup != nullptr) {
+        empire = setup->slotRaceName[static_cast<size_t>(slot)];
+    }
+    if (!empire.empty()) {
+        const std::string path = CustomRaceFilePathFor(empire.c_str());
+        if (!path.empty() && os::FileExists(path)) {
+            LoadRaceConfigFile(path.c_str(), slot, 0);
         }
     }
+    ClearPreview(civ);
     CPropertyBucket* race = GetRaceConfig(slot);
     if (race != nullptr) {
-        SetInterfaceColor(race->GetColor("RaceColor", GetInterfaceColor()) | 0xFF000000u);
+        ApplyRaceToPreview(civ, *race);
+        const uint32_t colour = civ.interfaceColor != 0 ? civ.interfaceColor : civ.raceColor;
+        if (colour != 0) {
+            SetInterfaceColor(colour | 0xFF000000u);
+        }
     }
     SetTint(GetInterfaceColor());
     const char* picture =
         slot == kCustomRaceSlotIndex || race == nullptr ? kCustomRacePicture : race->GetString("Portrait", "");
     SetPictureFrame(GetObjId("Selected_Race_PictureFrame"), picture);
     SetLatched(GetField(m_frames[static_cast<size_t>(slot)]), true);
-    SetFieldText(GetObjId("Name_Value"), race != nullptr ? race->GetString("DisplayName", "") : "");
-    SetFieldText(GetObjId("Race_Homeworld_Value"),
-                 race != nullptr ? race->GetString("Homeworld", GameString("Common", "NotApplicable"))
-                                 : GameString("Common", "NotApplicable"));
-    const char* logo = race != nullptr ? race->GetString("Logo", "") : "";
-    SetPictureFrame(GetObjId("Race_Logo_Picture"), logo[0] != '\0' ? logo : nullptr);
-    SetFieldFormattedText(GetObjId("Race_Description_Text"), race != nullptr ? race->GetString("Description", "") : "");
-    // The abilities the race starts with: its configuration's values, none assigned yet.
-    if (auto* abilities = dynamic_cast<ListBoxWin*>(GetField(GetObjId("Race_Abilities_LB")))) {
-        abilities->Clear();
-        for (int32_t a = 0; race != nullptr && a < kRaceAbilityCount; ++a) {
-            const int32_t value = race->GetInt(GetAbilityKey(a), 0);
-            if (value != 0) {
-                const std::string name = GameString("Abilities", FormatText("Ability%lu", a).c_str());
-                abilities->AddItem(FormatText("%s: %+ld", name.c_str(), value).c_str(), a, listplace::Last, 0, 0);
-            }
-        }
+    SetFieldText(GetObjId("Name_Value"), civ.displayName.c_str());
+    SetFieldText(GetObjId("Race_Homeworld_Value"), race != nullptr && !civ.homeworld.empty()
+                                                       ? civ.homeworld.c_str()
+                                                       : GameString("Common", "NotApplicable"));
+    SetPictureFrame(GetObjId("Race_Logo_Picture"), race != nullptr && !civ.logo.empty() ? civ.logo.c_str() : nullptr);
+    SetFieldFormattedText(GetObjId("Race_Description_Text"), race != nullptr ? civ.description.c_str() : "");
+    ShowAbilities(civ);
+    ShowStartingTechs(civ);
+    if (race != nullptr) {
+        ShowColonyShip(civ);
+    } else if (m_modelView != nullptr) {
+        m_modelView->RemoveModel();
     }
-    if (auto* techs = dynamic_cast<ListBoxWin*>(GetField(GetObjId("Race_Tech_LB")))) {
-        techs->Clear();
-        std::vector<std::string> names;
-        if (race != nullptr) {
-            race->GetAllValues("Tech", names);
-        }
-        for (size_t i = 0; i < names.size(); ++i) {
-            techs->AddItem(names[i].c_str(), static_cast<int32_t>(i), listplace::Last, 0, 0);
-        }
-    }
-    ShowPoliticalParty(race != nullptr ? race->GetInt("PoliticalParty", -1) : -1);
-    const int32_t super = race != nullptr ? race->GetInt("SuperAbility", kNoSuperAbility) : kNoSuperAbility;
+    ShowPoliticalParty(race != nullptr ? civ.politicalPartyID : -1);
+    const int32_t super = race != nullptr ? civ.superAbility : kNoSuperAbility;
     SetFieldText(GetObjId("Race_Super_Value"),
                  super == kNoSuperAbility ? GameString("ForeignPolicy", "Unknown")
                                           : GameString("Abilities", FormatText("SuperAbility%lu", super).c_str()));
+}
+
+void CRaceWnd::ShowAbilities(classCivilization& civ) {
+    auto* abilities = dynamic_cast<ListBoxWin*>(GetField(GetObjId("Race_Abilities_LB")));
+    if (abilities == nullptr) {
+        return;
+    }
+    abilities->Clear();
+    for (int32_t a = 0; a < kRaceAbilityCount; ++a) {
+        const int32_t value = civ.GetInherentAbility(a) + civ.GetAssignedAbility(a);
+        if (value != 0) {
+            const std::string name = GameString("Abilities", FormatText("Ability%lu", a).c_str());
+            abilities->AddItem(FormatText("%s: %+ld", name.c_str(), value).c_str(), a, listplace::Last, 0, 0);
+        }
+    }
+}
+
+// The technologies the race starts with: those of its tree it knows (before a game research has no
+// price, so a known technology is one marked known).
+void CRaceWnd::ShowStartingTechs(classCivilization& civ) {
+    auto* techs = dynamic_cast<ListBoxWin*>(GetField(GetObjId("Race_Tech_LB")));
+    if (techs == nullptr) {
+        return;
+    }
+    techs->Clear();
+    classGalaxy* galaxy = GetGalaxy();
+    CTechTree* tree = civ.GetTechTree();
+    if (tree == nullptr && galaxy != nullptr) {
+        tree = galaxy->FindTechTreeDef(civ.techTreeName.c_str());
+    }
+    if (tree == nullptr) {
+        return;
+    }
+    const int32_t count = std::min(PreviewTechCount(), static_cast<int32_t>(civ.techProgress.size()));
+    for (int32_t id = 1; id < count; ++id) {
+        classTech* tech = galaxy->GetTech(id, true);
+        if (tech != nullptr && tree->FindEntryByID(id, false) != nullptr && IsStartingTech(civ, id)) {
+            const std::string& name = tech->displayName.empty() ? tech->internalName : tech->displayName;
+            techs->AddItem(name.c_str(), id, listplace::Last, 0, 0);
+        }
+    }
+}
+
+void CRaceWnd::ShowColonyShip(classCivilization& civ) {
+    if (m_modelView == nullptr) {
+        return;
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    const char* prefix = civ.shipStyle != nullptr ? civ.GetShipStylePrefix() : nullptr;
+    if (prefix == nullptr || *prefix == '\0') {
+        prefix = kStylelessPrefix;
+    }
+    classShipTypes* colonyShip = galaxy != nullptr ? galaxy->FindShipType("ColonyShip", 1, 0) : nullptr;
+    const std::string config = colonyShip != nullptr && !colonyShip->model.empty()
+                                   ? FormatText("%s_%s.shipcfg", prefix, colonyShip->model.c_str())
+                                   : FormatText("%s_ColonyShip.shipcfg", prefix);
+    if (m_modelView->LoadShipModel(config.c_str(), true, 0) != gfx::kOk) {
+        DebugMessage("RaceWnd: no colony ship model %s", config.c_str());
+        return;
+    }
+    m_modelView->SetModelColor(0, ColourOf(civ.baseColor));
+    m_modelView->SetModelColor(1, ColourOf(civ.trimColor));
+    m_modelView->SetModelColor(2, ColourOf(civ.engineColor));
+    if (ISceneNode* node = m_modelView->GetModelNode()) {
+        if (auto* ship = dynamic_cast<CShipGraphic*>(node)) {
+            ship->SetCivLogo("", civ.logo.c_str(), "");
+        }
+        node->Release();
+    }
 }
 
 void CRaceWnd::ShowPoliticalParty(int32_t partyId) {
@@ -271,10 +451,10 @@ void CRaceWnd::StorePlayerRace() {
     if (setup == nullptr || m_selected < 0) {
         return;
     }
-    CPropertyBucket* race = GetRaceConfig(m_selected);
+    const classCivilization& civ = *m_civs[static_cast<size_t>(m_selected)];
     setup->humanSlot = m_selected;
-    setup->humanParty = race != nullptr ? race->GetInt("PoliticalParty", 0) : 0;
-    const std::string name = race != nullptr ? race->GetString("DisplayName", "") : "";
+    setup->humanParty = civ.politicalPartyID;
+    const std::string name = civ.displayName;
     setup->slotRaceName[static_cast<size_t>(m_selected)] = name;
     if (setup->campaign == nullptr) {
         RacePrefs().SetInt(kRaceSection, "PlayerRace", m_selected);
@@ -283,8 +463,8 @@ void CRaceWnd::StorePlayerRace() {
 }
 
 void CRaceWnd::ShowSuperAbilityDetails() {
-    CPropertyBucket* race = m_selected >= 0 ? GetRaceConfig(m_selected) : nullptr;
-    const int32_t super = race != nullptr ? race->GetInt("SuperAbility", kNoSuperAbility) : kNoSuperAbility;
+    const classCivilization* civ = GetPreviewCivilization(m_selected);
+    const int32_t super = civ != nullptr && GetRaceConfig(m_selected) != nullptr ? civ->superAbility : kNoSuperAbility;
     if (super == kNoSuperAbility) {
         QueueTitledMessageBox("GFX\\Anomaly_Data8.png",
                               GameString("CustomPersonalityWnd", "NoSpecialAbilityDescription"),

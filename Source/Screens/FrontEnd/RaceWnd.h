@@ -1,15 +1,19 @@
 // The race selection page: the player picks one of the 12 standard races or, in the last slot, a
 // custom race; the page shows the race's portrait, name, homeworld, logo, description, abilities,
-// starting technologies, political party and super ability. Next stores the choice in the
-// new-game record and goes on (to the race designer once it exists, else to the opponents page).
+// starting technologies, political party, super ability and colony ship. Each slot has a preview
+// civilization of its own that takes the slot's race; Next stores the choice in the new-game
+// record and goes on (to the race designer when it exists, else to the opponents page).
 #pragma once
 
 #include "Window/EditFieldWin.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
+class CModelViewWindow;
 class CPropertyBucket;
+class classCivilization;
 
 // The race slots: 12 standard races and the custom race in the last.
 constexpr int32_t kRaceSlots = 13;
@@ -38,15 +42,28 @@ public:
     void GoNext();
 
     int32_t GetSelectedSlot() const { return m_selected; }
+    classCivilization* GetPreviewCivilization(int32_t slot) const;
+    CModelViewWindow* GetModelView() const { return m_modelView; }
     uint32_t PortraitId(int32_t slot) const { return m_portraits[static_cast<size_t>(slot)]; }
     uint32_t Id(const char* name) const { return GetObjId(name); }
 
 private:
     void BuildLayout();
     bool IsSlotIgnored(int32_t slot) const;
+    void SetUpModelView();
+    // The colony ship in the race's ship style, colours and logo.
+    void ShowColonyShip(classCivilization& civ);
+    void ShowAbilities(classCivilization& civ);
+    void ShowStartingTechs(classCivilization& civ);
 
+    std::array<std::unique_ptr<classCivilization>, kRaceSlots> m_civs;
+    CModelViewWindow* m_modelView = nullptr;
     int32_t m_selected = -1;
     std::array<uint32_t, kRaceSlots> m_portraits{};
     std::array<uint32_t, kRaceSlots> m_frames{};
     bool m_created = false;
 };
+
+// The preview civilization of the chosen race (the race designer and the other setup screens read
+// it); null while no race page exists.
+classCivilization* SelectedRaceCivilization();

@@ -12,6 +12,7 @@
 #include "Screens/FrontEnd/LarkmoorWnd.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
+#include "Screens/FrontEnd/TutorialWnd.h"
 #include "Shell/FrameDriver.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
@@ -184,8 +185,9 @@ void CTitleWnd::Tick() {
             SetFieldDisabled(id, 0, 1);
         }
         SetFieldDisabled(m_continueId, IsGameInProgress() ? 0 : 1, 1);
-        // No tutorial is defined until the tutorial chooser lands.
-        SetFieldDisabled(m_tutorialsId, FindCreatedScreen("CTutorialWnd") != nullptr ? 0 : 1, 1);
+        // Tutorials only when the tutorial files define one and the chooser exists.
+        SetFieldDisabled(m_tutorialsId,
+                         !TutorialTable().empty() && FindCreatedScreen("CTutorialWnd") != nullptr ? 0 : 1, 1);
         Refresh();
     } else {
         ShowProgress();

@@ -1,6 +1,6 @@
 """The race selection page: the 13 portraits, the chosen race's picture, name, homeworld, logo,
-description, abilities, starting technologies, political party and super ability (CRaceWnd). The
-colony ship's model view joins the page once the model view window lands."""
+description, abilities, starting technologies, political party and super ability, and the race's
+colony ship turning in a model view (CRaceWnd)."""
 from layoutwriter import font, look, obj
 from pictures import Picture
 
@@ -8,13 +8,13 @@ from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button
 
 PACKAGE = "RaceWnd"
 SCREEN = "CRaceWnd"
-CUSTOM = []
+CUSTOM = ["ModelViewWindow"]
 SLOTS = 13
 REQUIRED = (["Back", "Next", "Race_Back", "Race_Title", "Race_Name_Title", "Name_Value", "Race_Homeworld_Title",
              "Race_Homeworld_Value", "Race_Logo_Picture", "Race_Description_Text", "Selected_Race_PictureFrame",
              "Race_Abilities_Title", "Race_Abilities_LB", "Race_Tech_Title", "Race_Tech_LB", "Race_PolParty_Title",
              "Race_PolParty_Logo", "Race_Political_FText", "Race_Super_Title", "Race_Super_Value",
-             "Abulity_Details_Button"]
+             "Abulity_Details_Button", "Race_Model_Window"]
             + [f"Race_PictureFrame_{n}" for n in range(1, SLOTS + 1)]
             + [f"Race_Picture_Back_{n}" for n in range(1, SLOTS + 1)])
 
@@ -52,6 +52,9 @@ OBJECTS += [
     *label("Race_Homeworld_Title", "Race_Detail_Panel", 312, 68, 120, 20, colour=TEXT_SECONDARY),
     *label("Race_Homeworld_Value", "Race_Detail_Panel", 432, 68, 180, 20),
     obj("Race_Description_Text", "Race_Detail_Panel", "FormattedText", x=232, y=100, w=380, h=116),
+    obj("Race_Model_Frame", "Race_Detail_Panel", "Frame", x=624, y=16, w=304, h=200,
+        states={"Mouse away": panel_look(304, 200, inner=True)}),
+    obj("Race_Model_Window", "Race_Detail_Panel", "ModelViewWindow", x=628, y=20, w=296, h=192),
     font("Race_Description_Font", "Race_Description_Text", face=BODY_FACE, size=-11, color=TEXT, align=0),
     *label("Race_Super_Title", "Race_Detail_Panel", 16, 232, 200, 20, colour=ACCENT),
     *label("Race_Super_Value", "Race_Detail_Panel", 16, 254, 200, 20),

@@ -5,7 +5,9 @@
 
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
+#include "Core/ModelServices.h"
 #include "Galaxy/NewGameSetup.h"
+#include "Platform/Os/Paths.h"
 #include "Saves/CustomMapFile.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/FrontEndRandom.h"
@@ -18,6 +20,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -117,6 +120,49 @@ TEST_F(GalaxyWndTest, TheShippedCustomMapIsListedWithItsPlayers) {
     EXPECT_EQ(setup->customMapPlayers, 4);
     // The scan keeps the folder the file was found in.
     EXPECT_NE(setup->customMapPath.find("CustomMaps/Crossroads.XR2Map"), std::string::npos) << setup->customMapPath;
+}
+
+// In another language the lists show the titles of the language's copies of the files, while each
+// title still leads to the file found; a file the language has no copy of keeps its own title.
+TEST_F(GalaxyWndTest, InAnotherLanguageTheTitlesComeFromTheLanguagesCopies) {
+    const std::string language = m_user.Path() + "/French/";
+    ASSERT_TRUE(os::CreateFolders(language + "CustomMaps"));
+    ASSERT_TRUE(os::CreateFolders(language + "Scenarios"));
+    std::stringstream map;
+    map << std::ifstream(ContentDir() + "/Data/CustomMaps/Crossroads.XR2Map").rdbuf();
+    std::string text = map.str();
+    const size_t title = text.find("<Title>Crossroads</Title>");
+    ASSERT_NE(title, std::string::npos);
+    text.replace(title, std::string("<Title>Crossroads</Title>").size(), "<Title>Carrefour</Title>");
+    std::ofstream(language + "CustomMaps/Crossroads.XR2Map") << text;
+    std::ofstream(language + "Scenarios/OpenFrontier.XR2Scenario") << "[INFO]\nTitle=Frontiere Ouverte\n";
+
+    struct LanguageFolders : ShellGameFolders {
+        std::string folder;
+        std::string GetLanguage() override { return "French"; }
+        std::string GetLanguageDataFolder() override { return folder; }
+    } french;
+    french.folder = language;
+    GetDesktopWindow()->RemoveChild(page.get());
+    page.reset();
+    ResetGalaxyPageTables();
+    ModelServices services = Services();
+    services.folders = &french;
+    ScopedModelServices scoped(services);
+    page = std::make_unique<CGalaxyWnd>(GetDesktopWindow());
+    ASSERT_EQ(page->CreateSprite(device.Get()), gfx::kOk);
+    page->Show();
+    ASSERT_EQ(CustomMapTable().count("Carrefour"), 1u);
+    EXPECT_EQ(CustomMapTable().count("Crossroads"), 0u);
+    EXPECT_NE(CustomMapTable()["Carrefour"].find("Data/CustomMaps/Crossroads.XR2Map"), std::string::npos)
+        << CustomMapTable()["Carrefour"];
+    ASSERT_EQ(ScenarioTable().count("Frontiere Ouverte"), 1u);
+    EXPECT_EQ(ScenarioTable()["Frontiere Ouverte"].find(language), std::string::npos);
+    EXPECT_EQ(ScenarioTable().count("Twin Suns"), 1u);
+    // The preferences' base names still find the files.
+    EXPECT_EQ(FindSetupDisplayName(CustomMapTable(), "Crossroads"), "Carrefour");
+    GetDesktopWindow()->RemoveChild(page.get());
+    page.reset();
 }
 
 TEST_F(GalaxyWndTest, TheCustomMapAndTheSizeMoveTogether) {

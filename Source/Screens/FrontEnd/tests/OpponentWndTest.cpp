@@ -309,6 +309,67 @@ TEST_F(OpponentWndTest, SavedCustomRacesFromTheUserAndModFoldersAreListed) {
     DestroySmallGalaxy(galaxy);
 }
 
+// A single click on an available race shows it with no slot current and Enable ready to add it; an
+// activation that names no entry of the list is ignored.
+TEST_F(OpponentWndTest, AClickOnAnAvailableRaceShowsItReadyToEnable) {
+    CCustomListBox* list = page->GetAvailableList();
+    ASSERT_NE(list, nullptr);
+    const std::string name = GetRaceConfig(8)->GetString("DisplayName", "");
+    CCustomListBoxEntry* entry = nullptr;
+    for (int32_t i = 0; CCustomListBoxEntry* e = list->GetEntry(i); ++i) {
+        if (static_cast<COpponentEntryWnd*>(e)->GetName() == name) {
+            entry = e;
+        }
+    }
+    ASSERT_NE(entry, nullptr);
+    const uint32_t toggle = page->Id("Selected_Deselect_Button");
+    list->SelectEntry(entry, 0);
+    EXPECT_EQ(page->OnEvent(nullptr, EventCode(wevent::EntryActivated, list->GetId()),
+                            static_cast<EventParam>(entry->GetEntryData()), reinterpret_cast<EventParam>(entry)),
+              1);
+    EXPECT_EQ(page->GetCurrentSlot(), -1);
+    EXPECT_EQ(page->GetFieldText(page->Id("Selected_Civ_Name_Title")), name);
+    EXPECT_EQ(page->GetFieldText(toggle), std::string(GameString("OpponentWnd", "EnableBtn")));
+    EXPECT_EQ(page->IsFieldChecked(toggle), 0);
+    EXPECT_FALSE(Disabled(*page, toggle));
+    EXPECT_FALSE(Visible(page->GetField(page->Id("Selected_Choose_back"))));
+    WriteShot(*page, "OpponentWnd_available.png");
+    Click(*page, toggle);
+    EXPECT_EQ(page->GetCount(), 6);
+    EXPECT_EQ(page->GetSlot(5).name, name);
+    // A pointer that is no entry of the list is never read as one.
+    page->OnEvent(nullptr, EventCode(wevent::EntryActivated, list->GetId()), 0,
+                  reinterpret_cast<EventParam>(page.get()));
+    EXPECT_EQ(page->GetCurrentSlot(), 5);
+}
+
+// A double click on a slot's portrait drops its opponent and hands the choice back to the player:
+// random races and number end. A slot with no race does nothing.
+TEST_F(OpponentWndTest, ADoubleClickOnASlotDropsItsOpponentAndEndsTheRandomChoice) {
+    page->ToggleRandomizeRaces();
+    ASSERT_TRUE(page->IsRandomRaces());
+    ASSERT_EQ(page->GetCount(), 5);
+    const uint32_t frame = page->Id("Avalible_Race_Back_2");
+    page->OnEvent(nullptr, EventCode(wevent::ButtonDoubleClicked, frame), 0, 0);
+    EXPECT_FALSE(page->IsRandomRaces());
+    EXPECT_FALSE(page->IsRandomNumber());
+    EXPECT_EQ(page->IsFieldChecked(page->Id("Opponets_Number_Rand_Checkbox")), 0);
+    EXPECT_FALSE(page->GetSlot(1).enabled);
+    EXPECT_EQ(page->GetCount(), 4);
+    EXPECT_EQ(page->GetPlayersSpinner()->GetIndex(), 3);
+    // The emptied slot: nothing more happens.
+    page->OnEvent(nullptr, EventCode(wevent::LeftDoubleClick, page->Id("Avalible_Race_Picture_2")), 0, 0);
+    EXPECT_EQ(page->GetCount(), 4);
+    // With a scenario the portraits do not react.
+    auto* scenario = new CScenario;
+    scenario->AddRef();
+    setup->scenario = scenario;
+    page->OnEvent(nullptr, EventCode(wevent::ButtonDoubleClicked, page->Id("Avalible_Race_Back_1")), 0, 0);
+    EXPECT_TRUE(page->GetSlot(0).enabled);
+    setup->scenario = nullptr;
+    scenario->Release();
+}
+
 TEST_F(OpponentWndTest, AScenarioFillsTheSlotsFromItsRacesAndLeavesTheListEmpty) {
     const std::string path = m_user.Path() + "/Duel.XR2Scenario";
     std::ofstream(path) << "[INFO]\nTitle=Duel\n[ACTIVE]\nVeduza=1\nDividez=1\nVodadoda=1\n";

@@ -1,13 +1,23 @@
 // The race selection page over the shipped races: the preferred race from the preferences, a click
 // on a portrait choosing its race with its details, ignored races hidden and passed over, the
-// custom race's own picture, a scenario's race fixed, and the choice stored for the next game.
+// custom race's own picture, a scenario's race fixed, the choice stored for the next game, and the
+// chosen race as a preview civilization with its abilities, starting technologies and colony ship.
 #include "FrontEndTestSupport.h"
 
+#include "Civs/Civilization.h"
+#include "Foundation/FormatString.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/PropertyBucket.h"
 #include "Galaxy/NewGameSetup.h"
+#include "MapView/ModelViewWindow.h"
+#include "Rendra/SceneNode.h"
+#include "Rules/ShipDesignFile.h"
+#include "Rules/ShipStyle.h"
+#include "Rules/Tech.h"
+#include "Rules/TechTree.h"
 #include "Saves/Scenario.h"
 #include "Screens/FrontEnd/RaceWnd.h"
+#include "TestSupport/SmallGalaxy.h"
 #include "Window/ListBoxWin.h"
 #include "Window/PictureFrameWin.h"
 
@@ -92,6 +102,100 @@ TEST_F(RaceWndTest, WithAScenarioOnlyItsRaceCanBeChosen) {
     EXPECT_TRUE(Disabled(*page, page->Id("Race_Picture_Back_8")));
     setup->scenario = nullptr;
     scenario->Release();
+}
+
+// A galaxy with the Zeriru's ship style, their tree and its technologies, and the ship
+// configurations registered, as the program has them before a game.
+class RacePreviewTest : public RaceWndTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(RaceWndTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(MakeSmallGalaxy(galaxy));
+        pugi::xml_document document;
+        LoadXmlFile(document, (ContentDir() + "/Data/English/ShipStyles/ZeriruEmpire.xml").c_str(),
+                    XmlParseOption::RuleFiles);
+        ReadShipStyleFile(document);
+        CTechTree* tree = galaxy->FindOrAddTechTreeDef("Zeriru_TechTree");
+        for (const char* name : {"Zero", "Applied Computation", "Deep Core", "Soil Enhancement"}) {
+            classTech* tech = galaxy->FindOrAddTech(name);
+            tech->cost = 40;
+            tech->SetDisplayName(name);
+            tech->requirementsResolved = 1;
+            tree->AddEntry(galaxy->CreateTechTreeEntry(name, tech->id, true));
+        }
+        tree->ResolveRequirements(galaxy.get());
+        RegisterShipConfigFolders(false, nullptr);
+    }
+    void TearDown() override {
+        if (page) {
+            GetDesktopWindow()->RemoveChild(page.get());
+            page.reset();
+        }
+        ResetShipConfigRegistry();
+        DestroySmallGalaxy(galaxy);
+        RaceWndTest::TearDown();
+    }
+    std::vector<std::string> Items(const char* control) const {
+        std::vector<std::string> items;
+        if (auto* list = dynamic_cast<ListBoxWin*>(page->GetField(page->Id(control)))) {
+            for (int32_t i = 0; i < list->GetItemCount(); ++i) {
+                items.emplace_back(list->ItemAtIndex(i)->Text());
+            }
+        }
+        return items;
+    }
+    std::unique_ptr<classGalaxy> galaxy;
+};
+
+TEST_F(RacePreviewTest, TheChosenRaceIsAPreviewCivilizationWithItsColonyShip) {
+    constexpr int32_t kZeriru = 3;
+    CPropertyBucket* race = GetRaceConfig(kZeriru);
+    ASSERT_NE(race, nullptr);
+    // An inherent value that the assigned one cancels is not listed; two that add up are.
+    race->SetInt(GetAbilityKey(0), 5);
+    race->SetInt("Ability0", -5);
+    race->SetInt(GetAbilityKey(1), 2);
+    race->SetInt("Ability1", 1);
+    Make();
+    Click(*page, page->PortraitId(kZeriru));
+    classCivilization* civ = page->GetPreviewCivilization(kZeriru);
+    ASSERT_NE(civ, nullptr);
+    EXPECT_EQ(SelectedRaceCivilization(), civ);
+    EXPECT_EQ(civ->displayName, race->GetString("DisplayName", ""));
+    EXPECT_EQ(page->GetFieldText(page->Id("Name_Value")), civ->displayName);
+
+    const std::vector<std::string> abilities = Items("Race_Abilities_LB");
+    auto line = [](int32_t ability, int32_t value) {
+        return FormatText("%s: %+ld", GameString("Abilities", FormatText("Ability%lu", ability).c_str()), value);
+    };
+    EXPECT_EQ(std::count(abilities.begin(), abilities.end(), line(1, 3)), 1);
+    for (const std::string& text : abilities) {
+        EXPECT_NE(text.rfind(GameString("Abilities", "Ability0") + std::string(":"), 0), 0u) << text;
+    }
+    // The starting technologies of the race's tree, in id order; the tree's others are not.
+    EXPECT_EQ(Items("Race_Tech_LB"), (std::vector<std::string>{"Applied Computation", "Soil Enhancement"}));
+
+    // The colony ship in the race's style turns in the model view, in the race's colours.
+    CModelViewWindow* view = page->GetModelView();
+    ASSERT_NE(view, nullptr);
+    ISceneNode* model = view->GetModelNode();
+    ASSERT_NE(model, nullptr);
+    model->Release();
+    ASSERT_GE(view->GetColors().size(), 3u);
+    EXPECT_NEAR(view->GetColors()[0].b, static_cast<float>(civ->baseColor & 0xFF) / 255.0f, 1e-6f);
+    EXPECT_NEAR(view->GetColors()[1].r, static_cast<float>((civ->trimColor >> 16) & 0xFF) / 255.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(view->GetRotationSpeed(), 0.0002f);
+    WriteShot(*page, "RaceWnd_preview.png");
+
+    // Another race: the chosen civilization follows, and its party is the one stored.
+    Click(*page, page->PortraitId(5));
+    EXPECT_EQ(SelectedRaceCivilization(), page->GetPreviewCivilization(5));
+    page->StorePlayerRace();
+    EXPECT_EQ(setup->humanParty, page->GetPreviewCivilization(5)->politicalPartyID);
+    // The civilizations go with the page.
+    GetDesktopWindow()->RemoveChild(page.get());
+    page.reset();
+    EXPECT_EQ(SelectedRaceCivilization(), nullptr);
 }
 
 } // namespace

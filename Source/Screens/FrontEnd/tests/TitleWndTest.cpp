@@ -6,6 +6,7 @@
 #include "Galaxy/GameModeInfo.h"
 #include "MapView/BitstripAnimWin.h"
 #include "Screens/FrontEnd/TitleWnd.h"
+#include "Screens/FrontEnd/TutorialWnd.h"
 #include "Window/BinkMovieWin.h"
 
 namespace {
@@ -83,6 +84,20 @@ TEST_F(TitleWndTest, ReadyStateEnablesTheMenuAndPlaysTheMovie) {
     EXPECT_TRUE(Disabled(*title, title->TutorialsId()));
     ASSERT_NE(title->GetMovieWindow(), nullptr);
     WriteShot(*title, "TitleWnd_ready.png");
+}
+
+// Tutorials waits for a tutorial to be defined, even with the chooser there.
+TEST_F(TitleWndTest, TutorialsNeedsADefinedTutorial) {
+    MarkScreensCreated();
+    TutorialTable().clear();
+    StandIn("CTutorialWnd");
+    title->Show();
+    title->Tick();
+    EXPECT_TRUE(Disabled(*title, title->TutorialsId()));
+    TutorialTable().push_back({"First Turns", "", "Tutorial_FirstTurns", "", ""});
+    title->Tick();
+    EXPECT_FALSE(Disabled(*title, title->TutorialsId()));
+    TutorialTable().clear();
 }
 
 TEST_F(TitleWndTest, NewGameHandsOverToTheGalaxyPageAndSaveOpensAbove) {
