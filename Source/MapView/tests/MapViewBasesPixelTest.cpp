@@ -110,7 +110,7 @@ protected:
         if (gfx::EncodeImage(gfx::ImageFileFormat::Png, image, false, &png) != gfx::kOk) {
             return;
         }
-        const std::filesystem::path folder = previous / "mapview-shots";
+        const std::filesystem::path folder = HALVANE_SHOTS_DIR;
         std::filesystem::create_directories(folder);
         std::ofstream(folder / (name + ".png"), std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
