@@ -302,6 +302,9 @@ void C3DWindow::ClearMapView() {
     m_markerSlots.clear();
     ReleaseNodeList(m_routeLines);
     m_routeLineSlots.clear();
+    ReleaseNodeList(m_bonusLines);
+    m_bonusLineSlots.clear();
+    m_miningBaseSlots.clear();
     ReleaseNodeList(m_zoneHighlights);
     m_highlightSlots.clear();
     ClearObjectGraphicLists();

@@ -22,6 +22,8 @@
 #include <vector>
 
 class CAsteroidField;
+class CAsteroidFieldMiningBase;
+class CShipGraphic;
 class CFOWGraphic;
 class COverlayWrapper;
 class CShipVolleyGraphics;
@@ -51,6 +53,8 @@ struct MapViewSettings {
     bool showTradeRouteLines = true;
     // Route lines of selected ships and the travel time at their destinations.
     bool showAutoPilotLines = true;
+    // Lines from mining bases to the planets they supply.
+    bool showAsteroidFieldBonusLines = true;
     bool snapBack = true;
     // The star field is hidden from this zoom fraction up: (100 - TacticalMapZoom) / 100.
     float starFieldZoomThreshold = 0.72f;
@@ -168,6 +172,24 @@ public:
     // Bare: the model alone, attached nowhere, owned by the caller. Otherwise the model wrapped in
     // an overlay in the ship's sector, placed and named by the ship's key; null when none is made.
     ISceneNode* CreateShipGraphic(classStarShip* ship, bool bare);
+    // A starbase: its design's configuration in the plain style (its components when there is
+    // none), named "Starbase<id>" (also its key), a terror star drawn smaller; wrapped with its
+    // label unless bare.
+    ISceneNode* CreateStarbaseGraphic(classStarShip* ship, bool bare);
+    // A mining base's model of its current module: standing on the main asteroid of its field's
+    // graphic (made first when missing) at a small scale, keyed "MiningBase<id>" and wrapped in an
+    // overlay that hides when zoomed out; standalone, at the origin in full size; bare or
+    // standalone, attached nowhere and owned by the caller. Null without a model.
+    ISceneNode* CreateMiningBaseGraphic(CAsteroidFieldMiningBase* base, bool standalone, bool bare);
+    // The attach point of its field the mining base stands on, -1 before its graphic was made.
+    int32_t GetMiningBaseSlot(int32_t baseId) const;
+    // The bonus line from the mining base to the planet it supplies, in its owner's colour (white
+    // without one); hidden for a base that is destroyed, hidden from the player or supplies none.
+    void UpdateBonusLine(CAsteroidFieldMiningBase* base);
+    // Hide: every bonus line released; show: the line of every base the player sees made again.
+    void SetBonusLinesHidden(bool hide);
+    // The bonus line shown for the mining base id, null when none.
+    ISceneNode* GetBonusLine(int32_t baseId) const;
     // The ship's model in the scene (inside its overlay), made first when the ship has none; null
     // when none can be made.
     ISceneNode* FindShipModel(classStarShip* ship);
@@ -179,8 +201,9 @@ public:
     void SetImproveLabel(ISceneNode* graphic, classStarShip* ship);
     // The "ShipStr" key of the ship's standing order, first match wins; null without one.
     static const char* ShipOrderLabelKey(const classStarShip& ship);
-    // The current player's starbase label: a terror star's build percentage below 100, else the
-    // number of modules it can fit now (none for an ascension base).
+    // The current player's starbase label: a terror star's build percentage below 100, replaced by
+    // its mobilizing weeks while it is held in place; else the number of modules it can fit now
+    // (none for an ascension base).
     static std::string StarbaseLabel(classStarShip& ship);
     // The travel time label under the ship's destination cursor ("%3.1f" turns and the unit), in
     // the owner's colour; none on a trade route, for an unmet civilization or with route lines off.
@@ -196,7 +219,8 @@ public:
     static float ShipTravelTurns(const classStarShip& ship);
     // The battles' view of the ship models of this scene (their damage effects).
     CShipVolleyGraphics& VolleyGraphics();
-    // The surface texture's file name: the planet's own (a plain file name only), else by quality.
+    // The surface texture's file name: the planet's own (the last part of its name or path, when
+    // that is a plain file name; none otherwise), else by quality.
     static std::string GetPlanetTextureName(const classPlanet& planet);
     // The planet overlay's main icon (the quality icon of an unowned planet, the owner's logo on a
     // colonised one), its label and its status markers: 0 starport, 1 capital, 2 low morale,
@@ -290,6 +314,12 @@ private:
     void ClearObjectGraphicLists();
     void DrawHoverText(gfx::Device* device, FontManager* fonts);
     void CreateGraphicIfShown(XRObject* object);
+    // The model of the ship's design in its owner's style, at the origin; null without one.
+    CShipGraphic* CreateShipModelFromDesign(classStarShip& ship);
+    // The model of a mining base module, by the placement matrix moved to the tile's centre.
+    ISceneNode* PlaceMiningBaseGraphic(int32_t tileX, int32_t tileY, const char* model, const gfx::Matrix& placement,
+                                       const gfx::Vec3& lightDirection, bool standalone);
+    void HideBonusLine(int32_t baseId);
     // The graphic of the object's kind, attached where it belongs; null when none can be made.
     ISceneNode* CreateObjectGraphic(XRObject* object);
     ISceneNode* CreateDestinationCursor(XRObject* cursor);
@@ -363,6 +393,11 @@ private:
     // line of each ship id.
     std::vector<ISceneNode*> m_routeLines;
     std::map<int32_t, size_t> m_routeLineSlots;
+    // The bonus lines of mining bases, kept the same way, by base id; and the attach point of its
+    // field each mining base stands on.
+    std::vector<ISceneNode*> m_bonusLines;
+    std::map<int32_t, size_t> m_bonusLineSlots;
+    std::map<int32_t, int32_t> m_miningBaseSlots;
     std::vector<int32_t> m_fleetsToRecount;
     std::array<std::vector<MapObjectRef>, 2> m_rebuild;
     int32_t m_rebuildWrite = 0;

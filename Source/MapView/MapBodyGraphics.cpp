@@ -98,8 +98,12 @@ ISceneNode* C3DWindow::CreateStarGraphic(classStar* star, bool dontAttach) {
 std::string C3DWindow::GetPlanetTextureName(const classPlanet& planet) {
     const std::string custom = planet.GetTextureFile();
     if (!custom.empty()) {
-        // A texture named by the data is taken from the planets' folder by its plain name only.
-        return IsPlainFileName(custom) ? custom : std::string();
+        // The model keeps the texture as a bare name or as a path into the planets' folder
+        // ("gfx\planets\PlanetQualMed_01.png"); either way it is taken from that folder by its
+        // last part, and only when that part is a plain file name.
+        const size_t slash = custom.find_last_of("/\\");
+        const std::string name = slash == std::string::npos ? custom : custom.substr(slash + 1);
+        return IsPlainFileName(name) ? name : std::string();
     }
     char name[64];
     std::snprintf(name, sizeof(name), "Class_%d.png", planet.GetQuality());
@@ -229,9 +233,11 @@ void C3DWindow::UpdateOwnedPlanetMarkers(COverlayWrapper& wrapper, classPlanet& 
     } else {
         wrapper.SetCornerIcon(5, nullptr, nullptr);
     }
-    // Marker 2: the model keeps no revolt state of its own, so low morale is the warning shown (a
-    // planet without a colony has no morale to show).
-    if (planet.GetColony() != nullptr && planet.GetMorale() <= kLowMoraleMarker) {
+    // Marker 2: a planet warned that it may defect shows the revolt warning; otherwise low morale
+    // (a planet without a colony has no morale to show).
+    if (planet.GetDefectionWarning() != 0) {
+        wrapper.SetCornerIcon(2, "RevoltWarning.PNG", "Overlays/Tiny_Revolt_Overlay.png");
+    } else if (planet.GetColony() != nullptr && planet.GetMorale() <= kLowMoraleMarker) {
         wrapper.SetCornerIcon(2, "LowMorale.PNG", "Overlays/Low_Moral.png");
     } else {
         wrapper.SetCornerIcon(2, nullptr, nullptr);

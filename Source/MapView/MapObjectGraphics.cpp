@@ -74,6 +74,17 @@ void C3DWindow::BuildObjectGraphics(classGalaxy& galaxy) {
     for (CAsteroidField* field : galaxy.asteroidFields) {
         CreateGraphicIfShown(field);
     }
+    for (CAsteroidFieldMiningBase* base : galaxy.miningBases) {
+        if (base == nullptr) {
+            continue;
+        }
+        CreateGraphicIfShown(base);
+        // The field shows its base's warning, and the base its line to the planet it supplies.
+        if (CAsteroidField* field = galaxy.GetAsteroidField(base->GetAsteroidFieldId())) {
+            OnObjectNotice(kNoticeInfoChanged, field);
+        }
+        UpdateBonusLine(base);
+    }
     for (auto* ship = galaxy.GetFirstShip(); ship != nullptr; ship = static_cast<classStarShip*>(ship->GetNext())) {
         CreateGraphicIfShown(ship);
     }
@@ -110,8 +121,9 @@ ISceneNode* C3DWindow::CreateObjectGraphic(XRObject* object) {
         return CreateMapBodyGraphic(object);
     case kKindShip:
         return CreateShipGraphic(static_cast<classStarShip*>(object), false);
+    case kKindMiningBase:
+        return CreateMiningBaseGraphic(static_cast<CAsteroidFieldMiningBase*>(object), false, false);
     default:
-        // Mining bases: their graphics are not built yet.
         return nullptr;
     }
 }
@@ -133,7 +145,22 @@ void C3DWindow::RebuildObjectGraphic(XRObject* object) {
     }
 }
 
-void C3DWindow::ShowObjectGraphic(ISceneNode* graphic, XRObject*) {
+void C3DWindow::ShowObjectGraphic(ISceneNode* graphic, XRObject* object) {
+    if (object != nullptr && object->GetKind() == kKindMiningBase) {
+        // A mining base stands on its field: the field's graphic is shown with it.
+        classGalaxy* galaxy = GetGalaxy();
+        auto* base = static_cast<CAsteroidFieldMiningBase*>(object);
+        if (CAsteroidField* field =
+                galaxy != nullptr ? galaxy->GetAsteroidField(base->GetAsteroidFieldId()) : nullptr) {
+            ISceneNode* fieldGraphic = nullptr;
+            if (!FindGraphic(field, &fieldGraphic, nullptr)) {
+                fieldGraphic = CreateObjectGraphic(field);
+            }
+            if (fieldGraphic != nullptr) {
+                fieldGraphic->SetHidden(false);
+            }
+        }
+    }
     if (graphic != nullptr) {
         graphic->SetHidden(false);
     }
@@ -153,6 +180,18 @@ void C3DWindow::RefreshObjectInfo(ISceneNode* graphic, XRObject* object) {
     }
     if (object->GetKind() == kKindAsteroidField) {
         UpdateAsteroidFieldIcons(graphic, static_cast<CAsteroidField*>(object));
+        return;
+    }
+    if (object->GetKind() == kKindMiningBase) {
+        // The base's warning is shown by its field's icons; its line follows its target planet.
+        auto* base = static_cast<CAsteroidFieldMiningBase*>(object);
+        classGalaxy* galaxy = GetGalaxy();
+        CAsteroidField* field = galaxy != nullptr ? galaxy->GetAsteroidField(base->GetAsteroidFieldId()) : nullptr;
+        ISceneNode* fieldGraphic = nullptr;
+        if (field != nullptr && FindGraphic(field, &fieldGraphic, nullptr)) {
+            UpdateAsteroidFieldIcons(fieldGraphic, field);
+        }
+        UpdateBonusLine(base);
         return;
     }
     // Other wrapped objects show their name as their label when they carry one.
@@ -276,14 +315,21 @@ void C3DWindow::UpdateAsteroidFieldIcons(ISceneNode* graphic, CAsteroidField* fi
     const int32_t owner = field->GetOwner();
     const gfx::Color colour = owner >= 0 ? CivilizationColour(owner) : gfx::Color{1.0f, 1.0f, 1.0f, 1.0f};
     if (field->GetMiningBaseId() != -1) {
-        // Mining bases have no graphic of their own on the map, so the field carries the base's
-        // defection warning.
+        // The defection warning of the field's mining base: the near picture on the base's own
+        // overlay, the far one on the field's. A base that is gone or has no graphic shows none.
         classGalaxy* galaxy = GetGalaxy();
-        const auto* base = galaxy != nullptr ? dynamic_cast<const CAsteroidFieldMiningBase*>(
-                                                   galaxy->FindObject(kKindMiningBase, field->GetMiningBaseId()))
-                                             : nullptr;
-        if (base != nullptr && base->HasDefectionWarning()) {
-            wrapper->SetCornerIcon(2, "RevoltWarning.PNG", "Overlays/Tiny_Revolt_Overlay.png");
+        auto* base =
+            galaxy != nullptr
+                ? dynamic_cast<CAsteroidFieldMiningBase*>(galaxy->FindObject(kKindMiningBase, field->GetMiningBaseId()))
+                : nullptr;
+        ISceneNode* baseGraphic = nullptr;
+        if (base != nullptr && !base->GetUniqueKey().empty() && FindGraphic(base, &baseGraphic, nullptr)) {
+            const bool warned = base->HasDefectionWarning();
+            if (auto* baseWrapper = dynamic_cast<COverlayWrapper*>(baseGraphic)) {
+                baseWrapper->SetFolder("./gfx/");
+                baseWrapper->SetCornerIcon(2, warned ? "RevoltWarning.PNG" : nullptr, nullptr);
+            }
+            wrapper->SetCornerIcon(2, nullptr, warned ? "Overlays/Tiny_Revolt_Overlay.png" : nullptr);
         } else {
             wrapper->SetCornerIcon(2, nullptr, nullptr);
         }

@@ -47,9 +47,11 @@ int32_t C3DWindow::OnViewEvent(MWin*, uint32_t code, EventParam first, EventPara
         return 1;
     case mapevent::RouteLinesOff:
     case mapevent::RouteLinesOn:
+        // Route lines follow each ship's selection and the setting (UpdateRouteLine).
+        return 1;
     case mapevent::BonusLinesOff:
     case mapevent::BonusLinesOn:
-        // The lines these switch are drawn by the route and bonus-line graphics, not built here.
+        SetBonusLinesHidden(kind == mapevent::BonusLinesOff);
         return 1;
     case mapevent::LaunchPreviewOff:
         SetLaunchPreviewHidden(true);
@@ -342,6 +344,10 @@ void C3DWindow::DropQueuedObject(const XRObject* object) {
     m_markerSlots.erase({ref.kind, ref.id});
     if (ref.kind == kKindShip) {
         m_highlightSlots.erase(ref.id);
+    }
+    if (ref.kind == kKindMiningBase) {
+        HideBonusLine(ref.id);
+        m_miningBaseSlots.erase(ref.id);
     }
 }
 

@@ -60,26 +60,36 @@ const classShipTypes* MapShipDesign(classStarShip& ship) {
 
 } // namespace
 
+CShipGraphic* C3DWindow::CreateShipModelFromDesign(classStarShip& ship) {
+    const classShipTypes* design = MapShipDesign(ship);
+    if (design == nullptr) {
+        DebugMessage("Failed to find ship type for ship %s", ship.GetName().c_str());
+        return nullptr;
+    }
+    const classCivilization* civ = ShipOwnerCiv(ship);
+    const char* style = civ != nullptr ? civ->GetShipStylePrefix() : nullptr;
+    CShipGraphic* model =
+        CreateShipGraphicFromDesign(m_scene, 0, 0, design, style != nullptr ? style : "S0", ship.GetId(), false);
+    if (model == nullptr) {
+        DebugMessage("Ship %s has no graphic", ship.GetName().c_str());
+    }
+    return model;
+}
+
 ISceneNode* C3DWindow::CreateShipGraphic(classStarShip* ship, bool bare) {
     if (ship == nullptr || m_scene == nullptr) {
         return nullptr;
+    }
+    if (ship->IsStarbase()) {
+        return CreateStarbaseGraphic(ship, bare);
     }
     const int32_t sx = ship->GetSectorX(), sy = ship->GetSectorY();
     const int32_t tx = ship->GetLocalTileX(), ty = ship->GetLocalTileY();
     if (!bare && !CheckPlacement(sx, sy, tx, ty)) {
         return nullptr;
     }
-    const classShipTypes* design = MapShipDesign(*ship);
-    if (design == nullptr) {
-        DebugMessage("Failed to find ship type for ship %s", ship->GetName().c_str());
-        return nullptr;
-    }
-    const classCivilization* civ = ShipOwnerCiv(*ship);
-    const char* style = civ != nullptr ? civ->GetShipStylePrefix() : nullptr;
-    CShipGraphic* model =
-        CreateShipGraphicFromDesign(m_scene, 0, 0, design, style != nullptr ? style : "S0", ship->GetId(), false);
+    CShipGraphic* model = CreateShipModelFromDesign(*ship);
     if (model == nullptr) {
-        DebugMessage("Ship %s has no graphic", ship->GetName().c_str());
         return nullptr;
     }
     if (ship->IsFleet()) {
@@ -153,13 +163,21 @@ std::string C3DWindow::StarbaseLabel(classStarShip& ship) {
         return {};
     }
     if (starbase->nType == kStarbaseTerrorStar) {
-        // The terror star's build progress until it is whole (a fresh one shows 10).
+        // The terror star's build progress until it is whole (a fresh one shows 10), replaced by
+        // the weeks it is still held in place after a module was fitted.
+        std::string label;
         auto percent = static_cast<uint32_t>(starbase->GetCompletionPercent());
-        if (percent >= 100) {
-            return {};
+        if (percent < 100) {
+            percent = percent == 0 ? 10 : percent;
+            label = FormatText("%lu %s", percent, GameString("ShipStr", "TerrorStarPercentComplete"));
         }
-        percent = percent == 0 ? 10 : percent;
-        return FormatText("%lu %s", percent, GameString("ShipStr", "TerrorStarPercentComplete"));
+        const int32_t weeks = ship.GetHoldTurns();
+        if (weeks > 1) {
+            label = FormatText(GameString("ShipStr", "MobilizingWeeks"), weeks);
+        } else if (weeks == 1) {
+            label = GameString("ShipStr", "MobilizingWeek");
+        }
+        return label;
     }
     if (starbase->nType == kStarbaseAscension) {
         return {};

@@ -12,6 +12,7 @@
 #include "Core/GameProcesses.h"
 #include "Foundation/Process.h"
 
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
@@ -57,8 +58,11 @@ int32_t GalaxyMapViewHooks::SendMapViewEvent(int32_t code, intptr_t first, intpt
                          static_cast<EventParam>(second));
 }
 
-void GalaxyMapViewHooks::UpdateMapBonusLines(XRObject*) {
-    // Bonus lines of mining bases are drawn by the mining-base graphics, not kept by the view.
+void GalaxyMapViewHooks::UpdateMapBonusLines(XRObject* object) {
+    C3DWindow* view = LiveMapView();
+    if (view != nullptr && object != nullptr && object->GetKind() == kKindMiningBase) {
+        view->UpdateBonusLine(static_cast<CAsteroidFieldMiningBase*>(object));
+    }
 }
 
 void GalaxyMapViewHooks::ReleaseGameGraphics() {
@@ -337,11 +341,15 @@ bool MapViewBattleHooks::ShowTerrorStarStrikeOnMap(classStarShip* terrorStar, cl
     setup.starNode = nodeOf(star);
     setup.graphics = &view->VolleyGraphics();
     setup.findNode = nodeOf;
-    // The terror star's zone highlight, when one is shown, hides for the strike. The map draws no
-    // mining-base graphics yet, so there are no companions to hide.
+    // The terror star's zone highlight, when one is shown, hides for the strike; a mining base's
+    // companion is its bonus line, hidden when the base blows up.
     setup.findZoneHighlight = [view](classStarShip* ship) -> ISceneNode* {
         ISceneNode* highlight = ship != nullptr ? view->FindZoneHighlightOfShip(ship->GetId()) : nullptr;
         return highlight != nullptr && !highlight->IsHidden() ? highlight : nullptr;
+    };
+    setup.findMiningBaseCompanion = [view](XRObject* object) -> ISceneNode* {
+        return object != nullptr && object->GetKind() == kKindMiningBase ? view->GetBonusLine(object->GetId())
+                                                                         : nullptr;
     };
     if (strike) {
         setup.strike = std::move(strike);

@@ -621,6 +621,7 @@ void ApplyMapViewSettings() {
     view.showShipsInOrbit = shell.showShipsInOrbit != 0;
     view.showPlanetLaunchDir = shell.showPlanetLaunchDir != 0;
     view.showTradeRouteLines = shell.showTradeRouteLines != 0;
+    view.showAsteroidFieldBonusLines = shell.showAsteroidFieldBonusLines != 0;
     view.snapBack = shell.snapBack != 0;
     // Without the setting the view keeps its own default threshold.
     const int32_t tactical = GameFolders().Preferences().GetInt("Display", "TacticalMapZoom", -1);

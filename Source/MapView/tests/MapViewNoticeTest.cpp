@@ -393,8 +393,8 @@ TEST_F(MapViewTest, ARebuildNoticeMakesAPlanetsGraphicThroughTheFactoryAndShowFi
     EXPECT_NE(rebuilt, graphic);
     EXPECT_FALSE(rebuilt->IsHidden());
     EXPECT_EQ(view->PendingReleaseCount(), 1u) << "the old graphic waits for the next frame";
-    // A texture named by the data with a path is refused: no graphic rather than a file outside.
-    planet->SetTextureFile("..\\..\\secret.png");
+    // A texture whose file name is not plain is refused: no graphic rather than a file elsewhere.
+    planet->SetTextureFile("gfx\\planets\\bad:name.png");
     MapViewHooks().NotifyMapViewObject(kNoticeRebuild, planet);
     EXPECT_EQ(Find(planet), nullptr);
 }

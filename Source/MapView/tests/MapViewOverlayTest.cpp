@@ -6,6 +6,8 @@
 #include "MapView/OverlayWrapper.h"
 
 #include "Civs/Civilization.h"
+#include "Core/GameTexts.h"
+#include "Foundation/StringTable.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Planet.h"
@@ -479,16 +481,27 @@ TEST_F(MapViewOverlayTest, AnAsteroidFieldTakesItsOwnersColourAndItsMiningBasesD
 
     auto* base = new CAsteroidFieldMiningBase;
     base->SetId(0);
+    base->SetSectorMapper(mapper);
+    base->UpdateSector();
     base->SetDefectionWarning(true);
     galaxy->miningBases[0] = base;
     const int32_t previousFields = galaxy->asteroidFieldCount;
     galaxy->asteroidFieldCount = std::max(previousFields, 1);
     field.SetMiningBaseId(0);
     view->UpdateAsteroidFieldIcons(wrapper, &field);
+    EXPECT_EQ(wrapper->GetFarIconFile(2), "") << "the base has no graphic to warn with";
+    // The base's overlay carries the near picture, the field's the far one.
+    ColouredTestGraphic* baseModel = nullptr;
+    COverlayWrapper* baseWrapper = Wrapped(baseModel, nullptr, "MiningBase0");
+    base->SetUniqueKey("MiningBase0");
+    view->UpdateAsteroidFieldIcons(wrapper, &field);
     EXPECT_EQ(wrapper->GetFarIconFile(2), "Overlays/Tiny_Revolt_Overlay.png");
+    EXPECT_EQ(wrapper->GetNearIconFile(2), "");
+    EXPECT_EQ(baseWrapper->GetNearIconFile(2), "RevoltWarning.PNG");
     base->SetDefectionWarning(false);
     view->UpdateAsteroidFieldIcons(wrapper, &field);
     EXPECT_EQ(wrapper->GetFarIconFile(2), "");
+    EXPECT_EQ(baseWrapper->GetNearIconFile(2), "");
     galaxy->miningBases[0] = nullptr;
     galaxy->asteroidFieldCount = previousFields;
     delete base;
@@ -668,6 +681,180 @@ TEST_F(MapViewOverlayTest, TheCurrentPlayersDestinationCursorStandsInAnOverlayOt
     view->Update(0.0f);
     view->Update(0.0f);
     EXPECT_EQ(view->PendingReleaseCount(), 0u);
+}
+
+TEST_F(MapViewOverlayTest, AWarnedPlanetShowsTheRevoltMarker) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
+    classPlanet* planet = AddPlanet(0, 4, 4);
+    planet->SetUniqueKey("Planet0");
+    planet->SetOwner(0);
+    planet->SetQuality(5);
+    planet->SetActive(1);
+    view->OnObjectNotice(1031, planet);
+    auto* wrapper = dynamic_cast<COverlayWrapper*>(Find(planet));
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(wrapper->GetNearIconFile(2), "");
+    planet->SetDefectionWarning(1);
+    view->OnObjectNotice(1039, planet);
+    EXPECT_EQ(wrapper->GetNearIconFile(2), "RevoltWarning.PNG");
+    EXPECT_EQ(wrapper->GetFarIconFile(2), "Overlays/Tiny_Revolt_Overlay.png");
+    planet->SetDefectionWarning(0);
+    view->OnObjectNotice(1039, planet);
+    EXPECT_EQ(wrapper->GetNearIconFile(2), "") << "the warning is gone with the flag";
+}
+
+TEST_F(MapViewOverlayTest, AMiningBasesBonusLineRunsToThePlanetItSuppliesAndIsReused) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    const int32_t previousPlayer = g_currentPlayer;
+    g_currentPlayer = 0;
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
+    classPlanet* planet = AddPlanet(0, 10, 4);
+    planet->SetOwner(0);
+    planet->SetActive(1);
+    auto* base = new CAsteroidFieldMiningBase;
+    base->SetId(0);
+    base->SetOwner(0);
+    base->SetSectorMapper(mapper);
+    base->SetPosition(TileCentre(4, 4));
+    base->UpdateSector();
+    base->SetActive(1);
+    galaxy->miningBases[0] = base;
+
+    view->UpdateBonusLine(base);
+    EXPECT_EQ(view->GetBonusLine(0), nullptr) << "a base supplying no planet has no line";
+    base->SetTargetPlanet(planet);
+    view->UpdateBonusLine(base);
+    auto* line = dynamic_cast<CAutoPilotGraphic*>(view->GetBonusLine(0));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetParent(), view->GetScene()->GetRoot());
+    ASSERT_FALSE(line->Vertices().empty());
+    EXPECT_GT(line->Vertices().front().color & 0x0000FF00u, 0u) << "the owner's green";
+    EXPECT_EQ(line->Vertices().front().color & 0x00FF0000u, 0u);
+
+    // A base on the planet's own tile: a path of one point, no line; the line waits hidden.
+    base->SetPosition(TileCentre(10, 4));
+    base->UpdateSector();
+    view->UpdateBonusLine(base);
+    EXPECT_EQ(view->GetBonusLine(0), nullptr);
+    EXPECT_TRUE(line->IsHidden());
+    base->SetPosition(TileCentre(4, 4));
+    base->UpdateSector();
+    view->UpdateBonusLine(base);
+    EXPECT_EQ(view->GetBonusLine(0), line) << "the hidden line is taken again";
+
+    // The model's refresh through the hooks, and the lines switched off and on by view events.
+    base->SetTargetPlanet(nullptr);
+    MapViewHooks().UpdateMapBonusLines(base);
+    EXPECT_EQ(view->GetBonusLine(0), nullptr);
+    base->SetTargetPlanet(planet);
+    MapViewHooks().UpdateMapBonusLines(base);
+    ASSERT_NE(view->GetBonusLine(0), nullptr);
+    Send(1044, 0, 0);
+    EXPECT_EQ(view->GetBonusLine(0), nullptr) << "switched off";
+    Send(1045, 0, 0);
+    EXPECT_NE(view->GetBonusLine(0), nullptr) << "switched on again";
+    MapViewDisplaySettings().showAsteroidFieldBonusLines = false;
+    base->SetTargetPlanet(nullptr);
+    view->UpdateBonusLine(base);
+    EXPECT_NE(view->GetBonusLine(0), nullptr) << "with the setting off the lines are left as they are";
+    MapViewDisplaySettings().showAsteroidFieldBonusLines = true;
+    base->SetTargetPlanet(planet);
+
+    // A destroyed base's line goes with its graphic.
+    view->OnObjectNotice(1028, base);
+    EXPECT_EQ(view->GetBonusLine(0), nullptr);
+    galaxy->miningBases[0] = nullptr;
+    delete base;
+    g_currentPlayer = previousPlayer;
+}
+
+TEST_F(MapViewOverlayTest, AMiningBaseWithoutAModelGetsNoGraphicAndItsFieldIsStillDrawn) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    auto* field = new CAsteroidField;
+    field->SetId(0);
+    field->SetSectorMapper(mapper);
+    field->SetPosition(TileCentre(4, 4));
+    field->UpdateSector();
+    field->SetActive(1);
+    field->SetUniqueKey("AsteroidField0");
+    galaxy->asteroidFields[0] = field;
+    const int32_t previousFields = galaxy->asteroidFieldCount;
+    galaxy->asteroidFieldCount = std::max(previousFields, 1);
+    auto* base = new CAsteroidFieldMiningBase;
+    base->SetId(0);
+    base->SetSectorMapper(mapper);
+    base->SetPosition(field->GetPosition());
+    base->UpdateSector();
+    base->SetActive(1);
+    base->SetAsteroidField(field);
+    galaxy->miningBases[0] = base;
+    // No module yet, so no model: the notice that builds a graphic makes the field's only.
+    view->OnObjectNotice(1031, base);
+    EXPECT_EQ(Find(base), nullptr);
+    EXPECT_EQ(view->CreateMiningBaseGraphic(nullptr, false, false), nullptr);
+    view->OnObjectNotice(1030, base);
+    EXPECT_NE(Find(field), nullptr) << "showing the base shows its field";
+    galaxy->miningBases[0] = nullptr;
+    galaxy->asteroidFields[0] = nullptr;
+    galaxy->asteroidFieldCount = previousFields;
+    delete base;
+    delete field;
+}
+
+TEST(MapStarbaseLabel, ATerrorStarHeldInPlaceShowsItsMobilizingWeeks) {
+    const int32_t previousPlayer = g_currentPlayer;
+    g_currentPlayer = 0;
+    GameStrings().LoadFiles((std::string(HALVANE_CONTENT_DIR) + "/Data/English/MapView.str").c_str());
+    classStarShip ship;
+    ship.SetOwner(0);
+    ship.pStarbase = std::make_unique<classStarbase>(0);
+    ship.pStarbase->nType = kStarbaseTerrorStar;
+    const struct {
+        int32_t weeks;
+        const char* label;
+    } cases[] = {
+        {0, "10 % complete"},
+        {1, "Mobilizing: 1 week"},
+        {2, "Mobilizing: 2 weeks"},
+        {10, "Mobilizing: 10 weeks"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.weeks);
+        ship.SetHoldTurns(c.weeks);
+        EXPECT_EQ(C3DWindow::StarbaseLabel(ship), c.label);
+    }
+    ship.pStarbase->nType = kStarbaseMilitary;
+    ship.SetHoldTurns(4);
+    EXPECT_EQ(C3DWindow::StarbaseLabel(ship), "") << "only a terror star mobilizes";
+    GameStrings().Clear();
+    g_currentPlayer = previousPlayer;
+}
+
+TEST(MapPlanetTexture, AStoredPathIsTakenByItsLastPartAndOnlyAPlainNameIsUsed) {
+    const struct {
+        const char* stored;
+        const char* used;
+    } cases[] = {
+        {"PlanetQualMed_01.png", "PlanetQualMed_01.png"},
+        {"gfx\\planets\\PlanetQualMed_01.png", "PlanetQualMed_01.png"},
+        {"gfx/planets/PlanetQualMed_01.png", "PlanetQualMed_01.png"},
+        // Only ever looked up inside the planets' folder.
+        {"..\\..\\secret.png", "secret.png"},
+        {"gfx\\planets\\", ""},
+        {"gfx\\planets\\bad:name.png", ""},
+        {"gfx\\planets\\two.dots.png", ""},
+        {"C:secret.png", ""},
+    };
+    classPlanet planet;
+    planet.SetQuality(4);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        planet.SetTextureFile(c.stored);
+        EXPECT_EQ(C3DWindow::GetPlanetTextureName(planet), c.used);
+    }
+    planet.SetTextureFile("");
+    EXPECT_EQ(C3DWindow::GetPlanetTextureName(planet), "Class_4.png") << "none of its own: by quality";
 }
 
 } // namespace

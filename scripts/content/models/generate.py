@@ -72,9 +72,10 @@ def _radius_at(profile, z):
     return profile[-1][1]
 
 
-def hull_model(model, prefix):
-    """One hull: the body from its shape and the prefix's look, and the hardpoint frames."""
-    row = table.hull_table()[model]
+def hull_model(model, prefix, row=None):
+    """One hull: the body from its shape and the prefix's look, and the hardpoint frames (the row of
+    the hull table unless one is given)."""
+    row = row if row is not None else table.hull_table()[model]
     base, trim, sides, sweep, flat = table.STYLE_LOOKS[prefix]
     length, shape = row["length"], row["shape"]
     profile = _profile(shape, length)
@@ -387,6 +388,10 @@ def ship_configs(content):
         own = f"Data/ShipCfg/{prefix}_"
         for name, text in [(n, t) for n, t in out if n.startswith(own)]:
             out.append((f"Data/ShipCfg/S{number}_{name[len(own):]}", text))
+    # Mining bases: the plain style's station of each module Model, nothing on it.
+    for model in table.mining_base_models(data):
+        out.append((f"Data/ShipCfg/{table.DEFAULT_PREFIX}_{model}.shipcfg",
+                    shipcfg_text(f"{table.DEFAULT_PREFIX}_{model}.x", [])))
     return out
 
 
@@ -403,6 +408,9 @@ def model_files(content):
     for model, cls, tag, weapon_class in component_rows(data):
         frame = component_model(model, cls, tag, weapon_class)
         out.append((f"{table.MODEL_FOLDER}/{table.DEFAULT_PREFIX}_{model}.x", x_bytes([frame])))
+    for model, row in table.mining_base_models(data).items():
+        hull = hull_model(model, table.DEFAULT_PREFIX, row)
+        out.append((f"{table.MODEL_FOLDER}/{table.DEFAULT_PREFIX}_{model}.x", x_bytes([hull])))
     return out
 
 

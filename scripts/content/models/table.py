@@ -118,3 +118,23 @@ def designs(data, templates_file):
 
 def hull_table():
     return {model: dict(length=length, W=w, P=p, E=e, shape=shape) for model, length, w, p, e, shape in HULLS}
+
+
+# Mining bases stand on their asteroid field at 0.175 of their model's size, so their stations are
+# made this long (and longer for each later stage, the Model's last digit), without hardpoints.
+MINING_BASE_LENGTH = 120.0
+MINING_BASE_STAGE_GROWTH = 20.0
+
+
+def mining_base_models(data):
+    """The Models of the mining base modules of AsteroidFieldMiningBaseModules.xml, each once, in
+    file order, with their hull rows."""
+    out = {}
+    root = ElementTree.parse(os.path.join(data, "AsteroidFieldMiningBaseModules.xml")).getroot()
+    for element in root.iter("MiningBaseModule"):
+        model = (element.findtext("Model") or "").strip()
+        if model and model not in out:
+            stage = int(model[-1]) if model[-1].isdigit() else 0
+            out[model] = dict(length=MINING_BASE_LENGTH + MINING_BASE_STAGE_GROWTH * stage, W=0, P=0, E=0,
+                              shape="station")
+    return out

@@ -161,8 +161,9 @@ TEST_F(ContentModels, EveryModelLoadsWithNormalsTexCoordsTexturesAndItsBudget) {
         }
     }
     // 32 map and battle models, 182 hulls, 52 components, 5 weapon effects (2 electrical bolts, the
-    // shot in flight, the defence sphere and the terror star's beam) and the explosions' shock wave.
-    EXPECT_EQ(count, 32 + 13 * 14 + 52 + 5 + 1);
+    // shot in flight, the defence sphere and the terror star's beam), the explosions' shock wave and
+    // the 3 mining base stations.
+    EXPECT_EQ(count, 32 + 13 * 14 + 52 + 5 + 1 + 3);
 }
 
 TEST_F(ContentModels, AnimatedModelsCarryTheirAnimationSets) {
@@ -268,10 +269,13 @@ TEST_F(ContentModels, EveryConfigurationPlacesRealModelsOnFreeLeafFramesOfItsHul
                 EXPECT_FALSE(values[key + "_Component"].empty()) << file << ": " << key;
                 EXPECT_EQ(values[key + "_Scale"], "1.000000") << file << ": " << key;
             }
-            EXPECT_GT(hardpoints, 0) << file;
+            // A mining base's station carries nothing; every ship's has its parts.
+            if (file.find("MiningBase") == std::string::npos) {
+                EXPECT_GT(hardpoints, 0) << file;
+            }
         }
     }
-    EXPECT_EQ(files, 817);
+    EXPECT_EQ(files, 820);
 }
 
 // The effects on the off-screen GL device.

@@ -91,8 +91,10 @@ class Output(unittest.TestCase):
 
     def test_configurations_are_written_as_the_writer_formats_them(self):
         configs = dict(generate.ship_configs(CONTENT))
-        # 14 prefixes and the map editor's 13 numbered styles.
-        self.assertEqual(len(configs), 817)
+        # 14 prefixes, the map editor's 13 numbered styles and the 3 mining base stations.
+        self.assertEqual(len(configs), 820)
+        self.assertEqual(configs["Data/ShipCfg/S0_AsteroidFieldMiningBase1.shipcfg"].decode("cp1252").split("\r\n"),
+                         ["[HULL]", "Version=26", "BASE_HULL=S0_AsteroidFieldMiningBase1.x", ""])
         self.assertEqual(configs["Data/ShipCfg/S1_ColonyShip.shipcfg"],
                          configs[f"Data/ShipCfg/{table.style_prefixes(os.path.join(CONTENT, 'Data', 'English'))[0]}_ColonyShip.shipcfg"])
         text = configs["Data/ShipCfg/DE_ColonyShip.shipcfg"].decode("cp1252").split("\r\n")
