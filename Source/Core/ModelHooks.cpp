@@ -344,6 +344,10 @@ IInterfaceHooks& InterfaceHooks() {
     IInterfaceHooks* installed = Services().interfaceHooks;
     return installed ? *installed : Defaults().interfaceHooks;
 }
+IInterfaceHooks& ProcessInterfaceHooks() {
+    IInterfaceHooks* installed = Services().interfaceHooks;
+    return installed ? *installed : Defaults().interfaceHooks;
+}
 IGameFolders& GameFolders() {
     IGameFolders* installed = Services().folders;
     return installed ? *installed : *Defaults().folders;

@@ -118,6 +118,8 @@ public:
     virtual bool IsShipConfigCached(const std::string& fileName);
     // The saved game's "ParsedHardpoints" table: the ship graphics' cache of parsed ship
     // configurations, one image each (none by default), and the images read back from a game.
+    // A worker thread's save or load reaches these two directly (the caller waits for the table),
+    // so an implementation guards what they read and replace against the main thread.
     virtual void SaveParsedHardpoints(std::vector<std::vector<uint8_t>>& images);
     virtual void LoadParsedHardpoints(const std::vector<std::pair<const uint8_t*, uint32_t>>& images, int32_t version);
     // The opponents screen's switch that randomises computer intelligence.
@@ -361,6 +363,8 @@ void SetThreadHooks(const ThreadHooks& hooks);
 // The hooks in force (the calling thread's, else the services record's, or the defaults).
 IMapViewHooks& MapViewHooks();
 IInterfaceHooks& InterfaceHooks();
+// The services record's interface hooks (or the defaults), whatever the calling thread installed.
+IInterfaceHooks& ProcessInterfaceHooks();
 IGameFolders& GameFolders();
 IPopupHooks& PopupHooks();
 // Forgets what the default hooks hold (the default folders' preferences; the model reset).

@@ -107,6 +107,13 @@ void CWorkerHookQueue::ChooseMusic() {
 void CWorkerHookQueue::AddNewDesignIcon(const std::string& text, classShipTypes* design) {
     Push([=] { InterfaceHooks().AddNewDesignIcon(text, design); });
 }
+void CWorkerHookQueue::SaveParsedHardpoints(std::vector<std::vector<uint8_t>>& images) {
+    ProcessInterfaceHooks().SaveParsedHardpoints(images);
+}
+void CWorkerHookQueue::LoadParsedHardpoints(const std::vector<std::pair<const uint8_t*, uint32_t>>& images,
+                                            int32_t version) {
+    ProcessInterfaceHooks().LoadParsedHardpoints(images, version);
+}
 void CWorkerHookQueue::ReportMissingTech(const std::string& baseName, const std::string& techName) {
     Push([=] { InterfaceHooks().ReportMissingTech(baseName, techName); });
 }

@@ -46,6 +46,10 @@ public:
     void ChooseMusic() override;
     void ReportMissingTech(const std::string& baseName, const std::string& techName) override;
     void AddNewDesignIcon(const std::string& text, classShipTypes* design) override;
+    // The saved game's table of parsed ship configurations is not queued: the save or load waits
+    // for it, so both go straight to the process's hooks, which lock the configuration cache.
+    void SaveParsedHardpoints(std::vector<std::vector<uint8_t>>& images) override;
+    void LoadParsedHardpoints(const std::vector<std::pair<const uint8_t*, uint32_t>>& images, int32_t version) override;
 
     // --- IPopupHooks
     void QueueMiniEventMessage(const std::string& image, const std::string& text) override;

@@ -41,6 +41,8 @@ gfx::Result CHardPointNode::Render(IScene* scene) {
     // A full ambient light, so the red shows whatever lights the host's scene has (without them
     // the markers drew black).
     states->PushRenderState(gfx::RenderState::Ambient, 0xFFFFFFFFu);
+    // Lit by the material, whatever the host's scene set: unlit, the marker model drew white.
+    states->PushRenderState(gfx::RenderState::Lighting, 1);
     device->SetShaderProgram(nullptr);
     device->SetTexture(0, nullptr);
     device->SetMaterial(&m_material);
@@ -52,6 +54,7 @@ gfx::Result CHardPointNode::Render(IScene* scene) {
         m_mesh->DrawSubset(0);
         states->PopMatrix();
     }
+    states->PopRenderState(gfx::RenderState::Lighting);
     states->PopRenderState(gfx::RenderState::Ambient);
     states->PopRenderState(gfx::RenderState::ZWriteEnable);
     return gfx::kOk;
@@ -67,13 +70,18 @@ gfx::Result CHardPointNode::RestoreDeviceObjects(IScene* scene) {
 }
 
 D3DXFRAME_EX* CHardPointNode::Pick(const gfx::Vec3& origin, const gfx::Vec3& direction) const {
+    return PickAmong(m_frames, origin, direction);
+}
+
+D3DXFRAME_EX* CHardPointNode::PickAmong(const FrameList& frames, const gfx::Vec3& origin,
+                                        const gfx::Vec3& direction) const {
     if (!m_mesh) {
         return nullptr;
     }
     // The nearest marker the ray meets, by distance in the world (markers can overlap).
     D3DXFRAME_EX* nearest = nullptr;
     float nearestDistance = 0.0f;
-    for (D3DXFRAME_EX* frame : m_frames) {
+    for (D3DXFRAME_EX* frame : frames) {
         gfx::Matrix toFrame;
         float determinant = 0.0f;
         if (frame == nullptr || gfx::MatrixInverse(&toFrame, &determinant, &frame->matCombined) == nullptr ||

@@ -30,8 +30,11 @@ public:
     // The frames to mark, borrowed from a ship graphic that outlives this node's use of them.
     void SetFrames(const FrameList& frames) { m_frames = frames; }
     const FrameList& GetFrames() const { return m_frames; }
-    // The first listed frame whose marker the world ray (origin, direction) meets; null when none.
+    // The listed frame whose marker the ray (origin, direction, in the frames' space) meets
+    // nearest to its origin; null when none.
     D3DXFRAME_EX* Pick(const gfx::Vec3& origin, const gfx::Vec3& direction) const;
+    // The same over some of the frames (those a caller may choose from).
+    D3DXFRAME_EX* PickAmong(const FrameList& frames, const gfx::Vec3& origin, const gfx::Vec3& direction) const;
     gfx::Mesh* GetMesh() const { return m_mesh.Get(); }
     const gfx::Material& GetMaterial() const { return m_material; }
 

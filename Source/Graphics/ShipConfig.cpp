@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 
 namespace {
 
@@ -25,6 +26,14 @@ std::map<std::string, std::unique_ptr<ShipConfig>>& ConfigCache() {
     static std::map<std::string, std::unique_ptr<ShipConfig>> cache;
     return cache;
 }
+
+// Guards the cache and the configurations in it (see LockShipConfigCache).
+std::recursive_mutex& ConfigCacheMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+using CacheLock = std::lock_guard<std::recursive_mutex>;
 
 // The count of a list that follows in the buffer, refused when even the length fields of that
 // many chunks would not fit in the bytes left.
@@ -363,16 +372,23 @@ std::string MakeShipConfigFileName(const std::string& prefix, const std::string&
 
 // ---- The cache ----
 
+std::unique_lock<std::recursive_mutex> LockShipConfigCache() {
+    return std::unique_lock<std::recursive_mutex>(ConfigCacheMutex());
+}
+
 bool IsShipConfigCached(const std::string& path) {
+    CacheLock lock(ConfigCacheMutex());
     return ConfigCache().count(path) != 0;
 }
 
 ShipConfig* FindCachedShipConfig(const std::string& path) {
+    CacheLock lock(ConfigCacheMutex());
     auto it = ConfigCache().find(path);
     return it == ConfigCache().end() ? nullptr : it->second.get();
 }
 
 ShipConfig* CacheShipConfig(const std::string& path) {
+    CacheLock lock(ConfigCacheMutex());
     std::unique_ptr<ShipConfig>& slot = ConfigCache()[path];
     if (!slot) {
         slot = std::make_unique<ShipConfig>();
@@ -382,18 +398,22 @@ ShipConfig* CacheShipConfig(const std::string& path) {
 }
 
 void ForgetShipConfig(const std::string& path) {
+    CacheLock lock(ConfigCacheMutex());
     ConfigCache().erase(path);
 }
 
 void ClearShipConfigCache() {
+    CacheLock lock(ConfigCacheMutex());
     ConfigCache().clear();
 }
 
 int32_t GetShipConfigCacheCount() {
+    CacheLock lock(ConfigCacheMutex());
     return static_cast<int32_t>(ConfigCache().size());
 }
 
 void SaveShipConfigCache(MemBuffer& buffer) {
+    CacheLock lock(ConfigCacheMutex());
     buffer.WriteValue(static_cast<int32_t>(ConfigCache().size()));
     for (const auto& [path, config] : ConfigCache()) {
         config->Save(buffer);
@@ -401,6 +421,8 @@ void SaveShipConfigCache(MemBuffer& buffer) {
 }
 
 bool LoadShipConfigCache(MemBuffer& buffer, int32_t version) {
+    // Held across the whole replacement: no reader sees the cache half loaded.
+    CacheLock lock(ConfigCacheMutex());
     ClearShipConfigCache();
     int32_t count = 0;
     if (!ReadChunkCount(buffer, count)) {
@@ -421,6 +443,7 @@ bool LoadShipConfigCache(MemBuffer& buffer, int32_t version) {
 }
 
 bool LoadShipConfigCacheImages(const std::vector<std::pair<const uint8_t*, uint32_t>>& images, int32_t version) {
+    CacheLock lock(ConfigCacheMutex());
     ClearShipConfigCache();
     for (const auto& [bytes, length] : images) {
         if (length == 0) {
@@ -440,6 +463,7 @@ bool IsShipConfigFileCached(const std::string& fileName) {
     if (fileName.empty()) {
         return false;
     }
+    CacheLock lock(ConfigCacheMutex());
     if (ConfigCache().count(fileName) > 0) {
         return true;
     }

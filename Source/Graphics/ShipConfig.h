@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,12 @@ float ParseShipConfigFloat(const std::string& text);
 // "%f" in the C locale.
 std::string FormatShipConfigFloat(float value);
 
-// The process-wide cache of configurations, keyed by path (case matters).
+// The process-wide cache of configurations, keyed by path (case matters). A saved game written or
+// read on a worker thread images or replaces the cache while the main thread loads ships, so the
+// functions below take the cache's lock themselves, and whoever reads or changes a configuration
+// through a pointer into the cache holds LockShipConfigCache for as long as it uses the pointer.
+// The lock is recursive: its holder may call the functions below.
+std::unique_lock<std::recursive_mutex> LockShipConfigCache();
 bool IsShipConfigCached(const std::string& path);
 // Null when absent.
 ShipConfig* FindCachedShipConfig(const std::string& path);

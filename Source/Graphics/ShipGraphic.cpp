@@ -343,13 +343,20 @@ bool CShipGraphic::DetachComponent(const std::string& hardpoint) {
 
 gfx::Result CShipGraphic::LoadShipConfig(const std::string& path, const char* folder, bool onlyKnownComponents) {
     DestroyHull();
-    ShipConfig* config = FindCachedShipConfig(path);
-    if (config == nullptr) {
-        config = CacheShipConfig(path);
-        // A file that cannot be read is cached empty all the same, so it is not read again.
-        LoadHardpointsFromPrefsFile(*config, path, kBaseHullKey);
+    // A copy: the cache may be imaged or replaced by a saved game on another thread while the
+    // entries are applied.
+    ShipConfig config;
+    {
+        auto lock = LockShipConfigCache();
+        ShipConfig* cached = FindCachedShipConfig(path);
+        if (cached == nullptr) {
+            cached = CacheShipConfig(path);
+            // A file that cannot be read is cached empty all the same, so it is not read again.
+            LoadHardpointsFromPrefsFile(*cached, path, kBaseHullKey);
+        }
+        config = *cached;
     }
-    if (gfx::Failed(LoadModel(config->GetHullModel().c_str(), folder)) || m_hull == nullptr) {
+    if (gfx::Failed(LoadModel(config.GetHullModel().c_str(), folder)) || m_hull == nullptr) {
         return gfx::kFail;
     }
     std::vector<CComponentDef*> candidates;
@@ -359,8 +366,8 @@ gfx::Result CShipGraphic::LoadShipConfig(const std::string& path, const char* fo
         GetComponentsOfClass(kComponentStructure, structures);
         candidates.insert(candidates.end(), structures.begin(), structures.end());
     }
-    for (int32_t i = 0; i < config->GetEntryCount(); ++i) {
-        const ShipConfigEntry& entry = *config->GetEntry(i);
+    for (int32_t i = 0; i < config.GetEntryCount(); ++i) {
+        const ShipConfigEntry& entry = *config.GetEntry(i);
         if (onlyKnownComponents) {
             auto matches = [&entry](const CComponentDef* def) {
                 if (!entry.component.empty()) {
@@ -411,6 +418,7 @@ gfx::Result CShipGraphic::SaveShipConfig(const std::string& path, int32_t versio
     if (!WriteShipConfigFile(path, version, GetName(), m_hullModel, entries)) {
         return gfx::kFail;
     }
+    auto lock = LockShipConfigCache();
     ShipConfig* config = FindCachedShipConfig(path);
     if (config == nullptr) {
         config = CacheShipConfig(path);
@@ -725,7 +733,8 @@ const char* CShipGraphic::GetHardpointPathOfFrame(D3DXFRAME_EX* frame) const {
         return nullptr;
     }
     for (const auto& [key, placement] : m_placements) {
-        if (placement.attached != nullptr && (placement.attached == frame || placement.attached->ContainsFrame(frame))) {
+        if (placement.attached != nullptr &&
+            (placement.attached == frame || placement.attached->ContainsFrame(frame))) {
             return key.c_str();
         }
     }
@@ -748,9 +757,9 @@ gfx::Result CShipGraphic::AddConstructionBeam(const gfx::Vec3& target) {
         return gfx::kPointer;
     }
     D3DXFRAME_EX* truck = FindSpaceTruckFrame();
-    const gfx::Vec3 origin = truck != nullptr
-                                 ? gfx::Vec3(truck->matCombined(3, 0), truck->matCombined(3, 1), truck->matCombined(3, 2))
-                                 : gfx::Vec3(0, 0, 0);
+    const gfx::Vec3 origin =
+        truck != nullptr ? gfx::Vec3(truck->matCombined(3, 0), truck->matCombined(3, 1), truck->matCombined(3, 2))
+                         : gfx::Vec3(0, 0, 0);
     const gfx::Vec3 way = target - origin;
     const float length = std::sqrt(gfx::Vec3Dot(&way, &way));
     const float from[3] = {origin.x, origin.y, origin.z};

@@ -8,7 +8,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <thread>
+#include <vector>
 
 namespace {
 // Passes that count themselves, tell the map view about a star, and can be held until stopped.
@@ -16,6 +19,9 @@ class CountingPasses : public ITurnWorkerPasses {
 public:
     void RunComputerPlayerPass(classGalaxy&, const CWorkerSignal& stop) override {
         ++computerPasses;
+        if (work) {
+            work();
+        }
         Hold(stop);
     }
     void RunCultureDefectionPass(classGalaxy&, const CWorkerSignal& stop) override {
@@ -40,6 +46,8 @@ public:
     std::atomic<bool> inside{false};
     std::atomic<bool> sawStop{false};
     XRObject* star = nullptr;
+    // Run inside the computer players' pass, on its thread.
+    std::function<void()> work;
 };
 
 // Waits (bounded) until the flag reads 1.
@@ -102,6 +110,26 @@ TEST_F(TurnWorkersTest, AWorkersEffectsReachTheInterfaceOnTheMainThreadOnly) {
     EXPECT_EQ(hooks.CallsNamed("RequestMainScreenRefresh").size(), 1u);
     galaxy->DrainWorkerNotices();
     EXPECT_EQ(hooks.CallsNamed("RequestMainScreenRefresh").size(), 1u) << "each effect is handed over once";
+}
+
+TEST_F(TurnWorkersTest, AWorkersSaveAndLoadGetTheParsedHardpointTableAtOnce) {
+    // A saved game written or read on a worker waits for the table: queued, the save would write
+    // an empty one and the load would hand over bytes gone by the time the queue is drained.
+    hooks.parsedHardpoints = {{1, 2, 3}, {4}};
+    std::vector<std::vector<uint8_t>> saved;
+    const std::vector<uint8_t> image{9, 8, 7};
+    passes.work = [&] {
+        InterfaceHooks().SaveParsedHardpoints(saved);
+        const std::vector<uint8_t> local = image;
+        InterfaceHooks().LoadParsedHardpoints({{local.data(), static_cast<uint32_t>(local.size())}}, 58);
+    };
+    galaxy->StartWorkerThreads();
+    galaxy->StartCulturePass();
+    galaxy->StartComputerPlayerPass();
+    ASSERT_TRUE(WaitForDone(galaxy->aiDone));
+    EXPECT_EQ(saved, hooks.parsedHardpoints);
+    EXPECT_EQ(hooks.loadedParsedHardpoints, std::vector<std::vector<uint8_t>>{image});
+    EXPECT_EQ(hooks.loadedParsedHardpointsVersion, 58);
 }
 
 TEST_F(TurnWorkersTest, TheKillStopsAPassInProgressAndWaitsForIt) {

@@ -6,16 +6,19 @@
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipDesignFile.h"
 #include "Graphics/GraphicsUtilities.h"
+#include "Graphics/HardPointNode.h"
 
 #include "Graphics/ShipGraphicFactories.h"
 #include "Platform/Gfx/GfxMath.h"
 #include "Platform/Gfx/Mesh.h"
 #include "Rendra/Camera.h"
 #include "Rendra/FrameRecords.h"
+#include "Rendra/Scene.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -35,7 +38,12 @@ CShipDesignWindow::CShipDesignWindow(MWin* parent, gfx::Device* device) : CModel
     SetName("ShipDesignWindow");
 }
 
+CShipDesignWindow::~CShipDesignWindow() {
+    DropMarkers();
+}
+
 void CShipDesignWindow::DropShip() {
+    DropMarkers();
     RemoveModel();
     m_ship = nullptr;
 }
@@ -45,6 +53,133 @@ void CShipDesignWindow::TakeShip(CShipGraphic* ship) {
     m_ship = ship;
     m_selected.clear();
     TakeShipModel(ship);
+    RebuildMarkers();
+}
+
+namespace {
+// The last part of a hardpoint path ("W01|P02" -> "P02").
+const char* LastNamePart(const char* name) {
+    const char* bar = std::strrchr(name, '|');
+    return bar != nullptr ? bar + 1 : name;
+}
+} // namespace
+
+void CShipDesignWindow::DropMarkers() {
+    if (m_markers == nullptr) {
+        return;
+    }
+    if (ISceneNode* parent = m_markers->GetParent()) {
+        parent->RemoveChild(m_markers);
+    }
+    m_markers->Release();
+    m_markers = nullptr;
+}
+
+void CShipDesignWindow::RebuildMarkers() {
+    DropMarkers();
+    IScene* scene = GetScene();
+    if (m_ship == nullptr || scene == nullptr) {
+        return;
+    }
+    auto* markers = new (std::nothrow) CHardPointNode();
+    if (markers == nullptr) {
+        return;
+    }
+    markers->AddRef();
+    markers->SetName("hps");
+    markers->CreateMesh(scene->GetDevice(), scene);
+    m_markers = markers;
+    // A child of the ship: its frames move with the ship's place.
+    m_ship->AddChild(markers);
+    markers->SetHidden(m_markersHidden);
+    RefreshMarkers();
+}
+
+void CShipDesignWindow::RefreshMarkers() {
+    if (m_markers == nullptr || m_ship == nullptr) {
+        return;
+    }
+    FrameList free;
+    m_ship->CollectFreeHardpoints(0, free);
+    FrameList marked;
+    for (D3DXFRAME_EX* frame : free) {
+        // Engine and light points take no component.
+        const char first = LastNamePart(frame->Name)[0];
+        if (first != 'E' && first != 'L') {
+            marked.push_back(frame);
+        }
+    }
+    m_markers->SetFrames(marked);
+    const gfx::Matrix shape = m_ship->GetShapeMatrix();
+    m_markers->SetLocalTransform(&shape);
+}
+
+void CShipDesignWindow::ToggleHardpointMarkers() {
+    m_markersHidden = !m_markersHidden;
+    if (m_markers != nullptr) {
+        m_markers->SetHidden(m_markersHidden);
+    }
+}
+
+gfx::Result CShipDesignWindow::Render(gfx::Device* device, FontManager* fonts) {
+    // Resizing or turning a part moves the ship's centre, and with it where its frames are drawn.
+    if (m_markers != nullptr && m_ship != nullptr) {
+        const gfx::Matrix shape = m_ship->GetShapeMatrix();
+        m_markers->SetLocalTransform(&shape);
+    }
+    return CModelViewWindow::Render(device, fonts);
+}
+
+void CShipDesignWindow::OnResetDevice() {
+    CModelViewWindow::OnResetDevice();
+    // The ship's restore may have rebuilt its frames.
+    RefreshMarkers();
+}
+
+bool CShipDesignWindow::RayInShip(float x, float y, gfx::Vec3& origin, gfx::Vec3& direction) const {
+    ICamera* camera = GetCamera();
+    if (camera == nullptr || m_ship == nullptr) {
+        return false;
+    }
+    const gfx::Vec2 screen(x, y);
+    gfx::Vec3 nearPoint, farPoint;
+    if (gfx::Failed(camera->Unproject(&nearPoint, &screen, 0.0f)) ||
+        gfx::Failed(camera->Unproject(&farPoint, &screen, 1.0f))) {
+        return false;
+    }
+    // The world as the ship draws its frames: its scale and centring, then its place.
+    gfx::Matrix place, drawn, toShip;
+    m_ship->GetWorldTransform(&place);
+    const gfx::Matrix shape = m_ship->GetShapeMatrix();
+    gfx::MatrixMultiply(&drawn, &shape, &place);
+    float determinant = 0.0f;
+    if (gfx::MatrixInverse(&toShip, &determinant, &drawn) == nullptr || std::fabs(determinant) < 1e-20f) {
+        return false;
+    }
+    gfx::Vec3 farInShip;
+    gfx::Vec3TransformCoord(&origin, &nearPoint, &toShip);
+    gfx::Vec3TransformCoord(&farInShip, &farPoint, &toShip);
+    direction = farInShip - origin;
+    if (gfx::Vec3Dot(&direction, &direction) <= 0.0f) {
+        return false;
+    }
+    gfx::Vec3Normalize(&direction, &direction);
+    return true;
+}
+
+std::string CShipDesignWindow::PickMarker(float x, float y, char letter) {
+    gfx::Vec3 origin, direction;
+    if (m_markers == nullptr || !RayInShip(x, y, origin, direction)) {
+        return {};
+    }
+    FrameList candidates;
+    for (D3DXFRAME_EX* frame : m_markers->GetFrames()) {
+        if (frame != nullptr && frame->Name != nullptr && (letter == 0 || LastNamePart(frame->Name)[0] == letter)) {
+            candidates.push_back(frame);
+        }
+    }
+    D3DXFRAME_EX* hit = m_markers->PickAmong(candidates, origin, direction);
+    return hit != nullptr ? std::string(hit->Name) : std::string();
 }
 
 gfx::Result CShipDesignWindow::LoadHullModel(const std::string& modelFile) {
@@ -87,17 +222,23 @@ gfx::Result CShipDesignWindow::LoadShipConfig(const std::string& fileName, bool 
 }
 
 std::string CShipDesignWindow::AttachWeapon(const std::string& modelFile, const CComponentDef* component) {
-    return m_ship != nullptr ? m_ship->AttachAtWeaponHardpoint(modelFile, component) : std::string();
+    std::string hardpoint = m_ship != nullptr ? m_ship->AttachAtWeaponHardpoint(modelFile, component) : std::string();
+    RefreshMarkers();
+    return hardpoint;
 }
 
 std::string CShipDesignWindow::AttachComponent(const std::string& modelFile, const CComponentDef* component) {
-    return m_ship != nullptr ? m_ship->AttachAtPHardpoint(modelFile, component) : std::string();
+    std::string hardpoint = m_ship != nullptr ? m_ship->AttachAtPHardpoint(modelFile, component) : std::string();
+    RefreshMarkers();
+    return hardpoint;
 }
 
 bool CShipDesignWindow::DetachFromHardpoint(const std::string& hardpoint) {
     if (m_ship == nullptr || !m_ship->DetachComponent(hardpoint)) {
         return false;
     }
+    // The part's own hardpoints went with it; its hardpoint is free again.
+    RefreshMarkers();
     // The selection goes with the part (and with any hardpoint inside it).
     if (m_selected == hardpoint || m_selected.compare(0, hardpoint.size() + 1, hardpoint + "|") == 0) {
         m_selected.clear();
@@ -153,8 +294,6 @@ std::vector<std::string> CShipDesignWindow::FreeHardpoints(char letter) const {
 }
 
 namespace {
-// How far from a marker a drop still hits it, in pixels.
-constexpr float kMarkerPickRadius = 16.0f;
 // The view's drag of a picked-up part; once set it stays set (drops from the list rely on it).
 bool g_designDragging = false;
 } // namespace
@@ -190,27 +329,16 @@ bool CShipDesignWindow::HardpointScreenPoint(const std::string& hardpoint, float
 
 std::string CShipDesignWindow::AttachAtPoint(float x, float y, char letter, const std::string& modelFile,
                                              const CComponentDef* component) {
-    std::string best;
-    float bestDistance = kMarkerPickRadius * kMarkerPickRadius;
-    for (const std::string& name : FreeHardpoints(letter)) {
-        float hx = 0.0f;
-        float hy = 0.0f;
-        if (!HardpointScreenPoint(name, hx, hy)) {
-            continue;
-        }
-        const float d = (hx - x) * (hx - x) + (hy - y) * (hy - y);
-        if (d <= bestDistance) {
-            bestDistance = d;
-            best = name;
-        }
-    }
-    if (best.empty() || m_ship == nullptr) {
+    const std::string best = PickMarker(x, y, letter);
+    if (best.empty() || m_ship == nullptr || modelFile.empty()) {
         return {};
     }
     if (gfx::Failed(m_ship->AttachComponent(best, modelFile, 1.0f, 0.0f, 0.0f, 0.0f,
                                             component != nullptr ? component->GetName() : "", 0, 0.0f))) {
         return {};
     }
+    // The hardpoint is taken; the part's own hardpoints get markers.
+    RefreshMarkers();
     return best;
 }
 
@@ -249,7 +377,10 @@ float CShipDesignWindow::GetScale(const std::string& hardpoint) const {
 }
 
 bool CShipDesignWindow::SetScale(const std::string& hardpoint, float scale) {
-    return Placement(hardpoint) != nullptr && m_ship->SetHardpointScale(hardpoint, scale);
+    const bool done = Placement(hardpoint) != nullptr && m_ship->SetHardpointScale(hardpoint, scale);
+    // The part's own hardpoints were taken off and hung back.
+    RefreshMarkers();
+    return done;
 }
 
 void CShipDesignWindow::GetOrientation(const std::string& hardpoint, float& yaw, float& pitch, float& roll) const {

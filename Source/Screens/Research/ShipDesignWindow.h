@@ -12,6 +12,7 @@
 #include <vector>
 
 class CComponentDef;
+class CHardPointNode;
 class MWinEditFields;
 
 class CShipDesignWindow : public CModelViewWindow {
@@ -28,6 +29,10 @@ public:
     static constexpr uint32_t kDragDrop = 0x8102;
 
     CShipDesignWindow(MWin* parent, gfx::Device* device);
+    ~CShipDesignWindow() override;
+
+    gfx::Result Render(gfx::Device* device, FontManager* fonts) override;
+    void OnResetDevice() override;
 
     // Replaces the ship by one made from the hull model (".x" in the models folder); the camera is
     // fitted to it.
@@ -46,10 +51,20 @@ public:
     // Where the camera shows the hardpoint (in the camera's viewport, as a pointer over the view
     // reports it); false for an unknown hardpoint or without a ship.
     bool HardpointScreenPoint(const std::string& hardpoint, float& x, float& y) const;
-    // The component at the free hardpoint of the letter under the point (the nearest whose marker
-    // lies within the pick radius); the hardpoint used, empty when no marker is under the point.
+    // The component at the free hardpoint of the letter whose marker lies under the point (the
+    // nearest along the camera's ray through it); the hardpoint used, empty when no marker of the
+    // letter is under the point.
     std::string AttachAtPoint(float x, float y, char letter, const std::string& modelFile,
                               const CComponentDef* component);
+    // The free hardpoint whose marker lies under the point, nearest along the camera's ray through
+    // it; with a letter only markers of hardpoints whose last name part begins with it count.
+    // Empty when none (hidden markers are still picked).
+    std::string PickMarker(float x, float y, char letter = 0);
+    // The markers "hps" on the ship's free hardpoints (engine and light points have none); null
+    // without a ship.
+    CHardPointNode* GetMarkers() const { return m_markers; }
+    // Hides the markers when shown, shows them when hidden.
+    void ToggleHardpointMarkers();
     // Writes the ship configuration into the user's ship design folder under the file name;
     // negative on failure.
     int32_t SaveDesignConfig(const std::string& fileName, int32_t version);
@@ -99,8 +114,18 @@ private:
     gfx::Vec3 Drawn(const gfx::Vec3& posed) const;
     void TakeShip(CShipGraphic* ship);
     int32_t SaveConfigIn(const std::string& folder, const std::string& fileName, int32_t version);
+    // A new marker node on the ship's free hardpoints (the old one's visibility kept).
+    void RebuildMarkers();
+    void DropMarkers();
+    // The markers' frames again after the ship's hardpoints changed (frames may have gone), and
+    // their matrix again: the ship draws its frames through its scale and centring.
+    void RefreshMarkers();
+    // The camera's ray through a point of the view, in the ship's frame space.
+    bool RayInShip(float x, float y, gfx::Vec3& origin, gfx::Vec3& direction) const;
 
     CShipGraphic* m_ship = nullptr;
+    CHardPointNode* m_markers = nullptr;
+    bool m_markersHidden = false;
     std::string m_selected;
     bool m_paused = true;
 };

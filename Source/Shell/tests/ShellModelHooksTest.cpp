@@ -1,10 +1,16 @@
 // The shell's answers about the ship graphics' cache of parsed ship configurations: whether a file
-// name is cached, and the saved game's table of them written and read back.
+// name is cached, and the saved game's table of them written and read back, also from a worker.
 #include "Shell/ShellModelHooks.h"
 
+#include "Core/ModelServices.h"
+#include "Galaxy/WorkerHookQueue.h"
 #include "Graphics/ShipConfig.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
 
 TEST(ShellModelHooksTest, TheParsedConfigurationsGoIntoTheSavedGameAndComeBack) {
     ClearShipConfigCache();
@@ -54,5 +60,94 @@ TEST(ShellModelHooksTest, TheParsedConfigurationsGoIntoTheSavedGameAndComeBack) 
              {damaged.data(), static_cast<uint32_t>(damaged.size())}};
     hooks.LoadParsedHardpoints(views, 58);
     EXPECT_EQ(GetShipConfigCacheCount(), 1);
+    ClearShipConfigCache();
+}
+
+namespace {
+// A configuration whose hull names its entry count ("H3" has three entries), so an image taken
+// half-way through a change shows.
+void FillConfig(ShipConfig& config, const std::string& path, int32_t count) {
+    config.Clear();
+    config.SetPath(path);
+    config.SetHullModel("H" + std::to_string(count));
+    config.SetEntryCount(count);
+    for (int32_t i = 0; i < count; ++i) {
+        ShipConfigEntry entry;
+        entry.model = "S0_LumenBeam.x";
+        entry.hardpoint = "W0" + std::to_string(i);
+        entry.scale = 1.0f;
+        config.SetEntry(entry, i);
+    }
+}
+
+bool IsWholeImage(const std::vector<uint8_t>& image) {
+    ShipConfig config;
+    if (!config.Load(image.data(), static_cast<uint32_t>(image.size()), 58)) {
+        return false;
+    }
+    return config.GetHullModel() == "H" + std::to_string(config.GetEntryCount());
+}
+} // namespace
+
+TEST(ShellModelHooksTest, AWorkerSavesTheParsedConfigurationsWhileTheMainThreadChangesThem) {
+    ClearShipConfigCache();
+    ShellInterfaceHooks shell;
+    ModelServices services;
+    services.interfaceHooks = &shell;
+    ScopedModelServices scope(services);
+    const char* paths[] = {"Data/ShipCfg/S0_A.shipcfg", "Data/ShipCfg/S0_B.shipcfg", "Data/ShipCfg/S0_C.shipcfg"};
+
+    std::atomic<bool> finished{false};
+    std::atomic<int32_t> broken{0};
+    std::atomic<int32_t> saves{0};
+    std::thread worker([&] {
+        // The worker's hooks, as a turn's pass has them: the save goes through its queue.
+        CWorkerHookQueue queue;
+        SetThreadHooks(ThreadHooks{&queue, &queue, &queue});
+        for (int32_t i = 0; i < 400; ++i) {
+            std::vector<std::vector<uint8_t>> images;
+            InterfaceHooks().SaveParsedHardpoints(images);
+            for (const std::vector<uint8_t>& image : images) {
+                broken += IsWholeImage(image) ? 0 : 1;
+            }
+            ++saves;
+        }
+        EXPECT_EQ(queue.GetQueuedCount(), 0u) << "nothing of the save waits for the main thread";
+        SetThreadHooks(ThreadHooks{});
+        finished = true;
+    });
+    // Meanwhile the main thread loads ships, saves designs, forgets and reads back configurations.
+    for (int32_t round = 0; !finished; ++round) {
+        const char* path = paths[round % 3];
+        switch (round % 4) {
+        case 0:
+        case 1: {
+            auto lock = LockShipConfigCache();
+            FillConfig(*CacheShipConfig(path), path, 1 + round % 7);
+            break;
+        }
+        case 2:
+            ForgetShipConfig(path);
+            break;
+        default: {
+            {
+                auto lock = LockShipConfigCache();
+                FillConfig(*CacheShipConfig(path), path, 2);
+            }
+            std::vector<std::vector<uint8_t>> images;
+            shell.SaveParsedHardpoints(images);
+            std::vector<std::pair<const uint8_t*, uint32_t>> views;
+            for (const std::vector<uint8_t>& bytes : images) {
+                views.emplace_back(bytes.data(), static_cast<uint32_t>(bytes.size()));
+            }
+            shell.LoadParsedHardpoints(views, 58);
+            EXPECT_TRUE(IsShipConfigCached(path));
+            break;
+        }
+        }
+    }
+    worker.join();
+    EXPECT_EQ(saves.load(), 400);
+    EXPECT_EQ(broken.load(), 0) << "every image the worker took was a whole configuration";
     ClearShipConfigCache();
 }

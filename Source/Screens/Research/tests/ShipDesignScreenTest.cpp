@@ -10,6 +10,9 @@
 #include "Screens/Research/ShipDesignScreen.h"
 #include "Screens/Research/ShipDesignWindow.h"
 
+#include "Graphics/HardPointNode.h"
+#include "Rendra/Camera.h"
+
 #include "Platform/Os/Paths.h"
 #include "Saves/SaveGameManager.h"
 #include "Screens/Research/ResearchScreens.h"
@@ -541,6 +544,148 @@ TEST_F(ShipDesignScreenTest, TheQuestionsAskBeforeChangesAreLostAndSaveWithTheDe
     ASSERT_NE(revised, nullptr);
     EXPECT_EQ(revised->revision, 1);
     Shell().popups.reset();
+}
+
+namespace {
+// Where the ship draws a hardpoint, in the world of the view (its scale and centring applied).
+gfx::Vec3 DrawnHardpoint(CShipGraphic& ship, const std::string& hardpoint) {
+    D3DXFRAME_EX* frame = ship.FindHardpointFrame(hardpoint);
+    const gfx::Vec3 posed(frame->matCombined(3, 0), frame->matCombined(3, 1), frame->matCombined(3, 2));
+    const gfx::Matrix shape = ship.GetShapeMatrix();
+    gfx::Vec3 world;
+    gfx::Vec3TransformCoord(&world, &posed, &shape);
+    return world;
+}
+
+// The back buffer's colour at a point, after drawing the window.
+uint32_t ProbeAfterDrawing(gfx::GlDevice& device, FontManager& fonts, MWin& window, int32_t x, int32_t y) {
+    device.Clear(0, nullptr, gfx::clear::Target, 0xFF000000u, 1.0f, 0);
+    device.BeginScene();
+    SetInterfaceDrawingStates(&device);
+    window.Render(&device, &fonts);
+    device.EndScene();
+    gfx::Ref<gfx::Surface> back, copy;
+    if (gfx::Failed(device.GetBackBuffer(0, back.Out())) ||
+        gfx::Failed(device.CreateOffscreenPlainSurface(back->Width(), back->Height(), gfx::Format::A8R8G8B8,
+                                                       gfx::Pool::SystemMem, copy.Out())) ||
+        gfx::Failed(device.GetRenderTargetData(back.Get(), copy.Get()))) {
+        return 0;
+    }
+    gfx::LockedRect rect{};
+    if (gfx::Failed(copy->LockRect(&rect, nullptr, gfx::lock::ReadOnly))) {
+        return 0;
+    }
+    uint32_t colour = 0;
+    std::memcpy(&colour, static_cast<const uint8_t*>(rect.bits) + y * rect.pitch + x * 4, 4);
+    copy->UnlockRect();
+    return colour;
+}
+} // namespace
+
+TEST_F(ShipDesignScreenTest, MarkersSitOnTheFreeHardpointsAndAPointPicksTheNearestAlongTheRay) {
+    ASSERT_NE(Activate(6), nullptr);
+    CShipDesignWindow* view = screen->GetView();
+    CShipGraphic* ship = view->GetShip();
+    ASSERT_NE(ship, nullptr);
+    CHardPointNode* markers = view->GetMarkers();
+    ASSERT_NE(markers, nullptr);
+    EXPECT_STREQ(markers->GetName(), "hps");
+    EXPECT_EQ(markers->GetParent(), static_cast<ISceneNode*>(ship)) << "the markers move with the ship";
+    ASSERT_NE(markers->GetMesh(), nullptr) << "hardpoint.x from the content";
+
+    // Every free hardpoint but the engine and light points has a marker.
+    std::vector<std::string> expected;
+    for (const std::string& name : view->FreeHardpoints(0)) {
+        const size_t bar = name.rfind('|');
+        const char first = name[bar == std::string::npos ? 0 : bar + 1];
+        if (first != 'E' && first != 'L') {
+            expected.push_back(name);
+        }
+    }
+    std::vector<std::string> marked;
+    for (const D3DXFRAME_EX* frame : markers->GetFrames()) {
+        marked.emplace_back(frame->Name);
+    }
+    std::sort(expected.begin(), expected.end());
+    std::sort(marked.begin(), marked.end());
+    ASSERT_FALSE(marked.empty());
+    EXPECT_EQ(marked, expected);
+
+    // At each weapon marker's point the pick answers that marker, or one lying in front of it on
+    // the same ray (nearer the eye): never one behind.
+    ICamera* camera = view->GetCamera();
+    const std::vector<std::string> weapons = view->FreeHardpoints('W');
+    ASSERT_FALSE(weapons.empty());
+    size_t exact = 0;
+    for (const std::string& name : weapons) {
+        float x = 0.0f;
+        float y = 0.0f;
+        ASSERT_TRUE(view->HardpointScreenPoint(name, x, y));
+        const std::string picked = view->PickMarker(x, y, 'W');
+        ASSERT_FALSE(picked.empty()) << name;
+        if (picked == name) {
+            ++exact;
+            continue;
+        }
+        gfx::Vec3 eye;
+        const gfx::Vec2 screenPoint(x, y);
+        ASSERT_EQ(camera->Unproject(&eye, &screenPoint, 0.0f), gfx::kOk);
+        const gfx::Vec3 toPicked = DrawnHardpoint(*ship, picked) - eye;
+        const gfx::Vec3 toTarget = DrawnHardpoint(*ship, name) - eye;
+        EXPECT_LT(gfx::Vec3Dot(&toPicked, &toPicked), gfx::Vec3Dot(&toTarget, &toTarget))
+            << picked << " was picked at " << name << "'s point but lies behind it";
+    }
+    EXPECT_GT(exact, 0u);
+    EXPECT_EQ(view->PickMarker(-400.0f, -400.0f), "") << "no marker off the view";
+    EXPECT_EQ(view->PickMarker(0.0f, 0.0f), "") << "nor in the view's empty corner";
+
+    // Shown, a marker draws red over the hull; hidden by the toggle, it does not, and is still picked.
+    const std::string target = weapons.front();
+    float tx = 0.0f;
+    float ty = 0.0f;
+    ASSERT_TRUE(view->HardpointScreenPoint(target, tx, ty));
+    const auto px = static_cast<int32_t>(tx);
+    const auto py = static_cast<int32_t>(ty);
+    const auto redness = [](uint32_t c) {
+        return static_cast<int32_t>((c >> 16) & 0xFF) - static_cast<int32_t>(c & 0xFF);
+    };
+    const uint32_t shown = ProbeAfterDrawing(*device, fonts, *screen, px, py);
+    view->ToggleHardpointMarkers();
+    EXPECT_TRUE(markers->IsHidden());
+    const uint32_t hidden = ProbeAfterDrawing(*device, fonts, *screen, px, py);
+    EXPECT_GT(redness(shown), redness(hidden) + 40) << std::hex << shown << " / " << hidden;
+    EXPECT_FALSE(view->PickMarker(tx, ty, 'W').empty());
+    // Another hull keeps the markers hidden; the toggle shows them again.
+    const std::string hull = ship->GetModelName();
+    ASSERT_EQ(view->LoadHullModel(hull), gfx::kOk);
+    ASSERT_NE(view->GetMarkers(), nullptr);
+    EXPECT_TRUE(view->GetMarkers()->IsHidden());
+    view->ToggleHardpointMarkers();
+    EXPECT_FALSE(view->GetMarkers()->IsHidden());
+    WriteShot(*screen, "ShipDesignScreen_Markers.png");
+}
+
+TEST_F(ShipDesignScreenTest, APlacedPartTakesItsMarkerAndRemovingItGivesItBack) {
+    const std::string placed = HullWithWeapon();
+    ASSERT_FALSE(placed.empty());
+    CShipDesignWindow* view = screen->GetView();
+    const auto markedNames = [view] {
+        std::vector<std::string> names;
+        for (const D3DXFRAME_EX* frame : view->GetMarkers()->GetFrames()) {
+            names.emplace_back(frame->Name);
+        }
+        return names;
+    };
+    std::vector<std::string> names = markedNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), placed), 0) << "a taken hardpoint has no marker";
+    ASSERT_TRUE(screen->RemoveAtHardpoint(placed));
+    names = markedNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), placed), 1) << "free again, marked again";
+    // A drop where no marker lies places nothing, and the markers stay as they were.
+    CComponentEntryWnd* weapon = Activate(1);
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(view->AttachAtPoint(-400.0f, -400.0f, 'W', weapon->GetModelFileName(), weapon->GetComponent()), "");
+    EXPECT_EQ(markedNames(), names);
 }
 
 } // namespace
