@@ -6,12 +6,19 @@
 #include "Platform/Os/DebugOutput.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <new>
 
 namespace {
 
 constexpr size_t kTransparentCapacity = 1024;
+
+// Render passes of every scene count from one counter, so no two passes share a number.
+uint64_t NextRenderPass() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
 
 } // namespace
 
@@ -43,6 +50,7 @@ CScene::CScene(gfx::Device* device) : m_device(gfx::Ref<gfx::Device>::Share(devi
     m_states = std::make_unique<CRenderStateManager>();
     m_states->SetDevice(device);
     m_transparent.reserve(kTransparentCapacity);
+    m_renderPass = NextRenderPass();
 }
 
 CScene::~CScene() {
@@ -184,6 +192,7 @@ gfx::Result CScene::Render() {
         os::DebugOutput("REPORTING SCENE NODE POLY COUNT:\n");
     }
     m_polyCount = 0;
+    m_renderPass = NextRenderPass();
     uint32_t flags = m_flags;
     if (flags & sceneflags::Clear) {
         m_device->Clear(0, nullptr, gfx::clear::Target | gfx::clear::ZBuffer, m_clearColor, 1.0f, 0);

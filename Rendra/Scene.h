@@ -64,6 +64,12 @@ public:
     // The next render writes every visited node's primitive count to the debugger output.
     virtual void RequestPolyCountReport() = 0;
     virtual bool IsPolyCountReportRequested() = 0;
+    // A number no other render of any scene has had, new at each Render (and at creation): nodes that
+    // draw a whole group of their kind at once tell by it the first of them the walk reaches.
+    virtual uint64_t GetRenderPass() = 0;
+    // The frustum the walk culls with, as of the current render (one that culls nothing before the
+    // first, or without a camera).
+    virtual const ViewFrustum* GetViewFrustum() = 0;
 
 protected:
     ~IScene() = default;

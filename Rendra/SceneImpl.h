@@ -35,6 +35,8 @@ public:
     int AddPolyCount(int count) override;
     void RequestPolyCountReport() override { m_reportRequested = true; }
     bool IsPolyCountReportRequested() override { return m_reportRequested; }
+    uint64_t GetRenderPass() override { return m_renderPass; }
+    const ViewFrustum* GetViewFrustum() override { return &m_frustum; }
 
 private:
     gfx::Result FrameMoveNode(ISceneNode* node, float elapsedSeconds);
@@ -54,4 +56,5 @@ private:
     int m_polyCount = 0;
     bool m_reportRequested = false;
     std::vector<ISceneNode*> m_transparent;
+    uint64_t m_renderPass = 0;
 };

@@ -1,7 +1,9 @@
 // The largest galaxy map's graphics, off-screen at 1024 x 768 on the OpenGL device: 22 x 22 sectors
 // with their grids (border lines, as a new map shows them), fog and quad tree, 320 stars with their
 // glows, 1,600 planets with their halos and the star box; drawn from far (the whole map) and near
-// (one sector). The draw calls of one frame are reported. And the fog colours of the whole galaxy.
+// (one sector). The tree is the map view's: each sector's grid sits under its quad tree leaf and
+// holds the sector's fog and bodies. The draw calls of one frame are reported. The grid, the fog
+// and the sky are also drawn alone over the same galaxy; and the fog colours of the whole galaxy.
 #include "Graphics/FOWGraphic.h"
 #include "Graphics/Grid.h"
 #include "Graphics/PlanetoidGraphic.h"
@@ -58,8 +60,17 @@ void FillSensors(CSensorGrid& sensors) {
     }
 }
 
+// What a benchmark's galaxy holds.
+enum Contents : unsigned {
+    kSky = 1,
+    kGrids = 2,
+    kFog = 4,
+    kBodies = 8,
+    kEverything = kSky | kGrids | kFog | kBodies,
+};
+
 struct GalaxyMap {
-    GalaxyMap() {
+    explicit GalaxyMap(unsigned contents = kEverything) {
         GlDeviceParams params;
         params.present.backBufferWidth = 1024;
         params.present.backBufferHeight = 768;
@@ -80,31 +91,39 @@ struct GalaxyMap {
         GraphicsRandom().Seed(1);
         FillSensors(sensors);
 
-        CStarbox* sky = CreateStarbox(scene, 1500, 40, false);
-        scene->AddNode(sky);
-        sky->Release();
+        if (contents & kSky) {
+            CStarbox* sky = CreateStarbox(scene, 1500, 40, false);
+            scene->AddNode(sky);
+            sky->Release();
+        }
         auto* root = new CQuadTreeNode(0, 0, kSectors - 1, kSectors - 1);
         scene->AddNode(root);
+        // The grids are the sector nodes, as on the map view; they draw nothing when not wanted.
         CreateSectorGrids(scene, kSectors, kSectors, kTilesPerSector, kTileSize, grids);
-        CGrid::SetLineMode(false, true);
+        CGrid::SetLineMode(false, (contents & kGrids) != 0);
         const float span = static_cast<float>(kTilesPerSector * kTileSize);
         int stars = 0, planets = 0;
         for (int sx = 0; sx < kSectors; ++sx) {
             for (int sy = 0; sy < kSectors; ++sy) {
-                auto* sector = new CSceneNode();
-                Matrix at;
-                MatrixTranslation(&at, sx * span, 0, sy * span);
-                sector->SetLocalTransform(&at);
+                CGrid* sector = grids[sx][sy];
+                sector->AddRef();
+                scene->GetRoot()->RemoveChild(sector);
                 root->FindLeaf(sx, sy)->AddChild(sector);
-                auto* fog = new CFOWGraphic();
-                fog->SetGrid(kTilesPerSector, kTilesPerSector, kTileSize, kTilesPerSector);
-                fog->SetTileRange(sx * kTilesPerSector, sy * kTilesPerSector, (sx + 1) * kTilesPerSector - 1,
-                                  (sy + 1) * kTilesPerSector - 1);
-                fog->SetSensorGrid(&sensors);
-                fog->Init(scene);
-                fog->UpdateColors(-1, -1, -1, -1);
-                sector->AddChild(fog);
-                fogs.push_back(fog);
+                sector->Release();
+                if (contents & kFog) {
+                    auto* fog = new CFOWGraphic();
+                    fog->SetGrid(kTilesPerSector, kTilesPerSector, kTileSize, kTilesPerSector);
+                    fog->SetTileRange(sx * kTilesPerSector, sy * kTilesPerSector, (sx + 1) * kTilesPerSector - 1,
+                                      (sy + 1) * kTilesPerSector - 1);
+                    fog->SetSensorGrid(&sensors);
+                    fog->Init(scene);
+                    fog->UpdateColors(-1, -1, -1, -1);
+                    sector->AddChild(fog);
+                    fogs.push_back(fog);
+                }
+                if (!(contents & kBodies)) {
+                    continue;
+                }
                 const int sectorIndex = sx * kSectors + sy;
                 // Stars in 320 of the 484 sectors, planets spread over all.
                 const bool hasStar =
@@ -148,12 +167,18 @@ struct GalaxyMap {
             resources->Release();
         }
     }
-    void Look(bool far) {
+    // Far: the whole map from above; near: one sector; eye: from inside the sky, as its hosts keep it.
+    enum class View { kFar, kNear, kEye };
+    void Look(View view) {
         const float centre = kSectors * kTilesPerSector * kTileSize / 2.0f;
         ICamera* camera = scene->GetCamera();
         camera->SetFreeView(true);
-        Vec3 eye = far ? Vec3(centre, 42000, centre - 100) : Vec3(750, 2500, -600);
-        Vec3 at = far ? Vec3(centre, 0, centre) : Vec3(750, 0, 750);
+        Vec3 eye = view == View::kFar    ? Vec3(centre, 42000, centre - 100)
+                   : view == View::kNear ? Vec3(750, 2500, -600)
+                                         : Vec3(0, 0, 0);
+        Vec3 at = view == View::kFar    ? Vec3(centre, 0, centre)
+                  : view == View::kNear ? Vec3(750, 0, 750)
+                                        : Vec3(0, -0.3f, 1);
         camera->SetEyeAndDirection(eye, at - eye);
         camera->Update(0);
         scene->FrameMove(0);
@@ -167,13 +192,13 @@ struct GalaxyMap {
     std::vector<CFOWGraphic*> fogs;
 };
 
-void RenderMap(benchmark::State& state, bool far) {
-    GalaxyMap map;
+void RenderMap(benchmark::State& state, GalaxyMap::View view, unsigned contents = kEverything) {
+    GalaxyMap map(contents);
     if (map.scene == nullptr) {
         state.SkipWithError("no OpenGL device");
         return;
     }
-    map.Look(far);
+    map.Look(view);
     map.scene->Render(); // warm: programs compiled, buffers uploaded
     uint64_t drawsBefore = map.device->GlDrawCount();
     map.scene->Render();
@@ -186,14 +211,35 @@ void RenderMap(benchmark::State& state, bool far) {
 }
 
 void BM_GalaxyMapFarView(benchmark::State& state) {
-    RenderMap(state, true);
+    RenderMap(state, GalaxyMap::View::kFar);
 }
 BENCHMARK(BM_GalaxyMapFarView)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GalaxyMapNearView(benchmark::State& state) {
-    RenderMap(state, false);
+    RenderMap(state, GalaxyMap::View::kNear);
 }
 BENCHMARK(BM_GalaxyMapNearView)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The sector grids alone (border lines), the fog alone and the sky alone, over the whole galaxy.
+void BM_GalaxyGridsFarView(benchmark::State& state) {
+    RenderMap(state, GalaxyMap::View::kFar, kGrids);
+}
+BENCHMARK(BM_GalaxyGridsFarView)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GalaxyFogFarView(benchmark::State& state) {
+    RenderMap(state, GalaxyMap::View::kFar, kFog);
+}
+BENCHMARK(BM_GalaxyFogFarView)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GalaxyFogNearView(benchmark::State& state) {
+    RenderMap(state, GalaxyMap::View::kNear, kFog);
+}
+BENCHMARK(BM_GalaxyFogNearView)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GalaxySkyView(benchmark::State& state) {
+    RenderMap(state, GalaxyMap::View::kEye, kSky);
+}
+BENCHMARK(BM_GalaxySkyView)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every sector's fog colours refreshed, as after a turn's visibility change.
 void BM_WholeGalaxyFogColours(benchmark::State& state) {

@@ -128,6 +128,21 @@ TEST_F(SceneTest, StartsWithARootACameraAndTheProcessWideResourceManager) {
     EXPECT_EQ(resources.manager->GetRefCount(), 3); // the install's own, the global slot's and the scene's
 }
 
+// Nodes that draw a whole group at once tell a new frame by its pass number: every render of any
+// scene has its own.
+TEST_F(SceneTest, EveryRenderOfEverySceneHasItsOwnPassNumber) {
+    rendratest::SceneHolder second(device.Get());
+    const uint64_t first = scene->GetRenderPass();
+    EXPECT_NE(second->GetRenderPass(), first);
+    scene->Render();
+    const uint64_t next = scene->GetRenderPass();
+    EXPECT_NE(next, first);
+    EXPECT_EQ(scene->GetRenderPass(), next) << "the number holds until the next render";
+    second->Render();
+    EXPECT_NE(second->GetRenderPass(), next);
+    EXPECT_FALSE(scene->GetViewFrustum() == nullptr);
+}
+
 TEST_F(SceneTest, RenderFlagsDecideClearAndBracketing) {
     scene->SetClearColor(0xFF102030u);
     ASSERT_EQ(scene->Render(), gfx::kOk);

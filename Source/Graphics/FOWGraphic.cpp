@@ -1,6 +1,7 @@
 // The fog of war graphic of one sector.
 #include "Graphics/FOWGraphic.h"
 
+#include "Graphics/BatchedDrawGroup.h"
 #include "Graphics/ReleaseDeviceObject.h"
 
 #include "Galaxy/DistanceGrid.h"
@@ -9,6 +10,9 @@
 
 #include "Platform/Gfx/Buffers.h"
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 constexpr float kBorderHeight = 0.1f;
@@ -16,9 +20,56 @@ constexpr float kFogSeenNow = 0.0f;
 constexpr float kFogExplored = 0.75f;
 constexpr float kFogUnexplored = 1.0f;
 
+// The mesh every fog node's fogged tiles share, and the group that draws them together.
+struct FogShared {
+    CBatchedDrawGroup group;
+    std::vector<CBatchedDrawGroup::Drawn> drawn;
+    // Made on this device; laid out anew when a node joins, leaves or changes its grid.
+    gfx::Ref<gfx::Device> device;
+    gfx::VertexBuffer* vertices = nullptr;
+    gfx::IndexBuffer* indices = nullptr;
+    bool layoutStale = true;
+    std::vector<uint32_t> scratch;
+};
+
+FogShared& SharedFog() {
+    static FogShared shared;
+    return shared;
+}
+
+void ReleaseSharedMesh() {
+    FogShared& f = SharedFog();
+    ReleaseDeviceObject(f.vertices);
+    ReleaseDeviceObject(f.indices);
+    f.device = nullptr;
+    f.layoutStale = true;
+}
+
+uint8_t AlphaOf(uint32_t colour) {
+    return static_cast<uint8_t>(colour >> 24);
+}
+
+// The two triangles of the rectangle from vertex (c0, r) to (c1, r + 1), split as a strip along the
+// row splits them.
+void AppendQuad(std::vector<uint32_t>& out, uint32_t vertexColumns, uint32_t c0, uint32_t c1, uint32_t r) {
+    uint32_t a = r * vertexColumns + c0, b = a + vertexColumns;
+    uint32_t d = r * vertexColumns + c1, e = d + vertexColumns;
+    out.insert(out.end(), {a, b, d, d, b, e});
+}
+
 } // namespace
 
+CFOWGraphic::CFOWGraphic() {
+    SharedFog().group.Add(this);
+}
+
 CFOWGraphic::~CFOWGraphic() {
+    FogShared& f = SharedFog();
+    f.group.Remove(this);
+    f.layoutStale = true;
+    if (f.group.Size() == 0) {
+        ReleaseSharedMesh();
+    }
     ReleaseBuffers();
 }
 
@@ -26,9 +77,11 @@ void CFOWGraphic::ReleaseBuffers() {
     ReleaseDeviceObject(m_vertices);
     ReleaseDeviceObject(m_tileIndices);
     ReleaseDeviceObject(m_quadIndices);
+    SharedFog().layoutStale = true;
 }
 
 void CFOWGraphic::SetGrid(int32_t columns, int32_t rows, int32_t cellSize, int32_t tilesPerSector) {
+    SharedFog().layoutStale = true;
     m_columns = columns;
     m_rows = rows;
     m_cellSize = cellSize;
@@ -190,6 +243,7 @@ gfx::Result CFOWGraphic::UpdateColors(int32_t x0, int32_t y0, int32_t x1, int32_
         }
     }
     m_vertices->Unlock();
+    m_batchStale = true;
     if (m_showBorder) {
         RebuildBorder();
     }
@@ -269,16 +323,130 @@ gfx::Result CFOWGraphic::PostRender(IScene* scene) {
     return CSceneNode::PostRender(scene);
 }
 
+void CFOWGraphic::LayOutBatch(gfx::Device* device) {
+    FogShared& f = SharedFog();
+    ReleaseSharedMesh();
+    uint32_t vertexTotal = 0, indexTotal = 0;
+    for (ISceneNode* node : f.group.Members()) {
+        auto* fog = static_cast<CFOWGraphic*>(node);
+        fog->m_batchStale = true;
+        fog->m_batchBuilt = false;
+        fog->m_batchIndexCount = 0;
+        fog->m_batchVertexBase = -1;
+        // A node whose grid changed since its Init has no part until it is made again.
+        if (fog->m_vertices == nullptr ||
+            fog->m_vertices->Length() != static_cast<uint32_t>(fog->m_vertexColumns * fog->m_vertexRows) * 16) {
+            continue;
+        }
+        fog->m_batchVertexBase = static_cast<int32_t>(vertexTotal);
+        fog->m_batchIndexBase = indexTotal;
+        vertexTotal += static_cast<uint32_t>(fog->m_vertexColumns * fog->m_vertexRows);
+        // At worst every tile on its own: two triangles each.
+        indexTotal += static_cast<uint32_t>(fog->m_columns * fog->m_rows) * 6;
+    }
+    f.layoutStale = false;
+    f.device = gfx::Ref<gfx::Device>::Share(device);
+    if (vertexTotal == 0) {
+        return;
+    }
+    if (gfx::Failed(
+            device->CreateVertexBuffer(vertexTotal * 16, 0, LITCOLOREDVERTEX::FVF, gfx::Pool::Managed, &f.vertices)) ||
+        gfx::Failed(
+            device->CreateIndexBuffer(indexTotal * 4, 0, gfx::Format::Index32, gfx::Pool::Managed, &f.indices))) {
+        // Without the shared mesh the fog is not drawn; the next layout tries again.
+        ReleaseSharedMesh();
+    }
+}
+
+void CFOWGraphic::BuildBatchPart() {
+    FogShared& f = SharedFog();
+    const uint32_t vertexCount = static_cast<uint32_t>(m_vertexColumns * m_vertexRows);
+    void* from = nullptr;
+    void* to = nullptr;
+    if (gfx::Failed(m_vertices->Lock(0, 0, &from, gfx::lock::ReadOnly))) {
+        return;
+    }
+    std::vector<uint32_t>& indices = f.scratch;
+    indices.clear();
+    const auto* v = static_cast<const LITCOLOREDVERTEX*>(from);
+    const uint32_t vc = static_cast<uint32_t>(m_vertexColumns);
+    m_batchExplored = IsExplored();
+    if (m_batchExplored) {
+        auto colour = [&](int32_t c, int32_t r) { return v[r * m_vertexColumns + c].color; };
+        for (int32_t r = 0; r < m_rows; ++r) {
+            for (int32_t c = 0; c < m_columns;) {
+                const uint32_t corner = colour(c, r);
+                const bool uniform =
+                    colour(c + 1, r) == corner && colour(c, r + 1) == corner && colour(c + 1, r + 1) == corner;
+                if (uniform && AlphaOf(corner) == 0) {
+                    ++c; // blending no fog leaves the map as it is
+                    continue;
+                }
+                int32_t end = c + 1;
+                if (uniform) {
+                    // A run of tiles of one colour is one rectangle: the same colour on every pixel.
+                    while (end < m_columns && colour(end + 1, r) == corner && colour(end + 1, r + 1) == corner) {
+                        ++end;
+                    }
+                }
+                AppendQuad(indices, vc, static_cast<uint32_t>(c), static_cast<uint32_t>(end), static_cast<uint32_t>(r));
+                c = end;
+            }
+        }
+    } else {
+        // One quad over the sector's four corners.
+        const uint32_t bottom = vc * static_cast<uint32_t>(m_rows), right = static_cast<uint32_t>(m_columns);
+        indices.insert(indices.end(), {0, bottom, right, right, bottom, bottom + right});
+    }
+    const uint32_t vertexBytes = vertexCount * 16;
+    if (gfx::Succeeded(f.vertices->Lock(static_cast<uint32_t>(m_batchVertexBase) * 16, vertexBytes, &to, 0))) {
+        std::memcpy(to, from, vertexBytes);
+        f.vertices->Unlock();
+    }
+    m_vertices->Unlock();
+    if (!indices.empty() &&
+        gfx::Succeeded(f.indices->Lock(m_batchIndexBase * 4, static_cast<uint32_t>(indices.size()) * 4, &to, 0))) {
+        std::memcpy(to, indices.data(), indices.size() * 4);
+        f.indices->Unlock();
+    }
+    m_batchIndexCount = static_cast<uint32_t>(indices.size());
+    m_batchBuilt = true;
+    m_batchStale = false;
+}
+
+void CFOWGraphic::DrawBorder(gfx::Device* device, const gfx::Matrix& world) {
+    if (GetGalaxy() != nullptr && GetGalaxy()->IsRangeDisabled() != 0) {
+        m_showBorder = false;
+    }
+    if (m_showBorder && !m_border.empty()) {
+        device->SetTransform(gfx::TransformState::World, &world);
+        device->DrawPrimitiveUP(gfx::PrimitiveType::LineList, static_cast<uint32_t>(m_border.size() / 2),
+                                m_border.data(), 16);
+    }
+}
+
 gfx::Result CFOWGraphic::Render(IScene* scene) {
     gfx::Device* device = scene != nullptr ? scene->GetDevice() : nullptr;
     if (device == nullptr || m_vertices == nullptr) {
+        return gfx::kOk;
+    }
+    FogShared& f = SharedFog();
+    f.group.Gather(scene, this, f.drawn);
+    if (f.drawn.empty()) {
+        return gfx::kOk; // drawn with the first fog node of this frame
+    }
+    if (f.layoutStale || f.device.Get() != device) {
+        LayOutBatch(device);
+    }
+    if (f.vertices == nullptr || f.indices == nullptr) {
         return gfx::kOk;
     }
     IRenderStateManager* states = scene->GetRenderStateManager();
     device->SetShaderProgram(nullptr);
     device->SetTexture(0, nullptr);
     device->SetFVF(LITCOLOREDVERTEX::FVF);
-    device->SetStreamSource(0, m_vertices, 0, 16);
+    device->SetStreamSource(0, f.vertices, 0, 16);
+    device->SetIndices(f.indices);
     // The vertex alpha is the fog density: blended over the sector.
     states->PushRenderState(gfx::RenderState::Lighting, 0);
     states->PushRenderState(gfx::RenderState::AlphaBlendEnable, 1);
@@ -290,22 +458,27 @@ gfx::Result CFOWGraphic::Render(IScene* scene) {
     device->GetTextureStageState(0, gfx::TextureStageState::AlphaArg1, &alphaArg1);
     device->SetTextureStageState(0, gfx::TextureStageState::AlphaOp, gfx::texop::SelectArg1);
     device->SetTextureStageState(0, gfx::TextureStageState::AlphaArg1, gfx::texarg::Diffuse);
-    const uint32_t vertexCount = static_cast<uint32_t>(m_vertexColumns * m_vertexRows);
-    if (IsExplored()) {
-        device->SetIndices(m_tileIndices);
-        device->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, 0, 0, vertexCount, 0,
-                                     static_cast<uint32_t>(m_columns * m_rows * 2));
-    } else {
-        device->SetIndices(m_quadIndices);
-        device->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleStrip, 0, 0, vertexCount, 0, 2);
+    // Each sector's part under its own world matrix, one after another: one batch for the device.
+    for (const CBatchedDrawGroup::Drawn& part : f.drawn) {
+        auto* fog = static_cast<CFOWGraphic*>(part.node);
+        if (fog->m_batchVertexBase < 0) {
+            continue;
+        }
+        if (fog->m_batchStale || fog->m_batchExplored != fog->IsExplored()) {
+            fog->BuildBatchPart();
+        }
+        if (fog->m_batchIndexCount == 0) {
+            continue;
+        }
+        device->SetTransform(gfx::TransformState::World, &part.world);
+        device->DrawIndexedPrimitive(gfx::PrimitiveType::TriangleList, fog->m_batchVertexBase, 0,
+                                     static_cast<uint32_t>(fog->m_vertexColumns * fog->m_vertexRows),
+                                     fog->m_batchIndexBase, fog->m_batchIndexCount / 3);
     }
-    if (GetGalaxy() != nullptr && GetGalaxy()->IsRangeDisabled() != 0) {
-        m_showBorder = false;
+    for (const CBatchedDrawGroup::Drawn& part : f.drawn) {
+        static_cast<CFOWGraphic*>(part.node)->DrawBorder(device, part.world);
     }
-    if (m_showBorder && !m_border.empty()) {
-        device->DrawPrimitiveUP(gfx::PrimitiveType::LineList, static_cast<uint32_t>(m_border.size() / 2),
-                                m_border.data(), 16);
-    }
+    device->SetTransform(gfx::TransformState::World, states->GetWorldMatrix());
     device->SetTextureStageState(0, gfx::TextureStageState::AlphaOp, alphaOp);
     device->SetTextureStageState(0, gfx::TextureStageState::AlphaArg1, alphaArg1);
     states->PopRenderState(gfx::RenderState::DestBlend);

@@ -2,6 +2,9 @@
 // corner, whose alpha is the fog density, drawn over the sector without depth test; an unexplored
 // sector is one opaque quad. It can also outline the tiles within a distance of the current
 // player's territory (the reach of the selected ship).
+// Every fog node's fogged tiles are kept in one shared mesh, each sector's part rebuilt only when its
+// colours or its exploration change; the first fog node the render walk reaches in a frame draws the
+// parts of every fog node that walk reaches, in one batch, then their border lines in another.
 #pragma once
 
 #include "Rendra/Scene.h"
@@ -19,7 +22,7 @@ public:
     // Edge bits of GetBorderEdges: the neighbour on that side lies outside the border.
     enum : uint32_t { kEdgeNorth = 2, kEdgeEast = 8, kEdgeSouth = 32, kEdgeWest = 128 };
 
-    CFOWGraphic() = default;
+    CFOWGraphic();
     ~CFOWGraphic() override;
 
     void SetGrid(int32_t columns, int32_t rows, int32_t cellSize, int32_t tilesPerSector);
@@ -45,12 +48,18 @@ public:
     bool IsBorderShown() const { return m_showBorder; }
     gfx::VertexBuffer* GetVertexBuffer() const { return m_vertices; }
     bool IsExplored() const;
+    // Triangles of this sector in the shared mesh as last built (uniform runs of tiles merged, clear
+    // tiles left out); -1 before it is built.
+    int32_t BatchedTriangleCount() const { return m_batchBuilt ? static_cast<int32_t>(m_batchIndexCount / 3) : -1; }
 
     // The fog colour (0.33, 0.25, 0.25): the alpha of each vertex is the fog density.
     static constexpr gfx::Color kFogColour{0.33f, 0.25f, 0.25f, 1.0f};
 
 private:
     void ReleaseBuffers();
+    void BuildBatchPart();
+    void DrawBorder(gfx::Device* device, const gfx::Matrix& world);
+    static void LayOutBatch(gfx::Device* device);
     float FogValue(int32_t x, int32_t y) const;
     bool IsWithinBorder(int32_t x, int32_t y) const;
     void RebuildBorder();
@@ -72,4 +81,12 @@ private:
     gfx::IndexBuffer* m_quadIndices = nullptr;
     // Pairs of line end points; grows with the sector's border.
     std::vector<LITCOLOREDVERTEX> m_border;
+    // This sector's part of the shared mesh: where its vertices and indices start, how many indices
+    // it draws, and what it was built from.
+    int32_t m_batchVertexBase = -1;
+    uint32_t m_batchIndexBase = 0;
+    uint32_t m_batchIndexCount = 0;
+    bool m_batchBuilt = false;
+    bool m_batchStale = true;
+    bool m_batchExplored = false;
 };

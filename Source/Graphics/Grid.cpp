@@ -1,6 +1,8 @@
 // The sector grid and its shared buffers.
 #include "Graphics/Grid.h"
 
+#include "Graphics/BatchedDrawGroup.h"
+
 #include "Rendra/VertexRecords.h"
 
 #include "Platform/Gfx/Buffers.h"
@@ -30,6 +32,9 @@ struct GridShared {
     gfx::IndexBuffer* indices = nullptr;
     int32_t vertexHolders = 0;
     int32_t indexHolders = 0;
+    // Every grid node: the first drawn in a frame draws them all.
+    CBatchedDrawGroup group;
+    std::vector<CBatchedDrawGroup::Drawn> drawn;
 };
 
 GridShared& Shared() {
@@ -92,6 +97,7 @@ int32_t GridLinesDrawn() {
 CGrid::CGrid() {
     SetName("Grid");
     GridShared& g = Shared();
+    g.group.Add(this);
     g.cellWidth = 100;
     g.cellDepth = 100;
     g.columns = 15;
@@ -99,6 +105,7 @@ CGrid::CGrid() {
 }
 
 CGrid::~CGrid() {
+    Shared().group.Remove(this);
     ReleaseBuffers();
 }
 
@@ -237,13 +244,27 @@ gfx::Result CGrid::Render(IScene* scene) {
     if (lines == 0 || g.vertices == nullptr || g.indices == nullptr) {
         return gfx::kOk;
     }
+    g.group.Gather(scene, this, g.drawn);
+    if (g.drawn.empty()) {
+        return gfx::kOk; // drawn with the first grid of this frame
+    }
     device->SetShaderProgram(nullptr);
     device->SetTexture(0, nullptr);
     device->SetStreamSource(0, g.vertices, 0, 16);
     device->SetIndices(g.indices);
     device->SetFVF(LITCOLOREDVERTEX::FVF);
-    return device->DrawIndexedPrimitive(gfx::PrimitiveType::LineList, 0, 0, static_cast<uint32_t>(g.vertexCount), 0,
-                                        static_cast<uint32_t>(lines));
+    // The same lines under one world matrix after another: the device sends them as one draw.
+    gfx::Result result = gfx::kOk;
+    for (const CBatchedDrawGroup::Drawn& grid : g.drawn) {
+        device->SetTransform(gfx::TransformState::World, &grid.world);
+        gfx::Result r = device->DrawIndexedPrimitive(
+            gfx::PrimitiveType::LineList, 0, 0, static_cast<uint32_t>(g.vertexCount), 0, static_cast<uint32_t>(lines));
+        result = gfx::Failed(r) ? r : result;
+    }
+    if (IRenderStateManager* states = scene->GetRenderStateManager()) {
+        device->SetTransform(gfx::TransformState::World, states->GetWorldMatrix());
+    }
+    return result;
 }
 
 int CGrid::GetPolyCount() {

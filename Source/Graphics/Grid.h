@@ -1,7 +1,8 @@
 // The tile grid of one sector of the galaxy map, drawn as lines. Every grid node shares one vertex
 // buffer, one index buffer and one set of geometry settings; the line mode (every line, the border
 // only, or nothing) holds for all of them at once. The border lines come first in the index buffer,
-// so the border mode draws the first four.
+// so the border mode draws the first four. The first grid the render walk reaches in a frame draws
+// every grid that walk reaches, one after another, which the device sends as one instanced draw.
 #pragma once
 
 #include "Rendra/Scene.h"

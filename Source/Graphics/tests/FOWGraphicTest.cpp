@@ -64,10 +64,12 @@ TEST_F(FOWGraphicTest, RevealAllClearsTheFogAndCountsTheSectorExplored) {
             EXPECT_EQ(Alpha(c, r), 0u);
         }
     }
+    // Fog nowhere: blending it would leave the map as it is, so nothing is drawn.
     device->BeginScene();
     device->ClearCalls();
     fog->Render(scene.scene);
-    EXPECT_EQ(LastCall(*device, gfx::CallKind::DrawIndexedPrimitive), "DrawIndexedPrimitive(TriangleList, 32, 16)");
+    EXPECT_EQ(device->CountCalls(gfx::CallKind::DrawIndexedPrimitive), 0u);
+    EXPECT_EQ(fog->BatchedTriangleCount(), 0);
     device->EndScene();
 }
 
@@ -83,8 +85,61 @@ TEST_F(FOWGraphicTest, AnUnexploredSectorIsOneOpaqueQuadWhateverItsVerticesHeld)
     device->ClearCalls();
     fog->Render(scene.scene);
     ASSERT_EQ(device->CountCalls(gfx::CallKind::DrawIndexedPrimitive), 1u);
-    EXPECT_EQ(LastCall(*device, gfx::CallKind::DrawIndexedPrimitive), "DrawIndexedPrimitive(TriangleStrip, 2, 16)");
+    EXPECT_EQ(LastCall(*device, gfx::CallKind::DrawIndexedPrimitive), "DrawIndexedPrimitive(TriangleList, 2, 16)");
     device->EndScene();
+}
+
+// The shared mesh keeps only fogged tiles, a run of tiles of one colour as one rectangle, and is
+// rebuilt when the colours or the exploration change. The sector (1, 1) of 3 x 3 sectors of 4 x 4
+// tiles, every tile explored, so that its neighbours all around are explored too.
+TEST(FOWGraphicMesh, MergesRunsOfOneColourAndLeavesClearTilesOut) {
+    auto device = rendratest::MakeNullDevice();
+    rendratest::SceneHolder scene(device.Get());
+    CSensorGrid sensors;
+    sensors.Init(12, 12, 4);
+    auto* fog = new CFOWGraphic();
+    fog->SetGrid(4, 4, 100, 4);
+    fog->SetTileRange(4, 4, 7, 7);
+    fog->SetSensorGrid(&sensors);
+    ASSERT_EQ(fog->Init(scene.scene), gfx::kOk);
+    scene->AddNode(fog);
+    EXPECT_EQ(fog->BatchedTriangleCount(), -1);
+    auto draw = [&] {
+        device->BeginScene();
+        scene->Render();
+        device->EndScene();
+        return fog->BatchedTriangleCount();
+    };
+    struct Case {
+        const char* what;
+        bool explored;
+        int seenBelowX; // tiles x < seenBelowX are seen now, the others explored but unseen
+        int triangles;
+    } cases[] = {
+        {"never explored: one quad", false, 0, 2},
+        {"all unseen: one rectangle a row", true, 0, 4 * 2},
+        {"all seen: nothing", true, 12, 0},
+        // Corner alphas along a row: 0, 0, 0.375, 0.75, 0.75. The first tile is clear, the next two
+        // differ corner to corner, the last is a run of one.
+        {"seen up to x = 6: the edge tile by tile", true, 6, 4 * 3 * 2},
+    };
+    for (const Case& c : cases) {
+        sensors.SetSectorExplored(1, 1, c.explored);
+        for (int x = 0; x < 12; ++x) {
+            for (int y = 0; y < 12; ++y) {
+                sensors.SetCell(x, y, x < c.seenBelowX ? 1 : 0, 1);
+            }
+        }
+        ASSERT_EQ(fog->UpdateColors(-1, -1, -1, -1), gfx::kOk);
+        EXPECT_EQ(draw(), c.triangles) << c.what;
+    }
+    // Exploring the sector without a colour update still changes what is drawn: the quad gives way
+    // to the tiles, as their vertices hold them.
+    sensors.SetSectorExplored(1, 1, false);
+    fog->UpdateColors(-1, -1, -1, -1);
+    EXPECT_EQ(draw(), 2);
+    sensors.SetSectorExplored(1, 1, true);
+    EXPECT_GT(draw(), 2);
 }
 
 TEST_F(FOWGraphicTest, ARectangleUpdateTouchesOnlyItsCorners) {

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 class GridTest : public ::testing::Test {
@@ -61,7 +64,7 @@ TEST_F(GridTest, LineModesDecideWhatIsDrawnAndAllLinesWins) {
         EXPECT_EQ(grid->GetPolyCount(), c.lines);
         device->BeginScene();
         device->ClearCalls();
-        grid->Render(scene.scene);
+        scene->Render();
         device->EndScene();
         size_t drawn = device->CountCalls(gfx::CallKind::DrawIndexedPrimitive);
         EXPECT_EQ(drawn, c.lines > 0 ? 1u : 0u);
@@ -72,7 +75,44 @@ TEST_F(GridTest, LineModesDecideWhatIsDrawnAndAllLinesWins) {
     }
     scene->SetRenderFlags(scene->GetRenderFlags() | kSceneFlagHideGrids);
     device->ClearCalls();
-    grid->Render(scene.scene);
+    scene->Render();
+    EXPECT_EQ(device->CountCalls(gfx::CallKind::DrawIndexedPrimitive), 0u);
+}
+
+// The first grid the walk reaches draws every grid it reaches, each under its own world matrix; the
+// others then draw nothing that frame, a hidden one is left out, and the next frame draws again.
+TEST_F(GridTest, TheFirstGridOfAFrameDrawsEveryGridTheWalkReaches) {
+    ASSERT_EQ(CreateSectorGrids(scene.scene, 2, 2, 15, 100, table), gfx::kOk);
+    CGrid::SetLineMode(false, true);
+    table[1][0]->SetHidden(true);
+    // The camera above the four sectors, all in view.
+    ICamera* camera = scene->GetCamera();
+    camera->SetViewport({0, 0, 640, 480, 1.0f, 20000.0f});
+    camera->SetFreeView(true);
+    camera->SetEyeAndDirection({1500, 6000, 1499}, {0, -6000, 1});
+    camera->Update(0);
+    for (int frame = 0; frame < 2; ++frame) {
+        device->BeginScene();
+        device->ClearCalls();
+        scene->Render();
+        device->EndScene();
+        // Each draw under its sector's place: (x, z) of the world matrix at the time.
+        std::vector<std::pair<float, float>> places;
+        gfx::Matrix world = gfx::Matrix::Identity();
+        for (const gfx::DeviceCall& call : device->Calls()) {
+            if (call.kind == gfx::CallKind::SetTransform &&
+                call.a == static_cast<uint32_t>(gfx::TransformState::World)) {
+                world = call.matrix;
+            } else if (call.kind == gfx::CallKind::DrawIndexedPrimitive) {
+                places.emplace_back(world(3, 0), world(3, 2));
+            }
+        }
+        const std::vector<std::pair<float, float>> expected = {{0, 0}, {0, 1500}, {1500, 1500}};
+        EXPECT_EQ(places, expected) << frame;
+    }
+    // Within one frame a grid reached again draws nothing more.
+    device->ClearCalls();
+    table[1][1]->Render(scene.scene);
     EXPECT_EQ(device->CountCalls(gfx::CallKind::DrawIndexedPrimitive), 0u);
 }
 
