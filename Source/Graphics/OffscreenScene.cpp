@@ -17,6 +17,7 @@
 #include "Platform/Gfx/Texture.h"
 #include "Platform/Gfx/TextureIO.h"
 #include "Platform/Os/DebugOutput.h"
+#include "Rules/ShipTypes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -354,4 +355,49 @@ bool RenderShipConfigThumbnail(gfx::Device* device, const char* designName, cons
             }
         },
         nullptr);
+}
+
+bool RenderShipDesignPicture(gfx::Device* device, const classShipTypes* design, const char* stylePrefix,
+                             uint32_t colour0, uint32_t colour1, gfx::Texture* texture) {
+    if (device == nullptr || design == nullptr || texture == nullptr || texture->Width() == 0) {
+        return false;
+    }
+    COffscreenScene offscreen;
+    if (gfx::Failed(offscreen.Init(device, 0))) {
+        return false;
+    }
+    IScene* scene = offscreen.GetScene();
+    ShipGraphicFlags flags;
+    flags.shipTemplate = design->isTemplate != 0;
+    CShipGraphic* ship = design->model.empty()
+                             ? nullptr
+                             : CreateShipGraphicFromConfig(scene, 0, 0, design->model.c_str(), stylePrefix, flags);
+    if (ship != nullptr) {
+        ship->SetCentered(true);
+    } else {
+        ship = CreateShipGraphicFromDesign(scene, 0, 0, design, stylePrefix, 0, false);
+    }
+    if (ship == nullptr) {
+        return false;
+    }
+    const gfx::Color first = ArgbToColour(colour0), second = ArgbToColour(colour1);
+    ship->SetColor(0, &first);
+    ship->SetColor(1, &second);
+    gfx::Vec3 low, high;
+    if (ship->GetModelBounds(&low, &high)) {
+        CBoundBox bounds;
+        bounds.Set(low, high);
+        ship->SetLocalBounds(&bounds);
+    }
+    gfx::Vec3 centre;
+    float diagonal = 0;
+    bool drawn = false;
+    if (ThumbnailFrame(ship, centre, diagonal)) {
+        // Drawn straight into the caller's texture: no copy into another pool.
+        gfx::Texture* target = texture;
+        drawn = gfx::Succeeded(
+            offscreen.RenderNode(ship, texture->Width(), &target, gfx::Pool::Default, diagonal, {-1, 1, 1}, centre));
+    }
+    ship->Release();
+    return drawn;
 }

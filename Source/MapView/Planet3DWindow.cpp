@@ -46,6 +46,19 @@ template <typename T> void ReleasePlanetWindowNode(IScene* scene, T*& node) {
     node = nullptr;
 }
 
+// The overlay takes pictures by their place in the game folder: a leading "." folder is dropped.
+std::string OverlayPictureName(const std::string& path) {
+    size_t start = 0;
+    while (path.size() >= start + 2 && path[start] == '.' && (path[start + 1] == '/' || path[start + 1] == '\\')) {
+        start += 2;
+    }
+    return path.substr(start);
+}
+
+uint8_t HighlightColourByte(uint32_t argb, int shift) {
+    return static_cast<uint8_t>((argb >> shift) & 0xFFu);
+}
+
 int32_t WrapPlanetColumn(int32_t value, int32_t count) {
     if (count <= 0) {
         return 0;
@@ -344,6 +357,49 @@ void CPlanet3DWindow::SetTileOverlay(PlanetTileRef tile, uint8_t alpha, uint8_t 
     cell->overlay->SetTextures(basePicture, bonus.c_str(), status.c_str(), marker.c_str());
 }
 
+void CPlanet3DWindow::SetTileHighlight(PlanetTileRef tile, const std::string& picture, uint32_t argb) {
+    Cell* cell = CellAt(tile);
+    if (cell == nullptr) {
+        return;
+    }
+    const std::string name = OverlayPictureName(picture);
+    if (cell->highlighted && cell->highlightPicture == name && cell->highlightColour == argb) {
+        return;
+    }
+    cell->highlighted = true;
+    cell->highlightPicture = name;
+    cell->highlightColour = argb;
+    UpdateTileOverlay(tile);
+}
+
+void CPlanet3DWindow::ClearTileHighlight(PlanetTileRef tile) {
+    Cell* cell = CellAt(tile);
+    if (cell == nullptr || !cell->highlighted) {
+        return;
+    }
+    cell->highlighted = false;
+    cell->highlightPicture.clear();
+    cell->highlightColour = 0;
+    // The highlight's picture must not stay behind as the overlay's base picture.
+    if (cell->overlay != nullptr &&
+        (m_surface == nullptr || m_surface->GetImprovement(tile.column, tile.row) == nullptr)) {
+        std::string bonus, status, marker;
+        ReadTilePictures(tile, bonus, status, marker);
+        cell->overlay->SetColor(255, 255, 255, 255);
+        cell->overlay->SetTextures("", bonus.c_str(), status.c_str(), marker.c_str());
+    }
+}
+
+bool CPlanet3DWindow::HasTileHighlight(PlanetTileRef tile) const {
+    const Cell* cell = CellAt(tile);
+    return cell != nullptr && cell->highlighted;
+}
+
+bool CPlanet3DWindow::IsTileEnabled(PlanetTileRef tile) const {
+    const Cell* cell = CellAt(tile);
+    return cell != nullptr && cell->overlayVisible;
+}
+
 void CPlanet3DWindow::UpdateTileOverlay(PlanetTileRef tile) {
     Cell* cell = CellAt(tile);
     if (m_surface == nullptr || cell == nullptr || cell->overlay == nullptr) {
@@ -357,6 +413,13 @@ void CPlanet3DWindow::UpdateTileOverlay(PlanetTileRef tile) {
         const std::string base = "gfx/Improvements/Icons/" + improvement->GetIconName();
         cell->overlay->SetTextures(base.c_str(), bonus.c_str(), status.c_str(), marker.c_str());
         cell->overlay->SetColor(alpha, 255, 255, 255);
+        return;
+    }
+    if (cell->highlighted) {
+        const uint32_t c = cell->highlightColour;
+        cell->overlay->SetColor(HighlightColourByte(c, 24), HighlightColourByte(c, 16), HighlightColourByte(c, 8),
+                                HighlightColourByte(c, 0));
+        cell->overlay->SetTextures(cell->highlightPicture.c_str(), bonus.c_str(), status.c_str(), marker.c_str());
         return;
     }
     cell->overlay->SetColor(255, 255, 255, 255);
@@ -690,6 +753,16 @@ gfx::Result CTiltedPlanet3DWindow::Render(gfx::Device* device, FontManager* font
         states->PopRenderState(gfx::RenderState::Lighting);
         states->PopRenderState(gfx::RenderState::ZWriteEnable);
         states->PopRenderState(gfx::RenderState::ZEnable);
+    }
+    if (gfx::Succeeded(r)) {
+        // The window's children over the picture.
+        for (int i = 0;; ++i) {
+            MWin* child = GetChildLocked(i);
+            if (child == nullptr) {
+                break;
+            }
+            child->Render(device, fonts);
+        }
     }
     device->SetViewport(&saved);
     return r;

@@ -57,6 +57,15 @@ public:
     std::string GetTileTerrainName(PlanetTileRef tile);
     void SetTileOverlay(PlanetTileRef tile, uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue,
                         const char* basePicture);
+    // The highlight a tile without an improvement shows: the picture tinted by the colour (packed
+    // ARGB; a colour with no picture draws nothing). It stays through the overlay's refreshes until
+    // cleared; an improvement on the tile shows instead of it.
+    void SetTileHighlight(PlanetTileRef tile, const std::string& picture, uint32_t argb);
+    void ClearTileHighlight(PlanetTileRef tile);
+    bool HasTileHighlight(PlanetTileRef tile) const;
+    // Whether the tile is offered: a tile that is not shows neither its highlight nor its improvement.
+    void SetTileEnabled(PlanetTileRef tile, bool enabled) { SetTileOverlayVisible(tile, enabled); }
+    bool IsTileEnabled(PlanetTileRef tile) const;
     void UpdateTileOverlay(PlanetTileRef tile);
     void UpdateAllTileOverlays();
     // Zooms until the surface just fills the window's width (at most 101 rounds); answers the rounds.
@@ -85,6 +94,9 @@ private:
         CPlanetTerrainGraphic* tile = nullptr;
         COverlayGraphic* overlay = nullptr;
         bool overlayVisible = false;
+        bool highlighted = false;
+        std::string highlightPicture;
+        uint32_t highlightColour = 0;
     };
     Cell* CellAt(PlanetTileRef tile);
     const Cell* CellAt(PlanetTileRef tile) const;

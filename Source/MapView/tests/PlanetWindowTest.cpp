@@ -1,7 +1,7 @@
 // The planet surface window headless on the OpenGL device: a synthetic 8 x 4 surface laid out and
 // fitted to the window, its tiles drawn with their generated colours, clicks at projected tile
-// centres reported as tiles (column offset, mirror, boundaries), overlays and the cursor, and a
-// later surface of another size.
+// centres reported as tiles (column offset, mirror, boundaries), overlays and the cursor, the tile
+// highlights, and a later surface of another size.
 #include "MapView/Planet3DWindow.h"
 
 #include "Graphics/OverlayGraphic.h"
@@ -214,6 +214,41 @@ TEST_F(PlanetWindowTest, OverlaysCursorTicksAndALargerSurface) {
     ASSERT_EQ(parent->seen.size(), 1u);
     EXPECT_EQ(parent->seen[0].column, 11);
     EXPECT_EQ(parent->seen[0].row, 5);
+}
+
+TEST_F(PlanetWindowTest, HighlightsAreDrawnKeptThroughRefreshesAndHiddenOnTilesNotOffered) {
+    resources.AddSolidTexture(device.Get(), "GreenHighlight.png", 0xFF00FF00u);
+    window->SetSurface(surface.Get());
+    const std::vector<uint32_t> plain = RenderWindow();
+    const auto shown = [&](const std::vector<uint32_t>& px, PlanetTileRef tile) {
+        return At(px, TileCentreOnScreen(window->DisplayedPosition(tile)));
+    };
+    // As the colony screen names the picture: in the game's terrain folder.
+    const char* picture = ".\\gfx\\Terrain\\GreenHighlight.png";
+    window->SetTileHighlight({3, 2}, picture, 0xFFFFFFFFu);
+    window->SetTileEnabled({3, 2}, true);
+    window->SetTileHighlight({4, 2}, picture, 0xFFFFFFFFu);
+    window->SetTileEnabled({4, 2}, false);
+    EXPECT_TRUE(window->IsTileEnabled({3, 2}));
+    EXPECT_FALSE(window->IsTileEnabled({4, 2}));
+    // The surface shown again refreshes every overlay: the highlights stay.
+    window->SetSurface(surface.Get());
+    std::vector<uint32_t> px = RenderWindow();
+    WriteShot(px, "planet-window-highlights");
+    const uint32_t lit = shown(px, {3, 2});
+    EXPECT_GT((lit >> 8) & 0xFF, 0xC0u) << std::hex << lit;
+    EXPECT_LT((lit >> 16) & 0xFF, 0x40u) << std::hex << lit;
+    EXPECT_TRUE(NearColor(shown(px, {4, 2}), shown(plain, {4, 2}), 8)) << "a tile not offered shows no highlight";
+
+    // Cleared, the tile shows its terrain again, also after a refresh.
+    window->ClearTileHighlight({3, 2});
+    EXPECT_FALSE(window->HasTileHighlight({3, 2}));
+    window->UpdateAllTileOverlays();
+    px = RenderWindow();
+    EXPECT_TRUE(NearColor(shown(px, {3, 2}), shown(plain, {3, 2}), 8)) << std::hex << shown(px, {3, 2});
+    // Outside the grid nothing happens.
+    window->SetTileHighlight({8, 0}, picture, 0xFFFFFFFFu);
+    EXPECT_FALSE(window->HasTileHighlight({8, 0}));
 }
 
 TEST_F(PlanetWindowTest, AFitThatCannotBeReachedStopsAfter101Rounds) {

@@ -9,9 +9,8 @@
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
-#include "MapView/3DWindow.h"
+#include "Graphics/PlanetSceneGraphic.h"
 #include "MapView/ModelViewWindow.h"
-#include "Platform/Gfx/GfxMath.h"
 #include "Rendra/SceneNode.h"
 #include "Rules/TechTree.h"
 #include "Screens/Diplomacy/ForeignWnd.h"
@@ -382,22 +381,21 @@ void CForeignStatsWnd::ShowCapital(classCivilization& civ) {
     if (m_planetView == nullptr) {
         return;
     }
-    // The planet graphic comes from the map's own graphics; without a map view (or a capital) the
-    // view stays empty rather than showing the previous civilization's world.
+    // The capital as the map draws it, without its moon or ring; without a capital the view stays
+    // empty rather than showing the previous civilization's world.
     ISceneNode* graphic = nullptr;
     if (classPlanet* capital = civ.GetCapitalPlanet(1)) {
-        if (C3DWindow* map = GetGalaxyMapView()) {
-            graphic = map->CreatePlanetGraphic(capital, false, true, -1.0f);
-        }
+        PlanetSceneLook look;
+        look.moonAndRing = false;
+        graphic = CreatePlanetSceneGraphic(m_planetView->GetScene(), *capital, look);
     }
     if (graphic == nullptr) {
         m_planetView->RemoveModel();
         return;
     }
-    gfx::Matrix identity;
-    gfx::MatrixIdentity(&identity);
-    graphic->SetLocalTransform(&identity);
+    // The view holds the model now.
     m_planetView->SetModel(graphic);
+    graphic->Release();
 }
 
 void CForeignStatsWnd::FillColumns(classCivilization& civ) {

@@ -11,10 +11,9 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
-#include "Graphics/GraphicsFactory.h"
+#include "Graphics/PlanetSceneGraphic.h"
 #include "Graphics/StarGraphic.h"
 #include "Graphics/Starbox.h"
-#include "MapView/3DWindow.h"
 #include "MapView/ModelViewWindow.h"
 #include "Platform/Gfx/GfxMath.h"
 #include "Rendra/BoundBox.h"
@@ -338,32 +337,27 @@ void CMinorRaceWnd::BuildHomeScene(classPlanet* planet) {
     std::uniform_real_distribution<float> side(0.0f, 100.0f);
     const float reach = spread(m_sceneRandom);
     const float x = side(m_sceneRandom) < 50.0f ? -0.5f * reach : 2.0f * reach;
+    gfx::Vec3 light{-1.0f, 0.0f, 0.0f};
     if (classStar* star = planet->GetStar()) {
-        const char* texture = star->GetTextureName();
-        const char* glow = star->GetHaloName();
-        CStarGraphic* graphic = texture != nullptr && glow != nullptr
-                                    ? ::CreateStarGraphic(scene, 0, 0, 0, 0, star->GetRotationSpeed(), kMinorStarSize,
-                                                          texture, glow, star->GetPattern(), star->GetDensity(),
-                                                          star->GetAppearance3(), 0.0f, {1.0f, 1.0f, 1.0f, 1.0f})
-                                    : nullptr;
-        if (graphic != nullptr) {
+        if (CStarGraphic* graphic = CreatePlanetSceneStar(scene, *star, kMinorStarSize, {1.0f, 1.0f, 1.0f, 1.0f})) {
             gfx::Matrix place;
             gfx::MatrixTranslation(&place, x, 7.5f, 15.0f);
             graphic->SetLocalTransform(&place);
             m_planetView->AddSceneNode(graphic, m_planetView->GetBackgroundNode());
             graphic->Release();
+            light = {-x, -7.5f, -15.0f};
         }
     }
-    // The planet itself comes from the map's own graphics, where a map view exists.
-    if (C3DWindow* map = GetGalaxyMapView()) {
-        if (ISceneNode* graphic = map->CreatePlanetGraphic(planet, true, true, -1.0f)) {
-            std::uniform_real_distribution<float> turn(-std::numbers::pi_v<float>, std::numbers::pi_v<float>);
-            gfx::Matrix spin;
-            gfx::MatrixRotationY(&spin, turn(m_sceneRandom));
-            graphic->SetLocalTransform(&spin);
-            m_planetView->AddSceneNode(graphic, m_planetView->GetBackgroundNode());
-            graphic->Release();
-        }
+    // The planet as the map draws it, lit from its star.
+    PlanetSceneLook look;
+    look.lightDirection = light;
+    if (ISceneNode* graphic = CreatePlanetSceneGraphic(scene, *planet, look)) {
+        std::uniform_real_distribution<float> turn(-std::numbers::pi_v<float>, std::numbers::pi_v<float>);
+        gfx::Matrix spin;
+        gfx::MatrixRotationY(&spin, turn(m_sceneRandom));
+        graphic->SetLocalTransform(&spin);
+        m_planetView->AddSceneNode(graphic, m_planetView->GetBackgroundNode());
+        graphic->Release();
     }
     m_planetView->SetLight({-1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
     if (ISceneNode* root = scene->GetRoot()) {

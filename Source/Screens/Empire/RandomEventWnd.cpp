@@ -13,12 +13,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
-#include "Graphics/GraphicsFactory.h"
-#include "Graphics/GraphicsUtilities.h"
-#include "Graphics/OrbitingGraphic.h"
-#include "Graphics/PlanetoidGraphic.h"
-#include "Graphics/RingGraphic.h"
-#include "MapView/3DWindow.h"
+#include "Graphics/PlanetSceneGraphic.h"
 #include "MapView/MainWindows/PopupLayout.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rules/RandomEvent.h"
@@ -65,72 +60,8 @@ bool UsableMessageMovie(const std::string& name) {
     return !name.empty() && IsSafeDataPath(name);
 }
 
-// The planet view draws the planet at the map's size, lit from the upper left.
-constexpr float kEventPlanetDiameter = 30.0f;
+// The planet view lights the planet from the upper left.
 const gfx::Vec3 kEventPlanetLight{1.0f, -1.0f, -1.0f};
-
-// The event's planet as the map draws it (its surface, population lights and clouds, its moon or
-// ring), made in the popup's own view: it shows whether or not a galaxy map exists. Null without a
-// usable surface texture.
-ISceneNode* CreateEventPlanetGraphic(IScene* scene, classPlanet& planet) {
-    if (scene == nullptr) {
-        return nullptr;
-    }
-    // The planet's own surface picture when it names one in the game's folders (the graphic reads
-    // it from there), else the map's picture by quality.
-    const std::string own = planet.GetTextureFile();
-    const std::string texture = !own.empty() && IsSafeDataPath(own) ? own : C3DWindow::GetPlanetTextureName(planet);
-    if (texture.empty()) {
-        return nullptr;
-    }
-    const float population = std::min(static_cast<float>(planet.GetPopulation()) * 0.0001f, 1.0f);
-    CPlanetoidGraphic* sphere =
-        CreatePlanetoidGraphicFromFile(scene, 0, 0, 1, 0, 0.0f, kEventPlanetDiameter, texture.c_str(), 0, 0, population,
-                                       std::min(planet.GetQuality(), 10), 0, 0);
-    if (sphere == nullptr) {
-        return nullptr;
-    }
-    // Centred in the view: the factory placed it at a map tile.
-    gfx::Matrix centred = gfx::Matrix::Identity();
-    sphere->SetLocalTransform(&centred);
-    const gfx::Color white{1.0f, 1.0f, 1.0f, 1.0f};
-    const float r = kEventPlanetDiameter;
-    ISceneNode* satellite = nullptr;
-    if (planet.HasMoon() != 0) {
-        const std::string moon = planet.GetMoonTextureName();
-        if (IsPlainFileName(moon)) {
-            satellite = CreateOrbiterGraphic(scene, 0.0f, r * 0.25f, r * 2.0f, r, moon.c_str(), kEventPlanetLight,
-                                             white, 0.0f, 0.0f);
-        }
-    } else if (planet.HasRing() != 0) {
-        const std::string ring = planet.GetRingTextureName();
-        if (IsPlainFileName(ring)) {
-            satellite =
-                CreateRingGraphic(scene, planet.GetRingValue(0), planet.GetRingValue(1), 0.0f, planet.GetRingValue(2),
-                                  ring.c_str(), kEventPlanetLight, white, r, 0.0f, 0.0f);
-        }
-    }
-    if (satellite != nullptr) {
-        gfx::Matrix identity = gfx::Matrix::Identity();
-        satellite->SetLocalTransform(&identity);
-        sphere->AddChild(satellite);
-        satellite->Release();
-    }
-    return sphere;
-}
-
-// As the map colours it: an owned planet in its owner's colour, a rich unowned one tinted red,
-// another white.
-gfx::Color EventPlanetColour(const classPlanet& planet) {
-    constexpr int32_t kRichEventPlanetQuality = 18;
-    classGalaxy* galaxy = GetGalaxy();
-    const int32_t owner = planet.GetOwner();
-    if (galaxy != nullptr && owner >= 0 && owner < kMaxCivs && galaxy->civs[static_cast<size_t>(owner)] != nullptr) {
-        return CivilizationColour(owner);
-    }
-    return planet.GetQuality() >= kRichEventPlanetQuality ? gfx::Color{1.0f, 0.75f, 0.75f, 1.0f}
-                                                          : gfx::Color{1.0f, 1.0f, 1.0f, 1.0f};
-}
 
 void MuteMusic(bool on) {
     if (Shell().sound) {
@@ -329,17 +260,20 @@ void CRandomEventWnd::ShowEventPlanet() {
     if (m_planetView == nullptr) {
         return;
     }
-    ISceneNode* graphic = CreateEventPlanetGraphic(m_planetView->GetScene(), *m_planet);
+    // The planet as the map draws it (its surface, population lights and clouds, its moon or ring):
+    // it shows whether or not a galaxy map exists.
+    PlanetSceneLook look;
+    look.lightDirection = kEventPlanetLight;
+    ISceneNode* graphic = CreatePlanetSceneGraphic(m_planetView->GetScene(), *m_planet, look);
     if (graphic == nullptr) {
         m_planetView->RemoveModel();
         return;
     }
-    // Lit by its star's light and coloured by its owner, as the map draws it.
+    // Lit by its star's light, coloured by its owner.
     const classStar* star = m_planet->GetStar();
     const std::array<float, 4> light =
         star != nullptr ? star->GetLightColour() : std::array<float, 4>{1.0f, 1.0f, 1.0f, 1.0f};
     m_planetView->SetLight(kEventPlanetLight, gfx::Color{light[0], light[1], light[2], light[3]});
-    m_planetView->SetModelColor(0, EventPlanetColour(*m_planet));
     m_planetView->SetModel(graphic);
     graphic->Release();
 }

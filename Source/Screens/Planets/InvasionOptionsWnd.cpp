@@ -7,17 +7,22 @@
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Graphics/PlanetSceneGraphic.h"
+#include "MapView/ModelViewWindow.h"
+#include "Rendra/SceneNode.h"
 #include "Foundation/Helpers.h"
 #include "Planets/Colony.h"
 #include "Rules/InvasionTactic.h"
 #include "Rules/TechTree.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
+#include "Screens/Ships/ShipModelPreview.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/ScreenCreation.h"
 #include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 #include "Window/ListBoxWin.h"
+#include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
@@ -27,6 +32,9 @@ CInvasionOptionsWnd* g_invasionOptionsDialog = nullptr;
 
 const char* const kTacticTexts = "InvasionOptionsWnd";
 constexpr int32_t kAbilityTroopAdvantage = 16;
+constexpr uint32_t kInvasionModelViewType = 10001;
+// The two sides turn slowly in their views.
+constexpr float kInvasionSideSpin = 0.0001f;
 
 classCivilization* TacticSideCiv(int32_t slot) {
     classGalaxy* galaxy = GetGalaxy();
@@ -55,6 +63,10 @@ CInvasionOptionsWnd* GetInvasionOptionsDialog() {
 CInvasionOptionsWnd::CInvasionOptionsWnd(MWin* parent) : classEditFieldWin(parent) {
     g_invasionOptionsDialog = this;
     SetName("InvasionOptionsWnd");
+    if (MWinEditFields* controls = GetControlSet()) {
+        controls->RegisterCustomType(kInvasionModelViewType, &CreateModelViewControl, nullptr, nullptr,
+                                     "ModelViewWindow");
+    }
     Hide(1);
 }
 
@@ -84,6 +96,15 @@ void CInvasionOptionsWnd::LoadLayout() {
         back->SetPosition(0, 0);
     }
     m_list = dynamic_cast<ListBoxWin*>(GetField(GetObjId("Invasion_Options_Listbox_back")));
+    m_attackerView = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("Invasion_Attacking_Desplay_Image")));
+    m_defenderView = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("Invasion_Defending_Desplay_Image")));
+    for (CModelViewWindow* view : {m_attackerView, m_defenderView}) {
+        if (view != nullptr) {
+            view->Show();
+            view->SetupCamera();
+            view->SetRotationSpeed(0.0f);
+        }
+    }
     const char* const captions[][2] = {{"Invasion_Attack_Button", "AttackBtn"},
                                        {"Invasion_Cancel_Button", "CancelBtn"},
                                        {"Invasion_Window_Title", "WindowTitle"},
@@ -184,9 +205,36 @@ void CInvasionOptionsWnd::SetInvasion(classPlanet* planet, classStarShip* ship) 
         attack += FormatPlanetText(kTacticTexts, "Treasury", m_attacker->GetTreasury());
     }
     SetFieldText(GetObjId("Invasion_Left_FText"), attack.c_str());
-    // The ship's design and the planet in the two model views come with the map view's graphic
-    // factories; the planet's texture frame keeps its overlay.
+    ShowSides();
+    // The planet's texture frame keeps its overlay.
     SetPictureFrame(GetObjId("Invasion_Planet_Overlay"), "./gfx/screens/Invasion_Planet_Overlay.png");
+}
+
+void CInvasionOptionsWnd::ShowSides() {
+    if (m_attackerView != nullptr) {
+        // A fleet shows its first display ship.
+        classStarShip* shown = m_ship;
+        if (shown != nullptr && shown->IsFleet()) {
+            shown = static_cast<CFleet*>(shown)->GetDisplayShip(0);
+        }
+        if (ShowDesignModel(m_attackerView, shown != nullptr ? shown->GetDesign() : nullptr,
+                            shown != nullptr ? shown->GetOwner() : -1)) {
+            m_attackerView->SetRotationSpeed(kInvasionSideSpin);
+        }
+    }
+    if (m_defenderView != nullptr) {
+        PlanetSceneLook look;
+        look.moonAndRing = false;
+        ISceneNode* planet =
+            m_planet != nullptr ? CreatePlanetSceneGraphic(m_defenderView->GetScene(), *m_planet, look) : nullptr;
+        if (planet != nullptr) {
+            m_defenderView->SetModel(planet);
+            m_defenderView->SetRotationSpeed(kInvasionSideSpin);
+            planet->Release();
+        } else {
+            m_defenderView->RemoveModel();
+        }
+    }
 }
 
 classInvasionTactic* CInvasionOptionsWnd::GetSelectedTactic() const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+class CModelViewWindow;
 class ListBoxWin;
 class classCivilization;
 class classInvasionTactic;
@@ -35,12 +36,15 @@ public:
 
     uint32_t Id(const char* name) const { return GetObjId(name); }
     ListBoxWin* GetTacticList() const { return m_list; }
+    CModelViewWindow* GetAttackerView() const { return m_attackerView; }
+    CModelViewWindow* GetDefenderView() const { return m_defenderView; }
     classInvasionTactic* GetSelectedTactic() const;
 
 private:
     void LoadLayout();
     void Attack();
     void CloseDialog();
+    void ShowSides();
 
     bool m_created = false;
     classPlanet* m_planet = nullptr;
@@ -48,6 +52,8 @@ private:
     classCivilization* m_defender = nullptr;
     classCivilization* m_attacker = nullptr;
     ListBoxWin* m_list = nullptr;
+    CModelViewWindow* m_attackerView = nullptr;
+    CModelViewWindow* m_defenderView = nullptr;
 };
 
 // The one invasion tactics dialog, null before it is made.

@@ -6,6 +6,11 @@
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/Star.h"
+#include "Graphics/GraphicsUtilities.h"
+#include "Graphics/PlanetSceneGraphic.h"
+#include "Graphics/StarGraphic.h"
+#include "Graphics/Starbox.h"
 #include "Planets/Colony.h"
 #include "Rules/Topics.h"
 #include "Screens/Planets/OrdinalSuffix.h"
@@ -14,20 +19,34 @@
 #include "Screens/Planets/PlanetPanelModes.h"
 #include "Screens/Planets/PlanetWnd.h"
 #include "MapView/GameScreen.h"
+#include "MapView/ModelViewWindow.h"
+#include "Platform/Gfx/GfxMath.h"
+#include "Rendra/BoundBox.h"
+#include "Rendra/Scene.h"
 #include "Shell/GovernorLink.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/PlanetScreensLink.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 CPlanetDetailsWnd* g_planetDetailsScreen = nullptr;
 
 const char* const kDetailsTexts = "PlanetDetailsWnd";
 constexpr size_t kHomeworldNameChars = 32;
+constexpr uint32_t kPreviewViewType = 12348;
+
+// The preview's sky, star and planet, in the preview's world units.
+constexpr int32_t kPreviewSkyStars = 2000;
+constexpr int32_t kPreviewSkyNebulae = 50;
+constexpr float kPreviewStarSize = 2.0f;
+constexpr float kPreviewPlanetRadius = 10.0f;
+constexpr float kPreviewSceneExtent = 10000.0f;
 
 const char* const kDetailsCaptions[] = {
     "Planet_Details_Previous_Button", "Planet_Details_Next_Button",      "Planet_Details_Done_Button",
@@ -157,6 +176,9 @@ CPlanetDetailsWnd* GetPlanetDetailsScreen() {
 CPlanetDetailsWnd::CPlanetDetailsWnd(MWin* parent) : classEditFieldWin(parent) {
     g_planetDetailsScreen = this;
     SetName("PlanetDetailsWnd");
+    if (MWinEditFields* controls = GetControlSet()) {
+        controls->RegisterCustomType(kPreviewViewType, &CreateSceneViewControl, nullptr, nullptr, "SceneViewWindow");
+    }
     Hide(1);
 }
 
@@ -190,6 +212,66 @@ void CPlanetDetailsWnd::LoadLayout() {
         SetFieldFormattedText(GetObjId(text), "");
     }
     m_stats = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Planet_Details_Stats_ListBox")));
+    m_preview = dynamic_cast<CSceneViewWnd*>(GetField(GetObjId("Planet_Details_Model_Window")));
+    if (m_preview != nullptr) {
+        m_preview->Show();
+        m_preview->SetupCamera();
+        m_preview->SetRotationSpeed(0.0f);
+        if (CStarbox* sky = CreateStarbox(m_preview->GetScene(), kPreviewSkyStars, kPreviewSkyNebulae, false)) {
+            m_preview->SetBackgroundNode(sky);
+            sky->Release();
+        }
+    }
+}
+
+void CPlanetDetailsWnd::ClearPreview() {
+    if (m_preview != nullptr) {
+        m_preview->ClearScene();
+    }
+    m_previewBuilt = false;
+}
+
+void CPlanetDetailsWnd::BuildPreviewScene() {
+    IScene* scene = m_preview != nullptr ? m_preview->GetScene() : nullptr;
+    if (scene == nullptr || m_planet == nullptr) {
+        return;
+    }
+    // The star stands off to one side, up and behind; the planet is lit from it.
+    gfx::Vec3 light{-1.0f, 0.0f, 0.0f};
+    if (const classStar* star = m_planet->GetStar()) {
+        const std::array<float, 4> c = star->GetStarColour();
+        if (CStarGraphic* graphic = CreatePlanetSceneStar(scene, *star, kPreviewStarSize, {c[0], c[1], c[2], c[3]})) {
+            const float side = RandomRange(0.0f, 100.0f) < 50.0f ? -0.5f : 2.0f;
+            const float x = RandomRange(25.0f, 30.0f) * side;
+            gfx::Matrix place;
+            gfx::MatrixTranslation(&place, x, 7.5f, 25.0f);
+            graphic->SetLocalTransform(&place);
+            m_preview->AddSceneNode(graphic, m_preview->GetBackgroundNode());
+            graphic->Release();
+            light = {-x, -7.5f, -15.0f};
+        }
+    }
+    PlanetSceneLook look;
+    look.radius = kPreviewPlanetRadius;
+    look.lightDirection = light;
+    if (ISceneNode* planet = CreatePlanetSceneGraphic(scene, *m_planet, look)) {
+        m_preview->SetLight({-1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
+        planet->SetName(m_planet->GetName().c_str());
+        gfx::Matrix turn;
+        gfx::MatrixRotationY(&turn, RandomRange(-std::numbers::pi_v<float>, std::numbers::pi_v<float>));
+        planet->SetLocalTransform(&turn);
+        m_preview->AddSceneNode(planet, m_preview->GetBackgroundNode());
+        planet->Release();
+    }
+    // The view keeps the orbit camera SetupCamera aimed at the origin: a fixed eye and direction on
+    // that camera smears the star box's points into streaks.
+    if (ISceneNode* root = scene->GetRoot()) {
+        CBoundBox everything;
+        everything.Set({-kPreviewSceneExtent, -kPreviewSceneExtent, -kPreviewSceneExtent},
+                       {kPreviewSceneExtent, kPreviewSceneExtent, kPreviewSceneExtent});
+        root->SetLocalBounds(&everything);
+    }
+    m_previewBuilt = true;
 }
 
 void CPlanetDetailsWnd::ShowPlanet(classPlanet* planet, bool refresh) {
@@ -210,7 +292,7 @@ void CPlanetDetailsWnd::ShowPlanet(classPlanet* planet, bool refresh) {
         if (!m_created) {
             Create();
         }
-        // The planet's preview scene comes with the map view's scene view window.
+        ClearPreview();
         Refresh();
     }
 }
@@ -236,6 +318,9 @@ void CPlanetDetailsWnd::ApplyTint() {
 
 void CPlanetDetailsWnd::Refresh() {
     RefreshContents();
+    if (!m_previewBuilt) {
+        BuildPreviewScene();
+    }
     SetFieldDisabled(GetObjId("Planet_Details_Homeworld_Button"), 1, 1);
     const bool own = m_planet != nullptr && m_planet->GetOwner() == g_currentPlayer;
     SetFieldDisabled(GetObjId("Planet_Details_Gov_Button"), own ? 0 : 1, 1);
@@ -509,10 +594,12 @@ int32_t CPlanetDetailsWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /
         galaxy->PlayAlignmentClick(2);
     }
     if (is("Planet_Details_Done_Button")) {
+        ClearPreview();
         Hide(1);
         SwitchMainPanel(m_returnPanelMode);
         PlanetScreens().RefreshVisiblePlanetScreens();
     } else if (is("Planet_Details_Back_Button")) {
+        ClearPreview();
         if (CPlanetWnd* colonyScreen = GetPlanetScreen(); colonyScreen != nullptr && m_planet != nullptr) {
             if (m_planet != colonyScreen->GetPlanet()) {
                 colonyScreen->SetPlanet(m_planet);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class CSceneViewWnd;
 class classColony;
 class classPlanet;
 
@@ -49,6 +50,8 @@ public:
 
     uint32_t Id(const char* name) const { return GetObjId(name); }
     CCustomListBox* GetStatList() const { return m_stats; }
+    CSceneViewWnd* GetPreview() const { return m_preview; }
+    bool IsPreviewBuilt() const { return m_previewBuilt; }
     const std::vector<std::string>& GetSoundsPlayed() const { return m_sounds; }
 
 private:
@@ -58,11 +61,17 @@ private:
     void ShowBonuses(classColony* colony);
     void ShowDescription(classPlanet* planet, classColony* colony);
     void SortBy(uint8_t& toggle, const CCustomListBox::EntryComparison& comparison);
+    // The preview: the shown planet with its star, in the preview's own scene; built once after
+    // each clearing.
+    void BuildPreviewScene();
+    void ClearPreview();
 
     bool m_created = false;
     int32_t m_planetId = -1;
     classPlanet* m_planet = nullptr;
     CCustomListBox* m_stats = nullptr;
+    CSceneViewWnd* m_preview = nullptr;
+    bool m_previewBuilt = false;
     std::vector<classPlanet*> m_allPlanets;
     std::vector<classPlanet*> m_playerPlanets;
     std::vector<EditFieldDef> m_rowLayout;

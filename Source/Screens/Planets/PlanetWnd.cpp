@@ -9,8 +9,11 @@
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Graphics/PlanetSceneGraphic.h"
+#include "MapView/ModelViewWindow.h"
 #include "MapView/Planet3DWindow.h"
 #include "Platform/Os/Paths.h"
+#include "Rendra/SceneNode.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetSurface.h"
@@ -37,6 +40,9 @@ namespace {
 CPlanetWnd* g_planetScreen = nullptr;
 
 constexpr uint32_t kMapWindowType = 10000;
+constexpr uint32_t kModelViewType = 10001;
+// The planet model turns slowly against the map's sense.
+constexpr float kPlanetModelSpin = -0.0001f;
 constexpr int32_t kKeyNextPlanet = 256;
 constexpr int32_t kKeyPreviousPlanet = 257;
 constexpr int32_t kKeyDemolishOrRemove = 258;
@@ -157,6 +163,7 @@ CPlanetWnd::CPlanetWnd(MWin* parent) : classEditFieldWin(parent) {
     }
     if (MWinEditFields* controls = GetControlSet()) {
         controls->RegisterCustomType(kMapWindowType, &MakePlanetMapWindow, nullptr, nullptr, "MapWindow");
+        controls->RegisterCustomType(kModelViewType, &CreateModelViewControl, nullptr, nullptr, "ModelViewWind");
     }
     SetName("PlanetWnd");
 }
@@ -195,6 +202,11 @@ void CPlanetWnd::LoadLayout() {
         SetFieldText(GetObjId(caption[0]), PlanetText(caption[1]).c_str());
     }
     m_surfaceWindow = dynamic_cast<CPlanet3DWindow*>(GetField(GetObjId("Planet_Map_Window")));
+    m_modelView = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("Planet_Modle_View")));
+    if (m_modelView != nullptr) {
+        m_modelView->SetupCamera();
+        m_modelView->SetRotationSpeed(kPlanetModelSpin);
+    }
     m_queueList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Planet_Queue_ListBox")));
     m_projectList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Planet_Parts_ListBox")));
     m_statList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("Planet_Improvment_List")));
@@ -380,8 +392,7 @@ void CPlanetWnd::RefreshPanels(bool keepSelection) {
     }
 }
 
-void CPlanetWnd::RefreshPlanet(bool keepSelection, bool /*updateModel*/, bool resetSurfaceWindow,
-                               bool rebuildOnlyEmpty) {
+void CPlanetWnd::RefreshPlanet(bool keepSelection, bool updateModel, bool resetSurfaceWindow, bool rebuildOnlyEmpty) {
     if (m_planet == nullptr) {
         return;
     }
@@ -389,7 +400,9 @@ void CPlanetWnd::RefreshPlanet(bool keepSelection, bool /*updateModel*/, bool re
     m_refreshNeeded = false;
     classGalaxy* galaxy = GetGalaxy();
     m_refreshTurn = galaxy != nullptr ? galaxy->turn : 0;
-    // The planet's model view comes with the map view's planet graphics for this window.
+    if (updateModel) {
+        ShowPlanetModel();
+    }
     classColony* colony = m_planet->GetColony();
     if (colony != nullptr) {
         colony->GetApproval();
@@ -436,6 +449,22 @@ void CPlanetWnd::RefreshPlanet(bool keepSelection, bool /*updateModel*/, bool re
     ShowShipyardStatus();
     ShowShieldIcon(m_planet->HasDefenses() == 1);
     ShowPlanetTypeIcon();
+}
+
+void CPlanetWnd::ShowPlanetModel() {
+    if (m_modelView == nullptr) {
+        return;
+    }
+    // The planet alone, as the map draws it, in the view's own scene.
+    PlanetSceneLook look;
+    look.moonAndRing = false;
+    if (ISceneNode* graphic = CreatePlanetSceneGraphic(m_modelView->GetScene(), *m_planet, look)) {
+        m_modelView->SetModel(graphic);
+        graphic->Release();
+    } else {
+        m_modelView->RemoveModel();
+    }
+    m_modelView->Show();
 }
 
 void CPlanetWnd::ShowPlanetFigures(classColony* colony, int32_t owner) {
@@ -656,7 +685,13 @@ void CPlanetWnd::ShowTileHighlights() {
                 state.enabled = built;
             }
             if (m_surfaceWindow != nullptr) {
-                m_surfaceWindow->SetTileOverlayVisible(PlanetTileRef{x, y}, state.enabled);
+                const PlanetTileRef tile{x, y};
+                if (state.highlighted) {
+                    m_surfaceWindow->SetTileHighlight(tile, state.picture, state.colour);
+                } else {
+                    m_surfaceWindow->ClearTileHighlight(tile);
+                }
+                m_surfaceWindow->SetTileEnabled(tile, state.enabled);
             }
         }
     }

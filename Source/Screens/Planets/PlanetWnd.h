@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class CModelViewWindow;
 class CPlanet3DWindow;
 class CPlanetBuildQueueEntryWnd;
 class CPlanetImpDBRecord;
@@ -114,6 +115,7 @@ public:
     CCustomListBox* GetProjectList() const { return m_projectList; }
     CCustomListBox* GetStatList() const { return m_statList; }
     CPlanet3DWindow* GetSurfaceWindow() const { return m_surfaceWindow; }
+    CModelViewWindow* GetModelView() const { return m_modelView; }
     const std::vector<PlanetTileState>& GetTileStates() const { return m_tileStates; }
     const PlanetTileState* GetTileState(int32_t x, int32_t y) const;
     const std::vector<int32_t>& GetPlanetHistory() const { return m_history; }
@@ -131,6 +133,7 @@ private:
     void OnListActivated(CCustomListBoxEntry* entry);
     int32_t OnListDoubleClicked(CCustomListBoxEntry* entry);
     void ShowPlanetFigures(classColony* colony, int32_t owner);
+    void ShowPlanetModel();
     void ShowTileHighlights();
     void ShowPlanetTypeIcon();
     void ShowShieldIcon(bool shown);
@@ -151,6 +154,7 @@ private:
     bool m_created = false;
     bool m_agentOnTile = false;
     CPlanet3DWindow* m_surfaceWindow = nullptr;
+    CModelViewWindow* m_modelView = nullptr;
     CCustomListBox* m_queueList = nullptr;
     CCustomListBox* m_projectList = nullptr;
     CCustomListBox* m_statList = nullptr;

@@ -6,12 +6,17 @@
 #include "Foundation/DebugLog.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Graphics/GraphicsUtilities.h"
+#include "Graphics/OffscreenScene.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetSurface.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
 #include "Screens/Planets/PurchaseWnd.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Platform/Gfx/Device.h"
+#include "Platform/Gfx/Texture.h"
+#include "Window/AppHooks.h"
 #include "Window/ListBoxWin.h"
 #include "Window/WindowEvents.h"
 
@@ -24,6 +29,11 @@ CQuickProjectWnd* g_quickProjectDialog = nullptr;
 const char* const kQuickTexts = "QuickProjectWnd";
 constexpr int32_t kQuickFilters = 3;
 constexpr int32_t kNothingToBuild = -1;
+// The chosen design's picture: its side in pixels and its name in the picture frame.
+constexpr uint32_t kIconSide = 128;
+constexpr const char* kIconName = "QuickProjectWnd_HighResIcon";
+// The design's second colour, as the design lists draw it.
+constexpr uint32_t kIconSecondColour = 0xFFD0D0D0u;
 const char* const kQuickAttackKinds[] = {"Mass", "Beam", "Missile"};
 const char* const kQuickDefenseKinds[] = {"Armor", "Shield", "Point"};
 
@@ -63,6 +73,7 @@ CQuickProjectWnd::CQuickProjectWnd(MWin* parent) : classEditFieldWin(parent) {
 }
 
 CQuickProjectWnd::~CQuickProjectWnd() {
+    ReleaseIconTexture();
     if (g_quickProjectDialog == this) {
         g_quickProjectDialog = nullptr;
     }
@@ -135,6 +146,8 @@ void CQuickProjectWnd::ApplyTint() {
     SetTint(GetInterfaceColor());
     SetTintPending(0);
     m_rememberedDesign = -1;
+    // A new game's designs: the picture is drawn again for the first one shown.
+    m_drawnDesign = nullptr;
 }
 
 void CQuickProjectWnd::Refresh() {
@@ -239,6 +252,52 @@ void CQuickProjectWnd::FillImprovementList() {
     }
 }
 
+void CQuickProjectWnd::ReleaseIconTexture() {
+    if (m_iconTexture != nullptr) {
+        m_iconTexture->Release();
+        m_iconTexture = nullptr;
+    }
+    m_drawnDesign = nullptr;
+}
+
+void CQuickProjectWnd::OnLostDevice() {
+    ReleaseIconTexture();
+    if (m_created) {
+        SetPictureFrame(GetObjId("QuickProject_Picture"), "");
+    }
+    classEditFieldWin::OnLostDevice();
+}
+
+void CQuickProjectWnd::OnResetDevice() {
+    classEditFieldWin::OnResetDevice();
+    if (m_created) {
+        Refresh();
+    }
+}
+
+void CQuickProjectWnd::ShowDesignPicture(const classShipTypes& design) {
+    gfx::Device* device = GetAppHooks() != nullptr ? GetAppHooks()->GetDevice() : nullptr;
+    if (m_iconTexture == nullptr && device != nullptr &&
+        gfx::Failed(device->CreateTexture(kIconSide, kIconSide, 1, gfx::usage::RenderTarget, gfx::Format::A8R8G8B8,
+                                          gfx::Pool::Default, &m_iconTexture))) {
+        m_iconTexture = nullptr;
+    }
+    if (m_iconTexture == nullptr) {
+        DebugMessage("Failed to create high-res icon texture");
+        return;
+    }
+    // Drawn once per design, in the current player's ship style and colour.
+    if (&design != m_drawnDesign) {
+        classGalaxy* galaxy = GetGalaxy();
+        classCivilization* player = galaxy != nullptr ? galaxy->GetCivilization(g_currentPlayer) : nullptr;
+        const char* style = player != nullptr ? player->GetShipStylePrefix() : nullptr;
+        RenderShipDesignPicture(device, &design, style != nullptr ? style : "S0",
+                                CivilizationColour(g_currentPlayer).ToArgb(), kIconSecondColour, m_iconTexture);
+        m_drawnDesign = &design;
+    }
+    SetPictureFrameTexture(GetObjId("QuickProject_Picture"), kIconName, m_iconTexture, 1, 0);
+}
+
 void CQuickProjectWnd::ShowShipDetails(int32_t designId) {
     classGalaxy* galaxy = GetGalaxy();
     classShipTypes* design = galaxy != nullptr && designId != kNothingToBuild ? galaxy->FindShipTypeById(designId, false)
@@ -247,6 +306,7 @@ void CQuickProjectWnd::ShowShipDetails(int32_t designId) {
     if (design == nullptr) {
         SetFieldFormattedText(GetObjId("QuickProject_FText_Back"), "");
         SetPictureFrame(GetObjId("QuickProject_Picture"), "");
+        m_drawnDesign = nullptr;
         SetFieldText(GetObjId("QuickProject_Time_Title"), "");
         for (const char* kind : kQuickAttackKinds) {
             SetFieldText(GetObjId(QuickValueControl(kind).c_str()), "0");
@@ -259,7 +319,7 @@ void CQuickProjectWnd::ShowShipDetails(int32_t designId) {
         }
         return;
     }
-    // The design's rendered picture comes with the map view's ship images.
+    ShowDesignPicture(*design);
     int32_t weeks = 0;
     if (colony != nullptr) {
         const int32_t invested = colony->shipProgress;

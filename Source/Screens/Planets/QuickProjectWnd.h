@@ -11,6 +11,11 @@
 
 class ListBoxWin;
 class classPlanet;
+class classShipTypes;
+
+namespace gfx {
+class Texture;
+} // namespace gfx
 
 class CQuickProjectWnd : public classEditFieldWin {
 public:
@@ -23,6 +28,8 @@ public:
     void Show() override;
     void Refresh() override;
     void ApplyTint() override;
+    void OnLostDevice() override;
+    void OnResetDevice() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
     void SetMode(int32_t mode) { m_mode = mode; }
@@ -39,6 +46,10 @@ public:
     int32_t GetFilter() const { return m_filter; }
     int32_t GetRememberedDesign() const { return m_rememberedDesign; }
     ListBoxWin* GetList() const { return m_list; }
+    // The picture of the chosen design (null before the first one or after a device loss) and the
+    // design last drawn into it.
+    gfx::Texture* GetIconTexture() const { return m_iconTexture; }
+    const classShipTypes* GetDrawnDesign() const { return m_drawnDesign; }
 
 private:
     void LoadLayout();
@@ -46,6 +57,8 @@ private:
     void FillImprovementList();
     void OnItemPicked(int32_t value);
     void CloseAndRefresh();
+    void ShowDesignPicture(const classShipTypes& design);
+    void ReleaseIconTexture();
 
     bool m_created = false;
     int32_t m_mode = kModeImprovements;
@@ -53,6 +66,8 @@ private:
     ListBoxWin* m_list = nullptr;
     int32_t m_filter = 0;
     int32_t m_rememberedDesign = -1;
+    gfx::Texture* m_iconTexture = nullptr;
+    const classShipTypes* m_drawnDesign = nullptr;
 };
 
 // The one quick project dialog, null before it is made.

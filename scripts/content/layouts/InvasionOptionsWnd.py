@@ -9,7 +9,7 @@ from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_
 
 PACKAGE = "InvasionOptionsWnd"
 SCREEN = "CInvasionOptionsWnd"
-CUSTOM = []
+CUSTOM = ["ModelViewWindow"]
 REQUIRED = ["Invasion_Window_Back", "Invasion_Options_Listbox_back", "Invasion_Attack_Button", "Invasion_Cancel_Button",
             "Invasion_Window_Title", "Invasion_List_Title", "Invasion_Title", "Invasion_Name_Left_Title",
             "Invasion_Name_Right_Title", "Invasion_Logo_Left_Picture", "Invasion_Logo_Right_Picture",
@@ -53,12 +53,12 @@ OBJECTS = [
     *label("Invasion_Title", BACK, 16, 44, W - 32, 26, size=-13, colour=TEXT_SECONDARY),
     *side("Invasion_Attacking_Race", 16, "Invasion_Attacking_Title", "Invasion_Name_Left_Title",
           "Invasion_Logo_Left_Picture", "Invasion_Attacking_Map_Icon", "Invasion_Left_FText"),
-    obj("Invasion_Attacking_Desplay_Image", "Invasion_Attacking_Race_Back", "Frame", x=12, y=150, w=SIDE_W - 24, h=68,
-        no_image=True),
+    obj("Invasion_Attacking_Desplay_Image", "Invasion_Attacking_Race_Back", "ModelViewWindow", x=12, y=150,
+        w=SIDE_W - 24, h=68),
     *side("Invasion_Defending_Race", W - 16 - SIDE_W, "Invasion_Defending_Title", "Invasion_Name_Right_Title",
           "Invasion_Logo_Right_Picture", "Invasion_Defending_Map_Icon", "Invasion_Rights_FText"),
-    obj("Invasion_Defending_Desplay_Image", "Invasion_Defending_Race_Back", "Frame", x=12, y=150, w=SIDE_W - 24,
-        h=68, no_image=True),
+    obj("Invasion_Defending_Desplay_Image", "Invasion_Defending_Race_Back", "ModelViewWindow", x=12, y=150,
+        w=SIDE_W - 24, h=68),
     obj("Invasion_Desplay_Area_Back", BACK, "Frame", x=16 + SIDE_W + 16, y=82, w=W - 2 * (SIDE_W + 32), h=230,
         states={"Mouse away": panel_look(W - 2 * (SIDE_W + 32), 230, inner=True)}),
     obj("Invasion_Planet_Texture_Frame", "Invasion_Desplay_Area_Back", "PictureFrame", x=(W - 2 * (SIDE_W + 32)) // 2 - 64,

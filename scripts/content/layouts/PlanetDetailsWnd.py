@@ -8,7 +8,7 @@ from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_
 
 PACKAGE = "PlanetDetailsWnd"
 SCREEN = "CPlanetDetailsWnd"
-CUSTOM = []
+CUSTOM = ["SceneViewWindow"]
 BUTTONS = ["Planet_Details_Previous_Button", "Planet_Details_Next_Button", "Planet_Details_Done_Button",
            "Planet_Details_Back_Button", "Planet_Details_Homeworld_Button", "Planet_Details_Rename_Button",
            "Planet_Details_Destroy_Button", "Planet_Details_Gov_Button", "Planet_Details_Stat_Name_Button",
@@ -54,8 +54,10 @@ OBJECTS = [
     obj("Planet_Details_Stats_ListBox", "Planet_Details_Screen_Background", "CustomListBox", x=16, y=140, w=LEFT_W,
         h=300, states={"Mouse away": panel_look(LEFT_W, 300, inner=True)}),
     *text_panel("Planet_Details_Discription_Title", "Planet_Details_Discription_Text", 16, 452, LEFT_W, 204),
-    obj("Planet_Details_Model_Window", "Planet_Details_Screen_Background", "Frame", x=LEFT_W + 32, y=28,
+    obj("Planet_Details_Model_Back", "Planet_Details_Screen_Background", "Frame", x=LEFT_W + 32, y=28,
         w=W - LEFT_W - 48, h=230, states={"Mouse away": panel_look(W - LEFT_W - 48, 230, inner=True)}),
+    obj("Planet_Details_Model_Window", "Planet_Details_Model_Back", "SceneViewWindow", x=2, y=2, w=W - LEFT_W - 52,
+        h=226),
     *text_panel("Planet_Details_Starbase_Title", "Planet_Details_Starbase_Text", LEFT_W + 32, 268, W - LEFT_W - 48,
                 110),
     *text_panel("Planet_Details_Events_Title", "Planet_Details_Events_Text", LEFT_W + 32, 404, W - LEFT_W - 48, 130),

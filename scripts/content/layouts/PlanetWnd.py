@@ -10,7 +10,7 @@ from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button
 
 PACKAGE = "PlanetWnd"
 SCREEN = "CPlanetWnd"
-CUSTOM = ["MapWindow"]
+CUSTOM = ["MapWindow", "ModelViewWind"]
 W, H = 1024, 768
 LEFT, MID, RIGHT = 12, 314, 726
 LEFT_W, MID_W, RIGHT_W = 290, 400, 286
@@ -66,8 +66,9 @@ OBJECTS = [
     obj("Planet_Shield_Icon", "Planet_Screen_Back", "PictureFrame", x=LEFT + LEFT_W - 56, y=34, w=24, h=24,
         tooltip="The planet has defences."),
     obj("Planet_Habitability_Icon", "Planet_Screen_Back", "PictureFrame", x=LEFT + LEFT_W - 28, y=34, w=24, h=24),
-    obj("Planet_Modle_View", "Planet_Screen_Back", "Frame", x=LEFT, y=82, w=LEFT_W, h=170,
+    obj("Planet_Modle_Back", "Planet_Screen_Back", "Frame", x=LEFT, y=82, w=LEFT_W, h=170,
         states={"Mouse away": panel_look(LEFT_W, 170, inner=True)}),
+    obj("Planet_Modle_View", "Planet_Modle_Back", "ModelViewWind", x=2, y=2, w=LEFT_W - 4, h=166),
 ]
 for n, (title, value) in enumerate(STAT_ROWS):
     y = 260 + n * 22

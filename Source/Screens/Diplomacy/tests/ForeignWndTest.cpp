@@ -14,6 +14,7 @@
 #include "Foundation/RuntimeRandom.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
+#include "Rendra/SceneNode.h"
 #include "Rules/DVIssue.h"
 #include "Rules/Topics.h"
 #include "Foundation/Helpers.h"
@@ -617,12 +618,16 @@ TEST_F(ForeignScreenTest, TheStatisticsPageShowsTheCapitalViewTributeAndEachKind
                             << values->GetLaidOutText();
     EXPECT_EQ(homeLabel, lineOf(*values, capital->GetName()));
     EXPECT_EQ(lineOf(*labels, GameString("ForeignStatsWnd", "Alignment")), homeLabel + 2);
-    // The capital's 3D view turns slowly; without the game's map view it holds no model.
+    // The capital's 3D view turns slowly and shows the capital, with or without the game's map view.
     CModelViewWindow* view = stats->GetPlanetView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->IsHiddenInTree(), 0);
     EXPECT_FLOAT_EQ(view->GetRotationSpeed(), 0.00005f);
-    EXPECT_EQ(view->GetModelNode(), nullptr);
+    ISceneNode* shown = view->GetModelNode();
+    EXPECT_NE(shown, nullptr);
+    if (shown != nullptr) {
+        shown->Release();
+    }
 
     Click(*stats, "Foreign_Stats_Button_2");
     EXPECT_EQ(stats->GetCategory(), 1);

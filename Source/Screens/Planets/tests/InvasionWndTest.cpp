@@ -6,6 +6,8 @@
 
 #include "Battles/Scenes/PresentationRandom.h"
 #include "Graphics/OverlayGraphic.h"
+#include "Graphics/PlanetoidGraphic.h"
+#include "MapView/ModelViewWindow.h"
 #include "MapView/Planet3DWindow.h"
 #include "Planets/PlanetSurface.h"
 #include "Rules/InvasionTactic.h"
@@ -102,6 +104,14 @@ TEST_F(InvasionScreenTest, TacticsAreListedByTechnologyAndDescribed) {
     EXPECT_EQ(CInvasionOptionsWnd::TacticPicture("Tactic_Shock"), "Gfx\\TacticImages\\Tactic_Shock.png");
     EXPECT_EQ(CInvasionOptionsWnd::TacticPicture("..\\..\\evil"), "");
     wnd.Show();
+    // The defending planet turns in its own model view.
+    ASSERT_NE(wnd.GetDefenderView(), nullptr);
+    ASSERT_NE(wnd.GetAttackerView(), nullptr);
+    ISceneNode* defended = wnd.GetDefenderView()->GetModelNode();
+    EXPECT_NE(dynamic_cast<CPlanetoidGraphic*>(defended), nullptr);
+    if (defended != nullptr) {
+        defended->Release();
+    }
     WriteShot(wnd, "InvasionOptionsWnd.png");
     EXPECT_FALSE(log.Contains("Cannot find OBJID"));
     EXPECT_FALSE(log.Contains("String Not Found"));

@@ -1,14 +1,24 @@
 // The planet details screen on its package: the ordinal suffixes, the ten statistics with their
 // ranks (equal quantities end reversed, a planet outside the player's colonies ranks last), nine
-// rows without a surface, the column headers' sort, the buttons, and the capital's stored name.
+// rows without a surface, the column headers' sort, the buttons, the capital's stored name, and the
+// preview of the planet with its star.
 #include "PlanetScreensTestSupport.h"
 
 #include "Screens/Planets/OrdinalSuffix.h"
 #include "Screens/Planets/PlanetDetailsStatsEntryWnd.h"
 #include "Screens/Planets/PlanetDetailsWnd.h"
+#include "Galaxy/Star.h"
+#include "Graphics/PlanetoidGraphic.h"
+#include "Graphics/StarGraphic.h"
+#include "MapView/ModelViewWindow.h"
+#include "Rendra/Scene.h"
+#include "Rendra/SceneNode.h"
+#include "Rules/StarType.h"
 #include "Rules/Topics.h"
 #include "Shell/MessageData.h"
 #include "Shell/PromptClasses.h"
+
+#include <cstring>
 
 namespace {
 
@@ -187,6 +197,58 @@ TEST_F(PlanetDetailsTest, AbandoningAHomeworldHandsTheCapitalOnAndLeavesTheWorld
     EXPECT_EQ(home->IsHomeworld(), 0);
     EXPECT_NE(second->IsHomeworld(), 0);
     EXPECT_EQ(civ->GetCapitalPlanet(0), second);
+}
+
+TEST_F(PlanetDetailsTest, ThePreviewShowsThePlanetWithItsStarAndIsBuiltAgainAfterEachClearing) {
+    classPlanet* planet = AddColony(3);
+    classPlanet* other = AddColony(4);
+    // Pictures the content ships.
+    planet->SetTextureFile("C03.png");
+    other->SetTextureFile("C05.png");
+    classStarType* type = galaxy->AddStarType("YellowStar");
+    std::strcpy(type->texture, "Gfx\\Stars\\YellowStar.png");
+    std::strcpy(type->halo, "Gfx\\Stars\\YellowStar_Halo.png");
+    auto* star = new classStar;
+    star->SetId(0);
+    star->SetStarType(static_cast<int32_t>(galaxy->starTypes.size()) - 1);
+    galaxy->stars[0] = star;
+    galaxy->starCount = 1;
+    planet->SetStarId(0);
+    CPlanetDetailsWnd& wnd = Details();
+    ASSERT_NE(wnd.GetPreview(), nullptr) << "the SceneViewWindow control is the preview";
+    // What the preview's scene holds under its root, by kind: the sky, stars and planets by name.
+    const auto holds = [&] {
+        std::vector<std::string> found;
+        // The star and planet hang under the star box.
+        ISceneNode* parent = wnd.GetPreview()->GetBackgroundNode();
+        for (int i = 0; parent != nullptr && i < parent->GetChildCount(); ++i) {
+            ISceneNode* child = parent->GetChild(i);
+            if (dynamic_cast<CStarGraphic*>(child) != nullptr) {
+                found.emplace_back("star");
+            } else if (auto* sphere = dynamic_cast<CPlanetoidGraphic*>(child)) {
+                found.push_back(std::string(child->GetName()) + ":" + sphere->GetTextureName());
+            }
+        }
+        return found;
+    };
+    wnd.ShowPlanet(planet, true);
+    wnd.Show();
+    EXPECT_TRUE(wnd.IsPreviewBuilt());
+    EXPECT_EQ(holds(), (std::vector<std::string>{"star", "Colony3:C03.png"}));
+    EXPECT_NE(wnd.GetPreview()->GetBackgroundNode(), nullptr) << "the star box";
+    WriteShot(wnd, "PlanetDetailsWnd_Preview.png");
+    // Refreshes keep the scene; another planet replaces it, without a star for a planet without one.
+    wnd.Refresh();
+    EXPECT_EQ(holds().size(), 2u);
+    wnd.ShowPlanet(other, true);
+    EXPECT_EQ(holds(), (std::vector<std::string>{"Colony4:C05.png"}));
+    EXPECT_NE(wnd.GetPreview()->GetBackgroundNode(), nullptr);
+    // Done clears it; the next showing builds it again.
+    Click(wnd, wnd.Id("Planet_Details_Done_Button"));
+    EXPECT_FALSE(wnd.IsPreviewBuilt());
+    EXPECT_TRUE(holds().empty());
+    wnd.Show();
+    EXPECT_EQ(holds(), (std::vector<std::string>{"Colony4:C05.png"}));
 }
 
 } // namespace

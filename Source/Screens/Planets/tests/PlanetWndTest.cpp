@@ -1,9 +1,13 @@
 // The colony management screen on its package with a colony of the human player: its figures and
 // tile query, the projects a tile takes, building into the queue with the weeks summed, buying the
-// queued improvement on a lease, the production focus, and a view-only planet.
+// queued improvement on a lease, the production focus, a view-only planet, and the planet's model
+// with the surface's highlights.
 #include "PlanetScreensTestSupport.h"
 
+#include "Graphics/PlanetoidGraphic.h"
+#include "MapView/ModelViewWindow.h"
 #include "MapView/Planet3DWindow.h"
+#include "Rendra/SceneNode.h"
 
 #include <algorithm>
 
@@ -184,6 +188,56 @@ TEST_F(PlanetScreenTest, TheHabitabilityIconShowsAnEnvironmentWorldOnly) {
     civ->GetPlanetClassOverlay(4, image, tip);
     EXPECT_TRUE(std::filesystem::exists(ContentDir() + "/" + PlanetScreenFileName(image))) << image;
     EXPECT_NE(tip.find(GameString("PlanetWnd", "Toxic")), std::string::npos) << tip;
+}
+
+TEST_F(PlanetScreenTest, ThePlanetTurnsInItsModelViewAndTheSurfaceHighlightsTheTilesOffered) {
+    classPlanet* planet = AddColony(3);
+    classPlanet* other = AddColony(4);
+    // Pictures the content ships.
+    planet->SetTextureFile("C03.png");
+    other->SetTextureFile("C05.png");
+    CPlanetSurface* surface = planet->GetSurface();
+    surface->SetTileLevel({5, 3}, -1);
+    surface->SetTileLevel({6, 3}, 2);
+    CPlanetWnd& wnd = Screen();
+    wnd.SetPlanet(planet);
+    wnd.Show();
+    const auto shownTexture = [&] {
+        ISceneNode* node = wnd.GetModelView() != nullptr ? wnd.GetModelView()->GetModelNode() : nullptr;
+        auto* sphere = dynamic_cast<CPlanetoidGraphic*>(node);
+        std::string name = sphere != nullptr ? sphere->GetTextureName() : std::string("(no planet)");
+        if (node != nullptr) {
+            node->Release();
+        }
+        return name;
+    };
+    ASSERT_NE(wnd.GetModelView(), nullptr) << "the ModelViewWind control is the model view";
+    EXPECT_EQ(shownTexture(), "C03.png");
+    EXPECT_FALSE(wnd.GetModelView()->IsHiddenInTree());
+
+    // A free usable tile is highlighted and offered; the colony's own tile shows its improvement;
+    // an unusable tile and one waiting for an enhancement are not offered.
+    CPlanet3DWindow* map = wnd.GetSurfaceWindow();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->HasTileHighlight({3, 2}));
+    EXPECT_TRUE(map->IsTileEnabled({3, 2}));
+    EXPECT_FALSE(map->HasTileHighlight({0, 0}));
+    EXPECT_TRUE(map->IsTileEnabled({0, 0}));
+    EXPECT_FALSE(map->IsTileEnabled({5, 3}));
+    EXPECT_TRUE(map->HasTileHighlight({6, 3}));
+    EXPECT_FALSE(map->IsTileEnabled({6, 3}));
+    WriteShot(wnd, "PlanetWnd_Model.png");
+
+    // A farm built on the tile takes the highlight's place.
+    Build(planet, "Farm", {3, 2});
+    wnd.RefreshPlanet(true, false, true, false);
+    EXPECT_FALSE(map->HasTileHighlight({3, 2}));
+    EXPECT_TRUE(map->IsTileEnabled({3, 2}));
+
+    // The next planet brings its own model.
+    wnd.ShowNextPlanet();
+    EXPECT_EQ(wnd.GetPlanet(), other);
+    EXPECT_EQ(shownTexture(), "C05.png");
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // The quick project dialog on its package: the construction queue with a choice moving an
 // improvement to the front, the ship designs under the three filters with the entry for building
-// nothing, Cancel putting back the design of the showing (also after a pending tint), and Buy.
+// nothing, Cancel putting back the design of the showing (also after a pending tint), Buy, and the
+// chosen design's picture.
 #include "PlanetScreensTestSupport.h"
 
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Planets/QuickProjectWnd.h"
+#include "Platform/Gfx/Texture.h"
 #include "Window/ListBoxWin.h"
+#include "Window/PictureFrameWin.h"
 
 namespace {
 
@@ -146,6 +149,44 @@ TEST_F(QuickProjectTest, ShipsAreFilteredAndCancelPutsTheDesignBackAfterAPending
     colony->shipPurchased = 1;
     wnd.Show();
     EXPECT_NE(wnd.GetField(wnd.Id("QuickProject_Buy_Button"))->IsDisabled(), 0);
+}
+
+TEST_F(QuickProjectTest, TheChosenDesignIsDrawnOnceIntoTheDialogsOwnPicture) {
+    classPlanet* planet = AddColony(3);
+    planet->GetColony()->hasStarport = 1;
+    GiveShipStyle();
+    classShipTypes* scout = AddDesign("Scout", 1, 0);
+    classShipTypes* cruiser = AddDesign("Cruiser", 3, 0);
+    ASSERT_EQ(planet->GetColony()->BuildShipByName("Cruiser", 0), 1);
+    CQuickProjectWnd& wnd = Dialog();
+    wnd.SetPlanet(planet);
+    wnd.SetMode(CQuickProjectWnd::kModeShips);
+    wnd.Show();
+    const auto picture = [&] {
+        auto* frame = dynamic_cast<PictureFrameWin*>(wnd.GetField(wnd.Id("QuickProject_Picture")));
+        return frame != nullptr ? frame->GetImageName() : std::string("(no frame)");
+    };
+    ASSERT_NE(wnd.GetIconTexture(), nullptr);
+    EXPECT_EQ(wnd.GetIconTexture()->Width(), 128u);
+    EXPECT_EQ(wnd.GetDrawnDesign(), cruiser);
+    EXPECT_EQ(picture(), "QuickProjectWnd_HighResIcon");
+    gfx::Texture* texture = wnd.GetIconTexture();
+    Pick(wnd, 1);
+    EXPECT_EQ(wnd.GetDrawnDesign(), scout);
+    EXPECT_EQ(wnd.GetIconTexture(), texture) << "one texture, drawn again";
+    // Building nothing shows no picture; the next design is drawn again.
+    Pick(wnd, -1);
+    EXPECT_EQ(wnd.GetDrawnDesign(), nullptr);
+    EXPECT_EQ(picture(), "");
+    Pick(wnd, 1);
+    EXPECT_EQ(picture(), "QuickProjectWnd_HighResIcon");
+    // A lost device takes the texture; the reset draws the shown design into a new one.
+    wnd.OnLostDevice();
+    EXPECT_EQ(wnd.GetIconTexture(), nullptr);
+    EXPECT_EQ(wnd.GetDrawnDesign(), nullptr);
+    wnd.OnResetDevice();
+    EXPECT_NE(wnd.GetIconTexture(), nullptr);
+    EXPECT_EQ(picture(), "QuickProjectWnd_HighResIcon");
 }
 
 } // namespace
