@@ -1,16 +1,20 @@
 // The ranking service's login and ranking screens built from their packages, talking to the
 // online tests' ranking service through the client's download processes: the forced login, the
 // prefilled name, the error line of a refused login, the posting mode, the chosen character's
-// statistics, empire and medals, the choice of another character and Play.
+// statistics, empire and medals, the choice of another character and Play, and the loading screen
+// over a login until it ends (a time-out included).
 #include "FrontEndTestSupport.h"
 
 #include "Battles/TurnProcesses.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Online/LarkmoorClient.h"
+#include "Online/LarkmoorProcesses.h"
 #include "Online/RsaTextEncryptor.h"
 #include "Screens/FrontEnd/FrontEndScreens.h"
 #include "Screens/FrontEnd/LarkmoorWnd.h"
+#include "Screens/FrontEnd/LoadSaveWnd.h"
+#include "Screens/FrontEnd/LoadingScreen.h"
 #include "Shell/ShellOnlineHooks.h"
 #include "TestRankingService.h"
 #include "Window/ComboBoxWin.h"
@@ -104,7 +108,7 @@ TEST_F(LarkmoorWndTest, TheForcedLoginLeadsToTheFirstCharactersStatisticsAndMeda
 
     Click(*login, login->GetObjId("Larkmoor_Login_Login_Button"));
     ASSERT_NO_FATAL_FAILURE(AwaitLogin(*login));
-    EXPECT_EQ(login->GetResult(), kLarkmoorSuccess);
+    ASSERT_EQ(login->GetResult(), kLarkmoorSuccess) << capture.Text();
     EXPECT_FALSE(Shown(login));
     EXPECT_TRUE(Shown(ranking.get()));
     EXPECT_EQ(ranking->GetSelectedCharacter(), 11u);
@@ -128,7 +132,7 @@ TEST_F(LarkmoorWndTest, TheForcedLoginLeadsToTheFirstCharactersStatisticsAndMeda
 
 TEST_F(LarkmoorWndTest, ARefusedLoginStaysWithItsErrorLine) {
     CLarkmoorLoginWnd& login = LogIn("ana", "wrong");
-    EXPECT_EQ(login.GetResult(), kLarkmoorLoginRefused);
+    EXPECT_EQ(login.GetResult(), kLarkmoorLoginRefused) << capture.Text();
     EXPECT_TRUE(Shown(&login));
     EXPECT_FALSE(Shown(ranking.get()));
     EXPECT_EQ(login.GetDescriptionText(), GameString("LarkmoorLoginWnd", "ErrorLarkmoorLoginFailure"));
@@ -193,6 +197,39 @@ TEST_F(LarkmoorWndTest, AfterAPostTheRankingScreenShowsTheCharacterJustPlayed) {
     CLarkmoorLoginWnd* posting = ranking->GetLoginWnd(true);
     EXPECT_TRUE(Shown(posting));
     EXPECT_EQ(posting->GetDescriptionText(), GameString("LarkmoorLoginWnd", "EnterPassword"));
+    InstallFrontEndScreens(nullptr);
+}
+
+TEST_F(LarkmoorWndTest, TheLoadingScreenCoversALoginUntilItEndsAndATimeOutIsToldOnTheErrorLine) {
+    FrontEndScreensLink link;
+    InstallFrontEndScreens(&link);
+    link.CreateLoadingScreen();
+    // The service takes the key request and never answers it.
+    nettest::HttpReply silent;
+    silent.hang = true;
+    service.rawReplies["InitRequestData"] = silent;
+    ranking->ShowScreen(false, true);
+    CLarkmoorLoginWnd& login = *ranking->GetLoginWnd(false);
+    login.SetFieldText(login.GetObjId("Larkmoor_Login_Password_Value"), "s3cret");
+    Click(login, login.GetObjId("Larkmoor_Login_Login_Button"));
+    GameProcessManager().UpdateProcesses(16);
+    ASSERT_FALSE(link.IsLoadingScreenIdle()) << "the loading screen shows while the login runs";
+    CLoadSaveWnd* box = link.GetLoadingScreen()->GetWindow();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->IsHiddenInTree(), 0);
+    EXPECT_EQ(box->GetFieldText(box->GetObjId("Loading_Bottom_Title")),
+              GameString("LarkmoorConnectProgressDlg", "ConnectingTitle"));
+    WriteShot(*GetDesktopWindow(), "LarkmoorConnecting.png");
+
+    // Past the download's time limit the exchange is stopped: the screen goes and the login says so.
+    GameProcessManager().UpdateProcesses(CLarkmoorDownloadPlayerDataProcess::kTimeLimitMs + 1);
+    ASSERT_NO_FATAL_FAILURE(AwaitLogin(login));
+    EXPECT_EQ(login.GetResult(), kLarkmoorTimeout);
+    EXPECT_TRUE(link.IsLoadingScreenIdle());
+    EXPECT_FALSE(Shown(box));
+    EXPECT_TRUE(Shown(&login));
+    EXPECT_EQ(login.GetDescriptionText(), GameString("LarkmoorLoginWnd", "ErrorLarkmoorTimeout"));
+    link.DestroyLoadingScreen();
     InstallFrontEndScreens(nullptr);
 }
 
