@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -95,6 +96,9 @@ TEST_F(LarkmoorWndTest, TheForcedLoginLeadsToTheFirstCharactersStatisticsAndMeda
     GameFolders().Preferences().SetString("Larkmoor", "LastLoginName", "ana");
     ranking->ShowScreen(false, true);
     EXPECT_FALSE(Shown(ranking.get())) << "the login comes first";
+    // Showing the screens downloads nothing: a download of its own would run beside the login's on
+    // the one client, and its end would stop the login's transfer.
+    EXPECT_FALSE(GameProcessManager().HasProcesses());
     CLarkmoorLoginWnd* login = ranking->GetLoginWnd(false);
     ASSERT_NE(login, nullptr);
     EXPECT_TRUE(Shown(login));
@@ -126,6 +130,8 @@ TEST_F(LarkmoorWndTest, TheForcedLoginLeadsToTheFirstCharactersStatisticsAndMeda
     ASSERT_EQ(ranking->Medals().size(), 2u);
     EXPECT_EQ(ranking->Medals()[0]->GetTitle(), "Star of Vey");
     EXPECT_EQ(GameFolders().Preferences().GetString("Larkmoor", "LastLoginName", ""), "ana");
+    const std::vector<std::string> methods = service.Methods();
+    EXPECT_EQ(std::count(methods.begin(), methods.end(), "InitRequestData"), 1) << "one exchange";
     EXPECT_FALSE(capture.Contains("String Not Found")) << capture.Text();
     WriteShot(*ranking, "LarkmoorWnd.png");
 }
