@@ -1,9 +1,9 @@
 // The main game screen as the player sees it, at 1024 x 768 on the off-screen OpenGL device: a
 // seeded game, the screen from its packages with the galaxy map view and the minimap built over it,
-// the game's pictures and models through the resource manager, and ten information icons settled
-// on the right edge. One frame as the shell makes it: the screen's frame step, the processes, the
-// desktop drawn and presented. Run at a medium galaxy and at the largest standard one; the frame's
-// draw calls and the map's overlay quads are reported.
+// the game's pictures and models through the resource manager, the whole galaxy explored, the view
+// on the player's capital, and ten information icons settled on the right edge. One frame as the shell makes it: the
+// screen's frame step, the processes, the desktop drawn and presented. Run at a medium galaxy and at the largest
+// standard one; the frame's draw calls and the map's overlay quads are reported.
 #include "ScreenBenchSupport.h"
 
 #include "MapView/GameScreen.h"
@@ -13,10 +13,13 @@
 #include "MapView/MiniMap.h"
 
 #include "Battles/TurnProcesses.h"
+#include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelServices.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
 #include "TestSupport/ComputerTestGame.h"
 #include "Window/EventRouting.h"
 #include "Window/FontManager.h"
@@ -72,11 +75,35 @@ struct GameScreenBenchScope {
         }
         GameStrings().LoadFiles("Data/English/*.str");
 
+        // A game well under way: the player has explored the whole galaxy and sees all of it, so
+        // the map draws every planet, ship and star there is.
+        if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
+            CSensorGrid& sensors = mapper->GetSensorGrid();
+            const auto sectors = static_cast<int32_t>(mapper->GetSectorsAcross());
+            const auto tiles = static_cast<int32_t>(mapper->GetTilesPerSectorAcross()) * sectors;
+            for (int32_t sy = 0; sy < sectors; ++sy) {
+                for (int32_t sx = 0; sx < sectors; ++sx) {
+                    sensors.SetSectorExplored(sx, sy, true);
+                }
+            }
+            for (int32_t y = 0; y < tiles; ++y) {
+                for (int32_t x = 0; x < tiles; ++x) {
+                    sensors.SetCell(x, y, 1, 1);
+                }
+            }
+        }
         screen = std::make_unique<CGameScreen>(GetDesktopWindow());
         screen->CreateSprite(device.Get());
         screen->Create();
         screen->BuildGameMap(&game->Galaxy());
         screen->Show();
+        // The view opens on the player's capital, as a game begins.
+        if (classCivilization* civ = game->Galaxy().GetCivilization(0)) {
+            if (classPlanet* capital = civ->GetCapitalPlanet(0)) {
+                const Vec3 at = capital->GetPosition();
+                TheGalaxyMapViewHooks().ScrollMapToPoint(at.x, at.y, at.z, false);
+            }
+        }
         for (int32_t i = 0; i < kIcons; ++i) {
             InfoIconManager().AddIcon(new CDeclareWarIcon(screen.get(), "Bench icon " + std::to_string(i), 1 + i % 4));
         }
