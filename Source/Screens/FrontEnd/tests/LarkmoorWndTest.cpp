@@ -225,6 +225,8 @@ TEST_F(LarkmoorWndTest, TheLoadingScreenCoversALoginUntilItEndsAndATimeOutIsTold
     EXPECT_EQ(box->IsHiddenInTree(), 0);
     EXPECT_EQ(box->GetFieldText(box->GetObjId("Loading_Bottom_Title")),
               GameString("LarkmoorConnectProgressDlg", "ConnectingTitle"));
+    // Its texts draw through its own sprite here, as through the desktop's in the program.
+    ASSERT_EQ(box->CreateSprite(device.Get()), gfx::kOk);
     WriteShot(*GetDesktopWindow(), "LarkmoorConnecting.png");
 
     // Past the download's time limit the exchange is stopped: the screen goes and the login says so.
