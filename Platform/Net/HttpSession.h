@@ -52,11 +52,17 @@ struct Url {
 // kErrorUnsupportedScheme (anything but http and https). The out parts change only on success.
 uint32_t CrackUrl(std::string_view url, Url& out);
 
-// What every transfer of a session obeys: the largest reply it takes, and a flag that, once
-// set, stops a transfer in progress within about 50 ms (kErrorCancelled).
+// What every transfer of a session obeys: the largest reply it takes, a flag that, once set,
+// stops a transfer in progress within about 50 ms (kErrorCancelled), and how long it may take: a
+// peer that has not taken the connection within the connect time, or a request not answered whole
+// within the overall time, ends with kErrorTimeout. A game never waits on a silent server for
+// longer than that. An overall time of 0 is no limit; a connect time of 0 is the HTTP library's
+// own (five minutes).
 struct TransferLimits {
     size_t maxReplyBytes = 8u << 20;
     const std::atomic<bool>* cancel = nullptr;
+    uint32_t connectTimeoutMs = 15000;
+    uint32_t totalTimeoutMs = 60000;
 };
 
 class Connection;

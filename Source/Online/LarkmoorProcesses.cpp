@@ -119,7 +119,13 @@ void CLarkmoorDownloadPlayerDataProcess::Finish(bool timedOut) {
     m_finished = true;
     int32_t result = kLarkmoorFailure;
     if (m_thread) {
-        StopAndWait(m_thread.get(), m_client);
+        // A thread that has handed its result over is only left to return: a stop request would
+        // reach the client's next exchange, which may already be running on another process.
+        if (m_job->wake.IsPosted()) {
+            m_thread->Wait();
+        } else {
+            StopAndWait(m_thread.get(), m_client);
+        }
         uint32_t exitCode = m_thread->getExitCode();
         result = timedOut || exitCode == static_cast<uint32_t>(kLarkmoorThreadTimedOut)
                      ? kLarkmoorTimeout

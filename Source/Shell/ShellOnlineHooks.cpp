@@ -23,3 +23,12 @@ void ShellOnlineHooks::ShowRankingAfterPost() {
         QueueTitleScreen();
     }
 }
+
+void ShellOnlineHooks::ShowProgressBox(const std::string& text, const std::string& picture) {
+    FrontEndScreens().SetupLoadingScreen(text, picture, false, std::string(), false);
+    FrontEndScreens().ShowLoadingScreen();
+}
+
+void ShellOnlineHooks::HideProgressBox() {
+    FrontEndScreens().CloseLoadingScreen();
+}

@@ -1,9 +1,15 @@
 // The HTTP layer against a loopback server: addresses, posts on a kept connection, and the
-// failures a caller must be able to tell apart (refused, cancelled, too large, cut short).
+// failures a caller must be able to tell apart (refused, cancelled, timed out, too large, cut
+// short).
 #include "LoopbackHttpServer.h"
 #include "Platform/Net/HttpSession.h"
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -196,6 +202,50 @@ TEST(HttpSession, TheCancelFlagStopsAWaitingTransfer) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
     // A set flag refuses the next transfer at once.
     EXPECT_EQ(PostOnce(*connection, "/", "body", reply), kErrorCancelled);
+}
+
+TEST(HttpSession, ASilentServerAndAConnectionNeverTakenEndInATimeout) {
+    // A server that takes the request and never answers: the overall limit ends the wait.
+    LoopbackHttpServer server([](const HttpRequest&) {
+        HttpReply reply;
+        reply.hang = true;
+        return reply;
+    });
+    Url url;
+    ASSERT_EQ(CrackUrl(server.Url(), url), kOk);
+    Session session("agent");
+    TransferLimits limits;
+    limits.totalTimeoutMs = 300;
+    session.SetLimits(limits);
+    uint32_t error = 1;
+    auto connection = session.Connect(url, error);
+    std::string reply;
+    EXPECT_EQ(PostOnce(*connection, "/", "body", reply), kErrorTimeout);
+    EXPECT_EQ(server.GetRequests().size(), 1u);
+
+    // A listener whose queue is full drops every further handshake: the connect limit ends it,
+    // with no overall limit set.
+    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    // One connection fills a queue of length 0; it is never accepted.
+    int filler = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    Url full;
+    ASSERT_EQ(CrackUrl("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/", full), kOk);
+    limits.totalTimeoutMs = 0;
+    limits.connectTimeoutMs = 300;
+    session.SetLimits(limits);
+    auto waiting = session.Connect(full, error);
+    EXPECT_EQ(PostOnce(*waiting, "/", "body", reply), kErrorTimeout);
+    ::close(filler);
+    ::close(listener);
 }
 
 TEST(HttpSession, HttpsIsSpokenToAnHttpsAddress) {

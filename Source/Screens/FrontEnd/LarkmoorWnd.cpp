@@ -355,7 +355,7 @@ void CLarkmoorWnd::ShowScreen(bool useGameModeCharacter, bool forceLogin) {
         }
         LarkmoorCredentials credentials;
         if (client->GetCredentials(credentials)) {
-            Refresh();
+            RefreshPlayerData();
             return;
         }
         Hide(1);
@@ -372,7 +372,7 @@ void CLarkmoorWnd::ShowScreen(bool useGameModeCharacter, bool forceLogin) {
     login->Show();
 }
 
-void CLarkmoorWnd::Refresh() {
+void CLarkmoorWnd::RefreshPlayerData() {
     LarkmoorClient* client = OnlineClient();
     // One download at a time: its process posts the event it was given.
     if (client == nullptr || m_update != nullptr) {
@@ -587,7 +587,7 @@ int32_t CLarkmoorWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
             Hide(1);
             QueueTitleScreen();
         } else if (control == GetObjId("Larkmoor_Refresh_Button")) {
-            Refresh();
+            RefreshPlayerData();
         } else if (control == GetObjId("Larkmoor_Change_Button")) {
             OpenLarkmoorPage("LarkmoorAddCharacter");
         } else if (control == GetObjId("Larkmoor_Manage_Button")) {

@@ -72,8 +72,9 @@ public:
     void ShowScreen(bool useGameModeCharacter, bool forceLogin);
     // The login screen of that mode, made on first use.
     CLarkmoorLoginWnd* GetLoginWnd(bool posting);
-    // Downloads the player data again.
-    void Refresh() override;
+    // Downloads the player data again. Not the window library's Refresh, which runs at every Show:
+    // a download started there would run beside the login's own on the one client.
+    void RefreshPlayerData();
     void OnUpdateDone();
     void PollUpdate();
     void FillCharacters(LarkmoorClient* client, bool useGameModeCharacter);

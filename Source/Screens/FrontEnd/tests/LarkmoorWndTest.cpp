@@ -1,16 +1,20 @@
 // The ranking service's login and ranking screens built from their packages, talking to the
 // online tests' ranking service through the client's download processes: the forced login, the
 // prefilled name, the error line of a refused login, the posting mode, the chosen character's
-// statistics, empire and medals, the choice of another character and Play.
+// statistics, empire and medals, the choice of another character and Play, and the loading screen
+// over a login until it ends (a time-out included).
 #include "FrontEndTestSupport.h"
 
 #include "Battles/TurnProcesses.h"
 #include "Foundation/IniSettings.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Online/LarkmoorClient.h"
+#include "Online/LarkmoorProcesses.h"
 #include "Online/RsaTextEncryptor.h"
 #include "Screens/FrontEnd/FrontEndScreens.h"
 #include "Screens/FrontEnd/LarkmoorWnd.h"
+#include "Screens/FrontEnd/LoadSaveWnd.h"
+#include "Screens/FrontEnd/LoadingScreen.h"
 #include "Shell/ShellOnlineHooks.h"
 #include "TestRankingService.h"
 #include "Window/ComboBoxWin.h"
@@ -18,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -91,6 +96,9 @@ TEST_F(LarkmoorWndTest, TheForcedLoginLeadsToTheFirstCharactersStatisticsAndMeda
     GameFolders().Preferences().SetString("Larkmoor", "LastLoginName", "ana");
     ranking->ShowScreen(false, true);
     EXPECT_FALSE(Shown(ranking.get())) << "the login comes first";
+    // Showing the screens downloads nothing: a download of its own would run beside the login's on
+    // the one client, and its end would stop the login's transfer.
+    EXPECT_FALSE(GameProcessManager().HasProcesses());
     CLarkmoorLoginWnd* login = ranking->GetLoginWnd(false);
     ASSERT_NE(login, nullptr);
     EXPECT_TRUE(Shown(login));
@@ -104,7 +112,7 @@ TEST_F(LarkmoorWndTest, TheForcedLoginLeadsToTheFirstCharactersStatisticsAndMeda
 
     Click(*login, login->GetObjId("Larkmoor_Login_Login_Button"));
     ASSERT_NO_FATAL_FAILURE(AwaitLogin(*login));
-    EXPECT_EQ(login->GetResult(), kLarkmoorSuccess);
+    ASSERT_EQ(login->GetResult(), kLarkmoorSuccess) << capture.Text();
     EXPECT_FALSE(Shown(login));
     EXPECT_TRUE(Shown(ranking.get()));
     EXPECT_EQ(ranking->GetSelectedCharacter(), 11u);
@@ -122,13 +130,15 @@ TEST_F(LarkmoorWndTest, TheForcedLoginLeadsToTheFirstCharactersStatisticsAndMeda
     ASSERT_EQ(ranking->Medals().size(), 2u);
     EXPECT_EQ(ranking->Medals()[0]->GetTitle(), "Star of Vey");
     EXPECT_EQ(GameFolders().Preferences().GetString("Larkmoor", "LastLoginName", ""), "ana");
+    const std::vector<std::string> methods = service.Methods();
+    EXPECT_EQ(std::count(methods.begin(), methods.end(), "InitRequestData"), 1) << "one exchange";
     EXPECT_FALSE(capture.Contains("String Not Found")) << capture.Text();
     WriteShot(*ranking, "LarkmoorWnd.png");
 }
 
 TEST_F(LarkmoorWndTest, ARefusedLoginStaysWithItsErrorLine) {
     CLarkmoorLoginWnd& login = LogIn("ana", "wrong");
-    EXPECT_EQ(login.GetResult(), kLarkmoorLoginRefused);
+    EXPECT_EQ(login.GetResult(), kLarkmoorLoginRefused) << capture.Text();
     EXPECT_TRUE(Shown(&login));
     EXPECT_FALSE(Shown(ranking.get()));
     EXPECT_EQ(login.GetDescriptionText(), GameString("LarkmoorLoginWnd", "ErrorLarkmoorLoginFailure"));
@@ -193,6 +203,41 @@ TEST_F(LarkmoorWndTest, AfterAPostTheRankingScreenShowsTheCharacterJustPlayed) {
     CLarkmoorLoginWnd* posting = ranking->GetLoginWnd(true);
     EXPECT_TRUE(Shown(posting));
     EXPECT_EQ(posting->GetDescriptionText(), GameString("LarkmoorLoginWnd", "EnterPassword"));
+    InstallFrontEndScreens(nullptr);
+}
+
+TEST_F(LarkmoorWndTest, TheLoadingScreenCoversALoginUntilItEndsAndATimeOutIsToldOnTheErrorLine) {
+    FrontEndScreensLink link;
+    InstallFrontEndScreens(&link);
+    link.CreateLoadingScreen();
+    // The service takes the key request and never answers it.
+    nettest::HttpReply silent;
+    silent.hang = true;
+    service.rawReplies["InitRequestData"] = silent;
+    ranking->ShowScreen(false, true);
+    CLarkmoorLoginWnd& login = *ranking->GetLoginWnd(false);
+    login.SetFieldText(login.GetObjId("Larkmoor_Login_Password_Value"), "s3cret");
+    Click(login, login.GetObjId("Larkmoor_Login_Login_Button"));
+    GameProcessManager().UpdateProcesses(16);
+    ASSERT_FALSE(link.IsLoadingScreenIdle()) << "the loading screen shows while the login runs";
+    CLoadSaveWnd* box = link.GetLoadingScreen()->GetWindow();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->IsHiddenInTree(), 0);
+    EXPECT_EQ(box->GetFieldText(box->GetObjId("Loading_Bottom_Title")),
+              GameString("LarkmoorConnectProgressDlg", "ConnectingTitle"));
+    // Its texts draw through its own sprite here, as through the desktop's in the program.
+    ASSERT_EQ(box->CreateSprite(device.Get()), gfx::kOk);
+    WriteShot(*GetDesktopWindow(), "LarkmoorConnecting.png");
+
+    // Past the download's time limit the exchange is stopped: the screen goes and the login says so.
+    GameProcessManager().UpdateProcesses(CLarkmoorDownloadPlayerDataProcess::kTimeLimitMs + 1);
+    ASSERT_NO_FATAL_FAILURE(AwaitLogin(login));
+    EXPECT_EQ(login.GetResult(), kLarkmoorTimeout);
+    EXPECT_TRUE(link.IsLoadingScreenIdle());
+    EXPECT_FALSE(Shown(box));
+    EXPECT_TRUE(Shown(&login));
+    EXPECT_EQ(login.GetDescriptionText(), GameString("LarkmoorLoginWnd", "ErrorLarkmoorTimeout"));
+    link.DestroyLoadingScreen();
     InstallFrontEndScreens(nullptr);
 }
 
