@@ -8,6 +8,7 @@
 #include "Foundation/SoundManager.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
+#include "Ships/Fleet.h"
 #include "Ships/StarShip.h"
 
 #include <algorithm>
@@ -113,10 +114,18 @@ void CEndFirstRoundProcess::Run() {
     BattleHooks().EndFleetBattleFirstRound();
 }
 
-void CDestroyShipProcess::Run() {
-    if (m_ship != nullptr) {
-        m_ship->Destroy(1);
+void DestroyBattleCasualty(classStarShip* ship) {
+    if (auto* fleet = dynamic_cast<CFleet*>(ship)) {
+        if (!fleet->IsDestroyed()) {
+            fleet->RemoveDeadShips();
+        }
+    } else if (ship != nullptr && !ship->IsDestroyed()) {
+        ship->Destroy(1);
     }
+}
+
+void CDestroyShipProcess::Run() {
+    DestroyBattleCasualty(m_ship);
 }
 
 void CPlaySoundProcess::Run() {

@@ -36,6 +36,10 @@ constexpr int32_t kBattleCameraWaitMs = 2000;
 
 // Releases the ship-move block, noting who did.
 void AllowShipMoving(const char* where);
+// A ship a shown battle killed leaves as it does after a battle settled at once: a fleet loses the
+// members the battle killed (disbanding when one or none is left) and is not itself counted as a
+// lost ship; any other ship is destroyed.
+void DestroyBattleCasualty(classStarShip* ship);
 // The map overlays' fade level (1 fully shown, the icons of the far map; 0 the near map's 3D
 // look), which multiplies their colours. The one state of the map overlays' zoom fade: the map
 // view's overlay alpha reads and writes it, and COverlayFadeProcess moves it.

@@ -511,11 +511,10 @@ public:
     // A computer player's alignment from its alignment score (above 60 good, 40-60 neutral, else evil).
     void ChooseAlignment();
     // The start of the turn's technology step while techsChanged is set (effects a completed research
-    // held back, or a computer player's colony with tiles to enhance): a computer player's alignment
-    // when it knows the alignment technology and has none, then the flag cleared. The enhancements
-    // of every own colony are not queued again here yet: with them, a game whose battles are shown
-    // parts from the same game with its battles settled at once (colony populations, a few turns
-    // after the last battle), though the queues they make are the same in both.
+    // held back, or a computer player's colony with tiles to enhance): every enhancing improvement
+    // whose technology the civilization knows is queued on each own colony (a tile already under
+    // that enhancement keeps it), a computer player's alignment is chosen when it knows the
+    // alignment technology and has none, then the flag is cleared.
     void ApplyPendingTechEffects();
     void MarkTechsOutsideDefaultTree();
     void CopyTechIntoTree(const classTech* tech);

@@ -43,6 +43,20 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
+// Every improvement that enhances tiles and whose technology the civilization has, queued again on
+// each own colony's tiles that can take it.
+void QueueKnownEnhancements(classCivilization& civ) {
+    classGalaxy* galaxy = GetGalaxy();
+    CPlanetImpDatabase* database = galaxy != nullptr ? galaxy->improvementDb : nullptr;
+    for (int32_t index = 0; database != nullptr && index < database->GetCount(); ++index) {
+        CPlanetImpDBRecord* record = database->GetRecordAt(index);
+        if (record != nullptr && record->GetInt("EnhanceLevel") > 0 &&
+            civ.HasTech(record->GetInt("TechRequirementID"))) {
+            ForEachOwnColony(civ.slotIndex, [record](classColony& colony) { colony.QueueEnhancementsOf(record); });
+        }
+    }
+}
+
 } // namespace
 
 // ------------------------------------------------------------------------------------------------
@@ -500,6 +514,7 @@ void classCivilization::ApplyPendingTechEffects() {
     if (techsChanged == 0) {
         return;
     }
+    QueueKnownEnhancements(*this);
     // A computer player that came by the alignment technology with its effects held back (a trade,
     // or technologies taken from another) chooses its alignment now, as a research of it would have.
     if (slotIndex != g_currentPlayer && alignmentKind == kAlignmentUndecided) {

@@ -1100,6 +1100,21 @@ public:
     int32_t handMovedThisTurn = 0;
     // The ship the driver is carrying out now.
     classStarShip* movingShip = nullptr;
+    // A pass over the computer players' move queue that a shown battle stopped: where it goes on once
+    // the battle has ended, so that the pass runs as it does when battles are settled at once (the
+    // ship that fought prepares its next move after the battle's outcome, the ships after it follow in
+    // the same pass). No ship: no pass waits.
+    struct ComputerMovePass {
+        classStarShip* ship = nullptr;
+        size_t index = 0;
+        size_t size = 0;
+        int32_t handled = 0;
+        int32_t stillMoving = 0;
+        bool animated = false;
+        // The stopped ship's move is prepared already: only the pass's count of it is left.
+        bool prepared = false;
+    };
+    ComputerMovePass stoppedMovePass;
     // The human player's ships given one destination together.
     std::deque<classStarShip*> groupOrderList;
     // The workers' passes run inline on the main thread (tests, headless games): same game, same seed.

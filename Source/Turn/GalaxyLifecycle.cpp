@@ -74,6 +74,7 @@ void classGalaxy::ClearGalaxySettings() {
     endTurnRequested = 0;
     handMovedThisTurn = 0;
     movingShip = nullptr;
+    stoppedMovePass = {};
     groupOrderList.clear();
     statisticsReady = 0;
     winnerSlot = -1;
@@ -198,6 +199,7 @@ void classGalaxy::KillGame() {
     shipIdsInUse.shrink_to_fit();
     moveQueue.clear();
     moveQueueB.clear();
+    stoppedMovePass = {};
     DisbandOrbitFleets();
     if (shipList) {
         shipList->DeleteAll();

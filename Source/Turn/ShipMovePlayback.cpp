@@ -115,6 +115,7 @@ void classGalaxy::RebuildMoveQueue() {
     }
     groupOrderList.clear();
     moveQueue.clear();
+    stoppedMovePass = {};
     std::deque<classStarShip*> autopilot;
     if (turnPhase == 0) {
         for (QVLinkedList* node = shipList; node != nullptr; node = node->GetNext()) {
@@ -321,79 +322,114 @@ void classGalaxy::ShowAttackView() {
     }
 }
 
+namespace {
+// One computer ship's step in a pass of the computer moves: shown on the map where the player
+// watches, carried out at once otherwise.
+void StepComputerShip(classStarShip& ship, const DriverOptions& options, float frameTime, bool& animated) {
+    if (!g_bPreventMoveShip && !g_computerTestGame && options.showShipBattles && !ship.CanTrade()) {
+        const XRObject* target = AttackTarget(ship, options.viewAttacks);
+        if (target != nullptr && (IsHuman(&ship) || IsHuman(target))) {
+            ScrollMapTo(*target);
+            ship.AnimateMove(frameTime);
+            animated = true;
+        }
+    }
+    if (animated || g_bPreventMoveShip) {
+        return;
+    }
+    if (options.watchEnemyShips) {
+        const bool hidden = ship.IsHidden(g_currentPlayer) != 0;
+        if (!hidden && !ship.bOnTradeRoute) {
+            SelectOnMap(&ship);
+        } else if (hidden && ship.IsSelected()) {
+            MapViewHooks().DeselectShip(&ship);
+        }
+    }
+    if (ship.CheckOnScreen(g_currentPlayer) == 0) {
+        if (ship.ExecuteMove() == 0) {
+            ship.ClearPath(true);
+        }
+    } else {
+        ship.AnimateMove(frameTime);
+    }
+}
+
+// Keeps a pass that a shown battle stopped at the ship at index, to go on once the battle ends.
+void StopMovePass(classGalaxy& galaxy, classGalaxy::ComputerMovePass pass, size_t index, classStarShip* ship,
+                  bool prepared) {
+    pass.index = index;
+    pass.ship = ship;
+    pass.prepared = prepared;
+    galaxy.stoppedMovePass = pass;
+    galaxy.movingShip = nullptr;
+}
+} // namespace
+
 int32_t classGalaxy::PlayComputerMoves(float frameTime) {
     const DriverOptions options = DriverOptions::Read();
-    const size_t size = moveQueue.size();
-    int32_t handled = 0;
-    int32_t stillMoving = 0;
-    bool animated = false;
-    for (size_t i = 0; i < size && i < moveQueue.size(); ++i) {
-        if (g_bPreventMoveShip) {
-            break;
-        }
-        classStarShip* ship = moveQueue[i];
-        movingShip = ship;
-        if (ship != nullptr && IsHuman(ship)) {
-            ship->nMovesLeft = 0;
-            continue;
-        }
-        if (ship == nullptr || !CanMoveOrIsUnderWay(*ship)) {
-            continue;
-        }
-        if (ship->GetOwner() != movingCivilization) {
-            if (handled > 0) {
+    // A pass a shown battle stopped goes on with the ship that fought; otherwise a new pass begins.
+    ComputerMovePass pass = stoppedMovePass;
+    stoppedMovePass = {};
+    if (pass.ship == nullptr) {
+        pass.size = moveQueue.size();
+    }
+    for (size_t i = pass.index; i < pass.size && i < moveQueue.size(); ++i) {
+        classStarShip* ship = pass.ship;
+        bool prepared = pass.prepared;
+        pass.ship = nullptr;
+        pass.prepared = false;
+        if (ship != nullptr) {
+            movingShip = ship;
+        } else {
+            if (g_bPreventMoveShip) {
                 break;
             }
-            movingCivilization = ship->GetOwner();
-        }
-        ++handled;
-        if (!g_bPreventMoveShip && !g_computerTestGame && options.showShipBattles && !ship->CanTrade()) {
-            const XRObject* target = AttackTarget(*ship, options.viewAttacks);
-            if (target != nullptr && (IsHuman(ship) || IsHuman(target))) {
-                ScrollMapTo(*target);
-                ship->AnimateMove(frameTime);
-                animated = true;
+            ship = moveQueue[i];
+            movingShip = ship;
+            if (ship != nullptr && IsHuman(ship)) {
+                ship->nMovesLeft = 0;
+                continue;
             }
-        }
-        if (!animated && !g_bPreventMoveShip) {
-            if (options.watchEnemyShips) {
-                const bool hidden = ship->IsHidden(g_currentPlayer) != 0;
-                if (!hidden && !ship->bOnTradeRoute) {
-                    SelectOnMap(ship);
-                } else if (hidden && ship->IsSelected()) {
-                    MapViewHooks().DeselectShip(ship);
+            if (ship == nullptr || !CanMoveOrIsUnderWay(*ship)) {
+                continue;
+            }
+            if (ship->GetOwner() != movingCivilization) {
+                if (pass.handled > 0) {
+                    break;
                 }
+                movingCivilization = ship->GetOwner();
             }
-            if (ship->CheckOnScreen(g_currentPlayer) == 0) {
-                if (ship->ExecuteMove() == 0) {
-                    ship->ClearPath(true);
-                }
-            } else {
-                ship->AnimateMove(frameTime);
-            }
+            ++pass.handled;
+            StepComputerShip(*ship, options, frameTime, pass.animated);
         }
-        if (ship->GetPathHead() == nullptr && ship->PrepareMove() == 1) {
+        // A battle the step started is shown: the ship prepares its next move once the battle's
+        // outcome is in, as it does after a battle settled at once.
+        if (!prepared && g_bPreventMoveShip) {
+            StopMovePass(*this, pass, i, ship, false);
+            return 1;
+        }
+        if (!prepared && ship->GetPathHead() == nullptr && ship->PrepareMove() == 1) {
             ship->nMovesLeft = 0;
             ship->ClearOrders(1);
         }
         if (g_bPreventMoveShip) {
-            movingShip = nullptr;
+            StopMovePass(*this, pass, i, ship, true);
             return 1;
         }
         if (!CanMoveOrIsUnderWay(*ship)) {
             moveQueue[i] = nullptr;
             movingShip = nullptr;
         } else {
-            ++stillMoving;
+            ++pass.stillMoving;
         }
         if (TurnHooks().IsPopupShowing() && !g_computerTestGame) {
             return 1;
         }
-        if (animated) {
+        if (pass.animated) {
             break;
         }
     }
-    if (stillMoving > 0) {
+    if (pass.stillMoving > 0) {
         return 1;
     }
     ++movingCivilization;
@@ -457,6 +493,11 @@ void classGalaxy::PlayerShipStep(float frameTime) {
 }
 
 int32_t classGalaxy::DriveShipMoves(float frameTime) {
+    // A pass of the computer moves that a shown battle stopped goes on first: nothing is chosen or
+    // prepared in between, as nothing is when the battle is settled at once.
+    if (turnPhase == 2 && stoppedMovePass.ship != nullptr) {
+        return PlayComputerMoves(frameTime);
+    }
     KeepOrReplaceMovingShip();
     TurnHooks().SetNextShipIndicator(HasNoShipAwaitingOrders() == 0);
     ShowAttackView();

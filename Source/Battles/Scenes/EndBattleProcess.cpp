@@ -70,8 +70,9 @@ void CEndBattleProcess::EndFleet(classStarShip* fleet) {
         apply.OnInitialize();
         damaged = true;
     }
-    // The members the battle killed leave now (a fleet left with one member or none is disbanded).
-    if (auto* asFleet = dynamic_cast<CFleet*>(fleet)) {
+    // The members the battle killed leave now (a fleet left with one member or none is disbanded),
+    // unless its death in the battle took them already.
+    if (auto* asFleet = dynamic_cast<CFleet*>(fleet); asFleet != nullptr && !asFleet->IsDestroyed()) {
         asFleet->RemoveDeadShips();
     }
     if (damaged && !fleet->IsDestroyed()) {

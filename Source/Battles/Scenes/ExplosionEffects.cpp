@@ -56,7 +56,7 @@ SmartPtr<CProcess> PlainDeath(classStarShip* ship, ISceneNode* node, bool destro
     if (destroyShip) {
         SmartPtr<CProcess> destroy(new (std::nothrow) CDestroyShipProcess(ship));
         if (!destroy) {
-            ship->Destroy(1);
+            DestroyBattleCasualty(ship);
         }
         return destroy;
     }

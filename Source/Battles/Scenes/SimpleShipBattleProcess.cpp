@@ -141,7 +141,7 @@ void CSimpleShipBattleProcess::OnInitialize() {
             if (effect) {
                 composite->Attach(effect);
             } else {
-                death.ship->Destroy(1);
+                DestroyBattleCasualty(death.ship);
             }
         }
         AppendToChain(battle);
@@ -150,7 +150,7 @@ void CSimpleShipBattleProcess::OnInitialize() {
         for (auto [dies, ship] :
              {std::pair{m_result.attackerDies, m_attacker}, std::pair{m_result.defenderDies, m_defender}}) {
             if (dies && ship != nullptr) {
-                ship->Destroy(1);
+                DestroyBattleCasualty(ship);
             }
         }
     }

@@ -126,3 +126,51 @@ TEST_F(PlanetTest, ChoosingNeutralReappliesTerraformingToEveryOwnColony) {
     EXPECT_EQ(notified(foreign), foreignBefore);
 }
 
+// The start of the turn's technology step while effects are held back: every enhancing improvement
+// whose technology the civilization knows is queued on its own colonies' tiles of that level (a
+// colony that enhances on its own); one of an unknown technology is not, another civilization's
+// colony is left alone, and a second pass with the flag set again keeps the projects under way.
+TEST_F(PlanetTest, HeldBackTechnologyEffectsQueueTheKnownEnhancementsOnOwnColonies) {
+    LoadImprovements(ImprovementXml("Soil", "<Cost>20</Cost><EnhanceLevel>1</EnhanceLevel><TechRequirementID>0"
+                                            "</TechRequirementID>") +
+                     ImprovementXml("Dome", "<Cost>40</Cost><EnhanceLevel>2</EnhanceLevel><TechRequirementID>1"
+                                            "</TechRequirementID>"));
+    classCivilization* civ = AddCiv(1);
+    CTechTree* tree = galaxy->FindOrAddGameTechTree("EnhanceTree");
+    civ->techTree = tree;
+    civ->ResizeTechProgress(2);
+    classPlanet* own = AddSurfacePlanet(0, 9, 1);
+    classPlanet* foreign = AddSurfacePlanet(1, 9, 2);
+    for (classPlanet* planet : {own, foreign}) {
+        CPlanetSurface* surface = planet->GetSurface();
+        for (int32_t x = 0; x < kSurfaceColumns; ++x) {
+            for (int32_t y = 0; y < kSurfaceRows; ++y) {
+                surface->SetTileLevel({x, y}, 0);
+            }
+        }
+        surface->SetTileLevel({0, 1}, 1);
+        surface->SetTileLevel({1, 1}, 1);
+        surface->SetTileLevel({2, 1}, 2);
+        galaxy->colonies[static_cast<size_t>(planet->GetId())]->autoEnhance = 1;
+    }
+    civ->techsChanged = 0;
+    civ->ApplyPendingTechEffects();
+    EXPECT_EQ(own->GetSurface()->GetQueueLength(), 0) << "nothing held back";
+
+    civ->techsChanged = 1;
+    civ->ApplyPendingTechEffects();
+    EXPECT_EQ(civ->techsChanged, 0);
+    CPlanetSurface* surface = own->GetSurface();
+    ASSERT_EQ(surface->GetQueueLength(), 2) << "the two level-1 tiles; the dome's technology is unknown";
+    EXPECT_EQ(surface->FindQueuedAt({2, 1}), nullptr);
+    EXPECT_EQ(foreign->GetSurface()->GetQueueLength(), 0);
+    IPlanetImprovement* first = surface->GetCurrentConstruction();
+    ASSERT_NE(first, nullptr);
+    surface->AddProduction(7);
+
+    civ->techsChanged = 1;
+    civ->ApplyPendingTechEffects();
+    EXPECT_EQ(surface->GetQueueLength(), 2);
+    EXPECT_EQ(surface->GetCurrentConstruction(), first);
+    EXPECT_EQ(first->GetProgress(), 7);
+}

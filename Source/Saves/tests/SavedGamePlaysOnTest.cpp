@@ -324,7 +324,9 @@ ComputerTestGameSetup GeneratedSetup(uint32_t seed, int32_t galaxySize, int32_t 
 // and plays on as the saved one (a fleet that has moved, the ship list's order and the explorers'
 // claims each parted them once; a colony's last built design, which follows its build name, parted
 // their images). (Seed 12: a game that has formed fleets by turn 60; fleets are formed less often
-// since the starting ships no longer gather on their own, and seed 8 no longer has one at turn 60.)
+// since the starting ships no longer gather on their own. Seed 8 formed none by turn 60 once the
+// start of the turn queued held-back enhancements again and ships built into orbit kept their
+// orders when leaving it.)
 TEST(SavedGamePlaysOn, SavingAGameWithFleetsAndMonstersChangesNothing) {
     ExpectSavedGamesPlayOn(GeneratedSetup(12, 1, 5), {60}, 10);
 }

@@ -1,7 +1,8 @@
 // A seeded game of computer players with every battle presented: the battles go through the
 // presentation hooks and are played out headless on scene nodes (volleys, deaths, the end step),
 // and the game comes out exactly as the same game with "BattleType" 0, where the model settles
-// each battle at once: the same main-stream draws, the same civilizations, planets and ships.
+// each battle at once: the same main-stream draws, the same civilizations, planets and ships, and
+// turn by turn the same saved image of the game.
 #include "Battles/BattleHooks.h"
 #include "Battles/BattlePresentation.h"
 #include "Battles/Scenes/PresentationRandom.h"
@@ -23,10 +24,16 @@
 #include "Graphics/ShipModelCache.h"
 #include "Rendra/ResourceManager.h"
 #include "Platform/Gfx/NullDevice.h"
+#include "Foundation/MemBuffer.h"
+#include "Foundation/MemPools.h"
+#include "Saves/SaveGameFormat.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <list>
 #include <vector>
@@ -133,9 +140,54 @@ private:
     std::vector<CShipGraphic*> m_ships;
 };
 
+// The game's saved image after one turn, section by section as hashes: the sections that hold the
+// game, from the fog of war on (the header's folders and time stamps differ between two runs of one
+// game; the end's checksum covers them).
+struct TurnImage {
+    int32_t turn = 0;
+    std::vector<std::pair<std::string, size_t>> sections;
+};
+
+TurnImage SaveTurnImage(classGalaxy& galaxy) {
+    constexpr uint32_t kImageCapacity = 4u << 20;
+    MemBuffer buffer(kImageCapacity, kImageCapacity, &GetMemPool(MemPool::UIGame));
+    EXPECT_TRUE(galaxy.BuildSaveImage(buffer));
+    const std::string_view image(reinterpret_cast<const char*>(buffer.GetDataPointer()), buffer.GetPosition());
+    using namespace savegame;
+    const char* names[] = {kFogOfWar,       kZoc,         kPlanets, kStars,    kAnomalies,   kResources, kCrystals,
+                           kAsteroidFields, kMiningBases, kCivs,    kColonies, kRallyPoints, kShips,     kFleets,
+                           kTurnEventLog,   kTreaties,    kEnd};
+    std::vector<size_t> starts;
+    for (const char* name : names) {
+        std::string field(kNameBytes, '\0');
+        std::memcpy(field.data(), name, std::strlen(name));
+        starts.push_back(image.find(field, starts.empty() ? 0 : starts.back()));
+    }
+    TurnImage turn{galaxy.turn, {}};
+    for (size_t i = 0; i + 1 < starts.size(); ++i) {
+        const bool found = starts[i] != std::string_view::npos && starts[i + 1] != std::string_view::npos;
+        turn.sections.emplace_back(
+            names[i], found ? std::hash<std::string_view>()(image.substr(starts[i], starts[i + 1] - starts[i])) : 0);
+    }
+    return turn;
+}
+
+// The first turn and section whose images differ; empty when every turn's images are the same.
+std::string FirstImageDifference(const std::vector<TurnImage>& expected, const std::vector<TurnImage>& actual) {
+    for (size_t t = 0; t < std::min(expected.size(), actual.size()); ++t) {
+        for (size_t i = 0; i < expected[t].sections.size() && i < actual[t].sections.size(); ++i) {
+            if (expected[t].sections[i] != actual[t].sections[i]) {
+                return "turn " + std::to_string(expected[t].turn) + ", section " + expected[t].sections[i].first;
+            }
+        }
+    }
+    return expected.size() == actual.size() ? std::string() : std::string("a different number of turns");
+}
+
 struct PlayedGame {
     std::string fingerprint;
     std::string ships;
+    std::vector<TurnImage> images;
     int32_t battles = 0;
     int32_t shown = 0;
     int32_t weaponFrames = 0;
@@ -227,8 +279,13 @@ PlayedGame Play(int32_t battleType, bool realGraphics = false) {
         }
     }
     SeedPresentationRandom(5);
-    for (int32_t turn = 40; turn <= 160; turn += 15) {
+    std::vector<TurnImage> images;
+    for (int32_t turn = 2; turn <= 175; ++turn) {
         EXPECT_TRUE(game.PlayUntilTurn(turn));
+        images.push_back(SaveTurnImage(galaxy));
+        if (turn < 40 || turn > 160 || (turn - 40) % 15 != 0) {
+            continue;
+        }
         // The battles come where the game's moves come: after the turn's start steps and the
         // computer players' planning, which would otherwise run while a battle shows and see its
         // dying ships alive.
@@ -237,12 +294,12 @@ PlayedGame Play(int32_t battleType, bool realGraphics = false) {
         }
         Engage(galaxy, 4);
     }
-    EXPECT_TRUE(game.PlayUntilTurn(175));
     // A presentation still running at the last turn plays out.
     for (int32_t frame = 0; frame < 2000 && g_bPreventMoveShip != 0; ++frame) {
         game.Frame();
     }
-    PlayedGame played{game.Fingerprint(), ShipDigest(galaxy), popups.battles, scenes.shown, scenes.weaponFrames};
+    PlayedGame played{game.Fingerprint(), ShipDigest(galaxy), std::move(images),
+                      popups.battles,     scenes.shown,       scenes.weaponFrames};
     EXPECT_EQ(g_bPreventMoveShip, 0) << "every presentation released the move block";
     manager.DeleteAllProcesses(true);
     return played;
@@ -258,6 +315,7 @@ TEST(PresentedGame, BattlesShownOnTheMapLeaveTheGameAsTheyFoundIt) {
     EXPECT_EQ(presented.battles, settled.battles);
     EXPECT_EQ(presented.fingerprint, settled.fingerprint);
     EXPECT_EQ(presented.ships, settled.ships);
+    EXPECT_EQ(FirstImageDifference(settled.images, presented.images), "");
 }
 
 TEST(PresentedGame, BattlesOnRealShipGraphicsLeaveTheGameAsTheyFoundIt) {
@@ -268,4 +326,5 @@ TEST(PresentedGame, BattlesOnRealShipGraphicsLeaveTheGameAsTheyFoundIt) {
     EXPECT_GT(presented.weaponFrames, 0) << "the battleships' weapons were found on their models";
     EXPECT_EQ(presented.fingerprint, settled.fingerprint);
     EXPECT_EQ(presented.ships, settled.ships);
+    EXPECT_EQ(FirstImageDifference(settled.images, presented.images), "");
 }
