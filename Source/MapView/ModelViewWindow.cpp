@@ -248,6 +248,9 @@ int32_t CModelViewWindow::SetModel(ISceneNode* node) {
     if (!m_colors.empty()) {
         SetModelColor(0, m_colors[0]);
     }
+    // The scene updates the bounds it culls by in its frame step only: step it without time, so
+    // that the first frame drawn before a tick does not cull the new model.
+    m_scene->FrameMove(0.0f);
     if (m_camera != nullptr && m_camera->IsSmoothing()) {
         m_camera->SetDistance(m_camera->GetMaxDistance() / 4, true);
     } else {

@@ -22,6 +22,7 @@
 #include "MapView/ModelViewWindow.h"
 #include "Platform/Gfx/GfxMath.h"
 #include "Rendra/BoundBox.h"
+#include "Rendra/Camera.h"
 #include "Rendra/Scene.h"
 #include "Shell/GovernorLink.h"
 #include "Shell/MessageCatalogue.h"
@@ -45,7 +46,11 @@ constexpr uint32_t kPreviewViewType = 12348;
 constexpr int32_t kPreviewSkyStars = 2000;
 constexpr int32_t kPreviewSkyNebulae = 50;
 constexpr float kPreviewStarSize = 2.0f;
-constexpr float kPreviewPlanetRadius = 10.0f;
+// As the map draws planets; the scene view's camera starts 100 away.
+constexpr float kPreviewPlanetRadius = 30.0f;
+// How far the preview's light comes from above and from the camera's side, against 1 from the side.
+constexpr float kPreviewLightRise = 0.5f;
+constexpr float kPreviewLightFront = 0.8f;
 constexpr float kPreviewSceneExtent = 10000.0f;
 
 const char* const kDetailsCaptions[] = {
@@ -236,31 +241,51 @@ void CPlanetDetailsWnd::BuildPreviewScene() {
     if (scene == nullptr || m_planet == nullptr) {
         return;
     }
-    // The star stands off to one side, up and behind; the planet is lit from it.
-    gfx::Vec3 light{-1.0f, 0.0f, 0.0f};
+    // The camera orbits the origin: its eye, its forward and right in the view.
+    gfx::Vec3 toEye{0.0f, 0.0f, -1.0f};
+    if (ICamera* camera = m_preview->GetCamera()) {
+        gfx::Vec3 eye;
+        camera->GetEyePoint(&eye);
+        if (gfx::Vec3Length(&eye) > 0.0f) {
+            gfx::Vec3Normalize(&toEye, &eye);
+        }
+    }
+    gfx::Vec3 right{-toEye.z, 0.0f, toEye.x};
+    if (gfx::Vec3Length(&right) > 0.0f) {
+        gfx::Vec3Normalize(&right, &right);
+    } else {
+        right = {1.0f, 0.0f, 0.0f};
+    }
+    // The star stands off to one side, up and behind, in the sky that follows the eye; the planet
+    // is lit from that side and a little from the front, so the half the camera sees shows its
+    // surface.
+    float side = -1.0f;
     if (const classStar* star = m_planet->GetStar()) {
         const std::array<float, 4> c = star->GetStarColour();
         if (CStarGraphic* graphic = CreatePlanetSceneStar(scene, *star, kPreviewStarSize, {c[0], c[1], c[2], c[3]})) {
-            const float side = RandomRange(0.0f, 100.0f) < 50.0f ? -0.5f : 2.0f;
-            const float x = RandomRange(25.0f, 30.0f) * side;
+            const float across = RandomRange(0.0f, 100.0f) < 50.0f ? -0.5f : 2.0f;
+            const gfx::Vec3 offset{RandomRange(25.0f, 30.0f) * across, 7.5f, 25.0f};
             gfx::Matrix place;
-            gfx::MatrixTranslation(&place, x, 7.5f, 25.0f);
+            gfx::MatrixTranslation(&place, offset.x, offset.y, offset.z);
             graphic->SetLocalTransform(&place);
             m_preview->AddSceneNode(graphic, m_preview->GetBackgroundNode());
             graphic->Release();
-            light = {-x, -7.5f, -15.0f};
+            side = gfx::Vec3Dot(&offset, &right) < 0.0f ? -1.0f : 1.0f;
         }
     }
+    gfx::Vec3 fromLight = right * side + gfx::Vec3(0.0f, kPreviewLightRise, 0.0f) + toEye * kPreviewLightFront;
+    gfx::Vec3Normalize(&fromLight, &fromLight);
     PlanetSceneLook look;
     look.radius = kPreviewPlanetRadius;
-    look.lightDirection = light;
+    look.lightDirection = -fromLight;
+    // The planet stands at the origin the camera looks at, under the root: the star box is moved to
+    // the eye at every tick, and what hangs under it is drawn around the eye.
     if (ISceneNode* planet = CreatePlanetSceneGraphic(scene, *m_planet, look)) {
-        m_preview->SetLight({-1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f});
         planet->SetName(m_planet->GetName().c_str());
         gfx::Matrix turn;
         gfx::MatrixRotationY(&turn, RandomRange(-std::numbers::pi_v<float>, std::numbers::pi_v<float>));
         planet->SetLocalTransform(&turn);
-        m_preview->AddSceneNode(planet, m_preview->GetBackgroundNode());
+        m_preview->AddSceneNode(planet, nullptr);
         planet->Release();
     }
     // The view keeps the orbit camera SetupCamera aimed at the origin: a fixed eye and direction on

@@ -9,10 +9,12 @@
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/Star.h"
 #include "Graphics/PlanetSceneGraphic.h"
 #include "MapView/ModelViewWindow.h"
 #include "MapView/Planet3DWindow.h"
 #include "Platform/Os/Paths.h"
+#include "Rendra/Camera.h"
 #include "Rendra/SceneNode.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetImpDatabase.h"
@@ -33,6 +35,7 @@
 #include "Window/WindowTreeSearch.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <strings.h>
 
@@ -455,9 +458,21 @@ void CPlanetWnd::ShowPlanetModel() {
     if (m_modelView == nullptr) {
         return;
     }
-    // The planet alone, as the map draws it, in the view's own scene.
+    // The planet alone, as the map draws it, in the view's own scene, in its star's light. The view
+    // lights its model itself. The light runs along the axis the camera turns about, so the camera
+    // sees the same lit share all the way round; its sign, taken from the eye's height, is the one
+    // that turns the lit side toward the eye as the view draws it (the other shows the night side).
     PlanetSceneLook look;
     look.moonAndRing = false;
+    if (ICamera* camera = m_modelView->GetCamera()) {
+        gfx::Vec3 eye;
+        camera->GetEyePoint(&eye);
+        look.lightDirection = {0.0f, eye.y < 0.0f ? -1.0f : 1.0f, 0.0f};
+    }
+    const classStar* star = m_planet->GetStar();
+    const std::array<float, 4> light =
+        star != nullptr ? star->GetLightColour() : std::array<float, 4>{1.0f, 1.0f, 1.0f, 1.0f};
+    m_modelView->SetLight(look.lightDirection, gfx::Color{light[0], light[1], light[2], light[3]});
     if (ISceneNode* graphic = CreatePlanetSceneGraphic(m_modelView->GetScene(), *m_planet, look)) {
         m_modelView->SetModel(graphic);
         graphic->Release();

@@ -216,16 +216,23 @@ TEST_F(PlanetDetailsTest, ThePreviewShowsThePlanetWithItsStarAndIsBuiltAgainAfte
     planet->SetStarId(0);
     CPlanetDetailsWnd& wnd = Details();
     ASSERT_NE(wnd.GetPreview(), nullptr) << "the SceneViewWindow control is the preview";
-    // What the preview's scene holds under its root, by kind: the sky, stars and planets by name.
+    // What the preview's scene holds, by kind: the star in the sky (under the star box, which
+    // follows the eye), the planet by name at the origin under the root, where the camera looks.
     const auto holds = [&] {
         std::vector<std::string> found;
-        // The star and planet hang under the star box.
-        ISceneNode* parent = wnd.GetPreview()->GetBackgroundNode();
-        for (int i = 0; parent != nullptr && i < parent->GetChildCount(); ++i) {
-            ISceneNode* child = parent->GetChild(i);
+        ISceneNode* sky = wnd.GetPreview()->GetBackgroundNode();
+        for (int i = 0; sky != nullptr && i < sky->GetChildCount(); ++i) {
+            ISceneNode* child = sky->GetChild(i);
             if (dynamic_cast<CStarGraphic*>(child) != nullptr) {
                 found.emplace_back("star");
-            } else if (auto* sphere = dynamic_cast<CPlanetoidGraphic*>(child)) {
+            } else if (dynamic_cast<CPlanetoidGraphic*>(child) != nullptr) {
+                found.emplace_back("planet in the sky");
+            }
+        }
+        ISceneNode* root = wnd.GetPreview()->GetScene()->GetRoot();
+        for (int i = 0; root != nullptr && i < root->GetChildCount(); ++i) {
+            ISceneNode* child = root->GetChild(i);
+            if (auto* sphere = dynamic_cast<CPlanetoidGraphic*>(child)) {
                 found.push_back(std::string(child->GetName()) + ":" + sphere->GetTextureName());
             }
         }

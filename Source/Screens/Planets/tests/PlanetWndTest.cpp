@@ -7,6 +7,7 @@
 #include "Graphics/PlanetoidGraphic.h"
 #include "MapView/ModelViewWindow.h"
 #include "MapView/Planet3DWindow.h"
+#include "Rendra/BoundBox.h"
 #include "Rendra/SceneNode.h"
 
 #include <algorithm>
@@ -214,6 +215,16 @@ TEST_F(PlanetScreenTest, ThePlanetTurnsInItsModelViewAndTheSurfaceHighlightsTheT
     ASSERT_NE(wnd.GetModelView(), nullptr) << "the ModelViewWind control is the model view";
     EXPECT_EQ(shownTexture(), "C03.png");
     EXPECT_FALSE(wnd.GetModelView()->IsHiddenInTree());
+    {
+        // Drawn from the first frame, before any tick: the bounds the scene culls by are current.
+        ISceneNode* model = wnd.GetModelView()->GetModelNode();
+        ASSERT_NE(model, nullptr);
+        EXPECT_FALSE(model->AreBoundsDirty());
+        CBoundBox bounds;
+        model->GetBounds(&bounds);
+        EXPECT_FALSE(bounds.IsEmpty());
+        model->Release();
+    }
 
     // A free usable tile is highlighted and offered; the colony's own tile shows its improvement;
     // an unusable tile and one waiting for an enhancement are not offered.
