@@ -316,6 +316,7 @@ void CCustomShipStyleWnd::PreviewEntry(CCustomShipStyleEntryWnd* entry) {
     } else if (m_preview != nullptr && m_preview->LoadShipModel(config.c_str(), true, design->isTemplate) != gfx::kOk) {
         m_preview->RemoveModel();
     }
+    LightDesignPreview(m_preview);
     if (entry->GetList() != m_styleList || m_available == nullptr) {
         return;
     }

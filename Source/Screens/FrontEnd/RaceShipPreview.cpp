@@ -6,6 +6,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Graphics/OffscreenScene.h"
 #include "Graphics/ShipGraphic.h"
+#include "Graphics/ShipGraphicFactories.h"
 #include "Graphics/Starbox.h"
 #include "MapView/ModelViewWindow.h"
 #include "Rendra/Camera.h"
@@ -19,6 +20,15 @@ namespace {
 // Radians per millisecond of the previews' automatic turn.
 constexpr float kPreviewTurnRate = 0.0002f;
 constexpr float kPreviewSmoothing = 0.3f;
+// The previews' white light from above; the style designer's designs also get a brighter ambient
+// than a ship's own (0.25), which leaves a design seen without a sky behind it nearly black.
+const gfx::Vec3 kPreviewLight(0.0f, -1.0f, 0.0f);
+const gfx::Color kDesignAmbient(0.6f, 0.6f, 0.6f, 1.0f);
+
+void LightDesign(ILitNode* lit) {
+    lit->SetLightDirection(&kPreviewLight);
+    lit->SetAmbientColor(&kDesignAmbient);
+}
 
 gfx::Color ChannelsOf(uint32_t argb) {
     return gfx::Color(static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
@@ -52,7 +62,7 @@ void SetUpRacePreview(CModelViewWindow* view, int32_t stars, int32_t nebulae) {
     view->Show();
     view->SetupCamera();
     view->SetRotationSpeed(kPreviewTurnRate);
-    view->SetLight(gfx::Vec3(0.0f, -1.0f, 0.0f), gfx::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    view->SetLight(kPreviewLight, gfx::Color(1.0f, 1.0f, 1.0f, 1.0f));
     if (ICamera* camera = view->GetCamera()) {
         camera->SetSmoothing(true, kPreviewSmoothing);
     }
@@ -131,15 +141,37 @@ std::string EnsureDesignThumbnail(const classShipTypes* design, const std::strin
     if (device == nullptr) {
         return {};
     }
-    LogoParts logo;
+    // Drawn here rather than through the plain configuration thumbnail so that the design is lit
+    // as the style designer's preview lights it.
+    COffscreenScene offscreen;
+    if (gfx::Failed(offscreen.Init(device, 0))) {
+        return {};
+    }
+    ShipGraphicFlags flags;
+    flags.shipTemplate = design->isTemplate != 0;
+    CShipGraphic* ship =
+        CreateShipGraphicFromConfig(offscreen.GetScene(), 0, 0, design->model.c_str(), prefix.c_str(), flags);
+    if (ship == nullptr) {
+        return {};
+    }
+    const gfx::Color first = ChannelsOf(colour0), second = ChannelsOf(colour1);
+    ship->SetColor(0, &first);
+    ship->SetColor(1, &second);
+    ship->SetCentered(true);
     if (race != nullptr && !race->logo.empty()) {
-        logo = SplitLogo(race->logo);
+        const LogoParts logo = SplitLogo(race->logo);
+        ship->SetCivLogo(logo.folder.c_str(), logo.name.c_str(), logo.extension.c_str());
+    }
+    LightDesign(ship);
+    gfx::Vec3 low, high;
+    if (ship->GetModelBounds(&low, &high)) {
+        CBoundBox bounds;
+        bounds.Set(low, high);
+        ship->SetLocalBounds(&bounds);
     }
     gfx::Texture* texture = nullptr;
-    const bool drawn = RenderShipConfigThumbnail(
-        device, design->model.c_str(), prefix.c_str(), colour0, colour1, false, &texture, design->isTemplate != 0,
-        logo.folder.empty() ? nullptr : logo.folder.c_str(), logo.name.empty() ? nullptr : logo.name.c_str(),
-        logo.extension.empty() ? nullptr : logo.extension.c_str());
+    const bool drawn = RenderNodeThumbnail(offscreen, ship, &texture);
+    ship->Release();
     if (!drawn || texture == nullptr) {
         if (texture != nullptr) {
             texture->Release();
@@ -149,4 +181,17 @@ std::string EnsureDesignThumbnail(const classShipTypes* design, const std::strin
     AddCachedTexture(name.c_str(), texture);
     texture->Release();
     return name;
+}
+
+void LightDesignPreview(CModelViewWindow* view) {
+    ISceneNode* node = view != nullptr ? view->GetModelNode() : nullptr;
+    if (node == nullptr) {
+        return;
+    }
+    ILitNode* lit = nullptr;
+    if (node->QueryInterface(IID_ILitNode, reinterpret_cast<void**>(&lit)) && lit != nullptr) {
+        LightDesign(lit);
+        lit->Release();
+    }
+    node->Release();
 }

@@ -22,6 +22,9 @@ void SetRacePreviewColours(CModelViewWindow* view, const classCivilization& race
 // be made.
 bool ShowRaceShip(CModelViewWindow* view, const std::string& shipConfig, const classCivilization& race,
                   bool isTemplate);
+// The view's model lit as the design thumbnails are: the light from above and a brighter ambient,
+// for the style designer's preview, which has no sky behind the ship.
+void LightDesignPreview(CModelViewWindow* view);
 // "<prefix>_<model>.shipcfg".
 std::string RaceShipConfigName(const std::string& prefix, const std::string& model);
 // The colony ship a race of the style shows: for the player's race the model of the galaxy's

@@ -263,6 +263,8 @@ TEST_F(CustomShipStyleWndTest, ASlotTakesTheChosenDesignAndADoubleClickChangesIt
     for (const std::string& name : thumbnails) {
         EXPECT_TRUE(IsTextureCached(name.c_str())) << name;
     }
+    ASSERT_NE(styles->StyleEntry(ShipRole::ColonyShip), nullptr);
+    EXPECT_FALSE(styles->StyleEntry(ShipRole::ColonyShip)->GetThumbnailName().empty()) << "the colony slot has one";
     styles->ReleasePreviews();
     EXPECT_EQ(slots->GetEntryCount(), 0);
     EXPECT_EQ(available->GetEntryCount(), 0);
