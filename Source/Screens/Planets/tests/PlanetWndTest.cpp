@@ -4,10 +4,13 @@
 // with the surface's highlights.
 #include "PlanetScreensTestSupport.h"
 
+#include "Graphics/PlanetSceneGraphic.h"
 #include "Graphics/PlanetoidGraphic.h"
 #include "MapView/ModelViewWindow.h"
 #include "MapView/Planet3DWindow.h"
 #include "Rendra/BoundBox.h"
+#include "Rendra/ResManager.h"
+#include "Rendra/Scene.h"
 #include "Rendra/SceneNode.h"
 
 #include <algorithm>
@@ -249,6 +252,33 @@ TEST_F(PlanetScreenTest, ThePlanetTurnsInItsModelViewAndTheSurfaceHighlightsTheT
     wnd.ShowNextPlanet();
     EXPECT_EQ(wnd.GetPlanet(), other);
     EXPECT_EQ(shownTexture(), "C05.png");
+}
+
+TEST_F(PlanetScreenTest, APlanetMadeInTheNextTestDrawsWithThatTestsDevicesEffect) {
+    // A planet made and destroyed on this test's device, then the next test's fresh device: the
+    // planet made there must get an effect of its own device, not the cached one of a device gone.
+    const auto makePlanet = [&](gfx::Device* expected) {
+        classPlanet* planet = AddColony(3);
+        planet->SetTextureFile("C03.png");
+        IScene* scene = CreateScene(device.Get());
+        ASSERT_NE(scene, nullptr);
+        ISceneNode* node = CreatePlanetSceneGraphic(scene, *planet);
+        auto* sphere = dynamic_cast<CPlanetoidGraphic*>(node);
+        ASSERT_NE(sphere, nullptr);
+        EXPECT_TRUE(sphere->HasTechnique());
+        EXPECT_NE(sphere->GetSurfaceTexture(), nullptr);
+        gfx::Effect* effect = scene->GetResourceManager()->GetEffect(device.Get(), "./gfx/fx/", "planet.fx", 0);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->GetDevice(), expected) << "the planet's effect belongs to the device it draws on";
+        effect->Release();
+        node->Release();
+        scene->Destroy();
+    };
+    ASSERT_NO_FATAL_FAILURE(makePlanet(device.Get()));
+    TearDown();
+    SetUp();
+    ASSERT_NE(device.Get(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(makePlanet(device.Get()));
 }
 
 } // namespace
