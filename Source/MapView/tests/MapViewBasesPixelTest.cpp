@@ -60,27 +60,7 @@ protected:
         device = glDevice.Get();
     }
 
-    std::vector<uint32_t> Draw() {
-        glDevice->BeginScene();
-        EXPECT_EQ(view->Render(device, nullptr), gfx::kOk);
-        glDevice->EndScene();
-        gfx::Ref<gfx::Surface> back;
-        EXPECT_EQ(glDevice->GetBackBuffer(0, back.Out()), gfx::kOk);
-        gfx::Ref<gfx::Surface> copy;
-        EXPECT_EQ(glDevice->CreateOffscreenPlainSurface(kWidth, kHeight, gfx::Format::A8R8G8B8, gfx::Pool::SystemMem,
-                                                        copy.Out()),
-                  gfx::kOk);
-        EXPECT_EQ(glDevice->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
-        std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
-        gfx::LockedRect locked;
-        EXPECT_EQ(copy->LockRect(&locked, nullptr, gfx::lock::ReadOnly), gfx::kOk);
-        for (int y = 0; y < kHeight; ++y) {
-            gfx::DecodeRow(gfx::Format::A8R8G8B8, static_cast<const uint8_t*>(locked.bits) + y * locked.pitch,
-                           pixels.data() + static_cast<size_t>(y) * kWidth, kWidth);
-        }
-        copy->UnlockRect();
-        return pixels;
-    }
+    std::vector<uint32_t> Draw() { return mapviewtest::DrawViewPixels(*glDevice.Get(), *view, kWidth, kHeight); }
 
     // The brightest pixel within the radius of the map point's projection.
     int BrightestNear(const std::vector<uint32_t>& pixels, float mapX, float mapY, float height, int radius) {

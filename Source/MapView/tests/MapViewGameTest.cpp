@@ -5,6 +5,7 @@
 #include "MapView/MapViewHooks.h"
 
 #include "GraphicsPixelSupport.h"
+#include "MapViewTestSupport.h"
 #include "WindowTestSupport.h"
 
 #include "Window/EventRouting.h"
@@ -79,27 +80,7 @@ protected:
         SetGalaxyMapView(view);
     }
 
-    std::vector<uint32_t> Draw() {
-        device->BeginScene();
-        EXPECT_EQ(view->Render(device.Get(), nullptr), gfx::kOk);
-        device->EndScene();
-        gfx::Ref<gfx::Surface> back;
-        EXPECT_EQ(device->GetBackBuffer(0, back.Out()), gfx::kOk);
-        gfx::Ref<gfx::Surface> copy;
-        EXPECT_EQ(device->CreateOffscreenPlainSurface(kWidth, kHeight, gfx::Format::A8R8G8B8, gfx::Pool::SystemMem,
-                                                      copy.Out()),
-                  gfx::kOk);
-        EXPECT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
-        std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
-        gfx::LockedRect locked;
-        EXPECT_EQ(copy->LockRect(&locked, nullptr, gfx::lock::ReadOnly), gfx::kOk);
-        for (uint32_t y = 0; y < kHeight; ++y) {
-            gfx::DecodeRow(gfx::Format::A8R8G8B8, static_cast<const uint8_t*>(locked.bits) + y * locked.pitch,
-                           pixels.data() + static_cast<size_t>(y) * kWidth, kWidth);
-        }
-        copy->UnlockRect();
-        return pixels;
-    }
+    std::vector<uint32_t> Draw() { return mapviewtest::DrawViewPixels(*device.Get(), *view, kWidth, kHeight); }
 
     static void WriteShot(const std::vector<uint32_t>& pixels, const std::string& name) {
         gfx::ArgbImage image;

@@ -18,13 +18,38 @@
 #include "Rendra/Scene.h"
 
 #include "Platform/Gfx/GlDevice.h"
+#include "Platform/Gfx/PixelFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace mapviewtest {
+
+// The view drawn once on the off-screen OpenGL device, read back as ARGB pixels, row by row.
+inline std::vector<uint32_t> DrawViewPixels(gfx::GlDevice& device, C3DWindow& view, uint32_t width, uint32_t height) {
+    device.BeginScene();
+    EXPECT_EQ(view.Render(&device, nullptr), gfx::kOk);
+    device.EndScene();
+    gfx::Ref<gfx::Surface> back;
+    EXPECT_EQ(device.GetBackBuffer(0, back.Out()), gfx::kOk);
+    gfx::Ref<gfx::Surface> copy;
+    EXPECT_EQ(
+        device.CreateOffscreenPlainSurface(width, height, gfx::Format::A8R8G8B8, gfx::Pool::SystemMem, copy.Out()),
+        gfx::kOk);
+    EXPECT_EQ(device.GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    gfx::LockedRect locked;
+    EXPECT_EQ(copy->LockRect(&locked, nullptr, gfx::lock::ReadOnly), gfx::kOk);
+    for (uint32_t y = 0; y < height; ++y) {
+        gfx::DecodeRow(gfx::Format::A8R8G8B8, static_cast<const uint8_t*>(locked.bits) + y * locked.pitch,
+                       pixels.data() + static_cast<size_t>(y) * width, width);
+    }
+    copy->UnlockRect();
+    return pixels;
+}
 
 // Test hooks whose mouse key state the test sets.
 class MapViewAppHooks : public TestAppHooks {
