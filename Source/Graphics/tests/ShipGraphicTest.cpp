@@ -112,7 +112,10 @@ TEST_F(ShipGraphicTest, EveryShippedConfigurationAssemblesOnItsHullsHardpoints) 
                     expected.push_back(key);
                 }
             }
-            ASSERT_FALSE(expected.empty());
+            // A mining base's station carries no parts; every ship's configuration has some.
+            if (path.find("MiningBase") == std::string::npos) {
+                ASSERT_FALSE(expected.empty());
+            }
             ASSERT_EQ(Keys(ship), expected);
             for (const auto& [key, placement] : ship.GetPlacements()) {
                 D3DXFRAME_EX* point = ship.FindHardpointFrame(key);

@@ -546,7 +546,7 @@ TEST_F(ShipModelCacheTest, EveryShippedConfigurationDrawsOnAllFourPaths) {
             ++files;
         }
     }
-    EXPECT_EQ(files, 817);
+    EXPECT_EQ(files, 820);
 }
 
 TEST_F(ShipModelCacheTest, ConstructionBeamRingsSlideDownWideningAndStartAgainAtTheTop) {
