@@ -136,7 +136,7 @@ TEST_F(ShipGraphicTest, EveryShippedConfigurationAssemblesOnItsHullsHardpoints) 
             ++files;
         }
     }
-    EXPECT_EQ(files, 817);
+    EXPECT_EQ(files, 820);
 }
 
 TEST_F(ShipGraphicTest, AttachingRenamesReplacesNestsAndDetachesFreeingTheHardpoint) {
