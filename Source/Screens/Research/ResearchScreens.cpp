@@ -57,11 +57,14 @@ void PreloadPlayerComponentEntries() {
     auto* screen = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"));
     PreloadComponentEntries(*civ, screen != nullptr ? &screen->Favorites() : nullptr);
 }
-// The program ends: the favourite components are written for the next run.
+// The program ends: the favourite components are written for the next run, then the entries go
+// while the device their pictures live on and the galaxy they name are still there (the cache is
+// process-wide and would otherwise keep them to the end).
 void KeepComponentFavorites() {
     if (auto* screen = dynamic_cast<CShipDesignScreen*>(FindCreatedScreen("CShipDesignScreen"))) {
         screen->WriteFavorites();
     }
+    ForgetComponentEntries();
 }
 void OpenUpgradeScreenForShip(classStarShip* ship) {
     OpenShipUpgradeScreen(ship);

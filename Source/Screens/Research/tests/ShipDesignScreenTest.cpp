@@ -480,9 +480,13 @@ TEST_F(ShipDesignScreenTest, TheFavouriteComponentsAreWrittenWhenTheProgramEnds)
     EXPECT_EQ(weapon->IsFavorite(), 1);
     EXPECT_EQ(screen->GetFieldText(screen->Id("SDesign_Button_Favorite")),
               std::string(GameString("SDesignWnd", "UnFavorite")));
+    const std::string name = weapon->GetComponent()->GetName();
+    ASSERT_GT(ShipDesignEntryCache().Size(), 0u);
     RunShipDesignShutdownHandler();
     const std::string written = ReadText(ComponentFavoritesPath());
-    EXPECT_EQ(written, std::string(weapon->GetComponent()->GetName()) + "\n");
+    EXPECT_EQ(written, name + "\n");
+    // The entries are released with the program's end, not left in the process-wide cache.
+    EXPECT_EQ(ShipDesignEntryCache().Size(), 0u);
 }
 
 // The screen's questions go to the popup queue and act on the answer.
