@@ -39,7 +39,7 @@ bool Ignored(const CPropertyBucket* config) {
 const CPropertyBucket* FindOrLoadRaceConfig(const std::string& name) {
     const CPropertyBucket* config = FindRaceConfigByName(name.c_str());
     if (config == nullptr) {
-        LoadRaceConfigFile(GameFolders().BuildRaceConfigPath(name).c_str(), -1, 0);
+        LoadUserRaceFile(GameFolders().BuildRaceConfigPath(name));
         config = FindRaceConfigByName(name.c_str());
     }
     return config;
@@ -150,10 +150,9 @@ void ReadQuickStartSetup(NewGameSetup& setup) {
         }
     }
     setup.slotRaceName[static_cast<size_t>(setup.humanSlot)] = empire;
-    // The race file must name a file inside the user's folder.
-    if (IsValidFileName(empire.c_str())) {
-        LoadRaceConfigFile((GameFolders().GetUserGameFolder() + "\\" + empire).c_str(), -1, 0);
-    }
+    // The player's race file: a plain file name in the user's folder (with the race file's extension,
+    // as the race designer writes it), never replacing a shipped race.
+    LoadUserRaceFile(GameFolders().BuildRaceConfigPath(empire));
     ReadOpponents(setup, prefs);
     setup.aiLevel = prefs.GetInt("OpponentSetup", "Difficulty", 30);
     setup.aiLevel2 = prefs.GetInt("OpponentSetup", "DifficultyIndex", 3);

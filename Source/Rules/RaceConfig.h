@@ -47,6 +47,14 @@ int32_t ReadRaceTextsFile(pugi::xml_node root);
 int32_t ReadCustomRaceFile(pugi::xml_node root, int32_t index);
 int32_t LoadRaceConfigFile(const char* path, int32_t index, int32_t flag);
 int32_t ReadRaceListFile(const char* path, std::vector<CPropertyBucket>& list);
+// Reads the races of a race file the player made (or was given) into the race list, each
+// replacing the race of its "Name" or else added. A race that carries a shipped race's internal
+// name under a display name of its own would overwrite that other race: it is stored under its
+// display name instead and joins the list as a race of its own (logged); when that name too is
+// another shipped race's, or the race has no display name, it is not read (logged). The player's
+// own edit of a shipped race (same display name) takes that race's place. Answers the number of
+// races stored.
+int32_t LoadUserRaceFile(const std::string& path);
 // 0 when the first "Race" entry is of the version limit or newer (or there is none); the failure
 // code for an older one.
 int32_t CheckRaceConfigVersion(pugi::xml_node root, int32_t versionLimit);

@@ -1,4 +1,5 @@
-// Writing a civilization's race as a custom race file, and upgrading old custom race files.
+// Reading the player's race files without losing a shipped race, writing a civilization's race as a
+// custom race file, and upgrading old custom race files.
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
@@ -13,6 +14,7 @@
 #include "Rules/ShipStyle.h"
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -224,7 +226,41 @@ bool RewriteOldRace(const CPropertyBucket& old) {
     return WriteRaceConfigFile(path.c_str(), civ);
 }
 
+// The shipped race of that internal name when it is another race than the display name's.
+const CPropertyBucket* OtherShippedRace(const std::string& name, const std::string& display) {
+    const CPropertyBucket* shipped = FindDefaultRaceConfigByName(name.c_str());
+    return shipped != nullptr && display != shipped->GetString("DisplayName", "") ? shipped : nullptr;
+}
+
 } // namespace
+
+int32_t LoadUserRaceFile(const std::string& path) {
+    std::vector<CPropertyBucket> races;
+    ReadRaceListFile(path.c_str(), races);
+    int32_t stored = 0;
+    for (CPropertyBucket& race : races) {
+        const std::string display = race.GetString("DisplayName", "");
+        if (display.empty()) {
+            DebugMessage("Race file %s: a race without a display name is not read", path.c_str());
+            continue;
+        }
+        const std::string name = race.GetString("Name", display.c_str());
+        if (const CPropertyBucket* shipped = OtherShippedRace(name, display)) {
+            // Same internal name, another race: it keeps a name of its own rather than the shipped one's.
+            if (OtherShippedRace(display, display) != nullptr) {
+                DebugMessage("Race file %s: race '%s' uses the name of another race and is not read", path.c_str(),
+                             display.c_str());
+                continue;
+            }
+            DebugMessage("Race file %s: race '%s' uses the name of the race '%s' and is read as '%s'", path.c_str(),
+                         display.c_str(), shipped->GetString("DisplayName", ""), display.c_str());
+            race.SetString("Name", display);
+        }
+        StoreRaceConfig(race, true, -1);
+        ++stored;
+    }
+    return stored;
+}
 
 std::string CustomRaceFilePathFor(const char* displayName) {
     if (!IsValidFileName(displayName)) {

@@ -373,6 +373,9 @@ int32_t ReleaseDevice() {
     shell.animatedCursor.reset();
     shell.backBuffer = nullptr;
     shell.sprite = nullptr;
+    // The desktop root outlives the shell and its sprite holds the device: let go of it here, or
+    // the device (and its context) would only go when a later start makes a new sprite.
+    GetDesktopWindow()->ReleaseSprite();
     shell.device = nullptr;
     shell.window = nullptr;
     return 0;

@@ -50,6 +50,9 @@ public:
     virtual bool ShowRankingScreen(bool /*useGameModeCharacter*/) { return false; }
     // The login screen in its posting mode (a finished game waits to be posted); false without it.
     virtual bool ShowPostingLogin() { return false; }
+    // A game begins (a new or loaded galaxy goes on the screen): what only the setup screens needed
+    // is let go (the ship style designer's lists and thumbnails).
+    virtual void GameBegins() {}
 };
 
 // The installed front end, else the default.

@@ -25,6 +25,7 @@
 #include "Rules/TechTree.h"
 #include "Rules/Topics.h"
 #include "Ships/StarShip.h"
+#include "Shell/FrontEndLink.h"
 #include "Shell/GameScreenLink.h"
 #include "Shell/MapSelection.h"
 #include "Shell/MessageData.h"
@@ -213,6 +214,8 @@ void QueueJourneyBeginsMessage() {
 }
 
 void UIBeginGameHelper() {
+    // The setup screens' previews are no longer needed.
+    FrontEndScreens().GameBegins();
     classGalaxy* galaxy = GetGalaxy();
     CGameModeInfo* mode = GetGameModeInfo();
     const int32_t kind = mode != nullptr ? mode->GetMode() : kGameModeNormal;
@@ -353,7 +356,7 @@ void StartNewGameAtOnce() {
     const std::string& empire = setup->slotRaceName[static_cast<size_t>(setup->humanSlot)];
     if (!empire.empty()) {
         if (IsValidFileName(empire.c_str())) {
-            LoadRaceConfigFile(GameFolders().BuildRaceConfigPath(empire).c_str(), -1, 0);
+            LoadUserRaceFile(GameFolders().BuildRaceConfigPath(empire));
         } else {
             DebugMessage("StartNewGameAtOnce: race file name '%s' refused", empire.c_str());
         }

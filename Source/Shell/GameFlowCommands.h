@@ -16,8 +16,9 @@ void UIResetForNewGame();
 // filled in. Nothing in a campaign or without a human civilization or phrase.
 void QueueJourneyBeginsMessage();
 
-// The first part of the beginning of play: the log of what kind of game begins, the designs and
-// templates handed to the human player (owner key, components, cost), the screens' tints.
+// The first part of the beginning of play: the front end told that a game begins (it lets go of its
+// setup screens' previews), the log of what kind of game begins, the designs and templates handed to
+// the human player (owner key, components, cost), the screens' tints.
 void UIBeginGameHelper();
 
 // Begins play of the galaxy just created or loaded (the create-new-game process through the

@@ -8,6 +8,7 @@
 #include "Core/ModelHooks.h"
 #include "Core/ModelServices.h"
 #include "Foundation/DebugLog.h"
+#include "Foundation/FileRegistry.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/SoundManager.h"
 #include "Foundation/StringTable.h"
@@ -45,10 +46,16 @@ namespace {
 constexpr uint32_t kShellTickRate = 50;
 constexpr uint32_t kToolTipWindowId = 999;
 constexpr float kToolTipDelaySeconds = 1.4f;
-// The movie and picture tags of the movie file registry: the bytes "BINK" and " PNG" in memory.
-constexpr uint32_t kMovieTag = 'B' | 'I' << 8 | 'N' << 16 | static_cast<uint32_t>('K') << 24;
-constexpr uint32_t kPictureTag = ' ' | 'P' << 8 | 'N' << 16 | static_cast<uint32_t>('G') << 24;
+// The picture tag of the movie file registry. Movies go under the tag the movie window looks them
+// up by (MovieFileTag, "BINK" in the same four-character form), else no movie is ever found.
+constexpr uint32_t kPictureTag = FourCharTag(" PNG");
 constexpr uint32_t kLayoutTag = 0;
+// The window focus flag: the window takes the keyboard focus when shown.
+constexpr uint32_t kMovieTakesFocus = 1;
+
+// The intro movie, and the name the movie registry knows it by.
+const char* const kIntroMovie = "Movies\\VO_Intro.bik";
+const char* const kIntroMovieName = "VO_Intro";
 
 const char* const kGameFontFiles[2] = {"fonts/ARLRDBD.TTF", "fonts/BankGthd.ttf"};
 
@@ -63,7 +70,7 @@ void RegisterContentFolders(const std::string& base, const std::string& expansio
 
     for (const std::string& root : {base, expansion}) {
         for (const char* mask : {"\\Movies\\*.bik", "\\Movies\\techs\\*.bik", "\\Gfx\\Tutorials\\*.bik"}) {
-            RegisterMovieFiles((root + mask).c_str(), kMovieTag);
+            RegisterMovieFiles((root + mask).c_str(), MovieFileTag());
         }
         for (const char* mask : {"\\Gfx\\*.png", "\\Gfx\\Race\\*.png"}) {
             RegisterMovieFiles((root + mask).c_str(), kPictureTag);
@@ -71,12 +78,12 @@ void RegisterContentFolders(const std::string& base, const std::string& expansio
     }
     for (const char* mask :
          {"Movies\\*.bik", "Movies\\techs\\*.bik", "Movies\\Invasion\\*.bik", "Gfx\\Tutorials\\*.bik"}) {
-        RegisterMovieFiles(mask, kMovieTag);
+        RegisterMovieFiles(mask, MovieFileTag());
     }
     for (const char* mask : {"Gfx\\*.png", "Gfx\\Race\\*.png"}) {
         RegisterMovieFiles(mask, kPictureTag);
     }
-    RegisterMovieFiles((user + "\\Gfx\\Movies\\*.bik").c_str(), kMovieTag);
+    RegisterMovieFiles((user + "\\Gfx\\Movies\\*.bik").c_str(), MovieFileTag());
 
     RegisterLayoutFolder((base + "\\Screens").c_str(), kLayoutTag);
     RegisterLayoutFolder((expansion + "\\Screens").c_str(), kLayoutTag);
@@ -86,7 +93,7 @@ void RegisterContentFolders(const std::string& base, const std::string& expansio
 void RegisterModFolders(const std::string& mod) {
     GameStrings().LoadFiles((mod + "/Data/*.str").c_str());
     for (const char* mask : {"\\Movies\\*.bik", "\\Movies\\techs\\*.bik"}) {
-        RegisterMovieFiles((mod + mask).c_str(), kMovieTag);
+        RegisterMovieFiles((mod + mask).c_str(), MovieFileTag());
     }
     for (const char* mask : {"\\Gfx\\*.png", "\\Gfx\\Race\\*.png"}) {
         RegisterMovieFiles((mod + mask).c_str(), kPictureTag);
@@ -332,6 +339,8 @@ int32_t CreateInitialScreens() {
     movie->SetSize(static_cast<int16_t>(shell.gameWidth), static_cast<int16_t>(shell.gameHeight));
     movie->SetName("FullscreenBink");
     movie->SetPosition(0, 0);
+    // Shown, it takes the keyboard focus, so that a key skips the movie.
+    movie->SetFocusFlags(movie->GetFocusFlags() | kMovieTakesFocus);
     movie->Hide(1);
     shell.fullscreenMovie = movie;
     shell.popups = std::make_unique<PopupManager>();
@@ -354,9 +363,20 @@ void CreateScreens() {
         shell.processStarted = true;
         return;
     }
-    // The game's screens are made at once and the title screen shows over them (the intro movie
-    // is not queued: nothing starts the game's screens when it ends).
+    // The intro plays first; its end (or skip) attaches the game initialisation (the desktop's
+    // movie handler). It is left out when not allowed or when no intro movie is installed, so
+    // start-up never waits on a movie that cannot play.
+    if (shell.switches.introAllowed != 0 && shell.fullscreenMovie != nullptr && IsIntroMovieInstalled()) {
+        QueueMovie(kIntroMovie);
+        QueueTitleScreen();
+        return;
+    }
     shell.processStarted = true;
     GameProcessManager().Attach(ProcessPtr(new CGameInitializeProcess));
     QueueTitleScreen();
+}
+
+bool IsIntroMovieInstalled() {
+    const FileRegistry* registry = GetMovieRegistry();
+    return registry != nullptr && registry->FindPath(kIntroMovieName, MovieFileTag()) != nullptr;
 }

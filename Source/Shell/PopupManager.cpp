@@ -529,7 +529,7 @@ PopupManager::Start PopupManager::StartMovie(PopupRequest& request) {
         }
         if (movie->Open(message->pictureFile, kMovieFrameRate, 0, 1) == kMovieOpenFailed) {
             movie->Close();
-            DispatchAppMessage(kMovieEndedMessage, 0, 0);
+            DispatchAppMessage(EventCode(kMovieEndedMessage), 0, 0);
         }
         start = Start::Blocking;
     }

@@ -10,6 +10,7 @@
 #include "Window/EventRouting.h"
 #include "Window/InputTranslator.h"
 #include "Window/MWin.h"
+#include "Window/WindowEvents.h"
 
 #include <SDL.h>
 
@@ -125,6 +126,17 @@ int32_t HandleShellEvent(const SDL_Event& event) {
         }
         if (event.key.keysym.sym == SDLK_PRINTSCREEN) {
             return SendPrintScreen(event.type == SDL_KEYDOWN);
+        }
+        break;
+    case SDL_USEREVENT:
+        // A movie window without an owner reports the end of its movie to the main window; the
+        // desktop's handler hides the full-screen movie and goes on with the start-up.
+        if (event.user.code == static_cast<int32_t>(wevent::MovieEnded) ||
+            event.user.code == static_cast<int32_t>(wevent::MovieSkipped)) {
+            if (shell.closing == 0) {
+                DispatchAppMessage(EventCode(static_cast<uint32_t>(event.user.code)), 0, 0);
+            }
+            return 1;
         }
         break;
     case SDL_MOUSEMOTION: {

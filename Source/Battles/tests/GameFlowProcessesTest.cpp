@@ -6,6 +6,7 @@
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/NewGameSetup.h"
+#include "Rules/RaceConfig.h"
 #include "LogCapture.h"
 #include "TestSupport/ModelTestSupport.h"
 #include "TestSupport/RecordingModelHooks.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -147,4 +149,32 @@ TEST_F(GameFlowTest, TheQuickStartReadsThePreferencesAndHandsOverToANewGame) {
     std::vector<ProcessPtr> next;
     GameProcessManager().GetProcessesOfType(kNewGameProcessType, next, false, 0);
     EXPECT_FALSE(next.empty());
+}
+
+TEST_F(GameFlowTest, TheQuickStartReadsThePlayersRaceFileWithoutLosingAShippedRace) {
+    // One shipped race; the player's file borrows its internal name under a display name of its own.
+    pugi::xml_document shipped;
+    ASSERT_TRUE(shipped.load_string(R"(<Races><Race Name="Zoduru Zazazidu"><RaceID>0</RaceID><CivType>4</CivType>
+        <DisplayName>Zoduru Collective</DisplayName></Race></Races>)"));
+    ReadRaceConfigFile(shipped, false);
+    ASSERT_EQ(SaveDefaultRaceConfigs(), 0);
+    std::ofstream(folder.File("Star Folk.raceconfigxml"))
+        << R"(<Races><Race Name="Zoduru Zazazidu"><RaceID>12</RaceID><CivType>4</CivType>)"
+        << "<DisplayName>Star Folk</DisplayName></Race></Races>";
+    IniSettings& prefs = hooks.Preferences();
+    prefs.SetInt("RaceSetup", "PlayerRace", 12);
+    prefs.SetString("CustomRace", "LastRace", "Star Folk");
+    flow.windows = true;
+    Run(ProcessPtr(new CQuickCreateNewGameProcess), 2);
+    EXPECT_EQ(flow.setup.humanSlot, 12);
+    EXPECT_EQ(flow.setup.slotRaceName[12], "Star Folk");
+    // The file (named with the race file's extension) was read, under the player's own name.
+    ASSERT_NE(FindRaceConfigByName("Star Folk"), nullptr);
+    EXPECT_STREQ(FindRaceConfigByName("Zoduru Zazazidu")->GetString("DisplayName", ""), "Zoduru Collective");
+    EXPECT_EQ(GetRaceConfigCount(), 2);
+    // A name that is no plain file name reads nothing.
+    ResetGameProcessManager();
+    prefs.SetString("CustomRace", "LastRace", "../Star Folk");
+    Run(ProcessPtr(new CQuickCreateNewGameProcess), 2);
+    EXPECT_EQ(GetRaceConfigCount(), 2);
 }

@@ -480,7 +480,7 @@ int32_t CCustomRaceWnd::BeginEdit(const char* name, bool editingPlayerRace) {
     SetTitle();
     const std::string path = GameFolders().BuildRaceConfigPath(name != nullptr ? name : "");
     if (!path.empty() && os::FileExists(path)) {
-        LoadRaceConfigFile(path.c_str(), -1, 0);
+        LoadUserRaceFile(path);
     }
     ClearIdentity();
     CPropertyBucket* config = name != nullptr ? FindRaceConfigByName(name) : nullptr;
@@ -497,7 +497,7 @@ int32_t CCustomRaceWnd::LoadCustomRace(const char* name, bool report) {
     ResetRace(false);
     const std::string path = GameFolders().BuildRaceConfigPath(name != nullptr ? name : "");
     CPropertyBucket* config = nullptr;
-    if (!path.empty() && os::FileExists(path) && LoadRaceConfigFile(path.c_str(), -1, 0) == 0) {
+    if (!path.empty() && os::FileExists(path) && LoadUserRaceFile(path) > 0) {
         config = FindRaceConfigByName(name);
     }
     if (config != nullptr) {
@@ -694,7 +694,7 @@ bool CCustomRaceWnd::SaveCustomRace() {
         DebugMessage("Custom race '%s' could not be written to %s.", race->displayName.c_str(), path.c_str());
         return false;
     }
-    LoadRaceConfigFile(path.c_str(), -1, 0);
+    LoadUserRaceFile(path);
     NewGameSetup* setup = GameFlowHooks().SetupRecord();
     if (!DesignerInCampaign() && m_playerMode && setup != nullptr && setup->humanSlot == kCustomRaceId) {
         DesignerPrefs().SetString("CustomRace", "LastRace", race->displayName);

@@ -454,7 +454,7 @@ void CCustomShipStyleWnd::DeleteStyle(const char* name) {
         if (file.empty() || !os::FileExists(file)) {
             continue;
         }
-        LoadRaceConfigFile(file.c_str(), -1, 0);
+        LoadUserRaceFile(file);
         CPropertyBucket* config = FindRaceConfigByName(raceName.c_str());
         if (config == nullptr) {
             continue;

@@ -178,6 +178,12 @@ bool FrontEndScreensLink::ShowPostingLogin() {
     return true;
 }
 
+void FrontEndScreensLink::GameBegins() {
+    if (auto* styles = dynamic_cast<CCustomShipStyleWnd*>(FindCreatedScreen("CCustomShipStyleWnd"))) {
+        styles->ReleasePreviews();
+    }
+}
+
 void FrontEndScreensLink::CloseLoadingScreen() {
     if (m_loading) {
         m_loading->Hide();

@@ -30,6 +30,8 @@ public:
     classEditFieldWin* CreateCampaignVictoryPage(MWin* parent) override;
     bool ShowRankingScreen(bool useGameModeCharacter) override;
     bool ShowPostingLogin() override;
+    // The ship style designer's previews are released.
+    void GameBegins() override;
 
     LoadingScreen* GetLoadingScreen() const { return m_loading.get(); }
 

@@ -128,7 +128,7 @@ void CSaveRaceWnd::AddEntry(const std::string& name, const char* timeText, const
         timeText != nullptr ? std::string(timeText) : FormatFileTimeText(path, GameString("SaveGame", "Time"));
     CPropertyBucket* race = FindRaceConfigByName(name.c_str());
     if (race == nullptr && !path.empty() && os::FileExists(path)) {
-        LoadRaceConfigFile(path.c_str(), -1, 0);
+        LoadUserRaceFile(path);
         race = FindRaceConfigByName(name.c_str());
     }
     const std::string portrait = race != nullptr ? race->GetString("Portrait", "") : "";

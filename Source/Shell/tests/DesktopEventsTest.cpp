@@ -5,6 +5,8 @@
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
 #include "Shell/DesktopEvents.h"
+#include "Shell/PopupManager.h"
+#include "Shell/ScreenRequests.h"
 #include "Window/BinkMovieWin.h"
 #include "Window/InputTranslator.h"
 
@@ -131,6 +133,30 @@ TEST_F(DesktopEventsTest, TheEndOfTheIntroStartsTheGameInitialisationOnce) {
     EXPECT_EQ(DesktopEventHandler(GetDesktopWindow(), 0x04020000u, 0, 0), 1);
     EXPECT_EQ(DesktopEventHandler(GetDesktopWindow(), 0x04030000u, 0, 0), 1);
     Shell().fullscreenMovie = nullptr;
+    delete movie;
+    ResetGameProcessManager();
+}
+
+TEST_F(DesktopEventsTest, AMovieThatCannotPlayNeverHoldsUpTheStartUp) {
+    ResetGameProcessManager();
+    Shell().popups = std::make_unique<PopupManager>();
+    auto* movie = new BinkMovieWin(GetDesktopWindow(), 0, TakeWindowId());
+    movie->Hide(1);
+    Shell().fullscreenMovie = movie;
+    // No movie and no still picture of that name: the window is closed and the end reported at once.
+    QueueMovie("Movies\\NoSuchIntro.bik");
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    Shell().popups->Update();
+    EXPECT_TRUE(movie->IsHiddenInTree());
+    std::vector<ProcessPtr> found;
+    GameProcessManager().GetProcessesOfType(kGameInitializeProcessType, found, false, 0);
+    EXPECT_EQ(found.size(), 1u) << "the game initialisation goes on without the movie";
+    EXPECT_TRUE(Shell().processStarted);
+    Shell().popups->Update();
+    EXPECT_EQ(Shell().popups->Count(), 0u) << "the next request is free to show";
+    Shell().popups.reset();
+    Shell().fullscreenMovie = nullptr;
+    GetDesktopWindow()->RemoveChild(movie);
     delete movie;
     ResetGameProcessManager();
 }

@@ -1,18 +1,24 @@
 // The whole start-up and shutdown on the off-screen GL device with the game's content: the first
 // frame's initialisation, the screens' creation on the next frames, the desktop drawn, and the
-// teardown in order.
+// teardown in order; the intro movie before the title screen, played out, skipped or not installed.
 #include "ShellTestSupport.h"
 
 #include "Battles/GameFlowHooks.h"
+#include "Battles/GameFlowProcesses.h"
+#include "Battles/TurnProcesses.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Galaxy/Star.h"
+#include "Foundation/FileRegistry.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Shell/DesktopEvents.h"
+#include "Shell/PopupManager.h"
 #include "Shell/ProgramEntry.h"
 #include "Shell/ShellCommandLine.h"
 #include "Window/BinkMovieWin.h"
+#include "Window/EventRouting.h"
 #include "Window/KeyMapManager.h"
+#include "Window/WindowEvents.h"
 
 #include <SDL.h>
 
@@ -46,7 +52,7 @@ void ExpectInOrder(const std::string& log, const std::vector<const char*>& lines
 }
 
 TEST_F(StartupTest, StartsDrawsTheDesktopAndShutsDownInOrder) {
-    ASSERT_EQ(StartShell("W SEED 99"), 0);
+    ASSERT_EQ(StartShell("W NOINTRO SEED 99"), 0);
     ShellState& shell = Shell();
     ASSERT_TRUE(shell.device);
     EXPECT_EQ(shell.gameWidth, 1024);
@@ -84,6 +90,7 @@ TEST_F(StartupTest, StartsDrawsTheDesktopAndShutsDownInOrder) {
 
     EXPECT_EQ(CloseShell(), 0);
     EXPECT_EQ(shell.device.Get(), nullptr);
+    EXPECT_EQ(GetDesktopWindow()->FindSprite(), nullptr) << "nothing outlives the shell holding the device";
     EXPECT_EQ(GetGalaxy(), nullptr);
     EXPECT_EQ(GetGameModeInfo(), nullptr);
     ExpectInOrder(m_log.Text(), {"******* Starting Game Shell *******", "Now windowed.",
@@ -120,7 +127,7 @@ std::vector<float> BuildNewGalaxy() {
 }
 
 TEST_F(StartupTest, TwoNewGamesDifferAndAFixedSeedRepeats) {
-    ASSERT_EQ(StartShell("W"), 0);
+    ASSERT_EQ(StartShell("W NOINTRO"), 0);
     GameLoop();
     std::vector<float> first = BuildNewGalaxy();
     std::vector<float> second = BuildNewGalaxy();
@@ -139,6 +146,110 @@ TEST_F(StartupTest, ClosingBeforeTheFirstFrameTouchesNothingThatWasNeverMade) {
     EXPECT_EQ(CloseShell(), 0);
     EXPECT_TRUE(m_log.Contains("GameUninitialize end"));
     EXPECT_EQ(Shell().device.Get(), nullptr);
+}
+
+// The start-up with the intro movie: queued before the title screen, the game's screens made only
+// once it has ended or been skipped, and left out when no intro movie is installed.
+class IntroStartupTest : public StartupTest {
+protected:
+    // Message loop passes until the game initialisation has been attached, at most a number of them.
+    static bool RunUntilStarted(int32_t passes) {
+        for (int32_t i = 0; i < passes && !Shell().processStarted; ++i) {
+            if (!RunLoopPass()) {
+                return false;
+            }
+        }
+        return Shell().processStarted;
+    }
+    // The intro is the shown popup, the title waits behind it, and the game's screens wait too.
+    static void ExpectIntroShowing() {
+        ShellState& shell = Shell();
+        ASSERT_NE(shell.fullscreenMovie, nullptr);
+        EXPECT_FALSE(shell.processStarted);
+        EXPECT_FALSE(IsGameWindowsCreated());
+        EXPECT_FALSE(shell.fullscreenMovie->IsHiddenInTree());
+        EXPECT_TRUE(shell.fullscreenMovie->IsOpen());
+        EXPECT_EQ(shell.fullscreenMovie->GetMovieName(), "Movies\\VO_Intro.bik");
+        ASSERT_EQ(shell.popups->Count(), 2u);
+        EXPECT_EQ(shell.popups->KindAt(0), kPopupMovie);
+        EXPECT_EQ(shell.popups->KindAt(1), kPopupTitle);
+        EXPECT_EQ(shell.popups->GetCurrentWindow(), shell.fullscreenMovie);
+    }
+    // After the intro: the movie put away, the game initialisation attached once and run, and the
+    // title's request taken from the queue.
+    static void ExpectGameStarted() {
+        ShellState& shell = Shell();
+        EXPECT_TRUE(shell.fullscreenMovie->IsHiddenInTree());
+        EXPECT_FALSE(shell.fullscreenMovie->IsOpen());
+        for (int32_t i = 0; i < 4; ++i) {
+            ASSERT_TRUE(RunLoopPass());
+        }
+        EXPECT_TRUE(IsGameWindowsCreated());
+        EXPECT_EQ(shell.popups->Count(), 0u);
+        std::vector<ProcessPtr> found;
+        GameProcessManager().GetProcessesOfType(kGameInitializeProcessType, found, false, 0);
+        EXPECT_LE(found.size(), 1u);
+    }
+};
+
+TEST_F(IntroStartupTest, TheIntroPlaysToItsEndBeforeTheGameStarts) {
+    ASSERT_EQ(StartShell("W"), 0);
+    GameLoop(); // the first frame queues the intro and shows it
+    ASSERT_NO_FATAL_FAILURE(ExpectIntroShowing());
+    // The game's movies are registered under the tag the movie windows look them up by.
+    ASSERT_NE(GetMovieRegistry(), nullptr);
+    EXPECT_NE(GetMovieRegistry()->FindPath("TitleAnim", MovieFileTag()), nullptr);
+    EXPECT_NE(GetMovieRegistry()->FindPath("Tutorial_FirstTurns", MovieFileTag()), nullptr);
+    // The movie's end reaches the main window through the message loop (about three seconds).
+    ASSERT_TRUE(RunUntilStarted(2000)) << "the intro's end never started the game";
+    EXPECT_GT(Shell().fullscreenMovie->GetFramesShown(), 0u);
+    ExpectGameStarted();
+    EXPECT_EQ(CloseShell(), 0);
+}
+
+TEST_F(IntroStartupTest, AKeySkipsTheIntro) {
+    ASSERT_EQ(StartShell("W"), 0);
+    GameLoop();
+    ASSERT_NO_FATAL_FAILURE(ExpectIntroShowing());
+    EXPECT_EQ(GetFocusWindow(), Shell().fullscreenMovie) << "the shown movie takes the keys";
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    ASSERT_TRUE(RunUntilStarted(5));
+    ExpectGameStarted();
+    EXPECT_EQ(CloseShell(), 0);
+}
+
+TEST_F(IntroStartupTest, WithoutAnIntroMovieTheGameStartsAtOnce) {
+    // The game's content without the intro movie.
+    TempFolder content;
+    const std::filesystem::path shipped = std::filesystem::current_path();
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+        if (entry.path().filename() != "Movies") {
+            std::filesystem::create_directory_symlink(entry.path(), content.File(entry.path().filename().string()));
+        }
+    }
+    std::filesystem::create_directory(content.File("Movies"));
+    for (const auto& entry : std::filesystem::directory_iterator(shipped / "Movies")) {
+        if (entry.path().filename() != "VO_Intro.bik") {
+            std::filesystem::create_symlink(entry.path(), content.File("Movies/" + entry.path().filename().string()));
+        }
+    }
+    std::filesystem::current_path(content.Path());
+    ASSERT_EQ(StartShell("W"), 0);
+    EXPECT_EQ(Shell().switches.introAllowed, 1);
+    GameLoop();
+    ShellState& shell = Shell();
+    EXPECT_TRUE(shell.processStarted);
+    EXPECT_TRUE(IsGameWindowsCreated());
+    ASSERT_NE(shell.fullscreenMovie, nullptr);
+    EXPECT_TRUE(shell.fullscreenMovie->IsHiddenInTree());
+    for (size_t i = 0; i < shell.popups->Count(); ++i) {
+        EXPECT_NE(shell.popups->KindAt(i), kPopupMovie);
+    }
+    EXPECT_EQ(CloseShell(), 0);
 }
 
 } // namespace
