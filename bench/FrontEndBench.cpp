@@ -131,8 +131,10 @@ void BM_TitleNewGameToGalaxyPage(benchmark::State& state) {
 }
 BENCHMARK(BM_TitleNewGameToGalaxyPage)->Unit(benchmark::kMillisecond);
 
-// The designer as the player first opens it: its layout, pickers and six pages built, textures
-// loaded afresh.
+// The designer as the player first opens it: its layout, pickers and six pages built, the window
+// textures loaded afresh. The scene library's shared textures (the star boxes' nebulae, which the
+// race page has loaded before the designer opens) stay loaded after the first iteration; a run of
+// one iteration (--benchmark_min_time=0.000001) gives the cold figure.
 void BM_RaceDesignerFirstCreate(benchmark::State& state) {
     FrontEndBenchScope scope;
     for (auto _ : state) {

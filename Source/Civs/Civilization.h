@@ -170,6 +170,10 @@ public:
     ~classCivilization() override;
     classCivilization(const classCivilization&) = delete;
     classCivilization& operator=(const classCivilization&) = delete;
+    // Copies another civilization's race and state into this one (Civs/CivilizationCopy.cpp). It
+    // keeps its own slot and what links it into a running game: trade routes, leases, payments,
+    // treaties and agents.
+    void CopyFrom(const classCivilization& other);
 
     // ------------------------------------------------------------------------------------------
     // The rules' view (ICivilizationRules)

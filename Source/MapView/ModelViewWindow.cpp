@@ -8,6 +8,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Rules/ShipTypes.h"
 
+#include "Rendra/BackgroundNode.h"
 #include "Rendra/BoundBox.h"
 #include "MapView/SceneWindowDrawing.h"
 
@@ -39,6 +40,8 @@ constexpr float kButtonZoom = 30.0f;
 constexpr float kLongestPan = 10.0f;
 constexpr float kNoModelExtent = 20.0f;
 constexpr uint16_t kShiftHeld = 0x8000;
+// A background picture's bounds: large enough that it is never culled.
+constexpr float kNeverCulled = 999999.0f;
 
 // The drag state and the last mouse point, shared by every model view (the capture makes one active).
 struct ModelViewDrag {
@@ -103,6 +106,15 @@ CModelViewWindow::~CModelViewWindow() {
 void CModelViewWindow::UpdateRects() {
     classEditFieldWin::UpdateRects();
     SetupCamera();
+    // A picture background covers the window wherever the layout moves it.
+    IBackground* picture = nullptr;
+    if (m_backgroundCoversWindow && m_background != nullptr &&
+        m_background->QueryInterface(IID_IBackground, reinterpret_cast<void**>(&picture)) && picture != nullptr) {
+        const WindowRect& r = GetScreenRect();
+        const gfx::Rect rect{r.left, r.top, r.right, r.bottom};
+        picture->SetScreenRect(&rect);
+        picture->Release();
+    }
 }
 
 void CModelViewWindow::SetupCamera() {
@@ -166,6 +178,7 @@ int32_t CModelViewWindow::SetModelColor(int32_t index, const gfx::Color& colour)
 
 void CModelViewWindow::SetBackgroundNode(ISceneNode* node) {
     ReleaseModelViewNode(m_background);
+    m_backgroundCoversWindow = false;
     if (node == nullptr || m_scene == nullptr) {
         return;
     }
@@ -185,6 +198,34 @@ void CModelViewWindow::SetBackgroundNode(ISceneNode* node) {
         model->Release();
     }
     FollowEye();
+}
+
+void CModelViewWindow::SetBackgroundImage(const char* folder, const char* file) {
+    if (folder == nullptr || file == nullptr || m_scene == nullptr) {
+        return;
+    }
+    const WindowRect& r = GetScreenRect();
+    ISceneNode* picture = CreateBackground(m_scene, gfx::Rect{r.left, r.top, r.right, r.bottom}, folder, file);
+    if (picture == nullptr) {
+        return;
+    }
+    CBoundBox everywhere;
+    everywhere.Set(gfx::Vec3(-kNeverCulled, -kNeverCulled, -kNeverCulled),
+                   gfx::Vec3(kNeverCulled, kNeverCulled, kNeverCulled));
+    picture->SetLocalBounds(&everywhere);
+    SetBackgroundNode(picture);
+    picture->Release();
+    m_backgroundCoversWindow = true;
+}
+
+void CModelViewWindow::SetBackgroundImageTinted(const char* folder, const char* file, const gfx::Color& colour) {
+    SetBackgroundImage(folder, file);
+    IColoredNode* coloured = nullptr;
+    if (m_backgroundCoversWindow && m_background != nullptr &&
+        m_background->QueryInterface(IID_IColoredNode, reinterpret_cast<void**>(&coloured)) && coloured != nullptr) {
+        coloured->SetColor(0, &colour);
+        coloured->Release();
+    }
 }
 
 void CModelViewWindow::SetZoomLimits(float least, float greatest) {
@@ -261,6 +302,9 @@ int32_t CModelViewWindow::SetModel(ISceneNode* node) {
 }
 
 void CModelViewWindow::TakeShipModel(CShipGraphic* ship) {
+    // The middle of the drawn model at the origin, where the camera looks and about which it turns:
+    // a configuration's own origin may lie well off its middle.
+    ship->SetCentered(true);
     // The ship keeps no scene bounds of its own: the camera is fitted to the model as drawn.
     gfx::Vec3 low, high;
     if (ship->GetModelBounds(&low, &high)) {

@@ -68,6 +68,11 @@ public:
     void SetLight(const gfx::Vec3& direction, const gfx::Color& colour);
     int32_t SetModelColor(int32_t index, const gfx::Color& colour);
     void SetBackgroundNode(ISceneNode* node);
+    // A picture over the window's screen rectangle as the background, never culled; it follows the
+    // window when its rectangle changes. Nothing without folder, file or scene.
+    void SetBackgroundImage(const char* folder, const char* file);
+    // The same picture tinted with the colour.
+    void SetBackgroundImageTinted(const char* folder, const char* file, const gfx::Color& colour);
     ISceneNode* GetBackgroundNode() const { return m_background; }
     void SetZoomLimits(float least, float greatest);
     void SetAnimationPaused(int32_t paused) { m_animationPaused = paused; }
@@ -111,6 +116,8 @@ protected:
 
 private:
     ISceneNode* m_background = nullptr;
+    // Set while the background is a picture of SetBackgroundImage, which covers the window.
+    bool m_backgroundCoversWindow = false;
     ISceneNode* m_model = nullptr;
     float m_leastDistance = 10.0f, m_greatestDistance = 500.0f;
     gfx::Viewport m_viewport{};

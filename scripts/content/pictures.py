@@ -834,8 +834,25 @@ def grid_tile(p, rng):
     return _from_float(np.clip(out, 0, 1))
 
 
+def tinted_grid(p, rng):
+    """A model view's ground: a grid in neutral greys, brightest in the middle and fading to the
+    edges, so that the view's tint colours it and the model stands out in the middle."""
+    w, h = p.size
+    x, y = _grid(w, h)
+    out = _rgba(w, h, (30, 30, 30), 1.0)
+    minor = ((x % 16 == 0) | (y % 16 == 0)).astype(np.float64)
+    major = ((x % 64 == 0) | (y % 64 == 0)).astype(np.float64)
+    _paint(out, minor, (120, 120, 120), 0.45)
+    _paint(out, major, (200, 200, 200), 0.6)
+    # A soft fall-off towards the edges.
+    dx, dy = (x - (w - 1) / 2) / (w / 2), (y - (h - 1) / 2) / (h / 2)
+    fade = np.clip(1.0 - 0.55 * (dx ** 2 + dy ** 2), 0.3, 1.0)
+    out[..., :3] *= fade[..., None]
+    return _from_float(np.clip(out, 0, 1))
+
+
 FAMILIES = {
-    "tech_entry": tech_entry, "tech_frame": tech_frame, "grid_tile": grid_tile,
+    "tech_entry": tech_entry, "tech_frame": tech_frame, "grid_tile": grid_tile, "tinted_grid": tinted_grid,
     "panel": panel, "inner_panel": inner_panel, "button": button, "glyph_button": glyph_button, "entry": entry, "backdrop": backdrop,
     "emblem": emblem, "busy_strip": busy_strip, "solid": solid, "cursor": cursor, "icon": icon,
     "portrait": portrait, "logo": logo, "texture": texture, "star": star, "halo": halo, "scene": scene,

@@ -152,6 +152,8 @@ def setup_icons():
            # The race designer's own choices: the default logo and three portraits of a race of
            # one's own, each with the trade screen's twin.
            Picture("Gfx/Race/RaceLogo_default.png", (64, 64), "logo", colours=[(0x9F, 0xB2, 0xC8)]),
+           # The ship style designer's preview ground, tinted with the interface colour.
+           Picture("Gfx/Grid_Backgorund.png", (512, 256), "tinted_grid"),
            *[Picture(f"Gfx/Race/Race_Custom{n:02d}{twin}.png", (128, 128), "portrait", colours=[colour])
              for n, colour in ((1, (0xC0, 0x70, 0x30)), (2, (0x40, 0xA0, 0x70)), (3, (0x90, 0x50, 0xC0)))
              for twin in ("", "_Trade")],

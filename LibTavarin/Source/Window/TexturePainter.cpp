@@ -31,6 +31,39 @@ PainterModule& PainterModuleState() {
     return *module;
 }
 
+// One piece of a large picture cut from the picture decoded once for all its pieces: a texture of
+// the piece's size (plain texels when the picture's own format cannot be made), the part of the
+// picture it covers copied into its top-left corner and the rest left transparent.
+gfx::Result CutPiece(gfx::Device* device, const gfx::ArgbImage& whole, gfx::Format format, int32_t x, int32_t y,
+                     int32_t pieceWidth, int32_t pieceHeight, gfx::Texture** out) {
+    gfx::Ref<gfx::Texture> texture;
+    gfx::Result r = device->CreateTexture(static_cast<uint32_t>(pieceWidth), static_cast<uint32_t>(pieceHeight), 1, 0,
+                                          format, gfx::Pool::Managed, texture.Out());
+    if (gfx::Failed(r)) {
+        r = device->CreateTexture(static_cast<uint32_t>(pieceWidth), static_cast<uint32_t>(pieceHeight), 1, 0,
+                                  gfx::Format::A8R8G8B8, gfx::Pool::Managed, texture.Out());
+        if (gfx::Failed(r)) {
+            return r;
+        }
+    }
+    const int32_t right = std::min(x + pieceWidth, static_cast<int32_t>(whole.width));
+    const int32_t bottom = std::min(y + pieceHeight, static_cast<int32_t>(whole.height));
+    if (right <= x || bottom <= y) {
+        return gfx::kInvalidCall;
+    }
+    const gfx::Rect src{x, y, right, bottom};
+    const gfx::Rect dest{0, 0, right - x, bottom - y};
+    gfx::Ref<gfx::Surface> level;
+    texture->GetSurfaceLevel(0, level.Out());
+    r = gfx::LoadSurfaceFromMemory(level.Get(), &dest, whole.pixels.data(), gfx::Format::A8R8G8B8, whole.width * 4,
+                                   &src, gfx::imagefilter::None, 0);
+    if (gfx::Failed(r)) {
+        return r;
+    }
+    *out = texture.Detach();
+    return gfx::kOk;
+}
+
 struct PathParts {
     std::string drive, folder, base, extension;
 };
@@ -342,6 +375,19 @@ void TexturePainter::SetImage(gfx::Device* device, const char* fileName, uint32_
         m_tiling.tileStartY = 0;
         m_tiling.tileEndY = height;
     }
+    // A picture of several pieces is decoded once for all of them (each piece would otherwise
+    // decode the whole file again); when that fails each piece reads the file itself.
+    gfx::DecodedImage whole;
+    bool wholeTried = false, wholeDecoded = false;
+    auto decodeWhole = [&] {
+        wholeTried = true;
+        std::vector<uint8_t> bytes;
+        if (!ReadPackageFile(key, &bytes) && gfx::Failed(gfx::ReadFileBytes(PreferredForm(key), &bytes))) {
+            return false;
+        }
+        return gfx::Succeeded(gfx::DecodeImage(bytes.data(), bytes.size(), &whole)) && !whole.levels.empty() &&
+               whole.levels[0].width == info.width && whole.levels[0].height == info.height;
+    };
     int32_t carryX = 0, carryY = 0;
     bool reuseQuads = (state == 0 || state == 2 || state == 3 || state == 4) &&
                       m_vertices.size() >= static_cast<size_t>(m_rows) * m_columns * 4;
@@ -366,7 +412,17 @@ void TexturePainter::SetImage(gfx::Device* device, const char* fileName, uint32_
                         device, pieceFile, gfx::kDefaultNonPow2, gfx::kDefaultNonPow2, levels, 0, gfx::Format::Unknown,
                         gfx::Pool::Managed, gfx::imagefilter::None, gfx::imagefilter::None, 0, nullptr, texture.Out());
                 } else {
-                    r = CreatePieceTexture(device, key, info, x, y, pieceW, pieceH, pieceFile, texture.Out());
+                    if (!wholeTried) {
+                        wholeDecoded = decodeWhole();
+                    }
+                    const gfx::Format format =
+                        info.format == gfx::Format::Unknown ? gfx::Format::A8R8G8B8 : info.format;
+                    r = wholeDecoded
+                            ? CutPiece(device, whole.levels[0], format, x, y, pieceW, pieceH, texture.Out())
+                            : CreatePieceTexture(device, key, info, x, y, pieceW, pieceH, pieceFile, texture.Out());
+                    if (wholeDecoded && gfx::Succeeded(r) && PainterModuleState().savePieces) {
+                        gfx::SaveTextureToFile(pieceFile, gfx::ImageFileFormat::Dds, texture.Get());
+                    }
                 }
                 if (gfx::Succeeded(r) && texture) {
                     pieceW = static_cast<int32_t>(texture->Width());

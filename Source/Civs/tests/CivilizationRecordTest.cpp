@@ -163,3 +163,51 @@ TEST_F(CivTest, DifficultyOnTheRealRecord) {
         galaxy->civs[6] = nullptr;
     }
 }
+
+// The whole-record copy (the race designer's finished race into the race page's preview): race,
+// state and messages as copies of their own; the slot and the game links stay the target's.
+TEST_F(CivTest, CopyFromTakesTheRaceAndStateButKeepsItsSlotAndLinks) {
+    classCivilization source(12);
+    source.ResetState();
+    source.slotIndex = 12;
+    source.displayName = "Velari Concord";
+    source.raceLeader = "Ada";
+    source.assignedAbilities[28] = 4;
+    source.baseColor = 0xFF102030u;
+    source.techProgress = {0, -1, 25};
+    source.treasury = 777;
+    source.tendencies[3] = 8;
+    source.history[4][2] = 19;
+    source.builtTradeGoods.insert(5);
+    source.governmentRecord.owner = 12;
+    auto message = std::make_unique<classCivMessage>();
+    message->type = 9;
+    message->SetText("First contact");
+    source.messageLog.push_back(std::move(message));
+
+    classCivilization target(3);
+    target.ResetState();
+    target.slotIndex = 3;
+    const classTradeRoute* ownRoute = target.tradeRoutes[0].get();
+    target.CopyFrom(source);
+
+    EXPECT_EQ(target.displayName, "Velari Concord");
+    EXPECT_EQ(target.raceLeader, "Ada");
+    EXPECT_EQ(target.assignedAbilities[28], 4);
+    EXPECT_EQ(target.baseColor, 0xFF102030u);
+    EXPECT_EQ(target.techProgress, source.techProgress);
+    EXPECT_EQ(target.treasury, 777);
+    EXPECT_EQ(target.tendencies[3], 8);
+    EXPECT_EQ(target.history[4][2], 19);
+    EXPECT_EQ(target.builtTradeGoods.count(5), 1u);
+    EXPECT_EQ(target.slotIndex, 3) << "the slot is the target's own";
+    EXPECT_EQ(target.governmentRecord.owner, 3);
+    EXPECT_EQ(target.tradeRoutes[0].get(), ownRoute) << "trade routes belong to their civilization";
+    ASSERT_EQ(target.messageLog.size(), 1u);
+    EXPECT_NE(target.messageLog[0].get(), source.messageLog[0].get()) << "a message of its own";
+    EXPECT_EQ(target.messageLog[0]->type, 9);
+    EXPECT_STREQ(target.messageLog[0]->text, "First contact");
+
+    target.CopyFrom(target);
+    EXPECT_EQ(target.messageLog.size(), 1u) << "a copy onto itself changes nothing";
+}

@@ -1,7 +1,8 @@
 // The model view and the scene view headless on the OpenGL device: a lit planet model drawn and
 // coloured, the camera buttons (the rotation toggle, the three-quarter view without a model), the
-// middle-button drag turning the other way only in the upper half of the window's height, and a scene
-// view cleared down to its background.
+// middle-button drag turning the other way only in the upper half of the window's height, a scene
+// view cleared down to its background, ships drawn about their middle, and a tinted background
+// picture over the window.
 #include "MapView/ModelViewWindow.h"
 
 #include "Graphics/PlanetoidGraphic.h"
@@ -16,6 +17,7 @@
 #include "Window/WindowEvents.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -295,6 +297,93 @@ TEST_F(ModelViewWindowTest, AShipModelByNameIsCentredLitAndFramedAtOneAndAHalfIt
     EXPECT_EQ(still, model);
     still->Release();
     model->Release();
+
+    // A configuration through the model caches: its middle, not its own origin, stands where the
+    // camera looks, so the ship is drawn in the middle of the view.
+    std::filesystem::current_path(HALVANE_CONTENT_DIR);
+    ASSERT_EQ(view->LoadShipModel("Data/ShipTemplates/DE_ColonyShip.shipcfg", true, 0), gfx::kOk);
+    ISceneNode* colony = view->GetModelNode();
+    ASSERT_NE(colony, nullptr);
+    auto* colonyShip = static_cast<CShipGraphic*>(static_cast<CSceneNode*>(colony));
+    EXPECT_TRUE(colonyShip->IsCentered());
+    gfx::Vec3 low, high;
+    ASSERT_TRUE(colonyShip->GetModelBounds(&low, &high));
+    const float span = std::max({high.x - low.x, high.y - low.y, high.z - low.z});
+    EXPECT_NEAR((low.x + high.x) / 2, 0.0f, 0.01f * span);
+    EXPECT_NEAR((low.y + high.y) / 2, 0.0f, 0.01f * span);
+    EXPECT_NEAR((low.z + high.z) / 2, 0.0f, 0.01f * span);
+    device->Clear(0, nullptr, gfx::clear::Target | gfx::clear::ZBuffer, 0xFF000000u, 1.0f, 0);
+    device->BeginScene();
+    ASSERT_EQ(view->Render(device.Get(), nullptr), gfx::kOk);
+    device->EndScene();
+    const std::vector<uint32_t> colonyPixels = ReadBackBuffer();
+    std::filesystem::current_path(previous);
+    WriteShot(colonyPixels, "modelview-colony-ship");
+    double sumX = 0, sumY = 0;
+    int drawn = 0;
+    for (uint32_t y = 0; y < kSize; ++y) {
+        for (uint32_t x = 0; x < kSize; ++x) {
+            const uint32_t p = colonyPixels[y * kSize + x];
+            if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) > 30) {
+                sumX += x;
+                sumY += y;
+                ++drawn;
+            }
+        }
+    }
+    ASSERT_GT(drawn, 500);
+    EXPECT_NEAR(sumX / drawn, kSize / 2.0, kSize * 0.06) << "the ship stands in the middle, not off to a side";
+    EXPECT_NEAR(sumY / drawn, kSize / 2.0, kSize * 0.06);
+    colony->Release();
     delete view;
     DestroyGlobalResourceManager();
+}
+
+TEST_F(ModelViewWindowTest, ABackgroundPictureCoversTheWindowTintedAndFollowsIt) {
+    resources.AddSolidTexture(device.Get(), "Grid_Backgorund.png", 0xFFFFFFFFu);
+    auto* view = new CModelViewWindow(root, device.Get());
+    view->SetPosition(32, 32);
+    view->SetSize(96, 64);
+    view->UpdateRects();
+    view->Show();
+    // Without a folder or a file there is no picture.
+    view->SetBackgroundImage(nullptr, "Grid_Backgorund.png");
+    view->SetBackgroundImage("./gfx/", nullptr);
+    EXPECT_EQ(view->GetBackgroundNode(), nullptr);
+    view->SetBackgroundImageTinted("./gfx/", "Grid_Backgorund.png", gfx::Color(0.0f, 0.5f, 1.0f, 1.0f));
+    ISceneNode* picture = view->GetBackgroundNode();
+    ASSERT_NE(picture, nullptr);
+    CBoundBox bounds;
+    picture->GetBounds(&bounds);
+    EXPECT_GT(bounds.Range(0), 1.0e6f) << "never culled";
+
+    const auto draw = [&] {
+        device->Clear(0, nullptr, gfx::clear::Target | gfx::clear::ZBuffer, 0xFF000000u, 1.0f, 0);
+        device->BeginScene();
+        EXPECT_EQ(view->Render(device.Get(), nullptr), gfx::kOk);
+        device->EndScene();
+        return ReadBackBuffer();
+    };
+    const auto near = [](uint32_t pixel, uint32_t rgb) {
+        for (int shift : {0, 8, 16}) {
+            if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) > 8) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::vector<uint32_t> px = draw();
+    WriteShot(px, "modelview-background");
+    EXPECT_TRUE(near(px[(32 + 32) * kSize + 32 + 48], 0x0080FF)) << std::hex << px[(32 + 32) * kSize + 32 + 48];
+    EXPECT_TRUE(near(px[(32 + 1) * kSize + 32 + 1], 0x0080FF));
+    EXPECT_TRUE(near(px[(32 + 62) * kSize + 32 + 94], 0x0080FF));
+    EXPECT_TRUE(near(px[16 * kSize + 16], 0x000000)) << "nothing outside the window";
+
+    // The layout moves the window: the picture goes with it.
+    view->SetPosition(128, 160);
+    view->UpdateRects();
+    px = draw();
+    EXPECT_TRUE(near(px[(160 + 32) * kSize + 128 + 48], 0x0080FF));
+    EXPECT_TRUE(near(px[(32 + 32) * kSize + 32 + 48], 0x000000));
+    delete view;
 }

@@ -26,6 +26,7 @@
 #include "Screens/FrontEnd/CustomRacePrompts.h"
 #include "Screens/FrontEnd/FrontEndPictures.h"
 #include "Screens/FrontEnd/FrontEndSounds.h"
+#include "Screens/FrontEnd/RaceWnd.h"
 #include "Screens/FrontEnd/SaveRaceWnd.h"
 #include "Screens/FrontEnd/SetupAbilitiesWnd.h"
 #include "Screens/FrontEnd/SetupAppearanceWnd.h"
@@ -103,28 +104,6 @@ void StartWorkingRace(classCivilization& race) {
     race.portrait = kDefaultPortrait;
 }
 
-// Applies a race configuration to the working race. Before a game the galaxy has only its tree
-// definitions (the game's trees are made for a new game): the race then takes the definition of
-// its tree and its starting technologies from it.
-bool ApplyToWorkingRace(classCivilization& race, CPropertyBucket* config) {
-    if (!ApplyRaceDefinition(race, config, false)) {
-        return false;
-    }
-    classGalaxy* galaxy = GetGalaxy();
-    if (race.GetTechTree() == nullptr && galaxy != nullptr) {
-        race.SetTechTreeObject(galaxy->FindTechTreeDef(race.techTreeName.c_str()));
-        std::vector<std::string> techs;
-        config->GetAllValues("Tech", techs);
-        for (const std::string& name : techs) {
-            classTech* tech = galaxy->FindTech(name.c_str(), false);
-            if (tech != nullptr && race.TreeHasTech(tech->id)) {
-                race.MarkTechKnown(tech->id);
-            }
-        }
-    }
-    return true;
-}
-
 void EnsureWorkingRace() {
     if (!g_workingRace) {
         g_workingRace = std::make_unique<classCivilization>(kCustomRaceId);
@@ -162,6 +141,26 @@ CCustomRaceWnd* GetCustomRaceDesigner() {
 
 bool IsEditingPlayerRace() {
     return g_designer == nullptr || g_designer->IsPlayerMode();
+}
+
+bool ApplyRaceBeforeGame(classCivilization& civ, CPropertyBucket* config) {
+    if (!ApplyRaceDefinition(civ, config, false)) {
+        return false;
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    if (civ.GetTechTree() != nullptr || galaxy == nullptr) {
+        return true;
+    }
+    civ.SetTechTreeObject(galaxy->FindTechTreeDef(civ.techTreeName.c_str()));
+    std::vector<std::string> techs;
+    config->GetAllValues("Tech", techs);
+    for (const std::string& name : techs) {
+        classTech* tech = galaxy->FindTech(name.c_str(), false);
+        if (tech != nullptr && civ.TreeHasTech(tech->id)) {
+            civ.MarkTechKnown(tech->id);
+        }
+    }
+    return true;
 }
 
 void RefreshAbilitiesTabColour() {
@@ -487,7 +486,7 @@ int32_t CCustomRaceWnd::BeginEdit(const char* name, bool editingPlayerRace) {
     if (config == nullptr) {
         return 0;
     }
-    return ApplyToWorkingRace(*GetCustomRace(), config) ? 1 : 0;
+    return ApplyRaceBeforeGame(*GetCustomRace(), config) ? 1 : 0;
 }
 
 int32_t CCustomRaceWnd::LoadCustomRace(const char* name, bool report) {
@@ -504,7 +503,7 @@ int32_t CCustomRaceWnd::LoadCustomRace(const char* name, bool report) {
         classCivilization* race = GetCustomRace();
         ClearIdentity();
         race->raceID = kCustomRaceId;
-        ApplyToWorkingRace(*race, config);
+        ApplyRaceBeforeGame(*race, config);
         race->raceID = kCustomRaceId;
         SelectTab(kTabOverview);
         return 1;
@@ -541,7 +540,7 @@ void CCustomRaceWnd::ResetRace(bool reapply) {
         base = FindDefaultRaceConfigByName(GameString(kDesignerTexts, "CustomCivName"));
     }
     if (base != nullptr) {
-        ApplyToWorkingRace(*race, base);
+        ApplyRaceBeforeGame(*race, base);
     } else {
         StartWorkingRace(*race);
     }
@@ -743,6 +742,10 @@ void CCustomRaceWnd::Finish() {
     CollectPages();
     SaveCustomRace();
     if (m_playerMode) {
+        // The race page's preview of the chosen race becomes the finished race.
+        if (classCivilization* selected = SelectedRaceCivilization()) {
+            selected->CopyFrom(*GetCustomRace());
+        }
         CommitPlayerRace();
     }
     const int32_t mode = GameFolders().GetGameMode();

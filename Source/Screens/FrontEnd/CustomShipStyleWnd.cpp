@@ -181,6 +181,7 @@ int32_t CCustomShipStyleWnd::Create() {
     SetTint(GetInterfaceColor());
     m_preview = dynamic_cast<CModelViewWindow*>(GetField(GetObjId("ShipList_Preview_Window")));
     SetUpRacePreview(m_preview, 0, 0);
+    SetPreviewGrid(m_preview, GetInterfaceColor());
     m_styleList = dynamic_cast<CCustomListBox*>(GetField(GetObjId("ShipList_List_Back")));
     m_available = dynamic_cast<CCustomListBox*>(GetField(GetObjId("ShipList_Avalible_List")));
     for (CCustomListBox* list : {m_styleList, m_available}) {

@@ -24,6 +24,9 @@ constexpr float kPreviewSmoothing = 0.3f;
 // than a ship's own (0.25), which leaves a design seen without a sky behind it nearly black.
 const gfx::Vec3 kPreviewLight(0.0f, -1.0f, 0.0f);
 const gfx::Color kDesignAmbient(0.6f, 0.6f, 0.6f, 1.0f);
+// The picture behind the style designer's preview (the name as the game's pictures spell it).
+const char* const kPreviewGridFolder = "./gfx/";
+const char* const kPreviewGridPicture = "Grid_Backgorund.png";
 
 void LightDesign(ILitNode* lit) {
     lit->SetLightDirection(&kPreviewLight);
@@ -71,6 +74,12 @@ void SetUpRacePreview(CModelViewWindow* view, int32_t stars, int32_t nebulae) {
             view->SetBackgroundNode(sky);
             sky->Release();
         }
+    }
+}
+
+void SetPreviewGrid(CModelViewWindow* view, uint32_t argb) {
+    if (view != nullptr) {
+        view->SetBackgroundImageTinted(kPreviewGridFolder, kPreviewGridPicture, ChannelsOf(argb));
     }
 }
 

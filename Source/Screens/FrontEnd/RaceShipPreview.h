@@ -15,6 +15,9 @@ class classShipTypes;
 // smoothed camera; a star box of that many stars and nebulae behind the model when asked (none
 // for zero stars).
 void SetUpRacePreview(CModelViewWindow* view, int32_t stars, int32_t nebulae);
+// The grid picture behind the view's model, tinted with the packed colour (the style designer's
+// preview, tinted with the interface colour).
+void SetPreviewGrid(CModelViewWindow* view, uint32_t argb);
 // The view's model colours 0-2 from the race's hull, trim and engine colours.
 void SetRacePreviewColours(CModelViewWindow* view, const classCivilization& race);
 // The ship configuration (through the model caches) as the view's model, in the race's colours,

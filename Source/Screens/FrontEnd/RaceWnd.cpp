@@ -19,7 +19,6 @@
 #include "Platform/Os/Paths.h"
 #include "Rules/CivilizationRules.h"
 #include "Rules/RaceConfig.h"
-#include "Rules/RaceDefinition.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 #include "Rules/Tech.h"
@@ -69,26 +68,6 @@ int32_t PreviewTechCount() {
 // A race colour as the model's colour: each byte over 255, opaque.
 gfx::Color ColourOf(uint32_t rgb) {
     return gfx::Color::FromArgb(rgb | 0xFF000000u);
-}
-
-// The race configuration as the preview civilization's race. Before a game the galaxy holds only
-// its tree definitions (the game's trees are made for a new game): the civilization then takes the
-// definition of its tree, and its starting technologies are marked known in it.
-void ApplyRaceToPreview(classCivilization& civ, CPropertyBucket& race) {
-    ApplyRaceDefinition(civ, &race, false);
-    classGalaxy* galaxy = GetGalaxy();
-    if (civ.GetTechTree() != nullptr || galaxy == nullptr) {
-        return;
-    }
-    civ.SetTechTreeObject(galaxy->FindTechTreeDef(civ.techTreeName.c_str()));
-    std::vector<std::string> techs;
-    race.GetAllValues("Tech", techs);
-    for (const std::string& name : techs) {
-        classTech* tech = galaxy->FindTech(name.c_str(), false);
-        if (tech != nullptr && civ.TreeHasTech(tech->id)) {
-            civ.MarkTechKnown(tech->id);
-        }
-    }
 }
 
 // Before a new race is applied: no names, no abilities, no technology known.
@@ -293,7 +272,7 @@ void CRaceWnd::SelectSlot(int32_t slot) {
     ClearPreview(civ);
     CPropertyBucket* race = GetRaceConfig(slot);
     if (race != nullptr) {
-        ApplyRaceToPreview(civ, *race);
+        ApplyRaceBeforeGame(civ, race);
         const uint32_t colour = civ.interfaceColor != 0 ? civ.interfaceColor : civ.raceColor;
         if (colour != 0) {
             SetInterfaceColor(colour | 0xFF000000u);

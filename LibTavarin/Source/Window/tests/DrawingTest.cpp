@@ -64,6 +64,48 @@ TEST_F(DrawingTest, LargeImagesAreCutIntoPowerOfTwoPieces) {
     EXPECT_EQ(single.Vertices().size(), 4u);
 }
 
+// Each piece holds its own part of the picture (decoded once for all of them), the rest of a piece
+// past the picture's edge transparent.
+TEST_F(DrawingTest, PiecesHoldTheirPartOfThePicture) {
+    const uint32_t w = 300, h = 270;
+    gfx::Ref<gfx::Texture> source;
+    ASSERT_EQ(device->CreateTexture(w, h, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, source.Out()), gfx::kOk);
+    gfx::LockedRect l;
+    ASSERT_EQ(source->LockRect(0, &l, nullptr, 0), gfx::kOk);
+    for (uint32_t y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(l.bits) + y * l.pitch);
+        for (uint32_t x = 0; x < w; ++x) {
+            row[x] = 0xFF000000u | (x << 8) | y; // x up to 299 reaches into the red byte
+        }
+    }
+    source->UnlockRect(0);
+    const std::string path = folder.File("gradient.png");
+    ASSERT_EQ(gfx::SaveTextureToFile(path, gfx::ImageFileFormat::Png, source.Get()), gfx::kOk);
+    TexturePainter p;
+    p.SetRect({0, 0, static_cast<int16_t>(w), static_cast<int16_t>(h)});
+    p.SetImage(device.Get(), path.c_str(), 1, false);
+    ASSERT_EQ(p.TextureCount(1), 4u);
+    const auto texel = [&](size_t piece, uint32_t x, uint32_t y) {
+        gfx::Texture* t = p.GetTexture(1, piece);
+        gfx::LockedRect locked;
+        EXPECT_EQ(t->LockRect(0, &locked, nullptr, gfx::lock::ReadOnly), gfx::kOk);
+        const uint32_t v =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.bits) + y * locked.pitch)[x];
+        t->UnlockRect(0);
+        return v;
+    };
+    const auto at = [](uint32_t x, uint32_t y) { return 0xFF000000u | (x << 8) | y; };
+    struct Case {
+        size_t piece;
+        uint32_t x, y, expected;
+    } cases[] = {
+        {0, 5, 7, at(5, 7)}, {0, 255, 255, at(255, 255)}, {1, 0, 0, at(256, 0)},     {1, 43, 200, at(299, 200)},
+        {1, 44, 0, 0u},      {2, 10, 0, at(10, 256)},     {3, 43, 13, at(299, 269)}, {3, 0, 14, 0u}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(texel(c.piece, c.x, c.y), c.expected) << "piece " << c.piece << " at " << c.x << "," << c.y;
+    }
+}
+
 TEST_F(DrawingTest, ThreeSliceKeepsTheCapsAndStretchesTheMiddle) {
     TexturePainter p;
     PainterTiling t;

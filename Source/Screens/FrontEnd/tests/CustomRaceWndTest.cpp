@@ -677,9 +677,23 @@ TEST_F(CustomRaceWndTest, TheRacePageOpensTheDesignerOnTheChosenRace) {
     EXPECT_EQ(designer->IsHiddenInTree(), 0);
     EXPECT_TRUE(designer->IsPlayerMode());
     EXPECT_EQ(GetCustomRace()->displayName, GetRaceConfig(3)->GetString("DisplayName", ""));
+    // What the designer changes reaches the race page's preview only through Done.
+    classCivilization* preview = page.GetPreviewCivilization(3);
+    ASSERT_EQ(SelectedRaceCivilization(), preview);
+    designer->SetFieldText(designer->Id("CustomRace_Leader_Value"), "Orsolya");
+    GetCustomRace()->baseColor = 0xFF204060u;
+    GetCustomRace()->treasury = 1234;
+    EXPECT_NE(preview->raceLeader, "Orsolya");
     // Done commits the race to the new game and goes on to the opponents.
     Click(*designer, designer->Id("CustomRace_Done_Button"));
     EXPECT_NE(designer->IsHiddenInTree(), 0);
+    EXPECT_EQ(SelectedRaceCivilization(), preview) << "the same preview, now holding the finished race";
+    EXPECT_EQ(preview->raceLeader, "Orsolya");
+    EXPECT_EQ(preview->baseColor, 0xFF204060u);
+    EXPECT_EQ(preview->assignedAbilities, GetCustomRace()->assignedAbilities);
+    EXPECT_EQ(preview->techProgress, GetCustomRace()->techProgress);
+    EXPECT_EQ(preview->GetTechTree(), GetCustomRace()->GetTechTree());
+    EXPECT_EQ(preview->treasury, 1234) << "the whole record, not only the race";
     EXPECT_EQ(setup->slotRaceName[3], GetRaceConfig(3)->GetString("DisplayName", ""));
     EXPECT_EQ(GameFolders().Preferences().GetString("RaceSetup", "PlayerEmpire", ""),
               GetRaceConfig(3)->GetString("DisplayName", ""));

@@ -9,6 +9,8 @@
 #include "Galaxy/GameModeInfo.h"
 #include "MapView/ModelViewWindow.h"
 #include "Platform/Os/Paths.h"
+#include "Platform/Gfx/PixelFormat.h"
+#include "Rendra/ColoredNode.h"
 #include "Rendra/SceneNode.h"
 #include "Rules/ShipDesignFile.h"
 #include "Rules/ShipStyle.h"
@@ -21,6 +23,7 @@
 #include "Screens/FrontEnd/CustomShipStyleWnd.h"
 #include "Screens/FrontEnd/SaveCustomShipStyleWnd.h"
 #include "Screens/FrontEnd/SetupAppearanceWnd.h"
+#include "Shell/InterfaceHelpers.h"
 #include "TestSupport/SmallGalaxy.h"
 
 #include <algorithm>
@@ -66,6 +69,29 @@ protected:
         FrontEndTest::TearDown();
     }
     std::string UserFile(const std::string& name) const { return m_user.Path() + "/" + name; }
+    // Pixels of the last frame drawn inside the rectangle whose red stands well above their blue.
+    int WarmPixelsIn(const WindowRect& r) {
+        gfx::Ref<gfx::Surface> back, copy;
+        EXPECT_EQ(device->GetBackBuffer(0, back.Out()), gfx::kOk);
+        EXPECT_EQ(device->CreateOffscreenPlainSurface(back->Width(), back->Height(), gfx::Format::A8R8G8B8,
+                                                      gfx::Pool::SystemMem, copy.Out()),
+                  gfx::kOk);
+        EXPECT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
+        gfx::LockedRect locked;
+        EXPECT_EQ(copy->LockRect(&locked, nullptr, gfx::lock::ReadOnly), gfx::kOk);
+        std::vector<uint32_t> row(copy->Width());
+        int warm = 0;
+        for (int32_t y = std::max<int32_t>(r.top, 0); y < std::min<int32_t>(r.bottom, copy->Height()); ++y) {
+            gfx::DecodeRow(gfx::Format::A8R8G8B8, static_cast<const uint8_t*>(locked.bits) + y * locked.pitch,
+                           row.data(), copy->Width());
+            for (int32_t x = std::max<int32_t>(r.left, 0); x < std::min<int32_t>(r.right, copy->Width()); ++x) {
+                const int red = static_cast<int>((row[x] >> 16) & 0xFF), blue = static_cast<int>(row[x] & 0xFF);
+                warm += red > 120 && red > blue + 40 ? 1 : 0;
+            }
+        }
+        copy->UnlockRect();
+        return warm;
+    }
 
     std::unique_ptr<classGalaxy> galaxy;
     std::unique_ptr<CCustomRaceWnd> designer;
@@ -232,6 +258,18 @@ TEST_F(CustomShipStyleWndTest, ASlotTakesTheChosenDesignAndADoubleClickChangesIt
     ISceneNode* model = styles->Preview() != nullptr ? styles->Preview()->GetModelNode() : nullptr;
     ASSERT_NE(model, nullptr) << "the preview shows the colony ship";
     model->Release();
+    // It stands on the grid picture in the interface colour.
+    ISceneNode* grid = styles->Preview()->GetBackgroundNode();
+    ASSERT_NE(grid, nullptr);
+    IColoredNode* tint = nullptr;
+    ASSERT_TRUE(grid->QueryInterface(IID_IColoredNode, reinterpret_cast<void**>(&tint)) && tint != nullptr);
+    gfx::Color gridColour;
+    tint->GetColor(0, &gridColour);
+    tint->Release();
+    const uint32_t interface = GetInterfaceColor();
+    EXPECT_NEAR(gridColour.r, static_cast<float>((interface >> 16) & 0xFF) / 255.0f, 1e-4f);
+    EXPECT_NEAR(gridColour.g, static_cast<float>((interface >> 8) & 0xFF) / 255.0f, 1e-4f);
+    EXPECT_NEAR(gridColour.b, static_cast<float>(interface & 0xFF) / 255.0f, 1e-4f);
     // A slot shows the designs of its design's hull size; its own design is no available design
     // here, so the first of them is chosen.
     styles->SelectSlot(ShipRole::Frigate + 1);
@@ -253,6 +291,9 @@ TEST_F(CustomShipStyleWndTest, ASlotTakesTheChosenDesignAndADoubleClickChangesIt
     EXPECT_EQ(styles->EditedStyle().GetTemplate(ShipRole::Frigate + 1, 0), other);
     EXPECT_EQ(slots->GetSelectedEntry(), frigate2) << "the slot stays chosen";
     WriteShot(*styles, "CustomShipStyleWnd_slots.png");
+    // The preview's ship is lit in the race's gold, not a dark shape on the grid (whose lines are
+    // bluish): count the warm pixels the shot has in the preview.
+    EXPECT_GT(WarmPixelsIn(styles->Preview()->GetScreenRect()), 400);
     // Default puts the slot back to its template, and its entry shows it.
     styles->OnEvent(nullptr, EventCode(wevent::ButtonClicked, styles->Id("ShipList_Default_Button")), 0, 0);
     EXPECT_EQ(styles->EditedStyle().GetTemplateName(ShipRole::Frigate + 1), "FrigateTemplate2_t");
