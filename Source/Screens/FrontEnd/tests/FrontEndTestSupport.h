@@ -9,7 +9,6 @@
 #include "Core/GameTexts.h"
 #include "Foundation/StringTable.h"
 #include "Foundation/XmlParse.h"
-#include "Rendra/ResourceManager.h"
 #include "Rules/RaceConfig.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
@@ -67,9 +66,6 @@ protected:
         RemoveShellServices();
         GameStrings().Clear();
         ResetRaceConfigs();
-        // The scene library's shared resources (effects among them) were made on this test's
-        // device, which goes with the test: the next test's scenes start a manager of their own.
-        DestroyGlobalResourceManager();
         ContentScreenFixture::TearDown();
         if (m_hadUserDir) {
             setenv("HALVANE_USER_DIR", m_previousUserDir.c_str(), 1);
