@@ -7,6 +7,8 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Window/WindowEvents.h"
 
+#include <cctype>
+
 CAbilityOptionEntry::CAbilityOptionEntry(CCustomListBox* list, std::vector<EditFieldDef>* layoutCache)
     : CCustomListBoxEntry(list) {
     if (LoadLayout("screens\\CustomAbilitieEntryWnd.dxpack", 0, layoutCache) != 0) {
@@ -30,6 +32,11 @@ void CAbilityOptionEntry::Setup(int32_t row, int32_t column, const std::string& 
     std::string shownUnits = units;
     for (size_t at = shownUnits.find("%%"); at != std::string::npos; at = shownUnits.find("%%", at + 1)) {
         shownUnits.erase(at, 1);
+    }
+    // Word units are written " levels" in the rules, but their reading trims the blank: a word
+    // stands apart from the number ("+1 levels"), a sign such as "%" does not.
+    if (!shownUnits.empty() && std::isalpha(static_cast<unsigned char>(shownUnits.front())) != 0) {
+        shownUnits.insert(0, 1, ' ');
     }
     m_description = cost == 1
                         ? FormatText(GameString("AbilityOptionEntry", "DescriptionSingular"), bonus, shownUnits.c_str())
