@@ -1,6 +1,7 @@
 // Planets and stars for the screens' own scenes, drawn as the galaxy map draws them.
 #include "Graphics/PlanetSceneGraphic.h"
 
+#include "Civs/Civilization.h"
 #include "Core/Limits.h"
 #include "Foundation/Helpers.h"
 #include "Galaxy/Galaxy.h"
@@ -11,7 +12,11 @@
 #include "Graphics/OrbitingGraphic.h"
 #include "Graphics/PlanetoidGraphic.h"
 #include "Graphics/RingGraphic.h"
+#include "Graphics/ShipGraphic.h"
 #include "Graphics/StarGraphic.h"
+#include "Rules/ShipTypes.h"
+#include "Ships/Fleet.h"
+#include "Ships/StarShip.h"
 
 #include "Platform/Gfx/GfxMath.h"
 
@@ -26,6 +31,10 @@ constexpr int32_t kRichScenePlanetQuality = 18;
 constexpr int32_t kMostCloudLevel = 10;
 // Population, in millions, at which the city lights are brightest.
 constexpr float kPopulationLightScale = 0.0001f;
+// A fleet's single model is fitted to the map's fleet size.
+constexpr float kSceneFleetModelSize = 100.0f;
+// A fleet shows up to three members.
+constexpr uint32_t kFleetShownMembers = 3;
 
 void AddMoonOrRing(IScene* scene, const classPlanet& planet, ISceneNode* sphere, const PlanetSceneLook& look) {
     const gfx::Color white{1.0f, 1.0f, 1.0f, 1.0f};
@@ -123,4 +132,45 @@ CStarGraphic* CreatePlanetSceneStar(IScene* scene, const classStar& star, float 
     gfx::Matrix origin = gfx::Matrix::Identity();
     graphic->SetLocalTransform(&origin);
     return graphic;
+}
+
+const classShipTypes* PlanetSceneShipDesign(classStarShip& ship) {
+    if (const classShipTypes* design = ship.GetDesign()) {
+        return design;
+    }
+    if (ship.IsFleet()) {
+        for (uint32_t i = 0; i < kFleetShownMembers; ++i) {
+            classStarShip* member = static_cast<CFleet&>(ship).GetDisplayShip(i);
+            if (member != nullptr && member->GetDesign() != nullptr) {
+                return member->GetDesign();
+            }
+        }
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    const std::string name = ship.GetDesignName();
+    return galaxy != nullptr && !name.empty() ? galaxy->FindShipType(name.c_str(), 1, -1) : nullptr;
+}
+
+CShipGraphic* CreatePlanetSceneShip(IScene* scene, classStarShip& ship) {
+    const classShipTypes* design = scene != nullptr ? PlanetSceneShipDesign(ship) : nullptr;
+    if (design == nullptr) {
+        return nullptr;
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* owner = galaxy != nullptr ? galaxy->GetCivilization(ship.GetOwner()) : nullptr;
+    const char* style = owner != nullptr ? owner->GetShipStylePrefix() : nullptr;
+    CShipGraphic* model = CreateShipGraphicFromDesign(scene, 0, 0, design, style != nullptr ? style : "S0",
+                                                      ship.GetId(), false);
+    if (model == nullptr) {
+        return nullptr;
+    }
+    if (ship.IsFleet()) {
+        model->FitToSize(kSceneFleetModelSize, false);
+        model->SetCentered(true);
+    }
+    gfx::Matrix origin = gfx::Matrix::Identity();
+    model->SetLocalTransform(&origin);
+    const gfx::Color colour = CivilizationColour(ship.GetOwner());
+    model->SetColor(0, &colour);
+    return model;
 }

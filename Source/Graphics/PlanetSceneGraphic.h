@@ -6,11 +6,14 @@
 
 #include <string>
 
+class CShipGraphic;
 class CStarGraphic;
 class IScene;
 class ISceneNode;
 class classPlanet;
+class classShipTypes;
 class classStar;
+class classStarShip;
 
 // How a screen's scene shows the planet.
 struct PlanetSceneLook {
@@ -38,3 +41,12 @@ ISceneNode* CreatePlanetSceneGraphic(IScene* scene, const classPlanet& planet, c
 // appearance figures and the colour given. One reference for the caller; null without a scene or
 // without the star's textures.
 CStarGraphic* CreatePlanetSceneStar(IScene* scene, const classStar& star, float size, const gfx::Color& colour);
+
+// The design a ship is drawn from, as on the map: its own, a fleet's first shown member's, else the
+// galaxy's design of its design name; null when none is known.
+const classShipTypes* PlanetSceneShipDesign(classStarShip& ship);
+
+// The ship as the map draws it, without its map icon and place: its design's parts in its owner's
+// ship style and colour at the origin (a fleet fitted to the map's fleet size and centred). One
+// reference for the caller; null without a scene, a design or a model.
+CShipGraphic* CreatePlanetSceneShip(IScene* scene, classStarShip& ship);

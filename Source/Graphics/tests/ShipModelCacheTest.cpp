@@ -4,7 +4,9 @@
 #include "Graphics/ConstructionBeamGraphic.h"
 #include "Graphics/DataBubbleGraphic.h"
 #include "Graphics/GraphicsFactory.h"
+#include "Graphics/GraphicsUtilities.h"
 #include "Graphics/ParticleNode.h"
+#include "Graphics/PlanetSceneGraphic.h"
 #include "Graphics/ShipConfig.h"
 #include "Graphics/ShipDamageIndicator.h"
 #include "Graphics/ShipGraphic.h"
@@ -19,6 +21,8 @@
 
 #include "Rules/ShipDesignFile.h"
 #include "Rules/ShipTypes.h"
+#include "Ships/Fleet.h"
+#include "Ships/StarShip.h"
 
 #include "Platform/Gfx/GfxMath.h"
 #include "Platform/Gfx/NullDevice.h"
@@ -645,6 +649,50 @@ TEST_F(ShipModelCacheTest, MapFactoryShipsAreAssembledPlacedAndNamed) {
     // A hull that cannot be loaded gives nothing back (and leaks nothing).
     EXPECT_EQ(CreateShipGraphicFromModelFiles(scene, "NoSuchHull", "DE", "", "", ""), nullptr);
     EXPECT_EQ(CreateShipGraphicFromModelFiles(scene, nullptr, "DE", "", "", ""), nullptr);
+}
+
+// A ship made for a screen's own scene: its design (a fleet's first shown member's) in its owner's
+// style and colour, at the origin rather than a map tile; nothing without a design or a scene.
+TEST_F(ShipModelCacheTest, AScreenSceneShipIsItsDesignAtTheOriginInItsOwnersColour) {
+    for (const char* file : {"Data/English/XR2Types.xml", "Data/English/XR2Ships.xml"}) {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file(file)) << file;
+        ReadComponentFile(document, false);
+    }
+    classShipTypes design;
+    for (const char* name : {"MediumHull", "LumenBeam", "FusionThruster"}) {
+        ASSERT_EQ(design.AddComponent(FindComponentDef(name)), 1) << name;
+    }
+    classStarShip ship;
+    ship.pShipType = &design;
+    CFleet fleet(1);
+    fleet.apDisplayShips[0] = &ship;
+    struct Case {
+        const char* what;
+        classStarShip* ship;
+        bool centred;
+    } cases[] = {{"a ship", &ship, false}, {"a fleet", &fleet, true}};
+    for (const Case& c : cases) {
+        CShipGraphic* made = Keep(CreatePlanetSceneShip(scene, *c.ship));
+        ASSERT_NE(made, nullptr) << c.what;
+        // No owner's style: the styleless models.
+        EXPECT_EQ(made->GetHullModel(), "S0_Hull_Medium.x") << c.what;
+        EXPECT_EQ(made->IsCentered(), c.centred) << c.what;
+        gfx::Matrix at;
+        made->GetLocalTransform(&at);
+        EXPECT_EQ(at, gfx::Matrix::Identity()) << c.what;
+        gfx::Color colour;
+        made->GetColor(0, &colour);
+        const gfx::Color owner = CivilizationColour(c.ship->GetOwner());
+        EXPECT_EQ(colour.r, owner.r) << c.what;
+        EXPECT_EQ(colour.g, owner.g) << c.what;
+        EXPECT_EQ(colour.b, owner.b) << c.what;
+    }
+    fleet.apDisplayShips[0] = nullptr;
+    EXPECT_EQ(CreatePlanetSceneShip(nullptr, ship), nullptr);
+    classStarShip noDesign;
+    EXPECT_EQ(CreatePlanetSceneShip(scene, noDesign), nullptr);
+    EXPECT_EQ(CreatePlanetSceneShip(scene, fleet), nullptr) << "a fleet showing no member";
 }
 
 // The battle's shock wave is named with its model file name, cut to the node-name buffer.

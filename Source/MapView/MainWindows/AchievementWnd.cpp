@@ -11,6 +11,7 @@
 #include "Galaxy/Star.h"
 #include "Graphics/GraphicsFactory.h"
 #include "Graphics/GraphicsUtilities.h"
+#include "Graphics/PlanetSceneGraphic.h"
 #include "Graphics/StarGraphic.h"
 #include "Graphics/Starbox.h"
 #include "Platform/Gfx/GfxMath.h"
@@ -188,14 +189,7 @@ void CAchievementWnd::BuildScene() {
     m_sceneView->ClearScene();
     IScene* scene = m_sceneView->GetScene();
     if (classStar* star = m_planet->GetStar()) {
-        const char* texture = star->GetTextureName();
-        const char* glow = star->GetHaloName();
-        CStarGraphic* graphic = texture != nullptr && glow != nullptr
-                                    ? ::CreateStarGraphic(scene, 0, 0, 0, 0, star->GetRotationSpeed(), kSceneStarSize,
-                                                          texture, glow, star->GetPattern(), star->GetDensity(),
-                                                          star->GetAppearance3(), 0.0f, {1.0f, 1.0f, 1.0f, 1.0f})
-                                    : nullptr;
-        if (graphic != nullptr) {
+        if (CStarGraphic* graphic = CreatePlanetSceneStar(scene, *star, kSceneStarSize, {1.0f, 1.0f, 1.0f, 1.0f})) {
             const float r = RandomRange(0.0f, 100.0f);
             const float s = RandomRange(15.0f, 25.0f);
             const float x = r < 50.0f ? -0.5f * s : 2.0f * s;

@@ -10,7 +10,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GalaxyModule.h"
 #include "Galaxy/Planet.h"
-#include "MapView/3DWindow.h"
+#include "Graphics/PlanetSceneGraphic.h"
 #include "MapView/ModelViewWindow.h"
 #include "Screens/Empire/TradeMiniMap.h"
 #include "Screens/Empire/TradeRouteListEntry.h"
@@ -226,15 +226,15 @@ void CDomesticTradeWnd::ShowRouteFigures(const classTradeRoute* route) {
         m_valueText->SetText(m_values.c_str(), nullptr, nullptr);
     }
     if (m_planetView != nullptr) {
-        ISceneNode* graphic = nullptr;
-        C3DWindow* map = route != nullptr ? GetGalaxyMapView() : nullptr;
-        if (map != nullptr) {
-            graphic = map->CreatePlanetGraphic(route->source, false, true, -1.0f);
-        }
+        // The home planet as the map draws it, on the view's own scene, without its moon or ring.
+        PlanetSceneLook look;
+        look.moonAndRing = false;
+        ISceneNode* graphic = route != nullptr && route->source != nullptr
+                                  ? CreatePlanetSceneGraphic(m_planetView->GetScene(), *route->source, look)
+                                  : nullptr;
         if (graphic != nullptr) {
-            const gfx::Matrix identity = gfx::Matrix::Identity();
-            graphic->SetLocalTransform(&identity);
             m_planetView->SetModel(graphic);
+            graphic->Release();
         } else {
             m_planetView->RemoveModel();
         }

@@ -206,8 +206,18 @@ void CInvasionOptionsWnd::SetInvasion(classPlanet* planet, classStarShip* ship) 
     }
     SetFieldText(GetObjId("Invasion_Left_FText"), attack.c_str());
     ShowSides();
-    // The planet's texture frame keeps its overlay.
+    // The planet's texture, under the frame's overlay.
+    const std::string texture =
+        PlanetTexturePath(planet != nullptr ? PlanetSceneTextureName(*planet) : std::string());
+    SetPictureFrame(GetObjId("Invasion_Planet_Texture_Frame"), texture.empty() ? nullptr : texture.c_str());
     SetPictureFrame(GetObjId("Invasion_Planet_Overlay"), "./gfx/screens/Invasion_Planet_Overlay.png");
+}
+
+std::string CInvasionOptionsWnd::PlanetTexturePath(const std::string& name) {
+    if (name.empty()) {
+        return {};
+    }
+    return name.find_first_of("/\\") == std::string::npos ? "./gfx/planets/" + name : name;
 }
 
 void CInvasionOptionsWnd::ShowSides() {

@@ -33,6 +33,9 @@ public:
     std::string DescribeTactic(const classInvasionTactic& tactic) const;
     // The picture of a tactic: "Gfx\TacticImages\<image>.png" for a plain image name, else empty.
     static std::string TacticPicture(const std::string& image);
+    // The picture file of a planet's texture: in "./gfx/planets/" when the name gives no folder,
+    // else as named; empty for no name. The invasion screen shows it too.
+    static std::string PlanetTexturePath(const std::string& name);
 
     uint32_t Id(const char* name) const { return GetObjId(name); }
     ListBoxWin* GetTacticList() const { return m_list; }

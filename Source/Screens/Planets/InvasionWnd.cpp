@@ -10,11 +10,14 @@
 #include "Foundation/TextTemplate.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Graphics/PlanetSceneGraphic.h"
 #include "Foundation/Helpers.h"
+#include "MapView/ModelViewWindow.h"
 #include "MapView/Planet3DWindow.h"
 #include "Planets/PlanetImprovement.h"
 #include "Planets/PlanetSurface.h"
 #include "Rules/InvasionTactic.h"
+#include "Screens/Planets/InvasionOptionsWnd.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/ScreenCreation.h"
@@ -36,6 +39,7 @@ CInvasionWnd* g_invasionScreen = nullptr;
 
 const char* const kInvasionTexts = "InvasionWnd";
 constexpr uint32_t kInvasionMapType = 10000;
+constexpr uint32_t kInvasionSceneViewType = 13448;
 constexpr int32_t kAbilityInvasionOffense = 16;
 constexpr int32_t kTroopsPerUnit = 2500;
 constexpr int32_t kSmallestUnit = 5;
@@ -135,6 +139,8 @@ CInvasionWnd::CInvasionWnd(MWin* parent) : classEditFieldWin(parent) {
     g_invasionScreen = this;
     if (MWinEditFields* controls = GetControlSet()) {
         controls->RegisterCustomType(kInvasionMapType, &MakeInvasionMapWindow, nullptr, nullptr, "MapWindow");
+        controls->RegisterCustomType(kInvasionSceneViewType, &CreateSceneViewControl, nullptr, nullptr,
+                                     "SceneViewWindow");
         RegisterMovieWindowType(*controls);
     }
     SetName("InvasionWnd");
@@ -445,6 +451,12 @@ void CInvasionWnd::SetInvasion(classPlanet* planet, classStarShip* ship, classIn
     SetFieldText(GetObjId("Invasion_Name_Right_Title"), m_defenderCiv != nullptr ? m_defenderCiv->displayName.c_str() : "");
     SetPictureFrame(GetObjId("Invasion_Logo_Left_Picture"), m_attackerCiv != nullptr ? m_attackerCiv->Race().logo.c_str() : "");
     SetPictureFrame(GetObjId("Invasion_Logo_Right_Picture"), m_defenderCiv != nullptr ? m_defenderCiv->Race().logo.c_str() : "");
+
+    // The planet's texture, under the frame's overlay.
+    const std::string texture = CInvasionOptionsWnd::PlanetTexturePath(
+        planet != nullptr ? PlanetSceneTextureName(*planet) : std::string());
+    SetPictureFrame(GetObjId("Invasion_Planet_Texture_Frame"), texture.empty() ? nullptr : texture.c_str());
+    SetPictureFrame(GetObjId("Invasion_Planet_Overlay"), "./gfx/screens/Invasion_Planet_Overlay.png");
 
     names.AddText("SHIPNAME", shipName);
     std::string heading = GameString(kInvasionTexts, "InvasionTitle");

@@ -8,11 +8,14 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
 #include "Graphics/GraphicsUtilities.h"
+#include "Graphics/OrbitingShipGraphic.h"
 #include "Graphics/PlanetSceneGraphic.h"
+#include "Graphics/ShipGraphic.h"
 #include "Graphics/StarGraphic.h"
 #include "Graphics/Starbox.h"
 #include "Planets/Colony.h"
 #include "Rules/Topics.h"
+#include "Ships/StarShip.h"
 #include "Screens/Planets/OrdinalSuffix.h"
 #include "Screens/Planets/PlanetDetailsStatsEntryWnd.h"
 #include "Screens/Planets/PlanetScreenCommon.h"
@@ -27,6 +30,7 @@
 #include "Shell/GovernorLink.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/PlanetScreensLink.h"
+#include "Shell/ShellState.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Window/MWinEditFields.h"
 #include "Window/WindowEvents.h"
@@ -52,6 +56,16 @@ constexpr float kPreviewPlanetRadius = 30.0f;
 constexpr float kPreviewLightRise = 0.5f;
 constexpr float kPreviewLightFront = 0.8f;
 constexpr float kPreviewSceneExtent = 10000.0f;
+// Ships in orbit: the orbits lie between 1.25 and 2.25 planet radii (2.5 to 12.5 above a planet of
+// radius 10), turning at 0.375. An orbit draws its ship at a tenth of the ship's size; a ship is
+// fitted to half the planet's radius (by its hull's fit factor), so that it stands against the planet
+// about as a ship stands beside a planet on the galaxy map.
+constexpr float kOrbitReferenceRadius = 10.0f;
+constexpr float kOrbitLowest = 2.5f;
+constexpr float kOrbitHighest = 12.5f;
+constexpr float kOrbitShipDrawnScale = 0.1f;
+constexpr float kOrbitShipSize = kPreviewPlanetRadius / kOrbitShipDrawnScale;
+constexpr float kOrbitSpeed = 0.375f;
 
 const char* const kDetailsCaptions[] = {
     "Planet_Details_Previous_Button", "Planet_Details_Next_Button",      "Planet_Details_Done_Button",
@@ -285,6 +299,9 @@ void CPlanetDetailsWnd::BuildPreviewScene() {
         gfx::Matrix turn;
         gfx::MatrixRotationY(&turn, RandomRange(-std::numbers::pi_v<float>, std::numbers::pi_v<float>));
         planet->SetLocalTransform(&turn);
+        if (Shell().switches.showShipsInOrbit != 0) {
+            AddShipsInOrbit(scene, planet, look.lightDirection);
+        }
         m_preview->AddSceneNode(planet, nullptr);
         planet->Release();
     }
@@ -297,6 +314,30 @@ void CPlanetDetailsWnd::BuildPreviewScene() {
         root->SetLocalBounds(&everything);
     }
     m_previewBuilt = true;
+}
+
+void CPlanetDetailsWnd::AddShipsInOrbit(IScene* scene, ISceneNode* planetGraphic, const gfx::Vec3& lightDirection) {
+    const float scale = kPreviewPlanetRadius / kOrbitReferenceRadius;
+    const gfx::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    for (int32_t slot = 0; slot < kOrbitSlots; ++slot) {
+        classStarShip* ship = m_planet->GetOrbitingShip(slot);
+        CShipGraphic* model = ship != nullptr ? CreatePlanetSceneShip(scene, *ship) : nullptr;
+        if (model == nullptr) {
+            continue;
+        }
+        model->FitToSize(kOrbitShipSize, false);
+        // Lit by the planet's light: the ships' effect takes the direction towards the light, the
+        // planet's the direction the light travels.
+        const gfx::Vec3 towardsLight = -lightDirection;
+        model->SetLightDirection(&towardsLight);
+        model->SetLightColor(&white);
+        const float radius = kPreviewPlanetRadius + RandomRange(kOrbitLowest, kOrbitHighest) * scale;
+        if (COrbitingShipGraphic* orbit = CreateOrbitingShipGraphic(model, radius, kOrbitSpeed)) {
+            planetGraphic->AddChild(orbit);
+            orbit->Release();
+        }
+        model->Release();
+    }
 }
 
 void CPlanetDetailsWnd::ShowPlanet(classPlanet* planet, bool refresh) {

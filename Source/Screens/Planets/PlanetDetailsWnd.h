@@ -7,12 +7,16 @@
 #include "Window/CustomListBox.h"
 #include "Window/EditFieldWin.h"
 
+#include "Platform/Gfx/MathTypes.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 class CSceneViewWnd;
+class IScene;
+class ISceneNode;
 class classColony;
 class classPlanet;
 
@@ -64,6 +68,8 @@ private:
     // The preview: the shown planet with its star, in the preview's own scene; built once after
     // each clearing.
     void BuildPreviewScene();
+    // Each ship in the shown planet's orbit slots, turning round the planet's graphic as its child.
+    void AddShipsInOrbit(IScene* scene, ISceneNode* planetGraphic, const gfx::Vec3& lightDirection);
     void ClearPreview();
 
     bool m_created = false;

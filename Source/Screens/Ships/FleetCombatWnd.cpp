@@ -16,9 +16,8 @@
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/ZocMap.h"
 #include "Graphics/GraphicsFactory.h"
-#include "Graphics/PlanetoidGraphic.h"
+#include "Graphics/PlanetSceneGraphic.h"
 #include "Graphics/Starbox.h"
-#include "MapView/3DWindow.h"
 #include "MapView/MapViewHooks.h"
 #include "MapView/ModelViewWindow.h"
 #include "Screens/Ships/CombatLogEntryWnd.h"
@@ -93,21 +92,17 @@ std::vector<classStarShip*> SideMembers(CFleet* fleet) {
     return members;
 }
 
-// The planet of a battle at a planet as the map draws it (its surface texture, population lights and
-// clouds), standing alone for the battle's backdrop; null without a texture.
+// The planet of a battle at a planet as the map draws it (its surface texture, population lights,
+// clouds and colour), standing alone for the battle's backdrop without its moon or ring; null
+// without a texture. The battle lights it from its own direction.
 ISceneNode* CreateBattlePlanetGraphic(IScene* scene, classPlanet* planet) {
     if (scene == nullptr || planet == nullptr) {
         return nullptr;
     }
-    const std::string texture = C3DWindow::GetPlanetTextureName(*planet);
-    if (texture.empty()) {
-        return nullptr;
-    }
-    constexpr float kBattlePlanetDiameter = 6.0f;
-    const float population = std::min(static_cast<float>(planet->GetPopulation()) * 0.0001f, 1.0f);
-    // Lit along +x from a star tile beside it; the battle lights it again from its own direction.
-    return CreatePlanetoidGraphicFromFile(scene, 0, 0, 1, 0, 0.0f, kBattlePlanetDiameter, texture.c_str(), 0, 0,
-                                          population, std::min(planet->GetQuality(), 10), 0, 0);
+    PlanetSceneLook look;
+    look.radius = 6.0f;
+    look.moonAndRing = false;
+    return CreatePlanetSceneGraphic(scene, *planet, look);
 }
 
 // What the 3D battle asks of the screen: its ship lists, damage, kills and log lines.

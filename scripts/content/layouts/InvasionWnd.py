@@ -9,7 +9,7 @@ from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_
 
 PACKAGE = "InvasionWnd"
 SCREEN = "CInvasionWnd"
-CUSTOM = ["Bink", "MapWindow"]
+CUSTOM = ["Bink", "MapWindow", "SceneViewWindow"]
 SIDES = ["Left", "Right"]
 REQUIRED = (["Invasion_Window_Back", "Invasion_Window_Title", "Invasion_Attack_Button", "Invasion_Left_FText",
              "Invasion_Name_Left_Title", "Invasion_Name_Right_Title", "Invasion_Logo_Left_Picture",

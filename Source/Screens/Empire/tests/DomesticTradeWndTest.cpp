@@ -1,9 +1,13 @@
 // The domestic screen's trade page over a seeded game: the twelve route slots against the route
 // limit, the selected route's figures, cancelling a route, the show-all switch of the trade mini
-// map and which civilizations' routes it draws, and screenshots.
+// map and which civilizations' routes it draws, the home planet's model, and screenshots.
 #include "EmpireTestSupport.h"
 
 #include "Galaxy/Planet.h"
+#include "Graphics/PlanetoidGraphic.h"
+#include "MapView/ModelViewWindow.h"
+#include "Rendra/Scene.h"
+#include "Rendra/SceneNode.h"
 #include "Rules/TechTree.h"
 #include "Screens/Empire/DomesticTradeWnd.h"
 #include "Screens/Empire/DomesticWnd.h"
@@ -167,6 +171,14 @@ TEST_F(DomesticTradeWndTest, TheSlotsBelowTheLimitAreOpenAndTheFirstRouteIsSelec
     EXPECT_EQ(std::count(page->GetFigureTitles().begin(), page->GetFigureTitles().end(), '\n'),
               std::count(page->GetFigureValues().begin(), page->GetFigureValues().end(), '\n'));
     EXPECT_FALSE(KillDisabled());
+    // The selected route's home planet turns in the model view, made on the view's own scene.
+    ASSERT_NE(page->GetPlanetView(), nullptr);
+    ISceneNode* model = page->GetPlanetView()->GetModelNode();
+    EXPECT_NE(dynamic_cast<CPlanetoidGraphic*>(model), nullptr);
+    if (model != nullptr) {
+        EXPECT_EQ(model->GetParent(), page->GetPlanetView()->GetScene()->GetRoot());
+        model->Release();
+    }
     WriteShot(*domestic, "DomesticTradeWnd.png");
     Unroute(*civ, 0);
     Unroute(*civ, 1);
@@ -186,6 +198,7 @@ TEST_F(DomesticTradeWndTest, CancellingTheSelectedRouteKeepsItsSlotAndClearsTheF
     EXPECT_TRUE(page->GetFigureTitles().empty());
     EXPECT_TRUE(page->GetFigureValues().empty());
     EXPECT_TRUE(KillDisabled());
+    EXPECT_EQ(page->GetPlanetView()->GetModelNode(), nullptr) << "no route, no planet";
     EXPECT_EQ(EntryText(0, "HomePlanet"), "Open");
     // Kill again with nothing in the slot changes nothing.
     page->OnEvent(nullptr, EventCode(wevent::ButtonClicked, page->GetObjId("DTrade_Kill_Route_Button")), 0, 0);

@@ -17,6 +17,10 @@
 #include "Shell/ShellState.h"
 #include "Window/BinkMovieWin.h"
 #include "Window/ListBoxWin.h"
+#include "Window/MWinEditFields.h"
+#include "Window/PictureFrameWin.h"
+
+#include <strings.h>
 
 namespace {
 
@@ -216,6 +220,51 @@ TEST_F(InvasionScreenTest, ShotsReplayTheLossesWithTheLosersLastTroopLast) {
     wnd.ClearGroundUnits();
     wnd.ScheduleShots(10, 10, true);
     EXPECT_TRUE(wnd.GetShots().empty());
+}
+
+// Both screens show the defending planet's texture under the frame's overlay; the invasion screen
+// takes the scene view control kind as well as its map window and movie kinds.
+TEST_F(InvasionScreenTest, BothScreensShowThePlanetsTextureInItsFrame) {
+    struct Case {
+        const char* name;
+        const char* path;
+    } cases[] = {{"", ""},
+                 {"C03.png", "./gfx/planets/C03.png"},
+                 {"Gfx\\Planets\\Own.png", "Gfx\\Planets\\Own.png"},
+                 {"Gfx/Planets/Own.png", "Gfx/Planets/Own.png"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CInvasionOptionsWnd::PlanetTexturePath(c.name), c.path) << c.name;
+    }
+    Tactic("TraditionalWarfare", "Root", 1, 0, 0);
+    classPlanet* planet = AddColony(5, 1, 3000);
+    planet->SetTextureFile("C03.png");
+    classStarShip* ship = AddTroopShip(0, 3000);
+    ship->nCargo = 3000;
+    const auto shown = [](classEditFieldWin& wnd, const char* name) {
+        auto* frame = dynamic_cast<PictureFrameWin*>(wnd.GetField(wnd.GetObjId(name)));
+        return frame != nullptr ? frame->GetImageName() : std::string("(no frame)");
+    };
+    const auto endsWith = [](const std::string& text, const std::string& end) {
+        return text.size() >= end.size() &&
+               strcasecmp(text.c_str() + text.size() - end.size(), end.c_str()) == 0;
+    };
+    CInvasionOptionsWnd& tactics = Options();
+    tactics.SetInvasion(planet, ship);
+    EXPECT_PRED2(endsWith, shown(tactics, "Invasion_Planet_Texture_Frame"), "planets/C03.png");
+    EXPECT_PRED2(endsWith, shown(tactics, "Invasion_Planet_Overlay"), "Invasion_Planet_Overlay.png");
+    CInvasionWnd& wnd = Invasion();
+    EXPECT_NE(wnd.GetControlSet()->FindCustomType("SceneViewWindow"), nullptr);
+    EXPECT_NE(wnd.GetControlSet()->FindCustomType(13448), nullptr);
+    wnd.SetInvasion(planet, ship, nullptr);
+    EXPECT_PRED2(endsWith, shown(wnd, "Invasion_Planet_Texture_Frame"), "planets/C03.png");
+    EXPECT_PRED2(endsWith, shown(wnd, "Invasion_Planet_Overlay"), "Invasion_Planet_Overlay.png");
+    wnd.SetPopup(1);
+    wnd.Show();
+    WriteShot(wnd, "InvasionWnd_Planet.png");
+    // A planet whose own picture lies outside the game's folders shows none.
+    planet->SetTextureFile("../../Own.png");
+    wnd.SetInvasion(planet, ship, nullptr);
+    EXPECT_EQ(shown(wnd, "Invasion_Planet_Texture_Frame"), "");
 }
 
 TEST_F(InvasionScreenTest, AnInvasionPlaysHeadlessFromAttackToDone) {

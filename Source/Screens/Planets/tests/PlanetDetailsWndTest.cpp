@@ -1,24 +1,34 @@
 // The planet details screen on its package: the ordinal suffixes, the ten statistics with their
 // ranks (equal quantities end reversed, a planet outside the player's colonies ranks last), nine
 // rows without a surface, the column headers' sort, the buttons, the capital's stored name, and the
-// preview of the planet with its star.
+// preview of the planet with its star and the ships in its orbit.
 #include "PlanetScreensTestSupport.h"
 
 #include "Screens/Planets/OrdinalSuffix.h"
 #include "Screens/Planets/PlanetDetailsStatsEntryWnd.h"
 #include "Screens/Planets/PlanetDetailsWnd.h"
 #include "Galaxy/Star.h"
+#include "Graphics/OrbitingShipGraphic.h"
 #include "Graphics/PlanetoidGraphic.h"
+#include "Graphics/ShipGraphic.h"
 #include "Graphics/StarGraphic.h"
 #include "MapView/ModelViewWindow.h"
+#include "Rendra/ResourceManager.h"
 #include "Rendra/Scene.h"
 #include "Rendra/SceneNode.h"
+#include "Rules/ComponentDef.h"
+#include "Rules/ShipTypes.h"
 #include "Rules/StarType.h"
 #include "Rules/Topics.h"
 #include "Shell/MessageData.h"
 #include "Shell/PromptClasses.h"
+#include "Shell/ShellState.h"
+#include "Ships/StarShip.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include <pugixml.hpp>
 
 namespace {
 
@@ -256,6 +266,96 @@ TEST_F(PlanetDetailsTest, ThePreviewShowsThePlanetWithItsStarAndIsBuiltAgainAfte
     EXPECT_TRUE(holds().empty());
     wnd.Show();
     EXPECT_EQ(holds(), (std::vector<std::string>{"Colony4:C05.png"}));
+}
+
+TEST_F(PlanetDetailsTest, ShipsInOrbitCircleThePlanetInThePreviewWhenTheDisplaySettingIsOn) {
+    // The ships' hull models and the shipped hull and beam definitions, as the game loads them.
+    ASSERT_EQ(InitializeGlobalResourceManager(), gfx::kOk);
+    for (const char* pattern : {"*.png", "*.dds", "*.x", "*.X", "*.fx"}) {
+        ASSERT_EQ(ResourceManagerRegisterFiles("Gfx", pattern), gfx::kOk);
+    }
+    for (const char* file : {"Data/English/XR2Ships.xml", "Data/English/XR2Types.xml"}) {
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file(file)) << file;
+        ReadComponentFile(document, false);
+    }
+    classShipTypes design;
+    for (const char* part : {"MediumHull", "LumenBeam", "FusionThruster"}) {
+        ASSERT_EQ(design.AddComponent(FindComponentDef(part)), 1) << part;
+    }
+    classPlanet* planet = AddColony(3);
+    planet->SetTextureFile("C03.png");
+    // Two ships with the design in slots 0 and 4; one without a design has no model to show.
+    std::vector<std::unique_ptr<classStarShip>> ships;
+    for (int32_t slot : {0, 4, 7}) {
+        auto ship = std::make_unique<classStarShip>();
+        ship->SetOwner(planet->GetOwner());
+        ship->SetActive(1);
+        ship->pShipType = slot != 7 ? &design : nullptr;
+        ASSERT_EQ(planet->AddOrbitingShip(ship.get(), slot), 0);
+        ships.push_back(std::move(ship));
+    }
+    CPlanetDetailsWnd& wnd = Details();
+    ASSERT_NE(wnd.GetPreview(), nullptr);
+    // The orbits round the planet graphic: radius and speed of each, with its ship.
+    const auto orbits = [&] {
+        std::vector<COrbitingShipGraphic*> found;
+        ISceneNode* sphere = wnd.GetPreview()->GetScene()->GetRoot()->FindDescendant("Colony3");
+        for (int i = 0; sphere != nullptr && i < sphere->GetChildCount(); ++i) {
+            if (auto* orbit = dynamic_cast<COrbitingShipGraphic*>(sphere->GetChild(i))) {
+                found.push_back(orbit);
+            }
+        }
+        return found;
+    };
+    const int32_t setting = Shell().switches.showShipsInOrbit;
+    Shell().switches.showShipsInOrbit = 1;
+    wnd.ShowPlanet(planet, true);
+    wnd.Show();
+    const std::vector<COrbitingShipGraphic*> shown = orbits();
+    ASSERT_EQ(shown.size(), 2u);
+    for (COrbitingShipGraphic* orbit : shown) {
+        auto* ship = dynamic_cast<CShipGraphic*>(orbit->GetShip());
+        ASSERT_NE(ship, nullptr);
+        EXPECT_FALSE(ship->GetHullModel().empty());
+        EXPECT_EQ(ship->GetParent(), orbit);
+        // 1.25 to 2.25 planet radii out (the planet's radius is 30).
+        EXPECT_GE(orbit->GetOrbitRadius(), 37.5f);
+        EXPECT_LE(orbit->GetOrbitRadius(), 67.5f);
+        EXPECT_FLOAT_EQ(orbit->GetSpeed(), 0.375f);
+        // Fitted to the planet's radius by its hull's fit factor; the orbit draws a tenth of it.
+        gfx::Vec3 low, high;
+        ASSERT_TRUE(ship->GetModelBounds(&low, &high));
+        const float longest = std::max({high.x - low.x, high.y - low.y, high.z - low.z});
+        EXPECT_GT(longest, 60.0f);
+        EXPECT_LE(longest, 300.5f);
+        // Lit by the planet's light (the ships' effect takes the direction towards it).
+        auto* sphere = dynamic_cast<CPlanetoidGraphic*>(orbit->GetParent());
+        ASSERT_NE(sphere, nullptr);
+        gfx::Vec3 shipLight, planetLight;
+        ship->GetLightDirection(&shipLight);
+        sphere->GetLightDirection(&planetLight);
+        EXPECT_NEAR(shipLight.x, -planetLight.x, 1e-5f);
+        EXPECT_NEAR(shipLight.y, -planetLight.y, 1e-5f);
+        EXPECT_NEAR(shipLight.z, -planetLight.z, 1e-5f);
+    }
+    for (int i = 0; i < 30; ++i) {
+        wnd.GetPreview()->GetScene()->FrameMove(0.05f);
+    }
+    WriteShot(wnd, "PlanetDetailsWnd_Ships.png");
+    // Switched off, the preview built again shows the planet alone.
+    Shell().switches.showShipsInOrbit = 0;
+    wnd.ShowPlanet(planet, true);
+    EXPECT_TRUE(wnd.IsPreviewBuilt());
+    EXPECT_NE(wnd.GetPreview()->GetScene()->GetRoot()->FindDescendant("Colony3"), nullptr);
+    EXPECT_TRUE(orbits().empty());
+    Shell().switches.showShipsInOrbit = setting;
+    GetDesktopWindow()->RemoveChild(details.get());
+    details.reset();
+    for (auto& ship : ships) {
+        planet->RemoveOrbitingShip(ship.get());
+    }
+    ClearComponentDefs();
 }
 
 } // namespace
