@@ -18,7 +18,6 @@
 #include "Planets/PlanetDescriptions.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetSurface.h"
-#include "Rendra/ResManager.h"
 #include "Rules/TechTree.h"
 #include "Screens/Planets/PlanetBuildQueueEntryWnd.h"
 #include "Screens/Planets/PlanetImprovementEntryWnd.h"
@@ -86,10 +85,6 @@ protected:
         ShutdownGalaxyModule();
         EndModelTest();
         GameStrings().Clear();
-        // The process-wide resource manager (made by the first scene) caches effects, textures and
-        // meshes of the device that loaded them; the next test opens its own device, so the cache
-        // goes with this one while it is still alive.
-        rendra::SetGlobalResourceManager(nullptr);
         ContentScreenFixture::TearDown();
     }
 
