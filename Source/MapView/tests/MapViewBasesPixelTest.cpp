@@ -492,6 +492,24 @@ TEST_F(MapViewBasesPixelTest, ShipsOfTwoCivilizationsAMiningStarbaseAndAWorkingT
     EXPECT_GT(theirsSeen.a, 0.0f) << "theirs is drawn";
     EXPECT_GT(oursSeen.r, oursSeen.g) << "ours: " << oursSeen.r << " " << oursSeen.g << " " << oursSeen.b;
     EXPECT_GT(theirsSeen.g, theirsSeen.r) << "theirs: " << theirsSeen.r << " " << theirsSeen.g << " " << theirsSeen.b;
+
+    // Near the field: the truck's beam shows there.
+    camera->SetTarget({650.0f, 750.0f});
+    camera->SetDistance(450.0f, true);
+    view->Update(0.1f);
+    std::vector<uint32_t> nearField = Draw();
+    WriteShot(nearField, "truck-beam-near");
+    ISceneNode* truckBeamNode =
+        dynamic_cast<CShipGraphic*>(C3DWindow::UnwrapGraphic(Find(truck)))->GetConstructionBeam();
+    ASSERT_NE(truckBeamNode, nullptr);
+    truckBeamNode->SetHidden(true);
+    std::vector<uint32_t> withoutBeam = Draw();
+    truckBeamNode->SetHidden(false);
+    int differing = 0;
+    for (size_t i = 0; i < nearField.size(); ++i) {
+        differing += nearField[i] != withoutBeam[i] ? 1 : 0;
+    }
+    EXPECT_GT(differing, 20) << "the beam is drawn";
     EXPECT_EQ(glDevice->GlErrorCount(), 0u);
 
     galaxy->shipList = nullptr;
