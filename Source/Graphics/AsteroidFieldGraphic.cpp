@@ -12,6 +12,9 @@
 
 namespace {
 
+// The expanding mode's fade: alpha x e^(-rate x seconds).
+constexpr float kExpandFadePerSecond = 1.4f;
+
 constexpr float kFieldPi = 3.14159265f;
 
 // (x, y, z) drawn z, then y, then x.
@@ -279,7 +282,9 @@ gfx::Result CAsteroidFieldGraphic::FrameMove(float seconds) {
 
 void CAsteroidFieldGraphic::ExpandOneFrame(float seconds) {
     const float grow = 1 + 0.1f * seconds;
-    const float fade = 0.978f / grow;
+    // The fade follows the time, not the frame count, so that an expanding field looks the same
+    // at any frame rate: alpha falls to about half in the half second a strike lets it expand.
+    const float fade = std::exp(-kExpandFadePerSecond * seconds);
     for (int i = 0; i < GetChildCount(); ++i) {
         ISceneNode* child = GetChild(i);
         gfx::Matrix local;

@@ -25,7 +25,8 @@ public:
     virtual float GetHeight() = 0;
     virtual void SetBreakingUp(bool breakingUp) = 0;
     // While on, each frame spreads the field's asteroids and clouds outward from its centre
-    // (factor 1 + 0.1 x the frame's seconds) and fades the asteroids.
+    // (factor 1 + 0.1 x the frame's seconds) and fades the asteroids by the time passed (to about
+    // half in half a second, whatever the frame rate).
     virtual void SetExpanding(bool expanding) = 0;
 
 protected:

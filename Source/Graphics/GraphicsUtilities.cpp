@@ -159,6 +159,18 @@ gfx::Color CivilizationColour(int32_t slot) {
     return civ != nullptr ? gfx::Color::FromArgb(GetCivilizationColor(*civ)) : gfx::Color{1.0f, 1.0f, 1.0f, 1.0f};
 }
 
+std::array<gfx::Color, 3> CivilizationShipColours(int32_t slot) {
+    const classGalaxy* galaxy = GetGalaxy();
+    const classCivilization* civ =
+        galaxy != nullptr && slot >= 0 && slot < kMaxCivs ? galaxy->civs[static_cast<size_t>(slot)] : nullptr;
+    if (civ == nullptr) {
+        const gfx::Color white{1.0f, 1.0f, 1.0f, 1.0f};
+        return {white, white, white};
+    }
+    return {gfx::Color::FromArgb(civ->baseColor), gfx::Color::FromArgb(civ->trimColor),
+            gfx::Color::FromArgb(civ->engineColor)};
+}
+
 void SetMapSceneStates(gfx::Device* device) {
     using gfx::RenderState;
     device->SetRenderState(RenderState::ZEnable, gfx::zbuffer::True);

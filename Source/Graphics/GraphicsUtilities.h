@@ -12,6 +12,7 @@ class Device;
 class Texture;
 } // namespace gfx
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,6 +40,9 @@ gfx::Vec3 RandomPointOnLowerHalfSphere(float radius);
 
 // The colour of the civilization in the slot (its race colour, opaque), white without one.
 gfx::Color CivilizationColour(int32_t slot);
+// The three ship colours of the civilization in the slot (hull, trim, engines: colours 0, 1 and 2
+// of its ship models, as packed in its race data), white without one.
+std::array<gfx::Color, 3> CivilizationShipColours(int32_t slot);
 
 // Orders C strings byte by byte; equal strings answer false either way.
 struct CNameOrder {

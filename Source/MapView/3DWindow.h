@@ -39,6 +39,7 @@ class classGalaxy;
 class classPlanet;
 class classStar;
 class classStarShip;
+class classStarbase;
 class CFleet;
 class CZocMap;
 class classTradeRoute;
@@ -183,6 +184,14 @@ public:
     ISceneNode* CreateMiningBaseGraphic(CAsteroidFieldMiningBase* base, bool standalone, bool bare);
     // The attach point of its field the mining base stands on, -1 before its graphic was made.
     int32_t GetMiningBaseSlot(int32_t baseId) const;
+    // A mining base module's model shown alone (the mining base dialog's preview): at the origin in
+    // full size, in the civilization's trim and engine colours with its lights in the colour of the
+    // bonus kind; attached nowhere, one reference for the caller. Null without a model.
+    ISceneNode* CreateMiningBaseModel(const char* model, int32_t bonusKind, int32_t civSlot);
+    // The ship's picture for lists and messages: its design's thumbnail name (with the starbase
+    // kind for a starbase) stored in the ship, and the graphic drawn into the texture cache under
+    // that name unless a picture of it is cached already.
+    void MakeObjectThumbnail(classStarShip* ship, ISceneNode* graphic);
     // The bonus line from the mining base to the planet it supplies, in its owner's colour (white
     // without one); hidden for a base that is destroyed, hidden from the player or supplies none.
     void UpdateBonusLine(CAsteroidFieldMiningBase* base);
@@ -215,12 +224,15 @@ public:
     void UpdateRouteLine(classStarShip* ship);
     // The route line shown for the ship id, null when none.
     ISceneNode* GetRouteLine(int32_t shipId) const;
+    // Hide: every route line released; show: the line of every selected ship made again. The
+    // destination labels of selected ships follow either way.
+    void SetRouteLinesHidden(bool hide);
     // The turns the move steps ahead of the ship take at its moves per turn.
     static float ShipTravelTurns(const classStarShip& ship);
     // The battles' view of the ship models of this scene (their damage effects).
     CShipVolleyGraphics& VolleyGraphics();
-    // The surface texture's file name: the planet's own (the last part of its name or path, when
-    // that is a plain file name; none otherwise), else by quality.
+    // The surface texture: the planet's own when it is a path inside the game's folders (none when
+    // it names anything else), else the picture of its quality.
     static std::string GetPlanetTextureName(const classPlanet& planet);
     // The planet overlay's main icon (the quality icon of an unowned planet, the owner's logo on a
     // colonised one), its label and its status markers: 0 starport, 1 capital, 2 low morale,
@@ -316,6 +328,20 @@ private:
     void CreateGraphicIfShown(XRObject* object);
     // The model of the ship's design in its owner's style, at the origin; null without one.
     CShipGraphic* CreateShipModelFromDesign(classStarShip& ship);
+    // Colours 0, 1 and 2 of a ship model: its owner's hull, trim and engine colours.
+    static void PaintInShipColours(CShipGraphic& model, int32_t owner);
+    // The model hung in the ship's sector under the ship's key, wrapped with its role icon and
+    // labels, and placed; answers the wrapper.
+    ISceneNode* HangShipModel(CShipGraphic* model, classStarShip* ship);
+    // A mining starbase's dust cloud, spread over its reach, under its model.
+    void AddMiningParticles(CShipGraphic& model, const classStarbase& starbase, int32_t owner);
+    // A space truck's beam from its model down to its target field, or to the point of the field
+    // its mining base stands on.
+    void AddConstructionBeamTowardsField(CShipGraphic& model, const classStarShip& ship);
+    // The bonus lines of the mining bases in the sectors from the first tile's to the second's.
+    void RefreshBonusLinesBetweenTiles(int32_t firstTileX, int32_t firstTileY, int32_t lastTileX, int32_t lastTileY);
+    // The destination label of the ship's cursor, when both have graphics.
+    void RefreshDestinationLabel(classStarShip* ship);
     // The model of a mining base module, by the placement matrix moved to the tile's centre.
     ISceneNode* PlaceMiningBaseGraphic(int32_t tileX, int32_t tileY, const char* model, const gfx::Matrix& placement,
                                        const gfx::Vec3& lightDirection, bool standalone);

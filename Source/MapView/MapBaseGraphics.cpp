@@ -3,12 +3,14 @@
 // the main asteroid of its field; and the bonus line from each mining base to the planet it
 // supplies.
 #include "MapView/3DWindow.h"
+#include "MapView/MiniMap.h"
 #include "MapView/OverlayWrapper.h"
 
 #include "Graphics/AsteroidFieldGraphic.h"
 #include "Graphics/AutoPilotGraphic.h"
 #include "Graphics/GraphicsFactory.h"
 #include "Graphics/GraphicsUtilities.h"
+#include "Graphics/ParticleNode.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipGraphicFactories.h"
 
@@ -27,6 +29,7 @@
 #include "Rendra/Scene.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -42,6 +45,14 @@ constexpr float kMiningBaseOnFieldScale = 0.175f;
 constexpr float kBonusLineWidth = 4.0f;
 constexpr int32_t kBonusLinePointsPerTile = 20;
 constexpr int32_t kBonusLinePulse = 2;
+// A mining starbase's dust lives this many seconds at most.
+constexpr float kMiningParticleLongestLife = 3.0f;
+// A constructing truck's beam ends this far under its field's top, or under the attach point of the
+// field's mining base lowered by the field's height and this much.
+constexpr float kBeamBelowFieldTop = 33.75f;
+constexpr float kBeamBelowAttachPoint = 45.0f;
+// The light of a mining base model shown alone.
+const gfx::Vec3 kStandaloneBaseLight{0.57735026f, -0.57735026f, 0.57735026f};
 
 uint32_t PackedColour(const gfx::Color& colour) {
     const auto channel = [](float value) { return static_cast<uint32_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f); };
@@ -88,25 +99,49 @@ ISceneNode* C3DWindow::CreateStarbaseGraphic(classStarShip* ship, bool bare) {
     }
     const std::string key = FormatText("Starbase%lu", static_cast<unsigned long>(std::max(ship->GetId(), 0)));
     model->SetName(key.c_str());
-    const gfx::Color colour = CivilizationColour(ship->GetOwner());
-    model->SetColor(0, &colour);
+    PaintInShipColours(*model, ship->GetOwner());
     const classStarbase* starbase = ship->GetStarbase();
     if (starbase != nullptr && starbase->nType == kStarbaseTerrorStar) {
         model->SetModelScale(kTerrorStarModelScale);
     }
+    MakeObjectThumbnail(ship, model);
+    if (starbase != nullptr && starbase->nType == kStarbaseMining && !MapViewDisplaySettings().forceNoPointSprites) {
+        AddMiningParticles(*model, *starbase, ship->GetOwner());
+    }
     if (bare) {
         return model;
     }
-    ship->SetUniqueKey(key);
-    GetSectorNode(sx, sy)->AddChild(model);
-    model->Release();
-    int32_t iconSize = 16;
-    const std::string icon = GetShipRoleOverlayImage(ship, 16, &iconSize);
-    ISceneNode* group = WrapInOverlay(model, icon.empty() ? nullptr : icon.c_str(), static_cast<float>(iconSize),
-                                      colour, std::string());
-    UpdateShipIcons(group, ship);
-    RepositionGraphic(group, ship);
-    return group;
+    return HangShipModel(model, ship);
+}
+
+void C3DWindow::AddMiningParticles(CShipGraphic& model, const classStarbase& starbase, int32_t owner) {
+    CParticleNode* particles = CreateParticleNode(nullptr);
+    if (particles == nullptr) {
+        return;
+    }
+    // Dust drifting out from the station over its reach: the fastest grain crosses the reach in
+    // its longest life.
+    const float reach = std::max(starbase.GetRange(), 0.0f) * static_cast<float>(kTileSize);
+    const float speed = reach / kMiningParticleLongestLife;
+    particles->SetName("Particles");
+    particles->SetPreset(0);
+    particles->SetColor(OwnerColourOrWhite(owner));
+    particles->SetWind(gfx::Vec3(0, 0, 0));
+    particles->SetPosition(gfx::Vec3(0, 0, 0));
+    particles->SetSpawnDirection(0, gfx::Vec3(-speed, -1.0f, -speed));
+    particles->SetSpawnDirection(1, gfx::Vec3(speed, 1.0f, speed));
+    particles->SetParticleSize(0, 4.0f);
+    particles->SetParticleSize(1, 8.0f);
+    particles->SetEmissionRate(0, 10.0f);
+    particles->SetEmissionRate(1, 20.0f);
+    particles->SetLife(0, kMiningParticleLongestLife * 0.5f);
+    particles->SetLife(1, kMiningParticleLongestLife);
+    particles->SetTextureName("particle.png");
+    particles->SetTexture(m_scene, "gfx/particles/");
+    const gfx::Matrix identity = gfx::Matrix::Identity();
+    particles->SetLocalTransform(&identity);
+    model.AddChild(particles);
+    particles->Release();
 }
 
 ISceneNode* C3DWindow::PlaceMiningBaseGraphic(int32_t tileX, int32_t tileY, const char* model,
@@ -180,9 +215,12 @@ ISceneNode* C3DWindow::CreateMiningBaseGraphic(CAsteroidFieldMiningBase* base, b
         const gfx::Matrix identity = gfx::Matrix::Identity();
         graphic->SetLocalTransform(&identity);
     }
+    // Hull and trim in the owner's ship colours, the lights in its main colour.
     auto* coloured = static_cast<CShipGraphic*>(graphic);
     const gfx::Color colour = OwnerColourOrWhite(base->GetOwner());
-    coloured->SetColor(0, &colour);
+    const std::array<gfx::Color, 3> shipColours = CivilizationShipColours(base->GetOwner());
+    coloured->SetColor(0, &shipColours[0]);
+    coloured->SetColor(1, &shipColours[1]);
     coloured->SetColor(2, &colour);
     if (bare || standalone) {
         return graphic;
@@ -205,6 +243,56 @@ ISceneNode* C3DWindow::CreateMiningBaseGraphic(CAsteroidFieldMiningBase* base, b
 int32_t C3DWindow::GetMiningBaseSlot(int32_t baseId) const {
     const auto found = m_miningBaseSlots.find(baseId);
     return found != m_miningBaseSlots.end() ? found->second : -1;
+}
+
+ISceneNode* C3DWindow::CreateMiningBaseModel(const char* model, int32_t bonusKind, int32_t civSlot) {
+    ISceneNode* graphic = PlaceMiningBaseGraphic(0, 0, model, gfx::Matrix::Identity(), kStandaloneBaseLight, true);
+    if (graphic == nullptr) {
+        return nullptr;
+    }
+    const gfx::Matrix identity = gfx::Matrix::Identity();
+    graphic->SetLocalTransform(&identity);
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy != nullptr && galaxy->GetCivilization(civSlot) != nullptr) {
+        // The civilization's trim and engine colours, and the lights in the colour of the bonus.
+        auto* coloured = static_cast<CShipGraphic*>(graphic);
+        const std::array<gfx::Color, 3> shipColours = CivilizationShipColours(civSlot);
+        const gfx::Color bonus = gfx::Color::FromArgb(CMiniMap::MiningBonusColor(bonusKind));
+        coloured->SetColor(0, &shipColours[1]);
+        coloured->SetColor(1, &shipColours[2]);
+        coloured->SetColor(2, &bonus);
+    }
+    return graphic;
+}
+
+void C3DWindow::AddConstructionBeamTowardsField(CShipGraphic& model, const classStarShip& ship) {
+    classGalaxy* galaxy = GetGalaxy();
+    CAsteroidField* field = galaxy != nullptr ? galaxy->GetAsteroidField(ship.GetConstructionTargetID()) : nullptr;
+    ISceneNode* fieldGroup = nullptr;
+    if (field == nullptr || !FindGraphic(field, &fieldGroup, nullptr)) {
+        return;
+    }
+    CAsteroidFieldGraphic* fieldGraphic = FieldGraphicOf(fieldGroup);
+    if (fieldGraphic == nullptr) {
+        return;
+    }
+    const float height = fieldGraphic->GetHeight();
+    gfx::Vec3 offset(0.0f, -kBeamBelowFieldTop - height, 0.0f);
+    const CAsteroidFieldMiningBase* base = galaxy->FindMiningBaseOfAsteroidField(field->GetId());
+    const int32_t slot = base != nullptr ? GetMiningBaseSlot(base->GetId()) : -1;
+    if (slot != -1) {
+        // Towards the point the base stands on, in the ship's own turned frame.
+        gfx::Matrix attach;
+        fieldGraphic->GetAttachPoint(&attach, slot);
+        gfx::Vec3 centre;
+        fieldGraphic->GetCenter(&centre);
+        const gfx::Vec3 towards(attach(3, 0) - centre.x, attach(3, 1) - centre.y - height - kBeamBelowAttachPoint,
+                                attach(3, 2) - centre.z);
+        gfx::Matrix turn;
+        gfx::MatrixRotationY(&turn, -ship.GetRotation().y);
+        gfx::Vec3TransformCoord(&offset, &towards, &turn);
+    }
+    model.AddConstructionBeam(offset);
 }
 
 ISceneNode* C3DWindow::GetBonusLine(int32_t baseId) const {
@@ -300,6 +388,27 @@ void C3DWindow::SetBonusLinesHidden(bool hide) {
     }
     for (CAsteroidFieldMiningBase* base : galaxy->miningBases) {
         if (base != nullptr && base->IsHidden(g_currentPlayer) == 0) {
+            UpdateBonusLine(base);
+        }
+    }
+}
+
+void C3DWindow::RefreshBonusLinesBetweenTiles(int32_t firstTileX, int32_t firstTileY, int32_t lastTileX,
+                                              int32_t lastTileY) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return;
+    }
+    const int32_t leastX = std::min(firstTileX, lastTileX) / kTilesPerSector;
+    const int32_t mostX = std::max(firstTileX, lastTileX) / kTilesPerSector;
+    const int32_t leastY = std::min(firstTileY, lastTileY) / kTilesPerSector;
+    const int32_t mostY = std::max(firstTileY, lastTileY) / kTilesPerSector;
+    for (CAsteroidFieldMiningBase* base : galaxy->miningBases) {
+        if (base == nullptr) {
+            continue;
+        }
+        const int32_t x = base->GetSectorX(), y = base->GetSectorY();
+        if (x >= leastX && x <= mostX && y >= leastY && y <= mostY) {
             UpdateBonusLine(base);
         }
     }

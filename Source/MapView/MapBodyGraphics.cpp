@@ -20,6 +20,7 @@
 #include "Graphics/GraphicsFactory.h"
 #include "Graphics/GraphicsUtilities.h"
 #include "Graphics/OrbitingGraphic.h"
+#include "Graphics/PlanetSceneGraphic.h"
 #include "Graphics/PlanetoidGraphic.h"
 #include "Graphics/RallyPointGraphic.h"
 #include "Graphics/ResourceGraphic.h"
@@ -96,18 +97,8 @@ ISceneNode* C3DWindow::CreateStarGraphic(classStar* star, bool dontAttach) {
 }
 
 std::string C3DWindow::GetPlanetTextureName(const classPlanet& planet) {
-    const std::string custom = planet.GetTextureFile();
-    if (!custom.empty()) {
-        // The model keeps the texture as a bare name or as a path into the planets' folder
-        // ("gfx\planets\PlanetQualMed_01.png"); either way it is taken from that folder by its
-        // last part, and only when that part is a plain file name.
-        const size_t slash = custom.find_last_of("/\\");
-        const std::string name = slash == std::string::npos ? custom : custom.substr(slash + 1);
-        return IsPlainFileName(name) ? name : std::string();
-    }
-    char name[64];
-    std::snprintf(name, sizeof(name), "Class_%d.png", planet.GetQuality());
-    return name;
+    // The same picture the planet scenes of the screens show, under the same check of its path.
+    return PlanetSceneTextureName(planet);
 }
 
 ISceneNode* C3DWindow::CreatePlanetGraphic(classPlanet* planet, bool withMoonAndRing, bool standalone, float speed) {

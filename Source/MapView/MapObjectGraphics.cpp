@@ -398,6 +398,34 @@ void C3DWindow::UpdateRouteLine(classStarShip* ship) {
     m_routeLineSlots[ship->GetId()] = index;
 }
 
+void C3DWindow::RefreshDestinationLabel(classStarShip* ship) {
+    XRObject* cursor = ship != nullptr ? ship->GetDestinationCursor() : nullptr;
+    ISceneNode* cursorGraphic = nullptr;
+    if (cursor != nullptr && !cursor->GetUniqueKey().empty() && FindGraphic(cursor, &cursorGraphic, nullptr)) {
+        SetDestinationLabel(cursorGraphic, ship);
+    }
+}
+
+void C3DWindow::SetRouteLinesHidden(bool hide) {
+    if (hide) {
+        ReleaseNodeList(m_routeLines);
+        m_routeLineSlots.clear();
+    }
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return;
+    }
+    for (auto* ship = galaxy->GetFirstShip(); ship != nullptr; ship = static_cast<classStarShip*>(ship->GetNext())) {
+        if (!ship->IsSelected()) {
+            continue;
+        }
+        if (!hide) {
+            UpdateRouteLine(ship);
+        }
+        RefreshDestinationLabel(ship);
+    }
+}
+
 ISceneNode* C3DWindow::CreateDestinationCursor(XRObject* cursor) {
     if (cursor == nullptr || m_scene == nullptr) {
         return nullptr;

@@ -21,6 +21,8 @@ namespace {
 
 // The suffix a graphic being removed gets, so that no later search finds it.
 constexpr const char* kRemovedSuffix = "*r";
+// The notice asking for a ship's thumbnail.
+constexpr int32_t kNoticeMakeThumbnail = 1038;
 
 // Notices that only mean something with a graphic present.
 bool IsNoticeCode(uint32_t kind) {
@@ -38,19 +40,30 @@ int32_t C3DWindow::OnViewEvent(MWin*, uint32_t code, EventParam first, EventPara
     case mapevent::RebuildTradeRoute:
         QueueTradeRouteRebuild(static_cast<int32_t>(first), static_cast<int32_t>(second));
         return 1;
-    case mapevent::ZoneChanged:
+    case mapevent::ZoneChanged: {
+        // Two tiles packed (x low, y high): the bonus lines in the sectors between them may now
+        // cross another zone.
         m_gridColorsDirty = true;
+        const auto low = [](EventParam value) { return static_cast<int32_t>(value & 0xFFFF); };
+        const auto high = [](EventParam value) { return static_cast<int32_t>((value >> 16) & 0xFFFF); };
+        RefreshBonusLinesBetweenTiles(low(first), high(first), low(second), high(second));
         return 1;
+    }
+    // The options screen switches the lines; the view keeps the setting, so that lines made later
+    // (a selection, a bonus target, a new route) follow it too.
     case mapevent::TradeRoutesOff:
     case mapevent::TradeRoutesOn:
+        MapViewDisplaySettings().showTradeRouteLines = kind == mapevent::TradeRoutesOn;
         SetTradeRouteLinesHidden(kind == mapevent::TradeRoutesOff);
         return 1;
     case mapevent::RouteLinesOff:
     case mapevent::RouteLinesOn:
-        // Route lines follow each ship's selection and the setting (UpdateRouteLine).
+        MapViewDisplaySettings().showAutoPilotLines = kind == mapevent::RouteLinesOn;
+        SetRouteLinesHidden(kind == mapevent::RouteLinesOff);
         return 1;
     case mapevent::BonusLinesOff:
     case mapevent::BonusLinesOn:
+        MapViewDisplaySettings().showAsteroidFieldBonusLines = kind == mapevent::BonusLinesOn;
         SetBonusLinesHidden(kind == mapevent::BonusLinesOff);
         return 1;
     case mapevent::LaunchPreviewOff:
@@ -148,6 +161,11 @@ void C3DWindow::OnObjectNotice(int32_t code, XRObject* object) {
         break;
     case 1050:
         ShowOrbitingShips(graphic, false);
+        break;
+    case kNoticeMakeThumbnail:
+        if (object->GetKind() == kKindShip) {
+            MakeObjectThumbnail(static_cast<classStarShip*>(object), UnwrapGraphic(graphic));
+        }
         break;
     case 1051:
         if (MapViewDisplaySettings().showShipsInOrbit) {

@@ -17,11 +17,17 @@
 #include "Ships/Starbase.h"
 #include "Graphics/GraphicsFactory.h"
 #include "Graphics/GraphicsUtilities.h"
+#include "Graphics/OffscreenScene.h"
 #include "Graphics/ShipGraphic.h"
+#include "Graphics/ShipGraphicFactories.h"
+#include "Window/TextureCache.h"
 
 #include "Foundation/DebugLog.h"
+#include "Rendra/BoundBox.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,9 +73,18 @@ CShipGraphic* C3DWindow::CreateShipModelFromDesign(classStarShip& ship) {
         return nullptr;
     }
     const classCivilization* civ = ShipOwnerCiv(ship);
-    const char* style = civ != nullptr ? civ->GetShipStylePrefix() : nullptr;
-    CShipGraphic* model =
-        CreateShipGraphicFromDesign(m_scene, 0, 0, design, style != nullptr ? style : "S0", ship.GetId(), false);
+    const char* styleOrNull = civ != nullptr ? civ->GetShipStylePrefix() : nullptr;
+    const char* style = styleOrNull != nullptr ? styleOrNull : "S0";
+    if (!design->model.empty()) {
+        // The style's configuration of the design's model, else put together from its components.
+        if (CShipGraphic* configured =
+                CreateShipGraphicFromConfig(m_scene, 0, 0, design->model.c_str(), style, ShipGraphicFlags{})) {
+            return configured;
+        }
+        DebugMessage("Failed to create ship gfx from model: %d, %d, %d, %d, %s, %s", ship.GetSectorX(),
+                     ship.GetSectorY(), ship.GetLocalTileX(), ship.GetLocalTileY(), design->model.c_str(), style);
+    }
+    CShipGraphic* model = CreateShipGraphicFromDesign(m_scene, 0, 0, design, style, ship.GetId(), false);
     if (model == nullptr) {
         DebugMessage("Ship %s has no graphic", ship.GetName().c_str());
     }
@@ -97,24 +112,93 @@ ISceneNode* C3DWindow::CreateShipGraphic(classStarShip* ship, bool bare) {
         model->FitToSize(small ? kSmallFleetModelSize : kFleetModelSize, false);
         model->SetCentered(true);
     }
-    const gfx::Color colour = CivilizationColour(ship->GetOwner());
-    model->SetColor(0, &colour);
+    PaintInShipColours(*model, ship->GetOwner());
+    MakeObjectThumbnail(ship, model);
     if (bare) {
         return model;
     }
+    model->SetBobbing(true);
+    ISceneNode* group = HangShipModel(model, ship);
+    // A truck at work beams at its field; not in a battle, and not without point sprites (the beam
+    // streams particles).
+    if (ship->IsConstructing() && ship->GetBattle() == 0 && !MapViewDisplaySettings().forceNoPointSprites) {
+        AddConstructionBeamTowardsField(*model, *ship);
+    }
+    return group;
+}
+
+void C3DWindow::PaintInShipColours(CShipGraphic& model, int32_t owner) {
+    const std::array<gfx::Color, 3> colours = CivilizationShipColours(owner);
+    for (int index = 0; index < 3; ++index) {
+        model.SetColor(index, &colours[static_cast<size_t>(index)]);
+    }
+}
+
+ISceneNode* C3DWindow::HangShipModel(CShipGraphic* model, classStarShip* ship) {
     // The model's name becomes the ship's key, by which its notices find it.
     ship->SetUniqueKey(model->GetName());
-    GetSectorNode(sx, sy)->AddChild(model);
+    GetSectorNode(ship->GetSectorX(), ship->GetSectorY())->AddChild(model);
     model->Release();
-    model->SetBobbing(!ship->IsStarbase());
     int32_t iconSize = 16;
-    // The map icon is the role picture of 16 pixels ("Overlays\\Scout_16.png").
+    // The map icon is the role picture of 16 pixels ("Overlays\\Scout_16.png") in the owner's colour.
     const std::string icon = GetShipRoleOverlayImage(ship, 16, &iconSize);
     ISceneNode* group = WrapInOverlay(model, icon.empty() ? nullptr : icon.c_str(), static_cast<float>(iconSize),
-                                      colour, std::string());
+                                      CivilizationColour(ship->GetOwner()), std::string());
     UpdateShipIcons(group, ship);
     RepositionGraphic(group, ship);
     return group;
+}
+
+void C3DWindow::MakeObjectThumbnail(classStarShip* ship, ISceneNode* graphic) {
+    if (ship == nullptr || graphic == nullptr || m_scene == nullptr) {
+        return;
+    }
+    const classShipTypes* design = MapShipDesign(*ship);
+    const classCivilization* civ = ShipOwnerCiv(*ship);
+    if (design == nullptr || civ == nullptr) {
+        return;
+    }
+    const char* style = ship->GetStylePrefix();
+    std::string name;
+    design->GetThumbnailPath(style != nullptr ? style : "", civ->raceID, name);
+    if (const classStarbase* starbase = ship->GetStarbase()) {
+        // One picture per kind of starbase: their modules differ.
+        static constexpr const char* kKindNames[] = {"Military", "Economy", "Culture", "Mining", "Terror", "Ascension"};
+        if (static_cast<uint32_t>(starbase->nType) < std::size(kKindNames)) {
+            name += kKindNames[starbase->nType];
+        }
+    }
+    ship->SetThumbnailPath(name);
+    gfx::Device* device = m_scene->GetDevice();
+    if (device == nullptr || IsTextureCached(name.c_str())) {
+        return;
+    }
+    // Drawn in its 3D look whatever the map's zoom: the overlay alpha fades colour 0 of wrapped models.
+    const float alpha = GetOverlayAlpha();
+    SetOverlayAlpha(0.0f);
+    // A ship model keeps no bounds of its own in the scene: the picture is framed on its meshes,
+    // and the model goes back to the map without them, as it was.
+    auto* model = dynamic_cast<CShipGraphic*>(graphic);
+    CBoundBox bounds;
+    graphic->GetBounds(&bounds);
+    gfx::Vec3 low, high;
+    const bool framed = model != nullptr && bounds.IsEmpty() && model->GetModelBounds(&low, &high);
+    if (framed) {
+        bounds.Set(low, high);
+        model->SetLocalBounds(&bounds);
+    }
+    gfx::Texture* texture = nullptr;
+    if (RenderThumbnail(device, graphic, &texture) && texture != nullptr) {
+        ReleaseCachedTexture(name.c_str());
+        AddCachedTexture(name.c_str(), texture);
+    }
+    if (texture != nullptr) {
+        texture->Release();
+    }
+    if (framed) {
+        model->SetLocalBounds(nullptr);
+    }
+    SetOverlayAlpha(alpha);
 }
 
 const char* C3DWindow::ShipOrderLabelKey(const classStarShip& ship) {
@@ -242,12 +326,7 @@ void C3DWindow::UpdateShipIcons(ISceneNode* graphic, classStarShip* ship) {
         wrapper->SetCornerIcon(8, nullptr, nullptr);
     }
     UpdateRouteLine(ship);
-    if (XRObject* cursor = ship->GetDestinationCursor()) {
-        ISceneNode* cursorGraphic = nullptr;
-        if (!cursor->GetUniqueKey().empty() && FindGraphic(cursor, &cursorGraphic, nullptr)) {
-            SetDestinationLabel(cursorGraphic, ship);
-        }
-    }
+    RefreshDestinationLabel(ship);
     if (ship->nUpgradeTurns > 0) {
         SetUpgradeLabel(graphic, ship);
     } else if (ship->IsConstructing()) {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // Frame "L0" (never an attach frame) holding the mesh, with two attach frames beside it.
@@ -252,7 +254,7 @@ TEST_F(AsteroidFieldTest, ExpandingSpreadsEveryChildOutwardAndFadesTheAsteroidsW
     field->GetAsteroids()[1]->GetColor(&r, &g, &b, &a);
     EXPECT_EQ(r, 1.0f);
     EXPECT_EQ(g, 1.0f);
-    EXPECT_NEAR(a, 0.978f / 1.05f, 1e-5f);
+    EXPECT_NEAR(a, std::exp(-1.4f * 0.5f), 1e-5f) << "about half after half a second";
     // The field itself neither turns nor moves; switched off, nothing more happens.
     gfx::Matrix ownAfter;
     field->GetLocalTransform(&ownAfter);
@@ -262,6 +264,21 @@ TEST_F(AsteroidFieldTest, ExpandingSpreadsEveryChildOutwardAndFadesTheAsteroidsW
     const std::vector<gfx::Matrix> still = Layout(field);
     for (size_t i = 0; i < still.size(); ++i) {
         EXPECT_TRUE(SameMatrix(still[i], after[i]));
+    }
+}
+
+TEST_F(AsteroidFieldTest, ExpandingFadesByTheTimePassedWhateverTheFrameRate) {
+    // Half a second in one frame, in 30 frames and in 120 frames: the same alpha.
+    for (const int frames : {1, 30, 120}) {
+        SCOPED_TRACE(frames);
+        CAsteroidFieldGraphic* field = MakeField(3, 9);
+        field->SetExpanding(true);
+        for (int i = 0; i < frames; ++i) {
+            field->FrameMove(0.5f / static_cast<float>(frames));
+        }
+        float r = 0, g = 0, b = 0, a = 0;
+        field->GetAsteroids()[1]->GetColor(&r, &g, &b, &a);
+        EXPECT_NEAR(a, std::exp(-1.4f * 0.5f), 1e-4f);
     }
 }
 

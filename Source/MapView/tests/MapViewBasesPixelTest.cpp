@@ -10,6 +10,9 @@
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Planet.h"
 #include "Graphics/AutoPilotGraphic.h"
+#include "Graphics/AsteroidFieldGraphic.h"
+#include "Graphics/ConstructionBeamGraphic.h"
+#include "Graphics/ParticleNode.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipModelCache.h"
 #include "Rules/ShipDesignFile.h"
@@ -17,10 +20,13 @@
 #include "Ships/Starbase.h"
 
 #include "Rendra/ResourceManager.h"
+#include "Window/TextureCache.h"
 
 #include "Platform/Gfx/ImageCodec.h"
 #include "Platform/Gfx/PixelFormat.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -42,9 +48,17 @@ protected:
         g_currentPlayer = 0;
     }
     void TearDown() override {
+        galaxy->shipList = nullptr;
+        RemoveFieldAndBase();
         FlushShipModelCaches(false);
         ResetShipConfigRegistry();
         MapViewTest::TearDown();
+        // The last picture drawn stays bound to the device, which outlives the resources.
+        if (glDevice) {
+            for (uint32_t stage = 0; stage < 8; ++stage) {
+                glDevice->SetTexture(stage, nullptr);
+            }
+        }
         DestroyGlobalResourceManager();
         std::filesystem::current_path(previous);
     }
@@ -96,9 +110,112 @@ protected:
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
 
+    // A field with the given seed on its tile, lit by the star, owned by the player.
+    CAsteroidField* AddField(int32_t column, int32_t row, classStar* star) {
+        auto* field = new CAsteroidField;
+        field->SetId(0);
+        field->SetSectorMapper(mapper);
+        field->SetPosition(TileCentre(column, row));
+        field->UpdateSector();
+        field->SetStar(star);
+        field->SetOwner(0);
+        field->SetAsteroidCount(6);
+        field->SetSeed(7);
+        field->SetActive(1);
+        field->SetUniqueKey("AsteroidField0");
+        field->SetMiningBaseId(0);
+        galaxy->asteroidFields[0] = field;
+        galaxy->asteroidFieldCount = 1;
+        return field;
+    }
+
+    // The player's research mining base on the field, supplying the planet.
+    CAsteroidFieldMiningBase* AddMiningBase(CAsteroidField* field, classPlanet* planet) {
+        galaxy->AddMiningModule("ResearchMiningBase00", "Research Outpost", "", 4, 10, 100, "", "",
+                                "AsteroidFieldMiningBase0", "MiningBase_Research0");
+        auto* base = new CAsteroidFieldMiningBase;
+        base->SetId(0);
+        base->SetOwner(0);
+        base->SetSectorMapper(mapper);
+        base->SetPosition(field->GetPosition());
+        base->UpdateSector();
+        base->SetActive(1);
+        base->SetAsteroidField(field);
+        base->SetBonusKind(1);
+        base->CompleteUpgrade();
+        base->SetTargetPlanet(planet);
+        galaxy->miningBases[0] = base;
+        return base;
+    }
+
+    void RemoveFieldAndBase() {
+        delete galaxy->miningBases[0];
+        galaxy->miningBases[0] = nullptr;
+        delete galaxy->asteroidFields[0];
+        galaxy->asteroidFields[0] = nullptr;
+        galaxy->asteroidFieldCount = 0;
+    }
+
+    // A ship of the owner drawn from the plain style's configuration of the model.
+    classStarShip* AddModelShip(int32_t owner, int32_t column, int32_t row, const char* model, int32_t id) {
+        classStarShip* ship = AddShip(owner, column, row);
+        classShipTypes* design = MakeDesign(1);
+        design->name = model;
+        design->model = model;
+        GiveDesign(ship, design);
+        ship->SetId(id);
+        ship->SetActive(1);
+        return ship;
+    }
+
+    // The average colour of the pixels within the radius of the map point's projection that stand
+    // out from the background (the colour of the picture's corner).
+    gfx::Color ColourNear(const std::vector<uint32_t>& pixels, float mapX, float mapY, int radius) {
+        gfx::Vec3 world{mapX, 0.0f, mapY};
+        gfx::Vec2 screen;
+        view->GetCamera()->Project(&screen, &world);
+        const uint32_t background = pixels.front();
+        const auto channel = [](uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); };
+        double r = 0, g = 0, b = 0;
+        int count = 0;
+        for (int dy = -radius; dy <= radius; ++dy) {
+            for (int dx = -radius; dx <= radius; ++dx) {
+                const int x = static_cast<int>(screen.x) + dx, y = static_cast<int>(screen.y) + dy;
+                if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) {
+                    continue;
+                }
+                const uint32_t p = pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
+                int difference = 0;
+                for (int shift : {16, 8, 0}) {
+                    difference += std::abs(channel(p, shift) - channel(background, shift));
+                }
+                if (difference > 40) {
+                    r += channel(p, 16);
+                    g += channel(p, 8);
+                    b += channel(p, 0);
+                    ++count;
+                }
+            }
+        }
+        if (count == 0) {
+            return {0, 0, 0, 0};
+        }
+        return {static_cast<float>(r / count / 255.0), static_cast<float>(g / count / 255.0),
+                static_cast<float>(b / count / 255.0), 1.0f};
+    }
+
     gfx::Ref<gfx::GlDevice> glDevice;
     std::filesystem::path previous;
 };
+
+void ExpectColour(CShipGraphic& model, int index, uint32_t argb) {
+    gfx::Color colour;
+    model.GetColor(index, &colour);
+    const gfx::Color wanted = gfx::Color::FromArgb(argb);
+    EXPECT_NEAR(colour.r, wanted.r, 1e-5f) << "colour " << index;
+    EXPECT_NEAR(colour.g, wanted.g, 1e-5f) << "colour " << index;
+    EXPECT_NEAR(colour.b, wanted.b, 1e-5f) << "colour " << index;
+}
 
 TEST_F(MapViewBasesPixelTest, AStarbaseAndAMiningBaseOnItsFieldAreDrawnWithTheBonusLine) {
     PlaceCivilization(*galaxy, 0).raceColor = 0xFF30C0FFu;
@@ -208,6 +325,196 @@ TEST_F(MapViewBasesPixelTest, AStarbaseAndAMiningBaseOnItsFieldAreDrawnWithTheBo
     galaxy->asteroidFieldCount = 0;
     delete base;
     delete field;
+}
+
+TEST_F(MapViewBasesPixelTest, ShipsOfTwoCivilizationsAMiningStarbaseAndAWorkingTruckInTheirOwnersColours) {
+    ReleaseCachedTextures("./Gfx/Thumbnails/");
+    struct Look {
+        uint32_t race, base, trim, engine;
+    };
+    const Look looks[2] = {{0xFF30C0FFu, 0xFFD02020u, 0xFFF0F0F0u, 0xFFFFE000u},
+                           {0xFFFF8000u, 0xFF20C040u, 0xFF202020u, 0xFF00C0FFu}};
+    for (int32_t slot : {0, 1}) {
+        classCivilization& civ = PlaceCivilization(*galaxy, slot);
+        civ.raceColor = looks[slot].race;
+        civ.baseColor = looks[slot].base;
+        civ.trimColor = looks[slot].trim;
+        civ.engineColor = looks[slot].engine;
+        civ.raceID = 3 + slot;
+    }
+    classStar* star = AddStar(0, 8, 4);
+    star->SetActive(1);
+    classPlanet* planet = AddPlanet(0, 11, 7, star);
+    planet->SetUniqueKey("Planet0");
+    planet->SetOwner(0);
+    planet->SetQuality(5);
+    planet->SetActive(1);
+    CAsteroidField* field = AddField(6, 7, star);
+    CAsteroidFieldMiningBase* base = AddMiningBase(field, planet);
+
+    // A battleship of each civilization, a mining starbase, and a truck at work on the field.
+    classStarShip* ours = AddModelShip(0, 4, 5, "Battleship", 20);
+    classStarShip* theirs = AddModelShip(1, 6, 5, "Battleship", 21);
+    classStarShip* starbase = AddModelShip(0, 8, 5, "Starbase", 22);
+    starbase->nAbilities |= kShipAbilityStarbase;
+    starbase->pStarbase = std::make_unique<classStarbase>(0);
+    starbase->pStarbase->nType = kStarbaseMining;
+    classStarShip* truck = AddModelShip(0, 6, 7, "SpaceMiner", 23);
+    truck->nTruckJobTurns = 3;
+    truck->pTruckJobTarget = field;
+    galaxy->shipList = ours;
+    ours->SetNext(theirs);
+    theirs->SetNext(starbase);
+    starbase->SetNext(truck);
+    // The player has explored the first sector and sees into it, the other civilization's ship too.
+    for (int32_t x = 0; x < 15; ++x) {
+        for (int32_t y = 0; y < 15; ++y) {
+            mapper->GetSensorGrid().SetCell(x, y, 1, 1);
+        }
+    }
+
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+
+    // Every model in its owner's hull, trim and engine colours.
+    for (classStarShip* ship : {ours, theirs, starbase, truck}) {
+        SCOPED_TRACE(ship->GetId());
+        auto* wrapper = dynamic_cast<COverlayWrapper*>(Find(ship));
+        ASSERT_NE(wrapper, nullptr);
+        auto* model = dynamic_cast<CShipGraphic*>(wrapper->GetWrapped());
+        ASSERT_NE(model, nullptr);
+        EXPECT_NE(model->GetHullRoot(), nullptr) << "drawn from the style's configuration";
+        const Look& look = looks[ship->GetOwner()];
+        ExpectColour(*model, 0, look.base);
+        ExpectColour(*model, 1, look.trim);
+        ExpectColour(*model, 2, look.engine);
+        // Its thumbnail is named after its design and drawn into the texture cache.
+        EXPECT_NE(ship->GetThumbnailPath().find("./Gfx/Thumbnails/"), std::string::npos) << ship->GetThumbnailPath();
+        EXPECT_TRUE(IsTextureCached(ship->GetThumbnailPath().c_str())) << ship->GetThumbnailPath();
+    }
+    EXPECT_NE(ours->GetThumbnailPath(), theirs->GetThumbnailPath()) << "one picture per race";
+    EXPECT_EQ(starbase->GetThumbnailPath().substr(starbase->GetThumbnailPath().size() - 6), "Mining");
+    // A released picture is drawn again when the model asks for it.
+    ReleaseCachedTexture(ours->GetThumbnailPath().c_str());
+    ASSERT_FALSE(IsTextureCached(ours->GetThumbnailPath().c_str()));
+    view->OnObjectNotice(1038, ours);
+    EXPECT_TRUE(IsTextureCached(ours->GetThumbnailPath().c_str()));
+
+    // The mining starbase's dust, spread over its reach.
+    auto* starbaseModel = dynamic_cast<CShipGraphic*>(C3DWindow::UnwrapGraphic(Find(starbase)));
+    ASSERT_NE(starbaseModel, nullptr);
+    auto* dust = dynamic_cast<CParticleNode*>(starbaseModel->FindChild("Particles"));
+    ASSERT_NE(dust, nullptr);
+    EXPECT_EQ(dust->GetTextureName(), "particle.png");
+    gfx::Vec3 spread;
+    dust->GetSpawnDirection(&spread, 1);
+    EXPECT_NEAR(spread.x * dust->GetLife(1), starbase->GetStarbase()->GetRange() * 100.0f, 1e-2f);
+    EXPECT_EQ(dynamic_cast<CShipGraphic*>(C3DWindow::UnwrapGraphic(Find(ours)))->FindChild("Particles"), nullptr);
+
+    // The truck's beam reaches down to the point its field's mining base stands on.
+    auto* truckModel = dynamic_cast<CShipGraphic*>(C3DWindow::UnwrapGraphic(Find(truck)));
+    ASSERT_NE(truckModel, nullptr);
+    auto* beam = dynamic_cast<CConstructionBeamGraphic*>(truckModel->GetConstructionBeam());
+    ASSERT_NE(beam, nullptr);
+    auto* fieldGraphic = dynamic_cast<CAsteroidFieldGraphic*>(C3DWindow::UnwrapGraphic(Find(field)));
+    ASSERT_NE(fieldGraphic, nullptr);
+    const int32_t slot = view->GetMiningBaseSlot(0);
+    ASSERT_GE(slot, 0);
+    gfx::Matrix attach;
+    fieldGraphic->GetAttachPoint(&attach, slot);
+    gfx::Vec3 centre;
+    fieldGraphic->GetCenter(&centre);
+    const float dx = attach(3, 0) - centre.x, dz = attach(3, 2) - centre.z;
+    const float dy = attach(3, 1) - centre.y - fieldGraphic->GetHeight() - 45.0f;
+    EXPECT_NEAR(beam->GetHeight(), std::sqrt(dx * dx + dy * dy + dz * dz), 1e-2f);
+    const auto truckBeam = [&]() -> CConstructionBeamGraphic* {
+        view->OnObjectNotice(1031, truck);
+        auto* model = dynamic_cast<CShipGraphic*>(C3DWindow::UnwrapGraphic(Find(truck)));
+        return model != nullptr ? dynamic_cast<CConstructionBeamGraphic*>(model->GetConstructionBeam()) : nullptr;
+    };
+    // Without a mining base on the field the beam goes straight down under the field's top.
+    galaxy->miningBases[0] = nullptr;
+    beam = truckBeam();
+    ASSERT_NE(beam, nullptr);
+    EXPECT_NEAR(beam->GetHeight(), 33.75f + fieldGraphic->GetHeight(), 1e-3f);
+    galaxy->miningBases[0] = base;
+    // No beam (nor dust) without point sprites, and no beam in a battle.
+    MapViewDisplaySettings().forceNoPointSprites = true;
+    EXPECT_EQ(truckBeam(), nullptr);
+    view->OnObjectNotice(1031, starbase);
+    EXPECT_EQ(C3DWindow::UnwrapGraphic(Find(starbase))->FindChild("Particles"), nullptr);
+    MapViewDisplaySettings().forceNoPointSprites = false;
+    truck->pBattle = 1;
+    EXPECT_EQ(truckBeam(), nullptr);
+    truck->pBattle = 0;
+    ASSERT_NE(truckBeam(), nullptr);
+    view->OnObjectNotice(1031, starbase);
+
+    // The mining base: hull and trim in the owner's ship colours, its lights in the main colour.
+    auto* baseModel = dynamic_cast<CShipGraphic*>(C3DWindow::UnwrapGraphic(Find(base)));
+    ASSERT_NE(baseModel, nullptr);
+    ExpectColour(*baseModel, 0, looks[0].base);
+    ExpectColour(*baseModel, 1, looks[0].trim);
+    ExpectColour(*baseModel, 2, looks[0].race);
+
+    // The mining base dialog's model: alone at the origin, trim and engine colours, the bonus's
+    // colour for the lights.
+    auto* preview = dynamic_cast<CShipGraphic*>(view->CreateMiningBaseModel("AsteroidFieldMiningBase0", 1, 1));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetParent(), nullptr);
+    gfx::Matrix local;
+    preview->GetLocalTransform(&local);
+    EXPECT_FLOAT_EQ(local(3, 0), 0.0f);
+    EXPECT_FLOAT_EQ(local(3, 2), 0.0f);
+    EXPECT_FLOAT_EQ(preview->GetModelScale(), 1.0f);
+    ExpectColour(*preview, 0, looks[1].trim);
+    ExpectColour(*preview, 1, looks[1].engine);
+    ExpectColour(*preview, 2, 0xFF00FFFFu);
+    preview->Release();
+    EXPECT_EQ(view->CreateMiningBaseModel("", 1, 1), nullptr);
+    EXPECT_EQ(view->CreateMiningBaseModel("NoSuchStation", 1, 1), nullptr);
+
+    ICamera* camera = view->GetCamera();
+    view->SetCameraPreset(3);
+    camera->SetSmoothing(false, 0.1f);
+    camera->ClearPending();
+    camera->SetTarget({650.0f, 650.0f});
+    camera->SetDistance(1100.0f, true);
+    view->Update(0.0f);
+    for (int frame = 0; frame < 10; ++frame) {
+        view->Update(0.1f);
+    }
+    std::vector<uint32_t> px = Draw();
+    WriteShot(px, "ships-two-civilizations");
+    // Each battleship shows its own hull: red over green for ours, green over red for theirs.
+    const gfx::Color oursSeen = ColourNear(px, 450.0f, 550.0f, 16);
+    const gfx::Color theirsSeen = ColourNear(px, 650.0f, 550.0f, 16);
+    EXPECT_GT(oursSeen.a, 0.0f) << "ours is drawn";
+    EXPECT_GT(theirsSeen.a, 0.0f) << "theirs is drawn";
+    EXPECT_GT(oursSeen.r, oursSeen.g) << "ours: " << oursSeen.r << " " << oursSeen.g << " " << oursSeen.b;
+    EXPECT_GT(theirsSeen.g, theirsSeen.r) << "theirs: " << theirsSeen.r << " " << theirsSeen.g << " " << theirsSeen.b;
+
+    // Near the field: the truck's beam shows there.
+    camera->SetTarget({650.0f, 750.0f});
+    camera->SetDistance(450.0f, true);
+    view->Update(0.1f);
+    std::vector<uint32_t> nearField = Draw();
+    WriteShot(nearField, "truck-beam-near");
+    ISceneNode* truckBeamNode =
+        dynamic_cast<CShipGraphic*>(C3DWindow::UnwrapGraphic(Find(truck)))->GetConstructionBeam();
+    ASSERT_NE(truckBeamNode, nullptr);
+    truckBeamNode->SetHidden(true);
+    std::vector<uint32_t> withoutBeam = Draw();
+    truckBeamNode->SetHidden(false);
+    int differing = 0;
+    for (size_t i = 0; i < nearField.size(); ++i) {
+        differing += nearField[i] != withoutBeam[i] ? 1 : 0;
+    }
+    EXPECT_GT(differing, 20) << "the beam is drawn";
+    EXPECT_EQ(glDevice->GlErrorCount(), 0u);
+
+    galaxy->shipList = nullptr;
+    RemoveFieldAndBase();
+    ReleaseCachedTextures("./Gfx/Thumbnails/");
 }
 
 } // namespace

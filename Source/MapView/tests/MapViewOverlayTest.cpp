@@ -422,7 +422,11 @@ TEST_F(MapViewOverlayTest, APlanetsMarkersFollowItsColonyItsOwnerAndTheCurrentPl
 
 TEST_F(MapViewOverlayTest, AShipIsBuiltFromItsDesignWrappedAndPlacedByTheRebuildNotice) {
     ASSERT_NO_FATAL_FAILURE(BuildMap());
-    PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
+    classCivilization& owner = PlaceCivilization(*galaxy, 0);
+    owner.raceColor = 0xFF00FF00u;
+    owner.baseColor = 0xFFFF0000u;
+    owner.trimColor = 0xFF0000FFu;
+    owner.engineColor = 0xFFFFFF00u;
     classStarShip* ship = AddShip(0, 20, 8, 3);
     int32_t roleIconSize = 0;
     std::string roleIcon = GetShipRoleOverlayImage(ship, 16, &roleIconSize);
@@ -444,10 +448,17 @@ TEST_F(MapViewOverlayTest, AShipIsBuiltFromItsDesignWrappedAndPlacedByTheRebuild
     wrapper->GetLocalTransform(&local);
     EXPECT_FLOAT_EQ(local.m[3][0], 2050.0f - 1500.0f) << "placed in its sector at the tile's centre";
     EXPECT_FLOAT_EQ(local.m[3][2], 850.0f);
-    gfx::Color colour;
-    model->GetColor(0, &colour);
-    EXPECT_FLOAT_EQ(colour.g, 1.0f) << "in the owner's colour";
-    EXPECT_FLOAT_EQ(colour.r, 0.0f);
+    // The model in the owner's hull, trim and engine colours; the icon in its main colour.
+    const gfx::Color wanted[3] = {{1, 0, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+    for (int index = 0; index < 3; ++index) {
+        gfx::Color colour;
+        model->GetColor(index, &colour);
+        EXPECT_FLOAT_EQ(colour.r, wanted[index].r) << "colour " << index;
+        EXPECT_FLOAT_EQ(colour.g, wanted[index].g) << "colour " << index;
+        EXPECT_FLOAT_EQ(colour.b, wanted[index].b) << "colour " << index;
+    }
+    EXPECT_FLOAT_EQ(wrapper->GetIconColour().g, 1.0f);
+    EXPECT_FLOAT_EQ(wrapper->GetIconColour().r, 0.0f);
 
     // A move notice carries the wrapper, with the model inside it.
     ship->SetPosition(TileCentre(22, 9));
@@ -752,6 +763,8 @@ TEST_F(MapViewOverlayTest, AMiningBasesBonusLineRunsToThePlanetItSuppliesAndIsRe
     ASSERT_NE(view->GetBonusLine(0), nullptr);
     Send(1044, 0, 0);
     EXPECT_EQ(view->GetBonusLine(0), nullptr) << "switched off";
+    MapViewHooks().UpdateMapBonusLines(base);
+    EXPECT_EQ(view->GetBonusLine(0), nullptr) << "a later refresh of the model keeps it off";
     Send(1045, 0, 0);
     EXPECT_NE(view->GetBonusLine(0), nullptr) << "switched on again";
     MapViewDisplaySettings().showAsteroidFieldBonusLines = false;
@@ -831,16 +844,17 @@ TEST(MapStarbaseLabel, ATerrorStarHeldInPlaceShowsItsMobilizingWeeks) {
     g_currentPlayer = previousPlayer;
 }
 
-TEST(MapPlanetTexture, AStoredPathIsTakenByItsLastPartAndOnlyAPlainNameIsUsed) {
+TEST(MapPlanetTexture, AStoredPathIsUsedOnlyWhenItStaysInsideTheGameFolders) {
     const struct {
         const char* stored;
         const char* used;
     } cases[] = {
         {"PlanetQualMed_01.png", "PlanetQualMed_01.png"},
-        {"gfx\\planets\\PlanetQualMed_01.png", "PlanetQualMed_01.png"},
-        {"gfx/planets/PlanetQualMed_01.png", "PlanetQualMed_01.png"},
-        // Only ever looked up inside the planets' folder.
-        {"..\\..\\secret.png", "secret.png"},
+        {"gfx\\planets\\PlanetQualMed_01.png", "gfx\\planets\\PlanetQualMed_01.png"},
+        {"gfx/planets/PlanetQualMed_01.png", "gfx/planets/PlanetQualMed_01.png"},
+        // Never outside the game's folders.
+        {"..\\..\\secret.png", ""},
+        {"\\secret.png", ""},
         {"gfx\\planets\\", ""},
         {"gfx\\planets\\bad:name.png", ""},
         {"gfx\\planets\\two.dots.png", ""},

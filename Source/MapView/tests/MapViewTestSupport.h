@@ -91,6 +91,8 @@ protected:
     }
 
     void TearDown() override {
+        // View events may have switched the display settings.
+        MapViewDisplaySettings() = MapViewSettings();
         SetGalaxyMapView(nullptr);
         delete view;
         view = nullptr;
