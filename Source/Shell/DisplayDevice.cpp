@@ -167,26 +167,30 @@ int32_t InitializeDirect3D(int32_t fullScreen) {
 
 gfx::Result CreateD3DDevice() {
     ShellState& shell = Shell();
-    if (shell.externalDevice) {
-        // A test's device stands for the display: a mode change keeps it and resets it to the size.
+    if (shell.device) {
+        // A mode change keeps the device: every texture, font and mesh loaded on it stays valid
+        // (a new device would leave the caches holding another context's objects). The window takes
+        // the new size and mode and the back buffer is made again at the new size. A test's device
+        // stands for the display and has no window of ours.
+        if (!shell.externalDevice && shell.window != nullptr) {
+            // Size first: a full screen window takes its display mode from its size.
+            SDL_SetWindowSize(shell.window, shell.gameWidth, shell.gameHeight);
+            SDL_SetWindowFullscreen(shell.window, shell.fullScreen != 0 ? SDL_WINDOW_FULLSCREEN : 0);
+        }
         gfx::PresentParams params = shell.device->GetPresentParams();
         params.backBufferWidth = static_cast<uint32_t>(shell.gameWidth);
         params.backBufferHeight = static_cast<uint32_t>(shell.gameHeight);
         params.windowed = shell.fullScreen == 0;
         shell.backBuffer = nullptr;
         if (shell.device->Reset(params) != gfx::kOk) {
+            DebugMessage("Could not reset the render device to %ld x %ld.", static_cast<long>(shell.gameWidth),
+                         static_cast<long>(shell.gameHeight));
             return gfx::kFail;
         }
         shell.presentParams = params;
         shell.deviceWidth = shell.gameWidth;
         shell.deviceHeight = shell.gameHeight;
         return FinishDeviceSetup();
-    }
-    if (shell.device) {
-        shell.backBuffer = nullptr;
-        shell.animatedCursor.reset();
-        shell.device = nullptr;
-        shell.window = nullptr;
     }
     ChooseMultisample();
     gfx::GlDeviceParams params;

@@ -10,6 +10,8 @@
 #include "Window/TextureCache.h"
 #include "Window/ToolTipWin.h"
 
+#include "Rendra/ResManager.h"
+
 #include "Platform/Gfx/GlDevice.h"
 #include "Platform/Gfx/Surface.h"
 #include "Platform/Gfx/TextureIO.h"
@@ -58,6 +60,10 @@ protected:
     void TearDown() override {
         SetToolTipTable(nullptr);
         ClearTextureCache();
+        // The process-wide resource manager (made by the first scene) caches effects, textures and
+        // meshes of the device that loaded them; the next test opens its own device, so the cache
+        // goes with this one while it is still alive.
+        rendra::SetGlobalResourceManager(nullptr);
         if (!previousFolder.empty()) {
             std::filesystem::current_path(previousFolder);
         }
