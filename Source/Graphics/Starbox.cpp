@@ -96,6 +96,15 @@ bool CStarbox::QueryInterface(const CoreGuid& iid, void** out) {
     return CSceneNode::QueryInterface(iid, out);
 }
 
+const CBoundBox* CStarbox::GetBounds(CBoundBox* out) {
+    // The children's bounds are still kept current for their own culling.
+    CSceneNode::GetBounds(nullptr);
+    if (out != nullptr) {
+        *out = m_unbounded;
+    }
+    return &m_unbounded;
+}
+
 void CStarbox::SetRadiusRange(float nearRadius, float farRadius) {
     m_starNear = nearRadius;
     m_starFar = farRadius;

@@ -53,6 +53,10 @@ public:
     gfx::Result InvalidateDeviceObjects(IScene* scene) override;
     gfx::Result RestoreDeviceObjects(IScene* scene) override;
     int GetPolyCount() override { return m_nebulaCount * 2; }
+    // The sky surrounds the eye: it has no bounds to be culled by, and gives its parent none. What
+    // hangs under it (a sun off to one side) keeps bounds of its own and is culled by them alone,
+    // never taking the whole sky out of view with it.
+    const CBoundBox* GetBounds(CBoundBox* out) override;
 
     int32_t GetStarCount() const { return m_starCount; }
     int32_t GetNebulaCount() const { return m_nebulaCount; }
@@ -77,6 +81,7 @@ private:
     gfx::Result BuildStars(gfx::Device* device, bool cube, bool lowerHalf);
     void BuildNebulae(bool lowerHalf);
 
+    CBoundBox m_unbounded;
     gfx::VertexBuffer* m_stars = nullptr;
     std::vector<Nebula> m_nebulae;
     int32_t m_starCount = 0;

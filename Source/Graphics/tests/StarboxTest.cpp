@@ -131,6 +131,52 @@ TEST_F(StarboxTest, Of1501StarsFourImagesDraw375EachAndAResetKeepsThemDrawing) {
     }
 }
 
+TEST_F(StarboxTest, ASunUnderTheSkyIsCulledAloneAndTheSkyIsDrawnWhereverItStands) {
+    // The camera looks down +z at the origin from (0, 0, -100); the sky stands on the eye, as its
+    // hosts keep it, with a sun hanging under it.
+    scene->GetCamera()->SetViewport({0, 0, 640, 480, 1.0f, 1000.0f});
+    scene->GetCamera()->SetTopView();
+    box = CreateStarbox(scene.scene, 400, 2, false);
+    const gfx::Matrix eye = rendratest::Translation(0, 0, -100);
+    box->SetLocalTransform(&eye);
+    scene->GetRoot()->AddChild(box);
+    rendratest::Journal journal;
+    rendratest::JournalNode* sun = rendratest::NewNode(&journal, "Sun");
+    const CBoundBox size = rendratest::Box({-2, -2, -2}, {2, 2, 2});
+    sun->SetLocalBounds(&size);
+    box->AddChild(sun);
+    CBoundBox bounds;
+    box->GetBounds(&bounds);
+    EXPECT_TRUE(bounds.IsEmpty()) << "the sky gives its parent no bounds";
+
+    struct Case {
+        const char* where;
+        gfx::Vec3 offset;
+        bool sunDrawn;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 25}, true},
+        {"far to the left", {-500, 0, 25}, false},
+        {"behind the eye", {0, 0, -25}, false},
+    };
+    for (const Case& c : cases) {
+        const gfx::Matrix place = rendratest::Translation(c.offset.x, c.offset.y, c.offset.z);
+        sun->SetLocalTransform(&place);
+        box->InvalidateBounds();
+        scene->FrameMove(0);
+        journal.clear();
+        device->BeginScene();
+        device->ClearCalls();
+        ASSERT_EQ(scene->Render(), gfx::kOk) << c.where;
+        device->EndScene();
+        EXPECT_EQ(device->CountCalls(gfx::CallKind::DrawPrimitive), 4u) << "the stars, sun " << c.where;
+        EXPECT_EQ(device->CountCalls(gfx::CallKind::DrawPrimitiveUP), 2u) << "the nebulae, sun " << c.where;
+        EXPECT_EQ(rendratest::Only(journal, "Render").size(), c.sunDrawn ? 1u : 0u) << "sun " << c.where;
+    }
+    box->RemoveChild(sun);
+    sun->Release();
+}
+
 TEST_F(StarboxTest, ItAnswersTheSkyboxInterfaceAndRefusesANullProjection) {
     box = CreateStarbox(scene.scene, 10, 1, false);
     void* out = nullptr;
