@@ -194,7 +194,6 @@ TEST_F(MiningBaseWndTest, ThePreviewIsBuiltOncePerTargetWithTheCameraAboveTheFie
     EXPECT_NE(std::string(screen->GetFieldNode()->GetName()), name);
     EXPECT_EQ(Root()->FindDescendant(name.c_str()), nullptr);
     EXPECT_EQ(Root()->GetChildCount(), children);
-    screen->ClearPreview();
 }
 
 TEST_F(MiningBaseWndTest, AChosenKindStandsItsModelOnTheFieldInPlaceOfTheLast) {
@@ -262,7 +261,6 @@ TEST_F(MiningBaseWndTest, AModelThatCannotBeMadeLeavesTheFieldAlone) {
     EXPECT_EQ(screen->GetFieldNode(), fieldNode);
     EXPECT_EQ(Root()->FindDescendant(fieldNode->GetName()), fieldNode);
     EXPECT_EQ(fieldNode->GetChildCount(), fieldChildren);
-    screen->ClearPreview();
 }
 
 TEST_F(MiningBaseWndTest, PopupKind46HandsTheTruckAndFieldToTheDialog) {
