@@ -188,6 +188,8 @@ public:
     // full size, in the civilization's trim and engine colours with its lights in the colour of the
     // bonus kind; attached nowhere, one reference for the caller. Null without a model.
     ISceneNode* CreateMiningBaseModel(const char* model, int32_t bonusKind, int32_t civSlot);
+    // The same on a scene of a screen's own, so a dialog shows it with or without a galaxy map view.
+    static ISceneNode* CreateMiningBaseModel(IScene* scene, const char* model, int32_t bonusKind, int32_t civSlot);
     // The ship's picture for lists and messages: its design's thumbnail name (with the starbase
     // kind for a starbase) stored in the ship, and the graphic drawn into the texture cache under
     // that name unless a picture of it is cached already.

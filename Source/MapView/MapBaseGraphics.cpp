@@ -71,6 +71,32 @@ CAsteroidFieldGraphic* FieldGraphicOf(ISceneNode* group) {
     return group != nullptr ? dynamic_cast<CAsteroidFieldGraphic*>(C3DWindow::UnwrapGraphic(group)) : nullptr;
 }
 
+// The model of a mining base module on the scene, by the placement matrix moved to the tile's centre.
+CShipGraphic* PlaceMiningBaseModel(IScene* scene, int32_t tileX, int32_t tileY, const char* model,
+                                   const gfx::Matrix& placement, const gfx::Vec3& lightDirection, bool standalone) {
+    if (scene == nullptr || model == nullptr || *model == '\0') {
+        return nullptr;
+    }
+    CShipGraphic* graphic =
+        CreateShipGraphicFromConfig(scene, tileX, tileY, model, kBaseStylePrefix, ShipGraphicFlags{});
+    if (graphic == nullptr) {
+        return nullptr;
+    }
+    if (!standalone) {
+        graphic->SetModelScale(kMiningBaseOnFieldScale);
+    }
+    // The given matrix, moved by the graphic's own place (its tile's centre, or the origin).
+    gfx::Matrix own;
+    graphic->GetLocalTransform(&own);
+    gfx::Matrix placed = placement;
+    placed(3, 0) += own(3, 0);
+    placed(3, 1) += own(3, 1);
+    placed(3, 2) += own(3, 2);
+    graphic->SetLocalTransform(&placed);
+    graphic->SetLightDirection(&lightDirection);
+    return graphic;
+}
+
 } // namespace
 
 ISceneNode* C3DWindow::CreateStarbaseGraphic(classStarShip* ship, bool bare) {
@@ -147,27 +173,7 @@ void C3DWindow::AddMiningParticles(CShipGraphic& model, const classStarbase& sta
 ISceneNode* C3DWindow::PlaceMiningBaseGraphic(int32_t tileX, int32_t tileY, const char* model,
                                               const gfx::Matrix& placement, const gfx::Vec3& lightDirection,
                                               bool standalone) {
-    if (m_scene == nullptr || model == nullptr || *model == '\0') {
-        return nullptr;
-    }
-    CShipGraphic* graphic =
-        CreateShipGraphicFromConfig(m_scene, tileX, tileY, model, kBaseStylePrefix, ShipGraphicFlags{});
-    if (graphic == nullptr) {
-        return nullptr;
-    }
-    if (!standalone) {
-        graphic->SetModelScale(kMiningBaseOnFieldScale);
-    }
-    // The given matrix, moved by the graphic's own place (its tile's centre, or the origin).
-    gfx::Matrix own;
-    graphic->GetLocalTransform(&own);
-    gfx::Matrix placed = placement;
-    placed(3, 0) += own(3, 0);
-    placed(3, 1) += own(3, 1);
-    placed(3, 2) += own(3, 2);
-    graphic->SetLocalTransform(&placed);
-    graphic->SetLightDirection(&lightDirection);
-    return graphic;
+    return PlaceMiningBaseModel(m_scene, tileX, tileY, model, placement, lightDirection, standalone);
 }
 
 ISceneNode* C3DWindow::CreateMiningBaseGraphic(CAsteroidFieldMiningBase* base, bool standalone, bool bare) {
@@ -246,7 +252,11 @@ int32_t C3DWindow::GetMiningBaseSlot(int32_t baseId) const {
 }
 
 ISceneNode* C3DWindow::CreateMiningBaseModel(const char* model, int32_t bonusKind, int32_t civSlot) {
-    ISceneNode* graphic = PlaceMiningBaseGraphic(0, 0, model, gfx::Matrix::Identity(), kStandaloneBaseLight, true);
+    return CreateMiningBaseModel(m_scene, model, bonusKind, civSlot);
+}
+
+ISceneNode* C3DWindow::CreateMiningBaseModel(IScene* scene, const char* model, int32_t bonusKind, int32_t civSlot) {
+    ISceneNode* graphic = PlaceMiningBaseModel(scene, 0, 0, model, gfx::Matrix::Identity(), kStandaloneBaseLight, true);
     if (graphic == nullptr) {
         return nullptr;
     }

@@ -1,4 +1,5 @@
-// The mining base dialog: the kind rows, the time left and the truck sent to work.
+// The mining base dialog: the kind rows, the preview of the field with the chosen kind's mining
+// base, the time left and the truck sent to work.
 #include "Screens/Ships/MiningBaseWnd.h"
 
 #include "Civs/Civilization.h"
@@ -7,7 +8,16 @@
 #include "Foundation/FormatString.h"
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/Galaxy.h"
+#include "Graphics/AsteroidFieldGraphic.h"
+#include "Graphics/GraphicsFactory.h"
+#include "Graphics/Starbox.h"
+#include "MapView/3DWindow.h"
 #include "MapView/ModelViewWindow.h"
+#include "Platform/Gfx/GfxMath.h"
+#include "Platform/Os/DebugOutput.h"
+#include "Rendra/BoundBox.h"
+#include "Rendra/Camera.h"
+#include "Rendra/Scene.h"
 #include "Rules/MiningBaseModule.h"
 #include "Screens/Ships/MiningBaseEntryWnd.h"
 #include "Shell/InterfaceHelpers.h"
@@ -20,6 +30,30 @@ const char* const kMiningTexts = "MiningBaseWnd";
 const char* const kMiningKindLabels[] = {"Research", "Morale", "PopulationGrowth", "Industrial"};
 // The preview's custom control type in the dialog's control set.
 constexpr uint32_t kMiningBaseSceneViewType = 12350;
+constexpr int32_t kPreviewSkyStars = 2000;
+constexpr int32_t kPreviewSkyNebulae = 50;
+constexpr float kPreviewSceneExtent = 10000.0f;
+// The camera stands this far above the top of the field's bounds.
+constexpr float kPreviewCameraRise = 55.0f;
+// The mining base model is drawn at this fraction of its size on the field.
+constexpr float kPreviewModelScale = 0.1f;
+const gfx::Vec3 kPreviewLight{1.0f, -1.0f, 1.0f};
+
+// Takes the node off its parent and drops the reference held on it.
+void DetachAndRelease(ISceneNode*& node) {
+    if (node == nullptr) {
+        return;
+    }
+    if (ISceneNode* parent = node->GetParent()) {
+        parent->RemoveChild(node);
+    }
+    node->Release();
+    node = nullptr;
+}
+
+CAsteroidFieldGraphic* FieldGraphicOf(ISceneNode* node) {
+    return dynamic_cast<CAsteroidFieldGraphic*>(node);
+}
 } // namespace
 
 CMiningBaseWnd::CMiningBaseWnd(MWin* parent) : classEditFieldWin(parent) {
@@ -29,7 +63,10 @@ CMiningBaseWnd::CMiningBaseWnd(MWin* parent) : classEditFieldWin(parent) {
     SetName("MiningBaseWnd");
 }
 
-CMiningBaseWnd::~CMiningBaseWnd() = default;
+CMiningBaseWnd::~CMiningBaseWnd() {
+    DetachAndRelease(m_moduleNode);
+    DetachAndRelease(m_fieldNode);
+}
 
 void CMiningBaseWnd::LoadDialogLayout() {
     if (m_layoutLoaded) {
@@ -51,8 +88,12 @@ void CMiningBaseWnd::LoadDialogLayout() {
     SetFieldText(GetObjId("MiningBase_Time_Title"), GameString(kMiningTexts, "Time"));
     SetFieldText(GetObjId("MiningBase_Diologue_Title"), GameString(kMiningTexts, "Title"));
     m_list = dynamic_cast<CCustomListBox*>(GetField(GetObjId("MiningBase_CustomList_Back")));
-    // The preview's asteroid field and mining base graphics come from the galaxy map view's
-    // factories, which are not built yet: the dialog shows no 3D preview.
+    m_preview = dynamic_cast<CSceneViewWnd*>(GetField(GetObjId("MiningBase_3D_Window")));
+    if (m_preview != nullptr) {
+        m_preview->Show();
+        m_preview->SetupCamera();
+        m_preview->SetRotationSpeed(0.0f);
+    }
 }
 
 int32_t CMiningBaseWnd::Create() {
@@ -74,6 +115,7 @@ void CMiningBaseWnd::SetTarget(classStarShip* spaceTruck, CAsteroidField* field)
     m_truck = spaceTruck;
     m_target = field;
     m_chosenKind = 0;
+    m_previewBuilt = false;
     m_listBuilt = false;
     if (m_list != nullptr) {
         m_list->ClearSelection();
@@ -109,8 +151,111 @@ void CMiningBaseWnd::BuildKindList() {
     m_list->Layout();
 }
 
+void CMiningBaseWnd::SetupPreview() {
+    if (m_preview == nullptr || m_preview->GetScene() == nullptr) {
+        return;
+    }
+    IScene* scene = m_preview->GetScene();
+    // The nodes of an earlier target go with the scene they stood in.
+    ClearPreview();
+    if (CStarbox* sky = CreateStarbox(scene, kPreviewSkyStars, kPreviewSkyNebulae, false)) {
+        m_preview->SetBackgroundNode(sky);
+        sky->Release();
+    }
+    if (m_target != nullptr) {
+        const int32_t tx = m_target->GetLocalTileX(), ty = m_target->GetLocalTileY();
+        m_fieldNode = CreateAsteroidFieldGraphic(scene, m_target->GetSectorX(), m_target->GetSectorY(), tx, ty, tx, ty,
+                                                 m_target->GetAsteroidCount(), m_target->GetSeed());
+    }
+    if (CAsteroidFieldGraphic* field = FieldGraphicOf(m_fieldNode)) {
+        const gfx::Matrix identity = gfx::Matrix::Identity();
+        field->SetLocalTransform(&identity);
+        // The field and each of its rocks, which keep the light they were laid out with.
+        gfx::Vec3 light;
+        gfx::Vec3Normalize(&light, &kPreviewLight);
+        field->SetLightDirection(&light);
+        for (CAsteroidGraphic* asteroid : field->GetAsteroids()) {
+            asteroid->SetLightDirection(&light);
+        }
+        MeasureField();
+        m_preview->AddSceneNode(field, nullptr);
+    }
+    if (ISceneNode* root = scene->GetRoot()) {
+        CBoundBox everything;
+        everything.Set({-kPreviewSceneExtent, -kPreviewSceneExtent, -kPreviewSceneExtent},
+                       {kPreviewSceneExtent, kPreviewSceneExtent, kPreviewSceneExtent});
+        root->SetLocalBounds(&everything);
+    }
+    AimCamera();
+}
+
+void CMiningBaseWnd::MeasureField() {
+    CAsteroidFieldGraphic* field = FieldGraphicOf(m_fieldNode);
+    if (field == nullptr) {
+        return;
+    }
+    gfx::Matrix transform;
+    field->GetLocalTransform(&transform);
+    gfx::Vec3 centre;
+    field->GetCenter(&centre);
+    m_cameraPosition = centre + gfx::Vec3(0.0f, field->GetRadius() + kPreviewCameraRise, 0.0f);
+    const gfx::Vec3 origin(transform(3, 0), transform(3, 1), transform(3, 2));
+    const gfx::Vec3 towards = origin - m_cameraPosition;
+    if (gfx::Vec3Length(&towards) > 0.0f) {
+        gfx::Vec3Normalize(&m_cameraDirection, &towards);
+    }
+}
+
+void CMiningBaseWnd::AimCamera() {
+    IScene* scene = m_preview != nullptr ? m_preview->GetScene() : nullptr;
+    ICamera* camera = scene != nullptr ? scene->GetCamera() : nullptr;
+    if (camera == nullptr) {
+        return;
+    }
+    camera->SetFreeView(true);
+    camera->SetEyeAndDirection(m_cameraPosition, m_cameraDirection);
+}
+
+void CMiningBaseWnd::PreviewKind(int32_t kind) {
+    DetachAndRelease(m_moduleNode);
+    CAsteroidFieldGraphic* field = FieldGraphicOf(m_fieldNode);
+    classGalaxy* galaxy = GetGalaxy();
+    if (field != nullptr && galaxy != nullptr) {
+        const CAsteroidFieldMiningBaseModule* module = galaxy->GetMiningBaseModule(static_cast<uint32_t>(kind));
+        m_moduleNode = module != nullptr ? C3DWindow::CreateMiningBaseModel(
+                                               m_preview->GetScene(), module->GetModel().c_str(), kind, g_currentPlayer)
+                                         : nullptr;
+        if (m_moduleNode == nullptr) {
+            DebugError("PreviewMiningBase failed to load model for mining base");
+        } else {
+            gfx::Matrix scale, fieldTransform, placed;
+            gfx::MatrixScaling(&scale, kPreviewModelScale, kPreviewModelScale, kPreviewModelScale);
+            field->GetLocalTransform(&fieldTransform);
+            gfx::MatrixMultiply(&placed, &scale, &fieldTransform);
+            m_moduleNode->SetLocalTransform(&placed);
+            MeasureField();
+            field->AddChild(m_moduleNode);
+        }
+    }
+    AimCamera();
+    os::DebugOutput(FormatText("Cam Pos: (%f %f %f)  Cam Dir: (%f %f %f)\n", m_cameraPosition.x, m_cameraPosition.y,
+                               m_cameraPosition.z, m_cameraDirection.x, m_cameraDirection.y, m_cameraDirection.z));
+}
+
+void CMiningBaseWnd::ClearPreview() {
+    if (m_preview != nullptr) {
+        m_preview->ClearScene();
+    }
+    DetachAndRelease(m_fieldNode);
+    DetachAndRelease(m_moduleNode);
+}
+
 void CMiningBaseWnd::Refresh() {
     LoadDialogLayout();
+    if (!m_previewBuilt) {
+        SetupPreview();
+        m_previewBuilt = true;
+    }
     SetFieldDisabled(GetObjId("MiningBase_Accept_Button"), m_chosenKind == 0 ? 1 : 0, 1);
     if (!m_listBuilt) {
         BuildKindList();
@@ -141,6 +286,7 @@ int32_t CMiningBaseWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, 
                         : nullptr;
         if (row != nullptr) {
             m_chosenKind = row->GetKind();
+            PreviewKind(m_chosenKind);
             Refresh();
         }
         return 0;
@@ -150,11 +296,13 @@ int32_t CMiningBaseWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, 
     }
     const uint32_t control = code & 0xFFFF;
     if (control == (GetObjId("MiningBase_Cancel_Button") & 0xFFFF)) {
+        ClearPreview();
         Hide(1);
     } else if (control == (GetObjId("MiningBase_Accept_Button") & 0xFFFF)) {
         if (m_truck != nullptr && m_target != nullptr && m_chosenKind != 0) {
             m_truck->UseSpaceTruck(m_target, m_chosenKind);
         }
+        ClearPreview();
         Hide(1);
     }
     return 0;
