@@ -22,21 +22,16 @@
 #include "Galaxy/SectorMapper.h"
 #include "TestSupport/ComputerTestGame.h"
 #include "Window/EventRouting.h"
-#include "Window/FontManager.h"
 #include "Window/RenderStateStack.h"
-#include "Window/TextureCache.h"
 
 #include "Rendra/ResourceManager.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int32_t kIcons = 10;
 constexpr int32_t kFrameMs = 16;
@@ -54,18 +49,10 @@ struct GameScreenBenchScope {
         withMap.mapView = &TheGalaxyMapViewHooks();
         services = std::make_unique<ScopedModelServices>(withMap);
 
-        previous = fs::current_path();
-        fs::current_path(std::string(HALVANE_SOURCE_DIR) + "/Content");
-        device = windowbench::MakeDevice();
-        if (!device) {
+        display = std::make_unique<screenbench::ScreenBenchDevice>();
+        if (!display->device) {
             return;
         }
-        fonts.AddFont("fonts/ARLRDBD.TTF", nullptr);
-        fonts.AddFont("fonts/BankGthd.ttf", nullptr);
-        hooks.device = device.Get();
-        hooks.fonts = &fonts;
-        CreateZipPackageManager(&hooks.packages);
-        SetAppHooks(&hooks);
         GetDesktopWindow()->SetPosition(0, 0);
         GetDesktopWindow()->SetSize(windowbench::kWidth, windowbench::kHeight);
         // The pictures, models and effects come from the content folder, as the program registers them.
@@ -93,7 +80,7 @@ struct GameScreenBenchScope {
             }
         }
         screen = std::make_unique<CGameScreen>(GetDesktopWindow());
-        screen->CreateSprite(device.Get());
+        screen->CreateSprite(display->device.Get());
         screen->Create();
         screen->BuildGameMap(&game->Galaxy());
         screen->Show();
@@ -115,52 +102,48 @@ struct GameScreenBenchScope {
     GameScreenBenchScope(const GameScreenBenchScope&) = delete;
     GameScreenBenchScope& operator=(const GameScreenBenchScope&) = delete;
     ~GameScreenBenchScope() {
-        if (device) {
+        if (display->device) {
             InfoIconManager().ClearIcons();
             InfoIconManager().FlushDeleted();
             GetDesktopWindow()->RemoveChild(screen.get());
             screen.reset();
             GameStrings().Clear();
-            ClearTextureCache();
             DestroyGlobalResourceManager();
-            SetAppHooks(nullptr);
-            hooks.packages->Release();
             ResetEventRouting();
         }
-        fs::current_path(previous);
+        display.reset();
         services.reset();
         game.reset();
     }
 
     void Frame() {
+        gfx::GlDevice* device = display->device.Get();
         GameProcessManager().UpdateProcesses(kFrameMs);
         screen->UpdateFrame(kFrameMs / 1000.0f);
         device->Clear(0, nullptr, gfx::clear::Target | gfx::clear::ZBuffer, 0xFF000000u, 1.0f, 0);
         device->BeginScene();
-        SetInterfaceDrawingStates(device.Get());
-        GetDesktopWindow()->Render(device.Get(), &fonts);
+        SetInterfaceDrawingStates(device);
+        GetDesktopWindow()->Render(device, &display->fonts);
         device->EndScene();
         device->Present();
     }
 
     std::unique_ptr<ComputerTestGame> game;
     std::unique_ptr<ScopedModelServices> services;
-    fs::path previous;
-    gfx::Ref<gfx::GlDevice> device;
-    FontManager fonts;
-    screenbench::PackageHooks hooks;
+    // The device, fonts and packages, made after the game and taken down before it.
+    std::unique_ptr<screenbench::ScreenBenchDevice> display;
     std::unique_ptr<CGameScreen> screen;
 };
 
 void BM_GameScreenFrame(benchmark::State& state) {
     GameScreenBenchScope scope(static_cast<int32_t>(state.range(0)));
-    if (!scope.device || scope.screen->GetMapView() == nullptr || !scope.screen->GetMapView()->IsMapBuilt()) {
+    if (!scope.display->device || scope.screen->GetMapView() == nullptr || !scope.screen->GetMapView()->IsMapBuilt()) {
         state.SkipWithError("no OpenGL device or no map");
         return;
     }
-    const uint64_t drawsBefore = scope.device->GlDrawCount();
+    const uint64_t drawsBefore = scope.display->device->GlDrawCount();
     scope.Frame();
-    state.counters["draws"] = static_cast<double>(scope.device->GlDrawCount() - drawsBefore);
+    state.counters["draws"] = static_cast<double>(scope.display->device->GlDrawCount() - drawsBefore);
     state.counters["overlayQuads"] = static_cast<double>(scope.screen->GetMapView()->LastOverlayQuadCount());
     state.counters["icons"] = InfoIconManager().GetIconCount();
     state.counters["planets"] = scope.game->Galaxy().planetCount;

@@ -1,7 +1,8 @@
 // What the game screens' benchmarks share: the content folder as the working folder, an off-screen
-// device with the game's fonts and layout packages, and the model with the game's texts, an empty
-// galaxy and the recording hooks. The planet data, the human player's civilization and its colonies
-// are added on demand; screens made through Make are taken down before the model.
+// device with the game's fonts and layout packages (alone, for a benchmark with a game of its own),
+// and the model with the game's texts, an empty galaxy and the recording hooks. The planet data, the
+// human player's civilization and its colonies are added on demand; screens made through Make are
+// taken down before the model.
 #pragma once
 
 #include "WindowBenchSupport.h"
@@ -48,13 +49,15 @@ public:
     IZipPackageManager* packages = nullptr;
 };
 
-struct ScreenBenchScope {
-    // name makes the scope's own temporary folder; galaxySize 0 leaves the galaxy unsized.
-    explicit ScreenBenchScope(const std::string& name, int32_t galaxySize = 3) {
+// The content folder as the working folder, an off-screen device of the screen's size with the
+// game's fonts, and the application hooks that hand the window library the device, the fonts and
+// the layout packages; all undone at the end. A debug file, when given, takes the log first.
+struct ScreenBenchDevice {
+    explicit ScreenBenchDevice(const std::string& debugFile = {}) {
         previous = std::filesystem::current_path();
-        folder = (std::filesystem::temp_directory_path() / ("halvane-" + name + "-bench")).string();
-        std::filesystem::create_directories(folder);
-        SetDebugFile((folder + "/debug.err").c_str());
+        if (!debugFile.empty()) {
+            SetDebugFile(debugFile.c_str());
+        }
         std::filesystem::current_path(std::string(HALVANE_SOURCE_DIR) + "/Content");
         device = windowbench::MakeDevice();
         fonts.AddFont("fonts/ARLRDBD.TTF", nullptr);
@@ -63,7 +66,33 @@ struct ScreenBenchScope {
         window.fonts = &fonts;
         CreateZipPackageManager(&window.packages);
         SetAppHooks(&window);
+    }
+    ScreenBenchDevice(const ScreenBenchDevice&) = delete;
+    ScreenBenchDevice& operator=(const ScreenBenchDevice&) = delete;
+    ~ScreenBenchDevice() {
+        ClearTextureCache();
+        SetAppHooks(nullptr);
+        window.packages->Release();
+        std::filesystem::current_path(previous);
+    }
 
+    std::filesystem::path previous;
+    gfx::Ref<gfx::GlDevice> device;
+    FontManager fonts;
+    PackageHooks window;
+};
+
+// The temporary folder of a bench scope by name, made when missing.
+inline std::string BenchFolder(const std::string& name) {
+    const std::string folder = (std::filesystem::temp_directory_path() / ("halvane-" + name + "-bench")).string();
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+struct ScreenBenchScope : ScreenBenchDevice {
+    // name makes the scope's own temporary folder; galaxySize 0 leaves the galaxy unsized.
+    explicit ScreenBenchScope(const std::string& name, int32_t galaxySize = 3)
+        : ScreenBenchDevice(BenchFolder(name) + "/debug.err"), folder(BenchFolder(name)) {
         ResetModelState();
         modelHooks = std::make_unique<RecordingModelHooks>(folder);
         SetModelServices(modelHooks->AsServices());
@@ -95,10 +124,6 @@ struct ScreenBenchScope {
         SetModelServices({});
         ResetModelState();
         GameStrings().Clear();
-        ClearTextureCache();
-        SetAppHooks(nullptr);
-        window.packages->Release();
-        std::filesystem::current_path(previous);
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
@@ -187,11 +212,7 @@ struct ScreenBenchScope {
         return screen;
     }
 
-    std::filesystem::path previous;
     std::string folder;
-    gfx::Ref<gfx::GlDevice> device;
-    FontManager fonts;
-    PackageHooks window;
     std::unique_ptr<RecordingModelHooks> modelHooks;
     std::unique_ptr<classGalaxy> galaxy;
     classCivilization* civ = nullptr;

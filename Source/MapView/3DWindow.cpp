@@ -305,6 +305,8 @@ void C3DWindow::ClearMapView() {
     ReleaseNodeList(m_bonusLines);
     m_bonusLineSlots.clear();
     m_miningBaseSlots.clear();
+    m_shipTiles.clear();
+    m_stackTilesToRefresh.clear();
     ReleaseNodeList(m_zoneHighlights);
     m_highlightSlots.clear();
     ClearObjectGraphicLists();

@@ -316,6 +316,7 @@ public:
     const std::array<float, 8>& GetViewCorners() const { return m_viewCorners; }
     size_t QueuedRebuildCount() const { return m_rebuild[0].size() + m_rebuild[1].size(); }
     size_t QueuedRecountCount() const { return m_fleetsToRecount.size(); }
+    size_t QueuedStackTileCount() const { return m_stackTilesToRefresh.size(); }
     StaticStringWin* GetPolyCounter() const { return m_polyCounter; }
     // The galaxy size W in world units (rows x 15 tiles x 100).
     float GalaxyWorldSize() const;
@@ -379,6 +380,10 @@ private:
     static void ReleaseNodeList(std::vector<ISceneNode*>& list);
     void WorkOffDeferredQueues();
     void DropQueuedObject(const XRObject* object);
+    // Notes a ship's tile; when it changed (or the ship is gone), its old and new tiles are queued
+    // so that their ships' stack pictures are refreshed.
+    void TrackShipTile(const XRObject* ship, bool gone);
+    void RefreshStackedTiles();
     void RebuildObjectGraphic(XRObject* object);
     void ShowOrbitingShips(ISceneNode* planetGraphic, bool show);
     bool SectorInTable(int32_t x, int32_t y) const;
@@ -428,6 +433,11 @@ private:
     std::map<int32_t, int32_t> m_miningBaseSlots;
     std::vector<int32_t> m_fleetsToRecount;
     std::array<std::vector<MapObjectRef>, 2> m_rebuild;
+    // Each ship's tile (column, row) as the view last saw it, by ship id, and the tiles whose ships'
+    // icons are refreshed on the next tick: a move notice comes before the sector map files the
+    // ship on its new tile, so the tile lists are read only then.
+    std::map<int32_t, std::pair<int32_t, int32_t>> m_shipTiles;
+    std::vector<std::pair<int32_t, int32_t>> m_stackTilesToRefresh;
     int32_t m_rebuildWrite = 0;
     int32_t m_rebuildRead = 1;
     StaticStringWin* m_polyCounter = nullptr;

@@ -111,6 +111,10 @@ void C3DWindow::OnObjectNotice(int32_t code, XRObject* object) {
     if (code == kNoticeDestroyed) {
         // Nothing the view keeps for later may name the object any more.
         DropQueuedObject(object);
+    } else if (object->GetKind() == kKindShip &&
+               (code == kNoticeMoved || code == kNoticeRebuild || code == kNoticeShow)) {
+        // Also for a ship without a graphic: its tile-mates' stack pictures follow it all the same.
+        TrackShipTile(object, false);
     }
     ISceneNode* graphic = nullptr;
     ISceneNode* parent = nullptr;
@@ -338,6 +342,62 @@ void C3DWindow::QueueTradeRouteRebuild(int32_t civSlot, int32_t routeIndex) {
     m_routesToRebuild.emplace_back(civSlot, routeIndex);
 }
 
+void C3DWindow::TrackShipTile(const XRObject* ship, bool gone) {
+    auto queue = [this](const std::pair<int32_t, int32_t>& tile) {
+        if (std::find(m_stackTilesToRefresh.begin(), m_stackTilesToRefresh.end(), tile) ==
+            m_stackTilesToRefresh.end()) {
+            m_stackTilesToRefresh.push_back(tile);
+        }
+    };
+    const auto kept = m_shipTiles.find(ship->GetId());
+    if (gone) {
+        if (kept != m_shipTiles.end()) {
+            queue(kept->second);
+            m_shipTiles.erase(kept);
+        }
+        return;
+    }
+    const CSectorMapper* mapper = ship->GetSectorMapper();
+    if (mapper == nullptr || !mapper->IsPositionInMap(ship->GetPosition())) {
+        return;
+    }
+    const PathTile tile = mapper->TileOfPosition(ship->GetPosition());
+    const std::pair<int32_t, int32_t> now{tile.column, tile.row};
+    if (kept == m_shipTiles.end()) {
+        // First seen here: whoever was on the tile before may now share it.
+        m_shipTiles.emplace(ship->GetId(), now);
+        queue(now);
+        return;
+    }
+    if (kept->second != now) {
+        queue(kept->second);
+        queue(now);
+        kept->second = now;
+    }
+}
+
+void C3DWindow::RefreshStackedTiles() {
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (m_stackTilesToRefresh.empty() || mapper == nullptr) {
+        m_stackTilesToRefresh.clear();
+        return;
+    }
+    std::vector<std::pair<int32_t, int32_t>> tiles;
+    tiles.swap(m_stackTilesToRefresh);
+    std::vector<classStarShip*> ships;
+    for (const auto& [column, row] : tiles) {
+        if (mapper->GetShipsInTile(column, row, ships, -1, 0) == 0) {
+            continue;
+        }
+        for (classStarShip* ship : ships) {
+            ISceneNode* graphic = nullptr;
+            if (FindGraphic(ship, &graphic, nullptr)) {
+                UpdateShipIcons(graphic, ship);
+            }
+        }
+    }
+}
+
 void C3DWindow::DropQueuedObject(const XRObject* object) {
     const MapObjectRef ref{object->GetId(), object->GetKind()};
     for (auto& list : m_rebuild) {
@@ -352,6 +412,8 @@ void C3DWindow::DropQueuedObject(const XRObject* object) {
         }
         m_fleetsToRecount.erase(std::remove(m_fleetsToRecount.begin(), m_fleetsToRecount.end(), object->GetId()),
                                 m_fleetsToRecount.end());
+        // The ships left on its tile lose the stack picture it made.
+        TrackShipTile(object, true);
     }
     if (m_launchObject == ref) {
         m_launchObject = {};
@@ -399,6 +461,8 @@ void C3DWindow::WorkOffDeferredQueues() {
                         static_cast<EventParam>(ref.kind));
         }
     }
+    // After the rebuilds, so that a rebuilt graphic shows its tile's stack too.
+    RefreshStackedTiles();
 }
 
 void C3DWindow::ShowOrbitingShips(ISceneNode* planetGraphic, bool show) {

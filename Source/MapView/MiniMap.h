@@ -182,6 +182,8 @@ public:
 
     bool IsInitialised() const { return m_initialised != 0; }
     bool IsRedrawPending() const { return m_redrawPending != 0; }
+    // The view frame is drawn over the canvas unless switched off or while the middle button drags.
+    bool ViewFrameShown() const { return m_middleDrag == 0 && m_switches.viewFrame == 1; }
 
 protected:
     void AfterToggle();
@@ -221,6 +223,11 @@ protected:
     int32_t m_trackedId = -1;
     uint8_t m_initialised = 0;
     uint8_t m_redrawPending = 0;
+    // The composite holds the painted canvas with the view frame over it as last repainted (the
+    // composite canvas itself stays dirty after drawing over, so it cannot tell), and whether the
+    // frame was drawn then: a middle drag or the switch changing it makes the composite stale.
+    bool m_compositeCurrent = false;
+    bool m_compositeWithFrame = false;
 };
 
 // The layout factory of the "MiniMap" kind and its registration in a screen's control set.

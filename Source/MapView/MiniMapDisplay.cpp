@@ -139,6 +139,7 @@ bool CMiniMap::InitialiseDisplay(gfx::Device* device) {
         return false;
     }
     m_composite = std::move(composite);
+    m_compositeCurrent = false;
     const WindowRect& r = GetScreenRect();
     m_viewport = {static_cast<uint32_t>(std::max<int32_t>(r.left, 0)),
                   static_cast<uint32_t>(std::max<int32_t>(r.top, 0)),
@@ -228,11 +229,14 @@ void CMiniMap::Repaint() {
     }
     if (!m_canvas->IsDirty() && m_composite) {
         m_composite->ClearLayer(-1);
-        if (m_middleDrag == 0 && m_switches.viewFrame == 1) {
+        m_compositeWithFrame = ViewFrameShown();
+        if (m_compositeWithFrame) {
             PaintViewFrame();
         }
         gfx::Texture* texture = m_canvas->GetTexture();
+        // Drawing it again would not mend a failed draw: a lost device makes it stale instead.
         m_composite->RenderOver(device, texture);
+        m_compositeCurrent = true;
         if (texture != nullptr) {
             texture->Release();
         }
@@ -246,7 +250,9 @@ gfx::Result CMiniMap::Render(gfx::Device* device, FontManager* /*fonts*/) {
     if (m_initialised == 0 && !InitialiseDisplay(device)) {
         return gfx::kFail;
     }
-    if ((m_canvas && m_canvas->IsDirty()) || (m_composite && m_composite->IsDirty()) || m_redrawPending != 0) {
+    // Repainted only when something changed: the canvas, the composite (view frame) or a redraw.
+    if ((m_canvas && m_canvas->IsDirty()) ||
+        (m_composite && (!m_compositeCurrent || m_compositeWithFrame != ViewFrameShown())) || m_redrawPending != 0) {
         Repaint();
     }
     if (!m_composite) {
@@ -287,6 +293,7 @@ void CMiniMap::OnLostDevice() {
     if (m_composite) {
         m_composite->Invalidate();
     }
+    m_compositeCurrent = false;
     m_initialised = 0;
     classEditFieldWin::OnLostDevice();
 }
@@ -297,6 +304,7 @@ void CMiniMap::OnResetDevice() {
     if (m_composite && device != nullptr) {
         m_composite->Restore(device);
     }
+    m_compositeCurrent = false;
     classEditFieldWin::OnResetDevice();
 }
 
@@ -304,6 +312,7 @@ void CMiniMap::SetViewFrame(const float* points, int32_t repaint) {
     if (points != nullptr && points != m_viewFrame.data()) {
         std::copy(points, points + 8, m_viewFrame.begin());
     }
+    m_compositeCurrent = false;
     if (m_initialised == 0) {
         return;
     }

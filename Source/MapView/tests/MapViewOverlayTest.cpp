@@ -605,6 +605,66 @@ TEST_F(MapViewOverlayTest, AShipShowsItsRefitAndTheStackOfShipsSharingItsTile) {
     g_currentPlayer = previousPlayer;
 }
 
+TEST_F(MapViewOverlayTest, AShipLeavingOrJoiningATileRefreshesTheStackPictureOfTheShipsThere) {
+    ASSERT_NO_FATAL_FAILURE(BuildMap());
+    const int32_t previousPlayer = g_currentPlayer;
+    g_currentPlayer = 0;
+    PlaceCivilization(*galaxy, 0).raceColor = 0xFF00FF00u;
+    classStarShip* first = AddShip(0, 20, 8, 3);
+    classStarShip* second = AddShip(0, 20, 8, 3);
+    classStarShip* third = AddShip(0, 22, 9, 3);
+    std::vector<COverlayWrapper*> wrappers;
+    int32_t id = 1;
+    for (classStarShip* ship : {first, second, third}) {
+        ship->SetId(id++); // as the game numbers them: the graphics' keys and the view's tiles go by id
+        view->OnObjectNotice(kNoticeRebuild, ship);
+        wrappers.push_back(dynamic_cast<COverlayWrapper*>(Find(ship)));
+        ASSERT_NE(wrappers.back(), nullptr);
+    }
+    // The view works off what it queued on its timer tick, once a frame.
+    auto tick = [this] { view->OnEvent(view, EventCode(wevent::TimerTick), 16, 0); };
+    auto stacked = [&wrappers] {
+        std::string marks;
+        for (const COverlayWrapper* wrapper : wrappers) {
+            const bool near = wrapper->GetNearIconFile(8) == "Overlays/StackedShips.png";
+            const bool icon = wrapper->GetIconFile() == "Overlays/StackedShips.png";
+            marks += near && icon ? 'S' : (!near && !icon ? '-' : '?');
+        }
+        return marks;
+    };
+    tick();
+    EXPECT_EQ(stacked(), "SS-") << "two on the first tile, one alone";
+
+    // Moves as the model makes them: the move notice, then the sector map files the ship.
+    struct Move {
+        classStarShip* ship;
+        int32_t column, row;
+        const char* expected;
+        const char* what;
+    };
+    const Move moves[] = {
+        {second, 21, 8, "---", "the second leaves: the first is alone again"},
+        {second, 22, 9, "-SS", "the second joins the third: both show the stack"},
+        {first, 22, 9, "SSS", "three on one tile"},
+        {third, 23, 9, "SS-", "the third leaves two behind"},
+    };
+    for (const Move& move : moves) {
+        move.ship->SetPosition(TileCentre(move.column, move.row));
+        move.ship->UpdateSector();
+        tick();
+        EXPECT_EQ(stacked(), move.expected) << move.what;
+    }
+    EXPECT_EQ(view->QueuedStackTileCount(), 0u);
+
+    // A ship taken off the map and destroyed leaves its tile-mate on its own.
+    mapper->RemoveShip(second);
+    view->OnObjectNotice(kNoticeDestroyed, second);
+    wrappers.erase(wrappers.begin() + 1);
+    tick();
+    EXPECT_EQ(stacked(), "--") << "the first is alone, the third was already";
+    g_currentPlayer = previousPlayer;
+}
+
 TEST_F(MapViewOverlayTest, TheSelectedShipsRouteIsALineToItsDestinationWithItsTravelTime) {
     ASSERT_NO_FATAL_FAILURE(BuildMap());
     const int32_t previousPlayer = g_currentPlayer;

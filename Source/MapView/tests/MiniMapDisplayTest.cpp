@@ -9,10 +9,12 @@
 
 #include "Platform/Gfx/NullDevice.h"
 #include "TestSupport/MapTestSupport.h"
+#include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -143,3 +145,41 @@ TEST_F(MiniMapDisplayTest, TheWheelStepsTheZoomWithinItsLimitsAndTellsTheParent)
 }
 
 } // namespace
+
+TEST_F(MiniMapDisplayTest, AFrameWithNothingChangedDrawsTheKeptCompositeWithoutPaintingItAgain) {
+    // The minimap paints on the application's device.
+    TestAppHooks hooks;
+    hooks.device = device.Get();
+    SetAppHooks(&hooks);
+    struct Uninstall {
+        ~Uninstall() { SetAppHooks(nullptr); }
+    } uninstall;
+    ASSERT_NO_FATAL_FAILURE(Open(false));
+    const float frame[8] = {0, 0, 4500, 0, 0, 4500, 4500, 4500};
+    minimap->SetViewFrame(frame, 1);
+    // How often a draw of the minimap turned to a canvas of its own (a repaint of the composite).
+    auto targetsOfADraw = [this] {
+        device->ClearCalls();
+        EXPECT_EQ(minimap->Render(device.Get(), nullptr), 0);
+        return std::count_if(device->Calls().begin(), device->Calls().end(),
+                             [](const gfx::DeviceCall& call) { return call.kind == gfx::CallKind::SetRenderTarget; });
+    };
+    EXPECT_EQ(targetsOfADraw(), 0) << "the view frame was composited when it was set";
+    EXPECT_EQ(targetsOfADraw(), 0);
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"a view frame set without a repaint", [&] { minimap->SetViewFrame(frame, 0); }},
+        {"the frame switched off", [&] { minimap->Switches().viewFrame = 0; }},
+        {"the frame switched on", [&] { minimap->Switches().viewFrame = 1; }},
+        {"a redraw asked for", [&] { minimap->SetDirty(1, 0); }},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        EXPECT_GT(targetsOfADraw(), 0) << change.what;
+        EXPECT_EQ(targetsOfADraw(), 0) << change.what << ", then nothing";
+    }
+}
