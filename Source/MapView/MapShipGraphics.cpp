@@ -18,6 +18,7 @@
 #include "Graphics/GraphicsFactory.h"
 #include "Graphics/GraphicsUtilities.h"
 #include "Graphics/OffscreenScene.h"
+#include "Graphics/PlanetSceneGraphic.h"
 #include "Graphics/ShipGraphic.h"
 #include "Graphics/ShipGraphicFactories.h"
 #include "Window/TextureCache.h"
@@ -46,28 +47,10 @@ classCivilization* ShipOwnerCiv(const classStarShip& ship) {
     return galaxy->civs[static_cast<size_t>(owner)];
 }
 
-// The design a ship is drawn from: its own, a fleet's first shown member's, else by design name.
-const classShipTypes* MapShipDesign(classStarShip& ship) {
-    if (const classShipTypes* design = ship.GetDesign()) {
-        return design;
-    }
-    if (ship.IsFleet()) {
-        for (uint32_t i = 0; i < 3; ++i) {
-            classStarShip* member = static_cast<CFleet&>(ship).GetDisplayShip(i);
-            if (member != nullptr && member->GetDesign() != nullptr) {
-                return member->GetDesign();
-            }
-        }
-    }
-    classGalaxy* galaxy = GetGalaxy();
-    const std::string name = ship.GetDesignName();
-    return galaxy != nullptr && !name.empty() ? galaxy->FindShipType(name.c_str(), 1, -1) : nullptr;
-}
-
 } // namespace
 
 CShipGraphic* C3DWindow::CreateShipModelFromDesign(classStarShip& ship) {
-    const classShipTypes* design = MapShipDesign(ship);
+    const classShipTypes* design = PlanetSceneShipDesign(ship);
     if (design == nullptr) {
         DebugMessage("Failed to find ship type for ship %s", ship.GetName().c_str());
         return nullptr;
@@ -153,7 +136,7 @@ void C3DWindow::MakeObjectThumbnail(classStarShip* ship, ISceneNode* graphic) {
     if (ship == nullptr || graphic == nullptr || m_scene == nullptr) {
         return;
     }
-    const classShipTypes* design = MapShipDesign(*ship);
+    const classShipTypes* design = PlanetSceneShipDesign(*ship);
     const classCivilization* civ = ShipOwnerCiv(*ship);
     if (design == nullptr || civ == nullptr) {
         return;

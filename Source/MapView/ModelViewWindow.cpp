@@ -53,6 +53,8 @@ ModelViewDrag& SharedDrag() {
     return drag;
 }
 
+} // namespace
+
 void ReleaseModelViewNode(ISceneNode*& node) {
     if (node == nullptr) {
         return;
@@ -63,8 +65,6 @@ void ReleaseModelViewNode(ISceneNode*& node) {
     node->Release();
     node = nullptr;
 }
-
-} // namespace
 
 CModelViewWindow::CModelViewWindow(MWin* parent, gfx::Device* device) : classEditFieldWin(parent) {
     SetName("ModelView");

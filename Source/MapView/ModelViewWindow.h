@@ -150,6 +150,9 @@ private:
     std::vector<ISceneNode*> m_held;
 };
 
+// Takes the node off its parent, drops the reference held on it and clears the pointer.
+void ReleaseModelViewNode(ISceneNode*& node);
+
 // The layout factories of the "ModelViewWindow" and "SceneViewWindow" controls.
 MWin* CreateModelViewControl(MWin* parent, MemManager* memory, uint32_t id, EditFieldDesc* desc, uint32_t* flags,
                              gfx::Device* device);

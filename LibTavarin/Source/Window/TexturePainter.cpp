@@ -31,20 +31,27 @@ PainterModule& PainterModuleState() {
     return *module;
 }
 
+// A texture of a piece's size in the picture's own format, or in plain texels when that format
+// cannot be made (compressed sources are cut into plain texels).
+gfx::Result MakePieceTexture(gfx::Device* device, gfx::Format format, int32_t pieceWidth, int32_t pieceHeight,
+                             gfx::Ref<gfx::Texture>& texture) {
+    const uint32_t w = static_cast<uint32_t>(pieceWidth), h = static_cast<uint32_t>(pieceHeight);
+    gfx::Result r = device->CreateTexture(w, h, 1, 0, format, gfx::Pool::Managed, texture.Out());
+    if (gfx::Failed(r)) {
+        r = device->CreateTexture(w, h, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, texture.Out());
+    }
+    return r;
+}
+
 // One piece of a large picture cut from the picture decoded once for all its pieces: a texture of
 // the piece's size (plain texels when the picture's own format cannot be made), the part of the
 // picture it covers copied into its top-left corner and the rest left transparent.
 gfx::Result CutPiece(gfx::Device* device, const gfx::ArgbImage& whole, gfx::Format format, int32_t x, int32_t y,
                      int32_t pieceWidth, int32_t pieceHeight, gfx::Texture** out) {
     gfx::Ref<gfx::Texture> texture;
-    gfx::Result r = device->CreateTexture(static_cast<uint32_t>(pieceWidth), static_cast<uint32_t>(pieceHeight), 1, 0,
-                                          format, gfx::Pool::Managed, texture.Out());
+    gfx::Result r = MakePieceTexture(device, format, pieceWidth, pieceHeight, texture);
     if (gfx::Failed(r)) {
-        r = device->CreateTexture(static_cast<uint32_t>(pieceWidth), static_cast<uint32_t>(pieceHeight), 1, 0,
-                                  gfx::Format::A8R8G8B8, gfx::Pool::Managed, texture.Out());
-        if (gfx::Failed(r)) {
-            return r;
-        }
+        return r;
     }
     const int32_t right = std::min(x + pieceWidth, static_cast<int32_t>(whole.width));
     const int32_t bottom = std::min(y + pieceHeight, static_cast<int32_t>(whole.height));
@@ -297,15 +304,9 @@ gfx::Result TexturePainter::CreatePieceTexture(gfx::Device* device, const std::s
                                                const std::string& pieceFile, gfx::Texture** out) {
     gfx::Format format = info.format == gfx::Format::Unknown ? gfx::Format::A8R8G8B8 : info.format;
     gfx::Ref<gfx::Texture> texture;
-    gfx::Result r = device->CreateTexture(static_cast<uint32_t>(pieceWidth), static_cast<uint32_t>(pieceHeight), 1, 0,
-                                          format, gfx::Pool::Managed, texture.Out());
+    gfx::Result r = MakePieceTexture(device, format, pieceWidth, pieceHeight, texture);
     if (gfx::Failed(r)) {
-        // Compressed sources are cut into plain texels.
-        r = device->CreateTexture(static_cast<uint32_t>(pieceWidth), static_cast<uint32_t>(pieceHeight), 1, 0,
-                                  gfx::Format::A8R8G8B8, gfx::Pool::Managed, texture.Out());
-        if (gfx::Failed(r)) {
-            return r;
-        }
+        return r;
     }
     // The source rectangle stops at the image's edge; the rest of the piece stays transparent.
     int32_t right = std::min(x + pieceWidth, static_cast<int32_t>(info.width));

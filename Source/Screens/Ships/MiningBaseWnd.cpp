@@ -39,18 +39,6 @@ constexpr float kPreviewCameraRise = 55.0f;
 constexpr float kPreviewModelScale = 0.1f;
 const gfx::Vec3 kPreviewLight{1.0f, -1.0f, 1.0f};
 
-// Takes the node off its parent and drops the reference held on it.
-void DetachAndRelease(ISceneNode*& node) {
-    if (node == nullptr) {
-        return;
-    }
-    if (ISceneNode* parent = node->GetParent()) {
-        parent->RemoveChild(node);
-    }
-    node->Release();
-    node = nullptr;
-}
-
 CAsteroidFieldGraphic* FieldGraphicOf(ISceneNode* node) {
     return dynamic_cast<CAsteroidFieldGraphic*>(node);
 }
@@ -64,8 +52,8 @@ CMiningBaseWnd::CMiningBaseWnd(MWin* parent) : classEditFieldWin(parent) {
 }
 
 CMiningBaseWnd::~CMiningBaseWnd() {
-    DetachAndRelease(m_moduleNode);
-    DetachAndRelease(m_fieldNode);
+    ReleaseModelViewNode(m_moduleNode);
+    ReleaseModelViewNode(m_fieldNode);
 }
 
 void CMiningBaseWnd::LoadDialogLayout() {
@@ -217,7 +205,7 @@ void CMiningBaseWnd::AimCamera() {
 }
 
 void CMiningBaseWnd::PreviewKind(int32_t kind) {
-    DetachAndRelease(m_moduleNode);
+    ReleaseModelViewNode(m_moduleNode);
     CAsteroidFieldGraphic* field = FieldGraphicOf(m_fieldNode);
     classGalaxy* galaxy = GetGalaxy();
     if (field != nullptr && galaxy != nullptr) {
@@ -246,8 +234,8 @@ void CMiningBaseWnd::ClearPreview() {
     if (m_preview != nullptr) {
         m_preview->ClearScene();
     }
-    DetachAndRelease(m_fieldNode);
-    DetachAndRelease(m_moduleNode);
+    ReleaseModelViewNode(m_fieldNode);
+    ReleaseModelViewNode(m_moduleNode);
 }
 
 void CMiningBaseWnd::Refresh() {
