@@ -150,8 +150,10 @@ OBJECTS += [
     *label("Main_Current_Tech_Name_Title", "Main_Current_Tech_Back", 10, 26, 196, 22, size=-13, colour=ACCENT,
            face=TITLE_FACE),
     *label("Main_Current_Tech_Value", "Main_Current_Tech_Back", 10, 50, 196, 18, colour=TEXT),
+    # A display-only bar: the track, and the fill its value sets.
     obj("Main_Current_Tech_Status", "Main_Current_Tech_Back", "StatusBar", x=10, y=72, w=196, h=12, maximum=100,
-        states={"Mouse away": look(Picture("MainProgress.png", (64, 12), "solid", colours=[ACCENT]))}),
+        states={"Mouse away": look(Picture("MainProgress_Track_196x12.png", (196, 12), "entry")),
+                "Mouse down": look(Picture("MainProgress_196x12.png", (196, 12), "solid", colours=[ACCENT]))}),
     *text_button("Main_Rally_Normal_Button", "Main_Console", W - 224, 108, 104, tip="Places a new rally point."),
     *text_button("Main_Hide_Button", "Main_Console", W - 112, 108, 104, tip="Hides the console."),
 

@@ -14,8 +14,11 @@ BACK = "Planet_Entry_Wnd_Back"
 
 
 def bar(name, x, y, w):
+    # A display-only bar: the track, and the fill its value sets.
     return obj(name, BACK, "StatusBar", x=x, y=y, w=w, h=5, maximum=100,
-               states={"Mouse away": look(Picture("MainProgress.png", (64, 12), "solid", colours=[ACCENT]))})
+               states={"Mouse away": look(Picture(f"PlanetEntry_Track_{w}x5.png", (w, 5), "entry")),
+                       "Mouse down": look(Picture(f"PlanetEntry_Bar_{w}x5.png", (w, 5), "solid",
+                                                  colours=[ACCENT]))})
 
 
 OBJECTS = [
