@@ -40,6 +40,13 @@ uint32_t PostOnce(Connection& connection, const std::string& path, const std::st
     }
     return kOk;
 }
+
+// A server's handler that takes the request and never answers.
+HttpReply NeverAnswer(const HttpRequest&) {
+    HttpReply reply;
+    reply.hang = true;
+    return reply;
+}
 } // namespace
 
 TEST(CrackUrl, SplitsHttpAndHttpsAddresses) {
@@ -177,11 +184,7 @@ TEST(HttpSession, AClosedPortAndAnUnknownHostAreNetworkErrors) {
 }
 
 TEST(HttpSession, TheCancelFlagStopsAWaitingTransfer) {
-    LoopbackHttpServer server([](const HttpRequest&) {
-        HttpReply reply;
-        reply.hang = true;
-        return reply;
-    });
+    LoopbackHttpServer server(NeverAnswer);
     Url url;
     ASSERT_EQ(CrackUrl(server.Url(), url), kOk);
     std::atomic<bool> cancel{false};
@@ -206,11 +209,7 @@ TEST(HttpSession, TheCancelFlagStopsAWaitingTransfer) {
 
 TEST(HttpSession, ASilentServerAndAConnectionNeverTakenEndInATimeout) {
     // A server that takes the request and never answers: the overall limit ends the wait.
-    LoopbackHttpServer server([](const HttpRequest&) {
-        HttpReply reply;
-        reply.hang = true;
-        return reply;
-    });
+    LoopbackHttpServer server(NeverAnswer);
     Url url;
     ASSERT_EQ(CrackUrl(server.Url(), url), kOk);
     Session session("agent");
