@@ -1,6 +1,8 @@
 // SDL2 window and OpenGL context creation.
 #include "Platform/Gfx/GlContext.h"
 
+#include "Platform/Os/Memory.h"
+
 #include <SDL.h>
 #include <dlfcn.h>
 #include <epoxy/gl.h>
@@ -27,6 +29,9 @@ void KeepGlDriverLoaded() {
 }
 
 std::unique_ptr<GlContext> GlContext::Create(const GlContextParams& params, std::string* error) {
+    // The driver allocates and frees buffers on every draw; trimming the heap after each frees pages the
+    // next frame faults in again.
+    os::KeepFreedMemoryForReuse();
     if (params.adopted.IsSet()) {
         std::unique_ptr<GlContext> ctx(new GlContext());
         ctx->m_adopted = params.adopted;
