@@ -143,9 +143,10 @@ Result Mesh::LockAttributeBuffer(uint32_t flags, uint32_t** data) {
     }
     m_attributesLocked = true;
     *data = m_attributes.data();
-    // A caller that may change the attributes makes the table stale.
+    // A caller that may change the attributes makes the table and the runs stale.
     if ((flags & lock::ReadOnly) == 0) {
         m_table.clear();
+        ++m_attributeVersion;
     }
     return kOk;
 }
@@ -155,6 +156,7 @@ Result Mesh::UnlockAttributeBuffer() {
         return kInvalidCall;
     }
     m_attributesLocked = false;
+    ++m_attributeVersion;
     return kOk;
 }
 
@@ -212,6 +214,17 @@ std::vector<AttributeRange> AttributeRuns(const Mesh& mesh, const uint32_t* attr
     return runs;
 }
 
+const std::vector<AttributeRange>& Mesh::CurrentRuns() {
+    const uint64_t indexVersion = m_ib->Store().Version();
+    if (m_attributesLocked || m_ib->Store().IsLocked() || indexVersion != m_runsIndexVersion ||
+        m_attributeVersion != m_runsAttributeVersion) {
+        m_runs = AttributeRuns(*this, m_attributes.data());
+        m_runsIndexVersion = indexVersion;
+        m_runsAttributeVersion = m_attributeVersion;
+    }
+    return m_runs;
+}
+
 Result Mesh::DrawSubset(uint32_t attribId) {
     Device* device = m_device.Get();
     Result r = m_fvf != 0 ? device->SetFVF(m_fvf) : device->SetVertexDeclaration(m_declaration.Get());
@@ -220,12 +233,7 @@ Result Mesh::DrawSubset(uint32_t attribId) {
     }
     device->SetStreamSource(0, m_vb.Get(), 0, m_stride);
     device->SetIndices(m_ib.Get());
-    std::vector<AttributeRange> runs;
-    const std::vector<AttributeRange>* ranges = &m_table;
-    if (m_table.empty()) {
-        runs = AttributeRuns(*this, m_attributes.data());
-        ranges = &runs;
-    }
+    const std::vector<AttributeRange>* ranges = m_table.empty() ? &CurrentRuns() : &m_table;
     r = kOk;
     for (const AttributeRange& a : *ranges) {
         if (a.attribId != attribId || a.faceCount == 0) {

@@ -125,6 +125,9 @@ public:
 private:
     Mesh() = default;
     Result Init(uint32_t faces, uint32_t vertices, uint32_t options, const VertexElement* declaration, Device* device);
+    // The runs of attributes of a mesh without a table, worked out again only when the indices or the
+    // attributes have changed since the last draw.
+    const std::vector<AttributeRange>& CurrentRuns();
 
     Ref<Device> m_device;
     Ref<VertexBuffer> m_vb;
@@ -133,6 +136,10 @@ private:
     std::vector<VertexElement> m_elements; // with the end marker
     std::vector<uint32_t> m_attributes;
     std::vector<AttributeRange> m_table;
+    std::vector<AttributeRange> m_runs;
+    // Counts the writes to the attributes; the runs hold for the versions they were made from.
+    uint64_t m_attributeVersion = 0;
+    uint64_t m_runsIndexVersion = ~0ull, m_runsAttributeVersion = ~0ull;
     uint32_t m_faces = 0, m_vertices = 0, m_options = 0, m_fvf = 0, m_stride = 0;
     bool m_attributesLocked = false;
 };

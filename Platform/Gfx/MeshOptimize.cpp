@@ -293,6 +293,7 @@ Result Mesh::OptimizeInplace(uint32_t flags, const uint32_t* adjacencyIn, uint32
     m_ib->Lock(0, 0, reinterpret_cast<void**>(&ib), 0);
     bool wide = m_ib->GetFormat() == Format::Index32;
     std::vector<uint32_t> oldAttributes = m_attributes;
+    ++m_attributeVersion;
     std::vector<uint32_t> newFace(m_faces);
     for (uint32_t i = 0; i < m_faces; ++i) {
         newFace[faces[i]] = i;

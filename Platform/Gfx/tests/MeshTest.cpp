@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -124,6 +125,55 @@ TEST(MeshLoader, OptimisingSortsByMaterialKeepsTheTrianglesAndDropsUnusedVertice
     EXPECT_EQ(draw.b, 2u); // faces
     EXPECT_EQ(draw.d, 6u); // first index
     EXPECT_EQ(draw.vertices.size(), 4u * mesh->GetNumBytesPerVertex());
+}
+
+// A mesh without an attribute table draws each subset from the runs of its attributes; the runs are
+// kept between draws and must follow every change of the attributes or of the indices.
+TEST(MeshLoader, AnUnsortedMeshDrawsItsCurrentAttributesAndIndices) {
+    Ref<NullDevice> device = Device();
+    Ref<Mesh> mesh;
+    ASSERT_EQ(LoadMeshFromXInMemory(kTwoQuads, sizeof kTwoQuads - 1, meshflag::Managed, device.Get(), nullptr, nullptr,
+                                    nullptr, nullptr, mesh.Out()),
+              kOk);
+    uint32_t size = 9;
+    ASSERT_EQ(mesh->GetAttributeTable(nullptr, &size), kOk);
+    ASSERT_EQ(size, 0u);
+    device->BeginScene();
+    // A subset's draws as (first index, faces, vertices in the range drawn).
+    using Draws = std::vector<std::array<uint32_t, 3>>;
+    auto draws = [&](uint32_t subset) {
+        device->ClearCalls();
+        EXPECT_EQ(mesh->DrawSubset(subset), kOk);
+        Draws out;
+        for (const DeviceCall& call : device->Calls()) {
+            if (call.kind == CallKind::DrawIndexedPrimitive) {
+                out.push_back({call.d, call.b, static_cast<uint32_t>(call.vertices.size() / call.c)});
+            }
+        }
+        return out;
+    };
+    // Attributes 1, 1, 0, 0: subset 1 is the first two faces (the front quad's four corners), subset 0
+    // the last two; drawing again gives the same.
+    EXPECT_EQ(draws(1), (Draws{{0, 2, 4}}));
+    EXPECT_EQ(draws(0), (Draws{{6, 2, 4}}));
+    EXPECT_EQ(draws(1), (Draws{{0, 2, 4}}));
+
+    // Every face made subset 0: one draw of all four faces, subset 1 none.
+    uint32_t* attributes = nullptr;
+    ASSERT_EQ(mesh->LockAttributeBuffer(0, &attributes), kOk);
+    std::fill(attributes, attributes + 4, 0u);
+    ASSERT_EQ(mesh->UnlockAttributeBuffer(), kOk);
+    EXPECT_EQ(draws(1), Draws{});
+    EXPECT_EQ(draws(0), (Draws{{0, 4, mesh->GetNumVertices()}}));
+
+    // Every corner moved to the last vertex: the range drawn shrinks to that one vertex.
+    ASSERT_EQ(mesh->GetOptions() & meshflag::Use32Bit, 0u);
+    void* indices = nullptr;
+    ASSERT_EQ(mesh->LockIndexBuffer(0, &indices), kOk);
+    std::fill(static_cast<uint16_t*>(indices), static_cast<uint16_t*>(indices) + 12,
+              static_cast<uint16_t>(mesh->GetNumVertices() - 1));
+    ASSERT_EQ(mesh->UnlockIndexBuffer(), kOk);
+    EXPECT_EQ(draws(0), (Draws{{0, 4, 1}}));
 }
 
 // A model whose mesh has a triangle that refers past its vertices.
