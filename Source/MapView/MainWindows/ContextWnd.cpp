@@ -11,6 +11,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Resource.h"
+#include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
 #include "Galaxy/XRObject.h"
 #include "MapView/3DWindow.h"
@@ -51,6 +52,21 @@ std::string NumberedContextText(const char* keyFormat, uint32_t number) {
 
 classEditFieldWin* MakePlainContextPage(MWin* host) {
     return new CContextWnd(host);
+}
+
+// Anomalies explored away and resources and crystals taken by a starbase stay in the galaxy's
+// tables but leave the sector map's buckets.
+bool IsFiledOnMap(const XRObject& object, CSectorMapper::Bucket bucket) {
+    const CSectorMapper* mapper = GetGlobalSectorMapper();
+    if (mapper == nullptr) {
+        return false;
+    }
+    for (auto [it, end] = mapper->GetBucketRange(bucket, object.GetSectorKey()); it != end; ++it) {
+        if (it->second == &object) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void ShowPlainContextPage(classEditFieldWin* page, XRObject* object) {
@@ -108,50 +124,35 @@ int32_t CContextWnd::Create() {
 }
 
 int32_t CContextWnd::SetObject(XRObject* object) {
-    m_object = nullptr;
-    m_star = nullptr;
-    m_anomaly = nullptr;
-    m_resource = nullptr;
-    m_asteroidField = nullptr;
-    m_planet = nullptr;
-    m_crystal = nullptr;
+    m_kind = -1;
+    m_id = -1;
     if (object == nullptr) {
+        ShowNothing();
         return 0;
     }
-    m_object = object;
     if (IsCreated() == 0) {
         Create();
     }
-    switch (object->GetKind()) {
-    case kKindStar:
-        m_star = static_cast<classStar*>(object);
-        break;
-    case kKindPlanet:
-        m_planet = static_cast<classPlanet*>(object);
-        break;
-    case kKindAnomaly:
-        m_anomaly = static_cast<classAnomaly*>(object);
-        break;
-    case kKindResource:
-        m_resource = static_cast<classResource*>(object);
-        break;
-    case kKindAsteroidField:
-        m_asteroidField = static_cast<CAsteroidField*>(object);
-        break;
-    case kKindCrystal:
-        m_crystal = static_cast<CAscensionCrystal*>(object);
-        break;
-    default:
-        break;
+    const classGalaxy* galaxy = GetGalaxy();
+    m_kind = object->GetKind();
+    m_id = object->GetId();
+    m_gameId = galaxy != nullptr ? galaxy->gameId : 0;
+    if (GetObject() != object) {
+        // An object the galaxy does not hold, or one already off the map: nothing to show.
+        m_kind = -1;
+        m_id = -1;
+        ShowNothing();
+        return 0;
     }
+    const bool star = m_kind == kKindStar;
     if (m_renameButton != nullptr) {
-        if (m_star != nullptr) {
+        if (star) {
             m_renameButton->Show();
         } else {
             m_renameButton->Hide(0);
         }
     }
-    SetFieldToolTip(GetObjId("Context_Name_Title"), m_star != nullptr ? ContextText("Context_Name_Title") : "");
+    SetFieldToolTip(GetObjId("Context_Name_Title"), star ? ContextText("Context_Name_Title") : "");
     C3DWindow* map = GetGalaxyMapView();
     ISceneNode* graphic = map != nullptr ? map->CreateContextGraphic(object) : nullptr;
     if (m_modelView != nullptr) {
@@ -169,68 +170,142 @@ int32_t CContextWnd::SetObject(XRObject* object) {
     return 1;
 }
 
-void CContextWnd::BuildTexts() {
+XRObject* CContextWnd::GetObject() const {
+    const classGalaxy* galaxy = GetGalaxy();
+    if (m_id < 0 || galaxy == nullptr || galaxy->gameId != m_gameId) {
+        return nullptr;
+    }
+    XRObject* object = galaxy->FindObject(m_kind, m_id);
+    if (object == nullptr || object->IsDestroyed() != 0) {
+        return nullptr;
+    }
+    switch (m_kind) {
+    case kKindAnomaly:
+        return IsFiledOnMap(*object, CSectorMapper::kBucketAnomalies) ? object : nullptr;
+    case kKindResource:
+        return IsFiledOnMap(*object, CSectorMapper::kBucketResources) ? object : nullptr;
+    case kKindCrystal:
+        return IsFiledOnMap(*object, CSectorMapper::kBucketCrystals) ? object : nullptr;
+    default:
+        return object;
+    }
+}
+
+XRObject* CContextWnd::CurrentObject() {
+    XRObject* object = GetObject();
+    if (object == nullptr && m_id >= 0) {
+        m_kind = -1;
+        m_id = -1;
+        ShowNothing();
+    }
+    return object;
+}
+
+void CContextWnd::ShowNothing() {
     m_title.clear();
     m_body.clear();
-    if (m_anomaly != nullptr) {
-        const AnomalyType* definition = m_anomaly->GetDefinition();
+    if (IsCreated() == 0) {
+        return;
+    }
+    if (m_renameButton != nullptr) {
+        m_renameButton->Hide(0);
+    }
+    if (m_modelView != nullptr) {
+        m_modelView->RemoveModel();
+    }
+    if (MWin* icon = GetField(GetObjId("Context_Object_Type_Icon"))) {
+        icon->Hide(0);
+    }
+    SetFieldToolTip(GetObjId("Context_Name_Title"), "");
+    SetFieldText(GetObjId("Context_Name_Title"), "");
+    SetFieldFormattedText(GetObjId("Context_FText"), "");
+}
+
+void CContextWnd::BuildTexts(XRObject& object) {
+    m_title.clear();
+    m_body.clear();
+    switch (object.GetKind()) {
+    case kKindAnomaly: {
+        const AnomalyType* definition = static_cast<classAnomaly&>(object).GetDefinition();
         const auto type = static_cast<uint32_t>(definition != nullptr ? definition->type : 0);
         m_body = NumberedContextText("AnomalyDescription%lu", type);
         m_title = NumberedContextText("AnomalyHeader%lu", type);
-    } else if (m_resource != nullptr) {
-        const classResourceType* type = m_resource->GetResourceType();
+        break;
+    }
+    case kKindResource: {
+        const classResourceType* type = static_cast<classResource&>(object).GetResourceType();
         m_body = WithContextLineBreaks(type != nullptr ? type->description : std::string());
         m_title = NumberedContextText("ResourceHeader%lu", static_cast<uint32_t>(type != nullptr ? type->type : 0));
-    } else if (m_crystal != nullptr) {
+        break;
+    }
+    case kKindCrystal:
         m_body = WithContextLineBreaks(ContextText("AscensionCrystalDescription"));
-    } else if (m_star != nullptr) {
-        m_title = m_star->GetName();
+        break;
+    case kKindStar: {
+        const auto& star = static_cast<classStar&>(object);
+        m_title = star.GetName();
         std::string planetOwners, fieldOwners;
-        m_star->GetColonyOwnersText(planetOwners);
-        m_star->GetMiningBaseOwnersText(fieldOwners);
+        star.GetColonyOwnersText(planetOwners);
+        star.GetMiningBaseOwnersText(fieldOwners);
         FormatString(m_body, "%lu %s\n%lu %s\n%lu %s\n%lu %s\n%s %s\n%s %s\n",
-                     static_cast<uint32_t>(m_star->CountActivePlanets()), ContextText("PlanetsInSystem"),
-                     static_cast<uint32_t>(m_star->CountHabitablePlanets()), ContextText("HabitablePlanets"),
-                     static_cast<uint32_t>(m_star->CountColonies()), ContextText("ColonizedPlanets"),
-                     static_cast<uint32_t>(m_star->CountAsteroidFields()), ContextText("AsteroidFields"),
+                     static_cast<uint32_t>(star.CountActivePlanets()), ContextText("PlanetsInSystem"),
+                     static_cast<uint32_t>(star.CountHabitablePlanets()), ContextText("HabitablePlanets"),
+                     static_cast<uint32_t>(star.CountColonies()), ContextText("ColonizedPlanets"),
+                     static_cast<uint32_t>(star.CountAsteroidFields()), ContextText("AsteroidFields"),
                      ContextText("PlanetOwners"), planetOwners.c_str(), ContextText("AsteroidFieldOwners"),
                      fieldOwners.c_str());
-    } else if (m_asteroidField != nullptr) {
-        m_title = m_asteroidField->GetName();
+        break;
+    }
+    case kKindAsteroidField: {
+        const auto& field = static_cast<CAsteroidField&>(object);
+        m_title = field.GetName();
         FormatString(m_body, "%s %lu\n%s", ContextText("NumberOfAsteroids"),
-                     static_cast<uint32_t>(m_asteroidField->GetAsteroidCount()) * 10000u, ContextText("AsteroidText"));
+                     static_cast<uint32_t>(field.GetAsteroidCount()) * 10000u, ContextText("AsteroidText"));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CContextWnd::ShowPlanet(classPlanet& planet, classCivilization& player) {
+    const uint32_t typeIcon = GetObjId("Context_Object_Type_Icon");
+    const int32_t planetClass = planet.GetType();
+    std::string image, tip;
+    player.GetPlanetClassOverlay(planetClass, image, tip);
+    if (MWin* icon = GetField(typeIcon)) {
+        icon->Show();
+    }
+    SetPictureFrame(typeIcon, image.c_str());
+    SetFieldToolTip(typeIcon, tip.c_str());
+    m_title = planet.GetName();
+    FormatString(m_body, "%s %ld\n", ContextText("PlanetClass"), planetClass);
+    m_body += ContextText("Habitability");
+    m_body += " ";
+    if (player.CanColonizePlanet(&planet, 0)) {
+        m_body += ContextText("Habitable");
+        m_body += "\n";
+        m_body += NumberedContextText("Habitability%lu", static_cast<uint32_t>(planetClass));
+    } else {
+        // The galaxy names no colonisation technology per class, so the body ends here.
+        m_body += ContextText("Uninhabitable");
     }
 }
 
 void CContextWnd::Refresh() {
+    XRObject* object = CurrentObject();
+    if (object == nullptr) {
+        classEditFieldWin::Refresh();
+        return;
+    }
     classCivilization* player = HumanCivilization();
     if (player == nullptr) {
         return;
     }
-    BuildTexts();
-    const uint32_t typeIcon = GetObjId("Context_Object_Type_Icon");
-    if (m_planet != nullptr) {
-        const int32_t planetClass = m_planet->GetType();
-        std::string image, tip;
-        player->GetPlanetClassOverlay(planetClass, image, tip);
-        if (MWin* icon = GetField(typeIcon)) {
-            icon->Show();
-        }
-        SetPictureFrame(typeIcon, image.c_str());
-        SetFieldToolTip(typeIcon, tip.c_str());
-        m_title = m_planet->GetName();
-        FormatString(m_body, "%s %ld\n", ContextText("PlanetClass"), planetClass);
-        m_body += ContextText("Habitability");
-        m_body += " ";
-        if (player->CanColonizePlanet(m_planet, 0)) {
-            m_body += ContextText("Habitable");
-            m_body += "\n";
-            m_body += NumberedContextText("Habitability%lu", static_cast<uint32_t>(planetClass));
-        } else {
-            // The galaxy names no colonisation technology per class, so the body ends here.
-            m_body += ContextText("Uninhabitable");
-        }
-    } else if (MWin* icon = GetField(typeIcon)) {
+    BuildTexts(*object);
+    if (object->GetKind() == kKindPlanet) {
+        ShowPlanet(static_cast<classPlanet&>(*object), *player);
+    } else if (MWin* icon = GetField(GetObjId("Context_Object_Type_Icon"))) {
         icon->Hide(0);
     }
     SetFieldText(GetObjId("Context_Name_Title"), m_title.c_str());
@@ -246,8 +321,11 @@ int32_t CContextWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/,
     const uint32_t control = code & 0xFFFF;
     const bool rename = (kind == wevent::ButtonClicked && control == GetObjId("Context_Rename_Button")) ||
                         (kind == kContextNameTitleEvent && control == GetObjId("Context_Name_Title"));
-    if (rename && m_star != nullptr) {
-        AskRenameStar(m_star);
+    if (rename) {
+        XRObject* object = CurrentObject();
+        if (object != nullptr && object->GetKind() == kKindStar) {
+            AskRenameStar(static_cast<classStar*>(object));
+        }
     }
     switch (kind) {
     case 0x8004:

@@ -1,6 +1,8 @@
 // The plain side panel of the main screen's context area (context mode 4): a selected star,
 // anomaly, resource, asteroid field, ascension crystal or uncolonised planet turning in a model
-// view, with its name and a description. A star can be renamed from it.
+// view, with its name and a description. A star can be renamed from it. The panel keeps the object
+// by kind and id and finds it again in the galaxy at each refresh and button, so an object taken
+// off the map or freed with its game leaves the panel empty.
 #pragma once
 
 #include "Window/EditFieldWin.h"
@@ -8,14 +10,10 @@
 #include <cstdint>
 #include <string>
 
-class CAsteroidField;
 class CModelViewWindow;
 class XRObject;
-class classAnomaly;
-class CAscensionCrystal;
+class classCivilization;
 class classPlanet;
-class classResource;
-class classStar;
 
 class CContextWnd : public classEditFieldWin {
 public:
@@ -29,22 +27,25 @@ public:
     // Shows the object (its graphic from the galaxy map view, its texts), or clears the panel
     // (null, answering 0).
     int32_t SetObject(XRObject* object);
-    XRObject* GetObject() const { return m_object; }
+    // The shown object while its game's galaxy still holds it on the map, else null.
+    XRObject* GetObject() const;
     CModelViewWindow* GetModelView() const { return m_modelView; }
     // The texts last shown (tests).
     const std::string& GetTitle() const { return m_title; }
     const std::string& GetBody() const { return m_body; }
 
 private:
-    void BuildTexts();
+    // The shown object looked up again; when it is gone the panel forgets it and shows nothing.
+    XRObject* CurrentObject();
+    // No texts, no graphic, no rename button and no class icon.
+    void ShowNothing();
+    void BuildTexts(XRObject& object);
+    void ShowPlanet(classPlanet& planet, classCivilization& player);
 
-    XRObject* m_object = nullptr;
-    classStar* m_star = nullptr;
-    classAnomaly* m_anomaly = nullptr;
-    classResource* m_resource = nullptr;
-    CAsteroidField* m_asteroidField = nullptr;
-    classPlanet* m_planet = nullptr;
-    CAscensionCrystal* m_crystal = nullptr;
+    // What names the shown object: its kind and id (-1 none) in the game of the id.
+    int32_t m_kind = -1;
+    int32_t m_id = -1;
+    int32_t m_gameId = 0;
     MWin* m_renameButton = nullptr;
     CModelViewWindow* m_modelView = nullptr;
     std::string m_title;

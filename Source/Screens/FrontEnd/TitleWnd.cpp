@@ -143,10 +143,13 @@ void CTitleWnd::ShowProgress() {
 
 void CTitleWnd::Show() {
     PlayTitleSound("Velmora_MainTheme");
+    // Each showing may try the movie once more.
+    m_movieTried = false;
     if (ScreensExist()) {
         if (m_movie != nullptr) {
             m_movie->Close();
             m_movie->Open(kTitleMovie, 20.0, 1, 1);
+            m_movieTried = true;
         }
         SetFieldHidden(m_maskId, 1, 0);
     } else {
@@ -176,8 +179,11 @@ void CTitleWnd::Tick() {
         if (m_progress != nullptr && m_progress->IsHiddenInTree() == 0) {
             m_progress->Hide(1);
         }
-        if (m_movie != nullptr && !m_movie->IsOpen()) {
+        // Once per showing: a movie that is missing or cannot be read is not looked for again
+        // on every tick.
+        if (m_movie != nullptr && !m_movieTried && !m_movie->IsOpen()) {
             m_movie->Open(kTitleMovie, 15.0, 1, 1);
+            m_movieTried = true;
         }
         SetFieldHidden(m_maskId, 1, 0);
         for (uint32_t id : {m_newGameId, m_saveId, m_campaignId, m_onlineId, m_tournamentId, m_optionsId, m_quitId,

@@ -49,6 +49,8 @@ private:
     BinkMovieWin* m_movie = nullptr;
     CBitstripAnimWin* m_progress = nullptr;
     bool m_busyLoaded = false;
+    // The title movie was opened (or failed to open) during this showing.
+    bool m_movieTried = false;
     uint32_t m_backId = 0xFFFF, m_logoId = 0xFFFF, m_versionId = 0xFFFF, m_loadingId = 0xFFFF, m_maskId = 0xFFFF;
     uint32_t m_newGameId = 0xFFFF, m_continueId = 0xFFFF, m_saveId = 0xFFFF, m_campaignId = 0xFFFF;
     uint32_t m_onlineId = 0xFFFF, m_tournamentId = 0xFFFF, m_optionsId = 0xFFFF, m_tutorialsId = 0xFFFF;

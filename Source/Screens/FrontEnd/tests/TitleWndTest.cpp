@@ -1,6 +1,6 @@
 // The title screen built from its package on the off-screen device: the loading state before the
-// screens exist, the ready state, the buttons that lead on or stay no-ops, Quit, and screenshots of
-// both states.
+// screens exist, the ready state, the buttons that lead on or stay no-ops, Quit, a title movie that
+// cannot play tried once per showing, and screenshots of both states.
 #include "FrontEndTestSupport.h"
 
 #include "Galaxy/GameModeInfo.h"
@@ -8,6 +8,9 @@
 #include "Screens/FrontEnd/TitleWnd.h"
 #include "Screens/FrontEnd/TutorialWnd.h"
 #include "Window/BinkMovieWin.h"
+#include "Window/TexturePainter.h"
+
+#include <string>
 
 namespace {
 
@@ -148,6 +151,60 @@ TEST_F(TitleWndTest, AGalaxyCreationDisablesTheOnlineButtonsInANormalGame) {
     release = true;
     KillGalaxyThread();
     SetGalaxyCreationBody(nullptr);
+}
+
+// A title movie that is missing or cannot be read is tried once when the screen shows, not again
+// on every tick; the next showing tries once more, and the menu works without the movie.
+TEST_F(TitleWndTest, AMovieThatCannotPlayIsTriedOncePerShowing) {
+    MarkScreensCreated();
+    TempFolder movies;
+    movies.Write("TitleAnim.bik", "not a movie at all");
+    // Each try that finds no playable movie looks for the movie's still picture (there is none).
+    int pictureLookups = 0;
+    SetResourceFileFinder([&pictureLookups](const char* name) {
+        if (std::string(name).find("TitleAnim") != std::string::npos) {
+            ++pictureLookups;
+        }
+        return std::string();
+    });
+    const auto refusals = [this] {
+        size_t n = 0;
+        for (const std::string& line : capture.Lines()) {
+            n += line.find("TitleAnim") != std::string::npos && line.find("cannot be played") != std::string::npos;
+        }
+        return n;
+    };
+    const struct {
+        const char* name;
+        const char* registered;
+        size_t refusalsPerTry;
+    } cases[] = {{"missing", "\\*.avi", 0}, {"unreadable", "\\*.bik", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShutdownMovieFiles();
+        RegisterMovieFiles((movies.Path() + c.registered).c_str(), MovieFileTag());
+        pictureLookups = 0;
+        const size_t refusedBefore = refusals();
+        for (int showing = 1; showing <= 2; ++showing) {
+            title->Show();
+            for (int tick = 0; tick < 40; ++tick) {
+                title->Tick();
+            }
+            EXPECT_EQ(pictureLookups, showing);
+            EXPECT_EQ(refusals() - refusedBefore, c.refusalsPerTry * static_cast<size_t>(showing));
+            EXPECT_FALSE(title->GetMovieWindow()->IsOpen());
+            EXPECT_FALSE(Visible(title->GetField(title->MaskId())));
+            for (uint32_t id : {title->NewGameId(), title->SaveId(), title->OptionsId(), title->QuitId()}) {
+                EXPECT_FALSE(Disabled(*title, id)) << id;
+            }
+            title->Dismiss();
+        }
+    }
+    SetResourceFileFinder(nullptr);
+    ShutdownMovieFiles();
+    title->Show();
+    Click(*title, title->QuitId());
+    EXPECT_TRUE(capture.Contains("TitleWnd: Quit Button."));
 }
 
 } // namespace
