@@ -53,6 +53,8 @@ public:
     virtual gfx::Mesh* GetMesh(gfx::Device* device, const char* folder, const char* file, int load,
                                uint32_t* materialCount) = 0;
     // The cached hierarchy (the same frames for every caller, no reference: clone to change it).
+    // Each frame's saved matrix holds its transformation as loaded, the rest pose that animating the
+    // shared frames leaves alone.
     virtual D3DXFRAME_EX* GetFrameHierarchy(gfx::Device* device, const char* folder, const char* file,
                                             const char* textureFolder, const char* alternateExtension, int load) = 0;
     virtual gfx::Result CloneAnimationController(gfx::AnimationController** out, const char* folder,

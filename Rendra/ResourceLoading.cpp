@@ -502,6 +502,19 @@ void CResourceManager::ComputeTangentFrames(D3DXFRAME_EX* frame) {
     }
 }
 
+namespace {
+
+// Keeps every frame's transformation as loaded in its saved matrix: animations of the shared frames
+// rewrite the transformations, the saved matrices stay the model's rest pose.
+void KeepLoadedPose(D3DXFRAME_EX* frame) {
+    for (D3DXFRAME_EX* f = frame; f != nullptr; f = f->Sibling()) {
+        f->matSaved = f->TransformationMatrix;
+        KeepLoadedPose(f->Child());
+    }
+}
+
+} // namespace
+
 D3DXFRAME_EX* CResourceManager::GetFrameHierarchy(gfx::Device* device, const char* folder, const char* file,
                                                   const char* textureFolder, const char* alternateExtension, int load) {
     if (file == nullptr) {
@@ -524,6 +537,7 @@ D3DXFRAME_EX* CResourceManager::GetFrameHierarchy(gfx::Device* device, const cha
         return nullptr;
     }
     auto* top = static_cast<D3DXFRAME_EX*>(root);
+    KeepLoadedPose(top);
     LoadMaterialTextures(device, textureFolder, alternateExtension, top);
     ComputeTangentFrames(top);
     FrameEntry& e = m_frames[path];

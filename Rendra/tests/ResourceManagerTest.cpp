@@ -5,6 +5,8 @@
 #include "Rendra/ResourceManager.h"
 #include "Rendra/ResourceTracking.h"
 
+#include "Platform/Gfx/GfxMath.h"
+
 #include "LogCapture.h"
 
 #include <cstring>
@@ -270,11 +272,11 @@ technique T { pass P { vertex = V; fragment = F; } }
     EXPECT_EQ(desc.depth, 2u);
 }
 
-// A frame with a two-triangle mesh that has normals but no texture coordinates, one textured
-// material, and an animation set.
+// A frame, placed at (4, 5, 6), with a two-triangle mesh that has normals but no texture
+// coordinates, one textured material, and an animation set that moves it.
 const char kModel[] = R"(xof 0303txt 0032
 Frame Hull {
- FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }
+ FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 4,5,6,1;; }
  Mesh {
   4; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;;
   2; 3;0,1,2;, 3;0,2,3;;
@@ -318,6 +320,13 @@ TEST_F(ResourceManagerTest, FrameHierarchiesComeWithTangentFramesTexturesAndAnim
     gfx::Ref<gfx::AnimationController> controller;
     ASSERT_EQ(manager->CloneAnimationController(controller.Out(), models.c_str(), "hull.x"), gfx::kOk);
     EXPECT_EQ(controller->GetNumAnimationSets(), 1u);
+    // Playing the animation moves the shared frame; its saved matrix keeps the pose as loaded.
+    ASSERT_EQ(controller->SetTrackEnable(0, true), gfx::kOk);
+    ASSERT_EQ(controller->AdvanceTime(0.0), gfx::kOk);
+    EXPECT_FLOAT_EQ(root->TransformationMatrix(3, 1), 2.0f);
+    gfx::Matrix loaded;
+    gfx::MatrixTranslation(&loaded, 4, 5, 6);
+    EXPECT_EQ(root->matSaved, loaded);
     EXPECT_EQ(manager->CloneAnimationController(controller.Out(), models.c_str(), "other.x"), gfx::kFail);
 
     uint32_t materials = 0;

@@ -118,6 +118,9 @@ gfx::Result CAsteroidGraphic::LoadModel(bool bobs, const char* file, RuntimeRand
         return gfx::kInvalidArg;
     }
     CollectAsteroidAttachFrames(m_model.root, m_attachFrames);
+    // Measured in the rest pose: the shared frames hold the pose of whichever asteroid of this model
+    // was animated last, so one field would measure differently from one layout to the next.
+    const FramePoses rest = RestPoseMatrices(m_model.root);
     for (D3DXFRAME_EX* frame : m_model.meshFrames) {
         gfx::Mesh* mesh = frame->Container()->MeshData.pMesh;
         void* bits = nullptr;
@@ -138,7 +141,7 @@ gfx::Result CAsteroidGraphic::LoadModel(bool bobs, const char* file, RuntimeRand
         box.GetCornerPoints(corners);
         for (gfx::Vec3& corner : corners) {
             gfx::Vec3 placed;
-            gfx::Vec3TransformCoord(&placed, &corner, &frame->matCombined);
+            gfx::Vec3TransformCoord(&placed, &corner, &rest.at(frame));
             if (m_box.IsEmpty()) {
                 m_box.Set(placed, placed);
             } else {
@@ -238,6 +241,8 @@ int CAsteroidGraphic::GetAttachPoint(gfx::Matrix* out, int index) {
         index = GraphicsRandom().Next() % count;
     }
     m_attachFrame = m_attachFrames[static_cast<size_t>(index)];
+    // This asteroid's own pose, as its draw poses the shared frames, not the last one drawn.
+    m_model.Animate(m_clock);
     if (out != nullptr) {
         *out = m_attachFrame->matCombined;
     }

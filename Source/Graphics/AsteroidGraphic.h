@@ -20,8 +20,8 @@ inline constexpr CoreGuid IID_IAsteroidGraphic = CoreGuid::FromString("954BD087-
 
 class IAsteroidGraphic : public ICoreUnknown {
 public:
-    // The combined matrix of attach frame index (a random one for -1 or an index outside); -1 and
-    // the identity without attach frames.
+    // The combined matrix of attach frame index (a random one for -1 or an index outside) in the
+    // asteroid's own animation pose, as it is drawn; -1 and the identity without attach frames.
     virtual int GetAttachPoint(gfx::Matrix* out, int index) = 0;
     virtual void SetColor(float red, float green, float blue, float alpha) = 0;
     virtual void GetColor(float* red, float* green, float* blue, float* alpha) = 0;
@@ -63,7 +63,8 @@ public:
     const std::string& GetModelFile() const { return m_modelFile; }
     bool HasTechnique() const { return m_technique != nullptr; }
     const AnimatedModel& GetModel() const { return m_model; }
-    // The model's box (the union of its meshes under their frames); empty without a model.
+    // The model's box (the union of its meshes under their frames in the rest pose, whatever the
+    // shared model was last animated to); empty without a model.
     const CBoundBox& GetModelBox() const { return m_box; }
     const gfx::Material& GetPlainMaterial() const { return m_material; }
 

@@ -41,6 +41,25 @@ void CollectAllFrames(D3DXFRAME_EX* frame, FrameList& list) {
     }
 }
 
+namespace {
+
+void AddRestPoses(const D3DXFRAME_EX* frame, const gfx::Matrix& parent, FramePoses& poses) {
+    for (; frame != nullptr; frame = frame->Sibling()) {
+        gfx::Matrix combined;
+        gfx::MatrixMultiply(&combined, &frame->matSaved, &parent);
+        poses[frame] = combined;
+        AddRestPoses(frame->Child(), combined, poses);
+    }
+}
+
+} // namespace
+
+FramePoses RestPoseMatrices(const D3DXFRAME_EX* root) {
+    FramePoses poses;
+    AddRestPoses(root, gfx::Matrix::Identity(), poses);
+    return poses;
+}
+
 int CountMeshFaces(const D3DXFRAME_EX* frame) {
     int faces = 0;
     for (; frame != nullptr; frame = frame->Sibling()) {

@@ -7,9 +7,12 @@
 #include "Platform/Gfx/GfxMath.h"
 #include "Platform/Gfx/GfxResult.h"
 
+#include <unordered_map>
 #include <vector>
 
 using FrameList = std::vector<D3DXFRAME_EX*>;
+// A combined matrix for each frame of a hierarchy.
+using FramePoses = std::unordered_map<const D3DXFRAME_EX*, gfx::Matrix>;
 
 class IScene;
 class RuntimeRandom;
@@ -24,6 +27,11 @@ void CollectMeshFrames(D3DXFRAME_EX* frame, FrameList& list);
 // special frame.
 void CollectLeafFrames(D3DXFRAME_EX* frame, FrameList& list, bool stopAtSpecial);
 void CollectAllFrames(D3DXFRAME_EX* frame, FrameList& list);
+// The combined matrix of every frame of the hierarchy in its rest pose: each frame's saved matrix
+// (its transformation as the resource manager loaded it) times its parent's, down from the root.
+// Worked out aside: the frames' transformations and combined matrices, which every animation and
+// draw of a shared model rewrites, are neither read nor changed.
+FramePoses RestPoseMatrices(const D3DXFRAME_EX* root);
 // The faces of each frame's first mesh container, over the frame, its subtree and its siblings.
 int CountMeshFaces(const D3DXFRAME_EX* frame);
 

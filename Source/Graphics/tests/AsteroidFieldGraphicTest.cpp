@@ -1,6 +1,7 @@
 // The asteroid field and asteroid graphics on the null device: one seed gives one field, the main
 // asteroid stays still while the others bob near the camera, attach points, the break-up, bump
-// pictures and the plain path.
+// pictures and the plain path; with the shipped models, whose rock spins, a field measures the same
+// and an asteroid's attach points stay its own whatever was drawn before.
 #include "GraphicsTestSupport.h"
 
 #include "Graphics/AsteroidFieldGraphic.h"
@@ -8,12 +9,17 @@
 
 #include "Rendra/BillboardQuad.h"
 #include "Rendra/ParticleEmitter.h"
+#include "Rendra/ResourceManager.h"
+
+#include "Foundation/RuntimeRandom.h"
 
 #include "Platform/Gfx/GfxMath.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -310,6 +316,182 @@ TEST_F(AsteroidFieldTest, BumpPicturesFollowTheBaseNameThenFallBackAndCanBeSwitc
     missing->LoadModel(true, "Asteroid_9.x");
     EXPECT_EQ(missing->Init(scene.scene), gfx::kInvalidArg);
     EXPECT_EQ(missing->GetPolyCount(), 0);
+}
+
+// The shipped asteroid models through the real resource manager: every asteroid of one model shares
+// the cached frames, and drawing one spins that model's rock to the asteroid's own time.
+class AsteroidModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DestroyGlobalResourceManager();
+        ASSERT_EQ(InitializeGlobalResourceManager(), gfx::kOk);
+        manager = GetGlobalResourceManager();
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(HALVANE_CONTENT_DIR);
+        for (const char* pattern : {"*.png", "*.dds", "*.x", "*.fx"}) {
+            ASSERT_EQ(ResourceManagerRegisterFiles("Gfx", pattern), gfx::kOk);
+        }
+        scene = CreateScene(device.Get());
+        ASSERT_NE(scene, nullptr);
+    }
+    void TearDown() override {
+        for (ISceneNode* node : made) {
+            node->Release();
+        }
+        if (scene != nullptr) {
+            scene->ReleaseDeviceObjects();
+            scene->Destroy();
+        }
+        if (manager != nullptr) {
+            manager->Release();
+        }
+        DestroyGlobalResourceManager();
+        if (!previous.empty()) {
+            std::filesystem::current_path(previous);
+        }
+        LevelOfDetailDistance() = 800;
+    }
+    template <class Node> Node* Keep(Node* node) {
+        node->AddRef();
+        made.push_back(node);
+        return node;
+    }
+    CAsteroidFieldGraphic* MakeField(int count, int seed) {
+        auto* field = Keep(new CAsteroidFieldGraphic());
+        gfx::Vec3 light(0, -1, 0);
+        field->Build(count, seed, light);
+        EXPECT_EQ(field->Init(scene), gfx::kOk);
+        return field;
+    }
+    // A lone asteroid of the model file, its clocks drawn from the seed given.
+    CAsteroidGraphic* MakeAsteroid(const std::string& file, uint32_t seed) {
+        auto* asteroid = Keep(new CAsteroidGraphic());
+        asteroid->LoadModel(true, file.c_str());
+        RuntimeRandom random(seed);
+        EXPECT_EQ(asteroid->Init(scene, &random), gfx::kOk);
+        return asteroid;
+    }
+    // The cached frame that carries the model's mesh.
+    D3DXFRAME_EX* SharedRock(const std::string& file) {
+        D3DXFRAME_EX* root =
+            manager->GetFrameHierarchy(device.Get(), "./gfx/models/", file.c_str(), "./gfx/models/", ".dds", 0);
+        FrameList meshes;
+        CollectMeshFrames(root, meshes);
+        return meshes.empty() ? nullptr : meshes.front();
+    }
+
+    gfx::Ref<gfx::NullDevice> device = rendratest::MakeNullDevice();
+    CResourceManager* manager = nullptr;
+    IScene* scene = nullptr;
+    std::filesystem::path previous;
+    std::vector<ISceneNode*> made;
+};
+
+struct FieldMeasure {
+    float radius = 0, height = 0, scale = 0;
+    gfx::Vec3 low, high, centre;
+};
+
+FieldMeasure Measure(CAsteroidFieldGraphic* field) {
+    FieldMeasure m;
+    m.radius = field->GetRadius();
+    m.height = field->GetHeight();
+    m.scale = field->GetMainScale();
+    const CBoundBox& box = field->GetAsteroids().front()->GetModelBox();
+    m.low = box.Lo();
+    m.high = box.Hi();
+    field->GetCenter(&m.centre);
+    return m;
+}
+
+void ExpectSameMeasure(const FieldMeasure& a, const FieldMeasure& b) {
+    EXPECT_FLOAT_EQ(a.radius, b.radius);
+    EXPECT_FLOAT_EQ(a.height, b.height);
+    EXPECT_FLOAT_EQ(a.scale, b.scale);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_FLOAT_EQ((&a.low.x)[c], (&b.low.x)[c]) << "axis " << c;
+        EXPECT_FLOAT_EQ((&a.high.x)[c], (&b.high.x)[c]) << "axis " << c;
+        EXPECT_FLOAT_EQ((&a.centre.x)[c], (&b.centre.x)[c]) << "axis " << c;
+    }
+}
+
+TEST_F(AsteroidModelTest, OneFieldMeasuresTheSameWhateverWasDrawnBefore) {
+    constexpr int kCount = 8, kSeed = 5150;
+    // The first layout, on a fresh cache, finds the model as loaded.
+    CAsteroidFieldGraphic* first = MakeField(kCount, kSeed);
+    const FieldMeasure rest = Measure(first);
+    const std::string mainModel = first->GetAsteroids().front()->GetModelFile();
+    D3DXFRAME_EX* rock = SharedRock(mainModel);
+    ASSERT_NE(rock, nullptr);
+    const gfx::Matrix loaded = rock->TransformationMatrix;
+
+    const struct {
+        const char* what;
+        std::function<void()> before;
+    } cases[] = {
+        {"laid out again with nothing drawn", [] {}},
+        {"after the field was drawn",
+         [&] {
+             for (CAsteroidGraphic* asteroid : first->GetAsteroids()) {
+                 ASSERT_EQ(asteroid->Render(scene), gfx::kOk);
+             }
+         }},
+        {"after another asteroid of the model spun and was drawn",
+         [&] {
+             CAsteroidGraphic* other = MakeAsteroid(mainModel, 99);
+             other->SetBobsAtAnyDistance(true);
+             other->FrameMove(7.5f);
+             ASSERT_EQ(other->Render(scene), gfx::kOk);
+         }},
+        {"after a field of another seed was laid out and drawn",
+         [&] {
+             for (CAsteroidGraphic* asteroid : MakeField(kCount, kSeed + 1)->GetAsteroids()) {
+                 ASSERT_EQ(asteroid->Render(scene), gfx::kOk);
+             }
+         }},
+    };
+    bool spun = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        spun = spun || !SameMatrix(rock->TransformationMatrix, loaded);
+        ExpectSameMeasure(Measure(MakeField(kCount, kSeed)), rest);
+        // Building the first field again measures the same as well.
+        gfx::Vec3 light(0, -1, 0);
+        ASSERT_EQ(first->Build(kCount, kSeed, light), gfx::kOk);
+        ExpectSameMeasure(Measure(first), rest);
+    }
+    // Drawing did turn the shared rock away from its loaded pose, so the layouts above met it turned.
+    EXPECT_TRUE(spun);
+}
+
+TEST_F(AsteroidModelTest, AnAsteroidsAttachPointsFollowItsOwnPoseNotTheLastOneDrawn) {
+    CAsteroidGraphic* still = MakeAsteroid("Asteroid_0.x", 1);
+    CAsteroidGraphic* spinning = MakeAsteroid("Asteroid_0.x", 2);
+    spinning->SetBobsAtAnyDistance(true);
+    ASSERT_EQ(still->Render(scene), gfx::kOk);
+    // Each attach point as the asteroid is drawn: its own pose in the shared frames right after its draw.
+    std::vector<gfx::Matrix> own;
+    gfx::Matrix point;
+    for (int i = 0; still->GetAttachPoint(&point, i) == i; ++i) {
+        own.push_back(point);
+    }
+    ASSERT_FALSE(own.empty());
+    for (const float seconds : {3.0f, 11.0f, 40.0f}) {
+        SCOPED_TRACE(seconds);
+        spinning->FrameMove(seconds);
+        ASSERT_EQ(spinning->Render(scene), gfx::kOk);
+        bool differs = false;
+        for (size_t i = 0; i < own.size(); ++i) {
+            gfx::Matrix theirs;
+            ASSERT_EQ(spinning->GetAttachPoint(&theirs, static_cast<int>(i)), static_cast<int>(i));
+            ASSERT_EQ(still->GetAttachPoint(&point, static_cast<int>(i)), static_cast<int>(i));
+            EXPECT_TRUE(SameMatrix(point, own[i])) << "attach point " << i;
+            differs = differs || !SameMatrix(theirs, own[i]);
+        }
+        // The other asteroid stands in another pose, so reading the last one drawn would show.
+        EXPECT_TRUE(differs);
+    }
 }
 
 } // namespace

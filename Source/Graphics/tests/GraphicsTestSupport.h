@@ -1,6 +1,8 @@
 // Helpers of the graphics tests.
 #pragma once
 
+#include "Graphics/MeshUtilities.h"
+
 #include "Rendra/FrameRecords.h"
 #include "Rendra/tests/SceneTestSupport.h"
 
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -117,7 +120,18 @@ public:
                                     int) override {
         frameLookups.push_back(std::string(folder != nullptr ? folder : "") + (file != nullptr ? file : ""));
         auto it = frames.find(file != nullptr ? file : "");
-        return it == frames.end() ? nullptr : it->second;
+        if (it == frames.end()) {
+            return nullptr;
+        }
+        // As the real manager does on loading: the first hand-out keeps the pose the test built.
+        if (posed.insert(it->second).second) {
+            FrameList all;
+            CollectAllFrames(it->second, all);
+            for (D3DXFRAME_EX* frame : all) {
+                frame->matSaved = frame->TransformationMatrix;
+            }
+        }
+        return it->second;
     }
     gfx::Result CloneAnimationController(gfx::AnimationController** out, const char*, const char* file) override {
         auto it = controllers.find(file != nullptr ? file : "");
@@ -151,6 +165,8 @@ public:
     // Folder and file of every hierarchy asked for.
     std::vector<std::string> frameLookups;
     std::map<std::string, gfx::Ref<gfx::AnimationController>> controllers;
+    // The hierarchies handed out at least once.
+    std::set<const D3DXFRAME_EX*> posed;
 };
 
 // Installs a model resource manager as the process-wide one for the life of the object.

@@ -50,6 +50,53 @@ TEST(FrameWalkers, CountFacesAndCollectFramesDepthFirst) {
     root->Destroy();
 }
 
+// The rest pose comes from the saved matrices down the hierarchy, whatever an animation has left in
+// the frames' own transformations and combined matrices, and leaves those as they are.
+TEST(FrameWalkers, RestPoseMatricesComeFromTheSavedPoseAndTouchNothing) {
+    auto device = rendratest::MakeNullDevice();
+    std::vector<gfx::Ref<gfx::Mesh>> meshes;
+    D3DXFRAME_EX* root = MeshFrame(device.Get(), 0, meshes);
+    D3DXFRAME_EX* child = MeshFrame(device.Get(), 12, meshes);
+    D3DXFRAME_EX* grandchild = MeshFrame(device.Get(), 0, meshes);
+    D3DXFRAME_EX* sibling = MeshFrame(device.Get(), 0, meshes);
+    root->pFrameFirstChild = child;
+    child->pFrameFirstChild = grandchild;
+    child->pFrameSibling = sibling;
+    gfx::MatrixTranslation(&root->matSaved, 1, 0, 0);
+    gfx::MatrixScaling(&child->matSaved, 2, 2, 2);
+    gfx::MatrixTranslation(&grandchild->matSaved, 0, 3, 0);
+    gfx::MatrixTranslation(&sibling->matSaved, 0, 0, 5);
+    // An animated pose in the frames, as a draw leaves it.
+    gfx::MatrixRotationY(&child->TransformationMatrix, 1.0f);
+    root->UpdateHierarchy(nullptr);
+    const gfx::Matrix animated = child->TransformationMatrix, combined = grandchild->matCombined;
+
+    const FramePoses rest = RestPoseMatrices(root);
+    ASSERT_EQ(rest.size(), 4u);
+    const struct {
+        const D3DXFRAME_EX* frame;
+        gfx::Vec3 origin; // where the frame's origin lands
+        float scale;
+    } cases[] = {
+        {root, {1, 0, 0}, 1},
+        {child, {1, 0, 0}, 2},
+        {grandchild, {1, 6, 0}, 2}, // 3 up, scaled by its parent
+        {sibling, {1, 0, 5}, 1},
+    };
+    for (const auto& c : cases) {
+        const gfx::Matrix& m = rest.at(c.frame);
+        EXPECT_FLOAT_EQ(m(3, 0), c.origin.x);
+        EXPECT_FLOAT_EQ(m(3, 1), c.origin.y);
+        EXPECT_FLOAT_EQ(m(3, 2), c.origin.z);
+        EXPECT_FLOAT_EQ(m(0, 0), c.scale);
+        EXPECT_FLOAT_EQ(m(1, 1), c.scale);
+    }
+    EXPECT_EQ(child->TransformationMatrix, animated);
+    EXPECT_EQ(grandchild->matCombined, combined);
+    EXPECT_TRUE(RestPoseMatrices(nullptr).empty());
+    root->Destroy();
+}
+
 } // namespace
 
 TEST(RayTests, ARayMeetsATriangleOnlyAheadAndInside) {
