@@ -111,17 +111,36 @@ void CDecommissionShip::OnResult(const std::string& /*entryText*/, int32_t answe
     }
 }
 
+CNameXRObjectMessageData::CNameXRObjectMessageData(XRObject* object) {
+    const classGalaxy* galaxy = GetGalaxy();
+    if (object != nullptr && galaxy != nullptr) {
+        m_kind = object->GetKind();
+        m_id = object->GetId();
+        m_gameId = galaxy->gameId;
+    }
+}
+
+XRObject* CNameXRObjectMessageData::GetObject() const {
+    const classGalaxy* galaxy = GetGalaxy();
+    if (m_id < 0 || galaxy == nullptr || galaxy->gameId != m_gameId) {
+        return nullptr;
+    }
+    XRObject* object = galaxy->FindObject(m_kind, m_id);
+    return object != nullptr && object->IsDestroyed() == 0 ? object : nullptr;
+}
+
 void CNameXRObjectMessageData::OnResult(const std::string& entryText, int32_t answer) {
-    if (answer != kAnswerOk || m_object == nullptr || entryText.empty()) {
+    XRObject* object = answer == kAnswerOk && !entryText.empty() ? GetObject() : nullptr;
+    if (object == nullptr) {
         return;
     }
-    m_object->SetName(entryText);
+    object->SetName(entryText);
     InterfaceHooks().RefreshVisiblePlanetScreens();
     InterfaceHooks().RefreshMainScreenContext();
     if (Shell().closing == 0) {
         // A mining base's graphic is rebuilt with its new name; other objects refresh their labels.
-        MapViewHooks().NotifyMapViewObject(m_object->GetKind() == kKindMiningBase ? kNoticeRebuild : kNoticeInfoChangedCode,
-                                           m_object);
+        MapViewHooks().NotifyMapViewObject(object->GetKind() == kKindMiningBase ? kNoticeRebuild : kNoticeInfoChangedCode,
+                                           object);
     }
 }
 

@@ -45,11 +45,15 @@ private:
 // Gives a map object the name typed into the entry field.
 class CNameXRObjectMessageData : public CMessageData {
 public:
-    explicit CNameXRObjectMessageData(XRObject* object) : m_object(object) {}
+    explicit CNameXRObjectMessageData(XRObject* object);
     void OnResult(const std::string& entryText, int32_t answer) override;
+    // The object being named, found again in the galaxy; null once it is destroyed or gone with its game.
+    XRObject* GetObject() const;
 
 private:
-    XRObject* m_object;
+    // The object by kind, id and game, never by pointer: a queued prompt may be answered after the
+    // ship or base was destroyed and freed, or after a new or loaded game replaced the galaxy.
+    int32_t m_kind = -1, m_id = -1, m_gameId = 0;
 };
 
 // Abandons the human player's colony on a planet: a homeworld hands the capital to the owner's

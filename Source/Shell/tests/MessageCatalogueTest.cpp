@@ -21,6 +21,7 @@
 #include "Foundation/Process.h"
 #include "Window/EditFieldWin.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -214,6 +215,48 @@ TEST_F(CatalogueTest, ANewColonyIsNamedWithDoneOnly) {
     AskNamePlanet(&planet, false, false);
     EXPECT_EQ(QueuedMessage(1)->cancelDone, 1);
     EXPECT_EQ(QueuedMessage(1)->text, "Rename the planet:");
+}
+
+// A naming prompt waits in the queue; the ship it names may be destroyed or freed, or its game
+// replaced, before the player answers. The answer then names nothing and reads nothing freed.
+TEST_F(CatalogueTest, ANamingAnsweredAfterItsShipWentNamesNothing) {
+    enum class Gone { Nothing, Destroyed, Freed, NewGame };
+    const struct {
+        Gone gone;
+        bool named;
+    } cases[] = {{Gone::Nothing, true}, {Gone::Destroyed, false}, {Gone::Freed, false}, {Gone::NewGame, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.gone));
+        Popups().Clear(0);
+        classStarShip& ship = Ship(0, 1);
+        const int32_t gameId = galaxy->gameId;
+        AskNameShip(&ship);
+        ASSERT_EQ(Popups().Count(), 1u);
+        CMessageData* prompt = QueuedMessage(0);
+        classStarShip* kept = &ship;
+        switch (c.gone) {
+        case Gone::Nothing:
+            break;
+        case Gone::Destroyed:
+            ship.SetDestroyed(1);
+            break;
+        case Gone::Freed:
+            ship.RemoveFromList(galaxy->shipList);
+            ships.erase(std::find(ships.begin(), ships.end(), &ship));
+            delete &ship;
+            kept = nullptr;
+            break;
+        case Gone::NewGame:
+            // The next game fills the same id with a ship of its own.
+            galaxy->gameId = gameId + 1;
+            break;
+        }
+        prompt->OnResult("Long Watch", kAnswerOk);
+        if (kept != nullptr) {
+            EXPECT_EQ(kept->GetName() == "Long Watch", c.named);
+        }
+        galaxy->gameId = gameId;
+    }
 }
 
 TEST_F(CatalogueTest, DeliveriesQueueInsertOrShowAtOnce) {
