@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 namespace {
 
 // A frame with a mesh of the given faces (none for 0), owned by the caller's hierarchy.
@@ -24,16 +27,30 @@ D3DXFRAME_EX* MeshFrame(gfx::Device* device, uint32_t faces, std::vector<gfx::Re
     return frame;
 }
 
-TEST(FrameWalkers, CountFacesAndCollectFramesDepthFirst) {
-    auto device = rendratest::MakeNullDevice();
+// A root with a child, the child's child and the child's sibling, with meshes of the faces given
+// (none for 0) in that order.
+struct FourFrames {
+    FourFrames(uint32_t rootFaces, uint32_t childFaces, uint32_t grandchildFaces) {
+        root = MeshFrame(device.Get(), rootFaces, meshes);
+        child = MeshFrame(device.Get(), childFaces, meshes);
+        grandchild = MeshFrame(device.Get(), grandchildFaces, meshes);
+        sibling = MeshFrame(device.Get(), 0, meshes);
+        root->pFrameFirstChild = child;
+        child->pFrameFirstChild = grandchild;
+        child->pFrameSibling = sibling;
+    }
+    ~FourFrames() { root->Destroy(); }
+    FourFrames(const FourFrames&) = delete;
+    FourFrames& operator=(const FourFrames&) = delete;
+
+    gfx::Ref<gfx::NullDevice> device = rendratest::MakeNullDevice();
     std::vector<gfx::Ref<gfx::Mesh>> meshes;
-    D3DXFRAME_EX* root = MeshFrame(device.Get(), 12, meshes);
-    D3DXFRAME_EX* child = MeshFrame(device.Get(), 0, meshes);
-    D3DXFRAME_EX* grandchild = MeshFrame(device.Get(), 12, meshes);
-    D3DXFRAME_EX* sibling = MeshFrame(device.Get(), 0, meshes);
-    root->pFrameFirstChild = child;
-    child->pFrameFirstChild = grandchild;
-    child->pFrameSibling = sibling;
+    D3DXFRAME_EX *root = nullptr, *child = nullptr, *grandchild = nullptr, *sibling = nullptr;
+};
+
+TEST(FrameWalkers, CountFacesAndCollectFramesDepthFirst) {
+    FourFrames frames(12, 0, 12);
+    auto [root, child, grandchild, sibling] = std::tie(frames.root, frames.child, frames.grandchild, frames.sibling);
     EXPECT_EQ(CountMeshFaces(root), 24);
     EXPECT_EQ(CountMeshFaces(nullptr), 0);
 
@@ -47,21 +64,13 @@ TEST(FrameWalkers, CountFacesAndCollectFramesDepthFirst) {
     sibling->SetSpecial(true);
     CollectLeafFrames(root, leavesToSpecial, true);
     EXPECT_EQ(leavesToSpecial, (FrameList{grandchild}));
-    root->Destroy();
 }
 
 // The rest pose comes from the saved matrices down the hierarchy, whatever an animation has left in
 // the frames' own transformations and combined matrices, and leaves those as they are.
 TEST(FrameWalkers, RestPoseMatricesComeFromTheSavedPoseAndTouchNothing) {
-    auto device = rendratest::MakeNullDevice();
-    std::vector<gfx::Ref<gfx::Mesh>> meshes;
-    D3DXFRAME_EX* root = MeshFrame(device.Get(), 0, meshes);
-    D3DXFRAME_EX* child = MeshFrame(device.Get(), 12, meshes);
-    D3DXFRAME_EX* grandchild = MeshFrame(device.Get(), 0, meshes);
-    D3DXFRAME_EX* sibling = MeshFrame(device.Get(), 0, meshes);
-    root->pFrameFirstChild = child;
-    child->pFrameFirstChild = grandchild;
-    child->pFrameSibling = sibling;
+    FourFrames frames(0, 12, 0);
+    auto [root, child, grandchild, sibling] = std::tie(frames.root, frames.child, frames.grandchild, frames.sibling);
     gfx::MatrixTranslation(&root->matSaved, 1, 0, 0);
     gfx::MatrixScaling(&child->matSaved, 2, 2, 2);
     gfx::MatrixTranslation(&grandchild->matSaved, 0, 3, 0);
@@ -94,7 +103,6 @@ TEST(FrameWalkers, RestPoseMatricesComeFromTheSavedPoseAndTouchNothing) {
     EXPECT_EQ(child->TransformationMatrix, animated);
     EXPECT_EQ(grandchild->matCombined, combined);
     EXPECT_TRUE(RestPoseMatrices(nullptr).empty());
-    root->Destroy();
 }
 
 } // namespace
