@@ -41,6 +41,10 @@ def fixed_entries():
     for name, _, _, _ in picturetable.MESSAGE_PICTURES:
         out.append(Entry(name, "file", "the message catalogue and prompts (message pictures)",
                          "picturetable.MESSAGE_PICTURES", None))
+    for base, bands in picturetable.PORTRAIT_BANDS:
+        for band in bands:
+            out.append(Entry(f"{base}{band}.png", "file", "classCivilization::GetPortraitImage (alignment portraits)",
+                             "picturetable.PORTRAIT_BANDS", None))
     for kind, _, _ in picturetable.STARBASE_THUMBNAILS:
         for stage in range(1, picturetable.STARBASE_STAGES + 1):
             out.append(Entry(f"Gfx/Thumbnails/S0_{kind}{stage}.png", "file", "starbase prompts (stage pictures)",

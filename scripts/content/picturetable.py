@@ -5,6 +5,7 @@ a record added there gets its picture on the next build. Pictures inside layout 
 listed by their layout tables instead."""
 import os
 import xml.etree.ElementTree as ElementTree
+import zlib
 
 from models import generate as models
 from models import table as models_table
@@ -95,6 +96,10 @@ BAND_COLOURS = [(0x8A6A4A, 0xD8B888), (0x4A5A8A, 0xA8B8E8), (0x6A4A6A, 0xD0A8C8)
 TERRAINS = {"Desert": (0xC8A060, 0xE8D0A0), "Foothills": (0x6A7A4A, 0xA89878), "Jungle": (0x2A6A2A, 0x70B040),
             "Mountain": (0x6A6A70, 0xC8C8D0), "Prairie": (0x8AA04A, 0xD8D070), "Swamp": (0x3A5A3A, 0x708850),
             "Tundra": (0xA8B8C0, 0xE8F0F8), "Wasteland": (0x6A5A4A, 0x9A7A5A), "Water": (0x1A4A8A, 0x60A0D0)}
+# The alignment variants of the races' message portrait (a race without its own "RobotImage" has
+# "gfx\\Message_Alien"; a civilization's alignment picks "<base>Evil", "<base>Neutral" or "<base>Good"):
+# the neutral picture's figure in a warmer or colder light.
+PORTRAIT_BANDS = [("Gfx/Message_Alien", {"Good": 0x5F9FD0, "Evil": 0xB8503C})]
 # Pictures of the messages and prompts: (name, family, colour, symbol).
 MESSAGE_PICTURES = [
     ("Gfx/Message_RobotNeutral.png", "portrait", 0x7A8CA0, None),
@@ -368,6 +373,10 @@ def message_pictures():
     for name, family, colour, symbol in MESSAGE_PICTURES:
         options = {"symbol": symbol} if symbol else {}
         out.append(Picture(name, size, family, colours=[colour], **options))
+    for base, bands in PORTRAIT_BANDS:
+        figure = zlib.crc32(f"{base}Neutral.png".encode("cp1252"))
+        for band, colour in bands.items():
+            out.append(Picture(f"{base}{band}.png", size, "portrait", colours=[colour], seed=figure))
     for kind, symbol, colour in STARBASE_THUMBNAILS:
         for stage in range(1, STARBASE_STAGES + 1):
             out.append(Picture(f"Gfx/Thumbnails/S0_{kind}{stage}.png", size, "icon", colours=[colour],
