@@ -443,6 +443,11 @@ void CShipDesignScreen::ResetToNewDesign() {
     m_autoSelect = false;
     m_carried = false;
     m_selectedHardpoint.clear();
+    // A screen never shown has no controls yet (a game ending before the player opened it): loading
+    // the layout shows the new design.
+    if (!m_layoutLoaded) {
+        return;
+    }
     SetFieldText(GetObjId("SDesign_Class_Value"), GameString(kDesignTexts, "NewDesign"));
     if (m_view != nullptr) {
         m_view->DropShip();

@@ -1,6 +1,7 @@
 // The ship design screen over a seeded game with the default content, driven through its events: a
 // hull chosen from the list, a weapon placed on the first free "W" hardpoint, a part too big for
 // the hull, and saving with the name checks, the written files and the overwrite of an own design.
+#include "LogCapture.h"
 #include "ResearchTestSupport.h"
 
 #include "Rules/ComponentDef.h"
@@ -96,6 +97,21 @@ protected:
 
     std::unique_ptr<CShipDesignScreen> screen;
 };
+
+// A game ends before the player ever opened the design screen: its lists are cleared without looking
+// up controls it has not loaded, and the first showing still opens on a new design.
+TEST_F(ResearchScreenTest, ClearingANeverShownDesignScreenLooksUpNoControls) {
+    auto unshown = std::make_unique<CShipDesignScreen>(GetDesktopWindow());
+    {
+        LogCapture capture;
+        unshown->ClearLists();
+        EXPECT_FALSE(capture.Contains("Cannot find OBJID")) << capture.Text();
+    }
+    ASSERT_EQ(unshown->CreateSprite(device.Get()), gfx::kOk);
+    unshown->Show();
+    EXPECT_EQ(unshown->GetFieldText(unshown->Id("SDesign_Class_Value")), GameString("SDesignWnd", "NewDesign"));
+    GetDesktopWindow()->RemoveChild(unshown.get());
+}
 
 TEST_F(ShipDesignScreenTest, AWeaponGoesToTheFirstFreeWHardpointAndATooBigPartTurnsTheBarsRed) {
     CComponentEntryWnd* hull = Activate(6);
