@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 #include <filesystem>
 
@@ -84,6 +85,18 @@ protected:
         ship->Init(scene);
         EXPECT_EQ(ship->LoadModel(model), gfx::kOk);
         return Keep(ship);
+    }
+
+    // Reads the shipped component files and fits a design with the named parts, the hull first.
+    void FitDesign(classShipTypes& design, std::initializer_list<const char*> parts) {
+        for (const char* file : {"Data/English/XR2Types.xml", "Data/English/XR2Ships.xml"}) {
+            pugi::xml_document document;
+            ASSERT_TRUE(document.load_file(file)) << file;
+            ReadComponentFile(document, false);
+        }
+        for (const char* name : parts) {
+            ASSERT_EQ(design.AddComponent(FindComponentDef(name)), 1) << name;
+        }
     }
 
     gfx::Ref<gfx::NullDevice> device;
@@ -602,15 +615,8 @@ TEST_F(ShipModelCacheTest, ResizingACachedShipKeepsTheMergedBuffersItShares) {
 // The map factory's two ships: one assembled from a design (hull from its hull component) at its
 // tile, one from a style's hull model file at the origin with the logo on its own frames.
 TEST_F(ShipModelCacheTest, MapFactoryShipsAreAssembledPlacedAndNamed) {
-    for (const char* file : {"Data/English/XR2Types.xml", "Data/English/XR2Ships.xml"}) {
-        pugi::xml_document document;
-        ASSERT_TRUE(document.load_file(file)) << file;
-        ReadComponentFile(document, false);
-    }
     classShipTypes design;
-    for (const char* name : {"MediumHull", "LumenBeam", "FusionThruster"}) {
-        ASSERT_EQ(design.AddComponent(FindComponentDef(name)), 1) << name;
-    }
+    ASSERT_NO_FATAL_FAILURE(FitDesign(design, {"MediumHull", "LumenBeam", "FusionThruster"}));
     CShipGraphic* fromDesign = Keep(CreateShipGraphicFromDesign(scene, 2, 3, &design, "DE", 7, true));
     ASSERT_NE(fromDesign, nullptr);
     EXPECT_EQ(fromDesign->GetHullModel(), "DE_Hull_Medium.x");
@@ -654,15 +660,8 @@ TEST_F(ShipModelCacheTest, MapFactoryShipsAreAssembledPlacedAndNamed) {
 // A ship made for a screen's own scene: its design (a fleet's first shown member's) in its owner's
 // style and colour, at the origin rather than a map tile; nothing without a design or a scene.
 TEST_F(ShipModelCacheTest, AScreenSceneShipIsItsDesignAtTheOriginInItsOwnersColour) {
-    for (const char* file : {"Data/English/XR2Types.xml", "Data/English/XR2Ships.xml"}) {
-        pugi::xml_document document;
-        ASSERT_TRUE(document.load_file(file)) << file;
-        ReadComponentFile(document, false);
-    }
     classShipTypes design;
-    for (const char* name : {"MediumHull", "LumenBeam", "FusionThruster"}) {
-        ASSERT_EQ(design.AddComponent(FindComponentDef(name)), 1) << name;
-    }
+    ASSERT_NO_FATAL_FAILURE(FitDesign(design, {"MediumHull", "LumenBeam", "FusionThruster"}));
     classStarShip ship;
     ship.pShipType = &design;
     CFleet fleet(1);
@@ -708,15 +707,8 @@ TEST_F(ShipModelCacheTest, ANamedShockwaveCarriesItsModelFileName) {
 }
 
 TEST_F(ShipModelCacheTest, WeaponOriginsEngineFramesAndTheDataBubbleFindTheirFramesOnTheModel) {
-    for (const char* file : {"Data/English/XR2Types.xml", "Data/English/XR2Ships.xml"}) {
-        pugi::xml_document document;
-        ASSERT_TRUE(document.load_file(file)) << file;
-        ReadComponentFile(document, false);
-    }
     classShipTypes design;
-    for (const char* name : {"MediumHull", "LumenBeam", "FusionThruster"}) {
-        ASSERT_EQ(design.AddComponent(FindComponentDef(name)), 1) << name;
-    }
+    ASSERT_NO_FATAL_FAILURE(FitDesign(design, {"MediumHull", "LumenBeam", "FusionThruster"}));
     CShipGraphic* ship = Keep(CreateShipGraphicFromDesign(scene, 0, 0, &design, "DE", 1, false));
     ASSERT_NE(ship, nullptr);
     const CComponentDef* beam = FindComponentDef("LumenBeam");
@@ -838,15 +830,8 @@ TEST_F(ShipModelCacheTest, EditingAPlacementPosesItsComponentKeepsItsHardpointsS
 }
 
 TEST_F(ShipModelCacheTest, AConstructorsBeamStartsAtItsSpaceTruckModuleAndReplacesTheLastOne) {
-    for (const char* file : {"Data/English/XR2Types.xml", "Data/English/XR2Ships.xml"}) {
-        pugi::xml_document document;
-        ASSERT_TRUE(document.load_file(file)) << file;
-        ReadComponentFile(document, false);
-    }
     classShipTypes design;
-    for (const char* name : {"MediumHull", "SpaceTruckModule"}) {
-        ASSERT_EQ(design.AddComponent(FindComponentDef(name)), 1) << name;
-    }
+    ASSERT_NO_FATAL_FAILURE(FitDesign(design, {"MediumHull", "SpaceTruckModule"}));
     CShipGraphic* ship = Keep(CreateShipGraphicFromDesign(scene, 0, 0, &design, "DE", 1, false));
     ASSERT_NE(ship, nullptr);
     D3DXFRAME_EX* truck = ship->FindSpaceTruckFrame();
