@@ -29,14 +29,6 @@ if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND HALVANE_DEBUG_INFO STREQUAL "lines")
     add_compile_options(-g1)
 endif()
 
-# Test programs' own code: the sanitizers check it at any optimisation level, and -Og compiles the
-# large test bodies in about half the time -O1 takes. The code under test keeps -O1.
-option(HALVANE_TEST_CODE_OG "Compile the test programs' own sources with -Og in the Debug build" ON)
-set(HALVANE_TEST_CODE_OPTIONS)
-if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND HALVANE_TEST_CODE_OG)
-    set(HALVANE_TEST_CODE_OPTIONS -Og)
-endif()
-
 # Linker: mold, else lld, else the compiler's default; a requested one that is missing falls back.
 set(HALVANE_LINKER auto CACHE STRING "Linker: auto (mold, else lld, else the default), mold, lld, gold, bfd, default")
 set_property(CACHE HALVANE_LINKER PROPERTY STRINGS auto mold lld gold bfd default)
@@ -121,7 +113,6 @@ function(halvane_precompile_targets dir)
         add_executable(halvane_test_pch EXCLUDE_FROM_ALL ${CMAKE_BINARY_DIR}/halvane_test_pch.cpp)
         target_compile_definitions(halvane_test_pch PRIVATE ${HALVANE_TEST_PCH_DEFINITIONS})
         target_link_libraries(halvane_test_pch PRIVATE GTest::gtest Threads::Threads)
-        target_compile_options(halvane_test_pch PRIVATE ${HALVANE_TEST_CODE_OPTIONS})
         target_precompile_headers(halvane_test_pch PRIVATE ${HALVANE_PCH_HEADERS}
                                   "$<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>")
     endif()

@@ -6,8 +6,10 @@ function(halvane_sources var dir)
     set(${var} ${_src} PARENT_SCOPE)
 endfunction()
 
-# halvane_tests(<name> LIBS <libs...> [DIR <dir>]): one GoogleTest program from <dir>/tests/*.cpp,
-# registered with CTest test by test.
+# halvane_tests(<name> LIBS <libs...> [DIR <dir>]): one GoogleTest program from <dir>/tests/*.cpp.
+# CTest runs it whole in two shuffled orders (<name>.order1, <name>.order2, label "whole"), which is
+# what scripts/test runs; each test is also registered on its own (label "each") for running one by
+# name while working (ctest -R 'Suite\.').
 function(halvane_tests name)
     cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
     if(NOT HALVANE_BUILD_TESTS)
@@ -23,12 +25,16 @@ function(halvane_tests name)
     add_executable(${name} ${_tests})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} halvane_test_main GTest::gtest Threads::Threads)
     target_compile_definitions(${name} PRIVATE HALVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-    target_compile_options(${name} PRIVATE ${HALVANE_TEST_CODE_OPTIONS})
     # Shared test helpers (temporary folders, debug log capture).
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/LibTavarin/Source/Foundation/tests)
     # Tests read the generated content (pictures, layout packages, fonts, sounds).
     if(TARGET content)
         add_dependencies(${name} content)
     endif()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS each)
+    foreach(_order 1 2)
+        add_test(NAME ${name}.order${_order} COMMAND ${name} --gtest_brief=1 --halvane_order=${_order}
+                 WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>)
+        set_tests_properties(${name}.order${_order} PROPERTIES TIMEOUT 1500 LABELS whole)
+    endforeach()
 endfunction()
