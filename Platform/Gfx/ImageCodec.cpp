@@ -6,6 +6,7 @@
 
 #include <stb_image.h>
 #include <stb_image_write.h>
+#include <zlib.h>
 
 #include <climits>
 #include <cstring>
@@ -113,6 +114,62 @@ void AppendBytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
+void PutPngChunk(std::vector<uint8_t>* out, const char* kind, const uint8_t* data, size_t size) {
+    const size_t start = out->size();
+    const uint32_t length = static_cast<uint32_t>(size);
+    const uint8_t header[8] = {static_cast<uint8_t>(length >> 24), static_cast<uint8_t>(length >> 16),
+                               static_cast<uint8_t>(length >> 8),  static_cast<uint8_t>(length),
+                               static_cast<uint8_t>(kind[0]),      static_cast<uint8_t>(kind[1]),
+                               static_cast<uint8_t>(kind[2]),      static_cast<uint8_t>(kind[3])};
+    out->insert(out->end(), header, header + 8);
+    if (size > 0) {
+        out->insert(out->end(), data, data + size);
+    }
+    // The checksum covers the kind and the data.
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, out->data() + start + 4, static_cast<uInt>(size + 4)));
+    const uint8_t tail[4] = {static_cast<uint8_t>(crc >> 24), static_cast<uint8_t>(crc >> 16),
+                             static_cast<uint8_t>(crc >> 8), static_cast<uint8_t>(crc)};
+    out->insert(out->end(), tail, tail + 4);
+}
+
+// PNG through zlib: rows unfiltered, deflated at zlib's default level. Several times faster than the
+// image library's own writer (whose per-row filter search and deflate dominate a screenshot's cost)
+// and no larger for the interface's flat colours.
+bool EncodePng(const uint8_t* pixels, uint32_t width, uint32_t height, int comp, std::vector<uint8_t>* out) {
+    const size_t rowBytes = static_cast<size_t>(width) * comp;
+    std::vector<uint8_t> rows((rowBytes + 1) * height);
+    for (uint32_t y = 0; y < height; ++y) {
+        uint8_t* row = rows.data() + y * (rowBytes + 1);
+        row[0] = 0; // filter: none
+        std::memcpy(row + 1, pixels + y * rowBytes, rowBytes);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::vector<uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), Z_DEFAULT_COMPRESSION) !=
+        Z_OK) {
+        return false;
+    }
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    out->assign(kSignature, kSignature + 8);
+    const uint8_t header[13] = {static_cast<uint8_t>(width >> 24),
+                                static_cast<uint8_t>(width >> 16),
+                                static_cast<uint8_t>(width >> 8),
+                                static_cast<uint8_t>(width),
+                                static_cast<uint8_t>(height >> 24),
+                                static_cast<uint8_t>(height >> 16),
+                                static_cast<uint8_t>(height >> 8),
+                                static_cast<uint8_t>(height),
+                                8,                                       // bits per channel
+                                static_cast<uint8_t>(comp == 4 ? 6 : 2), // RGBA or RGB
+                                0,
+                                0,
+                                0}; // deflate, adaptive filters, not interlaced
+    PutPngChunk(out, "IHDR", header, sizeof header);
+    PutPngChunk(out, "IDAT", packed.data(), packedSize);
+    PutPngChunk(out, "IEND", nullptr, 0);
+    return true;
+}
+
 } // namespace
 
 Result ReadImageInfo(const void* data, size_t size, ImageInfo* out) {
@@ -201,7 +258,7 @@ Result EncodeImage(ImageFileFormat format, const ArgbImage& image, bool withAlph
     int w = static_cast<int>(image.width), h = static_cast<int>(image.height), ok = 0;
     switch (format) {
     case ImageFileFormat::Png:
-        ok = stbi_write_png_to_func(AppendBytes, out, w, h, comp, bytes.data(), w * comp);
+        ok = EncodePng(bytes.data(), image.width, image.height, comp, out) ? 1 : 0;
         break;
     case ImageFileFormat::Jpg:
         ok = stbi_write_jpg_to_func(AppendBytes, out, w, h, comp, bytes.data(), 90);

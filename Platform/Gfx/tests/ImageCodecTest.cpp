@@ -230,6 +230,49 @@ TEST(ImageCodec, ImagesLargerThanTheirFileCanHoldAreRefused) {
     EXPECT_EQ(DecodeImage(large.data(), large.size(), &out), kOk);
 }
 
+// CRC-32 as PNG chunks carry it (bit by bit: a reference, not a fast one).
+uint32_t ReferenceCrc32(const uint8_t* p, size_t n) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= p[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+TEST(ImageCodec, PngFilesAreWellFormedChunkByChunk) {
+    // Decoders that check chunk checksums (other programs, not ours) refuse a file with a wrong one.
+    ArgbImage img{5, 3, std::vector<uint32_t>(15, 0xFF204060u)};
+    img.pixels[7] = 0x80FFFFFFu;
+    for (bool alpha : {false, true}) {
+        std::vector<uint8_t> png;
+        ASSERT_EQ(EncodeImage(ImageFileFormat::Png, img, alpha, &png), kOk);
+        ASSERT_GE(png.size(), 8u);
+        EXPECT_EQ(std::memcmp(png.data(), "\x89PNG\r\n\x1A\n", 8), 0);
+        std::string kinds;
+        size_t at = 8;
+        while (at + 12 <= png.size()) {
+            const uint32_t length =
+                (uint32_t{png[at]} << 24) | (uint32_t{png[at + 1]} << 16) | (uint32_t{png[at + 2]} << 8) | png[at + 3];
+            ASSERT_LE(at + 12 + length, png.size());
+            const uint8_t* crcAt = png.data() + at + 8 + length;
+            const uint32_t stored =
+                (uint32_t{crcAt[0]} << 24) | (uint32_t{crcAt[1]} << 16) | (uint32_t{crcAt[2]} << 8) | crcAt[3];
+            kinds += std::string(reinterpret_cast<const char*>(png.data() + at + 4), 4) + " ";
+            EXPECT_EQ(stored, ReferenceCrc32(png.data() + at + 4, length + 4)) << kinds;
+            at += 12 + length;
+        }
+        EXPECT_EQ(at, png.size());
+        EXPECT_EQ(kinds, "IHDR IDAT IEND ");
+        EXPECT_EQ(png[8 + 8 + 9], alpha ? 6 : 2) << "colour type";
+        DecodedImage out;
+        ASSERT_EQ(DecodeImage(png.data(), png.size(), &out), kOk);
+        EXPECT_EQ(out.levels[0].pixels[7] | (alpha ? 0u : 0xFF000000u), alpha ? 0x80FFFFFFu : 0xFFFFFFFFu);
+    }
+}
+
 TEST(ImageCodec, FileKindsRoundTrip) {
     // Six distinct texels, some translucent.
     ArgbImage img{3, 2, {0xFFFF0000u, 0x8000FF00u, 0x000000FFu, 0xFF123456u, 0x40FFFFFFu, 0xFF000000u}};

@@ -88,8 +88,6 @@ protected:
         ASSERT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
         const std::string folder = std::string(HALVANE_SHOTS_DIR);
         std::filesystem::create_directories(folder);
-        std::vector<uint8_t> png;
-        ASSERT_EQ(gfx::SaveSurfaceToFileInMemory(&png, gfx::ImageFileFormat::Png, copy.Get(), nullptr), gfx::kOk);
         EXPECT_EQ(gfx::SaveSurfaceToFile(folder + "/" + name, gfx::ImageFileFormat::Png, copy.Get(), nullptr), gfx::kOk)
             << folder << "/" << name;
     }
