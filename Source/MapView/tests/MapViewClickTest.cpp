@@ -177,37 +177,18 @@ class MapViewMoveOrderTest : public ::testing::Test {
 protected:
     static constexpr int16_t kWidth = 800, kHeight = 600;
 
-    void SetUp() override {
-        ResetEventRouting();
-        nullDevice = ::MakeNullDevice(kWidth, kHeight);
-        appHooks.device = nullDevice.Get();
-        appHooks.screenWidth = kWidth;
-        appHooks.screenHeight = kHeight;
-        SetAppHooks(&appHooks);
-    }
-    void TearDown() override {
-        SetGalaxyMapView(nullptr);
-        delete view;
-        delete root;
-        SetAppHooks(nullptr);
-        ResetEventRouting();
-    }
+    void TearDown() override { windows.reset(); }
     void MakeView(classGalaxy& galaxy) {
-        root = new MWin(nullptr);
-        root->SetSize(kWidth, kHeight);
-        root->Show();
-        view = new C3DWindow(root);
-        view->SetPosition(0, 0);
-        view->SetSize(kWidth, kHeight);
-        view->Show();
-        SetGalaxyMapView(view);
+        windows.emplace(nullDevice.Get(), kWidth, kHeight);
+        root = windows->root;
+        view = windows->view;
         view->BuildMapView(&galaxy);
         ASSERT_TRUE(view->IsMapBuilt());
     }
 
     graphicstest::ModelResInstall resources;
-    gfx::Ref<gfx::NullDevice> nullDevice;
-    TestAppHooks appHooks;
+    gfx::Ref<gfx::NullDevice> nullDevice = ::MakeNullDevice(kWidth, kHeight);
+    std::optional<mapviewtest::GameMapViewWindows> windows;
     MWin* root = nullptr;
     C3DWindow* view = nullptr;
 };
