@@ -271,6 +271,9 @@ public:
     // asteroid field or mining base; n comes back as the sum of the counts met on the way.
     XRObject* FindObjectAt(const Vec3& position, int32_t& n, int32_t mark) const;
     XRObject* FindObjectInTile(int32_t column, int32_t row, int32_t& n, int32_t mark) const;
+    // What a click on the position picks: the first ship on the tile that is not destroyed, else
+    // the first object of the other kinds in FindObjectAt's order; null on an empty tile.
+    XRObject* PickObjectAt(const Vec3& position) const;
     bool CountForeignShipsAt(const classStarShip* ship, int32_t mark) const;
 
     // Hands the first active object of the kind on the position's tile to the ship's reaction.

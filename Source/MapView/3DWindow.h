@@ -83,6 +83,17 @@ public:
     virtual void ShowContextFor(XRObject*) {}
     virtual void OpenAgentPlacement(classPlanet*, float, float) {}
     virtual void UpdateLocationTitle() {}
+    // A click's ship selection: the main screen has the shell make it (the other selections
+    // cleared, the click sound, the map scrolled to the ship); the default empties the galaxy's
+    // other selection slots and sets the ship's.
+    virtual void SelectShip(classStarShip* ship);
+    // The windows a double click opens: ship details, the fleet manager, the report on a foreign
+    // ship, the espionage prompt for a relation level not reached, the planet window.
+    virtual void ShowShipPopup(classStarShip*) {}
+    virtual void ShowFleetPopup(classStarShip*) {}
+    virtual void ShowShipReport(classStarShip*) {}
+    virtual void ShowRelationLevelPrompt(int32_t) {}
+    virtual void OpenPlanetWindow(classPlanet*) {}
 };
 
 // A map object as the view's deferred lists keep it: by id and kind, looked up again when used,
@@ -265,6 +276,8 @@ public:
     bool ScreenToMap(int32_t x, int32_t y, float& mapX, float& mapY);
     void SetRallyPlacement(int32_t value, int32_t flag) { m_rallyPlacement = {value, flag}; }
     void OnLeftClick(int32_t x, int32_t y);
+    // A clicked ship becomes the selection and, when the player may move it now, the moving ship.
+    void SelectClickedShip(classGalaxy& galaxy, classStarShip* ship);
     void OnDoubleClick(int32_t x, int32_t y);
     bool OnRightClick(int32_t x, int32_t y);
     bool MoveSelectedShipsTo(float mapX, float mapY);

@@ -168,6 +168,12 @@ private:
         void LeaveLaunchPointMode() override;
         void ShowContextFor(XRObject* object) override { m_screen.ShowContextFor(object); }
         void UpdateLocationTitle() override { m_screen.UpdateLocationTitle(); }
+        void SelectShip(classStarShip* ship) override;
+        void ShowShipPopup(classStarShip* ship) override;
+        void ShowFleetPopup(classStarShip* fleet) override;
+        void ShowShipReport(classStarShip* ship) override;
+        void ShowRelationLevelPrompt(int32_t level) override;
+        void OpenPlanetWindow(classPlanet* planet) override;
 
     private:
         CGameScreen& m_screen;

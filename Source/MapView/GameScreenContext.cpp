@@ -247,3 +247,23 @@ void CGameScreen::ScreenModes::LeaveAgentPlacementMode() {
 void CGameScreen::ScreenModes::LeaveLaunchPointMode() {
     GameScreenShell().LeaveCursorMode(kCursorLaunchPoint);
 }
+void CGameScreen::ScreenModes::SelectShip(classStarShip* ship) {
+    if (!GameScreenShell().SelectShip(ship)) {
+        IMapViewModes::SelectShip(ship);
+    }
+}
+void CGameScreen::ScreenModes::ShowShipPopup(classStarShip* ship) {
+    GameScreenShell().ShowShipPopup(ship);
+}
+void CGameScreen::ScreenModes::ShowFleetPopup(classStarShip* fleet) {
+    GameScreenShell().ShowFleetPopup(fleet);
+}
+void CGameScreen::ScreenModes::ShowShipReport(classStarShip* ship) {
+    GameScreenShell().ShowShipReport(ship);
+}
+void CGameScreen::ScreenModes::ShowRelationLevelPrompt(int32_t level) {
+    GameScreenShell().ShowRelationLevelPrompt(level);
+}
+void CGameScreen::ScreenModes::OpenPlanetWindow(classPlanet* planet) {
+    GameScreenShell().OpenPlanetWindow(planet);
+}

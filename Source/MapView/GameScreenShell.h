@@ -13,6 +13,8 @@ class IniSettings;
 class XRObject;
 class MWinEditFields;
 class classEditFieldWin;
+class classPlanet;
+class classStarShip;
 
 class IGameScreenShell {
 public:
@@ -56,6 +58,17 @@ public:
     virtual void ShowMessage(const char* /*section*/, const char* /*key*/) {}
     // Click sound 1 or 2.
     virtual void PlayClick(int32_t /*which*/) {}
+    // A map click's ship selection (the other selections cleared, the click sound, the map
+    // scrolled to the ship); false when the shell leaves it to the map view.
+    virtual bool SelectShip(classStarShip* /*ship*/) { return false; }
+    // The windows a double click on the map opens: ship details (popup 32), the fleet manager
+    // (45), the report on a foreign ship, the espionage prompt for a relation level, and the
+    // planet window unless one is up.
+    virtual void ShowShipPopup(classStarShip* /*ship*/) {}
+    virtual void ShowFleetPopup(classStarShip* /*fleet*/) {}
+    virtual void ShowShipReport(classStarShip* /*ship*/) {}
+    virtual void ShowRelationLevelPrompt(int32_t /*level*/) {}
+    virtual void OpenPlanetWindow(classPlanet* /*planet*/) {}
 
     // --- what the screen reads
     // A screen of the shell's creation table by class name, or null.

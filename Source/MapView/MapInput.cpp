@@ -3,6 +3,7 @@
 // presets; the view events other parts of the game send; the deferred queues on every timer tick.
 #include "MapView/3DWindow.h"
 
+#include "Core/Limits.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
@@ -27,6 +28,9 @@ constexpr float kInputPi = 3.14159265358979f;
 constexpr float kPresetDistance = 1830.1011f;
 // Key codes the view leaves to others.
 constexpr uint32_t kKeyHome = 0x100, kKeyEnd = 0x10F, kKeyLeftArrow = 0x109, kKeyRightArrow = 0x10B;
+// The espionage levels a double click needs: a foreign starbase's details, a foreign planet's window.
+constexpr int32_t kEspionageLevelStarbaseDetails = 4;
+constexpr int32_t kEspionageLevelPlanetWindow = 3;
 
 } // namespace
 
@@ -244,6 +248,19 @@ int32_t C3DWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventPara
     }
 }
 
+void IMapViewModes::SelectShip(classStarShip* ship) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return;
+    }
+    // One selection at a time: the star, planet, asteroid field and mining base slots empty.
+    galaxy->SetSelectedStar(nullptr);
+    galaxy->SetSelectedPlanet(nullptr);
+    galaxy->SetSelectedObjectA(nullptr);
+    galaxy->SetSelectedObjectB(nullptr);
+    galaxy->SetSelectedShip(ship);
+}
+
 void C3DWindow::OnLeftClick(int32_t x, int32_t y) {
     if (g_bPreventMoveShip != 0) {
         return;
@@ -258,10 +275,10 @@ void C3DWindow::OnLeftClick(int32_t x, int32_t y) {
     if (!mapper->IsPositionInMap(p)) {
         return;
     }
-    int32_t n = 0;
-    XRObject* object = mapper->FindObjectAt(p, n, 0);
-    int32_t rallyN = 0;
-    XRObject* rally = mapper->FindRallyPointAt(p, rallyN, 0);
+    // The pick prefers a ship to anything else on the tile.
+    XRObject* object = mapper->PickObjectAt(p);
+    int32_t first = 1;
+    XRObject* rally = mapper->FindRallyPointAt(p, first, 0);
     if (m_modes->IsAsteroidMoveMode() && object != nullptr) {
         m_pendingTarget = -1;
         m_modes->LeaveAsteroidMoveMode();
@@ -272,26 +289,14 @@ void C3DWindow::OnLeftClick(int32_t x, int32_t y) {
         return;
     }
     if (object == nullptr || object->IsHiddenByFog() != 0) {
-        galaxy->SetSelectedShip(nullptr);
+        // Empty space keeps the selected ship (a right click still sends it) and drops the rest.
+        galaxy->ClearShipMarks();
         m_modes->ShowContextFor(rally);
         return;
     }
-    if (object->GetKind() != kKindShip) {
-        std::vector<XRObject*> here;
-        mapper->CollectObjectsAt(p, here, -1, 1);
-        if (here.size() >= 2) {
-            for (XRObject* other : here) {
-                if (other != nullptr && other->GetKind() == kKindShip) {
-                    object = other;
-                    break;
-                }
-            }
-        }
-    }
     switch (object->GetKind()) {
     case kKindShip:
-        galaxy->SetSelectedShip(static_cast<classStarShip*>(object));
-        m_modes->ShowContextFor(object);
+        SelectClickedShip(*galaxy, static_cast<classStarShip*>(object));
         break;
     case kKindStar:
         galaxy->SetSelectedStar(object);
@@ -321,19 +326,63 @@ void C3DWindow::OnLeftClick(int32_t x, int32_t y) {
     }
 }
 
+void C3DWindow::SelectClickedShip(classGalaxy& galaxy, classStarShip* ship) {
+    m_modes->SelectShip(ship);
+    m_modes->ShowContextFor(ship);
+    // In the player's own phase, a ship of theirs that can still move and has had no order this
+    // turn becomes the ship the turn moves next.
+    classStarShip* selected = galaxy.selectedShip;
+    if (selected == nullptr || !galaxy.IsCivsTurnPhase(g_currentPlayer) || selected->GetOwner() != g_currentPlayer ||
+        selected->nMoveOrderTurn == galaxy.turn || selected->IsOnTradeRoute() || !selected->CanMove()) {
+        return;
+    }
+    galaxy.SelectShip(selected);
+}
+
 void C3DWindow::OnDoubleClick(int32_t x, int32_t y) {
     float mapX = 0.0f, mapY = 0.0f;
     CSectorMapper* mapper = GetGlobalSectorMapper();
-    if (mapper == nullptr || !ScreenToMap(x, y, mapX, mapY)) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (mapper == nullptr || galaxy == nullptr || !ScreenToMap(x, y, mapX, mapY)) {
         return;
     }
-    int32_t n = 0;
-    XRObject* object = mapper->FindObjectAt({mapX, mapY, 0.0f}, n, 0);
+    XRObject* object = mapper->PickObjectAt({mapX, mapY, 0.0f});
     if (object == nullptr) {
         return;
     }
-    // The object's window: the main screen opens it for what the context panel shows.
-    m_modes->ShowContextFor(object);
+    if (object->GetKind() == kKindShip) {
+        auto* ship = static_cast<classStarShip*>(object);
+        if (ship->GetOwner() == g_currentPlayer) {
+            if (ship->IsFleet()) {
+                m_modes->ShowFleetPopup(ship);
+            } else {
+                m_modes->ShowShipPopup(ship);
+            }
+        } else if (!ship->IsStarbase()) {
+            m_modes->ShowShipReport(ship);
+        } else if (galaxy->GetRelationWithPlayer(ship->GetOwner()) == kEspionageLevelStarbaseDetails) {
+            m_modes->ShowShipPopup(ship);
+        } else {
+            m_modes->ShowRelationLevelPrompt(kEspionageLevelStarbaseDetails);
+        }
+        return;
+    }
+    if (object->GetKind() != kKindPlanet) {
+        return;
+    }
+    auto* planet = static_cast<classPlanet*>(object);
+    const int32_t owner = planet->GetOwner();
+    // A planet nobody holds opens like the player's own; a minor race's does not open.
+    if (owner >= 0 && owner != g_currentPlayer) {
+        if (owner >= kMaxMajorCivs) {
+            return;
+        }
+        if (galaxy->GetRelationWithPlayer(owner) < kEspionageLevelPlanetWindow) {
+            m_modes->ShowRelationLevelPrompt(kEspionageLevelPlanetWindow);
+            return;
+        }
+    }
+    m_modes->OpenPlanetWindow(planet);
 }
 
 bool C3DWindow::OnRightClick(int32_t x, int32_t y) {
@@ -365,11 +414,15 @@ bool C3DWindow::MoveSelectedShipsTo(float mapX, float mapY) {
         }
         if (ship->SetDestination(p, true)) {
             ship->PlotPathToDestination();
+            ship->nMoveOrderTurn = galaxy->turn;
             MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, ship);
             if (ship->CanMove()) {
                 galaxy->moveQueue.push_back(ship);
             }
             accepted = true;
+        }
+        if (ship == galaxy->selectedShip) {
+            InterfaceHooks().RefreshSelectedShipPanel(ship);
         }
     }
     if (galaxy->moveQueue.size() >= 3) {

@@ -227,7 +227,8 @@ std::string C3DWindow::HoverText() {
         if (!ScreenToMap(m_hoverX, m_hoverY, mapX, mapY)) {
             return {};
         }
-        int32_t n = 0;
+        // The count starts at 1: the first ship on the tile, else the first of the other kinds.
+        int32_t n = 1;
         if (XRObject* found = mapper->FindObjectAt({mapX, mapY, 0.0f}, n, 0)) {
             m_hoverObject = {found->GetId(), found->GetKind()};
         }

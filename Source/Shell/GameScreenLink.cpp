@@ -7,6 +7,7 @@
 #include "MapView/GameScreenShell.h"
 #include "MapView/MiniMapWnd.h"
 #include "Shell/ContextPages.h"
+#include "Shell/DiplomacyMessages.h"
 #include "Shell/PopupManager.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MapKeys.h"
@@ -28,6 +29,16 @@ namespace {
 MWin* ContextHost() {
     CGameScreen* screen = GetGameScreen();
     return screen != nullptr ? screen->GetField(screen->GetObjId("MainDisplay")) : nullptr;
+}
+
+// A ship window a double click on the map asks for.
+void QueueMapShipPopup(int32_t kind, classStarShip* ship) {
+    PopupManager* popups = GetPopupManager();
+    if (popups != nullptr && ship != nullptr) {
+        PopupRequest request;
+        request.Ship = ship;
+        popups->Add(kind, request);
+    }
 }
 
 class ShellGameScreenSide : public IGameScreenShell {
@@ -96,6 +107,15 @@ public:
             sound->PlaySound(which == 1 ? "Click1" : "DISC");
         }
     }
+    bool SelectShip(classStarShip* ship) override {
+        ::SelectShip(ship, true, true);
+        return true;
+    }
+    void ShowShipPopup(classStarShip* ship) override { QueueMapShipPopup(kPopupShipDetails, ship); }
+    void ShowFleetPopup(classStarShip* fleet) override { QueueMapShipPopup(kPopupFleetManager, fleet); }
+    void ShowShipReport(classStarShip* ship) override { QueueMapShipPopup(kPopupShipReport, ship); }
+    void ShowRelationLevelPrompt(int32_t level) override { ShowEspionageTip(level); }
+    void OpenPlanetWindow(classPlanet* planet) override { ShowPlanetScreen(planet, true); }
     classEditFieldWin* ContextPage(int32_t mode) override { return FindContextPage(ContextHost(), mode); }
     void SetContextObject(int32_t mode, XRObject* object) override {
         ShowContextPageObject(ContextHost(), mode, object);

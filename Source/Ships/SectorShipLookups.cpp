@@ -63,6 +63,26 @@ XRObject* CSectorMapper::FindObjectAt(const Vec3& position, int32_t& n, int32_t 
     return object;
 }
 
+XRObject* CSectorMapper::PickObjectAt(const Vec3& position) const {
+    int32_t n = 1;
+    if (XRObject* ship =
+            FindNth(kBucketShips, position, n, 0, [](const XRObject* o) { return o->IsDestroyed() == 0; })) {
+        return ship;
+    }
+    const auto first = [&](auto finder) -> XRObject* {
+        int32_t one = 1;
+        return (this->*finder)(position, one, 0);
+    };
+    XRObject* object = first(&CSectorMapper::FindStarAt);
+    object = object != nullptr ? object : first(&CSectorMapper::FindPlanetAt);
+    object = object != nullptr ? object : first(&CSectorMapper::FindAnomalyAt);
+    object = object != nullptr ? object : first(&CSectorMapper::FindResourceAt);
+    object = object != nullptr ? object : GetCrystalAt(position);
+    object = object != nullptr ? object : first(&CSectorMapper::FindRallyPointAt);
+    object = object != nullptr ? object : first(&CSectorMapper::FindAsteroidFieldAt);
+    return object != nullptr ? object : first(&CSectorMapper::FindMiningBaseAt);
+}
+
 bool CSectorMapper::CountForeignShipsAt(const classStarShip* ship, int32_t mark) const {
     if (ship == nullptr) {
         return false;

@@ -690,6 +690,10 @@ public:
     int32_t nTargetId = -1;
     // The turn engine: the ship moves by itself this turn along its orders.
     int32_t bAutoPilot = 0;
+    // The turn of the player's last move order to the ship on the map (-1 none): a click on the
+    // ship that turn does not take it up again as the ship to move. Not saved: a loaded game
+    // starts its turn without orders given.
+    int32_t nMoveOrderTurn = -1;
     // A target ship named by a loaded image and not yet found (-1 none): found again once the
     // whole saved game's ships are read.
     int32_t nPendingTargetShipId = -1;

@@ -95,15 +95,16 @@ ComputerTestGame::ComputerTestGame(const ComputerTestGameSetup& setup) {
     m_galaxy->LoadGameData(kDataNormal);
     std::filesystem::current_path(previous);
 
-    g_computerTestGame = true;
+    const bool humanPlays = setup.generatedMajors && setup.humanSlot >= 0 && setup.humanSlot < kMaxMajorCivs;
+    g_computerTestGame = !humanPlays;
     SeedRuntimeRandom(setup.seed);
     NewGameSetup newGame;
     newGame.galaxySize = setup.galaxySize;
     const int32_t majors = std::min(setup.civilizations, kMaxMajorCivs);
     if (setup.generatedMajors) {
-        // No human player: the generation makes every major a computer player.
-        newGame.humanSlot = kMaxCivs;
-        g_currentPlayer = kMaxCivs;
+        // Without a human player the generation makes every major a computer player.
+        newGame.humanSlot = humanPlays ? setup.humanSlot : kMaxCivs;
+        g_currentPlayer = newGame.humanSlot;
         for (int32_t i = 0; i < kMaxMajorCivs; ++i) {
             const bool active = i < majors && GetRaceConfigCount() > 0;
             newGame.slotActive[static_cast<size_t>(i)] = active ? 1 : 0;
@@ -116,8 +117,11 @@ ComputerTestGame::ComputerTestGame(const ComputerTestGameSetup& setup) {
     // As the program's new game: the game id is drawn first, then the galaxy is made.
     m_galaxy->StampNewGame(newGame.galaxyFormat);
     m_galaxy->CreateGalaxy(&newGame);
-    g_currentPlayer = kMaxCivs;
-    g_observedPlayer = 0;
+    // The generation made the human player's civilization the current player.
+    if (!humanPlays) {
+        g_currentPlayer = kMaxCivs;
+    }
+    g_observedPlayer = humanPlays ? g_currentPlayer : 0;
 
     for (int32_t i = 0; i < majors && !setup.generatedMajors && GetRaceConfigCount() > 0; ++i) {
         const CPropertyBucket* config = GetRaceConfig(i % GetRaceConfigCount());

@@ -79,6 +79,9 @@ struct ComputerTestGameSetup {
     // The major civilizations placed by the galaxy generation itself (homes, capitals, starting
     // ships) instead of by the fixture.
     bool generatedMajors = false;
+    // With generatedMajors, the slot (0-12) the generation gives a human player, -1 for none. The
+    // game then waits in that player's phase for each end-turn request, as the program does.
+    int32_t humanSlot = -1;
     // String files (a pattern such as "<content>/Data/English/*.str") loaded before the galaxy module
     // starts, as the program loads its texts first: the module keeps the currency's name from them.
     std::string textFiles;

@@ -142,6 +142,18 @@ TEST_F(MapTest, FindObjectAtAStarAloneCountsThree) {
     EXPECT_EQ(mapper->FindObjectAt(TileCentre(8, 7), n, 0), nullptr);
 }
 
+TEST_F(MapTest, PickObjectAtTakesTheFirstLivingShipBeforeAnythingElseOnTheTile) {
+    classPlanet* planet = AddPlanet(0, 6, 6);
+    classStarShip* wreck = AddShip(1, 6, 6);
+    wreck->SetDestroyed(1);
+    EXPECT_EQ(mapper->PickObjectAt(TileCentre(6, 6)), planet) << "a destroyed ship is not picked";
+    classStarShip* ship = AddShip(1, 6, 6);
+    EXPECT_EQ(mapper->PickObjectAt(TileCentre(6, 6)), ship);
+    classStar* star = AddStar(0, 9, 6);
+    EXPECT_EQ(mapper->PickObjectAt(TileCentre(9, 6)), star);
+    EXPECT_EQ(mapper->PickObjectAt(TileCentre(7, 6)), nullptr);
+}
+
 TEST_F(MapTest, TileLookupsSkipWhatTheyMust) {
     classPlanet* planet = AddPlanet(0, 2, 2);
     EXPECT_EQ(mapper->GetPlanetInTile(2, 2), planet);

@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -55,29 +56,13 @@ protected:
                                    "nebula6.png", "nebula7.png", "nebula5.png"}) {
             resources.AddSolidTexture(device.Get(), nebula, 0x10182338u);
         }
-        ResetEventRouting();
-        appHooks.device = device.Get();
-        appHooks.screenWidth = kWidth;
-        appHooks.screenHeight = kHeight;
-        SetAppHooks(&appHooks);
     }
 
-    void TearDown() override {
-        SetGalaxyMapView(nullptr);
-        delete view;
-        delete root;
-        SetAppHooks(nullptr);
-        ResetEventRouting();
-    }
+    void TearDown() override { windows.reset(); }
 
     void MakeView() {
-        root = new MWin(nullptr);
-        root->SetSize(static_cast<int16_t>(kWidth), static_cast<int16_t>(kHeight));
-        view = new C3DWindow(root);
-        view->SetPosition(0, 0);
-        view->SetSize(static_cast<int16_t>(kWidth), static_cast<int16_t>(kHeight));
-        view->Show();
-        SetGalaxyMapView(view);
+        windows.emplace(device.Get(), static_cast<int16_t>(kWidth), static_cast<int16_t>(kHeight));
+        view = windows->view;
     }
 
     std::vector<uint32_t> Draw() { return mapviewtest::DrawViewPixels(*device.Get(), *view, kWidth, kHeight); }
@@ -98,8 +83,7 @@ protected:
 
     graphicstest::ModelResInstall resources;
     gfx::Ref<gfx::GlDevice> device;
-    TestAppHooks appHooks;
-    MWin* root = nullptr;
+    std::optional<mapviewtest::GameMapViewWindows> windows;
     C3DWindow* view = nullptr;
 };
 

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,41 @@ inline ISceneNode* NewGraphic(const std::string& name) {
     node->SetName(name.c_str());
     return node;
 }
+
+// The desktop root and the map view of a test that makes its own galaxy, with the window routing
+// and the application hooks on the given device; all undone when it goes.
+class GameMapViewWindows {
+public:
+    GameMapViewWindows(gfx::Device* device, int16_t width, int16_t height) {
+        ResetEventRouting();
+        appHooks.device = device;
+        appHooks.screenWidth = width;
+        appHooks.screenHeight = height;
+        SetAppHooks(&appHooks);
+        root = new MWin(nullptr);
+        root->SetSize(width, height);
+        // Shown as the program's desktop is: input reaches only shown windows.
+        root->Show();
+        view = new C3DWindow(root);
+        view->SetPosition(0, 0);
+        view->SetSize(width, height);
+        view->Show();
+        SetGalaxyMapView(view);
+    }
+    ~GameMapViewWindows() {
+        SetGalaxyMapView(nullptr);
+        delete view;
+        delete root;
+        SetAppHooks(nullptr);
+        ResetEventRouting();
+    }
+    GameMapViewWindows(const GameMapViewWindows&) = delete;
+    GameMapViewWindows& operator=(const GameMapViewWindows&) = delete;
+
+    TestAppHooks appHooks;
+    MWin* root = nullptr;
+    C3DWindow* view = nullptr;
+};
 
 class MapViewTest : public MapTest {
 protected:

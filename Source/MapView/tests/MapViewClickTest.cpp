@@ -1,0 +1,285 @@
+// Clicks on the galaxy map through the real input path: a click on a ship selects it, alone or on
+// a planet, and makes it the ship to move; a double click opens the window of what lies on the
+// tile; resting the mouse on a ship names it.
+#include "MapViewMouse.h"
+#include "MapViewTestSupport.h"
+
+#include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
+#include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
+#include "TestSupport/ComputerTestGame.h"
+#include "Window/EventRouting.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using mapviewtest::LookAtMapPoint;
+using mapviewtest::MapViewMouse;
+using mapviewtest::MapViewTest;
+using mapviewtest::ScreenPointOf;
+
+// Interface modes that record the windows a double click asks for.
+class DoubleClickModes : public IMapViewModes {
+public:
+    void ShowShipPopup(classStarShip* ship) override { calls.push_back("ship " + std::string(ship->GetName())); }
+    void ShowFleetPopup(classStarShip* fleet) override { calls.push_back("fleet " + std::string(fleet->GetName())); }
+    void ShowShipReport(classStarShip* ship) override { calls.push_back("report " + std::string(ship->GetName())); }
+    void ShowRelationLevelPrompt(int32_t level) override { calls.push_back("prompt " + std::to_string(level)); }
+    void OpenPlanetWindow(classPlanet* planet) override { calls.push_back("planet " + std::string(planet->GetName())); }
+    std::vector<std::string> calls;
+};
+
+class MapViewClickTest : public MapViewTest {
+protected:
+    void SetUp() override {
+        MapViewTest::SetUp();
+        // The desktop shows, as the program's does: input reaches only shown windows.
+        root->Show();
+        mouse.emplace(root);
+        ASSERT_NO_FATAL_FAILURE(BuildMap());
+        LookAtMapPoint(*view->GetCamera(), 1550.0f, 1550.0f);
+    }
+    void TearDown() override {
+        view->SetModes(nullptr);
+        galaxy->SetSelectedShip(nullptr);
+        galaxy->SetSelectedPlanet(nullptr);
+        galaxy->movingShip = nullptr;
+        for (classStarShip* ship : ships) {
+            ship->SetNext(nullptr);
+        }
+        galaxy->shipList = nullptr;
+        MapViewTest::TearDown();
+    }
+
+    // A ship of the owner on the tile, seen by the player, that can still move this turn.
+    classStarShip* PlaceShip(int32_t owner, int32_t column, int32_t row, const char* name) {
+        classStarShip* ship = AddShip(owner, column, row);
+        ship->SetId(static_cast<int32_t>(ships.size()));
+        ship->SetName(name);
+        ship->SetActive(1);
+        ship->nMovesLeft = ship->nTotalMoves = 3;
+        ship->CheckOnScreen(0);
+        ship->SetNext(galaxy->shipList);
+        galaxy->shipList = ship;
+        return ship;
+    }
+
+    classPlanet* PlacePlanet(int32_t id, int32_t owner, int32_t column, int32_t row, const char* name) {
+        classPlanet* planet = AddPlanet(id, column, row);
+        planet->SetName(name);
+        planet->SetOwner(owner);
+        planet->SetActive(1);
+        planet->CheckOnScreen(0);
+        return planet;
+    }
+
+    std::pair<int32_t, int32_t> ScreenOfTile(int32_t column, int32_t row) {
+        const Vec3 centre = TileCentre(column, row);
+        return ScreenPointOf(*view->GetCamera(), centre.x, centre.y);
+    }
+
+    std::optional<MapViewMouse> mouse;
+};
+
+TEST_F(MapViewClickTest, AClickOnAShipSelectsItAloneOrOnAPlanetAndMakesItTheShipToMove) {
+    ASSERT_EQ(galaxy->turnPhase, 0) << "the player's phase";
+    classPlanet* elsewhere = PlacePlanet(0, 0, 20, 20, "Elsewhere");
+    struct Case {
+        const char* what;
+        bool onPlanet;
+        int32_t column, row;
+    };
+    int32_t nextPlanet = 1;
+    for (const Case& c : {Case{"a ship alone", false, 13, 15}, Case{"a ship on a planet", true, 17, 14}}) {
+        SCOPED_TRACE(c.what);
+        galaxy->SetSelectedShip(nullptr);
+        galaxy->movingShip = nullptr;
+        galaxy->SetSelectedPlanet(elsewhere);
+        classPlanet* under = c.onPlanet ? PlacePlanet(nextPlanet++, 0, c.column, c.row, "Under") : nullptr;
+        classStarShip* ship = PlaceShip(0, c.column, c.row, "Scout");
+        const auto [x, y] = ScreenOfTile(c.column, c.row);
+        ASSERT_TRUE(x > 0 && x < kWidth && y > 0 && y < kHeight) << x << "," << y;
+        mouse->LeftClick(x, y);
+        EXPECT_EQ(galaxy->selectedShip, ship);
+        EXPECT_TRUE(ship->IsSelected());
+        EXPECT_FALSE(elsewhere->IsSelected()) << "the planet selected before is not any more";
+        if (under != nullptr) {
+            EXPECT_FALSE(under->IsSelected());
+        }
+        EXPECT_EQ(galaxy->movingShip, ship) << "an own ship that can move is the one the turn moves";
+    }
+}
+
+TEST_F(MapViewClickTest, AClickOnEmptySpaceKeepsTheSelectedShipForTheMoveOrder) {
+    classStarShip* ship = PlaceShip(0, 15, 15, "Scout");
+    classStarShip* other = PlaceShip(0, 16, 15, "Frigate");
+    const auto [x, y] = ScreenOfTile(15, 15);
+    mouse->LeftClick(x, y);
+    ASSERT_EQ(galaxy->selectedShip, ship);
+    other->SetSelected(1);
+    const auto [emptyX, emptyY] = ScreenOfTile(14, 17);
+    mouse->LeftClick(emptyX, emptyY);
+    EXPECT_EQ(galaxy->selectedShip, ship);
+    EXPECT_TRUE(ship->IsSelected());
+    EXPECT_FALSE(other->IsSelected()) << "every other ship is deselected";
+}
+
+TEST_F(MapViewClickTest, ADoubleClickOpensTheWindowOfWhatTheClickPicks) {
+    constexpr int32_t kRow = 14;
+    DoubleClickModes modes;
+    view->SetModes(&modes);
+    PlaceShip(0, 12, kRow, "Own scout");
+    classStarShip* fleet = PlaceShip(0, 13, kRow, "Own fleet");
+    fleet->nAbilities |= kShipAbilityFleet;
+    PlaceShip(1, 14, kRow, "Their scout");
+    classStarShip* starbase = PlaceShip(1, 15, kRow, "Their starbase");
+    starbase->nAbilities |= kShipAbilityStarbase;
+    starbase->pStarbase = std::make_unique<classStarbase>(4);
+    PlacePlanet(0, 0, 16, kRow, "Own world");
+    PlacePlanet(1, 1, 17, kRow, "Their world");
+    PlacePlanet(2, 0, 18, kRow, "Crowded world");
+    PlaceShip(0, 18, kRow, "Orbiting scout");
+    struct Case {
+        int32_t column;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{12, "ship Own scout"}, Case{13, "fleet Own fleet"}, Case{14, "report Their scout"}, Case{15, "prompt 4"},
+          Case{16, "planet Own world"}, Case{17, "prompt 3"}, Case{18, "ship Orbiting scout"}}) {
+        modes.calls.clear();
+        const auto [x, y] = ScreenOfTile(c.column, kRow);
+        ASSERT_TRUE(x > 0 && x < kWidth && y > 0 && y < kHeight) << x << "," << y;
+        mouse->DoubleClick(x, y);
+        EXPECT_EQ(modes.calls, std::vector<std::string>{c.expected}) << c.column;
+    }
+    modes.calls.clear();
+    const auto [x, y] = ScreenOfTile(12, 16);
+    mouse->DoubleClick(x, y);
+    EXPECT_TRUE(modes.calls.empty()) << "nothing on the tile";
+}
+
+TEST_F(MapViewClickTest, TheMouseRestingOnAShipNamesIt) {
+    PlaceShip(0, 15, 16, "Wanderer");
+    const auto [x, y] = ScreenOfTile(15, 16);
+    mouse->MoveTo(x, y);
+    // The window library's frame tick: the mouse has rested for 150 ms.
+    TickWindows(0.15f);
+    ASSERT_TRUE(view->IsHoverShown());
+    EXPECT_EQ(view->HoverText(), "Wanderer");
+}
+
+// The map view of a seeded game with a human player, on the recording device.
+class MapViewMoveOrderTest : public ::testing::Test {
+protected:
+    static constexpr int16_t kWidth = 800, kHeight = 600;
+
+    void TearDown() override { windows.reset(); }
+    void MakeView(classGalaxy& galaxy) {
+        windows.emplace(nullDevice.Get(), kWidth, kHeight);
+        root = windows->root;
+        view = windows->view;
+        view->BuildMapView(&galaxy);
+        ASSERT_TRUE(view->IsMapBuilt());
+    }
+
+    graphicstest::ModelResInstall resources;
+    gfx::Ref<gfx::NullDevice> nullDevice = ::MakeNullDevice(kWidth, kHeight);
+    std::optional<mapviewtest::GameMapViewWindows> windows;
+    MWin* root = nullptr;
+    C3DWindow* view = nullptr;
+};
+
+// The human player's first ship that can move and stands alone on its tile.
+classStarShip* LoneMovableShipOfPlayer(classGalaxy& galaxy, CSectorMapper& mapper) {
+    for (classStarShip* ship = galaxy.GetFirstShip(); ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        if (ship->GetOwner() != g_currentPlayer || ship->IsStarbase() || ship->IsFleet() || !ship->CanMove()) {
+            continue;
+        }
+        std::vector<XRObject*> here;
+        mapper.CollectObjectsAt(ship->GetPosition(), here, -1, 1);
+        if (here.size() == 1) {
+            return ship;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(MapViewMoveOrderTest, ARightClickSendsTheClickedShipThatStandsOnTheTileAfterTheEndTurnsItTakes) {
+    ComputerTestGameSetup setup;
+    setup.seed = 3;
+    setup.civilizations = 2;
+    setup.generatedMajors = true;
+    setup.humanSlot = 0;
+    ComputerTestGame game(setup);
+    ModelServices services = Services();
+    services.mapView = &TheGalaxyMapViewHooks();
+    ScopedModelServices scoped(services);
+    classGalaxy& galaxy = game.Galaxy();
+    ASSERT_NO_FATAL_FAILURE(MakeView(galaxy));
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    ASSERT_EQ(galaxy.turnPhase, 0) << "the human player's phase";
+
+    classStarShip* ship = LoneMovableShipOfPlayer(galaxy, *mapper);
+    ASSERT_NE(ship, nullptr);
+    const int32_t column = ship->GetTileX(), row = ship->GetTileY();
+    // An empty tile in range, farther than the ship goes in one turn.
+    const int32_t reach = ship->nMovesLeft + 2;
+    int32_t targetColumn = -1, targetRow = -1;
+    for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+        const int32_t c = column + dx * reach, r = row + dy * reach;
+        const Vec3 at{static_cast<float>(c * 100 + 50), static_cast<float>(r * 100 + 50), 0.0f};
+        if (mapper->IsPositionInMap(at) && mapper->PickObjectAt(at) == nullptr && ship->IsTileInRange(c, r, false)) {
+            targetColumn = c;
+            targetRow = r;
+            break;
+        }
+    }
+    ASSERT_GE(targetColumn, 0);
+
+    // Far enough out that the ship and its target are both on the screen.
+    ICamera* camera = view->GetCamera();
+    LookAtMapPoint(*camera, static_cast<float>((column + targetColumn) * 50 + 50),
+                   static_cast<float>((row + targetRow) * 50 + 50), 4000.0f);
+    MapViewMouse mouse(root);
+    const auto [shipX, shipY] = ScreenPointOf(*camera, ship->GetPosition().x, ship->GetPosition().y);
+    mouse.LeftClick(shipX, shipY);
+    ASSERT_EQ(galaxy.selectedShip, ship);
+
+    const auto [x, y] =
+        ScreenPointOf(*camera, static_cast<float>(targetColumn * 100 + 50), static_cast<float>(targetRow * 100 + 50));
+    ASSERT_TRUE(x > 0 && x < kWidth && y > 0 && y < kHeight) << x << "," << y;
+    mouse.RightClick(x, y);
+    ASSERT_TRUE(ship->HasOrders()) << "the ship has its move order";
+    EXPECT_EQ(ship->pDestinationCursor->GetTileX(), targetColumn);
+    EXPECT_EQ(ship->pDestinationCursor->GetTileY(), targetRow);
+
+    const auto standsOnTarget = [&] { return ship->GetTileX() == targetColumn && ship->GetTileY() == targetRow; };
+    // The ship sets off at once with the moves it has left this turn, then goes on at each End Turn.
+    for (int32_t frame = 0; frame < 2000 && galaxy.movingShip == ship && ship->nMovesLeft > 0; ++frame) {
+        game.Frame();
+    }
+    EXPECT_NE(ship->GetTileX() * 1000 + ship->GetTileY(), column * 1000 + row) << "it set off this turn";
+    EXPECT_FALSE(standsOnTarget()) << "the target is more than a turn away";
+    // End Turn: the ship goes on with its order at the end of each turn; the turn passes once it
+    // has (a ship arriving with moves to spare waits for the player's next order).
+    int32_t endTurns = 0;
+    for (; endTurns < 4 && !standsOnTarget(); ++endTurns) {
+        const int32_t turn = galaxy.turn;
+        galaxy.RequestNextTurn();
+        for (int32_t frame = 0; frame < 20000 && !standsOnTarget() && (galaxy.turn == turn || galaxy.turnPhase != 0);
+             ++frame) {
+            game.Frame();
+        }
+    }
+    EXPECT_TRUE(standsOnTarget()) << ship->GetTileX() << "," << ship->GetTileY() << " for " << targetColumn << ","
+                                  << targetRow;
+    EXPECT_GE(endTurns, 1);
+}
+
+} // namespace
