@@ -31,6 +31,7 @@
 #include "Window/CustomListBox.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
