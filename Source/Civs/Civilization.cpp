@@ -269,14 +269,14 @@ int32_t classCivilization::GetShipStyleID() const {
 }
 
 void classCivilization::ApplyShipStyleName(std::string& name, int32_t templateKind, int32_t index) const {
-    constexpr int32_t kTemplateSlots = 26;
     if (shipStyle == nullptr) {
         DebugError("No ship style for civilization: %s", displayName.c_str());
         name.clear();
         return;
     }
-    const int32_t slot = templateKind + index;
-    name = slot >= 0 && slot < kTemplateSlots ? shipStyle->GetTemplateName(slot) : std::string();
+    // The model (configuration) name of the style's template: the ship configuration files, and
+    // so whether the civilization may build the design, go by it.
+    shipStyle->GetAIShipTemplateConfig(name, templateKind, index);
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "Planets/PlanetImpDatabase.h"
 #include "Rules/ShipTypes.h"
 #include "Rules/StarbaseModule.h"
+#include "Rules/Tech.h"
 #include "Rules/TechTree.h"
 #include "Ships/StarShip.h"
 
@@ -468,7 +469,10 @@ int32_t classCivilization::CompleteResearchOnTech(int32_t id, bool tellPlayer, b
             PopupHooks().QueueCivilizationPopup(CivilizationPopup::ResearchComplete, id, -1);
         }
         interface.MarkStale(StaleDisplay::ResearchScreen);
-        if (entry->abilities[kAbilityMiniaturization] != 0) {
+        // A technology a ship component needs, or one that shrinks components, changes what the
+        // player can build: the automatic designs are reworked at the next turn's start.
+        const classTech* tech = galaxy->GetTech(id, true);
+        if ((tech != nullptr && tech->UnlocksItems()) || entry->abilities[kAbilityMiniaturization] != 0) {
             interface.MarkStale(StaleDisplay::BuildLists);
             if (galaxy->designShipsForPlayer != 0) {
                 designsPending = 1;

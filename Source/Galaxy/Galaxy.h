@@ -293,6 +293,9 @@ public:
     // ship configuration registry. Configuration files of the player's design folder that belong
     // to no design are reported and kept.
     void RegisterShipConfigurations(const std::string& userDesignFolder, bool modsActive, const std::string& modFolder);
+    // Links every ship and template definition to the design or template of its name and back (a
+    // loaded game's definitions and designs are read apart); a definition without one links none.
+    void LinkDesignComponents();
     // Everything a new ship of the design (or none) for the owner slot takes before the ship object
     // exists: key and name from the ship id, the creation year, the owner's style (or the design
     // owner's for a foreign player or computer design), module style and thumbnail.

@@ -16,6 +16,8 @@
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 
+#include <vector>
+
 namespace {
 
 classShipTypes* FindById(QVLinkedList* head, int32_t id) {
@@ -206,6 +208,7 @@ void classGalaxy::RegisterShipConfigurations(const std::string& userDesignFolder
     for (CComponentDef* definition : definitions) {
         classShipTypes* design = RegisterShipTypeFromConfig(definition->GetName(), true, true);
         design->InitFromDefinition(*definition);
+        LinkDesignToComponent(design, definition);
         if (design->userDefined) {
             userConfigs.AddFiles(FormatText("%s\\*%s*.shipcfg", userDesignFolder, design->name), true, kClaimed);
         }
@@ -221,8 +224,31 @@ void classGalaxy::RegisterShipConfigurations(const std::string& userDesignFolder
     for (CComponentDef* definition : definitions) {
         classShipTypes* shipTemplate = RegisterShipTemplateFromConfig(definition->GetName(), true, true);
         shipTemplate->InitFromDefinition(*definition);
+        LinkDesignToComponent(shipTemplate, definition);
     }
     RegisterShipConfigFolders(modsActive, modFolder.c_str());
+}
+
+void classGalaxy::LinkDesignComponents() {
+    constexpr struct {
+        int32_t componentClass;
+        bool templates;
+    } kLinkedClasses[] = {{kComponentShip, false}, {kComponentShipTemplate, true}};
+    for (const auto& linked : kLinkedClasses) {
+        QVLinkedList* head = linked.templates ? shipTemplates : shipTypes;
+        std::vector<CComponentDef*> definitions;
+        GetComponentsOfClass(linked.componentClass, definitions);
+        for (CComponentDef* definition : definitions) {
+            // The visible design of the name, else a hidden one (the lists then leave it out).
+            const char* name = definition->GetName();
+            classShipTypes* design = FindShipTypeInList(head, name, false, 0, linked.templates);
+            if (design == nullptr) {
+                design = FindShipTypeInList(head, name, true, 0, linked.templates);
+            }
+            definition->linkedDesign = design;
+            LinkDesignToComponent(design, definition);
+        }
+    }
 }
 
 CShipStyle* classGalaxy::FindShipStyle(const char* name) const {

@@ -629,6 +629,14 @@ int32_t classShipTypes::GetOwnerIndex() const {
     return owner ? owner->GetSlot() : -1;
 }
 
+void LinkDesignToComponent(classShipTypes* design, CComponentDef* component) {
+    if (design == nullptr || component == nullptr) {
+        return;
+    }
+    design->designComponent = component;
+    component->linkedDesign = design;
+}
+
 // ------------------------------------------------------------------------------------------------
 // List lookups
 

@@ -141,6 +141,10 @@ private:
     void AddComponentCost(CComponentDef* component);
 };
 
+// Makes the design and its ship or template definition point to each other: the build lists show a
+// definition through its design. Null does nothing.
+void LinkDesignToComponent(classShipTypes* design, CComponentDef* component);
+
 // Lookups over a galaxy list of designs or templates (name compared exactly).
 // Minimum revision 0: the first match, hidden ones only when asked (templates also skip deleted
 // ones then). Above 0: the first match of at least that revision, else the last match.

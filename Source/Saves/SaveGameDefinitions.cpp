@@ -381,6 +381,8 @@ int32_t classGalaxy::LoadDataDefs(const uint8_t* block, uint32_t length, uint32_
     if (!ok) {
         DebugError("Loading Data Defs: the definitions are damaged.");
     }
+    // The image keeps definitions and designs apart; the build lists need them linked again.
+    LinkDesignComponents();
     if (consumed != nullptr) {
         *consumed = in.Position();
     }

@@ -160,6 +160,8 @@ public:
             if (CComponentDef* entry = FindComponentDef(design->name.c_str())) {
                 if (staged->replacedEntry.has_value()) {
                     *entry = *staged->replacedEntry;
+                    // The copy leaves the link; the entry points to its filed design again.
+                    entry->linkedDesign = staged->replacedLink;
                 } else {
                     RemoveComponentDef(entry);
                 }
@@ -178,6 +180,7 @@ private:
         int32_t revision;
         CComponentDef* component;
         std::optional<CComponentDef> replacedEntry;
+        classShipTypes* replacedLink;
         // The filed design of the same id, which filing renames to its revision.
         classShipTypes* replaced;
         std::string replacedName;
@@ -186,9 +189,11 @@ private:
     // Filed as the main thread files it (the component entry of the design's name, then the
     // galaxy's list), with what that changes remembered.
     void Stage(classShipTypes* design) {
-        Staged staged{design, design->designId, design->revision, design->designComponent, std::nullopt, nullptr, {}};
+        Staged staged{design,       design->designId, design->revision, design->designComponent,
+                      std::nullopt, nullptr,          nullptr,          {}};
         if (const CComponentDef* entry = FindComponentDef(design->name.c_str())) {
             staged.replacedEntry = *entry;
+            staged.replacedLink = entry->linkedDesign;
         }
         if (design->designId != -1) {
             staged.replaced = m_galaxy.FindShipTypeById(design->designId, true);

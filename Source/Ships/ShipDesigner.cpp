@@ -496,9 +496,7 @@ CComponentDef* RegisterDesignAsComponent(classShipTypes* design) {
     RegisterComponentDef(entry);
     CComponentDef* stored = FindComponentDef(design->name.c_str());
     design->designComponent = stored;
-    if (stored != nullptr) {
-        stored->linkedDesign = design;
-    }
+    LinkDesignToComponent(design, stored);
     return stored;
 }
 

@@ -166,25 +166,44 @@ void ComputerTestGame::Frame() {
     ++m_frames;
 }
 
+void ComputerTestGame::StepFrame() {
+    const int32_t before = m_galaxy->turnPhase;
+    Frame();
+    // The main thread sleeps until the worker's pass is done instead of spinning through empty
+    // frames (a game plays the same whether the passes run on their threads or inline, so the
+    // skipped frames change nothing).
+    if (m_galaxy->turnPhase == before) {
+        if (m_galaxy->aiDone.load() == 0) {
+            m_galaxy->aiDone.wait(0);
+        } else if (m_galaxy->cultureDone.load() == 0) {
+            m_galaxy->cultureDone.wait(0);
+        }
+    }
+}
+
 bool ComputerTestGame::PlayUntilTurn(int32_t turn, int64_t maxFrames) {
     for (int64_t i = 0; i < maxFrames; ++i) {
         if (m_galaxy->turn >= turn || m_galaxy->IsGameOver()) {
             return true;
         }
-        const int32_t before = m_galaxy->turnPhase;
-        Frame();
-        // While a worker still runs and the frame changed nothing, the main thread sleeps until that
-        // worker's pass is done instead of spinning through empty frames (a game plays the same
-        // whether the passes run on their threads or inline, so the skipped frames change nothing).
-        if (m_galaxy->turnPhase == before) {
-            if (m_galaxy->aiDone.load() == 0) {
-                m_galaxy->aiDone.wait(0);
-            } else if (m_galaxy->cultureDone.load() == 0) {
-                m_galaxy->cultureDone.wait(0);
-            }
-        }
+        StepFrame();
     }
     return false;
+}
+
+bool ComputerTestGame::EndTurn(int64_t maxFrames) {
+    auto playersPhase = [this, &maxFrames] {
+        for (; maxFrames > 0 && m_galaxy->turnPhase != 0 && !m_galaxy->IsGameOver(); --maxFrames) {
+            StepFrame();
+        }
+        return m_galaxy->turnPhase == 0;
+    };
+    if (!playersPhase()) {
+        return false;
+    }
+    const int32_t turn = m_galaxy->turn;
+    m_galaxy->RequestNextTurn();
+    return PlayUntilTurn(turn + 1, maxFrames) && m_galaxy->turn == turn + 1 && playersPhase();
 }
 
 std::string ComputerTestGame::Fingerprint() const {

@@ -102,11 +102,17 @@ public:
     // Frames until the galaxy's turn number reaches the target or the game ends; false when
     // maxFrames pass first.
     bool PlayUntilTurn(int32_t turn, int64_t maxFrames = 10000000);
+    // The human player's End Turn: the next turn is asked for and played until the player's phase
+    // begins again; false when maxFrames pass first.
+    bool EndTurn(int64_t maxFrames = 10000000);
     // A digest of the game's state: civilizations, planets and the random streams.
     std::string Fingerprint() const;
     int64_t GetFrames() const { return m_frames; }
 
 private:
+    // One frame; while a worker still runs and the frame changed nothing, waits for that worker.
+    void StepFrame();
+
     std::string m_root;
     RecordingTurnHooks m_turnHooks;
     std::unique_ptr<TurnTestModelHooks> m_hooks;

@@ -12,6 +12,7 @@
 #include "Rules/RaceConfig.h"
 #include "Rules/RuleLookups.h"
 #include "Rules/ScenarioRules.h"
+#include "Rules/ShipTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -273,3 +274,33 @@ protected:
     FakeRuleLookups lookups;
     std::unique_ptr<classGalaxy> galaxy;
 };
+
+// Every ship and template definition points to the galaxy's design or template of its name, and
+// that design points back to it (the build lists show a definition through its design). Answers
+// how many definitions were checked.
+inline size_t ExpectDesignsLinkedToTheirDefinitions(const classGalaxy& galaxy) {
+    size_t checked = 0;
+    for (int32_t componentClass : {kComponentShip, kComponentShipTemplate}) {
+        const bool templates = componentClass == kComponentShipTemplate;
+        std::vector<CComponentDef*> definitions;
+        GetComponentsOfClass(componentClass, definitions);
+        for (CComponentDef* definition : definitions) {
+            SCOPED_TRACE(definition->GetName());
+            classShipTypes* design = definition->linkedDesign;
+            EXPECT_NE(design, nullptr) << "the definition points to no design";
+            if (design == nullptr) {
+                continue;
+            }
+            EXPECT_EQ(design->GetName(), definition->GetName());
+            EXPECT_EQ(design->designComponent, definition) << "the design does not point back";
+            bool listed = false;
+            for (QVLinkedList* node = templates ? galaxy.shipTemplates : galaxy.shipTypes; node != nullptr;
+                 node = node->GetNext()) {
+                listed = listed || node == design;
+            }
+            EXPECT_TRUE(listed) << "the design is not in the galaxy's list";
+            ++checked;
+        }
+    }
+    return checked;
+}

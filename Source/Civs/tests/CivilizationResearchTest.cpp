@@ -3,7 +3,13 @@
 #include "TestSupport/CivTestSupport.h"
 
 #include "Core/GameTexts.h"
+#include "Core/ModelHooks.h"
 #include "Foundation/StringTable.h"
+#include "Rules/ComponentDef.h"
+#include "Rules/Tech.h"
+
+#include <map>
+#include <string>
 
 namespace {
 
@@ -130,6 +136,46 @@ TEST_F(ResearchTest, CompletingGrantsAbilitiesAndChoosesTheNextResearch) {
     EXPECT_EQ(human->currentResearch, next.id) << "the human player's next research follows on";
     EXPECT_EQ(hooks.CallsNamed("QueueCivilizationPopup").size(), 1u);
     EXPECT_EQ(hooks.CallsNamed("MarkStale").size(), 1u);
+}
+
+TEST_F(ResearchTest, ATechnologyAShipComponentNeedsAsksThePlayersAutomaticDesignsToBeRedone) {
+    CComponentDef launcher;
+    launcher.SetString("Name", "RailLauncher");
+    launcher.SetInt("ComponentClass", 1);
+    launcher.SetString("Tech_Requirement", "Rails");
+    launcher.CacheValues();
+    RegisterComponentDef(launcher);
+    LinkComponentTechRequirements();
+    struct Case {
+        const char* tech;
+        int32_t miniaturization;
+        int32_t designForPlayer; // the game option "DesignShipsForPlayer"
+        bool buildListsStale;
+        int32_t designsPending;
+    } cases[] = {
+        {"Rails", 0, 1, true, 1}, {"Shrinking", 5, 1, true, 1}, {"Poetry", 0, 1, false, 0}, {"Rails", 0, 0, true, 0}};
+    std::map<std::string, classTech*> made;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tech) + " option " + std::to_string(c.designForPlayer));
+        classTech*& tech = made[c.tech];
+        if (tech == nullptr) {
+            tech = &TechCosting(c.tech, 100);
+            tech->abilities[kAbilityMiniaturization] = c.miniaturization;
+            Entry(tech->id).abilities[kAbilityMiniaturization] = c.miniaturization;
+        }
+        human->techProgress[static_cast<size_t>(tech->id)] = 0;
+        human->designsPending = 0;
+        galaxy->designShipsForPlayer = c.designForPlayer;
+        hooks.calls.clear();
+        ASSERT_EQ(human->CompleteResearchOnTech(tech->id, false, false, false), 1);
+        bool stale = false;
+        for (const auto& call : hooks.CallsNamed("MarkStale")) {
+            stale = stale || call.code == static_cast<int32_t>(StaleDisplay::BuildLists);
+        }
+        EXPECT_EQ(stale, c.buildListsStale);
+        EXPECT_EQ(human->designsPending, c.designsPending);
+    }
+    ClearComponentDefs();
 }
 
 TEST_F(ResearchTest, WhichTechnologiesMayBeUsed) {

@@ -1,10 +1,12 @@
 // The ships every major civilization starts with: a computer player's are built from a copy of
 // the shared design in its own ship style, the shared design serving when the style gives the
-// same model.
+// same model; the model a style gives for a role is its template's.
 #include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
+#include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
 #include "Ships/StarShip.h"
+#include "TestSupport/CivTestSupport.h"
 #include "TestSupport/ComputerTestGame.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +61,24 @@ TEST(StartingShips, AComputerPlayersStartingShipsWearItsOwnStyle) {
         }
     }
     EXPECT_EQ(checked, 3 * 4);
-    EXPECT_GT(styled, 0) << "some style differs from the shared designs' models";
+    // The styles name their templates' models, and every shipped style's starting templates have
+    // the shared designs' models: the shared designs serve every civilization.
+    EXPECT_EQ(styled, 0);
+}
+
+TEST_F(CivTest, AStyleGivesTheModelOfItsTemplateForARole) {
+    classCivilization& civ = Civ(0);
+    CShipStyle style;
+    classShipTypes defender;
+    defender.name = "DefenderTemplate1_t";
+    defender.model = "Defender";
+    style.SetTemplate(1, 0, &defender);
+    civ.shipStyle = &style;
+    std::string model = "old";
+    civ.ApplyShipStyleName(model, 1, 0);
+    EXPECT_EQ(model, "Defender") << "the configuration files go by the model, not the template's name";
+    civ.ApplyShipStyleName(model, 2, 0);
+    EXPECT_EQ(model, "") << "a slot without a template";
+    civ.shipStyle = nullptr;
 }
 } // namespace

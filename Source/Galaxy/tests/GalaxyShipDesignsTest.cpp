@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -277,6 +278,45 @@ TEST_F(GalaxyShipDesignsFixture, ThePlayersConfigurationFilesAreNeverDeleted) {
     galaxy->RegisterShipConfigurations(ships, false, "");
     EXPECT_EQ(FindShipTypeInList(galaxy->shipTypes, "Scout", false, 0, false), scout);
     EXPECT_EQ(scout->components.size(), 1u);
+}
+
+TEST_F(GalaxyShipDesignsFixture, EachDesignAndTemplatePointsToItsDefinitionAndBack) {
+    ReadComponents(R"(<XR2Ships><Hull Name="Frame"><Size>10</Size></Hull>
+        <Ship Name="Scout"><Model>Scout</Model><Component>Frame</Component></Ship>
+        <Ship Name="Liner"><Model>Liner</Model></Ship>
+        <ShipTemplate Name="Hull_t"><Model>Hull</Model><Component>Frame</Component></ShipTemplate></XR2Ships>)");
+    galaxy->RegisterShipConfigurations(folder.File("ships"), false, "");
+    EXPECT_EQ(ExpectDesignsLinkedToTheirDefinitions(*galaxy), 3u);
+    CComponentDef* scoutDefinition = FindComponentDef("Scout");
+    ASSERT_NE(scoutDefinition, nullptr);
+    classShipTypes* scout = scoutDefinition->linkedDesign;
+    ASSERT_NE(scout, nullptr);
+    EXPECT_EQ(scout->isTemplate, 0);
+    EXPECT_EQ(FindComponentDef("Hull_t")->linkedDesign->isTemplate, 1);
+
+    // As a load leaves them: definitions and designs read apart, linked by name; a hidden design
+    // only when no visible one has the name, and a definition without a design links none.
+    for (const char* name : {"Scout", "Liner", "Hull_t"}) {
+        FindComponentDef(name)->linkedDesign = nullptr;
+    }
+    scout->hidden = 1;
+    classShipTypes* visible = NewDesign("Scout");
+    galaxy->AddShipType(visible);
+    classShipTypes* liner = FindShipTypeInList(galaxy->shipTypes, "Liner", true, 0, false);
+    ASSERT_NE(liner, nullptr);
+    liner->RemoveFromList(galaxy->shipTypes);
+    std::unique_ptr<classShipTypes> gone(liner);
+    galaxy->LinkDesignComponents();
+    EXPECT_EQ(scoutDefinition->linkedDesign, visible);
+    EXPECT_EQ(visible->designComponent, scoutDefinition);
+    EXPECT_EQ(FindComponentDef("Liner")->linkedDesign, nullptr);
+    EXPECT_EQ(FindComponentDef("Hull_t")->linkedDesign,
+              FindShipTypeInList(galaxy->shipTemplates, "Hull_t", true, 0, true));
+    scout->RemoveFromList(galaxy->shipTypes);
+    std::unique_ptr<classShipTypes> removed(scout);
+    visible->hidden = 1;
+    galaxy->LinkDesignComponents();
+    EXPECT_EQ(scoutDefinition->linkedDesign, visible) << "a hidden design when it is the only one";
 }
 
 TEST_F(GalaxyShipDesignsFixture, TheStyleListFindsAddsAndRemovesByName) {

@@ -9,6 +9,7 @@
 #include "Rules/RulesLoader.h"
 #include "Rules/ShipTypes.h"
 #include "Rules/Tech.h"
+#include "Ships/ShipDesigner.h"
 #include "Turn/TurnPasses.h"
 #include "Turn/TurnEventLog.h"
 
@@ -708,4 +709,28 @@ TEST_F(WaitingDesignTest, AWaitingDesignIsSavedAsFiledWithoutFilingIt) {
 
 TEST_F(WaitingDesignTest, AWaitingRedesignIsSavedAsFiledWithoutRenamingTheFiledOne) {
     SavesAsFiled(true);
+}
+
+TEST_F(WaitingDesignTest, SavingLeavesTheFiledDesignsDefinitionPointingToIt) {
+    MakeGame();
+    classCivilization* civ = galaxy->civs[1];
+    ASSERT_NE(civ, nullptr);
+    auto* filed = new classShipTypes;
+    filed->name = "Waiting Frigate";
+    galaxy->AddShipType(filed);
+    CComponentDef* definition = RegisterDesignAsComponent(filed);
+    ASSERT_NE(definition, nullptr);
+    constexpr size_t kRole = 2;
+    auto* waiting = new classShipTypes;
+    waiting->name = "Waiting Frigate";
+    waiting->designId = filed->designId;
+    civ->currentDesigns[kRole] = waiting;
+    civ->designPendingFlags[kRole] = 1;
+    civ->designsPending = 1;
+    SaveImageOf(*galaxy);
+    EXPECT_EQ(FindComponentDef("Waiting Frigate"), definition);
+    EXPECT_EQ(definition->linkedDesign, filed) << "the definition still shows the filed design";
+    EXPECT_EQ(filed->designComponent, definition);
+    civ->ApplyQueuedDesignUpdates();
+    EXPECT_EQ(definition->linkedDesign, waiting) << "filed, the new design takes the definition";
 }

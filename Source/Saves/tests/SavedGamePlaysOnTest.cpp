@@ -1,6 +1,6 @@
 // A seeded game without a human player, saved as a player turn begins and loaded into a fresh
 // galaxy: the same game, random streams included, as the one that was never saved, then and for
-// the turns that follow.
+// the turns that follow. A new game's designs keep their definitions through a save and a load.
 #include "SaveGameTestSupport.h"
 
 #include "Battles/TurnProcesses.h"
@@ -10,6 +10,7 @@
 #include "Foundation/StringTable.h"
 #include "Ships/StarShip.h"
 #include "TestSupport/ComputerTestGame.h"
+#include "TestSupport/ShipRulesTestSupport.h"
 
 #include <cstdlib>
 #include <algorithm>
@@ -341,4 +342,19 @@ TEST(SavedGamePlaysOnLong, TheLongGameSavedAtTurns150And299PlaysOn) {
         GTEST_SKIP() << "run through the long_game label";
     }
     ExpectSavedGamesPlayOn(GeneratedSetup(3, 3, 8), {150, 299}, 3);
+}
+
+TEST(SavedGamePlaysOn, ANewGamesDesignsStayLinkedToTheirDefinitionsThroughASaveAndALoad) {
+    ComputerTestGameSetup setup;
+    setup.generatedMajors = true;
+    setup.humanSlot = 0;
+    setup.civilizations = 3;
+    setup.seed = 11;
+    ComputerTestGame game(setup);
+    classGalaxy& galaxy = game.Galaxy();
+    const size_t linked = ExpectDesignsLinkedToTheirDefinitions(galaxy);
+    EXPECT_GT(linked, 20u) << "the standard designs and templates";
+    const std::vector<uint8_t> image = SaveImageOf(galaxy);
+    ASSERT_EQ(galaxy.LoadGameImage(image.data(), static_cast<uint32_t>(image.size()), false), 1);
+    EXPECT_EQ(ExpectDesignsLinkedToTheirDefinitions(galaxy), linked);
 }

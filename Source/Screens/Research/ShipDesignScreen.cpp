@@ -85,8 +85,8 @@ std::unique_ptr<classShipTypes> CopyDesignForEditing(const classShipTypes& from,
     return copy;
 }
 
-// The design a ship or template component stands for: its link, else (a loaded game links none)
-// the galaxy's design or template of its name.
+// The design a ship or template component stands for: its link, else (a definition entered
+// without its design) the galaxy's design or template of its name.
 classShipTypes* DesignOfComponent(const CComponentDef& component) {
     if (component.linkedDesign != nullptr) {
         return component.linkedDesign;
@@ -1249,8 +1249,8 @@ CComponentDef* RegisterEditedDesign(classShipTypes* design, int32_t componentCla
     RegisterComponentDef(entry);
     CComponentDef* stored = FindComponentDef(design->name.c_str());
     design->designComponent = stored;
+    LinkDesignToComponent(design, stored);
     if (stored != nullptr) {
-        stored->linkedDesign = design;
         ShipDesignEntryCache().Remove(stored);
     }
     return stored;

@@ -1,14 +1,19 @@
-// The shipyard and the component entries over a seeded game: the entries' texts, a user design
-// opened in the shipyard under the player's filter, obsoleted and deleted through the buttons.
+// The shipyard and the component entries over a seeded game: the entries' texts, the standard
+// designs and templates under the tabs and filters a player clicks, a user design opened in the
+// shipyard under the player's filter, obsoleted and deleted through the buttons.
+#include "PlayerInput.h"
 #include "ResearchTestSupport.h"
 
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Research/ComponentEntryWnd.h"
 #include "Screens/Research/ShipComponentLists.h"
 #include "Screens/Research/ShipYardWnd.h"
+#include "Shell/GameFlowCommands.h"
+#include "Shell/PopupManager.h"
 #include "Ships/ShipDesigner.h"
 #include "Ships/StarShip.h"
 
@@ -16,7 +21,11 @@
 #include "Window/CustomListBox.h"
 #include "Window/ListBoxWin.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +44,7 @@ protected:
             yard.reset();
         }
         ClearShipDesignEntryCache();
+        SetGameModeInfo(nullptr);
         ResearchScreenTest::TearDown();
     }
     std::string DesignFile(const classShipTypes& design) const {
@@ -43,9 +53,21 @@ protected:
     void Click(const char* control) {
         yard->OnEvent(nullptr, EventCode(wevent::ButtonClicked, yard->Id(control)), 0, 0);
     }
+    // A control of the shipyard clicked with the mouse.
+    void ClickYardControl(const char* control) { PlayerClick(yard->GetField(yard->Id(control))); }
+    // The names of the designs the parts list shows now.
+    std::vector<std::string> ShownParts() const {
+        std::vector<std::string> names;
+        for (CCustomListBoxEntry* entry : yard->GetPartsList()->ShownEntries()) {
+            auto* row = dynamic_cast<CComponentEntryWnd*>(entry);
+            names.push_back(row != nullptr && row->GetDesign() != nullptr ? row->GetDesign()->GetName() : "?");
+        }
+        return names;
+    }
 
     classGalaxy* galaxy = nullptr;
     std::unique_ptr<CShipYardWnd> yard;
+    CGameModeInfo mode;
 };
 
 TEST_F(ShipYardWndTest, ComponentEntriesComposeTheirTexts) {
@@ -83,6 +105,54 @@ TEST_F(ShipYardWndTest, ComponentEntriesComposeTheirTexts) {
                                                      static_cast<char>(149), GameString("SDesignEntryWnd", "Cost")));
     EXPECT_EQ(std::string(bare->GetThumbnailPath()), "./Gfx/Thumbnails/S0_NoImage.png") << "no Thumbnail, no Model";
     bare->Release();
+}
+
+TEST_F(ShipYardWndTest, ANewGameListsTheStandardDesignsAndTemplatesUnderTheirTabs) {
+    // Play begins as a new game's does: the game's own designs and templates become the player's.
+    Shell().popups = std::make_unique<PopupManager>();
+    mode.SetModeWithoutData(kGameModeNormal);
+    SetGameModeInfo(&mode);
+    UIBeginGame();
+    yard->SetCivilization(0);
+    yard->Show();
+    ASSERT_NO_FATAL_FAILURE(ClickYardControl("ShipYard_Tab_Ships"));
+    EXPECT_EQ(yard->GetKind(), 0);
+    struct FilterCase {
+        const char* button;
+        bool standard; // the standard designs are listed
+    };
+    const FilterCase kShipFilters[] = {{"SDesign_Button_Filter_1", true},   // all designs
+                                       {"SDesign_Button_Filter_2", true},   // built-in designs
+                                       {"SDesign_Button_Filter_3", false}}; // the player's own
+    for (const FilterCase& filter : kShipFilters) {
+        SCOPED_TRACE(filter.button);
+        ASSERT_NO_FATAL_FAILURE(ClickYardControl(filter.button));
+        const std::vector<std::string> shown = ShownParts();
+        for (const char* name : {"ColonyShip", "Constructor", "Scout", "SpaceMiner", "SurveyShip"}) {
+            EXPECT_EQ(std::find(shown.begin(), shown.end(), name) != shown.end(), filter.standard) << name;
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(ClickYardControl("SDesign_Button_Filter_1"));
+    ASSERT_NE(yard->GetShownDesign(), nullptr) << "the first design is shown";
+    EXPECT_GT(yard->GetStatsList()->GetItemCount(), 0);
+
+    // The templates a player starts new designs from.
+    ASSERT_NO_FATAL_FAILURE(ClickYardControl("ShipYard_Tab_Templates"));
+    EXPECT_EQ(yard->GetKind(), 1);
+    ASSERT_NO_FATAL_FAILURE(ClickYardControl("SDesign_Button_Filter_1"));
+    const std::vector<std::string> templates = ShownParts();
+    EXPECT_NE(std::find(templates.begin(), templates.end(), "ColonyShipTemplate1_t"), templates.end());
+    EXPECT_NE(std::find(templates.begin(), templates.end(), "FighterTemplate1_t"), templates.end());
+    for (CCustomListBoxEntry* entry : yard->GetPartsList()->ShownEntries()) {
+        auto* row = dynamic_cast<CComponentEntryWnd*>(entry);
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(row->GetDesign(), nullptr);
+        EXPECT_EQ(row->GetDesign()->isTemplate, 1) << row->GetDesign()->GetName();
+    }
+    ASSERT_NE(yard->GetShownDesign(), nullptr);
+    EXPECT_EQ(yard->GetShownDesign()->isTemplate, 1);
+    ExpectCleanLog();
+    WriteShot(*yard, "ShipYardWndTemplates.png");
 }
 
 TEST_F(ShipYardWndTest, AUserDesignOpensUnderTheOwnFilterAndIsObsoletedThenDeleted) {
