@@ -43,6 +43,8 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
+#include "MapView/GameScreen.h"
+#include "Window/TextureCache.h"
 #include "Ships/StarShip.h"
 
 #include <pugixml.hpp>
@@ -127,6 +129,51 @@ void RunEmpireGameBegunHandler() {
 void ShellInterfaceHooks::RefreshEmpireGraphs() {
     if (g_empireGraphsHandler != nullptr) {
         g_empireGraphsHandler();
+    }
+}
+
+void ShellInterfaceHooks::RefreshAgentButton() {
+    if (CGameScreen* screen = GetGameScreen()) {
+        screen->UpdateAgentButton();
+    }
+}
+
+void ShellInterfaceHooks::RefreshResearchDisplay() {
+    if (CGameScreen* screen = GetGameScreen()) {
+        screen->UpdateResearchStatus();
+    }
+    if (g_researchStaleHandler != nullptr) {
+        g_researchStaleHandler();
+    }
+}
+
+void ShellInterfaceHooks::DropComponentDefCaches() {
+    ForgetShipDesignEntries();
+}
+
+std::string ShellInterfaceHooks::FindResourceFile(const std::string& name) {
+    // Without a resource manager the name answers for itself.
+    const char* path = ResourceManagerFindFile(name.c_str());
+    return path != nullptr ? std::string(path) : std::string();
+}
+
+void ShellInterfaceHooks::DropCachedShipConfig(const std::string& fileName) {
+    ForgetShipConfigFile(fileName);
+}
+
+void ShellInterfaceHooks::ReleaseCachedTexture(const std::string& fileName) {
+    if (!fileName.empty()) {
+        ::ReleaseCachedTexture(fileName.c_str());
+    }
+}
+
+bool ShellInterfaceHooks::NoticesOn() {
+    return IsGameWindowsCreated();
+}
+
+void ShellInterfaceHooks::ChooseMusic() {
+    if (classGalaxy* galaxy = GetGalaxy()) {
+        galaxy->ChooseMusic(false, false);
     }
 }
 
@@ -232,6 +279,27 @@ void ShellGameFlowHooks::AutoSave() {
 }
 void ShellGameFlowHooks::AutoSaveInFolder(const std::string& folder) {
     ShellSaves().AutoSaveInFolder(folder);
+}
+void ShellGameFlowHooks::SaveStoryEvents(const std::string& name) {
+    ShellSaves().SaveStoryEvents(name);
+}
+void ShellGameFlowHooks::LoadStoryEvents(const std::string& name) {
+    ShellSaves().LoadStoryEvents(name);
+}
+void ShellGameFlowHooks::UpdateSoundFades() {
+    if (SoundManager* sound = Shell().sound.get()) {
+        sound->UpdateFades();
+    }
+}
+void ShellGameFlowHooks::SetEventMusicMode(int32_t mode) {
+    if (SoundManager* sound = Shell().sound.get()) {
+        sound->SetEventMusicMode(mode != 0);
+    }
+}
+void ShellGameFlowHooks::FadeOutMusic() {
+    if (SoundManager* sound = Shell().sound.get()) {
+        sound->FadeOutMusic(true);
+    }
 }
 
 int32_t ShellGameFolders::GetGameMode() {

@@ -48,6 +48,14 @@ public:
     void SaveGameInFolder(const std::string& folder, const std::string& name) override;
     void AutoSave() override;
     void AutoSaveInFolder(const std::string& folder) override;
+    // A save's story events beside it, and read back with it.
+    void SaveStoryEvents(const std::string& name) override;
+    void LoadStoryEvents(const std::string& name) override;
+    // The program's sound manager: the fades of each loading frame, the event music's end, the
+    // music's fade before a load.
+    void UpdateSoundFades() override;
+    void SetEventMusicMode(int32_t mode) override;
+    void FadeOutMusic() override;
 
 private:
     NewGameSetup m_setup;
@@ -113,6 +121,19 @@ public:
     // The turn's news and information icons, through the handler the main screen's windows set.
     void BuildTurnReports() override;
     void RefreshEmpireGraphs() override;
+    // The main screen's agent button and research status; the research screen reloads.
+    void RefreshAgentButton() override;
+    void RefreshResearchDisplay() override;
+    // The ship design screens forget their component entries (the definitions changed).
+    void DropComponentDefCaches() override;
+    // The graphics' resource manager's registered path of the name.
+    std::string FindResourceFile(const std::string& name) override;
+    void DropCachedShipConfig(const std::string& fileName) override;
+    void ReleaseCachedTexture(const std::string& fileName) override;
+    // On once the game's windows exist: the music and the notices of research follow the game.
+    bool NoticesOn() override;
+    // The galaxy picks its music on the main thread (the worker queue brings a worker's request here).
+    void ChooseMusic() override;
 };
 
 // What a stale research screen does (the research screens' library sets it; none: nothing).

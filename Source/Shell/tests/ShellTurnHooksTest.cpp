@@ -1,0 +1,162 @@
+// What the turn asks of the running program through the shell's turn hooks: the autosave every
+// configured number of turns, the waits on the popup queue and the fleet-combat window, the
+// start-of-turn purge of the queue, its clearing at a game's end and the ending movie.
+#include "PopupTestSupport.h"
+
+#include "Battles/TurnProcesses.h"
+#include "Core/TurnHooks.h"
+#include "Foundation/IniSettings.h"
+#include "Core/GameTexts.h"
+#include "Foundation/StringTable.h"
+#include "Galaxy/GameModeInfo.h"
+#include "Shell/FrontEndLink.h"
+#include "Ships/StarShip.h"
+#include "TestSupport/SmallGalaxy.h"
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+namespace {
+
+// The front end's loading screen as far as the save process asks after it: shown, then closed.
+class TurnTestLoadingScreen : public IFrontEndScreens {
+public:
+    bool IsLoadingScreenIdle() override { return !shown; }
+    void ShowLoadingScreen() override { shown = true; }
+    void CloseLoadingScreen() override { shown = false; }
+    bool shown = false;
+};
+
+class ShellAutosaveTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ResetGameProcessManager();
+        InstallFrontEndScreens(&loading);
+        GameStrings().SetString("SaveGame", "AutoSave", "AutoSave");
+        GameStrings().SetString("SaveGame", "PreviousAutoSave", "PreviousAutoSave");
+        ASSERT_NO_FATAL_FAILURE(MakeSmallGalaxy(galaxy));
+        PlaceCivilization(*galaxy, 0, "Terrans");
+        mode.SetModeWithoutData(kGameModeNormal);
+        mode.SetInGame(true);
+        SetGameModeInfo(&mode);
+        g_firstTurnPending = 0;
+    }
+    void TearDown() override {
+        ResetGameProcessManager();
+        SetGameModeInfo(nullptr);
+        DestroySmallGalaxy(galaxy);
+        InstallFrontEndScreens(nullptr);
+        ShellTest::TearDown();
+    }
+    // The saves in the user's folder, by file name.
+    std::set<std::string> Saves() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(UserFolder())) {
+            if (entry.path().extension() == ".sav") {
+                names.insert(entry.path().filename().string());
+            }
+        }
+        return names;
+    }
+    // The human player's turn begins, and the frames after it run the processes it queued.
+    void PlayerTurn() {
+        galaxy->SetTurnPhase(0);
+        for (int32_t frame = 0; frame < 6; ++frame) {
+            GameProcessManager().UpdateProcesses(16);
+        }
+    }
+
+    TurnTestLoadingScreen loading;
+    std::unique_ptr<classGalaxy> galaxy;
+    CGameModeInfo mode;
+};
+
+TEST_F(ShellAutosaveTest, TheGameIsSavedEveryConfiguredNumberOfTurns) {
+    GameFolders().Preferences().SetInt("GameOptions", "AutoSave", 1);
+    GameFolders().Preferences().SetInt("GameOptions", "KeepPreviousAutoSave", 1);
+    galaxy->SetAutosaveInterval(3);
+    for (int32_t turn = 1; turn <= 2; ++turn) {
+        PlayerTurn();
+        EXPECT_TRUE(Saves().empty()) << "turn " << turn;
+    }
+    PlayerTurn();
+    EXPECT_EQ(Saves(), (std::set<std::string>{"AutoSave.sav"})) << "the third turn saves";
+    EXPECT_FALSE(loading.shown) << "the saving screen closes after the save";
+    std::filesystem::remove(std::filesystem::path(UserFolder()) / "AutoSave.sav");
+    for (int32_t turn = 4; turn <= 5; ++turn) {
+        PlayerTurn();
+        EXPECT_TRUE(Saves().empty()) << "turn " << turn << ": the next autosave is three turns after the last";
+    }
+    PlayerTurn();
+    EXPECT_EQ(Saves(), (std::set<std::string>{"AutoSave.sav"})) << "the sixth turn saves again";
+    PlayerTurn();
+    PlayerTurn();
+    PlayerTurn();
+    // The one before is kept whole beside the new one.
+    EXPECT_EQ(Saves(), (std::set<std::string>{"AutoSave.sav", "PreviousAutoSave.sav"}));
+}
+
+TEST_F(ShellAutosaveTest, NoAutosaveWhenTheOptionIsOff) {
+    GameFolders().Preferences().SetInt("GameOptions", "AutoSave", 0);
+    galaxy->SetAutosaveInterval(1);
+    PlayerTurn();
+    PlayerTurn();
+    EXPECT_TRUE(Saves().empty());
+}
+
+using ShellTurnPopupTest = PopupTest;
+
+TEST_F(ShellTurnPopupTest, TheTurnWaitsWhileAPopupOrTheFleetCombatWindowShows) {
+    ShowCountingScreen* alert = MakeScreen("CAlertWnd");
+    ShowCountingScreen* combat = MakeScreen("CFleetCombatWnd");
+    ITurnHooks& turn = TurnHooks();
+    EXPECT_FALSE(turn.IsPopupShowing());
+    Popups().Add(kPopupAlert, PopupRequest{});
+    EXPECT_FALSE(turn.IsPopupShowing()) << "queued, not shown yet";
+    Popups().Update();
+    EXPECT_TRUE(turn.IsPopupShowing());
+    alert->Hide(1);
+    EXPECT_FALSE(turn.IsPopupShowing());
+
+    EXPECT_FALSE(turn.IsFleetCombatWindowVisible());
+    combat->Show();
+    EXPECT_TRUE(turn.IsFleetCombatWindowVisible());
+    combat->Hide(1);
+    EXPECT_FALSE(turn.IsFleetCombatWindowVisible());
+}
+
+TEST_F(ShellTurnPopupTest, TheTurnPurgesAndClearsTheQueueAndQueuesTheEndingMovie) {
+    ShowCountingScreen* alert = MakeScreen("CAlertWnd");
+    ITurnHooks& turn = TurnHooks();
+    classStarShip gone, alive;
+    PopupRequest first;
+    first.Ship = &alive;
+    Popups().Add(kPopupAlert, first);
+    Popups().Update();
+    ASSERT_TRUE(Popups().IsShowing());
+    PopupRequest battle;
+    battle.Ship = &gone;
+    PopupRequest other;
+    other.Ship = &alive;
+    Popups().Add(kPopupFleetCombat, battle);
+    Popups().Add(kPopupFleetReport, other);
+    gone.SetDestroyed(1);
+    // The start of the player's turn drops what names a destroyed ship.
+    turn.BeginTurnPopupUpdate();
+    EXPECT_EQ(Kinds(), (std::vector<int32_t>{kPopupAlert, kPopupFleetReport}));
+    // The end of a game empties the queue and leaves the shown window to the player.
+    turn.ClearPopupQueue();
+    EXPECT_EQ(Popups().Count(), 0u);
+    EXPECT_EQ(alert->IsHiddenInTree(), 0);
+    turn.QueueMoviePopup("Movies\\Ending_Victory.bik");
+    ASSERT_EQ(Kinds(), (std::vector<int32_t>{kPopupMovie}));
+    ASSERT_NE(Popups().RequestAt(0).Message, nullptr);
+    EXPECT_STREQ(Popups().RequestAt(0).Message->GetPicture(), "Movies\\Ending_Victory.bik");
+    gone.SetDestroyed(0);
+    Popups().Clear(0);
+}
+
+} // namespace
