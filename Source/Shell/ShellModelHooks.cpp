@@ -252,7 +252,6 @@ CSaveGameManager& ShellSaves() {
     return *shell.saveGames;
 }
 
-
 // A loaded game's interface begins as a new game's does. The reset of the interface is not run here:
 // the load process calls this from its own update, and the reset deletes every process.
 void ShellGameFlowHooks::LoadGame(const std::string& name) {

@@ -97,8 +97,7 @@ std::set<std::string> VirtualOperations(const std::string& header, const std::st
             --nameStart;
         }
         if (paren == std::string::npos || nameStart == nameEnd || nameStart <= v + 7) {
-            ADD_FAILURE() << "a virtual declaration of " << className << " could not be read: "
-                          << body.substr(v, 80);
+            ADD_FAILURE() << "a virtual declaration of " << className << " could not be read: " << body.substr(v, 80);
             continue;
         }
         if (body[nameStart - 1] != '~') {

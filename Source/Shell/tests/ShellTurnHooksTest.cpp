@@ -8,6 +8,8 @@
 #include "Foundation/IniSettings.h"
 #include "Core/GameTexts.h"
 #include "Foundation/StringTable.h"
+#include "Civs/GalaxyMusic.h"
+#include "Foundation/SoundManager.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Shell/FrontEndLink.h"
 #include "Ships/StarShip.h"
@@ -105,6 +107,42 @@ TEST_F(ShellAutosaveTest, NoAutosaveWhenTheOptionIsOff) {
     PlayerTurn();
     PlayerTurn();
     EXPECT_TRUE(Saves().empty());
+}
+
+// The music follows war and peace with the player once the game's windows exist: a computer-only
+// game without them takes no notices.
+TEST_F(ShellAutosaveTest, AWarWithThePlayerChangesTheMusicOnceTheGameIsShown) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Shell().sound = std::make_unique<SoundManager>();
+    ASSERT_EQ(Shell().sound->Startup(), 1);
+    Shell().sound->GetAudio().PauseOutput(true);
+    RemoveShellServices();
+    InstallShellServices();
+    ResetMusicSelection();
+    classCivilization& human = *galaxy->civs[0];
+    classCivilization& other = PlaceCivilization(*galaxy, 1, "Orrin");
+    human.militaryMight = 100;
+    struct Step {
+        bool windows;
+        int32_t enemiesMight;
+        int32_t relation;
+        int32_t mood;
+    };
+    // War, then war again once the game shows, then peace.
+    const Step steps[] = {
+        {false, 200, 0, kMusicMoodPeace}, {true, 200, 0, kMusicMoodWar}, {true, 0, 5, kMusicMoodPeace}};
+    for (const Step& step : steps) {
+        Shell().gameWindowsCreated = step.windows ? 1 : 0;
+        EXPECT_EQ(InterfaceHooks().NoticesOn(), step.windows);
+        human.enemiesMight = step.enemiesMight;
+        human.SetRelation(other.slotIndex, step.relation);
+        EXPECT_EQ(GetMusicMood(), step.mood) << "windows " << step.windows << " relation " << step.relation;
+    }
+    ResetMusicSelection();
+    RemoveShellServices();
+    Shell().sound->Shutdown();
+    Shell().sound.reset();
+    InstallShellServices();
 }
 
 using ShellTurnPopupTest = PopupTest;
