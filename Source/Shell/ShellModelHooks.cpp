@@ -46,6 +46,7 @@
 #include "MapView/GameScreen.h"
 #include "Window/TextureCache.h"
 #include "Ships/StarShip.h"
+#include "Turn/StoryGenerator.h"
 
 #include <pugixml.hpp>
 #include <algorithm>
@@ -177,6 +178,28 @@ void ShellInterfaceHooks::ChooseMusic() {
     }
 }
 
+void ShellInterfaceHooks::RedrawPlanetsOfClass(int32_t planetClass) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return;
+    }
+    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+        classPlanet* planet = galaxy->GetPlanet(id);
+        if (planet != nullptr && planet->GetType() == planetClass) {
+            MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, planet);
+        }
+    }
+    PlanetScreens().RefreshVisiblePlanetScreens();
+}
+
+void ShellInterfaceHooks::RefreshPlanetLists() {
+    PlanetScreens().UpdatePlanetInList(nullptr, true);
+}
+
+void ShellInterfaceHooks::ReportMissingTech(const std::string& baseName, const std::string& techName) {
+    ShowMiningBaseModuleTechMissing(baseName, techName);
+}
+
 void SetResearchStaleHandler(void (*handler)()) {
     g_researchStaleHandler = handler;
 }
@@ -284,6 +307,9 @@ void ShellGameFlowHooks::SaveStoryEvents(const std::string& name) {
 }
 void ShellGameFlowHooks::LoadStoryEvents(const std::string& name) {
     ShellSaves().LoadStoryEvents(name);
+}
+void ShellGameFlowHooks::WriteStoryLog(const std::string& name) {
+    ::WriteStoryLog(name);
 }
 void ShellGameFlowHooks::UpdateSoundFades() {
     if (SoundManager* sound = Shell().sound.get()) {
@@ -495,6 +521,19 @@ void ShellPopupHooks::PromptCannotFindAnomalies(classStarShip* ship) {
 }
 void ShellPopupHooks::PromptCannotFindAsteroidFields(classStarShip* ship) {
     ShowCannotFindAsteroidFields(ship);
+}
+
+bool ShellPopupHooks::IsGameInterfaceStarting() {
+    const CGameModeInfo* mode = GetGameModeInfo();
+    return mode == nullptr || mode->IsPaused();
+}
+
+void ShellPopupHooks::ReportCannotAffordStarbase(classStarShip* ship) {
+    ShowInsufficientFundsForStarbase(ship);
+}
+
+void ShellPopupHooks::PromptMissingTechForImprovement(const std::string& fieldName, const std::string& techName) {
+    ShowMiningBaseModuleTechMissing(fieldName, techName);
 }
 
 bool ShellPopupHooks::PromptCannotAttackAlly(classStarShip* ship, XRObject* target) {

@@ -51,6 +51,7 @@ public:
     // A save's story events beside it, and read back with it.
     void SaveStoryEvents(const std::string& name) override;
     void LoadStoryEvents(const std::string& name) override;
+    void WriteStoryLog(const std::string& name) override;
     // The program's sound manager: the fades of each loading frame, the event music's end, the
     // music's fade before a load.
     void UpdateSoundFades() override;
@@ -134,6 +135,13 @@ public:
     bool NoticesOn() override;
     // The galaxy picks its music on the main thread (the worker queue brings a worker's request here).
     void ChooseMusic() override;
+    // The map redraws every planet of the type (its information changed) and the planet screens
+    // shown refresh.
+    void RedrawPlanetsOfClass(int32_t planetClass) override;
+    // The planet-and-ship list builds its whole list again.
+    void RefreshPlanetLists() override;
+    // The module message: the upgrade waits for the technology.
+    void ReportMissingTech(const std::string& baseName, const std::string& techName) override;
 };
 
 // What a stale research screen does (the research screens' library sets it; none: nothing).
@@ -192,6 +200,10 @@ public:
     bool StartFleetBattle(classStarShip* attacker, classStarShip* target, XRObject* object, int32_t result) override;
     bool StartMiningBaseBattle(classStarShip* ship, XRObject* base) override;
     bool StartTerrorStarAttack(classStarShip* ship, classStar* star) override;
+    // Until the game's screen opens (the game-mode record's pause) animated moves wait.
+    bool IsGameInterfaceStarting() override;
+    void ReportCannotAffordStarbase(classStarShip* ship) override;
+    void PromptMissingTechForImprovement(const std::string& fieldName, const std::string& techName) override;
 };
 
 // The battle processes' second halves (the shell's begin and instant battle commands) over the galaxy

@@ -197,4 +197,30 @@ TEST_F(ShellTurnPopupTest, TheTurnPurgesAndClearsTheQueueAndQueuesTheEndingMovie
     Popups().Clear(0);
 }
 
+// A starbase or mining base module that needs a technology tells the player which one.
+TEST_F(ShellTurnPopupTest, AModuleWithoutItsTechnologyNamesTheTechnology) {
+    GameStrings().SetString("Dialog", "DoNotMeetTechReqAsteroidFieldMiningBaseModule",
+                            "We cannot improve %s yet. We first need %s.");
+    InterfaceHooks().ReportMissingTech("Sensor Array", "Subspace Optics");
+    PopupHooks().PromptMissingTechForImprovement("Ceres Belt", "Deep Mining");
+    ASSERT_EQ(Kinds(), (std::vector<int32_t>{kPopupMessageBox, kPopupMessageBox}));
+    EXPECT_STREQ(Popups().RequestAt(0).Message->text.c_str(),
+                 "We cannot improve Sensor Array yet. We first need Subspace Optics.");
+    EXPECT_STREQ(Popups().RequestAt(1).Message->text.c_str(),
+                 "We cannot improve Ceres Belt yet. We first need Deep Mining.");
+    Popups().Clear(0);
+}
+
+// Animated moves wait until the game's screen has opened.
+TEST_F(ShellTurnPopupTest, ShipsWaitForTheGameScreenToOpen) {
+    EXPECT_TRUE(PopupHooks().IsGameInterfaceStarting()) << "no game yet";
+    CGameModeInfo mode;
+    SetGameModeInfo(&mode);
+    mode.SetPaused(true);
+    EXPECT_TRUE(PopupHooks().IsGameInterfaceStarting()) << "a new game being set up";
+    mode.SetPaused(false);
+    EXPECT_FALSE(PopupHooks().IsGameInterfaceStarting());
+    SetGameModeInfo(nullptr);
+}
+
 } // namespace
