@@ -31,7 +31,7 @@ public:
     bool shown = false;
 };
 
-class ShellAutosaveTest : public ShellTest {
+class ShellGameHooksTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
@@ -76,7 +76,7 @@ protected:
     CGameModeInfo mode;
 };
 
-TEST_F(ShellAutosaveTest, TheGameIsSavedEveryConfiguredNumberOfTurns) {
+TEST_F(ShellGameHooksTest, TheGameIsSavedEveryConfiguredNumberOfTurns) {
     GameFolders().Preferences().SetInt("GameOptions", "AutoSave", 1);
     GameFolders().Preferences().SetInt("GameOptions", "KeepPreviousAutoSave", 1);
     galaxy->SetAutosaveInterval(3);
@@ -101,7 +101,7 @@ TEST_F(ShellAutosaveTest, TheGameIsSavedEveryConfiguredNumberOfTurns) {
     EXPECT_EQ(Saves(), (std::set<std::string>{"AutoSave.sav", "PreviousAutoSave.sav"}));
 }
 
-TEST_F(ShellAutosaveTest, NoAutosaveWhenTheOptionIsOff) {
+TEST_F(ShellGameHooksTest, NoAutosaveWhenTheOptionIsOff) {
     GameFolders().Preferences().SetInt("GameOptions", "AutoSave", 0);
     galaxy->SetAutosaveInterval(1);
     PlayerTurn();
@@ -111,7 +111,7 @@ TEST_F(ShellAutosaveTest, NoAutosaveWhenTheOptionIsOff) {
 
 // The music follows war and peace with the player once the game's windows exist: a computer-only
 // game without them takes no notices.
-TEST_F(ShellAutosaveTest, AWarWithThePlayerChangesTheMusicOnceTheGameIsShown) {
+TEST_F(ShellGameHooksTest, AWarWithThePlayerChangesTheMusicOnceTheGameIsShown) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     Shell().sound = std::make_unique<SoundManager>();
     ASSERT_EQ(Shell().sound->Startup(), 1);
@@ -143,6 +143,23 @@ TEST_F(ShellAutosaveTest, AWarWithThePlayerChangesTheMusicOnceTheGameIsShown) {
     Shell().sound->Shutdown();
     Shell().sound.reset();
     InstallShellServices();
+}
+
+// A constructor whose owner cannot pay for another starbase says so over its own picture.
+TEST_F(ShellGameHooksTest, AnUnaffordableStarbaseIsReportedWithTheShipsPicture) {
+    Shell().popups = std::make_unique<PopupManager>();
+    GameStrings().SetString("ErrorMessages", "InsufficientFundsQV", "Logistics %d, %d starbases, an extra %d credits.");
+    classStarShip constructor;
+    constructor.SetOwner(0);
+    constructor.SetThumbnailPath("Gfx\\Ships\\Constructor.png");
+    PopupHooks().ReportCannotAffordStarbase(&constructor);
+    ASSERT_EQ(Shell().popups->Count(), 1u);
+    const CMessageData* message = Shell().popups->RequestAt(0).Message;
+    ASSERT_NE(message, nullptr);
+    EXPECT_STREQ(message->GetPicture(), "Gfx\\Ships\\Constructor.png");
+    EXPECT_EQ(message->text, "Logistics 0, 0 starbases, an extra 0 credits.");
+    Shell().popups->Clear(0);
+    Shell().popups.reset();
 }
 
 using ShellTurnPopupTest = PopupTest;
