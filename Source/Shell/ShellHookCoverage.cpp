@@ -266,8 +266,7 @@ const std::vector<HookOperation>& ShellHookOperations() {
         ANSWERED(HOOKS_GAME_FLOW, AutoSaveInFolder),
         ANSWERED(HOOKS_GAME_FLOW, SaveStoryEvents),
         ANSWERED(HOOKS_GAME_FLOW, WriteStoryLog),
-        NOT_YET_ANSWERED(HOOKS_GAME_FLOW, AdoptLoadedCampaign,
-                         "a loaded campaign game does not become the running campaign"),
+        ANSWERED(HOOKS_GAME_FLOW, AdoptLoadedCampaign),
         // IBattleHooks, answered by ShellBattleHooks
         ANSWERED(HOOKS_BATTLES, GetMapCameraTarget),
         ANSWERED(HOOKS_BATTLES, ScrollMapToPoint),

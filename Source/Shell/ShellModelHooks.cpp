@@ -311,6 +311,14 @@ void ShellGameFlowHooks::LoadStoryEvents(const std::string& name) {
 void ShellGameFlowHooks::WriteStoryLog(const std::string& name) {
     ::WriteStoryLog(name);
 }
+void ShellGameFlowHooks::AdoptLoadedCampaign() {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || galaxy->campaign == nullptr) {
+        return;
+    }
+    galaxy->campaign->SaveProgress();
+    FrontEndScreens().ActivateCampaign(galaxy->campaign);
+}
 void ShellGameFlowHooks::UpdateSoundFades() {
     if (SoundManager* sound = Shell().sound.get()) {
         sound->UpdateFades();

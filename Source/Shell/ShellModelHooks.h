@@ -52,6 +52,8 @@ public:
     void SaveStoryEvents(const std::string& name) override;
     void LoadStoryEvents(const std::string& name) override;
     void WriteStoryLog(const std::string& name) override;
+    // A loaded campaign game keeps its progress file and becomes the running campaign.
+    void AdoptLoadedCampaign() override;
     // The program's sound manager: the fades of each loading frame, the event music's end, the
     // music's fade before a load.
     void UpdateSoundFades() override;

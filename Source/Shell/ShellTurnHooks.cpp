@@ -1,6 +1,7 @@
 // The turn engine's popups through the shell's popup queue, and the main screen's turn display.
 #include "Shell/ShellTurnHooks.h"
 
+#include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
@@ -14,13 +15,13 @@
 #include "Shell/MapSelection.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/PopupManager.h"
+#include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellModelHooks.h"
-#include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
-#include "Core/ModelHooks.h"
 #include "Ships/StarShip.h"
+#include "Window/EditFieldWin.h"
 
 void ShellTurnHooks::SetTurnControls(int32_t state) {
     if (CGameScreen* screen = GetGameScreen()) {

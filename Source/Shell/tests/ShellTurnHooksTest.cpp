@@ -3,32 +3,39 @@
 // start-of-turn purge of the queue, its clearing at a game's end and the ending movie.
 #include "PopupTestSupport.h"
 
+#include "Battles/GameFlowHooks.h"
 #include "Battles/TurnProcesses.h"
+#include "Civs/GalaxyMusic.h"
+#include "Core/GameTexts.h"
 #include "Core/TurnHooks.h"
 #include "Foundation/IniSettings.h"
-#include "Core/GameTexts.h"
-#include "Foundation/StringTable.h"
-#include "Civs/GalaxyMusic.h"
 #include "Foundation/SoundManager.h"
+#include "Foundation/StringTable.h"
 #include "Galaxy/GameModeInfo.h"
+#include "Platform/Os/Paths.h"
+#include "Saves/Campaign.h"
 #include "Shell/FrontEndLink.h"
 #include "Ships/StarShip.h"
 #include "TestSupport/SmallGalaxy.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
 
 namespace {
 
-// The front end's loading screen as far as the save process asks after it: shown, then closed.
+// The front end as far as the save and load processes ask after it: the loading screen shown,
+// then closed, and the campaign made the running one.
 class TurnTestLoadingScreen : public IFrontEndScreens {
 public:
     bool IsLoadingScreenIdle() override { return !shown; }
     void ShowLoadingScreen() override { shown = true; }
     void CloseLoadingScreen() override { shown = false; }
+    void ActivateCampaign(CCampaign* campaign) override { running = campaign; }
     bool shown = false;
+    CCampaign* running = nullptr;
 };
 
 class ShellGameHooksTest : public ShellTest {
@@ -143,6 +150,19 @@ TEST_F(ShellGameHooksTest, AWarWithThePlayerChangesTheMusicOnceTheGameIsShown) {
     Shell().sound->Shutdown();
     Shell().sound.reset();
     InstallShellServices();
+}
+
+// A game loaded from a campaign's folder goes on as that campaign, its progress kept.
+TEST_F(ShellGameHooksTest, ALoadedCampaignGameBecomesTheRunningCampaign) {
+    CCampaign campaign;
+    std::filesystem::path definition = std::filesystem::path(UserFolder()) / "Road.xr2campaign";
+    std::ofstream(definition) << "[INFO]\nTitle=Long Road\nMissions=1\n[Mission0]\nMap=Start\nScenario=Start\n";
+    campaign.LoadDefinition(definition.string());
+    galaxy->campaign = &campaign;
+    GameFlowHooks().AdoptLoadedCampaign();
+    EXPECT_EQ(loading.running, &campaign);
+    EXPECT_TRUE(os::FileExists(CCampaign::ProgressFilePath("Long Road")));
+    galaxy->campaign = nullptr;
 }
 
 // A constructor whose owner cannot pay for another starbase says so over its own picture.
