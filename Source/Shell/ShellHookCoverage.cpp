@@ -73,7 +73,10 @@ const std::vector<HookOperation>& ShellHookOperations() {
         ANSWERED(HOOKS_INTERFACE, RefreshMainScreenContext),
         ANSWERED(HOOKS_INTERFACE, RefreshAgentButton),
         ANSWERED(HOOKS_INTERFACE, RefreshResearchDisplay),
-        NOT_YET_ANSWERED(HOOKS_INTERFACE, ResetGameInterface, "the interface is not reset when the galaxy is killed"),
+        NOT_YET_ANSWERED(
+            HOOKS_INTERFACE, ResetGameInterface,
+            "the interface is not reset before a new game: the reset (UIResetForNewGame) deletes every process, and "
+            "the galaxy-creation thread asks for it through the worker queue while the create-galaxy process waits"),
         ANSWERED(HOOKS_INTERFACE, UpdatePlanetInPlanetShipList),
         ANSWERED(HOOKS_INTERFACE, UpdateShipInPlanetShipList),
         ANSWERED(HOOKS_INTERFACE, RefreshVisiblePlanetScreens),
