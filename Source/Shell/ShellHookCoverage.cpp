@@ -116,9 +116,7 @@ const std::vector<HookOperation>& ShellHookOperations() {
         ANSWERED(HOOKS_INTERFACE, ForgetObjectInPanels),
         ANSWERED(HOOKS_INTERFACE, ReleaseDesignGraphics),
         NOT_YET_ANSWERED(HOOKS_INTERFACE, RefreshDesignListWindow, "the open design list keeps a retired design"),
-        NOT_YET_ANSWERED(HOOKS_INTERFACE, AddNewDesignIcon,
-                         "no information icon for a new automatic design (the icons live in the main windows' library, "
-                         "which would set a turn-report handler for it)"),
+        ANSWERED(HOOKS_INTERFACE, AddNewDesignIcon),
         ANSWERED(HOOKS_INTERFACE, GetInterfaceColorRGB),
         // IGameFolders, answered by ShellGameFolders
         ANSWERED(HOOKS_FOLDERS, Preferences),

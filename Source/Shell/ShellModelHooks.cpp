@@ -36,6 +36,7 @@
 #include "Shell/ShellWorkers.h"
 #include "Shell/ShipScreensLink.h"
 #include "Shell/TavarinAppHooks.h"
+#include "Shell/TurnReports.h"
 #include "Window/EditFieldWin.h"
 #include "Galaxy/Resource.h"
 #include "Graphics/ShipConfig.h"
@@ -198,6 +199,12 @@ void ShellInterfaceHooks::RefreshPlanetLists() {
 
 void ShellInterfaceHooks::ReportMissingTech(const std::string& baseName, const std::string& techName) {
     ShowMiningBaseModuleTechMissing(baseName, techName);
+}
+
+void ShellInterfaceHooks::AddNewDesignIcon(const std::string& text, classShipTypes* design) {
+    if (const auto handler = GetTurnReportHandlers().newDesignIcon) {
+        handler(text, design);
+    }
 }
 
 void SetResearchStaleHandler(void (*handler)()) {

@@ -144,6 +144,9 @@ public:
     void RefreshPlanetLists() override;
     // The module message: the upgrade waits for the technology.
     void ReportMissingTech(const std::string& baseName, const std::string& techName) override;
+    // The main screen's information icon of a new automatic design, through the handler the main
+    // screen's windows set.
+    void AddNewDesignIcon(const std::string& text, classShipTypes* design) override;
 };
 
 // What a stale research screen does (the research screens' library sets it; none: nothing).

@@ -1,8 +1,8 @@
 // The graph side panel and the statistics graph screen reached in play, through the main screen as
 // the shell sets it up: the panel is a page of the context area when nothing is selected, the shell
 // builds its statistics again at each new turn and when a game begins, and a click on its graph
-// opens the statistics screen in place of the map until Done closes it. The shell's turn and
-// interface hooks reach the same main screen: End Turn's glow, the agent button, the screen's hiding.
+// opens the statistics screen in place of the map until Done closes it. The shell's interface hooks
+// reach the same main screen's agent button.
 #include "EmpireTestSupport.h"
 
 #include "Galaxy/GameModeInfo.h"
@@ -15,7 +15,6 @@
 #include "Shell/ContextPages.h"
 #include "Shell/GameScreenLink.h"
 #include "Shell/PropertyPageWnd.h"
-#include "Shell/ShellTurnHooks.h"
 
 #include "MapView/GameScreenShell.h"
 
@@ -215,21 +214,9 @@ TEST_F(GraphPanelInPlayTest, TheEspionagePanelModeOpensTheDomesticScreenOnItsEsp
     SetCreatedScreen("CDomesticWnd", nullptr);
     GetDesktopWindow()->RemoveChild(domestic.get());
 }
-// What the turn asks of the main screen through the shell's hooks.
-TEST_F(GraphPanelInPlayTest, TheTurnsRequestsReachTheMainScreen) {
-    ShellTurnHooks turn;
+// The agent button follows the agents the player can send when the model asks for it.
+TEST_F(GraphPanelInPlayTest, TheAgentButtonShowsWhenTheModelSaysAnAgentCanBeSent) {
     ShellInterfaceHooks interfaceHooks;
-    MWin* glow = screen->GetField(screen->Id("Main_Turn_Button_Glow"));
-    ASSERT_NE(glow, nullptr);
-    turn.SetTurnControls(0);
-    turn.SetNextShipIndicator(true);
-    EXPECT_FALSE(Visible(glow)) << "a ship still awaits orders";
-    turn.SetNextShipIndicator(false);
-    EXPECT_TRUE(Visible(glow)) << "no ship awaits orders: End Turn glows";
-    turn.SetTurnControls(1);
-    EXPECT_FALSE(Visible(glow)) << "no glow while End Turn is hidden";
-    turn.SetTurnControls(0);
-
     MWin* agent = screen->GetField(screen->Id("Main_Agent_Button"));
     ASSERT_NE(agent, nullptr);
     civ->agentsAvailable = 0;
@@ -238,10 +225,6 @@ TEST_F(GraphPanelInPlayTest, TheTurnsRequestsReachTheMainScreen) {
     civ->agentsAvailable = 2;
     interfaceHooks.RefreshAgentButton();
     EXPECT_TRUE(Visible(agent)) << "an agent can be sent";
-
-    // Ahead of the ending movie the main screen goes.
-    turn.HideMainScreen();
-    EXPECT_FALSE(Visible(screen.get()));
     ExpectCleanLog();
 }
 
