@@ -12,6 +12,7 @@
 #include "Foundation/SoundManager.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/GameModeInfo.h"
+#include "Galaxy/SectorMapper.h"
 #include "Platform/Os/Paths.h"
 #include "Saves/Campaign.h"
 #include "Shell/FrontEndLink.h"
@@ -150,6 +151,31 @@ TEST_F(ShellGameHooksTest, AWarWithThePlayerChangesTheMusicOnceTheGameIsShown) {
     Shell().sound->Shutdown();
     Shell().sound.reset();
     InstallShellServices();
+}
+
+// With no ship active as the player's turn begins, the turn selects the nearest ship that awaits
+// orders; the turn's gates see the loading screen while it shows.
+TEST_F(ShellGameHooksTest, TheTurnSelectsTheNearestIdleShipAndSeesTheLoadingScreen) {
+    classStarShip ship;
+    ship.SetId(1);
+    ship.SetOwner(0);
+    ship.SetSectorMapper(GetGlobalSectorMapper());
+    ship.MoveToTile(2, 2);
+    ship.SetActive(1);
+    ship.nHitPoints = 10;
+    ship.nMovesLeft = 3;
+    galaxy->moveQueue.push_back(&ship);
+    galaxy->activeShip = nullptr;
+    TurnHooks().SelectNearestIdleShip();
+    EXPECT_EQ(galaxy->selectedShip, &ship);
+    galaxy->SetSelectedShip(nullptr);
+    galaxy->moveQueue.clear();
+
+    EXPECT_FALSE(TurnHooks().IsLoadingScreenShown());
+    GameFlowHooks().ShowLoadingScreen();
+    EXPECT_TRUE(TurnHooks().IsLoadingScreenShown());
+    GameFlowHooks().CloseLoadingScreen();
+    EXPECT_FALSE(TurnHooks().IsLoadingScreenShown());
 }
 
 // A game loaded from a campaign's folder goes on as that campaign, its progress kept.
