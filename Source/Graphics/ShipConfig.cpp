@@ -459,21 +459,37 @@ bool LoadShipConfigCacheImages(const std::vector<std::pair<const uint8_t*, uint3
     return true;
 }
 
+namespace {
+// Whether the cache key names the file: equal to it, or ending in it after a folder separator.
+bool ShipConfigKeyNamesFile(const std::string& key, const std::string& fileName) {
+    if (key == fileName) {
+        return true;
+    }
+    if (key.size() <= fileName.size() || key.compare(key.size() - fileName.size(), fileName.size(), fileName) != 0) {
+        return false;
+    }
+    const char before = key[key.size() - fileName.size() - 1];
+    return before == '/' || before == '\\';
+}
+} // namespace
+
 bool IsShipConfigFileCached(const std::string& fileName) {
     if (fileName.empty()) {
         return false;
     }
     CacheLock lock(ConfigCacheMutex());
-    if (ConfigCache().count(fileName) > 0) {
-        return true;
-    }
     for (const auto& [key, config] : ConfigCache()) {
-        if (key.size() > fileName.size() && key.compare(key.size() - fileName.size(), fileName.size(), fileName) == 0) {
-            const char before = key[key.size() - fileName.size() - 1];
-            if (before == '/' || before == '\\') {
-                return true;
-            }
+        if (ShipConfigKeyNamesFile(key, fileName)) {
+            return true;
         }
     }
     return false;
+}
+
+void ForgetShipConfigFile(const std::string& fileName) {
+    if (fileName.empty()) {
+        return;
+    }
+    CacheLock lock(ConfigCacheMutex());
+    std::erase_if(ConfigCache(), [&](const auto& entry) { return ShipConfigKeyNamesFile(entry.first, fileName); });
 }

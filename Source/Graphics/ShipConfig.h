@@ -124,3 +124,5 @@ bool LoadShipConfigCacheImages(const std::vector<std::pair<const uint8_t*, uint3
 // Whether a configuration of that file name is cached: a key equal to it or ending in it after
 // a folder separator.
 bool IsShipConfigFileCached(const std::string& fileName);
+// Drops every cached configuration of that file name (the same match).
+void ForgetShipConfigFile(const std::string& fileName);

@@ -113,6 +113,28 @@ void ShowCannotFindAsteroidFields(classStarShip* ship) {
     DeliverShipText("CannotFindAsteroidFields", ship, MessageDelivery::Next);
 }
 
+void ShowInsufficientFundsForStarbase(classStarShip* ship) {
+    classGalaxy* galaxy = GetGalaxy();
+    classCivilization* owner =
+        galaxy != nullptr && ship != nullptr ? galaxy->GetCivilization(ship->GetOwner()) : nullptr;
+    if (owner == nullptr) {
+        return;
+    }
+    auto* message = new CMessageData;
+    message->SetPicture(ship->GetThumbnailPath().c_str());
+    message->SetText(CatalogueText("ErrorMessages", "InsufficientFundsQV", owner->GetAbilityBonus(kAbilityLogistics),
+                                   ship->CountOwnStarbases(), ship->GetStarbaseExtraCost(nullptr, nullptr))
+                         .c_str());
+    DeliverMessage(message, MessageDelivery::Queue);
+}
+
+void ShowMiningBaseModuleTechMissing(const std::string& moduleName, const std::string& techName) {
+    DeliverMessage(
+        PortraitMessage(new CMessageData,
+                        CatalogueText("Dialog", "DoNotMeetTechReqAsteroidFieldMiningBaseModule", moduleName, techName)),
+        MessageDelivery::Queue);
+}
+
 void ShowInsufficientFunds() {
     PopupManager* popups = GetPopupManager();
     if (popups == nullptr) {
@@ -188,7 +210,8 @@ void AskUpgradeStarbase(classStarShip* ship, classStarShip* starbase) {
 namespace {
 std::string DecommissionQuestion(const std::vector<classStarShip*>& ships) {
     if (ships.size() == 1) {
-        return CatalogueText("Dialog", "DeleteShip", ships.front()->GetName(), CDecommissionShip::Refund(ships.front()));
+        return CatalogueText("Dialog", "DeleteShip", ships.front()->GetName(),
+                             CDecommissionShip::Refund(ships.front()));
     }
     std::string names;
     int32_t refund = 0;

@@ -36,6 +36,11 @@ void ShowCannotFindAnomalies(classStarShip* ship);
 void ShowCannotFindAsteroidFields(classStarShip* ship);
 // The message, with the starbase window coming back after it.
 void ShowInsufficientFunds();
+// The constructor's owner cannot pay for another starbase: its logistics, its starbases and the
+// extra cost, over the ship's own picture.
+void ShowInsufficientFundsForStarbase(classStarShip* ship);
+// A module (of a mining base or a starbase) needs a technology first.
+void ShowMiningBaseModuleTechMissing(const std::string& moduleName, const std::string& techName);
 void ShowCheater();
 
 // The war confirmations before a ship attacks a civilization at peace.

@@ -36,6 +36,7 @@
 #include "Shell/ShellWorkers.h"
 #include "Shell/ShipScreensLink.h"
 #include "Shell/TavarinAppHooks.h"
+#include "Shell/TurnReports.h"
 #include "Window/EditFieldWin.h"
 #include "Galaxy/Resource.h"
 #include "Graphics/ShipConfig.h"
@@ -43,7 +44,10 @@
 #include "Foundation/DebugLog.h"
 #include "Foundation/MemBuffer.h"
 #include "Foundation/MemPools.h"
+#include "MapView/GameScreen.h"
+#include "Window/TextureCache.h"
 #include "Ships/StarShip.h"
+#include "Turn/StoryGenerator.h"
 
 #include <pugixml.hpp>
 #include <algorithm>
@@ -130,6 +134,79 @@ void ShellInterfaceHooks::RefreshEmpireGraphs() {
     }
 }
 
+void ShellInterfaceHooks::RefreshAgentButton() {
+    if (CGameScreen* screen = GetGameScreen()) {
+        screen->UpdateAgentButton();
+    }
+}
+
+void ShellInterfaceHooks::RefreshResearchDisplay() {
+    if (CGameScreen* screen = GetGameScreen()) {
+        screen->UpdateResearchStatus();
+    }
+    if (g_researchStaleHandler != nullptr) {
+        g_researchStaleHandler();
+    }
+}
+
+void ShellInterfaceHooks::DropComponentDefCaches() {
+    ForgetShipDesignEntries();
+}
+
+std::string ShellInterfaceHooks::FindResourceFile(const std::string& name) {
+    // Without a resource manager the name answers for itself.
+    const char* path = ResourceManagerFindFile(name.c_str());
+    return path != nullptr ? std::string(path) : std::string();
+}
+
+void ShellInterfaceHooks::DropCachedShipConfig(const std::string& fileName) {
+    ForgetShipConfigFile(fileName);
+}
+
+void ShellInterfaceHooks::ReleaseCachedTexture(const std::string& fileName) {
+    if (!fileName.empty()) {
+        ::ReleaseCachedTexture(fileName.c_str());
+    }
+}
+
+bool ShellInterfaceHooks::NoticesOn() {
+    return IsGameWindowsCreated();
+}
+
+void ShellInterfaceHooks::ChooseMusic() {
+    if (classGalaxy* galaxy = GetGalaxy()) {
+        galaxy->ChooseMusic(false, false);
+    }
+}
+
+void ShellInterfaceHooks::RedrawPlanetsOfClass(int32_t planetClass) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return;
+    }
+    for (int32_t id = 0; id < galaxy->planetCount; ++id) {
+        classPlanet* planet = galaxy->GetPlanet(id);
+        if (planet != nullptr && planet->GetType() == planetClass) {
+            MapViewHooks().NotifyMapViewObject(kNoticeInfoChanged, planet);
+        }
+    }
+    PlanetScreens().RefreshVisiblePlanetScreens();
+}
+
+void ShellInterfaceHooks::RefreshPlanetLists() {
+    PlanetScreens().UpdatePlanetInList(nullptr, true);
+}
+
+void ShellInterfaceHooks::ReportMissingTech(const std::string& baseName, const std::string& techName) {
+    ShowMiningBaseModuleTechMissing(baseName, techName);
+}
+
+void ShellInterfaceHooks::AddNewDesignIcon(const std::string& text, classShipTypes* design) {
+    if (const auto handler = GetTurnReportHandlers().newDesignIcon) {
+        handler(text, design);
+    }
+}
+
 void SetResearchStaleHandler(void (*handler)()) {
     g_researchStaleHandler = handler;
 }
@@ -205,7 +282,6 @@ CSaveGameManager& ShellSaves() {
     return *shell.saveGames;
 }
 
-
 // A loaded game's interface begins as a new game's does. The reset of the interface is not run here:
 // the load process calls this from its own update, and the reset deletes every process.
 void ShellGameFlowHooks::LoadGame(const std::string& name) {
@@ -232,6 +308,38 @@ void ShellGameFlowHooks::AutoSave() {
 }
 void ShellGameFlowHooks::AutoSaveInFolder(const std::string& folder) {
     ShellSaves().AutoSaveInFolder(folder);
+}
+void ShellGameFlowHooks::SaveStoryEvents(const std::string& name) {
+    ShellSaves().SaveStoryEvents(name);
+}
+void ShellGameFlowHooks::LoadStoryEvents(const std::string& name) {
+    ShellSaves().LoadStoryEvents(name);
+}
+void ShellGameFlowHooks::WriteStoryLog(const std::string& name) {
+    ::WriteStoryLog(name);
+}
+void ShellGameFlowHooks::AdoptLoadedCampaign() {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || galaxy->campaign == nullptr) {
+        return;
+    }
+    galaxy->campaign->SaveProgress();
+    FrontEndScreens().ActivateCampaign(galaxy->campaign);
+}
+void ShellGameFlowHooks::UpdateSoundFades() {
+    if (SoundManager* sound = Shell().sound.get()) {
+        sound->UpdateFades();
+    }
+}
+void ShellGameFlowHooks::SetEventMusicMode(int32_t mode) {
+    if (SoundManager* sound = Shell().sound.get()) {
+        sound->SetEventMusicMode(mode != 0);
+    }
+}
+void ShellGameFlowHooks::FadeOutMusic() {
+    if (SoundManager* sound = Shell().sound.get()) {
+        sound->FadeOutMusic(true);
+    }
 }
 
 int32_t ShellGameFolders::GetGameMode() {
@@ -428,6 +536,19 @@ void ShellPopupHooks::PromptCannotFindAnomalies(classStarShip* ship) {
 }
 void ShellPopupHooks::PromptCannotFindAsteroidFields(classStarShip* ship) {
     ShowCannotFindAsteroidFields(ship);
+}
+
+bool ShellPopupHooks::IsGameInterfaceStarting() {
+    const CGameModeInfo* mode = GetGameModeInfo();
+    return mode == nullptr || mode->IsPaused();
+}
+
+void ShellPopupHooks::ReportCannotAffordStarbase(classStarShip* ship) {
+    ShowInsufficientFundsForStarbase(ship);
+}
+
+void ShellPopupHooks::PromptMissingTechForImprovement(const std::string& fieldName, const std::string& techName) {
+    ShowMiningBaseModuleTechMissing(fieldName, techName);
 }
 
 bool ShellPopupHooks::PromptCannotAttackAlly(classStarShip* ship, XRObject* target) {

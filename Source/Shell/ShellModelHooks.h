@@ -48,6 +48,17 @@ public:
     void SaveGameInFolder(const std::string& folder, const std::string& name) override;
     void AutoSave() override;
     void AutoSaveInFolder(const std::string& folder) override;
+    // A save's story events beside it, and read back with it.
+    void SaveStoryEvents(const std::string& name) override;
+    void LoadStoryEvents(const std::string& name) override;
+    void WriteStoryLog(const std::string& name) override;
+    // A loaded campaign game keeps its progress file and becomes the running campaign.
+    void AdoptLoadedCampaign() override;
+    // The program's sound manager: the fades of each loading frame, the event music's end, the
+    // music's fade before a load.
+    void UpdateSoundFades() override;
+    void SetEventMusicMode(int32_t mode) override;
+    void FadeOutMusic() override;
 
 private:
     NewGameSetup m_setup;
@@ -113,6 +124,29 @@ public:
     // The turn's news and information icons, through the handler the main screen's windows set.
     void BuildTurnReports() override;
     void RefreshEmpireGraphs() override;
+    // The main screen's agent button and research status; the research screen reloads.
+    void RefreshAgentButton() override;
+    void RefreshResearchDisplay() override;
+    // The ship design screens forget their component entries (the definitions changed).
+    void DropComponentDefCaches() override;
+    // The graphics' resource manager's registered path of the name.
+    std::string FindResourceFile(const std::string& name) override;
+    void DropCachedShipConfig(const std::string& fileName) override;
+    void ReleaseCachedTexture(const std::string& fileName) override;
+    // On once the game's windows exist: the music and the notices of research follow the game.
+    bool NoticesOn() override;
+    // The galaxy picks its music on the main thread (the worker queue brings a worker's request here).
+    void ChooseMusic() override;
+    // The map redraws every planet of the type (its information changed) and the planet screens
+    // shown refresh.
+    void RedrawPlanetsOfClass(int32_t planetClass) override;
+    // The planet-and-ship list builds its whole list again.
+    void RefreshPlanetLists() override;
+    // The module message: the upgrade waits for the technology.
+    void ReportMissingTech(const std::string& baseName, const std::string& techName) override;
+    // The main screen's information icon of a new automatic design, through the handler the main
+    // screen's windows set.
+    void AddNewDesignIcon(const std::string& text, classShipTypes* design) override;
 };
 
 // What a stale research screen does (the research screens' library sets it; none: nothing).
@@ -171,6 +205,10 @@ public:
     bool StartFleetBattle(classStarShip* attacker, classStarShip* target, XRObject* object, int32_t result) override;
     bool StartMiningBaseBattle(classStarShip* ship, XRObject* base) override;
     bool StartTerrorStarAttack(classStarShip* ship, classStar* star) override;
+    // Until the game's screen opens (the game-mode record's pause) animated moves wait.
+    bool IsGameInterfaceStarting() override;
+    void ReportCannotAffordStarbase(classStarShip* ship) override;
+    void PromptMissingTechForImprovement(const std::string& fieldName, const std::string& techName) override;
 };
 
 // The battle processes' second halves (the shell's begin and instant battle commands) over the galaxy

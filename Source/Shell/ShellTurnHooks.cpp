@@ -1,6 +1,7 @@
 // The turn engine's popups through the shell's popup queue, and the main screen's turn display.
 #include "Shell/ShellTurnHooks.h"
 
+#include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/SoundManager.h"
 #include "Galaxy/Galaxy.h"
@@ -11,11 +12,16 @@
 #include "Saves/SaveGameManager.h"
 #include "Shell/EndOfGameReport.h"
 #include "Shell/FrontEndLink.h"
+#include "Shell/MapSelection.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/PopupManager.h"
+#include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
+#include "Shell/ShellWorkers.h"
+#include "Ships/StarShip.h"
+#include "Window/EditFieldWin.h"
 
 void ShellTurnHooks::SetTurnControls(int32_t state) {
     if (CGameScreen* screen = GetGameScreen()) {
@@ -133,4 +139,66 @@ void ShellTurnHooks::LeaveGame() {
     if (CGameModeInfo* mode = GetGameModeInfo()) {
         mode->SetInGame(false);
     }
+}
+
+bool ShellTurnHooks::IsPopupShowing() {
+    const PopupManager* popups = GetPopupManager();
+    return popups != nullptr && popups->IsShowing();
+}
+
+bool ShellTurnHooks::IsFleetCombatWindowVisible() {
+    const classEditFieldWin* combat = FindCreatedScreen("CFleetCombatWnd");
+    return combat != nullptr && combat->IsHiddenInTree() == 0;
+}
+
+bool ShellTurnHooks::IsLoadingScreenShown() {
+    return !FrontEndScreens().IsLoadingScreenIdle();
+}
+
+void ShellTurnHooks::SetNextShipIndicator(bool on) {
+    if (CGameScreen* screen = GetGameScreen()) {
+        screen->SetTurnGlow(!on);
+    }
+}
+
+void ShellTurnHooks::SelectNearestIdleShip() {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        return;
+    }
+    if (classStarShip* ship = galaxy->FindNearestIdleShip(nullptr)) {
+        SelectShip(ship, false, false);
+    }
+}
+
+void ShellTurnHooks::ScrollMapToPoint(float x, float y, float z) {
+    MapViewHooks().ScrollMapToPoint(x, y, z, false);
+}
+
+void ShellTurnHooks::HideMainScreen() {
+    if (CGameScreen* screen = GetGameScreen()) {
+        screen->Hide(1);
+    }
+}
+
+void ShellTurnHooks::ClearPopupQueue() {
+    if (PopupManager* popups = GetPopupManager()) {
+        popups->Clear(0);
+    }
+}
+
+void ShellTurnHooks::BeginTurnPopupUpdate() {
+    if (PopupManager* popups = GetPopupManager()) {
+        popups->PurgeDestroyed();
+    }
+}
+
+void ShellTurnHooks::QueueMoviePopup(const std::string& path) {
+    if (!path.empty()) {
+        QueueMovie(path.c_str());
+    }
+}
+
+void ShellTurnHooks::QueueAutoSave() {
+    StartAutoSave();
 }

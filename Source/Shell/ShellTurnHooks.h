@@ -5,13 +5,32 @@
 // post its outcome, and a campaign mission is handed over to its campaign, which leads on to the
 // next mission's briefing, the campaign chooser or the credits. The main screen's turn display
 // follows the turn: End Turn hides while the turn is worked out and comes back (with Skip hidden)
-// when the player's turn begins. The other questions keep their defaults.
+// when the player's turn begins, and End Turn glows once no ship awaits orders. The turn waits on
+// the popup queue and the fleet-combat window; the autosave queues a save-game process. The
+// operations left at their defaults are listed with their reasons in ShellHookCoverage.cpp.
 #pragma once
 
 #include "Core/TurnHooks.h"
 
 class ShellTurnHooks : public ITurnHooks {
 public:
+    bool IsPopupShowing() override;
+    bool IsFleetCombatWindowVisible() override;
+    bool IsLoadingScreenShown() override;
+    // On when a ship still awaits orders: End Turn glows when none does.
+    void SetNextShipIndicator(bool on) override;
+    // The driver selects the player's nearest ship that still awaits orders.
+    void SelectNearestIdleShip() override;
+    void ScrollMapToPoint(float x, float y, float z) override;
+    void HideMainScreen() override;
+    // Empties the queue and leaves the window that shows; the start-of-turn update drops the
+    // requests that name destroyed objects.
+    void ClearPopupQueue() override;
+    void BeginTurnPopupUpdate() override;
+    // The full-screen movie (popup kind 0) of the named file.
+    void QueueMoviePopup(const std::string& path) override;
+    // A save-game process with the autosave name (StartAutoSave).
+    void QueueAutoSave() override;
     // 1 hides End Turn; 0 shows it and hides Skip (the pending-moves control).
     void SetTurnControls(int32_t state) override;
     // 0 shows Skip, 1 hides it.

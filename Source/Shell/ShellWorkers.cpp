@@ -279,8 +279,10 @@ void StartSaveGame(const char* textName, int32_t autosave) {
     process->SetArguments(galaxy != nullptr ? galaxy->GetCampaignName() : nullptr, GameString("SaveGame", textName),
                           autosave);
     GameProcessManager().Attach(ProcessPtr(process));
+    // The next autosave comes a whole interval after this save. A countdown left at 0 would run
+    // out again at the next turn's count and save every turn from then on.
     if (galaxy != nullptr) {
-        galaxy->autosaveCountdown = 0;
+        galaxy->autosaveCountdown = galaxy->autosaveInterval;
     }
 }
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Planets/Colony.h"
+#include "Rules/ShipTypes.h"
 #include "Core/Limits.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/IniSettings.h"
@@ -85,6 +86,15 @@ void OnEndTurn() {
     InfoIconManager().AgeIcons();
 }
 
+// The icon that leads to the shipyard, where the player meets the new design.
+void OnNewDesign(const std::string& text, classShipTypes* design) {
+    CGameScreen* screen = GetGameScreen();
+    if (screen == nullptr || design == nullptr) {
+        return;
+    }
+    InfoIconManager().AddIcon(new CShipDesignedIcon(screen, text, design->GetName()));
+}
+
 void OnGameChange() {
     InfoIconManager().ClearIcons();
     if (auto* news = dynamic_cast<CGNNWnd*>(FindCreatedScreen("CGNNWnd"))) {
@@ -147,5 +157,6 @@ void RegisterTurnStartNews() {
     handlers.buildTurnReports = &OnTurnReports;
     handlers.endTurn = &OnEndTurn;
     handlers.gameChange = &OnGameChange;
+    handlers.newDesignIcon = &OnNewDesign;
     SetTurnReportHandlers(handlers);
 }

@@ -151,3 +151,28 @@ TEST(ShellModelHooksTest, AWorkerSavesTheParsedConfigurationsWhileTheMainThreadC
     EXPECT_EQ(broken.load(), 0) << "every image the worker took was a whole configuration";
     ClearShipConfigCache();
 }
+
+// A retired design's files leave the caches through the installed hooks: its parsed ship
+// configuration (named by file, whatever folder it was read from) and nothing else.
+TEST(ShellModelHooksTest, ARetiredDesignsConfigurationLeavesTheCacheByItsFileName) {
+    ModelServices none;
+    ScopedModelServices clean(none);
+    InstallShellServices();
+    ClearShipConfigCache();
+    for (const char* path : {"Data/ShipCfg/DE_Scout.shipcfg", "C:\\Users\\me\\ships\\DE_Scout.shipcfg",
+                             "Data/ShipCfg/DE_Scout.shipcfg.bak", "Data/ShipCfg/XDE_Scout.shipcfg"}) {
+        CacheShipConfig(path);
+    }
+    IInterfaceHooks& hooks = InterfaceHooks();
+    ASSERT_TRUE(hooks.IsShipConfigCached("DE_Scout.shipcfg"));
+    hooks.DropCachedShipConfig("DE_Scout.shipcfg");
+    EXPECT_FALSE(hooks.IsShipConfigCached("DE_Scout.shipcfg"));
+    EXPECT_EQ(GetShipConfigCacheCount(), 2) << "other files stay";
+    EXPECT_NE(FindCachedShipConfig("Data/ShipCfg/XDE_Scout.shipcfg"), nullptr);
+    hooks.DropCachedShipConfig("");
+    EXPECT_EQ(GetShipConfigCacheCount(), 2);
+    // Without the graphics' resource manager a name answers for itself.
+    EXPECT_EQ(hooks.FindResourceFile("Gfx\\AgentIcon.png"), "Gfx\\AgentIcon.png");
+    ClearShipConfigCache();
+    RemoveShellServices();
+}

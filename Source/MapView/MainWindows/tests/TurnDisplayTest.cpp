@@ -1,11 +1,19 @@
 // The main screen's turn display through the shell's turn hooks: End Turn hides while the turn is
 // worked out and comes back with Skip hidden when the player's turn begins; Skip follows the
-// pending-moves indicator; a screenshot of the bar while the turn is worked out.
+// pending-moves indicator; End Turn glows once no ship awaits orders; the screen hides ahead of
+// the ending movie; a new automatic design brings its information icon; a screenshot of the bar
+// while the turn is worked out.
 #include "ContentTestSupport.h"
 
 #include "Core/GameTexts.h"
 #include "Foundation/StringTable.h"
 #include "MapView/GameScreen.h"
+#include "MapView/InfoIconManager.h"
+#include "MapView/MainWindows/InfoIcons.h"
+#include "MapView/MainWindows/TurnStartNews.h"
+#include "Rules/ShipTypes.h"
+#include "Shell/ShellModelHooks.h"
+#include "Shell/TurnReports.h"
 #include "Shell/ShellTurnHooks.h"
 
 #include <memory>
@@ -60,6 +68,33 @@ TEST_F(TurnDisplayTest, EndTurnHidesWhileTheTurnIsWorkedOutAndComesBackWithSkipH
     hooks.UpdateTurnDisplay();
     EXPECT_TRUE(screen->IsRefreshRequested());
     hooks.RefreshMainScreenScoreBar();
+}
+
+TEST_F(TurnDisplayTest, EndTurnGlowsOnceNoShipAwaitsOrdersAndTheScreenHidesForTheEndingMovie) {
+    hooks.SetTurnControls(0);
+    hooks.SetNextShipIndicator(true);
+    EXPECT_FALSE(Visible("Main_Turn_Button_Glow")) << "a ship still awaits orders";
+    hooks.SetNextShipIndicator(false);
+    EXPECT_TRUE(Visible("Main_Turn_Button_Glow")) << "no ship awaits orders";
+    hooks.SetTurnControls(1);
+    EXPECT_FALSE(Visible("Main_Turn_Button_Glow")) << "no glow while End Turn is hidden";
+    hooks.SetTurnControls(0);
+    hooks.HideMainScreen();
+    EXPECT_NE(screen->IsHiddenInTree(), 0);
+}
+
+TEST_F(TurnDisplayTest, ANewAutomaticDesignBringsItsInformationIcon) {
+    RegisterTurnStartNews();
+    InfoIconManager().ClearIcons();
+    classShipTypes design;
+    design.name = "Lancer II";
+    ShellInterfaceHooks interfaceHooks;
+    interfaceHooks.AddNewDesignIcon("A new design is available.", &design);
+    ASSERT_EQ(InfoIconManager().GetIconCount(), 1);
+    EXPECT_NE(dynamic_cast<CShipDesignedIcon*>(InfoIconManager().GetIcon(0)), nullptr);
+    InfoIconManager().ClearIcons();
+    InfoIconManager().FlushDeleted();
+    SetTurnReportHandlers(TurnReportHandlers{});
 }
 
 TEST_F(TurnDisplayTest, WithoutTheMainScreenTheHooksDoNothing) {

@@ -1,7 +1,8 @@
 // The graph side panel and the statistics graph screen reached in play, through the main screen as
 // the shell sets it up: the panel is a page of the context area when nothing is selected, the shell
 // builds its statistics again at each new turn and when a game begins, and a click on its graph
-// opens the statistics screen in place of the map until Done closes it.
+// opens the statistics screen in place of the map until Done closes it. The shell's interface hooks
+// reach the same main screen's agent button.
 #include "EmpireTestSupport.h"
 
 #include "Galaxy/GameModeInfo.h"
@@ -213,4 +214,18 @@ TEST_F(GraphPanelInPlayTest, TheEspionagePanelModeOpensTheDomesticScreenOnItsEsp
     SetCreatedScreen("CDomesticWnd", nullptr);
     GetDesktopWindow()->RemoveChild(domestic.get());
 }
+// The agent button follows the agents the player can send when the model asks for it.
+TEST_F(GraphPanelInPlayTest, TheAgentButtonShowsWhenTheModelSaysAnAgentCanBeSent) {
+    ShellInterfaceHooks interfaceHooks;
+    MWin* agent = screen->GetField(screen->Id("Main_Agent_Button"));
+    ASSERT_NE(agent, nullptr);
+    civ->agentsAvailable = 0;
+    interfaceHooks.RefreshAgentButton();
+    EXPECT_FALSE(Visible(agent));
+    civ->agentsAvailable = 2;
+    interfaceHooks.RefreshAgentButton();
+    EXPECT_TRUE(Visible(agent)) << "an agent can be sent";
+    ExpectCleanLog();
+}
+
 } // namespace
