@@ -172,8 +172,42 @@ void CDecommisionDeletedDesignPrompt::OnResult(const std::string& /*entryText*/,
         }
         InterfaceHooks().RefreshMainScreenContext();
     }
-    // The shipyard's own deletion joins here once the shipyard lands; the mark retires the design.
+    if (m_fromDelete != 0) {
+        DeleteDesignInShipYard(m_design);
+        return;
+    }
+    // The mark retires the design.
     m_design->deleted = 1;
+}
+
+namespace {
+void (*g_shipYardDesignDeleter)(classShipTypes*) = nullptr;
+} // namespace
+
+void SetShipYardDesignDeleter(void (*deleter)(classShipTypes* design)) {
+    g_shipYardDesignDeleter = deleter;
+}
+
+void DeleteDesignInShipYard(classShipTypes* design) {
+    if (design == nullptr) {
+        return;
+    }
+    if (g_shipYardDesignDeleter != nullptr) {
+        g_shipYardDesignDeleter(design);
+    } else if (classGalaxy* galaxy = GetGalaxy()) {
+        galaxy->DeleteUserDesign(design);
+    }
+}
+
+void CDeleteDesignPrompt::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    if (answer != kAnswerCancel || m_design == nullptr) {
+        return;
+    }
+    if (CountPlayerShipsOfDesign(m_design) == 0) {
+        DeleteDesignInShipYard(m_design);
+    } else {
+        AskDecommissionDeletedDesign(m_design, true);
+    }
 }
 
 CAreYouYouSureYouWantWar::CAreYouYouSureYouWantWar(classPlanet* planet, classStarShip* ship, classStarShip* target,

@@ -2,6 +2,7 @@
 // the senate checked, a government vote applied only when it passed, a war vote whose target is
 // gone, and the party rows' scrolling.
 #include "EmpireTestSupport.h"
+#include "InputClickSupport.h"
 
 #include "Foundation/FormatString.h"
 
@@ -13,6 +14,7 @@
 #include "Screens/Empire/ElectionWnd.h"
 #include "Screens/Empire/SenateControlWnd.h"
 #include "Shell/PopupManager.h"
+#include "Shell/ShellTurnHooks.h"
 #include "Ships/StarShip.h"
 
 #include <numeric>
@@ -141,6 +143,52 @@ TEST_F(ElectionWndTest, AWarVoteWithoutItsTargetCountsNothingAndDeclaresNothing)
     SeedRuntimeRandom(4);
     EXPECT_EQ(Click(*election, "ElectionWnd_Vote_Btn"), 1);
     EXPECT_EQ(election->IsPassed(), election->GetPercentFor() >= SenateVoteThreshold(*civ));
+}
+
+// The player's election through the running program's hooks: the start of the turn on which it is
+// due opens the election window, whose Vote counts the senate and Done closes it.
+TEST_F(ElectionWndTest, ThePlayersElectionOpensOnItsTurnAndShowsItsResult) {
+    ShellTurnHooks shellTurn;
+    const ModelServices saved = Services();
+    ModelServices services = saved;
+    services.turn = &shellTurn;
+    SetModelServices(services);
+    Shell().popups = std::make_unique<PopupManager>();
+    election->Hide(1);
+    SetCreatedScreen("CElectionWnd", election.get());
+    classGalaxy& galaxy = game->Galaxy();
+    civ->government = 1;
+    civ->nextElectionTurn = galaxy.turn;
+    const int32_t firstTurnPending = g_firstTurnPending;
+    g_firstTurnPending = 0;
+    galaxy.BeginPlayerTurnChecks();
+    galaxy.BeginPlayerTurnChecks();
+    g_firstTurnPending = firstTurnPending;
+    PopupManager& popups = *Shell().popups;
+    int32_t elections = 0;
+    for (size_t i = 0; i < popups.Count(); ++i) {
+        elections += popups.KindAt(i) == kPopupElection ? 1 : 0;
+    }
+    EXPECT_EQ(elections, 1) << "one window waits for the vote, however often the turn asks";
+    for (int32_t frame = 0; frame < 50 && election->IsHiddenInTree() != 0 && popups.Count() > 0; ++frame) {
+        popups.Update();
+    }
+    ASSERT_EQ(election->IsHiddenInTree(), 0) << "the election window opens";
+    EXPECT_EQ(election->GetStep(), CElectionWnd::kElection);
+    SeedRuntimeRandom(21);
+    ClickThroughInput(*election->GetField(election->Id("ElectionWnd_Vote_Btn")));
+    EXPECT_EQ(election->GetStep(), CElectionWnd::kElectionCounted) << "the senate was counted";
+    EXPECT_EQ(civ->nextElectionTurn, galaxy.turn + 25);
+    const char* key = election->IsPassed() ? "KeptControl" : "LostControl";
+    EXPECT_EQ(election->GetPreamble().rfind(GameString("ElectionWnd", key), 0), 0u) << election->GetPreamble();
+    ClickThroughInput(*election->GetField(election->Id("ElectionWnd_Done_Btn")));
+    EXPECT_NE(election->IsHiddenInTree(), 0);
+    popups.Update();
+    for (size_t i = 0; i < popups.Count(); ++i) {
+        EXPECT_NE(popups.KindAt(i), kPopupElection) << "the answered election left the queue";
+    }
+    SetModelServices(saved);
+    ExpectCleanLog();
 }
 
 TEST_F(ElectionWndTest, MoreThanEightPartiesScrollByOneRow) {
