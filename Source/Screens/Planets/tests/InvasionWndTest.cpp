@@ -439,20 +439,28 @@ protected:
         InvasionScreenTest::TearDown();
     }
 
+    // A troop ship of 3000 troops of the owner sets out to invade colony 5 of the other side, the two
+    // sides at the relation.
+    classPlanet* Invade(int32_t shipOwner, int32_t relation) {
+        classPlanet* planet = AddColony(5, 1 - shipOwner, 2000);
+        invader = AddTroopShip(shipOwner, 3000);
+        invader->nCargo = 3000;
+        civ->SetRelation(1, relation);
+        defender->SetRelation(0, relation);
+        invader->InvadePlanet(planet);
+        return planet;
+    }
+
+    classStarShip* invader = nullptr;
     PlanetScreensLink m_link;
     bool m_hadUserDir = false;
     std::string m_previousUserDir;
 };
 
 TEST_F(ShellInvasionTest, ThePlayersInvasionOfAPlanetAtWarOpensTheTacticsDialogThenTheInvasion) {
-    classPlanet* planet = AddColony(5, 1, 2000);
-    classStarShip* ship = AddTroopShip(0, 3000);
-    ship->nCargo = 3000;
-    civ->SetRelation(1, kRelationWar);
-    defender->SetRelation(0, kRelationWar);
-    ship->InvadePlanet(planet);
+    classPlanet* planet = Invade(0, kRelationWar);
     EXPECT_EQ(planet->GetOwner(), 1) << "nothing is decided before the player chose a tactic";
-    EXPECT_FALSE(ship->IsDestroyed());
+    EXPECT_FALSE(invader->IsDestroyed());
     PopupManager& popups = *Shell().popups;
     popups.Update();
     ASSERT_EQ(options->IsHiddenInTree(), 0) << "the tactics dialog is up";
@@ -469,12 +477,7 @@ TEST_F(ShellInvasionTest, ThePlayersInvasionOfAPlanetAtWarOpensTheTacticsDialogT
 }
 
 TEST_F(ShellInvasionTest, AComputersInvasionOfThePlayersPlanetOpensTheInvasionScreen) {
-    classPlanet* planet = AddColony(5, 0, 2000);
-    classStarShip* ship = AddTroopShip(1, 3000, "Raider");
-    ship->nCargo = 3000;
-    civ->SetRelation(1, kRelationWar);
-    defender->SetRelation(0, kRelationWar);
-    ship->InvadePlanet(planet);
+    classPlanet* planet = Invade(1, kRelationWar);
     EXPECT_EQ(planet->GetOwner(), 0) << "the player watches the invasion on its screen";
     Shell().popups->Update();
     ASSERT_EQ(invasion->IsHiddenInTree(), 0);
@@ -485,17 +488,12 @@ TEST_F(ShellInvasionTest, AComputersInvasionOfThePlayersPlanetOpensTheInvasionSc
 // At peace, Attack asks first whether to go to war over the invasion; yes declares the war and the
 // invasion screen follows.
 TEST_F(ShellInvasionTest, AttackAtPeaceAsksForWarOverTheInvasionAndYesInvades) {
-    classPlanet* planet = AddColony(5, 1, 2000);
-    classStarShip* ship = AddTroopShip(0, 3000);
-    ship->nCargo = 3000;
-    civ->SetRelation(1, kRelationFirstContact);
-    defender->SetRelation(0, kRelationFirstContact);
     auto box = std::make_unique<CMessageBoxWnd>(GetDesktopWindow());
     box->Hide(1);
     box->Create();
     ASSERT_EQ(box->CreateSprite(device.Get()), gfx::kOk);
     SetCreatedScreen("CMessageBoxWnd", box.get());
-    ship->InvadePlanet(planet);
+    classPlanet* planet = Invade(0, kRelationFirstContact);
     PopupManager& popups = *Shell().popups;
     popups.Update();
     ASSERT_EQ(options->IsHiddenInTree(), 0);

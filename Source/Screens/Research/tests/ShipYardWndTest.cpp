@@ -170,6 +170,7 @@ TEST_F(ShipYardWndTest, DeletingADesignInServiceAsksAboutItsShipsThenDeletesIt) 
     classStarShip* serving = galaxy->CreateShip(lancer, 0, nullptr);
     ASSERT_NE(serving, nullptr);
     const int32_t treasury = civ->treasury;
+    const int32_t refund = lancer->currentStats.cost / 4;
     yard->Show();
     yard->OpenForDesign(lancer);
     OpenMessageBox();
@@ -184,8 +185,9 @@ TEST_F(ShipYardWndTest, DeletingADesignInServiceAsksAboutItsShipsThenDeletesIt) 
     ASSERT_EQ(box->IsHiddenInTree(), 0);
     ClickThroughInput(*box->GetCancelButton());
     EXPECT_NE(serving->IsDestroyed(), 0) << "yes decommissions the ship";
-    EXPECT_EQ(civ->treasury, treasury + lancer->currentStats.cost / 4);
+    EXPECT_EQ(civ->treasury, treasury + refund);
     EXPECT_EQ(yard->GetShownDesign(), nullptr) << "and the design is deleted";
+    EXPECT_EQ(galaxy->FindShipTypeById(lancerId, true), nullptr);
     EXPECT_FALSE(os::FileExists(os::ResolvePath(GameFolders().GetShipDesignFolder() + "\\YardServing.xml")));
 
     // A design that came with the game stays, and the player reads why.

@@ -5,6 +5,7 @@
 #include "ShipScreensTestSupport.h"
 #include "InputClickSupport.h"
 
+#include "Foundation/IniSettings.h"
 #include "Galaxy/AscensionCrystal.h"
 #include "Rules/StarbaseModule.h"
 #include "Screens/Ships/ShipScreens.h"
@@ -261,6 +262,11 @@ protected:
         ASSERT_EQ(box->CreateSprite(device.Get()), gfx::kOk);
         SetCreatedScreen("CMessageBoxWnd", box.get());
         screen->Hide(1);
+        // The modules need no technology, as the game's files write it (empty slots are 0), so that
+        // the ship's own count of what the starbase can still take finds them.
+        for (int32_t id = 0; id < galaxy->starbaseModuleCount; ++id) {
+            galaxy->FindStarbaseModule(id)->anTechRequirements.fill(0);
+        }
         base = Starbase(3, 3, kStarbaseMilitary);
         base->SetId(70);
     }
@@ -273,6 +279,11 @@ protected:
             box.reset();
         }
         StarbaseWndTest::TearDown();
+    }
+    // The constructor steps onto the starbase's tile as the player ordered it there.
+    void Arrive(classStarShip& constructor) {
+        constructor.nMoveMode = kMoveAnimatedEnter;
+        constructor.OnMeetShip(base);
     }
     static std::vector<int32_t> Kinds() {
         std::vector<int32_t> kinds;
@@ -297,7 +308,7 @@ protected:
 TEST_F(StarbaseQuestionTest, AConstructorOnItsStarbaseIsAskedAndYesOpensTheModuleChoice) {
     classStarShip* constructor = Constructor(3, 3, "Builder");
     constructor->SetId(71);
-    constructor->OnMeetOwnShip(base, true, true);
+    Arrive(*constructor);
     ASSERT_EQ(Kinds(), std::vector<int32_t>{kPopupMessageBox}) << "the player is asked";
     EXPECT_NE(QueuedTexts().front().find(base->GetName()), std::string::npos) << QueuedTexts().front();
     Shell().popups->Update();
@@ -314,7 +325,7 @@ TEST_F(StarbaseQuestionTest, WithoutTheQuestionTheModuleChoiceOpensAtOnceAlsoFor
     GameFolders().Preferences().SetInt("Prompts", "PromptToUpgradeStarbase", 0);
     classStarShip* constructor = Constructor(3, 3, "Builder");
     constructor->SetId(71);
-    constructor->OnMeetOwnShip(base, true, true);
+    Arrive(*constructor);
     ASSERT_EQ(Kinds(), std::vector<int32_t>{kPopupStarbasePair});
     ASSERT_TRUE(StarbaseWindowOpens());
     EXPECT_EQ(screen->GetStarbase(), base);
