@@ -12,10 +12,12 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "MapView/GameScreen.h"
+#include "Rules/InvasionTactic.h"
 #include "Rules/PoliticalParty.h"
 #include "Screens/Empire/DomesticGovernmentWnd.h"
 #include "Screens/Empire/EmpireFigures.h"
 #include "Screens/Empire/SenateControlWnd.h"
+#include "Shell/InterfaceHelpers.h"
 #include "Shell/PopupManager.h"
 #include "Ships/StarShip.h"
 #include "Turn/StoryGenerator.h"
@@ -139,7 +141,7 @@ void CElectionWnd::Show() {
                                                   popups->GetCurrentWindow() != this) {
         const PopupRequest& request = popups->RequestAt(0);
         SetVoteData(VoteDataOfRequest(request.Param, request.Civ, request.Value, request.Ship, request.SecondShip,
-                                      request.Planet));
+                                      request.Planet, request.Tactic));
     }
     InterfaceHooks().PlaySound("SenateVote");
     classEditFieldWin::Show();
@@ -148,7 +150,7 @@ void CElectionWnd::Show() {
 
 CElectionWnd::VoteData CElectionWnd::VoteDataOfRequest(int32_t step, int32_t civ, int32_t government,
                                                        const void* attacker, const void* targetShip,
-                                                       const void* targetPlanet) {
+                                                       const void* targetPlanet, const void* tactic) {
     VoteData data;
     data.step = step;
     data.targetCiv = step == kWarVote ? civ : -1;
@@ -167,6 +169,12 @@ CElectionWnd::VoteData CElectionWnd::VoteDataOfRequest(int32_t step, int32_t civ
         }
         if (targetShip != nullptr && static_cast<const void*>(ship) == targetShip) {
             data.targetShipId = ship->GetId();
+        }
+    }
+    // The tactic is taken only when it is one of the galaxy's, compared by address.
+    for (const classInvasionTactic* known : galaxy->invasionTactics) {
+        if (tactic != nullptr && known != nullptr && static_cast<const void*>(known) == tactic) {
+            data.tactic = known->internalName;
         }
     }
     for (int32_t id = 0; targetPlanet != nullptr && id < kElectionPlanetTable; ++id) {
@@ -461,6 +469,12 @@ void CElectionWnd::ApplyResult() {
             if (classPlanet* planet = TargetPlanet()) {
                 if (planet->HasDefenses() != 0) {
                     attacker->EngagePlanetDefenders(planet);
+                } else if (attacker->CanInvade() && !attacker->IsSporeShip()) {
+                    classGalaxy* galaxy = GetGalaxy();
+                    RequestInvasion(planet, attacker,
+                                    m_data.tactic.empty() || galaxy == nullptr
+                                        ? nullptr
+                                        : galaxy->FindInvasionTactic(m_data.tactic.c_str()));
                 }
             } else if (classStarShip* ship = LiveShip(m_data.targetShipId)) {
                 attacker->EngageShip(ship);

@@ -39,6 +39,8 @@ public:
         int32_t attackerShipId = -1;
         int32_t targetShipId = -1;
         int32_t targetPlanetId = -1;
+        // The invasion tactic of a war voted over an invasion, by its internal name (empty: none).
+        std::string tactic;
     };
 
     explicit CElectionWnd(MWin* parent);
@@ -54,12 +56,13 @@ public:
     // Runs the vote of the current step (steps 0, 2 and 4) and moves on to its counted step.
     void Vote();
     // Carries out a vote that passed: a war vote declares war on the target's owner, then the
-    // attacking ship, when still the player's, engages its target ship or the planet's defenders.
+    // attacking ship, when still the player's, engages its target ship or the planet's defenders,
+    // or invades an undefended planet it can invade (with the tactic chosen for it).
     void ApplyResult();
     // The vote's data as the popup request gives it: the request's ships and planet are taken only
     // while they are still in the galaxy (compared by address, never read before), kept by ID.
     static VoteData VoteDataOfRequest(int32_t step, int32_t civ, int32_t government, const void* attacker,
-                                      const void* targetShip, const void* targetPlanet);
+                                      const void* targetShip, const void* targetPlanet, const void* tactic = nullptr);
     const VoteData& GetVoteData() const { return m_data; }
     // Moves the party rows by -1 or +1 when that stays within the list.
     void Scroll(int32_t delta);

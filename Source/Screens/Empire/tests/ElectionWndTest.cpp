@@ -10,6 +10,7 @@
 #include "Civs/SenateVotes.h"
 #include "Core/ModelServices.h"
 #include "Foundation/RuntimeRandom.h"
+#include "Rules/InvasionTactic.h"
 #include "Rules/PoliticalParty.h"
 #include "Screens/Empire/ElectionWnd.h"
 #include "Screens/Empire/SenateControlWnd.h"
@@ -286,5 +287,39 @@ TEST_F(ElectionWarVoteTest, AVoteAboutAShipIsAboutItsOwnerAndAGoneTargetDeclares
     SetModelServices(saved);
     EXPECT_EQ(civ->GetRelation(1), kRelationWar);
     EXPECT_EQ(music.modes, std::vector<int32_t>{1});
+}
+
+// A war the senate voted over an invasion of an undefended planet goes on with the invasion and the
+// tactic the player chose for it.
+TEST_F(ElectionWarVoteTest, AWarVotedOverAnInvasionGoesOnWithTheInvasion) {
+    classGalaxy& galaxy = game->Galaxy();
+    classStarShip* attacker = ShipOf(0);
+    ASSERT_NE(attacker, nullptr);
+    attacker->nAbilities |= kShipAbilityTroops;
+    classPlanet* planet = nullptr;
+    for (int32_t id = 0; id < galaxy.planetCount && planet == nullptr; ++id) {
+        classPlanet* candidate = galaxy.GetPlanet(id);
+        if (candidate != nullptr && candidate->GetOwner() == 1 && candidate->HasDefenses() == 0) {
+            planet = candidate;
+        }
+    }
+    ASSERT_NE(planet, nullptr);
+    classCivilization* other = galaxy.GetCivilization(1);
+    civ->relations[1] = 3;
+    other->relations[0] = 3;
+    classInvasionTactic* landing = galaxy.FindOrAddInvasionTactic("ShockLanding");
+    const CElectionWnd::VoteData data =
+        CElectionWnd::VoteDataOfRequest(CElectionWnd::kWarVote, -1, 0, attacker, nullptr, planet, landing);
+    EXPECT_EQ(data.tactic, "ShockLanding");
+    Shell().popups = std::make_unique<PopupManager>();
+    ASSERT_TRUE(VoteUntilPassed(data));
+    ClickThroughInput(*election->GetField(election->Id("ElectionWnd_Done_Btn")));
+    EXPECT_EQ(civ->GetRelation(1), kRelationWar);
+    PopupManager& popups = *Shell().popups;
+    ASSERT_EQ(popups.Count(), 1u) << "the invasion follows the vote";
+    EXPECT_EQ(popups.KindAt(0), kPopupInvasion);
+    EXPECT_EQ(popups.RequestAt(0).Ship, attacker);
+    EXPECT_EQ(popups.RequestAt(0).Planet, planet);
+    EXPECT_EQ(popups.RequestAt(0).Tactic, landing);
 }
 } // namespace
