@@ -173,6 +173,13 @@ void AskStartWarInvade(classStarShip* ship, classPlanet* planet, void* tactic) {
                      CatalogueText("Dialog", "StartWarInvade", OwnerName(planet), planet->GetName(), OwnerName(ship)));
 }
 
+void AskStartWarWithText(classStarShip* ship, XRObject* object, const std::string& text, int32_t voteFlag) {
+    if (ship == nullptr || object == nullptr) {
+        return;
+    }
+    QueueWarQuestion(new CAreYouYouSureYouWantWar(object, ship, nullptr, nullptr, nullptr, voteFlag), ship, text);
+}
+
 void ShowInsufficientFundsForStarbase(classStarShip* ship) {
     classGalaxy* galaxy = GetGalaxy();
     classCivilization* owner =

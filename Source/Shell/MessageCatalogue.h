@@ -44,6 +44,9 @@ void AskStartWarPlanet(classStarShip* ship, classPlanet* planet);
 void AskStartWarMiningBase(classStarShip* ship, XRObject* base);
 // The invasion of a planet at peace with the tactic chosen for it: yes declares war and invades.
 void AskStartWarInvade(classStarShip* ship, classPlanet* planet, void* tactic);
+// A war over an object the ship engages directly (a star a terror star strikes), in the caller's
+// words; voteFlag puts it to the senate even for a mobile starbase.
+void AskStartWarWithText(classStarShip* ship, XRObject* object, const std::string& text, int32_t voteFlag);
 
 // The constructor cannot pay for another starbase: its owner's logistics, its starbases and the
 // extra cost of one more, beside the ship's picture.

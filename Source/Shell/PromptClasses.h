@@ -115,6 +115,8 @@ public:
 
 private:
     void Attack();
+    // The ship engages the object directly: a ship it attacks, or a star its terror star strikes.
+    void EngageObject();
 
     XRObject* m_object = nullptr;
     classPlanet* m_planet = nullptr;

@@ -172,8 +172,8 @@ public:
     bool StartMiningBaseBattle(classStarShip* ship, XRObject* base) override;
     bool StartTerrorStarAttack(classStarShip* ship, classStar* star) override;
     // Other civilizations' greetings, messages and technology swaps, the invasions, a constructor at
-    // an own starbase, the mining base's war question and the starbase and module notices
-    // (ShellPopupRequests.cpp).
+    // an own starbase, the war questions over a mining base and a terror star's strike, and the
+    // starbase and module notices (ShellPopupRequests.cpp).
     void QueueAlienGreeting(const std::string& portrait, const std::string& text, const std::string& music,
                             int32_t speakerSlot, int32_t x, int32_t y) override;
     int32_t QueueRaceMessagePopup(const std::string& picture, const std::string& message, const std::string& sound,
@@ -186,6 +186,7 @@ public:
     bool PromptStarbaseModule(classStarShip* ship, classStarShip* starbase) override;
     bool PromptFleetUpgradeStarbase(classStarShip* fleet, classStarShip* starbase) override;
     bool PromptStartWarMiningBase(classStarShip* ship, XRObject* base) override;
+    bool PromptTerrorStarWar(classStarShip* ship, classStar* star, const std::string& text, bool war) override;
     void ReportCannotAffordStarbase(classStarShip* ship) override;
     void PromptMissingTechForImprovement(const std::string& fieldName, const std::string& techName) override;
 };

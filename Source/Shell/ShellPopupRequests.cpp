@@ -1,9 +1,9 @@
 // The shell's answers to the model's requests that put a screen up for the human player: other
 // civilizations' greetings and technology swaps, invasions (the tactics dialog for the player's
 // troop ship, the invasion screen for an invasion of the player's planet, the process between
-// computer players), a constructor at an own starbase, the war question over a mining base, the
-// starbase a constructor cannot pay for, a mining base module's missing technology and the
-// senate's election.
+// computer players), a constructor at an own starbase, the war questions over a mining base and
+// before a terror star's strike, the starbase a constructor cannot pay for, a mining base module's
+// missing technology and the senate's election.
 #include "Shell/ShellModelHooks.h"
 
 #include "Battles/TurnProcesses.h"
@@ -11,6 +11,7 @@
 #include "Foundation/IniSettings.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/Star.h"
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/PopupManager.h"
@@ -101,6 +102,15 @@ bool ShellPopupHooks::PromptStartWarMiningBase(classStarShip* ship, XRObject* ba
         return false;
     }
     AskStartWarMiningBase(ship, base);
+    return true;
+}
+
+bool ShellPopupHooks::PromptTerrorStarWar(classStarShip* ship, classStar* star, const std::string& text, bool war) {
+    // Wars the strike would start go to the senate first; a strike that starts none does not.
+    if (ship == nullptr || star == nullptr || GetPopupManager() == nullptr) {
+        return false;
+    }
+    AskStartWarWithText(ship, star, text, war ? 1 : 0);
     return true;
 }
 

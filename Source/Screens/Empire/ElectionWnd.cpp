@@ -11,6 +11,7 @@
 #include "Foundation/FormatString.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/Star.h"
 #include "MapView/GameScreen.h"
 #include "Rules/InvasionTactic.h"
 #include "Rules/PoliticalParty.h"
@@ -141,7 +142,7 @@ void CElectionWnd::Show() {
                                                   popups->GetCurrentWindow() != this) {
         const PopupRequest& request = popups->RequestAt(0);
         SetVoteData(VoteDataOfRequest(request.Param, request.Civ, request.Value, request.Ship, request.SecondShip,
-                                      request.Planet, request.Tactic));
+                                      request.Planet, request.Tactic, request.Object));
     }
     InterfaceHooks().PlaySound("SenateVote");
     classEditFieldWin::Show();
@@ -150,7 +151,8 @@ void CElectionWnd::Show() {
 
 CElectionWnd::VoteData CElectionWnd::VoteDataOfRequest(int32_t step, int32_t civ, int32_t government,
                                                        const void* attacker, const void* targetShip,
-                                                       const void* targetPlanet, const void* tactic) {
+                                                       const void* targetPlanet, const void* tactic,
+                                                       const void* targetObject) {
     VoteData data;
     data.step = step;
     data.targetCiv = step == kWarVote ? civ : -1;
@@ -169,6 +171,11 @@ CElectionWnd::VoteData CElectionWnd::VoteDataOfRequest(int32_t step, int32_t civ
         }
         if (targetShip != nullptr && static_cast<const void*>(ship) == targetShip) {
             data.targetShipId = ship->GetId();
+        }
+    }
+    for (const classStar* star : galaxy->stars) {
+        if (targetObject != nullptr && star != nullptr && static_cast<const void*>(star) == targetObject) {
+            data.targetStarId = star->GetId();
         }
     }
     // The tactic is taken only when it is one of the galaxy's, compared by address.
@@ -198,6 +205,12 @@ classStarShip* CElectionWnd::LiveShip(int32_t id) {
     classGalaxy* galaxy = GetGalaxy();
     classStarShip* ship = galaxy != nullptr && id >= 0 ? galaxy->FindShip(id) : nullptr;
     return ship != nullptr && ship->IsDestroyed() == 0 ? ship : nullptr;
+}
+
+classStar* CElectionWnd::TargetStar() const {
+    classGalaxy* galaxy = GetGalaxy();
+    classStar* star = galaxy != nullptr && m_data.targetStarId >= 0 ? galaxy->GetStar(m_data.targetStarId) : nullptr;
+    return star != nullptr && star->GetId() == m_data.targetStarId ? star : nullptr;
 }
 
 classCivilization* CElectionWnd::TargetCivilization() const {
@@ -376,9 +389,46 @@ void CElectionWnd::RunElection() {
     }
 }
 
+void CElectionWnd::RunTerrorStarVote(classStar& star) {
+    // One count for each war the strike would start; the first that fails forbids the strike. A
+    // strike that would start none (or whose terror star is gone) is not allowed by this vote.
+    classCivilization* civ = HumanCivilization();
+    std::vector<classCivilization*> wars;
+    if (classStarShip* attacker = LiveShip(m_data.attackerShipId)) {
+        std::string text;
+        int32_t war = 0;
+        int32_t refused = 0;
+        attacker->ConfirmTerrorStarWar(&star, text, war, refused, &wars);
+        if (refused != 0) {
+            wars.clear();
+        }
+    }
+    m_results.clear();
+    m_percentFor = 0;
+    m_passed = false;
+    for (size_t i = 0; i < wars.size(); ++i) {
+        const SenateVote vote = CountSenateVote(*civ, kSenateVoteWar, -1);
+        m_results = vote.votes;
+        m_percentFor = vote.percentFor;
+        m_passed = vote.passed;
+        if (!m_passed) {
+            break;
+        }
+    }
+    m_preamble =
+        FormatText(GameString(kElectionTexts, m_passed ? "UseTerrorStar" : "NoUseTerrorStar"), star.GetName().c_str());
+    m_preamble += "\n\n";
+    m_preamble += FormatText(GameString("SenateScreen", "ForAgainst"), static_cast<long>(m_percentFor),
+                             static_cast<long>(100 - m_percentFor));
+}
+
 void CElectionWnd::RunWarVote() {
     classCivilization* civ = HumanCivilization();
     classGalaxy* galaxy = GetGalaxy();
+    if (classStar* star = TargetStar()) {
+        RunTerrorStarVote(*star);
+        return;
+    }
     classCivilization* target = TargetCivilization();
     if (target == nullptr) {
         // The vote has no target any more: nothing is counted and nothing can be carried out.
@@ -458,6 +508,14 @@ void CElectionWnd::ApplyResult() {
         civ->RecalcAllAbilities();
         break;
     case kWarVoteCounted:
+        if (classStar* star = TargetStar()) {
+            // The strike itself declares the wars the senate allowed.
+            classStarShip* attacker = LiveShip(m_data.attackerShipId);
+            if (attacker != nullptr && attacker->GetOwner() == civ->slotIndex) {
+                attacker->UseTerrorStarOnStar(star);
+            }
+            break;
+        }
         // The target is looked up again: a civilization, ship or planet gone since the count is not
         // attacked.
         if (classCivilization* target = TargetCivilization()) {

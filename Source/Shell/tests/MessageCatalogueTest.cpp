@@ -9,6 +9,7 @@
 #include "Foundation/StringTable.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Resource.h"
+#include "Galaxy/Star.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
@@ -301,8 +302,9 @@ TEST_F(CatalogueTest, ShellHooksQueueTheModelsMessages) {
 }
 
 // The shell's answers to a starbase its constructor cannot pay for, a mining base module whose
-// technology is missing and an attack on a mining base at peace: message boxes, the last a question.
-TEST_F(CatalogueTest, ShellHooksTellOfStarbaseFundsModuleTechnologyAndAskAboutAMiningBaseWar) {
+// technology is missing, an attack on a mining base at peace and a terror star's strike that starts
+// wars: message boxes, the last two questions.
+TEST_F(CatalogueTest, ShellHooksTellOfStarbaseFundsAndModuleTechnologyAndAskAboutWars) {
     StringTable& s = GameStrings();
     s.SetString("ErrorMessages", "InsufficientFundsQV", "Logistics %d, %d starbases, %d more.");
     s.SetString("Dialog", "DoNotMeetTechReqAsteroidFieldMiningBaseModule", "Improve %s after %s.");
@@ -315,8 +317,10 @@ TEST_F(CatalogueTest, ShellHooksTellOfStarbaseFundsModuleTechnologyAndAskAboutAM
     base.SetOwner(1);
     base.SetName("Orrin Mine");
     EXPECT_TRUE(hooks.PromptStartWarMiningBase(&ship, &base));
-    ASSERT_EQ(Popups().Count(), 3u);
-    for (size_t i = 0; i < 3; ++i) {
+    classStar star;
+    EXPECT_TRUE(hooks.PromptTerrorStarWar(&ship, &star, "Strike the Orrin star?", true));
+    ASSERT_EQ(Popups().Count(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(Popups().KindAt(i), kPopupMessageBox) << i;
     }
     EXPECT_EQ(QueuedMessage(0)->text, "Logistics " + std::to_string(human->GetAbilityBonus(kAbilityLogistics)) +
@@ -328,6 +332,10 @@ TEST_F(CatalogueTest, ShellHooksTellOfStarbaseFundsModuleTechnologyAndAskAboutAM
     ASSERT_NE(war, nullptr);
     EXPECT_EQ(war->text, "Ship0 attacks Orrin Mine: war between the Orrin and the Terrans?");
     EXPECT_EQ(war->yesNo, 1);
+    auto* strike = dynamic_cast<CAreYouYouSureYouWantWar*>(QueuedMessage(3));
+    ASSERT_NE(strike, nullptr);
+    EXPECT_EQ(strike->text, "Strike the Orrin star?") << "the terror star's question in the model's words";
+    EXPECT_EQ(strike->yesNo, 1);
 }
 
 // A race's message becomes the message window's popup at its map position; the human player's

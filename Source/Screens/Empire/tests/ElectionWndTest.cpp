@@ -10,6 +10,7 @@
 #include "Civs/SenateVotes.h"
 #include "Core/ModelServices.h"
 #include "Foundation/RuntimeRandom.h"
+#include "Galaxy/Star.h"
 #include "Rules/InvasionTactic.h"
 #include "Rules/PoliticalParty.h"
 #include "Screens/Empire/ElectionWnd.h"
@@ -17,6 +18,7 @@
 #include "Shell/PopupManager.h"
 #include "Shell/ShellTurnHooks.h"
 #include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 
 #include <numeric>
 
@@ -321,5 +323,41 @@ TEST_F(ElectionWarVoteTest, AWarVotedOverAnInvasionGoesOnWithTheInvasion) {
     EXPECT_EQ(popups.RequestAt(0).Ship, attacker);
     EXPECT_EQ(popups.RequestAt(0).Planet, planet);
     EXPECT_EQ(popups.RequestAt(0).Tactic, landing);
+}
+
+// A terror star's strike that would start a war goes to the senate; when the senate allows it, the
+// terror star strikes the star and the strike starts the war.
+TEST_F(ElectionWarVoteTest, TheSenateAllowsATerrorStarsStrikeAndItStrikes) {
+    classGalaxy& galaxy = game->Galaxy();
+    classStar* target = nullptr;
+    for (classStar* star : galaxy.stars) {
+        for (int32_t slot = 0; star != nullptr && target == nullptr && slot < kStarOrbitSlots; ++slot) {
+            const classPlanet* planet = galaxy.GetPlanet(star->GetPlanetId(slot));
+            if (planet != nullptr && planet->GetOwner() == 1) {
+                target = star;
+            }
+        }
+    }
+    ASSERT_NE(target, nullptr);
+    classStarShip* terror = ShipOf(0);
+    ASSERT_NE(terror, nullptr);
+    terror->nAbilities |= kShipAbilityStarbase;
+    terror->pStarbase = std::make_unique<classStarbase>(0);
+    terror->pStarbase->nType = kStarbaseTerrorStar;
+    terror->pStarbase->anAbilityValues[kStarbaseAbilityTerrorStar] = 100;
+    terror->nMovesLeft = 2;
+    classCivilization* other = galaxy.GetCivilization(1);
+    civ->relations[1] = 3;
+    other->relations[0] = 3;
+    const CElectionWnd::VoteData data =
+        CElectionWnd::VoteDataOfRequest(CElectionWnd::kWarVote, -1, 0, terror, nullptr, nullptr, nullptr, target);
+    EXPECT_EQ(data.targetStarId, target->GetId());
+    ASSERT_TRUE(VoteUntilPassed(data));
+    const std::string allowed = FormatText(GameString("ElectionWnd", "UseTerrorStar"), target->GetName().c_str());
+    EXPECT_EQ(election->GetPreamble().rfind(allowed, 0), 0u) << election->GetPreamble();
+    EXPECT_NE(civ->GetRelation(1), kRelationWar) << "nothing happens before Done";
+    ClickThroughInput(*election->GetField(election->Id("ElectionWnd_Done_Btn")));
+    EXPECT_EQ(civ->GetRelation(1), kRelationWar) << "the strike started the war";
+    ExpectCleanLog();
 }
 } // namespace
