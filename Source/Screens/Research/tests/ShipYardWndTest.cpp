@@ -183,6 +183,7 @@ TEST_F(ShipYardWndTest, DeletingADesignInServiceAsksAboutItsShipsThenDeletesIt) 
     EXPECT_NE(dynamic_cast<CDecommisionDeletedDesignPrompt*>(popups.RequestAt(0).Message), nullptr);
     popups.Update();
     ASSERT_EQ(box->IsHiddenInTree(), 0);
+    WriteShot(*box, "MessageBox_DecommissionDeletedDesign.png");
     ClickThroughInput(*box->GetCancelButton());
     EXPECT_NE(serving->IsDestroyed(), 0) << "yes decommissions the ship";
     EXPECT_EQ(civ->treasury, treasury + refund);

@@ -313,6 +313,7 @@ TEST_F(StarbaseQuestionTest, AConstructorOnItsStarbaseIsAskedAndYesOpensTheModul
     EXPECT_NE(QueuedTexts().front().find(base->GetName()), std::string::npos) << QueuedTexts().front();
     Shell().popups->Update();
     ASSERT_EQ(box->IsHiddenInTree(), 0);
+    WriteShot(*box, "MessageBox_UpgradeStarbase.png");
     ClickThroughInput(*box->GetCancelButton());
     EXPECT_NE(box->IsHiddenInTree(), 0) << "Yes answers the question";
     ASSERT_TRUE(StarbaseWindowOpens()) << "Yes opens the module choice";
