@@ -9,6 +9,7 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/Star.h"
@@ -142,7 +143,7 @@ void CElectionWnd::Show() {
                                                   popups->GetCurrentWindow() != this) {
         const PopupRequest& request = popups->RequestAt(0);
         SetVoteData(VoteDataOfRequest(request.Param, request.Civ, request.Value, request.Ship, request.SecondShip,
-                                      request.Planet, request.Tactic, request.Object));
+                                      request.Planet, request.Tactic, request.Object, request.OtherObject));
     }
     InterfaceHooks().PlaySound("SenateVote");
     classEditFieldWin::Show();
@@ -152,7 +153,7 @@ void CElectionWnd::Show() {
 CElectionWnd::VoteData CElectionWnd::VoteDataOfRequest(int32_t step, int32_t civ, int32_t government,
                                                        const void* attacker, const void* targetShip,
                                                        const void* targetPlanet, const void* tactic,
-                                                       const void* targetObject) {
+                                                       const void* targetObject, const void* targetMiningBase) {
     VoteData data;
     data.step = step;
     data.targetCiv = step == kWarVote ? civ : -1;
@@ -171,6 +172,11 @@ CElectionWnd::VoteData CElectionWnd::VoteDataOfRequest(int32_t step, int32_t civ
         }
         if (targetShip != nullptr && static_cast<const void*>(ship) == targetShip) {
             data.targetShipId = ship->GetId();
+        }
+    }
+    for (const CAsteroidFieldMiningBase* base : galaxy->miningBases) {
+        if (targetMiningBase != nullptr && base != nullptr && static_cast<const void*>(base) == targetMiningBase) {
+            data.targetMiningBaseId = base->GetId();
         }
     }
     for (const classStar* star : galaxy->stars) {
@@ -213,6 +219,14 @@ classStar* CElectionWnd::TargetStar() const {
     return star != nullptr && star->GetId() == m_data.targetStarId ? star : nullptr;
 }
 
+CAsteroidFieldMiningBase* CElectionWnd::TargetMiningBase() const {
+    classGalaxy* galaxy = GetGalaxy();
+    CAsteroidFieldMiningBase* base = galaxy != nullptr && m_data.targetMiningBaseId >= 0
+                                         ? galaxy->GetMiningBase(m_data.targetMiningBaseId)
+                                         : nullptr;
+    return base != nullptr && base->GetId() == m_data.targetMiningBaseId && base->IsDestroyed() == 0 ? base : nullptr;
+}
+
 classCivilization* CElectionWnd::TargetCivilization() const {
     // A vote about a ship or a planet is about its owner; one whose target is gone has none.
     int32_t slot = m_data.targetCiv;
@@ -222,6 +236,9 @@ classCivilization* CElectionWnd::TargetCivilization() const {
     } else if (m_data.targetShipId >= 0) {
         const classStarShip* ship = LiveShip(m_data.targetShipId);
         slot = ship != nullptr ? ship->GetOwner() : -1;
+    } else if (m_data.targetMiningBaseId >= 0) {
+        const CAsteroidFieldMiningBase* base = TargetMiningBase();
+        slot = base != nullptr ? base->GetOwner() : -1;
     }
     classCivilization* target = CivilizationOfSlot(slot);
     return IsLiving(target) ? target : nullptr;
@@ -536,6 +553,8 @@ void CElectionWnd::ApplyResult() {
                 }
             } else if (classStarShip* ship = LiveShip(m_data.targetShipId)) {
                 attacker->EngageShip(ship);
+            } else if (CAsteroidFieldMiningBase* base = TargetMiningBase()) {
+                attacker->EngageMiningBase(base);
             }
         }
         break;

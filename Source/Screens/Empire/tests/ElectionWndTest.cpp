@@ -10,6 +10,8 @@
 #include "Civs/SenateVotes.h"
 #include "Core/ModelServices.h"
 #include "Foundation/RuntimeRandom.h"
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Star.h"
 #include "Rules/InvasionTactic.h"
 #include "Rules/PoliticalParty.h"
@@ -359,5 +361,34 @@ TEST_F(ElectionWarVoteTest, TheSenateAllowsATerrorStarsStrikeAndItStrikes) {
     ClickThroughInput(*election->GetField(election->Id("ElectionWnd_Done_Btn")));
     EXPECT_EQ(civ->GetRelation(1), kRelationWar) << "the strike started the war";
     ExpectCleanLog();
+}
+
+// A war voted over an attack on a mining base is a war on the base's owner.
+TEST_F(ElectionWarVoteTest, AWarVotedOverAMiningBaseIsAWarOnItsOwner) {
+    classGalaxy& galaxy = game->Galaxy();
+    CAsteroidField* field = nullptr;
+    for (int32_t i = 0; i < galaxy.asteroidFieldCount && field == nullptr; ++i) {
+        field = galaxy.GetAsteroidField(i);
+    }
+    ASSERT_NE(field, nullptr);
+    if (field->GetMiningKind() == kMiningNone) {
+        field->SetMiningKind(kMiningIndustrial);
+    }
+    CAsteroidFieldMiningBase* base = field->BuildMiningBase(1);
+    ASSERT_NE(base, nullptr);
+    classStarShip* attacker = ShipOf(0);
+    ASSERT_NE(attacker, nullptr);
+    classCivilization* other = galaxy.GetCivilization(1);
+    civ->relations[1] = 3;
+    other->relations[0] = 3;
+    const CElectionWnd::VoteData data = CElectionWnd::VoteDataOfRequest(CElectionWnd::kWarVote, -1, 0, attacker,
+                                                                        nullptr, nullptr, nullptr, nullptr, base);
+    EXPECT_EQ(data.targetMiningBaseId, base->GetId());
+    election->SetVoteData(data);
+    election->Show();
+    EXPECT_NE(election->GetPreamble().find(other->displayName), std::string::npos) << election->GetPreamble();
+    ASSERT_TRUE(VoteUntilPassed(data));
+    ClickThroughInput(*election->GetField(election->Id("ElectionWnd_Done_Btn")));
+    EXPECT_EQ(civ->GetRelation(1), kRelationWar);
 }
 } // namespace
