@@ -147,6 +147,9 @@ bool IPopupHooks::PromptCannotAttackAllyPlanet(classStarShip*, classPlanet*) {
 bool IPopupHooks::PromptUpgradeStarbase(classStarShip*, classStarShip*) {
     return false;
 }
+bool IPopupHooks::PromptStarbaseModule(classStarShip*, classStarShip*) {
+    return false;
+}
 bool IPopupHooks::PromptTerrorStarWar(classStarShip*, classStar*, const std::string&, bool) {
     return false;
 }

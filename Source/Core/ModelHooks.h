@@ -324,8 +324,12 @@ public:
     virtual bool PromptStartWarMiningBase(classStarShip* ship, XRObject* base);
     virtual bool PromptCannotAttackAlly(classStarShip* ship, XRObject* target);
     virtual bool PromptCannotAttackAllyPlanet(classStarShip* ship, classPlanet* planet);
-    // The module choice for a constructor at an own starbase.
+    // Whether the constructor that reached an own starbase upgrades it: asked when the player wants
+    // to be asked (false when not asked; the model then upgrades the starbase).
     virtual bool PromptUpgradeStarbase(classStarShip* ship, classStarShip* starbase);
+    // The module choice of the human player's constructor at an own starbase; false when none opens
+    // (the module is then chosen as a computer player chooses it).
+    virtual bool PromptStarbaseModule(classStarShip* ship, classStarShip* starbase);
     // The same for every constructor of a fleet at an own starbase.
     virtual bool PromptFleetUpgradeStarbase(classStarShip* fleet, classStarShip* starbase);
     virtual bool PromptTerrorStarWar(classStarShip* ship, classStar* star, const std::string& text, bool war);

@@ -1,13 +1,16 @@
 // The shell's shared helpers: colour, portrait, amounts, sensor marks and invasion requests.
 #include "Shell/InterfaceHelpers.h"
 
+#include "Battles/InvasionProcess.h"
 #include "Core/GameTexts.h"
 #include "Core/ModelHooks.h"
+#include "Galaxy/CouncilLaws.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ShellState.h"
+#include "Ships/ShipWorld.h"
 #include "Ships/StarShip.h"
 
 #include <algorithm>
@@ -107,16 +110,37 @@ void QueueInvasionOptions(classPlanet* planet, classStarShip* ship) {
     popups->Add(kPopupInvasionOptions, request);
 }
 
-void RequestInvasion(classPlanet* planet, classStarShip* ship, void* tactic) {
-    // The anti-aggression law's refusal belongs to the council rules, which answer it before the
-    // invasion is asked for; here the request is queued.
+bool RequestInvasion(classPlanet* planet, classStarShip* ship, void* tactic) {
     PopupManager* popups = GetPopupManager();
     if (popups == nullptr) {
-        return;
+        return false;
+    }
+    if (ship != nullptr && planet != nullptr && IsAggressionForbidden(ship->GetOwner(), planet->GetOwner())) {
+        if (ship->GetOwner() == g_currentPlayer) {
+            if (classGalaxy* galaxy = GetGalaxy()) {
+                const Vec3 at = ship->GetPosition();
+                galaxy->ShowMapMessage(kCouncilPicture, GameString("DVLaws", "AntiAggression_CantInvade"), "",
+                                       Vec3{std::trunc(at.x), std::trunc(at.y), -1.0f});
+            }
+        }
+        return false;
     }
     PopupRequest request;
     request.Ship = ship;
     request.Planet = planet;
     request.Tactic = tactic;
     popups->InsertNext(kPopupInvasion, request);
+    return true;
+}
+
+ProcessPtr StartInvasion(classPlanet* planet, classStarShip* ship, void* tactic) {
+    if (planet == nullptr || ship == nullptr) {
+        return ProcessPtr();
+    }
+    ProcessPtr process(new CInvasionProcess(planet, ship, static_cast<classInvasionTactic*>(tactic)));
+    process->OnUpdate(0);
+    if (process->IsDead()) {
+        return ProcessPtr();
+    }
+    return process;
 }

@@ -3,6 +3,8 @@
 // invasion requests.
 #pragma once
 
+#include "Foundation/Process.h"
+
 #include <cstdint>
 #include <string>
 
@@ -35,5 +37,10 @@ void MoveSensorMark(int32_t player, int32_t radius, int32_t x, int32_t y, int32_
 
 // Queues the invasion options (kind 6).
 void QueueInvasionOptions(classPlanet* planet, classStarShip* ship);
-// Puts the invasion (kind 5) right behind the popup on screen.
-void RequestInvasion(classPlanet* planet, classStarShip* ship, void* tactic);
+// Puts the invasion (kind 5) right behind the popup on screen, unless the council's anti-aggression
+// law forbids it this turn (the player's own ship is told why). Whether it was queued.
+bool RequestInvasion(classPlanet* planet, classStarShip* ship, void* tactic);
+// An invasion without a screen: its process is made and takes its first step at once. A process
+// that ended in that step (the invasion is decided) is freed and null is answered; otherwise the
+// caller attaches it.
+ProcessPtr StartInvasion(classPlanet* planet, classStarShip* ship, void* tactic);

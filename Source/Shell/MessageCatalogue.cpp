@@ -178,6 +178,30 @@ void AskStartWarPlanet(classStarShip* ship, classPlanet* planet) {
                                    OwnerName(ship)));
 }
 
+void AskStartWarMiningBase(classStarShip* ship, XRObject* base) {
+    if (ship == nullptr || base == nullptr) {
+        return;
+    }
+    QueueWarQuestion(
+        new CAreYouYouSureYouWantWar(static_cast<classPlanet*>(nullptr), ship, nullptr, nullptr, base), ship,
+        CatalogueText("Dialog", "StartWarPlanet", ship->GetName(), base->GetName(), OwnerName(base), OwnerName(ship)));
+}
+
+void AskStartWarInvade(classStarShip* ship, classPlanet* planet, void* tactic) {
+    if (ship == nullptr || planet == nullptr) {
+        return;
+    }
+    QueueWarQuestion(new CAreYouYouSureYouWantWar(planet, ship, nullptr, tactic, nullptr), ship,
+                     CatalogueText("Dialog", "StartWarInvade", OwnerName(planet), planet->GetName(), OwnerName(ship)));
+}
+
+void AskStartWarWithText(classStarShip* ship, XRObject* object, const std::string& text, int32_t voteFlag) {
+    if (ship == nullptr || object == nullptr) {
+        return;
+    }
+    QueueWarQuestion(new CAreYouYouSureYouWantWar(object, ship, nullptr, nullptr, nullptr, voteFlag), ship, text);
+}
+
 void AskHarvestResource(classStarShip* ship, classResource* resource) {
     classGalaxy* galaxy = GetGalaxy();
     classCivilization* owner =
@@ -282,23 +306,49 @@ bool AskDecommissionShipIds(const std::vector<int32_t>& shipIds, const std::vect
     return true;
 }
 
-void AskDecommissionDeletedDesign(classShipTypes* design) {
+int32_t CountPlayerShipsOfDesign(const classShipTypes* design) {
     classGalaxy* galaxy = GetGalaxy();
-    if (design == nullptr || galaxy == nullptr) {
-        return;
-    }
     int32_t count = 0;
-    for (QVLinkedList* node = galaxy->shipList; node != nullptr; node = node->GetNext()) {
+    for (QVLinkedList* node = galaxy != nullptr ? galaxy->shipList : nullptr; node != nullptr; node = node->GetNext()) {
         const auto* ship = static_cast<classStarShip*>(node);
         if (ship->GetDesign() == design && ship->GetOwner() == g_currentPlayer && ship->IsDestroyed() == 0) {
             ++count;
         }
     }
-    auto* prompt = new CDecommisionDeletedDesignPrompt(design, count, 0);
+    return count;
+}
+
+void AskDecommissionDeletedDesign(classShipTypes* design, bool fromDelete) {
+    if (design == nullptr || GetGalaxy() == nullptr) {
+        return;
+    }
+    const int32_t count = CountPlayerShipsOfDesign(design);
+    auto* prompt = new CDecommisionDeletedDesignPrompt(design, count, fromDelete ? 1 : 0);
     PortraitMessage(prompt, CatalogueText("Dialog", "DecommissionDeletedDesigns", count, design->GetDisplayName(),
                                           count * (design->currentStats.cost / 4)));
     prompt->yesNo = 1;
+    // Asked from the delete question, it follows that question's box.
+    DeliverMessage(prompt, fromDelete ? MessageDelivery::Next : MessageDelivery::AtOnce);
+}
+
+void AskDeleteShipDesign(classShipTypes* design) {
+    if (design == nullptr) {
+        return;
+    }
+    auto* prompt = new CDeleteDesignPrompt(design);
+    PortraitMessage(prompt, CatalogueText("Dialog", "DeleteShipDesign", design->GetDisplayName()));
+    prompt->yesNo = 1;
     DeliverMessage(prompt, MessageDelivery::AtOnce);
+}
+
+void ShowCannotDeleteDesign(const classShipTypes* design) {
+    if (design == nullptr) {
+        return;
+    }
+    const char* key = design->fromMod != 0
+                          ? (design->isTemplate ? "CannotDeleteModShipTemplate" : "CannotDeleteModShipType")
+                          : (design->isTemplate ? "CannotDeleteCoreShipTemplate" : "CannotDeleteCoreShipType");
+    DeliverMessage(PortraitMessage(new CMessageData, GameString("Dialog", key)), MessageDelivery::AtOnce);
 }
 
 void AskNamePlanet(classPlanet* planet, bool firstNaming, bool allowAtOnce) {

@@ -46,6 +46,12 @@ void ShowCheater();
 // The war confirmations before a ship attacks a civilization at peace.
 void AskStartWar(classStarShip* ship, classStarShip* target);
 void AskStartWarPlanet(classStarShip* ship, classPlanet* planet);
+void AskStartWarMiningBase(classStarShip* ship, XRObject* base);
+// The invasion of a planet at peace with the tactic chosen for it: yes declares war and invades.
+void AskStartWarInvade(classStarShip* ship, classPlanet* planet, void* tactic);
+// A war over an object the ship engages directly (a star a terror star strikes), in the caller's
+// words; voteFlag puts it to the senate even for a mobile starbase.
+void AskStartWarWithText(classStarShip* ship, XRObject* object, const std::string& text, int32_t voteFlag);
 
 // Asks whether the constructor founds a resource starbase on the resource.
 void AskHarvestResource(classStarShip* ship, classResource* resource);
@@ -60,8 +66,15 @@ void AskDecommissionShips(const std::vector<classStarShip*>& ships);
 // answer. False when no ship is left to ask about (nothing is raised then).
 bool AskDecommissionShipIds(const std::vector<int32_t>& shipIds, const std::vector<int32_t>& fleetIds,
                             std::function<void()> afterAnswer);
-// Asks whether the human player's ships of a deleted design are decommissioned.
-void AskDecommissionDeletedDesign(classShipTypes* design);
+// The human player's living ships of the design.
+int32_t CountPlayerShipsOfDesign(const classShipTypes* design);
+// Asks whether the human player's ships of a deleted design are decommissioned; fromDelete when
+// the shipyard's delete question asks it (the design is then deleted after either answer).
+void AskDecommissionDeletedDesign(classShipTypes* design, bool fromDelete = false);
+// Asks whether the design the player chose in the shipyard is deleted.
+void AskDeleteShipDesign(classShipTypes* design);
+// A design of the game or of a mod cannot be deleted: the player is told why.
+void ShowCannotDeleteDesign(const classShipTypes* design);
 void AskNamePlanet(classPlanet* planet, bool firstNaming, bool allowAtOnce);
 // Asks whether the human player abandons the colony on the planet.
 void AskDestroyColony(classPlanet* planet);

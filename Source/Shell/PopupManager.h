@@ -71,7 +71,8 @@ enum PopupKind : int32_t {
     kPopupShipReport = 47,
 };
 
-// The election window's page of a war vote.
+// The election window's pages of a regular election and of a war vote.
+constexpr int32_t kElectionPageElection = 0;
 constexpr int32_t kElectionPageWarVote = 2;
 
 // The fixed record of a request, copied by value into the queue.

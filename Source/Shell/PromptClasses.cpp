@@ -16,6 +16,7 @@
 #include "Galaxy/Planet.h"
 #include "MapView/GameScreen.h"
 #include "Galaxy/Resource.h"
+#include "Galaxy/Star.h"
 #include "Rules/ShipTypes.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/Helpers.h"
@@ -172,8 +173,42 @@ void CDecommisionDeletedDesignPrompt::OnResult(const std::string& /*entryText*/,
         }
         InterfaceHooks().RefreshMainScreenContext();
     }
-    // The shipyard's own deletion joins here once the shipyard lands; the mark retires the design.
+    if (m_fromDelete != 0) {
+        DeleteDesignInShipYard(m_design);
+        return;
+    }
+    // The mark retires the design.
     m_design->deleted = 1;
+}
+
+namespace {
+void (*g_shipYardDesignDeleter)(classShipTypes*) = nullptr;
+} // namespace
+
+void SetShipYardDesignDeleter(void (*deleter)(classShipTypes* design)) {
+    g_shipYardDesignDeleter = deleter;
+}
+
+void DeleteDesignInShipYard(classShipTypes* design) {
+    if (design == nullptr) {
+        return;
+    }
+    if (g_shipYardDesignDeleter != nullptr) {
+        g_shipYardDesignDeleter(design);
+    } else if (classGalaxy* galaxy = GetGalaxy()) {
+        galaxy->DeleteUserDesign(design);
+    }
+}
+
+void CDeleteDesignPrompt::OnResult(const std::string& /*entryText*/, int32_t answer) {
+    if (answer != kAnswerCancel || m_design == nullptr) {
+        return;
+    }
+    if (CountPlayerShipsOfDesign(m_design) == 0) {
+        DeleteDesignInShipYard(m_design);
+    } else {
+        AskDecommissionDeletedDesign(m_design, true);
+    }
 }
 
 CAreYouYouSureYouWantWar::CAreYouYouSureYouWantWar(classPlanet* planet, classStarShip* ship, classStarShip* target,
@@ -214,13 +249,13 @@ void CAreYouYouSureYouWantWar::OnResult(const std::string& /*entryText*/, int32_
                 request.OtherObject = m_miningBase;
                 popups->Add(kPopupElection, request);
             }
-        } else if (objectShip != nullptr) {
-            m_ship->EngageShip(objectShip);
+        } else {
+            EngageObject();
         }
         return;
     }
-    if (objectShip != nullptr && m_ship->IsMobileStarbase(false)) {
-        m_ship->EngageShip(objectShip);
+    if (m_object != nullptr && m_ship->IsMobileStarbase(false)) {
+        EngageObject();
         return;
     }
     const XRObject* enemy = m_planet != nullptr   ? static_cast<XRObject*>(m_planet)
@@ -233,6 +268,15 @@ void CAreYouYouSureYouWantWar::OnResult(const std::string& /*entryText*/, int32_
         m_ship->AddMovesLeft(1);
     }
     Attack();
+}
+
+void CAreYouYouSureYouWantWar::EngageObject() {
+    // A star is a terror star's target: its strike declares the wars it draws the ship into.
+    if (auto* star = dynamic_cast<classStar*>(m_object)) {
+        m_ship->UseTerrorStarOnStar(star);
+    } else if (auto* objectShip = dynamic_cast<classStarShip*>(m_object)) {
+        m_ship->EngageShip(objectShip);
+    }
 }
 
 void CAreYouYouSureYouWantWar::Attack() {

@@ -71,6 +71,23 @@ private:
 
 // Decommissions the human player's ships of a design that is being deleted, then marks the design
 // deleted.
+// Deletes a design the player chose in the shipyard. With none of the player's ships of it in
+// service the shipyard deletes it at once; otherwise the player is asked next whether those ships
+// are decommissioned, and the design goes after either answer.
+class CDeleteDesignPrompt : public CMessageData {
+public:
+    explicit CDeleteDesignPrompt(classShipTypes* design) : m_design(design) {}
+    void OnResult(const std::string& entryText, int32_t answer) override;
+
+private:
+    classShipTypes* m_design;
+};
+
+// What deletes a design from the shipyard (its lists, its entries and its file); the research
+// screens' library sets it. Without one the galaxy deletes the design itself.
+void SetShipYardDesignDeleter(void (*deleter)(classShipTypes* design));
+void DeleteDesignInShipYard(classShipTypes* design);
+
 class CDecommisionDeletedDesignPrompt : public CMessageData {
 public:
     CDecommisionDeletedDesignPrompt(classShipTypes* design, int32_t count, int32_t fromDelete)
@@ -98,6 +115,8 @@ public:
 
 private:
     void Attack();
+    // The ship engages the object directly: a ship it attacks, or a star its terror star strikes.
+    void EngageObject();
 
     XRObject* m_object = nullptr;
     classPlanet* m_planet = nullptr;

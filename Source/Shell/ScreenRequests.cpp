@@ -196,6 +196,22 @@ void ShowStarbaseWindowFor(classStarShip* constructor, classStarShip* starbase) 
     AddRequest(kPopupStarbasePair, request);
 }
 
+void QueueElectionWindow() {
+    PopupManager* popups = GetPopupManager();
+    if (popups == nullptr) {
+        return;
+    }
+    // The election stays due until the senate has voted: one window waits for it at a time.
+    for (size_t i = 0; i < popups->Count(); ++i) {
+        if (popups->KindAt(i) == kPopupElection && popups->RequestAt(i).Param == kElectionPageElection) {
+            return;
+        }
+    }
+    PopupRequest request;
+    request.Param = kElectionPageElection;
+    AddRequest(kPopupElection, request);
+}
+
 void QueueDavudiVizuzid() {
     const classGalaxy* galaxy = GetGalaxy();
     if (galaxy != nullptr && galaxy->campaign != nullptr) {

@@ -32,6 +32,8 @@ void ShowPlanetScreenNext(classPlanet* planet);
 void QueueQuickProject(classPlanet* planet, int32_t mode, bool reuse);
 void ShowStarbaseWindow(classStarShip* constructor);
 void ShowStarbaseWindowFor(classStarShip* constructor, classStarShip* starbase);
+// The human player's senate election (the election window's first page); not while one waits.
+void QueueElectionWindow();
 void QueueDavudiVizuzid();
 void QueueCampaignScreen();
 void QueueTutorialScreen();

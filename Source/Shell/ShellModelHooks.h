@@ -207,6 +207,22 @@ public:
     bool StartTerrorStarAttack(classStarShip* ship, classStar* star) override;
     // Until the game's screen opens (the game-mode record's pause) animated moves wait.
     bool IsGameInterfaceStarting() override;
+    // Other civilizations' greetings, messages and technology swaps, the invasions, a constructor at
+    // an own starbase, the war questions over a mining base and a terror star's strike, and the
+    // starbase and module notices (ShellPopupRequests.cpp).
+    void QueueAlienGreeting(const std::string& portrait, const std::string& text, const std::string& music,
+                            int32_t speakerSlot, int32_t x, int32_t y) override;
+    int32_t QueueRaceMessagePopup(const std::string& picture, const std::string& message, const std::string& sound,
+                                  int32_t raceId, int32_t first, int32_t second) override;
+    void QueueTechTradeProposal(int32_t fromSlot, int32_t code, int32_t offeredTech, int32_t wantedTech) override;
+    bool ShowInvasionScreen(classPlanet* planet, classStarShip* ship) override;
+    bool RequestInvasion(classPlanet* planet, classStarShip* ship) override;
+    bool StartInvasionProcess(classPlanet* planet, classStarShip* ship) override;
+    bool PromptUpgradeStarbase(classStarShip* ship, classStarShip* starbase) override;
+    bool PromptStarbaseModule(classStarShip* ship, classStarShip* starbase) override;
+    bool PromptFleetUpgradeStarbase(classStarShip* fleet, classStarShip* starbase) override;
+    bool PromptStartWarMiningBase(classStarShip* ship, XRObject* base) override;
+    bool PromptTerrorStarWar(classStarShip* ship, classStar* star, const std::string& text, bool war) override;
     void ReportCannotAffordStarbase(classStarShip* ship) override;
     void PromptMissingTechForImprovement(const std::string& fieldName, const std::string& techName) override;
 };

@@ -50,6 +50,8 @@ public:
     // The ended game's report in the user's game folder.
     void WriteGameReport() override;
     void OpenDavudiVizuzidAssembly() override;
+    // The human player's senate election window (ShellPopupRequests.cpp).
+    void QueueElectionPopup() override;
     // The galaxy's campaign takes the ended mission (a won one advances it and writes its
     // progress); whether the campaign is over. No campaign: over.
     bool HandOffCampaignMission(bool won, int32_t score) override;

@@ -254,7 +254,7 @@ void classStarShip::UpgradeStarbase(classStarShip* starbase) {
     if (IsHumanPlayers()) {
         // The module choice is the player's; without a window to ask, the choice falls to the
         // same weighing the computer players use.
-        if (PopupHooks().PromptUpgradeStarbase(this, starbase)) {
+        if (PopupHooks().PromptStarbaseModule(this, starbase)) {
             return;
         }
     }

@@ -9,13 +9,17 @@
 #include "Core/ModelHooks.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/Star.h"
 #include "MapView/GameScreen.h"
+#include "Rules/InvasionTactic.h"
 #include "Rules/PoliticalParty.h"
 #include "Screens/Empire/DomesticGovernmentWnd.h"
 #include "Screens/Empire/EmpireFigures.h"
 #include "Screens/Empire/SenateControlWnd.h"
+#include "Shell/InterfaceHelpers.h"
 #include "Shell/PopupManager.h"
 #include "Ships/StarShip.h"
 #include "Turn/StoryGenerator.h"
@@ -139,7 +143,7 @@ void CElectionWnd::Show() {
                                                   popups->GetCurrentWindow() != this) {
         const PopupRequest& request = popups->RequestAt(0);
         SetVoteData(VoteDataOfRequest(request.Param, request.Civ, request.Value, request.Ship, request.SecondShip,
-                                      request.Planet));
+                                      request.Planet, request.Tactic, request.Object, request.OtherObject));
     }
     InterfaceHooks().PlaySound("SenateVote");
     classEditFieldWin::Show();
@@ -148,7 +152,8 @@ void CElectionWnd::Show() {
 
 CElectionWnd::VoteData CElectionWnd::VoteDataOfRequest(int32_t step, int32_t civ, int32_t government,
                                                        const void* attacker, const void* targetShip,
-                                                       const void* targetPlanet) {
+                                                       const void* targetPlanet, const void* tactic,
+                                                       const void* targetObject, const void* targetMiningBase) {
     VoteData data;
     data.step = step;
     data.targetCiv = step == kWarVote ? civ : -1;
@@ -167,6 +172,22 @@ CElectionWnd::VoteData CElectionWnd::VoteDataOfRequest(int32_t step, int32_t civ
         }
         if (targetShip != nullptr && static_cast<const void*>(ship) == targetShip) {
             data.targetShipId = ship->GetId();
+        }
+    }
+    for (const CAsteroidFieldMiningBase* base : galaxy->miningBases) {
+        if (targetMiningBase != nullptr && base != nullptr && static_cast<const void*>(base) == targetMiningBase) {
+            data.targetMiningBaseId = base->GetId();
+        }
+    }
+    for (const classStar* star : galaxy->stars) {
+        if (targetObject != nullptr && star != nullptr && static_cast<const void*>(star) == targetObject) {
+            data.targetStarId = star->GetId();
+        }
+    }
+    // The tactic is taken only when it is one of the galaxy's, compared by address.
+    for (const classInvasionTactic* known : galaxy->invasionTactics) {
+        if (tactic != nullptr && known != nullptr && static_cast<const void*>(known) == tactic) {
+            data.tactic = known->internalName;
         }
     }
     for (int32_t id = 0; targetPlanet != nullptr && id < kElectionPlanetTable; ++id) {
@@ -192,6 +213,20 @@ classStarShip* CElectionWnd::LiveShip(int32_t id) {
     return ship != nullptr && ship->IsDestroyed() == 0 ? ship : nullptr;
 }
 
+classStar* CElectionWnd::TargetStar() const {
+    classGalaxy* galaxy = GetGalaxy();
+    classStar* star = galaxy != nullptr && m_data.targetStarId >= 0 ? galaxy->GetStar(m_data.targetStarId) : nullptr;
+    return star != nullptr && star->GetId() == m_data.targetStarId ? star : nullptr;
+}
+
+CAsteroidFieldMiningBase* CElectionWnd::TargetMiningBase() const {
+    classGalaxy* galaxy = GetGalaxy();
+    CAsteroidFieldMiningBase* base = galaxy != nullptr && m_data.targetMiningBaseId >= 0
+                                         ? galaxy->GetMiningBase(m_data.targetMiningBaseId)
+                                         : nullptr;
+    return base != nullptr && base->GetId() == m_data.targetMiningBaseId && base->IsDestroyed() == 0 ? base : nullptr;
+}
+
 classCivilization* CElectionWnd::TargetCivilization() const {
     // A vote about a ship or a planet is about its owner; one whose target is gone has none.
     int32_t slot = m_data.targetCiv;
@@ -201,6 +236,9 @@ classCivilization* CElectionWnd::TargetCivilization() const {
     } else if (m_data.targetShipId >= 0) {
         const classStarShip* ship = LiveShip(m_data.targetShipId);
         slot = ship != nullptr ? ship->GetOwner() : -1;
+    } else if (m_data.targetMiningBaseId >= 0) {
+        const CAsteroidFieldMiningBase* base = TargetMiningBase();
+        slot = base != nullptr ? base->GetOwner() : -1;
     }
     classCivilization* target = CivilizationOfSlot(slot);
     return IsLiving(target) ? target : nullptr;
@@ -368,9 +406,46 @@ void CElectionWnd::RunElection() {
     }
 }
 
+void CElectionWnd::RunTerrorStarVote(classStar& star) {
+    // One count for each war the strike would start; the first that fails forbids the strike. A
+    // strike that would start none (or whose terror star is gone) is not allowed by this vote.
+    classCivilization* civ = HumanCivilization();
+    std::vector<classCivilization*> wars;
+    if (classStarShip* attacker = LiveShip(m_data.attackerShipId)) {
+        std::string text;
+        int32_t war = 0;
+        int32_t refused = 0;
+        attacker->ConfirmTerrorStarWar(&star, text, war, refused, &wars);
+        if (refused != 0) {
+            wars.clear();
+        }
+    }
+    m_results.clear();
+    m_percentFor = 0;
+    m_passed = false;
+    for (size_t i = 0; i < wars.size(); ++i) {
+        const SenateVote vote = CountSenateVote(*civ, kSenateVoteWar, -1);
+        m_results = vote.votes;
+        m_percentFor = vote.percentFor;
+        m_passed = vote.passed;
+        if (!m_passed) {
+            break;
+        }
+    }
+    m_preamble =
+        FormatText(GameString(kElectionTexts, m_passed ? "UseTerrorStar" : "NoUseTerrorStar"), star.GetName().c_str());
+    m_preamble += "\n\n";
+    m_preamble += FormatText(GameString("SenateScreen", "ForAgainst"), static_cast<long>(m_percentFor),
+                             static_cast<long>(100 - m_percentFor));
+}
+
 void CElectionWnd::RunWarVote() {
     classCivilization* civ = HumanCivilization();
     classGalaxy* galaxy = GetGalaxy();
+    if (classStar* star = TargetStar()) {
+        RunTerrorStarVote(*star);
+        return;
+    }
     classCivilization* target = TargetCivilization();
     if (target == nullptr) {
         // The vote has no target any more: nothing is counted and nothing can be carried out.
@@ -450,6 +525,14 @@ void CElectionWnd::ApplyResult() {
         civ->RecalcAllAbilities();
         break;
     case kWarVoteCounted:
+        if (classStar* star = TargetStar()) {
+            // The strike itself declares the wars the senate allowed.
+            classStarShip* attacker = LiveShip(m_data.attackerShipId);
+            if (attacker != nullptr && attacker->GetOwner() == civ->slotIndex) {
+                attacker->UseTerrorStarOnStar(star);
+            }
+            break;
+        }
         // The target is looked up again: a civilization, ship or planet gone since the count is not
         // attacked.
         if (classCivilization* target = TargetCivilization()) {
@@ -461,9 +544,17 @@ void CElectionWnd::ApplyResult() {
             if (classPlanet* planet = TargetPlanet()) {
                 if (planet->HasDefenses() != 0) {
                     attacker->EngagePlanetDefenders(planet);
+                } else if (attacker->CanInvade() && !attacker->IsSporeShip()) {
+                    classGalaxy* galaxy = GetGalaxy();
+                    RequestInvasion(planet, attacker,
+                                    m_data.tactic.empty() || galaxy == nullptr
+                                        ? nullptr
+                                        : galaxy->FindInvasionTactic(m_data.tactic.c_str()));
                 }
             } else if (classStarShip* ship = LiveShip(m_data.targetShipId)) {
                 attacker->EngageShip(ship);
+            } else if (CAsteroidFieldMiningBase* base = TargetMiningBase()) {
+                attacker->EngageMiningBase(base);
             }
         }
         break;

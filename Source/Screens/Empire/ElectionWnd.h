@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+class CAsteroidFieldMiningBase;
 class CSenateControlWnd;
 class classCivilization;
 class classPlanet;
+class classStar;
 class classStarShip;
 
 class CElectionWnd : public classEditFieldWin {
@@ -39,6 +41,12 @@ public:
         int32_t attackerShipId = -1;
         int32_t targetShipId = -1;
         int32_t targetPlanetId = -1;
+        // The invasion tactic of a war voted over an invasion, by its internal name (empty: none).
+        std::string tactic;
+        // The star a terror star would strike: the vote is on every war the strike would start.
+        int32_t targetStarId = -1;
+        // The mining base the attacking ship would attack (its owner is voted on).
+        int32_t targetMiningBaseId = -1;
     };
 
     explicit CElectionWnd(MWin* parent);
@@ -54,12 +62,16 @@ public:
     // Runs the vote of the current step (steps 0, 2 and 4) and moves on to its counted step.
     void Vote();
     // Carries out a vote that passed: a war vote declares war on the target's owner, then the
-    // attacking ship, when still the player's, engages its target ship or the planet's defenders.
+    // attacking ship, when still the player's, engages its target ship, mining base or the planet's
+    // defenders,
+    // or invades an undefended planet it can invade (with the tactic chosen for it); a vote over a
+    // terror star's strike lets the terror star strike.
     void ApplyResult();
     // The vote's data as the popup request gives it: the request's ships and planet are taken only
     // while they are still in the galaxy (compared by address, never read before), kept by ID.
     static VoteData VoteDataOfRequest(int32_t step, int32_t civ, int32_t government, const void* attacker,
-                                      const void* targetShip, const void* targetPlanet);
+                                      const void* targetShip, const void* targetPlanet, const void* tactic = nullptr,
+                                      const void* targetObject = nullptr, const void* targetMiningBase = nullptr);
     const VoteData& GetVoteData() const { return m_data; }
     // Moves the party rows by -1 or +1 when that stays within the list.
     void Scroll(int32_t delta);
@@ -82,6 +94,9 @@ private:
     classCivilization* TargetCivilization() const;
     classPlanet* TargetPlanet() const;
     static classStarShip* LiveShip(int32_t id);
+    classStar* TargetStar() const;
+    CAsteroidFieldMiningBase* TargetMiningBase() const;
+    void RunTerrorStarVote(classStar& star);
     void RunElection();
     void RunWarVote();
     void RunGovernmentVote();

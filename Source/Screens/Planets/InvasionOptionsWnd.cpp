@@ -332,8 +332,9 @@ void CInvasionOptionsWnd::Attack() {
     if (m_ship == nullptr || m_ship->GetOwner() != g_currentPlayer || atWar) {
         RequestInvasion(m_planet, m_ship, tactic);
     } else {
-        // At peace: the owner is asked whether to declare war; yes goes on with the invasion.
-        AskStartWarPlanet(m_ship, m_planet);
+        // At peace: the owner is asked whether to declare war; yes goes on with the invasion and
+        // the tactic chosen here.
+        AskStartWarInvade(m_ship, m_planet, tactic);
     }
     CloseDialog();
 }

@@ -10,6 +10,8 @@
 #include "Screens/Research/UpgradeShipWnd.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Research/TechTreeNode.h"
+#include "Galaxy/Galaxy.h"
+#include "Shell/PromptClasses.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
 
@@ -83,6 +85,7 @@ void RegisterResearchScreens() {
     SetShipDesignGameBegunHandler(&PreloadPlayerComponentEntries);
     SetShipDesignShutdownHandler(&KeepComponentFavorites);
     SetShipUpgradeScreenHandler(&OpenUpgradeScreenForShip);
+    SetShipYardDesignDeleter(&DeleteDesignThroughShipYard);
 }
 
 void ShowTechDetailsPopup(CTechTreeEntry* tech) {
@@ -124,4 +127,12 @@ void ShowShipDesignFocusPanel() {
     panel->SetTintPending(1);
     panel->SetPopup(1);
     panel->Show();
+}
+
+void DeleteDesignThroughShipYard(classShipTypes* design) {
+    if (auto* yard = dynamic_cast<CShipYardWnd*>(FindCreatedScreen("CShipYardWnd"))) {
+        yard->DeleteDesign(design);
+    } else if (classGalaxy* galaxy = GetGalaxy()) {
+        galaxy->DeleteUserDesign(design);
+    }
 }

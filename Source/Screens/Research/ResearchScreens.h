@@ -19,3 +19,6 @@ void OpenShipUpgradeScreen(classStarShip* ship);
 void OpenShipUpgradeScreenForDesign(classShipTypes* design, classShipTypes* target);
 // The design focus panel made for the shell, shown as a popup.
 void ShowShipDesignFocusPanel();
+// A design the player confirmed for deletion: the shipyard made for the shell deletes it (its lists
+// hold entries of it); without one the galaxy deletes it.
+void DeleteDesignThroughShipYard(classShipTypes* design);

@@ -23,6 +23,7 @@
 #include "Screens/Research/ShipDesignFiles.h"
 #include "Screens/Research/TechTreeNode.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/MessageCatalogue.h"
 #include "Ships/StarShip.h"
 
 #include "Window/CustomListBox.h"
@@ -412,14 +413,11 @@ int32_t CShipYardWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, Ev
         MarkObsolete(m_design);
     } else if (is("ShipYard_Delete_Button")) {
         if (m_partsList != nullptr && m_partsList->GetSelectedEntry() != nullptr && m_design != nullptr) {
+            // The game's and the mods' designs stay; the player's own is deleted once confirmed.
             if (m_design->userDefined == 0 || m_design->fromMod != 0) {
-                const char* key =
-                    m_design->fromMod != 0
-                        ? (m_design->isTemplate ? "CannotDeleteModShipTemplate" : "CannotDeleteModShipType")
-                        : (m_design->isTemplate ? "CannotDeleteCoreShipTemplate" : "CannotDeleteCoreShipType");
-                DebugMessage("ShipYardWnd: %s", GameString("Dialog", key));
+                ShowCannotDeleteDesign(m_design);
             } else {
-                DeleteDesign(m_design);
+                AskDeleteShipDesign(m_design);
             }
         }
     } else if (is("ShipYard_Tab_Ships")) {

@@ -7,7 +7,9 @@
 #include "Core/GameTexts.h"
 #include "Core/ModelServices.h"
 #include "Foundation/StringTable.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Resource.h"
+#include "Galaxy/Star.h"
 #include "Shell/MessageCatalogue.h"
 #include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
@@ -17,6 +19,7 @@
 #include "Shell/ShellInput.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
+#include "Shell/ShellTurnHooks.h"
 
 #include "Foundation/Process.h"
 #include "Window/EditFieldWin.h"
@@ -296,6 +299,63 @@ TEST_F(CatalogueTest, ShellHooksQueueTheModelsMessages) {
     EXPECT_EQ(Popups().RequestAt(2).Civ, 1);
     EXPECT_EQ(Popups().RequestAt(2).Param, 8);
     EXPECT_FALSE(hooks.IsPopupOpen());
+}
+
+// The shell's answers to a starbase its constructor cannot pay for, a mining base module whose
+// technology is missing, an attack on a mining base at peace and a terror star's strike that starts
+// wars: message boxes, the last two questions.
+TEST_F(CatalogueTest, ShellHooksTellOfStarbaseFundsAndModuleTechnologyAndAskAboutWars) {
+    StringTable& s = GameStrings();
+    s.SetString("ErrorMessages", "InsufficientFundsQV", "Logistics %d, %d starbases, %d more.");
+    s.SetString("Dialog", "DoNotMeetTechReqAsteroidFieldMiningBaseModule", "Improve %s after %s.");
+    s.SetString("Dialog", "StartWarPlanet", "%s attacks %s: war between the %s and the %s?");
+    ShellPopupHooks hooks;
+    classStarShip& ship = CostedShip(0, 10);
+    hooks.ReportCannotAffordStarbase(&ship);
+    hooks.PromptMissingTechForImprovement("Ore Belt", "Deep Mining");
+    CAsteroidFieldMiningBase base;
+    base.SetOwner(1);
+    base.SetName("Orrin Mine");
+    EXPECT_TRUE(hooks.PromptStartWarMiningBase(&ship, &base));
+    classStar star;
+    EXPECT_TRUE(hooks.PromptTerrorStarWar(&ship, &star, "Strike the Orrin star?", true));
+    ASSERT_EQ(Popups().Count(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(Popups().KindAt(i), kPopupMessageBox) << i;
+    }
+    EXPECT_EQ(QueuedMessage(0)->text, "Logistics " + std::to_string(human->GetAbilityBonus(kAbilityLogistics)) +
+                                          ", 0 starbases, " +
+                                          std::to_string(ship.GetStarbaseExtraCost(nullptr, nullptr)) + " more.");
+    EXPECT_EQ(std::string(QueuedMessage(0)->GetPicture()), ship.GetThumbnailPath()) << "the constructor's own picture";
+    EXPECT_EQ(QueuedMessage(1)->text, "Improve Ore Belt after Deep Mining.");
+    auto* war = dynamic_cast<CAreYouYouSureYouWantWar*>(QueuedMessage(2));
+    ASSERT_NE(war, nullptr);
+    EXPECT_EQ(war->text, "Ship0 attacks Orrin Mine: war between the Orrin and the Terrans?");
+    EXPECT_EQ(war->yesNo, 1);
+    auto* strike = dynamic_cast<CAreYouYouSureYouWantWar*>(QueuedMessage(3));
+    ASSERT_NE(strike, nullptr);
+    EXPECT_EQ(strike->text, "Strike the Orrin star?") << "the terror star's question in the model's words";
+    EXPECT_EQ(strike->yesNo, 1);
+}
+
+// A race's message becomes the message window's popup at its map position; the human player's
+// election window is queued once however often the turn asks before the senate voted.
+TEST_F(CatalogueTest, ShellHooksQueueRaceMessagesAndOneElection) {
+    ShellPopupHooks hooks;
+    EXPECT_EQ(hooks.QueueRaceMessagePopup("Gfx/Portrait.png", "We come in peace.", "NoSuchVoice", 1, 7, 9), 1);
+    ShellTurnHooks turn;
+    turn.QueueElectionPopup();
+    turn.QueueElectionPopup();
+    ASSERT_EQ(Popups().Count(), 2u);
+    EXPECT_EQ(Popups().KindAt(0), kPopupAlienMessage);
+    const CMessageData* message = QueuedMessage(0);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text, "We come in peace.");
+    EXPECT_EQ(message->raceNumber, 1);
+    EXPECT_EQ(message->mapX, 7);
+    EXPECT_EQ(message->mapY, 9);
+    EXPECT_EQ(Popups().KindAt(1), kPopupElection);
+    EXPECT_EQ(Popups().RequestAt(1).Param, kElectionPageElection);
 }
 
 TEST_F(CatalogueTest, ScreenRequestsSkipDuplicates) {

@@ -3,9 +3,12 @@
 // trade, a declaration of war that closes it, a tribute demand that Close refuses, the amount
 // popup's steps and digits, and the message window with and without a sender; a screenshot of each.
 #include "ContentTestSupport.h"
+#include "InputClickSupport.h"
 #include "LogCapture.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/TradeNegotiation.h"
+#include "Core/ModelHooks.h"
 #include "Core/GameTexts.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
@@ -490,4 +493,55 @@ TEST_F(DiplomacyScreenTest, TheStarbaseRuleRefusesAFifthStarbaseInASectorAndExpl
     ASSERT_EQ(trade->Negotiation().offer.other.size(), 1u);
     EXPECT_NE(box->IsHiddenInTree(), 0);
     trade->CloseScreen();
+}
+
+// A computer player meeting the player for the first time greets it: through the shell's hooks the
+// greeting reaches the popup queue and opens the message window, which Done closes.
+TEST_F(DiplomacyScreenTest, AFirstContactGreetingOpensTheMessageWindow) {
+    Shell().popups = std::make_unique<PopupManager>();
+    messages = std::make_unique<CAlienMsgWnd>(GetDesktopWindow());
+    ASSERT_EQ(messages->CreateSprite(device.Get()), gfx::kOk);
+    messages->Hide(1);
+    trade->Hide(1);
+    SetCreatedScreen("CAlienMsgWnd", messages.get());
+    for (classCivilization* civ : {human, other}) {
+        civ->relations.fill(kRelationNotMet);
+        civ->hasMet.fill(0);
+    }
+    other->MakeFirstContact(0, 3, 4);
+    Shell().popups->Update();
+    ASSERT_EQ(messages->IsHiddenInTree(), 0) << "the greeting is shown";
+    ASSERT_NE(messages->GetMessage(), nullptr);
+    EXPECT_FALSE(messages->GetMessage()->text.empty());
+    EXPECT_EQ(messages->GetMessage()->raceNumber, 1) << "the speaker's slot";
+    EXPECT_EQ(messages->GetMessage()->mapX, 3);
+    EXPECT_EQ(messages->GetMessage()->mapY, 4);
+    ExpectCleanLog();
+    ClickThroughInput(*messages->GetField(messages->Id("AlienMsgWnd_DoneBtn")));
+    EXPECT_TRUE(messages->IsAnswered());
+    EXPECT_NE(messages->IsHiddenInTree(), 0);
+}
+
+// A computer player's offer of a technology swap opens the trade window on the swap: their
+// technology against the player's.
+TEST_F(DiplomacyScreenTest, ATechnologySwapOfferOpensTheTradeWindowOnTheSwap) {
+    Shell().popups = std::make_unique<PopupManager>();
+    trade->Hide(1);
+    SetCreatedScreen("CTradeWnd", trade.get());
+    classGalaxy& galaxy = game->Galaxy();
+    std::vector<int32_t> shared;
+    for (int32_t id = 0; shared.size() < 2 && galaxy.GetTech(id, true) != nullptr; ++id) {
+        if (human->GetTechTree()->FindEntryByID(id, true) != nullptr &&
+            other->GetTechTree()->FindEntryByID(id, true) != nullptr) {
+            shared.push_back(id);
+        }
+    }
+    ASSERT_EQ(shared.size(), 2u);
+    PopupHooks().QueueTechTradeProposal(1, kTradeModeTechExchange, shared[0], shared[1]);
+    Shell().popups->Update();
+    ASSERT_EQ(trade->IsHiddenInTree(), 0) << "the trade window opens";
+    EXPECT_EQ(trade->Negotiation().mode, kTradeModeTechExchange);
+    EXPECT_EQ(trade->Negotiation().theirTech, shared[0]);
+    EXPECT_EQ(trade->Negotiation().yourTech, shared[1]);
+    ExpectCleanLog();
 }

@@ -2,6 +2,7 @@
 // the senate checked, a government vote applied only when it passed, a war vote whose target is
 // gone, and the party rows' scrolling.
 #include "EmpireTestSupport.h"
+#include "InputClickSupport.h"
 
 #include "Foundation/FormatString.h"
 
@@ -9,11 +10,17 @@
 #include "Civs/SenateVotes.h"
 #include "Core/ModelServices.h"
 #include "Foundation/RuntimeRandom.h"
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
+#include "Galaxy/Star.h"
+#include "Rules/InvasionTactic.h"
 #include "Rules/PoliticalParty.h"
 #include "Screens/Empire/ElectionWnd.h"
 #include "Screens/Empire/SenateControlWnd.h"
 #include "Shell/PopupManager.h"
+#include "Shell/ShellTurnHooks.h"
 #include "Ships/StarShip.h"
+#include "Ships/Starbase.h"
 
 #include <numeric>
 
@@ -143,6 +150,52 @@ TEST_F(ElectionWndTest, AWarVoteWithoutItsTargetCountsNothingAndDeclaresNothing)
     EXPECT_EQ(election->IsPassed(), election->GetPercentFor() >= SenateVoteThreshold(*civ));
 }
 
+// The player's election through the running program's hooks: the start of the turn on which it is
+// due opens the election window, whose Vote counts the senate and Done closes it.
+TEST_F(ElectionWndTest, ThePlayersElectionOpensOnItsTurnAndShowsItsResult) {
+    ShellTurnHooks shellTurn;
+    const ModelServices saved = Services();
+    ModelServices services = saved;
+    services.turn = &shellTurn;
+    SetModelServices(services);
+    Shell().popups = std::make_unique<PopupManager>();
+    election->Hide(1);
+    SetCreatedScreen("CElectionWnd", election.get());
+    classGalaxy& galaxy = game->Galaxy();
+    civ->government = 1;
+    civ->nextElectionTurn = galaxy.turn;
+    const int32_t firstTurnPending = g_firstTurnPending;
+    g_firstTurnPending = 0;
+    galaxy.BeginPlayerTurnChecks();
+    galaxy.BeginPlayerTurnChecks();
+    g_firstTurnPending = firstTurnPending;
+    PopupManager& popups = *Shell().popups;
+    int32_t elections = 0;
+    for (size_t i = 0; i < popups.Count(); ++i) {
+        elections += popups.KindAt(i) == kPopupElection ? 1 : 0;
+    }
+    EXPECT_EQ(elections, 1) << "one window waits for the vote, however often the turn asks";
+    for (int32_t frame = 0; frame < 50 && election->IsHiddenInTree() != 0 && popups.Count() > 0; ++frame) {
+        popups.Update();
+    }
+    ASSERT_EQ(election->IsHiddenInTree(), 0) << "the election window opens";
+    EXPECT_EQ(election->GetStep(), CElectionWnd::kElection);
+    SeedRuntimeRandom(21);
+    ClickThroughInput(*election->GetField(election->Id("ElectionWnd_Vote_Btn")));
+    EXPECT_EQ(election->GetStep(), CElectionWnd::kElectionCounted) << "the senate was counted";
+    EXPECT_EQ(civ->nextElectionTurn, galaxy.turn + 25);
+    const char* key = election->IsPassed() ? "KeptControl" : "LostControl";
+    EXPECT_EQ(election->GetPreamble().rfind(GameString("ElectionWnd", key), 0), 0u) << election->GetPreamble();
+    ClickThroughInput(*election->GetField(election->Id("ElectionWnd_Done_Btn")));
+    EXPECT_NE(election->IsHiddenInTree(), 0);
+    popups.Update();
+    for (size_t i = 0; i < popups.Count(); ++i) {
+        EXPECT_NE(popups.KindAt(i), kPopupElection) << "the answered election left the queue";
+    }
+    SetModelServices(saved);
+    ExpectCleanLog();
+}
+
 TEST_F(ElectionWndTest, MoreThanEightPartiesScrollByOneRow) {
     classGalaxy& galaxy = game->Galaxy();
     for (int32_t i = 0; galaxy.politicalPartyCount < 9; ++i) {
@@ -238,5 +291,104 @@ TEST_F(ElectionWarVoteTest, AVoteAboutAShipIsAboutItsOwnerAndAGoneTargetDeclares
     SetModelServices(saved);
     EXPECT_EQ(civ->GetRelation(1), kRelationWar);
     EXPECT_EQ(music.modes, std::vector<int32_t>{1});
+}
+
+// A war the senate voted over an invasion of an undefended planet goes on with the invasion and the
+// tactic the player chose for it.
+TEST_F(ElectionWarVoteTest, AWarVotedOverAnInvasionGoesOnWithTheInvasion) {
+    classGalaxy& galaxy = game->Galaxy();
+    classStarShip* attacker = ShipOf(0);
+    ASSERT_NE(attacker, nullptr);
+    attacker->nAbilities |= kShipAbilityTroops;
+    classPlanet* planet = nullptr;
+    for (int32_t id = 0; id < galaxy.planetCount && planet == nullptr; ++id) {
+        classPlanet* candidate = galaxy.GetPlanet(id);
+        if (candidate != nullptr && candidate->GetOwner() == 1 && candidate->HasDefenses() == 0) {
+            planet = candidate;
+        }
+    }
+    ASSERT_NE(planet, nullptr);
+    classCivilization* other = galaxy.GetCivilization(1);
+    civ->relations[1] = 3;
+    other->relations[0] = 3;
+    classInvasionTactic* landing = galaxy.FindOrAddInvasionTactic("ShockLanding");
+    const CElectionWnd::VoteData data =
+        CElectionWnd::VoteDataOfRequest(CElectionWnd::kWarVote, -1, 0, attacker, nullptr, planet, landing);
+    EXPECT_EQ(data.tactic, "ShockLanding");
+    Shell().popups = std::make_unique<PopupManager>();
+    ASSERT_TRUE(VoteUntilPassed(data));
+    ClickThroughInput(*election->GetField(election->Id("ElectionWnd_Done_Btn")));
+    EXPECT_EQ(civ->GetRelation(1), kRelationWar);
+    PopupManager& popups = *Shell().popups;
+    ASSERT_EQ(popups.Count(), 1u) << "the invasion follows the vote";
+    EXPECT_EQ(popups.KindAt(0), kPopupInvasion);
+    EXPECT_EQ(popups.RequestAt(0).Ship, attacker);
+    EXPECT_EQ(popups.RequestAt(0).Planet, planet);
+    EXPECT_EQ(popups.RequestAt(0).Tactic, landing);
+}
+
+// A terror star's strike that would start a war goes to the senate; when the senate allows it, the
+// terror star strikes the star and the strike starts the war.
+TEST_F(ElectionWarVoteTest, TheSenateAllowsATerrorStarsStrikeAndItStrikes) {
+    classGalaxy& galaxy = game->Galaxy();
+    classStar* target = nullptr;
+    for (classStar* star : galaxy.stars) {
+        for (int32_t slot = 0; star != nullptr && target == nullptr && slot < kStarOrbitSlots; ++slot) {
+            const classPlanet* planet = galaxy.GetPlanet(star->GetPlanetId(slot));
+            if (planet != nullptr && planet->GetOwner() == 1) {
+                target = star;
+            }
+        }
+    }
+    ASSERT_NE(target, nullptr);
+    classStarShip* terror = ShipOf(0);
+    ASSERT_NE(terror, nullptr);
+    terror->nAbilities |= kShipAbilityStarbase;
+    terror->pStarbase = std::make_unique<classStarbase>(0);
+    terror->pStarbase->nType = kStarbaseTerrorStar;
+    terror->pStarbase->anAbilityValues[kStarbaseAbilityTerrorStar] = 100;
+    terror->nMovesLeft = 2;
+    classCivilization* other = galaxy.GetCivilization(1);
+    civ->relations[1] = 3;
+    other->relations[0] = 3;
+    const CElectionWnd::VoteData data =
+        CElectionWnd::VoteDataOfRequest(CElectionWnd::kWarVote, -1, 0, terror, nullptr, nullptr, nullptr, target);
+    EXPECT_EQ(data.targetStarId, target->GetId());
+    ASSERT_TRUE(VoteUntilPassed(data));
+    const std::string allowed = FormatText(GameString("ElectionWnd", "UseTerrorStar"), target->GetName().c_str());
+    EXPECT_EQ(election->GetPreamble().rfind(allowed, 0), 0u) << election->GetPreamble();
+    EXPECT_NE(civ->GetRelation(1), kRelationWar) << "nothing happens before Done";
+    ClickThroughInput(*election->GetField(election->Id("ElectionWnd_Done_Btn")));
+    EXPECT_EQ(civ->GetRelation(1), kRelationWar) << "the strike started the war";
+    ExpectCleanLog();
+}
+
+// A war voted over an attack on a mining base is a war on the base's owner.
+TEST_F(ElectionWarVoteTest, AWarVotedOverAMiningBaseIsAWarOnItsOwner) {
+    classGalaxy& galaxy = game->Galaxy();
+    CAsteroidField* field = nullptr;
+    for (int32_t i = 0; i < galaxy.asteroidFieldCount && field == nullptr; ++i) {
+        field = galaxy.GetAsteroidField(i);
+    }
+    ASSERT_NE(field, nullptr);
+    if (field->GetMiningKind() == kMiningNone) {
+        field->SetMiningKind(kMiningIndustrial);
+    }
+    CAsteroidFieldMiningBase* base = field->BuildMiningBase(1);
+    ASSERT_NE(base, nullptr);
+    classStarShip* attacker = ShipOf(0);
+    ASSERT_NE(attacker, nullptr);
+    classCivilization* other = galaxy.GetCivilization(1);
+    civ->relations[1] = 3;
+    other->relations[0] = 3;
+    const CElectionWnd::VoteData data = CElectionWnd::VoteDataOfRequest(CElectionWnd::kWarVote, -1, 0, attacker,
+                                                                        nullptr, nullptr, nullptr, nullptr, base);
+    EXPECT_EQ(data.targetMiningBaseId, base->GetId());
+    election->SetVoteData(data);
+    election->Show();
+    EXPECT_NE(election->GetPreamble().find(other->displayName), std::string::npos) << election->GetPreamble();
+    ASSERT_TRUE(VoteUntilPassed(data));
+    ClickThroughInput(*election->GetField(election->Id("ElectionWnd_Done_Btn")));
+    EXPECT_EQ(civ->GetRelation(1), kRelationWar);
 }
 } // namespace

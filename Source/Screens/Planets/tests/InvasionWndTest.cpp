@@ -3,8 +3,10 @@
 // icons on too few good tiles, the movie stages at their bounds, the replay's shots, and a whole
 // invasion played headless through the invasion process from Attack to Done.
 #include "CombatScreensTestSupport.h"
+#include "InputClickSupport.h"
 
 #include "Battles/Scenes/PresentationRandom.h"
+#include "Foundation/FormatString.h"
 #include "Graphics/OverlayGraphic.h"
 #include "Graphics/PlanetoidGraphic.h"
 #include "MapView/ModelViewWindow.h"
@@ -13,6 +15,11 @@
 #include "Rules/InvasionTactic.h"
 #include "Screens/Planets/InvasionOptionsWnd.h"
 #include "Screens/Planets/InvasionWnd.h"
+#include "Screens/Planets/PlanetScreens.h"
+#include "Shell/ScreenCreation.h"
+#include "Shell/ShellModelHooks.h"
+#include "Shell/MessageBoxWnd.h"
+#include "Shell/MessageData.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ShellState.h"
 #include "Window/BinkMovieWin.h"
@@ -20,6 +27,8 @@
 #include "Window/MWinEditFields.h"
 #include "Window/PictureFrameWin.h"
 
+#include <cstdlib>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -394,6 +403,116 @@ TEST_F(InvasionScreenTest, ComputerTestGamesPressAttackThemselves) {
     EXPECT_TRUE(wnd.IsStarted());
     EXPECT_EQ(wnd.GetProcess(), nullptr) << "the invasion was decided";
     EXPECT_TRUE(ship->IsDestroyed());
+}
+
+// The invasions as the running program presents them, through the shell's hooks: the player's
+// troop ship at a planet at war opens the tactics dialog, whose Attack opens the invasion screen; a
+// computer's troop ship at the player's planet opens the invasion screen for the defender.
+class ShellInvasionTest : public InvasionScreenTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(InvasionScreenTest::SetUp());
+        const char* previous = std::getenv("HALVANE_USER_DIR");
+        m_hadUserDir = previous != nullptr;
+        m_previousUserDir = m_hadUserDir ? previous : "";
+        setenv("HALVANE_USER_DIR", folder.Path().c_str(), 1);
+        InstallShellServices();
+        InstallPlanetScreens(&m_link);
+        for (classEditFieldWin* window :
+             {static_cast<classEditFieldWin*>(&Options()), static_cast<classEditFieldWin*>(&Invasion())}) {
+            window->Hide(1);
+        }
+        SetCreatedScreen("CInvasionOptionsWnd", options.get());
+        SetCreatedScreen("CInvasionWnd", invasion.get());
+        Tactic("TraditionalWarfare", "Root", 1, 0, 0);
+    }
+    void TearDown() override {
+        Shell().popups->Clear(0);
+        ResetScreenCreation();
+        InstallPlanetScreens(nullptr);
+        RemoveShellServices();
+        if (m_hadUserDir) {
+            setenv("HALVANE_USER_DIR", m_previousUserDir.c_str(), 1);
+        } else {
+            unsetenv("HALVANE_USER_DIR");
+        }
+        InvasionScreenTest::TearDown();
+    }
+
+    // A troop ship of 3000 troops of the owner sets out to invade colony 5 of the other side, the two
+    // sides at the relation.
+    classPlanet* Invade(int32_t shipOwner, int32_t relation) {
+        classPlanet* planet = AddColony(5, 1 - shipOwner, 2000);
+        invader = AddTroopShip(shipOwner, 3000);
+        invader->nCargo = 3000;
+        civ->SetRelation(1, relation);
+        defender->SetRelation(0, relation);
+        invader->InvadePlanet(planet);
+        return planet;
+    }
+
+    classStarShip* invader = nullptr;
+    PlanetScreensLink m_link;
+    bool m_hadUserDir = false;
+    std::string m_previousUserDir;
+};
+
+TEST_F(ShellInvasionTest, ThePlayersInvasionOfAPlanetAtWarOpensTheTacticsDialogThenTheInvasion) {
+    classPlanet* planet = Invade(0, kRelationWar);
+    EXPECT_EQ(planet->GetOwner(), 1) << "nothing is decided before the player chose a tactic";
+    EXPECT_FALSE(invader->IsDestroyed());
+    PopupManager& popups = *Shell().popups;
+    popups.Update();
+    ASSERT_EQ(options->IsHiddenInTree(), 0) << "the tactics dialog is up";
+    EXPECT_NE(Text(*options, "Invasion_Title").find("Colony5"), std::string::npos);
+    ClickThroughInput(*options->GetField(options->Id("Invasion_Attack_Button")));
+    EXPECT_NE(options->IsHiddenInTree(), 0) << "Attack closes the dialog";
+    popups.Update();
+    popups.Update();
+    ASSERT_EQ(invasion->IsHiddenInTree(), 0) << "the invasion screen follows";
+    EXPECT_EQ(invasion->GetTactic(), galaxy->FindInvasionTactic("TraditionalWarfare"));
+    EXPECT_NE(invasion->GetProcess(), nullptr) << "the invasion waits for the player's Attack";
+    EXPECT_EQ(planet->GetOwner(), 1);
+    EXPECT_FALSE(log.Contains("Cannot find OBJID"));
+}
+
+TEST_F(ShellInvasionTest, AComputersInvasionOfThePlayersPlanetOpensTheInvasionScreen) {
+    classPlanet* planet = Invade(1, kRelationWar);
+    EXPECT_EQ(planet->GetOwner(), 0) << "the player watches the invasion on its screen";
+    Shell().popups->Update();
+    ASSERT_EQ(invasion->IsHiddenInTree(), 0);
+    EXPECT_EQ(Text(*invasion, "Invasion_Window_Title"), "Invasion of Colony5");
+    EXPECT_NE(invasion->GetProcess(), nullptr);
+}
+
+// At peace, Attack asks first whether to go to war over the invasion; yes declares the war and the
+// invasion screen follows.
+TEST_F(ShellInvasionTest, AttackAtPeaceAsksForWarOverTheInvasionAndYesInvades) {
+    auto box = std::make_unique<CMessageBoxWnd>(GetDesktopWindow());
+    box->Hide(1);
+    box->Create();
+    ASSERT_EQ(box->CreateSprite(device.Get()), gfx::kOk);
+    SetCreatedScreen("CMessageBoxWnd", box.get());
+    classPlanet* planet = Invade(0, kRelationFirstContact);
+    PopupManager& popups = *Shell().popups;
+    popups.Update();
+    ASSERT_EQ(options->IsHiddenInTree(), 0);
+    ClickThroughInput(*options->GetField(options->Id("Invasion_Attack_Button")));
+    popups.Update();
+    popups.Update();
+    ASSERT_EQ(box->IsHiddenInTree(), 0) << "the player is asked about the war";
+    ASSERT_NE(box->GetMessage(), nullptr);
+    std::string question;
+    FormatString(question, GameString("Dialog", "StartWarInvade"), defender->displayName, planet->GetName(),
+                 civ->displayName);
+    EXPECT_EQ(box->GetMessage()->text, question);
+    ClickThroughInput(*box->GetCancelButton());
+    EXPECT_EQ(civ->GetRelation(1), kRelationWar) << "yes declares the war";
+    popups.Update();
+    popups.Update();
+    EXPECT_EQ(invasion->IsHiddenInTree(), 0) << "and the invasion follows";
+    popups.Clear(0);
+    GetDesktopWindow()->RemoveChild(box.get());
 }
 
 } // namespace

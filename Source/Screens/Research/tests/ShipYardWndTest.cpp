@@ -3,6 +3,7 @@
 // shipyard under the player's filter, obsoleted and deleted through the buttons.
 #include "PlayerInput.h"
 #include "ResearchTestSupport.h"
+#include "InputClickSupport.h"
 
 #include "Core/ModelHooks.h"
 #include "Foundation/FormatString.h"
@@ -11,9 +12,15 @@
 #include "Rules/ShipTypes.h"
 #include "Screens/Research/ComponentEntryWnd.h"
 #include "Screens/Research/ShipComponentLists.h"
+#include "Screens/Research/ResearchScreens.h"
 #include "Screens/Research/ShipYardWnd.h"
 #include "Shell/GameFlowCommands.h"
 #include "Shell/PopupManager.h"
+#include "Shell/MessageBoxWnd.h"
+#include "Shell/MessageData.h"
+#include "Shell/PromptClasses.h"
+#include "Shell/ScreenCreation.h"
+#include "Shell/ShellState.h"
 #include "Ships/ShipDesigner.h"
 #include "Ships/StarShip.h"
 
@@ -38,6 +45,12 @@ protected:
         ASSERT_EQ(yard->CreateSprite(device.Get()), gfx::kOk);
     }
     void TearDown() override {
+        if (box) {
+            SetShipYardDesignDeleter(nullptr);
+            Shell().popups.reset();
+            GetDesktopWindow()->RemoveChild(box.get());
+            box.reset();
+        }
         if (yard) {
             yard->ReleaseLists();
             GetDesktopWindow()->RemoveChild(yard.get());
@@ -63,11 +76,22 @@ protected:
             names.push_back(row != nullptr && row->GetDesign() != nullptr ? row->GetDesign()->GetName() : "?");
         }
         return names;
+    // The program's message box, where the shipyard's questions are put, and the popup queue.
+    void OpenMessageBox() {
+        Shell().popups = std::make_unique<PopupManager>();
+        box = std::make_unique<CMessageBoxWnd>(GetDesktopWindow());
+        box->Hide(1);
+        box->Create();
+        ASSERT_EQ(box->CreateSprite(device.Get()), gfx::kOk);
+        SetCreatedScreen("CMessageBoxWnd", box.get());
+        SetCreatedScreen("CShipYardWnd", yard.get());
+        SetShipYardDesignDeleter(&DeleteDesignThroughShipYard);
     }
 
     classGalaxy* galaxy = nullptr;
     std::unique_ptr<CShipYardWnd> yard;
     CGameModeInfo mode;
+    std::unique_ptr<CMessageBoxWnd> box;
 };
 
 TEST_F(ShipYardWndTest, ComponentEntriesComposeTheirTexts) {
@@ -192,12 +216,61 @@ TEST_F(ShipYardWndTest, AUserDesignOpensUnderTheOwnFilterAndIsObsoletedThenDelet
     yard->OpenForDesign(spare);
     ASSERT_EQ(yard->GetShownDesign(), spare);
     const int32_t spareId = spare->designId;
-    Click("ShipYard_Delete_Button");
+    OpenMessageBox();
+    ClickThroughInput(*yard->GetField(yard->Id("ShipYard_Delete_Button")));
+    ASSERT_EQ(box->IsHiddenInTree(), 0) << "the player is asked first";
+    EXPECT_NE(galaxy->FindShipTypeById(spareId, true), nullptr) << "nothing is deleted before the answer";
+    ClickThroughInput(*box->GetCancelButton());
     EXPECT_FALSE(os::FileExists(DesignFile(*lancer) + "x")) << "nothing else touched";
     EXPECT_EQ(galaxy->FindShipTypeById(spareId, true), nullptr) << "no ship of it: removed";
     EXPECT_EQ(yard->GetShownDesign(), nullptr);
     EXPECT_FALSE(os::FileExists(os::ResolvePath(GameFolders().GetShipDesignFolder() + "\\YardSpare.xml")));
     EXPECT_TRUE(os::FileExists(DesignFile(*lancer)));
+}
+
+// Deleting a design whose ships are in service asks next whether they are decommissioned; yes
+// refunds a quarter of each ship's cost, and the design is deleted after either answer. The game's
+// own designs cannot be deleted, and the player is told so.
+TEST_F(ShipYardWndTest, DeletingADesignInServiceAsksAboutItsShipsThenDeletesIt) {
+    classShipTypes* lancer = MakeUserDesign("YardServing");
+    ASSERT_NE(lancer, nullptr);
+    const int32_t lancerId = lancer->designId;
+    classStarShip* serving = galaxy->CreateShip(lancer, 0, nullptr);
+    ASSERT_NE(serving, nullptr);
+    const int32_t treasury = civ->treasury;
+    const int32_t refund = lancer->currentStats.cost / 4;
+    yard->Show();
+    yard->OpenForDesign(lancer);
+    OpenMessageBox();
+    ClickThroughInput(*yard->GetField(yard->Id("ShipYard_Delete_Button")));
+    ASSERT_EQ(box->IsHiddenInTree(), 0);
+    ClickThroughInput(*box->GetCancelButton());
+    EXPECT_NE(galaxy->FindShipTypeById(lancerId, true), nullptr) << "the ships' question comes first";
+    PopupManager& popups = *Shell().popups;
+    ASSERT_EQ(popups.Count(), 1u);
+    EXPECT_NE(dynamic_cast<CDecommisionDeletedDesignPrompt*>(popups.RequestAt(0).Message), nullptr);
+    popups.Update();
+    ASSERT_EQ(box->IsHiddenInTree(), 0);
+    WriteShot(*box, "MessageBox_DecommissionDeletedDesign.png");
+    ClickThroughInput(*box->GetCancelButton());
+    EXPECT_NE(serving->IsDestroyed(), 0) << "yes decommissions the ship";
+    EXPECT_EQ(civ->treasury, treasury + refund);
+    EXPECT_EQ(yard->GetShownDesign(), nullptr) << "and the design is deleted";
+    EXPECT_EQ(galaxy->FindShipTypeById(lancerId, true), nullptr);
+    EXPECT_FALSE(os::FileExists(os::ResolvePath(GameFolders().GetShipDesignFolder() + "\\YardServing.xml")));
+
+    // A design that came with the game stays, and the player reads why.
+    classShipTypes* core = MakeUserDesign("YardCore");
+    ASSERT_NE(core, nullptr);
+    popups.Update();
+    yard->OpenForDesign(core);
+    ASSERT_EQ(yard->GetShownDesign(), core);
+    core->userDefined = 0;
+    ClickThroughInput(*yard->GetField(yard->Id("ShipYard_Delete_Button")));
+    ASSERT_EQ(box->IsHiddenInTree(), 0);
+    EXPECT_EQ(box->GetMessage()->text, GameString("Dialog", "CannotDeleteCoreShipType"));
+    EXPECT_EQ(yard->GetShownDesign(), core);
+    ExpectCleanLog();
 }
 
 } // namespace

@@ -3,12 +3,16 @@
 // a module, the constructors used up; a paid module costing the whole treasury goes through the
 // payment prompt; general modules skip a terror star; a repair module only for a damaged base.
 #include "ShipScreensTestSupport.h"
+#include "InputClickSupport.h"
 
+#include "Foundation/IniSettings.h"
 #include "Galaxy/AscensionCrystal.h"
 #include "Rules/StarbaseModule.h"
 #include "Screens/Ships/ShipScreens.h"
 #include "Screens/Ships/StarbaseEntryWnd.h"
 #include "Screens/Ships/StarbaseWnd.h"
+#include "Shell/MessageBoxWnd.h"
+#include "Shell/ShipScreensLink.h"
 #include "Window/CustomListBox.h"
 
 #include <algorithm>
@@ -241,4 +245,106 @@ TEST_F(StarbaseWndTest, AModuleRowShowsTheOverallOrTheLastPositiveValue) {
               std::string::npos);
 }
 
+} // namespace
+
+namespace {
+// A constructor of the player reaching its own starbase, through the running program's hooks and
+// the real message box: asked first whether to upgrade when the player wants the question (Yes
+// opens the module choice), the module choice at once when not; a fleet's constructors likewise.
+class StarbaseQuestionTest : public StarbaseWndTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(StarbaseWndTest::SetUp());
+        InstallShipScreens(&link);
+        box = std::make_unique<CMessageBoxWnd>(GetDesktopWindow());
+        box->Hide(1);
+        box->Create();
+        ASSERT_EQ(box->CreateSprite(device.Get()), gfx::kOk);
+        SetCreatedScreen("CMessageBoxWnd", box.get());
+        screen->Hide(1);
+        // The modules need no technology, as the game's files write it (empty slots are 0), so that
+        // the ship's own count of what the starbase can still take finds them.
+        for (int32_t id = 0; id < galaxy->starbaseModuleCount; ++id) {
+            galaxy->FindStarbaseModule(id)->anTechRequirements.fill(0);
+        }
+        base = Starbase(3, 3, kStarbaseMilitary);
+        base->SetId(70);
+    }
+    void TearDown() override {
+        GameFolders().Preferences().SetInt("Prompts", "PromptToUpgradeStarbase", 1);
+        Shell().popups->Clear(0);
+        InstallShipScreens(nullptr);
+        if (box) {
+            GetDesktopWindow()->RemoveChild(box.get());
+            box.reset();
+        }
+        StarbaseWndTest::TearDown();
+    }
+    // The constructor steps onto the starbase's tile as the player ordered it there.
+    void Arrive(classStarShip& constructor) {
+        constructor.nMoveMode = kMoveAnimatedEnter;
+        constructor.OnMeetShip(base);
+    }
+    static std::vector<int32_t> Kinds() {
+        std::vector<int32_t> kinds;
+        for (size_t i = 0; i < Shell().popups->Count(); ++i) {
+            kinds.push_back(Shell().popups->KindAt(i));
+        }
+        return kinds;
+    }
+    // Frames of the popup queue until the starbase window shows (or the queue is empty).
+    bool StarbaseWindowOpens() {
+        for (int32_t frame = 0; frame < 4 && screen->IsHiddenInTree() != 0; ++frame) {
+            Shell().popups->Update();
+        }
+        return screen->IsHiddenInTree() == 0;
+    }
+
+    ShipScreensLink link;
+    std::unique_ptr<CMessageBoxWnd> box;
+    classStarShip* base = nullptr;
+};
+
+TEST_F(StarbaseQuestionTest, AConstructorOnItsStarbaseIsAskedAndYesOpensTheModuleChoice) {
+    classStarShip* constructor = Constructor(3, 3, "Builder");
+    constructor->SetId(71);
+    Arrive(*constructor);
+    ASSERT_EQ(Kinds(), std::vector<int32_t>{kPopupMessageBox}) << "the player is asked";
+    EXPECT_NE(QueuedTexts().front().find(base->GetName()), std::string::npos) << QueuedTexts().front();
+    Shell().popups->Update();
+    ASSERT_EQ(box->IsHiddenInTree(), 0);
+    WriteShot(*box, "MessageBox_UpgradeStarbase.png");
+    ClickThroughInput(*box->GetCancelButton());
+    EXPECT_NE(box->IsHiddenInTree(), 0) << "Yes answers the question";
+    ASSERT_TRUE(StarbaseWindowOpens()) << "Yes opens the module choice";
+    EXPECT_EQ(screen->GetStarbase(), base);
+    EXPECT_EQ(screen->GetConstructorCount(), 1);
+    EXPECT_EQ(base->GetStarbase()->CountModules(), 0) << "nothing is fitted before the player chose";
+}
+
+TEST_F(StarbaseQuestionTest, WithoutTheQuestionTheModuleChoiceOpensAtOnceAlsoForAFleet) {
+    GameFolders().Preferences().SetInt("Prompts", "PromptToUpgradeStarbase", 0);
+    classStarShip* constructor = Constructor(3, 3, "Builder");
+    constructor->SetId(71);
+    Arrive(*constructor);
+    ASSERT_EQ(Kinds(), std::vector<int32_t>{kPopupStarbasePair});
+    ASSERT_TRUE(StarbaseWindowOpens());
+    EXPECT_EQ(screen->GetStarbase(), base);
+    screen->Hide(1);
+    Shell().popups->Update();
+
+    CFleet* fleet = AddFleet(0, 3, 3, 2, "Work Fleet");
+    classStarShip* member = Constructor(3, 3, "Member");
+    classStarShip* escort = AddShip(0, 3, 3, warshipDesign, "Escort");
+    int32_t id = 80;
+    for (classStarShip* ship : {static_cast<classStarShip*>(fleet), member, escort}) {
+        ship->SetId(id++);
+    }
+    ASSERT_EQ(fleet->AddShip(member), 1);
+    ASSERT_EQ(fleet->AddShip(escort), 1);
+    fleet->UpgradeStarbaseWithConstructors(base);
+    ASSERT_TRUE(StarbaseWindowOpens()) << "the fleet's constructors choose the module";
+    EXPECT_EQ(screen->GetStarbase(), base);
+    EXPECT_GE(screen->GetConstructorCount(), 1);
+}
 } // namespace
