@@ -6,10 +6,11 @@ function(halvane_sources var dir)
     set(${var} ${_src} PARENT_SCOPE)
 endfunction()
 
-# halvane_tests(<name> LIBS <libs...> [DIR <dir>]): one GoogleTest program from <dir>/tests/*.cpp,
-# registered with CTest test by test.
+# halvane_tests(<name> LIBS <libs...> [DIR <dir>] [LABELS <labels...>] [TIMEOUT <seconds>]): one
+# GoogleTest program from <dir>/tests/*.cpp, registered with CTest test by test (300 seconds each
+# unless TIMEOUT says otherwise; LABELS for ctest -L).
 function(halvane_tests name)
-    cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR;TIMEOUT" "LIBS;LABELS" ${ARGN})
     if(NOT HALVANE_BUILD_TESTS)
         return()
     endif()
@@ -30,5 +31,12 @@ function(halvane_tests name)
     if(TARGET content)
         add_dependencies(${name} content)
     endif()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    set(_labels)
+    if(ARG_LABELS)
+        set(_labels LABELS "${ARG_LABELS}")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${_labels})
 endfunction()
