@@ -17,9 +17,12 @@
 #include "Shell/ProgramEntry.h"
 #include "Window/SpinnerWin.h"
 
+#include <gtest/gtest-spi.h>
+
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -30,6 +33,8 @@ namespace {
 // The race slots of the race page: a premade race, and the slot that opens a new custom race.
 constexpr const char* kPremadeRacePortrait = "Race_PictureFrame_3";
 constexpr const char* kCustomRacePortrait = "Race_PictureFrame_13";
+// The name the player types for the custom race's empire.
+constexpr const char* kTypedEmpireName = "Scripted Folk";
 // Frames the title may take to load, a new galaxy to be made and a turn to be played.
 constexpr int32_t kTitleFrames = 600;
 constexpr int32_t kNewGameFrames = 3000;
@@ -162,14 +167,15 @@ protected:
         // stands with End Turn on it.
         const bool onMap = player.StepUntil(
             [this] {
-                player.AnswerPopups(1, 1);
+                player.AnswerPopups(0, 1, &answered);
                 MWin* endTurn = player.FindControl("MainTurnBtn");
-                return IsGameInProgress() && endTurn != nullptr && endTurn->IsDisabled() == 0 &&
-                       GetPopupManager()->IsShowing() == false;
+                return HasFailure() || (IsGameInProgress() && endTurn != nullptr && endTurn->IsDisabled() == 0 &&
+                                        !GetPopupManager()->IsShowing());
             },
             kNewGameFrames);
+        ASSERT_FALSE(HasFailure());
         ASSERT_TRUE(onMap) << "the new game never reached the map";
-        ASSERT_NO_FATAL_FAILURE(player.AnswerPopups(ScriptedPlayer::kQuietFramesAfterTurn, kTurnFrames));
+        player.AnswerPopups(ScriptedPlayer::kQuietFramesAfterTurn, kTurnFrames, &answered);
     }
 
     // The new game as the model holds it: the player's civilization and its two opponents.
@@ -243,7 +249,10 @@ private:
     bool m_started = false;
 };
 
-TEST_F(PlayerTest, APremadeRacePlaysTurnsSavesFromTheMenuAndLoadsBack) {
+// The premade race's game: a few turns, a save from the game menu, one more turn, the save loaded
+// back from the menu with the same date, treasury and population, then End Turn to turn 100
+// (HALVANE_PLAYER_TURNS sets another last turn for a quicker run by hand).
+TEST_F(PlayerTest, APremadeRaceSavesLoadsBackAndPlaysToTurnOneHundred) {
     ASSERT_NO_FATAL_FAILURE(PlayToRacePage());
     ASSERT_TRUE(player.ClickControl(kPremadeRacePortrait));
     // The race page names the race the portrait stands for; the designer opens on it.
@@ -259,7 +268,9 @@ TEST_F(PlayerTest, APremadeRacePlaysTurnsSavesFromTheMenuAndLoadsBack) {
     ASSERT_NO_FATAL_FAILURE(ExpectNewGame(raceName));
     const PlayerStanding first = ReadStanding();
     player.Shot("map-first-turn");
-    std::printf("[ player ] map: %.1f frames a second\n", MeasureMapFrameRate(20));
+    std::printf("[ player ] map on the first turn: %.1f frames a second\n", MeasureMapFrameRate(20));
+    // The title's button is gone with the title: the player's hand finds nothing to press.
+    EXPECT_NONFATAL_FAILURE(player.ClickControl("NewGame_Btn", 1), "NewGame_Btn is not shown");
 
     ASSERT_NO_FATAL_FAILURE(PlayTurns(2));
     EXPECT_EQ(ReadStanding().turn, first.turn + 2);
@@ -279,7 +290,6 @@ TEST_F(PlayerTest, APremadeRacePlaysTurnsSavesFromTheMenuAndLoadsBack) {
         },
         kTurnFrames))
         << "the game menu's Save wrote no saved game";
-    player.AnswerPopups(ScriptedPlayer::kQuietFramesAfterTurn, kTurnFrames, &answered);
     ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
     ASSERT_NE(ReadStanding(), saved);
 
@@ -287,53 +297,64 @@ TEST_F(PlayerTest, APremadeRacePlaysTurnsSavesFromTheMenuAndLoadsBack) {
     ASSERT_TRUE(player.ClickControl("Options_Button_Load"));
     ASSERT_NE(player.WaitForControl("SaveGames_Button_Load"), nullptr) << "the menu's Load opened no save list";
     player.Shot("load-screen");
+    // The save list covers the middle of the map: a click there cannot reach it.
+    EXPECT_NONFATAL_FAILURE(player.ClickMap(512, 384), "the map is not under (512, 384)");
     ASSERT_TRUE(player.ClickControl("SaveGames_Button_Load"));
     ASSERT_TRUE(player.StepUntil(
         [&] {
-            player.AnswerPopups(1, 1, &answered);
+            player.AnswerPopups(0, 1, &answered);
             MWin* endTurn = player.FindControl("MainTurnBtn");
-            return IsGameInProgress() && GetGalaxy() != nullptr && GetGalaxy()->turn == saved.turn &&
-                   endTurn != nullptr && endTurn->IsDisabled() == 0;
+            return HasFailure() || (IsGameInProgress() && GetGalaxy() != nullptr && GetGalaxy()->turn == saved.turn &&
+                                    endTurn != nullptr && endTurn->IsDisabled() == 0);
         },
         kNewGameFrames))
         << "the saved game was not loaded back";
-    player.AnswerPopups(ScriptedPlayer::kQuietFramesAfterTurn, kTurnFrames, &answered);
+    ASSERT_FALSE(HasFailure());
     EXPECT_EQ(ReadStanding(), saved);
     player.Shot("map-loaded");
-    ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
-    player.Shot("map-after-load-and-turn");
+
+    // On with End Turn, the popups answered as they come.
+    int32_t lastTurn = 100;
+    if (const char* turns = std::getenv("HALVANE_PLAYER_TURNS"); turns != nullptr && *turns != '\0') {
+        lastTurn = std::atoi(turns);
+    }
+    while (GetGalaxy()->turn < lastTurn) {
+        ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+        if (GetGalaxy()->turn % 25 == 0) {
+            player.Shot("map-turn-" + std::to_string(GetGalaxy()->turn));
+        }
+    }
+    std::printf("[ player ] map on turn %d: %.1f frames a second\n", GetGalaxy()->turn, MeasureMapFrameRate(20));
+    saves.clear();
+    Shell().saveGames->ScanSaveGameFolder([&](const SaveListing& save) { saves.push_back(save); });
+    std::printf("[ player ] saved games on turn %d: %zu\n", GetGalaxy()->turn, saves.size());
     ReportTurns();
 }
 
-TEST_F(PlayerTest, ACustomRaceFromTheDesignerStartsAGame) {
+// The custom slot of the race page: the designer opens on a new race, the player names the empire
+// with the keyboard, and Done takes the race into the new game.
+TEST_F(PlayerTest, ACustomRaceNamedInTheDesignerStartsAGame) {
     ASSERT_NO_FATAL_FAILURE(PlayToRacePage());
     ASSERT_TRUE(player.ClickControl(kCustomRacePortrait));
     player.Shot("race-page-custom");
     ASSERT_TRUE(player.ClickControl("Next"));
+    MWin* empire = player.WaitForControl("CustomRace_Empire_Value");
+    ASSERT_NE(empire, nullptr) << "the race designer did not open";
+    ASSERT_TRUE(player.ClickControl("CustomRace_Empire_Value"));
+    for (size_t i = empire->GetText().size(); i > 0; --i) {
+        player.PressKey(SDLK_BACKSPACE);
+    }
+    player.TypeText(kTypedEmpireName);
+    player.PressKey(SDLK_RETURN);
+    EXPECT_EQ(empire->GetText(), kTypedEmpireName);
     std::string empireName;
     ASSERT_NO_FATAL_FAILURE(PlayFromDesignerToTheMap(&empireName));
-    ASSERT_NO_FATAL_FAILURE(ExpectNewGame(empireName));
+    EXPECT_EQ(empireName, kTypedEmpireName);
+    ASSERT_NO_FATAL_FAILURE(ExpectNewGame(kTypedEmpireName));
     player.Shot("map-custom-race");
     ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
     player.Shot("map-custom-race-next-turn");
     ReportTurns();
 }
 
-TEST_F(PlayerTest, PlaysToTurnOneHundredWithEndTurn) {
-    ASSERT_NO_FATAL_FAILURE(PlayToRacePage());
-    ASSERT_TRUE(player.ClickControl(kPremadeRacePortrait));
-    ASSERT_TRUE(player.ClickControl("Next"));
-    std::string empireName;
-    ASSERT_NO_FATAL_FAILURE(PlayFromDesignerToTheMap(&empireName));
-    ASSERT_NO_FATAL_FAILURE(ExpectNewGame(empireName));
-    while (GetGalaxy()->turn < 100) {
-        ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
-        if (GetGalaxy()->turn % 25 == 0) {
-            player.Shot("map-turn-" + std::to_string(GetGalaxy()->turn));
-            std::printf("[ player ] turn %d: %.1f frames a second on the map\n", GetGalaxy()->turn,
-                        MeasureMapFrameRate(10));
-        }
-    }
-    ReportTurns();
-}
 } // namespace

@@ -288,7 +288,7 @@ bool ScriptedPlayer::AnswerPopup() {
 int32_t ScriptedPlayer::AnswerPopups(int32_t quietFrames, int32_t maxFrames, std::vector<std::string>* answered) {
     int32_t count = 0;
     int32_t quiet = 0;
-    for (int32_t frame = 0; frame < maxFrames && quiet < quietFrames; ++frame) {
+    for (int32_t frame = 0; frame < maxFrames; ++frame) {
         PopupManager* popups = GetPopupManager();
         if (popups != nullptr && popups->IsShowing()) {
             quiet = 0;
@@ -302,8 +302,7 @@ int32_t ScriptedPlayer::AnswerPopups(int32_t quietFrames, int32_t maxFrames, std
             }
             continue;
         }
-        ++quiet;
-        if (!StepFrames(1)) {
+        if (++quiet > quietFrames || !StepFrames(1)) {
             break;
         }
     }
@@ -318,6 +317,8 @@ int32_t ScriptedPlayer::EndTurn(int32_t maxFrames, std::vector<std::string>* ans
     }
     const int32_t turn = galaxy->turn;
     const uint64_t start = GetFrameCounters().frames;
+    // What the last turn left showing is answered first, as a player would before reaching the button.
+    AnswerPopups(0, maxFrames, answered);
     if (!ClickControl("MainTurnBtn")) {
         return -1;
     }

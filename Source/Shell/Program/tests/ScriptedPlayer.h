@@ -24,7 +24,7 @@ public:
     // does for a player.
     static constexpr int32_t kFramesPerInput = 1;
     // Frames without a popup after which a new turn counts as settled.
-    static constexpr int32_t kQuietFramesAfterTurn = 4;
+    static constexpr int32_t kQuietFramesAfterTurn = 2;
 
     // Screenshots go to shotsFolder as "NN-step.png", numbered in order.
     explicit ScriptedPlayer(std::string shotsFolder);
@@ -68,8 +68,9 @@ public:
     // Answers the showing popup by its own control (OK, Done, Close or Accept; a movie with a key),
     // once; false (and a failure) when it has none a player could press.
     bool AnswerPopup();
-    // Answers every popup that shows while frames pass, until none has shown for quietFrames or
-    // maxFrames have passed; the popup windows' names are added to answered when given.
+    // Answers every popup that shows while frames pass, until none has shown for quietFrames (0:
+    // only what shows now) or maxFrames have passed; the popup windows' names are added to
+    // answered when given. Answers how many it answered.
     int32_t AnswerPopups(int32_t quietFrames, int32_t maxFrames, std::vector<std::string>* answered = nullptr);
 
     // --- turns
