@@ -9,6 +9,7 @@
 #include "Shell/DesktopEvents.h"
 #include "Shell/FrameDriver.h"
 #include "Shell/PopupManager.h"
+#include "Window/CustomListBox.h"
 #include "Window/EventRouting.h"
 #include "Window/MWin.h"
 #include "Window/PushButtonWin.h"
@@ -139,18 +140,25 @@ MWin* ScriptedPlayer::WaitForControl(const std::string& name, int32_t maxFrames)
     return control != nullptr && control->IsDisabled() == 0 ? control : nullptr;
 }
 
-bool ScriptedPlayer::ClickControlWith(const std::string& name, uint8_t button, int32_t waitFrames) {
+MWin* ScriptedPlayer::ReachableControl(const std::string& name, int32_t waitFrames, int32_t* x, int32_t* y) {
     MWin* control = WaitForControl(name, waitFrames);
     if (control == nullptr) {
         ADD_FAILURE() << name << (FindControl(name) != nullptr ? " stays disabled" : " is not shown");
-        return false;
+        return nullptr;
     }
-    int32_t x = 0, y = 0;
-    CentreOf(control, &x, &y);
-    MWin* reached = GetDesktopWindow()->WindowAtPoint(x, y);
+    CentreOf(control, x, y);
+    MWin* reached = GetDesktopWindow()->WindowAtPoint(*x, *y);
     if (!IsWithin(reached, control)) {
-        ADD_FAILURE() << name << " at (" << x << ", " << y << ") is covered by "
+        ADD_FAILURE() << name << " at (" << *x << ", " << *y << ") is covered by "
                       << (reached != nullptr ? reached->GetName() : "nothing");
+        return nullptr;
+    }
+    return control;
+}
+
+bool ScriptedPlayer::ClickControlWith(const std::string& name, uint8_t button, int32_t waitFrames) {
+    int32_t x = 0, y = 0;
+    if (ReachableControl(name, waitFrames, &x, &y) == nullptr) {
         return false;
     }
     ClickAt(x, y, button);
@@ -163,6 +171,49 @@ bool ScriptedPlayer::ClickControl(const std::string& name, int32_t waitFrames) {
 
 bool ScriptedPlayer::RightClickControl(const std::string& name, int32_t waitFrames) {
     return ClickControlWith(name, SDL_BUTTON_RIGHT, waitFrames);
+}
+
+bool ScriptedPlayer::ClickListEntry(const std::string& list, int32_t index, uint8_t clicks) {
+    auto* box = dynamic_cast<CCustomListBox*>(WaitForControl(list));
+    if (box == nullptr) {
+        ADD_FAILURE() << list << " is not a shown list";
+        return false;
+    }
+    MWin* entry = box->GetEntry(index);
+    if (entry == nullptr) {
+        ADD_FAILURE() << list << " has " << box->GetEntryCount() << " entries, none at " << index;
+        return false;
+    }
+    int32_t x = 0, y = 0;
+    CentreOf(entry, &x, &y);
+    if (entry->IsHiddenInTree() != 0 || !IsWithin(GetDesktopWindow()->WindowAtPoint(x, y), entry)) {
+        ADD_FAILURE() << list << "'s entry " << index << " is scrolled away or covered";
+        return false;
+    }
+    ClickAt(x, y, SDL_BUTTON_LEFT, 1);
+    if (clicks == 2) {
+        PushMouseButton(x, y, SDL_BUTTON_LEFT, true, 2);
+        PushMouseButton(x, y, SDL_BUTTON_LEFT, false, 2);
+    }
+    return true;
+}
+
+bool ScriptedPlayer::DragControl(const std::string& name, int32_t toX, int32_t toY) {
+    int32_t x = 0, y = 0;
+    if (ReachableControl(name, kControlWaitFrames, &x, &y) == nullptr) {
+        return false;
+    }
+    MoveMouse(x, y);
+    PushMouseButton(x, y, SDL_BUTTON_LEFT, true, 1);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.state = SDL_BUTTON_LMASK;
+    motion.motion.x = toX;
+    motion.motion.y = toY;
+    SDL_PushEvent(&motion);
+    StepFrames(kFramesPerInput);
+    PushMouseButton(toX, toY, SDL_BUTTON_LEFT, false, 1);
+    return true;
 }
 
 void ScriptedPlayer::MoveMouse(int32_t x, int32_t y) {

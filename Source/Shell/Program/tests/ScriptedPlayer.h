@@ -48,6 +48,12 @@ public:
     bool ClickControl(const std::string& name, int32_t waitFrames = kControlWaitFrames);
     // The same with the right button.
     bool RightClickControl(const std::string& name, int32_t waitFrames = kControlWaitFrames);
+    // Clicks the index-th entry of a custom list box (clicks 2: a double click); fails when the
+    // list has fewer entries or the entry is scrolled away or covered.
+    bool ClickListEntry(const std::string& list, int32_t index, uint8_t clicks = 1);
+    // Presses the left button on the control's centre, moves with it held to a screen point and
+    // lets go there (a slider's thumb, a dragged part).
+    bool DragControl(const std::string& name, int32_t toX, int32_t toY);
     // A click at a screen point, whatever is there (button: SDL_BUTTON_LEFT or _RIGHT).
     void ClickAt(int32_t x, int32_t y, uint8_t button = SDL_BUTTON_LEFT, uint8_t clicks = 1);
     // Clicks on the galaxy map at a screen point; fails when the map is not what lies there.
@@ -90,6 +96,8 @@ public:
 private:
     bool ClickControlWith(const std::string& name, uint8_t button, int32_t waitFrames);
     void PushMouseButton(int32_t x, int32_t y, uint8_t button, bool down, uint8_t clicks);
+    // The control shown, enabled and reached by a click at its centre (x, y); else a failure and null.
+    MWin* ReachableControl(const std::string& name, int32_t waitFrames, int32_t* x, int32_t* y);
 
     std::string m_shots;
     int32_t m_shotNumber = 0;
