@@ -272,6 +272,16 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackAndPlaysToTurnOneHundred) {
     // The title's button is gone with the title: the player's hand finds nothing to press.
     EXPECT_NONFATAL_FAILURE(player.ClickControl("NewGame_Btn", 1), "NewGame_Btn is not shown");
 
+    // The budget: the research slider's thumb dragged to the middle on the domestic screen's economy
+    // page gives research a share of the spending.
+    classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+    const int32_t researchShare = civ->GetResearchShare();
+    ASSERT_TRUE(player.ClickControl("MainDomesticBtn"));
+    ASSERT_TRUE(player.DragSlider("Economic_Research_Slider", 0.5f));
+    EXPECT_GT(civ->GetResearchShare(), researchShare) << "the research slider gave research nothing";
+    player.Shot("budget");
+    ASSERT_TRUE(player.ClickControl("Domestic_Done_Button"));
+
     ASSERT_NO_FATAL_FAILURE(PlayTurns(2));
     EXPECT_EQ(ReadStanding().turn, first.turn + 2);
     player.Shot("map-after-two-turns");
@@ -299,6 +309,7 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackAndPlaysToTurnOneHundred) {
     player.Shot("load-screen");
     // The save list covers the middle of the map: a click there cannot reach it.
     EXPECT_NONFATAL_FAILURE(player.ClickMap(512, 384), "the map is not under (512, 384)");
+    ASSERT_TRUE(player.ClickListEntry("SaveGames_ListBox_Back", 0));
     ASSERT_TRUE(player.ClickControl("SaveGames_Button_Load"));
     ASSERT_TRUE(player.StepUntil(
         [&] {

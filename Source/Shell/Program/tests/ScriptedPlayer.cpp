@@ -13,6 +13,7 @@
 #include "Window/EventRouting.h"
 #include "Window/MWin.h"
 #include "Window/PushButtonWin.h"
+#include "Window/SliderWin.h"
 
 #include <gtest/gtest.h>
 
@@ -137,7 +138,12 @@ MWin* ScriptedPlayer::WaitForControl(const std::string& name, int32_t maxFrames)
             return control != nullptr && control->IsDisabled() == 0;
         },
         maxFrames);
-    return control != nullptr && control->IsDisabled() == 0 ? control : nullptr;
+    if (control == nullptr || control->IsDisabled() != 0) {
+        // What the player saw instead, for whoever reads the failure.
+        Shot("waited-for-" + name);
+        return nullptr;
+    }
+    return control;
 }
 
 MWin* ScriptedPlayer::ReachableControl(const std::string& name, int32_t waitFrames, int32_t* x, int32_t* y) {
@@ -151,6 +157,7 @@ MWin* ScriptedPlayer::ReachableControl(const std::string& name, int32_t waitFram
     if (!IsWithin(reached, control)) {
         ADD_FAILURE() << name << " at (" << *x << ", " << *y << ") is covered by "
                       << (reached != nullptr ? reached->GetName() : "nothing");
+        Shot("covered-" + name);
         return nullptr;
     }
     return control;
@@ -186,7 +193,9 @@ bool ScriptedPlayer::ClickListEntry(const std::string& list, int32_t index, uint
     }
     int32_t x = 0, y = 0;
     CentreOf(entry, &x, &y);
-    if (entry->IsHiddenInTree() != 0 || !IsWithin(GetDesktopWindow()->WindowAtPoint(x, y), entry)) {
+    // The list takes the pointer and hands it to the entry under it.
+    if (entry->IsHiddenInTree() != 0 || !IsWithin(GetDesktopWindow()->WindowAtPoint(x, y), box) ||
+        box->EntryAtPoint(x, y) != entry) {
         ADD_FAILURE() << list << "'s entry " << index << " is scrolled away or covered";
         return false;
     }
@@ -203,8 +212,32 @@ bool ScriptedPlayer::DragControl(const std::string& name, int32_t toX, int32_t t
     if (ReachableControl(name, kControlWaitFrames, &x, &y) == nullptr) {
         return false;
     }
-    MoveMouse(x, y);
-    PushMouseButton(x, y, SDL_BUTTON_LEFT, true, 1);
+    Drag(x, y, toX, toY);
+    return true;
+}
+
+bool ScriptedPlayer::DragSlider(const std::string& name, float fraction) {
+    int32_t x = 0, y = 0;
+    auto* slider = dynamic_cast<SliderWin*>(ReachableControl(name, kControlWaitFrames, &x, &y));
+    if (slider == nullptr) {
+        ADD_FAILURE() << name << " is no slider a player can reach";
+        return false;
+    }
+    int32_t start = 0, end = 0;
+    slider->GetThumbGrabSpan(&start, &end);
+    const WindowRect& rect = slider->GetScreenRect();
+    const auto along = static_cast<int32_t>(fraction * static_cast<float>(slider->GetTrackLength()));
+    if (slider->IsHorizontal()) {
+        Drag(rect.left + (start + end) / 2, y, rect.left + along, y);
+    } else {
+        Drag(x, rect.top + (start + end) / 2, x, rect.top + along);
+    }
+    return true;
+}
+
+void ScriptedPlayer::Drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
+    MoveMouse(fromX, fromY);
+    PushMouseButton(fromX, fromY, SDL_BUTTON_LEFT, true, 1);
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.state = SDL_BUTTON_LMASK;
@@ -213,7 +246,6 @@ bool ScriptedPlayer::DragControl(const std::string& name, int32_t toX, int32_t t
     SDL_PushEvent(&motion);
     StepFrames(kFramesPerInput);
     PushMouseButton(toX, toY, SDL_BUTTON_LEFT, false, 1);
-    return true;
 }
 
 void ScriptedPlayer::MoveMouse(int32_t x, int32_t y) {

@@ -40,7 +40,8 @@ public:
     // centre reaches. Null when none is shown.
     MWin* FindControl(const std::string& name) const;
     bool IsShown(const std::string& name) const { return FindControl(name) != nullptr; }
-    // Steps until the control is shown and enabled (at most maxFrames).
+    // Steps until the control is shown and enabled (at most maxFrames); null after that, with a
+    // screenshot of what showed instead ("NN-waited-for-name.png").
     MWin* WaitForControl(const std::string& name, int32_t maxFrames = kControlWaitFrames);
 
     // --- mouse and keys
@@ -54,6 +55,10 @@ public:
     // Presses the left button on the control's centre, moves with it held to a screen point and
     // lets go there (a slider's thumb, a dragged part).
     bool DragControl(const std::string& name, int32_t toX, int32_t toY);
+    // Takes a slider's thumb where it stands and drags it to a fraction (0 to 1) of the track.
+    bool DragSlider(const std::string& name, float fraction);
+    // Presses the left button at one screen point, moves with it held and lets go at another.
+    void Drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
     // A click at a screen point, whatever is there (button: SDL_BUTTON_LEFT or _RIGHT).
     void ClickAt(int32_t x, int32_t y, uint8_t button = SDL_BUTTON_LEFT, uint8_t clicks = 1);
     // Clicks on the galaxy map at a screen point; fails when the map is not what lies there.
