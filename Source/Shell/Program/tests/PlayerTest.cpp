@@ -11,6 +11,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/NewGameSetup.h"
+#include "Galaxy/Planet.h"
 #include "Saves/SaveGameManager.h"
 #include "Shell/PopupManager.h"
 #include "Shell/Program/ProgramScreens.h"
@@ -269,6 +270,15 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackAndPlaysToTurnOneHundred) {
     const PlayerStanding first = ReadStanding();
     player.Shot("map-first-turn");
     std::printf("[ player ] map on the first turn: %.1f frames a second\n", MeasureMapFrameRate(20));
+    // A click on the capital on the map selects it.
+    classPlanet* capital = ScriptedPlayer::PlayerCivilization()->GetCapitalPlanet(0);
+    ASSERT_NE(capital, nullptr);
+    int32_t capitalX = 0, capitalY = 0;
+    ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*capital, &capitalX, &capitalY)) << "the capital is off the map";
+    ASSERT_TRUE(player.ClickMap(capitalX, capitalY));
+    EXPECT_EQ(GetGalaxy()->selectedPlanet, capital)
+        << "the click at (" << capitalX << ", " << capitalY << ") did not select the capital";
+    player.Shot("capital-selected");
     // The title's button is gone with the title: the player's hand finds nothing to press.
     EXPECT_NONFATAL_FAILURE(player.ClickControl("NewGame_Btn", 1), "NewGame_Btn is not shown");
 

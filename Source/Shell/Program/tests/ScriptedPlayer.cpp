@@ -3,6 +3,7 @@
 
 #include "Civs/Civilization.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/XRObject.h"
 #include "MapView/3DWindow.h"
 #include "MapView/GameScreen.h"
 #include "Rendra/Camera.h"
@@ -275,10 +276,13 @@ void ScriptedPlayer::ClickAt(int32_t x, int32_t y, uint8_t button, uint8_t click
     PushMouseButton(x, y, button, false, clicks);
 }
 
-bool ScriptedPlayer::MapScreenPoint(const gfx::Vec3& world, int32_t* x, int32_t* y) const {
+bool ScriptedPlayer::MapScreenPoint(const XRObject& object, int32_t* x, int32_t* y) {
     CGameScreen* screen = GetGameScreen();
     C3DWindow* map = screen != nullptr ? screen->GetMapView() : nullptr;
     ICamera* camera = map != nullptr ? map->GetCamera() : nullptr;
+    // The map's scene stands the galaxy's plane up: its height is the scene's depth.
+    const Vec3& at = object.GetPosition();
+    const gfx::Vec3 world{at.x, at.z, at.y};
     gfx::Vec2 point;
     if (camera == nullptr || camera->Project(&point, &world) != gfx::kOk) {
         return false;

@@ -4,8 +4,6 @@
 // player could not have done it: the control hidden, disabled or covered by another window.
 #pragma once
 
-#include "Platform/Gfx/MathTypes.h"
-
 #include <SDL.h>
 
 #include <cstdint>
@@ -14,6 +12,7 @@
 #include <vector>
 
 class MWin;
+class XRObject;
 class classCivilization;
 
 class ScriptedPlayer {
@@ -64,9 +63,9 @@ public:
     // Clicks on the galaxy map at a screen point; fails when the map is not what lies there.
     bool ClickMap(int32_t x, int32_t y);
     bool RightClickMap(int32_t x, int32_t y);
-    // Where a point of the galaxy lies on the screen through the map's camera; false when there is
-    // no map or the point is outside its window.
-    bool MapScreenPoint(const gfx::Vec3& world, int32_t* x, int32_t* y) const;
+    // Where a map object (a planet, a ship, a star) lies on the screen through the map's camera;
+    // false when there is no map or the object is outside its window.
+    static bool MapScreenPoint(const XRObject& object, int32_t* x, int32_t* y);
     void MoveMouse(int32_t x, int32_t y);
     // A key pressed and released (mods: KMOD_SHIFT, KMOD_CTRL...).
     void PressKey(SDL_Keycode key, uint16_t mods = KMOD_NONE);
