@@ -298,6 +298,8 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackAndPlaysToTurnOneHundred) {
 
     // Saved from the game menu, one more turn played, then the save loaded back from the menu.
     ASSERT_TRUE(player.ClickControl("MainMenuBtn"));
+    ASSERT_TRUE(player.WaitForPopup(ScriptedPlayer::kControlWaitFrames));
+    EXPECT_EQ(GetPopupManager()->GetCurrentKind(), kPopupOptions);
     player.Shot("game-menu");
     const PlayerStanding saved = ReadStanding();
     ASSERT_TRUE(player.ClickControl("Options_Button_Save"));

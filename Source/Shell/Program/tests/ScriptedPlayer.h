@@ -2,6 +2,13 @@
 // through SDL events pushed into it, at the places the loaded layouts give the controls, as a
 // player's mouse and keyboard would. Each action fails the test (and answers false) when the
 // player could not have done it: the control hidden, disabled or covered by another window.
+//
+// A step of the script reads as a player's: the controls by their layout names, then what the
+// model says, then a screenshot:
+//     ASSERT_TRUE(player.ClickControl("MainDomesticBtn"));
+//     ASSERT_TRUE(player.DragSlider("Economic_Research_Slider", 0.5f));
+//     EXPECT_GT(ScriptedPlayer::PlayerCivilization()->GetResearchShare(), 0);
+//     player.Shot("budget");
 #pragma once
 
 #include <SDL.h>
