@@ -293,7 +293,7 @@ bool ScriptedPlayer::MapScreenPoint(const XRObject& object, int32_t* x, int32_t*
     return *x >= rect.left && *x < rect.right && *y >= rect.top && *y < rect.bottom;
 }
 
-bool ScriptedPlayer::ClickMap(int32_t x, int32_t y) {
+bool ScriptedPlayer::ClickMapWith(int32_t x, int32_t y, uint8_t button) {
     CGameScreen* screen = GetGameScreen();
     MWin* map = screen != nullptr ? screen->GetMapView() : nullptr;
     MWin* reached = GetDesktopWindow()->WindowAtPoint(x, y);
@@ -302,21 +302,16 @@ bool ScriptedPlayer::ClickMap(int32_t x, int32_t y) {
                       << "): " << (reached != nullptr ? reached->GetName() : "nothing") << " is";
         return false;
     }
-    ClickAt(x, y, SDL_BUTTON_LEFT);
+    ClickAt(x, y, button);
     return true;
 }
 
+bool ScriptedPlayer::ClickMap(int32_t x, int32_t y) {
+    return ClickMapWith(x, y, SDL_BUTTON_LEFT);
+}
+
 bool ScriptedPlayer::RightClickMap(int32_t x, int32_t y) {
-    CGameScreen* screen = GetGameScreen();
-    MWin* map = screen != nullptr ? screen->GetMapView() : nullptr;
-    MWin* reached = GetDesktopWindow()->WindowAtPoint(x, y);
-    if (map == nullptr || !IsWithin(reached, map)) {
-        ADD_FAILURE() << "the map is not under (" << x << ", " << y
-                      << "): " << (reached != nullptr ? reached->GetName() : "nothing") << " is";
-        return false;
-    }
-    ClickAt(x, y, SDL_BUTTON_RIGHT);
-    return true;
+    return ClickMapWith(x, y, SDL_BUTTON_RIGHT);
 }
 
 void ScriptedPlayer::PressKey(SDL_Keycode key, uint16_t mods) {

@@ -106,6 +106,7 @@ public:
 
 private:
     bool ClickControlWith(const std::string& name, uint8_t button, int32_t waitFrames);
+    bool ClickMapWith(int32_t x, int32_t y, uint8_t button);
     void PushMouseButton(int32_t x, int32_t y, uint8_t button, bool down, uint8_t clicks);
     // The control shown, enabled and reached by a click at its centre (x, y); else a failure and null.
     MWin* ReachableControl(const std::string& name, int32_t waitFrames, int32_t* x, int32_t* y);
