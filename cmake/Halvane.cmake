@@ -6,12 +6,13 @@ function(halvane_sources var dir)
     set(${var} ${_src} PARENT_SCOPE)
 endfunction()
 
-# halvane_tests(<name> LIBS <libs...> [DIR <dir>]): one GoogleTest program from <dir>/tests/*.cpp.
-# CTest runs it whole in two shuffled orders (<name>.order1, <name>.order2, label "whole"), which is
-# what scripts/test runs; each test is also registered on its own (label "each") for running one by
-# name while working (ctest -R 'Suite\.').
+# halvane_tests(<name> LIBS <libs...> [DIR <dir>] [LABELS <labels...>] [TIMEOUT <seconds>] [ORDERS <n>]):
+# one GoogleTest program from <dir>/tests/*.cpp. CTest runs it whole in two shuffled orders
+# (<name>.order1, <name>.order2, label "whole"; ORDERS 1 for a program of a few long tests), which is
+# what scripts/test runs; each test is also registered on its own (label "each", TIMEOUT seconds,
+# 300 unless told) for running one by name while working (ctest -R 'Suite\.'). LABELS go to both.
 function(halvane_tests name)
-    cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR;TIMEOUT;ORDERS" "LIBS;LABELS" ${ARGN})
     if(NOT HALVANE_BUILD_TESTS)
         return()
     endif()
@@ -31,10 +32,18 @@ function(halvane_tests name)
     if(TARGET content)
         add_dependencies(${name} content)
     endif()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS each)
-    foreach(_order 1 2)
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    if(NOT ARG_ORDERS)
+        set(ARG_ORDERS 2)
+    endif()
+    set(_each each ${ARG_LABELS})
+    set(_whole whole ${ARG_LABELS})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${_each}")
+    foreach(_order RANGE 1 ${ARG_ORDERS})
         add_test(NAME ${name}.order${_order} COMMAND ${name} --gtest_brief=1 --halvane_order=${_order}
                  WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>)
-        set_tests_properties(${name}.order${_order} PROPERTIES TIMEOUT 1500 LABELS whole)
+        set_tests_properties(${name}.order${_order} PROPERTIES TIMEOUT 1500 LABELS "${_whole}")
     endforeach()
 endfunction()

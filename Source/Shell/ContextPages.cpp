@@ -87,6 +87,16 @@ void ShowContextPageObject(MWin* host, int32_t mode, XRObject* object) {
     }
 }
 
+void ForgetContextPageObjects(MWin* host) {
+    for (int32_t mode = 0; mode < kContextPageModes; ++mode) {
+        const ContextPageEntry* entry = ContextPageEntryOf(mode);
+        classEditFieldWin* page = FindMadeContextPage(host, mode);
+        if (entry != nullptr && entry->show != nullptr && page != nullptr) {
+            entry->show(page, nullptr);
+        }
+    }
+}
+
 void ResetContextPages() {
     ContextPageTable() = {};
 }

@@ -25,5 +25,8 @@ classEditFieldWin* FindMadeContextPage(MWin* host, int32_t mode);
 MWin* MainContextHost();
 // Hands the page of the mode its object (null clears it); nothing when the page does not exist.
 void ShowContextPageObject(MWin* host, int32_t mode, XRObject* object);
+// Hands every page made under the host a null object: the objects they showed belong to a game
+// that is gone (a load or a new game deletes them).
+void ForgetContextPageObjects(MWin* host);
 // Forgets every registration (tests).
 void ResetContextPages();

@@ -188,6 +188,10 @@ void BuildGameScreenMap(classGalaxy* galaxy) {
         handler();
     }
     if (CGameScreen* screen = GetGameScreen()) {
+        // The context panel showed the last game's objects, deleted with it: it starts over on the
+        // graph page, as a new game's does, before anything refreshes it.
+        ForgetContextPageObjects(MainContextHost());
+        screen->ShowContextFor(nullptr);
         screen->BuildGameMap(galaxy);
     }
     // The side panels built for the last game's turns start over.

@@ -52,7 +52,7 @@ void OpenDebugLog(const std::string& userFolder) {
 }
 } // namespace
 
-int32_t ShellMain(int argc, char** argv) {
+bool EnterShell(int argc, char** argv) {
     InstallShellServices();
     SetAppHooks(&GameAppHooks());
     std::string userFolder = GameFolders().GetUserGameFolder();
@@ -60,7 +60,7 @@ int32_t ShellMain(int argc, char** argv) {
     if (!instance.Acquire(userFolder + "/.instance.lock")) {
         DebugMessage("Another instance of XR2 attempted to load.");
         std::fprintf(stderr, "Another instance of the game is running.\n");
-        return 0;
+        return false;
     }
     OpenDebugLog(userFolder);
     LogVersionBanner();
@@ -69,14 +69,27 @@ int32_t ShellMain(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     DebugMessage("Entering WinMain");
     if (StartShell(JoinCommandLine(argc, argv)) != 0) {
-        return 0;
+        return false;
     }
     LogSystemReport();
+    return true;
+}
+
+int32_t LeaveShell() {
+    RemoveShellServices();
+    SetAppHooks(nullptr);
+    return Shell().quitCode;
+}
+
+int32_t ShellMain(int argc, char** argv) {
+    if (!EnterShell(argc, argv)) {
+        return 0;
+    }
     uint64_t frameLimit = 0;
     if (const char* after = std::getenv(kScreenshotAfterVariable); after != nullptr && *after != '\0') {
         frameLimit = std::strtoull(after, nullptr, 10);
     }
-    std::string shotPath = userFolder + "/screenshot.png";
+    std::string shotPath = GameFolders().GetUserGameFolder() + "/screenshot.png";
     if (const char* path = std::getenv(kScreenshotPathVariable); path != nullptr && *path != '\0') {
         shotPath = path;
     }
@@ -88,9 +101,7 @@ int32_t ShellMain(int argc, char** argv) {
         RunEndTurnCheck(endTurnEvery);
         RunScreenshotCheck(frameLimit, shotPath);
     }
-    RemoveShellServices();
-    SetAppHooks(nullptr);
-    return Shell().quitCode;
+    return LeaveShell();
 }
 
 int32_t StartShell(const std::string& commandLine) {

@@ -8,6 +8,14 @@
 // The exit code: 0 when start-up failed or another instance runs, else the quit message's code.
 int32_t ShellMain(int argc, char** argv);
 
+// The entry in two halves around the message loop, so that a test runs the program in its own
+// process and steps the loop itself (RunLoopPass). EnterShell installs the services, takes the
+// single-instance lock, opens the debug log in the user folder and starts the shell with the
+// arguments (argv[0] is the program's name); false when the program would end at once.
+bool EnterShell(int argc, char** argv);
+// After the loop has taken the quit message: removes the services; answers the exit code.
+int32_t LeaveShell();
+
 // The start-up after the lock and the log: the preferences, the command line, the window and
 // device. 0 when the display stands, 1 when it could not be started.
 int32_t StartShell(const std::string& commandLine);

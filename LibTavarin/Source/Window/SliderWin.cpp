@@ -44,6 +44,12 @@ void SliderWin::UpdateThumbPosition() {
     }
 }
 
+void SliderWin::GetThumbGrabSpan(int32_t* start, int32_t* end) const {
+    const bool horizontal = IsHorizontal();
+    *start = (horizontal ? m_thumbRect.left + m_thumbOffsetX : m_thumbRect.top + m_thumbOffsetY) + m_thumbPosition;
+    *end = *start + (horizontal ? m_thumbRect.right - m_thumbRect.left : m_thumbRect.bottom - m_thumbRect.top);
+}
+
 void SliderWin::SetSize(int16_t width, int16_t height) {
     MWin::SetSize(width, height);
     if (m_height < m_width) {
@@ -310,11 +316,8 @@ int32_t SliderWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1, Eve
         self->SetFocus();
         const bool horizontal = self->IsHorizontal();
         const int32_t p = horizontal ? PointX(p2) : PointY(p2);
-        const int32_t start = (horizontal ? self->m_thumbRect.left + self->m_thumbOffsetX
-                                          : self->m_thumbRect.top + self->m_thumbOffsetY) +
-                              self->m_thumbPosition;
-        const int32_t end = start + (horizontal ? self->m_thumbRect.right - self->m_thumbRect.left
-                                                : self->m_thumbRect.bottom - self->m_thumbRect.top);
+        int32_t start = 0, end = 0;
+        self->GetThumbGrabSpan(&start, &end);
         const uint32_t apply = moves ? notifyflag::Apply : 0u;
         if (p < start) {
             self->Notify(self->m_id, horizontal ? wchange::PageLeft : wchange::PageUp,

@@ -68,6 +68,9 @@ public:
     int32_t GetTrackLength() const { return m_trackLength; }
     int32_t GetThumbLength() const { return m_thumbLength; }
     int32_t GetGrabLength() const { return m_grabLength; }
+    // The span along the track where a press takes hold of the thumb, in client coordinates (a
+    // press before it pages back, one after it pages on): first and one past the last pixel.
+    void GetThumbGrabSpan(int32_t* start, int32_t* end) const;
     void SetPageStep(int32_t step) { m_pageStep = step; }
     int32_t GetPageStep() const { return m_pageStep; }
     void SetSmallStep(int32_t step) { m_smallStep = step; }

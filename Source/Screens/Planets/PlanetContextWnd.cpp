@@ -107,9 +107,6 @@ void CPlanetContextWnd::ApplyTint() {
 }
 
 void CPlanetContextWnd::SetPlanet(classPlanet* planet) {
-    if (planet == nullptr) {
-        return;
-    }
     m_planet = planet;
     if (IsHiddenInTree() == 0) {
         Refresh();

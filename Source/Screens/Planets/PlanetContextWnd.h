@@ -24,7 +24,7 @@ public:
     void ApplyTint() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
 
-    // Shows a planet (refreshes unless hidden); null is ignored.
+    // Shows a planet (refreshes unless hidden); null clears the page.
     void SetPlanet(classPlanet* planet);
     classPlanet* GetPlanet() const { return m_planet; }
     bool IsOwnPlanet() const { return m_ownPlanet; }

@@ -62,7 +62,8 @@ classEditFieldWin* MakePlanetContextPage(MWin* host) {
 }
 void ShowPlanetInContextPage(classEditFieldWin* page, XRObject* object) {
     auto* panel = dynamic_cast<CPlanetContextWnd*>(page);
-    if (panel != nullptr && object != nullptr && object->GetKind() == kKindPlanet) {
+    // A null object clears the page (its planet went with its game).
+    if (panel != nullptr && (object == nullptr || object->GetKind() == kKindPlanet)) {
         panel->SetPlanet(static_cast<classPlanet*>(object));
     }
 }

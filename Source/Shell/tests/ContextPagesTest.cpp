@@ -50,4 +50,25 @@ TEST(ContextPages, APageIsMadeOnceUnderItsHostAndHandedItsObject) {
     GetDesktopWindow()->RemoveChild(&host);
 }
 
+// A loaded or new game deletes the objects the pages showed: every page already made is handed a
+// null object, and no page is made for it.
+TEST(ContextPages, TheGamesEndClearsTheMadePagesOnly) {
+    ResetContextPages();
+    g_pagesMade = 0;
+    CPropertyPageWnd host(GetDesktopWindow());
+    RegisterContextPage(1, "TestContextPage", &MakeTestContextPage, &ShowTestContextPage);
+    auto* marker = reinterpret_cast<XRObject*>(&host);
+    g_objectShown = marker;
+    ForgetContextPageObjects(&host);
+    EXPECT_EQ(g_objectShown, marker) << "no page was made, none is handed anything";
+    EXPECT_EQ(g_pagesMade, 0);
+    ShowContextPageObject(&host, 1, marker);
+    ForgetContextPageObjects(&host);
+    EXPECT_EQ(g_objectShown, nullptr);
+    EXPECT_EQ(g_pagesMade, 1);
+    ForgetContextPageObjects(nullptr);
+    ResetContextPages();
+    GetDesktopWindow()->RemoveChild(&host);
+}
+
 } // namespace

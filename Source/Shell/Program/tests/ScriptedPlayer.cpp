@@ -1,0 +1,444 @@
+// The scripted player's actions on the running program.
+#include "ScriptedPlayer.h"
+
+#include "Civs/Civilization.h"
+#include "Galaxy/Galaxy.h"
+#include "Galaxy/XRObject.h"
+#include "MapView/3DWindow.h"
+#include "MapView/GameScreen.h"
+#include "Rendra/Camera.h"
+#include "Shell/DesktopEvents.h"
+#include "Shell/FrameDriver.h"
+#include "Shell/PopupManager.h"
+#include "Window/CustomListBox.h"
+#include "Window/EventRouting.h"
+#include "Window/MWin.h"
+#include "Window/PushButtonWin.h"
+#include "Window/SliderWin.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+// Whether window is ancestor or the window itself.
+bool IsWithin(const MWin* window, const MWin* ancestor) {
+    for (const MWin* w = window; w != nullptr; w = w->GetParent()) {
+        if (w == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CollectShownByName(MWin* window, const std::string& name, std::vector<MWin*>& found) {
+    if (window == nullptr || window->IsHiddenInTree() != 0) {
+        return;
+    }
+    if (name == window->GetName()) {
+        found.push_back(window);
+    }
+    for (int i = 0; i < window->ChildCount(); ++i) {
+        CollectShownByName(window->GetChildLocked(i), name, found);
+    }
+}
+
+void CentreOf(MWin* window, int32_t* x, int32_t* y) {
+    const WindowRect& rect = window->GetScreenRect();
+    *x = (rect.left + rect.right) / 2;
+    *y = (rect.top + rect.bottom) / 2;
+}
+
+// What a click at the control's centre reaches: the control itself or one of its parts.
+bool ReachesControl(MWin* control) {
+    int32_t x = 0, y = 0;
+    CentreOf(control, &x, &y);
+    return IsWithin(GetDesktopWindow()->WindowAtPoint(x, y), control);
+}
+
+// The names a popup's answering button carries, in the order a player looks for them.
+constexpr const char* kAnswerWords[] = {"_OK", "Done", "Close", "Accept", "Continue"};
+
+void CollectAnswerButtons(MWin* window, const char* word, std::vector<MWin*>& found) {
+    if (window == nullptr || window->IsHiddenInTree() != 0) {
+        return;
+    }
+    if (dynamic_cast<PushButtonWin*>(window) != nullptr && window->IsDisabled() == 0 &&
+        std::string(window->GetName()).find(word) != std::string::npos) {
+        found.push_back(window);
+    }
+    for (int i = 0; i < window->ChildCount(); ++i) {
+        CollectAnswerButtons(window->GetChildLocked(i), word, found);
+    }
+}
+
+// The layout name of the control a popup is answered by, or empty.
+std::string AnswerButtonOf(MWin* popup) {
+    for (const char* word : kAnswerWords) {
+        std::vector<MWin*> found;
+        CollectAnswerButtons(popup, word, found);
+        for (MWin* button : found) {
+            if (ReachesControl(button)) {
+                return button->GetName();
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+ScriptedPlayer::ScriptedPlayer(std::string shotsFolder) : m_shots(std::move(shotsFolder)) {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_shots, ignored);
+    std::filesystem::create_directories(m_shots);
+}
+
+bool ScriptedPlayer::StepFrames(int32_t frames) {
+    for (int32_t i = 0; i < frames; ++i) {
+        if (!RunLoopPass()) {
+            ADD_FAILURE() << "the program's loop ended";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptedPlayer::StepUntil(const std::function<bool()>& done, int32_t maxFrames) {
+    for (int32_t i = 0; i < maxFrames; ++i) {
+        if (done()) {
+            return true;
+        }
+        if (!StepFrames(1)) {
+            return false;
+        }
+    }
+    return done();
+}
+
+MWin* ScriptedPlayer::FindControl(const std::string& name) const {
+    std::vector<MWin*> shown;
+    CollectShownByName(GetDesktopWindow(), name, shown);
+    if (shown.size() > 1) {
+        for (MWin* control : shown) {
+            if (ReachesControl(control)) {
+                return control;
+            }
+        }
+    }
+    return shown.empty() ? nullptr : shown.front();
+}
+
+MWin* ScriptedPlayer::WaitForControl(const std::string& name, int32_t maxFrames) {
+    MWin* control = nullptr;
+    StepUntil(
+        [&] {
+            control = FindControl(name);
+            return control != nullptr && control->IsDisabled() == 0;
+        },
+        maxFrames);
+    if (control == nullptr || control->IsDisabled() != 0) {
+        // What the player saw instead, for whoever reads the failure.
+        Shot("waited-for-" + name);
+        return nullptr;
+    }
+    return control;
+}
+
+MWin* ScriptedPlayer::ReachableControl(const std::string& name, int32_t waitFrames, int32_t* x, int32_t* y) {
+    MWin* control = WaitForControl(name, waitFrames);
+    if (control == nullptr) {
+        ADD_FAILURE() << name << (FindControl(name) != nullptr ? " stays disabled" : " is not shown");
+        return nullptr;
+    }
+    CentreOf(control, x, y);
+    MWin* reached = GetDesktopWindow()->WindowAtPoint(*x, *y);
+    if (!IsWithin(reached, control)) {
+        ADD_FAILURE() << name << " at (" << *x << ", " << *y << ") is covered by "
+                      << (reached != nullptr ? reached->GetName() : "nothing");
+        Shot("covered-" + name);
+        return nullptr;
+    }
+    return control;
+}
+
+bool ScriptedPlayer::ClickControlWith(const std::string& name, uint8_t button, int32_t waitFrames) {
+    int32_t x = 0, y = 0;
+    if (ReachableControl(name, waitFrames, &x, &y) == nullptr) {
+        return false;
+    }
+    ClickAt(x, y, button);
+    return true;
+}
+
+bool ScriptedPlayer::ClickControl(const std::string& name, int32_t waitFrames) {
+    return ClickControlWith(name, SDL_BUTTON_LEFT, waitFrames);
+}
+
+bool ScriptedPlayer::RightClickControl(const std::string& name, int32_t waitFrames) {
+    return ClickControlWith(name, SDL_BUTTON_RIGHT, waitFrames);
+}
+
+bool ScriptedPlayer::ClickListEntry(const std::string& list, int32_t index, uint8_t clicks) {
+    auto* box = dynamic_cast<CCustomListBox*>(WaitForControl(list));
+    if (box == nullptr) {
+        ADD_FAILURE() << list << " is not a shown list";
+        return false;
+    }
+    MWin* entry = box->GetEntry(index);
+    if (entry == nullptr) {
+        ADD_FAILURE() << list << " has " << box->GetEntryCount() << " entries, none at " << index;
+        return false;
+    }
+    int32_t x = 0, y = 0;
+    CentreOf(entry, &x, &y);
+    // The list takes the pointer and hands it to the entry under it.
+    if (entry->IsHiddenInTree() != 0 || !IsWithin(GetDesktopWindow()->WindowAtPoint(x, y), box) ||
+        box->EntryAtPoint(x, y) != entry) {
+        ADD_FAILURE() << list << "'s entry " << index << " is scrolled away or covered";
+        return false;
+    }
+    ClickAt(x, y, SDL_BUTTON_LEFT, 1);
+    if (clicks == 2) {
+        PushMouseButton(x, y, SDL_BUTTON_LEFT, true, 2);
+        PushMouseButton(x, y, SDL_BUTTON_LEFT, false, 2);
+    }
+    return true;
+}
+
+bool ScriptedPlayer::DragControl(const std::string& name, int32_t toX, int32_t toY) {
+    int32_t x = 0, y = 0;
+    if (ReachableControl(name, kControlWaitFrames, &x, &y) == nullptr) {
+        return false;
+    }
+    Drag(x, y, toX, toY);
+    return true;
+}
+
+bool ScriptedPlayer::DragSlider(const std::string& name, float fraction) {
+    int32_t x = 0, y = 0;
+    auto* slider = dynamic_cast<SliderWin*>(ReachableControl(name, kControlWaitFrames, &x, &y));
+    if (slider == nullptr) {
+        ADD_FAILURE() << name << " is no slider a player can reach";
+        return false;
+    }
+    int32_t start = 0, end = 0;
+    slider->GetThumbGrabSpan(&start, &end);
+    const WindowRect& rect = slider->GetScreenRect();
+    const auto along = static_cast<int32_t>(fraction * static_cast<float>(slider->GetTrackLength()));
+    if (slider->IsHorizontal()) {
+        Drag(rect.left + (start + end) / 2, y, rect.left + along, y);
+    } else {
+        Drag(x, rect.top + (start + end) / 2, x, rect.top + along);
+    }
+    return true;
+}
+
+void ScriptedPlayer::Drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
+    MoveMouse(fromX, fromY);
+    PushMouseButton(fromX, fromY, SDL_BUTTON_LEFT, true, 1);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.state = SDL_BUTTON_LMASK;
+    motion.motion.x = toX;
+    motion.motion.y = toY;
+    SDL_PushEvent(&motion);
+    StepFrames(kFramesPerInput);
+    PushMouseButton(toX, toY, SDL_BUTTON_LEFT, false, 1);
+}
+
+void ScriptedPlayer::MoveMouse(int32_t x, int32_t y) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+    StepFrames(kFramesPerInput);
+}
+
+void ScriptedPlayer::PushMouseButton(int32_t x, int32_t y, uint8_t button, bool down, uint8_t clicks) {
+    SDL_Event press{};
+    press.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    press.button.button = button;
+    press.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    press.button.clicks = clicks;
+    press.button.x = x;
+    press.button.y = y;
+    SDL_PushEvent(&press);
+    StepFrames(kFramesPerInput);
+}
+
+void ScriptedPlayer::ClickAt(int32_t x, int32_t y, uint8_t button, uint8_t clicks) {
+    MoveMouse(x, y);
+    PushMouseButton(x, y, button, true, clicks);
+    PushMouseButton(x, y, button, false, clicks);
+}
+
+bool ScriptedPlayer::MapScreenPoint(const XRObject& object, int32_t* x, int32_t* y) {
+    CGameScreen* screen = GetGameScreen();
+    C3DWindow* map = screen != nullptr ? screen->GetMapView() : nullptr;
+    ICamera* camera = map != nullptr ? map->GetCamera() : nullptr;
+    // The map's scene stands the galaxy's plane up: its height is the scene's depth.
+    const Vec3& at = object.GetPosition();
+    const gfx::Vec3 world{at.x, at.z, at.y};
+    gfx::Vec2 point;
+    if (camera == nullptr || camera->Project(&point, &world) != gfx::kOk) {
+        return false;
+    }
+    *x = static_cast<int32_t>(point.x);
+    *y = static_cast<int32_t>(point.y);
+    const WindowRect& rect = map->GetScreenRect();
+    return *x >= rect.left && *x < rect.right && *y >= rect.top && *y < rect.bottom;
+}
+
+bool ScriptedPlayer::ClickMapWith(int32_t x, int32_t y, uint8_t button) {
+    CGameScreen* screen = GetGameScreen();
+    MWin* map = screen != nullptr ? screen->GetMapView() : nullptr;
+    MWin* reached = GetDesktopWindow()->WindowAtPoint(x, y);
+    if (map == nullptr || !IsWithin(reached, map)) {
+        ADD_FAILURE() << "the map is not under (" << x << ", " << y
+                      << "): " << (reached != nullptr ? reached->GetName() : "nothing") << " is";
+        return false;
+    }
+    ClickAt(x, y, button);
+    return true;
+}
+
+bool ScriptedPlayer::ClickMap(int32_t x, int32_t y) {
+    return ClickMapWith(x, y, SDL_BUTTON_LEFT);
+}
+
+bool ScriptedPlayer::RightClickMap(int32_t x, int32_t y) {
+    return ClickMapWith(x, y, SDL_BUTTON_RIGHT);
+}
+
+void ScriptedPlayer::PressKey(SDL_Keycode key, uint16_t mods) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    event.key.keysym.mod = mods;
+    SDL_PushEvent(&event);
+    StepFrames(kFramesPerInput);
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
+    StepFrames(kFramesPerInput);
+}
+
+void ScriptedPlayer::TypeText(const std::string& text) {
+    for (char c : text) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.text[0] = c;
+        SDL_PushEvent(&event);
+    }
+    StepFrames(kFramesPerInput);
+}
+
+bool ScriptedPlayer::WaitForPopup(int32_t maxFrames) {
+    return StepUntil(
+        [] {
+            PopupManager* popups = GetPopupManager();
+            return popups != nullptr && popups->IsShowing();
+        },
+        maxFrames);
+}
+
+bool ScriptedPlayer::AnswerPopup() {
+    PopupManager* popups = GetPopupManager();
+    if (popups == nullptr || !popups->IsShowing()) {
+        return false;
+    }
+    MWin* popup = popups->GetCurrentWindow();
+    if (popups->GetCurrentKind() == kPopupMovie) {
+        PressKey(SDLK_ESCAPE);
+        return true;
+    }
+    const std::string answer = AnswerButtonOf(popup);
+    if (answer.empty()) {
+        ADD_FAILURE() << "the popup " << popup->GetName() << " (kind " << popups->GetCurrentKind()
+                      << ") has no OK, Done, Close or Accept button a player could press";
+        return false;
+    }
+    return ClickControl(answer, 1);
+}
+
+int32_t ScriptedPlayer::AnswerPopups(int32_t quietFrames, int32_t maxFrames, std::vector<std::string>* answered) {
+    int32_t count = 0;
+    int32_t quiet = 0;
+    for (int32_t frame = 0; frame < maxFrames; ++frame) {
+        PopupManager* popups = GetPopupManager();
+        if (popups != nullptr && popups->IsShowing()) {
+            quiet = 0;
+            const std::string name = popups->GetCurrentWindow()->GetName();
+            if (!AnswerPopup()) {
+                return count;
+            }
+            ++count;
+            if (answered != nullptr) {
+                answered->push_back(name);
+            }
+            continue;
+        }
+        if (++quiet > quietFrames || !StepFrames(1)) {
+            break;
+        }
+    }
+    return count;
+}
+
+int32_t ScriptedPlayer::EndTurn(int32_t maxFrames, std::vector<std::string>* answered) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr) {
+        ADD_FAILURE() << "End Turn without a galaxy";
+        return -1;
+    }
+    const int32_t turn = galaxy->turn;
+    const uint64_t start = GetFrameCounters().frames;
+    // What the last turn left showing is answered first, as a player would before reaching the button.
+    AnswerPopups(0, maxFrames, answered);
+    if (!ClickControl("MainTurnBtn")) {
+        return -1;
+    }
+    auto playersPhase = [turn] {
+        classGalaxy* now = GetGalaxy();
+        return now != nullptr && now->turn > turn && now->turnPhase == 0 && now->nextTurnRequested == 0;
+    };
+    while (!playersPhase()) {
+        if (GetFrameCounters().frames - start > static_cast<uint64_t>(maxFrames)) {
+            ADD_FAILURE() << "turn " << turn << " did not end within " << maxFrames << " frames";
+            return -1;
+        }
+        PopupManager* popups = GetPopupManager();
+        if (popups != nullptr && popups->IsShowing()) {
+            const std::string name = popups->GetCurrentWindow()->GetName();
+            if (!AnswerPopup()) {
+                return -1;
+            }
+            if (answered != nullptr) {
+                answered->push_back(name);
+            }
+        } else if (!StepFrames(1)) {
+            return -1;
+        }
+    }
+    // The new turn's own popups (reports, news) show over its first frames.
+    AnswerPopups(kQuietFramesAfterTurn, maxFrames, answered);
+    return static_cast<int32_t>(GetFrameCounters().frames - start);
+}
+
+classCivilization* ScriptedPlayer::PlayerCivilization() {
+    classGalaxy* galaxy = GetGalaxy();
+    return galaxy != nullptr ? galaxy->GetCivilization(g_currentPlayer) : nullptr;
+}
+
+void ScriptedPlayer::Shot(const std::string& step) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d-", ++m_shotNumber);
+    const std::string path = m_shots + "/" + number + step + ".png";
+    EXPECT_TRUE(WriteScreenshotFile(path)) << path;
+}

@@ -1,0 +1,116 @@
+// The scripted player's hands and eyes: it steps the running program's own message loop and plays
+// through SDL events pushed into it, at the places the loaded layouts give the controls, as a
+// player's mouse and keyboard would. Each action fails the test (and answers false) when the
+// player could not have done it: the control hidden, disabled or covered by another window.
+//
+// A step of the script reads as a player's: the controls by their layout names, then what the
+// model says, then a screenshot:
+//     ASSERT_TRUE(player.ClickControl("MainDomesticBtn"));
+//     ASSERT_TRUE(player.DragSlider("Economic_Research_Slider", 0.5f));
+//     EXPECT_GT(ScriptedPlayer::PlayerCivilization()->GetResearchShare(), 0);
+//     player.Shot("budget");
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class MWin;
+class XRObject;
+class classCivilization;
+
+class ScriptedPlayer {
+public:
+    // Frames a control may take to appear (or become enabled) before a click on it fails.
+    static constexpr int32_t kControlWaitFrames = 120;
+    // Frames stepped after each mouse or key event, so that the program draws between them as it
+    // does for a player.
+    static constexpr int32_t kFramesPerInput = 1;
+    // Frames without a popup after which a new turn counts as settled.
+    static constexpr int32_t kQuietFramesAfterTurn = 2;
+
+    // Screenshots go to shotsFolder as "NN-step.png", numbered in order.
+    explicit ScriptedPlayer(std::string shotsFolder);
+
+    // --- time
+    // Passes of the program's loop (its messages, then a frame). False once the loop has ended.
+    bool StepFrames(int32_t frames);
+    // Steps until done() holds, at most maxFrames; answers whether it held.
+    bool StepUntil(const std::function<bool()>& done, int32_t maxFrames);
+
+    // --- what is on screen
+    // The shown window of that layout name; where several are shown, the one a click at its
+    // centre reaches. Null when none is shown.
+    MWin* FindControl(const std::string& name) const;
+    bool IsShown(const std::string& name) const { return FindControl(name) != nullptr; }
+    // Steps until the control is shown and enabled (at most maxFrames); null after that, with a
+    // screenshot of what showed instead ("NN-waited-for-name.png").
+    MWin* WaitForControl(const std::string& name, int32_t maxFrames = kControlWaitFrames);
+
+    // --- mouse and keys
+    // Waits for the control, then moves to its centre, presses and releases the left button.
+    bool ClickControl(const std::string& name, int32_t waitFrames = kControlWaitFrames);
+    // The same with the right button.
+    bool RightClickControl(const std::string& name, int32_t waitFrames = kControlWaitFrames);
+    // Clicks the index-th entry of a custom list box (clicks 2: a double click); fails when the
+    // list has fewer entries or the entry is scrolled away or covered.
+    bool ClickListEntry(const std::string& list, int32_t index, uint8_t clicks = 1);
+    // Presses the left button on the control's centre, moves with it held to a screen point and
+    // lets go there (a slider's thumb, a dragged part).
+    bool DragControl(const std::string& name, int32_t toX, int32_t toY);
+    // Takes a slider's thumb where it stands and drags it to a fraction (0 to 1) of the track.
+    bool DragSlider(const std::string& name, float fraction);
+    // Presses the left button at one screen point, moves with it held and lets go at another.
+    void Drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
+    // A click at a screen point, whatever is there (button: SDL_BUTTON_LEFT or _RIGHT).
+    void ClickAt(int32_t x, int32_t y, uint8_t button = SDL_BUTTON_LEFT, uint8_t clicks = 1);
+    // Clicks on the galaxy map at a screen point; fails when the map is not what lies there.
+    bool ClickMap(int32_t x, int32_t y);
+    bool RightClickMap(int32_t x, int32_t y);
+    // Where a map object (a planet, a ship, a star) lies on the screen through the map's camera;
+    // false when there is no map or the object is outside its window.
+    static bool MapScreenPoint(const XRObject& object, int32_t* x, int32_t* y);
+    void MoveMouse(int32_t x, int32_t y);
+    // A key pressed and released (mods: KMOD_SHIFT, KMOD_CTRL...).
+    void PressKey(SDL_Keycode key, uint16_t mods = KMOD_NONE);
+    // Text typed into the focused field.
+    void TypeText(const std::string& text);
+
+    // --- popups
+    // Steps until a popup of the queue is showing; answers whether one showed.
+    bool WaitForPopup(int32_t maxFrames);
+    // Answers the showing popup by its own control (OK, Done, Close or Accept; a movie with a key),
+    // once; false (and a failure) when it has none a player could press.
+    bool AnswerPopup();
+    // Answers every popup that shows while frames pass, until none has shown for quietFrames (0:
+    // only what shows now) or maxFrames have passed; the popup windows' names are added to
+    // answered when given. Answers how many it answered.
+    int32_t AnswerPopups(int32_t quietFrames, int32_t maxFrames, std::vector<std::string>* answered = nullptr);
+
+    // --- turns
+    // Presses End Turn and plays the turn out, answering every popup: steps until the galaxy's turn
+    // number has moved on, the player's phase has come back and no popup has shown for a few
+    // frames. Answers the frames it took, or -1 (and a failure) after maxFrames.
+    int32_t EndTurn(int32_t maxFrames, std::vector<std::string>* answered = nullptr);
+
+    // --- what the model says
+    // The human player's civilization, or null before a game.
+    static classCivilization* PlayerCivilization();
+
+    // Writes the last presented frame as "NN-step.png".
+    void Shot(const std::string& step);
+    const std::string& ShotsFolder() const { return m_shots; }
+
+private:
+    bool ClickControlWith(const std::string& name, uint8_t button, int32_t waitFrames);
+    bool ClickMapWith(int32_t x, int32_t y, uint8_t button);
+    void PushMouseButton(int32_t x, int32_t y, uint8_t button, bool down, uint8_t clicks);
+    // The control shown, enabled and reached by a click at its centre (x, y); else a failure and null.
+    MWin* ReachableControl(const std::string& name, int32_t waitFrames, int32_t* x, int32_t* y);
+
+    std::string m_shots;
+    int32_t m_shotNumber = 0;
+};
