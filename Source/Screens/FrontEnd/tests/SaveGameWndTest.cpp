@@ -3,13 +3,19 @@
 // deletes one file, nothing expands it), the overwrite question, the 260-character limit, load and
 // delete; the save item dialog's fields, template box and answers.
 #include "FrontEndTestSupport.h"
+#include "RealMouse.h"
 
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Saves/SaveGameManager.h"
+#include "Screens/FrontEnd/OptionsWnd.h"
 #include "Screens/FrontEnd/SaveGameWnd.h"
 #include "Screens/FrontEnd/SaveItemWnd.h"
 #include "Shell/PromptClasses.h"
+#include "Shell/ScreenRequests.h"
+#include "TestSupport/SmallGalaxy.h"
+#include "Window/EntryFieldWin.h"
 
 #include <filesystem>
 #include <fstream>
@@ -198,6 +204,41 @@ TEST_F(SaveGameWndTest, EachSaveShowsItsDayAndMinute) {
     EXPECT_EQ(stamp[10], ' ');
     EXPECT_EQ(stamp[13], ':');
     WriteShot(*screen, "SaveGameWnd_times.png");
+}
+
+TEST_F(SaveGameWndTest, OpenedTheFirstTimeFromTheGameMenuItShowsTheNameFieldAndEverySave) {
+    std::unique_ptr<classGalaxy> galaxy;
+    ASSERT_NO_FATAL_FAILURE(MakeSmallGalaxy(galaxy));
+    CGameModeInfo mode;
+    SetGameModeInfo(&mode);
+    mode.SetInGame(true);
+    auto menu = std::make_unique<COptionsWnd>(GetDesktopWindow());
+    SetCreatedScreen("COptionsWnd", menu.get());
+    ASSERT_EQ(menu->CreateSprite(device.Get()), gfx::kOk);
+    menu->UseDisplaySizes({{1024, 768}, {0, 0}});
+    // The game menu opens through the popup queue; its Load button asks for the save screen.
+    QueueOptions();
+    Shell().popups->Update();
+    ASSERT_TRUE(Visible(menu.get()));
+    EXPECT_TRUE(realmouse::ClickWindow(menu->GetField(menu->GetObjId("Options_Button_Load"))));
+    for (int i = 0; i < 3 && !Visible(screen.get()); ++i) {
+        Shell().popups->Update();
+    }
+    ASSERT_TRUE(Visible(screen.get()));
+    WriteShot(*GetDesktopWindow(), "SaveGameWnd_FromMenu.png");
+    auto* name = dynamic_cast<EntryFieldWin*>(screen->GetField(screen->Id("SaveGames_SaveGames_Tab_Title")));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(Visible(name));
+    EXPECT_EQ(name->IsDisabled(), 0);
+    EXPECT_EQ(screen->GetNameField(), "Latest");
+    EXPECT_EQ(screen->RowCount(), 4);
+    EXPECT_FALSE(capture.Contains("Cannot find OBJID"));
+
+    Shell().popups->Clear(1);
+    GetDesktopWindow()->RemoveChild(menu.get());
+    menu.reset();
+    SetGameModeInfo(nullptr);
+    DestroySmallGalaxy(galaxy);
 }
 
 // Torn down with its parent (as at shutdown, deepest windows first), the screen does not touch
