@@ -53,6 +53,14 @@ def entry_look(w, h):
     return look(Picture(f"Entry_{w}x{h}.png", (w, h), "entry"))
 
 
+def entry_field(name, parent, x, y, w, h, maximum):
+    """An entry field in its well. A text control draws no picture for its normal look (the window
+    library reads none for it), so the well is a frame of its own, written before the field so that
+    it lies under it."""
+    return [obj(f"{name}_Well", parent, "Frame", x=x, y=y, w=w, h=h, states={"Mouse away": entry_look(w, h)}),
+            obj(name, parent, "String", x=x, y=y, w=w, h=h, maximum=maximum)]
+
+
 def spinner(name, parent, x, y, w, h=24, tip=None):
     """A spinner: its value display between a down and an up button (the names tell the window
     library which button steps which way)."""

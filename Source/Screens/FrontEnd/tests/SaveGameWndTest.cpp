@@ -8,6 +8,7 @@
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
 #include "Galaxy/GameModeInfo.h"
+#include "Platform/Gfx/PixelFormat.h"
 #include "Saves/SaveGameManager.h"
 #include "Screens/FrontEnd/OptionsWnd.h"
 #include "Screens/FrontEnd/SaveGameWnd.h"
@@ -64,6 +65,22 @@ protected:
             }
         }
         return out;
+    }
+    // The colour of one pixel of the last frame drawn.
+    uint32_t SaveScreenPixelAt(int32_t x, int32_t y) {
+        gfx::Ref<gfx::Surface> back, copy;
+        EXPECT_EQ(device->GetBackBuffer(0, back.Out()), gfx::kOk);
+        EXPECT_EQ(device->CreateOffscreenPlainSurface(back->Width(), back->Height(), gfx::Format::A8R8G8B8,
+                                                      gfx::Pool::SystemMem, copy.Out()),
+                  gfx::kOk);
+        EXPECT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
+        gfx::LockedRect locked;
+        EXPECT_EQ(copy->LockRect(&locked, nullptr, gfx::lock::ReadOnly), gfx::kOk);
+        std::vector<uint32_t> row(copy->Width());
+        gfx::DecodeRow(gfx::Format::A8R8G8B8, static_cast<const uint8_t*>(locked.bits) + y * locked.pitch, row.data(),
+                       copy->Width());
+        copy->UnlockRect();
+        return row[static_cast<size_t>(x)];
     }
     std::unique_ptr<CSaveGameWnd> screen;
 };
@@ -206,7 +223,11 @@ TEST_F(SaveGameWndTest, EachSaveShowsItsDayAndMinute) {
     WriteShot(*screen, "SaveGameWnd_times.png");
 }
 
-TEST_F(SaveGameWndTest, OpenedTheFirstTimeFromTheGameMenuItShowsTheNameFieldAndEverySave) {
+TEST_F(SaveGameWndTest, ANewPlayersFirstOpeningFromTheGameMenuShowsWhereTheNameGoes) {
+    // No saved game yet.
+    for (const char* save : {"Early.sav", "Middle.sav", "Latest.sav", "Campaign One/Middle.sav"}) {
+        fs::remove(m_user.Path() + "/" + save);
+    }
     std::unique_ptr<classGalaxy> galaxy;
     ASSERT_NO_FATAL_FAILURE(MakeSmallGalaxy(galaxy));
     CGameModeInfo mode;
@@ -225,13 +246,19 @@ TEST_F(SaveGameWndTest, OpenedTheFirstTimeFromTheGameMenuItShowsTheNameFieldAndE
         Shell().popups->Update();
     }
     ASSERT_TRUE(Visible(screen.get()));
-    WriteShot(*GetDesktopWindow(), "SaveGameWnd_FromMenu.png");
+    EXPECT_EQ(screen->RowCount(), 0);
     auto* name = dynamic_cast<EntryFieldWin*>(screen->GetField(screen->Id("SaveGames_SaveGames_Tab_Title")));
     ASSERT_NE(name, nullptr);
     EXPECT_TRUE(Visible(name));
     EXPECT_EQ(name->IsDisabled(), 0);
-    EXPECT_EQ(screen->GetNameField(), "Latest");
-    EXPECT_EQ(screen->RowCount(), 4);
+    EXPECT_EQ(screen->GetNameField(), "");
+    // The empty field is seen: its well's light border runs along its top, over the dark panel.
+    WriteShot(*GetDesktopWindow(), "SaveGameWnd_FirstOpening.png");
+    const WindowRect r = name->GetScreenRect();
+    const uint32_t edge = SaveScreenPixelAt((r.left + r.right) / 2, r.top);
+    EXPECT_GT(edge & 0xFF, 0x60u) << std::hex << edge;
+    // The player types a name into it.
+    ASSERT_TRUE(realmouse::ClickWindow(name));
     EXPECT_FALSE(capture.Contains("Cannot find OBJID"));
 
     Shell().popups->Clear(1);
