@@ -20,7 +20,6 @@
 #include "Rendra/Camera.h"
 #include "Screens/FrontEnd/OptionsWnd.h"
 #include "Shell/GameScreenLink.h"
-#include "Shell/ScreenRequests.h"
 
 #include <cmath>
 #include <filesystem>
@@ -137,24 +136,13 @@ protected:
             }
         }
     }
-    // The player opens the save screen from the game menu.
-    void OpenSaveScreen() {
-        QueueOptions();
-        Shell().popups->Update();
-        ASSERT_TRUE(Visible(menu.get()));
-        ASSERT_TRUE(realmouse::ClickWindow(menu->GetField(menu->GetObjId("Options_Button_Load"))));
-        for (int i = 0; i < 3 && !Visible(saves.get()); ++i) {
-            Shell().popups->Update();
-        }
-        ASSERT_TRUE(Visible(saves.get()));
-    }
     void SaveAndLoad(const char* name) {
-        ASSERT_NO_FATAL_FAILURE(OpenSaveScreen());
+        ASSERT_NO_FATAL_FAILURE(OpenSaveScreenFromGameMenu(*menu, *saves));
         saves->SetNameField(name);
         ASSERT_TRUE(realmouse::ClickWindow(saves->GetField(saves->Id("SaveGames_Button_Save"))));
         RunProcesses();
         Shell().popups->Update();
-        ASSERT_NO_FATAL_FAILURE(OpenSaveScreen());
+        ASSERT_NO_FATAL_FAILURE(OpenSaveScreenFromGameMenu(*menu, *saves));
         ASSERT_GE(saves->RowCount(), 1);
         ASSERT_TRUE(realmouse::ClickWindow(saves->GetField(saves->Id("SaveGames_Button_Load"))));
         RunProcesses();

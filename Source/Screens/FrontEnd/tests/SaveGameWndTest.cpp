@@ -8,13 +8,11 @@
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
 #include "Galaxy/GameModeInfo.h"
-#include "Platform/Gfx/PixelFormat.h"
 #include "Saves/SaveGameManager.h"
 #include "Screens/FrontEnd/OptionsWnd.h"
 #include "Screens/FrontEnd/SaveGameWnd.h"
 #include "Screens/FrontEnd/SaveItemWnd.h"
 #include "Shell/PromptClasses.h"
-#include "Shell/ScreenRequests.h"
 #include "TestSupport/SmallGalaxy.h"
 #include "Window/EntryFieldWin.h"
 
@@ -68,19 +66,10 @@ protected:
     }
     // The colour of one pixel of the last frame drawn.
     uint32_t SaveScreenPixelAt(int32_t x, int32_t y) {
-        gfx::Ref<gfx::Surface> back, copy;
-        EXPECT_EQ(device->GetBackBuffer(0, back.Out()), gfx::kOk);
-        EXPECT_EQ(device->CreateOffscreenPlainSurface(back->Width(), back->Height(), gfx::Format::A8R8G8B8,
-                                                      gfx::Pool::SystemMem, copy.Out()),
-                  gfx::kOk);
-        EXPECT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
-        gfx::LockedRect locked;
-        EXPECT_EQ(copy->LockRect(&locked, nullptr, gfx::lock::ReadOnly), gfx::kOk);
-        std::vector<uint32_t> row(copy->Width());
-        gfx::DecodeRow(gfx::Format::A8R8G8B8, static_cast<const uint8_t*>(locked.bits) + y * locked.pitch, row.data(),
-                       copy->Width());
-        copy->UnlockRect();
-        return row[static_cast<size_t>(x)];
+        uint32_t width = 0;
+        const std::vector<uint32_t> pixels = ReadBackBuffer(&width);
+        const size_t at = static_cast<size_t>(y) * width + static_cast<size_t>(x);
+        return at < pixels.size() ? pixels[at] : 0u;
     }
     std::unique_ptr<CSaveGameWnd> screen;
 };
@@ -237,15 +226,7 @@ TEST_F(SaveGameWndTest, ANewPlayersFirstOpeningFromTheGameMenuShowsWhereTheNameG
     SetCreatedScreen("COptionsWnd", menu.get());
     ASSERT_EQ(menu->CreateSprite(device.Get()), gfx::kOk);
     menu->UseDisplaySizes({{1024, 768}, {0, 0}});
-    // The game menu opens through the popup queue; its Load button asks for the save screen.
-    QueueOptions();
-    Shell().popups->Update();
-    ASSERT_TRUE(Visible(menu.get()));
-    EXPECT_TRUE(realmouse::ClickWindow(menu->GetField(menu->GetObjId("Options_Button_Load"))));
-    for (int i = 0; i < 3 && !Visible(screen.get()); ++i) {
-        Shell().popups->Update();
-    }
-    ASSERT_TRUE(Visible(screen.get()));
+    ASSERT_NO_FATAL_FAILURE(OpenSaveScreenFromGameMenu(*menu, *screen));
     EXPECT_EQ(screen->RowCount(), 0);
     auto* name = dynamic_cast<EntryFieldWin*>(screen->GetField(screen->Id("SaveGames_SaveGames_Tab_Title")));
     ASSERT_NE(name, nullptr);
