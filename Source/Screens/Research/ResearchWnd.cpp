@@ -609,8 +609,10 @@ int32_t CResearchWnd::Hide(int32_t alsoParent) {
 }
 
 void CResearchWnd::GiveBackMainScreen() {
+    // A main screen hidden already (every screen put away for the title screen or the game's end)
+    // is not shown again by a panel that goes with it.
     CGameScreen* main = GetGameScreen();
-    if (main == nullptr) {
+    if (main == nullptr || main->IsHiddenInTree() != 0) {
         return;
     }
     // The first closing after a game starts or loads opens the capital's planet window; every

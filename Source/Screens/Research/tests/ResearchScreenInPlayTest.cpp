@@ -12,6 +12,7 @@
 #include "Screens/Research/ResearchWnd.h"
 #include "Shell/GameScreenLink.h"
 #include "Shell/PlanetScreensLink.h"
+#include "Shell/PopupManager.h"
 
 #include "MapView/GameScreenShell.h"
 
@@ -111,6 +112,15 @@ TEST_F(ResearchScreenInPlayTest, DoneOpensTheCapitalOnceThenGivesBackTheMapAndTh
     EXPECT_TRUE(Visible(main->GetMiniMap()));
     WriteShot(*GetDesktopWindow(), "ResearchWnd_InPlay_Closed.png");
     ExpectCleanLog();
+}
+
+TEST_F(ResearchScreenInPlayTest, PuttingEveryScreenAwayWhileItIsOpenLeavesTheMainScreenHidden) {
+    ASSERT_NO_FATAL_FAILURE(OpenResearch());
+    // As the game menu's way back to the title screen does.
+    HideAllScreens();
+    EXPECT_FALSE(Visible(research.get()));
+    EXPECT_FALSE(Visible(main.get()));
+    EXPECT_TRUE(planets.opened.empty());
 }
 
 TEST_F(ResearchScreenInPlayTest, WithoutResearchMoneyTheScreenSaysWhyEveryTechnologyIsNeverFinished) {
