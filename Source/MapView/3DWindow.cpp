@@ -175,7 +175,21 @@ void C3DWindow::CreateSkyBox() {
     m_skyBox = CreateStarbox(m_scene, stars, s.backgroundNebulas, true);
     if (m_skyBox != nullptr) {
         m_scene->AddNode(m_skyBox);
+        // The frame step moves the sky only when the eye moves: a sky made again for the same eye
+        // (a game loaded where the last one was looked at) must start around it, not at the origin.
+        PlaceSkyBoxAtEye();
     }
+}
+
+void C3DWindow::PlaceSkyBoxAtEye() {
+    if (m_skyBox == nullptr || m_camera == nullptr) {
+        return;
+    }
+    gfx::Vec3 eye;
+    m_camera->GetEyePoint(&eye);
+    gfx::Matrix at;
+    gfx::MatrixTranslation(&at, eye.x, eye.y, eye.z);
+    m_skyBox->SetLocalTransform(&at);
 }
 
 void C3DWindow::CreateStarField(int32_t sectorsAcross) {
@@ -424,13 +438,7 @@ void C3DWindow::UpdateViewCorners() {
     if (m_camera == nullptr) {
         return;
     }
-    gfx::Vec3 eye;
-    m_camera->GetEyePoint(&eye);
-    if (m_skyBox != nullptr) {
-        gfx::Matrix at;
-        gfx::MatrixTranslation(&at, eye.x, eye.y, eye.z);
-        m_skyBox->SetLocalTransform(&at);
-    }
+    PlaceSkyBoxAtEye();
     const WindowRect& r = GetScreenRect();
     const int32_t xs[4] = {r.left, r.right, r.left, r.right};
     const int32_t ys[4] = {r.top, r.top, r.bottom, r.bottom};

@@ -336,6 +336,8 @@ public:
 
 private:
     void CreateSkyBox();
+    // The sky box is centred on the camera's eye, so the stars and nebulae stay around the view.
+    void PlaceSkyBoxAtEye();
     // Every object graphic of a galaxy, by kind in a fixed order (MapObjectGraphics.cpp).
     void BuildObjectGraphics(classGalaxy& galaxy);
     // The lists of special graphics (route lines, bonus lines) taken out and released.

@@ -101,9 +101,15 @@ void FormattedTextWin::SetText(const char* text, gfx::Device*, FontManager* font
     }
 }
 
+void FormattedTextWin::SetText(const char* text) {
+    SetText(text, nullptr, nullptr);
+}
+
 gfx::Result FormattedTextWin::Layout(FontManager* fonts) {
-    m_layoutDirty = 0;
+    // Without fonts the text is laid out by the first draw that has them.
+    m_layoutDirty = fonts == nullptr ? 1 : 0;
     if (m_text.empty() || m_fontName.empty() || fonts == nullptr) {
+        m_laidOut.clear();
         m_totalLines = 0;
         return gfx::kFail;
     }

@@ -25,7 +25,9 @@ public:
     // Lays a changed text out (a text equal to the shown one is laid out only once) and fits the
     // scroll bar to it.
     void SetText(const char* text, gfx::Device* device, FontManager* fonts);
-    using MWin::SetText;
+    // The window library's own text setter (a layout's field text) lays the text out the same way,
+    // so the next draw shows the new text and not the lines of the old one.
+    void SetText(const char* text) override;
     // kOk, or kFail for an empty text or font or a text of no area.
     gfx::Result Layout(FontManager* fonts);
     void SetTopLine(int32_t line) { m_topLine = static_cast<int16_t>(line); }

@@ -160,21 +160,7 @@ protected:
     // Draws the desktop and reads the back buffer back.
     std::vector<uint32_t> DrawAndRead(const std::string& shot) {
         WriteShot(*GetDesktopWindow(), shot);
-        gfx::Ref<gfx::Surface> back, copy;
-        EXPECT_EQ(device->GetBackBuffer(0, back.Out()), gfx::kOk);
-        EXPECT_EQ(device->CreateOffscreenPlainSurface(back->Width(), back->Height(), gfx::Format::A8R8G8B8,
-                                                      gfx::Pool::SystemMem, copy.Out()),
-                  gfx::kOk);
-        EXPECT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
-        std::vector<uint32_t> pixels(static_cast<size_t>(back->Width()) * back->Height());
-        gfx::LockedRect locked;
-        EXPECT_EQ(copy->LockRect(&locked, nullptr, gfx::lock::ReadOnly), gfx::kOk);
-        for (uint32_t y = 0; y < back->Height(); ++y) {
-            gfx::DecodeRow(gfx::Format::A8R8G8B8, static_cast<const uint8_t*>(locked.bits) + y * locked.pitch,
-                           pixels.data() + static_cast<size_t>(y) * back->Width(), back->Width());
-        }
-        copy->UnlockRect();
-        return pixels;
+        return ReadBackBuffer();
     }
 
     graphicstest::ModelResInstall resources;

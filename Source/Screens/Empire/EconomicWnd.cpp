@@ -113,6 +113,7 @@ void CEconomicWnd::LoadPageLayout() {
     for (const auto& row : kTitles) {
         SetFieldText(GetObjId(row[0]), GameString(kEconomicTexts, row[1]));
     }
+    SetFieldText(GetObjId("Economic_Research_Hint"), GameString(kEconomicTexts, "NoResearchHint"));
     for (size_t i = 0; i < kEconomicSliders.size(); ++i) {
         m_sliders[i] = dynamic_cast<SliderWin*>(GetField(GetObjId(kEconomicSliders[i])));
         if (m_sliders[i] != nullptr && i != kEspionage) {
@@ -273,6 +274,8 @@ void CEconomicWnd::Refresh() {
     SetFieldText(GetObjId("Economic_Military_Value"), Percent(civ->militaryShare).c_str());
     SetFieldText(GetObjId("Economic_Social_Value"), Percent(civ->socialShare).c_str());
     SetFieldText(GetObjId("Economic_Research_Value"), Percent(civ->researchShare).c_str());
+    // Without a research share no technology is ever finished: the page says so beside the sliders.
+    SetFieldHidden(GetObjId("Economic_Research_Hint"), civ->researchShare > 0 ? 1 : 0, 0);
     WriteEspionageValue();
     SetFieldText(GetObjId("Economic_GovIn_Value"), Percent(civ->taxRate).c_str());
     SetFieldText(GetObjId("Economic_GovOut_Value"), Percent(civ->spendingRate).c_str());

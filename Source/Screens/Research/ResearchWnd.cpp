@@ -3,11 +3,13 @@
 #include "Screens/Research/ResearchWnd.h"
 
 #include "Civs/Civilization.h"
+#include "Civs/Treaty.h"
 #include "Core/GameTexts.h"
 #include "Foundation/DebugLog.h"
 #include "Foundation/FormatString.h"
 #include "Foundation/Helpers.h"
 #include "Galaxy/Galaxy.h"
+#include "MapView/GameScreen.h"
 #include "Rules/TechTree.h"
 #include "Screens/Research/ResearchScreens.h"
 #include "Screens/Research/ResearchTechItemEntry.h"
@@ -16,6 +18,7 @@
 #include "Screens/Research/TechTreeNode.h"
 #include "Screens/Research/TechTreeViewWindow.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Shell/PlanetScreensLink.h"
 #include "Shell/Preferences.h"
 #include "Shell/ScreenCreation.h"
 
@@ -530,7 +533,7 @@ void CResearchWnd::Refresh() {
     }
     const char* money = GameString("Units", "Money");
     const int32_t spending = civ != nullptr ? civ->researchPoints : 0;
-    const int32_t treaties = civ != nullptr ? civ->GetShareTreatyBonus(4) : 0;
+    const int32_t treaties = civ != nullptr ? civ->GetShareTreatyBonus(kTreatyShareResearch) : 0;
     std::string text;
     FormatString(text, "%ld %s", spending, money);
     SetFieldText(GetObjId("Research_Spending_Value"), text.c_str());
@@ -538,6 +541,19 @@ void CResearchWnd::Refresh() {
     SetFieldText(GetObjId("Research_Treaties_Value"), text.c_str());
     FormatString(text, "%ld %s", spending + treaties, money);
     SetFieldText(GetObjId("Research_Total_Value"), text.c_str());
+    ShowNoMoneyHint();
+}
+
+void CResearchWnd::ShowNoMoneyHint() {
+    // Without any research money every technology says "Never": the screen says why and where the
+    // budget is changed.
+    classCivilization* civ = Civ();
+    const bool noMoney =
+        civ != nullptr &&
+        civ->colonyResearchSum + civ->researchPoints + civ->GetShareTreatyBonus(kTreatyShareResearch) <= 0;
+    const uint32_t hint = GetObjId("Research_No_Money_Text");
+    SetFieldText(hint, noMoney ? GameString(kResearchTexts, "NoResearchMoney") : "");
+    SetFieldHidden(hint, noMoney ? 0 : 1, 0);
 }
 
 void CResearchWnd::Show() {
@@ -588,10 +604,33 @@ int32_t CResearchWnd::Hide(int32_t alsoParent) {
         return 0;
     }
     const int32_t result = classEditFieldWin::Hide(alsoParent);
-    // Leaving the screen returns the main screen to its planet window (on the first closing after a
-    // game starts) or to its first panel; the main screen does not take that request yet.
-    m_firstShowing = 0;
+    GiveBackMainScreen();
     return result;
+}
+
+void CResearchWnd::GiveBackMainScreen() {
+    // A main screen hidden already (every screen put away for the title screen or the game's end)
+    // is not shown again by a panel that goes with it.
+    CGameScreen* main = GetGameScreen();
+    if (main == nullptr || main->IsHiddenInTree() != 0) {
+        return;
+    }
+    // The first closing after a game starts or loads opens the capital's planet window; every
+    // other closing gives the main screen its map back.
+    classCivilization* civ = Civ();
+    classPlanet* capital = nullptr;
+    if (m_firstShowing != 0) {
+        m_firstShowing = 0;
+        capital = civ != nullptr ? civ->GetCapitalPlanet(0) : nullptr;
+    }
+    if (capital == nullptr) {
+        main->SetPanelMode(panelmode::None, false);
+        return;
+    }
+    if (classEditFieldWin* planetWindow = FindCreatedScreen("CPlanetWnd")) {
+        planetWindow->ApplyTint();
+    }
+    PlanetScreens().OpenPlanetScreen(capital, panelmode::None);
 }
 
 CTechTreeNode* CResearchWnd::AddTechnologyToTree(int32_t techId) {
@@ -658,7 +697,7 @@ void CResearchWnd::OpenDetails(int32_t techId) {
 }
 
 void CResearchWnd::LeaveScreen() {
-    // The main screen's switch to its first panel belongs to the main screen, not built yet.
+    // Closing gives the main screen back its map (or the capital's planet window the first time).
     Hide(1);
 }
 

@@ -74,12 +74,15 @@ private:
     void LoadScreenLayout();
     void FillTechnologyList();
     void RetitleEntries();
+    void ShowNoMoneyHint();
     void ShowMovie(const CTechTreeEntry* tech, bool known);
     void ChooseFromTree(int32_t techId, bool thenClose);
     void SelectListEntry(int32_t techId);
     void SetBackgroundTransform();
     void OpenDetails(int32_t techId);
     void LeaveScreen();
+    // After the screen closes: the capital's planet window once after a game starts, else the map.
+    void GiveBackMainScreen();
     classCivilization* Civ() const;
 
     int32_t m_listRebuild = 1;

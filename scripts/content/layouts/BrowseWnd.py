@@ -4,7 +4,7 @@ Done (Up and New are hidden by the window). The window takes the size and place 
 is centred at any screen size."""
 from layoutwriter import font, obj
 
-from .common import (ACCENT, BODY_FACE, BODY_SIZE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, entry_look,
+from .common import (ACCENT, BODY_FACE, BODY_SIZE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, entry_field,
                      label, panel_look)
 
 PACKAGE = "BrowseWnd"
@@ -31,8 +31,7 @@ OBJECTS = [
         states={"Mouse away": panel_look(W, H)}),
     *label("Browse_Title", BACK, 16, 10, W - 32, 26, size=-16, colour=ACCENT, face=TITLE_FACE),
     *label("Browse_List_Lable", BACK, 16, 44, W - 32, 18, colour=TEXT_SECONDARY),
-    obj("Browse_Dir_Value", BACK, "String", x=16, y=64, w=W - 32 - 96, h=26, maximum=260,
-        states={"Mouse away": entry_look(W - 32 - 96, 26)}),
+    *entry_field("Browse_Dir_Value", BACK, 16, 64, W - 32 - 96, 26, 260),
     font("Browse_Dir_Value_Font", "Browse_Dir_Value", face=BODY_FACE, size=-11, color=TEXT, align=0, x=4),
     *button("Browse_Button_Up", W - 16 - 88, 63, 40, "Goes up one folder."),
     *button("Browse_Button_New", W - 16 - 44, 63, 44, "Makes the typed folder."),

@@ -3,7 +3,7 @@ replaced beside the new one, the palette and Apply and Cancel (CColorPickerWnd).
 from layoutwriter import font, look, obj
 from pictures import Picture
 
-from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, entry_look, label,
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, entry_field, label,
                      panel_look)
 
 PACKAGE = "ColorPickerWnd"
@@ -34,8 +34,7 @@ for row, channel in enumerate(CHANNELS):
         obj(scale, BACK, "Slider", x=16, y=y + 8, w=200, h=12, maximum=255,
             states={"Mouse away": panel_look(200, 12, inner=True)}),
         obj(f"{scale}_Thumb", scale, "Tab", x=0, y=-4, w=12, h=20, states={"Mouse away": THUMB}),
-        obj(f"ColorPicker_{channel}_Value", BACK, "String", x=228, y=y, w=48, h=26, maximum=3,
-            states={"Mouse away": entry_look(48, 26)}),
+        *entry_field(f"ColorPicker_{channel}_Value", BACK, 228, y, 48, 26, 3),
         font(f"ColorPicker_{channel}_Value_Font", f"ColorPicker_{channel}_Value", face=BODY_FACE, size=-12,
              color=TEXT, align=0, x=4),
     ]

@@ -4,7 +4,7 @@ Done buttons (CCustomRaceWnd)."""
 from layoutwriter import font, look, obj
 from pictures import Picture
 
-from .common import (ACCENT, TEXT, TEXT_SECONDARY, TITLE_FACE, BODY_FACE, button_states, entry_look, label,
+from .common import (ACCENT, TEXT, TEXT_SECONDARY, TITLE_FACE, BODY_FACE, button_states, entry_field, label,
                      panel_look)
 
 PACKAGE = "CustomRaceWnd"
@@ -36,8 +36,7 @@ def chooser(name, y, size, h):
 def name_field(stem, y):
     return [*label(f"CustomRace_{stem}_Title", "CustomRace_Side_Panel", 16, y, LEFT_W - 32, 18,
                    colour=TEXT_SECONDARY),
-            obj(f"CustomRace_{stem}_Value", "CustomRace_Side_Panel", "String", x=16, y=y + 20, w=LEFT_W - 32, h=26,
-                maximum=32, states={"Mouse away": entry_look(LEFT_W - 32, 26)}),
+            *entry_field(f"CustomRace_{stem}_Value", "CustomRace_Side_Panel", 16, y + 20, LEFT_W - 32, 26, 32),
             font(f"CustomRace_{stem}_Value_Font", f"CustomRace_{stem}_Value", face=BODY_FACE, size=-12, color=TEXT,
                  align=0, x=4)]
 

@@ -1,10 +1,10 @@
 """The domestic screen's economic page (CEconomicWnd): the budget's headline figures, the income
 and expense lists, the tax, spending and espionage sliders, and the distribution of spending
 between military, social and research with a lock box on each share."""
-from layoutwriter import look, obj
+from layoutwriter import font, look, obj
 from pictures import Picture
 
-from .common import ACCENT, TEXT, TEXT_SECONDARY, checkbox, label, panel_look
+from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, WARNING, checkbox, label, panel_look
 
 PACKAGE = "EconomicWnd"
 SCREEN = "CEconomicWnd"
@@ -67,6 +67,9 @@ OBJECTS = [
     *budget_row("Economic_Spend_Title", "Economic_Spend_Slider", "Economic_GovOut_Title", "Economic_GovOut_Value",
                 282),
     *budget_row("Economic_Espionage_Title", "Economic_Espionage_Slider", None, "Economic_Espionage_Value", 342),
+    # Shown while research gets no share of spending: why no technology is ever finished.
+    obj("Economic_Research_Hint", BACK, "FormattedText", x=LEFT + 8, y=400, w=COL_W - 16, h=76),
+    font("Economic_Research_Hint_Font", "Economic_Research_Hint", face=BODY_FACE, size=-11, color=WARNING, align=0),
     *label("Economic_Distro_Tile", BACK, RIGHT, 362, COL_W, h=20, size=-12, colour=ACCENT),
     *share_row("Economic_Military_Title", "Economic_Military_Slider", "Economic_Military_Lock",
                "Economic_Military_Value", 388),
@@ -80,4 +83,5 @@ REQUIRED = [BACK, "Economic_Income_Listbox", "Economic_Expenses_ListBox",
             "Economic_Research_Slider", "Economic_Espionage_Slider", "Economic_Military_Lock",
             "Economic_Social_Value_Lock", "Economic_Research_Lock", "Economic_Net_Value", "Economic_Approval_Value",
             "Economic_Military_Value", "Economic_Social_Value", "Economic_Research_Value", "Economic_Espionage_Value",
-            "Economic_GovIn_Value", "Economic_GovOut_Value", "Economic_Revenue_Value", "Economic_Spending_Value"]
+            "Economic_GovIn_Value", "Economic_GovOut_Value", "Economic_Revenue_Value", "Economic_Spending_Value",
+            "Economic_Research_Hint"]

@@ -2,7 +2,7 @@
 line, and the buttons that log in, go back or open the account creation page (CLarkmoorLoginWnd)."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, entry_look, label, panel_look
+from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, entry_field, label, panel_look
 
 PACKAGE = "LarkmoorLoginWnd"
 SCREEN = "CLarkmoorLoginWnd"
@@ -30,12 +30,10 @@ OBJECTS = [
     font("Larkmoor_Login_Discription_Font", "Larkmoor_Login_Discription_Title", face=BODY_FACE, size=-12,
          color=TEXT_SECONDARY, align=0),
     *label("Larkmoor_Login_User_Title", "Larkmoor_Login_Back", 24, 104, ENTRY_X - 30, 24, size=-12),
-    obj("Larkmoor_Login_User_Value", "Larkmoor_Login_Back", "String", x=ENTRY_X, y=102, w=ENTRY_W, h=26, maximum=30,
-        states={"Mouse away": entry_look(ENTRY_W, 26)}),
+    *entry_field("Larkmoor_Login_User_Value", "Larkmoor_Login_Back", ENTRY_X, 102, ENTRY_W, 26, 30),
     font("Larkmoor_Login_User_Font", "Larkmoor_Login_User_Value", face=BODY_FACE, size=-12, color=TEXT, align=0, x=4),
     *label("Larkmoor_Login_Password_Title", "Larkmoor_Login_Back", 24, 142, ENTRY_X - 30, 24, size=-12),
-    obj("Larkmoor_Login_Password_Value", "Larkmoor_Login_Back", "String", x=ENTRY_X, y=140, w=ENTRY_W, h=26,
-        maximum=64, states={"Mouse away": entry_look(ENTRY_W, 26)}),
+    *entry_field("Larkmoor_Login_Password_Value", "Larkmoor_Login_Back", ENTRY_X, 140, ENTRY_W, 26, 64),
     font("Larkmoor_Login_Password_Font", "Larkmoor_Login_Password_Value", face=BODY_FACE, size=-12, color=TEXT,
          align=0, x=4),
     *label("Larkmoor_Login_Create_Title", "Larkmoor_Login_Back", 24, 192, 200, 24, size=-12, colour=TEXT_SECONDARY),

@@ -3,7 +3,7 @@
 size by the back's size scripts."""
 from layoutwriter import font, obj
 
-from .common import (BODY_FACE, BODY_SIZE, TEXT, TITLE_FACE, ACCENT, button_states, entry_look, panel_look)
+from .common import (BODY_FACE, BODY_SIZE, TEXT, TITLE_FACE, ACCENT, button_states, entry_field, panel_look)
 
 PACKAGE = "MessageBoxWnd"
 SCREEN = "CMessageBoxWnd"
@@ -22,8 +22,7 @@ OBJECTS = [
     obj("MessageBox_PictureFrame", "MessageBox_Back", "PictureFrame", x=16, y=48, w=96, h=96),
     obj("MessageBox_FText_Container", "MessageBox_Back", "FormattedText", x=124, y=48, w=W - 140, h=144),
     font("MessageBox_FText_Font", "MessageBox_FText_Container", face=BODY_FACE, size=BODY_SIZE, color=TEXT, align=0),
-    obj("MessageBox_Entry_Value", "MessageBox_Back", "String", x=124, y=204, w=W - 140, h=24, maximum=64,
-        states={"Mouse away": entry_look(W - 140, 24)}),
+    *entry_field("MessageBox_Entry_Value", "MessageBox_Back", 124, 204, W - 140, 24, 64),
     font("MessageBox_Entry_Font", "MessageBox_Entry_Value", face=BODY_FACE, size=-12, color=TEXT, align=0,
          x=4, y=0),
     obj("MessageBox_Button_Cancel", "MessageBox_Back", "Button", x=W - 16 - 2 * 140 - 12, y=H - 16 - 28, w=140,

@@ -4,7 +4,7 @@ name, a minimap with the rally points, and Cancel, Disband and Set. The dialog t
 background's size and place; the background is centred."""
 from layoutwriter import font, obj
 
-from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, entry_look, label,
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, entry_field, label,
                      panel_look)
 
 PACKAGE = "RallyPointWnd"
@@ -25,8 +25,7 @@ OBJECTS = [
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     obj("Rally_Diologue_Title", BACK, "StaticString", x=16, y=10, w=W - 32, h=26),
     font("Rally_Diologue_Title_Font", "Rally_Diologue_Title", face=TITLE_FACE, size=-18, color=TEXT, align=0),
-    obj("Rally_Details_Title", BACK, "String", x=16, y=44, w=260, h=26, maximum=NAME_LIMIT,
-        states={"Mouse away": entry_look(260, 26)}),
+    *entry_field("Rally_Details_Title", BACK, 16, 44, 260, 26, NAME_LIMIT),
     font("Rally_Details_Title_Font", "Rally_Details_Title", face=BODY_FACE, size=-12, color=TEXT, align=0, x=4),
     *label("Rally_Details_List_Title", BACK, 16, 78, 260, h=20, size=-12, colour=ACCENT),
     obj("Rally_Details_List_Back", BACK, "ListBox", x=16, y=102, w=260, h=140,

@@ -5,8 +5,8 @@ rectangle; the screen moves the frame between them."""
 from layoutwriter import font, look, obj
 from pictures import Picture
 
-from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, checkbox, label,
-                     panel_look, spinner)
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, WARNING, button_states, checkbox,
+                     label, panel_look, spinner)
 
 PACKAGE = "ResearchWnd"
 SCREEN = "CResearchWnd"
@@ -22,7 +22,7 @@ REQUIRED = ["Research_Done_Button", "Research_Expand_Button", "Research_Details_
             "Research_Screen_Discription_Title", "Research_Bottom_Status_Title", "Research_List_Back",
             "Research_Selected_Bink", "Research_Screen_Back", "Research_Tree_Frame", "Research_Tree_Frame_Large",
             "Research_List_Frame", "Research_Selected_Outer_Back", "Research_Spending_Container",
-            "Research_Currnet_Scroll_Hor_Back"]
+            "Research_Currnet_Scroll_Hor_Back", "Research_No_Money_Text"]
 
 FULL = {"Object.Width": "System.ScreenWidth", "Object.Height": "System.ScreenHeight"}
 LIST_W = 300
@@ -79,6 +79,9 @@ OBJECTS = [
     *label("Research_Treaties_Value", "Research_Spending_Container", 164, 40, 124, 22, align=2),
     *label("Research_Total_Title", "Research_Spending_Container", 12, 76, 150, 22, colour=ACCENT),
     *label("Research_Total_Value", "Research_Spending_Container", 164, 76, 124, 22, align=2),
+    # Shown while research gets no money: why every technology says it is never finished.
+    obj("Research_No_Money_Text", "Research_Spending_Container", "FormattedText", x=12, y=104, w=276, h=60),
+    font("Research_No_Money_Text_Font", "Research_No_Money_Text", face=BODY_FACE, size=-11, color=WARNING, align=0),
     # The chart's two rectangles: the frame sits in the normal one; the large one only marks a place.
     obj("Research_Tree_Frame_Large", "Research_Screen_Back", "Frame", x=LARGE_X, y=LARGE_Y, w=LARGE_W, h=LARGE_H,
         no_image=True, scripts={"Object.Width": f"System.ScreenWidth-{1024 - LARGE_W}",

@@ -2,7 +2,7 @@
 Done buttons (CSaveGameWnd). The screen takes its frame's size and place; the frame is centred."""
 from layoutwriter import font, obj
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, entry_look, panel_look
+from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, entry_field, panel_look
 
 PACKAGE = "SaveGameWnd"
 SCREEN = "CSaveGameWnd"
@@ -29,8 +29,7 @@ OBJECTS = [
     obj("SaveGames_SaveGames_Tab_Title2", "SaveGames_Window", "StaticString", x=16, y=H - 108, w=W - 32, h=20),
     font("SaveGames_Prompt_Font", "SaveGames_SaveGames_Tab_Title2", face=BODY_FACE, size=-11, color=TEXT_SECONDARY,
          align=0),
-    obj("SaveGames_SaveGames_Tab_Title", "SaveGames_Window", "String", x=16, y=H - 84, w=W - 32, h=26, maximum=64,
-        states={"Mouse away": entry_look(W - 32, 26)}),
+    *entry_field("SaveGames_SaveGames_Tab_Title", "SaveGames_Window", 16, H - 84, W - 32, 26, 64),
     font("SaveGames_Name_Font", "SaveGames_SaveGames_Tab_Title", face=BODY_FACE, size=-12, color=TEXT, align=0, x=4),
     *button("SaveGames_Button_Save", 16, "Saves the game under the name above."),
     *button("SaveGames_Button_Load", 16 + 142, "Loads the chosen saved game."),

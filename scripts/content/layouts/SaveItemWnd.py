@@ -3,7 +3,7 @@
 from layoutwriter import font, look, obj
 from pictures import Picture
 
-from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, button_states, checkbox, entry_look, panel_look
+from .common import ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, button_states, checkbox, entry_field, panel_look
 
 PACKAGE = "SaveItemWnd"
 SCREEN = "CSaveItemWnd"
@@ -19,14 +19,12 @@ OBJECTS = [
         scripts={"Object.Left": f"System.ScreenWidth/2-{W // 2}", "Object.Top": f"System.ScreenHeight/2-{H // 2}"}),
     obj("SaveItem_Name_Title", "SaveItem_Back", "StaticString", x=16, y=14, w=W - 32, h=20),
     font("SaveItem_Name_Title_Font", "SaveItem_Name_Title", face=BODY_FACE, size=-12, color=TEXT_SECONDARY, align=0),
-    obj("SaveItem_Name_Value", "SaveItem_Back", "String", x=16, y=36, w=W - 32, h=26, maximum=64,
-        states={"Mouse away": entry_look(W - 32, 26)}),
+    *entry_field("SaveItem_Name_Value", "SaveItem_Back", 16, 36, W - 32, 26, 64),
     font("SaveItem_Name_Font", "SaveItem_Name_Value", face=BODY_FACE, size=-12, color=TEXT, align=0, x=4),
     obj("SaveItem_Details_Title", "SaveItem_Back", "StaticString", x=16, y=72, w=W - 32, h=20),
     font("SaveItem_Details_Title_Font", "SaveItem_Details_Title", face=BODY_FACE, size=-12, color=TEXT_SECONDARY,
          align=0),
-    obj("SaveItem_Details_Value", "SaveItem_Back", "String", x=16, y=94, w=W - 32, h=140, maximum=1000,
-        states={"Mouse away": entry_look(W - 32, 140)}),
+    *entry_field("SaveItem_Details_Value", "SaveItem_Back", 16, 94, W - 32, 140, 1000),
     font("SaveItem_Details_Font", "SaveItem_Details_Value", face=BODY_FACE, size=-11, color=TEXT, align=0, x=4),
     checkbox("SaveItem_Template_Checkbox", "SaveItem_Back", 16, 246),
     obj("SaveItem_Template_Title", "SaveItem_Back", "StaticString", x=42, y=246, w=240, h=20),

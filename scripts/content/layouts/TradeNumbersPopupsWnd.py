@@ -3,7 +3,7 @@ its limit, and Done and Cancel."""
 from layoutwriter import font, look, obj
 from pictures import Picture
 
-from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, entry_look, label,
+from .common import (ACCENT, BODY_FACE, TEXT, TEXT_SECONDARY, TITLE_FACE, button_states, entry_field, label,
                      panel_look, spinner)
 
 PACKAGE = "TradeNumbersPopupsWnd"
@@ -26,8 +26,7 @@ OBJECTS = [
     obj("Trade_Numbers_Back", tag="Frame", x=0, y=0, w=W, h=H, states={"Mouse away": panel_look(W, H)}),
     *label("Trade_Numbers_Title", "Trade_Numbers_Back", 12, 8, W - 24, 22, size=-14, face=TITLE_FACE,
            colour=ACCENT),
-    obj("Trade_Numbers_Amount", "Trade_Numbers_Back", "String", x=12, y=38, w=W - 24, h=26, maximum=9,
-        states={"Mouse away": entry_look(W - 24, 26)}),
+    *entry_field("Trade_Numbers_Amount", "Trade_Numbers_Back", 12, 38, W - 24, 26, 9),
     font("Trade_Numbers_Amount_Font", "Trade_Numbers_Amount", face=BODY_FACE, size=-13, color=TEXT, align=1),
     *spinner("Trade_Spinner_Back", "Trade_Numbers_Back", 12, 72, 140, tip="Steps the amount."),
     *label("Trade_Spinner_Title", "Trade_Numbers_Back", 160, 74, W - 172, 20, colour=TEXT_SECONDARY),

@@ -7,6 +7,7 @@ TEXT = 0xE6EDF5
 TEXT_SECONDARY = 0x9FB2C8
 TEXT_DISABLED = 0x5C6B7D
 ACCENT = 0x48C6FF
+WARNING = 0xF2C14E
 TITLE_FACE = "BankGothic Md BT"
 BODY_FACE = "Arial"
 BODY_SIZE = -11
@@ -50,6 +51,14 @@ def button_states(height=BUTTON_SIZE[1]):
 
 def entry_look(w, h):
     return look(Picture(f"Entry_{w}x{h}.png", (w, h), "entry"))
+
+
+def entry_field(name, parent, x, y, w, h, maximum):
+    """An entry field in its well. A text control draws no picture for its normal look (the window
+    library reads none for it), so the well is a frame of its own, written before the field so that
+    it lies under it."""
+    return [obj(f"{name}_Well", parent, "Frame", x=x, y=y, w=w, h=h, states={"Mouse away": entry_look(w, h)}),
+            obj(name, parent, "String", x=x, y=y, w=w, h=h, maximum=maximum)]
 
 
 def spinner(name, parent, x, y, w, h=24, tip=None):

@@ -13,6 +13,7 @@
 #include "Rendra/ResManager.h"
 
 #include "Platform/Gfx/GlDevice.h"
+#include "Platform/Gfx/PixelFormat.h"
 #include "Platform/Gfx/Surface.h"
 #include "Platform/Gfx/TextureIO.h"
 
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 inline std::string ContentDir() {
     return HALVANE_CONTENT_DIR;
@@ -72,6 +74,38 @@ protected:
             packages->Release();
         }
     }
+    // The last frame drawn, copied into a surface the test can read.
+    gfx::Ref<gfx::Surface> CopyBackBuffer() {
+        gfx::Ref<gfx::Surface> back, copy;
+        EXPECT_EQ(device->GetBackBuffer(0, back.Out()), gfx::kOk);
+        if (!back) {
+            return copy;
+        }
+        EXPECT_EQ(device->CreateOffscreenPlainSurface(back->Width(), back->Height(), gfx::Format::A8R8G8B8,
+                                                      gfx::Pool::SystemMem, copy.Out()),
+                  gfx::kOk);
+        EXPECT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
+        return copy;
+    }
+    // The last frame drawn as A8R8G8B8 pixels, row after row; its width goes to width when given.
+    std::vector<uint32_t> ReadBackBuffer(uint32_t* width = nullptr) {
+        gfx::Ref<gfx::Surface> copy = CopyBackBuffer();
+        if (!copy) {
+            return {};
+        }
+        std::vector<uint32_t> pixels(static_cast<size_t>(copy->Width()) * copy->Height());
+        gfx::LockedRect locked;
+        EXPECT_EQ(copy->LockRect(&locked, nullptr, gfx::lock::ReadOnly), gfx::kOk);
+        for (uint32_t y = 0; y < copy->Height(); ++y) {
+            gfx::DecodeRow(gfx::Format::A8R8G8B8, static_cast<const uint8_t*>(locked.bits) + y * locked.pitch,
+                           pixels.data() + static_cast<size_t>(y) * copy->Width(), copy->Width());
+        }
+        copy->UnlockRect();
+        if (width != nullptr) {
+            *width = copy->Width();
+        }
+        return pixels;
+    }
     // Draws a window on a dark ground and writes the back buffer as a PNG into the build folder.
     void WriteShot(MWin& window, const std::string& name) {
         device->Clear(0, nullptr, gfx::clear::Target, 0xFF000000u, 1.0f, 0);
@@ -80,12 +114,8 @@ protected:
         window.Render(device.Get(), &fonts);
         ASSERT_EQ(device->EndScene(), gfx::kOk);
         EXPECT_EQ(device->GlErrorCount(), 0u);
-        gfx::Ref<gfx::Surface> back, copy;
-        ASSERT_EQ(device->GetBackBuffer(0, back.Out()), gfx::kOk);
-        ASSERT_EQ(device->CreateOffscreenPlainSurface(back->Width(), back->Height(), gfx::Format::A8R8G8B8,
-                                                      gfx::Pool::SystemMem, copy.Out()),
-                  gfx::kOk);
-        ASSERT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
+        gfx::Ref<gfx::Surface> copy = CopyBackBuffer();
+        ASSERT_TRUE(copy);
         const std::string folder = std::string(HALVANE_SHOTS_DIR);
         std::filesystem::create_directories(folder);
         EXPECT_EQ(gfx::SaveSurfaceToFile(folder + "/" + name, gfx::ImageFileFormat::Png, copy.Get(), nullptr), gfx::kOk)

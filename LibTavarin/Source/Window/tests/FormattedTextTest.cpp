@@ -79,6 +79,22 @@ TEST_F(FormattedTextTest, FiveLinesShowAndTheScrollBarReachesTheRest) {
     text.SetScrollBar(nullptr);
 }
 
+TEST_F(FormattedTextTest, ATextSetThroughTheWindowsOwnSetterIsDrawnInPlaceOfTheOldOne) {
+    // A layout's field text reaches the control through the window's own setter, as a screen's
+    // SetFieldText does; each change shows on the next draw, an empty text shows nothing.
+    ASSERT_EQ(text.CreateSprite(device.Get()), gfx::kOk);
+    MWin& asWindow = text;
+    const std::string texts[] = {Lines(1, 2), Lines(3, 3), "", Lines(4, 5)};
+    for (const std::string& shown : texts) {
+        asWindow.SetText(shown.c_str());
+        ASSERT_EQ(device->BeginScene(), gfx::kOk);
+        text.RenderText(device.Get(), &fonts);
+        device->EndScene();
+        EXPECT_EQ(text.GetText(), shown);
+        EXPECT_EQ(text.GetVisibleText(), shown);
+    }
+}
+
 TEST_F(FormattedTextTest, CentredTextsGetLineBreaksInFront) {
     text.SetSize(300, static_cast<int16_t>(6 * lineHeight));
     text.SetTextFormat(kWrapped | gfx::dt::VCenter);

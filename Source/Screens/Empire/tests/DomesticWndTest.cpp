@@ -2,6 +2,7 @@
 // rows against the model, its sliders and locks writing the civilization's budget, the story of a
 // balanced budget, the blocked espionage tab, and a screenshot.
 #include "EmpireTestSupport.h"
+#include "RealMouse.h"
 
 #include "Foundation/FormatString.h"
 
@@ -147,6 +148,26 @@ TEST_F(DomesticWndTest, SlidersWriteTheBudgetAndTheLocksHoldTheirShares) {
     EXPECT_EQ(civ->GetEspionageSpending(), 25);
     EXPECT_EQ(Text("Economic_Espionage_Value"),
               FormatText("%lu %s", static_cast<unsigned long>(civ->espionageCost), CreditsUnitText().c_str()));
+}
+
+TEST_F(DomesticWndTest, WithoutAResearchShareThePageSaysWhyUntilTheResearchSliderGivesItMoney) {
+    // A new player's budget: everything to the military.
+    civ->militaryShare = 100;
+    civ->socialShare = 0;
+    civ->researchShare = 0;
+    economic->ApplyTint();
+    economic->Refresh();
+    MWin* hint = economic->GetField(economic->GetObjId("Economic_Research_Hint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->IsHiddenInTree(), 0);
+    EXPECT_EQ(Text("Economic_Research_Hint"), GameString("EconomicWnd", "NoResearchHint"));
+    WriteShot(*domestic, "DomesticWnd_NoResearch.png");
+    // A click on the research slider's track, right of its thumb, gives research a share.
+    ASSERT_TRUE(realmouse::ClickWindow(economic->GetSlider(CEconomicWnd::kResearch)));
+    EXPECT_GT(civ->researchShare, 0);
+    EXPECT_NE(hint->IsHiddenInTree(), 0);
+    WriteShot(*domestic, "DomesticWnd_ResearchShare.png");
+    ExpectCleanLog();
 }
 
 TEST_F(DomesticWndTest, ADeficitTurnedIntoASurplusTellsItsStoryOncePerShowing) {

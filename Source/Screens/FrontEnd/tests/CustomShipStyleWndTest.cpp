@@ -71,25 +71,17 @@ protected:
     std::string UserFile(const std::string& name) const { return m_user.Path() + "/" + name; }
     // Pixels of the last frame drawn inside the rectangle whose red stands well above their blue.
     int WarmPixelsIn(const WindowRect& r) {
-        gfx::Ref<gfx::Surface> back, copy;
-        EXPECT_EQ(device->GetBackBuffer(0, back.Out()), gfx::kOk);
-        EXPECT_EQ(device->CreateOffscreenPlainSurface(back->Width(), back->Height(), gfx::Format::A8R8G8B8,
-                                                      gfx::Pool::SystemMem, copy.Out()),
-                  gfx::kOk);
-        EXPECT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
-        gfx::LockedRect locked;
-        EXPECT_EQ(copy->LockRect(&locked, nullptr, gfx::lock::ReadOnly), gfx::kOk);
-        std::vector<uint32_t> row(copy->Width());
+        uint32_t width = 0;
+        const std::vector<uint32_t> pixels = ReadBackBuffer(&width);
+        const auto height = static_cast<int32_t>(width > 0 ? pixels.size() / width : 0);
         int warm = 0;
-        for (int32_t y = std::max<int32_t>(r.top, 0); y < std::min<int32_t>(r.bottom, copy->Height()); ++y) {
-            gfx::DecodeRow(gfx::Format::A8R8G8B8, static_cast<const uint8_t*>(locked.bits) + y * locked.pitch,
-                           row.data(), copy->Width());
-            for (int32_t x = std::max<int32_t>(r.left, 0); x < std::min<int32_t>(r.right, copy->Width()); ++x) {
-                const int red = static_cast<int>((row[x] >> 16) & 0xFF), blue = static_cast<int>(row[x] & 0xFF);
+        for (int32_t y = std::max<int32_t>(r.top, 0); y < std::min<int32_t>(r.bottom, height); ++y) {
+            for (int32_t x = std::max<int32_t>(r.left, 0); x < std::min<int32_t>(r.right, width); ++x) {
+                const uint32_t pixel = pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
+                const int red = static_cast<int>((pixel >> 16) & 0xFF), blue = static_cast<int>(pixel & 0xFF);
                 warm += red > 120 && red > blue + 40 ? 1 : 0;
             }
         }
-        copy->UnlockRect();
         return warm;
     }
 

@@ -5,6 +5,7 @@
 
 #include "ContentTestSupport.h"
 #include "LogCapture.h"
+#include "RealMouse.h"
 
 #include "Core/GameTexts.h"
 #include "Foundation/StringTable.h"
@@ -14,6 +15,7 @@
 #include "Shell/PopupManager.h"
 #include "Shell/FrameDriver.h"
 #include "Shell/ScreenCreation.h"
+#include "Shell/ScreenRequests.h"
 #include "Shell/ShellInput.h"
 #include "Shell/ShellModelHooks.h"
 #include "Shell/ShellState.h"
@@ -114,6 +116,18 @@ protected:
         return screen.OnEvent(nullptr, EventCode(wevent::ButtonClicked, control), 0, 0);
     }
     static bool Visible(MWin* w) { return w != nullptr && w->IsHiddenInTree() == 0; }
+    // The player opens the save screen from the game menu: the menu comes up through the popup
+    // queue and a click on its Load button asks for the save screen.
+    static void OpenSaveScreenFromGameMenu(classEditFieldWin& menu, MWin& saves) {
+        QueueOptions();
+        Shell().popups->Update();
+        ASSERT_TRUE(Visible(&menu));
+        ASSERT_TRUE(realmouse::ClickWindow(menu.GetField(menu.GetObjId("Options_Button_Load"))));
+        for (int i = 0; i < 3 && !Visible(&saves); ++i) {
+            Shell().popups->Update();
+        }
+        ASSERT_TRUE(Visible(&saves));
+    }
     static bool Disabled(classEditFieldWin& screen, uint32_t control) {
         MWin* w = screen.GetField(control);
         return w == nullptr || w->IsDisabled() != 0;

@@ -3,13 +3,18 @@
 // deletes one file, nothing expands it), the overwrite question, the 260-character limit, load and
 // delete; the save item dialog's fields, template box and answers.
 #include "FrontEndTestSupport.h"
+#include "RealMouse.h"
 
 #include "Battles/GameFlowProcesses.h"
 #include "Battles/TurnProcesses.h"
+#include "Galaxy/GameModeInfo.h"
 #include "Saves/SaveGameManager.h"
+#include "Screens/FrontEnd/OptionsWnd.h"
 #include "Screens/FrontEnd/SaveGameWnd.h"
 #include "Screens/FrontEnd/SaveItemWnd.h"
 #include "Shell/PromptClasses.h"
+#include "TestSupport/SmallGalaxy.h"
+#include "Window/EntryFieldWin.h"
 
 #include <filesystem>
 #include <fstream>
@@ -58,6 +63,13 @@ protected:
             }
         }
         return out;
+    }
+    // The colour of one pixel of the last frame drawn.
+    uint32_t SaveScreenPixelAt(int32_t x, int32_t y) {
+        uint32_t width = 0;
+        const std::vector<uint32_t> pixels = ReadBackBuffer(&width);
+        const size_t at = static_cast<size_t>(y) * width + static_cast<size_t>(x);
+        return at < pixels.size() ? pixels[at] : 0u;
     }
     std::unique_ptr<CSaveGameWnd> screen;
 };
@@ -198,6 +210,43 @@ TEST_F(SaveGameWndTest, EachSaveShowsItsDayAndMinute) {
     EXPECT_EQ(stamp[10], ' ');
     EXPECT_EQ(stamp[13], ':');
     WriteShot(*screen, "SaveGameWnd_times.png");
+}
+
+TEST_F(SaveGameWndTest, ANewPlayersFirstOpeningFromTheGameMenuShowsWhereTheNameGoes) {
+    // No saved game yet.
+    for (const char* save : {"Early.sav", "Middle.sav", "Latest.sav", "Campaign One/Middle.sav"}) {
+        fs::remove(m_user.Path() + "/" + save);
+    }
+    std::unique_ptr<classGalaxy> galaxy;
+    ASSERT_NO_FATAL_FAILURE(MakeSmallGalaxy(galaxy));
+    CGameModeInfo mode;
+    SetGameModeInfo(&mode);
+    mode.SetInGame(true);
+    auto menu = std::make_unique<COptionsWnd>(GetDesktopWindow());
+    SetCreatedScreen("COptionsWnd", menu.get());
+    ASSERT_EQ(menu->CreateSprite(device.Get()), gfx::kOk);
+    menu->UseDisplaySizes({{1024, 768}, {0, 0}});
+    ASSERT_NO_FATAL_FAILURE(OpenSaveScreenFromGameMenu(*menu, *screen));
+    EXPECT_EQ(screen->RowCount(), 0);
+    auto* name = dynamic_cast<EntryFieldWin*>(screen->GetField(screen->Id("SaveGames_SaveGames_Tab_Title")));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(Visible(name));
+    EXPECT_EQ(name->IsDisabled(), 0);
+    EXPECT_EQ(screen->GetNameField(), "");
+    // The empty field is seen: its well's light border runs along its top, over the dark panel.
+    WriteShot(*GetDesktopWindow(), "SaveGameWnd_FirstOpening.png");
+    const WindowRect r = name->GetScreenRect();
+    const uint32_t edge = SaveScreenPixelAt((r.left + r.right) / 2, r.top);
+    EXPECT_GT(edge & 0xFF, 0x60u) << std::hex << edge;
+    // The player types a name into it.
+    ASSERT_TRUE(realmouse::ClickWindow(name));
+    EXPECT_FALSE(capture.Contains("Cannot find OBJID"));
+
+    Shell().popups->Clear(1);
+    GetDesktopWindow()->RemoveChild(menu.get());
+    menu.reset();
+    SetGameModeInfo(nullptr);
+    DestroySmallGalaxy(galaxy);
 }
 
 // Torn down with its parent (as at shutdown, deepest windows first), the screen does not touch

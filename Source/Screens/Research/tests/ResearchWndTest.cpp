@@ -1,6 +1,7 @@
 // The research screen from its package over a seeded game: the list of researchable technologies,
 // its sorting and the spinner, choosing from the list and from the chart (checked in the model),
 // the filters and the hidden selection, the enlarged chart, zoom levels and screenshots.
+#include "RealMouse.h"
 #include "ResearchTestSupport.h"
 
 #include "Core/ModelHooks.h"
@@ -14,6 +15,7 @@
 #include "Rendra/Camera.h"
 
 #include "Window/CustomListBox.h"
+#include "Window/FormattedTextWin.h"
 #include "Window/SpinnerWin.h"
 
 #include <algorithm>
@@ -374,3 +376,45 @@ TEST_F(ResearchWndTest, TheListScrollsToEntriesBelowItsEdge) {
 }
 
 } // namespace
+
+namespace {
+// The words of a text, whatever line breaks a layout put between them.
+std::vector<std::string> ResearchTextWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text + " ") {
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+            if (!word.empty()) {
+                words.push_back(word);
+            }
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
+} // namespace
+
+TEST_F(ResearchWndTest, EachTechnologyClickedInTheListShowsItsOwnDescription) {
+    auto* description = dynamic_cast<FormattedTextWin*>(screen->GetField(screen->Id("Research_Context_Text")));
+    ASSERT_NE(description, nullptr);
+    const std::vector<int32_t> listed = screen->ListedTechs();
+    ASSERT_GE(listed.size(), 3u);
+    WriteShot(*screen, "ResearchWnd_Description_First.png");
+    for (int32_t index : {1, 2, 0}) {
+        CResearchTechItemEntry* entry = screen->GetListEntry(index);
+        ASSERT_TRUE(realmouse::ClickWindow(entry)) << index;
+        ASSERT_EQ(civ->currentResearch, entry->GetTechId()) << index;
+        // What the player reads is the clicked technology's text, as the next frame draws it.
+        WriteShot(*screen, "ResearchWnd_Description_" + std::to_string(index) + ".png");
+        const std::vector<std::string> shown = ResearchTextWords(description->GetVisibleText());
+        const std::vector<std::string> wanted = ResearchTextWords(TreeEntry(entry->GetTechId())->description);
+        ASSERT_FALSE(shown.empty()) << index;
+        ASSERT_LE(shown.size(), wanted.size()) << index;
+        EXPECT_TRUE(std::equal(shown.begin(), shown.end(), wanted.begin()))
+            << index << ": shows '" << description->GetVisibleText() << "' for '"
+            << TreeEntry(entry->GetTechId())->description << "'";
+    }
+    ExpectCleanLog();
+}

@@ -1,0 +1,149 @@
+// The research screen reached in play through the main screen as the shell sets it up, clicked
+// with the mouse: its button on the main screen puts the screen in place of the map; Done gives
+// the map and the minimap back, except on the first closing after a game begins, which opens the
+// capital's planet window instead.
+#include "RealMouse.h"
+#include "ResearchTestSupport.h"
+
+#include "Galaxy/GameModeInfo.h"
+#include "MapView/GameScreen.h"
+#include "MapView/MiniMap.h"
+#include "Screens/Research/ResearchTechItemEntry.h"
+#include "Screens/Research/ResearchWnd.h"
+#include "Shell/GameScreenLink.h"
+#include "Shell/PlanetScreensLink.h"
+#include "Shell/PopupManager.h"
+
+#include "MapView/GameScreenShell.h"
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The planet screens as the shell reaches them, recording the planet windows it is asked to open.
+class PlanetWindowOpenings : public IPlanetScreens {
+public:
+    void OpenPlanetScreen(classPlanet* planet, int32_t returnPanelMode) override {
+        opened.emplace_back(planet, returnPanelMode);
+    }
+    std::vector<std::pair<classPlanet*, int32_t>> opened;
+};
+
+class ResearchScreenInPlayTest : public ResearchScreenTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ResearchScreenTest::SetUp());
+        SetGameModeInfo(&m_mode);
+        m_mode.SetInGame(true);
+        InstallPlanetScreens(&planets);
+        RegisterGameScreen();
+        // The main screen is made before the management screens, as the creation table makes them.
+        main = std::make_unique<CGameScreen>(GetDesktopWindow());
+        SetCreatedScreen("CGameScreen", main.get());
+        ASSERT_EQ(main->CreateSprite(device.Get()), gfx::kOk);
+        main->Create();
+        research = std::make_unique<CResearchWnd>(GetDesktopWindow());
+        research->Hide(1);
+        SetCreatedScreen("CResearchWnd", research.get());
+        ASSERT_EQ(research->CreateSprite(device.Get()), gfx::kOk);
+        // A game begins: every screen gets the player's colours at its next showing.
+        main->SetTintPending(1);
+        research->SetTintPending(1);
+        main->ApplyTint();
+        main->Show();
+        main->SetPanelMode(panelmode::None, false);
+    }
+    void TearDown() override {
+        SetCreatedScreen("CResearchWnd", nullptr);
+        SetCreatedScreen("CGameScreen", nullptr);
+        for (classEditFieldWin* w : std::initializer_list<classEditFieldWin*>{research.get(), main.get()}) {
+            if (w != nullptr) {
+                GetDesktopWindow()->RemoveChild(w);
+            }
+        }
+        research.reset();
+        main.reset();
+        InstallGameScreenShell(nullptr);
+        InstallPlanetScreens(nullptr);
+        SetGameModeInfo(nullptr);
+        ResearchScreenTest::TearDown();
+    }
+    static bool Visible(const MWin* w) { return w != nullptr && w->IsHiddenInTree() == 0; }
+    MWin* MainControl(const char* name) const { return main->GetField(main->Id(name)); }
+    MWin* ResearchControl(const char* name) const { return research->GetField(research->Id(name)); }
+    // The player opens the research screen with its button on the main screen.
+    void OpenResearch() {
+        ASSERT_TRUE(realmouse::ClickWindow(MainControl("MainTechBtn")));
+        ASSERT_EQ(main->GetPanelMode(), panelmode::Research);
+        ASSERT_TRUE(Visible(research.get()));
+        EXPECT_FALSE(Visible(main->GetMapView())) << "the research screen takes the map's place";
+    }
+
+    PlanetWindowOpenings planets;
+    std::unique_ptr<CGameScreen> main;
+    std::unique_ptr<CResearchWnd> research;
+
+private:
+    CGameModeInfo m_mode;
+};
+
+TEST_F(ResearchScreenInPlayTest, DoneOpensTheCapitalOnceThenGivesBackTheMapAndTheMinimap) {
+    classPlanet* capital = civ->GetCapitalPlanet(0);
+    ASSERT_NE(capital, nullptr);
+
+    ASSERT_NO_FATAL_FAILURE(OpenResearch());
+    WriteShot(*GetDesktopWindow(), "ResearchWnd_InPlay_Open.png");
+    ASSERT_TRUE(realmouse::ClickWindow(ResearchControl("Research_Done_Button")));
+    EXPECT_FALSE(Visible(research.get()));
+    // The first closing of the game: the capital's planet window, which returns to the map.
+    ASSERT_EQ(planets.opened.size(), 1u);
+    EXPECT_EQ(planets.opened[0].first, capital);
+    EXPECT_EQ(planets.opened[0].second, panelmode::None);
+
+    // Every later closing gives the map and the minimap back at once.
+    main->SetPanelMode(panelmode::None, false);
+    ASSERT_NO_FATAL_FAILURE(OpenResearch());
+    ASSERT_TRUE(realmouse::ClickWindow(ResearchControl("Research_Done_Button")));
+    EXPECT_FALSE(Visible(research.get()));
+    EXPECT_EQ(planets.opened.size(), 1u);
+    EXPECT_EQ(main->GetPanelMode(), panelmode::None);
+    EXPECT_TRUE(Visible(main->GetMapView()));
+    EXPECT_TRUE(Visible(main->GetMiniMap()));
+    WriteShot(*GetDesktopWindow(), "ResearchWnd_InPlay_Closed.png");
+    ExpectCleanLog();
+}
+
+TEST_F(ResearchScreenInPlayTest, PuttingEveryScreenAwayWhileItIsOpenLeavesTheMainScreenHidden) {
+    ASSERT_NO_FATAL_FAILURE(OpenResearch());
+    // As the game menu's way back to the title screen does.
+    HideAllScreens();
+    EXPECT_FALSE(Visible(research.get()));
+    EXPECT_FALSE(Visible(main.get()));
+    EXPECT_TRUE(planets.opened.empty());
+}
+
+TEST_F(ResearchScreenInPlayTest, WithoutResearchMoneyTheScreenSaysWhyEveryTechnologyIsNeverFinished) {
+    // A new player's budget gives research nothing.
+    civ->researchPoints = 0;
+    civ->colonyResearchSum = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenResearch());
+    MWin* hint = ResearchControl("Research_No_Money_Text");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(Visible(hint));
+    EXPECT_EQ(research->GetFieldText(research->Id("Research_No_Money_Text")),
+              GameString("ResearchWnd", "NoResearchMoney"));
+    ASSERT_NE(research->GetListEntry(0), nullptr);
+    EXPECT_NE(research->GetListEntry(0)->GetTitle().find(GameString("ResearchWnd", "Never")), std::string::npos);
+    WriteShot(*GetDesktopWindow(), "ResearchWnd_NoResearchMoney.png");
+
+    // With money for research the note goes.
+    ASSERT_TRUE(realmouse::ClickWindow(ResearchControl("Research_Done_Button")));
+    main->SetPanelMode(panelmode::None, false);
+    civ->researchPoints = 40;
+    ASSERT_NO_FATAL_FAILURE(OpenResearch());
+    EXPECT_FALSE(Visible(hint));
+    ExpectCleanLog();
+}
+
+} // namespace
