@@ -10,6 +10,7 @@
 #include "Window/FontManager.h"
 #include "Window/MWin.h"
 #include "Window/RenderStateStack.h"
+#include "Window/TextureCache.h"
 
 #include "Foundation/ZipPackage.h"
 
@@ -58,10 +59,12 @@ public:
     IZipPackageManager* packages = nullptr;
 };
 
-// Installs the hooks for the life of the object and leaves the routing state clean before and after.
+// Installs the hooks for the life of the object and leaves the routing state clean before and after;
+// the texture cache starts empty (a test before may have left pictures in it).
 class HooksScope {
 public:
     HooksScope() {
+        ClearTextureCache();
         ResetEventRouting();
         ResetRenderStateStack();
         SetAppHooks(&hooks);
