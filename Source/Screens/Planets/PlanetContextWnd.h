@@ -12,14 +12,20 @@
 class classPlanet;
 class classStarShip;
 
+namespace gfx {
+class Texture;
+} // namespace gfx
+
 constexpr int32_t kPlanetPanelOrbitSlots = 10;
 
 class CPlanetContextWnd : public classEditFieldWin {
 public:
     explicit CPlanetContextWnd(MWin* parent);
-    ~CPlanetContextWnd() override = default;
+    ~CPlanetContextWnd() override;
 
     int32_t Create() override;
+    void OnLostDevice() override;
+    void OnResetDevice() override;
     void Refresh() override;
     void ApplyTint() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
@@ -40,14 +46,22 @@ public:
     int32_t NextOrbitSlot() const;
     // Whether the ship view (rather than the planet view) shows.
     bool IsShowingShip() const;
+    // The planet's rendered picture and the planet it was last drawn for (tests).
+    gfx::Texture* GetPictureTexture() const { return m_picture; }
+    const classPlanet* GetPicturePlanet() const { return m_picturePlanet; }
 
 private:
     void LoadPanelLayout();
     void ShowPlanetView();
+    // The planet's picture in "PlanetContext_Model", drawn again only for another planet.
+    void ShowPlanetPicture(classPlanet& planet);
+    void ReleasePicture();
     classStarShip* OrbitShip(int32_t slot) const;
 
     classPlanet* m_planet = nullptr;
     bool m_ownPlanet = false;
     int32_t m_selectedSlot = 0;
     bool m_layoutLoaded = false;
+    gfx::Texture* m_picture = nullptr;
+    const classPlanet* m_picturePlanet = nullptr;
 };

@@ -4,13 +4,41 @@
 #include "PlanetScreensTestSupport.h"
 
 #include "Foundation/FormatString.h"
+#include "Galaxy/SectorMapper.h"
+#include "Galaxy/Star.h"
+#include "MapView/3DWindow.h"
+#include "Platform/Gfx/Surface.h"
 #include "Screens/Planets/PlanetContextWnd.h"
 #include "Screens/Ships/StrengthBreakdown.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 
+#include <cstring>
+
 namespace {
+
+// The back buffer's colour at a screen point after drawing the window alone.
+uint32_t PanelPixelAfterDrawing(gfx::GlDevice& device, FontManager& fonts, MWin& window, int32_t x, int32_t y) {
+    device.Clear(0, nullptr, gfx::clear::Target, 0xFF000000u, 1.0f, 0);
+    device.BeginScene();
+    SetInterfaceDrawingStates(&device);
+    window.Render(&device, &fonts);
+    device.EndScene();
+    gfx::Ref<gfx::Surface> back, copy;
+    gfx::LockedRect rect{};
+    if (gfx::Failed(device.GetBackBuffer(0, back.Out())) ||
+        gfx::Failed(device.CreateOffscreenPlainSurface(back->Width(), back->Height(), gfx::Format::A8R8G8B8,
+                                                       gfx::Pool::SystemMem, copy.Out())) ||
+        gfx::Failed(device.GetRenderTargetData(back.Get(), copy.Get())) ||
+        gfx::Failed(copy->LockRect(&rect, nullptr, gfx::lock::ReadOnly))) {
+        return 0;
+    }
+    uint32_t colour = 0;
+    std::memcpy(&colour, static_cast<const uint8_t*>(rect.bits) + y * rect.pitch + x * 4, 4);
+    copy->UnlockRect();
+    return colour;
+}
 
 class PlanetContextWndTest : public PlanetScreenTest {
 protected:
@@ -80,6 +108,50 @@ TEST_F(PlanetContextWndTest, AnOwnColonyShowsItsFiguresAndShipyardState) {
     // Without rally points the rally buttons are off.
     EXPECT_TRUE(PanelDisabled("Planet_Planet_Rally_Button"));
     WriteShot(*panel, "PlanetContextWnd.png");
+}
+
+// The planet view shows the planet itself, rendered as the galaxy map draws it, behind the owner's
+// logo; it is drawn again only for another planet.
+TEST_F(PlanetContextWndTest, ThePlanetViewShowsThePlanetsPicture) {
+    auto map = std::make_unique<C3DWindow>(GetDesktopWindow());
+    SetGalaxyMapView(map.get());
+    civ->raceColor = 0x3C8CDC; // the owner's colour tints its planets, as on the map
+    classPlanet* planet = AddColony(3);
+    classPlanet* other = AddColony(4);
+    // Filed on the galaxy's map beside their star, which lights them, as every planet of a game is.
+    auto* star = new classStar;
+    star->SetId(0);
+    star->SetSectorMapper(GetGlobalSectorMapper());
+    star->SetPosition(Vec3{250.0f, 250.0f, 0.0f});
+    star->UpdateSector();
+    galaxy->stars[0] = star;
+    galaxy->starCount = std::max(galaxy->starCount, 1);
+    for (classPlanet* p : {planet, other}) {
+        p->SetSectorMapper(GetGlobalSectorMapper());
+        p->SetPosition(Vec3{450.0f, 250.0f, 0.0f});
+        p->UpdateSector();
+        p->SetStarId(star->GetId());
+        star->AddPlanetId(p->GetId());
+    }
+    panel->SetPlanet(planet);
+    MWin* picture = panel->GetField(panel->GetObjId("PlanetContext_Model"));
+    ASSERT_NE(picture, nullptr);
+    const WindowRect r = picture->GetScreenRect();
+    // The picture's centre against the framed ground in its bottom-left corner, which the round
+    // planet leaves free.
+    const uint32_t centre =
+        PanelPixelAfterDrawing(*device, fonts, *panel, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const uint32_t ground = PanelPixelAfterDrawing(*device, fonts, *panel, r.left + 1, r.bottom - 2);
+    EXPECT_NE(centre & 0xFFFFFFu, ground & 0xFFFFFFu) << std::hex << centre << " " << ground;
+    ASSERT_NE(panel->GetPictureTexture(), nullptr);
+    EXPECT_EQ(panel->GetPicturePlanet(), planet);
+    WriteShot(*panel, "PlanetContextWnd_Picture.png");
+    EXPECT_FALSE(log.Contains("CreatePlanetImageTexture FAILED")) << log.Text();
+    // Another planet is drawn in its place.
+    panel->SetPlanet(other);
+    EXPECT_EQ(panel->GetPicturePlanet(), other);
+    SetGalaxyMapView(nullptr);
+    GetDesktopWindow()->RemoveChild(map.get());
 }
 
 TEST_F(PlanetContextWndTest, AnAlienColonyWithoutIntelligenceShowsQuestionMarks) {
