@@ -19,8 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 inline std::string ContentDir() {
     return HALVANE_CONTENT_DIR;
@@ -92,6 +94,35 @@ protected:
         ASSERT_EQ(gfx::SaveSurfaceToFileInMemory(&png, gfx::ImageFileFormat::Png, copy.Get(), nullptr), gfx::kOk);
         EXPECT_EQ(gfx::SaveSurfaceToFile(folder + "/" + name, gfx::ImageFileFormat::Png, copy.Get(), nullptr), gfx::kOk)
             << folder << "/" << name;
+    }
+
+    // The back buffer as the last drawing left it: A8R8G8B8 values row by row.
+    struct BackBufferPixels {
+        uint32_t width = 0;
+        std::vector<uint32_t> pixels;
+        uint32_t At(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    };
+    BackBufferPixels ReadShotPixels() {
+        BackBufferPixels read;
+        gfx::Ref<gfx::Surface> back, copy;
+        gfx::LockedRect locked{};
+        if (gfx::Failed(device->GetBackBuffer(0, back.Out())) ||
+            gfx::Failed(device->CreateOffscreenPlainSurface(back->Width(), back->Height(), gfx::Format::A8R8G8B8,
+                                                            gfx::Pool::SystemMem, copy.Out())) ||
+            gfx::Failed(device->GetRenderTargetData(back.Get(), copy.Get())) ||
+            gfx::Failed(copy->LockRect(&locked, nullptr, gfx::lock::ReadOnly))) {
+            ADD_FAILURE() << "the back buffer cannot be read";
+            return read;
+        }
+        read.width = back->Width();
+        read.pixels.resize(static_cast<size_t>(back->Width()) * back->Height());
+        for (uint32_t y = 0; y < back->Height(); ++y) {
+            std::memcpy(read.pixels.data() + static_cast<size_t>(y) * back->Width(),
+                        static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(y) * locked.pitch,
+                        static_cast<size_t>(back->Width()) * 4);
+        }
+        copy->UnlockRect();
+        return read;
     }
 
     HooksScope scope;

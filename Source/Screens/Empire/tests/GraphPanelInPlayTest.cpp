@@ -16,10 +16,8 @@
 #include "Shell/PropertyPageWnd.h"
 
 #include "MapView/GameScreenShell.h"
-#include "Platform/Gfx/Surface.h"
 
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 class GraphPanelInPlayTest : public EmpireScreenTest {
@@ -140,27 +138,19 @@ TEST_F(GraphPanelInPlayTest, ASteadyStatisticIsDrawnAcrossTheGraph) {
     ASSERT_EQ(panel->GetGraph()->GetDataSet(0)->size(), 1u) << "the player's own line only";
     WriteShot(*GetDesktopWindow(), "MainWnd_graph_panel_steady.png");
     // The graph's middle column, read back from the screen, away from its top and bottom edges.
-    gfx::Ref<gfx::Surface> back, copy;
-    ASSERT_EQ(device->GetBackBuffer(0, back.Out()), gfx::kOk);
-    ASSERT_EQ(device->CreateOffscreenPlainSurface(back->Width(), back->Height(), gfx::Format::A8R8G8B8,
-                                                  gfx::Pool::SystemMem, copy.Out()),
-              gfx::kOk);
-    ASSERT_EQ(device->GetRenderTargetData(back.Get(), copy.Get()), gfx::kOk);
-    gfx::LockedRect locked{};
-    ASSERT_EQ(copy->LockRect(&locked, nullptr, gfx::lock::ReadOnly), gfx::kOk);
+    const BackBufferPixels shot = ReadShotPixels();
+    ASSERT_FALSE(shot.pixels.empty());
     const WindowRect r = panel->GetGraph()->GetScreenRect();
     const int32_t x = (r.left + r.right) / 2;
     int32_t lineRows = 0;
     for (int32_t y = r.top + 3; y < r.bottom - 3; ++y) {
-        uint32_t pixel = 0;
-        std::memcpy(&pixel, static_cast<const uint8_t*>(locked.bits) + y * locked.pitch + x * 4, 4);
+        const uint32_t pixel = shot.At(x, y);
         const auto near = [&](int shift) {
             return std::abs(static_cast<int>((pixel >> shift) & 0xFF) -
                             static_cast<int>((civ->raceColor >> shift) & 0xFF)) < 48;
         };
         lineRows += near(16) && near(8) && near(0) ? 1 : 0;
     }
-    copy->UnlockRect();
     EXPECT_GT(lineRows, 0) << "no row of the graph's middle column shows the player's line";
     ExpectCleanLog();
 }

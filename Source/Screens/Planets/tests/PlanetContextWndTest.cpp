@@ -7,38 +7,13 @@
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
 #include "MapView/3DWindow.h"
-#include "Platform/Gfx/Surface.h"
 #include "Screens/Planets/PlanetContextWnd.h"
 #include "Screens/Ships/StrengthBreakdown.h"
 #include "Shell/PopupManager.h"
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 
-#include <cstring>
-
 namespace {
-
-// The back buffer's colour at a screen point after drawing the window alone.
-uint32_t PanelPixelAfterDrawing(gfx::GlDevice& device, FontManager& fonts, MWin& window, int32_t x, int32_t y) {
-    device.Clear(0, nullptr, gfx::clear::Target, 0xFF000000u, 1.0f, 0);
-    device.BeginScene();
-    SetInterfaceDrawingStates(&device);
-    window.Render(&device, &fonts);
-    device.EndScene();
-    gfx::Ref<gfx::Surface> back, copy;
-    gfx::LockedRect rect{};
-    if (gfx::Failed(device.GetBackBuffer(0, back.Out())) ||
-        gfx::Failed(device.CreateOffscreenPlainSurface(back->Width(), back->Height(), gfx::Format::A8R8G8B8,
-                                                       gfx::Pool::SystemMem, copy.Out())) ||
-        gfx::Failed(device.GetRenderTargetData(back.Get(), copy.Get())) ||
-        gfx::Failed(copy->LockRect(&rect, nullptr, gfx::lock::ReadOnly))) {
-        return 0;
-    }
-    uint32_t colour = 0;
-    std::memcpy(&colour, static_cast<const uint8_t*>(rect.bits) + y * rect.pitch + x * 4, 4);
-    copy->UnlockRect();
-    return colour;
-}
 
 class PlanetContextWndTest : public PlanetScreenTest {
 protected:
@@ -137,15 +112,16 @@ TEST_F(PlanetContextWndTest, ThePlanetViewShowsThePlanetsPicture) {
     MWin* picture = panel->GetField(panel->GetObjId("PlanetContext_Model"));
     ASSERT_NE(picture, nullptr);
     const WindowRect r = picture->GetScreenRect();
+    WriteShot(*panel, "PlanetContextWnd_Picture.png");
     // The picture's centre against the framed ground in its bottom-left corner, which the round
     // planet leaves free.
-    const uint32_t centre =
-        PanelPixelAfterDrawing(*device, fonts, *panel, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    const uint32_t ground = PanelPixelAfterDrawing(*device, fonts, *panel, r.left + 1, r.bottom - 2);
+    const BackBufferPixels shot = ReadShotPixels();
+    ASSERT_FALSE(shot.pixels.empty());
+    const uint32_t centre = shot.At((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const uint32_t ground = shot.At(r.left + 1, r.bottom - 2);
     EXPECT_NE(centre & 0xFFFFFFu, ground & 0xFFFFFFu) << std::hex << centre << " " << ground;
     ASSERT_NE(panel->GetPictureTexture(), nullptr);
     EXPECT_EQ(panel->GetPicturePlanet(), planet);
-    WriteShot(*panel, "PlanetContextWnd_Picture.png");
     EXPECT_FALSE(log.Contains("CreatePlanetImageTexture FAILED")) << log.Text();
     // Another planet is drawn in its place.
     panel->SetPlanet(other);
