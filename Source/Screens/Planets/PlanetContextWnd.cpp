@@ -9,10 +9,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "MapView/ModelViewWindow.h"
-#include "MapView/PlanetImageGeneration.h"
 #include "Planets/Colony.h"
-#include "Platform/Gfx/Device.h"
-#include "Platform/Gfx/Texture.h"
 #include "Rules/ShipTypes.h"
 #include "Screens/Ships/ShipScreenRequests.h"
 #include "Screens/Ships/StrengthBreakdown.h"
@@ -24,7 +21,6 @@
 #include "Shell/ScreenCreation.h"
 #include "Shell/ScreenRequests.h"
 #include "Ships/StarShip.h"
-#include "Window/AppHooks.h"
 #include "Window/WindowEvents.h"
 
 #include <cmath>
@@ -32,9 +28,6 @@
 namespace {
 const char* const kPlanetPanelTexts = "PlanetContextWnd";
 constexpr uint32_t kPlanetPanelModelViewType = 12348;
-// The planet's picture: a square render target and its name in the picture cache.
-constexpr uint32_t kPlanetPanelPictureSide = 128;
-constexpr const char* kPlanetPanelPictureName = "PlanetContext_HighResIcon";
 
 const char* const kPlanetPanelCaptions[][3] = {
     {"PlanetContext_Pop_Title", "PlanetContextWnd", "Population"},
@@ -73,20 +66,8 @@ CPlanetContextWnd::CPlanetContextWnd(MWin* parent) : classEditFieldWin(parent) {
     SetName("PlanetContextWnd");
 }
 
-CPlanetContextWnd::~CPlanetContextWnd() {
-    ReleasePicture();
-}
-
-void CPlanetContextWnd::ReleasePicture() {
-    if (m_picture != nullptr) {
-        m_picture->Release();
-        m_picture = nullptr;
-    }
-    m_picturePlanet = nullptr;
-}
-
 void CPlanetContextWnd::OnLostDevice() {
-    ReleasePicture();
+    m_picture.Release();
     if (IsCreated() != 0) {
         SetPictureFrame(GetObjId("PlanetContext_Model"), "");
     }
@@ -98,24 +79,6 @@ void CPlanetContextWnd::OnResetDevice() {
     if (IsCreated() != 0 && m_planet != nullptr && IsHiddenInTree() == 0) {
         Refresh();
     }
-}
-
-void CPlanetContextWnd::ShowPlanetPicture(classPlanet& planet) {
-    gfx::Device* device = GetAppHooks() != nullptr ? GetAppHooks()->GetDevice() : nullptr;
-    if (m_picture == nullptr && device != nullptr &&
-        gfx::Failed(device->CreateTexture(kPlanetPanelPictureSide, kPlanetPanelPictureSide, 1, gfx::usage::RenderTarget,
-                                          gfx::Format::A8R8G8B8, gfx::Pool::Default, &m_picture))) {
-        m_picture = nullptr;
-    }
-    if (m_picture == nullptr) {
-        DebugMessage("Failed to create high-res icon texture");
-        return;
-    }
-    if (&planet != m_picturePlanet) {
-        XR2ImageGen::CreatePlanetImageTexture(&planet, m_picture);
-        m_picturePlanet = &planet;
-    }
-    SetPictureFrameTexture(GetObjId("PlanetContext_Model"), kPlanetPanelPictureName, m_picture, 1, 0);
 }
 
 void CPlanetContextWnd::LoadPanelLayout() {
@@ -205,7 +168,7 @@ void CPlanetContextWnd::Refresh() {
     SetFieldDisabled(GetObjId("PlanetContext_Planet_Button"), owner != nullptr ? 0 : 1, 1);
     SetFieldHidden(GetObjId("PlanetContext_Shield_Icon"), owner != nullptr && planet.HasDefenses() != 0 ? 0 : 1, 0);
     SetFieldText(GetObjId("PlanetContext_Name_Title"), planet.GetName().c_str());
-    ShowPlanetPicture(planet);
+    m_picture.Show(*this, GetObjId("PlanetContext_Model"), planet);
     RefreshStats();
     const uint32_t build = GetObjId("PlanetContext_Build_Button");
     const uint32_t launch = GetObjId("Planet_Launch_Button");

@@ -4,6 +4,7 @@
 // orbiting ship (logo, hit points, the six strength figures and its design name).
 #pragma once
 
+#include "Screens/Planets/PlanetPicture.h"
 #include "Window/EditFieldWin.h"
 
 #include <cstdint>
@@ -12,16 +13,12 @@
 class classPlanet;
 class classStarShip;
 
-namespace gfx {
-class Texture;
-} // namespace gfx
-
 constexpr int32_t kPlanetPanelOrbitSlots = 10;
 
 class CPlanetContextWnd : public classEditFieldWin {
 public:
     explicit CPlanetContextWnd(MWin* parent);
-    ~CPlanetContextWnd() override;
+    ~CPlanetContextWnd() override = default;
 
     int32_t Create() override;
     void OnLostDevice() override;
@@ -47,21 +44,18 @@ public:
     // Whether the ship view (rather than the planet view) shows.
     bool IsShowingShip() const;
     // The planet's rendered picture and the planet it was last drawn for (tests).
-    gfx::Texture* GetPictureTexture() const { return m_picture; }
-    const classPlanet* GetPicturePlanet() const { return m_picturePlanet; }
+    gfx::Texture* GetPictureTexture() const { return m_picture.GetTexture(); }
+    const classPlanet* GetPicturePlanet() const { return m_picture.GetPlanet(); }
 
 private:
     void LoadPanelLayout();
     void ShowPlanetView();
-    // The planet's picture in "PlanetContext_Model", drawn again only for another planet.
-    void ShowPlanetPicture(classPlanet& planet);
-    void ReleasePicture();
     classStarShip* OrbitShip(int32_t slot) const;
 
     classPlanet* m_planet = nullptr;
     bool m_ownPlanet = false;
     int32_t m_selectedSlot = 0;
     bool m_layoutLoaded = false;
-    gfx::Texture* m_picture = nullptr;
-    const classPlanet* m_picturePlanet = nullptr;
+    // The planet's picture in "PlanetContext_Model".
+    CPlanetPicture m_picture{"PlanetContext_HighResIcon"};
 };

@@ -4,8 +4,6 @@
 #include "PlanetScreensTestSupport.h"
 
 #include "Foundation/FormatString.h"
-#include "Galaxy/SectorMapper.h"
-#include "Galaxy/Star.h"
 #include "MapView/3DWindow.h"
 #include "Screens/Planets/PlanetContextWnd.h"
 #include "Screens/Ships/StrengthBreakdown.h"
@@ -93,33 +91,9 @@ TEST_F(PlanetContextWndTest, ThePlanetViewShowsThePlanetsPicture) {
     civ->raceColor = 0x3C8CDC; // the owner's colour tints its planets, as on the map
     classPlanet* planet = AddColony(3);
     classPlanet* other = AddColony(4);
-    // Filed on the galaxy's map beside their star, which lights them, as every planet of a game is.
-    auto* star = new classStar;
-    star->SetId(0);
-    star->SetSectorMapper(GetGlobalSectorMapper());
-    star->SetPosition(Vec3{250.0f, 250.0f, 0.0f});
-    star->UpdateSector();
-    galaxy->stars[0] = star;
-    galaxy->starCount = std::max(galaxy->starCount, 1);
-    for (classPlanet* p : {planet, other}) {
-        p->SetSectorMapper(GetGlobalSectorMapper());
-        p->SetPosition(Vec3{450.0f, 250.0f, 0.0f});
-        p->UpdateSector();
-        p->SetStarId(star->GetId());
-        star->AddPlanetId(p->GetId());
-    }
+    FileBesideAStar({planet, other});
     panel->SetPlanet(planet);
-    MWin* picture = panel->GetField(panel->GetObjId("PlanetContext_Model"));
-    ASSERT_NE(picture, nullptr);
-    const WindowRect r = picture->GetScreenRect();
-    WriteShot(*panel, "PlanetContextWnd_Picture.png");
-    // The picture's centre against the framed ground in its bottom-left corner, which the round
-    // planet leaves free.
-    const BackBufferPixels shot = ReadShotPixels();
-    ASSERT_FALSE(shot.pixels.empty());
-    const uint32_t centre = shot.At((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    const uint32_t ground = shot.At(r.left + 1, r.bottom - 2);
-    EXPECT_NE(centre & 0xFFFFFFu, ground & 0xFFFFFFu) << std::hex << centre << " " << ground;
+    EXPECT_TRUE(ShowsAPicture(*panel, "PlanetContext_Model", "PlanetContextWnd_Picture.png"));
     ASSERT_NE(panel->GetPictureTexture(), nullptr);
     EXPECT_EQ(panel->GetPicturePlanet(), planet);
     EXPECT_FALSE(log.Contains("CreatePlanetImageTexture FAILED")) << log.Text();

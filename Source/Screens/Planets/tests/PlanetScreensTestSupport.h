@@ -14,6 +14,8 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GalaxyModule.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
+#include "Galaxy/Star.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetDescriptions.h"
 #include "Planets/PlanetImpDatabase.h"
@@ -189,7 +191,8 @@ protected:
     static void ChooseProject(CPlanetWnd& window, CPlanetImprovementEntryWnd* entry) {
         ASSERT_NE(entry, nullptr);
         window.GetProjectList()->SelectEntry(entry, 0);
-        window.OnEvent(nullptr, EventCode(wevent::EntryActivated, entry->GetId()), 0, reinterpret_cast<EventParam>(entry));
+        window.OnEvent(nullptr, EventCode(wevent::EntryActivated, entry->GetId()), 0,
+                       reinterpret_cast<EventParam>(entry));
     }
     static std::vector<std::string> StatLabels(CPlanetWnd& window) {
         std::vector<std::string> labels;
@@ -201,6 +204,43 @@ protected:
         return labels;
     }
     size_t LeaseCount() const { return civ->GetLeases() != nullptr ? civ->GetLeases()->Count() : 0; }
+    // The planets filed on the galaxy's map beside a star that lights them, as every planet of a
+    // game is (the map view's planet graphic needs both).
+    void FileBesideAStar(std::initializer_list<classPlanet*> planets) {
+        auto* star = new classStar;
+        star->SetId(0);
+        star->SetSectorMapper(GetGlobalSectorMapper());
+        star->SetPosition(Vec3{250.0f, 250.0f, 0.0f});
+        star->UpdateSector();
+        galaxy->stars[0] = star;
+        galaxy->starCount = std::max(galaxy->starCount, 1);
+        for (classPlanet* planet : planets) {
+            planet->SetSectorMapper(GetGlobalSectorMapper());
+            planet->SetPosition(Vec3{450.0f, 250.0f, 0.0f});
+            planet->UpdateSector();
+            planet->SetStarId(star->GetId());
+            star->AddPlanetId(planet->GetId());
+        }
+    }
+    // Draws the screen into a shot and tells whether its picture control shows something at its
+    // centre other than the framed ground of its bottom-left corner (which a round planet leaves
+    // free).
+    bool ShowsAPicture(classEditFieldWin& window, const char* control, const std::string& shot) {
+        MWin* picture = window.GetField(window.GetObjId(control));
+        if (picture == nullptr) {
+            ADD_FAILURE() << "no " << control;
+            return false;
+        }
+        const WindowRect r = picture->GetScreenRect();
+        WriteShot(window, shot);
+        const BackBufferPixels drawn = ReadShotPixels();
+        if (drawn.pixels.empty()) {
+            return false;
+        }
+        const uint32_t centre = drawn.At((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        const uint32_t ground = drawn.At(r.left + 1, r.bottom - 2);
+        return (centre & 0xFFFFFFu) != (ground & 0xFFFFFFu);
+    }
 
     TempFolder folder;
     LogCapture log;
