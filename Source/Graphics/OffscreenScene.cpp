@@ -99,6 +99,10 @@ gfx::Result COffscreenScene::DrawInto(gfx::Texture* texture, uint32_t size) {
         m_device->BeginScene();
         r = m_scene->Render();
         m_device->EndScene();
+        // The picture's textures stay bound to the game's device no longer than the picture.
+        for (uint32_t stage = 0; stage < gfx::kMaxTextureStages; ++stage) {
+            m_device->SetTexture(stage, nullptr);
+        }
     }
     if (savedTarget) {
         m_device->SetRenderTarget(0, savedTarget.Get());

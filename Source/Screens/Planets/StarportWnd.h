@@ -61,7 +61,8 @@ public:
     CCustomListBox* GetDesignList() const { return m_designList; }
     CCustomListBox* GetStatsList() const { return m_statsList; }
     CModelViewWindow* GetModelView() const { return m_modelView; }
-    // The planet the picture was last drawn for (tests).
+    // The planet's picture and the planet it was last drawn for (tests).
+    gfx::Texture* GetPictureTexture() const { return m_picture.GetTexture(); }
     const classPlanet* GetPicturePlanet() const { return m_picture.GetPlanet(); }
     uint32_t Id(const char* name) const { return GetObjId(name); }
 

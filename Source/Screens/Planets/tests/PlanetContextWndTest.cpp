@@ -94,7 +94,7 @@ TEST_F(PlanetContextWndTest, ThePlanetViewShowsThePlanetsPicture) {
     FileBesideAStar({planet, other});
     panel->SetPlanet(planet);
     EXPECT_TRUE(ShowsAPicture(*panel, "PlanetContext_Model", "PlanetContextWnd_Picture.png"));
-    ASSERT_NE(panel->GetPictureTexture(), nullptr);
+    EXPECT_TRUE(HoldsARoundPicture(panel->GetPictureTexture()));
     EXPECT_EQ(panel->GetPicturePlanet(), planet);
     EXPECT_FALSE(log.Contains("CreatePlanetImageTexture FAILED")) << log.Text();
     // Another planet is drawn in its place.

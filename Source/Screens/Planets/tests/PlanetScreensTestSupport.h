@@ -20,6 +20,8 @@
 #include "Planets/PlanetDescriptions.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetSurface.h"
+#include "Platform/Gfx/Surface.h"
+#include "Platform/Gfx/Texture.h"
 #include "Rules/TechTree.h"
 #include "Screens/Planets/PlanetBuildQueueEntryWnd.h"
 #include "Screens/Planets/PlanetImprovementEntryWnd.h"
@@ -222,9 +224,29 @@ protected:
             star->AddPlanetId(planet->GetId());
         }
     }
-    // Draws the screen into a shot and tells whether its picture control shows something at its
-    // centre other than the framed ground of its bottom-left corner (which a round planet leaves
-    // free).
+    // Whether a square picture texture holds a round object drawn on the cleared ground: opaque at
+    // its centre, transparent in its corner.
+    bool HoldsARoundPicture(gfx::Texture* texture) {
+        gfx::Ref<gfx::Surface> level, copy;
+        gfx::LockedRect locked{};
+        if (texture == nullptr || gfx::Failed(texture->GetSurfaceLevel(0, level.Out())) ||
+            gfx::Failed(device->CreateOffscreenPlainSurface(texture->Width(), texture->Width(), gfx::Format::A8R8G8B8,
+                                                            gfx::Pool::SystemMem, copy.Out())) ||
+            gfx::Failed(device->GetRenderTargetData(level.Get(), copy.Get())) ||
+            gfx::Failed(copy->LockRect(&locked, nullptr, gfx::lock::ReadOnly))) {
+            return false;
+        }
+        const auto alphaAt = [&](uint32_t x, uint32_t y) {
+            return static_cast<const uint8_t*>(locked.bits)[static_cast<size_t>(y) * locked.pitch + x * 4 + 3];
+        };
+        const uint32_t middle = texture->Width() / 2;
+        const bool round = alphaAt(middle, middle) > 0x80 && alphaAt(1, 1) < 0x10;
+        copy->UnlockRect();
+        return round;
+    }
+    // Draws the screen into a shot and tells whether its picture control shows the picture: at its
+    // centre something other than the framed ground of its bottom-left corner (which a round
+    // picture leaves free).
     bool ShowsAPicture(classEditFieldWin& window, const char* control, const std::string& shot) {
         MWin* picture = window.GetField(window.GetObjId(control));
         if (picture == nullptr) {

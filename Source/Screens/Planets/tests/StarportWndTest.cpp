@@ -223,6 +223,7 @@ TEST_F(StarportWndTest, ThePlanetIsShownAsTheMapDrawsIt) {
     starport->SetPlanet(planet);
     starport->Show();
     EXPECT_TRUE(ShowsAPicture(*starport, "StarPort_Planet_Model", "StarportWnd_Planet.png"));
+    EXPECT_TRUE(HoldsARoundPicture(starport->GetPictureTexture()));
     EXPECT_EQ(starport->GetPicturePlanet(), planet);
     starport->SetPlanet(other);
     EXPECT_EQ(starport->GetPicturePlanet(), other);
