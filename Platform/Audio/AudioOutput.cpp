@@ -14,6 +14,8 @@ namespace {
 
 // Frames per device buffer: about 23 ms at 44.1 kHz, short enough that a click sounds at once.
 constexpr uint16_t kDeviceFrames = 1024;
+// SDL's driver without hardware.
+constexpr const char* kSilentDriver = "dummy";
 
 } // namespace
 
@@ -38,29 +40,51 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(std::shared_ptr<Mixer> mixer, uin
     default:
         return fail("unsupported sample size of " + std::to_string(bits) + " bits");
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return fail(std::string("cannot start SDL audio: ") + SDL_GetError());
-    }
     std::unique_ptr<AudioOutput> output(new AudioOutput());
     output->m_mixer = std::move(mixer);
     output->m_bits = bits;
+    std::string why;
+    if (output->OpenDevice(format, &why)) {
+        return output;
+    }
+    // Without a sound card the game runs the same on SDL's dummy driver, which pulls the mixer in
+    // real time and plays nothing; the reason the card failed stays for the log.
+    output->m_deviceError = why;
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, kSilentDriver, SDL_HINT_OVERRIDE);
+    const bool silent = output->OpenDevice(format, &why);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!silent) {
+        return fail(output->m_deviceError + "; " + why);
+    }
+    return output;
+}
+
+bool AudioOutput::OpenDevice(uint16_t format, std::string* why) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        *why = std::string("cannot start SDL audio: ") + SDL_GetError();
+        return false;
+    }
     SDL_AudioSpec want{};
-    want.freq = static_cast<int>(output->m_mixer->OutputRate());
+    want.freq = static_cast<int>(m_mixer->OutputRate());
     want.format = format;
     want.channels = Mixer::kOutputChannels;
     want.samples = kDeviceFrames;
     want.callback = &AudioOutput::Pull;
-    want.userdata = output.get();
+    want.userdata = this;
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to whatever the card wants, so the mixer's format holds.
-    output->m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (output->m_device == 0) {
-        std::string why = std::string("cannot open an audio device: ") + SDL_GetError();
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (m_device == 0) {
+        *why = std::string("cannot open an audio device: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return fail(why);
+        return false;
     }
-    SDL_PauseAudioDevice(output->m_device, 0);
-    return output;
+    SDL_PauseAudioDevice(m_device, 0);
+    return true;
+}
+
+bool AudioOutput::IsSilent() const {
+    return DriverName() == kSilentDriver;
 }
 
 AudioOutput::~AudioOutput() {

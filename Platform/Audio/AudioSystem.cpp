@@ -172,4 +172,12 @@ std::string AudioSystem::OutputDriverName() const {
     return m_output ? m_output->DriverName() : std::string();
 }
 
+bool AudioSystem::IsOutputSilent() const {
+    return m_output && m_output->IsSilent();
+}
+
+std::string AudioSystem::OutputDeviceError() const {
+    return m_output ? m_output->DeviceError() : std::string();
+}
+
 } // namespace audio

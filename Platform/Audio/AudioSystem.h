@@ -65,6 +65,11 @@ public:
     void PauseOutput(bool paused);
     // The SDL driver the output uses, empty before Startup.
     std::string OutputDriverName() const;
+    // True when the output plays nothing (SDL's dummy driver, chosen or standing in for a missing
+    // sound card); false before Startup.
+    bool IsOutputSilent() const;
+    // Why no sound card opened when the dummy driver stands in for one; else empty.
+    std::string OutputDeviceError() const;
 
 private:
     bool Fail(std::string why);

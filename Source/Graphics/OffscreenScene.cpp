@@ -99,6 +99,10 @@ gfx::Result COffscreenScene::DrawInto(gfx::Texture* texture, uint32_t size) {
         m_device->BeginScene();
         r = m_scene->Render();
         m_device->EndScene();
+        // The picture's textures stay bound to the game's device no longer than the picture.
+        for (uint32_t stage = 0; stage < gfx::kMaxTextureStages; ++stage) {
+            m_device->SetTexture(stage, nullptr);
+        }
     }
     if (savedTarget) {
         m_device->SetRenderTarget(0, savedTarget.Get());
@@ -389,15 +393,21 @@ bool RenderShipDesignPicture(gfx::Device* device, const classShipTypes* design, 
         bounds.Set(low, high);
         ship->SetLocalBounds(&bounds);
     }
-    gfx::Vec3 centre;
-    float diagonal = 0;
-    bool drawn = false;
-    if (ThumbnailFrame(ship, centre, diagonal)) {
-        // Drawn straight into the caller's texture: no copy into another pool.
-        gfx::Texture* target = texture;
-        drawn = gfx::Succeeded(
-            offscreen.RenderNode(ship, texture->Width(), &target, gfx::Pool::Default, diagonal, {-1, 1, 1}, centre));
-    }
+    const bool drawn = gfx::Succeeded(RenderNodePicture(offscreen, ship, texture));
     ship->Release();
     return drawn;
+}
+
+gfx::Result RenderNodePicture(COffscreenScene& offscreen, ISceneNode* node, gfx::Texture* texture) {
+    if (node == nullptr || texture == nullptr || texture->Width() == 0) {
+        return gfx::kInvalidArg;
+    }
+    gfx::Vec3 centre;
+    float diagonal = 0;
+    if (!ThumbnailFrame(node, centre, diagonal)) {
+        return gfx::kFail;
+    }
+    // Drawn straight into the caller's texture: no copy into another pool.
+    gfx::Texture* target = texture;
+    return offscreen.RenderNode(node, texture->Width(), &target, gfx::Pool::Default, diagonal, {-1, 1, 1}, centre);
 }

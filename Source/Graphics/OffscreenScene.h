@@ -59,6 +59,10 @@ private:
 bool RenderNodeThumbnail(COffscreenScene& offscreen, ISceneNode* node, gfx::Texture** texture);
 // The same on an off-screen scene of its own cleared to transparent black.
 bool RenderThumbnail(gfx::Device* device, ISceneNode* node, gfx::Texture** texture);
+// The node seen as a thumbnail sees it, drawn in place into the caller's square render-target
+// texture at the texture's width (a screen's large picture). kInvalidArg without a node or texture,
+// kFail for empty bounds, else the rendering's result.
+gfx::Result RenderNodePicture(COffscreenScene& offscreen, ISceneNode* node, gfx::Texture* texture);
 // Seen along (100, 100, 100) from 1.25 diagonals; a lit node is lit from (1, -1, 0) in white for the
 // picture and gets its light and ambient back afterwards.
 bool RenderMapObjectThumbnail(gfx::Device* device, ISceneNode* node, gfx::Texture** texture);

@@ -40,6 +40,12 @@ int SoundManager::Startup() {
         LogLastError();
         return 0;
     }
+    // Said once here; the game then plays its sounds to the silent output as to a card.
+    if (m_audio.IsOutputSilent()) {
+        const std::string why = m_audio.OutputDeviceError();
+        DebugMessage("No sound: the game runs without a sound device (%s).",
+                     why.empty() ? "the silent driver was chosen" : why.c_str());
+    }
     return 1;
 }
 
@@ -86,6 +92,9 @@ void SoundManager::UnloadHandle(audio::SoundHandle& sound) {
 }
 
 audio::SoundHandle SoundManager::StartSound(const std::string& path, float volume, uint32_t loopCount) {
+    if (!m_audio.IsStarted()) {
+        return 0; // Startup said why; a sound asked for later adds nothing to the log
+    }
     const audio::SoundHandle sound = m_audio.Load(path);
     if (sound == 0) {
         LogLastError();

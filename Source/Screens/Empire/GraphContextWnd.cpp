@@ -163,6 +163,13 @@ void CGraphContextWnd::Refresh() {
         if (lowest > highest) {
             lowest = 0; // no value read: an empty range at 0
         }
+        // A statistic that never changed (one colony all game) would lie on the graph's bottom
+        // edge, where it cannot be seen: its range is widened by one on each side, so a steady
+        // value runs across the middle.
+        if (lowest == highest && highest > 0) {
+            --lowest;
+            ++highest;
+        }
         m_graph->SetDataSetRanges(m_selection, 0, turns > 0 ? turns - 1 : 0, lowest, highest);
         builtAt = turns;
     }

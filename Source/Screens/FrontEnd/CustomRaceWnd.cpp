@@ -16,6 +16,7 @@
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Platform/Os/Paths.h"
+#include "Rules/CivilizationRules.h"
 #include "Rules/CustomRaceValidation.h"
 #include "Rules/RaceConfig.h"
 #include "Rules/RaceDefinition.h"
@@ -471,6 +472,9 @@ void CCustomRaceWnd::ClearIdentity() {
     race->raceLeader.clear();
     race->homeworld.clear();
     race->homestar.clear();
+    // A race that names no party takes the civilization's own: a new race's, as on the race page,
+    // never the one picked for the race edited before.
+    race->politicalPartyID = CivilizationRace{}.politicalPartyID;
 }
 
 int32_t CCustomRaceWnd::BeginEdit(const char* name, bool editingPlayerRace) {

@@ -38,17 +38,16 @@ int32_t CSetupPoliticalPartyWnd::Create() {
             auto* party = static_cast<classPoliticalPartyType*>(node);
             m_list->AddItem(party->displayName, party->id, listplace::Sorted, 0, 0);
         }
-        // The first party stands until the race's own is shown.
-        if (ListBoxItem* first = m_list->ItemAtIndex(0)) {
-            m_list->SelectItemByIndex(0, 0);
-            PickParty(first->value);
-        }
     }
-    if (classCivilization* race = GetCustomRace()) {
-        if (m_list != nullptr) {
-            m_list->SelectItemByValue(race->politicalPartyID, 0);
-        }
+    // A race that has one of the galaxy's parties keeps it; only a race without one takes the
+    // first of the list, as if the player had picked it.
+    classCivilization* race = GetCustomRace();
+    if (race != nullptr && m_list != nullptr && m_list->FindItemByValue(race->politicalPartyID) != nullptr) {
+        m_list->SelectItemByValue(race->politicalPartyID, 0);
         ShowParty(race->politicalPartyID);
+    } else if (ListBoxItem* first = m_list != nullptr ? m_list->ItemAtIndex(0) : nullptr) {
+        m_list->SelectItemByIndex(0, 0);
+        PickParty(first->value);
     }
     return classEditFieldWin::Create();
 }

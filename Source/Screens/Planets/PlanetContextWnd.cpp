@@ -66,6 +66,21 @@ CPlanetContextWnd::CPlanetContextWnd(MWin* parent) : classEditFieldWin(parent) {
     SetName("PlanetContextWnd");
 }
 
+void CPlanetContextWnd::OnLostDevice() {
+    m_picture.Release();
+    if (IsCreated() != 0) {
+        SetPictureFrame(GetObjId("PlanetContext_Model"), "");
+    }
+    classEditFieldWin::OnLostDevice();
+}
+
+void CPlanetContextWnd::OnResetDevice() {
+    classEditFieldWin::OnResetDevice();
+    if (IsCreated() != 0 && m_planet != nullptr && IsHiddenInTree() == 0) {
+        Refresh();
+    }
+}
+
 void CPlanetContextWnd::LoadPanelLayout() {
     if (m_layoutLoaded) {
         return;
@@ -150,6 +165,7 @@ void CPlanetContextWnd::Refresh() {
     SetFieldDisabled(GetObjId("PlanetContext_Planet_Button"), owner != nullptr ? 0 : 1, 1);
     SetFieldHidden(GetObjId("PlanetContext_Shield_Icon"), owner != nullptr && planet.HasDefenses() != 0 ? 0 : 1, 0);
     SetFieldText(GetObjId("PlanetContext_Name_Title"), planet.GetName().c_str());
+    m_picture.Show(*this, GetObjId("PlanetContext_Model"), planet);
     RefreshStats();
     const uint32_t build = GetObjId("PlanetContext_Build_Button");
     const uint32_t launch = GetObjId("Planet_Launch_Button");

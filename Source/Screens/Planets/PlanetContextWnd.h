@@ -4,6 +4,7 @@
 // orbiting ship (logo, hit points, the six strength figures and its design name).
 #pragma once
 
+#include "Screens/Planets/PlanetPicture.h"
 #include "Window/EditFieldWin.h"
 
 #include <cstdint>
@@ -20,6 +21,8 @@ public:
     ~CPlanetContextWnd() override = default;
 
     int32_t Create() override;
+    void OnLostDevice() override;
+    void OnResetDevice() override;
     void Refresh() override;
     void ApplyTint() override;
     int32_t OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) override;
@@ -40,6 +43,9 @@ public:
     int32_t NextOrbitSlot() const;
     // Whether the ship view (rather than the planet view) shows.
     bool IsShowingShip() const;
+    // The planet's rendered picture and the planet it was last drawn for (tests).
+    gfx::Texture* GetPictureTexture() const { return m_picture.GetTexture(); }
+    const classPlanet* GetPicturePlanet() const { return m_picture.GetPlanet(); }
 
 private:
     void LoadPanelLayout();
@@ -50,4 +56,6 @@ private:
     bool m_ownPlanet = false;
     int32_t m_selectedSlot = 0;
     bool m_layoutLoaded = false;
+    // The planet's picture in "PlanetContext_Model".
+    CPlanetPicture m_picture{"PlanetContext_HighResIcon"};
 };

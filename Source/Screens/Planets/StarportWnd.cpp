@@ -125,6 +125,21 @@ CStarportWnd::~CStarportWnd() {
     }
 }
 
+void CStarportWnd::OnLostDevice() {
+    m_picture.Release();
+    if (m_layoutLoaded) {
+        SetPictureFrame(GetObjId("StarPort_Planet_Model"), "");
+    }
+    classEditFieldWin::OnLostDevice();
+}
+
+void CStarportWnd::OnResetDevice() {
+    classEditFieldWin::OnResetDevice();
+    if (m_layoutLoaded && m_planet != nullptr) {
+        m_picture.Show(*this, GetObjId("StarPort_Planet_Model"), *m_planet);
+    }
+}
+
 void CStarportWnd::CreateLayout() {
     if (m_layoutLoaded) {
         return;
@@ -261,10 +276,7 @@ void CStarportWnd::SetPlanet(classPlanet* planet) {
                  FormatText("%lu", static_cast<uint32_t>(planet->GetQuality())).c_str());
     SetFieldText(GetObjId("StarPort_Orbit_Title"),
                  FormatText("%s %s", GameString(kStarportTexts, "Location"), planet->GetName().c_str()).c_str());
-    // The planet's rendered picture comes with the picture generator's planet images, which the
-    // screens do not have yet: the planet shows its owner's logo instead.
-    classCivilization* owner = StarportCivilization(planet->GetOwner());
-    SetPictureFrame(GetObjId("StarPort_Planet_Model"), owner != nullptr ? owner->Race().logo.c_str() : "");
+    m_picture.Show(*this, GetObjId("StarPort_Planet_Model"), *planet);
     RefreshOrbitSlots();
 }
 

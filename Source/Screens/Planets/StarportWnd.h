@@ -4,6 +4,7 @@
 // with a starport. Popup kind 27 shows it.
 #pragma once
 
+#include "Screens/Planets/PlanetPicture.h"
 #include "Window/EditFieldDef.h"
 #include "Window/EditFieldWin.h"
 
@@ -25,6 +26,8 @@ public:
     ~CStarportWnd() override;
 
     int32_t Create() override;
+    void OnLostDevice() override;
+    void OnResetDevice() override;
     int32_t Hide(int32_t alsoParent) override;
     void Show() override;
     void Update() override;
@@ -58,6 +61,9 @@ public:
     CCustomListBox* GetDesignList() const { return m_designList; }
     CCustomListBox* GetStatsList() const { return m_statsList; }
     CModelViewWindow* GetModelView() const { return m_modelView; }
+    // The planet's picture and the planet it was last drawn for (tests).
+    gfx::Texture* GetPictureTexture() const { return m_picture.GetTexture(); }
+    const classPlanet* GetPicturePlanet() const { return m_picture.GetPlanet(); }
     uint32_t Id(const char* name) const { return GetObjId(name); }
 
 private:
@@ -70,6 +76,8 @@ private:
     void ClearDesignTexts();
 
     classPlanet* m_planet = nullptr;
+    // The planet's picture in "StarPort_Planet_Model".
+    CPlanetPicture m_picture{"Starpot_HighResPlanetIcon"};
     classShipTypes* m_selectedDesign = nullptr;
     int32_t m_civilization = -1;
     int32_t m_returnMode = 0;

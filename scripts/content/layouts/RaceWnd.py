@@ -79,6 +79,6 @@ OBJECTS += [
     font("Back_Font", "Back", face=TITLE_FACE, size=-14, color=TEXT, hover=ACCENT),
     obj("Next", "Race_Back", "Button", x=1024 - 200, y=768 - 56, w=160, h=28, states=button_states(),
         scripts={"Object.Left": "System.ScreenWidth-200", "Object.Top": "System.ScreenHeight-56"},
-        tooltip="Plays this race and goes on to the opponents."),
+        tooltip="Opens this race in the race designer, to look it over or change it."),
     font("Next_Font", "Next", face=TITLE_FACE, size=-14, color=TEXT, hover=ACCENT),
 ]

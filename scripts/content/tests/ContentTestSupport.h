@@ -122,6 +122,21 @@ protected:
             << folder << "/" << name;
     }
 
+    // The back buffer as the last drawing left it: A8R8G8B8 values row by row.
+    struct BackBufferPixels {
+        uint32_t width = 0;
+        std::vector<uint32_t> pixels;
+        uint32_t At(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    };
+    BackBufferPixels ReadShotPixels() {
+        BackBufferPixels read;
+        read.pixels = ReadBackBuffer(&read.width);
+        if (read.pixels.empty()) {
+            ADD_FAILURE() << "the back buffer cannot be read";
+        }
+        return read;
+    }
+
     HooksScope scope;
     gfx::Ref<gfx::GlDevice> device;
     FontManager fonts;

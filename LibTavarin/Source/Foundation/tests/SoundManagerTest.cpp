@@ -285,23 +285,40 @@ TEST_F(SoundManagerTest, MovieDriverOpensOnceAndShutdownSilencesAll) {
     EXPECT_FALSE(sound.PlaySound("Anything"));
 }
 
+// A machine without a sound card (here a driver that cannot open) gets SDL's silent driver: the game
+// plays its sounds as with a card, and the log says once that there is no sound, not at every click.
 TEST(SoundManager, WithoutASoundDeviceTheGameGoesOnSilent) {
     LogCapture log;
+    TempFolder folder;
+    std::filesystem::create_directories(folder.File("Sfx"));
+    folder.Write("Sfx/Click.wav", MakeWav(Constant(kRate / 100, 1, 8192), kRate, 1));
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string previous = before ? before : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     SoundManager sound;
-    EXPECT_EQ(sound.Startup(), 0);
+    const int started = sound.Startup();
     if (previous.empty()) {
         unsetenv("SDL_AUDIODRIVER");
     } else {
         setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
     }
-    EXPECT_TRUE(log.Contains("Failed to startup Miles Sound System.")) << log.Text();
-    EXPECT_EQ(sound.OpenDigitalDriverForBink(), nullptr);
-    EXPECT_FALSE(sound.PlaySound("Click"));
-    sound.Update();
-    EXPECT_EQ(sound.GetPlayingMask(), 0u);
+    ASSERT_EQ(started, 1) << log.Text();
+    EXPECT_TRUE(sound.GetAudio().IsOutputSilent());
+    EXPECT_EQ(sound.GetAudio().OutputDriverName(), "dummy");
+    EXPECT_FALSE(log.Contains("Failed to startup")) << log.Text();
+    EXPECT_NE(sound.OpenDigitalDriverForBink(), nullptr);
+    sound.RegisterSoundFiles(folder.Path().c_str());
+    const std::string afterStart = log.Text();
+    for (int click = 0; click < 3; ++click) {
+        EXPECT_TRUE(sound.PlaySound("Click"));
+        sound.Update();
+    }
+    EXPECT_EQ(log.Text(), afterStart) << "clicks add nothing to the log";
+    size_t said = 0;
+    for (size_t at = log.Text().find("No sound"); at != std::string::npos; at = log.Text().find("No sound", at + 1)) {
+        ++said;
+    }
+    EXPECT_EQ(said, 1u) << log.Text();
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 
 #include "MapView/GameScreenShell.h"
 
+#include <cstdlib>
+
 namespace {
 class GraphPanelInPlayTest : public EmpireScreenTest {
 protected:
@@ -117,6 +119,40 @@ TEST_F(GraphPanelInPlayTest, WithNothingSelectedTheContextAreaShowsTheGraphPanel
     EXPECT_EQ(GetGraphContextPanel(), panel);
     panel->OnEvent(nullptr, EventCode(wevent::ButtonClicked, panel->GetObjId("Graph_Button_2")), 0, 0);
     WriteShot(*GetDesktopWindow(), "MainWnd_graph_panel.png");
+    ExpectCleanLog();
+}
+
+// A player who has met no one, with one colony all game, sees its own population line in the
+// panel: a steady statistic runs across the graph, not along its bottom edge.
+TEST_F(GraphPanelInPlayTest, ASteadyStatisticIsDrawnAcrossTheGraph) {
+    civ->relations[1] = 0;
+    civ->relations[2] = 0;
+    civ->raceColor = 0xFFE0A020u;
+    int32_t* colonies = civ->GetHistoryTable(2);
+    for (int32_t t = 0; t < 24; ++t) {
+        colonies[t] = 1;
+    }
+    ASSERT_TRUE(screen->ShowContextFor(nullptr));
+    CGraphContextWnd* panel = GetGraphContextPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->GetSelection(), 0);
+    ASSERT_EQ(panel->GetGraph()->GetDataSet(0)->size(), 1u) << "the player's own line only";
+    WriteShot(*GetDesktopWindow(), "MainWnd_graph_panel_steady.png");
+    // The graph's middle column, read back from the screen, away from its top and bottom edges.
+    const BackBufferPixels shot = ReadShotPixels();
+    ASSERT_FALSE(shot.pixels.empty());
+    const WindowRect r = panel->GetGraph()->GetScreenRect();
+    const int32_t x = (r.left + r.right) / 2;
+    int32_t lineRows = 0;
+    for (int32_t y = r.top + 3; y < r.bottom - 3; ++y) {
+        const uint32_t pixel = shot.At(x, y);
+        const auto near = [&](int shift) {
+            return std::abs(static_cast<int>((pixel >> shift) & 0xFF) -
+                            static_cast<int>((civ->raceColor >> shift) & 0xFF)) < 48;
+        };
+        lineRows += near(16) && near(8) && near(0) ? 1 : 0;
+    }
+    EXPECT_GT(lineRows, 0) << "no row of the graph's middle column shows the player's line";
     ExpectCleanLog();
 }
 

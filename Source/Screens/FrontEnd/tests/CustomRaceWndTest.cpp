@@ -43,6 +43,7 @@
 #include "Window/ImageSelectWnd.h"
 #include "Window/ListBoxWin.h"
 #include "Window/SpinnerWin.h"
+#include "Window/ToolTipWin.h"
 #include "MapView/ModelViewWindow.h"
 #include "Platform/Os/Paths.h"
 #include "Rendra/SceneNode.h"
@@ -66,16 +67,15 @@ protected:
                         XmlParseOption::RuleFiles);
             ReadShipStyleFile(document);
         }
-        for (int32_t n = 0; n < 3; ++n) {
-            const std::string name = "Party" + std::to_string(n);
-            classPoliticalPartyType* party = galaxy->FindOrCreatePoliticalParty(name.c_str());
-            party->id = n + 1;
-            std::snprintf(party->displayName, sizeof(party->displayName), "%s",
-                          (n == 0   ? "Greens"
-                           : n == 1 ? "Industrialists"
-                                    : "Pacifists"));
-            party->SetDescription("A party of the test galaxy.");
+        // The shipped political parties, as the rules loader registers them.
+        pugi::xml_document parties;
+        LoadXmlFile(parties, (ContentDir() + "/Data/English/PoliticalParties.xml").c_str(), XmlParseOption::RuleFiles);
+        for (pugi::xml_node record : parties.first_element_by_path("PoliticalParties").children()) {
+            CPropertyBucketParser parser;
+            ReadPropertyBucket(record, parser);
+            galaxy->RegisterPoliticalParty(parser.GetBucket());
         }
+        galaxy->LinkOpposingParties();
         // Technologies: id 0 is never offered; "Base" -> "Middle" -> "Top", "Side" needs "Base",
         // "Dear" costs more than the budget.
         AddTech("Zero", 10, {});
@@ -671,7 +671,7 @@ TEST_F(CustomRaceWndTest, TheRacePageOpensTheDesignerOnTheChosenRace) {
     GetRaceConfig(3)->SetInt("PoliticalParty", 2);
     Click(page, page.PortraitId(3));
     // The race page shows the race's party with its name.
-    EXPECT_NE(page.GetFieldText(page.Id("Race_Political_FText")).find("Industrialists"), std::string::npos);
+    EXPECT_NE(page.GetFieldText(page.Id("Race_Political_FText")).find("Frontier Party"), std::string::npos);
     WriteShot(page, "RaceWnd_party.png");
     page.GoNext();
     EXPECT_EQ(designer->IsHiddenInTree(), 0);
@@ -697,6 +697,61 @@ TEST_F(CustomRaceWndTest, TheRacePageOpensTheDesignerOnTheChosenRace) {
     EXPECT_EQ(setup->slotRaceName[3], GetRaceConfig(3)->GetString("DisplayName", ""));
     EXPECT_EQ(GameFolders().Preferences().GetString("RaceSetup", "PlayerEmpire", ""),
               GetRaceConfig(3)->GetString("DisplayName", ""));
+    GetDesktopWindow()->RemoveChild(&page);
+}
+
+// A shipped race names no party: it has the civilization's own, the first of the shipped list. The
+// race page, the designer and the new game show and take that one, also after the player looked
+// at another race in the designer first.
+TEST_F(CustomRaceWndTest, TheRacePageTheDesignerAndTheGameAgreeOnTheRacesParty) {
+    constexpr int32_t kZeriru = 3, kVodo = 6;
+    classPoliticalPartyType* unity = galaxy->FindPoliticalPartyByName("UnityParty");
+    ASSERT_NE(unity, nullptr);
+    ASSERT_FALSE(GetRaceConfig(kZeriru)->HasProperty("PoliticalParty"));
+    Make();
+    designer->Hide(1);
+    StandIn("COpponentWnd");
+    auto tips = std::make_unique<StringTable>();
+    tips->LoadFiles((ContentDir() + "/Data/English/ToolTips.tips").c_str());
+    SetToolTipTable(std::move(tips));
+    CRaceWnd page(GetDesktopWindow());
+    ASSERT_EQ(page.CreateSprite(device.Get()), gfx::kOk);
+    page.Show();
+    ASSERT_NE(page.FindByName("Next")->GetToolTip(), nullptr);
+    EXPECT_NE(std::string(page.FindByName("Next")->GetToolTip()).find("race designer"), std::string::npos)
+        << "Next opens the race designer, not the opponents";
+    auto partyShown = [this] {
+        CSetupPoliticalPartyWnd* political = designer->Political();
+        return political->GetFieldText(political->GetObjId("CustomPolitical_Name_Title"));
+    };
+    // First in the designer on another race: it too has the first party; the player picks the
+    // third of the list there, and goes back.
+    ASSERT_NO_FATAL_FAILURE(ClickByMouse(page, FormatText("Race_PictureFrame_%lu", kVodo + 1).c_str()));
+    ASSERT_NO_FATAL_FAILURE(ClickByMouse(page, "Next"));
+    ASSERT_EQ(designer->IsHiddenInTree(), 0);
+    ASSERT_NO_FATAL_FAILURE(ClickByMouse(*designer, "CustomRace_Tab_Political"));
+    EXPECT_EQ(partyShown(), unity->displayName);
+    auto* parties = dynamic_cast<ListBoxWin*>(designer->Political()->FindByName("CustomPolitical_Avalible_Listbox"));
+    ASSERT_NE(parties, nullptr);
+    ASSERT_NO_FATAL_FAILURE(ClickByMouse(*designer->Political(), "CustomPolitical_Avalible_Listbox",
+                                         parties->GetLineHeight() * 2 + parties->GetLineHeight() / 2));
+    EXPECT_EQ(partyShown(), "Heritage Party");
+    EXPECT_EQ(GetCustomRace()->politicalPartyID, galaxy->FindPoliticalPartyByName("HeritageParty")->id);
+    ASSERT_NO_FATAL_FAILURE(ClickByMouse(*designer, "CustomRace_Back_Button"));
+    page.Show();
+
+    ASSERT_NO_FATAL_FAILURE(ClickByMouse(page, FormatText("Race_PictureFrame_%lu", kZeriru + 1).c_str()));
+    EXPECT_EQ(page.GetFieldText(page.Id("Race_Political_FText")).rfind(unity->displayName, 0), 0u)
+        << page.GetFieldText(page.Id("Race_Political_FText"));
+    ASSERT_NO_FATAL_FAILURE(ClickByMouse(page, "Next"));
+    ASSERT_EQ(designer->IsHiddenInTree(), 0);
+    ASSERT_NO_FATAL_FAILURE(ClickByMouse(*designer, "CustomRace_Tab_Political"));
+    EXPECT_EQ(partyShown(), unity->displayName);
+    WriteShot(*designer, "CustomRace_Political_ShippedRace.png");
+    ASSERT_NO_FATAL_FAILURE(ClickByMouse(*designer, "CustomRace_Done_Button"));
+    // The new game gives the player that party.
+    EXPECT_EQ(setup->humanParty, unity->id);
+    EXPECT_EQ(page.GetPreviewCivilization(kZeriru)->politicalPartyID, unity->id);
     GetDesktopWindow()->RemoveChild(&page);
 }
 

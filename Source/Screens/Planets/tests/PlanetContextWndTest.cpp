@@ -4,6 +4,7 @@
 #include "PlanetScreensTestSupport.h"
 
 #include "Foundation/FormatString.h"
+#include "MapView/3DWindow.h"
 #include "Screens/Planets/PlanetContextWnd.h"
 #include "Screens/Ships/StrengthBreakdown.h"
 #include "Shell/PopupManager.h"
@@ -80,6 +81,27 @@ TEST_F(PlanetContextWndTest, AnOwnColonyShowsItsFiguresAndShipyardState) {
     // Without rally points the rally buttons are off.
     EXPECT_TRUE(PanelDisabled("Planet_Planet_Rally_Button"));
     WriteShot(*panel, "PlanetContextWnd.png");
+}
+
+// The planet view shows the planet itself, rendered as the galaxy map draws it, behind the owner's
+// logo; it is drawn again only for another planet.
+TEST_F(PlanetContextWndTest, ThePlanetViewShowsThePlanetsPicture) {
+    auto map = std::make_unique<C3DWindow>(GetDesktopWindow());
+    SetGalaxyMapView(map.get());
+    civ->raceColor = 0x3C8CDC; // the owner's colour tints its planets, as on the map
+    classPlanet* planet = AddColony(3);
+    classPlanet* other = AddColony(4);
+    FileBesideAStar({planet, other});
+    panel->SetPlanet(planet);
+    EXPECT_TRUE(ShowsAPicture(*panel, "PlanetContext_Model", "PlanetContextWnd_Picture.png"));
+    EXPECT_TRUE(HoldsARoundPicture(panel->GetPictureTexture()));
+    EXPECT_EQ(panel->GetPicturePlanet(), planet);
+    EXPECT_FALSE(log.Contains("CreatePlanetImageTexture FAILED")) << log.Text();
+    // Another planet is drawn in its place.
+    panel->SetPlanet(other);
+    EXPECT_EQ(panel->GetPicturePlanet(), other);
+    SetGalaxyMapView(nullptr);
+    GetDesktopWindow()->RemoveChild(map.get());
 }
 
 TEST_F(PlanetContextWndTest, AnAlienColonyWithoutIntelligenceShowsQuestionMarks) {

@@ -14,10 +14,14 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GalaxyModule.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
+#include "Galaxy/Star.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetDescriptions.h"
 #include "Planets/PlanetImpDatabase.h"
 #include "Planets/PlanetSurface.h"
+#include "Platform/Gfx/Surface.h"
+#include "Platform/Gfx/Texture.h"
 #include "Rules/TechTree.h"
 #include "Screens/Planets/PlanetBuildQueueEntryWnd.h"
 #include "Screens/Planets/PlanetImprovementEntryWnd.h"
@@ -189,7 +193,8 @@ protected:
     static void ChooseProject(CPlanetWnd& window, CPlanetImprovementEntryWnd* entry) {
         ASSERT_NE(entry, nullptr);
         window.GetProjectList()->SelectEntry(entry, 0);
-        window.OnEvent(nullptr, EventCode(wevent::EntryActivated, entry->GetId()), 0, reinterpret_cast<EventParam>(entry));
+        window.OnEvent(nullptr, EventCode(wevent::EntryActivated, entry->GetId()), 0,
+                       reinterpret_cast<EventParam>(entry));
     }
     static std::vector<std::string> StatLabels(CPlanetWnd& window) {
         std::vector<std::string> labels;
@@ -201,6 +206,63 @@ protected:
         return labels;
     }
     size_t LeaseCount() const { return civ->GetLeases() != nullptr ? civ->GetLeases()->Count() : 0; }
+    // The planets filed on the galaxy's map beside a star that lights them, as every planet of a
+    // game is (the map view's planet graphic needs both).
+    void FileBesideAStar(std::initializer_list<classPlanet*> planets) {
+        auto* star = new classStar;
+        star->SetId(0);
+        star->SetSectorMapper(GetGlobalSectorMapper());
+        star->SetPosition(Vec3{250.0f, 250.0f, 0.0f});
+        star->UpdateSector();
+        galaxy->stars[0] = star;
+        galaxy->starCount = std::max(galaxy->starCount, 1);
+        for (classPlanet* planet : planets) {
+            planet->SetSectorMapper(GetGlobalSectorMapper());
+            planet->SetPosition(Vec3{450.0f, 250.0f, 0.0f});
+            planet->UpdateSector();
+            planet->SetStarId(star->GetId());
+            star->AddPlanetId(planet->GetId());
+        }
+    }
+    // Whether a square picture texture holds a round object drawn on the cleared ground: opaque at
+    // its centre, transparent in its corner.
+    bool HoldsARoundPicture(gfx::Texture* texture) {
+        gfx::Ref<gfx::Surface> level, copy;
+        gfx::LockedRect locked{};
+        if (texture == nullptr || gfx::Failed(texture->GetSurfaceLevel(0, level.Out())) ||
+            gfx::Failed(device->CreateOffscreenPlainSurface(texture->Width(), texture->Width(), gfx::Format::A8R8G8B8,
+                                                            gfx::Pool::SystemMem, copy.Out())) ||
+            gfx::Failed(device->GetRenderTargetData(level.Get(), copy.Get())) ||
+            gfx::Failed(copy->LockRect(&locked, nullptr, gfx::lock::ReadOnly))) {
+            return false;
+        }
+        const auto alphaAt = [&](uint32_t x, uint32_t y) {
+            return static_cast<const uint8_t*>(locked.bits)[static_cast<size_t>(y) * locked.pitch + x * 4 + 3];
+        };
+        const uint32_t middle = texture->Width() / 2;
+        const bool round = alphaAt(middle, middle) > 0x80 && alphaAt(1, 1) < 0x10;
+        copy->UnlockRect();
+        return round;
+    }
+    // Draws the screen into a shot and tells whether its picture control shows the picture: at its
+    // centre something other than the framed ground of its bottom-left corner (which a round
+    // picture leaves free).
+    bool ShowsAPicture(classEditFieldWin& window, const char* control, const std::string& shot) {
+        MWin* picture = window.GetField(window.GetObjId(control));
+        if (picture == nullptr) {
+            ADD_FAILURE() << "no " << control;
+            return false;
+        }
+        const WindowRect r = picture->GetScreenRect();
+        WriteShot(window, shot);
+        const BackBufferPixels drawn = ReadShotPixels();
+        if (drawn.pixels.empty()) {
+            return false;
+        }
+        const uint32_t centre = drawn.At((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        const uint32_t ground = drawn.At(r.left + 1, r.bottom - 2);
+        return (centre & 0xFFFFFFu) != (ground & 0xFFFFFFu);
+    }
 
     TempFolder folder;
     LogCapture log;

@@ -7,6 +7,7 @@
 
 #include "Foundation/FormatString.h"
 #include "Galaxy/SectorMapper.h"
+#include "MapView/3DWindow.h"
 #include "Rules/ComponentDef.h"
 #include "Rules/ShipStyle.h"
 #include "Rules/ShipTypes.h"
@@ -208,6 +209,28 @@ TEST_F(StarportWndTest, TheNothingRowBuildsNothingAndTheTabsFilterTheDesigns) {
     EXPECT_EQ(galaxy->buildListTab, 0);
     Click(*starport, starport->Id("StarPort_Button_Close"));
     EXPECT_EQ(std::string(planet->GetColony()->shipDesignName), "");
+}
+
+// The starport shows its planet as the galaxy map draws it, drawn again for the next planet.
+TEST_F(StarportWndTest, ThePlanetIsShownAsTheMapDrawsIt) {
+    auto map = std::make_unique<C3DWindow>(GetDesktopWindow());
+    SetGalaxyMapView(map.get());
+    civ->raceColor = 0x3C8CDC;
+    classPlanet* planet = Port(2);
+    classPlanet* other = Port(3);
+    FileBesideAStar({planet, other});
+    starport->SetCivilizationLook(0);
+    starport->SetPlanet(planet);
+    starport->Show();
+    EXPECT_TRUE(ShowsAPicture(*starport, "StarPort_Planet_Model", "StarportWnd_Planet.png"));
+    EXPECT_TRUE(HoldsARoundPicture(starport->GetPictureTexture()));
+    EXPECT_EQ(starport->GetPicturePlanet(), planet);
+    starport->SetPlanet(other);
+    EXPECT_EQ(starport->GetPicturePlanet(), other);
+    EXPECT_FALSE(log.Contains("CreatePlanetImageTexture FAILED")) << log.Text();
+    starport->Hide(1);
+    SetGalaxyMapView(nullptr);
+    GetDesktopWindow()->RemoveChild(map.get());
 }
 
 TEST_F(StarportWndTest, LaunchTakesAnOrdinaryShipOutOfOrbit) {
