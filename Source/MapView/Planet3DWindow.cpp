@@ -548,7 +548,8 @@ int32_t CPlanet3DWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, Eve
     case 0x8006:
     case 0x8008: {
         PlanetTileRef tile;
-        if (TileAtPoint(PointX(p1), PointY(p1), tile)) {
+        const EventPoint at = MouseEventPoint(p1, p2);
+        if (TileAtPoint(at.x, at.y, tile)) {
             const uint32_t event = kind == 0x8006 ? kPlanetTileClicked : kPlanetTileDoubleClicked;
             NotifyParent(EventCode(event), static_cast<EventParam>(static_cast<int16_t>(tile.column)),
                          static_cast<EventParam>(static_cast<int16_t>(tile.row)));

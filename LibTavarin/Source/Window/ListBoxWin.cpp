@@ -790,7 +790,8 @@ int32_t ListBoxWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1, Ev
     case wevent::Wheel:
         if (ScrollbarWin* bar = self->m_scrollBar) {
             const WindowRect r = bar->GetRect();
-            const int32_t x = PointX(p2), y = PointY(p2);
+            const EventPoint at = MouseEventPoint(p1, p2);
+            const int32_t x = at.x, y = at.y;
             const bool overBar = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
             if (!overBar) {
                 ScrollbarWin::OnWindowEvent(bar, EventCode(wevent::Wheel, bar->GetId()), p1, p2);

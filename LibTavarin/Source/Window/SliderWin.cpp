@@ -298,6 +298,7 @@ int32_t SliderWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1, Eve
         return 1;
     }
     const uint32_t flags = self->m_flags;
+    const EventPoint at = MouseEventPoint(p1, p2);
     const bool moves = (flags & sliderflag::MovesItself) != 0;
     switch (kind) {
     case wevent::LeftDown: {
@@ -309,7 +310,7 @@ int32_t SliderWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1, Eve
         }
         self->SetFocus();
         const bool horizontal = self->IsHorizontal();
-        const int32_t p = horizontal ? PointX(p2) : PointY(p2);
+        const int32_t p = horizontal ? at.x : at.y;
         const int32_t start = (horizontal ? self->m_thumbRect.left + self->m_thumbOffsetX
                                           : self->m_thumbRect.top + self->m_thumbOffsetY) +
                               self->m_thumbPosition;
@@ -334,9 +335,9 @@ int32_t SliderWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1, Eve
         if (GetFocusLockHolder() != self || (flags & sliderflag::Dragging) == 0) {
             return 0;
         }
-        int32_t value = self->ValueAtPoint(PointX(p2), PointY(p2));
+        int32_t value = self->ValueAtPoint(at.x, at.y);
         if (self->IsHorizontal() && self->m_thumbLength == 0 && self->m_trackLength > 0) {
-            value = Clamp(static_cast<int64_t>(PointX(p2)) * self->m_maximum / self->m_trackLength, self->m_maximum);
+            value = Clamp(static_cast<int64_t>(at.x) * self->m_maximum / self->m_trackLength, self->m_maximum);
         }
         self->Notify(self->m_id, wchange::Dragged, moves ? notifyflag::SetValue : 0u, value);
         return 1;
@@ -349,7 +350,7 @@ int32_t SliderWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1, Eve
         return 1;
     case wevent::LeftClick:
         self->NotifyOwner(EventCode(wevent::StaticClicked, self->m_id), static_cast<uint32_t>(self->m_value),
-                          static_cast<uint32_t>(self->ValueAtPoint(PointX(p2), PointY(p2))));
+                          static_cast<uint32_t>(self->ValueAtPoint(at.x, at.y)));
         return 1;
     case wevent::Wheel: {
         if (flags & sliderflag::DisplayOnly) {
