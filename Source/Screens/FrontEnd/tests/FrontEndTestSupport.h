@@ -19,6 +19,7 @@
 #include "Shell/ShellState.h"
 #include "Shell/ShellWorkers.h"
 #include "Window/EditFieldWin.h"
+#include "Window/TestSupport/ScreenInput.h"
 #include "Window/WindowEvents.h"
 
 #include <cstdlib>
@@ -109,10 +110,9 @@ protected:
         ShellEvents().Create(kGameWindowsCreatedEvent);
         ShellEvents().Signal(kGameWindowsCreatedEvent);
     }
-    // A click on a control as the window library delivers it to its screen.
-    static int32_t Click(classEditFieldWin& screen, uint32_t control) {
-        return screen.OnEvent(nullptr, EventCode(wevent::ButtonClicked, control), 0, 0);
-    }
+    // A player's click on a control through the input path: 1 when a player could click it there,
+    // else 0 and the test fails.
+    static int32_t Click(classEditFieldWin& screen, uint32_t control) { return ClickControl(screen, control) ? 1 : 0; }
     static bool Visible(MWin* w) { return w != nullptr && w->IsHiddenInTree() == 0; }
     static bool Disabled(classEditFieldWin& screen, uint32_t control) {
         MWin* w = screen.GetField(control);
