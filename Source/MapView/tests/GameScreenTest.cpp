@@ -28,6 +28,7 @@
 #include "Window/WindowEvents.h"
 
 #include "Platform/Gfx/PixelFormat.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <gtest/gtest.h>
 
@@ -149,9 +150,8 @@ protected:
         screen->BuildGameMap(&game->Galaxy());
         screen->Show();
     }
-    int32_t Click(const char* control) {
-        return screen->OnEvent(nullptr, EventCode(wevent::ButtonClicked, screen->Id(control)), 0, 0);
-    }
+    // A player's click on the control, through the input path at its place on the screen.
+    int32_t Click(const char* control) { return ClickControl(*screen, control) ? 1 : 0; }
     bool Visible(const char* control) const {
         MWin* w = screen->GetField(screen->Id(control));
         return w != nullptr && w->IsHiddenInTree() == 0;

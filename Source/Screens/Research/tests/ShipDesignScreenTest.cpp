@@ -57,9 +57,8 @@ protected:
         ClearShipDesignEntryCache();
         ResearchScreenTest::TearDown();
     }
-    void Click(const char* control) {
-        screen->OnEvent(nullptr, EventCode(wevent::ButtonClicked, screen->Id(control)), 0, 0);
-    }
+    // A player's click on the control, through the input path at its place on the screen.
+    void Click(const char* control) { ClickControl(*screen, control); }
     // The list entry of the class with the fewest size, activated as a click on it does.
     CComponentEntryWnd* Activate(int32_t componentClass) {
         CCustomListBox* list = screen->GetComponentList();

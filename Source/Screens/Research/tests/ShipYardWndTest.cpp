@@ -15,6 +15,7 @@
 #include "Platform/Os/Paths.h"
 #include "Window/CustomListBox.h"
 #include "Window/ListBoxWin.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <filesystem>
 
@@ -40,9 +41,8 @@ protected:
     std::string DesignFile(const classShipTypes& design) const {
         return os::ResolvePath(GameFolders().GetShipDesignFolder() + "\\" + design.name + ".xml");
     }
-    void Click(const char* control) {
-        yard->OnEvent(nullptr, EventCode(wevent::ButtonClicked, yard->Id(control)), 0, 0);
-    }
+    // A player's click on the control, through the input path at its place on the screen.
+    void Click(const char* control) { ClickControl(*yard, control); }
 
     classGalaxy* galaxy = nullptr;
     std::unique_ptr<CShipYardWnd> yard;
