@@ -24,6 +24,7 @@
 #include "TestSupport/PlanetTestSupport.h"
 #include "Window/EventRouting.h"
 #include "Window/WindowEvents.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <algorithm>
 #include <functional>
@@ -115,12 +116,10 @@ protected:
         EXPECT_FALSE(Visible("Context_Rename_Button"));
         EXPECT_FALSE(Visible("Context_Object_Type_Icon"));
     }
-    // The rename button and the name title, clicked as the window library delivers them.
+    // The player's clicks on the rename button and the name title, through the input path.
     void ClickRename() const {
-        const uint32_t button = panel->GetObjId("Context_Rename_Button");
-        const uint32_t title = panel->GetObjId("Context_Name_Title");
-        EXPECT_EQ(panel->OnEvent(nullptr, EventCode(wevent::ButtonClicked, button), 0, 0), 1);
-        EXPECT_EQ(panel->OnEvent(nullptr, EventCode(0x8036, title), 0, 0), 1);
+        EXPECT_TRUE(ClickControl(*panel, "Context_Rename_Button"));
+        EXPECT_TRUE(ClickControl(*panel, "Context_Name_Title"));
     }
 
     PanelScreen screen;

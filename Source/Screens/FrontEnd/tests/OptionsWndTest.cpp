@@ -12,6 +12,7 @@
 #include "Window/CustomListBox.h"
 #include "Window/SliderWin.h"
 #include "Window/SpinnerWin.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ protected:
     void ClickBox(const char* section, const char* key) {
         auto* entry = dynamic_cast<CCheckboxOptionsEntryWnd*>(screen->FindOptionEntry(section, key));
         ASSERT_NE(entry, nullptr) << key;
-        entry->OnEvent(nullptr, EventCode(wevent::ButtonClicked, entry->GetObjId("Options_Checkbox")), 0, 0);
+        ClickControl(*entry, "Options_Checkbox");
     }
     int32_t BoxValue(const char* section, const char* key) {
         auto* entry = dynamic_cast<CCheckboxOptionsEntryWnd*>(screen->FindOptionEntry(section, key));

@@ -10,6 +10,7 @@
 #include "Screens/Ships/StackedShipsWnd.h"
 #include "Shell/ContextPages.h"
 #include "Window/CustomListBox.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <algorithm>
 
@@ -56,11 +57,11 @@ protected:
         }
         return nullptr;
     }
-    // A click on a row as the list hands it to the row.
+    // The player's click on a row, through the input path at its place on the screen.
     void ClickRow(const classStarShip* ship) {
         CStackedEntryWnd* row = RowOf(ship);
         ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->OnEvent(nullptr, EventCode(0x8006, 0), 0, 0), 1);
+        EXPECT_TRUE(ClickWindow(*row));
     }
     // The ship is destroyed and freed: out of the galaxy's list, the map and the fixture.
     void DestroyAndFree(classStarShip* ship) {
