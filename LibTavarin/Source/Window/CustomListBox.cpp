@@ -907,6 +907,7 @@ int32_t ListGridWin::OnEvent(uint32_t code, EventParam p1, EventParam p2) {
         if (m_itemHeight < 1 || m_entries.empty()) {
             return 1;
         }
+        const EventPoint at = MouseEventPoint(p1, p2);
         int16_t sx = 0, sy = 0;
         ClientToScreen(at.x, at.y, &sx, &sy);
         CCustomListBoxEntry* entry = EntryAtPoint(sx, sy);

@@ -179,10 +179,11 @@ TEST_F(PlanetWindowTest, TheSurfaceFillsTheWindowAndClicksReportTheirTiles) {
             }
         }
     }
-    // On the map's boundary line, or outside it: nothing, still taken (the parent sees no mouse event).
+    // On the map's boundary lines (the map fills the window): nothing, still taken (the parent sees
+    // no mouse event).
     parent->seen.clear();
     Click({static_cast<float>(rect[0]), static_cast<float>((rect[1] + rect[3]) / 2)});
-    Click({static_cast<float>((rect[0] + rect[2]) / 2), static_cast<float>(std::max(rect[1], rect[3]) + 10)});
+    Click({static_cast<float>((rect[0] + rect[2]) / 2), static_cast<float>(std::max(rect[1], rect[3]))});
     EXPECT_TRUE(parent->seen.empty());
 }
 

@@ -23,7 +23,8 @@ protected:
         ASSERT_NE(ok, nullptr);
         screen->seen.clear();
     }
-    bool SawFromOk(uint32_t kind) const { return screen->Saw(kind, ok->GetId()); }
+    // The screen hears of its controls by their layout IDs.
+    bool SawFromOk(uint32_t kind) const { return screen->Saw(kind, screen->GetObjId("Ok")); }
 
     MWin* ok = nullptr;
 };
@@ -41,7 +42,7 @@ TEST_F(ScreenInputTest, AClickOnAControlReachesItsScreenAsThePlayersWould) {
         EXPECT_TRUE(SawFromOk(c.reported)) << std::hex << c.reported;
     }
     screen->seen.clear();
-    EXPECT_TRUE(ClickControl(*screen, ok->GetId()));
+    EXPECT_TRUE(ClickControl(*screen, screen->GetObjId("Ok")));
     EXPECT_TRUE(SawFromOk(wevent::ButtonClicked));
 }
 
