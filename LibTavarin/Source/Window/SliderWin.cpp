@@ -275,7 +275,7 @@ int32_t SliderWin::ValueAtPoint(int32_t x, int32_t y) const {
     return Clamp(static_cast<int64_t>(p - t / 4) * v / span, v);
 }
 
-void SliderWin::EndDrag(EventParam point) {
+void SliderWin::EndDrag(EventPoint point) {
     MWin* previous = m_previousHolder;
     m_previousHolder = nullptr;
     UnlockFocus();
@@ -284,7 +284,7 @@ void SliderWin::EndDrag(EventParam point) {
     }
     m_flags &= ~sliderflag::Dragging;
     const uint32_t flags = (m_flags & sliderflag::MovesItself) ? notifyflag::SetValue : 0u;
-    Notify(m_id, wchange::Released, flags, ValueAtPoint(PointX(point), PointY(point)));
+    Notify(m_id, wchange::Released, flags, ValueAtPoint(point.x, point.y));
     OnStateChanged();
 }
 
@@ -345,7 +345,7 @@ int32_t SliderWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1, Eve
     case wevent::LeftUp:
     case wevent::LeftUp + 1:
         if (flags & sliderflag::Dragging) {
-            self->EndDrag(p2);
+            self->EndDrag(at);
         }
         return 1;
     case wevent::LeftClick:

@@ -1427,9 +1427,8 @@ int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p
     }
     // A click on the view away from its parts (the view passes it on) or a drop there places the
     // current component at the point.
-    const bool fromView = m_view != nullptr && id == (m_view->GetId() & 0xFFFFu);
-    if (kind == kDropOnView ||
-        (kind == wevent::LeftClick && fromView && m_current != nullptr && *m_current->GetModelFileName() != '\0')) {
+    if (kind == kDropOnView || (kind == wevent::LeftClick && is("SDesign_Window") && m_current != nullptr &&
+                                *m_current->GetModelFileName() != '\0')) {
         const EventPoint at = MouseEventPoint(p1, p2);
         int16_t x = 0;
         int16_t y = 0;

@@ -417,7 +417,8 @@ TEST_F(ShipDesignScreenTest, ASelectedPartIsTurnedScaledSpunMovedAndRemovedFromT
     float r = 0.0f;
     view->GetOrientation(first, y, p, r);
     EXPECT_NEAR(y, 1.5708f, 1e-3f);
-    // Spinning about Y, then the same box again stops it.
+    // Spinning about Y (the spin options opened first), then the same box again stops it.
+    Click("SDesign_Button_Rotation");
     Click("SDesign_Rotate_Y_Checkbox");
     EXPECT_EQ(view->GetSpinType(first), 2);
     Click("SDesign_Rotate_Y_Checkbox");
