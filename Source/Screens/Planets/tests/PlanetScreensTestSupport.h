@@ -171,10 +171,11 @@ protected:
             ADD_FAILURE() << "the colony screen shows no tile " << x << "," << y;
             return 0;
         }
+        const std::string why = WhyNotClickable(*surface);
         MWin* under = GetDesktopWindow()->WindowAtPoint(sx, sy);
-        if (under != surface) {
-            ADD_FAILURE() << "at tile " << x << "," << y << " (" << sx << ", " << sy << ") the mouse reaches "
-                          << (under != nullptr ? under->GetName() : "nothing");
+        if (!why.empty() || under != surface) {
+            ADD_FAILURE() << "cannot click tile " << x << "," << y << " at (" << sx << ", " << sy
+                          << "): " << (!why.empty() ? why : std::string("the mouse reaches ") + under->GetName());
             return 0;
         }
         ClickAt(sx, sy);
