@@ -1,6 +1,7 @@
 // Test gestures as SDL events through the input translator, as the shell hands them over.
 #include "Window/TestSupport/ScreenInput.h"
 
+#include "Window/CustomListBox.h"
 #include "Window/EditFieldWin.h"
 #include "Window/InputTranslator.h"
 #include "Window/MWin.h"
@@ -123,7 +124,9 @@ std::string WhyNotClickable(MWin& window) {
     }
     const ScreenPoint at = CentreOf(window);
     MWin* hit = GetDesktopWindow()->WindowAtPoint(at.x, at.y);
-    if (!IsInside(hit, &window)) {
+    // A custom list takes the mouse over its entries and hands each event to the entry under it.
+    const bool listRoutes = dynamic_cast<CCustomListBox*>(hit) != nullptr && IsInside(&window, hit);
+    if (!IsInside(hit, &window) && !listRoutes) {
         return "at its centre (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ") the mouse reaches " +
                Describe(hit);
     }

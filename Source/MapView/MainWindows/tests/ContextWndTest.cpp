@@ -116,9 +116,13 @@ protected:
         EXPECT_FALSE(Visible("Context_Rename_Button"));
         EXPECT_FALSE(Visible("Context_Object_Type_Icon"));
     }
-    // The player's clicks on the rename button and the name title, through the input path.
+    // The player's clicks on the rename button, where it is shown, and on the name title, through the
+    // input path.
     void ClickRename() const {
-        EXPECT_TRUE(ClickControl(*panel, "Context_Rename_Button"));
+        MWin* rename = FindControl(*panel, "Context_Rename_Button");
+        if (rename != nullptr && rename->IsHiddenInTree() == 0) {
+            EXPECT_TRUE(ClickWindow(*rename));
+        }
         EXPECT_TRUE(ClickControl(*panel, "Context_Name_Title"));
     }
 

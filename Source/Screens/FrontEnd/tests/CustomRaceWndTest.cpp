@@ -178,7 +178,12 @@ TEST_F(CustomRaceWndTest, TheDesignerBuildsItsSixPagesAndShowsEachTab) {
         EXPECT_FLOAT_EQ(view->GetColors()[0].r, static_cast<float>((hull >> 16) & 0xFF) / 255.0f);
     }
     for (int32_t tab = 0; tab < kCustomRaceTabCount; ++tab) {
-        Click(*designer, designer->TabId(tab));
+        // The player's own race has no personality page to open: its tab is disabled.
+        if (tab == kTabPersonality && Disabled(*designer, designer->TabId(tab))) {
+            designer->SelectTab(tab);
+        } else {
+            Click(*designer, designer->TabId(tab));
+        }
         EXPECT_EQ(designer->GetActiveTab(), tab);
         EXPECT_EQ(designer->PropertyPage()->GetActivePage()->IsHiddenInTree(), 0);
         WriteShot(*designer, shots[tab]);
@@ -722,6 +727,7 @@ TEST_F(CustomRaceWndTest, BackReturnsToTheTournamentScreenOrTheMissionBriefing) 
     Click(*designer, designer->Id("CustomRace_Back_Button"));
     EXPECT_EQ(tournaments.IsHiddenInTree(), 0);
     // A campaign mission's designer queues the mission briefing again.
+    tournaments.Hide(1);
     mode.SetModeWithoutData(kGameModeCampaign);
     designer->BeginEdit(GetRaceConfig(0)->GetString("Name", ""), true);
     designer->Show();

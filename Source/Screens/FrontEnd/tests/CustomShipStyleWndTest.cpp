@@ -213,6 +213,7 @@ TEST_F(CustomShipStyleWndTest, TheCustomStyleButtonSaysOnceARunThatNoTemplateOfT
     EXPECT_NE(designer->IsHiddenInTree(), 0);
     own->userDefined = 0;
     for (int32_t click = 0; click < 2; ++click) {
+        styles->Hide(1);
         designer->Show();
         Click(page, button);
     }

@@ -97,7 +97,8 @@ TEST_F(RaceWndTest, WithAScenarioOnlyItsRaceCanBeChosen) {
     setup->scenario = scenario;
     Make();
     EXPECT_EQ(page->GetSelectedSlot(), 4);
-    Click(*page, page->PortraitId(7));
+    // Another race's portrait is disabled: a player's click cannot reach it.
+    EXPECT_TRUE(Disabled(*page, page->PortraitId(7)));
     EXPECT_EQ(page->GetSelectedSlot(), 4);
     EXPECT_TRUE(Disabled(*page, page->Id("Race_Picture_Back_8")));
     setup->scenario = nullptr;
