@@ -47,6 +47,10 @@ protected:
     void ClickBox(const char* section, const char* key) {
         auto* entry = dynamic_cast<CCheckboxOptionsEntryWnd*>(screen->FindOptionEntry(section, key));
         ASSERT_NE(entry, nullptr) << key;
+        // The player first opens the tab that holds the option.
+        for (int32_t tab = 0; tab < 4 && entry->IsHiddenInTree() != 0; ++tab) {
+            Click(*screen, screen->TabId(tab));
+        }
         ClickControl(*entry, "Options_Checkbox");
     }
     int32_t BoxValue(const char* section, const char* key) {

@@ -118,7 +118,8 @@ TEST_F(TitleWndTest, NewGameHandsOverToTheGalaxyPageAndSaveOpensAbove) {
     EXPECT_EQ(saves->shows, 1);
     EXPECT_EQ(saves->IsPopupWindow(), 1);
     EXPECT_TRUE(Visible(title.get()));
-    // New Game dismisses it, clears the in-game flag and sets the normal game mode.
+    // Closed again, New Game dismisses the title, clears the in-game flag and sets the normal game mode.
+    saves->Hide(1);
     Click(*title, title->NewGameId());
     EXPECT_EQ(galaxy->shows, 1);
     EXPECT_FALSE(Visible(title.get()));

@@ -57,11 +57,12 @@ protected:
         }
         return nullptr;
     }
-    // The player's click on a row, through the input path at its place on the screen.
+    // The player's click on a row's ship picture, through the input path (the list hands it to the
+    // row's picture, which passes it to the row; a click on the row's text only selects the entry).
     void ClickRow(const classStarShip* ship) {
         CStackedEntryWnd* row = RowOf(ship);
         ASSERT_NE(row, nullptr);
-        EXPECT_TRUE(ClickWindow(*row));
+        EXPECT_TRUE(ClickControl(*row, "Stacked_Entry_Ship_Thumb_1"));
     }
     // The ship is destroyed and freed: out of the galaxy's list, the map and the fixture.
     void DestroyAndFree(classStarShip* ship) {
