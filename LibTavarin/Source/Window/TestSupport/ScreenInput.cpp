@@ -116,17 +116,27 @@ std::string WhyNotClickable(MWin& window) {
     if (!IsInside(&window, GetDesktopWindow())) {
         return "it is not on the desktop";
     }
-    if (window.IsHiddenInTree() != 0) {
-        return "it is hidden";
+    for (const MWin* w = &window; w != nullptr; w = w->GetParent()) {
+        if (w->GetFlags() & wflag::Hidden) {
+            return w == &window ? std::string("it is hidden") : "it is hidden with " + Describe(w);
+        }
     }
     if (window.IsDisabled() != 0) {
         return "it is disabled";
     }
     const ScreenPoint at = CentreOf(window);
     MWin* hit = GetDesktopWindow()->WindowAtPoint(at.x, at.y);
-    // A custom list takes the mouse over its entries and hands each event to the entry under it.
-    const bool listRoutes = dynamic_cast<CCustomListBox*>(hit) != nullptr && IsInside(&window, hit);
-    if (!IsInside(hit, &window) && !listRoutes) {
+    // A custom list takes the mouse over its entries and hands each event to the entry it shows
+    // under the point.
+    if (auto* list = dynamic_cast<CCustomListBox*>(hit); list != nullptr && IsInside(&window, hit)) {
+        const MWin* entry = list->EntryAtPoint(at.x, at.y);
+        if (!IsInside(&window, entry)) {
+            return "the list " + Describe(hit) + " shows " + Describe(entry) + " at its centre (" +
+                   std::to_string(at.x) + ", " + std::to_string(at.y) + ")";
+        }
+        return {};
+    }
+    if (!IsInside(hit, &window)) {
         return "at its centre (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ") the mouse reaches " +
                Describe(hit);
     }

@@ -48,7 +48,9 @@ protected:
         auto* entry = dynamic_cast<CCheckboxOptionsEntryWnd*>(screen->FindOptionEntry(section, key));
         ASSERT_NE(entry, nullptr) << key;
         // The player first opens the tab that holds the option.
-        for (int32_t tab = 0; tab < 4 && entry->IsHiddenInTree() != 0; ++tab) {
+        MWin* box = entry->GetField(entry->GetObjId("Options_Checkbox"));
+        ASSERT_NE(box, nullptr);
+        for (int32_t tab = 0; tab < 4 && !WhyNotClickable(*box).empty(); ++tab) {
             Click(*screen, screen->TabId(tab));
         }
         ClickControl(*entry, "Options_Checkbox");
@@ -205,7 +207,8 @@ TEST_F(OptionsWndTest, TheRestartListNamesEachOptionOnceInOrderOfFirstChange) {
     EXPECT_EQ(QueuedTexts(), std::vector<std::string>{expected});
     EXPECT_TRUE(screen->RestartList().empty());
     EXPECT_FALSE(screen->NeedsRestart());
-    // Full screen changed by the program is not listed; by the user it is.
+    // Full screen changed by the program is not listed; by the user (the screen opened again) it is.
+    screen->Show();
     screen->SetOptionValue("Video", "Fullscreen", 1);
     EXPECT_TRUE(screen->RestartList().empty());
     ClickBox("Video", "Fullscreen");
