@@ -136,7 +136,7 @@ std::string WhyNotClickable(MWin& window) {
         }
         return {};
     }
-    if (!IsInside(hit, &window)) {
+    if (hit != &window) {
         return "at its centre (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ") the mouse reaches " +
                Describe(hit);
     }
