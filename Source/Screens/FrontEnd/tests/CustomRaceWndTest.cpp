@@ -674,7 +674,7 @@ TEST_F(CustomRaceWndTest, TheRacePageOpensTheDesignerOnTheChosenRace) {
     ASSERT_EQ(page.CreateSprite(device.Get()), gfx::kOk);
     page.Show();
     GetRaceConfig(3)->SetInt("PoliticalParty", 2);
-    Click(page, page.PortraitId(3));
+    Click(page, page.FrameId(3));
     // The race page shows the race's party with its name.
     EXPECT_NE(page.GetFieldText(page.Id("Race_Political_FText")).find("Industrialists"), std::string::npos);
     WriteShot(page, "RaceWnd_party.png");
