@@ -20,8 +20,10 @@ MWin* FindControl(const classEditFieldWin& screen, const char* name);
 MWin* FindControl(const classEditFieldWin& screen, uint32_t layoutId);
 // The centre of a window on the screen.
 ScreenPoint CentreOf(MWin& window);
-// Empty when a player can click the window at its centre; else why not (hidden, disabled, not on
-// the desktop, or the window that takes the mouse there instead).
+// Empty when a player can click the window at its centre: it is on the desktop, shown, enabled and
+// the window the mouse finds there (inside a custom list, the list showing its entry there, as the
+// list hands the events on); else why not (a picture or label inside a button, which lets the mouse
+// through, is clicked through its button).
 std::string WhyNotClickable(MWin& window);
 
 // Gestures on a control (by layout name or ID) or on any window (list entries, views): false, with
