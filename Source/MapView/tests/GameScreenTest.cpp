@@ -530,7 +530,7 @@ TEST_F(GameScreenTest, TheLargeMinimapDialogIsASquareMapOfTerritoryWithoutShipsA
     float world[2] = {-1, -1};
     ASSERT_TRUE(minimap->ScreenToWorld(world, 0, 0));
     EXPECT_EQ(world[0], static_cast<float>(minimap->CanvasToWorldX(0)));
-    dialog.OnEvent(nullptr, EventCode(wevent::ButtonClicked, dialog.Id("Done_Button")), 0, 0);
+    ClickControl(dialog, "Done_Button");
     EXPECT_NE(dialog.IsHiddenInTree(), 0);
     GetDesktopWindow()->RemoveChild(&dialog);
 }

@@ -146,7 +146,7 @@ TEST_F(ContextWndTest, AStarShowsItsSystemAndTheRenameButtonOtherObjectsHideIt) 
     EXPECT_FALSE(Visible("Context_Object_Type_Icon"));
     EXPECT_FALSE(Visible("Context_Button_1"));
     const uint32_t rename = panel->GetObjId("Context_Rename_Button");
-    EXPECT_EQ(panel->OnEvent(nullptr, EventCode(wevent::ButtonClicked, rename), 0, 0), 1);
+    EXPECT_TRUE(ClickControl(*panel, rename));
     EXPECT_EQ(panel->OnEvent(nullptr, EventCode(0x8040, rename), 0, 0), 0) << "outside its kinds";
     screen.Shot(*GetDesktopWindow(), "context-panel-star.png");
 

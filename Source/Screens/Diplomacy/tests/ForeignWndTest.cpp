@@ -316,13 +316,13 @@ TEST_F(ForeignScreenTest, ACouncilVoteRunsFromTheQuestionToTheLawInForce) {
     CDavudiVizuzidEntryWnd* rowB = vote->GetRow(1);
     ASSERT_NE(rowA, nullptr);
     ASSERT_NE(rowB, nullptr);
-    rowB->OnEvent(nullptr, EventCode(wevent::ButtonClicked, rowB->GetObjId("DV_Vote_Checkbox") & 0xFFFF), 0, 0);
+    ClickControl(*rowB, "DV_Vote_Checkbox");
     EXPECT_TRUE(rowB->IsChecked());
     EXPECT_EQ(vote->GetField(button)->IsDisabled(), 0);
     vote->OnEvent(nullptr, EventCode(wevent::EntryActivated, 1), 0, reinterpret_cast<EventParam>(rowA));
     EXPECT_TRUE(rowA->IsChecked());
     EXPECT_FALSE(rowB->IsChecked());
-    rowB->OnEvent(nullptr, EventCode(wevent::ButtonClicked, rowB->GetObjId("DV_Vote_Checkbox") & 0xFFFF), 0, 0);
+    ClickControl(*rowB, "DV_Vote_Checkbox");
     ASSERT_EQ(vote->GetMeeting()->GetPlayerChoice(), 1);
     WriteShot(*vote, "DavudiVizuzidWnd.png");
 

@@ -275,7 +275,7 @@ TEST_F(EndedGameSummaryTest, TheSummaryOfAnEndedGameShowsEveryPage) {
                                                     "SummaryWnd_timeline.png",
                                                     "SummaryWnd_epic.png"};
     for (int32_t page = CSummaryWnd::kSummary; page < CSummaryWnd::kPages; ++page) {
-        EXPECT_EQ(summary->OnEvent(nullptr, EventCode(wevent::ButtonClicked, summary->TabButtonId(page)), 0, 0), 0);
+        EXPECT_TRUE(ClickControl(*summary, summary->TabButtonId(page)));
         EXPECT_EQ(summary->GetCurrentPage(), page);
         for (int32_t other = 0; other < CSummaryWnd::kPages; ++other) {
             EXPECT_EQ(Latched(other), other == page) << page << " " << other;

@@ -48,6 +48,7 @@
 #include "Rendra/SceneNode.h"
 #include "Platform/Os/RegistryStore.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <fstream>
 
@@ -451,7 +452,7 @@ TEST_F(CustomRaceWndTest, AbilityOptionsAreBoughtWithinTheBudget) {
     CAbilityOptionEntry* entry = page.OptionEntry(6, 0);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->GetDescription(), FormatText(GameString("AbilityOptionEntry", "Description"), 10, "%", 5));
-    entry->OnEvent(nullptr, EventCode(wevent::ButtonClicked, entry->GetObjId("CustomAbilitie_Entry_Checkbox")), 0, 0);
+    ClickControl(*entry, "CustomAbilitie_Entry_Checkbox");
     EXPECT_TRUE(page.OptionEntry(6, 0)->IsTicked());
     EXPECT_EQ(page.TickedColumn(6), 0);
     EXPECT_EQ(page.GetSpent(), 5);
@@ -459,7 +460,7 @@ TEST_F(CustomRaceWndTest, AbilityOptionsAreBoughtWithinTheBudget) {
     ASSERT_TRUE(page.ChooseOption(5, 0));
     CAbilityOptionEntry* dear = page.OptionEntry(5, 2);
     ASSERT_NE(dear, nullptr);
-    dear->OnEvent(nullptr, EventCode(wevent::ButtonClicked, dear->GetObjId("CustomAbilitie_Entry_Checkbox")), 0, 0);
+    ClickControl(*dear, "CustomAbilitie_Entry_Checkbox");
     EXPECT_FALSE(page.OptionEntry(5, 2)->IsTicked()) << "6 + 8 - 3 is over 10: the box stays empty";
     EXPECT_TRUE(page.OptionEntry(5, 0)->IsTicked());
     WriteShot(*designer, "CustomRace_Abilities_options.png");
