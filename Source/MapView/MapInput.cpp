@@ -55,8 +55,9 @@ void C3DWindow::ResetHover() {
 
 int32_t C3DWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
-    const int32_t x = PointX(p2);
-    const int32_t y = PointY(p2);
+    const EventPoint at = MouseEventPoint(p1, p2);
+    const int32_t x = at.x;
+    const int32_t y = at.y;
     if (!m_haveLastMouse) {
         m_haveLastMouse = true;
         m_lastMouseX = x;

@@ -390,10 +390,11 @@ bool CMiniMap::NotifyPress(int32_t x, int32_t y) {
     return true;
 }
 
-int32_t CMiniMap::OnEvent(MWin* /*sender*/, uint32_t code, EventParam /*p1*/, EventParam p2) {
+int32_t CMiniMap::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
-    const int32_t x = PointX(p2);
-    const int32_t y = PointY(p2);
+    const EventPoint at = MouseEventPoint(p1, p2);
+    const int32_t x = at.x;
+    const int32_t y = at.y;
     const auto endDrag = [this] {
         if (m_middleDrag == 0) {
             return;

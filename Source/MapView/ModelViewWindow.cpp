@@ -448,10 +448,11 @@ void CModelViewWindow::OnResetDevice() {
 int32_t CModelViewWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
     ModelViewDrag& drag = SharedDrag();
+    const EventPoint at = MouseEventPoint(p1, p2);
     if (!drag.seenFirst) {
         drag.seenFirst = true;
-        drag.lastX = PointX(p2);
-        drag.lastY = PointY(p2);
+        drag.lastX = at.x;
+        drag.lastY = at.y;
     }
     if (kind >= modelviewevent::YawLeft && kind <= modelviewevent::ToggleRotation) {
         if (!m_cameraButtons || m_camera == nullptr) {
@@ -507,7 +508,7 @@ int32_t CModelViewWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, Ev
         return 1;
     }
 
-    const int16_t x = PointX(p2), y = PointY(p2);
+    const int16_t x = at.x, y = at.y;
     switch (kind) {
     case 0x8004: {
         int32_t result = 0;

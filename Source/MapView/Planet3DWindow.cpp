@@ -539,6 +539,27 @@ bool CPlanet3DWindow::TileAtPoint(int16_t x, int16_t y, PlanetTileRef& out) {
     return true;
 }
 
+bool CPlanet3DWindow::TileScreenPoint(PlanetTileRef tile, int16_t& x, int16_t& y) const {
+    const auto n = static_cast<int32_t>(m_grid.size());
+    const int32_t m = n > 0 ? static_cast<int32_t>(m_grid[0].size()) : 0;
+    if (m_surface == nullptr || n == 0 || m == 0) {
+        return false;
+    }
+    const PlanetTileRef shown = DisplayedPosition(tile);
+    if (shown.column < 0 || shown.column >= n || shown.row < 0 || shown.row >= m) {
+        return false;
+    }
+    // The middle of the tile's band across the map's rectangle, as TileAtPoint cuts it.
+    const auto middle = [](int32_t low, int32_t high, int32_t index, int32_t count) {
+        return static_cast<int16_t>(static_cast<float>(low) + (static_cast<float>(index) + 0.5f) *
+                                                                  static_cast<float>(high - low) /
+                                                                  static_cast<float>(count));
+    };
+    x = middle(m_mapRect[0], m_mapRect[2], shown.column, n);
+    y = middle(m_mapRect[1], m_mapRect[3], shown.row, m);
+    return true;
+}
+
 int32_t CPlanet3DWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
     if (kind < 0x8004 || kind > 0x8042) {
@@ -548,7 +569,8 @@ int32_t CPlanet3DWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, Eve
     case 0x8006:
     case 0x8008: {
         PlanetTileRef tile;
-        if (TileAtPoint(PointX(p1), PointY(p1), tile)) {
+        const EventPoint at = MouseEventPoint(p1, p2);
+        if (TileAtPoint(at.x, at.y, tile)) {
             const uint32_t event = kind == 0x8006 ? kPlanetTileClicked : kPlanetTileDoubleClicked;
             NotifyParent(EventCode(event), static_cast<EventParam>(static_cast<int16_t>(tile.column)),
                          static_cast<EventParam>(static_cast<int16_t>(tile.row)));

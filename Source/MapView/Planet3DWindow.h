@@ -85,6 +85,9 @@ public:
     CPlanetTerrainGraphic* GetTileGraphic(PlanetTileRef tile) const;
     // The displayed column and row of a surface tile (the surface's column offset and mirrors).
     PlanetTileRef DisplayedPosition(PlanetTileRef tile) const;
+    // The screen point at the centre of a surface tile as drawn, where a click picks that tile;
+    // false without a surface or outside it.
+    bool TileScreenPoint(PlanetTileRef tile, int16_t& x, int16_t& y) const;
 
 protected:
     float m_borderWidth = 0;

@@ -187,7 +187,8 @@ void AnimatedCursor::SetPosition(int32_t x, int32_t y, bool screenCoordinates, S
 int32_t AnimatedCursor::OnEvent(uint32_t code, uintptr_t p1, uintptr_t p2) {
     uint32_t kind = EventKind(code);
     if (kind == wevent::MouseMove) {
-        SetPosition(PointX(p2), PointY(p2), GetAppHooks()->IsFullscreen() != 0, GetAppHooks()->GetMainWindow());
+        const EventPoint at = MouseEventPoint(p1, p2);
+        SetPosition(at.x, at.y, GetAppHooks()->IsFullscreen() != 0, GetAppHooks()->GetMainWindow());
     } else if (kind == wevent::TimerTick) {
         Animate(static_cast<float>(static_cast<uint32_t>(p1 & 0xFFFFFFFFu)) * 0.001f);
     }

@@ -242,7 +242,7 @@ int32_t ComboBoxWin::OnEvent(uint32_t code, EventParam p1, EventParam p2) {
         if (m_open == 1 && m_list != nullptr) {
             return ListBoxWin::OnWindowEvent(m_list, EventCode(kind, m_list->GetId()), p1, p2);
         }
-        if (m_display != nullptr && PointY(p2) > m_display->GetY() + m_display->GetHeight()) {
+        if (m_display != nullptr && MouseEventPoint(p1, p2).y > m_display->GetY() + m_display->GetHeight()) {
             return 0;
         }
         const int32_t delta = GetAppHooks()->GetWheelDelta() / kWheelNotch;

@@ -171,7 +171,8 @@ MWin* MWinEditFields::CreateByType(Build& b, const EditFieldDef& r, MWin* parent
         if (chooserParent != nullptr) {
             chooserParent->AddSlot(frame);
         }
-        if (r.type == EF_TYPE_FRAME) {
+        // A picture laid out inside a button is part of the button's face: its clicks are the button's.
+        if (r.type == EF_TYPE_FRAME || dynamic_cast<PushButtonWin*>(parent) != nullptr) {
             frame->AddFlags(wflag::MouseTransparent);
         }
         auto alpha = static_cast<uint8_t>(r.GetAlpha(imageslot::Normal) & 0xFF);

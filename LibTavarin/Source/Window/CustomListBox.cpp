@@ -713,10 +713,11 @@ MWin* CCustomListBox::FindChildById(uint32_t id) {
 
 int32_t CCustomListBox::OnEvent(uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
+    const EventPoint at = MouseEventPoint(p1, p2);
     if (IsPointerKind(kind)) {
         if (m_scrollBar != nullptr && !m_scrollBarSuppressed) {
             const WindowRect r = m_scrollBar->GetRect();
-            const int32_t x = PointX(p2), y = PointY(p2);
+            const int32_t x = at.x, y = at.y;
             if (x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) {
                 return 1;
             }
@@ -727,7 +728,7 @@ int32_t CCustomListBox::OnEvent(uint32_t code, EventParam p1, EventParam p2) {
             return 1;
         }
         int16_t sx = 0, sy = 0;
-        ClientToScreen(PointX(p2), PointY(p2), &sx, &sy);
+        ClientToScreen(at.x, at.y, &sx, &sy);
         CCustomListBoxEntry* entry = EntryAtPoint(sx, sy);
         if (entry == nullptr || entry->IsDisabled()) {
             return kind == wevent::Wheel ? OnWheel(code, p1, p2) : 1;
@@ -906,8 +907,9 @@ int32_t ListGridWin::OnEvent(uint32_t code, EventParam p1, EventParam p2) {
         if (m_itemHeight < 1 || m_entries.empty()) {
             return 1;
         }
+        const EventPoint at = MouseEventPoint(p1, p2);
         int16_t sx = 0, sy = 0;
-        ClientToScreen(PointX(p2), PointY(p2), &sx, &sy);
+        ClientToScreen(at.x, at.y, &sx, &sy);
         CCustomListBoxEntry* entry = EntryAtPoint(sx, sy);
         if (entry == nullptr || entry->IsDisabled()) {
             return 1;

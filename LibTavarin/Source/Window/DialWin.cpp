@@ -133,9 +133,10 @@ int32_t DialWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1, Event
     if (self->IsDisabled() && kind >= 0x8004 && kind <= 0x801E) {
         return 1;
     }
+    const EventPoint at = MouseEventPoint(p1, p2);
     switch (kind) {
     case wevent::LeftDown:
-        if (!self->SetAngleFromPoint(PointX(p2), PointY(p2))) {
+        if (!self->SetAngleFromPoint(at.x, at.y)) {
             return 0;
         }
         self->m_previousHolder = self->LockFocus();
@@ -147,7 +148,7 @@ int32_t DialWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1, Event
         if (GetFocusLockHolder() != self || (self->m_flags & dialflag::Dragging) == 0) {
             return 0;
         }
-        if (!self->SetAngleFromPoint(PointX(p2), PointY(p2))) {
+        if (!self->SetAngleFromPoint(at.x, at.y)) {
             return 0;
         }
         self->Changed();
@@ -162,7 +163,7 @@ int32_t DialWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1, Event
             previous->LockFocus();
         }
         self->m_flags &= ~dialflag::Dragging;
-        if (!self->SetAngleFromPoint(PointX(p2), PointY(p2))) {
+        if (!self->SetAngleFromPoint(at.x, at.y)) {
             return 0;
         }
         self->Changed();

@@ -279,7 +279,8 @@ int32_t EntryFieldWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1,
         FontManager* fonts = GetTextFontManager();
         if (fonts != nullptr) {
             int16_t x = 0, y = 0;
-            self->ClientToScreen(PointX(p2), PointY(p2), &x, &y);
+            const EventPoint at = MouseEventPoint(p1, p2);
+            self->ClientToScreen(at.x, at.y, &x, &y);
             WindowRect rect = self->GetTextRect();
             const std::string text =
                 (self->m_flags & entryflag::Password) ? std::string(self->m_text.size(), '*') : self->m_text;

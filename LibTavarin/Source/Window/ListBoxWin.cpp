@@ -744,11 +744,11 @@ int32_t ListBoxWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1, Ev
     if (kind >= 0x8004 && kind <= 0x801E && (self->IsDisabled() || self->m_inputBlocked)) {
         return 1;
     }
-    auto rowAt = [self](EventParam point) -> ListBoxItem* {
+    auto rowAt = [self](EventPoint point) -> ListBoxItem* {
         if (self->m_lineHeight <= 0) {
             return nullptr;
         }
-        const int32_t y = PointY(point) - self->m_textOffsetY;
+        const int32_t y = point.y - self->m_textOffsetY;
         return y < 0 ? nullptr : self->ItemAtRow(y / self->m_lineHeight);
     };
     switch (kind) {
@@ -761,26 +761,26 @@ int32_t ListBoxWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1, Ev
         return 1;
     case wevent::MouseMove:
         if ((self->m_flags & listflag::HoverTracking) && self->m_lineHeight > 0) {
-            self->OnItemPicked(wevent::ItemCurrent, rowAt(p2));
+            self->OnItemPicked(wevent::ItemCurrent, rowAt(MouseEventPoint(p1, p2)));
         }
         return 1;
     case wevent::LeftClick:
         if (self->m_lineHeight > 0) {
             const bool picks = (self->m_flags & (listflag::ClickSelects | listflag::HoverTracking)) != 0;
-            self->OnItemPicked(picks ? wevent::ItemPicked : wevent::ItemCurrent, rowAt(p2));
+            self->OnItemPicked(picks ? wevent::ItemPicked : wevent::ItemCurrent, rowAt(MouseEventPoint(p1, p2)));
             self->OnStateChanged();
         }
         return 1;
     case wevent::LeftDoubleClick:
         self->SetFocus();
         if (self->m_lineHeight > 0) {
-            self->OnItemPicked(wevent::ItemPicked, rowAt(p2));
+            self->OnItemPicked(wevent::ItemPicked, rowAt(MouseEventPoint(p1, p2)));
             self->OnStateChanged();
         }
         return 1;
     case wevent::RightClick:
         if (self->m_lineHeight > 0) {
-            self->OnItemPicked(wevent::ItemRightClicked, rowAt(p2));
+            self->OnItemPicked(wevent::ItemRightClicked, rowAt(MouseEventPoint(p1, p2)));
             self->OnStateChanged();
         }
         return 1;
@@ -790,7 +790,8 @@ int32_t ListBoxWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1, Ev
     case wevent::Wheel:
         if (ScrollbarWin* bar = self->m_scrollBar) {
             const WindowRect r = bar->GetRect();
-            const int32_t x = PointX(p2), y = PointY(p2);
+            const EventPoint at = MouseEventPoint(p1, p2);
+            const int32_t x = at.x, y = at.y;
             const bool overBar = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
             if (!overBar) {
                 ScrollbarWin::OnWindowEvent(bar, EventCode(wevent::Wheel, bar->GetId()), p1, p2);

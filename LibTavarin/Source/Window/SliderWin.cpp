@@ -281,7 +281,7 @@ int32_t SliderWin::ValueAtPoint(int32_t x, int32_t y) const {
     return Clamp(static_cast<int64_t>(p - t / 4) * v / span, v);
 }
 
-void SliderWin::EndDrag(EventParam point) {
+void SliderWin::EndDrag(EventPoint point) {
     MWin* previous = m_previousHolder;
     m_previousHolder = nullptr;
     UnlockFocus();
@@ -290,7 +290,7 @@ void SliderWin::EndDrag(EventParam point) {
     }
     m_flags &= ~sliderflag::Dragging;
     const uint32_t flags = (m_flags & sliderflag::MovesItself) ? notifyflag::SetValue : 0u;
-    Notify(m_id, wchange::Released, flags, ValueAtPoint(PointX(point), PointY(point)));
+    Notify(m_id, wchange::Released, flags, ValueAtPoint(point.x, point.y));
     OnStateChanged();
 }
 
@@ -304,6 +304,7 @@ int32_t SliderWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1, Eve
         return 1;
     }
     const uint32_t flags = self->m_flags;
+    const EventPoint at = MouseEventPoint(p1, p2);
     const bool moves = (flags & sliderflag::MovesItself) != 0;
     switch (kind) {
     case wevent::LeftDown: {
@@ -315,7 +316,7 @@ int32_t SliderWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1, Eve
         }
         self->SetFocus();
         const bool horizontal = self->IsHorizontal();
-        const int32_t p = horizontal ? PointX(p2) : PointY(p2);
+        const int32_t p = horizontal ? at.x : at.y;
         int32_t start = 0, end = 0;
         self->GetThumbGrabSpan(&start, &end);
         const uint32_t apply = moves ? notifyflag::Apply : 0u;
@@ -337,9 +338,9 @@ int32_t SliderWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1, Eve
         if (GetFocusLockHolder() != self || (flags & sliderflag::Dragging) == 0) {
             return 0;
         }
-        int32_t value = self->ValueAtPoint(PointX(p2), PointY(p2));
+        int32_t value = self->ValueAtPoint(at.x, at.y);
         if (self->IsHorizontal() && self->m_thumbLength == 0 && self->m_trackLength > 0) {
-            value = Clamp(static_cast<int64_t>(PointX(p2)) * self->m_maximum / self->m_trackLength, self->m_maximum);
+            value = Clamp(static_cast<int64_t>(at.x) * self->m_maximum / self->m_trackLength, self->m_maximum);
         }
         self->Notify(self->m_id, wchange::Dragged, moves ? notifyflag::SetValue : 0u, value);
         return 1;
@@ -347,12 +348,12 @@ int32_t SliderWin::OnWindowEvent(MWin* window, uint32_t code, EventParam p1, Eve
     case wevent::LeftUp:
     case wevent::LeftUp + 1:
         if (flags & sliderflag::Dragging) {
-            self->EndDrag(p2);
+            self->EndDrag(at);
         }
         return 1;
     case wevent::LeftClick:
         self->NotifyOwner(EventCode(wevent::StaticClicked, self->m_id), static_cast<uint32_t>(self->m_value),
-                          static_cast<uint32_t>(self->ValueAtPoint(PointX(p2), PointY(p2))));
+                          static_cast<uint32_t>(self->ValueAtPoint(at.x, at.y)));
         return 1;
     case wevent::Wheel: {
         if (flags & sliderflag::DisplayOnly) {

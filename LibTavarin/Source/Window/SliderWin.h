@@ -85,7 +85,7 @@ public:
 private:
     void UpdateTrackLength();
     void UpdateThumbPosition();
-    void EndDrag(EventParam point);
+    void EndDrag(EventPoint point);
 
     int16_t m_trackLength = 0;
     int16_t m_thumbLength = 20;

@@ -109,6 +109,16 @@ constexpr int16_t PointY(EventParam p) {
     return static_cast<int16_t>((p >> 16) & 0xFFFF);
 }
 
+// The point of a mouse event (a positional kind), in the receiving window's own coordinates. The
+// routing puts it in the second parameter; the first names the sender (its ID or, under a focus
+// lock, its bounds). Handlers read the point through this, never from a raw parameter.
+struct EventPoint {
+    int16_t x = 0, y = 0;
+};
+constexpr EventPoint MouseEventPoint(EventParam /*p1*/, EventParam p2) {
+    return {PointX(p2), PointY(p2)};
+}
+
 // Key codes of key and character events; letters and digits are their upper-case character codes.
 namespace wkey {
 enum : uint32_t {

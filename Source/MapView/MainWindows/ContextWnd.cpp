@@ -110,7 +110,10 @@ int32_t CContextWnd::Create() {
         m_modelView->SetupCamera();
     }
     if (MWin* title = GetField(GetObjId("Context_Name_Title"))) {
+        // The title takes clicks (a star's rename); the layout left it and its ancestors wholly
+        // transparent to the mouse, so the marks are worked out again.
         title->SetFlags(title->GetFlags() & ~static_cast<uint32_t>(wflag::MouseTransparent));
+        UpdateMouseTransparency();
         SetFieldToolTip(GetObjId("Context_Name_Title"), ContextText("Context_Name_Title"));
     }
     m_renameButton = GetField(GetObjId("Context_Rename_Button"));

@@ -28,6 +28,7 @@
 #include "Window/WindowEvents.h"
 
 #include "Platform/Gfx/PixelFormat.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <gtest/gtest.h>
 
@@ -61,11 +62,13 @@ const char* const kGameScreenControls[] = {
     "Main_Right_Side", "Main_Console", "MainButtonsBar"};
 // clang-format on
 
-// A management screen standing in a creation-table row.
+// A management screen standing in a creation-table row. It covers the screen but lets the mouse
+// through, so the player's clicks reach the main screen's controls as they would beside a real page.
 class PanelStandIn : public classEditFieldWin {
 public:
     explicit PanelStandIn(const char* name) : classEditFieldWin(GetDesktopWindow()) {
         SetName(name);
+        AddFlags(wflag::WhollyTransparent | wflag::MouseTransparent);
         classEditFieldWin::Hide(1);
     }
     ~PanelStandIn() override { GetDesktopWindow()->RemoveChild(this); }
@@ -149,9 +152,8 @@ protected:
         screen->BuildGameMap(&game->Galaxy());
         screen->Show();
     }
-    int32_t Click(const char* control) {
-        return screen->OnEvent(nullptr, EventCode(wevent::ButtonClicked, screen->Id(control)), 0, 0);
-    }
+    // A player's click on the control, through the input path at its place on the screen.
+    int32_t Click(const char* control) { return ClickControl(*screen, control) ? 1 : 0; }
     bool Visible(const char* control) const {
         MWin* w = screen->GetField(screen->Id(control));
         return w != nullptr && w->IsHiddenInTree() == 0;
@@ -428,14 +430,14 @@ TEST_F(GameScreenTest, ARallyPointTakesTheResearchPanelsPlaceUntilItIsDisbanded)
     Click("Main_Rally_Details_Button");
     ASSERT_EQ(shell.rallyWindows.size(), 1u);
     EXPECT_EQ(shell.rallyWindows[0], point);
-    // Disband removes the point and brings the research panel back; the buttons then do nothing.
+    // Disband removes the point and brings the research panel back; the buttons are gone with it.
     Click("Main_Rally_Disband_Button");
     EXPECT_NE(point->IsDestroyed(), 0);
     EXPECT_FALSE(point->IsActive());
     EXPECT_FALSE(screen->IsRallySelected());
     EXPECT_TRUE(Visible("Main_Current_Tech_Back"));
     EXPECT_FALSE(Visible("Main_Rally_Context_Back"));
-    Click("Main_Rally_Details_Button");
+    EXPECT_FALSE(Visible("Main_Rally_Details_Button"));
     EXPECT_EQ(shell.rallyWindows.size(), 1u);
     // Without the context host's pages the choice only resets the rally selection.
     screen->SetSelectedRallyId(point->GetId());
@@ -514,7 +516,7 @@ TEST_F(GameScreenTest, TheLargeMinimapDialogIsASquareMapOfTerritoryWithoutShipsA
     float world[2] = {-1, -1};
     ASSERT_TRUE(minimap->ScreenToWorld(world, 0, 0));
     EXPECT_EQ(world[0], static_cast<float>(minimap->CanvasToWorldX(0)));
-    dialog.OnEvent(nullptr, EventCode(wevent::ButtonClicked, dialog.Id("Done_Button")), 0, 0);
+    ClickControl(dialog, "Done_Button");
     EXPECT_NE(dialog.IsHiddenInTree(), 0);
     GetDesktopWindow()->RemoveChild(&dialog);
 }

@@ -10,6 +10,7 @@
 #include "Platform/Gfx/NullDevice.h"
 #include "TestSupport/MapTestSupport.h"
 #include "WindowTestSupport.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,10 @@
 
 namespace {
 
-// A parent window that records the minimap's notices.
+// A parent window on the desktop that records the minimap's notices.
 class MiniMapParent : public MWin {
 public:
-    MiniMapParent() : MWin(nullptr) {
+    MiniMapParent() : MWin(GetDesktopWindow()) {
         SetPosition(0, 0);
         SetSize(400, 400);
         SetEventCallback(&Record);
@@ -56,6 +57,8 @@ protected:
         MapTest::TearDown();
     }
     void Open(bool diamond) {
+        GetDesktopWindow()->SetPosition(0, 0);
+        GetDesktopWindow()->SetSize(400, 400);
         minimap = new CMiniMap(&parent);
         minimap->SetPosition(0, 0);
         minimap->SetSize(200, 200);
@@ -64,10 +67,8 @@ protected:
         ASSERT_EQ(minimap->Render(device.Get(), nullptr), 0);
         ASSERT_TRUE(minimap->IsInitialised());
     }
-    int32_t RightClick(int32_t x, int32_t y) {
-        return minimap->OnEvent(nullptr, EventCode(wevent::RightClick, minimap->GetId()), 0,
-                                static_cast<EventParam>((static_cast<uint32_t>(y) << 16) | static_cast<uint32_t>(x)));
-    }
+    // A player's right click at a point of the minimap (it stands at the screen's corner).
+    void RightClick(int32_t x, int32_t y) { RightClickAt(x, y); }
 
     gfx::Ref<gfx::NullDevice> device;
     MiniMapParent parent;

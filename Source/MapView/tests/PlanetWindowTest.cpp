@@ -1,7 +1,8 @@
 // The planet surface window headless on the OpenGL device: a synthetic 8 x 4 surface laid out and
-// fitted to the window, its tiles drawn with their generated colours, clicks at projected tile
-// centres reported as tiles (column offset, mirror, boundaries), overlays and the cursor, the tile
-// highlights, and a later surface of another size.
+// fitted to the window, its tiles drawn with their generated colours, mouse clicks at projected
+// tile centres (through the input translator and the routing) reported as tiles (column offset,
+// mirror, boundaries), overlays and the cursor, the tile highlights, and a later surface of
+// another size.
 #include "MapView/Planet3DWindow.h"
 
 #include "Graphics/OverlayGraphic.h"
@@ -15,6 +16,8 @@
 
 #include "Rendra/Camera.h"
 
+#include "Window/EventRouting.h"
+#include "Window/TestSupport/ScreenInput.h"
 #include "Window/WindowEvents.h"
 
 #include <vector>
@@ -23,16 +26,20 @@ namespace {
 
 using gfx::testing::NearColor;
 
-// The parent: records the tile events the window sends.
+// The parent on the desktop: records the tile events the window sends, and the mouse events that
+// the window left to it.
 class TileEventParent : public classEditFieldWin {
 public:
-    TileEventParent() : classEditFieldWin(nullptr) { SetName("PlanetScreen"); }
+    TileEventParent() : classEditFieldWin(GetDesktopWindow()) { SetName("PlanetScreen"); }
     struct Seen {
         uint32_t code;
         int32_t column, row;
     };
     int32_t OnEvent(MWin*, uint32_t code, EventParam p1, EventParam p2) override {
-        seen.push_back({code, static_cast<int16_t>(p1), static_cast<int16_t>(p2)});
+        const uint32_t kind = EventKind(code);
+        if (kind == kPlanetTileClicked || kind == kPlanetTileDoubleClicked || IsPositionalKind(kind)) {
+            seen.push_back({code, static_cast<int16_t>(p1), static_cast<int16_t>(p2)});
+        }
         return 1;
     }
     std::vector<Seen> seen;
@@ -42,6 +49,9 @@ class PlanetWindowTest : public graphicstest::MapPixelFixture {
 protected:
     void SetUp() override {
         MapPixelFixture::SetUp();
+        ResetEventRouting();
+        GetDesktopWindow()->SetPosition(0, 0);
+        GetDesktopWindow()->SetSize(kSize, kSize);
         ClearTerrainColorSchemes();
         surface = MakeSurface(8, 4, 3);
         parent = new TileEventParent();
@@ -55,6 +65,7 @@ protected:
     void TearDown() override {
         delete window;
         delete parent;
+        ResetEventRouting();
         MapPixelFixture::TearDown();
     }
     static CoreRef<CPlanetSurface> MakeSurface(int32_t columns, int32_t rows, uint32_t seed) {
@@ -107,10 +118,10 @@ protected:
         window->GetCamera()->Project(&screen, &world);
         return screen;
     }
-    int32_t Click(gfx::Vec2 screen, uint32_t kind = 0x8006) {
-        // Window coordinates: the window stands at (0, 64).
-        return window->OnEvent(nullptr, EventCode(kind),
-                               MakePointParam(static_cast<int32_t>(screen.x), static_cast<int32_t>(screen.y) - 64), 0);
+    // A player's click, or double click, at a point of the screen.
+    void Click(gfx::Vec2 screen, bool twice = false) {
+        const auto x = static_cast<int32_t>(screen.x), y = static_cast<int32_t>(screen.y);
+        twice ? DoubleClickAt(x, y) : ClickAt(x, y);
     }
 
     CoreRef<CPlanetSurface> surface;
@@ -153,19 +164,26 @@ TEST_F(PlanetWindowTest, TheSurfaceFillsTheWindowAndClicksReportTheirTiles) {
             for (int32_t y = 0; y < 4; ++y) {
                 parent->seen.clear();
                 const PlanetTileRef shown = window->DisplayedPosition({x, y});
-                EXPECT_EQ(Click(TileCentreOnScreen(shown), x % 2 == 0 ? 0x8006 : 0x8008), 1);
-                ASSERT_EQ(parent->seen.size(), 1u) << x << "," << y;
-                EXPECT_EQ(parent->seen[0].code, EventCode(x % 2 == 0 ? kPlanetTileClicked : kPlanetTileDoubleClicked));
-                EXPECT_EQ(parent->seen[0].column, x) << c.offset << " " << c.mirrored;
-                EXPECT_EQ(parent->seen[0].row, y);
+                // A double click is a click, the double click and the click of its second release.
+                const bool twice = x % 2 != 0;
+                Click(TileCentreOnScreen(shown), twice);
+                const std::vector<uint32_t> expected =
+                    twice ? std::vector<uint32_t>{kPlanetTileClicked, kPlanetTileDoubleClicked, kPlanetTileClicked}
+                          : std::vector<uint32_t>{kPlanetTileClicked};
+                ASSERT_EQ(parent->seen.size(), expected.size()) << x << "," << y;
+                for (size_t i = 0; i < expected.size(); ++i) {
+                    EXPECT_EQ(parent->seen[i].code, EventCode(expected[i]));
+                    EXPECT_EQ(parent->seen[i].column, x) << c.offset << " " << c.mirrored;
+                    EXPECT_EQ(parent->seen[i].row, y);
+                }
             }
         }
     }
-    // On the map's boundary line, or outside it: nothing, still taken.
+    // On the map's boundary lines (the map fills the window): nothing, still taken (the parent sees
+    // no mouse event).
     parent->seen.clear();
-    EXPECT_EQ(Click({static_cast<float>(rect[0]), static_cast<float>((rect[1] + rect[3]) / 2)}), 1);
-    EXPECT_EQ(Click({static_cast<float>((rect[0] + rect[2]) / 2), static_cast<float>(std::max(rect[1], rect[3]) + 10)}),
-              1);
+    Click({static_cast<float>(rect[0]), static_cast<float>((rect[1] + rect[3]) / 2)});
+    Click({static_cast<float>((rect[0] + rect[2]) / 2), static_cast<float>(std::max(rect[1], rect[3]))});
     EXPECT_TRUE(parent->seen.empty());
 }
 

@@ -45,6 +45,8 @@ public:
     classCivilization* GetPreviewCivilization(int32_t slot) const;
     CModelViewWindow* GetModelView() const { return m_modelView; }
     uint32_t PortraitId(int32_t slot) const { return m_portraits[static_cast<size_t>(slot)]; }
+    // The button a slot's portrait sits in, which takes the clicks on it.
+    uint32_t FrameId(int32_t slot) const { return m_frames[static_cast<size_t>(slot)]; }
     uint32_t Id(const char* name) const { return GetObjId(name); }
 
 private:

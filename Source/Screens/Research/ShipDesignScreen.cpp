@@ -1425,8 +1425,17 @@ int32_t CShipDesignScreen::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p
         }
         return 1;
     }
-    if (kind == kDropOnView) {
-        PlaceAtPoint(static_cast<float>(PointX(p1)), static_cast<float>(PointY(p1)));
+    // A click on the view away from its parts (the view passes it on) or a drop there places the
+    // current component at the point.
+    if (kind == kDropOnView || (kind == wevent::LeftClick && is("SDesign_Window") && m_current != nullptr &&
+                                *m_current->GetModelFileName() != '\0')) {
+        const EventPoint at = MouseEventPoint(p1, p2);
+        int16_t x = 0;
+        int16_t y = 0;
+        if (m_view != nullptr) {
+            m_view->ClientToScreen(at.x, at.y, &x, &y);
+        }
+        PlaceAtPoint(static_cast<float>(x), static_cast<float>(y));
         return 1;
     }
     if (kind == wevent::DialTurned) {

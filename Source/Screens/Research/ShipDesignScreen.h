@@ -26,7 +26,7 @@ public:
     // The tabs in the order Hull, Weapons, Defenses, Propulsion, Modules, Extras.
     enum Tab : int32_t { kHullTab = 0, kWeaponsTab, kDefensesTab, kPropulsionTab, kModulesTab, kExtrasTab };
     // What saving answered.
-    // A drop from the list over the 3D view, with the point packed in the first parameter.
+    // A drop from the list over the 3D view, at the mouse event's point in the view.
     static constexpr uint32_t kDropOnView = 0x8102;
     enum class SaveResult { Saved, NoDesign, InvalidName, AsksToOverwrite, CannotOverwrite, NameOfComponent };
     // A placed part: the thumbnail, the hardpoint (empty for the hull) and the entry.
@@ -51,9 +51,9 @@ public:
     // other on the first free "P" one; false when it does not fit ("ComponentWontFit") or no
     // hardpoint is free.
     bool PlaceSelected();
-    // A drag of the current component ending at the point of the view (view coordinates): placed on
-    // the hardpoint whose marker lies under it; false (and nothing placed) elsewhere or when it
-    // does not fit.
+    // A click or a drop of the current component at a screen point over the view: placed on the
+    // hardpoint whose marker lies under it; false (and nothing placed) elsewhere or when it does
+    // not fit.
     bool PlaceAtPoint(float x, float y);
     // Takes the part at the hardpoint off; refused ("CannotDeleteComponent") while other parts sit
     // on its own hardpoints.

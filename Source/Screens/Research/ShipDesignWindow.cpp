@@ -504,8 +504,14 @@ float CShipDesignWindow::SelectHardpointByName(const std::string& hardpoint) {
 
 int32_t CShipDesignWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1, EventParam p2) {
     const uint32_t kind = EventKind(code);
-    const float x = static_cast<float>(PointX(p2));
-    const float y = static_cast<float>(PointY(p2));
+    // The camera projects onto the screen (its viewport is the window's place there), so the parts
+    // and markers are picked at the screen point.
+    const EventPoint at = MouseEventPoint(p1, p2);
+    int16_t screenX = 0;
+    int16_t screenY = 0;
+    ClientToScreen(at.x, at.y, &screenX, &screenY);
+    const float x = static_cast<float>(screenX);
+    const float y = static_cast<float>(screenY);
     switch (kind) {
     case kDragStart: {
         // A part picked off its hardpoint goes back to the screen as the component to place; a part

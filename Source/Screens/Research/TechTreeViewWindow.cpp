@@ -937,9 +937,11 @@ int32_t CTechTreeViewWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1,
     switch (kind) {
     case wevent::LeftClick:
     case wevent::LeftDoubleClick:
-    case wevent::RightClick:
-        HandleClick(kind, PointX(p2), PointY(p2));
+    case wevent::RightClick: {
+        const EventPoint at = MouseEventPoint(p1, p2);
+        HandleClick(kind, at.x, at.y);
         return 1;
+    }
     case wevent::Wheel: {
         ITavarinAppHooks* hooks = GetAppHooks();
         float step = static_cast<float>((hooks != nullptr ? hooks->GetWheelDelta() : 0) / 120) * -10.0f;
@@ -956,8 +958,9 @@ int32_t CTechTreeViewWindow::OnEvent(MWin* sender, uint32_t code, EventParam p1,
     case wevent::Hover: {
         SetToolTip("");
         if (std::abs(m_targetX - m_currentX) < 1 && std::abs(m_targetY - m_currentY) < 1) {
+            const EventPoint at = MouseEventPoint(p1, p2);
             for (const Hotspot& spot : m_hotspots) {
-                if (Contains(spot.rect, PointX(p2), PointY(p2))) {
+                if (Contains(spot.rect, at.x, at.y)) {
                     SetToolTip(spot.text.c_str());
                     break;
                 }

@@ -60,8 +60,8 @@ struct FleetFigureRow {
     bool attack;
     int32_t combatClass;
 };
-const FleetFigureRow kFleetFigureRows[] = {{"Beam", true, 1},    {"Shield", false, 1}, {"Mass", true, 0},
-                                           {"Armor", false, 0},  {"Missile", true, 2}, {"Point", false, 2}};
+const FleetFigureRow kFleetFigureRows[] = {{"Beam", true, 1},   {"Shield", false, 1}, {"Mass", true, 0},
+                                           {"Armor", false, 0}, {"Missile", true, 2}, {"Point", false, 2}};
 
 int32_t FleetCombatOption(const char* section, const char* key, int32_t fallback) {
     return GameFolders().Preferences().GetInt(section, key, fallback);
@@ -351,19 +351,32 @@ FleetBattleBackground CFleetCombatWnd::ChooseBackground(int32_t starSetting, int
     }
     switch (tileOwner) {
     case 0:
-    case 2: out.nebulaImages = {"battles/nebula_blue0.png", "battles/nebula2.png"}; break;
+    case 2:
+        out.nebulaImages = {"battles/nebula_blue0.png", "battles/nebula2.png"};
+        break;
     case 1:
     case 10:
-    case 23: out.nebulaImages = {"battles/nebula_red0.png", "battles/nebula_red1.png"}; break;
+    case 23:
+        out.nebulaImages = {"battles/nebula_red0.png", "battles/nebula_red1.png"};
+        break;
     case 3:
-    case 7: out.nebulaImages = {"battles/nebula_yellow0.png", "battles/nebula5.png"}; break;
+    case 7:
+        out.nebulaImages = {"battles/nebula_yellow0.png", "battles/nebula5.png"};
+        break;
     case 4:
     case 8:
-    case 11: out.nebulaImages = {"battles/nebula_green0.png", "battles/nebula1.png"}; break;
+    case 11:
+        out.nebulaImages = {"battles/nebula_green0.png", "battles/nebula1.png"};
+        break;
     case 5:
-    case 9: out.nebulaImages = {"battles/nebula_purple0.png", "battles/nebula6.png"}; break;
-    case 6: out.nebulaImages = {"battles/nebula_white0.png"}; break;
-    default: break;
+    case 9:
+        out.nebulaImages = {"battles/nebula_purple0.png", "battles/nebula6.png"};
+        break;
+    case 6:
+        out.nebulaImages = {"battles/nebula_white0.png"};
+        break;
+    default:
+        break;
     }
     out.nebulaImages.push_back(FormatText("battles/Nebula_generic%d.png", PresentationRand() % 3));
     out.nebulaImages.push_back(FormatText("battles/nebula%d.png", PresentationRand() % 8));
@@ -906,14 +919,15 @@ int32_t CFleetCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1,
         return 0;
     }
     const uint32_t control = code & 0xFFFF;
+    const EventPoint at = MouseEventPoint(p1, p2);
     switch (kind) {
     case wevent::MouseMove:
         // A drag over the battle moves its camera.
         if (m_dragging && m_battle != nullptr) {
-            m_battle->OnMouseDrag(m_dragX, m_dragY, PointX(p2), PointY(p2));
+            m_battle->OnMouseDrag(m_dragX, m_dragY, at.x, at.y);
         }
-        m_dragX = PointX(p2);
-        m_dragY = PointY(p2);
+        m_dragX = at.x;
+        m_dragY = at.y;
         return 1;
     case wevent::LeftClick:
         return 1;
@@ -922,8 +936,8 @@ int32_t CFleetCombatWnd::OnEvent(MWin* /*sender*/, uint32_t code, EventParam p1,
         return 1;
     case wevent::LeftDown:
         m_dragging = true;
-        m_dragX = PointX(p2);
-        m_dragY = PointY(p2);
+        m_dragX = at.x;
+        m_dragY = at.y;
         return 1;
     case wevent::TimerTick:
         OnTick(static_cast<uint32_t>(p1));

@@ -12,6 +12,7 @@
 #include "Window/EntryFieldWin.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <memory>
 #include <string>
@@ -69,12 +70,10 @@ protected:
         return message;
     }
     static bool Visible(MWin* w) { return w != nullptr && w->IsHiddenInTree() == 0; }
-    // A click on a button as the player makes it: through the button's own event handler.
+    // A click on a button as the player makes it: through the input path at its place on the screen.
     void Click(MWin* button) {
         ASSERT_NE(button, nullptr);
-        ASSERT_NE(button->GetEventCallback(), nullptr);
-        button->GetEventCallback()(button, EventCode(wevent::LeftDown, button->GetId()), 0, 0);
-        button->GetEventCallback()(button, EventCode(wevent::LeftClick, button->GetId()), 0, 0);
+        ClickWindow(*button);
     }
 
     LogCapture capture;

@@ -16,6 +16,7 @@
 #include "TestSupport/PlanetTestSupport.h"
 #include "Window/PictureFrameWin.h"
 #include "Window/WindowEvents.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <memory>
 #include <string>
@@ -79,12 +80,8 @@ protected:
         MWin* field = window->FindByName(name);
         return field != nullptr ? field->GetText() : std::string("<missing>");
     }
-    void ClickDone() {
-        MWin* done = window->GetField(window->DoneId());
-        ASSERT_NE(done, nullptr);
-        done->GetEventCallback()(done, EventCode(wevent::LeftDown, done->GetId()), 0, 0);
-        done->GetEventCallback()(done, EventCode(wevent::LeftClick, done->GetId()), 0, 0);
-    }
+    // The player's click on Done, through the input path at its place on the screen.
+    void ClickDone() { ClickControl(*window, window->DoneId()); }
 
     LogCapture capture;
     AchievementScreen screen;

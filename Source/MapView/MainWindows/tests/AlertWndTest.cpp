@@ -12,6 +12,7 @@
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
 #include "Window/WindowEvents.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <memory>
 #include <string>
@@ -64,14 +65,8 @@ public:
         record->SetText(text);
         return record;
     }
-    // The player's click on Done: through the button's own handler, as a mouse press makes it.
-    void ClickDone() {
-        MWin* done = alert->GetField(alert->DoneId());
-        ASSERT_NE(done, nullptr);
-        ASSERT_NE(done->GetEventCallback(), nullptr);
-        done->GetEventCallback()(done, EventCode(wevent::LeftDown, done->GetId()), 0, 0);
-        done->GetEventCallback()(done, EventCode(wevent::LeftClick, done->GetId()), 0, 0);
-    }
+    // The player's click on Done, through the input path at its place on the screen.
+    void ClickDone() { ClickControl(*alert, alert->DoneId()); }
     static bool Shown(MWin* w) { return w != nullptr && w->IsHiddenInTree() == 0; }
 
     LogCapture capture;

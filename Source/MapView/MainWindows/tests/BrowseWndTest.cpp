@@ -15,6 +15,7 @@
 #include "Window/WindowEvents.h"
 
 #include "Platform/Os/Paths.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <unistd.h>
 
@@ -67,9 +68,8 @@ public:
         std::ofstream((root / "Mods" / name / "ModDescription.xml").string())
             << "<XR2Mods><Mod Name=\"" << name << "\"><Description>" << description << "</Description></Mod></XR2Mods>";
     }
-    int32_t Click(const char* control) {
-        return browser->OnEvent(nullptr, EventCode(wevent::ButtonClicked, browser->GetObjId(control)), 0, 0);
-    }
+    // A player's click on the control, through the input path at its place on the screen.
+    int32_t Click(const char* control) { return ClickControl(*browser, control) ? 1 : 0; }
     bool Visible(const char* control) const {
         MWin* w = browser->GetField(browser->GetObjId(control));
         return w != nullptr && w->IsHiddenInTree() == 0;

@@ -24,6 +24,7 @@
 #include "TestSupport/PlanetTestSupport.h"
 #include "Window/EventRouting.h"
 #include "Window/WindowEvents.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <algorithm>
 #include <functional>
@@ -115,12 +116,14 @@ protected:
         EXPECT_FALSE(Visible("Context_Rename_Button"));
         EXPECT_FALSE(Visible("Context_Object_Type_Icon"));
     }
-    // The rename button and the name title, clicked as the window library delivers them.
+    // The player's clicks on the rename button, where it is shown, and on the name title, through the
+    // input path.
     void ClickRename() const {
-        const uint32_t button = panel->GetObjId("Context_Rename_Button");
-        const uint32_t title = panel->GetObjId("Context_Name_Title");
-        EXPECT_EQ(panel->OnEvent(nullptr, EventCode(wevent::ButtonClicked, button), 0, 0), 1);
-        EXPECT_EQ(panel->OnEvent(nullptr, EventCode(0x8036, title), 0, 0), 1);
+        MWin* rename = FindControl(*panel, "Context_Rename_Button");
+        if (rename != nullptr && rename->IsHiddenInTree() == 0) {
+            EXPECT_TRUE(ClickWindow(*rename));
+        }
+        EXPECT_TRUE(ClickControl(*panel, "Context_Name_Title"));
     }
 
     PanelScreen screen;
@@ -143,7 +146,7 @@ TEST_F(ContextWndTest, AStarShowsItsSystemAndTheRenameButtonOtherObjectsHideIt) 
     EXPECT_FALSE(Visible("Context_Object_Type_Icon"));
     EXPECT_FALSE(Visible("Context_Button_1"));
     const uint32_t rename = panel->GetObjId("Context_Rename_Button");
-    EXPECT_EQ(panel->OnEvent(nullptr, EventCode(wevent::ButtonClicked, rename), 0, 0), 1);
+    EXPECT_TRUE(ClickControl(*panel, rename));
     EXPECT_EQ(panel->OnEvent(nullptr, EventCode(0x8040, rename), 0, 0), 0) << "outside its kinds";
     screen.Shot(*GetDesktopWindow(), "context-panel-star.png");
 

@@ -13,6 +13,7 @@
 #include "Shell/ShellState.h"
 #include "TestSupport/PlanetTestSupport.h"
 #include "Window/WindowEvents.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <memory>
 #include <string>
@@ -63,7 +64,8 @@ protected:
         screen.CloseScreen();
         PlanetTest::TearDown();
     }
-    void Click(uint32_t id) { news->OnEvent(news, EventCode(wevent::ButtonClicked, id), 0, 0); }
+    // A player's click on the control, through the input path at its place on the screen.
+    void Click(uint32_t id) { ClickControl(*news, id); }
 
     LogCapture capture;
     NewsScreen screen;

@@ -50,6 +50,7 @@
 #include "Window/PieChartWin.h"
 #include "Window/PushButtonWin.h"
 #include "Window/WindowEvents.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -157,8 +158,9 @@ protected:
         galaxy.GetCivilization(3)->accumulatedInfluence = 80;
         galaxy.upLaws[kLawWarTariff].fill(0);
     }
+    // A player's click on the control, through the input path at its place on the screen.
     static int32_t Click(classEditFieldWin& window, const char* control) {
-        return window.OnEvent(nullptr, EventCode(wevent::ButtonClicked, window.GetObjId(control) & 0xFFFF), 0, 0);
+        return ClickControl(window, control) ? 1 : 0;
     }
     void ExpectCleanLog() const {
         EXPECT_FALSE(capture->Contains("Cannot find OBJID")) << capture->Text();
@@ -314,13 +316,13 @@ TEST_F(ForeignScreenTest, ACouncilVoteRunsFromTheQuestionToTheLawInForce) {
     CDavudiVizuzidEntryWnd* rowB = vote->GetRow(1);
     ASSERT_NE(rowA, nullptr);
     ASSERT_NE(rowB, nullptr);
-    rowB->OnEvent(nullptr, EventCode(wevent::ButtonClicked, rowB->GetObjId("DV_Vote_Checkbox") & 0xFFFF), 0, 0);
+    ClickControl(*rowB, "DV_Vote_Checkbox");
     EXPECT_TRUE(rowB->IsChecked());
     EXPECT_EQ(vote->GetField(button)->IsDisabled(), 0);
     vote->OnEvent(nullptr, EventCode(wevent::EntryActivated, 1), 0, reinterpret_cast<EventParam>(rowA));
     EXPECT_TRUE(rowA->IsChecked());
     EXPECT_FALSE(rowB->IsChecked());
-    rowB->OnEvent(nullptr, EventCode(wevent::ButtonClicked, rowB->GetObjId("DV_Vote_Checkbox") & 0xFFFF), 0, 0);
+    ClickControl(*rowB, "DV_Vote_Checkbox");
     ASSERT_EQ(vote->GetMeeting()->GetPlayerChoice(), 1);
     WriteShot(*vote, "DavudiVizuzidWnd.png");
 

@@ -38,6 +38,7 @@
 #include "Window/CustomListBox.h"
 #include "Window/ListBoxWin.h"
 #include "Window/WindowEvents.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <cstdlib>
 #include <memory>
@@ -105,9 +106,8 @@ protected:
             unsetenv("HALVANE_USER_DIR");
         }
     }
-    void Click(classEditFieldWin& window, const char* control) {
-        window.OnEvent(nullptr, EventCode(wevent::ButtonClicked, window.GetObjId(control) & 0xFFFF), 0, 0);
-    }
+    // A player's click on the control, through the input path at its place on the screen.
+    void Click(classEditFieldWin& window, const char* control) { ClickControl(window, control); }
     // Selects the row of that value in a category list and reports the pick to the window.
     void PickRow(bool left, TradeItemKind kind, int32_t value) {
         ListBoxWin* list = trade->CategoryList(left, kind);

@@ -13,6 +13,7 @@
 #include "Shell/PopupManager.h"
 
 #include "Window/CustomListBox.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <cstring>
 
@@ -170,11 +171,7 @@ TEST_F(CivManagerGovernorWndTest, RowDetailsOpenTheDesignPopupOrTheRallyPointWin
     }
     ASSERT_NE(designRow, nullptr);
     const size_t before = GetPopupManager()->Count();
-    EXPECT_EQ(designRow->OnEvent(
-                  nullptr,
-                  EventCode(wevent::ButtonClicked, designRow->GetObjId("CivManager_Govenor_Entry_Details_Button")), 0,
-                  0),
-              1);
+    EXPECT_TRUE(ClickControl(*designRow, "CivManager_Govenor_Entry_Details_Button"));
     ASSERT_EQ(GetPopupManager()->Count(), before + 1);
     EXPECT_EQ(GetPopupManager()->KindAt(before), kPopupShipDetails);
     EXPECT_EQ(GetPopupManager()->RequestAt(before).Design, design);

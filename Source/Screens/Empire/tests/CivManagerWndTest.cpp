@@ -27,6 +27,7 @@
 #include "Foundation/IniSettings.h"
 #include "Window/CustomListBox.h"
 #include "Window/PushButtonWin.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <algorithm>
 #include <array>
@@ -146,14 +147,14 @@ TEST_F(CivManagerWndTest, AFocusButtonSetsAndClearsTheColonysFocus) {
             << starport;
     }
     const uint32_t button = row->GetObjId("CivManager_Military_Button");
-    row->OnEvent(nullptr, EventCode(wevent::ButtonClicked, button), 0, 0);
+    ClickControl(*row, button);
     EXPECT_EQ(colony->focus, kFocusMilitary);
     auto* box = dynamic_cast<PushButtonWin*>(row->GetField(button));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->IsChecked(), 1);
-    row->OnEvent(nullptr, EventCode(wevent::ButtonClicked, row->GetObjId("CivManager_Research_Button")), 0, 0);
+    ClickControl(*row, "CivManager_Research_Button");
     EXPECT_EQ(colony->focus, kFocusResearch);
-    row->OnEvent(nullptr, EventCode(wevent::ButtonClicked, row->GetObjId("CivManager_Research_Button")), 0, 0);
+    ClickControl(*row, "CivManager_Research_Button");
     EXPECT_EQ(colony->focus, kFocusNone);
     for (const char* name : {"CivManager_Military_Button", "CivManager_Social_Button", "CivManager_Research_Button"}) {
         auto* other = dynamic_cast<PushButtonWin*>(row->GetField(row->GetObjId(name)));

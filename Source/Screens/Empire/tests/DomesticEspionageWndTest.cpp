@@ -15,6 +15,7 @@
 #include "Window/CustomListBox.h"
 #include "Window/PictoGraph.h"
 #include "Window/SliderWin.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <tuple>
 
@@ -76,9 +77,8 @@ protected:
         spy->agentsAvailable -= 1;
         return false;
     }
-    void Click(const char* control) {
-        page->OnEvent(nullptr, EventCode(wevent::ButtonClicked, page->GetObjId(control)), 0, 0);
-    }
+    // A player's click on the control, through the input path at its place on the screen.
+    void Click(const char* control) { ClickControl(*page, control); }
 
     std::unique_ptr<CDomesticWnd> domestic;
     CDomesticEspionageWnd* page = nullptr;

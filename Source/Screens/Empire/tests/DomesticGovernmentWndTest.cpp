@@ -92,8 +92,11 @@ TEST_F(DomesticGovernmentWndTest, WithoutTheTechnologiesOnlyImperialRuleCanBeCho
         EXPECT_EQ(Button(government)->IsChecked(), 0) << government;
     }
     EXPECT_FALSE(AcceptEnabled()) << "the government in force cannot be requested";
-    // A click on a dimmed button still shows that government, but it cannot be latched.
-    EXPECT_EQ(Click(*screen, "DGovernment_GovSlot_Btn3"), 1);
+    // A click on a dimmed button still shows that government, but it cannot be latched. The dimmed
+    // button is disabled and swallows a player's mouse, so its notice goes to the handler directly.
+    EXPECT_EQ(
+        screen->OnEvent(nullptr, EventCode(wevent::ButtonClicked, screen->GetObjId("DGovernment_GovSlot_Btn3")), 0, 0),
+        1);
     EXPECT_EQ(screen->GetSelection(), 2);
     EXPECT_EQ(Button(2)->IsChecked(), 0);
     EXPECT_EQ(screen->GetFieldText(screen->GetObjId("DGovernment_Selected_Gov_Title")),

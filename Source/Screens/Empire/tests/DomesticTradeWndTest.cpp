@@ -20,6 +20,7 @@
 #include "Window/CustomListBox.h"
 #include "Window/LayeredCanvas.h"
 #include "Window/PrimitiveBatch.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ TEST_F(DomesticTradeWndTest, CancellingTheSelectedRouteKeepsItsSlotAndClearsTheF
     ShowTradePage();
     ASSERT_EQ(page->GetSelectedSlot(), 0);
     page->GetRouteList()->SelectEntry(page->GetRouteEntry(0), 0);
-    page->OnEvent(nullptr, EventCode(wevent::ButtonClicked, page->GetObjId("DTrade_Kill_Route_Button")), 0, 0);
+    ClickControl(*page, "DTrade_Kill_Route_Button");
     EXPECT_FALSE(civ->GetTradeRoute(0)->IsEstablished());
     EXPECT_NE(freighter->IsDestroyed(), 0);
     EXPECT_EQ(page->GetSelectedSlot(), 0);
@@ -200,8 +201,7 @@ TEST_F(DomesticTradeWndTest, CancellingTheSelectedRouteKeepsItsSlotAndClearsTheF
     EXPECT_TRUE(KillDisabled());
     EXPECT_EQ(page->GetPlanetView()->GetModelNode(), nullptr) << "no route, no planet";
     EXPECT_EQ(EntryText(0, "HomePlanet"), "Open");
-    // Kill again with nothing in the slot changes nothing.
-    page->OnEvent(nullptr, EventCode(wevent::ButtonClicked, page->GetObjId("DTrade_Kill_Route_Button")), 0, 0);
+    // With nothing in the slot Kill cannot be pressed again (disabled above); the slot stays open.
     EXPECT_FALSE(civ->GetTradeRoute(0)->IsEstablished());
 }
 
@@ -252,12 +252,12 @@ TEST_F(DomesticTradeWndTest, ShowAllDrawsTheRoutesOfMetCivilizationsOnly) {
     };
     EXPECT_EQ(routeLines(), 1u);
     const uint32_t showAll = page->GetObjId("DTrade_Show_All_Routes_Button");
-    page->OnEvent(nullptr, EventCode(wevent::ButtonClicked, showAll), 0, 0);
+    ClickControl(*page, showAll);
     EXPECT_TRUE(page->IsShowAll());
     EXPECT_TRUE(map->IsShowAll());
     EXPECT_EQ(page->GetFieldText(showAll), GameString("DomesticTradeWnd", "MyRoutesBtn"));
     EXPECT_EQ(routeLines(), 2u);
-    page->OnEvent(nullptr, EventCode(wevent::ButtonClicked, showAll), 0, 0);
+    ClickControl(*page, showAll);
     EXPECT_FALSE(map->IsShowAll());
     EXPECT_EQ(page->GetFieldText(showAll), GameString("DomesticTradeWnd", "ShowAllRoutesBtn"));
     EXPECT_EQ(routeLines(), 1u);

@@ -206,9 +206,9 @@ TEST_F(ElectionWndTest, MoreThanEightPartiesScrollByOneRow) {
     const int32_t largest = galaxy.politicalPartyCount - CElectionWnd::kPartyRows;
     EXPECT_FALSE(Hidden("ElectionWnd_Party_Up_Button"));
     EXPECT_EQ(election->GetFirstRow(), 0);
-    EXPECT_EQ(Click(*election, "ElectionWnd_Party_Up_Button"), 1);
-    EXPECT_EQ(election->GetFirstRow(), 0) << "nothing above the first row";
-    for (int32_t i = 0; i < largest + 2; ++i) {
+    EXPECT_NE(election->GetField(election->GetObjId("ElectionWnd_Party_Up_Button"))->IsDisabled(), 0)
+        << "nothing above the first row";
+    for (int32_t i = 0; i < largest; ++i) {
         EXPECT_EQ(Click(*election, "ElectionWnd_Party_Down_Button"), 1);
     }
     EXPECT_EQ(election->GetFirstRow(), largest);

@@ -18,6 +18,7 @@
 #include "TestSupport/ComputerTestGame.h"
 
 #include "Rendra/ResourceManager.h"
+#include "Window/TestSupport/ScreenInput.h"
 #include "Window/WindowEvents.h"
 
 #include <cstdlib>
@@ -85,9 +86,13 @@ protected:
         manager->ApplyTint();
         manager->Show();
     }
-    // A click on a control of a window, as the window library sends it.
+    // A player's click on a control of a window (a double or right click for those button kinds)
+    // through the input path: 1 when a player could click it there, else 0 and the test fails.
     static int32_t Click(classEditFieldWin& window, const char* control, uint32_t kind = wevent::ButtonClicked) {
-        return window.OnEvent(nullptr, EventCode(kind, window.GetObjId(control)), 0, 0);
+        const bool sent = kind == wevent::ButtonDoubleClicked  ? DoubleClickControl(window, control)
+                          : kind == wevent::ButtonRightClicked ? RightClickControl(window, control)
+                                                               : ClickControl(window, control);
+        return sent ? 1 : 0;
     }
     // No line of the log names a missing control or a missing text.
     void ExpectCleanLog() const {

@@ -74,8 +74,7 @@ TEST_F(EthicsWndTest, DoneWaitsForAChoiceAndAShortTreasuryPaysTheRestByLease) {
     civ->treasury = 1000;
     ethics->Show();
     EXPECT_EQ(ethics->GetChoice(), CEthicsWnd::kNoChoice);
-    EXPECT_FALSE(DoneEnabled());
-    EXPECT_EQ(Click(*ethics, "Ethics_Diologue_Done_Button"), 1);
+    EXPECT_FALSE(DoneEnabled()) << "Done cannot be pressed before a choice";
     EXPECT_EQ(civ->alignmentKind, kAlignmentUndecided) << "nothing changes before a choice";
     EXPECT_EQ(ethics->IsHiddenInTree(), 0);
 

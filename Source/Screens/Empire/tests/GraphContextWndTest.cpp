@@ -88,7 +88,9 @@ TEST_F(GraphContextWndTest, AClickOnAnotherControlLeavesTheGraphAsItWas) {
     game->Galaxy().turn = 10;
     panel->Refresh();
     const int32_t rebuilds = panel->GetRebuilds();
-    EXPECT_EQ(Click(*panel, "Graph_Name_Title"), 1);
+    // The title lets the mouse through, so no player's click reaches it: its notice goes to the
+    // panel's handler directly.
+    EXPECT_EQ(panel->OnEvent(nullptr, EventCode(wevent::ButtonClicked, panel->GetObjId("Graph_Name_Title")), 0, 0), 1);
     EXPECT_EQ(panel->GetSelection(), -1);
     game->Galaxy().turn = 11;
     panel->Refresh();

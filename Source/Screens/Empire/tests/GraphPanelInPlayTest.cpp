@@ -17,6 +17,7 @@
 #include "Shell/PropertyPageWnd.h"
 
 #include "MapView/GameScreenShell.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <cstdlib>
 
@@ -117,7 +118,7 @@ TEST_F(GraphPanelInPlayTest, WithNothingSelectedTheContextAreaShowsTheGraphPanel
     // Choosing again finds the same page.
     screen->ShowContextFor(nullptr);
     EXPECT_EQ(GetGraphContextPanel(), panel);
-    panel->OnEvent(nullptr, EventCode(wevent::ButtonClicked, panel->GetObjId("Graph_Button_2")), 0, 0);
+    ClickControl(*panel, "Graph_Button_2");
     WriteShot(*GetDesktopWindow(), "MainWnd_graph_panel.png");
     ExpectCleanLog();
 }
@@ -207,7 +208,7 @@ TEST_F(GraphPanelInPlayTest, AClickOnThePanelsGraphOpensTheStatisticsScreenInPla
     EXPECT_FALSE(Visible(graphs.get()));
     screen->SetPanelMode(panelmode::StatisticsGraphs, false);
     EXPECT_TRUE(Visible(graphs.get()));
-    graphs->OnEvent(nullptr, EventCode(wevent::ButtonClicked, graphs->GetObjId("Graphs_Button_Close")), 0, 0);
+    ClickControl(*graphs, "Graphs_Button_Close");
     EXPECT_EQ(screen->GetPanelMode(), panelmode::None);
     EXPECT_FALSE(Visible(graphs.get()));
     EXPECT_TRUE(Visible(screen->GetMapView()));
@@ -216,7 +217,7 @@ TEST_F(GraphPanelInPlayTest, AClickOnThePanelsGraphOpensTheStatisticsScreenInPla
 }
 
 TEST_F(GraphPanelInPlayTest, TheEmpireButtonBringsTheGraphPanelUpAndOpensTheCivilizationManager) {
-    screen->OnEvent(nullptr, EventCode(wevent::ButtonClicked, screen->Id("MainGraphsBtn")), 0, 0);
+    ClickControl(*screen, "MainGraphsBtn");
     EXPECT_EQ(screen->GetPanelMode(), panelmode::CivManager);
     EXPECT_EQ(screen->GetContextMode(), 0);
     ASSERT_NE(GetGraphContextPanel(), nullptr);

@@ -275,7 +275,7 @@ TEST_F(EndedGameSummaryTest, TheSummaryOfAnEndedGameShowsEveryPage) {
                                                     "SummaryWnd_timeline.png",
                                                     "SummaryWnd_epic.png"};
     for (int32_t page = CSummaryWnd::kSummary; page < CSummaryWnd::kPages; ++page) {
-        EXPECT_EQ(summary->OnEvent(nullptr, EventCode(wevent::ButtonClicked, summary->TabButtonId(page)), 0, 0), 0);
+        EXPECT_TRUE(ClickControl(*summary, summary->TabButtonId(page)));
         EXPECT_EQ(summary->GetCurrentPage(), page);
         for (int32_t other = 0; other < CSummaryWnd::kPages; ++other) {
             EXPECT_EQ(Latched(other), other == page) << page << " " << other;
@@ -302,7 +302,8 @@ TEST_F(EndedGameSummaryTest, TheSummaryOfAnEndedGameShowsEveryPage) {
     EXPECT_EQ(lines->front().xMax, static_cast<uint32_t>(galaxy.turn - 1));
     EXPECT_EQ(Text(timeline, "Summary_Grid_Top_Left_Value"), std::to_string(timeline.GetHighest()));
     EXPECT_EQ(Text(timeline, "Summary_Right_Date_Value"), FormatTurnDate(galaxy.turn));
-    // Another statistic redraws every line from the histories.
+    // Another statistic, on the shown timeline page, redraws every line from the histories.
+    summary->SelectPage(CSummaryWnd::kTimeline);
     EXPECT_EQ(Click(timeline, "Summary_Influence_Button"), 1);
     EXPECT_EQ(timeline.GetStatistic(), 6);
     EXPECT_EQ(timeline.GetGraph()->GetDataSet(0)->size(), 3u);
@@ -315,7 +316,7 @@ TEST_F(EndedGameSummaryTest, TheSummaryOfAnEndedGameShowsEveryPage) {
     }
     ExpectCleanLog();
     // Done; a second showing opens on the overview again.
-    EXPECT_EQ(Click(*summary, "Summary_Done_Button"), 0);
+    EXPECT_EQ(Click(*summary, "Summary_Done_Button"), 1);
     EXPECT_NE(summary->GetFlags() & wflag::Hidden, 0u);
     summary->Show();
     EXPECT_EQ(summary->GetCurrentPage(), CSummaryWnd::kOverview);

@@ -49,6 +49,7 @@
 #include "Rendra/SceneNode.h"
 #include "Platform/Os/RegistryStore.h"
 #include "Shell/InterfaceHelpers.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <fstream>
 
@@ -178,7 +179,12 @@ TEST_F(CustomRaceWndTest, TheDesignerBuildsItsSixPagesAndShowsEachTab) {
         EXPECT_FLOAT_EQ(view->GetColors()[0].r, static_cast<float>((hull >> 16) & 0xFF) / 255.0f);
     }
     for (int32_t tab = 0; tab < kCustomRaceTabCount; ++tab) {
-        Click(*designer, designer->TabId(tab));
+        // The player's own race has no personality page to open: its tab is disabled.
+        if (tab == kTabPersonality && Disabled(*designer, designer->TabId(tab))) {
+            designer->SelectTab(tab);
+        } else {
+            Click(*designer, designer->TabId(tab));
+        }
         EXPECT_EQ(designer->GetActiveTab(), tab);
         EXPECT_EQ(designer->PropertyPage()->GetActivePage()->IsHiddenInTree(), 0);
         WriteShot(*designer, shots[tab]);
@@ -446,7 +452,7 @@ TEST_F(CustomRaceWndTest, AbilityOptionsAreBoughtWithinTheBudget) {
     CAbilityOptionEntry* entry = page.OptionEntry(6, 0);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->GetDescription(), FormatText(GameString("AbilityOptionEntry", "Description"), 10, "%", 5));
-    entry->OnEvent(nullptr, EventCode(wevent::ButtonClicked, entry->GetObjId("CustomAbilitie_Entry_Checkbox")), 0, 0);
+    ClickControl(*entry, "CustomAbilitie_Entry_Checkbox");
     EXPECT_TRUE(page.OptionEntry(6, 0)->IsTicked());
     EXPECT_EQ(page.TickedColumn(6), 0);
     EXPECT_EQ(page.GetSpent(), 5);
@@ -454,7 +460,7 @@ TEST_F(CustomRaceWndTest, AbilityOptionsAreBoughtWithinTheBudget) {
     ASSERT_TRUE(page.ChooseOption(5, 0));
     CAbilityOptionEntry* dear = page.OptionEntry(5, 2);
     ASSERT_NE(dear, nullptr);
-    dear->OnEvent(nullptr, EventCode(wevent::ButtonClicked, dear->GetObjId("CustomAbilitie_Entry_Checkbox")), 0, 0);
+    ClickControl(*dear, "CustomAbilitie_Entry_Checkbox");
     EXPECT_FALSE(page.OptionEntry(5, 2)->IsTicked()) << "6 + 8 - 3 is over 10: the box stays empty";
     EXPECT_TRUE(page.OptionEntry(5, 0)->IsTicked());
     WriteShot(*designer, "CustomRace_Abilities_options.png");
@@ -669,7 +675,7 @@ TEST_F(CustomRaceWndTest, TheRacePageOpensTheDesignerOnTheChosenRace) {
     ASSERT_EQ(page.CreateSprite(device.Get()), gfx::kOk);
     page.Show();
     GetRaceConfig(3)->SetInt("PoliticalParty", 2);
-    Click(page, page.PortraitId(3));
+    Click(page, page.FrameId(3));
     // The race page shows the race's party with its name.
     EXPECT_NE(page.GetFieldText(page.Id("Race_Political_FText")).find("Frontier Party"), std::string::npos);
     WriteShot(page, "RaceWnd_party.png");
@@ -777,6 +783,7 @@ TEST_F(CustomRaceWndTest, BackReturnsToTheTournamentScreenOrTheMissionBriefing) 
     Click(*designer, designer->Id("CustomRace_Back_Button"));
     EXPECT_EQ(tournaments.IsHiddenInTree(), 0);
     // A campaign mission's designer queues the mission briefing again.
+    tournaments.Hide(1);
     mode.SetModeWithoutData(kGameModeCampaign);
     designer->BeginEdit(GetRaceConfig(0)->GetString("Name", ""), true);
     designer->Show();

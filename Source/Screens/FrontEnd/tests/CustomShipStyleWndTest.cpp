@@ -25,6 +25,7 @@
 #include "Screens/FrontEnd/SetupAppearanceWnd.h"
 #include "Shell/InterfaceHelpers.h"
 #include "TestSupport/SmallGalaxy.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <algorithm>
 #include <fstream>
@@ -205,6 +206,7 @@ TEST_F(CustomShipStyleWndTest, TheCustomStyleButtonSaysOnceARunThatNoTemplateOfT
     EXPECT_NE(designer->IsHiddenInTree(), 0);
     own->userDefined = 0;
     for (int32_t click = 0; click < 2; ++click) {
+        styles->Hide(1);
         designer->Show();
         Click(page, button);
     }
@@ -287,7 +289,7 @@ TEST_F(CustomShipStyleWndTest, ASlotTakesTheChosenDesignAndADoubleClickChangesIt
     // bluish): count the warm pixels the shot has in the preview.
     EXPECT_GT(WarmPixelsIn(styles->Preview()->GetScreenRect()), 400);
     // Default puts the slot back to its template, and its entry shows it.
-    styles->OnEvent(nullptr, EventCode(wevent::ButtonClicked, styles->Id("ShipList_Default_Button")), 0, 0);
+    ClickControl(*styles, "ShipList_Default_Button");
     EXPECT_EQ(styles->EditedStyle().GetTemplateName(ShipRole::Frigate + 1), "FrigateTemplate2_t");
     EXPECT_EQ(frigate2->GetSecondLine(), "FrigateTemplate2_t");
     // The rows' thumbnails are recorded and let go with the lists when a game begins.

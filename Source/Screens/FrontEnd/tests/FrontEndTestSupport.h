@@ -22,6 +22,7 @@
 #include "Shell/ShellWorkers.h"
 #include "Window/EditFieldWin.h"
 #include "Window/InputTranslator.h"
+#include "Window/TestSupport/ScreenInput.h"
 #include "Window/WindowEvents.h"
 
 #include <SDL.h>
@@ -114,10 +115,9 @@ protected:
         ShellEvents().Create(kGameWindowsCreatedEvent);
         ShellEvents().Signal(kGameWindowsCreatedEvent);
     }
-    // A click on a control as the window library delivers it to its screen.
-    static int32_t Click(classEditFieldWin& screen, uint32_t control) {
-        return screen.OnEvent(nullptr, EventCode(wevent::ButtonClicked, control), 0, 0);
-    }
+    // A player's click on a control through the input path: 1 when a player could click it there,
+    // else 0 and the test fails.
+    static int32_t Click(classEditFieldWin& screen, uint32_t control) { return ClickControl(screen, control) ? 1 : 0; }
     // A left click at a screen point as a player makes it: the pointer moves there, the button
     // goes down and up, and the SDL events go through the input translator and the window
     // library's dispatch from the desktop.

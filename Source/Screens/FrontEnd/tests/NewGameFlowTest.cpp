@@ -79,7 +79,7 @@ TEST_F(NewGameFlowTest, FromTheTitleScreenToTheNewGamesProcess) {
     EXPECT_EQ(CountProcesses<CCreateGalaxyProcess>(), 1);
     ASSERT_TRUE(Visible(race.get()));
     // The player takes the race of slot 3.
-    Click(*race, race->PortraitId(3));
+    Click(*race, race->FrameId(3));
     EXPECT_EQ(race->GetSelectedSlot(), 3);
     race->GoNext();
     ASSERT_TRUE(Visible(opponents.get()));

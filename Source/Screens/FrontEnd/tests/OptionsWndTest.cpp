@@ -12,6 +12,7 @@
 #include "Window/CustomListBox.h"
 #include "Window/SliderWin.h"
 #include "Window/SpinnerWin.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,13 @@ protected:
     void ClickBox(const char* section, const char* key) {
         auto* entry = dynamic_cast<CCheckboxOptionsEntryWnd*>(screen->FindOptionEntry(section, key));
         ASSERT_NE(entry, nullptr) << key;
-        entry->OnEvent(nullptr, EventCode(wevent::ButtonClicked, entry->GetObjId("Options_Checkbox")), 0, 0);
+        // The player first opens the tab that holds the option.
+        MWin* box = entry->GetField(entry->GetObjId("Options_Checkbox"));
+        ASSERT_NE(box, nullptr);
+        for (int32_t tab = 0; tab < 4 && !WhyNotClickable(*box).empty(); ++tab) {
+            Click(*screen, screen->TabId(tab));
+        }
+        ClickControl(*entry, "Options_Checkbox");
     }
     int32_t BoxValue(const char* section, const char* key) {
         auto* entry = dynamic_cast<CCheckboxOptionsEntryWnd*>(screen->FindOptionEntry(section, key));
@@ -200,7 +207,8 @@ TEST_F(OptionsWndTest, TheRestartListNamesEachOptionOnceInOrderOfFirstChange) {
     EXPECT_EQ(QueuedTexts(), std::vector<std::string>{expected});
     EXPECT_TRUE(screen->RestartList().empty());
     EXPECT_FALSE(screen->NeedsRestart());
-    // Full screen changed by the program is not listed; by the user it is.
+    // Full screen changed by the program is not listed; by the user (the screen opened again) it is.
+    screen->Show();
     screen->SetOptionValue("Video", "Fullscreen", 1);
     EXPECT_TRUE(screen->RestartList().empty());
     ClickBox("Video", "Fullscreen");

@@ -59,7 +59,7 @@ TEST_F(RaceWndTest, APortraitChoosesItsRaceAndShowsItsDetails) {
     EXPECT_FALSE(capture.Contains("String Not Found"));
     EXPECT_EQ(page->GetSelectedSlot(), 2);
     EXPECT_EQ(setup->humanSlot, 2);
-    Click(*page, page->PortraitId(5));
+    Click(*page, page->FrameId(5));
     EXPECT_EQ(page->GetSelectedSlot(), 5);
     CPropertyBucket* race = GetRaceConfig(5);
     EXPECT_EQ(page->GetFieldText(page->Id("Name_Value")), race->GetString("DisplayName", ""));
@@ -72,7 +72,7 @@ TEST_F(RaceWndTest, APortraitChoosesItsRaceAndShowsItsDetails) {
     EXPECT_EQ(setup->slotRaceName[5], race->GetString("DisplayName", ""));
     EXPECT_EQ(GameFolders().Preferences().GetInt("RaceSetup", "PlayerRace", -1), 5);
     // The custom race shows its own picture, as portrait and as the chosen picture.
-    Click(*page, page->PortraitId(kCustomRaceSlotIndex));
+    Click(*page, page->FrameId(kCustomRaceSlotIndex));
     EXPECT_NE(PictureOf("Selected_Race_PictureFrame").find("race_custom.png"), std::string::npos);
     EXPECT_NE(PictureOf("Race_PictureFrame_13").find("race_custom.png"), std::string::npos);
 }
@@ -97,7 +97,8 @@ TEST_F(RaceWndTest, WithAScenarioOnlyItsRaceCanBeChosen) {
     setup->scenario = scenario;
     Make();
     EXPECT_EQ(page->GetSelectedSlot(), 4);
-    Click(*page, page->PortraitId(7));
+    // Another race's portrait is disabled: a player's click cannot reach it.
+    EXPECT_TRUE(Disabled(*page, page->PortraitId(7)));
     EXPECT_EQ(page->GetSelectedSlot(), 4);
     EXPECT_TRUE(Disabled(*page, page->Id("Race_Picture_Back_8")));
     setup->scenario = nullptr;
@@ -157,7 +158,7 @@ TEST_F(RacePreviewTest, TheChosenRaceIsAPreviewCivilizationWithItsColonyShip) {
     race->SetInt(GetAbilityKey(1), 2);
     race->SetInt("Ability1", 1);
     Make();
-    Click(*page, page->PortraitId(kZeriru));
+    Click(*page, page->FrameId(kZeriru));
     classCivilization* civ = page->GetPreviewCivilization(kZeriru);
     ASSERT_NE(civ, nullptr);
     EXPECT_EQ(SelectedRaceCivilization(), civ);
@@ -188,7 +189,7 @@ TEST_F(RacePreviewTest, TheChosenRaceIsAPreviewCivilizationWithItsColonyShip) {
     WriteShot(*page, "RaceWnd_preview.png");
 
     // Another race: the chosen civilization follows, and its party is the one stored.
-    Click(*page, page->PortraitId(5));
+    Click(*page, page->FrameId(5));
     EXPECT_EQ(SelectedRaceCivilization(), page->GetPreviewCivilization(5));
     page->StorePlayerRace();
     EXPECT_EQ(setup->humanParty, page->GetPreviewCivilization(5)->politicalPartyID);

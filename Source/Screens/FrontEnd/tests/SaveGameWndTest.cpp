@@ -15,6 +15,7 @@
 #include "Shell/PromptClasses.h"
 #include "TestSupport/SmallGalaxy.h"
 #include "Window/EntryFieldWin.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <filesystem>
 #include <fstream>
@@ -185,11 +186,11 @@ TEST_F(FrontEndTest, SaveItemDialogKeepsItsTextsAndAnswersItsPrompt) {
     EXPECT_STREQ(dialog.GetName(), "Ring Of Fire");
     EXPECT_EQ(std::string(dialog.GetDetails()), details);
     EXPECT_FALSE(dialog.IsTemplateChecked()); // every showing starts unticked
-    dialog.OnEvent(nullptr, EventCode(wevent::ButtonClicked, dialog.Id("SaveItem_Template_Checkbox")), 0, 0);
+    ClickControl(dialog, "SaveItem_Template_Checkbox");
     EXPECT_TRUE(dialog.IsTemplateChecked());
-    EXPECT_EQ(dialog.OnEvent(nullptr, EventCode(wevent::ButtonClicked, dialog.Id("SaveItem_Button_2")), 0, 0), 1);
+    EXPECT_TRUE(ClickControl(dialog, "SaveItem_Button_2"));
     dialog.Show();
-    dialog.OnEvent(nullptr, EventCode(wevent::ButtonClicked, dialog.Id("SaveItem_Button_1")), 0, 0);
+    ClickControl(dialog, "SaveItem_Button_1");
     EXPECT_EQ(answers, (std::vector<int32_t>{1, 2}));
     EXPECT_NE(dialog.GetPrompt(), nullptr); // neither answer deletes the record
     EXPECT_FALSE(capture.Contains("Cannot find OBJID"));

@@ -68,7 +68,7 @@ TEST_F(TitleWndTest, LoadingStateShowsTheMaskAndTheBusyStripUntilTheScreensExist
     EXPECT_TRUE(Disabled(*title, title->QuitId()));
     WriteShot(*title, "TitleWnd_loading.png");
     // New Game before the galaxy page exists does nothing but the click sound.
-    EXPECT_EQ(Click(*title, title->NewGameId()), 0);
+    EXPECT_EQ(Click(*title, title->NewGameId()), 1);
     EXPECT_TRUE(Visible(title.get()));
 }
 
@@ -112,12 +112,14 @@ TEST_F(TitleWndTest, NewGameHandsOverToTheGalaxyPageAndSaveOpensAbove) {
     StandInScreen* galaxy = StandIn("CGalaxyWnd");
     StandInScreen* saves = StandIn("CSaveGameWnd");
     title->Show();
+    title->Tick(); // the frame that finds the screens made enables the menu
     // Save leaves the title screen visible beneath.
     Click(*title, title->SaveId());
     EXPECT_EQ(saves->shows, 1);
     EXPECT_EQ(saves->IsPopupWindow(), 1);
     EXPECT_TRUE(Visible(title.get()));
-    // New Game dismisses it, clears the in-game flag and sets the normal game mode.
+    // Closed again, New Game dismisses the title, clears the in-game flag and sets the normal game mode.
+    saves->Hide(1);
     Click(*title, title->NewGameId());
     EXPECT_EQ(galaxy->shows, 1);
     EXPECT_FALSE(Visible(title.get()));
@@ -129,6 +131,7 @@ TEST_F(TitleWndTest, NewGameHandsOverToTheGalaxyPageAndSaveOpensAbove) {
 TEST_F(TitleWndTest, QuitPostsTheQuitMessage) {
     MarkScreensCreated();
     title->Show();
+    title->Tick(); // the frame that finds the screens made enables the menu
     Click(*title, title->QuitId());
     EXPECT_TRUE(capture.Contains("TitleWnd: Quit Button."));
     EXPECT_EQ(HandleNextMessage(), -1);

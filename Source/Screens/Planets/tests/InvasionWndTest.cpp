@@ -106,7 +106,8 @@ TEST_F(InvasionScreenTest, TacticsAreListedByTechnologyAndDescribed) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetItemCount(), 2) << "a tactic whose technology the tree lacks is not listed";
     EXPECT_EQ(wnd.GetSelectedTactic(), galaxy->FindInvasionTactic("TraditionalWarfare"));
-    EXPECT_NE(Text(wnd, "Invasion_Left_FText").find("Advantage: 2"), std::string::npos) << Text(wnd, "Invasion_Left_FText");
+    EXPECT_NE(Text(wnd, "Invasion_Left_FText").find("Advantage: 2"), std::string::npos)
+        << Text(wnd, "Invasion_Left_FText");
     EXPECT_NE(Text(wnd, "Invasion_Left_FText").find("Troops: 3000"), std::string::npos);
     // Kind 5 turns its range into the unhappy citizens: (100 - 60) x 2000 / 100 = 800 -> 80 to 240.
     const std::string effects = wnd.DescribeTactic(*propaganda);
@@ -138,6 +139,7 @@ TEST_F(InvasionScreenTest, AttackAtWarQueuesTheInvasionAndAtPeaceAsksForWar) {
     CInvasionOptionsWnd& wnd = Options();
     civ->SetRelation(1, 1);
     wnd.SetInvasion(planet, ship);
+    wnd.Show();
     Click(wnd, wnd.Id("Invasion_Attack_Button"));
     PopupManager& popups = *Shell().popups;
     ASSERT_EQ(popups.Count(), 1u);
@@ -146,6 +148,7 @@ TEST_F(InvasionScreenTest, AttackAtWarQueuesTheInvasionAndAtPeaceAsksForWar) {
     popups.Clear(0);
     civ->SetRelation(1, 3);
     wnd.SetInvasion(planet, ship);
+    wnd.Show();
     Click(wnd, wnd.Id("Invasion_Attack_Button"));
     ASSERT_GE(popups.Count(), 1u);
     EXPECT_NE(popups.KindAt(0), kPopupInvasion) << "at peace the player is asked to declare war first";
@@ -158,8 +161,8 @@ TEST_F(InvasionScreenTest, UnitsIconsAndMovieStagesFollowTheirRules) {
     struct IconCase {
         int32_t a, d, g, wantA, wantD;
     };
-    for (const IconCase& c : {IconCase{1, 12, 10, 1, 9}, IconCase{1, 1, 1, 1, 1}, IconCase{3, 3, 4, 2, 2},
-                              IconCase{1, 2, 1, 1, 1}}) {
+    for (const IconCase& c :
+         {IconCase{1, 12, 10, 1, 9}, IconCase{1, 1, 1, 1, 1}, IconCase{3, 3, 4, 2, 2}, IconCase{1, 2, 1, 1, 1}}) {
         int32_t a = c.a, d = c.d;
         CInvasionWnd::ReduceIconCounts(a, d, c.g);
         EXPECT_EQ(a, c.wantA) << c.a << "+" << c.d << " on " << c.g;
@@ -254,8 +257,7 @@ TEST_F(InvasionScreenTest, BothScreensShowThePlanetsTextureInItsFrame) {
         return frame != nullptr ? frame->GetImageName() : std::string("(no frame)");
     };
     const auto endsWith = [](const std::string& text, const std::string& end) {
-        return text.size() >= end.size() &&
-               strcasecmp(text.c_str() + text.size() - end.size(), end.c_str()) == 0;
+        return text.size() >= end.size() && strcasecmp(text.c_str() + text.size() - end.size(), end.c_str()) == 0;
     };
     CInvasionOptionsWnd& tactics = Options();
     tactics.SetInvasion(planet, ship);

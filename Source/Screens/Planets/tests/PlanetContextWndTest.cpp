@@ -148,6 +148,8 @@ TEST_F(PlanetContextWndTest, TheButtonsAskForTheirScreens) {
     Shell().popups = std::make_unique<PopupManager>();
     classPlanet* planet = AddColony(3);
     planet->GetColony()->hasStarport = 1;
+    // The rally button waits for the player's first rally point.
+    ASSERT_NE(galaxy->CreateRallyPoint(0), nullptr);
     panel->SetPlanet(planet);
     // Rally: the rally point dialog for the colony's target; Build: the quick project in ship mode.
     Click(*panel, panel->GetObjId("Planet_Planet_Rally_Button"));

@@ -153,6 +153,7 @@ TEST_F(PlanetDetailsTest, TheCapitalsNameIsStoredAsAWholeTextOfAtMost32Character
     wnd.MakeHomeworld();
     EXPECT_EQ(civ->Race().homeworld, std::string(32, 'N'));
     // Next steps to the player's other planet.
+    wnd.Show();
     Click(wnd, wnd.Id("Planet_Details_Next_Button"));
     EXPECT_EQ(wnd.GetPlanet()->GetId(), 4);
 }

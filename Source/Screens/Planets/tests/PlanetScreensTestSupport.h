@@ -16,6 +16,7 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/SectorMapper.h"
 #include "Galaxy/Star.h"
+#include "MapView/Planet3DWindow.h"
 #include "Planets/Colony.h"
 #include "Planets/PlanetDescriptions.h"
 #include "Planets/PlanetImpDatabase.h"
@@ -33,6 +34,7 @@
 #include "TestSupport/ModelTestSupport.h"
 #include "TestSupport/RecordingModelHooks.h"
 #include "TestSupport/SmallGalaxy.h"
+#include "Window/TestSupport/ScreenInput.h"
 #include "Window/WindowEvents.h"
 
 #include <fstream>
@@ -160,12 +162,28 @@ protected:
         }
         return *purchase;
     }
-    // A click on a control as the window library delivers it to its screen.
-    static int32_t Click(classEditFieldWin& window, uint32_t control) {
-        return window.OnEvent(nullptr, EventCode(wevent::ButtonClicked, control), 0, 0);
-    }
+    // A player's click on a control through the input path: 1 when a player could click it there,
+    // else 0 and the test fails.
+    static int32_t Click(classEditFieldWin& window, uint32_t control) { return ClickControl(window, control) ? 1 : 0; }
+    // A player's click on the district tile at column x, row y of the colony's surface as drawn: 1 when
+    // the surface window takes the mouse there, else 0 and the test fails.
     static int32_t ClickTile(CPlanetWnd& window, int32_t x, int32_t y) {
-        return window.OnEvent(nullptr, EventCode(0x425, 0), static_cast<EventParam>(x), static_cast<EventParam>(y));
+        CPlanet3DWindow* surface = window.GetSurfaceWindow();
+        int16_t sx = 0;
+        int16_t sy = 0;
+        if (surface == nullptr || !surface->TileScreenPoint({x, y}, sx, sy)) {
+            ADD_FAILURE() << "the colony screen shows no tile " << x << "," << y;
+            return 0;
+        }
+        const std::string why = WhyNotClickable(*surface);
+        MWin* under = GetDesktopWindow()->WindowAtPoint(sx, sy);
+        if (!why.empty() || under != surface) {
+            ADD_FAILURE() << "cannot click tile " << x << "," << y << " at (" << sx << ", " << sy
+                          << "): " << (!why.empty() ? why : std::string("the mouse reaches ") + under->GetName());
+            return 0;
+        }
+        ClickAt(sx, sy);
+        return 1;
     }
     static bool Disabled(classEditFieldWin& window, uint32_t control) {
         MWin* w = window.GetField(control);

@@ -13,6 +13,7 @@
 #include "Shell/ShellState.h"
 #include "Ships/StarShip.h"
 #include "Window/CustomListBox.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <climits>
 
@@ -115,10 +116,7 @@ TEST_F(PlanetShipListWndTest, PlanetRowsSortByNameBothWaysAndARowClickSelectsIts
     EXPECT_EQ(box->GetSelectedEntry(), brisa);
     // "All": the remembered row never matches group 0, so the first row is selected instead; the
     // next refresh latches the own-rows filter again.
-    EXPECT_EQ(list->OnEvent(
-                  nullptr, EventCode(wevent::ButtonClicked, list->GetObjId("PlanetShip_List_Filter_Button_4") & 0xFFFF),
-                  0, 0),
-              1);
+    EXPECT_TRUE(ClickControl(*list, "PlanetShip_List_Filter_Button_4"));
     EXPECT_EQ(list->GetFilterGroup(), 0);
     ASSERT_NE(box->GetSelectedEntry(), nullptr);
     EXPECT_EQ(list->GetSelectedPlanetId(), box->GetSelectedEntry()->GetEntryData());

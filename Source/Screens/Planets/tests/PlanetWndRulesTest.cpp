@@ -14,11 +14,11 @@ TEST(PlanetSurfaceGridFit, KeepsTwoToOneInsideItsContainer) {
         int16_t width, height;
         SurfaceGridFit fit;
     } cases[] = {
-        {400, 200, {0, 0, 400, 200}},   // exactly 2:1 keeps its size
-        {500, 200, {50, 0, 400, 200}},  // wider: narrowed to twice the height, centred
-        {400, 300, {0, 50, 400, 200}},  // taller: lowered to half the width, centred
-        {401, 200, {0, 0, 401, 200}},   // 401 / 2 truncates to 200: kept
-        {399, 200, {0, 0, 399, 199}},   // 399 / 2 truncates to 199: lowered
+        {400, 200, {0, 0, 400, 200}},  // exactly 2:1 keeps its size
+        {500, 200, {50, 0, 400, 200}}, // wider: narrowed to twice the height, centred
+        {400, 300, {0, 50, 400, 200}}, // taller: lowered to half the width, centred
+        {401, 200, {0, 0, 401, 200}},  // 401 / 2 truncates to 200: kept
+        {399, 200, {0, 0, 399, 199}},  // 399 / 2 truncates to 199: lowered
     };
     for (const auto& c : cases) {
         const SurfaceGridFit fit = FitSurfaceGrid(c.width, c.height);
@@ -87,9 +87,10 @@ TEST_F(PlanetScreenTest, ProjectsSortNormalFirstThenByUnsignedBytes) {
     for (auto& e : entries) {
         order.push_back(e.get());
     }
-    std::stable_sort(order.begin(), order.end(), [](const CPlanetImprovementEntryWnd* a, const CPlanetImprovementEntryWnd* b) {
-        return CompareProjectEntries(*a, *b) < 0;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const CPlanetImprovementEntryWnd* a, const CPlanetImprovementEntryWnd* b) {
+                         return CompareProjectEntries(*a, *b) < 0;
+                     });
     std::vector<std::string> names;
     for (const CPlanetImprovementEntryWnd* e : order) {
         names.push_back(e->GetEntryName());
@@ -157,6 +158,7 @@ TEST_F(PlanetScreenTest, ADistrictBonusShowsItsNameKindAndPercent) {
     planet->GetSurface()->SetDistrictBonus(4, 1, 2);
     CPlanetWnd& wnd = Screen();
     wnd.SetPlanet(planet);
+    wnd.Show();
     ClickTile(wnd, 4, 1);
     EXPECT_EQ(Text(wnd, "Planet_Grid_FText"), GameString("PlanetBonuses", "FertileSoilBonus"));
     EXPECT_EQ(Text(wnd, "Planet_Grid_Bonus_Title"), GameString("PlanetWnd", "BonusFoodProduction"));
@@ -226,6 +228,7 @@ TEST_F(PlanetScreenTest, TheProjectFilterIsKeptByItsButtonsNotByEveryRefresh) {
     classPlanet* planet = AddColony(3);
     CPlanetWnd& wnd = Screen();
     wnd.SetPlanet(planet);
+    wnd.Show();
     ClickTile(wnd, 3, 2);
     IniSettings& preferences = GameFolders().Preferences();
     preferences.SetFloat("PlanetWnd", "ImprovementFilter", 7.0f);

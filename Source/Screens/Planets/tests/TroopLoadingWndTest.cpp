@@ -58,6 +58,7 @@ TEST_F(TroopLoadingTest, StepsOfAHundredStopAtTheEnds) {
     classStarShip* ship = AddTroopShip(0, 10000);
     CTroopLoadingWnd& wnd = Dialog();
     wnd.SetTroopLoad(planet, ship);
+    wnd.Show();
     EXPECT_EQ(Text(wnd, "TroopLoad_More_Button"), "+100");
     EXPECT_EQ(Text(wnd, "TroopLoad_Less_Button"), "-100");
     wnd.GetSlider()->SetValue(2950);
@@ -97,6 +98,7 @@ TEST_F(TroopLoadingTest, AShipThatAlreadyCarriedPeopleKeepsPeoplePlusTroopsUncha
     const int32_t before = planet->GetPopulation() + ship->nCargo;
     CTroopLoadingWnd& wnd = Dialog();
     wnd.SetTroopLoad(planet, ship);
+    wnd.Show();
     EXPECT_EQ(wnd.GetChosen(), 1000);
     Click(wnd, wnd.Id("TroopLoad_Done_Button"));
     EXPECT_EQ(ship->nCargo, 1000);

@@ -17,6 +17,7 @@
 #include "Window/CustomListBox.h"
 #include "Window/FormattedTextWin.h"
 #include "Window/SpinnerWin.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <algorithm>
 
@@ -195,13 +196,13 @@ TEST_F(ResearchWndTest, TheScreenFilterHidesTheSelectionAndSelectsTheTargetInste
     NoticeRecorder recorder(GetDesktopWindow());
     View().SelectTech(0);
     ASSERT_NE(View().GetSelected(), nullptr);
-    screen->OnEvent(nullptr, EventCode(wevent::ButtonClicked, screen->Id("Research_Resarched_Button")), 0, 0);
+    ClickControl(*screen, "Research_Resarched_Button");
     EXPECT_FALSE(View().GetShowResearched());
     // The hidden selection gave way to the current research target.
     ASSERT_NE(View().GetSelected(), nullptr);
     EXPECT_GE(View().GetSelected()->IndexOfTech(civ->currentResearch), 0);
     EXPECT_TRUE(screen->IsFieldChecked(screen->Id("Research_Resarched_Button_Image")));
-    screen->OnEvent(nullptr, EventCode(wevent::ButtonClicked, screen->Id("Research_All_Button")), 0, 0);
+    ClickControl(*screen, "Research_All_Button");
     EXPECT_TRUE(View().GetShowResearched());
     EXPECT_TRUE(View().GetShowUnavailable());
     GetDesktopWindow()->RemoveChild(&recorder);
@@ -343,12 +344,11 @@ TEST_F(ResearchWndTest, TheDetailsButtonAndARightClickOpenTheDetailsPopup) {
     CTechDetailsWnd popup(GetDesktopWindow());
     ASSERT_TRUE(SetCreatedScreen("CTechDetailsWnd", &popup));
     ASSERT_EQ(popup.CreateSprite(device.Get()), gfx::kOk);
-    EXPECT_EQ(screen->OnEvent(nullptr, EventCode(wevent::ButtonClicked, screen->Id("Research_Details_Button")), 0, 0),
-              1);
+    EXPECT_TRUE(ClickControl(*screen, "Research_Details_Button"));
     EXPECT_EQ(popup.IsHiddenInTree(), 0);
     ASSERT_NE(popup.GetTechnology(), nullptr);
     EXPECT_EQ(popup.GetTechnology()->id, screen->GetShownTech());
-    popup.OnEvent(nullptr, EventCode(wevent::ButtonClicked, popup.Id("Tech_Details_Done_Button")), 0, 0);
+    ClickControl(popup, "Tech_Details_Done_Button");
     EXPECT_NE(popup.IsHiddenInTree(), 0);
     // A right click on a list entry opens it for that entry's technology.
     CResearchTechItemEntry* last = screen->GetListEntry(screen->GetTechList()->GetEntryCount() - 1);

@@ -7,6 +7,7 @@
 
 #include "Window/PushButtonWin.h"
 #include "Window/SliderWin.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 namespace {
 
@@ -30,9 +31,8 @@ protected:
         ASSERT_NE(slider, nullptr);
         slider->Notify(slider->GetId(), wchange::Released, notifyflag::SetValue, value);
     }
-    void Click(const char* control) {
-        panel->OnEvent(nullptr, EventCode(wevent::ButtonClicked, panel->GetObjId(control)), 0, 0);
-    }
+    // A player's click on the control, through the input path at its place on the screen.
+    void Click(const char* control) { ClickControl(*panel, control); }
     std::string ValueText(const char* control) const { return panel->GetFieldText(panel->GetObjId(control)); }
 
     std::unique_ptr<CShipDesignFocusWnd> panel;

@@ -28,6 +28,7 @@
 #include "Window/CustomListBox.h"
 #include "Window/ListBoxWin.h"
 #include "Window/SliderWin.h"
+#include "Window/TestSupport/ScreenInput.h"
 #include "Window/TextureCache.h"
 #include "Platform/Gfx/Texture.h"
 
@@ -56,9 +57,8 @@ protected:
         ClearShipDesignEntryCache();
         ResearchScreenTest::TearDown();
     }
-    void Click(const char* control) {
-        screen->OnEvent(nullptr, EventCode(wevent::ButtonClicked, screen->Id(control)), 0, 0);
-    }
+    // A player's click on the control, through the input path at its place on the screen.
+    void Click(const char* control) { ClickControl(*screen, control); }
     // The list entry of the class with the fewest size, activated as a click on it does.
     CComponentEntryWnd* Activate(int32_t componentClass) {
         CCustomListBox* list = screen->GetComponentList();
@@ -88,6 +88,19 @@ protected:
         return screen->GetPlacedParts().size() > 1 ? screen->GetPlacedParts().back().hardpoint : std::string();
     }
     void Name(const char* typed) { screen->SetFieldText(screen->Id("SDesign_Class_Value"), typed); }
+    // A player's click at a screen point of the 3D view (nothing over the view there).
+    void ClickOnView(float x, float y) {
+        const auto px = static_cast<int32_t>(x + 0.5f), py = static_cast<int32_t>(y + 0.5f);
+        ASSERT_EQ(GetDesktopWindow()->WindowAtPoint(px, py), screen->GetView()) << px << "," << py;
+        ClickAt(px, py);
+    }
+    // A screen point as the view's own events carry it.
+    EventParam ViewPoint(int32_t x, int32_t y) const {
+        int16_t localX = 0;
+        int16_t localY = 0;
+        screen->GetView()->ScreenToClient(static_cast<int16_t>(x), static_cast<int16_t>(y), &localX, &localY);
+        return MakePointParam(localX, localY);
+    }
     static std::string ReadText(const std::string& path) {
         std::ifstream in(os::ResolvePath(path));
         std::stringstream text;
@@ -219,17 +232,16 @@ TEST_F(ShipDesignScreenTest, ADropOnAMarkersPointAddsThePartAndRemovingTakesItOf
     }
     CComponentEntryWnd* weapon = Activate(1);
     ASSERT_NE(weapon, nullptr);
-    // Nowhere near a marker: nothing placed.
-    const uint32_t view = screen->GetView()->GetId();
-    screen->OnEvent(nullptr, EventCode(CShipDesignScreen::kDropOnView, view), MakePointParam(-400, -400), 0);
+    // A click in the view's corner, nowhere near a marker: nothing placed.
+    const WindowRect& area = screen->GetView()->GetHitRect();
+    ClickOnView(static_cast<float>(area.left + 2), static_cast<float>(area.top + 2));
     EXPECT_EQ(design->GetComponents().size(), parts);
-    // On the marker of the last free weapon hardpoint, as a drag from the list ends there.
+    // A click on the marker of the last free weapon hardpoint places it there.
     const std::string target = free.back();
     float x = 0.0f;
     float y = 0.0f;
     ASSERT_TRUE(screen->GetView()->HardpointScreenPoint(target, x, y));
-    screen->OnEvent(nullptr, EventCode(CShipDesignScreen::kDropOnView, view),
-                    MakePointParam(static_cast<int32_t>(x + 0.5f), static_cast<int32_t>(y + 0.5f)), 0);
+    ClickOnView(x, y);
     ASSERT_EQ(design->GetComponents().size(), parts + 1);
     EXPECT_EQ(screen->GetPlacedParts().back().hardpoint, target);
     const auto attached = screen->GetView()->ListAttachedParts();
@@ -346,8 +358,7 @@ TEST_F(ShipDesignScreenTest, APartPickedUpFromTheViewGoesBackToTheListUnlessPart
     ASSERT_TRUE(PointOnPart(*view, first, x, y)) << "the weapon is drawn in the view";
 
     // Picked up: off the ship and the design, and the component to place again.
-    EXPECT_EQ(view->OnEvent(nullptr, EventCode(CShipDesignWindow::kDragStart, view->GetId()), 0, MakePointParam(x, y)),
-              1);
+    EXPECT_EQ(view->OnEvent(nullptr, EventCode(CShipDesignWindow::kDragStart, view->GetId()), 0, ViewPoint(x, y)), 1);
     EXPECT_EQ(design->GetComponents().size(), parts - 1);
     EXPECT_TRUE(view->ListAttachedParts().empty());
     ASSERT_NE(screen->GetCurrentEntry(), nullptr);
@@ -361,8 +372,7 @@ TEST_F(ShipDesignScreenTest, APartPickedUpFromTheViewGoesBackToTheListUnlessPart
     float hy = 0.0f;
     ASSERT_TRUE(view->HardpointScreenPoint(free.back(), hx, hy));
     EXPECT_EQ(view->OnEvent(nullptr, EventCode(CShipDesignWindow::kDragDrop, view->GetId()), 0, 0), 1);
-    screen->OnEvent(nullptr, EventCode(CShipDesignScreen::kDropOnView, view->GetId()),
-                    MakePointParam(static_cast<int32_t>(hx + 0.5f), static_cast<int32_t>(hy + 0.5f)), 0);
+    ClickOnView(hx, hy);
     EXPECT_EQ(design->GetComponents().size(), parts);
     EXPECT_EQ(screen->GetPlacedParts().back().hardpoint, free.back());
 
@@ -378,8 +388,7 @@ TEST_F(ShipDesignScreenTest, APartPickedUpFromTheViewGoesBackToTheListUnlessPart
     ASSERT_TRUE(view->HasPartsOnIt(carrier));
     ASSERT_TRUE(PointOnPart(*view, carrier, x, y)) << "the carrier is drawn in the view";
     const size_t attached = view->ListAttachedParts().size();
-    EXPECT_EQ(view->OnEvent(nullptr, EventCode(CShipDesignWindow::kDragStart, view->GetId()), 0, MakePointParam(x, y)),
-              0);
+    EXPECT_EQ(view->OnEvent(nullptr, EventCode(CShipDesignWindow::kDragStart, view->GetId()), 0, ViewPoint(x, y)), 0);
     EXPECT_EQ(view->ListAttachedParts().size(), attached);
     EXPECT_EQ(design->GetComponents().size(), parts);
 }
@@ -408,7 +417,8 @@ TEST_F(ShipDesignScreenTest, ASelectedPartIsTurnedScaledSpunMovedAndRemovedFromT
     float r = 0.0f;
     view->GetOrientation(first, y, p, r);
     EXPECT_NEAR(y, 1.5708f, 1e-3f);
-    // Spinning about Y, then the same box again stops it.
+    // Spinning about Y (the spin options opened first), then the same box again stops it.
+    Click("SDesign_Button_Rotation");
     Click("SDesign_Rotate_Y_Checkbox");
     EXPECT_EQ(view->GetSpinType(first), 2);
     Click("SDesign_Rotate_Y_Checkbox");

@@ -27,6 +27,7 @@
 #include "Platform/Os/Paths.h"
 #include "Window/CustomListBox.h"
 #include "Window/ListBoxWin.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -63,9 +64,8 @@ protected:
     std::string DesignFile(const classShipTypes& design) const {
         return os::ResolvePath(GameFolders().GetShipDesignFolder() + "\\" + design.name + ".xml");
     }
-    void Click(const char* control) {
-        yard->OnEvent(nullptr, EventCode(wevent::ButtonClicked, yard->Id(control)), 0, 0);
-    }
+    // A player's click on the control, through the input path at its place on the screen.
+    void Click(const char* control) { ClickControl(*yard, control); }
     // A control of the shipyard clicked with the mouse.
     void ClickYardControl(const char* control) { PlayerClick(yard->GetField(yard->Id(control))); }
     // The names of the designs the parts list shows now.
@@ -76,6 +76,7 @@ protected:
             names.push_back(row != nullptr && row->GetDesign() != nullptr ? row->GetDesign()->GetName() : "?");
         }
         return names;
+    }
     // The program's message box, where the shipyard's questions are put, and the popup queue.
     void OpenMessageBox() {
         Shell().popups = std::make_unique<PopupManager>();

@@ -14,6 +14,7 @@
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellModelHooks.h"
 #include "Window/CustomListBox.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ protected:
         }
         ResearchScreenTest::TearDown();
     }
-    void Click(uint32_t control) { screen->OnEvent(nullptr, EventCode(wevent::ButtonClicked, control), 0, 0); }
+    // A player's click on the control, through the input path at its place on the screen.
+    void Click(uint32_t control) { ClickControl(*screen, control); }
     bool AcceptDisabled() const {
         MWin* accept = screen->GetField(screen->Id("Upgrade_Accept_Button"));
         return accept != nullptr && accept->IsDisabled() != 0;

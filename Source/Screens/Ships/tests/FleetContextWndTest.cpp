@@ -108,7 +108,8 @@ TEST_F(FleetContextWndTest, AnAlienFleetHasNoOrdersAndItsCheckboxesDoNothing) {
     EXPECT_TRUE(Disabled(*panel, "Fleet_Context_Assign_Button"));
     EXPECT_EQ(Untick(0), 0);
     EXPECT_EQ(fleet->GetMembers().size(), 2u);
-    EXPECT_EQ(Click(*panel, "Fleet_Context_Disband_Button"), 1);
+    // Disband is disabled: a player's click cannot reach it, and the fleet stays whole.
+    EXPECT_NE(WhyNotClickable(*panel->GetField(panel->GetObjId("Fleet_Context_Disband_Button"))), "");
     EXPECT_EQ(fleet->GetMembers().size(), 2u);
     EXPECT_EQ(panel->ForgetFleet(fleet), 1);
     EXPECT_EQ(panel->GetFleet(), nullptr);

@@ -105,7 +105,8 @@ TEST_F(MiningBaseContextWndTest, AnAlienBaseCannotBeDecommissionedOrRetargeted) 
     panel->SetMiningBase(Base(1, 1));
     EXPECT_TRUE(Disabled(*panel, "Miningbase_Name_Decom_Button"));
     EXPECT_TRUE(Disabled(*panel, "Miningbase_Colony_Change_Button"));
-    Click(*panel, "Miningbase_Name_Decom_Button");
+    // Decommission is disabled: a player's click cannot reach it, and nothing is asked.
+    EXPECT_NE(WhyNotClickable(*panel->GetField(panel->GetObjId("Miningbase_Name_Decom_Button"))), "");
     EXPECT_EQ(Shell().popups->Count(), 0u);
 }
 

@@ -109,8 +109,8 @@ TEST_F(ShipContextWndTest, AnAlienShipHidesTheOrdersAndKeepsItsDestinationUnknow
     EXPECT_EQ(Text(*panel, "ShipContext_Dest_Value"), Key("DestinationUnknown"));
     EXPECT_NE(Text(*panel, "ShipContext_Beam_Value"), "");
     EXPECT_NE(Text(*panel, "ShipContext_FText"), "");
-    // Orders on an alien ship do nothing.
-    EXPECT_EQ(Click(*panel, "ShipContext_Sentry"), 1);
+    // Orders on an alien ship cannot be given (their buttons are hidden above): it keeps its own.
+    EXPECT_NE(WhyNotClickable(*panel->GetField(panel->GetObjId("ShipContext_Sentry"))), "");
     EXPECT_EQ(ship->bSentry, 0);
     // After a move the destination shows until the next full refresh.
     panel->RefreshMovement();

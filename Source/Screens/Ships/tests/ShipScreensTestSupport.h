@@ -26,6 +26,7 @@
 #include "Ships/Starbase.h"
 #include "TestSupport/SmallGalaxy.h"
 #include "Window/EditFieldWin.h"
+#include "Window/TestSupport/ScreenInput.h"
 #include "Window/WindowEvents.h"
 
 #include <cstdlib>
@@ -156,9 +157,10 @@ protected:
         return fleet;
     }
 
-    // A click on a control as the window library delivers it to its screen.
+    // A player's click on a control through the input path: 1 when a player could click it there,
+    // else 0 and the test fails.
     static int32_t Click(classEditFieldWin& screen, const char* control) {
-        return screen.OnEvent(nullptr, EventCode(wevent::ButtonClicked, screen.GetObjId(control) & 0xFFFF), 0, 0);
+        return ClickControl(screen, control) ? 1 : 0;
     }
     static bool Disabled(classEditFieldWin& screen, const char* control) {
         MWin* w = screen.GetField(screen.GetObjId(control));

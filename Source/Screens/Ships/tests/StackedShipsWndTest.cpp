@@ -10,6 +10,7 @@
 #include "Screens/Ships/StackedShipsWnd.h"
 #include "Shell/ContextPages.h"
 #include "Window/CustomListBox.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include <algorithm>
 
@@ -56,11 +57,12 @@ protected:
         }
         return nullptr;
     }
-    // A click on a row as the list hands it to the row.
+    // The player's click on a row's ship picture, through the input path (the list hands it to the
+    // row's picture, which passes it to the row; a click on the row's text only selects the entry).
     void ClickRow(const classStarShip* ship) {
         CStackedEntryWnd* row = RowOf(ship);
         ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->OnEvent(nullptr, EventCode(0x8006, 0), 0, 0), 1);
+        EXPECT_TRUE(ClickControl(*row, "Stacked_Entry_Ship_Thumb_1"));
     }
     // The ship is destroyed and freed: out of the galaxy's list, the map and the fixture.
     void DestroyAndFree(classStarShip* ship) {

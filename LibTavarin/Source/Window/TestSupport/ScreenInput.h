@@ -1,0 +1,54 @@
+// Drives windows in tests as a player does: SDL mouse and key events through an InputTranslator on
+// the desktop root and the window library's routing, at a control's place on the screen. The
+// gestures on a control first check that a player could make them there (the control is laid out,
+// shown, enabled and the window under its centre) and otherwise fail the test, saying why.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class MWin;
+class classEditFieldWin;
+
+// A point in desktop (screen) coordinates.
+struct ScreenPoint {
+    int32_t x = 0, y = 0;
+};
+
+// The control a screen's layout names (or gives the layout ID), or null with a test failure.
+MWin* FindControl(const classEditFieldWin& screen, const char* name);
+MWin* FindControl(const classEditFieldWin& screen, uint32_t layoutId);
+// The centre of a window on the screen.
+ScreenPoint CentreOf(MWin& window);
+// Empty when a player can click the window at its centre: it is on the desktop, shown, enabled and
+// the window the mouse finds there (inside a custom list, the list showing its entry there, as the
+// list hands the events on); else why not (a picture or label inside a button, which lets the mouse
+// through, is clicked through its button).
+std::string WhyNotClickable(MWin& window);
+
+// Gestures on a control (by layout name or ID) or on any window (list entries, views): false, with
+// a test failure, when the control is missing or a player could not click it.
+bool ClickControl(const classEditFieldWin& screen, const char* name);
+bool ClickControl(const classEditFieldWin& screen, uint32_t layoutId);
+bool RightClickControl(const classEditFieldWin& screen, const char* name);
+bool RightClickControl(const classEditFieldWin& screen, uint32_t layoutId);
+bool DoubleClickControl(const classEditFieldWin& screen, const char* name);
+bool DoubleClickControl(const classEditFieldWin& screen, uint32_t layoutId);
+bool ClickWindow(MWin& window);
+bool RightClickWindow(MWin& window);
+bool DoubleClickWindow(MWin& window);
+
+// Gestures at a screen point (a map, a 3D view, a spot inside a control), without checks.
+void ClickAt(int32_t x, int32_t y);
+void RightClickAt(int32_t x, int32_t y);
+void DoubleClickAt(int32_t x, int32_t y);
+// Left button down at one point, the mouse moved there in a few steps, released at the other.
+void DragTo(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
+// The mouse moved to a point without a button (hover, tooltips).
+void MoveMouseTo(int32_t x, int32_t y);
+
+// A key pressed and released (SDL key code, e.g. SDLK_RETURN or 'a', and SDL modifiers such as
+// KMOD_LCTRL), then text typed (UTF-8). Keys reach windows through the desktop root's handler,
+// as in the program; without one the test fails.
+bool KeyPress(int32_t sdlKey, uint16_t sdlModifiers = 0);
+bool TypeText(const char* utf8);

@@ -1,0 +1,96 @@
+// The test gestures: a control of a loaded layout clicked at its place through the input
+// translator and the routing, the test failing where a player could not click it, and keys
+// through the desktop's handler.
+#include "ScreenFixture.h"
+
+#include "Window/TestSupport/ScreenInput.h"
+
+#include <gtest/gtest-spi.h>
+
+#include <SDL.h>
+
+#include <memory>
+
+namespace {
+
+class ScreenInputTest : public ScreenFixture {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(ScreenFixture::SetUp());
+        ASSERT_EQ(Build(), 0);
+        screen->Show();
+        ok = Control("Ok");
+        ASSERT_NE(ok, nullptr);
+        screen->seen.clear();
+    }
+    // The screen hears of its controls by their layout IDs.
+    bool SawFromOk(uint32_t kind) const { return screen->Saw(kind, screen->GetObjId("Ok")); }
+
+    MWin* ok = nullptr;
+};
+
+TEST_F(ScreenInputTest, AClickOnAControlReachesItsScreenAsThePlayersWould) {
+    struct Case {
+        bool (*gesture)(const classEditFieldWin&, const char*);
+        uint32_t reported;
+    };
+    for (const Case& c :
+         {Case{&ClickControl, wevent::ButtonClicked}, Case{&RightClickControl, wevent::ButtonRightClicked},
+          Case{&DoubleClickControl, wevent::ButtonDoubleClicked}}) {
+        screen->seen.clear();
+        EXPECT_TRUE(c.gesture(*screen, "Ok"));
+        EXPECT_TRUE(SawFromOk(c.reported)) << std::hex << c.reported;
+    }
+    screen->seen.clear();
+    EXPECT_TRUE(ClickControl(*screen, screen->GetObjId("Ok")));
+    EXPECT_TRUE(SawFromOk(wevent::ButtonClicked));
+}
+
+TEST_F(ScreenInputTest, AControlAPlayerCannotClickFailsTheTestAndGetsNothing) {
+    EXPECT_NONFATAL_FAILURE(ClickControl(*screen, "Nowhere"), "has no control Nowhere");
+
+    ok->Hide(0);
+    EXPECT_NONFATAL_FAILURE(ClickControl(*screen, "Ok"), "it is hidden");
+    ok->Show();
+
+    ok->SetDisabled(1, 1);
+    EXPECT_NONFATAL_FAILURE(ClickControl(*screen, "Ok"), "it is disabled");
+    ok->SetDisabled(0, 0);
+
+    // A window over the button takes the mouse at its centre.
+    const ScreenPoint centre = CentreOf(*ok);
+    auto cover = std::make_unique<MWin>(GetDesktopWindow());
+    cover->SetName("Cover");
+    cover->SetPosition(static_cast<int16_t>(centre.x - 4), static_cast<int16_t>(centre.y - 4));
+    cover->SetSize(8, 8);
+    EXPECT_NONFATAL_FAILURE(ClickControl(*screen, "Ok"), "the mouse reaches \"Cover\"");
+    EXPECT_FALSE(SawFromOk(wevent::ButtonClicked));
+    cover.reset();
+    EXPECT_TRUE(WhyNotClickable(*ok).empty()) << WhyNotClickable(*ok);
+}
+
+int32_t RecordingDesktop(MWin*, uint32_t code, EventParam p1, EventParam p2) {
+    EventLog::Current().events.push_back({"Desktop", EventKind(code), code & 0xFFFF, p1, p2});
+    return 1;
+}
+
+TEST_F(ScreenInputTest, KeysGoThroughTheDesktopsHandler) {
+    const WindowEventCallback previous = GetDesktopWindow()->GetEventCallback();
+    GetDesktopWindow()->SetEventCallback(nullptr);
+    EXPECT_NONFATAL_FAILURE(KeyPress(SDLK_RETURN), "the desktop has no event handler");
+    EventLog::Current().Clear();
+    GetDesktopWindow()->SetEventCallback(&RecordingDesktop);
+    EXPECT_TRUE(KeyPress('a', KMOD_LCTRL));
+    EXPECT_TRUE(TypeText("b"));
+    GetDesktopWindow()->SetEventCallback(previous);
+    const std::vector<RecordedEvent>& seen = EventLog::Current().events;
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].kind, wevent::KeyDown);
+    EXPECT_EQ(seen[0].p1 & 0xFFFF, wkey::CtrlBit | 'A');
+    EXPECT_EQ(seen[1].kind, wevent::KeyUp);
+    EXPECT_EQ(seen[2].kind, wevent::Character);
+    EXPECT_EQ(seen[2].p1 & 0xFF, static_cast<EventParam>('b'));
+    EXPECT_EQ(SDL_GetModState(), KMOD_NONE) << "the modifiers are let go";
+}
+
+} // namespace
