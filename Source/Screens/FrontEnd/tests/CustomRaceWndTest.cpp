@@ -732,7 +732,7 @@ TEST_F(CustomRaceWndTest, TheRacePageTheDesignerAndTheGameAgreeOnTheRacesParty) 
     };
     // First in the designer on another race: it too has the first party; the player picks the
     // third of the list there, and goes back.
-    ASSERT_NO_FATAL_FAILURE(ClickByMouse(page, FormatText("Race_PictureFrame_%lu", kVodo + 1).c_str()));
+    ASSERT_NO_FATAL_FAILURE(ClickByMouse(page, FormatText("Race_Picture_Back_%lu", kVodo + 1).c_str()));
     ASSERT_NO_FATAL_FAILURE(ClickByMouse(page, "Next"));
     ASSERT_EQ(designer->IsHiddenInTree(), 0);
     ASSERT_NO_FATAL_FAILURE(ClickByMouse(*designer, "CustomRace_Tab_Political"));
@@ -746,7 +746,7 @@ TEST_F(CustomRaceWndTest, TheRacePageTheDesignerAndTheGameAgreeOnTheRacesParty) 
     ASSERT_NO_FATAL_FAILURE(ClickByMouse(*designer, "CustomRace_Back_Button"));
     page.Show();
 
-    ASSERT_NO_FATAL_FAILURE(ClickByMouse(page, FormatText("Race_PictureFrame_%lu", kZeriru + 1).c_str()));
+    ASSERT_NO_FATAL_FAILURE(ClickByMouse(page, FormatText("Race_Picture_Back_%lu", kZeriru + 1).c_str()));
     EXPECT_EQ(page.GetFieldText(page.Id("Race_Political_FText")).rfind(unity->displayName, 0), 0u)
         << page.GetFieldText(page.Id("Race_Political_FText"));
     ASSERT_NO_FATAL_FAILURE(ClickByMouse(page, "Next"));
