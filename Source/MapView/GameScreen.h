@@ -166,6 +166,8 @@ private:
         void LeaveRallyPointMode() override;
         void LeaveAgentPlacementMode() override;
         void LeaveLaunchPointMode() override;
+        int32_t RallyPointToMove() override;
+        void RallyPointPlaced(XRObject* point, bool created) override;
         void ShowContextFor(XRObject* object) override { m_screen.ShowContextFor(object); }
         void UpdateLocationTitle() override { m_screen.UpdateLocationTitle(); }
         void SelectShip(classStarShip* ship) override;

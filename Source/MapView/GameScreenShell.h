@@ -42,6 +42,10 @@ public:
     virtual void EnterRallyPlacement(int32_t /*rallyPointId*/) {}
     // The rally point window for a point.
     virtual void ShowRallyPointWindow(XRObject* /*point*/) {}
+    // The rally point window for a point just placed on the map, to name it and choose its order.
+    virtual void SetUpNewRallyPoint(XRObject* point) { ShowRallyPointWindow(point); }
+    // The rally point the rally placement moves (its id), -1 while it places a new one.
+    virtual int32_t RallyPointToMove() { return -1; }
     // The civilization manager's rally page, when it shows, lists the points again.
     virtual void RefreshRallyPage() {}
     // The map's cursor modes, as the shell keeps them; each leave ends one.

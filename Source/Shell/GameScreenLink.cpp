@@ -77,6 +77,17 @@ public:
             popups->Add(kPopupRallyPoint, request);
         }
     }
+    // A point just placed opens its window in its new-point form.
+    void SetUpNewRallyPoint(XRObject* point) override {
+        PopupManager* popups = GetPopupManager();
+        if (popups != nullptr && point != nullptr) {
+            PopupRequest request;
+            request.RallyTarget = point;
+            request.Flag = 1;
+            popups->Add(kPopupRallyPoint, request);
+        }
+    }
+    int32_t RallyPointToMove() override { return Shell().targetRallyPointId; }
     bool IsCursorMode(int32_t mode) override {
         const ShellState& shell = Shell();
         const bool modes[] = {shell.launchPointCursor, shell.targetCursor, shell.asteroidMoveCursor,

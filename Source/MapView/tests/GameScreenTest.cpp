@@ -1,7 +1,8 @@
 // The main game screen on its generated package over a seeded game, drawn off-screen: every named
 // control is laid out, the map view and the minimap are the screen's, End Turn goes to the shell,
 // the panel buttons switch and close the management screens, the console hides and shows, the
-// minimap's filters and zoom, its preferences, and the status displays' colours and texts.
+// minimap's filters and zoom, its preferences, and the status displays' colours and texts; a click
+// on the map on a planet sharing its tile with a rally point shows the rally panel too.
 #include "MapView/EdgeScroll.h"
 #include "MapView/GameScreen.h"
 #include "MapView/GameScreenShell.h"
@@ -9,15 +10,19 @@
 #include "MapView/MiniMap.h"
 #include "MapView/MiniMapWnd.h"
 
+#include "MapViewMouse.h"
+
 #include "ContentTestSupport.h"
 #include "GraphicsPixelSupport.h"
 
 #include "Civs/Civilization.h"
 #include "Core/GameTexts.h"
+#include "Core/Limits.h"
 #include "Core/ModelServices.h"
 #include "Foundation/IniSettings.h"
 #include "Foundation/StringTable.h"
 #include "Galaxy/Galaxy.h"
+#include "Galaxy/Planet.h"
 #include "Galaxy/RallyPoint.h"
 #include "Ships/StarShip.h"
 #include "TestSupport/ComputerTestGame.h"
@@ -412,6 +417,44 @@ TEST_F(GameScreenTest, EdgeStripsScrollOnlyAFullScreenMapAndCornersKeepTheirDire
     CEdgeScroll::OnStripEvent(strips[2], EventCode(wevent::MouseMove, strips[2]->GetId()), 0, 0);
     screen->GetMapView()->Hide(0);
     EXPECT_FALSE(screen->PanByEdgeStrips(100));
+}
+
+TEST_F(GameScreenTest, AMapClickOnAPlanetWithARallyPointOnItsTileShowsTheRallyPanel) {
+    ModelServices services = Services();
+    services.mapView = &TheGalaxyMapViewHooks();
+    ScopedModelServices scoped(services);
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    classGalaxy& galaxy = game->Galaxy();
+    // The player of a colonised planet: their own planets show through the fog.
+    classPlanet* planet = nullptr;
+    for (int32_t id = 0; id < galaxy.planetCount && planet == nullptr; ++id) {
+        classPlanet* candidate = galaxy.planets[static_cast<size_t>(id)];
+        if (candidate != nullptr && candidate->IsActive() != 0 && candidate->GetOwner() >= 0 &&
+            candidate->GetOwner() < kMaxMajorCivs) {
+            planet = candidate;
+        }
+    }
+    ASSERT_NE(planet, nullptr);
+    const int32_t previousPlayer = g_currentPlayer;
+    g_currentPlayer = planet->GetOwner();
+    ASSERT_EQ(planet->IsHidden(g_currentPlayer), 0);
+    classRallyPoint* point = galaxy.CreateRallyPoint(g_currentPlayer);
+    point->SetPosition(planet->GetPosition());
+    ASSERT_FALSE(screen->IsRallySelected());
+    C3DWindow* view = screen->GetMapView();
+    ASSERT_NE(view, nullptr);
+    const Vec3& at = planet->GetPosition();
+    mapviewtest::LookAtMapPoint(*view->GetCamera(), at.x, at.y);
+    // The camera's viewport is the view's place on the screen: the point is a screen point.
+    const auto [x, y] = mapviewtest::ScreenPointOf(*view->GetCamera(), at.x, at.y);
+    const WindowRect& area = view->GetScreenRect();
+    ASSERT_TRUE(x > area.left && x < area.right && y > area.top && y < area.bottom) << x << "," << y;
+    mapviewtest::MapViewMouse(GetDesktopWindow()).LeftClick(x, y);
+    EXPECT_EQ(galaxy.selectedPlanet, planet) << "the click picks the planet";
+    EXPECT_TRUE(screen->IsRallySelected());
+    EXPECT_TRUE(Visible("Main_Rally_Context_Back"));
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_Rally_Name_Title")), point->GetName());
+    g_currentPlayer = previousPlayer;
 }
 
 TEST_F(GameScreenTest, ARallyPointTakesTheResearchPanelsPlaceUntilItIsDisbanded) {

@@ -1,13 +1,15 @@
 // The mining base side panel on its package over a small seeded galaxy: an own base's target
 // colony, bonus, level in its chain and next module; a free module hiding its cost; the top of the
-// chain; an alien base's buttons; a field a truck builds on; and the context page handing over a
-// constructing truck.
+// chain; an alien base's buttons; an own base's button that has the map choose its colony; a field
+// a truck builds on.
 #include "ShipScreensTestSupport.h"
 
 #include "Galaxy/AsteroidField.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Planet.h"
 #include "Rules/MiningBaseModule.h"
+#include "MapView/3DWindow.h"
+#include "MapView/tests/MapViewMouse.h"
 #include "Screens/Ships/MiningBaseContextWnd.h"
 
 namespace {
@@ -107,6 +109,19 @@ TEST_F(MiningBaseContextWndTest, AnAlienBaseCannotBeDecommissionedOrRetargeted) 
     EXPECT_TRUE(Disabled(*panel, "Miningbase_Colony_Change_Button"));
     Click(*panel, "Miningbase_Name_Decom_Button");
     EXPECT_EQ(Shell().popups->Count(), 0u);
+}
+
+TEST_F(MiningBaseContextWndTest, AnOwnBasesChangeColonyButtonHasTheMapWaitForTheColonyToSupply) {
+    // The map view the mode tells; off the desktop so that it takes no click itself.
+    C3DWindow view(nullptr);
+    SetGalaxyMapView(&view);
+    CAsteroidFieldMiningBase* base = Base(0, 1);
+    panel->SetMiningBase(base);
+    mapviewtest::MapViewMouse mouse(GetDesktopWindow());
+    ASSERT_TRUE(mouse.LeftClickOn(*panel, "Miningbase_Colony_Change_Button"));
+    EXPECT_TRUE(Shell().asteroidMoveCursor) << "the asteroid move mode is on";
+    EXPECT_EQ(view.GetPendingTarget(), base->GetId()) << "the map's next click chooses this base's colony";
+    SetGalaxyMapView(nullptr);
 }
 
 TEST_F(MiningBaseContextWndTest, ATruckBuildingOnAFieldShowsTheFirstModuleAndItsProgress) {
