@@ -41,6 +41,16 @@ void QueueMapShipPopup(int32_t kind, classStarShip* ship) {
     }
 }
 
+void QueueRallyPointPopup(XRObject* point, bool newPoint) {
+    PopupManager* popups = GetPopupManager();
+    if (popups != nullptr && point != nullptr) {
+        PopupRequest request;
+        request.RallyTarget = point;
+        request.Flag = newPoint ? 1 : 0;
+        popups->Add(kPopupRallyPoint, request);
+    }
+}
+
 class ShellGameScreenSide : public IGameScreenShell {
 public:
     void RegisterControlTypes(MWinEditFields& controls) override {
@@ -68,25 +78,10 @@ public:
         }
     }
     void EnterRallyPlacement(int32_t rallyPointId) override { SetTargetCrossMode(true, rallyPointId); }
-    // The rally point dialog sets the point's type and name (popup kind 17 without a planet or ship).
-    void ShowRallyPointWindow(XRObject* point) override {
-        PopupManager* popups = GetPopupManager();
-        if (popups != nullptr && point != nullptr) {
-            PopupRequest request;
-            request.RallyTarget = point;
-            popups->Add(kPopupRallyPoint, request);
-        }
-    }
-    // A point just placed opens its window in its new-point form.
-    void SetUpNewRallyPoint(XRObject* point) override {
-        PopupManager* popups = GetPopupManager();
-        if (popups != nullptr && point != nullptr) {
-            PopupRequest request;
-            request.RallyTarget = point;
-            request.Flag = 1;
-            popups->Add(kPopupRallyPoint, request);
-        }
-    }
+    // The rally point dialog sets the point's type and name (popup kind 17 without a planet or ship);
+    // a point just placed opens it in its new-point form.
+    void ShowRallyPointWindow(XRObject* point) override { QueueRallyPointPopup(point, false); }
+    void SetUpNewRallyPoint(XRObject* point) override { QueueRallyPointPopup(point, true); }
     int32_t RallyPointToMove() override { return Shell().targetRallyPointId; }
     bool IsCursorMode(int32_t mode) override {
         const ShellState& shell = Shell();

@@ -31,23 +31,8 @@ protected:
         hull = Component(kComponentHull, "Small Hull", {});
         builder = Design("Builder", {hull});
         // A planet of the player's near the field: a truck mines only for a colony it can supply.
-        home = new classPlanet;
-        home->SetId(0);
-        home->SetName("Haven");
-        home->SetOwner(0);
-        home->SetSectorMapper(mapper);
-        home->SetPosition(TileCentre(2, 2));
-        galaxy->planets[0] = home;
-        galaxy->planetCount = 1;
-        field = new CAsteroidField;
-        field->SetId(0);
-        field->SetName("Rubble");
-        field->SetSectorMapper(mapper);
-        field->SetPosition(TileCentre(5, 5));
-        field->SetActive(1);
-        field->UpdateSector();
-        galaxy->asteroidFields[0] = field;
-        galaxy->asteroidFieldCount = 1;
+        AddPlanet(0, 0, 2, 2, "Haven");
+        field = AddAsteroidField(0, 5, 5, "Rubble");
         resource = std::make_unique<classResource>();
         resource->SetId(0);
         resource->SetName("Ore Vein");
@@ -76,7 +61,6 @@ protected:
 
     CComponentDef* hull = nullptr;
     classShipTypes* builder = nullptr;
-    classPlanet* home = nullptr;
     CAsteroidField* field = nullptr;
     std::unique_ptr<classResource> resource;
     std::optional<mapviewtest::MapViewMouse> mouse;

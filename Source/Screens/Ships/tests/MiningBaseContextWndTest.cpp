@@ -25,21 +25,8 @@ protected:
                                 "Studies deeper.", "AsteroidFieldMiningBase0", "");
         galaxy->AddMiningModule("ResearchMiningBase02", "Core Institute", "", 10, 4, 90, "", "Studies it all.",
                                 "AsteroidFieldMiningBase0", "");
-        planet = new classPlanet;
-        planet->SetId(0);
-        planet->SetName("Haven");
-        planet->SetOwner(0);
-        planet->SetSectorMapper(mapper);
-        planet->SetPosition(TileCentre(2, 2));
-        galaxy->planets[0] = planet;
-        galaxy->planetCount = 1;
-        field = new CAsteroidField;
-        field->SetId(0);
-        field->SetName("Rubble");
-        field->SetSectorMapper(mapper);
-        field->SetPosition(TileCentre(5, 5));
-        galaxy->asteroidFields[0] = field;
-        galaxy->asteroidFieldCount = 1;
+        planet = AddPlanet(0, 0, 2, 2, "Haven");
+        field = AddAsteroidField(0, 5, 5, "Rubble");
         panel = std::make_unique<CMiningBaseContextWnd>(GetDesktopWindow());
         ASSERT_EQ(panel->CreateSprite(device.Get()), gfx::kOk);
         panel->Show();
