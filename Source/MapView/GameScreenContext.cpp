@@ -167,8 +167,8 @@ bool CGameScreen::ShowContextFor(XRObject* object) {
         return activate(kContextGraph);
     }
     if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
-        int32_t first = 1;
-        if (XRObject* point = mapper->FindRallyPointAt(object->GetPosition(), first, 0)) {
+        // The player's own rally point on the object's tile shows in the rally panel too.
+        if (XRObject* point = mapper->GetRallyPointAt(object->GetPosition(), g_currentPlayer)) {
             m_selectedRallyId = point->GetId();
             m_rallySelected = true;
             PlayContextClick();

@@ -301,7 +301,7 @@ void C3DWindow::OnLeftClick(int32_t x, int32_t y) {
     if (object == nullptr || object->IsHiddenByFog() != 0) {
         // Empty space keeps the selected ship (a right click still sends it) and drops the rest.
         galaxy->ClearShipMarks();
-        m_modes->ShowContextFor(rally);
+        m_modes->ShowContextFor(mapper->GetRallyPointAt(p, g_currentPlayer));
         return;
     }
     switch (object->GetKind()) {
@@ -319,6 +319,10 @@ void C3DWindow::OnLeftClick(int32_t x, int32_t y) {
             m_modes->OpenAgentPlacement(static_cast<classPlanet*>(object), mapX, mapY);
             m_modes->LeaveAgentPlacementMode();
         }
+        break;
+    case kKindRallyPoint:
+        // The rally panel shows the player's own points only.
+        m_modes->ShowContextFor(object->GetOwner() == g_currentPlayer ? object : nullptr);
         break;
     case kKindAnomaly:
     case kKindResource:

@@ -24,6 +24,7 @@
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/Planet.h"
 #include "Galaxy/RallyPoint.h"
+#include "Galaxy/SectorMapper.h"
 #include "Ships/StarShip.h"
 #include "TestSupport/ComputerTestGame.h"
 #include "Window/EventRouting.h"
@@ -83,7 +84,21 @@ public:
     void EndTurn() override { ++endTurns; }
     void FindNextShip() override { ++finds; }
     void OpenGameMenu() override { ++menus; }
-    void EnterRallyPlacement(int32_t id) override { rallyPlacements.push_back(id); }
+    // The rally placement mode kept as the shell keeps it (cursor mode 1).
+    void EnterRallyPlacement(int32_t id) override {
+        rallyPlacements.push_back(id);
+        rallyMode = true;
+        rallyToMove = id;
+    }
+    bool IsCursorMode(int32_t mode) override { return mode == 1 && rallyMode; }
+    void LeaveCursorMode(int32_t mode) override {
+        if (mode == 1) {
+            rallyMode = false;
+            rallyToMove = -1;
+        }
+    }
+    int32_t RallyPointToMove() override { return rallyToMove; }
+    void SetUpNewRallyPoint(XRObject* point) override { newRallyPoints.push_back(point); }
     void ShowRallyPointWindow(XRObject* point) override { rallyWindows.push_back(point); }
     void LeaveCursorModes() override { ++modeLeaves; }
     void PlayClick(int32_t which) override { clicks.push_back(which); }
@@ -106,6 +121,9 @@ public:
     std::vector<int32_t> clicks;
     std::vector<int32_t> rallyPlacements;
     std::vector<XRObject*> rallyWindows;
+    std::vector<XRObject*> newRallyPoints;
+    bool rallyMode = false;
+    int32_t rallyToMove = -1;
     bool inGame = true;
     bool fullScreen = false;
     std::map<std::string, std::unique_ptr<PanelStandIn>> screens;
@@ -454,6 +472,64 @@ TEST_F(GameScreenTest, AMapClickOnAPlanetWithARallyPointOnItsTileShowsTheRallyPa
     EXPECT_TRUE(screen->IsRallySelected());
     EXPECT_TRUE(Visible("Main_Rally_Context_Back"));
     EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_Rally_Name_Title")), point->GetName());
+    g_currentPlayer = previousPlayer;
+}
+
+TEST_F(GameScreenTest, TheRallyButtonsLetAClickOnTheMapPlaceANewPointAndThenMoveIt) {
+    ModelServices services = Services();
+    services.mapView = &TheGalaxyMapViewHooks();
+    ScopedModelServices scoped(services);
+    ASSERT_NO_FATAL_FAILURE(OpenScreen());
+    CSectorMapper* mapper = GetGlobalSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    const int32_t previousPlayer = g_currentPlayer;
+    g_currentPlayer = 0;
+    // Two empty tiles two apart near the middle of the map.
+    const auto empty = [&](int32_t column, int32_t row) {
+        const Vec3 at{column * 100.0f + 50.0f, row * 100.0f + 50.0f, 0.0f};
+        return mapper->IsPositionInMap(at) && mapper->PickObjectAt(at) == nullptr;
+    };
+    int32_t column = -1, row = 20;
+    for (int32_t c = 18; c < 28 && column < 0; ++c) {
+        if (empty(c, row) && empty(c + 2, row)) {
+            column = c;
+        }
+    }
+    ASSERT_GE(column, 0);
+    C3DWindow* view = screen->GetMapView();
+    ICamera& camera = *view->GetCamera();
+    mapviewtest::LookAtMapPoint(camera, column * 100.0f + 150.0f, row * 100.0f + 50.0f);
+    mapviewtest::MapViewMouse mouse(GetDesktopWindow());
+    const auto clickTile = [&](int32_t c) {
+        const auto [x, y] = mapviewtest::ScreenPointOf(camera, c * 100.0f + 50.0f, row * 100.0f + 50.0f);
+        const WindowRect& area = view->GetScreenRect();
+        ASSERT_TRUE(x > area.left && x < area.right && y > area.top && y < area.bottom) << x << "," << y;
+        mouse.LeftClick(x, y);
+    };
+
+    // The new-point button, then a click on the map: a point of the player's there, with no order.
+    ASSERT_TRUE(mouse.LeftClickOn(*screen, "Main_Rally_Normal_Button"));
+    ASSERT_TRUE(shell.rallyMode);
+    ASSERT_NO_FATAL_FAILURE(clickTile(column));
+    ASSERT_EQ(shell.newRallyPoints.size(), 1u) << "the new point's window opens";
+    auto* point = dynamic_cast<classRallyPoint*>(shell.newRallyPoints[0]);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->GetOwner(), 0);
+    EXPECT_EQ(point->GetMode(), 0);
+    EXPECT_EQ(std::pair(point->GetTileX(), point->GetTileY()), std::pair(column, row));
+    EXPECT_FALSE(shell.rallyMode) << "the mode is over";
+
+    // A click on the point shows it in the rally panel; its move button and a click elsewhere move it.
+    ASSERT_NO_FATAL_FAILURE(clickTile(column));
+    ASSERT_TRUE(screen->IsRallySelected());
+    ASSERT_TRUE(mouse.LeftClickOn(*screen, "Main_Rally_Move_Button"));
+    ASSERT_TRUE(shell.rallyMode);
+    ASSERT_NO_FATAL_FAILURE(clickTile(column + 2));
+    EXPECT_EQ(std::pair(point->GetTileX(), point->GetTileY()), std::pair(column + 2, row));
+    EXPECT_EQ(shell.newRallyPoints.size(), 1u) << "no other point is made";
+    EXPECT_FALSE(shell.rallyMode);
+    EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_Rally_Location_Title")),
+              "(" + std::to_string(column + 2) + ", " + std::to_string(row) + ")");
     g_currentPlayer = previousPlayer;
 }
 
