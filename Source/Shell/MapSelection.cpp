@@ -61,7 +61,12 @@ void SelectPlaceObject(XRObject* object, bool field) {
 
 void EndOtherPlacementModes(bool keepLaunch, bool keepTarget, bool keepAsteroid) {
     ShellState& shell = Shell();
+    C3DWindow* view = GetGalaxyMapView();
     if (!keepLaunch) {
+        // The map view drops the launch tiles it marked.
+        if (shell.launchPointCursor && view != nullptr) {
+            view->ShowLaunchPoints(nullptr);
+        }
         shell.launchPointCursor = false;
     }
     if (!keepTarget) {
@@ -69,7 +74,12 @@ void EndOtherPlacementModes(bool keepLaunch, bool keepTarget, bool keepAsteroid)
         shell.targetRallyPointId = -1;
     }
     if (!keepAsteroid) {
+        // ... and the mining base it waited with.
+        if (shell.asteroidMoveCursor && view != nullptr) {
+            view->SetPendingTarget(-1);
+        }
         shell.asteroidMoveCursor = false;
+        shell.movingMiningBaseId = -1;
     }
     shell.agentPlacementCursor = false;
 }
