@@ -3,6 +3,7 @@
 // presets; the view events other parts of the game send; the deferred queues on every timer tick.
 #include "MapView/3DWindow.h"
 
+#include "Civs/Civilization.h"
 #include "Core/Limits.h"
 #include "Core/ModelHooks.h"
 #include "Galaxy/AsteroidFieldMiningBase.h"
@@ -439,6 +440,11 @@ bool C3DWindow::PlaceRallyPoint(const Vec3& point, int32_t owner) {
     // A rally point snaps to its tile's centre and is filed on its tile again.
     rally->SetPosition(point);
     MapViewHooks().NotifyMapViewObject(kNoticeRebuild, rally);
+    // The owner's ships on their way to a moved point head for its new place.
+    classCivilization* civ = created ? nullptr : galaxy->GetCivilization(rally->GetOwner());
+    if (civ != nullptr) {
+        civ->ReassignRallyPoint(rally, rally);
+    }
     m_modes->RallyPointPlaced(rally, created);
     return true;
 }

@@ -25,6 +25,7 @@
 #include "Galaxy/Planet.h"
 #include "Galaxy/RallyPoint.h"
 #include "Galaxy/SectorMapper.h"
+#include "Rules/ShipTypes.h"
 #include "Ships/StarShip.h"
 #include "TestSupport/ComputerTestGame.h"
 #include "Window/EventRouting.h"
@@ -489,8 +490,25 @@ TEST_F(GameScreenTest, TheRallyButtonsLetAClickOnTheMapPlaceANewPointAndThenMove
         const Vec3 at{column * 100.0f + 50.0f, row * 100.0f + 50.0f, 0.0f};
         return mapper->IsPositionInMap(at) && mapper->PickObjectAt(at) == nullptr;
     };
-    int32_t column = -1, row = 20;
-    for (int32_t c = 18; c < 28 && column < 0; ++c) {
+    // A new ship of the player's at one of their planets, and two empty tiles two apart on its row
+    // near it.
+    classGalaxy& galaxy = game->Galaxy();
+    classPlanet* home = nullptr;
+    for (int32_t id = 0; id < galaxy.planetCount && home == nullptr; ++id) {
+        classPlanet* planet = galaxy.planets[static_cast<size_t>(id)];
+        home = planet != nullptr && planet->GetOwner() == 0 ? planet : nullptr;
+    }
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(galaxy.shipTypes, nullptr);
+    classStarShip* traveller = galaxy.CreateShip(static_cast<const classShipTypes*>(galaxy.shipTypes), 0, home);
+    ASSERT_NE(traveller, nullptr);
+    // Out of orbit, on the planet's tile.
+    traveller->SetPosition(home->GetPosition());
+    traveller->UpdateSector();
+    traveller->SetActive(1);
+    const int32_t row = traveller->GetTileY();
+    int32_t column = -1;
+    for (int32_t c = traveller->GetTileX() + 2; c > traveller->GetTileX() - 6 && column < 0; --c) {
         if (empty(c, row) && empty(c + 2, row)) {
             column = c;
         }
@@ -518,8 +536,16 @@ TEST_F(GameScreenTest, TheRallyButtonsLetAClickOnTheMapPlaceANewPointAndThenMove
     EXPECT_EQ(point->GetMode(), 0);
     EXPECT_EQ(std::pair(point->GetTileX(), point->GetTileY()), std::pair(column, row));
     EXPECT_FALSE(shell.rallyMode) << "the mode is over";
+    // The ship is sent to the point.
+    traveller->pTargetRallyPoint = point;
+    ASSERT_TRUE(traveller->SetDestination(point->GetPosition(), false));
+    ASSERT_TRUE(traveller->HasOrders());
+    // This test game draws no borders: every tile is beyond the ship's range from its territory.
+    ASSERT_FALSE(traveller->IsTileInRange(column + 2, row, false));
+    const size_t messages = game->ModelHooksRecord().CallsNamed("QueueMessageBoxAt").size();
 
-    // A click on the point shows it in the rally panel; its move button and a click elsewhere move it.
+    // A click on the point shows it in the rally panel; its move button and a click elsewhere move
+    // it. The ship on its way there is called off, and the player told it cannot reach the new place.
     ASSERT_NO_FATAL_FAILURE(clickTile(column));
     ASSERT_TRUE(screen->IsRallySelected());
     ASSERT_TRUE(mouse.LeftClickOn(*screen, "Main_Rally_Move_Button"));
@@ -527,6 +553,8 @@ TEST_F(GameScreenTest, TheRallyButtonsLetAClickOnTheMapPlaceANewPointAndThenMove
     ASSERT_NO_FATAL_FAILURE(clickTile(column + 2));
     EXPECT_EQ(std::pair(point->GetTileX(), point->GetTileY()), std::pair(column + 2, row));
     EXPECT_EQ(shell.newRallyPoints.size(), 1u) << "no other point is made";
+    EXPECT_FALSE(traveller->HasOrders());
+    EXPECT_EQ(game->ModelHooksRecord().CallsNamed("QueueMessageBoxAt").size(), messages + 1);
     EXPECT_FALSE(shell.rallyMode);
     EXPECT_EQ(screen->QueryFieldText(screen->Id("Main_Rally_Location_Title")),
               "(" + std::to_string(column + 2) + ", " + std::to_string(row) + ")");
