@@ -171,6 +171,7 @@ private:
         void ShowContextFor(XRObject* object) override { m_screen.ShowContextFor(object); }
         void UpdateLocationTitle() override { m_screen.UpdateLocationTitle(); }
         void SelectShip(classStarShip* ship) override;
+        void SelectPlace(XRObject* object) override;
         void ShowShipPopup(classStarShip* ship) override;
         void ShowFleetPopup(classStarShip* fleet) override;
         void ShowShipReport(classStarShip* ship) override;

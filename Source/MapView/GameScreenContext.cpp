@@ -267,6 +267,11 @@ void CGameScreen::ScreenModes::SelectShip(classStarShip* ship) {
         IMapViewModes::SelectShip(ship);
     }
 }
+void CGameScreen::ScreenModes::SelectPlace(XRObject* object) {
+    if (!GameScreenShell().SelectPlace(object)) {
+        IMapViewModes::SelectPlace(object);
+    }
+}
 void CGameScreen::ScreenModes::ShowShipPopup(classStarShip* ship) {
     GameScreenShell().ShowShipPopup(ship);
 }

@@ -264,6 +264,19 @@ void IMapViewModes::SelectShip(classStarShip* ship) {
     galaxy->SetSelectedShip(ship);
 }
 
+void IMapViewModes::SelectPlace(XRObject* object) {
+    classGalaxy* galaxy = GetGalaxy();
+    if (galaxy == nullptr || object == nullptr) {
+        return;
+    }
+    // Each has its own slot: the asteroid field's and the mining base's.
+    galaxy->SetSelectedShip(nullptr);
+    galaxy->SetSelectedStar(nullptr);
+    galaxy->SetSelectedPlanet(nullptr);
+    galaxy->SetSelectedObjectA(object->GetKind() == kKindAsteroidField ? object : nullptr);
+    galaxy->SetSelectedObjectB(object->GetKind() == kKindMiningBase ? object : nullptr);
+}
+
 void C3DWindow::OnLeftClick(int32_t x, int32_t y) {
     if (g_bPreventMoveShip != 0) {
         return;
@@ -333,12 +346,7 @@ void C3DWindow::OnLeftClick(int32_t x, int32_t y) {
         break;
     case kKindAsteroidField:
     case kKindMiningBase:
-        // Each has its own slot: the asteroid field's and the mining base's.
-        galaxy->SetSelectedShip(nullptr);
-        galaxy->SetSelectedStar(nullptr);
-        galaxy->SetSelectedPlanet(nullptr);
-        galaxy->SetSelectedObjectA(object->GetKind() == kKindAsteroidField ? object : nullptr);
-        galaxy->SetSelectedObjectB(object->GetKind() == kKindMiningBase ? object : nullptr);
+        m_modes->SelectPlace(object);
         m_modes->ShowContextFor(object);
         break;
     default:

@@ -1,6 +1,8 @@
 // The shell's side of the main game screen.
 #include "Shell/GameScreenLink.h"
 
+#include "Galaxy/AsteroidField.h"
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/GameModeInfo.h"
 #include "MapView/GameScreen.h"
@@ -115,6 +117,17 @@ public:
     }
     bool SelectShip(classStarShip* ship) override {
         ::SelectShip(ship, true, true);
+        return true;
+    }
+    bool SelectPlace(XRObject* object) override {
+        if (object == nullptr || (object->GetKind() != kKindAsteroidField && object->GetKind() != kKindMiningBase)) {
+            return false;
+        }
+        if (object->GetKind() == kKindAsteroidField) {
+            SelectAsteroidField(static_cast<CAsteroidField*>(object));
+        } else {
+            SelectMiningBase(static_cast<CAsteroidFieldMiningBase*>(object));
+        }
         return true;
     }
     void ShowShipPopup(classStarShip* ship) override { QueueMapShipPopup(kPopupShipDetails, ship); }

@@ -1,8 +1,10 @@
 // The shell's End Turn command: the next turn is asked for only in the human player's phase with
 // no request pending; in the computer players' phase or with a request pending nothing is asked.
-// The shell's side of the main screen answers the rally placement's questions from its own mode.
+// The shell's side of the main screen answers the rally placement's questions from its own mode and
+// makes a map click's mining base selection.
 #include "TestSupport/CivTestSupport.h"
 
+#include "Galaxy/AsteroidFieldMiningBase.h"
 #include "Galaxy/Galaxy.h"
 #include "Galaxy/RallyPoint.h"
 #include "MapView/GameScreenShell.h"
@@ -10,6 +12,7 @@
 #include "Shell/PopupManager.h"
 #include "Shell/ScreenCreation.h"
 #include "Shell/ShellState.h"
+#include "Ships/StarShip.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +82,25 @@ TEST_F(GameScreenLinkTest, TheRallyPlacementMovesTheModesPointAndOpensANewPoints
     InstallGameScreenShell(nullptr);
     ResetScreenCreation();
     ResetShellState();
+}
+
+TEST_F(GameScreenLinkTest, TheShellMakesAMapClicksMiningBaseSelectionWithItsSound) {
+    RegisterGameScreen();
+    IGameScreenShell& side = GameScreenShell();
+    CAsteroidFieldMiningBase base;
+    base.SetOwner(0);
+    classStarShip ship;
+    galaxy->SetSelectedShip(&ship);
+    ASSERT_TRUE(side.SelectPlace(&base));
+    EXPECT_EQ(galaxy->selectedObjectB, &base);
+    EXPECT_EQ(galaxy->selectedShip, nullptr) << "the ship selection is cleared";
+    const auto sounds = hooks.CallsNamed("PlaySound");
+    ASSERT_FALSE(sounds.empty());
+    EXPECT_EQ(sounds.back().text, "XR2_ClickPlayerStar");
+    EXPECT_FALSE(side.SelectPlace(&ship)) << "ships have their own selection";
+    galaxy->SetSelectedObjectB(nullptr);
+    InstallGameScreenShell(nullptr);
+    ResetScreenCreation();
 }
 
 } // namespace
