@@ -1,8 +1,10 @@
 // The mouse of the map view tests as a player uses it: SDL button events handed to the window
 // library's input translator over the test's root window, as the shell hands on SDL input, so the
-// presses, releases, clicks and double clicks reach the view through the real dispatch.
+// presses, releases, clicks and double clicks reach the view (or a panel's button) through the
+// real dispatch.
 #pragma once
 
+#include "Window/EditFieldWin.h"
 #include "Window/InputTranslator.h"
 #include "Window/MWin.h"
 
@@ -24,6 +26,21 @@ public:
     // reports a double click (the second press counts two clicks).
     void LeftClick(int32_t x, int32_t y) { Click(SDL_BUTTON_LEFT, x, y, 1); }
     void RightClick(int32_t x, int32_t y) { Click(SDL_BUTTON_RIGHT, x, y, 1); }
+    // A left click at the middle of a window (a panel's button) where it shows on the screen.
+    void LeftClickOn(MWin& window) {
+        const WindowRect& at = window.GetScreenRect();
+        LeftClick((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    }
+    // The same on a screen's control by name; false when the screen has no such control or it is
+    // disabled (a click on it would do nothing).
+    bool LeftClickOn(classEditFieldWin& screen, const char* control) {
+        MWin* button = screen.GetField(screen.GetObjId(control));
+        if (button == nullptr || button->IsDisabled() != 0) {
+            return false;
+        }
+        LeftClickOn(*button);
+        return true;
+    }
     void DoubleClick(int32_t x, int32_t y) {
         Click(SDL_BUTTON_LEFT, x, y, 1);
         Click(SDL_BUTTON_LEFT, x, y, 2);
