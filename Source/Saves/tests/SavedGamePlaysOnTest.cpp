@@ -358,3 +358,25 @@ TEST(SavedGamePlaysOn, ANewGamesDesignsStayLinkedToTheirDefinitionsThroughASaveA
     ASSERT_EQ(galaxy.LoadGameImage(image.data(), static_cast<uint32_t>(image.size()), false), 1);
     EXPECT_EQ(ExpectDesignsLinkedToTheirDefinitions(galaxy), linked);
 }
+
+// The ships' images keep their selection marks but the galaxy does not keep its selection: the
+// loaded game has no ship marked, so the next move order the player gives sends no ship the player
+// did not select.
+TEST(SavedGamePlaysOn, ALoadedGameHasNoShipMarkedAsSelected) {
+    ComputerTestGameSetup setup;
+    setup.generatedMajors = true;
+    setup.humanSlot = 0;
+    setup.civilizations = 2;
+    setup.seed = 11;
+    ComputerTestGame game(setup);
+    classGalaxy& galaxy = game.Galaxy();
+    classStarShip* ship = galaxy.GetFirstShip();
+    ASSERT_NE(ship, nullptr);
+    ship->SetSelected(1);
+    const std::vector<uint8_t> image = SaveImageOf(galaxy);
+    ASSERT_EQ(galaxy.LoadGameImage(image.data(), static_cast<uint32_t>(image.size()), false), 1);
+    for (classStarShip* loaded = galaxy.GetFirstShip(); loaded != nullptr;
+         loaded = static_cast<classStarShip*>(loaded->GetNext())) {
+        EXPECT_FALSE(loaded->IsSelected() && loaded != galaxy.selectedShip) << loaded->GetName() << " is marked";
+    }
+}
