@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,30 +70,28 @@ bool StandsOn(const XRObject& object, int32_t column, int32_t row) {
     return object.GetTileX() == column && object.GetTileY() == row;
 }
 
-// The player's living ships on the map, in the galaxy's order.
-std::vector<classStarShip*> PlayerShipsOnTheMap() {
+// The player's living ships that pass the test, in the galaxy's order.
+std::vector<classStarShip*> PlayerShipsWhere(const std::function<bool(const classStarShip&)>& test) {
     std::vector<classStarShip*> ships;
     for (classStarShip* ship = GetGalaxy()->GetFirstShip(); ship != nullptr;
          ship = static_cast<classStarShip*>(ship->GetNext())) {
-        if (ship->GetOwner() == g_currentPlayer && ship->IsDestroyed() == 0 && ship->IsActive() &&
-            !ship->IsStarbase()) {
+        if (ship->GetOwner() == g_currentPlayer && ship->IsDestroyed() == 0 && test(*ship)) {
             ships.push_back(ship);
         }
     }
     return ships;
 }
 
-// The player's living ships of a design, on the map or in orbit.
+// The player's ships on the map (not in orbit, no starbase).
+std::vector<classStarShip*> PlayerShipsOnTheMap() {
+    return PlayerShipsWhere([](const classStarShip& ship) { return ship.IsActive() && !ship.IsStarbase(); });
+}
+
+// The player's ships of a design, on the map or in orbit.
 std::vector<classStarShip*> PlayerShipsOfDesign(const std::string& design) {
-    std::vector<classStarShip*> ships;
-    for (classStarShip* ship = GetGalaxy()->GetFirstShip(); ship != nullptr;
-         ship = static_cast<classStarShip*>(ship->GetNext())) {
-        if (ship->GetOwner() == g_currentPlayer && ship->IsDestroyed() == 0 && ship->pShipType != nullptr &&
-            ship->pShipType->GetName() == design) {
-            ships.push_back(ship);
-        }
-    }
-    return ships;
+    return PlayerShipsWhere([&design](const classStarShip& ship) {
+        return ship.pShipType != nullptr && ship.pShipType->GetName() == design;
+    });
 }
 
 std::string DescribeShip(const classStarShip& ship) {
