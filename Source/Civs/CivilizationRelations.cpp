@@ -295,7 +295,7 @@ void classCivilization::MakeFirstContact(int32_t other, int32_t x, int32_t y) {
     if (!IsAloofRace(raceID) && !IsAloofRace(civ->raceID)) {
         std::string text;
         if (!KnowsTranslator(*human)) {
-            text = GameString("Diplomacy", "WelcomeGarbled");
+            FormatString(text, GameString("Diplomacy", "WelcomeGarbled"), alien->displayName);
         } else if (CTopicPhrase* phrase = FindConversationPhrase("MISC_FIRST_CONTACT", alien->raceID, human->raceID,
                                                                  alien->alignmentScore)) {
             text = phrase->GetRandomText();

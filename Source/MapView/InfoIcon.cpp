@@ -33,6 +33,13 @@ CInfoIcon::~CInfoIcon() {
     InfoIconManager().Forget(this);
 }
 
+void CInfoIcon::LeaveParent() {
+    if (m_parent != nullptr) {
+        m_parent->RemoveChild(this);
+        m_parent = nullptr;
+    }
+}
+
 uint32_t CInfoIcon::TintWithAlpha(uint32_t alpha) const {
     const Colour colour = GetColour();
     return (std::min(alpha, 255u) << 24) | (ColourByte(colour.red) << 16) | (ColourByte(colour.green) << 8) |

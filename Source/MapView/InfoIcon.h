@@ -33,6 +33,9 @@ public:
     virtual bool Launch() { return false; }
     // One more turn: the alpha becomes (4 - age) * 255 / 4; answers the new age.
     virtual int32_t Age();
+    // Leaves the main screen for good (the manager deletes it later): it no longer points to the
+    // screen, which may be gone by then (a game closed).
+    void LeaveParent();
 
     // Loads the shared layout (parsed once for every icon) and shows the picture.
     int32_t Create() override;

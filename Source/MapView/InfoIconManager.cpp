@@ -112,9 +112,7 @@ void CInfoIconManager::Detach(Entry& entry, bool deleteLater) {
     KillChain(entry.animation);
     entry.animation = ProcessPtr();
     CInfoIcon* icon = entry.icon;
-    if (MWin* parent = icon->GetParent()) {
-        parent->RemoveChild(icon);
-    }
+    icon->LeaveParent();
     if (deleteLater) {
         m_pendingDelete.push_back(icon);
     } else {

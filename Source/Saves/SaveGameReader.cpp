@@ -470,6 +470,9 @@ void Rebuild(classGalaxy& galaxy, const LoadState& state) {
             asSaved[static_cast<size_t>(slot)].PutBack(*civ);
         }
     }
+    // The ships' images keep their selection marks, the galaxy's selection is not kept: a mark left
+    // on a ship nobody selected would send it along with the next move order the player gives.
+    galaxy.ClearShipMarks();
     if (CSectorMapper* mapper = GetGlobalSectorMapper()) {
         // The zones of control stay as the file holds them: rebuilt here they could differ from those
         // the running game kept, and its culture shares were counted from those.

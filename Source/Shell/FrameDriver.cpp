@@ -101,6 +101,11 @@ bool GameBranchActive() {
 void RunGameBranch(float frameSeconds, int32_t milliseconds) {
     // The galaxy map view sees at most a tenth of a second; the turn driver the whole time.
     g_frameCounters.lastMapFrameTime = frameSeconds > kMaxMapFrameTime ? kMaxMapFrameTime : frameSeconds;
+    // The territory and the ranges counted from it are rebuilt once they changed (a load, a new
+    // colony or starbase, a planet changing hands): every move order's range test reads them.
+    if (classGalaxy* galaxy = GetGalaxy()) {
+        galaxy->UpdateTerritoryIfDue();
+    }
     GameProcessManager().UpdateProcesses(milliseconds);
     if (classGalaxy* galaxy = GetGalaxy()) {
         galaxy->UpdateTurn(frameSeconds);

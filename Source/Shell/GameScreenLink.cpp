@@ -14,6 +14,7 @@
 #include "Shell/InterfaceHelpers.h"
 #include "Shell/MapKeys.h"
 #include "Shell/MapSelection.h"
+#include "Shell/PlanetScreensLink.h"
 #include "Shell/Preferences.h"
 #include "Shell/PropertyPageWnd.h"
 #include "Shell/ScreenCreation.h"
@@ -206,6 +207,7 @@ void BuildGameScreenMap(classGalaxy* galaxy) {
     if (const auto handler = GetTurnReportHandlers().gameChange) {
         handler();
     }
+    PlanetScreens().ForgetGame();
     if (CGameScreen* screen = GetGameScreen()) {
         // The context panel showed the last game's objects, deleted with it: it starts over on the
         // graph page, as a new game's does, before anything refreshes it.

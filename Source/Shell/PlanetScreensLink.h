@@ -39,6 +39,9 @@ public:
     // a null object), only while the list is shown.
     virtual void UpdatePlanetInList(XRObject* /*planet*/, bool /*wholeList*/) {}
     virtual void UpdateShipInList(classStarShip* /*ship*/, bool /*wholeList*/) {}
+    // The last game is gone (a load or a new game deleted its planets and improvement records): the
+    // planet screens let go of what they kept of it.
+    virtual void ForgetGame() {}
 };
 
 // The installed planet screens, else the default.

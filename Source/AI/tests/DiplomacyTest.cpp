@@ -3,8 +3,11 @@
 #include "AITestSupport.h"
 
 #include "Civs/Treaty.h"
+#include "Foundation/StringTable.h"
 #include "Galaxy/AscensionCrystal.h"
 #include "Rules/SuperAbilities.h"
+
+#include <string>
 
 namespace {
 
@@ -235,6 +238,22 @@ TEST_F(DiplomacyTest, AHopelessCivilizationSurrendersToItsEnemyOnlyWithTheOption
     EXPECT_EQ(civ.surrenderedTo, &enemy);
     EXPECT_EQ(enemy.acceptedSurrender, 1);
     EXPECT_EQ(hooks.CallsNamed("QueueCivilizationPopup").back().code, 15);
+}
+
+// A human player without the translator gets the first greeting in words it cannot read; the
+// message still names the empire that sent it.
+TEST_F(DiplomacyTest, AGreetingTheHumanPlayerCannotReadNamesTheEmpireThatSentIt) {
+    GameStrings().LoadFiles((std::string(HALVANE_CONTENT_DIR) + "/Data/English/Civs.str").c_str());
+    auto& human = AICiv(0);
+    auto& civ = AICiv(1);
+    civ.displayName = "Oskari Union";
+    g_currentPlayer = 0;
+    human.MakeFirstContact(1, 150, 150);
+    const auto greetings = hooks.CallsNamed("QueueAlienGreeting");
+    GameStrings().Clear();
+    ASSERT_EQ(greetings.size(), 1u);
+    EXPECT_NE(greetings[0].text.find("The Oskari Union send a message"), std::string::npos) << greetings[0].text;
+    EXPECT_EQ(greetings[0].text.find('%'), std::string::npos) << greetings[0].text;
 }
 
 } // namespace

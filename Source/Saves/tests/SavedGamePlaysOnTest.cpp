@@ -318,6 +318,16 @@ ComputerTestGameSetup GeneratedSetup(uint32_t seed, int32_t galaxySize, int32_t 
     setup.generatedMajors = true;
     return setup;
 }
+
+// A new game of generated majors whose first slot is the human player's.
+ComputerTestGameSetup HumanPlayerSetup(int32_t civilizations) {
+    ComputerTestGameSetup setup;
+    setup.generatedMajors = true;
+    setup.humanSlot = 0;
+    setup.civilizations = civilizations;
+    setup.seed = 11;
+    return setup;
+}
 } // namespace
 
 // A game placed by the galaxy generation, with fleets and the monsters' civilization: saving it
@@ -345,16 +355,28 @@ TEST(SavedGamePlaysOnLong, TheLongGameSavedAtTurns150And299PlaysOn) {
 }
 
 TEST(SavedGamePlaysOn, ANewGamesDesignsStayLinkedToTheirDefinitionsThroughASaveAndALoad) {
-    ComputerTestGameSetup setup;
-    setup.generatedMajors = true;
-    setup.humanSlot = 0;
-    setup.civilizations = 3;
-    setup.seed = 11;
-    ComputerTestGame game(setup);
+    ComputerTestGame game(HumanPlayerSetup(3));
     classGalaxy& galaxy = game.Galaxy();
     const size_t linked = ExpectDesignsLinkedToTheirDefinitions(galaxy);
     EXPECT_GT(linked, 20u) << "the standard designs and templates";
     const std::vector<uint8_t> image = SaveImageOf(galaxy);
     ASSERT_EQ(galaxy.LoadGameImage(image.data(), static_cast<uint32_t>(image.size()), false), 1);
     EXPECT_EQ(ExpectDesignsLinkedToTheirDefinitions(galaxy), linked);
+}
+
+// The ships' images keep their selection marks but the galaxy does not keep its selection: the
+// loaded game has no ship marked, so the next move order the player gives sends no ship the player
+// did not select.
+TEST(SavedGamePlaysOn, ALoadedGameHasNoShipMarkedAsSelected) {
+    ComputerTestGame game(HumanPlayerSetup(2));
+    classGalaxy& galaxy = game.Galaxy();
+    classStarShip* ship = galaxy.GetFirstShip();
+    ASSERT_NE(ship, nullptr);
+    ship->SetSelected(1);
+    const std::vector<uint8_t> image = SaveImageOf(galaxy);
+    ASSERT_EQ(galaxy.LoadGameImage(image.data(), static_cast<uint32_t>(image.size()), false), 1);
+    for (classStarShip* loaded = galaxy.GetFirstShip(); loaded != nullptr;
+         loaded = static_cast<classStarShip*>(loaded->GetNext())) {
+        EXPECT_FALSE(loaded->IsSelected() && loaded != galaxy.selectedShip) << loaded->GetName() << " is marked";
+    }
 }

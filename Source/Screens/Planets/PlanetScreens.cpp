@@ -87,6 +87,12 @@ void PlanetScreensLink::OpenPlanetScreen(classPlanet* planet, int32_t returnPane
     screen->Show();
 }
 
+void PlanetScreensLink::ForgetGame() {
+    if (CPlanetWnd* screen = GetPlanetScreen(); screen != nullptr && screen->IsCreated() != 0) {
+        screen->ForgetGame();
+    }
+}
+
 void PlanetScreensLink::UpdatePlanetInList(XRObject* planet, bool wholeList) {
     CPlanetShipListWnd* list = GetPlanetShipList();
     if (list == nullptr || list->IsCreated() == 0 || list->IsHiddenInTree() != 0) {

@@ -17,6 +17,7 @@ public:
     void OpenTroopLoading(classPlanet* planet, classStarShip* ship) override;
     void UpdatePlanetInList(XRObject* planet, bool wholeList) override;
     void UpdateShipInList(classStarShip* ship, bool wholeList) override;
+    void ForgetGame() override;
 };
 
 // Installs the planet screens in the shell and registers their factories; the program calls it

@@ -308,6 +308,17 @@ void CPlanetWnd::SetPlanet(classPlanet* planet) {
     Refresh();
 }
 
+void CPlanetWnd::ForgetGame() {
+    SetPlanet(nullptr);
+    m_history.clear();
+    if (m_projectList != nullptr) {
+        m_projectList->RemoveAllEntries();
+    }
+    m_selectedProject = nullptr;
+    m_demolitionEntry = nullptr;
+    m_projectEntriesStale = true;
+}
+
 void CPlanetWnd::Show() {
     m_history.clear();
     if (m_planet != nullptr) {

@@ -70,6 +70,10 @@ public:
     // Key commands 256 (next planet), 257 (previous) and 258 (demolish or remove).
     void OnKeyCommand(int32_t command);
 
+    // The game it showed is gone: the planet and the project rows (which point to that game's
+    // improvement records) are dropped; the rows are made again for the next game's records.
+    void ForgetGame();
+
     // --- projects and the build queue (PlanetWndProjects.cpp)
     void RebuildProjectEntries();
     void RebuildProjectList(int32_t owner);
@@ -168,6 +172,8 @@ private:
     SurfacePos m_tile;
     bool m_viewOnly = false;
     bool m_enhance[3] = {false, false, false};
+    // The project rows point to a game that is gone until they are made again.
+    bool m_projectEntriesStale = false;
     bool m_refreshNeeded = false;
     std::vector<CPlanetImprovementEntryWnd*> m_projectEntries;
     int32_t m_refreshTurn = -1;

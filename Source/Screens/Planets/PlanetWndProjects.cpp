@@ -93,6 +93,7 @@ void CPlanetWnd::RebuildProjectEntries() {
     }
     m_selectedProject = nullptr;
     m_demolitionEntry = nullptr;
+    m_projectEntriesStale = false;
     const int32_t count = database != nullptr ? database->GetCount() : 0;
     while (static_cast<int32_t>(m_projectEntries.size()) > count) {
         delete m_projectEntries.back();
@@ -137,6 +138,9 @@ void CPlanetWnd::RebuildProjectEntries() {
 void CPlanetWnd::RebuildProjectList(int32_t owner) {
     if (m_projectList == nullptr) {
         return;
+    }
+    if (m_projectEntriesStale) {
+        RebuildProjectEntries();
     }
     CCustomListBoxEntry* remembered = m_projectList->GetSelectedEntry();
     m_selectedProject = nullptr;

@@ -137,6 +137,20 @@ TEST_F(InfoIconTest, RemovingTheSecondMovesOnlyTheThird) {
     InfoIconManager().FlushDeleted();
 }
 
+TEST_F(InfoIconTest, IconsClearedForAGameThatEndsAreDeletedSafelyAfterTheirScreenIsGone) {
+    // A game's icons are cleared, the main screen they stood on is deleted with the game's windows,
+    // and the next game clears the icons again: the waiting icons no longer point to the screen.
+    auto* gameScreen = new classEditFieldWin(host);
+    Add(new CDeclareWarIcon(gameScreen, "War", 1));
+    Add(new CDeclareWarIcon(gameScreen, "Peace", 1));
+    InfoIconManager().ClearIcons();
+    EXPECT_EQ(gameScreen->ChildCount(), 0);
+    host->RemoveChild(gameScreen);
+    delete gameScreen;
+    InfoIconManager().ClearIcons();
+    EXPECT_EQ(InfoIconManager().GetIconCount(), 0);
+}
+
 TEST_F(InfoIconTest, IconsFadeAndGoAtTheThirdEndTurn) {
     CInfoIcon* icon = Plain("War");
     Plain("Peace");

@@ -8,12 +8,17 @@
 #include "Graphics/PlanetoidGraphic.h"
 #include "MapView/ModelViewWindow.h"
 #include "MapView/Planet3DWindow.h"
+#include "Planets/PlanetImpDatabase.h"
 #include "Rendra/BoundBox.h"
 #include "Rendra/ResManager.h"
 #include "Rendra/Scene.h"
 #include "Rendra/SceneNode.h"
+#include "Screens/Planets/PlanetScreens.h"
 
 #include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
 
 namespace {
 
@@ -279,6 +284,47 @@ TEST_F(PlanetScreenTest, APlanetMadeInTheNextTestDrawsWithThatTestsDevicesEffect
     SetUp();
     ASSERT_NE(device.Get(), nullptr);
     ASSERT_NO_FATAL_FAILURE(makePlanet(device.Get()));
+}
+
+// A load or a new game makes the improvement records again: the colony screen opened in the next
+// game lists that game's records, not those of the game before (which the load frees).
+TEST_F(PlanetScreenTest, AfterTheGameChangesTheProjectsAreTheNewGamesRecords) {
+    classPlanet* planet = AddColony(3);
+    CPlanetWnd& wnd = Screen();
+    wnd.SetPlanet(planet);
+    wnd.Show();
+    // A free tile offers the projects.
+    ClickTile(wnd, 3, 2);
+    CCustomListBox* list = wnd.GetProjectList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->GetEntryCount(), 0);
+    wnd.Hide(0);
+    // The next game's records; the last game's are kept until the end, as the colony still holds them.
+    std::unique_ptr<CPlanetImpDatabase> last(galaxy->improvementDb);
+    galaxy->improvementDb = new CPlanetImpDatabase();
+    std::ifstream in(ContentDir() + "/Data/English/PlanetImprovements.xml", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    galaxy->improvementDb->LoadFromText(text.str().c_str(), false);
+    PlanetScreensLink().ForgetGame();
+    wnd.SetPlanet(planet);
+    wnd.Show();
+    ClickTile(wnd, 3, 2);
+    ASSERT_GT(list->GetEntryCount(), 0);
+    for (int32_t i = 0; i < list->GetEntryCount(); ++i) {
+        auto* entry = static_cast<CPlanetImprovementEntryWnd*>(list->GetEntry(i));
+        const CPlanetImpDBRecord* record = entry->GetItem();
+        bool ofTheNewGame = false;
+        for (int32_t r = 0; r < galaxy->improvementDb->GetCount(); ++r) {
+            ofTheNewGame = ofTheNewGame || galaxy->improvementDb->GetRecordAt(r) == record;
+        }
+        EXPECT_TRUE(ofTheNewGame) << entry->GetEntryName() << " is a record of the game before";
+    }
+    // The fixture's teardown frees the records in the galaxy: the last game's, which the colony holds.
+    wnd.Hide(0);
+    PlanetScreensLink().ForgetGame();
+    delete galaxy->improvementDb;
+    galaxy->improvementDb = last.release();
 }
 
 } // namespace

@@ -12,20 +12,33 @@
 #include "Galaxy/GameModeInfo.h"
 #include "Galaxy/NewGameSetup.h"
 #include "Galaxy/Planet.h"
+#include "Galaxy/SectorMapper.h"
+#include "MapView/3DWindow.h"
+#include "MapView/GameScreen.h"
+#include "Planets/Colony.h"
+#include "Platform/Os/Paths.h"
+#include "Rules/ShipTypes.h"
 #include "Saves/SaveGameManager.h"
 #include "Shell/PopupManager.h"
 #include "Shell/Program/ProgramScreens.h"
 #include "Shell/ProgramEntry.h"
+#include "Shell/ScreenCreation.h"
+#include "Screens/Planets/StarportWnd.h"
+#include "Screens/Research/ComponentEntryWnd.h"
+#include "Ships/StarShip.h"
+#include "Window/CustomListBox.h"
 #include "Window/SpinnerWin.h"
 
 #include <gtest/gtest-spi.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +56,53 @@ constexpr const char* kTypedEmpireName = "Scripted Folk";
 constexpr int32_t kTitleFrames = 600;
 constexpr int32_t kNewGameFrames = 3000;
 constexpr int32_t kTurnFrames = 600;
+// The map's tiles: a tile's centre is half a tile from its corner.
+constexpr float kTileSize = 100.0f;
+// End Turns a ship may take to reach its target, and a colony ship to settle its planet.
+constexpr int32_t kArrivalTurns = 6;
+constexpr int32_t kColonisingTurns = 12;
+// Wheel notches the player may zoom the map out by to see a ship's target.
+constexpr int32_t kMostZoomNotches = 10;
+
+Vec3 TileCentre(int32_t column, int32_t row) {
+    return {static_cast<float>(column) * kTileSize + kTileSize / 2, static_cast<float>(row) * kTileSize + kTileSize / 2,
+            0.0f};
+}
+
+bool StandsOn(const XRObject& object, int32_t column, int32_t row) {
+    return object.GetTileX() == column && object.GetTileY() == row;
+}
+
+// The player's living ships that pass the test, in the galaxy's order.
+std::vector<classStarShip*> PlayerShipsWhere(const std::function<bool(const classStarShip&)>& test) {
+    std::vector<classStarShip*> ships;
+    for (classStarShip* ship = GetGalaxy()->GetFirstShip(); ship != nullptr;
+         ship = static_cast<classStarShip*>(ship->GetNext())) {
+        if (ship->GetOwner() == g_currentPlayer && ship->IsDestroyed() == 0 && test(*ship)) {
+            ships.push_back(ship);
+        }
+    }
+    return ships;
+}
+
+// The player's ships on the map (not in orbit, no starbase).
+std::vector<classStarShip*> PlayerShipsOnTheMap() {
+    return PlayerShipsWhere([](const classStarShip& ship) { return ship.IsActive() && !ship.IsStarbase(); });
+}
+
+// The player's ships of a design, on the map or in orbit.
+std::vector<classStarShip*> PlayerShipsOfDesign(const std::string& design) {
+    return PlayerShipsWhere([&design](const classStarShip& ship) {
+        return ship.pShipType != nullptr && ship.pShipType->GetName() == design;
+    });
+}
+
+std::string DescribeShip(const classStarShip& ship) {
+    return ship.GetName() + " at " + std::to_string(ship.GetTileX()) + "," + std::to_string(ship.GetTileY()) +
+           (ship.IsActive() ? " active" : " inactive") + ", moves " + std::to_string(ship.nMovesLeft) + "/" +
+           std::to_string(ship.GetTotalMoves()) + (ship.pOrbitPlanet != nullptr ? ", in orbit" : "") +
+           (ship.HasOrders() ? ", with orders" : "") + ", cargo " + std::to_string(ship.nCargo);
+}
 
 double ProcessCpuSeconds() {
     rusage usage{};
@@ -240,6 +300,228 @@ protected:
         std::printf("[ player ] popups answered: %s\n", names.c_str());
     }
 
+    // A ship of the player's (not a colony ship) that a click on the map reaches, with an empty
+    // tile in its range two or three turns away that shows on the screen; null when none.
+    static classStarShip* ShipWithTargetOnScreen(const CSectorMapper& mapper, int32_t* shipX, int32_t* shipY,
+                                                 int32_t* column, int32_t* row, int32_t* targetX, int32_t* targetY) {
+        for (classStarShip* ship : PlayerShipsOnTheMap()) {
+            const int32_t moves = ship->GetTotalMoves();
+            if (ship->CanColonize() || !ship->CanMove() || moves <= 0 || ship->nMovesLeft <= 0 ||
+                mapper.PickObjectAt(ship->GetPosition()) != ship ||
+                !ScriptedPlayer::MapScreenPoint(*ship, shipX, shipY)) {
+                continue;
+            }
+            for (const int32_t reach : {2 * moves + 1, 2 * moves, moves + 1}) {
+                for (const auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1},
+                                            std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}, std::pair{-1, -1}}) {
+                    *column = ship->GetTileX() + dx * reach;
+                    *row = ship->GetTileY() + dy * reach;
+                    const Vec3 at = TileCentre(*column, *row);
+                    if (mapper.IsPositionInMap(at) && mapper.PickObjectAt(at) == nullptr &&
+                        ship->IsTileInRange(*column, *row, false) &&
+                        ScriptedPlayer::MapScreenPoint(at, targetX, targetY)) {
+                        return ship;
+                    }
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // A ship of the player's picked with a click on the map, sent with a right click to an empty
+    // tile two or three turns away, seen to arrive over the End Turns that follow.
+    void SendAShipAndSeeItArrive() {
+        classGalaxy* galaxy = GetGalaxy();
+        CSectorMapper* mapper = GetGlobalSectorMapper();
+        ASSERT_NE(mapper, nullptr);
+        classStarShip* ship = nullptr;
+        int32_t shipX = 0, shipY = 0, targetX = 0, targetY = 0, column = -1, row = -1;
+        // The player zooms out with the wheel over the map until a target fits on the screen.
+        const WindowRect& view = GetGameScreen()->GetMapView()->GetScreenRect();
+        for (int32_t notches = 0; notches < kMostZoomNotches && ship == nullptr; ++notches) {
+            if (notches > 0) {
+                player.TurnWheel((view.left + view.right) / 2, (view.top + view.bottom) / 2, -1);
+            }
+            ship = ShipWithTargetOnScreen(*mapper, &shipX, &shipY, &column, &row, &targetX, &targetY);
+        }
+        ASSERT_NE(ship, nullptr) << "no ship of the player's with an empty tile in reach on the screen";
+        std::printf("[ player ] sending %s to %d,%d\n", DescribeShip(*ship).c_str(), column, row);
+        ASSERT_TRUE(player.ClickMap(shipX, shipY));
+        ASSERT_EQ(galaxy->selectedShip, ship) << "the click at (" << shipX << ", " << shipY << ") did not select it";
+        player.Shot("ship-selected");
+        std::vector<classStarShip*> idle;
+        for (classStarShip* other : PlayerShipsOnTheMap()) {
+            if (other != ship && !other->HasOrders()) {
+                idle.push_back(other);
+            }
+        }
+        ASSERT_TRUE(player.RightClickMap(targetX, targetY));
+        ASSERT_TRUE(ship->HasOrders()) << "the right click gave no order: " << DescribeShip(*ship);
+        for (classStarShip* other : idle) {
+            EXPECT_FALSE(other->HasOrders()) << "the order went to a ship not selected too: " << DescribeShip(*other);
+        }
+        ASSERT_NE(ship->GetDestinationCursor(), nullptr);
+        EXPECT_TRUE(StandsOn(*ship->GetDestinationCursor(), column, row));
+        player.Shot("ship-sent");
+        int32_t endTurns = 0;
+        for (; endTurns < kArrivalTurns && !StandsOn(*ship, column, row); ++endTurns) {
+            ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+        }
+        EXPECT_TRUE(StandsOn(*ship, column, row)) << DescribeShip(*ship) << " after " << endTurns << " End Turns";
+        EXPECT_GE(endTurns, 1) << "the target was more than a turn away";
+        std::printf("[ player ] the ship arrived after %d End Turns, Skip pressed %d times\n", endTurns,
+                    player.SkipsPressed());
+        player.Shot("ship-arrived");
+    }
+
+    // The capital's colony screen opened from the planet panel, its starport from the ship under
+    // construction, a colony ship chosen in the design list and bought; it flies after End Turn.
+    void BuyAColonyShipAtTheStarport(classStarShip** bought) {
+        classGalaxy* galaxy = GetGalaxy();
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        classPlanet* capital = civ->GetCapitalPlanet(0);
+        ASSERT_NE(capital, nullptr);
+        classColony* colony = capital->GetColony();
+        ASSERT_NE(colony, nullptr);
+        int32_t x = 0, y = 0;
+        ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*capital, &x, &y)) << "the capital is off the map";
+        ASSERT_TRUE(player.ClickMap(x, y));
+        ASSERT_EQ(galaxy->selectedPlanet, capital);
+        ASSERT_TRUE(player.ClickControl("PlanetContext_Planet_Button"));
+        ASSERT_NE(player.WaitForControl("Planet_Ship_Details_Button"), nullptr) << "the colony screen did not open";
+        player.Shot("colony-screen");
+        ASSERT_TRUE(player.ClickControl("Planet_Ship_Details_Button"));
+        ASSERT_NE(player.WaitForControl("StarPort_Parts_ListBox_Field"), nullptr) << "the starport did not open";
+        ASSERT_TRUE(player.ClickControl("SDesign_Button_Filter_1"));
+        auto* starport = dynamic_cast<CStarportWnd*>(FindCreatedScreen("CStarportWnd"));
+        ASSERT_NE(starport, nullptr);
+        CCustomListBox* list = starport->GetDesignList();
+        ASSERT_NE(list, nullptr);
+        int32_t row = -1;
+        for (int32_t i = 0; i < list->GetEntryCount() && row < 0; ++i) {
+            auto* entry = dynamic_cast<CComponentEntryWnd*>(list->GetEntry(i));
+            if (entry != nullptr && entry->IsNothing() == 0 && entry->GetDesign()->GetName() == "ColonyShip") {
+                row = i;
+            }
+        }
+        ASSERT_GE(row, 0) << "the starport does not list the colony ship";
+        ASSERT_TRUE(player.ClickListEntry("StarPort_Parts_ListBox_Field", row));
+        ASSERT_NE(starport->GetSelectedDesign(), nullptr);
+        EXPECT_EQ(starport->GetSelectedDesign()->GetName(), "ColonyShip");
+        player.Shot("starport-colony-ship");
+        ASSERT_TRUE(player.ClickControl("StarPort_Button_Close2"));
+        ASSERT_NE(player.WaitForControl("PurchaseWnd_Button_OK"), nullptr) << "Purchase opened no purchase dialog";
+        EXPECT_EQ(std::string(colony->shipDesignName), "ColonyShip");
+        player.Shot("purchase");
+        const int32_t treasury = civ->GetTreasury();
+        ASSERT_TRUE(player.ClickControl("PurchaseWnd_Button_OK"));
+        EXPECT_NE(colony->shipPurchased, 0) << "OK did not buy the ship";
+        EXPECT_LT(civ->GetTreasury(), treasury);
+        ASSERT_TRUE(player.ClickControl("StarPort_Button_Close"));
+        EXPECT_FALSE(player.IsShown("StarPort_Parts_ListBox_Field")) << "Done left the starport open";
+        const std::vector<classStarShip*> before = PlayerShipsOfDesign("ColonyShip");
+        ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+        const std::vector<classStarShip*> after = PlayerShipsOfDesign("ColonyShip");
+        ASSERT_EQ(after.size(), before.size() + 1) << "the bought ship was not launched";
+        for (classStarShip* ship : after) {
+            *bought = std::find(before.begin(), before.end(), ship) == before.end() ? ship : *bought;
+        }
+        ASSERT_NE(*bought, nullptr);
+        std::printf("[ player ] bought %s\n", DescribeShip(**bought).c_str());
+        player.Shot("colony-ship-launched");
+    }
+
+    // The colony ship (launched from the capital's orbit with its colonists when it waits there),
+    // sent with a right click to the nearest planet the player may settle that shows on the map;
+    // it settles the planet on arrival and the planet becomes the player's colony.
+    void ColoniseAPlanet(classStarShip* ship) {
+        classGalaxy* galaxy = GetGalaxy();
+        classCivilization* civ = ScriptedPlayer::PlayerCivilization();
+        if (!ship->IsActive() || ship->pOrbitPlanet != nullptr) {
+            // Waiting in the capital's orbit: the planet panel launches it with colonists aboard.
+            classPlanet* capital = civ->GetCapitalPlanet(0);
+            int32_t x = 0, y = 0;
+            ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*capital, &x, &y));
+            ASSERT_TRUE(player.ClickMap(x, y));
+            player.Shot("capital-orbit");
+            ASSERT_TRUE(player.ClickControl("Planet_Launch_Button"));
+            ASSERT_NE(player.WaitForControl("TroopLoad_Done_Button"), nullptr) << "Launch asked for no colonists";
+            player.Shot("colonists-aboard");
+            ASSERT_TRUE(player.ClickControl("TroopLoad_Done_Button"));
+            player.AnswerPopups(ScriptedPlayer::kQuietFramesAfterTurn, kTurnFrames, &answered);
+            ASSERT_TRUE(ship->IsActive() && ship->pOrbitPlanet == nullptr) << "not launched: " << DescribeShip(*ship);
+        }
+        EXPECT_GT(ship->nCargo, 0) << "the colony ship carries no colonists";
+        classPlanet* target = nullptr;
+        int32_t targetX = 0, targetY = 0;
+        float nearest = 0.0f;
+        for (int32_t id = 0; id < std::min(galaxy->planetCount, kMaxPlanets); ++id) {
+            classPlanet* planet = galaxy->planets[static_cast<size_t>(id)];
+            int32_t x = 0, y = 0;
+            if (planet == nullptr || !planet->IsActive() || planet->GetOwner() != -1 || planet->IsColonised() != 0 ||
+                planet->IsHiddenByFog() != 0 || !civ->CanColonizePlanet(planet, 0) ||
+                !ship->IsTileInRange(planet->GetTileX(), planet->GetTileY(), false) ||
+                !ScriptedPlayer::MapScreenPoint(*planet, &x, &y)) {
+                continue;
+            }
+            const float distance = ship->GetDistanceTo(planet);
+            if (target == nullptr || distance < nearest) {
+                target = planet;
+                nearest = distance;
+                targetX = x;
+                targetY = y;
+            }
+        }
+        ASSERT_NE(target, nullptr) << "no planet the player may settle shows on the map";
+        int32_t shipX = 0, shipY = 0;
+        ASSERT_TRUE(ScriptedPlayer::MapScreenPoint(*ship, &shipX, &shipY)) << "the colony ship is off the map";
+        ASSERT_TRUE(player.ClickMap(shipX, shipY));
+        // The game's first colony ship may wait on the same tile: the click takes either.
+        classStarShip* picked = galaxy->selectedShip;
+        ASSERT_NE(picked, nullptr) << "the click selected no ship";
+        ASSERT_TRUE(picked->CanColonize() && picked->GetOwner() == g_currentPlayer &&
+                    StandsOn(*picked, ship->GetTileX(), ship->GetTileY()))
+            << "the click selected " << DescribeShip(*picked);
+        ship = picked;
+        std::printf("[ player ] colonising %s at %d,%d with %s\n", target->GetName().c_str(), target->GetTileX(),
+                    target->GetTileY(), DescribeShip(*ship).c_str());
+        ASSERT_TRUE(player.RightClickMap(targetX, targetY));
+        ASSERT_TRUE(ship->HasOrders()) << "the right click on the planet gave no order";
+        player.Shot("colony-ship-sent");
+        int32_t endTurns = 0;
+        for (; endTurns < kColonisingTurns && target->GetOwner() != g_currentPlayer; ++endTurns) {
+            ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
+        }
+        ASSERT_EQ(target->GetOwner(), g_currentPlayer)
+            << target->GetName() << " was not settled in " << endTurns << " End Turns; " << DescribeShip(*ship);
+        ASSERT_NE(target->GetColony(), nullptr);
+        EXPECT_EQ(target->GetColony()->owner, g_currentPlayer);
+        EXPECT_GT(target->GetPopulation(), 0);
+        // The ship became the colony: it is gone from the map and from the selection.
+        EXPECT_NE(ship->IsDestroyed(), 0) << DescribeShip(*ship);
+        EXPECT_NE(galaxy->selectedShip, ship);
+        std::printf("[ player ] %s settled after %d End Turns\n", target->GetName().c_str(), endTurns);
+        player.Shot("planet-colonised");
+    }
+
+    // The autosave in the user's folder, written while the turn's first frames pass.
+    void ExpectAutosave() {
+        std::string path;
+        player.StepUntil(
+            [&] {
+                Shell().saveGames->ScanSaveGameFolder(
+                    [&](const SaveListing& save) { path = save.name == "AutoSave" ? save.path : path; });
+                return !path.empty();
+            },
+            kTurnFrames);
+        ASSERT_FALSE(path.empty()) << "no autosave by turn " << GetGalaxy()->turn;
+        // The game writes its paths with backslashes; the disk's path is resolved from it.
+        const std::string onDisk = os::ResolvePath(path);
+        EXPECT_TRUE(std::filesystem::exists(onDisk)) << path << " resolved to " << onDisk;
+        EXPECT_EQ(onDisk.rfind(UserFolder(), 0), 0u) << onDisk << " is outside the user's folder " << UserFolder();
+        std::printf("[ player ] autosave on turn %d: %s\n", GetGalaxy()->turn, path.c_str());
+    }
+
     ScriptedPlayer player{HALVANE_SHOTS_DIR "/" +
                           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
     std::vector<std::string> answered;
@@ -254,9 +536,11 @@ private:
 };
 
 // The premade race's game: a few turns, a save from the game menu, one more turn, the save loaded
-// back from the menu with the same date, treasury and population, then End Turn to turn 100
-// (HALVANE_PLAYER_TURNS sets another last turn for a quicker run by hand).
-TEST_F(PlayerTest, APremadeRaceSavesLoadsBackAndPlaysToTurnOneHundred) {
+// back from the menu with the same date, treasury and population; in the loaded game a ship sent
+// across the map, a colony ship bought and a planet settled; then End Turn to turn 100 with the
+// autosave, and the first empire met spoken to (HALVANE_PLAYER_TURNS sets another last turn for a
+// quicker run by hand).
+TEST_F(PlayerTest, APremadeRaceSavesLoadsBackSettlesAPlanetAndPlaysToTurnOneHundred) {
     ASSERT_NO_FATAL_FAILURE(PlayToRacePage());
     ASSERT_TRUE(player.ClickControl(kPremadeRaceButton));
     // The race page names the race the portrait stands for; the designer opens on it.
@@ -270,6 +554,7 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackAndPlaysToTurnOneHundred) {
     ASSERT_NO_FATAL_FAILURE(PlayFromDesignerToTheMap(&empireName));
     EXPECT_EQ(empireName, raceName);
     ASSERT_NO_FATAL_FAILURE(ExpectNewGame(raceName));
+
     const PlayerStanding first = ReadStanding();
     player.Shot("map-first-turn");
     std::printf("[ player ] map on the first turn: %.1f frames a second\n", MeasureMapFrameRate(20));
@@ -339,16 +624,55 @@ TEST_F(PlayerTest, APremadeRaceSavesLoadsBackAndPlaysToTurnOneHundred) {
     EXPECT_EQ(ReadStanding(), saved);
     player.Shot("map-loaded");
 
+    ASSERT_NO_FATAL_FAILURE(SendAShipAndSeeItArrive());
+    classStarShip* colonyShip = nullptr;
+    ASSERT_NO_FATAL_FAILURE(BuyAColonyShipAtTheStarport(&colonyShip));
+    ASSERT_NO_FATAL_FAILURE(ColoniseAPlanet(colonyShip));
+
     // On with End Turn, the popups answered as they come.
     int32_t lastTurn = 100;
     if (const char* turns = std::getenv("HALVANE_PLAYER_TURNS"); turns != nullptr && *turns != '\0') {
         lastTurn = std::atoi(turns);
     }
+    // The first empire met greets the player: the player speaks to it, which opens the trade
+    // screen with it (or its refusal when the player has no translator), and leaves with Done.
+    classCivilization* loaded = ScriptedPlayer::PlayerCivilization();
+    int32_t metSlot = -1;
+    std::string afterSpeaking;
+    player.SetPopupAnswerer([&](const std::string& popup) {
+        if (popup == "AlienMsgWnd" && metSlot < 0 && player.IsShown("AlienMsgWnd_SpeakToBtn")) {
+            for (int32_t slot = 0; slot < kMaxMajorCivs; ++slot) {
+                metSlot = slot != g_currentPlayer && loaded->hasMet[static_cast<size_t>(slot)] != 0 ? slot : metSlot;
+            }
+            EXPECT_GE(metSlot, 0) << "a greeting from an empire the model has not met";
+            player.Shot("greeting");
+            afterSpeaking = "nothing";
+            return player.ClickControl("AlienMsgWnd_SpeakToBtn", 1);
+        }
+        if (afterSpeaking == "nothing") {
+            afterSpeaking = popup;
+            player.Shot("after-speaking-" + popup);
+        }
+        return false;
+    });
+    // An autosave is written once the interval the game counts down has run out.
+    const int32_t autosaveTurn = GetGalaxy()->turn + GetGalaxy()->autosaveCountdown + 1;
+    std::printf("[ player ] autosave every %d turns, expected by turn %d\n", GetGalaxy()->autosaveInterval,
+                autosaveTurn);
     while (GetGalaxy()->turn < lastTurn) {
         ASSERT_NO_FATAL_FAILURE(PlayTurns(1));
         if (GetGalaxy()->turn % 25 == 0) {
             player.Shot("map-turn-" + std::to_string(GetGalaxy()->turn));
         }
+        if (GetGalaxy()->turn == autosaveTurn) {
+            ExpectAutosave();
+        }
+    }
+    player.SetPopupAnswerer(nullptr);
+    std::printf("[ player ] met slot %d on the way; speaking to it brought %s\n", metSlot, afterSpeaking.c_str());
+    if (metSlot >= 0) {
+        EXPECT_NE(loaded->GetRelation(metSlot), kRelationNotMet);
+        EXPECT_FALSE(afterSpeaking.empty() || afterSpeaking == "nothing") << "speaking to the empire showed nothing";
     }
     std::printf("[ player ] map on turn %d: %.1f frames a second\n", GetGalaxy()->turn, MeasureMapFrameRate(20));
     saves.clear();

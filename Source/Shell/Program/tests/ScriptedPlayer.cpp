@@ -58,8 +58,27 @@ bool ReachesControl(MWin* control) {
     return IsWithin(GetDesktopWindow()->WindowAtPoint(x, y), control);
 }
 
-// The names a popup's answering button carries, in the order a player looks for them.
-constexpr const char* kAnswerWords[] = {"_OK", "Done", "Close", "Accept", "Continue"};
+// The names a popup's answering button carries, in the order a player looks for them. A popup
+// whose only way out is named Cancel (a random event's Done) is left by it last.
+constexpr const char* kAnswerWords[] = {"_OK", "Done", "Close", "Accept", "Continue", "Vote", "Cancel"};
+// The name part of a choice a popup wants made before it can be answered (a random event's options).
+constexpr const char* kChoiceWord = "CheckBox";
+
+// The first shown list of the popup with entries (a council's options), or null.
+CCustomListBox* FirstListWithEntries(MWin* window) {
+    if (window == nullptr || window->IsHiddenInTree() != 0) {
+        return nullptr;
+    }
+    if (auto* list = dynamic_cast<CCustomListBox*>(window); list != nullptr && list->GetEntryCount() > 0) {
+        return list;
+    }
+    for (int i = 0; i < window->ChildCount(); ++i) {
+        if (CCustomListBox* list = FirstListWithEntries(window->GetChildLocked(i))) {
+            return list;
+        }
+    }
+    return nullptr;
+}
 
 void CollectAnswerButtons(MWin* window, const char* word, std::vector<MWin*>& found) {
     if (window == nullptr || window->IsHiddenInTree() != 0) {
@@ -74,15 +93,23 @@ void CollectAnswerButtons(MWin* window, const char* word, std::vector<MWin*>& fo
     }
 }
 
+// The layout name of the first button named with the word that a click reaches, or empty.
+std::string ReachableButtonOf(MWin* popup, const char* word) {
+    std::vector<MWin*> found;
+    CollectAnswerButtons(popup, word, found);
+    for (MWin* button : found) {
+        if (ReachesControl(button)) {
+            return button->GetName();
+        }
+    }
+    return {};
+}
+
 // The layout name of the control a popup is answered by, or empty.
 std::string AnswerButtonOf(MWin* popup) {
     for (const char* word : kAnswerWords) {
-        std::vector<MWin*> found;
-        CollectAnswerButtons(popup, word, found);
-        for (MWin* button : found) {
-            if (ReachesControl(button)) {
-                return button->GetName();
-            }
+        if (std::string name = ReachableButtonOf(popup, word); !name.empty()) {
+            return name;
         }
     }
     return {};
@@ -258,6 +285,16 @@ void ScriptedPlayer::MoveMouse(int32_t x, int32_t y) {
     StepFrames(kFramesPerInput);
 }
 
+void ScriptedPlayer::TurnWheel(int32_t x, int32_t y, int32_t notches) {
+    MoveMouse(x, y);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = notches;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&wheel);
+    StepFrames(kFramesPerInput);
+}
+
 void ScriptedPlayer::PushMouseButton(int32_t x, int32_t y, uint8_t button, bool down, uint8_t clicks) {
     SDL_Event press{};
     press.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -277,11 +314,14 @@ void ScriptedPlayer::ClickAt(int32_t x, int32_t y, uint8_t button, uint8_t click
 }
 
 bool ScriptedPlayer::MapScreenPoint(const XRObject& object, int32_t* x, int32_t* y) {
+    return MapScreenPoint(object.GetPosition(), x, y);
+}
+
+bool ScriptedPlayer::MapScreenPoint(const Vec3& at, int32_t* x, int32_t* y) {
     CGameScreen* screen = GetGameScreen();
     C3DWindow* map = screen != nullptr ? screen->GetMapView() : nullptr;
     ICamera* camera = map != nullptr ? map->GetCamera() : nullptr;
     // The map's scene stands the galaxy's plane up: its height is the scene's depth.
-    const Vec3& at = object.GetPosition();
     const gfx::Vec3 world{at.x, at.z, at.y};
     gfx::Vec2 point;
     if (camera == nullptr || camera->Project(&point, &world) != gfx::kOk) {
@@ -290,7 +330,8 @@ bool ScriptedPlayer::MapScreenPoint(const XRObject& object, int32_t* x, int32_t*
     *x = static_cast<int32_t>(point.x);
     *y = static_cast<int32_t>(point.y);
     const WindowRect& rect = map->GetScreenRect();
-    return *x >= rect.left && *x < rect.right && *y >= rect.top && *y < rect.bottom;
+    return *x >= rect.left && *x < rect.right && *y >= rect.top && *y < rect.bottom &&
+           IsWithin(GetDesktopWindow()->WindowAtPoint(*x, *y), map);
 }
 
 bool ScriptedPlayer::ClickMapWith(int32_t x, int32_t y, uint8_t button) {
@@ -358,13 +399,39 @@ bool ScriptedPlayer::AnswerPopup() {
         PressKey(SDLK_ESCAPE);
         return true;
     }
-    const std::string answer = AnswerButtonOf(popup);
+    std::string answer = AnswerButtonOf(popup);
+    if (answer.empty() || answer.find("Cancel") != std::string::npos) {
+        // A choice to make first (the answer stays disabled until then): the player takes the
+        // first one offered, a choice box or the first row of a list.
+        if (const std::string choice = ReachableButtonOf(popup, kChoiceWord); !choice.empty()) {
+            if (!ClickControl(choice, 1)) {
+                return false;
+            }
+            answer = AnswerButtonOf(popup);
+        } else if (CCustomListBox* list = FirstListWithEntries(popup); list != nullptr && answer.empty()) {
+            if (!ClickListEntry(list->GetName(), 0)) {
+                return false;
+            }
+            answer = AnswerButtonOf(popup);
+        }
+    }
     if (answer.empty()) {
         ADD_FAILURE() << "the popup " << popup->GetName() << " (kind " << popups->GetCurrentKind()
                       << ") has no OK, Done, Close or Accept button a player could press";
         return false;
     }
     return ClickControl(answer, 1);
+}
+
+bool ScriptedPlayer::AnswerShowingPopup(std::vector<std::string>* answered) {
+    const std::string name = GetPopupManager()->GetCurrentWindow()->GetName();
+    if (answered != nullptr) {
+        answered->push_back(name);
+    }
+    if (m_answerer && m_answerer(name)) {
+        return true;
+    }
+    return AnswerPopup();
 }
 
 int32_t ScriptedPlayer::AnswerPopups(int32_t quietFrames, int32_t maxFrames, std::vector<std::string>* answered) {
@@ -374,14 +441,10 @@ int32_t ScriptedPlayer::AnswerPopups(int32_t quietFrames, int32_t maxFrames, std
         PopupManager* popups = GetPopupManager();
         if (popups != nullptr && popups->IsShowing()) {
             quiet = 0;
-            const std::string name = popups->GetCurrentWindow()->GetName();
-            if (!AnswerPopup()) {
+            if (!AnswerShowingPopup(answered)) {
                 return count;
             }
             ++count;
-            if (answered != nullptr) {
-                answered->push_back(name);
-            }
             continue;
         }
         if (++quiet > quietFrames || !StepFrames(1)) {
@@ -415,13 +478,15 @@ int32_t ScriptedPlayer::EndTurn(int32_t maxFrames, std::vector<std::string>* ans
         }
         PopupManager* popups = GetPopupManager();
         if (popups != nullptr && popups->IsShowing()) {
-            const std::string name = popups->GetCurrentWindow()->GetName();
-            if (!AnswerPopup()) {
+            if (!AnswerShowingPopup(answered)) {
                 return -1;
             }
-            if (answered != nullptr) {
-                answered->push_back(name);
+        } else if (MWin* skip = FindControl("MainSkipBtn"); skip != nullptr && skip->IsDisabled() == 0) {
+            // A ship that arrived with moves to spare waits for an order; the player lets it rest.
+            if (!ClickControl("MainSkipBtn", 1)) {
+                return -1;
             }
+            ++m_skips;
         } else if (!StepFrames(1)) {
             return -1;
         }

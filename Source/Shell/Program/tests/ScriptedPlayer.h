@@ -20,6 +20,7 @@
 
 class MWin;
 class XRObject;
+struct Vec3;
 class classCivilization;
 
 class ScriptedPlayer {
@@ -71,9 +72,13 @@ public:
     bool ClickMap(int32_t x, int32_t y);
     bool RightClickMap(int32_t x, int32_t y);
     // Where a map object (a planet, a ship, a star) lies on the screen through the map's camera;
-    // false when there is no map or the object is outside its window.
+    // false when there is no map, or the object is outside its window or covered by another.
     static bool MapScreenPoint(const XRObject& object, int32_t* x, int32_t* y);
+    // The same for a point of the galaxy (a tile's centre).
+    static bool MapScreenPoint(const Vec3& at, int32_t* x, int32_t* y);
     void MoveMouse(int32_t x, int32_t y);
+    // The mouse wheel turned by notches (away from the player above 0) with the pointer at a point.
+    void TurnWheel(int32_t x, int32_t y, int32_t notches);
     // A key pressed and released (mods: KMOD_SHIFT, KMOD_CTRL...).
     void PressKey(SDL_Keycode key, uint16_t mods = KMOD_NONE);
     // Text typed into the focused field.
@@ -90,11 +95,19 @@ public:
     // answered when given. Answers how many it answered.
     int32_t AnswerPopups(int32_t quietFrames, int32_t maxFrames, std::vector<std::string>* answered = nullptr);
 
+    // A player's own answer to popups: called with the popup window's name when one shows, before
+    // the popup's own OK or Done is pressed; true when it has answered the popup itself. One at a
+    // time; an empty function leaves every popup to the default answer.
+    void SetPopupAnswerer(std::function<bool(const std::string& popup)> answerer) { m_answerer = std::move(answerer); }
+
     // --- turns
     // Presses End Turn and plays the turn out, answering every popup: steps until the galaxy's turn
     // number has moved on, the player's phase has come back and no popup has shown for a few
-    // frames. Answers the frames it took, or -1 (and a failure) after maxFrames.
+    // frames. A ship that arrived with moves to spare holds the turn for the player's next order:
+    // Skip is pressed for it. Answers the frames it took, or -1 (and a failure) after maxFrames.
     int32_t EndTurn(int32_t maxFrames, std::vector<std::string>* answered = nullptr);
+    // How often End Turn has pressed Skip for a waiting ship.
+    int32_t SkipsPressed() const { return m_skips; }
 
     // --- what the model says
     // The human player's civilization, or null before a game.
@@ -111,6 +124,11 @@ private:
     // The control shown, enabled and reached by a click at its centre (x, y); else a failure and null.
     MWin* ReachableControl(const std::string& name, int32_t waitFrames, int32_t* x, int32_t* y);
 
+    // Answers the showing popup, by the answerer first; false when it could not be answered.
+    bool AnswerShowingPopup(std::vector<std::string>* answered);
+
     std::string m_shots;
     int32_t m_shotNumber = 0;
+    int32_t m_skips = 0;
+    std::function<bool(const std::string&)> m_answerer;
 };
