@@ -102,7 +102,8 @@ std::string C3DWindow::GetPlanetTextureName(const classPlanet& planet) {
 }
 
 ISceneNode* C3DWindow::CreatePlanetGraphic(classPlanet* planet, bool withMoonAndRing, bool standalone, float speed) {
-    if (planet == nullptr || m_scene == nullptr) {
+    // A planet placed on no map (not yet in a galaxy) has no sector or tile to be drawn at.
+    if (planet == nullptr || m_scene == nullptr || planet->GetSectorMapper() == nullptr) {
         return nullptr;
     }
     classStar* star = planet->GetStar();
