@@ -1,14 +1,11 @@
-// The mouse of the map view tests as a player uses it: SDL button events handed to the window
-// library's input translator over the test's root window, as the shell hands on SDL input, so the
-// presses, releases, clicks and double clicks reach the view through the real dispatch.
+// The mouse of the map view tests as a player uses it: the screen input gestures at map points,
+// through the input translator over the test's own root window (the view is not on the desktop).
 #pragma once
 
-#include "Window/InputTranslator.h"
 #include "Window/MWin.h"
+#include "Window/TestSupport/ScreenInput.h"
 
 #include "Rendra/Camera.h"
-
-#include <SDL.h>
 
 #include <cmath>
 #include <cstdint>
@@ -18,41 +15,15 @@ namespace mapviewtest {
 
 class MapViewMouse {
 public:
-    explicit MapViewMouse(MWin* root) : m_input(root) {}
+    explicit MapViewMouse(MWin* root) : m_root(root) {}
 
-    // A press and a release at one point; with double, a second press and release follow as SDL
-    // reports a double click (the second press counts two clicks).
-    void LeftClick(int32_t x, int32_t y) { Click(SDL_BUTTON_LEFT, x, y, 1); }
-    void RightClick(int32_t x, int32_t y) { Click(SDL_BUTTON_RIGHT, x, y, 1); }
-    void DoubleClick(int32_t x, int32_t y) {
-        Click(SDL_BUTTON_LEFT, x, y, 1);
-        Click(SDL_BUTTON_LEFT, x, y, 2);
-    }
-
-    void MoveTo(int32_t x, int32_t y) {
-        SDL_Event move{};
-        move.type = SDL_MOUSEMOTION;
-        move.motion.x = x;
-        move.motion.y = y;
-        m_input.HandleEvent(move);
-    }
+    void LeftClick(int32_t x, int32_t y) { ClickAt(x, y, m_root); }
+    void RightClick(int32_t x, int32_t y) { RightClickAt(x, y, m_root); }
+    void DoubleClick(int32_t x, int32_t y) { DoubleClickAt(x, y, m_root); }
+    void MoveTo(int32_t x, int32_t y) { MoveMouseTo(x, y, m_root); }
 
 private:
-    void Click(uint8_t button, int32_t x, int32_t y, uint8_t clicks) {
-        MoveTo(x, y);
-        for (uint32_t type : {static_cast<uint32_t>(SDL_MOUSEBUTTONDOWN), static_cast<uint32_t>(SDL_MOUSEBUTTONUP)}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = button;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = clicks;
-            e.button.x = x;
-            e.button.y = y;
-            m_input.HandleEvent(e);
-        }
-    }
-
-    InputTranslator m_input;
+    MWin* m_root;
 };
 
 // The camera over a map point (x, y), at once, from the distance the camera presets glide to
