@@ -732,7 +732,7 @@ TEST_F(CustomRaceWndTest, TheRacePageTheDesignerAndTheGameAgreeOnTheRacesParty) 
     };
     // First in the designer on another race: it too has the first party; the player picks the
     // third of the list there, and goes back.
-    ASSERT_TRUE(ClickControl(page, FormatText("Race_PictureFrame_%lu", kVodo + 1).c_str()));
+    ASSERT_TRUE(ClickControl(page, page.FrameId(kVodo)));
     ASSERT_TRUE(ClickControl(page, "Next"));
     ASSERT_EQ(designer->IsHiddenInTree(), 0);
     ASSERT_TRUE(ClickControl(*designer, "CustomRace_Tab_Political"));
@@ -747,7 +747,7 @@ TEST_F(CustomRaceWndTest, TheRacePageTheDesignerAndTheGameAgreeOnTheRacesParty) 
     ASSERT_TRUE(ClickControl(*designer, "CustomRace_Back_Button"));
     page.Show();
 
-    ASSERT_TRUE(ClickControl(page, FormatText("Race_PictureFrame_%lu", kZeriru + 1).c_str()));
+    ASSERT_TRUE(ClickControl(page, page.FrameId(kZeriru)));
     EXPECT_EQ(page.GetFieldText(page.Id("Race_Political_FText")).rfind(unity->displayName, 0), 0u)
         << page.GetFieldText(page.Id("Race_Political_FText"));
     ASSERT_TRUE(ClickControl(page, "Next"));
